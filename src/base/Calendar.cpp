@@ -1,0 +1,63 @@
+#include "base/Calendar.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace chrono = std::chrono;
+
+namespace tt {
+namespace {
+
+chrono::year_month_day ToCivil(int date)
+{
+    return chrono::year(YearOf(date)) / MonthOf(date) / DayOf(date);
+}
+
+}  // namespace
+
+bool IsValidDate(int date)
+{
+    return YearOf(date) >= 1 && YearOf(date) <= 9999 && ToCivil(date).ok();
+}
+
+int DaysInMonth(int year, int month)
+{
+    return static_cast<int>(unsigned((chrono::year(year) / std::clamp(month, 1, 12) / chrono::last).day()));
+}
+
+int DateToDays(int date)
+{
+    return static_cast<int>(chrono::sys_days(ToCivil(date)).time_since_epoch().count());
+}
+
+int DaysToDate(int days)
+{
+    const chrono::year_month_day civil{chrono::sys_days(chrono::days(days))};
+    return MakeDate(int(civil.year()), static_cast<int>(unsigned(civil.month())),
+                    static_cast<int>(unsigned(civil.day())));
+}
+
+int AddDays(int date, int days)
+{
+    return DaysToDate(DateToDays(date) + days);
+}
+
+int AddMonths(int date, int months)
+{
+    const int count = YearOf(date) * 12 + MonthOf(date) - 1 + months;
+    const int year = count / 12;
+    const int month = count % 12 + 1;
+    return MakeDate(year, month, std::min(DayOf(date), DaysInMonth(year, month)));
+}
+
+int DayOfWeek(int date)
+{
+    return static_cast<int>(chrono::weekday(chrono::sys_days(ToCivil(date))).c_encoding());
+}
+
+bool IsWeekend(int date)
+{
+    return DayOfWeek(date) == 0 || DayOfWeek(date) == 6;
+}
+
+}  // namespace tt

@@ -1,0 +1,63 @@
+#pragma once
+
+// Dates are integers yyyymmdd and times of day hhmmss, as in every record. Trading days are the market's business.
+
+#include "base/Export.h"
+
+#include <compare>
+#include <cstdint>
+
+namespace tt {
+
+constexpr int SecondsPerDay = 24 * 60 * 60;
+
+constexpr int MakeDate(int year, int month, int day)
+{
+    return year * 10000 + month * 100 + day;
+}
+constexpr int YearOf(int date)
+{
+    return date / 10000;
+}
+constexpr int MonthOf(int date)
+{
+    return date / 100 % 100;
+}
+constexpr int DayOf(int date)
+{
+    return date % 100;
+}
+
+/// hhmmss to seconds since midnight, and back.
+constexpr int TimeToSeconds(int time)
+{
+    return time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100;
+}
+constexpr int SecondsToTime(int seconds)
+{
+    return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
+}
+
+TT_API bool IsValidDate(int date);
+TT_API int DaysInMonth(int year, int month);
+/// Days since 1970-01-01, and back.
+TT_API int DateToDays(int date);
+TT_API int DaysToDate(int days);
+TT_API int AddDays(int date, int days);
+/// The 31st becomes the last day of a shorter month.
+TT_API int AddMonths(int date, int months);
+/// 0 is Sunday.
+TT_API int DayOfWeek(int date);
+TT_API bool IsWeekend(int date);
+
+struct DateTime {
+    int date = 0;  ///< yyyymmdd
+    int time = 0;  ///< hhmmss
+    int millisecond = 0;
+
+    /// yyyymmddhhmmss
+    constexpr std::int64_t Stamp() const { return std::int64_t{date} * 1000000 + time; }
+    constexpr auto operator<=>(const DateTime&) const = default;
+};
+
+}  // namespace tt

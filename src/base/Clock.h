@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/Calendar.h"
+
+#include <chrono>
+
+namespace tt {
+
+/// The one source of the date, the time and tick counts. It follows the computer's local time until the practice
+/// market or a test sets it. Safe on any thread.
+class TT_API Clock {
+public:
+    static DateTime Now();
+    /// yyyymmdd
+    static int Today() { return Now().date; }
+    /// hhmmss
+    static int TimeOfDay() { return Now().time; }
+    /// Milliseconds that only ever grow, for intervals and time-outs. They ignore Set() and its speed.
+    static std::int64_t Ticks();
+
+    /// From now on the date and time run from `now`, `speed` times as fast as real time.
+    static void Set(DateTime now, double speed = 1);
+    /// Stops the date, the time and the ticks at `now`; only Advance() moves them.
+    static void Freeze(DateTime now);
+    static bool IsFrozen();
+    static void Advance(std::chrono::milliseconds step);
+    /// Back to the computer's time.
+    static void Reset();
+};
+
+}  // namespace tt

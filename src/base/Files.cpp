@@ -1,0 +1,216 @@
+#include "base/Files.h"
+
+#include "base/Format.h"
+#include "base/Log.h"
+#include "base/Text.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace tt {
+namespace {
+
+Failure Failed(std::string_view action, const Path& path, int error = errno)
+{
+    return {Format("无法%s“%s”：%s", action, PathText(path), FromUtf8(std::generic_category().message(error)))};
+}
+
+class OpenFile {
+public:
+    OpenFile(const Path& path, int flags) : m_descriptor(open(path.c_str(), flags | O_CLOEXEC, 0644)) {}
+    OpenFile(const OpenFile&) = delete;
+    ~OpenFile()
+    {
+        if (m_descriptor >= 0)
+            close(m_descriptor);
+    }
+
+    explicit operator bool() const { return m_descriptor >= 0; }
+    bool Sync() const { return fsync(m_descriptor) == 0; }
+    bool Truncate(std::uint64_t size) const { return ftruncate(m_descriptor, static_cast<off_t>(size)) == 0; }
+
+    std::uint64_t Size() const
+    {
+        struct stat status {};
+        return fstat(m_descriptor, &status) == 0 ? status.st_size : 0;
+    }
+
+    /// Shortens `bytes` where the file ends.
+    bool Read(std::uint64_t offset, Bytes& bytes) const
+    {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t count =
+                pread(m_descriptor, &bytes[done], bytes.size() - done, static_cast<off_t>(offset + done));
+            if (count == 0)
+                bytes.resize(done);
+            else if (count > 0)
+                done += count;
+            else if (errno != EINTR)
+                return false;
+        }
+        return true;
+    }
+
+    bool Write(std::uint64_t offset, ByteView bytes) const
+    {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t count =
+                pwrite(m_descriptor, &bytes[done], bytes.size() - done, static_cast<off_t>(offset + done));
+            if (count >= 0)
+                done += count;
+            else if (errno != EINTR)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    int m_descriptor;
+};
+
+Status CreateParent(const Path& path)
+{
+    if (path.empty())
+        return Failure{"文件路径无效"};
+    return path.has_parent_path() ? CreateFolder(path.parent_path()) : Status();
+}
+
+Path AsideName(const Path& path)
+{
+    static std::atomic<int> serial;
+    return path.native() + Format(".%d-%d.tmp", getpid(), ++serial);
+}
+
+std::vector<Path> ListEntries(const Path& folder, fs::file_type type, std::string_view suffix)
+{
+    std::vector<Path> paths;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code vanished;
+        if (entry->status(vanished).type() == type && EndsWithNoCase(PathText(entry->path().filename()), suffix))
+            paths.push_back(entry->path());
+    }
+    std::ranges::sort(paths);
+    return paths;
+}
+
+}  // namespace
+
+bool FileExists(const Path& path)
+{
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+std::optional<std::uint64_t> FileSize(const Path& path)
+{
+    std::error_code error;
+    const std::uint64_t size = fs::file_size(path, error);
+    return error ? std::nullopt : std::optional(size);
+}
+
+Result<Bytes> ReadFile(const Path& path)
+{
+    return ReadFileRange(path, 0, std::numeric_limits<std::size_t>::max());
+}
+
+Result<Bytes> ReadFileRange(const Path& path, std::uint64_t offset, std::size_t count)
+{
+    const OpenFile file(path, O_RDONLY);
+    if (!file)
+        return Failed("打开", path);
+    const std::uint64_t size = file.Size();
+    Bytes bytes(std::min<std::uint64_t>(count, size - std::min(offset, size)));
+    if (!file.Read(offset, bytes))
+        return Failed("读取", path);
+    return bytes;
+}
+
+Status ReplaceFile(const Path& path, ByteView content, Durability durability)
+{
+    if (Status created = CreateParent(path); !created)
+        return created;
+    const bool synced = durability == Durability::Synced;
+    const Path aside = AsideName(path);
+    const OpenFile file(aside, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!file || !file.Write(0, content) || (synced && !file.Sync()) || rename(aside.c_str(), path.c_str()) != 0) {
+        const Failure failure = Failed("写入", path);
+        unlink(aside.c_str());
+        return failure;
+    }
+    if (synced)
+        OpenFile(path.parent_path(), O_RDONLY | O_DIRECTORY).Sync();
+    return {};
+}
+
+Status AppendFile(const Path& path, ByteView content)
+{
+    if (Status created = CreateParent(path); !created)
+        return created;
+    const OpenFile file(path, O_WRONLY | O_CREAT);
+    if (!file)
+        return Failed("打开", path);
+    const std::uint64_t end = file.Size();
+    if (!file.Write(end, content)) {
+        const Failure failure = Failed("写入", path);
+        file.Truncate(end);
+        return failure;
+    }
+    return {};
+}
+
+Status WriteFileRange(const Path& path, std::uint64_t offset, ByteView content)
+{
+    if (Status created = CreateParent(path); !created)
+        return created;
+    const OpenFile file(path, O_WRONLY | O_CREAT);
+    return file && file.Write(offset, content) ? Status() : Failed("写入", path);
+}
+
+Status CreateFolder(const Path& folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return error ? Failed("创建", folder, error.value()) : Status();
+}
+
+Status RenameFile(const Path& from, const Path& to)
+{
+    if (Status created = CreateParent(to); !created)
+        return created;
+    return rename(from.c_str(), to.c_str()) == 0 ? Status() : Failed("移动", from);
+}
+
+Status RemoveFile(const Path& path)
+{
+    return unlink(path.c_str()) == 0 || errno == ENOENT ? Status() : Failed("删除", path);
+}
+
+Result<Path> KeepAside(const Path& path)
+{
+    Path kept = path.native() + ".damaged";
+    for (int number = 2; FileExists(kept); ++number)
+        kept = path.native() + Format(".damaged%d", number);
+    if (const Status moved = RenameFile(path, kept); !moved)
+        return Failure{moved.Reason()};
+    LogWarning("无法读取的文件已另存为“%s”", PathText(kept));
+    return kept;
+}
+
+std::vector<Path> ListFiles(const Path& folder, std::string_view suffix)
+{
+    return ListEntries(folder, fs::file_type::regular, suffix);
+}
+
+std::vector<Path> ListFolders(const Path& folder)
+{
+    return ListEntries(folder, fs::file_type::directory, {});
+}
+
+}  // namespace tt

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "base/Bytes.h"
+#include "base/Paths.h"
+#include "base/Result.h"
+
+#include <vector>
+
+namespace tt {
+
+TT_API bool FileExists(const Path& path);
+/// Nothing when there is no such file.
+TT_API std::optional<std::uint64_t> FileSize(const Path& path);
+
+TT_API Result<Bytes> ReadFile(const Path& path);
+/// At most `count` bytes from `offset`; fewer where the file ends.
+TT_API Result<Bytes> ReadFileRange(const Path& path, std::uint64_t offset, std::size_t count);
+
+enum class Durability {
+    Synced,   ///< survives a power cut: for all that the user made
+    Unsynced  ///< survives a crash of the program: for bulk data that can be fetched again
+};
+
+/// Writes aside and renames, so that the file is always the old one or the new one. Creates missing folders.
+TT_API Status ReplaceFile(const Path& path, ByteView content, Durability durability = Durability::Synced);
+/// Adds to the end of a file, which is created when missing. A failed write is taken back.
+TT_API Status AppendFile(const Path& path, ByteView content);
+/// Writes into the middle of a file, which is created when missing: for downloads that arrive in blocks.
+TT_API Status WriteFileRange(const Path& path, std::uint64_t offset, ByteView content);
+
+TT_API Status CreateFolder(const Path& folder);
+TT_API Status RenameFile(const Path& from, const Path& to);
+/// A file that is not there counts as removed.
+TT_API Status RemoveFile(const Path& path);
+/// Moves a file that cannot be read out of harm's way, to "name.damaged" or a numbered sibling, and logs it.
+TT_API Result<Path> KeepAside(const Path& path);
+
+/// The files of a folder whose names end in `suffix` (in any case), sorted by name. None for a missing folder.
+TT_API std::vector<Path> ListFiles(const Path& folder, std::string_view suffix = {});
+TT_API std::vector<Path> ListFolders(const Path& folder);
+
+}  // namespace tt

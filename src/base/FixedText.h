@@ -1,0 +1,68 @@
+#pragma once
+
+#include "base/Text.h"
+
+#include <compare>
+#include <concepts>
+#include <iosfwd>
+
+namespace tt {
+
+/// A text field of a record: exactly N bytes, zero-padded, trivially copyable.
+/// A text of N bytes or more fills the field and has no terminator; it is cut between characters.
+template <std::size_t N>
+class FixedText {
+public:
+    constexpr FixedText() = default;
+    constexpr FixedText(std::string_view text) { Assign(text); }
+    constexpr FixedText(const char* text) { Assign(text ? text : ""); }
+    FixedText(const std::string& text) { Assign(text); }
+    template <std::size_t M>
+    constexpr FixedText(const FixedText<M>& other)
+    {
+        Assign(other.view());
+    }
+
+    constexpr std::string_view view() const { return BoundedText(m_bytes, N); }
+    constexpr operator std::string_view() const { return view(); }
+    std::string str() const { return std::string(view()); }
+
+    constexpr bool empty() const { return m_bytes[0] == '\0'; }
+    constexpr std::size_t size() const { return view().size(); }
+    static constexpr std::size_t capacity() { return N; }
+    constexpr void clear() { Assign({}); }
+    /// The raw bytes, which need not be terminated.
+    constexpr char* data() { return m_bytes; }
+    constexpr const char* data() const { return m_bytes; }
+    constexpr char operator[](std::size_t index) const { return m_bytes[index]; }
+
+    template <std::convertible_to<std::string_view> Text>
+    constexpr bool operator==(const Text& other) const
+    {
+        return view() == std::string_view(other);
+    }
+    template <std::convertible_to<std::string_view> Text>
+    constexpr std::strong_ordering operator<=>(const Text& other) const
+    {
+        return view() <=> std::string_view(other);
+    }
+    constexpr bool operator==(const FixedText& other) const { return view() == other.view(); }
+
+    template <class Traits>
+    friend std::basic_ostream<char, Traits>& operator<<(std::basic_ostream<char, Traits>& out, const FixedText& text)
+    {
+        return out << text.view();
+    }
+
+private:
+    constexpr void Assign(std::string_view text)
+    {
+        const std::string_view fitting = CutText(text, N);
+        for (std::size_t i = 0; i < N; ++i)
+            m_bytes[i] = i < fitting.size() ? fitting[i] : '\0';
+    }
+
+    char m_bytes[N] = {};
+};
+
+}  // namespace tt

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "base/Paths.h"
+#include "base/Result.h"
+
+#include <vector>
+
+namespace tt {
+
+/// A settings file of "[section]" and "key=value" lines in GBK. Names match in any case. Comments, order and unknown
+/// lines survive a change.
+class TT_API IniFile {
+public:
+    struct Entry {
+        std::string key;
+        std::string value;
+    };
+
+    IniFile() = default;
+    explicit IniFile(std::string_view text);
+
+    /// A missing file reads as an empty one. One that exists but cannot be read fails, so that nobody saves over it.
+    static Result<IniFile> Load(const Path& path);
+    /// For callers that only read: any failure gives an empty file, and so the defaults.
+    static IniFile LoadOrEmpty(const Path& path);
+    /// Loads, sets one value and saves. A reader never sees the file half written.
+    static Status Update(const Path& path, std::string_view section, std::string_view key, std::string_view value);
+    Status Save(const Path& path) const;
+
+    std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+    std::string GetText(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
+    int GetInt(std::string_view section, std::string_view key, int fallback = 0) const;
+    std::vector<std::string> Sections() const;
+    std::vector<Entry> Entries(std::string_view section) const;
+
+    /// Line ends in the value become blanks.
+    void Set(std::string_view section, std::string_view key, std::string_view value);
+    void Set(std::string_view section, std::string_view key, int value);
+    void Remove(std::string_view section, std::string_view key);
+
+    std::string Text() const;
+
+private:
+    struct Section {
+        std::string name;  ///< empty for the lines before the first heading
+        std::vector<std::string> lines;
+    };
+
+    std::vector<Section> m_sections;
+};
+
+}  // namespace tt

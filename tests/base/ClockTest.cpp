@@ -1,0 +1,38 @@
+#include "base/Clock.h"
+
+#include <gtest/gtest.h>
+
+namespace tt {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(Calendar, StepsOverMonthEndsAndLeapDays)
+{
+    EXPECT_EQ(AddDays(20240228, 2), 20240301);
+    EXPECT_EQ(AddMonths(20240131, 1), 20240229);
+    EXPECT_EQ(AddMonths(20240131, -14), 20221130);
+    EXPECT_EQ(DayOfWeek(20240101), 1);
+    EXPECT_FALSE(IsValidDate(20230229));
+}
+
+TEST(Clock, AFrozenClockMovesOnlyWhenStepped)
+{
+    Clock::Freeze({20241231, 235959});
+    const std::int64_t ticks = Clock::Ticks();
+    Clock::Advance(1500ms);
+    EXPECT_EQ(Clock::Now(), (DateTime{20250101, 0, 500}));
+    EXPECT_EQ(Clock::Ticks() - ticks, 1500);
+    Clock::Reset();
+    EXPECT_GE(Clock::Ticks() - ticks, 1500);
+}
+
+TEST(Clock, RunsAtTheMarketsSpeed)
+{
+    Clock::Set({20240102, 93000}, 20);
+    Clock::Advance(3min);
+    EXPECT_EQ(Clock::TimeOfDay() / 1000, 103);
+}
+
+}  // namespace
+}  // namespace tt

@@ -1,0 +1,111 @@
+#include "base/Files.h"
+#include "base/Codec.h"
+#include "base/IniFile.h"
+
+#include <csignal>
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tt {
+namespace {
+
+TEST(Paths, FindsStoredPathsInAnyCase)
+{
+    ASSERT_TRUE(ReplaceFile(DataPath("Upgrade\\門診\\A.ini"), BytesOfAll(std::string("x"))));
+    EXPECT_EQ(ResolvePath("upgrade/門診\\a.INI"), DataRoot() / "Upgrade" / PathFromText("門診") / "A.ini");
+    EXPECT_EQ(StoredPath(DataPath("upgrade\\new")), "Upgrade\\new");
+}
+
+TEST(Paths, RefusesWhatLeavesTheRoot)
+{
+    std::filesystem::create_directory_symlink(DataRoot().parent_path(), DataRoot() / "out");
+    std::filesystem::create_symlink("/nowhere/yet", DataRoot() / "dangling");
+    for (const char* path : {"..", "a\\..\\..\\b", "/etc/passwd", "\\a", "c:\\a", "out\\file", "OUT/file", "dangling"})
+        EXPECT_EQ(ResolvePath(path), std::nullopt) << path;
+    EXPECT_FALSE(ReplaceFile(DataPath(".."), {}));
+    EXPECT_EQ(CleanFileName("../診:b"), ".._診_b");
+}
+
+TEST(Files, AKilledWriterLeavesTheOldFileOrTheNewOne)
+{
+    const Path path = DataPath("user.set");
+    const Bytes versions[] = {Bytes(300000, 'a'), Bytes(500000, 'b')};
+    ASSERT_TRUE(ReplaceFile(path, versions[0]));
+    for (int round = 0; round < 20; ++round) {
+        const pid_t writer = fork();
+        for (int i = 1; writer == 0; ++i)
+            static_cast<void>(ReplaceFile(path, versions[i % 2]));
+        usleep(300 + round * 370);
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        const auto found = ReadFile(path);
+        ASSERT_TRUE(found && (*found == versions[0] || *found == versions[1]));
+    }
+}
+
+TEST(Files, AFullDiskIsReportedAndLosesNothing)
+{
+    const Path path = DataPath("user.set");
+    const Bytes old(100, 'a');
+    ASSERT_TRUE(ReplaceFile(path, old));
+
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    const rlimit full{1000, unlimited.rlim_max};
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    const Status replaced = ReplaceFile(path, Bytes(5000, 'b'));
+    const Status appended = AppendFile(path, Bytes(5000, 'b'));
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+
+    EXPECT_THAT(replaced.Reason(), testing::HasSubstr("user.set"));
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(*ReadFile(path), old);
+    EXPECT_EQ(ListFiles(DataRoot()).size(), 1u);
+}
+
+TEST(Files, KeepingAsideNeverOverwritesAnEarlierCopy)
+{
+    for (const std::uint8_t content : {1, 2}) {
+        ASSERT_TRUE(ReplaceFile(DataPath("a.set"), Bytes{content}));
+        ASSERT_TRUE(KeepAside(DataPath("a.set")));
+    }
+    EXPECT_EQ(*ReadFile(DataPath("a.set.damaged")), Bytes{1});
+    EXPECT_EQ(*ReadFile(DataPath("a.set.damaged2")), Bytes{2});
+}
+
+TEST(IniFile, ChangesOneValueAndKeepsTheRest)
+{
+    IniFile ini("; note\n[Main]\r\nPort = 80\nodd line\n[Other]\nPort=1");
+    EXPECT_EQ(ini.GetInt("main", "PORT"), 80);
+    EXPECT_EQ(ini.GetText("main", "absent", "默认"), "默认");
+    ini.Set("MAIN", "Port", 81);
+    ini.Set("New", "Name", "a\n[Injected]");
+    EXPECT_EQ(ini.Text(),
+              "; note\r\n[Main]\r\nPort=81\r\nodd line\r\n[Other]\r\nPort=1\r\n[New]\r\nName=a [Injected]\r\n");
+}
+
+TEST(Bytes, AReaderThatRunsOutStaysFailedAndAllocatesNothing)
+{
+    const Bytes bytes = {1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 7};
+    ByteReader reader(bytes);
+    EXPECT_EQ(reader.Read<std::uint16_t>(), 1);
+    EXPECT_TRUE(reader.ReadArray<double>(reader.Read<std::uint32_t>()).empty());
+    reader.Seek(0);
+    EXPECT_EQ(reader.Read<std::uint8_t>(), 0);
+    EXPECT_FALSE(reader.Ok());
+}
+
+TEST(Codec, InflateRefusesCutAndOversizedStreams)
+{
+    const Bytes plain(100000, 'x');
+    const Bytes stream = Deflate(plain);
+    EXPECT_EQ(Inflate(stream, plain.size()), plain);
+    EXPECT_EQ(Inflate(stream, plain.size() - 1), std::nullopt);
+    EXPECT_EQ(Inflate(ByteView(stream).first(stream.size() - 1), plain.size()), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tt

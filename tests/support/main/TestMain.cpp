@@ -1,0 +1,81 @@
+// The main() of every test program: no display, an empty data root for each test, failures in readable UTF-8.
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "base/Paths.h"
+#include "base/Text.h"
+
+#include <cstdlib>
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+namespace tt {
+namespace {
+
+/// GoogleTest shows the bytes of a GBK text as "\xB3\xB7".
+std::string Readable(std::string_view message)
+{
+    std::string gbk;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        if (message.substr(i).starts_with("\\x") && i + 3 < message.size() && std::isxdigit(message[i + 2])) {
+            gbk += static_cast<char>(std::stoi(std::string(message.substr(i + 2, 2)), nullptr, 16));
+            i += message.substr(i + 4).starts_with("\" \"") ? 6 : 3;
+        } else {
+            gbk += message[i];
+        }
+    }
+    return ToUtf8(gbk);
+}
+
+class Listener : public testing::EmptyTestEventListener {
+public:
+    explicit Listener(testing::TestEventListener* printer) : m_printer(printer) {}
+
+    void OnTestProgramStart(const testing::UnitTest&) override { UseDataRoot("suite"); }
+    void OnTestProgramEnd(const testing::UnitTest&) override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_scratch, ignored);
+    }
+
+    void OnTestStart(const testing::TestInfo&) override { UseDataRoot(std::to_string(++m_testNumber)); }
+    void OnTestEnd(const testing::TestInfo& test) override
+    {
+        Clock::Reset();
+        m_printer->OnTestEnd(test);
+    }
+
+    void OnTestPartResult(const testing::TestPartResult& result) override
+    {
+        m_printer->OnTestPartResult(
+            {result.type(), result.file_name(), result.line_number(), Readable(result.message()).c_str()});
+    }
+    void OnTestIterationEnd(const testing::UnitTest& tests, int iteration) override
+    {
+        m_printer->OnTestIterationEnd(tests, iteration);
+    }
+
+private:
+    void UseDataRoot(const std::string& name)
+    {
+        SetDataRoot(m_scratch / name);
+        setenv("TRADETERM_HOME", DataRoot().c_str(), 1);
+    }
+
+    std::unique_ptr<testing::TestEventListener> m_printer;
+    Path m_scratch = std::filesystem::temp_directory_path() / Format("tradeterm-test-%d", getpid());
+    int m_testNumber = 0;
+};
+
+}  // namespace
+}  // namespace tt
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    testing::InitGoogleMock(&argc, argv);
+    auto& listeners = testing::UnitTest::GetInstance()->listeners();
+    listeners.Append(new tt::Listener(listeners.Release(listeners.default_result_printer())));
+    return RUN_ALL_TESTS();
+}
