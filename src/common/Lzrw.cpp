@@ -1,0 +1,124 @@
+#include "common/Lzrw.h"
+
+#include <array>
+
+namespace tt {
+namespace {
+
+constexpr std::uint32_t FormatMarker = 0x57525A4C;  // "LZRW"
+
+struct BlockHead {
+    std::uint32_t headLength = 16;
+    std::uint32_t marker = FormatMarker;
+    std::uint32_t plainLength = 0;
+    std::uint32_t blockLength = 0;
+};
+static_assert(sizeof(BlockHead) == 16);
+
+// Items come in groups behind a control word, whose bits tell a literal byte (0) from a copy of earlier bytes (1).
+using ControlWord = std::uint16_t;
+constexpr int GroupSize = 16;
+constexpr std::size_t ShortestCopy = 3;
+constexpr std::size_t LongestCopy = 18;
+constexpr std::size_t FarthestCopy = 4095;
+
+struct Copy {
+    std::size_t distance = 0;
+    std::size_t length = 0;
+
+    void Write(ByteWriter& writer) const
+    {
+        writer.Write(static_cast<std::uint8_t>(distance >> 8 << 4 | (length - ShortestCopy)));
+        writer.Write(static_cast<std::uint8_t>(distance));
+    }
+
+    static Copy Read(ByteReader& reader)
+    {
+        const std::size_t first = reader.Read<std::uint8_t>();
+        const std::size_t second = reader.Read<std::uint8_t>();
+        return {first >> 4 << 8 | second, (first & 0xF) + ShortestCopy};
+    }
+};
+
+/// Remembers where each three bytes were last seen.
+class MatchFinder {
+public:
+    explicit MatchFinder(ByteView source) : m_source(source) {}
+
+    Copy At(std::size_t position)
+    {
+        const ByteView ahead = m_source.subspan(position, std::min(LongestCopy, m_source.size() - position));
+        if (ahead.size() < ShortestCopy)
+            return {};
+        const unsigned hash = 40543u * (ahead[0] << 8 ^ ahead[1] << 4 ^ ahead[2]) >> 4;
+        const std::size_t earlier = std::exchange(m_lastSeen[hash % m_lastSeen.size()], position);
+        if (earlier == position || position - earlier > FarthestCopy)
+            return {};
+        const auto end = std::ranges::mismatch(ahead, m_source.subspan(earlier)).in1;
+        return {position - earlier, static_cast<std::size_t>(end - ahead.begin())};
+    }
+
+private:
+    ByteView m_source;
+    std::array<std::size_t, 4096> m_lastSeen{};
+};
+
+}  // namespace
+
+Bytes CVZCompressLZRW::Compress(ByteView source)
+{
+    ByteWriter writer;
+    writer.Write(BlockHead{});
+    MatchFinder matches(source);
+    for (std::size_t position = 0; position < source.size();) {
+        const std::size_t controlPosition = writer.Size();
+        ControlWord control = 0;
+        writer.Write(control);
+        for (int item = 0; item < GroupSize && position < source.size(); ++item) {
+            if (const Copy copy = matches.At(position); copy.length >= ShortestCopy) {
+                control |= 1u << item;
+                copy.Write(writer);
+                position += copy.length;
+            } else {
+                writer.Write(source[position++]);
+            }
+        }
+        writer.Patch(controlPosition, control);
+    }
+    writer.Patch(0, BlockHead{.plainLength = static_cast<std::uint32_t>(source.size()),
+                              .blockLength = static_cast<std::uint32_t>(writer.Size())});
+    return writer.Take();
+}
+
+Result<Bytes> CVZCompressLZRW::Decompress(ByteView block)
+{
+    ByteReader reader(block);
+    const auto head = reader.Read<BlockHead>();
+    if (!reader.Ok() || head.marker != FormatMarker || head.headLength < sizeof head)
+        return Failure{"不是LZRW压缩数据"};
+    if (head.blockLength != block.size())
+        return Failure{"压缩数据不完整"};
+    reader.Seek(head.headLength);
+
+    Bytes plain;
+    while (!reader.AtEnd()) {
+        const auto control = reader.Read<ControlWord>();
+        for (int item = 0; item < GroupSize && !reader.AtEnd(); ++item) {
+            if (!(control >> item & 1)) {
+                plain.push_back(reader.Read<std::uint8_t>());
+                continue;
+            }
+            const Copy copy = Copy::Read(reader);
+            if (copy.distance == 0 || copy.distance > plain.size())
+                return Failure{"压缩数据已损坏"};
+            // Byte by byte, because a copy may overlap what it produces.
+            for (std::size_t i = 0; i < copy.length; ++i)
+                plain.push_back(plain[plain.size() - copy.distance]);
+        }
+    }
+    if (!reader.Ok() || plain.size() != head.plainLength)
+        return Failure{"压缩数据的长度不符"};
+    return plain;
+}
+
+}  // namespace tt

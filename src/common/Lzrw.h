@@ -1,0 +1,18 @@
+#pragma once
+
+#include "base/Bytes.h"
+#include "base/Export.h"
+#include "base/Result.h"
+
+namespace tt {
+
+/// The LZRW1-A codec: quick, with a window of 4 KB. A block is a 16-byte head followed by the compressed bytes.
+class TT_API CVZCompressLZRW {
+public:
+    /// The block can be longer than its source.
+    static Bytes Compress(ByteView source);
+    /// Refuses a block that is cut, is not ours, or does not unpack to exactly the length that it claims.
+    static Result<Bytes> Decompress(ByteView block);
+};
+
+}  // namespace tt
