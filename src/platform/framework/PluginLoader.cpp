@@ -1,0 +1,115 @@
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "platform/framework/ResourceRegistry.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <ranges>
+
+namespace tt {
+namespace {
+
+/// A loaded library. It is never unloaded: its code may still be referred to by queued messages.
+struct Library {
+    std::string name;
+    void* handle = nullptr;
+
+    template <class Signature>
+    Signature* Entry(const char* symbol) const
+    {
+        // dlsym also searches the libraries that this one links, and those may be plug-ins themselves.
+        void* address = dlsym(handle, symbol);
+        Dl_info owner{};
+        if (!address || !dladdr(address, &owner) || Path(owner.dli_fname).filename() != PathFromText(name))
+            return nullptr;
+        return reinterpret_cast<Signature*>(address);
+    }
+};
+
+using ListClasses = void(std::vector<ResourceRegistration>&);
+
+std::vector<void (*)()> releaseEntries;
+
+std::vector<Library> OpenLibraries(const Path& listFile, std::vector<PluginFailure>& failures)
+{
+    const auto list = ReadFile(listFile);
+    if (!list) {
+        failures.push_back({PathText(listFile.filename()), list.Reason()});
+        return {};
+    }
+    std::vector<Library> libraries;
+    const std::string lines(list->begin(), list->end());
+    for (const std::string_view line : Split(lines, "\r\n")) {
+        const std::string name(Trim(line));
+        if (!IsSafeFileName(name))
+            failures.push_back({name, "文件名无效"});
+        else if (void* handle = dlopen((listFile.parent_path() / PathFromText(name)).c_str(), RTLD_NOW))
+            libraries.push_back({name, handle});
+        else
+            failures.push_back({name, FromUtf8(dlerror())});
+    }
+    return libraries;
+}
+
+void RegisterExtensions(const std::vector<Library>& libraries)
+{
+    std::vector<ResourceRegistration> all;
+    for (const Library& library : libraries) {
+        std::vector<ResourceRegistration> own;
+        if (const auto listClasses = library.Entry<ListClasses>("GetResourceClasses_DLL"))
+            listClasses(own);
+        all.insert(all.end(), own.begin(), own.end());
+    }
+    std::ranges::stable_sort(all, {}, &ResourceRegistration::id);
+    for (const ResourceRegistration& registration : all)
+        RegistVQExtResource(registration);
+}
+
+Status RegisterByConvention(const Library& library)
+{
+    const auto getName = library.Entry<std::uint32_t(std::string&)>("GetResourceName_DLL");
+    const auto initialise = library.Entry<std::uint32_t()>("InitilizeResource_DLL");
+    const auto release = library.Entry<void()>("ReleaseResource_DLL");
+    if (!getName || !initialise || !release)
+        return Failure{"缺少插件入口"};
+    std::string name;
+    if (getName(name) != kPluginHandshake || initialise() != kPluginHandshake)
+        return Failure{"插件版本不符"};
+    releaseEntries.push_back(release);
+    return {};
+}
+
+}  // namespace
+
+std::vector<PluginFailure> LoadResourceLibrarys(const Path& listFile)
+{
+    std::vector<PluginFailure> failures;
+    const std::vector<Library> libraries = OpenLibraries(listFile, failures);
+    // The home page sets values that the other resources read as they are constructed.
+    for (const Library& library : libraries) {
+        if (const auto prepare = library.Entry<void()>("StartPageLoadResource_DLL"))
+            prepare();
+    }
+    RegisterExtensions(libraries);
+    for (const Library& library : libraries) {
+        if (library.Entry<ListClasses>("GetResourceClasses_DLL"))
+            continue;
+        if (const Status registered = RegisterByConvention(library); !registered)
+            failures.push_back({library.name, registered.Reason()});
+    }
+    for (const PluginFailure& failure : failures)
+        LogError("插件 %s 未能加载: %s", failure.plugin, failure.reason);
+    return failures;
+}
+
+void platform::ReleasePluginLibraries()
+{
+    for (const auto release : releaseEntries | std::views::reverse)
+        release();
+    releaseEntries.clear();
+}
+
+}  // namespace tt

@@ -1,0 +1,219 @@
+#include "platform/framework/ResourceRegistry.h"
+
+#include "frameworkapi/framework/KrvNode.h"
+#include "frameworkapi/framework/Plugin.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <ranges>
+#include <shared_mutex>
+
+namespace tt {
+namespace {
+
+struct Entry {
+    ResourceRegistration registration;
+    std::unique_ptr<CVQResource> object;  // null while it is being constructed
+    bool refused = false;
+
+    CVQResource* Working() const { return refused ? nullptr : object.get(); }
+};
+
+using ValueKey = std::pair<std::string, int>;
+
+/// Written on the window thread only; the lock is for the workers that read.
+struct Registry {
+    std::shared_mutex mutex;
+    std::vector<Entry> entries;
+    std::map<ValueKey, int> integers;
+    std::map<ValueKey, std::string> strings;
+    bool started = false;
+    bool userOpen = false;
+    std::optional<CKrvNode> loginAnswer;
+};
+
+// Never destroyed: a resource that was not released must not be deleted after its plug-in's statics.
+Registry& registry = *new Registry;
+
+bool Create(std::size_t index)
+{
+    if (registry.entries[index].object->OnCreate())
+        return true;
+    const std::unique_lock lock(registry.mutex);
+    registry.entries[index].refused = true;
+    return false;
+}
+
+void CatchUp(std::size_t index)
+{
+    CVQResource& resource = *registry.entries[index].object;
+    if (!Create(index))
+        return;
+    resource.OnInitResource();
+    if (!registry.userOpen)
+        return;
+    resource.OnVQKrvServerSet(registry.loginAnswer ? &*registry.loginAnswer : nullptr);
+    resource.OnOpenUserDocument();
+    resource.OnAfterOpenUserDocument();
+}
+
+/// A copy, because a callback may register another resource.
+std::vector<CVQResource*> WorkingResources()
+{
+    std::vector<CVQResource*> resources;
+    for (const Entry& entry : registry.entries) {
+        if (entry.Working())
+            resources.push_back(entry.Working());
+    }
+    return resources;
+}
+
+const Entry* Find(std::string_view name)
+{
+    const auto entry =
+        std::ranges::find_if(registry.entries, [&](const Entry& e) { return e.registration.name == name; });
+    return entry == registry.entries.end() ? nullptr : &*entry;
+}
+
+}  // namespace
+
+CVQResource::~CVQResource() = default;
+
+CVQResource* RegistVQExtResource(const ResourceRegistration& registration)
+{
+    if (const Entry* taken = Find(registration.name))
+        return taken->Working();
+    if (!registration.resourceClass)
+        return nullptr;
+
+    // The place is taken first: a constructor may register further resources, which belong after it.
+    std::unique_lock lock(registry.mutex);
+    const std::size_t index = registry.entries.size();
+    registry.entries.push_back({registration, nullptr});
+    lock.unlock();
+    auto object = registration.resourceClass.CreateObject();
+    lock.lock();
+    registry.entries[index].object = std::move(object);
+    lock.unlock();
+
+    if (registry.started)
+        CatchUp(index);
+    return registry.entries[index].Working();
+}
+
+std::vector<ResourceRegistration> GetRegisteredResources()
+{
+    const std::shared_lock lock(registry.mutex);
+    std::vector<ResourceRegistration> registrations;
+    for (const Entry& entry : registry.entries) {
+        if (entry.Working())
+            registrations.push_back(entry.registration);
+    }
+    return registrations;
+}
+
+CVQResource* GetResourceClass(std::string_view name)
+{
+    const std::shared_lock lock(registry.mutex);
+    const Entry* entry = Find(name);
+    return entry ? entry->Working() : nullptr;
+}
+
+CommandValue GetResourceData(std::string_view name, std::uint32_t command, CommandValue wParam, CommandValue lParam,
+                             CommandValue buffer, int length, CommandValue out)
+{
+    CVQResource* resource = GetResourceClass(name);
+    return resource ? resource->ResourceData({command, wParam, lParam, buffer, length, out}) : CommandValue();
+}
+
+void SetRegisterInt(std::string_view resource, int key, int value)
+{
+    const std::unique_lock lock(registry.mutex);
+    registry.integers[ValueKey(resource, key)] = value;
+}
+
+int GetRegisterInt(std::string_view resource, int key, int fallback)
+{
+    const std::shared_lock lock(registry.mutex);
+    const auto found = registry.integers.find(ValueKey(resource, key));
+    return found == registry.integers.end() ? fallback : found->second;
+}
+
+void SetRegisterString(std::string_view resource, int key, std::string_view value)
+{
+    const std::unique_lock lock(registry.mutex);
+    registry.strings[ValueKey(resource, key)] = value;
+}
+
+std::optional<std::string> GetRegisterString(std::string_view resource, int key)
+{
+    const std::shared_lock lock(registry.mutex);
+    const auto found = registry.strings.find(ValueKey(resource, key));
+    return found == registry.strings.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::vector<PluginFailure> StartResources()
+{
+    std::vector<PluginFailure> failures;
+    if (registry.started)
+        return failures;
+    for (std::size_t index = 0; index < registry.entries.size(); ++index) {
+        if (!Create(index))
+            failures.push_back({registry.entries[index].registration.name, "初始化失败"});
+    }
+    registry.started = true;
+    platform::NotifyResources(&CVQResource::OnInitResource);
+    return failures;
+}
+
+void ReleaseResources()
+{
+    if (registry.started)
+        platform::NotifyResourcesInReverse(&CVQResource::OnReleaseResource);
+    while (!registry.entries.empty()) {
+        std::unique_lock lock(registry.mutex);
+        auto object = std::move(registry.entries.back().object);
+        registry.entries.pop_back();
+        lock.unlock();  // its destructor may still send commands to the others
+        object.reset();
+    }
+    platform::ReleasePluginLibraries();
+
+    const std::unique_lock lock(registry.mutex);
+    registry.integers.clear();
+    registry.strings.clear();
+    registry.started = false;
+}
+
+void platform::OpenResourcesForUser(const CKrvNode* loginAnswer)
+{
+    registry.loginAnswer = loginAnswer ? std::optional(*loginAnswer) : std::nullopt;
+    const auto resources = WorkingResources();
+    registry.userOpen = true;
+    for (CVQResource* resource : resources)
+        resource->OnVQKrvServerSet(registry.loginAnswer ? &*registry.loginAnswer : nullptr);
+    for (CVQResource* resource : resources)
+        resource->OnOpenUserDocument();
+}
+
+void platform::CloseResourcesForUser()
+{
+    registry.userOpen = false;
+    NotifyResourcesInReverse(&CVQResource::OnCloseUserDocument);
+}
+
+void platform::NotifyResources(void (CVQResource::*callback)())
+{
+    for (CVQResource* resource : WorkingResources())
+        (resource->*callback)();
+}
+
+void platform::NotifyResourcesInReverse(void (CVQResource::*callback)())
+{
+    const auto resources = WorkingResources();
+    for (CVQResource* resource : resources | std::views::reverse)
+        (resource->*callback)();
+}
+
+}  // namespace tt

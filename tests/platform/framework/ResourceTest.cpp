@@ -1,0 +1,59 @@
+#include "base/Files.h"
+#include "frameworkapi/framework/Plugin.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+namespace tt {
+namespace {
+
+using testing::ElementsAre;
+using testing::Field;
+
+auto Failed(const char* plugin)
+{
+    return Field(&PluginFailure::plugin, plugin);
+}
+
+TEST(Resources, PluginsOfBothKindsStartInOrderAndFailuresSpareTheRest)
+{
+    const Path folder = DataPath("plugins");
+    ASSERT_TRUE(CreateFolder(folder));
+    for (const char* library : {"libSampleConvention.so", "libSampleExtension.so", "libBase.so"})
+        std::filesystem::create_symlink(Path(SAMPLE_PLUGINS) / library, folder / library);
+    std::ofstream(folder / "plugins.list") << "libSampleConvention.so\nlibGone.so\n../libEvil.so\nlibBase.so\n"
+                                              "libSampleExtension.so\n";
+
+    EXPECT_THAT(LoadResourceLibrarys(folder / "plugins.list"),
+                ElementsAre(Failed("libGone.so"), Failed("../libEvil.so"), Failed("libBase.so")));
+    EXPECT_THAT(StartResources(), ElementsAre(Failed("Refusing")));
+    EXPECT_EQ(GetRegisterString("Journal", 0), "newA newX newB createA createX createB initA initB ");
+    EXPECT_EQ(GetResourceData("Ticket", 40, 2).Int(), 42);
+    EXPECT_FALSE(GetResourceData("Refusing", 40, 2));
+
+    ReleaseResources();
+    EXPECT_EQ(GetResourceClass("Data"), nullptr);
+}
+
+struct Inner : CVQResource {
+    bool initialised = false;
+    void OnInitResource() override { initialised = true; }
+};
+
+struct Outer : CVQResource {
+    CVQResource* inner = RegistVQExtResource({2, "Inner", "", RuntimeClassOf<Inner>()});
+};
+
+TEST(Resources, ALateOneCatchesUpAndMayRegisterAnother)
+{
+    StartResources();
+    const auto* outer = dynamic_cast<Outer*>(RegistVQExtResource({1, "Outer", "", RuntimeClassOf<Outer>()}));
+    ASSERT_NE(outer, nullptr);
+    EXPECT_TRUE(dynamic_cast<Inner&>(*outer->inner).initialised);
+    EXPECT_EQ(RegistVQExtResource({3, "Inner", "", RuntimeClassOf<Outer>()}), outer->inner);
+    ReleaseResources();
+}
+
+}  // namespace
+}  // namespace tt

@@ -1,0 +1,3 @@
+#include "../extension/SampleResource.h"
+
+TT_CONVENTION_PLUGIN(4608, "Ticket", "下单", Tagged<'B'>)
