@@ -1,0 +1,97 @@
+// The order book, the order queues and what stands in their place for an index.
+#pragma once
+
+#include "base/FixedText.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tt {
+
+inline constexpr int kBookLevels = 10;
+
+/// One side of the book, best level first. Prices x 10000, volumes in shares.
+struct BookSide {
+    std::array<std::int32_t, kBookLevels> prices{};
+    std::array<std::int64_t, kBookLevels> volumes{};
+    std::array<std::int32_t, kBookLevels> orders{};
+    std::int32_t averagePrice = 0;  ///< of all resting orders, also those beyond the levels shown
+    std::int32_t cancelledOrders = 0;
+    std::int64_t totalVolume = 0;
+
+    bool operator==(const BookSide&) const = default;
+};
+
+/// Wherever a format speaks of a first side or of side 'A', that is the ask side.
+struct OrderBook {
+    std::int32_t settlement = 0;    ///< futures and options (@2432)
+    std::int32_t openInterest = 0;  ///< @2436
+    BookSide ask;  ///< cancelled @2440, average @2448, total @2456, prices @2472, volumes @2552, orders @2712
+    BookSide bid;  ///< cancelled @2444, average @2452, total @2464, prices @2512, volumes @2632, orders @2752
+
+    bool operator==(const OrderBook&) const = default;
+};
+
+/// One of the members that move an index most. Empty when it has no code.
+struct IndexMover {
+    std::uint8_t market = 0;
+    FixedText<7> code;
+    std::int32_t change = 0;  ///< hundredths of a percent
+};
+
+/// How the members of an index stand.
+struct IndexBreadth {
+    std::int32_t members = 0;               ///< @2484
+    std::int32_t advancers = 0;             ///< @2488
+    std::int32_t decliners = 0;             ///< @2492
+    std::int32_t unchanged = 0;             ///< @2496
+    std::uint32_t advancersAmount = 0;      ///< in 10,000 yuan (@2500)
+    std::uint32_t declinersAmount = 0;      ///< @2504
+    std::int32_t unweightedChange = 0;      ///< hundredths of a percent: the leading indicator (@2512)
+    std::int32_t averagePrice = 0;          ///< of the members, x 10000 (@2520)
+    std::int32_t previousAveragePrice = 0;  ///< @2524
+    std::array<IndexMover, 5> leaders{};    ///< keys @2536, changes @2616
+    std::array<IndexMover, 5> laggers{};    ///< keys @2576, changes @2636
+};
+
+/// The first 50 orders that wait at the best price of one side.
+struct OrderQueue {
+    std::int32_t time = 0;
+    std::int32_t price = 0;
+    std::int32_t orderCount = 0;             ///< may exceed 50
+    std::array<std::int32_t, 50> volumes{};  ///< a 0 ends them
+
+    bool operator==(const OrderQueue&) const = default;
+};
+
+/// The best-price queues of both sides.
+struct KrvDynamicData_AB2data {
+    OrderQueue ask;  ///< @2792
+    OrderQueue bid;  ///< @3004
+};
+
+/// The queues of up to five levels of one side, one after another: time, price, number of orders, n,
+/// then n order volumes. A time of 0 ends them. See QueueLevels() in Streams.h.
+using QueueWords = std::array<std::int32_t, 220>;
+
+/// The queues of the best five levels of both sides.
+struct KrvDynamicData_AB200data {
+    QueueWords ask{};
+    QueueWords bid{};
+};
+
+/// The broker seats on one side of a Hong Kong book. An entry with a bit of 0xC000 and low bits other
+/// than 0 is a broker number; any other entry marks a price level.
+struct BrokerQueueSide {
+    std::int32_t time = 0;
+    std::int32_t count = 0;
+    std::array<std::uint16_t, 40> entries{};
+};
+
+/// The broker queue of a Hong Kong security.
+struct HKSecDetailQueue_Information {
+    BrokerQueueSide ask;
+    BrokerQueueSide bid;
+};
+
+}  // namespace tt
