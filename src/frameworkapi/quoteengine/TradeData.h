@@ -1,0 +1,319 @@
+// The quote engine: today's market and years of history, with no windows. See docs/quote-engine.md.
+#pragma once
+
+#include "frameworkapi/quoteengine/BaseDataStore.h"
+#include "frameworkapi/quoteengine/Codecs.h"
+#include "frameworkapi/quoteengine/History.h"
+#include "frameworkapi/quoteengine/OwnIndex.h"
+#include "frameworkapi/quoteengine/SideTables.h"
+
+#include <functional>
+#include <memory>
+
+namespace tt {
+
+namespace engine {
+struct State;
+}
+
+/// The upper-case initials of a name's Chinese characters, with its letters and digits: "浦发银行" gives "PFYH".
+TT_API std::string PinyinInitials(std::string_view name);
+
+/// What a text search compares.
+enum class MatchKind { Code, Name, Initials };
+/// Where a security's code, name or initials stand in a free text, as a whole word; -1 when they do not.
+TT_API int SearchStockFromeText(std::string_view code, std::string_view name, std::string_view text, MatchKind kind);
+
+/// A past state of a market, for users entitled to delayed quotes only.
+struct DelayedMarket {
+    std::vector<KrvDynamicData_Packet> level2;
+    std::vector<VQHQDynamic_Packet> level1;
+    std::vector<VQHQStatistic_Packet> statistics;
+    std::vector<VQHQHKData_Packet> hongKong;
+    std::vector<VQHQHKBrokerDebug_Index> brokers;
+    std::vector<VQHQHKPageText_Packet> pages;
+};
+
+/// Every operation is safe on any thread and harmless with an unknown market or position. Spans and pointers into
+/// the engine stay valid for its whole life, but their content changes: hold Lock() for a consistent view or to write.
+///
+/// A market is used in this order: SetDataLevel(), OpenMb1900RTFile() or _CreateVQDynDataFromVQCode(), quotes in and
+/// out, WriteHQDataToFile(). After the close, TranslateDynDataToVQKData() and TranslateDynDataToVQSaveData() turn a
+/// security's day into history.
+class TT_API CVQTradeData : public HistoryStore, public BaseDataStore, public SideTables {
+public:
+    /// Starts with the built-in markets, none of them in use. All files lie below `root`.
+    explicit CVQTradeData(Path root = DataRoot());
+    ~CVQTradeData();
+
+    /// The engine's lock, which a thread may take again.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() const;
+
+    // Settings and markets
+
+    const Path& Root() const;
+    Path GetMDFPath_Config() const;
+    /// Reads the settings file. A missing one is created; a damaged one is kept aside first.
+    Status ReadSystemSet();
+    Status _SaveSystemSet();
+    /// The settings, to read or change in place. `market` must be 0 to 23.
+    VQKrvSystemSet_Head& SystemSet();
+    VQKrvSystemSet_SSE& MarketSet(int market);
+    const VQKrvSystemSet_SSE& MarketSet(int market) const;
+    const MarketTables& GetMarketTables(int market) const;
+    /// A number that tells this data root from others.
+    std::uint32_t GetNetworkId() const;
+    /// The titles in "vqconfig\NewsSet.ini": 20 news sets and 10 match lists. Empty when not set.
+    std::string GetNewFileSet(int number) const;
+    std::string GetMatchName(int number) const;
+
+    /// A market's flag text, full name and short name; empty for no market.
+    std::string_view GetExchangeFileFlag(int market) const;
+    std::string_view GetExchangeName(int market) const;
+    std::string_view GetExchangeName_JC(int market) const;
+    /// The market of a flag text or internal name ("SZ", "深圳"), or -1.
+    int FindMarket(std::string_view text) const;
+    /// 0: Level-1 records; 1: Level-2 records; 2: also steps, queues and orders.
+    int GetDataLevel(int market) const;
+    /// A change drops the market's day; its history stays.
+    void SetDataLevel(int market, int level);
+    /// The security's own sessions where the quote has them, else the market's.
+    exchange_time GetExchTime(int market, const stock_hq* quote = nullptr) const;
+    /// The part of the trading day that has passed at the quote's time, or the market's: above 0, at most 1.
+    double GetVolRateTime(int market, const stock_hq* quote = nullptr) const;
+    /// The market's trading dates up to and with its current one.
+    std::vector<std::int32_t> GetExchangeDateTable(int market) const;
+    /// The yuan that one unit of a security type's currency buys.
+    double GetCerExchangeRate(std::uint32_t type, int market) const;
+    /// The name of a security type; empty when no market knows it.
+    std::string GetStockClassName(std::uint32_t type) const;
+
+    // A market's day
+
+    /// Loads the history code table, the base data and the saved day. False when there is no such day.
+    bool OpenMb1900RTFile(int market);
+    /// Begins an empty day, without a date, from the history code table, which may be empty too.
+    void CreateMb1900RTFileFromCodeTable(int market);
+    /// Rebuilds the market from a server's table, in the table's order. A new date clears the day; on the same date
+    /// known securities keep their data. The history table takes every code. Returns true when positions changed.
+    bool _CreateVQDynDataFromVQCode(int market, int date, std::span<const VQStockCode_Receive> codes,
+                                    const DayPeriods& dayPeriods = kDefaultDayPeriods);
+    /// The same, taking over the table's sessions, market bytes and stamp.
+    bool ApplyCodeTable(int market, const Level2CodeTable& table);
+    /// Today's table as a server sends it.
+    Level2CodeTable MakeCodeTable(int market) const;
+    /// Adds a security that was listed during the day; its position.
+    StockPosition InsertCodeToTable(int market, const VQStockCode_Receive& code);
+    /// Forgets the day's trades and streams; the securities and their previous closes stay.
+    void ClearVQDynData(int market);
+    /// Saves the market's day and its history code table.
+    Status WriteHQDataToFile(int market);
+    /// True when the day has changed since it was saved.
+    bool HasDynDataInTerminalBuffer(int market) const;
+    /// The head of the saved day, which another process may have written.
+    std::optional<VQHQDynamic_Head> ReadStoredHead(int market) const;
+    /// Set while a market is being rebuilt for a new day.
+    void SetClearDataFlag(int market, bool clearing);
+    bool GetClearDataFlag(int market) const;
+    bool IsClearingData() const;
+    /// How often the market has been rebuilt.
+    int GetLastLoadTimes(int market) const;
+    /// The trading day (0 without one) and the time of its latest quote.
+    int GetDataDate(int market) const;
+    int GetDynLastUpdateTime(int market) const;
+    /// Reads the market's summaries again and attaches them to its securities.
+    void ReadBaseData(int market);
+
+    // Code tables. A market text may be empty (all markets), a flag or an internal name.
+
+    /// Today's table and the history table: row r has index r + 2. History positions never change but through
+    /// WriteStockCodeTable(). Callers may write searchMark and flags.
+    std::span<VQStockCode_Packet> GetDynStockCode(int market) const;
+    std::span<VQStockCode_Packet> GetStockCodeIndexLS(int market) const;
+    int GetStockItems(int market) const { return static_cast<int>(GetDynStockCode(market).size()); }
+    int GetStockItemsLS(int market) const { return static_cast<int>(GetStockCodeIndexLS(market).size()); }
+    /// The position of a code, or kNoPosition; fills `record` when given. An own index is also found by its key,
+    /// "document id-number". Without a market text, a tradable security goes before an index of the same code.
+    StockPosition SearchStockCode(std::string_view code, std::string_view market,
+                                  VQStockCode_Packet* record = nullptr) const;
+    StockPosition SearchStockCodeLS(std::string_view code, std::string_view market,
+                                    VQStockCode_Packet* record = nullptr) const;
+    /// The type word that the feed gave or, for an unknown code, that the market's code rules give.
+    std::uint32_t GetStockType(std::string_view code, std::string_view market) const;
+    /// Replaces and saves the history table, sorted by code.
+    Status WriteStockCodeTable(int market, std::span<const VQStockCode_Packet> records);
+    /// Saves the history table.
+    Status UpdateCodeTable(int market);
+
+    // Live records, addressed by stock index: elements 0 and 1 are unused.
+
+    /// Null until the market has a day.
+    VQHQDynamic_Head* GetDynDataHead(int market) const;
+    VQIndexSumRecord_Packet* GetDynSumPacket(int market) const;
+    /// Empty at data level 0.
+    std::span<KrvDynamicData_Packet> GetDynDataL2Packet(int market) const;
+    /// Empty at the other levels.
+    std::span<VQHQDynamic_Packet> GetDynDataPacket(int market) const;
+    std::span<VQHQStatistic_Packet> GetStaDataPacket(int market) const;
+    std::span<VQHQExData_Packet> GetExDataPacket(int market) const;
+    /// A copy of the full record, which the engine keeps at every level.
+    std::optional<KrvDynamicData_Packet> GetDynRecord(StockPosition position) const;
+    /// The record in its Level-1 form, at every level.
+    std::optional<VQHQDynamic_Packet> GetFilePriceData(StockPosition position) const;
+    /// The market as it stood at least `minutes` ago, from copies that these calls take once a minute.
+    std::shared_ptr<const DelayedMarket> ReadDelayHQData(int market, int minutes = 15);
+
+    // Quotes in
+
+    /// Applies the time, date, prices, totals, extension values and book (or breadth) of `update`, and adds to the
+    /// streams and statistics. Side, last volume and buy and sell volumes are taken when the update moves the latter,
+    /// else derived. `update` may be a changed copy of the live record, never that record itself.
+    void OnProcessorKrvDynamicData(StockPosition position, const KrvDynamicData_Packet& update);
+    /// The same from a Level-1 record.
+    void ProcessSourcePriceData_Client(StockPosition position, const VQHQProcess_Packet& update);
+    /// Add to the streams of a Level-2 market.
+    void OnWriteKrvDynStepData(StockPosition position, const VQStepData_Packet& step);
+    void OnWriteKrvDynOrderData(StockPosition position, const VQOrderData_Packet& order);
+    /// Sets the best-price queues, or those of five levels, and adds them to the queue stream when they changed.
+    void OnWriteKrvDynOrderQueueDataAB50(StockPosition position, const KrvDynamicData_AB2data& queues);
+    void SetVQStockDynData_AB200(StockPosition position, const KrvDynamicData_AB200data& queues);
+    /// Hong Kong: a security's warrants, and its broker queue.
+    void SetStockLinkedCode(StockPosition position, VQStockLinkedSecurity codes);
+    void _PutDynHKData(StockPosition position, const VQHQHKData_Packet& data);
+    /// Moves every security's minute statistics on to a minute of the day.
+    void MoveVQDynMinuteData(int market, int minute);
+    /// For a source of quotes: counts the market's summary record from its securities.
+    void UpdateMarketSummary(int market);
+    /// For a source of quotes: works out a security's N-day statistics from its day bars before today (raw units).
+    void SetHistoryStatistics(StockPosition position, std::span<const analysisdata> days);
+
+    /// One record of a Level-2 server stream: the security's whole quote, last step and queues.
+    Bytes CompressLevel2ServerData(StockPosition position) const;
+    /// Applies the first record of such a stream. Returns its length, 0 while it is incomplete, -2 when it is damaged.
+    int OnProcessorLevel2ServerData(int market, ByteView stream, int* seconds = nullptr);
+    /// The steps or trades after the first `sent` ones (the last 64 at most), moving `sent` on; empty without any.
+    Bytes CompressKrvDynTickData_LastSteps(StockPosition position, int& sent) const;
+    Bytes CompressKrvDynTickData_LastMatchs(StockPosition position, int& sent) const;
+    /// Adds those that are new. False when the block is damaged.
+    bool DecompressKrvDynTickData_LastSteps(StockPosition position, ByteView block);
+    bool DecompressKrvDynTickData_LastMatchs(StockPosition position, ByteView block);
+
+    // Streams
+
+    /// A copy of a live stream, with its head. A server sends it in pieces of whole records.
+    PackedStream GetVQDynStream(StreamKind kind, StockPosition position) const;
+    StreamCounters GetStreamCounters(StreamKind kind, StockPosition position) const;
+    /// Stores `records` records that begin at `from` ({0, 0}: with the head) in place of what was derived locally
+    /// from there on. A piece already held changes nothing. False for a gap or a damaged piece.
+    bool SaveDynVQTickData(StreamKind kind, StockPosition position, StreamMark from, int records, ByteView piece);
+    /// The mark's record count when the received part of the stream has a boundary there, else -1.
+    int CheckVQDynTickData(StreamKind kind, StockPosition position, StreamMark mark) const;
+    /// Empties a stream, so that it is asked for again.
+    void DeleteVQDynTickData(StreamKind kind, StockPosition position);
+    /// Derives the minute and trade streams afresh from the ticks.
+    void SaveDynMinuteAndMatchData(StockPosition position);
+
+    /// Today's records, oldest first; of more than `capacity` the newest.
+    std::vector<VQTickData_Packet> GetVQDynTickData(StockPosition position, std::size_t capacity = SIZE_MAX) const;
+    std::vector<VQTickData_Packet> GetVQDynMatchData(StockPosition position, std::size_t capacity = SIZE_MAX) const;
+    std::vector<VQStepData_Packet> GetVQDynStepData(StockPosition position, std::size_t capacity = SIZE_MAX) const;
+    std::vector<VQAB50Data_Packet> GetVQDynAB50Data(StockPosition position, std::size_t capacity = SIZE_MAX) const;
+    std::vector<VQOrderData_Packet> GetVQDynOrderData(StockPosition position, std::size_t capacity = SIZE_MAX) const;
+    std::vector<VQOneMinuteData> GetVQDynMinuteData(StockPosition position) const;
+
+    /// The records of any day: today's for a date of 0 or the market's own, else the saved ones.
+    DayRecords<VQTickData_Packet> ReadVQTickData(std::string_view code, std::string_view market, int date) const;
+    DayRecords<VQOneMinuteData> GetVQOneMinuteData(std::string_view code, std::string_view market, int date) const;
+    DayRecords<VQStepData_Packet> GetVQHistoryStepData(std::string_view code, std::string_view market, int date) const;
+    DayRecords<VQAB50Data_Packet> GetVQHistoryAB50Data(std::string_view code, std::string_view market, int date) const;
+    DayRecords<VQOrderData_Packet> GetVQHistoryOrderData(std::string_view code, std::string_view market,
+                                                         int date) const;
+    /// Fills the head for its date. False without ticks.
+    bool ReadVQHistoryTickData(std::string_view code, std::string_view market, VQHistoryTickData_Head& head) const;
+    /// Fills the map up to a date (0: today). False when no day of it has data.
+    bool ReadVQMinuteMapData(VQONEMINUTEMAP_DATA& map, int date = 0) const;
+    /// Makes the map's last day from ticks, for playback.
+    void TranslateTickDataToOneMinuteData(std::span<const VQTickData_Packet> ticks, VQONEMINUTEMAP_DATA& map) const;
+
+    // Quotes out
+
+    /// Fills the whole quote but its rowNumber, investmentRow and marked. Returns the position, or kNoPosition.
+    StockPosition GetVQStockDynData(stock_hq& quote, StockPosition position, const MinuteOptions& options = {}) const;
+    /// Adds the fields of one holding of an investment list.
+    void GetInvestPriceData(stock_hq& quote, int row, const winInformation& list) const;
+    /// The quote of a history position on the table's day or period; without a table or record only its names.
+    StockPosition GetVQStockHistoryStockHQ(stock_hq& quote, StockPosition position,
+                                           const VQPriceListDateTable* table) const;
+    KrvDynamicData_AB200data GetVQStockDynData_AB200(StockPosition position) const;
+    VQStockLinkedSecurity GetStockLinkedCode(StockPosition position) const;
+    VQHQHKData_Packet GetHKDataPacket(StockPosition position) const;
+    /// The market's turnover by security type.
+    index_sum GetSum(int market) const;
+
+    // Classes and lists
+
+    /// System class group 1 to 12; nothing for an unused one.
+    std::optional<VQTradeData_SystemClassTable> GetSystemClassGroup(int group) const;
+    /// A group's named classes, in order. A class's position word is SystemClassPosition(number).
+    std::vector<VQTradeData_SystemClassTable> GetStockSystemClassTable(int group) const;
+    /// The system class or whole group that a class type names.
+    std::optional<VQTradeData_SystemClassTable> FindSystemClassTable(const VQTradeData_StockClassType& type) const;
+    /// The rows of a list: the members of its system class, else of its classTable (without any class: of all
+    /// markets), in its order. Securities without the sort value go last. Returns how many fit `rows`.
+    int GetPriceTable(std::span<sort_Table> rows, const winInformation& list) const;
+
+    // History
+
+    /// Reads the packet's bars, today's included, and returns their count.
+    int ReadMb1900AnalysisData(Mb1900KDataPacket& packet) const;
+    /// Fill side records in step with bars in chart units.
+    void ReadMb1900AnalysisData_GB(std::string_view code, std::string_view market, std::span<const analysisdata> bars,
+                                   std::span<analysisdata_gb> capital) const;
+    void ReadMb1900AnalysisData_BB(std::string_view code, std::string_view market, std::span<const analysisdata> bars,
+                                   std::span<analysisdata_bb> reports) const;
+    /// Stores today's day bar and 30-minute bars.
+    Status TranslateDynDataToVQKData(StockPosition position);
+    /// Stores today's streams as saved days.
+    Status TranslateDynDataToVQSaveData(StockPosition position);
+    /// Stores the minutes of a saved day of ticks.
+    Status SaveVQ1MinuteFromeSaveTick(std::string_view code, std::string_view market, int date, ByteView savedTicks);
+    /// Rebuild a security's minutes from its saved ticks, and its 30-minute bars from its minutes.
+    Status Create1MinuteDataFromTick(std::string_view code, std::string_view market);
+    Status CreateXMinuteDataFrom1Minute(std::string_view code, std::string_view market);
+
+    /// Completes a table's dates, caption and file name from its kind, as seen from `today`.
+    void GetVQHistoryHQFileName(VQPriceListDateTable& table, int today) const;
+    /// Loads the table's stored lists of these markets. Returns the mask of those found.
+    std::uint32_t ReadHistoryHQ(std::uint32_t markets, VQPriceListDateTable& table) const;
+    /// Stores the list of the market's current day.
+    Status CalcHistoryHQ_Everyday(int market);
+
+    // Own indexes (markets HZ and MI) and baskets (market SL)
+
+    /// Rebuilds a local market from these records, in their order. Previous closes come from the stored bars.
+    void CreateHQDataFile(int market, std::span<const VQStockCode_Packet> records);
+    /// The same from index definitions, whose members the dynamic calculation then follows.
+    void InsertVQIndexCodeToTable(int market, std::span<const VQTradeData_RecordTable> indexes);
+    /// Only takes the members of the indexes that the market already lists.
+    void SetVQIndexStockCodeRecordTable(int market, std::span<const VQTradeData_RecordTable> indexes);
+    /// Replaces the bars of the own index that the record names (by class, else by code) with its extension's days.
+    Status WriteVQMyIndexKData(const VQStockCode_Packet& index);
+    /// Replaces a basket's bars, and today's ticks with its extension's slots; sets the extension's previous close.
+    Status WriteSelfCombinedKData(const VQStockCode_Packet& basket, std::span<const Mb1900_KDataIndex> days);
+    /// Makes a basket's quote from its extension's live values.
+    void ProcessVQIndexData(const VQStockCode_Packet& basket);
+    /// Brings the own indexes up to the members' quotes, once.
+    void CalcMyDynIndexes();
+    /// Does so every (interval + 1) x 10 seconds on a thread, and calls `updated` there after each round.
+    void StartMyDynIndexThread(int interval, std::function<void()> updated = {});
+    void StopMyDynIndexThread();
+    void PasueMyDynIndexThread();
+    void ContinueMyDynIndexThread();
+
+private:
+    CVQTradeData(const Path& root, std::unique_ptr<engine::State> state);
+
+    std::unique_ptr<engine::State> m_state;
+};
+
+}  // namespace tt
