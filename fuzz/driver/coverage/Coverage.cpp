@@ -10,4 +10,8 @@ extern "C" TT_API void __wrap___sanitizer_cov_trace_pc()
     ++blockCounters[(block >> 2 ^ block >> 18) % blockCounters.size()];
 }
 
+// GCC also reports floating-point comparisons, for which libFuzzer has no use.
+extern "C" TT_API void __sanitizer_cov_trace_cmpf(float, float) {}
+extern "C" TT_API void __sanitizer_cov_trace_cmpd(double, double) {}
+
 }  // namespace tt::fuzz
