@@ -16,7 +16,8 @@ NamedLock::NamedLock(std::string_view name) : m_descriptor(-1)
 {
     const Path folder = DataPath("tmp");
     if (CreateFolder(folder))
-        m_descriptor = open((folder / PathFromText(CleanFileName(name) + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        m_descriptor =
+            open((folder / PathFromText(CleanFileName(name) + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
 }
 
 NamedLock::NamedLock(NamedLock&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}

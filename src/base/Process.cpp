@@ -56,7 +56,8 @@ Result<Process> Process::Start(const Path& program, const Options& options)
         posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
     }
     pid_t id = 0;
-    const int error = posix_spawn(&id, program.c_str(), &actions, nullptr, NullTerminated(arguments).data(), NullTerminated(environment).data());
+    const int error = posix_spawn(&id, program.c_str(), &actions, nullptr, NullTerminated(arguments).data(),
+                                  NullTerminated(environment).data());
     posix_spawn_file_actions_destroy(&actions);
     if (channel[1] != NoChannel)
         close(channel[1]);
@@ -68,7 +69,8 @@ Result<Process> Process::Start(const Path& program, const Options& options)
 }
 
 Process::Process(Process&& other) noexcept
-    : m_id(other.m_id), m_channel(std::exchange(other.m_channel, NoChannel)), m_unread(std::move(other.m_unread)), m_exitCode(other.m_exitCode)
+    : m_id(other.m_id), m_channel(std::exchange(other.m_channel, NoChannel)), m_unread(std::move(other.m_unread)),
+      m_exitCode(other.m_exitCode)
 {
 }
 
@@ -145,7 +147,8 @@ std::error_code CopyProgram(const Path& from, const Path& to)
 std::string LibrarySearchEntry()
 {
     const char* inherited = std::getenv("LD_LIBRARY_PATH");
-    return "LD_LIBRARY_PATH=" + ProgramFolder().string() + (inherited && *inherited ? ':' + std::string(inherited) : "");
+    return "LD_LIBRARY_PATH=" + ProgramFolder().string() +
+           (inherited && *inherited ? ':' + std::string(inherited) : "");
 }
 
 bool IsAdministrator()

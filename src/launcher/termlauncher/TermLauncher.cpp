@@ -56,7 +56,8 @@ void StartOwnCopy(const Arguments& arguments)
         LogAndTell("引导程序已经在运行，直接退出！");
         return;
     }
-    const Path copy = DataPath("tmp") / ProgramFile().filename().concat(IsAdministrator() ? AdministratorCopy : UserCopy);
+    const Path copy =
+        DataPath("tmp") / ProgramFile().filename().concat(IsAdministrator() ? AdministratorCopy : UserCopy);
     Log("源文件：" + PathText(ProgramFile()));
     Log("目标文件：" + PathText(copy));
     if (const std::error_code error = CopyProgram(ProgramFile(), copy))
