@@ -25,9 +25,11 @@ TT_API int get_PriceDataDate(std::string_view market);
 TT_API int get_DynTickItems(std::string_view code, std::string_view market);
 
 /// The company's reports, oldest first.
-TT_API std::vector<BaseData_BB> read_BasedataBB(std::string_view code, std::string_view market, int maximum = kMaxCompanyRecords);
+TT_API std::vector<BaseData_BB> read_BasedataBB(std::string_view code, std::string_view market,
+                                                int maximum = kMaxCompanyRecords);
 /// The company's dividends and share issues, oldest first.
-TT_API std::vector<BaseData_FP> read_AssignTable(std::string_view code, std::string_view market, int maximum = kMaxCompanyRecords);
+TT_API std::vector<BaseData_FP> read_AssignTable(std::string_view code, std::string_view market,
+                                                 int maximum = kMaxCompanyRecords);
 /// Item 500 to 699 of a company's summary; 0 for any other.
 TT_API double get_BasedataHZValue(const BaseData_HZ& summary, int item);
 

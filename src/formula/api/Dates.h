@@ -54,8 +54,8 @@ namespace period_selection {
 inline constexpr int Today = 0;
 inline constexpr int ThisFriday = 1;  ///< to 5, Monday; 6 to 10 last week's; 11 to 15 the week before
 inline constexpr int ThisWeek = 51, ThisMonth = 61, ThisQuarter = 71, ThisYear = 81;  ///< + 1, + 2: those before
-inline constexpr int CustomRange = 100;  ///< + 0 to 9
-inline constexpr int RecentDays = 200;   ///< + 0 to 7
+inline constexpr int CustomRange = 100;                                               ///< + 0 to 9
+inline constexpr int RecentDays = 200;                                                ///< + 0 to 7
 inline constexpr int Decade = 10000;
 inline constexpr int Year = 100000000;     ///< + yyyy0000
 inline constexpr int Quarter = 200000000;  ///< + yyyy00qq

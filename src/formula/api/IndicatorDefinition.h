@@ -46,7 +46,8 @@ struct alignas(8) ValueCell {
     bool operator==(const ValueCell&) const = default;
 
 private:
-    template <class T> T As() const
+    template <class T>
+    T As() const
     {
         T value;
         std::memcpy(&value, bytes.data(), sizeof value);
@@ -64,12 +65,12 @@ private:
 enum class ValueKind : std::uint8_t {
     Integer = 0,
     Number = 1,
-    Date = 2,          ///< yyyymmdd
-    Security = 3,      ///< market letters and code: "SH000300"
-    TextChoice = 4,    ///< 4 to 6 choose from the ";"-separated list in `note`
+    Date = 2,        ///< yyyymmdd
+    Security = 3,    ///< market letters and code: "SH000300"
+    TextChoice = 4,  ///< 4 to 6 choose from the ";"-separated list in `note`
     Enumeration = 5,
     EditableChoice = 6,
-    Text = 11,         ///< a formula's text parameter
+    Text = 11,  ///< a formula's text parameter
 };
 
 /// One parameter, or one signal setting, of an indicator. An empty name marks a free slot.
@@ -90,8 +91,23 @@ static_assert(sizeof(analysis_InputDef) == 200 && offsetof(analysis_InputDef, li
 
 /// How the chart paints a line's values.
 enum class DrawStyle : std::uint8_t {
-    Line, Dashed, Dotted, DashDot, DashDotDot, Dots, Plus, Cross, Stroke, Stick, ColorStick, Bar, VolumeBar,
-    NoDraw, HollowBar, Circle, Ball,
+    Line,
+    Dashed,
+    Dotted,
+    DashDot,
+    DashDotDot,
+    Dots,
+    Plus,
+    Cross,
+    Stroke,
+    Stick,
+    ColorStick,
+    Bar,
+    VolumeBar,
+    NoDraw,
+    HollowBar,
+    Circle,
+    Ball,
 };
 
 /// Bits of `analysis_OutputLine::styleFlags`.
@@ -128,7 +144,18 @@ static_assert(sizeof(analysis_OutputLine) == 108 && offsetof(analysis_OutputLine
 
 /// The group under which menus list an indicator.
 enum class Category : std::uint8_t {
-    None, ChartType, Overlay, Strength, Momentum, Energy, Dispersion, BasicData, Comparison, Macro, Breadth, Pattern,
+    None,
+    ChartType,
+    Overlay,
+    Strength,
+    Momentum,
+    Energy,
+    Dispersion,
+    BasicData,
+    Comparison,
+    Macro,
+    Breadth,
+    Pattern,
 };
 
 /// Where an indicator is drawn; all but `OwnPane` are in the main pane.
@@ -170,10 +197,10 @@ using MarkPainter = void (*)(CDC& dc, int x, int y, const Signal& mark, const or
 
 /// The definition of one indicator: a row of the catalogue, or what the compiler makes of a formula.
 struct analysis_LineProperty {
-    std::int32_t key = 0;                     ///< see IndicatorKeys.h; 0: unknown indicator
-    Category category = Category::None;       ///< its menu group
-    Placement placement = Placement::OwnPane; ///< its pane kind
-    std::int8_t precision = 0;                ///< decimals of shown values, or `kPriceDecimals`
+    std::int32_t key = 0;                      ///< see IndicatorKeys.h; 0: unknown indicator
+    Category category = Category::None;        ///< its menu group
+    Placement placement = Placement::OwnPane;  ///< its pane kind
+    std::int8_t precision = 0;                 ///< decimals of shown values, or `kPriceDecimals`
     std::uint8_t reserved = 0;
     std::uint32_t instrumentMask = 0;     ///< `instrument_bit`s
     FixedText<14> tag;                    ///< help key: ".ma"

@@ -20,7 +20,7 @@ inline constexpr int kFillBandCount = 4;
 enum class PriceField : int { Open, High, Low, Close, Average, ChartPrice };
 
 /// The member of a bar that holds the chosen price.
-constexpr double analysisdata::* PriceMember(PriceField field)
+constexpr double analysisdata::*PriceMember(PriceField field)
 {
     switch (field) {
     case PriceField::Open: return &analysisdata::open;

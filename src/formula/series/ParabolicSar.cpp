@@ -5,7 +5,7 @@
 namespace tt::formula {
 namespace {
 
-bool StartsRising(std::span<const analysisdata> bars, double analysisdata::* price)
+bool StartsRising(std::span<const analysisdata> bars, double analysisdata::*price)
 {
     const double next = (bars[1].*price + bars[2].*price + bars[3].*price) / 3;
     if (next > bars[0].high)
@@ -16,7 +16,7 @@ bool StartsRising(std::span<const analysisdata> bars, double analysisdata::* pri
 }  // namespace
 
 std::vector<SarStep> ParabolicSar(std::span<const analysisdata> bars, double step, double limit,
-                                  double analysisdata::* price)
+                                  double analysisdata::*price)
 {
     if (bars.size() < 4)
         return {};

@@ -7,7 +7,8 @@ namespace tt::formula {
 namespace {
 
 /// Calls `store(i, sum)` with the running sum of every window.
-template <class Store> void ForEachSum(Values x, std::size_t n, Store store)
+template <class Store>
+void ForEachSum(Values x, std::size_t n, Store store)
 {
     double sum = 0;
     std::size_t zeros = 0;
@@ -22,7 +23,8 @@ template <class Store> void ForEachSum(Values x, std::size_t n, Store store)
 }
 
 /// Cuts the series into blocks of n: a window is the tail of one block and the head of the next.
-template <class Pick> void Extreme(Values x, std::size_t n, std::span<double> out, Pick pick)
+template <class Pick>
+void Extreme(Values x, std::size_t n, std::span<double> out, Pick pick)
 {
     for (std::size_t start = 0; start < x.size(); start += n) {
         const std::size_t end = std::min(start + n, x.size());

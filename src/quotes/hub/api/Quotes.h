@@ -1,0 +1,109 @@
+#pragma once
+
+// Quote snapshots, and the sorted lists of them.
+
+#include "frameworkapi/quoteengine/Classes.h"
+#include "frameworkapi/quoteengine/DynamicData.h"
+#include "quotes/hub/api/DataCommands.h"
+
+#include <optional>
+#include <vector>
+
+namespace tt::quotes {
+
+/// Grows whenever received data change; a window redraws when it differs from the value it saw last.
+inline constexpr DataCommand<std::uint32_t()> GetUpdateCount{DATA_GET_UPDATE_COUNT};
+
+/// The position in today's table, and with `quote` the current quote. For a code that is not listed today:
+/// `kNoPosition`, and the quote's prices are cleared; it is named if the history table knows the code.
+inline constexpr DataCommand<StockPosition(Code, MarketText, stock_hq* quote)> FillQuoteByCode{DATA_GET_QUOTE_BY_CODE,
+                                                                                               kNoPosition};
+
+/// The current quote, or nothing when the code is not listed today.
+inline std::optional<stock_hq> GetQuoteByCode(Code code, MarketText market)
+{
+    std::optional<stock_hq> quote(std::in_place);
+    if (FillQuoteByCode(code, market, &*quote) == kNoPosition)
+        quote.reset();
+    return quote;
+}
+
+/// Refills the quote of a position in today's table; returns the position, or `kNoPosition`. With `withInvestment`
+/// the holding `quote.investmentRow` of the list `window` is added; otherwise `window` may be null.
+inline constexpr DataCommand<StockPosition(StockPosition, const winInformation* window, stock_hq& quote,
+                                           bool withInvestment)>
+    FillQuoteByIndex{DATA_GET_QUOTE_BY_INDEX, kNoPosition};
+
+/// The current quote of a position in today's table.
+inline std::optional<stock_hq> GetQuoteByIndex(StockPosition position)
+{
+    std::optional<stock_hq> quote(std::in_place);
+    if (FillQuoteByIndex(position, nullptr, *quote, false) == kNoPosition)
+        quote.reset();
+    return quote;
+}
+
+/// Fills the quote of a position in the history table from the loaded past-day list `day`; without one it only
+/// names the security. Returns the position, or `kNoPosition`.
+inline constexpr DataCommand<StockPosition(const VQPriceListDateTable* day, stock_hq& quote, StockPosition)>
+    FillHistoryQuote{DATA_GET_HISTORY_QUOTE, kNoPosition};
+/// The same for one security alone: the past-day list `day` need not be loaded.
+inline constexpr DataCommand<StockPosition(const VQPriceListDateTable& day, stock_hq& quote, StockPosition)>
+    FillHistoryStockQuote{DATA_GET_HISTORY_STOCK_QUOTE, kNoPosition};
+
+/// The live record with the full book; nothing for an unknown code or while a market is being cleared.
+inline constexpr DataCommand<std::optional<KrvDynamicData_Packet>(Code, MarketText)> GetLevel2Record{
+    DATA_GET_L2_RECORD_BY_CODE};
+/// The order queues of the best five levels.
+inline constexpr DataCommand<std::optional<KrvDynamicData_AB200data>(Code, MarketText)> GetDepth200{DATA_GET_DEPTH200};
+/// The number of the security's ticks today; 0 when it is unknown.
+inline constexpr DataCommand<int(Code, MarketText)> GetDynCounter{DATA_GET_DYN_COUNTER};
+
+/// The members of the list's class and markets, in the list's order.
+inline constexpr DataCommand<std::vector<sort_Table>(winInformation& window)> GetPriceTable{DATA_GET_PRICE_TABLE};
+
+/// Reads the past-day lists of the markets in the mask that `day` does not hold yet; 0 when nothing was read.
+inline constexpr DataCommand<int(std::uint32_t markets, int mode, VQPriceListDateTable& day)> ReadHistoryPriceList{
+    DATA_READ_HISTORY_PRICE_LIST};
+/// Lets the user choose the kind and dates of `day`; true when confirmed.
+inline constexpr DataCommand<bool(VQPriceListDateTable& day)> EditHistoryPriceList{DATA_SET_HISTORY_PRICE_LIST};
+/// Works out the caption and file name of `day` from its kind and dates; returns the engine's flag for it.
+inline constexpr DataCommand<int(VQPriceListDateTable& day)> NameHistoryPriceList{DATA_GET_HISTORY_PRICE_FILE};
+
+/// The periods of the minute statistics.
+inline constexpr DataCommand<MinuteOptions()> GetMinuteOptions{DATA_GET_MINUTE_OPTIONS};
+/// Replaces them.
+inline constexpr DataCommand<void(const MinuteOptions&)> SetMinuteOptions{DATA_SET_MINUTE_OPTIONS};
+/// Lets the user change them; true when confirmed.
+inline constexpr DataCommand<bool()> EditMinuteOptions{DATA_EDIT_MINUTE_OPTIONS};
+/// The seven N-day periods of the statistics fields; nothing before the first market has data.
+inline constexpr DataCommand<std::optional<DayPeriods>()> GetDayPeriods{DATA_GET_SESSION_TIMES};
+
+/// What the status bar shows of one security.
+struct VQStatusIndexInfo {
+    enum class Kind : int { Index, Security, Future, Forex };
+
+    StockPosition position = kNoPosition;
+    Kind kind = Kind::Security;
+    std::uint8_t type = 0;
+    int decimals = 0;
+    int lotSize = 1;
+    FixedText<17> code;
+    FixedText<4> market;
+    FixedText<16> name;
+    std::int32_t previousClose = 0;  ///< x 10000, like the price
+    std::int32_t price = 0;
+    char trend = ' ';              ///< 'u' or 'd'
+    char side = ' ';               ///< of the last trade: 'B' or 'S'
+    std::uint16_t tickTrends = 0;  ///< two bits a tick, the newest in bits 12 and 13
+    double amount = 0;
+    double volume = 0;  ///< in lots, like the next
+    int lastVolume = 0;
+    RiseFallCounts counts;
+};
+
+/// The status bar's figures; with `marketTotals` the amount, volume and counts are those of the index's market.
+inline constexpr DataCommand<std::optional<VQStatusIndexInfo>(Code, MarketText, bool marketTotals)> GetRebarMonitor{
+    DATA_GET_REBAR_MONITOR};
+
+}  // namespace tt::quotes
