@@ -1,0 +1,284 @@
+#include "practice/broker/PaperBroker.h"
+
+#include "base/Clock.h"
+#include "base/Log.h"
+#include "practice/broker/desk/Desk.h"
+#include "practice/broker/ledger/LedgerStore.h"
+#include "practice/broker/ledger/Settlement.h"
+
+#include <mutex>
+
+namespace tt::practice {
+namespace {
+
+constexpr std::string_view kBrokerName = "模拟券商";
+constexpr std::string_view kBrokerId = "PAPER";
+constexpr std::string_view kHolderName = "模拟投资者";
+
+char ClassOf(int accountType)
+{
+    return accountType == ACCT_TYPE_CREDIT   ? ACCT_CLASS_CREDIT
+           : accountType == ACCT_TYPE_OPTION ? ACCT_CLASS_OPTION
+                                             : ACCT_CLASS_STOCK;
+}
+
+std::vector<std::uint8_t> MarketsOf(int accountType)
+{
+    if (accountType == ACCT_TYPE_FUTURES)
+        return {TRADE_MARKET_FUTURES};
+    return {TRADE_MARKET_SZ, TRADE_MARKET_SH};
+}
+
+/// A logged-in account.
+struct Client {
+    Account* account = nullptr;
+    std::vector<Service> services;
+    std::uint32_t session = 0;
+    bool connected = true;
+};
+
+}  // namespace
+
+struct PaperBroker::State {
+    explicit State(std::shared_ptr<BookSource> source) : books(std::move(source)), ledger(*books) {}
+
+    Account* Find(std::string_view number)
+    {
+        const auto found = std::ranges::find(ledger.Accounts(), number, &Account::number);
+        return found == ledger.Accounts().end() ? nullptr : &*found;
+    }
+
+    Client* ClientOf(std::string_view number)
+    {
+        const auto found = clients.find(number);
+        return found == clients.end() ? nullptr : &found->second;
+    }
+
+    Order Take(Account& account, Ticket ticket)
+    {
+        if (nextRejection)
+            return ledger.Reject(account, std::move(ticket), *std::exchange(nextRejection, std::nullopt));
+        Order order = ledger.Place(account, std::move(ticket));
+        if (matching)
+            ledger.MatchNew(account, order.number);
+        return order;
+    }
+
+    /// Saves the accounts that have changed, and tells of them.
+    void Commit()
+    {
+        for (Account& account : ledger.Accounts()) {
+            if (!std::exchange(account.changed, false))
+                continue;
+            account.unsaved = true;
+            if (const Client* client = ClientOf(account.number); listener && client && client->connected)
+                listener->OnAccountChanged(account.number);
+        }
+        const Status saved = store.Save(ledger.Accounts());
+        if (!saved && !saveFailed)
+            LogError("The paper accounts cannot be saved: %s", saved.Reason());
+        saveFailed = !saved;
+    }
+
+    std::mutex mutex;
+    std::shared_ptr<BookSource> books;
+    Ledger ledger;
+    LedgerStore store;
+    bool open = false;
+    bool saveFailed = false;
+    IBrokerListener* listener = nullptr;
+    std::map<std::string, Client, std::less<>> clients;
+    std::uint32_t lastSession = 0;
+    bool matching = true;
+    std::optional<std::string> nextRejection;
+};
+
+PaperBroker::PaperBroker(std::shared_ptr<BookSource> books, const Path& file)
+    : m_state(std::make_unique<State>(std::move(books)))
+{
+    const Status opened = m_state->store.Open(file, m_state->ledger.Accounts());
+    m_state->open = static_cast<bool>(opened);
+    if (!opened)
+        LogError("The paper accounts in %s cannot be read: %s", PathText(file), opened.Reason());
+}
+
+PaperBroker::~PaperBroker() = default;
+
+void PaperBroker::SetListener(IBrokerListener* listener)
+{
+    const std::scoped_lock lock(m_state->mutex);
+    m_state->listener = listener;
+}
+
+std::vector<BrokerAccount> PaperBroker::Accounts() const
+{
+    const std::scoped_lock lock(m_state->mutex);
+    std::vector<BrokerAccount> accounts;
+    for (const Account& account : m_state->ledger.Accounts())
+        accounts.push_back({account.type, account.number, std::string(kHolderName), std::string(kBrokerName)});
+    return accounts;
+}
+
+bool PaperBroker::Login(std::string_view number)
+{
+    const std::scoped_lock lock(m_state->mutex);
+    Account* account = m_state->Find(number);
+    if (!account || !m_state->open)
+        return false;
+    m_state->ledger.Advance(Clock::Now());
+    m_state->Commit();
+    m_state->clients[account->number] = {account, ServicesOf(account->type), ++m_state->lastSession};
+    return true;
+}
+
+void PaperBroker::Logout(std::string_view number)
+{
+    const std::scoped_lock lock(m_state->mutex);
+    m_state->clients.erase(std::string(number));
+}
+
+BrokerSession PaperBroker::Session(std::string_view number) const
+{
+    const std::scoped_lock lock(m_state->mutex);
+    const Client* client = m_state->ClientOf(number);
+    if (!client)
+        return {};
+    const Account& account = *client->account;
+    BrokerSession session{.account = {.szAcctCode = kBrokerId,
+                                      .szAcctText2 = number,
+                                      .szAcctNo = number,
+                                      .cAcctKind = ClassOf(account.type),
+                                      .szHolderName = kHolderName,
+                                      .nTradingDate = account.tradingDate}};
+    std::ranges::copy(BytesOf(client->session), session.account.session.begin());
+    for (const std::uint8_t market : MarketsOf(account.type)) {
+        session.holders.push_back(
+            {.acct = {.cKind = TRADE_KIND_RMB, .szFundAcct = number, .session = session.account.session},
+             .cAcctClass = ClassOf(account.type),
+             .cHolderFlag = HOLDER_USABLE,
+             .cMarket = market,
+             .szAcctCode = kBrokerId,
+             .szHolderAcct = HolderCode(account, market)});
+    }
+    for (const Service& service : client->services)
+        session.functions.push_back(static_cast<std::int32_t>(service.function));
+    return session;
+}
+
+bool PaperBroker::Submit(const BrokerRequest& request, const AnswerHandler& handler)
+{
+    const std::scoped_lock lock(m_state->mutex);
+    const Client* client = m_state->ClientOf(request.account);
+    if (!client || !client->connected)
+        return false;
+    m_state->ledger.Advance(Clock::Now());
+
+    Account& account = *client->account;
+    Desk desk(m_state->ledger, account, request,
+              [&](Ticket ticket) { return m_state->Take(account, std::move(ticket)); });
+    const auto service = std::ranges::find(client->services, request.function, &Service::function);
+    if (service == client->services.end())
+        desk.Report(Failure{"该账户不支持此功能"});
+    else if (request.records.empty()
+                 ? service->changes
+                 : request.recordSize != service->recordSize || request.records.size() % service->recordSize != 0)
+        desk.Report(Failure{"请求格式错误"});
+    else
+        service->serve(desk);
+    handler(std::move(desk.answer));
+    m_state->Commit();
+    return true;
+}
+
+std::vector<struExchangeOrderInfo> PaperBroker::Reports(std::string_view number) const
+{
+    const std::scoped_lock lock(m_state->mutex);
+    std::vector<struExchangeOrderInfo> reports;
+    if (const Client* client = m_state->ClientOf(number)) {
+        for (const auto& [contractNo, order] : client->account->orders)
+            reports.push_back(ReportOf(order));
+    }
+    return reports;
+}
+
+void PaperBroker::Step()
+{
+    const std::scoped_lock lock(m_state->mutex);
+    // Until somebody logs in, the clock may not yet be the market's.
+    if (m_state->clients.empty())
+        return;
+    m_state->ledger.Advance(Clock::Now());
+    if (m_state->matching) {
+        for (Account& account : m_state->ledger.Accounts())
+            m_state->ledger.MatchResting(account);
+    }
+    m_state->Commit();
+}
+
+std::vector<SecurityId> PaperBroker::Watched() const
+{
+    const std::scoped_lock lock(m_state->mutex);
+    std::set<SecurityId> watched;
+    for (const Account& account : m_state->ledger.Accounts()) {
+        for (const auto& [key, position] : account.positions)
+            watched.insert(position.instrument.id);
+        for (const Debt& debt : account.debts)
+            watched.insert(debt.order.instrument.id);
+        for (const auto number : account.working)
+            watched.insert(account.orders.at(number).instrument.id);
+    }
+    return {watched.begin(), watched.end()};
+}
+
+void PaperBroker::SetMatching(bool matching)
+{
+    const std::scoped_lock lock(m_state->mutex);
+    m_state->matching = matching;
+}
+
+Quantity PaperBroker::Fill(std::string_view contractNo, Quantity quantity)
+{
+    const std::scoped_lock lock(m_state->mutex);
+    m_state->ledger.Advance(Clock::Now());
+    Quantity filled = 0;
+    for (Account& account : m_state->ledger.Accounts()) {
+        if (const auto order = account.orders.find(ToInt64(contractNo)); order != account.orders.end())
+            filled += m_state->ledger.Fill(account, order->first, quantity, order->second.price);
+    }
+    m_state->Commit();
+    return filled;
+}
+
+void PaperBroker::RejectNext(std::string reason)
+{
+    const std::scoped_lock lock(m_state->mutex);
+    m_state->nextRejection = std::move(reason);
+}
+
+void PaperBroker::SetConnected(std::string_view number, bool connected)
+{
+    const std::scoped_lock lock(m_state->mutex);
+    Client* client = m_state->ClientOf(number);
+    if (!client || client->connected == connected)
+        return;
+    client->connected = connected;
+    if (connected)
+        client->session = ++m_state->lastSession;
+    if (m_state->listener)
+        m_state->listener->OnConnection(number, connected);
+}
+
+bool PaperBroker::TransferIn(std::string_view number, const SecurityId& id, Quantity quantity)
+{
+    const std::scoped_lock lock(m_state->mutex);
+    Account* account = m_state->Find(number);
+    const auto book = m_state->books->Find(id);
+    if (!account || !book || quantity <= 0)
+        return false;
+    AddTo(*account, book->instrument, Leg::Long, quantity, ValueOf(book->instrument, quantity, book->last), book->last);
+    account->changed = true;
+    m_state->Commit();
+    return true;
+}
+
+}  // namespace tt::practice

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "base/Export.h"
+#include "base/Paths.h"
+#include "frameworkapi/tradechannel/Broker.h"
+#include "practice/broker/BookSource.h"
+
+#include <memory>
+
+namespace tt::practice {
+
+/// A broker who trades no money: one account of each type, filled against a BookSource and kept in one file.
+class TT_API PaperBroker : public IBroker {
+public:
+    /// When the file cannot be read it is left as it is, and nobody can log in.
+    PaperBroker(std::shared_ptr<BookSource> books, const Path& file);
+    ~PaperBroker() override;
+
+    void SetListener(IBrokerListener* listener) override;
+    std::vector<BrokerAccount> Accounts() const override;
+    bool Login(std::string_view account) override;
+    void Logout(std::string_view account) override;
+    BrokerSession Session(std::string_view account) const override;
+    bool Submit(const BrokerRequest& request, const AnswerHandler& handler) override;
+    std::vector<struExchangeOrderInfo> Reports(std::string_view account) const override;
+
+    /// Follows the clock and the market: starts a new day, and fills the orders that the books have come to.
+    void Step();
+    /// The securities that are held, owed or on order, whose books must be kept current.
+    std::vector<SecurityId> Watched() const;
+
+    // For stepping the broker by hand.
+
+    /// Without matching, orders rest until Fill().
+    void SetMatching(bool matching);
+    /// Fills up to this much of a working order at its own price. Returns how much.
+    Quantity Fill(std::string_view contractNo, Quantity quantity);
+    /// The next order is rejected with this reason.
+    void RejectNext(std::string reason);
+    /// Drops the connection of a logged-in account, or restores it with a new session.
+    void SetConnected(std::string_view account, bool connected);
+    /// Puts shares into an account, as if bought on an earlier day at the last price. False for an unknown security.
+    bool TransferIn(std::string_view account, const SecurityId& id, Quantity quantity);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace tt::practice

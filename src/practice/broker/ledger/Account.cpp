@@ -1,0 +1,109 @@
+#include "practice/broker/ledger/Account.h"
+
+#include "frameworkapi/tradechannel/TradeCodes.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tt::practice {
+namespace {
+
+// In the order of Business.
+constexpr BusinessRule kRules[] = {
+    {Business::Buy, SIDE_BUY, 0, 0, Leg::Long, false},
+    {Business::Sell, SIDE_SELL, 0, 0, Leg::Long, true},
+    {Business::FinancingBuy, SIDE_BUY, CREDIT_FINANCING_BUY, 0, Leg::Long, false},
+    {Business::LendingSell, SIDE_SELL, CREDIT_LENDING_SELL, 0, Leg::Short, false},
+    {Business::BuyToReturn, SIDE_BUY, CREDIT_BUY_TO_RETURN, 0, Leg::Long, false},
+    {Business::SellToRepay, SIDE_SELL, CREDIT_SELL_TO_REPAY, 0, Leg::Long, true},
+    {Business::OpenLong, SIDE_BUY, 0, OFFSET_OPEN, Leg::Long, false},
+    {Business::OpenShort, SIDE_SELL, 0, OFFSET_OPEN, Leg::Short, false},
+    {Business::CloseLong, SIDE_SELL, 0, OFFSET_CLOSE, Leg::Long, true},
+    {Business::CloseShort, SIDE_BUY, 0, OFFSET_CLOSE, Leg::Short, true},
+    {Business::CoveredOpen, SIDE_SELL, 0, OFFSET_OPEN, Leg::Covered, false},
+    {Business::CoveredClose, SIDE_BUY, 0, OFFSET_CLOSE, Leg::Covered, true},
+    {Business::Create, SIDE_ETF_CREATE, 0, 0, Leg::Long, false},
+    {Business::Redeem, SIDE_ETF_REDEEM, 0, 0, Leg::Long, false},
+    {Business::Exercise, SIDE_SELL, 0, OFFSET_EXERCISE, Leg::Long, true},
+    {Business::Lock, COVER_LOCK, 0, 0, Leg::Long, false},
+    {Business::Unlock, COVER_UNLOCK, 0, 0, Leg::Long, false},
+    {Business::Repay, SIDE_DIRECT_REPAY, 0, 0, Leg::Long, false},
+    {Business::Return, SIDE_DIRECT_RETURN, 0, 0, Leg::Long, false},
+};
+static_assert(kRules[static_cast<int>(Business::Return)].business == Business::Return);
+
+}  // namespace
+
+const BusinessRule& RuleOf(Business business)
+{
+    return kRules[static_cast<int>(business)];
+}
+
+std::optional<Business> CreditBusiness(char side, char creditKind)
+{
+    for (const auto& rule : kRules) {
+        if (rule.creditKind != 0 && rule.creditKind == creditKind && rule.side == side)
+            return rule.business;
+    }
+    return std::nullopt;
+}
+
+std::optional<Business> ContractBusiness(char side, char openClose, bool covered)
+{
+    if (openClose == OFFSET_EXERCISE)
+        return Business::Exercise;
+    if (openClose == OFFSET_CLOSE_TODAY)
+        openClose = OFFSET_CLOSE;
+    for (const auto& rule : kRules) {
+        if (rule.openClose != 0 && rule.openClose == openClose && rule.side == side &&
+            (rule.leg == Leg::Covered) == covered)
+            return rule.business;
+    }
+    return std::nullopt;
+}
+
+const Position* Account::Find(const SecurityId& id, Leg leg) const
+{
+    const auto found = positions.find({id, leg});
+    return found == positions.end() ? nullptr : &found->second;
+}
+
+Position* Account::Find(const SecurityId& id, Leg leg)
+{
+    return const_cast<Position*>(std::as_const(*this).Find(id, leg));
+}
+
+Position& Account::Open(const Instrument& instrument, Leg leg)
+{
+    return positions.try_emplace({instrument.id, leg}, Position{.instrument = instrument, .leg = leg}).first->second;
+}
+
+std::span<const Deal> Account::DealsBetween(int firstDate, int lastDate) const
+{
+    const auto first =
+        std::ranges::partition_point(deals, [&](const Deal& deal) { return deal.when.date < firstDate; });
+    return {first,
+            std::partition_point(first, deals.end(), [&](const Deal& deal) { return deal.when.date <= lastDate; })};
+}
+
+Quantity Account::Owed(const SecurityId& id) const
+{
+    Quantity owed = 0;
+    for (const Debt& debt : debts) {
+        if (debt.order.instrument.id == id)
+            owed += debt.OwedQuantity();
+    }
+    return owed;
+}
+
+Quantity Account::Pending(Business business, const SecurityId& id) const
+{
+    Quantity pending = 0;
+    for (const auto orderNumber : working) {
+        if (const Order& order = orders.at(orderNumber); order.business == business && order.instrument.id == id)
+            pending += order.Left();
+    }
+    return pending;
+}
+
+}  // namespace tt::practice

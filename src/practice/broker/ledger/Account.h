@@ -1,0 +1,182 @@
+#pragma once
+
+#include "base/Calendar.h"
+#include "practice/broker/BookSource.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace tt::practice {
+
+/// What an order does. The numbers are stored: add at the end.
+enum class Business {
+    Buy,
+    Sell,
+    FinancingBuy,
+    LendingSell,
+    BuyToReturn,
+    SellToRepay,
+    OpenLong,
+    OpenShort,
+    CloseLong,
+    CloseShort,
+    CoveredOpen,
+    CoveredClose,
+    // The rest never meet a book: they are carried out at once, or refused.
+    Create,
+    Redeem,
+    Exercise,
+    Lock,
+    Unlock,
+    Repay,
+    Return,
+};
+
+/// The positions that one account can have in one security, side by side.
+enum class Leg { Long, Short, Covered };
+
+/// How a business appears in the records, and what it does to a position.
+struct BusinessRule {
+    Business business;
+    char side;
+    char creditKind;
+    char openClose;
+    Leg leg;
+    bool reduces;  ///< it takes from the position, which is frozen while it works
+};
+
+/// The rule of a business.
+const BusinessRule& RuleOf(Business business);
+/// The business of a credit order, when side and kind belong together.
+std::optional<Business> CreditBusiness(char side, char creditKind);
+/// The business of a futures or option order.
+std::optional<Business> ContractBusiness(char side, char openClose, bool covered);
+
+/// What becomes of an order that the book cannot fill at once.
+enum class Validity { Day, CancelRest, AllOrNone };
+
+/// An order as it was given.
+struct Ticket {
+    std::int64_t number = 0;  ///< the contract number, which the ledger gives
+    DateTime placed;
+    unsigned function = 0;
+    Business business = Business::Buy;
+    Instrument instrument;  ///< only its id need be given
+    Quantity quantity = 0;
+    Money price = 0;        ///< of a repayment: the amount
+    bool atMarket = false;  ///< the ledger sets the price
+    Validity validity = Validity::Day;
+    char hedge = '0';
+    std::string group;
+};
+
+enum class OrderState { Working, Filled, Cancelled, Rejected };
+
+/// An order and what has become of it.
+struct Order : Ticket {
+    OrderState state = OrderState::Working;
+    Quantity filled = 0;
+    Quantity cancelled = 0;
+    Money amount = 0;  ///< the value of the fills
+    Money fee = 0;
+    Money held = 0;  ///< cash or credit that is frozen for the rest
+    std::string refusal;
+
+    Quantity Left() const { return state == OrderState::Working ? quantity - filled : 0; }
+};
+
+/// A fill, or the record of a cancel.
+struct Deal {
+    std::int64_t number = 0;
+    DateTime when;
+    Ticket order;  ///< for a component of an ETF, with the component as its instrument
+    Quantity quantity = 0;
+    Quantity cancelled = 0;
+    Money price = 0;
+    Money amount = 0;
+    Money fee = 0;
+    Money cashChange = 0;  ///< all that the deal did to the cash
+};
+
+/// A holding.
+struct Position {
+    Instrument instrument;
+    Leg leg = Leg::Long;
+    char hedge = '0';
+    Quantity quantity = 0;
+    Quantity frozen = 0;       ///< by working orders
+    Quantity boughtToday = 0;  ///< cannot be sold before tomorrow
+    Quantity locked = 0;       ///< to back covered calls
+    Money cost = 0;            ///< of the whole quantity
+    Money margin = 0;
+    Money last = 0;
+
+    /// What can go into a creation or redemption, or be locked: today's purchases too.
+    Quantity Free() const { return quantity - frozen - locked; }
+    Quantity Sellable() const { return std::max<Quantity>(0, Free() - boughtToday); }
+};
+
+/// The money or the securities that one credit order borrowed.
+struct Debt {
+    Ticket order;
+    Quantity quantity = 0;
+    Quantity returned = 0;
+    Money amount = 0;  ///< financing: with the fees; lending: the proceeds
+    Money repaid = 0;
+    Money interest = 0;
+    Money interestPaid = 0;
+    Money last = 0;
+
+    bool IsFinancing() const { return order.business == Business::FinancingBuy; }
+    Money OwedAmount() const { return IsFinancing() ? amount - repaid : 0; }
+    Quantity OwedQuantity() const { return IsFinancing() ? 0 : quantity - returned; }
+    Money OwedInterest() const { return interest - interestPaid; }
+};
+
+/// The figures of an account that are stored as one row.
+struct Balance {
+    int tradingDate = 0;
+    Money cash = 0;
+    Money previousEquity = 0;
+    Money closeProfit = 0;  ///< today's
+    Money fees = 0;         ///< today's
+    std::int64_t lastOrderNumber = 0;
+};
+
+/// Everything that the broker keeps about one account.
+struct Account : Balance {
+    int type = 0;  ///< an AcctType
+    std::string number;
+    std::map<std::pair<SecurityId, Leg>, Position> positions;
+    std::map<std::int64_t, Order> orders;  ///< today's
+    std::vector<Deal> deals;               ///< of all days, oldest first
+    std::vector<Debt> debts;               ///< oldest first
+
+    // Follow from the orders; kept so that placing one does not depend on how many there are.
+    std::set<std::int64_t> working;
+    Money frozenCash = 0;
+    Money frozenCredit = 0;
+
+    bool changed = false;  ///< set by the ledger, cleared by whoever tells of it
+
+    // What the store has yet to write.
+    bool unsaved = true;
+    std::set<std::int64_t> unsavedOrders;
+    std::size_t savedDeals = 0;
+
+    /// The position, or null.
+    const Position* Find(const SecurityId& id, Leg leg = Leg::Long) const;
+    Position* Find(const SecurityId& id, Leg leg = Leg::Long);
+    /// The position, made empty when there is none.
+    Position& Open(const Instrument& instrument, Leg leg = Leg::Long);
+    /// The deals of a range of days.
+    std::span<const Deal> DealsBetween(int firstDate, int lastDate) const;
+    std::span<const Deal> DealsToday() const { return DealsBetween(tradingDate, tradingDate); }
+    /// How much of a security is owed.
+    Quantity Owed(const SecurityId& id) const;
+    /// What the working orders of a business have yet to trade in a security.
+    Quantity Pending(Business business, const SecurityId& id) const;
+};
+
+}  // namespace tt::practice

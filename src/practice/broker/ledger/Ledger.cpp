@@ -1,0 +1,308 @@
+#include "practice/broker/ledger/Ledger.h"
+
+#include "base/Calendar.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
+#include "practice/broker/ledger/Settlement.h"
+#include "practice/broker/ledger/Terms.h"
+
+#include <algorithm>
+
+namespace tt::practice {
+namespace {
+
+struct Opening {
+    int type;
+    const char* number;
+    std::int64_t orderNumbers;  // each account has a range of its own
+};
+
+constexpr Opening kOpenings[] = {
+    {ACCT_TYPE_STOCK, "88010001", 10'000'000},
+    {ACCT_TYPE_CREDIT, "88040001", 40'000'000},
+    {ACCT_TYPE_FUTURES, "88020001", 20'000'000},
+    {ACCT_TYPE_OPTION, "88080001", 80'000'000},
+};
+
+bool Buys(const Ticket& ticket)
+{
+    return RuleOf(ticket.business).side == SIDE_BUY;
+}
+
+bool Reaches(const Ticket& ticket, const BookLevel& level)
+{
+    return level.price > 0 && (Buys(ticket) ? level.price <= ticket.price : level.price >= ticket.price);
+}
+
+Quantity OfferedFor(const Ticket& ticket, const Book& book)
+{
+    Quantity offered = 0;
+    for (const BookLevel& level : Buys(ticket) ? book.asks : book.bids)
+        offered += Reaches(ticket, level) ? level.quantity : 0;
+    return offered;
+}
+
+/// A market order is frozen for, and fills up to, the worst price that it could get.
+Money WorstPrice(const Ticket& ticket, const Book& book)
+{
+    Money worst = book.last;
+    for (const BookLevel& level : Buys(ticket) ? book.asks : book.bids) {
+        if (level.price > 0)
+            worst = level.price;
+    }
+    return worst;
+}
+
+void ChangeFrozen(Account& account, const Order& order, Money amount, Quantity quantity)
+{
+    (Borrows(order.business) ? account.frozenCredit : account.frozenCash) += amount;
+    if (const BusinessRule& rule = RuleOf(order.business); rule.reduces && quantity != 0)
+        account.Find(order.instrument.id, rule.leg)->frozen += quantity;
+}
+
+/// Sets aside what the rest of an order needs.
+void Freeze(Account& account, Order& order)
+{
+    order.held = HoldFor(order, order.Left());
+    ChangeFrozen(account, order, order.held, order.Left());
+}
+
+void Release(Account& account, Order& order)
+{
+    ChangeFrozen(account, order, -std::exchange(order.held, 0), -order.Left());
+}
+
+Order* WorkingOrder(Account& account, std::int64_t number)
+{
+    return account.working.contains(number) ? &account.orders.at(number) : nullptr;
+}
+
+}  // namespace
+
+Ledger::Ledger(BookSource& books) : m_books(books)
+{
+    for (std::size_t i = 0; i < m_accounts.size(); ++i) {
+        Account& account = m_accounts[i];
+        account.type = kOpenings[i].type;
+        account.number = kOpenings[i].number;
+        account.lastOrderNumber = kOpenings[i].orderNumbers;
+        account.cash = kOpeningCash;
+    }
+}
+
+Account& Ledger::OfType(int type)
+{
+    return *std::ranges::find(m_accounts, type, &Account::type);
+}
+
+void Ledger::Advance(DateTime now)
+{
+    m_now = now;
+    for (Account& account : m_accounts) {
+        if (now.date > account.tradingDate)
+            StartDay(account);
+        // The books never go back a day, even when the clock does.
+        m_now.date = std::max(m_now.date, account.tradingDate);
+    }
+}
+
+void Ledger::StartDay(Account& account)
+{
+    while (!account.working.empty()) {
+        Order& order = account.orders.at(*account.working.begin());
+        Release(account, order);
+        SetState(account, order, OrderState::Cancelled);
+    }
+    account.orders.clear();
+    account.unsavedOrders.clear();
+    for (auto& [key, position] : account.positions)
+        position.boughtToday = 0;
+    for (Debt& debt : account.debts)
+        debt.interest += InterestOf(debt, DateToDays(m_now.date) - DateToDays(account.tradingDate));
+
+    const Funds funds = FundsOf(account);
+    account.previousEquity = funds.assets - funds.TotalDebt();
+    account.closeProfit = account.fees = 0;
+    account.tradingDate = m_now.date;
+    account.changed = true;
+    CloseExpired(account);
+}
+
+void Ledger::CloseExpired(Account& account)
+{
+    const auto positions = account.positions;  // closing erases them
+    for (const auto& [key, position] : positions) {
+        if (position.instrument.expiry == 0 || position.instrument.expiry >= m_now.date)
+            continue;
+        const Business closing = position.leg == Leg::Long    ? Business::CloseLong
+                                 : position.leg == Leg::Short ? Business::CloseShort
+                                                              : Business::CoveredClose;
+        Record(account,
+               {.order = {.placed = m_now, .business = closing, .instrument = position.instrument},
+                .quantity = position.quantity,
+                .price = position.last,
+                .amount = ValueOf(position.instrument, position.quantity, position.last)},
+               [&](const Deal& deal) { Settle(account, deal); });
+    }
+}
+
+Order Ledger::Place(Account& account, Ticket ticket)
+{
+    const auto book = m_books.Find(ticket.instrument.id);
+    if (book) {
+        ticket.instrument = book->instrument;
+        if (ticket.atMarket)
+            ticket.price = WorstPrice(ticket, *book);
+    }
+    Order& order = Enter(account, std::move(ticket));
+    if (!MeetsBook(order.business))
+        order.refusal = Transfer(account, order).Reason();
+    else
+        order.refusal = book ? Check(account, order, *book).Reason() : "证券代码不存在";
+
+    if (!order.refusal.empty()) {
+        SetState(account, order, OrderState::Rejected);
+    } else if (MeetsBook(order.business)) {
+        SetState(account, order, OrderState::Working);
+        Freeze(account, order);
+    } else {
+        order.filled = order.quantity;
+        SetState(account, order, OrderState::Filled);
+    }
+    return order;
+}
+
+Order Ledger::Reject(Account& account, Ticket ticket, std::string reason)
+{
+    if (const auto book = m_books.Find(ticket.instrument.id))
+        ticket.instrument = book->instrument;
+    Order& order = Enter(account, std::move(ticket));
+    order.refusal = std::move(reason);
+    SetState(account, order, OrderState::Rejected);
+    return order;
+}
+
+Order& Ledger::Enter(Account& account, Ticket ticket)
+{
+    ticket.number = ++account.lastOrderNumber;
+    ticket.placed = m_now;
+    return account.orders[account.lastOrderNumber] = Order{std::move(ticket)};
+}
+
+void Ledger::SetState(Account& account, Order& order, OrderState state)
+{
+    order.state = state;
+    if (state == OrderState::Working)
+        account.working.insert(order.number);
+    else
+        account.working.erase(order.number);
+    account.unsavedOrders.insert(order.number);
+    account.changed = true;
+}
+
+void Ledger::Record(Account& account, Deal deal, const std::function<void(const Deal&)>& settle)
+{
+    deal.number = std::ssize(account.deals) + 1;
+    deal.when = m_now;
+    const Money cashBefore = account.cash;
+    if (settle)
+        settle(deal);
+    deal.cashChange = account.cash - cashBefore;
+    account.deals.push_back(std::move(deal));
+}
+
+Status Ledger::Cancel(Account& account, std::int64_t number)
+{
+    Order* order = WorkingOrder(account, number);
+    if (!order)
+        return Failure{account.orders.contains(number) ? "该委托已成交、已撤单或为废单，不能撤单" : "委托不存在"};
+    CancelRest(account, *order);
+    return {};
+}
+
+void Ledger::CancelRest(Account& account, Order& order)
+{
+    Release(account, order);
+    order.cancelled = order.Left();
+    SetState(account, order, OrderState::Cancelled);
+    Record(account, {.order = order, .cancelled = order.cancelled}, nullptr);
+}
+
+Quantity Ledger::Fill(Account& account, std::int64_t number, Quantity quantity, Money price)
+{
+    Order* order = WorkingOrder(account, number);
+    if (!order || quantity <= 0)
+        return 0;
+    quantity = std::min(quantity, order->Left());
+    const Money amount = ValueOf(order->instrument, quantity, price);
+    const Money fee = FeeOf(*order, order->filled + quantity, order->amount + amount) - order->fee;
+
+    Release(account, *order);
+    Record(account, {.order = *order, .quantity = quantity, .price = price, .amount = amount, .fee = fee},
+           [&](const Deal& deal) { Settle(account, deal); });
+    order->filled += quantity;
+    order->amount += amount;
+    order->fee += fee;
+    SetState(account, *order, order->Left() > 0 ? OrderState::Working : OrderState::Filled);
+    Freeze(account, *order);
+    return quantity;
+}
+
+Book* Ledger::Liquidity(const SecurityId& id)
+{
+    const auto book = m_books.Find(id);
+    if (!book)
+        return nullptr;
+    // Our fills do not reach the market, so the same offer must not be taken twice.
+    Depth& depth = m_depths[id];
+    if (book->traded != depth.quoted.traded || book->bids != depth.quoted.bids || book->asks != depth.quoted.asks)
+        depth = {*book, *book};
+    return &depth.left;
+}
+
+void Ledger::Match(Account& account, Order& order, Book& book, bool resting)
+{
+    for (BookLevel& level : Buys(order) ? book.asks : book.bids) {
+        if (order.Left() == 0 || !Reaches(order, level))
+            break;
+        level.quantity -= Fill(account, order.number, level.quantity, resting ? order.price : level.price);
+    }
+}
+
+void Ledger::MatchNew(Account& account, std::int64_t number)
+{
+    Order* order = WorkingOrder(account, number);
+    if (!order)
+        return;
+    Book* book = Liquidity(order->instrument.id);
+    if (book && (order->validity != Validity::AllOrNone || OfferedFor(*order, *book) >= order->quantity))
+        Match(account, *order, *book, false);
+    if (order->validity != Validity::Day && order->Left() > 0)
+        CancelRest(account, *order);
+}
+
+void Ledger::MatchResting(Account& account)
+{
+    std::map<SecurityId, Book*> books;
+    for (const auto number : std::vector(account.working.begin(), account.working.end())) {
+        Order& order = account.orders.at(number);
+        const auto [book, isNew] = books.try_emplace(order.instrument.id);
+        if (isNew)
+            book->second = Liquidity(order.instrument.id);
+        if (book->second)
+            Match(account, order, *book->second, true);
+    }
+}
+
+void Ledger::Revalue(Account& account)
+{
+    const auto update = [&](const SecurityId& id, Money& last) {
+        if (const auto book = m_books.Find(id); book && book->last > 0)
+            last = book->last;
+    };
+    for (auto& [key, position] : account.positions)
+        update(position.instrument.id, position.last);
+    for (Debt& debt : account.debts)
+        update(debt.order.instrument.id, debt.last);
+}
+
+}  // namespace tt::practice

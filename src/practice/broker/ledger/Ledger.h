@@ -1,0 +1,89 @@
+#pragma once
+
+#include "base/Result.h"
+#include "practice/broker/ledger/Account.h"
+
+#include <functional>
+
+namespace tt::practice {
+
+/// The books of one investor, who has one account of each type. It knows nothing of records, files or threads.
+class Ledger {
+public:
+    /// Opens the accounts with their opening cash.
+    explicit Ledger(BookSource& books);
+
+    std::span<Account> Accounts() { return m_accounts; }
+    std::span<const Account> Accounts() const { return m_accounts; }
+    /// The account of a type.
+    Account& OfType(int type);
+    BookSource& Books() { return m_books; }
+
+    /// Sets the time of what follows. A new day lapses the working orders, frees the day's purchases,
+    /// charges interest and closes expired contracts.
+    void Advance(DateTime now);
+
+    /// Takes an order. It comes back working, carried out, or rejected with the reason.
+    Order Place(Account& account, Ticket ticket);
+    /// Records an order as rejected.
+    Order Reject(Account& account, Ticket ticket, std::string reason);
+    /// Cancels what is left of an order.
+    Status Cancel(Account& account, std::int64_t number);
+    /// Fills up to this much of a working order. Returns how much.
+    Quantity Fill(Account& account, std::int64_t number, Quantity quantity, Money price);
+    /// Fills a new order with what the book offers within its price.
+    void MatchNew(Account& account, std::int64_t number);
+    /// Fills the working orders that the market has come to, each at its own price.
+    void MatchResting(Account& account);
+    /// Brings the last prices of positions and debts up to date.
+    void Revalue(Account& account);
+
+    /// The most that an order like this could be for.
+    Quantity MaxQuantity(const Account& account, Ticket ticket);
+    /// The locked shares of an underlying that back no covered call yet.
+    Quantity UnusedCover(const SecurityId& underlying);
+
+private:
+    // Ledger.cpp
+    Order& Enter(Account& account, Ticket ticket);
+    void SetState(Account& account, Order& order, OrderState state);
+    void CancelRest(Account& account, Order& order);
+    void Record(Account& account, Deal deal, const std::function<void(const Deal&)>& settle);
+    void Match(Account& account, Order& order, Book& book, bool resting);
+    Book* Liquidity(const SecurityId& id);
+    void StartDay(Account& account);
+    void CloseExpired(Account& account);
+
+    // OrderChecks.cpp
+    Status Check(const Account& account, const Order& order, const Book& book);
+    std::optional<Quantity> QuantityLimit(const Account& account, const Ticket& ticket);
+
+    // Transfers.cpp: each checks, and does all or nothing.
+    Status Transfer(Account& account, Order& order);
+    Status Exchange(Account& account, Order& order);
+    Status Create(Account& account, const Order& order, const EtfBasket& basket);
+    Status Redeem(Account& account, const Order& order, const EtfBasket& basket);
+    Status Exercise(Account& account, Order& order);
+    Status LockCover(const Order& order);
+    Status Repay(Account& account, Order& order);
+    Status Return(Account& account, const Order& order);
+
+    /// A book as it was quoted, and what our own fills have left of it.
+    struct Depth {
+        Book quoted;
+        Book left;
+    };
+
+    BookSource& m_books;
+    std::array<Account, 4> m_accounts;
+    std::map<SecurityId, Depth> m_depths;
+    DateTime m_now;
+};
+
+/// Whether orders of this business go to the book.
+constexpr bool MeetsBook(Business business)
+{
+    return business < Business::Create;
+}
+
+}  // namespace tt::practice

@@ -1,0 +1,143 @@
+#include "practice/broker/ledger/Settlement.h"
+
+#include "frameworkapi/tradechannel/TradeCodes.h"
+#include "practice/broker/ledger/Terms.h"
+
+#include <algorithm>
+
+namespace tt::practice {
+namespace {
+
+void DropSettledDebts(Account& account)
+{
+    std::erase_if(account.debts, [](const Debt& debt) {
+        return debt.OwedAmount() == 0 && debt.OwedQuantity() == 0 && debt.OwedInterest() == 0;
+    });
+}
+
+void Borrow(Account& account, const Deal& deal, Money amount)
+{
+    auto debt = std::ranges::find(account.debts, deal.order.number, [](const Debt& each) { return each.order.number; });
+    if (debt == account.debts.end())
+        debt = account.debts.insert(debt, Debt{.order = deal.order});
+    debt->quantity += deal.quantity;
+    debt->amount += amount;
+    debt->last = deal.price;
+}
+
+void ReceiveShares(Account& account, const Deal& deal, Quantity quantity)
+{
+    if (quantity == 0)
+        return;
+    const Instrument& instrument = deal.order.instrument;
+    const Money cost = Portion(deal.amount + deal.fee, quantity, deal.quantity);
+    Position& position = AddTo(account, instrument, Leg::Long, quantity, cost, deal.price);
+    if (instrument.kind != InstrumentKind::Bond)  // bonds can be sold on the day they are bought
+        position.boughtToday += quantity;
+}
+
+void SettleSecurities(Account& account, const Deal& deal)
+{
+    const Business business = deal.order.business;
+    const SecurityId& id = deal.order.instrument.id;
+    const Money cost = deal.amount + deal.fee;
+    const Money proceeds = deal.amount - deal.fee;
+
+    if (business == Business::FinancingBuy) {
+        Borrow(account, deal, cost);
+        ReceiveShares(account, deal, deal.quantity);
+    } else if (business == Business::LendingSell) {
+        account.cash += proceeds;
+        Borrow(account, deal, deal.amount);
+    } else if (RuleOf(business).side == SIDE_BUY) {
+        account.cash -= cost;
+        const bool returning = business == Business::BuyToReturn;
+        ReceiveShares(account, deal, returning ? ReturnSecurities(account, id, deal.quantity) : deal.quantity);
+    } else {
+        account.cash += proceeds;
+        TakeFrom(account, id, Leg::Long, deal.quantity);
+        if (business == Business::SellToRepay)
+            RepayDebts(account, std::max<Money>(proceeds, 0));
+    }
+}
+
+void SettleContracts(Account& account, const Deal& deal)
+{
+    const Instrument& contract = deal.order.instrument;
+    const BusinessRule& rule = RuleOf(deal.order.business);
+    Money profit = 0;
+    if (rule.reduces) {
+        const Money gain = deal.amount - TakeFrom(account, contract.id, rule.leg, deal.quantity);
+        profit = rule.leg == Leg::Long ? gain : -gain;
+    } else {
+        Position& position = AddTo(account, contract, rule.leg, deal.quantity, deal.amount, deal.price);
+        position.margin += MarginOf(deal.order, deal.quantity, deal.price);
+        position.hedge = deal.order.hedge;
+    }
+    // An option's premium changes hands; of a future, only the difference does.
+    const Money premium = rule.side == SIDE_BUY ? -deal.amount : deal.amount;
+    account.cash += (contract.kind == InstrumentKind::Option ? premium : profit) - deal.fee;
+    account.closeProfit += profit;
+}
+
+}  // namespace
+
+void Settle(Account& account, const Deal& deal)
+{
+    account.fees += deal.fee;
+    if (IsContract(deal.order.instrument))
+        SettleContracts(account, deal);
+    else
+        SettleSecurities(account, deal);
+}
+
+Position& AddTo(Account& account, const Instrument& instrument, Leg leg, Quantity quantity, Money cost, Money price)
+{
+    Position& position = account.Open(instrument, leg);
+    position.quantity += quantity;
+    position.cost += cost;
+    position.last = price;
+    return position;
+}
+
+Money TakeFrom(Account& account, const SecurityId& id, Leg leg, Quantity quantity)
+{
+    Position& position = account.positions.at({id, leg});
+    const Money cost = Portion(position.cost, quantity, position.quantity);
+    position.cost -= cost;
+    position.margin -= Portion(position.margin, quantity, position.quantity);
+    position.quantity -= quantity;
+    if (position.quantity == 0)
+        account.positions.erase({id, leg});
+    return cost;
+}
+
+void RepayDebts(Account& account, Money amount)
+{
+    const auto pay = [&](Money owed) {
+        const Money paid = std::min(owed, amount);
+        amount -= paid;
+        account.cash -= paid;
+        return paid;
+    };
+    for (Debt& debt : account.debts)
+        debt.interestPaid += pay(debt.OwedInterest());
+    for (Debt& debt : account.debts)
+        debt.repaid += pay(debt.OwedAmount());
+    DropSettledDebts(account);
+}
+
+Quantity ReturnSecurities(Account& account, const SecurityId& id, Quantity quantity)
+{
+    for (Debt& debt : account.debts) {
+        if (debt.order.instrument.id != id)
+            continue;
+        const Quantity returned = std::min(debt.OwedQuantity(), quantity);
+        debt.returned += returned;
+        quantity -= returned;
+    }
+    DropSettledDebts(account);
+    return quantity;
+}
+
+}  // namespace tt::practice

@@ -1,0 +1,21 @@
+#pragma once
+
+// What a deal does to cash, positions and debts. Nothing here checks or refuses.
+
+#include "practice/broker/ledger/Account.h"
+
+namespace tt::practice {
+
+/// Books a fill whose quantity, price, amount and fee are known.
+void Settle(Account& account, const Deal& deal);
+
+/// Adds to a position.
+Position& AddTo(Account& account, const Instrument& instrument, Leg leg, Quantity quantity, Money cost, Money price);
+/// Takes from a position, which goes when it is empty. Returns the cost of what was taken.
+Money TakeFrom(Account& account, const SecurityId& id, Leg leg, Quantity quantity);
+/// Pays interest, then financing, oldest first, with up to this much of the cash.
+void RepayDebts(Account& account, Money amount);
+/// Hands borrowed securities back, oldest first. Returns what was not owed.
+Quantity ReturnSecurities(Account& account, const SecurityId& id, Quantity quantity);
+
+}  // namespace tt::practice

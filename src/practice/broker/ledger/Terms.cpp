@@ -1,0 +1,167 @@
+#include "practice/broker/ledger/Terms.h"
+
+#include "frameworkapi/tradechannel/TradeCodes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tt::practice {
+namespace {
+
+constexpr std::int64_t kWholeRate = 1'000'000;
+constexpr Rate kCommission{250};
+constexpr Money kLeastCommission = 5 * kYuan;
+constexpr Rate kStampDuty{500};  // on sales of stocks
+constexpr Rate kFuturesFee{23};
+constexpr Money kOptionFee = 2 * kYuan;  // per contract
+constexpr Rate kFuturesMargin{120'000};
+constexpr Rate kOptionMargin{120'000};  // of the strike, on top of the premium
+constexpr Rate kFinancingRate{60'000};
+constexpr Rate kLendingRate{80'000};
+constexpr int kInterestDaysPerYear = 360;
+
+Money Divide(long double numerator, long double denominator)
+{
+    return std::llround(numerator / denominator);
+}
+
+void AddDebts(Funds& funds, const Account& account)
+{
+    for (const Debt& debt : account.debts) {
+        if (debt.IsFinancing()) {
+            funds.financing += debt.OwedAmount();
+            funds.financingInterest += debt.OwedInterest();
+        } else {
+            funds.lendingValue += ValueOf(debt.order.instrument, debt.OwedQuantity(), debt.last);
+            funds.lendingProceeds += Portion(debt.amount, debt.OwedQuantity(), debt.quantity);
+            funds.lendingInterest += debt.OwedInterest();
+        }
+    }
+}
+
+}  // namespace
+
+Money Portion(Money amount, std::int64_t numerator, std::int64_t denominator)
+{
+    return Divide(static_cast<long double>(amount) * numerator, static_cast<long double>(denominator) * kFen) * kFen;
+}
+
+Money operator*(Money amount, Rate rate)
+{
+    return Portion(amount, static_cast<std::int64_t>(rate), kWholeRate);
+}
+
+double ToFraction(Rate rate)
+{
+    return static_cast<double>(rate) / kWholeRate;
+}
+
+double ToYuan(Money amount)
+{
+    return static_cast<double>(amount) / kYuan;
+}
+
+bool IsContract(const Instrument& instrument)
+{
+    return instrument.kind == InstrumentKind::Future || instrument.kind == InstrumentKind::Option;
+}
+
+Money ValueOf(const Instrument& instrument, Quantity quantity, Money price)
+{
+    return Portion(price, quantity * instrument.multiplier, 1);
+}
+
+Money AveragePrice(const Instrument& instrument, Quantity quantity, Money amount)
+{
+    return quantity > 0 ? Divide(amount, quantity * instrument.multiplier) : 0;
+}
+
+Money FeeOf(const Ticket& order, Quantity filled, Money amount)
+{
+    if (filled == 0)
+        return 0;
+    if (order.instrument.kind == InstrumentKind::Future)
+        return amount * kFuturesFee;
+    if (order.instrument.kind == InstrumentKind::Option)
+        return filled * kOptionFee;
+    const bool dutiable = order.instrument.kind == InstrumentKind::Stock && RuleOf(order.business).side == SIDE_SELL;
+    return std::max(amount * kCommission, kLeastCommission) + (dutiable ? amount * kStampDuty : 0);
+}
+
+Money MarginOf(const Ticket& order, Quantity quantity, Money price)
+{
+    const Instrument& contract = order.instrument;
+    if (contract.kind == InstrumentKind::Future)
+        return ValueOf(contract, quantity, price) * kFuturesMargin;
+    if (order.business == Business::OpenShort)
+        return ValueOf(contract, quantity, price) + ValueOf(contract, quantity, contract.strike) * kOptionMargin;
+    return 0;
+}
+
+bool Borrows(Business business)
+{
+    return business == Business::FinancingBuy || business == Business::LendingSell;
+}
+
+Money HoldFor(const Order& order, Quantity quantity)
+{
+    if (quantity == 0)
+        return 0;
+    const Money value = ValueOf(order.instrument, quantity, order.price);
+    const Money fee = FeeOf(order, order.filled + quantity, order.amount + value) - order.fee;
+    const BusinessRule& rule = RuleOf(order.business);
+    if (order.instrument.kind == InstrumentKind::Future)
+        return rule.reduces ? 0 : MarginOf(order, quantity, order.price) + fee;
+    if (order.business == Business::OpenShort)
+        return MarginOf(order, quantity, order.price) + fee;
+    return rule.side == SIDE_BUY || Borrows(order.business) ? value + fee : 0;
+}
+
+Money InterestOf(const Debt& debt, int days)
+{
+    const Money yearly = debt.IsFinancing()
+                             ? debt.OwedAmount() * kFinancingRate
+                             : ValueOf(debt.order.instrument, debt.OwedQuantity(), debt.last) * kLendingRate;
+    return Portion(yearly, days, kInterestDaysPerYear);
+}
+
+Money ProfitOf(const Position& position)
+{
+    const Money gain = ValueOf(position.instrument, position.quantity, position.last) - position.cost;
+    return position.leg == Leg::Long ? gain : -gain;
+}
+
+Funds FundsOf(const Account& account)
+{
+    Funds funds;
+    const bool futures = account.type == ACCT_TYPE_FUTURES;
+    for (const auto& [key, position] : account.positions) {
+        const Money value = futures ? 0 : ValueOf(position.instrument, position.quantity, position.last);
+        funds.marketValue += position.leg == Leg::Long ? value : -value;
+        funds.profit += ProfitOf(position);
+        funds.margin += position.margin;
+    }
+    AddDebts(funds, account);
+
+    funds.assets = account.cash + (futures ? funds.profit : funds.marketValue);
+    const Money openLoss = futures ? std::min<Money>(funds.profit, 0) : 0;
+    const Money freeCash = account.cash - account.frozenCash;
+    funds.available = std::max<Money>(0, freeCash - funds.margin - funds.lendingProceeds + openLoss);
+
+    // Securities count as margin only as far as they are not financed, and every debt needs as much margin again.
+    const Money borrowed = funds.financing + funds.lendingValue + account.frozenCredit;
+    funds.availableMargin = freeCash + (funds.marketValue - funds.financing) * kCollateralRate - funds.lendingValue -
+                            funds.financingInterest - funds.lendingInterest - borrowed;
+    funds.quota = std::max<Money>(0, kCreditLine - borrowed);
+    return funds;
+}
+
+Money PowerOf(const Account& account, Business business)
+{
+    if (business == Business::BuyToReturn)
+        return account.cash - account.frozenCash;
+    const Funds funds = FundsOf(account);
+    return Borrows(business) ? std::min(funds.availableMargin, funds.quota) : funds.available;
+}
+
+}  // namespace tt::practice

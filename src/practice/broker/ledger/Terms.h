@@ -1,0 +1,73 @@
+#pragma once
+
+// The broker's terms of business: fees, margins and what an account is worth.
+
+#include "practice/broker/ledger/Account.h"
+
+namespace tt::practice {
+
+/// A rate in millionths.
+enum class Rate : std::int64_t {};
+
+inline constexpr Money kOpeningCash = 10'000'000 * kYuan;
+inline constexpr Money kCreditLine = 10'000'000 * kYuan;
+inline constexpr Quantity kLargestShareOrder = 1'000'000;
+inline constexpr Quantity kLargestContractOrder = 1000;
+inline constexpr int kCreditTermDays = 180;
+inline constexpr Rate kCollateralRate{700'000};
+
+/// The part `numerator / denominator` of an amount, rounded to the fen.
+Money Portion(Money amount, std::int64_t numerator, std::int64_t denominator);
+/// A rate of an amount, rounded to the fen.
+Money operator*(Money amount, Rate rate);
+/// A rate as a fraction.
+double ToFraction(Rate rate);
+/// An amount in yuan, as the records carry it.
+double ToYuan(Money amount);
+
+/// Whether it is a future or an option.
+bool IsContract(const Instrument& instrument);
+/// What a quantity is worth at a price.
+Money ValueOf(const Instrument& instrument, Quantity quantity, Money price);
+/// The price of one unit when a quantity is worth an amount; 0 for no quantity.
+Money AveragePrice(const Instrument& instrument, Quantity quantity, Money amount);
+/// The fees of an order once so much of it has been filled. The least commission is due once per order.
+Money FeeOf(const Ticket& order, Quantity filled, Money amount);
+/// The margin that opening a position takes.
+Money MarginOf(const Ticket& order, Quantity quantity, Money price);
+/// Whether an order uses the credit line rather than cash.
+bool Borrows(Business business);
+/// The cash or credit to freeze for a further quantity of an order.
+Money HoldFor(const Order& order, Quantity quantity);
+/// The interest that a debt gathers in so many days.
+Money InterestOf(const Debt& debt, int days);
+
+/// What closing a position at its last price would gain.
+Money ProfitOf(const Position& position);
+
+/// An account at the last prices.
+struct Funds {
+    Money available = 0;
+    Money marketValue = 0;  ///< short options count against it; futures have none
+    Money profit = 0;
+    Money margin = 0;
+    Money assets = 0;
+    Money financing = 0;
+    Money financingInterest = 0;
+    Money lendingValue = 0;
+    Money lendingProceeds = 0;  ///< can only buy the securities back
+    Money lendingInterest = 0;
+    Money availableMargin = 0;
+    Money quota = 0;  ///< what is left of the credit line
+
+    Money TotalDebt() const { return financing + financingInterest + lendingValue + lendingInterest; }
+    /// What a direct repayment can settle.
+    Money CashDue() const { return financing + financingInterest + lendingInterest; }
+};
+
+/// Values an account.
+Funds FundsOf(const Account& account);
+/// What an account can freeze for a new order.
+Money PowerOf(const Account& account, Business business);
+
+}  // namespace tt::practice

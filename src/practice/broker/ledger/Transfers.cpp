@@ -1,0 +1,190 @@
+// The orders that never meet a book: ETF creation and redemption, exercise, locks and direct repayments.
+
+#include "base/Format.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
+#include "practice/broker/ledger/Ledger.h"
+#include "practice/broker/ledger/Settlement.h"
+#include "practice/broker/ledger/Terms.h"
+
+#include <algorithm>
+
+namespace tt::practice {
+namespace {
+
+Quantity FreeShares(const Account& account, const SecurityId& id)
+{
+    const Position* position = account.Find(id);
+    return position ? position->Free() : 0;
+}
+
+/// Today's purchases go first, which leaves the sellable shares sellable.
+Money HandOver(Account& account, const SecurityId& id, Quantity quantity)
+{
+    Position& position = *account.Find(id);
+    position.boughtToday = std::max<Quantity>(0, position.boughtToday - quantity);
+    return TakeFrom(account, id, Leg::Long, quantity);
+}
+
+/// The movement of one security in a creation or redemption.
+Deal Movement(const Order& order, const Book& book, Quantity quantity)
+{
+    Deal deal{.order = order, .quantity = quantity, .price = book.last};
+    deal.order.instrument = book.instrument;
+    deal.amount = ValueOf(book.instrument, quantity, book.last);
+    return deal;
+}
+
+}  // namespace
+
+Status Ledger::Transfer(Account& account, Order& order)
+{
+    if (order.business == Business::Repay)
+        return Repay(account, order);
+    if (order.quantity <= 0)
+        return Failure{"委托数量必须大于0"};
+    switch (order.business) {
+    case Business::Exercise: return Exercise(account, order);
+    case Business::Lock:
+    case Business::Unlock: return LockCover(order);
+    case Business::Return: return Return(account, order);
+    default: return Exchange(account, order);
+    }
+}
+
+Status Ledger::Exchange(Account& account, Order& order)
+{
+    const auto basket = m_books.Basket(order.instrument.id);
+    const auto fund = basket ? m_books.Find(basket->fund) : std::nullopt;
+    if (!fund || basket->unit <= 0)
+        return Failure{"没有该ETF的申购赎回清单"};
+    if (order.quantity % basket->unit != 0)
+        return Failure{Format("委托数量须为%d的整数倍", basket->unit)};
+    order.instrument = fund->instrument;
+    Status done =
+        order.business == Business::Create ? Create(account, order, *basket) : Redeem(account, order, *basket);
+    if (done)
+        order.amount = account.deals.back().amount;
+    return done;
+}
+
+Status Ledger::Create(Account& account, const Order& order, const EtfBasket& basket)
+{
+    const Quantity units = order.quantity / basket.unit;
+    Money cash = Portion(basket.cash, units, 1);
+    std::vector<Deal> deliveries;
+    for (const auto& component : basket.components) {
+        const auto book = m_books.Find(component.id);
+        const Quantity due = component.quantity * units;
+        const Quantity held = std::min(due, FreeShares(account, component.id));
+        if (!book || (held < due && !component.cashAllowed))
+            return Failure{Format("成份股%s数量不足", component.id.code)};
+        cash += ValueOf(book->instrument, due - held, book->last);
+        if (held > 0)
+            deliveries.push_back(Movement(order, *book, held));
+    }
+    if (cash > FundsOf(account).available)
+        return Failure{Format("可用资金不足，需要%.2f元", ToYuan(cash))};
+
+    Money cost = cash;
+    for (const Deal& delivery : deliveries)
+        Record(account, delivery,
+               [&](const Deal& deal) { cost += HandOver(account, deal.order.instrument.id, deal.quantity); });
+    Record(account, Movement(order, m_books.Find(basket.fund).value_or(Book{order.instrument}), order.quantity),
+           [&](const Deal& deal) {
+               account.cash -= cash;
+               AddTo(account, order.instrument, Leg::Long, deal.quantity, cost, deal.price);
+           });
+    return {};
+}
+
+Status Ledger::Redeem(Account& account, const Order& order, const EtfBasket& basket)
+{
+    const Quantity units = order.quantity / basket.unit;
+    const Money cash = Portion(basket.cash, units, 1);
+    if (order.quantity > FreeShares(account, basket.fund))
+        return Failure{"可赎回份额不足"};
+    if (-cash > FundsOf(account).available)
+        return Failure{Format("可用资金不足，需要%.2f元", ToYuan(-cash))};
+    std::vector<Deal> receipts;
+    for (const auto& component : basket.components) {
+        const auto book = m_books.Find(component.id);
+        if (!book)
+            return Failure{Format("成份股%s没有行情", component.id.code)};
+        receipts.push_back(Movement(order, *book, component.quantity * units));
+    }
+
+    for (const Deal& receipt : receipts) {
+        Record(account, receipt, [&](const Deal& deal) {
+            AddTo(account, deal.order.instrument, Leg::Long, deal.quantity, deal.amount, deal.price);
+        });
+    }
+    Record(account, Movement(order, m_books.Find(basket.fund).value_or(Book{order.instrument}), order.quantity),
+           [&](const Deal& deal) {
+               account.cash += cash;
+               HandOver(account, basket.fund, deal.quantity);
+           });
+    return {};
+}
+
+Status Ledger::Exercise(Account& account, Order& order)
+{
+    const Instrument& option = order.instrument;
+    if (option.kind != InstrumentKind::Option || order.quantity > QuantityLimit(account, order))
+        return Failure{"可行权数量不足"};
+    if (m_now.date < option.firstExercise)
+        return Failure{Format("未到行权日(%d)", option.firstExercise)};
+    const auto underlying = m_books.Find({option.id.market, option.underlying});
+    if (!underlying)
+        return Failure{"标的证券没有行情"};
+    const Money gain = option.call ? underlying->last - option.strike : option.strike - underlying->last;
+    if (gain <= 0)
+        return Failure{"虚值合约不能行权"};
+
+    // Settled in cash: as a sale at the option's intrinsic value.
+    order.amount = ValueOf(option, order.quantity, gain);
+    order.fee = FeeOf(order, order.quantity, order.amount);
+    Record(account,
+           {.order = order, .quantity = order.quantity, .price = gain, .amount = order.amount, .fee = order.fee},
+           [&](const Deal& deal) { Settle(account, deal); });
+    return {};
+}
+
+Status Ledger::LockCover(const Order& order)
+{
+    Account& stocks = OfType(ACCT_TYPE_STOCK);
+    const SecurityId& id = order.instrument.id;
+    const bool locks = order.business == Business::Lock;
+    if (order.quantity > (locks ? FreeShares(stocks, id) : UnusedCover(id)))
+        return Failure{locks ? "可锁定数量不足" : "可解锁数量不足"};
+    stocks.Find(id)->locked += locks ? order.quantity : -order.quantity;
+    stocks.changed = true;
+    return {};
+}
+
+Status Ledger::Repay(Account& account, Order& order)
+{
+    const Money amount = std::exchange(order.price, 0);
+    const Funds funds = FundsOf(account);
+    if (amount <= 0)
+        return Failure{"还款金额必须大于0"};
+    if (amount > funds.CashDue())
+        return Failure{Format("还款金额超过需还款额%.2f元", ToYuan(funds.CashDue()))};
+    if (amount > funds.available)
+        return Failure{"可用资金不足"};
+    order.amount = amount;
+    Record(account, {.order = order, .amount = amount}, [&](const Deal&) { RepayDebts(account, amount); });
+    return {};
+}
+
+Status Ledger::Return(Account& account, const Order& order)
+{
+    if (const Quantity limit = QuantityLimit(account, order).value_or(0); order.quantity > limit)
+        return Failure{Format("可还数量不足，最多可还%d", limit)};
+    Record(account, {.order = order, .quantity = order.quantity}, [&](const Deal&) {
+        HandOver(account, order.instrument.id, order.quantity);
+        ReturnSecurities(account, order.instrument.id, order.quantity);
+    });
+    return {};
+}
+
+}  // namespace tt::practice

@@ -1,0 +1,109 @@
+#include "trading/core/accounts/AccountBuilder.h"
+
+#include "frameworkapi/tradechannel/TradeChannel.h"
+
+namespace tt::trading {
+namespace {
+
+constexpr char kAcctKindStock = '0';
+constexpr char kAcctKindCredit = '1';
+
+bool BelongsTo(const tagAns_Fun1020_Ext& row, const ACCTLINKINFO& link)
+{
+    if (row.nLinkId != link.nLinkId)
+        return false;
+    switch (link.nAcctType) {
+    case ACCT_TYPE_STOCK: return row.cAcctClass == ACCT_CLASS_STOCK || row.cAcctClass == ACCT_CLASS_STOCK2;
+    case ACCT_TYPE_CREDIT: return row.cAcctClass == ACCT_CLASS_CREDIT;
+    case ACCT_TYPE_OPTION: return row.cAcctClass == ACCT_CLASS_OPTION;
+    default: return true;
+    }
+}
+
+std::string_view HolderMarketText(int market)
+{
+    switch (market) {
+    case TRADE_MARKET_SZ:
+    case TRADE_MARKET_TRANSFER: return "SZ";
+    case TRADE_MARKET_SH: return "SH";
+    case TRADE_MARKET_FUTURES: return "CF";
+    default: return {};
+    }
+}
+
+void PutPreferredHoldersFirst(ACCTINFO& account)
+{
+    const auto preferred =
+        tradechannel::ReadLinkRows<HOLDERPRIORITYROW>(TRADECTRL_READ_PREFERRED_HOLDERS, account.nLinkId);
+    std::stable_partition(account.holders, account.holders + account.nHolderCount, [&](const tagFun_Block_Ext& entry) {
+        return std::ranges::any_of(preferred, [&](const auto& row) { return row.szHolderAcct == entry.szHolderAcct; });
+    });
+}
+
+}  // namespace
+
+std::optional<ACCTINFO> BuildAccount(const ACCTLINKINFO& link, std::span<const tagAns_Fun1002_0> accountRows,
+                                     std::span<const tagAns_Fun1020_Ext> holderRows)
+{
+    if (accountRows.empty())
+        return std::nullopt;
+    const tagAns_Fun1002_0& first = accountRows.front();
+    const TRADELINKINFO info = tradechannel::GetLinkInfo(link.nLinkId);
+    ACCTINFO account{.linkSettings = info.linkSettings,
+                     .szLinkText = info.szLinkText,
+                     .nLinkValue = info.nLinkValue,
+                     .nAcctType = link.nAcctType,
+                     .cSpare = 0,
+                     .nLinkId = link.nLinkId,
+                     .szAcctCode = first.szAcctCode,
+                     .szHolderName = first.szHolderName,
+                     .szAcctText2 = first.szAcctText2,
+                     .cAcctKind = link.nAcctType == ACCT_TYPE_STOCK    ? kAcctKindStock
+                                  : link.nAcctType == ACCT_TYPE_CREDIT ? kAcctKindCredit
+                                                                       : first.cAcctKind,
+                     .nGroup = 0,
+                     .nLinkParam = info.nLinkParam};
+
+    for (const tagAns_Fun1020_Ext& row : holderRows) {
+        if (!BelongsTo(row, link) || account.nHolderCount == std::ssize(account.holders))
+            continue;
+        account.holders[account.nHolderCount++] = {.acct = row.acct,
+                                                   .szHolderAcct = row.szHolderAcct,
+                                                   .cMarket = row.cMarket,
+                                                   .szMarketText = HolderMarketText(row.cMarket),
+                                                   .szHolderExt = row.szHolderExt,
+                                                   .szAcctCode = first.szAcctCode,
+                                                   .cHolderFlag = row.cHolderFlag};
+        account.szAcctNo = row.acct.szFundAcct;
+    }
+    if (account.nHolderCount == 0)
+        return std::nullopt;
+    if (link.nAcctType == ACCT_TYPE_STOCK)
+        PutPreferredHoldersFirst(account);
+    return account;
+}
+
+int LogInSaved(const ACCTINFO& saved)
+{
+    const TRADELINKINFO loginRecord{.bSavedLogin = 1,
+                                    .nLinkParam = saved.nLinkParam,
+                                    .linkSettings = saved.linkSettings,
+                                    .szLinkText = saved.szLinkText,
+                                    .nLinkValue = saved.nLinkValue,
+                                    .szAcctNo = saved.szAcctNo,
+                                    .szLoginText = saved.szLoginText,
+                                    .szPassword = saved.holders[0].acct.szPassword};
+    const int link = tradechannel::Send(TRADECTRL_LOGIN_SAVED, &loginRecord);
+    return link > 0 ? link : -1;
+}
+
+void RenewSession(ACCTINFO& account)
+{
+    const auto rows = tradechannel::ReadAccounts(account.nLinkId);
+    if (rows.empty())
+        return;
+    for (tagFun_Block_Ext& entry : std::span(account.holders, Holders(account).size()))
+        entry.acct.session = rows.front().session;
+}
+
+}  // namespace tt::trading
