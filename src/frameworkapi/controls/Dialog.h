@@ -1,0 +1,105 @@
+#pragma once
+
+#include "frameworkapi/controls/Form.h"
+
+namespace tt {
+
+/// A dialog: a form over a row of buttons, "确定" and "取消" unless changed. Enter presses the first,
+/// Escape the second. Cancelling puts the bound variables back as they were.
+///
+///     CVQDialog dialog("新建分类", [&](Form& form) { form.Row("名称:").Edit(&name, 31); });
+///     if (dialog.DoModal(this) == IDOK) ...
+class TT_API CVQDialog : public FormWnd {
+public:
+    /// `describe`, if given, stands in for `OnInitDialog`.
+    explicit CVQDialog(std::string caption, std::function<void(Form&)> describe = {});
+    ~CVQDialog() override;
+
+    /// Shows the dialog over `owner` until it ends, and returns what `EndDialog` was given.
+    int DoModal(CWnd* owner = nullptr);
+    /// Shows the dialog beside the other windows, or brings it to the front.
+    void ShowModeless(CWnd* owner = nullptr);
+    /// Closes the dialog.
+    void EndDialog(int result);
+    /// Does what "确定" does.
+    void Accept();
+    /// Does what "取消" does.
+    void Reject();
+
+    /// Renames the two buttons; an empty text leaves one out. Call it before or in `OnInitDialog`.
+    void SetButtons(std::string ok, std::string cancel);
+    /// Adds a button at their left. Call it before or in `OnInitDialog`.
+    void AddButton(std::string text, std::function<void()> pressed, std::function<bool()> enabledIf = {});
+
+    /// For a dialog that is used without deriving from it: false keeps it open after "确定".
+    std::function<bool()> onValidate;
+
+protected:
+    /// "确定" was pressed; false keeps the dialog open.
+    virtual bool OnOK();
+    /// The dialog is being cancelled; false keeps it open.
+    virtual bool OnCancel();
+    /// Adds the buttons to the last row.
+    virtual void OnInitButtons(FormRow& row);
+    /// Enter was pressed outside a button; `Accept` unless overridden.
+    virtual void OnEnter();
+
+    void Compose(Form& form) override;
+    bool PreTranslateMessage(MSG& message) override;
+    void OnClose() override;
+
+private:
+    struct ExtraButton {
+        std::string text;
+        std::function<void()> pressed;
+        std::function<bool()> enabledIf;
+    };
+    bool Open(CWnd* owner);
+
+    std::string m_caption;
+    std::string m_okText = "确定";
+    std::string m_cancelText = "取消";
+    std::vector<ExtraButton> m_extraButtons;
+    bool m_modal = false;
+};
+
+/// Windows of the caller as the pages of a dialog: under tabs, or one after another as a wizard.
+/// The pages edit the caller's working copy; `onApply` takes it over.
+class TT_API CVQPropertySheet : public CVQDialog {
+public:
+    enum class Mode { Tabs, Wizard };
+    explicit CVQPropertySheet(std::string caption, Mode mode = Mode::Tabs, CSize pageSize = {520, 320});
+
+    /// Adds a page before the sheet is shown. The sheet creates its window and destroys it on closing.
+    void AddPage(CWnd& page, std::string caption, std::string description = {});
+    /// Turns to a page.
+    void SetActivePage(int page);
+    /// The page in front.
+    int GetActivePage() const;
+
+    /// Runs for "确定", "完成" and "应用"; the last is offered when this is set.
+    std::function<void()> onApply;
+    /// Runs once the pages' windows exist.
+    std::function<void()> onPagesCreated;
+
+protected:
+    void OnInitDialog(Form& form) override;
+    void OnInitButtons(FormRow& row) override;
+    bool OnOK() override;
+    void OnEnter() override;
+
+private:
+    struct Page {
+        CWnd* window;
+        std::string caption;
+        std::string description;
+    };
+    bool IsOnLastPage() const;
+
+    std::vector<Page> m_pages;
+    Mode m_mode;
+    CSize m_pageSize;
+    int m_active = 0;
+};
+
+}  // namespace tt
