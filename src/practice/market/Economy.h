@@ -1,0 +1,79 @@
+#pragma once
+
+#include "practice/market/Security.h"
+
+#include <vector>
+
+namespace tt::practice {
+
+/// The moves that securities share, for every trading day of the history.
+class Economy {
+public:
+    /// Points of a day's shared path, the open and the close included.
+    static constexpr int PathPoints = 241;
+
+    /// One day's shared moves, as fractions.
+    struct Day {
+        double change = 0;    ///< close to close
+        double gap = 0;       ///< the part of the change that comes before the open
+        double level = 1;     ///< how dear the market is against its usual level
+        double activity = 1;  ///< volume against that of a usual day
+    };
+
+    Economy(const Dice& dice, int lastDate);
+
+    /// The trading dates, oldest first; the last is today.
+    std::span<const int> Dates() const { return m_dates; }
+    /// The whole market's moves.
+    const Day& On(int day) const { return m_days[day]; }
+    /// An industry's change on top of the market's.
+    std::span<const float> IndustryChanges(int industry) const { return m_industryChanges[industry]; }
+    /// How far the market strays from the straight line between its open and its close.
+    std::span<const float, PathPoints> Path(int day) const
+    {
+        return std::span(m_paths).subspan(static_cast<std::size_t>(day) * PathPoints).first<PathPoints>();
+    }
+
+private:
+    void AddPath(Dice dice);
+
+    std::vector<int> m_dates;
+    std::vector<Day> m_days;
+    std::vector<std::vector<float>> m_industryChanges;
+    std::vector<float> m_paths;
+};
+
+/// Walks a stock, fund or bond from its listing through the trading days.
+class DailyWalk {
+public:
+    DailyWalk(const Security& security, const Economy& economy);
+
+    /// Moves on one day; false after today.
+    bool Next();
+    /// The day reached.
+    const DayPlan& Plan() const { return m_plan; }
+    /// What has been distributed up to the day reached.
+    const std::vector<Distribution>& Distributions() const { return m_distributions; }
+
+private:
+    void Distribute(int date);
+    double OwnChange();
+
+    const Security& m_security;
+    const Economy& m_economy;
+    Dice m_dice;
+    DayPlan m_plan;
+    double m_anchor;
+    double m_interest = 1;
+    int m_suspendedDays = 0;
+    int m_nextDistribution = 0;
+    std::vector<Distribution> m_distributions;
+};
+
+/// The price of an ETF, future or option when its underlying stands at a price on a date.
+double FairPrice(const Security& derived, double underlying, int date);
+
+/// The day of an ETF, future or option, from its underlying's day and its own last close (0 for none).
+DayPlan DerivePlan(const Security& derived, const DayPlan& underlying, Price previousClose, int date);
+
+}  // namespace tt::practice

@@ -1,0 +1,489 @@
+#include "practice/market/Listing.h"
+
+#include "base/Calendar.h"
+#include "base/Format.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace tt::practice {
+
+namespace {
+
+using enum Exchange;
+
+struct IndustryRow {
+    std::string_view name;
+    std::string_view indexCode;
+    std::string_view indexName;
+    std::string_view nameEndings;  // two characters each
+};
+
+constexpr IndustryRow IndustryRows[] = {
+    {"农林牧渔", "399110", "农林指数", "农业种业牧业渔业"},   {"采掘", "399120", "采掘指数", "矿业煤业能源资源"},
+    {"食品饮料", "399131", "食品指数", "食品酒业乳业糖业"},   {"纺织服装", "399132", "纺织指数", "纺织服饰家纺丝绸"},
+    {"木材家具", "399133", "木材指数", "家居木业"},           {"造纸印刷", "399134", "造纸指数", "纸业包装印务"},
+    {"石油化工", "399135", "石化指数", "化工石化新材化纤"},   {"电子", "399136", "电子指数", "电子光电微电精密"},
+    {"金属非金属", "399137", "金属指数", "钢铁铝业铜业建材"}, {"机械设备", "399138", "机械指数", "机械重工电气汽车"},
+    {"医药生物", "399139", "医药指数", "药业医药生物医疗"},   {"水电煤气", "399140", "水电指数", "电力水务燃气热电"},
+    {"建筑", "399150", "建筑指数", "建设路桥建工园林"},       {"交通运输", "399160", "运输指数", "物流港务航运高速"},
+    {"信息技术", "399170", "ＩＴ指数", "科技软件信息通信"},   {"批发零售", "399180", "批零指数", "百货商贸商业"},
+    {"金融保险", "399190", "金融指数", "银行证券信托保险"},   {"房地产", "399200", "地产指数", "地产置业城建"},
+    {"社会服务", "399210", "服务指数", "旅游环保酒店教育"},   {"传播文化", "399220", "传播指数", "传媒影视出版文化"},
+    {"综合", "399230", "综企指数", "控股实业集团发展"},
+};
+constexpr int Food = 2, Medicine = 10, Utilities = 11, Transport = 13, Retail = 15, Property = 17, Mixed = 20;
+
+constexpr std::string_view RegionNames[] = {"北京", "上海", "深圳", "广东", "浙江", "江苏", "山东", "福建",
+                                            "四川", "湖北", "湖南", "安徽", "河南", "河北", "辽宁", "天津",
+                                            "重庆", "陕西", "江西", "吉林", "云南", "新疆"};
+
+constexpr std::string_view FirstCharacters =
+    "澜岳枫栩晟琪珩沐昊瀚骏霖芮宸璟朗峻翎泓熙锦岚铭润景嘉启卓睿禾辰煜松柏鹤砚舟穗屹沛";
+constexpr std::string_view SecondCharacters =
+    "川源泽峰宇瑞达盛邦恒越航晖岭湾丰隆驰拓融桥谷洲原林海帆石光远弘庭衡川溪野渡坤凌安";
+constexpr std::size_t CharacterBytes = 2;
+
+std::string_view Pick(Dice& dice, std::string_view text, std::size_t characters)
+{
+    const std::size_t bytes = characters * CharacterBytes;
+    return text.substr(dice.Below(static_cast<int>(text.size() / bytes)) * bytes, bytes);
+}
+
+double Spread(Dice& dice, double median, double deviation)
+{
+    return median * std::exp(deviation * dice.Bell());
+}
+
+Security NewSecurity(const Dice& market, Exchange exchange, Kind kind, std::string code, std::string name = {})
+{
+    Security security;
+    security.dice = market.For(static_cast<std::uint64_t>(exchange)).For(code);
+    security.code = std::move(code);
+    security.name = std::move(name);
+    security.exchange = exchange;
+    security.kind = kind;
+    return security;
+}
+
+void SetDecimals(Security& security, int decimals)
+{
+    security.decimals = decimals;
+    security.tick = static_cast<Price>(std::lround(std::pow(10, 4 - decimals)));
+}
+
+/// A run of consecutive codes of one kind.
+struct Board {
+    Exchange exchange;
+    Kind kind;
+    int firstCode;
+    int count;
+};
+
+class Lister {
+public:
+    explicit Lister(const Dice& dice) : m_dice(dice) {}
+
+    void AddBoard(const Board& board, std::vector<Security>& out)
+    {
+        for (int n = 0; n < board.count; ++n) {
+            const int number = board.firstCode + n;
+            Security security =
+                NewSecurity(m_dice, board.exchange, board.kind,
+                            board.exchange == HongKong ? Format("%05d", number) : Format("%06d", number));
+            Dice dice = security.dice.For("traits");
+            if (security.IsStock())
+                MakeCompany(security, dice, n);
+            else if (board.kind < Kind::GovernmentBond)
+                MakeFund(security, dice);
+            else
+                MakeBond(security, dice, n);
+            out.push_back(std::move(security));
+        }
+    }
+
+private:
+    std::string NewName(Dice& dice, std::string_view endings)
+    {
+        for (;;) {
+            std::string name{Pick(dice, FirstCharacters, 1)};
+            name.append(Pick(dice, SecondCharacters, 1)).append(Pick(dice, endings, 2));
+            if (m_names.insert(name).second)
+                return name;
+        }
+    }
+
+    void MakeCompany(Security& stock, Dice& dice, int placeOnBoard)
+    {
+        stock.industry = dice.Below(std::size(IndustryRows));
+        stock.region = dice.Below(std::size(RegionNames));
+        stock.name = NewName(dice, IndustryRows[stock.industry].nameEndings);
+
+        // The first codes of the main boards are the ones people try first: make them the large caps.
+        const bool blueChip = stock.kind == Kind::MainBoard && placeOnBoard < 40;
+        const double value = Spread(dice,
+                                    blueChip                        ? 1.2e11
+                                    : stock.kind == Kind::MainBoard ? 9e9
+                                                                    : 5e9,
+                                    blueChip ? 0.5 : 0.8);
+        stock.anchor = std::max(4.0, Spread(dice, 15, 0.6));
+        stock.shares = std::llround(value / stock.anchor / 1e4) * 10000;
+        stock.floatPart = dice.Between(0.45, 1);
+        stock.beta = dice.Between(0.7, 1.3);
+        stock.volatility = dice.Between(0.012, 0.022) * (blueChip ? 0.65 : 1);
+        stock.turnover = Spread(dice, blueChip ? 0.008 : 0.02, 0.4);
+        stock.longestPause = blueChip ? 2 : 3 + dice.Below(5);
+        if (!blueChip && dice.Chance(0.08))
+            stock.firstDay = dice.Below(2000);
+
+        if (stock.kind == Kind::BShare) {
+            stock.name.replace(3 * CharacterBytes, CharacterBytes, "Ｂ");
+            if (stock.exchange == Shanghai)
+                SetDecimals(stock, 3);
+        } else if (stock.exchange == HongKong) {
+            SetDecimals(stock, 3);
+            stock.tick = stock.anchor < 10 ? 100 : stock.anchor < 20 ? 200 : 500;
+            stock.lot = 500;
+            stock.limit = 0;
+        }
+    }
+
+    void MakeFund(Security& fund, Dice& dice)
+    {
+        fund.name = NewName(dice, "成长价值优选红利稳健");
+        SetDecimals(fund, 3);
+        fund.anchor = dice.Between(0.8, 2);
+        fund.shares = 1'000'000'000;
+        fund.beta = dice.Between(0.5, 0.9);
+        fund.volatility = 0.004;
+        fund.turnover = 0.005;
+        fund.longestPause = 20;
+    }
+
+    void MakeBond(Security& bond, Dice& dice, int placeOnBoard)
+    {
+        const bool convertible = bond.kind == Kind::ConvertibleBond;
+        bond.name = bond.kind == Kind::GovernmentBond
+                        ? Format("国债%02d%02d", 15 - static_cast<int>(bond.exchange), placeOnBoard + 1)
+                        : NewName(dice, convertible ? "转债" : "企债");
+        SetDecimals(bond, 3);
+        bond.lot = bond.exchange == Shenzhen ? 10 : 1;
+        bond.limit = 0;
+        bond.anchor = convertible ? dice.Between(105, 135) : dice.Between(98, 103);
+        bond.shares = 20'000'000;
+        bond.beta = convertible ? 0.4 : 0;
+        bond.volatility = convertible ? 0.006 : 0.0006;
+        bond.turnover = 0.005;
+        bond.longestPause = convertible ? 10 : 60;
+    }
+
+    Dice m_dice;
+    std::set<std::string> m_names;
+};
+
+std::vector<Board> Boards(int stockCount)
+{
+    const int small = stockCount * 22 / 100;
+    const int shenzhenMain = stockCount * 12 / 100;
+    const int few = std::clamp(stockCount / 250, 2, 20);
+    return {
+        {Shenzhen, Kind::MainBoard, 1, shenzhenMain},
+        {Shenzhen, Kind::SmallBoard, 2001, small},
+        {Shenzhen, Kind::GrowthBoard, 300001, small},
+        {Shanghai, Kind::MainBoard, 600000, stockCount - shenzhenMain - 2 * small},
+        {Shenzhen, Kind::BShare, 200001, few},
+        {Shanghai, Kind::BShare, 900901, few},
+        {HongKong, Kind::MainBoard, 1, few},
+        {Shenzhen, Kind::ClosedFund, 184601, few},
+        {Shenzhen, Kind::ListedFund, 160101, few},
+        {Shanghai, Kind::ClosedFund, 500001, few},
+        {Shenzhen, Kind::GovernmentBond, 101501, few},
+        {Shenzhen, Kind::CorporateBond, 112001, few},
+        {Shenzhen, Kind::ConvertibleBond, 128001, few},
+        {Shanghai, Kind::GovernmentBond, 19401, few},
+        {Shanghai, Kind::CorporateBond, 122001, few},
+        {Shanghai, Kind::ConvertibleBond, 113001, few},
+    };
+}
+
+void RankBySize(std::span<Security> securities)
+{
+    std::vector<Security*> stocks;
+    for (Security& security : securities)
+        if (security.IsAShare())
+            stocks.push_back(&security);
+    std::ranges::stable_sort(stocks, std::greater{},
+                             [](const Security* s) { return s->anchor * static_cast<double>(s->shares); });
+    std::map<Exchange, int> ranked;
+    for (int rank = 0; Security * stock : stocks) {
+        stock->sizeRank = rank++;
+        stock->exchangeRank = ranked[stock->exchange]++;
+    }
+}
+
+using Membership = std::function<bool(const Security&)>;
+
+struct IndexRow {
+    Exchange exchange;
+    std::string_view code;
+    std::string_view name;
+    double firstLevel;
+    Membership holds;
+};
+
+Membership AllStocks(Exchange exchange)
+{
+    return [=](const Security& s) { return s.exchange == exchange && s.IsStock(); };
+}
+
+Membership Largest(Exchange exchange, int count = 1'000'000)
+{
+    return [=](const Security& s) { return s.exchange == exchange && s.IsAShare() && s.exchangeRank < count; };
+}
+
+Membership Ranked(int from, int to)
+{
+    return [=](const Security& s) { return s.sizeRank >= from && s.sizeRank < to; };
+}
+
+Membership OfKinds(Exchange exchange, Kind first, Kind last)
+{
+    return [=](const Security& s) { return s.exchange == exchange && s.kind >= first && s.kind <= last; };
+}
+
+Membership OfKind(Exchange exchange, Kind kind)
+{
+    return OfKinds(exchange, kind, kind);
+}
+
+Membership InIndustries(Exchange exchange, int first, int last)
+{
+    return [=](const Security& s) {
+        return s.exchange == exchange && s.IsAShare() && s.industry >= first && s.industry <= last;
+    };
+}
+
+std::vector<IndexRow> IndexRows(int stockCount)
+{
+    const int midCapsFrom = std::min(300, stockCount / 2);
+    std::vector<IndexRow> rows = {
+        {Shanghai, "999999", "上证指数", 3200, AllStocks(Shanghai)},
+        {Shanghai, "999998", "上证Ａ股", 3350, Largest(Shanghai)},
+        {Shanghai, "999997", "上证Ｂ股", 300, OfKind(Shanghai, Kind::BShare)},
+        {Shanghai, "999996", "工业指数", 2700, InIndustries(Shanghai, Food, Medicine)},
+        {Shanghai, "999995", "商业指数", 3100, InIndustries(Shanghai, Retail, Retail)},
+        {Shanghai, "999994", "地产指数", 5200, InIndustries(Shanghai, Property, Property)},
+        {Shanghai, "999993", "公用指数", 5000, InIndustries(Shanghai, Utilities, Transport)},
+        {Shanghai, "999992", "综合事业", 2800, InIndustries(Shanghai, Mixed, Mixed)},
+        {Shanghai, "999991", "上证180", 8200, Largest(Shanghai, 180)},
+        {Shanghai, "999990", "基金指数", 6200, OfKind(Shanghai, Kind::ClosedFund)},
+        {Shanghai, "999989", "国债指数", 160, OfKind(Shanghai, Kind::GovernmentBond)},
+        {Shanghai, "999988", "企债指数", 210, OfKind(Shanghai, Kind::CorporateBond)},
+        {Shanghai, "999987", "上证５０", 2700, Largest(Shanghai, 50)},
+        {Shanghai, "999986", "红利指数", 2900, Largest(Shanghai, 100)},
+        {Shanghai, "000300", "沪深300", 3800, Ranked(0, 300)},
+        {Shanghai, "990905", "中证500", 5800, Ranked(midCapsFrom, midCapsFrom + 500)},
+        {Shenzhen, "399001", "深证成指", 10500, Largest(Shenzhen, 500)},
+        {Shenzhen, "399002", "成份Ａ指", 12500, Largest(Shenzhen, 40)},
+        {Shenzhen, "399003", "成份Ｂ指", 6500, OfKind(Shenzhen, Kind::BShare)},
+        {Shenzhen, "399004", "深证100", 5200, Largest(Shenzhen, 100)},
+        {Shenzhen, "399005", "中小板指", 6800, OfKind(Shenzhen, Kind::SmallBoard)},
+        {Shenzhen, "399006", "创业板指", 2100, OfKind(Shenzhen, Kind::GrowthBoard)},
+        {Shenzhen, "399100", "新指数", 8500, Largest(Shenzhen)},
+        {Shenzhen, "399101", "中小板综", 11000, OfKind(Shenzhen, Kind::SmallBoard)},
+        {Shenzhen, "399106", "深证综指", 1950, AllStocks(Shenzhen)},
+        {Shenzhen, "399107", "深证Ａ指", 2050, Largest(Shenzhen)},
+        {Shenzhen, "399108", "深证Ｂ指", 1100, OfKind(Shenzhen, Kind::BShare)},
+        {Shenzhen, "399130", "制造指数", 2200, InIndustries(Shenzhen, Food, Medicine)},
+        {Shenzhen, "399300", "沪深300", 3800, Ranked(0, 300)},
+        {Shenzhen, "399305", "基金指数", 6400, OfKinds(Shenzhen, Kind::ClosedFund, Kind::ListedFund)},
+        {HongKong, "HSI", "恒生指数", 22000, AllStocks(HongKong)},
+    };
+    for (int n = 0; const IndustryRow& industry : IndustryRows) {
+        rows.push_back({Shenzhen, industry.indexCode, industry.indexName, 1500, InIndustries(Shenzhen, n, n)});
+        ++n;
+    }
+    return rows;
+}
+
+/// Lists the indexes that have members, and marks those members.
+std::vector<Security> ListIndexes(const Dice& dice, std::span<Security> members, int stockCount)
+{
+    std::vector<Security> indexes;
+    for (const IndexRow& row : IndexRows(stockCount)) {
+        Security index = NewSecurity(dice, row.exchange, Kind::Index, std::string(row.code), std::string(row.name));
+        int count = 0;
+        double betas = 0;
+        for (Security& member : members) {
+            if (row.holds(member)) {
+                member.indexes |= std::uint64_t{1} << indexes.size();
+                betas += member.beta;
+                ++count;
+            }
+        }
+        if (count == 0)
+            continue;
+        index.limit = 0;
+        index.anchor = row.firstLevel;
+        index.beta = betas / count;
+        index.volatility = 0.003 * index.beta;
+        indexes.push_back(std::move(index));
+    }
+    return indexes;
+}
+
+struct EtfRow {
+    Exchange exchange;
+    std::string_view code;
+    std::string_view name;
+    std::string_view indexCode;
+    double ratio;
+};
+
+constexpr EtfRow Etfs[] = {
+    {Shanghai, "510050", "50ETF", "999987", 0.001},   {Shanghai, "510180", "180ETF", "999991", 0.0004},
+    {Shanghai, "510300", "300ETF", "000300", 0.001},  {Shanghai, "510500", "500ETF", "990905", 0.001},
+    {Shanghai, "510880", "红利ETF", "999986", 0.001}, {Shenzhen, "159901", "深100ETF", "399004", 0.001},
+    {Shenzhen, "159902", "中小板", "399005", 0.0005}, {Shenzhen, "159915", "创业板", "399006", 0.001},
+    {Shenzhen, "159919", "300ETF", "399300", 0.001},
+};
+
+void AddEtfs(const Dice& dice, std::vector<Security>& securities)
+{
+    for (const EtfRow& row : Etfs) {
+        Security etf = NewSecurity(dice, row.exchange, Kind::Etf, std::string(row.code), std::string(row.name));
+        SetDecimals(etf, 3);
+        etf.underlying = FindCode(securities, row.exchange, row.indexCode);
+        etf.ratio = row.ratio;
+        etf.shares = 10'000'000'000;
+        etf.volatility = 0.003;
+        etf.turnover = 0.04;
+        etf.longestPause = 2;
+        securities.push_back(std::move(etf));
+    }
+}
+
+constexpr int Wednesday = 3, Friday = 5;
+
+struct ContractMonth {
+    int year;  // two digits
+    int month;
+    int expiry;
+    int firstDay;
+};
+
+/// This month, the next, and the two quarter months after them.
+std::vector<ContractMonth> ContractMonths(std::span<const int> dates, int ordinal, int dayOfWeek)
+{
+    std::vector<ContractMonth> listed;
+    for (int month = dates.back(); listed.size() < 4; month = AddMonths(month, 1)) {
+        const int expiry = ExpiryDate(month, ordinal, dayOfWeek);
+        const bool quarter = MonthOf(month) % 3 == 0;
+        if (expiry < dates.back() || (listed.size() >= 2 && !quarter))
+            continue;
+        const int opened = ExpiryDate(AddMonths(month, quarter ? -8 : -2), ordinal, dayOfWeek);
+        const auto first = std::min(std::ranges::upper_bound(dates, opened), dates.end() - 1);
+        listed.push_back({YearOf(month) % 100, MonthOf(month), expiry, static_cast<int>(first - dates.begin())});
+    }
+    return listed;
+}
+
+}  // namespace
+
+std::span<const std::string_view> Industries()
+{
+    static const auto names = [] {
+        std::vector<std::string_view> list;
+        for (const IndustryRow& row : IndustryRows)
+            list.push_back(row.name);
+        return list;
+    }();
+    return names;
+}
+
+std::span<const std::string_view> Regions()
+{
+    return RegionNames;
+}
+
+int FindCode(std::span<const Security> securities, Exchange exchange, std::string_view code)
+{
+    const auto found =
+        std::ranges::find_if(securities, [&](const Security& s) { return s.exchange == exchange && s.code == code; });
+    return found == securities.end() ? -1 : static_cast<int>(found - securities.begin());
+}
+
+std::vector<Security> ListSecurities(const Dice& dice, int stockCount)
+{
+    std::vector<Security> members;
+    Lister lister(dice);
+    for (const Board& board : Boards(stockCount))
+        lister.AddBoard(board, members);
+    RankBySize(members);
+
+    std::vector<Security> securities = ListIndexes(dice, members, stockCount);
+    std::ranges::move(members, std::back_inserter(securities));
+    AddEtfs(dice, securities);
+    return securities;
+}
+
+std::vector<Security> ListFutures(const Dice& dice, std::string_view prefix, int multiplier, std::span<const int> dates)
+{
+    std::vector<Security> futures;
+    for (const ContractMonth& month : ContractMonths(dates, 3, Friday)) {
+        const std::string code = Format("%s%02d%02d", prefix, month.year, month.month);
+        Security future = NewSecurity(dice, Futures, Kind::Future, code, code);
+        future.decimals = 1;
+        future.tick = Yuan / 5;
+        future.lot = 1;
+        future.firstDay = month.firstDay;
+        future.contract.expiry = month.expiry;
+        future.contract.multiplier = multiplier;
+        future.shares = 80'000;
+        future.volatility = 0.003;
+        future.turnover = 0.7;
+        future.longestPause = 2;
+        futures.push_back(std::move(future));
+    }
+    return futures;
+}
+
+std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price price, int series,
+                                  std::span<const int> dates)
+{
+    constexpr Price StrikeStep = Yuan / 10;
+    constexpr int StrikesEachSide = 4;
+    const int middle = std::max(price / StrikeStep, StrikesEachSide + 1);
+
+    std::vector<Security> options;
+    for (const ContractMonth& month : ContractMonths(dates, 4, Wednesday)) {
+        for (int step = middle - StrikesEachSide; step <= middle + StrikesEachSide; ++step) {
+            for (const bool call : {true, false}) {
+                // The code spells the terms, so a contract keeps it from day to day.
+                const int number =
+                    10'000'000 + ((month.year % 4 * 12 + month.month) * 2 + series) * 1000 + step * 2 + !call;
+                const int thousandths = step * StrikeStep / 10;
+                Security option =
+                    NewSecurity(dice, Shanghai, Kind::Option, std::to_string(number),
+                                Format("%s%s%d月%d", etf.name, call ? "购" : "沽", month.month, thousandths));
+                SetDecimals(option, 4);
+                option.lot = 1;
+                option.firstDay = month.firstDay;
+                option.contract = {
+                    Format("%s%c%02d%02dM%05d", etf.code, call ? 'C' : 'P', month.year, month.month, thousandths),
+                    month.expiry, 10000, step * StrikeStep, call};
+                option.shares = 30'000;
+                option.beta = call ? 10 : -10;
+                option.volatility = 0.03;
+                option.turnover = 0.5;
+                option.longestPause = 4;
+                options.push_back(std::move(option));
+            }
+        }
+    }
+    return options;
+}
+
+}  // namespace tt::practice

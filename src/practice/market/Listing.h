@@ -1,0 +1,24 @@
+#pragma once
+
+#include "practice/market/Security.h"
+
+#include <vector>
+
+namespace tt::practice {
+
+/// The indexes, then the stocks, funds and bonds, then the ETFs. They do not depend on the date.
+std::vector<Security> ListSecurities(const Dice& dice, int stockCount);
+
+/// The four index futures that trade on a date for an index ("IF", "IH" or "IC" is the prefix).
+std::vector<Security> ListFutures(const Dice& dice, std::string_view prefix, int multiplier,
+                                  std::span<const int> dates);
+
+/// The options that trade on a date on an ETF, at strikes around its price. The series keeps the
+/// codes of different ETFs apart.
+std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price price, int series,
+                                  std::span<const int> dates);
+
+/// The place of a code in a list, or -1.
+int FindCode(std::span<const Security> securities, Exchange exchange, std::string_view code);
+
+}  // namespace tt::practice

@@ -1,0 +1,277 @@
+#include "practice/market/Market.h"
+
+#include "practice/market/Listing.h"
+
+#include <bit>
+
+namespace tt::practice {
+
+namespace {
+
+/// Members' values on one day, weighted by their trading shares.
+struct DayTotals {
+    double previous = 0, open = 0, close = 0, volume = 0, amount = 0;
+
+    void operator+=(const DayTotals& other)
+    {
+        previous += other.previous;
+        open += other.open;
+        close += other.close;
+        volume += other.volume;
+        amount += other.amount;
+    }
+};
+
+/// What members' ticks changed in one slot.
+struct SlotChanges {
+    double value = 0, change = 0, amount = 0;
+    std::int64_t volume = 0;
+    int rising = 0, falling = 0;
+
+    void operator+=(const SlotChanges& other)
+    {
+        value += other.value;
+        change += other.change;
+        amount += other.amount;
+        volume += other.volume;
+        rising += other.rising;
+        falling += other.falling;
+    }
+};
+
+double Weight(const Security& member, const DayPlan& plan)
+{
+    return static_cast<double>(plan.shares) * member.floatPart;
+}
+
+template <class Sum>
+void AddToIndexes(std::uint64_t indexes, const std::vector<Sum>& group, std::vector<std::vector<Sum>>& sums)
+{
+    for (; indexes != 0; indexes &= indexes - 1) {
+        std::vector<Sum>& sum = sums[std::countr_zero(indexes)];
+        for (std::size_t n = 0; n < group.size(); ++n)
+            sum[n] += group[n];
+    }
+}
+
+/// Each day is linked to the one before, so that listings and distributions leave no jump.
+std::vector<DayPlan> ChainIndex(const Security& index, std::span<const DayTotals> days)
+{
+    std::vector<DayPlan> plans;
+    Price close = index.OnTick(index.anchor * Yuan);
+    for (const DayTotals& totals : days) {
+        DayPlan plan;
+        plan.day = static_cast<int>(plans.size());
+        plan.previousClose = plan.open = close;
+        if (totals.volume > 0) {
+            plan.open = index.OnTick(close * totals.open / totals.previous);
+            close = index.OnTick(close * totals.close / totals.previous);
+            plan.volume = static_cast<std::int64_t>(totals.volume);
+            plan.memberPrice = static_cast<Price>(totals.amount / totals.volume);
+        }
+        plan.close = close;
+        plans.push_back(plan);
+    }
+    return plans;
+}
+
+}  // namespace
+
+Market::Market(const MarketSettings& settings, int date)
+    : m_economy(Dice(settings.seed), LatestTradingDate(date)),
+      m_securities(ListSecurities(Dice(settings.seed), std::clamp(settings.stockCount, MarketSettings::FewestStocks,
+                                                                  MarketSettings::MostStocks)))
+{
+    // Only the ids of the indexes are referred to so far, and those come first.
+    std::erase_if(m_securities, [&](const Security& s) { return s.firstDay >= std::ssize(Dates()); });
+    const auto indexCount = std::ranges::count(m_securities, Kind::Index, &Security::kind);
+    m_indexPlans.resize(indexCount);
+    m_indexCourses.resize(indexCount);
+
+    const Groups groups = GroupMembers();
+    WalkDays(groups);
+    ListContracts(Dice(settings.seed));
+    TraceIndexes(groups);
+}
+
+// Members of the same indexes are summed once, then the sum goes to each of those indexes.
+Market::Groups Market::GroupMembers() const
+{
+    Groups groups;
+    for (int id = 0; id < std::ssize(m_securities); ++id)
+        if (m_securities[id].kind != Kind::Index && m_securities[id].underlying < 0)
+            groups[m_securities[id].indexes].push_back(id);
+    return groups;
+}
+
+void Market::WalkDays(const Groups& groups)
+{
+    m_today.resize(m_securities.size());
+    m_distributions.resize(m_securities.size());
+    std::vector totals(m_indexPlans.size(), std::vector<DayTotals>(Dates().size()));
+    for (const auto& [indexes, members] : groups) {
+        std::vector<DayTotals> group(Dates().size());
+        for (const int id : members) {
+            DailyWalk walk(m_securities[id], m_economy);
+            while (walk.Next()) {
+                const DayPlan& plan = walk.Plan();
+                const double weight = Weight(m_securities[id], plan);
+                const auto volume = static_cast<double>(plan.volume);
+                group[plan.day] +=
+                    {weight * plan.previousClose, weight * plan.open, weight * plan.close, volume, volume * plan.close};
+            }
+            m_today[id] = walk.Plan();
+            m_distributions[id] = walk.Distributions();
+        }
+        AddToIndexes(indexes, group, totals);
+    }
+    for (std::size_t index = 0; index < totals.size(); ++index) {
+        m_indexPlans[index] = ChainIndex(m_securities[index], totals[index]);
+        m_today[index] = m_indexPlans[index].back();
+    }
+}
+
+void Market::ListContracts(const Dice& dice)
+{
+    const auto add = [&](int underlying, std::vector<Security> contracts) {
+        for (Security& contract : contracts) {
+            contract.underlying = underlying;
+            m_securities.push_back(std::move(contract));
+        }
+    };
+    add(Find(Exchange::Shanghai, "000300"), ListFutures(dice, "IF", 300, Dates()));
+    add(Find(Exchange::Shanghai, "999987"), ListFutures(dice, "IH", 300, Dates()));
+    add(Find(Exchange::Shanghai, "990905"), ListFutures(dice, "IC", 200, Dates()));
+    for (int series = 0; const std::string_view code : {"510050", "510300"}) {
+        const int etf = Find(Exchange::Shanghai, code);
+        add(etf, ListOptions(dice, m_securities[etf], Plans(etf).back().previousClose, series++, Dates()));
+    }
+
+    m_today.resize(m_securities.size());
+    m_distributions.resize(m_securities.size());
+    for (int id = 0; id < std::ssize(m_securities); ++id)
+        if (m_securities[id].underlying >= 0)
+            m_today[id] = Plans(id).back();
+}
+
+void Market::TraceIndexes(const Groups& groups)
+{
+    const auto slotsOf = [&](std::size_t id) {
+        return static_cast<std::size_t>(m_securities[id].Hours().LastSlot()) + 1;
+    };
+    std::vector<std::vector<SlotChanges>> changes;
+    for (std::size_t index = 0; index < m_indexCourses.size(); ++index)
+        changes.emplace_back(slotsOf(index));
+
+    for (const auto& [indexes, members] : groups) {
+        if (indexes == 0)
+            continue;
+        std::vector<SlotChanges> group(slotsOf(members.front()));
+        for (const int id : members) {
+            const Price previous = m_today[id].previousClose;
+            const double weight = Weight(m_securities[id], m_today[id]);
+            const double perPrevious = 1.0 / previous;
+            Price last = previous;
+            for (Tape tape = OpenTape(id, m_today[id]); tape.HasTick();) {
+                const Tick& tick = tape.Next();
+                const Price move = tick.price - last;
+                group[tick.slot] += {weight * move,
+                                     move * perPrevious,
+                                     tick.amount,
+                                     tick.volume,
+                                     (tick.price > previous) - (last > previous),
+                                     (tick.price < previous) - (last < previous)};
+                last = tick.price;
+            }
+        }
+        AddToIndexes(indexes, group, changes);
+    }
+
+    for (int index = 0; index < std::ssize(changes); ++index) {
+        const std::vector<int> members = Members(index);
+        double base = 0;
+        for (const int id : members)
+            base += Weight(m_securities[id], m_today[id]) * m_today[id].previousClose;
+        const auto count = static_cast<int>(members.size());
+        SlotChanges sum;
+        for (const SlotChanges& slot : changes[index]) {
+            sum += slot;
+            const double level = m_today[index].previousClose * (1 + (count ? sum.value / base : 0));
+            m_indexCourses[index].push_back(
+                {level, slot.volume, slot.amount, sum.rising, sum.falling, count, sum.change / std::max(count, 1)});
+        }
+    }
+}
+
+int Market::Find(Exchange exchange, std::string_view code) const
+{
+    return FindCode(m_securities, exchange, code);
+}
+
+std::vector<int> Market::Members(int index) const
+{
+    std::vector<int> members;
+    for (int id = 0; id < std::ssize(m_securities); ++id)
+        if (m_securities[id].indexes >> index & 1)
+            members.push_back(id);
+    return members;
+}
+
+std::vector<DayPlan> Market::Plans(int id) const
+{
+    const Security& security = m_securities[id];
+    if (security.kind == Kind::Index)
+        return m_indexPlans[id];
+
+    std::vector<DayPlan> plans;
+    if (security.underlying < 0) {
+        for (DailyWalk walk(security, m_economy); walk.Next();)
+            plans.push_back(walk.Plan());
+        return plans;
+    }
+    for (const DayPlan& underlying : Plans(security.underlying))
+        if (underlying.day >= security.firstDay)
+            plans.push_back(
+                DerivePlan(security, underlying, plans.empty() ? 0 : plans.back().close, Dates()[underlying.day]));
+    return plans;
+}
+
+Tape Market::OpenTape(int id, const DayPlan& plan) const
+{
+    const Security& security = m_securities[id];
+    // Only today's indexes are traced through their members' ticks. A past day of an index, and of
+    // what follows it, runs from the members' open to their close along the shared path.
+    if (Dates()[plan.day] != Date() || (security.kind != Kind::Index && security.underlying < 0))
+        return {security, plan, m_economy};
+    if (security.kind != Kind::Option)
+        return {security, plan, m_economy, m_indexCourses[security.kind == Kind::Index ? id : security.underlying]};
+    const Security& etf = m_securities[security.underlying];
+    return {security, plan, m_economy, m_indexCourses[etf.underlying], etf.ratio};
+}
+
+Bar Market::DayBar(int id, const DayPlan& plan) const
+{
+    Bar bar{.date = Dates()[plan.day]};
+    for (Tape tape = OpenTape(id, plan); tape.HasTick();)
+        bar.Add(tape.Next());
+    return bar;
+}
+
+std::vector<Bar> Market::MinuteBars(int id, const DayPlan& plan, int minutes) const
+{
+    const TradingHours& hours = m_securities[id].Hours();
+    const int slotsPerBar = minutes * 60 / TradingHours::SlotSeconds;
+    std::vector<Bar> bars;
+    Tape tape = OpenTape(id, plan);
+    for (int end = slotsPerBar; tape.HasTick(); end += slotsPerBar) {
+        Bar bar{.date = Dates()[plan.day], .time = hours.TimeOf(std::min(end, hours.LastSlot()))};
+        while (tape.HasTickBy(end))
+            bar.Add(tape.Next());
+        if (bar.open == 0)
+            bar.open = bar.high = bar.low = bar.close = bars.back().close;
+        bars.push_back(bar);
+    }
+    return bars;
+}
+
+}  // namespace tt::practice

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "practice/market/Tape.h"
+
+#include <map>
+
+namespace tt::practice {
+
+/// What decides a practice market. The same settings always give the same market.
+struct MarketSettings {
+    static constexpr int FewestStocks = 20, MostStocks = 9000;
+
+    std::uint64_t seed = 1;
+    int stockCount = 5000;  ///< A shares on the two mainland exchanges together
+};
+
+/// A seeded market as of one trading date: its securities, their whole history and all of that
+/// day. Nothing is stored; a security's days and ticks are made when they are asked for, and
+/// a later date only adds to them. A security's id is its place in `Securities()`.
+class TT_API Market {
+public:
+    /// A date that is no trading date counts as the last one before it.
+    Market(const MarketSettings& settings, int date);
+    Market(const Market&) = delete;
+    Market& operator=(const Market&) = delete;
+
+    /// Today, yyyymmdd.
+    int Date() const { return Dates().back(); }
+    /// The trading dates up to today, oldest first.
+    std::span<const int> Dates() const { return m_economy.Dates(); }
+    /// Everything that is listed today.
+    std::span<const Security> Securities() const { return m_securities; }
+    /// The id of a code, or -1.
+    int Find(Exchange exchange, std::string_view code) const;
+    /// The ids of an index's members.
+    std::vector<int> Members(int index) const;
+
+    /// Today's plan.
+    const DayPlan& Today(int id) const { return m_today[id]; }
+    /// The plans of every day since the listing, today last.
+    std::vector<DayPlan> Plans(int id) const;
+    /// The dividends and bonus issues up to today, oldest first.
+    std::span<const Distribution> Distributions(int id) const { return m_distributions[id]; }
+
+    /// The ticks of one of the security's planned days.
+    Tape OpenTape(int id, const DayPlan& plan) const;
+    /// One planned day added up.
+    Bar DayBar(int id, const DayPlan& plan) const;
+    /// One planned day in bars of some minutes, without gaps; none for a suspended day.
+    std::vector<Bar> MinuteBars(int id, const DayPlan& plan, int minutes) const;
+    /// Today's course of an index, slot by slot.
+    std::span<const IndexPoint> IndexCourse(int index) const { return m_indexCourses[index]; }
+
+private:
+    using Groups = std::map<std::uint64_t, std::vector<int>>;
+
+    Groups GroupMembers() const;
+    void WalkDays(const Groups& groups);
+    void ListContracts(const Dice& dice);
+    void TraceIndexes(const Groups& groups);
+
+    Economy m_economy;
+    std::vector<Security> m_securities;
+    std::vector<DayPlan> m_today;
+    std::vector<std::vector<Distribution>> m_distributions;
+    std::vector<std::vector<DayPlan>> m_indexPlans;
+    std::vector<std::vector<IndexPoint>> m_indexCourses;
+};
+
+}  // namespace tt::practice

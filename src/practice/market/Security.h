@@ -1,0 +1,128 @@
+#pragma once
+
+#include "base/Export.h"
+#include "practice/market/Dice.h"
+#include "practice/market/TradingTime.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tt::practice {
+
+/// A price in ten-thousandths of a yuan or of an index point.
+using Price = std::int32_t;
+constexpr Price Yuan = 10000;
+
+/// The exchanges, by their market numbers.
+enum class Exchange : std::uint8_t { Shenzhen = 0, Shanghai = 1, HongKong = 6, Futures = 10 };
+constexpr Exchange Exchanges[] = {Exchange::Shenzhen, Exchange::Shanghai, Exchange::HongKong, Exchange::Futures};
+
+/// What a security is, by the type numbers of the market tables.
+enum class Kind : std::uint8_t {
+    Index = 0,
+    MainBoard = 16,
+    SmallBoard = 17,
+    GrowthBoard = 18,
+    BShare = 22,
+    ClosedFund = 32,
+    ListedFund = 34,
+    Etf = 35,
+    GovernmentBond = 48,
+    CorporateBond = 49,
+    ConvertibleBond = 51,
+    Future = 112,
+    Option = 144,
+};
+
+/// The names of the industries; `Security::industry` is a place in this list.
+TT_API std::span<const std::string_view> Industries();
+/// The names of the regions; `Security::region` is a place in this list.
+TT_API std::span<const std::string_view> Regions();
+
+/// The terms of a future or an option.
+struct Contract {
+    std::string tradingCode;  ///< options: "510050C2612M03000"
+    int expiry = 0;           ///< yyyymmdd
+    int multiplier = 0;       ///< shares or yuan per point
+    Price strike = 0;
+    bool call = false;
+};
+
+/// One listed security and the traits from which all its prices follow.
+struct Security {
+    std::string code;
+    std::string name;
+    Exchange exchange = Exchange::Shenzhen;
+    Kind kind = Kind::Index;
+    int decimals = 2;
+    Price tick = 100;
+    int lot = 100;
+    double limit = 0.1;  ///< the daily price limit as a fraction; 0 for none
+    int firstDay = 0;    ///< its first place in the market's trading dates
+
+    int industry = -1;  ///< companies only
+    int region = -1;
+    int sizeRank = -1;          ///< among the A shares; 0 is the largest
+    int exchangeRank = -1;      ///< the same on its own exchange
+    std::uint64_t indexes = 0;  ///< bit n: a member of the index whose id is n
+    std::int64_t shares = 0;    ///< at listing
+    double floatPart = 1;       ///< the part of the shares that trades
+
+    int underlying = -1;  ///< the id of what an ETF, a future or an option follows
+    double ratio = 1;     ///< an ETF's price per point of its index
+    Contract contract;
+
+    double anchor = 0;      ///< the price in yuan that it wanders around; an index's first level
+    double beta = 1;        ///< how strongly it follows the whole market
+    double volatility = 0;  ///< of its own daily moves
+    double turnover = 0;    ///< the part of its trading shares that changes hands on a usual day
+    int longestPause = 1;   ///< most slots between two trades
+    Dice dice{0};
+
+    /// Whether it is a company's share.
+    bool IsStock() const { return kind >= Kind::MainBoard && kind <= Kind::BShare; }
+    /// Whether it is a mainland company's share that trades in yuan.
+    bool IsAShare() const { return IsStock() && kind != Kind::BShare && exchange != Exchange::HongKong; }
+
+    /// When it trades.
+    const TradingHours& Hours() const
+    {
+        return exchange == Exchange::Futures    ? FuturesHours
+               : exchange == Exchange::HongKong ? HongKongHours
+                                                : StockHours;
+    }
+
+    /// The nearest price that can be quoted.
+    Price OnTick(double price) const { return std::max(1, static_cast<Price>(price * (1.0 / tick) + 0.5)) * tick; }
+};
+
+/// What is settled about one security's day before it is traded.
+struct DayPlan {
+    int day = 0;              ///< place in the market's trading dates
+    Price previousClose = 0;  ///< after a distribution, the ex-rights price
+    Price open = 0;
+    Price close = 0;
+    Price upperLimit = 0;  ///< 0 for none
+    Price lowerLimit = 0;
+    std::int64_t volume = 0;  ///< about what will be traded; 0 while suspended
+    std::int64_t shares = 0;
+    Price memberPrice = 0;  ///< indexes: what a share of their members costs on average
+
+    /// Whether nothing trades that day.
+    bool Suspended() const { return volume == 0; }
+    /// The price held within the limits.
+    Price Limited(Price price) const { return upperLimit ? std::clamp(price, lowerLimit, upperLimit) : price; }
+};
+
+/// A dividend, with or without bonus shares.
+struct Distribution {
+    int date = 0;  ///< ex-rights date, yyyymmdd
+    double cashPerTen = 0;
+    double bonusPerTen = 0;
+    std::int64_t sharesAfter = 0;
+};
+
+}  // namespace tt::practice

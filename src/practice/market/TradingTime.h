@@ -1,0 +1,63 @@
+#pragma once
+
+#include "base/Export.h"
+
+#include <vector>
+
+namespace tt::practice {
+
+/// The first day of the practice market's history, yyyymmdd.
+constexpr int FirstTradingDate = 20160104;
+
+/// Seconds after midnight.
+constexpr int At(int hour, int minute, int second = 0)
+{
+    return hour * 3600 + minute * 60 + second;
+}
+
+/// Whether the exchanges open on a yyyymmdd date: weekdays, less the holidays that have fixed dates.
+TT_API bool IsTradingDate(int date);
+/// The last trading date that is not after the date, and not before the first of the history.
+TT_API int LatestTradingDate(int date);
+/// The first trading date after the date.
+TT_API int NextTradingDate(int date);
+/// Every trading date of the history up to and including the last, oldest first.
+TT_API std::vector<int> TradingDatesUpTo(int lastDate);
+/// The date of, for instance, the third Friday of a month, put off to a trading date.
+int ExpiryDate(int anyDateOfMonth, int ordinal, int dayOfWeek);
+
+/// The two sessions of an exchange. Quotes change on slots three seconds apart: slot 0 is the
+/// opening auction, and every later slot ends three seconds of trading.
+struct TradingHours {
+    static constexpr int SlotSeconds = 3;
+
+    int open, lunch, resume, close;  ///< seconds after midnight
+
+    /// The slot of the closing price.
+    constexpr int LastSlot() const { return MorningSlots() + (close - resume) / SlotSeconds; }
+
+    /// When a slot ends.
+    constexpr int TimeOf(int slot) const
+    {
+        return slot <= MorningSlots() ? open + slot * SlotSeconds : resume + (slot - MorningSlots()) * SlotSeconds;
+    }
+
+    /// The last slot that has ended at a time; -1 before the open.
+    constexpr int SlotAt(int time) const
+    {
+        if (time < open)
+            return -1;
+        if (time <= resume)
+            return ((time < lunch ? time : lunch) - open) / SlotSeconds;
+        return MorningSlots() + ((time < close ? time : close) - resume) / SlotSeconds;
+    }
+
+    /// The number of slots between the open and lunch.
+    constexpr int MorningSlots() const { return (lunch - open) / SlotSeconds; }
+};
+
+constexpr TradingHours StockHours{At(9, 30), At(11, 30), At(13, 0), At(15, 0)};
+constexpr TradingHours FuturesHours{At(9, 15), At(11, 30), At(13, 0), At(15, 15)};
+constexpr TradingHours HongKongHours{At(9, 30), At(12, 0), At(13, 0), At(16, 0)};
+
+}  // namespace tt::practice

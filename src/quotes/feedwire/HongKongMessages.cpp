@@ -1,0 +1,199 @@
+#include "quotes/feedwire/api/HongKongMessages.h"
+
+#include "quotes/feedwire/api/Integers.h"
+
+namespace tt::feed {
+
+namespace {
+
+/// The head of the answers whose first word is their own length.
+struct ShortHead {
+    std::uint16_t headLength = 0;
+    std::int16_t second = 0;  // a count, an item size or a page, by the message
+    std::int16_t count = 0;
+    std::uint8_t flags = 0;
+    std::uint8_t reserved = 0;
+    FixedText<6> code;
+};
+
+struct BrokerHead {
+    std::int16_t id, reserved, firstCount, secondCount;
+    std::int32_t changeValue;
+};
+
+constexpr std::uint8_t FirstSide = 0x80;
+constexpr std::uint8_t LinkedFollow = 0x80, BrokersFollow = 0x40;
+
+struct Answer {
+    explicit Answer(ByteView body) : head(ReadRecord<ShortHead>(body)), in(body) { in.Seek(head.headLength); }
+
+    /// Up to `count` items, as far as they can be read whole.
+    template <class ReadItem>
+    auto Items(int count, ReadItem readItem)
+    {
+        std::vector<decltype(readItem())> items;
+        for (int n = 0; n < count; ++n) {
+            auto item = readItem();
+            if (!in.Ok())
+                break;
+            items.push_back(std::move(item));
+        }
+        return items;
+    }
+
+    ShortHead head;
+    ByteReader in;
+};
+
+BrokerDetail::Entry ReadEntry(ByteReader& in, std::uint8_t& level, std::uint8_t side, bool variableValues)
+{
+    constexpr unsigned LevelMark = 0x80, LongNumber = 0x10, LongerNumber = 0x08;
+    constexpr unsigned AmountBytes[] = {1, 3, 2, 4};
+    unsigned lead = in.Read<std::uint8_t>();
+    if (lead & LevelMark) {
+        level = static_cast<std::uint8_t>(lead & ~LevelMark);
+        lead = in.Read<std::uint8_t>();
+    }
+    BrokerDetail::Entry entry{level, side};
+
+    const unsigned numberBytes = lead & LongerNumber ? 2 : 1;
+    entry.number = static_cast<std::int32_t>(lead & LongNumber ? (lead & 3) << 8 * numberBytes |
+                                                                     integers::ReadLittleEndian(in, numberBytes)
+                                                               : (lead & 0x0F) + 1);
+    if (variableValues) {
+        const std::int32_t value = DecodeVarInt32(in);
+        entry.value = static_cast<std::int16_t>(value);
+        entry.sideFlags |= value >> 16 & 1;
+    } else {
+        entry.value = static_cast<std::int16_t>(std::rotl(in.Read<std::uint16_t>(), 8));  // high byte first
+    }
+    entry.amount = static_cast<std::int32_t>(integers::ReadLittleEndian(in, AmountBytes[lead >> 5 & 3]) * 10);
+    return entry;
+}
+
+void WriteCounted(ByteWriter& out, const std::vector<std::uint16_t>& values)
+{
+    out.Write(static_cast<std::uint8_t>(values.size()));
+    out.WriteArray(values);
+}
+
+std::vector<std::uint16_t> ReadCounted(ByteReader& in)
+{
+    return in.ReadArray<std::uint16_t>(in.Read<std::uint8_t>());
+}
+
+/// A part's length counts its own two bytes.
+void WritePart(ByteWriter& out, const ByteWriter& part)
+{
+    out.Write(static_cast<std::uint16_t>(part.Size() + sizeof(std::uint16_t)));
+    out.WriteBytes(part.View());
+}
+
+}  // namespace
+
+std::vector<BrokerCounts> ReadBrokerIndex(ByteView body)
+{
+    constexpr unsigned WideFirst = 0x8000, WideSecond = 0x4000;
+    Answer answer(body);
+    return answer.Items(answer.head.count, [&] {
+        const unsigned lead = answer.in.Read<std::uint16_t>();
+        const auto count = [&](unsigned wide) {
+            return static_cast<int>(integers::ReadLittleEndian(answer.in, lead & wide ? 2 : 1));
+        };
+        return BrokerCounts{static_cast<int>(lead & ~(WideFirst | WideSecond)), count(WideFirst), count(WideSecond)};
+    });
+}
+
+std::vector<BrokerDetail> ReadBrokerDetails(ByteView body)
+{
+    Answer answer(body);
+    return answer.Items(answer.head.count, [&] {
+        const auto head = ReadRecord<BrokerHead>(answer.in.ReadBytes(static_cast<std::uint16_t>(answer.head.second)));
+        if (head.firstCount < 0 || head.secondCount < 0)
+            answer.in.Fail();
+        BrokerDetail detail{head.id, head.firstCount, head.secondCount, head.changeValue};
+        for (const bool first : {true, false}) {
+            std::uint8_t level = 0;
+            for (int n = 0; n < (first ? head.firstCount : head.secondCount) && answer.in.Ok(); ++n)
+                detail.entries.push_back(ReadEntry(answer.in, level, first ? FirstSide : 0, answer.head.flags & 1));
+        }
+        return detail;
+    });
+}
+
+std::vector<std::int16_t> ReadPageIndex(ByteView body)
+{
+    Answer answer(body);
+    return answer.Items(answer.head.second, [&] { return answer.in.Read<std::int16_t>(); });
+}
+
+PageText ReadPageText(ByteView body)
+{
+    Answer answer(body);
+    return {answer.head.second, answer.Items(answer.head.count, [&] {
+                const std::size_t number = answer.in.Read<std::uint8_t>();
+                const std::size_t length = answer.in.Read<std::uint8_t>();
+                if (number >= LinesPerPage)
+                    answer.in.Fail();
+                return PageText::Line{number, answer.in.Read<std::int16_t>(),
+                                      std::string(CutText(answer.in.ReadText(length), PageLineLength))};
+            })};
+}
+
+std::vector<std::array<std::uint32_t, 2>> ReadMarketInfo(ByteView body)
+{
+    Answer answer(body);
+    return answer.Items(answer.head.second, [&] { return answer.in.Read<std::array<std::uint32_t, 2>>(); });
+}
+
+OptionQuotes ReadOptionQuotes(ByteView body)
+{
+    Answer answer(body);
+    OptionQuotes quotes{answer.head.code,
+                        answer.Items(answer.head.second, [&] { return answer.in.Read<OptionSide>(); })};
+    std::erase_if(quotes.sides, [](const OptionSide& side) { return side.side > 1; });
+    return quotes;
+}
+
+Bytes WriteHongKongExtras(const HongKongExtras& extras)
+{
+    if (!extras.linked && !extras.brokers)
+        return {};
+    ByteWriter out;
+    out.Write(static_cast<std::uint8_t>((extras.linked ? LinkedFollow : 0) | (extras.brokers ? BrokersFollow : 0)));
+    if (extras.linked) {
+        ByteWriter part;
+        WriteCounted(part, extras.linked->codes);
+        part.Write(extras.linked->values);
+        WritePart(out, part);
+    }
+    if (extras.brokers) {
+        ByteWriter part;
+        for (const auto& side : *extras.brokers)
+            WriteCounted(part, side);
+        WritePart(out, part);
+    }
+    return out.Take();
+}
+
+HongKongExtras ReadHongKongExtras(ByteView block)
+{
+    ByteReader in(block);
+    const auto flags = in.Read<std::uint8_t>();
+    HongKongExtras extras;
+    if (flags & LinkedFollow) {
+        ByteReader part(in.ReadBytes(in.Read<std::uint16_t>() - sizeof(std::uint16_t)));
+        HongKongExtras::Linked linked{ReadCounted(part), part.Read<std::array<std::uint32_t, 10>>()};
+        if (part.Ok())
+            extras.linked = std::move(linked);
+    }
+    if (flags & BrokersFollow) {
+        in.Skip(sizeof(std::uint16_t));
+        std::array sides{ReadCounted(in), ReadCounted(in)};
+        if (in.Ok() && std::max(sides[0].size(), sides[1].size()) <= HongKongExtras::MostBrokers)
+            extras.brokers = std::move(sides);
+    }
+    return extras;
+}
+
+}  // namespace tt::feed

@@ -1,0 +1,109 @@
+#pragma once
+
+// The bodies of file transfers and title files. A path in an answer comes from the peer: compare it with the pending
+// request's, and never open it.
+
+#include "base/FixedText.h"
+#include "quotes/feedwire/api/Packet.h"
+
+#include <array>
+
+namespace tt::feed {
+
+constexpr std::size_t LongestFilePath = 256;
+
+/// What tells one copy of a file from another; all zero for none.
+struct FileVersion {
+    std::int32_t date = 0;  ///< yyyymmdd and hhmmss of the last write
+    std::int32_t time = 0;
+    std::int32_t size = 0;
+
+    bool operator==(const FileVersion&) const = default;
+};
+
+/// The request of the types 61 to 66 and TELEPACKET_COMPANY_FILE.
+struct FileRequest {
+    FileVersion held;
+    std::int32_t blockSize = 4096;  ///< TELEPACKET_MARKET_FILE: where to stop, -1 at the end
+    std::int32_t headWanted = 1;    ///< answer even when there is nothing to send
+    std::int32_t offset = 0;
+    std::string path;
+};
+
+TT_API Bytes WriteFileRequest(const FileRequest& request);
+TT_API std::optional<FileRequest> ReadFileRequest(ByteView body);
+
+/// An answer to it. Without data there is nothing to send: the copy is current, or the file is empty or missing.
+struct FileBlock {
+    FileVersion file;
+    std::int32_t offset = 0;
+    std::string path;
+    ByteView data;
+};
+
+TT_API Bytes WriteFileBlock(const FileBlock& block);
+/// Nothing for a malformed answer, and for a block that does not lie within the file.
+TT_API std::optional<FileBlock> ReadFileBlock(ByteView body);
+
+/// The part of a requested path that the server opens: of ";remote;local" the first.
+TT_API std::string_view RemotePath(std::string_view requested);
+/// The part that the client writes.
+TT_API std::string_view LocalPath(std::string_view requested);
+
+/// What every title record starts with.
+struct TitleStamp {
+    std::int32_t date = 0, time = 0, id = 0;
+
+    auto operator<=>(const TitleStamp&) const = default;
+};
+
+/// TELEPACKET_TITLE_FILE, the request.
+struct TitleRequest {
+    static constexpr std::size_t MostKinds = 64;
+
+    TitleStamp newest;
+    std::int32_t recordSize = 0;
+    std::string path;
+    std::vector<std::uint32_t> heldKinds;
+};
+
+TT_API Bytes WriteTitleRequest(const TitleRequest& request);
+TT_API std::optional<TitleRequest> ReadTitleRequest(ByteView body);
+
+/// An answer to it: new kinds, or new records, or neither.
+struct TitleAnswer {
+    struct Kind {
+        std::uint32_t id = 0;
+        std::string name;
+    };
+
+    bool missing = false;  ///< the server has no such file
+    TitleStamp newest;     ///< these two repeat the request
+    std::int32_t heldKinds = 0;
+    std::string path;
+    std::uint32_t recordSize = 0;
+    std::vector<Kind> kinds;
+    ByteView records;  ///< whole records
+};
+
+TT_API Bytes WriteTitleAnswer(const TitleAnswer& answer);
+TT_API std::optional<TitleAnswer> ReadTitleAnswer(ByteView body);
+
+/// TELEPACKET_TITLE_LIST, the request.
+struct TitleListRequest {
+    std::uint32_t headLength = 32;
+    std::int32_t version = 0;
+    std::uint32_t reserved[5] = {};
+    std::int32_t nextItem = 0;
+};
+static_assert(sizeof(TitleListRequest) == 32);
+
+/// The answer to it; one item follows.
+struct TitleListAnswer {
+    std::uint32_t headLength = 16;
+    std::int32_t version = 0;
+    std::int32_t item = 0;
+    std::uint32_t length = 0;
+};
+
+}  // namespace tt::feed

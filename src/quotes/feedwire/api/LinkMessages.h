@@ -1,0 +1,197 @@
+#pragma once
+
+// The bodies of the logins and of the messages that concern the link itself.
+
+#include "base/FixedText.h"
+#include "quotes/feedwire/api/Packet.h"
+#include "quotes/feedwire/api/Positions.h"
+
+#include <array>
+
+namespace tt::feed {
+
+using ProgramVersion = std::array<std::int32_t, 4>;
+
+#pragma pack(push, 1)
+
+/// TELEPACKET_LOGIN_RESULT, the request.
+struct TerminalLogin {
+    FixedText<31> user;
+    std::uint8_t digestFollows = 1;
+    FixedText<32> digest;  ///< of the user or of the password, in hexadecimal
+    FixedText<32> nickname;
+    FixedText<16> documentName;
+    std::uint8_t userDigestFollows = 1;
+    FixedText<32> userDigest;
+    std::array<std::uint8_t, 31> loginBlock{};  ///< from byte 32 of the caller's block
+    std::uint32_t markets = 0;
+    std::uint32_t protocol = 8;
+    std::int32_t loginValue = 0;
+    std::uint32_t reserved = 0;
+    FixedText<8> applicationStrings[2];
+    ProgramVersion version{};
+    FixedText<32> programName;
+};
+static_assert(sizeof(TerminalLogin) == 256 && offsetof(TerminalLogin, markets) == 176 &&
+              offsetof(TerminalLogin, version) == 208);
+
+/// A Hong Kong service that a login answer grants.
+struct ServiceItem {
+    FixedText<16> name;
+    std::uint32_t value = 0;
+};
+
+/// TELEPACKET_TS_LOGIN, the request. The peer reads the password as it is: never log this record.
+struct TimeSeriesLogin {
+    std::uint32_t headLength = 244;
+    FixedText<32> user;
+    FixedText<32> password;
+    std::array<std::uint8_t, 64> loginBlock{};
+    FixedText<64> dayDigest;
+    ProgramVersion version{};
+    FixedText<32> localAddress;
+};
+static_assert(sizeof(TimeSeriesLogin) == 244 && offsetof(TimeSeriesLogin, dayDigest) == 132);
+
+/// TELEPACKET_TS_LOGIN, the answer.
+struct TimeSeriesLoginAnswer {
+    std::uint32_t headLength = 276;
+    std::uint32_t result = 0;  ///< 1 accepted
+    std::uint8_t reserved[128] = {};
+    FixedText<64> refusal;
+    std::uint8_t reserved2[8] = {};
+    std::uint32_t markets = 0;
+    FixedText<64> connectionText;
+};
+static_assert(sizeof(TimeSeriesLoginAnswer) == 276 && offsetof(TimeSeriesLoginAnswer, markets) == 208);
+
+/// TELEPACKET_LOGIN, request and answer.
+struct VQTELEPACKET_HQRESOURCE_LOGIN {
+    static constexpr std::uint32_t Accepted = '0', Refused = '2', IllegalUser = '3';
+
+    std::uint32_t headLength = 1604;
+    FixedText<32> user;
+    FixedText<32> passwordDigest;
+    std::uint8_t reserved = 0;
+    FixedText<7> kind = "REC";
+    std::uint32_t markets = 0;
+    std::uint32_t result = 0;
+    FixedText<48> loginText;
+    std::uint8_t reserved2[224] = {};
+    std::uint8_t hasLinkName = 0;
+    FixedText<107> linkName;
+    ProgramVersion version{};
+    std::uint8_t reserved3 = 0;
+    std::uint8_t homePageChannel = 0;
+    std::uint8_t reserved4[2] = {};
+    std::array<std::uint32_t, 3> connectionCounters{};
+    std::uint32_t reserved5 = 0;
+    std::uint32_t serverValue = 0;
+    std::uint8_t reserved6[1100] = {};
+};
+static_assert(sizeof(VQTELEPACKET_HQRESOURCE_LOGIN) == 1604 && offsetof(VQTELEPACKET_HQRESOURCE_LOGIN, markets) == 76 &&
+              offsetof(VQTELEPACKET_HQRESOURCE_LOGIN, hasLinkName) == 356 &&
+              offsetof(VQTELEPACKET_HQRESOURCE_LOGIN, serverValue) == 500);
+
+/// TELEPACKET_RELAY_LOGIN, which ends after `values`, and TELEPACKET_L2SAVE_LOGIN with its answer.
+struct RelayRegistration {
+    std::uint32_t headLength = 660;
+    FixedText<32> user;
+    FixedText<32> passwordDigest;
+    std::array<std::uint32_t, 3> values{};
+    std::uint32_t markets = 0;
+    std::uint8_t reserved[508] = {};
+    std::uint32_t accepted = 0;
+    FixedText<64> resultText;
+};
+static_assert(sizeof(RelayRegistration) == 660 && offsetof(RelayRegistration, accepted) == 592);
+
+/// TELEPACKET_LEVEL2_RESYNC: the minute periods whose statistics the client wants. The feed uses slots 1 to 5.
+struct PeriodTable {
+    static constexpr std::size_t FirstSlot = 1, LastSlot = 5;
+
+    std::array<std::uint8_t, 8> enabled{1, 1, 1, 1, 1, 1, 0, 0};
+    std::array<std::uint8_t, 8> minutes{0, 2, 5, 10, 30, 60, 30, 60};
+
+    /// The length of a slot that counts, else 0.
+    int MinutesOf(std::size_t slot) const { return enabled[slot] && minutes[slot] <= 60 ? minutes[slot] : 0; }
+};
+static_assert(sizeof(PeriodTable) == 16);
+
+/// TELEPACKET_MARKET_VERSION: a market has started anew, and the client reconnects.
+struct MarketVersion {
+    std::uint32_t market = 0;
+    std::uint32_t date = 0;
+};
+
+/// One entry of TELEPACKET_RELEASE_REQUESTS.
+struct ReleasedRequest {
+    std::int32_t type = -1;
+    std::int32_t requestId = 0;
+    std::uint32_t channel = 0;
+};
+
+/// TELEPACKET_STATUS_REPORT.
+struct StatusReport {
+    struct Counter {
+        std::uint32_t key = 0, first = 0, second = 0;
+        bool operator==(const Counter&) const = default;
+    };
+
+    std::uint16_t count = 4;
+    std::uint16_t counterSize = sizeof(Counter);
+    std::array<Counter, 4> counters{};
+};
+static_assert(sizeof(StatusReport) == 52);
+
+/// TELEPACKET_SERVER_NOTICE; the text follows.
+struct ServerNotice {
+    enum Action : std::int32_t { OpenLink = 2, CloseAndOpenLink = 3, QuitAndOpenLink = 4 };
+
+    std::uint32_t headLength = 740;
+    std::uint32_t reserved = 0;
+    std::uint8_t systemMessage = 0;
+    std::uint8_t closesLink[2] = {};  ///< either one
+    std::uint8_t reserved2 = 0;
+    std::int32_t buttonCount = 0;
+    FixedText<32> buttons[4];
+    FixedText<128> links[4];
+    Action actions[4] = {};
+    FixedText<64> caption;
+    std::int32_t textLength = 0;
+};
+static_assert(sizeof(ServerNotice) == 740 && offsetof(ServerNotice, actions) == 656);
+
+#pragma pack(pop)
+
+/// TELEPACKET_LOGIN_RESULT, the answer.
+struct LoginAnswer {
+    enum class Result : std::uint8_t { Accepted, IllegalUser, Refused };
+
+    Result result = Result::Refused;
+    PositionForm positions = PositionForm::Plain;
+    std::uint8_t decoderVersion = 0;  ///< for the Level-2 decoder, as is the next
+    std::int32_t tickOption = 0;
+    ProgramVersion offeredVersion{};
+    std::string upgradeFile;
+    std::vector<ServiceItem> services;  ///< a Hong Kong server sends these in place of an upgrade offer
+};
+
+TT_API Bytes WriteLoginAnswer(const LoginAnswer& answer);
+/// Anything malformed reads as a refusal.
+TT_API LoginAnswer ReadLoginAnswer(ByteView body);
+
+/// The body of TELEPACKET_RELEASE_REQUESTS. Of all that were queued it names only the last, where servers look for it.
+TT_API Bytes WriteRelease(std::size_t queued, const ReleasedRequest& last);
+TT_API std::optional<ReleasedRequest> ReadRelease(ByteView body);
+
+/// The upgrade that a server offers in its login answer.
+struct UpgradeOffer {
+    ProgramVersion version{};
+    std::string file;
+};
+
+/// Reads one section of "vqconfig\Upgrade.ini".
+TT_API UpgradeOffer ReadUpgradeVersion(std::string_view section);
+
+}  // namespace tt::feed

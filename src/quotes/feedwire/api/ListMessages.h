@@ -1,0 +1,151 @@
+#pragma once
+
+// The bodies of subscriptions, price tables and index components.
+
+#include "base/FixedText.h"
+#include "quotes/feedwire/api/Packet.h"
+#include "quotes/feedwire/api/Positions.h"
+
+#include <array>
+
+namespace tt::feed {
+
+/// The 32 bytes that name a window's list or a class of securities.
+using ListKey = std::array<std::uint32_t, 8>;
+
+#pragma pack(push, 1)
+
+/// TELEPACKET_SUBSCRIBE_LISTS, _QUOTE_ROWS, _MARKET_LISTS and _PUSH_STOCK_LIST; the positions follow.
+struct SubscriptionHead {
+    ListKey key{};  ///< a list's identity, or the caller's four parameter words
+    std::uint32_t count = 0;
+    std::uint32_t option = 0;  ///< a list's kind; the push list's interval in seconds
+    std::uint32_t reserved = 0;
+};
+static_assert(sizeof(SubscriptionHead) == 44);
+
+/// TELEPACKET_NAMED_LIST; the items follow, then a second name or zeros, then four zero bytes.
+struct NamedListHead {
+    static constexpr std::size_t ItemSize = 12;
+
+    std::array<std::uint8_t, 16> name{};
+    std::uint32_t hasSecondName = 0;
+    std::array<std::uint8_t, 12> nameEnd{};
+    std::uint32_t count = 0;
+    std::uint8_t reserved[8] = {};
+};
+static_assert(sizeof(NamedListHead) == 44);
+
+/// One item of TELEPACKET_CODE_LIST, whose body is a 32-bit count and the items.
+struct CodeListItem {
+    FixedText<18> code;
+    FixedText<4> market;
+    std::uint8_t reserved[6] = {};
+};
+static_assert(sizeof(CodeListItem) == 28);
+
+/// TELEPACKET_SUBSCRIBE_ITEMS; the items follow.
+struct ItemListHead {
+    std::uint32_t headLength = 48;
+    ListKey key{};
+    std::uint32_t count = 0;
+    std::uint32_t itemSize = 52;
+    std::uint32_t reserved = 0;
+};
+static_assert(sizeof(ItemListHead) == 48);
+
+/// TELEPACKET_PRICE_TABLE, the request; an explicit list may follow as compact block codes.
+struct PriceTableRequest {
+    static constexpr int LongestPage = 88;
+
+    std::uint32_t headLength = 104;
+    std::int32_t pageStart = 0;
+    std::int32_t pageLength = 0;
+    ListKey key{};
+    std::int32_t sortField = 0;
+    std::int32_t sortOption = 0;
+    std::array<std::int32_t, 4> filter{};
+    std::uint8_t sorted = 0;
+    std::uint8_t order = 0;
+    std::uint8_t secondOrder = 0;
+    std::uint8_t restart = 0;  ///< the page starts at the top
+    FixedText<8> focusCode;
+    FixedText<4> focusMarket;
+    std::uint8_t showFocus = 0;
+    std::uint8_t display = 0;
+    std::uint8_t reserved[2] = {};
+    std::int32_t columnValue = 0;
+    std::int32_t listState = 0;  ///< sent: 1 when the list follows; in the copy that a client keeps: its version
+    std::int32_t listCount = 0;
+    std::uint32_t reserved2 = 0;
+};
+static_assert(sizeof(PriceTableRequest) == 104 && offsetof(PriceTableRequest, focusCode) == 72);
+
+/// TELEPACKET_PRICE_TABLE, the head of an answer.
+struct PricePageHead {
+    ListKey key{};
+    std::uint8_t sorted = 0;  ///< these four repeat the request
+    std::uint8_t order = 0;
+    std::uint8_t secondOrder = 0;
+    std::uint8_t showFocus = 0;
+    std::int32_t sortField = 0;
+    std::uint32_t reserved = 0;
+    std::int16_t totalRows = 0;
+    std::int16_t pageStart = 0;
+    std::int16_t pageLength = 0;
+    std::int16_t firstRow = 0;
+    std::int16_t lastRow = -1;
+};
+static_assert(sizeof(PricePageHead) == 54 && offsetof(PricePageHead, totalRows) == 44);
+
+/// TELEPACKET_INDEX_COMPONENTS, the request.
+struct IndexComponentsRequest {
+    std::uint8_t headLength = 37;
+    FixedText<32> code;
+    FixedText<4> market;
+};
+
+/// TELEPACKET_INDEX_COMPONENTS, the head of an answer.
+struct IndexComponentsHead {
+    static constexpr std::int32_t WholeList = 128;
+
+    std::uint8_t headLength = 52;
+    FixedText<32> code;
+    FixedText<4> market;
+    std::uint8_t reserved[3] = {};
+    std::int32_t listFlag = WholeList;
+    std::int32_t total = 0;
+    std::int32_t count = 0;
+};
+static_assert(sizeof(IndexComponentsHead) == 52);
+
+#pragma pack(pop)
+
+/// A sorted page: the securities of the rows from `firstRow` on.
+struct PricePage {
+    PricePageHead head;
+    std::vector<std::int32_t> positions;
+};
+
+TT_API Bytes WritePricePage(const PricePage& page, PositionForm form);
+TT_API std::optional<PricePage> ReadPricePage(ByteView body, PositionForm form);
+
+/// One member of an index.
+struct IndexComponent {
+    MarketCode stock;
+    std::uint32_t firstValue = 0, secondValue = 0;
+
+    bool operator==(const IndexComponent&) const = default;
+};
+
+/// An answer about an index's members.
+struct IndexComponents {
+    IndexComponentsHead head;
+    std::vector<IndexComponent> components;
+};
+
+/// The head's count is that of the components.
+TT_API Bytes WriteIndexComponents(const IndexComponents& answer);
+TT_API std::optional<IndexComponents> ReadIndexComponents(ByteView body);
+
+}  // namespace tt::feed

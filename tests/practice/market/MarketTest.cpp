@@ -1,0 +1,137 @@
+#include "practice/market/Company.h"
+#include "practice/market/Ticker.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::practice {
+namespace {
+
+constexpr int Today = 20261216;
+constexpr MarketSettings Small{.seed = 7, .stockCount = 400};
+
+const Market& TheMarket()
+{
+    static const Market market(Small, Today);
+    return market;
+}
+
+int Id(Exchange exchange, std::string_view code)
+{
+    return TheMarket().Find(exchange, code);
+}
+
+double PriceAt(int id, int time)
+{
+    Ticker ticker(TheMarket(), id, TheMarket().Today(id));
+    ticker.AdvanceTo(time);
+    return ticker.Day().close ? ticker.Day().close : ticker.Plan().previousClose;
+}
+
+auto Fields(const Bar& bar)
+{
+    return std::tuple(bar.date, bar.open, bar.high, bar.low, bar.close, bar.volume, bar.amount);
+}
+
+TEST(PracticeMarket, CodesAndCompanyNamesAreUnique)
+{
+    std::set<std::pair<Exchange, std::string>> codes;
+    std::set<std::string> names;
+    for (const Security& security : TheMarket().Securities()) {
+        EXPECT_TRUE(codes.emplace(security.exchange, security.code).second) << security.code;
+        EXPECT_TRUE(!security.IsAShare() || names.insert(security.name).second) << security.code;
+    }
+    EXPECT_EQ(names.size(), 400u);
+    EXPECT_GE(Id(Exchange::Futures, "IF2612"), 0);
+    EXPECT_EQ(Market(Small, 20261221).Find(Exchange::Futures, "IF2612"), -1) << "it expired on the third Friday";
+}
+
+TEST(PracticeMarket, ALaterDateOnlyAddsToTheHistory)
+{
+    const Market tomorrow(Small, NextTradingDate(Today));
+    for (const std::string_view code : {"600000", "600100", "510050", "999999"}) {
+        const int id = Id(Exchange::Shanghai, code), laterId = tomorrow.Find(Exchange::Shanghai, code);
+        const auto plans = TheMarket().Plans(id), laterPlans = tomorrow.Plans(laterId);
+        ASSERT_EQ(laterPlans.size(), plans.size() + 1);
+        EXPECT_EQ(Fields(TheMarket().DayBar(id, plans[100])), Fields(tomorrow.DayBar(laterId, laterPlans[100])))
+            << code;
+        EXPECT_EQ(TheMarket().DayBar(id, plans.back()).close, laterPlans.back().previousClose) << code;
+    }
+    EXPECT_NE(Market({8, 400}, Today).Today(0).close, TheMarket().Today(0).close);
+}
+
+TEST(PracticeMarket, TicksKeepTheRulesAndAddUp)
+{
+    for (int id = 0; const Security& security : TheMarket().Securities()) {
+        SCOPED_TRACE(security.code);
+        const DayPlan& plan = TheMarket().Today(id);
+        Ticker ticker(TheMarket(), id, plan);
+        for (int lastTime = 0; ticker.Step(At(16, 0)); lastTime = ticker.Last().time) {
+            const Tick& tick = ticker.Last();
+            ASSERT_TRUE(tick.time > lastTime && tick.price % security.tick == 0 &&
+                        plan.Limited(tick.price) == tick.price);
+        }
+        std::int64_t volume = 0;
+        Price high = 0;
+        for (const Bar& minute : TheMarket().MinuteBars(id, plan, 1)) {
+            volume += minute.volume;
+            high = std::max(high, minute.high);
+        }
+        const Bar day = TheMarket().DayBar(id++, plan);
+        EXPECT_EQ(Fields(ticker.Day()), Fields(day));
+        EXPECT_EQ(std::pair(volume, high), std::pair(day.volume, day.high));
+        EXPECT_EQ(day.close, plan.Suspended() ? 0 : plan.close);
+    }
+}
+
+TEST(PracticeMarket, TheBookIsOrderedAndItsQueuesAndTradesAddUp)
+{
+    const auto sum = [](const std::vector<std::int64_t>& volumes) {
+        return std::reduce(volumes.begin(), volumes.end());
+    };
+    const int id = Id(Exchange::Shenzhen, "000001");
+    for (Ticker ticker(TheMarket(), id, TheMarket().Today(id)); ticker.Step(At(10, 0));) {
+        const Book book = ticker.CurrentBook();
+        ASSERT_TRUE(std::ranges::is_sorted(book.asks, {}, &BookLevel::price) &&
+                    std::ranges::is_sorted(book.bids, std::greater{}, &BookLevel::price));
+        ASSERT_LT(book.bids[0].price, book.asks[0].price);
+        ASSERT_EQ(ticker.Last().price, (ticker.Last().bought ? book.asks : book.bids)[0].price);
+        ASSERT_EQ(sum(ticker.Queue(book.bids[0])), book.bids[0].volume);
+        ASSERT_EQ(sum(ticker.LastTrades()), ticker.Last().volume);
+    }
+}
+
+TEST(PracticeMarket, AnIndexIsItsMembersAndItsContractsFollowIt)
+{
+    const int index = Id(Exchange::Shanghai, "999987"), time = At(10, 47);
+    double now = 0, before = 0;
+    for (const int id : TheMarket().Members(index)) {
+        const double shares =
+            static_cast<double>(TheMarket().Today(id).shares) * TheMarket().Securities()[id].floatPart;
+        now += shares * PriceAt(id, time);
+        before += shares * TheMarket().Today(id).previousClose;
+    }
+    const double level = PriceAt(index, time);
+    EXPECT_NEAR(level, TheMarket().Today(index).previousClose * now / before, 100);
+    EXPECT_NEAR(PriceAt(Id(Exchange::Shanghai, "510050"), time) * 1000 / level, 1, 0.005);
+    EXPECT_NEAR(PriceAt(Id(Exchange::Futures, "IH2612"), time) / level, 1, 0.005);
+}
+
+TEST(PracticeMarket, TheYearsBringDistributionsSuspensionsLimitsAndReports)
+{
+    int suspended = 0, limitUp = 0, bonusIssues = 0;
+    for (int id = 0; const Security& security : TheMarket().Securities()) {
+        for (const DayPlan& plan : security.IsAShare() ? TheMarket().Plans(id) : std::vector<DayPlan>{}) {
+            suspended += plan.Suspended();
+            limitUp += plan.close == plan.upperLimit;
+        }
+        bonusIssues += static_cast<int>(
+            std::ranges::count_if(TheMarket().Distributions(id++), [](const auto& d) { return d.bonusPerTen > 0; }));
+    }
+    EXPECT_TRUE(suspended > 100 && limitUp > 100 && bonusIssues > 20)
+        << suspended << ' ' << limitUp << ' ' << bonusIssues;
+    EXPECT_EQ(Reports(TheMarket(), Id(Exchange::Shanghai, "600000")).back().date, 20260930);
+    EXPECT_FALSE(Headlines(TheMarket()).empty());
+}
+
+}  // namespace
+}  // namespace tt::practice

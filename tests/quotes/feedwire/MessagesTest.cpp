@@ -1,0 +1,185 @@
+#include "base/IniFile.h"
+#include "quotes/feedwire/api/FileMessages.h"
+#include "quotes/feedwire/api/HongKongMessages.h"
+#include "quotes/feedwire/api/LinkMessages.h"
+#include "quotes/feedwire/api/ListMessages.h"
+#include "quotes/feedwire/api/MarketMessages.h"
+#include "quotes/feedwire/api/StockMessages.h"
+
+#include <gmock/gmock.h>
+
+namespace tt::feed {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Packets, SplitAtAnyByteTheyReadAlike)
+{
+    Bytes stream = MakePacket({.requestId = 5001, .type = TELEPACKET_MARKET_STATISTICS, .argument = 3}, Bytes{7});
+    EXPECT_EQ(stream, (Bytes{16, 0, 0x89, 0x13, 128, 0, 0, 0, 3, 0, 0, 0, 17, 0, 0, 0, 7}));
+    const Bytes longHead = {18, 0, 1, 0, 13, 0, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0, 0, 0, 8, 9};
+    stream.insert(stream.end(), longHead.begin(), longHead.end());
+
+    for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+        PacketSplitter splitter;
+        std::vector<Bytes> bodies;
+        for (const ByteView piece : {ByteView(stream).first(cut), ByteView(stream).subspan(cut)}) {
+            splitter.Append(piece);
+            while (const auto packet = splitter.Next())
+                bodies.push_back(ToBytes(packet->body));
+        }
+        EXPECT_THAT(bodies, ElementsAre(Bytes{7}, Bytes{8, 9})) << cut;
+    }
+}
+
+TEST(Packets, ImpossibleLengthsBreakTheLink)
+{
+    for (const VQTELEPACKET_HEAD head :
+         {VQTELEPACKET_HEAD{.totalLength = 0}, {.totalLength = 0x7FFFFFFF}, {.headLength = 17}, {.headLength = 4}}) {
+        PacketSplitter splitter;
+        splitter.Append(BytesOf(head));
+        EXPECT_FALSE(splitter.Next());
+        EXPECT_TRUE(splitter.Broken());
+    }
+}
+
+TEST(Packets, AShortHeadHidesTheFieldsBeyondIt)
+{
+    HistoryAnswer answer{.headLength = 40, .shortCode = "600000", .code = "data"};
+    const auto parts = ReadHeaded<HistoryAnswer>(BytesOf(answer));
+    EXPECT_EQ(CodeOf(parts->head), "600000");
+    EXPECT_EQ(parts->data.size(), 32u);
+    answer.headLength = 73;
+    EXPECT_FALSE(ReadHeaded<HistoryAnswer>(BytesOf(answer)));
+}
+
+TEST(LinkMessages, LoginAnswers)
+{
+    using enum LoginAnswer::Result;
+    const Bytes plain = WriteLoginAnswer({Accepted, PositionForm::Compact, 1, 9, {6, 0, 1, 0}, "up.zip"});
+    ASSERT_EQ(plain.size(), 84u);
+    EXPECT_TRUE(TextOf(plain).starts_with("O;1;"));
+    EXPECT_EQ((Bytes{plain[20], plain[36], plain[76]}), (Bytes{6, 'u', 9}));
+    EXPECT_EQ(ReadLoginAnswer(plain).decoderVersion, 1);
+    EXPECT_EQ(ReadLoginAnswer(plain).upgradeFile, "up.zip");
+
+    Bytes services = WriteLoginAnswer({.result = Accepted, .tickOption = 9, .services = {{"HKSTOCK", 5}}});
+    EXPECT_EQ((Bytes{services[0], services[64], services[65], services[82], services[99]}), (Bytes{'2', 20, 1, 5, 9}));
+    EXPECT_EQ(ReadLoginAnswer(services).services.at(0).name, "HKSTOCK");
+    EXPECT_EQ(ReadLoginAnswer(services).tickOption, 9);
+    services[65] = 3;
+    EXPECT_EQ(ReadLoginAnswer(services).result, Refused);
+    EXPECT_EQ(ReadLoginAnswer(Bytes{'3'}).result, IllegalUser);
+    EXPECT_EQ(ReadLoginAnswer({}).result, Refused);
+}
+
+TEST(LinkMessages, AReleaseAlwaysHasRoomForItsEntry)
+{
+    const Bytes one = WriteRelease(1, {150, 18, 0});
+    ASSERT_EQ(one.size(), 32u);
+    EXPECT_EQ((Bytes{one[0], one[4], one[20], one[24]}), (Bytes{1, 12, 150, 18}));
+    EXPECT_EQ(ReadRelease(one)->requestId, 18);
+    EXPECT_EQ(WriteRelease(3, {}).size(), 44u);
+}
+
+TEST(LinkMessages, TheUpgradeOfferComesFromItsFile)
+{
+    ASSERT_TRUE(
+        IniFile("[Pro]\nVer1=7\nVer3=2\nFile=a-name-longer-than-eighteen\n").Save(DataPath("vqconfig\\Upgrade.ini")));
+    EXPECT_EQ(ReadUpgradeVersion("Pro").version, (ProgramVersion{7, 0, 2, 0}));
+    EXPECT_EQ(ReadUpgradeVersion("Pro").file, "a-name-longer-than");
+}
+
+TEST(MarketMessages, SystemSettings)
+{
+    const Bytes body = WriteSystemSettings({.markets = {{1, {2, 3, 4}, 2}}});
+    EXPECT_EQ(body, (Bytes{0, 1, 0, 1, 25, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 2}));
+    EXPECT_EQ(ReadSystemSettings(body)->markets.at(0).level, 2);
+    EXPECT_FALSE(ReadSystemSettings(ByteView(body).first(24)));
+
+    Bytes withFiles = WriteSystemSettings({.markets = {{3}}, .classFiles = {{.size = 9, .name = "hy.syc"}}});
+    EXPECT_EQ(ReadSystemSettings(withFiles)->classFiles.at(0).name, "hy.syc");
+    withFiles.pop_back();
+    EXPECT_TRUE(ReadSystemSettings(withFiles)->classFiles.empty());
+}
+
+TEST(MarketMessages, PlainCodesAreSentAsChanges)
+{
+    PlainTableChunk chunk{
+        .total = 9, .first = 7, .codes = {{2, "600000", "AB", 16, 100, 2}, {3, "600001", "C", 16, 100, 2}}};
+    Bytes body = {9, 0, 7, 0,   2, 0, 8, 0,    2, 0,   '6', '0', '0',  '0', '0', '0', 16,
+                  0, 0, 0, 100, 0, 0, 0, 0x20, 1, 'A', 'B', 0,   0x20, '1', 0,   'C', 0};
+    EXPECT_EQ(WritePlainTableChunk(chunk), body);
+    EXPECT_EQ(ReadPlainTableChunk(body)->codes, chunk.codes);
+    body[2] = 8;
+    EXPECT_FALSE(ReadPlainTableChunk(body)) << "the second code would lie beyond the table";
+
+    chunk.first = 0;
+    chunk.setup.sessions = {{570, 690}};
+    chunk.codes.push_back({9, "510050", "ETF", 35, 100, 3, {1, 2}});
+    const auto first = ReadPlainTableChunk(WritePlainTableChunk(chunk));
+    EXPECT_EQ(first->codes, chunk.codes);
+    EXPECT_EQ(first->setup.sessions.at(0).close, 690);
+}
+
+TEST(ListMessages, APageEndsWithTheTable)
+{
+    const PricePage page{{.totalRows = 22, .firstRow = 20, .lastRow = 39}, {0x10002, 0x10009}};
+    EXPECT_EQ(ReadPricePage(WritePricePage(page, PositionForm::Compact), PositionForm::Compact)->positions,
+              page.positions);
+}
+
+TEST(FileMessages, ABlockMustLieWithinItsFile)
+{
+    const Bytes data = {1, 2, 3};
+    const Bytes body = WriteFileBlock({{1, 2, 10}, 7, "a", data});
+    EXPECT_EQ(body, (Bytes{28, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 10,  0, 0, 0,
+                           7,  0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 'a', 1, 2, 3}));
+    EXPECT_EQ(ToBytes(ReadFileBlock(body)->data), data);
+    for (const int offset : {8, -1, 0x7FFFFFFF})
+        EXPECT_FALSE(ReadFileBlock(WriteFileBlock({{1, 2, 10}, offset, "a", data}))) << offset;
+    EXPECT_EQ(RemotePath(";..\\a;..\\b"), "..\\a");
+    EXPECT_EQ(LocalPath(";..\\a;..\\b"), "..\\b");
+}
+
+TEST(FileMessages, TitlesComeAsKindsOrAsRecords)
+{
+    EXPECT_THAT(ReadTitleRequest(WriteTitleRequest({.path = "t", .heldKinds = {4, 5}}))->heldKinds, ElementsAre(4, 5));
+    EXPECT_EQ(ReadTitleAnswer(WriteTitleAnswer({.path = "t", .kinds = {{4, "公告"}}}))->kinds.at(0).name, "公告");
+    const Bytes records(32, 1);
+    const Bytes body = WriteTitleAnswer({.path = "t", .recordSize = 16, .records = records});
+    EXPECT_EQ(body[20], 2);
+    EXPECT_EQ(ToBytes(ReadTitleAnswer(body)->records), records);
+}
+
+TEST(HongKongMessages, Brokers)
+{
+    EXPECT_THAT(ReadBrokerIndex(Bytes{8, 0, 0, 0, 3, 0, 0, 0, 2, 0xC1, 0x2C, 1, 0, 2, 5, 0, 6, 7, 9}),
+                ElementsAre(BrokerCounts{258, 300, 512}, BrokerCounts{5, 6, 7}));
+
+    const auto details =
+        ReadBrokerDetails(Bytes{8,    0,    12, 0, 1, 0, 0, 0, 7,    0, 0, 0, 1,    0, 1, 0, 9, 0, 0, 0,  //
+                                0x90, 0x62, 1,  2, 1, 0, 0, 1, 0x51, 4, 0, 3, 0x10, 0});
+    EXPECT_THAT(details.at(0).entries, ElementsAre(BrokerDetail::Entry{16, 0x80, 0x102, 167772170, 3},
+                                                   BrokerDetail::Entry{0, 0, 3, 160, 260}));
+}
+
+TEST(HongKongMessages, ALineBeyondThePageEndsIt)
+{
+    const PageText text = ReadPageText(Bytes{8, 0, 5, 0, 3, 0, 0, 0, 22, 2, 9, 0, 'h', 'i', 23, 0, 0, 0, 1, 0, 0, 0});
+    ASSERT_EQ(text.lines.size(), 1u);
+    EXPECT_EQ(text.lines[0].text, "hi");
+}
+
+TEST(HongKongMessages, AnOverlongBrokerQueueIsDropped)
+{
+    HongKongExtras extras{HongKongExtras::Linked{{700}}, {{{{1, 2}, {3}}}}};
+    const Bytes block = WriteHongKongExtras(extras);
+    EXPECT_EQ((Bytes{block[0], block[1], block[46], block[48]}), (Bytes{0xC0, 45, 10, 2}));
+    EXPECT_EQ(ReadHongKongExtras(block).brokers, extras.brokers);
+    extras.brokers->at(1).resize(41);
+    EXPECT_FALSE(ReadHongKongExtras(WriteHongKongExtras(extras)).brokers);
+}
+
+}  // namespace
+}  // namespace tt::feed
