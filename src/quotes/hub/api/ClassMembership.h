@@ -1,0 +1,24 @@
+#pragma once
+
+#include "frameworkapi/framework/TypedCommand.h"
+#include "frameworkapi/quoteengine/Classes.h"
+
+#include <span>
+#include <vector>
+
+namespace tt::quotes {
+
+/// The command of the class resource behind `GetBelongingClasses`.
+inline constexpr std::uint32_t CLASS_GET_BELONGING_CLASSES = 0x60000082;
+
+/// A class that holds one of the securities asked about.
+struct BelongingClass {
+    VQTradeData_StockClassType type;
+    std::string name;
+};
+
+/// The classes and blocks that hold any of the securities.
+inline constexpr TypedCommand<std::vector<BelongingClass>(std::span<const SecurityKey>)> GetBelongingClasses{
+    "VQPLXIndex", CLASS_GET_BELONGING_CLASSES};
+
+}  // namespace tt::quotes
