@@ -1,0 +1,92 @@
+#pragma once
+
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/VQWnd.h"
+
+namespace tt {
+
+class CMenu;
+class CVQToolBar;
+namespace platform {
+class FrameWindow;
+}
+
+/// The program's one main window. The loader's steps are `InitilizeVQMainFrame`, `LoadPlugins`, `OpenUserDocument`;
+/// closing the window saves and closes everything and ends the message loop.
+class TT_API CVQMainFrame : public CWnd {
+public:
+    CVQMainFrame();
+    ~CVQMainFrame() override;
+
+    /// Creates the window, hidden, with its own menus ("文件", "查看", "窗口") and the archives view.
+    bool InitilizeVQMainFrame(std::string_view title);
+    /// Loads and starts the plug-ins of a list file, and tells the user of those that failed.
+    std::vector<PluginFailure> LoadPlugins(const std::filesystem::path& listFile);
+
+    /// Opens the user's document, and with it the documents and views that were open; closes the previous user's first.
+    /// A missing or damaged one gives the defaults. False when the user's folder is unusable.
+    bool OpenUserDocument(const UserIdentity& user, const CKrvNode* loginAnswer = nullptr);
+    /// Writes the user's document and all open documents; false when one of them could not be written.
+    bool SaveUserDocument();
+    void CloseUserDocument();
+    /// Closes the user's document, destroys all views and releases the plug-ins. The destructor does it at the latest.
+    void Shutdown();
+
+    /// Switches the interface language and tells plug-ins, documents and windows.
+    void ChangeLanguage(int code);
+
+    /// The user wants to leave; false stays.
+    virtual bool OnQueryExit() { return true; }
+    void OnClose() override;
+
+    /// The captions of the menu bar, and the items that one of its menus would show now.
+    std::vector<std::string> GetMenuCaptions() const;
+    CMenu GetMenu(std::string_view caption) const;
+
+private:
+    std::unique_ptr<platform::FrameWindow> m_window;
+};
+
+/// The main frame; null before it is created.
+TT_API CVQMainFrame* GetVQMainFrame();
+
+// The following do nothing, or give null, without a main frame.
+
+/// Adds a menu to the menu bar that a resource fills through `GetResourceAppStudioMenu(name)` and serves.
+TT_API void AddResourceAppStudioMenu(std::string_view resource, std::string_view name);
+/// Adds an item to a menu of the menu bar ("文件", "交易"), making the menu if need be.
+TT_API void SetMainFramePopupMenu(std::string_view menu, std::string_view text, std::function<void()> action);
+
+/// Adds an empty tool bar to the frame, hidden; an id that is taken returns its bar. Its commands go to the document
+/// view that was active last.
+TT_API CVQToolBar* LoadToolBarToFrame(int id, std::string_view title);
+/// Adds a band, as wide as the frame and shown, that holds a new window of the class; null when the id is taken.
+TT_API CVQWnd* LoadToolReBarToFrame(int id, std::string_view title, CRuntimeClass<CVQWnd> windowClass, int height);
+/// The lowest bar id from `first` on that is free.
+TT_API int CreateFrameToolBarID(int first);
+/// Shows or hides a tool bar or band.
+TT_API void ShowFrameBar(int id, bool show);
+TT_API bool IsFrameBarShown(int id);
+/// Changes the height of a band.
+TT_API void SetFrameBarHeight(int id, int height);
+/// Removes a tool bar or band and destroys its window.
+TT_API void DestroyFrameBar(int id);
+
+/// Adds a new window of the class to the right end of the status line, and returns it.
+TT_API CVQWnd* AddTeleMonitorWnd(CRuntimeClass<CVQWnd> windowClass, int width);
+/// Shows a text at the left of the status line until the next one.
+TT_API void SetSystemMessage(std::string_view text);
+
+/// The frame's colours, for windows that blend in with it.
+struct FrameColors {
+    COLORREF gradientTop = 0x332D29;
+    COLORREF gradientBottom = 0x26211E;
+    COLORREF face = 0x2C2723;
+};
+inline constexpr FrameColors GetFrameColor()
+{
+    return {};
+}
+
+}  // namespace tt

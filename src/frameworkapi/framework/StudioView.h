@@ -1,0 +1,22 @@
+#pragma once
+
+#include "frameworkapi/framework/View.h"
+
+namespace tt {
+
+/// The base of the home page: the frame's first tab, which cannot be closed. Offer it with `LoadDockView` under
+/// `kStudioViewId`.
+class TT_API CVQAppStudioView : public CVQView {
+public:
+    /// Serves `AppStudioProcessor`.
+    virtual CommandValue OnAppStudioProcessor(std::uint32_t /*command*/, CommandValue, CommandValue) { return 0; }
+    /// A login is about to be sent.
+    virtual void OnBeforeLogin(std::string_view /*userName*/) {}
+};
+
+/// The home page, or null while there is none.
+TT_API CVQAppStudioView* GetAppStudioView();
+/// Gives the home page a command; 0 while there is none.
+TT_API CommandValue AppStudioProcessor(std::uint32_t command, CommandValue wParam = {}, CommandValue lParam = {});
+
+}  // namespace tt
