@@ -1,0 +1,91 @@
+#pragma once
+
+#include "base/Export.h"
+#include "frameworkapi/ui/Messages.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tt {
+
+class CBitmap;
+class CWnd;
+
+/// The buttons of a message box.
+inline constexpr UINT MB_OK = 0, MB_OKCANCEL = 1, MB_YESNOCANCEL = 3, MB_YESNO = 4;
+/// Its picture.
+inline constexpr UINT MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40;
+/// Makes Enter press the second button.
+inline constexpr UINT MB_DEFBUTTON2 = 0x100;
+/// The answer of the first button with a text of the caller's; the others count up from it.
+inline constexpr int IDCUSTOM = 1001;
+
+/// Asks or tells the user and returns the button: IDOK, IDCANCEL, IDYES or IDNO. With `buttons`, those replace the
+/// standard ones, and closing the box answers IDCANCEL. So does a box whose parent has died meanwhile.
+TT_API int VQMessageBox(const CWnd* parent, std::string_view text, std::string_view caption = "信息",
+                        UINT flags = MB_OK | MB_ICONINFORMATION, const std::vector<std::string>& buttons = {});
+/// A question with Yes and No; true for Yes.
+TT_API bool AskYesNo(const CWnd* parent, std::string_view text, std::string_view caption = "信息");
+/// Shows a notice in the corner of the main window for a while, without taking the keyboard. Any thread may call.
+TT_API void ShowSystemMessageInfo(std::string_view text, std::string_view title = {}, int milliseconds = 5000);
+
+/// Puts text on the clipboard.
+TT_API void CopyTextToSysClipboard(std::string_view text);
+/// The text on the clipboard, else empty.
+TT_API std::string GetTextFromSysClipboard();
+/// Puts a picture on the clipboard.
+TT_API void CopyBitmapToSysClipboard(const CBitmap& picture);
+/// Puts bytes on the clipboard under a format name of our own, beside a text for other programs.
+TT_API void CopyDataToClipboard(std::string_view format, std::span<const std::uint8_t> data,
+                                std::string_view text = {});
+/// The bytes of that format, else none. Any program may have written them.
+TT_API std::vector<std::uint8_t> GetDataFromClipboard(std::string_view format);
+
+/// The `Modifier` keys that were held at the last key or mouse message.
+TT_API UINT GetModifiers();
+inline bool IsShiftDown()
+{
+    return GetModifiers() & Modifier::Shift;
+}
+inline bool IsCtrlDown()
+{
+    return GetModifiers() & Modifier::Ctrl;
+}
+inline bool IsAltDown()
+{
+    return GetModifiers() & Modifier::Alt;
+}
+/// The MK_ flags of the last mouse message.
+TT_API UINT GetMouseFlags();
+/// Where the pointer is on the screen.
+TT_API CPoint GetCursorPos();
+/// Moves the pointer, where the desktop allows that.
+TT_API void SetCursorPos(CPoint screenPoint);
+/// The part of the screen at that point which windows may use.
+TT_API CRect GetWorkArea(CPoint screenPoint = {});
+/// The rectangle around all screens.
+TT_API CRect GetVirtualScreen();
+
+/// Shows the busy pointer while it lives.
+class TT_API CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+/// The desktop's warning sound. Any thread may call.
+TT_API void MessageBeep();
+/// Starts playing a sound file; beeps and returns false when the file or a player is missing. Any thread may call.
+TT_API bool PlaySoundFile(const std::filesystem::path& file);
+/// Opens a web or mail address in the user's browser. False for any other kind of address.
+TT_API bool RunIE(std::string_view address);
+/// Opens a local document or folder with the program that the desktop has for it.
+TT_API bool OpenWithDesktop(const std::filesystem::path& file);
+
+}  // namespace tt
