@@ -1,0 +1,223 @@
+#include "frameworkapi/ui/Application.h"
+
+#include "platform/ui/UserScript.h"
+#include "platform/ui/window/Input.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QThread>
+#include <QTimer>
+#include <QTranslator>
+
+#include <atomic>
+#include <clocale>
+#include <mutex>
+
+namespace tt {
+
+using namespace platform;
+
+namespace {
+
+std::mutex postMutex;
+QObject* postTarget = nullptr;  ///< guarded by postMutex; null while there is no application
+std::atomic<int> postedCount = 0;
+std::atomic<Qt::HANDLE> uiThread = nullptr;
+std::optional<int> exitCode;
+bool running = false;
+const UserScript* userScript = nullptr;
+
+/// Sees every Qt event before its widget does, and turns those that concern our windows into messages.
+class EventRouter : public QObject {
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!receiver->isWidgetType())
+            return false;
+        auto& widget = static_cast<QWidget&>(*receiver);
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const DispatchScope scope;
+            return RouteKey(widget, static_cast<QKeyEvent&>(*event));
+        }
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel: {
+            const DispatchScope scope;
+            return RouteMouse(widget, static_cast<QSinglePointEvent&>(*event));
+        }
+        case QEvent::Leave: RouteLeave(widget); return false;
+        default:
+            Window* window = FindWindow(&widget);
+            return window && !window->destroying && FollowWidget(*window, *event);
+        }
+    }
+
+private:
+    static bool FollowWidget(Window& window, QEvent& event)
+    {
+        switch (event.type()) {
+        case QEvent::Move:
+        case QEvent::Resize: SetGeometry(window, FromQRect(window.widget->geometry())); return false;
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent: SetShown(window, !window.widget->isHidden()); return false;
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            if (window.IsTopLevel())
+                SendMessage(window.handle, WM_ACTIVATE, event.type() == QEvent::WindowActivate);
+            return false;
+        case QEvent::Close:
+            if (!event.spontaneous())
+                return false;
+            event.ignore();
+            PostMessage(window.handle, WM_CLOSE);
+            return true;
+        default: return false;
+        }
+    }
+};
+
+void FollowFocus(const QWidget*, const QWidget* now)
+{
+    // While another program is active, the focus stays with the window that it will return to.
+    if (now) {
+        const CWnd* window = WindowOf(now);
+        MoveFocus(window ? window->GetSafeHwnd() : 0);
+    }
+}
+
+void FollowActivation(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive && !userScript) {
+        CWnd::ReleaseCapture();
+        CWnd::HideToolTip();
+    }
+}
+
+}  // namespace
+
+struct CWinApp::Toolkit {
+    Toolkit(int& argc, char** argv) : application(argc, argv) {}
+
+    QApplication application;
+    QTranslator standardTexts;
+    EventRouter router;
+};
+
+CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(argc, argv))
+{
+    QApplication& application = m_toolkit->application;
+    // Qt adopts the user's locale, but files and packets need numbers with a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setStyle("Fusion");
+    QApplication::setQuitOnLastWindowClosed(false);
+    QFont font;
+    font.setFamilies({"Noto Sans CJK SC", "Microsoft YaHei"});
+    font.setPixelSize(CFont().Height());
+    QApplication::setFont(font);
+    if (m_toolkit->standardTexts.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&m_toolkit->standardTexts);
+
+    application.installEventFilter(&m_toolkit->router);
+    QObject::connect(&application, &QApplication::focusChanged, &m_toolkit->router, FollowFocus);
+    QObject::connect(&application, &QApplication::applicationStateChanged, &m_toolkit->router, FollowActivation);
+    uiThread = QThread::currentThreadId();
+    RefuseSentMessages(false);
+    const std::scoped_lock lock(postMutex);
+    postTarget = &m_toolkit->router;
+}
+
+CWinApp::~CWinApp()
+{
+    RefuseSentMessages(true);
+    DestroyAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::scoped_lock lock(postMutex);
+    postTarget = nullptr;
+}
+
+int CWinApp::Run()
+{
+    running = true;
+    if (!exitCode)
+        QApplication::exec();
+    running = false;
+    return exitCode.value_or(0);
+}
+
+void PostQuitMessage(int code)
+{
+    if (!exitCode)
+        exitCode = code;
+    if (running)
+        QCoreApplication::exit(*exitCode);
+}
+
+bool IsUiThread()
+{
+    const Qt::HANDLE thread = uiThread;
+    return !thread || thread == QThread::currentThreadId();
+}
+
+void PostToUiThread(std::function<void()> action)
+{
+    const std::scoped_lock lock(postMutex);
+    if (!postTarget)
+        return;
+    ++postedCount;
+    auto run = [action = std::move(action)] {
+        --postedCount;
+        const DispatchScope scope;
+        action();
+    };
+    QMetaObject::invokeMethod(postTarget, std::move(run), Qt::QueuedConnection);
+}
+
+void PumpMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool PumpMessagesUntil(const std::function<bool()>& done, int milliseconds)
+{
+    // The condition may be met by another thread without any event, so the wait is cut into short pieces.
+    constexpr int pollInterval = 2;
+    QTimer poll;
+    poll.start(pollInterval);
+    for (const QDeadlineTimer deadline(std::max(0, milliseconds)); !done();) {
+        if (deadline.hasExpired() || (exitCode && running))
+            return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void platform::RunLoopUntil(const std::function<bool()>& done)
+{
+    while (!done() && !exitCode)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void platform::SetUserScript(const UserScript* script)
+{
+    userScript = script;
+    exitCode.reset();
+}
+
+const UserScript* platform::ActiveUserScript()
+{
+    return userScript;
+}
+
+bool platform::HasPostedWork()
+{
+    return postedCount > 0;
+}
+
+}  // namespace tt

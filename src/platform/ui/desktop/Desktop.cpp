@@ -1,0 +1,139 @@
+// The clipboard, the pointer, screens, sounds and other programs.
+
+#include "frameworkapi/ui/Desktop.h"
+
+#include "platform/ui/UserScript.h"
+#include "platform/ui/window/Input.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace tt {
+
+using namespace platform;
+
+namespace {
+
+QString MimeTypeOf(std::string_view format)
+{
+    return "application/x-tradeterm-" + QUrl::toPercentEncoding(ToQString(format));
+}
+
+bool Open(const QUrl& url)
+{
+    return ActiveUserScript() || QDesktopServices::openUrl(url);
+}
+
+}  // namespace
+
+void CopyTextToSysClipboard(std::string_view text)
+{
+    QApplication::clipboard()->setText(ToQString(text));
+}
+
+std::string GetTextFromSysClipboard()
+{
+    return FromQString(QApplication::clipboard()->text());
+}
+
+void CopyBitmapToSysClipboard(const CBitmap& picture)
+{
+    QApplication::clipboard()->setImage(ToQImage(picture));
+}
+
+void CopyDataToClipboard(std::string_view format, std::span<const std::uint8_t> data, std::string_view text)
+{
+    auto* content = new QMimeData;
+    content->setData(MimeTypeOf(format), QByteArrayView(data).toByteArray());
+    if (!text.empty())
+        content->setText(ToQString(text));
+    QApplication::clipboard()->setMimeData(content);
+}
+
+std::vector<std::uint8_t> GetDataFromClipboard(std::string_view format)
+{
+    const QMimeData* content = QApplication::clipboard()->mimeData();
+    const QByteArray bytes = content ? content->data(MimeTypeOf(format)) : QByteArray();
+    return {bytes.begin(), bytes.end()};
+}
+
+UINT GetModifiers()
+{
+    return input.modifiers;
+}
+
+UINT GetMouseFlags()
+{
+    return input.mouseFlags;
+}
+
+CPoint GetCursorPos()
+{
+    return ActiveUserScript() ? input.pointer : FromQPoint(QCursor::pos());
+}
+
+void SetCursorPos(CPoint screenPoint)
+{
+    input.pointer = screenPoint;
+    if (!ActiveUserScript())
+        QCursor::setPos(ToQPoint(screenPoint));
+}
+
+CRect GetWorkArea(CPoint screenPoint)
+{
+    const QScreen* screen = QApplication::screenAt(ToQPoint(screenPoint));
+    return FromQRect((screen ? screen : QApplication::primaryScreen())->availableGeometry());
+}
+
+CRect GetVirtualScreen()
+{
+    return FromQRect(QApplication::primaryScreen()->virtualGeometry());
+}
+
+CWaitCursor::CWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CWaitCursor::~CWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void MessageBeep()
+{
+    PostToUiThread(QApplication::beep);
+}
+
+bool PlaySoundFile(const std::filesystem::path& file)
+{
+    // An absolute name cannot be taken for an option.
+    if (const QFileInfo sound(PathToQString(file)); sound.isFile())
+        for (const char* name : {"pw-play", "paplay", "aplay"})
+            if (const QString player = QStandardPaths::findExecutable(name); !player.isEmpty())
+                return QProcess::startDetached(player, {sound.absoluteFilePath()});
+    MessageBeep();
+    return false;
+}
+
+bool RunIE(std::string_view address)
+{
+    // Addresses come from servers too, and other schemes can start local programs.
+    const QUrl url = QUrl::fromUserInput(ToQString(address));
+    return url.isValid() && QStringList{"http", "https", "mailto"}.contains(url.scheme()) && Open(url);
+}
+
+bool OpenWithDesktop(const std::filesystem::path& file)
+{
+    const QFileInfo target(PathToQString(file));
+    return target.exists() && Open(QUrl::fromLocalFile(target.absoluteFilePath()));
+}
+
+}  // namespace tt

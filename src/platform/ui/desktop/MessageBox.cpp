@@ -1,0 +1,92 @@
+#include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/UserScript.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tt {
+
+using namespace platform;
+
+namespace {
+
+constexpr UINT kButtonBits = 0x0F, kIconBits = 0xF0;
+
+struct Button {
+    int id;
+    std::string text;
+};
+
+std::vector<Button> ButtonsFor(UINT flags, const std::vector<std::string>& texts)
+{
+    std::vector<Button> custom;
+    for (const std::string& text : texts)
+        custom.push_back({IDCUSTOM + static_cast<int>(custom.size()), text});
+    if (!custom.empty())
+        return custom;
+    const Button ok{IDOK, "确定"}, cancel{IDCANCEL, "取消"}, yes{IDYES, "是(&Y)"}, no{IDNO, "否(&N)"};
+    switch (flags & kButtonBits) {
+    case MB_OKCANCEL: return {ok, cancel};
+    case MB_YESNOCANCEL: return {yes, no, cancel};
+    case MB_YESNO: return {yes, no};
+    default: return {ok};
+    }
+}
+
+QMessageBox::Icon IconFor(UINT flags)
+{
+    switch (flags & kIconBits) {
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONWARNING: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+int Ask(const CWnd* parent, std::string_view text, std::string_view caption, UINT flags,
+        const std::vector<Button>& buttons)
+{
+    QMessageBox box(IconFor(flags), ToQString(caption), ToQString(text), QMessageBox::NoButton, DialogParent(parent));
+    // Texts come from servers too; none of them is markup.
+    box.setTextFormat(Qt::PlainText);
+    QList<QPushButton*> widgets;
+    // One role for all keeps them in the given order on every desktop.
+    for (const Button& button : buttons)
+        widgets << box.addButton(ToQString(button.text), QMessageBox::ActionRole);
+    box.setDefaultButton(widgets.value(flags & MB_DEFBUTTON2 ? 1 : 0, widgets.front()));
+    if (buttons.front().id == IDCUSTOM) {
+        box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+        box.escapeButton()->hide();
+    } else {
+        box.setEscapeButton(widgets.back());
+    }
+    box.exec();
+    const qsizetype pressed = widgets.indexOf(box.clickedButton());
+    return pressed < 0 ? IDCANCEL : buttons[pressed].id;
+}
+
+}  // namespace
+
+int VQMessageBox(const CWnd* parent, std::string_view text, std::string_view caption, UINT flags,
+                 const std::vector<std::string>& buttons)
+{
+    const DispatchScope scope;
+    const HWND owner = parent ? parent->GetSafeHwnd() : 0;
+    CWnd::ReleaseCapture();
+    CWnd::HideToolTip();
+    const UserScript* script = ActiveUserScript();
+    const int answer = script ? script->answerBox(text, caption, flags)
+                              : Ask(parent, text, caption, flags, ButtonsFor(flags, buttons));
+    // Nothing may go ahead for a window that died while the question was open.
+    return owner != 0 && !IsWindow(owner) ? IDCANCEL : answer;
+}
+
+bool AskYesNo(const CWnd* parent, std::string_view text, std::string_view caption)
+{
+    return VQMessageBox(parent, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+}  // namespace tt

@@ -1,0 +1,90 @@
+#include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Wnd.h"
+#include "platform/ui/UserScript.h"
+
+#include <deque>
+
+namespace tt {
+namespace {
+
+constexpr int kWidth = 300, kPadding = 10, kTitleHeight = 20, kAccentWidth = 3, kGap = 6;
+constexpr CPoint kCornerMargin{12, 32};
+constexpr std::size_t kMostAtOnce = 4;
+constexpr COLORREF kBackground = RGB(44, 49, 58), kText = RGB(226, 230, 236);
+
+/// A passing notice. It goes when its time is up or it is clicked.
+class Notice : public CWnd {
+public:
+    Notice(std::string text, std::string title)
+        : m_text(std::move(text)), m_title(title.empty() ? "系统消息" : std::move(title))
+    {
+    }
+
+    const std::string& Text() const { return m_text; }
+    int Height() const { return kTitleHeight + CDC().MeasureText(m_text, kWidth - 2 * kPadding).cy + 2 * kPadding; }
+
+    void OnPaint(CDC& dc) override
+    {
+        CRect area = GetClientRect();
+        dc.FillSolidRect(area, kBackground);
+        dc.FillSolidRect({0, 0, kAccentWidth, area.bottom}, COLOR_HIGHLIGHT);
+        area = area.Deflated(kPadding, kPadding);
+        const CRect title = area.CutTop(kTitleHeight);
+        dc.DrawText(m_text, area, DT_WORDBREAK | DT_NOCLIP, kText);
+        dc.SelectObject(CFont(0, FontStyle::Bold));
+        dc.DrawText(m_title, title, DT_SINGLELINE | DT_END_ELLIPSIS, Color::White);
+    }
+
+    void OnTimer(UINT) override { DestroyWindow(); }
+    void OnLButtonUp(UINT, CPoint) override { DestroyWindow(); }
+
+private:
+    std::string m_text;
+    std::string m_title;
+};
+
+/// Adds a notice in the corner, and stacks the older ones above it.
+void ShowNotice(const std::string& text, const std::string& title, int milliseconds)
+{
+    static std::deque<WndRef<Notice>> shown;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (shown[i] && (i + 1 >= kMostAtOnce || shown[i]->Text() == text))
+            shown[i]->DestroyWindow();
+    std::erase(shown, nullptr);
+
+    CWnd* main = GetMainWnd();
+    auto notice = std::make_unique<Notice>(text, title);
+    if (!notice->Create(main, {}, WS_POPUP | WS_NOACTIVATE))
+        return;
+    notice->SetTimer(0, milliseconds);
+    notice->DeleteOnDestroy();
+    shown.emplace_front(notice.release());
+
+    CPoint corner =
+        (main && main->IsWindowVisible() ? main->GetWindowRect() : GetWorkArea()).BottomRight() - kCornerMargin;
+    for (Notice* each : shown) {
+        each->MoveWindow({corner.x - kWidth, corner.y - each->Height(), corner.x, corner.y});
+        each->ShowWindow();
+        corner.y -= each->Height() + kGap;
+    }
+}
+
+}  // namespace
+
+void ShowSystemMessageInfo(std::string_view text, std::string_view title, int milliseconds)
+{
+    auto show = [text = std::string(text), title = std::string(title), milliseconds] {
+        if (const platform::UserScript* script = platform::ActiveUserScript())
+            script->readNotice(text);
+        else
+            ShowNotice(text, title, milliseconds);
+    };
+    if (IsUiThread() && platform::ActiveUserScript())
+        show();
+    else
+        PostToUiThread(std::move(show));
+}
+
+}  // namespace tt

@@ -1,0 +1,203 @@
+#include "platform/ui/draw/FontFace.h"
+
+#include "platform/ui/QtBridge.h"
+
+#include <QFontMetricsF>
+
+#include <mutex>
+
+namespace tt::platform {
+namespace {
+
+constexpr int kDefaultHeight = 12;
+constexpr int kLargestHeight = 512;
+/// Where the baseline lies in a cell, as a share of its height.
+constexpr double kFixedBaseline = 0.86, kProportionalBaseline = 0.8;
+
+bool IsFixedPitch(std::string_view name)
+{
+    constexpr std::array<std::string_view, 7> latinNames{"Fixedsys", "SimSun",  "NSimSun",    "SimHei",
+                                                         "MingLiU",  "Courier", "Courier New"};
+    return FirstCharacter(name).size() > 1 || std::ranges::count(latinNames, name) > 0;
+}
+
+/// `ink` over `pixel`, two channels at a time.
+QRgb Blend(QRgb pixel, QRgb ink, UINT coverage)
+{
+    constexpr UINT lanes = 0x00FF00FF;
+    const UINT share = coverage + (coverage >> 7), rest = 256 - share;
+    return (((ink & lanes) * share + (pixel & lanes) * rest) >> 8 & lanes) |
+           (((ink >> 8 & lanes) * share + (pixel >> 8 & lanes) * rest) & ~lanes);
+}
+
+}  // namespace
+
+FontFace& FontFace::Get(int height, UINT style, std::string_view name)
+{
+    // Never freed: fonts may be held by statics of any library.
+    static auto& faces = *new std::map<std::tuple<int, UINT, std::string>, FontFace>;
+    static std::mutex mutex;
+
+    height = height == 0 ? kDefaultHeight : std::abs(std::clamp(height, -kLargestHeight, kLargestHeight));
+    if (name.empty())
+        name = "宋体";
+    const std::scoped_lock lock(mutex);
+    return faces.try_emplace({height, style, std::string(name)}, height, style, name).first->second;
+}
+
+FontFace::FontFace(int height, UINT style, std::string_view name)
+    : m_height(height), m_style(style), m_name(name), m_fixedPitch(IsFixedPitch(name))
+{
+}
+
+int FontFace::EmSize() const
+{
+    return m_fixedPitch ? m_height : (m_height * 7 + 4) / 8;
+}
+
+QFont FontFace::QtFont(double scale) const
+{
+    QFont font;
+    if (m_fixedPitch)
+        font.setFamilies({"Noto Sans Mono CJK SC", "NSimSun", "SimSun"});
+    else
+        font.setFamilies({ToQString(m_name), "Noto Sans CJK SC"});
+    font.setPixelSize(std::max(1, qRound(EmSize() * scale)));
+    font.setBold(m_style & FontStyle::Bold);
+    font.setItalic(m_style & FontStyle::Italic);
+    font.setUnderline(m_style & FontStyle::Underline);
+    return font;
+}
+
+int FontFace::Advance(std::string_view character)
+{
+    if (character.size() > 1)
+        return EmSize();
+    if (m_fixedPitch)
+        return (m_height + 1) / 2;
+    std::int16_t& advance = m_narrowAdvances[static_cast<std::uint8_t>(character.front())];
+    if (advance == 0)
+        advance = static_cast<std::int16_t>(
+            std::max(1, qRound(QFontMetricsF(QtFont()).horizontalAdvance(ToQString(character)))));
+    return advance;
+}
+
+int FontFace::TextWidth(std::string_view text)
+{
+    int width = 0;
+    while (!text.empty()) {
+        const std::string_view character = FirstCharacter(text);
+        width += Advance(character);
+        text.remove_prefix(character.size());
+    }
+    return width;
+}
+
+FontFace::Glyph FontFace::Render(std::string_view character, double scale) const
+{
+    Glyph glyph{.rendered = true, .box = {}, .coverage = {}};
+    if (static_cast<std::uint8_t>(character.front()) <= ' ')
+        return glyph;
+
+    QFont font = QtFont(scale);
+    font.setUnderline(false);
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    const int cell = qRound(m_height * scale), margin = cell / 2 + 1;
+    QImage image(cell + 2 * margin, cell + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(margin, margin + qRound(cell * (m_fixedPitch ? kFixedBaseline : kProportionalBaseline)),
+                         ToQString(character));
+    }
+
+    CRect inked;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != 0)
+                inked = inked.United(CRect::At({x, y}, {1, 1}));
+    glyph.box = inked.Moved(-margin, -margin);
+    // Strokes of small text seldom cover a whole pixel; without this lift they look faint, most of all on black.
+    constexpr double contrast = 0.75;
+    for (int y = inked.top; y < inked.bottom; ++y)
+        for (int x = inked.left; x < inked.right; ++x)
+            glyph.coverage.push_back(
+                static_cast<std::uint8_t>(255 * std::pow(qAlpha(image.pixel(x, y)) / 255.0, contrast)));
+    return glyph;
+}
+
+const FontFace::Glyph& FontFace::GlyphOf(GlyphPages& pages, std::string_view character, double scale) const
+{
+    auto& page = pages[character.size() > 1 ? static_cast<std::uint8_t>(character.front()) : 0];
+    if (!page)
+        page = std::make_unique<std::array<Glyph, 256>>();
+    Glyph& glyph = (*page)[static_cast<std::uint8_t>(character.back())];
+    if (!glyph.rendered)
+        glyph = Render(character, scale);
+    return glyph;
+}
+
+void FontFace::Draw(Surface& surface, const CRect& clip, CPoint topLeft, std::string_view text, COLORREF color)
+{
+    GlyphPages& pages = m_glyphsByScale[surface.Scale()];
+    const CRect deviceClip = surface.ToDevice(clip);
+    const QRgb ink = ToPixelValue(color);
+    auto* const pixels = reinterpret_cast<QRgb*>(surface.Image().bits());
+    const qsizetype stride = surface.Image().width();
+    const int top = surface.ToDevice(topLeft.y);
+
+    for (int x = topLeft.x; !text.empty() && x < clip.right;) {
+        const std::string_view character = FirstCharacter(text);
+        const Glyph& glyph = GlyphOf(pages, character, surface.Scale());
+        const CRect box = glyph.box.Moved(surface.ToDevice(x), top), shown = box.Intersected(deviceClip);
+        for (int y = shown.top; y < shown.bottom; ++y) {
+            const std::uint8_t* coverage = &glyph.coverage[(y - box.top) * box.Width() + shown.left - box.left];
+            for (QRgb& pixel : std::span(pixels + y * stride + shown.left, shown.Width()))
+                pixel = Blend(pixel, ink, *coverage++);
+        }
+        x += Advance(character);
+        text.remove_prefix(character.size());
+    }
+}
+
+QFont ToQFont(const CFont& font)
+{
+    return font.Glyphs().QtFont();
+}
+
+}  // namespace tt::platform
+
+namespace tt {
+
+CFont::CFont()
+{
+    static platform::FontFace& standard = platform::FontFace::Get(0, FontStyle::Regular, {});
+    m_face = &standard;
+}
+
+CFont::CFont(int height, UINT style, std::string_view face) : m_face(&platform::FontFace::Get(height, style, face)) {}
+
+int CFont::Height() const
+{
+    return m_face->Height();
+}
+
+UINT CFont::Style() const
+{
+    return m_face->Style();
+}
+
+std::string_view CFont::Face() const
+{
+    return m_face->Name();
+}
+
+int CFont::TextWidth(std::string_view text) const
+{
+    return m_face->TextWidth(text);
+}
+
+}  // namespace tt

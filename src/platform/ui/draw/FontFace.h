@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/ui/draw/Surface.h"
+
+#include <QFont>
+
+#include <array>
+#include <map>
+#include <memory>
+
+namespace tt::platform {
+
+/// One font with its glyphs. Qt draws each glyph once; after that a text is only measured by table and copied, with
+/// no conversion or shaping.
+class FontFace {
+public:
+    /// The face with these properties. Faces live as long as the program.
+    static FontFace& Get(int height, UINT style, std::string_view name);
+
+    FontFace(int height, UINT style, std::string_view name);
+
+    int Height() const { return m_height; }
+    UINT Style() const { return m_style; }
+    std::string_view Name() const { return m_name; }
+    QFont QtFont(double scale = 1) const;
+    int TextWidth(std::string_view text);
+    /// Draws one line; `topLeft` and `clip` are in the surface's logical pixels, and `clip` lies inside it.
+    void Draw(Surface& surface, const CRect& clip, CPoint topLeft, std::string_view text, COLORREF color);
+
+private:
+    struct Glyph {
+        bool rendered = false;
+        CRect box;  ///< in device pixels, from the top left corner of the character's cell
+        std::vector<std::uint8_t> coverage;
+    };
+    /// Glyphs by first and second byte.
+    using GlyphPages = std::array<std::unique_ptr<std::array<Glyph, 256>>, 256>;
+
+    int EmSize() const;
+    int Advance(std::string_view character);
+    Glyph Render(std::string_view character, double scale) const;
+    const Glyph& GlyphOf(GlyphPages& pages, std::string_view character, double scale) const;
+
+    int m_height;
+    UINT m_style;
+    std::string m_name;
+    bool m_fixedPitch;
+    std::array<std::int16_t, 256> m_narrowAdvances = {};  ///< 0 until measured
+    std::map<double, GlyphPages> m_glyphsByScale;
+};
+
+/// The first character of a GBK text that is not empty.
+inline std::string_view FirstCharacter(std::string_view text)
+{
+    return text.substr(0, static_cast<std::uint8_t>(text.front()) > 0x80 ? 2 : 1);
+}
+
+}  // namespace tt::platform

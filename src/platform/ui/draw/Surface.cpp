@@ -1,0 +1,163 @@
+#include "platform/ui/draw/Surface.h"
+
+#include "platform/ui/QtBridge.h"
+
+#include <QGuiApplication>
+
+#include <array>
+
+namespace tt::platform {
+namespace {
+
+constexpr int kLargestSide = 16384;
+constexpr QRgb kOpaque = 0xFF000000;
+
+bool keepTexts = false;
+
+CSize Bounded(CSize size)
+{
+    return {std::clamp(size.cx, 0, kLargestSide), std::clamp(size.cy, 0, kLargestSide)};
+}
+
+QPainter::CompositionMode CompositionOf(int operation)
+{
+    using enum QPainter::CompositionMode;
+    static constexpr std::array modes{RasterOp_ClearDestination,        RasterOp_NotSourceAndNotDestination,
+                                      RasterOp_NotSourceAndDestination, RasterOp_NotSource,
+                                      RasterOp_SourceAndNotDestination, RasterOp_NotDestination,
+                                      RasterOp_SourceXorDestination,    RasterOp_NotSourceOrNotDestination,
+                                      RasterOp_SourceAndDestination,    RasterOp_NotSourceXorDestination,
+                                      CompositionMode_Destination,      RasterOp_NotSourceOrDestination,
+                                      CompositionMode_SourceOver,       RasterOp_SourceOrNotDestination,
+                                      RasterOp_SourceOrDestination,     RasterOp_SetDestination};
+    return modes[static_cast<UINT>(operation - R2_BLACK) % modes.size()];
+}
+
+}  // namespace
+
+Surface::Surface(CSize size, double scale, bool transparent)
+    : m_size(Bounded(size)), m_scale(scale), m_transparent(transparent)
+{
+}
+
+Surface::Surface(const QImage& picture)
+    : Surface({static_cast<int>(picture.width() / picture.devicePixelRatio()),
+               static_cast<int>(picture.height() / picture.devicePixelRatio())},
+              picture.devicePixelRatio(), true)
+{
+    m_image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_image.setDevicePixelRatio(1);
+}
+
+double Surface::ScreenScale()
+{
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1;
+}
+
+void Surface::KeepTexts(bool keep)
+{
+    keepTexts = keep;
+}
+
+QImage Surface::NewImage() const
+{
+    QImage image(std::max(1, ToDevice(m_size.cx)), std::max(1, ToDevice(m_size.cy)),
+                 m_transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (image.isNull())
+        throw std::bad_alloc();
+    image.fill(m_transparent ? 0 : kOpaque);
+    return image;
+}
+
+QImage& Surface::Image()
+{
+    if (m_image.isNull())
+        m_image = NewImage();
+    return m_image;
+}
+
+void Surface::Resize(CSize size, double scale)
+{
+    const QImage old = std::exchange(m_image, {});
+    m_size = Bounded(size);
+    if (std::exchange(m_scale, scale) == scale && !old.isNull())
+        QPainter(&Image()).drawImage(0, 0, old);
+    std::erase_if(m_texts, [&](const DrawnText& drawn) { return !Bounds().PtInRect(drawn.rect.CenterPoint()); });
+}
+
+void Surface::FillDevice(const CRect& rect, COLORREF color, int operation)
+{
+    if (rect.IsRectEmpty())
+        return;
+    const QRgb pen = ToPixelValue(color);
+    // The operation's number, less one, is its truth table over the pen's bit and the pixel's bit.
+    const auto result = [&](int penSet, int penClear) {
+        const int table = operation - R2_BLACK;
+        return (table & penSet ? pen : 0) | (table & penClear ? ~pen : 0);
+    };
+    const QRgb whereSet = result(0b1000, 0b0010), whereClear = result(0b0100, 0b0001);
+
+    const qsizetype stride = Image().width();
+    QRgb* row = reinterpret_cast<QRgb*>(m_image.scanLine(rect.top)) + rect.left;
+    for (int y = 0; y < rect.Height(); ++y) {
+        QRgb* first = row + y * stride;
+        if (operation == R2_COPYPEN)
+            std::fill_n(first, rect.Width(), pen);
+        else
+            for (QRgb& pixel : std::span(first, rect.Width()))
+                pixel = (pixel & whereSet) | (~pixel & whereClear) | kOpaque;
+    }
+}
+
+void Surface::Touch(const CRect& rect)
+{
+    const bool wasClean = m_dirty.IsRectEmpty();
+    m_dirty = m_dirty.United(rect);
+    if (wasClean && !m_dirty.IsRectEmpty() && onDirty)
+        onDirty();
+}
+
+void Surface::NoteText(std::string_view text, const CRect& rect, COLORREF color)
+{
+    if (!keepTexts || rect.IsRectEmpty())
+        return;
+    std::erase_if(m_texts, [&](const DrawnText& drawn) { return drawn.rect == rect && drawn.text == text; });
+    m_texts.push_back({std::string(text), rect, color});
+}
+
+void Surface::ForgetTexts(const CRect& covered)
+{
+    // Rules and cursor lines cross a text without hiding it.
+    constexpr int thinnestCover = 4;
+    if (!m_texts.empty() && std::min(covered.Width(), covered.Height()) >= thinnestCover)
+        std::erase_if(m_texts, [&](const DrawnText& drawn) { return covered.PtInRect(drawn.rect.CenterPoint()); });
+}
+
+ContextPainter::ContextPainter(const CDC& dc, const CRect& reach, int operation)
+    : QPainter(&DCAccess::SurfaceOf(dc)->Image())
+{
+    Surface& surface = *DCAccess::SurfaceOf(dc);
+    const CRect visible = DCAccess::Visible(dc, reach);
+    surface.Touch(visible);
+    setClipRect(ToQRect(surface.ToDevice(visible)));
+    setCompositionMode(CompositionOf(operation));
+    scale(surface.Scale(), surface.Scale());
+    translate(ToQPoint(DCAccess::Origin(dc)));
+}
+
+}  // namespace tt::platform
+
+namespace tt {
+
+void DCAccess::Fill(const CDC& dc, const CRect& rect, COLORREF color, int operation)
+{
+    const CRect visible = Visible(dc, rect);
+    if (visible.IsRectEmpty())
+        return;
+    dc.m_surface->FillDevice(dc.m_surface->ToDevice(visible), color, operation);
+    dc.m_surface->Touch(visible);
+    if (operation == R2_COPYPEN)
+        dc.m_surface->ForgetTexts(visible);
+}
+
+}  // namespace tt

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "frameworkapi/ui/DC.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tt::platform {
+
+/// A text that lies on a surface.
+struct DrawnText {
+    std::string text;
+    CRect rect;
+    COLORREF color = 0;
+};
+
+/// The pixels of a window, picture or page. Callers speak in logical pixels; the image has `Scale()` times as many
+/// on each axis.
+class TT_API Surface {
+public:
+    Surface(CSize size, double scale, bool transparent);
+    /// Takes over a picture at its own pixel ratio.
+    explicit Surface(const QImage& picture);
+
+    /// The pixel ratio that new windows and pictures get.
+    static double ScreenScale();
+    /// Makes every surface remember the texts on it, for reading back.
+    static void KeepTexts(bool keep);
+
+    CSize Size() const { return m_size; }
+    CRect Bounds() const { return CRect::At({}, m_size); }
+    double Scale() const { return m_scale; }
+    /// Keeps the pixels that still fit, unless the scale changes.
+    void Resize(CSize size, double scale);
+    /// The image, which is allocated on first use.
+    QImage& Image();
+    /// A logical coordinate or rectangle in the image.
+    int ToDevice(int value) const { return m_scale == 1 ? value : static_cast<int>(std::floor(value * m_scale + 0.5)); }
+    CRect ToDevice(const CRect& r) const
+    {
+        return {ToDevice(r.left), ToDevice(r.top), ToDevice(r.right), ToDevice(r.bottom)};
+    }
+    /// Combines a colour with a rectangle that lies inside the image.
+    void FillDevice(const CRect& rect, COLORREF color, int operation);
+
+    /// Notes that pixels have changed.
+    void Touch(const CRect& rect);
+    /// What has changed since the last call.
+    CRect TakeDirty() { return std::exchange(m_dirty, {}); }
+    /// Called at the first change after `TakeDirty`.
+    std::function<void()> onDirty;
+
+    /// The texts that have not been painted over.
+    const std::vector<DrawnText>& Texts() const { return m_texts; }
+    void NoteText(std::string_view text, const CRect& rect, COLORREF color);
+    /// Forgets the texts whose middle lies in `covered`.
+    void ForgetTexts(const CRect& covered);
+
+private:
+    QImage NewImage() const;
+
+    CSize m_size;
+    double m_scale;
+    bool m_transparent;
+    QImage m_image;
+    CRect m_dirty;
+    std::vector<DrawnText> m_texts;
+};
+
+/// A colour as an opaque pixel of the image.
+constexpr QRgb ToPixelValue(COLORREF color)
+{
+    return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+/// A Qt painter in the coordinates, clip and raster operation of a context that has something visible.
+class ContextPainter : public QPainter {
+public:
+    /// `reach` is the area that will be drawn on.
+    ContextPainter(const CDC& dc, const CRect& reach, int operation = R2_COPYPEN);
+};
+
+}  // namespace tt::platform
+
+namespace tt {
+
+/// The platform layer's way into a context.
+struct DCAccess {
+    static const std::shared_ptr<platform::Surface>& SurfaceOf(const CDC& dc) { return dc.m_surface; }
+    static CPoint Origin(const CDC& dc) { return dc.m_origin; }
+    /// The part of `rect` that can be drawn on, in the surface's coordinates.
+    static CRect Visible(const CDC& dc, const CRect& rect)
+    {
+        return dc.m_surface ? rect.Moved(dc.m_origin).Intersected(dc.m_clip).Intersected(dc.m_surface->Bounds())
+                            : CRect{};
+    }
+    /// Fills a rectangle through a raster operation.
+    static void Fill(const CDC& dc, const CRect& rect, COLORREF color, int operation);
+};
+
+}  // namespace tt

@@ -1,0 +1,207 @@
+// A window's place, visibility and look.
+
+#include "frameworkapi/ui/Desktop.h"
+#include "platform/ui/draw/Surface.h"
+#include "platform/ui/window/Input.h"
+
+#include <QApplication>
+
+namespace tt {
+
+using namespace platform;
+
+void platform::SetGeometry(Window& window, const CRect& rect)
+{
+    const CRect old = std::exchange(window.rect, rect);
+    if (old == rect)
+        return;
+    const DispatchScope scope;
+    if (old.Size() != rect.Size()) {
+        if (window.surface && window.object) {
+            window.surface->Resize(rect.Size(), window.surface->Scale());
+            window.object->Invalidate();
+        }
+        SendMessage(window.handle, WM_SIZE);
+    }
+    SendMessage(window.handle, WM_WINDOWPOSCHANGED);
+}
+
+void platform::SetShown(Window& window, bool shown)
+{
+    if (shown == static_cast<bool>(window.style & WS_VISIBLE))
+        return;
+    window.style ^= WS_VISIBLE;
+    SchedulePainting();
+    SendMessage(window.handle, WM_SHOWWINDOW, shown);
+}
+
+CRect CWnd::GetRectInParent() const
+{
+    const Window* window = FindWindow(m_hWnd);
+    return window ? window->rect : CRect{};
+}
+
+CRect CWnd::GetClientRect() const
+{
+    return CRect::At({}, GetRectInParent().Size());
+}
+
+CRect CWnd::GetWindowRect() const
+{
+    return GetClientRect().Moved(ClientToScreen({}));
+}
+
+void CWnd::MoveWindow(const CRect& rect)
+{
+    Window* window = FindWindow(m_hWnd);
+    if (!window)
+        return;
+    const DispatchScope scope;
+    QWidget& widget = *window->widget;
+    const QSize size = ToQRect(rect).size().expandedTo({0, 0});
+    if (!window->IsControl() && window->style & WS_CAPTION && !(window->style & WS_THICKFRAME))
+        widget.setFixedSize(size);
+    widget.setGeometry({ToQPoint(rect.TopLeft()), size});
+    // Qt tells a hidden widget of its new geometry only when it is shown.
+    SetGeometry(*window, FromQRect(widget.geometry()));
+}
+
+void CWnd::CenterWindow()
+{
+    const QWidget* owner = DialogParent(GetParent());
+    const CPoint center =
+        (owner && owner != WidgetOf(this) ? FromQRect(owner->geometry()) : GetWorkArea(GetCursorPos())).CenterPoint();
+    MoveWindow(GetClientRect().Moved(center - GetClientRect().CenterPoint()));
+}
+
+void CWnd::BringWindowToTop()
+{
+    if (QWidget* widget = WidgetOf(this))
+        widget->raise();
+}
+
+CPoint CWnd::ClientToScreen(CPoint point) const
+{
+    const QWidget* widget = WidgetOf(this);
+    return widget ? FromQPoint(widget->mapToGlobal(ToQPoint(point))) : point;
+}
+
+CPoint CWnd::ScreenToClient(CPoint point) const
+{
+    return point - ClientToScreen({});
+}
+
+CPoint CWnd::MapPoint(CPoint point, const CWnd& other) const
+{
+    return other.ScreenToClient(ClientToScreen(point));
+}
+
+CWnd* CWnd::WindowFromPoint(CPoint screenPoint)
+{
+    return WindowOf(QApplication::widgetAt(ToQPoint(screenPoint)));
+}
+
+void CWnd::ShowWindow(bool show)
+{
+    Window* window = FindWindow(m_hWnd);
+    if (!window)
+        return;
+    const DispatchScope scope;
+    if (!show && window->style & WS_VISIBLE)
+        LetGoOfInput(*window);
+    if (!window->object)
+        return;
+    window->widget->setVisible(show);
+    SetShown(*window, !window->widget->isHidden());
+}
+
+bool CWnd::IsWindowVisible() const
+{
+    for (HWND handle = m_hWnd; handle; handle = EnclosingWindow(handle)) {
+        const Window* window = FindWindow(handle);
+        if (!window || !(window->style & WS_VISIBLE))
+            return false;
+    }
+    return m_hWnd != 0;
+}
+
+void CWnd::EnableWindow(bool enable)
+{
+    if (QWidget* widget = WidgetOf(this))
+        widget->setEnabled(enable);
+}
+
+bool CWnd::IsWindowEnabled() const
+{
+    const QWidget* widget = WidgetOf(this);
+    return widget && widget->isEnabled();
+}
+
+UINT CWnd::GetStyle() const
+{
+    const Window* window = FindWindow(m_hWnd);
+    return window ? window->style : 0;
+}
+
+void CWnd::SetBorder(bool border)
+{
+    if (Window* window = FindWindow(m_hWnd)) {
+        window->style = border ? window->style | WS_BORDER : window->style & ~WS_BORDER;
+        window->widget->update();
+    }
+}
+
+void CWnd::SetWindowText(std::string_view text)
+{
+    if (QWidget* widget = WidgetOf(this))
+        widget->setWindowTitle(ToQString(text));
+}
+
+std::string CWnd::GetWindowText() const
+{
+    const QWidget* widget = WidgetOf(this);
+    return widget ? FromQString(widget->windowTitle()) : std::string();
+}
+
+void CWnd::SetIcon(const CBitmap& icon)
+{
+    if (QWidget* widget = WidgetOf(this))
+        widget->setWindowIcon(ToQIcon(icon));
+}
+
+void CWnd::SetWindowRgn(const std::vector<CPoint>& outline)
+{
+    QPolygon polygon;
+    for (const CPoint point : outline)
+        polygon << ToQPoint(point);
+    if (QWidget* widget = WidgetOf(this))
+        widget->setMask(QRegion(polygon));
+}
+
+void CWnd::SetWindowTranslucence(int alpha)
+{
+    if (QWidget* widget = WidgetOf(this))
+        widget->setWindowOpacity(alpha / 255.0);
+}
+
+void CWnd::SetVQCursor(Cursor cursor)
+{
+    static const std::map<Cursor, Qt::CursorShape> shapes{
+        {Cursor::Wait, Qt::WaitCursor},           {Cursor::Cross, Qt::CrossCursor},
+        {Cursor::Text, Qt::IBeamCursor},          {Cursor::Hand, Qt::PointingHandCursor},
+        {Cursor::Forbidden, Qt::ForbiddenCursor}, {Cursor::SizeNWSE, Qt::SizeFDiagCursor},
+        {Cursor::SizeNESW, Qt::SizeBDiagCursor},  {Cursor::SplitColumns, Qt::SplitHCursor},
+        {Cursor::SplitRows, Qt::SplitVCursor},    {Cursor::SizeWE, Qt::SizeHorCursor},
+        {Cursor::SizeNS, Qt::SizeVerCursor},      {Cursor::Move, Qt::SizeAllCursor}};
+    const Qt::CursorShape shape = shapes.contains(cursor) ? shapes.at(cursor) : Qt::ArrowCursor;
+    if (QWidget* widget = WidgetOf(this); widget && widget->cursor().shape() != shape)
+        widget->setCursor(shape);
+}
+
+void CWnd::SetVQCursor(const CBitmap& picture, CPoint hotSpot)
+{
+    if (QWidget* widget = WidgetOf(this))
+        widget->setCursor(QCursor(QPixmap::fromImage(ToQImage(picture)), hotSpot.x, hotSpot.y));
+}
+
+}  // namespace tt

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "frameworkapi/ui/Application.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <optional>
+
+namespace tt::platform {
+
+/// A key or character that sends a command.
+struct Accelerator {
+    UINT key = 0;
+    UINT modifiers = 0;
+    bool isCharacter = false;
+    UINT command = 0;
+};
+
+/// All that is known of a window. The record of a destroyed one stays readable while a `DispatchScope` lives.
+struct Window {
+    HWND handle = 0;
+    CWnd* object = nullptr;  ///< null once the window is destroyed
+    QPointer<QWidget> widget;
+    std::shared_ptr<Surface> surface;  ///< null in a control, which Qt draws
+    HWND parent = 0;
+    std::vector<HWND> children;
+    UINT style = 0;
+    int controlId = 0;
+    CRect rect;
+    CRect invalid;
+    bool created = false;
+    bool destroying = false;
+    bool widgetDying = false;
+    bool deleteOnDestroy = false;
+    bool painting = false;
+    bool modal = false;
+    std::optional<int> modalResult;
+    std::optional<int> tipDelay;  ///< set while mouse moves ask for tool tips
+    std::vector<UINT> commandsInProgress;
+    std::vector<Accelerator> accelerators;
+    std::map<UINT, Timer> timers;
+
+    bool IsControl() const { return !surface; }
+    bool IsTopLevel() const { return widget->isWindow(); }
+};
+
+/// The record of a live window, else null.
+TT_API Window* FindWindow(HWND handle);
+/// The record of the window whose own widget this is, else null.
+Window* FindWindow(const QWidget* widget);
+/// The window that input and commands pass on to: the parent, but not the owner of a top-level window.
+HWND EnclosingWindow(HWND handle);
+/// Ends the windows that are left when the program does.
+void DestroyAllWindows();
+
+/// Brings the record up to date after Qt has moved, resized, shown or hidden a widget, and tells the window.
+void SetGeometry(Window& window, const CRect& rect);
+void SetShown(Window& window, bool shown);
+/// Paints every visible window that has something invalid, once the thread is idle.
+void SchedulePainting();
+
+/// Handles all events until `done` holds or the program quits.
+void RunLoopUntil(const std::function<bool()>& done);
+/// Makes `SendMessage` calls from other threads return 0 from now on, or deliver again.
+void RefuseSentMessages(bool refuse);
+
+}  // namespace tt::platform
+
+namespace tt {
+
+/// The platform layer's way into a window object.
+struct WindowAccess {
+    static void SetHandle(CWnd& window, HWND handle) { window.m_hWnd = handle; }
+};
+
+}  // namespace tt

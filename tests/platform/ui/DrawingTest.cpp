@@ -1,0 +1,153 @@
+#include "Probe.h"
+#include "base/Paths.h"
+#include "frameworkapi/ui/GdiplusDraw.h"
+#include "frameworkapi/ui/Printing.h"
+#include "frameworkapi/ui/VQDraw.h"
+
+#include <climits>
+
+namespace tt::test {
+namespace {
+
+class Drawing : public FamilyTest {
+protected:
+    /// The top left corner of the child, row by row, with '#' for what is not black.
+    std::string Corner(int size)
+    {
+        std::string rows;
+        for (int y = 0; y < size; ++y, rows += ' ')
+            for (int x = 0; x < size; ++x)
+                rows += dc.GetPixel({x, y}) == Color::Black ? '.' : '#';
+        return rows;
+    }
+
+    std::vector<std::string> Lines()
+    {
+        std::vector<std::string> lines;
+        for (const ShownText& shown : Texts(child))
+            lines.push_back(shown.text);
+        return lines;
+    }
+
+    void Clear() { dc.FillSolidRect(child.GetClientRect(), Color::Black); }
+
+    CDC dc{child};
+};
+
+TEST_F(Drawing, LinesLeaveOutTheirEndAndRectanglesTheirFarEdges)
+{
+    const std::tuple<CPoint, CPoint, const char*> lines[] = {
+        {{0, 1}, {3, 1}, ".... ###. .... .... "},
+        {{3, 1}, {0, 1}, ".... .### .... .... "},
+        {{1, 3}, {1, 1}, ".... .... .#.. .#.. "},
+        {{0, 0}, {3, 3}, "#... .#.. ..#. .... "},
+        {{3, 0}, {0, 3}, "...# ..#. .#.. .... "},
+        {{0, 0}, {1, 3}, "#... #... .#.. .... "},
+        {{INT_MIN, 2}, {INT_MAX, 2}, ".... .... #### .... "},
+        {{-2000000000, -2000000000}, {2000000000, 2000000000}, "#... .#.. ..#. ...# "}};
+    for (const auto& [from, to, expected] : lines) {
+        Clear();
+        dc.Line(from, to, {Color::White});
+        EXPECT_EQ(Corner(4), expected);
+    }
+    Clear();
+    dc.SelectObject(CPen{Color::White});
+    dc.SelectObject(NULL_BRUSH);
+    dc.Rectangle({0, 0, 3, 3});
+    EXPECT_EQ(Corner(4), "###. #.#. ###. .... ");
+}
+
+TEST_F(Drawing, XorTwiceRestoresEveryPixel)
+{
+    CVQDraw::draw_GradientFillWE(dc, child.GetClientRect(), Color::Red, Color::Blue);
+    const std::string before = Corner(100);
+    const int reds = CountPixels(child, Color::Red);
+    dc.SetROP2(R2_XORPEN);
+    dc.SelectObject(CBrush{Color::Red});
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const CPen pen : {CPen{Color::Red}, {Color::Red, 3}, {Color::Red, 1, PS_DOT}}) {
+            dc.SelectObject(pen);
+            dc.Polygon({{0, 5}, {90, 30}, {-90000000, 80}});
+            dc.Ellipse({-10, 10, 70, 50});
+            dc.Rectangle({0, 60, 50, 90});
+        }
+        EXPECT_EQ(Corner(100) == before, pass == 1);
+    }
+    EXPECT_EQ(CountPixels(child, Color::Red), reds);
+}
+
+TEST_F(Drawing, RectanglesAndPolygonsAgreeOnEveryRasterOperation)
+{
+    dc.SelectObject(NULL_PEN);
+    dc.SelectObject(CBrush{0xCCCCCC});
+    for (int operation = R2_BLACK; operation <= R2_WHITE; ++operation) {
+        dc.FillSolidRect({0, 0, 20, 10}, 0xAAAAAA);
+        dc.SetROP2(operation);
+        dc.Rectangle({0, 0, 10, 10});
+        dc.Polygon({{10, 0}, {20, 0}, {20, 10}, {10, 10}});
+        // Pen 1100 over pixel 1010 spells out the operation's truth table.
+        EXPECT_EQ(dc.GetPixel({5, 5}), (operation - 1) * 0x111111U) << operation;
+        EXPECT_EQ(dc.GetPixel({15, 5}), dc.GetPixel({5, 5})) << operation;
+    }
+}
+
+TEST_F(Drawing, TextHasFixedAdvancesAndIsCutByCharacter)
+{
+    dc.SelectObject(CFont(16));
+    EXPECT_EQ(dc.GetTextExtent("平安A1"), (CSize{48, 16}));
+    dc.DrawText("中国平安 hello world\r\n\n乗1", {0, 0, 50, 100}, DT_WORDBREAK, Color::White);
+    EXPECT_THAT(Lines(), testing::ElementsAre("中国平", "安 ", "hello ", "world", "乗1"));
+
+    Clear();
+    const CRect cell{10, 10, 60, 30};
+    dc.DrawText("中国平安", cell, DT_CELL_RIGHT | DT_END_ELLIPSIS, Color::White);
+    EXPECT_THAT(Lines(), testing::ElementsAre("中国…"));
+    EXPECT_EQ(Texts(child).front().rect, (CRect{12, 12, 60, 28}));
+    dc.DrawText("中国平安", cell, DT_CELL_CENTER, Color::White);
+    dc.FillSolidRect(cell, Color::Black);
+    EXPECT_EQ(CountPixels(child, Color::Black), 100 * 100);
+}
+
+TEST_F(Drawing, PixelsSurviveCopyingScrollingAndResizing)
+{
+    dc.FillSolidRect({0, 0, 100, 10}, Color::Red);
+    dc.TextOut(0, 20, "涨停", Color::White);
+    const CBitmap kept = dc.Snapshot(child.GetClientRect());
+    dc.BitBlt({0, 5, 100, 100}, dc, {0, 0});
+    child.MoveWindow({0, 0, 50, 200});
+    EXPECT_EQ(CountPixels(child, Color::Red), 50 * 15);
+    dc.DrawBitmap(CPoint{}, kept);
+    EXPECT_EQ(CountPixels(child, Color::Red), 50 * 10);
+    EXPECT_THAT(Lines(), testing::ElementsAre("涨停"));
+}
+
+TEST_F(Drawing, SmoothFiguresAreHitOnTheirOutlineAlsoWithoutPixels)
+{
+    CDC nowhere;
+    CGdiplusDraw draw;
+    tagDRAWSTYLE style{.color = Color::Red, .width = 3};
+    draw.DrawEllipse(nowhere, style, {0, 0, 100, 50});
+    EXPECT_TRUE(draw.IsTouchLastDrawn({50, 1}));
+    EXPECT_FALSE(draw.IsTouchLastDrawn({50, 25}));
+    draw.DrawLine(dc, style, {-2000000000, 40}, {2000000000, 40});
+    EXPECT_EQ(CountPixels(child, Color::Red), 300);
+    EXPECT_FALSE(draw.IsTouchLastDrawn({50, 1}));
+}
+
+TEST_F(Drawing, PrintsEachPageToPdfAndReportsFailure)
+{
+    std::vector<int> pages;
+    const auto paint = [&](CDC& page, const CPrintInfo& info) {
+        pages.push_back(info.currentPage);
+        PrintWindow(parent, page);
+    };
+    const CPrintInfo job{.title = "报价", .maxPage = 2, .drawRect = parent.GetClientRect()};
+    std::filesystem::create_directories(DataRoot());
+    EXPECT_EQ(PrintToPdf(DataRoot() / "list.pdf", job, paint), PrintResult::Printed);
+    EXPECT_THAT(pages, testing::ElementsAre(1, 2));
+    EXPECT_GT(std::filesystem::file_size(DataRoot() / "list.pdf"), 1000U);
+    EXPECT_EQ(PrintToPdf(DataRoot() / "absent" / "list.pdf", job, paint), PrintResult::Failed);
+}
+
+}  // namespace
+}  // namespace tt::test

@@ -1,0 +1,239 @@
+#include "Probe.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/UserScript.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+namespace tt::test {
+namespace {
+
+using Input = FamilyTest;
+
+TEST_F(Input, KeysPassPreTranslationThenAcceleratorsFromTheFocusUpwards)
+{
+    child.SetFocus();
+    child.onCommand = [](UINT) { return true; };
+    child.RegisterAccelerator(VK_TAB, Modifier::None, 0xA);
+    parent.RegisterAccelerator(VK_TAB, Modifier::None, 0xB);
+    parent.RegisterAccelerator('1', Modifier::Alt, 0xC);
+    parent.RegisterCharAccelerator('\'', 0xD);
+    parent.onPreTranslate = [](MSG& message) { return message.IsKeyDown('X'); };
+
+    Press(VK_TAB);
+    Press('1', Modifier::Alt);
+    Press(VK_RIGHT);
+    Press(VK_DIVIDE);
+    Type("x'a");
+    EXPECT_EQ(child.Take(), "commanda key39 key111 char47 key222 key65 char97");
+    EXPECT_EQ(parent.Take(), "commandc commandd");
+}
+
+TEST_F(Input, AControlGetsItsTypingUnlessItsHandlerSwallowsIt)
+{
+    struct : CWnd {
+        void OnChar(UINT character) override
+        {
+            if (character != '!')
+                CWnd::OnChar(character);
+        }
+    } edit;
+    auto* widget = new QLineEdit;
+    platform::AttachWidget(edit, widget, &parent, {0, 0, 90, 22});
+    parent.RegisterAccelerator(VK_LEFT, Modifier::None, 1);
+    parent.RegisterAccelerator(VK_F5, Modifier::None, 2);
+
+    Click(parent, {5, 5});
+    EXPECT_EQ(CWnd::GetFocus(), &edit);
+    Type("6!平安x\b");
+    Press(VK_LEFT);
+    edit.SendMessage(WM_CHAR, '-');
+    Press(VK_F5);
+    EXPECT_TRUE(Shows(parent, "6平-安"));
+    EXPECT_EQ(parent.Take(), "command2");
+
+    delete widget;
+    EXPECT_EQ(edit.GetSafeHwnd(), 0U);
+    EXPECT_EQ(CWnd::GetFocus(), &parent);
+}
+
+TEST_F(Input, TheMouseReachesTheDeepestWindowOrTheCapture)
+{
+    DoubleClick(parent, {110, 60});
+    EXPECT_EQ(child.Take(), "down10,10 up10,10 double up10,10");
+    child.SetCapture();
+    Click(parent, {10, 10});
+    EXPECT_EQ(child.Take(), "down-90,-40 up-90,-40");
+    child.ShowWindow(false);
+    Click(parent, {110, 60});
+    EXPECT_EQ(parent.Take(), "down110,60 up110,60");
+}
+
+TEST_F(Input, WheelAndContextMenuPassUpAndLeavingIsReported)
+{
+    struct : Probe {
+        bool OnMouseWheel(UINT flags, int delta, CPoint point) override
+        {
+            Log(Format("wheel%d,%d,%d", flags, delta, point.x));
+            return true;
+        }
+        void OnContextMenu(CPoint point) override { Log(Format("menu%d", ScreenToClient(point).x)); }
+        void OnMouseOut() override { Log("out"); }
+    } outer;
+    outer.Create(&Host(), {400, 0, 800, 300});
+    child.SetParent(&outer);
+    MoveMouse(outer, {1, 1});
+    RightClick(child, {5, 5});
+    Wheel(child, {5, 5}, -2, Modifier::Ctrl);
+    EXPECT_EQ(outer.Take(), "out menu105 wheel8,-240,105");
+}
+
+TEST_F(Input, ADraggedWindowStaysInBoundsAndReturnsWhenTheCaptureIsLost)
+{
+    child.onPress = [&] { child.TrackMoveWindow(parent.GetClientRect()); };
+    Drag(child, {10, 10}, {900, 30});
+    EXPECT_EQ(child.GetRectInParent(), (CRect{300, 70, 400, 170}));
+    MouseDown(child, {10, 10});
+    EXPECT_EQ(child.GetRectInParent(), (CRect{300, 70, 400, 170}));
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+TEST_F(Input, ATypedDragDropsOnlyWhereItIsAccepted)
+{
+    constexpr UINT kind = 0x70002000;
+    struct : Probe {
+        void OnDrag(CPoint) override { DragDropEnter(kind, "600000", 600000); }
+        DropEffect OnDragDropOver(const DragData& data, CPoint point) override
+        {
+            return data.As<int>(kind) && point.x < 50 ? DropEffect::Accept : DropEffect::None;
+        }
+        void OnDragDrop(const DragData& data, CPoint point) override
+        {
+            Log(Format("drop%d@%d", *data.As<int>(kind), point.x));
+        }
+    } source, target;
+    source.Create(&parent, {0, 200, 100, 300});
+    target.Create(&parent, {300, 200, 400, 300});
+    Drag(source, {5, 5}, target, {70, 5});
+    Drag(source, {5, 5}, target, {20, 5});
+    EXPECT_EQ(target.Take(), "drop600000@20");
+}
+
+TEST_F(Input, ToolTipsWaitAndGoWhenTheMouseLeavesTheirArea)
+{
+    MoveMouse(child, {5, 5});
+    child.SetToolTipInfo({0, 0, 20, 20}, "#Title#前收盘#Title#10.50");
+    StepTimers(299);
+    EXPECT_FALSE(ToolTip());
+    StepTimers(1);
+    ASSERT_TRUE(ToolTip());
+    EXPECT_TRUE(Shows(*ToolTip(), "前收盘") && Shows(*ToolTip(), "10.50") && !Shows(*ToolTip(), "#"));
+    MoveMouse(child, {30, 5});
+    EXPECT_FALSE(ToolTip());
+
+    struct : CWnd {
+        TipHit OnHitTestToolTipInfo(CPoint) override { return TipHit::New; }
+        bool OnDrawToolTipInfo(CDC& dc, CSize& size, std::string&) override
+        {
+            size = {dc.TextOut(0, 0, "开盘"), 20};
+            return true;
+        }
+    } pane;
+    pane.Create(&parent, {0, 0, 50, 50});
+    pane.EnableHitTestToolTipInfo();
+    MoveMouse(pane, {5, 5});
+    StepTimers(300);
+    ASSERT_TRUE(ToolTip());
+    EXPECT_EQ(ToolTip()->GetClientRect().Size(), (CSize{24, 20}));
+    pane.DestroyWindow();
+    StepTimers(300);
+    EXPECT_FALSE(ToolTip());
+}
+
+/// Without the driver's script: Qt's own menus, boxes and waiting loops.
+class RealLoops : public FamilyTest {
+protected:
+    RealLoops() { platform::SetUserScript(nullptr); }
+
+    static void Soon(const std::function<void()>& action) { QTimer::singleShot(0, action); }
+    static void Hit(QWidget* widget, Qt::Key key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+    }
+};
+
+TEST_F(RealLoops, AMenuSendsItsWholeIdAfterItHasClosed)
+{
+    child.onCommand = [](UINT) {
+        EXPECT_FALSE(QApplication::activePopupWidget());
+        return true;
+    };
+    CMenu menu;
+    menu.Add(1, "停用").Enable(false);
+    MenuItem& last = menu.Add(0x70003001, "删除(&D)").Image(StockIcon::Delete);
+    Soon([] {
+        Hit(QApplication::activePopupWidget(), Qt::Key_Up);
+        Hit(QApplication::activePopupWidget(), Qt::Key_Return);
+    });
+    menu.TrackPopupMenu({100, 100}, child);
+    EXPECT_EQ(child.Take(), "command70003001");
+
+    last.BreakColumn();
+    Soon([] {
+        const auto buttons = QApplication::activePopupWidget()->findChildren<QPushButton*>();
+        EXPECT_GT(buttons[1]->x(), buttons[0]->x());
+        buttons[1]->click();
+    });
+    EXPECT_EQ(menu.Choose({100, 100}, child), 0x70003001U);
+}
+
+TEST_F(RealLoops, AMessageBoxAnswersItsButtonButNotForADeadWindow)
+{
+    const auto answer = [&](Qt::Key key, UINT flags, const std::vector<std::string>& buttons = {}) {
+        Soon([key] { Hit(QApplication::activeModalWidget(), key); });
+        return VQMessageBox(&child, "是否全部撤单？", "撤单确认", flags, buttons);
+    };
+    EXPECT_EQ(answer(Qt::Key_Return, MB_YESNO), IDYES);
+    EXPECT_EQ(answer(Qt::Key_Escape, MB_YESNO), IDNO);
+    EXPECT_EQ(answer(Qt::Key_Return, MB_DEFBUTTON2, {"是", "保存"}), IDCUSTOM + 1);
+    EXPECT_EQ(answer(Qt::Key_Escape, MB_YESNO, {"是", "保存"}), IDCANCEL);
+    child.Post([&] { Host().DestroyWindow(); });
+    EXPECT_FALSE(AskYesNo(&child, "是否全部撤单？"));
+}
+
+TEST_F(RealLoops, LoopsEndWithTheCaptureOrTheResult)
+{
+    Soon([&] { parent.SetCapture(); });
+    EXPECT_FALSE(child.TrackInput([](const MSG&) { return true; }));
+    CWnd::ReleaseCapture();
+
+    CWnd dialog;
+    dialog.Create(&parent, {0, 0, 200, 100}, WS_CAPTION);
+    Soon([&] { dialog.EndModal(IDOK); });
+    EXPECT_EQ(dialog.RunModal(), IDOK);
+    Soon([&] { platform::WidgetOf(&dialog)->windowHandle()->close(); });
+    EXPECT_EQ(dialog.RunModal(), IDCANCEL);
+}
+
+TEST_F(RealLoops, NoticesStackWithoutRepeatsAndPass)
+{
+    SetMainWnd(&Host());
+    const auto notices = [&] {
+        Pump();
+        return Host().GetChildren().size() - 1;
+    };
+    for (const char* text : {"连接中断", "连接中断", "委托已成交"})
+        ShowSystemMessageInfo(text);
+    ASSERT_EQ(notices(), 2U);
+    EXPECT_TRUE(Shows(*Host().GetChildren().back(), "委托已成交"));
+    StepTimers(5000);
+    EXPECT_EQ(notices(), 0U);
+}
+
+}  // namespace
+}  // namespace tt::test

@@ -1,0 +1,185 @@
+#include "Probe.h"
+#include "base/Clock.h"
+#include "frameworkapi/ui/Guid.h"
+#include "frameworkapi/ui/WinThread.h"
+
+#include <latch>
+
+namespace tt::test {
+namespace {
+
+using Windows = FamilyTest;
+
+TEST_F(Windows, LifeMessagesArriveInsideTheCallAlsoWhenHidden)
+{
+    struct : Probe {
+        int OnCreate() override
+        {
+            Log("create");
+            return GetDlgCtrlID();
+        }
+        void OnSize(CSize size) override { Log(Format("size%d", size.cx)); }
+        void OnShowWindow(bool shown) override { Log(shown ? "show" : "hide"); }
+    } window;
+
+    EXPECT_FALSE(window.Create(&parent, {}, WS_CHILD, -1));
+    EXPECT_EQ(window.Take(), "create destroy");
+    ASSERT_TRUE(window.Create(&parent, {0, 0, 10, 10}, WS_CHILD));
+    window.MoveWindow({5, 5, 35, 20});
+    EXPECT_EQ(window.Take(), "create size10 size30");
+    window.ShowWindow();
+    window.ShowWindow();
+    Pump();
+    parent.ShowWindow(false);
+    EXPECT_FALSE(window.IsWindowVisible());
+    parent.DestroyWindow();
+    EXPECT_EQ(window.Take(), "show destroy");
+}
+
+TEST_F(Windows, MessagesToADeadWindowAreDroppedAndItsHandleIsNotReused)
+{
+    const HWND old = child.GetSafeHwnd();
+    child.PostMessage(WM_USER, 1);
+    child.Post([&] { child.Log("posted"); });
+    child.SetTimer(1, 100);
+    child.DestroyWindow();
+    child.Create(&parent);
+    EXPECT_EQ(SendMessage(old, WM_USER, 2, 7), 0);
+    EXPECT_FALSE(PostMessage(old, WM_USER, 3));
+    StepTimers(200);
+    EXPECT_EQ(child.Take(), "destroy");
+}
+
+TEST_F(Windows, AWindowMayBeDroppedInsideItsOwnHandlerMenuOrLoop)
+{
+    const std::function<void(Probe&)> situations[] = {
+        [](Probe& window) { window.SendCommand(1); },
+        [&](Probe& window) {
+            CMenu menu;
+            menu.Add(1, "关闭");
+            ChooseMenu(1);
+            menu.TrackPopupMenu({}, window);
+        },
+        [](Probe& window) { EXPECT_FALSE(window.TrackInput([&](const MSG&) { return window.SendCommand(1); })); },
+        [&](Probe& window) {
+            AnswerModal([](CWnd& modal) { modal.SendCommand(1); });
+            EXPECT_EQ(window.RunModal(), IDCANCEL);
+        }};
+    for (const auto& situation : situations) {
+        auto owned = MakeWnd<Probe>();
+        Probe& window = *owned;
+        window.Create(&parent, {50, 50, 90, 90}, WS_POPUP | WS_VISIBLE);
+        std::string log;
+        window.onCommand = [&](UINT) {
+            owned.reset();
+            return true;
+        };
+        window.onPress = [&] {
+            situation(window);
+            log = window.Take();
+        };
+        Click(window, {1, 1});
+        EXPECT_EQ(log, "down1,1 command1 destroy");
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    }
+}
+
+TEST_F(Windows, AnUnhandledCommandVisitsEachAncestorOnce)
+{
+    parent.onCommand = [&](UINT id) { return id == 2 && child.SendCommand(id); };
+    EXPECT_FALSE(child.SendCommand(1));
+    EXPECT_FALSE(parent.SendCommand(2));
+    EXPECT_EQ(child.Take(), "command1 command2");
+    EXPECT_EQ(parent.Take(), "command1 command2");
+}
+
+TEST_F(Windows, PaintingIsAskedForClippedAndNeverReentered)
+{
+    Pump();
+    parent.onPaint = [&](CDC&) { parent.Log("paint"); };
+    child.onPaint = [&](CDC& dc) {
+        child.Log("paint");
+        dc.FillSolidRect(child.GetClientRect(), Color::Red);
+        EXPECT_EQ(CClientDC(child).GetPixel({0, 0}), Color::Red);
+        child.UpdateWindow();
+    };
+    child.ShowWindow(false);
+    child.InvalidateRect({0, 0, 5, 5});
+    child.InvalidateRect({5, 5, 10, 10});
+    Pump();
+    EXPECT_EQ(child.Take(), "");
+    child.ShowWindow();
+    EXPECT_EQ(CountPixels(parent, Color::Red), 100);
+    EXPECT_EQ(child.Take(), "paint");
+    EXPECT_EQ(parent.Take(), "");
+}
+
+TEST_F(Windows, TimersFireInOrderAndMoveTheClock)
+{
+    Clock::Freeze({20260105, 93000});
+    child.SetTimer(1, 400);
+    child.SetTimer(2, 1000);
+    StepTimers(1000);
+    EXPECT_EQ(child.Take(), "timer1 timer1 timer2");
+    EXPECT_EQ(Clock::TimeOfDay(), 93001);
+    child.KillTimer(1);
+    child.SetTimer(2, 10);
+    EXPECT_TRUE(WaitUntil([&] { return child.Take() == "timer2"; }));
+}
+
+TEST_F(Windows, AWorkerSendsAndIsJoinedWithoutDeadlock)
+{
+    struct Worker : CVQWinThread {
+        ~Worker() override { CloseThread(); }
+        void OnThreadMessage(UINT message, WPARAM wParam, LPARAM) override
+        {
+            answer = SendMessage(target, message, wParam, 42);
+        }
+        HWND target = 0;
+        std::atomic<LRESULT> answer = -1;
+    } worker;
+    worker.target = child.GetSafeHwnd();
+    worker.PostThreadMessage(WM_USER, 1);
+    worker.CreateThread();
+    ASSERT_TRUE(WaitUntil([&] { return worker.answer == 42; }));
+
+    std::latch sending(1);
+    worker.Post([&] {
+        sending.count_down();
+        worker.OnThreadMessage(WM_USER, 2, 0);
+    });
+    sending.wait();
+    worker.CloseThread();
+    Pump();
+    EXPECT_EQ(worker.answer, 0);
+    EXPECT_EQ(child.Take(), "user1");
+}
+
+TEST_F(Windows, ClipboardKeepsTextAndOwnFormatsApart)
+{
+    const std::vector<std::uint8_t> bytes{1, 0, 255};
+    CopyDataToClipboard("K线数据", bytes, "平安银行");
+    EXPECT_EQ(GetDataFromClipboard("K线数据"), bytes);
+    EXPECT_EQ(GetTextFromSysClipboard(), "平安银行");
+    CopyTextToSysClipboard("600000");
+    EXPECT_TRUE(GetDataFromClipboard("K线数据").empty());
+}
+
+TEST_F(Windows, OnlyWebAndMailAddressesAreOpened)
+{
+    EXPECT_TRUE(RunIE("www.example.com/news"));
+    for (const char* address : {"/bin/sh", "file:///etc/passwd", "ssh://example.com", ""})
+        EXPECT_FALSE(RunIE(address)) << address;
+}
+
+TEST(Guid, ReadsBackWhatItWrites)
+{
+    const GUID id{0x01234567, 0x89AB, 0xCDEF, {1, 2, 3, 4, 5, 6, 7, 8}};
+    EXPECT_EQ(UuidToString(id), "01234567-89ab-cdef-0102-030405060708");
+    for (const GUID& each : {id, GUID{}, UuidCreate()})
+        EXPECT_EQ(UuidFromString("{" + UuidToString(each) + "}"), each);
+    EXPECT_FALSE(UuidFromString("0123"));
+}
+
+}  // namespace
+}  // namespace tt::test

@@ -1,0 +1,150 @@
+// What the driver sees.
+
+#include "base/Text.h"
+#include "platform/ui/draw/Surface.h"
+#include "platform/ui/window/Window.h"
+#include "support/ui/UiTest.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTreeView>
+
+namespace tt::test {
+
+using namespace platform;
+
+namespace {
+
+class TextReader {
+public:
+    explicit TextReader(const QWidget& root) : m_root(root) { Read(root); }
+
+    std::vector<ShownText> texts;
+
+private:
+    void Add(const QWidget& widget, const QString& text, const QRect& rect)
+    {
+        if (!text.isEmpty() && rect.intersects(widget.rect()))
+            texts.push_back({FromQString(text), Placed(widget, FromQRect(rect & widget.rect())),
+                             FromQColor(widget.palette().text().color())});
+    }
+
+    CRect Placed(const QWidget& widget, const CRect& rect) const
+    {
+        return rect.Moved(FromQPoint(widget.mapTo(&m_root, QPoint())));
+    }
+
+    void ReadItems(const QAbstractItemView& view, const QModelIndex& parent)
+    {
+        const QAbstractItemModel& model = *view.model();
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            for (int column = 0; column < model.columnCount(parent); ++column) {
+                const QModelIndex index = model.index(row, column, parent);
+                Add(*view.viewport(), index.data().toString(), view.visualRect(index));
+            }
+            if (const auto* tree = qobject_cast<const QTreeView*>(&view);
+                tree && tree->isExpanded(model.index(row, 0, parent)))
+                ReadItems(view, model.index(row, 0, parent));
+        }
+    }
+
+    void ReadControl(const QWidget& widget)
+    {
+        const QRect whole = widget.rect();
+        if (const auto* label = qobject_cast<const QLabel*>(&widget))
+            Add(widget, label->text(), whole);
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+            // A check box can be wider than the part of it that takes clicks.
+            Add(widget, button->text(), {{}, whole.size().boundedTo(button->sizeHint())});
+        else if (const auto* edit = qobject_cast<const QLineEdit*>(&widget))
+            Add(widget, edit->displayText(), whole);
+        else if (const auto* lines = qobject_cast<const QPlainTextEdit*>(&widget))
+            Add(widget, lines->toPlainText(), whole);
+        else if (const auto* combo = qobject_cast<const QComboBox*>(&widget))
+            Add(widget, combo->currentText(), whole);
+        else if (const auto* group = qobject_cast<const QGroupBox*>(&widget))
+            Add(widget, group->title(), whole);
+        else if (const auto* view = qobject_cast<const QAbstractItemView*>(&widget); view && view->model())
+            ReadItems(*view, view->rootIndex());
+        else if (const auto* tabs = qobject_cast<const QTabBar*>(&widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                Add(widget, tabs->tabText(i), tabs->tabRect(i));
+    }
+
+    void Read(const QWidget& widget)
+    {
+        const CWnd* owner = WindowOf(&widget);
+        const Window* window = WidgetOf(owner) == &widget ? FindWindow(owner->GetSafeHwnd()) : nullptr;
+        if (window && window->surface) {
+            for (const DrawnText& drawn : window->surface->Texts())
+                texts.push_back({drawn.text, Placed(widget, drawn.rect), drawn.color});
+        } else {
+            ReadControl(widget);
+        }
+        for (const QWidget* child : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isWindow() && !child->isHidden() && child->geometry().intersects(widget.rect()))
+                Read(*child);
+    }
+
+    const QWidget& m_root;
+};
+
+QImage Grab(const CWnd& window)
+{
+    return WidgetOf(&window) ? WidgetOf(&window)->grab().toImage() : QImage();
+}
+
+COLORREF ColorAt(const QImage& image, CPoint point)
+{
+    const QPointF middle = QPointF(ToQPoint(point)) + QPointF(0.5, 0.5);
+    return FromQColor(
+        image.pixel(ToPixel(middle.x() * image.devicePixelRatio()), ToPixel(middle.y() * image.devicePixelRatio())));
+}
+
+}  // namespace
+
+std::vector<ShownText> UiDriver::Texts(const CWnd& window)
+{
+    Pump();
+    return WidgetOf(&window) ? TextReader(*WidgetOf(&window)).texts : std::vector<ShownText>();
+}
+
+std::optional<ShownText> UiDriver::FindText(const CWnd& window, std::string_view text)
+{
+    const auto texts = Texts(window);
+    auto found = std::ranges::find(texts, text, &ShownText::text);
+    if (found == texts.end())
+        found = std::ranges::find_if(texts, [&](const ShownText& shown) { return ContainsText(shown.text, text); });
+    return found == texts.end() ? std::nullopt : std::optional(*found);
+}
+
+COLORREF UiDriver::Pixel(const CWnd& window, CPoint point)
+{
+    Pump();
+    return ColorAt(Grab(window), point);
+}
+
+int UiDriver::CountPixels(const CWnd& window, COLORREF color, const CRect& area)
+{
+    Pump();
+    const QImage image = Grab(window);
+    const CRect rect = area.IsRectEmpty() ? window.GetClientRect() : area.Intersected(window.GetClientRect());
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            count += ColorAt(image, {x, y}) == color;
+    return count;
+}
+
+void UiDriver::SavePng(const CWnd& window, const std::filesystem::path& file)
+{
+    Pump();
+    EXPECT_TRUE(Grab(window).save(PathToQString(file), "PNG")) << file;
+}
+
+}  // namespace tt::test
