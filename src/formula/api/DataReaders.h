@@ -5,12 +5,18 @@
 #include "frameworkapi/quoteengine/Quote.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // Quotes, company data and names, read from the quote data service. Without the service, or for an unknown
 // instrument, the answers are empty. Safe on any thread.
+
+namespace tt::quotes {
+struct StatisticProgress;
+struct VQINDEX_StatisticClass;
+}
 
 namespace tt::formula {
 
@@ -43,5 +49,10 @@ TT_API int get_StockType(std::string_view code, std::string_view market);
 TT_API std::string get_ExchangeFileFlag(int market);
 /// The short name of the market with this flag text.
 TT_API std::string get_StockMarketName(std::string_view market);
+
+/// Fills the member rows of a class statistics record; false when the class is unknown.
+TT_API bool GetVQIndexClassStocks(quotes::VQINDEX_StatisticClass& record);
+/// Computes the statistics of classes; returns their number.
+TT_API int StatisticVQIndexClass(std::span<quotes::VQINDEX_StatisticClass* const> records, quotes::StatisticProgress& progress);
 
 }  // namespace tt::formula

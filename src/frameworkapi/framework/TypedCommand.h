@@ -18,6 +18,9 @@ namespace detail {
 template <class T>
 concept TravelsByValue = std::is_integral_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>;
 
+template <class T>
+concept FitsInt = TravelsByValue<T> && sizeof(T) <= sizeof(int);
+
 /// Holds an argument in its travelling form for the length of a call.
 template <class T>
 struct SentArgument {
@@ -103,7 +106,7 @@ private:
     static_assert(sizeof...(Arguments) <= 4);
     static_assert(
         [] {
-            constexpr bool fitsLength[] = {(detail::TravelsByValue<Arguments> && sizeof(Arguments) <= sizeof(int))...,
+            constexpr bool fitsLength[] = {detail::FitsInt<Arguments>...,
                                            true, true, true, true};
             return fitsLength[3];
         }(),

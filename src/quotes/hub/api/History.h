@@ -14,7 +14,7 @@ namespace tt::quotes {
 /// How much of the bars to read.
 enum class KDataRead : int {
     Whole = -1,
-    Newest = -100,  ///< the packet holds the bars of an earlier read: bring only its end up to date
+    Newest = -100,  ///< the packet holds the bars of an earlier read: only its end has changed
 };
 
 /// Reads the bars that the packet asks for into its buffers, and returns their number.

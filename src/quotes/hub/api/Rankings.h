@@ -1,0 +1,58 @@
+#pragma once
+
+// The exchange's Level-2 rankings, and the alarms that the service raises over all securities.
+
+#include "frameworkapi/quoteengine/Level2Statistics.h"
+#include "quotes/hub/api/Requests.h"
+
+namespace tt::quotes {
+
+/// A ranking of the market's A or B shares (`SecurityType`), as last received.
+using RankingCommand = DataCommand<Level2Ranking(int market, int type)>;
+
+/// The largest orders of side 'A' and 'B'.
+inline constexpr RankingCommand GetTopOrdersA{DATA_GET_L2_TOP_ORDERS}, GetTopOrdersB{DATA_GET_L2_TOP_ORDERS_B};
+/// The largest single cancellations.
+inline constexpr RankingCommand GetTopCancelsA{DATA_GET_L2_TOP_CANCELS}, GetTopCancelsB{DATA_GET_L2_TOP_CANCELS_B};
+/// The largest cancelled totals.
+inline constexpr RankingCommand GetTopTotalCancelsA{DATA_GET_L2_TOP_TOTAL_CANCELS}, GetTopTotalCancelsB{DATA_GET_L2_TOP_TOTAL_CANCELS_B};
+/// The most traded industries.
+inline constexpr RankingCommand GetTopIndustries{DATA_GET_L2_TOP_INDUSTRY};
+
+/// The ranking that the head names.
+inline Level2Ranking GetLevel2Ranking(const KrvLevel2DynStatData_Head& head)
+{
+    const bool b = head.side == 'B';
+    switch (head.kind) {
+    case RankingKind::Orders: return (b ? GetTopOrdersB : GetTopOrdersA)(head.market, head.type);
+    case RankingKind::Cancels: return (b ? GetTopCancelsB : GetTopCancelsA)(head.market, head.type);
+    case RankingKind::TotalCancels: return (b ? GetTopTotalCancelsB : GetTopTotalCancelsA)(head.market, head.type);
+    default: return GetTopIndustries(head.market, head.type);
+    }
+}
+
+/// Asks the server for a ranking and its updates.
+inline constexpr DataCommand<RequestId(HWND, RequestId previous, const KrvLevel2DynStatData_Head&)> RequestLevel2Ranking{DATA_REQ_L2_T129, kNoRequest};
+
+/// One alarm of the service.
+struct VQSystemAlarm_Result {
+    static constexpr std::int32_t kAbovePreviousClose = 0x80, kBelowPreviousClose = 0x40;
+
+    std::int32_t kind = 0;
+    std::int32_t time = 0;   ///< seconds of the day
+    std::int32_t price = 0;  ///< x 10000
+    std::int32_t value = 0;  ///< by kind: 1 a volume, 2 an amount in 10,000 yuan, 3 and 4 hundredths of a percent
+    FixedText<6> code;
+    FixedText<2> market;
+    std::int32_t flags = 0;
+};
+static_assert(sizeof(VQSystemAlarm_Result) == 28);
+
+/// The alarms of set 0 or 1 and their new `serial`; none while the caller's serial is current.
+inline constexpr DataCommand<std::vector<VQSystemAlarm_Result>(const GUID& source, int& serial, int set)> GetServerAlarms{DATA_GET_SERVER_ALARMS};
+/// The name of a kind of alarm.
+inline constexpr DataCommand<std::string(const GUID& source, int kind, int set)> GetServerAlarmName{DATA_GET_SERVER_ALARM_NAME};
+/// Makes the open alarm views subscribe their lists again, and clears these bits of the alarm state.
+inline constexpr DataCommand<void(std::uint32_t bits)> ResetAlarmBits{DATA_RESET_ALARM_BITS};
+
+}  // namespace tt::quotes
