@@ -16,7 +16,7 @@
 namespace tt::quotes {
 struct StatisticProgress;
 struct VQINDEX_StatisticClass;
-}
+}  // namespace tt::quotes
 
 namespace tt::formula {
 
@@ -53,6 +53,7 @@ TT_API std::string get_StockMarketName(std::string_view market);
 /// Fills the member rows of a class statistics record; false when the class is unknown.
 TT_API bool GetVQIndexClassStocks(quotes::VQINDEX_StatisticClass& record);
 /// Computes the statistics of classes; returns their number.
-TT_API int StatisticVQIndexClass(std::span<quotes::VQINDEX_StatisticClass* const> records, quotes::StatisticProgress& progress);
+TT_API int StatisticVQIndexClass(std::span<quotes::VQINDEX_StatisticClass* const> records,
+                                 quotes::StatisticProgress& progress);
 
 }  // namespace tt::formula

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/Export.h"
-#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/quoteengine/Book.h"
+#include "frameworkapi/quoteengine/Security.h"
 
 #include <string_view>
 #include <vector>

@@ -28,7 +28,8 @@ std::span<analysis_LineProperty> SystemIndicatorTable()
     return table;
 }
 
-template <class Matches> analysis_LineProperty* LookUp(Matches matches)
+template <class Matches>
+analysis_LineProperty* LookUp(Matches matches)
 {
     const auto rows = SystemIndicators();
     const auto row = std::ranges::find_if(rows, matches);
@@ -106,12 +107,14 @@ std::optional<tagAnalysisLineInfo> get_KChartLineSysInfo(int key)
     const analysis_LineProperty* row = LookUpKey(key);
     if (!row)
         return std::nullopt;
-    return tagAnalysisLineInfo{key, row->title, row->name, row->lineCount, row->parameterCount, row->parameters, row->lines};
+    return tagAnalysisLineInfo{key,       row->title, row->name, row->lineCount, row->parameterCount, row->parameters,
+                               row->lines};
 }
 
 int get_KChartLineSysID(std::string_view name)
 {
-    const auto* found = LookUp([name](const analysis_LineProperty& row) { return row.name == name || row.title == name; });
+    const auto* found =
+        LookUp([name](const analysis_LineProperty& row) { return row.name == name || row.title == name; });
     return found ? found->key : -1;
 }
 
@@ -141,10 +144,12 @@ analysis_LineProperty get_KChartLineProperty(int key, const GUID& id, int type)
 
 analysis_LineProperty get_KChartLinePropertySet(int key, const GUID& id, int type)
 {
-    return key >= 0 && key <= IndicatorKey::UserFormula ? *get_KChartLineSysProperty(key) : get_KChartLineProperty(key, id, type);
+    return key >= 0 && key <= IndicatorKey::UserFormula ? *get_KChartLineSysProperty(key)
+                                                        : get_KChartLineProperty(key, id, type);
 }
 
-bool IsFit_CodeAndDateType(std::uint32_t instrumentMask, int securityType, std::uint8_t periodMask, int period, std::string* reason)
+bool IsFit_CodeAndDateType(std::uint32_t instrumentMask, int securityType, std::uint8_t periodMask, int period,
+                           std::string* reason)
 {
     const bool fitsInstrument = instrumentMask == 0 || (instrumentMask & InstrumentBit(securityType)) != 0;
     const bool fitsPeriod = periodMask == 0 || (periodMask & PeriodBit(period)) != 0;

@@ -38,7 +38,8 @@ void BuildLabel(analysis_OutputLine& line, const analysis_InputDef& parameter)
 
 void BuildLinePropertyFormats(analysis_LineProperty& definition)
 {
-    const auto unused = std::ranges::remove_if(definition.parameters, [](const analysis_InputDef& parameter) { return Trim(parameter.name).empty(); });
+    const auto unused = std::ranges::remove_if(
+        definition.parameters, [](const analysis_InputDef& parameter) { return Trim(parameter.name).empty(); });
     std::ranges::fill(unused, analysis_InputDef{});
     definition.parameterCount = kMaxParameters - static_cast<int>(unused.size());
 
@@ -50,7 +51,9 @@ void BuildLinePropertyFormats(analysis_LineProperty& definition)
     const auto parameters = std::span(definition.parameters).first(definition.parameterCount);
     for (int k = 0; k < std::min(definition.lineCount, kMaxLines); ++k) {
         analysis_OutputLine& line = definition.lines[k];
-        const auto linked = std::ranges::find_if(parameters, [&](const analysis_InputDef& parameter) { return parameter.name == line.linkedParameter.view(); });
+        const auto linked = std::ranges::find_if(parameters, [&](const analysis_InputDef& parameter) {
+            return parameter.name == line.linkedParameter.view();
+        });
         if (!line.hasLinkedParameter || linked == parameters.end())
             continue;
         linked->lineIndex = static_cast<std::int8_t>(k);

@@ -3,7 +3,8 @@
 namespace tt::formula::catalogue {
 namespace {
 
-constexpr std::uint32_t kExchangeTraded = instrument_bit::Indexes | instrument_bit::Stocks | instrument_bit::Funds | instrument_bit::Bonds | instrument_bit::Futures;
+constexpr std::uint32_t kExchangeTraded = instrument_bit::Indexes | instrument_bit::Stocks | instrument_bit::Funds |
+                                          instrument_bit::Bonds | instrument_bit::Futures;
 constexpr std::uint8_t kSpareOption = 0x80;
 constexpr std::uint8_t kFollowsUnderlying = option_bit::RelatedSecurity | kSpareOption;
 

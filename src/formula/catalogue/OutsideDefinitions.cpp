@@ -25,7 +25,11 @@ analysis_LineProperty FormulaDefinition(int key, const GUID& id)
         if (!condition)
             return {};
         const std::string_view name = CutText(condition->name, 31);
-        return {.key = IndicatorKey::ConditionGroup, .category = Category::Overlay, .placement = Placement::FormulaOverlay, .title = name, .name = name};
+        return {.key = IndicatorKey::ConditionGroup,
+                .category = Category::Overlay,
+                .placement = Placement::FormulaOverlay,
+                .title = name,
+                .name = name};
     }
     std::optional<analysis_LineProperty> definition = store::LoadDefinition(id);
     if (!definition)

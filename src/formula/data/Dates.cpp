@@ -74,7 +74,9 @@ int get_DateDays(int a, int b)
 int get_InterestDays(int a, int b)
 {
     // Counted in a year without a leap day, where 29 February falls on 1 March.
-    const auto dayNumber = [](int date) { return YearOf(date) * 365 + DateToDays(MakeDate(2001, MonthOf(date), 1)) + DayOf(date); };
+    const auto dayNumber = [](int date) {
+        return YearOf(date) * 365 + DateToDays(MakeDate(2001, MonthOf(date), 1)) + DayOf(date);
+    };
     constexpr int leapDay = 229;
     const auto [earlier, later] = std::minmax(a, b);
     const bool endsOnLeapDay = MonthAndDay(later) == leapDay && MonthAndDay(earlier) != leapDay;
@@ -125,7 +127,8 @@ int PeriodBucket(int date, int period)
 vqexchangetime get_ExchangeTimeTable(int market, std::string_view code)
 {
     constexpr std::string_view flags[] = {"SZ", "SH", "PT", "HZ"};
-    const exchange_time sessions = quotes::GetExchangeTimeByCode(code, market >= 0 && market < std::ssize(flags) ? flags[market] : "");
+    const exchange_time sessions =
+        quotes::GetExchangeTimeByCode(code, market >= 0 && market < std::ssize(flags) ? flags[market] : "");
     vqexchangetime table;
     table.sessionCount = std::clamp<int>(sessions.count, 0, 4);
     std::copy_n(sessions.starts.begin(), table.sessionCount, table.sessionStart.begin());

@@ -27,7 +27,9 @@ std::vector<tickdata> Compact(std::span<const VQTickData_Packet> source)
                          .volume = static_cast<std::int64_t>(tick.volume),
                          .amount = static_cast<float>(tick.amount),
                          .trades = static_cast<int>(tick.trades),
-                         .direction = tick.isBuy() ? 'B' : tick.isSell() ? 'S' : ' ',
+                         .direction = tick.isBuy()    ? 'B'
+                                      : tick.isSell() ? 'S'
+                                                      : ' ',
                          .buyShare = traded > 0 ? static_cast<float>(bought / traded) : 0,
                          .book = tick.book});
     }

@@ -33,16 +33,16 @@ KData ReadFromService(const KDataRequest& request, const stock_hq& quote, bool l
     data.bars.resize(request.count);
     data.capital.resize(request.withCapital ? request.count : 0);
     data.reports.resize(request.withReports ? request.count : 0);
-    Mb1900KDataPacket packet{
-        .quote = &quote,
-        .period = {request.period, std::max(request.periodCount, 1), request.period == Period::MinuteMap ? request.periodCount : 0},
-        .exRights = static_cast<ExRightsMode>(request.readOption1),
-        .exRightsDate = request.readParameter,
-        .cleanPrice = request.readOption2 != 0,
-        .withToday = listedToday,
-        .bars = data.bars,
-        .capital = data.capital,
-        .reports = data.reports};
+    Mb1900KDataPacket packet{.quote = &quote,
+                             .period = {request.period, std::max(request.periodCount, 1),
+                                        request.period == Period::MinuteMap ? request.periodCount : 0},
+                             .exRights = static_cast<ExRightsMode>(request.readOption1),
+                             .exRightsDate = request.readParameter,
+                             .cleanPrice = request.readOption2 != 0,
+                             .withToday = listedToday,
+                             .bars = data.bars,
+                             .capital = data.capital,
+                             .reports = data.reports};
     const int count = std::clamp(quotes::ReadKData(quotes::KDataRead::Whole, packet), 0, request.count);
     data.bars.resize(count);
     data.capital.resize(request.withCapital ? count : 0);

@@ -15,7 +15,8 @@ auto SeriesOf(const KDataCache::Key& key)
 }
 
 /// The last `count` records.
-template <class Record> std::vector<Record> Newest(const std::vector<Record>& records, int count)
+template <class Record>
+std::vector<Record> Newest(const std::vector<Record>& records, int count)
 {
     return {records.end() - std::min<std::ptrdiff_t>(count, std::ssize(records)), records.end()};
 }
@@ -35,7 +36,8 @@ std::optional<KData> KDataCache::Find(const Key& key)
         return std::nullopt;
 
     m_slots.splice(m_slots.begin(), m_slots, slot);
-    return KData{Newest(slot->data.bars, wanted.count), Newest(slot->data.capital, wanted.withCapital ? wanted.count : 0),
+    return KData{Newest(slot->data.bars, wanted.count),
+                 Newest(slot->data.capital, wanted.withCapital ? wanted.count : 0),
                  Newest(slot->data.reports, wanted.withReports ? wanted.count : 0)};
 }
 
@@ -64,7 +66,8 @@ void KDataCache::Drop(std::string_view code, std::string_view market)
     ++m_generation;
     m_slots.remove_if([&](const Slot& held) {
         const KDataRequest& request = held.key.request;
-        return request.market == market && request.code.compare(0, storedCodeLength, code.substr(0, storedCodeLength)) == 0;
+        return request.market == market &&
+               request.code.compare(0, storedCodeLength, code.substr(0, storedCodeLength)) == 0;
     });
 }
 

@@ -76,14 +76,19 @@ Selection RecentWeek(int today, int back)
     DateRange week = TradingWeek(today, -back);
     if (back == 0)
         week.last = std::max(today, week.first);
-    return {SelectionResult::Period, Format("%s周（%s）", kHowRecent[back], RangeText(week)), week, TradingWeek(today, -back - 1), Period::Week};
+    return {SelectionResult::Period, Format("%s周（%s）", kHowRecent[back], RangeText(week)), week,
+            TradingWeek(today, -back - 1), Period::Week};
 }
 
 /// The month, quarter or year that holds `date`, without its text.
 Selection CalendarPeriod(int date, DateUnit unit)
 {
     const int code = unit == DateUnit::Month ? Period::Month : unit == DateUnit::Quarter ? Period::Quarter : kYearCode;
-    return {date == -1 ? SelectionResult::Invalid : SelectionResult::Period, {}, Unit(date, 0, unit), Unit(date, -1, unit), code};
+    return {date == -1 ? SelectionResult::Invalid : SelectionResult::Period,
+            {},
+            Unit(date, 0, unit),
+            Unit(date, -1, unit),
+            code};
 }
 
 Selection RecentPeriod(int today, int back, DateUnit unit)
@@ -139,11 +144,15 @@ Selection RecentDays(int today, int count)
         return SingleDay("未定义", today + 1, SelectionResult::Invalid);
     const std::vector<std::int32_t> tradingDays = quotes::GetTradeDates(Market::SZ);
     const auto daysBack = [&](int n) {
-        return tradingDays.empty() ? get_DateOfDate(today, -n) : tradingDays[std::max<std::ptrdiff_t>(std::ssize(tradingDays) - 1 - n, 0)];
+        return tradingDays.empty() ? get_DateOfDate(today, -n)
+                                   : tradingDays[std::max<std::ptrdiff_t>(std::ssize(tradingDays) - 1 - n, 0)];
     };
     const DateRange range{daysBack(count - 1), daysBack(0)};
     if (range.first < range.last)
-        return {SelectionResult::Range, Format("最近%d天（%s）", count, RangeText(range)), range, {daysBack(2 * count - 1), daysBack(count)}};
+        return {SelectionResult::Range,
+                Format("最近%d天（%s）", count, RangeText(range)),
+                range,
+                {daysBack(2 * count - 1), daysBack(count)}};
     const int before = tradingDays.empty() ? today : daysBack(1);
     return {SelectionResult::Day, Format("最后一天（%s）", DayText(range.first)), range, {before, before}};
 }

@@ -24,7 +24,8 @@ std::optional<ExtData> ReadSeries(const SeriesName& series, Granularity granular
         return std::nullopt;
     ByteReader reader(*file);
     const auto head = ExtDataHead::Read(reader);
-    if (!head || head->granularity != granularity || head->bodySize != reader.Remaining() || head->recordSize < kStampSize)
+    if (!head || head->granularity != granularity || head->bodySize != reader.Remaining() ||
+        head->recordSize < kStampSize)
         return std::nullopt;
 
     const bool encoded = (head->flags & ExtDataHead::kEncoded) != 0;
@@ -83,7 +84,8 @@ std::optional<ExtDataHead> ExtDataHead::Read(ByteReader& reader)
 {
     const auto head = reader.Read<ExtDataHead>();
     reader.Seek(head.bodyOffset);
-    if (!reader.Ok() || head.tag != ExtDataHead{}.tag || head.bodyOffset < sizeof head || head.descriptorLength > head.descriptor.size())
+    if (!reader.Ok() || head.tag != ExtDataHead{}.tag || head.bodyOffset < sizeof head ||
+        head.descriptorLength > head.descriptor.size())
         return std::nullopt;
     return head;
 }

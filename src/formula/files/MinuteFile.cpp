@@ -26,8 +26,8 @@ constexpr std::size_t kTimeSize = sizeof(std::int32_t);
 
 bool IsStorableDate(int date)
 {
-    return date > MakeDate(kFirstYear, 1, 1) && YearOf(date) <= kLastYear && MonthOf(date) >= 1 && MonthOf(date) <= 12 &&
-           DayOf(date) >= 1 && DayOf(date) <= 32;
+    return date > MakeDate(kFirstYear, 1, 1) && YearOf(date) <= kLastYear && MonthOf(date) >= 1 &&
+           MonthOf(date) <= 12 && DayOf(date) >= 1 && DayOf(date) <= 32;
 }
 
 /// The head and day index of one year's file.
@@ -75,7 +75,8 @@ std::optional<YearIndex> YearIndex::Read(const Path& path)
 
     const std::uint64_t length = FileSize(path).value_or(0);
     const auto isSound = [length](const DayEntry& day) {
-        return day.offset >= kFirstDayOffset && day.End() <= length && std::uint64_t{day.count} * day.recordSize == day.size;
+        return day.offset >= kFirstDayOffset && day.End() <= length &&
+               std::uint64_t{day.count} * day.recordSize == day.size;
     };
     return reader.Ok() && std::ranges::all_of(days, isSound) ? std::optional(index) : std::nullopt;
 }
@@ -107,7 +108,9 @@ bool DeleteFromYear(const Path& path, int fromDate, int toDate)
     if (FileSize(path).value_or(sizeof(ExtDataHead)) < sizeof(ExtDataHead))
         return static_cast<bool>(RemoveFile(path));
     auto index = YearIndex::Read(path);
-    const auto goes = [&](const DayEntry& day) { return (day.date >= fromDate && day.date <= toDate) || !IsStorableDate(day.date); };
+    const auto goes = [&](const DayEntry& day) {
+        return (day.date >= fromDate && day.date <= toDate) || !IsStorableDate(day.date);
+    };
     if (!index || std::erase_if(index->days, goes) == 0)
         return false;
     Bytes file(kFirstDayOffset);
@@ -144,13 +147,18 @@ bool CVQPLXExtDataSave::SaveOneMinute(const SeriesName& series, int date, const 
 
     const auto lock = LockForRewrite();
     const auto stored = YearIndex::Read(*path);
-    const bool continues = stored && !stored->days.empty() && DescriptorsAgree(stored->head.Descriptor(), data.descriptor);
+    const bool continues =
+        stored && !stored->days.empty() && DescriptorsAgree(stored->head.Descriptor(), data.descriptor);
     YearIndex index = continues ? *stored : YearIndex{*freshHead};
     Result<Bytes> file = continues ? ReadFile(*path) : Bytes{};
     DayEntry* day = PlaceDay(index, date, data.bytes.size());
     if (!file || !day)
         return false;
-    *day = {date, day->offset, 0, static_cast<std::uint32_t>(data.Count()), static_cast<std::uint32_t>(data.recordSize),
+    *day = {date,
+            day->offset,
+            0,
+            static_cast<std::uint32_t>(data.Count()),
+            static_cast<std::uint32_t>(data.recordSize),
             static_cast<std::uint32_t>(data.bytes.size())};
     file->resize(index.DataEnd());
     std::ranges::copy(data.bytes, file->begin() + day->offset);

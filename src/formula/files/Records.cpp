@@ -76,9 +76,11 @@ RecordTable MergeRecords(const RecordTable& stored, const RecordTable& fresh, Re
 std::optional<Path> SeriesFile::Of(const SeriesName& series) const
 {
     const auto& [name, code, market] = series;
-    if (!IsSafeFileName(name) || !IsSafeFileName(code) || !IsSafeFileName(market) || code.size() > kLongestCode || market.size() > kLongestMarket)
+    if (!IsSafeFileName(name) || !IsSafeFileName(code) || !IsSafeFileName(market) || code.size() > kLongestCode ||
+        market.size() > kLongestMarket)
         return std::nullopt;
-    const std::string folder = Format("%s\\%s\\%s\\%s\\%s", root, kind, name, period, market) + (subfolder.empty() ? "" : "\\" + subfolder);
+    const std::string folder =
+        Format("%s\\%s\\%s\\%s\\%s", root, kind, name, period, market) + (subfolder.empty() ? "" : "\\" + subfolder);
     const std::string path = Format("%s\\%s%s.%s", folder, market, code, extension);
     return path.size() <= kLongestPath ? ResolvePath(path) : std::nullopt;
 }

@@ -34,8 +34,9 @@ std::optional<RecordTable> ReadRows(const Path& path)
     ByteReader reader(*file);
     const auto head = reader.Read<UserDataHead>();
     reader.Seek(head.rowsOffset);
-    if (!reader.Ok() || head.tag != UserDataHead{}.tag || head.rowsOffset < sizeof head || head.recordSize < kStampSize ||
-        reader.Remaining() != head.rowsSize || std::uint64_t{head.rowCount} * head.recordSize != head.rowsSize)
+    if (!reader.Ok() || head.tag != UserDataHead{}.tag || head.rowsOffset < sizeof head ||
+        head.recordSize < kStampSize || reader.Remaining() != head.rowsSize ||
+        std::uint64_t{head.rowCount} * head.recordSize != head.rowsSize)
         return std::nullopt;
     return RecordTable{head.recordSize, ToBytes(reader.Rest())};
 }

@@ -83,7 +83,9 @@ void Trin(Calculation& calc)
         return calc.Each([&](int i) { return sums[i] - roundings[i]; });
     };
     const auto amounts = [&](auto side) {
-        const auto amount = [&](Bar bar) { return bar.*side + (bar.amount - bar.advancersAmount - bar.declinersAmount) / 2; };
+        const auto amount = [&](Bar bar) {
+            return bar.*side + (bar.amount - bar.advancersAmount - bar.declinersAmount) / 2;
+        };
         return Over(MovingSum, calc.Column(amount), n);
     };
     const Series up = members(&analysisdata::advancers);

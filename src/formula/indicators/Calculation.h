@@ -55,12 +55,14 @@ public:
     int ParameterOr(int k, int least, int most, int fallback) const;
 
     /// The series of `value(bar)`, a function or a member.
-    template <class Value> Series Column(Value value) const
+    template <class Value>
+    Series Column(Value value) const
     {
         return Each([&](int i) { return static_cast<double>(std::invoke(value, bars[i])); });
     }
     /// The series of `value(i)` from bar `first` on, 0 before.
-    template <class Value> Series Each(Value value, int first = 0) const
+    template <class Value>
+    Series Each(Value value, int first = 0) const
     {
         Series series(count);
         for (int i = first; i < count; ++i)
@@ -83,7 +85,8 @@ public:
     int& End(int k) { return data.series[k].end; }
 
     /// Sets line `k` to `value(i)` from bar `first` on. Where that is nothing, the line stays level.
-    template <class Value> void Write(int k, int first, Value value)
+    template <class Value>
+    void Write(int k, int first, Value value)
     {
         const std::span<double> line = Line(k);
         for (int i = first; i < count; ++i)
@@ -106,7 +109,9 @@ private:
 
 /// The highest high and lowest low of a window.
 struct PriceRange {
-    PriceRange(const Calculation& calc, int n) : high(Over(Highest, calc.Highs(), n)), low(Over(Lowest, calc.Lows(), n)) {}
+    PriceRange(const Calculation& calc, int n) : high(Over(Highest, calc.Highs(), n)), low(Over(Lowest, calc.Lows(), n))
+    {
+    }
 
     double Width(int i) const { return high[i] - low[i]; }
 

@@ -7,7 +7,7 @@ namespace tt::formula {
 namespace {
 
 /// A share count at each bar, from the company's changes of capital; empty when it has none.
-Series SharesFromChanges(const Calculation& calc, std::int32_t BaseData_FP::* shares)
+Series SharesFromChanges(const Calculation& calc, std::int32_t BaseData_FP::*shares)
 {
     const std::vector<BaseData_FP> changes = read_AssignTable(calc.data.code, calc.data.market);
     if (changes.empty())
@@ -18,7 +18,7 @@ Series SharesFromChanges(const Calculation& calc, std::int32_t BaseData_FP::* sh
     });
 }
 
-void Shares(Calculation& calc, double analysisdata_gb::* beside, std::int32_t BaseData_FP::* fallback)
+void Shares(Calculation& calc, double analysisdata_gb::*beside, std::int32_t BaseData_FP::*fallback)
 {
     if (calc.HasCapital())
         calc.Write(0, 0, [&](int i) { return calc.data.barsGb[i].*beside; });
@@ -73,7 +73,8 @@ void calc_analysis_Line_Capital(Calculation& calc)
     const bool hasEarnings = hasTables && !isBond && calc.Class() != SecurityClass::Future;
     switch (data.key) {
     case IndicatorKey::Turnover: return Turnover(calc);
-    case IndicatorKey::CirculatingShares: return Shares(calc, &analysisdata_gb::circulatingShares, &BaseData_FP::circulatingShares);
+    case IndicatorKey::CirculatingShares:
+        return Shares(calc, &analysisdata_gb::circulatingShares, &BaseData_FP::circulatingShares);
     case IndicatorKey::IssuedShares: return Shares(calc, &analysisdata_gb::issuedShares, &BaseData_FP::totalShares);
     case IndicatorKey::PER:
         if (hasEarnings)
@@ -81,7 +82,9 @@ void calc_analysis_Line_Capital(Calculation& calc)
         return;
     case IndicatorKey::EarningsPerShare:
         if (hasEarnings)
-            calc.Write(0, 0, [&](int i) { return DividePositive(data.barsBb[i].netProfit, data.barsGb[i].totalShares).value_or(0); });
+            calc.Write(0, 0, [&](int i) {
+                return DividePositive(data.barsBb[i].netProfit, data.barsGb[i].totalShares).value_or(0);
+            });
         return;
     case IndicatorKey::YieldToMaturity:
     case IndicatorKey::TotalYield:

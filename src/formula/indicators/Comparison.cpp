@@ -37,7 +37,8 @@ private:
     Pair BasePair() const;
     bool IsIndexFuture() const { return TypeOf(m_quote.type) == SecurityType::IndexFuture; }
     int DaysToExpiry(int bar) const;
-    template <class Value> void FollowReference(Value value, bool toLastBar);
+    template <class Value>
+    void FollowReference(Value value, bool toLastBar);
 
     void AlphaBeta();
     void PriceRatio();
@@ -109,7 +110,9 @@ Reference Comparison::OpeningReference() const
 std::vector<Pair> Comparison::Pairs(int period) const
 {
     std::vector<Pair> pairs;
-    for (Pair at{}; MatchAnalysisDataForTime(calc.bars, m_other.bars, at.own, at.other, IsDayBased(period) ? period : 0); ++at.own, ++at.other)
+    for (Pair at{};
+         MatchAnalysisDataForTime(calc.bars, m_other.bars, at.own, at.other, IsDayBased(period) ? period : 0);
+         ++at.own, ++at.other)
         pairs.push_back(at);
     return pairs;
 }
@@ -118,7 +121,8 @@ std::vector<Pair> Comparison::Pairs(int period) const
 std::vector<Pair> Comparison::PricedPairs() const
 {
     std::vector<Pair> pairs = Pairs(m_request.period);
-    pairs.erase(std::ranges::find_if(pairs, [&](Pair pair) { return m_other.bars[pair.other].close <= 1e-6; }), pairs.end());
+    pairs.erase(std::ranges::find_if(pairs, [&](Pair pair) { return m_other.bars[pair.other].close <= 1e-6; }),
+                pairs.end());
     return pairs;
 }
 
@@ -126,7 +130,8 @@ std::vector<Pair> Comparison::PricedPairs() const
 Pair Comparison::BasePair() const
 {
     const auto lastUpTo = [](std::span<const analysisdata> bars, int date) {
-        return std::max(static_cast<int>(std::ranges::upper_bound(bars, date, {}, &analysisdata::date) - bars.begin()) - 1, 0);
+        return std::max(
+            static_cast<int>(std::ranges::upper_bound(bars, date, {}, &analysisdata::date) - bars.begin()) - 1, 0);
     };
     const int own = lastUpTo(calc.bars, calc.data.parameters[1].value.Int());
     return {own, lastUpTo(m_other.bars, calc.bars[own].date)};
@@ -175,11 +180,13 @@ void Comparison::PriceRatio()
     const double scale = Divide(other[base.other].close, calc.bars[base.own].close).value_or(0);
     const std::vector<Pair> pairs = Pairs(m_request.period);
     // A bar without a partner repeats the ratio, but after the other's last bar its last close holds.
-    Series closes = calc.Column([&](const analysisdata& bar) { return bar.date > other.back().date ? other.back().close : 0; });
+    Series closes =
+        calc.Column([&](const analysisdata& bar) { return bar.date > other.back().date ? other.back().close : 0; });
     for (const Pair pair : pairs)
         closes[pair.own] = other[pair.other].close;
     calc.Write(0, 0, [&](int i) { return Divide(scale * calc.bars[i].close, closes[i]); });
-    calc.Begin(0) = static_cast<int>(std::ranges::find_if(closes, [](double close) { return close != 0; }) - closes.begin());
+    calc.Begin(0) =
+        static_cast<int>(std::ranges::find_if(closes, [](double close) { return close != 0; }) - closes.begin());
     calc.Averages(2, 4);
 }
 
@@ -205,7 +212,8 @@ void Comparison::VolumeRatio()
 
 /// Makes line 0 `value(bar, own price, the other's last known price)`; after the last pair it goes on doing so with
 /// `toLastBar`, and otherwise stays level.
-template <class Value> void Comparison::FollowReference(Value value, bool toLastBar)
+template <class Value>
+void Comparison::FollowReference(Value value, bool toLastBar)
 {
     const std::span line = calc.Line(0);
     Reference reference = OpeningReference();

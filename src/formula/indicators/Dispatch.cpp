@@ -7,7 +7,8 @@ namespace {
 
 using Routine = void (*)(originalData&);
 
-template <void (*routine)(Calculation&)> void Run(originalData& data)
+template <void (*routine)(Calculation&)>
+void Run(originalData& data)
 {
     Calculation calc(data);
     routine(calc);

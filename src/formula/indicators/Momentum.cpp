@@ -51,8 +51,9 @@ void AveragedMomentum(Calculation& calc)
     calc.Repair(2, -kUnbounded, kLongestWindow, 10);
     const bool ofVolume = calc.data.key == IndicatorKey::VMTM;
     const Series sums = Over(MovingSum, ofVolume ? calc.Volumes() : calc.Prices(), m);
-    calc.Write(0, n + m - 1,
-               [&](int i) { return ofVolume ? Divide(sums[i], sums[i - n]).value_or(1) : (sums[i] - sums[i - n]) / m; });
+    calc.Write(0, n + m - 1, [&](int i) {
+        return ofVolume ? Divide(sums[i], sums[i - n]).value_or(1) : (sums[i] - sums[i - n]) / m;
+    });
     calc.Averages(2, 4);
 }
 
@@ -140,13 +141,17 @@ void Coppock(Calculation& calc)
     const int first = calc.Begin(0) = std::max(n1, n2);
 
     const Series prices = calc.Prices();
-    const auto change = [&](int i, int n) { return Divide((prices[i] - prices[i - n]) * 100, prices[i - n]).value_or(0); };
+    const auto change = [&](int i, int n) {
+        return Divide((prices[i] - prices[i - n]) * 100, prices[i - n]).value_or(0);
+    };
     const Series changes = calc.Each([&](int i) { return change(i, n1) + change(i, n2); }, first);
     const Series curve = Over(WeightedAverage, changes, window);
     // Until the window is full the weights count up from its oldest bar, not down from the newest.
     const double weights = (window + 1.0) * window / 2;
     double opening = 0;
-    calc.Write(0, first, [&](int i) { return i < first + window ? opening += changes[i] * (i - first + 1) / weights : curve[i]; });
+    calc.Write(0, first, [&](int i) {
+        return i < first + window ? opening += changes[i] * (i - first + 1) / weights : curve[i];
+    });
 
     for (int k = 1; k <= 5; ++k) {
         if (const int m = calc.Parameter(k + 2); m > 0) {

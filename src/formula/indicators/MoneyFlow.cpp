@@ -7,7 +7,8 @@ namespace tt::formula {
 namespace {
 
 /// Makes line 0 the running total of `start` and the `step(i)` of every later bar.
-template <class Step> void Accumulate(Calculation& calc, double start, Step step)
+template <class Step>
+void Accumulate(Calculation& calc, double start, Step step)
 {
     const Series steps = calc.Each([&](int i) { return i == 0 ? start : step(i); });
     std::partial_sum(steps.begin(), steps.end(), calc.Line(0).begin());
@@ -33,7 +34,9 @@ Series VolumeFlows(const Calculation& calc)
 struct SidedSums {
     SidedSums(const Calculation& calc, Values prices, Values quantity, int n)
     {
-        const auto upShare = [&](int i) { return prices[i] == prices[i - 1] ? 0.5 : prices[i] > prices[i - 1] ? 1.0 : 0.0; };
+        const auto upShare = [&](int i) {
+            return prices[i] == prices[i - 1] ? 0.5 : prices[i] > prices[i - 1] ? 1.0 : 0.0;
+        };
         up = Over(MovingSum, calc.Each([&](int i) { return quantity[i] * upShare(i); }, 1), n);
         down = Over(MovingSum, calc.Each([&](int i) { return quantity[i] * (1 - upShare(i)); }, 1), n);
     }
@@ -70,12 +73,14 @@ void VolumeRatio(Calculation& calc)
 {
     const int n = calc.Begin(0) = calc.Repair(0, 1, 999, 10);
     const SidedSums volume(calc, calc.Prices(), calc.Volumes(), n);
-    calc.Write(0, 0, [&](int i) { return i < n ? 100 : DividePositive(volume.up[i] * 100, volume.down[i]).value_or(100); });
+    calc.Write(0, 0,
+               [&](int i) { return i < n ? 100 : DividePositive(volume.up[i] * 100, volume.down[i]).value_or(100); });
     calc.Averages(1);
 }
 
 /// Line 0 compounds the price changes of the bars whose volume `counts` against the bar before.
-template <class Compare> void VolumeIndex(Calculation& calc, Compare counts)
+template <class Compare>
+void VolumeIndex(Calculation& calc, Compare counts)
 {
     const Series prices = calc.Prices();
     double index = 1;

@@ -76,19 +76,22 @@ int set_analysisSignal_SaleTip(originalData& data, int bar, int line, std::strin
     return Append(data, SignalKind::SellTip, bar, SignalPrice(data, bar, line, PriceField::Open), text, tipText);
 }
 
-int set_analysisSignal_Mark(originalData& data, int bar, PriceField field, int offset, std::string_view text, std::string_view tipText)
+int set_analysisSignal_Mark(originalData& data, int bar, PriceField field, int offset, std::string_view text,
+                            std::string_view tipText)
 {
     if (field < PriceField::Open || field > PriceField::Close)
         field = PriceField::Open;
     return Append(data, SignalKind::Mark, bar, BarPrice(data, bar, field), text, tipText, offset);
 }
 
-int set_analysisSignal_Icon(originalData& data, int bar, float price, int icon, std::string_view text, std::string_view tipText, int offset)
+int set_analysisSignal_Icon(originalData& data, int bar, float price, int icon, std::string_view text,
+                            std::string_view tipText, int offset)
 {
     return Append(data, SignalKind::Icon, bar, price, text, tipText, offset, icon);
 }
 
-void set_analysisSignal_Fill(originalData& data, int band, int bar, float low, float high, std::uint32_t color, int style)
+void set_analysisSignal_Fill(originalData& data, int band, int bar, float low, float high, std::uint32_t color,
+                             int style)
 {
     constexpr int spareCells = 16;
     constexpr int reachPastLastBar = 256;
@@ -111,7 +114,8 @@ int set_analysisUserMark(originalData& data, int bar, int a, double value, std::
     return static_cast<int>(data.userMarks.size());
 }
 
-bool MatchAnalysisDataForTime(std::span<const analysisdata> a, std::span<const analysisdata> b, int& ia, int& ib, int period)
+bool MatchAnalysisDataForTime(std::span<const analysisdata> a, std::span<const analysisdata> b, int& ia, int& ib,
+                              int period)
 {
     while (ia >= 0 && ib >= 0 && ia < std::ssize(a) && ib < std::ssize(b)) {
         const auto order = period == 0 ? CompareTimes(a.subspan(ia), b[ib])

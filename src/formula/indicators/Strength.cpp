@@ -112,7 +112,8 @@ void DirectionalMovement(Calculation& calc)
 
     const Values plus = calc.Line(2);
     const Values minus = calc.Line(3);
-    Series dx = calc.Each([&](int i) { return Divide(std::abs(plus[i] - minus[i]) * 100, plus[i] + minus[i]).value_or(0); }, n + 1);
+    Series dx = calc.Each(
+        [&](int i) { return Divide(std::abs(plus[i] - minus[i]) * 100, plus[i] + minus[i]).value_or(0); }, n + 1);
     const Series sums = DecayingSum(std::move(dx), adxLength, n + adxLength - 1);
     calc.Write(0, n + 1, [&](int i) { return sums[i] / adxLength; });
     if (adxrLength > 0)
@@ -172,8 +173,9 @@ Series PriceStrength(const Calculation& calc, int n)
     const PriceRange range(calc, n);
     const Series rise = calc.Each([&](int i) { return bars[i].close - bars[i - (i < kWeek ? 1 : kWeek)].close; }, 1);
     const Series risePosition = Positions(rise, n);
-    return calc.Each(
-        [&](int i) { return std::min(Position(bars[i].close, range.low[i], range.high[i]) + 0.1 * risePosition[i], 1.0); });
+    return calc.Each([&](int i) {
+        return std::min(Position(bars[i].close, range.low[i], range.high[i]) + 0.1 * risePosition[i], 1.0);
+    });
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ void calc_analysis_Line_Volatility(Calculation& calc)
         },
         firstReturn);
     const Series variance = Over(MovingVariance, Values(returns).subspan(firstReturn), n);
-    calc.Write(0, firstValue, [&](int i) { return std::sqrt(variance[i - 1 - firstReturn] * tradingDaysPerYear) * 100; });
+    calc.Write(0, firstValue,
+               [&](int i) { return std::sqrt(variance[i - 1 - firstReturn] * tradingDaysPerYear) * 100; });
     calc.Begin(0) = firstValue;
 }
 
@@ -57,7 +58,9 @@ void RelativeVolatility(Calculation& calc)
     const int m = calc.Repair(1, 1, kLongestWindow, 14);
     const Series prices = calc.Prices();
     const Series deviation = Over(MovingDeviation, prices, n);
-    const auto upShare = [&](int i) { return prices[i] == prices[i - 1] ? 0.5 : prices[i] > prices[i - 1] ? 1.0 : 0.0; };
+    const auto upShare = [&](int i) {
+        return prices[i] == prices[i - 1] ? 0.5 : prices[i] > prices[i - 1] ? 1.0 : 0.0;
+    };
     const Series up = Over(WilderAverage, calc.Each([&](int i) { return deviation[i] * upShare(i); }, 1), m);
     const Series all = Over(WilderAverage, deviation, m);
     calc.Write(0, 1, [&](int i) { return all[i] < 0.00001 ? 50 : up[i] * 100 / all[i]; });

@@ -84,11 +84,14 @@ void Statistic(Calculation& calc)
     const auto show = [&](auto value) { calc.Copy(0, calc.Column(value)); };
     switch (data.key) {
     case IndicatorKey::Amount: return show(&analysisdata::amount);
-    case IndicatorKey::Volume: return show(calc.IsIndex() && !data.showVolume ? &analysisdata::amount : &analysisdata::volume);
+    case IndicatorKey::Volume:
+        return show(calc.IsIndex() && !data.showVolume ? &analysisdata::amount : &analysisdata::volume);
     case IndicatorKey::TradeCount: return show(&analysisdata::tradeCount);
-    case IndicatorKey::VolumePerTrade: return show([](Bar bar) { return DividePositive(bar.volume, bar.tradeCount).value_or(0); });
+    case IndicatorKey::VolumePerTrade:
+        return show([](Bar bar) { return DividePositive(bar.volume, bar.tradeCount).value_or(0); });
     case IndicatorKey::BuyShare: return show(&analysisdata::buyShare);
-    case IndicatorKey::OrderImbalance: return show([&](Bar bar) { return data.period == Period::MinuteMap ? bar.orderRatio : 0; });
+    case IndicatorKey::OrderImbalance:
+        return show([&](Bar bar) { return data.period == Period::MinuteMap ? bar.orderRatio : 0; });
     case IndicatorKey::Markup: return Markup(calc);
     case IndicatorKey::Swing: return Swing(calc);
     case IndicatorKey::RVOL: return VolumeRatio(calc);

@@ -106,8 +106,7 @@ private:
     static_assert(sizeof...(Arguments) <= 4);
     static_assert(
         [] {
-            constexpr bool fitsLength[] = {detail::FitsInt<Arguments>...,
-                                           true, true, true, true};
+            constexpr bool fitsLength[] = {detail::FitsInt<Arguments>..., true, true, true, true};
             return fitsLength[3];
         }(),
         "the fourth argument travels as an int");

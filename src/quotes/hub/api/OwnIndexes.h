@@ -16,13 +16,17 @@ class CTreeCtrl;
 namespace tt::quotes {
 
 /// Makes these classes the code table of the user's own indexes.
-inline constexpr DataCommand<void(std::span<const VQTradeData_StockClassType>)> SetUserIndexTable{DATA_SET_USER_INDEX_TABLE};
+inline constexpr DataCommand<void(std::span<const VQTradeData_StockClassType>)> SetUserIndexTable{
+    DATA_SET_USER_INDEX_TABLE};
 /// Rebuilds the code table of `Market::MI` or `Market::HZ` from the class resource's indexes; mode 1 saves first.
 inline constexpr DataCommand<void(int market, int mode)> OpenCustomIndexData{DATA_OPEN_CUSTOM_INDEX_DATA};
 /// Adds a sample stock, within its periods, to the days in the index's extension.
-inline constexpr DataCommand<void(VQStockCode_Packet& index, const Mb1900KDataPacket& stock, std::span<const SamplePeriod>)> CalcCustomIndex{DATA_CALC_CUSTOM_INDEX};
+inline constexpr DataCommand<void(VQStockCode_Packet& index, const Mb1900KDataPacket& stock,
+                                  std::span<const SamplePeriod>)>
+    CalcCustomIndex{DATA_CALC_CUSTOM_INDEX};
 /// Stores those days as the index's history.
-inline constexpr DataCommand<void(const VQStockCode_Packet& index)> WriteCustomIndexKData{DATA_WRITE_CUSTOM_INDEX_KDATA};
+inline constexpr DataCommand<void(const VQStockCode_Packet& index)> WriteCustomIndexKData{
+    DATA_WRITE_CUSTOM_INDEX_KDATA};
 /// Clears today's data of the own indexes.
 inline constexpr DataCommand<void()> ClearCustomIndexDyn{DATA_CLEAR_CUSTOM_INDEX_DYN};
 /// Restarts their live calculation; an `interval` of -1 keeps the present one.
@@ -46,12 +50,14 @@ struct StatisticProgress {
 /// Fills the record's member rows; false when the class is unknown.
 inline constexpr DataCommand<bool(VQINDEX_StatisticClass&)> GetClassStocks{DATA_GET_CLASS_STOCKS};
 /// Computes the statistics of the classes, and returns their number.
-inline constexpr DataCommand<int(std::span<VQINDEX_StatisticClass* const>, StatisticProgress&)> StatisticClasses{DATA_STATISTIC_CLASSES};
+inline constexpr DataCommand<int(std::span<VQINDEX_StatisticClass* const>, StatisticProgress&)> StatisticClasses{
+    DATA_STATISTIC_CLASSES};
 
 /// Fills a tree with the markets.
 inline constexpr DataCommand<void(CTreeCtrl&, int option)> FillMarketTree{DATA_FILL_MARKET_TREE};
 /// Fills a tree with the classes; items whose data is above 100 can be chosen.
-inline constexpr DataCommand<void(CTreeCtrl&, int first, int second, int option)> FillStockTypeTree{DATA_FILL_STOCK_TYPE_TREE};
+inline constexpr DataCommand<void(CTreeCtrl&, int first, int second, int option)> FillStockTypeTree{
+    DATA_FILL_STOCK_TYPE_TREE};
 /// Fills a tree with the report dates.
 inline constexpr DataCommand<void(CTreeCtrl&, int option)> FillBaseDateTree{DATA_FILL_BASE_DATE_TREE};
 
@@ -59,7 +65,8 @@ inline constexpr DataCommand<void(CTreeCtrl&, int option)> FillBaseDateTree{DATA
 using DropDownCommand = DataCommand<bool(HWND owner, std::intptr_t itemData, const CRect& anchor)>;
 
 /// The three trees of the drop-down.
-inline constexpr DropDownCommand ShowTypeSmallTree{DATA_SHOW_TYPE_SMALL_TREE}, ShowTypeClassTree{DATA_SHOW_TYPE_CLASS_TREE}, ShowTypeLargeTree{DATA_SHOW_TYPE_LARGE_TREE};
+inline constexpr DropDownCommand ShowTypeSmallTree{DATA_SHOW_TYPE_SMALL_TREE},
+    ShowTypeClassTree{DATA_SHOW_TYPE_CLASS_TREE}, ShowTypeLargeTree{DATA_SHOW_TYPE_LARGE_TREE};
 /// Closes the drop-down.
 inline constexpr DataCommand<void()> HideTypeDropDown{DATA_HIDE_TYPE_DROPDOWN};
 

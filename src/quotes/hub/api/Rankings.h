@@ -15,7 +15,8 @@ inline constexpr RankingCommand GetTopOrdersA{DATA_GET_L2_TOP_ORDERS}, GetTopOrd
 /// The largest single cancellations.
 inline constexpr RankingCommand GetTopCancelsA{DATA_GET_L2_TOP_CANCELS}, GetTopCancelsB{DATA_GET_L2_TOP_CANCELS_B};
 /// The largest cancelled totals.
-inline constexpr RankingCommand GetTopTotalCancelsA{DATA_GET_L2_TOP_TOTAL_CANCELS}, GetTopTotalCancelsB{DATA_GET_L2_TOP_TOTAL_CANCELS_B};
+inline constexpr RankingCommand GetTopTotalCancelsA{DATA_GET_L2_TOP_TOTAL_CANCELS},
+    GetTopTotalCancelsB{DATA_GET_L2_TOP_TOTAL_CANCELS_B};
 /// The most traded industries.
 inline constexpr RankingCommand GetTopIndustries{DATA_GET_L2_TOP_INDUSTRY};
 
@@ -32,7 +33,8 @@ inline Level2Ranking GetLevel2Ranking(const KrvLevel2DynStatData_Head& head)
 }
 
 /// Asks the server for a ranking and its updates.
-inline constexpr DataCommand<RequestId(HWND, RequestId previous, const KrvLevel2DynStatData_Head&)> RequestLevel2Ranking{DATA_REQ_L2_T129, kNoRequest};
+inline constexpr DataCommand<RequestId(HWND, RequestId previous, const KrvLevel2DynStatData_Head&)>
+    RequestLevel2Ranking{DATA_REQ_L2_T129, kNoRequest};
 
 /// One alarm of the service.
 struct VQSystemAlarm_Result {
@@ -49,9 +51,11 @@ struct VQSystemAlarm_Result {
 static_assert(sizeof(VQSystemAlarm_Result) == 28);
 
 /// The alarms of set 0 or 1 and their new `serial`; none while the caller's serial is current.
-inline constexpr DataCommand<std::vector<VQSystemAlarm_Result>(const GUID& source, int& serial, int set)> GetServerAlarms{DATA_GET_SERVER_ALARMS};
+inline constexpr DataCommand<std::vector<VQSystemAlarm_Result>(const GUID& source, int& serial, int set)>
+    GetServerAlarms{DATA_GET_SERVER_ALARMS};
 /// The name of a kind of alarm.
-inline constexpr DataCommand<std::string(const GUID& source, int kind, int set)> GetServerAlarmName{DATA_GET_SERVER_ALARM_NAME};
+inline constexpr DataCommand<std::string(const GUID& source, int kind, int set)> GetServerAlarmName{
+    DATA_GET_SERVER_ALARM_NAME};
 /// Makes the open alarm views subscribe their lists again, and clears these bits of the alarm state.
 inline constexpr DataCommand<void(std::uint32_t bits)> ResetAlarmBits{DATA_RESET_ALARM_BITS};
 
