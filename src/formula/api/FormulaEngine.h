@@ -4,6 +4,7 @@
 
 #include "base/Export.h"
 #include "formula/api/FunctionTable.h"
+#include "formula/api/KData.h"
 #include "formula/api/OriginalData.h"
 
 #include <cstdint>
@@ -59,6 +60,9 @@ private:
     FormulaError m_error;
     int m_maxReadItems = -1;
 };
+
+/// A request for the bars of a block's instrument and period, with its read options.
+TT_API KDataRequest BarRequest(const CalculationRequest& block, int count = -1);
 
 /// Lends one block's bars and side tables to another while it lives, so that a second calculation can run
 /// over them without a copy.

@@ -98,7 +98,9 @@ bool DescriptorsAgree(ByteView a, ByteView b)
 
 std::optional<Path> ExtDataPath(const SeriesName& series, Granularity granularity, int year)
 {
-    if (series.name.size() > ExtDataHead{}.name.capacity())
+    // More than the head keeps of it: the Level-2 sets that formulas read have names such as "L2RealData_New".
+    constexpr std::size_t kLongestName = 16;
+    if (series.name.size() > kLongestName)
         return std::nullopt;
     switch (granularity) {
     case Granularity::Day: return SeriesFile{Root(), "ExtData", "day", {}, "day"}.Of(series);

@@ -103,7 +103,7 @@ TEST(UserData, NamesCannotLeaveTheirFolder)
         EXPECT_EQ(WriteUserDefineData(series, 6, 0, Table(2, {1, 1})), 0);
         EXPECT_FALSE(Files::SaveDay(series, Table(3, {1, 1, 1})));
     }
-    EXPECT_FALSE(Files::SaveDay({"123456789", "1", "SH"}, Table(3, {1, 1, 1})));
+    EXPECT_FALSE(Files::SaveDay({"12345678901234567", "1", "SH"}, Table(3, {1, 1, 1})));
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+// Evaluates a call's arguments, prepares its result and hands it to the family of its function.
+
+#include "formula/language/engine/Interpreter.h"
+#include "formula/language/functions/Call.h"
+
+#include <set>
+
+namespace tt::formula {
+namespace {
+
+// A call cannot go on without the block's bars, and stops the run when there are none.
+bool NeedsBars(Fn id)
+{
+    switch (GroupOf(id)) {
+    case Group::Quote: return id != Fn::DynData;
+    case Group::Reference: return id == Fn::Markup || id == Fn::IsStop;
+    case Group::Time:
+    case Group::Logic:
+    case Group::Indicator:
+    case Group::Covariance:
+    case Group::Drawing: return true;
+    default: return false;
+    }
+}
+
+// The call sets its arguments or its result against the block's own bars.
+bool WorksOnOwnBars(Fn id)
+{
+    const Group group = GroupOf(id);
+    return id == Fn::Winner || id == Fn::OpenMinutes || group == Group::Drawing || group == Group::UserData ||
+           group == Group::Quote || group == Group::FinTab;
+}
+
+// The call takes a series without values as one of zeros, or does not read it.
+bool ToleratesNoValues(Fn id)
+{
+    const Group group = GroupOf(id);
+    return group == Group::Drawing || group == Group::UserData || group == Group::Control || id == Fn::CalcExp;
+}
+
+auto SeriesAmong(std::vector<Value>& arguments)
+{
+    return arguments | std::views::filter(&Value::IsSeries) | std::views::transform(&Value::series);
+}
+
+// Brings the series arguments onto the same bars, and returns their source.
+int AlignArguments(std::vector<Value>& arguments, bool toOwnBars, SystemData& data)
+{
+    std::set<int> sources;
+    for (const SharedSeries& series : SeriesAmong(arguments))
+        sources.insert(series->source);
+    if (sources.size() == 1 && !toOwnBars)
+        return *sources.begin();
+    for (SharedSeries& series : SeriesAmong(arguments))
+        data.VQExpressions_Synch_KData(series);
+    return kOwnBars;
+}
+
+Value NumberOr(std::optional<double> number, const SharedSeries& result)
+{
+    return number ? Value::Of(*number) : Value::Of(result);
+}
+
+}  // namespace
+
+Value Interpreter::RunExpFunction(const Node& node)
+{
+    const Fn id = node.Function();
+    std::vector<Value> arguments;
+    for (const Node& argument : node.children)
+        arguments.push_back(Operand(argument));
+    if (m_data.Stopped() || (NeedsBars(id) && !m_data.RequireBars()))
+        return {};
+    if (GroupOf(id) == Group::FinTab || GroupOf(id) == Group::UserData)
+        m_data.LoadBars();
+
+    const int source = AlignArguments(arguments, WorksOnOwnBars(id), m_data);
+    int length = m_block.barCount();
+    bool allHaveValues = true;
+    for (const SharedSeries& series : SeriesAmong(arguments)) {
+        length = std::max(length, series->end + 1);
+        allHaveValues &= !series->values.empty();
+    }
+    const SharedSeries result = SizeSeries(length, source);
+    if ((!allHaveValues && !ToleratesNoValues(id)) || (length == 0 && !std::ranges::empty(SeriesAmong(arguments))))
+        return Value::Of(result);
+    for (SharedSeries& series : SeriesAmong(arguments))
+        EnsureSeriesStorage(series, length);
+
+    Call call{id, node, arguments, *result, m_block, m_data};
+    Value value = Dispatch(call, result);
+    result->ClampRange();
+    return value;
+}
+
+Value Interpreter::Dispatch(Call& call, const SharedSeries& result)
+{
+    switch (GroupOf(call.id)) {
+    case Group::Quote: return DispatchQuote(call, result);
+    case Group::DynaInfo: return Value::Of(RunExpFunction_DynaInfo(call));
+    case Group::Finance: return Value::Of(RunExpFunction_Finance(call));
+    case Group::FinTab: RunExpFunction_FinTab(call); break;
+    case Group::Time: RunExpFunction_Time(call); break;
+    case Group::Reference:
+        if (call.id == Fn::CalcExp)
+            return RunExpFunction_CalcExp(call);
+        if (call.id == Fn::ReadDataEx)  // it only declares its variables
+            return {};
+        RunExpFunction_Reference(call);
+        break;
+    case Group::Logic: return NumberOr(RunExpFunction_Logic(call), result);
+    case Group::Math: return NumberOr(RunExpFunction_Math(call), result);
+    case Group::Statistics: RunExpFunction_Statistics(call); break;
+    case Group::Indicator: RunExpFunction_Indicator(call); break;
+    case Group::String: return RunExpFunction_String(call).value_or(Value::Of(result));
+    case Group::Covariance: RunExpFunction_Covariance(call); break;
+    case Group::Drawing: return m_block.ForChart() ? RunDrawFunction(call) : Value::Of(result);
+    case Group::Other: return NumberOr(RunExpFunction_Other(call), result);
+    case Group::SysParam: return Value::Of(RunExpFunction_SysParam(call));
+    case Group::Control: return DispatchControl(call, result);
+    case Group::UserData:
+        if (call.id == Fn::Write)
+            WriteUserDataFunction(call);
+        else if (call.id == Fn::Read)
+            ReadUserDataFunction(call);
+        return {};
+    case Group::Level2Orders: RunExpFunction_Level2Orders(call); break;
+    case Group::Level2Trades: RunExpFunction_Level2Trades(call); break;
+    default: break;
+    }
+    return Value::Of(result);
+}
+
+Value Interpreter::DispatchQuote(Call& call, const SharedSeries& result)
+{
+    if (call.id == Fn::DynData)
+        return Value::Of(RunExpFunction_DynData(call));
+    if (call.id == Fn::IndexCode || (call.id >= Fn::Data2Read && call.id <= Fn::Data5Read)) {
+        OpenReading(call);
+        return {};
+    }
+    if (call.id >= Fn::Split && call.id <= Fn::Dividend)
+        RunExpFunction_Split(call);
+    else
+        RunExpFunction_Quote(call);
+    return Value::Of(result);
+}
+
+Value Interpreter::DispatchControl(Call& call, const SharedSeries& result)
+{
+    switch (call.id) {
+    case Fn::LineReference: return RunExpFunction_CalcExp(call);
+    case Fn::InstrumentReference: return RunExpFunction_ReadKData(call);
+    case Fn::SetMinItems: return Value::Of(call[0].number >= 1 ? call[0].number : 0);
+    default: return Value::Of(result);
+    }
+}
+
+}  // namespace tt::formula

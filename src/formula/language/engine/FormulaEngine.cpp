@@ -1,0 +1,82 @@
+#include "formula/api/FormulaEngine.h"
+
+#include "formula/api/Catalogue.h"
+#include "formula/language/compiler/FunctionTable.h"
+#include "formula/language/compiler/LineDefinitions.h"
+#include "formula/language/compiler/StatementParser.h"
+#include "formula/language/engine/Interpreter.h"
+
+namespace tt::formula {
+namespace {
+
+FormulaError Report(const CompileError& error)
+{
+    return {error.text, error.word, error.position.line, error.position.offset};
+}
+
+}  // namespace
+
+CVQExpressionsEngine::CVQExpressionsEngine() = default;
+CVQExpressionsEngine::~CVQExpressionsEngine() = default;
+
+bool CVQExpressionsEngine::Compiler(std::string_view text, analysis_LineProperty& definition)
+{
+    m_compiled.reset();
+    m_code.clear();
+    m_error = {};
+    try {
+        Program program = CompileExpressions(text, definition);
+        if (const auto missingFormula = DefineOutputLines(program, definition))
+            m_error = Report(*missingFormula);
+        BuildLinePropertyFormats(definition);
+        m_code = WriteByteCode(program, definition);
+        m_compiled = std::make_unique<CompiledFormula>(std::move(program), FormulaFormats::Of(definition));
+        return true;
+    } catch (const CompileError& error) {
+        m_error = Report(error);
+        return false;
+    }
+}
+
+bool CVQExpressionsEngine::Run(originalData& block, std::span<const std::uint8_t> code, bool keep)
+{
+    block.markFlags = 0;
+    const auto loaded = m_compiled ? std::nullopt : ReadByteCode(code);
+    if (!m_compiled && !loaded)
+        return false;
+    const CompiledFormula& formula = loaded ? *loaded : *m_compiled;
+
+    const bool hadBars = !block.bars.empty();
+    const bool hadCapital = !block.barsGb.empty();
+    const bool hadReports = !block.barsBb.empty();
+    Interpreter(formula, block, m_maxReadItems)
+        .Run(loaded && block.definition ? FormulaFormats::Of(*block.definition) : formula.formats);
+    if (!keep && !hadBars)
+        block.bars.clear();
+    if (!keep && !hadCapital)
+        block.barsGb.clear();
+    if (!keep && !hadReports)
+        block.barsBb.clear();
+    return true;
+}
+
+std::span<const VQExpressionsKey> CVQExpressionsEngine::GetVQExpressionKeyTable()
+{
+    return BuildExpressionKeyTable();
+}
+
+std::optional<ByteCode> CompilerExpression(std::string_view text, analysis_LineProperty& definition,
+                                           FormulaError& error)
+{
+    CVQExpressionsEngine engine;
+    const bool compiled = engine.Compiler(text, definition);
+    error = engine.Error();
+    return compiled ? std::optional(engine.Code()) : std::nullopt;
+}
+
+bool RunExpression(originalData& block, std::span<const std::uint8_t> code)
+{
+    return CVQExpressionsEngine().Run(block, code);
+}
+
+}  // namespace tt::formula

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "formula/language/FormulaLoader.h"
+#include "formula/language/engine/SystemData.h"
+
+namespace tt::formula {
+
+struct Call;
+
+/// A copy of a computed line, over the bars of that source.
+SharedSeries SeriesOfLine(const OutputSeries& line, int source);
+
+/// One run of a formula over a block. It works series by series, not bar by bar: each statement runs
+/// once, and each expression gives a number, a text or a value for all bars.
+class Interpreter {
+public:
+    /// `depth` counts the formulas that are waiting for this one's lines.
+    Interpreter(const CompiledFormula& formula, originalData& block, int maxReadItems, int depth = 0);
+
+    /// Runs the statements with the block's parameter values and fills its lines. `formats` names the
+    /// parameters and says how far each line is shifted. False when the run had to stop early.
+    bool Run(const FormulaFormats& formats);
+
+private:
+    void BindParameters(const FormulaFormats& formats);
+    void DateLines();
+
+    void RunExpUnit(const std::vector<Statement>& statements);
+    void RunStatement(const Statement& statement);
+    void RunIf(const Node& node);
+    void RunExpUnitIF(bool selectsWhenTrue, const SeriesData& condition, const std::vector<Statement>& statements);
+    void RunFor(const Node& node);
+
+    Value RunExpUnit(const Node& node);
+    Value Operand(const Node& node);
+    Value ReadVariable(int index);
+    Value RunChain(const Node& node);
+
+    // In Outputs.cpp
+    std::optional<int> SlotOf(int variable) const;
+    void Output(const Statement& statement, const Value& value);
+    void ReOutputData(int variable);
+    void WriteSlot(int slot, SharedSeries series, int shift = 0);
+    SharedSeries SegmentsAsLine() const;
+
+    // In Calls.cpp
+    Value RunExpFunction(const Node& node);
+    Value Dispatch(Call& call, const SharedSeries& result);
+    Value DispatchQuote(Call& call, const SharedSeries& result);
+    Value DispatchControl(Call& call, const SharedSeries& result);
+
+    // In References.cpp
+    Value RunExpFunction_CalcExp(const Call& call);
+    std::optional<std::vector<SharedSeries>> ComputeLines(const ReferencedFormula& formula, const Call& call);
+    void AssignRequestedLines(const Node& call, const ReferencedFormula& formula,
+                              const std::vector<SharedSeries>& lines);
+    Value RunExpFunction_ReadKData(const Call& call);
+    void OpenReading(const Call& call);
+    void WriteUserDataFunction(const Call& call);
+    void ReadUserDataFunction(const Call& call);
+
+    const CompiledFormula& m_formula;
+    originalData& m_block;
+    SystemData m_data;
+    int m_maxReadItems;
+    int m_depth;
+    std::vector<Value> m_variables;
+    std::array<int, kMaxLines> m_shifts{};
+    std::array<bool, kMaxLines> m_slotWritten{};
+};
+
+}  // namespace tt::formula

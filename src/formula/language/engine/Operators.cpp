@@ -1,0 +1,97 @@
+#include "formula/language/engine/Operators.h"
+
+#include <functional>
+
+namespace tt::formula {
+namespace {
+
+// Hands the operator to `use` as a function object, so that each gets a tight loop of its own.
+void WithFunction(Operator op, auto use)
+{
+    // clang-format off
+    switch (op) {
+    case Operator::Add: return use(std::plus());
+    case Operator::Subtract: return use(std::minus());
+    case Operator::Multiply: return use(std::multiplies());
+    case Operator::Divide: return use(std::divides());
+    case Operator::Greater: return use(std::greater());
+    case Operator::Less: return use(std::less());
+    case Operator::Equal: return use(std::equal_to());
+    case Operator::GreaterOrEqual: return use(std::greater_equal());
+    case Operator::LessOrEqual: return use(std::less_equal());
+    case Operator::NotEqual: return use(std::not_equal_to());
+    case Operator::And: return use([](double a, double b) { return a != 0 && b != 0; });
+    case Operator::Or: return use([](double a, double b) { return a != 0 || b != 0; });
+    }
+    // clang-format on
+}
+
+void Apply(SeriesData& result, Operator op, auto leftAt, auto rightAt)
+{
+    if (op == Operator::Divide) {
+        result.Fill(
+            [&](int bar) { return rightAt(bar) != 0 ? leftAt(bar) / rightAt(bar) : result[std::max(bar - 1, 0)]; });
+        return;
+    }
+    WithFunction(op, [&](auto function) { result.Fill([&](int bar) { return function(leftAt(bar), rightAt(bar)); }); });
+    if (op == Operator::And)
+        std::fill_n(result.values.begin(), std::min(result.begin, result.Size()), 0.0);
+}
+
+auto BarsOf(const SeriesData& series)
+{
+    return [values = series.values.data()](int bar) { return values[bar]; };
+}
+
+auto Constant(double number)
+{
+    return [number](int) { return number; };
+}
+
+// Where only one of the two series is valid, that one decides.
+SharedSeries EitherOf(const SeriesData& a, const SeriesData& b)
+{
+    const auto holds = [](const SeriesData& x, int bar) { return bar >= x.begin && bar <= x.end && x[bar] != 0; };
+    SharedSeries result = SizeSeries(std::max(a.Size(), b.Size()), a.source);
+    result->SetRange(std::min(a.begin, b.begin), std::max(a.end, b.end));
+    result->Fill([&](int bar) { return holds(a, bar) || holds(b, bar); });
+    return result;
+}
+
+SharedSeries NumberWithSeries(double number, Operator op, const SeriesData& series)
+{
+    SharedSeries result = SizeSeries(series.Size(), series.source);
+    result->TakeRange(series);
+    Apply(*result, op, Constant(number), BarsOf(series));
+    if (op == Operator::Or)
+        result->begin = 0;
+    return result;
+}
+
+}  // namespace
+
+Value Combine(Value left, Operator op, const Value& right)
+{
+    if (left.IsText() || right.IsText())
+        return Value::Of(left.text + right.text);
+    if (op == Operator::Divide && right.IsNumber() && right.number == 0)
+        return left;
+
+    if (left.IsNumber() && right.IsNumber()) {
+        WithFunction(op, [&](auto function) { left.number = function(left.number, right.number); });
+    } else if (left.IsNumber()) {
+        return Value::Of(NumberWithSeries(left.number, op, *right.series));
+    } else if (right.IsNumber()) {
+        SeriesData& result = Unshare(left.series);
+        Apply(result, op, BarsOf(result), Constant(right.number));
+    } else if (op == Operator::Or) {
+        return Value::Of(EitherOf(*left.series, *right.series));
+    } else {
+        SeriesData& result = Unshare(left.series);
+        result.Intersect(*right.series);
+        Apply(result, op, BarsOf(result), BarsOf(*right.series));
+    }
+    return left;
+}
+
+}  // namespace tt::formula

@@ -1,0 +1,239 @@
+#include "FormulaTesting.h"
+#include "base/Clock.h"
+#include "base/Format.h"
+
+#include <random>
+
+namespace tt::formula::test {
+namespace {
+
+originalData WithCloses(const Numbers& closes)
+{
+    originalData block = SixBars();
+    block.bars.clear();
+    for (const double close : closes)
+        block.bars.push_back({.open = close, .high = close + 0.1, .low = close - 0.1, .close = close});
+    return block;
+}
+
+TEST(Functions, AveragesSumsAndShifts)
+{
+    ExpectLines({
+        {"MA(C,3)", {2, 8. / 3, 11. / 3, 13. / 3}, 2},
+        {"MA(C,0)", {}},
+        {"MA(C,7)", {}},
+        {"MA(MA(C,5),4)", {6.2 / 4}, 5},
+        {"MA(C,C-1)", {3, 3, 2, 2.75, 11. / 3, 13. / 3}},
+        {"SMA(C,2,1)", {2, 2, 3.5, 3.75, 3.875}, 1},
+        {"SMA(C,2,2)", {}},
+        {"EMA(C,3)", {2, 2, 3.5, 3.75, 3.875}, 1},
+        {"EMA(C,C*0+3)", {2, 2, 3.5, 3.75, 3.875}, 1},
+        {"DMA(C,0.5)", {3, 2, 2, 3.5, 3.75, 3.875}},
+        {"DMA(C,1)", {}},
+        {"DMA(C,C-O)", {3, 3, 2, 5, 5, 5}},
+        {"WMA(C,3)", {20. / 6, 4, 25. / 6}, 3},
+        {"WMA(C,C*0+2)", {3, 5. / 3, 5. / 3, 4, 13. / 3, 4}},
+        {"TMA(C,1.9,2)", {8, 12, 22, 30, 38}, 1},
+        {"SUM(V,0)", {60, 120, 180, 190, 190, 210}},
+        {"SUM(V,3)", {180, 130, 70, 30}, 2},
+        {"SUM(V,(C-1)/2)", {60, 120, 60, 70, 10, 20}},
+        {"REF(C,2)", {3, 1, 2, 5}, 2},
+        {"REF(C,C)", {3, 3, 3, 3, 3, 1}},
+        {"REFX(C,1)", {1, 2, 5, 4, 4, 0}},
+        {"REFX(C,2)", {2, 5, 4, 4, 0}},
+        {"BACKSET(C=5,2)", {0, 1, 0, 0, 0, 0}},
+        {"MARKUP(H,2)", {0, 0, 500, 200, 0}, 1},
+        {"RISE(V,1)", {0, 0, -250. / 3, -100, -100}, 1},
+        {"SWING(C,O,2)", {50, 200, 100, 400, 25, 25}},
+    });
+    originalData limits = WithCloses({10, 11, 9.9, 10.88, 11.97});
+    limits.priceDecimals = 2;
+    ExpectLines({{"ISSTOP(10)", {1, -1, 0, 1}, 1}}, limits);
+}
+
+TEST(Functions, CountsExtremesAndRanks)
+{
+    ExpectLines({
+        {"COUNT(C>O,3)", {2, 2, 2, 1}, 2},
+        {"COUNT(C>O,0)", {1, 1, 2, 3, 3, 3}},
+        {"COUNT(C>O,C-1)", {1, 1, 1, 3, 2, 1}},
+        {"HHV(C,2)", {3, 3, 2, 5, 5, 4}},
+        {"LLV(C,0)", {3, 1, 1, 1, 1, 1}},
+        {"LLV(C,O)", {3, 1, 2, 1, 1, 2}},
+        {"HOD(C,2)", {1, 2, 2, 1, 2, 2}},
+        {"LOD(C+BARPOS/10,0)", {3, 1, 2, 6, 4, 5}},
+        {"HHVBARS(H,0)", {2, 3, 1, 2, 3}, 1},
+        {"HHVBARS(H,3)", {3, 1, 1, 2}, 2},
+        {"LLVBARS(C,3)", {2, 3, 3, 1}, 2},
+        {"BARSCOUNT(MA(C,4))", {1, 2, 3}, 3},
+        {"BARSLAST(C<O)", {0, 1, 2, 3, 1, 2}},
+        {"BARSSINCE(C<O)", {0, 0, 1, 2, 3, 4}},
+        {"SUMBARS(V,100)", {2, 2, 3, 4, 5}, 1},
+        {"SUMBARS(V,V*0+70)", {2, 2, 2, 2, 3, 4}},
+        {"FILTER(C,2)", {1, 0, 0, 1, 0, 0}},
+        {"FILTERX(C,2)", {0, 0, 1, 0, 0, 1}},
+    });
+}
+
+TEST(Functions, Logic)
+{
+    ExpectLines({
+        {"NOT(V)", {0, 0, 0, 0, 1, 0}},          {"EVERY(C>O,2)", {0, 0, 0, 1, 0, 0}},
+        {"EVERY(V,0)", {1, 1, 1, 1, 0, 0}},      {"ALL(C>O,C*0+2)", {1, 0, 0, 1, 0, 0}},
+        {"EXIST(C<O,2)", {0, 1, 1, 0, 1, 1}},    {"ANY(C=5,0)", {0, 0, 0, 1, 1, 1}},
+        {"LAST(V,2,0)", {1, 1, 0, 0}, 2},        {"LAST(V,3,1)", {1, 1, 0}, 3},
+        {"RANGE(C,2,5)", {1, 0, 0, 0, 1, 1}},    {"BETWEEN(C,5,2)", {1, 0, 0, 0, 1, 1}},
+        {"BETWEEN(5,10,1)", {0, 0, 0, 0, 0, 0}}, {"CROSS(C,O)", {0, 1, 0, 0, 0}, 1},
+        {"CROSS(C,2)", {0, 0, 0, 0, 0}, 1},      {"CROSS(4.5,C)", {0, 0, 0, 1, 0}, 1},
+        {"LONGCROSS(C,3,3)", {1, 0, 0}, 3},      {"LONGCROSS(C,2.5,3)", {0, 0, 0}, 3},
+        {"IIF(0,MA(C,5),7)", {7, 7}, 4},         {"ISUP*100+ISDOWN*10+ISEQUAL", {100, 10, 100, 100, 10, 1}},
+        {"ISLASTBAR(C)", {0, 0, 0, 0, 0, 1}},
+    });
+}
+
+TEST(Functions, MathAndStatistics)
+{
+    ExpectLatest({{"CEILING(3.3)", 3},
+                  {"FLOOR(-3.3)", -3},
+                  {"FLOOR(-3.5)", -4},
+                  {"ROUND(-3.5)", -4},
+                  {"FRACPART(-3.5)", -0.5},
+                  {"MOD(-7,3)", -1},
+                  {"MOD(C,0.5)", 0},
+                  {"INTPART(5000000000.5)", 5e9},
+                  {"LOG(1000)", 3},
+                  {"POW(2,3)", 8},
+                  {"SGN(-C)", -1},
+                  {"MIN(C,3)+MAX(3,5)", 8},
+                  {"RAND(10)=RAND(10)", 1},
+                  {"RGB(1,2,259)", 0x030201},
+                  {"AVEDEV(C,4)", 0.875},
+                  {"DEVSQ(C,4)", 4.75},
+                  {"VAR(C,4)", 4.75 / 3},
+                  {"STDP(C,4)", std::sqrt(4.75 / 4)},
+                  {"SLOPE(C,4)", 0.5},
+                  {"FORCAST(C,4)", 4.5},
+                  {"BETA2(C,C,3)", 1},
+                  {"ALPHA2(C,C,3)", 0},
+                  {"BETA2(C,O,2)", (-10.0 * 22.5 * 2) / (22.5 * 22.5 * 2)}});
+    ExpectLines({{"SLOPE(BARPOS*2,2)", {2, 2, 2, 2}, 2}, {"STD(C,9)", {}}});
+}
+
+TEST(Functions, TimesAndConstants)
+{
+    Clock::Freeze({20240110, 101500});
+    originalData block = SixBars();
+    block.bars[5].time = 36061;
+    block.securityType = 0x10;
+    block.securityName = "*ST样本";
+    block.priceField = PriceField::High;
+    block.firstVisibleBar = 1;
+    block.lastVisibleBar = 2;
+    ExpectLatest({{"TIME", 100101},
+                  {"OPENMINUTES", 31},
+                  {"WEEKDAY", 2},
+                  {"YEAR*10+SEASON", 20241},
+                  {"BARSTATUS", 2},
+                  {"T0TOTIME(3661)", 10101},
+                  {"TIMETOT0(TIME)", 36061},
+                  {"DATEDIFF(20240301,DATE)", -52},
+                  {"D1970TODATE(24471)", 20361231},
+                  {"DATETOD1970(DATE)=DAYS1970", 1},
+                  {"CURRENTDATE", 20240110},
+                  {"CURRENTTIME", 101500},
+                  {"DATACOUNT", 6},
+                  {"K_MONTHS", 15},
+                  {"COLORCYAN", 16776960},
+                  {"A股+ST类*2+指数*4+基金*8+PT类*16", 3},
+                  {"PRICE", 5},
+                  {"SYSPARAM(4)", 3},
+                  {"SYSPARAM(5)", 0.5},
+                  {"X:SETMINITEMS(0.5)", 0}},
+                 block);
+}
+
+TEST(Functions, Texts)
+{
+    ExpectLatest({{"STRFIND('ABCDEF','CDE',1)", 3},
+                  {"STRFIND('丄','A')", 0},
+                  {"STRCMP('a','c')", -1},
+                  {"STRNCMP('ab','ac',1)", 0},
+                  {"STRLEN('中a')", 3},
+                  {"STRTONUM('1.25x')", 1.25}});
+    const std::pair<const char*, const char*> cases[] = {
+        {"UPPERSTR('a乤')", "A乤"},
+        {"STRLEFT('中文字',2)", "中文"},
+        {"STRRIGHT('中文字',1)", "字"},
+        {"STRMID('ABCDEF',2,9)", "DE"},
+        {"LTRIM('  a ')+RTRIM(' b  ')", "a  b"},
+        {"NUMTOSTR(1.5,5)+NUMTOSTR(3,9)", "1.500003"},
+        {"STKMARKET+STKLABEL+1", "SZ000001"},
+    };
+    for (const auto& [expression, text] : cases)
+        EXPECT_EQ(Computed(Format("DRAWTEXTABS(0,0,%s)", expression)).absoluteTexts.at(0).text, text);
+}
+
+TEST(Functions, ZigzagAndSar)
+{
+    ExpectLines({{"ZIG(3,10)", {10, 11, 12, 10.5, 9, 11, 13, 12.4}},
+                 {"ZIG(C,10)", {10, 11, 12, 10.5, 9, 11, 13, 12.5}},
+                 {"ZIG(C-10,10)", {0, 0, 0, 0, 0, 0, 0, 0}},
+                 {"PEAK(C,10,1)", {12, 12, 12, 12, 12, 12, 12, 12}},
+                 {"TROUGHBARS(C,10,1)", {0, 0, 0, 0, 0, 4, 4, 4}},
+                 {"SARTURN(20,200)", {-1, 0, 0, 0, 0, 1, 0, -1}}},
+                WithCloses({10, 10.5, 12, 11.5, 9, 9.5, 13, 12.5}));
+    ExpectLines({{"SAR(2,10)", {0, 9.9, 9.9 + 1.2 * 0.004, 9.9048 + (12.1 - 9.9048) * 0.006}}},
+                WithCloses({10, 11, 12, 13}));
+}
+
+// Spreads every earlier bar over every price step, as the definition reads.
+double PlainCost(const originalData& block, int bar, double percent)
+{
+    const double lowest = std::ranges::min(block.bars, {}, &analysisdata::low).low;
+    std::map<int, double> chips;
+    double total = 0, held = 100, traded = 0;
+    for (int j = bar; j >= 0 && traded < 400; --j) {
+        const double turnover = block.barsGb[j].turnoverBase;
+        const int low = static_cast<int>((block.bars[j].low - lowest) * 100);
+        const int high = std::max(static_cast<int>((block.bars[j].high - lowest) * 100), 1);
+        for (int step = low; step <= high; ++step)
+            chips[step] += turnover * held / 100 / (high - low + 1);
+        total += turnover * held / 100;
+        traded += turnover;
+        if (held < 1)
+            break;
+        held *= (100 - turnover) / 100;
+    }
+    double below = 0;
+    return lowest + std::ranges::find_if(
+                        chips,
+                        [&](auto step) {
+                            return (below += step.second) >= total * percent / 100;
+                        })->first /
+                        100.0;
+}
+
+TEST(Functions, CostDistribution)
+{
+    std::mt19937 random(7);
+    Numbers closes;
+    for (int i = 0; i < 200; ++i)
+        closes.push_back(20 + 5 * std::sin(i / 20.0) + random() % 100 / 100.0);
+    originalData block = WithCloses(closes);
+    for (analysisdata& bar : block.bars) {
+        bar.volume = 1 + random() % 9;
+        block.barsGb.push_back({.turnoverBase = static_cast<float>(bar.volume), .circulatingShares = 1});
+    }
+    const originalData result = Computed("COST(37); WINNER(COST(37)); WINNER(H+99); COSTPRICE;", block);
+    for (int bar = 10; bar < 200; ++bar) {
+        EXPECT_NEAR(result.series[0].values[bar], PlainCost(block, bar, 37), 1e-9) << bar;
+        EXPECT_NEAR(result.series[1].values[bar], 0.37, 0.04);
+        EXPECT_EQ(result.series[2].values[bar], 1);
+    }
+    const double kept = (100 - block.bars[1].volume) * block.bars[0].volume / 100;
+    EXPECT_NEAR(result.series[3].values[1],
+                (closes[0] * kept + closes[1] * block.bars[1].volume) / (kept + block.bars[1].volume), 1e-9);
+}
+
+}  // namespace
+}  // namespace tt::formula::test

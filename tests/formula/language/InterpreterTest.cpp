@@ -1,0 +1,113 @@
+#include "FormulaTesting.h"
+#include "formula/api/Indicators.h"
+
+namespace tt::formula::test {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Interpreter, OperatorsFollowPrecedenceAndRanges)
+{
+    ExpectLatest({{"1+2*3-4/2", 5},
+                  {"8-2-1", 5},
+                  {"-C*-2", 8},
+                  {"1 OR 1 AND 0", 1},
+                  {"1+1=2 AND 3<>4 AND 2>=2", 1},
+                  {"7/0", 7}});
+    ExpectLines({
+        {"C/0", {3, 1, 2, 5, 4, 4}},
+        {"C*60/V", {3, 1, 2, 30, 30, 12}},
+        {"60/V", {1, 1, 1, 6, 6, 3}},
+        {"C-MA(C,5)", {1, 0.8}, 4},
+        {"MA(C,5)>0 OR C>O", {1, 0, 1, 1, 1, 1}},
+        {"MA(C,5)>3 AND C>0", {0, 1}, 4},
+        {"A:=C; B:=A+1; A", {3, 1, 2, 5, 4, 4}},
+    });
+}
+
+TEST(Interpreter, IfChoosesBarByBar)
+{
+    ExpectLines({
+        {"IF C>O THEN A:=H ELSE A:=L; A", {4, 0.5, 3, 6, 3.5, 3.5}},
+        {"IF (C>O) THEN A:H; ELSE A:L;", {4, 0.5, 3, 6, 3.5, 3.5}},
+        {"IF C>O THEN A:H;", {4, 4, 3, 6, 6, 6}},
+        {"IF C>O THEN A:=H ELSE IF C<O THEN A:=L ELSE A:=V; A", {4, 0.5, 3, 6, 3.5, 20}},
+        {"A:=V; IF C>O THEN BEGIN IF C>2 THEN A:=H END A", {4, 60, 60, 6, 0, 20}},
+        {"IF C>O THEN A:H ELSE A:L; B:V;", {60, 60, 60, 10, 0, 20}},
+        {"IF(C>O,H,L);", {4, 0.5, 3, 6, 3.5, 3.5}},
+    });
+    ExpectLatest({{"IF C>O THEN A:=1 ELSE A:=2; A", 2}, {"N:=0; IF N THEN A:=1 ELSE A:=C; A", 4}});
+}
+
+TEST(Interpreter, ForCountsBothWays)
+{
+    ExpectLatest({{"S:=0; FOR I=1 TO 3 DO S:=S*10+I; S", 123},
+                  {"S:=0; FOR I=3 DOWNTO 1 DO S:=S*10+I; S", 321},
+                  {"S:=7; FOR I=5 TO 1 DO S:=0; S", 7},
+                  {"S:=0; FOR I=0 TO 1 DO FOR J=1 TO 2 DO BEGIN S:=S+REF(C,I+J); END; S", 4 + 5 + 5 + 2}});
+}
+
+TEST(Interpreter, RunsWithTheCallersParameters)
+{
+    analysis_LineProperty definition;
+    CVQExpressionsEngine engine;
+    ASSERT_TRUE(engine.Compiler("INPUT:N(2),K(0.5); X:N; Y:MA(C,N)*K;", definition));
+    originalData block = SixBars();
+    block.parameters = definition.parameters;
+    block.parameters[0].value.SysTableCellInt(5);
+    ASSERT_TRUE(engine.Run(block));
+    EXPECT_EQ(block.series[0].values[5], 5);
+    EXPECT_THAT(ValuesOf(block.series[1]), ElementsAre(1.5, 1.6));
+}
+
+TEST(Interpreter, TheVolumeFormulaGivesSixLinesForAStockAndForAnIndex)
+{
+    for (const auto& [type, first] : {std::pair(0x10, 60), std::pair(0x01, 700)}) {
+        originalData block = SixBars();
+        block.securityType = static_cast<std::uint8_t>(type);
+        block.bars[0].amount = 700;
+        for (analysis_InputDef& length : block.parameters)
+            length.value.SysTableCellInt(1);
+        calc_analysis_Line_Volume_Exp(block);
+        ASSERT_EQ(block.outputLineCount, 6);
+        EXPECT_EQ(block.series[0].values[0], first);
+        EXPECT_EQ(block.series[5].values[0], first);
+    }
+}
+
+TEST(Interpreter, ASkippedOutputLeavesItsLineEmpty)
+{
+    const originalData block = Computed("IF 0 THEN A:C ELSE B:O; T:'text'; D:V;");
+    EXPECT_THAT(ValuesOf(block.series[0]), testing::IsEmpty());
+    EXPECT_EQ(block.series[1].values[0], 2);
+    EXPECT_EQ(block.series[3].values[0], 60);
+}
+
+TEST(Interpreter, OutputsAreShiftedAndSizedForTheData)
+{
+    ExpectLines({{"C,SHIFT3", {3, 1, 2, 5, 4, 4}, 3}, {"A:C,SHIFT1; B:A;", {3, 1, 2, 5, 4, 4}, 1}});
+    originalData many = SixBars();
+    many.bars.resize(20000, many.bars.back());
+    EXPECT_EQ(Computed("A:C,SHIFT254; B:A,SHIFT254; D:B,SHIFT254;", many).series[2].end, 20000 + 263);
+}
+
+TEST(Interpreter, DatesTheValuesOutsideCharts)
+{
+    originalData block = SixBars();
+    EXPECT_TRUE(Computed("C", block).dates.empty());
+    block.chartMarker = 0;
+    block.period = Period::Minute5;
+    block.bars[5].time = 34500;
+    block = Computed("DRAWICON(C>O,L,1); C", block);
+    EXPECT_EQ(std::pair(block.dates.at(5), block.times.at(5)), std::pair(20240109, 34500));
+    EXPECT_TRUE(block.icons.empty());
+
+    block.bars.clear();
+    const originalData level = Computed("X:1;", block);
+    EXPECT_THAT(ValuesOf(level.series[0]), ElementsAre(1));
+    EXPECT_THAT(level.dates, ElementsAre(20010101));
+    EXPECT_EQ(Computed("ISUP", block).message, "SZ000001没有K线数据!");
+}
+
+}  // namespace
+}  // namespace tt::formula::test
