@@ -92,7 +92,7 @@ TEST_F(Input, WheelAndContextMenuPassUpAndLeavingIsReported)
     EXPECT_EQ(outer.Take(), "out menu105 wheel8,-240,105");
 }
 
-TEST_F(Input, ADraggedWindowStaysInBoundsAndReturnsWhenTheCaptureIsLost)
+TEST_F(Input, ADraggedWindowStaysInBoundsAndLetsGoOfTheMouse)
 {
     child.onPress = [&] { child.TrackMoveWindow(parent.GetClientRect()); };
     Drag(child, {10, 10}, {900, 30});

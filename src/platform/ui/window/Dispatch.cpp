@@ -55,7 +55,8 @@ bool RouteCommand(HWND handle, UINT id, LPARAM argument)
     Window* window = FindWindow(handle);
     if (!window || !window->object)
         return false;
-    const HWND parent = window->parent;
+    // A floating pane passes commands to its owner, but a dialog's button ids mean nothing there.
+    const HWND parent = window->IsControl() ? EnclosingWindow(handle) : window->parent;
     window->commandsInProgress.push_back(id);
     bool handled = window->object->OnCommand(id, argument);
     if (const Window* above = FindWindow(parent);

@@ -110,8 +110,10 @@ Window& Register(CWnd& object, QWidget* widget)
 Qt::WindowFlags FlagsFor(UINT style, const QWidget& widget, bool hasParent)
 {
     const Qt::WindowFlags onTop = style & WS_TOPMOST ? Qt::WindowStaysOnTopHint : Qt::WindowFlags();
-    if (widget.windowFlags() & Qt::Window && (widget.inherits("QDialog") || !(style & WS_CHILD)) &&
-        !dynamic_cast<const Canvas*>(&widget))
+    // Qt calls every widget without a parent a window; these are meant to be one.
+    const bool ownWindow = (widget.isWindow() && widget.windowType() != Qt::Window) ||
+                           (widget.inherits("QMainWindow") && !(style & WS_CHILD));
+    if (ownWindow)
         return widget.windowFlags() | onTop;
     if (style & WS_CAPTION)
         return (hasParent ? Qt::Tool : Qt::Window) | onTop;
