@@ -3,6 +3,7 @@
 #include "formula/api/Dates.h"
 #include "formula/api/DayReaders.h"
 #include "formula/api/KData.h"
+#include "formula/api/ResourceAccess.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/History.h"
@@ -116,6 +117,14 @@ TEST_F(Readers, DelistedCodesAreReadFromTheHistoryTable)
            [](Code, MarketText) { return VQStockCode_Packet{.name = "退市", .type = SecurityType::AShare}; });
     EXPECT_TRUE(Misses({"unknown", "SH"}));
     EXPECT_EQ(get_StockName("unknown", "SH"), "退市");
+}
+
+TEST_F(Readers, ATypedCommandAlsoAnswersItsRawForm)
+{
+    Answer(quotes::GetDataLevel, [](MarketText market) { return market == "SH" ? 2 : 0; });
+    EXPECT_EQ(GetResourceData_Normal("ROZUVUver", {quotes::DATA_GET_DATA_LEVEL, "SH"}).Int(), 2);
+    EXPECT_EQ(GetResourceData_Normal("ROZUVUver", {quotes::DATA_GET_DATA_LEVEL}).Int(), 0);
+    EXPECT_EQ((TypedCommand<int()>{"absent", 1, -1}()), -1);
 }
 
 TEST_F(Readers, NothingIsReadAfterTheRelease)
