@@ -24,7 +24,9 @@ public:
         m_done = std::clamp(done, 0.0, 1.0);
         if (!IsWindowVisible()) {
             const CRect screen = GetWorkArea();
-            MoveWindow(CRect::At({screen.left + (screen.Width() - kWindowSize.cx) / 2, screen.top + (screen.Height() - kWindowSize.cy) / 2}, kWindowSize));
+            MoveWindow(CRect::At({screen.left + (screen.Width() - kWindowSize.cx) / 2,
+                                  screen.top + (screen.Height() - kWindowSize.cy) / 2},
+                                 kWindowSize));
             ShowWindow();
             BringWindowToTop();
         }

@@ -17,7 +17,6 @@ TEST_F(Progress, ShowsHowFarAJobIsAndHidesAtItsEnd)
     EXPECT_TRUE(Shows(*window, "正在导入日线数据") && Shows(*window, "50%"));
     EXPECT_EQ(Pixel(*window, {160, 20}), RGB(255, 0, 0));
     EXPECT_EQ(Pixel(*window, {170, 20}), RGB(200, 200, 200));
-    SavePng(*window, "/tmp/ind/progress.png");
 
     display_Progress("", 100, 100);
     EXPECT_FALSE(window->IsWindowVisible());
