@@ -26,7 +26,7 @@ public:
     /// Sets the font.
     void SetControlFont(const CFont& font);
     /// Sets the colour of the text.
-    virtual void SetTextColor(COLORREF color);
+    void SetTextColor(COLORREF color);
     /// Sets the tool tip.
     void SetTip(std::string_view tip);
 
@@ -73,10 +73,10 @@ public:
     void SetCheck(bool checked);
     /// Marks a push button as the one that Enter presses.
     void SetDefault(bool on);
-    /// Colours the face of a push button from top to bottom.
-    void SetFaceColors(COLORREF top, COLORREF bottom);
+    /// Colours the face of a push button.
+    void SetFaceColor(COLORREF color);
     /// Shows a picture before the text.
-    void SetIcon(const CBitmap& icon);
+    void SetPicture(const CBitmap& picture);
     /// Does what a click does, if the button is enabled.
     void Click();
 
@@ -112,8 +112,6 @@ public:
     void SetReadOnly(bool on);
     /// Shows dots in place of the characters.
     void SetPassword(bool on);
-    /// Shows a grey hint while the box is empty.
-    void SetPlaceholder(std::string_view hint);
     /// Selects the whole text.
     void SelectAll();
 

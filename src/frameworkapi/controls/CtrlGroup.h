@@ -11,7 +11,7 @@
 #include "frameworkapi/controls/Controls.h"
 
 #include <deque>
-#include <memory>
+#include <typeinfo>
 
 namespace tt {
 
@@ -19,6 +19,9 @@ namespace tt {
 inline constexpr UINT WM_CTRLGROUP_COMMAND = 0x418;
 
 class CVQCtrlGroup;
+namespace platform {
+struct ControlBinding;
+}
 
 /// One item of a control group. The setters return the item, so that they can be chained.
 class TT_API VQCtrlGroup_Item {
@@ -59,7 +62,11 @@ public:
 
 private:
     friend class CVQCtrlGroup;
+namespace platform {
+struct ControlBinding;
+}
     enum class Kind { Label, Link, Check, Window };
+    CRect ContentRect() const;
     void Repaint() const;
 
     CVQCtrlGroup* m_group = nullptr;
@@ -71,7 +78,7 @@ private:
     FontSetting m_font;
     NumberRef m_number;
     CWnd* m_window = nullptr;
-    std::unique_ptr<CControl> m_owned;
+    OwnedWnd<CControl> m_owned;
     std::function<void()> m_show;  // bound variable to control
     std::function<void()> m_read;  // control to bound variable
     std::function<void()> m_changed;
@@ -139,7 +146,9 @@ protected:
 private:
     friend class VQCtrlGroup_Item;
     VQCtrlGroup_Item& Add(VQCtrlGroup_Item::Kind kind, std::string_view text, UINT id);
-    VQCtrlGroup_Item& AddControl(std::unique_ptr<CControl> control, std::string_view text = {}, UINT id = 0);
+    template <class Control, class... Arguments>
+    VQCtrlGroup_Item& AddControl(Arguments... arguments);
+    static VQCtrlGroup_Item& Bound(VQCtrlGroup_Item& item, const platform::ControlBinding& binding);
     VQCtrlGroup_Item* ClickableAt(CPoint point);
     void Changed(VQCtrlGroup_Item& item);
     bool MoveFocus(int step);

@@ -38,7 +38,7 @@ protected:
     /// "确定" was pressed; false keeps the dialog open.
     virtual bool OnOK();
     /// The dialog is being cancelled; false keeps it open.
-    virtual bool OnCancel();
+    virtual bool OnCancel() { return true; }
     /// Adds the buttons to the last row.
     virtual void OnInitButtons(FormRow& row);
     /// Enter was pressed outside a button; `Accept` unless overridden.
@@ -60,6 +60,7 @@ private:
     std::string m_okText = "确定";
     std::string m_cancelText = "取消";
     std::vector<ExtraButton> m_extraButtons;
+    std::size_t m_lastingButtons = 0;
     bool m_modal = false;
 };
 

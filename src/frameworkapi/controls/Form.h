@@ -20,6 +20,9 @@ namespace tt {
 
 class FormEngine;
 struct FormNode;
+namespace platform {
+struct ControlBinding;
+}
 
 /// One row. Each call adds a control at its right; the calls from `Width` on apply to the last control.
 class TT_API FormRow {
@@ -67,7 +70,7 @@ public:
     /// The caller's own window (a list, a tree, a progress bar, a code box), created here unless it
     /// exists. It takes the spare width, and the spare height too if `size` has one; 0 asks the control.
     FormRow& Window(CWnd& window, CSize size = {});
-    /// Pushes the controls that follow to the right.
+    /// Pushes the controls that follow to the right; in a table, leaves a cell empty.
     FormRow& Stretch();
 
     /// Fixes the width in pixels.
@@ -98,6 +101,8 @@ private:
     friend struct FormNode;
     FormRow(FormEngine& engine, FormNode& node);
     CWnd& Last() const;
+    FormRow& Bind(const platform::ControlBinding& binding);
+    FormRow& BindMended(const platform::ControlBinding& binding);
 
     FormEngine& m_engine;
     FormNode& m_node;
@@ -126,7 +131,9 @@ public:
 
 private:
     friend struct FormNode;
+    friend class CVQDialog;
     Form(FormEngine& engine, FormNode& node);
+    FormNode& AddBelow(std::optional<std::string_view> frameCaption);
 
     FormEngine& m_engine;
     FormNode& m_node;

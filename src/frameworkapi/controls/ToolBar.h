@@ -50,7 +50,7 @@ public:
     /// Where a button is; empty when it is hidden.
     CRect GetButtonRect(UINT id) const;
     /// Drops a menu under a button; the choice goes to `owner`.
-    void PopupVQToolBarMenu(CWnd& owner, UINT id, CMenu& menu);
+    void PopupVQToolBarMenu(CWnd& owner, UINT id, const CMenu& menu);
 
 protected:
     bool Attach(CWnd* parent, int id) override;

@@ -24,8 +24,6 @@ public:
     void DeleteItem(HTREEITEM item);
     /// Removes all items.
     void DeleteAllItems();
-    /// Sorts an item's children by their texts.
-    void SortChildren(HTREEITEM parent);
 
     /// An item's text.
     std::string GetItemText(HTREEITEM item) const;
@@ -49,6 +47,8 @@ public:
     {
         return GetItemData<T>(GetSelectedItem());
     }
+    /// Whether an item has a value.
+    bool HasItemData(HTREEITEM item) const { return ItemData(item) && ItemData(item)->has_value(); }
     /// Sets an item's value.
     void SetItemData(HTREEITEM item, std::any data);
     /// Gives an item a check box, set or not.
@@ -61,7 +61,7 @@ public:
     /// An item's children.
     std::vector<HTREEITEM> GetChildren(HTREEITEM parent = 0) const;
     /// The first item, from the top down, that `matches`.
-    HTREEITEM FindItem(const std::function<bool(HTREEITEM)>& matches) const;
+    HTREEITEM FindItem(const std::function<bool(HTREEITEM)>& matches, HTREEITEM under = 0) const;
     /// The item at a point of the client area.
     HTREEITEM HitTest(CPoint point) const;
     /// Where an item is.
@@ -101,6 +101,7 @@ protected:
 
 private:
     const std::any* ItemData(HTREEITEM item) const;
+    void Rename(HTREEITEM item, const std::string& text);
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
@@ -109,11 +110,8 @@ private:
 /// A drop-down whose list is a tree. `onChange` runs when the user picks an item that has a value.
 class TT_API CVQComboBox_Tree : public CControl {
 public:
-    CVQComboBox_Tree();
-    ~CVQComboBox_Tree() override;
-
     /// The tree, to be filled by the owner once the control exists.
-    CTreeCtrl& GetTreeCtrl();
+    CTreeCtrl& GetTreeCtrl() { return m_tree; }
     /// Makes an item the picked one and shows its text.
     void SetCursorItem(HTREEITEM item);
     /// The value of the picked item; null when it has none of this type.
@@ -125,12 +123,18 @@ public:
     /// Opens or closes the tree.
     void ShowDropDown(bool show);
 
+    void SetWindowText(std::string_view text) override;
+
 protected:
     bool Attach(CWnd* parent, int id) override;
 
 private:
-    class DropDown;
-    std::unique_ptr<DropDown> m_dropDown;
+    class TT_API DropDown : public CTreeCtrl {
+        void OnClose() override;
+        bool PreTranslateMessage(MSG& message) override;
+    };
+
+    DropDown m_tree;
     HTREEITEM m_picked = 0;
 };
 

@@ -1,0 +1,237 @@
+#include "frameworkapi/controls/Dialog.h"
+
+#include "platform/controls/form/FormEngine.h"
+#include "platform/controls/widgets/Widgets.h"
+
+#include <QAbstractButton>
+
+namespace tt {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kNarrowestDialog = 260;
+
+}  // namespace
+
+CVQDialog::CVQDialog(std::string caption, std::function<void(Form&)> describe)
+    : FormWnd(std::move(describe)), m_caption(std::move(caption))
+{
+}
+
+CVQDialog::~CVQDialog() = default;
+
+bool CVQDialog::Open(CWnd* owner)
+{
+    m_extraButtons.resize(m_lastingButtons = std::min(m_lastingButtons, m_extraButtons.size()));
+    if (!CWnd::Create(owner ? owner : WindowOf(DialogParent(nullptr)), {}, WS_CAPTION | WS_THICKFRAME))
+        return false;
+    if (GetWindowText().empty())
+        SetWindowText(m_engine->Translated(m_caption));
+    const CSize size = GetPreferredSize();
+    MoveWindow(CRect::At({}, {std::max(size.cx, kNarrowestDialog), size.cy}));
+    CenterWindow();
+    m_engine->FocusFirst();
+    return true;
+}
+
+int CVQDialog::DoModal(CWnd* owner)
+{
+    if (GetSafeHwnd() || !Open(owner))
+        return IDCANCEL;
+    m_modal = true;
+    const WndRef<CVQDialog> self = this;
+    const int result = RunModal();
+    if (self.get())
+        DestroyWindow();
+    return result;
+}
+
+void CVQDialog::ShowModeless(CWnd* owner)
+{
+    if (!GetSafeHwnd()) {
+        m_modal = false;
+        Open(owner);
+    }
+    ShowWindow();
+    BringWindowToTop();
+}
+
+void CVQDialog::EndDialog(int result)
+{
+    if (m_modal)
+        EndModal(result);
+    else
+        DestroyWindow();
+}
+
+void CVQDialog::SetButtons(std::string ok, std::string cancel)
+{
+    m_okText = std::move(ok);
+    m_cancelText = std::move(cancel);
+}
+
+void CVQDialog::AddButton(std::string text, std::function<void()> pressed, std::function<bool()> enabledIf)
+{
+    m_extraButtons.push_back({std::move(text), std::move(pressed), std::move(enabledIf)});
+    // Those that `OnInitDialog` adds, it adds again at the next opening.
+    if (!GetSafeHwnd())
+        m_lastingButtons = m_extraButtons.size();
+}
+
+void CVQDialog::Compose(Form& form)
+{
+    FormNode& content = form.AddBelow({});
+    content.Grow();
+    OnInitDialog(content.form);
+
+    FormRow& row = form.Row();
+    for (const ExtraButton& button : m_extraButtons)
+        row.Button(button.text, button.pressed).EnabledIf(button.enabledIf);
+    OnInitButtons(row.Stretch());
+}
+
+void CVQDialog::OnInitButtons(FormRow& row)
+{
+    if (!m_okText.empty()) {
+        CButton* ok = nullptr;
+        row.Button(m_okText, [this] { Accept(); }).Keep(ok);
+        ok->SetDefault(true);
+    }
+    if (!m_cancelText.empty())
+        row.Button(m_cancelText, [this] { Reject(); });
+}
+
+bool CVQDialog::OnOK()
+{
+    return !onValidate || onValidate();
+}
+
+void CVQDialog::Accept()
+{
+    const WndRef<CVQDialog> self = this;
+    if (OnOK() && self.get())
+        EndDialog(IDOK);
+}
+
+void CVQDialog::Reject()
+{
+    const WndRef<CVQDialog> self = this;
+    if (!OnCancel() || !self.get())
+        return;
+    // Without a cancel button, closing the dialog is no way to take changes back.
+    if (!m_cancelText.empty() && !m_okText.empty())
+        m_engine->Restore();
+    EndDialog(IDCANCEL);
+}
+
+void CVQDialog::OnEnter()
+{
+    if (!m_okText.empty())
+        Accept();
+}
+
+void CVQDialog::OnClose()
+{
+    Reject();
+}
+
+bool CVQDialog::PreTranslateMessage(MSG& message)
+{
+    const bool enter = message.IsKeyDown(VK_RETURN);
+    CWnd* focus = GetFocus();
+    if ((!enter && !message.IsKeyDown(VK_ESCAPE)) || QApplication::activePopupWidget() ||
+        (enter && dynamic_cast<CTextBox*>(focus)))
+        return false;
+
+    auto* button = Body<QAbstractButton>(focus);
+    if (!enter)
+        Reject();
+    else if (button && !button->isCheckable())
+        button->click();
+    else
+        OnEnter();
+    return true;
+}
+
+CVQPropertySheet::CVQPropertySheet(std::string caption, Mode mode, CSize pageSize)
+    : CVQDialog(std::move(caption)), m_mode(mode), m_pageSize(pageSize)
+{
+}
+
+void CVQPropertySheet::AddPage(CWnd& page, std::string caption, std::string description)
+{
+    m_pages.push_back({&page, std::move(caption), std::move(description)});
+}
+
+void CVQPropertySheet::SetActivePage(int page)
+{
+    m_active = std::max(0, std::min(page, static_cast<int>(m_pages.size()) - 1));
+    UpdateData();
+}
+
+int CVQPropertySheet::GetActivePage() const
+{
+    return m_active;
+}
+
+bool CVQPropertySheet::IsOnLastPage() const
+{
+    return m_active + 1 >= std::ssize(m_pages);
+}
+
+void CVQPropertySheet::OnInitDialog(Form& form)
+{
+    if (m_pages.empty())
+        return;
+    if (m_mode == Mode::Tabs) {
+        std::vector<std::string> captions;
+        for (const Page& page : m_pages)
+            captions.push_back(page.caption);
+        form.Row().Tabs(captions, &m_active);
+    } else {
+        CStatic* heading = nullptr;
+        form.Row().Label([this] { return m_pages[m_active].caption; }).Keep(heading);
+        heading->SetControlFont(CFont(14, FontStyle::Bold));
+        form.Row().Label([this] { return m_pages[m_active].description; });
+        form.Separator();
+    }
+
+    FormRow& pages = form.Row();
+    for (int index = 0; const Page& page : m_pages)
+        pages.Window(*page.window, m_pageSize).VisibleIf([this, own = index++] { return m_active == own; });
+    Notify(onPagesCreated);
+}
+
+void CVQPropertySheet::OnInitButtons(FormRow& row)
+{
+    if (m_mode == Mode::Tabs) {
+        CVQDialog::OnInitButtons(row);
+        if (onApply)
+            row.Button("应用(&A)", [this] { OnOK(); });
+        return;
+    }
+    row.Button("< 上一步(&B)", [this] { SetActivePage(m_active - 1); }).EnabledIf([this] { return m_active > 0; });
+    row.Button("下一步(&N) >", [this] { OnEnter(); }).VisibleIf([this] { return !IsOnLastPage(); });
+    row.Button("完成", [this] { Accept(); }).VisibleIf([this] { return IsOnLastPage(); });
+    row.Button("取消", [this] { Reject(); });
+}
+
+void CVQPropertySheet::OnEnter()
+{
+    if (m_mode == Mode::Wizard && !IsOnLastPage())
+        SetActivePage(m_active + 1);
+    else
+        Accept();
+}
+
+bool CVQPropertySheet::OnOK()
+{
+    if (!CVQDialog::OnOK())
+        return false;
+    Notify(onApply);
+    return true;
+}
+
+}  // namespace tt

@@ -1,0 +1,219 @@
+#include "platform/controls/form/FormEngine.h"
+
+#include "frameworkapi/framework/Language.h"
+#include "platform/controls/widgets/Widgets.h"
+
+#include <QLabel>
+
+namespace tt {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kMargin = 10;
+constexpr int kSpacing = 6;
+
+/// "名称(&N):" passes its Alt key on to the control that follows it.
+void PassAltKey(QWidget* label, QWidget* control)
+{
+    if (auto* text = qobject_cast<QLabel*>(label); text && text->text().contains("(&"))
+        text->setBuddy(control);
+}
+
+}  // namespace
+
+FormNode::FormNode(FormEngine& engine, FormNode* holder) : form(engine, *this), row(engine, *this), parent(holder) {}
+
+void FormNode::Grow()
+{
+    for (FormNode* node = this; node->parent; node = node->parent) {
+        node->parent->grid->setRowStretch(node->line, 1);
+        node->parent->grows = true;
+    }
+}
+
+FormEngine::FormEngine(FormWnd& window) : m_window(window) {}
+
+Form& FormEngine::Begin()
+{
+    FormNode& root = AddColumn(nullptr, WidgetOf(&m_window));
+    root.grid->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    return root.form;
+}
+
+void FormEngine::Finish()
+{
+    for (const FormNode& node : m_nodes) {
+        if (node.grid && !node.grows)
+            node.grid->setRowStretch(std::max(node.lineCount, 1), 1);
+    }
+    Update();
+}
+
+FormNode& FormEngine::AddColumn(FormNode* parent, QWidget* widget)
+{
+    FormNode& column = m_nodes.emplace_back(*this, parent);
+    column.widget = widget;
+    column.grid = new QGridLayout(widget);
+    column.grid->setSpacing(kSpacing);
+    column.grid->setColumnStretch(1, 1);
+    if (!widget->inherits("QGroupBox"))
+        column.grid->setContentsMargins({});
+    return column;
+}
+
+FormNode& FormEngine::AddRow(FormNode& column)
+{
+    FormNode& row = m_nodes.emplace_back(*this, &column);
+    row.line = column.lineCount++;
+    column.openColumns = nullptr;
+    return row;
+}
+
+FormField& FormEngine::AddField(CWnd& window)
+{
+    CreateInside(window, m_window);
+    FormField& field = m_fields.emplace_back();
+    field.window = &window;
+    if (auto* control = dynamic_cast<CControl*>(&window); control && !control->onChange) {
+        control->onChange = [engine = weak_from_this(), &field] {
+            if (const auto alive = engine.lock())
+                alive->Changed(field);
+        };
+    }
+    return field;
+}
+
+void FormEngine::Place(FormNode& row, FormField& field, bool takesWidth)
+{
+    QWidget* widget = WidgetOf(field.window);
+    if (row.box)  // before the spring at its end
+        row.box->insertWidget(row.box->count() - 1, widget, takesWidth ? 1 : 0);
+    else
+        row.parent->grid->addWidget(widget, row.line, row.cellCount++);
+    if (row.last)
+        PassAltKey(WidgetOf(row.last->window), widget);
+    row.last = &field;
+}
+
+void FormEngine::Changed(FormField& field)
+{
+    const WndRef<FormWnd> window = &m_window;
+    Notify(field.binding.read);
+    Notify(field.changed);
+    if (window.get() && field.binding.read)
+        m_window.OnDataChanged();
+    if (window.get())
+        Update();
+}
+
+void FormEngine::Update()
+{
+    for (const FormField& field : m_fields) {
+        if (!field.window.get())
+            continue;
+        Notify(field.binding.show);
+        if (field.enabledIf)
+            field.window->EnableWindow(field.enabledIf());
+        if (field.visibleIf)
+            field.window->ShowWindow(field.visibleIf());
+    }
+    for (const FormNode& node : m_nodes) {
+        if (node.enabledIf)
+            node.widget->setEnabled(node.enabledIf());
+        if (node.visibleIf)
+            node.widget->setVisible(node.visibleIf());
+    }
+}
+
+void FormEngine::Restore()
+{
+    // Backwards, so that a variable bound twice ends with its oldest value.
+    for (const FormField& field : std::views::reverse(m_fields))
+        Notify(field.binding.restore);
+}
+
+void FormEngine::FocusFirst()
+{
+    const auto takesFocus = [this](const FormField& field) {
+        const QWidget* widget = WidgetOf(field.window);
+        return widget && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() &&
+               widget->isVisibleTo(WidgetOf(&m_window)) && !widget->property("readOnly").toBool();
+    };
+    const auto first = std::ranges::find_if(m_fields, takesFocus);
+    const FormField* chosen = focus ? focus : first == m_fields.end() ? nullptr : &*first;
+    if (chosen && chosen->window.get()) {
+        chosen->window->SetFocus();
+        SelectAllText(*chosen->window.get());
+    }
+}
+
+CWnd* FormEngine::Find(std::string_view text) const
+{
+    auto found = std::ranges::find(m_fields, text, &FormField::label);
+    if (found != m_fields.end() && dynamic_cast<CStatic*>(found->window.get()))
+        ++found;
+    return found == m_fields.end() ? nullptr : found->window.get();
+}
+
+std::string FormEngine::Translated(std::string_view text) const
+{
+    return GetVFCLanguageString(m_window.m_languageGroup, text);
+}
+
+FormWnd::FormWnd(std::function<void(Form&)> describe) : m_describe(std::move(describe)) {}
+
+FormWnd::~FormWnd() = default;
+
+int FormWnd::OnCreate()
+{
+    m_engine = std::make_shared<FormEngine>(*this);
+    Compose(m_engine->Begin());
+    m_engine->Finish();
+    return CVQWnd::OnCreate();
+}
+
+void FormWnd::Compose(Form& form)
+{
+    OnInitDialog(form);
+}
+
+void FormWnd::OnInitDialog(Form& form)
+{
+    if (m_describe)
+        m_describe(form);
+}
+
+void FormWnd::OnDraw(CDC& dc)
+{
+    dc.FillSolidRect(GetClientRect(), DialogBackground(*this));
+}
+
+void FormWnd::UpdateData()
+{
+    if (GetSafeHwnd() && m_engine)
+        m_engine->Update();
+}
+
+void FormWnd::RegisterLanguageKeyID(int languageGroup)
+{
+    m_languageGroup = languageGroup;
+}
+
+CSize FormWnd::GetPreferredSize() const
+{
+    const QWidget* widget = WidgetOf(this);
+    if (!widget || !widget->layout())
+        return {};
+    const QSize hint = widget->layout()->totalSizeHint();
+    const int width = hint.width();
+    return {width, widget->layout()->hasHeightForWidth() ? widget->layout()->totalHeightForWidth(width) : hint.height()};
+}
+
+CWnd* FormWnd::FindControl(std::string_view text) const
+{
+    return m_engine ? m_engine->Find(text) : nullptr;
+}
+
+}  // namespace tt

@@ -1,0 +1,123 @@
+#include "frameworkapi/controls/Choosers.h"
+#include "frameworkapi/controls/Controls.h"
+#include "platform/controls/widgets/Widgets.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tt {
+
+using namespace platform;
+
+namespace {
+
+constexpr CSize kSwatchSize{36, 12};
+
+QAbstractButton* MakeButton(CButton::Kind kind)
+{
+    if (kind == CButton::Kind::Check)
+        return new QCheckBox;
+    if (kind == CButton::Kind::Push)
+        return new QPushButton;
+    auto* option = new QRadioButton;
+    option->setAutoExclusive(false);
+    return option;
+}
+
+}  // namespace
+
+CButton::CButton(Kind kind) : m_kind(kind) {}
+
+bool CButton::Attach(CWnd* parent, int id)
+{
+    QAbstractButton* button = MakeButton(m_kind);
+    if (!AttachControl(*this, button, parent, id))
+        return false;
+    QObject::connect(button, &QAbstractButton::clicked, WhileAlive(this, [this] { OnChange(); }));
+    return true;
+}
+
+void CButton::OnChange()
+{
+    if (m_kind == Kind::Radio)
+        SetCheck(true);
+    if (onChange)
+        CControl::OnChange();
+    else if (GetDlgCtrlID() != 0 && GetParent())
+        GetParent()->SendCommand(GetDlgCtrlID());
+}
+
+bool CButton::GetCheck() const
+{
+    const auto* button = Body<QAbstractButton>(this);
+    return button && button->isChecked();
+}
+
+void CButton::SetCheck(bool checked)
+{
+    if (auto* button = Body<QAbstractButton>(this))
+        button->setChecked(checked);
+}
+
+void CButton::SetDefault(bool on)
+{
+    if (auto* button = Body<QPushButton>(this))
+        button->setDefault(on);
+}
+
+void CButton::SetFaceColor(COLORREF color)
+{
+    if (QWidget* button = WidgetOf(this)) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, ToQColor(color));
+        button->setPalette(palette);
+    }
+}
+
+void CButton::SetPicture(const CBitmap& picture)
+{
+    if (auto* button = Body<QAbstractButton>(this))
+        button->setIcon(ToQIcon(picture));
+}
+
+void CButton::Click()
+{
+    if (auto* button = Body<QAbstractButton>(this))
+        button->click();
+}
+
+bool CColorButton::Attach(CWnd* parent, int id)
+{
+    auto* button = new QPushButton;
+    button->setIconSize({kSwatchSize.cx, kSwatchSize.cy});
+    if (!AttachControl(*this, button, parent, id))
+        return false;
+    SetColor(m_color);
+    QObject::connect(button, &QPushButton::clicked, WhileAlive(this, [this] {
+        const WndRef<CColorButton> self = this;
+        if (const auto chosen = ChooseColor(this, m_color); chosen && self.get()) {
+            SetColor(*chosen);
+            OnChange();
+        }
+    }));
+    return true;
+}
+
+COLORREF CColorButton::GetColor() const
+{
+    return m_color;
+}
+
+void CColorButton::SetColor(COLORREF color)
+{
+    m_color = color;
+    const CBitmap swatch(kSwatchSize);
+    CDC dc(swatch);
+    dc.FillSolidRect(CRect::At({}, kSwatchSize), color);
+    dc.FrameRect(CRect::At({}, kSwatchSize), COLOR_3DDKSHADOW);
+    if (auto* button = Body<QPushButton>(this))
+        button->setIcon(ToQIcon(swatch));
+}
+
+}  // namespace tt

@@ -1,0 +1,111 @@
+#include "frameworkapi/controls/Choosers.h"
+
+#include "platform/controls/widgets/Widgets.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+
+namespace tt {
+
+using namespace platform;
+using std::filesystem::path;
+
+namespace {
+
+/// Runs a Qt dialog as one of our modal windows, so that it blocks, ends and is tested like the others.
+/// `read` is called when the user accepts.
+void Run(QDialog* dialog, CWnd* owner, const std::function<void()>& read)
+{
+    CWnd window;
+    dialog->setParent(DialogParent(owner), dialog->windowFlags());
+    if (!AttachWidget(window, dialog, owner, {}, WS_CAPTION))
+        return;
+    QObject::connect(dialog, &QDialog::accepted, WhileAlive(&window, read));
+    QObject::connect(dialog, &QDialog::finished, WhileAlive(&window, [&window] { window.EndModal(IDOK); }));
+    window.RunModal();
+}
+
+std::optional<path> RunFileDialog(QFileDialog* dialog, CWnd* owner, const path& start)
+{
+    std::error_code ignored;
+    const QString name = QString::fromStdU16String(start.u16string());
+    if (std::filesystem::is_directory(start, ignored))
+        dialog->setDirectory(name);
+    else if (!start.empty())
+        dialog->selectFile(name);
+
+    std::optional<path> chosen;
+    Run(dialog, owner, [&] {
+        if (const QStringList files = dialog->selectedFiles(); !files.isEmpty())
+            chosen = files.front().toStdU16String();
+    });
+    return chosen;
+}
+
+QFileDialog* MakeFileDialog(std::string_view caption, std::string_view filter)
+{
+    auto* dialog = new QFileDialog(nullptr, ToQString(caption));
+    const QStringList parts = ToQString(filter).split('|', Qt::SkipEmptyParts);
+    QStringList filters;
+    for (int index = 0; index + 1 < parts.size(); index += 2)
+        filters << parts[index].section('(', 0, 0) + '(' + parts[index + 1].split(';').join(' ') + ')';
+    dialog->setNameFilters(filters);
+    if (const QString suffix = parts.value(1).section(';', 0, 0).section('.', -1); suffix != "*")
+        dialog->setDefaultSuffix(suffix);
+    return dialog;
+}
+
+}  // namespace
+
+std::optional<path> ChooseFileToOpen(CWnd* owner, std::string_view filter, const path& start)
+{
+    QFileDialog* dialog = MakeFileDialog("打开", filter);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    return RunFileDialog(dialog, owner, start);
+}
+
+std::optional<path> ChooseFileToSave(CWnd* owner, std::string_view filter, const path& proposed)
+{
+    QFileDialog* dialog = MakeFileDialog("另存为", filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    return RunFileDialog(dialog, owner, proposed);
+}
+
+std::optional<path> ChooseFolder(CWnd* owner, std::string_view caption, const path& start)
+{
+    auto* dialog = new QFileDialog(nullptr, ToQString(caption));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    return RunFileDialog(dialog, owner, start);
+}
+
+std::optional<COLORREF> ChooseColor(CWnd* owner, COLORREF current)
+{
+    auto* dialog = new QColorDialog(ToQColor(current));
+    dialog->setWindowTitle(ToQString("颜色"));
+    std::optional<COLORREF> chosen;
+    Run(dialog, owner, [&] { chosen = FromQColor(dialog->currentColor()); });
+    return chosen;
+}
+
+std::optional<FontSetting> ChooseFont(CWnd* owner, const FontSetting& current)
+{
+    // The chooser counts in points; we let them stand for pixels.
+    QFont font = ToQFont(current.Font());
+    font.setPointSize(current.Font().Height());
+    auto* dialog = new QFontDialog(font);
+    dialog->setWindowTitle(ToQString("字体"));
+    const QString standIn = dialog->currentFont().family();
+
+    std::optional<FontSetting> chosen;
+    Run(dialog, owner, [&] {
+        const QFont picked = dialog->currentFont();
+        chosen = {picked.pointSize(), picked.bold(), picked.italic(), current.face};
+        if (picked.family() != standIn)
+            chosen->face = FromQString(picked.family());
+    });
+    return chosen;
+}
+
+}  // namespace tt

@@ -1,0 +1,351 @@
+#include "base/Clock.h"
+#include "frameworkapi/controls/Controls.h"
+#include "platform/controls/drawn/Glyphs.h"
+#include "platform/controls/widgets/Widgets.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace tt {
+
+using namespace platform;
+
+namespace {
+
+/// Fields are sized in bytes, where a Chinese character counts twice.
+class ByteLimit : public QValidator {
+public:
+    ByteLimit(int bytes, QObject* parent) : QValidator(parent), m_bytes(bytes) {}
+
+    State validate(QString& text, int& position) const override
+    {
+        if (const std::string bytes = FromQString(text); std::ssize(bytes) > m_bytes) {
+            // The surplus is taken from what was just typed or pasted.
+            const std::size_t after = FromQString(text.mid(position)).size();
+            const std::size_t room = m_bytes - std::min<std::size_t>(after, m_bytes);
+            const QString before = ToQString(CutText(FromQString(text.left(position)), room));
+            text = ToQString(CutText(FromQString(before + text.mid(position)), m_bytes));
+            position = static_cast<int>(before.size());
+        }
+        return Acceptable;
+    }
+
+private:
+    int m_bytes;
+};
+
+class NumberBox : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::lineEdit;
+
+    /// What the text says. Qt's own value lags behind while the text is empty or out of range, and a price that the
+    /// user no longer sees must never be sent.
+    double Typed() const { return std::clamp(ToDouble(FromQString(cleanText())), minimum(), maximum()); }
+
+    void stepBy(int steps) override
+    {
+        const double before = Typed();
+        setValue(before + steps * singleStep());
+        selectAll();
+        Notify(stepped, before);
+    }
+
+    QSize sizeHint() const override
+    {
+        const int digits = static_cast<int>(std::min<qsizetype>(textFromValue(maximum()).size(), kMostDigits));
+        return {fontMetrics().horizontalAdvance('0') * (digits + 1) + kButtonsWidth, QDoubleSpinBox::sizeHint().height()};
+    }
+
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    std::function<void(double)> stepped;
+
+protected:
+    void fixup(QString& text) const override
+    {
+        text = textFromValue(std::clamp(ToDouble(FromQString(text)), minimum(), maximum()));
+    }
+
+    // A wheel that merely passes over the box must not change it.
+    void wheelEvent(QWheelEvent* event) override { hasFocus() ? QDoubleSpinBox::wheelEvent(event) : event->ignore(); }
+
+private:
+    static constexpr int kMostDigits = 12;
+    static constexpr int kButtonsWidth = 26;
+};
+
+NumberBox* BoxOf(const CNumberEdit* edit)
+{
+    return static_cast<NumberBox*>(WidgetOf(edit));
+}
+
+}  // namespace
+
+bool CEdit::Attach(CWnd* parent, int id)
+{
+    auto* edit = new QLineEdit;
+    if (!AttachControl(*this, edit, parent, id))
+        return false;
+    QObject::connect(edit, &QLineEdit::textChanged, WhileAlive(this, [this] { OnChange(); }));
+    return true;
+}
+
+void CEdit::LimitText(int bytes)
+{
+    if (auto* edit = Body<QLineEdit>(this))
+        edit->setValidator(bytes > 0 ? new ByteLimit(bytes, edit) : nullptr);
+}
+
+void CEdit::SetReadOnly(bool on)
+{
+    if (auto* edit = Body<QLineEdit>(this))
+        edit->setReadOnly(on);
+}
+
+void CEdit::SetPassword(bool on)
+{
+    if (auto* edit = Body<QLineEdit>(this))
+        edit->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void CEdit::SelectAll()
+{
+    if (auto* edit = Body<QLineEdit>(this))
+        edit->selectAll();
+}
+
+int CVQEdit::OnCreate()
+{
+    if (!m_edit.Create(this))
+        return -1;
+    WidgetOf(this)->setFocusProxy(WidgetOf(&m_edit));
+    return CVQWnd::OnCreate();
+}
+
+void CVQEdit::OnSize(CSize)
+{
+    m_edit.MoveWindow(GetClientRect());
+}
+
+void CVQEdit::SetWindowText(std::string_view text)
+{
+    m_edit.SetWindowText(text);
+}
+
+std::string CVQEdit::GetWindowText() const
+{
+    return m_edit.GetWindowText();
+}
+
+bool CTextBox::Attach(CWnd* parent, int id)
+{
+    auto* box = new QPlainTextEdit;
+    box->setTabChangesFocus(true);
+    if (!AttachControl(*this, box, parent, id))
+        return false;
+    QObject::connect(box, &QPlainTextEdit::textChanged, WhileAlive(this, [this] { OnChange(); }));
+    return true;
+}
+
+void CTextBox::SetReadOnly(bool on)
+{
+    if (auto* box = Body<QPlainTextEdit>(this))
+        box->setReadOnly(on);
+}
+
+bool CNumberEdit::Attach(CWnd* parent, int id)
+{
+    auto* box = new NumberBox;
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    box->setLocale(plain);
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->setKeyboardTracking(false);
+    if (!AttachControl(*this, box, parent, id))
+        return false;
+    SetFormat(m_format);
+
+    const auto changed = WhileAlive(this, [this] { OnChange(); });
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, changed);
+    box->stepped = [this, changed](double before) {
+        const WndRef<CNumberEdit> self = this;
+        const DispatchScope scope;
+        changed();
+        if (self.get())
+            Notify(onStep, before);
+    };
+    return true;
+}
+
+void CNumberEdit::SetFormat(const VQPROPERTY_FORMAT& format)
+{
+    m_format = format;
+    NumberBox* box = BoxOf(this);
+    if (!box)
+        return;
+    box->setSingleStep(format.step);
+    // Setting these rewrites the text, and tickets set the format on a timer while the user types.
+    if (box->decimals() != format.decimals || box->minimum() != format.minimum || box->maximum() != format.maximum) {
+        const double typed = box->Typed();
+        box->setDecimals(format.decimals);
+        box->setRange(format.minimum, format.maximum);
+        box->setValue(typed);
+    }
+}
+
+const VQPROPERTY_FORMAT& CNumberEdit::GetFormat() const
+{
+    return m_format;
+}
+
+double CNumberEdit::GetValue() const
+{
+    const NumberBox* box = BoxOf(this);
+    return m_format.Limit(box ? box->Typed() : 0);
+}
+
+void CNumberEdit::SetValue(double value)
+{
+    // "10." and "10.5" stay as they are being typed.
+    if (NumberBox* box = BoxOf(this); box && m_format.Limit(value) != GetValue())
+        box->setValue(m_format.Limit(value));
+}
+
+void CNumberEdit::SelectAll()
+{
+    if (NumberBox* box = BoxOf(this))
+        box->selectAll();
+}
+
+bool CComboBox::Attach(CWnd* parent, int id)
+{
+    auto* combo = new QComboBox;
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMaxVisibleItems(20);
+    if (!AttachControl(*this, combo, parent, id))
+        return false;
+    const auto changedIfEditable = [this, combo](bool editable) {
+        return WhileAlive(this, [=, this] {
+            if (combo->isEditable() == editable)
+                OnChange();
+        });
+    };
+    QObject::connect(combo, &QComboBox::currentIndexChanged, changedIfEditable(false));
+    QObject::connect(combo, &QComboBox::editTextChanged, changedIfEditable(true));
+    return true;
+}
+
+void CComboBox::SetItems(const std::vector<std::string>& items)
+{
+    if (auto* combo = Body<QComboBox>(this)) {
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+    }
+    for (const std::string& item : items)
+        AddString(item);
+}
+
+int CComboBox::AddString(std::string_view text, LPARAM data, const CBitmap& picture)
+{
+    auto* combo = Body<QComboBox>(this);
+    if (!combo)
+        return -1;
+    const QSignalBlocker quiet(combo);
+    const int selected = combo->currentIndex();
+    if (!picture.IsNull())
+        combo->setIconSize({picture.Size().cx, picture.Size().cy});
+    combo->addItem(picture.IsNull() ? QIcon() : ToQIcon(picture), ToQString(text), static_cast<qlonglong>(data));
+    combo->setCurrentIndex(selected);
+    return combo->count() - 1;
+}
+
+int CComboBox::GetCount() const
+{
+    const auto* combo = Body<QComboBox>(this);
+    return combo ? combo->count() : 0;
+}
+
+int CComboBox::GetCurSel() const
+{
+    const auto* combo = Body<QComboBox>(this);
+    return combo ? combo->currentIndex() : -1;
+}
+
+void CComboBox::SetCurSel(int index)
+{
+    if (auto* combo = Body<QComboBox>(this)) {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(index);
+    }
+}
+
+std::string CComboBox::GetLBText(int index) const
+{
+    const auto* combo = Body<QComboBox>(this);
+    return combo ? FromQString(combo->itemText(index)) : std::string();
+}
+
+LPARAM CComboBox::GetItemData(int index) const
+{
+    const auto* combo = Body<QComboBox>(this);
+    return combo ? combo->itemData(index).toLongLong() : 0;
+}
+
+void CComboBox::SetEditable(bool on)
+{
+    if (auto* combo = Body<QComboBox>(this))
+        combo->setEditable(on);
+}
+
+void CComboBox::SetPenStyleItems()
+{
+    SetItems({});
+    for (int style = 0; const std::string_view name : kPenStyleNames)
+        AddString(name, 0, PenStyleSample(style++, 48));
+}
+
+CDateTimeCtrl::CDateTimeCtrl(Kind kind) : m_kind(kind) {}
+
+bool CDateTimeCtrl::Attach(CWnd* parent, int id)
+{
+    QDateTimeEdit* edit = m_kind == Kind::Date ? static_cast<QDateTimeEdit*>(new QDateEdit) : new QTimeEdit;
+    edit->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    edit->setDisplayFormat(m_kind == Kind::Date ? "yyyy-MM-dd" : "HH:mm:ss");
+    edit->setCalendarPopup(m_kind == Kind::Date);
+    if (!AttachControl(*this, edit, parent, id))
+        return false;
+    SetValue(0);
+    QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, WhileAlive(this, [this] { OnChange(); }));
+    return true;
+}
+
+int CDateTimeCtrl::GetValue() const
+{
+    const auto* edit = Body<QDateTimeEdit>(this);
+    if (!edit)
+        return 0;
+    const QDate date = edit->date();
+    return m_kind == Kind::Date ? MakeDate(date.year(), date.month(), date.day())
+                                : SecondsToTime(edit->time().msecsSinceStartOfDay() / 1000);
+}
+
+void CDateTimeCtrl::SetValue(int value)
+{
+    auto* edit = Body<QDateTimeEdit>(this);
+    if (!edit || value == GetValue())
+        return;
+    const QSignalBlocker quiet(edit);
+    if (m_kind == Kind::Date) {
+        const int date = IsValidDate(value) ? value : Clock::Today();
+        edit->setDate({YearOf(date), MonthOf(date), DayOf(date)});
+    } else {
+        const QTime time(value / 10000, value / 100 % 100, value % 100);
+        edit->setTime(time.isValid() ? time : QTime(0, 0));
+    }
+}
+
+}  // namespace tt
