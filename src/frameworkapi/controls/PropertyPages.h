@@ -40,6 +40,7 @@ enum class PropertyKind {
     PenStyle,
     FontFace,
     Edit,
+    Custom,
     Button,
 };
 
@@ -150,9 +151,9 @@ public:
     /// Adds the titles above font rows.
     void FontHeading();
     /// Adds a font's face, size, bold and italic.
-    void FontRow(std::string caption, FontSetting* font);
+    void FontRow(std::string title, FontSetting* font);
     /// Adds "前景", "背景①" and "背景②".
-    void ColorRow(std::string caption, TextColors* colors);
+    void ColorRow(std::string title, TextColors* colors);
     /// Adds the fonts, colours and styles of a list. `rowColors`, when given, stands in for the row "行".
     void ListRows(VQLISTSET_FONT* fonts, VQLISTSET_COLOR* colors, VQLISTSET_SET* set,
                   unsigned parts = ListRowsPart::All,
@@ -167,6 +168,8 @@ public:
     std::list<PropertyRow> rows;
 
 private:
+    void SplitRow(std::vector<double> shares, std::vector<PropertyCell> cells, COLORREF back = prop::kCellBack);
+
     std::vector<double> m_shares;
 };
 

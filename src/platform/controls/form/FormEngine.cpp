@@ -76,12 +76,14 @@ FormField& FormEngine::AddField(CWnd& window)
     CreateInside(window, m_window);
     FormField& field = m_fields.emplace_back();
     field.window = &window;
-    if (auto* control = dynamic_cast<CControl*>(&window); control && !control->onChange) {
-        control->onChange = [engine = weak_from_this(), &field] {
-            if (const auto alive = engine.lock())
-                alive->Changed(field);
-        };
-    }
+    const auto link = [engine = weak_from_this(), &field] {
+        if (const auto alive = engine.lock())
+            alive->Changed(field);
+    };
+    // The caller's control keeps the caller's handler, but not the link to an earlier opening of the form.
+    auto* control = dynamic_cast<CControl*>(&window);
+    if (control && (!control->onChange || control->onChange.target_type() == typeid(link)))
+        control->onChange = link;
     return field;
 }
 
