@@ -62,9 +62,6 @@ public:
 
 private:
     friend class CVQCtrlGroup;
-namespace platform {
-struct ControlBinding;
-}
     enum class Kind { Label, Link, Check, Window };
     CRect ContentRect() const;
     void Repaint() const;

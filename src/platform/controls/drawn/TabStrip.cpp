@@ -252,7 +252,7 @@ void CDockViewTabCtrl::DrawTab(CDC& dc, int index, const CRect& rect) const
         DrawArrow(dc, CRect(rect).CutRight(kArrowWidth + 2), Pointing::Down, color);
     content.CutLeft(kTextMargin);
     if (!item.icon.IsNull())
-        dc.DrawBitmap({content.CutLeft(kIconWidth).left, rect.CenterPoint().y - item.icon.Size().cy / 2}, item.icon);
+        dc.DrawBitmap(CPoint{content.CutLeft(kIconWidth).left, rect.CenterPoint().y - item.icon.Size().cy / 2}, item.icon);
     dc.DrawText(item.text, content, DT_CELL_LEFT, color);
 }
 

@@ -134,6 +134,7 @@ Item& CVQCtrlGroup::AddControl(Arguments... arguments)
     item.m_window = item.m_owned.get();
     item.m_owned->Create(&m_owner);
     item.m_owned->MoveWindow({});
+    UseLightPalette(*item.m_owned);
     item.m_owned->SetControlFont(m_font.Font());
     item.m_owned->onChange = [this, &item] { Changed(item); };
     item.m_owned->onFocus = [this, &item](bool focused) { focused ? OnItemSetFocus(item) : OnItemKillFocus(item); };
@@ -205,6 +206,7 @@ Item& CVQCtrlGroup::AddWindow(CWnd& window)
 {
     Item& item = Add(Item::Kind::Window, {}, 0);
     item.m_window = &window;
+    UseLightPalette(window);
     return item.Show(true);
 }
 

@@ -199,8 +199,8 @@ CRect CVQListCtrl::GetItemRect(int line, int column) const
     }
     if (column < 0)
         return rect;
-    const auto slot = std::ranges::find(state.slots, column, &State::Slot::column);
-    return slot == state.slots.end() ? CRect{} : rect.Intersected({left + slot->left, rect.top, left + slot->right, rect.bottom});
+    const auto slot = std::ranges::find(state.placed, column, &State::Slot::column);
+    return slot == state.placed.end() ? CRect{} : rect.Intersected({left + slot->left, rect.top, left + slot->right, rect.bottom});
 }
 
 int CVQListCtrl::GetRecordFromPoint(CPoint point) const
@@ -220,8 +220,8 @@ int CVQListCtrl::GetColumnFromPoint(CPoint point) const
     if (!state.lines.PtInRect(point) && !state.head.PtInRect(point))
         return -1;
     const int x = (point.x - state.lines.left) % state.blockWidth;
-    const auto slot = std::ranges::find_if(state.slots, [x](const State::Slot& at) { return x < at.right; });
-    return slot == state.slots.end() ? -1 : slot->column;
+    const auto slot = std::ranges::find_if(state.placed, [x](const State::Slot& at) { return x < at.right; });
+    return slot == state.placed.end() ? -1 : slot->column;
 }
 
 int CVQListCtrl::GetHotLine() const

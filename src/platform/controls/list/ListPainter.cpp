@@ -89,7 +89,7 @@ void CVQListCtrl::Painter::DrawHead()
     dc.SelectObject(m_list.m_listFont.head.Font());
     dc.SetTextColor(colors.text);
     for (int block = 0; block < m_state.blocks; ++block) {
-        for (const State::Slot& slot : m_state.slots)
+        for (const State::Slot& slot : m_state.placed)
             DrawHeadCell(dc, CRect{slot.left, band.top, slot.right, band.bottom}.Moved(m_state.BlockLeft(block), 0), slot.column);
     }
 }
@@ -144,8 +144,8 @@ void CVQListCtrl::Painter::DrawLine(CDC& dc, int line, const CRect& rect, bool c
         DrawCursorBackground(dc, rect);
 
     // By index and by value: the derived list may rearrange the columns while it answers.
-    for (std::size_t index = 0; index < m_state.slots.size(); ++index) {
-        const State::Slot slot = m_state.slots[index];
+    for (std::size_t index = 0; index < m_state.placed.size(); ++index) {
+        const State::Slot slot = m_state.placed[index];
         const ListCell cell = m_state.Ask(line, slot.column, m_state.heads[slot.column].align, changedOnly);
         if (cell.draw == CellDraw::Unchanged && changedOnly)
             continue;

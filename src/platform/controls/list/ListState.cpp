@@ -134,12 +134,12 @@ int CVQListCtrl::State::PlaceColumns(int columnsWidth)
 
     const bool fills = (list.m_listStyle & ListStyle::FillWidth) && columnsWidth > 0 && columnsWidth < blockWidth;
     const auto edge = [&](int x) { return fills ? x * blockWidth / columnsWidth : x; };
-    slots.clear();
+    placed.clear();
     for (int column = 0, x = 0; column < std::ssize(heads) && x < blockWidth; ++column) {
         const int width = heads[column].width;
         if (width == 0 || (column >= lockedColumns && column < firstColumn))
             continue;
-        slots.push_back({column, edge(x), std::min(edge(x + width), slots.empty() ? blockWidth : INT_MAX)});
+        placed.push_back({column, edge(x), std::min(edge(x + width), placed.empty() ? blockWidth : INT_MAX)});
         x += width;
     }
     return lastStart;
@@ -179,8 +179,8 @@ void CVQListCtrl::State::StepColumns(int steps)
             steps -= step;
         }
     }
-    const auto slot = std::ranges::find(slots, cursorColumn, &Slot::column);
-    if (slot == slots.end() || slot->right > blockWidth)
+    const auto slot = std::ranges::find(placed, cursorColumn, &Slot::column);
+    if (slot == placed.end() || slot->right > blockWidth)
         list.SetFirstColumn(cursorColumn);
     list.Invalidate();
 }
@@ -190,8 +190,8 @@ int CVQListCtrl::State::EdgeAt(CPoint point) const
     if (!head.PtInRect(point) || blockWidth == 0)
         return -1;
     const int x = (point.x - lines.left) % blockWidth;
-    const auto slot = std::ranges::find_if(slots, [x](const Slot& at) { return std::abs(at.right - x) <= kEdgeReach; });
-    return slot == slots.end() ? -1 : slot->column;
+    const auto slot = std::ranges::find_if(placed, [x](const Slot& at) { return std::abs(at.right - x) <= kEdgeReach; });
+    return slot == placed.end() ? -1 : slot->column;
 }
 
 int CVQListCtrl::State::FittingWidth(int column)

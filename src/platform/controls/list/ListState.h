@@ -77,7 +77,7 @@ struct CVQListCtrl::State {
     CRect lines;
     std::vector<ListHead> heads;
     std::vector<int> scrolling;  // the columns that are neither locked nor hidden
-    std::vector<Slot> slots;
+    std::vector<Slot> placed;
     int lineHeight = 0;
     int linesPerBlock = 0;
     int blocks = 1;

@@ -160,6 +160,7 @@ void PropertyGrid::Impl::OpenEditor(Place place)
     const int wanted = control && cell.kind != PropertyKind::Edit ? control->GetPreferredSize().cx : kNarrowestEditor;
     CRect rect = CellPainter(cell, CellRect(place), pages->languageGroup).ValueRect();
     rect.left = std::max(body.left, std::min(rect.left, rect.right - wanted));
+    UseLightPalette(*editor);
     editor->MoveWindow(rect);
     editor->ShowWindow();
     editor->SetFocus();

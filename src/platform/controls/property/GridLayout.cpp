@@ -214,7 +214,7 @@ void PropertyGrid::Impl::DrawTitle(CDC& dc, int line) const
     dc.FillSolidRect(rect, kTitleBack);
     DrawFoldMark(dc, rect.CutLeft(kGlyphWidth), IsFolded(lines[line]), COLOR_BTNTEXT);
     if (!group.icon.IsNull())
-        dc.DrawBitmap({rect.CutLeft(group.icon.Size().cx + 3).left, rect.CenterPoint().y - group.icon.Size().cy / 2}, group.icon);
+        dc.DrawBitmap(CPoint{rect.CutLeft(group.icon.Size().cx + 3).left, rect.CenterPoint().y - group.icon.Size().cy / 2}, group.icon);
     CDC bold = dc;
     bold.SelectObject(CFont(12, FontStyle::Bold));
     bold.DrawText(Translated(group.caption), rect, DT_CELL_LEFT | DT_END_ELLIPSIS, COLOR_BTNTEXT);

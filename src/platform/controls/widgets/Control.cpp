@@ -21,6 +21,15 @@ COLORREF platform::DialogBackground(const CWnd& window)
     return widget ? FromQColor(widget->palette().color(QPalette::Window)) : COLOR_BTNFACE;
 }
 
+void platform::UseLightPalette(CWnd& control)
+{
+    QPalette palette(ToQColor(COLOR_BTNFACE), ToQColor(COLOR_BTNFACE));
+    palette.setColor(QPalette::Highlight, ToQColor(COLOR_HIGHLIGHT));
+    palette.setColor(QPalette::HighlightedText, ToQColor(COLOR_HIGHLIGHTTEXT));
+    if (QWidget* widget = WidgetOf(&control))
+        widget->setPalette(palette);
+}
+
 void platform::CreateInside(CWnd& window, CWnd& parent)
 {
     if (window.GetSafeHwnd())

@@ -44,6 +44,9 @@ void Notify(Handler handler, const Arguments&... arguments)
 /// The colour behind ordinary controls in this window.
 COLORREF DialogBackground(const CWnd& window);
 
+/// Keeps a control dark on light, whatever the look of the frame around it.
+void UseLightPalette(CWnd& control);
+
 /// Creates a visible child window of any kind, unless it exists.
 void CreateInside(CWnd& window, CWnd& parent);
 

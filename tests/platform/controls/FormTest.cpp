@@ -1,0 +1,206 @@
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "frameworkapi/controls/Choosers.h"
+#include "frameworkapi/controls/CtrlGroup.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "support/ui/UiTest.h"
+
+#include <gmock/gmock.h>
+
+namespace tt {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(BindingTest, WritesOnlyItsOwnBytesAndSaturates)
+{
+    std::uint8_t bytes[3] = {1, 2, 3};
+    NumberRef(&bytes[1]).Set(300);
+    EXPECT_THAT(bytes, ElementsAre(1, 255, 3));
+
+    std::int32_t flags = 1;
+    NumberRef(&flags).SetBits(0x80000000, true);
+    EXPECT_EQ(static_cast<std::uint32_t>(flags), 0x80000001);
+    NumberRef(&flags).SetBits(0x80000000, false);
+    EXPECT_EQ(flags, 1);
+}
+
+struct Settings {
+    FixedText<6> name = "旧";
+    std::uint8_t latest = 1;
+    int date = 20240102;
+    std::int16_t retries = 2;
+    int flags = 1;
+
+    bool operator==(const Settings&) const = default;
+};
+
+class DialogTest : public test::UiTest {
+protected:
+    void Describe(Form& form)
+    {
+        form.Row("名称:").Edit(&settings.name, 6);
+        form.Row("重试:").Number(&settings.retries, {1, 100}).Bit("提示", &settings.flags, 4);
+        auto& range = form.Group("时间");
+        range.Row().Radio("最新数据", &settings.latest, 1);
+        range.Row().Radio("指定日期", &settings.latest, 0).Date(&settings.date).Keep(picker).EnabledIf([this] {
+            return !settings.latest;
+        });
+    }
+
+    void EditEverything()
+    {
+        Type("a沪深股票");
+        Press(VK_TAB);
+        Type("75");
+        ClickText(dialog, "提示");
+        EXPECT_FALSE(picker->IsWindowEnabled());
+        ClickText(dialog, "指定日期");
+        EXPECT_TRUE(picker->IsWindowEnabled());
+        EXPECT_FALSE(static_cast<CButton*>(dialog.FindControl("最新数据"))->GetCheck());
+    }
+
+    Settings settings;
+    CDateTimeCtrl* picker = nullptr;
+    CVQDialog dialog{"设置", [this](Form& form) { Describe(form); }};
+};
+
+TEST_F(DialogTest, EnterKeepsTheEdits)
+{
+    AnswerModal([&](CWnd&) {
+        EditEverything();
+        Press(VK_RETURN);
+    });
+    EXPECT_EQ(dialog.DoModal(&Host()), IDOK);
+    EXPECT_EQ(settings, (Settings{"a沪深", 0, 20240102, 75, 5}));
+}
+
+TEST_F(DialogTest, EscapeTakesThemBackEachTimeItIsOpened)
+{
+    for (int opening = 0; opening < 2; ++opening) {
+        AnswerModal([&](CWnd&) {
+            EditEverything();
+            Press(VK_ESCAPE);
+        });
+        EXPECT_EQ(dialog.DoModal(&Host()), IDCANCEL);
+        EXPECT_EQ(settings, Settings{});
+    }
+}
+
+TEST_F(DialogTest, StaysOpenWhileValidationFails)
+{
+    dialog.onValidate = [this] { return settings.flags & 4; };
+    dialog.ShowModeless(&Host());
+    Pump();
+    ClickText(dialog, "确定");
+    ASSERT_TRUE(dialog.IsWindowVisible());
+    ClickText(dialog, "提示");
+    ClickText(dialog, "确定");
+    EXPECT_EQ(dialog.GetSafeHwnd(), 0);
+}
+
+TEST_F(DialogTest, AWizardAppliesOnlyAtItsEnd)
+{
+    FormWnd first([](Form& form) { form.Row().Label("甲"); });
+    FormWnd second([](Form& form) { form.Row().Label("乙"); });
+    CVQPropertySheet wizard("向导", CVQPropertySheet::Mode::Wizard);
+    wizard.AddPage(first, "第一页");
+    wizard.AddPage(second, "第二页");
+    int applied = 0;
+    wizard.onApply = [&] { ++applied; };
+    AnswerModal([&](CWnd&) {
+        EXPECT_FALSE(Shows(wizard, "乙") || Shows(wizard, "完成"));
+        Press(VK_RETURN);
+        EXPECT_TRUE(Shows(wizard, "乙") && !Shows(wizard, "甲"));
+        EXPECT_EQ(applied, 0);
+        ClickText(wizard, "完成");
+    });
+    EXPECT_EQ(wizard.DoModal(&Host()), IDOK);
+    EXPECT_EQ(applied, 1);
+}
+
+TEST_F(DialogTest, TheFileChooserAddsTheExtension)
+{
+    AnswerModal([&](CWnd&) {
+        Type("风格");
+        Press(VK_RETURN);
+    });
+    EXPECT_EQ(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", DataRoot()), DataRoot() / ToUtf8("风格.aim"));
+    EXPECT_FALSE(ChooseColor(&Host(), Color::Red));
+}
+
+class Ticket : public CVQWnd {
+public:
+    int OnCreate() override
+    {
+        priceBox = &group.AddNumber(&price, {0, 9999, 2, 0.01}).Place({40, 0, 160, 22});
+        group.AddButton("申购", 1).Enable(false).Place({0, 30, 60, 52});
+        group.AddButton("买入", 2).Place({70, 30, 130, 52});
+        group.AddLink("可卖", 3).Place({0, 60, 60, 80});
+        group.AddCheck("保留", &keep, 4).Place({70, 60, 130, 80});
+        return 0;
+    }
+
+    void OnDraw(CDC& dc) override { group.OnDraw(dc); }
+    void OnLButtonDown(UINT, CPoint point) override { group.OnLButtonDown(point); }
+    bool PreTranslateMessage(MSG& message) override { return group.PreTranslateMessage(message); }
+
+    LRESULT OnMessage(UINT message, WPARAM id, LPARAM) override
+    {
+        if (message == WM_CTRLGROUP_COMMAND)
+            clicks.push_back(id);
+        return 0;
+    }
+
+    double price = 9.5;
+    bool keep = false;
+    std::vector<WPARAM> clicks;
+    CVQCtrlGroup group{*this};
+    VQCtrlGroup_Item* priceBox = nullptr;
+};
+
+class CtrlGroupTest : public test::UiTest {
+protected:
+    CtrlGroupTest()
+    {
+        ticket.Create("", &Host(), 1, {0, 0, 200, 100});
+        ticket.Show();
+        ticket.group.SetFocusItem(ticket.priceBox);
+        Pump();
+    }
+
+    Ticket ticket;
+};
+
+TEST_F(CtrlGroupTest, ThePriceIsAlwaysWhatTheBoxShows)
+{
+    Press(VK_DELETE);
+    EXPECT_EQ(ticket.price, 0);
+
+    // A refresh between two keys must not disturb the typing.
+    Type("10.");
+    ticket.priceBox->Control<CNumberEdit>().SetFormat({0, 9999, 2, 0.01});
+    ticket.group.UpdateData(false);
+    Type("07");
+    EXPECT_EQ(ticket.price, 10.07);
+    Press(VK_UP);
+    EXPECT_EQ(ticket.price, 10.08);
+
+    Type("3");
+    ticket.price = 10.08;
+    ticket.group.UpdateData(false);
+    EXPECT_EQ(ticket.priceBox->GetText(), "10.08");
+}
+
+TEST_F(CtrlGroupTest, ClicksAndKeysReachTheOwner)
+{
+    Press(VK_TAB);
+    Press(VK_RETURN);
+    for (const char* text : {"申购", "可卖", "保留"})
+        ClickText(ticket, text);
+    EXPECT_THAT(ticket.clicks, ElementsAre(2, 3, 4));
+    EXPECT_TRUE(ticket.keep);
+}
+
+}  // namespace
+}  // namespace tt
