@@ -134,9 +134,9 @@ public:
 
 protected:
     /// An item's control got the focus.
-    virtual void OnItemSetFocus(VQCtrlGroup_Item& item);
+    virtual void OnItemSetFocus(VQCtrlGroup_Item&) {}
     /// An item's control lost the focus.
-    virtual void OnItemKillFocus(VQCtrlGroup_Item& item);
+    virtual void OnItemKillFocus(VQCtrlGroup_Item&) {}
     /// A number was stepped away from `before` by its buttons, the arrow keys or the wheel.
     virtual void OnItemStepped(VQCtrlGroup_Item&, double /*before*/) {}
 

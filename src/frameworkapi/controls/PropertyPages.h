@@ -12,6 +12,7 @@
 #include "frameworkapi/controls/Binding.h"
 #include "frameworkapi/controls/ColorSets.h"
 #include "frameworkapi/ui/Bitmap.h"
+#include "frameworkapi/ui/Wnd.h"
 
 #include <any>
 #include <deque>
@@ -23,8 +24,6 @@
 #include <vector>
 
 namespace tt {
-
-class CWnd;
 
 /// What a cell shows and how it is edited.
 enum class PropertyKind {
@@ -72,7 +71,7 @@ struct TT_API PropertyCell {
     double value = 0;  ///< an option's value, a bit's mask
     VQPROPERTY_FORMAT format;
     std::vector<std::string> choices;
-    std::function<std::unique_ptr<CWnd>(CWnd& parent)> makeEditor;
+    std::function<OwnedWnd<CWnd>(CWnd& parent)> makeEditor;
     std::function<void(CWnd&)> readEditor;
     std::function<void()> changed;
     std::function<void()> drag;
@@ -119,7 +118,7 @@ TT_API PropertyCell Edit(std::string label, TextRef field);
 TT_API PropertyCell Button(std::string label, std::function<void()> pressed = {});
 /// A cell that shows `shown` and is edited in the owner's own kind of edit box (a security code).
 /// `make` creates the box in `parent` (or gives null); `read` stores what the user entered.
-TT_API PropertyCell Custom(std::string shown, std::function<std::unique_ptr<CWnd>(CWnd& parent)> make,
+TT_API PropertyCell Custom(std::string shown, std::function<OwnedWnd<CWnd>(CWnd& parent)> make,
                            std::function<void(CWnd&)> read);
 
 }  // namespace prop

@@ -138,7 +138,7 @@ OwnedWnd<CWnd> PropertyGrid::Impl::MakeEditor(const PropertyCell& cell)
     case PropertyKind::Edit: return make(MakeWnd<CEdit>(), [&](CEdit& edit) { return BindText(edit, cell.text); });
     default: break;
     }
-    OwnedWnd<CWnd> custom(cell.makeEditor(grid).release());
+    OwnedWnd<CWnd> custom = cell.makeEditor(grid);
     if (custom) {
         custom->SetWindowText(cell.label);
         m_readEditor = [read = cell.readEditor, window = custom.get()] { read(*window); };

@@ -1,6 +1,5 @@
 #include "frameworkapi/controls/PropertyPages.h"
 
-#include "frameworkapi/ui/Wnd.h"
 #include "platform/controls/drawn/Glyphs.h"
 
 namespace tt {
@@ -142,7 +141,7 @@ PropertyCell prop::Button(std::string label, std::function<void()> pressed)
     return Cell(PropertyKind::Button, std::move(label)).OnChange(std::move(pressed));
 }
 
-PropertyCell prop::Custom(std::string shown, std::function<std::unique_ptr<CWnd>(CWnd&)> make, std::function<void(CWnd&)> read)
+PropertyCell prop::Custom(std::string shown, std::function<OwnedWnd<CWnd>(CWnd&)> make, std::function<void(CWnd&)> read)
 {
     PropertyCell cell = Cell(PropertyKind::Custom, std::move(shown));
     cell.makeEditor = std::move(make);
