@@ -10,6 +10,7 @@ struct ArchivesPage {
     std::string label;  ///< on its tab
     std::string title;  ///< of the view while the page shows
     CRuntimeClass<CVQWnd> windowClass;
+    std::string tip = {};
 };
 
 /// A button of a tool box.
@@ -37,6 +38,7 @@ public:
     void EnableToolsBox(std::string_view name, bool enable);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnDraw(CDC& dc) override;
 
 private:
     struct Pages;

@@ -91,7 +91,7 @@ private:
 struct VQImportType {
     std::string extension;  ///< with its dot
     std::string menuText;
-    /// Takes the chosen file. When empty, the group's `OnOpenVQKrvLQDRegistFile` does.
+    /// Takes the chosen file.
     std::function<void(const std::filesystem::path& path)> import = {};
 };
 
@@ -143,7 +143,7 @@ TT_API CVQDocument* CreateProjectVQDocument(std::string_view type, std::string_v
 TT_API CVQDocument* OpenProjectVQDocument(std::string_view type, std::string_view name = {});
 /// Opens the document at a stored path; one that is open is returned as it is.
 TT_API CVQDocument* OpenVQRegistFile(std::string_view fileName);
-/// Makes the file a copy of "template\default.<extension>", or an empty document when there is no such template.
+/// Makes a missing file a copy of "template\default.<extension>", or an empty document when there is no such template.
 TT_API bool CopyTemplateFileToUserDocument(std::string_view extension, std::string_view fileName);
 
 /// The view of the type that was active last (in a split frame its current view). With `create`, a document named after

@@ -13,7 +13,7 @@ class FrameWindow;
 }
 
 /// The program's one main window. The loader's steps are `InitilizeVQMainFrame`, `LoadPlugins`, `OpenUserDocument`;
-/// closing the window saves and closes everything and ends the message loop.
+/// closing the window saves and ends the message loop, after which the loader calls `Shutdown`.
 class TT_API CVQMainFrame : public CWnd {
 public:
     CVQMainFrame();

@@ -6,6 +6,7 @@
 namespace tt {
 
 class CMenu;
+class PropertyGroup;
 
 /// One assist window of a mode.
 struct VQVIEW_DOCKWND {
@@ -85,8 +86,8 @@ public:
     void SetAssistWndHotKey(int mainWndId, int id, char hotKey);
     /// Appends a checked item for each group of the current mode; false when there is none.
     bool CreateAssistWndsSelectMenu(CMenu& menu) const;
-    /// Adds a check box for each of them to the current property group.
-    void SetPropertyAssistWnds(PropertyPages& pages);
+    /// Adds a check box for each of them to a group of a property page.
+    void SetPropertyAssistWnds(PropertyGroup& rows);
 
     /// Windows were created, by a change of mode or as assist windows: the place to link them to the view.
     virtual void OnDynVQWndCreateAfter() {}
@@ -97,6 +98,10 @@ public:
     /// The colours of the tab strips in the view's windows, and of the area itself.
     VQTABLELABEL_COLOR m_tabColor;
     VQMINIDOCKFRAME_COLOR m_frameColor;
+
+protected:
+    /// Serves the menu ids above; false for any other.
+    bool OnAssistCommand(UINT command, bool onlyShow);
 
 private:
     friend class platform::DockArea;

@@ -69,12 +69,10 @@ public:
     bool OnCommand(UINT id, LPARAM argument) override;
     void OnPaint(CDC& dc) override;
 
-protected:
-    /// Makes the window for `Create` and `CreateDocked`. A control whose body is a native widget overrides it.
-    virtual bool MakeWindow(CWnd* parent, const CRect& rect, UINT style, int id);
-
 private:
+    friend class CVQView;
     friend class platform::DockArea;
+    void SaveBeforeDestruction();
 
     CVQMiniDockCtrl* m_dock = nullptr;
     CSize m_dockSize{-1, -1};
@@ -83,11 +81,11 @@ private:
 };
 
 /// Makes a window class known by name to plug-ins that do not link its library.
-TT_API void RegistVQWndTemplate(std::string_view name, CRuntimeClass<CVQWnd> windowClass);
+TT_API void RegistVQWndTemplate(std::string_view name, CRuntimeClass<CWnd> windowClass);
 /// The class registered under that name ("CVQEditStockCode"), or none.
-TT_API CRuntimeClass<CVQWnd> GetVQWndRuntimeClassFromTemplate(std::string_view name);
-/// Creates a hidden child window of that class; null without a class or when its creation fails.
-TT_API OwnedWnd<CVQWnd> CreateCVQWndObject(CRuntimeClass<CVQWnd> windowClass, CWnd& parent, int id = 0,
+TT_API CRuntimeClass<CWnd> GetVQWndRuntimeClassFromTemplate(std::string_view name);
+/// Creates a hidden child window or control of that class; null without a class or when its creation fails.
+TT_API OwnedWnd<CWnd> CreateCVQWndObject(CRuntimeClass<CWnd> windowClass, CWnd& parent, int id = 0,
                                            const CRect& rect = {});
 
 }  // namespace tt

@@ -41,7 +41,7 @@ public:
 
 private:
     friend class CVQMiniDockCtrl;
-    OwnedWnd<CVQWnd> m_toolBar;
+    OwnedWnd<CWnd> m_toolBar;
 };
 
 /// The window of a document that the user can split into several views of one class.
@@ -55,7 +55,7 @@ public:
     CVQView* GetCurrentSplitView() const;
     /// Adds a view beside the current one and makes it current; null when there are too many.
     CVQView* SplitView(DockSide side);
-    /// Closes a view, unless it is the first or the only one.
+    /// Closes a view, unless it is the only one.
     bool CloseSplitView(CVQView& view);
     /// Lets one view fill the frame, or brings the others back.
     void MaxOrRestoreVQView(CVQView& view);
@@ -68,7 +68,8 @@ private:
     struct Split {
         std::int32_t id = 0;
         std::int32_t nextTo = 0;
-        std::int32_t side = 0;
+        DockSide side = DockSide::Right;
+        std::uint8_t reserved[3] = {};
     };
     CVQView* CreateSplit(const Split& split);
 

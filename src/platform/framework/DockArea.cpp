@@ -1,0 +1,265 @@
+#include "platform/framework/DockArea.h"
+
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/DC.h"
+#include "platform/framework/SavedState.h"
+
+namespace tt::platform {
+namespace {
+
+constexpr float kLeastRatio = 0.03f;
+constexpr float kGreatestRatio = 0.95f;
+/// Windows may answer a layout by asking for another; a few rounds settle all that are not at odds.
+constexpr int kMostLayoutRounds = 4;
+
+}  // namespace
+
+DockArea::DockArea(CVQView& owner) : view(owner) {}
+
+DockArea::~DockArea()
+{
+    for (Place& place : places) {
+        if (place.window) {
+            place.window->m_dock = nullptr;
+            place.window->m_created = false;  // its keeper is going
+        }
+    }
+}
+
+DockArea::Batch::~Batch()
+{
+    if (--m_area.m_batches == 0)
+        m_area.Layout();
+}
+
+std::list<DockArea::Place>::iterator DockArea::PlaceOf(const CVQWnd* window)
+{
+    return window ? std::ranges::find(places, window, &Place::window) : places.end();
+}
+
+DockArea::Place* DockArea::Find(int id)
+{
+    const auto place = std::ranges::find(places, id, &Place::id);
+    return place == places.end() ? nullptr : &*place;
+}
+
+DockSide DockArea::SideOf(const CVQWnd& window)
+{
+    const auto place = PlaceOf(&window);
+    return place == places.end() || place == places.begin() ? DockSide::Floating : place->side;
+}
+
+bool DockArea::IsShown(const VQVIEW_DOCKGROUP& group)
+{
+    return std::ranges::any_of(group.windows, [this](const VQVIEW_DOCKWND& member) {
+        const Place* place = Find(member.id);
+        return place && place->IsShown();
+    });
+}
+
+bool DockArea::CreateIn(Place& place, CVQWnd& window, std::string_view title)
+{
+    // Set first: in its OnCreate the window already asks whether it is the main one.
+    place.window = &window;
+    window.m_dock = &view;
+    const UINT style = &place == &places.front() ? WS_CHILD | WS_TABSTOP : WS_CHILD;
+    if (!window.Create(&view, CRect(), style, place.id)) {
+        Forget(window);
+        return false;
+    }
+    window.SetWindowText(title);
+    return true;
+}
+
+bool DockArea::Add(CVQWnd& window, std::string_view title, int id, OwnedWnd<CVQWnd> owned)
+{
+    const Batch batch(*this);
+    if (!CreateIn(places.emplace_back(Place{.id = id}), window, title))
+        return false;
+    PlaceOf(&window)->owned = std::move(owned);
+    window.ShowWindow();
+    return true;
+}
+
+bool DockArea::Fill(Place& place)
+{
+    const auto found = templates.find(place.id);
+    if (place.window || found == templates.end())
+        return place.window != nullptr;
+    place.owned.reset(found->second.windowClass.CreateObject().release());
+    return place.owned && CreateIn(place, *place.owned, found->second.caption);
+}
+
+void DockArea::Dock(CVQWnd& window, CVQWnd* nextTo, DockSide side, float ratio)
+{
+    const auto place = PlaceOf(&window);
+    if (place == places.end())
+        return;
+    const auto neighbour = PlaceOf(nextTo);
+    const float chosen = place->id == -1 ? 0 : ChoiceFor(place->id).ratio;
+    place->nextTo = neighbour == places.end() ? nullptr : &*neighbour;
+    place->side = side;
+    place->ratio = chosen > 0 ? chosen : ratio;
+    places.splice(places.end(), places, place);
+    Layout();
+}
+
+void DockArea::Forget(CVQWnd& window)
+{
+    window.m_dock = nullptr;
+    const auto place = PlaceOf(&window);
+    if (place == places.end())
+        return;
+    place->window = nullptr;
+    if (mode < 0 || !templates.contains(place->id)) {
+        for (Place& other : places) {
+            if (other.nextTo == &*place)
+                other.nextTo = place->nextTo;
+        }
+        places.erase(place);
+    }
+    Layout();
+}
+
+void DockArea::EnterMode(int number)
+{
+    std::list<Place> previous = std::exchange(places, {});
+    mode = number;
+    places.push_back({.id = modes[mode].mainWndId});
+    for (const VQVIEW_DOCKGROUP& group : modes[mode].groups) {
+        for (const VQVIEW_DOCKWND& member : group.windows) {
+            const float chosen = ChoiceFor(member.id).ratio;
+            if (!Find(member.id))
+                places.push_back({member.id, Find(member.nextTo), member.side, chosen > 0 ? chosen : member.ratio, member.size});
+        }
+    }
+    for (Place& old : previous) {
+        if (Place* kept = Find(old.id)) {
+            kept->window = old.window;
+            kept->owned = std::move(old.owned);
+        } else if (old.window) {
+            old.window->DestroyWindow();
+        }
+    }
+}
+
+void DockArea::DestroyWindows()
+{
+    const Batch batch(*this);
+    // Followers go before the main window, which they may point at.
+    const auto windows = view.GetVQWnds();
+    for (const auto& window : std::vector<WndRef<CVQWnd>>(windows.rbegin(), windows.rend())) {
+        if (window)
+            window->DestroyWindow();
+    }
+    places.clear();
+    mode = -1;
+    m_choicesRead = false;
+}
+
+std::vector<DockArea::Choice>& DockArea::Choices()
+{
+    if (!std::exchange(m_choicesRead, true)) {
+        SavedState::Of(m_store).SetKeeper(view, "docks");
+        m_store.RegisterSaveDataAddress(1, m_choices);
+        m_store.ReadRegistSaveDataFromFrame();
+    }
+    return m_choices;
+}
+
+DockArea::Choice DockArea::ChoiceFor(int id)
+{
+    for (Choice choice : Choices()) {
+        if (choice.mode == mode && choice.id == id) {
+            choice.ratio = choice.ratio > 0 ? std::min(choice.ratio, kGreatestRatio) : 0;
+            return choice;
+        }
+    }
+    return {mode, id};
+}
+
+void DockArea::Remember(const Choice& choice)
+{
+    std::erase_if(Choices(), [&](const Choice& old) { return old.mode == choice.mode && old.id == choice.id; });
+    m_choices.push_back(choice);
+    m_store.SaveRegistSaveDataToFrame();
+}
+
+void DockArea::Layout()
+{
+    m_stale = true;
+    if (m_batches > 0 || !view.GetSafeHwnd())
+        return;
+    ++m_batches;
+    for (int round = 0; round < kMostLayoutRounds && std::exchange(m_stale, false); ++round)
+        Arrange();
+    --m_batches;
+    view.Invalidate();
+}
+
+void DockArea::Arrange()
+{
+    std::vector<Place*> shown;
+    std::vector<DockRequest> requests;
+    for (Place& place : places) {
+        place.placement = {};
+        if (!place.IsShown())
+            continue;
+        place.window->OnSetVQWndDockSize();
+        const std::size_t neighbour = std::ranges::find(shown, place.nextTo) - shown.begin();
+        requests.push_back({neighbour < shown.size() ? neighbour : 0, place.side, place.ratio, place.window->GetDockSize(),
+                            place.floatingSize});
+        shown.push_back(&place);
+    }
+    const auto placements = ArrangeDocks(view.GetDockArea(), requests);
+    std::vector<WndRef<CVQWnd>> windows;
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        shown[index]->placement = placements[index];
+        windows.emplace_back(shown[index]->window);
+    }
+    for (std::size_t index = 0; index < windows.size(); ++index) {
+        if (windows[index])
+            windows[index]->MoveWindow(placements[index].rect);
+        if (windows[index] && index > 0 && requests[index].side == DockSide::Floating)
+            windows[index]->BringWindowToTop();
+    }
+}
+
+void DockArea::DrawSplitters(CDC& dc) const
+{
+    for (const Place& place : places)
+        dc.FillSolidRect(place.placement.splitter, view.m_frameColor.splitter);
+}
+
+bool DockArea::TrackSplitter(UINT message, CPoint point)
+{
+    const auto found = std::ranges::find_if(
+        places, [&](const Place& place) { return place.placement.base > 0 && place.placement.splitter.PtInRect(point); });
+    if (found == places.end())
+        return false;
+    const bool sideways = IsSideways(found->side);
+    view.SetVQCursor(sideways ? Cursor::SplitColumns : Cursor::SplitRows);
+    if (message != WM_LBUTTONDOWN)
+        return true;
+
+    const WndRef<CVQWnd> window(found->window);
+    const DockPlacement start = found->placement;
+    const int outwards = found->side == DockSide::Left || found->side == DockSide::Top ? 1 : -1;
+    view.TrackDrag([&](CPoint now) {
+        const auto place = PlaceOf(window);
+        if (place == places.end())
+            return;
+        const int length = sideways ? start.rect.Width() + outwards * (now.x - point.x)
+                                    : start.rect.Height() + outwards * (now.y - point.y);
+        place->ratio = std::clamp(static_cast<float>(length) / start.base, kLeastRatio, kGreatestRatio);
+        Layout();
+    });
+    if (const auto place = PlaceOf(window); place != places.end()) {
+        Choice choice = ChoiceFor(place->id);
+        choice.ratio = place->ratio;
+        Remember(choice);
+    }
+    return true;
+}
+
+}  // namespace tt::platform

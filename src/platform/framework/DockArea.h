@@ -1,0 +1,104 @@
+#pragma once
+
+#include "frameworkapi/framework/MiniDockCtrl.h"
+#include "platform/framework/DockLayout.h"
+
+#include <list>
+#include <map>
+
+namespace tt::platform {
+
+/// The windows of one docking area, their places, and the bars between them.
+class DockArea {
+public:
+    /// A place in the area. Its window is null until the place is first shown.
+    struct Place {
+        int id = -1;
+        Place* nextTo = nullptr;
+        DockSide side = DockSide::Right;
+        float ratio = 0.3f;
+        CSize floatingSize{200, 300};
+        CVQWnd* window = nullptr;
+        OwnedWnd<CVQWnd> owned = {};
+        DockPlacement placement = {};
+
+        bool IsShown() const { return window && (window->GetStyle() & WS_VISIBLE); }
+    };
+
+    /// What the user has made of one place in one mode. Stored.
+    struct Choice {
+        std::int32_t mode = -1;
+        std::int32_t id = 0;
+        float ratio = 0;          ///< 0: as defined
+        std::int32_t shown = -1;  ///< -1: as defined
+    };
+
+    struct Template {
+        std::string caption;
+        CRuntimeClass<CVQWnd> windowClass;
+    };
+
+    struct HotKey {
+        int mainWndId = 0;
+        int id = 0;
+        char key = 0;
+    };
+
+    explicit DockArea(CVQView& view);
+    ~DockArea();
+    static DockArea& Of(const CVQMiniDockCtrl& dock) { return *dock.m_area; }
+
+    /// Creates a window in a new place. With `owned`, the area deletes the object.
+    bool Add(CVQWnd& window, std::string_view title, int id, OwnedWnd<CVQWnd> owned = {});
+    /// Creates the window of a place from its template, hidden.
+    bool Fill(Place& place);
+    void Dock(CVQWnd& window, CVQWnd* nextTo, DockSide side, float ratio);
+    /// A window of the area is being destroyed.
+    void Forget(CVQWnd& window);
+    /// Replaces the places by those of a mode, and keeps the windows that both have.
+    void EnterMode(int number);
+    void DestroyWindows();
+
+    Place* Find(int id);
+    DockSide SideOf(const CVQWnd& window);
+    const VQVIEW_MODEDEFINE* CurrentMode() const { return mode < 0 ? nullptr : &modes[mode]; }
+    bool IsShown(const VQVIEW_DOCKGROUP& group);
+    Choice ChoiceFor(int id);
+    void Remember(const Choice& choice);
+
+    void Layout();
+    void DrawSplitters(CDC& dc) const;
+    /// Shapes the pointer over a bar and drags the bar on a press. False when the point is on none that can move.
+    bool TrackSplitter(UINT message, CPoint point);
+
+    /// Changes are laid out once, when the last of these ends.
+    class Batch {
+    public:
+        explicit Batch(DockArea& area) : m_area(area) { ++area.m_batches; }
+        ~Batch();
+
+    private:
+        DockArea& m_area;
+    };
+
+    CVQView& view;
+    std::list<Place> places;  ///< the main window first, then from the outside in
+    std::map<int, Template> templates;
+    std::vector<VQVIEW_MODEDEFINE> modes;
+    std::vector<HotKey> hotKeys;
+    int mode = -1;
+
+private:
+    std::list<Place>::iterator PlaceOf(const CVQWnd* window);
+    bool CreateIn(Place& place, CVQWnd& window, std::string_view title);
+    void Arrange();
+    std::vector<Choice>& Choices();
+
+    CVQDataChannelCtrl m_store;
+    std::vector<Choice> m_choices;
+    bool m_choicesRead = false;
+    int m_batches = 0;
+    bool m_stale = false;
+};
+
+}  // namespace tt::platform

@@ -1,0 +1,54 @@
+#include "platform/framework/DockLayout.h"
+
+#include <cmath>
+
+namespace tt::platform {
+namespace {
+
+/// What a window keeps, however much its neighbours ask for.
+constexpr int kLeastRemainder = 48;
+constexpr int kFloatingMargin = 24;
+
+CRect Cut(CRect& from, DockSide side, int length)
+{
+    switch (side) {
+    case DockSide::Left: return from.CutLeft(length);
+    case DockSide::Right: return from.CutRight(length);
+    case DockSide::Top: return from.CutTop(length);
+    default: return from.CutBottom(length);
+    }
+}
+
+int Length(CSize size, DockSide side)
+{
+    return IsSideways(side) ? size.cx : size.cy;
+}
+
+}  // namespace
+
+std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockRequest> requests)
+{
+    std::vector<DockPlacement> placements(requests.size(), {area});
+    // Ratios are shares of the neighbour's first size, so that equal ratios give equal windows.
+    std::vector<CSize> firstSizes(requests.size(), area.Size());
+    for (std::size_t index = 1; index < requests.size(); ++index) {
+        const DockRequest& request = requests[index];
+        DockPlacement& placement = placements[index];
+        CRect& room = placements[request.nextTo].rect;
+        if (request.side == DockSide::Floating) {
+            const CPoint corner = room.TopLeft() + CPoint{kFloatingMargin, kFloatingMargin};
+            placement.rect = CRect::At(corner, request.floatingSize).Intersected(area);
+            continue;
+        }
+        const int fixed = Length(request.fixedSize, request.side);
+        placement.base = fixed >= 0 ? 0 : Length(firstSizes[request.nextTo], request.side);
+        const int wanted = fixed >= 0 ? fixed : static_cast<int>(std::lround(request.ratio * placement.base));
+        const int spare = std::max(0, Length(room.Size(), request.side) - kLeastRemainder - kSplitterWidth);
+        placement.rect = Cut(room, request.side, std::clamp(wanted, 0, spare));
+        placement.splitter = Cut(room, request.side, spare > 0 ? kSplitterWidth : 0);
+        firstSizes[index] = placement.rect.Size();
+    }
+    return placements;
+}
+
+}  // namespace tt::platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "frameworkapi/framework/VQWnd.h"
+
+#include <span>
+
+namespace tt::platform {
+
+/// The width of the bar between two docked windows.
+inline constexpr int kSplitterWidth = 3;
+
+/// What the layout needs to know of a shown window.
+struct DockRequest {
+    std::size_t nextTo = 0;  ///< an earlier request
+    DockSide side = DockSide::Right;
+    float ratio = 0;
+    CSize fixedSize{-1, -1};
+    CSize floatingSize;
+};
+
+struct DockPlacement {
+    CRect rect;
+    CRect splitter;  ///< empty for the main window and floating ones
+    int base = 0;    ///< the length that the ratio is a share of; 0 when the size is fixed
+};
+
+constexpr bool IsSideways(DockSide side)
+{
+    return side == DockSide::Left || side == DockSide::Right;
+}
+
+/// The first request gets the area; each further one takes a strip from what is left of its neighbour.
+std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockRequest> requests);
+
+}  // namespace tt::platform

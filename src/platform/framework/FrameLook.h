@@ -1,0 +1,24 @@
+#pragma once
+
+// The dark, compact look of the main frame. It is put on the frame's own parts only: the views keep the ordinary one.
+
+#include <functional>
+
+class QDockWidget;
+class QMainWindow;
+class QTabBar;
+class QWidget;
+
+namespace tt::platform {
+
+void DressMainWindow(QMainWindow& window);
+void DressTabs(QTabBar& tabs);
+void DressBar(QWidget& bar);
+/// Gives the dock a slim title bar with its title and buttons to float and close it.
+void DressDock(QDockWidget& dock);
+/// A flat button with a cross, for a tab.
+QWidget* MakeCloseButton(const std::function<void()>& clicked);
+/// Keeps the frame's colours from reaching a view and its controls.
+void ShieldFromFrameLook(QWidget& view);
+
+}  // namespace tt::platform

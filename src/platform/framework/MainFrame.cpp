@@ -1,0 +1,277 @@
+#include "frameworkapi/framework/MainFrame.h"
+
+#include "base/Files.h"
+#include "base/Format.h"
+#include "frameworkapi/framework/ArchivesView.h"
+#include "frameworkapi/framework/Language.h"
+#include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "platform/framework/CurrentUser.h"
+#include "platform/framework/DocumentSet.h"
+#include "platform/framework/FrameBars.h"
+#include "platform/framework/FrameLook.h"
+#include "platform/framework/FrameMenus.h"
+#include "platform/framework/LiveWindows.h"
+#include "platform/framework/ResourceRegistry.h"
+#include "platform/framework/SavedState.h"
+#include "platform/framework/Workspace.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace tt {
+namespace platform {
+
+/// The parts of the main frame, and what the user's document says of them.
+class FrameWindow {
+public:
+    FrameWindow(CVQMainFrame& frame, QMainWindow& window)
+        : widget(window), bars(frame, window), workspace(frame, window),
+          menus(frame, *window.menuBar(), [this](CMenu& menu) { bars.List(menu); })
+    {
+    }
+
+    QMainWindow& widget;
+    FrameBars bars;
+    Workspace workspace;
+    FrameMenus menus;
+
+    std::vector<std::string> openDocuments;
+    /// Documents whose plug-in is absent in this run. They stay on the list for the next.
+    std::vector<std::string> dormantDocuments;
+    std::vector<char> geometry;
+    Workspace::Arrangement arrangement;
+};
+
+}  // namespace platform
+
+namespace {
+
+using namespace platform;
+
+/// The blocks of the user's document.
+enum UserBlock { kOpenDocuments = 1, kGeometry, kDocks, kShownViews, kTabs, kCurrentTab };
+
+constexpr QSize kFirstSize(1440, 900);
+constexpr CSize kArchivesSize{260, 500};
+
+CVQMainFrame* mainFrame = nullptr;
+FrameMenus* frameMenus = nullptr;
+
+void DescribeText(SaveItems& items, std::string& text)
+{
+    items.Item(1, text);
+}
+
+void ReadUserDocument(FrameWindow& frame)
+{
+    frame.openDocuments = frame.dormantDocuments = {};
+    frame.geometry = {};
+    frame.arrangement = {};
+    CVQDataChannelCtrl& file = SavedState::UserRoot();
+    file.SetSaveDataFileName(Format("%s\\%s.xpim", GetUserDocumentPath(), GetCurrentUser().documentName));
+    file.RegisterSaveDataStruct(kOpenDocuments, frame.openDocuments, kAnyCount, DescribeText);
+    file.RegisterSaveDataAddress(kGeometry, frame.geometry);
+    file.RegisterSaveDataAddress(kDocks, frame.arrangement.docks);
+    file.RegisterSaveDataAddress(kShownViews, frame.arrangement.shownViews);
+    file.RegisterSaveDataStruct(kTabs, frame.arrangement.tabs, kAnyCount, DescribeText);
+    file.RegisterSaveData(kCurrentTab, frame.arrangement.currentTab);
+    if (file.ReadRegistSaveData()) {
+        frame.widget.restoreGeometry(QByteArray(frame.geometry.data(), std::ssize(frame.geometry)));
+        frame.workspace.RestoreDocks(frame.arrangement);
+    }
+}
+
+void ReopenDocuments(FrameWindow& frame)
+{
+    DocumentSet& documents = DocumentSet::Get();
+    documents.NotifyGroups(&CVQRegistVQFileType::OnOpenUserDocument);
+    frame.workspace.documentsOpen = true;
+    for (const std::string& file : std::vector(frame.openDocuments)) {
+        if (!documents.TypeOfFile(file))
+            frame.dormantDocuments.push_back(file);
+        else
+            documents.Open(file);
+    }
+}
+
+void ReportFailures(const CWnd& frame, const std::vector<PluginFailure>& failures)
+{
+    std::string text;
+    for (const PluginFailure& failure : failures)
+        text += Format("\n%s: %s", failure.plugin, failure.reason);
+    if (!text.empty())
+        VQMessageBox(&frame, "以下插件未能加载，其余功能照常使用:" + text, "信息", MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+CVQMainFrame::CVQMainFrame() = default;
+
+CVQMainFrame::~CVQMainFrame()
+{
+    Shutdown();
+}
+
+bool CVQMainFrame::InitilizeVQMainFrame(std::string_view title)
+{
+    if (mainFrame)
+        return false;
+    auto* widget = new QMainWindow;
+    widget->setContextMenuPolicy(Qt::NoContextMenu);
+    widget->resize(kFirstSize.boundedTo(widget->screen()->availableSize()));
+    DressMainWindow(*widget);
+    if (!AttachWidget(*this, widget, nullptr, {}, WS_CAPTION | WS_THICKFRAME))
+        return false;
+    SetWindowText(title);
+    SetMainWnd(this);
+    m_window = std::make_unique<FrameWindow>(*this, *widget);
+    mainFrame = this;
+    frameMenus = &m_window->menus;
+    LoadDockView({kArchivesViewId, "工具箱", RuntimeClassOf<CVQArchivesView>(), DockPlace::Left, kArchivesSize});
+    return GetVQView(kArchivesViewId) != nullptr;
+}
+
+std::vector<PluginFailure> CVQMainFrame::LoadPlugins(const Path& listFile)
+{
+    std::vector<PluginFailure> failures = LoadResourceLibrarys(listFile);
+    std::ranges::copy(StartResources(), std::back_inserter(failures));
+    ReportFailures(*this, failures);
+    return failures;
+}
+
+bool CVQMainFrame::OpenUserDocument(const UserIdentity& user, const CKrvNode* loginAnswer)
+{
+    UserIdentity identity = user;
+    if (identity.documentName.empty())
+        identity.documentName = identity.name;
+    if (!m_window || identity.name.empty() || !IsSafeFileName(identity.documentName))
+        return false;
+    CloseUserDocument();
+    SetCurrentUser(identity);
+    if (!CreateFolder(DataPath(GetUserDocumentPath()))) {
+        SetCurrentUser({});
+        return false;
+    }
+    ReadUserDocument(*m_window);
+    OpenResourcesForUser(loginAnswer);
+    NotifyWindows(&CVQWnd::OnOpenUserDocument);
+    if (Workspace::Pane* home = m_window->workspace.Find(kStudioViewId))
+        m_window->workspace.Show(*home, true);
+    ReopenDocuments(*m_window);
+    SetUserDocumentOpened(true);
+    NotifyResources(&CVQResource::OnAfterOpenUserDocument);
+    m_window->workspace.RestoreViews(Workspace::Arrangement(m_window->arrangement));
+    return true;
+}
+
+bool CVQMainFrame::SaveUserDocument()
+{
+    if (!m_window || !IsUserDocumentOpened())
+        return false;
+    const bool documentsSaved = DocumentSet::Get().SaveAll();
+    NotifyWindows([](CVQWnd& window) {
+        if (SavedState::Of(window).HasFile())
+            SavedState::Of(window).SaveUnasked();
+    });
+    m_window->openDocuments = m_window->dormantDocuments;
+    for (const auto& document : DocumentSet::Get().documents)
+        m_window->openDocuments.push_back(document->GetFullFileName());
+    const QByteArray geometry = m_window->widget.saveGeometry();
+    m_window->geometry.assign(geometry.begin(), geometry.end());
+    m_window->arrangement = m_window->workspace.GetArrangement();
+    return SavedState::UserRoot().SaveRegistSaveData() && documentsSaved;
+}
+
+void CVQMainFrame::CloseUserDocument()
+{
+    if (!m_window || !IsUserDocumentOpened())
+        return;
+    NotifyResourcesInReverse(&CVQResource::OnBeforeCloseUserDocument);
+    NotifyWindows(&CVQWnd::OnCloseUserDocument);
+    SaveUserDocument();
+    SetUserDocumentOpened(false);
+    m_window->workspace.documentsOpen = false;
+    m_window->workspace.DestroyViews(false);
+    DocumentSet::Get().CloseAll();
+    DocumentSet::Get().NotifyGroups(&CVQRegistVQFileType::OnCloseUserDocument);
+    CloseResourcesForUser();
+    SavedState::UserRoot().UnregisterSaveData();
+    SavedState::UserRoot().SetSaveDataFileName("");
+    SetCurrentUser({});
+}
+
+void CVQMainFrame::Shutdown()
+{
+    if (!m_window)
+        return;
+    CloseUserDocument();
+    m_window->workspace.DestroyViews(true);
+    DocumentSet::Get().CloseAll();
+    DocumentSet::Get().imports.clear();
+    DocumentSet::Get().groups.clear();
+    // The windows of the plug-ins go while their resources still answer.
+    frameMenus = nullptr;
+    m_window->widget.menuBar()->clear();
+    m_window.reset();
+    ReleaseResources();
+    mainFrame = nullptr;
+}
+
+void CVQMainFrame::ChangeLanguage(int code)
+{
+    SetVFCLanguageCode(code);
+    NotifyResources(&CVQResource::OnChangeLanguage);
+    DocumentSet::Get().NotifyGroups(&CVQRegistVQFileType::OnChangeLanguage);
+    for (const auto& document : DocumentSet::Get().documents)
+        document->OnChangeLanguage();
+    NotifyWindows([](CVQWnd& window) {
+        window.OnChangeLanguage();
+        window.Invalidate();
+    });
+    if (m_window)
+        m_window->menus.Retranslate();
+}
+
+void CVQMainFrame::OnClose()
+{
+    if (!OnQueryExit())
+        return;
+    if (IsUserDocumentOpened() && !SaveUserDocument() && !AskYesNo(this, "有文件未能保存。仍要退出吗?"))
+        return;
+    PostQuitMessage();
+}
+
+std::vector<std::string> CVQMainFrame::GetMenuCaptions() const
+{
+    return m_window ? m_window->menus.Captions() : std::vector<std::string>();
+}
+
+CMenu CVQMainFrame::GetMenu(std::string_view caption) const
+{
+    return m_window ? m_window->menus.Describe(caption) : CMenu();
+}
+
+CVQMainFrame* GetVQMainFrame()
+{
+    return mainFrame;
+}
+
+void AddResourceAppStudioMenu(std::string_view resource, std::string_view name)
+{
+    if (!frameMenus)
+        return;
+    frameMenus->Add(name, [resource = std::string(resource), name = std::string(name)](CMenu& menu) {
+        FillResourceMenu(menu, resource, name);
+    });
+}
+
+void SetMainFramePopupMenu(std::string_view menu, std::string_view text, std::function<void()> action)
+{
+    if (frameMenus)
+        frameMenus->Add(menu, [text = std::string(text), action](CMenu& items) { items.Add(text, action); });
+}
+
+}  // namespace tt

@@ -1,0 +1,326 @@
+#include "platform/framework/SavedState.h"
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "platform/framework/BlockItems.h"
+#include "platform/framework/LiveWindows.h"
+
+#include <cxxabi.h>
+
+namespace tt::platform {
+namespace {
+
+/// The framework's own blocks: what a root keeps for others, and the ids of the blocks that belong to a display scheme.
+constexpr std::uint32_t kKeptBlock = 0xFFFFFF00;
+constexpr std::uint32_t kSchemeIdsBlock = 0xFFFFFF01;
+constexpr std::uint32_t kPathItem = 1;
+constexpr std::uint32_t kBlocksItem = 2;
+
+using Kept = std::map<std::string, SaveDataBlocks>;
+
+void PutKept(SaveDataBlocks& blocks, const Kept& kept)
+{
+    std::vector<SaveDataBlocks> records;
+    for (const auto& [path, own] : kept) {
+        SaveDataBlocks& record = records.emplace_back();
+        record.Put(SaveDataBlock::FromText(kPathItem, path));
+        record.Put(SaveDataBlock::FromRecords(kBlocksItem, {own}));
+    }
+    if (!records.empty())
+        blocks.Put(SaveDataBlock::FromRecords(kKeptBlock, std::move(records)));
+}
+
+Kept GetKept(const SaveDataBlocks& blocks)
+{
+    Kept kept;
+    if (const SaveDataBlock* list = blocks.Find(kKeptBlock)) {
+        for (const SaveDataBlocks& record : list->records) {
+            const SaveDataBlock* path = record.Find(kPathItem);
+            const SaveDataBlock* own = record.Find(kBlocksItem);
+            if (path && own && !own->records.empty())
+                kept[std::string(path->Text())] = own->records.front();
+        }
+    }
+    return kept;
+}
+
+SaveDataBlocks SchemePart(const SaveDataBlocks& blocks)
+{
+    SaveDataBlocks part;
+    if (const SaveDataBlock* ids = blocks.Find(kSchemeIdsBlock)) {
+        part.Put(*ids);
+        for (const std::uint32_t id : ids->Array<std::uint32_t>()) {
+            if (const SaveDataBlock* block = blocks.Find(id))
+                part.Put(*block);
+        }
+    }
+    return part;
+}
+
+/// Without its namespaces, so that moving a class keeps what users have saved.
+std::string ClassName(const CVQDataChannelCtrl& object)
+{
+    const char* mangled = typeid(object).name();
+    const std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr), std::free);
+    const std::string name = readable ? readable.get() : mangled;
+    return name.substr(name.rfind(':') + 1);
+}
+
+void Report(const std::string& text)
+{
+    LogError("%s", text);
+    ShowSystemMessageInfo(text, "文件错误");
+}
+
+bool Write(const SaveDataFile& file, const Path& path)
+{
+    const Status saved = file.Save(path);
+    if (!saved)
+        Report(Format("无法保存“%s”: %s", PathText(path.filename()), saved.Reason()));
+    return static_cast<bool>(saved);
+}
+
+}  // namespace
+
+CVQDataChannelCtrl& SavedState::UserRoot()
+{
+    static CVQDataChannelCtrl& root = *new CVQDataChannelCtrl;  // outlives every window
+    return root;
+}
+
+void SavedState::Register(int id, SaveClass kind, std::function<void(SaveItems&)> exchange)
+{
+    m_blocks.insert_or_assign(id, Block{kind, std::move(exchange)});
+}
+
+void SavedState::Unregister(int id)
+{
+    if (id == -1)
+        m_blocks.clear();
+    else
+        m_blocks.erase(id);
+}
+
+void SavedState::SetFile(std::string_view name, std::string_view title, const Path& chosen)
+{
+    m_title = title;
+    if (name == m_fileName && chosen == m_chosenFile)
+        return;
+    m_fileName = name;
+    m_chosenFile = chosen;
+    m_kept.reset();
+    m_fileWasRead = m_fileUnreadable = false;
+}
+
+void SavedState::SetKeeper(CVQDataChannelCtrl& keeper, std::string key)
+{
+    m_keeper = &keeper;
+    m_key = std::move(key);
+}
+
+CVQDataChannelCtrl* SavedState::Keeper() const
+{
+    if (m_keeper || &m_owner == &UserRoot())
+        return m_keeper;
+    const auto* window = dynamic_cast<const CWnd*>(&m_owner);
+    CVQWnd* parent = window ? window->FindAncestor<CVQWnd>() : nullptr;
+    return parent ? parent : &UserRoot();
+}
+
+std::string SavedState::Key() const
+{
+    if (m_keeper)
+        return m_key;
+    const auto* window = dynamic_cast<const CWnd*>(&m_owner);
+    return Format("%d:%s", window ? window->GetDlgCtrlID() : 0, ClassName(m_owner));
+}
+
+SavedState::Place SavedState::Locate() const
+{
+    Place place = Of(*Keeper()).PlaceOfDependants();
+    place.path += Key();
+    return place;
+}
+
+SavedState::Place SavedState::PlaceOfDependants()
+{
+    if (IsRoot()) {
+        m_keepsOthers = true;
+        return {this, ""};
+    }
+    Place place = Locate();
+    place.path += '/';
+    return place;
+}
+
+SavedState::Kept& SavedState::KeptBlocks()
+{
+    if (!m_kept) {
+        const auto file = Load();
+        m_kept = file ? GetKept(file->blocks) : Kept();
+    }
+    return *m_kept;
+}
+
+std::optional<SaveDataFile> SavedState::Load()
+{
+    const Path path = RealPath();
+    if (!HasFile() || !FileExists(path))
+        return std::nullopt;
+    auto file = SaveDataFile::Load(path);
+    if (file)
+        return std::move(*file);
+    if (m_chosenFile.empty()) {
+        const Result<Path> aside = KeepAside(path);
+        m_fileUnreadable = !aside;
+        Report(Format("无法读取“%s”: %s。%s", PathText(path.filename()), file.Reason(),
+                      aside ? Format("原文件已保留为“%s”。", PathText(aside->filename())) : ""));
+    }
+    return std::nullopt;
+}
+
+SaveDataBlocks SavedState::Snapshot(bool schemeOnly) const
+{
+    SaveDataBlocks blocks;
+    BlockWriter writer(blocks);
+    std::vector<std::uint32_t> schemeIds;
+    for (const auto& [id, block] : m_blocks) {
+        block.exchange(writer);
+        if (block.kind != SaveClass::State)
+            schemeIds.push_back(id);
+    }
+    if (!schemeIds.empty())
+        blocks.Put(SaveDataBlock::FromArray(kSchemeIdsBlock, schemeIds));
+    return schemeOnly ? SchemePart(blocks) : blocks;
+}
+
+void SavedState::Restore(const SaveDataBlocks& blocks)
+{
+    BlockReader reader(blocks);
+    for (const auto& [id, block] : m_blocks) {
+        if (blocks.Find(id))
+            block.exchange(reader);
+    }
+}
+
+bool SavedState::ReadFile()
+{
+    m_fileWasRead = true;
+    const auto file = Load();
+    if (!file)
+        return false;
+    if (!m_kept)
+        m_kept = GetKept(file->blocks);
+    Restore(file->blocks);
+    return true;
+}
+
+bool SavedState::WriteFile()
+{
+    if (m_fileUnreadable) {
+        Report(Format("“%s”无法读取，因此没有被覆盖。", m_fileName));
+        return false;
+    }
+    SaveDataFile file{m_title, Snapshot()};
+    if (m_keepsOthers)
+        CollectDependants();
+    if (m_kept)
+        PutKept(file.blocks, *m_kept);
+    return Write(file, RealPath());
+}
+
+bool SavedState::ReadFromKeeper()
+{
+    if (!Keeper())
+        return false;
+    const auto [root, path] = Locate();
+    const auto own = root->KeptBlocks().find(path);
+    if (own == root->KeptBlocks().end())
+        return false;
+    Restore(own->second);
+    return true;
+}
+
+void SavedState::HandToKeeper()
+{
+    if (!Keeper() || m_blocks.empty())
+        return;
+    const auto [root, path] = Locate();
+    root->KeptBlocks()[path] = Snapshot();
+}
+
+void SavedState::SaveUnasked()
+{
+    if (HasFile() ? m_fileWasRead && m_chosenFile.empty() : !m_blocks.empty())
+        m_owner.SaveRegistSaveData();
+}
+
+std::vector<SavedState*> SavedState::LiveDependants()
+{
+    const auto [root, prefix] = PlaceOfDependants();
+    std::vector<SavedState*> dependants;
+    for (CVQWnd* window : LiveWindows()) {
+        SavedState& state = Of(*window);
+        if (state.m_blocks.empty() || state.HasFile())
+            continue;
+        if (const Place place = state.Locate(); place.root == root && place.path.starts_with(prefix))
+            dependants.push_back(&state);
+    }
+    return dependants;
+}
+
+void SavedState::CollectDependants()
+{
+    for (SavedState* dependant : LiveDependants())
+        dependant->m_owner.SaveRegistSaveData();
+}
+
+bool SavedState::WriteScheme(const Path& file)
+{
+    m_owner.OnBeforeSaveRegistSaveData();
+    CollectDependants();
+    const auto [root, prefix] = PlaceOfDependants();
+    Kept below;
+    for (const auto& [path, blocks] : root->KeptBlocks()) {
+        if (path.starts_with(prefix) && blocks.Find(kSchemeIdsBlock))
+            below[path.substr(prefix.size())] = SchemePart(blocks);
+    }
+    SaveDataFile scheme{"界面风格", Snapshot(true)};
+    PutKept(scheme.blocks, below);
+    return Write(scheme, file);
+}
+
+bool SavedState::ReadScheme(const Path& file)
+{
+    const auto scheme = SaveDataFile::Load(file);
+    if (!scheme) {
+        Report(Format("无法读取“%s”: %s", PathText(file.filename()), scheme.Reason()));
+        return false;
+    }
+    // A document's file holds the blocks under this channel's own path; a scheme file holds them at its top.
+    const auto [root, prefix] = PlaceOfDependants();
+    Kept stored = GetKept(scheme->blocks);
+    const auto inDocument = IsRoot() ? stored.end() : stored.find(Locate().path);
+    const bool isDocument = inDocument != stored.end();
+
+    Kept changes;
+    for (const auto& [path, blocks] : stored) {
+        if (!isDocument || path.starts_with(prefix))
+            changes[isDocument ? path : prefix + path] = SchemePart(blocks);
+    }
+    for (const auto& [path, part] : changes) {
+        for (const SaveDataBlock& block : part.All())
+            root->KeptBlocks()[path].Put(block);
+    }
+    for (SavedState* dependant : LiveDependants()) {
+        if (const auto part = changes.find(dependant->Locate().path); part != changes.end()) {
+            dependant->Restore(part->second);
+            dependant->m_owner.OnAfterReadRegistSaveData(true);
+        }
+    }
+    Restore(SchemePart(isDocument ? inDocument->second : scheme->blocks));
+    return true;
+}
+
+}  // namespace tt::platform

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "common/SaveDataFile.h"
+#include "frameworkapi/framework/DataChannelCtrl.h"
+
+#include <map>
+
+namespace tt::platform {
+
+/// The registered blocks of one channel, and where they are kept.
+///
+/// A channel with a file is a root. Every other has a keeper, and its blocks lie in the nearest root under a path made
+/// of the keys on the way ("view/1:CVQPLXChartView/90:CVQWndKChart"). They stay there while its window does not exist.
+class SavedState {
+public:
+    explicit SavedState(CVQDataChannelCtrl& owner) : m_owner(owner) {}
+    static SavedState& Of(CVQDataChannelCtrl& channel) { return *channel.m_saved; }
+    /// The user's document: the root of all that has no other.
+    static CVQDataChannelCtrl& UserRoot();
+
+    void Register(int id, SaveClass kind, std::function<void(SaveItems&)> exchange);
+    void Unregister(int id);
+
+    /// Turns to another file, or to none, and forgets what was kept for the previous one.
+    void SetFile(std::string_view name, std::string_view title, const Path& chosen = {});
+    /// Follows the file to its new name.
+    void FileRenamed(std::string_view name) { m_fileName = name; }
+    const std::string& FileName() const { return m_fileName; }
+    bool HasFile() const { return !m_fileName.empty(); }
+
+    /// Names the keeper of a channel that is not simply a child of one. The keeper must outlive its use.
+    void SetKeeper(CVQDataChannelCtrl& keeper, std::string key);
+    /// Null for the user's document.
+    CVQDataChannelCtrl* Keeper() const;
+
+    bool ReadFile();
+    bool WriteFile();
+    bool ReadFromKeeper();
+    void HandToKeeper();
+    void Restore(const SaveDataBlocks& blocks);
+    /// Saves a window's blocks without being asked; never into a file that its owner has not read.
+    void SaveUnasked();
+
+    bool WriteScheme(const Path& file);
+    bool ReadScheme(const Path& file);
+
+    /// Whether the owner's property pages were ever shown.
+    bool showedProperties = false;
+
+private:
+    struct Block {
+        SaveClass kind;
+        std::function<void(SaveItems&)> exchange;
+    };
+    using Kept = std::map<std::string, SaveDataBlocks>;
+    struct Place {
+        SavedState* root;
+        std::string path;
+    };
+
+    bool IsRoot() const { return HasFile() || &m_owner == &UserRoot(); }
+    Path RealPath() const { return m_chosenFile.empty() ? DataPath(m_fileName) : m_chosenFile; }
+    std::string Key() const;
+    Place Locate() const;
+    /// The root, and the start of the paths, of the channels below this one.
+    Place PlaceOfDependants();
+    Kept& KeptBlocks();
+    std::optional<SaveDataFile> Load();
+    SaveDataBlocks Snapshot(bool schemeOnly = false) const;
+    std::vector<SavedState*> LiveDependants();
+    void CollectDependants();
+
+    CVQDataChannelCtrl& m_owner;
+    std::map<int, Block> m_blocks;
+    std::string m_fileName;
+    std::string m_title;
+    Path m_chosenFile;
+    CVQDataChannelCtrl* m_keeper = nullptr;
+    std::string m_key;
+    std::optional<Kept> m_kept;  ///< loaded on first use
+    bool m_keepsOthers = false;
+    bool m_fileWasRead = false;
+    bool m_fileUnreadable = false;  ///< and could not be moved aside, so it must not be overwritten
+};
+
+}  // namespace tt::platform

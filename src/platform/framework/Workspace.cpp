@@ -1,0 +1,488 @@
+#include "platform/framework/Workspace.h"
+
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/ui/Application.h"
+#include "platform/framework/FrameLook.h"
+#include "platform/framework/SavedState.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QScopedValueRollback>
+#include <QTabBar>
+
+namespace tt::platform {
+namespace {
+
+/// Far above the ids that plug-ins choose, and within the 24 bits that they pass on.
+constexpr int kFirstDocumentViewId = 0x100000;
+constexpr int kLeastDockLength = 60;
+constexpr CPoint kTransientMargin{6, 30};
+
+Workspace* instance = nullptr;
+
+/// Is filled by the view in it, and asks for the size that the view was offered with.
+class ViewHolder : public QWidget {
+public:
+    explicit ViewHolder(CSize size) : m_size(size.cx, size.cy)
+    {
+        (new QVBoxLayout(this))->setContentsMargins({});
+        setMinimumSize(kLeastDockLength, kLeastDockLength);
+    }
+    QSize sizeHint() const override { return m_size; }
+
+private:
+    QSize m_size;
+};
+
+Qt::DockWidgetArea AreaOf(DockPlace place)
+{
+    switch (place) {
+    case DockPlace::Left: return Qt::LeftDockWidgetArea;
+    case DockPlace::Right: return Qt::RightDockWidgetArea;
+    default: return Qt::BottomDockWidgetArea;
+    }
+}
+
+std::string TabKey(const Workspace::Pane& pane)
+{
+    return pane.document ? pane.document->GetFullFileName() : std::to_string(pane.info.id);
+}
+
+QString TabText(std::string_view title)
+{
+    return ToQString(title).replace('&', "&&");
+}
+
+}  // namespace
+
+Workspace::Workspace(CWnd& frame, QMainWindow& window)
+    : m_frame(frame), m_window(window), m_tabs(new QTabBar), m_pages(new ViewHolder({})),
+      m_nextDocumentViewId(kFirstDocumentViewId)
+{
+    auto* centre = new QWidget;
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins({});
+    column->setSpacing(0);
+    column->addWidget(m_tabs);
+    column->addWidget(m_pages, 1);
+    window.setCentralWidget(centre);
+    window.setDockOptions(QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
+    DressTabs(*m_tabs);
+    m_tabs->setMovable(true);
+
+    connect(m_tabs, &QTabBar::currentChanged, this, &Workspace::OnTabChanged);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Follow(now, false); });
+    qApp->installEventFilter(this);
+    instance = this;
+}
+
+Workspace::~Workspace()
+{
+    DestroyViews(true);
+    instance = nullptr;
+}
+
+Workspace* Workspace::Get()
+{
+    return instance;
+}
+
+void Workspace::Offer(const DockViewInfo& info)
+{
+    if (!Find(info.id))
+        panes.push_back({info});
+}
+
+Workspace::Pane* Workspace::Find(int id)
+{
+    const auto pane = std::ranges::find_if(panes, [id](const Pane& p) { return p.info.id == id; });
+    return pane == panes.end() ? nullptr : &*pane;
+}
+
+Workspace::Pane* Workspace::PaneOf(const CWnd& window)
+{
+    const auto pane = std::ranges::find_if(
+        panes, [&](const Pane& p) { return p.LiveView() && (p.view.get() == &window || p.view->IsChild(&window)); });
+    return pane == panes.end() ? nullptr : &*pane;
+}
+
+CVQView* Workspace::Realise(Pane& pane)
+{
+    if (pane.LiveView())
+        return pane.view.get();
+    DestroyView(pane);
+    pane.view.reset(pane.info.viewClass.CreateObject().release());
+    if (!pane.view)
+        return nullptr;
+    pane.outlivesUser = GetCurrentUser().name.empty();
+    if (pane.document)
+        SavedState::Of(*pane.view).SetKeeper(*pane.document, "view");
+
+    const bool isTab = pane.info.place == DockPlace::Tab;
+    const CSize size = isTab ? CSize{m_pages->width(), m_pages->height()} : pane.info.size;
+    const UINT style = pane.info.transient ? WS_POPUP | WS_BORDER : WS_CHILD;
+    pane.view->CWnd::Create(&m_frame, CRect::At({}, size), style, pane.info.id);
+    QWidget* widget = WidgetOf(pane.LiveView());
+    if (!widget)
+        return nullptr;
+    if (pane.view->GetWindowText().empty())
+        pane.view->SetWindowText(pane.info.title);
+    ShieldFromFrameLook(*widget);
+    if (isTab) {
+        m_pages->layout()->addWidget(widget);
+    } else if (!pane.info.transient) {
+        MakeDock(pane);
+        pane.dock->widget()->layout()->addWidget(widget);
+    }
+    pane.view->ShowWindow(false);
+    return pane.LiveView();
+}
+
+void Workspace::MakeDock(Pane& pane)
+{
+    if (pane.dock)
+        return;
+    auto* dock = pane.dock = new QDockWidget(ToQString(pane.info.title), &m_window);
+    dock->setObjectName(QString::number(pane.info.id));
+    dock->setWidget(new ViewHolder(pane.info.size));
+    DressDock(*dock);
+    if (!m_window.restoreDockWidget(dock)) {
+        m_window.addDockWidget(AreaOf(pane.info.place), dock);
+        dock->hide();
+        if (pane.info.place == DockPlace::Floating) {
+            dock->setFloating(true);
+            dock->resize(dock->sizeHint());
+            dock->move(m_window.geometry().center() - dock->rect().center());
+        }
+    }
+    dock->hide();
+    // The view hears of its dock being closed, or opened, as of its own hiding and showing.
+    connect(dock->toggleViewAction(), &QAction::toggled, this, [this, &pane](bool shown) {
+        if (pane.dock->isHidden() != shown)
+            Show(pane, shown);
+    });
+}
+
+int Workspace::TabIndex(const Pane& pane) const
+{
+    for (int index = 0; index < m_tabs->count(); ++index) {
+        if (m_tabs->tabData(index).toInt() == pane.info.id)
+            return index;
+    }
+    return -1;
+}
+
+std::vector<Workspace::Pane*> Workspace::Tabs()
+{
+    std::vector<Pane*> tabs;
+    for (int index = 0; index < m_tabs->count(); ++index)
+        tabs.push_back(Find(m_tabs->tabData(index).toInt()));
+    return tabs;
+}
+
+Workspace::Pane* Workspace::CurrentTab()
+{
+    return m_tabs->count() == 0 ? nullptr : Find(m_tabs->tabData(m_tabs->currentIndex()).toInt());
+}
+
+void Workspace::AddTab(Pane& pane)
+{
+    {
+        const QSignalBlocker quiet(m_tabs);
+        const int id = pane.info.id;
+        const int index = m_tabs->insertTab(id == kStudioViewId ? 0 : -1, TabText(pane.info.title));
+        m_tabs->setTabData(index, id);
+        if (id != kStudioViewId) {
+            m_tabs->setTabButton(index, QTabBar::RightSide, MakeCloseButton([id] {
+                                     PostToUiThread([id] {
+                                         if (Pane* closed = instance ? instance->Find(id) : nullptr)
+                                             instance->Close(*closed);
+                                     });
+                                 }));
+        }
+    }
+    if (m_tabs->count() == 1)
+        OnTabChanged();
+}
+
+void Workspace::OnTabChanged()
+{
+    const DispatchScope scope;
+    Pane* current = CurrentTab();
+    for (Pane& pane : panes) {
+        if (&pane != current && pane.info.place == DockPlace::Tab && pane.LiveView())
+            pane.view->ShowWindow(false);
+    }
+    if (!current || !current->LiveView() || m_rearranging)
+        return;
+    current->view->ShowWindow();
+    CVQView* view = WorkView(*current, *current->view);
+    MakeActive(view);
+    view->SetFocus();
+}
+
+bool Workspace::IsShown(const Pane& pane) const
+{
+    if (!pane.LiveView())
+        return false;
+    return pane.info.place == DockPlace::Tab ? TabIndex(pane) >= 0 : (pane.view->GetStyle() & WS_VISIBLE) != 0;
+}
+
+void Workspace::Show(Pane& pane, bool show)
+{
+    const DispatchScope scope;
+    CVQView* view = show ? Realise(pane) : pane.LiveView();
+    if (!view)
+        return;
+    if (pane.info.place == DockPlace::Tab) {
+        if (show && TabIndex(pane) < 0)
+            AddTab(pane);
+        else if (!show && !pane.document)
+            m_tabs->removeTab(TabIndex(pane));
+    } else {
+        if (pane.info.transient && show) {
+            const CPoint corner = m_frame.GetWindowRect().BottomRight() - kTransientMargin;
+            view->MoveWindow(CRect::Between(corner, corner - view->GetClientRect().BottomRight()));
+        }
+        if (pane.dock && pane.dock->isHidden() == show)
+            pane.dock->setVisible(show);
+        view->ShowWindow(show);
+    }
+    if (!show)
+        FallBack();
+}
+
+void Workspace::Activate(const CWnd& window)
+{
+    const DispatchScope scope;
+    Pane* pane = PaneOf(window);
+    if (!pane)
+        return;
+    CVQView* view = WorkView(*pane, window);
+    const int id = pane->info.id;
+    Show(*pane, true);
+    if (!(pane = Find(id)) || !view->GetSafeHwnd())
+        return;
+    if (pane->info.place == DockPlace::Tab)
+        m_tabs->setCurrentIndex(TabIndex(*pane));
+    else if (pane->dock)
+        pane->dock->raise();
+    MakeActive(view);
+    if (!view->HasFocus())
+        view->SetFocus();
+}
+
+CVQView* Workspace::WorkView(const Pane& pane, const CWnd& window) const
+{
+    const auto* frame = dynamic_cast<const CVQSuperFrameWnd*>(pane.view.get());
+    if (!frame || !frame->GetCurrentSplitView())
+        return pane.view.get();
+    for (CVQView* split : frame->GetSplitViews()) {
+        if (split == &window || split->IsChild(&window))
+            return split;
+    }
+    return frame->GetCurrentSplitView();
+}
+
+bool Workspace::eventFilter(QObject* target, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && target->isWidgetType())
+        Follow(static_cast<QWidget*>(target), true);
+    return false;
+}
+
+void Workspace::Follow(QWidget* widget, bool takeFocus)
+{
+    const CWnd* window = widget && !m_rearranging ? WindowOf(widget) : nullptr;
+    const Pane* pane = window ? PaneOf(*window) : nullptr;
+    // A view's dialogs and pop-ups count as its children, but working in them changes nothing.
+    if (!pane || !IsShown(*pane) || !WidgetOf(pane->view.get())->isAncestorOf(widget))
+        return;
+    const DispatchScope scope;
+    CVQView* view = WorkView(*pane, *window);
+    MakeActive(view);
+    if (takeFocus && !view->HasFocus())
+        view->SetFocus();
+}
+
+void Workspace::MakeActive(CVQView* view)
+{
+    CVQView* previous = m_active;
+    if (view == previous)
+        return;
+    m_active = view;
+    if (view) {
+        std::erase_if(m_history, [&](HWND old) { return old == view->GetSafeHwnd() || !IsWindow(old); });
+        m_history.insert(m_history.begin(), view->GetSafeHwnd());
+        if (CVQSuperFrameWnd* frame = view->GetParentFrame())
+            frame->m_current = view->GetVQWndID();
+    }
+    if (previous)
+        previous->OnActivateVQView(false);
+    if (view && m_active == view)
+        view->OnActivateVQView(true);
+}
+
+void Workspace::FallBack()
+{
+    if (m_rearranging)
+        return;
+    const auto isSeen = [this](const CVQView* view) {
+        const Pane* pane = PaneOf(*view);
+        return pane && IsShown(*pane) && (pane->info.place != DockPlace::Tab || pane == CurrentTab());
+    };
+    if (m_active && isSeen(m_active))
+        return;
+    const auto history = History();
+    const auto latest = std::ranges::find_if(history, isSeen);
+    if (latest != history.end())
+        Activate(**latest);
+    else
+        MakeActive(nullptr);
+}
+
+std::vector<CVQView*> Workspace::History() const
+{
+    std::vector<CVQView*> views;
+    for (const HWND handle : m_history) {
+        if (CWnd* view = CWnd::FromHandle(handle))
+            views.push_back(static_cast<CVQView*>(view));
+    }
+    return views;
+}
+
+void Workspace::SetTitle(const CVQView& view, std::string_view title)
+{
+    Pane* pane = PaneOf(view);
+    if (!pane || pane->view.get() != &view)
+        return;
+    pane->info.title = title;
+    m_tabs->setTabText(TabIndex(*pane), TabText(title));
+    if (pane->dock)
+        pane->dock->setWindowTitle(ToQString(title));
+}
+
+void Workspace::DestroyView(Pane& pane)
+{
+    if (!pane.view)
+        return;
+    const DispatchScope scope;
+    if (m_active && PaneOf(*m_active) == &pane)
+        MakeActive(nullptr);
+    {
+        const QScopedValueRollback quiet(m_rearranging, true);
+        pane.view->DestroyWindow();
+        pane.view.reset();
+        if (pane.dock)
+            pane.dock->hide();
+    }
+    m_tabs->removeTab(TabIndex(pane));
+    FallBack();
+}
+
+void Workspace::Close(Pane& pane)
+{
+    if (pane.document)
+        pane.document->CloseVQDocument();
+    else
+        DestroyView(pane);
+}
+
+void Workspace::DestroyViews(bool all)
+{
+    const QScopedValueRollback quiet(m_rearranging, true);
+    for (Pane& pane : panes | std::views::reverse) {
+        if (all || !pane.outlivesUser)
+            DestroyView(pane);
+    }
+}
+
+void Workspace::AddDocumentTab(CVQDocument& document, CRuntimeClass<CVQView> viewClass)
+{
+    Pane& pane = panes.emplace_back(Pane{{m_nextDocumentViewId++, document.GetFileName(), viewClass, DockPlace::Tab}});
+    pane.document = &document;
+    Show(pane, true);
+}
+
+void Workspace::RemoveDocumentTab(const CVQDocument& document)
+{
+    const auto pane = std::ranges::find(panes, &document, &Pane::document);
+    if (pane == panes.end())
+        return;
+    DestroyView(*pane);
+    panes.erase(pane);
+}
+
+CVQView* Workspace::ViewOf(const CVQDocument& document)
+{
+    const auto pane = std::ranges::find(panes, &document, &Pane::document);
+    return pane == panes.end() ? nullptr : pane->LiveView();
+}
+
+CVQView* Workspace::LastViewOf(const std::vector<CVQDocument*>& documents)
+{
+    for (CVQView* view : History()) {
+        if (std::ranges::find(documents, view->GetVQDocument()) != documents.end())
+            return view;
+    }
+    for (const CVQDocument* document : documents) {
+        if (const CVQView* view = ViewOf(*document))
+            return WorkView(*PaneOf(*view), *view);
+    }
+    return nullptr;
+}
+
+bool Workspace::SendToDocumentView(UINT command, LPARAM argument)
+{
+    const auto history = History();
+    const auto view = std::ranges::find_if(history, &CVQView::GetVQDocument);
+    if (view == history.end())
+        return false;
+    Activate(**view);
+    const CVQWnd* main = (*view)->GetMainVQWnd();
+    return (main ? main : *view)->SendCommand(command, argument);
+}
+
+Workspace::Arrangement Workspace::GetArrangement()
+{
+    const QByteArray docks = m_window.saveState();
+    Arrangement arrangement{{docks.begin(), docks.end()}, {}, {}, m_tabs->currentIndex()};
+    for (const Pane& pane : panes) {
+        if (!pane.document && pane.info.listed && !pane.info.transient && IsShown(pane))
+            arrangement.shownViews.push_back(pane.info.id);
+    }
+    std::ranges::transform(Tabs(), std::back_inserter(arrangement.tabs), [](const Pane* pane) { return TabKey(*pane); });
+    return arrangement;
+}
+
+void Workspace::RestoreDocks(const Arrangement& arrangement)
+{
+    m_window.restoreState(QByteArray(arrangement.docks.data(), std::ssize(arrangement.docks)));
+}
+
+void Workspace::RestoreViews(const Arrangement& arrangement)
+{
+    for (const int id : arrangement.shownViews) {
+        if (Pane* pane = Find(id))
+            Show(*pane, true);
+    }
+    if (Pane* home = Find(kStudioViewId))
+        Show(*home, true);
+    int placed = 0;
+    for (int saved = 0; saved < std::ssize(arrangement.tabs); ++saved) {
+        const auto tabs = Tabs();
+        const auto tab = std::ranges::find_if(tabs, [&](const Pane* pane) { return TabKey(*pane) == arrangement.tabs[saved]; });
+        if (tab == tabs.end())
+            continue;
+        m_tabs->moveTab(static_cast<int>(tab - tabs.begin()), placed);
+        if (saved == arrangement.currentTab)
+            m_tabs->setCurrentIndex(placed);
+        ++placed;
+    }
+    OnTabChanged();
+}
+
+}  // namespace tt::platform

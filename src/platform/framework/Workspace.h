@@ -1,0 +1,108 @@
+#pragma once
+
+#include "frameworkapi/framework/Document.h"
+#include "frameworkapi/framework/View.h"
+
+#include <QObject>
+
+#include <list>
+
+class QDockWidget;
+class QMainWindow;
+class QTabBar;
+class QWidget;
+
+namespace tt::platform {
+
+/// The views of the main frame: tabs in the middle, docks around them, and which of them the user works in.
+class Workspace : public QObject {
+public:
+    /// The place of one dock view or document.
+    struct Pane {
+        DockViewInfo info;
+        CVQDocument* document = nullptr;
+        OwnedWnd<CVQView> view = {};
+        QDockWidget* dock = nullptr;
+        bool outlivesUser = false;  ///< its view was created before the user's document opened
+
+        CVQView* LiveView() const { return view && view->GetSafeHwnd() ? view.get() : nullptr; }
+    };
+
+    /// How the user left the frame. Stored.
+    struct Arrangement {
+        std::vector<char> docks;
+        std::vector<std::int32_t> shownViews;
+        std::vector<std::string> tabs;  ///< a document's file, or a dock view's id
+        std::int32_t currentTab = 0;
+    };
+
+    Workspace(CWnd& frame, QMainWindow& window);
+    ~Workspace() override;
+    /// Null without a main frame.
+    static Workspace* Get();
+
+    void Offer(const DockViewInfo& info);
+    Pane* Find(int id);
+    /// The pane that is or holds a window, or null.
+    Pane* PaneOf(const CWnd& window);
+    /// The pane's view, created hidden if need be; null when its creation fails.
+    CVQView* Realise(Pane& pane);
+    void Show(Pane& pane, bool show);
+    bool IsShown(const Pane& pane) const;
+    /// Shows the pane and makes the view that holds the window the active one.
+    void Activate(const CWnd& window);
+    void SetTitle(const CVQView& view, std::string_view title);
+    /// Destroys a dock view, or closes a document.
+    void Close(Pane& pane);
+    /// Destroys the views that belong to the user, or all.
+    void DestroyViews(bool all);
+
+    void AddDocumentTab(CVQDocument& document, CRuntimeClass<CVQView> viewClass);
+    void RemoveDocumentTab(const CVQDocument& document);
+    CVQView* ViewOf(const CVQDocument& document);
+    /// Among the views of these documents, the one that was active last.
+    CVQView* LastViewOf(const std::vector<CVQDocument*>& documents);
+    /// Sends a command to the main window of the document view that was active last, and on to that view.
+    bool SendToDocumentView(UINT command, LPARAM argument);
+    CVQView* Active() const { return m_active; }
+    /// The views that were active, the latest first.
+    std::vector<CVQView*> History() const;
+    /// The panes that have a tab, from the left.
+    std::vector<Pane*> Tabs();
+    Pane* CurrentTab();
+
+    Arrangement GetArrangement();
+    /// Restores where the docks lie; before their views are shown.
+    void RestoreDocks(const Arrangement& arrangement);
+    /// Shows the views that were shown and puts the tabs in their order.
+    void RestoreViews(const Arrangement& arrangement);
+
+    std::list<Pane> panes;
+    bool documentsOpen = false;
+
+private:
+    bool eventFilter(QObject* target, QEvent* event) override;
+    void MakeDock(Pane& pane);
+    void AddTab(Pane& pane);
+    int TabIndex(const Pane& pane) const;
+    void OnTabChanged();
+    void DestroyView(Pane& pane);
+    /// The pane's view, or the split view in it that holds the window or is current.
+    CVQView* WorkView(const Pane& pane, const CWnd& window) const;
+    /// The user has clicked or moved the focus into a widget.
+    void Follow(QWidget* widget, bool takeFocus);
+    void MakeActive(CVQView* view);
+    /// After a pane has gone or been hidden: activates the latest view that can be seen.
+    void FallBack();
+
+    CWnd& m_frame;
+    QMainWindow& m_window;
+    QTabBar* m_tabs;
+    QWidget* m_pages;  ///< holds the views of all tabs; only the current one is shown
+    std::vector<HWND> m_history;
+    WndRef<CVQView> m_active;
+    int m_nextDocumentViewId;
+    bool m_rearranging = false;
+};
+
+}  // namespace tt::platform

@@ -1,0 +1,146 @@
+#include "SampleTerminal.h"
+#include "base/Paths.h"
+#include "frameworkapi/framework/FocusObject.h"
+
+#include <gmock/gmock.h>
+
+namespace tt::test {
+namespace {
+
+using Docking = SampleTerminal;
+
+TEST_F(Docking, AModeCreatesItsWindowsMainFirstAndKeepsThoseItShares)
+{
+    ChartView& view = Chart();
+    Panel* board = view.Window(kBoard);
+    ASSERT_THAT(view.GetVQWnds(), testing::ElementsAre(view.Window(kList), board));
+    EXPECT_TRUE(view.Window(kList)->wasMain);
+    EXPECT_NEAR(board->GetClientRect().Width(), view.GetClientRect().Width() / 4, 1);
+    EXPECT_EQ(board->GetRectInParent().right, view.GetClientRect().right);
+
+    view.Window(kList)->position = 17;
+    DoubleClick(*view.Window(kList), {20, 20});
+    EXPECT_THAT(view.GetVQWnds(), testing::ElementsAre(view.Window(kChart), board));
+    EXPECT_EQ(view.links, 2);
+    EXPECT_EQ(CWnd::GetFocus(), view.Window(kChart));
+
+    view.SetVQWndDockMode(kListMode);
+    EXPECT_EQ(view.Window(kList)->position, 17);
+    EXPECT_FALSE(view.SetVQWndDockMode(9));
+}
+
+TEST_F(Docking, ShownGroupsAndDraggedRatiosComeBackAfterARestart)
+{
+    Chart().SendCommand(kShowChart);
+    Press('G', Modifier::Alt);
+    ASSERT_NE(Chart().Window(kTicks), nullptr);
+    EXPECT_EQ(Chart().links, 3);
+    const CRect board = Chart().Window(kBoard)->GetRectInParent();
+    Drag(Chart(), {board.left - 2, 50}, {board.left - 102, 50});
+    EXPECT_EQ(Chart().Window(kBoard)->GetClientRect().Width(), board.Width() + 100);
+    const double share = (board.Width() + 100.0) / Chart().GetClientRect().Width();
+
+    Start();
+    ASSERT_NE(Chart().Window(kTicks), nullptr);
+    EXPECT_TRUE(Chart().Window(kTicks)->IsWindowVisible());
+    EXPECT_NEAR(Chart().Window(kBoard)->GetClientRect().Width(), share * Chart().GetClientRect().Width(), 1);
+}
+
+TEST_F(Docking, AFixedOrHiddenWindowLeavesTheRestToItsNeighbourAndOnlyShownOnesRefresh)
+{
+    ChartView& view = Chart();
+    Panel& board = *view.Window(kBoard);
+    board.SetDockSize(180, -1);
+    EXPECT_EQ(board.GetClientRect().Width(), 180);
+    board.SetDockSize(100000, -1);
+    EXPECT_GT(view.Window(kList)->GetClientRect().Width(), 0);
+
+    board.Show(false);
+    EXPECT_EQ(view.Window(kList)->GetRectInParent(), view.GetClientRect());
+    StepTimers(CVQWnd::kReflashPeriod);
+    EXPECT_EQ(view.Window(kList)->refreshes, 1);
+    EXPECT_EQ(board.refreshes, 0);
+}
+
+TEST_F(Docking, ASchemeCarriesLooksButNotStateAlsoForWindowsOfOtherModes)
+{
+    ChartView& source = Chart();
+    for (const int id : {kList, kBoard}) {
+        source.Window(id)->color = Color::Blue;
+        source.Window(id)->position = 5;
+    }
+    source.SendCommand(kShowChart);
+    ASSERT_TRUE(source.SaveSchemeData(DataPath("blue.aim")));
+    ASSERT_TRUE(source.GetVQDocument()->ExportVQDocument(DataPath("blue.ctb")));
+
+    for (const char* file : {"blue.aim", "blue.ctb"}) {
+        NewProjectVQDocument("分析图表", file);
+        ChartView& target = Chart();
+        ASSERT_NE(&target, &source);
+        target.SendCommand(kShowChart);
+        ASSERT_TRUE(target.ReadSchemeData(DataPath(file)));
+        target.SetVQWndDockMode(kListMode);
+        for (const int id : {kList, kBoard}) {
+            EXPECT_EQ(target.Window(id)->color, Color::Blue) << file;
+            EXPECT_EQ(target.Window(id)->position, 0) << file;
+        }
+    }
+}
+
+TEST_F(Docking, SplitViewsKeepTheirOwnStateAndTheClickedOneIsActive)
+{
+    ChartView& left = Chart();
+    Choose("窗口", "左右分割");
+    ChartView& right = Chart();
+    right.SendCommand(kShowChart);
+    EXPECT_TRUE(right.active && !left.active);
+    Click(*left.Window(kBoard), {5, 5});
+    EXPECT_TRUE(left.active && !right.active);
+    EXPECT_TRUE(left.HasFocus());
+
+    left.GetParentFrame()->MaxOrRestoreVQView(right);
+    EXPECT_EQ(right.GetRectInParent(), right.GetParentFrame()->GetClientRect());
+
+    Start();
+    CVQSuperFrameWnd& split = *Chart().GetParentFrame();
+    ASSERT_EQ(split.GetSplitViews().size(), 2u);
+    Choose("窗口", "关闭分割");
+    ASSERT_EQ(split.GetSplitViews().size(), 1u);
+    EXPECT_EQ(Chart().mode, kChartMode);
+}
+
+struct Mark : CVQFocusObject {
+    Mark(CVQWnd& window, CRect where) : area(where) { SetFocusObjectWnd(&window); }
+    bool OnFocusHitTest(UINT, CPoint point) override { return area.PtInRect(point); }
+    bool FocusObjectProc(UINT message, WPARAM what, LPARAM) override
+    {
+        seen.emplace_back(message, what);
+        return true;
+    }
+
+    CRect area;
+    std::vector<std::pair<UINT, WPARAM>> seen;
+};
+
+TEST_F(Docking, TheClickedFocusObjectSeesKeysAndCommandsFirst)
+{
+    Panel& pane = *Chart().Window(kList);
+    Mark below(pane, {0, 0, 50, 50});
+    auto above = std::make_unique<Mark>(pane, CRect{30, 30, 80, 80});
+    Click(pane, {40, 40});
+    ASSERT_TRUE(above->IsFocus());
+    Press(VK_DELETE);
+    pane.SendCommand(kShowChart);
+    EXPECT_THAT(above->seen, testing::ElementsAre(testing::Pair(WM_KEYDOWN, VK_DELETE), testing::Pair(WM_COMMAND, kShowChart)));
+    EXPECT_EQ(Chart().mode, kListMode);
+
+    above.reset();
+    EXPECT_EQ(GetVQFocusObject(), nullptr);
+    Click(pane, {10, 10});
+    EXPECT_TRUE(below.IsFocus());
+    Click(pane, {200, 200});
+    EXPECT_FALSE(below.IsFocus());
+}
+
+}  // namespace
+}  // namespace tt::test

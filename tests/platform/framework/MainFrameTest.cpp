@@ -1,0 +1,188 @@
+#include "SampleTerminal.h"
+#include "base/Files.h"
+#include "frameworkapi/controls/ToolBar.h"
+#include "frameworkapi/framework/ArchivesView.h"
+
+#include <gmock/gmock.h>
+
+namespace tt::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using MainFrame = SampleTerminal;
+
+Watchlist& NewWatchlist(const char* name, std::vector<int> codes = {})
+{
+    auto& list = dynamic_cast<Watchlist&>(*NewProjectVQDocument("自选品种", name));
+    list.codes = std::move(codes);
+    list.SetModifiedFlag();
+    return list;
+}
+
+std::vector<std::string> WatchlistNames()
+{
+    std::vector<std::string> names;
+    std::ranges::transform(GetVQDocuments(".scs"), std::back_inserter(names), &CVQDocument::GetFileName);
+    return names;
+}
+
+TEST_F(MainFrame, DocumentsAreSavedAtExitAndReopenedInTheUsersOrder)
+{
+    Watchlist& first = NewWatchlist("甲", {1});
+    NewWatchlist("乙", {2}).CloseVQDocument();
+    Watchlist& last = NewWatchlist("丙", {3});
+    EXPECT_EQ(last.GetVQDocumentID(), 43301);
+    MoveVQDocument(last, &first);
+    EXPECT_FALSE(last.RenameVQDocument("乙"));
+    EXPECT_TRUE(last.RenameVQDocument("丁"));
+    last.codes.push_back(4);
+    last.SetModifiedFlag();
+
+    Start(false);  // a run without their plug-in must not forget them
+    Start();
+    EXPECT_THAT(WatchlistNames(), ElementsAre("丁", "甲"));
+    EXPECT_THAT(dynamic_cast<Watchlist&>(*FindVQDocument("自选品种", 43300)).codes, ElementsAre(3, 4));
+    EXPECT_THAT(dynamic_cast<Watchlist&>(*OpenProjectVQDocument("自选品种", "乙")).codes, ElementsAre(2));
+
+    ASSERT_TRUE(frame->OpenUserDocument({"李四"}));
+    EXPECT_TRUE(WatchlistNames().empty());
+    EXPECT_FALSE(frame->OpenUserDocument({"..\\王五"}));
+}
+
+TEST_F(MainFrame, NewAndImportedDocumentsNeverOverwriteOrLeaveTheUsersFolder)
+{
+    ASSERT_TRUE(NewWatchlist("甲", {1}).ExportVQDocument(DataPath("甲.scs")));
+    ASSERT_TRUE(ReplaceFile(DataPath("坏.scs"), Bytes(200, 1)));
+    EXPECT_EQ(NewProjectVQDocument("自选品种", "甲"), nullptr);
+    EXPECT_EQ(NewProjectVQDocument("自选品种", "..\\甲"), nullptr);
+    EXPECT_EQ(GetZel("自选品种")->ImportUserDocument(DataPath("坏.scs")), nullptr);
+    EXPECT_EQ(Boxes().size(), 3u);
+
+    CVQDocument* imported = GetZel("自选品种")->ImportUserDocument(DataPath("甲.scs"));
+    EXPECT_THAT(WatchlistNames(), ElementsAre("甲", "甲(2)"));
+    imported->DeleteVQDocumentFile();
+    EXPECT_FALSE(FileExists(DataPath("users\\张三\\甲(2).scs")));
+
+    AnswerModal([this](CWnd&) { Press(VK_RETURN); });
+    NewProjectVQDocument("自选品种");
+    EXPECT_THAT(WatchlistNames(), ElementsAre("甲", "自选品种"));
+}
+
+TEST_F(MainFrame, ADamagedUserDocumentIsKeptAsideAndTheDefaultsServe)
+{
+    Chart();
+    frame.reset();
+    ASSERT_TRUE(ReplaceFile(DataPath("users\\张三\\张三.xpim"), Bytes(200, 1)));
+    Start();
+    EXPECT_THAT(Notices(), ElementsAre(HasSubstr("xpim.damaged")));
+    EXPECT_EQ(GetActiveVQView(), GetAppStudioView());
+    EXPECT_EQ(GetActiveVQDocumentView("分析图表", false), nullptr);
+}
+
+TEST_F(MainFrame, ADockViewIsMadeOnDemandKeepsItsStateAndHandsActivationBack)
+{
+    ChartView& chart = Chart();
+    EXPECT_EQ(FindVQView(kTicketView), nullptr);
+    EXPECT_FALSE(GetVQView(kTicketView)->IsWindowVisible());
+    Choose("查看", "证券交易");
+    auto& ticket = dynamic_cast<TicketView&>(*GetActiveVQView());
+    EXPECT_TRUE(ticket.form.IsWindowVisible() && ticket.form.HasFocus());
+    EXPECT_NEAR(ticket.GetClientRect().Height(), 200, 2);
+    EXPECT_EQ(GetLastOnActiveVQView(), &chart);
+
+    ticket.form.position = 3;
+    DestoryVQView(ticket.form);
+    EXPECT_EQ(FindVQView(kTicketView), nullptr);
+    EXPECT_TRUE(chart.active && chart.HasFocus());
+    EXPECT_EQ(dynamic_cast<TicketView&>(*ActiveVQView(kTicketView)).form.position, 3);
+    dynamic_cast<TicketView&>(*FindVQView(kTicketView)).form.position = 4;
+
+    Start();
+    ASSERT_NE(FindVQView(kTicketView), nullptr);
+    EXPECT_TRUE(FindVQView(kTicketView)->IsWindowVisible());
+    EXPECT_EQ(dynamic_cast<TicketView&>(*FindVQView(kTicketView)).form.position, 4);
+    EXPECT_TRUE(GetActiveVQDocumentView("分析图表", false)->IsWindowVisible());
+    Choose("查看", "证券交易");
+    EXPECT_FALSE(FindVQView(kTicketView)->IsWindowVisible());
+
+    Choose("窗口", "关闭当前页");
+    EXPECT_TRUE(GetVQDocuments("分析图表").empty());
+    EXPECT_TRUE(GetAppStudioView()->IsWindowVisible());
+}
+
+TEST_F(MainFrame, FloatingAndTransientViewsTakeTheKeyboardAndGiveItBack)
+{
+    ChartView& chart = Chart();
+    LoadDockView({1004, "计算器", RuntimeClassOf<TicketView>()});
+    LoadDockView({.id = 1000, .title = "键盘", .viewClass = RuntimeClassOf<TicketView>(), .transient = true});
+    for (const int id : {1004, 1000}) {
+        CVQView& view = *ActiveVQView(id);
+        Pump();
+        EXPECT_TRUE(view.IsWindowVisible() && view.HasFocus()) << id;
+        EXPECT_NEAR(view.GetClientRect().Width(), 400, 10) << id;
+        HideVQView(view);
+        Pump();
+        EXPECT_TRUE(chart.active && chart.HasFocus()) << id;
+    }
+}
+
+std::string journal;
+
+struct Module : CVQResource {
+    void OnOpenUserDocument() override { journal += Format("open%d ", GetVQDocuments(".scs").size()); }
+    void OnAfterOpenUserDocument() override { journal += Format("after%d ", GetVQDocuments(".scs").size()); }
+    void OnBeforeCloseUserDocument() override { journal += Format("before%d ", GetVQDocuments(".scs").size()); }
+    void OnCloseUserDocument() override { journal += Format("close%d ", GetVQDocuments(".scs").size()); }
+    void GetResourceAppStudioMenu(std::string_view name, CMenu& menu) override { menu.Add(7, name); }
+    void DoResourceAppStudioMenu(std::uint32_t command) override { journal += Format("do%d ", command); }
+};
+
+TEST_F(MainFrame, ResourcesServeTheirMenusAndFollowTheUser)
+{
+    RegistVQExtResource({1, "Module", "", RuntimeClassOf<Module>()});
+    AddResourceAppStudioMenu("Module", "报价");
+    EXPECT_THAT(frame->GetMenuCaptions(), ElementsAre("文件", "查看", "报价", "窗口"));
+    NewWatchlist("甲");
+    journal.clear();
+    Choose("报价", "报价");
+    frame->OpenUserDocument({"张三"});
+    EXPECT_EQ(journal, "do7 before1 close0 open0 after1 ");
+}
+
+TEST_F(MainFrame, BarsAndToolBoxesShowAndCommandTheDocumentView)
+{
+    ChartView& chart = Chart();
+    ActiveVQView(kTicketView);
+    CVQArchivesView& archives = *GetArchivesView();
+    CVQWnd* tree = archives.AddArchivesWnd({1, "分类", "品种分类", RuntimeClassOf<Panel>()});
+    archives.AddToolsBox_Buttons("工具", {{"指针", 1}, {"走势", kShowChart}});
+    archives.ShowArchivesWnd(1);
+    Pump();
+    EXPECT_TRUE(tree->IsWindowVisible());
+    ClickText(archives, "工具");
+    ClickText(archives, "走势");
+    EXPECT_EQ(chart.mode, kChartMode);
+
+    CVQToolBar& tools = *LoadToolBarToFrame(101, "划线工具栏");
+    tools.AddButtons({{kShowChart, StockIcon::Refresh, "分时"}, {2, StockIcon::Edit}, {}, {3, StockIcon::Search}});
+    Choose("查看", "划线工具栏");
+    chart.SetVQWndDockMode(chart.mode = kListMode);
+    Click(tools, tools.GetButtonRect(kShowChart).CenterPoint());
+    EXPECT_EQ(chart.mode, kChartMode);
+
+    const WndRef<CVQWnd> band = LoadToolReBarToFrame(200, "行情监视", RuntimeClassOf<Panel>(), 24);
+    CVQWnd* status = AddTeleMonitorWnd(RuntimeClassOf<Panel>(), 80);
+    SetSystemMessage("就绪");
+    Pump();
+    EXPECT_EQ(CreateFrameToolBarID(200), 201);
+    EXPECT_EQ(band->GetClientRect().Height(), 24);
+    EXPECT_NEAR(band->GetClientRect().Width(), frame->GetClientRect().Width(), 8);
+    EXPECT_TRUE(status->IsWindowVisible());
+    SavePng(*frame, "/tmp/frame-shot.png");
+    DestroyFrameBar(200);
+    EXPECT_FALSE(band);
+}
+
+}  // namespace
+}  // namespace tt::test
