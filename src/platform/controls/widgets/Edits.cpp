@@ -186,12 +186,12 @@ void CNumberEdit::SetFormat(const VQPROPERTY_FORMAT& format)
     NumberBox* box = BoxOf(this);
     if (!box)
         return;
-    box->setSingleStep(format.step);
     // Setting these rewrites the text, and tickets set the format on a timer while the user types.
-    if (box->decimals() != format.decimals || box->minimum() != format.minimum || box->maximum() != format.maximum) {
+    if (box->decimals() != format.decimals || box->minimum() != format.minimum || box->maximum() != format.maximum || box->singleStep() != format.step) {
         const double typed = box->Typed();
         box->setDecimals(format.decimals);
         box->setRange(format.minimum, format.maximum);
+        box->setSingleStep(format.step);
         box->setValue(typed);
     }
 }
