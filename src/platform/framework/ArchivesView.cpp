@@ -1,6 +1,7 @@
 #include "frameworkapi/framework/ArchivesView.h"
 
 #include "frameworkapi/controls/TabStrip.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/DC.h"
 #include "platform/framework/LiveWindows.h"
 #include "platform/framework/Workspace.h"
@@ -43,12 +44,12 @@ private:
 
     void OnDraw(CDC& dc) override
     {
-        dc.FillSolidRect(GetClientRect(), COLOR_BTNFACE);
+        dc.FillSolidRect(GetClientRect(), GetFrameColor().gradientBottom);
         for (int index = 0; index < std::ssize(m_buttons); ++index) {
             const CRect rect = ButtonRect(index);
             if (index == m_hot)
                 dc.FillSolidRect(rect, COLOR_HIGHLIGHT);
-            const COLORREF color = !IsWindowEnabled() ? COLOR_GRAYTEXT : index == m_hot ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT;
+            const COLORREF color = !IsWindowEnabled() ? COLOR_GRAYTEXT : index == m_hot ? COLOR_HIGHLIGHTTEXT : Color::Silver;
             dc.DrawText(m_buttons[index].name, rect.Deflated(8, 0, 2, 0), DT_CELL_LEFT | DT_END_ELLIPSIS, color);
         }
     }

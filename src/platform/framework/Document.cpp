@@ -152,7 +152,7 @@ bool CVQDocument::ExportVQDocument(const Path& destination)
         return false;
     const Status copied = CopyFile(DataPath(GetFullFileName()), destination);
     if (!copied)
-        Refuse(nullptr, Format("无法保存“%s”: %s", PathText(destination), copied.Reason()));
+        Refuse(nullptr, "保存失败。" + copied.Reason());
     return static_cast<bool>(copied);
 }
 
@@ -211,13 +211,13 @@ CVQDocument* CVQRegistVQFileType::ImportUserDocument(const Path& path)
     const FileNameParts parts(PathText(path.filename()));
     const auto content = SaveDataFile::Load(path);
     if (types.empty() || !content)
-        return Refuse(nullptr, Format("无法导入“%s”: %s", parts.name, content.Reason()));
+        return Refuse(nullptr, "导入失败。" + content.Reason());
 
     const auto own = std::ranges::find_if(types, [&](const auto& type) { return EqualsNoCase(type.extension, parts.extension); });
     const std::string& extension = (own == types.end() ? types.front() : *own).extension;
     const std::string copy = UserFile(FreeName(CleanFileName(parts.name), extension), extension);
     if (const Status copied = content->Save(DataPath(copy)); !copied)
-        return Refuse(nullptr, Format("无法导入“%s”: %s", parts.name, copied.Reason()));
+        return Refuse(nullptr, "导入失败。" + copied.Reason());
     if (CVQDocument* document = OpenVQRegistFile(copy))
         return Activated(document);
     static_cast<void>(RemoveFile(DataPath(copy)));  // a copy that stays behind does no harm

@@ -105,7 +105,13 @@ void DressTabs(QTabBar& tabs)
 
 void DressBar(QWidget& bar)
 {
-    bar.setStyleSheet(Sheet("QToolBar { background: $face; border: none; padding: 0; spacing: 0; }"));
+    bar.setStyleSheet(Sheet(R"(
+        QToolBar { background: $face; border: none; padding: 0; spacing: 0; }
+        QToolButton { color: $text; border: none; padding: 3px; }
+        QToolButton:hover, QToolButton:checked { background: $hover; }
+        QToolButton:disabled { color: $dim; }
+        QLabel { color: $text; }
+        .QFrame { border: none; background: $line; max-width: 1px; })"));
 }
 
 void DressDock(QDockWidget& dock)

@@ -77,7 +77,7 @@ bool Write(const SaveDataFile& file, const Path& path)
 {
     const Status saved = file.Save(path);
     if (!saved)
-        Report(Format("无法保存“%s”: %s", PathText(path.filename()), saved.Reason()));
+        Report("保存失败。" + saved.Reason());
     return static_cast<bool>(saved);
 }
 
@@ -174,8 +174,7 @@ std::optional<SaveDataFile> SavedState::Load()
     if (m_chosenFile.empty()) {
         const Result<Path> aside = KeepAside(path);
         m_fileUnreadable = !aside;
-        Report(Format("无法读取“%s”: %s。%s", PathText(path.filename()), file.Reason(),
-                      aside ? Format("原文件已保留为“%s”。", PathText(aside->filename())) : ""));
+        Report(file.Reason() + (aside ? Format("。原文件已保留为“%s”。", PathText(aside->filename())) : ""));
     }
     return std::nullopt;
 }
@@ -295,7 +294,7 @@ bool SavedState::ReadScheme(const Path& file)
 {
     const auto scheme = SaveDataFile::Load(file);
     if (!scheme) {
-        Report(Format("无法读取“%s”: %s", PathText(file.filename()), scheme.Reason()));
+        Report(scheme.Reason());
         return false;
     }
     // A document's file holds the blocks under this channel's own path; a scheme file holds them at its top.

@@ -3,7 +3,9 @@
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/ui/Printing.h"
 #include "platform/framework/DockArea.h"
+#include "platform/framework/FrameLook.h"
 #include "platform/framework/SavedState.h"
+#include "platform/ui/QtBridge.h"
 
 namespace tt {
 namespace {
@@ -33,6 +35,7 @@ CVQToolBar& CVQView::LoadToolBar()
 {
     if (!m_toolBar) {
         m_toolBar = CreateCVQWndObject(RuntimeClassOf<CVQToolBar>(), *this, 0, {0, 0, GetClientRect().right, kToolBarHeight});
+        platform::DressBar(*platform::WidgetOf(m_toolBar.get()));
         m_toolBar->ShowWindow();
         Reflash();
     }

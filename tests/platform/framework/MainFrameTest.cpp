@@ -179,7 +179,6 @@ TEST_F(MainFrame, BarsAndToolBoxesShowAndCommandTheDocumentView)
     EXPECT_EQ(band->GetClientRect().Height(), 24);
     EXPECT_NEAR(band->GetClientRect().Width(), frame->GetClientRect().Width(), 8);
     EXPECT_TRUE(status->IsWindowVisible());
-    SavePng(*frame, "/tmp/frame-shot.png");
     DestroyFrameBar(200);
     EXPECT_FALSE(band);
 }
