@@ -86,6 +86,6 @@ TT_API void RegistVQWndTemplate(std::string_view name, CRuntimeClass<CWnd> windo
 TT_API CRuntimeClass<CWnd> GetVQWndRuntimeClassFromTemplate(std::string_view name);
 /// Creates a hidden child window or control of that class; null without a class or when its creation fails.
 TT_API OwnedWnd<CWnd> CreateCVQWndObject(CRuntimeClass<CWnd> windowClass, CWnd& parent, int id = 0,
-                                           const CRect& rect = {});
+                                         const CRect& rect = {});
 
 }  // namespace tt

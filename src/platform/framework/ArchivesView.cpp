@@ -49,7 +49,9 @@ private:
             const CRect rect = ButtonRect(index);
             if (index == m_hot)
                 dc.FillSolidRect(rect, COLOR_HIGHLIGHT);
-            const COLORREF color = !IsWindowEnabled() ? COLOR_GRAYTEXT : index == m_hot ? COLOR_HIGHLIGHTTEXT : Color::Silver;
+            const COLORREF color = !IsWindowEnabled() ? COLOR_GRAYTEXT
+                                   : index == m_hot   ? COLOR_HIGHLIGHTTEXT
+                                                      : Color::Silver;
             dc.DrawText(m_buttons[index].name, rect.Deflated(8, 0, 2, 0), DT_CELL_LEFT | DT_END_ELLIPSIS, color);
         }
     }
@@ -112,7 +114,8 @@ struct CVQArchivesView::Pages {
             pages[index].window->MoveWindow(rest);
             pages[index].window->Show(current);
             if (current)
-                view.SetVQViewTitle(pages[index].info.title.empty() ? pages[index].info.label : pages[index].info.title);
+                view.SetVQViewTitle(pages[index].info.title.empty() ? pages[index].info.label
+                                                                    : pages[index].info.title);
         }
         view.Invalidate();
     }

@@ -130,7 +130,8 @@ void DockArea::EnterMode(int number)
         for (const VQVIEW_DOCKWND& member : group.windows) {
             const float chosen = ChoiceFor(member.id).ratio;
             if (!Find(member.id))
-                places.push_back({member.id, Find(member.nextTo), member.side, chosen > 0 ? chosen : member.ratio, member.size});
+                places.push_back(
+                    {member.id, Find(member.nextTo), member.side, chosen > 0 ? chosen : member.ratio, member.size});
         }
     }
     for (Place& old : previous) {
@@ -207,8 +208,8 @@ void DockArea::Arrange()
             continue;
         place.window->OnSetVQWndDockSize();
         const std::size_t neighbour = std::ranges::find(shown, place.nextTo) - shown.begin();
-        requests.push_back({neighbour < shown.size() ? neighbour : 0, place.side, place.ratio, place.window->GetDockSize(),
-                            place.floatingSize});
+        requests.push_back({neighbour < shown.size() ? neighbour : 0, place.side, place.ratio,
+                            place.window->GetDockSize(), place.floatingSize});
         shown.push_back(&place);
     }
     const auto placements = ArrangeDocks(view.GetDockArea(), requests);
@@ -233,8 +234,9 @@ void DockArea::DrawSplitters(CDC& dc) const
 
 bool DockArea::TrackSplitter(UINT message, CPoint point)
 {
-    const auto found = std::ranges::find_if(
-        places, [&](const Place& place) { return place.placement.base > 0 && place.placement.splitter.PtInRect(point); });
+    const auto found = std::ranges::find_if(places, [&](const Place& place) {
+        return place.placement.base > 0 && place.placement.splitter.PtInRect(point);
+    });
     if (found == places.end())
         return false;
     const bool sideways = IsSideways(found->side);

@@ -213,7 +213,8 @@ CVQDocument* CVQRegistVQFileType::ImportUserDocument(const Path& path)
     if (types.empty() || !content)
         return Refuse(nullptr, "导入失败。" + content.Reason());
 
-    const auto own = std::ranges::find_if(types, [&](const auto& type) { return EqualsNoCase(type.extension, parts.extension); });
+    const auto own =
+        std::ranges::find_if(types, [&](const auto& type) { return EqualsNoCase(type.extension, parts.extension); });
     const std::string& extension = (own == types.end() ? types.front() : *own).extension;
     const std::string copy = UserFile(FreeName(CleanFileName(parts.name), extension), extension);
     if (const Status copied = content->Save(DataPath(copy)); !copied)
@@ -364,7 +365,8 @@ void SendMessageToAllVQDocumentView(std::string_view type, std::uint32_t command
 std::optional<std::string> VQDialogSetName(CWnd* parent, std::string_view title, std::string_view proposal)
 {
     std::string name(proposal);
-    CVQDialog dialog(std::string(title), [&](Form& form) { form.Row("名称:").Edit(&name, kLongestName).Width(240).Focus(); });
+    CVQDialog dialog(std::string(title),
+                     [&](Form& form) { form.Row("名称:").Edit(&name, kLongestName).Width(240).Focus(); });
     dialog.onValidate = [&] { return !Trim(name).empty(); };
     return dialog.DoModal(parent) == IDOK ? std::optional<std::string>(Trim(name)) : std::nullopt;
 }

@@ -56,7 +56,8 @@ void DocumentSet::AddImport(VQImportType import)
 CVQDocument* DocumentSet::Find(std::string_view fileName) const
 {
     const Path file = DataPath(fileName);
-    const auto found = std::ranges::find_if(documents, [&](const auto& open) { return DataPath(open->GetFullFileName()) == file; });
+    const auto found =
+        std::ranges::find_if(documents, [&](const auto& open) { return DataPath(open->GetFullFileName()) == file; });
     return found == documents.end() ? nullptr : found->get();
 }
 
@@ -69,7 +70,8 @@ CVQDocument* DocumentSet::Open(std::string_view fileName)
 
 CVQDocument* DocumentSet::Create(std::string_view fileName, CWnd* parent)
 {
-    CVQDocument* created = Add(fileName, [&](CVQDocument& document) { return document.NewVQDocument(fileName, parent); });
+    CVQDocument* created =
+        Add(fileName, [&](CVQDocument& document) { return document.NewVQDocument(fileName, parent); });
     if (created)
         created->SaveVQDocumentRegistData();
     return created;
@@ -82,7 +84,8 @@ CVQDocument* DocumentSet::Add(std::string_view fileName, const std::function<boo
     if (!object)
         return nullptr;
     object->m_id = type->firstDocumentId;
-    while (object->m_id != 0 && std::ranges::any_of(documents, [&](const auto& open) { return open->m_id == object->m_id; }))
+    while (object->m_id != 0 &&
+           std::ranges::any_of(documents, [&](const auto& open) { return open->m_id == object->m_id; }))
         ++object->m_id;
 
     // Listed before its hooks run: they rebuild menus and trees from the list.

@@ -27,8 +27,14 @@ constexpr COLORREF kAccent = RGB(232, 72, 62);
 QString Sheet(const char* rules)
 {
     const std::pair<const char*, COLORREF> colors[] = {
-        {"$deep", kDeep}, {"$line", kLine}, {"$hover", kHover},   {"$text", kText},
-        {"$dim", kDimText}, {"$accent", kAccent}, {"$face", GetFrameColor().face}, {"$low", GetFrameColor().gradientBottom},
+        {"$deep", kDeep},
+        {"$line", kLine},
+        {"$hover", kHover},
+        {"$text", kText},
+        {"$dim", kDimText},
+        {"$accent", kAccent},
+        {"$face", GetFrameColor().face},
+        {"$low", GetFrameColor().gradientBottom},
     };
     QString sheet = QString::fromLatin1(rules);
     for (const auto& [name, color] : colors)
@@ -119,7 +125,8 @@ void DressDock(QDockWidget& dock)
     auto* bar = new QWidget;
     bar->setObjectName("dockTitle");
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(Sheet("#dockTitle { background: $face; border-bottom: 1px solid $line; } QLabel { color: $text; }"));
+    bar->setStyleSheet(
+        Sheet("#dockTitle { background: $face; border-bottom: 1px solid $line; } QLabel { color: $text; }"));
     auto* title = new QLabel(dock.windowTitle());
     title->setTextFormat(Qt::PlainText);
     QObject::connect(&dock, &QWidget::windowTitleChanged, title, &QLabel::setText);

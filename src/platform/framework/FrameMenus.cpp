@@ -80,10 +80,11 @@ void AddDocumentCommands(CMenu& menu)
         open.Add(group.name + "...", [name = group.name] { OpenProjectVQDocument(name); }).Enable(!group.types.empty());
     }
     for (const VQImportType& type : DocumentSet::Get().imports)
-        import.Add(type.menuText + "...", [type] { Import(type); });
-    for (auto& [caption, items] : {std::pair{"新建(&N)", &create}, {"打开(&O)", &open}, {"导入(&I)", &import}})
-        menu.AddPopup(caption, *items).Enable(IsUserDocumentOpened() && !items->items.empty());
-}
+        import.Add(type.menuText + "...", [type] { Import(type);
+});
+for (auto& [caption, items] : {std::pair{"新建(&N)", &create}, {"打开(&O)", &open}, {"导入(&I)", &import}})
+    menu.AddPopup(caption, *items).Enable(IsUserDocumentOpened() && !items->items.empty());
+}  // namespace
 
 void FillFileMenu(CMenu& menu)
 {
@@ -91,10 +92,13 @@ void FillFileMenu(CMenu& menu)
     menu.AddSeparator();
     CVQView* tab = CurrentTabView();
     menu.Add("重命名(&M)...", IfAlive(tab, Rename)).Enable(tab && tab->GetVQDocument());
-    menu.Add("全部保存(&S)", [] {
-            if (GetVQMainFrame()->SaveUserDocument())
-                SetSystemMessage("已保存");
-        }).Image(StockIcon::Save).Enable(IsUserDocumentOpened());
+    menu.Add("全部保存(&S)",
+             [] {
+                 if (GetVQMainFrame()->SaveUserDocument())
+                     SetSystemMessage("已保存");
+             })
+        .Image(StockIcon::Save)
+        .Enable(IsUserDocumentOpened());
     menu.Add("打印(&P)...", IfAlive(GetActiveVQView(), Print)).Image(StockIcon::Print).Enable(GetActiveVQView());
     menu.AddSeparator();
 }
@@ -119,7 +123,8 @@ void FillWindowMenu(CMenu& menu)
     const bool isSplit = frame && frame->GetSplitViews().size() > 1;
     menu.Add("左右分割(&V)", IfAlive(frame, [](auto& f) { f.SplitView(DockSide::Right); })).Enable(frame);
     menu.Add("上下分割(&H)", IfAlive(frame, [](auto& f) { f.SplitView(DockSide::Bottom); })).Enable(frame);
-    menu.Add("关闭分割视窗(&D)", IfAlive(frame, [](auto& f) { f.CloseSplitView(*f.GetCurrentSplitView()); })).Enable(isSplit);
+    menu.Add("关闭分割视窗(&D)", IfAlive(frame, [](auto& f) { f.CloseSplitView(*f.GetCurrentSplitView()); }))
+        .Enable(isSplit);
     menu.AddSeparator();
     menu.Add("关闭当前页(&C)", IfAlive<CWnd>(tab, DestoryVQView)).Enable(tab && tab->GetViewID() != kStudioViewId);
     menu.AddSeparator();
@@ -150,7 +155,7 @@ FrameMenus::Filler InInterfaceLanguage(FrameMenus::Filler fill)
     };
 }
 
-}  // namespace
+}  // namespace tt::platform
 
 void FillResourceMenu(CMenu& menu, const std::string& resource, std::string_view name)
 {
@@ -173,7 +178,8 @@ void FrameMenus::Add(std::string_view caption, Filler fill)
 {
     auto menu = std::ranges::find(m_menus, caption, &Menu::caption);
     if (menu == m_menus.end()) {
-        const auto next = caption == kHelpMenu ? m_menus.end() : std::ranges::find(m_menus, kWindowMenu, &Menu::caption);
+        const auto next =
+            caption == kHelpMenu ? m_menus.end() : std::ranges::find(m_menus, kWindowMenu, &Menu::caption);
         auto* widget = new QMenu(ToQString(Translated(caption)), &m_bar);
         m_bar.insertMenu(next == m_menus.end() ? nullptr : next->widget->menuAction(), widget);
         QObject::connect(widget, &QMenu::aboutToShow, [this, widget, name = std::string(caption)] {

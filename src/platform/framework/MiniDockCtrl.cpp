@@ -70,7 +70,8 @@ std::vector<std::pair<UINT, const VQVIEW_DOCKGROUP*>> OfferedGroups(const DockAr
     if (const VQVIEW_MODEDEFINE* mode = area.CurrentMode()) {
         UINT command = CVQMiniDockCtrl::kFirstAssistGroupCommand;
         for (const VQVIEW_DOCKGROUP& group : mode->groups) {
-            if (std::ranges::any_of(group.windows, [&](const auto& window) { return area.templates.contains(window.id); }))
+            if (std::ranges::any_of(group.windows,
+                                    [&](const auto& window) { return area.templates.contains(window.id); }))
                 offered.emplace_back(command, &group);
             ++command;
         }

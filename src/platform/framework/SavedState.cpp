@@ -62,7 +62,8 @@ SaveDataBlocks SchemePart(const SaveDataBlocks& blocks)
 std::string ClassName(const CVQDataChannelCtrl& object)
 {
     const char* mangled = typeid(object).name();
-    const std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr), std::free);
+    const std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr),
+                                                          std::free);
     const std::string name = readable ? readable.get() : mangled;
     return name.substr(name.rfind(':') + 1);
 }

@@ -34,7 +34,8 @@ int CVQView::GetViewID() const
 CVQToolBar& CVQView::LoadToolBar()
 {
     if (!m_toolBar) {
-        m_toolBar = CreateCVQWndObject(RuntimeClassOf<CVQToolBar>(), *this, 0, {0, 0, GetClientRect().right, kToolBarHeight});
+        m_toolBar =
+            CreateCVQWndObject(RuntimeClassOf<CVQToolBar>(), *this, 0, {0, 0, GetClientRect().right, kToolBarHeight});
         platform::DressBar(*platform::WidgetOf(m_toolBar.get()));
         m_toolBar->ShowWindow();
         Reflash();

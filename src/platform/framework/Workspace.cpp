@@ -161,7 +161,7 @@ void Workspace::MakeDock(Pane& pane)
     dock->hide();
     // The view hears of its dock being closed, or opened, as of its own hiding and showing.
     connect(dock->toggleViewAction(), &QAction::toggled, this, [this, &pane](bool shown) {
-        if (pane.dock->isHidden() != shown)
+        if (!m_rearranging && pane.dock->isHidden() != shown)
             Show(pane, shown);
     });
 }
@@ -454,13 +454,20 @@ Workspace::Arrangement Workspace::GetArrangement()
         if (!pane.document && pane.info.listed && !pane.info.transient && IsShown(pane))
             arrangement.shownViews.push_back(pane.info.id);
     }
-    std::ranges::transform(Tabs(), std::back_inserter(arrangement.tabs), [](const Pane* pane) { return TabKey(*pane); });
+    std::ranges::transform(Tabs(), std::back_inserter(arrangement.tabs),
+                           [](const Pane* pane) { return TabKey(*pane); });
     return arrangement;
 }
 
 void Workspace::RestoreDocks(const Arrangement& arrangement)
 {
+    const QScopedValueRollback quiet(m_rearranging, true);
     m_window.restoreState(QByteArray(arrangement.docks.data(), std::ssize(arrangement.docks)));
+    // Only their places: the plug-ins are not ready for their views yet.
+    for (const Pane& pane : panes) {
+        if (pane.dock)
+            pane.dock->setVisible(IsShown(pane));
+    }
 }
 
 void Workspace::RestoreViews(const Arrangement& arrangement)
@@ -474,7 +481,8 @@ void Workspace::RestoreViews(const Arrangement& arrangement)
     int placed = 0;
     for (int saved = 0; saved < std::ssize(arrangement.tabs); ++saved) {
         const auto tabs = Tabs();
-        const auto tab = std::ranges::find_if(tabs, [&](const Pane* pane) { return TabKey(*pane) == arrangement.tabs[saved]; });
+        const auto tab =
+            std::ranges::find_if(tabs, [&](const Pane* pane) { return TabKey(*pane) == arrangement.tabs[saved]; });
         if (tab == tabs.end())
             continue;
         m_tabs->moveTab(static_cast<int>(tab - tabs.begin()), placed);

@@ -23,7 +23,10 @@ const std::vector<ListColumn<Order>> kColumns = {
     {"代码", 80, &Order::code},
     {"时间", 80, &Order::time, {.format = ListFormat::Time}},
     {"价格", 80, &Order::price, {.decimals = 3, .divisor = 10000}},
-    {"盈亏", 80, &Order::profit, {.decimals = 2},
+    {"盈亏",
+     80,
+     &Order::profit,
+     {.decimals = 2},
      [](const Order& order, ListCell& cell) { cell.textColor = order.profit < 0 ? Color::Green : Color::Red; }},
 };
 const std::vector<Order> kOrders = {
@@ -62,7 +65,8 @@ TEST_F(ListTest, ShowsAndCopiesFormattedCells)
     list.SetListItemOrder(true);
     list.GetHeads()[1].hidden = true;
     list.CopyDataToClipboard(1, 99);
-    EXPECT_EQ(GetTextFromSysClipboard(), "序号\t代码\t价格\t盈亏\r\n2\t000001\t100.000\t-2.00\r\n3\t300750\t10.500\t\r\n");
+    EXPECT_EQ(GetTextFromSysClipboard(),
+              "序号\t代码\t价格\t盈亏\r\n2\t000001\t100.000\t-2.00\r\n3\t300750\t10.500\t\r\n");
     EXPECT_THROW(list.GetItemData<int>(0), std::logic_error);
 }
 
@@ -209,8 +213,13 @@ TEST_F(LongListTest, KeysMoveTheCursorAndScrollToIt)
         UINT key;
         int cursor;
         int first;
-    } steps[] = {{VK_DOWN, 0, 0}, {VK_UP, 0, 0}, {VK_NEXT, 10, 10}, {VK_UP, 9, 9}, {VK_END, 999'999, 999'990},
-                 {VK_DOWN, 999'999, 999'990}, {VK_PRIOR, 999'989, 999'980}};
+    } steps[] = {{VK_DOWN, 0, 0},
+                 {VK_UP, 0, 0},
+                 {VK_NEXT, 10, 10},
+                 {VK_UP, 9, 9},
+                 {VK_END, 999'999, 999'990},
+                 {VK_DOWN, 999'999, 999'990},
+                 {VK_PRIOR, 999'989, 999'980}};
     for (const auto& step : steps) {
         Press(step.key);
         EXPECT_EQ(list.GetCursorLine(), step.cursor) << step.key;

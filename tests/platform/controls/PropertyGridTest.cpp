@@ -28,8 +28,7 @@ public:
         group.Row({"数据", prop::Choice({"收盘价", "开盘价"}, &set.source)});
         group.SubList({"坐标"}).Row({prop::Number("最高", &set.top, {0, 99, 2})});
         group.Row({prop::Custom(
-            set.code.str(),
-            [](CWnd& parent) { return CreateCVQWndObject(RuntimeClassOf<CVQEdit>(), parent); },
+            set.code.str(), [](CWnd& parent) { return CreateCVQWndObject(RuntimeClassOf<CVQEdit>(), parent); },
             [this](CWnd& box) { set.code = box.GetWindowText(); })});
         pages.AddPage("分析画面").AddGroup("列表").ListRows(&fonts, &colors, &listSet);
         return true;

@@ -1,5 +1,6 @@
 #include "SampleTerminal.h"
 #include "base/Paths.h"
+#include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/framework/FocusObject.h"
 
 #include <gmock/gmock.h>
@@ -109,6 +110,20 @@ TEST_F(Docking, SplitViewsKeepTheirOwnStateAndTheClickedOneIsActive)
     EXPECT_EQ(Chart().mode, kChartMode);
 }
 
+TEST_F(Docking, APropertyPageShowsAssistGroupsAndClosesWithItsWindow)
+{
+    ChartView& view = Chart();
+    view.SendCommand(kShowChart);
+    view.Window(kChart)->ActivePropertyPage();
+    Pump();
+    ASSERT_NE(GetPropertyWindowGrid(), nullptr);
+    ClickText(*GetPropertyWindowGrid(), "明细");
+    EXPECT_NE(view.Window(kTicks), nullptr);
+    EXPECT_TRUE(view.GetVQDocument()->IsModified());
+    view.SetVQWndDockMode(kListMode);
+    EXPECT_EQ(GetPropertyWindowGrid(), nullptr);
+}
+
 struct Mark : CVQFocusObject {
     Mark(CVQWnd& window, CRect where) : area(where) { SetFocusObjectWnd(&window); }
     bool OnFocusHitTest(UINT, CPoint point) override { return area.PtInRect(point); }
@@ -131,7 +146,8 @@ TEST_F(Docking, TheClickedFocusObjectSeesKeysAndCommandsFirst)
     ASSERT_TRUE(above->IsFocus());
     Press(VK_DELETE);
     pane.SendCommand(kShowChart);
-    EXPECT_THAT(above->seen, testing::ElementsAre(testing::Pair(WM_KEYDOWN, VK_DELETE), testing::Pair(WM_COMMAND, kShowChart)));
+    EXPECT_THAT(above->seen,
+                testing::ElementsAre(testing::Pair(WM_KEYDOWN, VK_DELETE), testing::Pair(WM_COMMAND, kShowChart)));
     EXPECT_EQ(Chart().mode, kListMode);
 
     above.reset();

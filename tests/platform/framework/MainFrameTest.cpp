@@ -69,6 +69,18 @@ TEST_F(MainFrame, NewAndImportedDocumentsNeverOverwriteOrLeaveTheUsersFolder)
     EXPECT_THAT(WatchlistNames(), ElementsAre("甲", "自选品种"));
 }
 
+TEST_F(MainFrame, WhatCannotBeSavedStaysOpenAndTheUserIsAskedBeforeLeaving)
+{
+    Watchlist& list = NewWatchlist("甲", {1});
+    const Path file = DataPath(list.GetFullFileName());
+    ASSERT_TRUE(RemoveFile(file) && CreateFolder(file));
+    EXPECT_FALSE(list.CloseVQDocument());
+    EXPECT_THAT(WatchlistNames(), ElementsAre("甲"));
+    frame->SendMessage(WM_CLOSE);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_THAT(Boxes()[0].text, HasSubstr("未能保存"));
+}
+
 TEST_F(MainFrame, ADamagedUserDocumentIsKeptAsideAndTheDefaultsServe)
 {
     Chart();
@@ -99,6 +111,7 @@ TEST_F(MainFrame, ADockViewIsMadeOnDemandKeepsItsStateAndHandsActivationBack)
     dynamic_cast<TicketView&>(*FindVQView(kTicketView)).form.position = 4;
 
     Start();
+    ASSERT_TRUE(frame->OpenUserDocument({"张三"}));
     ASSERT_NE(FindVQView(kTicketView), nullptr);
     EXPECT_TRUE(FindVQView(kTicketView)->IsWindowVisible());
     EXPECT_EQ(dynamic_cast<TicketView&>(*FindVQView(kTicketView)).form.position, 4);

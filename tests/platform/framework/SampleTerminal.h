@@ -3,6 +3,7 @@
 // A small terminal made of the framework alone: a chart document with two modes, a ticket and a home page.
 
 #include "base/Format.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/StudioView.h"
@@ -34,6 +35,11 @@ struct Panel : CVQWnd {
         SendCommand(kShowChart);
         position = -1;  // the object outlives the handler, although its window is gone
     }
+    bool OnSetPropertyInfo(PropertyPages& pages) override
+    {
+        GetMiniDockCtrl()->SetPropertyAssistWnds(pages.AddPage("辅助信息").AddGroup());
+        return true;
+    }
     void TimerReflash() override { ++refreshes; }
 
     int position = 0;
@@ -45,7 +51,8 @@ struct Panel : CVQWnd {
 struct ChartView : CVQView {
     int OnCreate() override
     {
-        for (const auto& [id, caption] : {std::pair{kList, "行情列表"}, {kChart, "分时走势"}, {kBoard, "报价板"}, {kTicks, "明细"}})
+        for (const auto& [id, caption] :
+             {std::pair{kList, "行情列表"}, {kChart, "分时走势"}, {kBoard, "报价板"}, {kTicks, "明细"}})
             AddVQWndTemplate(id, caption, RuntimeClassOf<Panel>());
         const VQVIEW_DOCKGROUP board{0, "报价板", 'H', true, {{kBoard, kList, DockSide::Right, 0.25f}}};
         const VQVIEW_DOCKGROUP ticks{1, "明细", 'G', false, {{kTicks, kChart, DockSide::Bottom, 0.5f}}};
@@ -56,7 +63,10 @@ struct ChartView : CVQView {
         SetVQWndDockMode(mode);
         return 0;
     }
-    bool OnVQProcessor(UINT command, CommandValue) override { return command == kShowChart && SetVQWndDockMode(mode = kChartMode); }
+    bool OnVQProcessor(UINT command, CommandValue) override
+    {
+        return command == kShowChart && SetVQWndDockMode(mode = kChartMode);
+    }
     void OnDynVQWndCreateAfter() override { ++links; }
     void OnActivateVQView(bool now) override { active = now; }
     Panel* Window(int id) const { return static_cast<Panel*>(GetVQWnd(id)); }
@@ -82,9 +92,13 @@ struct Watchlist : CVQDocument {
 struct SampleTypes : CVQRegistVQFileType {
     void OnRegistFileType() override
     {
-        RegistFileType({.documentClass = RuntimeClassOf<CVQDocument>(), .extension = ".ctb", .name = "分析图表",
+        RegistFileType({.documentClass = RuntimeClassOf<CVQDocument>(),
+                        .extension = ".ctb",
+                        .name = "分析图表",
                         .viewClass = RuntimeClassOf<ChartFrame>()});
-        RegistFileType({.documentClass = RuntimeClassOf<Watchlist>(), .extension = ".scs", .name = "自选品种",
+        RegistFileType({.documentClass = RuntimeClassOf<Watchlist>(),
+                        .extension = ".scs",
+                        .name = "自选品种",
                         .firstDocumentId = 43300});
     }
 };
@@ -127,7 +141,8 @@ protected:
     void Choose(std::string_view menu, std::string_view text)
     {
         const CMenu items = frame->GetMenu(menu);
-        const auto item = std::ranges::find_if(items.items, [&](const MenuItem& i) { return i.text.starts_with(text); });
+        const auto item =
+            std::ranges::find_if(items.items, [&](const MenuItem& i) { return i.text.starts_with(text); });
         ASSERT_TRUE(item != items.items.end() && item->enabled) << text;
         item->action();
         Pump();

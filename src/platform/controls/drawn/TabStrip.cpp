@@ -218,8 +218,8 @@ void CDockViewTabCtrl::OnDraw(CDC& dc)
     CRect edge = m_rect;
     strip.FillSolidRect(m_style == TabStyle::Top ? edge.CutBottom(1) : edge.CutTop(1), m_colors.frame);
 
-    for (const auto& [rect, pointing] : {std::pair{layout.back, Pointing::Left}, {layout.forward, Pointing::Right},
-                                         {layout.list, Pointing::Down}}) {
+    for (const auto& [rect, pointing] :
+         {std::pair{layout.back, Pointing::Left}, {layout.forward, Pointing::Right}, {layout.list, Pointing::Down}}) {
         if (!rect.IsRectEmpty())
             DrawArrow(strip, rect, pointing, m_colors.arrow);
     }
@@ -240,7 +240,8 @@ void CDockViewTabCtrl::DrawTab(CDC& dc, int index, const CRect& rect) const
         CVQDraw::draw_GradientFillNS(dc, face, m_colors.current.back1, m_colors.current.back2);
         dc.FrameRect(face, m_colors.currentBorder);
     } else if (index == m_hot && item.kind != TabKind::Spacer) {
-        CVQDraw::draw_GradientFillNS(dc, face.Deflated(0, 1), CVQDraw::MixColors(m_colors.tab.back1, m_colors.hot1, 0.3),
+        CVQDraw::draw_GradientFillNS(dc, face.Deflated(0, 1),
+                                     CVQDraw::MixColors(m_colors.tab.back1, m_colors.hot1, 0.3),
                                      CVQDraw::MixColors(m_colors.tab.back2, m_colors.hot2, 0.3));
     }
     if (!lit && !m_buttons)
@@ -252,7 +253,8 @@ void CDockViewTabCtrl::DrawTab(CDC& dc, int index, const CRect& rect) const
         DrawArrow(dc, CRect(rect).CutRight(kArrowWidth + 2), Pointing::Down, color);
     content.CutLeft(kTextMargin);
     if (!item.icon.IsNull())
-        dc.DrawBitmap(CPoint{content.CutLeft(kIconWidth).left, rect.CenterPoint().y - item.icon.Size().cy / 2}, item.icon);
+        dc.DrawBitmap(CPoint{content.CutLeft(kIconWidth).left, rect.CenterPoint().y - item.icon.Size().cy / 2},
+                      item.icon);
     dc.DrawText(item.text, content, DT_CELL_LEFT, color);
 }
 

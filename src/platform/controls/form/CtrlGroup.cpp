@@ -227,7 +227,8 @@ void CVQCtrlGroup::UpdateData(bool read)
 
 Item* CVQCtrlGroup::GetFocusItem()
 {
-    const auto found = std::ranges::find_if(m_items, [](const Item& item) { return item.m_window && item.m_window->HasFocus(); });
+    const auto found =
+        std::ranges::find_if(m_items, [](const Item& item) { return item.m_window && item.m_window->HasFocus(); });
     return found == m_items.end() ? nullptr : &*found;
 }
 

@@ -131,7 +131,8 @@ FormRow& FormRow::Check(std::string_view text, NumberRef value)
 {
     auto& box = m_engine.Add<CButton>(m_node, CButton::Kind::Check);
     Caption(m_engine, box, text);
-    return Bind(BindNumber(value, [&box](double shown) { box.SetCheck(shown != 0); }, [&box] { return box.GetCheck(); }));
+    return Bind(BindNumber(
+        value, [&box](double shown) { box.SetCheck(shown != 0); }, [&box] { return box.GetCheck(); }));
 }
 
 FormRow& FormRow::Bit(std::string_view text, NumberRef value, std::uint32_t mask)
@@ -147,7 +148,8 @@ FormRow& FormRow::Radio(std::string_view text, NumberRef value, OptionValue opti
     auto& button = m_engine.Add<CButton>(m_node, CButton::Kind::Radio);
     Caption(m_engine, button, text);
     return Bind(BindNumber(
-        value, [&button, option](double shown) { button.SetCheck(shown == option.value); }, [option] { return option.value; }));
+        value, [&button, option](double shown) { button.SetCheck(shown == option.value); },
+        [option] { return option.value; }));
 }
 
 FormRow& FormRow::Combo(const std::vector<std::string>& choices, NumberRef index, int first)

@@ -210,7 +210,8 @@ CSize FormWnd::GetPreferredSize() const
         return {};
     const QSize hint = widget->layout()->totalSizeHint();
     const int width = hint.width();
-    return {width, widget->layout()->hasHeightForWidth() ? widget->layout()->totalHeightForWidth(width) : hint.height()};
+    return {width,
+            widget->layout()->hasHeightForWidth() ? widget->layout()->totalHeightForWidth(width) : hint.height()};
 }
 
 CWnd* FormWnd::FindControl(std::string_view text) const

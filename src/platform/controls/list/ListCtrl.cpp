@@ -200,7 +200,9 @@ CRect CVQListCtrl::GetItemRect(int line, int column) const
     if (column < 0)
         return rect;
     const auto slot = std::ranges::find(state.placed, column, &State::Slot::column);
-    return slot == state.placed.end() ? CRect{} : rect.Intersected({left + slot->left, rect.top, left + slot->right, rect.bottom});
+    return slot == state.placed.end()
+               ? CRect{}
+               : rect.Intersected({left + slot->left, rect.top, left + slot->right, rect.bottom});
 }
 
 int CVQListCtrl::GetRecordFromPoint(CPoint point) const

@@ -90,7 +90,8 @@ void CVQListCtrl::Painter::DrawHead()
     dc.SetTextColor(colors.text);
     for (int block = 0; block < m_state.blocks; ++block) {
         for (const State::Slot& slot : m_state.placed)
-            DrawHeadCell(dc, CRect{slot.left, band.top, slot.right, band.bottom}.Moved(m_state.BlockLeft(block), 0), slot.column);
+            DrawHeadCell(dc, CRect{slot.left, band.top, slot.right, band.bottom}.Moved(m_state.BlockLeft(block), 0),
+                         slot.column);
     }
 }
 
@@ -129,7 +130,8 @@ void CVQListCtrl::Painter::DrawLines(bool changedOnly)
         CDC dc = m_dc.Clipped({left, area.top, left + m_state.blockWidth, area.bottom});
         for (int row = 0; row < rows; ++row) {
             const int line = m_state.firstLine + block * m_state.linesPerBlock + row;
-            const CRect rect = CRect::At({left, area.top + row * m_state.lineHeight}, {m_state.blockWidth, m_state.lineHeight});
+            const CRect rect =
+                CRect::At({left, area.top + row * m_state.lineHeight}, {m_state.blockWidth, m_state.lineHeight});
             if (line < m_state.lineCount && dc.RectVisible(rect))
                 DrawLine(dc, line, rect, changedOnly);
         }

@@ -110,7 +110,8 @@ void CVQListCtrl::State::Arrange()
         horizontalBar.SetScrollInfo(count, count - lastStart, static_cast<int>(start));
     }
     PlaceBar(verticalBar, vertical ? CRect{lines.right, area.top, area.right, lines.bottom} : CRect{});
-    PlaceBar(horizontalBar, horizontal ? ownPlace.value_or(CRect{area.left, lines.bottom, lines.right, area.bottom}) : CRect{});
+    PlaceBar(horizontalBar,
+             horizontal ? ownPlace.value_or(CRect{area.left, lines.bottom, lines.right, area.bottom}) : CRect{});
 }
 
 void CVQListCtrl::State::ArrangeLines(CRect area, int columnsWidth)
@@ -190,7 +191,8 @@ int CVQListCtrl::State::EdgeAt(CPoint point) const
     if (!head.PtInRect(point) || blockWidth == 0)
         return -1;
     const int x = (point.x - lines.left) % blockWidth;
-    const auto slot = std::ranges::find_if(placed, [x](const Slot& at) { return std::abs(at.right - x) <= kEdgeReach; });
+    const auto slot =
+        std::ranges::find_if(placed, [x](const Slot& at) { return std::abs(at.right - x) <= kEdgeReach; });
     return slot == placed.end() ? -1 : slot->column;
 }
 

@@ -17,7 +17,8 @@ void CVQSelectList::SetHeads(std::vector<VQLISTCTRL_HEAD> heads, const std::type
 {
     Model& model = *m_model;
     // Lists that set their columns at every refresh keep the user's order and sorting.
-    const bool sameColumns = std::ranges::equal(heads, model.heads, {}, &VQLISTCTRL_HEAD::title, &VQLISTCTRL_HEAD::title);
+    const bool sameColumns =
+        std::ranges::equal(heads, model.heads, {}, &VQLISTCTRL_HEAD::title, &VQLISTCTRL_HEAD::title);
     model.heads = std::move(heads);
     model.headType = &type;
     model.ReadBoundWidths();
@@ -289,8 +290,9 @@ void CVQSelectList::OnSetListHeadSort(int column)
         return;
     const int head = m_model->HeadIndex(column);
     const SortOrder order = head == m_model->sortHead ? m_model->sortOrder : SortOrder::None;
-    SortList(head, order == SortOrder::None ? SortOrder::Descending
-                   : order == SortOrder::Descending ? SortOrder::Ascending : SortOrder::None);
+    SortList(head, order == SortOrder::None         ? SortOrder::Descending
+                   : order == SortOrder::Descending ? SortOrder::Ascending
+                                                    : SortOrder::None);
 }
 
 void CVQSelectList::OnSetListHeadColumeWidth(int column, int width)

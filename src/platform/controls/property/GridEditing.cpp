@@ -47,7 +47,8 @@ void PropertyGrid::Impl::Activate(Place place)
     switch (cell->kind) {
     case PropertyKind::Check: Apply(place, [](const PropertyCell& it) { it.number.Set(!IsSet(it)); }); break;
     case PropertyKind::Bit:
-        Apply(place, [](const PropertyCell& it) { it.number.SetBits(static_cast<std::uint32_t>(it.value), !IsSet(it)); });
+        Apply(place,
+              [](const PropertyCell& it) { it.number.SetBits(static_cast<std::uint32_t>(it.value), !IsSet(it)); });
         break;
     case PropertyKind::Option:
         if (!IsSet(*cell))
@@ -82,7 +83,8 @@ void PropertyGrid::Impl::Apply(Place place, const std::function<void(const Prope
 }
 
 // While a chooser is open the pages may be rebuilt or dropped, and their fields with them.
-bool PropertyGrid::Impl::StillShows(const WndRef<PropertyGrid>& window, const std::shared_ptr<const PropertyPages>& shown)
+bool PropertyGrid::Impl::StillShows(const WndRef<PropertyGrid>& window,
+                                    const std::shared_ptr<const PropertyPages>& shown)
 {
     return window.get() && window->m_impl->pages == shown;
 }
@@ -91,7 +93,8 @@ void PropertyGrid::Impl::ChooseColorFor(Place place)
 {
     const WndRef<PropertyGrid> window = &grid;
     const auto shown = pages;
-    const auto color = ChooseColor(&grid, static_cast<COLORREF>(static_cast<std::int64_t>(CellAt(place)->number.Get())));
+    const auto color =
+        ChooseColor(&grid, static_cast<COLORREF>(static_cast<std::int64_t>(CellAt(place)->number.Get())));
     if (color && StillShows(window, shown))
         Apply(place, [&](const PropertyCell& cell) { cell.number.Set(*color); });
 }
@@ -133,7 +136,8 @@ OwnedWnd<CWnd> PropertyGrid::Impl::MakeEditor(const PropertyCell& cell)
         });
     case PropertyKind::Date:
     case PropertyKind::Time:
-        return make(MakeWnd<CDateTimeCtrl>(cell.kind == PropertyKind::Date ? CDateTimeCtrl::Kind::Date : CDateTimeCtrl::Kind::Time),
+        return make(MakeWnd<CDateTimeCtrl>(cell.kind == PropertyKind::Date ? CDateTimeCtrl::Kind::Date
+                                                                           : CDateTimeCtrl::Kind::Time),
                     [&](CDateTimeCtrl& picker) { return BindValue(picker, cell.number); });
     case PropertyKind::Edit: return make(MakeWnd<CEdit>(), [&](CEdit& edit) { return BindText(edit, cell.text); });
     default: break;
@@ -168,11 +172,12 @@ void PropertyGrid::Impl::OpenEditor(Place place)
 
     // Clicking into another window takes the value too.
     QObject::connect(qApp, &QApplication::focusChanged, WidgetOf(editor.get()), WhileAlive(editor.get(), [this] {
-        grid.Post([this] {
-            if (editor && GetFocus() && !editor->HasFocus() && !editor->IsChild(GetFocus()) && !QApplication::activePopupWidget())
-                CommitEditor();
-        });
-    }));
+                         grid.Post([this] {
+                             if (editor && GetFocus() && !editor->HasFocus() && !editor->IsChild(GetFocus()) &&
+                                 !QApplication::activePopupWidget())
+                                 CommitEditor();
+                         });
+                     }));
 }
 
 void PropertyGrid::Impl::CommitEditor()

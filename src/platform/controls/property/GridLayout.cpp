@@ -136,10 +136,12 @@ CRect PropertyGrid::Impl::CellRect(Place place) const
         return {};
     const Line& line = lines[place.line];
     const auto edge = [&](int column) {
-        return body.left + ToPixel(std::round(body.Width() * std::reduce(line.row->shares.begin(), line.row->shares.begin() + column)));
+        return body.left + ToPixel(std::round(body.Width() * std::reduce(line.row->shares.begin(),
+                                                                         line.row->shares.begin() + column)));
     };
     CRect rect = LineRect(place.line);
-    rect.left = place.column > 0 ? edge(place.column) : rect.left + IndentOf(line.path) + (line.row->subList ? kGlyphWidth : 0);
+    rect.left =
+        place.column > 0 ? edge(place.column) : rect.left + IndentOf(line.path) + (line.row->subList ? kGlyphWidth : 0);
     rect.right = edge(place.column + 1);
     return rect.Deflated(0, 0, 1, 1);
 }
@@ -159,7 +161,8 @@ PropertyGrid::Impl::Place PropertyGrid::Impl::HitTest(CPoint point) const
 }
 
 // Returns the path of the cell's row followed by its column; empty when the group has no such cell.
-std::vector<int> PropertyGrid::Impl::Unfold(const PropertyGroup& group, std::vector<int> path, std::string_view label, int& nth)
+std::vector<int> PropertyGrid::Impl::Unfold(const PropertyGroup& group, std::vector<int> path, std::string_view label,
+                                            int& nth)
 {
     path.push_back(0);
     for (const PropertyRow& row : group.rows) {
@@ -214,7 +217,9 @@ void PropertyGrid::Impl::DrawTitle(CDC& dc, int line) const
     dc.FillSolidRect(rect, kTitleBack);
     DrawFoldMark(dc, rect.CutLeft(kGlyphWidth), IsFolded(lines[line]), COLOR_BTNTEXT);
     if (!group.icon.IsNull())
-        dc.DrawBitmap(CPoint{rect.CutLeft(group.icon.Size().cx + 3).left, rect.CenterPoint().y - group.icon.Size().cy / 2}, group.icon);
+        dc.DrawBitmap(
+            CPoint{rect.CutLeft(group.icon.Size().cx + 3).left, rect.CenterPoint().y - group.icon.Size().cy / 2},
+            group.icon);
     CDC bold = dc;
     bold.SelectObject(CFont(12, FontStyle::Bold));
     bold.DrawText(Translated(group.caption), rect, DT_CELL_LEFT | DT_END_ELLIPSIS, COLOR_BTNTEXT);

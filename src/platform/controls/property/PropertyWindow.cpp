@@ -42,7 +42,8 @@ public:
     void ShowTitle()
     {
         const PropertyPages& pages = grid.GetPages();
-        const std::string& title = pages.title.empty() && pages.pages.size() == 1 ? pages.pages.front().caption : pages.title;
+        const std::string& title =
+            pages.title.empty() && pages.pages.size() == 1 ? pages.pages.front().caption : pages.title;
         SetWindowText(GetVFCLanguageString(pages.languageGroup, title.empty() ? "属性" : title));
     }
 
@@ -53,7 +54,8 @@ WndRef<PropertyWindow> g_window;
 
 PropertyWindow* WindowShowing(const void* key)
 {
-    return g_window.get() && g_window->grid.GetSource().build && g_window->grid.GetSource().key == key ? g_window.get() : nullptr;
+    return g_window.get() && g_window->grid.GetSource().build && g_window->grid.GetSource().key == key ? g_window.get()
+                                                                                                       : nullptr;
 }
 
 }  // namespace

@@ -96,8 +96,8 @@ void PropertyGroup::TabRows(VQTABLELABEL_COLOR* colors)
     ColorRow("当前标签", &colors->current);
     SplitRow(kColorShares, {"指向的标签", prop::Color("箭头", &colors->arrow), prop::Color("背景①", &colors->hot1),
                             prop::Color("背景②", &colors->hot2)});
-    SplitRow(kColorShares, {"边框", prop::Color("普通", &colors->tabBorder), prop::Color("当前", &colors->currentBorder),
-                            prop::Color("外框", &colors->frame)});
+    SplitRow(kColorShares, {"边框", prop::Color("普通", &colors->tabBorder),
+                            prop::Color("当前", &colors->currentBorder), prop::Color("外框", &colors->frame)});
 }
 
 }  // namespace tt

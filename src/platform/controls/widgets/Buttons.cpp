@@ -95,12 +95,12 @@ bool CColorButton::Attach(CWnd* parent, int id)
         return false;
     SetColor(m_color);
     QObject::connect(button, &QPushButton::clicked, WhileAlive(this, [this] {
-        const WndRef<CColorButton> self = this;
-        if (const auto chosen = ChooseColor(this, m_color); chosen && self.get()) {
-            SetColor(*chosen);
-            OnChange();
-        }
-    }));
+                         const WndRef<CColorButton> self = this;
+                         if (const auto chosen = ChooseColor(this, m_color); chosen && self.get()) {
+                             SetColor(*chosen);
+                             OnChange();
+                         }
+                     }));
     return true;
 }
 

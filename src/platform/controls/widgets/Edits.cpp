@@ -56,7 +56,8 @@ public:
     QSize sizeHint() const override
     {
         const int digits = static_cast<int>(std::min<qsizetype>(textFromValue(maximum()).size(), kMostDigits));
-        return {fontMetrics().horizontalAdvance('0') * (digits + 1) + kButtonsWidth, QDoubleSpinBox::sizeHint().height()};
+        return {fontMetrics().horizontalAdvance('0') * (digits + 1) + kButtonsWidth,
+                QDoubleSpinBox::sizeHint().height()};
     }
 
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -187,7 +188,8 @@ void CNumberEdit::SetFormat(const VQPROPERTY_FORMAT& format)
     if (!box)
         return;
     // Setting these rewrites the text, and tickets set the format on a timer while the user types.
-    if (box->decimals() != format.decimals || box->minimum() != format.minimum || box->maximum() != format.maximum || box->singleStep() != format.step) {
+    if (box->decimals() != format.decimals || box->minimum() != format.minimum || box->maximum() != format.maximum ||
+        box->singleStep() != format.step) {
         const double typed = box->Typed();
         box->setDecimals(format.decimals);
         box->setRange(format.minimum, format.maximum);

@@ -77,9 +77,10 @@ void CVQToolBar::AddButtons(const std::vector<ToolButton>& buttons)
         QAction* action = bar->addAction(button.icon.IsNull() ? QIcon() : ToQIcon(button.icon), ToQString(name));
         action->setCheckable(button.checkable);
         QObject::connect(action, &QAction::triggered, WhileAlive(this, [this, id = button.id] {
-            const HWND target = m_impl->target || !GetParent() ? m_impl->target : GetParent()->GetSafeHwnd();
-            tt::PostMessage(target, WM_COMMAND, id);
-        }));
+                             const HWND target =
+                                 m_impl->target || !GetParent() ? m_impl->target : GetParent()->GetSafeHwnd();
+                             tt::PostMessage(target, WM_COMMAND, id);
+                         }));
         m_impl->SetCaption(m_impl->entries.emplace_back(button.id, action), button.caption);
     }
 }

@@ -133,7 +133,8 @@ bool CTreeCtrl::Attach(CWnd* parent, int id)
         if (CTreeCtrl* alive = self.get())
             alive->Post([alive, item, text] { alive->Rename(item, text); });
     }));
-    QObject::connect(tree, &QTreeWidget::currentItemChanged, WhileAlive(this, [this] { Post([this] { OnChange(); }); }));
+    QObject::connect(tree, &QTreeWidget::currentItemChanged,
+                     WhileAlive(this, [this] { Post([this] { OnChange(); }); }));
     QObject::connect(tree, &QTreeWidget::itemClicked, m_impl->Telling(&CTreeCtrl::onClick));
     QObject::connect(tree, &QTreeWidget::itemDoubleClicked, m_impl->Telling(&CTreeCtrl::onActivate));
     QObject::connect(tree, &QTreeWidget::itemChanged, m_impl->Telling(&CTreeCtrl::onCheck));
@@ -223,7 +224,8 @@ void CTreeCtrl::SetItemData(HTREEITEM item, std::any data)
 
 void CTreeCtrl::SetCheck(HTREEITEM item, bool checked)
 {
-    m_impl->Change(item, [&](QTreeWidgetItem& found) { found.setCheckState(0, checked ? Qt::Checked : Qt::Unchecked); });
+    m_impl->Change(item,
+                   [&](QTreeWidgetItem& found) { found.setCheckState(0, checked ? Qt::Checked : Qt::Unchecked); });
 }
 
 bool CTreeCtrl::GetCheck(HTREEITEM item) const
@@ -288,7 +290,8 @@ void CTreeCtrl::SelectItem(HTREEITEM item, bool notify)
 void CTreeCtrl::SelectDropTarget(HTREEITEM item)
 {
     m_impl->Change(std::exchange(m_impl->dropTarget, item), [](QTreeWidgetItem& found) { found.setBackground(0, {}); });
-    m_impl->Change(item, [this](QTreeWidgetItem& found) { found.setBackground(0, TreeOf(this)->palette().highlight()); });
+    m_impl->Change(item,
+                   [this](QTreeWidgetItem& found) { found.setBackground(0, TreeOf(this)->palette().highlight()); });
 }
 
 void CTreeCtrl::Expand(HTREEITEM item, bool expand)
