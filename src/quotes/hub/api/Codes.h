@@ -7,6 +7,7 @@
 #include "quotes/hub/api/DataCommands.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tt::quotes {
@@ -55,10 +56,10 @@ inline constexpr DataCommand<std::optional<VQStockCode_Packet>(int market, int i
 /// A record of the history table, by its row (from 0).
 inline constexpr DataCommand<std::optional<VQStockCode_Packet>(int market, int row)> GetHistoryCodeRecord{
     DATA_GET_HISTORY_CODE_RECORD};
-/// A copy of the market's table of today.
-inline constexpr DataCommand<std::vector<VQStockCode_Packet>(int market)> GetDynCodes{DATA_GET_DYN_CODES};
-/// A copy of the market's history table.
-inline constexpr DataCommand<std::vector<VQStockCode_Packet>(int market)> GetHistoryCodes{DATA_GET_HISTORY_CODES};
+/// The engine's table of today, valid until the market is next cleared. Callers may write `searchMark` and `flags`.
+inline constexpr DataCommand<std::span<VQStockCode_Packet>(int market)> GetDynCodes{DATA_GET_DYN_CODES};
+/// The engine's history table, likewise.
+inline constexpr DataCommand<std::span<VQStockCode_Packet>(int market)> GetHistoryCodes{DATA_GET_HISTORY_CODES};
 
 /// The history position of a position of today, or `kNoPosition`.
 inline constexpr DataCommand<StockPosition(StockPosition)> MapTodayToHistory{DATA_MAP_TODAY_TO_HISTORY, kNoPosition};

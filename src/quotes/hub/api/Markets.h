@@ -2,6 +2,7 @@
 
 // The markets, their calendars, and the state of the service. A market is named by its number or its flag text.
 
+#include "frameworkapi/quoteengine/DynamicData.h"
 #include "frameworkapi/quoteengine/Quote.h"
 #include "quotes/hub/api/DataCommands.h"
 
@@ -21,6 +22,8 @@ inline constexpr DataCommand<std::string(int market)> GetMarketFlag{DATA_GET_MAR
 inline constexpr DataCommand<int(MarketText)> GetMarketByFlag{DATA_GET_MARKET_BY_FLAG, -1};
 /// The market's status word; 0 when it is not in use or has no data.
 inline constexpr DataCommand<int(int market)> GetMarketStatus{DATA_GET_MARKET_STATUS};
+/// The head of the market's live records; null until it has a trading day.
+inline constexpr DataCommand<const VQHQDynamic_Head*(int market)> GetDynHead{DATA_GET_DYN_ARRAY};
 /// The market's kind byte: the number of book levels that it publishes.
 inline constexpr DataCommand<int(int market)> GetMarketKind{DATA_GET_MARKET_KIND};
 /// 0 for Level-1 data only, above 0 with Level-2 data, above 1 with order queues.
