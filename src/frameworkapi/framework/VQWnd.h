@@ -88,4 +88,8 @@ TT_API CRuntimeClass<CWnd> GetVQWndRuntimeClassFromTemplate(std::string_view nam
 TT_API OwnedWnd<CWnd> CreateCVQWndObject(CRuntimeClass<CWnd> windowClass, CWnd& parent, int id = 0,
                                          const CRect& rect = {});
 
+/// What a key press without Ctrl or Alt types into a search: a lower-case letter, a digit, '.', a blank, or the code of
+/// Backspace, Enter or Escape. 0 for any other key or message.
+TT_API char GetCharFromKeyDownMessage(const MSG& message);
+
 }  // namespace tt

@@ -2,6 +2,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "platform/framework/DockArea.h"
 #include "platform/framework/LiveWindows.h"
 #include "platform/framework/PropertyOwners.h"
@@ -209,6 +210,24 @@ OwnedWnd<CWnd> CreateCVQWndObject(CRuntimeClass<CWnd> windowClass, CWnd& parent,
     if (!rect.IsRectEmpty())
         window->MoveWindow(rect);
     return window;
+}
+
+char GetCharFromKeyDownMessage(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || IsCtrlDown() || IsAltDown())
+        return 0;
+    const auto key = static_cast<UINT>(message.wParam);
+    if (key >= 'A' && key <= 'Z')
+        return static_cast<char>(key - 'A' + 'a');
+    if (IsShiftDown())
+        return 0;
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
+        return static_cast<char>(key - VK_NUMPAD0 + '0');
+    if (key == VK_DECIMAL || key == VK_PERIOD)
+        return '.';
+    const bool isItsOwnCode =
+        (key >= '0' && key <= '9') || key == VK_SPACE || key == VK_BACK || key == VK_RETURN || key == VK_ESCAPE;
+    return isItsOwnCode ? static_cast<char>(key) : 0;
 }
 
 }  // namespace tt
