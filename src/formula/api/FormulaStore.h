@@ -69,7 +69,8 @@ struct ProgramRecord {
 /// The formulas of one list, by name. Picks up the files that were added or changed.
 inline constexpr TypedCommand<std::vector<ProgramRecord>(Source)> ListFormulas{kResourceName, FORMULA_LIST};
 
-/// A formula's source. `file`, unless null, gets the stored path of its formula file (see EZFormula.h).
+/// A formula's source. `file`, unless null, gets the stored path of its formula file (see EZFormula.h), which
+/// is written for the purpose: ask for that on the window thread only.
 inline constexpr TypedCommand<Source(const GUID&, std::string* file)> FindFormula{kResourceName, FORMULA_FIND, -1};
 
 /// A formula's names, pane, parameters with their defaults, and lines with their colours and styles.

@@ -5,6 +5,7 @@
 #include "formula/api/Catalogue.h"
 #include "formula/api/DataFiles.h"
 #include "formula/api/Indicators.h"
+#include "formula/language/engine/ExtDataSeries.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "quotes/hub/api/ClassMembership.h"
 #include "quotes/hub/api/Codes.h"
@@ -102,6 +103,25 @@ private:
             return std::vector<BelongingClass>{{{}, "银行"}, {{}, "回访"}, {{}, "深圳"}};
         }),
     };
+};
+
+// Answers four of today's minutes, each with an added-up int32 and a replacing float.
+class TodayStatistics : public CVQResource {
+public:
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        const struct {
+            std::int32_t time, count;
+            float price;
+        } minutes[] = {{33900, 1, 1}, {36060, 2, 2}, {37800, 4, 3}, {37860, 8, 4}};
+        auto& query = *command.lParam.As<MFRTSTAT_QUERY*>();
+        query.date = 20240109;
+        query.fieldCount = 2;
+        query.fieldTypes = {0x00, 0x88};
+        query.recordCount = std::size(minutes);
+        query.recordSize = sizeof minutes[0];
+        return static_cast<std::uint8_t*>(std::memcpy(new std::uint8_t[sizeof minutes], minutes, sizeof minutes));
+    }
 };
 
 class MarketData : public testing::Test {
@@ -214,6 +234,17 @@ TEST_F(MarketData, ReadGivesBackWhatWriteStored)
     ExpectLines(
         {{"READ('测试',X,Y); X+Y", {0, 0, 11, 17, 15, 15}}, {"Z:=V; READ('测试',X,Y,Z); Z", {60, 60, 60, 10, 0, 20}}});
     EXPECT_EQ(Computed("WRITE('..\\x',C)").message, "无法保存自定义数据“..\\x”!");
+}
+
+TEST_F(MarketData, TodaysMinutesFallOnTheBarBeforeThem)
+{
+    RegistVQExtResource({7, std::string(kTodayStatisticsResource), "", RuntimeClassOf<TodayStatistics>()});
+    originalData block = SixBars();
+    block.period = Period::Minute15;
+    block.bars = {{.date = 20240109, .time = 36000}, {.date = 20240109, .time = 37800}};
+    ExpectLines({{"ALLASKVOL", {3, 12}}, {"ALLBIDVOL", {2, 4}}, {"AVASKPRICE", {}}}, block);
+    block.period = Period::Tick;
+    ExpectLines({{"ALLASKVOL", {}}}, block);
 }
 
 TEST_F(MarketData, Level2RecordsAreGatheredOntoBars)

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "formula/api/FormulaStore.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace tt::platform {
+
+/// The stored path of the folder of formula texts.
+inline constexpr std::string_view kFormulaFolder = "Formula";
+
+/// One formula of the folder, compiled.
+struct UserFormula {
+    formula::store::ProgramRecord record;
+    std::string description;
+    formula::analysis_LineProperty definition;
+    formula::ByteCode code;
+};
+
+/// The folder of formula texts: each ".txt" file is the formula of that name. Safe on any thread; a formula
+/// that was handed out stays usable when its file changes.
+class FormulaFolder {
+public:
+    using Formula = std::shared_ptr<const UserFormula>;
+
+    /// Reads the folder again, and gives all formulas that compile, by name.
+    std::vector<Formula> Rescan();
+
+    /// Null when there is no such formula, or it does not compile.
+    Formula Find(const GUID& id);
+
+    /// The id of the formula with this name, in any case.
+    static GUID IdOf(std::string_view name);
+
+private:
+    struct Entry {
+        std::string name;
+        std::string text;
+        int date = 0;
+        bool tried = false;  // also while it is being compiled, for a formula that refers to itself
+        Formula formula;
+    };
+
+    void ReadFiles();
+    Formula Compiled(Entry& entry);
+
+    std::recursive_mutex m_mutex;  // compiling one formula asks for those it refers to
+    std::optional<std::map<GUID, Entry>> m_entries;
+};
+
+}  // namespace tt::platform

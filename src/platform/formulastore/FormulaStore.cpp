@@ -1,0 +1,193 @@
+// The resource through which charts, lists and alarms use the formulas of the user's folder.
+
+#include "base/Format.h"
+#include "formula/api/EZFormula.h"
+#include "formula/api/KData.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "platform/formulastore/FormulaFolder.h"
+
+namespace tt::platform {
+namespace {
+
+using namespace formula;
+using namespace formula::store;
+
+constexpr int kResourceId = 300;
+constexpr int kColumnWidth = 9;
+constexpr int kColumnRefreshSeconds = 30;
+
+// A block for a run that must leave the caller's lines alone, with the formula's default parameters.
+originalData ScratchBlock(const UserFormula& formula, const CalculationRequest& request)
+{
+    originalData block{request};
+    block.definition = nullptr;
+    block.chartMarker = 0;
+    block.parameters = formula.definition.parameters;
+    return block;
+}
+
+bool Execute(const UserFormula& formula, originalData& block)
+{
+    return RunExpression(block, formula.code) && block.message.empty();
+}
+
+std::optional<double> ValueAt(const OutputSeries& line, int bar)
+{
+    const bool valid = bar >= 0 && bar >= line.begin && bar <= line.end && std::isfinite(line.values[bar]);
+    return valid ? std::optional(line.values[bar]) : std::nullopt;
+}
+
+// The decimals of the conversion that ends a label such as "涨幅=%4.2f".
+int DecimalsOf(const analysis_OutputLine& line)
+{
+    const std::string_view label = line.label;
+    return label.ends_with('f') ? ToInt(label.substr(label.rfind('.') + 1)) : 2;
+}
+
+std::vector<analysisdata> BarsInRange(const originalData& block, const BarRange& range)
+{
+    std::vector<analysisdata> bars = block.bars.empty() ? read_KData(BarRequest(block)).bars : block.bars;
+    if (range.lastBar >= 0 && range.lastBar < std::ssize(bars))
+        bars.resize(range.lastBar + 1);
+    bars.erase(bars.begin(), bars.begin() + std::clamp<std::ptrdiff_t>(range.firstBar, 0, std::ssize(bars)));
+    if (range.lastDate > 0)
+        std::erase_if(bars, [&](const analysisdata& bar) { return bar.date > range.lastDate; });
+    return bars;
+}
+
+class FormulaStore : public CVQResource {
+public:
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        const auto handler = m_handlers.find(command.id);
+        return handler == m_handlers.end() ? CommandValue() : handler->second(command);
+    }
+
+    void OnOpenUserDocument() override { m_folder.Rescan(); }
+
+private:
+    std::vector<ProgramRecord> List(Source source)
+    {
+        std::vector<ProgramRecord> records;
+        for (const auto& formula : m_folder.Rescan()) {
+            if (formula->record.source == source)
+                records.push_back(formula->record);
+        }
+        return records;
+    }
+
+    // The formula file is written only for those who ask for it.
+    Source Find(const GUID& id, std::string* file)
+    {
+        const auto formula = m_folder.Find(id);
+        if (!formula)
+            return Source::Unknown;
+        if (file) {
+            *file = Format("%s\\Compiled\\%s.fml", kFormulaFolder, formula->record.shortName);
+            if (!CVQEZFormula::SaveEZFormula(*file, formula->definition, formula->code))
+                return Source::Unknown;
+        }
+        return formula->record.source;
+    }
+
+    std::optional<analysis_LineProperty> Definition(const GUID& id)
+    {
+        const auto formula = m_folder.Find(id);
+        return formula ? std::optional(formula->definition) : std::nullopt;
+    }
+
+    RunResult Run(const GUID& id, originalData& block)
+    {
+        const auto formula = m_folder.Find(id);
+        if (!formula)
+            return RunResult::Failed;
+        if (block.parameters.front().name.empty())
+            block.parameters = formula->definition.parameters;
+        return Execute(*formula, block) ? RunResult::Done : RunResult::Failed;
+    }
+
+    std::optional<ConditionInfo> Condition(const GUID& id)
+    {
+        const auto formula = m_folder.Find(id);
+        if (!formula)
+            return std::nullopt;
+        const auto first = formula->definition.parameters.begin();
+        return ConditionInfo{formula->record.displayName, {first, first + formula->definition.parameterCount}};
+    }
+
+    ConditionResult Test(const GUID& id, originalData& block, std::span<const ValueCell> values)
+    {
+        const auto formula = m_folder.Find(id);
+        if (!formula || formula->definition.lineCount == 0)
+            return {};
+        originalData scratch = ScratchBlock(*formula, block);
+        for (std::size_t i = 0; i < std::min(values.size(), scratch.parameters.size()); ++i)
+            scratch.parameters[i].value = values[i];
+        const BorrowedBars borrowed(scratch, block);
+        if (!Execute(*formula, scratch))
+            return {};
+
+        ConditionResult result;
+        for (int bar = 0; bar < std::ssize(scratch.dates); ++bar) {
+            result.holdsNow = ValueAt(scratch.series.front(), bar).value_or(0) != 0;
+            if (result.holdsNow)
+                result.bars.push_back(bar);
+        }
+        return result;
+    }
+
+    ByteCode Code(std::string_view name)
+    {
+        const auto formula = m_folder.Find(FormulaFolder::IdOf(name));
+        return formula ? formula->code : ByteCode();
+    }
+
+    std::optional<ColumnsInfo> Columns(const GUID& id)
+    {
+        const auto formula = m_folder.Find(id);
+        if (!formula)
+            return std::nullopt;
+        ColumnsInfo info{formula->record.displayName, formula->description, kColumnRefreshSeconds};
+        for (const auto& line : std::span(formula->definition.lines).first(formula->definition.lineCount)) {
+            info.columns.push_back({.caption = line.name.str(),
+                                    .width = std::max(static_cast<int>(line.name.size()), kColumnWidth),
+                                    .decimals = DecimalsOf(line),
+                                    .hidden = line.drawStyle == DrawStyle::NoDraw});
+        }
+        return info;
+    }
+
+    std::vector<std::optional<double>> ColumnValues(const GUID& id, const originalData& block, const BarRange& range)
+    {
+        const auto formula = m_folder.Find(id);
+        if (!formula)
+            return {};
+        originalData scratch = ScratchBlock(*formula, block);
+        scratch.bars = BarsInRange(block, range);
+        if (scratch.bars.empty() || !Execute(*formula, scratch))
+            return {};
+        std::vector<std::optional<double>> values;
+        for (int k = 0; k < formula->definition.lineCount; ++k)
+            values.push_back(ValueAt(scratch.series[k], scratch.barCount() - 1));
+        return values;
+    }
+
+    FormulaFolder m_folder;
+    const std::map<std::uint32_t, CommandHandler> m_handlers = {
+        ListFormulas.Serve(std::bind_front(&FormulaStore::List, this)),
+        FindFormula.Serve(std::bind_front(&FormulaStore::Find, this)),
+        LoadDefinition.Serve(std::bind_front(&FormulaStore::Definition, this)),
+        RunFormula.Serve(std::bind_front(&FormulaStore::Run, this)),
+        GetCondition.Serve(std::bind_front(&FormulaStore::Condition, this)),
+        TestCondition.Serve(std::bind_front(&FormulaStore::Test, this)),
+        GetByteCode.Serve(std::bind_front(&FormulaStore::Code, this)),
+        DescribeColumns.Serve(std::bind_front(&FormulaStore::Columns, this)),
+        CalcColumns.Serve(std::bind_front(&FormulaStore::ColumnValues, this)),
+    };
+};
+
+}  // namespace
+}  // namespace tt::platform
+
+TT_EXTENSION_PLUGIN({tt::platform::kResourceId, std::string(tt::formula::store::kResourceName), "用户公式",
+                     tt::RuntimeClassOf<tt::platform::FormulaStore>()})
