@@ -1,0 +1,27 @@
+#pragma once
+
+// The settings that the loader and the practice services share: section "Practice" of the settings file.
+
+#include "base/IniFile.h"
+#include "frameworkapi/framework/Environment.h"
+
+namespace tt {
+
+struct PracticeSettings {
+    /// The user that a new installation logs in.
+    std::string userName;
+    std::string password;
+    /// "host:port" of a quote server to use in place of the practice market.
+    std::string quoteServer;
+    /// The practice market's options, blank-separated ("--seed 7 --speed 20").
+    std::string marketOptions;
+
+    static PracticeSettings Read()
+    {
+        const IniFile file = IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)));
+        return {file.GetText("Practice", "UserName", "practice"), file.GetText("Practice", "Password", "practice"),
+                file.GetText(kApplicationName, "QuoteServer"), file.GetText("Practice", "MarketOptions")};
+    }
+};
+
+}  // namespace tt

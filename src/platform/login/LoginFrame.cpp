@@ -1,0 +1,143 @@
+#include "frameworkapi/login/LoginFrame.h"
+
+#include "base/Files.h"
+#include "base/IniFile.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "frameworkapi/framework/Environment.h"
+#include "platform/login/Passwords.h"
+
+#include <QNetworkProxy>
+
+namespace tt {
+namespace {
+
+/// A user's name cannot hold a dot, so no user's section is called this.
+constexpr std::string_view kStatusSection = ".Status";
+
+constexpr std::pair<std::string_view, std::string UserEntry::*> kNotedTexts[] = {
+    {"Description", &UserEntry::description}, {"DataFolder", &UserEntry::dataFolder}, {"NodeID", &UserEntry::nodeId},
+    {"DocumentNodeID", &UserEntry::documentNodeId}, {"UserID", &UserEntry::userId}, {"DisplayName", &UserEntry::displayName},
+};
+
+Path UserListFile()
+{
+    return DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR) + "\\Users.ini");
+}
+
+IniFile Settings()
+{
+    return IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)));
+}
+
+Status NoteUser(const UserEntry& user)
+{
+    auto list = IniFile::Load(UserListFile());
+    if (!list)
+        return Failure{list.Reason()};
+    for (const auto& [key, text] : kNotedTexts)
+        list->Set(user.userName, key, user.*text);
+    list->Set(user.userName, "PasswordHash", HashPassword(user.password));
+
+    if (user.rememberPassword)
+        platform::RememberPassword(user.userName, user.password);
+    else if (list->GetInt(user.userName, "RememberPassword"))
+        platform::ForgetPassword(user.userName);
+    list->Set(user.userName, "RememberPassword", user.rememberPassword);
+    list->Set(kStatusSection, "LastUser", user.userName);
+    return list->Save(UserListFile());
+}
+
+}  // namespace
+
+int GetClientID()
+{
+    return Settings().GetInt(kApplicationName, "ClientID");
+}
+
+std::string GetWorkRoomID()
+{
+    return std::string(CutText(Settings().GetText(kApplicationName, "WorkRoomID"), 19));
+}
+
+std::string GetUserNamePrefix()
+{
+    return Settings().GetText(kApplicationName, "UserNamePrefix");
+}
+
+bool IsValidUserName(std::string_view name)
+{
+    return IsSafeFileName(name) && name == Trim(name) && Split(name, "'.%[]", EmptyPieces::Keep).size() == 1;
+}
+
+Result<KrvIdentity> OnProcessLoginKRVAnswer(const CResponse& response, CKrvNode& answer)
+{
+    if (!response.succeeded)
+        return Failure{response.error};
+    const CKrvNode& node = response.node;
+    const KrvIdentity identity{node.GetValue("User/NodeID"), node.GetValue("User/UserID"), node.GetValue("User/NickName"), node.GetValue("User/Extra")};
+    if (!IsValidUserName(identity.nodeId) || !IsValidUserName(identity.userId))
+        return Failure{"服务器给出的用户标识无效"};
+    answer = node;
+    return identity;
+}
+
+void SetProxyParament(const VQNETFRAMEPROCESSOR_PROXY& proxy)
+{
+    // Qt speaks no SOCKS 4. Trying SOCKS 5 fails visibly there, where going direct would bypass the proxy in silence.
+    const auto type = proxy.type == ProxyType::Http ? QNetworkProxy::HttpProxy : QNetworkProxy::Socks5Proxy;
+    const auto text = [](std::string_view gbk) { return QString::fromStdString(ToUtf8(gbk)); };
+    const std::string user = proxy.domain.empty() ? proxy.user : proxy.domain + '\\' + proxy.user;
+    QNetworkProxy::setApplicationProxy({proxy.inUse ? type : QNetworkProxy::NoProxy, text(proxy.host), static_cast<quint16>(proxy.port), text(user), text(proxy.password)});
+}
+
+Status OnCreateLocalUser(const UserEntry& user)
+{
+    if (!IsValidUserName(user.userName))
+        return Failure{"用户名称不能为空，也不能含有 ' \" \\ / ? * . % 等字符"};
+    if (const auto known = FindUserEntry(user.userName)) {
+        if (known->dataFolder.empty())
+            return Failure{"该名称已属于一个网络用户"};
+        if (!IsRememberedPassword(user.userName, user.password))
+            return Failure{"用户已存在，但密码不正确"};
+    }
+    if (Status created = CreateFolder(DataPath(user.dataFolder + '\\' + user.userName)); !created)
+        return created;
+    return NoteUser(user);
+}
+
+void SetVQFrameStatusSave(const UserEntry& user)
+{
+    // A local user's hash is its only password, so a user of the service with the same name must not replace it.
+    const auto known = FindUserEntry(user.userName);
+    if (known && !known->dataFolder.empty() && user.dataFolder.empty())
+        return;
+    if (const Status noted = NoteUser(user); !noted)
+        LogError("%s", noted.Reason());
+}
+
+std::optional<UserEntry> FindUserEntry(std::string_view userName)
+{
+    const IniFile list = IniFile::LoadOrEmpty(UserListFile());
+    if (!list.Find(userName, "PasswordHash"))
+        return std::nullopt;
+    UserEntry user{.userName = std::string(userName), .rememberPassword = list.GetInt(userName, "RememberPassword") != 0};
+    for (const auto& [key, text] : kNotedTexts)
+        user.*text = list.GetText(userName, key);
+    return user;
+}
+
+std::optional<UserEntry> GetLastUserEntry()
+{
+    auto user = FindUserEntry(IniFile::LoadOrEmpty(UserListFile()).GetText(kStatusSection, "LastUser"));
+    if (user && user->rememberPassword)
+        user->password = platform::RecallPassword(user->userName);
+    return user;
+}
+
+bool IsRememberedPassword(std::string_view userName, std::string_view password)
+{
+    return MatchesPasswordHash(password, IniFile::LoadOrEmpty(UserListFile()).GetText(userName, "PasswordHash"));
+}
+
+}  // namespace tt
