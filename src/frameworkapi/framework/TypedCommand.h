@@ -54,8 +54,8 @@ T ReceivedArgument(CommandValue value)
 
 inline CommandValue ArgumentAt(const ResourceCommand& command, std::size_t index)
 {
-    const CommandValue slots[] = {command.wParam, command.lParam, command.buffer, command.length};
-    return slots[index];
+    const CommandValue places[] = {command.wParam, command.lParam, command.buffer, command.length};
+    return places[index];
 }
 
 }  // namespace detail
