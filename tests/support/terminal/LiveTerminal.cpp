@@ -1,0 +1,70 @@
+#include "support/terminal/LiveTerminal.h"
+
+#include "base/Files.h"
+#include "base/Format.h"
+#include "frameworkapi/login/PracticeSettings.h"
+#include "launcher/loginclient/api/KrvClientFrame.h"
+
+namespace tt::test {
+namespace {
+
+Path WritePluginList(std::vector<std::string> plugins)
+{
+    plugins.insert(plugins.begin(), {"PracticeLogin", "LandingPage"});
+    std::string lines;
+    for (const std::string& name : plugins)
+        lines += Format("%s/plugins/lib%s.so\n", ProgramFolder().string(), name);
+    const Path list = DataPath("plugins.list");
+    EXPECT_TRUE(ReplaceFile(list, BytesOfAll(lines), Durability::Unsynced));
+    return list;
+}
+
+}  // namespace
+
+LiveTerminal::LiveTerminal(UiDriver& driver, Options options) : m_driver(driver), m_options(std::move(options))
+{
+    WriteSettings();
+    Start();
+}
+
+void LiveTerminal::Restart()
+{
+    m_frame.reset();
+    m_driver.Pump();
+    Start();
+}
+
+void LiveTerminal::WriteSettings() const
+{
+    const Path path = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    IniFile settings = IniFile::LoadOrEmpty(path);
+    settings.Set("Practice", "MarketOptions", m_options.marketOptions);
+    settings.Set(kApplicationName, "QuoteServer", m_options.quoteServer);
+    if (!m_options.markets.empty())
+        settings.Set("UserDef", "Markets", m_options.markets);
+    EXPECT_TRUE(settings.Save(path));
+}
+
+void LiveTerminal::Start()
+{
+    m_frame = std::make_unique<CVQMainFrame>();
+    ASSERT_TRUE(m_frame->InitilizeVQMainFrame("TradeTerm"));
+    for (const PluginFailure& failure : m_frame->LoadPlugins(WritePluginList(m_options.plugins)))
+        ADD_FAILURE() << failure.plugin << ": " << failure.reason;
+    std::vector<ResourceRegistration> own;
+    if (m_options.ownPlugin)
+        m_options.ownPlugin(own);
+    for (const ResourceRegistration& registration : own)
+        RegistVQExtResource(registration);
+
+    const PracticeSettings practice = PracticeSettings::Read();
+    UserEntry user{practice.userName, practice.password};
+    login::LoginOutcome outcome;
+    ASSERT_EQ(login::CVQKrvClientFrame::Login(user, {}, outcome), login::CVQKrvClientFrame::LoggedIn) << outcome.error;
+    m_frame->MoveWindow(CRect::At({}, m_options.size));
+    ASSERT_TRUE(m_frame->OpenUserDocument({user.userName, user.displayName}, &outcome.answer));
+    m_frame->ShowWindow();
+    m_driver.Pump();
+}
+
+}  // namespace tt::test

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "frameworkapi/framework/MainFrame.h"
+#include "support/ui/UiTest.h"
+
+namespace tt::test {
+
+/// The terminal inside the test's own process: the main frame, the home page, the plug-ins that the test names, and the
+/// practice user logged in to the practice market over TCP. Name those plug-ins and PracticeServer under NEEDS.
+///
+///     LiveTerminal terminal(*this, {.plugins = {"QuoteHub"}, .ownPlugin = GetResourceClasses_DLL});
+///     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+class LiveTerminal {
+public:
+    struct Options {
+        std::vector<std::string> plugins = {};
+        /// The entry of the extension plug-in that the test is linked INSIDE, which must then not be loaded as well.
+        void (*ownPlugin)(std::vector<ResourceRegistration>&) = nullptr;
+        /// The setting "Markets", unless empty.
+        std::string markets = {};
+        /// For the practice server; a small market keeps tests quick.
+        std::string marketOptions = "--stocks 200";
+        /// "host:port" of a server that the test runs itself, in place of the practice market.
+        std::string quoteServer = {};
+        CSize size{1600, 900};
+    };
+
+    LiveTerminal(UiDriver& driver, Options options);
+
+    CVQMainFrame& Frame() { return *m_frame; }
+    /// Saves and ends everything, then starts again on the same data root.
+    void Restart();
+
+private:
+    void WriteSettings() const;
+    void Start();
+
+    UiDriver& m_driver;
+    Options m_options;
+    std::unique_ptr<CVQMainFrame> m_frame;
+};
+
+}  // namespace tt::test
+
+/// Defined by TT_EXTENSION_PLUGIN.
+extern "C" void GetResourceClasses_DLL(std::vector<tt::ResourceRegistration>& classes);
