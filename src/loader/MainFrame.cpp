@@ -30,8 +30,14 @@ UserIdentity IdentityOf(const UserEntry& user)
 TRADEUSERENTRY ForTradeChannel(const UserEntry& user)
 {
     const VQNETFRAMEPROCESSOR_PROXY& proxy = user.proxy;
-    return {.szLogin = user.userName, .bUseProxy = proxy.inUse, .nProxyKind = static_cast<int>(proxy.type), .szProxyHost = proxy.host,
-            .nProxyPort = proxy.port, .szProxyUser = proxy.user, .szProxyPassword = proxy.password, .szProxyDomain = proxy.domain};
+    return {.szLogin = user.userName,
+            .bUseProxy = proxy.inUse,
+            .nProxyKind = static_cast<int>(proxy.type),
+            .szProxyHost = proxy.host,
+            .nProxyPort = proxy.port,
+            .szProxyUser = proxy.user,
+            .szProxyPassword = proxy.password,
+            .szProxyDomain = proxy.domain};
 }
 
 upgrade::UpgradeRecord UpgradeRecordOf(const CKrvNode& answer)

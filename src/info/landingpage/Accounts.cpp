@@ -35,7 +35,9 @@ Path ChoicesFile()
 
 void NoteChoice(const ACCTINFO& account)
 {
-    if (const Status noted = IniFile::Update(ChoicesFile(), kLoginSection, account.szAcctNo, IsLoggedIn(account) ? "1" : "0"); !noted)
+    if (const Status noted =
+            IniFile::Update(ChoicesFile(), kLoginSection, account.szAcctNo, IsLoggedIn(account) ? "1" : "0");
+        !noted)
         LogError("%s", noted.Reason());
 }
 

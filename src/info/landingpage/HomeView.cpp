@@ -58,7 +58,8 @@ void HomeView::OnDestroy()
 void HomeView::OnSize(CSize size)
 {
     const CSize panel = m_panel.GetPreferredSize();
-    const CPoint topLeft{std::max((size.cx - panel.cx) / 2, 0), kHeadingHeight + std::max((size.cy - kHeadingHeight - panel.cy) / 3, 0)};
+    const CPoint topLeft{std::max((size.cx - panel.cx) / 2, 0),
+                         kHeadingHeight + std::max((size.cy - kHeadingHeight - panel.cy) / 3, 0)};
     m_panel.MoveWindow(CRect::At(topLeft, panel));
 }
 
@@ -67,15 +68,19 @@ void HomeView::OnDraw(CDC& dc)
     dc.FillSolidRect(GetClientRect(), GetFrameColor().gradientBottom);
     const CRect panel = m_panel.GetRectInParent();
     dc.SelectObject(CFont(32, FontStyle::Bold));
-    dc.DrawText(kApplicationName, {panel.left, panel.top - kHeadingHeight, panel.right, panel.top}, DT_CELL_CENTER, Color::White);
+    dc.DrawText(kApplicationName, {panel.left, panel.top - kHeadingHeight, panel.right, panel.top}, DT_CELL_CENTER,
+                Color::White);
 }
 
 void HomeView::DescribeAccounts(Form& form)
 {
     form.Row().Window(m_accounts, kAccountListSize);
-    form.Row().Stretch()
-        .Button("登录", [this] { ToggleLogin(); }).EnabledIf([this] { return SelectedAccountIs(false); })
-        .Button("注销", [this] { ToggleLogin(); }).EnabledIf([this] { return SelectedAccountIs(true); });
+    form.Row()
+        .Stretch()
+        .Button("登录", [this] { ToggleLogin(); })
+        .EnabledIf([this] { return SelectedAccountIs(false); })
+        .Button("注销", [this] { ToggleLogin(); })
+        .EnabledIf([this] { return SelectedAccountIs(true); });
 }
 
 void HomeView::DescribeModules(Form& form)

@@ -19,7 +19,8 @@ constexpr int REGINT_CT_HOT_KEYS = 1;
 constexpr std::uint32_t kOpenCtKeyView = 9661;
 
 constexpr std::string_view kQuoteService = "ROZUVUver";
-constexpr int REGINT_DOWNLOAD_LIST_HBD = 0x50000010, REGINT_DOWNLOAD_LIST_DAT = 0x50000011, REGINT_DOWNLOAD_LIST_SERVERS = 0x50000012;
+constexpr int REGINT_DOWNLOAD_LIST_HBD = 0x50000010, REGINT_DOWNLOAD_LIST_DAT = 0x50000011,
+              REGINT_DOWNLOAD_LIST_SERVERS = 0x50000012;
 
 std::uint32_t DescribeMode(int* edition, FixedText<64>* markets, FixedText<13>* product)
 {
@@ -126,7 +127,8 @@ void CVQResource_LandingPage::OnCloseUserDocument()
 
 const char* CVQResource_LandingPage::ScreenStyleFile(std::uint32_t command)
 {
-    m_screenStyleFile = Format("%s\\ScreenStyle%d.aim", GetVQKrvSystemInformation(SYSINFO_TEMPLATE_DIR), command - kFirstScreenStyle + 1);
+    m_screenStyleFile = Format("%s\\ScreenStyle%d.aim", GetVQKrvSystemInformation(SYSINFO_TEMPLATE_DIR),
+                               command - kFirstScreenStyle + 1);
     return FileExists(DataPath(m_screenStyleFile)) ? m_screenStyleFile.c_str() : nullptr;
 }
 

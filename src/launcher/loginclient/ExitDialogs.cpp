@@ -41,7 +41,10 @@ void CDialog_Exit::OnInitDialog(Form& form)
     const RunningTexts texts = TextsOfLanguage();
     form.Row().Picture(StockIcon::Warning).Label(Format(texts.program, m_program));
     form.Row().Label(Format(texts.path, m_path));
-    form.Row().Stretch().Label([this, texts] { return m_ticks > 0 ? Format(texts.seconds, kCountdownFrom + 1 - m_ticks) : ""; }).Width(40);
+    form.Row()
+        .Stretch()
+        .Label([this, texts] { return m_ticks > 0 ? Format(texts.seconds, kCountdownFrom + 1 - m_ticks) : ""; })
+        .Width(40);
     m_ticks = 0;
     SetTimer(kCountdownTimer, 1000);
 }

@@ -43,7 +43,8 @@ void CopyOldFiles(const Path& from, const Path& to)
 
 }  // namespace
 
-CVQKrvClientFrame::LoginResult CVQKrvClientFrame::Login(UserEntry& entry, const KRVServerAddress& server, LoginOutcome& outcome)
+CVQKrvClientFrame::LoginResult CVQKrvClientFrame::Login(UserEntry& entry, const KRVServerAddress& server,
+                                                        LoginOutcome& outcome)
 {
     outcome = {};
     if (const Status checked = CheckCredentials(entry.userName, entry.password); !checked) {
@@ -58,8 +59,13 @@ CVQKrvClientFrame::LoginResult CVQKrvClientFrame::Login(UserEntry& entry, const 
         studio->OnBeforeLogin(entry.userName);
     SetProxyParament(entry.proxy);
 
-    tagKrvLogin request{.server = server, .userName = entry.userName, .password = entry.password, .nodeId = entry.nodeId,
-                        .version = ClientVersion(), .invisible = entry.invisible, .fields = entry.loginFields};
+    tagKrvLogin request{.server = server,
+                        .userName = entry.userName,
+                        .password = entry.password,
+                        .nodeId = entry.nodeId,
+                        .version = ClientVersion(),
+                        .invisible = entry.invisible,
+                        .fields = entry.loginFields};
     const Exchange exchange = Send(krv::Login, request);
     if (exchange.result < 0 && exchange.connectionBroken) {
         outcome.error = "连接中断，请稍候重试!";
@@ -111,7 +117,8 @@ Result<CKrvNode> CVQKrvClientFrame::GetServiveResource(const UserEntry& entry)
     SetApplicationString(APPSTRING_APP_ID, appId);
 
     const std::string ownNode = GetCurrentUser().krvId;
-    CClntRequest request{"Service!QueryList", kQueryRequest, ownNode.empty() ? entry.nodeId.substr(0, kNodeNameLength) : ownNode, CKrvNode("Business")};
+    CClntRequest request{"Service!QueryList", kQueryRequest,
+                         ownNode.empty() ? entry.nodeId.substr(0, kNodeNameLength) : ownNode, CKrvNode("Business")};
     request.body.AddNode("Service")
         .SetValue("AppID", appId)
         .SetValue("ISP", std::to_string(entry.provider))

@@ -32,10 +32,12 @@ std::string InScriptOfLanguage(std::string_view text)
 /// A distributor's picture, which the settings file names.
 void AddPicture(Form& form, std::string_view key, std::function<bool()> shown)
 {
-    const std::string name = IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI))).GetText(kApplicationName, key);
+    const std::string name =
+        IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI))).GetText(kApplicationName, key);
     if (name.empty())
         return;
-    const CBitmap picture = CBitmap::Load(DataPath(Format("%s\\VQKrvICO\\FACE\\%s", GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR), name)));
+    const CBitmap picture =
+        CBitmap::Load(DataPath(Format("%s\\VQKrvICO\\FACE\\%s", GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR), name)));
     if (!picture.IsNull())
         form.Row().Picture(picture).VisibleIf(std::move(shown));
 }
@@ -97,9 +99,15 @@ void CDialog_Regist::DescribeUser(Form& form)
     // The service chooses the name and password of a user that it registers.
     form.EnabledIf([this] { return IsLocal() || !m_isNewUser; });
     form.Row("用户名称:").Edit(&m_entry.userName, tagKrvLogin::kLongestUserName).Focus();
-    form.Row("用户密码:").Password(&m_entry.password, tagKrvLogin::kLongestPassword).Keep(m_passwordEdit)
-        .Button("找回密码", [this] { RecoverPassword(); }).VisibleIf([this] { return !IsLocal() && !m_isNewUser; });
-    form.Section().VisibleIf([this] { return IsLocal() && m_isNewUser; }).Row("验证一次:").Password(&m_passwordAgain, tagKrvLogin::kLongestPassword);
+    form.Row("用户密码:")
+        .Password(&m_entry.password, tagKrvLogin::kLongestPassword)
+        .Keep(m_passwordEdit)
+        .Button("找回密码", [this] { RecoverPassword(); })
+        .VisibleIf([this] { return !IsLocal() && !m_isNewUser; });
+    form.Section()
+        .VisibleIf([this] { return IsLocal() && m_isNewUser; })
+        .Row("验证一次:")
+        .Password(&m_passwordAgain, tagKrvLogin::kLongestPassword);
     form.Row().Check("记忆密码", &m_entry.rememberPassword);
 
     Form& local = form.Section().VisibleIf([this] { return IsLocal(); });
@@ -161,7 +169,10 @@ bool CDialog_Regist::AcceptServiceUser()
 {
     if (!GetResourceClass(krv::kResource))
         return Complain("未加载澄岚KRV客户端通讯模块!");
-    tagKrvLogin request{.server = m_sites[m_site], .version = ClientVersion(), .workRoomId = GetWorkRoomID().substr(0, 15), .clientId = GetClientID()};
+    tagKrvLogin request{.server = m_sites[m_site],
+                        .version = ClientVersion(),
+                        .workRoomId = GetWorkRoomID().substr(0, 15),
+                        .clientId = GetClientID()};
     request.server.name = GetVFCLanguageString(kLanguageKey, "澄岚KRV服务器");
     if (!m_isNewUser) {
         if (const Status checked = CheckCredentials(m_entry.userName, m_entry.password); !checked)
@@ -180,9 +191,15 @@ bool CDialog_Regist::AcceptServiceUser()
     }
     const KrvIdentity& identity = *exchange.identity;
     const std::string name = WithoutPrefix(request.echoedUserName.empty() ? request.userName : request.echoedUserName);
-    m_entry = {.userName = name.substr(0, FindText(name, "@")), .password = request.password,
-               .rememberPassword = m_isNewUser || m_entry.rememberPassword, .description = name, .nodeId = identity.nodeId,
-               .documentNodeId = identity.nodeId, .userId = identity.userId, .displayName = name, .proxy = m_entry.proxy};
+    m_entry = {.userName = name.substr(0, FindText(name, "@")),
+               .password = request.password,
+               .rememberPassword = m_isNewUser || m_entry.rememberPassword,
+               .description = name,
+               .nodeId = identity.nodeId,
+               .documentNodeId = identity.nodeId,
+               .userId = identity.userId,
+               .displayName = name,
+               .proxy = m_entry.proxy};
     SetVQFrameStatusSave(m_entry);
     m_outcome = {exchange.answer, identity.DocumentKey(), identity.extra, {}};
     return true;

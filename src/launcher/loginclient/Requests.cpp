@@ -38,7 +38,8 @@ private:
 std::string WithPrefix(std::string_view name)
 {
     const std::string prefix = GetUserNamePrefix();
-    const std::size_t digits = name.size() == kAccountNumberLength ? std::min(name.find_first_not_of("0123456789"), name.size()) : 0;
+    const std::size_t digits =
+        name.size() == kAccountNumberLength ? std::min(name.find_first_not_of("0123456789"), name.size()) : 0;
     if (prefix.empty() || name.empty() || digits + prefix.size() >= kAccountNumberLength)
         return std::string(name);
     return Format("%s.%s", prefix, name);

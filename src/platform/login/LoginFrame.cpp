@@ -16,8 +16,9 @@ namespace {
 constexpr std::string_view kStatusSection = ".Status";
 
 constexpr std::pair<std::string_view, std::string UserEntry::*> kNotedTexts[] = {
-    {"Description", &UserEntry::description}, {"DataFolder", &UserEntry::dataFolder}, {"NodeID", &UserEntry::nodeId},
-    {"DocumentNodeID", &UserEntry::documentNodeId}, {"UserID", &UserEntry::userId}, {"DisplayName", &UserEntry::displayName},
+    {"Description", &UserEntry::description}, {"DataFolder", &UserEntry::dataFolder},
+    {"NodeID", &UserEntry::nodeId},           {"DocumentNodeID", &UserEntry::documentNodeId},
+    {"UserID", &UserEntry::userId},           {"DisplayName", &UserEntry::displayName},
 };
 
 Path UserListFile()
@@ -75,7 +76,8 @@ Result<KrvIdentity> OnProcessLoginKRVAnswer(const CResponse& response, CKrvNode&
     if (!response.succeeded)
         return Failure{response.error};
     const CKrvNode& node = response.node;
-    const KrvIdentity identity{node.GetValue("User/NodeID"), node.GetValue("User/UserID"), node.GetValue("User/NickName"), node.GetValue("User/Extra")};
+    const KrvIdentity identity{node.GetValue("User/NodeID"), node.GetValue("User/UserID"),
+                               node.GetValue("User/NickName"), node.GetValue("User/Extra")};
     if (!IsValidUserName(identity.nodeId) || !IsValidUserName(identity.userId))
         return Failure{"服务器给出的用户标识无效"};
     answer = node;
@@ -88,7 +90,8 @@ void SetProxyParament(const VQNETFRAMEPROCESSOR_PROXY& proxy)
     const auto type = proxy.type == ProxyType::Http ? QNetworkProxy::HttpProxy : QNetworkProxy::Socks5Proxy;
     const auto text = [](std::string_view gbk) { return QString::fromStdString(ToUtf8(gbk)); };
     const std::string user = proxy.domain.empty() ? proxy.user : proxy.domain + '\\' + proxy.user;
-    QNetworkProxy::setApplicationProxy({proxy.inUse ? type : QNetworkProxy::NoProxy, text(proxy.host), static_cast<quint16>(proxy.port), text(user), text(proxy.password)});
+    QNetworkProxy::setApplicationProxy({proxy.inUse ? type : QNetworkProxy::NoProxy, text(proxy.host),
+                                        static_cast<quint16>(proxy.port), text(user), text(proxy.password)});
 }
 
 Status OnCreateLocalUser(const UserEntry& user)
@@ -121,7 +124,8 @@ std::optional<UserEntry> FindUserEntry(std::string_view userName)
     const IniFile list = IniFile::LoadOrEmpty(UserListFile());
     if (!list.Find(userName, "PasswordHash"))
         return std::nullopt;
-    UserEntry user{.userName = std::string(userName), .rememberPassword = list.GetInt(userName, "RememberPassword") != 0};
+    UserEntry user{.userName = std::string(userName),
+                   .rememberPassword = list.GetInt(userName, "RememberPassword") != 0};
     for (const auto& [key, text] : kNotedTexts)
         user.*text = list.GetText(userName, key);
     return user;

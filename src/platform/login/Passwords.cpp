@@ -17,8 +17,9 @@ constexpr int kHashBytes = 32;
 
 std::string HashWith(std::string_view password, const std::string& salt)
 {
-    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, QByteArray::fromStdString(std::string(password)),
-        QByteArray::fromStdString(salt), kHashRounds, kHashBytes);
+    const QByteArray key =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, QByteArray::fromStdString(std::string(password)),
+                                           QByteArray::fromStdString(salt), kHashRounds, kHashBytes);
     return salt + '$' + key.toHex().toStdString();
 }
 

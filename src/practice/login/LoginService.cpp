@@ -48,10 +48,15 @@ class LoginService : public CVQResource {
 public:
     LoginService()
         : m_handlers{
-              krv::Login.Serve([this](HWND receiver, auto&, tagKrvLogin& request) { return Answer(receiver, Login(request)); }),
-              krv::Register.Serve([this](HWND receiver, auto&, tagKrvLogin& request) { return Answer(receiver, Register(request)); }),
-              krv::RecoverPassword.Serve([](HWND receiver, auto&, auto&) { return Answer(receiver, {false, "模拟服务不保存密码，无法找回"}); }),
-              krv::SendRequest.Serve([this](CClntRequest& request, std::string& error) { return Serve(request, error); }),
+              krv::Login.Serve(
+                  [this](HWND receiver, auto&, tagKrvLogin& request) { return Answer(receiver, Login(request)); }),
+              krv::Register.Serve(
+                  [this](HWND receiver, auto&, tagKrvLogin& request) { return Answer(receiver, Register(request)); }),
+              krv::RecoverPassword.Serve([](HWND receiver, auto&, auto&) {
+                  return Answer(receiver, {false, "模拟服务不保存密码，无法找回"});
+              }),
+              krv::SendRequest.Serve(
+                  [this](CClntRequest& request, std::string& error) { return Serve(request, error); }),
           }
     {
     }
@@ -67,7 +72,8 @@ public:
     {
         const PracticeSettings settings = PracticeSettings::Read();
         if (const std::size_t colon = settings.quoteServer.rfind(':'); !settings.quoteServer.empty()) {
-            m_quoteServer = {"行情服务器", settings.quoteServer.substr(0, colon), ToInt(settings.quoteServer.substr(colon + 1))};
+            m_quoteServer = {"行情服务器", settings.quoteServer.substr(0, colon),
+                             ToInt(settings.quoteServer.substr(colon + 1))};
             if (colon == std::string::npos || m_quoteServer->port < 1 || m_quoteServer->port > 65535)
                 GoWithoutQuotes(Format("设置“QuoteServer=%s”应写作“主机:端口”", settings.quoteServer));
         } else if (auto market = MarketProcess::Start(settings.marketOptions)) {
@@ -92,7 +98,10 @@ private:
         if (!IsPasswordOf(name, request.password))
             return {false, "用户名称或密码不正确"};
         CResponse response{true, {}, CKrvNode("UserLogin")};
-        response.node.AddNode("User").SetValue("NodeID", kNodeId).SetValue("UserID", ToLower(name)).SetValue("NickName", name);
+        response.node.AddNode("User")
+            .SetValue("NodeID", kNodeId)
+            .SetValue("UserID", ToLower(name))
+            .SetValue("NickName", name);
         Describe(response.node.AddNode("MarketServers"), "MarketServer", "MarketServerID", "Type");
         return response;
     }

@@ -10,7 +10,8 @@ using namespace std::chrono_literals;
 Result<MarketProcess> MarketProcess::Start(std::string_view options)
 {
     const auto arguments = Split(options, " ");
-    auto process = Process::Start(ProgramFolder() / "PracticeServer", {.arguments = {arguments.begin(), arguments.end()}, .piped = true});
+    auto process = Process::Start(ProgramFolder() / "PracticeServer",
+                                  {.arguments = {arguments.begin(), arguments.end()}, .piped = true});
     if (!process)
         return Failure{process.Reason()};
 

@@ -39,7 +39,8 @@ protected:
 
     static ScriptedService& Script()
     {
-        return static_cast<ScriptedService&>(*RegistVQExtResource({1, "VQKrvClient", {}, RuntimeClassOf<ScriptedService>()}));
+        return static_cast<ScriptedService&>(
+            *RegistVQExtResource({1, "VQKrvClient", {}, RuntimeClassOf<ScriptedService>()}));
     }
 
     int LogIn(std::string name, std::string password = "secret")
@@ -80,9 +81,11 @@ TEST_F(Login, TellsEachWayOfFailingApart)
 
 TEST_F(Login, PrefixesAllNamesButAccountNumbers)
 {
-    ASSERT_TRUE(IniFile::Update(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)), "TradeTerm", "UserNamePrefix", "zx"));
+    ASSERT_TRUE(
+        IniFile::Update(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)), "TradeTerm", "UserNamePrefix", "zx"));
     const ScriptedService& service = Script();
-    for (const auto& [typed, sent] : {std::pair{"anna", "zx.anna"}, {"123456789abc", "zx.123456789abc"}, {"1234567890ab", "1234567890ab"}}) {
+    for (const auto& [typed, sent] :
+         {std::pair{"anna", "zx.anna"}, {"123456789abc", "zx.123456789abc"}, {"1234567890ab", "1234567890ab"}}) {
         LogIn(typed);
         EXPECT_EQ(service.seenName, sent);
     }

@@ -1,5 +1,6 @@
 #include "support/terminal/LiveTerminal.h"
 
+#include "base/Codec.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/login/PracticeSettings.h"
@@ -11,10 +12,11 @@ namespace {
 Path WritePluginList(std::vector<std::string> plugins)
 {
     plugins.insert(plugins.begin(), {"PracticeLogin", "LandingPage"});
+    // The list must lie beside the plug-ins. Tests that run at the same time write the same bytes to the same name.
     std::string lines;
     for (const std::string& name : plugins)
-        lines += Format("%s/plugins/lib%s.so\n", ProgramFolder().string(), name);
-    const Path list = DataPath("plugins.list");
+        lines += Format("lib%s.so\n", name);
+    const Path list = ProgramFolder() / "plugins" / Format("test-%08x.list", Crc32(BytesOfAll(lines)));
     EXPECT_TRUE(ReplaceFile(list, BytesOfAll(lines), Durability::Unsynced));
     return list;
 }
