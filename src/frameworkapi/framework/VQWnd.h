@@ -68,6 +68,8 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnCommand(UINT id, LPARAM argument) override;
     void OnPaint(CDC& dc) override;
+    /// Moves a floating window of a docking area.
+    void OnDrag(CPoint pressPoint) override;
 
 private:
     friend class CVQView;

@@ -209,7 +209,7 @@ void DockArea::Arrange()
         place.window->OnSetVQWndDockSize();
         const std::size_t neighbour = std::ranges::find(shown, place.nextTo) - shown.begin();
         requests.push_back({neighbour < shown.size() ? neighbour : 0, place.side, place.ratio,
-                            place.window->GetDockSize(), place.floatingSize});
+                            place.window->GetDockSize(), CRect::At(place.floatingAt, place.floatingSize)});
         shown.push_back(&place);
     }
     const auto placements = ArrangeDocks(view.GetDockArea(), requests);
@@ -230,6 +230,15 @@ void DockArea::DrawSplitters(CDC& dc) const
 {
     for (const Place& place : places)
         dc.FillSolidRect(place.placement.splitter, view.m_frameColor.splitter);
+}
+
+void DockArea::TrackFloating(CVQWnd& window)
+{
+    if (window.IsMainVQWnd() || SideOf(window) != DockSide::Floating)
+        return;
+    window.TrackMoveWindow(view.GetDockArea());
+    if (const auto place = PlaceOf(&window); place != places.end())
+        place->floatingAt = window.GetRectInParent().TopLeft();
 }
 
 bool DockArea::TrackSplitter(UINT message, CPoint point)

@@ -18,6 +18,7 @@ public:
         DockSide side = DockSide::Right;
         float ratio = 0.3f;
         CSize floatingSize{200, 300};
+        CPoint floatingAt{64, 48};
         CVQWnd* window = nullptr;
         OwnedWnd<CVQWnd> owned = {};
         DockPlacement placement = {};
@@ -70,6 +71,9 @@ public:
     void DrawSplitters(CDC& dc) const;
     /// Shapes the pointer over a bar and drags the bar on a press. False when the point is on none that can move.
     bool TrackSplitter(UINT message, CPoint point);
+
+    /// Lets the user drag a window, if it floats.
+    void TrackFloating(CVQWnd& window);
 
     /// Changes are laid out once, when the last of these ends.
     class Batch {

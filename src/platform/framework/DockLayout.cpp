@@ -7,7 +7,6 @@ namespace {
 
 /// What a window keeps, however much its neighbours ask for.
 constexpr int kLeastRemainder = 48;
-constexpr int kFloatingMargin = 24;
 
 CRect Cut(CRect& from, DockSide side, int length)
 {
@@ -36,8 +35,11 @@ std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockR
         DockPlacement& placement = placements[index];
         CRect& room = placements[request.nextTo].rect;
         if (request.side == DockSide::Floating) {
-            const CPoint corner = room.TopLeft() + CPoint{kFloatingMargin, kFloatingMargin};
-            placement.rect = CRect::At(corner, request.floatingSize).Intersected(area);
+            // Pushed back in when the view has shrunk.
+            const CRect& wanted = request.floating;
+            placement.rect =
+                wanted.Moved(std::min(0, area.right - wanted.right), std::min(0, area.bottom - wanted.bottom))
+                    .Intersected(area);
             continue;
         }
         const int fixed = Length(request.fixedSize, request.side);

@@ -15,7 +15,7 @@ struct DockRequest {
     DockSide side = DockSide::Right;
     float ratio = 0;
     CSize fixedSize{-1, -1};
-    CSize floatingSize;
+    CRect floating;  ///< in the view
 };
 
 struct DockPlacement {

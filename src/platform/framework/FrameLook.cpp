@@ -117,7 +117,7 @@ void DressBar(QWidget& bar)
         QToolButton:hover, QToolButton:checked { background: $hover; }
         QToolButton:disabled { color: $dim; }
         QLabel { color: $text; }
-        .QFrame { border: none; background: $line; max-width: 1px; })"));
+        QToolBar::separator { background: $line; width: 1px; margin: 4px 3px; })"));
 }
 
 void DressDock(QDockWidget& dock)

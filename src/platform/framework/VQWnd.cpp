@@ -189,6 +189,12 @@ void CVQWnd::OnPaint(CDC& dc)
     OnDraw(dc);
 }
 
+void CVQWnd::OnDrag(CPoint)
+{
+    if (m_dock)
+        platform::DockArea::Of(*m_dock).TrackFloating(*this);
+}
+
 void RegistVQWndTemplate(std::string_view name, CRuntimeClass<CWnd> windowClass)
 {
     windows.templates.insert_or_assign(std::string(name), windowClass);

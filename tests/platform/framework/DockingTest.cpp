@@ -63,6 +63,18 @@ TEST_F(Docking, AFixedOrHiddenWindowLeavesTheRestToItsNeighbourAndOnlyShownOnesR
     EXPECT_EQ(board.refreshes, 0);
 }
 
+TEST_F(Docking, AFloatingWindowStaysWhereItIsDragged)
+{
+    ChartView& view = Chart();
+    Panel& board = *view.Window(kBoard);
+    view.DockVQWnd(board, nullptr, DockSide::Floating, 0);
+    EXPECT_EQ(view.Window(kList)->GetRectInParent(), view.GetClientRect());
+    const CRect before = board.GetRectInParent();
+    Drag(view, before.CenterPoint(), before.CenterPoint() + CPoint{300, 0});
+    view.Reflash();
+    EXPECT_GT(board.GetRectInParent().left, before.left + 100);
+}
+
 TEST_F(Docking, ASchemeCarriesLooksButNotStateAlsoForWindowsOfOtherModes)
 {
     ChartView& source = Chart();

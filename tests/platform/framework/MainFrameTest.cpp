@@ -2,6 +2,11 @@
 #include "base/Files.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QAbstractButton>
+#include <QMenuBar>
+#include <QTabBar>
 
 #include <gmock/gmock.h>
 
@@ -138,6 +143,30 @@ TEST_F(MainFrame, FloatingAndTransientViewsTakeTheKeyboardAndGiveItBack)
         Pump();
         EXPECT_TRUE(chart.active && chart.HasFocus()) << id;
     }
+}
+
+TEST_F(MainFrame, TheRealMenuBarAndCloseButtonsWork)
+{
+    const QWidget& window = *platform::WidgetOf(frame.get());
+    Chart();
+    QMenu& viewMenu = *window.findChild<QMenuBar*>()->actions()[1]->menu();
+    for (int opening = 0; opening < 2; ++opening)
+        emit viewMenu.aboutToShow();
+    ASSERT_EQ(viewMenu.actions().size(), 4);  // three views and a separator
+    viewMenu.actions()[2]->trigger();
+    Pump();
+    CVQView* ticket = FindVQView(kTicketView);
+    ASSERT_TRUE(ticket && ticket->IsWindowVisible());
+
+    Click(*frame, ticket->MapPoint({ticket->GetClientRect().right - 12, -14}, *frame));
+    EXPECT_FALSE(ticket->IsWindowVisible());
+    EXPECT_NE(GetActiveVQView(), ticket);
+
+    ClickText(*frame, "首页");
+    EXPECT_EQ(GetActiveVQView(), GetAppStudioView());
+    static_cast<QAbstractButton*>(window.findChild<QTabBar*>()->tabButton(1, QTabBar::RightSide))->click();
+    Pump();
+    EXPECT_TRUE(GetVQDocuments("分析图表").empty());
 }
 
 std::string journal;
