@@ -132,6 +132,7 @@ public:
 protected:
     int OnCreate() override;
     void OnSize(CSize size) override;
+    void OnDraw(CDC& dc) override;
 
 private:
     CEdit m_edit;

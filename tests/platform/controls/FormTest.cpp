@@ -126,7 +126,35 @@ TEST_F(DialogTest, TheFileChooserAddsTheExtension)
         Press(VK_RETURN);
     });
     EXPECT_EQ(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", DataRoot()), DataRoot() / ToUtf8("风格.aim"));
+}
+
+TEST_F(DialogTest, ColourAndFontChoosersReturnWhatTheyWereGivenUnlessCancelled)
+{
     EXPECT_FALSE(ChooseColor(&Host(), Color::Red));
+    AnswerModal([&](CWnd&) { Press(VK_RETURN); });
+    EXPECT_EQ(ChooseColor(&Host(), Color::Red), Color::Red);
+
+    AnswerModal([&](CWnd&) { Press(VK_RETURN); });
+    const auto font = ChooseFont(&Host(), {16, 1, 0, "黑体"});
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->Font(), CFont(16, FontStyle::Bold, "黑体"));
+}
+
+TEST_F(DialogTest, AModelessSheetAppliesWithoutClosing)
+{
+    FormWnd first([](Form& form) { form.Row().Label("甲"); });
+    FormWnd second([this](Form& form) { Describe(form); });
+    CVQPropertySheet sheet("属性");
+    sheet.AddPage(first, "第一页");
+    sheet.AddPage(second, "第二页");
+    Settings applied;
+    sheet.onApply = [&] { applied = settings; };
+    sheet.ShowModeless(&Host());
+    Pump();
+    for (const char* text : {"第二页", "提示", "应用"})
+        ClickText(sheet, text);
+    EXPECT_EQ(applied.flags, 5);
+    EXPECT_TRUE(sheet.IsWindowVisible());
 }
 
 class Ticket : public CVQWnd {
@@ -138,6 +166,7 @@ public:
         group.AddButton("买入", 2).Place({70, 30, 130, 52});
         group.AddLink("可卖", 3).Place({0, 60, 60, 80});
         group.AddCheck("保留", &keep, 4).Place({70, 60, 130, 80});
+        accounts = &group.AddCombo({"甲"}, &account).Place({0, 80, 160, 100});
         return 0;
     }
 
@@ -154,9 +183,11 @@ public:
 
     double price = 9.5;
     bool keep = false;
+    int account = 0;
     std::vector<WPARAM> clicks;
     CVQCtrlGroup group{*this};
     VQCtrlGroup_Item* priceBox = nullptr;
+    VQCtrlGroup_Item* accounts = nullptr;
 };
 
 class CtrlGroupTest : public test::UiTest {
@@ -190,6 +221,19 @@ TEST_F(CtrlGroupTest, ThePriceIsAlwaysWhatTheBoxShows)
     ticket.price = 10.08;
     ticket.group.UpdateData(false);
     EXPECT_EQ(ticket.priceBox->GetText(), "10.08");
+}
+
+TEST_F(CtrlGroupTest, ARefilledComboKeepsItsPlaceAndItsVariable)
+{
+    auto& combo = ticket.accounts->Control<CComboBox>();
+    combo.SetItems({"甲", "乙"});
+    ticket.group.UpdateData(true);
+    EXPECT_EQ(ticket.account, 0);
+    ticket.group.UpdateData(false);
+    combo.SetFocus();
+    Press(VK_DOWN);
+    EXPECT_EQ(ticket.account, 1);
+    EXPECT_EQ(combo.GetRectInParent(), ticket.accounts->GetRect());
 }
 
 TEST_F(CtrlGroupTest, ClicksAndKeysReachTheOwner)

@@ -159,6 +159,22 @@ TEST_F(ListTest, CtrlAndShiftSelectSeveralLines)
     EXPECT_THAT(list.GetSelectedRecords(), ElementsAre(0));
 }
 
+TEST_F(ListTest, AListMayBeDroppedByItsOwnHandlers)
+{
+    for (const auto handler : {&CVQSelectList::onSelect, &CVQSelectList::onActivate}) {
+        auto doomed = MakeWnd<CVQSelectList>();
+        doomed->Create("", &Host(), 2, {0, 300, 420, 500});
+        doomed->SetHeadDef(kColumns);
+        doomed->SetListData(kOrders);
+        doomed->Show();
+        doomed->SetFocus();
+        (*doomed).*handler = [&](int) { doomed.reset(); };
+        Press(VK_DOWN);
+        Press(VK_RETURN);
+        EXPECT_EQ(doomed, nullptr);
+    }
+}
+
 /// A million lines of one column, which count how often they are asked for.
 class LongList : public CVQListCtrl {
 public:

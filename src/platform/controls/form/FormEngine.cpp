@@ -3,6 +3,7 @@
 #include "frameworkapi/framework/Language.h"
 #include "platform/controls/widgets/Widgets.h"
 
+#include <QComboBox>
 #include <QLabel>
 
 namespace tt {
@@ -90,6 +91,8 @@ FormField& FormEngine::AddField(CWnd& window)
 void FormEngine::Place(FormNode& row, FormField& field, bool takesWidth)
 {
     QWidget* widget = WidgetOf(field.window);
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     if (row.box)  // before the spring at its end
         row.box->insertWidget(row.box->count() - 1, widget, takesWidth ? 1 : 0);
     else
@@ -170,6 +173,7 @@ FormWnd::~FormWnd() = default;
 
 int FormWnd::OnCreate()
 {
+    WidgetOf(this)->setFocusPolicy(Qt::NoFocus);
     m_engine = std::make_shared<FormEngine>(*this);
     Compose(m_engine->Begin());
     m_engine->Finish();

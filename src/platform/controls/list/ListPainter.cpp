@@ -215,7 +215,7 @@ void CVQListCtrl::Painter::DrawContent(CDC& dc, CRect rect, const ListCell& cell
     if (cell.bar && *cell.bar > 0) {
         CRect bar = rect.Deflated(2, 2);
         dc.FrameRect(bar, kBarColor);
-        dc.FillSolidRect(bar.CutLeft(ToPixel(bar.Width() * std::min(*cell.bar, 100.0) / 100)), kBarColor);
+        dc.BlendRect(bar.CutLeft(ToPixel(bar.Width() * std::min(*cell.bar, 100.0) / 100)), kBarColor, 128);
     }
     if (cell.mark != ListMark::None) {
         DrawMark(dc, rect.CutRight(kMarkWidth), cell.mark, cell.markColor);

@@ -36,7 +36,8 @@ void CVQListCtrl::State::Layout(CDC& dc)
 {
     if (std::exchange(layingOut, true))
         return;
-    CRect rect = list.GetClientRect();
+    const int border = list.GetStyle() & WS_BORDER ? 1 : 0;
+    CRect rect = list.GetClientRect().Deflated(border, border);
     list.OnGetListRectPos(dc, rect);
     outer = rect;
     Arrange();

@@ -131,6 +131,12 @@ void CVQEdit::OnSize(CSize)
     m_edit.MoveWindow(GetClientRect());
 }
 
+void CVQEdit::OnDraw(CDC& dc)
+{
+    // Seen at the box's rounded corners.
+    dc.FillSolidRect(GetClientRect(), DialogBackground(*this));
+}
+
 void CVQEdit::SetWindowText(std::string_view text)
 {
     m_edit.SetWindowText(text);
@@ -225,7 +231,6 @@ void CNumberEdit::SelectAll()
 bool CComboBox::Attach(CWnd* parent, int id)
 {
     auto* combo = new QComboBox;
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(20);
     if (!AttachControl(*this, combo, parent, id))
