@@ -116,8 +116,11 @@ void SelectCtrlBase::AddSelected()
     Choose(checked.empty() ? m_source->GetSelectedRecords() : checked);
     for (const int record : checked)
         m_source->SetCheck(record, false);
-    m_source->SetInputText({});
-    m_source->SetListTitle({});
+    if (!m_source->GetInputText().empty()) {
+        m_source->SetInputText({});
+        m_source->SetListTitle({});
+        OnChangeInput({});
+    }
     Changed(m_chosen.GetListRecord(m_chosen.GetRecordCount() - 1));
 }
 
