@@ -262,7 +262,62 @@ TEST_F(LongListTest, LinesFlowIntoBlocks)
     EXPECT_TRUE(list.GetItemRect(30).IsRectEmpty());
 }
 
+using OwnerDrawTest = test::UiTest;
+
+TEST_F(OwnerDrawTest, TheOwnerDrawsItsAreaAndIsKeptInsideItsCells)
+{
+    struct Board : CVQListCtrl {
+        bool OnGetListHeadColumeInfo(int column, ListHead& head) override
+        {
+            head.width = 50;
+            return column < 2;
+        }
+        void OnGetListItemInfo(ListCell& cell) override
+        {
+            cell.draw = cell.column == 0 ? CellDraw::Owner : CellDraw::Window;
+        }
+        void OnGetListRectPos(CDC& dc, CRect& rect) override { dc.FillSolidRect(rect.CutTop(30), Color::Blue); }
+        void OnDrawOwnerItem(CDC& dc, const CRect&, const ListCell&) override
+        {
+            dc.FillSolidRect(GetClientRect(), Color::Red);
+        }
+        void OnDrawOwnerCtrlItem(const CRect& rect, const ListCell&) override { chart = rect; }
+        CRect chart;
+    } board;
+    board.Create("", &Host(), 1, {0, 0, 200, 200});
+    board.SetListStyle(0);
+    board.SetMinLineHeight(40);
+    board.SetLineCount(1);
+    board.Show();
+    Pump();
+    EXPECT_EQ(CountPixels(board, Color::Blue), 200 * 30);
+    EXPECT_EQ(CountPixels(board, Color::Red), 50 * 40);
+    EXPECT_EQ(board.chart, (CRect{50, 30, 100, 70}));
+}
+
 using SelectorTest = test::UiTest;
+
+TEST_F(SelectorTest, TypingSearchesUntilARowIsChosen)
+{
+    struct Searcher : CVQSelectCtrl<Order> {
+        void OnChangeInput(const std::string& text) override
+        {
+            auto found = kOrders;
+            std::erase_if(found, [&](const Order& order) { return !order.code.view().starts_with(text); });
+            SetSourceData(found);
+            GetSourceList().SetCursorLine(0);
+        }
+    } selector;
+    selector.Create("", &Host(), 1, {0, 0, 700, 240});
+    selector.SetHeadDef(kColumns);
+    selector.Show();
+    selector.GetSourceList().SetFocus();
+    Type("09");
+    Press(VK_BACK);
+    Press(VK_RETURN);
+    EXPECT_THAT(selector.GetDestineData(), ElementsAre(kOrders[1]));
+    EXPECT_EQ(selector.GetSourceList().GetLineCount(), 3);
+}
 
 TEST_F(SelectorTest, ChoosesEachRowOnceAndReorders)
 {

@@ -1,6 +1,7 @@
 // Tab strips, trees and tool bars.
 
 #include "frameworkapi/controls/ControlViews.h"
+#include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/controls/TabStrip.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "support/ui/UiTest.h"
@@ -103,6 +104,20 @@ TEST_F(NavigationTest, TreeItemsAreSelectedRenamedDraggedAndDeleted)
     Drag(tree, tree.GetItemRect(item).CenterPoint(), {100, 200});
     EXPECT_EQ(dragged, item);
 
+    HTREEITEM asked = 0;
+    tree.onChange = nullptr;
+    tree.onContextMenu = [&](HTREEITEM at, CPoint) { asked = at; };
+    RightClick(tree, tree.GetItemRect(root).CenterPoint());
+    EXPECT_EQ(asked, root);
+    EXPECT_EQ(tree.GetSelectedItem(), root);
+
+    std::vector<HTREEITEM> checked;
+    tree.onCheck = [&](HTREEITEM at) { checked.push_back(at); };
+    tree.SetCheck(root, false);
+    Press(VK_SPACE);
+    EXPECT_TRUE(tree.GetCheck(root));
+    EXPECT_THAT(checked, ElementsAre(root));
+
     tree.DeleteItem(root);
     EXPECT_EQ(tree.GetItemData<int>(item), nullptr);
     EXPECT_EQ(tree.InsertItem("孤儿", item), 0);
@@ -128,6 +143,23 @@ TEST_F(NavigationTest, ATreeDropDownPicksOnlyItemsWithAValue)
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(combo.GetWindowText(), "沪市");
     EXPECT_EQ(*combo.GetCursorData<int>(), 1);
+}
+
+TEST_F(NavigationTest, SpinButtonsRepeatOnlyWhileHeld)
+{
+    CVQSpinButtonCtrl spin;
+    spin.Create(&owner);
+    spin.MoveWindow({0, 30, 30, 45});
+    int position = 0;
+    spin.onSpin = [&](int delta) { position += delta; };
+    MouseDown(spin, {25, 5});
+    StepTimers(500);
+    MouseUp(spin, {25, 5});
+    const int reached = position;
+    EXPECT_GT(reached, 1);
+    Click(spin, {5, 5});
+    StepTimers(500);
+    EXPECT_EQ(position, reached - 1);
 }
 
 TEST_F(NavigationTest, ToolBarButtonsSendCommands)

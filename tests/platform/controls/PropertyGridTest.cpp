@@ -111,6 +111,27 @@ TEST_F(PropertyGridTest, AnUntouchedEditorDoesNotRoundItsField)
     EXPECT_EQ(set.top, 1.234f);
 }
 
+TEST_F(PropertyGridTest, FontsAndColoursAreChosen)
+{
+    Grid().ShowPage(1);
+    Pump();
+    ChooseMenu("黑体");
+    ClickText(Grid(), "宋体");
+    EXPECT_EQ(chart->fonts.title.face, "黑体");
+
+    AnswerModal([&](CWnd&) { Press(VK_RETURN); });
+    ClickCell("前景");
+    ASSERT_EQ(chart->changes.size(), 2);
+    EXPECT_EQ(chart->changes[1].newValue, Color::Red);
+
+    AnswerModal([&](CWnd&) {
+        chart.reset();
+        Press(VK_RETURN);
+    });
+    ClickCell("前景");
+    EXPECT_EQ(GetPropertyWindowGrid(), nullptr);
+}
+
 TEST_F(PropertyGridTest, ARebuildKeepsThePage)
 {
     ClickText(Grid(), "分析画面");
@@ -143,7 +164,10 @@ TEST_F(PropertyGridTest, AViewShowsItsOwnPages)
     view.Create("", &Host(), 1, {0, 0, 300, 200});
     view.Show();
     Pump();
-    EXPECT_TRUE(Shows(view, "2024-02-29"));
+    ClickText(view, "2024-02-29");
+    Press(VK_UP);
+    Press(VK_RETURN);
+    EXPECT_EQ(view.date, 20250228);
 }
 
 }  // namespace
