@@ -1,0 +1,128 @@
+#include "trading/core/api/UserInfo.h"
+
+#include "base/Format.h"
+#include "common/SaveDataFile.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/core/accounts/AccountBuilder.h"
+
+namespace tt::trading {
+namespace {
+
+/// Stock and credit accounts share one settings file.
+std::optional<ACCTINFO> ReadSavedAccount(int type)
+{
+    const std::string folder = GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR) + "\\AcctInfo";
+    const int fileNumber = type == ACCT_TYPE_STOCK ? ACCT_TYPE_CREDIT : type;
+    const auto file = SaveDataFile::Load(DataPath(Format("%s\\AcctInfo_%d.inf", folder, fileNumber)));
+    const SaveDataBlock* block = file ? file->blocks.Find(0) : nullptr;
+    ACCTINFO saved;
+    if (!block || !block->CopyElement(0, WritableBytesOf(saved)) || saved.szAcctNo.empty())
+        return std::nullopt;
+    return saved;
+}
+
+LoginKind LoginKindOf(int type)
+{
+    return type == ACCT_TYPE_FUTURES ? LOGIN_KIND_FUTURES : type == ACCT_TYPE_CREDIT ? LOGIN_KIND_CREDIT : LOGIN_KIND_SECURITIES;
+}
+
+bool CheckLinkIsType(int link, int type)
+{
+    const auto holders = tradechannel::ReadShareholders(link);
+    const bool futures = std::ranges::any_of(holders, [](const auto& row) {
+        return row.cMarket == TRADE_MARKET_FUTURES || row.cMarket == TRADE_MARKET_COMMODITY;
+    });
+    return futures == (type == ACCT_TYPE_FUTURES) && BuildAccount({link, type}, tradechannel::ReadAccounts(link), holders);
+}
+
+void OnDisConnect(int link)
+{
+    if (tradechannel::GetLinkInfo(link).bSavedLogin == 1 && IsLinkUsable(tradechannel::GetLinkStatus(link)))
+        tradechannel::CloseLink(link);
+}
+
+}  // namespace
+
+const ACCTINFO* IUserInfo::GetAcctInfoByIndex(int index) const
+{
+    return index >= 0 && index < std::ssize(m_accounts) ? &m_accounts[index] : nullptr;
+}
+
+const ACCTINFO* IUserInfo::GetAcctInfoByLink(int link) const
+{
+    const auto found = std::ranges::find_if(m_accounts, [&](const ACCTINFO& account) { return account.nLinkId == link; });
+    return found == m_accounts.end() ? nullptr : &*found;
+}
+
+const ACCTINFO* IUserInfo::GetCurAcctInfo() const
+{
+    const ACCTINFO* account = GetAcctInfoByIndex(m_curIndex);
+    return account && account->nAcctKey == m_curKey ? account : nullptr;
+}
+
+const tagFun_Block_Ext* IUserInfo::GetAcctInfoByAcctAndMarketType(int kind, int market) const
+{
+    const ACCTINFO* account = GetCurAcctInfo();
+    return account ? FindHolderEntry(*account, kind, market) : nullptr;
+}
+
+const ACCTINFO* IUserInfo::SetCurAcct(int index)
+{
+    const ACCTINFO* account = GetAcctInfoByIndex(index);
+    if (account) {
+        m_curIndex = index;
+        m_curKey = account->nAcctKey;
+        m_curLink = account->nLinkId;
+    }
+    return account;
+}
+
+bool IUserInfo::AddUserInfo(const ACCTLINKINFO& link, std::span<const tagAns_Fun1002_0> accountRows,
+                            std::span<const tagAns_Fun1020_Ext> holderRows)
+{
+    auto account = BuildAccount(link, accountRows, holderRows);
+    if (!account)
+        return false;
+    account->nAcctKey = m_nextKey++;
+    m_accounts.push_back(*account);
+    if (m_accounts.size() == 1)
+        SetCurAcct(0);
+    return true;
+}
+
+bool IUserInfo::DelUserInfo(const ACCTLINKINFO& link)
+{
+    const ACCTINFO* gone = GetAcctInfoByLink(link.nLinkId);
+    if (!gone)
+        return false;
+    const auto index = gone - m_accounts.data();
+    m_accounts.erase(m_accounts.begin() + index);
+    if (index < m_curIndex)
+        --m_curIndex;
+    if (!GetCurAcctInfo())
+        m_curLink = -1;
+    return true;
+}
+
+void IUserInfo::NotifyClient(ACCTNOTIFYINFO notice) const
+{
+    NotifyObservers(ACCTNOTIFY_WPARAM, reinterpret_cast<LPARAM>(&notice));
+}
+
+int IUserInfo::Login() const
+{
+    tradechannel::Send(TRADECTRL_PREPARE_LOGIN, LoginKindOf(m_type));
+    const auto saved = ReadSavedAccount(m_type);
+    const int link = saved ? LogInSaved(*saved) : tradechannel::Send(TRADECTRL_LOGIN_INTERACTIVE);
+    if (link <= 0 || tradechannel::Send(TRADECTRL_CHECK_LOGIN, link) == 0)
+        return -1;
+    if (CheckLinkIsType(link, m_type))
+        return link;
+    OnDisConnect(link);
+    VQMessageBox(nullptr, "账号类型不匹配，登录失败!", "信息", MB_OK | MB_ICONERROR);
+    return -1;
+}
+
+}  // namespace tt::trading

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "base/Bytes.h"
+#include "trading/core/api/LinkWnd.h"
+#include "trading/core/api/QueryParams.h"
+
+#include <map>
+
+namespace tt::trading {
+
+class IDataInterface;
+
+/// The queries of one account. It sends them, keeps the rows of their latest answers and pushes, and tells the
+/// observers and then the requester with WM_TRADE_NOTIFY (wParam the function, lParam the sub id).
+///
+///     queries->SendRequest(FUN_CANCELLABLE_ORDERS, 0, GetSafeHwnd());
+///     const auto orders = queries->Rows<tagAns_Fun1025>();   // on the notice
+///
+/// An answer to sub 0 of a funds-and-positions query fills both subs. The order reports are read anew every two
+/// seconds and at each SendRequest, without a notice. The public operations may be called from any thread.
+class TT_API IDataMgr : public CLinkWnd {
+public:
+    ~IDataMgr() override;
+
+    /// Sets the parameters that a query is sent with from now on.
+    void SetParameter(unsigned fun, int sub, const DATAPARAM& parameters);
+    /// False when nothing was sent: also while the same query has been unanswered for less than five seconds.
+    bool SendRequest(unsigned fun, int sub = 0, HWND replyTo = 0);
+    /// Both in one step.
+    bool SendRequestEx(unsigned fun, int sub, const DATAPARAM& parameters, HWND replyTo = 0);
+    /// The window is told of every answer and push of a query.
+    void RegObserver(unsigned fun, int sub, HWND window);
+
+    /// The cached rows of the query that Row belongs to.
+    template <class Row>
+    std::vector<Row> Rows(int sub = Row::kQuery.sub) const
+    {
+        std::vector<Row> rows;
+        ReadRows({Row::kQuery.function, sub}, [&](ByteView bytes, const tagANS_HEAD&) {
+            rows = ByteReader(bytes).ReadArray<Row>(bytes.size() / sizeof(Row));
+        });
+        return rows;
+    }
+
+    /// The row of a query that has only one, such as the funds; nothing before its answer.
+    template <class Row>
+    std::optional<Row> FirstRow(int sub = Row::kQuery.sub) const
+    {
+        Row row;
+        return GetData(Row::kQuery.function, sub, &row, 1) > 0 ? std::optional(row) : std::nullopt;
+    }
+
+    /// Copies up to n cached rows, and with them the answer's head; returns how many. For n below 1, only counts.
+    int GetData(unsigned fun, int sub, void* rows = nullptr, int n = 0, tagANS_HEAD* head = nullptr) const;
+
+    /// A working manager for an account, which has asked for its funds and positions; null for an unknown type.
+    static std::shared_ptr<IDataMgr> Init(CWnd* parent, const ACCTINFO& account);
+
+private:
+    explicit IDataMgr(const ACCTINFO& account);
+
+    void OnMsgUserDataRespone(QueryId answer) override { RecievePushData(answer); }
+    void OnTradeData(QueryId push) override { RecievePushData(push); }
+    void OnTimer(UINT id) override;
+
+    void RecievePushData(QueryId id);
+    IDataInterface* Find(QueryId id) const;
+    bool SendQuery(IDataInterface& query, HWND replyTo);
+    void ReadRows(QueryId id, const std::function<void(ByteView, const tagANS_HEAD&)>& reader) const;
+
+    std::map<QueryId, std::unique_ptr<IDataInterface>> m_queries;  ///< fixed once the manager is handed out
+};
+
+}  // namespace tt::trading

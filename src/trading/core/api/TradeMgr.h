@@ -1,0 +1,66 @@
+#pragma once
+
+#include "trading/core/api/LinkWnd.h"
+#include "trading/core/api/OrderParams.h"
+
+#include <deque>
+#include <map>
+
+namespace tt::trading {
+
+struct OrderSpec;
+
+/// The orders of one account.
+///
+///     orders->SendRequestEx(FUN_STOCK_ORDER, GetSafeHwnd(), StockOrderParam{"600000", "SH", group, 100, price, 'B'});
+///
+/// The answer to a single order reaches its sender as WM_TRADE_NOTIFY (wParam the function, see OrderAnswer), one
+/// at a time. Nobody is told about several orders given at once: their outcome is in the order reports.
+/// Any thread may send, with SendRequestEx.
+class TT_API ITradeMgr : public CLinkWnd {
+public:
+    /// Replaces the orders that the next SendRequest sends.
+    void SetParameter(unsigned fun, std::span<const TRADEPARAM> orders);
+    /// Sends them, 50 to a request, and returns how many went out. Those that did not are not tried again.
+    /// Repayments, returns, locks and account commands go one at a time, and stay set.
+    int SendRequest(unsigned fun, HWND replyTo = 0);
+    /// Both in one step.
+    int SendRequestEx(unsigned fun, HWND replyTo, std::span<const TRADEPARAM> orders);
+    /// The same for one order.
+    bool SendRequestEx(unsigned fun, HWND replyTo, const TRADEPARAM& order)
+    {
+        return SendRequestEx(fun, replyTo, std::span(&order, 1)) > 0;
+    }
+
+    /// A working manager for an account.
+    static std::shared_ptr<ITradeMgr> Init(CWnd* parent, const ACCTINFO& account);
+
+private:
+    /// The state of one order function, under the send lock.
+    struct ITradeInterface {
+        const OrderSpec* spec = nullptr;
+        std::vector<TRADEPARAM> prepared;
+        std::deque<HWND> requesters;  ///< of the unanswered requests, oldest first; 0 where nobody is told
+    };
+
+    /// An answer that has been read and waits for its turn.
+    struct Notice {
+        HWND requester = 0;
+        unsigned function = 0;
+        TRADEANSINFO answer;
+    };
+
+    explicit ITradeMgr(const ACCTINFO& account);
+
+    void OnMsgUserDataRespone(QueryId answer) override;
+    ITradeInterface* Find(unsigned fun);
+    int SendPrepared(ITradeInterface& function, HWND replyTo);
+    HWND TakeRequester(ITradeInterface& function);
+    void DeliverNotices();
+
+    std::map<unsigned, ITradeInterface> m_functions;
+    std::deque<Notice> m_notices;
+    bool m_delivering = false;
+};
+
+}  // namespace tt::trading

@@ -1,0 +1,36 @@
+#pragma once
+
+// The words for the numbers and characters of the trade records.
+
+#include "base/Export.h"
+
+#include <string>
+#include <string_view>
+
+namespace tt::trading {
+
+/// The name of a market number ("深圳"); for an unknown one, the number. Only the low byte counts, here and below.
+TT_API std::string GetMarketText(int market);
+/// The code of a market number ("SZ"); for an unknown one, the number.
+TT_API std::string GetMarketCode(int market);
+/// The market text by which the quote service knows a market number; "SZ" for an unknown one.
+TT_API std::string_view GetQuoteMarketCode(int market);
+/// "深圳" or "上海" for a text that begins with their code, else empty.
+TT_API std::string_view GetMarketName(std::string_view marketCode);
+
+/// The text of a row's cBsType, refined by its cBsSubType.
+TT_API std::string_view GetBusinessTypeText(char businessType, char creditFlag = 0);
+
+/// A side and a credit kind, as an order carries them.
+struct CreditDirection {
+    char side = 0;
+    char creditFlag = 0;
+};
+
+/// Splits SIDE_FINANCING_BUY and its like; any other direction stays, with the flag given.
+TT_API CreditDirection SplitCreditDirection(char direction, char creditFlag = 0);
+
+/// Notes in the system log that the user used a function.
+TT_API void LogUsagePoint(std::string_view functionName, std::string_view usagePointId);
+
+}  // namespace tt::trading

@@ -1,0 +1,131 @@
+#include "trading/core/api/QuoteHelpers.h"
+
+#include "base/Calendar.h"
+#include "frameworkapi/quoteengine/Quote.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/TradeTexts.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tt::trading {
+namespace {
+
+constexpr int kPricedLevels = 5;
+constexpr int kIndexFutureStep = 2000;
+
+/// An empty level is priced from the nearest better one, or from the last price; `step` leads away from them.
+int LevelPrice(const BookSide& side, int level, int last, int step)
+{
+    for (int priced = level; priced >= 0; --priced) {
+        if (side.prices[priced] > 0)
+            return side.prices[priced] + (level - priced) * step;
+    }
+    return last > 0 ? last + (level + 2) * step : last;
+}
+
+/// The price of the level at which the quantity is covered; 0 when the book ends before that and before level 5.
+int SweepPrice(const BookSide& side, std::int64_t quantity, int last)
+{
+    if (side.prices[0] <= 0)
+        return last;
+    for (int level = 0; level < kPricedLevels; ++level) {
+        if (side.prices[level] <= 0)
+            return 0;
+        quantity -= side.volumes[level];
+        if (quantity <= 0)
+            return side.prices[level];
+    }
+    return side.prices[kPricedLevels - 1];
+}
+
+int BasePrice(const KrvDynamicData_Packet& record, const PriceChoice& choice)
+{
+    const auto [side, creditFlag] = SplitCreditDirection(choice.side, choice.creditFlag);
+    const bool sells = side == SIDE_SELL;
+    const OrderBook& book = record.book;
+    const int step = PriceStep(record.decimals);
+
+    if (const int level = choice.mode - PRICE_MODE_ASK1; level >= 0 && level < kPricedLevels)
+        return LevelPrice(book.ask, level, record.last, step);
+    if (const int level = choice.mode - PRICE_MODE_BID1; level >= 0 && level < kPricedLevels)
+        return LevelPrice(book.bid, level, record.last, -step);
+    switch (choice.mode) {
+    case PRICE_MODE_LIMIT_UP: return record.upperLimit;
+    case PRICE_MODE_LIMIT_DOWN: return record.lowerLimit;
+    case PRICE_MODE_LAST:
+    case PRICE_MODE_LAST_ALIAS: return record.last > 0 ? record.last : (sells ? book.ask : book.bid).prices[0];
+    case PRICE_MODE_AUTO:
+    case PRICE_MODE_MARKET:
+        // A lending sale may not be offered below the market.
+        if (sells && creditFlag == CREDIT_LENDING_SELL)
+            return book.ask.prices[0];
+        return SweepPrice(sells ? book.bid : book.ask, choice.quantity, record.last);
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+int PriceToInt(double price)
+{
+    constexpr double kLimit = std::numeric_limits<int>::max();
+    const double scaled = (price + 0.00005) * kTradePriceScale;
+    return std::abs(scaled) <= kLimit ? static_cast<int>(scaled) : 0;
+}
+
+bool IsIndexFutureCode(std::string_view code)
+{
+    return code.starts_with("IF") || code.starts_with("IH") || code.starts_with("IC");
+}
+
+int CalcOrderPriceByMode(const KrvDynamicData_Packet& record, const PriceChoice& choice)
+{
+    const int base = BasePrice(record, choice);
+    if (base <= 0)
+        return base;
+    int price = base + choice.offsetSteps * (IsIndexFutureCode(record.code) ? kIndexFutureStep : PriceStep(record.decimals));
+    if (record.upperLimit > 0)  // some securities have no limits
+        price = std::min(price, record.upperLimit);
+    return std::max(price, record.lowerLimit);
+}
+
+int CalcOrderPriceByMode(std::string_view code, std::string_view market, const PriceChoice& choice)
+{
+    const auto record = quotes::GetLevel2Record(code, market);
+    return record ? CalcOrderPriceByMode(*record, choice) : 0;
+}
+
+LimitState GetLimitState(std::string_view code, std::string_view market)
+{
+    constexpr double kTolerance = 5e-7, kLeastLimit = 5e-6, kLeastPrice = 0.00005;
+    const auto found = quotes::GetQuoteByCode(code, market);
+    if (!found || found->time <= TimeToSeconds(90000))
+        return LIMIT_STATE_NONE;
+    const stock_hq& quote = *found;
+    const double last = quote[Field::Last], upper = quote[Field::UpperLimit], lower = quote[Field::LowerLimit];
+    if (upper <= kLeastLimit || upper == lower)
+        return LIMIT_STATE_NONE;
+    if (last > kLeastPrice && upper - last <= kTolerance)
+        return LIMIT_STATE_UP;
+    if (last > kLeastPrice && last - lower <= kTolerance)
+        return LIMIT_STATE_DOWN;
+    const double anySign = std::max({last, quote[Field::Volume], quote[Field::BidPrice1], quote[Field::AskPrice1]});
+    return anySign <= kTolerance ? LIMIT_STATE_HALTED : LIMIT_STATE_NONE;
+}
+
+std::optional<TradeMarketOfCode> GetTradeMarketKind(std::string_view code, std::string_view market)
+{
+    const auto quote = quotes::GetQuoteByCode(code, market);
+    if (!quote)
+        return std::nullopt;
+    const int number = MarketOf(quote->position);
+    const auto hasBits = [&](std::uint32_t bits) { return (quote->type & bits) == bits; };
+    if (number <= TRADE_MARKET_SH || !(hasBits(SecurityType::BShare) || hasBits(SecurityType::Index)))
+        return TradeMarketOfCode{TRADE_KIND_RMB, number};
+    return number == TRADE_MARKET_TRANSFER ? TradeMarketOfCode{TRADE_KIND_USD, number}
+                                           : TradeMarketOfCode{TRADE_KIND_RMB, TRADE_MARKET_FUTURES};
+}
+
+}  // namespace tt::trading

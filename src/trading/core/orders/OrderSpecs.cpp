@@ -1,0 +1,298 @@
+#include "trading/core/orders/OrderSpecs.h"
+
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "trading/core/accounts/HolderLookup.h"
+#include "trading/core/api/TradeTexts.h"
+
+namespace tt::trading {
+namespace {
+
+/// Also the request of a creation or redemption.
+std::optional<tagReq_Fun1010> SecuritiesRequest(const ACCTINFO& account, const auto& order, char etfKind)
+{
+    const auto* holder = HolderForCode(account, order.szCode, order.szMarket);
+    if (!holder)
+        return std::nullopt;
+    return tagReq_Fun1010{.acct = holder->acct,
+                          .szOrderGroup = order.szOrderGroup,
+                          .cMarket = holder->cMarket,
+                          .szHolderAcct = holder->szHolderAcct,
+                          .szCode = order.szCode,
+                          .nQty = order.nQty,
+                          .nPrice = order.nPrice,
+                          .cDirection = order.cDirection,
+                          .cEtfKind = etfKind,
+                          .szHolderExt = holder->szHolderExt};
+}
+
+std::optional<tagReq_Fun1010> RequestOf(const ACCTINFO& account, const StockOrderParam& order)
+{
+    return order.nQty > 0 && order.nPrice > 0 ? SecuritiesRequest(account, order, 0) : std::nullopt;
+}
+
+std::optional<tagReq_Fun1013> RequestOf(const ACCTINFO& account, const EtfOrderParam& order)
+{
+    return SecuritiesRequest(account, order, order.cEtfKind);
+}
+
+std::optional<tagReq_Fun1011> RequestOf(const ACCTINFO& account, const StockCancelParam& cancel)
+{
+    const auto* holder = HolderForCode(account, cancel.szCode, GetQuoteMarketCode(cancel.cMarket));
+    if (!holder)
+        return std::nullopt;
+    return tagReq_Fun1011{.acct = holder->acct,
+                          .nOrderDate = cancel.nOrderDate,
+                          .nOrderTime = cancel.nOrderTime,
+                          .szContractNo = cancel.szContractNo,
+                          .cMarket = cancel.cMarket,
+                          .szHolderAcct = cancel.szHolderAcct,
+                          .szCode = cancel.szCode,
+                          .nOrderQty = cancel.nOrderQty,
+                          .nOrderPrice = cancel.nOrderPrice,
+                          .cBsType = cancel.cBsType,
+                          .cBsSubType = cancel.cBsSubType,
+                          .orderFlags = cancel.orderFlags,
+                          .szOrderExt8 = cancel.szOrderExt8,
+                          .szOrderExt12 = cancel.szOrderExt12};
+}
+
+std::optional<tagReq_Fun1050> RequestOf(const ACCTINFO& account, const CreditOrderParam& order)
+{
+    const auto* holder = HolderForCode(account, order.szCode, order.szMarket);
+    if (!holder || order.llQty <= 0 || order.nPrice <= 0)
+        return std::nullopt;
+    return tagReq_Fun1050{.acct = holder->acct,
+                          .szOrderGroup = order.szOrderGroup,
+                          .cMarket = holder->cMarket,
+                          .szHolderAcct = holder->szHolderAcct,
+                          .szCode = order.szCode,
+                          .llQty = order.llQty,
+                          .nPrice = order.nPrice,
+                          .cDirection = order.cDirection,
+                          .cCreditKind = order.cCreditKind,
+                          .szHolderExt = holder->szHolderExt};
+}
+
+std::optional<tagReq_Fun1058> RequestOf(const ACCTINFO&, const DirectRepayParam& repayment)
+{
+    return tagReq_Fun1058{.acct = repayment.acct,
+                          .cCurrency = repayment.cCurrency,
+                          .dAmount = repayment.dAmount,
+                          .cRepayFlag = repayment.cRepayFlag,
+                          .szHolderAcct = repayment.szHolderAcct};
+}
+
+std::optional<tagReq_Fun1059> RequestOf(const ACCTINFO& account, const DirectReturnParam& order)
+{
+    const auto* holder = HolderForCode(account, order.szCode, order.szMarket);
+    if (!holder)
+        return std::nullopt;
+    return tagReq_Fun1059{.acct = holder->acct,
+                          .cMarket = holder->cMarket,
+                          .szHolderAcct = holder->szHolderAcct,
+                          .szCode = order.szCode,
+                          .llQty = order.nQty,
+                          .cCreditKind = order.cCreditKind,
+                          .szHolderExt = holder->szHolderExt};
+}
+
+/// The text, cut so that its field ends with a zero byte.
+template <std::size_t N>
+FixedText<N> Terminated(const FixedText<N>& text)
+{
+    return CutText(text, N - 1);
+}
+
+std::optional<tagReq_Fun1100> RequestOf(const ACCTINFO& account, const FuturesOrderParam& order)
+{
+    const auto* holder = HolderForCode(account, order.szCode, order.szMarket);
+    if (!holder || order.nQty <= 0)
+        return std::nullopt;
+    return tagReq_Fun1100{.acct = holder->acct,
+                          .cMarket = holder->cMarket,
+                          .cExchangeKind = holder->cMarket == TRADE_MARKET_FUTURES ? EXCHANGE_KIND_INDEX_FUTURES : '\0',
+                          .cDirection = order.cDirection,
+                          .cOpenClose = order.cOpenClose,
+                          .cHedge = order.cHedge,
+                          .szHolderAcct = Terminated(holder->szHolderAcct),
+                          .szCode = Terminated(order.szCode),
+                          .nQty = order.nQty,
+                          .nPrice = order.nPrice,
+                          .szOrderGroup = order.szOrderGroup,
+                          .szHolderExt = Terminated(holder->szHolderExt),
+                          .cPriceType = order.cPriceType};
+}
+
+std::optional<tagReq_Fun1101> RequestOf(const ACCTINFO& account, const FuturesCancelParam& cancel)
+{
+    const auto* holder = HolderForCode(account, cancel.szCode, GetQuoteMarketCode(cancel.cMarket));
+    if (!holder)
+        return std::nullopt;
+    return tagReq_Fun1101{.acct = holder->acct,
+                          .cMarket = cancel.cMarket,
+                          .cExchangeKind = cancel.cExchangeKind,
+                          .cDirection = cancel.cDirection,
+                          .cOpenClose = cancel.cOpenClose,
+                          .cHedge = cancel.cHedge,
+                          .szHolderAcct = holder->szHolderAcct,
+                          .szCode = cancel.szCode,
+                          .nOrderQty = cancel.nOrderQty,
+                          .nOrderPrice = cancel.nOrderPrice,
+                          .szContractNo = cancel.szContractNo,
+                          .szOrderExt8 = cancel.szOrderExt8,
+                          .szOrderExt12 = cancel.szOrderExt12,
+                          .szPassword = holder->acct.szPassword,
+                          .cCovered = cancel.cCovered,
+                          .cOrderFlag = cancel.cOrderFlag,
+                          .cChaseFlag = cancel.cChaseFlag};
+}
+
+std::optional<tagReq_Fun1102> RequestOf(const ACCTINFO& account, const FuturesCommandParam& command)
+{
+    return tagReq_Fun1102{.acct = FirstHolder(account).acct, .nValue1 = command.nValue1, .nValue2 = command.nValue2};
+}
+
+std::optional<tagReq_Fun1330> RequestOf(const ACCTINFO& account, const OptionOrderParam& order)
+{
+    const auto* holder = HolderForCode(account, order.szCode, order.szMarket);
+    if (!holder || order.nQty <= 0 || order.nPrice <= 0)
+        return std::nullopt;
+    return tagReq_Fun1330{.acct = holder->acct,
+                          .cMarket = holder->cMarket,
+                          .kind = order.kind,
+                          .szHolderAcct = holder->szHolderAcct,
+                          .szCode = order.szCode,
+                          .szUnderlying = order.szUnderlying,
+                          .szOrderGroup = order.szOrderGroup,
+                          .szHolderExt = holder->szHolderExt,
+                          .nPrice = order.nPrice,
+                          .nQty = order.nQty};
+}
+
+std::optional<tagReq_Fun1331> RequestOf(const ACCTINFO& account, const OptionCancelParam& cancel)
+{
+    const auto* holder = HolderForCode(account, cancel.szCode, GetQuoteMarketCode(cancel.cMarket));
+    if (!holder)
+        return std::nullopt;
+    return tagReq_Fun1331{.acct = holder->acct,
+                          .cMarket = cancel.cMarket,
+                          .cDirection = cancel.cDirection,
+                          .cOpenClose = cancel.cOpenClose,
+                          .cHedge = cancel.cHedge,
+                          .cCovered = cancel.cCovered,
+                          .cOrderCategory = cancel.cOrderCategory,
+                          .cOrderFlag = cancel.cOrderFlag,
+                          .szHolderAcct = cancel.szHolderAcct,
+                          .szCode = cancel.szCode,
+                          .szContractNo = cancel.szContractNo,
+                          .szOrderExt8 = cancel.szOrderExt8,
+                          .szOrderExt12 = cancel.szOrderExt12,
+                          .nOrderPrice = cancel.nOrderPrice,
+                          .llOrderQty = cancel.nOrderQty};
+}
+
+tagFun_Block_Ext HolderForLock(const ACCTINFO& account, const CoverLockParam& lock)
+{
+    if (const auto* holder = HolderForCode(account, lock.szCode, {}))
+        return *holder;
+    tagFun_Block_Ext lastOfMarket;
+    for (const auto& holder : Holders(account)) {
+        if (holder.cMarket == lock.cMarket)
+            lastOfMarket = holder;
+    }
+    return lastOfMarket;
+}
+
+std::optional<tagReq_Fun1345> RequestOf(const ACCTINFO& account, const CoverLockParam& lock)
+{
+    const tagFun_Block_Ext holder = HolderForLock(account, lock);
+    return tagReq_Fun1345{.acct = FirstHolder(account).acct,
+                          .cMarket = lock.cMarket,
+                          .cLockKind = lock.cLockKind,
+                          .szOptionCode = lock.szOptionCode,
+                          .szCode = lock.szCode,
+                          .szHolderAcct = holder.szHolderAcct,
+                          .lockFlags = lock.lockFlags,
+                          .szHolderExt = holder.szHolderExt,
+                          .nQty = lock.nQty,
+                          .szStockFundAcct = lock.szStockFundAcct,
+                          .szStockHolderAcct = lock.szStockHolderAcct,
+                          .szStockPassword = lock.szStockPassword};
+}
+
+template <class Param>
+void Append(const ACCTINFO& account, const TRADEPARAM& order, ByteWriter& records)
+{
+    if (const auto* given = std::get_if<Param>(&order)) {
+        if (const auto record = RequestOf(account, *given))
+            records.Write(*record);
+    }
+}
+
+/// The notice takes those of its fields that the answer row has.
+template <class Row>
+TRADEANSINFO MakeAnswerInfo(int link, unsigned function)
+{
+    TRADEANSINFO notice;
+    Row row;
+    const tagANS_DESC answer{.nLinkId = link, .nFunction = function, .nRowSize = sizeof row, .pHead = &notice.head};
+    tradechannel::Send(TRADECTRL_READ_ANSWER, &answer, {}, &row, 1);
+    if constexpr (requires { row.szContractNo; })
+        notice.szContractNo = row.szContractNo;
+    if constexpr (requires { row.szOrderGroup; })
+        notice.szOrderGroup = row.szOrderGroup;
+    if constexpr (requires { row.szText; })
+        notice.szText = row.szText;
+    if constexpr (requires { row.cFlag; })
+        notice.cFlag = row.cFlag;
+    return notice;
+}
+
+bool IfAlone(std::span<const TRADEPARAM> orders)
+{
+    return orders.size() == 1;
+}
+
+bool Never(std::span<const TRADEPARAM>)
+{
+    return false;
+}
+
+bool UnlessGrouped(std::span<const TRADEPARAM> orders)
+{
+    const auto* first = std::get_if<OptionCancelParam>(&orders.front());
+    return first && first->szOrderGroup.empty();
+}
+
+enum Batching { Batched, Single };
+
+template <class Param, class Row>
+constexpr OrderSpec Order(unsigned function, Batching batching, bool (*tellsSender)(std::span<const TRADEPARAM>) = IfAlone)
+{
+    using Request = typename decltype(RequestOf(ACCTINFO{}, Param{}))::value_type;
+    return {function, batching == Single, sizeof(Request), Append<Param>, MakeAnswerInfo<Row>, tellsSender};
+}
+
+constexpr OrderSpec kOrders[] = {
+    Order<StockOrderParam, tagAns_Fun1010>(FUN_STOCK_ORDER, Batched),
+    Order<StockCancelParam, tagAns_Fun1011>(FUN_CANCEL_ORDER, Batched),
+    Order<EtfOrderParam, tagAns_Fun1013>(FUN_ETF_CREATE_REDEEM, Batched),
+    Order<CreditOrderParam, tagAns_Fun1050>(FUN_CREDIT_ORDER, Batched),
+    Order<DirectRepayParam, tagAns_Fun1058>(FUN_CREDIT_DIRECT_REPAY, Single),
+    Order<DirectReturnParam, tagAns_Fun1059>(FUN_CREDIT_DIRECT_RETURN, Single),
+    Order<FuturesOrderParam, tagAns_Fun1100>(FUN_FUT_ORDER, Batched),
+    Order<FuturesCancelParam, tagAns_Fun1101>(FUN_FUT_CANCEL, Batched),
+    Order<FuturesCommandParam, tagAns_Fun1102>(FUN_FUT_ACCT_COMMAND, Single, Never),
+    Order<OptionOrderParam, tagAns_Fun1330>(FUN_OPT_ORDER, Batched),
+    Order<OptionCancelParam, tagAns_Fun1331>(FUN_OPT_CANCEL, Batched, UnlessGrouped),
+    Order<CoverLockParam, tagAns_Fun1345>(FUN_OPT_COVER_LOCK, Single),
+};
+
+}  // namespace
+
+std::span<const OrderSpec> OrderSpecs()
+{
+    return kOrders;
+}
+
+}  // namespace tt::trading

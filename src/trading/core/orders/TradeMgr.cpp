@@ -1,0 +1,119 @@
+#include "trading/core/api/TradeMgr.h"
+
+#include "trading/core/orders/OrderSpecs.h"
+
+namespace tt::trading {
+namespace {
+
+constexpr int kRecordsPerRequest = 50;
+
+void Keep(std::vector<TRADEPARAM>& prepared, const OrderSpec& spec, std::span<const TRADEPARAM> orders)
+{
+    if (spec.single && orders.size() > 1)
+        orders = spec.function == FUN_CREDIT_DIRECT_RETURN ? orders.last(1) : orders.first(1);
+    prepared.assign(orders.begin(), orders.end());
+}
+
+}  // namespace
+
+ITradeMgr::ITradeMgr(const ACCTINFO& account) : CLinkWnd(account)
+{
+    for (const OrderSpec& spec : OrderSpecs())
+        m_functions[spec.function].spec = &spec;
+}
+
+std::shared_ptr<ITradeMgr> ITradeMgr::Init(CWnd* parent, const ACCTINFO& account)
+{
+    std::shared_ptr<ITradeMgr> manager(new ITradeMgr(account));
+    manager->Open(parent, {});
+    return manager;
+}
+
+ITradeMgr::ITradeInterface* ITradeMgr::Find(unsigned fun)
+{
+    const auto found = m_functions.find(fun);
+    return found == m_functions.end() ? nullptr : &found->second;
+}
+
+void ITradeMgr::SetParameter(unsigned fun, std::span<const TRADEPARAM> orders)
+{
+    const std::scoped_lock lock(SendLock());
+    if (ITradeInterface* function = Find(fun))
+        Keep(function->prepared, *function->spec, orders);
+}
+
+int ITradeMgr::SendRequest(unsigned fun, HWND replyTo)
+{
+    const std::scoped_lock lock(SendLock());
+    ITradeInterface* function = Find(fun);
+    return function ? SendPrepared(*function, replyTo) : 0;
+}
+
+int ITradeMgr::SendRequestEx(unsigned fun, HWND replyTo, std::span<const TRADEPARAM> orders)
+{
+    const std::scoped_lock lock(SendLock());
+    ITradeInterface* function = Find(fun);
+    if (!function || orders.empty())
+        return 0;
+    Keep(function->prepared, *function->spec, orders);
+    return SendPrepared(*function, replyTo);
+}
+
+int ITradeMgr::SendPrepared(ITradeInterface& function, HWND replyTo)
+{
+    if (function.prepared.empty())
+        return 0;
+    const OrderSpec& spec = *function.spec;
+    const HWND requester = spec.tellsSender(function.prepared) ? replyTo : 0;
+    ByteWriter records;
+    for (const TRADEPARAM& order : function.prepared)
+        spec.append(SendingAccount(), order, records);
+    if (!spec.single)
+        function.prepared.clear();
+
+    int sent = 0;
+    for (ByteReader unsent(records.View()); !unsent.AtEnd();) {
+        const int count = std::min(kRecordsPerRequest, static_cast<int>(unsent.Remaining() / spec.requestSize));
+        if (Send({spec.function}, unsent.ReadBytes(count * spec.requestSize).data(), spec.requestSize, count)) {
+            function.requesters.push_back(requester);
+            sent += count;
+        }
+    }
+    return sent;
+}
+
+HWND ITradeMgr::TakeRequester(ITradeInterface& function)
+{
+    // The lock also makes an answer wait for a worker that has sent the request but not yet noted its requester.
+    const std::scoped_lock lock(SendLock());
+    if (function.requesters.empty())
+        return 0;
+    const HWND requester = function.requesters.front();
+    function.requesters.pop_front();
+    return requester;
+}
+
+void ITradeMgr::OnMsgUserDataRespone(QueryId answer)
+{
+    ITradeInterface* function = Find(answer.function);
+    const HWND requester = function ? TakeRequester(*function) : 0;
+    if (requester == 0)
+        return;
+    // Read now: the channel has the answer only during its message.
+    m_notices.push_back({requester, answer.function, function->spec->read(GetBindAcctInfo().nLinkId, answer.function)});
+    DeliverNotices();
+}
+
+void ITradeMgr::DeliverNotices()
+{
+    // A requester shows its answer in a message box, and further answers arrive while that is open.
+    if (std::exchange(m_delivering, true))
+        return;
+    for (; !m_notices.empty(); m_notices.pop_front()) {
+        const Notice& notice = m_notices.front();
+        tt::SendMessage(notice.requester, WM_TRADE_NOTIFY, notice.function, reinterpret_cast<LPARAM>(&notice.answer));
+    }
+    m_delivering = false;
+}
+
+}  // namespace tt::trading

@@ -1,0 +1,77 @@
+#include "trading/core/queries/DataInterface.h"
+
+#include "base/Clock.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "frameworkapi/ui/Wnd.h"
+
+namespace tt::trading {
+namespace {
+
+/// How far the number yyyymmddhhmmss must move before an unanswered query is sent again.
+constexpr int kResendAfter = 5;
+/// Spare rows, so that a list that grows by a row at a time seldom allocates.
+constexpr std::size_t kSpareRows = 100;
+
+}  // namespace
+
+Bytes IDataInterface::Prepare(const ACCTINFO& account, HWND replyTo)
+{
+    m_requester = replyTo;
+    const std::int64_t now = Clock::Now().Stamp();
+    if (m_pending && std::abs(now - m_lastSendStamp) < kResendAfter)
+        return {};
+    m_lastSendStamp = now;
+    m_sentSub = m_spec.id.sub;
+    const bool complete = !m_spec.isComplete || m_spec.isComplete(m_parameters);
+    m_pending = complete;
+    return complete ? m_spec.request(account, m_parameters) : Bytes();
+}
+
+void IDataInterface::Fetch(const std::function<int(void*, int)>& read)
+{
+    const auto rowSize = static_cast<std::size_t>(m_spec.rowSize);
+    const int count = std::max(0, read(nullptr, 0));
+    if (count * rowSize > m_rows.capacity()) {
+        m_rows.clear();
+        m_rows.reserve((count + kSpareRows) * rowSize);
+    }
+    m_rows.resize(count * rowSize);
+    if (count > 0)
+        m_rows.resize(std::clamp(read(m_rows.data(), count), 0, count) * rowSize);
+}
+
+void IDataInterface::Read(int part)
+{
+    {
+        const std::scoped_lock lock(m_answerLock);
+        m_head = {};
+        const tagANS_DESC answer{m_link, m_sentSub, part, m_spec.id.function, m_spec.rowSize, &m_head};
+        Fetch([&](void* rows, int capacity) {
+            const int count = tradechannel::Send(TRADECTRL_READ_ANSWER, &answer, {}, rows, capacity);
+            return Succeeded(m_head) ? count : 0;
+        });
+    }
+    // Without the lock, so that an observer's message box holds up no worker; and no longer pending, so that an
+    // observer can ask again.
+    m_pending = false;
+    const HWND requester = m_requester.exchange(0);
+    NotifyObservers(m_spec.id.function, m_spec.id.sub);
+    SendMessage(requester, WM_TRADE_NOTIFY, m_spec.id.function, m_spec.id.sub);
+}
+
+void IDataInterface::ReadReports()
+{
+    const std::scoped_lock lock(m_answerLock);
+    const struExchOrderInfoReq request;
+    Fetch([&](void* rows, int capacity) {
+        return tradechannel::Send(TRADECTRL_READ_ORDER_REPORTS, m_link, &request, rows, capacity);
+    });
+}
+
+void IDataInterface::ReadRows(const std::function<void(ByteView, const tagANS_HEAD&)>& reader) const
+{
+    const std::scoped_lock lock(m_answerLock);
+    reader(m_rows, m_head);
+}
+
+}  // namespace tt::trading

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "trading/core/api/Observer.h"
+#include "trading/core/queries/QuerySets.h"
+
+#include <atomic>
+#include <functional>
+
+namespace tt::trading {
+
+/// One query of one account: its parameters, whether it is waiting for an answer, and the rows of the last one.
+class IDataInterface : public Observer {
+public:
+    IDataInterface(const QuerySpec& spec, int link) : m_spec(spec), m_link(link) {}
+
+    QueryId Id() const { return m_spec.id; }
+
+    // Under the manager's send lock.
+
+    void SetParameter(const DATAPARAM& parameters) { m_parameters = parameters; }
+    /// Starts waiting for an answer and gives the request record; empty when nothing is to be sent.
+    Bytes Prepare(const ACCTINFO& account, HWND replyTo);
+
+    /// Reads the answer, or its second table, from the channel; then tells the observers and the requester.
+    void Read(int part);
+    /// Reads the order reports, of which nobody is told.
+    void ReadReports();
+    /// Shows the cached rows to a reader, who must not call back.
+    void ReadRows(const std::function<void(ByteView, const tagANS_HEAD&)>& reader) const;
+    int RowSize() const { return m_spec.rowSize; }
+
+private:
+    /// Fills the rows through `read(buffer, capacity)`, which counts them when it has no buffer.
+    void Fetch(const std::function<int(void*, int)>& read);
+
+    const QuerySpec& m_spec;
+    const int m_link;
+
+    DATAPARAM m_parameters;
+    std::int64_t m_lastSendStamp = 0;
+    std::atomic<bool> m_pending = false;
+    std::atomic<int> m_sentSub = 0;
+    std::atomic<HWND> m_requester = 0;
+
+    mutable std::mutex m_answerLock;
+    Bytes m_rows;
+    tagANS_HEAD m_head;
+};
+
+}  // namespace tt::trading

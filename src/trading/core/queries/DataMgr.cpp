@@ -1,0 +1,138 @@
+#include "trading/core/api/DataMgr.h"
+
+#include "trading/core/queries/DataInterface.h"
+
+namespace tt::trading {
+namespace {
+
+constexpr UINT kPushTimer = 1000;
+constexpr int kPushMilliseconds = 2000;
+
+/// The queries of an account type, and the one that a new link asks first.
+struct QuerySet {
+    std::span<const QuerySpec> queries;
+    unsigned first = 0;
+};
+
+QuerySet QuerySetOf(int accountType)
+{
+    switch (accountType) {
+    case ACCT_TYPE_STOCK:
+    case ACCT_TYPE_CREDIT: return {StockQueries(), FUN_FUNDS_AND_POSITIONS};
+    case ACCT_TYPE_FUTURES: return {FuturesQueries(), FUN_FUT_FUNDS_AND_POSITIONS};
+    case ACCT_TYPE_OPTION: return {OptionQueries(), FUN_OPT_FUNDS_AND_POSITIONS};
+    default: return {};
+    }
+}
+
+}  // namespace
+
+IDataMgr::IDataMgr(const ACCTINFO& account) : CLinkWnd(account) {}
+
+IDataMgr::~IDataMgr() = default;
+
+std::shared_ptr<IDataMgr> IDataMgr::Init(CWnd* parent, const ACCTINFO& account)
+{
+    const QuerySet set = QuerySetOf(account.nAcctType);
+    if (set.queries.empty())
+        return nullptr;
+    std::shared_ptr<IDataMgr> manager(new IDataMgr(account));
+    for (const QuerySpec& spec : set.queries)
+        manager->m_queries[spec.id] = std::make_unique<IDataInterface>(spec, account.nLinkId);
+    manager->Open(parent, {FUN_TODAY_ORDERS, FUN_FUT_TODAY_ORDERS, FUN_OPT_TODAY_ORDERS});
+    manager->SendRequest(set.first);
+    manager->SetTimer(kPushTimer, kPushMilliseconds);
+    return manager;
+}
+
+IDataInterface* IDataMgr::Find(QueryId id) const
+{
+    const auto found = m_queries.find(id);
+    return found == m_queries.end() ? nullptr : found->second.get();
+}
+
+void IDataMgr::SetParameter(unsigned fun, int sub, const DATAPARAM& parameters)
+{
+    const std::scoped_lock lock(SendLock());
+    if (IDataInterface* query = Find({fun, sub}))
+        query->SetParameter(parameters);
+}
+
+bool IDataMgr::SendRequest(unsigned fun, int sub, HWND replyTo)
+{
+    const std::scoped_lock lock(SendLock());
+    IDataInterface* query = Find({fun, sub});
+    return query && SendQuery(*query, replyTo);
+}
+
+bool IDataMgr::SendRequestEx(unsigned fun, int sub, const DATAPARAM& parameters, HWND replyTo)
+{
+    const std::scoped_lock lock(SendLock());
+    IDataInterface* query = Find({fun, sub});
+    if (!query)
+        return false;
+    query->SetParameter(parameters);
+    return SendQuery(*query, replyTo);
+}
+
+bool IDataMgr::SendQuery(IDataInterface& query, HWND replyTo)
+{
+    if (query.Id().function == FUN_EXCHANGE_ORDER_INFO) {
+        query.ReadReports();
+        return true;
+    }
+    const Bytes request = query.Prepare(SendingAccount(), replyTo);
+    return !request.empty() && Send(query.Id(), request.data(), static_cast<int>(request.size()), 1);
+}
+
+void IDataMgr::RegObserver(unsigned fun, int sub, HWND window)
+{
+    if (IDataInterface* query = Find({fun, sub}))
+        query->RegObserver(window);
+}
+
+void IDataMgr::ReadRows(QueryId id, const std::function<void(ByteView, const tagANS_HEAD&)>& reader) const
+{
+    if (const IDataInterface* query = Find(id))
+        query->ReadRows(reader);
+}
+
+int IDataMgr::GetData(unsigned fun, int sub, void* rows, int n, tagANS_HEAD* head) const
+{
+    const IDataInterface* query = Find({fun, sub});
+    if (!query)
+        return 0;
+    int count = 0;
+    query->ReadRows([&](ByteView cached, const tagANS_HEAD& cachedHead) {
+        count = static_cast<int>(cached.size() / query->RowSize());
+        if (n < 1 || !rows || count == 0)
+            return;
+        count = std::min(count, n);
+        std::memcpy(rows, cached.data(), static_cast<std::size_t>(count) * query->RowSize());
+        if (head)
+            *head = cachedHead;
+    });
+    return count;
+}
+
+void IDataMgr::RecievePushData(QueryId id)
+{
+    IDataInterface* query = Find(id);
+    if (query && id.function == FUN_EXCHANGE_ORDER_INFO)
+        query->ReadReports();
+    else if (query)
+        query->Read(0);
+    if (IDataInterface* positions = IsFundsAndPositions(id.function) ? Find({id.function, id.sub + 1}) : nullptr)
+        positions->Read(1);
+}
+
+void IDataMgr::OnTimer(UINT id)
+{
+    if (id != kPushTimer)
+        return;
+    SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    if (GetBindAcctInfo().nAcctType == ACCT_TYPE_CREDIT)
+        SendRequest(FUN_TODAY_ORDERS);
+}
+
+}  // namespace tt::trading
