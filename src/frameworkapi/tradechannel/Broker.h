@@ -84,7 +84,8 @@ public:
     virtual void Logout(std::string_view account) = 0;
     /// The session of a logged-in account; without holders when there is none.
     virtual BrokerSession Session(std::string_view account) const = 0;
-    /// False: the request was not sent. True: the handler is called once, in the order of the requests.
+    /// False: the request was not sent. True: the handler is called once, in the order of the requests, unless the
+    /// listener is replaced first.
     virtual bool Submit(const BrokerRequest& request, const AnswerHandler& handler) = 0;
     /// One report for each of today's orders.
     virtual std::vector<struExchangeOrderInfo> Reports(std::string_view account) const = 0;

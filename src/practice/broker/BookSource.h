@@ -53,7 +53,7 @@ struct BookLevel {
 };
 
 /// One side of a book, best price first. Levels without a price are empty.
-using BookSide = std::array<BookLevel, 5>;
+using Levels = std::array<BookLevel, 5>;
 
 /// The market of one security at one moment.
 struct Book {
@@ -61,8 +61,8 @@ struct Book {
     Money last = 0;        ///< the previous close until the first trade
     Money upperLimit = 0;  ///< 0: no limits
     Money lowerLimit = 0;
-    BookSide bids;
-    BookSide asks;
+    Levels bids;
+    Levels asks;
     Quantity traded = 0;  ///< the day's volume: when it moves, what is offered is new
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "common/SaveDataFile.h"
+#include "frameworkapi/controls/CtrlGroup.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -77,6 +78,18 @@ const ACCTINFO* IUserInfo::SetCurAcct(int index)
         m_curLink = account->nLinkId;
     }
     return account;
+}
+
+int IUserInfo::SetAcctShow(VQCtrlGroup_Item* item, bool append, bool withName)
+{
+    if (!item)
+        return -1;
+    auto& box = item->Control<CComboBox>();
+    if (!append)
+        box.SetItems({});
+    for (const ACCTINFO& account : m_accounts)
+        box.AddString(withName ? Format("%s %s", account.szAcctNo, account.szHolderName) : account.szAcctNo.str());
+    return SetCurAcct(std::min(m_curIndex, static_cast<int>(m_accounts.size()) - 1)) ? m_curIndex : -1;
 }
 
 bool IUserInfo::AddUserInfo(const ACCTLINKINFO& link, std::span<const tagAns_Fun1002_0> accountRows,

@@ -121,8 +121,9 @@ std::optional<TradeMarketOfCode> GetTradeMarketKind(std::string_view code, std::
     if (!quote)
         return std::nullopt;
     const int number = MarketOf(quote->position);
-    const auto hasBits = [&](std::uint32_t bits) { return (quote->type & bits) == bits; };
-    if (number <= TRADE_MARKET_SH || !(hasBits(SecurityType::BShare) || hasBits(SecurityType::Index)))
+    // B shares, and the odd type numbers (ETFs among them), follow their market into another account.
+    const bool followsMarket = (quote->type & SecurityType::BShare) == SecurityType::BShare || quote->type % 2 == 1;
+    if (number <= TRADE_MARKET_SH || !followsMarket)
         return TradeMarketOfCode{TRADE_KIND_RMB, number};
     return number == TRADE_MARKET_TRANSFER ? TradeMarketOfCode{TRADE_KIND_USD, number}
                                            : TradeMarketOfCode{TRADE_KIND_RMB, TRADE_MARKET_FUTURES};

@@ -1,0 +1,151 @@
+#include "practice/broker/LiveBooks.h"
+
+#include "frameworkapi/quoteengine/Quote.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/EtfList.h"
+#include "quotes/hub/api/Quotes.h"
+
+namespace tt::practice {
+namespace {
+
+using quotes::EtfSubstitution;
+
+/// The markets that the broker trades on. Their numbers are the same in quotes and in trade records.
+constexpr std::pair<std::uint8_t, std::string_view> kMarkets[] = {
+    {TRADE_MARKET_SZ, "SZ"}, {TRADE_MARKET_SH, "SH"}, {TRADE_MARKET_FUTURES, "CF"}};
+
+constexpr Money kFuturesTick = kYuan / 5;
+
+Money ToMoney(double yuan)
+{
+    return std::llround(yuan * kYuan);
+}
+
+std::optional<InstrumentKind> KindOf(std::uint32_t type)
+{
+    switch (ClassOf(type)) {
+    case SecurityClass::Stock: return InstrumentKind::Stock;
+    case SecurityClass::Fund: return InstrumentKind::Fund;
+    case SecurityClass::Bond: return InstrumentKind::Bond;
+    case SecurityClass::Future: return InstrumentKind::Future;
+    case SecurityClass::Option: return InstrumentKind::Option;
+    default: return std::nullopt;
+    }
+}
+
+/// From a quote or a code record.
+Instrument InstrumentOf(const auto& record, InstrumentKind kind)
+{
+    return {.id = {static_cast<std::uint8_t>(MarketOf(record.position)), record.code.str()},
+            .name = record.name.str(),
+            .kind = kind,
+            .lot = IsContract(record.type) ? 1 : std::max(1, record.lotSize),
+            .tick = kind == InstrumentKind::Future ? kFuturesTick : PriceStep(record.decimals)};
+}
+
+Quantity UsualMultiplier(const Instrument& contract)
+{
+    return contract.kind == InstrumentKind::Option ? 10000 : contract.id.code.starts_with("IC") ? 200 : 300;
+}
+
+void AddTerms(Instrument& contract, const OPTION_CONTRACT_INFO& terms)
+{
+    contract.multiplier = terms.contractUnit > 0 ? terms.contractUnit : UsualMultiplier(contract);
+    contract.expiry = terms.expiryDate;
+    contract.underlying = terms.underlyingCode.str();
+    contract.call = terms.callOrPut == 'C';
+    contract.strike = terms.strike;
+    if (terms.exerciseStyle != 'A')
+        contract.firstExercise = terms.firstExerciseDate > 0 ? terms.firstExerciseDate : terms.exerciseDate;
+}
+
+Levels LevelsOf(const BookSide& side)
+{
+    Levels levels;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        levels[i] = {side.prices[i], side.volumes[i]};
+    return levels;
+}
+
+std::optional<SecurityId> FindStock(std::string_view code, std::uint8_t likelyMarket)
+{
+    // An index of one market may have the code of a stock of the other.
+    for (const std::uint8_t market : {likelyMarket, std::uint8_t{likelyMarket == TRADE_MARKET_SH ? TRADE_MARKET_SZ : TRADE_MARKET_SH}}) {
+        const SecurityId id{market, std::string(code)};
+        if (const auto record = quotes::SearchCode(code, LiveBooks::KeyOf(id).market); record && KindOf(record->type))
+            return id;
+    }
+    return std::nullopt;
+}
+
+EtfBasket BasketOf(const SecurityId& fund, const quotes::VQETFCreationRedemptionList& list)
+{
+    EtfBasket basket{.fund = fund, .unit = list.unit, .cash = ToMoney(list.estimateCashComponent)};
+    for (const auto& component : list.components) {
+        const bool delivered = component.substitution == EtfSubstitution::Forbidden || component.substitution == EtfSubstitution::Allowed;
+        const auto id = delivered ? FindStock(component.code, fund.market) : std::nullopt;
+        if (id)
+            basket.components.push_back({*id, component.quantity, component.substitution == EtfSubstitution::Allowed});
+        else
+            basket.cash += ToMoney(component.substitutionAmount);
+    }
+    return basket;
+}
+
+}  // namespace
+
+SecurityKey LiveBooks::KeyOf(const SecurityId& id)
+{
+    for (const auto& [number, text] : kMarkets) {
+        if (number == id.market)
+            return {text, id.code};
+    }
+    return {};
+}
+
+std::optional<Book> LiveBooks::Find(const SecurityId& id)
+{
+    const SecurityKey key = KeyOf(id);
+    const auto quote = key.code.empty() ? std::nullopt : quotes::GetQuoteByCode(key.code, key.market);
+    const auto kind = quote ? KindOf(quote->type) : std::nullopt;
+    if (!kind)
+        return std::nullopt;
+    Book book{.instrument = InstrumentOf(*quote, *kind),
+              .last = ToMoney(quote->currentPrice()),
+              .upperLimit = ToMoney((*quote)[Field::UpperLimit]),
+              .lowerLimit = ToMoney((*quote)[Field::LowerLimit]),
+              .bids = LevelsOf(quote->book.bid),
+              .asks = LevelsOf(quote->book.ask),
+              .traded = std::llround(quote->rawVolume)};
+    if (IsContract(quote->type))
+        AddTerms(book.instrument, quote->contract.value_or(OPTION_CONTRACT_INFO{}));
+    return book;
+}
+
+std::vector<Instrument> LiveBooks::List(InstrumentKind kind)
+{
+    std::vector<Instrument> instruments;
+    for (const auto& [market, text] : kMarkets) {
+        for (const VQStockCode_Packet& record : quotes::GetDynCodes(market)) {
+            if (KindOf(record.type) == kind)
+                instruments.push_back(InstrumentOf(record, kind));
+        }
+    }
+    return instruments;
+}
+
+std::optional<EtfBasket> LiveBooks::Basket(const SecurityId& id)
+{
+    // A creation code differs from its fund's code at most in the last digit, which is 0 in the fund's.
+    const SecurityId parent{id.market, id.code.substr(0, id.code.size() - 1) + "0"};
+    for (const SecurityId& fund : {id, parent}) {
+        const SecurityKey key = KeyOf(fund);
+        const auto list = quotes::ReadEtfList(key.code, key.market);
+        if (list.open && !list.components.empty() && (fund == id || list.creationCode == id.code))
+            return BasketOf(fund, list);
+    }
+    return std::nullopt;
+}
+
+}  // namespace tt::practice

@@ -1,0 +1,63 @@
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/ui/Application.h"
+#include "practice/broker/LiveBooks.h"
+#include "practice/broker/PaperBroker.h"
+#include "quotes/hub/api/Requests.h"
+
+namespace tt::practice {
+namespace {
+
+constexpr int kResourceId = 4701;
+constexpr int kStepMilliseconds = 250;
+
+/// Puts the paper broker behind the trade channel, and keeps it in step with the live quotes.
+class CVQResource_PaperBroker : public CVQResource {
+public:
+    bool OnCreate() override
+    {
+        m_broker = std::make_shared<PaperBroker>(std::make_shared<LiveBooks>(), DataPath("Practice\\PaperBroker.db"));
+        return true;
+    }
+
+    void OnInitResource() override
+    {
+        m_timer.Start(kStepMilliseconds, [this] {
+            m_broker->Step();
+            Subscribe(m_broker->Watched());
+        });
+    }
+
+    void OnReleaseResource() override { m_timer.Stop(); }
+
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        if (command.id != TRADEBROKER_GET_BROKER || !command.buffer)
+            return 0;
+        *command.buffer.As<std::shared_ptr<IBroker>*>() = m_broker;
+        return 1;
+    }
+
+private:
+    /// An order must go on filling when no window shows its security.
+    void Subscribe(std::vector<SecurityId> watched)
+    {
+        if (watched == m_watched && (m_servedMarkets != 0 || watched.empty()))
+            return;
+        std::vector<SecurityKey> keys;
+        std::ranges::transform(watched, std::back_inserter(keys), LiveBooks::KeyOf);
+        m_servedMarkets = quotes::SubscribeQuotes(keys, m_subscriber, 0);
+        m_watched = std::move(watched);
+    }
+
+    std::shared_ptr<PaperBroker> m_broker;
+    const GUID m_subscriber = UuidCreate();
+    std::vector<SecurityId> m_watched;
+    std::uint32_t m_servedMarkets = 0;
+    Timer m_timer;
+};
+
+}  // namespace
+}  // namespace tt::practice
+
+TT_EXTENSION_PLUGIN({tt::practice::kResourceId, std::string(tt::kTradeBrokerResource), "模拟券商",
+                     tt::RuntimeClassOf<tt::practice::CVQResource_PaperBroker>()})

@@ -1,0 +1,249 @@
+#include "support/trading/PaperTrading.h"
+
+#include "base/Clock.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "platform/tradechannel/TradeChannelResource.h"
+#include "practice/broker/LiveBooks.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::test {
+namespace {
+
+constexpr int kExpiry = 20260325;
+
+void PlaceBook(stock_hq& quote, double price)
+{
+    const int tick = ClassOf(quote.type) == SecurityClass::Future ? 2000 : PriceStep(quote.decimals);
+    quote[Field::Last] = price;
+    quote.rawVolume += quote.lotSize;
+    quote[Field::Volume] += 1;
+    for (int level = 0; level < 5; ++level) {
+        quote.book.ask.prices[level] = ScaledPrice(price) + (level + 1) * tick;
+        quote.book.bid.prices[level] = ScaledPrice(price) - (level + 1) * tick;
+        quote.book.ask.volumes[level] = quote.book.bid.volumes[level] =
+            IsContract(quote.type) ? TestQuotes::kLevelContracts : TestQuotes::kLevelShares;
+        quote[Field::AskPrice1 + level] = PriceValue(quote.book.ask.prices[level]);
+        quote[Field::BidPrice1 + level] = PriceValue(quote.book.bid.prices[level]);
+        quote[Field::AskVolume1 + level] = quote[Field::BidVolume1 + level] = 10;
+    }
+}
+
+VQStockCode_Packet CodeRecordOf(const stock_hq& quote)
+{
+    return {.position = quote.position, .code = quote.code, .name = quote.name, .type = quote.type, .decimals = quote.decimals,
+            .lotSize = quote.lotSize, .market = quote.market};
+}
+
+KrvDynamicData_Packet Level2RecordOf(const stock_hq& quote)
+{
+    return {.code = quote.code,
+            .name = quote.name,
+            .type = quote.type,
+            .lotSize = quote.lotSize,
+            .market = quote.market,
+            .decimals = static_cast<std::int8_t>(quote.decimals),
+            .previousClose = ScaledPrice(quote[Field::PreviousClose]),
+            .last = ScaledPrice(quote[Field::Last]),
+            .upperLimit = ScaledPrice(quote[Field::UpperLimit]),
+            .lowerLimit = ScaledPrice(quote[Field::LowerLimit]),
+            .book = quote.book};
+}
+
+quotes::VQETFCreationRedemptionList EtfListOf(std::string_view code, std::string_view)
+{
+    if (code != "510050")
+        return {};
+    return {.complete = true, .creationCode = "510050", .open = true, .tradingDay = PaperTrading::kToday, .unit = 10000,
+            .estimateCashComponent = 1000,
+            .components = {{"600000", "浦江银行", 1000}, {"000001", "平川科技", 700, quotes::EtfSubstitution::Allowed}}};
+}
+
+}  // namespace
+
+ScriptedResource& ScriptedResource::Register(std::string_view name)
+{
+    return dynamic_cast<ScriptedResource&>(*RegistVQExtResource({0, std::string(name), "", RuntimeClassOf<ScriptedResource>()}));
+}
+
+CommandValue ScriptedResource::ResourceData(const ResourceCommand& command)
+{
+    const auto handler = handlers.find(command.id);
+    return handler == handlers.end() ? CommandValue() : handler->second(command);
+}
+
+TestQuotes::TestQuotes() : service(ScriptedResource::Register(quotes::kDataService))
+{
+    Add("SH", "600000", "浦江银行", SecurityType::AShare, 10);
+    Add("SZ", "000001", "平川科技", SecurityType::AShare, 20);
+    Add("SH", "510050", "蓝筹ETF", SecurityType::Etf, 2.5);
+    Add("CF", "IF2603", "股指2603", SecurityType::IndexFuture, 3500);
+    Add("SH", "10000001", "蓝筹购3月2400", SecurityType::StockCall, 0.15);
+    Add("SH", "10000002", "蓝筹沽3月2400", SecurityType::StockPut, 0.15);
+    Serve();
+}
+
+void TestQuotes::Serve()
+{
+    const auto findCode = [this](std::string_view code, std::string_view market) {
+        const auto quote = Find(code, market);
+        return quote ? std::optional(CodeRecordOf(*quote)) : std::nullopt;
+    };
+    service.handlers = {
+        quotes::FillQuoteByCode.Serve([this](std::string_view code, std::string_view market, stock_hq* target) {
+            const auto quote = Find(code, market);
+            if (quote && target)
+                *target = *quote;
+            return quote ? quote->position : kNoPosition;
+        }),
+        quotes::GetLevel2Record.Serve([this](std::string_view code, std::string_view market) {
+            const auto quote = Find(code, market);
+            return quote ? std::optional(Level2RecordOf(*quote)) : std::nullopt;
+        }),
+        quotes::SearchCode.Serve(findCode),
+        quotes::SearchHistoryCode.Serve(findCode),
+        quotes::GetDynCodes.Serve([this](int market) {
+            const std::scoped_lock lock(m_mutex);
+            std::vector<VQStockCode_Packet> records;
+            for (const stock_hq& quote : m_quotes) {
+                if (MarketOf(quote.position) == market)
+                    records.push_back(CodeRecordOf(quote));
+            }
+            return records;
+        }),
+        quotes::ReadEtfList.Serve(EtfListOf),
+        quotes::IsFeedOpen.Serve([] { return true; }),
+    };
+}
+
+void TestQuotes::Add(std::string_view market, std::string_view code, std::string_view name, std::uint32_t type, double price)
+{
+    const std::scoped_lock lock(m_mutex);
+    const SecurityClass kind = ClassOf(type);
+    const bool option = kind == SecurityClass::Option;
+    const int number = market == "SZ" ? Market::SZ : market == "SH" ? Market::SH : market == "PT" ? Market::PT : Market::CF;
+    stock_hq quote{.time = TimeToSeconds(100000),
+                   .position = MakePosition(number, kFirstStockIndex + static_cast<int>(m_quotes.size())),
+                   .type = type,
+                   .code = code,
+                   .name = name,
+                   .market = market,
+                   .decimals = option ? 4 : kind == SecurityClass::Fund ? 3 : kind == SecurityClass::Future ? 1 : 2,
+                   .lotSize = IsContract(type) ? 1 : 100,
+                   .date = PaperTrading::kToday};
+    quote[Field::PreviousClose] = quote.lastClose = price;
+    quote[Field::UpperLimit] = PriceValue(ScaledPrice(price * (option ? 1.5 : 1.1)));
+    quote[Field::LowerLimit] = PriceValue(ScaledPrice(price * (option ? 0.5 : 0.9)));
+    if (option) {
+        quote.contract = {.underlyingCode = "510050", .exerciseStyle = 'E', .callOrPut = type == SecurityType::StockCall ? 'C' : 'P',
+                          .contractUnit = 10000, .strike = 24000, .firstExerciseDate = kExpiry, .expiryDate = kExpiry, .exerciseDate = kExpiry};
+    }
+    PlaceBook(quote, price);
+    m_quotes.push_back(quote);
+}
+
+void TestQuotes::SetPrice(std::string_view code, double price)
+{
+    Edit(code, [&](stock_hq& quote) { PlaceBook(quote, price); });
+}
+
+void TestQuotes::Edit(std::string_view code, const std::function<void(stock_hq&)>& change)
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto quote = std::ranges::find_if(m_quotes, [&](const stock_hq& each) { return each.code == code; });
+    ASSERT_TRUE(quote != m_quotes.end()) << code;
+    change(*quote);
+}
+
+std::optional<stock_hq> TestQuotes::Find(std::string_view code, std::string_view market) const
+{
+    const std::scoped_lock lock(m_mutex);
+    for (const stock_hq& quote : m_quotes) {
+        if (quote.code == code && (market.empty() || quote.market == market))
+            return quote;
+    }
+    return std::nullopt;
+}
+
+class PaperTrading::RecordingBroker : public practice::PaperBroker {
+public:
+    using PaperBroker::PaperBroker;
+
+    bool Submit(const BrokerRequest& request, const AnswerHandler& handler) override
+    {
+        // What has no records is the channel's own, for a push.
+        if (!request.records.empty()) {
+            const std::scoped_lock lock(mutex);
+            requests.push_back({request.function, ToBytes(request.records)});
+        }
+        return PaperBroker::Submit(request, handler);
+    }
+
+    std::mutex mutex;
+    std::vector<Request> requests;
+};
+
+PaperTrading::PaperTrading() : startPage(ScriptedResource::Register(trading::kStartPage))
+{
+    Clock::Freeze({kToday, 100000});
+    broker = std::make_shared<RecordingBroker>(std::make_shared<practice::LiveBooks>(), DataPath("PaperBroker.db"));
+    broker->SetMatching(false);
+    ScriptedResource::Register(kTradeBrokerResource).handlers[TRADEBROKER_GET_BROKER] = [this](const ResourceCommand& command) {
+        *command.buffer.As<std::shared_ptr<IBroker>*>() = broker;
+        return 1;
+    };
+    RegistVQExtResource(platform::TradeChannelResource());
+    StartResources();
+
+    m_accounts = trading::ListBrokerAccounts();
+    for (trading::ACCTINFO& account : m_accounts)
+        EXPECT_TRUE(trading::LogIn(account));
+    startPage.handlers[trading::RESCMD_STARTPAGE_5006] = [this](const ResourceCommand&) { return m_accounts.data(); };
+    startPage.handlers[trading::RESCMD_STARTPAGE_5007] = [this](const ResourceCommand&) { return m_accounts.size(); };
+}
+
+PaperTrading::~PaperTrading()
+{
+    ReleaseResources();
+}
+
+trading::ACCTINFO& PaperTrading::Account(int type)
+{
+    return *std::ranges::find_if(m_accounts, [&](const trading::ACCTINFO& account) { return account.nAcctType == type; });
+}
+
+trading::ACCTLINKINFO PaperTrading::Link(int type)
+{
+    return {Account(type).nLinkId, type};
+}
+
+void PaperTrading::GiveShares(int type, std::string_view code, practice::Quantity quantity)
+{
+    const auto market = static_cast<std::uint8_t>(trading::GetTradeMarketKind(code).value().market);
+    EXPECT_TRUE(broker->TransferIn(Account(type).szAcctNo, {market, std::string(code)}, quantity));
+}
+
+std::string PaperTrading::LastOrder(int type)
+{
+    const auto reports = broker->Reports(Account(type).szAcctNo);
+    return reports.empty() ? "" : reports.back().szContractNo.str();
+}
+
+void PaperTrading::SetConnected(int type, bool connected)
+{
+    broker->SetConnected(Account(type).szAcctNo, connected);
+}
+
+std::vector<PaperTrading::Request> PaperTrading::TakeRequests()
+{
+    auto& recorder = static_cast<RecordingBroker&>(*broker);
+    const std::scoped_lock lock(recorder.mutex);
+    return std::exchange(recorder.requests, {});
+}
+
+}  // namespace tt::test

@@ -1,0 +1,96 @@
+#pragma once
+
+// The real trade channel and paper broker, with stand-ins for the quote data service and the home page.
+
+#include "frameworkapi/framework/TypedCommand.h"
+#include "frameworkapi/quoteengine/Quote.h"
+#include "practice/broker/PaperBroker.h"
+#include "quotes/hub/api/EtfList.h"
+#include "trading/core/api/AcctInfo.h"
+
+#include <map>
+#include <mutex>
+
+namespace tt::test {
+
+/// A resource that answers from a table, which a test fills with `handlers.insert(Command.Serve(...))`.
+struct ScriptedResource : CVQResource {
+    /// Registers one under a name.
+    static ScriptedResource& Register(std::string_view name);
+
+    CommandValue ResourceData(const ResourceCommand& command) override;
+
+    std::map<std::uint32_t, CommandHandler> handlers;
+};
+
+/// The quotes of a test. Each security has five levels a side, one tick apart from the last price on, and limits
+/// 10 % from it (options 50 %).
+///
+///     SH 600000 浦江银行 10.00      SZ 000001 平川科技 20.00      SH 510050 蓝筹ETF 2.500
+///     CF IF2603 股指2603 3500.0     SH 10000001 call and 10000002 put on 510050 at 2.400, both 0.1500
+///
+/// 510050 is created in units of 10,000 from 1,000 of 600000, 700 of 000001 (cash allowed) and 1,000 yuan.
+class TestQuotes {
+public:
+    /// On each level: of a security so many shares, of a future or option so many contracts.
+    static constexpr int kLevelShares = 1000, kLevelContracts = 10;
+
+    /// Registers the quote data service's stand-in.
+    TestQuotes();
+
+    /// Lists a security, with its book and limits around a price.
+    void Add(std::string_view market, std::string_view code, std::string_view name, std::uint32_t type, double price);
+    /// Moves the last price and the book; the limits stay.
+    void SetPrice(std::string_view code, double price);
+    /// Changes a quote in any other way.
+    void Edit(std::string_view code, const std::function<void(stock_hq&)>& change);
+
+    /// For the further commands that a test needs answered.
+    ScriptedResource& service;
+
+private:
+    std::optional<stock_hq> Find(std::string_view code, std::string_view market) const;
+    void Serve();
+
+    mutable std::mutex m_mutex;
+    std::vector<stock_hq> m_quotes;
+};
+
+/// Sets the clock to Monday 2026-03-02 10:00:00, starts the resources and logs the four paper accounts in. Each has
+/// 10,000,000 yuan and no positions. Orders rest until `broker->Fill()`, unless `broker->SetMatching(true)`.
+class PaperTrading {
+public:
+    static constexpr int kToday = 20260302;
+
+    PaperTrading();
+    ~PaperTrading();
+
+    /// The home page's record of an account type.
+    trading::ACCTINFO& Account(int type);
+    /// Its link, as WM_TRADE_LINK_EVENT carries it.
+    trading::ACCTLINKINFO Link(int type);
+    /// Gives an account shares that it can sell today.
+    void GiveShares(int type, std::string_view code, practice::Quantity quantity);
+    /// The contract number of the account's latest order; empty before the first.
+    std::string LastOrder(int type);
+    /// Drops the link of an account, or restores it.
+    void SetConnected(int type, bool connected);
+
+    /// A request as it reached the broker.
+    struct Request {
+        unsigned function = 0;
+        Bytes records;
+    };
+    /// The requests that windows and workers have sent since the last call.
+    std::vector<Request> TakeRequests();
+
+    TestQuotes quotes;
+    std::shared_ptr<practice::PaperBroker> broker;
+    ScriptedResource& startPage;
+
+private:
+    class RecordingBroker;
+    std::vector<trading::ACCTINFO> m_accounts;
+};
+
+}  // namespace tt::test

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "support/trading/PaperTrading.h"
+#include "support/ui/UiTest.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/UserInfoMgr.h"
+
+namespace tt::test {
+
+/// A window that keeps the trading notices that it gets.
+class NoticeWindow : public CWnd {
+public:
+    NoticeWindow() { CreateMessageWindow(); }
+
+    std::vector<QueryId> queries;
+    std::vector<trading::TRADEANSINFO> answers;
+    std::vector<trading::ACCTNOTIFYINFO> accountNotices;
+    /// Runs inside each notice, once it has been kept.
+    std::function<void()> onNotice;
+
+private:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        constexpr LPARAM kBeyondAnySub = 0xFFFF;
+        if (message != trading::WM_TRADE_NOTIFY)
+            return 0;
+        if (wParam == trading::ACCTNOTIFY_WPARAM)
+            accountNotices.push_back(trading::AccountNotice(lParam));
+        else if (lParam > kBeyondAnySub)
+            answers.push_back(trading::OrderAnswer(lParam));
+        else
+            queries.push_back({static_cast<unsigned>(wParam), static_cast<int>(lParam)});
+        if (onNotice)
+            onNotice();
+        return 1;
+    }
+};
+
+/// The fixture for trading windows. Its own registry, apart from that of the code under test, serves all four
+/// accounts: to place the orders that a test starts from, and to see what the broker has.
+class TradingTest : public UiTest, public PaperTrading {
+public:
+    TradingTest()
+    {
+        registry.Init(&Host(), ACCT_TYPE_STOCK | ACCT_TYPE_FUTURES | ACCT_TYPE_CREDIT | ACCT_TYPE_OPTION);
+        registry.InitUserInfo();
+        Pump();
+    }
+
+    trading::IDataMgr& Queries(int type) { return *registry.GetCurDataMgrByUserType(type); }
+    trading::ITradeMgr& Orders(int type) { return *registry.GetCurTradeMgrByUserType(type); }
+
+    /// Sends an order and gives the broker's answer, once the pushes that follow have arrived.
+    trading::TRADEANSINFO Order(int type, unsigned function, const trading::TRADEPARAM& order)
+    {
+        NoticeWindow sender;
+        EXPECT_TRUE(Orders(type).SendRequestEx(function, sender.GetSafeHwnd(), order));
+        Pump();
+        EXPECT_EQ(sender.answers.size(), 1u);
+        return sender.answers.empty() ? trading::TRADEANSINFO{} : sender.answers.front();
+    }
+
+    /// The same for a plain buy or sell.
+    trading::TRADEANSINFO Trade(char side, std::string_view code, int quantity, double price, int type = ACCT_TYPE_STOCK)
+    {
+        return Order(type, FUN_STOCK_ORDER,
+                     trading::StockOrderParam{code, "", "003100000", quantity, trading::PriceToInt(price), side});
+    }
+
+    /// Asks the broker anew.
+    template <class Row>
+    std::vector<Row> Ask(int type, const trading::DATAPARAM& parameters = {}, int sub = Row::kQuery.sub)
+    {
+        Pump();
+        EXPECT_TRUE(Queries(type).SendRequestEx(Row::kQuery.function, sub, parameters));
+        Pump();
+        return Queries(type).Rows<Row>(sub);
+    }
+
+    trading::CUserInfoMgr registry;
+};
+
+}  // namespace tt::test
