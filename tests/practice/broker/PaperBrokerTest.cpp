@@ -1,0 +1,333 @@
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "practice/broker/LiveBooks.h"
+#include "support/trading/TradingTest.h"
+#include "trading/core/api/AccountLogin.h"
+
+#include <gmock/gmock.h>
+#include <random>
+
+namespace tt::trading {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr int kStock = ACCT_TYPE_STOCK, kCredit = ACCT_TYPE_CREDIT, kFutures = ACCT_TYPE_FUTURES, kOption = ACCT_TYPE_OPTION;
+constexpr double kOpening = 10'000'000;
+
+std::int64_t Fen(double yuan)
+{
+    return std::llround(yuan * 100);
+}
+
+std::string Refusal(const TRADEANSINFO& answer)
+{
+    return answer.head.szMessage.str();
+}
+
+class Paper : public test::TradingTest {
+protected:
+    Paper() { broker->SetMatching(true); }
+
+    template <class Row>
+    Row First(int type, const DATAPARAM& parameters = {}, int sub = Row::kQuery.sub)
+    {
+        return Ask<Row>(type, parameters, sub).at(0);
+    }
+
+    void GoTo(int date)
+    {
+        Clock::Freeze({date, 100000});
+        broker->Step();
+    }
+
+    std::string Credit(char side, char kind, int quantity, double price)
+    {
+        return Refusal(Order(kCredit, FUN_CREDIT_ORDER, CreditOrderParam{"600000", "SH", "", quantity, PriceToInt(price), side, kind}));
+    }
+
+    std::string Future(char side, char offset, int quantity, double price)
+    {
+        return Refusal(Order(kFutures, FUN_FUT_ORDER, FuturesOrderParam{"IF2603", "CF", "", quantity, PriceToInt(price), side, offset, 0, price > 0 ? '\0' : '1'}));
+    }
+
+    std::string Option(OptionOrderKind kind, int quantity, double price, const char* code = "10000001")
+    {
+        return Refusal(Order(kOption, FUN_OPT_ORDER, OptionOrderParam{kind, code, "SH", "", "", PriceToInt(price), quantity}));
+    }
+};
+
+TEST_F(Paper, AnOrderTakesTheBookRestsFillsAndIsCancelled)
+{
+    Trade(SIDE_BUY, "600000", 4000, 10.02);
+    broker->Step();  // the same offers are not there twice
+    auto order = First<tagAns_Fun1025>(kStock);
+    EXPECT_EQ(std::tuple(+order.nDealQty, +order.nDealAvgPrice, order.szRemark.str()), std::tuple(2000, 100150, "部成"));
+    EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kStock).dFrozen), 2004000 + 501);
+
+    quotes.SetPrice("600000", 10.01);
+    broker->Step();
+    EXPECT_TRUE(Succeeded(Order(kStock, FUN_CANCEL_ORDER, StockCancelParam{.cMarket = 1, .szCode = "600000", .szContractNo = order.szContractNo}).head));
+    EXPECT_THAT(Refusal(Order(kStock, FUN_CANCEL_ORDER, MakeCancel(order))), HasSubstr("不能撤单"));
+
+    // All of it has been pushed.
+    EXPECT_TRUE(Queries(kStock).Rows<tagAns_Fun1025>().empty());
+    EXPECT_EQ(Queries(kStock).FirstRow<tagAns_Fun1024>()->nCancelQty, 1000);
+    const auto deals = Queries(kStock).Rows<tagAns_Fun1027>();
+    ASSERT_EQ(deals.size(), 4u);
+    EXPECT_EQ(std::tuple(+deals[2].cOrderCategory, +deals[2].nDealPrice, +deals[2].nCancelQty), std::tuple('0', 100200, 0));
+    EXPECT_EQ(std::tuple(+deals[3].cOrderCategory, +deals[3].nDealQty, +deals[3].nCancelQty), std::tuple('1', 0, 1000));
+    EXPECT_EQ(Fen(Queries(kStock).FirstRow<tagAns_Fun1023_0>()->dAvailable), Fen(kOpening - 30050 - 7.51));
+}
+
+TEST_F(Paper, RefusesWhatABrokerWould)
+{
+    GiveShares(kStock, "600000", 150);
+    Trade(SIDE_BUY, "600000", 100, 10.01);
+    const std::tuple<char, int, double, const char*> cases[] = {
+        {'B', 150, 10, "100的整数倍"}, {'B', 100, 11.01, "涨跌停"}, {'B', 100, 10.005, "变动价位"}, {'B', 1'000'000, 10.5, "资金不足"},
+        {'B', 1'000'100, 9, "委托数量"}, {'S', 200, 10, "最多可委托150"}, {'S', 30, 10, "100的整数倍"}};
+    for (const auto& [side, quantity, price, reason] : cases) {
+        EXPECT_THAT(Refusal(Trade(side, "600000", quantity, price)), HasSubstr(reason));
+        EXPECT_EQ(Queries(kStock).Rows<tagAns_Fun1024>().back().cOrderCategory, CATEGORY_REJECTED);
+    }
+    EXPECT_EQ(Refusal(Trade(SIDE_SELL, "600000", 50, 10.5)), "");
+
+    const int most = First<tagAns_Fun1014>(kStock, StockMaxQtyParam{"000001", "SZ", 'B', 190000}).nMaxQty;
+    EXPECT_NE(Refusal(Trade(SIDE_BUY, "000001", most + 100, 19)), "");
+    EXPECT_EQ(Refusal(Trade(SIDE_BUY, "000001", most, 19)), "");
+
+    GoTo(kToday + 1);
+    EXPECT_EQ(First<tagAns_Fun1023_1>(kStock).nAvailQty, 250);
+    EXPECT_EQ(First<tagAns_Fun1023_0>(kStock).dFrozen, 0);
+    EXPECT_TRUE(Ask<tagAns_Fun1024>(kStock).empty() && Ask<tagAns_Fun1027>(kStock).empty());
+    EXPECT_EQ(Ask<tagAns_Fun1031>(kStock, HistoryDealsParam{'0', kToday, kToday}).size(), 1u);
+}
+
+TEST_F(Paper, LendsMoneyAndSharesUntilTheyAreRepaid)
+{
+    EXPECT_EQ(Credit('B', CREDIT_FINANCING_BUY, 1000, 10.01), "");
+    EXPECT_EQ(Credit('S', CREDIT_LENDING_SELL, 500, 9.99), "");
+    EXPECT_THAT(Credit('B', CREDIT_FINANCING_BUY, 1'000'000, 10), HasSubstr("保证金"));
+    EXPECT_THAT(Credit('B', CREDIT_BUY_TO_RETURN, 600, 10.02), HasSubstr("最多可委托500"));
+    EXPECT_EQ(First<tagAns_Fun1066>(kCredit).llOwedQty, 500);
+    const auto summary = First<tagAns_Fun1056>(kCredit);
+    EXPECT_EQ(Fen(summary.dTotalDebt), Fen(10015 + 5000));
+    EXPECT_EQ(Fen(summary.dAvailable), Fen(kOpening - 7.5));
+
+    GoTo(kToday + 6);
+    EXPECT_EQ(Fen(First<tagAns_Fun1067>(kCredit).dInterest), 1002);
+    EXPECT_EQ(Credit('B', CREDIT_BUY_TO_RETURN, 300, 10.02), "");
+    EXPECT_EQ(First<tagAns_Fun1051>(kCredit, CreditMaxQtyParam{"600000", "SH", 0, CREDIT_DIRECT_RETURN}).llMaxQty, 200);
+    EXPECT_EQ(Refusal(Order(kCredit, FUN_CREDIT_DIRECT_RETURN, DirectReturnParam{"600000", "SH", 200})), "");
+    EXPECT_EQ(Credit('S', CREDIT_SELL_TO_REPAY, 500, 9.99), "");
+
+    const double due = First<tagAns_Fun1057>(kCredit).dAmountDue;
+    EXPECT_EQ(Fen(due), Fen(10015 + 10.02 + 6.67 - (4995 - 7.5)));
+    EXPECT_NE(Refusal(Order(kCredit, FUN_CREDIT_DIRECT_REPAY, DirectRepayParam{.dAmount = due + 0.01})), "");
+    EXPECT_EQ(Refusal(Order(kCredit, FUN_CREDIT_DIRECT_REPAY, DirectRepayParam{.dAmount = due})), "");
+    EXPECT_TRUE(Ask<tagAns_Fun1067>(kCredit).empty());
+    EXPECT_EQ(First<tagAns_Fun1023_1>(kCredit).nHoldQty, 300);
+    EXPECT_EQ(Ask<tagAns_Fun1060>(kCredit).size(), 3u);
+}
+
+TEST_F(Paper, MarginsFuturesAndSettlesTheDifference)
+{
+    EXPECT_EQ(Future('S', 'K', 2, 3499.8), "");
+    EXPECT_THAT(Future('B', 'P', 3, 3500), HasSubstr("最多可委托2"));
+    EXPECT_THAT(Future('B', 'K', 100, 3500), HasSubstr("资金不足"));
+    quotes.SetPrice("IF2603", 3490);
+    auto funds = First<tagAns_Fun1115_0>(kFutures);
+    EXPECT_EQ(Fen(funds.dMargin), Fen(251985.6));
+    EXPECT_EQ(Fen(funds.dEquity), Fen(kOpening + 5880 - 48.3));
+
+    EXPECT_EQ(Future('B', 'P', 2, 0), "");
+    funds = First<tagAns_Fun1115_0>(kFutures);
+    EXPECT_EQ(std::tuple(Fen(funds.dCloseProfit), Fen(funds.dMargin)), std::tuple(Fen(5760), 0));
+    EXPECT_THAT(First<tagAns_Fun1116>(kFutures, SettlementParam{kToday, kToday}).szStatement.str(), HasSubstr("平仓盈亏：5760.00"));
+
+    EXPECT_EQ(Future('B', 'K', 60, 0), "");
+    EXPECT_EQ(Ask<tagAns_Fun1113>(kFutures).back().nCancelQty, 10) << "a market order does not rest";
+    Future('B', 'K', 1, 3400);
+    EXPECT_EQ(Refusal(Order(kFutures, FUN_FUT_CANCEL, MakeCancel(First<tagAns_Fun1120>(kFutures)))), "");
+}
+
+TEST_F(Paper, CoversCallsWithLockedSharesOfTheStockAccount)
+{
+    const auto lock = [&](char kind) { return Refusal(Order(kOption, FUN_OPT_COVER_LOCK, CoverLockParam{1, kind, "", "510050", {}, 20000})); };
+    GiveShares(kStock, "510050", 30000);
+    EXPECT_NE(Option({'S', 'K', '0', COVERED_YES}, 1, 0.1499), "");
+    EXPECT_EQ(lock(COVER_LOCK), "");
+    EXPECT_EQ(Queries(kStock).FirstRow<tagAns_Fun1023_1>()->nAvailQty, 10000);
+    EXPECT_EQ(First<tagAns_Fun1332>(kOption, OptionMaxQtyParam{{'S', 'K', '0', COVERED_YES}, "10000001"}).nMaxQty, 2);
+    EXPECT_EQ(Option({'S', 'K', '0', COVERED_YES}, 1, 0.1499), "");
+    EXPECT_EQ(Option({'S', 'K', '0', COVERED_YES}, 1, 0.2), "");
+    EXPECT_EQ(First<tagAns_Fun1343>(kOption).llUnlockableQty, 0);
+    EXPECT_EQ(Refusal(Order(kOption, FUN_OPT_CANCEL, MakeCancel(First<tagAns_Fun1340>(kOption)))), "");
+    EXPECT_NE(lock(COVER_UNLOCK), "");
+    EXPECT_EQ(Option({'B', 'P', '0', COVERED_YES}, 1, 0.1501), "");
+    EXPECT_EQ(lock(COVER_UNLOCK), "");
+    EXPECT_EQ(Fen(First<tagAns_Fun1335_0>(kOption).dAvailable), Fen(kOpening - 2 - 4));
+}
+
+TEST_F(Paper, ExercisesAndExpiresOptions)
+{
+    Option({'B', 'K', 0, 0, 0, OPTION_PRICE_LIMIT_FOK}, 11, 0.1501);
+    EXPECT_EQ(First<tagAns_Fun1336>(kOption).nCancelQty, 11);
+    Option({'B', 'K'}, 2, 0.1501);
+    Option({'S', 'K'}, 1, 0.1499, "10000002");
+    EXPECT_EQ(Fen(First<tagAns_Fun1335_0>(kOption).dMargin), Fen(1499 + 2880));
+    EXPECT_THAT(Option({'S', OFFSET_EXERCISE}, 1, 2.4), HasSubstr("未到行权日"));
+    GoTo(20260325);
+    EXPECT_EQ(Option({'S', OFFSET_EXERCISE}, 1, 2.4), "");
+    EXPECT_EQ(First<tagAns_Fun1342>(kOption).nDealPrice, 1000);
+    GoTo(20260326);
+    EXPECT_TRUE(Ask<tagAns_Fun1335_1>(kOption).empty());
+    EXPECT_EQ(Ask<tagAns_Fun1339>(kOption, OptionHistoryParam{.nBeginDate = kToday, .nEndDate = 20260326}).size(), 6u);
+}
+
+TEST_F(Paper, CreatesAndRedeemsEtfSharesTheSameDay)
+{
+    const auto exchange = [&](char side, int shares) { return Refusal(Order(kStock, FUN_ETF_CREATE_REDEEM, EtfOrderParam{"", "510050", "SH", shares, 0, side})); };
+    EXPECT_EQ(First<tagAns_Fun1262>(kStock).szCode, "510050");
+    EXPECT_THAT(exchange('G', 10000), HasSubstr("600000"));
+    Trade(SIDE_BUY, "600000", 1000, 10.01);
+    EXPECT_THAT(exchange('G', 5000), HasSubstr("整数倍"));
+    EXPECT_EQ(exchange('G', 10000), "");
+    const auto fund = First<tagAns_Fun1023_1>(kStock);
+    EXPECT_EQ(std::tuple(fund.szCode.str(), +fund.nAvailQty), std::tuple("510050", 10000));
+    EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kStock).dBalance), Fen(kOpening - 10015 - 14000 - 1000));
+    EXPECT_EQ(exchange('H', 10000), "");
+    EXPECT_EQ(Refusal(Trade(SIDE_SELL, "000001", 700, 19.99)), "");
+    EXPECT_NE(exchange('H', 10000), "");
+}
+
+TEST_F(Paper, ALongRandomRunReconcilesToTheFen)
+{
+    std::mt19937 random(7);
+    const auto pick = [&](int count) { return static_cast<int>(random() % count); };
+    const std::pair<const char*, double> securities[] = {{"600000", 10}, {"000001", 20}};
+    std::map<std::string, std::int64_t> held{{"600000", 20050}, {"000001", 20000}};
+    for (const auto& [code, quantity] : held)
+        GiveShares(kStock, code, quantity);
+    int sent = 0;
+    for (int step = 0; step < 2000; ++step) {
+        const auto& [code, around] = securities[pick(2)];
+        const double price = around + (pick(21) - 10) * 0.01;
+        const auto working = Queries(kStock).Rows<tagAns_Fun1025>();
+        const auto some = working.empty() ? tagAns_Fun1025{} : working[pick(static_cast<int>(working.size()))];
+        switch (pick(10)) {
+        case 0: quotes.SetPrice(code, price), broker->Step(); break;
+        case 1: broker->Fill(some.szContractNo, 1 + pick(700)); break;
+        case 2: Orders(kStock).SendRequestEx(FUN_CANCEL_ORDER, 0, MakeCancel(some)); break;
+        case 3: SetConnected(kStock, pick(5) > 0); break;
+        case 4: Pump(); break;
+        case 5: pick(10) == 0 ? broker->RejectNext("废单") : Pump(); break;
+        default: sent += Orders(kStock).SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{code, "", "", 100 + 100 * pick(20), PriceToInt(price), "BS"[pick(2)]});
+        }
+    }
+    SetConnected(kStock, true);
+    Pump();
+
+    const IDataMgr& cache = Queries(kStock);
+    const auto orders = cache.Rows<tagAns_Fun1024>();
+    const auto deals = cache.Rows<tagAns_Fun1027>();
+    ASSERT_EQ(std::ssize(orders), sent);
+    ASSERT_GT(deals.size(), 300u);
+    std::int64_t cash = Fen(kOpening), frozenCash = 0;
+    std::map<std::string, std::int64_t> feePaid, frozen;
+    for (const auto& deal : deals) {
+        const int bought = deal.cBsType == SIDE_BUY ? deal.nDealQty : -deal.nDealQty;
+        cash -= std::int64_t{bought} * deal.nDealPrice / 100 + Fen(deal.dFee);
+        held[deal.szCode.str()] += bought;
+        feePaid[deal.szContractNo.str()] += Fen(deal.dFee);
+    }
+    for (const auto& order : cache.Rows<tagAns_Fun1025>()) {
+        const std::int64_t left = order.nOrderQty - order.nDealQty, value = left * order.nOrderPrice / 100;
+        const std::int64_t fee = std::max<std::int64_t>(500, (value + Fen(order.dDealAmount) + 2000) / 4000);
+        if (order.cBsType == SIDE_BUY)
+            frozenCash += value + fee - feePaid[order.szContractNo.str()];
+        else
+            frozen[order.szCode.str()] += left;
+    }
+    const auto funds = cache.FirstRow<tagAns_Fun1023_0>().value();
+    EXPECT_EQ(Fen(funds.dBalance), cash);
+    EXPECT_EQ(Fen(funds.dAvailable), cash - frozenCash);
+    ASSERT_EQ(cache.GetData(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS), 2);
+    for (const auto& position : cache.Rows<tagAns_Fun1023_1>()) {
+        EXPECT_EQ(position.nHoldQty, held[position.szCode.str()]);
+        EXPECT_EQ(position.nFrozenQty, frozen[position.szCode.str()]);
+    }
+    EXPECT_TRUE(std::ranges::equal(BytesOfAll(orders), BytesOfAll(Ask<tagAns_Fun1024>(kStock))));
+    EXPECT_TRUE(std::ranges::equal(BytesOfAll(deals), BytesOfAll(Ask<tagAns_Fun1027>(kStock))));
+}
+
+class Restart : public test::UiTest {
+protected:
+    /// All that the broker says about the credit account.
+    static Bytes Statement(test::PaperTrading& paper)
+    {
+        ByteWriter all;
+        for (const unsigned function : {FUN_FUNDS_AND_POSITIONS, FUN_TODAY_ORDERS, FUN_CANCELLABLE_ORDERS, FUN_TODAY_DEALS, FUN_CREDIT_ASSET_DEBT, FUN_CREDIT_CONTRACTS}) {
+            paper.broker->Submit({paper.Account(kCredit).szAcctNo, function}, [&](const BrokerAnswer& answer) {
+                EXPECT_GT(answer.rows.Count(), 0u);
+                all.WriteBytes(answer.rows.bytes);
+                all.WriteBytes(answer.positions.bytes);
+            });
+        }
+        return all.Take();
+    }
+};
+
+TEST_F(Restart, KeepsTheAccountsAndTheWorkingOrders)
+{
+    Bytes before;
+    {
+        test::PaperTrading paper;
+        paper.GiveShares(kCredit, "600000", 500);
+        const auto orders = ITradeMgr::Init(nullptr, paper.Account(kCredit));
+        orders->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "卖", 200, 105000, 'S'});
+        orders->SendRequestEx(FUN_CREDIT_ORDER, 0, CreditOrderParam{"000001", "SZ", "", 900, 190000, 'B', '0'});
+        paper.broker->Fill(paper.LastOrder(kCredit), 300);
+        before = Statement(paper);
+    }
+    test::PaperTrading paper;
+    EXPECT_TRUE(Statement(paper) == before);
+    EXPECT_EQ(paper.broker->Fill(paper.LastOrder(kCredit), 1000), 600);
+}
+
+TEST_F(Restart, LeavesAnUnreadableFileAlone)
+{
+    const Path file = DataPath("broken.db");
+    const std::string content(5000, 'x');
+    ASSERT_TRUE(ReplaceFile(file, BytesOfAll(content)));
+    {
+        practice::PaperBroker broker(std::make_shared<practice::LiveBooks>(), file);
+        EXPECT_FALSE(broker.Login(broker.Accounts().at(0).number));
+    }
+    EXPECT_EQ(TextOf(*ReadFile(file)), content);
+}
+
+TEST_F(Restart, ThePluginsFindEachOtherAndFollowTheQuotes)
+{
+    const Path list = DataPath("plugins.list");
+    const Path plugins = ProgramFolder() / "plugins";
+    const std::string names = (plugins / "libTradeChannel.so").string() + "\n" + (plugins / "libPracticeBroker.so").string();
+    ASSERT_TRUE(ReplaceFile(list, BytesOfAll(names)));
+    test::TestQuotes quotes;
+    Clock::Freeze({20260302, 100000});
+    EXPECT_TRUE(LoadResourceLibrarys(list).empty() && StartResources().empty());
+
+    ACCTINFO account = ListBrokerAccounts().at(0);
+    EXPECT_TRUE(LogIn(account));
+    ITradeMgr::Init(nullptr, account)->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 100, 99000, 'B'});
+    quotes.SetPrice("600000", 9.8);
+    StepTimers(1000);
+    EXPECT_EQ(tradechannel::ReadAnswer<tagAns_Fun1027>(account.nLinkId).size(), 1u);
+    ReleaseResources();
+}
+
+}  // namespace
+}  // namespace tt::trading

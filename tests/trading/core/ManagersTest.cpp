@@ -1,0 +1,209 @@
+#include "base/Clock.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "support/trading/TradingTest.h"
+
+#include <gmock/gmock.h>
+#include <thread>
+
+namespace tt::trading {
+namespace {
+
+using test::NoticeWindow;
+using testing::ElementsAre;
+using Managers = test::TradingTest;
+
+constexpr int kStock = ACCT_TYPE_STOCK;
+const StockOrderParam kBuy{"600000", "SH", "group", 100, 99000, SIDE_BUY};
+
+TEST_F(Managers, ANewLinkAsksOnceAndGetsFundsAndPositions)
+{
+    std::vector<unsigned> asked;
+    for (const auto& request : TakeRequests())
+        asked.push_back(request.function);
+    EXPECT_THAT(asked, ElementsAre(1023, 1023, 1115, 1335));
+
+    GiveShares(kStock, "600000", 300);
+    Pump();
+    NoticeWindow observer;
+    CUserInfoMgr late;
+    late.Init(&Host(), kStock);
+    late.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, observer.GetSafeHwnd());
+    late.InitUserInfo();
+    late.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS, observer.GetSafeHwnd());
+    Pump();
+    EXPECT_THAT(observer.queries, ElementsAre(QueryId{1023, 0}, QueryId{1023, 1}));
+    EXPECT_EQ(late.GetCurDataMgrByUserType(kStock)->FirstRow<tagAns_Fun1023_0>()->dTotalAssets, 10'003'000);
+    EXPECT_EQ(late.GetCurDataMgrByUserType(kStock)->FirstRow<tagAns_Fun1023_1>()->nAvailQty, 300);
+}
+
+TEST_F(Managers, ObserversHearBeforeTheRequesterAndDeadOnesDoNoHarm)
+{
+    NoticeWindow observer, requester;
+    Queries(kStock).RegObserver(FUN_TODAY_DEALS, 0, NoticeWindow().GetSafeHwnd());
+    Queries(kStock).RegObserver(FUN_TODAY_DEALS, 0, observer.GetSafeHwnd());
+    requester.onNotice = [&] { EXPECT_EQ(observer.queries.size(), 1u); };
+    Queries(kStock).SendRequest(FUN_TODAY_DEALS, 0, requester.GetSafeHwnd());
+    Pump();
+    Trade(SIDE_BUY, "600000", 100, 9.9);
+    EXPECT_EQ(observer.queries.size(), 2u);
+    EXPECT_EQ(requester.queries.size(), 1u);
+}
+
+TEST_F(Managers, AnUnansweredQueryIsThrottled)
+{
+    IDataMgr& queries = Queries(kStock);
+    EXPECT_TRUE(queries.SendRequest(FUN_TODAY_ORDERS));
+    Clock::Freeze({kToday, 100004});
+    EXPECT_FALSE(queries.SendRequest(FUN_TODAY_ORDERS));
+    Clock::Freeze({kToday, 100005});
+    EXPECT_TRUE(queries.SendRequest(FUN_TODAY_ORDERS));
+    Pump();
+    EXPECT_TRUE(queries.SendRequest(FUN_TODAY_ORDERS));
+
+    // No price does not hold back the next question; an unknown code does.
+    EXPECT_FALSE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, StockMaxQtyParam{"600000", "SH", 'B', 0}));
+    EXPECT_TRUE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, StockMaxQtyParam{"600000", "SH", 'B', 1}));
+    EXPECT_FALSE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_SELL, StockMaxQtyParam{"nothing"}));
+    EXPECT_FALSE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_SELL, StockMaxQtyParam{"600000"}));
+    EXPECT_FALSE(queries.SendRequest(FUN_CREDIT_REPAY_AMOUNT, 1));
+}
+
+TEST_F(Managers, TheTimerReadsReportsAndAsksForCreditOrders)
+{
+    const std::vector<TRADEPARAM> basket(120, kBuy);
+    NoticeWindow sender;
+    TakeRequests();
+    EXPECT_EQ(Orders(kStock).SendRequestEx(FUN_STOCK_ORDER, sender.GetSafeHwnd(), basket), 120);
+    EXPECT_EQ(Queries(kStock).GetData(FUN_EXCHANGE_ORDER_INFO, 0), 0);
+    StepTimers(2000);
+
+    std::vector<std::pair<unsigned, std::size_t>> sent;
+    for (const auto& request : TakeRequests())
+        sent.emplace_back(request.function, request.records.size());
+    EXPECT_EQ(sent, (decltype(sent){{1010, 50 * 274}, {1010, 50 * 274}, {1010, 20 * 274}, {1024, 272}}));
+    EXPECT_TRUE(sender.answers.empty());
+    const auto reports = Queries(kStock).Rows<struExchangeOrderInfo>();
+    ASSERT_EQ(reports.size(), 120u);
+    EXPECT_EQ(reports.back().szOrderGroup, "group");
+    EXPECT_EQ(reports.back().szResult, "000");
+}
+
+TEST_F(Managers, AnOrderGoesOutOnceOrIsReportedAsNotSent)
+{
+    ITradeMgr& orders = Orders(kStock);
+    const TRADEPARAM mixed[] = {kBuy, StockOrderParam{"600000", "SH", "", 0, 1}, StockOrderParam{"600000", "SH", "", 1, 0},
+                                StockOrderParam{"nothing", "", "", 1, 1}, StockOrderParam{"IF2603", "", "", 1, 1}, CreditOrderParam{}};
+    orders.SetParameter(FUN_STOCK_ORDER, std::vector<TRADEPARAM>(3, kBuy));
+    orders.SetParameter(FUN_STOCK_ORDER, mixed);
+    EXPECT_EQ(orders.SendRequest(FUN_STOCK_ORDER), 1);
+    EXPECT_EQ(orders.SendRequest(FUN_STOCK_ORDER), 0);
+
+    SetConnected(kStock, false);
+    EXPECT_FALSE(orders.SendRequestEx(FUN_STOCK_ORDER, 0, kBuy));
+    SetConnected(kStock, true);
+    EXPECT_EQ(orders.SendRequest(FUN_STOCK_ORDER), 0);
+    EXPECT_EQ(Ask<tagAns_Fun1024>(kStock).size(), 1u);
+
+    // Requests now carry the new session.
+    const auto session = tradechannel::ReadAccounts(Link(kStock).nLinkId).at(0).session;
+    EXPECT_NE(session, Account(kStock).holders[0].acct.session);
+    Trade(SIDE_BUY, "600000", 100, 9.9);
+    EXPECT_EQ(ByteReader(TakeRequests().back().records).Read<REQACCTINFO>().session, session);
+}
+
+TEST_F(Managers, EachSenderGetsItsOwnAnswerAlsoBehindAMessageBox)
+{
+    NoticeWindow first, second;
+    broker->RejectNext("拒绝");
+    Orders(kStock).SendRequestEx(FUN_STOCK_ORDER, first.GetSafeHwnd(), kBuy);
+    Orders(kStock).SendRequestEx(FUN_STOCK_ORDER, second.GetSafeHwnd(), kBuy);
+    first.onNotice = [&] {
+        PumpMessages();
+        EXPECT_TRUE(second.answers.empty());
+    };
+    Pump();
+    ASSERT_EQ(first.answers.size(), 1u);
+    EXPECT_EQ(first.answers[0].head.szMessage, "拒绝");
+    ASSERT_EQ(second.answers.size(), 1u);
+    EXPECT_TRUE(Succeeded(second.answers[0].head));
+    EXPECT_EQ(second.answers[0].szContractNo, LastOrder(kStock));
+}
+
+TEST_F(Managers, OutliveTheirLinkWhileANoticeOrAWorkerUsesThem)
+{
+    NoticeWindow observer;
+    const std::weak_ptr<IDataMgr> queries = registry.GetCurDataMgrByUserType(kStock);
+    registry.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, observer.GetSafeHwnd());
+    std::atomic<int> sent = 0;
+    std::jthread worker([&, orders = registry.GetCurTradeMgrByUserType(kStock)] {
+        while (orders->SendRequestEx(FUN_STOCK_ORDER, 0, kBuy))
+            ++sent;
+    });
+    observer.onNotice = [&] {
+        registry.DelUserInfo(Link(kStock));
+        EXPECT_FALSE(queries.expired());
+    };
+    ASSERT_TRUE(WaitUntil([&] { return queries.expired(); }));
+    worker.join();
+    EXPECT_EQ(std::ssize(broker->Reports(Account(kStock).szAcctNo)), sent);
+}
+
+/// A channel that says what the test wants it to.
+class OddChannel : public test::UiTest {
+protected:
+    ~OddChannel() override { ReleaseResources(); }
+
+    std::map<std::uint32_t, CommandHandler>& commands = test::ScriptedResource::Register(kTradeChannel).handlers;
+};
+
+TEST_F(OddChannel, AFailedReadLeavesNoRows)
+{
+    const auto queries = IDataMgr::Init(nullptr, {.nAcctType = kStock, .nLinkId = 7});
+    const auto push = [&](int link, const char* result, int counted, int read) {
+        commands[TRADECTRL_READ_ANSWER] = [=](const ResourceCommand& command) {
+            command.wParam.As<tagANS_DESC*>()->pHead->szReturnCode = result;
+            return command.buffer ? read : counted;
+        };
+        queries->SendMessage(WM_TRADE_PUSH_DATA, link << 16, QueryId{FUN_TODAY_ORDERS}.Key());
+        return queries->GetData(FUN_TODAY_ORDERS, 0);
+    };
+    EXPECT_EQ(push(7, "000", 3, 3), 3);
+    EXPECT_EQ(push(8, "000", 5, 5), 3) << "another link's";
+    EXPECT_EQ(push(7, "000", 500, -1), 0);
+    EXPECT_EQ(push(7, "000", 2, 9), 2);
+    EXPECT_EQ(push(7, "0001", 2, 2), 0);
+}
+
+TEST_F(OddChannel, LinkRowsAreCountedFromNoneToSixteen)
+{
+    commands[TRADECTRL_READ_SHAREHOLDERS] = [](const ResourceCommand&) { return -1; };
+    commands[TRADECTRL_READ_ACCOUNTS] = [](const ResourceCommand&) { return 25; };
+    EXPECT_TRUE(CUserInfoMgr::GetGDCXExtData(1).empty());
+    EXPECT_EQ(CUserInfoMgr::GetFun1002Data(1).size(), 16u);
+}
+
+TEST_F(OddChannel, AStockAccountTakesItsOwnHoldersWithThePreferredFirst)
+{
+    commands[TRADECTRL_READ_PREFERRED_HOLDERS] = [](const ResourceCommand& command) {
+        if (command.buffer)
+            command.buffer.As<HOLDERPRIORITYROW*>()->szHolderAcct = "preferred";
+        return 1;
+    };
+    const tagAns_Fun1002_0 account;
+    const tagAns_Fun1020_Ext holders[] = {{.nLinkId = 1, .cAcctClass = '0', .cMarket = 2, .szHolderAcct = "plain"},
+                                          {.nLinkId = 1, .cAcctClass = '2', .szHolderAcct = "credit"},
+                                          {.nLinkId = 2, .cAcctClass = '0', .szHolderAcct = "other link"},
+                                          {.nLinkId = 1, .cAcctClass = '1', .cMarket = 7, .szHolderAcct = "preferred"}};
+    IUserInfo list(kStock);
+    EXPECT_FALSE(list.AddUserInfo({3, kStock}, {&account, 1}, holders));
+    ASSERT_TRUE(list.AddUserInfo({1, kStock}, {&account, 1}, holders));
+    const auto kept = Holders(*list.GetCurAcctInfo());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].szHolderAcct, "preferred");
+    EXPECT_EQ(kept[0].szMarketText, "");
+    EXPECT_EQ(kept[1].szMarketText, "SZ");
+}
+
+}  // namespace
+}  // namespace tt::trading
