@@ -207,6 +207,9 @@ void PaperBroker::Step()
     // Until somebody logs in, the clock may not yet be the market's.
     if (m_state->clients.empty())
         return;
+    // Contracts are margined, and expire, at their last price.
+    for (const int type : {ACCT_TYPE_FUTURES, ACCT_TYPE_OPTION})
+        m_state->ledger.Revalue(m_state->ledger.OfType(type));
     m_state->ledger.Advance(Clock::Now());
     if (m_state->matching) {
         for (Account& account : m_state->ledger.Accounts())

@@ -148,6 +148,7 @@ TEST_F(Paper, MarginsFuturesAndSettlesTheDifference)
     EXPECT_EQ(std::tuple(Fen(funds.dCloseProfit), Fen(funds.dMargin)), std::tuple(Fen(5760), 0));
     EXPECT_THAT(First<tagAns_Fun1116>(kFutures, SettlementParam{kToday, kToday}).szStatement.str(), HasSubstr("平仓盈亏：5760.00"));
 
+    quotes.SetPrice("IF2603", 3495);
     EXPECT_EQ(Future('B', 'K', 60, 0), "");
     EXPECT_EQ(Ask<tagAns_Fun1113>(kFutures).back().nCancelQty, 10) << "a market order does not rest";
     Future('B', 'K', 1, 3400);
@@ -313,8 +314,12 @@ TEST_F(Restart, LeavesAnUnreadableFileAlone)
 TEST_F(Restart, ThePluginsFindEachOtherAndFollowTheQuotes)
 {
     const Path list = DataPath("plugins.list");
-    const Path plugins = ProgramFolder() / "plugins";
-    const std::string names = (plugins / "libTradeChannel.so").string() + "\n" + (plugins / "libPracticeBroker.so").string();
+    std::string names;
+    for (const std::string name : {"libTradeChannel.so", "libPracticeBroker.so"}) {
+        std::filesystem::create_symlink(ProgramFolder() / "plugins" / name, DataRoot() / name);
+        names += name + "
+";
+    }
     ASSERT_TRUE(ReplaceFile(list, BytesOfAll(names)));
     test::TestQuotes quotes;
     Clock::Freeze({20260302, 100000});

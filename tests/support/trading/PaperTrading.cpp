@@ -109,12 +109,7 @@ void TestQuotes::Serve()
         quotes::SearchHistoryCode.Serve(findCode),
         quotes::GetDynCodes.Serve([this](int market) {
             const std::scoped_lock lock(m_mutex);
-            std::vector<VQStockCode_Packet> records;
-            for (const stock_hq& quote : m_quotes) {
-                if (MarketOf(quote.position) == market)
-                    records.push_back(CodeRecordOf(quote));
-            }
-            return records;
+            return std::span(m_codes[market]);
         }),
         quotes::ReadEtfList.Serve(EtfListOf),
         quotes::IsFeedOpen.Serve([] { return true; }),
@@ -145,6 +140,7 @@ void TestQuotes::Add(std::string_view market, std::string_view code, std::string
     }
     PlaceBook(quote, price);
     m_quotes.push_back(quote);
+    m_codes[number].push_back(CodeRecordOf(quote));
 }
 
 void TestQuotes::SetPrice(std::string_view code, double price)

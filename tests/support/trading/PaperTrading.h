@@ -54,6 +54,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<stock_hq> m_quotes;
+    std::map<int, std::vector<VQStockCode_Packet>> m_codes;  ///< by market
 };
 
 /// Sets the clock to Monday 2026-03-02 10:00:00, starts the resources and logs the four paper accounts in. Each has

@@ -57,7 +57,7 @@ TEST_F(Registry, TheCurrentAccountSurvivesTheRemovalOfAnEarlierOne)
         list.AddUserInfo({link, ACCT_TYPE_FUTURES}, {&row, 1}, {&holder, 1});
     }
     CVQCtrlGroup controls(Host());
-    VQCtrlGroup_Item& combo = controls.AddCombo({});
+    VQCtrlGroup_Item& combo = controls.AddCombo({}, {});
     list.SetCurAcct(1);
     list.DelUserInfo({101});
     EXPECT_EQ(list.SetAcctShow(&combo, false, true), 0);
