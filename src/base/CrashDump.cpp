@@ -41,7 +41,8 @@ void WriteMemoryMap(int file)
 void OnCrash(int signal)
 {
     const std::time_t now = std::time(nullptr) + secondsEastOfGreenwich;
-    const DateTime local{DaysToDate(static_cast<int>(now / SecondsPerDay)), SecondsToTime(static_cast<int>(now % SecondsPerDay))};
+    const DateTime local{DaysToDate(static_cast<int>(now / SecondsPerDay)),
+                         SecondsToTime(static_cast<int>(now % SecondsPerDay))};
     std::to_chars(stampInPath, stampInPath + kStampDigits, local.Stamp());
 
     if (const int file = open(dumpPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600); file >= 0) {

@@ -10,7 +10,8 @@ namespace {
 
 TEST(CrashDumpDeathTest, ACrashLeavesAStampedFileBesideTheProgram)
 {
-    EXPECT_EXIT((std::signal(SIGILL, SIG_DFL), InstallCrashDumpFilter(), std::raise(SIGILL)), testing::KilledBySignal(SIGILL), "");
+    EXPECT_EXIT((std::signal(SIGILL, SIG_DFL), InstallCrashDumpFilter(), std::raise(SIGILL)),
+                testing::KilledBySignal(SIGILL), "");
 
     int found = 0;
     for (const Path& dump : ListFiles(ProgramFile().parent_path(), ".dmp")) {

@@ -24,14 +24,16 @@ double TimePerOrder(test::UiDriver& ui, int count)
 
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i)
-        orders->SendRequestEx(FUN_STOCK_ORDER, ticket.GetSafeHwnd(), StockOrderParam{"600000", "SH", "", 100, 99000, SIDE_BUY});
+        orders->SendRequestEx(FUN_STOCK_ORDER, ticket.GetSafeHwnd(),
+                              StockOrderParam{"600000", "SH", "", 100, 99000, SIDE_BUY});
     ui.Pump();
     const auto listed = registry.GetCurDataMgrByUserType(ACCT_TYPE_STOCK)->Rows<tagAns_Fun1025>();
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
 
     SetDataRoot(root);
     if (std::ssize(listed) != count || std::ssize(ticket.answers) != count)
-        throw std::runtime_error(Format("%d orders: %d answered, %d listed", count, ticket.answers.size(), listed.size()));
+        throw std::runtime_error(
+            Format("%d orders: %d answered, %d listed", count, ticket.answers.size(), listed.size()));
     return took.count() / count;
 }
 

@@ -6,9 +6,10 @@
 namespace tt::platform {
 namespace {
 
-constexpr unsigned kOrderFunctions[] = {
-    FUN_STOCK_ORDER, FUN_CANCEL_ORDER, FUN_ETF_CREATE_REDEEM, FUN_CREDIT_ORDER, FUN_CREDIT_DIRECT_REPAY, FUN_CREDIT_DIRECT_RETURN,
-    FUN_FUT_ORDER, FUN_FUT_CANCEL, FUN_FUT_ACCT_COMMAND, FUN_OPT_ORDER, FUN_OPT_CANCEL, FUN_OPT_COVER_LOCK};
+constexpr unsigned kOrderFunctions[] = {FUN_STOCK_ORDER,  FUN_CANCEL_ORDER,        FUN_ETF_CREATE_REDEEM,
+                                        FUN_CREDIT_ORDER, FUN_CREDIT_DIRECT_REPAY, FUN_CREDIT_DIRECT_RETURN,
+                                        FUN_FUT_ORDER,    FUN_FUT_CANCEL,          FUN_FUT_ACCT_COMMAND,
+                                        FUN_OPT_ORDER,    FUN_OPT_CANCEL,          FUN_OPT_COVER_LOCK};
 
 /// What is pushed after every change, whatever a window subscribed to: some lists never ask.
 std::array<unsigned, 4> PushedFunctions(int accountType)
@@ -65,7 +66,8 @@ std::string Links::AccountOf(int link) const
 
 int Links::LinkOf(std::string_view account) const
 {
-    const auto found = std::ranges::find_if(m_links, [&](const auto& entry) { return entry.second.settings.szAcctNo == account; });
+    const auto found =
+        std::ranges::find_if(m_links, [&](const auto& entry) { return entry.second.settings.szAcctNo == account; });
     return found == m_links.end() ? 0 : found->first;
 }
 
@@ -170,7 +172,9 @@ bool Links::Send(const tagREQ_HEAD& head, const void* records)
     const auto recordSize = static_cast<std::size_t>(head.nRecordSize);
     const ByteView bytes(static_cast<const std::uint8_t*>(records), recordSize * head.nRecordCount);
     return m_broker->Submit({account, head.nFunction, recordSize, bytes}, [this, head](BrokerAnswer answer) {
-        Later([head, shared = std::make_shared<const BrokerAnswer>(std::move(answer))](Links& links) { links.Deliver(head, shared); });
+        Later([head, shared = std::make_shared<const BrokerAnswer>(std::move(answer))](Links& links) {
+            links.Deliver(head, shared);
+        });
     });
 }
 

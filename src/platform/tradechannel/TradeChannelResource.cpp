@@ -61,9 +61,12 @@ public:
             return 1;
         case TRADECTRL_PREPARE_LOGIN: m_loginKind = command.wParam.Int(); return 1;
         case TRADECTRL_LOGIN_INTERACTIVE: return m_links ? m_links->LoginAny(TypesOfLoginKind()) : -1;
-        case TRADECTRL_LOGIN_SAVED: return m_links && command.wParam ? m_links->Login(*command.wParam.As<const TRADELINKINFO*>()) : -1;
+        case TRADECTRL_LOGIN_SAVED:
+            return m_links && command.wParam ? m_links->Login(*command.wParam.As<const TRADELINKINFO*>()) : -1;
         case TRADECTRL_QUERY_CACHED:
-            return m_links && m_links->Answer(command.wParam.Int(), QueryId::FromKey(command.lParam.As<unsigned>())) ? 1 : -1;
+            return m_links && m_links->Answer(command.wParam.Int(), QueryId::FromKey(command.lParam.As<unsigned>()))
+                       ? 1
+                       : -1;
         case TRADECTRL_LIST_ACCOUNTS:
             if (m_links && command.buffer)
                 *command.buffer.As<std::vector<BrokerAccount>*>() = m_links->Broker().Accounts();
@@ -84,7 +87,8 @@ private:
         case TRADECTRL_CHECK_LOGIN: return IsLinkUsable(m_links->Status(link));
         case TRADECTRL_LINK_INFO: return LinkInfo(link, command.buffer.As<TRADELINKINFO*>());
         case TRADECTRL_REGISTER_WND: m_links->Register(*command.wParam.As<const TRADEREGINFO*>()); return 1;
-        case TRADECTRL_SEND_REQUEST: return m_links->Send(*command.wParam.As<const tagREQ_HEAD*>(), command.lParam.As<const void*>());
+        case TRADECTRL_SEND_REQUEST:
+            return m_links->Send(*command.wParam.As<const tagREQ_HEAD*>(), command.lParam.As<const void*>());
         case TRADECTRL_READ_ANSWER: return ReadAnswer(*command.wParam.As<const tagANS_DESC*>(), command);
         case TRADECTRL_READ_ORDER_REPORTS: {
             const auto* request = command.lParam.As<const struExchOrderInfoReq*>();
@@ -92,8 +96,10 @@ private:
         }
         case TRADECTRL_READ_ACCOUNTS: return ReadSession(command, AccountRows);
         case TRADECTRL_READ_PREFERRED_HOLDERS: return ReadSession(command, PreferredHolders);
-        case TRADECTRL_READ_FUNCTIONS: return ReadSession(command, [](const BrokerSession& s) { return RowTable::Of(s.functions); });
-        case TRADECTRL_READ_SHAREHOLDERS: return ReadSession(command, [](const BrokerSession& s) { return RowTable::Of(s.holders); });
+        case TRADECTRL_READ_FUNCTIONS:
+            return ReadSession(command, [](const BrokerSession& s) { return RowTable::Of(s.functions); });
+        case TRADECTRL_READ_SHAREHOLDERS:
+            return ReadSession(command, [](const BrokerSession& s) { return RowTable::Of(s.holders); });
         default: return 0;
         }
     }
@@ -116,18 +122,22 @@ private:
     std::shared_ptr<const BrokerAnswer> LoginAnswer(int link) const
     {
         const BrokerSession session = m_links->Session(link);
-        return std::make_shared<BrokerAnswer>(tagANS_HEAD{.szReturnCode = TRADE_RESULT_OK}, AccountRows(session), PreferredHolders(session));
+        return std::make_shared<BrokerAnswer>(tagANS_HEAD{.szReturnCode = TRADE_RESULT_OK}, AccountRows(session),
+                                              PreferredHolders(session));
     }
 
     int ReadAnswer(const tagANS_DESC& wanted, const ResourceCommand& command) const
     {
-        const auto answer = wanted.nFunction == FUN_ACCOUNT_LIST ? LoginAnswer(wanted.nLinkId)
-                                                                 : m_links->Answer(wanted.nLinkId, {wanted.nFunction, wanted.nSub});
+        const auto answer = wanted.nFunction == FUN_ACCOUNT_LIST
+                                ? LoginAnswer(wanted.nLinkId)
+                                : m_links->Answer(wanted.nLinkId, {wanted.nFunction, wanted.nSub});
         if (wanted.pHead)
-            *wanted.pHead = answer ? answer->head : tagANS_HEAD{.szReturnCode = TRADE_RESULT_REFUSED, .szMessage = "没有应答"};
+            *wanted.pHead =
+                answer ? answer->head : tagANS_HEAD{.szReturnCode = TRADE_RESULT_REFUSED, .szMessage = "没有应答"};
         if (!answer)
             return 0;
-        const bool second = wanted.nPart == 1 || (IsFundsAndPositions(wanted.nFunction) && wanted.nSub == SUB_POSITIONS);
+        const bool second =
+            wanted.nPart == 1 || (IsFundsAndPositions(wanted.nFunction) && wanted.nSub == SUB_POSITIONS);
         return CopyRows(second ? answer->positions : answer->rows, wanted.nRowSize, command);
     }
 

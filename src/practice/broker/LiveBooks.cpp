@@ -71,7 +71,8 @@ Levels LevelsOf(const BookSide& side)
 std::optional<SecurityId> FindStock(std::string_view code, std::uint8_t likelyMarket)
 {
     // An index of one market may have the code of a stock of the other.
-    for (const std::uint8_t market : {likelyMarket, std::uint8_t{likelyMarket == TRADE_MARKET_SH ? TRADE_MARKET_SZ : TRADE_MARKET_SH}}) {
+    for (const std::uint8_t market :
+         {likelyMarket, std::uint8_t{likelyMarket == TRADE_MARKET_SH ? TRADE_MARKET_SZ : TRADE_MARKET_SH}}) {
         const SecurityId id{market, std::string(code)};
         if (const auto record = quotes::SearchCode(code, LiveBooks::KeyOf(id).market); record && KindOf(record->type))
             return id;
@@ -83,7 +84,8 @@ EtfBasket BasketOf(const SecurityId& fund, const quotes::VQETFCreationRedemption
 {
     EtfBasket basket{.fund = fund, .unit = list.unit, .cash = ToMoney(list.estimateCashComponent)};
     for (const auto& component : list.components) {
-        const bool delivered = component.substitution == EtfSubstitution::Forbidden || component.substitution == EtfSubstitution::Allowed;
+        const bool delivered =
+            component.substitution == EtfSubstitution::Forbidden || component.substitution == EtfSubstitution::Allowed;
         const auto id = delivered ? FindStock(component.code, fund.market) : std::nullopt;
         if (id)
             basket.components.push_back({*id, component.quantity, component.substitution == EtfSubstitution::Allowed});

@@ -26,14 +26,21 @@ protected:
     Channel()
     {
         client.CreateMessageWindow();
-        const TRADEREGINFO registration{.hWnd = client.GetSafeHwnd(), .nStatusMessage = WM_TRADE_LINK_STATUS, .nPushMessage = WM_TRADE_PUSH_DATA};
+        const TRADEREGINFO registration{
+            .hWnd = client.GetSafeHwnd(), .nStatusMessage = WM_TRADE_LINK_STATUS, .nPushMessage = WM_TRADE_PUSH_DATA};
         Send(TRADECTRL_REGISTER_WND, &registration);
     }
 
     bool Buy(int recordSize = sizeof(tagReq_Fun1010))
     {
         const tagReq_Fun1010 order{.cMarket = 1, .szCode = "600000", .nQty = 100, .nPrice = 99000, .cDirection = 'B'};
-        return SendRequest({.nLinkId = link, .nSub = 3, .nFunction = 1010, .nRecordCount = 1, .nRecordSize = recordSize, .hReplyWnd = client.GetSafeHwnd()}, &order);
+        return SendRequest({.nLinkId = link,
+                            .nSub = 3,
+                            .nFunction = 1010,
+                            .nRecordCount = 1,
+                            .nRecordSize = recordSize,
+                            .hReplyWnd = client.GetSafeHwnd()},
+                           &order);
     }
 
     const int link = Link(ACCT_TYPE_STOCK).nLinkId;
@@ -45,9 +52,12 @@ TEST_F(Channel, AnswersAfterTheCallAndMergesPushes)
     ASSERT_TRUE(Buy() && Buy());
     EXPECT_TRUE(client.messages.empty());
     Pump();
-    const auto message = [&](UINT id, unsigned function, int sub) { return std::tuple<UINT, WPARAM, LPARAM>(id, link << 16, (function << 16) + sub); };
-    EXPECT_THAT(client.messages, ElementsAre(message(0x5013, 1010, 3), message(0x5013, 1010, 3), message(0x5210, 1023, 0),
-                                             message(0x5210, 1024, 0), message(0x5210, 1025, 0), message(0x5210, 1027, 0)));
+    const auto message = [&](UINT id, unsigned function, int sub) {
+        return std::tuple<UINT, WPARAM, LPARAM>(id, link << 16, (function << 16) + sub);
+    };
+    EXPECT_THAT(client.messages,
+                ElementsAre(message(0x5013, 1010, 3), message(0x5013, 1010, 3), message(0x5210, 1023, 0),
+                            message(0x5210, 1024, 0), message(0x5210, 1025, 0), message(0x5210, 1027, 0)));
     EXPECT_FALSE(HoldsAnswer(link, {1010, 3})) << "unread answers must not stay";
     EXPECT_TRUE(HoldsAnswer(link, {FUN_TODAY_ORDERS}));
     EXPECT_EQ(ReadAnswer<tagAns_Fun1024>(link).size(), 2u);

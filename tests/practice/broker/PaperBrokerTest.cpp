@@ -14,7 +14,8 @@ namespace {
 
 using testing::HasSubstr;
 
-constexpr int kStock = ACCT_TYPE_STOCK, kCredit = ACCT_TYPE_CREDIT, kFutures = ACCT_TYPE_FUTURES, kOption = ACCT_TYPE_OPTION;
+constexpr int kStock = ACCT_TYPE_STOCK, kCredit = ACCT_TYPE_CREDIT, kFutures = ACCT_TYPE_FUTURES,
+              kOption = ACCT_TYPE_OPTION;
 constexpr double kOpening = 10'000'000;
 
 std::int64_t Fen(double yuan)
@@ -45,17 +46,21 @@ protected:
 
     std::string Credit(char side, char kind, int quantity, double price)
     {
-        return Refusal(Order(kCredit, FUN_CREDIT_ORDER, CreditOrderParam{"600000", "SH", "", quantity, PriceToInt(price), side, kind}));
+        return Refusal(Order(kCredit, FUN_CREDIT_ORDER,
+                             CreditOrderParam{"600000", "SH", "", quantity, PriceToInt(price), side, kind}));
     }
 
     std::string Future(char side, char offset, int quantity, double price)
     {
-        return Refusal(Order(kFutures, FUN_FUT_ORDER, FuturesOrderParam{"IF2603", "CF", "", quantity, PriceToInt(price), side, offset, 0, price > 0 ? '\0' : '1'}));
+        return Refusal(Order(kFutures, FUN_FUT_ORDER,
+                             FuturesOrderParam{"IF2603", "CF", "", quantity, PriceToInt(price), side, offset, 0,
+                                               price > 0 ? '\0' : '1'}));
     }
 
     std::string Option(OptionOrderKind kind, int quantity, double price, const char* code = "10000001")
     {
-        return Refusal(Order(kOption, FUN_OPT_ORDER, OptionOrderParam{kind, code, "SH", "", "", PriceToInt(price), quantity}));
+        return Refusal(
+            Order(kOption, FUN_OPT_ORDER, OptionOrderParam{kind, code, "SH", "", "", PriceToInt(price), quantity}));
     }
 };
 
@@ -64,12 +69,15 @@ TEST_F(Paper, AnOrderTakesTheBookRestsFillsAndIsCancelled)
     Trade(SIDE_BUY, "600000", 4000, 10.02);
     broker->Step();  // the same offers are not there twice
     auto order = First<tagAns_Fun1025>(kStock);
-    EXPECT_EQ(std::tuple(+order.nDealQty, +order.nDealAvgPrice, order.szRemark.str()), std::tuple(2000, 100150, "部成"));
+    EXPECT_EQ(std::tuple(+order.nDealQty, +order.nDealAvgPrice, order.szRemark.str()),
+              std::tuple(2000, 100150, "部成"));
     EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kStock).dFrozen), 2004000 + 501);
 
     quotes.SetPrice("600000", 10.01);
     broker->Step();
-    EXPECT_TRUE(Succeeded(Order(kStock, FUN_CANCEL_ORDER, StockCancelParam{.cMarket = 1, .szCode = "600000", .szContractNo = order.szContractNo}).head));
+    EXPECT_TRUE(Succeeded(Order(kStock, FUN_CANCEL_ORDER,
+                                StockCancelParam{.cMarket = 1, .szCode = "600000", .szContractNo = order.szContractNo})
+                              .head));
     EXPECT_THAT(Refusal(Order(kStock, FUN_CANCEL_ORDER, MakeCancel(order))), HasSubstr("不能撤单"));
 
     // All of it has been pushed.
@@ -77,7 +85,8 @@ TEST_F(Paper, AnOrderTakesTheBookRestsFillsAndIsCancelled)
     EXPECT_EQ(Queries(kStock).FirstRow<tagAns_Fun1024>()->nCancelQty, 1000);
     const auto deals = Queries(kStock).Rows<tagAns_Fun1027>();
     ASSERT_EQ(deals.size(), 4u);
-    EXPECT_EQ(std::tuple(+deals[2].cOrderCategory, +deals[2].nDealPrice, +deals[2].nCancelQty), std::tuple('0', 100200, 0));
+    EXPECT_EQ(std::tuple(+deals[2].cOrderCategory, +deals[2].nDealPrice, +deals[2].nCancelQty),
+              std::tuple('0', 100200, 0));
     EXPECT_EQ(std::tuple(+deals[3].cOrderCategory, +deals[3].nDealQty, +deals[3].nCancelQty), std::tuple('1', 0, 1000));
     EXPECT_EQ(Fen(Queries(kStock).FirstRow<tagAns_Fun1023_0>()->dAvailable), Fen(kOpening - 30050 - 7.51));
 }
@@ -87,8 +96,9 @@ TEST_F(Paper, RefusesWhatABrokerWould)
     GiveShares(kStock, "600000", 150);
     Trade(SIDE_BUY, "600000", 100, 10.01);
     const std::tuple<char, int, double, const char*> cases[] = {
-        {'B', 150, 10, "100的整数倍"}, {'B', 100, 11.01, "涨跌停"}, {'B', 100, 10.005, "变动价位"}, {'B', 1'000'000, 10.5, "资金不足"},
-        {'B', 1'000'100, 9, "委托数量"}, {'S', 200, 10, "最多可委托150"}, {'S', 30, 10, "100的整数倍"}};
+        {'B', 150, 10, "100的整数倍"},      {'B', 100, 11.01, "涨跌停"},     {'B', 100, 10.005, "变动价位"},
+        {'B', 1'000'000, 10.5, "资金不足"}, {'B', 1'000'100, 9, "委托数量"}, {'S', 200, 10, "最多可委托150"},
+        {'S', 30, 10, "100的整数倍"}};
     for (const auto& [side, quantity, price, reason] : cases) {
         EXPECT_THAT(Refusal(Trade(side, "600000", quantity, price)), HasSubstr(reason));
         EXPECT_EQ(Queries(kStock).Rows<tagAns_Fun1024>().back().cOrderCategory, CATEGORY_REJECTED);
@@ -146,7 +156,8 @@ TEST_F(Paper, MarginsFuturesAndSettlesTheDifference)
     EXPECT_EQ(Future('B', 'P', 2, 0), "");
     funds = First<tagAns_Fun1115_0>(kFutures);
     EXPECT_EQ(std::tuple(Fen(funds.dCloseProfit), Fen(funds.dMargin)), std::tuple(Fen(5760), 0));
-    EXPECT_THAT(First<tagAns_Fun1116>(kFutures, SettlementParam{kToday, kToday}).szStatement.str(), HasSubstr("平仓盈亏：5760.00"));
+    EXPECT_THAT(First<tagAns_Fun1116>(kFutures, SettlementParam{kToday, kToday}).szStatement.str(),
+                HasSubstr("平仓盈亏：5760.00"));
 
     quotes.SetPrice("IF2603", 3495);
     EXPECT_EQ(Future('B', 'K', 60, 0), "");
@@ -157,7 +168,9 @@ TEST_F(Paper, MarginsFuturesAndSettlesTheDifference)
 
 TEST_F(Paper, CoversCallsWithLockedSharesOfTheStockAccount)
 {
-    const auto lock = [&](char kind) { return Refusal(Order(kOption, FUN_OPT_COVER_LOCK, CoverLockParam{1, kind, "", "510050", {}, 20000})); };
+    const auto lock = [&](char kind) {
+        return Refusal(Order(kOption, FUN_OPT_COVER_LOCK, CoverLockParam{1, kind, "", "510050", {}, 20000}));
+    };
     GiveShares(kStock, "510050", 30000);
     EXPECT_NE(Option({'S', 'K', '0', COVERED_YES}, 1, 0.1499), "");
     EXPECT_EQ(lock(COVER_LOCK), "");
@@ -191,7 +204,9 @@ TEST_F(Paper, ExercisesAndExpiresOptions)
 
 TEST_F(Paper, CreatesAndRedeemsEtfSharesTheSameDay)
 {
-    const auto exchange = [&](char side, int shares) { return Refusal(Order(kStock, FUN_ETF_CREATE_REDEEM, EtfOrderParam{"", "510050", "SH", shares, 0, side})); };
+    const auto exchange = [&](char side, int shares) {
+        return Refusal(Order(kStock, FUN_ETF_CREATE_REDEEM, EtfOrderParam{"", "510050", "SH", shares, 0, side}));
+    };
     EXPECT_EQ(First<tagAns_Fun1262>(kStock).szCode, "510050");
     EXPECT_THAT(exchange('G', 10000), HasSubstr("600000"));
     Trade(SIDE_BUY, "600000", 1000, 10.01);
@@ -226,7 +241,10 @@ TEST_F(Paper, ALongRandomRunReconcilesToTheFen)
         case 3: SetConnected(kStock, pick(5) > 0); break;
         case 4: Pump(); break;
         case 5: pick(10) == 0 ? broker->RejectNext("废单") : Pump(); break;
-        default: sent += Orders(kStock).SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{code, "", "", 100 + 100 * pick(20), PriceToInt(price), "BS"[pick(2)]});
+        default:
+            sent += Orders(kStock).SendRequestEx(
+                FUN_STOCK_ORDER, 0,
+                StockOrderParam{code, "", "", 100 + 100 * pick(20), PriceToInt(price), "BS"[pick(2)]});
         }
     }
     SetConnected(kStock, true);
@@ -271,7 +289,8 @@ protected:
     static Bytes Statement(test::PaperTrading& paper)
     {
         ByteWriter all;
-        for (const unsigned function : {FUN_FUNDS_AND_POSITIONS, FUN_TODAY_ORDERS, FUN_CANCELLABLE_ORDERS, FUN_TODAY_DEALS, FUN_CREDIT_ASSET_DEBT, FUN_CREDIT_CONTRACTS}) {
+        for (const unsigned function : {FUN_FUNDS_AND_POSITIONS, FUN_TODAY_ORDERS, FUN_CANCELLABLE_ORDERS,
+                                        FUN_TODAY_DEALS, FUN_CREDIT_ASSET_DEBT, FUN_CREDIT_CONTRACTS}) {
             paper.broker->Submit({paper.Account(kCredit).szAcctNo, function}, [&](const BrokerAnswer& answer) {
                 EXPECT_GT(answer.rows.Count(), 0u);
                 all.WriteBytes(answer.rows.bytes);
@@ -317,8 +336,7 @@ TEST_F(Restart, ThePluginsFindEachOtherAndFollowTheQuotes)
     std::string names;
     for (const std::string name : {"libTradeChannel.so", "libPracticeBroker.so"}) {
         std::filesystem::create_symlink(ProgramFolder() / "plugins" / name, DataRoot() / name);
-        names += name + "
-";
+        names += name + "\n";
     }
     ASSERT_TRUE(ReplaceFile(list, BytesOfAll(names)));
     test::TestQuotes quotes;
@@ -327,7 +345,8 @@ TEST_F(Restart, ThePluginsFindEachOtherAndFollowTheQuotes)
 
     ACCTINFO account = ListBrokerAccounts().at(0);
     EXPECT_TRUE(LogIn(account));
-    ITradeMgr::Init(nullptr, account)->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 100, 99000, 'B'});
+    ITradeMgr::Init(nullptr, account)
+        ->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 100, 99000, 'B'});
     quotes.SetPrice("600000", 9.8);
     StepTimers(1000);
     EXPECT_EQ(tradechannel::ReadAnswer<tagAns_Fun1027>(account.nLinkId).size(), 1u);

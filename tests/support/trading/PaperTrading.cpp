@@ -36,8 +36,13 @@ void PlaceBook(stock_hq& quote, double price)
 
 VQStockCode_Packet CodeRecordOf(const stock_hq& quote)
 {
-    return {.position = quote.position, .code = quote.code, .name = quote.name, .type = quote.type, .decimals = quote.decimals,
-            .lotSize = quote.lotSize, .market = quote.market};
+    return {.position = quote.position,
+            .code = quote.code,
+            .name = quote.name,
+            .type = quote.type,
+            .decimals = quote.decimals,
+            .lotSize = quote.lotSize,
+            .market = quote.market};
 }
 
 KrvDynamicData_Packet Level2RecordOf(const stock_hq& quote)
@@ -59,16 +64,22 @@ quotes::VQETFCreationRedemptionList EtfListOf(std::string_view code, std::string
 {
     if (code != "510050")
         return {};
-    return {.complete = true, .creationCode = "510050", .open = true, .tradingDay = PaperTrading::kToday, .unit = 10000,
-            .estimateCashComponent = 1000,
-            .components = {{"600000", "浦江银行", 1000}, {"000001", "平川科技", 700, quotes::EtfSubstitution::Allowed}}};
+    return {
+        .complete = true,
+        .creationCode = "510050",
+        .open = true,
+        .tradingDay = PaperTrading::kToday,
+        .unit = 10000,
+        .estimateCashComponent = 1000,
+        .components = {{"600000", "浦江银行", 1000}, {"000001", "平川科技", 700, quotes::EtfSubstitution::Allowed}}};
 }
 
 }  // namespace
 
 ScriptedResource& ScriptedResource::Register(std::string_view name)
 {
-    return dynamic_cast<ScriptedResource&>(*RegistVQExtResource({0, std::string(name), "", RuntimeClassOf<ScriptedResource>()}));
+    return dynamic_cast<ScriptedResource&>(
+        *RegistVQExtResource({0, std::string(name), "", RuntimeClassOf<ScriptedResource>()}));
 }
 
 CommandValue ScriptedResource::ResourceData(const ResourceCommand& command)
@@ -116,27 +127,40 @@ void TestQuotes::Serve()
     };
 }
 
-void TestQuotes::Add(std::string_view market, std::string_view code, std::string_view name, std::uint32_t type, double price)
+void TestQuotes::Add(std::string_view market, std::string_view code, std::string_view name, std::uint32_t type,
+                     double price)
 {
     const std::scoped_lock lock(m_mutex);
     const SecurityClass kind = ClassOf(type);
     const bool option = kind == SecurityClass::Option;
-    const int number = market == "SZ" ? Market::SZ : market == "SH" ? Market::SH : market == "PT" ? Market::PT : Market::CF;
+    const int number = market == "SZ"   ? Market::SZ
+                       : market == "SH" ? Market::SH
+                       : market == "PT" ? Market::PT
+                                        : Market::CF;
     stock_hq quote{.time = TimeToSeconds(100000),
                    .position = MakePosition(number, kFirstStockIndex + static_cast<int>(m_quotes.size())),
                    .type = type,
                    .code = code,
                    .name = name,
                    .market = market,
-                   .decimals = option ? 4 : kind == SecurityClass::Fund ? 3 : kind == SecurityClass::Future ? 1 : 2,
+                   .decimals = option                          ? 4
+                               : kind == SecurityClass::Fund   ? 3
+                               : kind == SecurityClass::Future ? 1
+                                                               : 2,
                    .lotSize = IsContract(type) ? 1 : 100,
                    .date = PaperTrading::kToday};
     quote[Field::PreviousClose] = quote.lastClose = price;
     quote[Field::UpperLimit] = PriceValue(ScaledPrice(price * (option ? 1.5 : 1.1)));
     quote[Field::LowerLimit] = PriceValue(ScaledPrice(price * (option ? 0.5 : 0.9)));
     if (option) {
-        quote.contract = {.underlyingCode = "510050", .exerciseStyle = 'E', .callOrPut = type == SecurityType::StockCall ? 'C' : 'P',
-                          .contractUnit = 10000, .strike = 24000, .firstExerciseDate = kExpiry, .expiryDate = kExpiry, .exerciseDate = kExpiry};
+        quote.contract = {.underlyingCode = "510050",
+                          .exerciseStyle = 'E',
+                          .callOrPut = type == SecurityType::StockCall ? 'C' : 'P',
+                          .contractUnit = 10000,
+                          .strike = 24000,
+                          .firstExerciseDate = kExpiry,
+                          .expiryDate = kExpiry,
+                          .exerciseDate = kExpiry};
     }
     PlaceBook(quote, price);
     m_quotes.push_back(quote);
@@ -189,10 +213,11 @@ PaperTrading::PaperTrading() : startPage(ScriptedResource::Register(trading::kSt
     Clock::Freeze({kToday, 100000});
     broker = std::make_shared<RecordingBroker>(std::make_shared<practice::LiveBooks>(), DataPath("PaperBroker.db"));
     broker->SetMatching(false);
-    ScriptedResource::Register(kTradeBrokerResource).handlers[TRADEBROKER_GET_BROKER] = [this](const ResourceCommand& command) {
-        *command.buffer.As<std::shared_ptr<IBroker>*>() = broker;
-        return 1;
-    };
+    ScriptedResource::Register(kTradeBrokerResource).handlers[TRADEBROKER_GET_BROKER] =
+        [this](const ResourceCommand& command) {
+            *command.buffer.As<std::shared_ptr<IBroker>*>() = broker;
+            return 1;
+        };
     RegistVQExtResource(platform::TradeChannelResource());
     StartResources();
 
@@ -210,7 +235,8 @@ PaperTrading::~PaperTrading()
 
 trading::ACCTINFO& PaperTrading::Account(int type)
 {
-    return *std::ranges::find_if(m_accounts, [&](const trading::ACCTINFO& account) { return account.nAcctType == type; });
+    return *std::ranges::find_if(m_accounts,
+                                 [&](const trading::ACCTINFO& account) { return account.nAcctType == type; });
 }
 
 trading::ACCTLINKINFO PaperTrading::Link(int type)

@@ -61,7 +61,8 @@ public:
     }
 
     /// The same for a plain buy or sell.
-    trading::TRADEANSINFO Trade(char side, std::string_view code, int quantity, double price, int type = ACCT_TYPE_STOCK)
+    trading::TRADEANSINFO Trade(char side, std::string_view code, int quantity, double price,
+                                int type = ACCT_TYPE_STOCK)
     {
         return Order(type, FUN_STOCK_ORDER,
                      trading::StockOrderParam{code, "", "003100000", quantity, trading::PriceToInt(price), side});

@@ -14,16 +14,11 @@ TEST(OrderPrice, FollowsTheModeThroughAThinBook)
     KrvDynamicData_Packet record{.decimals = 2, .last = 100000, .upperLimit = 101500, .lowerLimit = 90000};
     record.book.ask = {.prices = {100100, 100200, 100300}, .volumes = {500, 300, 400}};
     const std::pair<PriceChoice, int> cases[] = {
-        {{'B', PRICE_MODE_AUTO, 0, 1000}, 100300},
-        {{'B', PRICE_MODE_MARKET, 0, 1300}, 0},
-        {{'S', PRICE_MODE_AUTO, 0, 100}, 100000},
-        {{SIDE_LENDING_SELL, PRICE_MODE_AUTO, 0, 100}, 100100},
-        {{'B', PRICE_MODE_ASK1 + 4}, 100500},
-        {{'B', PRICE_MODE_BID1 + 2}, 99600},
-        {{'B', PRICE_MODE_LAST, -7}, 99300},
-        {{'B', PRICE_MODE_LAST_ALIAS, 20}, 101500},
-        {{'S', PRICE_MODE_LIMIT_DOWN, -1}, 90000},
-        {{'B', PRICE_MODE_FIXED, 1}, 0},
+        {{'B', PRICE_MODE_AUTO, 0, 1000}, 100300}, {{'B', PRICE_MODE_MARKET, 0, 1300}, 0},
+        {{'S', PRICE_MODE_AUTO, 0, 100}, 100000},  {{SIDE_LENDING_SELL, PRICE_MODE_AUTO, 0, 100}, 100100},
+        {{'B', PRICE_MODE_ASK1 + 4}, 100500},      {{'B', PRICE_MODE_BID1 + 2}, 99600},
+        {{'B', PRICE_MODE_LAST, -7}, 99300},       {{'B', PRICE_MODE_LAST_ALIAS, 20}, 101500},
+        {{'S', PRICE_MODE_LIMIT_DOWN, -1}, 90000}, {{'B', PRICE_MODE_FIXED, 1}, 0},
     };
     for (const auto& [choice, price] : cases)
         EXPECT_EQ(CalcOrderPriceByMode(record, choice), price) << choice.mode;
@@ -40,11 +35,13 @@ TEST_F(Helpers, ReadTheLiveQuote)
     EXPECT_EQ(CalcOrderPriceByMode("600000", "SH", {'B', PRICE_MODE_AUTO, 0, 99999}), 100500);
     EXPECT_EQ(CalcOrderPriceByMode("nothing", "", {'B'}), 0);
 
-    for (const auto& [price, state] : {std::pair{10.5, LIMIT_STATE_NONE}, {11.0, LIMIT_STATE_UP}, {9.0, LIMIT_STATE_DOWN}}) {
+    for (const auto& [price, state] :
+         {std::pair{10.5, LIMIT_STATE_NONE}, {11.0, LIMIT_STATE_UP}, {9.0, LIMIT_STATE_DOWN}}) {
         quotes.SetPrice("600000", price);
         EXPECT_EQ(GetLimitState("600000", "SH"), state);
     }
-    quotes.Edit("600000", [](stock_hq& q) { q[Field::Last] = q[Field::Volume] = q[Field::BidPrice1] = q[Field::AskPrice1] = 0; });
+    quotes.Edit("600000",
+                [](stock_hq& q) { q[Field::Last] = q[Field::Volume] = q[Field::BidPrice1] = q[Field::AskPrice1] = 0; });
     EXPECT_EQ(GetLimitState("600000", "SH"), LIMIT_STATE_HALTED);
     quotes.Edit("600000", [](stock_hq& q) { q.time = 9 * 3600; });
     EXPECT_EQ(GetLimitState("600000", "SH"), LIMIT_STATE_NONE);
@@ -60,7 +57,8 @@ TEST_F(Helpers, ReachOtherPluginsWhenTheyAreThere)
     EXPECT_EQ(GetEtfCodeKind("510050"), ETF_KIND_UNKNOWN);
     logbook::LOGENTRY logged;
     test::ScriptedResource::Register(logbook::kLogModule)
-        .handlers.insert(logbook::WriteLogEntries.Serve([&](const logbook::LOGENTRY* entries, int) { logged = *entries; }));
+        .handlers.insert(
+            logbook::WriteLogEntries.Serve([&](const logbook::LOGENTRY* entries, int) { logged = *entries; }));
     LogUsagePoint("买入", "003001000001");
     EXPECT_EQ(logged.text, "功能点:买入");
     EXPECT_EQ(logged.time, 100000);

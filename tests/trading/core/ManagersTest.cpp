@@ -92,8 +92,12 @@ TEST_F(Managers, TheTimerReadsReportsAndAsksForCreditOrders)
 TEST_F(Managers, AnOrderGoesOutOnceOrIsReportedAsNotSent)
 {
     ITradeMgr& orders = Orders(kStock);
-    const TRADEPARAM mixed[] = {kBuy, StockOrderParam{"600000", "SH", "", 0, 1}, StockOrderParam{"600000", "SH", "", 1, 0},
-                                StockOrderParam{"nothing", "", "", 1, 1}, StockOrderParam{"IF2603", "", "", 1, 1}, CreditOrderParam{}};
+    const TRADEPARAM mixed[] = {kBuy,
+                                StockOrderParam{"600000", "SH", "", 0, 1},
+                                StockOrderParam{"600000", "SH", "", 1, 0},
+                                StockOrderParam{"nothing", "", "", 1, 1},
+                                StockOrderParam{"IF2603", "", "", 1, 1},
+                                CreditOrderParam{}};
     orders.SetParameter(FUN_STOCK_ORDER, std::vector<TRADEPARAM>(3, kBuy));
     orders.SetParameter(FUN_STOCK_ORDER, mixed);
     EXPECT_EQ(orders.SendRequest(FUN_STOCK_ORDER), 1);

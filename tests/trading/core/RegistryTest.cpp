@@ -18,7 +18,9 @@ TEST_F(Registry, FollowsTheHomePagesLoginsOfItsTypes)
     accounts.RegObserver(observer.GetSafeHwnd());
     accounts.InitUserInfo();
     accounts.InitUserInfo();
-    const auto tell = [&](LinkEvent event, ACCTLINKINFO link) { accounts.OnLinkEvent(event, reinterpret_cast<LPARAM>(&link)); };
+    const auto tell = [&](LinkEvent event, ACCTLINKINFO link) {
+        accounts.OnLinkEvent(event, reinterpret_cast<LPARAM>(&link));
+    };
     ASSERT_TRUE(LogIn(Account(ACCT_TYPE_CREDIT)));
     tell(LINK_EVENT_LOGIN, Link(ACCT_TYPE_CREDIT));
     tell(LINK_EVENT_LOGIN, Link(ACCT_TYPE_FUTURES));

@@ -32,18 +32,18 @@ struct VQETFComponent {
 
 /// The creation and redemption list of one ETF. The quoted words are the keys of its file.
 struct VQETFCreationRedemptionList {
-    bool complete = false;  ///< every component was read
-    FixedText<8> indexCode;  ///< "Index"
-    FixedText<8> creationCode;  ///< "Fundid1"
+    bool complete = false;       ///< every component was read
+    FixedText<8> indexCode;      ///< "Index"
+    FixedText<8> creationCode;   ///< "Fundid1"
     bool publishesIopv = false;  ///< "Publish"
-    bool open = false;  ///< "CreationRedemption": allowed today
+    bool open = false;           ///< "CreationRedemption": allowed today
     std::int32_t tradingDay = 0;
     std::int32_t preTradingDay = 0;
     std::int32_t unit = 0;  ///< "CreationRedemptionUnit", in fund shares
     double maxCashRatio = 0;
     double estimateCashComponent = 0;
     double cashComponent = 0;  ///< of the day before, like the two below
-    double navPerUnit = 0;  ///< "NAVperCU"
+    double navPerUnit = 0;     ///< "NAVperCU"
     double nav = 0;
     std::vector<VQETFComponent> components;
 };

@@ -26,7 +26,9 @@ std::optional<ACCTINFO> ReadSavedAccount(int type)
 
 LoginKind LoginKindOf(int type)
 {
-    return type == ACCT_TYPE_FUTURES ? LOGIN_KIND_FUTURES : type == ACCT_TYPE_CREDIT ? LOGIN_KIND_CREDIT : LOGIN_KIND_SECURITIES;
+    return type == ACCT_TYPE_FUTURES  ? LOGIN_KIND_FUTURES
+           : type == ACCT_TYPE_CREDIT ? LOGIN_KIND_CREDIT
+                                      : LOGIN_KIND_SECURITIES;
 }
 
 bool CheckLinkIsType(int link, int type)
@@ -35,7 +37,8 @@ bool CheckLinkIsType(int link, int type)
     const bool futures = std::ranges::any_of(holders, [](const auto& row) {
         return row.cMarket == TRADE_MARKET_FUTURES || row.cMarket == TRADE_MARKET_COMMODITY;
     });
-    return futures == (type == ACCT_TYPE_FUTURES) && BuildAccount({link, type}, tradechannel::ReadAccounts(link), holders);
+    return futures == (type == ACCT_TYPE_FUTURES) &&
+           BuildAccount({link, type}, tradechannel::ReadAccounts(link), holders);
 }
 
 void OnDisConnect(int link)
@@ -53,7 +56,8 @@ const ACCTINFO* IUserInfo::GetAcctInfoByIndex(int index) const
 
 const ACCTINFO* IUserInfo::GetAcctInfoByLink(int link) const
 {
-    const auto found = std::ranges::find_if(m_accounts, [&](const ACCTINFO& account) { return account.nLinkId == link; });
+    const auto found =
+        std::ranges::find_if(m_accounts, [&](const ACCTINFO& account) { return account.nLinkId == link; });
     return found == m_accounts.end() ? nullptr : &*found;
 }
 

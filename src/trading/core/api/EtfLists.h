@@ -16,13 +16,20 @@ inline constexpr std::uint32_t RESCMD_ETF_DEFINITION = 5001;
 inline constexpr std::uint32_t RESCMD_ETF_5009 = 5009;
 
 /// Where the components of an ETF are listed.
-enum EtfCodeKind : int { ETF_KIND_UNKNOWN = -1, ETF_KIND_ORDINARY = 0, ETF_KIND_CROSS_MARKET = 1, ETF_KIND_CROSS_BORDER = 2 };
+enum EtfCodeKind : int {
+    ETF_KIND_UNKNOWN = -1,
+    ETF_KIND_ORDINARY = 0,
+    ETF_KIND_CROSS_MARKET = 1,
+    ETF_KIND_CROSS_BORDER = 2
+};
 
 /// The creation and redemption list of an ETF; nothing for an unknown one, or without the resource.
-inline constexpr TypedCommand<std::optional<quotes::VQETFCreationRedemptionList>(quotes::Code, quotes::MarketText, bool showMessages)>
+inline constexpr TypedCommand<std::optional<quotes::VQETFCreationRedemptionList>(quotes::Code, quotes::MarketText,
+                                                                                 bool showMessages)>
     GetEtfDefinition{kFundBaskets, RESCMD_ETF_DEFINITION};
 /// The kind of an ETF; ETF_KIND_UNKNOWN without the resource.
-inline constexpr TypedCommand<EtfCodeKind(quotes::Code)> GetEtfCodeKind{kFundBaskets, RESCMD_ETF_5009, ETF_KIND_UNKNOWN};
+inline constexpr TypedCommand<EtfCodeKind(quotes::Code)> GetEtfCodeKind{kFundBaskets, RESCMD_ETF_5009,
+                                                                        ETF_KIND_UNKNOWN};
 
 /// The cEtfKind of a creation or redemption order.
 constexpr char GetEtfOrderKind(EtfCodeKind kind)

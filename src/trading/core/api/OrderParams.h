@@ -30,7 +30,7 @@ struct EtfOrderParam {
     int nQty = 0;
     int nPrice = 0;
     char cDirection = 0;  ///< SIDE_ETF_CREATE or SIDE_ETF_REDEEM
-    char cEtfKind = 0;  ///< see GetEtfOrderKind
+    char cEtfKind = 0;    ///< see GetEtfOrderKind
 };
 
 /// FUN_CANCEL_ORDER: see MakeCancel.

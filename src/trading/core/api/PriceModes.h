@@ -14,7 +14,7 @@ namespace tt::trading {
 /// The positive codes are the ids of the quote fields that the price comes from.
 enum PriceMode : int {
     PRICE_MODE_FIXED = -4,  ///< the user types the price
-    PRICE_MODE_AUTO = -3,  ///< as deep into the opposite side of the book as the quantity needs
+    PRICE_MODE_AUTO = -3,   ///< as deep into the opposite side of the book as the quantity needs
     PRICE_MODE_LAST_ALIAS = -2,
     PRICE_MODE_MARKET = -1,  ///< priced like PRICE_MODE_AUTO
     PRICE_MODE_LAST = 17,

@@ -117,8 +117,9 @@ struct LockQueryParam {
 };
 
 /// The parameters of one query. A query that is given those of another uses its defaults.
-using DATAPARAM = std::variant<std::monostate, StockMaxQtyParam, StockCodeParam, HistoryDealsParam, CreditMaxQtyParam,
-                               RepayAmountParam, DebtBySecurityParam, CreditContractsParam, FuturesMaxQtyParam,
-                               FuturesFundsParam, SettlementParam, OptionMaxQtyParam, OptionHistoryParam, LockQueryParam>;
+using DATAPARAM =
+    std::variant<std::monostate, StockMaxQtyParam, StockCodeParam, HistoryDealsParam, CreditMaxQtyParam,
+                 RepayAmountParam, DebtBySecurityParam, CreditContractsParam, FuturesMaxQtyParam, FuturesFundsParam,
+                 SettlementParam, OptionMaxQtyParam, OptionHistoryParam, LockQueryParam>;
 
 }  // namespace tt::trading

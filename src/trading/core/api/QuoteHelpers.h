@@ -45,7 +45,7 @@ TT_API LimitState GetLimitState(std::string_view code, std::string_view market);
 
 /// Which shareholder entry trades a security.
 struct TradeMarketOfCode {
-    int kind = 0;  ///< a TradeMarketKind
+    int kind = 0;    ///< a TradeMarketKind
     int market = 0;  ///< a TradeMarket
 };
 /// Nothing for an unknown code. An empty market text searches all markets.

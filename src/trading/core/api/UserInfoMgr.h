@@ -87,8 +87,8 @@ private:
     void RemoveAll();
 
     std::map<int, std::shared_ptr<IUserInfo>> m_userInfos;  ///< by type, fixed
-    mutable std::mutex m_managersMutex;  ///< for the workers; only the window thread writes
-    std::map<std::pair<int, int>, Managers> m_managers;  ///< by type and link
+    mutable std::mutex m_managersMutex;                     ///< for the workers; only the window thread writes
+    std::map<std::pair<int, int>, Managers> m_managers;     ///< by type and link
     std::vector<std::pair<QueryId, HWND>> m_queryObservers;
     WndRef<CWnd> m_owner;
     int m_typeMask = 0;

@@ -9,9 +9,10 @@ namespace {
 using Rows = std::span<const PRICEMODEITEM>;
 
 constexpr PRICEMODEITEM kModes[] = {
-    {"自动盘口", PRICE_MODE_AUTO}, {"卖⑤", PRICE_MODE_ASK1 + 4}, {"卖④", PRICE_MODE_ASK1 + 3}, {"卖③", PRICE_MODE_ASK1 + 2},
-    {"卖②", PRICE_MODE_ASK1 + 1}, {"卖①", PRICE_MODE_ASK1}, {"成交价", PRICE_MODE_LAST}, {"买①", PRICE_MODE_BID1},
-    {"买②", PRICE_MODE_BID1 + 1}, {"买③", PRICE_MODE_BID1 + 2}, {"买④", PRICE_MODE_BID1 + 3}, {"买⑤", PRICE_MODE_BID1 + 4},
+    {"自动盘口", PRICE_MODE_AUTO},   {"卖⑤", PRICE_MODE_ASK1 + 4},      {"卖④", PRICE_MODE_ASK1 + 3},
+    {"卖③", PRICE_MODE_ASK1 + 2},    {"卖②", PRICE_MODE_ASK1 + 1},      {"卖①", PRICE_MODE_ASK1},
+    {"成交价", PRICE_MODE_LAST},     {"买①", PRICE_MODE_BID1},          {"买②", PRICE_MODE_BID1 + 1},
+    {"买③", PRICE_MODE_BID1 + 2},    {"买④", PRICE_MODE_BID1 + 3},      {"买⑤", PRICE_MODE_BID1 + 4},
     {"涨停价", PRICE_MODE_LIMIT_UP}, {"跌停价", PRICE_MODE_LIMIT_DOWN},
 };
 
@@ -27,13 +28,15 @@ constexpr auto kModesWithMarket = ModesAnd({"市价(剩余转限价)", PRICE_MOD
 constexpr auto kModesWithFixed = ModesAnd({"定价", PRICE_MODE_FIXED});
 
 constexpr PRICEMODEITEM kFloatOffsets[] = {
-    {"上浮20单位", 20}, {"上浮10单位", 10}, {"上浮5单位", 5}, {"上浮4单位", 4}, {"上浮3单位", 3}, {"上浮2单位", 2}, {"上浮1单位", 1},
-    {"不浮动", 0}, {"下浮1单位", -1}, {"下浮2单位", -2}, {"下浮3单位", -3}, {"下浮4单位", -4}, {"下浮5单位", -5}, {"下浮10单位", -10}, {"下浮20单位", -20},
+    {"上浮20单位", 20}, {"上浮10单位", 10}, {"上浮5单位", 5},  {"上浮4单位", 4},    {"上浮3单位", 3},
+    {"上浮2单位", 2},   {"上浮1单位", 1},   {"不浮动", 0},     {"下浮1单位", -1},   {"下浮2单位", -2},
+    {"下浮3单位", -3},  {"下浮4单位", -4},  {"下浮5单位", -5}, {"下浮10单位", -10}, {"下浮20单位", -20},
 };
 
 constexpr PRICEMODEITEM kAddOffsets[] = {
-    {"加20单位", 20}, {"加10单位", 10}, {"加5单位", 5}, {"加4单位", 4}, {"加3单位", 3}, {"加2单位", 2}, {"加1单位", 1},
-    {"不浮动", 0}, {"减1单位", -1}, {"减2单位", -2}, {"减3单位", -3}, {"减4单位", -4}, {"减5单位", -5}, {"减10单位", -10}, {"减20单位", -20},
+    {"加20单位", 20}, {"加10单位", 10}, {"加5单位", 5},  {"加4单位", 4},    {"加3单位", 3},
+    {"加2单位", 2},   {"加1单位", 1},   {"不浮动", 0},   {"减1单位", -1},   {"减2单位", -2},
+    {"减3单位", -3},  {"减4单位", -4},  {"减5单位", -5}, {"减10单位", -10}, {"减20单位", -20},
 };
 
 std::vector<std::string> TextsOf(Rows rows)

@@ -85,7 +85,8 @@ int CalcOrderPriceByMode(const KrvDynamicData_Packet& record, const PriceChoice&
     const int base = BasePrice(record, choice);
     if (base <= 0)
         return base;
-    int price = base + choice.offsetSteps * (IsIndexFutureCode(record.code) ? kIndexFutureStep : PriceStep(record.decimals));
+    int price =
+        base + choice.offsetSteps * (IsIndexFutureCode(record.code) ? kIndexFutureStep : PriceStep(record.decimals));
     if (record.upperLimit > 0)  // some securities have no limits
         price = std::min(price, record.upperLimit);
     return std::max(price, record.lowerLimit);

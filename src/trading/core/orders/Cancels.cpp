@@ -4,8 +4,9 @@ namespace tt::trading {
 
 StockCancelParam MakeCancel(const StockOrderRow& order)
 {
-    return {order.cMarket, order.cBsType, order.cBsSubType, order.orderFlags, order.nOrderDate, order.nOrderTime, order.nOrderQty,
-            order.nOrderPrice, order.szHolderAcct, order.szCode, order.szContractNo, order.szOrderExt8, order.szOrderExt12};
+    return {order.cMarket,      order.cBsType,     order.cBsSubType,  order.orderFlags,   order.nOrderDate,
+            order.nOrderTime,   order.nOrderQty,   order.nOrderPrice, order.szHolderAcct, order.szCode,
+            order.szContractNo, order.szOrderExt8, order.szOrderExt12};
 }
 
 FuturesCancelParam MakeCancel(const tagAns_Fun1120& order)

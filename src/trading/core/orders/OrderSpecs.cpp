@@ -267,7 +267,8 @@ bool UnlessGrouped(std::span<const TRADEPARAM> orders)
 enum Batching { Batched, Single };
 
 template <class Param, class Row>
-constexpr OrderSpec Order(unsigned function, Batching batching, bool (*tellsSender)(std::span<const TRADEPARAM>) = IfAlone)
+constexpr OrderSpec Order(unsigned function, Batching batching,
+                          bool (*tellsSender)(std::span<const TRADEPARAM>) = IfAlone)
 {
     using Request = typename decltype(RequestOf(ACCTINFO{}, Param{}))::value_type;
     return {function, batching == Single, sizeof(Request), Append<Param>, MakeAnswerInfo<Row>, tellsSender};

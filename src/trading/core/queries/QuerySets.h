@@ -52,10 +52,11 @@ Bytes BuildRequest(std::optional<Record> (*build)(const ACCTINFO&, const Param&)
 template <class Row, auto Build>
 constexpr QuerySpec Query(int sub = Row::kQuery.sub, bool (*isComplete)(const DATAPARAM&) = nullptr)
 {
-    return {{Row::kQuery.function, sub},
-            sizeof(Row),
-            [](const ACCTINFO& account, const DATAPARAM& parameters) { return BuildRequest(Build, account, parameters); },
-            isComplete};
+    return {
+        {Row::kQuery.function, sub},
+        sizeof(Row),
+        [](const ACCTINFO& account, const DATAPARAM& parameters) { return BuildRequest(Build, account, parameters); },
+        isComplete};
 }
 
 /// A request that has only the account block.
