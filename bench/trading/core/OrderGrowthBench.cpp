@@ -38,6 +38,10 @@ double TimePerOrder(test::UiDriver& ui, int count)
 }
 
 const bench::Benchmark orderGrowth("order-growth", [] {
+    char name[] = "bench";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    const CWinApp application(argc, argv);
     test::UiDriver ui;
     bench::Measurement best{.ours = HUGE_VAL, .floor = HUGE_VAL};
     for (int round = 0; round < 3; ++round) {
