@@ -83,8 +83,8 @@ bool DailyWalk::Next()
 {
     if (m_plan.day + 1 >= std::ssize(m_economy.Dates()))
         return false;
-    const int date = m_economy.Dates()[++m_plan.day];
-    m_plan.previousClose = m_plan.open = m_plan.close;
+    m_plan.Advance();
+    const int date = m_economy.Dates()[m_plan.day];
 
     if (m_security.IsStock() && m_suspendedDays == 0) {
         // The largest stay open: too much of the terminal is tried out on them.
@@ -169,6 +169,7 @@ DayPlan DerivePlan(const Security& derived, const DayPlan& underlying, Price pre
     plan.shares = static_cast<std::int64_t>(static_cast<double>(derived.shares) * nearness);
     plan.volume =
         1 + static_cast<std::int64_t>(static_cast<double>(plan.shares) * derived.turnover * dice.Between(0.6, 1.4));
+    plan.usualVolume = static_cast<std::int64_t>(static_cast<double>(plan.shares) * derived.turnover);
     return plan;
 }
 

@@ -11,6 +11,7 @@ namespace {
 /// Members' values on one day, weighted by their trading shares.
 struct DayTotals {
     double previous = 0, open = 0, close = 0, volume = 0, amount = 0;
+    int members = 0, rising = 0, falling = 0;
 
     void operator+=(const DayTotals& other)
     {
@@ -19,6 +20,9 @@ struct DayTotals {
         close += other.close;
         volume += other.volume;
         amount += other.amount;
+        members += other.members;
+        rising += other.rising;
+        falling += other.falling;
     }
 };
 
@@ -58,18 +62,18 @@ void AddToIndexes(std::uint64_t indexes, const std::vector<Sum>& group, std::vec
 std::vector<DayPlan> ChainIndex(const Security& index, std::span<const DayTotals> days)
 {
     std::vector<DayPlan> plans;
-    Price close = index.OnTick(index.anchor * Yuan);
+    DayPlan plan{.day = -1, .close = index.OnTick(index.anchor * Yuan)};
     for (const DayTotals& totals : days) {
-        DayPlan plan;
-        plan.day = static_cast<int>(plans.size());
-        plan.previousClose = plan.open = close;
+        plan.Advance();
+        plan.volume = static_cast<std::int64_t>(totals.volume);
+        plan.members = totals.members;
+        plan.rising = totals.rising;
+        plan.falling = totals.falling;
         if (totals.volume > 0) {
-            plan.open = index.OnTick(close * totals.open / totals.previous);
-            close = index.OnTick(close * totals.close / totals.previous);
-            plan.volume = static_cast<std::int64_t>(totals.volume);
+            plan.open = index.OnTick(plan.previousClose * totals.open / totals.previous);
+            plan.close = index.OnTick(plan.previousClose * totals.close / totals.previous);
             plan.memberPrice = static_cast<Price>(totals.amount / totals.volume);
         }
-        plan.close = close;
         plans.push_back(plan);
     }
     return plans;
@@ -117,8 +121,14 @@ void Market::WalkDays(const Groups& groups)
                 const DayPlan& plan = walk.Plan();
                 const double weight = Weight(m_securities[id], plan);
                 const auto volume = static_cast<double>(plan.volume);
-                group[plan.day] +=
-                    {weight * plan.previousClose, weight * plan.open, weight * plan.close, volume, volume * plan.close};
+                group[plan.day] += {weight * plan.previousClose,
+                                    weight * plan.open,
+                                    weight * plan.close,
+                                    volume,
+                                    volume * plan.close,
+                                    1,
+                                    plan.close > plan.previousClose,
+                                    plan.close < plan.previousClose};
             }
             m_today[id] = walk.Plan();
             m_distributions[id] = walk.Distributions();
@@ -255,6 +265,23 @@ Bar Market::DayBar(int id, const DayPlan& plan) const
     for (Tape tape = OpenTape(id, plan); tape.HasTick();)
         bar.Add(tape.Next());
     return bar;
+}
+
+Bar Market::SketchDayBar(int id, const DayPlan& plan) const
+{
+    const Security& security = m_securities[id];
+    const double stray = 0.5 * security.volatility;
+    const auto volume = static_cast<double>(plan.volume);
+    return {.date = Dates()[plan.day],
+            .open = plan.open,
+            .high = plan.Limited(security.OnTick(std::max(plan.open, plan.close) * (1 + stray))),
+            .low = plan.Limited(security.OnTick(std::min(plan.open, plan.close) * (1 - stray))),
+            .close = plan.close,
+            .volume = plan.volume,
+            .boughtVolume = plan.volume / 2,
+            .amount = volume * (plan.memberPrice ? plan.memberPrice : plan.close) / Yuan *
+                      std::max(1, security.contract.multiplier),
+            .trades = 5 * security.Hours().LastSlot() / (1 + security.longestPause)};
 }
 
 std::vector<Bar> Market::MinuteBars(int id, const DayPlan& plan, int minutes) const

@@ -8,7 +8,7 @@ namespace tt::practice {
 
 /// What decides a practice market. The same settings always give the same market.
 struct MarketSettings {
-    static constexpr int FewestStocks = 20, MostStocks = 9000;
+    static constexpr int FewestStocks = 20, MostStocks = 8000;
 
     std::uint64_t seed = 1;
     int stockCount = 5000;  ///< A shares on the two mainland exchanges together
@@ -46,6 +46,8 @@ public:
     Tape OpenTape(int id, const DayPlan& plan) const;
     /// One planned day added up.
     Bar DayBar(int id, const DayPlan& plan) const;
+    /// The same guessed from the plan alone, a thousand times as fast: only its open and close are exact.
+    Bar SketchDayBar(int id, const DayPlan& plan) const;
     /// One planned day in bars of some minutes, without gaps; none for a suspended day.
     std::vector<Bar> MinuteBars(int id, const DayPlan& plan, int minutes) const;
     /// Today's course of an index, slot by slot.

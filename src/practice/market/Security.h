@@ -109,10 +109,20 @@ struct DayPlan {
     Price lowerLimit = 0;
     std::int64_t volume = 0;  ///< about what will be traded; 0 while suspended
     std::int64_t shares = 0;
-    Price memberPrice = 0;  ///< indexes: what a share of their members costs on average
+    std::int64_t usualVolume = 0;              ///< of the days before
+    int members = 0, rising = 0, falling = 0;  ///< indexes: at the close
+    Price memberPrice = 0;                     ///< indexes: what a share of their members costs on average
 
     /// Whether nothing trades that day.
     bool Suspended() const { return volume == 0; }
+    /// Moves on to the next day, which starts from this one's close.
+    void Advance()
+    {
+        ++day;
+        previousClose = open = close;
+        if (!Suspended())
+            usualVolume = usualVolume ? (2 * usualVolume + volume) / 3 : volume;
+    }
     /// The price held within the limits.
     Price Limited(Price price) const { return upperLimit ? std::clamp(price, lowerLimit, upperLimit) : price; }
 };

@@ -21,6 +21,7 @@ struct Bar {
     int time = 0;  ///< of its end, in seconds after midnight; 0 for a whole day
     Price open = 0, high = 0, low = 0, close = 0;
     std::int64_t volume = 0;
+    std::int64_t boughtVolume = 0;  ///< at the ask
     double amount = 0;
     int trades = 0;
 
@@ -33,6 +34,7 @@ struct Bar {
         low = std::min(low, tick.price);
         close = tick.price;
         volume += tick.volume;
+        boughtVolume += tick.bought ? tick.volume : 0;
         amount += tick.amount;
         trades += tick.trades;
     }

@@ -22,7 +22,7 @@ std::vector<std::int64_t> Split(Dice dice, std::int64_t volume, int parts, int l
 }  // namespace
 
 Ticker::Ticker(const Market& market, int id, const DayPlan& plan)
-    : m_security(&market.Securities()[id]), m_plan(plan),
+    : m_id(id), m_security(&market.Securities()[id]), m_plan(plan),
       m_tape(market.OpenTape(id, plan)), m_day{.date = market.Dates()[plan.day]}
 {
 }
@@ -32,8 +32,10 @@ bool Ticker::Step(int time)
     if (!m_tape.HasTickBy(m_security->Hours().SlotAt(time)))
         return false;
     m_last = m_tape.Next();
+    if (const Price move = m_last.price - (m_day.close ? m_day.close : m_plan.previousClose))
+        m_lastMove = move;
+    m_largestTick = std::max(m_largestTick, m_last.volume);
     m_day.Add(m_last);
-    m_boughtVolume += m_last.bought ? m_last.volume : 0;
     const auto size =
         std::ranges::count_if(MoneyFlow::SizeBounds, [&](double bound) { return m_last.amount >= bound; });
     (m_last.bought ? m_flow.bought : m_flow.sold)[size] += m_last.amount;
@@ -50,7 +52,7 @@ bool Ticker::AdvanceTo(int time)
 
 std::int64_t Ticker::OpenInterest() const
 {
-    return m_security->contract.expiry ? m_plan.shares + (2 * m_boughtVolume - m_day.volume) / 4 : 0;
+    return m_security->contract.expiry ? m_plan.shares + (2 * m_day.boughtVolume - m_day.volume) / 4 : 0;
 }
 
 Book Ticker::CurrentBook() const

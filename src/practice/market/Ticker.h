@@ -39,6 +39,8 @@ public:
     /// Takes every tick up to the time; false when there was none.
     bool AdvanceTo(int time);
 
+    /// The id of what is traded.
+    int Id() const { return m_id; }
     /// What is traded.
     const Security& Listed() const { return *m_security; }
     /// The day that is traded.
@@ -47,8 +49,10 @@ public:
     const Tick& Last() const { return m_last; }
     /// The day so far.
     const Bar& Day() const { return m_day; }
-    /// The volume so far that was bought at the ask.
-    std::int64_t BoughtVolume() const { return m_boughtVolume; }
+    /// The last change of the price; 0 before any.
+    Price LastMove() const { return m_lastMove; }
+    /// The volume of the largest tick so far.
+    std::int64_t LargestTick() const { return m_largestTick; }
     /// The money flow so far.
     const MoneyFlow& Flow() const { return m_flow; }
     /// Futures and options: the contracts open now.
@@ -64,12 +68,14 @@ public:
 private:
     BookLevel LevelAt(Price price, bool sealed) const;
 
+    int m_id;
     const Security* m_security;
     DayPlan m_plan;
     Tape m_tape;
     Tick m_last;
     Bar m_day;
-    std::int64_t m_boughtVolume = 0;
+    Price m_lastMove = 0;
+    std::int64_t m_largestTick = 0;
     MoneyFlow m_flow;
 };
 

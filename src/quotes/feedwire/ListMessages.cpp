@@ -4,6 +4,57 @@
 
 namespace tt::feed {
 
+PriceTableRequest MakePriceTableRequest(const winInformation& list)
+{
+    const ListOrder& order = list.orders[ListKind::Today];
+    return {.pageStart = list.firstLine,
+            .pageLength = list.visibleLines,
+            .classType = list.classType,
+            .sortField = order.field,
+            .subIndex = order.subIndex,
+            .fieldId = order.fieldId,
+            .sortMode = order.mode,
+            .minutePeriod = list.minutePeriod,
+            .direction = order.direction,
+            .restart = list.inMultiChart,
+            .focusCode = list.cursorStock.code,
+            .focusMarket = list.cursorStock.market,
+            .showFocus = list.lockWhileSorting || list.searchByCode,
+            .tradedOnly = list.tradedOnly,
+            .cursorLine = list.cursorLine,
+            .listState = list.feedListVersion,
+            .listCount = static_cast<std::int32_t>(list.feedList.size())};
+}
+
+winInformation PriceTableRequestToWinInfo(const PriceTableRequest& request)
+{
+    winInformation list;
+    list.classType = request.classType;
+    list.minutePeriod = request.minutePeriod;
+    list.order() = {.mode = request.sortMode,
+                    .direction = request.direction,
+                    .field = request.sortField,
+                    .fieldId = request.fieldId,
+                    .subIndex = static_cast<std::int8_t>(request.subIndex)};
+    list.tradedOnly = request.tradedOnly;
+    list.lockWhileSorting = request.showFocus;
+    list.cursorStock = {request.focusMarket, request.focusCode};
+    list.firstLine = request.restart ? 0 : std::max(request.pageStart, 0);
+    list.visibleLines = std::clamp(request.pageLength, 0, PriceTableRequest::LongestPage);
+    list.cursorLine = request.cursorLine;
+    return list;
+}
+
+Bytes WritePriceTableRequest(PriceTableRequest request, std::span<const StockPosition> list)
+{
+    request.listState = !list.empty();
+    ByteWriter out;
+    out.Write(request);
+    for (const StockPosition position : list)
+        EncodeBlockCode(out, position, PositionForm::Compact);
+    return out.Take();
+}
+
 Bytes WritePricePage(const PricePage& page, PositionForm form)
 {
     ByteWriter out;

@@ -1,10 +1,11 @@
 #include "quotes/feedwire/api/MarketMessages.h"
 
+#include "frameworkapi/quoteengine/Security.h"
+
 namespace tt::feed {
 
 namespace {
 
-constexpr int MarketCount = 24;
 constexpr std::uint32_t MostClassFiles = 127;
 
 struct SettingsHead {
@@ -159,7 +160,7 @@ std::optional<SystemSettings> ReadSystemSettings(ByteView body)
     ByteReader in(body);
     const auto head = in.Read<SettingsHead>();
     SystemSettings settings{head.settingsByte};
-    for (int number = 0; number < MarketCount; ++number)
+    for (int number = 0; number < kMarketCount; ++number)
         if (head.markets >> number & 1)
             settings.markets.push_back(
                 {number, in.Read<TableVersion>(), ReadRecord<std::uint8_t>(in.ReadBytes(head.extraLength))});

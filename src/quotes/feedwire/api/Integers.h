@@ -220,6 +220,8 @@ public:
     bool Has(std::size_t item) const { return (m_bits >> (63 - item) & 1) != 0; }
     void Set(std::size_t item) { m_bits |= std::uint64_t{1} << (63 - item); }
     bool Empty() const { return m_bits == 0; }
+    /// How many of the items before this one are present.
+    std::size_t CountBefore(std::size_t item) const { return item == 0 ? 0 : std::popcount(m_bits >> (64 - item)); }
 
     void Write(ByteWriter& out, unsigned bytes) const
     {

@@ -1,6 +1,7 @@
 #pragma once
 
-// The bodies of the logins and of the messages that concern the link itself.
+// The bodies of the logins and of the messages that concern the link itself. That of TELEPACKET_LEVEL2_RESYNC is
+// the engine's MinuteOptions.
 
 #include "base/FixedText.h"
 #include "quotes/feedwire/api/Packet.h"
@@ -105,18 +106,6 @@ struct RelayRegistration {
     FixedText<64> resultText;
 };
 static_assert(sizeof(RelayRegistration) == 660 && offsetof(RelayRegistration, accepted) == 592);
-
-/// TELEPACKET_LEVEL2_RESYNC: the minute periods whose statistics the client wants. The feed uses slots 1 to 5.
-struct PeriodTable {
-    static constexpr std::size_t FirstSlot = 1, LastSlot = 5;
-
-    std::array<std::uint8_t, 8> enabled{1, 1, 1, 1, 1, 1, 0, 0};
-    std::array<std::uint8_t, 8> minutes{0, 2, 5, 10, 30, 60, 30, 60};
-
-    /// The length of a slot that counts, else 0.
-    int MinutesOf(std::size_t slot) const { return enabled[slot] && minutes[slot] <= 60 ? minutes[slot] : 0; }
-};
-static_assert(sizeof(PeriodTable) == 16);
 
 /// TELEPACKET_MARKET_VERSION: a market has started anew, and the client reconnects.
 struct MarketVersion {

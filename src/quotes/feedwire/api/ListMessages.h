@@ -2,7 +2,7 @@
 
 // The bodies of subscriptions, price tables and index components.
 
-#include "base/FixedText.h"
+#include "frameworkapi/quoteengine/Classes.h"
 #include "quotes/feedwire/api/Packet.h"
 #include "quotes/feedwire/api/Positions.h"
 
@@ -10,7 +10,7 @@
 
 namespace tt::feed {
 
-/// The 32 bytes that name a window's list or a class of securities.
+/// The 32 bytes that name a window's list.
 using ListKey = std::array<std::uint32_t, 8>;
 
 #pragma pack(push, 1)
@@ -61,20 +61,20 @@ struct PriceTableRequest {
     std::uint32_t headLength = 104;
     std::int32_t pageStart = 0;
     std::int32_t pageLength = 0;
-    ListKey key{};
+    VQTradeData_StockClassType classType;
     std::int32_t sortField = 0;
-    std::int32_t sortOption = 0;
-    std::array<std::int32_t, 4> filter{};
-    std::uint8_t sorted = 0;
-    std::uint8_t order = 0;
-    std::uint8_t secondOrder = 0;
+    std::int32_t subIndex = 0;
+    GUID fieldId;
+    std::int8_t sortMode = 0;
+    std::int8_t minutePeriod = 0;
+    std::int8_t direction = 0;
     std::uint8_t restart = 0;  ///< the page starts at the top
     FixedText<8> focusCode;
     FixedText<4> focusMarket;
     std::uint8_t showFocus = 0;
-    std::uint8_t display = 0;
+    std::uint8_t tradedOnly = 0;
     std::uint8_t reserved[2] = {};
-    std::int32_t columnValue = 0;
+    std::int32_t cursorLine = 0;
     std::int32_t listState = 0;  ///< sent: 1 when the list follows; in the copy that a client keeps: its version
     std::int32_t listCount = 0;
     std::uint32_t reserved2 = 0;
@@ -83,10 +83,10 @@ static_assert(sizeof(PriceTableRequest) == 104 && offsetof(PriceTableRequest, fo
 
 /// TELEPACKET_PRICE_TABLE, the head of an answer.
 struct PricePageHead {
-    ListKey key{};
-    std::uint8_t sorted = 0;  ///< these four repeat the request
-    std::uint8_t order = 0;
-    std::uint8_t secondOrder = 0;
+    VQTradeData_StockClassType classType;  ///< up to sortField as in the request
+    std::int8_t sortMode = 0;
+    std::int8_t minutePeriod = 0;
+    std::int8_t direction = 0;
     std::uint8_t showFocus = 0;
     std::int32_t sortField = 0;
     std::uint32_t reserved = 0;
@@ -120,6 +120,12 @@ struct IndexComponentsHead {
 static_assert(sizeof(IndexComponentsHead) == 52);
 
 #pragma pack(pop)
+
+/// The request for the page that a list shows, as the client keeps it, and the list that a server makes of it.
+TT_API PriceTableRequest MakePriceTableRequest(const winInformation& list);
+TT_API winInformation PriceTableRequestToWinInfo(const PriceTableRequest& request);
+/// The body of a request. `list` is its explicit list, or empty when there is none or the server holds this version.
+TT_API Bytes WritePriceTableRequest(PriceTableRequest request, std::span<const StockPosition> list);
 
 /// A sorted page: the securities of the rows from `firstRow` on.
 struct PricePage {

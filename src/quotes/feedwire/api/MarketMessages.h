@@ -144,6 +144,17 @@ struct RankingRequest {
 };
 static_assert(sizeof(RankingRequest) == 44);
 
+/// The answer to it; the ranking follows as the engine compressed it.
+struct RankingAnswer {
+    std::uint32_t headLength = 40;
+    std::uint32_t market = 0;
+    std::uint32_t valueA = 0, valueB = 0;
+    FixedText<8> code;
+    std::uint32_t valueC = 0;
+    std::uint8_t reserved[12] = {};
+};
+static_assert(sizeof(RankingAnswer) == 40);
+
 /// TELEPACKET_MARKET_VALUE, the request.
 struct MarketValueRequest {
     std::uint32_t headLength = 12;

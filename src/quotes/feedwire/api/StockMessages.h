@@ -3,7 +3,8 @@
 // The bodies that concern one security: today's streams, past days and bars. Older peers send shorter heads that hold
 // only the short code; read answers with ReadHeaded() and take the code with CodeOf().
 
-#include "base/FixedText.h"
+#include "frameworkapi/quoteengine/Bars.h"
+#include "frameworkapi/quoteengine/DynamicData.h"
 #include "quotes/feedwire/api/Packet.h"
 
 #include <array>
@@ -25,14 +26,6 @@ void SetCode(Head& head, std::string_view code, std::string_view market)
     head.shortCode = code;
     head.market = market;
 }
-
-/// A place in one of a security's streams: so many records, which end at that byte.
-struct StreamMark {
-    std::int32_t records = 0;
-    std::int32_t bytes = 0;
-
-    bool operator==(const StreamMark&) const = default;
-};
 
 /// The piece of a stream that an answer carries.
 struct StreamPiece {
@@ -124,8 +117,8 @@ static_assert(sizeof(TickAnswer) == 80 && offsetof(TickAnswer, firstRecord) == 4
 /// TELEPACKET_L2_STOCK_DATA and _DEMAND, the request.
 struct Level2StockRequest {
     std::uint8_t headLength = 120;
-    std::uint8_t kind = 0;      ///< of the stream
-    std::uint8_t sections = 0;  ///< Section bits
+    StreamKind kind = StreamKind::Ticks;  ///< of the stream
+    std::uint8_t sections = 0;            ///< Section bits
     std::uint8_t reset = 0;
     FixedText<8> shortCode;
     FixedText<4> market;
@@ -158,7 +151,7 @@ struct BlockLengths {
 /// The answer to it; the blocks and then the piece of the stream follow.
 struct Level2StockAnswer {
     std::uint8_t headLength = 132;
-    std::uint8_t kind = 0;
+    StreamKind kind = StreamKind::Ticks;
     std::uint8_t sections = 0;
     std::uint8_t longCodes = 0;
     FixedText<8> shortCode;
@@ -257,15 +250,12 @@ struct HistoryAnswer {
 };
 static_assert(sizeof(HistoryAnswer) == 72 && offsetof(HistoryAnswer, total) == 32);
 
-/// The two periods in which bars are stored and sent.
-constexpr std::int32_t HalfHourBars = 4, DayBars = 6;
-
 /// TELEPACKET_MULTI_DAY_DATA and _L2, the request for bars; the held dates follow as the engine compressed them.
 struct BarsRequest {
     std::uint32_t headLength = 76;
     FixedText<8> shortCode;
     FixedText<4> market;
-    std::int32_t period = DayBars;
+    std::int32_t period = Period::Day;
     std::int32_t oldestHeld = 0;
     std::int32_t newestHeld = 0;
     std::int32_t heldCount = 0;
@@ -285,7 +275,7 @@ struct BarsAnswer {
     std::uint8_t reserved = 0;
     FixedText<8> shortCode;
     FixedText<4> market;
-    std::int32_t period = DayBars;
+    std::int32_t period = Period::Day;
     std::int32_t length = 0;
     std::uint16_t count = 0;
     std::uint16_t totalCount = 0;
@@ -301,7 +291,7 @@ struct FinanceAnswer {
     FixedText<4> market;
     std::uint32_t reserved = 0;
     std::uint32_t flags = 0;
-    std::int32_t period = DayBars;
+    std::int32_t period = Period::Day;
     std::int32_t periodCount = 0;
     std::int32_t modes[2] = {};
     std::int32_t barsRead = 0;

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "frameworkapi/quoteengine/TradeData.h"
+#include "quotes/feedwire/api/Positions.h"
+#include "quotes/feedwire/api/StockMessages.h"
+#include "quotes/feedwire/api/SystemAlarms.h"
+
+namespace tt::feed {
+
+/// What CompressStockData() may send.
+namespace Send {
+enum : unsigned {
+    Record = 0x01,
+    InfoFields = 0x02,
+    Book = 0x04,
+    PeriodStatistics = 0x10,  ///< also lets the record go
+    HistoryStatistics = 0x20,
+    ExtendedValues = 0x40,
+    StaticValues = 0x80,
+    LevelCounts = 0x100,
+    Sessions = 0x200,
+
+    Usual = 0xFF,
+};
+}
+
+struct SentStock;
+
+/// A server's memory of what one client was last sent of each security, and the writers of the Level-2 blocks that
+/// bring it up to date. Each writer appends to `out` and returns the number of bytes: 0 when there is nothing to send.
+/// Use it on the thread that feeds the engine, or under the engine's lock.
+class TT_API CVQSendCache {
+public:
+    /// `version` and `form` are those of the login answer.
+    CVQSendCache(const CVQTradeData& engine, int version, PositionForm form);
+    ~CVQSendCache();
+
+    /// The client starts afresh with these periods: every security is sent whole again.
+    void ResetSentMarkers(const MinuteOptions& periods);
+    /// The client asks for one stream from its start.
+    void ResetStockKind(StockPosition position, StreamKind kind);
+    /// For a client entitled to delayed Hong Kong quotes only: the state to send in place of the live one.
+    void SetDelayedHongKong(std::shared_ptr<const DelayedMarket> market) { m_delayed = std::move(market); }
+
+    /// The quote record when it changed; else the first secondary block that is due. Index 1 is the market's summary.
+    std::size_t CompressStockData(StockPosition position, unsigned send, bool full, ByteWriter& out);
+    /// The queues at the best prices, or those of five levels, when they moved.
+    std::size_t EncodeOrderQueue(StockPosition position, bool full, ByteWriter& out);
+    std::size_t EncodeAB200(StockPosition position, bool full, ByteWriter& out);
+    /// The steps, or the trades, since the last call. A request that is itself fetching that stream gets them only
+    /// while it is far behind.
+    LatestBlock EncodeLastSteps(StockPosition position, StreamKind requested, ByteWriter& out);
+    LatestBlock EncodeLastStepsEx(StockPosition position, StreamKind requested, ByteWriter& out);
+    /// Hong Kong: the linked codes, once, and the broker queue whenever the security has traded.
+    std::size_t MarkStockSent(StockPosition position, ByteWriter& out);
+    std::size_t EncodeQueues(StockPosition position, ByteWriter& out);
+
+    /// The next whole records of a stream that fit `capacity` bytes. `held` is what the client holds, and is moved on;
+    /// where it does not fit the stream, the stream starts again.
+    StreamPiece EncodeTicks(StreamKind kind, StockPosition position, StreamMark& held, std::size_t capacity,
+                            ByteWriter& out);
+    /// The same for the minutes.
+    StreamPiece EncodeMinuteData(StockPosition position, StreamMark& held, std::size_t capacity, ByteWriter& out);
+    /// A ranking that the engine holds.
+    std::size_t CompressDynStatistics(const KrvLevel2DynStatData_Head& head, ByteWriter& out) const;
+
+    /// The first alarm that fires for a security that changed since the last call. `classes` has a bit for each kind of
+    /// security that takes part; `alarms` is by SysAlarmType.
+    std::optional<SysAlarmType> ComputeSystemAlarms(std::uint32_t classes, std::span<const SysAlarmParameter> alarms,
+                                                    StockPosition position);
+
+private:
+    /// A security's record with what was sent of it; false when there is no such security.
+    struct Stock {
+        const KrvDynamicData_Packet* record = nullptr;
+        SentStock* sent = nullptr;
+
+        explicit operator bool() const { return record != nullptr; }
+    };
+
+    Stock GetStockItem(StockPosition position, int leastLevel = 1);
+    std::size_t EncodeSummary(int market, bool full, ByteWriter& out);
+    std::size_t EncodeQuote(StockPosition position, Stock stock, unsigned send, ByteWriter& out) const;
+    std::size_t EncodeSecondary(StockPosition position, Stock stock, unsigned send, ByteWriter& out) const;
+    LatestBlock EncodeLatest(StreamKind kind, StockPosition position, StreamKind requested, ByteWriter& out);
+
+    const CVQTradeData& m_engine;
+    int m_version;
+    PositionForm m_form;
+    std::optional<MinuteOptions> m_periods;
+    std::shared_ptr<const DelayedMarket> m_delayed;
+    std::array<std::vector<SentStock>, kMarketCount> m_stocks;
+    std::array<VQIndexSumRecord_Packet, kMarketCount> m_summaries;
+};
+
+/// The next whole records of a stream behind `held`, which is moved on, as EncodeTicks() sends them.
+TT_API StreamPiece CutStreamPiece(const PackedStream& stream, StreamMark& held, std::size_t capacity, ByteWriter& out);
+
+}  // namespace tt::feed

@@ -1,0 +1,21 @@
+#pragma once
+
+// The records of a snapshot answer (TELEPACKET_DYN_DATA), each the whole state of one security.
+
+#include "frameworkapi/quoteengine/TradeData.h"
+
+namespace tt::feed {
+
+/// One record. That of index 0 holds the market's rankings, which have gone straight to the engine.
+struct SnapshotRecord {
+    std::size_t length = 0;
+    int index = 0;
+    KrvDynamicData_Packet record;
+    /// The queues of five levels, in a market that keeps them so; QueueLevels() reads them.
+    KrvDynamicData_AB200data deepQueues;
+};
+
+/// Reads the record at the start of `bytes`. Nothing when it is damaged or runs past them.
+TT_API std::optional<SnapshotRecord> DecodeSnapshotRecord(CVQTradeData& engine, int market, ByteView bytes);
+
+}  // namespace tt::feed
