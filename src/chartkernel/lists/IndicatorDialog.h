@@ -1,0 +1,34 @@
+#pragma once
+
+#include "chartkernel/lists/IndicatorList.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/controls/TreeCtrl.h"
+
+namespace tt::chartkernel {
+
+struct VQPRICE_KCHARTLINEID;
+
+/// Lets the user choose an indicator from the class tree.
+class CDialog_KChartLine : public CVQDialog {
+public:
+    /// `classMask` picks the classes on offer.
+    explicit CDialog_KChartLine(int classMask = -1);
+
+    /// Says which buttons are shown; with neither the dialog inserts a pane.
+    void SetSelectMode(bool offerReplace, bool offerOverlay);
+    /// After IDOK: the chosen indicator.
+    VQPRICE_KCHARTLINEID Chosen() const;
+    /// After IDOK: its name.
+    const std::string& ChosenName() const { return m_name; }
+    /// After IDOK: whether it is to lie over the main indicator.
+    bool IsOverlay() const { return m_overlay; }
+
+protected:
+    void OnInitDialog(Form& form) override;
+
+private:
+    std::string m_name;
+    bool m_overlay = false;
+};
+
+}  // namespace tt::chartkernel
