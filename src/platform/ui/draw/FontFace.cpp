@@ -30,6 +30,23 @@ QRgb Blend(QRgb pixel, QRgb ink, UINT coverage)
            (((ink >> 8 & lanes) * share + (pixel >> 8 & lanes) * rest) & ~lanes);
 }
 
+using Opacities = std::array<std::uint8_t, 256>;
+
+Opacities MakeOpacities(double exponent)
+{
+    Opacities opacities{};
+    for (std::size_t coverage = 0; coverage < opacities.size(); ++coverage)
+        opacities[coverage] = static_cast<std::uint8_t>(qRound(255 * std::pow(coverage / 255.0, exponent)));
+    return opacities;
+}
+
+/// Strokes of small text seldom cover a whole pixel. Bright ink looks faint without a lift; dark ink, bold with one.
+const Opacities& OpacitiesFor(QRgb ink)
+{
+    static const Opacities lifted = MakeOpacities(0.75), plain = MakeOpacities(1);
+    return std::max({qRed(ink), qGreen(ink), qBlue(ink)}) >= 128 ? lifted : plain;
+}
+
 }  // namespace
 
 FontFace& FontFace::Get(int height, UINT style, std::string_view name)
@@ -120,12 +137,9 @@ FontFace::Glyph FontFace::Render(std::string_view character, double scale) const
             if (image.pixel(x, y) != 0)
                 inked = inked.United(CRect::At({x, y}, {1, 1}));
     glyph.box = inked.Moved(-margin, -margin);
-    // Strokes of small text seldom cover a whole pixel; without this lift they look faint, most of all on black.
-    constexpr double contrast = 0.75;
     for (int y = inked.top; y < inked.bottom; ++y)
         for (int x = inked.left; x < inked.right; ++x)
-            glyph.coverage.push_back(
-                static_cast<std::uint8_t>(255 * std::pow(qAlpha(image.pixel(x, y)) / 255.0, contrast)));
+            glyph.coverage.push_back(static_cast<std::uint8_t>(qAlpha(image.pixel(x, y))));
     return glyph;
 }
 
@@ -145,6 +159,7 @@ void FontFace::Draw(Surface& surface, const CRect& clip, CPoint topLeft, std::st
     GlyphPages& pages = m_glyphsByScale[surface.Scale()];
     const CRect deviceClip = surface.ToDevice(clip);
     const QRgb ink = ToPixelValue(color);
+    const Opacities& opacities = OpacitiesFor(ink);
     auto* const pixels = reinterpret_cast<QRgb*>(surface.Image().bits());
     const qsizetype stride = surface.Image().width();
     const int top = surface.ToDevice(topLeft.y);
@@ -156,7 +171,7 @@ void FontFace::Draw(Surface& surface, const CRect& clip, CPoint topLeft, std::st
         for (int y = shown.top; y < shown.bottom; ++y) {
             const std::uint8_t* coverage = &glyph.coverage[(y - box.top) * box.Width() + shown.left - box.left];
             for (QRgb& pixel : std::span(pixels + y * stride + shown.left, shown.Width()))
-                pixel = Blend(pixel, ink, *coverage++);
+                pixel = Blend(pixel, ink, opacities[*coverage++]);
         }
         x += Advance(character);
         text.remove_prefix(character.size());
