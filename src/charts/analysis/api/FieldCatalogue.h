@@ -75,8 +75,12 @@ enum class FieldSource { Quote, BaseData, Class, Remark, Calculated, Server };
 constexpr FieldSource SourceOf(int id)
 {
     using enum FieldSource;
-    return id >= kFirstServerField ? Server : id >= kFirstCalculatedField ? Calculated : id >= kFirstRemarkField ? Remark
-         : id >= kFirstClassField ? Class : id >= kFirstBaseField ? BaseData : Quote;
+    return id >= kFirstServerField       ? Server
+           : id >= kFirstCalculatedField ? Calculated
+           : id >= kFirstRemarkField     ? Remark
+           : id >= kFirstClassField      ? Class
+           : id >= kFirstBaseField       ? BaseData
+                                         : Quote;
 }
 
 constexpr bool IsViewField(int id)

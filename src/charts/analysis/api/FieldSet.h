@@ -35,7 +35,7 @@ struct VQPRICELIST_FIELDSET {
     std::int8_t extraHeight = 0;      ///< boards: added to the row's height, or kTitleRow
     std::int32_t catalogueIndex = 0;  ///< in today's catalogue, and so of its colours; 0 until resolved
     FixedText<30> caption = {};
-    std::uint8_t summaryValue = 0;  ///< Field::BookSummary shows the field FieldView::First + this
+    std::uint8_t summaryValue = 0;    ///< Field::BookSummary shows the field FieldView::First + this
     std::uint8_t captionState = 255;  ///< 0 once the catalogue has filled the caption
     std::int8_t width = 0;            ///< in digits
     FieldFormat format = FieldFormat::Whole;
@@ -77,9 +77,15 @@ struct VQPRICELIST_FIELDDEF {
     std::array<VQPRICELIST_FIELDSET, kMostColumns> columns{};
 
     std::span<VQPRICELIST_FIELDSET> Columns() { return std::span(columns).first(std::clamp(count, 0, kMostColumns)); }
-    std::span<const VQPRICELIST_FIELDSET> Columns() const { return std::span(columns).first(std::clamp(count, 0, kMostColumns)); }
+    std::span<const VQPRICELIST_FIELDSET> Columns() const
+    {
+        return std::span(columns).first(std::clamp(count, 0, kMostColumns));
+    }
     /// The index in `columns` of a column as displayed.
-    int GetPriceListHeadOrder(int shown) const { return shown < lockedCount ? shown + 1 : shown == lockedCount ? 0 : shown; }
+    int GetPriceListHeadOrder(int shown) const
+    {
+        return shown < lockedCount ? shown + 1 : shown == lockedCount ? 0 : shown;
+    }
 };
 static_assert(sizeof(VQPRICELIST_FIELDDEF) == 5684 && offsetof(VQPRICELIST_FIELDDEF, columns) == 52);
 
@@ -92,7 +98,8 @@ TT_API VQPRICELIST_FIELDDEF NewPriceFieldDefine(int headerType, int listKind);
 enum class Caption { Keep, Rewrite };
 /// Fills in a column's width, format, style and catalogue index, and its caption if that is empty or to be rewritten.
 /// A calculated field needs its `calculation`. False when nothing is known of the field.
-TT_API bool GetSvrFieldName(VQPRICELIST_FIELDSET& field, int listKind = ListKind::Today, Caption caption = Caption::Keep,
+TT_API bool GetSvrFieldName(VQPRICELIST_FIELDSET& field, int listKind = ListKind::Today,
+                            Caption caption = Caption::Keep,
                             const quotes::VQPRICELIST_FIELDCALC* calculation = nullptr);
 
 }  // namespace tt::charts

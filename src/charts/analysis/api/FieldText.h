@@ -20,7 +20,8 @@ struct FieldText {
 };
 
 /// The text of a resolved field (see GetSvrFieldName).
-TT_API FieldText FormatPriceField(const VQPRICELIST_FIELDSET& field, const stock_hq& quote, const OutsideValue& outside = {});
+TT_API FieldText FormatPriceField(const VQPRICELIST_FIELDSET& field, const stock_hq& quote,
+                                  const OutsideValue& outside = {});
 /// The text of a field of the catalogue.
 TT_API FieldText FormatPriceField(int id, const stock_hq& quote, UnitMode unitMode = UnitMode::Plain);
 
@@ -59,8 +60,9 @@ struct FieldCell {
 
 /// Fetches, formats and colours a resolved field, and keeps its cell's memory. Nothing when only changes are wanted and
 /// there is none. Hong Kong securities are abbreviated.
-TT_API std::optional<FieldCell> FormatPriceFieldValue(const VQPRICELIST_FIELDSET& field, const stock_hq& quote, const FieldColors& colors,
-                                                      CellMemory& memory, ChangeMode mode = ChangeMode::Always,
+TT_API std::optional<FieldCell> FormatPriceFieldValue(const VQPRICELIST_FIELDSET& field, const stock_hq& quote,
+                                                      const FieldColors& colors, CellMemory& memory,
+                                                      ChangeMode mode = ChangeMode::Always,
                                                       const quotes::VQPRICELIST_FIELDCALC* calculation = nullptr);
 
 /// Rise, Fall or Level.

@@ -33,7 +33,15 @@ struct TrendColors {
 };
 
 /// What the lower pane of a small chart shows.
-enum class SubChart : std::uint8_t { Volume, VolumePerTrade, VolumeRatio, BuyRatio, OrderRatio, InterestOrBreadth, RiseRatio };
+enum class SubChart : std::uint8_t {
+    Volume,
+    VolumePerTrade,
+    VolumeRatio,
+    BuyRatio,
+    OrderRatio,
+    InterestOrBreadth,
+    RiseRatio
+};
 /// One entry for each SubChart after Volume.
 template <class T>
 using BySubChartLine = std::array<T, 6>;

@@ -10,15 +10,39 @@ namespace {
 
 using enum FieldGroup;
 
-const std::vector<VQPRICEFIELD_GROUP> kTodayGroups = {
-    {"动态行情", Quotes}, {"基金", Funds}, {"债券", Bonds}, {"权证", Warrants}, {"板块、指数", Indexes}, {"期货", Futures}, {},
-    {"委买委卖", Book}, {"波动统计", Swings}, {"分钟统计", Minutes}, {"静态统计", PastDays}, {},
-    {"基本资料", Company}, {"股本结构", Shares}, {"所属板块", Blocks}, {"入选说明", Remarks}, {},
-    {"关联图表", Views}, {}, {"自我理财", Investments}};
+const std::vector<VQPRICEFIELD_GROUP> kTodayGroups = {{"动态行情", Quotes},
+                                                      {"基金", Funds},
+                                                      {"债券", Bonds},
+                                                      {"权证", Warrants},
+                                                      {"板块、指数", Indexes},
+                                                      {"期货", Futures},
+                                                      {},
+                                                      {"委买委卖", Book},
+                                                      {"波动统计", Swings},
+                                                      {"分钟统计", Minutes},
+                                                      {"静态统计", PastDays},
+                                                      {},
+                                                      {"基本资料", Company},
+                                                      {"股本结构", Shares},
+                                                      {"所属板块", Blocks},
+                                                      {"入选说明", Remarks},
+                                                      {},
+                                                      {"关联图表", Views},
+                                                      {},
+                                                      {"自我理财", Investments}};
 
-const std::vector<VQPRICEFIELD_GROUP> kPastDayGroups = {
-    {"历史行情", Quotes}, {"基金", Funds}, {"债券", Bonds}, {"权证", Warrants}, {"板块、指数", Indexes}, {"期货", Futures}, {},
-    {"基本资料", Company}, {"所属板块", Blocks}, {"入选说明", Remarks}, {}, {"自我理财", Investments}};
+const std::vector<VQPRICEFIELD_GROUP> kPastDayGroups = {{"历史行情", Quotes},
+                                                        {"基金", Funds},
+                                                        {"债券", Bonds},
+                                                        {"权证", Warrants},
+                                                        {"板块、指数", Indexes},
+                                                        {"期货", Futures},
+                                                        {},
+                                                        {"基本资料", Company},
+                                                        {"所属板块", Blocks},
+                                                        {"入选说明", Remarks},
+                                                        {},
+                                                        {"自我理财", Investments}};
 
 class Catalogue {
 public:
@@ -116,8 +140,9 @@ int GetSecurityClassOfType(std::uint32_t type)
 std::string GetSecurityClassName(int securityClass)
 {
     static const std::map<int, std::string_view> names = {
-        {0, "股票"}, {1, "基金"}, {2, "债券"}, {3, "可转债"}, {4, "回购"}, {5, "权证"}, {6, "板块指数"}, {7, "商品期货"},
-        {8, "外汇"}, {11, "指数期货"}, {12, "期权"}, {16, "自定义①"}, {17, "自定义②"}, {18, "自定义③"}, {19, "自定义④"},
+        {0, "股票"},  {1, "基金"},     {2, "债券"},     {3, "可转债"},   {4, "回购"},
+        {5, "权证"},  {6, "板块指数"}, {7, "商品期货"}, {8, "外汇"},     {11, "指数期货"},
+        {12, "期权"}, {16, "自定义①"}, {17, "自定义②"}, {18, "自定义③"}, {19, "自定义④"},
     };
     const auto found = names.find(securityClass);
     return Tr(found == names.end() ? "未知" : found->second);

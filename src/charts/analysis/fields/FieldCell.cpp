@@ -18,7 +18,8 @@ FieldText TextOf(VQPRICELIST_FIELDSET field, const stock_hq& quote, const quotes
         return FormatPriceField(field, quote, FetchOutsideValue(field, quote, calculation));
 
     FieldText text = FormatPriceField(field, quote);
-    const bool isVolumeBeyondBook = field.id == Field::BookSummary && field.summaryValue % 2 == 1 && field.summaryValue <= 7;
+    const bool isVolumeBeyondBook =
+        field.id == Field::BookSummary && field.summaryValue % 2 == 1 && field.summaryValue <= 7;
     if (isVolumeBeyondBook && !text.text.empty())
         text.text += '*';
     return text;
@@ -54,8 +55,9 @@ bool CellMemory::MarkFieldChange(const FieldText& shown, char trend)
     return differs || before != 0;
 }
 
-std::optional<FieldCell> FormatPriceFieldValue(const VQPRICELIST_FIELDSET& field, const stock_hq& quote, const FieldColors& colors,
-                                               CellMemory& memory, ChangeMode mode, const quotes::VQPRICELIST_FIELDCALC* calculation)
+std::optional<FieldCell> FormatPriceFieldValue(const VQPRICELIST_FIELDSET& field, const stock_hq& quote,
+                                               const FieldColors& colors, CellMemory& memory, ChangeMode mode,
+                                               const quotes::VQPRICELIST_FIELDCALC* calculation)
 {
     FieldText text = TextOf(field, quote, calculation);
     const char trend = field.id == Field::Last && !text.text.empty() ? quote.trend : 0;
@@ -65,12 +67,17 @@ std::optional<FieldCell> FormatPriceFieldValue(const VQPRICELIST_FIELDSET& field
         return std::nullopt;
 
     const bool namesSecurity = field.id == Field::RowNumber || field.id == Field::Code || field.id == Field::Name;
-    const bool highlighted = memory.IsHighlighted() && colors.HighlightsChanges() && !text.text.empty() && !namesSecurity;
+    const bool highlighted =
+        memory.IsHighlighted() && colors.HighlightsChanges() && !text.text.empty() && !namesSecurity;
     const ColorClass colorClass = highlighted ? ColorClass::Highlight : text.colorClass;
     const VQPRICE_FIELDCOLOR& group = ColorsOf(field, colors);
     const auto index = static_cast<std::size_t>(colorClass);
-    FieldCell cell{.text = std::move(text.text), .colorClass = colorClass, .textColor = text.color.value_or(group.Text(colorClass)),
-                   .ownBackground = !group.bAutoBack[index], .back1 = group.crBack1[index], .back2 = group.crBack2[index]};
+    FieldCell cell{.text = std::move(text.text),
+                   .colorClass = colorClass,
+                   .textColor = text.color.value_or(group.Text(colorClass)),
+                   .ownBackground = !group.bAutoBack[index],
+                   .back1 = group.crBack1[index],
+                   .back2 = group.crBack2[index]};
     if (field.id == Field::Last)
         AddTrendArrow(cell, trend, group);
     return cell;

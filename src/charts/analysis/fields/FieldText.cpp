@@ -121,7 +121,8 @@ public:
     FieldText OfOutside(const OutsideValue& outside) const
     {
         if (!outside.number) {
-            const std::size_t end = outside.text.starts_with("|RGB(") ? FindText(outside.text, "|", 1) : std::string::npos;
+            const std::size_t end =
+                outside.text.starts_with("|RGB(") ? FindText(outside.text, "|", 1) : std::string::npos;
             if (end == std::string::npos)
                 return {outside.text};
             return {outside.text.substr(end + 1), ColorClass::Rise, ParseBracketNumber(outside.text)};
@@ -161,7 +162,8 @@ private:
         case Field::Unit:
         case Field::HkUnit: return FieldText{Fixed(m_value, 0)};
         case Field::HighChange:
-        case Field::LowChange: return BySign(IsAbbreviated() ? WithoutLastZero(Signed(m_value, m_decimals)) : Signed(m_value, m_decimals));
+        case Field::LowChange:
+            return BySign(IsAbbreviated() ? WithoutLastZero(Signed(m_value, m_decimals)) : Signed(m_value, m_decimals));
         case Field::HkCurrency: return FieldText{std::string(CutText(m_quote.text(m_id), 3))};
         default: return std::nullopt;
         }
@@ -214,7 +216,8 @@ private:
     std::string Count() const
     {
         using namespace Field;
-        if (IsOfIndex() && IsOneOf(m_id, {Volume, AllTimeVolume, PastAverageVolume, PastLargestVolume, PastSmallestVolume}))
+        if (IsOfIndex() &&
+            IsOneOf(m_id, {Volume, AllTimeVolume, PastAverageVolume, PastLargestVolume, PastSmallestVolume}))
             return m_value >= 1e8 ? Fixed(m_value / 1e8, 2) + Tr("亿") : Fixed(m_value / 1e4, 2) + Tr("万");
         if (m_field.style == FieldStyle::AsDate)
             return DateText(m_value, IsAbbreviated());
@@ -254,7 +257,8 @@ private:
         if (IsStopCrossed())
             return {text, ColorClass::Highlight};
         const double previous = m_quote[Field::PreviousClose];
-        return {text, previous == 0 || std::abs(stored - previous) < kNoPrice ? ColorClass::Level : ClassOfSign(stored - previous)};
+        return {text, previous == 0 || std::abs(stored - previous) < kNoPrice ? ColorClass::Level
+                                                                              : ClassOfSign(stored - previous)};
     }
 
     std::string PriceDigits(double price) const
@@ -263,11 +267,13 @@ private:
         const auto tidy = [dropsZero](std::string text) { return dropsZero ? WithoutLastZero(std::move(text)) : text; };
         switch (m_id) {
         case Field::Last: return Starred(tidy(Fixed(price, m_decimals)));
-        case Field::Change: return Starred(IsAbbreviated() ? tidy(Signed(price, m_decimals == 2 ? 2 : 3)) : Fixed(price, m_decimals));
+        case Field::Change:
+            return Starred(IsAbbreviated() ? tidy(Signed(price, m_decimals == 2 ? 2 : 3)) : Fixed(price, m_decimals));
         case Field::Average: return Fixed(price, price > 99 && m_decimals >= 3 ? m_decimals : m_decimals + 1);
         case Field::Premium: return Fixed(price, m_decimals);
         }
-        return m_decimals == 3 && MarketOf(m_quote.position) != Market::KF ? tidy(Fixed(price, 3)) : Fixed(price, m_decimals);
+        return m_decimals == 3 && MarketOf(m_quote.position) != Market::KF ? tidy(Fixed(price, 3))
+                                                                           : Fixed(price, m_decimals);
     }
 
     std::string MissingPrice() const
@@ -294,7 +300,8 @@ private:
             return isRise && m_quote[Volume] > 0 ? "0.00" : IsAbbreviated() ? "-" : "";
         if (isRise)
             return Starred(Signed(m_value, 2));
-        const bool showsNetValue = TypeOf(m_quote.type) == SecurityType::ClosedFund || TypeOf(m_quote.type) == SecurityType::Lof;
+        const bool showsNetValue =
+            TypeOf(m_quote.type) == SecurityType::ClosedFund || TypeOf(m_quote.type) == SecurityType::Lof;
         if (IsOneOf(m_id, {PriceEarnings, DynamicPriceEarnings}) && showsNetValue)
             return Fixed(m_value, 4);
         if (IsOneOf(m_id, {VolumePerTrade, AmountPerTrade}) && IsAbbreviated() && m_value >= 1e4)
@@ -307,7 +314,8 @@ private:
         if (m_value == 0 && m_unit != UnitMode::Abbreviated)
             return {};
         const std::string text = Fixed(m_value, 3);
-        const bool isRoundLevel = IsOneOf(m_id, {Field::Strike, Field::CallLevel}) && m_value > 1000 && text.ends_with("000");
+        const bool isRoundLevel =
+            IsOneOf(m_id, {Field::Strike, Field::CallLevel}) && m_value > 1000 && text.ends_with("000");
         return IsAbbreviated() && isRoundLevel ? Fixed(m_value, 0) : text;
     }
 
@@ -359,7 +367,8 @@ FieldText FormatPriceField(const VQPRICELIST_FIELDSET& field, const stock_hq& qu
 FieldText FormatPriceField(int id, const stock_hq& quote, UnitMode unitMode)
 {
     VQPRICELIST_FIELDSET field{.id = id, .unitMode = unitMode};
-    return GetSvrFieldName(field) || GetSvrFieldName(field, ListKind::PastDay) ? FormatPriceField(field, quote) : FieldText{};
+    return GetSvrFieldName(field) || GetSvrFieldName(field, ListKind::PastDay) ? FormatPriceField(field, quote)
+                                                                               : FieldText{};
 }
 
 std::string FormatVolumeValue(int decimals, std::int64_t value)
@@ -374,7 +383,8 @@ std::string FormatLinkedCodeNames(std::string_view codes)
     constexpr std::size_t kMarketLength = 2;
     std::vector<std::string> names;
     for (const std::string_view entry : Split(Trim(codes), ":") | std::views::take(4)) {
-        const auto found = quotes::SearchCode(entry.substr(std::min(kMarketLength, entry.size())), entry.substr(0, kMarketLength));
+        const auto found =
+            quotes::SearchCode(entry.substr(std::min(kMarketLength, entry.size())), entry.substr(0, kMarketLength));
         names.emplace_back(found ? found->name.view() : entry);
     }
     return Join(names, ";");
