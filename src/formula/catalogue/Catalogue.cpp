@@ -134,10 +134,10 @@ int get_KChartLineSysCount(int key)
     return row ? row->lineCount : -1;
 }
 
-analysis_LineProperty get_KChartLineProperty(int key, const GUID& id, int type)
+analysis_LineProperty get_KChartLineProperty(int key, const GUID& id, int)
 {
     if (key == IndicatorKey::Server)
-        return ServerDefinition(id, type);
+        return ServerDefinition(id);
     const analysis_LineProperty* row = LookUpKey(key);
     return row ? *row : FormulaDefinition(key, id);
 }

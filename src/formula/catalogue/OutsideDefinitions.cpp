@@ -2,20 +2,13 @@
 
 #include "formula/api/FormulaStore.h"
 #include "formula/api/IndicatorKeys.h"
+#include "formula/api/ServerAnalysis.h"
 
 namespace tt::formula {
 
-analysis_LineProperty ServerDefinition(const GUID& id, int type)
+analysis_LineProperty ServerDefinition(const GUID& id)
 {
-    constexpr std::string_view serverIndicators = "RORAVEvaVevuzod";
-    constexpr std::uint32_t getDefinition = 0x10002001;
-    struct {
-        analysis_LineProperty definition;
-        std::uint8_t displayDefaults[kDefinitionWithDefaultsSize - sizeof(analysis_LineProperty)] = {};
-    } answer;
-    GetResourceData(serverIndicators, getDefinition, &id, type, &answer);
-    answer.definition.markPainter = nullptr;
-    return answer.definition;
+    return server::GetDefinition(id).value_or(analysis_LineProperty{});
 }
 
 analysis_LineProperty FormulaDefinition(int key, const GUID& id)

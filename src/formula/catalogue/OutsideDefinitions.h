@@ -8,7 +8,7 @@
 namespace tt::formula {
 
 /// An indicator that the server computes.
-analysis_LineProperty ServerDefinition(const GUID& id, int type);
+analysis_LineProperty ServerDefinition(const GUID& id);
 /// A user's formula or group of conditions, under the given key.
 analysis_LineProperty FormulaDefinition(int key, const GUID& id);
 
