@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Chinese.h"
 #include "base/Export.h"
 
 #include <string>
@@ -22,11 +23,5 @@ TT_API int GetVFCLanguageCode();
 
 /// Loads "language\<code>.ini". `CVQMainFrame::ChangeLanguage` also tells the plug-ins and windows.
 TT_API void SetVFCLanguageCode(int code);
-
-/// The text in traditional characters. It stays GBK, like every text in the program.
-TT_API std::string ChnCode_GBtoBIG5(std::string_view text);
-
-/// The search key of a name: lower-case pinyin initials, letters and digits, with n folded to l ("宁波银行": "lbyh").
-TT_API std::string CreatePyCode(std::string_view name);
 
 }  // namespace tt

@@ -10,7 +10,7 @@
 
 namespace tt {
 
-/// The main figures of one report period inside the summary.
+/// The main figures of one report period inside the summary. Number j of report k has the field id 1000 + 100k + j.
 struct ReportSummary {
     double shares = 0;
     std::array<double, 9> balanceItems{};

@@ -133,6 +133,13 @@ struct VQHQHistory_Packet {
     std::array<std::uint16_t, 4> breadth{};  ///< an index's; else the first four bytes hold a net value or settlement
     std::int32_t openInterest = 0;
     std::int32_t reserved3[2] = {};
+
+    std::string_view fullCode() const { return code.empty() ? shortCode.view() : code.view(); }
+    /// In shares and yuan; for an index in hundreds.
+    std::int64_t volume() const { return std::int64_t{volumeHigh} << 32 | volumeLow; }
+    std::int64_t amount() const { return (std::int64_t{amountHigh} << 32 | amountLow) * 10; }
+    /// A fund's net value, a bond's accrued interest or a contract's settlement price.
+    std::int32_t extraPrice() const { return breadth[0] | breadth[1] << 16; }
 };
 static_assert(sizeof(VQHQHistory_Packet) == 124 && offsetof(VQHQHistory_Packet, open) == 24 &&
               offsetof(VQHQHistory_Packet, breadth) == 104);

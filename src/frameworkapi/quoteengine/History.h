@@ -53,7 +53,11 @@ TT_API std::optional<DayView> UnpackDayView(ByteView bytes);
 TT_API std::optional<DayView> ReadDayViewData(const Path& file);
 
 /// What a write does with a bar or day that is already stored.
-enum class StoreMode { KeepExisting, Replace };
+enum class StoreMode {
+    KeepExisting,
+    Replace,
+    ReplaceAll,  ///< bars: also drops those that the new ones lack
+};
 
 /// The folders that GetMDFPath_SaveData() names beside those of the SaveKinds.
 inline constexpr int kDayViewFolder = 11, kTeleDataFolder = 12;
@@ -111,10 +115,10 @@ public:
 protected:
     /// The dates on which any security of the market has a day bar.
     std::vector<std::int32_t> StoredTradingDates(std::string_view market) const;
+    Path BarFile(std::string_view code, std::string_view market, int period) const;
     Path DayViewFile(std::string_view market, int firstDate, int lastDate) const;
 
 private:
-    Path BarFile(std::string_view code, std::string_view market, int period) const;
     Path SaveFolder(std::string_view code, std::string_view market, SaveKind kind) const;
     Status DeleteBars(const Path& file, int from, int to);
     Status NoteTradingDates(std::string_view market, std::span<const StoredBar> bars);

@@ -193,7 +193,7 @@ struct VQStockCode_Packet {
     StockPosition position = 0;
     FixedText<17> code;
     FixedText<25> name;
-    FixedText<8> initials;           ///< pinyin initials of the name (@46)
+    FixedText<8> initials;           ///< CreatePyCode() of the name (@46)
     std::uint8_t searchMark = 0;     ///< the keyboard wizard's (@61)
     std::uint32_t type = 0;          ///< @64
     std::int32_t decimals = 0;       ///< @68

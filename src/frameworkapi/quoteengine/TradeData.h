@@ -16,9 +16,6 @@ namespace engine {
 struct State;
 }
 
-/// The upper-case initials of a name's Chinese characters, with its letters and digits: "浦发银行" gives "PFYH".
-TT_API std::string PinyinInitials(std::string_view name);
-
 /// What a text search compares.
 enum class MatchKind { Code, Name, Initials };
 /// Where a security's code, name or initials stand in a free text, as a whole word; -1 when they do not.

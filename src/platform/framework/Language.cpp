@@ -4,57 +4,12 @@
 #include "base/IniFile.h"
 #include "base/Text.h"
 
-#include <unicode/translit.h>
-
 #include <atomic>
 #include <map>
-#include <memory>
 #include <mutex>
-#include <unordered_map>
 
 namespace tt {
 namespace {
-
-/// One of ICU's transliterations. They are slow, so the answers are remembered.
-class Transliteration {
-public:
-    explicit Transliteration(const char* rules)
-    {
-        UErrorCode status = U_ZERO_ERROR;
-        m_rules.reset(icu::Transliterator::createInstance(rules, UTRANS_FORWARD, status));
-    }
-
-    std::string operator()(std::string_view characters)
-    {
-        const std::lock_guard lock(m_mutex);
-        const auto [entry, isNew] = m_known.try_emplace(std::string(characters), characters);
-        if (isNew && m_rules) {
-            icu::UnicodeString text = icu::UnicodeString::fromUTF8(ToUtf8(characters));
-            m_rules->transliterate(text);
-            std::string utf8;
-            entry->second = FromUtf8(text.toUTF8String(utf8));
-        }
-        return entry->second;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::unique_ptr<icu::Transliterator> m_rules;
-    std::unordered_map<std::string, std::string> m_known;
-};
-
-struct Reading {
-    std::string_view word;
-    std::string_view initials;
-};
-
-/// Words of securities' names in which a character is not read in its commonest way.
-constexpr Reading kReadings[] = {
-    {"银行", "yh"}, {"商行", "sh"}, {"农行", "lh"}, {"工行", "gh"}, {"建行", "jh"},    {"中行", "zh"}, {"交行", "jh"},
-    {"招行", "zh"}, {"行业", "hy"}, {"行情", "hq"}, {"排行", "ph"}, {"重庆", "cq"},    {"重组", "cz"}, {"厦门", "xm"},
-    {"厦工", "xg"}, {"西藏", "xz"}, {"藏格", "zg"}, {"藏药", "zy"}, {"成长", "cz"},    {"增长", "zz"}, {"长", "c"},
-    {"音乐", "yy"}, {"调整", "tz"}, {"空调", "kt"}, {"人参", "rs"}, {"大参林", "dsl"}, {"会计", "kj"}, {"地", "d"},
-};
 
 struct Texts {
     std::mutex mutex;
@@ -100,33 +55,6 @@ void SetVFCLanguageCode(int code)
     }
     texts.code = code;
     texts.translated = !texts.entries.empty();
-}
-
-std::string ChnCode_GBtoBIG5(std::string_view text)
-{
-    static Transliteration traditional("Hans-Hant");
-    return traditional(text);
-}
-
-std::string CreatePyCode(std::string_view name)
-{
-    static Transliteration latin("Han-Latin; Fullwidth-Halfwidth; Latin-ASCII; Lower");
-    std::string code;
-    while (!name.empty()) {
-        const auto reading =
-            std::ranges::find_if(kReadings, [&](const Reading& r) { return name.starts_with(r.word); });
-        if (reading != std::end(kReadings)) {
-            code += reading->initials;
-            name.remove_prefix(reading->word.size());
-            continue;
-        }
-        const std::string_view character = name.substr(0, CharLength(name));
-        const char initial = (character.size() == 1 ? ToLower(character) : latin(character))[0];
-        if ((initial >= 'a' && initial <= 'z') || (initial >= '0' && initial <= '9'))
-            code += initial == 'n' ? 'l' : initial;
-        name.remove_prefix(character.size());
-    }
-    return code;
 }
 
 }  // namespace tt

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "base/Export.h"
+
+#include <string>
+#include <string_view>
+
+namespace tt {
+
+/// The text in traditional characters. It stays GBK, like every text in the program.
+TT_API std::string ChnCode_GBtoBIG5(std::string_view text);
+
+/// The search key of a name: lower-case pinyin initials, letters and digits, with n folded to l ("宁波银行": "lbyh").
+TT_API std::string CreatePyCode(std::string_view name);
+
+}  // namespace tt

@@ -1,0 +1,241 @@
+// The engine's life, its settings file, and what it knows of each market.
+#include "base/Codec.h"
+#include "base/IniFile.h"
+#include "platform/quoteengine/State.h"
+#include "platform/quoteengine/store/CheckedFile.h"
+#include "quotes/marketrules/api/TradeDataSet.h"
+
+namespace tt {
+using namespace engine;
+
+namespace {
+
+constexpr int kExchangeRateFigure = 5;
+
+Path SettingsFile(const Path& root)
+{
+    return ResolvePath(root, "vqconfig\\VQKrvSet.set").value_or(Path());
+}
+
+/// Takes the settings over only when all 24 records are there.
+bool ParseSettings(ByteView bytes, State& state)
+{
+    ByteReader in(bytes);
+    const auto head = in.Read<VQKrvSystemSet_Head>();
+    if (head.firstBlockOffset < int{sizeof head} || head.blockStride < int{sizeof(VQKrvSystemSet_SSE)})
+        return false;
+    std::vector<VQKrvSystemSet_SSE> records;
+    for (std::size_t market = 0; market < kMarketCount; ++market) {
+        in.Seek(head.firstBlockOffset + market * head.blockStride);
+        records.push_back(in.Read<VQKrvSystemSet_SSE>());
+    }
+    if (!in.Ok())
+        return false;
+
+    state.settings = head;
+    for (MarketData& market : state.markets) {
+        if (!records[market.number].flag.empty())
+            market.settings = records[market.number];
+        std::ranges::fill(market.settings.tableSlots, 0);
+    }
+    return true;
+}
+
+std::string NewsSetting(const Path& root, std::string_view section, int number)
+{
+    const Path file = ResolvePath(root, "vqconfig\\NewsSet.ini").value_or(Path());
+    return IniFile::LoadOrEmpty(file).GetText(section, std::to_string(number));
+}
+
+const VQKrvSystemSet_StockType* FindType(const MarketData& market, std::uint32_t type)
+{
+    const auto row =
+        std::ranges::find(market.tables.types, static_cast<int>(TypeOf(type)), &VQKrvSystemSet_StockType::type);
+    return row != market.tables.types.end() ? &*row : nullptr;
+}
+
+}  // namespace
+
+CVQTradeData::CVQTradeData(Path root) : CVQTradeData(root, std::make_unique<State>()) {}
+
+CVQTradeData::CVQTradeData(const Path& root, std::unique_ptr<State> state)
+    : HistoryStore(root, state->settings), BaseDataStore(root), SideTables(root), m_state(std::move(state))
+{
+    m_state->root = root;
+    for (int number = 0; MarketData & market : m_state->markets) {
+        market.number = number++;
+        marketrules::CVQTradeDataSet::GetMarketDefine(market.settings, market.tables, market.number);
+    }
+}
+
+CVQTradeData::~CVQTradeData()
+{
+    StopMyDynIndexThread();
+}
+
+std::unique_lock<std::recursive_mutex> CVQTradeData::Lock() const
+{
+    return std::unique_lock(m_state->mutex);
+}
+
+const Path& CVQTradeData::Root() const
+{
+    return m_state->root;
+}
+
+Path CVQTradeData::GetMDFPath_Config() const
+{
+    return SettingsFile(Root()).parent_path();
+}
+
+Status CVQTradeData::ReadSystemSet()
+{
+    const auto lock = Lock();
+    if (const Path file = SettingsFile(Root()); FileExists(file)) {
+        const auto bytes = ReadFile(file);
+        if (!bytes)
+            return Failure{bytes.Reason()};
+        if (ParseSettings(*bytes, *m_state))
+            return {};
+        if (const auto aside = KeepAside(file); !aside)
+            return Failure{aside.Reason()};
+    }
+    return _SaveSystemSet();
+}
+
+Status CVQTradeData::_SaveSystemSet()
+{
+    const auto lock = Lock();
+    const VQKrvSystemSet_Head& head = m_state->settings;
+    ByteWriter out;
+    out.Write(head);
+    for (const MarketData& market : m_state->markets) {
+        const std::size_t offset = head.firstBlockOffset + static_cast<std::size_t>(market.number) * head.blockStride;
+        out.WriteZeros(offset - out.Size());
+        out.Write(market.settings);
+    }
+    return ReplaceFile(SettingsFile(Root()), out.View());
+}
+
+VQKrvSystemSet_Head& CVQTradeData::SystemSet()
+{
+    return m_state->settings;
+}
+
+VQKrvSystemSet_SSE& CVQTradeData::MarketSet(int market)
+{
+    return m_state->markets.at(market).settings;
+}
+
+const VQKrvSystemSet_SSE& CVQTradeData::MarketSet(int market) const
+{
+    return m_state->markets.at(market).settings;
+}
+
+const MarketTables& CVQTradeData::GetMarketTables(int market) const
+{
+    return m_state->markets.at(market).tables;
+}
+
+std::uint32_t CVQTradeData::GetNetworkId() const
+{
+    return Crc32(BytesOfAll(Root().native()));
+}
+
+std::string CVQTradeData::GetNewFileSet(int number) const
+{
+    return NewsSetting(Root(), "News", number);
+}
+
+std::string CVQTradeData::GetMatchName(int number) const
+{
+    return NewsSetting(Root(), "Match", number);
+}
+
+std::string_view CVQTradeData::GetExchangeFileFlag(int market) const
+{
+    return IsMarket(market) ? MarketSet(market).flag.view() : "";
+}
+
+std::string_view CVQTradeData::GetExchangeName(int market) const
+{
+    return IsMarket(market) ? MarketSet(market).fullName.view() : "";
+}
+
+std::string_view CVQTradeData::GetExchangeName_JC(int market) const
+{
+    return IsMarket(market) ? MarketSet(market).shortName.view() : "";
+}
+
+int CVQTradeData::FindMarket(std::string_view text) const
+{
+    const auto lock = Lock();
+    return m_state->FindMarket(text);
+}
+
+int CVQTradeData::GetDataLevel(int market) const
+{
+    const auto lock = Lock();
+    return IsMarket(market) ? m_state->markets[market].level : 0;
+}
+
+void CVQTradeData::SetDataLevel(int number, int level)
+{
+    const auto lock = Lock();
+    MarketData* market = m_state->Market(number);
+    if (!market || market->level == std::max(level, 0))
+        return;
+    market->level = std::max(level, 0);
+    market->hasDay = false;
+    market->head = {};
+    market->EmptyDay();
+}
+
+exchange_time CVQTradeData::GetExchTime(int market, const stock_hq* quote) const
+{
+    if (quote && quote->sessions.count > 0 && quote->sessions.count <= 4)
+        return quote->sessions;
+    const auto lock = Lock();
+    // Block and own indexes have no hours of their own: they follow Shanghai.
+    const auto hasHours = [&] { return MarketSet(market).sessions.count > 0 && MarketSet(market).sessions.count <= 4; };
+    return MarketSet(IsMarket(market) && hasHours() ? market : Market::SH).sessions;
+}
+
+double CVQTradeData::GetVolRateTime(int market, const stock_hq* quote) const
+{
+    return DayFraction(GetExchTime(market, quote),
+                       quote && quote->time > 0 ? quote->time : GetDynLastUpdateTime(market));
+}
+
+std::vector<std::int32_t> CVQTradeData::GetExchangeDateTable(int market) const
+{
+    if (!IsMarket(market))
+        return {};
+    // Whatever trades on the mainland shares one calendar, which is as full as any of their stores makes it.
+    const bool mainland = market <= Market::MI || market == Market::CF;
+    std::set<std::int32_t> dates;
+    for (const int source : mainland ? std::vector{+Market::SZ, +Market::SH, market} : std::vector{market}) {
+        const auto stored = StoredTradingDates(GetExchangeFileFlag(source));
+        dates.insert(stored.begin(), stored.end());
+        dates.insert(GetDataDate(source));
+    }
+    dates.erase(0);
+    return {dates.begin(), dates.end()};
+}
+
+double CVQTradeData::GetCerExchangeRate(std::uint32_t type, int market) const
+{
+    const VQKrvSystemSet_StockType* row = IsMarket(market) ? FindType(m_state->markets[market], type) : nullptr;
+    return row && row->figures[kExchangeRateFigure] > 0 ? row->figures[kExchangeRateFigure] : 1;
+}
+
+std::string CVQTradeData::GetStockClassName(std::uint32_t type) const
+{
+    for (const MarketData& market : m_state->markets) {
+        if (const VQKrvSystemSet_StockType* row = FindType(market, type))
+            return row->name.str();
+    }
+    return IsIndex(type) ? "指数" : "";
+}
+
+}  // namespace tt

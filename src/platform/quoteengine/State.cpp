@@ -1,0 +1,148 @@
+#include "platform/quoteengine/State.h"
+
+#include "base/Format.h"
+
+namespace tt::engine {
+
+VQStockCode_Packet* CodeTable::Find(std::string_view code) const
+{
+    const auto row = m_rows.find(std::string(code));
+    return row != m_rows.end() ? &m_records[row->second] : nullptr;
+}
+
+VQStockCode_Packet* CodeTable::At(StockPosition position) const
+{
+    const int row = RowOf(position);
+    return row >= 0 && row < m_records.Size() ? &m_records[row] : nullptr;
+}
+
+void CodeTable::Clear(std::size_t expectedSize)
+{
+    m_records.Clear();
+    m_records.Reserve(expectedSize);
+    m_rows.clear();
+}
+
+VQStockCode_Packet* CodeTable::Put(int market, VQStockCode_Packet record)
+{
+    record.extension = nullptr;
+    if (VQStockCode_Packet* known = Find(record.code)) {
+        record.position = known->position;
+        record.flags = known->flags;
+        *known = record;
+        return known;
+    }
+    if (m_records.Size() == kMaxSize)
+        return nullptr;
+    record.position = MakePosition(market, m_records.Size() + kFirstStockIndex);
+    m_rows.emplace(record.code.str(), m_records.Size());
+    return &m_records.Add(record);
+}
+
+void Security::Publish() const
+{
+    KrvDynamicData_Packet& record = Record();
+    std::ranges::transform(Extras().streams, record.streams.begin(), &DayStream::Counters);
+    if (market->level == 0)
+        market->level1[index] = Level1Form(record);
+    market->changed = true;
+}
+
+void Security::ClearTrades() const
+{
+    const KrvDynamicData_Packet old = Record();
+    Record() = {.code = old.code,
+                .name = old.name,
+                .secondName = old.secondName,
+                .type = old.type,
+                .lotSize = old.lotSize,
+                .market = old.market,
+                .decimals = old.decimals,
+                .sessions = old.sessions,
+                .previousClose = old.previousClose,
+                .upperLimit = old.upperLimit,
+                .lowerLimit = old.lowerLimit,
+                .volumeRatioBase = old.volumeRatioBase,
+                .circulatingShares = old.circulatingShares,
+                .contract = old.contract,
+                .history = old.history};
+    Periods() = {};
+    Extras() = {.finance = Extras().finance};
+    Publish();
+}
+
+Security MarketData::Find(std::string_view code)
+{
+    const VQStockCode_Packet* record = today.Find(code);
+    return record ? At(IndexOf(record->position)) : Security{};
+}
+
+void MarketData::EmptyDay(std::size_t expectedSize)
+{
+    const auto restart = [](auto& array, std::size_t capacity) {
+        array.Clear();
+        array.Reserve(capacity);
+        while (capacity > 0 && array.Size() < kFirstStockIndex)
+            array.Add();
+    };
+    const std::size_t capacity = expectedSize + kFirstStockIndex;
+    today.Clear(expectedSize);
+    restart(records, capacity);
+    restart(extraWords, capacity);
+    restart(level1, level == 0 ? capacity : 0);
+    restart(statistics, level == 0 ? capacity : 0);
+    extras.assign(kFirstStockIndex, {});
+    head.market = settings.flag;
+    head.count = 0;
+}
+
+Security MarketData::Add(const VQStockCode_Packet& code)
+{
+    // Positions must match the server's, so a code that it lists twice still takes a row.
+    VQStockCode_Packet listed = code;
+    listed.market = settings.flag;
+    if (today.Find(code.code)) {
+        listed.code = Format("#%d", records.Size());
+        listed.type |= SecurityType::DeletedFlag;
+    } else {
+        history.Put(number, listed);
+    }
+    if (today.Find(listed.code) || !today.Put(number, listed))
+        return {};
+
+    KrvDynamicData_Packet& record = records.Add();
+    record.code = listed.code;
+    record.name = listed.name;
+    record.secondName = listed.secondName;
+    record.type = listed.type;
+    record.lotSize = listed.lotSize;
+    record.market = listed.market;
+    record.decimals = static_cast<std::int8_t>(listed.decimals);
+    extraWords.Add();
+    extras.emplace_back();
+    if (level == 0) {
+        level1.Add(Level1Form(record));
+        statistics.Add();
+    }
+    ++head.count;
+    return At(records.Size() - 1);
+}
+
+int State::FindMarket(std::string_view text) const
+{
+    // The names under which trading accounts know the two futures markets.
+    if (text == "商品" || text == "股指")
+        return text == "商品" ? tt::Market::SP : tt::Market::CF;
+    const auto found = std::ranges::find_if(markets, [&](const MarketData& market) {
+        return market.settings.flag == text || market.settings.internalName == text;
+    });
+    return text.empty() || found == markets.end() ? -1 : found->number;
+}
+
+Security State::Find(std::string_view code, std::string_view market)
+{
+    MarketData* day = Day(FindMarket(market));
+    return day ? day->Find(code) : Security{};
+}
+
+}  // namespace tt::engine

@@ -1,0 +1,286 @@
+// What CVQTradeData keeps in memory. Everything here is guarded by State::mutex.
+#pragma once
+
+#include "frameworkapi/quoteengine/Sessions.h"
+#include "frameworkapi/quoteengine/TradeData.h"
+#include "platform/quoteengine/packing/DayStream.h"
+
+#include <condition_variable>
+#include <thread>
+#include <unordered_map>
+
+namespace tt::engine {
+
+/// An array into which others keep pointers: a block that has become too small is retired, never freed.
+template <class T>
+class StableArray {
+public:
+    /// The engine hands its arrays out for writing, also from its const operations.
+    std::span<T> View() const { return m_items; }
+    T& operator[](std::size_t index) const { return m_items[index]; }
+    int Size() const { return static_cast<int>(m_items.size()); }
+
+    void Clear() { m_items.clear(); }
+    T& Add(const T& item = {})
+    {
+        Reserve(m_items.size() + 1);
+        return m_items.emplace_back(item);
+    }
+    void Reserve(std::size_t size)
+    {
+        if (size <= m_items.capacity())
+            return;
+        std::vector<T> larger;
+        larger.reserve(size + size / 2);
+        larger.assign(m_items.begin(), m_items.end());
+        m_retired.push_back(std::exchange(m_items, std::move(larger)));
+    }
+
+private:
+    mutable std::vector<T> m_items;
+    std::vector<std::vector<T>> m_retired;
+};
+
+/// A market's code records, found by code.
+class CodeTable {
+public:
+    static constexpr int kMaxSize = 0xFFFF - kFirstStockIndex;
+
+    std::span<VQStockCode_Packet> View() const { return m_records.View(); }
+    VQStockCode_Packet* Find(std::string_view code) const;
+    /// Null for a position outside the table.
+    VQStockCode_Packet* At(StockPosition position) const;
+
+    void Clear(std::size_t expectedSize = 0);
+    /// Appends the record, or renews the one with its code. Null when the table is full.
+    VQStockCode_Packet* Put(int market, VQStockCode_Packet record);
+
+private:
+    StableArray<VQStockCode_Packet> m_records;
+    std::unordered_map<std::string, int> m_rows;
+};
+
+/// What a security has beside its live record.
+struct SecurityExtras {
+    std::array<DayStream, kStreamKindCount> streams;
+    /// The minute that is not over yet, as its only element.
+    std::vector<VQOneMinuteData> openMinute;
+    /// The source's number of the last step held; steps before it may be missing.
+    int stepNumber = 0;
+    VQStockLinkedSecurity linked;
+    std::array<std::uint32_t, 10> hongKongFigures{};
+    const BaseData_HZ* finance = nullptr;
+    double basketValue = 0;
+};
+
+struct MarketData;
+
+/// One security of today's table. False when there is none.
+struct Security {
+    MarketData* market = nullptr;
+    int index = 0;
+
+    explicit operator bool() const { return market != nullptr; }
+    VQStockCode_Packet& Code() const;
+    KrvDynamicData_Packet& Record() const;
+    SecurityExtras& Extras() const;
+    DayStream& Stream(StreamKind kind) const { return Extras().streams[static_cast<int>(kind)]; }
+    /// The feed writes these into the statistics packet of a Level-1 market and into the record of any other.
+    HistoryStatistics& History() const;
+    PeriodStatistics& Periods() const;
+    const exchange_time& Sessions() const;
+
+    template <class Item>
+    void Append(StreamKind kind, const Item& record) const;
+    /// Brings the record's stream counters and its Level-1 form up to date, and marks the day as changed.
+    void Publish() const;
+    /// Back to how it stood before the day's first quote.
+    void ClearTrades() const;
+};
+
+/// An own index's samples and weights.
+struct IndexDefinition {
+    std::string code;
+    VQINDEX_CalcSet calcSet;
+    std::vector<SecurityKey> members;
+};
+
+struct MarketData {
+    int number = 0;
+    VQKrvSystemSet_SSE settings;
+    MarketTables tables;
+    int level = 0;
+
+    bool historyLoaded = false;
+    CodeTable history;
+
+    bool hasDay = false;
+    bool clearing = false;
+    bool changed = false;
+    int loadTimes = 0;
+    VQHQDynamic_Head head;
+    VQIndexSumRecord_Packet summary;
+    /// The market value of its stocks at their previous closes, in 10,000 yuan.
+    double previousValue = 0;
+    CodeTable today;
+    // By stock index. The two Level-1 arrays are empty at the other levels.
+    StableArray<KrvDynamicData_Packet> records;
+    StableArray<VQHQDynamic_Packet> level1;
+    StableArray<VQHQStatistic_Packet> statistics;
+    StableArray<VQHQExData_Packet> extraWords;
+    std::vector<SecurityExtras> extras;
+
+    /// Not empty only while the indexes are calculated here rather than received.
+    std::vector<IndexDefinition> indexDefinitions;
+    bool builtLocally = false;
+    /// By the clock's ticks, oldest first.
+    std::deque<std::pair<std::int64_t, std::shared_ptr<const DelayedMarket>>> delayed;
+
+    Security At(int index)
+    {
+        return index >= kFirstStockIndex && index < records.Size() ? Security{this, index} : Security{};
+    }
+    Security Find(std::string_view code);
+    auto Securities()
+    {
+        return std::views::iota(kFirstStockIndex, std::max(kFirstStockIndex, records.Size())) |
+               std::views::transform([this](int index) {
+                   return Security{this, index};
+               });
+    }
+
+    /// Leaves today's table without securities.
+    void EmptyDay(std::size_t expectedSize = 0);
+    /// Appends a security with a record that has no prices. False when the table is full.
+    Security Add(const VQStockCode_Packet& code);
+};
+
+struct State {
+    mutable std::recursive_mutex mutex;
+    Path root;
+    VQKrvSystemSet_Head settings;
+    std::array<MarketData, kMarketCount> markets;
+
+    std::atomic<bool> indexesPaused = false;
+    std::mutex indexThreadMutex;
+    /// Last, so that it stops before the rest goes.
+    std::jthread indexThread;
+
+    /// Null for a number that is no market.
+    MarketData* Market(int market) { return IsMarket(market) ? &markets[market] : nullptr; }
+    /// Null also for a market without a day.
+    MarketData* Day(int market) { return IsMarket(market) && markets[market].hasDay ? &markets[market] : nullptr; }
+    Security At(StockPosition position)
+    {
+        MarketData* market = Day(MarketOf(position));
+        return market ? market->At(IndexOf(position)) : Security{};
+    }
+    /// By flag text or internal name; -1 for neither.
+    int FindMarket(std::string_view text) const;
+    Security Find(std::string_view code, std::string_view market);
+};
+
+inline VQStockCode_Packet& Security::Code() const
+{
+    return market->today.View()[index - kFirstStockIndex];
+}
+
+inline KrvDynamicData_Packet& Security::Record() const
+{
+    return market->records[index];
+}
+
+inline SecurityExtras& Security::Extras() const
+{
+    return market->extras[index];
+}
+
+inline HistoryStatistics& Security::History() const
+{
+    return market->level == 0 ? market->statistics[index].history : Record().history;
+}
+
+inline PeriodStatistics& Security::Periods() const
+{
+    return market->level == 0 ? market->statistics[index].periods : Record().periods;
+}
+
+inline const exchange_time& Security::Sessions() const
+{
+    return Record().sessions.count > 0 ? Record().sessions : market->settings.sessions;
+}
+
+template <class Item>
+void Security::Append(StreamKind kind, const Item& record) const
+{
+    const bool perLevel = market->head.flags & VQHQDynamic_Head::kQueuePerLevel;
+    Stream(kind).Append({.kind = kind, .queuePerLevel = perLevel}, record);
+}
+
+/// How the quantities of a security's records become those that the user sees.
+struct Units {
+    Units(std::uint32_t type, int lotSize, std::string_view market)
+        // Hong Kong lots differ from stock to stock, so that market is shown in shares.
+        : perLot(IsIndex(type) || market == "HK" ? 1 : std::max(lotSize, 1)), hundreds(IsIndex(type) ? 100 : 1)
+    {
+    }
+    template <class Record>
+    explicit Units(const Record& record) : Units(record.type, record.lotSize, record.market)
+    {
+    }
+
+    double Lots(double volume) const { return volume / perLot; }
+    double TenThousands(double amount) const { return amount * hundreds / 10000; }
+    double SharesPerLot() const { return perLot * hundreds; }
+
+    double perLot;
+    double hundreds;
+};
+
+/// Convertibles trade with their accrued interest, other bonds without.
+constexpr bool IsQuotedInFull(std::uint32_t type)
+{
+    return TypeOf(type) == SecurityType::ConvertibleBond || TypeOf(type) == SecurityType::ExchangeableBond;
+}
+
+inline double Ratio(double part, double whole)
+{
+    return whole != 0 ? part / whole : 0;
+}
+
+inline double Percent(double part, double whole)
+{
+    return 100 * Ratio(part, whole);
+}
+
+/// Rounds, and stops at the ends of the type's range.
+template <class T>
+T Saturated(double value)
+{
+    constexpr double kLargest = std::min<double>(std::numeric_limits<T>::max(), 9e18);
+    return static_cast<T>(std::llround(std::clamp<double>(value, std::is_signed_v<T> ? -kLargest : 0, kLargest)));
+}
+
+/// The part of the trading day that has passed: a minute at least.
+inline double DayFraction(const exchange_time& sessions, int seconds)
+{
+    return Ratio(std::max(MinuteSlot(sessions, seconds), 1), TradingMinutes(sessions));
+}
+
+/// The day's average price. Amounts of contracts and bonds count a multiplier, which is taken out.
+double AveragePrice(const KrvDynamicData_Packet& record);
+/// The same from amount / volume and the range in which the price must lie.
+double AverageWithin(double amountPerUnit, double low, double high, double fallback, int multiplier = 1);
+/// Continues the trade and minute streams of a Level-2 security.
+void AddToDerivedStreams(Security security, const VQTickData_Packet& tick);
+/// What a future, option or warrant is written on.
+Security UnderlyingOf(State& state, const KrvDynamicData_Packet& record);
+VQHQDynamic_Packet Level1Form(const KrvDynamicData_Packet& record);
+/// Fills in what a listing leaves open from the market's code rules.
+VQStockCode_Receive WithCodeRules(const MarketTables& tables, VQStockCode_Receive listing);
+/// The key under which an own index is found.
+std::string IndexKey(const GUID& id, std::int32_t position);
+/// Reads the history code table, unless that has been done.
+void LoadHistoryCodes(MarketData& market, const HistoryStore& store);
+
+}  // namespace tt::engine

@@ -1,0 +1,351 @@
+// The ticks and minutes of any day, the intraday chart's map, and turning today into history.
+#include "base/Format.h"
+#include "platform/quoteengine/history/BarSeries.h"
+
+namespace tt {
+using namespace engine;
+
+namespace {
+
+/// Today's references for a date of 0 or the market's own; the date is 0 for any other day.
+template <class Record>
+DayRecords<Record> TodayOf(const CVQTradeData& engine, StockPosition position, int date)
+{
+    const auto record = engine.GetDynRecord(position);
+    const int today = engine.GetDataDate(MarketOf(position));
+    if (!record || (date > 0 && date != today))
+        return {};
+    const std::int32_t settlement = IsContract(record->type) ? record->extension[Extension::PreviousSettlement] : 0;
+    const std::uint32_t usual =
+        record->volumeRatioBase > 0 ? record->volumeRatioBase : record->history.averageVolume[0];
+    return {today, settlement > 0 ? settlement : record->previousClose, usual};
+}
+
+/// Today's records come from `readLive`; a day that has been cleared since it was saved comes from its file.
+template <class Record>
+DayRecords<Record> ReadDay(const CVQTradeData& engine, std::string_view code, std::string_view market, SaveKind kind,
+                           int date, const auto& readLive)
+{
+    const StockPosition position = engine.SearchStockCode(code, market);
+    DayRecords<Record> day = TodayOf<Record>(engine, position, date);
+    if (day.date != 0)
+        day.records = readLive(position);
+    date = std::max(date, day.date);
+    if (const auto saved = day.records.empty() ? engine.ReadVQSaveData(code, market, kind, date) : std::nullopt)
+        day = UnpackSavedDay<Record>(saved->bytes).value_or(day);
+    day.date = date;
+    return day;
+}
+
+DayRecords<VQOneMinuteData> MinutesOf(const DayRecords<VQTickData_Packet>& ticks, const exchange_time& sessions)
+{
+    return {ticks.date, ticks.previousClose, ticks.volumeRatioBase, TranslateRTTickTo1Minute(ticks.records, sessions)};
+}
+
+exchange_time SessionsOf(const CVQTradeData& engine, std::string_view code, std::string_view market)
+{
+    const auto record = engine.GetDynRecord(engine.SearchStockCode(code, market));
+    return record && record->sessions.count > 0 ? record->sessions : engine.GetExchTime(engine.FindMarket(market));
+}
+
+std::vector<StoredBar> Minute30Bars(const DayRecords<VQOneMinuteData>& day, std::uint32_t type,
+                                    const exchange_time& sessions)
+{
+    Bars bars = MinuteBars(day, type);
+    bars.resize(MergeBars(bars, {}, {}, {Period::Minute30}, sessions));
+    std::vector<StoredBar> stored;
+    for (const analysisdata& bar : bars)
+        stored.push_back(ToStoredBar(bar, type, Period::Minute30));
+    return stored;
+}
+
+/// Lays one day's minutes into the map.
+void PutDay(VQONEMINUTEMAP_DATA& map, int number, const DayRecords<VQOneMinuteData>& day, int lastSlot)
+{
+    const exchange_time& sessions = map.quote.sessions;
+    const std::size_t start = static_cast<std::size_t>(number) * map.rowsPerDay;
+    const auto previousClose = static_cast<float>(PriceValue(day.previousClose));
+    map.rows.resize(start);
+    map.dates[number] = day.records.empty() ? -1 : day.date;
+    map.previousCloses[number] = previousClose;
+    map.volumeRatioBases[number] = day.volumeRatioBase;
+    for (int ahead = map.callAuction && !day.records.empty() ? kAuctionMinutes : 0; ahead > 0; --ahead) {
+        const auto price = static_cast<float>(PriceValue(day.records.front().open));
+        map.rows.push_back({.minute = SlotMinute(sessions, 0) - ahead, .price = price, .average = price});
+    }
+
+    const std::uint32_t type = map.quote.type;
+    std::int32_t trades = 0;
+    for (const VQOneMinuteData& minute : EveryMinute(day, sessions, lastSlot)) {
+        map.rows.push_back(
+            {.minute = minute.minute,
+             .price = static_cast<float>(PriceValue(minute.close)),
+             .volume = minute.volume,
+             .amount = minute.amount,
+             .trades = IsContract(type) ? minute.openInterest : static_cast<std::int32_t>(Minus(minute.trades, trades)),
+             .buyVolume = minute.buyVolume,
+             .orderRatio = static_cast<float>(minute.orderRatio) / 100,
+             .advancers = minute.advancers,
+             .decliners = minute.decliners,
+             .extra = static_cast<float>(IsIndex(type) ? minute.extra / 100.0 : PriceValue(minute.extra))});
+        trades = minute.trades;
+    }
+    map.rowCounts[number] = static_cast<std::int32_t>(map.rows.size() - start);
+}
+
+/// The average line, and the extremes that scale the chart.
+void Summarise(VQONEMINUTEMAP_DATA& map)
+{
+    const bool isIndex = IsIndex(map.quote.type);
+    const int multiplier = map.quote.contract ? map.quote.contract->contractUnit : 1;
+    map.previousClose = map.high = map.low = 0;
+    map.largestVolume = 0;
+    VQMINUTEMAP_ITEM carried;
+    for (int day = 0; day <= map.earlierDays; ++day) {
+        if (map.rowCounts[day] > 0 && map.previousClose == 0)
+            map.previousClose = map.previousCloses[day];
+        VQMINUTEMAP_ITEM before;
+        for (VQMINUTEMAP_ITEM& row :
+             std::span(map.rows).subspan(static_cast<std::size_t>(day) * map.rowsPerDay, map.rowCounts[day])) {
+            map.high = std::max(map.high, row.price);
+            map.low = map.low > 0 ? std::min(map.low, row.price) : row.price;
+            map.largestVolume =
+                std::max(map.largestVolume, isIndex ? row.amount - before.amount : row.volume - before.volume);
+            // Trades between the minutes' closes may lie outside their range.
+            const double perUnit = Ratio(carried.amount + row.amount, carried.volume + row.volume);
+            row.average =
+                isIndex
+                    ? map.previousCloses[day] * (1 + row.extra / 100)
+                    : static_cast<float>(AverageWithin(perUnit, map.low * 0.8, map.high * 1.2, row.price, multiplier));
+            before = row;
+        }
+        if (!map.dailyAverage) {
+            carried.volume += before.volume;
+            carried.amount += before.amount;
+        }
+    }
+    if (map.previousClose == 0)
+        map.previousClose = map.previousCloses[map.earlierDays];
+}
+
+void Prepare(VQONEMINUTEMAP_DATA& map)
+{
+    map.earlierDays = std::clamp(map.earlierDays, 0, kMaxMapDays - 1);
+    map.rowsPerDay = TradingMinutes(map.quote.sessions) + 1 + (map.callAuction ? kAuctionMinutes : 0);
+}
+
+template <class Record>
+Status SaveDay(CVQTradeData& engine, const KrvDynamicData_Packet& security, SaveKind kind,
+               const DayRecords<Record>& day)
+{
+    return day.records.empty()
+               ? Status()
+               : engine.SaveVQSaveData(security.code, security.market, kind, day.date, PackSavedDay(day).bytes);
+}
+
+/// False for minutes that begin in mid-day, with all that went before lumped into the first.
+bool IsWholeDay(std::span<const VQOneMinuteData> minutes, const KrvDynamicData_Packet& record,
+                const exchange_time& sessions)
+{
+    constexpr int kOpeningMinutes = 5;
+    if (minutes.empty() || minutes.back().volume < record.volume)
+        return false;
+    const bool downloaded = record.stream(StreamKind::Ticks).confirmed.records > 0 ||
+                            record.stream(StreamKind::Minutes).confirmed.records > 0;
+    return downloaded || MinuteSlot(sessions, minutes.front().minute * 60) <= kOpeningMinutes;
+}
+
+}  // namespace
+
+std::vector<VQOneMinuteData> engine::EveryMinute(const DayRecords<VQOneMinuteData>& day, const exchange_time& sessions,
+                                                 int lastSlot)
+{
+    if (day.records.empty())
+        return {};
+    const auto slotOf = [&](const VQOneMinuteData& minute) { return MinuteSlot(sessions, minute.minute * 60); };
+    std::vector<VQOneMinuteData> minutes;
+    VQOneMinuteData current{.close = day.previousClose > 0 ? day.previousClose : day.records.front().open};
+    auto next = day.records.begin();
+    for (int slot = 0; slot <= std::max(lastSlot, slotOf(day.records.back())); ++slot) {
+        current.open = current.high = current.low = current.close;
+        for (; next != day.records.end() && slotOf(*next) <= slot; ++next)
+            current = *next;
+        current.minute = static_cast<std::int16_t>(SlotMinute(sessions, slot));
+        minutes.push_back(current);
+    }
+    return minutes;
+}
+
+std::vector<std::int32_t> engine::IntradayDates(const CVQTradeData& engine, const stock_hq& quote, int lastDate)
+{
+    std::set<std::int32_t> dates{engine.GetDataDate(engine.FindMarket(quote.market))};
+    for (const SaveKind kind : {SaveKind::Ticks, SaveKind::Minutes}) {
+        const auto saved = engine.GetVQSaveData_DateTable(quote.code, quote.market, kind);
+        dates.insert(saved.begin(), saved.end());
+    }
+    return {dates.upper_bound(0), dates.upper_bound(std::max(lastDate, 0))};
+}
+
+DayRecords<VQTickData_Packet> CVQTradeData::ReadVQTickData(std::string_view code, std::string_view market,
+                                                           int date) const
+{
+    return ReadDay<VQTickData_Packet>(*this, code, market, SaveKind::Ticks, date,
+                                      [this](StockPosition at) { return GetVQDynTickData(at); });
+}
+
+DayRecords<VQOneMinuteData> CVQTradeData::GetVQOneMinuteData(std::string_view code, std::string_view market,
+                                                             int date) const
+{
+    auto day = ReadDay<VQOneMinuteData>(*this, code, market, SaveKind::Minutes, date,
+                                        [this](StockPosition at) { return GetVQDynMinuteData(at); });
+    return day.records.empty() ? MinutesOf(ReadVQTickData(code, market, date), SessionsOf(*this, code, market)) : day;
+}
+
+DayRecords<VQStepData_Packet> CVQTradeData::GetVQHistoryStepData(std::string_view code, std::string_view market,
+                                                                 int date) const
+{
+    return ReadDay<VQStepData_Packet>(*this, code, market, SaveKind::Steps, date,
+                                      [this](StockPosition at) { return GetVQDynStepData(at); });
+}
+
+DayRecords<VQAB50Data_Packet> CVQTradeData::GetVQHistoryAB50Data(std::string_view code, std::string_view market,
+                                                                 int date) const
+{
+    return ReadDay<VQAB50Data_Packet>(*this, code, market, SaveKind::Queues, date,
+                                      [this](StockPosition at) { return GetVQDynAB50Data(at); });
+}
+
+DayRecords<VQOrderData_Packet> CVQTradeData::GetVQHistoryOrderData(std::string_view code, std::string_view market,
+                                                                   int date) const
+{
+    return ReadDay<VQOrderData_Packet>(*this, code, market, SaveKind::Orders, date,
+                                       [this](StockPosition at) { return GetVQDynOrderData(at); });
+}
+
+bool CVQTradeData::ReadVQMinuteMapData(VQONEMINUTEMAP_DATA& map, int date) const
+{
+    stock_hq& quote = map.quote;
+    const SecurityKey key{quote.market, quote.code};
+    if (GetVQStockDynData(quote, SearchStockCode(key.code, key.market)) == kNoPosition)
+        GetVQStockHistoryStockHQ(quote, SearchStockCodeLS(key.code, key.market), nullptr);
+    const int market = FindMarket(quote.market);
+    const int today = GetDataDate(market);
+    date = date > 0 ? date : today;
+    Prepare(map);
+
+    // A trading day whose data has not come yet keeps its place, so that the chart can ask for it.
+    const std::vector<std::int32_t> held = IntradayDates(*this, quote, date);
+    std::set<std::int32_t> dates(held.begin(), held.end());
+    std::ranges::copy_if(GetExchangeDateTable(market), std::inserter(dates, dates.end()),
+                         [&](int day) { return day < date; });
+    dates.insert(date);
+    std::vector<std::int32_t> shown(map.earlierDays + 1, -1);
+    std::copy_n(dates.rbegin(), std::min(dates.size(), shown.size()), shown.rbegin());
+
+    map.dates.fill(-1);
+    map.rowCounts = {};
+    const int wholeDay = TradingMinutes(quote.sessions);
+    map.time =
+        date == today ? std::max(quote.time, GetDynLastUpdateTime(market)) : SlotMinute(quote.sessions, wholeDay) * 60;
+    for (int number = 0; number <= map.earlierDays; ++number) {
+        const auto day = shown[number] > 0 ? GetVQOneMinuteData(quote.code, quote.market, shown[number])
+                                           : DayRecords<VQOneMinuteData>();
+        PutDay(map, number, day, shown[number] == today ? MinuteSlot(quote.sessions, map.time) : wholeDay);
+    }
+    Summarise(map);
+    map.ticks =
+        map.chartMode != 0 ? ReadVQTickData(quote.code, quote.market, date).records : std::vector<VQTickData_Packet>();
+    return std::ranges::any_of(map.rowCounts, std::identity());
+}
+
+void CVQTradeData::TranslateTickDataToOneMinuteData(std::span<const VQTickData_Packet> ticks,
+                                                    VQONEMINUTEMAP_DATA& map) const
+{
+    const stock_hq& quote = map.quote;
+    map.quote.sessions = GetExchTime(FindMarket(quote.market), &quote);
+    Prepare(map);
+    // The ticks may be the map's own.
+    DayRecords<VQTickData_Packet> day{quote.date,
+                                      ScaledPrice(quote[Field::PreviousClose]),
+                                      Saturated<std::uint32_t>(quote[Field::VolumeRatioBase]),
+                                      {ticks.begin(), ticks.end()}};
+    PutDay(map, map.earlierDays, MinutesOf(day, quote.sessions), 0);
+    Summarise(map);
+    map.time = day.records.empty() ? 0 : day.records.back().seconds();
+    map.ticks = std::move(day.records);
+}
+
+Status CVQTradeData::TranslateDynDataToVQKData(StockPosition position)
+{
+    const auto record = GetDynRecord(position);
+    const int date = GetDataDate(MarketOf(position));
+    if (!record || record->last <= 0 || date <= 0)
+        return {};
+    const StoredBar bar = ToStoredBar(DayBar(*record, date), record->type, Period::Day);
+    if (Status stored = _PutMb1900KData(record->code, record->market, Period::Day, {&bar, 1}); !stored)
+        return stored;
+    const exchange_time sessions = SessionsOf(*this, record->code, record->market);
+    const auto minutes = GetVQOneMinuteData(record->code, record->market, date);
+    if (!IsWholeDay(minutes.records, *record, sessions))
+        return {};
+    return _PutMb1900KData(record->code, record->market, Period::Minute30,
+                           Minute30Bars(minutes, record->type, sessions));
+}
+
+Status CVQTradeData::TranslateDynDataToVQSaveData(StockPosition position)
+{
+    const auto record = GetDynRecord(position);
+    if (!record || GetDataDate(MarketOf(position)) <= 0)
+        return {};
+    const exchange_time sessions = SessionsOf(*this, record->code, record->market);
+    auto ticks = ReadVQTickData(record->code, record->market, 0);
+    auto minutes = GetVQOneMinuteData(record->code, record->market, 0);
+    // A saved day is never asked of the server again, so the scraps of a stock glanced at must not pass for one.
+    if (!IsWholeDay(TranslateRTTickTo1Minute(ticks.records, sessions), *record, sessions))
+        ticks.records.clear();
+    if (!IsWholeDay(minutes.records, *record, sessions))
+        minutes.records.clear();
+
+    for (const Status& saved :
+         {SaveDay(*this, *record, SaveKind::Ticks, ticks), SaveDay(*this, *record, SaveKind::Minutes, minutes),
+          SaveDay(*this, *record, SaveKind::Steps, GetVQHistoryStepData(record->code, record->market, 0)),
+          SaveDay(*this, *record, SaveKind::Queues, GetVQHistoryAB50Data(record->code, record->market, 0)),
+          SaveDay(*this, *record, SaveKind::Orders, GetVQHistoryOrderData(record->code, record->market, 0))}) {
+        if (!saved)
+            return saved;
+    }
+    return {};
+}
+
+Status CVQTradeData::SaveVQ1MinuteFromeSaveTick(std::string_view code, std::string_view market, int date,
+                                                ByteView savedTicks)
+{
+    const auto ticks = UnpackSavedDay<VQTickData_Packet>(savedTicks);
+    if (!ticks)
+        return Failure{Format("%s%s在%d的Tick数据有误", market, code, date)};
+    return SaveVQSaveData(code, market, SaveKind::Minutes, date,
+                          PackSavedDay(MinutesOf(*ticks, SessionsOf(*this, code, market))).bytes);
+}
+
+Status CVQTradeData::Create1MinuteDataFromTick(std::string_view code, std::string_view market)
+{
+    for (const int date : GetVQSaveData_DateTable(code, market, SaveKind::Ticks)) {
+        const auto ticks = ReadVQSaveData(code, market, SaveKind::Ticks, date);
+        if (Status saved = ticks ? SaveVQ1MinuteFromeSaveTick(code, market, date, ticks->bytes) : Status(); !saved)
+            return saved;
+    }
+    return {};
+}
+
+Status CVQTradeData::CreateXMinuteDataFrom1Minute(std::string_view code, std::string_view market)
+{
+    const std::uint32_t type = GetStockType(code, market);
+    const exchange_time sessions = SessionsOf(*this, code, market);
+    std::vector<StoredBar> bars;
+    for (const int date : GetVQSaveData_DateTable(code, market, SaveKind::Minutes))
+        std::ranges::copy(Minute30Bars(GetVQOneMinuteData(code, market, date), type, sessions),
+                          std::back_inserter(bars));
+    return _PutMb1900KData(code, market, Period::Minute30, bars);
+}
+
+}  // namespace tt

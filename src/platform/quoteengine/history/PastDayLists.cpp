@@ -1,0 +1,241 @@
+// The price lists of past days and periods, and their ".ddv" files.
+#include "base/Calendar.h"
+#include "base/Codec.h"
+#include "platform/quoteengine/history/BarSeries.h"
+#include "platform/quoteengine/store/CheckedFile.h"
+
+namespace tt {
+using namespace engine;
+
+namespace {
+
+constexpr int kUsualVolumeDays = 5;
+
+struct DayViewHead {
+    FixedText<16> title{".历史行情数据."};
+    std::array<std::uint32_t, 4> identity = kFileIdentity;
+    FixedText<4> market;
+    std::uint8_t reserved[12] = {};
+    std::int32_t firstDate = 0;
+    std::int32_t lastDate = 0;
+    std::uint8_t reserved2[16] = {};
+    std::uint32_t count = 0;
+    std::uint32_t checksum = 0;
+    std::uint8_t reserved3[8] = {};
+};
+static_assert(sizeof(DayViewHead) == 88 && offsetof(DayViewHead, firstDate) == 48 &&
+              offsetof(DayViewHead, count) == 72);
+
+/// A kind of calendar period.
+struct PeriodKind {
+    int kind;
+    char letter;
+    int months;  ///< 0 for the week
+    const char* name;
+};
+
+constexpr PeriodKind kPeriodKinds[] = {{DateKind::Week, 'W', 0, "周"},
+                                       {DateKind::Month, 'M', 1, "月"},
+                                       {DateKind::Quarter, 'S', 3, "季"},
+                                       {DateKind::Year, 'Y', 12, "年"}};
+
+/// The first and last day of the period that lies `back` periods before the one around `date`.
+std::pair<int, int> PeriodAround(int date, const PeriodKind& kind, int back)
+{
+    if (kind.months == 0) {
+        const int monday = AddDays(date, -((DayOfWeek(date) + 6) % 7) - 7 * back);
+        return {monday, AddDays(monday, 4)};
+    }
+    const int first =
+        AddMonths(MakeDate(YearOf(date), (MonthOf(date) - 1) / kind.months * kind.months + 1, 1), -back * kind.months);
+    return {first, AddDays(AddMonths(first, kind.months), -1)};
+}
+
+/// Weekdays stand in where the calendar does not reach back far enough.
+int TradingDayBefore(int date, std::span<const std::int32_t> calendar)
+{
+    if (const auto next = std::ranges::lower_bound(calendar, date); next != calendar.begin())
+        return *std::prev(next);
+    do {
+        date = AddDays(date, -1);
+    } while (IsWeekend(date));
+    return date;
+}
+
+std::string DateText(int date)
+{
+    return Format("%d.%02d.%02d", YearOf(date), MonthOf(date), DayOf(date));
+}
+
+/// `days` is not empty.
+VQHQHistory_Packet RecordOf(const stock_hq& quote, std::span<const analysisdata> days, double usualLots)
+{
+    const analysisdata& last = days.back();
+    VQHQHistory_Packet record{.shortCode = CutText(quote.code, 6),
+                              .type = static_cast<std::uint8_t>(quote.type),
+                              .decimals = static_cast<std::int8_t>(quote.decimals),
+                              .tradingDays = Saturated<std::uint16_t>(days.size()),
+                              .date = last.date,
+                              .previousClose = ScaledPrice(days.front().previousClose),
+                              .open = ScaledPrice(days.front().open),
+                              .high = ScaledPrice(std::ranges::max(days, {}, &analysisdata::high).high),
+                              .low = ScaledPrice(std::ranges::min(days, {}, &analysisdata::low).low),
+                              .close = ScaledPrice(last.close),
+                              .highestClose = ScaledPrice(std::ranges::max(days, {}, &analysisdata::close).close),
+                              .lowestClose = ScaledPrice(std::ranges::min(days, {}, &analysisdata::close).close),
+                              .circulatingShares = Saturated<std::uint32_t>(quote.price(Field::CirculatingShares)),
+                              .code = quote.code,
+                              .volumeRatioBase = Saturated<std::uint32_t>(usualLots * days.size()),
+                              .openInterest = last.openInterest};
+    double volume = 0;
+    double amount = 0;
+    double bought = 0;
+    double trades = 0;
+    for (const analysisdata& day : days) {
+        volume += day.volume;
+        amount += day.amount;
+        bought += day.volume * day.buyShare;
+        trades += day.tradeCount;
+    }
+    const auto split = [](double value) {
+        const auto whole = std::min(Saturated<std::uint64_t>(value), (std::uint64_t{1} << 40) - 1);
+        return std::pair(static_cast<std::uint8_t>(whole >> 32), static_cast<std::uint32_t>(whole));
+    };
+    std::tie(record.volumeHigh, record.volumeLow) = split(volume);
+    std::tie(record.amountHigh, record.amountLow) = split(amount / 10);
+    record.buyShare = Saturated<std::uint16_t>(10000 * Ratio(bought, volume));
+    record.trades = Saturated<std::int32_t>(trades);
+
+    const std::int32_t extra = ScaledPrice(IsContract(quote.type) ? last.indexAverage : last.netValue);
+    if (IsIndex(quote.type))
+        record.breadth = {last.memberCount, last.advancers, last.decliners, last.unchanged};
+    else
+        record.breadth = {static_cast<std::uint16_t>(extra), static_cast<std::uint16_t>(extra >> 16)};
+    return record;
+}
+
+}  // namespace
+
+Bytes PackDayView(const DayView& view)
+{
+    std::vector<VQHQHistory_Packet> records = view.records;
+    std::ranges::stable_sort(records, {}, &VQHQHistory_Packet::fullCode);
+    ByteWriter out;
+    out.Write(DayViewHead{.market = view.market,
+                          .firstDate = view.firstDate,
+                          .lastDate = view.lastDate,
+                          .count = static_cast<std::uint32_t>(records.size()),
+                          .checksum = Crc32(BytesOfAll(records))});
+    out.WriteArray(records);
+    return out.Take();
+}
+
+std::optional<DayView> UnpackDayView(ByteView bytes)
+{
+    ByteReader in(bytes);
+    const auto head = in.Read<DayViewHead>();
+    DayView view{head.market, head.firstDate, head.lastDate, in.ReadArray<VQHQHistory_Packet>(head.count)};
+    if (!in.Ok() || head.title != DayViewHead{}.title || head.identity != kFileIdentity ||
+        head.checksum != Crc32(BytesOfAll(view.records)))
+        return std::nullopt;
+    return view;
+}
+
+std::optional<DayView> ReadDayViewData(const Path& file)
+{
+    const auto bytes = ReadFile(file);
+    return bytes ? UnpackDayView(*bytes) : std::nullopt;
+}
+
+std::optional<VQHQHistory_Packet> CalcHistoryHQ(const Mb1900KDataPacket& packet, const VQPriceListDateTable& table)
+{
+    const std::span<const analysisdata> bars =
+        packet.bars.first(std::clamp<std::ptrdiff_t>(packet.count, 0, packet.bars.size()));
+    const auto first = std::ranges::lower_bound(bars, table.date, {}, &analysisdata::date);
+    const auto end = std::ranges::upper_bound(bars, std::max(table.date, table.endDate), {}, &analysisdata::date);
+    if (!packet.quote || first >= end)
+        return std::nullopt;
+    const std::span before(first - std::min<std::ptrdiff_t>(first - bars.begin(), kUsualVolumeDays), first);
+    const double volume = std::accumulate(before.begin(), before.end(), 0.0,
+                                          [](double sum, const analysisdata& day) { return sum + day.volume; });
+    return RecordOf(*packet.quote, {first, end}, Units(*packet.quote).Lots(Ratio(volume, before.size())));
+}
+
+void CVQTradeData::GetVQHistoryHQFileName(VQPriceListDateTable& table, int today) const
+{
+    const int step = table.kind % 100;
+    const int chosen = IsValidDate(table.date) && (step == 0 || table.kind >= DateKind::Range) ? table.date : today;
+    if (!IsValidDate(chosen))
+        return;
+    const auto period = std::ranges::find(kPeriodKinds, table.kind - step, &PeriodKind::kind);
+    table.periodLetter = period != std::end(kPeriodKinds) ? period->letter : 0;
+    table.date = chosen;
+    if (period != std::end(kPeriodKinds)) {
+        std::tie(table.date, table.endDate) = PeriodAround(chosen, *period, std::max(step - 1, 0));
+    } else if (table.kind >= DateKind::Range) {
+        table.endDate = IsValidDate(table.endDate) ? std::max(table.endDate, chosen) : chosen;
+    } else {
+        const std::vector<std::int32_t> calendar = GetExchangeDateTable(Market::SH);
+        for (int back = 1; back < step; ++back)
+            table.date = TradingDayBefore(table.date, calendar);
+        table.endDate = table.date;
+    }
+    table.periodFirstDate = table.date;
+    table.periodLastDate = table.endDate;
+    // A period that is still running changes daily, so its list is stored under the day reached.
+    if (IsValidDate(today) && today >= table.date)
+        table.endDate = std::min(table.endDate, today);
+
+    const std::string dates =
+        table.date == table.endDate ? DateText(table.date) : DateText(table.date) + "-" + DateText(table.endDate);
+    table.caption = Format("%s行情(%s)",
+                           period != std::end(kPeriodKinds) ? period->name
+                           : table.kind >= DateKind::Range  ? "阶段"
+                                                            : "日",
+                           dates);
+    table.fileName = PathText(DayViewFile("", table.date, table.endDate).filename());
+    table.stored = false;
+    for (int market = 0; market < kMarketCount; ++market) {
+        const Path file = DayViewFile(GetExchangeFileFlag(market), table.date, table.endDate);
+        table.marketFiles[market] = PathText(file.lexically_relative(Root()));
+        table.stored |= FileExists(file);
+    }
+}
+
+std::uint32_t CVQTradeData::ReadHistoryHQ(std::uint32_t markets, VQPriceListDateTable& table) const
+{
+    std::uint32_t found = 0;
+    for (int market = 0; market < kMarketCount; ++market) {
+        const Path file = DayViewFile(GetExchangeFileFlag(market), table.date, std::max(table.date, table.endDate));
+        const auto bytes = markets & MarketBit(market) ? ReadFile(file) : Failure{};
+        if (!bytes)
+            continue;
+        if (auto view = UnpackDayView(*bytes)) {
+            table.records[market] = std::move(view->records);
+            table.states[market] = 1;
+            found |= MarketBit(market);
+        } else {
+            SetAside(file);
+        }
+    }
+    return found;
+}
+
+Status CVQTradeData::CalcHistoryHQ_Everyday(int market)
+{
+    const int date = GetDataDate(market);
+    if (date <= 0)
+        return {};
+    VQPriceListDateTable table{.kind = DateKind::Day, .date = date, .endDate = date};
+    stock_hq quote;
+    for (int row = 0; row < GetStockItems(market); ++row) {
+        const StockPosition position = GetVQStockDynData(quote, MakePosition(market, row + kFirstStockIndex));
+        if (const auto record = GetDynRecord(position); record && record->last > 0) {
+            const analysisdata day = DayBar(*record, date);
+            table.records[market].push_back(RecordOf(quote, {&day, 1}, quote[Field::VolumeRatioBase]));
+        }
+    }
+    return WriteHistoryHQ(table, market, GetExchangeFileFlag(market));
+}
+
+}  // namespace tt

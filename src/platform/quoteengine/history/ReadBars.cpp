@@ -1,0 +1,358 @@
+// Reading the bars of any period, with their side records.
+#include "base/Calendar.h"
+#include "platform/quoteengine/history/BarSeries.h"
+#include "platform/quoteengine/quote/QuoteSource.h"
+#include "platform/quoteengine/store/CheckedFile.h"
+
+namespace tt {
+using namespace engine;
+
+namespace {
+
+constexpr int kMaxTickDays = 32;
+
+enum class Source { Days, Minute30, Minutes, MinuteMap, Ticks };
+
+Source SourceOf(const datetypedef& period)
+{
+    switch (period.period) {
+    case Period::MinuteMap: return Source::MinuteMap;
+    case Period::Minute2:
+    case Period::Minute5:
+    case Period::Minute15: return Source::Minutes;
+    case Period::Minute30:
+    case Period::Minute60: return Source::Minute30;
+    case Period::NMinutes: return period.count % 30 == 0 ? Source::Minute30 : Source::Minutes;
+    default: return IsDayBased(period.period) ? Source::Days : Source::Ticks;
+    }
+}
+
+/// One read. Bars stay in raw units until the end, and in the caller's buffer while they fit.
+class BarReader {
+public:
+    BarReader(const CVQTradeData& engine, Mb1900KDataPacket& packet)
+        : m_engine(engine), m_packet(packet), m_quote(*packet.quote), m_market(engine.FindMarket(m_quote.market)),
+          m_sessions(engine.GetExchTime(m_market, &m_quote)), m_today(engine.GetDataDate(m_market)),
+          m_lastDate(packet.historyDate > 0 ? packet.historyDate : HistoryStore::kLatest)
+    {
+    }
+
+    /// Stored day or 30-minute bars, then the current day's.
+    void ReadStored(const Path& file, int period)
+    {
+        const Bars current = CurrentDay(period);
+        const auto content = ReadCheckedFile(file);
+        const std::size_t size = content ? content->layout : 0;
+        const std::size_t stored =
+            size >= kMinStoredBarSize && size <= sizeof(StoredBar) ? content->View().size() / size : 0;
+        const std::span room = Room(stored + current.size());
+        if (stored > 0)
+            ConvertStoredBars(content->View(), size, m_quote.type, period, room.first(stored));
+
+        const int endDate = current.empty() ? m_lastDate + 1 : current.front().date;
+        const auto end = std::ranges::lower_bound(room.first(stored), endDate, {}, &analysisdata::date);
+        m_bars = {room.begin(), std::ranges::copy(current, end).out};
+    }
+
+    /// Goes back day by day until the buffer is full.
+    void ReadIntraday(Source source)
+    {
+        const int period = m_packet.period.period;
+        const bool isMap = period == Period::MinuteMap || period == Period::SecondMap;
+        const std::size_t maxDays = isMap                     ? std::max(m_packet.period.intradayDays, 0) + 1
+                                    : source == Source::Ticks ? kMaxTickDays
+                                                              : SIZE_MAX;
+        std::vector<std::int32_t> dates = IntradayDates(m_engine, m_quote, m_lastDate);
+        if (IsPlayback() && (dates.empty() || dates.back() != m_lastDate))
+            dates.push_back(m_lastDate);
+
+        std::vector<Bars> days;
+        std::size_t count = 0;
+        for (auto date = dates.rbegin(); date != dates.rend() && days.size() < maxDays && count < m_packet.bars.size();
+             ++date) {
+            Bars bars = m_packet.withToday || *date != m_today ? IntradayBars(source, *date) : Bars();
+            bars.resize(MergeBars(bars, {}, {}, m_packet.period, m_sessions));
+            count += bars.size();
+            if (!bars.empty())
+                days.push_back(std::move(bars));
+        }
+        m_bars = Room(count);
+        std::ranges::copy(days | std::views::reverse | std::views::join, m_bars.begin());
+        std::ranges::reverse(m_packet.days);
+    }
+
+    int Finish(bool needsMerging)
+    {
+        AdjustForRights(m_bars, m_packet.events, m_packet.exRights, m_packet.exRightsDate);
+        AdjustBondPrices();
+        FillCalendar();
+        if (needsMerging)
+            m_bars = m_bars.first(MergeBars(m_bars, {}, {}, m_packet.period, m_sessions));
+
+        const std::span bars = m_packet.bars.first(std::min(m_bars.size(), m_packet.bars.size()));
+        if (m_bars.data() != bars.data())
+            std::ranges::copy(m_bars.last(bars.size()), bars.begin());
+        const Units units(m_quote);
+        if (!m_packet.rawUnits)
+            ToChartUnits(bars, units);
+        FillSideRecords(bars, units);
+        if (!bars.empty() && bars.back().date == m_today && !IsPlayback()) {
+            m_packet.volumeTimeFactor = static_cast<float>(m_engine.GetVolRateTime(m_market, &m_quote));
+            m_packet.volumeTimeDate = m_today;
+        }
+        return static_cast<int>(bars.size());
+    }
+
+private:
+    bool IsPlayback() const { return m_packet.historyDate > 0 && !m_packet.playedTicks.empty(); }
+
+    std::span<analysisdata> Room(std::size_t count)
+    {
+        if (count <= m_packet.bars.size())
+            return m_packet.bars.first(count);
+        m_overflow.resize(count);
+        return m_overflow;
+    }
+
+    DayRecords<VQTickData_Packet> Ticks(int date) const
+    {
+        if (!IsPlayback() || date != m_lastDate)
+            return m_engine.ReadVQTickData(m_quote.code, m_quote.market, date);
+        return {date,
+                ScaledPrice(m_quote[Field::PreviousClose]),
+                Saturated<std::uint32_t>(m_quote[Field::VolumeRatioBase]),
+                {m_packet.playedTicks.begin(), m_packet.playedTicks.end()}};
+    }
+
+    DayRecords<VQOneMinuteData> Minutes(int date) const
+    {
+        if (!IsPlayback() || date != m_lastDate)
+            return m_engine.GetVQOneMinuteData(m_quote.code, m_quote.market, date);
+        const auto ticks = Ticks(date);
+        return {date, ticks.previousClose, ticks.volumeRatioBase, TranslateRTTickTo1Minute(ticks.records, m_sessions)};
+    }
+
+    template <class Record>
+    void NoteDay(const DayRecords<Record>& day)
+    {
+        if (!day.records.empty())
+            m_packet.days.push_back({.date = day.date,
+                                     .referencePrice = day.previousClose,
+                                     .firstReferencePrice = day.previousClose,
+                                     .referenceVolume = 1.0 * day.volumeRatioBase});
+    }
+
+    Bars IntradayBars(Source source, int date)
+    {
+        if (source == Source::Ticks) {
+            const auto day = Ticks(date);
+            NoteDay(day);
+            return TickBars(day, m_quote.type);
+        }
+        auto day = Minutes(date);
+        if (source == Source::MinuteMap) {
+            NoteDay(day);
+            day.records =
+                EveryMinute(day, m_sessions, date == m_today || date == m_lastDate ? 0 : TradingMinutes(m_sessions));
+        }
+        return MinuteBars(day, m_quote.type);
+    }
+
+    /// What takes the place of the stored bars from its date on.
+    Bars CurrentDay(int period) const
+    {
+        const int date = IsPlayback() ? m_lastDate : m_today;
+        if (!IsPlayback() && (!m_packet.withToday || m_today <= 0 || m_today > m_lastDate))
+            return {};
+        if (period == Period::Minute30) {
+            Bars bars = MinuteBars(Minutes(date), m_quote.type);
+            bars.resize(MergeBars(bars, {}, {}, {Period::Minute30}, m_sessions));
+            return bars;
+        }
+        std::optional<KrvDynamicData_Packet> record;
+        if (IsPlayback()) {
+            record = {.type = m_quote.type, .previousClose = ScaledPrice(m_quote[Field::PreviousClose])};
+            for (const VQTickData_Packet& tick : m_packet.playedTicks)
+                AdvanceRecord(*record, tick);
+        } else {
+            record = m_engine.GetDynRecord(m_engine.SearchStockCode(m_quote.code, m_quote.market));
+        }
+        return record && record->last > 0 ? Bars{DayBar(*record, date)} : Bars();
+    }
+
+    /// A bond's bars keep its accrued interest as their net value.
+    void AdjustBondPrices()
+    {
+        if (ClassOf(m_quote.type) != SecurityClass::Bond || m_packet.rawUnits ||
+            m_packet.cleanPrice != IsQuotedInFull(m_quote.type))
+            return;
+        for (analysisdata& bar : m_bars) {
+            for (double* price : {&bar.open, &bar.high, &bar.low, &bar.close, &bar.average, &bar.previousClose})
+                *price += m_packet.cleanPrice ? -bar.netValue : bar.netValue;
+        }
+    }
+
+    /// Gives the days on which the security did not trade a flat bar.
+    void FillCalendar()
+    {
+        const TradingDayMode mode = m_packet.period.tradingDays;
+        if (mode == TradingDayMode::Traded || !IsDayBased(m_packet.period.period) || m_bars.empty())
+            return;
+        const std::vector<std::int32_t> marketDays = m_engine.GetExchangeDateTable(m_market);
+        const auto counts = [&](int date) {
+            return mode == TradingDayMode::MarketDays ? std::ranges::binary_search(marketDays, date)
+                                                      : mode == TradingDayMode::Calendar || !IsWeekend(date);
+        };
+        Bars filled{m_bars.front()};
+        for (const analysisdata& bar : m_bars.subspan(1)) {
+            const analysisdata last = filled.back();
+            for (int date = AddDays(last.date, 1); date < bar.date; date = AddDays(date, 1)) {
+                if (counts(date))
+                    filled.push_back({.date = date,
+                                      .time = last.time,
+                                      .open = last.close,
+                                      .high = last.close,
+                                      .low = last.close,
+                                      .close = last.close,
+                                      .average = last.close,
+                                      .previousClose = last.close,
+                                      .valuationPrice = last.valuationPrice,
+                                      .openInterest = last.openInterest,
+                                      .slot = -1});
+            }
+            filled.push_back(bar);
+        }
+        m_overflow = std::move(filled);
+        m_bars = m_overflow;
+    }
+
+    static void ToChartUnits(std::span<analysisdata> bars, const Units& units)
+    {
+        for (analysisdata& bar : bars) {
+            bar.volume = units.Lots(bar.volume);
+            bar.amount = units.TenThousands(bar.amount);
+        }
+    }
+
+    void FillSideRecords(std::span<const analysisdata> bars, const Units& units) const
+    {
+        m_engine.ReadMb1900AnalysisData_GB(m_quote.code, m_quote.market, bars, m_packet.capital);
+        m_engine.ReadMb1900AnalysisData_BB(m_quote.code, m_quote.market, bars, m_packet.reports);
+        if (m_packet.rawUnits) {
+            for (analysisdata_gb& capital : m_packet.capital | std::views::take(bars.size()))
+                capital.turnoverBase = static_cast<float>(units.Lots(capital.turnoverBase));
+        }
+    }
+
+    const CVQTradeData& m_engine;
+    Mb1900KDataPacket& m_packet;
+    const stock_hq& m_quote;
+    int m_market;
+    exchange_time m_sessions;
+    int m_today;
+    int m_lastDate;
+    Bars m_overflow;
+    std::span<analysisdata> m_bars;
+};
+
+analysisdata_gb CapitalOf(double circulating, double total, double issued)
+{
+    return {.circulatingShares = circulating,
+            .totalShares = total,
+            .issuedShares = issued > 0 ? issued : circulating,
+            .freeShares = circulating};
+}
+
+analysisdata_bb FiguresOf(const BaseData_BB& report)
+{
+    const double year = Ratio(12, MonthOf(report.date));
+    const auto& items = report.items;
+    return {items[ReportItem::NetProfit] * year,
+            items[ReportItem::MainIncome] * year,
+            items[ReportItem::MainProfit] * year,
+            items[ReportItem::OperatingCashFlow] * year,
+            items[ReportItem::Equity],
+            items[ReportItem::TotalAssets]};
+}
+
+}  // namespace
+
+int CVQTradeData::ReadMb1900AnalysisData(Mb1900KDataPacket& packet) const
+{
+    packet.days.clear();
+    packet.events.clear();
+    packet.volumeTimeFactor = 0;
+    packet.volumeTimeDate = 0;
+    if (!packet.quote || packet.bars.empty())
+        return packet.count = 0;
+    const stock_hq& quote = *packet.quote;
+    packet.events = ReadBaseData_FPFA(quote.code, quote.market);
+
+    BarReader reader(*this, packet);
+    const Source source = SourceOf(packet.period);
+    if (source != Source::Days && source != Source::Minute30) {
+        reader.ReadIntraday(source);
+        return packet.count = reader.Finish(false);
+    }
+    const int stored = source == Source::Days ? Period::Day : Period::Minute30;
+    reader.ReadStored(BarFile(quote.code, quote.market, stored), stored);
+    return packet.count = reader.Finish(packet.period.period != stored);
+}
+
+void CVQTradeData::ReadMb1900AnalysisData_GB(std::string_view code, std::string_view market,
+                                             std::span<const analysisdata> bars,
+                                             std::span<analysisdata_gb> capital) const
+{
+    if (capital.empty())
+        return;
+    std::vector<BaseData_FP> changes = ReadBaseData_FPFA(code, market);
+    std::erase_if(changes, [](const BaseData_FP& event) { return event.circulatingShares <= 0; });
+    analysisdata_gb current;
+    if (!changes.empty()) {
+        const BaseData_FP& first = changes.front();
+        const DividendPlan plan = GetVQ_fpfa_from_FPFA(first.plan);
+        const double growth = 1 + plan.bonus + plan.rights;
+        current = CapitalOf(first.circulatingShares / growth, first.totalShares / growth, first.issuedShares / growth);
+    } else if (const BaseData_HZ* summary = GetBaseData_HZ(code, market)) {
+        current = CapitalOf((*summary)[Field::CirculatingShares], (*summary)[Field::TotalShares],
+                            (*summary)[Field::IssuedShares]);
+    }
+
+    VQStockCode_Packet listed;
+    SearchStockCodeLS(code, market, &listed);
+    const double sharesPerLot = Units(listed).SharesPerLot();
+    auto next = changes.begin();
+    for (std::size_t i = 0; i < std::min(bars.size(), capital.size()); ++i) {
+        for (; next != changes.end() && next->date <= bars[i].date; ++next)
+            current = CapitalOf(next->circulatingShares, next->totalShares, next->issuedShares);
+        current.turnoverBase =
+            static_cast<float>(Percent(bars[i].volume * sharesPerLot, current.circulatingShares * 10000));
+        current.marketValue = current.totalShares * bars[i].valuationPrice;
+        current.circulatingValue = current.circulatingShares * bars[i].valuationPrice;
+        capital[i] = current;
+    }
+}
+
+void CVQTradeData::ReadMb1900AnalysisData_BB(std::string_view code, std::string_view market,
+                                             std::span<const analysisdata> bars,
+                                             std::span<analysisdata_bb> reports) const
+{
+    if (reports.empty())
+        return;
+    const std::vector<BaseData_BB> published = ReadBaseData_All(code, market);
+    analysisdata_bb current;
+    if (const BaseData_HZ* summary = GetBaseData_HZ(code, market); summary && published.empty()) {
+        const BaseData_HZ& s = *summary;
+        const double shares = s[Field::TotalShares];
+        current = {s[Field::AnnualEarnings] * shares,    s[Field::MainIncome], 0, s[Field::CashFlowPerShare] * shares,
+                   s[Field::NetAssetsPerShare] * shares, s[Field::TotalAssets]};
+    }
+    auto next = published.begin();
+    for (std::size_t i = 0; i < std::min(bars.size(), reports.size()); ++i) {
+        for (; next != published.end() && next->date <= bars[i].date; ++next)
+            current = FiguresOf(*next);
+        reports[i] = current;
+    }
+}
+
+}  // namespace tt

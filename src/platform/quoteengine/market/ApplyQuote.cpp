@@ -1,0 +1,377 @@
+// A quote on its way in: the live record, and all that follows from its change.
+#include "platform/quoteengine/State.h"
+
+namespace tt {
+using namespace engine;
+
+namespace {
+
+/// A time word's four marks lie so far above those of the status byte.
+constexpr int kStatusShift = 16;
+constexpr std::uint8_t kSideBits = TradeStatus::Buy | TradeStatus::Sell;
+constexpr std::uint8_t kTrendBits = TradeStatus::Up | TradeStatus::Down;
+/// A tick of so many yuan counts as a large trade.
+constexpr std::int64_t kLargeTradeAmount = 500'000;
+
+/// A Level-1 word holds only the low bits of a total that never falls.
+std::int64_t Widen(std::int64_t low, int bits, std::int64_t atLeast)
+{
+    const std::int64_t span = std::int64_t{1} << bits;
+    const std::int64_t value = atLeast / span * span + low;
+    return value + span / 2 < atLeast ? value + span : value;
+}
+
+/// Against the book before the trade, else by the price's direction, else as the trade before.
+std::uint8_t SideOf(const KrvDynamicData_Packet& before, std::int32_t price)
+{
+    const std::int32_t ask = before.book.ask.prices[0];
+    const std::int32_t bid = before.book.bid.prices[0];
+    if (ask != bid && ask > 0 && price >= ask)
+        return TradeStatus::Buy;
+    if (ask != bid && bid > 0 && price <= bid)
+        return TradeStatus::Sell;
+    const std::int32_t previous = before.last > 0 ? before.last : before.previousClose;
+    if (price != previous)
+        return price > previous ? TradeStatus::Buy : TradeStatus::Sell;
+    return before.status & kSideBits;
+}
+
+/// The feed codes its changes against these very fields, so whatever it gives must be taken as it is.
+void TakeTrade(KrvDynamicData_Packet& live, const KrvDynamicData_Packet& update)
+{
+    const std::int64_t traded = Minus(update.volume, live.volume);
+    const std::int64_t sides = Plus(update.buyVolume, update.sellVolume);
+    if (sides != 0 && (traded <= 0 || sides != Plus(live.buyVolume, live.sellVolume))) {
+        live.status = update.status;
+        live.buyVolume = update.buyVolume;
+        live.sellVolume = update.sellVolume;
+        live.lastVolume = update.lastVolume;
+        live.indexByte = update.indexByte;
+        live.largestTrade = std::max(update.largestTrade, IsIndex(live.type) ? 0 : update.lastVolume);
+        return;
+    }
+
+    std::uint8_t side = live.status & kSideBits;
+    if (traded > 0) {
+        side = SideOf(live, update.last);
+        const std::int64_t bought = side == TradeStatus::Buy ? traded : side == TradeStatus::Sell ? 0 : traded / 2;
+        live.buyVolume = Plus(live.buyVolume, bought);
+        live.sellVolume = Plus(live.sellVolume, traded - bought);
+        live.indexByte = Saturated<std::uint8_t>(Percent(bought, traded));
+        live.lastVolume = Saturated<std::int32_t>(IsIndex(live.type) ? Minus(update.amount, live.amount) : traded);
+        if (!IsIndex(live.type))
+            live.largestTrade = std::max(live.largestTrade, live.lastVolume);
+    } else if (update.volume == 0) {
+        live.buyVolume = live.sellVolume = live.lastVolume = 0;
+    }
+    const std::int32_t previous = live.last > 0 ? live.last : update.previousClose;
+    const int trend = update.last <= 0 || update.last == previous ? live.status & kTrendBits
+                      : update.last > previous                    ? TradeStatus::Up
+                                                                  : TradeStatus::Down;
+    live.status = static_cast<std::uint8_t>(side | trend);
+}
+
+/// What compares a new tick with the one before.
+void NoteTick(KrvDynamicData_Packet& live, const KrvDynamicData_Packet& update)
+{
+    const std::int32_t previous = live.last > 0 ? live.last : update.previousClose;
+    live.previousTickPrice = previous;
+    live.trendBits = static_cast<std::uint16_t>(live.trendBits >> 2 | (update.last > previous   ? 2
+                                                                       : update.last < previous ? 1
+                                                                                                : 0)
+                                                                          << 12);
+    // The first quote seen sums up a stretch of unknown length.
+    if (live.last <= 0)
+        return;
+    live.lastInterestChange = static_cast<std::int32_t>(Minus(update.book.openInterest, live.book.openInterest));
+    auto& jump = live.tradeFigures[TradeFigure::LargestJump];
+    jump = std::max(jump, Saturated<std::uint16_t>(100 * std::abs(Percent(Minus(update.last, previous), previous))));
+    live.largeTradeCount += !IsIndex(live.type) && Minus(update.amount, live.amount) >= kLargeTradeAmount;
+}
+
+/// The change of the volume waiting at each price.
+void NoteLevelChanges(std::array<std::int32_t, kBookLevels>& changes, const BookSide& before, const BookSide& after)
+{
+    if (before.prices == after.prices && before.volumes == after.volumes)
+        return;
+    for (int level = 0; level < kBookLevels; ++level) {
+        const auto same = std::ranges::find(before.prices, after.prices[level]);
+        const bool known = same != before.prices.end();
+        changes[level] =
+            known ? static_cast<std::int32_t>(Minus(after.volumes[level], before.volumes[same - before.prices.begin()]))
+                  : 0;
+    }
+}
+
+/// Ages the marks, and fills the minutes in between with the state that the record still has.
+void MoveMinute(Security security, int minute)
+{
+    PeriodStatistics& periods = security.Periods();
+    const KrvDynamicData_Packet& record = security.Record();
+    const int passed =
+        MinuteSlot(security.Sessions(), minute * 60) - MinuteSlot(security.Sessions(), periods.minute * 60);
+    if (passed <= 0 && periods.minute > 0)
+        return;
+    const Units units(record);
+    const PeriodMark mark{(record.last > 0 ? record.last : record.previousClose) / PriceStep(record.decimals),
+                          Saturated<std::int32_t>(units.Lots(record.volume)),
+                          Saturated<std::int32_t>(units.TenThousands(record.amount)), record.trades};
+    const std::span marks = std::span(periods.ago).subspan(1);
+    const auto shift = periods.minute > 0 ? std::min<std::ptrdiff_t>(passed, marks.size()) : std::ssize(marks);
+    std::shift_right(marks.begin(), marks.end(), shift);
+    std::fill_n(marks.begin(), shift, mark);
+    periods.minute = minute;
+}
+
+VQTickData_Packet TickOf(const KrvDynamicData_Packet& record)
+{
+    return {.timeWord = (record.time & TimeWord::Seconds) | static_cast<std::uint32_t>(record.status & 0xF0)
+                                                                << kStatusShift,
+            .price = record.last,
+            .volume = static_cast<double>(record.volume),
+            .amount = static_cast<double>(record.amount),
+            .trades = static_cast<std::uint32_t>(record.trades),
+            .open = record.open,
+            .high = record.high,
+            .low = record.low,
+            .buyVolume = record.buyVolume,
+            .sellVolume = record.sellVolume,
+            .lastVolume = record.lastVolume,
+            .average = static_cast<float>(AveragePrice(record)),
+            .buyShare = static_cast<std::int16_t>(IsIndex(record.type) ? record.indexByte * 100 : 0),
+            .book = record.book,
+            .extension = {record.extension[0], record.extension[1]},
+            .breadth = record.breadth};
+}
+
+/// A piece from the server may already reach past the quote that is being applied.
+bool IsNewer(const VQTickData_Packet& tick, const DayStream& stream)
+{
+    const auto last = stream.Last<VQTickData_Packet>();
+    return tick.volume > last.volume ||
+           (tick.volume == last.volume && tick.price != last.price && tick.seconds() >= last.seconds());
+}
+
+void AppendTick(Security security, std::int32_t underlyingPrice)
+{
+    VQTickData_Packet tick = TickOf(security.Record());
+    tick.underlyingPrice = underlyingPrice;
+    if (IsNewer(tick, security.Stream(StreamKind::Ticks)))
+        security.Append(StreamKind::Ticks, tick);
+    if (security.market->level > 0)
+        AddToDerivedStreams(security, tick);
+}
+
+std::int32_t UnderlyingPrice(State& state, const KrvDynamicData_Packet& record)
+{
+    const Security underlying =
+        ClassOf(record.type) == SecurityClass::Future ? UnderlyingOf(state, record) : Security{};
+    return underlying ? underlying.Record().last : 0;
+}
+
+void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
+{
+    KrvDynamicData_Packet& live = security.Record();
+    const int time = static_cast<int>(update.time & TimeWord::Seconds);
+    const bool ticked = update.last > 0 && (update.volume != live.volume || update.last != live.last);
+    if (live.last <= 0)
+        live.previousClose = update.previousClose;
+    // Before its first quote nothing is known of a security's past hour, unless the day has only begun.
+    if (live.last > 0 || MinuteSlot(security.Sessions(), time) <= 1)
+        MoveMinute(security, time / 60);
+    if (ticked)
+        NoteTick(live, update);
+    // The feed's figure is the base of its next change.
+    if (update.decoderFlags != 0 || update.tradeFigures > live.tradeFigures)
+        live.tradeFigures = update.tradeFigures;
+    TakeTrade(live, update);
+    NoteLevelChanges(live.askChanges, live.book.ask, update.book.ask);
+    NoteLevelChanges(live.bidChanges, live.book.bid, update.book.bid);
+
+    live.time = time;
+    live.date = update.date;
+    live.tradingPhase = update.tradingPhase;
+    live.sessions = update.sessions;
+    live.previousClose = update.previousClose;
+    live.open = update.open;
+    live.high = update.high;
+    live.low = update.low;
+    live.last = update.last;
+    live.upperLimit = update.upperLimit;
+    live.lowerLimit = update.lowerLimit;
+    live.trades = update.trades;
+    live.volume = update.volume;
+    live.amount = update.amount;
+    live.volumeRatioBase = update.volumeRatioBase;
+    live.extension = update.extension;
+    live.book = update.book;
+    live.breadth = update.breadth;
+
+    if (live.last > 0)
+        AppendTick(security, UnderlyingPrice(state, live));
+    security.market->summary.time = std::max(security.market->summary.time, time);
+    security.Publish();
+}
+
+}  // namespace
+
+void engine::AddToDerivedStreams(Security security, const VQTickData_Packet& tick)
+{
+    if (!IsNewer(tick, security.Stream(StreamKind::Matches)))
+        return;
+    security.Append(StreamKind::Matches, tick);
+
+    std::vector<VQOneMinuteData>& open = security.Extras().openMinute;
+    AddTickToMinutes(open, tick, security.Sessions());
+    if (open.size() < 2)
+        return;
+    const DayStream& minutes = security.Stream(StreamKind::Minutes);
+    const auto slotOf = [&](const VQOneMinuteData& minute) {
+        return MinuteSlot(security.Sessions(), minute.minute * 60);
+    };
+    if (minutes.Count() == 0 || slotOf(open.front()) > slotOf(minutes.Last<VQOneMinuteData>()))
+        security.Append(StreamKind::Minutes, open.front());
+    open.erase(open.begin());
+}
+
+Security engine::UnderlyingOf(State& state, const KrvDynamicData_Packet& record)
+{
+    if (ClassOf(record.type) != SecurityClass::Future)
+        return record.contract.underlyingCode.empty() ? Security{}
+                                                      : state.Find(record.contract.underlyingCode, record.market);
+    const std::string_view key = record.contract.tradeCode;
+    return key.size() > 2 ? state.Find(key.substr(2), key.substr(0, 2)) : Security{};
+}
+
+double engine::AveragePrice(const KrvDynamicData_Packet& record)
+{
+    if (IsIndex(record.type) || record.volume <= 0)
+        return PriceValue(record.last);
+    return AverageWithin(Ratio(record.amount, record.volume), PriceValue(record.low), PriceValue(record.high),
+                         PriceValue(record.last), record.contract.contractUnit);
+}
+
+double engine::AverageWithin(double amountPerUnit, double low, double high, double fallback, int multiplier)
+{
+    // Stored amounts are rounded, so the quotient may miss the range by a hair.
+    for (const int divisor : {1, std::max(multiplier, 1), 10, 100, 300, 200, 1000, 10000}) {
+        if (const double price = amountPerUnit / divisor; price >= low * 0.999 && price <= high * 1.001)
+            return price;
+    }
+    return fallback;
+}
+
+VQHQDynamic_Packet engine::Level1Form(const KrvDynamicData_Packet& r)
+{
+    const auto low = [](std::int64_t value) { return static_cast<std::uint32_t>(value); };
+    VQHQDynamic_Packet record{.decimals = r.decimals,
+                              .lotSize = r.lotSize,
+                              .type = r.type,
+                              .code = r.code,
+                              .name = r.name,
+                              .ticks = r.stream(StreamKind::Ticks),
+                              .trendBits = r.trendBits,
+                              .timeWord = low(r.time) | low(r.status & 0xF0) << kStatusShift,
+                              .volumeRatioBase = r.volumeRatioBase,
+                              .lastVolume = r.lastVolume,
+                              .previousTickPrice = r.previousTickPrice,
+                              .largestTrade = low(r.largestTrade),
+                              .previousClose = r.previousClose,
+                              .open = r.open,
+                              .high = r.high,
+                              .low = r.low,
+                              .last = r.last,
+                              .trades = low(r.trades),
+                              .upperLimit = r.upperLimit,
+                              .lowerLimit = r.lowerLimit,
+                              .buyVolume = low(r.buyVolume),
+                              .sellVolume = low(r.sellVolume),
+                              .extension = {r.extension[0], r.extension[1]},
+                              .book = r.book,
+                              .breadth = r.breadth,
+                              .sessions = r.sessions,
+                              .expiryDate = r.contract.expiryDate,
+                              .largeTradeCount = low(r.largeTradeCount),
+                              .tradeFigures = r.tradeFigures};
+    record.setTotals(r.volume, r.amount);
+    return record;
+}
+
+void CVQTradeData::OnProcessorKrvDynamicData(StockPosition position, const KrvDynamicData_Packet& update)
+{
+    const auto lock = Lock();
+    if (const Security security = m_state->At(position))
+        Apply(*m_state, security, update);
+}
+
+void CVQTradeData::ProcessSourcePriceData_Client(StockPosition position, const VQHQProcess_Packet& source)
+{
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    if (!security)
+        return;
+    KrvDynamicData_Packet update = security.Record();
+    update.time = source.seconds();
+    update.status = source.timeWord >> kStatusShift & 0xF0;
+    update.sessions = source.sessions;
+    update.previousClose = source.previousClose;
+    update.open = source.open;
+    update.high = source.high;
+    update.low = source.low;
+    update.last = source.last;
+    update.upperLimit = source.upperLimit;
+    update.lowerLimit = source.lowerLimit;
+    update.trades = static_cast<std::int32_t>(source.trades);
+    const auto total = [&](std::int64_t low, int bits, std::int64_t held) {
+        return source.volume() > 0 ? Widen(low, bits, held) : 0;
+    };
+    update.volume = total(source.volume(), 36, update.volume);
+    update.amount = total(source.amount(), 36, update.amount);
+    update.buyVolume = total(source.buyVolume, 32, update.buyVolume);
+    update.sellVolume = total(source.sellVolume, 32, update.sellVolume);
+    update.lastVolume = source.lastVolume;
+    update.largestTrade = static_cast<std::int32_t>(source.largestTrade);
+    update.volumeRatioBase = source.volumeRatioBase;
+    std::ranges::copy(source.extension, update.extension.begin());
+    update.tradeFigures = source.tradeFigures;
+    update.book = source.book;
+    update.breadth = source.breadth;
+    Apply(*m_state, security, update);
+
+    // The source sees every tick and we may not.
+    KrvDynamicData_Packet& live = security.Record();
+    live.largeTradeCount = std::max(live.largeTradeCount, static_cast<std::int32_t>(source.largeTradeCount));
+    if (source.expiryDate != 0)
+        live.contract.expiryDate = source.expiryDate;
+    security.Publish();
+}
+
+void CVQTradeData::MoveVQDynMinuteData(int market, int minute)
+{
+    const auto lock = Lock();
+    if (!m_state->Day(market) || minute <= 0 || minute > int{TimeWord::Seconds} / 60)
+        return;
+    for (const Security security : m_state->markets[market].Securities())
+        MoveMinute(security, minute);
+}
+
+std::optional<KrvDynamicData_Packet> CVQTradeData::GetDynRecord(StockPosition position) const
+{
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    if (!security)
+        return std::nullopt;
+    KrvDynamicData_Packet record = security.Record();
+    record.history = security.History();
+    record.periods = security.Periods();
+    return record;
+}
+
+std::optional<VQHQDynamic_Packet> CVQTradeData::GetFilePriceData(StockPosition position) const
+{
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    return security ? std::optional(Level1Form(security.Record())) : std::nullopt;
+}
+
+}  // namespace tt

@@ -1,0 +1,386 @@
+// Today's streams: what the server sends of them, what is added here, and reading them back.
+#include "platform/quoteengine/State.h"
+
+namespace tt {
+using namespace engine;
+
+namespace {
+
+constexpr int kMaxLastRecords = 64;
+constexpr int kDamagedRecord = -2;
+
+/// Begins each record of a Level-2 server stream.
+struct ServerRecordHead {
+    std::uint16_t size = 0;
+    std::uint16_t index = 0;
+    /// Changes with each step, so that two equal steps in a row both count.
+    std::uint32_t stepCount = 0;
+};
+
+Security WithStream(State& state, StockPosition position, StreamKind kind)
+{
+    return kind <= StreamKind::Orders ? state.At(position) : Security{};
+}
+
+/// The stream is copied under the lock and unpacked outside it.
+template <class Record>
+std::vector<Record> Read(const CVQTradeData& engine, StreamKind kind, StockPosition position, std::size_t capacity)
+{
+    const PackedStream stream = engine.GetVQDynStream(kind, position);
+    return ReadRecords<Record>(stream.bytes, stream.records, capacity);
+}
+
+std::vector<VQTickData_Packet> ReadTicks(const CVQTradeData& engine, StreamKind kind, StockPosition position,
+                                         std::size_t capacity)
+{
+    auto ticks = Read<VQTickData_Packet>(engine, kind, position, capacity);
+    CompleteTicks(ticks);
+    return ticks;
+}
+
+OrderQueue BestQueue(const QueueWords& words)
+{
+    const auto levels = QueueLevels(words);
+    if (levels.empty())
+        return {};
+    OrderQueue queue{levels[0].time, levels[0].price, levels[0].orderCount};
+    std::copy_n(levels[0].volumes.begin(), std::min(levels[0].volumes.size(), queue.volumes.size()),
+                queue.volumes.begin());
+    return queue;
+}
+
+QueueWords WordsOf(const OrderQueue& queue)
+{
+    const QueueLevel level{
+        queue.time, queue.price, queue.orderCount, {queue.volumes.begin(), std::ranges::find(queue.volumes, 0)}};
+    return ToQueueWords({&level, 1});
+}
+
+void AppendQueues(Security security, const KrvDynamicData_AB200data& queues)
+{
+    const auto last = security.Stream(StreamKind::Queues).Last<VQAB50Data_Packet>().queues;
+    if (last.ask != queues.ask || last.bid != queues.bid)
+        security.Append(StreamKind::Queues, VQAB50Data_Packet{queues.ask[0], queues.bid[0], queues});
+    security.Publish();
+}
+
+/// The number of the first record, their count, and the records.
+template <class Record>
+Bytes PackLast(const CVQTradeData& engine, StreamKind kind, StockPosition position, int& sent)
+{
+    const auto lock = engine.Lock();
+    const int total = engine.GetStreamCounters(kind, position).held.records;
+    const int count = std::min(total - std::max(sent, 0), kMaxLastRecords);
+    sent = total;
+    if (count <= 0)
+        return {};
+    ByteWriter out;
+    WriteNumber(out, total - count);
+    WriteNumber(out, count);
+    WriteSeries<Record>(out, Read<Record>(engine, kind, position, count));
+    return out.Take();
+}
+
+template <class Record>
+std::optional<std::pair<std::int64_t, std::vector<Record>>> UnpackLast(ByteView block)
+{
+    ByteReader in(block);
+    const std::int64_t first = ReadNumber(in);
+    const std::int64_t count = ReadNumber(in);
+    if (first < 0 || first > INT32_MAX - kMaxLastRecords || count < 0 || count > kMaxLastRecords)
+        return std::nullopt;
+    auto records = ReadSeries<Record>(in, count);
+    return in.Ok() ? std::optional(std::pair(first, std::move(records))) : std::nullopt;
+}
+
+}  // namespace
+
+void CVQTradeData::OnWriteKrvDynStepData(StockPosition position, const VQStepData_Packet& step)
+{
+    const auto lock = Lock();
+    if (const Security security = m_state->At(position)) {
+        security.Append(StreamKind::Steps, step);
+        security.Record().lastStep = step;
+        ++security.Extras().stepNumber;
+        security.Publish();
+    }
+}
+
+void CVQTradeData::OnWriteKrvDynOrderData(StockPosition position, const VQOrderData_Packet& order)
+{
+    const auto lock = Lock();
+    if (const Security security = m_state->At(position)) {
+        security.Append(StreamKind::Orders, order);
+        security.Publish();
+    }
+}
+
+void CVQTradeData::OnWriteKrvDynOrderQueueDataAB50(StockPosition position, const KrvDynamicData_AB2data& queues)
+{
+    const auto lock = Lock();
+    if (const Security security = m_state->At(position)) {
+        security.Record().queues = queues;
+        AppendQueues(security, {WordsOf(queues.ask), WordsOf(queues.bid)});
+    }
+}
+
+void CVQTradeData::SetVQStockDynData_AB200(StockPosition position, const KrvDynamicData_AB200data& queues)
+{
+    const auto lock = Lock();
+    if (const Security security = m_state->At(position)) {
+        security.Record().queues = {BestQueue(queues.ask), BestQueue(queues.bid)};
+        AppendQueues(security, queues);
+    }
+}
+
+KrvDynamicData_AB200data CVQTradeData::GetVQStockDynData_AB200(StockPosition position) const
+{
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    if (!security)
+        return {};
+    // The feed may have put newer best-price queues straight into the record.
+    const auto last = security.Stream(StreamKind::Queues).Last<VQAB50Data_Packet>();
+    const KrvDynamicData_AB2data& best = security.Record().queues;
+    return {best.ask.time > last.askTime ? WordsOf(best.ask) : last.queues.ask,
+            best.bid.time > last.bidTime ? WordsOf(best.bid) : last.queues.bid};
+}
+
+void CVQTradeData::SetStockLinkedCode(StockPosition position, VQStockLinkedSecurity codes)
+{
+    const auto lock = Lock();
+    if (const Security security = m_state->At(position)) {
+        codes.resize(std::min(codes.size(), kMaxLinkedSecurities));
+        security.Extras().linked = std::move(codes);
+        security.Publish();
+    }
+}
+
+VQStockLinkedSecurity CVQTradeData::GetStockLinkedCode(StockPosition position) const
+{
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    return security ? security.Extras().linked : VQStockLinkedSecurity();
+}
+
+void CVQTradeData::_PutDynHKData(StockPosition position, const VQHQHKData_Packet& data)
+{
+    const auto lock = Lock();
+    if (const Security security = m_state->At(position)) {
+        security.Record().brokerQueue = data.brokerQueue;
+        security.Extras().hongKongFigures = data.figures;
+        security.Publish();
+    }
+}
+
+VQHQHKData_Packet CVQTradeData::GetHKDataPacket(StockPosition position) const
+{
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    return security ? VQHQHKData_Packet{security.Record().brokerQueue, security.Extras().hongKongFigures}
+                    : VQHQHKData_Packet{};
+}
+
+Bytes CVQTradeData::CompressLevel2ServerData(StockPosition position) const
+{
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    if (!security)
+        return {};
+    ByteWriter out;
+    out.Write(ServerRecordHead{});
+    WriteSeries<KrvDynamicData_Packet>(out, {&security.Record(), 1});
+    out.Patch(0, ServerRecordHead{static_cast<std::uint16_t>(out.Size()), static_cast<std::uint16_t>(security.index),
+                                  static_cast<std::uint32_t>(security.Extras().stepNumber)});
+    return out.Take();
+}
+
+int CVQTradeData::OnProcessorLevel2ServerData(int market, ByteView stream, int* seconds)
+{
+    const auto head = ByteReader(stream).Read<ServerRecordHead>();
+    if (stream.size() < std::max<std::size_t>(sizeof head, head.size))
+        return 0;
+    ByteReader in(stream.first(head.size));
+    in.Skip(sizeof head);
+    Row row = EmptyRow<KrvDynamicData_Packet>();
+    ReadDelta(in, row);
+
+    const auto lock = Lock();
+    const StockPosition position = IsMarket(market) ? MakePosition(market, head.index) : kNoPosition;
+    const Security security = m_state->At(position);
+    if (!in.Ok() || !in.AtEnd() || !security || head.stepCount >= INT32_MAX)
+        return kDamagedRecord;
+    KrvDynamicData_Packet update = security.Record();
+    ApplyRow(row, update);
+    OnProcessorKrvDynamicData(position, update);
+    OnWriteKrvDynOrderQueueDataAB50(position, update.queues);
+    if (std::cmp_greater(head.stepCount, security.Extras().stepNumber)) {
+        OnWriteKrvDynStepData(position, update.lastStep);
+        security.Extras().stepNumber = static_cast<int>(head.stepCount);
+    }
+    if (seconds)
+        *seconds = security.Record().time;
+    return head.size;
+}
+
+Bytes CVQTradeData::CompressKrvDynTickData_LastSteps(StockPosition position, int& sent) const
+{
+    return PackLast<VQStepData_Packet>(*this, StreamKind::Steps, position, sent);
+}
+
+Bytes CVQTradeData::CompressKrvDynTickData_LastMatchs(StockPosition position, int& sent) const
+{
+    return PackLast<VQTickData_Packet>(*this, StreamKind::Matches, position, sent);
+}
+
+bool CVQTradeData::DecompressKrvDynTickData_LastSteps(StockPosition position, ByteView block)
+{
+    const auto last = UnpackLast<VQStepData_Packet>(block);
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    if (!last || !security)
+        return false;
+    int& known = security.Extras().stepNumber;
+    for (int number = static_cast<int>(last->first); const VQStepData_Packet& step : last->second) {
+        if (++number > known) {
+            OnWriteKrvDynStepData(position, step);
+            known = number;
+        }
+    }
+    return true;
+}
+
+bool CVQTradeData::DecompressKrvDynTickData_LastMatchs(StockPosition position, ByteView block)
+{
+    const auto last = UnpackLast<VQTickData_Packet>(block);
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    if (!last || !security)
+        return false;
+    for (const VQTickData_Packet& match : last->second)
+        AddToDerivedStreams(security, match);
+    security.Publish();
+    return true;
+}
+
+PackedStream CVQTradeData::GetVQDynStream(StreamKind kind, StockPosition position) const
+{
+    const auto lock = Lock();
+    const Security security = WithStream(*m_state, position, kind);
+    return security ? PackedStream{security.Stream(kind).Count(), security.Stream(kind).Content()} : PackedStream{};
+}
+
+StreamCounters CVQTradeData::GetStreamCounters(StreamKind kind, StockPosition position) const
+{
+    const auto lock = Lock();
+    const Security security = WithStream(*m_state, position, kind);
+    return security ? security.Stream(kind).Counters() : StreamCounters{};
+}
+
+bool CVQTradeData::SaveDynVQTickData(StreamKind kind, StockPosition position, StreamMark from, int records,
+                                     ByteView piece)
+{
+    const auto lock = Lock();
+    const Security security = WithStream(*m_state, position, kind);
+    if (!security)
+        return false;
+    DayStream& stream = security.Stream(kind);
+    const StreamCounters before = stream.Counters();
+    if (!stream.Store(kind, from, records, piece))
+        return false;
+    if (kind == StreamKind::Steps && stream.Counters().confirmed != before.confirmed)
+        security.Extras().stepNumber = stream.Count();
+    security.Publish();
+    return true;
+}
+
+int CVQTradeData::CheckVQDynTickData(StreamKind kind, StockPosition position, StreamMark mark) const
+{
+    const auto lock = Lock();
+    const Security security = WithStream(*m_state, position, kind);
+    if (!security)
+        return -1;
+    const StreamMark confirmed = security.Stream(kind).Counters().confirmed;
+    const bool held = mark == confirmed ||
+                      (mark.bytes < confirmed.bytes && CheckKrvDynTickData(GetVQDynStream(kind, position), mark));
+    return held ? mark.records : -1;
+}
+
+void CVQTradeData::DeleteVQDynTickData(StreamKind kind, StockPosition position)
+{
+    const auto lock = Lock();
+    if (const Security security = WithStream(*m_state, position, kind)) {
+        security.Stream(kind) = {};
+        if (kind == StreamKind::Steps)
+            security.Extras().stepNumber = 0;
+        security.Publish();
+    }
+}
+
+void CVQTradeData::SaveDynMinuteAndMatchData(StockPosition position)
+{
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    if (!security || security.market->level == 0)
+        return;
+    security.Stream(StreamKind::Matches) = {};
+    security.Stream(StreamKind::Minutes) = {};
+    security.Extras().openMinute.clear();
+    for (const VQTickData_Packet& tick : security.Stream(StreamKind::Ticks).Records<VQTickData_Packet>())
+        AddToDerivedStreams(security, tick);
+    security.Publish();
+}
+
+std::vector<VQTickData_Packet> CVQTradeData::GetVQDynTickData(StockPosition position, std::size_t capacity) const
+{
+    return ReadTicks(*this, StreamKind::Ticks, position, capacity);
+}
+
+std::vector<VQTickData_Packet> CVQTradeData::GetVQDynMatchData(StockPosition position, std::size_t capacity) const
+{
+    // Every tick is a trade, so whichever stream was received further serves.
+    const auto held = [&](StreamKind kind) { return GetStreamCounters(kind, position).held.records; };
+    return ReadTicks(*this,
+                     held(StreamKind::Matches) > held(StreamKind::Ticks) ? StreamKind::Matches : StreamKind::Ticks,
+                     position, capacity);
+}
+
+std::vector<VQStepData_Packet> CVQTradeData::GetVQDynStepData(StockPosition position, std::size_t capacity) const
+{
+    return Read<VQStepData_Packet>(*this, StreamKind::Steps, position, capacity);
+}
+
+std::vector<VQAB50Data_Packet> CVQTradeData::GetVQDynAB50Data(StockPosition position, std::size_t capacity) const
+{
+    return Read<VQAB50Data_Packet>(*this, StreamKind::Queues, position, capacity);
+}
+
+std::vector<VQOrderData_Packet> CVQTradeData::GetVQDynOrderData(StockPosition position, std::size_t capacity) const
+{
+    return Read<VQOrderData_Packet>(*this, StreamKind::Orders, position, capacity);
+}
+
+std::vector<VQOneMinuteData> CVQTradeData::GetVQDynMinuteData(StockPosition position) const
+{
+    auto lock = Lock();
+    const Security security = m_state->At(position);
+    if (!security)
+        return {};
+    const exchange_time sessions = security.Sessions();
+    const DayStream& stream = security.Stream(StreamKind::Minutes);
+    auto minutes = stream.Records<VQOneMinuteData>();
+    minutes.resize(stream.Counters().confirmed.records);
+    lock.unlock();
+
+    // The server's minutes are whole; the trades carry on from there.
+    const int lastSlot = minutes.empty() ? -1 : MinuteSlot(sessions, minutes.back().minute * 60);
+    const double volumeSoFar = minutes.empty() ? 0 : minutes.back().volume;
+    for (const VQTickData_Packet& tick : GetVQDynMatchData(position)) {
+        const int slot = MinuteSlot(sessions, tick.seconds());
+        if (slot > lastSlot || (slot == lastSlot && tick.volume > volumeSoFar))
+            AddTickToMinutes(minutes, tick, sessions);
+    }
+    return minutes;
+}
+
+}  // namespace tt

@@ -1,0 +1,461 @@
+// Building, clearing, saving and loading a market's day.
+#include "base/Chinese.h"
+#include "base/Clock.h"
+#include "platform/quoteengine/State.h"
+#include "platform/quoteengine/market/StoredCode.h"
+#include "platform/quoteengine/store/CheckedFile.h"
+
+namespace tt {
+using namespace engine;
+
+namespace {
+
+/// The saved day holds the live records as they lie in memory. It is only a head start on the server, so a program
+/// whose records differ does without it.
+constexpr std::uint32_t kDayLayout =
+    sizeof(KrvDynamicData_Packet) << 16 | (sizeof(VQHQStatistic_Packet) + sizeof(VQHQDynamic_Head));
+
+Path DayFile(const HistoryStore& store, const MarketData& market)
+{
+    return store.GetMDFPath_TSDB(market.settings.flag) / "today.dyn";
+}
+
+/// All that the engine holds of one security, lifted out while the table is rebuilt.
+struct Holdings {
+    KrvDynamicData_Packet record;
+    VQHQStatistic_Packet statistics;
+    VQHQExData_Packet extraWord;
+    SecurityExtras extras;
+
+    static Holdings TakeFrom(Security security)
+    {
+        const MarketData& market = *security.market;
+        return {security.Record(), market.level == 0 ? market.statistics[security.index] : VQHQStatistic_Packet{},
+                market.extraWords[security.index], std::move(security.Extras())};
+    }
+
+    void GiveTo(Security security)
+    {
+        KrvDynamicData_Packet& fresh = security.Record();
+        record.name = fresh.name;
+        record.secondName = fresh.secondName;
+        record.type = fresh.type;
+        record.lotSize = fresh.lotSize;
+        record.decimals = fresh.decimals;
+        fresh = record;
+        if (security.market->level == 0)
+            security.market->statistics[security.index] = statistics;
+        security.market->extraWords[security.index] = extraWord;
+        security.Extras() = std::move(extras);
+    }
+};
+
+Security AddListing(MarketData& market, const VQStockCode_Receive& given)
+{
+    const VQStockCode_Receive listing = WithCodeRules(market.tables, given);
+    const VQStockCode_Packet* known = market.history.Find(listing.code);
+    return market.Add(
+        {.code = listing.code,
+         .name = listing.name,
+         .initials = known && known->name == listing.name ? known->initials.str() : CreatePyCode(listing.name),
+         .type = listing.type,
+         .decimals = listing.decimals,
+         .lotSize = listing.lotSize,
+         .secondName = listing.secondName});
+}
+
+/// What a listing leaves at 0 stays as the quotes gave it.
+void TakeReferences(KrvDynamicData_Packet& record, const VQStockCode_Receive& listing)
+{
+    const auto take = [](auto& field, auto value) { field = value != 0 ? value : field; };
+    take(record.previousClose, listing.previousClose);
+    take(record.upperLimit, listing.upperLimit);
+    take(record.lowerLimit, listing.lowerLimit);
+    take(record.volumeRatioBase, listing.volumeRatioBase);
+    if (!std::ranges::equal(BytesOf(listing.contract), BytesOf(OPTION_CONTRACT_INFO{})))
+        record.contract = listing.contract;
+}
+
+void AttachSummary(Security security, const BaseDataStore& store)
+{
+    const BaseData_HZ* finance = store.GetBaseData_HZ(security.Code().code, security.Code().market);
+    security.Extras().finance = finance;
+    security.Record().circulatingShares = finance ? Saturated<std::int64_t>((*finance)[Field::CirculatingShares]) : 0;
+    security.Publish();
+}
+
+void SaveSecurity(ByteWriter& out, Security security)
+{
+    const SecurityExtras& extras = security.Extras();
+    out.Write(StoredCode::From(security.Code()));
+    out.Write(security.Record());
+    if (security.market->level == 0)
+        out.Write(security.market->statistics[security.index]);
+    out.Write(security.market->extraWords[security.index]);
+    for (const DayStream& stream : extras.streams)
+        stream.Save(out);
+    out.WriteSized(BytesOfAll(extras.openMinute));
+    out.WriteSized(BytesOfAll(extras.linked));
+    out.Write(extras.hongKongFigures);
+    out.Write<std::int32_t>(extras.stepNumber);
+}
+
+template <class T>
+std::vector<T> ReadSizedArray(ByteReader& in)
+{
+    const ByteView bytes = in.ReadSized();
+    return ByteReader(bytes).ReadArray<T>(bytes.size() / sizeof(T));
+}
+
+void LoadSecurity(ByteReader& in, MarketData& market)
+{
+    const auto code = in.Read<StoredCode>();
+    Holdings held{in.Read<KrvDynamicData_Packet>()};
+    if (market.level == 0)
+        held.statistics = in.Read<VQHQStatistic_Packet>();
+    held.extraWord = in.Read<VQHQExData_Packet>();
+    for (DayStream& stream : held.extras.streams)
+        stream.Load(in);
+    held.extras.openMinute = ReadSizedArray<VQOneMinuteData>(in);
+    held.extras.linked = ReadSizedArray<FixedText<8>>(in);
+    held.extras.hongKongFigures = in.Read<decltype(held.extras.hongKongFigures)>();
+    held.extras.stepNumber = in.Read<std::int32_t>();
+
+    if (const Security security = in.Ok() ? market.Add(code.ToRecord(market.settings.flag)) : Security{})
+        held.GiveTo(security);
+    else
+        in.Fail();
+}
+
+template <class T>
+std::vector<T> CopyOf(std::span<T> items)
+{
+    return {items.begin(), items.end()};
+}
+
+}  // namespace
+
+bool CVQTradeData::OpenMb1900RTFile(int number)
+{
+    const auto lock = Lock();
+    MarketData* market = m_state->Market(number);
+    if (!market)
+        return false;
+    // Read again each time: the baskets and own indexes change with the user.
+    market->historyLoaded &= !market->settings.local;
+    LoadHistoryCodes(*market, *this);
+    const Path file = DayFile(*this, *market);
+    const auto content = ReadCheckedFile(file);
+    if (!content || content->layout != kDayLayout)
+        return false;
+    ByteReader in(content->View());
+    const auto head = in.Read<VQHQDynamic_Head>();
+    if (in.Read<std::int32_t>() != market->level)
+        return false;
+
+    market->head = head;
+    market->summary = in.Read<VQIndexSumRecord_Packet>();
+    market->EmptyDay(std::clamp(head.count, 0, CodeTable::kMaxSize));
+    for (int row = 0; row < head.count && in.Ok(); ++row)
+        LoadSecurity(in, *market);
+    market->hasDay = in.Ok();
+    if (!in.Ok()) {
+        market->EmptyDay();
+        SetAside(file);
+        return false;
+    }
+    ++market->loadTimes;
+    ReadBaseData(number);
+    market->changed = false;
+    return true;
+}
+
+Status CVQTradeData::WriteHQDataToFile(int number)
+{
+    auto lock = Lock();
+    MarketData* market = m_state->Day(number);
+    if (!market)
+        return {};
+    if (Status saved = UpdateCodeTable(number); !saved)
+        return saved;
+    ByteWriter out;
+    out.Write(market->head);
+    out.Write<std::int32_t>(market->level);
+    out.Write(market->summary);
+    for (const Security security : market->Securities())
+        SaveSecurity(out, security);
+    const Path file = DayFile(*this, *market);
+    market->changed = false;
+
+    // Quotes keep flowing while the disk works.
+    lock.unlock();
+    Status written = WriteCheckedFile(file, kDayLayout, out.View());
+    lock.lock();
+    market->changed |= !written;
+    return written;
+}
+
+std::optional<VQHQDynamic_Head> CVQTradeData::ReadStoredHead(int number) const
+{
+    const MarketData* market = m_state->Market(number);
+    if (!market)
+        return std::nullopt;
+    const Bytes start = PeekCheckedFile(DayFile(*this, *market), kDayLayout, sizeof(VQHQDynamic_Head));
+    return start.empty() ? std::nullopt : std::optional(ByteReader(start).Read<VQHQDynamic_Head>());
+}
+
+void CVQTradeData::CreateMb1900RTFileFromCodeTable(int number)
+{
+    const auto lock = Lock();
+    MarketData* market = m_state->Market(number);
+    if (!market)
+        return;
+    LoadHistoryCodes(*market, *this);
+    market->head = {};
+    market->summary = {};
+    market->EmptyDay(market->history.View().size());
+    for (const VQStockCode_Packet& code : market->history.View())
+        market->Add(code);
+    market->hasDay = true;
+    ReadBaseData(number);
+}
+
+bool CVQTradeData::_CreateVQDynDataFromVQCode(int number, int date, std::span<const VQStockCode_Receive> codes,
+                                              const DayPeriods& dayPeriods)
+{
+    const auto lock = Lock();
+    MarketData* market = m_state->Market(number);
+    if (!market)
+        return false;
+    LoadHistoryCodes(*market, *this);
+    const bool sameDay = market->hasDay && market->head.date == date;
+    const bool sameOrder =
+        std::ranges::equal(market->today.View(), codes, {}, &VQStockCode_Packet::code, &VQStockCode_Receive::code);
+
+    std::unordered_map<std::string, Holdings> kept;
+    if (sameDay) {
+        for (const Security security : market->Securities())
+            kept.emplace(security.Code().code.str(), Holdings::TakeFrom(security));
+    } else {
+        market->summary = {.date = date};
+        market->head.converted = market->head.endOfData = 0;
+        market->head.streamPosition = 0;
+        market->delayed.clear();
+        // What was received yesterday no longer reaches up to today.
+        for (VQStockCode_Packet& code : market->history.View())
+            code.flags &= CodeFlag::QuoteSaved;
+    }
+    market->head.date = date;
+    market->head.dayPeriods = dayPeriods[0] > 0 ? dayPeriods : kDefaultDayPeriods;
+    market->EmptyDay(codes.size());
+    for (const VQStockCode_Receive& listing : codes) {
+        const Security security = AddListing(*market, listing);
+        if (!security)
+            break;
+        if (const auto held = kept.find(security.Code().code.str()); held != kept.end())
+            held->second.GiveTo(security);
+        TakeReferences(security.Record(), listing);
+    }
+    market->hasDay = market->changed = true;
+    market->builtLocally = false;
+    market->indexDefinitions.clear();
+    ++market->loadTimes;
+    ReadBaseData(number);
+    return !sameOrder;
+}
+
+bool CVQTradeData::ApplyCodeTable(int number, const Level2CodeTable& table)
+{
+    const auto lock = Lock();
+    MarketData* market = m_state->Market(number);
+    if (!market)
+        return false;
+    if (table.kind > 0) {
+        market->settings.kind = table.kind;
+        market->settings.marketFlags = table.marketFlags;
+    }
+    if (table.sessions.count >= 1 && table.sessions.count <= 4)
+        market->settings.sessions = table.sessions;
+    market->head.tableStamp = table.tableStamp;
+    market->head.writeMarketFile = table.writeMarketFile;
+    market->head.sourceWords = table.sourceWords;
+    return _CreateVQDynDataFromVQCode(number, table.date, table.codes, table.dayPeriods);
+}
+
+Level2CodeTable CVQTradeData::MakeCodeTable(int number) const
+{
+    const auto lock = Lock();
+    MarketData* market = m_state->Day(number);
+    if (!market)
+        return {};
+    const VQHQDynamic_Head& head = market->head;
+    Level2CodeTable table{head.date,
+                          head.tableStamp,
+                          market->settings.kind,
+                          market->settings.marketFlags,
+                          head.writeMarketFile,
+                          market->settings.sessions,
+                          head.dayPeriods,
+                          head.sourceWords};
+    for (const Security security : market->Securities()) {
+        const KrvDynamicData_Packet& r = security.Record();
+        table.codes.push_back({r.code, r.name, r.secondName, 0, r.type, r.decimals, r.lotSize, r.previousClose,
+                               r.upperLimit, r.lowerLimit, r.volumeRatioBase, r.contract});
+    }
+    return table;
+}
+
+StockPosition CVQTradeData::InsertCodeToTable(int number, const VQStockCode_Receive& code)
+{
+    const auto lock = Lock();
+    MarketData* market = m_state->Day(number);
+    if (!market)
+        return kNoPosition;
+    Security security = market->Find(code.code);
+    if (!security && !(security = AddListing(*market, code)))
+        return kNoPosition;
+    TakeReferences(security.Record(), code);
+    AttachSummary(security, *this);
+    return security.Code().position;
+}
+
+void CVQTradeData::ClearVQDynData(int number)
+{
+    const auto lock = Lock();
+    MarketData* market = m_state->Day(number);
+    if (!market)
+        return;
+    for (const Security security : market->Securities())
+        security.ClearTrades();
+    market->summary = {.date = market->head.date};
+    market->head.converted = market->head.endOfData = 0;
+    market->head.streamPosition = 0;
+}
+
+void CVQTradeData::ReadBaseData(int number)
+{
+    if (!IsMarket(number))
+        return;
+    const auto lock = Lock();
+    LoadSummaries(GetExchangeFileFlag(number));
+    MarketData& market = m_state->markets[number];
+    market.previousValue = 0;
+    for (const Security security : market.Securities()) {
+        AttachSummary(security, *this);
+        if (const BaseData_HZ* finance = security.Extras().finance;
+            finance && ClassOf(security.Code().type) == SecurityClass::Stock)
+            market.previousValue +=
+                BaseFieldValue(*finance, Field::MarketValue, PriceValue(security.Record().previousClose));
+    }
+}
+
+bool CVQTradeData::HasDynDataInTerminalBuffer(int market) const
+{
+    const auto lock = Lock();
+    return m_state->Day(market) && m_state->markets[market].changed;
+}
+
+void CVQTradeData::SetClearDataFlag(int market, bool clearing)
+{
+    const auto lock = Lock();
+    if (IsMarket(market))
+        m_state->markets[market].clearing = clearing;
+}
+
+bool CVQTradeData::GetClearDataFlag(int market) const
+{
+    const auto lock = Lock();
+    return IsMarket(market) && m_state->markets[market].clearing;
+}
+
+bool CVQTradeData::IsClearingData() const
+{
+    const auto lock = Lock();
+    return std::ranges::any_of(m_state->markets, &MarketData::clearing);
+}
+
+int CVQTradeData::GetLastLoadTimes(int market) const
+{
+    const auto lock = Lock();
+    return IsMarket(market) ? m_state->markets[market].loadTimes : 0;
+}
+
+int CVQTradeData::GetDataDate(int market) const
+{
+    const auto lock = Lock();
+    return m_state->Day(market) ? m_state->markets[market].head.date : 0;
+}
+
+int CVQTradeData::GetDynLastUpdateTime(int market) const
+{
+    const auto lock = Lock();
+    return m_state->Day(market) ? m_state->markets[market].summary.time : 0;
+}
+
+VQHQDynamic_Head* CVQTradeData::GetDynDataHead(int market) const
+{
+    const auto lock = Lock();
+    return m_state->Day(market) ? &m_state->markets[market].head : nullptr;
+}
+
+VQIndexSumRecord_Packet* CVQTradeData::GetDynSumPacket(int market) const
+{
+    const auto lock = Lock();
+    return m_state->Day(market) ? &m_state->markets[market].summary : nullptr;
+}
+
+std::span<KrvDynamicData_Packet> CVQTradeData::GetDynDataL2Packet(int number) const
+{
+    const auto lock = Lock();
+    const MarketData* market = m_state->Day(number);
+    return market && market->level > 0 ? market->records.View() : std::span<KrvDynamicData_Packet>();
+}
+
+std::span<VQHQDynamic_Packet> CVQTradeData::GetDynDataPacket(int number) const
+{
+    const auto lock = Lock();
+    const MarketData* market = m_state->Day(number);
+    return market ? market->level1.View() : std::span<VQHQDynamic_Packet>();
+}
+
+std::span<VQHQStatistic_Packet> CVQTradeData::GetStaDataPacket(int number) const
+{
+    const auto lock = Lock();
+    const MarketData* market = m_state->Day(number);
+    return market ? market->statistics.View() : std::span<VQHQStatistic_Packet>();
+}
+
+std::span<VQHQExData_Packet> CVQTradeData::GetExDataPacket(int number) const
+{
+    const auto lock = Lock();
+    const MarketData* market = m_state->Day(number);
+    return market ? market->extraWords.View() : std::span<VQHQExData_Packet>();
+}
+
+std::shared_ptr<const DelayedMarket> CVQTradeData::ReadDelayHQData(int number, int minutes)
+{
+    constexpr std::int64_t kMinute = 60'000;
+    const auto lock = Lock();
+    MarketData* market = m_state->Day(number);
+    if (!market)
+        return nullptr;
+    auto& copies = market->delayed;
+    const std::int64_t now = Clock::Ticks();
+    if (copies.empty() || now - copies.back().first >= kMinute) {
+        DelayedMarket copy{CopyOf(GetDynDataL2Packet(number)),
+                           CopyOf(GetDynDataPacket(number)),
+                           CopyOf(GetStaDataPacket(number)),
+                           {},
+                           GetHKBrokerHot(),
+                           GetHKPageTextIndex()};
+        for (int index = 0; index < market->records.Size(); ++index)
+            copy.hongKong.push_back(GetHKDataPacket(MakePosition(number, index)));
+        copies.emplace_back(now, std::make_shared<const DelayedMarket>(std::move(copy)));
+    }
+    const std::int64_t due = now - minutes * kMinute;
+    while (copies.size() > 1 && copies[1].first <= due)
+        copies.pop_front();
+    return copies.front().first <= due ? copies.front().second : nullptr;
+}
+
+}  // namespace tt

@@ -1,0 +1,177 @@
+#include "platform/quoteengine/packing/DayStream.h"
+
+namespace tt::engine {
+namespace {
+
+/// A tick is one byte that announces a further block to readers of both data levels, then that block with its length.
+constexpr std::uint8_t kTickLead = 0x61;
+/// A best-price queue record is a byte that announces the first side, then that side with its length in 11 bits.
+constexpr std::uint8_t kQueueLead = 0x80;
+
+/// How a stream's records give their length. Relays cut streams by these rules, so they are fixed.
+struct Framing {
+    std::size_t headSize;
+    std::size_t maxSize;
+};
+
+Framing FramingOf(const StreamHead& head)
+{
+    switch (head.kind) {
+    case StreamKind::Ticks: return {2, 256};
+    case StreamKind::Minutes: return {1, 63};
+    case StreamKind::Queues: return head.queuePerLevel ? Framing{2, 0xFFFF} : Framing{3, 2048};
+    default: return {1, 31};
+    }
+}
+
+void WriteFrame(Bytes& out, const StreamHead& head, std::size_t size)
+{
+    const auto byte = [](std::size_t value) { return static_cast<std::uint8_t>(value); };
+    if (head.kind == StreamKind::Ticks)
+        out.insert(out.end(), {kTickLead, byte(size - 1)});
+    else if (head.kind != StreamKind::Queues)
+        out.push_back(byte(size));
+    else if (head.queuePerLevel)
+        out.insert(out.end(), {byte(size), byte(size >> 8)});
+    else
+        out.insert(out.end(), {kQueueLead, byte((size - 1) >> 8), byte(size - 1)});
+}
+
+std::size_t ReadFrame(ByteView frame, const StreamHead& head)
+{
+    if (head.kind == StreamKind::Ticks)
+        return frame[0] == kTickLead ? frame[1] + 1 : 0;
+    if (head.kind != StreamKind::Queues)
+        return frame[0];
+    if (head.queuePerLevel)
+        return frame[0] | frame[1] << 8;
+    return frame[0] == kQueueLead ? (frame[1] << 8 | frame[2]) + 1 : 0;
+}
+
+std::optional<StreamHead> HeadOf(ByteView stream)
+{
+    ByteReader in(stream);
+    const auto head = in.Read<StreamHead>();
+    if (!in.Ok() || head.size != sizeof head || head.kind > StreamKind::Orders)
+        return std::nullopt;
+    return head;
+}
+
+Row EmptyRowOf(StreamKind kind)
+{
+    switch (kind) {
+    case StreamKind::Ticks: return EmptyRow<VQTickData_Packet>();
+    case StreamKind::Minutes: return EmptyRow<VQOneMinuteData>();
+    case StreamKind::Matches: return Row(kMatchColumns);
+    case StreamKind::Steps: return EmptyRow<VQStepData_Packet>();
+    case StreamKind::Queues: return EmptyRow<VQAB50Data_Packet>();
+    case StreamKind::Orders: return EmptyRow<VQOrderData_Packet>();
+    }
+    return {};
+}
+
+StreamCursor CursorAfter(ByteView stream, int records)
+{
+    StreamCursor cursor;
+    while (cursor.mark.records < records && cursor.Next(stream)) {
+    }
+    return cursor;
+}
+
+}  // namespace
+
+bool StreamCursor::Next(ByteView stream)
+{
+    const std::size_t offset = std::max<std::size_t>(mark.bytes, sizeof(StreamHead));
+    const std::size_t size = StreamRecordLength(stream, offset);
+    if (size == 0)
+        return false;
+    const StreamHead head = *HeadOf(stream);
+    if (row.empty())
+        row = EmptyRowOf(head.kind);
+
+    ByteReader record(stream.subspan(offset, size));
+    record.Skip(FramingOf(head).headSize);
+    ReadDelta(record, row);
+    if (!record.Ok() || !record.AtEnd())
+        return false;
+    mark = {mark.records + 1, static_cast<std::int32_t>(offset + size)};
+    return true;
+}
+
+void DayStream::AppendRow(StreamHead head, Row row)
+{
+    if (const auto own = HeadOf(m_bytes))
+        head = *own;
+    else
+        m_bytes = ToBytes(BytesOf(head));
+    if (m_end.row.empty())
+        m_end.row = EmptyRowOf(head.kind);
+    row.resize(m_end.row.size());
+
+    const Framing framing = FramingOf(head);
+    ByteWriter changes;
+    WriteDelta(changes, m_end.row, row, framing.maxSize - framing.headSize);
+    WriteFrame(m_bytes, head, framing.headSize + changes.Size());
+    m_bytes.insert(m_bytes.end(), changes.View().begin(), changes.View().end());
+    m_end.mark = {m_end.mark.records + 1, static_cast<std::int32_t>(m_bytes.size())};
+}
+
+bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView piece)
+{
+    if (records <= 0 || from.bytes < 0 || from.bytes > m_confirmed.mark.bytes)
+        return false;
+    StreamCursor cursor = from == m_confirmed.mark ? m_confirmed : CursorAfter(m_bytes, from.records);
+    if (cursor.mark != from)
+        return false;
+    const ByteView confirmed = ByteView(m_bytes).first(m_confirmed.mark.bytes).subspan(from.bytes);
+    if (!piece.empty() && piece.size() <= confirmed.size() && std::ranges::equal(piece, confirmed.first(piece.size())))
+        return true;
+
+    const Bytes replaced(m_bytes.begin() + from.bytes, m_bytes.end());
+    const auto endWith = [&](ByteView tail) {
+        m_bytes.resize(from.bytes);
+        m_bytes.insert(m_bytes.end(), tail.begin(), tail.end());
+    };
+    endWith(piece);
+    while (cursor.Next(m_bytes)) {
+    }
+    if (cursor.mark.records - from.records != records || cursor.mark.bytes != std::ssize(m_bytes) ||
+        HeadOf(m_bytes)->kind != kind) {
+        endWith(replaced);
+        return false;
+    }
+    m_confirmed = cursor;
+    m_end = std::move(cursor);
+    return true;
+}
+
+void DayStream::Save(ByteWriter& out) const
+{
+    out.WriteSized(m_bytes);
+    out.Write(m_confirmed.mark.records);
+}
+
+void DayStream::Load(ByteReader& in)
+{
+    m_bytes = ToBytes(in.ReadSized());
+    m_confirmed = CursorAfter(m_bytes, in.Read<std::int32_t>());
+    m_end = m_confirmed;
+    while (m_end.Next(m_bytes)) {
+    }
+    if (m_end.mark.bytes != std::ssize(m_bytes))
+        in.Fail();
+}
+
+}  // namespace tt::engine
+
+std::size_t tt::StreamRecordLength(ByteView stream, std::size_t offset)
+{
+    const auto head = engine::HeadOf(stream);
+    if (!head || offset >= stream.size())
+        return 0;
+    const engine::Framing framing = engine::FramingOf(*head);
+    const ByteView rest = stream.subspan(offset);
+    const std::size_t size = rest.size() > framing.headSize ? engine::ReadFrame(rest, *head) : 0;
+    return size > framing.headSize && size <= std::min(framing.maxSize, rest.size()) ? size : 0;
+}

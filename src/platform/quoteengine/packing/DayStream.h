@@ -1,0 +1,98 @@
+#pragma once
+
+#include "frameworkapi/quoteengine/Streams.h"
+#include "platform/quoteengine/packing/Columns.h"
+
+namespace tt::engine {
+
+/// The first bytes of every stream.
+struct StreamHead {
+    std::uint8_t size = sizeof(StreamHead);
+    StreamKind kind = StreamKind::Ticks;
+    std::uint8_t queuePerLevel = 0;  ///< decides how queue records give their length
+};
+
+/// The stream in which each record is kept. Ticks are also the records of the trade stream.
+template <class Record>
+constexpr StreamKind kStreamOf = StreamKind::Ticks;
+template <>
+inline constexpr StreamKind kStreamOf<VQOneMinuteData> = StreamKind::Minutes;
+template <>
+inline constexpr StreamKind kStreamOf<VQStepData_Packet> = StreamKind::Steps;
+template <>
+inline constexpr StreamKind kStreamOf<VQAB50Data_Packet> = StreamKind::Queues;
+template <>
+inline constexpr StreamKind kStreamOf<VQOrderData_Packet> = StreamKind::Orders;
+
+/// Where a stream's records have been read to, and the row that they add up to.
+struct StreamCursor {
+    StreamMark mark;
+    Row row;
+
+    /// Steps over the next record, and over the head first. False at the end and at damage.
+    bool Next(ByteView stream);
+};
+
+/// The ticks of a source that leaves out what follows from their totals get it here.
+void CompleteTicks(std::span<VQTickData_Packet> ticks);
+
+/// The newest `capacity` of a stream's `count` records.
+template <class Record>
+std::vector<Record> ReadRecords(ByteView stream, std::size_t count, std::size_t capacity = SIZE_MAX)
+{
+    const std::size_t skipped = count - std::min(count, capacity);
+    std::vector<Record> records;
+    records.reserve(count - skipped);
+    for (StreamCursor cursor; cursor.Next(stream);) {
+        if (static_cast<std::size_t>(cursor.mark.records) > skipped)
+            ApplyRow(cursor.row, records.emplace_back());
+    }
+    return records;
+}
+
+/// One append-only stream of a security's day: the part that the server sent, then what was derived here.
+class DayStream {
+public:
+    const Bytes& Content() const { return m_bytes; }
+    StreamCounters Counters() const { return {m_end.mark, m_confirmed.mark}; }
+    int Count() const { return m_end.mark.records; }
+
+    /// `head` is used when this is the first record.
+    template <class Record>
+    void Append(StreamHead head, const Record& record)
+    {
+        AppendRow(head, RowOfRecord(record));
+    }
+    /// Stores a piece from the server; see CVQTradeData::SaveDynVQTickData().
+    bool Store(StreamKind kind, StreamMark from, int records, ByteView piece);
+
+    template <class Record>
+    std::vector<Record> Records(std::size_t capacity = SIZE_MAX) const
+    {
+        return ReadRecords<Record>(m_bytes, Count(), capacity);
+    }
+    /// All zero in an empty stream.
+    template <class Record>
+    Record Last() const
+    {
+        Record record;
+        ApplyRow(m_end.row, record);
+        return record;
+    }
+
+    void Save(ByteWriter& out) const;
+    void Load(ByteReader& in);
+
+private:
+    void AppendRow(StreamHead head, Row row);
+
+    Bytes m_bytes;
+    StreamCursor m_confirmed;
+    StreamCursor m_end;
+};
+
+/// Adds a tick to the last minute, or begins the next.
+void AddTickToMinutes(std::vector<VQOneMinuteData>& minutes, const VQTickData_Packet& tick,
+                      const exchange_time& sessions);
+
+}  // namespace tt::engine

@@ -1,0 +1,75 @@
+// The fields of a quote. Snapshots and the sort keys of lists are made by the same functions.
+#pragma once
+
+#include "platform/quoteengine/State.h"
+
+namespace tt::engine {
+
+/// What a quote's fields are worked out from: a live security, or a record put together for a past day.
+struct QuoteSource {
+    State& state;
+    const MarketData& market;
+    const KrvDynamicData_Packet& record;
+    const HistoryStatistics& history;
+    const PeriodStatistics& periods;
+    const MinuteOptions& options;
+    /// Null for a past day.
+    const SecurityExtras* extras = nullptr;
+    const BaseData_HZ* finance = nullptr;
+    const VQHQHistory_Packet* pastPeriod = nullptr;
+
+    static QuoteSource Live(State& state, Security security, const MinuteOptions& options)
+    {
+        return {state,   *security.market,   security.Record(),        security.History(), security.Periods(),
+                options, &security.Extras(), security.Extras().finance};
+    }
+    static QuoteSource Past(State& state, const MarketData& market, const KrvDynamicData_Packet& record,
+                            const BaseData_HZ* finance, const VQHQHistory_Packet* period)
+    {
+        static constexpr MinuteOptions kNoMinutes{.enabled = {}};
+        return {state, market, record, record.history, record.periods, kNoMinutes, nullptr, finance, period};
+    }
+
+    int Date() const { return extras ? market.head.date : record.date; }
+    const exchange_time& Sessions() const
+    {
+        return record.sessions.count > 0 ? record.sessions : market.settings.sessions;
+    }
+    double Last() const { return PriceValue(record.last); }
+    /// What the day's change is measured against: for a contract the previous settlement price.
+    double Reference() const
+    {
+        const bool settled = IsContract(record.type) && record.extension[Extension::PreviousSettlement] > 0;
+        return PriceValue(settled ? record.extension[Extension::PreviousSettlement] : record.previousClose);
+    }
+    double Current() const { return record.last > 0 ? Last() : Reference(); }
+    /// The last price against another, in percent; 0 while either is unknown.
+    double ChangeFrom(double base) const { return record.last > 0 && base > 0 ? Percent(Last() - base, base) : 0; }
+    double Lots() const { return Units(record).Lots(record.volume); }
+    double Summary(int field) const { return finance ? (*finance)[field] : 0; }
+};
+
+/// The value of a field id below kFirstClassField.
+double FieldValue(const QuoteSource& source, int field);
+/// Fills all but the names of a quote.
+void FillQuote(stock_hq& quote, const QuoteSource& source);
+/// Writes the fields that only bonds, funds, futures, options and warrants have.
+void FillInstrumentFields(std::span<double, kQuoteFieldCount> values, const QuoteSource& source);
+/// Writes the fields of one holding of an investment list.
+void FillHoldingFields(std::span<double, kQuoteFieldCount> values, State& state, const winInformation& list, int row);
+
+/// A past day's record of a security: with its names only, or with the figures of a list record.
+KrvDynamicData_Packet PastRecord(const VQStockCode_Packet& code, const VQHQHistory_Packet* period = nullptr);
+/// A security's record in a past-day table; null when it has none.
+const VQHQHistory_Packet* FindPastPeriod(const VQPriceListDateTable* table, const VQStockCode_Packet& code);
+
+/// Moves a past day's record on by one tick.
+void AdvanceRecord(KrvDynamicData_Packet& record, const VQTickData_Packet& tick);
+
+/// Up to eight characters as the value of a text field.
+inline double TextValue(std::string_view text)
+{
+    return std::bit_cast<double>(FixedText<sizeof(double)>(text));
+}
+
+}  // namespace tt::engine

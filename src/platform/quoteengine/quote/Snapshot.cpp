@@ -1,0 +1,215 @@
+// Whole quotes, of today and of past days.
+#include "platform/quoteengine/quote/QuoteSource.h"
+
+namespace tt {
+using namespace engine;
+
+namespace {
+
+void FillMovers(std::array<QuoteMover, 5>& shown, const std::array<IndexMover, 5>& movers, State& state)
+{
+    std::ranges::transform(movers, shown.begin(), [&](const IndexMover& mover) -> QuoteMover {
+        const MarketData* market = state.Market(mover.market);
+        if (!market || mover.code.empty())
+            return {};
+        const VQStockCode_Packet* code = market->history.Find(mover.code);
+        return {market->settings.flag, mover.code, code ? code->name.view() : mover.code.view(),
+                static_cast<float>(mover.change) / 100};
+    });
+}
+
+std::string_view StatusText(const QuoteSource& q)
+{
+    const KrvDynamicData_Packet& r = q.record;
+    if (!r.text.empty() || !q.extras || IsIndex(r.type))
+        return r.text;
+    const bool marketOpen = MinuteSlot(q.Sessions(), q.market.summary.time) > 0;
+    const bool quoted = r.last > 0 || r.book.bid.prices[0] > 0 || r.book.ask.prices[0] > 0;
+    // A security that no quote has reached yet is not known to be halted.
+    return marketOpen && r.time > 0 && !quoted ? "停牌" : "";
+}
+
+/// Starts afresh but for what the list that shows the quote has written into it.
+void Rename(stock_hq& quote, const VQStockCode_Packet& code)
+{
+    const auto callers = std::tuple(quote.rowNumber, quote.investmentRow, quote.marked);
+    quote = QuoteOfCode(code);
+    std::tie(quote.rowNumber, quote.investmentRow, quote.marked) = callers;
+}
+
+}  // namespace
+
+void engine::FillQuote(stock_hq& quote, const QuoteSource& q)
+{
+    const KrvDynamicData_Packet& r = q.record;
+    const auto held = [&](StreamKind kind) { return r.stream(kind).held.records; };
+    quote.time = r.time;
+    quote.date = q.Date();
+    quote.fromHistory = !q.extras;
+    quote.bookLevels = static_cast<std::int8_t>(q.market.settings.kind);
+    quote.dataLevel = static_cast<std::uint8_t>(q.market.level);
+    quote.linkedCount = q.extras ? static_cast<std::int32_t>(q.extras->linked.size()) : 0;
+    if (quote.linkedCount > 0)
+        quote.type |= SecurityType::HasWarrantsFlag;
+    quote.tickCount = held(StreamKind::Ticks);
+    quote.minuteCount = held(StreamKind::Minutes);
+    quote.matchCount = std::max(held(StreamKind::Matches), quote.tickCount);
+    quote.stepCount = held(StreamKind::Steps);
+    quote.queueCount = held(StreamKind::Queues);
+    quote.orderCount = held(StreamKind::Orders);
+    quote.trend = r.status & TradeStatus::Up ? 'u' : r.status & TradeStatus::Down ? 'd' : ' ';
+    quote.side = r.status & TradeStatus::Buy ? 'B' : r.status & TradeStatus::Sell ? 'S' : 0;
+    quote.fullPriceQuoted = IsQuotedInFull(r.type);
+    quote.statusText = StatusText(q);
+
+    for (int field = 0; field < kQuoteFieldCount; ++field)
+        quote[field] = FieldValue(q, field);
+    FillInstrumentFields(quote.values, q);
+    quote[Field::RowNumber] = quote.rowNumber;
+
+    quote.finance = q.finance;
+    FillMovers(quote.leaders, r.breadth.leaders, q.state);
+    FillMovers(quote.laggers, r.breadth.laggers, q.state);
+    quote.book = r.book;
+    quote.askChanges = r.askChanges;
+    quote.bidChanges = r.bidChanges;
+    const auto usable = [](const exchange_time& sessions) { return sessions.count >= 1 && sessions.count <= 4; };
+    quote.sessions = usable(q.Sessions()) ? q.Sessions() : q.state.markets[Market::SH].settings.sessions;
+    quote.rawVolume = static_cast<double>(r.volume);
+    quote.rawAmount = static_cast<double>(r.amount);
+    quote.lastClose = PriceValue(r.previousClose);
+    if (q.extras && q.market.level >= 2 && !IsIndex(r.type))
+        quote.queues = r.queues;
+    if (r.contract.strike > 0 || !r.contract.tradeCode.empty() || r.contract.expiryDate > 0)
+        quote.contract = r.contract;
+    if (q.extras && q.market.number == Market::HK && !IsIndex(r.type))
+        quote.brokerQueue = r.brokerQueue;
+}
+
+KrvDynamicData_Packet engine::PastRecord(const VQStockCode_Packet& code, const VQHQHistory_Packet* period)
+{
+    KrvDynamicData_Packet record{.code = code.code,
+                                 .name = code.name,
+                                 .type = code.type,
+                                 .lotSize = code.lotSize,
+                                 .market = code.market,
+                                 .decimals = static_cast<std::int8_t>(code.decimals)};
+    if (!period)
+        return record;
+    record.date = period->date;
+    record.previousClose = period->previousClose;
+    record.open = period->open;
+    record.high = period->high;
+    record.low = period->low;
+    record.last = period->close;
+    record.trades = period->trades;
+    record.volume = period->volume();
+    record.amount = period->amount();
+    record.buyVolume = Saturated<std::int64_t>(record.volume * (period->buyShare / 10000.0));
+    record.sellVolume = record.volume - record.buyVolume;
+    record.volumeRatioBase = period->volumeRatioBase;
+    const auto& counts = period->breadth;
+    if (IsIndex(code.type))
+        record.breadth = {counts[0], counts[1], counts[2], counts[3]};
+    else if (IsContract(code.type))
+        record.book = {.settlement = period->extraPrice(), .openInterest = period->openInterest};
+    else
+        record.extension[Extension::NetValue] = period->extraPrice();
+    return record;
+}
+
+const VQHQHistory_Packet* engine::FindPastPeriod(const VQPriceListDateTable* table, const VQStockCode_Packet& code)
+{
+    if (!table)
+        return nullptr;
+    const auto& records = table->records[MarketOf(code.position)];
+    const auto found = std::ranges::lower_bound(records, code.code.view(), {}, &VQHQHistory_Packet::fullCode);
+    return found != records.end() && found->fullCode() == code.code.view() ? &*found : nullptr;
+}
+
+StockPosition CVQTradeData::GetVQStockDynData(stock_hq& quote, StockPosition position,
+                                              const MinuteOptions& options) const
+{
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    if (!security)
+        return kNoPosition;
+    Rename(quote, security.Code());
+    FillQuote(quote, QuoteSource::Live(*m_state, security, options));
+    return position;
+}
+
+void CVQTradeData::GetInvestPriceData(stock_hq& quote, int row, const winInformation& list) const
+{
+    const auto lock = Lock();
+    FillHoldingFields(quote.values, *m_state, list, row);
+}
+
+StockPosition CVQTradeData::GetVQStockHistoryStockHQ(stock_hq& quote, StockPosition position,
+                                                     const VQPriceListDateTable* table) const
+{
+    const auto lock = Lock();
+    const MarketData* market = m_state->Market(MarketOf(position));
+    const VQStockCode_Packet* code = market ? market->history.At(position) : nullptr;
+    if (!code)
+        return kNoPosition;
+    const VQHQHistory_Packet* period = FindPastPeriod(table, *code);
+    const KrvDynamicData_Packet record = PastRecord(*code, period);
+    Rename(quote, *code);
+    FillQuote(quote, QuoteSource::Past(*m_state, *market, record, GetBaseData_HZ(code->code, code->market), period));
+    return position;
+}
+
+bool CVQTradeData::ReadVQHistoryTickData(std::string_view code, std::string_view market,
+                                         VQHistoryTickData_Head& head) const
+{
+    VQStockCode_Packet listed;
+    head.ticks.clear();
+    if (SearchStockCodeLS(code, market, &listed) == kNoPosition)
+        return false;
+    DayRecords<VQTickData_Packet> day = ReadVQTickData(listed.code, listed.market, head.date);
+    KrvDynamicData_Packet record = PastRecord(listed);
+    record.date = day.date;
+    record.previousClose = day.previousClose;
+    record.volumeRatioBase = day.volumeRatioBase;
+    for (const VQTickData_Packet& tick : day.records)
+        AdvanceRecord(record, tick);
+
+    const auto lock = Lock();
+    head.quote = QuoteOfCode(listed);
+    const BaseData_HZ* finance = GetBaseData_HZ(listed.code, listed.market);
+    FillQuote(head.quote,
+              QuoteSource::Past(*m_state, m_state->markets[MarketOf(listed.position)], record, finance, nullptr));
+    head.quote.tickCount = head.quote.matchCount = static_cast<std::int32_t>(day.records.size());
+    head.sessions = head.quote.sessions;
+    head.previousClose = static_cast<float>(PriceValue(day.previousClose));
+    head.volumeRatioBase = static_cast<std::int32_t>(day.volumeRatioBase);
+    head.shareBase = Saturated<std::int32_t>(head.quote.price(Field::CirculatingShares));
+    head.ticks = std::move(day.records);
+    return !head.ticks.empty();
+}
+
+void engine::AdvanceRecord(KrvDynamicData_Packet& record, const VQTickData_Packet& tick)
+{
+    if (tick.price <= 0)
+        return;
+    const bool first = record.last <= 0;
+    record.time = tick.seconds();
+    record.status =
+        static_cast<std::uint8_t>((tick.isBuy() ? TradeStatus::Buy : 0) | (tick.isSell() ? TradeStatus::Sell : 0));
+    record.open = first ? (tick.open > 0 ? tick.open : tick.price) : record.open;
+    record.high = std::max({record.high, tick.high, tick.price});
+    record.low = std::min({first ? tick.price : record.low, tick.low > 0 ? tick.low : tick.price, tick.price});
+    record.previousTickPrice = std::exchange(record.last, tick.price);
+    record.trades = static_cast<std::int32_t>(tick.trades);
+    record.volume = Saturated<std::int64_t>(tick.volume);
+    record.amount = Saturated<std::int64_t>(tick.amount);
+    record.buyVolume = tick.buyVolume;
+    record.sellVolume = tick.sellVolume;
+    record.lastVolume = tick.lastVolume;
+    std::ranges::copy(tick.extension, record.extension.begin());
+    record.book = tick.book;
+    record.breadth = tick.breadth;
+}
+
+}  // namespace tt

@@ -1,0 +1,84 @@
+#include "platform/quoteengine/store/CheckedFile.h"
+
+#include "base/Codec.h"
+
+namespace tt::engine {
+namespace {
+
+constexpr std::array<char, 4> kMark{'T', 'T', 'Q', '1'};
+
+struct Envelope {
+    std::array<char, 4> mark = kMark;
+    std::uint32_t layout = 0;
+    std::uint32_t size = 0;
+    std::uint32_t checksum = 0;
+};
+static_assert(sizeof(Envelope) == 16);
+
+}  // namespace
+
+ByteView CheckedContent::View() const
+{
+    return file.empty() ? ByteView() : ByteView(file).subspan(sizeof(Envelope));
+}
+
+Result<CheckedContent> ReadCheckedFile(const Path& path)
+{
+    auto file = ReadFile(path);
+    if (!file) {
+        if (!FileExists(path))
+            return CheckedContent{};
+        LogError("quote engine: %s", file.Reason());
+        return Failure{file.Reason()};
+    }
+    ByteReader in(*file);
+    const auto envelope = in.Read<Envelope>();
+    if (in.Ok() && envelope.mark == kMark && envelope.size == in.Remaining() &&
+        envelope.checksum == Crc32(in.Rest(), envelope.layout))
+        return CheckedContent{envelope.layout, std::move(*file)};
+    if (const auto aside = KeepAside(path); !aside)
+        return Failure{aside.Reason()};
+    return CheckedContent{};
+}
+
+Bytes PeekCheckedFile(const Path& path, std::uint32_t layout, std::size_t size)
+{
+    const auto start = ReadFileRange(path, 0, sizeof(Envelope) + size);
+    ByteReader in(start ? ByteView(*start) : ByteView());
+    const auto envelope = in.Read<Envelope>();
+    return envelope.mark == kMark && envelope.layout == layout ? ToBytes(in.ReadBytes(size)) : Bytes();
+}
+
+Status WriteCheckedFile(const Path& path, std::uint32_t layout, ByteView content)
+{
+    ByteWriter out;
+    out.Write(Envelope{
+        .layout = layout, .size = static_cast<std::uint32_t>(content.size()), .checksum = Crc32(content, layout)});
+    out.WriteBytes(content);
+    // A day's conversion writes thousands of these, and all of them can be fetched again.
+    return ReplaceFile(path, out.View(), Durability::Unsynced);
+}
+
+void SetAside(const Path& path)
+{
+    if (const auto aside = KeepAside(path); !aside)
+        LogError("quote engine: %s", aside.Reason());
+}
+
+std::string FileNameOf(std::string_view text)
+{
+    std::string name;
+    for (const unsigned char c : text) {
+        if (c >= 'A' && c <= 'Z')
+            name += static_cast<char>(c - 'A' + 'a');
+        else if (c >= '0' && c <= '9')
+            name += static_cast<char>(c);
+        else if (c >= 'a' && c <= 'z')
+            name += {'_', static_cast<char>(c)};
+        else
+            name += Format("%%%02x", c);
+    }
+    return name.empty() ? "-" : name;
+}
+
+}  // namespace tt::engine

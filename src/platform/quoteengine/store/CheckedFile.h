@@ -1,0 +1,56 @@
+// The envelope of the engine's own files: a mark, a layout number and a checksum before the content.
+#pragma once
+
+#include "base/Files.h"
+#include "base/Log.h"
+
+namespace tt::engine {
+
+struct CheckedContent {
+    /// The size of a record, or whatever else tells the reader that it knows this layout. 0 without a file.
+    std::uint32_t layout = 0;
+    Bytes file;
+
+    ByteView View() const;
+};
+
+/// Empty when the file is missing, or was damaged and has been kept aside. Fails when it is there but cannot be
+/// read, so that nobody writes over it.
+Result<CheckedContent> ReadCheckedFile(const Path& path);
+/// The first `size` bytes of the content, unchecked; empty unless the file has that layout and so many.
+Bytes PeekCheckedFile(const Path& path, std::uint32_t layout, std::size_t size);
+Status WriteCheckedFile(const Path& path, std::uint32_t layout, ByteView content);
+/// Keeps aside, and so reports, a file whose content makes no sense.
+void SetAside(const Path& path);
+
+/// A code, market flag or company code from outside as one lower-case file name; different texts stay different.
+std::string FileNameOf(std::string_view text);
+
+/// None from a missing or unusable file.
+template <PlainRecord T>
+std::vector<T> ReadRecordFile(const Path& path)
+{
+    const auto content = ReadCheckedFile(path);
+    if (!content || content->file.empty())
+        return {};
+    if (content->layout != sizeof(T)) {
+        SetAside(path);
+        return {};
+    }
+    return ByteReader(content->View()).ReadArray<T>(content->View().size() / sizeof(T));
+}
+
+template <std::ranges::contiguous_range Records>
+Status WriteRecordFile(const Path& path, const Records& records)
+{
+    return WriteCheckedFile(path, sizeof(std::ranges::range_value_t<Records>), BytesOfAll(records));
+}
+
+/// For a write whose caller has nobody to tell.
+inline void LogFailure(const Status& status)
+{
+    if (!status)
+        LogError("quote engine: %s", status.Reason());
+}
+
+}  // namespace tt::engine
