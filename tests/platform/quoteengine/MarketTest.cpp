@@ -1,0 +1,261 @@
+#include "Exchange.h"
+
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "frameworkapi/quoteengine/Sessions.h"
+
+namespace tt {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Settings, AreCreatedKeptAndRecovered)
+{
+    const Path file = DataPath("vqconfig\\VQKrvSet.set");
+    CVQTradeData first;
+    ASSERT_TRUE(first.ReadSystemSet());
+    EXPECT_EQ(FileSize(file), 560 + 24 * 3632);
+    first.SystemSet().tickDaysKept = 9;
+    first.MarketSet(Market::HK).inUse = 1;
+    ASSERT_TRUE(first._SaveSystemSet());
+
+    CVQTradeData second;
+    ASSERT_TRUE(second.ReadSystemSet());
+    EXPECT_EQ(std::pair(second.SystemSet().tickDaysKept, second.MarketSet(Market::HK).inUse), std::pair(9, 1));
+
+    std::filesystem::resize_file(file, 5000);
+    ASSERT_TRUE(CVQTradeData().ReadSystemSet());
+    EXPECT_EQ(ListFiles(file.parent_path(), ".damaged").size(), 1);
+}
+
+TEST(CodeRules, GiveTypesUnlessTheFeedDoes)
+{
+    const std::pair<VQStockCode_Receive, std::uint32_t> cases[] = {
+        {{"399001"}, 1}, {{"395004"}, 1}, {{"000001"}, 16}, {{"002415"}, 17}, {{"117001"}, 53}, {{"112001"}, 49},
+        {{.code = "159901", .securityLevel = 'E'}, 35}, {{.code = "160105", .securityLevel = 'L'}, 34}, {{"160106"}, 33},
+        {{"777777"}, 240}, {{.code = "000002", .type = 22}, 22}};
+    CVQTradeData engine;
+    engine.CreateMb1900RTFileFromCodeTable(Market::SZ);
+    for (const auto& [listing, type] : cases) {
+        engine.InsertCodeToTable(Market::SZ, listing);
+        EXPECT_EQ(engine.GetStockType(listing.code, "深圳"), type) << listing.code;
+    }
+    EXPECT_EQ(engine.GetStockType("000300", "SH"), 1) << "the index table goes before the bond rule";
+    EXPECT_EQ(engine.GetStockType("00700", "HK"), 240);
+}
+
+TEST(CodeTables, SurviveRebuildsAndNewDays)
+{
+    Exchange engine;
+    engine.Trade("000001", 93100, 10.1, 500);
+    const VQStockCode_Packet* held = engine.GetDynStockCode(Market::SZ).data();
+    EXPECT_EQ(held[1].initials, "payh");
+
+    auto listings = Exchange::Listings();
+    listings.erase(listings.begin());
+    for (int i = 0; i < 100; ++i)
+        listings.push_back({std::to_string(300100 + i)});
+    EXPECT_TRUE(engine._CreateVQDynDataFromVQCode(Market::SZ, kToday, listings));
+    EXPECT_EQ(held[1].code, "000001") << "an outgrown table stays readable";
+    EXPECT_EQ(engine.At("000001"), MakePosition(Market::SZ, 2));
+    EXPECT_EQ(engine.Quote("000001").tickCount, 1);
+    EXPECT_EQ(engine.At("399001"), kNoPosition);
+    EXPECT_EQ(engine.SearchStockCodeLS("399001", "SZ"), MakePosition(Market::SZ, 2));
+
+    EXPECT_FALSE(engine._CreateVQDynDataFromVQCode(Market::SZ, kToday + 1, listings));
+    EXPECT_EQ(engine.Quote("000001").tickCount, 0);
+    EXPECT_EQ(engine.Quote("000001")[Field::Last], 0);
+}
+
+TEST(CodeTables, SecuritiesAreFoundInText)
+{
+    const char* text = "关注五粮液(000858)与1000001号, PAYH";
+    EXPECT_EQ(SearchStockFromeText("000858", "五 粮 液", text, MatchKind::Name), 4);
+    EXPECT_EQ(SearchStockFromeText("000858", "五 粮 液", text, MatchKind::Code), 11);
+    EXPECT_EQ(SearchStockFromeText("000001", "平安银行", text, MatchKind::Code), -1);
+    EXPECT_GT(SearchStockFromeText("000001", "平安银行", text, MatchKind::Initials), 0);
+}
+
+TEST(Sessions, CountTradingMinutes)
+{
+    const exchange_time mainland{2, 0, {570, 780}, {690, 900}};
+    for (const auto& [time, slot] : {std::pair(92500, 0), {93000, 0}, {93001, 1}, {113002, 120}, {130000, 120}, {130001, 121}, {150003, 240}})
+        EXPECT_EQ(MinuteSlot(mainland, TimeToSeconds(time)), slot) << time;
+    EXPECT_EQ(SlotMinute(mainland, 121), 781);
+
+    const exchange_time overnight{1, 0, {1080}, {855}};
+    EXPECT_EQ(TradingMinutes(overnight), 1215);
+    EXPECT_EQ(MinuteSlot(overnight, TimeToSeconds(10000)), 420);
+    EXPECT_EQ(MinuteSlot(overnight, TimeToSeconds(175000)), 0);
+    EXPECT_EQ(SlotMinute(overnight, 420), 60);
+}
+
+class AtEachLevel : public testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Quotes, AtEachLevel, testing::Values(0, 2));
+
+TEST_P(AtEachLevel, FieldsFollowTheTradesAndSurviveARestart)
+{
+    {
+        Exchange engine(GetParam());
+        BaseData_HZ summary{.code = "000001"};
+        summary.item(Field::CirculatingShares) = 100;
+        summary.item(Field::AnnualEarnings) = 0.5;
+        ASSERT_TRUE(engine.WriteBaseData("SZ", std::span(&summary, 1)));
+        engine.ReadBaseData(Market::SZ);
+        engine.Trade("000001", 93000, 10.2, 6000);
+        engine.Trade("000001", 93810, 10.6, 3000);
+        engine.Trade("000001", 94000, 10.5, 1000);
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
+        EXPECT_EQ(engine.ReadStoredHead(Market::SZ)->count, 5);
+    }
+    const Exchange engine(GetParam());
+    const stock_hq quote = engine.Quote("000001");
+    const std::pair<int, double> expected[] = {
+        {Field::Last, 10.5}, {Field::ChangePercent, 5}, {Field::Amplitude, 4}, {Field::Volume, 100}, {Field::Amount, 10.35},
+        {Field::Average, 10.35}, {Field::LastVolume, 10}, {Field::BuyVolume, 90}, {Field::SellVolume, 10}, {Field::Turnover, 1},
+        {Field::VolumeRatio, 1}, {Field::PriceEarnings, 21}, {Field::AskPrice1, 10.51}, {Field::BidVolume1, 30}, {Field::OrderRatio, 50},
+        {Field::PreviousTickPrice, 10.6}, {Field::PreviousTickPrice + 2, 10.2}, {Field::TickVolume + 2, 40}, {Field::CirculatingValue, 1050}};
+    for (const auto& [field, value] : expected)
+        EXPECT_NEAR(quote.price(field), value, 1e-9) << "field " << field;
+    EXPECT_EQ(std::tuple(quote.side, quote.trend, quote.tickCount, quote.date), std::tuple('S', 'd', 3, kToday));
+    EXPECT_THAT(Column(engine.GetVQDynTickData(quote.position, 2), &VQTickData_Packet::lastVolume), ElementsAre(3000, 1000));
+    EXPECT_THAT(Column(engine.GetVQDynMinuteData(quote.position), &VQOneMinuteData::minute), ElementsAre(570, 579, 580));
+}
+
+TEST(Quotes, ALevel1ClientEndsWithItsServersRecord)
+{
+    Exchange server(0, "server");
+    Exchange client;
+    const StockPosition at = server.At("000001");
+    for (int second = 0; second < 6; ++second) {
+        // The totals pass 32 and 36 bits on the way, and the client misses every other quote.
+        server.Trade("000001", 100000 + second, 10 + second * 0.01, 2'000'000'000);
+        if (second % 2 == 0)
+            continue;
+        client.ProcessSourcePriceData_Client(at, server.GetDynDataPacket(Market::SZ)[IndexOf(at)]);
+        for (const int field : {Field::Volume, Field::Amount, Field::LastVolume, Field::BidPrice1})
+            EXPECT_EQ(client.Quote("000001")[field], server.Quote("000001")[field]) << second << " field " << field;
+    }
+}
+
+TEST(Quotes, OptionsAndFuturesLookAtTheirUnderlying)
+{
+    Exchange engine;
+    engine.InsertCodeToTable(Market::SZ, {.code = "90000001", .type = SecurityType::StockCall, .decimals = 4, .previousClose = 9413,
+                                          .contract = {.underlyingCode = "000001", .callOrPut = 'C', .strike = 100000, .expiryDate = AddDays(kToday, 365)}});
+    const stock_hq option = engine.Quote("90000001");
+    EXPECT_EQ(option.text(Field::UnderlyingName), "平安银行");
+    EXPECT_NEAR(option[Field::ImpliedVolatility], 20, 0.01);
+    EXPECT_NEAR(option[Field::Delta], 0.5987, 0.001);
+
+    const VQStockCode_Receive future{.code = "IF2403", .type = SecurityType::IndexFuture, .previousClose = 90100000, .contract = {.tradeCode = "SZ399001"}};
+    engine._CreateVQDynDataFromVQCode(Market::CF, kToday, {&future, 1});
+    KrvDynamicData_Packet update = *engine.GetDynRecord(engine.At("IF2403"));
+    update.last = 90300000;
+    update.extension = {90200000, 500};
+    update.book.openInterest = 520;
+    engine.OnProcessorKrvDynamicData(engine.At("IF2403"), update);
+    const stock_hq quote = engine.Quote("IF2403");
+    EXPECT_THAT((std::vector{quote[Field::Change], quote[Field::Premium], quote[Field::InterestChange]}), Near({10, 30, 20}));
+}
+
+TEST(Quotes, DelayedCopiesAreNeverFresh)
+{
+    Clock::Freeze({kToday, 100000});
+    Exchange engine(1);
+    engine.Trade("000001", 100000, 10.1, 100);
+    EXPECT_EQ(engine.ReadDelayHQData(Market::SZ), nullptr);
+    engine.Trade("000001", 101400, 10.9, 100);
+    Clock::Advance(std::chrono::minutes(15));
+    EXPECT_EQ(engine.ReadDelayHQData(Market::SZ)->level2[IndexOf(engine.At("000001"))].last, 101000);
+}
+
+std::string Listed(const CVQTradeData& engine, const winInformation& list)
+{
+    std::vector<sort_Table> rows(10);
+    rows.resize(engine.GetPriceTable(rows, list));
+    const auto codes = list.listKind == ListKind::Today ? engine.GetDynStockCode(Market::SZ) : engine.GetStockCodeIndexLS(Market::SZ);
+    return Join(Column(rows, [&](const sort_Table& row) { return codes[RowOf(row.position)].code.str(); }), " ");
+}
+
+winInformation ListOf(const CVQTradeData& engine, int group, std::string_view name)
+{
+    const auto classes = engine.GetStockSystemClassTable(group);
+    const auto table = std::ranges::find(classes, name, [](const auto& t) { return t.name.view(); });
+    return {.classType = {table->id, SystemClassPosition(table->number), table->markets, table->markets}};
+}
+
+TEST(PriceTable, FiltersByClassAndSorts)
+{
+    Exchange engine;
+    engine.Trade("002001", 100000, 9.5, 100);
+    engine.Trade("300001", 100000, 11, 100);
+    engine.Trade("200002", 100000, 11, 100);
+    engine.Trade("200002", 100003, 10.5, 100);
+    EXPECT_EQ(Listed(engine, ListOf(engine, 1, "Ａ股")), "000001 002001 300001");
+    EXPECT_EQ(Listed(engine, ListOf(engine, 1, "指数")), "399001");
+    EXPECT_EQ(Listed(engine, ListOf(engine, 1, "上海Ａ股")), "");
+    EXPECT_EQ(Listed(engine, ListOf(engine, 2, "涨停板")), "300001");
+    EXPECT_EQ(Listed(engine, ListOf(engine, 2, "曾经涨停")), "300001 200002");
+    EXPECT_EQ(Listed(engine, ListOf(engine, 2, "风险警示")), "002001");
+    EXPECT_EQ(engine.FindSystemClassTable(ListOf(engine, 3, "港股黄金期货").classType)->name, "港股黄金期货");
+
+    winInformation list = ListOf(engine, 1, "Ａ股");
+    list.order() = {.mode = ListOrder::Ranked, .direction = 1, .field = Field::ChangePercent};
+    EXPECT_EQ(Listed(engine, list), "300001 002001 000001");
+    list.order().direction = -1;
+    EXPECT_EQ(Listed(engine, list), "002001 300001 000001");
+    list.order().field = Field::Name;
+    list.tradedOnly = true;
+    EXPECT_EQ(Listed(engine, list), "002001 300001");
+
+    const index_sum sum = engine.GetSum(Market::SZ);
+    EXPECT_EQ(std::pair(sum.counts[sum.count].advancers, sum.counts[sum.count].decliners), std::pair(2, 1));
+}
+
+TEST(PriceTable, ListsHoldingsByProfit)
+{
+    Exchange engine;
+    engine.Trade("000001", 100000, 11, 100);
+    winInformation list{.classType = {.id = {7}, .position = -1}};
+    list.classTable.investments = {{.code = "300001", .market = "SZ", .buyPrice = 9, .holding = 100, .positions = {engine.At("300001")}},
+                                   {.code = "000001", .market = "SZ", .buyPrice = 9, .holding = 100, .feeRate = 1, .positions = {engine.At("000001")}}};
+    EXPECT_EQ(Listed(engine, list), "300001 000001");
+    list.order() = {.mode = ListOrder::Ranked, .direction = 1, .field = Field::TotalProfit};
+    EXPECT_EQ(Listed(engine, list), "000001 300001");
+
+    stock_hq quote = engine.Quote("000001");
+    engine.GetInvestPriceData(quote, 1, list);
+    EXPECT_THAT((std::vector{quote[Field::TotalProfit], quote[Field::CostShare]}), Near({180, 50}));
+}
+
+TEST(PriceTable, ShowsAPastDay)
+{
+    Exchange engine;
+    engine.Trade("000001", 100000, 10.3, 1000);
+    engine.Trade("300001", 100000, 10.8, 1000);
+    ASSERT_TRUE(engine.CalcHistoryHQ_Everyday(Market::SZ));
+    engine._CreateVQDynDataFromVQCode(Market::SZ, kToday + 1, Exchange::Listings());
+
+    VQPriceListDateTable table{.kind = DateKind::Today + 1};
+    engine.GetVQHistoryHQFileName(table, kToday + 1);
+    EXPECT_EQ(table.caption, "日行情(2024.03.06)");
+    EXPECT_TRUE(table.stored);
+    ASSERT_EQ(engine.ReadHistoryHQ(~0u, table), MarketBit(Market::SZ));
+
+    winInformation list = ListOf(engine, 1, "Ａ股");
+    list.listKind = ListKind::PastDay;
+    list.dateTable = &table;
+    list.order() = {.mode = ListOrder::Ranked, .direction = 1, .field = Field::ChangePercent};
+    EXPECT_EQ(Listed(engine, list), "300001 000001 002001");
+    stock_hq quote;
+    engine.GetVQStockHistoryStockHQ(quote, engine.SearchStockCodeLS("300001", "SZ"), &table);
+    EXPECT_THAT((std::vector{quote[Field::ChangePercent], quote[Field::Volume], quote[Field::Amount]}), Near({8, 10, 1.08}));
+
+    table = {.kind = DateKind::Quarter + 2};
+    engine.GetVQHistoryHQFileName(table, kToday);
+    EXPECT_EQ(std::pair(table.date, table.endDate), std::pair(20231001, 20231231));
+}
+
+} // namespace
+} // namespace tt

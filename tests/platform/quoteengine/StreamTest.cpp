@@ -1,0 +1,225 @@
+#include "Exchange.h"
+
+#include "frameworkapi/quoteengine/TableFile.h"
+
+namespace tt {
+namespace {
+
+using testing::ElementsAre;
+
+/// A record's length as a relay that knows nothing of its content works it out.
+std::size_t RelayLength(StreamKind kind, int level, ByteView b)
+{
+    if (kind == StreamKind::Ticks && level == 0)
+        return (b[0] & 0x1F) + (b[0] & 0x20 ? b[b[0] & 0x1F] : 0);
+    if (kind == StreamKind::Ticks) {
+        std::size_t n = b[0] & 0x08 ? 2 + (b[1] >> 7) : 1;
+        n += b[0] & 0x80 ? b[n] & 0x1F : 0;
+        return n + (b[0] & 0x40 ? b[n] : 0);
+    }
+    if (kind == StreamKind::Queues)
+        return b[0] & 0xC0 && !(b[0] & 0x40) ? ((b[1] & 7) << 8 | b[2]) + 1 : 0;
+    return b[0] & (kind == StreamKind::Minutes ? 0x3F : 0x1F);
+}
+
+struct Streams : testing::Test {
+    Streams()
+    {
+        for (int i = 0; i < 10; ++i) {
+            server.Trade("000001", 93000 + i * 100, 10 + i * 0.01, 100 + i);
+            server.OnWriteKrvDynStepData(at, {34200u + i, 100000, 100, 'F', 1, 'X', 2'000'000'000 - i, 1'999'999'999 - i});
+            server.OnWriteKrvDynOrderData(at, {34200u + i, 100000, 100, i, 'B', '2'});
+            server.OnWriteKrvDynOrderQueueDataAB50(at, {{34200 + i, 100100, 2, {100, 200}}, {34200, 99900, 1, {500}}});
+        }
+    }
+
+    /// Sends the records from `from` on, and returns where they end.
+    StreamMark Send(StreamKind kind, StreamMark from, int records, bool accepted = true)
+    {
+        const PackedStream stream = server.GetVQDynStream(kind, at);
+        std::size_t end = std::max<std::size_t>(from.bytes, stream.bytes[0]);
+        for (int i = 0; i < records; ++i)
+            end += StreamRecordLength(stream.bytes, end);
+        EXPECT_EQ(client.SaveDynVQTickData(kind, at, from, records, ByteView(stream.bytes).first(end).subspan(from.bytes)), accepted);
+        return {from.records + records, static_cast<std::int32_t>(end)};
+    }
+
+    Exchange server{2, "server"};
+    Exchange client{2};
+    StockPosition at = server.At("000001");
+};
+
+TEST_F(Streams, CanBeCutByTheRelaysRules)
+{
+    for (int number = 0; number < kStreamKindCount; ++number) {
+        const auto kind = static_cast<StreamKind>(number);
+        const PackedStream stream = server.GetVQDynStream(kind, at);
+        ASSERT_GE(stream.records, 9) << number;
+        for (const int level : {0, 2}) {
+            std::size_t offset = stream.bytes[0];
+            for (int record = 0; record < stream.records; ++record)
+                offset += RelayLength(kind, level, ByteView(stream.bytes).subspan(offset));
+            EXPECT_EQ(offset, stream.bytes.size()) << number;
+        }
+        Send(kind, Send(kind, {}, 4), stream.records - 4);
+        EXPECT_EQ(client.GetVQDynStream(kind, at).bytes, stream.bytes);
+    }
+    EXPECT_EQ(client.GetVQDynStepData(at).front().buyOrder, 1'999'999'999);
+    EXPECT_THAT(QueueLevels(client.GetVQStockDynData_AB200(at).ask).at(0).volumes, ElementsAre(100, 200));
+}
+
+TEST_F(Streams, PiecesReplaceLocalTicksAndAreNeverDoubled)
+{
+    client.OnProcessorKrvDynamicData(at, *server.GetDynRecord(at));
+    EXPECT_EQ(client.Quote("000001").tickCount, 1);
+    const StreamMark four = Send(StreamKind::Ticks, {}, 4);
+    const StreamMark all = Send(StreamKind::Ticks, four, 6);
+    Send(StreamKind::Ticks, {}, 4);
+    Send(StreamKind::Ticks, four, 6);
+    client.OnProcessorKrvDynamicData(at, *server.GetDynRecord(at));
+    EXPECT_EQ(client.Quote("000001").tickCount, 10);
+    EXPECT_EQ(client.GetDynDataL2Packet(Market::SZ)[IndexOf(at)].stream(StreamKind::Ticks).confirmed, all);
+    EXPECT_EQ(client.CheckVQDynTickData(StreamKind::Ticks, at, four), 4);
+    EXPECT_EQ(client.CheckVQDynTickData(StreamKind::Ticks, at, {4, four.bytes + 1}), -1);
+
+    server.Trade("000001", 94500, 10.5, 700);
+    client.OnProcessorKrvDynamicData(at, *server.GetDynRecord(at));
+    EXPECT_EQ(client.GetVQDynStream(StreamKind::Ticks, at).bytes, server.GetVQDynStream(StreamKind::Ticks, at).bytes);
+}
+
+TEST_F(Streams, GapsAndDamageChangeNothing)
+{
+    const StreamMark four = Send(StreamKind::Ticks, {}, 4);
+    const StreamMark six = Send(StreamKind::Ticks, four, 2);
+    client.DeleteVQDynTickData(StreamKind::Ticks, at);
+    Send(StreamKind::Ticks, {}, 4);
+    const Bytes before = client.GetVQDynStream(StreamKind::Ticks, at).bytes;
+
+    Send(StreamKind::Ticks, six, 2, false);
+    EXPECT_FALSE(client.SaveDynVQTickData(StreamKind::Ticks, at, four, 1, Bytes{0x61, 3, 0xFF, 0xFF}));
+    EXPECT_FALSE(client.SaveDynVQTickData(StreamKind::Ticks, at, {}, 10, server.GetVQDynStream(StreamKind::Steps, at).bytes));
+    EXPECT_EQ(client.GetVQDynStream(StreamKind::Ticks, at).bytes, before);
+}
+
+TEST_F(Streams, TradesCarryOnFromTheServersMinutes)
+{
+    Send(StreamKind::Minutes, {}, 9);
+    int sent = 8;
+    ASSERT_TRUE(client.DecompressKrvDynTickData_LastMatchs(at, server.CompressKrvDynTickData_LastMatchs(at, sent)));
+    EXPECT_EQ(Column(client.GetVQDynMinuteData(at), &VQOneMinuteData::volume), Column(server.GetVQDynMinuteData(at), &VQOneMinuteData::volume));
+
+    for (int from : {7, 5})
+        ASSERT_TRUE(client.DecompressKrvDynTickData_LastSteps(at, server.CompressKrvDynTickData_LastSteps(at, from)));
+    EXPECT_EQ(client.Quote("000001").stepCount, 3);
+}
+
+TEST_F(Streams, AServerStreamRecordCarriesTheWholeQuote)
+{
+    Bytes record = server.CompressLevel2ServerData(at);
+    EXPECT_EQ(client.OnProcessorLevel2ServerData(Market::SZ, ByteView(record).first(record.size() - 1)), 0);
+    EXPECT_EQ(client.OnProcessorLevel2ServerData(Market::SZ, record), std::ssize(record));
+    EXPECT_EQ(client.Quote("000001").book, server.Quote("000001").book);
+    EXPECT_EQ(client.Quote("000001").stepCount, 1);
+    record[2] = 99;
+    EXPECT_EQ(client.OnProcessorLevel2ServerData(Market::SZ, record), -2);
+}
+
+TEST_F(Streams, ASavedDayBecomesALiveStreamByCuttingItsHeader)
+{
+    const PackedStream saved = PackSavedDay(server.ReadVQTickData("000001", "SZ", 0));
+    Bytes live = saved.bytes;
+    live.erase(live.begin() + live[0], live.begin() + live[0] + live[live[0]] * 4 + 1);
+    ASSERT_TRUE(client.SaveDynVQTickData(StreamKind::Ticks, at, {}, saved.records, live));
+    EXPECT_EQ(client.GetVQDynTickData(at).back().book, server.Quote("000001").book);
+    EXPECT_EQ(UnpackSavedDay<VQTickData_Packet>(saved.bytes)->previousClose, 100000);
+    EXPECT_FALSE(UnpackSavedDay<VQStepData_Packet>(saved.bytes));
+}
+
+TEST(Codecs, ABookTooLargeForItsSectionCatchesUp)
+{
+    OrderBook book{.settlement = 1234567, .openInterest = 7654321};
+    for (int level = 0; level < kBookLevels; ++level) {
+        book.ask.prices[level] = book.bid.prices[level] = 1'000'000'007 * (level % 2);
+        book.ask.volumes[level] = book.bid.volumes[level] = 9'000'000'000'001 + level;
+    }
+    OrderBook sent;
+    OrderBook received;
+    int sections = 0;
+    for (ByteWriter out; const std::size_t size = CompressKrvDynTickData_ABData(sent, book, out); out = {}, ++sections) {
+        ASSERT_LE(size, kMaxSectionSize);
+        EXPECT_EQ(out.View()[0], size);
+        ByteReader in(out.View());
+        DecompressKrvDynTickData_ABData(in, received);
+        ASSERT_TRUE(in.Ok());
+    }
+    EXPECT_EQ(sections, 2);
+    EXPECT_EQ(received, book);
+}
+
+TEST(Codecs, QueuesAndStatisticsComeBack)
+{
+    const OrderQueue queue{34200, 100100, 60, {100, 25, 70000}};
+    OrderQueue sent;
+    OrderQueue received;
+    ByteWriter out;
+    CompressKrvDynTickData_AB50(sent, queue, out);
+    out.WriteBytes(Bytes{0, 5, 0, 0, 0});
+    ByteReader in(out.View());
+    DecompressKrvDynTickData_AB50(in, received);
+    DecompressKrvDynTickData_AB50(in, received);
+    EXPECT_TRUE(in.Ok() && in.AtEnd());
+    EXPECT_EQ(received, queue);
+
+    HistoryStatistics figures;
+    HistoryStatistics copy;
+    std::ranges::fill(WritableBytesOf(figures), 0x81);
+    for (int part = 0; part < kHistoryStatisticsParts; ++part) {
+        const Bytes body = CompressKrvData_HisStat(figures, part);
+        EXPECT_LE(body.size(), kMaxSectionSize);
+        ASSERT_TRUE(DecompressKrvData_HisStat(body, part, copy));
+    }
+    EXPECT_EQ(std::tie(copy.high, copy.averageAmount, copy.buyShare, copy.fallingDays, copy.streak),
+              std::tie(figures.high, figures.averageAmount, figures.buyShare, figures.fallingDays, figures.streak));
+}
+
+TEST(Codecs, TablesComeBackAndCutOnesDoNot)
+{
+    Exchange server(1, "server");
+    const Bytes table = CompressLevel2CodeTable(server.MakeCodeTable(Market::SZ));
+    CVQTradeData client;
+    client.ApplyCodeTable(Market::SZ, *DecompressLevel2CodeTable(table));
+    EXPECT_EQ(CompressLevel2CodeTable(client.MakeCodeTable(Market::SZ)), table);
+    EXPECT_FALSE(DecompressLevel2CodeTable(ByteView(table).first(table.size() - 1)));
+
+    const std::vector<std::int32_t> dates{20231229, 20240102, 20240103};
+    EXPECT_EQ(DeCompressDate(CompressDate(dates), 3), dates);
+    EXPECT_FALSE(DeCompressDate(CompressDate(dates), 4));
+
+    const std::vector bars{StoredBar{0xF0000000 | kToday, 5, 9, 1, 7, 0xFFFFFFFF}, StoredBar{.breadth = {1, 2, 3, 4}}};
+    EXPECT_EQ(ToBytes(BytesOfAll(*DeCompressVQKData(CompressVQKData(bars), 2))), ToBytes(BytesOfAll(bars)));
+    EXPECT_FALSE(DeCompressVQKData(CompressVQKData(bars), 3));
+
+    const KrvLevel2DynStatData_Head head{Market::SH, RankingKind::Cancels, 'B'};
+    server.SetLevel2Ranking({head, 34200, {{.code = "600000", .quantity = 5'000'000'000}}});
+    ASSERT_TRUE(client.DecompressSnapshotMarketStaticsData(server.CompressSnapshotMarketStaticsData(Market::SH)));
+    EXPECT_EQ(client.GetLevel2Ranking(head).orders.at(0).quantity, 5'000'000'000);
+}
+
+TEST(TableFile, ReadsLiveRowsAndRefusesCutFiles)
+{
+    const std::vector<TableField> fields{{"COMCODE", 'C', 8}, {"LEN_HC1", 'N', 6}};
+    const std::vector<std::vector<std::string>> rows{{"万科", "12"}, {"gone", "1"}, {"000003", "345"}};
+    Bytes bytes = MakeTableFile(fields, rows);
+    bytes[97 + 15] = '*';
+    CVQFoxBase table;
+    ASSERT_TRUE(table.Open(bytes));
+    EXPECT_EQ(table.Get_Field_Var("comcode"), "万科");
+    EXPECT_EQ(table.Skip(1), 1);
+    EXPECT_EQ(table.Get_Field_Var("LEN_HC1"), "345");
+    EXPECT_EQ(table.Skip(1), -1);
+    bytes.resize(bytes.size() - 2);
+    EXPECT_FALSE(table.Open(bytes));
+}
+
+} // namespace
+} // namespace tt
