@@ -18,7 +18,11 @@ CVQTradeData& TradedEngine()
     engine._CreateVQDynDataFromVQCode(Market::SH, 20240306, {&stock, 1});
     engine.ClearVQDynData(Market::SH);
     for (int i = 1; i <= kRecords; ++i) {
-        engine.OnProcessorKrvDynamicData(kStock, {.time = 34200 + 60 * i, .previousClose = 100000, .last = 100000 + i, .volume = 100 * i, .amount = 1000 * i});
+        engine.OnProcessorKrvDynamicData(kStock, {.time = 34200 + 60 * i,
+                                                  .previousClose = 100000,
+                                                  .last = 100000 + i,
+                                                  .volume = 100 * i,
+                                                  .amount = 1000 * i});
         engine.OnWriteKrvDynStepData(kStock, {34200, 100000, 100});
         engine.OnWriteKrvDynOrderQueueDataAB50(kStock, {{34200 + i, 100000, 1, {100}}});
     }
@@ -41,31 +45,34 @@ struct Form {
     std::function<void(ByteView)> read;
 };
 
-template <class Record> Form SectionForm(const Record& record, auto compress, auto decompress)
+template <class Record>
+Form SectionForm(const Record& record, auto compress, auto decompress)
 {
     Record sent;
     ByteWriter out;
     compress(sent, record, out);
     return {out.Take(), [decompress](ByteView bytes) {
-        ByteReader in(bytes);
-        Record target;
-        decompress(in, target);
-    }};
+                ByteReader in(bytes);
+                Record target;
+                decompress(in, target);
+            }};
 }
 
 Form EngineForm(Bytes seed, std::function<void(CVQTradeData&, ByteView)> apply)
 {
     return {std::move(seed), [apply](ByteView bytes) {
-        CVQTradeData& engine = TradedEngine();
-        apply(engine, bytes);
-        Show(engine);
-    }};
+                CVQTradeData& engine = TradedEngine();
+                apply(engine, bytes);
+                Show(engine);
+            }};
 }
 
 Form StreamForm(const CVQTradeData& source, StreamKind kind)
 {
     const PackedStream stream = source.GetVQDynStream(kind, kStock);
-    return EngineForm(stream.bytes, [kind, records = stream.records](CVQTradeData& engine, ByteView bytes) { engine.SaveDynVQTickData(kind, kStock, {}, records, bytes); });
+    return EngineForm(stream.bytes, [kind, records = stream.records](CVQTradeData& engine, ByteView bytes) {
+        engine.SaveDynVQTickData(kind, kStock, {}, records, bytes);
+    });
 }
 
 void ReadTable(ByteView bytes)
@@ -81,28 +88,42 @@ std::vector<Form> MakeForms()
     int sentSteps = 0;
     int sentMatches = 0;
     return {
-        SectionForm(OrderBook{.ask = {{100100, 100200}, {500}}}, CompressKrvDynTickData_ABData, DecompressKrvDynTickData_ABData),
-        SectionForm(IndexBreadth{.members = 9, .leaders = {{{1, "600000", 5}}}}, CompressKrvDynTickData_Index, DecompressKrvDynTickData_Index),
-        SectionForm(OrderQueue{34200, 100000, 2, {100, 300}}, CompressKrvDynTickData_AB50, DecompressKrvDynTickData_AB50),
-        {CompressKrvData_HisStat({.high = {1, 2}}, 0), [](ByteView bytes) {
-            HistoryStatistics figures;
-            DecompressKrvData_HisStat(bytes, static_cast<int>(bytes.size() % 5), figures);
-        }},
-        {CompressKrvData_DynStatData({.orders = {{"600000", 1}}, .industries = {{"A", 1}}}), DecompressKrvData_DynStatData},
+        SectionForm(OrderBook{.ask = {{100100, 100200}, {500}}}, CompressKrvDynTickData_ABData,
+                    DecompressKrvDynTickData_ABData),
+        SectionForm(IndexBreadth{.members = 9, .leaders = {{{1, "600000", 5}}}}, CompressKrvDynTickData_Index,
+                    DecompressKrvDynTickData_Index),
+        SectionForm(OrderQueue{34200, 100000, 2, {100, 300}}, CompressKrvDynTickData_AB50,
+                    DecompressKrvDynTickData_AB50),
+        {CompressKrvData_HisStat({.high = {1, 2}}, 0),
+         [](ByteView bytes) {
+             HistoryStatistics figures;
+             DecompressKrvData_HisStat(bytes, static_cast<int>(bytes.size() % 5), figures);
+         }},
+        {CompressKrvData_DynStatData({.orders = {{"600000", 1}}, .industries = {{"A", 1}}}),
+         DecompressKrvData_DynStatData},
         {CompressLevel2CodeTable(source.MakeCodeTable(Market::SH)), DecompressLevel2CodeTable},
-        {CompressDate(std::array{20240102, 20240103, 20240201}), [](ByteView bytes) { DeCompressDate(bytes, kRecords); }},
-        {CompressVQKData(std::vector(kRecords, StoredBar{20240102, 1, 2, 3})), [](ByteView bytes) { DeCompressVQKData(bytes, kRecords); }},
+        {CompressDate(std::array{20240102, 20240103, 20240201}),
+         [](ByteView bytes) { DeCompressDate(bytes, kRecords); }},
+        {CompressVQKData(std::vector(kRecords, StoredBar{20240102, 1, 2, 3})),
+         [](ByteView bytes) { DeCompressVQKData(bytes, kRecords); }},
         {CompressVQCQFP(std::array{BaseData_FP{.plan = "10派1"}}), DeCompressVQCQFP},
-        {ToBytes(BytesOfAll(std::string("10派1送2配3股(4元)"))), [](ByteView bytes) { GetVQ_fpfa_from_FPFA(TextOf(bytes)); }},
+        {ToBytes(BytesOfAll(std::string("10派1送2配3股(4元)"))),
+         [](ByteView bytes) { GetVQ_fpfa_from_FPFA(TextOf(bytes)); }},
         {PackSavedDay(source.ReadVQTickData("600000", "SH", 0)).bytes, UnpackSavedDay<VQTickData_Packet>},
         {PackDayView({"SH", 20240102, 20240102, {{"600000"}}}), UnpackDayView},
-        {MakeTableFile(std::array{TableField{"CODE", 'C', 6}}, std::vector<std::vector<std::string>>(2, {"600000"})), ReadTable},
+        {MakeTableFile(std::array{TableField{"CODE", 'C', 6}}, std::vector<std::vector<std::string>>(2, {"600000"})),
+         ReadTable},
         StreamForm(source, StreamKind::Ticks),
         StreamForm(source, StreamKind::Minutes),
         StreamForm(source, StreamKind::Queues),
-        EngineForm(source.CompressLevel2ServerData(kStock), [](CVQTradeData& engine, ByteView bytes) { engine.OnProcessorLevel2ServerData(Market::SH, bytes); }),
-        EngineForm(source.CompressKrvDynTickData_LastSteps(kStock, sentSteps), [](CVQTradeData& engine, ByteView bytes) { engine.DecompressKrvDynTickData_LastSteps(kStock, bytes); }),
-        EngineForm(source.CompressKrvDynTickData_LastMatchs(kStock, sentMatches), [](CVQTradeData& engine, ByteView bytes) { engine.DecompressKrvDynTickData_LastMatchs(kStock, bytes); }),
+        EngineForm(source.CompressLevel2ServerData(kStock),
+                   [](CVQTradeData& engine, ByteView bytes) { engine.OnProcessorLevel2ServerData(Market::SH, bytes); }),
+        EngineForm(
+            source.CompressKrvDynTickData_LastSteps(kStock, sentSteps),
+            [](CVQTradeData& engine, ByteView bytes) { engine.DecompressKrvDynTickData_LastSteps(kStock, bytes); }),
+        EngineForm(
+            source.CompressKrvDynTickData_LastMatchs(kStock, sentMatches),
+            [](CVQTradeData& engine, ByteView bytes) { engine.DecompressKrvDynTickData_LastMatchs(kStock, bytes); }),
     };
 }
 
@@ -112,7 +133,7 @@ const std::vector<Form>& Forms()
     return forms;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<Bytes> Seeds()
 {
@@ -131,4 +152,4 @@ void Run(ByteView input)
         Forms()[input[0] % Forms().size()].read(input.subspan(1));
 }
 
-} // namespace tt::fuzz
+}  // namespace tt::fuzz

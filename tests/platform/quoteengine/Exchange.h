@@ -21,9 +21,18 @@ struct Exchange : CVQTradeData {
     static std::vector<VQStockCode_Receive> Listings()
     {
         const auto at10 = [](const char* code, const char* name) {
-            return VQStockCode_Receive{.code = code, .name = name, .previousClose = 100000, .upperLimit = 110000, .lowerLimit = 90000, .volumeRatioBase = 2400};
+            return VQStockCode_Receive{.code = code,
+                                       .name = name,
+                                       .previousClose = 100000,
+                                       .upperLimit = 110000,
+                                       .lowerLimit = 90000,
+                                       .volumeRatioBase = 2400};
         };
-        return {{.code = "399001", .name = "深证成指", .previousClose = 90000000}, at10("000001", "平安银行"), at10("002001", "ST新和"), at10("300001", "特锐德"), at10("200002", "万科Ｂ")};
+        return {{.code = "399001", .name = "深证成指", .previousClose = 90000000},
+                at10("000001", "平安银行"),
+                at10("002001", "ST新和"),
+                at10("300001", "特锐德"),
+                at10("200002", "万科Ｂ")};
     }
 
     StockPosition At(std::string_view code) const { return SearchStockCode(code, ""); }
@@ -57,11 +66,14 @@ struct Exchange : CVQTradeData {
     {
         std::vector<StoredBar> bars;
         for (const auto& [date, c] : closes)
-            bars.push_back(ToStoredBar({.date = date, .open = c, .high = c, .low = c, .close = c, .volume = 1000, .amount = 1000 * c}, SecurityType::AShare, Period::Day));
+            bars.push_back(ToStoredBar(
+                {.date = date, .open = c, .high = c, .low = c, .close = c, .volume = 1000, .amount = 1000 * c},
+                SecurityType::AShare, Period::Day));
         ASSERT_TRUE(_PutMb1900KData(code, "SZ", Period::Day, bars, mode));
     }
 
-    std::vector<analysisdata> Bars(std::string_view code, Mb1900KDataPacket packet = {}, std::size_t capacity = 300) const
+    std::vector<analysisdata> Bars(std::string_view code, Mb1900KDataPacket packet = {},
+                                   std::size_t capacity = 300) const
     {
         const stock_hq quote = Quote(code);
         std::vector<analysisdata> bars(capacity);
@@ -73,7 +85,8 @@ struct Exchange : CVQTradeData {
 };
 
 /// One field of each record.
-template <class Records, class Member> auto Column(const Records& records, Member member)
+template <class Records, class Member>
+auto Column(const Records& records, Member member)
 {
     std::vector<std::remove_cvref_t<decltype(std::invoke(member, records[0]))>> values;
     for (const auto& record : records)
@@ -86,4 +99,4 @@ inline auto Near(std::vector<double> values)
     return testing::Pointwise(testing::DoubleNear(1e-3), std::move(values));
 }
 
-} // namespace tt
+}  // namespace tt

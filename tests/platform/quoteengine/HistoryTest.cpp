@@ -32,13 +32,16 @@ TEST(BarStore, MergesTrimsAndDeletes)
 
 TEST(BarStore, KeepsWideQuantitiesOfEveryKindOfSecurity)
 {
-    const analysisdata bar{.date = kToday, .low = 1, .close = 2, .volume = 6e10, .amount = 3e11, .openInterest = 77, .advancers = 5};
+    const analysisdata bar{
+        .date = kToday, .low = 1, .close = 2, .volume = 6e10, .amount = 3e11, .openInterest = 77, .advancers = 5};
     for (const std::uint32_t type : {SecurityType::Index, SecurityType::AShare, SecurityType::IndexFuture}) {
         const StoredBar stored = ToStoredBar(bar, type, Period::Day);
         const int size = GetKDataItemSizeFromType(type);
-        const analysisdata back = FromStoredBar(UnpackBars(PackBars({&stored, 1}, size), size).at(0), type, Period::Day);
+        const analysisdata back =
+            FromStoredBar(UnpackBars(PackBars({&stored, 1}, size), size).at(0), type, Period::Day);
         EXPECT_EQ(std::tie(back.date, back.volume, back.amount), std::tie(bar.date, bar.volume, bar.amount));
-        EXPECT_EQ(std::pair(back.openInterest, +back.advancers), std::pair(IsContract(type) ? 77 : 0, IsIndex(type) ? 5 : 0));
+        EXPECT_EQ(std::pair(back.openInterest, +back.advancers),
+                  std::pair(IsContract(type) ? 77 : 0, IsIndex(type) ? 5 : 0));
     }
 }
 
@@ -78,14 +81,17 @@ TEST(Bars, ComeInEveryLongPeriod)
     engine.PutDays("000001", {{20231228, 1}, {20231229, 2}, {20240102, 3}, {20240201, 4}, {20240304, 5}});
     engine.Trade("000001", 100000, 10, 500);
     const std::pair<datetypedef, std::vector<double>> cases[] = {
-        {{Period::Day}, {1, 2, 3, 4, 5, 10}}, {{Period::Week}, {2, 3, 4, 10}}, {{Period::Month}, {2, 3, 4, 10}}, {{Period::Quarter}, {2, 10}},
-        {{Period::HalfYear}, {2, 10}}, {{Period::Year}, {2, 10}}, {{Period::NMonths, 2}, {2, 4, 10}}, {{Period::NDays, 5}, {2, 3, 4, 10}}};
+        {{Period::Day}, {1, 2, 3, 4, 5, 10}}, {{Period::Week}, {2, 3, 4, 10}},    {{Period::Month}, {2, 3, 4, 10}},
+        {{Period::Quarter}, {2, 10}},         {{Period::HalfYear}, {2, 10}},      {{Period::Year}, {2, 10}},
+        {{Period::NMonths, 2}, {2, 4, 10}},   {{Period::NDays, 5}, {2, 3, 4, 10}}};
     for (const auto& [period, closes] : cases)
         EXPECT_EQ(Closes(engine.Bars("000001", {.period = period})), closes) << period.period;
 
     const analysisdata year = engine.Bars("000001", {.period = {Period::Year}}).back();
-    EXPECT_THAT((std::vector{year.open, year.low, year.previousClose, year.volume, year.amount}), Near({3, 3, 2, 35, 1.7}));
-    EXPECT_THAT(Closes(engine.Bars("000001", {.period = {.tradingDays = TradingDayMode::Weekdays}}, 3)), ElementsAre(5, 5, 10));
+    EXPECT_THAT((std::vector{year.open, year.low, year.previousClose, year.volume, year.amount}),
+                Near({3, 3, 2, 35, 1.7}));
+    EXPECT_THAT(Closes(engine.Bars("000001", {.period = {.tradingDays = TradingDayMode::Weekdays}}, 3)),
+                ElementsAre(5, 5, 10));
     EXPECT_THAT(Closes(engine.Bars("000001", {.historyDate = 20231229})), ElementsAre(1, 2));
 }
 
@@ -93,28 +99,35 @@ TEST(Bars, AreAdjustedForRights)
 {
     Exchange engine;
     engine.PutDays("000001", {{20240102, 21}, {20240103, 10}, {20240104, 12}, {20240105, 10}});
-    const std::vector<BaseData_FP> events{{.date = 20240103, .totalShares = 4, .circulatingShares = 2, .plan = "10派10送4转增6"},
-                                          {.date = 20240105, .plan = "10配5股(6.00元)"}};
+    const std::vector<BaseData_FP> events{
+        {.date = 20240103, .totalShares = 4, .circulatingShares = 2, .plan = "10派10送4转增6"},
+        {.date = 20240105, .plan = "10配5股(6.00元)"}};
     ASSERT_TRUE(engine.WriteBaseData("000001", "SZ", *DeCompressVQCQFP(CompressVQCQFP(events))));
-    const std::pair<ExRightsMode, std::vector<double>> cases[] = {
-        {ExRightsMode::None, {21, 10, 12, 10}}, {ExRightsMode::Forward, {8.3333, 8.3333, 10, 10}}, {ExRightsMode::Backward, {21, 21, 25.2, 25.2}},
-        {ExRightsMode::FixedPoint, {10, 10, 12, 12}}, {ExRightsMode::Manual, {25.2, 12, 12, 10}}};
+    const std::pair<ExRightsMode, std::vector<double>> cases[] = {{ExRightsMode::None, {21, 10, 12, 10}},
+                                                                  {ExRightsMode::Forward, {8.3333, 8.3333, 10, 10}},
+                                                                  {ExRightsMode::Backward, {21, 21, 25.2, 25.2}},
+                                                                  {ExRightsMode::FixedPoint, {10, 10, 12, 12}},
+                                                                  {ExRightsMode::Manual, {25.2, 12, 12, 10}}};
     for (const auto& [mode, closes] : cases)
-        EXPECT_THAT(Closes(engine.Bars("000001", {.exRights = mode, .exRightsDate = 20240104})), Near(closes)) << static_cast<int>(mode);
+        EXPECT_THAT(Closes(engine.Bars("000001", {.exRights = mode, .exRightsDate = 20240104})), Near(closes))
+            << static_cast<int>(mode);
 
     std::vector<analysisdata_gb> capital(300);
     engine.Bars("000001", {.capital = capital});
-    EXPECT_THAT((std::vector<double>{capital[0].turnoverBase, capital[1].turnoverBase, capital[3].marketValue}), Near({10, 5, 40}));
+    EXPECT_THAT((std::vector<double>{capital[0].turnoverBase, capital[1].turnoverBase, capital[3].marketValue}),
+                Near({10, 5, 40}));
 }
 
 TEST(Bars, GiveTheStatisticsOfPastDays)
 {
     Exchange engine;
-    engine.PutDays("000001", {{20240226, 20}, {20240227, 8}, {20240228, 7}, {20240229, 8}, {20240301, 9}, {20240304, 10}});
+    engine.PutDays("000001",
+                   {{20240226, 20}, {20240227, 8}, {20240228, 7}, {20240229, 8}, {20240301, 9}, {20240304, 10}});
     engine.Trade("000001", 150000, 11, 2000);
     engine.SetHistoryStatistics(engine.At("000001"), engine.Bars("000001", {.rawUnits = true}));
     const stock_hq quote = engine.Quote("000001");
-    EXPECT_THAT(Column(std::vector{Field::PastHigh, Field::AllTimeHigh, Field::PastChange, Field::DaysChange, Field::DaysAverage, Field::Streak, Field::VolumeRatio},
+    EXPECT_THAT(Column(std::vector{Field::PastHigh, Field::AllTimeHigh, Field::PastChange, Field::DaysChange,
+                                   Field::DaysAverage, Field::Streak, Field::VolumeRatio},
                        [&](int field) { return quote[field]; }),
                 Near({10, 20, -50, 37.5, 9, 4, 2}));
 }
@@ -123,7 +136,8 @@ TEST(Bars, GiveTheStatisticsOfPastDays)
 struct SecondDay : testing::Test {
     SecondDay()
     {
-        for (const auto& [time, price] : {std::pair(92500, 10.0), {93230, 10.4}, {100010, 10.2}, {130500, 10.6}, {150000, 10.5}})
+        for (const auto& [time, price] :
+             {std::pair(92500, 10.0), {93230, 10.4}, {100010, 10.2}, {130500, 10.6}, {150000, 10.5}})
             engine.Trade("000001", time, price, 1000);
         engine.Trade("300001", 140000, 10.1, 9000);
         for (const char* code : {"000001", "300001"}) {
@@ -139,13 +153,17 @@ struct SecondDay : testing::Test {
 
 TEST_F(SecondDay, IntradayBarsSpanBothDays)
 {
-    const auto times = [&](datetypedef period) { return Column(engine.Bars("000001", {.period = period}), [](const auto& bar) { return SecondsToTime(bar.time); }); };
+    const auto times = [&](datetypedef period) {
+        return Column(engine.Bars("000001", {.period = period}),
+                      [](const auto& bar) { return SecondsToTime(bar.time); });
+    };
     EXPECT_THAT(times({Period::Minute5}), ElementsAre(93500, 100500, 130500, 150000, 93500));
     EXPECT_THAT(times({Period::Minute30}), ElementsAre(100000, 103000, 133000, 150000, 100000));
     EXPECT_THAT(times({Period::Minute60}), ElementsAre(103000, 140000, 150000, 103000));
     EXPECT_THAT(times({Period::Second15}), ElementsAre(92500, 93230, 100015, 130500, 150000, 93215));
     EXPECT_EQ(times({Period::MinuteMap, 1, 1}).size(), 241 + 4);
-    EXPECT_THAT(Column(engine.Bars("000001", {.period = {Period::Minute60}}), &analysisdata::volume), ElementsAre(30, 10, 10, 5));
+    EXPECT_THAT(Column(engine.Bars("000001", {.period = {Period::Minute60}}), &analysisdata::volume),
+                ElementsAre(30, 10, 10, 5));
 }
 
 TEST_F(SecondDay, AStockSeenOnlyLateLeavesADayBarButNoTicks)
@@ -162,7 +180,8 @@ TEST_F(SecondDay, TheMinuteMapHasARowForEveryMinute)
     EXPECT_THAT(std::span(map.dates).first(3), ElementsAre(-1, kToday, kToday + 1));
     EXPECT_THAT(std::span(map.rowCounts).first(3), ElementsAre(0, 241, 4));
     const VQMINUTEMAP_ITEM& quiet = map.rows[241 + 10];
-    EXPECT_THAT((std::vector<double>{1.0 * quiet.minute, quiet.price, quiet.average, quiet.volume, map.high}), Near({580, 10.4, 10.2, 2000, 10.8}));
+    EXPECT_THAT((std::vector<double>{1.0 * quiet.minute, quiet.price, quiet.average, quiet.volume, map.high}),
+                Near({580, 10.4, 10.2, 2000, 10.8}));
 }
 
 TEST_F(SecondDay, YesterdayCanBePlayedBack)
@@ -201,11 +220,14 @@ TEST(OwnIndex, StaysContinuousOverASampleChangeAndFollowsTheQuotes)
     table.members[ListKind::Today] = {engine.At("300001")};
     engine.InsertVQIndexCodeToTable(Market::MI, {&table, 1});
 
-    for (const auto& [code, period] : {std::pair("000001", SamplePeriod{0, 20240304}), {"300001", {20240304, 29991231}}}) {
+    for (const auto& [code, period] :
+         {std::pair("000001", SamplePeriod{0, 20240304}), {"300001", {20240304, 29991231}}}) {
         auto bars = engine.Bars(code);
-        CalcVQMyIndexData({.bars = bars, .count = static_cast<int>(bars.size())}, table.calcSet, extension.days, {&period, 1});
+        CalcVQMyIndexData({.bars = bars, .count = static_cast<int>(bars.size())}, table.calcSet, extension.days,
+                          {&period, 1});
     }
-    ASSERT_TRUE(engine.WriteVQMyIndexKData({.classId = table.classType.id, .classPosition = -1, .market = "MI", .extension = &extension}));
+    ASSERT_TRUE(engine.WriteVQMyIndexKData(
+        {.classId = table.classType.id, .classPosition = -1, .market = "MI", .extension = &extension}));
     const char* key = "00000ABC-0000-0000-0000-000000000000-4294967295";
     EXPECT_THAT(Closes(engine.Bars(key)), Near({1000, 1100, 1100, 1320}));
 
@@ -222,15 +244,18 @@ TEST(OwnIndex, ABasketGetsItsHistoryAndTodaysTicks)
 {
     Exchange engine;
     CodeExtension extension{.slots = {{.time = 34200, .index = 231, .volume = 1}}};
-    const VQStockCode_Packet basket{.code = "B1", .name = "组合", .baseValue = 220, .baseDate = 20240305, .extension = &extension};
+    const VQStockCode_Packet basket{
+        .code = "B1", .name = "组合", .baseValue = 220, .baseDate = 20240305, .extension = &extension};
     engine.CreateHQDataFile(Market::SL, {&basket, 1});
-    const std::vector<Mb1900_KDataIndex> days{{.date = 20240304, .previousValue = 200, .closeValue = 200}, {.date = 20240305, .previousValue = 200, .closeValue = 220}};
+    const std::vector<Mb1900_KDataIndex> days{{.date = 20240304, .previousValue = 200, .closeValue = 200},
+                                              {.date = 20240305, .previousValue = 200, .closeValue = 220}};
     ASSERT_TRUE(engine.WriteSelfCombinedKData(basket, days));
     extension.live = {.time = 34300, .index = extension.previousClose * 1.1, .marketValue = 242, .volume = 2};
     engine.ProcessVQIndexData(basket);
 
     EXPECT_THAT(Closes(engine.Bars("B1")), Near({200, 220, 242}));
-    EXPECT_THAT(Column(engine.GetVQDynTickData(engine.At("B1")), &VQTickData_Packet::price), ElementsAre(2310000, 2420000));
+    EXPECT_THAT(Column(engine.GetVQDynTickData(engine.At("B1")), &VQTickData_Packet::price),
+                ElementsAre(2310000, 2420000));
     EXPECT_EQ(engine.Quote("B1")[Field::BasketValue], 242);
 }
 
@@ -238,8 +263,12 @@ TEST(BaseData, ItemsHaveTheirNamesAndFormats)
 {
     const CVQTradeData engine;
     const auto fields = engine.GetVQBaseDataFieldDefine(BaseLibrary::Report);
-    for (const auto& [item, name] : {std::pair(ReportItem::CirculatingShares, "流通A股"), {ReportItem::TotalShares, "总股本"}, {ReportItem::TotalAssets, "总资产"},
-                                     {ReportItem::Equity, "股东权益"}, {ReportItem::NetProfit, "净利润"}, {ReportItem::OperatingCashFlow, "经营现金流量"}})
+    for (const auto& [item, name] : {std::pair(ReportItem::CirculatingShares, "流通A股"),
+                                     {ReportItem::TotalShares, "总股本"},
+                                     {ReportItem::TotalAssets, "总资产"},
+                                     {ReportItem::Equity, "股东权益"},
+                                     {ReportItem::NetProfit, "净利润"},
+                                     {ReportItem::OperatingCashFlow, "经营现金流量"}})
         EXPECT_EQ(std::ranges::find(fields, kFirstReportItem + item, &BaseDataFieldDefine::id)->name, name);
     for (const int library : {BaseLibrary::Summary, BaseLibrary::Report}) {
         const auto ids = Column(engine.GetVQBaseDataFieldDefine(library), &BaseDataFieldDefine::id);
@@ -254,5 +283,5 @@ TEST(BaseData, ItemsHaveTheirNamesAndFormats)
     EXPECT_EQ(GetVQBaseDataItem(BaseData_BB{20230930}, 2002, true), "2023-09");
 }
 
-} // namespace
-} // namespace tt
+}  // namespace
+}  // namespace tt

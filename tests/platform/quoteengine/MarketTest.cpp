@@ -30,10 +30,17 @@ TEST(Settings, AreCreatedKeptAndRecovered)
 
 TEST(CodeRules, GiveTypesUnlessTheFeedDoes)
 {
-    const std::pair<VQStockCode_Receive, std::uint32_t> cases[] = {
-        {{"399001"}, 1}, {{"395004"}, 1}, {{"000001"}, 16}, {{"002415"}, 17}, {{"117001"}, 53}, {{"112001"}, 49},
-        {{.code = "159901", .securityLevel = 'E'}, 35}, {{.code = "160105", .securityLevel = 'L'}, 34}, {{"160106"}, 33},
-        {{"777777"}, 240}, {{.code = "000002", .type = 22}, 22}};
+    const std::pair<VQStockCode_Receive, std::uint32_t> cases[] = {{{"399001"}, 1},
+                                                                   {{"395004"}, 1},
+                                                                   {{"000001"}, 16},
+                                                                   {{"002415"}, 17},
+                                                                   {{"117001"}, 53},
+                                                                   {{"112001"}, 49},
+                                                                   {{.code = "159901", .securityLevel = 'E'}, 35},
+                                                                   {{.code = "160105", .securityLevel = 'L'}, 34},
+                                                                   {{"160106"}, 33},
+                                                                   {{"777777"}, 240},
+                                                                   {{.code = "000002", .type = 22}, 22}};
     CVQTradeData engine;
     engine.CreateMb1900RTFileFromCodeTable(Market::SZ);
     for (const auto& [listing, type] : cases) {
@@ -79,7 +86,8 @@ TEST(CodeTables, SecuritiesAreFoundInText)
 TEST(Sessions, CountTradingMinutes)
 {
     const exchange_time mainland{2, 0, {570, 780}, {690, 900}};
-    for (const auto& [time, slot] : {std::pair(92500, 0), {93000, 0}, {93001, 1}, {113002, 120}, {130000, 120}, {130001, 121}, {150003, 240}})
+    for (const auto& [time, slot] :
+         {std::pair(92500, 0), {93000, 0}, {93001, 1}, {113002, 120}, {130000, 120}, {130001, 121}, {150003, 240}})
         EXPECT_EQ(MinuteSlot(mainland, TimeToSeconds(time)), slot) << time;
     EXPECT_EQ(SlotMinute(mainland, 121), 781);
 
@@ -110,16 +118,32 @@ TEST_P(AtEachLevel, FieldsFollowTheTradesAndSurviveARestart)
     }
     const Exchange engine(GetParam());
     const stock_hq quote = engine.Quote("000001");
-    const std::pair<int, double> expected[] = {
-        {Field::Last, 10.5}, {Field::ChangePercent, 5}, {Field::Amplitude, 4}, {Field::Volume, 100}, {Field::Amount, 10.35},
-        {Field::Average, 10.35}, {Field::LastVolume, 10}, {Field::BuyVolume, 90}, {Field::SellVolume, 10}, {Field::Turnover, 1},
-        {Field::VolumeRatio, 1}, {Field::PriceEarnings, 21}, {Field::AskPrice1, 10.51}, {Field::BidVolume1, 30}, {Field::OrderRatio, 50},
-        {Field::PreviousTickPrice, 10.6}, {Field::PreviousTickPrice + 2, 10.2}, {Field::TickVolume + 2, 40}, {Field::CirculatingValue, 1050}};
+    const std::pair<int, double> expected[] = {{Field::Last, 10.5},
+                                               {Field::ChangePercent, 5},
+                                               {Field::Amplitude, 4},
+                                               {Field::Volume, 100},
+                                               {Field::Amount, 10.35},
+                                               {Field::Average, 10.35},
+                                               {Field::LastVolume, 10},
+                                               {Field::BuyVolume, 90},
+                                               {Field::SellVolume, 10},
+                                               {Field::Turnover, 1},
+                                               {Field::VolumeRatio, 1},
+                                               {Field::PriceEarnings, 21},
+                                               {Field::AskPrice1, 10.51},
+                                               {Field::BidVolume1, 30},
+                                               {Field::OrderRatio, 50},
+                                               {Field::PreviousTickPrice, 10.6},
+                                               {Field::PreviousTickPrice + 2, 10.2},
+                                               {Field::TickVolume + 2, 40},
+                                               {Field::CirculatingValue, 1050}};
     for (const auto& [field, value] : expected)
         EXPECT_NEAR(quote.price(field), value, 1e-9) << "field " << field;
     EXPECT_EQ(std::tuple(quote.side, quote.trend, quote.tickCount, quote.date), std::tuple('S', 'd', 3, kToday));
-    EXPECT_THAT(Column(engine.GetVQDynTickData(quote.position, 2), &VQTickData_Packet::lastVolume), ElementsAre(3000, 1000));
-    EXPECT_THAT(Column(engine.GetVQDynMinuteData(quote.position), &VQOneMinuteData::minute), ElementsAre(570, 579, 580));
+    EXPECT_THAT(Column(engine.GetVQDynTickData(quote.position, 2), &VQTickData_Packet::lastVolume),
+                ElementsAre(3000, 1000));
+    EXPECT_THAT(Column(engine.GetVQDynMinuteData(quote.position), &VQOneMinuteData::minute),
+                ElementsAre(570, 579, 580));
 }
 
 TEST(Quotes, ALevel1ClientEndsWithItsServersRecord)
@@ -141,14 +165,23 @@ TEST(Quotes, ALevel1ClientEndsWithItsServersRecord)
 TEST(Quotes, OptionsAndFuturesLookAtTheirUnderlying)
 {
     Exchange engine;
-    engine.InsertCodeToTable(Market::SZ, {.code = "90000001", .type = SecurityType::StockCall, .decimals = 4, .previousClose = 9413,
-                                          .contract = {.underlyingCode = "000001", .callOrPut = 'C', .strike = 100000, .expiryDate = AddDays(kToday, 365)}});
+    engine.InsertCodeToTable(
+        Market::SZ,
+        {.code = "90000001",
+         .type = SecurityType::StockCall,
+         .decimals = 4,
+         .previousClose = 9413,
+         .contract = {
+             .underlyingCode = "000001", .callOrPut = 'C', .strike = 100000, .expiryDate = AddDays(kToday, 365)}});
     const stock_hq option = engine.Quote("90000001");
     EXPECT_EQ(option.text(Field::UnderlyingName), "平安银行");
     EXPECT_NEAR(option[Field::ImpliedVolatility], 20, 0.01);
     EXPECT_NEAR(option[Field::Delta], 0.5987, 0.001);
 
-    const VQStockCode_Receive future{.code = "IF2403", .type = SecurityType::IndexFuture, .previousClose = 90100000, .contract = {.tradeCode = "SZ399001"}};
+    const VQStockCode_Receive future{.code = "IF2403",
+                                     .type = SecurityType::IndexFuture,
+                                     .previousClose = 90100000,
+                                     .contract = {.tradeCode = "SZ399001"}};
     engine._CreateVQDynDataFromVQCode(Market::CF, kToday, {&future, 1});
     KrvDynamicData_Packet update = *engine.GetDynRecord(engine.At("IF2403"));
     update.last = 90300000;
@@ -156,7 +189,8 @@ TEST(Quotes, OptionsAndFuturesLookAtTheirUnderlying)
     update.book.openInterest = 520;
     engine.OnProcessorKrvDynamicData(engine.At("IF2403"), update);
     const stock_hq quote = engine.Quote("IF2403");
-    EXPECT_THAT((std::vector{quote[Field::Change], quote[Field::Premium], quote[Field::InterestChange]}), Near({10, 30, 20}));
+    EXPECT_THAT((std::vector{quote[Field::Change], quote[Field::Premium], quote[Field::InterestChange]}),
+                Near({10, 30, 20}));
 }
 
 TEST(Quotes, DelayedCopiesAreNeverFresh)
@@ -174,7 +208,8 @@ std::string Listed(const CVQTradeData& engine, const winInformation& list)
 {
     std::vector<sort_Table> rows(10);
     rows.resize(engine.GetPriceTable(rows, list));
-    const auto codes = list.listKind == ListKind::Today ? engine.GetDynStockCode(Market::SZ) : engine.GetStockCodeIndexLS(Market::SZ);
+    const auto codes =
+        list.listKind == ListKind::Today ? engine.GetDynStockCode(Market::SZ) : engine.GetStockCodeIndexLS(Market::SZ);
     return Join(Column(rows, [&](const sort_Table& row) { return codes[RowOf(row.position)].code.str(); }), " ");
 }
 
@@ -218,8 +253,14 @@ TEST(PriceTable, ListsHoldingsByProfit)
     Exchange engine;
     engine.Trade("000001", 100000, 11, 100);
     winInformation list{.classType = {.id = {7}, .position = -1}};
-    list.classTable.investments = {{.code = "300001", .market = "SZ", .buyPrice = 9, .holding = 100, .positions = {engine.At("300001")}},
-                                   {.code = "000001", .market = "SZ", .buyPrice = 9, .holding = 100, .feeRate = 1, .positions = {engine.At("000001")}}};
+    list.classTable.investments = {
+        {.code = "300001", .market = "SZ", .buyPrice = 9, .holding = 100, .positions = {engine.At("300001")}},
+        {.code = "000001",
+         .market = "SZ",
+         .buyPrice = 9,
+         .holding = 100,
+         .feeRate = 1,
+         .positions = {engine.At("000001")}}};
     EXPECT_EQ(Listed(engine, list), "300001 000001");
     list.order() = {.mode = ListOrder::Ranked, .direction = 1, .field = Field::TotalProfit};
     EXPECT_EQ(Listed(engine, list), "000001 300001");
@@ -250,12 +291,13 @@ TEST(PriceTable, ShowsAPastDay)
     EXPECT_EQ(Listed(engine, list), "300001 000001 002001");
     stock_hq quote;
     engine.GetVQStockHistoryStockHQ(quote, engine.SearchStockCodeLS("300001", "SZ"), &table);
-    EXPECT_THAT((std::vector{quote[Field::ChangePercent], quote[Field::Volume], quote[Field::Amount]}), Near({8, 10, 1.08}));
+    EXPECT_THAT((std::vector{quote[Field::ChangePercent], quote[Field::Volume], quote[Field::Amount]}),
+                Near({8, 10, 1.08}));
 
     table = {.kind = DateKind::Quarter + 2};
     engine.GetVQHistoryHQFileName(table, kToday);
     EXPECT_EQ(std::pair(table.date, table.endDate), std::pair(20231001, 20231231));
 }
 
-} // namespace
-} // namespace tt
+}  // namespace
+}  // namespace tt

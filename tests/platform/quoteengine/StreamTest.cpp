@@ -27,7 +27,8 @@ struct Streams : testing::Test {
     {
         for (int i = 0; i < 10; ++i) {
             server.Trade("000001", 93000 + i * 100, 10 + i * 0.01, 100 + i);
-            server.OnWriteKrvDynStepData(at, {34200u + i, 100000, 100, 'F', 1, 'X', 2'000'000'000 - i, 1'999'999'999 - i});
+            server.OnWriteKrvDynStepData(at,
+                                         {34200u + i, 100000, 100, 'F', 1, 'X', 2'000'000'000 - i, 1'999'999'999 - i});
             server.OnWriteKrvDynOrderData(at, {34200u + i, 100000, 100, i, 'B', '2'});
             server.OnWriteKrvDynOrderQueueDataAB50(at, {{34200 + i, 100100, 2, {100, 200}}, {34200, 99900, 1, {500}}});
         }
@@ -40,7 +41,9 @@ struct Streams : testing::Test {
         std::size_t end = std::max<std::size_t>(from.bytes, stream.bytes[0]);
         for (int i = 0; i < records; ++i)
             end += StreamRecordLength(stream.bytes, end);
-        EXPECT_EQ(client.SaveDynVQTickData(kind, at, from, records, ByteView(stream.bytes).first(end).subspan(from.bytes)), accepted);
+        EXPECT_EQ(
+            client.SaveDynVQTickData(kind, at, from, records, ByteView(stream.bytes).first(end).subspan(from.bytes)),
+            accepted);
         return {from.records + records, static_cast<std::int32_t>(end)};
     }
 
@@ -97,7 +100,8 @@ TEST_F(Streams, GapsAndDamageChangeNothing)
 
     Send(StreamKind::Ticks, six, 2, false);
     EXPECT_FALSE(client.SaveDynVQTickData(StreamKind::Ticks, at, four, 1, Bytes{0x61, 3, 0xFF, 0xFF}));
-    EXPECT_FALSE(client.SaveDynVQTickData(StreamKind::Ticks, at, {}, 10, server.GetVQDynStream(StreamKind::Steps, at).bytes));
+    EXPECT_FALSE(
+        client.SaveDynVQTickData(StreamKind::Ticks, at, {}, 10, server.GetVQDynStream(StreamKind::Steps, at).bytes));
     EXPECT_EQ(client.GetVQDynStream(StreamKind::Ticks, at).bytes, before);
 }
 
@@ -106,7 +110,8 @@ TEST_F(Streams, TradesCarryOnFromTheServersMinutes)
     Send(StreamKind::Minutes, {}, 9);
     int sent = 8;
     ASSERT_TRUE(client.DecompressKrvDynTickData_LastMatchs(at, server.CompressKrvDynTickData_LastMatchs(at, sent)));
-    EXPECT_EQ(Column(client.GetVQDynMinuteData(at), &VQOneMinuteData::volume), Column(server.GetVQDynMinuteData(at), &VQOneMinuteData::volume));
+    EXPECT_EQ(Column(client.GetVQDynMinuteData(at), &VQOneMinuteData::volume),
+              Column(server.GetVQDynMinuteData(at), &VQOneMinuteData::volume));
 
     for (int from : {7, 5})
         ASSERT_TRUE(client.DecompressKrvDynTickData_LastSteps(at, server.CompressKrvDynTickData_LastSteps(at, from)));
@@ -145,7 +150,8 @@ TEST(Codecs, ABookTooLargeForItsSectionCatchesUp)
     OrderBook sent;
     OrderBook received;
     int sections = 0;
-    for (ByteWriter out; const std::size_t size = CompressKrvDynTickData_ABData(sent, book, out); out = {}, ++sections) {
+    for (ByteWriter out; const std::size_t size = CompressKrvDynTickData_ABData(sent, book, out);
+         out = {}, ++sections) {
         ASSERT_LE(size, kMaxSectionSize);
         EXPECT_EQ(out.View()[0], size);
         ByteReader in(out.View());
@@ -221,5 +227,5 @@ TEST(TableFile, ReadsLiveRowsAndRefusesCutFiles)
     EXPECT_FALSE(table.Open(bytes));
 }
 
-} // namespace
-} // namespace tt
+}  // namespace
+}  // namespace tt

@@ -19,7 +19,9 @@ TEST(MarketRules, DefinesEveryMarketWithItsTables)
         EXPECT_EQ(record.indexCount, std::ssize(tables.indexes)) << "too small a capacity is raised";
         EXPECT_EQ(tables.fieldMap.has_value(), market <= Market::PT);
         if (!tables.types.empty())
-            sizes.push_back({tables.types.size(), tables.indexes.size(), static_cast<std::size_t>(std::ranges::count(tables.indexes, 'K', &VQKrvSystemSet_IndexCode::kind))});
+            sizes.push_back(
+                {tables.types.size(), tables.indexes.size(),
+                 static_cast<std::size_t>(std::ranges::count(tables.indexes, 'K', &VQKrvSystemSet_IndexCode::kind))});
     }
     EXPECT_EQ(flags, "SZ SH PT HZ SL MI HK SP FE KF CF SHF CZC DCE CME CBT CMX NYM NYB IPE LME N O HKF ");
     EXPECT_EQ(sizes, (decltype(sizes){{17, 82, 34}, {14, 15, 15}, {2, 0, 0}, {9, 0, 0}}));
@@ -56,11 +58,13 @@ TEST(MarketRules, ClassesAreAddressedByPosition)
 
     ASSERT_TRUE(CVQTradeDataSet::GetSystemClassTable(3, 6, record));
     EXPECT_EQ(record.name, "港股创205日新高");
-    EXPECT_EQ(TextOf(BytesOf(record).subspan(67, 10)), std::string_view("\x40" "C250XG\0\0\x75", 10));
+    EXPECT_EQ(TextOf(BytesOf(record).subspan(67, 10)), std::string_view("\x40"
+                                                                        "C250XG\0\0\x75",
+                                                                        10));
     for (const auto& [group, position] : {std::pair(-1, 0), {12, 0}, {0, 80}, {0, -1}})
         EXPECT_FALSE(CVQTradeDataSet::GetSystemClassTable(group, position, record));
     EXPECT_EQ(record.number, 64);
 }
 
-} // namespace
-} // namespace tt::marketrules
+}  // namespace
+}  // namespace tt::marketrules

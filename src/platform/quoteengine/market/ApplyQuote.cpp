@@ -13,12 +13,12 @@ constexpr std::uint8_t kTrendBits = TradeStatus::Up | TradeStatus::Down;
 /// A tick of so many yuan counts as a large trade.
 constexpr std::int64_t kLargeTradeAmount = 500'000;
 
-/// A Level-1 word holds only the low bits of a total that never falls.
+/// A Level-1 word holds only the low bits of a total, which never falls but for small corrections.
 std::int64_t Widen(std::int64_t low, int bits, std::int64_t atLeast)
 {
     const std::int64_t span = std::int64_t{1} << bits;
     const std::int64_t value = atLeast / span * span + low;
-    return value + span / 2 < atLeast ? value + span : value;
+    return value + span / 16 < atLeast ? value + span : value;
 }
 
 /// Against the book before the trade, else by the price's direction, else as the trade before.
@@ -117,7 +117,9 @@ void MoveMinute(Security security, int minute)
                           Saturated<std::int32_t>(units.Lots(record.volume)),
                           Saturated<std::int32_t>(units.TenThousands(record.amount)), record.trades};
     const std::span marks = std::span(periods.ago).subspan(1);
-    const auto shift = periods.minute > 0 ? std::min<std::ptrdiff_t>(passed, marks.size()) : std::ssize(marks);
+    // Of a security first seen in mid-day, nothing earlier is known.
+    const int unseen = MinuteSlot(security.Sessions(), minute * 60) <= 1 ? static_cast<int>(marks.size()) : 1;
+    const auto shift = std::min<std::ptrdiff_t>(periods.minute > 0 ? passed : unseen, marks.size());
     std::shift_right(marks.begin(), marks.end(), shift);
     std::fill_n(marks.begin(), shift, mark);
     periods.minute = minute;
@@ -176,7 +178,6 @@ void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
     const bool ticked = update.last > 0 && (update.volume != live.volume || update.last != live.last);
     if (live.last <= 0)
         live.previousClose = update.previousClose;
-    // Before its first quote nothing is known of a security's past hour, unless the day has only begun.
     if (live.last > 0 || MinuteSlot(security.Sessions(), time) <= 1)
         MoveMinute(security, time / 60);
     if (ticked)

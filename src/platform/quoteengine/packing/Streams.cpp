@@ -178,11 +178,11 @@ std::optional<DayRecords<Record>> UnpackSavedDay(ByteView saved)
     return day;
 }
 
-template std::optional<DayRecords<VQTickData_Packet>> UnpackSavedDay(ByteView);
-template std::optional<DayRecords<VQOneMinuteData>> UnpackSavedDay(ByteView);
-template std::optional<DayRecords<VQStepData_Packet>> UnpackSavedDay(ByteView);
-template std::optional<DayRecords<VQAB50Data_Packet>> UnpackSavedDay(ByteView);
-template std::optional<DayRecords<VQOrderData_Packet>> UnpackSavedDay(ByteView);
+template TT_API std::optional<DayRecords<VQTickData_Packet>> UnpackSavedDay(ByteView);
+template TT_API std::optional<DayRecords<VQOneMinuteData>> UnpackSavedDay(ByteView);
+template TT_API std::optional<DayRecords<VQStepData_Packet>> UnpackSavedDay(ByteView);
+template TT_API std::optional<DayRecords<VQAB50Data_Packet>> UnpackSavedDay(ByteView);
+template TT_API std::optional<DayRecords<VQOrderData_Packet>> UnpackSavedDay(ByteView);
 
 std::vector<QueueLevel> QueueLevels(const QueueWords& words)
 {
