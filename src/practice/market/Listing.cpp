@@ -128,7 +128,7 @@ private:
                                     : stock.kind == Kind::MainBoard ? 9e9
                                                                     : 5e9,
                                     blueChip ? 0.5 : 0.8);
-        stock.anchor = std::max(4.0, Spread(dice, 15, 0.6));
+        stock.anchor = std::max(blueChip ? 14.0 : 4.0, Spread(dice, 15, 0.6));
         stock.shares = std::llround(value / stock.anchor / 1e4) * 10000;
         stock.floatPart = dice.Between(0.45, 1);
         stock.beta = dice.Between(0.7, 1.3);

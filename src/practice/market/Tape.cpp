@@ -50,7 +50,8 @@ Price Tape::WanderingPrice(int slot)
 Price Tape::GuidedPrice(int slot)
 {
     // The premium drifts far enough from the fair price to open an arbitrage now and then.
-    m_move = 0.995 * m_move + 0.03 * m_security->volatility * m_dice.Bell();
+    m_move -= m_move * std::max(0.005, 1.0 / (m_lastSlot - slot));
+    m_move += 0.03 * m_security->volatility * m_dice.Bell();
     const int guideSlot = std::max(0, StockHours.SlotAt(m_security->Hours().TimeOf(slot)));
     return m_security->OnTick(FairPrice(*m_security, m_guide[guideSlot].level * m_etfRatio, m_date) * (1 + m_move));
 }

@@ -1,0 +1,202 @@
+// What the practice server offers for download. A new file is one more Offer() in OfferFiles().
+
+#include "base/Calendar.h"
+#include "base/Codec.h"
+#include "base/Files.h"
+#include "base/Log.h"
+#include "frameworkapi/quoteengine/TableFile.h"
+#include "practice/market/Company.h"
+#include "practice/quotes/PracticeFolder.h"
+
+namespace tt::practice {
+
+namespace {
+
+constexpr double TenThousand = 10000;
+constexpr std::string_view NoticeFile = "notices.txt";
+
+#pragma pack(push, 1)
+struct TitleRecord {
+    feed::TitleStamp stamp;
+    std::uint32_t checksum = 0;  // of all that follows
+    std::int32_t date = 0, time = 0;
+    FixedText<64> title;
+    FixedText<12> file;
+    std::uint8_t reserved[56] = {};
+    std::int32_t textOffset = 0, textLength = 0;
+    std::uint8_t reserved2[12] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(TitleRecord) == 176 && offsetof(TitleRecord, textOffset) == 156);
+
+BaseData_BB ToReport(const Security& stock, const Report& report)
+{
+    const auto shares = static_cast<double>(report.shares);
+    BaseData_BB record{report.date};
+    const std::pair<int, double> items[] = {
+        {ReportItem::Date, report.date},
+        {ReportItem::EarningsPerShare, report.profit / shares},
+        {ReportItem::NetAssetsPerShare, report.equity / shares},
+        {ReportItem::ReturnOnEquity, 100 * report.profit / report.equity},
+        {ReportItem::CirculatingShares, shares * stock.floatPart / TenThousand},
+        {ReportItem::TotalShares, shares / TenThousand},
+        {ReportItem::TotalAssets, report.assets / TenThousand},
+        {ReportItem::Equity, report.equity / TenThousand},
+        {ReportItem::MainIncome, report.revenue / TenThousand},
+        {ReportItem::MainProfit, 1.6 * report.profit / TenThousand},
+        {ReportItem::NetProfit, report.profit / TenThousand},
+        {ReportItem::OperatingCashFlow, 1.2 * report.profit / TenThousand},
+    };
+    for (const auto& [item, value] : items)
+        record.items[item] = value;
+    return record;
+}
+
+void AddReports(BaseData_HZ& summary, const std::vector<Report>& reports, double shares)
+{
+    const Report& last = reports.back();
+    const auto year =
+        std::ranges::find(reports | std::views::reverse, 12, [](const Report& report) { return MonthOf(report.date); });
+    const std::pair<int, double> items[] = {
+        {Field::ReportDate, last.date},
+        {Field::NetAssets, last.equity / TenThousand},
+        {Field::TotalAssets, last.assets / TenThousand},
+        {Field::NetProfit, last.profit / TenThousand},
+        {Field::MainIncome, last.revenue / TenThousand},
+        {Field::LatestEarnings, last.profit / shares},
+        {Field::AnnualEarnings, (year.base() == reports.begin() ? last : *year).profit / shares},
+        {Field::NetAssetsPerShare, last.equity / shares},
+        {Field::CashFlowPerShare, 1.2 * last.profit / shares},
+        {Field::ReturnOnEquity, 100 * last.profit / last.equity},
+        {Field::DebtRatio, 100 * (1 - last.equity / last.assets)},
+    };
+    for (const auto& [field, value] : items)
+        summary.item(field) = value;
+    for (std::size_t n = 0;
+         const Report& report : reports | std::views::reverse | std::views::take(summary.reports.size()))
+        summary.reports[n++] = {.shares = static_cast<double>(report.shares) / TenThousand,
+                                .netProfit = report.profit / TenThousand};
+}
+
+BaseData_HZ ToSummary(const Market& market, int id)
+{
+    const Security& security = market.Securities()[id];
+    const auto shares = static_cast<double>(market.Today(id).shares);
+    BaseData_HZ summary{.code = security.code};
+    summary.item(Field::ListingDate) = market.Dates()[security.firstDay];
+    summary.item(Field::TotalShares) = summary.item(Field::IssuedShares) = shares / TenThousand;
+    summary.item(Field::CirculatingShares) = summary.item(Field::FreeShares) =
+        shares * security.floatPart / TenThousand;
+    if (const std::vector<Report> reports = Reports(market, id); !reports.empty()) {
+        summary.industry = Industries()[security.industry];
+        summary.mainBusiness = Industries()[security.industry];
+        summary.region = Regions()[security.region];
+        AddReports(summary, reports, shares);
+    }
+    return summary;
+}
+
+Status WriteSummaries(TradingDay& day, int market)
+{
+    std::vector<BaseData_HZ> summaries;
+    for (int id = 0; const Security& security : day.Generator().Securities()) {
+        if (MarketNumber(security) == market && security.kind != Kind::Index && !security.contract.expiry)
+            summaries.push_back(ToSummary(day.Generator(), id));
+        ++id;
+    }
+    return day.Engine().WriteBaseData(day.Engine().GetExchangeFileFlag(market), summaries);
+}
+
+/// The layout of base-data files is the engine's own, so it writes them and they are read back.
+void OfferBaseData(PracticeFolder& folder, const CVQTradeData& engine, const std::string& name,
+                   std::function<Status()> write)
+{
+    folder.Offer("basedata\\" + name, [&engine, name, write = std::move(write)] {
+        const Status written = write();
+        Result<Bytes> content = ReadFile(ResolvePath(engine.GetMDFPath_BaseData(), name).value_or(Path()));
+        if (written && content)
+            return std::move(*content);
+        LogError("Cannot make %s: %s", name, written ? content.Reason() : written.Reason());
+        return Bytes{};
+    });
+}
+
+void OfferCompany(PracticeFolder& folder, TradingDay& day, int id)
+{
+    CVQTradeData& engine = day.Engine();
+    const Market& market = day.Generator();
+    const Security& stock = market.Securities()[id];
+    const std::string_view flag = engine.GetExchangeFileFlag(MarketNumber(stock));
+    OfferBaseData(folder, engine, engine.ReportFileName(stock.code, flag), [&, id, flag] {
+        std::vector<BaseData_BB> reports;
+        for (const Report& report : Reports(market, id))
+            reports.push_back(ToReport(stock, report));
+        return engine.WriteBaseData(stock.code, flag, reports);
+    });
+}
+
+Bytes MakeBrokerTable()
+{
+    const TableField fields[] = {{"CODE", 'C', 6}, {"NAME", 'C', 58}};
+    std::vector<std::vector<std::string>> rows;
+    for (const HKBroker& broker : Brokers())
+        rows.push_back({broker.code.str(), broker.name.str()});
+    return MakeTableFile(fields, rows);
+}
+
+void OfferNews(PracticeFolder& folder, const Market& market)
+{
+    std::string texts;
+    std::vector<TitleRecord> titles;
+    for (const Headline& headline : Headlines(market)) {
+        TitleRecord title{.stamp = {headline.date, headline.time, headline.id},
+                          .date = headline.date,
+                          .time = headline.time,
+                          .title = headline.title,
+                          .file = NoticeFile};
+        title.textOffset = static_cast<std::int32_t>(texts.size());
+        title.textLength = static_cast<std::int32_t>(headline.text.size());
+        title.checksum = Crc32(BytesOf(title).subspan(offsetof(TitleRecord, date)));
+        titles.push_back(title);
+        texts += headline.text;
+    }
+    const TitleFileHead head{.recordSize = sizeof(TitleRecord),
+                             .recordCount = static_cast<std::uint32_t>(titles.size())};
+    folder.Offer("news\\lastnews.hti", [file = feed::MakeBody(head, BytesOfAll(titles))] { return file; });
+    folder.Offer(Format("news\\%s", NoticeFile), [texts] { return ToBytes(BytesOfAll(texts)); });
+}
+
+}  // namespace
+
+void LoadSummaries(TradingDay& day)
+{
+    for (const Exchange exchange : Exchanges) {
+        if (const Status written = WriteSummaries(day, static_cast<int>(exchange)); !written)
+            LogError("Cannot write the summaries: %s", written.Reason());
+        day.Engine().ReadBaseData(static_cast<int>(exchange));
+    }
+}
+
+PracticeFolder OfferFiles(TradingDay& day, const Path& path)
+{
+    CVQTradeData& engine = day.Engine();
+    // Another seed makes other files of the same sizes; their time tells them apart.
+    const int time = SecondsToTime(engine.GetDynDataHead(tt::Market::SZ)->tableStamp % StockHours.open);
+    PracticeFolder folder(path, day.Now().date, time);
+
+    for (const Exchange exchange : Exchanges) {
+        const int market = static_cast<int>(exchange);
+        OfferBaseData(folder, engine, BaseDataStore::SummaryFileName(engine.GetExchangeFileFlag(market)),
+                      [&day, market] { return WriteSummaries(day, market); });
+    }
+    for (int id = 0; id < std::ssize(day.Generator().Securities()); ++id)
+        if (day.Generator().Securities()[id].IsStock())
+            OfferCompany(folder, day, id);
+    folder.Offer("basedata\\HKBroker.dbf", MakeBrokerTable);
+    folder.Offer("basedata\\AHList.ini",
+                 [] { return ToBytes(BytesOfAll(std::string_view("[Set]\r\nRate=0.92\r\n[AH]\r\n"))); });
+    OfferNews(folder, day.Generator());
+    return folder;
+}
+
+}  // namespace tt::practice

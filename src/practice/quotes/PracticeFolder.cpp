@@ -1,0 +1,82 @@
+#include "practice/quotes/PracticeFolder.h"
+
+#include "base/Calendar.h"
+#include "base/Files.h"
+
+namespace tt::practice {
+
+namespace {
+
+constexpr std::string_view ClassFolder = "basedata\\";
+
+std::string KeyOf(std::string_view path)
+{
+    return ToLower(ReplaceAll(path, "/", "\\"));
+}
+
+std::shared_ptr<const PracticeFolder::File> ReadFromDisk(const Path& path)
+{
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    Result<Bytes> content = ReadFile(path);
+    if (error || !content)
+        return nullptr;
+    const auto seconds =
+        std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(written)).time_since_epoch().count();
+    const feed::FileVersion version{DaysToDate(static_cast<int>(seconds / SecondsPerDay)),
+                                    SecondsToTime(static_cast<int>(seconds % SecondsPerDay)),
+                                    static_cast<std::int32_t>(content->size())};
+    return std::make_shared<PracticeFolder::File>(version, std::move(*content));
+}
+
+}  // namespace
+
+PracticeFolder::PracticeFolder(Path folder, int date, int time)
+    : m_folder(std::move(folder)), m_date(date), m_time(time)
+{
+}
+
+void PracticeFolder::Offer(std::string_view path, std::function<Bytes()> make)
+{
+    m_offers[KeyOf(path)] = {std::move(make)};
+}
+
+std::shared_ptr<const PracticeFolder::File> PracticeFolder::Made(Offered& offered) const
+{
+    if (!offered.made) {
+        Bytes content = offered.make();
+        const feed::FileVersion version{m_date, m_time, static_cast<std::int32_t>(content.size())};
+        offered.made = std::make_shared<File>(version, std::move(content));
+    }
+    return offered.made;
+}
+
+std::shared_ptr<const PracticeFolder::File> PracticeFolder::Find(std::string_view requested)
+{
+    constexpr std::string_view Root = "..\\";
+    std::string path = KeyOf(feed::RemotePath(requested));
+    if (path.starts_with(Root))
+        path.erase(0, Root.size());
+    if (const auto offer = m_offers.find(path); offer != m_offers.end())
+        return Made(offer->second);
+    const std::optional<Path> onDisk = ResolvePath(m_folder, path);
+    return onDisk ? ReadFromDisk(*onDisk) : nullptr;
+}
+
+std::vector<feed::SystemSettings::ClassFile> PracticeFolder::ClassFiles()
+{
+    std::vector<feed::SystemSettings::ClassFile> files;
+    for (auto& [path, offered] : m_offers) {
+        if (path.starts_with(ClassFolder) && (path.ends_with(".syc") || path.ends_with(".syh"))) {
+            const auto [date, time, size] = Made(offered)->version;
+            files.push_back({static_cast<std::uint32_t>(size),
+                             static_cast<std::uint32_t>(date),
+                             static_cast<std::uint32_t>(time),
+                             {},
+                             path.substr(ClassFolder.size())});
+        }
+    }
+    return files;
+}
+
+}  // namespace tt::practice

@@ -1,0 +1,39 @@
+#pragma once
+
+// The practice market in the quote engine's terms.
+
+#include "frameworkapi/quoteengine/TradeData.h"
+#include "practice/market/Ticker.h"
+
+namespace tt::practice {
+
+/// The engine's number of a security's market.
+inline int MarketNumber(const Security& security)
+{
+    return static_cast<int>(security.exchange);
+}
+
+/// The type word.
+std::uint32_t TypeWord(const Security& security);
+/// A market's table for a date, as yet without codes.
+Level2CodeTable EmptyCodeTable(const CVQTradeData& engine, int market, int date);
+/// A security's line in the code table of a day.
+VQStockCode_Receive ToCode(const Market& market, int id, const DayPlan& plan);
+/// The quote after a ticker's last tick, with as many book levels as its market shows.
+KrvDynamicData_Packet ToQuote(const Market& market, const Ticker& ticker, int depth);
+/// Where a ticker's day stands.
+PeriodMark ToPeriodMark(const Ticker& ticker);
+/// A bar in the engine's raw units.
+analysisdata ToBar(const Security& security, const DayPlan& plan, const Bar& bar);
+/// A company's distributions.
+std::vector<BaseData_FP> ToDividends(const Market& market, int id);
+
+/// Gives the engine a ticker's last tick; at data level 2 also its single trades, orders and queues.
+void RecordTick(CVQTradeData& engine, StockPosition position, const Ticker& ticker, const KrvDynamicData_Packet& quote);
+
+/// The Hong Kong brokers whose seats stand in the queues.
+std::span<const HKBroker> Brokers();
+/// The seats in a Hong Kong security's book.
+HKSecDetailQueue_Information ToBrokerQueue(const Ticker& ticker);
+
+}  // namespace tt::practice

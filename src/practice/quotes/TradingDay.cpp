@@ -1,0 +1,230 @@
+#include "practice/quotes/TradingDay.h"
+
+namespace tt::practice {
+
+namespace {
+
+constexpr std::size_t LongestPlainCode = 6;
+constexpr int WarmedAtOnce = 50;
+
+std::int32_t ChangeOf(const Ticker& ticker)
+{
+    const Price last = ticker.Day().close;
+    return last ? static_cast<std::int32_t>(std::lround(10000.0 * last / ticker.Plan().previousClose) - 10000) : 0;
+}
+
+}  // namespace
+
+TradingDay::TradingDay(const ServerSettings& settings, MarketTime start, const Path& folder)
+    : m_settings(settings), m_market(settings.market, start.date), m_engine(folder), m_scratch(folder),
+      m_time(start.seconds)
+{
+    for (int id = 0; id < std::ssize(m_market.Securities()); ++id) {
+        m_quotes.push_back({Ticker(m_market, id, m_market.Today(id))});
+        if (m_market.Securities()[id].kind == Kind::Index)
+            m_quotes.back().members = m_market.Members(id);
+    }
+    for (const Exchange exchange : Exchanges)
+        OpenMarket(static_cast<int>(exchange));
+    // The indexes come first in the list, and look at their members.
+    for (Quote& quote : m_quotes | std::views::reverse)
+        CatchUp(quote);
+    FinishStep();
+}
+
+void TradingDay::OpenMarket(int market)
+{
+    for (CVQTradeData* engine : {&m_engine, &m_scratch}) {
+        engine->MarketSet(market).inUse = 1;
+        engine->SetDataLevel(market, m_settings.level);
+    }
+    std::vector<int>& ids = m_ids[market];
+    for (int id = 0; const Security& security : m_market.Securities()) {
+        if (MarketNumber(security) == market && (m_settings.level > 0 || security.code.size() <= LongestPlainCode))
+            ids.push_back(id);
+        ++id;
+    }
+    std::ranges::sort(ids, {}, [&](int id) -> const std::string& { return m_market.Securities()[id].code; });
+
+    Level2CodeTable table = EmptyCodeTable(m_engine, market, m_market.Date());
+    table.tableStamp =
+        1 + Dice(m_settings.market.seed).For(m_settings.market.stockCount).For(m_settings.level).Below(1 << 30);
+    for (const int id : ids) {
+        m_quotes[id].position = MakePosition(market, kFirstStockIndex + static_cast<int>(table.codes.size()));
+        table.codes.push_back(ToCode(m_market, id, m_market.Today(id)));
+    }
+    m_engine.ApplyCodeTable(market, table);
+}
+
+int TradingDay::IdAt(StockPosition position) const
+{
+    const int market = MarketOf(position), row = RowOf(position);
+    return IsMarket(market) && row >= 0 && row < std::ssize(m_ids[market]) ? m_ids[market][row] : -1;
+}
+
+// The engine gets only the last quote, so the marks of the last hour that it would have gathered are filled in here.
+void TradingDay::CatchUp(Quote& quote)
+{
+    constexpr int SlotsPerMinute = 60 / TradingHours::SlotSeconds;
+    const TradingHours& hours = quote.ticker.Listed().Hours();
+    PeriodStatistics periods{.minute = m_time / 60};
+    const int minutesTraded = hours.SlotAt(m_time) / SlotsPerMinute;
+    for (int back = std::ssize(periods.ago) - 1; back > 0; --back) {
+        quote.ticker.AdvanceTo(hours.TimeOf(std::max(minutesTraded + 1 - back, 0) * SlotsPerMinute));
+        periods.ago[back] = ToPeriodMark(quote.ticker);
+    }
+    quote.ticker.AdvanceTo(m_time);
+    if (quote.position == kNoPosition || quote.ticker.Last().slot < 0)
+        return;
+    Publish(quote);
+    const int market = MarketOf(quote.position), index = IndexOf(quote.position);
+    (m_settings.level > 0 ? m_engine.GetDynDataL2Packet(market)[index].periods
+                          : m_engine.GetStaDataPacket(market)[index].periods) = periods;
+}
+
+void TradingDay::AdvanceTo(int seconds)
+{
+    const int before = std::exchange(m_time, seconds);
+    if (seconds / TradingHours::SlotSeconds == before / TradingHours::SlotSeconds)
+        return;
+    const bool newMinute = seconds / 60 != before / 60;
+    for (Quote& quote : m_quotes | std::views::reverse) {
+        if (quote.watched) {
+            while (quote.ticker.Step(seconds))
+                Publish(quote);
+        } else if (quote.position != kNoPosition) {
+            // What the engine derives from quotes that nobody watches would fill the memory by the close.
+            for (int kind = 0; newMinute && kind < kStreamKindCount; ++kind)
+                m_engine.DeleteVQDynTickData(static_cast<StreamKind>(kind), quote.position);
+            if (quote.ticker.AdvanceTo(seconds))
+                Publish(quote);
+        }
+    }
+    if (newMinute)
+        for (const Exchange exchange : Exchanges)
+            m_engine.MoveVQDynMinuteData(static_cast<int>(exchange), seconds / 60);
+    FinishStep();
+}
+
+void TradingDay::FinishStep()
+{
+    for (const Exchange exchange : Exchanges) {
+        m_engine.UpdateMarketSummary(static_cast<int>(exchange));
+        m_engine.GetDynSumPacket(static_cast<int>(exchange))->time = m_time;
+    }
+    ++m_changes;
+}
+
+void TradingDay::Publish(const Quote& quote)
+{
+    const int market = MarketOf(quote.position);
+    KrvDynamicData_Packet record = ToQuote(m_market, quote.ticker, m_engine.MarketSet(market).kind);
+    if (!quote.members.empty())
+        AddMembers(record.breadth, quote.members);
+    if (quote.watched)
+        RecordTick(m_engine, quote.position, quote.ticker, record);
+    else
+        m_engine.OnProcessorKrvDynamicData(quote.position, record);
+    if (market == tt::Market::HK && quote.members.empty())
+        m_engine._PutDynHKData(quote.position, {ToBrokerQueue(quote.ticker)});
+}
+
+void TradingDay::AddMembers(IndexBreadth& breadth, std::span<const int> members) const
+{
+    std::vector<std::pair<std::int32_t, int>> changes;
+    double rising = 0, falling = 0, prices = 0, previousPrices = 0;
+    for (const int id : members) {
+        const Ticker& member = m_quotes[id].ticker;
+        const Price previous = member.Plan().previousClose, last = member.Day().close ? member.Day().close : previous;
+        rising += last > previous ? member.Day().amount : 0;
+        falling += last < previous ? member.Day().amount : 0;
+        prices += last;
+        previousPrices += previous;
+        changes.emplace_back(ChangeOf(member), id);
+    }
+    breadth.advancersAmount = static_cast<std::uint32_t>(rising / 10000);
+    breadth.declinersAmount = static_cast<std::uint32_t>(falling / 10000);
+    breadth.averagePrice = static_cast<Price>(prices / static_cast<double>(members.size()));
+    breadth.previousAveragePrice = static_cast<Price>(previousPrices / static_cast<double>(members.size()));
+
+    const auto pick = [&](std::span<IndexMover> movers, auto order) {
+        const auto count = std::min(std::ssize(movers), std::ssize(changes));
+        std::ranges::partial_sort(changes, changes.begin() + count, order);
+        std::ranges::transform(changes.begin(), changes.begin() + count, movers.begin(), [&](const auto& change) {
+            const Security& member = m_market.Securities()[change.second];
+            return IndexMover{static_cast<std::uint8_t>(member.exchange), member.code, change.first};
+        });
+    };
+    pick(breadth.leaders, std::greater{});
+    pick(breadth.laggers, std::less{});
+}
+
+bool TradingDay::WarmUp()
+{
+    if (IsWarm())
+        return false;
+    // Adding up the ticks of every past day would take half a minute, so the statistics rest on sketched bars.
+    for (const int end = std::min<int>(m_warmed + WarmedAtOnce, std::ssize(m_quotes)); m_warmed < end; ++m_warmed) {
+        std::vector<analysisdata> bars;
+        for (const DayPlan& plan : PastDays(m_warmed))
+            bars.push_back(ToBar(m_market.Securities()[m_warmed], plan, m_market.SketchDayBar(m_warmed, plan)));
+        m_engine.SetHistoryStatistics(PositionOf(m_warmed), bars);
+    }
+    m_changes += IsWarm();
+    return true;
+}
+
+std::vector<DayPlan> TradingDay::PastDays(int id) const
+{
+    std::vector<DayPlan> plans = m_market.Plans(id);
+    plans.pop_back();
+    std::erase_if(plans, std::mem_fn(&DayPlan::Suspended));
+    return plans;
+}
+
+StockPosition TradingDay::Replay(int id, const DayPlan& plan, int until)
+{
+    const int market = MarketNumber(m_market.Securities()[id]);
+    Level2CodeTable table = EmptyCodeTable(m_scratch, market, m_market.Dates()[plan.day]);
+    table.codes = {ToCode(m_market, id, plan)};
+    m_scratch.ApplyCodeTable(market, table);
+    m_scratch.ClearVQDynData(market);
+
+    const StockPosition position = MakePosition(market, kFirstStockIndex);
+    for (Ticker ticker(m_market, id, plan); ticker.Step(until);)
+        RecordTick(m_scratch, position, ticker, ToQuote(m_market, ticker, table.kind));
+    return position;
+}
+
+void TradingDay::Watch(int id)
+{
+    Quote& quote = m_quotes[id];
+    if (std::exchange(quote.watched, true))
+        return;
+    const StockPosition replayed = Replay(id, quote.ticker.Plan(), m_time);
+    m_engine.OnWriteKrvDynOrderQueueDataAB50(quote.position, m_scratch.GetDynRecord(replayed)->queues);
+    for (const StreamKind kind : {StreamKind::Ticks, StreamKind::Steps, StreamKind::Queues, StreamKind::Orders}) {
+        const PackedStream stream = m_scratch.GetVQDynStream(kind, replayed);
+        m_engine.DeleteVQDynTickData(kind, quote.position);
+        if (stream.records > 0)
+            m_engine.SaveDynVQTickData(kind, quote.position, {}, stream.records, stream.bytes);
+    }
+    m_engine.SaveDynMinuteAndMatchData(quote.position);
+}
+
+PackedStream TradingDay::SavedDay(int id, const DayPlan& plan, SaveKind kind)
+{
+    const Security& security = m_market.Securities()[id];
+    Replay(id, plan, security.Hours().close);
+    const std::string_view flag = m_scratch.GetExchangeFileFlag(MarketNumber(security));
+    switch (kind) {
+    case SaveKind::Ticks: return PackSavedDay(m_scratch.ReadVQTickData(security.code, flag, 0));
+    case SaveKind::Minutes: return PackSavedDay(m_scratch.GetVQOneMinuteData(security.code, flag, 0));
+    case SaveKind::Steps: return PackSavedDay(m_scratch.GetVQHistoryStepData(security.code, flag, 0));
+    case SaveKind::Queues: return PackSavedDay(m_scratch.GetVQHistoryAB50Data(security.code, flag, 0));
+    case SaveKind::Orders: return PackSavedDay(m_scratch.GetVQHistoryOrderData(security.code, flag, 0));
+    }
+    return {};
+}
+
+}  // namespace tt::practice

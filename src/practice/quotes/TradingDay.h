@@ -1,0 +1,74 @@
+#pragma once
+
+#include "practice/quotes/MarketClock.h"
+#include "practice/quotes/Records.h"
+
+namespace tt::practice {
+
+/// What decides what a practice server serves.
+struct ServerSettings {
+    MarketSettings market;
+    int level = 2;  ///< the data level of all markets
+};
+
+/// One day of the practice market as it unfolds in a quote engine of its own. Every security has its quote there. Only
+/// those that a client has asked about have streams: they are replayed from the open on the first request.
+class TT_API TradingDay {
+public:
+    /// `folder` is where the engine may keep files.
+    TradingDay(const ServerSettings& settings, MarketTime start, const Path& folder);
+
+    const ServerSettings& Settings() const { return m_settings; }
+    const Market& Generator() const { return m_market; }
+    CVQTradeData& Engine() { return m_engine; }
+    MarketTime Now() const { return {m_market.Date(), m_time}; }
+    /// Grows whenever anything in the engine has changed.
+    int Changes() const { return m_changes; }
+
+    /// The id of the security at a position, or -1.
+    int IdAt(StockPosition position) const;
+    /// The position of a security; kNoPosition for one that this data level cannot carry.
+    StockPosition PositionOf(int id) const { return m_quotes[id].position; }
+    /// A security's day so far, with its book and its money flow.
+    const Ticker& TickerOf(int id) const { return m_quotes[id].ticker; }
+
+    /// Trades up to a time of the day.
+    void AdvanceTo(int seconds);
+    /// Works out the N-day statistics of some more securities; false when all have them.
+    bool WarmUp();
+    bool IsWarm() const { return m_warmed == std::ssize(m_quotes); }
+
+    /// Gives a security complete streams from now on.
+    void Watch(int id);
+    /// The days before today on which a security traded, oldest first.
+    std::vector<DayPlan> PastDays(int id) const;
+    /// One of them in the saved form.
+    PackedStream SavedDay(int id, const DayPlan& plan, SaveKind kind);
+
+private:
+    struct Quote {
+        Ticker ticker;
+        StockPosition position = kNoPosition;
+        bool watched = false;
+        std::vector<int> members;
+    };
+
+    void OpenMarket(int market);
+    void CatchUp(Quote& quote);
+    void Publish(const Quote& quote);
+    void AddMembers(IndexBreadth& breadth, std::span<const int> members) const;
+    void FinishStep();
+    StockPosition Replay(int id, const DayPlan& plan, int until);
+
+    ServerSettings m_settings;
+    Market m_market;
+    CVQTradeData m_engine;
+    CVQTradeData m_scratch;  // holds the one security that is being replayed
+    std::vector<Quote> m_quotes;
+    std::array<std::vector<int>, kMarketCount> m_ids;
+    int m_time;
+    int m_changes = 0;
+    int m_warmed = 0;
+};
+
+}  // namespace tt::practice

@@ -1,0 +1,141 @@
+#include "practice/server/QuoteServer.h"
+
+#include "base/Clock.h"
+#include "base/Log.h"
+
+#include <QTcpSocket>
+#include <cstdio>
+
+namespace tt::practice {
+
+namespace {
+
+constexpr std::chrono::milliseconds IdlePause{50};
+/// A client that has not taken this much gets nothing more for now; quotes then reach it as fewer, larger changes.
+constexpr qint64 LongestBacklog = 1 << 20;
+
+void Report(const std::string& line)
+{
+    std::puts(line.c_str());
+    std::fflush(stdout);
+}
+
+void Write(QTcpSocket& socket, ByteView bytes)
+{
+    socket.write(TextOf(bytes).data(), std::ssize(bytes));
+    socket.flush();
+}
+
+}  // namespace
+
+QuoteServer::QuoteServer(Options options)
+    : m_options(std::move(options)), m_clock(m_options.folder / "clock.ini", Clock::Today(), m_options.start)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &QuoteServer::Work);
+}
+
+Status QuoteServer::Start()
+{
+    if (Status listening = Listen(m_mainland, m_options.port, MainlandMarkets); !listening)
+        return listening;
+    if (Status listening = Listen(m_hongKong, m_options.hongKongPort, HongKongMarkets); !listening)
+        return listening;
+    // Clients can connect while the day is being made: the system holds them until then.
+    Report(Format("port %d", m_mainland.serverPort()));
+    ReportClock();
+    Report(Format("hongkong %d", m_hongKong.serverPort()));
+    m_sinceLastMove.start();
+    OpenDay();
+    m_timer.start(0);
+    return {};
+}
+
+Status QuoteServer::Listen(QTcpServer& listener, int port, std::uint32_t markets)
+{
+    if (!listener.listen(QHostAddress::LocalHost, static_cast<quint16>(port)))
+        return Failure{Format("Cannot listen on port %d: %s", port, FromUtf8(listener.errorString().toStdString()))};
+    connect(&listener, &QTcpServer::newConnection, this, [this, &listener, markets] {
+        while (QTcpSocket* socket = listener.nextPendingConnection())
+            Accept(socket, markets);
+    });
+    return {};
+}
+
+void QuoteServer::Accept(QTcpSocket* socket, std::uint32_t markets)
+{
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    socket->setReadBufferSize(LongestBacklog);
+    m_links.emplace_back(socket, *m_day, *m_files, markets);
+    const auto workNow = [this] { m_timer.start(0); };
+    connect(socket, &QTcpSocket::readyRead, this, workNow);
+    connect(socket, &QTcpSocket::bytesWritten, this, workNow);
+    connect(socket, &QTcpSocket::disconnected, this, workNow);
+}
+
+void QuoteServer::OpenDay()
+{
+    for (Link& link : m_links) {
+        Write(*link.socket, link.session.AnnounceNewDay(m_clock.Now().date));
+        connect(link.socket, &QTcpSocket::disconnected, link.socket, &QObject::deleteLater);
+        link.socket->disconnectFromHost();
+    }
+    m_links.clear();
+    m_day.emplace(m_options.settings, m_clock.Now(), m_options.folder / "engine");
+    m_files.emplace(OfferFiles(*m_day, m_options.folder / "files"));
+}
+
+void QuoteServer::ReportClock() const
+{
+    Report(Format("clock %08d %06d %g", m_clock.Now().date, SecondsToTime(m_clock.Now().seconds), m_options.speed));
+}
+
+void QuoteServer::MoveClock()
+{
+    const MarketClock::Step step =
+        m_clock.Advance(static_cast<double>(m_sinceLastMove.restart()) / 1000 * m_options.speed);
+    if (const Status saved = m_clock.Save(); !saved)
+        LogWarning("Cannot remember the market's time: %s", saved.Reason());
+    if (step != MarketClock::Step::Ran)
+        ReportClock();
+    if (step == MarketClock::Step::NewDay)
+        OpenDay();
+    m_day->AdvanceTo(m_clock.Now().seconds);
+}
+
+void QuoteServer::Work()
+{
+    MoveClock();
+    bool busy = false;
+    for (Link& link : m_links)
+        busy |= Serve(link);
+    m_links.remove_if([](const Link& link) {
+        const bool closed = link.socket->state() == QAbstractSocket::UnconnectedState;
+        if (closed)
+            link.socket->deleteLater();
+        return closed;
+    });
+    if (!busy && m_day->WarmUp()) {
+        busy = true;
+        if (m_day->IsWarm())
+            LoadSummaries(*m_day);
+    }
+    m_timer.start(busy ? std::chrono::milliseconds{0} : IdlePause);
+}
+
+bool QuoteServer::Serve(Link& link)
+{
+    if (link.socket->bytesToWrite() > LongestBacklog)
+        return false;
+    const QByteArray received = link.socket->readAll();
+    if (!link.session.Receive(BytesOfAll(std::span(received.constData(), received.size())))) {
+        link.socket->abort();
+        return false;
+    }
+    const Bytes answers = link.session.Poll();
+    if (!answers.empty())
+        Write(*link.socket, answers);
+    return !answers.empty();
+}
+
+}  // namespace tt::practice

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "quotes/feedwire/api/SendCache.h"
+
+namespace tt::feed {
+
+/// What a client holds of a security's record blocks. The fields have the names of the record's.
+struct SentRecord {
+    bool started = false;  ///< its full record has gone
+    std::int32_t time = 0, date = 0, tickCount = 0;
+    std::int32_t previousClose = 0, open = 0, high = 0, low = 0, last = 0, upperLimit = 0, lowerLimit = 0;
+    std::int64_t volume = 0, amount = 0, buyVolume = 0, sellVolume = 0;
+    std::int32_t trades = 0, lastVolume = 0, largestTrade = 0;
+    std::uint32_t volumeRatioBase = 0;
+    std::uint8_t indexByte = 0, tradingPhase = 0, textVersion = 0;
+    std::array<std::int32_t, 6> extension{};
+    std::array<std::uint16_t, 4> tradeFigures{};
+    std::array<std::int16_t, 8> periodShorts{};  ///< by slot
+    std::array<std::int32_t, 12> extended{};
+    std::array<std::uint8_t, 3> info{};
+    std::array<std::array<char, 4>, 2> codeTexts{};
+    std::int16_t extraData = -1;
+    std::int32_t periodMinute = -1;
+    int historyParts = 0;
+    bool bookPending = false, staticValuesSent = false, sessionsSent = false;
+    OrderBook book;
+    IndexBreadth breadth;
+};
+
+/// What a client holds of a security.
+struct SentStock {
+    SentRecord record;
+    std::array<std::int32_t, kStreamKindCount> streamBytes{};
+    std::array<int, kStreamKindCount> latest{};  ///< the records up to which the latest steps and trades have gone
+    std::int32_t queueCount = 0;
+    std::unique_ptr<KrvDynamicData_AB2data> queues;  ///< only the few securities that are looked at have them
+    bool linkedCodesSent = false;
+    std::int32_t brokerTickCount = -1;
+    std::int32_t alarmTime = 0;
+    SysAlarmState alarms;
+};
+
+}  // namespace tt::feed

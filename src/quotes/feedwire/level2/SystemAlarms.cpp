@@ -1,0 +1,166 @@
+#include "quotes/feedwire/api/SystemAlarms.h"
+
+namespace tt::feed {
+
+namespace {
+
+using Seal = SysAlarmState::Seal;
+
+int MinutesOf(int periodIndex, const MinuteOptions* periods)
+{
+    constexpr int BuiltIn[] = {2, 5, 10, 15, 20, 30, 60};
+    if (periodIndex < 0 || periodIndex >= std::ssize(BuiltIn))
+        return 0;
+    return periods ? periods->minutes[periodIndex + 1] : BuiltIn[periodIndex];
+}
+
+/// Nothing waits behind the best price.
+bool IsThin(const BookSide& side)
+{
+    return side.volumes[1] == 0 && side.volumes[2] == 0 && side.volumes[3] == 0;
+}
+
+struct Evaluation {
+    const KrvDynamicData_Packet& record;
+    const SysAlarmParameter& parameter;
+    SysAlarmState& state;
+    SysAlarmResult* result;
+
+    bool Hit(SysAlarmResult::Code code, double value = 0, int minutes = 0) const
+    {
+        if (result)
+            *result = {static_cast<std::uint8_t>(minutes), static_cast<float>(value), code};
+        return true;
+    }
+
+    bool LargeVolume(int lot) const
+    {
+        const int lots = record.lastVolume / lot;
+        if (lots < parameter.threshold)
+            return false;
+        state.hits += result != nullptr;
+        return Hit(SysAlarmResult::LargeVolume, lots);
+    }
+
+    bool LargeAmount() const
+    {
+        const double amount = record.lastVolume / 10000.0 * PriceValue(record.last);
+        return amount >= parameter.threshold && Hit(SysAlarmResult::LargeAmount, amount);
+    }
+
+    bool FastMove(bool rise, int minutes) const
+    {
+        if (minutes < 1 || minutes >= std::ssize(record.periods.ago) || record.time / 60 - 1 >= record.periods.minute)
+            return false;
+        const std::int64_t before = std::int64_t{record.periods.ago[minutes].level} * PriceStep(record.decimals);
+        if (record.low <= 0 || before < record.low || before > record.high || record.last < record.low)
+            return false;
+        const auto percent =
+            static_cast<float>(static_cast<double>(record.last - before) * 100 / static_cast<double>(before));
+        const float move = rise ? percent : -percent;
+        const bool holds = move >= parameter.Percent() && move < 100;
+        const bool heldBefore = std::exchange(rise ? state.rising : state.falling, holds);
+        return holds && !heldBefore &&
+               Hit(rise ? SysAlarmResult::FastRise : SysAlarmResult::FastFall, (percent + 0.000005) * 10000, minutes);
+    }
+
+    bool SealedUp() const
+    {
+        const bool sellers = record.book.ask.volumes[0] != 0;
+        if (IsIndex(record.type) || record.book.bid.volumes[0] <= 0 || !IsThin(record.book.ask) ||
+            record.previousClose <= 0 || (sellers && record.last < record.previousTickPrice) ||
+            record.upperLimit == 0 || record.last < record.upperLimit)
+            return false;
+        if (result && state.seal != Seal::Upper) {
+            state.noSellers = !sellers;
+            NoteSeal(Seal::Upper, sellers, SysAlarmResult::SealedUp, SysAlarmResult::ReachedUpperLimit);
+        }
+        return true;
+    }
+
+    bool SealedDown() const
+    {
+        if (record.book.ask.volumes[0] <= 0 || !IsThin(record.book.bid) || record.previousClose <= 0 ||
+            record.lowerLimit == 0 || record.last > record.lowerLimit)
+            return false;
+        if (result && state.seal != Seal::Lower)
+            NoteSeal(Seal::Lower, record.book.bid.volumes[0] != 0, SysAlarmResult::SealedDown,
+                     SysAlarmResult::ReachedLowerLimit);
+        return true;
+    }
+
+    void NoteSeal(Seal seal, bool opposed, SysAlarmResult::Code sealed, SysAlarmResult::Code reached) const
+    {
+        if (!opposed || state.keptPrice != record.last) {
+            state.seal = seal;
+            Hit(opposed ? reached : sealed);
+        }
+        state.keptPrice = record.last;
+    }
+
+    bool SealOpened(Seal seal, const BookSide& opposite, SysAlarmResult::Code code) const
+    {
+        if (state.seal == seal && opposite.volumes[0] != 0) {
+            state.seal = Seal::None;
+            state.keptPrice = record.last;
+            Hit(code);
+        }
+        return false;
+    }
+
+    bool NewExtreme(std::int32_t former, bool beyond, SysAlarmResult::Code code) const
+    {
+        if (former <= 0 || !beyond || record.last == record.previousTickPrice)
+            return false;
+        state.keptPrice = former;
+        return Hit(code);
+    }
+
+    bool Turnover() const
+    {
+        if (ClassOf(record.type) != SecurityClass::Stock || record.circulatingShares <= 0 ||
+            parameter.Percent() <= 0.05f)
+            return false;
+        const auto turnover =
+            static_cast<float>(record.lastVolume * 0.1 / static_cast<double>(record.circulatingShares));
+        return turnover > parameter.Percent() && Hit(SysAlarmResult::Turnover, turnover);
+    }
+};
+
+}  // namespace
+
+bool EvaluateSysAlarmLevel2(std::string_view market, const KrvDynamicData_Packet& record, SysAlarmResult* result,
+                            const SysAlarmParameter& parameter, SysAlarmType type, SysAlarmState& state,
+                            const MinuteOptions* periods)
+{
+    if (parameter.active != 1 || record.volume <= 0 || record.lastVolume <= 0)
+        return false;
+    if (result)
+        *result = {};
+    const Evaluation test{record, parameter, state, result};
+    const HistoryStatistics& past = record.history;
+    switch (type) {
+        using enum SysAlarmType;
+    case LargeVolume: return test.LargeVolume(market == "HK" ? 1 : std::max(record.lotSize, 1));
+    case LargeAmount: return test.LargeAmount();
+    case FastRise:
+    case FastFall: return test.FastMove(type == FastRise, MinutesOf(parameter.periodIndex, periods));
+    case SealedUp: return test.SealedUp();
+    case UpperSealOpened: return test.SealOpened(Seal::Upper, record.book.ask, SysAlarmResult::UpperSealOpened);
+    case SealedDown: return test.SealedDown();
+    case LowerSealOpened: return test.SealOpened(Seal::Lower, record.book.bid, SysAlarmResult::LowerSealOpened);
+    case NewHigh:
+        return test.NewExtreme(past.allTimeHigh, record.last > past.allTimeHigh && record.last >= record.high,
+                               SysAlarmResult::NewHigh);
+    case NewLow:
+        return test.NewExtreme(past.allTimeLow, record.last < past.allTimeLow && record.last <= record.low,
+                               SysAlarmResult::NewLow);
+    case RecordVolume:
+        return past.allTimeVolume > 1 && record.volume > past.allTimeVolume * 100LL &&
+               test.Hit(SysAlarmResult::RecordVolume);
+    case Turnover: return test.Turnover();
+    }
+    return false;
+}
+
+}  // namespace tt::feed

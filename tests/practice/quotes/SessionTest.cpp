@@ -1,0 +1,328 @@
+#include "practice/quotes/Session.h"
+
+#include "base/Files.h"
+#include "base/Format.h"
+#include "quotes/feedwire/api/Level2Decoder.h"
+#include "quotes/feedwire/api/LinkMessages.h"
+#include "quotes/feedwire/api/ListMessages.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::practice {
+namespace {
+
+using namespace feed;
+
+constexpr int Today = 20261216;
+
+/// A server, and the least client that follows it in an engine of its own.
+struct Link {
+    explicit Link(int level, int time = At(10, 0), std::uint32_t served = MainlandMarkets)
+        : day({{3, 60}, level}, {Today, time}, DataPath("server")), folder(OfferFiles(day, DataPath("files"))),
+          session(day, folder, served)
+    {
+        EXPECT_TRUE(TextOf(Ask(TELEPACKET_LOGIN_RESULT, BytesOf(TerminalLogin{})).at(0)).starts_with("O;1;"));
+        Ask(TELEPACKET_LEVEL2_RESYNC, BytesOf(MinuteOptions{}));
+        const SystemSettings settings = ReadSystemSettings(Ask(TELEPACKET_SYSTEM_SETTINGS).at(0)).value();
+        EXPECT_EQ(settings.Mask(), served);
+        for (const SystemSettings::Market& market : settings.markets) {
+            client.SetDataLevel(market.number, market.level);
+            client.ApplyCodeTable(market.number, level > 0 ? Level2Table(market.number) : PlainTable(market.number));
+            const VQHQDynamic_Head& head = *client.GetDynDataHead(market.number);
+            EXPECT_EQ(TableVersion(head.date, head.count, head.tableStamp), market.version);
+        }
+        while (day.WarmUp()) {
+        }
+        for (const SystemSettings::Market& market : settings.markets)
+            Ask(level > 0 ? TELEPACKET_MARKET_STATISTICS : TELEPACKET_MARKET_REFRESH, Bytes{0},
+                level > 0 ? 0 : market.number, served);
+    }
+
+    Level2CodeTable Level2Table(int market)
+    {
+        ByteWriter table;
+        for (const Bytes& body :
+             Ask(TELEPACKET_CODE_TABLE_L2,
+                 BytesOf(Level2TableRequest{.marketNumber = static_cast<std::uint32_t>(market)}), market))
+            table.WriteBytes(ReadHeaded<Level2TableChunk>(body)->data);
+        return DecompressLevel2CodeTable(table.View()).value();
+    }
+
+    Level2CodeTable PlainTable(int market)
+    {
+        const PlainTableChunk chunk =
+            ReadPlainTableChunk(Ask(TELEPACKET_CODE_TABLE_PLAIN, BytesOf(PlainTableRequest{}), market).at(0)).value();
+        Level2CodeTable table = EmptyCodeTable(client, market, static_cast<int>(chunk.version.date));
+        table.tableStamp = static_cast<int>(chunk.version.stamp);
+        for (const PlainCode& code : chunk.codes)
+            table.codes.push_back({.code = code.code,
+                                   .name = code.name,
+                                   .type = code.type,
+                                   .decimals = code.decimals,
+                                   .lotSize = static_cast<int>(code.lotSize)});
+        return table;
+    }
+
+    /// The bodies of the answers.
+    std::vector<Bytes> Ask(MessageType type, ByteView body = {}, int id = 100, std::uint32_t argument = 0)
+    {
+        EXPECT_TRUE(session.Receive(
+            MakePacket({.requestId = static_cast<std::int16_t>(id), .type = type, .argument = argument}, body)));
+        return Drain()[type];
+    }
+
+    std::map<MessageType, std::vector<Bytes>> Drain()
+    {
+        std::map<MessageType, std::vector<Bytes>> bodies;
+        for (Bytes bytes; !(bytes = session.Poll()).empty();) {
+            splitter.Append(bytes);
+            while (const auto packet = splitter.Next()) {
+                Apply(*packet);
+                bodies[packet->head.type].push_back(ToBytes(packet->body));
+            }
+        }
+        return bodies;
+    }
+
+    void Apply(const Packet& packet)
+    {
+        if (packet.head.type == TELEPACKET_MARKET_STATISTICS) {
+            EXPECT_EQ(decoder.DecodePush(packet.body), ReadRecord<PushHead>(packet.body).count);
+        } else if (packet.head.type == TELEPACKET_L2_STOCK_DATA) {
+            EXPECT_TRUE(decoder.DecodeStockAnswer(packet.body));
+        } else if (packet.head.type == TELEPACKET_LEVEL2_DYN_DATA) {
+            EXPECT_TRUE(decoder.DecodeMinutesAnswer(packet.body));
+        } else if (packet.head.type == TELEPACKET_MARKET_REFRESH) {
+            for (ByteView rest = packet.body.subspan(sizeof(DynRecordsHead)); !rest.empty();
+                 rest = rest.subspan(rest.front()))
+                ASSERT_GT(DecodeDynRecordBlock(client, rest, packet.head.Market()).length, 0u);
+        }
+    }
+
+    void RunTo(int time)
+    {
+        while (day.Now().seconds < time) {
+            day.AdvanceTo(day.Now().seconds + 3);
+            Drain();
+        }
+    }
+
+    template <class Request>
+    static Request About(std::string_view code, Request request = {})
+    {
+        SetCode(request, code, "SH");
+        return request;
+    }
+
+    int Id(std::string_view code) const { return day.Generator().Find(Exchange::Shanghai, code); }
+
+    TradingDay day;
+    PracticeFolder folder;
+    Session session;
+    PacketSplitter splitter;
+    CVQTradeData client{DataPath("client")};
+    CVQLevel2Decoder decoder{client, ~0u, 1};
+};
+
+TEST(PracticeSession, PushesKeepEveryQuoteCurrentAtEveryLevel)
+{
+    for (const int level : {0, 1, 2}) {
+        for (const std::uint32_t markets : {MainlandMarkets, HongKongMarkets}) {
+            Link link(level, At(10, 0), markets);
+            link.RunTo(At(10, 2));
+            int checked = 0;
+            for (int id = 0; const Security& security : link.day.Generator().Securities()) {
+                const Ticker& ticker = link.day.TickerOf(id);
+                const auto got = link.client.GetDynRecord(link.day.PositionOf(id++));
+                if (!got)
+                    continue;
+                SCOPED_TRACE(Format("%s at level %d", security.code, level));
+                const KrvDynamicData_Packet want =
+                    ToQuote(link.day.Generator(), ticker, link.client.MarketSet(MarketNumber(security)).kind);
+                const auto figures = [](const auto& r) {
+                    return std::tuple(r.previousClose, r.last, r.high, r.upperLimit, r.volume, r.amount,
+                                      r.book.bid.prices[0], r.breadth.advancers);
+                };
+                EXPECT_EQ(figures(*got), figures(want));
+                EXPECT_TRUE(level < 2 || got->book == want.book);
+                EXPECT_GT(got->history.high[0], 0);
+                EXPECT_TRUE(ticker.Plan().Suspended() || got->periods.ago[5].level > 0);
+                ++checked;
+            }
+            EXPECT_GT(checked, markets == MainlandMarkets ? 100 : 2);
+        }
+    }
+}
+
+TEST(PracticeSession, StreamsHaveNoGapAndNoDoubleAcrossARestart)
+{
+    Link first(2);
+    const StockPosition stock = first.day.PositionOf(first.Id("600000"));
+    const StreamKind kinds[] = {StreamKind::Ticks, StreamKind::Matches, StreamKind::Steps, StreamKind::Queues,
+                                StreamKind::Orders};
+    for (const StreamKind kind : kinds)
+        first.Ask(TELEPACKET_L2_STOCK_DATA, BytesOf(Link::About<Level2StockRequest>("600000", {.kind = kind})),
+                  100 + static_cast<int>(kind));
+    first.Ask(TELEPACKET_LEVEL2_DYN_DATA, BytesOf(Link::About<MinutesRequest>("600000")), 110);
+    first.RunTo(At(10, 3, 30));
+
+    Link restarted(2, At(10, 3, 30));
+    restarted.day.Watch(restarted.Id("600000"));
+    for (int kind = 0; kind < kStreamKindCount; ++kind) {
+        const PackedStream got = first.client.GetVQDynStream(static_cast<StreamKind>(kind), stock);
+        EXPECT_GT(got.records, 30) << kind;
+        EXPECT_TRUE(got.bytes == restarted.day.Engine().GetVQDynStream(static_cast<StreamKind>(kind), stock).bytes)
+            << kind;
+    }
+    const auto ticks = first.client.GetVQDynTickData(stock);
+    const auto steps = first.client.GetVQDynStepData(stock);
+    const auto volume = first.client.GetDynRecord(stock)->volume;
+    EXPECT_EQ(
+        std::transform_reduce(ticks.begin(), ticks.end(), 0L, std::plus{}, std::mem_fn(&VQTickData_Packet::lastVolume)),
+        volume);
+    EXPECT_EQ(
+        std::transform_reduce(steps.begin(), steps.end(), 0L, std::plus{}, std::mem_fn(&VQStepData_Packet::volume)),
+        volume);
+    EXPECT_GT(first.client.GetDynRecord(stock)->queues.bid.orderCount, 0);
+
+    const StreamMark held = first.client.GetStreamCounters(StreamKind::Ticks, stock).confirmed;
+    const Bytes answer =
+        restarted.Ask(TELEPACKET_STOCK_TICK, BytesOf(Link::About<TickRequest>("600000", {.held = held}))).at(0);
+    EXPECT_EQ(ReadRecord<TickAnswer>(answer).Piece().start, held);
+    EXPECT_EQ(answer.size(), sizeof(TickAnswer));
+
+    first.Ask(TELEPACKET_RELEASE_REQUESTS, WriteRelease(1, {TELEPACKET_LEVEL2_DYN_DATA, 110}));
+    first.day.AdvanceTo(At(10, 6));
+    EXPECT_FALSE(first.Drain().contains(TELEPACKET_LEVEL2_DYN_DATA));
+}
+
+TEST(PracticeSession, OnlyMissingBarsAndDaysAreSentAndTheyAgree)
+{
+    Link link(1);
+    const auto fetch = [&](const BarsRequest& request, std::span<const std::int32_t> dates = {}) {
+        std::vector<StoredBar> bars;
+        const auto answers =
+            link.Ask(TELEPACKET_MULTI_DAY_DATA_L2, MakeBody(Link::About("600000", request), CompressDate(dates)));
+        for (const Bytes& body : std::span(answers).first(answers.size() - 1)) {
+            const auto answer = ReadHeaded<BarsAnswer>(body);
+            const auto part = DeCompressVQKData(answer->data, answer->head.count).value();
+            bars.insert(bars.begin(), part.begin(), part.end());
+        }
+        EXPECT_EQ(ReadRecord<BarsAnswer>(answers.back()).last, 1);
+        return bars;
+    };
+    const std::vector<StoredBar> days = fetch({});
+    ASSERT_GT(days.size(), 2500u);
+    EXPECT_TRUE(std::ranges::is_sorted(days, {}, &StoredBar::date));
+    EXPECT_EQ(fetch({.period = Period::Minute30}).size(), 2000u);
+    const std::int32_t held[] = {20261209, 20261211, 20261214};
+    const auto missing = fetch({.oldestHeld = FirstTradingDate, .newestHeld = 20261214, .dateCount = 3}, held);
+    ASSERT_EQ(missing.size(), 2u);
+    EXPECT_EQ(std::pair(missing[0].date(), missing[1].date()), std::pair(20261210, 20261215));
+
+    ByteWriter saved;
+    for (const Bytes& body :
+         link.Ask(TELEPACKET_HISTORY_DATA,
+                  MakeBody(Link::About<HistoryRequest>("600000", {.days = 2, .dateCount = 3}), CompressDate(held))))
+        saved.WriteBytes(ReadHeaded<HistoryAnswer>(body)->data);
+    ASSERT_TRUE(link.client.SaveVQSaveData("600000", "SH", SaveKind::Ticks, 20261215, saved.View()));
+    const VQTickData_Packet last = link.client.ReadVQTickData("600000", "SH", 20261215).records.back();
+    const analysisdata bar = FromStoredBar(days.back(), SecurityType::AShare, Period::Day);
+    EXPECT_EQ(std::tuple(last.price, last.high, last.volume),
+              std::tuple(days.back().close, days.back().high, bar.volume));
+    EXPECT_NEAR(last.amount, bar.amount, 10);
+
+    const std::int32_t all[] = {20261214, 20261215};
+    const Bytes end =
+        link.Ask(TELEPACKET_HISTORY_DATA,
+                 MakeBody(Link::About<HistoryRequest>("600000", {.days = 2, .dateCount = 2}), CompressDate(all)))
+            .at(0);
+    EXPECT_EQ(ReadRecord<HistoryAnswer>(end).total.records, 0);
+
+    link.session.Receive(MakePacket({.requestId = 100, .type = TELEPACKET_MULTI_DAY_DATA_L2},
+                                    BytesOf(Link::About<BarsRequest>("600000", {.newestHeld = Today}))));
+    const Bytes finance = link.Drain()[TELEPACKET_FINANCE_DATA].at(0);
+    EXPECT_GT(GetVQ_fpfa_from_FPFA(DeCompressVQCQFP(ReadHeaded<FinanceAnswer>(finance)->data).value().at(0).plan).cash,
+              0);
+}
+
+TEST(PracticeSession, APageIsSortedAndAnIndexListsItsMembers)
+{
+    Link link(1);
+    winInformation list{.visibleLines = 10, .feedListVersion = 1};
+    list.order() = {.mode = ListOrder::ByHeader, .direction = 1, .field = Field::Last};
+    for (const int id : link.day.Generator().Members(link.Id("999998")))
+        list.feedList.push_back(link.day.PositionOf(id));
+    const Bytes body =
+        link.Ask(TELEPACKET_PRICE_TABLE, WritePriceTableRequest(MakePriceTableRequest(list), list.feedList)).at(0);
+    const PricePage page = ReadPricePage(body, PositionForm::Compact).value();
+    EXPECT_EQ(page.head.totalRows, std::ssize(list.feedList));
+    EXPECT_EQ(page.positions.size(), 20u);
+    EXPECT_TRUE(std::ranges::is_sorted(page.positions, std::greater{},
+                                       [&](StockPosition p) { return link.client.GetDynRecord(p)->last; }));
+
+    const Bytes members =
+        link.Ask(TELEPACKET_INDEX_COMPONENTS, BytesOf(IndexComponentsRequest{.code = "999998", .market = "SH"})).at(0);
+    EXPECT_EQ(ReadIndexComponents(members).value().components.size(), list.feedList.size());
+}
+
+TEST(PracticeSession, FilesResumeAndStayInsideTheFolder)
+{
+    Link link(1);
+    ASSERT_TRUE(ReplaceFile(DataPath("files\\data\\a.bin"), Bytes(40000, 7)));
+    ASSERT_TRUE(ReplaceFile(DataPath("secret.txt"), Bytes(9, 1)));
+    const auto fetch = [&](MessageType type, const FileRequest& request) {
+        std::pair<FileVersion, Bytes> got;
+        for (const Bytes& body : link.Ask(type, WriteFileRequest(request))) {
+            const FileBlock block = ReadFileBlock(body).value();
+            EXPECT_EQ(block.path, request.path);
+            got.first = block.file;
+            got.second.insert(got.second.end(), block.data.begin(), block.data.end());
+        }
+        return got;
+    };
+    const auto [version, content] = fetch(TELEPACKET_FILE_WHOLE, {.path = "..\\DATA\\a.bin"});
+    EXPECT_EQ(content.size(), 40000u);
+    EXPECT_EQ(fetch(TELEPACKET_FILE_WHOLE, {.held = version, .path = "..\\data\\a.bin"}).second.size(), 0u);
+    EXPECT_EQ(fetch(TELEPACKET_SERVER_FILE, {version, 16384, 1, 16384, ";..\\data\\a.bin;b"}).second.size(),
+              40000u - 16384);
+    for (const std::string path : {"..\\..\\secret.txt", "/etc/passwd", "..\\data"})
+        EXPECT_EQ(fetch(TELEPACKET_FILE_WHOLE, {.path = path}).first, FileVersion{}) << path;
+
+    const std::string summaries = "basedata\\" + BaseDataStore::SummaryFileName("SH");
+    ASSERT_TRUE(ReplaceFile(DataPath("client\\" + summaries),
+                            fetch(TELEPACKET_FILE_WHOLE, {.path = "..\\" + summaries}).second));
+    link.client.ReadBaseData(tt::Market::SH);
+    EXPECT_GT((*link.client.GetBaseData_HZ("600000", "SH"))[Field::NetAssetsPerShare], 0);
+    EXPECT_FALSE(fetch(TELEPACKET_FILE_WHOLE, {.path = "..\\basedata\\" + link.client.ReportFileName("600000", "SH")})
+                     .second.empty());
+
+    const Bytes titles = link.Ask(TELEPACKET_TITLE_FILE, WriteTitleRequest({.path = "..\\news\\lastnews.hti"})).at(0);
+    const ByteView newest = ReadTitleAnswer(titles)->records.last(176);
+    const auto again = link.Ask(TELEPACKET_TITLE_FILE,
+                                WriteTitleRequest({ReadRecord<TitleStamp>(newest), 176, "..\\news\\lastnews.hti"}));
+    EXPECT_TRUE(ReadTitleAnswer(again.at(0))->records.empty());
+}
+
+TEST(MarketClock, StaysInsideATradingDayAndNeverGoesBack)
+{
+    using enum MarketClock::Step;
+    constexpr int Saturday = 20261226;
+    MarketClock clock(DataPath("clock.ini"), Saturday);
+    EXPECT_EQ(clock.Now(), (MarketTime{20261225, At(10, 30)}));
+    const std::tuple<double, MarketClock::Step, MarketTime> steps[] = {{3600, Ran, {20261225, At(11, 30)}},
+                                                                       {2, Leapt, {20261225, At(13, 0)}},
+                                                                       {7205, Leapt, {20261225, At(16, 0)}},
+                                                                       {61, NewDay, {20261228, At(9, 30)}},
+                                                                       {90, Ran, {20261228, At(9, 31, 30)}}};
+    for (const auto& [seconds, step, time] : steps) {
+        EXPECT_EQ(clock.Advance(seconds), step);
+        EXPECT_EQ(clock.Now(), time);
+    }
+    ASSERT_TRUE(clock.Save());
+    EXPECT_EQ(MarketClock(DataPath("clock.ini"), Saturday).Now(), clock.Now());
+    EXPECT_EQ(MarketClock(DataPath("clock.ini"), 20261229).Now(), (MarketTime{20261229, At(10, 30)}));
+}
+
+}  // namespace
+}  // namespace tt::practice
