@@ -41,8 +41,10 @@ class CVQWndChartTipTool;
 struct VQEZPROGRAM_LIST;
 struct VQKCHARTMAP_MODE;
 struct VQKChartParam_SaveSet;
+struct VQLPARAM_KCHARTSCHEMES;
 struct VQPRICE_KCHARTCOLOR;
 struct analysis_Paramete;
+enum class SchemeKind;
 
 /// Bits of `m_nCreateStyle`, which a derived window sets before it is created.
 namespace CreateStyle {
@@ -398,6 +400,34 @@ public:
 
     // Parameters, schemes and templates
 
+    /// The settings of instance `id.instance` in a period, from the personal scheme, the general scheme, the chart's
+    /// store and the defaults, in that order. Nothing for a user or server indicator that none of them knows.
+    std::optional<VQKChartParam_SaveSet> GetKChartLineParam(const VQPRICE_KCHARTLINEID& id, int period);
+    /// The same for a line, which gets its instance number first, in the current period and instrument.
+    std::optional<VQKChartParam_SaveSet> GetKChartLineParam(CVQChartLine& line);
+    /// The first instance number, from the line's own on, that no other line of that indicator has.
+    int GetKChartLineOrder(const CVQChartLine& line) const;
+    /// Stores a set's first instance; without a code, for the instrument whose parameters the lines hold.
+    void PutKChartLineParam(VQKChartParam_SaveSet set, std::string_view code = {}, std::string_view market = {});
+    /// Gives all indicators the default colours.
+    void SetKChartLineToDefault();
+    /// Copies a line's parameters, or only its pens, to all other periods.
+    void SynKChartLineParam(CVQChartLine& line, bool colorsOnly);
+    /// Drops `personal_part`s of what the personal scheme keeps for a line of this instrument and period.
+    void ClearSpecialKChartLineParam(const VQPRICE_KCHARTLINEID& id, std::uint8_t parts);
+    /// Selects a parameter scheme, a period if one is given, and an indicator unless its kind is 0.
+    void SetParamScheme(bool personal, const GUID& scheme, std::optional<int> period, const VQPRICE_KCHARTLINEID& line);
+    /// The same for a drawing scheme.
+    void SetToolLineScheme(const GUID& scheme, std::optional<int> period, const VQPRICE_KCHARTLINEID& line);
+    /// What kind of scheme a request is about; `quote` becomes that of its instrument, if it names one.
+    static SchemeKind GetChartSchemes(const VQLPARAM_KCHARTSCHEMES* request, stock_hq& quote);
+    /// Writes the panes and indicators into a template, which keeps its GUIDs, name, hot key and locks.
+    void SaveChartModeData(VQKCHARTMAP_MODE& mode);
+    /// Makes the chart a cell of a grid whose store it shares.
+    void SetToMultiMap(CVQChartParamete* store);
+    /// Makes it a chart of a panorama, with copies of these settings.
+    void SetToPanMap(CVQChartParamete* store, const VQPRICE_KCHARTPARAMSET& paramSet,
+                     const VQPRICE_KCHARTSTATUS& status);
     /// Lets every pane save the parameters of its lines.
     void PutAllParams();
     /// Runs the parameter dialog, opened on `line` if that is given.
@@ -584,6 +614,7 @@ public:
     int m_nPutParamsCount = 0;
     FixedText<20> m_paramCode;  ///< the instrument whose parameters the lines hold
     FixedText<4> m_paramMarket;
+    int m_paramPeriod = Period::Day;  ///< and the period
 
     // The child windows; those that a chart lacks are null.
     std::array<OwnedWnd<CVQWndChartLine>, kMaxPanes> m_pWndChartLine;
