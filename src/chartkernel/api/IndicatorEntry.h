@@ -94,7 +94,12 @@ struct LineClassList {
 
 /// The commands with which an entry, by its address, is handed to an analysis view; and the kind of a dragged column.
 namespace EntryCmd {
-enum : UINT { ShowIndicator = 0x70003004, SortByColumn = 0x70003005, ShowDataItem = 0x70003006, DragColumn = 0x70003007 };
+enum : UINT {
+    ShowIndicator = 0x70003004,
+    SortByColumn = 0x70003005,
+    ShowDataItem = 0x70003006,
+    DragColumn = 0x70003007
+};
 }
 
 }  // namespace tt::chartkernel

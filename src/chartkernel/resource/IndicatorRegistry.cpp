@@ -97,7 +97,8 @@ struct ServerRecord {
     FixedText<16> author;
     std::uint8_t reserved5[6884];
 };
-static_assert(sizeof(ServerRecord) == 7032 && offsetof(ServerRecord, guid) == 48 && offsetof(ServerRecord, group) == 116);
+static_assert(sizeof(ServerRecord) == 7032 && offsetof(ServerRecord, guid) == 48 &&
+              offsetof(ServerRecord, group) == 116);
 
 IndicatorRegistry::Entries ServerEntries()
 {

@@ -36,7 +36,8 @@ bool IsFormulaDataItem(int kind)
 bool HasFormula(const VQEZPROGRAM_LIST& entry)
 {
     const bool indicator = entry.kind >= Key::UserFormula && entry.kind <= Key::ConditionGroup;
-    return !entry.guid.IsNull() && (indicator || entry.kind == EntryKind::FormulaField || IsFormulaDataItem(entry.kind));
+    return !entry.guid.IsNull() &&
+           (indicator || entry.kind == EntryKind::FormulaField || IsFormulaDataItem(entry.kind));
 }
 
 }  // namespace
@@ -129,7 +130,7 @@ int CVQChartLineToolBox::OnCreate()
 {
     m_list.SetToolBoxMode();
     if (!m_classes.CreateDocked(GetVFCLanguageString(kCaptionTexts, "指标分类"), *this, 1) ||
-        !m_classes.tree.Create(&m_classes, m_classes.GetClientRect()) ||
+        !m_classes.tree.Create(&m_classes) ||
         !m_list.CreateDocked(GetVFCLanguageString(kCaptionTexts, "指标列表"), *this, 2))
         return -1;
     m_list.SetBorder(true);

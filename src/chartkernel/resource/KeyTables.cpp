@@ -23,12 +23,12 @@ struct PeriodKey {
 };
 
 constexpr PeriodKey kPeriodKeys[] = {
-    {Period::Tick, "Tick", ".60"},        {Period::Minute2, "2分钟", ".61"},     {Period::Minute5, "5分钟", ".62"},
-    {Period::Minute15, "15分钟", ".63"},  {Period::Minute30, "30分钟", ".64"},   {Period::Minute60, "60分钟", ".65"},
-    {Period::Day, "日线", ".66"},         {Period::Week, "周线", ".67"},         {Period::Month, "月线", ".68"},
-    {Period::NMinutes, "X分钟线", ".69"}, {Period::Quarter, "季线", ""},         {Period::HalfYear, "半年线", ""},
-    {Period::Year, "年线", ""},           {Period::NDays, "X日线", ".691"},      {Period::NWeeks, "X周线", ".692"},
-    {Period::NMonths, "X月线", ".693"},   {Period::Second5, "5秒K线", ".695"},   {Period::Second15, "15秒K线", ".696"},
+    {Period::Tick, "Tick", ".60"},        {Period::Minute2, "2分钟", ".61"},   {Period::Minute5, "5分钟", ".62"},
+    {Period::Minute15, "15分钟", ".63"},  {Period::Minute30, "30分钟", ".64"}, {Period::Minute60, "60分钟", ".65"},
+    {Period::Day, "日线", ".66"},         {Period::Week, "周线", ".67"},       {Period::Month, "月线", ".68"},
+    {Period::NMinutes, "X分钟线", ".69"}, {Period::Quarter, "季线", ""},       {Period::HalfYear, "半年线", ""},
+    {Period::Year, "年线", ""},           {Period::NDays, "X日线", ".691"},    {Period::NWeeks, "X周线", ".692"},
+    {Period::NMonths, "X月线", ".693"},   {Period::Second5, "5秒K线", ".695"}, {Period::Second15, "15秒K线", ".696"},
     {Period::NSeconds, "X秒K线", ".697"},
 };
 

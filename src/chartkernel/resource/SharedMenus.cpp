@@ -143,7 +143,8 @@ void CVQPLXBaseChart::FillTemplateMenu(CMenu& menu, const GUID& current) const
     for (const GUID& guid : m_templates->Recent()) {
         const VQKCHARTMAP_MODE& mode = *m_templates->FindTemplate(guid);
         const bool hotKey = mode.layout.HasHotKey();
-        menu.Add(id++, hotKey ? Format("%s\tCtrl+%d", mode.name, mode.layout.hotKey) : mode.name).Radio(guid == current);
+        menu.Add(id++, hotKey ? Format("%s\tCtrl+%d", mode.name, mode.layout.hotKey) : mode.name)
+            .Radio(guid == current);
         hasCurrent |= guid == current;
     }
     menu.AddSeparator();

@@ -24,7 +24,8 @@ public:
     static std::vector<SchemeDocument*> All(SchemeKind kind);
     /// The open scheme with this GUID, or null.
     static SchemeDocument* Find(SchemeKind kind, const GUID& scheme);
-    /// That scheme, else the first one, else a new default scheme; `scheme` becomes its GUID. Null when none can be made.
+    /// That scheme, else the first one, else a new default scheme; `scheme` becomes its GUID. Null when none can be
+    /// made.
     static SchemeDocument* Obtain(SchemeKind kind, GUID& scheme);
     /// The GUID of the n-th open scheme; all zero past the end.
     static GUID GuidAt(SchemeKind kind, int n);

@@ -44,8 +44,8 @@ struct VQKCHARTMAP_MODE {
     GUID guid;
     std::string name;
     TemplateLayout layout;
-    std::vector<VQKChartParam_Line> lines;                        ///< pane by pane, without gaps
-    std::array<std::string, TemplateLayout::kSlots> lineNames;    ///< by slot
+    std::vector<VQKChartParam_Line> lines;                          ///< pane by pane, without gaps
+    std::array<std::string, TemplateLayout::kSlots> lineNames;      ///< by slot
     std::array<VQKChartParam_Items, TemplateLayout::kSlots> items;  ///< by slot
 };
 
