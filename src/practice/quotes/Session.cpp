@@ -23,11 +23,10 @@ void Session::Dispatch(const Packet& request)
 {
     const MessageType type = request.head.type;
     // A release that names no request of the client's has no id.
-    if ((!request.head.HasValidId() && type != TELEPACKET_RELEASE_REQUESTS) ||
-        (!m_loggedIn && type != TELEPACKET_LOGIN_RESULT))
+    if (!request.head.HasValidId() && type != TELEPACKET_RELEASE_REQUESTS)
         return;
     switch (type) {
-    case TELEPACKET_LOGIN_RESULT: return OnLogin(request);
+    case TELEPACKET_LOGIN_RESULT: return m_out.WriteBytes(AnswerLogin(request.head));
     case TELEPACKET_LEVEL2_RESYNC: return OnResync(request);
     case TELEPACKET_CANCEL:
     case TELEPACKET_RELEASE_REQUESTS: return OnRelease(request);
@@ -92,10 +91,9 @@ Session::Stock Session::Find(std::string_view code, std::string_view market) con
     return Serves(MarketOf(position)) ? Stock{m_day.IdAt(position), position} : Stock{};
 }
 
-void Session::OnLogin(const Packet& request)
+Bytes Session::AnswerLogin(const Head& request)
 {
-    m_loggedIn = true;
-    Answer(request.head, WriteLoginAnswer({LoginAnswer::Result::Accepted, Form, DecoderVersion}));
+    return MakePacket(request, WriteLoginAnswer({LoginAnswer::Result::Accepted, Form, DecoderVersion}));
 }
 
 void Session::OnResync(const Packet& request)

@@ -18,6 +18,8 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    /// The answer to a login. It needs no day, so it can be given while one is being made.
+    static Bytes AnswerLogin(const feed::VQTELEPACKET_HEAD& request);
     /// Takes bytes from the client. False when they are no messages of the feed, and the link should be closed.
     bool Receive(ByteView bytes);
     /// Lets each open request take a step, and returns all that is to be sent. Poll again at once unless it is empty.
@@ -53,7 +55,6 @@ private:
     void Open(const Head& request, Step step);
     Stock Find(std::string_view code, std::string_view market) const;
     bool Serves(int market) const { return IsMarket(market) && m_markets & MarketBit(market); }
-    void OnLogin(const feed::Packet& request);
     void OnResync(const feed::Packet& request);
     void OnRelease(const feed::Packet& request);
 
@@ -91,7 +92,6 @@ private:
     CVQTradeData& m_engine;
     PracticeFolder& m_folder;
     std::uint32_t m_markets;
-    bool m_loggedIn = false;
     int m_restarts = 0;  // how often the client has asked for everything again
     feed::PacketSplitter m_splitter;
     ByteWriter m_out;

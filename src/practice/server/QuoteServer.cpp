@@ -26,6 +26,18 @@ void Write(QTcpSocket& socket, ByteView bytes)
     socket.flush();
 }
 
+/// A client gives up on a login after three seconds, but waits for whatever it asks next.
+void AnswerWaitingLogin(QTcpSocket& socket)
+{
+    const auto head = feed::ReadRecord<feed::VQTELEPACKET_HEAD>(
+        BytesOfAll(socket.peek(sizeof(feed::VQTELEPACKET_HEAD)).toStdString()));
+    if (head.type == feed::TELEPACKET_LOGIN_RESULT && head.totalLength >= sizeof head &&
+        socket.bytesAvailable() >= head.totalLength) {
+        socket.skip(head.totalLength);
+        Write(socket, Session::AnswerLogin(head));
+    }
+}
+
 }  // namespace
 
 QuoteServer::QuoteServer(Options options)
@@ -41,7 +53,6 @@ Status QuoteServer::Start()
         return listening;
     if (Status listening = Listen(m_hongKong, m_options.hongKongPort, HongKongMarkets); !listening)
         return listening;
-    // Clients can connect while the day is being made: the system holds them until then.
     Report(Format("port %d", m_mainland.serverPort()));
     ReportClock();
     Report(Format("hongkong %d", m_hongKong.serverPort()));
@@ -66,7 +77,7 @@ void QuoteServer::Accept(QTcpSocket* socket, std::uint32_t markets)
 {
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket->setReadBufferSize(LongestBacklog);
-    m_links.emplace_back(socket, *m_day, *m_files, markets);
+    m_links.push_back({socket, markets});
     const auto workNow = [this] { m_timer.start(0); };
     connect(socket, &QTcpSocket::readyRead, this, workNow);
     connect(socket, &QTcpSocket::bytesWritten, this, workNow);
@@ -76,13 +87,23 @@ void QuoteServer::Accept(QTcpSocket* socket, std::uint32_t markets)
 void QuoteServer::OpenDay()
 {
     for (Link& link : m_links) {
-        Write(*link.socket, link.session.AnnounceNewDay(m_clock.Now().date));
+        if (link.session)
+            Write(*link.socket, link.session->AnnounceNewDay(m_clock.Now().date));
         connect(link.socket, &QTcpSocket::disconnected, link.socket, &QObject::deleteLater);
         link.socket->disconnectFromHost();
     }
     m_links.clear();
-    m_day.emplace(m_options.settings, m_clock.Now(), m_options.folder / "engine");
-    m_files.emplace(OfferFiles(*m_day, m_options.folder / "files"));
+    m_opening = std::async(std::launch::async, [this, start = m_clock.Now()] {
+        m_day.emplace(m_options.settings, start, m_options.folder / "engine");
+        m_files.emplace(OfferFiles(*m_day, m_options.folder / "files"));
+    });
+}
+
+bool QuoteServer::IsDayOpen()
+{
+    if (m_opening.valid() && m_opening.wait_for(std::chrono::seconds{0}) == std::future_status::ready)
+        m_opening.get();
+    return !m_opening.valid();
 }
 
 void QuoteServer::ReportClock() const
@@ -100,12 +121,14 @@ void QuoteServer::MoveClock()
         ReportClock();
     if (step == MarketClock::Step::NewDay)
         OpenDay();
-    m_day->AdvanceTo(m_clock.Now().seconds);
+    else
+        m_day->AdvanceTo(m_clock.Now().seconds);
 }
 
 void QuoteServer::Work()
 {
-    MoveClock();
+    if (IsDayOpen())
+        MoveClock();
     bool busy = false;
     for (Link& link : m_links)
         busy |= Serve(link);
@@ -115,7 +138,7 @@ void QuoteServer::Work()
             link.socket->deleteLater();
         return closed;
     });
-    if (!busy && m_day->WarmUp()) {
+    if (!busy && IsDayOpen() && m_day->WarmUp()) {
         busy = true;
         if (m_day->IsWarm())
             LoadSummaries(*m_day);
@@ -125,14 +148,20 @@ void QuoteServer::Work()
 
 bool QuoteServer::Serve(Link& link)
 {
+    if (!IsDayOpen()) {
+        AnswerWaitingLogin(*link.socket);
+        return false;
+    }
+    if (!link.session)
+        link.session = std::make_unique<Session>(*m_day, *m_files, link.markets);
     if (link.socket->bytesToWrite() > LongestBacklog)
         return false;
     const QByteArray received = link.socket->readAll();
-    if (!link.session.Receive(BytesOfAll(std::span(received.constData(), received.size())))) {
+    if (!link.session->Receive(BytesOfAll(std::span(received.constData(), received.size())))) {
         link.socket->abort();
         return false;
     }
-    const Bytes answers = link.session.Poll();
+    const Bytes answers = link.session->Poll();
     if (!answers.empty())
         Write(*link.socket, answers);
     return !answers.empty();

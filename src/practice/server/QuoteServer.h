@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTimer>
+#include <future>
 #include <list>
 
 class QTcpSocket;
@@ -29,13 +30,9 @@ public:
 
 private:
     struct Link {
-        Link(QTcpSocket* to, TradingDay& day, PracticeFolder& files, std::uint32_t markets)
-            : socket(to), session(day, files, markets)
-        {
-        }
-
-        QTcpSocket* socket;
-        Session session;
+        QTcpSocket* socket = nullptr;
+        std::uint32_t markets = 0;
+        std::unique_ptr<Session> session;  ///< none while the day is being made
     };
 
     Status Listen(QTcpServer& listener, int port, std::uint32_t markets);
@@ -44,6 +41,7 @@ private:
     void MoveClock();
     void ReportClock() const;
     void Work();
+    bool IsDayOpen();
     bool Serve(Link& link);
 
     Options m_options;
@@ -51,9 +49,10 @@ private:
     std::optional<TradingDay> m_day;
     std::optional<PracticeFolder> m_files;
     std::list<Link> m_links;
-    QTcpServer m_mainland, m_hongKong;
     QElapsedTimer m_sinceLastMove;
     QTimer m_timer;
+    QTcpServer m_mainland, m_hongKong;  // after the timer, which their closing sockets start
+    std::future<void> m_opening;        // valid while another thread makes the day and its files
 };
 
 }  // namespace tt::practice

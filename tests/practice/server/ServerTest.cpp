@@ -48,8 +48,13 @@ TEST(PracticeServer, ServesOverTcpRollsIntoTheNextDayAndEndsWithItsInput)
     EXPECT_EQ(NextLine(server), "clock 20261225 160000 30");
     EXPECT_EQ(NextLine(server), "clock 20261228 093000 30");
 
+    socket.connectToHost("127.0.0.1", static_cast<quint16>(ToInt(port.substr(5))));
+    socket.write(TextOf(MakePacket({.requestId = 0, .type = TELEPACKET_LOGIN_RESULT})).data(),
+                 sizeof(VQTELEPACKET_HEAD));
+    EXPECT_TRUE(socket.waitForReadyRead());
     server.closeWriteChannel();
     EXPECT_TRUE(server.waitForFinished());
+    EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.exitCode(), 0);
 }
 
