@@ -1,0 +1,40 @@
+#include "trading/tickets/common/api/CodeBox.h"
+
+namespace tt::trading {
+
+CVQEdit& CodeBox::Create(CWnd& parent)
+{
+    constexpr std::uint32_t kFuturesAndOptions = 0x7090;
+    auto fromTemplate = CreateCVQWndObject(GetVQWndRuntimeClassFromTemplate(charts::kStockCodeEditTemplate), parent);
+    m_suggesting = dynamic_cast<charts::StockCodeEdit*>(fromTemplate.get());
+    if (m_suggesting) {
+        m_window.reset(static_cast<CVQEdit*>(fromTemplate.release()));
+        m_suggesting->SetExcludeTypes(kFuturesAndOptions);
+    } else {
+        m_window = MakeWnd<CVQEdit>();
+        m_window->Create({}, &parent);
+    }
+    m_window->Show();
+    return *m_window;
+}
+
+SecurityKey CodeBox::Security() const
+{
+    const std::string text = Text();
+    if (text.empty() || (m_given.code == text && !m_given.market.empty() && !m_suggesting))
+        return text.empty() ? SecurityKey{} : m_given;
+    // A whole code is never replaced by another that merely resembles it.
+    const auto suggested = m_suggesting ? m_suggesting->GetCurrentStockCode() : std::nullopt;
+    return suggested && (suggested->code == text || !IsComplete()) ? *suggested : SecurityKey{{}, text};
+}
+
+void CodeBox::SetSecurity(const SecurityKey& security)
+{
+    m_given = security;
+    if (m_suggesting)
+        m_suggesting->SetCode(security);
+    else
+        m_window->SetWindowText(security.code);
+}
+
+}  // namespace tt::trading

@@ -1,0 +1,292 @@
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/tickets/common/api/StockLists.h"
+
+namespace tt::trading {
+namespace {
+
+constexpr ListColumnOptions kTime{.format = ListFormat::Time, .align = ListAlign::Left};
+constexpr ListColumnOptions kDate{.format = ListFormat::Date, .align = ListAlign::Left};
+
+constexpr auto Business = [](const auto& row) { return GetBusinessTypeText(row.cBsType, row.cBsSubType); };
+constexpr auto MarketName = [](const auto& row) { return GetMarketText(row.cMarket); };
+
+COLORREF SideColor(char side, char category = CATEGORY_NORMAL)
+{
+    constexpr COLORREF kTeal = 0x808000, kDarkTeal = 0x404000;
+    if (category == CATEGORY_CANCEL)
+        return kTeal;
+    switch (side) {
+    case SIDE_BUY:
+    case SIDE_FINANCING_BUY:
+    case SIDE_BUY_TO_RETURN: return TradeColor::Red;
+    case SIDE_SELL:
+    case SIDE_LENDING_SELL:
+    case SIDE_SELL_TO_REPAY: return TradeColor::Blue;
+    case SIDE_ETF_CREATE: return kTeal;
+    case SIDE_ETF_REDEEM: return kDarkTeal;
+    default: return Color::Black;
+    }
+}
+
+using Working = tagAns_Fun1025;
+const CVQList_KCD::Columns kWorkingColumns = {
+    {"时间", 72, &Working::nOrderTime, kTime},
+    {"日期", 80, &Working::nOrderDate, kDate},
+    {"合同号", 56, &Working::szContractNo},
+    {"证券代码", 60, &Working::szCode},
+    {"证券名称", 72, &Working::szName},
+    {"类别", 60, Business},
+    {"委托数量", 72, &Working::nOrderQty},
+    PriceColumn<Working>("委托价格", 72, &Working::nOrderPrice),
+    {"成交数量", 72, &Working::nDealQty},
+    PriceColumn<Working>("成交均价", 72, &Working::nDealAvgPrice),
+    {"撤单数量", 72, &Working::nCancelQty},
+    {"市场", 40, MarketName},
+    {"股东代码", 88, &Working::szHolderAcct},
+};
+
+using Order = tagAns_Fun1024;
+std::string OrderKind(const Order& order)
+{
+    const char* prefix = order.cOrderCategory == CATEGORY_CANCEL ? "撤-" : order.cOrderCategory == CATEGORY_REJECTED ? "废单-" : "";
+    return prefix + std::string(Business(order));
+}
+
+const CVQList_Order::Columns kOrderColumns = {
+    {"时间", 72, &Order::nOrderTime, kTime},
+    {"代码", 60, &Order::szCode},
+    {"证券名称", 72, &Order::szName},
+    {"类别", 88, OrderKind},
+    {"委托数量", 60, &Order::nOrderQty},
+    PriceColumn<Order>("委托价格", 60, &Order::nOrderPrice),
+    {"成交数量", 60, &Order::nDealQty},
+    PriceColumn<Order>("成交均价", 60, &Order::nDealAvgPrice),
+    {" 合同号", 56, &Order::szContractNo},
+    {"撤单数量", 60, &Order::nCancelQty},
+    {"委托日期", 80, &Order::nOrderDate, kDate},
+    {"备注", 88, &Order::szRemark},
+    {"市场", 56, MarketName},
+    {"批号", 88, &Order::szOrderGroup},
+};
+
+using Deal = tagAns_Fun1027;
+std::string DealMoment(const Deal& deal)
+{
+    const int date = deal.nDealDate, time = deal.nDealTime;
+    return Format("%d/%02d/%02d %02d:%02d:%02d", YearOf(date), MonthOf(date), DayOf(date), time / 10000, time / 100 % 100, time % 100);
+}
+
+const CVQList_Made::Columns kDealColumns = {
+    {"日期时间", 144, DealMoment},
+    {"证券代码", 60, &Deal::szCode},
+    {"证券名称", 72, &Deal::szName},
+    {"类别", 72, Business},
+    {"成交数量", 60, &Deal::nDealQty},
+    PriceColumn<Deal>("成交价格", 60, &Deal::nDealPrice),
+    {"说明", 72, &Deal::szExplain},
+    {"合同号", 56, &Deal::szContractNo},
+    {"撤单数量", 60, &Deal::nCancelQty},
+    {"资金账号", 88, &Deal::szFundAcct},
+    {"股东代码", 88, &Deal::szHolderAcct},
+    {"市场", 40, MarketName},
+    {"定位串", 72, &Deal::szPositionStr},
+    {"备注", 72, &Deal::szRemark},
+    {"成交编号", 72, &Deal::szDealNo},
+};
+
+using PastDeal = tagAns_Fun1031;
+CVQList_HisMade::Columns PastDealColumns(bool credit)
+{
+    return {
+        {"成交日期", 80, &PastDeal::nDealDate, kDate},
+        {"成交时间", 72, &PastDeal::nDealTime, kTime},
+        {"证券代码", 60, &PastDeal::szCode},
+        {"证券名称", 72, &PastDeal::szName},
+        {"类别", 60, Business},
+        {"成交数量", 72, &PastDeal::nDealQty},
+        PriceColumn<PastDeal>("成交均价", 72, &PastDeal::nDealPrice),
+        {"成交金额", 88, [credit](const PastDeal& deal) { return credit ? PriceFromInt(deal.nDealPrice) * deal.nDealQty : deal.dDealAmount; }, {.decimals = 2}},
+        {"合同号", 56, &PastDeal::szContractNo},
+        {"股东代码", 88, &PastDeal::szHolderAcct},
+    };
+}
+
+std::string CancelQuestion(const Working& order)
+{
+    const auto quote = quotes::GetQuoteByCode(order.szCode, GetQuoteMarketCode(order.cMarket));
+    return Format("委托编号: %s\n委托品种: %s %s\n委托类别: %s\n价格: %4.*f\n数量：%d", order.szContractNo, order.szCode, order.szName,
+                  order.cBsType == SIDE_BUY ? "买入" : "卖出", quote ? quote->decimals : 3, PriceFromInt(order.nOrderPrice), int{order.nOrderQty});
+}
+
+}  // namespace
+
+CVQList_KCD::CVQList_KCD(TicketAccount& account) : QueryList(account, kWorkingColumns, "可撤单委托") {}
+
+int CVQList_KCD::OnCreate()
+{
+    m_cancel = &m_group.AddButton("撤  单", 0).OnChange([this] { CancelSelected(); });
+    m_cancelAll = &m_group.AddButton("全部撤单 /", 0).OnChange([this] { CancelAll(); });
+    m_noConfirmItem = &m_group.AddCheck("撤单不确认", &m_noConfirm);
+    return QueryList::OnCreate();
+}
+
+void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
+{
+    QueryList::LayOutBands(dc, area);
+    CRect bar = area.CutBottom(28);
+    CVQDraw::draw_GradientFillNS(dc, bar, 0xFFE8D7, 0xFFF6F0);
+    bar = bar.Deflated(10, 3);
+    m_noConfirmItem->Place(bar.CutLeft(100));
+    m_cancelAll->Place(bar.CutRight(90));
+    bar.CutRight(20);
+    m_cancel->Place(bar.CutRight(70));
+}
+
+std::optional<COLORREF> CVQList_KCD::ColorOf(const Working& order) const
+{
+    return SideColor(order.cBsType, order.cOrderCategory);
+}
+
+void CVQList_KCD::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    if (GetRecordFromPoint(point) >= 0)
+        CancelSelected();
+    else
+        QueryList::OnLButtonDblClk(flags, point);
+}
+
+void CVQList_KCD::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == FUN_CANCEL_ORDER && !Succeeded(OrderAnswer(lParam)))
+        ShowSystemMessageInfo(OrderAnswer(lParam).head.szMessage, "撤单失败");
+
+    // The cursor stays on its order when the ones above it go, so that a cancel never hits a neighbour.
+    const Working* selected = GetSelectedData<Working>();
+    const auto contract = selected ? selected->szContractNo : decltype(selected->szContractNo)();
+    QueryList::OnTradeNotify(wParam, lParam);
+    if (contract.empty())
+        return;
+    const auto orders = Rows<Working>();
+    const auto found = std::ranges::find(orders, contract, &Working::szContractNo);
+    SetCursorLine(found == orders.end() ? -1 : GetListRecord(static_cast<int>(found - orders.begin())), false);
+}
+
+bool CVQList_KCD::HasOrders()
+{
+    if (GetRecordCount() == 0 && !m_noConfirm)
+        VQMessageBox(this, "没有可撤单的可撤单！", "撤单失败");
+    return GetRecordCount() > 0;
+}
+
+void CVQList_KCD::CancelSelected()
+{
+    if (const Working* order = HasOrders() ? GetSelectedData<Working>() : nullptr)
+        Cancel({*order}, m_account.IsCredit() ? "是否对选中的可撤单进行撤单？" : CancelQuestion(*order));
+}
+
+void CVQList_KCD::CancelAll()
+{
+    if (HasOrders())
+        Cancel(Rows<Working>(), Format("共%d笔可撤单委托，是否全部撤单？", GetRecordCount()));
+}
+
+/// The orders are copies: the list can refresh while the question is open.
+void CVQList_KCD::Cancel(const std::vector<Working>& orders, std::string_view question)
+{
+    const int link = m_account.Link();
+    if (!m_noConfirm && VQMessageBox(this, question, "撤单确认", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    std::vector<TRADEPARAM> cancels;
+    for (const Working& order : orders)
+        cancels.emplace_back(MakeCancel(order));
+    m_account.Send(link, FUN_CANCEL_ORDER, cancels, *this);
+    SetFocus();
+}
+
+CVQList_Order::CVQList_Order(TicketAccount& account)
+    : QueryList(account,
+                !account.IsCredit() ? kOrderColumns
+                                    : Pick(kOrderColumns, {"时间", "类别", " 合同号", "代码", "证券名称", "委托数量", "委托价格", "成交数量", "成交均价", "撤单数量", "委托日期", "备注", "市场", "批号"}),
+                "当日委托信息")
+{
+    m_copyMenu = !account.IsCredit();
+    if (!account.IsCredit())
+        PickOnDoubleClick<Order>(*this, account);
+}
+
+std::optional<COLORREF> CVQList_Order::ColorOf(const Order& order) const
+{
+    return SideColor(order.cBsType, order.cOrderCategory);
+}
+
+CVQList_Made::CVQList_Made(TicketAccount& account)
+    : QueryList(account,
+                !account.IsCredit() ? kDealColumns
+                                    : Pick(kDealColumns, {"合同号", "证券代码", "证券名称", "类别", "成交价格", "成交数量", "撤单数量", "日期时间", "资金账号", "说明", "备注", "定位串", "股东代码", "市场"}),
+                "当日成交信息")
+{
+    m_copyMenu = !account.IsCredit();
+    if (!account.IsCredit())
+        PickOnDoubleClick<Deal>(*this, account);
+}
+
+bool CVQList_Made::Shows(const Deal& deal) const
+{
+    return deal.cOrderCategory == CATEGORY_NORMAL;
+}
+
+std::optional<COLORREF> CVQList_Made::ColorOf(const Deal& deal) const
+{
+    return SideColor(deal.cBsType);
+}
+
+CVQList_HisMade::CVQList_HisMade(TicketAccount& account)
+    : QueryList(account, PastDealColumns(account.IsCredit()), "历史成交信息"), m_range{.nBeginDate = AddMonths(Clock::Today(), -1), .nEndDate = Clock::Today()}
+{
+    EnableCheck(true);
+    m_copyMenu = !account.IsCredit();
+    if (!account.IsCredit())
+        PickOnDoubleClick<PastDeal>(*this, account);
+}
+
+int CVQList_HisMade::OnCreate()
+{
+    const int created = QueryList::OnCreate();
+    m_refresh->Show(false);
+    m_from = &m_group.AddDate(&m_range.nBeginDate);
+    m_to = &m_group.AddDate(&m_range.nEndDate);
+    m_query = &m_group.AddButton("查询", 0).OnChange([this] { Request(); });
+    return created;
+}
+
+void CVQList_HisMade::Request()
+{
+    m_account.Ask(PastDeal::kQuery, m_range);
+}
+
+void CVQList_HisMade::LayOutBands(CDC&, CRect& area)
+{
+    CRect band = area.CutTop(kBandHeight + 6).Deflated(5, 3);
+    m_title->Place(band.CutLeft(100));
+    m_from->Place(band.CutLeft(125).Deflated(0, 0, 5, 0));
+    m_to->Place(band.CutLeft(125).Deflated(0, 0, 5, 0));
+    m_query->Place(band.CutLeft(60));
+}
+
+bool CVQList_HisMade::Shows(const PastDeal& deal) const
+{
+    return deal.cOrderCategory == CATEGORY_NORMAL || (m_account.IsCredit() && deal.cOrderCategory == 0);
+}
+
+std::optional<COLORREF> CVQList_HisMade::ColorOf(const PastDeal& deal) const
+{
+    return SideColor(deal.cBsType);
+}
+
+}  // namespace tt::trading

@@ -1,0 +1,377 @@
+#include "trading/tickets/common/api/OrderPanel.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
+#include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+namespace tt::trading {
+namespace {
+
+constexpr UINT kQuoteTimer = 1001;
+constexpr int kQuoteInterval = 1000;
+constexpr double kNothing = 0.00005;
+constexpr double kLargestQuantity = 1e10;
+/// The records carry a price as ten-thousandths in 32 bits.
+constexpr double kLargestPrice = 214748;
+constexpr CSize kBookSize{180, 202};
+
+constexpr std::string_view kNoConfirmWarning =
+    "    如果您勾选了'委托不确认'选项，则当进行买入、卖出以及撤单(但不包括全\n部撤单)委托操作时，委托请求将直接发送出去，而不弹出委托确认框，这样可以\n"
+    "加速下单的速度，请您小心使用。\n\n\n是否使用'委托不确认'选项？";
+
+std::string MakeOrderGroupMark()
+{
+    return Format("003%d", Clock::TimeOfDay());
+}
+
+VQPROPERTY_FORMAT PriceFormat(int decimals)
+{
+    return {0, kLargestPrice, decimals, std::pow(10.0, -decimals)};
+}
+
+}  // namespace
+
+double GetQuantityStep(double quantity, bool up)
+{
+    double step = 100;
+    while (quantity / step >= 10)
+        step *= 10;
+    return !up && quantity == step ? std::max(step / 10, 100.0) : step;
+}
+
+OrderPanel::OrderPanel(TicketAccount& account, std::string_view title, bool& noConfirm) : m_account(account), m_noConfirm(noConfirm)
+{
+    m_tabBar.AddTabItem({.text = std::string(title)});
+}
+
+void OrderPanel::CreateCtrl()
+{
+    m_book.Create("报价", this);
+    m_book.SetPenColor(0xFF9E5C, TradeColor::Background);
+    m_book.Show();
+
+    m_captions = {&m_group.AddLabel("账户"), &m_group.AddLabel("代码"), &m_group.AddLabel("价格"), &m_group.AddLabel("数量")};
+    m_priceCaption = m_captions[2];
+    m_accountItem = &m_group.AddCombo({}, &m_accountIndex).OnChange([this] { m_account.Registry().SetCurAcctInfo(m_account.Type(), m_accountIndex); });
+    m_codeItem = &m_group.AddWindow(m_code.Create(*this));
+    m_nameItem = &m_group.AddLabel({});
+    m_priceItem = &m_group.AddNumber(&m_price, PriceFormat(2)).OnChange([this] { OnOrderInputChanged(); });
+    m_quantityItem = &m_group.AddNumber(&m_quantity, {0, kLargestQuantity, 0, 100});
+    m_lockItem = &m_group.AddCheck(" ", &m_quantityLocked);
+    m_noConfirmItem = &m_group.AddCheck("委托不确认", &m_noConfirm).OnChange([this] { OnNoConfirmClicked(); });
+
+    auto& quantityBox = m_quantityItem->Control<CNumberEdit>();
+    quantityBox.onStep = [this](double before) { StepQuantity(std::exchange(m_quantity, before) > before); };
+    for (VQCtrlGroup_Item* item : {m_priceItem, m_quantityItem}) {
+        auto& box = item->Control<CNumberEdit>();
+        box.onFocus = [this, inGroup = box.onFocus](bool focused) {
+            if (inGroup)
+                inGroup(focused);
+            if (focused)
+                TakeOverCode();
+            else
+                QueryMaxQuantity();
+        };
+    }
+    CreateOrderControls();
+    m_account.Observe(*this, {tagAns_Fun1023_0::kQuery, tagAns_Fun1023_1::kQuery});
+    SetTimer(kQuoteTimer, kQuoteInterval);
+}
+
+void OrderPanel::OnDestroy()
+{
+    if (m_quoteRequest != quotes::kNoRequest)
+        quotes::QueueRelease(0, std::exchange(m_quoteRequest, quotes::kNoRequest));
+}
+
+void OrderPanel::PlaceSharedControls(const Grid& grid)
+{
+    const auto row = [&grid](int index, int left, int right) { return CRect{left, 25, right, 46}.Moved(0, index * grid.rowPitch); };
+    for (int index = 0; index < std::ssize(m_captions); ++index)
+        m_captions[index]->Place(row(index, 5, 37));
+    m_accountItem->Place(row(0, 39, 167));
+    m_codeItem->Place(row(1, 39, 103));
+    m_nameItem->Place(row(1, 108, grid.bookLeft - 2));
+    m_priceItem->Place(row(2, 39, grid.boxRight));
+    m_quantityItem->Place(row(3, 39, grid.boxRight));
+    m_lockItem->Place(row(3, grid.boxRight + 10, grid.boxRight + 30));
+    m_noConfirmItem->Place({grid.bookLeft, 2, grid.bookLeft + 100, 20});
+    m_quoteLine = {grid.bookLeft, 23, grid.bookLeft + kBookSize.cx, 45};
+    m_book.MoveWindow(CRect::At({grid.bookLeft, 47}, kBookSize));
+}
+
+VQCtrlGroup_Item& OrderPanel::AddOrderButton(std::string_view caption, COLORREF color, std::function<void()> pressed)
+{
+    VQCtrlGroup_Item& item = m_group.AddButton(caption, 0).SetTextColor(color).OnChange(pressed);
+    item.Control<CButton>().SetFaceColors(0xFEF6EF, 0xF7E7DA);
+    m_buttons[&item] = std::move(pressed);
+    return item;
+}
+
+VQCtrlGroup_Item& OrderPanel::AddFigure(std::string_view caption, const CRect& place)
+{
+    CRect rest = place;
+    m_group.AddLabel(caption).Place(rest.CutLeft(CFont(13).TextWidth(caption) + 2));
+    VQCtrlGroup_Item& figure = m_group.AddLink("0", 0).Place(rest);
+    return figure.OnChange([this, &figure] {
+        m_quantity = ToDouble(figure.GetText());
+        ShowInput();
+    });
+}
+
+bool OrderPanel::PressFocusedButton()
+{
+    const auto button = m_buttons.find(m_group.GetFocusItem());
+    if (button == m_buttons.end())
+        return false;
+    button->second();
+    return true;
+}
+
+void OrderPanel::OnDraw(CDC& dc)
+{
+    CVQWnd_Base::OnDraw(dc);
+    dc.SelectObject(CFont(13, FontStyle::Bold));
+    CRect line = m_quoteLine.Deflated(5, 0);
+    dc.DrawText(m_quote.name, line.CutLeft(68), DT_CELL_LEFT, Color::Black);
+    if (m_quote[Field::Last] <= 0)
+        return;
+    const double change = m_quote[Field::Last] - m_quote[Field::PreviousClose];
+    const bool rose = change > 1e-7;
+    dc.SetTextColor(rose ? TradeColor::Red : TradeColor::Green);
+    dc.DrawText(Format("%.*f", m_quote.decimals, m_quote[Field::Last]), line.CutLeft(line.Width() / 2), DT_CELL_RIGHT);
+    dc.DrawText(Format(rose ? "+%.*f" : "%.*f", m_quote.decimals, change), line, DT_CELL_RIGHT);
+}
+
+void OrderPanel::SetStockCode(const SecurityKey& security)
+{
+    m_code.SetSecurity(security);
+    if (m_code.IsComplete())
+        LoadSecurity();
+}
+
+void OrderPanel::LoadSecurity()
+{
+    const SecurityKey security = m_code.Security();
+    if (security.code.empty())
+        return;
+    if (const auto quote = quotes::GetQuoteByCode(security.code, security.market)) {
+        m_quote = *quote;
+        m_price = m_quote[Field::Last];
+        const VQStockCode_Packet record{.position = m_quote.position, .code = m_quote.code, .market = m_quote.market};
+        m_quoteRequest = quotes::RequestDynData(GetSafeHwnd(), m_quoteRequest, record, true);
+    } else {
+        m_quote = {.code = security.code, .name = security.code, .decimals = 3};
+    }
+    m_awaitingPrice = m_price <= 0;
+    m_code.SetSecurity({m_quote.market, m_quote.code});
+    m_nameItem->SetText(m_quote.name);
+    m_priceItem->Control<CNumberEdit>().SetFormat(PriceFormat(m_quote.decimals));
+    m_book.SetStockCode(m_quote.code, m_quote.market, GetSafeHwnd(), WM_MINIQUOTE_PRICE);
+    ShowInput();
+    QueryMaxQuantity();
+}
+
+/// A code that was typed without Enter counts too, and never inherits the last security's price.
+void OrderPanel::TakeOverCode()
+{
+    if (IsLoaded() || !m_code.IsComplete())
+        return;
+    m_price = 0;
+    LoadSecurity();
+}
+
+void OrderPanel::RefreshQuoteLine()
+{
+    if (const auto quote = m_quote.market.empty() ? std::nullopt : quotes::GetQuoteByCode(m_quote.code, m_quote.market))
+        m_quote = *quote;
+    if (m_awaitingPrice && m_quote[Field::Last] > 0) {
+        m_awaitingPrice = false;
+        if (m_price <= 0) {
+            m_price = m_quote[Field::Last];
+            ShowInput();
+            QueryMaxQuantity();
+        }
+    }
+    OnOrderInputChanged();
+    Invalidate();
+}
+
+void OrderPanel::OnTimer(UINT id)
+{
+    if (id == kQuoteTimer && IsWindowVisible()) {
+        if (!m_code.Window().HasFocus())
+            TakeOverCode();
+        RefreshQuoteLine();
+    }
+}
+
+bool OrderPanel::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command == charts::CODE_EDIT_TAKEN)
+        OnNavigationKey(VK_RETURN);
+    else if (command == quotes::DATA_NOTIFY_DYN_PART || command == quotes::DATA_NOTIFY_DYN_DONE || command == quotes::DATA_NOTIFY_RELOAD)
+        RefreshQuoteLine();
+    else
+        return CVQWnd_Base::OnVQProcessor(command, argument);
+    return true;
+}
+
+LRESULT OrderPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_MINIQUOTE_PRICE)
+        return CVQWnd_Base::OnMessage(message, wParam, lParam);
+    m_price = reinterpret_cast<const stock_hq*>(wParam)->price(static_cast<int>(lParam));
+    OnPricePicked();
+    ShowInput();
+    m_group.SetFocusItem(m_priceItem);
+    return 1;
+}
+
+void OrderPanel::ShowInput()
+{
+    m_group.UpdateData(false);
+    OnOrderInputChanged();
+    Invalidate();
+}
+
+void OrderPanel::StepPrice(bool up, bool withinLimits)
+{
+    const VQPROPERTY_FORMAT format = PriceFormat(m_quote.code.empty() ? 2 : m_quote.decimals);
+    const double limit = m_quote[up ? Field::UpperLimit : Field::LowerLimit];
+    if (withinLimits && m_price <= 0)
+        m_price = m_quote[Field::Last];
+    else if (withinLimits && limit > 0)
+        m_price = up ? std::min(m_price + format.step, limit) : std::max(m_price - format.step, limit);
+    else
+        m_price += up ? format.step : -format.step;
+    m_price = format.Limit(m_price);
+    ShowInput();
+}
+
+void OrderPanel::StepQuantity(bool up)
+{
+    const double step = GetQuantityStep(m_quantity, up);
+    m_quantity = std::clamp(m_quantity + (up ? step : -step), 0.0, kLargestQuantity);
+    ShowInput();
+}
+
+bool OrderPanel::PreTranslateMessage(MSG& message)
+{
+    if (message.message != WM_KEYDOWN)
+        return false;
+    return OnNavigationKey(static_cast<UINT>(message.wParam)) || m_group.PreTranslateMessage(message);
+}
+
+tagAns_Fun1023_1 OrderPanel::Position() const
+{
+    const auto positions = m_account.Rows<tagAns_Fun1023_1>();
+    const auto found = std::ranges::find_if(positions, [this](const auto& position) { return position.szCode == m_quote.code; });
+    return found == positions.end() ? tagAns_Fun1023_1{} : *found;
+}
+
+void OrderPanel::AskMaxQuantity(char side)
+{
+    if (!m_quote.code.empty())
+        m_account.Ask({FUN_STOCK_MAX_QTY, side == SIDE_BUY ? SUB_BUY : SUB_SELL}, StockMaxQtyParam{m_quote.code, m_quote.market, side, PriceToInt(m_price)}, this);
+}
+
+std::int64_t OrderPanel::MaxQuantity(int sub) const
+{
+    const auto row = m_account.FirstRow<tagAns_Fun1014>(sub);
+    return !row ? 0 : row->llMaxQty > 0 ? std::int64_t{row->llMaxQty} : row->nMaxQty;
+}
+
+bool OrderPanel::ValidateOrder(double price)
+{
+    const auto refuse = [this](std::string_view reason) {
+        VQMessageBox(this, reason, "下单失败");
+        return false;
+    };
+    if (m_price <= kNothing || price <= kNothing)
+        return refuse("委托价格错误！");
+    if (m_quantity < 1 || m_quantity > std::numeric_limits<std::int32_t>::max())
+        return refuse("委托数量错误！");
+    return quotes::GetQuoteByCode(m_quote.code, m_quote.market) ||
+           VQMessageBox(this, "证券代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
+{
+    if (!m_account.Current())
+        return false;
+    if (!IsLoaded()) {
+        // The price on the screen belongs to another security than the code does.
+        m_price = 0;
+        LoadSecurity();
+        VQMessageBox(this, "证券代码已改变，请核对价格后再下单。", "下单失败");
+        return false;
+    }
+
+    // Taken before any question: quotes, keys and logins go on while a box is open.
+    const int link = m_account.Link();
+    const stock_hq security = m_quote;
+    const double quantity = m_quantity;
+    if (!ValidateOrder(price))
+        return false;
+    const std::string question = Format(side == SIDE_BUY ? "买入品种：%s %s\n买入数量：%0.0f\n买入价格：%0.3f" : "卖出品种：%s %s\n卖出数量：%0.0f\n卖出价格：%0.3f",
+                                        security.code, security.name, quantity, price);
+    if (!m_noConfirm && VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return false;
+
+    const auto shares = static_cast<int>(quantity);
+    if (creditKind)
+        return m_account.Send(link, FUN_CREDIT_ORDER, CreditOrderParam{security.code, security.market, MakeOrderGroupMark(), shares, PriceToInt(price), side, creditKind}, *this);
+    return m_account.Send(link, FUN_STOCK_ORDER, StockOrderParam{security.code, security.market, MakeOrderGroupMark(), shares, PriceToInt(price), side}, *this);
+}
+
+void OrderPanel::OnNoConfirmClicked()
+{
+    if (std::exchange(m_noConfirm, false))
+        m_noConfirm = VQMessageBox(this, kNoConfirmWarning, "委托不确认", MB_OKCANCEL) == IDOK;
+    ShowInput();
+}
+
+void OrderPanel::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    const auto function = static_cast<unsigned>(wParam);
+    if (TicketAccount::ChangesAccount(wParam)) {
+        m_accountIndex = m_account.Registry().SetAcctShow(m_account.Type(), m_accountItem);
+        m_accountItem->Control<CComboBox>().SetCurSel(m_accountIndex);
+        OnFiguresChanged(std::nullopt);
+        QueryMaxQuantity();
+    } else if (function == FUN_STOCK_ORDER || function == FUN_CREDIT_ORDER || function == FUN_ETF_CREATE_REDEEM) {
+        OnOrderAnswer(function, OrderAnswer(lParam));
+    } else {
+        OnFiguresChanged(QueryId{function, static_cast<int>(lParam)});
+    }
+    Invalidate();
+}
+
+void OrderPanel::OnOrderAnswer(unsigned function, const TRADEANSINFO& answer)
+{
+    if (function == FUN_ETF_CREATE_REDEEM && !Succeeded(answer))
+        LogTicketEvent(TicketLog::Failure, answer.head.szMessage);
+    if (Succeeded(answer))
+        OnOrderAccepted(function);
+    else
+        VQMessageBox(this, answer.head.szMessage, "失败");
+    if (!GetSafeHwnd())
+        return;
+    onOrderAnswered(function);
+    m_group.SetFocusItem(m_quantityItem);
+}
+
+void LogTicketEvent(TicketLog level, std::string_view text)
+{
+    constexpr std::uint32_t kTradingEntry = 3;
+    const logbook::LOGENTRY entry{Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, static_cast<std::uint32_t>(level), kTradingEntry, text, "003"};
+    logbook::WriteLogEntries(&entry, 1);
+}
+
+}  // namespace tt::trading

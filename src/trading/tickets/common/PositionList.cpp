@@ -1,0 +1,170 @@
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/tickets/common/api/StockLists.h"
+
+namespace tt::trading {
+namespace {
+
+using Position = tagAns_Fun1023_1;
+
+constexpr int kFundsHeight = 44;
+
+std::optional<stock_hq> QuoteOf(const Position& position)
+{
+    return quotes::GetQuoteByCode(position.szCode, GetQuoteMarketCode(position.cMarket));
+}
+
+double LivePrice(const Position& position)
+{
+    const auto quote = QuoteOf(position);
+    return quote ? quote->currentPrice() : 0;
+}
+
+void MarkLivePrice(const Position& position, ListCell& cell)
+{
+    const auto quote = QuoteOf(position);
+    if (!quote)
+        cell.text.clear();
+    const double move = quote && (*quote)[Field::Last] > 0 ? (*quote)[Field::Last] - (*quote)[Field::PreviousTickPrice] : 0;
+    cell.mark = move > 0 ? ListMark::Up : move < 0 ? ListMark::Down : ListMark::Blank;
+    cell.markColor = move > 0 ? TradeColor::Red : TradeColor::Green;
+}
+
+std::optional<double> ProfitPercent(const Position& position)
+{
+    const double price = LivePrice(position), cost = PriceFromInt(position.nCostPrice);
+    return price > 0 && cost != 0 ? std::optional((price - cost) * 100 / cost) : std::nullopt;
+}
+
+CVQList_HoldStock::Columns PositionColumns(bool credit)
+{
+    const auto showPercent = [credit](const Position& position, ListCell& cell) {
+        const auto percent = ProfitPercent(position);
+        cell.text = percent ? Format(credit ? "%+3.2f%%" : "%.2f%%", *percent) : "";
+    };
+    return {
+        {"证券代码", 60, &Position::szCode},
+        {"证券名称", 72, &Position::szName},
+        {"持股数量", 60, &Position::nHoldQty},
+        {"可用数量", 60, &Position::nAvailQty},
+        PriceColumn<Position>("成本价", 60, &Position::nCostPrice, 1),
+        {"现价", 70, LivePrice, {.decimals = 3}, MarkLivePrice},
+        AmountColumn<Position>("市值", 84, &Position::dMarketValue),
+        AmountColumn<Position>("浮动盈亏", 76, &Position::dProfit),
+        {"盈亏比(%)", 68, [](const Position& position) { return ProfitPercent(position).value_or(0); }, {}, showPercent},
+        {"市场", 40, [](const Position& position) { return GetMarketText(position.cMarket); }},
+        {" 股东代码", 88, &Position::szHolderAcct},
+        {"备注", 88, &Position::szRemark},
+        {"股份余额", 60, &Position::llShareBalance},
+        {"冻结数量", 60, &Position::nFrozenQty},
+    };
+}
+
+}  // namespace
+
+CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account) : QueryList(account, PositionColumns(account.IsCredit()), "持仓明细(0)")
+{
+    m_copyMenu = true;
+    PickOnDoubleClick<Position>(*this, account);
+}
+
+int CVQList_HoldStock::OnCreate()
+{
+    m_account.Observe(*this, {tagAns_Fun1023_0::kQuery});
+    return QueryList::OnCreate();
+}
+
+void CVQList_HoldStock::OnDestroy()
+{
+    if (!m_subscribed.empty())
+        quotes::SubscribeQuotes({}, m_subscriber, m_served);
+}
+
+void CVQList_HoldStock::Request()
+{
+    m_account.Ask(tagAns_Fun1023_0::kQuery);
+}
+
+void CVQList_HoldStock::Reload()
+{
+    QueryList::Reload();
+    m_title->SetText(Format(m_account.IsCredit() ? "持仓明细（%d）" : "持仓明细(%d)", GetRecordCount()));
+    Subscribe(Rows<Position>());
+}
+
+void CVQList_HoldStock::TimerReflash()
+{
+    if (GetRecordCount() > 0)
+        Invalidate();
+}
+
+void CVQList_HoldStock::Subscribe(const std::vector<Position>& positions)
+{
+    const std::size_t known = m_subscribed.size();
+    for (const Position& position : positions) {
+        if (std::ranges::none_of(m_subscribed, [&](const SecurityKey& key) { return key.code == position.szCode; }))
+            m_subscribed.push_back({GetQuoteMarketCode(position.cMarket), position.szCode});
+    }
+    if (m_subscribed.size() > known)
+        m_served = quotes::SubscribeQuotes(m_subscribed, m_subscriber, m_served);
+}
+
+std::optional<COLORREF> CVQList_HoldStock::ColorOf(const Position& position) const
+{
+    const bool gains = m_account.IsCredit() ? position.dProfit > 0 : position.dProfit >= 0;
+    return gains ? TradeColor::Red : TradeColor::Blue;
+}
+
+void CVQList_HoldStock::LayOutBands(CDC& dc, CRect& area)
+{
+    dc.SelectObject(CFont(12));
+    if (m_account.IsCredit())
+        DrawSums(dc, CRect(area).CutTop(kBandHeight).Deflated(140, 1, 45, 1));
+    else
+        DrawFunds(dc, area.CutTop(kFundsHeight).Deflated(1, 3, 1, 1));
+    QueryList::LayOutBands(dc, area);
+}
+
+void CVQList_HoldStock::DrawFunds(CDC& dc, const CRect& block) const
+{
+    using Funds = tagAns_Fun1023_0;
+    const auto funds = m_account.FirstRow<Funds>();
+    const auto amount = [&funds](double Funds::*field) { return funds ? Format("%0.2f", double{*funds.*field}) : ""; };
+    const std::pair<std::string, std::string> cells[2][3] = {
+        {{"资金", "人民币(元)"}, {"可用资金", amount(&Funds::dAvailable)}, {"证券市值", amount(&Funds::dMarketValue)}},
+        {{"资金余额", amount(&Funds::dBalance)}, {"可取资金", amount(&Funds::dWithdrawable)}, {"总资产", amount(&Funds::dTotalAssets)}},
+    };
+
+    const auto drawCell = [&dc](const CRect& place, std::string_view text, COLORREF fill) {
+        const CRect framed = place.Deflated(0, 0, -1, -1);
+        dc.FillSolidRect(framed, fill);
+        dc.FrameRect(framed, 0x8D8B83);
+        dc.DrawText(text, place.Deflated(3, 0), DT_CELL_RIGHT, Color::Black);
+    };
+    CRect rest = block;
+    for (const auto& row : cells) {
+        CRect line = rest.CutTop(block.Height() / 2 - 1);
+        for (const auto& [caption, value] : row) {
+            drawCell(line.CutLeft(63), caption, TradeColor::Background);
+            drawCell(line.CutLeft(99), value, Color::White);
+        }
+    }
+}
+
+void CVQList_HoldStock::DrawSums(CDC& dc, CRect line) const
+{
+    double value = 0, profit = 0;
+    for (const Position& position : Rows<Position>()) {
+        value += position.dMarketValue;
+        profit += position.dProfit;
+    }
+    for (const auto& [caption, sum] : {std::pair{"市值:", value}, {"盈亏:", profit}}) {
+        dc.DrawText(caption, line.CutLeft(35), DT_CELL_LEFT, Color::Black);
+        dc.DrawText(Format("%0.2f万", sum / 10000), line.CutLeft(90), DT_CELL_LEFT, sum > 0 ? TradeColor::Red : sum < 0 ? TradeColor::Green : Color::Black);
+    }
+}
+
+}  // namespace tt::trading

@@ -1,0 +1,37 @@
+#include "trading/tickets/common/api/TicketAccount.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/Desktop.h"
+
+namespace tt::trading {
+
+void TicketAccount::Observe(const CWnd& window, std::initializer_list<QueryId> queries)
+{
+    m_registry.RegObserver(window.GetSafeHwnd());
+    for (const QueryId& query : queries)
+        m_registry.RegObj4Mgr(query.function, query.sub, window.GetSafeHwnd());
+}
+
+void TicketAccount::Ask(QueryId query, const DATAPARAM& parameters, const CWnd* replyTo) const
+{
+    if (const auto queries = m_registry.GetCurDataMgrByUserType(m_type))
+        queries->SendRequestEx(query.function, query.sub, parameters, replyTo ? replyTo->GetSafeHwnd() : 0);
+}
+
+bool TicketAccount::Send(int link, unsigned function, std::span<const TRADEPARAM> orders, const CWnd& sender) const
+{
+    const auto manager = m_registry.GetTradeMgr(m_type, link);
+    const int sent = manager ? manager->SendRequestEx(function, sender.GetSafeHwnd(), orders) : 0;
+    if (sent == std::ssize(orders))
+        return true;
+    const std::string what = sent > 0 ? Format("%d笔委托未能发出", std::ssize(orders) - sent) : "委托未能发出";
+    VQMessageBox(&sender, what + "：账户未连接，或不能交易该证券。", "失败", MB_ICONERROR);
+    return false;
+}
+
+std::string GuaranteeRatioText(double ratio)
+{
+    return ratio > 9999 ? ">9999%" : Format("%0.0f%%", ratio < 0 ? -1 : ratio * 100);
+}
+
+}  // namespace tt::trading

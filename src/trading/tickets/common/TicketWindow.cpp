@@ -1,0 +1,114 @@
+#include "trading/tickets/common/api/TicketWindow.h"
+
+#include "base/Format.h"
+
+namespace tt::trading {
+
+void CVQWnd_QureyInfo::CreateCtrl()
+{
+    for (const auto& [id, page] : m_pages)
+        page->Create({}, this, id);
+    if (!m_account.IsCredit()) {
+        m_funds = &m_group.AddLabel("可用:--.--万 市值:--.--万").SetFont({12});
+        m_account.Observe(*this, {tagAns_Fun1023_0::kQuery});
+    }
+    ShowPage(PAGE_POSITIONS);
+}
+
+void CVQWnd_QureyInfo::ResetCtrlPos(const CRect& area)
+{
+    CRect rest = area;
+    const CRect tabs = rest.CutTop(kTabBarHeight);
+    if (m_funds)
+        m_funds->Place(tabs.Deflated(m_tabBar.GetTabsWidth() + 10, 1, 4, 1));
+    for (const auto& [id, page] : m_pages)
+        page->MoveWindow(rest);
+}
+
+void CVQWnd_QureyInfo::ShowPage(int wanted)
+{
+    m_tabBar.SetCurSelTo(wanted);
+    for (const auto& [id, page] : m_pages)
+        page->Show(id == wanted);
+    Invalidate();
+}
+
+bool CVQWnd_QureyInfo::OnPageKey(UINT key)
+{
+    static const std::map<UINT, TicketPage> pageOfKey = {
+        {VK_F3, PAGE_CANCEL}, {VK_F4, PAGE_DEALS}, {VK_F5, PAGE_POSITIONS}, {VK_F6, PAGE_ORDERS}, {VK_F7, PAGE_HISTORY}};
+    if (key == VK_DIVIDE || key == VK_SLASH)
+        static_cast<CVQList_KCD&>(*m_pages.at(PAGE_CANCEL)).CancelAll();
+    else if (pageOfKey.contains(key))
+        ShowPage(pageOfKey.at(key));
+    else
+        return false;
+    return true;
+}
+
+void CVQWnd_QureyInfo::OnTradeNotify(WPARAM, LPARAM)
+{
+    const auto funds = m_account.FirstRow<tagAns_Fun1023_0>();
+    m_funds->SetText(funds ? Format("可用:%0.2f万 资产:%0.2f万", funds->dAvailable / 10000, funds->dTotalAssets / 10000) : "可用:--.--万 资产:--.--万");
+}
+
+TicketWindow::TicketWindow(AcctType type, TicketPage pageAfterOrder) : m_account(type), m_pageAfterOrder(pageAfterOrder)
+{
+    m_account.onPickSecurity = [this](const SecurityKey& security) { SetStockCode(security); };
+}
+
+void TicketWindow::CreateCtrl()
+{
+    GetUserInfoMgr().Init(this, m_account.Type());
+    if (!m_hideOrderWindow) {
+        m_orderWindow = MakeOrderWindow();
+        m_orderWindow->onOrderAnswered = [this](unsigned) { m_pages.ShowPage(m_pageAfterOrder); };
+        m_orderWindow->Create({}, this);
+        m_orderWindow->Show();
+    }
+    m_pages.Create({}, this);
+    m_pages.Show();
+    GetUserInfoMgr().InitUserInfo();
+    // '/' works from every page, so the orders that it would cancel must be known from the start.
+    m_account.Ask(tagAns_Fun1025::kQuery);
+}
+
+void TicketWindow::ResetCtrlPos(const CRect& area)
+{
+    CRect rest = area;
+    if (m_orderWindow) {
+        m_orderWindow->MoveWindow(rest.CutRight(m_orderWindow->PreferredWidth()));
+        rest.CutRight(2);
+    }
+    m_pages.MoveWindow(rest);
+}
+
+bool TicketWindow::PreTranslateMessage(MSG& message)
+{
+    return message.message == WM_KEYDOWN && m_pages.OnPageKey(static_cast<UINT>(message.wParam));
+}
+
+void TicketWindow::SetLinkStatus(WPARAM event, const ACCTLINKINFO& link)
+{
+    if (link.nAcctType != m_account.Type())
+        return;
+    GetUserInfoMgr().OnLinkEvent(event, reinterpret_cast<LPARAM>(&link));
+    if (event != LINK_EVENT_LOGIN && GetAcctInfo().empty())
+        DestoryVQView(*this);
+}
+
+void TicketWindow::SetStockCode(const SecurityKey& security)
+{
+    if (m_orderWindow)
+        m_orderWindow->SetStockCode(security);
+}
+
+void TicketWindow::SelectAccount(int link, std::string_view accountNumber)
+{
+    const auto accounts = GetAcctInfo();
+    const auto found = std::ranges::find_if(accounts, [&](const ACCTINFO& account) { return account.nLinkId == link && account.szAcctNo == accountNumber; });
+    if (found != accounts.end())
+        GetUserInfoMgr().SetCurAcctInfo(m_account.Type(), static_cast<int>(found - accounts.begin()));
+}
+
+}  // namespace tt::trading

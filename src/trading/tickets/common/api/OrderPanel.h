@@ -1,0 +1,107 @@
+#pragma once
+
+#include "frameworkapi/miniquote/MiniBSHQ.h"
+#include "trading/tickets/common/api/CodeBox.h"
+#include "trading/tickets/common/api/TicketAccount.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+namespace tt::trading {
+
+/// The step of a quantity: 100 below 1000, else the power of ten at or below it. From a power of ten, down is finer.
+TT_API double GetQuantityStep(double quantity, bool up);
+
+enum class TicketLog { Remark = 0, Success = 1, Failure = 3 };
+/// Shows a line in the log window, if there is one.
+TT_API void LogTicketEvent(TicketLog level, std::string_view text);
+
+/// What the stock and the credit order window share: account, code, price and quantity beside the live book, and the
+/// way of an order from the button through the checks and the question to the broker.
+class TT_API OrderPanel : public CVQWnd_Base {
+public:
+    /// `noConfirm` is shared by all order windows of a plug-in.
+    OrderPanel(TicketAccount& account, std::string_view title, bool& noConfirm);
+
+    void SetStockCode(const SecurityKey& security);
+    virtual int PreferredWidth() const = 0;
+    /// Told after the window has taken the broker's answer to an order.
+    std::function<void(unsigned function)> onOrderAnswered = [](unsigned) {};
+
+protected:
+    /// Where the shared controls lie.
+    struct Grid {
+        int rowPitch;
+        int boxRight;
+        int bookLeft;
+    };
+
+    /// Adds the ticket's own controls, after the shared ones.
+    virtual void CreateOrderControls() = 0;
+    /// Brings the buttons and figures that depend on the security or the price up to date.
+    virtual void OnOrderInputChanged() {}
+    virtual void QueryMaxQuantity() = 0;
+    virtual void OnPricePicked() {}
+    /// The broker took an order.
+    virtual void OnOrderAccepted(unsigned function) = 0;
+    /// An answer or a push of a query, or, without one, a change of account.
+    virtual void OnFiguresChanged(std::optional<QueryId> query) = 0;
+    /// True when the key was used.
+    virtual bool OnNavigationKey(UINT key) = 0;
+
+    void PlaceSharedControls(const Grid& grid);
+    VQCtrlGroup_Item& AddOrderButton(std::string_view caption, COLORREF color, std::function<void()> pressed);
+    /// A quantity that a click puts into the quantity box.
+    VQCtrlGroup_Item& AddFigure(std::string_view caption, const CRect& place);
+    /// Presses the button that has the focus; false when none has.
+    bool PressFocusedButton();
+
+    void LoadSecurity();
+    /// Shows the price and the quantity after code has changed them.
+    void ShowInput();
+    void StepPrice(bool up, bool withinLimits);
+    void StepQuantity(bool up);
+    /// The position in the loaded security; all zero without one.
+    tagAns_Fun1023_1 Position() const;
+    void AskMaxQuantity(char side);
+    std::int64_t MaxQuantity(int sub) const;
+
+    /// Checks, asks and sends a plain order, or one of a credit kind. True when it went out.
+    bool PlaceOrder(char side, double price, char creditKind = 0);
+
+    void OnTimer(UINT id) override;
+    bool PreTranslateMessage(MSG& message) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+
+    TicketAccount& m_account;
+    CodeBox m_code;
+    stock_hq m_quote;
+    double m_price = 0;
+    double m_quantity = 0;
+    bool m_quantityLocked = false;
+    VQCtrlGroup_Item *m_codeItem = nullptr, *m_priceCaption = nullptr, *m_priceItem = nullptr, *m_quantityItem = nullptr;
+
+private:
+    void CreateCtrl() override;
+    void OnDestroy() override;
+    void OnDraw(CDC& dc) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    bool IsLoaded() const { return m_quote.code == m_code.Text(); }
+    void TakeOverCode();
+    void RefreshQuoteLine();
+    bool ValidateOrder(double price);
+    void OnNoConfirmClicked();
+    void OnOrderAnswer(unsigned function, const TRADEANSINFO& answer);
+
+    bool& m_noConfirm;
+    CVQWnd_MiniBSHQ m_book;
+    int m_accountIndex = 0;
+    int m_quoteRequest = -1;
+    bool m_awaitingPrice = false;
+    CRect m_quoteLine;
+    std::map<VQCtrlGroup_Item*, std::function<void()>> m_buttons;
+    VQCtrlGroup_Item *m_accountItem = nullptr, *m_nameItem = nullptr, *m_lockItem = nullptr, *m_noConfirmItem = nullptr;
+    std::array<VQCtrlGroup_Item*, 4> m_captions{};
+};
+
+}  // namespace tt::trading

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "trading/tickets/common/api/TicketAccount.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+namespace tt::trading {
+
+/// The part of a QueryList that does not depend on its rows.
+class TT_API QueryPage : public CVQList_Base {
+protected:
+    static constexpr int kBandHeight = 22;
+
+    /// A title gives the list a band with it and a "刷新" link.
+    QueryPage(TicketAccount& account, QueryId query, std::string_view title = {});
+
+    /// Asks the broker: when the page is shown, and for "刷新".
+    virtual void Request() { m_account.Ask(m_query); }
+    /// Shows the rows of the last answer.
+    virtual void Reload() = 0;
+
+    int OnCreate() override;
+    void OnShowWindow(bool shown) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+
+    TicketAccount& m_account;
+    VQCtrlGroup_Item* m_title = nullptr;
+    VQCtrlGroup_Item* m_refresh = nullptr;
+
+private:
+    QueryId m_query;
+    std::string m_titleText;
+};
+
+/// A page that shows the answer to one query of the current account. A list is its columns and its few own rules.
+template <class Row>
+class QueryList : public QueryPage {
+public:
+    using Columns = std::vector<ListColumn<Row>>;
+
+protected:
+    QueryList(TicketAccount& account, const Columns& columns, std::string_view title = {}) : QueryPage(account, Row::kQuery, title)
+    {
+        SetHeadDef<Row>(columns);
+    }
+
+    virtual bool Shows(const Row&) const { return true; }
+    virtual std::optional<COLORREF> ColorOf(const Row&) const { return std::nullopt; }
+
+    void Reload() override
+    {
+        std::vector<Row> rows = m_account.template Rows<Row>();
+        std::erase_if(rows, [this](const Row& row) { return !Shows(row); });
+        SetListData(std::move(rows));
+    }
+
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int record, ListCell& cell) override
+    {
+        cell.textColor = ColorOf(*GetRecordData<Row>(record)).value_or(cell.textColor);
+    }
+
+    /// Some of `columns`, in the order of their captions.
+    static Columns Pick(const Columns& columns, std::initializer_list<std::string_view> captions)
+    {
+        Columns picked;
+        for (const std::string_view caption : captions)
+            picked.push_back(*std::ranges::find(columns, caption, &VQLISTCTRL_HEAD::title));
+        return picked;
+    }
+};
+
+/// A price in ten-thousandths, blank where it is below `lowest`.
+template <class Row, class Owner>
+ListColumn<Row> PriceColumn(std::string_view caption, int width, std::int32_t Owner::*price, int lowest = 0, int decimals = 3)
+{
+    return {caption, width, [price](const Row& row) { return std::int32_t{row.*price}; }, {.decimals = decimals, .divisor = kTradePriceScale},
+            [=](const Row& row, ListCell& cell) {
+                if (row.*price < lowest)
+                    cell.text.clear();
+            }};
+}
+
+/// An amount of money, blank where it is zero.
+template <class Row, class Getter>
+ListColumn<Row> AmountColumn(std::string_view caption, int width, Getter amount)
+{
+    return {caption, width, amount, {.decimals = 2}, [](const Row&, ListCell& cell) {
+                if (ToDouble(cell.text) == 0)
+                    cell.text.clear();
+            }};
+}
+
+}  // namespace tt::trading

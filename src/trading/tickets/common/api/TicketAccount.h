@@ -1,0 +1,64 @@
+#pragma once
+
+#include "frameworkapi/quoteengine/Security.h"
+#include "trading/core/api/UserInfoMgr.h"
+
+namespace tt::trading {
+
+/// What the windows of one ticket share: its accounts, seen through the current one.
+class TT_API TicketAccount {
+public:
+    explicit TicketAccount(AcctType type) : m_type(type) {}
+
+    AcctType Type() const { return m_type; }
+    bool IsCredit() const { return m_type == ACCT_TYPE_CREDIT; }
+    CUserInfoMgr& Registry() { return m_registry; }
+    /// Null while no account is logged in.
+    const ACCTINFO* Current() const { return m_registry.GetCurAcctInfoByType(m_type); }
+    /// The current account's link, or -1.
+    int Link() const { return Current() ? Current()->nLinkId : -1; }
+
+    /// The window hears of account changes, and of every answer to these queries.
+    void Observe(const CWnd& window, std::initializer_list<QueryId> queries);
+    /// Whether a notice means that another account, or none, is the current one.
+    static bool ChangesAccount(WPARAM wParam) { return wParam == ACCTNOTIFY_WPARAM; }
+
+    /// Asks the broker, if an account is logged in.
+    void Ask(QueryId query, const DATAPARAM& parameters = {}, const CWnd* replyTo = nullptr) const;
+
+    /// The rows of the last answer.
+    template <class Row>
+    std::vector<Row> Rows(int sub = Row::kQuery.sub) const
+    {
+        const auto queries = m_registry.GetCurDataMgrByUserType(m_type);
+        return queries ? queries->Rows<Row>(sub) : std::vector<Row>();
+    }
+
+    template <class Row>
+    std::optional<Row> FirstRow(int sub = Row::kQuery.sub) const
+    {
+        const auto queries = m_registry.GetCurDataMgrByUserType(m_type);
+        return queries ? queries->FirstRow<Row>(sub) : std::nullopt;
+    }
+
+    /// Sends orders for the account that had this link when the user was asked. Tells the user of what did not go out.
+    bool Send(int link, unsigned function, std::span<const TRADEPARAM> orders, const CWnd& sender) const;
+    bool Send(int link, unsigned function, const TRADEPARAM& order, const CWnd& sender) const { return Send(link, function, {&order, 1}, sender); }
+
+    /// A list's double click names a security for the order window.
+    std::function<void(const SecurityKey&)> onPickSecurity = [](const SecurityKey&) {};
+
+private:
+    AcctType m_type;
+    CUserInfoMgr m_registry;
+};
+
+inline bool Succeeded(const TRADEANSINFO& answer)
+{
+    return answer.head.szReturnCode == TRADE_RESULT_OK;
+}
+
+/// A margin account's guarantee ratio as a percentage.
+TT_API std::string GuaranteeRatioText(double ratio);
+
+}  // namespace tt::trading

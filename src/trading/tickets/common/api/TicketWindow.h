@@ -1,0 +1,110 @@
+#pragma once
+
+#include "frameworkapi/framework/TypedCommand.h"
+#include "frameworkapi/framework/View.h"
+#include "trading/tickets/common/api/OrderPanel.h"
+#include "trading/tickets/common/api/StockLists.h"
+
+namespace tt::trading {
+
+enum TicketPage { PAGE_CANCEL = 1, PAGE_ORDERS = 3, PAGE_DEALS, PAGE_POSITIONS, PAGE_FINANCING = 7, PAGE_LENDING, PAGE_ASSETS, PAGE_ELIGIBLE, PAGE_HISTORY };
+
+/// The pages of a ticket under their tabs.
+class TT_API CVQWnd_QureyInfo : public CVQWnd_Base {
+public:
+    explicit CVQWnd_QureyInfo(TicketAccount& account) : m_account(account) {}
+
+    /// Adds a page, before the window is created.
+    template <class Page>
+    void AddPage(TicketPage id, std::string_view caption)
+    {
+        m_pages[id] = MakeWnd<Page>(m_account);
+        m_tabBar.AddTabItem({.text = std::string(caption), .id = id});
+    }
+
+    void ShowPage(int page) override;
+    /// F3 to F7 turn the pages, and '/' cancels all orders. True when the key was one of them.
+    bool OnPageKey(UINT key);
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+
+    TicketAccount& m_account;
+    std::map<int, OwnedWnd<CVQWnd>> m_pages;
+    VQCtrlGroup_Item* m_funds = nullptr;
+};
+
+/// A ticket's main window: the pages on the left, the order window on the right, and the accounts that both use.
+class TT_API TicketWindow : public CVQWnd_Base {
+public:
+    /// Leaves the order window out. Call it before the window is created.
+    void SetModeShow(bool hideOrderWindow) { m_hideOrderWindow = hideOrderWindow; }
+    /// Takes a login or logout. When its last account has gone, the view that holds the window closes.
+    void SetLinkStatus(WPARAM event, const ACCTLINKINFO& link);
+    void SetStockCode(const SecurityKey& security);
+    /// Makes an account current, if the ticket has it.
+    void SelectAccount(int link, std::string_view accountNumber);
+    void ChangePage2KCD() { m_pages.ShowPage(PAGE_CANCEL); }
+
+    CUserInfoMgr& GetUserInfoMgr() { return m_account.Registry(); }
+    std::span<const ACCTINFO> GetAcctInfo() { return GetUserInfoMgr().GetAcctInfoByType(m_account.Type()); }
+
+protected:
+    TicketWindow(AcctType type, TicketPage pageAfterOrder);
+    virtual OwnedWnd<OrderPanel> MakeOrderWindow() = 0;
+
+    TicketAccount m_account;
+    CVQWnd_QureyInfo m_pages{m_account};
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    bool PreTranslateMessage(MSG& message) override;
+
+    OwnedWnd<OrderPanel> m_orderWindow;
+    TicketPage m_pageAfterOrder;
+    bool m_hideOrderWindow = false;
+};
+
+/// A dock view that a ticket's main window fills.
+template <class Window>
+class TicketView : public CVQView {
+public:
+    Window& Ticket() { return m_ticket; }
+
+protected:
+    int OnCreate() override { return m_ticket.CreateDocked({}, *this) ? 0 : -1; }
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_TRADE_LINK_EVENT)
+            return CVQView::OnMessage(message, wParam, lParam);
+        m_ticket.SetLinkStatus(wParam, EventLink(lParam));
+        return 1;
+    }
+
+private:
+    Window m_ticket;
+};
+
+/// The account that another plug-in wants a ticket to show.
+struct TicketAccountChoice {
+    int nAcctType = 0;
+    int nLinkId = -1;
+    FixedText<16> szAcctNo;
+};
+/// A command of both tickets' resources: wParam points to a TicketAccountChoice.
+inline constexpr std::uint32_t RESCMD_TICKET_SELECT_ACCOUNT = 5002;
+
+/// Serves that command with the ticket in a view.
+template <class View>
+void SelectTicketAccount(int viewId, const ResourceCommand& command)
+{
+    const auto* choice = command.wParam.As<const TicketAccountChoice*>();
+    if (auto* view = choice ? dynamic_cast<View*>(ActiveVQView(viewId)) : nullptr)
+        view->Ticket().SelectAccount(choice->nLinkId, choice->szAcctNo);
+}
+
+}  // namespace tt::trading

@@ -1,0 +1,84 @@
+#pragma once
+
+// The bases of the windows and lists of all trading plug-ins.
+
+#include "frameworkapi/controls/CtrlGroup.h"
+#include "frameworkapi/controls/SelectList.h"
+#include "frameworkapi/controls/TabStrip.h"
+
+namespace tt::trading {
+
+namespace TradeColor {
+inline constexpr COLORREF Background = 0xF3EEDB, Frame = 0xA48080, ListFrame = 0xCFCFCF;
+inline constexpr COLORREF Red = 0x0000FF, Green = 0x008000, Blue = 0xFF0000;
+}  // namespace TradeColor
+
+/// A window with a group of controls and, if it adds tabs, a tab bar along its top.
+class TT_API CVQWnd_Base : public CVQWnd {
+public:
+    static constexpr int kTabBarHeight = 20;
+
+    CVQWnd_Base();
+
+protected:
+    /// Makes the controls and the child windows.
+    virtual void CreateCtrl() = 0;
+    /// Places them in the client area less its frame.
+    virtual void ResetCtrlPos(const CRect& area) = 0;
+    /// The user chose the tab with this id.
+    virtual void ShowPage(int /*page*/) {}
+    /// A link, button or check box without a handler of its own was clicked.
+    virtual void OnCtrlGroupCommand(UINT /*id*/) {}
+    virtual void OnTradeNotify(WPARAM, LPARAM) {}
+
+    int OnCreate() override;
+    void OnSize(CSize size) override;
+    void OnDraw(CDC& dc) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    CVQCtrlGroup m_group{*this};
+    CDockViewTabCtrl m_tabBar{this};
+};
+
+/// A list in the trading colours, with a group of controls around its lines.
+class TT_API CVQList_Base : public CVQSelectList {
+public:
+    CVQList_Base();
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+
+protected:
+    /// Notices that arrive while one is being handled are dropped.
+    virtual void OnTradeNotify(WPARAM, LPARAM) {}
+    /// Places the controls and draws beside the lines, and takes their room out of `area`.
+    virtual void LayOutBands(CDC&, CRect& /*area*/) {}
+
+    void OnGetListRectPos(CDC& dc, CRect& rect) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    CVQCtrlGroup m_group{*this};
+    /// Whether a right click offers to copy the list.
+    bool m_copyMenu = false;
+
+private:
+    bool m_handlingNotice = false;
+};
+
+/// The order in which keys move the focus through some items of a group.
+class TT_API CVQCtrlGroupFocusSwitch {
+public:
+    void SetItems(CVQCtrlGroup& group, std::vector<VQCtrlGroup_Item*> items);
+    /// Moves to the next or previous usable item and returns it; null when the focus is elsewhere or cannot move.
+    VQCtrlGroup_Item* Move(bool forward);
+
+private:
+    CVQCtrlGroup* m_group = nullptr;
+    std::vector<VQCtrlGroup_Item*> m_items;
+};
+
+}  // namespace tt::trading

@@ -1,0 +1,184 @@
+#include "trading/tickets/credit/BuySale.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/tickets/credit/DirectDialogs.h"
+
+namespace tt::trading::credit {
+namespace {
+
+/// It holds for all order windows of the plug-in.
+bool QUICKORDER_NOCONFIRM = false;
+
+constexpr UINT kAssetsTimer = 1000;
+constexpr int kBookLeft = 201;
+
+constexpr struct {
+    std::string_view caption;
+    char side;
+    char creditKind = 0;
+} kOrderKinds[] = {
+    {"买入", SIDE_BUY},
+    {"卖出", SIDE_SELL},
+    {"融资买入", SIDE_BUY, CREDIT_FINANCING_BUY},
+    {"融券卖出", SIDE_SELL, CREDIT_LENDING_SELL},
+    {"买券还券", SIDE_BUY, CREDIT_BUY_TO_RETURN},
+    {"卖券还款", SIDE_SELL, CREDIT_SELL_TO_REPAY},
+};
+
+CRect GridCell(int row, int column, int top, int pitch)
+{
+    return CRect::At({5 + column * 97, top + row * pitch}, {94, pitch - 3});
+}
+
+}  // namespace
+
+CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account) : OrderPanel(account, "融资融券交易", QUICKORDER_NOCONFIRM) {}
+
+void CVQWnd_BuySale::CreateOrderControls()
+{
+    const auto addButton = [this](std::string_view caption, std::function<void()> pressed) {
+        const auto index = static_cast<int>(m_orderButtons.size());
+        VQCtrlGroup_Item& button = AddOrderButton(caption, index % 2 ? TradeColor::Green : TradeColor::Red, std::move(pressed));
+        m_orderButtons.push_back(&button.Place(GridCell(index / 2, index % 2, 125, 25)));
+    };
+    for (const auto& kind : kOrderKinds)
+        addButton(kind.caption, [this, kind] { SendOrder(kind.side, kind.creditKind); });
+    addButton("直接还券", [this] { OpenDirectDialog(true); });
+    addButton("直接还款", [this] { OpenDirectDialog(false); });
+
+    const auto figure = [this](std::string_view caption, int row, int column) { return &AddFigure(caption, GridCell(row, column, 227, 19)); };
+    m_held = figure("持股:", 0, 0);
+    m_available = figure("可用:", 0, 1);
+    m_buyable = figure("可买:", 1, 0);
+    m_sellable = figure("可卖:", 1, 1);
+    m_financeable = figure("可融资:", 2, 0);
+    m_lendable = figure("可融券:", 2, 1);
+    m_fundsLine = &m_group.AddLabel("可用资金:--.--万 总资产:--.--万 担保比:--%").SetFont({12});
+
+    m_account.Observe(*this, {tagAns_Fun1056::kQuery});
+    SetTimer(kAssetsTimer, 4000);
+}
+
+void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
+{
+    PlaceSharedControls({.rowPitch = 25, .boxRight = 135, .bookLeft = kBookLeft});
+    m_fundsLine->Place({5, 287, area.right - 2, 305});
+}
+
+void CVQWnd_BuySale::OnTimer(UINT id)
+{
+    if (id == kAssetsTimer && IsWindowVisible())
+        m_account.Ask(tagAns_Fun1056::kQuery);
+    OrderPanel::OnTimer(id);
+}
+
+VQCtrlGroup_Item* CVQWnd_BuySale::Neighbour(const VQCtrlGroup_Item* item, UINT key) const
+{
+    const bool up = key == VK_UP;
+    const auto index = std::ranges::find(m_orderButtons, item) - m_orderButtons.begin();
+    if (item == m_codeItem)
+        return up ? nullptr : m_priceItem;
+    if (item == m_priceItem)
+        return up ? m_codeItem : m_quantityItem;
+    if (item == m_quantityItem)
+        return up ? m_priceItem : m_orderButtons.front();
+    if (index == std::ssize(m_orderButtons))
+        return nullptr;
+    if (key == VK_LEFT || key == VK_RIGHT)
+        return m_orderButtons[index / 2 * 2 + (key == VK_RIGHT)];
+    if (up)
+        return index < 2 ? m_quantityItem : m_orderButtons[index - 2];
+    return index + 2 < std::ssize(m_orderButtons) ? m_orderButtons[index + 2] : m_codeItem;
+}
+
+bool CVQWnd_BuySale::OnNavigationKey(UINT key)
+{
+    const VQCtrlGroup_Item* focus = m_group.GetFocusItem();
+    const bool raises = key == VK_RIGHT || key == VK_ADD || key == VK_EQUALS;
+    const bool steps = raises || key == VK_LEFT || key == VK_SUBTRACT || key == VK_MINUS;
+    const bool moves = key == VK_TAB || key == VK_RETURN || key == VK_DOWN || key == VK_UP;
+    if (steps && focus == m_priceItem) {
+        StepPrice(raises, true);
+    } else if (steps && focus == m_quantityItem) {
+        StepQuantity(raises);
+    } else if (steps) {
+        if (auto* next = focus != m_codeItem && (key == VK_LEFT || key == VK_RIGHT) ? Neighbour(focus, key) : nullptr)
+            m_group.SetFocusItem(next);
+    } else if (moves && !(key == VK_RETURN && PressFocusedButton())) {
+        if (focus == m_codeItem && key == VK_RETURN && !m_quantityLocked)
+            m_quantity = 0;
+        if (focus == m_codeItem && (m_code.IsComplete() || key == VK_RETURN))
+            LoadSecurity();
+        VQCtrlGroup_Item* next = Neighbour(focus, key);
+        if (next)
+            m_group.SetFocusItem(next);
+        return next != nullptr;
+    }
+    return steps || moves;
+}
+
+void CVQWnd_BuySale::SendOrder(char side, char creditKind)
+{
+    if (!PlaceOrder(side, m_price, creditKind))
+        return;
+    m_price = 0;
+    if (!m_quantityLocked)
+        m_quantity = 0;
+    ShowInput();
+}
+
+void CVQWnd_BuySale::OpenDirectDialog(bool returnSecurities)
+{
+    if (!m_account.Current())
+        return;
+    // The return dialog asks the same query as "可融资", for another figure.
+    m_dialogOpen = true;
+    const int result = returnSecurities ? CVQDialog_ZJHQ(m_account, {m_quote.market, m_quote.code}).DoModal(this) : CVQDialog_ZJHK(m_account).DoModal(this);
+    m_dialogOpen = false;
+    if (result == IDOK) {
+        m_account.Ask(tagAns_Fun1056::kQuery);
+        QueryMaxQuantity();
+    }
+}
+
+void CVQWnd_BuySale::OnOrderAccepted(unsigned)
+{
+    VQMessageBox(this, "买卖委托发送成功！", "成功");
+    QueryMaxQuantity();
+}
+
+void CVQWnd_BuySale::QueryMaxQuantity()
+{
+    OnFiguresChanged(tagAns_Fun1023_1::kQuery);
+    if (m_quote.code.empty() || m_dialogOpen)
+        return;
+    AskMaxQuantity(SIDE_BUY);
+    AskMaxQuantity(SIDE_SELL);
+    for (const auto& [sub, kind] : {std::pair{SUB_BUY, CREDIT_FINANCING_BUY}, {SUB_SELL, CREDIT_LENDING_SELL}})
+        m_account.Ask({FUN_CREDIT_MAX_QTY, sub}, CreditMaxQtyParam{m_quote.code, m_quote.market, PriceToInt(m_price), kind}, this);
+}
+
+void CVQWnd_BuySale::OnFiguresChanged(std::optional<QueryId> query)
+{
+    if (!query) {
+        for (VQCtrlGroup_Item* figure : {m_buyable, m_sellable, m_financeable, m_lendable})
+            figure->SetText("0");
+        m_account.Ask(tagAns_Fun1056::kQuery);
+    } else if (query->function == FUN_STOCK_MAX_QTY) {
+        (query->sub == SUB_BUY ? m_buyable : m_sellable)->SetText(std::to_string(MaxQuantity(query->sub)));
+    } else if (query->function == FUN_CREDIT_MAX_QTY && !m_dialogOpen) {
+        const auto row = m_account.FirstRow<tagAns_Fun1051>(query->sub);
+        (query->sub == SUB_BUY ? m_financeable : m_lendable)->SetText(std::to_string(row ? std::int64_t{row->llMaxQty} : 0));
+    }
+
+    const tagAns_Fun1023_1 position = Position();
+    m_held->SetText(std::to_string(position.nHoldQty));
+    m_available->SetText(std::to_string(position.nAvailQty));
+    const auto funds = m_account.FirstRow<tagAns_Fun1023_0>().value_or(tagAns_Fun1023_0{});
+    const auto assets = m_account.FirstRow<tagAns_Fun1056>().value_or(tagAns_Fun1056{});
+    m_fundsLine->SetText(Format("可用资金:%0.2f万 总资产:%0.2f万 担保比:%s", funds.dAvailable / 10000, funds.dTotalAssets / 10000, GuaranteeRatioText(assets.dMaintainRatio)));
+}
+
+}  // namespace tt::trading::credit

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "trading/tickets/common/api/OrderPanel.h"
+
+namespace tt::trading::credit {
+
+/// The order window of margin accounts: six kinds of order, and the two direct settlements.
+class CVQWnd_BuySale : public OrderPanel {
+public:
+    explicit CVQWnd_BuySale(TicketAccount& account);
+    int PreferredWidth() const override { return 388; }
+
+private:
+    void CreateOrderControls() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnTimer(UINT id) override;
+    void QueryMaxQuantity() override;
+    void OnOrderAccepted(unsigned function) override;
+    void OnFiguresChanged(std::optional<QueryId> query) override;
+    bool OnNavigationKey(UINT key) override;
+
+    void SendOrder(char side, char creditKind);
+    void OpenDirectDialog(bool returnSecurities);
+    VQCtrlGroup_Item* Neighbour(const VQCtrlGroup_Item* item, UINT key) const;
+
+    /// Two to a row.
+    std::vector<VQCtrlGroup_Item*> m_orderButtons;
+    VQCtrlGroup_Item *m_held = nullptr, *m_available = nullptr, *m_buyable = nullptr, *m_sellable = nullptr;
+    VQCtrlGroup_Item *m_financeable = nullptr, *m_lendable = nullptr, *m_fundsLine = nullptr;
+    bool m_dialogOpen = false;
+};
+
+}  // namespace tt::trading::credit

@@ -1,0 +1,54 @@
+#include "trading/tickets/credit/api/CreditTicket.h"
+
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "trading/tickets/credit/BuySale.h"
+#include "trading/tickets/credit/CreditPages.h"
+
+namespace tt::trading::credit {
+namespace {
+
+constexpr const char* kTitle = "信用账户快速交易";
+
+using CVQView_CreditTicket = TicketView<CVQWnd_CreditTicket>;
+
+class CVQResource_CreditTicket : public CVQResource {
+public:
+    void OnInitResource() override
+    {
+        LoadDockView({.id = kViewId, .title = kTitle, .viewClass = RuntimeClassOf<CVQView_CreditTicket>(), .size = {1100, 338}});
+    }
+
+    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kTitle); }
+
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        if (command.id == RESCMD_TICKET_SELECT_ACCOUNT)
+            SelectTicketAccount<CVQView_CreditTicket>(kViewId, command);
+        return 0;
+    }
+};
+
+}  // namespace
+
+CVQWnd_CreditTicket::CVQWnd_CreditTicket() : TicketWindow(ACCT_TYPE_CREDIT, PAGE_POSITIONS)
+{
+    m_pages.AddPage<CVQList_KCD>(PAGE_CANCEL, "撤单(F3)");
+    m_pages.AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "持仓(F5)");
+    m_pages.AddPage<CVQList_Made>(PAGE_DEALS, "成交(F4)");
+    m_pages.AddPage<CVQList_Order>(PAGE_ORDERS, "委托(F6)");
+    m_pages.AddPage<CVQWnd_FundInfo>(PAGE_ASSETS, "资产负债");
+    m_pages.AddPage<CVQList_FinancingInfo>(PAGE_FINANCING, "融资合约");
+    m_pages.AddPage<CVQList_LiabilitiesInfo>(PAGE_LENDING, "融券合约");
+    m_pages.AddPage<CVQList_ObjectCoupon>(PAGE_ELIGIBLE, "标的券");
+    m_pages.AddPage<CVQList_HisMade>(PAGE_HISTORY, "历史成交(F7)");
+}
+
+OwnedWnd<OrderPanel> CVQWnd_CreditTicket::MakeOrderWindow()
+{
+    return MakeWnd<CVQWnd_BuySale>(m_account);
+}
+
+}  // namespace tt::trading::credit
+
+TT_CONVENTION_PLUGIN(tt::trading::credit::kViewId, "CreditTicket", "快速交易(信用账户)", tt::trading::credit::CVQResource_CreditTicket)

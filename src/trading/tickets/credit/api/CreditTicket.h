@@ -1,0 +1,19 @@
+#pragma once
+
+#include "trading/tickets/common/api/TicketWindow.h"
+
+namespace tt::trading::credit {
+
+inline constexpr std::string_view kResourceName = "CreditTicket";
+inline constexpr int kViewId = 4609;
+
+/// The ticket of margin accounts.
+class TT_API CVQWnd_CreditTicket : public TicketWindow {
+public:
+    CVQWnd_CreditTicket();
+
+private:
+    OwnedWnd<OrderPanel> MakeOrderWindow() override;
+};
+
+}  // namespace tt::trading::credit

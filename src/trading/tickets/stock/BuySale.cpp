@@ -1,0 +1,218 @@
+#include "trading/tickets/stock/BuySale.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "trading/core/api/EtfLists.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+namespace tt::trading::stock {
+namespace {
+
+/// The two options hold for all order windows of the plug-in.
+bool QUICKORDER_NOCONFIRM = false;
+bool QUICKORDER_KEEP = false;
+
+constexpr std::string_view kPriceModeNames[] = {"限价", "跟盘：对方价", "跟盘：本方价"};
+constexpr int kBookLeft = 226;
+
+}  // namespace
+
+CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account) : OrderPanel(account, "沪深证券交易", QUICKORDER_NOCONFIRM)
+{
+    QUICKORDER_KEEP = false;
+}
+
+void CVQWnd_BuySale::CreateOrderControls()
+{
+    using namespace TradeColor;
+    m_priceCaption->Show(false);
+    m_priceLink = &m_group.AddLink("价格", 0).OnChange([this] { ChoosePriceMode(); });
+    m_modeLabel = &m_group.AddLabel({}).Show(false);
+    m_message = &m_group.AddLabel({}).SetTextColor(Red).Place({39, 138, kBookLeft, 154});
+    m_group.AddCheck("保留", &QUICKORDER_KEEP).Place({kBookLeft + 125, 2, kBookLeft + 180, 20});
+
+    m_buy = &AddOrderButton("买入", Red, [this] { SendOrder(SIDE_BUY); }).Place({5, 155, 82, 197});
+    m_sell = &AddOrderButton("卖出", Green, [this] { SendOrder(SIDE_SELL); }).Place({90, 155, 167, 197});
+    m_create = &AddOrderButton("申购", Red, [this] { SendEtfOrder(SIDE_ETF_CREATE); }).Place({174, 155, 219, 175});
+    m_redeem = &AddOrderButton("赎回", Green, [this] { SendEtfOrder(SIDE_ETF_REDEEM); }).Place({174, 177, 219, 197});
+
+    m_buyable = &AddFigure("可买:", {5, 205, 115, 225});
+    m_sellable = &AddFigure("可卖:", {115, 205, kBookLeft, 225});
+    m_held = &AddFigure("持股:", {5, 230, 145, 250});
+    m_group.AddLabel("可用资金:").Place({5, 255, 70, 275});
+    m_funds = &m_group.AddLabel("--.--").SetTextColor(Red).Place({72, 255, kBookLeft, 275});
+    m_group.AddLabel("资产总值:").Place({5, 280, 70, 300});
+    m_assets = &m_group.AddLabel("--.--").SetTextColor(Red).Place({72, 280, kBookLeft, 300});
+
+    m_focusOrder.SetItems(m_group, {m_codeItem, m_priceItem, m_quantityItem, m_buy, m_sell, m_create, m_redeem});
+    OnOrderInputChanged();
+}
+
+void CVQWnd_BuySale::ResetCtrlPos(const CRect&)
+{
+    PlaceSharedControls({.rowPitch = 30, .boxRight = 167, .bookLeft = kBookLeft});
+    m_priceLink->Place(m_priceCaption->GetRect());
+    m_modeLabel->Place(m_priceItem->GetRect());
+}
+
+double CVQWnd_BuySale::PriceOf(char side) const
+{
+    if (m_mode == PriceMode::Limit)
+        return m_price;
+    const bool takesAsk = (side == SIDE_BUY) == (m_mode == PriceMode::FollowOpposite);
+    return m_quote[takesAsk ? Field::AskPrice1 : Field::BidPrice1];
+}
+
+void CVQWnd_BuySale::OnOrderInputChanged()
+{
+    const auto caption = [this](std::string_view word, char side) {
+        return PriceOf(side) > 0 ? Format("%s\n%0.*f", word, m_quote.code.empty() ? 2 : m_quote.decimals, PriceOf(side)) : Format("%s\n ", word);
+    };
+    m_buy->SetText(caption("买入", SIDE_BUY));
+    m_sell->SetText(caption("卖出", SIDE_SELL));
+    const bool mayBeEtf = m_quote.code.empty() || TypeOf(m_quote.type) == SecurityType::Etf;
+    m_create->Enable(mayBeEtf);
+    m_redeem->Enable(mayBeEtf);
+}
+
+void CVQWnd_BuySale::ChoosePriceMode()
+{
+    CMenu menu;
+    for (const PriceMode mode : {PriceMode::Limit, PriceMode::FollowOpposite, PriceMode::FollowOwn})
+        menu.Add(kPriceModeNames[static_cast<int>(mode)], [this, mode] { SetPriceMode(mode); }).Radio(mode == m_mode);
+    menu.TrackPopupMenu(ClientToScreen({m_priceLink->GetRect().right, m_priceLink->GetRect().bottom}), *this);
+}
+
+void CVQWnd_BuySale::SetPriceMode(PriceMode mode)
+{
+    m_mode = mode;
+    m_priceItem->Show(mode == PriceMode::Limit);
+    m_modeLabel->SetText(kPriceModeNames[static_cast<int>(mode)]).Show(mode != PriceMode::Limit);
+    ShowInput();
+}
+
+bool CVQWnd_BuySale::OnNavigationKey(UINT key)
+{
+    const VQCtrlGroup_Item* focus = m_group.GetFocusItem();
+    switch (key) {
+    case VK_ADD:
+    case VK_EQUALS:
+    case VK_SUBTRACT:
+    case VK_MINUS:
+        if (focus == m_quantityItem)
+            StepQuantity(key == VK_ADD || key == VK_EQUALS);
+        else if (focus == m_priceItem)
+            StepPrice(key == VK_ADD || key == VK_EQUALS, false);
+        return focus == m_quantityItem || focus == m_priceItem;
+    case VK_LEFT:
+    case VK_RIGHT:
+        if (focus == m_priceItem)
+            StepPrice(key == VK_RIGHT, true);
+        return true;
+    case 'L':
+        if (IsCtrlDown()) {
+            m_quantityLocked = !m_quantityLocked;
+            ShowInput();
+        }
+        return IsCtrlDown();
+    case VK_UP: return MoveFocus(false, false);
+    case VK_RETURN:
+        if (focus == m_codeItem) {
+            m_message->SetText({});
+            LoadSecurity();
+        }
+        return PressFocusedButton() || MoveFocus(!IsShiftDown(), true);
+    case VK_TAB:
+    case VK_DOWN: return MoveFocus(!IsShiftDown(), false);
+    default: return false;
+    }
+}
+
+bool CVQWnd_BuySale::MoveFocus(bool forward, bool byEnter)
+{
+    const VQCtrlGroup_Item* reached = m_focusOrder.Move(forward);
+    if (reached == m_codeItem && byEnter)
+        ClearInput();
+    return reached != nullptr;
+}
+
+void CVQWnd_BuySale::ClearInput()
+{
+    if (QUICKORDER_KEEP)
+        return;
+    m_price = 0;
+    if (!m_quantityLocked)
+        m_quantity = 0;
+    ShowInput();
+}
+
+void CVQWnd_BuySale::SendOrder(char side)
+{
+    m_message->SetText({});
+    if (PlaceOrder(side, PriceOf(side)))
+        ClearInput();
+}
+
+void CVQWnd_BuySale::SendEtfOrder(char kind)
+{
+    const auto stop = [this](TicketLog level, std::string_view reason) {
+        LogTicketEvent(level, "单笔委托：" + std::string(reason));
+        m_message->SetText(reason);
+    };
+    m_message->SetText({});
+    if (!m_account.Current())
+        return stop(TicketLog::Failure, "获取底层数据失败！");
+    if (!m_code.IsComplete() || m_quote.code != m_code.Text())
+        return stop(TicketLog::Remark, "获取证券代码不正确！");
+    if (!GetResourceClass(kFundBaskets))
+        return stop(TicketLog::Failure, "获取ETF品种失败！");
+    if (TypeOf(m_quote.type) != SecurityType::Etf)
+        return stop(TicketLog::Failure, "查找ETF失败，无法执行申购赎回操作！");
+    const auto definition = GetEtfDefinition(m_quote.code, m_quote.market, false);
+    if (!definition)
+        return stop(TicketLog::Failure, "获取清单详细失败！");
+    if (m_quantity < 1 || m_quantity > std::numeric_limits<std::int32_t>::max() || m_price <= 0) {
+        LogTicketEvent(TicketLog::Failure, "单笔委托：申购赎回数量或者价格小于等于0！操作失败！");
+        VQMessageBox(this, "申购赎回数量或者价格不能小于等于0！", "确认", MB_ICONWARNING);
+        return;
+    }
+
+    const bool creates = kind == SIDE_ETF_CREATE;
+    const int link = m_account.Link();
+    const EtfOrderParam order{"003", definition->creationCode, m_quote.market, static_cast<int>(m_quantity), PriceToInt(m_price), kind, GetEtfOrderKind(GetEtfCodeKind(m_quote.code))};
+    const std::string question = Format(creates ? "申购代码: %s\n申购品种: %s\n买入数量: %.f\n买入价格: %.3f\n申购委托不能撤单"
+                                                : "赎回代码: %s\n赎回品种: %s\n赎回数量: %.f\n赎回价格: %.3f\n赎回委托不能撤单",
+                                        order.szCode, m_quote.name, m_quantity, m_price);
+    if (VQMessageBox(this, question, "确认", MB_YESNO | MB_ICONINFORMATION) == IDYES && m_account.Send(link, FUN_ETF_CREATE_REDEEM, order, *this))
+        LogTicketEvent(TicketLog::Success, Format(creates ? "单笔委托申购ETF(代码: %s，数量: %d)请求已发送！" : "单笔委托赎回ETF(代码: %s，数量: %d)请求已发送！", order.szCode, order.nQty));
+}
+
+void CVQWnd_BuySale::OnOrderAccepted(unsigned function)
+{
+    m_message->SetText(function == FUN_ETF_CREATE_REDEEM ? "ETF申购赎回委托发送成功！" : "买卖委托发送成功！");
+    if (function == FUN_ETF_CREATE_REDEEM)
+        LogTicketEvent(TicketLog::Success, m_message->GetText());
+    QueryMaxQuantity();
+}
+
+void CVQWnd_BuySale::QueryMaxQuantity()
+{
+    OnFiguresChanged(tagAns_Fun1023_1::kQuery);
+    AskMaxQuantity(SIDE_BUY);
+}
+
+void CVQWnd_BuySale::OnFiguresChanged(std::optional<QueryId> query)
+{
+    if (!query || query->function == FUN_STOCK_MAX_QTY)
+        m_buyable->SetText(std::to_string(query ? MaxQuantity(SUB_BUY) : 0));
+
+    const tagAns_Fun1023_1 position = Position();
+    m_held->SetText(std::to_string(position.nHoldQty));
+    m_sellable->SetText(std::to_string(position.nAvailQty));
+    const auto funds = m_account.FirstRow<tagAns_Fun1023_0>();
+    m_funds->SetText(funds ? Format("%0.2f", double{funds->dAvailable}) : "--.--");
+    m_assets->SetText(funds ? Format("%0.2f", double{funds->dTotalAssets}) : "--.--");
+}
+
+}  // namespace tt::trading::stock

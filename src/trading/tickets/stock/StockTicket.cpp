@@ -1,0 +1,81 @@
+#include "trading/tickets/stock/api/StockTicket.h"
+
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "trading/tickets/stock/BuySale.h"
+
+namespace tt::trading::stock {
+namespace {
+
+constexpr const char* kCaption = "快速交易(证券账户)";
+constexpr int kFirstExtraViewId = 40001;
+
+class CVQView_StockTicket : public TicketView<CVQWnd_StockTicket> {
+    void OnShowWindow(bool shown) override
+    {
+        if (shown)
+            LogUsagePoint("证券交易", "922600620002");
+    }
+
+    /// The home page knows only the first view, which passes its events on to the further ones.
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TRADE_LINK_EVENT && GetViewID() == kViewId) {
+            for (CVQView* view : GetVQViewRegistList()) {
+                if (view != this && dynamic_cast<CVQView_StockTicket*>(view))
+                    view->SendMessage(message, wParam, lParam);
+            }
+        }
+        return TicketView::OnMessage(message, wParam, lParam);
+    }
+};
+
+void OfferView(int id)
+{
+    LoadDockView({.id = id, .title = "证券交易", .viewClass = RuntimeClassOf<CVQView_StockTicket>(), .size = {1060, 338}, .listed = id == kViewId});
+}
+
+class CVQResource_StockTicket : public CVQResource {
+public:
+    void OnInitResource() override { OfferView(kViewId); }
+    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
+
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        if (command.id == RESCMD_TICKET_SELECT_ACCOUNT)
+            SelectTicketAccount<CVQView_StockTicket>(kViewId, command);
+        else if (command.id == RESCMD_TICKET_6002)
+            OpenAnotherView();
+        return 0;
+    }
+
+private:
+    void OpenAnotherView()
+    {
+        const int id = FindVQView(kViewId) ? m_nextViewId++ : kViewId;
+        OfferView(id);
+        ActiveVQView(id);
+    }
+
+    int m_nextViewId = kFirstExtraViewId;
+};
+
+}  // namespace
+
+CVQWnd_StockTicket::CVQWnd_StockTicket() : TicketWindow(ACCT_TYPE_STOCK, PAGE_CANCEL)
+{
+    m_pages.AddPage<CVQList_KCD>(PAGE_CANCEL, "撤单(F3)");
+    m_pages.AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "资金持仓(F5)");
+    m_pages.AddPage<CVQList_Made>(PAGE_DEALS, "成交(F4)");
+    m_pages.AddPage<CVQList_Order>(PAGE_ORDERS, "委托(F6)");
+    m_pages.AddPage<CVQList_HisMade>(PAGE_HISTORY, "历史成交(F7)");
+}
+
+OwnedWnd<OrderPanel> CVQWnd_StockTicket::MakeOrderWindow()
+{
+    return MakeWnd<CVQWnd_BuySale>(m_account);
+}
+
+}  // namespace tt::trading::stock
+
+TT_CONVENTION_PLUGIN(tt::trading::stock::kViewId, "StockTicket", tt::trading::stock::kCaption, tt::trading::stock::CVQResource_StockTicket)
