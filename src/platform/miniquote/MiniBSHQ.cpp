@@ -63,7 +63,8 @@ void CVQWnd_MiniBSHQ::TimerReflash()
 CRect CVQWnd_MiniBSHQ::RowRect(int row) const
 {
     const CRect area = GetClientRect().Deflated(1, 2);
-    return {area.left, area.top + area.Height() * row / kRowCount, area.right, area.top + area.Height() * (row + 1) / kRowCount};
+    return {area.left, area.top + area.Height() * row / kRowCount, area.right,
+            area.top + area.Height() * (row + 1) / kRowCount};
 }
 
 void CVQWnd_MiniBSHQ::OnDraw(CDC& dc)
@@ -80,7 +81,8 @@ void CVQWnd_MiniBSHQ::OnDraw(CDC& dc)
         const double price = m_quote[row.priceField];
         if (price <= 0)
             continue;
-        dc.DrawText(Format("%.*f", m_quote.decimals, price), cells.CutLeft(cells.Width() / 2), DT_CELL_RIGHT, PriceColor(price, m_quote[Field::PreviousClose]));
+        dc.DrawText(Format("%.*f", m_quote.decimals, price), cells.CutLeft(cells.Width() / 2), DT_CELL_RIGHT,
+                    PriceColor(price, m_quote[Field::PreviousClose]));
         if (row.volumeField != kNoVolume)
             dc.DrawText(Format("%.0f", m_quote[row.volumeField]), cells, DT_CELL_RIGHT, RGB(0, 0, 160));
     }

@@ -36,25 +36,21 @@ COLORREF SideColor(char side, char category = CATEGORY_NORMAL)
 
 using Working = tagAns_Fun1025;
 const CVQList_KCD::Columns kWorkingColumns = {
-    {"时间", 72, &Working::nOrderTime, kTime},
-    {"日期", 80, &Working::nOrderDate, kDate},
-    {"合同号", 56, &Working::szContractNo},
-    {"证券代码", 60, &Working::szCode},
-    {"证券名称", 72, &Working::szName},
-    {"类别", 60, Business},
-    {"委托数量", 72, &Working::nOrderQty},
-    PriceColumn<Working>("委托价格", 72, &Working::nOrderPrice),
-    {"成交数量", 72, &Working::nDealQty},
-    PriceColumn<Working>("成交均价", 72, &Working::nDealAvgPrice),
-    {"撤单数量", 72, &Working::nCancelQty},
-    {"市场", 40, MarketName},
+    {"时间", 72, &Working::nOrderTime, kTime}, {"日期", 80, &Working::nOrderDate, kDate},
+    {"合同号", 72, &Working::szContractNo},    {"证券代码", 60, &Working::szCode},
+    {"证券名称", 72, &Working::szName},        {"类别", 60, Business},
+    {"委托数量", 72, &Working::nOrderQty},     PriceColumn<Working>("委托价格", 72, &Working::nOrderPrice),
+    {"成交数量", 72, &Working::nDealQty},      PriceColumn<Working>("成交均价", 72, &Working::nDealAvgPrice),
+    {"撤单数量", 72, &Working::nCancelQty},    {"市场", 40, MarketName},
     {"股东代码", 88, &Working::szHolderAcct},
 };
 
 using Order = tagAns_Fun1024;
 std::string OrderKind(const Order& order)
 {
-    const char* prefix = order.cOrderCategory == CATEGORY_CANCEL ? "撤-" : order.cOrderCategory == CATEGORY_REJECTED ? "废单-" : "";
+    const char* prefix = order.cOrderCategory == CATEGORY_CANCEL     ? "撤-"
+                         : order.cOrderCategory == CATEGORY_REJECTED ? "废单-"
+                                                                     : "";
     return prefix + std::string(Business(order));
 }
 
@@ -67,7 +63,7 @@ const CVQList_Order::Columns kOrderColumns = {
     PriceColumn<Order>("委托价格", 60, &Order::nOrderPrice),
     {"成交数量", 60, &Order::nDealQty},
     PriceColumn<Order>("成交均价", 60, &Order::nDealAvgPrice),
-    {" 合同号", 56, &Order::szContractNo},
+    {" 合同号", 72, &Order::szContractNo},
     {"撤单数量", 60, &Order::nCancelQty},
     {"委托日期", 80, &Order::nOrderDate, kDate},
     {"备注", 88, &Order::szRemark},
@@ -79,24 +75,18 @@ using Deal = tagAns_Fun1027;
 std::string DealMoment(const Deal& deal)
 {
     const int date = deal.nDealDate, time = deal.nDealTime;
-    return Format("%d/%02d/%02d %02d:%02d:%02d", YearOf(date), MonthOf(date), DayOf(date), time / 10000, time / 100 % 100, time % 100);
+    return Format("%d/%02d/%02d %02d:%02d:%02d", YearOf(date), MonthOf(date), DayOf(date), time / 10000,
+                  time / 100 % 100, time % 100);
 }
 
 const CVQList_Made::Columns kDealColumns = {
-    {"日期时间", 144, DealMoment},
-    {"证券代码", 60, &Deal::szCode},
-    {"证券名称", 72, &Deal::szName},
-    {"类别", 72, Business},
-    {"成交数量", 60, &Deal::nDealQty},
-    PriceColumn<Deal>("成交价格", 60, &Deal::nDealPrice),
-    {"说明", 72, &Deal::szExplain},
-    {"合同号", 56, &Deal::szContractNo},
-    {"撤单数量", 60, &Deal::nCancelQty},
-    {"资金账号", 88, &Deal::szFundAcct},
-    {"股东代码", 88, &Deal::szHolderAcct},
-    {"市场", 40, MarketName},
-    {"定位串", 72, &Deal::szPositionStr},
-    {"备注", 72, &Deal::szRemark},
+    {"日期时间", 144, DealMoment},         {"证券代码", 60, &Deal::szCode},
+    {"证券名称", 72, &Deal::szName},       {"类别", 72, Business},
+    {"成交数量", 60, &Deal::nDealQty},     PriceColumn<Deal>("成交价格", 60, &Deal::nDealPrice),
+    {"说明", 72, &Deal::szExplain},        {"合同号", 72, &Deal::szContractNo},
+    {"撤单数量", 60, &Deal::nCancelQty},   {"资金账号", 88, &Deal::szFundAcct},
+    {"股东代码", 88, &Deal::szHolderAcct}, {"市场", 40, MarketName},
+    {"定位串", 72, &Deal::szPositionStr},  {"备注", 72, &Deal::szRemark},
     {"成交编号", 72, &Deal::szDealNo},
 };
 
@@ -111,8 +101,13 @@ CVQList_HisMade::Columns PastDealColumns(bool credit)
         {"类别", 60, Business},
         {"成交数量", 72, &PastDeal::nDealQty},
         PriceColumn<PastDeal>("成交均价", 72, &PastDeal::nDealPrice),
-        {"成交金额", 88, [credit](const PastDeal& deal) { return credit ? PriceFromInt(deal.nDealPrice) * deal.nDealQty : deal.dDealAmount; }, {.decimals = 2}},
-        {"合同号", 56, &PastDeal::szContractNo},
+        {"成交金额",
+         88,
+         [credit](const PastDeal& deal) {
+             return credit ? PriceFromInt(deal.nDealPrice) * deal.nDealQty : deal.dDealAmount;
+         },
+         {.decimals = 2}},
+        {"合同号", 72, &PastDeal::szContractNo},
         {"股东代码", 88, &PastDeal::szHolderAcct},
     };
 }
@@ -120,8 +115,9 @@ CVQList_HisMade::Columns PastDealColumns(bool credit)
 std::string CancelQuestion(const Working& order)
 {
     const auto quote = quotes::GetQuoteByCode(order.szCode, GetQuoteMarketCode(order.cMarket));
-    return Format("委托编号: %s\n委托品种: %s %s\n委托类别: %s\n价格: %4.*f\n数量：%d", order.szContractNo, order.szCode, order.szName,
-                  order.cBsType == SIDE_BUY ? "买入" : "卖出", quote ? quote->decimals : 3, PriceFromInt(order.nOrderPrice), int{order.nOrderQty});
+    return Format("委托编号: %s\n委托品种: %s %s\n委托类别: %s\n价格: %4.*f\n数量：%d", order.szContractNo,
+                  order.szCode, order.szName, order.cBsType == SIDE_BUY ? "买入" : "卖出", quote ? quote->decimals : 3,
+                  PriceFromInt(order.nOrderPrice), int{order.nOrderQty});
 }
 
 }  // namespace
@@ -211,8 +207,10 @@ void CVQList_KCD::Cancel(const std::vector<Working>& orders, std::string_view qu
 
 CVQList_Order::CVQList_Order(TicketAccount& account)
     : QueryList(account,
-                !account.IsCredit() ? kOrderColumns
-                                    : Pick(kOrderColumns, {"时间", "类别", " 合同号", "代码", "证券名称", "委托数量", "委托价格", "成交数量", "成交均价", "撤单数量", "委托日期", "备注", "市场", "批号"}),
+                !account.IsCredit()
+                    ? kOrderColumns
+                    : Pick(kOrderColumns, {"时间", "类别", " 合同号", "代码", "证券名称", "委托数量", "委托价格",
+                                           "成交数量", "成交均价", "撤单数量", "委托日期", "备注", "市场", "批号"}),
                 "当日委托信息")
 {
     m_copyMenu = !account.IsCredit();
@@ -227,8 +225,10 @@ std::optional<COLORREF> CVQList_Order::ColorOf(const Order& order) const
 
 CVQList_Made::CVQList_Made(TicketAccount& account)
     : QueryList(account,
-                !account.IsCredit() ? kDealColumns
-                                    : Pick(kDealColumns, {"合同号", "证券代码", "证券名称", "类别", "成交价格", "成交数量", "撤单数量", "日期时间", "资金账号", "说明", "备注", "定位串", "股东代码", "市场"}),
+                !account.IsCredit()
+                    ? kDealColumns
+                    : Pick(kDealColumns, {"合同号", "证券代码", "证券名称", "类别", "成交价格", "成交数量", "撤单数量",
+                                          "日期时间", "资金账号", "说明", "备注", "定位串", "股东代码", "市场"}),
                 "当日成交信息")
 {
     m_copyMenu = !account.IsCredit();
@@ -247,7 +247,9 @@ std::optional<COLORREF> CVQList_Made::ColorOf(const Deal& deal) const
 }
 
 CVQList_HisMade::CVQList_HisMade(TicketAccount& account)
-    : QueryList(account, PastDealColumns(account.IsCredit()), "历史成交信息"), m_range{.nBeginDate = AddMonths(Clock::Today(), -1), .nEndDate = Clock::Today()}
+    : QueryList(account, PastDealColumns(account.IsCredit()), "历史成交信息"), m_range{.nBeginDate = AddMonths(
+                                                                                           Clock::Today(), -1),
+                                                                                       .nEndDate = Clock::Today()}
 {
     EnableCheck(true);
     m_copyMenu = !account.IsCredit();

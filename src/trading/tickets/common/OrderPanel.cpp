@@ -44,7 +44,8 @@ double GetQuantityStep(double quantity, bool up)
     return !up && quantity == step ? std::max(step / 10, 100.0) : step;
 }
 
-OrderPanel::OrderPanel(TicketAccount& account, std::string_view title, bool& noConfirm) : m_account(account), m_noConfirm(noConfirm)
+OrderPanel::OrderPanel(TicketAccount& account, std::string_view title, bool& noConfirm)
+    : m_account(account), m_noConfirm(noConfirm)
 {
     m_tabBar.AddTabItem({.text = std::string(title)});
 }
@@ -55,9 +56,12 @@ void OrderPanel::CreateCtrl()
     m_book.SetPenColor(0xFF9E5C, TradeColor::Background);
     m_book.Show();
 
-    m_captions = {&m_group.AddLabel("账户"), &m_group.AddLabel("代码"), &m_group.AddLabel("价格"), &m_group.AddLabel("数量")};
+    m_captions = {&m_group.AddLabel("账户"), &m_group.AddLabel("代码"), &m_group.AddLabel("价格"),
+                  &m_group.AddLabel("数量")};
     m_priceCaption = m_captions[2];
-    m_accountItem = &m_group.AddCombo({}, &m_accountIndex).OnChange([this] { m_account.Registry().SetCurAcctInfo(m_account.Type(), m_accountIndex); });
+    m_accountItem = &m_group.AddCombo({}, &m_accountIndex).OnChange([this] {
+        m_account.Registry().SetCurAcctInfo(m_account.Type(), m_accountIndex);
+    });
     m_codeItem = &m_group.AddWindow(m_code.Create(*this));
     m_nameItem = &m_group.AddLabel({});
     m_priceItem = &m_group.AddNumber(&m_price, PriceFormat(2)).OnChange([this] { OnOrderInputChanged(); });
@@ -91,7 +95,9 @@ void OrderPanel::OnDestroy()
 
 void OrderPanel::PlaceSharedControls(const Grid& grid)
 {
-    const auto row = [&grid](int index, int left, int right) { return CRect{left, 25, right, 46}.Moved(0, index * grid.rowPitch); };
+    const auto row = [&grid](int index, int left, int right) {
+        return CRect{left, 25, right, 46}.Moved(0, index * grid.rowPitch);
+    };
     for (int index = 0; index < std::ssize(m_captions); ++index)
         m_captions[index]->Place(row(index, 5, 37));
     m_accountItem->Place(row(0, 39, 167));
@@ -108,7 +114,7 @@ void OrderPanel::PlaceSharedControls(const Grid& grid)
 VQCtrlGroup_Item& OrderPanel::AddOrderButton(std::string_view caption, COLORREF color, std::function<void()> pressed)
 {
     VQCtrlGroup_Item& item = m_group.AddButton(caption, 0).SetTextColor(color).OnChange(pressed);
-    item.Control<CButton>().SetFaceColors(0xFEF6EF, 0xF7E7DA);
+    item.Control<CButton>().SetFaceColor(0xFBEEE4);
     m_buttons[&item] = std::move(pressed);
     return item;
 }
@@ -215,7 +221,8 @@ bool OrderPanel::OnVQProcessor(UINT command, CommandValue argument)
 {
     if (command == charts::CODE_EDIT_TAKEN)
         OnNavigationKey(VK_RETURN);
-    else if (command == quotes::DATA_NOTIFY_DYN_PART || command == quotes::DATA_NOTIFY_DYN_DONE || command == quotes::DATA_NOTIFY_RELOAD)
+    else if (command == quotes::FEED_NOTICE_PARTIAL || command == quotes::FEED_NOTICE_DONE ||
+             command == quotes::DATA_NOTIFY_RELOAD)
         RefreshQuoteLine();
     else
         return CVQWnd_Base::OnVQProcessor(command, argument);
@@ -271,14 +278,16 @@ bool OrderPanel::PreTranslateMessage(MSG& message)
 tagAns_Fun1023_1 OrderPanel::Position() const
 {
     const auto positions = m_account.Rows<tagAns_Fun1023_1>();
-    const auto found = std::ranges::find_if(positions, [this](const auto& position) { return position.szCode == m_quote.code; });
+    const auto found =
+        std::ranges::find_if(positions, [this](const auto& position) { return position.szCode == m_quote.code; });
     return found == positions.end() ? tagAns_Fun1023_1{} : *found;
 }
 
 void OrderPanel::AskMaxQuantity(char side)
 {
     if (!m_quote.code.empty())
-        m_account.Ask({FUN_STOCK_MAX_QTY, side == SIDE_BUY ? SUB_BUY : SUB_SELL}, StockMaxQtyParam{m_quote.code, m_quote.market, side, PriceToInt(m_price)}, this);
+        m_account.Ask({FUN_STOCK_MAX_QTY, side == SIDE_BUY ? SUB_BUY : SUB_SELL},
+                      StockMaxQtyParam{m_quote.code, m_quote.market, side, PriceToInt(m_price)}, this);
 }
 
 std::int64_t OrderPanel::MaxQuantity(int sub) const
@@ -319,15 +328,21 @@ bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
     const double quantity = m_quantity;
     if (!ValidateOrder(price))
         return false;
-    const std::string question = Format(side == SIDE_BUY ? "买入品种：%s %s\n买入数量：%0.0f\n买入价格：%0.3f" : "卖出品种：%s %s\n卖出数量：%0.0f\n卖出价格：%0.3f",
+    const std::string question = Format(side == SIDE_BUY ? "买入品种：%s %s\n买入数量：%0.0f\n买入价格：%0.3f"
+                                                         : "卖出品种：%s %s\n卖出数量：%0.0f\n卖出价格：%0.3f",
                                         security.code, security.name, quantity, price);
     if (!m_noConfirm && VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return false;
 
     const auto shares = static_cast<int>(quantity);
     if (creditKind)
-        return m_account.Send(link, FUN_CREDIT_ORDER, CreditOrderParam{security.code, security.market, MakeOrderGroupMark(), shares, PriceToInt(price), side, creditKind}, *this);
-    return m_account.Send(link, FUN_STOCK_ORDER, StockOrderParam{security.code, security.market, MakeOrderGroupMark(), shares, PriceToInt(price), side}, *this);
+        return m_account.Send(link, FUN_CREDIT_ORDER,
+                              CreditOrderParam{security.code, security.market, MakeOrderGroupMark(), shares,
+                                               PriceToInt(price), side, creditKind},
+                              *this);
+    return m_account.Send(
+        link, FUN_STOCK_ORDER,
+        StockOrderParam{security.code, security.market, MakeOrderGroupMark(), shares, PriceToInt(price), side}, *this);
 }
 
 void OrderPanel::OnNoConfirmClicked()
@@ -370,7 +385,9 @@ void OrderPanel::OnOrderAnswer(unsigned function, const TRADEANSINFO& answer)
 void LogTicketEvent(TicketLog level, std::string_view text)
 {
     constexpr std::uint32_t kTradingEntry = 3;
-    const logbook::LOGENTRY entry{Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, static_cast<std::uint32_t>(level), kTradingEntry, text, "003"};
+    const logbook::LOGENTRY entry{
+        Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, static_cast<std::uint32_t>(level), kTradingEntry, text,
+        "003"};
     logbook::WriteLogEntries(&entry, 1);
 }
 

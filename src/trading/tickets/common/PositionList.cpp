@@ -28,7 +28,8 @@ void MarkLivePrice(const Position& position, ListCell& cell)
     const auto quote = QuoteOf(position);
     if (!quote)
         cell.text.clear();
-    const double move = quote && (*quote)[Field::Last] > 0 ? (*quote)[Field::Last] - (*quote)[Field::PreviousTickPrice] : 0;
+    const double move =
+        quote && (*quote)[Field::Last] > 0 ? (*quote)[Field::Last] - (*quote)[Field::PreviousTickPrice] : 0;
     cell.mark = move > 0 ? ListMark::Up : move < 0 ? ListMark::Down : ListMark::Blank;
     cell.markColor = move > 0 ? TradeColor::Red : TradeColor::Green;
 }
@@ -54,7 +55,11 @@ CVQList_HoldStock::Columns PositionColumns(bool credit)
         {"现价", 70, LivePrice, {.decimals = 3}, MarkLivePrice},
         AmountColumn<Position>("市值", 84, &Position::dMarketValue),
         AmountColumn<Position>("浮动盈亏", 76, &Position::dProfit),
-        {"盈亏比(%)", 68, [](const Position& position) { return ProfitPercent(position).value_or(0); }, {}, showPercent},
+        {"盈亏比(%)",
+         68,
+         [](const Position& position) { return ProfitPercent(position).value_or(0); },
+         {},
+         showPercent},
         {"市场", 40, [](const Position& position) { return GetMarketText(position.cMarket); }},
         {" 股东代码", 88, &Position::szHolderAcct},
         {"备注", 88, &Position::szRemark},
@@ -65,7 +70,8 @@ CVQList_HoldStock::Columns PositionColumns(bool credit)
 
 }  // namespace
 
-CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account) : QueryList(account, PositionColumns(account.IsCredit()), "持仓明细(0)")
+CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account)
+    : QueryList(account, PositionColumns(account.IsCredit()), "持仓明细(0)")
 {
     m_copyMenu = true;
     PickOnDoubleClick<Position>(*this, account);
@@ -135,7 +141,9 @@ void CVQList_HoldStock::DrawFunds(CDC& dc, const CRect& block) const
     const auto amount = [&funds](double Funds::*field) { return funds ? Format("%0.2f", double{*funds.*field}) : ""; };
     const std::pair<std::string, std::string> cells[2][3] = {
         {{"资金", "人民币(元)"}, {"可用资金", amount(&Funds::dAvailable)}, {"证券市值", amount(&Funds::dMarketValue)}},
-        {{"资金余额", amount(&Funds::dBalance)}, {"可取资金", amount(&Funds::dWithdrawable)}, {"总资产", amount(&Funds::dTotalAssets)}},
+        {{"资金余额", amount(&Funds::dBalance)},
+         {"可取资金", amount(&Funds::dWithdrawable)},
+         {"总资产", amount(&Funds::dTotalAssets)}},
     };
 
     const auto drawCell = [&dc](const CRect& place, std::string_view text, COLORREF fill) {
@@ -163,7 +171,10 @@ void CVQList_HoldStock::DrawSums(CDC& dc, CRect line) const
     }
     for (const auto& [caption, sum] : {std::pair{"市值:", value}, {"盈亏:", profit}}) {
         dc.DrawText(caption, line.CutLeft(35), DT_CELL_LEFT, Color::Black);
-        dc.DrawText(Format("%0.2f万", sum / 10000), line.CutLeft(90), DT_CELL_LEFT, sum > 0 ? TradeColor::Red : sum < 0 ? TradeColor::Green : Color::Black);
+        dc.DrawText(Format("%0.2f万", sum / 10000), line.CutLeft(90), DT_CELL_LEFT,
+                    sum > 0   ? TradeColor::Red
+                    : sum < 0 ? TradeColor::Green
+                              : Color::Black);
     }
 }
 

@@ -2,7 +2,8 @@
 
 namespace tt::trading {
 
-QueryPage::QueryPage(TicketAccount& account, QueryId query, std::string_view title) : m_account(account), m_query(query), m_titleText(title)
+QueryPage::QueryPage(TicketAccount& account, QueryId query, std::string_view title)
+    : m_account(account), m_query(query), m_titleText(title)
 {
     SetListItemOrder(true);
 }

@@ -35,8 +35,11 @@ void CVQWnd_QureyInfo::ShowPage(int wanted)
 
 bool CVQWnd_QureyInfo::OnPageKey(UINT key)
 {
-    static const std::map<UINT, TicketPage> pageOfKey = {
-        {VK_F3, PAGE_CANCEL}, {VK_F4, PAGE_DEALS}, {VK_F5, PAGE_POSITIONS}, {VK_F6, PAGE_ORDERS}, {VK_F7, PAGE_HISTORY}};
+    static const std::map<UINT, TicketPage> pageOfKey = {{VK_F3, PAGE_CANCEL},
+                                                         {VK_F4, PAGE_DEALS},
+                                                         {VK_F5, PAGE_POSITIONS},
+                                                         {VK_F6, PAGE_ORDERS},
+                                                         {VK_F7, PAGE_HISTORY}};
     if (key == VK_DIVIDE || key == VK_SLASH)
         static_cast<CVQList_KCD&>(*m_pages.at(PAGE_CANCEL)).CancelAll();
     else if (pageOfKey.contains(key))
@@ -49,7 +52,8 @@ bool CVQWnd_QureyInfo::OnPageKey(UINT key)
 void CVQWnd_QureyInfo::OnTradeNotify(WPARAM, LPARAM)
 {
     const auto funds = m_account.FirstRow<tagAns_Fun1023_0>();
-    m_funds->SetText(funds ? Format("可用:%0.2f万 资产:%0.2f万", funds->dAvailable / 10000, funds->dTotalAssets / 10000) : "可用:--.--万 资产:--.--万");
+    m_funds->SetText(funds ? Format("可用:%0.2f万 资产:%0.2f万", funds->dAvailable / 10000, funds->dTotalAssets / 10000)
+                           : "可用:--.--万 资产:--.--万");
 }
 
 TicketWindow::TicketWindow(AcctType type, TicketPage pageAfterOrder) : m_account(type), m_pageAfterOrder(pageAfterOrder)
@@ -106,7 +110,9 @@ void TicketWindow::SetStockCode(const SecurityKey& security)
 void TicketWindow::SelectAccount(int link, std::string_view accountNumber)
 {
     const auto accounts = GetAcctInfo();
-    const auto found = std::ranges::find_if(accounts, [&](const ACCTINFO& account) { return account.nLinkId == link && account.szAcctNo == accountNumber; });
+    const auto found = std::ranges::find_if(accounts, [&](const ACCTINFO& account) {
+        return account.nLinkId == link && account.szAcctNo == accountNumber;
+    });
     if (found != accounts.end())
         GetUserInfoMgr().SetCurAcctInfo(m_account.Type(), static_cast<int>(found - accounts.begin()));
 }

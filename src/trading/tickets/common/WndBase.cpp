@@ -10,8 +10,13 @@ namespace {
 
 constexpr UINT kCopyToClipboard = 90000;
 
-constexpr VQTABLELABEL_COLOR kTabColors{.tab = {0, 0xFFF2E9, 0xFFECE0}, .current = {0xFFFFFF, 0xB07454, 0x81553A},
-                                        .currentBorder = 0xA7795F, .tabBorder = 0xA48D80, .frame = 0xA48D80, .hot1 = 0xB07454, .hot2 = 0x81553A};
+constexpr VQTABLELABEL_COLOR kTabColors{.tab = {0, 0xFFF2E9, 0xFFECE0},
+                                        .current = {0xFFFFFF, 0xB07454, 0x81553A},
+                                        .currentBorder = 0xA7795F,
+                                        .tabBorder = 0xA48D80,
+                                        .frame = 0xA48D80,
+                                        .hot1 = 0xB07454,
+                                        .hot2 = 0x81553A};
 
 }  // namespace
 
@@ -140,7 +145,8 @@ void CVQCtrlGroupFocusSwitch::SetItems(CVQCtrlGroup& group, std::vector<VQCtrlGr
 VQCtrlGroup_Item* CVQCtrlGroupFocusSwitch::Move(bool forward)
 {
     const std::size_t count = m_items.size();
-    const std::size_t current = std::ranges::find(m_items, m_group ? m_group->GetFocusItem() : nullptr) - m_items.begin();
+    const std::size_t current =
+        std::ranges::find(m_items, m_group ? m_group->GetFocusItem() : nullptr) - m_items.begin();
     for (std::size_t step = 1; current < count && step < count; ++step) {
         VQCtrlGroup_Item* item = m_items[(current + (forward ? step : count - step)) % count];
         if (item->IsUsable()) {

@@ -40,7 +40,8 @@ void CVQWnd_BuySale::CreateOrderControls()
 {
     const auto addButton = [this](std::string_view caption, std::function<void()> pressed) {
         const auto index = static_cast<int>(m_orderButtons.size());
-        VQCtrlGroup_Item& button = AddOrderButton(caption, index % 2 ? TradeColor::Green : TradeColor::Red, std::move(pressed));
+        VQCtrlGroup_Item& button =
+            AddOrderButton(caption, index % 2 ? TradeColor::Green : TradeColor::Red, std::move(pressed));
         m_orderButtons.push_back(&button.Place(GridCell(index / 2, index % 2, 125, 25)));
     };
     for (const auto& kind : kOrderKinds)
@@ -48,7 +49,9 @@ void CVQWnd_BuySale::CreateOrderControls()
     addButton("直接还券", [this] { OpenDirectDialog(true); });
     addButton("直接还款", [this] { OpenDirectDialog(false); });
 
-    const auto figure = [this](std::string_view caption, int row, int column) { return &AddFigure(caption, GridCell(row, column, 227, 19)); };
+    const auto figure = [this](std::string_view caption, int row, int column) {
+        return &AddFigure(caption, GridCell(row, column, 227, 19));
+    };
     m_held = figure("持股:", 0, 0);
     m_available = figure("可用:", 0, 1);
     m_buyable = figure("可买:", 1, 0);
@@ -135,7 +138,8 @@ void CVQWnd_BuySale::OpenDirectDialog(bool returnSecurities)
         return;
     // The return dialog asks the same query as "可融资", for another figure.
     m_dialogOpen = true;
-    const int result = returnSecurities ? CVQDialog_ZJHQ(m_account, {m_quote.market, m_quote.code}).DoModal(this) : CVQDialog_ZJHK(m_account).DoModal(this);
+    const int result = returnSecurities ? CVQDialog_ZJHQ(m_account, {m_quote.market, m_quote.code}).DoModal(this)
+                                        : CVQDialog_ZJHK(m_account).DoModal(this);
     m_dialogOpen = false;
     if (result == IDOK) {
         m_account.Ask(tagAns_Fun1056::kQuery);
@@ -157,7 +161,8 @@ void CVQWnd_BuySale::QueryMaxQuantity()
     AskMaxQuantity(SIDE_BUY);
     AskMaxQuantity(SIDE_SELL);
     for (const auto& [sub, kind] : {std::pair{SUB_BUY, CREDIT_FINANCING_BUY}, {SUB_SELL, CREDIT_LENDING_SELL}})
-        m_account.Ask({FUN_CREDIT_MAX_QTY, sub}, CreditMaxQtyParam{m_quote.code, m_quote.market, PriceToInt(m_price), kind}, this);
+        m_account.Ask({FUN_CREDIT_MAX_QTY, sub},
+                      CreditMaxQtyParam{m_quote.code, m_quote.market, PriceToInt(m_price), kind}, this);
 }
 
 void CVQWnd_BuySale::OnFiguresChanged(std::optional<QueryId> query)
@@ -170,7 +175,8 @@ void CVQWnd_BuySale::OnFiguresChanged(std::optional<QueryId> query)
         (query->sub == SUB_BUY ? m_buyable : m_sellable)->SetText(std::to_string(MaxQuantity(query->sub)));
     } else if (query->function == FUN_CREDIT_MAX_QTY && !m_dialogOpen) {
         const auto row = m_account.FirstRow<tagAns_Fun1051>(query->sub);
-        (query->sub == SUB_BUY ? m_financeable : m_lendable)->SetText(std::to_string(row ? std::int64_t{row->llMaxQty} : 0));
+        (query->sub == SUB_BUY ? m_financeable : m_lendable)
+            ->SetText(std::to_string(row ? std::int64_t{row->llMaxQty} : 0));
     }
 
     const tagAns_Fun1023_1 position = Position();
@@ -178,7 +184,8 @@ void CVQWnd_BuySale::OnFiguresChanged(std::optional<QueryId> query)
     m_available->SetText(std::to_string(position.nAvailQty));
     const auto funds = m_account.FirstRow<tagAns_Fun1023_0>().value_or(tagAns_Fun1023_0{});
     const auto assets = m_account.FirstRow<tagAns_Fun1056>().value_or(tagAns_Fun1056{});
-    m_fundsLine->SetText(Format("可用资金:%0.2f万 总资产:%0.2f万 担保比:%s", funds.dAvailable / 10000, funds.dTotalAssets / 10000, GuaranteeRatioText(assets.dMaintainRatio)));
+    m_fundsLine->SetText(Format("可用资金:%0.2f万 总资产:%0.2f万 担保比:%s", funds.dAvailable / 10000,
+                                funds.dTotalAssets / 10000, GuaranteeRatioText(assets.dMaintainRatio)));
 }
 
 }  // namespace tt::trading::credit

@@ -15,15 +15,24 @@ using Contract = tagAns_Fun1067;
 ContractList::Columns ContractColumns(bool financing)
 {
     using Column = ListColumn<Contract>;
-    const auto colored = [financing](const Contract&, ListCell& cell) { cell.textColor = financing ? TradeColor::Red : TradeColor::Blue; };
+    const auto colored = [financing](const Contract&, ListCell& cell) {
+        cell.textColor = financing ? TradeColor::Red : TradeColor::Blue;
+    };
     return {
         {"证券代码", 60, &Contract::szCode, {}, colored},
         {"证券名称", 72, &Contract::szName, {}, colored},
-        {financing ? "融资买入数量" : "融券卖出数量", 88, financing ? &Contract::llFinancingQty : &Contract::llLendingQty, {}, colored},
+        {financing ? "融资买入数量" : "融券卖出数量",
+         88,
+         financing ? &Contract::llFinancingQty : &Contract::llLendingQty,
+         {},
+         colored},
         PriceColumn<Contract>("成交价格", 60, &Contract::nDealPrice, 1, 2),
-        financing ? AmountColumn<Contract>("当前负债金额", 88, &Contract::dOwedAmount) : Column("当前负债数量", 88, &Contract::llOwedQty),
-        AmountColumn<Contract>("当前利息费用", 88, [](const Contract& contract) { return contract.dInterest - contract.dInterestPaid; }),
-        financing ? AmountColumn<Contract>("已还金额", 72, &Contract::dRepaidAmount) : Column("已还数量", 72, &Contract::llReturnedQty),
+        financing ? AmountColumn<Contract>("当前负债金额", 88, &Contract::dOwedAmount)
+                  : Column("当前负债数量", 88, &Contract::llOwedQty),
+        AmountColumn<Contract>("当前利息费用", 88,
+                               [](const Contract& contract) { return contract.dInterest - contract.dInterestPaid; }),
+        financing ? AmountColumn<Contract>("已还金额", 72, &Contract::dRepaidAmount)
+                  : Column("已还数量", 72, &Contract::llReturnedQty),
         {"委托编号", 72, &Contract::szContractNo},
         {"发生日期", 80, &Contract::nDate, kDate},
         {"合约到期日", 80, &Contract::nExpiryDate, kDate},
@@ -55,29 +64,44 @@ struct Figure {
 };
 using FigureRow = std::array<Figure, 3>;
 
-std::array<FigureRow, 6> SummaryOf(const std::optional<tagAns_Fun1056>& assetsAnswer, const std::optional<tagAns_Fun1055>& quotasAnswer)
+std::array<FigureRow, 6> SummaryOf(const std::optional<tagAns_Fun1056>& assetsAnswer,
+                                   const std::optional<tagAns_Fun1055>& quotasAnswer)
 {
     const tagAns_Fun1056 assets = assetsAnswer.value_or(tagAns_Fun1056{});
     const tagAns_Fun1055 quotas = quotasAnswer.value_or(tagAns_Fun1055{});
     const auto asset = [&](double amount) { return assetsAnswer ? Format("%0.2f", amount) : ""; };
     const auto quota = [&](double amount) { return quotasAnswer ? Format("%0.2f", amount) : ""; };
     return {{
-        {{{"总资产", asset(assets.dTotalAssets)}, {"总负债", asset(assets.dTotalDebt)}, {"净资产", asset(assets.dTotalAssets - assets.dTotalDebt)}}},
-        {{{"可用资金", asset(assets.dAvailable)}, {"融资金额", asset(assets.dFinancingAmount)}, {"可取资产", asset(assets.dWithdrawable)}}},
-        {{{"证券市值", asset(assets.dMarketValue)}, {"融资利息费用", quota(quotas.dFinancingInterest)}, {"可用保证金", asset(assets.dAvailMargin)}}},
-        {{{"融券卖出金额", asset(assets.dLendingSaleAmount)}, {"融券市值", asset(assets.dLendingValue)}, {"授信额度", asset(assets.dCreditLine)}}},
+        {{{"总资产", asset(assets.dTotalAssets)},
+          {"总负债", asset(assets.dTotalDebt)},
+          {"净资产", asset(assets.dTotalAssets - assets.dTotalDebt)}}},
+        {{{"可用资金", asset(assets.dAvailable)},
+          {"融资金额", asset(assets.dFinancingAmount)},
+          {"可取资产", asset(assets.dWithdrawable)}}},
+        {{{"证券市值", asset(assets.dMarketValue)},
+          {"融资利息费用", quota(quotas.dFinancingInterest)},
+          {"可用保证金", asset(assets.dAvailMargin)}}},
+        {{{"融券卖出金额", asset(assets.dLendingSaleAmount)},
+          {"融券市值", asset(assets.dLendingValue)},
+          {"授信额度", asset(assets.dCreditLine)}}},
         {{{}, {"融券利息费用", quota(quotas.dLendingInterest)}, {"融资可用额度", quota(quotas.dFinancingQuota)}}},
-        {{{"维持担保比例", assetsAnswer ? GuaranteeRatioText(assets.dMaintainRatio) : ""}, {"*其他", asset(assets.dOtherDebt)}, {"融券可用额度", quota(quotas.dLendingQuota)}}},
+        {{{"维持担保比例", assetsAnswer ? GuaranteeRatioText(assets.dMaintainRatio) : ""},
+          {"*其他", asset(assets.dOtherDebt)},
+          {"融券可用额度", quota(quotas.dLendingQuota)}}},
     }};
 }
 
 }  // namespace
 
-ContractList::ContractList(TicketAccount& account, char kind) : QueryList(account, ContractColumns(kind == CREDIT_FINANCING_BUY)), m_kind(kind) {}
+ContractList::ContractList(TicketAccount& account, char kind)
+    : QueryList(account, ContractColumns(kind == CREDIT_FINANCING_BUY)), m_kind(kind)
+{
+}
 
 void ContractList::Request()
 {
-    m_account.Ask(Contract::kQuery, CreditContractsParam{.cContractFilter = m_kind == CREDIT_FINANCING_BUY ? '1' : '0'});
+    m_account.Ask(Contract::kQuery,
+                  CreditContractsParam{.cContractFilter = m_kind == CREDIT_FINANCING_BUY ? '1' : '0'});
 }
 
 CVQList_ObjectCoupon::CVQList_ObjectCoupon(TicketAccount& account) : QueryList(account, kEligibleColumns) {}
@@ -152,7 +176,8 @@ void CVQWnd_FundInfo::OnDraw(CDC& dc)
             dc.DrawText(figure.value, cell.Deflated(4, 0), DT_CELL_RIGHT);
         }
     }
-    dc.DrawText(" 其他：包括逾期利息、罚息、管理费、其他费用等，详情可通过券商通用版网上交易系统查询。", rest.Deflated(4, 8), DT_WORDBREAK);
+    dc.DrawText(" 其他：包括逾期利息、罚息、管理费、其他费用等，详情可通过券商通用版网上交易系统查询。",
+                rest.Deflated(4, 8), DT_WORDBREAK);
 }
 
 }  // namespace tt::trading::credit

@@ -16,7 +16,8 @@ class CVQResource_CreditTicket : public CVQResource {
 public:
     void OnInitResource() override
     {
-        LoadDockView({.id = kViewId, .title = kTitle, .viewClass = RuntimeClassOf<CVQView_CreditTicket>(), .size = {1100, 338}});
+        LoadDockView(
+            {.id = kViewId, .title = kTitle, .viewClass = RuntimeClassOf<CVQView_CreditTicket>(), .size = {1100, 338}});
     }
 
     void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kTitle); }
@@ -51,4 +52,5 @@ OwnedWnd<OrderPanel> CVQWnd_CreditTicket::MakeOrderWindow()
 
 }  // namespace tt::trading::credit
 
-TT_CONVENTION_PLUGIN(tt::trading::credit::kViewId, "CreditTicket", "快速交易(信用账户)", tt::trading::credit::CVQResource_CreditTicket)
+TT_CONVENTION_PLUGIN(tt::trading::credit::kViewId, "CreditTicket", "快速交易(信用账户)",
+                     tt::trading::credit::CVQResource_CreditTicket)

@@ -38,7 +38,8 @@ void DirectDialog::Complain(std::string_view text) const
 
 void DirectDialog::ConfirmAndSend(std::string_view details, unsigned function, const TRADEPARAM& order)
 {
-    const std::string question = Format("=====================\n 当前操作: %s\n%s\n=====================\n", m_operation, details);
+    const std::string question =
+        Format("=====================\n 当前操作: %s\n%s\n=====================\n", m_operation, details);
     if (!m_awaitingAnswer && AskYesNo(this, question, m_operation))
         m_awaitingAnswer = m_account.Send(m_link, function, order, *this);
 }
@@ -84,7 +85,8 @@ void CVQDialog_ZJHK::OnInitDialog(Form& form)
 void CVQDialog_ZJHK::AskAmounts()
 {
     if (!m_holders.empty())
-        m_account.Ask(tagAns_Fun1057::kQuery, RepayAmountParam{.acct = m_holders[m_holder].acct, .cCurrency = CURRENCY_RMB}, this);
+        m_account.Ask(tagAns_Fun1057::kQuery,
+                      RepayAmountParam{.acct = m_holders[m_holder].acct, .cCurrency = CURRENCY_RMB}, this);
 }
 
 void CVQDialog_ZJHK::OnQueryAnswer(unsigned)
@@ -102,13 +104,17 @@ bool CVQDialog_ZJHK::OnOK()
         Complain("未输入还款金额或者还款金额格式错误，请重新输入！");
     } else if (!m_holders.empty()) {
         const tagFun_Block_Ext& holder = m_holders[m_holder];
-        ConfirmAndSend(Format(" 所选币种: %s\n 还款金额: %s", kCurrencies[m_currency], m_amount), FUN_CREDIT_DIRECT_REPAY,
+        ConfirmAndSend(Format(" 所选币种: %s\n 还款金额: %s", kCurrencies[m_currency], m_amount),
+                       FUN_CREDIT_DIRECT_REPAY,
                        DirectRepayParam{holder.acct, kCurrencyCodes[m_currency], amount, holder.szHolderAcct});
     }
     return false;
 }
 
-CVQDialog_ZJHQ::CVQDialog_ZJHQ(TicketAccount& account, const SecurityKey& security) : DirectDialog(account, "直接还券"), m_security(security) {}
+CVQDialog_ZJHQ::CVQDialog_ZJHQ(TicketAccount& account, const SecurityKey& security)
+    : DirectDialog(account, "直接还券"), m_security(security)
+{
+}
 
 void CVQDialog_ZJHQ::OnInitDialog(Form& form)
 {
@@ -134,14 +140,17 @@ void CVQDialog_ZJHQ::LookUpCode()
     m_name = found ? found->name.str() : "";
     if (found)
         m_security = {found->market, found->code};
-    m_account.Ask({FUN_CREDIT_DEBT_BY_SECURITY, kDebtOfOneSecurity}, DebtBySecurityParam{.szCode = m_security.code, .szMarket = m_security.market}, this);
-    m_account.Ask(tagAns_Fun1051::kQuery, CreditMaxQtyParam{m_security.code, m_security.market, 0, CREDIT_DIRECT_RETURN}, this);
+    m_account.Ask({FUN_CREDIT_DEBT_BY_SECURITY, kDebtOfOneSecurity},
+                  DebtBySecurityParam{.szCode = m_security.code, .szMarket = m_security.market}, this);
+    m_account.Ask(tagAns_Fun1051::kQuery,
+                  CreditMaxQtyParam{m_security.code, m_security.market, 0, CREDIT_DIRECT_RETURN}, this);
 }
 
 void CVQDialog_ZJHQ::OnQueryAnswer(unsigned function)
 {
     if (function == FUN_CREDIT_MAX_QTY) {
-        m_returnable = std::to_string(std::max<std::int64_t>(m_account.FirstRow<tagAns_Fun1051>().value_or(tagAns_Fun1051{}).llMaxQty, 0));
+        m_returnable = std::to_string(
+            std::max<std::int64_t>(m_account.FirstRow<tagAns_Fun1051>().value_or(tagAns_Fun1051{}).llMaxQty, 0));
         return;
     }
     std::int64_t owed = 0;

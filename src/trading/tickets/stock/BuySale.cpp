@@ -67,7 +67,8 @@ double CVQWnd_BuySale::PriceOf(char side) const
 void CVQWnd_BuySale::OnOrderInputChanged()
 {
     const auto caption = [this](std::string_view word, char side) {
-        return PriceOf(side) > 0 ? Format("%s\n%0.*f", word, m_quote.code.empty() ? 2 : m_quote.decimals, PriceOf(side)) : Format("%s\n ", word);
+        return PriceOf(side) > 0 ? Format("%s\n%0.*f", word, m_quote.code.empty() ? 2 : m_quote.decimals, PriceOf(side))
+                                 : Format("%s\n ", word);
     };
     m_buy->SetText(caption("买入", SIDE_BUY));
     m_sell->SetText(caption("卖出", SIDE_SELL));
@@ -180,12 +181,22 @@ void CVQWnd_BuySale::SendEtfOrder(char kind)
 
     const bool creates = kind == SIDE_ETF_CREATE;
     const int link = m_account.Link();
-    const EtfOrderParam order{"003", definition->creationCode, m_quote.market, static_cast<int>(m_quantity), PriceToInt(m_price), kind, GetEtfOrderKind(GetEtfCodeKind(m_quote.code))};
-    const std::string question = Format(creates ? "申购代码: %s\n申购品种: %s\n买入数量: %.f\n买入价格: %.3f\n申购委托不能撤单"
-                                                : "赎回代码: %s\n赎回品种: %s\n赎回数量: %.f\n赎回价格: %.3f\n赎回委托不能撤单",
-                                        order.szCode, m_quote.name, m_quantity, m_price);
-    if (VQMessageBox(this, question, "确认", MB_YESNO | MB_ICONINFORMATION) == IDYES && m_account.Send(link, FUN_ETF_CREATE_REDEEM, order, *this))
-        LogTicketEvent(TicketLog::Success, Format(creates ? "单笔委托申购ETF(代码: %s，数量: %d)请求已发送！" : "单笔委托赎回ETF(代码: %s，数量: %d)请求已发送！", order.szCode, order.nQty));
+    const EtfOrderParam order{"003",
+                              definition->creationCode,
+                              m_quote.market,
+                              static_cast<int>(m_quantity),
+                              PriceToInt(m_price),
+                              kind,
+                              GetEtfOrderKind(GetEtfCodeKind(m_quote.code))};
+    const std::string question =
+        Format(creates ? "申购代码: %s\n申购品种: %s\n买入数量: %.f\n买入价格: %.3f\n申购委托不能撤单"
+                       : "赎回代码: %s\n赎回品种: %s\n赎回数量: %.f\n赎回价格: %.3f\n赎回委托不能撤单",
+               order.szCode, m_quote.name, m_quantity, m_price);
+    if (VQMessageBox(this, question, "确认", MB_YESNO | MB_ICONINFORMATION) == IDYES &&
+        m_account.Send(link, FUN_ETF_CREATE_REDEEM, order, *this))
+        LogTicketEvent(TicketLog::Success, Format(creates ? "单笔委托申购ETF(代码: %s，数量: %d)请求已发送！"
+                                                          : "单笔委托赎回ETF(代码: %s，数量: %d)请求已发送！",
+                                                  order.szCode, order.nQty));
 }
 
 void CVQWnd_BuySale::OnOrderAccepted(unsigned function)

@@ -34,7 +34,8 @@ private:
     CVQCtrlGroupFocusSwitch m_focusOrder;
     VQCtrlGroup_Item *m_priceLink = nullptr, *m_modeLabel = nullptr, *m_message = nullptr;
     VQCtrlGroup_Item *m_buy = nullptr, *m_sell = nullptr, *m_create = nullptr, *m_redeem = nullptr;
-    VQCtrlGroup_Item *m_buyable = nullptr, *m_sellable = nullptr, *m_held = nullptr, *m_funds = nullptr, *m_assets = nullptr;
+    VQCtrlGroup_Item *m_buyable = nullptr, *m_sellable = nullptr, *m_held = nullptr, *m_funds = nullptr,
+                     *m_assets = nullptr;
 };
 
 }  // namespace tt::trading::stock

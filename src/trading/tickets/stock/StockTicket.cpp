@@ -32,7 +32,11 @@ class CVQView_StockTicket : public TicketView<CVQWnd_StockTicket> {
 
 void OfferView(int id)
 {
-    LoadDockView({.id = id, .title = "证券交易", .viewClass = RuntimeClassOf<CVQView_StockTicket>(), .size = {1060, 338}, .listed = id == kViewId});
+    LoadDockView({.id = id,
+                  .title = "证券交易",
+                  .viewClass = RuntimeClassOf<CVQView_StockTicket>(),
+                  .size = {1060, 338},
+                  .listed = id == kViewId});
 }
 
 class CVQResource_StockTicket : public CVQResource {
@@ -78,4 +82,5 @@ OwnedWnd<OrderPanel> CVQWnd_StockTicket::MakeOrderWindow()
 
 }  // namespace tt::trading::stock
 
-TT_CONVENTION_PLUGIN(tt::trading::stock::kViewId, "StockTicket", tt::trading::stock::kCaption, tt::trading::stock::CVQResource_StockTicket)
+TT_CONVENTION_PLUGIN(tt::trading::stock::kViewId, "StockTicket", tt::trading::stock::kCaption,
+                     tt::trading::stock::CVQResource_StockTicket)

@@ -77,7 +77,8 @@ protected:
     double m_price = 0;
     double m_quantity = 0;
     bool m_quantityLocked = false;
-    VQCtrlGroup_Item *m_codeItem = nullptr, *m_priceCaption = nullptr, *m_priceItem = nullptr, *m_quantityItem = nullptr;
+    VQCtrlGroup_Item *m_codeItem = nullptr, *m_priceCaption = nullptr, *m_priceItem = nullptr,
+                     *m_quantityItem = nullptr;
 
 private:
     void CreateCtrl() override;

@@ -39,7 +39,8 @@ public:
     using Columns = std::vector<ListColumn<Row>>;
 
 protected:
-    QueryList(TicketAccount& account, const Columns& columns, std::string_view title = {}) : QueryPage(account, Row::kQuery, title)
+    QueryList(TicketAccount& account, const Columns& columns, std::string_view title = {})
+        : QueryPage(account, Row::kQuery, title)
     {
         SetHeadDef<Row>(columns);
     }
@@ -71,9 +72,13 @@ protected:
 
 /// A price in ten-thousandths, blank where it is below `lowest`.
 template <class Row, class Owner>
-ListColumn<Row> PriceColumn(std::string_view caption, int width, std::int32_t Owner::*price, int lowest = 0, int decimals = 3)
+ListColumn<Row> PriceColumn(std::string_view caption, int width, std::int32_t Owner::*price, int lowest = 0,
+                            int decimals = 3)
 {
-    return {caption, width, [price](const Row& row) { return std::int32_t{row.*price}; }, {.decimals = decimals, .divisor = kTradePriceScale},
+    return {caption,
+            width,
+            [price](const Row& row) { return std::int32_t{row.*price}; },
+            {.decimals = decimals, .divisor = kTradePriceScale},
             [=](const Row& row, ListCell& cell) {
                 if (row.*price < lowest)
                     cell.text.clear();

@@ -43,7 +43,10 @@ public:
 
     /// Sends orders for the account that had this link when the user was asked. Tells the user of what did not go out.
     bool Send(int link, unsigned function, std::span<const TRADEPARAM> orders, const CWnd& sender) const;
-    bool Send(int link, unsigned function, const TRADEPARAM& order, const CWnd& sender) const { return Send(link, function, {&order, 1}, sender); }
+    bool Send(int link, unsigned function, const TRADEPARAM& order, const CWnd& sender) const
+    {
+        return Send(link, function, {&order, 1}, sender);
+    }
 
     /// A list's double click names a security for the order window.
     std::function<void(const SecurityKey&)> onPickSecurity = [](const SecurityKey&) {};

@@ -7,7 +7,17 @@
 
 namespace tt::trading {
 
-enum TicketPage { PAGE_CANCEL = 1, PAGE_ORDERS = 3, PAGE_DEALS, PAGE_POSITIONS, PAGE_FINANCING = 7, PAGE_LENDING, PAGE_ASSETS, PAGE_ELIGIBLE, PAGE_HISTORY };
+enum TicketPage {
+    PAGE_CANCEL = 1,
+    PAGE_ORDERS = 3,
+    PAGE_DEALS,
+    PAGE_POSITIONS,
+    PAGE_FINANCING = 7,
+    PAGE_LENDING,
+    PAGE_ASSETS,
+    PAGE_ELIGIBLE,
+    PAGE_HISTORY
+};
 
 /// The pages of a ticket under their tabs.
 class TT_API CVQWnd_QureyInfo : public CVQWnd_Base {

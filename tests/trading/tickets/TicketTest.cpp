@@ -1,0 +1,202 @@
+#include "frameworkapi/controls/Dialog.h"
+#include "support/trading/TradingTest.h"
+#include "trading/tickets/credit/api/CreditTicket.h"
+#include "trading/tickets/stock/api/StockTicket.h"
+
+#include <gmock/gmock.h>
+
+namespace tt::trading {
+namespace {
+
+using testing::HasSubstr;
+
+template <class Window, int kType>
+class TicketTest : public test::TradingTest {
+protected:
+    TicketTest()
+    {
+        m_ticket.Create({}, &Host(), 1, {0, 0, 1020, 338});
+        m_ticket.Show();
+        Pump();
+    }
+
+    /// Leaves the focus on the first order button.
+    void Enter(std::string_view code, std::string_view price, std::string_view quantity)
+    {
+        const CRect caption = FindText(m_ticket, "代码")->rect;
+        DoubleClick(m_ticket, {caption.right + 20, caption.CenterPoint().y});
+        for (const std::string_view text : {code, price, quantity}) {
+            Type(text);
+            Press(VK_RETURN);
+        }
+    }
+
+    void Confirm(std::string_view button)
+    {
+        AnswerBox(IDYES);
+        ClickText(m_ticket, button);
+    }
+
+    std::vector<tagAns_Fun1024> BrokersOrders() { return Ask<tagAns_Fun1024>(kType); }
+
+    Window m_ticket;
+};
+
+using StockTicket = TicketTest<stock::CVQWnd_StockTicket, ACCT_TYPE_STOCK>;
+using CreditTicket = TicketTest<credit::CVQWnd_CreditTicket, ACCT_TYPE_CREDIT>;
+
+TEST(QuantityStep, GrowsWithTheQuantity)
+{
+    for (const auto& [quantity, up, step] : {std::tuple{0, true, 100},
+                                             {950, true, 100},
+                                             {1000, true, 1000},
+                                             {1000, false, 100},
+                                             {1500, false, 1000},
+                                             {100, false, 100}})
+        EXPECT_EQ(GetQuantityStep(quantity, up), step) << quantity;
+}
+
+TEST_F(StockTicket, AnOrderIsTypedConfirmedListedAndCancelled)
+{
+    Enter("600000", "9.9", "300");
+    AnswerBox(IDYES);
+    Press(VK_RETURN);
+    EXPECT_EQ(Boxes().at(0).text, "买入品种：600000 浦江银行\n买入数量：300\n买入价格：9.900");
+    EXPECT_TRUE(Shows(m_ticket, "买卖委托发送成功！"));
+    ASSERT_TRUE(Shows(m_ticket, "9.900"));
+
+    AnswerBox(IDOK);
+    DoubleClick(m_ticket, FindText(m_ticket, "9.900")->rect.CenterPoint());
+    EXPECT_THAT(Boxes().at(1).text, HasSubstr("价格: 9.90\n数量：300"));
+    EXPECT_FALSE(Shows(m_ticket, "9.900"));
+    EXPECT_TRUE(Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).empty());
+}
+
+TEST_F(StockTicket, KeysTheBookAndTheFollowModesSetWhatIsSent)
+{
+    ClickText(m_ticket, "保留");
+    Enter("600000", "10.99", "1000");
+    Press(VK_UP);
+    Press(VK_SUBTRACT);
+    Press(VK_UP);
+    Press(VK_RIGHT);
+    Press(VK_RIGHT);
+    Confirm("买入\n11.00");
+
+    ClickText(m_ticket, "买二");
+    Confirm("买入\n9.98");
+
+    ChooseMenu("跟盘：对方价");
+    ClickText(m_ticket, "价格");
+    quotes.SetPrice("600000", 10.50);
+    StepTimers(1000);
+    Confirm("买入\n10.51");
+
+    const auto orders = BrokersOrders();
+    ASSERT_EQ(orders.size(), 3u);
+    for (const auto& [index, price] : {std::pair{0, 110000}, {1, 99800}, {2, 105100}}) {
+        EXPECT_EQ(int{orders[index].nOrderPrice}, price);
+        EXPECT_EQ(int{orders[index].nOrderQty}, 900);
+    }
+}
+
+TEST_F(StockTicket, BadInputAndADeadLinkAreReportedAndKeepTheInput)
+{
+    for (const auto& [price, quantity, complaint] : {std::tuple{"0", "100", "委托价格错误！"},
+                                                     {"10", "0", "委托数量错误！"},
+                                                     {"10", "4294967396", "委托数量错误！"}}) {
+        Enter("600000", price, quantity);
+        Press(VK_RETURN);
+        EXPECT_EQ(Boxes().back().text, complaint);
+    }
+    Enter("600000", "9.95", "700");
+    SetConnected(ACCT_TYPE_STOCK, false);
+    Confirm("买入\n9.95");
+    EXPECT_EQ(Boxes().back().caption, "失败");
+    EXPECT_TRUE(Shows(m_ticket, "700"));
+    SetConnected(ACCT_TYPE_STOCK, true);
+    EXPECT_TRUE(BrokersOrders().empty());
+}
+
+TEST_F(StockTicket, TheSlashCancelsAllFromAnyPageAndPositionsFollowFills)
+{
+    Trade(SIDE_BUY, "600000", 500, 9.9);
+    broker->Fill(LastOrder(ACCT_TYPE_STOCK), 200);
+    Trade(SIDE_BUY, "000001", 100, 19.5);
+    EXPECT_TRUE(Shows(m_ticket, "持仓明细(1)"));
+    DoubleClick(m_ticket, FindText(m_ticket, "600000")->rect.CenterPoint());
+    EXPECT_TRUE(Shows(m_ticket, "买入\n10.00"));
+
+    AnswerBox(IDOK);
+    Press(VK_DIVIDE);
+    EXPECT_EQ(Boxes().back().text, "共2笔可撤单委托，是否全部撤单？");
+    EXPECT_TRUE(Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).empty());
+    for (const UINT key : {VK_F4, VK_F6, VK_F7}) {
+        Press(key);
+        EXPECT_TRUE(Shows(m_ticket, "9.900")) << key;
+    }
+}
+
+TEST_F(StockTicket, TheCursorNeverSlidesOntoAnotherOrder)
+{
+    Trade(SIDE_BUY, "600000", 100, 9.81);
+    const std::string first = LastOrder(ACCT_TYPE_STOCK);
+    Trade(SIDE_BUY, "600000", 100, 9.82);
+    Trade(SIDE_BUY, "600000", 100, 9.83);
+    m_ticket.ChangePage2KCD();
+    ClickText(m_ticket, "9.820");
+    broker->Fill(first, 100);
+    AnswerBox(IDOK);
+    ClickText(m_ticket, "撤  单");
+    EXPECT_EQ(int{Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).at(0).nOrderPrice}, 98300);
+}
+
+TEST_F(CreditTicket, SendsEachKindOfOrder)
+{
+    GiveShares(ACCT_TYPE_CREDIT, "600000", 1000);
+    const std::tuple<const char*, char, char> kinds[] = {{"买入", 'B', 0},       {"卖出", 'S', 0},
+                                                         {"融资买入", 'B', '0'}, {"融券卖出", 'S', '1'},
+                                                         {"买券还券", 'B', '2'}, {"卖券还款", 'S', '3'}};
+    for (const auto& [button, side, creditKind] : kinds) {
+        Enter("600000", "10", "100");
+        Confirm(button);
+        EXPECT_EQ(Boxes().back().text, "买卖委托发送成功！") << button;
+        const tagAns_Fun1024 order = BrokersOrders().back();
+        EXPECT_EQ(std::pair(order.cBsType, order.cBsSubType), std::pair(side, creditKind)) << button;
+        broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 100);
+        Press(VK_F7);
+    }
+}
+
+TEST_F(CreditTicket, ShowsDebtsAndSettlesThemDirectly)
+{
+    GiveShares(ACCT_TYPE_CREDIT, "600000", 1000);
+    for (const char* button : {"融资买入", "融券卖出"}) {
+        Enter("600000", "10", "500");
+        Confirm(button);
+        broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 500);
+    }
+    for (const auto& [tab, text] :
+         {std::pair{"标的券", "平川科技"}, {"融资合约", "500"}, {"融券合约", "500"}, {"资产负债", "5000.00"}}) {
+        ClickText(m_ticket, tab);
+        EXPECT_TRUE(Shows(m_ticket, text)) << tab;
+    }
+
+    const auto settle = [this](const char* button, const char* field, const char* amount) {
+        AnswerModal([=, this](CWnd& dialog) {
+            if (amount)
+                static_cast<CVQDialog&>(dialog).FindControl(field)->SetFocus();
+            amount ? Type(amount) : ClickText(dialog, field);
+            AnswerBox(IDYES);
+            ClickText(dialog, "确定");
+        });
+        ClickText(m_ticket, button);
+        EXPECT_EQ(Boxes().back().text, std::string(button) + "操作成功");
+    };
+    settle("直接还券", "还券数量:", "500");
+    settle("直接还款", "全部", nullptr);
+    EXPECT_EQ(double{Ask<tagAns_Fun1056>(ACCT_TYPE_CREDIT).at(0).dTotalDebt}, 0);
+}
+
+}  // namespace
+}  // namespace tt::trading
