@@ -38,6 +38,7 @@ class CVQWndChartFloatTitle;
 class CVQWndChartLine;
 class CVQWndChartRelated;
 class CVQWndChartTipTool;
+class ChartReader;
 struct VQEZPROGRAM_LIST;
 struct VQKCHARTMAP_MODE;
 struct VQKChartParam_SaveSet;
@@ -182,7 +183,7 @@ public:
     /// Creates or destroys the data panel.
     void ShowDataRect(bool show);
     /// Refreshes the data panel, if there is one.
-    void ReflashDataRect(int mode = 0);
+    void ReflashDataRect();
     /// Maximises a pane, or restores all when one is maximised.
     void MaxKChartLine(int pane);
     /// Colours the scroll bars; the set must outlive the chart.
@@ -222,6 +223,8 @@ public:
     void RenewDataBuffer(int capacity);
     /// Frees the results of every line.
     void ClearChartLineBuffer();
+    /// Fetches all the instrument's data from the servers again.
+    void ReloadData();
     /// Ends the requests of the chart and its lines.
     void CloseTeleChannel();
     /// Switches to a period; a `multiple` above 0 is the N of the N-minute or N-second period.
@@ -245,6 +248,8 @@ public:
     int TextOutStockData(CDC& dc, CPoint at, std::string_view label, int field, const stock_hq& quote) const;
     /// The same with a value text.
     int TextOutStockData(CDC& dc, CPoint at, std::string_view label, std::string_view value) const;
+    /// Stores the ends of the statistics range, with their dates and times.
+    void SetStatisticsRange(int beginItem, int endItem);
     /// Marks the bars between two indexes with the statistics box.
     void ShowStatistics(int from, int to);
     /// Erases the statistics box and repaints the chart.
@@ -272,6 +277,10 @@ public:
     void SetToGotoLastFlag(bool on) { m_bGotoLast = on; }
     /// Makes the panes ignore so many mouse moves.
     void SetCursorMouseMoveWait(int count);
+    /// Moves the view and the cursor to the last bar.
+    void MoveToEnd();
+    /// Fits the view to the bars between two dates, in either order.
+    void ShowDateRange(int beginDate, int endDate);
     /// Remembers the date of the first visible bar.
     void SetWinDate();
     /// After a reload: puts the view where `lockMode` says.
@@ -291,7 +300,7 @@ public:
     /// The bar under a point of a pane.
     int GetDataItemFromPoint(int pane, CPoint point) const;
     /// The y of a value in a pane.
-    int GetScaleXFromValue(int pane, double value, int mode = -1) const;
+    int GetScaleXFromValue(int pane, double value) const;
     /// Keeps the picture of the pane that is `window` while a drawing moves over it.
     void LockKChart(const CWnd* window);
     /// Releases every pane.
@@ -676,17 +685,19 @@ public:
     int m_nHistoryTickTime = -1;
 
 private:
-    friend class ChartCommands;
-    friend class ChartReader;
-    friend class ChartWindows;
-    struct Parts;
-
+    void RegisterSettings();
+    void RepairSettings();
+    void SetFirstItemAtEnd();
+    void KeepViewDates(bool lockCursor);
+    void AfterCursorDrawn();
+    void ShowFixedLine();
     void ReadHistoryTickData(int date, bool noRequest);
     void CalcHistoryStockHQ(int date, int index, const PlaybackQueues& queues);
 
-    std::unique_ptr<Parts> m_parts;
+    std::unique_ptr<ChartReader> m_reader;
     std::unique_ptr<CVQChartParamete> m_ownParamete;
     std::vector<HWND> m_pWndRelated;
+    VQPRICE_KCHARTLINEID m_fixedLine;
     int m_nFirstBarDate = 0;
     int m_nFirstBarTime = 0;
 };

@@ -232,7 +232,7 @@ enum : UINT {
     NewToolLineScheme = 2099351,
 
     // Templates.
-    TemplateKey1 = 32405,  ///< + 4 for each further digit
+    TemplateKey1 = 32405,
     TemplateKey9 = 32437,
     TemplateKey0 = 32912,
     RecentTemplateFirst = 2099772,
@@ -262,6 +262,8 @@ enum : UINT {
 };
 }  // namespace ChartCmd
 
+/// The distance between the commands of two template keys.
+inline constexpr UINT kTemplateKeyStep = 4;
 /// The schemes of one kind that a menu can offer.
 inline constexpr int kSchemeCommands = 15;
 

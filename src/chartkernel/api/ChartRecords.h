@@ -206,8 +206,8 @@ static_assert(sizeof(VQKCHARTDATA_FONT) == 108);
 
 /// The colours of a data panel.
 struct TT_API VQKCHARTDATA_COLOR {
-    COLORREF text = 0;
     COLORREF label = 0;
+    COLORREF text = 0;  ///< of the items that have no colour of their own
     COLORREF back1 = 0;
     COLORREF back2 = 0;
     COLORREF line = 0;

@@ -1,0 +1,507 @@
+#include "chartkernel/window/ChartReader.h"
+
+#include "base/Clock.h"
+#include "chartkernel/api/ChartPane.h"
+#include "chartkernel/api/Periods.h"
+#include "chartkernel/lists/KDataViews.h"
+#include "chartkernel/window/Layout.h"
+#include "frameworkapi/quoteengine/Sessions.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/History.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+
+namespace tt::chartkernel {
+namespace {
+
+constexpr int kMaxIntradayDays = 30;
+constexpr int kFutureSlots = 256;
+constexpr int kReloadPause = 1000;  // milliseconds
+constexpr UINT kRefreshQuoteWindow = 0x20001E;
+
+// Changes with every quote.
+int UpdateStamp(const stock_hq& quote)
+{
+    return quote.tickCount + quote.matchCount;
+}
+
+// Such bars are built from one-minute data, which the servers send in parts.
+bool ComesInParts(const VQPRICE_KCHARTPARAMSET& set)
+{
+    return (set.period >= Period::Tick && set.period <= Period::Minute15) || set.period >= Period::Second5 ||
+           (set.period == Period::NMinutes && set.nMinutes % 30 != 0);
+}
+
+void SetRunningAverages(std::span<analysisdata> bars)
+{
+    double volume = 0;
+    double value = 0;
+    for (analysisdata& bar : bars) {
+        volume += bar.volume;
+        value += bar.volume * bar.close;
+        bar.average = volume > 0 ? value / volume : bar.close;
+    }
+}
+
+int NextWeekday(int date)
+{
+    do
+        date = AddDays(date, 1);
+    while (IsWeekend(date));
+    return date;
+}
+
+analysisdata NextSlot(const analysisdata& bar, const datetypedef& type, const exchange_time& sessions)
+{
+    const auto afterMinutes = [&](int minutes) -> analysisdata {
+        const int day = TradingMinutes(sessions);
+        const int slot = MinuteSlot(sessions, bar.time);
+        return {.date = slot < day ? bar.date : NextWeekday(bar.date),
+                .time = SlotMinute(sessions, std::min((slot < day ? slot : 0) + minutes, day)) * 60};
+    };
+    const auto on = [&](int date) { return analysisdata{.date = date, .time = bar.time}; };
+    switch (type.period) {
+    case Period::Minute2: return afterMinutes(2);
+    case Period::Minute5: return afterMinutes(5);
+    case Period::Minute15: return afterMinutes(15);
+    case Period::Minute30: return afterMinutes(30);
+    case Period::Minute60: return afterMinutes(60);
+    case Period::NMinutes: return afterMinutes(type.count);
+    case Period::Day: return on(NextWeekday(bar.date));
+    case Period::NDays: return on(NextWeekday(AddDays(bar.date, type.count * 7 / 5 - 1)));
+    case Period::Week:
+    case Period::NWeeks: return on(AddDays(bar.date, 7 * type.count));
+    case Period::Month:
+    case Period::NMonths: return on(AddMonths(bar.date, type.count));
+    case Period::Quarter: return on(AddMonths(bar.date, 3));
+    case Period::HalfYear: return on(AddMonths(bar.date, 6));
+    case Period::Year: return on(AddMonths(bar.date, 12));
+    default: return {};
+    }
+}
+
+}  // namespace
+
+void DateFutureSlots(VQPRICE_KCHARTCTRL& ctrl)
+{
+    ctrl.count = std::clamp(ctrl.count, 0, ctrl.SlotCount());
+    std::fill(ctrl.bars.begin() + ctrl.count, ctrl.bars.end(), analysisdata{});
+    const datetypedef type = ctrl.paramSet->DateType();
+    const int room = std::min(kFutureSlots, ctrl.SlotCount() - ctrl.count);
+    for (ctrl.extraCount = 0; ctrl.extraCount < room; ++ctrl.extraCount) {
+        const int slot = ctrl.count + ctrl.extraCount;
+        if (!IsValidDate(ctrl.Bar(slot - 1).date))
+            break;
+        ctrl.bars[slot] = NextSlot(ctrl.Bar(slot - 1), type, ctrl.quote->sessions);
+        if (ctrl.bars[slot].date == 0)
+            break;
+    }
+}
+
+ChartReader::ChartReader(CVQWndPLXBaseChart& chart)
+    : m_chart(chart), m_ctrl(chart.m_KChartCtrl), m_status(chart.m_KChartStatus), m_set(chart.m_KChartParamSet)
+{
+}
+
+ChartReader::RequestKey ChartReader::CurrentKey() const
+{
+    const stock_hq& quote = *m_chart.m_pStockHQ;
+    return {quote.code,        quote.market,     m_set.period,   m_set.Multiple(),     m_set.intradayDays,
+            m_set.tradingDays, m_set.barSpacing, m_set.exRights, m_set.cleanPrice != 0};
+}
+
+bool ChartReader::IsNewInstrument() const
+{
+    return m_chart.m_pStockHQ->code != m_LastRequest.code || m_chart.m_pStockHQ->market != m_LastRequest.market;
+}
+
+void ChartReader::Refresh()
+{
+    const bool forced = std::exchange(m_chart.m_bForceTimerReflash, false);
+    const bool awake = m_chart.IsWindowVisible() && m_chart.m_bQuoteChanged && !m_chart.m_bSuspendTimer;
+    if (m_bInTimerReflash || m_chart.m_bHistoryMode || !m_chart.GetSafeHwnd() || !(awake || forced))
+        return;
+    m_bInTimerReflash = true;
+    if (m_chart.m_nPendingPeriod != -1)
+        m_set.period = static_cast<std::int16_t>(std::exchange(m_chart.m_nPendingPeriod, -1));
+
+    const bool newTicks = UpdateQuote();
+    const bool sameBars = m_chart.m_nLastStockKey >= 0 && CurrentKey() == m_LastRequest;
+    if (newTicks || !sameBars) {
+        const bool otherSeries = IsNewInstrument() || m_set.period != m_LastRequest.period;
+        if (IsNewInstrument())
+            CWnd::HideToolTip();
+        SwapShownCount();
+        if (sameBars)
+            m_chart.m_nLastStockKey = ReadMode::NewTicks;
+        Read();
+        if (std::exchange(m_chart.m_nLastCount, m_ctrl.count) != m_ctrl.count || otherSeries)
+            AnnounceBars();
+        m_chart.m_bRedrawPending = true;
+    }
+    if (std::exchange(m_chart.m_bRedrawPending, false))
+        m_chart.ReDraw();
+    m_bInTimerReflash = false;
+    m_chart.m_bFlicker = true;
+}
+
+// True when the quote has changed since the last read. One that is not listed today stays as it is.
+bool ChartReader::UpdateQuote()
+{
+    stock_hq& quote = *m_chart.m_pStockHQ;
+    stock_hq current = quote;
+    if (quotes::FillQuoteByCode(quote.code, quote.market, &current) == kNoPosition)
+        return false;
+    quote = current;
+    return UpdateStamp(quote) != m_nLastMinutes;
+}
+
+// Each period remembers how far it was zoomed.
+void ChartReader::SwapShownCount()
+{
+    auto& counts = m_set.showItemsByPeriod;
+    const auto isListed = [&](int period) { return period >= 0 && period < std::ssize(counts); };
+    if (m_LastRequest.period == m_set.period || !isListed(m_LastRequest.period))
+        return;
+    counts[m_LastRequest.period] = m_status.showItems;
+    if (isListed(m_set.period) && counts[m_set.period] > 0)
+        m_status.showItems = counts[m_set.period];
+}
+
+void ChartReader::AnnounceBars()
+{
+    const analysisdata cursor = m_ctrl.Bar(m_status.cursorItem);
+    CVQKDataView* list = CVQKDataView::Visible();
+    const CVQView* view = m_chart.GetParentView();
+    if (list && m_chart.HasStyle(CreateStyle::Main | CreateStyle::FeedsKDataView) &&
+        (view == GetActiveVQView() || view == GetLastOnActiveVQView()))
+        list->ShowChartData(&m_chart, cursor.date, cursor.time);
+    if (m_chart.HasStyle(CreateStyle::Main | CreateStyle::AnnouncesStock) && m_status.cursorItem > 0)
+        m_chart.OnSetSynStockData(m_chart, cursor.date, cursor.time);
+}
+
+void ChartReader::Read()
+{
+    PrepareSettings();
+    PrepareTables();
+    PrepareCursor();
+
+    int mode = m_chart.m_nLastStockKey;
+    const bool partial = mode == ReadMode::NewTicks || mode == ReadMode::TradingDays || mode == ReadMode::ExRights;
+    if ((partial && (IsNewInstrument() || m_set.period != m_LastRequest.period)) ||
+        (mode == ReadMode::NewTicks && CurrentKey() != m_LastRequest))
+        mode = m_chart.m_nLastStockKey = ReadMode::Full;
+
+    const int oldCount = m_ctrl.count;
+    const bool hadSimulated = m_ctrl.realCount != m_ctrl.count;
+    Fetch(m_ctrl.Packet(), mode == ReadMode::NewTicks && !hadSimulated);
+    const stock_hq& quote = m_chart.m_StockHQ = *m_chart.m_pStockHQ;
+    if (m_chart.HasStyle(CreateStyle::Main | CreateStyle::Simulates)) {
+        m_ctrl.count = m_chart.GetKDataSimulateData(m_ctrl.count);
+        if (mode != ReadMode::NewTicks)
+            m_chart.SetKDataSimulateList(false);
+    }
+
+    PlaceView(mode, oldCount);
+    ResetLines(mode);
+    m_LastRequest = CurrentKey();
+    m_nLastMinutes = UpdateStamp(quote);
+    m_chart.m_nLastStockKey = std::max(quote.position, 0);
+    if (mode != ReadMode::NewTicks)
+        RequestMissing(mode);
+
+    if (std::exchange(m_nNameLength, quote.name.size()) != quote.name.size())
+        m_chart.SetWndKChartLinePos();
+    m_chart.ResetAllToolLine();
+    if (m_chart.HasStyle(CreateStyle::Main | CreateStyle::AnnouncesStock))
+        m_chart.OnSetSynStockCode(
+            quote.market == "MI" ? FormatIndexKey(quote.classId, quote.classPosition) : quote.code.str(), quote.market);
+    if (m_chart.m_bGotoLast)
+        m_chart.MoveToEnd();
+}
+
+void ChartReader::PrepareSettings()
+{
+    if (m_chart.m_bEmbedded == Embedding::KChartList)
+        m_set.period = m_chart.m_nEmbeddedPeriod;
+    if (!m_chart.m_bKLineMode && m_set.period != Period::Tick)
+        m_set.period = Period::MinuteMap;
+    m_set.intradayDays = std::clamp<std::int16_t>(m_set.intradayDays, 0, kMaxIntradayDays);
+    if (m_status.showItems < 1)
+        m_status.showItems = VQPRICE_KCHARTSTATUS::kDefaultShowItems;
+    if (m_status.rangeLock)
+        m_set.lockMode = LockMode::KeepDates;
+
+    const bool playing = m_chart.m_bHistoryMode;
+    m_set.readFuture = !playing;
+    m_ctrl.historyDate = playing ? m_chart.m_nHistoryDate : 0;
+    m_ctrl.historyTime = playing ? m_chart.m_nHistoryTime : 0;
+    m_ctrl.adjustTodayVolume = m_chart.m_nSaveBlock0 != 0;
+    m_ctrl.quote = m_chart.m_pStockHQ;
+}
+
+void ChartReader::PrepareTables()
+{
+    const stock_hq& quote = *m_ctrl.quote;
+    if (m_chart.m_bKLineMode) {
+        if (m_ctrl.capacity < 1)
+            m_ctrl.capacity = m_chart.m_bEmbedded || m_chart.m_bMultiMap ? 2048
+                              : m_chart.HasStyle(CreateStyle::Main)      ? 8192
+                                                                         : 3072;
+    } else if (m_set.period == Period::Tick) {
+        constexpr int spare = 256;
+        if (const int needed = std::max({quote.tickCount, quote.matchCount, 3000}) + spare; m_ctrl.capacity < needed)
+            m_ctrl.capacity = needed + spare;
+    } else {
+        m_ctrl.capacity = (m_set.intradayDays + 1) * (ClassOf(quote.type) == SecurityClass::Forex ? 1445 : 375);
+    }
+    if (m_ctrl.SlotCount() == m_ctrl.capacity)
+        return;
+    m_ctrl.count = m_ctrl.realCount = m_ctrl.extraCount = 0;
+    m_chart.RenewDataBuffer(m_ctrl.capacity);
+    m_chart.m_nLastStockKey = ReadMode::Full;
+}
+
+void ChartReader::PrepareCursor()
+{
+    if (m_chart.m_nLastStockKey > 0)
+        m_chart.SetCursorMouseMoveWait(kMouseMoveWait);
+    if (IsNewInstrument() && !m_chart.m_bCursorOn)
+        m_status.cursorShown = CursorState::Hidden;
+    if (m_status.cursorItem < 0 || m_status.cursorItem >= m_ctrl.capacity)
+        m_status.cursorItem = m_ctrl.LastItem();
+
+    const int cursor = m_status.cursorItem;
+    if (m_chart.m_bCursorPinned && m_ctrl.count >= 2) {
+        m_status.cursorDate = m_ctrl.Bar(cursor).date;
+        m_status.cursorTime = m_ctrl.Bar(cursor).time;
+    }
+    const bool resting = !m_status.IsCursorShown() || cursor == m_ctrl.LastItem();
+    if (m_ctrl.count == 0 || (resting && cursor >= m_status.firstItem && cursor < m_status.endItem))
+        m_chart.m_bCursorPinned = m_status.dateLockSet = false;
+}
+
+void ChartReader::Fetch(Mb1900KDataPacket packet, bool newestOnly)
+{
+    const stock_hq& quote = *packet.quote;
+    if (newestOnly) {
+        packet.days = std::move(m_ctrl.days);
+        packet.events = std::move(m_ctrl.events);
+    }
+    const int count = quotes::ReadKData(newestOnly ? quotes::KDataRead::Newest : quotes::KDataRead::Whole, packet);
+    m_ctrl.count = m_ctrl.realCount = std::clamp(count, 0, m_ctrl.SlotCount());
+    m_ctrl.days = std::move(packet.days);
+    m_ctrl.events = std::move(packet.events);
+    m_ctrl.volumeTimeFactor = packet.volumeTimeFactor;
+    m_ctrl.volumeTimeDate = packet.volumeTimeDate;
+    m_ctrl.market = quote.market;
+    m_ctrl.decimals = quote.decimals;
+    const int days = std::max<int>(m_ctrl.days.size(), 1);
+    m_ctrl.intradayItems = m_set.period == Period::MinuteMap
+                               ? std::max(days * (TradingMinutes(quote.sessions) + 1), m_ctrl.count)
+                               : m_ctrl.count;
+    if (ClassOf(quote.type) == SecurityClass::Option)
+        SetRunningAverages(std::span(m_ctrl.bars).first(m_ctrl.count));
+    DateFutureSlots(m_ctrl);
+}
+
+void ChartReader::PlaceView(int mode, int oldCount)
+{
+    const stock_hq& quote = *m_ctrl.quote;
+    const bool otherInstrument = m_status.code != quote.code || m_status.market != quote.market;
+    const bool sameSeries = mode == ReadMode::TradingDays || mode == ReadMode::ExRights || mode == ReadMode::NewTicks;
+    if (otherInstrument || (!m_chart.m_bRepositionOnRead && !sameSeries)) {
+        m_chart.m_ZoomStack.clear();
+        if (otherInstrument)
+            m_chart.m_bCursorPinned = false;
+        m_chart.MoveToEnd();
+        if (!m_chart.m_bHistoryMode)
+            m_chart.SetLockDate(true);
+    } else if (mode == ReadMode::NewTicks || (oldCount < 2 && m_set.lockMode != LockMode::KeepDates)) {
+        FollowNewBars(oldCount);
+    } else {
+        if (m_chart.m_nSynFlags & SynFlag::Time || (mode == ReadMode::TradingDays && m_ctrl.count != oldCount)) {
+            m_chart.SetLockCursorDateTime();
+            if (m_set.lockMode != LockMode::LastBars)
+                m_chart.SetLockDate(true);
+        }
+        m_ctrl.repositioned |= mode != ReadMode::TradingDays;
+    }
+    if (m_status.firstItem < 0 || m_status.firstItem > m_ctrl.LastItem())
+        m_chart.MoveToEnd();
+    m_chart.m_bRepositionOnRead = false;
+    m_status.code = quote.code;
+    m_status.market = quote.market;
+}
+
+// A cursor on the last bar stays on the last bar; anywhere else the user is looking at something.
+void ChartReader::FollowNewBars(int oldCount)
+{
+    const int count = m_ctrl.count;
+    const bool atEnd = count == 0 || m_status.cursorItem == count - 1;
+    if (count != oldCount) {
+        if (!atEnd && oldCount >= 2 && m_status.cursorItem != oldCount - 1 &&
+            (m_chart.m_bKLineMode || m_status.IsCursorShown()))
+            return;
+        m_status.cursorItem = m_ctrl.LastItem();
+        if (m_status.firstItem + m_status.showItems < count + m_status.rightBlank)
+            m_chart.MoveToEnd();
+        m_ctrl.repositioned = true;
+    } else if (!atEnd) {
+        return;
+    }
+    if (m_chart.m_bCursorFollowsLast) {
+        m_status.cursorValue = static_cast<float>((*m_ctrl.quote)[Field::Last]);
+        m_ctrl.repositioned = true;
+    }
+}
+
+void ChartReader::ResetLines(int mode)
+{
+    if (mode == ReadMode::NewTicks || mode == ReadMode::ExRights || mode == ReadMode::TradingDays) {
+        m_chart.OnResetAllLines(false);
+        return;
+    }
+    // The lines still hold the parameters of the previous instrument.
+    if (mode != ReadMode::KeepLines)
+        m_chart.PutAllParams();
+    m_chart.m_paramCode = m_ctrl.quote->code;
+    m_chart.m_paramMarket = m_ctrl.quote->market;
+    m_chart.ReadToolLines();
+    if (mode != ReadMode::KeepLines)
+        m_chart.OnResetAllLines(true);
+}
+
+VQStockCode_Packet ChartReader::CodeRecord() const
+{
+    const stock_hq& quote = *m_chart.m_pStockHQ;
+    return quotes::SearchHistoryCode(quote.code, quote.market).value_or(quotes::CodeOfQuote(quote));
+}
+
+void ChartReader::RequestMissing(int mode)
+{
+    const auto requestBars = [&](quotes::KDataRequestMode why) {
+        m_nKDataRequest = quotes::RequestKDataUpdate(m_chart.GetSafeHwnd(), m_nKDataRequest, m_ctrl.Packet(), why).request;
+    };
+    if (mode == ReadMode::TradingDays) {
+        if (ComesInParts(m_set) && std::exchange(m_nKDataRequestDone, quotes::kNoRequest) == m_nKDataRequest)
+            requestBars(quotes::KDataRequestMode::FollowUp);
+        return;
+    }
+    requestBars(quotes::KDataRequestMode::First);
+    if (!m_chart.m_bHistoryMode)
+        RequestToday(false);
+    const CVQView* view = m_chart.GetParentView();
+    if (m_chart.m_bEmbedded != Embedding::KChartList && m_chart.IsMainVQWnd() && view == GetActiveVQView())
+        m_chart.UpdatePropertyInfo();
+}
+
+void ChartReader::RequestToday(bool whole)
+{
+    const VQStockCode_Packet code = CodeRecord();
+    if (std::exchange(m_nLastStockIndex, code.position) == code.position && m_nTodayRequest != quotes::kNoRequest &&
+        !whole)
+        return;
+    const bool fromMinutes = m_set.period >= Period::Minute2 && m_set.period <= Period::NMonths;
+    const quotes::TodayRequest& request = quotes::GetDataLevel(code.market) == 0 ? quotes::RequestTodayTicks
+                                          : fromMinutes                          ? quotes::RequestDynData
+                                                                                 : quotes::RequestTodayMatches;
+    m_nTodayRequest = request(m_chart.GetSafeHwnd(), m_nTodayRequest, code, whole);
+    if (CVQWnd* quoteWindow = FindQuoteWindow(m_chart);
+        quoteWindow && m_nTodayRequest != quotes::kNoRequest && !m_chart.m_bMultiMap)
+        quoteWindow->OnVQProcessor(kRefreshQuoteWindow, 0);
+}
+
+void ChartReader::RequestTicks(int date, bool isToday)
+{
+    const HWND window = m_chart.GetSafeHwnd();
+    m_nTodayRequest = isToday ? quotes::RequestTodayTicks(window, m_nTodayRequest, CodeRecord(), false)
+                              : quotes::RequestHistoryTicks(window, m_nTodayRequest, CodeRecord(), date);
+}
+
+void ChartReader::Reload()
+{
+    if (m_chart.m_bHistoryMode) {
+        const int date = m_chart.m_nHistoryDate;
+        RequestTicks(date, date == quotes::GetMarketDate(m_chart.m_pStockHQ->market.view()));
+        return;
+    }
+    Mb1900KDataPacket packet = m_ctrl.Packet();
+    m_nKDataRequest = quotes::RequestKDataReload(m_chart.GetSafeHwnd(), m_nKDataRequest, packet);
+    RequestToday(true);
+    m_chart.Reread(ReadMode::TradingDays);
+}
+
+bool ChartReader::OnNotice(UINT command, const quotes::AnswerNotice* notice)
+{
+    switch (command) {
+    case quotes::DATA_NOTIFY_RELOAD: OnReloadNotice(notice); return true;
+    case quotes::FEED_NOTICE_CLOSED: m_chart.CloseTeleChannel(); return true;
+    case quotes::FEED_NOTICE_PARTIAL:
+    case quotes::FEED_NOTICE_DONE:
+        if (notice)
+            OnArrival(command, *notice);
+        return true;
+    default: return false;
+    }
+}
+
+void ChartReader::OnReloadNotice(const quotes::AnswerNotice* notice)
+{
+    const bool forOthers = notice && notice->window != m_chart.GetSafeHwnd();
+    if (forOthers && !m_bChannelClosed && Clock::Ticks() - m_nLastReload < kReloadPause)
+        return;
+    m_bChannelClosed = false;
+    m_nLastReload = Clock::Ticks();
+    m_nLastStockIndex = kNoPosition;
+    for (CVQWndChartLine* pane : m_chart.Panes())
+        pane->OnVQProcessor(quotes::DATA_NOTIFY_RELOAD, notice);
+    m_chart.m_bRepositionOnRead |= m_chart.IsWindowVisible();
+    m_chart.Reread();
+}
+
+void ChartReader::OnArrival(UINT command, const quotes::AnswerNotice& notice)
+{
+    if (notice.code != m_chart.m_pStockHQ->code || notice.market != m_chart.m_pStockHQ->market)
+        return;
+    if (m_chart.m_bHistoryMode) {
+        // The answers for today's ticks carry no date.
+        if ((notice.date != m_chart.m_nHistoryDate && notice.date != -1) || notice.period > Period::Tick)
+            return;
+        if (const CVQView* view = m_chart.GetParentView()) {
+            view->SendMessage(WM_VQPROCESSOR, command, reinterpret_cast<LPARAM>(&notice));
+        } else {
+            m_chart.m_nHistoryTickTime = SecondsPerDay;
+            m_chart.ReadHistoryData(m_chart.m_nHistoryDate, {}, {}, true);
+        }
+        return;
+    }
+    if (m_chart.m_bNoLineParamSave || notice.period < Period::MinuteMap)
+        return;
+
+    // A wider read that is already due covers this one.
+    const bool ticksOnly = notice.period == Period::MinuteMap;
+    if (m_chart.m_nLastStockKey >= 0 || m_chart.m_nLastStockKey == ReadMode::NewTicks)
+        m_chart.m_nLastStockKey = ticksOnly && IsDayBased(m_set.period) ? ReadMode::NewTicks : ReadMode::TradingDays;
+    if (!notice.complete && !ticksOnly)
+        m_nKDataRequestDone = notice.request;
+    if (!m_status.IsCursorShown()) {
+        m_chart.m_bRepositionOnRead = false;
+    } else if (m_ctrl.count < 2) {
+        m_status.cursorOffset = m_status.rightBlank;
+        m_chart.m_bRepositionOnRead = true;
+    } else if (m_status.cursorItem == m_ctrl.LastItem()) {
+        m_status.lockedCursorDate = -1;
+    }
+    if (!ticksOnly)
+        m_chart.TimerReflash();
+}
+
+void ChartReader::Close()
+{
+    m_bChannelClosed |= m_nKDataRequest != quotes::kNoRequest || m_nTodayRequest != quotes::kNoRequest;
+    quotes::ReleaseRequest(m_nKDataRequest);
+    quotes::ReleaseRequest(m_nTodayRequest);
+}
+
+}  // namespace tt::chartkernel
