@@ -39,6 +39,7 @@ class CVQWndChartLine;
 class CVQWndChartRelated;
 class CVQWndChartTipTool;
 class ChartReader;
+struct LineClassList;
 struct VQEZPROGRAM_LIST;
 struct VQKCHARTMAP_MODE;
 struct VQKChartParam_SaveSet;
@@ -318,9 +319,9 @@ public:
     void NextKChartLine(UINT command);
     /// The functions that the chart offers to the windows it publishes to: `ChartCmd::XOfItem` and the next.
     CommandValue OnVQProcessorEx(UINT function, CommandValue argument);
-    /// Hands the chart's bars, cursor and scale to the window of its view that is titled `m_strImportName`.
+    /// Hands the chart's bars, cursor and scale to the other windows of its view, if it has an `m_strImportName`.
     void SynchroExternImportVQWnd();
-    /// Hands one item to it.
+    /// Hands one item to them.
     void SynchroExternImportVQWnd(std::string_view name, CommandValue first, CommandValue second = {});
 
     // Indicators in panes
@@ -371,8 +372,27 @@ public:
     void DetachMainKLine();
     /// Sets a display option of the minute map; true when that changed it.
     bool SetMinuteMapTagLine(int which, int value);
+    /// Removes a pane, unless it is the only one; those below move up.
+    void DeletePane(int pane);
     /// Destroys all panes.
     void DeleteWndKChartLine();
+
+    // The indicators on offer
+
+    /// The user's own indicators.
+    static std::span<VQEZPROGRAM_LIST> GetMyLine();
+    /// The entries of a `LineClass`.
+    static LineClassList GetChartLineClass(int lineClass);
+    /// Fills a tree with the classes of the mask, and selects the first.
+    static void CreateChartLineClassTree(CTreeCtrl& tree, bool withLeaves, int classMask = -1);
+    /// Lets the user choose an indicator of those classes; only IDOK sets `line` and `name`.
+    static int SelectChartLineDlg(int classMask, VQPRICE_KCHARTLINEID& line, std::string& name);
+    /// The catalogue of system indicators.
+    static formula::analysis_LineProperty* GetChartLineSysPropertyDefine();
+    /// The keyboard wizard's rows: system indicators and periods, the other indicators, the templates.
+    static std::span<const VQKeyTipMatchStruct> GetKeyCommandFunctionList_SystemKChartLine();
+    static std::span<const VQKeyTipMatchStruct> GetKeyCommandFunctionList_ExtendKChartLine();
+    static std::span<const VQKeyTipMatchStruct> GetKeyCommandFunctionList_AnalysisMode();
 
     // History playback
 
@@ -690,6 +710,7 @@ private:
     void SetFirstItemAtEnd();
     void KeepViewDates(bool lockCursor);
     void AfterCursorDrawn();
+    void BindFixedLine(const FixedLineRequest& request);
     void ShowFixedLine();
     void ReadHistoryTickData(int date, bool noRequest);
     void CalcHistoryStockHQ(int date, int index, const PlaybackQueues& queues);

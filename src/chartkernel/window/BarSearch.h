@@ -21,12 +21,13 @@ public:
     {
         return CountWhile([&](const analysisdata& bar) { return Compare(bar, date, time) <= 0; }) - 1;
     }
-
-private:
+    /// How a bar lies to a moment.
     std::strong_ordering Compare(const analysisdata& bar, int date, int time) const
     {
         return bar.date != date || m_byDate || time < 0 ? bar.date <=> date : bar.time <=> time;
     }
+
+private:
     int CountWhile(auto holds) const
     {
         return static_cast<int>(std::ranges::partition_point(m_bars, holds) - m_bars.begin());

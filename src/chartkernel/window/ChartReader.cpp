@@ -22,7 +22,7 @@ constexpr UINT kRefreshQuoteWindow = 0x20001E;
 // Changes with every quote.
 int UpdateStamp(const stock_hq& quote)
 {
-    return quote.tickCount + quote.matchCount;
+    return quote.matchCount;
 }
 
 // Such bars are built from one-minute data, which the servers send in parts.
@@ -250,7 +250,7 @@ void ChartReader::PrepareTables()
                                                                          : 3072;
     } else if (m_set.period == Period::Tick) {
         constexpr int spare = 256;
-        if (const int needed = std::max({quote.tickCount, quote.matchCount, 3000}) + spare; m_ctrl.capacity < needed)
+        if (const int needed = std::max(quote.matchCount, 3000) + spare; m_ctrl.capacity < needed)
             m_ctrl.capacity = needed + spare;
     } else {
         m_ctrl.capacity = (m_set.intradayDays + 1) * (ClassOf(quote.type) == SecurityClass::Forex ? 1445 : 375);

@@ -123,7 +123,7 @@ std::array<Fundamental, 3> Fundamentals(const BaseData_HZ* finance, const std::a
     netAssets.value = Format("%4.3f", company[Field::NetAssetsPerShare]);
     for (std::size_t slot = 0; slot < reportDates.size(); ++slot) {
         const ReportSummary& report = company.reports[slot];
-        const double shares = report.totalShares;
+        const double shares = report.shares;
         if (shares <= 0)
             continue;
         const double perShare = report.netProfit / shares;
