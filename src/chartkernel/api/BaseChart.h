@@ -43,6 +43,7 @@ struct LineClassList;
 struct VQEZPROGRAM_LIST;
 struct VQKCHARTMAP_MODE;
 struct VQKChartParam_SaveSet;
+struct VQKeyTipMatchStruct;
 struct VQLPARAM_KCHARTSCHEMES;
 struct VQPRICE_KCHARTCOLOR;
 struct analysis_Paramete;
@@ -482,6 +483,8 @@ public:
     void ToolLineOperate(UINT command);
     /// The same for the marks.
     void MarkOperate(UINT command);
+    /// Makes a parallel of the drawing whose menu was open.
+    void OnToolLineNotify();
     /// Makes every drawing find its bars again.
     void ResetAllToolLine();
     /// Rebuilds the drawings from the drawing-line scheme.

@@ -1,5 +1,6 @@
 #include "chartkernel/window/ChartReader.h"
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/Periods.h"

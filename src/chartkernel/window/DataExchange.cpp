@@ -43,10 +43,10 @@ void PutCursorOn(Chart& chart, int wanted)
 void ShowOwnIndex(Chart& chart, const VQTradeData_RecordTable& index)
 {
     stock_hq& quote = chart.m_StockHQ;
-    quote = {.position = MakePosition(Market::MI, kFirstStockIndex), .type = SecurityType::OwnIndex, .code = index.code,
-             .name = index.name, .market = "MI", .decimals = 2, .lotSize = 100};
-    quote.classId = index.classId;
-    quote.classPosition = index.classPosition;
+    quote = {.position = MakePosition(Market::MI, kFirstStockIndex), .type = SecurityType::OwnIndex, .code = index.indexCode,
+             .name = index.indexName, .market = "MI", .decimals = 2, .lotSize = 100};
+    quote.classId = index.classType.id;
+    quote.classPosition = index.classType.position;
     chart.SetStockHQ(&quote);
 
     chart.m_KDataFont.label.size = chart.m_KDataFont.value.size = 14;
@@ -67,12 +67,13 @@ void ShowChanged(CVQChartLine& line)
     line.RedrawPane();
 }
 
-// The averages of an intraday volume line: a negative length switches the first one off.
-void SetVolumeAverage(CVQChartLine& line, int length)
+// Chooses the extra line of an intraday volume pane; a negative choice switches it off.
+void SetSubSeries(CVQChartLine& line, int choice)
 {
-    line.m_cLineShown[1] = length >= 0;
-    if (length >= 0)
-        line.m_Param[0].SysTableCellInt(length);
+    constexpr int subSeriesOutput = 6;
+    line.m_cLineShown[subSeriesOutput] = choice >= 0;
+    if (choice >= 0)
+        line.m_Param[subSeriesOutput].SysTableCellInt(choice);
     ShowChanged(line);
 }
 
@@ -106,7 +107,7 @@ CommandValue CVQWndPLXBaseChart::SetVQData(std::string_view name, CommandValue f
         }
     } else if (name == "RChartVolumeZBSet") {
         if (!m_bKLineMode && mainLine())
-            SetVolumeAverage(*mainLine(), first.Int());
+            SetSubSeries(*mainLine(), first.Int());
     } else if (name == "ReCalcChartLine") {
         if (mainLine() && mainLine()->Kind() == first.Int())
             ShowChanged(*mainLine());

@@ -1,5 +1,6 @@
 #include "chartkernel/window/ViewCommands.h"
 
+#include "base/Calendar.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
