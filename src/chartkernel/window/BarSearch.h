@@ -7,7 +7,8 @@ namespace tt::chartkernel {
 /// Finds a chart's bars by date and time. The time is not compared when it is -1 or the bars are days or longer.
 class BarSearch {
 public:
-    explicit BarSearch(const VQPRICE_KCHARTCTRL& ctrl) : m_bars(ctrl.Bars()), m_byDate(IsDayBased(ctrl.paramSet->period))
+    explicit BarSearch(const VQPRICE_KCHARTCTRL& ctrl)
+        : m_bars(ctrl.Bars()), m_byDate(IsDayBased(ctrl.paramSet->period))
     {
     }
 

@@ -279,7 +279,7 @@ void ChartReader::PrepareCursor()
     }
     const bool resting = !m_status.IsCursorShown() || cursor == m_ctrl.LastItem();
     if (m_ctrl.count == 0 || (resting && cursor >= m_status.firstItem && cursor < m_status.endItem))
-        m_chart.m_bCursorPinned = m_status.dateLockSet = false;
+        m_status.dateLockSet = m_chart.m_bCursorPinned = false;
 }
 
 void ChartReader::Fetch(Mb1900KDataPacket packet, bool newestOnly)
@@ -382,7 +382,8 @@ VQStockCode_Packet ChartReader::CodeRecord() const
 void ChartReader::RequestMissing(int mode)
 {
     const auto requestBars = [&](quotes::KDataRequestMode why) {
-        m_nKDataRequest = quotes::RequestKDataUpdate(m_chart.GetSafeHwnd(), m_nKDataRequest, m_ctrl.Packet(), why).request;
+        m_nKDataRequest =
+            quotes::RequestKDataUpdate(m_chart.GetSafeHwnd(), m_nKDataRequest, m_ctrl.Packet(), why).request;
     };
     if (mode == ReadMode::TradingDays) {
         if (ComesInParts(m_set) && std::exchange(m_nKDataRequestDone, quotes::kNoRequest) == m_nKDataRequest)

@@ -38,7 +38,8 @@ void StepThroughPeriods(Chart& chart, bool forward)
     constexpr std::uint32_t dayWeekMonth = 1u << Period::Day | 1u << Period::Week | 1u << Period::Month;
     const VQPRICE_KCHARTPARAMSET& set = chart.m_KChartParamSet;
     const int from = chart.m_nPendingPeriod != -1 ? chart.m_nPendingPeriod : set.period;
-    if (const auto next = StepPeriod(from, forward, chart.m_nPeriodLock == kDayWeekMonthOnly ? ~dayWeekMonth : set.periodMask))
+    if (const auto next =
+            StepPeriod(from, forward, chart.m_nPeriodLock == kDayWeekMonthOnly ? ~dayWeekMonth : set.periodMask))
         chart.ChangePeriod(*next);
 }
 
@@ -181,7 +182,9 @@ bool OnDisplayCommand(Chart& chart, UINT command)
     case ShowDerived:
     case ShowUnderlying:
     case ShowRelated:
-        Toggle(command == ShowDerived ? set.showDerived : command == ShowRelated ? set.showRelated : set.showUnderlying);
+        Toggle(command == ShowDerived   ? set.showDerived
+               : command == ShowRelated ? set.showRelated
+                                        : set.showUnderlying);
         chart.ResetKChartLineScale(0);
         break;
     default: return false;
@@ -406,8 +409,10 @@ bool OnWindowCommand(Chart& chart, UINT command)
 // These belong to derived charts and their data panels, and must not be taken for a pane's.
 bool IsIgnored(UINT command)
 {
-    constexpr UINT singles[] = {32812, 32813, 2099768, 2099771, 2099853, MyOverlayFirst - 1, ChooseLine, SelectLineOverlay};
-    return std::ranges::count(singles, command) || Within(command, 2099760, 2099765) || Within(command, 2099792, 2099798);
+    constexpr UINT singles[] = {
+        32812, 32813, 2099768, 2099771, 2099853, MyOverlayFirst - 1, ChooseLine, SelectLineOverlay};
+    return std::ranges::count(singles, command) || Within(command, 2099760, 2099765) ||
+           Within(command, 2099792, 2099798);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "chartkernel/api/ChartParamete.h"
 #include "chartkernel/axes/DateAxis.h"
 #include "chartkernel/window/BarSearch.h"
+#include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/Classes.h"
 #include "quotes/hub/api/Codes.h"
@@ -18,8 +19,8 @@ namespace {
 using Chart = CVQWndPLXBaseChart;
 
 constexpr std::pair<const char*, UINT> kOfferedFunctions[] = {
-    {"通过数据项获取X坐标", ChartCmd::XOfItem},  {"通过X坐标获取数据项", ChartCmd::ItemAtPoint},
-    {"通过数据获取Y坐标", ChartCmd::YOfValue},   {"设置光标数据项", ChartCmd::SetCursorItem},
+    {"通过数据项获取X坐标", ChartCmd::XOfItem}, {"通过X坐标获取数据项", ChartCmd::ItemAtPoint},
+    {"通过数据获取Y坐标", ChartCmd::YOfValue},  {"设置光标数据项", ChartCmd::SetCursorItem},
     {"设置光标日期", ChartCmd::SetCursorDate},
 };
 
@@ -43,8 +44,13 @@ void PutCursorOn(Chart& chart, int wanted)
 void ShowOwnIndex(Chart& chart, const VQTradeData_RecordTable& index)
 {
     stock_hq& quote = chart.m_StockHQ;
-    quote = {.position = MakePosition(Market::MI, kFirstStockIndex), .type = SecurityType::OwnIndex, .code = index.indexCode,
-             .name = index.indexName, .market = "MI", .decimals = 2, .lotSize = 100};
+    quote = {.position = MakePosition(Market::MI, kFirstStockIndex),
+             .type = SecurityType::OwnIndex,
+             .code = index.indexCode,
+             .name = index.indexName,
+             .market = "MI",
+             .decimals = 2,
+             .lotSize = 100};
     quote.classId = index.classType.id;
     quote.classPosition = index.classType.position;
     chart.SetStockHQ(&quote);
@@ -70,10 +76,14 @@ void ShowChanged(CVQChartLine& line)
 // Chooses the extra line of an intraday volume pane; a negative choice switches it off.
 void SetSubSeries(CVQChartLine& line, int choice)
 {
-    constexpr int subSeriesOutput = 6;
-    line.m_cLineShown[subSeriesOutput] = choice >= 0;
+    const int output = line.Definition().lineCount - 1;
+    if (output < 1)
+        return;
+    // A comparison has its instrument as one more parameter.
+    const int parameter = line.Kind() == formula::IndicatorKey::VolumeComparison ? output : output - 1;
+    line.m_cLineShown[output] = choice >= 0;
     if (choice >= 0)
-        line.m_Param[subSeriesOutput].SysTableCellInt(choice);
+        line.m_Param[parameter].SysTableCellInt(choice);
     ShowChanged(line);
 }
 

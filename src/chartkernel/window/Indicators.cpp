@@ -296,7 +296,8 @@ void CVQWndPLXBaseChart::OnDoKChartHotKey(UINT command)
 {
     const auto row = std::ranges::find(kOverlayHotKeys, command, &std::pair<UINT, int>::first);
     CVQWndChartLine* pane = MainPane(*this);
-    if (row == std::end(kOverlayHotKeys) || !pane || pane->GetMainLine()->Definition().placement != Placement::ChartType)
+    if (row == std::end(kOverlayHotKeys) || !pane ||
+        pane->GetMainLine()->Definition().placement != Placement::ChartType)
         return;
     // Two instruments can only be compared in percent.
     if (ToggleOverlay(*pane, row->second) && row->second == IndicatorKey::PriceComparison) {
@@ -334,7 +335,9 @@ void CVQWndPLXBaseChart::NextKChartLine(UINT command)
     if (!pane || mine.empty())
         return;
     const VQPRICE_KCHARTLINEID shown = m_KChartParamSet.paneLines[pane->PaneNumber()];
-    const auto isShown = [&](const VQEZPROGRAM_LIST& entry) { return entry.kind == shown.kind && entry.guid == shown.guid; };
+    const auto isShown = [&](const VQEZPROGRAM_LIST& entry) {
+        return entry.kind == shown.kind && entry.guid == shown.guid;
+    };
     const auto step = [&](std::size_t from) {
         return (from + (command == ChartCmd::NextMyLine ? 1 : mine.size() - 1)) % mine.size();
     };

@@ -95,7 +95,8 @@ void CVQWndPLXBaseChart::OnDragDrop(const DragData& data, CPoint)
     if (!stock || m_nChartStyle & ChartStyle::NoDrop || data.source == GetSafeHwnd())
         return;
     const auto quote = quotes::GetQuoteByCode(
-        stock->market == "MI" ? FormatIndexKey(stock->classId, stock->classPosition) : stock->code.str(), stock->market);
+        stock->market == "MI" ? FormatIndexKey(stock->classId, stock->classPosition) : stock->code.str(),
+        stock->market);
     if (!quote)
         return;
     *m_pStockHQ = *quote;

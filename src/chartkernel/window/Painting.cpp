@@ -173,7 +173,8 @@ int CVQWndPLXBaseChart::DrawStockName(CDC& target)
     m_rcBlockMark = {};
     if (m_bShowBlockMark) {
         const int codeWidth = dc.TextOut(corner.x + 3, y, quote.code);
-        m_rcBlockMark = CRect::At(corner + CPoint{codeWidth + 2, 0}, {dc.TextWidth(quote.name) + 12, dc.TextHeight() + 4});
+        m_rcBlockMark =
+            CRect::At(corner + CPoint{codeWidth + 2, 0}, {dc.TextWidth(quote.name) + 12, dc.TextHeight() + 4});
         if (quote.code != quote.name)
             dc.TextOut(m_rcBlockMark.left + 10, y, quote.name);
     } else {

@@ -92,7 +92,8 @@ int CVQWndPLXBaseChart::PlayHistoryTime(int date, int time, const PlaybackQueues
     if (!m_pHistoryTick)
         ReadHistoryData(date);
     const auto& ticks = m_pHistoryTick->ticks;
-    const auto later = std::ranges::find_if(ticks, [time](const auto& tick) { return time != -1 && tick.seconds() > time; });
+    const auto later =
+        std::ranges::find_if(ticks, [time](const auto& tick) { return time != -1 && tick.seconds() > time; });
     int index = static_cast<int>(later - ticks.begin()) - 1;
     const int reached = PlayHistoryTick(date, index, queues);
     if (ticks.empty())  // they are on their way, and are then entered at this time

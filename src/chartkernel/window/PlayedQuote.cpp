@@ -116,7 +116,8 @@ void FillFuture(const VQTickData_Packet& tick, stock_hq& quote)
     quote[Field::OpenInterest] = tick.book.openInterest;
     quote[Field::PreviousOpenInterest] = previousInterest;
     quote[Field::Settlement] = PriceValue(tick.book.settlement);
-    quote[Field::PreviousSettlement] = previousSettlement ? PriceValue(previousSettlement) : quote[Field::PreviousClose];
+    quote[Field::PreviousSettlement] =
+        previousSettlement ? PriceValue(previousSettlement) : quote[Field::PreviousClose];
     const double change = quote[Field::OpenInterest] - previousInterest;
     if (tick.volume > 0 && std::abs(change) <= tick.volume) {
         quote[Field::TotalOpened] = (tick.volume + change) / 2;
@@ -222,7 +223,9 @@ void CalcLevelChanges(Ticks ticks, stock_hq& quote)
 
 KrvDynamicData_AB200data QueuesAt(std::span<const VQAB50Data_Packet> packets, int time)
 {
-    const auto isDue = [time](std::int32_t word) { return word != 0 && static_cast<int>(word & TimeWord::Seconds) <= time; };
+    const auto isDue = [time](std::int32_t word) {
+        return word != 0 && static_cast<int>(word & TimeWord::Seconds) <= time;
+    };
     for (const VQAB50Data_Packet& packet : packets | std::views::reverse)
         if (isDue(packet.askTime) && isDue(packet.bidTime))
             return packet.queues;

@@ -40,7 +40,8 @@ void OpenLocator(Chart& chart, bool activate)
         return;
 
     const analysisdata& cursor = ctrl.Bar(ctrl.HasBar(status.cursorItem) ? status.cursorItem : ctrl.LastItem());
-    KChartLocateData data{.period = chart.m_KChartParamSet.period, .cursorDate = cursor.date, .cursorTime = cursor.time};
+    KChartLocateData data{
+        .period = chart.m_KChartParamSet.period, .cursorDate = cursor.date, .cursorTime = cursor.time};
     data.cursorFollowsMouse = chart.m_pParamete->m_colors.cursor.shown;
     data.beginDate = ctrl.Bar(ctrl.ClampItem(status.firstItem)).date;
     data.endDate = ctrl.Bar(ctrl.ClampItem(status.endItem)).date;
