@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kUsers = "Users";
 constexpr std::string_view kNodeId = "SIM";
-constexpr std::string_view kMarkets = "SZ;SH;CF;HK";
+constexpr const char* kMainland = "SZ;SH;CF";
 
 Path UsersFile()
 {
@@ -71,25 +71,40 @@ public:
     bool OnCreate() override
     {
         const PracticeSettings settings = PracticeSettings::Read();
-        if (const std::size_t colon = settings.quoteServer.rfind(':'); !settings.quoteServer.empty()) {
-            m_quoteServer = {"行情服务器", settings.quoteServer.substr(0, colon),
-                             ToInt(settings.quoteServer.substr(colon + 1))};
-            if (colon == std::string::npos || m_quoteServer->port < 1 || m_quoteServer->port > 65535)
-                GoWithoutQuotes(Format("设置“QuoteServer=%s”应写作“主机:端口”", settings.quoteServer));
-        } else if (auto market = MarketProcess::Start(settings.marketOptions)) {
-            m_quoteServer = m_market.emplace(std::move(*market)).Address();
-        } else {
-            GoWithoutQuotes(market.Reason());
+        const Status found =
+            settings.quoteServer.empty() ? StartMarket(settings.marketOptions) : UseServer(settings.quoteServer);
+        if (!found) {
+            LogError("%s", found.Reason());
+            ShowSystemMessageInfo(found.Reason(), "没有行情");
         }
         return true;
     }
 
 private:
-    void GoWithoutQuotes(std::string_view reason)
+    struct QuoteServer {
+        KRVServerAddress address;
+        std::string markets;
+    };
+
+    Status StartMarket(std::string_view options)
     {
-        m_quoteServer.reset();
-        LogError("%s", reason);
-        ShowSystemMessageInfo(reason, "没有行情");
+        auto market = MarketProcess::Start(options);
+        if (!market)
+            return Failure{market.Reason()};
+        m_market = std::move(*market);
+        m_servers = {{{"模拟行情", "127.0.0.1", m_market->Port()}, kMainland},
+                     {{"模拟港股行情", "127.0.0.1", m_market->HongKongPort()}, "HK"}};
+        return {};
+    }
+
+    Status UseServer(std::string_view hostAndPort)
+    {
+        const auto parts = Split(hostAndPort, ":");
+        const auto port = parts.size() == 2 ? ParseInt(parts[1]) : std::nullopt;
+        if (!port || *port < 1 || *port > 65535)
+            return Failure{Format("设置“QuoteServer=%s”应写作“主机:端口”", hostAndPort)};
+        m_servers = {{{"行情服务器", std::string(parts[0]), static_cast<int>(*port)}, kMainland}};
+        return {};
     }
 
     CResponse Login(const tagKrvLogin& request) const
@@ -128,20 +143,20 @@ private:
 
     void Describe(CKrvNode& list, std::string_view nodeName, std::string_view idKey, std::string_view typeKey) const
     {
-        if (!m_quoteServer)
-            return;
-        list.AddNode(nodeName)
-            .SetValue(idKey, "hqserver")
-            .SetValue(typeKey, "HqServer")
-            .SetValue("Name", m_quoteServer->name)
-            .SetValue("IP", m_quoteServer->host)
-            .SetValue("Port", std::to_string(m_quoteServer->port))
-            .SetValue("Reserved", kMarkets);
+        for (const auto& [address, markets] : m_servers) {
+            list.AddNode(nodeName)
+                .SetValue(idKey, "hqserver_" + markets.substr(0, 2))
+                .SetValue(typeKey, "HqServer")
+                .SetValue("Name", address.name)
+                .SetValue("IP", address.host)
+                .SetValue("Port", std::to_string(address.port))
+                .SetValue("Reserved", markets);
+        }
     }
 
     const std::map<std::uint32_t, CommandHandler> m_handlers;
-    std::optional<MarketProcess> m_market;
-    std::optional<KRVServerAddress> m_quoteServer;
+    std::unique_ptr<MarketProcess> m_market;
+    std::vector<QuoteServer> m_servers;
 };
 
 }  // namespace

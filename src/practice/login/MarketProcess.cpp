@@ -7,7 +7,7 @@ namespace tt::practice {
 
 using namespace std::chrono_literals;
 
-Result<MarketProcess> MarketProcess::Start(std::string_view options)
+Result<std::unique_ptr<MarketProcess>> MarketProcess::Start(std::string_view options)
 {
     const auto arguments = Split(options, " ");
     auto process = Process::Start(ProgramFolder() / "PracticeServer",
@@ -15,27 +15,37 @@ Result<MarketProcess> MarketProcess::Start(std::string_view options)
     if (!process)
         return Failure{process.Reason()};
 
-    // It begins with the lines "port N" and "clock yyyymmdd hhmmss speed".
-    const std::string portLine = process->ReadLine(30s).value_or("");
-    const std::string clockLine = process->ReadLine(30s).value_or("");
-    const auto port = Split(portLine, " ");
-    const auto clock = Split(clockLine, " ");
-    if (port.size() != 2 || clock.size() != 4)
-        return Failure{"模拟行情服务器未能启动"};
-    Clock::Set({ToInt(clock[1]), ToInt(clock[2])}, ToDouble(clock[3]));
-
-    MarketProcess market(std::move(*process));
-    market.m_address.port = ToInt(port[1]);
+    auto market = std::make_unique<MarketProcess>(std::move(*process));
+    while (market->m_hongKongPort == 0) {
+        if (!market->TakeLine(30s))
+            return Failure{"模拟行情服务器未能启动"};
+    }
+    // The thread ends with the server's output.
+    market->m_listener = std::jthread([self = market.get()] {
+        while (self->TakeLine(24h)) {
+        }
+    });
     return market;
+}
+
+bool MarketProcess::TakeLine(std::chrono::milliseconds timeout)
+{
+    const auto line = m_process.ReadLine(timeout);
+    if (!line)
+        return false;
+    const auto words = Split(*line, " ");
+    if (words.size() == 4 && words[0] == "clock")
+        Clock::Set({ToInt(words[1]), ToInt(words[2])}, ToDouble(words[3]));
+    else if (words.size() == 2 && (words[0] == "port" || words[0] == "hongkong"))
+        (words[0] == "port" ? m_port : m_hongKongPort) = ToInt(words[1]);
+    return true;
 }
 
 MarketProcess::~MarketProcess()
 {
-    if (!m_process)
-        return;
-    m_process->CloseInput();
-    if (!m_process->Wait(3s))
-        m_process->Kill();
+    m_process.CloseInput();
+    if (!m_process.Wait(3s))
+        m_process.Kill();
 }
 
 }  // namespace tt::practice

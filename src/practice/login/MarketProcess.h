@@ -1,25 +1,30 @@
 #pragma once
 
 #include "base/Process.h"
-#include "frameworkapi/login/KrvClient.h"
+
+#include <thread>
 
 namespace tt::practice {
 
-/// The practice market's server, running for as long as this object, and never longer than the terminal.
+/// The practice market's server, running for as long as this object, and never longer than the terminal. The Clock
+/// follows the market's, also over its leaps across the lunch break and the night.
 class MarketProcess {
 public:
-    /// Starts it, and sets the Clock to the market's time.
-    static Result<MarketProcess> Start(std::string_view options);
-    MarketProcess(MarketProcess&&) = default;
+    static Result<std::unique_ptr<MarketProcess>> Start(std::string_view options);
+    explicit MarketProcess(Process process) : m_process(std::move(process)) {}
     ~MarketProcess();
 
-    const KRVServerAddress& Address() const { return m_address; }
+    int Port() const { return m_port; }
+    int HongKongPort() const { return m_hongKongPort; }
 
 private:
-    explicit MarketProcess(Process process) : m_process(std::make_unique<Process>(std::move(process))) {}
+    /// Takes one of the server's lines: "port N", "hongkong N" or "clock yyyymmdd hhmmss speed".
+    bool TakeLine(std::chrono::milliseconds timeout);
 
-    std::unique_ptr<Process> m_process;
-    KRVServerAddress m_address{"模拟行情", "127.0.0.1"};
+    Process m_process;
+    int m_port = 0;
+    int m_hongKongPort = 0;
+    std::jthread m_listener;
 };
 
 }  // namespace tt::practice

@@ -1,0 +1,216 @@
+// The analysis server of the practice market: money flow, one indicator and one list field. The market is a function
+// of its seed and the date, so a worker makes the same one here when it is first asked.
+
+#include "base/Clock.h"
+#include "base/Text.h"
+#include "formula/api/IndicatorKeys.h"
+#include "formula/api/ServerAnalysis.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/login/PracticeSettings.h"
+#include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/Wnd.h"
+#include "practice/market/Ticker.h"
+#include "quotes/hub/api/Quotes.h"
+
+#include <condition_variable>
+
+namespace tt::practice {
+namespace {
+
+namespace server = formula::server;
+
+constexpr GUID kMainInflowIndicator{1, 0, 0, {'P', 'R', 'A', 'C', 'T', 'I', 'C', 'E'}};
+constexpr GUID kNetBuyingField{2, 0, 0, {'P', 'R', 'A', 'C', 'T', 'I', 'C', 'E'}};
+/// Each day of flow is summed from that day's ticks.
+constexpr std::size_t kMostDays = 120;
+constexpr double kTenThousand = 10000;
+
+MarketSettings SettingsOf(std::string_view options)
+{
+    MarketSettings settings;
+    const auto words = Split(options, " =");
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] == "--seed")
+            settings.seed = static_cast<std::uint64_t>(ToInt64(words[i + 1]));
+        else if (words[i] == "--stocks")
+            settings.stockCount =
+                std::clamp(ToInt(words[i + 1]), MarketSettings::FewestStocks, MarketSettings::MostStocks);
+    }
+    return settings;
+}
+
+struct DayFlow {
+    int date = 0;
+    MoneyFlow flow;
+};
+
+/// The flows of the subject's last days, today's up to now.
+std::vector<DayFlow> FlowsOf(const Market& market, const server::Subject& subject)
+{
+    static const std::map<std::string_view, Exchange> exchanges = {
+        {"SZ", Exchange::Shenzhen}, {"SH", Exchange::Shanghai}, {"HK", Exchange::HongKong}};
+    const auto exchange = exchanges.find(subject.security.market);
+    const int id = exchange == exchanges.end() ? -1 : market.Find(exchange->second, subject.security.code);
+    if (id < 0 || !subject.dayBars)
+        return {};
+
+    const std::vector<DayPlan> plans =
+        subject.firstDate >= market.Date() ? std::vector{market.Today(id)} : market.Plans(id);
+    std::vector<DayFlow> flows;
+    for (const DayPlan& plan : plans | std::views::reverse) {
+        const int date = market.Dates()[plan.day];
+        if (date < subject.firstDate || flows.size() == kMostDays)
+            break;
+        if (date > subject.lastDate)
+            continue;
+        Ticker ticker(market, id, plan);
+        ticker.AdvanceTo(date == market.Date() ? TimeToSeconds(Clock::TimeOfDay()) : SecondsPerDay);
+        flows.push_back({date, ticker.Flow()});
+    }
+    std::ranges::reverse(flows);
+    return flows;
+}
+
+server::MoneyFlow SumOf(const std::vector<DayFlow>& days)
+{
+    server::MoneyFlow sum;
+    for (const DayFlow& day : days) {
+        std::ranges::transform(sum.bought, day.flow.bought, sum.bought.begin(), std::plus());
+        std::ranges::transform(sum.sold, day.flow.sold, sum.sold.begin(), std::plus());
+    }
+    return sum;
+}
+
+std::vector<server::IndicatorRow> MainInflowRows(const std::vector<DayFlow>& days)
+{
+    std::vector<server::IndicatorRow> rows;
+    for (const DayFlow& day : days)
+        rows.push_back({day.date, {day.flow.MainInflow() / kTenThousand}});
+    return rows;
+}
+
+std::optional<formula::analysis_LineProperty> DefinitionOf(const GUID& id)
+{
+    if (id != kMainInflowIndicator)
+        return std::nullopt;
+    formula::analysis_LineProperty definition{.key = formula::IndicatorKey::Server,
+                                              .periodMask = formula::period_bit::Days,
+                                              .title = "主力净流入(万元)",
+                                              .name = "ZLJLR",
+                                              .lineCount = 1};
+    definition.lines[0] = {.name = "净流入", .label = "净流入=%4.0f", .shown = 1, .parameterIndex = -1};
+    return definition;
+}
+
+std::optional<double> NetBuying(const GUID& service, int subIndex, StockPosition position)
+{
+    const auto quote = service == kNetBuyingField && subIndex == 0 ? quotes::GetQuoteByIndex(position) : std::nullopt;
+    if (!quote || (*quote)[Field::Volume] <= 0)
+        return std::nullopt;
+    return ((*quote)[Field::BuyVolume] - (*quote)[Field::SellVolume]) / (*quote)[Field::Volume] *
+           (*quote)[Field::Amount];
+}
+
+class AnalysisService : public CVQResource {
+public:
+    AnalysisService()
+    {
+        const auto requestFlow = [this](server::Handle previous, const server::MoneyFlowRequest& request) {
+            return Queue(previous, request, [answer = request.answer](const auto& days) { answer(SumOf(days)); });
+        };
+        m_handlers = {
+            server::ListIndicators.Serve([] {
+                return std::vector<server::Indicator>{{kMainInflowIndicator, "主力净流入", "资金", "模拟行情"}};
+            }),
+            server::GetDefinition.Serve(DefinitionOf),
+            server::RequestIndicator.Serve([this](server::Handle previous, const server::IndicatorRequest& request) {
+                return Queue(previous, request,
+                             [answer = request.answer](const auto& days) { answer(MainInflowRows(days)); });
+            }),
+            server::ListFields.Serve([] {
+                return std::vector<server::FieldService>{
+                    {kNetBuyingField, "资金", {{.style = 2, .name = "主动净买(万)"}}}};
+            }),
+            server::GetFieldValue.Serve(NetBuying),
+            server::RequestRangeFlow.Serve(requestFlow),
+            server::RequestMoneyFlow.Serve([requestFlow](server::Handle previous, server::MoneyFlowRequest request) {
+                request.firstDate = Clock::Today();
+                return requestFlow(previous, request);
+            }),
+            server::Release.Serve([this](server::Handle handle) { m_open->erase(handle); }),
+        };
+    }
+
+    /// Beside another quote server its figures would be those of a market that the user does not see.
+    bool OnCreate() override
+    {
+        const PracticeSettings settings = PracticeSettings::Read();
+        if (settings.quoteServer.empty())
+            m_worker = std::jthread(
+                [this, market = SettingsOf(settings.marketOptions)](std::stop_token stop) { Work(market, stop); });
+        else
+            m_handlers.clear();
+        return true;
+    }
+
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        const auto handler = m_handlers.find(command.id);
+        return handler == m_handlers.end() ? CommandValue() : handler->second(command);
+    }
+
+private:
+    struct Job {
+        server::Handle handle;
+        server::Subject subject;
+        std::function<void(const std::vector<DayFlow>&)> answer;
+    };
+
+    server::Handle Queue(server::Handle previous, const server::Subject& subject, decltype(Job::answer) answer)
+    {
+        m_open->erase(previous);
+        m_open->insert(++m_lastHandle);
+        const std::scoped_lock lock(m_mutex);
+        std::erase_if(m_jobs, [previous](const Job& job) { return job.handle == previous; });
+        m_jobs.push_back({m_lastHandle, subject, std::move(answer)});
+        m_wake.notify_one();
+        return m_lastHandle;
+    }
+
+    std::optional<Job> NextJob(std::stop_token stop)
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_wake.wait(lock, stop, [this] { return !m_jobs.empty(); }) || stop.stop_requested())
+            return std::nullopt;
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        return job;
+    }
+
+    void Work(const MarketSettings& settings, std::stop_token stop)
+    {
+        std::optional<Market> market;
+        while (auto job = NextJob(stop)) {
+            if (!market || market->Date() != Clock::Today())
+                market.emplace(settings, Clock::Today());
+            PostToUiThread([open = m_open, job = *job, days = FlowsOf(*market, job->subject)] {
+                if (open->erase(job.handle) && IsWindow(job.subject.window))
+                    job.answer(days);
+            });
+        }
+    }
+
+    std::map<std::uint32_t, CommandHandler> m_handlers;
+    /// The requests still wanted. It belongs to the window thread, where an answer may arrive after this has gone.
+    const std::shared_ptr<std::set<server::Handle>> m_open = std::make_shared<std::set<server::Handle>>();
+    server::Handle m_lastHandle = 0;
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::deque<Job> m_jobs;
+    std::jthread m_worker;
+};
+
+}  // namespace
+}  // namespace tt::practice
+
+TT_EXTENSION_PLUGIN({2, "RORAVEvaVevuzod", "模拟分析服务", tt::RuntimeClassOf<tt::practice::AnalysisService>()})
