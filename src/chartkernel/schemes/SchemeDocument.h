@@ -64,6 +64,8 @@ protected:
     static std::string InstrumentText(std::string_view code, std::string_view market, int period);
     /// The name of a period in a tree.
     static std::string PeriodText(int period);
+    /// Orders entries by market, code, period and text.
+    static void SortByInstrument(std::span<SchemeNode> entries);
 
 private:
     SchemeKind m_kind;

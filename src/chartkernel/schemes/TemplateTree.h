@@ -17,10 +17,9 @@ protected:
 private:
     void PopupMenu(HTREEITEM item, CPoint screenPoint);
     void BeginRename(HTREEITEM item);
+    void Rename(HTREEITEM item, const std::string& name);
     void DeleteCategory(const VQKCHARTMAP_CLASS& category);
     void SendCategory(const VQKCHARTMAP_CLASS& category);
-
-    bool m_renaming = false;
 };
 
 }  // namespace tt::chartkernel
