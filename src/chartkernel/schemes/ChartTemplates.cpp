@@ -77,7 +77,6 @@ void ApplyLineSettings(CVQWndPLXBaseChart& chart, const VQKCHARTMAP_MODE& mode)
             locked.lines.front().partMask = layout.locks & kLineLocks;
             locked.groups.front() = mode.items[slot++];
             set.StoreInstance(locked, 0);
-            set.lines.front().partMask = 0;
             chart.PutKChartLineParam(std::move(set));
         }
     }

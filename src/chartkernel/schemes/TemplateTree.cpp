@@ -99,10 +99,10 @@ void CVQChartMapModeTree::PopupMenu(HTREEITEM item, CPoint screenPoint)
 void CVQChartMapModeTree::BeginRename(HTREEITEM item)
 {
     CTreeCtrl& tree = GetTreeCtrl();
-    const std::string shown = tree.GetItemText(item);
     const GUID* guid = tree.GetItemData<GUID>(item);
-    const VQKCHARTMAP_MODE* mode = guid ? Registry().FindTemplate(*guid) : nullptr;
-    tree.EditLabel(item, mode ? mode->name : shown);
+    if (const VQKCHARTMAP_MODE* mode = guid ? Registry().FindTemplate(*guid) : nullptr)
+        tree.SetItemText(item, mode->name);
+    tree.EditLabel(item);
 }
 
 void CVQChartMapModeTree::Rename(HTREEITEM item, const std::string& name)
