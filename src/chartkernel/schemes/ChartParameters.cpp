@@ -84,7 +84,8 @@ void ConvertDataFlags(VQKCHARTDATA_SET& set)
 void RepairGridPens(CVQChartParamete& store)
 {
     const auto repair = [](auto& colors) {
-        for (ChartPen* pen : {&colors.horizontalGrid, &colors.timeGrid, &colors.daySeparator, &colors.sessionSeparator}) {
+        for (ChartPen* pen :
+             {&colors.horizontalGrid, &colors.timeGrid, &colors.daySeparator, &colors.sessionSeparator}) {
             if (pen->width < 1 || pen->width > 9)
                 pen->width = 1;
             pen->shown = pen->shown != 0;
@@ -164,7 +165,8 @@ void CVQWndPLXBaseChart::PutKChartLineParam(VQKChartParam_SaveSet set, std::stri
     if (set.period == kCurrentPeriod)
         set.period = static_cast<std::int8_t>(m_paramPeriod);
 
-    const auto instrument = code.empty() ? SchemeInstrument{m_paramMarket, m_paramCode} : SchemeInstrument{market, code};
+    const auto instrument =
+        code.empty() ? SchemeInstrument{m_paramMarket, m_paramCode} : SchemeInstrument{market, code};
     if (!instrument.code.empty() && m_bEmbedded != Embedding::KChartList && !m_bMultiMap) {
         GUID& chosen = m_SchemeGuid[Scheme::Personal];
         const bool personal = set.lines.front().personalMask != 0;

@@ -9,7 +9,8 @@ namespace {
 using namespace DrawingFlag;
 
 constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kYellow = 0x00FFFF;
-constexpr tagDRAWSTYLE kLineStyle{.color = kRed, .capSize = 10, .cornerSize = 30, .fillOpacity = 64, .fillColor = 0xA00000};
+constexpr tagDRAWSTYLE kLineStyle{
+    .color = kRed, .capSize = 10, .cornerSize = 30, .fillOpacity = 64, .fillColor = 0xA00000};
 constexpr std::uint8_t kArrowWidth = 4, kPenWidth = 3;
 constexpr std::uint8_t kNumberSymbol = 0, kUpSymbol = 1, kDownSymbol = 3, kPointerSymbol = 5;
 constexpr float kGannAmplitude = 4.5f, kGannAmount = 0.5f;
@@ -68,31 +69,23 @@ void EnforceKind(VQKChartToolLine_Set& record)
     const int kind = record.nToolKind;
     tagDRAWSTYLE& style = record.drawStyle;
     switch (kind) {
-    case Tool::Line:
-        return Extend(record, ExtendStart | ExtendEnd);
-    case Tool::Ray:
-        return Extend(record, ExtendEnd);
-    case Tool::Segment:
-        return Extend(record, 0);
+    case Tool::Line: return Extend(record, ExtendStart | ExtendEnd);
+    case Tool::Ray: return Extend(record, ExtendEnd);
+    case Tool::Segment: return Extend(record, 0);
     case Tool::Horizontal:
     case Tool::Vertical:
     case Tool::GoldenSection:
     case Tool::EqualLevels:
     case Tool::LogLevels:
-    case Tool::TimeSpaceRatios:
-        record.dwFlags |= Values;
-        return;
+    case Tool::TimeSpaceRatios: record.dwFlags |= Values; return;
     case Tool::Arrow:
-    case Tool::StraightArrow:
-        Extend(record, 0);
-        [[fallthrough]];
+    case Tool::StraightArrow: Extend(record, 0); [[fallthrough]];
     case Tool::TimeRuler:
-    case Tool::TimeSymmetry:
-        return Decorate(style, LineCap::Arrow);
+    case Tool::TimeSymmetry: return Decorate(style, LineCap::Arrow);
     case Tool::RoundHead:
     case Tool::SquareHead:
         Extend(record, 0);
-        return Decorate(style, static_cast<LineCap>(kind));  // these caps are numbered like their tools
+        return Decorate(style, kind == Tool::RoundHead ? LineCap::Round : LineCap::Square);
     case Tool::GannUpAmplitude:
     case Tool::GannDownAmplitude:
         return ComputeGannAnchor(record.anchors, Snap::GannAmplitude, LineAnchors::kGannAmplitude,
@@ -101,37 +94,29 @@ void EnforceKind(VQKChartToolLine_Set& record)
     case Tool::GannDownAmount:
         return ComputeGannAnchor(record.anchors, Snap::GannAmount, LineAnchors::kGannAmount,
                                  kind == Tool::GannUpAmount ? kGannAmount : -kGannAmount);
-    case Tool::WaveLevels:
-        record.dwFlags = ExtendEnd | Values;
-        return;
+    case Tool::WaveLevels: record.dwFlags = ExtendEnd | Values; return;
     case Tool::RangeStatistics:
         style.fillOpacity = 60;
         style.fillColor = kBlue;
         [[fallthrough]];
-    case Tool::RoundArea:
-        style.fill = 1;
-        return;
+    case Tool::RoundArea: style.fill = 1; return;
     case Tool::RegressionChannel:
     case Tool::DeviationChannel:
     case Tool::RegressionBand:
         Extend(record, kind == Tool::RegressionBand ? 0 : ExtendEnd);
         return ShowItems(record, {true, true, true});
-    case Tool::RegressionLine:
-        Extend(record, 0);
-        return ShowItems(record, {true, false, false});
+    case Tool::RegressionLine: Extend(record, 0); return ShowItems(record, {true, false, false});
     case Tool::RisingChannel:
-    case Tool::FallingChannel:
-        Extend(record, ExtendEnd);
-        return ShowItems(record, {true});
+    case Tool::FallingChannel: Extend(record, ExtendEnd); return ShowItems(record, {true});
     }
 }
 
 int PointLimit(int kind)
 {
-    constexpr std::pair<int, int> limits[] = {
-        {Tool::Polyline3, 3}, {Tool::Mirror3, 3},   {Tool::Trend3, 3},    {Tool::CurvedArrow, 3},
-        {Tool::Polyline4, 4}, {Tool::Mirror4, 4},   {Tool::Trend4, 4},    {Tool::Polyline5, 5},
-        {Tool::Mirror5, 5},   {Tool::Trend5, 5},    {Tool::Polyline6, 6}, {Tool::Polyline8, 8}};
+    constexpr std::pair<int, int> limits[] = {{Tool::Polyline3, 3},   {Tool::Mirror3, 3},   {Tool::Trend3, 3},
+                                              {Tool::CurvedArrow, 3}, {Tool::Polyline4, 4}, {Tool::Mirror4, 4},
+                                              {Tool::Trend4, 4},      {Tool::Polyline5, 5}, {Tool::Mirror5, 5},
+                                              {Tool::Trend5, 5},      {Tool::Polyline6, 6}, {Tool::Polyline8, 8}};
     const auto found = std::ranges::find(limits, kind, &std::pair<int, int>::first);
     return found == std::end(limits) ? -1 : found->second;
 }
@@ -153,9 +138,7 @@ void CPimChartToolLine::InitilizeMark(VQKChartToolLine_Set& record) const
     record.drawStyle.color = kBlue;
     record.cSubKind = kPointerSymbol;
     switch (record.nToolKind) {
-    case Tool::UpArrowMark:
-        record.cSubKind = kUpSymbol;
-        break;
+    case Tool::UpArrowMark: record.cSubKind = kUpSymbol; break;
     case Tool::DownArrowMark:
         record.cSubKind = kDownSymbol;
         mark.markColor = kGreen;
@@ -164,14 +147,9 @@ void CPimChartToolLine::InitilizeMark(VQKChartToolLine_Set& record) const
         record.cSubKind = kNumberSymbol;
         mark.markColor = kBlue;
         break;
-    case Tool::TimeMark:
-        break;
-    case Tool::ValueMark:
-        mark.markColor = kYellow;
-        break;
-    default:
-        mark.textMode = MarkSettings::TextMode::Window;
-        record.strText = "双击此处修改文字";
+    case Tool::TimeMark: break;
+    case Tool::ValueMark: mark.markColor = kYellow; break;
+    default: mark.textMode = MarkSettings::TextMode::Window; record.strText = "双击此处修改文字";
     }
     mark.numberText = std::to_string(DrawingsOf(NodeOf(record)).size() + 1);
     GetDefaultSet(record);

@@ -62,7 +62,8 @@ bool CVQChartToolLineTree::OnSetPropertyInfo(PropertyPages& pages)
             ReloadSchemesInCharts();
             UpdatePropertyInfo();
         };
-        std::vector<PropertyCell> cells{prop::Bit(NameOf(*record), &record->dwFlags, DrawingFlag::Shown).OnChange(toggled)};
+        std::vector<PropertyCell> cells{
+            prop::Bit(NameOf(*record), &record->dwFlags, DrawingFlag::Shown).OnChange(toggled)};
         for (int anchor = 0; anchor < std::ssize(kAnchorColumns); ++anchor)
             cells.push_back(prop::Text(DateText(AnchorDate(*record, anchor))).Back(kAnchorColumns[anchor]));
         cells.push_back(record->dwFlags & DrawingFlag::Locked ? prop::Text("已锁定") : prop::Button("删除", remove));

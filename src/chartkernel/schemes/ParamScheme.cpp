@@ -219,7 +219,8 @@ void CPimChartParam::DeleteEntry(const SchemeNode& node)
     };
     if (entry.personal) {
         const SchemeInstrument instrument{entry.market, entry.code};
-        std::erase_if(m_personal, [&](const auto& record) { return record.instrument == instrument && isEntry(record.set); });
+        std::erase_if(m_personal,
+                      [&](const auto& record) { return record.instrument == instrument && isEntry(record.set); });
     } else {
         std::erase_if(m_general, isEntry);
     }

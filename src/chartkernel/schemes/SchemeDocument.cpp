@@ -125,14 +125,10 @@ std::string SchemeDocument::InstrumentText(std::string_view code, std::string_vi
 std::string SchemeDocument::PeriodText(int period)
 {
     switch (period) {
-    case Period::MinuteMap:
-        return "分时";
-    case Period::SecondMap:
-        return "Tick";
-    case kSpectrumPeriod:
-        return "股谱线";
-    default:
-        return ReplaceAll(GetPeriodName(period), "X", "多");
+    case Period::MinuteMap: return "分时";
+    case Period::SecondMap: return "Tick";
+    case kSpectrumPeriod: return "股谱线";
+    default: return ReplaceAll(GetPeriodName(period), "X", "多");
     }
 }
 

@@ -126,11 +126,14 @@ void SchemeTree::Rebuild()
 void SchemeTree::Insert(const SchemeNode& node, HTREEITEM parent)
 {
     CTreeCtrl& tree = GetTreeCtrl();
-    const HTREEITEM item = tree.InsertItem(node.text, parent, node.entry ? std::any(node) : std::any(),
-                                           node.entry || node.children.empty() ? StockIcon::LineChart : StockIcon::Folder);
+    const HTREEITEM item =
+        tree.InsertItem(node.text, parent, node.entry ? std::any(node) : std::any(),
+                        node.entry || node.children.empty() ? StockIcon::LineChart : StockIcon::Folder);
     for (const SchemeNode& child : node.children)
         Insert(child, item);
-    const auto identity = [](const SchemeNode& n) { return std::tie(n.text, n.pane, n.entry->scheme, n.entry->period); };
+    const auto identity = [](const SchemeNode& n) {
+        return std::tie(n.text, n.pane, n.entry->scheme, n.entry->period);
+    };
     if (node.entry && m_toSelect && identity(node) == identity(*m_toSelect))
         tree.SelectItem(item, false);
 }
@@ -181,31 +184,18 @@ void SchemeTree::PopupMenu(CPoint screenPoint)
 bool SchemeTree::OnVQProcessor(UINT command, CommandValue)
 {
     switch (command) {
-    case ShowEntry:
-        ShowSelection();
-        return true;
-    case ListDrawings:
-        ActivePropertyPage();
-        return true;
-    case DeleteEntries:
-        DeleteSelection();
-        return true;
-    case NewScheme:
-        SchemeDocument::New(m_kind);
-        return true;
-    case OpenScheme:
-        OpenProjectVQDocument(SchemeDocument::TypeName(m_kind));
-        return true;
+    case ShowEntry: ShowSelection(); return true;
+    case ListDrawings: ActivePropertyPage(); return true;
+    case DeleteEntries: DeleteSelection(); return true;
+    case NewScheme: SchemeDocument::New(m_kind); return true;
+    case OpenScheme: OpenProjectVQDocument(SchemeDocument::TypeName(m_kind)); return true;
     case CloseSchemeFile:
-    case DeleteSchemeFile:
-        CloseScheme(command == DeleteSchemeFile);
-        return true;
+    case DeleteSchemeFile: CloseScheme(command == DeleteSchemeFile); return true;
     case MailScheme:
         if (SchemeDocument* scheme = SelectedScheme(); scheme && scheme->SaveVQDocumentRegistData())
             SendVQKrvMail(scheme->GetFullFileName());
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

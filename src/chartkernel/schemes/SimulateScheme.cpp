@@ -39,25 +39,19 @@ void MoveIntoSession(int& date, int& time, const exchange_time& sessions)
 int NextDate(int date, int period, int n)
 {
     switch (period) {
-    case Period::Day:
-        return formula::get_NextExchangeDay(date);
+    case Period::Day: return formula::get_NextExchangeDay(date);
     case Period::NDays:
         while (n-- > 0)
             date = formula::get_NextExchangeDay(date);
         return date;
     case Period::Week:
-    case Period::NWeeks:
-        return formula::get_DateOfDate(date, period == Period::Week ? 1 : n, DateUnit::Week);
+    case Period::NWeeks: return formula::get_DateOfDate(date, period == Period::Week ? 1 : n, DateUnit::Week);
     case Period::Month:
-    case Period::NMonths:
-        return formula::get_DateOfDate(date, period == Period::Month ? 1 : n, DateUnit::Month);
+    case Period::NMonths: return formula::get_DateOfDate(date, period == Period::Month ? 1 : n, DateUnit::Month);
     case Period::Quarter:
-    case Period::HalfYear:
-        return formula::get_DateOfDate(date, period == Period::Quarter ? 1 : 2, DateUnit::Quarter);
-    case Period::Year:
-        return formula::get_DateOfDate(date, 1, DateUnit::Year);
-    default:
-        return date;
+    case Period::HalfYear: return formula::get_DateOfDate(date, period == Period::Quarter ? 1 : 2, DateUnit::Quarter);
+    case Period::Year: return formula::get_DateOfDate(date, 1, DateUnit::Year);
+    default: return date;
     }
 }
 
@@ -108,9 +102,8 @@ void CPimChartSimulate::OnInitVQDocument()
     });
 }
 
-std::span<const VQKCHART_SIMULATEDATA> CPimChartSimulate::GetKChartSimulateData(std::string_view code,
-                                                                                std::string_view market,
-                                                                                int period) const
+std::span<const VQKCHART_SIMULATEDATA>
+CPimChartSimulate::GetKChartSimulateData(std::string_view code, std::string_view market, int period) const
 {
     const auto found = std::ranges::find(m_records, Key{market, code, period}, &VQKChartSimulate_Set::key);
     return found == m_records.end() ? std::span<const VQKCHART_SIMULATEDATA>() : found->bars;

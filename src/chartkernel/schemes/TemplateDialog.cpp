@@ -9,8 +9,8 @@ namespace {
 constexpr int kDialogTexts = 1000;
 
 constexpr std::pair<std::string_view, std::uint8_t> kLocks[] = {
-    {"分析周期", kLockPeriod},         {"K线图形调整方式", kLockBarSpacing}, {"指标参数", copied_part::Parameters},
-    {"指标颜色", copied_part::Colors}, {"坐标定义", copied_part::Scale},     {"参考线", copied_part::RefLines},
+    {"分析周期", kLockPeriod},          {"K线图形调整方式", kLockBarSpacing}, {"指标参数", copied_part::Parameters},
+    {"指标颜色", copied_part::Colors},  {"坐标定义", copied_part::Scale},     {"参考线", copied_part::RefLines},
     {"指标信号", copied_part::Signals},
 };
 

@@ -207,7 +207,8 @@ bool CVQDCChartMap::DeleteCategory(const GUID& guid, bool withTemplates)
 
 void CVQDCChartMap::Changed(const GUID& selected)
 {
-    std::ranges::fill(std::ranges::remove_if(m_recent, [this](const GUID& guid) { return !FindTemplate(guid); }), GUID{});
+    std::ranges::fill(std::ranges::remove_if(m_recent, [this](const GUID& guid) { return !FindTemplate(guid); }),
+                      GUID{});
     ++m_changeCount;
     if (onChange)
         onChange(selected);

@@ -50,16 +50,17 @@ void CPimChartToolLine::OnInitVQDocument()
 
 DrawingRecord CPimChartToolLine::NewToolLine(const DrawingPlace& place, DrawingClass drawingClass, int kind)
 {
-    auto record = std::make_shared<VQKChartToolLine_Set>(DrawingHead{.szMarket = place.market,
-                                                                     .szCode = place.code,
-                                                                     .cDateType = static_cast<std::int8_t>(place.period),
-                                                                     .szLineName = place.lineName,
-                                                                     .cPane = static_cast<std::uint8_t>(place.pane),
-                                                                     .cClass = drawingClass,
-                                                                     .cLineType = place.line.type,
-                                                                     .nLineKind = place.line.kind,
-                                                                     .guidLine = place.line.guid,
-                                                                     .nToolKind = kind});
+    auto record =
+        std::make_shared<VQKChartToolLine_Set>(DrawingHead{.szMarket = place.market,
+                                                           .szCode = place.code,
+                                                           .cDateType = static_cast<std::int8_t>(place.period),
+                                                           .szLineName = place.lineName,
+                                                           .cPane = static_cast<std::uint8_t>(place.pane),
+                                                           .cClass = drawingClass,
+                                                           .cLineType = place.line.type,
+                                                           .nLineKind = place.line.kind,
+                                                           .guidLine = place.line.guid,
+                                                           .nToolKind = kind});
     if (drawingClass == DrawingClass::Mark)
         InitilizeMark(*record);
     else if (drawingClass == DrawingClass::FreePen)
@@ -121,9 +122,10 @@ void CPimChartToolLine::SetDefaultSet(const VQKChartToolLine_Set& record)
 
 SchemeNode CPimChartToolLine::NodeOf(const VQKChartToolLine_Set& record) const
 {
-    return {Format("%s-%s", InstrumentText(record.szCode, record.szMarket, record.cDateType), record.szLineName),
-            Entry(record.szCode, record.szMarket, record.cDateType, {record.nLineKind, record.guidLine, record.cLineType}),
-            record.cPane, record.szLineName.str()};
+    return {
+        Format("%s-%s", InstrumentText(record.szCode, record.szMarket, record.cDateType), record.szLineName),
+        Entry(record.szCode, record.szMarket, record.cDateType, {record.nLineKind, record.guidLine, record.cLineType}),
+        record.cPane, record.szLineName.str()};
 }
 
 std::vector<SchemeNode> CPimChartToolLine::CreateStockTree() const
@@ -131,7 +133,8 @@ std::vector<SchemeNode> CPimChartToolLine::CreateStockTree() const
     std::set<std::tuple<std::string_view, std::string_view, int, std::string_view, int>> places;
     std::vector<SchemeNode> nodes;
     for (const DrawingRecord& record : m_drawings)
-        if (places.emplace(record->szMarket, record->szCode, record->cDateType, record->szLineName, record->cPane).second)
+        if (places.emplace(record->szMarket, record->szCode, record->cDateType, record->szLineName, record->cPane)
+                .second)
             nodes.push_back(NodeOf(*record));
     SortByInstrument(nodes);
     return nodes;

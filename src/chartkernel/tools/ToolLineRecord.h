@@ -43,7 +43,8 @@ struct DrawingHead {
     std::uint32_t dwFlags = 0;
     tagDRAWSTYLE drawStyle;
 };
-static_assert(sizeof(DrawingHead) == 92 && offsetof(DrawingHead, cPane) == 36 && offsetof(DrawingHead, nToolKind) == 60);
+static_assert(sizeof(DrawingHead) == 92 && offsetof(DrawingHead, cPane) == 36 &&
+              offsetof(DrawingHead, nToolKind) == 60);
 
 /// The anchors of a line tool.
 struct LineAnchors {

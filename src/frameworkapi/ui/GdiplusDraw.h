@@ -8,7 +8,7 @@
 namespace tt {
 
 /// What ends a line.
-enum class LineCap : std::uint8_t { None = 0, Square = 17, Round = 18, Arrow = 21 };
+enum class LineCap : std::uint8_t { None = 0, Round = 17, Square = 18, Arrow = 21 };
 
 #pragma pack(push, 1)
 /// The look of a drawn line or shape, as drawing schemes store it.
