@@ -2,9 +2,10 @@
 
 #include "chartkernel/api/PaneCommands.h"
 #include "frameworkapi/framework/VQWnd.h"
-#include "frameworkapi/ui/Bitmap.h"
+#include "frameworkapi/ui/DC.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tt::chartkernel {
@@ -13,7 +14,6 @@ class CVQChartLine;
 class CVQChartStatisticBox;
 class CVQWndChartValCoord;
 class CVQWndPLXBaseChart;
-class PaneCursor;
 class PaneMouse;
 class PaneTip;
 struct VQPRICE_KCHARTLINEID;
@@ -44,6 +44,8 @@ public:
     void SetPanePos(int pane);
     /// Gives the pane the chart's statistics box, or with null takes it away.
     void SetStatisticBox(CVQChartStatisticBox* box) { m_pStatBox = box; }
+    /// That box while it measures this pane's main line, else null.
+    CVQChartStatisticBox* GetStatisticBox() const;
     /// Names the price pane above, whose lowest label this pane's axes complete.
     void SetDataWnd(CVQWndChartLine* pane) { m_pLinkedPane = pane; }
     /// That pane, or null.
@@ -61,6 +63,8 @@ public:
     void SetMainIndicator();
     /// Adds an overlay and returns it; null when the pane is full. `name` is a compared security.
     CVQChartLine* AddLine(const VQPRICE_KCHARTLINEID& id, bool redraw = true, std::string_view name = {});
+    /// Whether the pane has room for this overlay, and a main line that suits it.
+    bool CanOverlay(const VQPRICE_KCHARTLINEID& id) const;
     /// Removes a line; false when it is not in the pane.
     bool RemoveLine(const CVQChartLine* line, bool redraw = true);
     /// Removes the overlays that match (kind -1: all; instance -1: any) and returns their number.
@@ -148,12 +152,54 @@ protected:
     bool OnDrawToolTipInfo(CDC& dc, CSize& size, std::string& text) override;
 
 private:
+    friend class PaneMouse;
+
+    /// The cross-hair as it is on the screen; drawing it again removes it.
+    struct CrossHair {
+        std::optional<int> x;
+        std::optional<int> y;
+        CPen pen;
+    };
+
+    CVQChartLine& AppendLine(const VQPRICE_KCHARTLINEID& id, std::string_view name = {});
+    void StoreOverlays();
+    void ShowChangedLines(bool redraw);
+
+    void LayOut();
+    void CalculateLines();
+    void PaintPicture(CDC& dc);
+    void PaintBackground(CDC& dc) const;
+    void PaintFrames(CDC& dc) const;
+    void FlipCrossHair(CDC& dc) const;
+    void MoveCrossHair(CDC& dc, bool takeBarValue);
+    void RefreshCursorParts(bool takeBarValue);
+    bool MoveCursorValue(UINT command);
+
+    bool OnScaleCommand(UINT command, int argument);
+    bool OnCandleCommand(UINT command);
+    bool OnRangeCommand(UINT command);
+    bool OnIndicatorCommand(UINT command, const VQPRICE_KCHARTLINEID* id);
+    bool OnCursorCommand(UINT command);
+    bool OnDataNotice(UINT notice, CommandValue argument);
+    bool PopupSimulationMenu(CPoint point);
+    bool DropsAsOverlay(const VQPRICE_KCHARTLINEID& id) const;
+
     CVQWndPLXBaseChart* m_pChart = nullptr;
     int m_nPane = 0;
+    int m_nScaleWidth = 0;
     CRect m_rcChart;
     Lines m_lines;
+    Lines m_pastedLines;
+    OwnedWnd<CVQWndChartValCoord> m_wndLeftScale;
+    OwnedWnd<CVQWndChartValCoord> m_wndRightScale;
     CVQChartStatisticBox* m_pStatBox = nullptr;
     WndRef<CVQWndChartLine> m_pLinkedPane;
+    bool m_bFixedLines = false;
+    bool m_locked = false;
+    CBitmap m_lockedPicture;
+    CrossHair m_crossHair;
+    std::unique_ptr<PaneMouse> m_mouse;
+    std::unique_ptr<PaneTip> m_tip;
 };
 
 }  // namespace tt::chartkernel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chartkernel/axes/TimeScale.h"
 #include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/framework/VQWnd.h"
 
@@ -22,7 +23,7 @@ public:
     /// Hides the cursor's label and the scroll bar, as the axis of the extra area does.
     void HideCursorAndScrollBar(bool hide) { m_plain = hide; }
 
-    /// Lays the bars out and paints the axis, also while it is hidden. The panes must be painted after it.
+    /// Lays the bars out and paints the axis. The panes must be painted after it.
     void Refresh();
     /// Moves the cursor's label.
     void DrawCursor();
@@ -47,8 +48,29 @@ protected:
     void OnDragDrop(const DragData& data, CPoint point) override;
 
 private:
+    /// A drag on the labels: the left button zooms, both buttons scroll.
+    struct Drag {
+        int x = 0;
+        int firstItem = 0;
+        int itemsToEdge = 0;
+    };
+
+    CRect LabelBand() const;
+    void LayOut();
+    void PlaceScrollBar();
+    void PaintScale(CDC dc) const;
+    void PaintMargins(CDC& dc, const CRect& band) const;
+    void PaintCursorLabel(CDC& dc, const CRect& band) const;
+    void RememberCursorDate() const;
+    void ScrollTo(int first);
+    void ZoomTo(int x);
+    void ShowMovedView();
+
     CVQWndPLXBaseChart* m_chart = nullptr;
     CVQScrollBar m_scrollBar;
+    TimeScale m_scale;
+    std::optional<Drag> m_drag;
+    bool m_dragged = false;  // the release of the right button then opens no menu
     int m_marginWidth = 0;
     bool m_plain = false;
 };
