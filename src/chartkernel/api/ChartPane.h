@@ -92,7 +92,7 @@ public:
 
     // Painting
 
-    /// Calculates what is stale and paints the pane.
+    /// Calculates what is stale and paints the pane; a locked pane keeps its picture.
     void Draw(CDC& dc);
     /// Paints the pane afresh, at once.
     void Redraw();
@@ -139,7 +139,6 @@ protected:
     int OnCreate() override;
     void OnDestroy() override;
     void OnWindowPosChanged() override;
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;
@@ -147,6 +146,7 @@ protected:
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnMButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
+    bool OnMouseWheel(UINT flags, int delta, CPoint point) override;
     void OnMouseOut() override;
     TipHit OnHitTestToolTipInfo(CPoint point) override;
     bool OnDrawToolTipInfo(CDC& dc, CSize& size, std::string& text) override;
@@ -164,6 +164,8 @@ private:
     CVQChartLine& AppendLine(const VQPRICE_KCHARTLINEID& id, std::string_view name = {});
     void StoreOverlays();
     void ShowChangedLines(bool redraw);
+    void ShowChangedSettings();
+    void ShowMovedView();
 
     void LayOut();
     void CalculateLines();
@@ -173,12 +175,13 @@ private:
     void FlipCrossHair(CDC& dc) const;
     void MoveCrossHair(CDC& dc, bool takeBarValue);
     void RefreshCursorParts(bool takeBarValue);
+    double ValueInsideRow(int y) const;
     bool MoveCursorValue(UINT command);
 
-    bool OnScaleCommand(UINT command, int argument);
+    bool OnScaleCommand(UINT command, int pixels);
     bool OnCandleCommand(UINT command);
     bool OnRangeCommand(UINT command);
-    bool OnIndicatorCommand(UINT command, const VQPRICE_KCHARTLINEID* id);
+    bool OnIndicatorCommand(UINT command, CommandValue argument);
     bool OnCursorCommand(UINT command);
     bool OnDataNotice(UINT notice, CommandValue argument);
     bool PopupSimulationMenu(CPoint point);

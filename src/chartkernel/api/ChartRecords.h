@@ -105,7 +105,7 @@ struct TT_API VQPRICE_KCHARTPARAMSET {
     std::uint8_t showRightScale = 0;
     std::uint8_t ctrlLabelOn = 1;
     std::uint8_t hideLineNames = 0;
-    std::uint8_t reserved2 = 0;
+    std::uint8_t longLineNames = 0;
     std::uint8_t hideLineValues = 0;
     std::uint8_t showValueTips = 1;
     std::uint8_t verticalValues = 0;

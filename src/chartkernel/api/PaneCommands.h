@@ -2,7 +2,8 @@
 #pragma once
 
 #include "chartkernel/api/ChartCommands.h"
-#include "frameworkapi/ui/Messages.h"
+
+#include <string_view>
 
 namespace tt::chartkernel {
 
@@ -18,9 +19,9 @@ enum : UINT {
     CandleSolid = 0x200997,
     CandleAverage = 0x200998,
     Candle3D = 0x200999,
-    BarsSolid = 0x20099A,
-    BarsHollowUp = 0x20099B,
-    BarsHollow = 0x20099C,
+    StandardWidth = 0x20099A,
+    WidthByVolumeRatio = 0x20099B,
+    WidthByVolume = 0x20099C,
     ScaleByCandles = 0x2009B7,
     CandlesInFront = 0x2009B8,
     MaximizeFromMenu = 0x2009C8,
@@ -31,6 +32,9 @@ enum : UINT {
 };
 }
 
+/// The clipboard format of a stretch of bars: a `quotes::VQLPARAM_KCHARTDATACOPY`.
+inline constexpr std::string_view kKDataClipboardFormat = "K线数据";
+
 /// What can be dragged onto a pane.
 namespace PaneDrag {
 enum : UINT {
@@ -39,8 +43,5 @@ enum : UINT {
     Template = ChartCmd::ApplyTemplate,  ///< carries the template's `GUID`
 };
 }
-
-/// Posted to a pane by a drawing that the eraser has hit: wParam 0 tool line, 1 mark, 2 free pen; lParam the object.
-inline constexpr UINT WM_PANE_DELETE_DRAWING = WM_USER + 102;
 
 }  // namespace tt::chartkernel

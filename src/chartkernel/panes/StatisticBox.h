@@ -13,6 +13,9 @@ class CVQWndPLXBaseChart;
 /// window open while it is shown.
 class CVQChartStatisticBox : public CVQFocusObject {
 public:
+    /// A stretch whose last bar lies fewer bars after its first cannot be zoomed to.
+    static constexpr int kLeastZoomSpan = 6;
+
     /// Binds the box to the pane it is drawn in and the line it measures; two nulls unbind it.
     void Attach(CVQWnd* window, CVQChartLine* line);
     /// Names the chart that owns the box.
