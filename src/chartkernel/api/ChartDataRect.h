@@ -11,6 +11,21 @@ struct VQKCHARTDATA_COLOR;
 struct VQKCHARTDATA_FONT;
 struct VQKCHARTDATA_SET;
 
+/// The commands of the data panel's menu.
+namespace DataPanelCommand {
+enum : UINT {
+    ShortLabels = 2099762,
+    MonthFirst = 2099763,
+    FixedWidths = 2099764,
+    Flowing = 2099765,
+    Vertical = 2099766,
+    SeparateRows = 2099768,
+    KeepWidth = 2099769,
+    KeepHeight = 2099770,
+    LargeClose = 2099771,
+};
+}
+
 /// One figure that the data panel can show.
 struct DataPanelItem {
     int id;
@@ -59,6 +74,7 @@ private:
     class Painter;
 
     bool IsHostedOutside() const;
+    void KeepDockSize(UINT command);
     bool PopupPeriodMenu(CPoint point);
 
     WndRef<CVQWndPLXBaseChart> m_chart;

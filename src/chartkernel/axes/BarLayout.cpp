@@ -127,7 +127,9 @@ BarExtent ExtentOfBar(const VQPRICE_KCHARTCTRL& ctrl, int areaLeft, int item)
     double width = ctrl.barWidth;
     double center = areaLeft + 1 + ctrl.barGap + width / 2 + (static_cast<double>(item) - first) * BarPitch(ctrl);
     if (IsWeighted(ctrl) && ctrl.averageWidth > 0) {
-        const auto pixelsUpTo = [&](int at) { return ctrl.Bar(at).cumulativeVolume * BarPitch(ctrl) / ctrl.averageWidth; };
+        const auto pixelsUpTo = [&](int at) {
+            return ctrl.Bar(at).cumulativeVolume * BarPitch(ctrl) / ctrl.averageWidth;
+        };
         width = std::max(pixelsUpTo(item) - pixelsUpTo(item - 1) - ctrl.barGap / 2, 1.0);
         center = areaLeft + 1 + pixelsUpTo(item) - pixelsUpTo(first - 1) - width / 2;
     }

@@ -213,7 +213,8 @@ void CVQWndChartDTCoord::ZoomTo(int x)
     auto& view = m_chart->m_KChartStatus;
     const CRect band = LabelBand();
     const int allBars = m_chart->m_KChartCtrl.count + view.rightBlank;
-    const int count = std::min(band.Width() * m_drag->itemsToEdge / (band.right - x), std::max(allBars, view.showItems));
+    const int count =
+        std::min(band.Width() * m_drag->itemsToEdge / (band.right - x), std::max(allBars, view.showItems));
     if (count == view.showItems || count <= 4)
         return;
     view.firstItem = std::max(view.firstItem + view.showItems - count, 0);

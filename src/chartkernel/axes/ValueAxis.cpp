@@ -78,8 +78,8 @@ void CVQWndChartValCoord::ShowTips(CPoint point)
     const int tipToolTop = GetClientRect().bottom - kTipToolHeight;
     if (m_spots.baseDateBox.PtInRect(point)) {
         const int date = m_pane.GetMainLine()->GetValueRange().baseDate;
-        SetToolTipInfo(m_spots.baseDateBox,
-                       Format("基准日期: %d年%02d月%02d日\n *双击此处修改基期", YearOf(date), MonthOf(date), DayOf(date)));
+        SetToolTipInfo(m_spots.baseDateBox, Format("基准日期: %d年%02d月%02d日\n *双击此处修改基期", YearOf(date),
+                                                   MonthOf(date), DayOf(date)));
     } else if (const auto* tag = TagAt(point)) {
         SetToolTipInfo(tag->rect, tag->tip);
     } else if (point.y > tipToolTop && point.x < kTipToolWidth) {

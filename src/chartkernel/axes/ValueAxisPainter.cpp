@@ -78,7 +78,8 @@ public:
 private:
     bool HasPriceScale() const
     {
-        return m_line.Kind() != IndicatorKey::VolumeComparison && m_line.Definition().precision == formula::kPriceDecimals;
+        return m_line.Kind() != IndicatorKey::VolumeComparison &&
+               m_line.Definition().precision == formula::kPriceDecimals;
     }
 
     /// Whether this is the one of two axes that shows a price line's percentages.
@@ -211,7 +212,8 @@ private:
         const std::string value = m_line.FormatValue(price);
         const std::string signedValue = Format("%s:%s", GetVFCLanguageString(kLanguageGroup, sign), value);
         PaintTag(m_line.GetYFromValue(price) - m_height / 2, mark,
-                 m_dc.TextWidth(signedValue) + 5 <= m_rect.Width() ? signedValue : value, Format("%s%s", caption, value));
+                 m_dc.TextWidth(signedValue) + 5 <= m_rect.Width() ? signedValue : value,
+                 Format("%s%s", caption, value));
     }
 
     void PaintPriceTags()
@@ -241,8 +243,9 @@ private:
         for (const GridLine& grid : line.Grid().lines) {
             const int top = std::max(grid.y - m_height / 2, 0) + offset;
             Tick(grid.y + offset, kMajorTick);
-            Write(top, {ShowsPercent(line) && Bias(line) == 0 ? ChangeText(line, grid.value) : PriceText(line, grid.value),
-                        SignColor(grid.value - line.GetBasePrice())});
+            Write(top,
+                  {ShowsPercent(line) && Bias(line) == 0 ? ChangeText(line, grid.value) : PriceText(line, grid.value),
+                   SignColor(grid.value - line.GetBasePrice())});
         }
     }
 
@@ -282,7 +285,10 @@ private:
         const double widest = std::abs(percentOf(m_line.GetValueRange().top));
         if (y == m_line.GetYFromValue(grid.center))
             return Label{"0%", m_colors.candles.flat};
-        return Label{Format(widest > 100 ? "%1.0f%%" : widest > 10 ? "%3.1f%%" : "%4.2f%%", percentOf(value)),
+        return Label{Format(widest > 100  ? "%1.0f%%"
+                            : widest > 10 ? "%3.1f%%"
+                                          : "%4.2f%%",
+                            percentOf(value)),
                      SignColor(percentOf(value))};
     }
 
@@ -380,7 +386,8 @@ AxisSpots PaintValueAxis(CDC& dc, const CRect& rect, const CVQWndChartLine& pane
 
 bool HasMinuteScale(const CVQChartLine& line)
 {
-    return line.Kind() == IndicatorKey::MinuteMap || (line.Kind() == IndicatorKey::PriceComparison && line.m_bMinuteSubPane);
+    return line.Kind() == IndicatorKey::MinuteMap ||
+           (line.Kind() == IndicatorKey::PriceComparison && line.m_bMinuteSubPane);
 }
 
 std::string TrimTrailingZeros(std::string text)

@@ -143,7 +143,8 @@ bool BarFigures::Has(const DataPanelItem& item) const
     switch (m_class) {
     case SecurityClass::Future: return id == VolumeRatio || (!ComesAfter(id, Change) && !isShares && id != Amount);
     case SecurityClass::Forex:
-        return IsOneOf(id, {ChangePercent, Amplitude, Change, VolumeRatio}) || (!ComesAfter(id, Volume) && id != Average);
+        return IsOneOf(id, {ChangePercent, Amplitude, Change, VolumeRatio}) ||
+               (!ComesAfter(id, Volume) && id != Average);
     case SecurityClass::Bond: return !ComesAfter(id, CompoundYield) && !isShares && !isValuation;
     case SecurityClass::Warrant:
         return !ComesAfter(id, CirculatingValue) && !isValuation && id != TotalShares && id != PriceEarnings;
@@ -197,7 +198,8 @@ std::string BarFigures::Text(int id, bool monthFirst) const
         if (id == Time)
             return FormatBarTime(m_bar.time, m_ctrl.paramSet->period);
         const int year = YearOf(m_bar.date) % 100, month = MonthOf(m_bar.date), day = DayOf(m_bar.date);
-        return monthFirst ? Format("%02ld/%02ld/%02ld", month, day, year) : Format("%02ld/%02ld/%02ld", year, month, day);
+        return monthFirst ? Format("%02ld/%02ld/%02ld", month, day, year)
+                          : Format("%02ld/%02ld/%02ld", year, month, day);
     }
     if (!m_ctrl.HasBar(m_item) || (id == PreviousClose && m_item == 0))
         return {};
@@ -256,7 +258,8 @@ std::string BarFigures::TradingText(int id) const
             return std::string(kNoData);
         const bool stillTrading = m_item == m_ctrl.LastItem() && m_ctrl.paramSet->period != Period::Tick &&
                                   m_ctrl.volumeTimeFactor > 0 && m_ctrl.volumeTimeDate == m_bar.date;
-        return Format("%4.2f", (isIndex ? amount : m_bar.volume) / before / (stillTrading ? m_ctrl.volumeTimeFactor : 1));
+        return Format("%4.2f",
+                      (isIndex ? amount : m_bar.volume) / before / (stillTrading ? m_ctrl.volumeTimeFactor : 1));
     }
     case Turnover: return Yield(m_capital.turnoverBase);
     case TradeCount: return Format("%ld", m_bar.tradeCount);
@@ -279,8 +282,8 @@ std::string BarFigures::SharesText(double shares) const
 /// The market value as a multiple of a company total; blank where that says nothing.
 std::string BarFigures::ValuationText(std::string_view format, double total) const
 {
-    const double value = m_class == SecurityClass::Index ? m_capital.marketValue
-                                                         : m_bar.valuationPrice * m_capital.totalShares;
+    const double value =
+        m_class == SecurityClass::Index ? m_capital.marketValue : m_bar.valuationPrice * m_capital.totalShares;
     return total != 0 && value != 0 ? Format(format, value / total) : "";
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "chartkernel/api/IndicatorEntry.h"
 #include "chartkernel/lists/IndicatorList.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 
 namespace tt::chartkernel {
-
-struct VQPRICE_KCHARTLINEID;
 
 /// Lets the user choose an indicator from the class tree.
 class CDialog_KChartLine : public CVQDialog {
@@ -17,7 +16,7 @@ public:
     /// Says which buttons are shown; with neither the dialog inserts a pane.
     void SetSelectMode(bool offerReplace, bool offerOverlay);
     /// After IDOK: the chosen indicator.
-    VQPRICE_KCHARTLINEID Chosen() const;
+    VQPRICE_KCHARTLINEID Chosen() const { return m_chosen; }
     /// After IDOK: its name.
     const std::string& ChosenName() const { return m_name; }
     /// After IDOK: whether it is to lie over the main indicator.
@@ -25,8 +24,18 @@ public:
 
 protected:
     void OnInitDialog(Form& form) override;
+    void OnInitButtons(FormRow& row) override;
+    void OnEnter() override;
 
 private:
+    void Choose(std::optional<bool> overlay);
+
+    int m_classMask;
+    bool m_offerReplace = true;
+    bool m_offerOverlay = true;
+    CTreeCtrl m_tree;
+    CVQWndChartLineList m_list;
+    VQPRICE_KCHARTLINEID m_chosen;
     std::string m_name;
     bool m_overlay = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chartkernel/api/IndicatorEntry.h"
 #include "frameworkapi/controls/SelectList.h"
 
 namespace tt {
@@ -7,8 +8,6 @@ class CTreeCtrl;
 }
 
 namespace tt::chartkernel {
-
-struct VQEZPROGRAM_LIST;
 
 /// The indicators of the class that is selected in a class tree: in the indicator dialog and in the tool box.
 class CVQWndChartLineList : public CVQSelectList {
@@ -20,8 +19,6 @@ public:
     /// Shows the selected indicator in the active analysis chart.
     void OpenInChart(bool keepFocus);
 
-    bool OnVQProcessor(UINT command, CommandValue argument) override;
-
     /// In a dialog: the user chose the selected row, to overlay, to replace, or (nothing) as the indicator suggests.
     std::function<void(std::optional<bool> overlay)> onChoose;
 
@@ -31,15 +28,16 @@ protected:
     void OnLButtonDblClkOnListRecord(int line) override;
     void OnRButtonDown(UINT flags, CPoint point) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
+    void OnKeyDown(UINT key) override;
     void OnDrag(CPoint pressPoint) override;
 
 private:
     void PopupRowMenu(CPoint point);
+    void RemoveFromMyLines(const std::vector<VQEZPROGRAM_LIST>& entries);
     void Refill();
 
     bool m_bToolBoxMode = false;
     bool m_bMyList = false;
-    int m_nClassFilter = -1;
     CPoint m_ptRPress;
     WndRef<CTreeCtrl> m_pTree;
 };

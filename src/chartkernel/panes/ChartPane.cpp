@@ -12,6 +12,7 @@
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/History.h"
+#include "quotes/hub/api/Markets.h"
 
 #include <ranges>
 
@@ -20,11 +21,18 @@ namespace {
 
 using formula::IndicatorKey;
 
-constexpr std::array<int, kMaxPanes> kPaneDefaults{
-    IndicatorKey::KLine, IndicatorKey::Volume,    IndicatorKey::KD,
-    IndicatorKey::MACD,  IndicatorKey::RSI,       IndicatorKey::CR,
-    IndicatorKey::Alpha, IndicatorKey::Macro,     IndicatorKey::BIAS,
-    IndicatorKey::WilliamsR, IndicatorKey::PriceComparison, IndicatorKey::VolumeComparison};
+constexpr std::array<int, kMaxPanes> kPaneDefaults{IndicatorKey::KLine,
+                                                   IndicatorKey::Volume,
+                                                   IndicatorKey::KD,
+                                                   IndicatorKey::MACD,
+                                                   IndicatorKey::RSI,
+                                                   IndicatorKey::CR,
+                                                   IndicatorKey::Alpha,
+                                                   IndicatorKey::Macro,
+                                                   IndicatorKey::BIAS,
+                                                   IndicatorKey::WilliamsR,
+                                                   IndicatorKey::PriceComparison,
+                                                   IndicatorKey::VolumeComparison};
 
 constexpr int kAnyLine = -1;
 
@@ -289,8 +297,8 @@ void CVQWndChartLine::PasteKData()
     const auto& ctrl = m_pChart->m_KChartCtrl;
     CVQChartLine& pasted = *m_pastedLines.emplace_back(std::make_unique<CVQChartLine>(*this, m_nPane, 0));
     pasted.SetLineId({IndicatorKey::KLine});
-    pasted.SetCompareStock(*GetMainLine(), stretch.code, MarketFlag(stretch.market), bars, ctrl.status->cursorItem,
-                           ctrl.Bar(ctrl.ClampItem(ctrl.status->cursorItem)).close);
+    pasted.SetCompareStock(*GetMainLine(), stretch.code, quotes::GetMarketFlag(stretch.market), bars,
+                           ctrl.status->cursorItem, ctrl.Bar(ctrl.ClampItem(ctrl.status->cursorItem)).close);
     InvalidateAll();
 }
 

@@ -12,8 +12,13 @@ constexpr int kOpacity = 160;
 std::vector<CPoint> Outline(CSize size, bool arrowOnRight)
 {
     const int middle = size.cy / 2;
-    std::vector<CPoint> outline{{kArrow, 0},       {size.cx, 0}, {size.cx, size.cy},      {kArrow, size.cy},
-                                {kArrow, middle + kArrow}, {0, middle},  {kArrow, middle - kArrow}};
+    std::vector<CPoint> outline{{kArrow, 0},
+                                {size.cx, 0},
+                                {size.cx, size.cy},
+                                {kArrow, size.cy},
+                                {kArrow, middle + kArrow},
+                                {0, middle},
+                                {kArrow, middle - kArrow}};
     if (arrowOnRight) {
         for (CPoint& point : outline)
             point.x = size.cx - point.x;

@@ -114,7 +114,8 @@ private:
         const formula::ValueCell& cell = m_line.m_Param[index];
         switch (parameter.kind) {
         case ValueKind::Integer: return Format("%d", cell.Int());
-        case ValueKind::Number: return Format("%." + std::to_string(std::clamp<int>(parameter.decimals, 0, 4)) + 'f', cell.Double());
+        case ValueKind::Number:
+            return Format("%." + std::to_string(std::clamp<int>(parameter.decimals, 0, 4)) + 'f', cell.Double());
         case ValueKind::Date:
             return Format("%02d/%02d/%02d", YearOf(cell.Int()) % 100, MonthOf(cell.Int()), DayOf(cell.Int()));
         case ValueKind::Security: return m_line.InstrumentName();
@@ -177,7 +178,8 @@ private:
             return;
         const double before = ValueAt(output, m_item - 1).value_or(*value);
         const int kind = m_line.Kind();
-        const bool isPrice = kind == IndicatorKey::MA || kind == IndicatorKey::SAR || kind == IndicatorKey::PriceChannel;
+        const bool isPrice =
+            kind == IndicatorKey::MA || kind == IndicatorKey::SAR || kind == IndicatorKey::PriceChannel;
         double shown = isPrice ? *value - m_bias : *value;
         if (output == m_line.SubScaleLine())
             shown = m_line.ConvertScaleValue(true, shown);
@@ -229,7 +231,8 @@ std::string FillLabel(std::string_view label, std::string_view parameter, double
         if (last == head.npos)
             head += Format(head.ends_with('(') ? "%s)" : "(%s)", parameter);
         else
-            head.replace(from, head.compare(from, kDate.size(), kDate) == 0 ? kDate.size() : last + 1 - from, parameter);
+            head.replace(from, head.compare(from, kDate.size(), kDate) == 0 ? kDate.size() : last + 1 - from,
+                         parameter);
     }
     const std::string_view tail = equals == label.npos ? "" : label.substr(equals + 1);
     const bool placesValue = tail.find('f', tail.find('%')) != tail.npos;

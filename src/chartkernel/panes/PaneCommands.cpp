@@ -185,9 +185,9 @@ bool CVQWndChartLine::OnVQProcessor(UINT command, CommandValue argument)
 {
     if (m_lines.empty())
         return false;
-    return OnDataNotice(command, argument) || OnCursorCommand(command) || OnScaleCommand(command, argument.Int()) || OnCandleCommand(command) ||
-                         OnRangeCommand(command) || OnIndicatorCommand(command, argument) ||
-                         OnKeyCommand(command, argument.As<UINT>());
+    return OnDataNotice(command, argument) || OnCursorCommand(command) || OnScaleCommand(command, argument.Int()) ||
+           OnCandleCommand(command) || OnRangeCommand(command) || OnIndicatorCommand(command, argument) ||
+           OnKeyCommand(command, argument.As<UINT>());
 }
 
 bool CVQWndChartLine::OnCursorCommand(UINT command)
@@ -253,7 +253,8 @@ bool CVQWndChartLine::OnScaleCommand(UINT command, int pixels)
     case LogScale: main.m_cLogScale = command == LogScale; break;
     case ReverseScale: main.m_cScaleFlags ^= kScaleReversed; break;
     case NextAxisKind:
-        axisKind = axisKind < CoordMode::Ratios ? static_cast<CoordMode>(static_cast<int>(axisKind) + 1) : CoordMode::Automatic;
+        axisKind = axisKind < CoordMode::Ratios ? static_cast<CoordMode>(static_cast<int>(axisKind) + 1)
+                                                : CoordMode::Automatic;
         break;
     default:
         if (command >= AxisKindFirst && command <= AxisKindLast)
@@ -310,7 +311,8 @@ bool CVQWndChartLine::OnRangeCommand(UINT command)
     auto& view = *ctrl.status;
     auto& settings = *ctrl.paramSet;
     auto& zooms = m_pChart->m_ZoomStack;
-    const auto [first, last] = std::minmax({ctrl.ClampItem(settings.statBeginItem), ctrl.ClampItem(settings.statEndItem)});
+    const auto [first, last] =
+        std::minmax({ctrl.ClampItem(settings.statBeginItem), ctrl.ClampItem(settings.statEndItem)});
     const bool hasRange = settings.statActive != StatMode::None && ctrl.count > 0;
     switch (command) {
     case ChartCmd::CopyRange:
@@ -379,9 +381,9 @@ bool CVQWndChartLine::OnIndicatorCommand(UINT command, CommandValue argument)
     const VQPRICE_KCHARTLINEID id = given ? *given : VQPRICE_KCHARTLINEID{static_cast<int>(command)};
     if (!IsValidLineId(id))
         return true;
-    const bool togglesOverlay = command == PaneDrag::Indicator &&
-                                GetMainLine()->Definition().placement == Placement::ChartType &&
-                                formula::get_KChartLineProperty(id.kind, id.guid, id.type).placement == Placement::Overlay;
+    const bool togglesOverlay =
+        command == PaneDrag::Indicator && GetMainLine()->Definition().placement == Placement::ChartType &&
+        formula::get_KChartLineProperty(id.kind, id.guid, id.type).placement == Placement::Overlay;
     if (togglesOverlay || id.type == 1) {
         if (DeleteTaggedLine({id.kind, id.guid, id.type, -1}) == 0 && CanOverlay(id))
             AddLine(id);
@@ -423,8 +425,9 @@ void CVQWndChartLine::SelectIndicatorDialog(bool offerReplace, bool offerOverlay
 bool CVQWndChartLine::PopupSimulationMenu(CPoint point)
 {
     const auto& ctrl = m_pChart->m_KChartCtrl;
-    if (m_pChart->m_bNoSimulatedData || !m_pChart->m_pParamete->m_switches.showSimulated || ctrl.realCount >= ctrl.count ||
-        ctrl.status->cursorItem < ctrl.realCount || point.x < m_rcChart.right - kSimulationCorner)
+    if (m_pChart->m_bNoSimulatedData || !m_pChart->m_pParamete->m_switches.showSimulated ||
+        ctrl.realCount >= ctrl.count || ctrl.status->cursorItem < ctrl.realCount ||
+        point.x < m_rcChart.right - kSimulationCorner)
         return false;
     CMenu menu;
     menu.Add(ChartCmd::ShowSimulateList, "设置模拟数据");
@@ -480,7 +483,8 @@ DropEffect CVQWndChartLine::OnDragDropOver(const DragData& data, CPoint point)
                                                       {1, IndicatorKey::Volume},
                                                       {kFirstExtraPane, IndicatorKey::PriceComparison},
                                                       {kFirstExtraPane + 1, IndicatorKey::VolumeComparison}};
-    const bool isFixed = !m_pChart->m_bKLineMode && std::ranges::count(kIntradayPanes, std::pair(m_nPane, main.kind)) > 0;
+    const bool isFixed =
+        !m_pChart->m_bKLineMode && std::ranges::count(kIntradayPanes, std::pair(m_nPane, main.kind)) > 0;
     if (!id || !IsValidLineId(*id) || isFixed)
         return DropEffect::None;
     if (DropsAsOverlay(*id))

@@ -124,7 +124,8 @@ void PaneMouse::LeftUp(CPoint point)
 {
     const CVQChartLine* main = m_pane.GetMainLine();
     const bool clicked = m_hideOnRelease && main && main->GetItemFromX(point.x) == main->GetItemFromX(m_ptPress.x);
-    const bool transient = Chart().m_bEmbedded == Embedding::KChartList || (Chart().m_nChartStyle & kCursorWhilePressed);
+    const bool transient =
+        Chart().m_bEmbedded == Embedding::KChartList || (Chart().m_nChartStyle & kCursorWhilePressed);
     Release();
     if (Chart().m_nPendingTool == PendingTool::Pick)
         Chart().m_nPendingTool = PendingTool::None;

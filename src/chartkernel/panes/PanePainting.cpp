@@ -16,7 +16,8 @@ namespace {
 
 bool SharesRange(const CVQChartLine& line, const CVQChartLine& main)
 {
-    return (line.IsPriceLine() && main.IsPriceLine()) || (line.Kind() == main.Kind() && line.m_id.guid == main.m_id.guid);
+    return (line.IsPriceLine() && main.IsPriceLine()) ||
+           (line.Kind() == main.Kind() && line.m_id.guid == main.m_id.guid);
 }
 
 bool HasCandleOption(const CVQChartLine& line, std::uint8_t option)

@@ -52,7 +52,8 @@ Rows CandleRows(const CVQChartLine& line, int item)
     };
     Rows rows;
     for (const auto& [label, value] : figures)
-        rows.push_back({Format("%s:%s", GetVFCLanguageString(kLanguageGroup, label), value), line.Store().m_colors.tipText});
+        rows.push_back(
+            {Format("%s:%s", GetVFCLanguageString(kLanguageGroup, label), value), line.Store().m_colors.tipText});
     return rows;
 }
 
@@ -94,8 +95,9 @@ bool PaneTip::Draw(CDC& dc, CSize& size) const
         return false;
     const CVQChartLine& line = *m_pane.GetLineList()[m_line];
     const VQPRICE_KCHARTCOLOR& colors = line.Store().m_colors;
-    const bool isCandle = m_signalText.empty() && (line.Kind() == IndicatorKey::KLine || line.Kind() == IndicatorKey::Tower ||
-                                                   line.Kind() == IndicatorKey::PostLine);
+    const bool isCandle =
+        m_signalText.empty() && (line.Kind() == IndicatorKey::KLine || line.Kind() == IndicatorKey::Tower ||
+                                 line.Kind() == IndicatorKey::PostLine);
     const Rows rows = isCandle ? CandleRows(line, m_item) : IndicatorRows(line, m_item, m_signalText);
 
     dc.SelectObject(CFont());

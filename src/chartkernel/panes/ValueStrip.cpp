@@ -109,7 +109,8 @@ void CVQWndChartLineData::Arrange()
     add({texts.name + texts.parameters, chart.m_pParamete->m_colors.text}, true);
     for (LineTexts::Value& value : texts.values)
         add(std::move(value), false);
-    m_stripSize = {std::max(right + 3, m_listShown ? kLeastListWidth : 0), std::max(at.y + rowHeight + 1, kLeastHeight)};
+    m_stripSize = {std::max(right + 3, m_listShown ? kLeastListWidth : 0),
+                   std::max(at.y + rowHeight + 1, kLeastHeight)};
 }
 
 /// Strips that the user has not placed keep out of each other's way.
@@ -135,7 +136,8 @@ void CVQWndChartLineData::UpdatePosition()
     const Stored stored = StoredPlace();
     const int listHeight = m_listShown ? std::max<int>(stored.listHeight, kLeastListHeight) : 0;
     const CSize size{std::min(m_stripSize.cx, area.Width()), std::min(m_stripSize.cy + listHeight, area.Height())};
-    const CPoint wanted = stored.x <= 0 && stored.y <= 0 ? DefaultPosition() : area.TopLeft() + CPoint{stored.x, stored.y};
+    const CPoint wanted =
+        stored.x <= 0 && stored.y <= 0 ? DefaultPosition() : area.TopLeft() + CPoint{stored.x, stored.y};
     const CRect rect = CRect::At({std::max(std::min(wanted.x, area.right - size.cx), area.left),
                                   std::max(std::min(wanted.y, area.bottom - size.cy), area.top)},
                                  size);
@@ -158,7 +160,10 @@ void CVQWndChartLineData::FillMarks()
     std::vector<SignalRow> rows;
     for (const auto& [item, kind] : m_line->SignalBars()) {
         const bool sells = kind == formula::SignalKind::Sell;
-        rows.push_back({ctrl.Bar(item).date, ctrl.Bar(item).time, kind == formula::SignalKind::Buy ? "买" : sells ? "卖" : ""});
+        rows.push_back({ctrl.Bar(item).date, ctrl.Bar(item).time,
+                        kind == formula::SignalKind::Buy ? "买"
+                        : sells                          ? "卖"
+                                                         : ""});
     }
     const bool changed = std::ssize(rows) != GetRecordCount();
     SetListData(std::move(rows));

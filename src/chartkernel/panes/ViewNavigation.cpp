@@ -57,7 +57,8 @@ Moved GoToEnd(VQPRICE_KCHARTCTRL& ctrl)
 {
     auto& view = *ctrl.status;
     view.cursorItem = ctrl.LastItem();
-    view.firstItem = std::max(ctrl.count - view.showItems + (view.showItems > view.rightBlank ? view.rightBlank : 0), 0);
+    view.firstItem =
+        std::max(ctrl.count - view.showItems + (view.showItems > view.rightBlank ? view.rightBlank : 0), 0);
     view.endItem = ctrl.count + view.rightBlank;
     ctrl.repositioned = true;
     return Moved::View;
@@ -115,9 +116,7 @@ std::optional<Moved> Navigate(VQPRICE_KCHARTCTRL& ctrl, UINT command, UINT keys)
         return Moved::View;
     }
     case DataBegin:
-    case StatToDataBegin:
-        view.cursorItem = 0;
-        return Scroll(ctrl, -view.firstItem);
+    case StatToDataBegin: view.cursorItem = 0; return Scroll(ctrl, -view.firstItem);
     case DataEnd:
     case StatToDataEnd: return GoToEnd(ctrl);
     case ViewBegin:

@@ -21,4 +21,11 @@ struct BelongingClass {
 inline constexpr TypedCommand<std::vector<BelongingClass>(std::span<const SecurityKey>)> GetBelongingClasses{
     "VQPLXIndex", CLASS_GET_BELONGING_CLASSES};
 
+/// The command behind `GetBlockMarkTip`.
+inline constexpr std::uint32_t CLASS_GET_BLOCK_MARK_TIP = 0x100033;
+
+/// The names of the blocks that a security belongs to, as the body of a tool tip; empty when there are none.
+inline constexpr TypedCommand<std::string(StockPosition, bool pastDay)> GetBlockMarkTip{"VQPLXIndex",
+                                                                                        CLASS_GET_BLOCK_MARK_TIP};
+
 }  // namespace tt::quotes
