@@ -1,0 +1,303 @@
+#include "chartkernel/api/BaseChart.h"
+#include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/ChartPane.h"
+#include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/ChartRelated.h"
+#include "chartkernel/api/ChartResource.h"
+#include "chartkernel/api/Periods.h"
+#include "chartkernel/schemes/SimulateScheme.h"
+#include "formula/api/IndicatorKeys.h"
+#include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Requests.h"
+#include "support/chart/SampleBars.h"
+#include "support/ui/UiTest.h"
+
+namespace tt::chartkernel {
+namespace {
+
+using formula::IndicatorKey;
+using testing::ElementsAre;
+
+constexpr int kBars = 500;
+constexpr int kViewId = 7000;
+
+struct ChartView : CVQView {
+    int OnCreate() override
+    {
+        chart->m_nCreateStyle = CreateStyle::Main | CreateStyle::Companions;
+        chart->m_nColorStyle = kLookDos;
+        chart->CreateDocked("K线图", *this, 90);
+        chart->ShowDataRect(true);
+        chart->SetStatBoxID(123);
+        return 0;
+    }
+    OwnedWnd<CVQWndPLXBaseChart> chart = MakeWnd<CVQWndPLXBaseChart>();
+};
+
+class Chart : public test::UiTest {
+protected:
+    void SetUp() override { Start(); }
+    void TearDown() override { frame.reset(); }
+
+    void Start()
+    {
+        frame.reset();
+        frame = std::make_unique<CVQMainFrame>();
+        ASSERT_TRUE(frame->InitilizeVQMainFrame("TradeTerm"));
+        market = &test::SampleBars::Install(kBars);
+        CVQPLXBaseChart::Instance();
+        LoadDockView({kViewId, "图表", RuntimeClassOf<ChartView>(), DockPlace::Tab});
+        StartResources();
+        frame->MoveWindow({0, 0, 1400, 860});
+        frame->ShowWindow();
+        ASSERT_TRUE(frame->OpenUserDocument({"张三"}));
+        chart = static_cast<ChartView*>(ActiveVQView(kViewId))->chart.get();
+        Pump();
+        chart->SetKChartStockCode(market->Quote());
+        chart->SetFocus();
+        Pump();
+    }
+
+    std::vector<int> PaneKinds() const
+    {
+        std::vector<int> kinds;
+        for (int pane = 0; const auto id = chart->GetChartLine(pane, 0); ++pane)
+            kinds.push_back(id->kind);
+        return kinds;
+    }
+    VQPRICE_KCHARTSTATUS& Status() { return chart->m_KChartStatus; }
+    VQPRICE_KCHARTPARAMSET& Settings() { return chart->m_KChartParamSet; }
+    static UINT Menu(UINT first, int kind) { return first + kind - IndicatorKey::KLine; }
+
+    std::unique_ptr<CVQMainFrame> frame;
+    test::SampleBars* market = nullptr;
+    CVQWndPLXBaseChart* chart = nullptr;
+};
+
+TEST_F(Chart, ShowsTheNewestBarsAndReadsOnlyWhatChanged)
+{
+    EXPECT_THAT(PaneKinds(), ElementsAre(IndicatorKey::KLine, IndicatorKey::Volume, IndicatorKey::KD));
+    EXPECT_EQ(Status().firstItem, kBars + 5 - 60);
+    EXPECT_TRUE(Shows(*chart, "平安银行"));
+    EXPECT_GT(CountPixels(*chart->Pane(0), chart->m_pParamete->m_colors.candles.fall), 500);
+
+    const int reads = market->reads;
+    StepTimers(2000);
+    EXPECT_EQ(market->reads, reads);
+    market->AddBar();
+    StepTimers(500);
+    EXPECT_EQ(market->partialReads, 1);
+    EXPECT_EQ(std::pair(Status().cursorItem, Status().firstItem), std::pair(kBars, kBars + 6 - 60));
+
+    chart->SetCursorPos(market->bars[100].date);
+    market->AddBar();
+    StepTimers(500);
+    EXPECT_EQ(std::pair(Status().cursorItem, Status().firstItem), std::pair(100, 70));
+
+    chart->SetKChartStockCode(market->Quote("SH"));
+    EXPECT_EQ(market->lastMarket, "SH");
+    EXPECT_EQ(Status().cursorItem, kBars + 1);
+}
+
+TEST_F(Chart, HistoryThatArrivesLaterIsShownFromItsEnd)
+{
+    const auto history = std::exchange(market->bars, {});
+    chart->SetKChartStockCode(market->Quote("SH"));
+    ASSERT_EQ(chart->m_KChartCtrl.count, 0);
+    market->bars = history;
+    const quotes::AnswerNotice notice{.code = "000001", .market = "SH", .period = Period::Day};
+    chart->OnVQProcessor(quotes::FEED_NOTICE_DONE, &notice);
+    EXPECT_EQ(Status().firstItem, kBars + 5 - 60);
+
+    chart->Show(false);
+    EXPECT_THAT(market->released, ElementsAre(1, 2));
+    const int reads = market->reads;
+    chart->Show();
+    Pump();
+    EXPECT_EQ(market->reads, reads + 1);
+}
+
+TEST_F(Chart, KeysChangeTheLayoutPeriodAndPricesAndAllIsKept)
+{
+    Press('5', Modifier::Shift);
+    chart->SendCommand(ChartCmd::TwoColumns);
+    const CPoint splitter{300, chart->m_rcChartLine[0].bottom};
+    Drag(*chart, splitter, splitter + CPoint{0, -90});
+    Press(VK_INSERT);
+    const int dayCount = Status().showItems;
+    Type("'");
+    Press(VK_DELETE);
+    Press('Q', Modifier::Alt);
+    Press('M', Modifier::Alt);
+
+    Start();
+    EXPECT_EQ(PaneKinds().size(), 5);
+    EXPECT_GT(chart->m_rcChartLine[2].left, chart->m_rcChartLine[1].right);
+    EXPECT_EQ(chart->m_rcChartLine[0].bottom, splitter.y - 90);
+    EXPECT_EQ(market->lastPeriod.period, Period::Week);
+    EXPECT_EQ(market->lastExRights, ExRightsMode::None);
+    EXPECT_TRUE(chart->IsKChartLineShow(1, {IndicatorKey::MA}));
+    EXPECT_NE(Status().showItems, dayCount);
+    Type(";");
+    EXPECT_EQ(Status().showItems, dayCount);
+}
+
+TEST_F(Chart, EveryPeriodIsRead)
+{
+    for (int period = Period::Tick; period <= Period::NSeconds; ++period) {
+        chart->SendCommand(CommandOfPeriod(period));
+        EXPECT_EQ(market->lastPeriod.period, period);
+    }
+    chart->SendCommand(ChartCmd::Period1Minute);
+    chart->SendCommand(ChartCmd::MultipleDown);
+    EXPECT_EQ(market->lastPeriod.count, 1);
+    chart->m_nPeriodLock = kDayWeekMonthOnly;
+    chart->ChangePeriod(Period::Month);
+    chart->SendCommand(ChartCmd::NextPeriod);
+    EXPECT_EQ(market->lastPeriod.period, Period::Day);
+}
+
+TEST_F(Chart, DamagedSettingsAreRepairedAtTheNextStart)
+{
+    Settings().proportions[5][0] = 7;
+    Settings().period = Period::Week;
+    chart->m_pParamete->m_fonts.title.height = 9000;
+    Start();
+    EXPECT_EQ(Settings().period, Period::Day);
+    EXPECT_EQ(chart->m_pParamete->m_fonts.title.height, 12);
+}
+
+TEST_F(Chart, InsertedAndDeletedPanesAreSavedInTheirOrder)
+{
+    chart->m_nSelChartLine = 1;
+    chart->SendCommand(Menu(ChartCmd::InsertLineFirst, IndicatorKey::RSI));
+    chart->m_nSelChartLine = 2;
+    AnswerBox(IDYES);
+    chart->SendCommand(ChartCmd::DeletePane);
+    Start();
+    EXPECT_THAT(PaneKinds(), ElementsAre(IndicatorKey::KLine, IndicatorKey::RSI, IndicatorKey::KD));
+
+    chart->MaxKChartLine(2);
+    EXPECT_FALSE(chart->Pane(1)->IsWindowVisible());
+    EXPECT_EQ(chart->Pane(2)->GetRectInParent().top, chart->m_rcChartLine[1].top);
+    chart->SetChartLineNumber(1);
+    chart->SendCommand(Menu(ChartCmd::ChangeLineFirst, IndicatorKey::MACD));
+    EXPECT_EQ(PaneKinds().at(2), IndicatorKey::MACD);
+}
+
+TEST_F(Chart, OverlaysToggleAndASixthIsRefused)
+{
+    chart->DeleteTagChartLine(0, {.kind = -1, .instance = -1});
+    for (int kind : {IndicatorKey::MA, IndicatorKey::BBI, IndicatorKey::SAR, IndicatorKey::PriceChannel,
+                     IndicatorKey::Bollinger, IndicatorKey::MCP})
+        chart->SetToSelectLine({.kind = kind});
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_EQ(Boxes()[0].text, "最多叠加5个指标，不能再叠加了!");
+    Press('M', Modifier::Alt);
+    EXPECT_FALSE(chart->IsKChartLineShow(1, {IndicatorKey::MA}));
+    EXPECT_EQ(chart->ReCalcLine(0, -1), 4);
+}
+
+TEST_F(Chart, TheCursorIsPlacedByDateAndNeverLeavesTheBars)
+{
+    EXPECT_EQ(chart->SetKChartCursor(market->bars[200].date, 0), CursorPlacement::Placed);
+    EXPECT_EQ(Status().firstItem, 170);
+    EXPECT_EQ(chart->SetKChartCursor(market->bars[200].date, 0), CursorPlacement::AlreadyThere);
+    EXPECT_EQ(chart->SetKChartCursor(20990101, 0), CursorPlacement::NotFound);
+
+    Press(VK_RIGHT, Modifier::Shift);
+    Press(VK_RIGHT, Modifier::Shift);
+    EXPECT_EQ(std::pair(Settings().statBeginItem, Settings().statEndItem), std::pair(200, 202));
+    Press(VK_LEFT);
+    EXPECT_EQ(Settings().statActive, StatMode::None);
+
+    chart->OnVQProcessorEx(ChartCmd::SetCursorItem, 1'000'000);
+    EXPECT_EQ(Status().cursorItem, kBars - 1);
+    EXPECT_GT(Status().endItem, Status().cursorItem);
+    EXPECT_TRUE(chart->OnVQProcessor(ChartCmd::Escape, 0));
+    EXPECT_FALSE(chart->OnVQProcessor(ChartCmd::Escape, 0));
+}
+
+TEST_F(Chart, ALockedRangeOutlastsTheInstrument)
+{
+    Status().rangeLock = true;
+    Status().rangeBeginDate = market->bars[50].date;
+    Status().rangeEndDate = market->bars[120].date;
+    market->bars.erase(market->bars.begin(), market->bars.begin() + 10);
+    chart->SetKChartStockCode(market->Quote("SH"));
+    EXPECT_EQ(Status().firstItem, 40);
+}
+
+TEST_F(Chart, ADayIsPlayedTickByTick)
+{
+    for (std::uint32_t tick = 0; tick < 100; ++tick)
+        market->ticks.push_back({.timeWord = 34200 + tick * 3, .price = static_cast<int>(100'000 + tick * 100)});
+    chart->PlayHistoryDate(20240102);
+    EXPECT_EQ(chart->m_nHistoryTick, 99);
+    EXPECT_EQ(chart->PlayHistoryTime(20240102, 34231), 34231);
+    EXPECT_DOUBLE_EQ((*chart->m_pStockHQ)[Field::Last], 10.1);
+    EXPECT_EQ(chart->m_KChartCtrl.count, 11);
+
+    StepTimers(1000);
+    chart->PlayHistoryDate(20240103);
+    EXPECT_EQ(chart->m_nHistoryTick, 10);
+    int index = 5000;
+    EXPECT_EQ(chart->PlayHistoryTick(20240103, index), 34497);
+    EXPECT_EQ(index, 99);
+}
+
+TEST_F(Chart, SimulatedBarsAreAppendedOrCompared)
+{
+    CPimChartSimulate* scheme = CPimChartSimulate::Obtain(chart->m_SchemeGuid[Scheme::Simulate]);
+    ASSERT_TRUE(scheme);
+    scheme->SetKChartSimulateData("000001", "SZ", Period::Day,
+                                  {{.date = market->bars.back().date, .close = 1}, {.date = 20300102, .close = 2}});
+    chart->OnKDataSimulateModified(true);
+    const VQPRICE_KCHARTCTRL& ctrl = chart->m_KChartCtrl;
+    EXPECT_EQ(std::pair(ctrl.realCount, ctrl.count), std::pair(kBars, kBars + 1));
+    EXPECT_EQ(ctrl.Bar(kBars).average, 2);
+    EXPECT_FALSE(chart->m_pFocusObject);
+
+    chart->m_pParamete->m_switches.showExpiredSimulated = true;
+    chart->CopyStatisticsToSimulateData(ctrl.Bars().first(3));
+    EXPECT_TRUE(chart->m_pFocusObject);
+    EXPECT_GT(ctrl.count, kBars + 1);
+    chart->SendCommand(ChartCmd::ToggleSimulation);
+    EXPECT_EQ(ctrl.count, kBars);
+}
+
+TEST_F(Chart, TakesADroppedInstrumentAndCopiesItsBars)
+{
+    const DragData drag{ChartCmd::DragStock, Host().GetSafeHwnd(), "",
+                        quotes::VQLPARAM_STOCKCODE{.market = "SH", .code = "000001"}};
+    EXPECT_EQ(chart->OnDragDropOver({ChartCmd::DragStock, chart->Pane(0)->GetSafeHwnd(), "", {}}, {}), DropEffect::None);
+    EXPECT_EQ(chart->OnDragDropOver(drag, {}), DropEffect::Accept);
+    chart->OnDragDrop(drag, {});
+    EXPECT_EQ(market->lastMarket, "SH");
+
+    chart->CopyDataToClipboard();
+    EXPECT_THAT(GetTextFromSysClipboard(),
+                testing::HasSubstr("2002-01-02\t16:30:00\t20.00\t20.15\t19.88\t20.00\t60000\t12000\t"));
+}
+
+TEST_F(Chart, RelatedWindowsFollowUntilEitherDies)
+{
+    struct Follower : CVQWndChartRelated {
+        void OnDrawCursor() override { ++moves; }
+        int moves = 0;
+    } follower, shortLived;
+    follower.Create("", &Host());
+    shortLived.Create("", &Host());
+    EXPECT_TRUE(chart->AddWndRelated(follower) && chart->AddWndRelated(shortLived));
+    EXPECT_FALSE(chart->AddWndRelated(follower));
+    shortLived.DestroyWindow();
+    chart->DrawCursor(0);
+    EXPECT_EQ(follower.moves, 1);
+    frame.reset();
+    EXPECT_FALSE(follower.m_pChart);
+}
+
+}  // namespace
+}  // namespace tt::chartkernel

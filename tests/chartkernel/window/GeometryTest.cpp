@@ -1,0 +1,90 @@
+#include "chartkernel/api/Periods.h"
+#include "chartkernel/window/ChartReader.h"
+#include "chartkernel/window/PaneLayout.h"
+#include "chartkernel/window/Summary.h"
+
+namespace tt::chartkernel {
+namespace {
+
+PaneLayout Layout(int count, bool twoColumns)
+{
+    return {{0, 0, 801, 1000}, VQPRICE_KCHARTPARAMSET::Defaults().proportions[count], count, 1, twoColumns};
+}
+
+TEST(PaneLayout, EveryPaneCountFillsItsColumnsWithoutEmptyPanes)
+{
+    for (bool twoColumns : {false, true}) {
+        for (int count = 3; count <= kMaxPanes; ++count) {
+            const PaneLayout layout = Layout(count, twoColumns);
+            for (int pane = 0; pane < count; ++pane) {
+                const CRect rect = layout.Pane(pane);
+                const bool below = pane > 0 && layout.Pane(pane - 1).left == rect.left;
+                EXPECT_GE(rect.Height(), 60) << count << " " << pane;
+                EXPECT_EQ(rect.top, below ? layout.Pane(pane - 1).bottom + 1 : 0);
+            }
+            EXPECT_EQ(layout.Pane(count - 1).bottom, 1000);
+        }
+    }
+    EXPECT_EQ(Layout(8, true).Pane(2).BottomRight(), (CPoint{400, 1000}));
+    EXPECT_EQ(Layout(8, true).Pane(3).TopLeft(), (CPoint{401, 0}));
+}
+
+TEST(PaneLayout, ADraggedSplitterFollowsTheMouseInEitherColumnButSparesItsNeighbours)
+{
+    for (const auto& [pane, x] : {std::pair{1, 100}, {3, 600}, {5, 600}}) {
+        const PaneLayout before = Layout(8, true);
+        const int y = before.Pane(pane).bottom;
+        ASSERT_EQ(before.SplitterAt({x, y}), pane);
+        const auto draggedTo = [&](int to) {
+            auto row = VQPRICE_KCHARTPARAMSET::Defaults().proportions[8];
+            row[pane] = before.ProportionAt(pane, to);
+            return PaneLayout({0, 0, 801, 1000}, row, 8, 1, true).Pane(pane).bottom;
+        };
+        EXPECT_EQ(draggedTo(y + 37), y + 37);
+        EXPECT_EQ(draggedTo(5000), before.Pane(pane + 1).bottom - 16);
+        EXPECT_EQ(draggedTo(-50), pane == 3 ? 16 : before.Pane(pane - 1).bottom + 16);
+    }
+}
+
+TEST(Periods, NamesAndStepping)
+{
+    EXPECT_EQ(GetPeriodName(Period::NMinutes, 120), "120分钟");
+    EXPECT_EQ(GetPeriodName(Period::NMinutes), "X分钟");
+    EXPECT_EQ(GetPeriodName(-100), "");
+    EXPECT_EQ(StepPeriod(Period::Year, true, 0), Period::NMinutes);
+    EXPECT_EQ(StepPeriod(Period::NMonths, true, 0), Period::Tick);
+    EXPECT_EQ(StepPeriod(Period::Month, false, 1 << Period::Week), Period::Day);
+    EXPECT_EQ(StepPeriod(Period::Day, true, 0xFFFF), std::nullopt);
+}
+
+TEST(FutureSlots, SkipTheLunchBreakAndTheWeekend)
+{
+    VQPRICE_KCHARTPARAMSET set{.period = Period::Minute60};
+    stock_hq quote;
+    quote.sessions = {.count = 2, .starts = {570, 780}, .ends = {690, 900}};
+    VQPRICE_KCHARTCTRL ctrl{.paramSet = &set, .quote = &quote};
+    ctrl.bars = {{.date = 20240308, .time = 690 * 60}, {}, {}, {}};
+    ctrl.count = 1;
+    DateFutureSlots(ctrl);
+    EXPECT_EQ(ctrl.extraCount, 3);
+    EXPECT_EQ(ctrl.Bar(1).time, 840 * 60);
+    EXPECT_EQ(std::pair(ctrl.Bar(3).date, ctrl.Bar(3).time), std::pair(20240311, 630 * 60));
+    EXPECT_EQ(ctrl.Bar(-1).date + ctrl.Bar(4).date, 0);
+}
+
+TEST(Summary, EarningsAreAlsoGivenOnThePresentShares)
+{
+    BaseData_HZ company;
+    company.item(Field::ReportDate) = 20240930;
+    company.item(Field::TotalShares) = 200;
+    company.item(Field::LatestEarnings) = 0.3;
+    company.reports[0] = {.shares = 200, .netProfit = 60};
+    company.reports[3] = {.shares = 100, .netProfit = 50};
+    const auto [assets, lastYear, latest] = Fundamentals(&company, {20240930, 20240630, 20240331, 20231231});
+    EXPECT_EQ(lastYear.label + lastYear.value, "23年收益:0.500(0.250)");
+    EXPECT_EQ(latest.label + latest.value, "24年3季收益:0.300");
+    EXPECT_EQ(Fundamentals(nullptr, {})[1].label, "");
+}
+
+}  // namespace
+}  // namespace tt::chartkernel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "frameworkapi/framework/Resource.h"
+#include "frameworkapi/framework/TypedCommand.h"
+#include "frameworkapi/quoteengine/Bars.h"
+#include "frameworkapi/quoteengine/Intraday.h"
+
+#include <map>
+
+namespace tt::test {
+
+/// A quote service with two securities, both "000001": a bank in "SZ" and the index in "SH". Every period has the
+/// same bars; a played day has one more for each tick.
+class SampleBars : public CVQResource {
+public:
+    /// Registers the service, or starts it afresh, with so many day bars.
+    static SampleBars& Install(int barCount);
+
+    SampleBars();
+    CommandValue ResourceData(const ResourceCommand& command) override;
+
+    /// The current quote in one of the two markets.
+    stock_hq Quote(std::string_view market = "SZ") const;
+    /// Appends the next day's bar and moves the quote.
+    void AddBar();
+
+    std::vector<analysisdata> bars;
+    std::vector<VQTickData_Packet> ticks;  ///< of any played day
+    int reads = 0;
+    int partialReads = 0;  ///< among them
+    datetypedef lastPeriod;
+    ExRightsMode lastExRights = ExRightsMode::None;
+    std::string lastMarket;
+    std::vector<int> released;  ///< request ids
+
+private:
+    std::map<std::uint32_t, CommandHandler> m_handlers;
+};
+
+}  // namespace tt::test
