@@ -8,6 +8,7 @@
 #include "chartkernel/schemes/SimulateScheme.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
