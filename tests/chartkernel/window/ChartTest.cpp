@@ -164,10 +164,10 @@ TEST_F(Chart, DamagedSettingsAreRepairedAtTheNextStart)
 {
     Settings().proportions[5][0] = 7;
     Settings().period = Period::Week;
-    chart->m_pParamete->m_fonts.title.height = 9000;
+    chart->m_pParamete->m_fonts.title = {9000};
     Start();
     EXPECT_EQ(Settings().period, Period::Day);
-    EXPECT_EQ(chart->m_pParamete->m_fonts.title.height, 12);
+    EXPECT_EQ(chart->m_pParamete->m_fonts.title.Font().Height(), 12);
 }
 
 TEST_F(Chart, InsertedAndDeletedPanesAreSavedInTheirOrder)
@@ -273,7 +273,8 @@ TEST_F(Chart, TakesADroppedInstrumentAndCopiesItsBars)
 {
     const DragData drag{ChartCmd::DragStock, Host().GetSafeHwnd(), "",
                         quotes::VQLPARAM_STOCKCODE{.market = "SH", .code = "000001"}};
-    EXPECT_EQ(chart->OnDragDropOver({ChartCmd::DragStock, chart->Pane(0)->GetSafeHwnd(), "", {}}, {}), DropEffect::None);
+    EXPECT_EQ(chart->OnDragDropOver({ChartCmd::DragStock, chart->Pane(0)->GetSafeHwnd(), "", {}}, {}),
+              DropEffect::None);
     EXPECT_EQ(chart->OnDragDropOver(drag, {}), DropEffect::Accept);
     chart->OnDragDrop(drag, {});
     EXPECT_EQ(market->lastMarket, "SH");
@@ -281,6 +282,24 @@ TEST_F(Chart, TakesADroppedInstrumentAndCopiesItsBars)
     chart->CopyDataToClipboard();
     EXPECT_THAT(GetTextFromSysClipboard(),
                 testing::HasSubstr("2002-01-02\t16:30:00\t20.00\t20.15\t19.88\t20.00\t60000\t12000\t"));
+}
+
+TEST_F(Chart, AnIntradayChartHasItsSummaryAndExtraArea)
+{
+    const auto intraday = MakeWnd<CVQWndPLXBaseChart>();
+    intraday->m_bKLineMode = false;
+    intraday->m_nCreateStyle = CreateStyle::ExtraArea | CreateStyle::Summary;
+    intraday->Create("", &Host(), 70, {0, 0, 900, 700});
+    intraday->ShowDataRect(true);
+    intraday->SetKChartStockCode(market->Quote("SH"));
+    intraday->Show();
+    Pump();
+    EXPECT_EQ(market->lastPeriod.period, Period::MinuteMap);
+    EXPECT_EQ(intraday->GetChartLine(0, 0).value().kind, IndicatorKey::MinuteMap);
+    EXPECT_TRUE(Shows(*intraday, "总额:"));
+    ASSERT_TRUE(intraday->Pane(kFirstExtraPane + 1));
+    EXPECT_EQ(intraday->m_rcChartLine[kFirstExtraPane + 1].bottom, intraday->m_rcIndexDTCoord.top);
+    EXPECT_EQ(intraday->m_rcIndexDTCoord.bottom, intraday->m_rcChartLine[0].top);
 }
 
 TEST_F(Chart, RelatedWindowsFollowUntilEitherDies)
