@@ -9,6 +9,7 @@
 #include "chartkernel/axes/CursorBox.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/quoteengine/History.h"
 
 #include <ranges>
 
@@ -227,10 +228,13 @@ private:
                       translated(adjusted ? "发行价(Q):" : "发行价:"));
         int mark = price_mark::Rights1;
         for (const BaseData_FP& event : ctrl.events | std::views::reverse) {
-            if (event.ratio <= 0 || mark > price_mark::Rights3)
+            if (mark > price_mark::Rights3)
+                break;
+            const double price = GetVQ_fpfa_from_FPFA(event.plan).rightsPrice;
+            if (price <= 0)
                 continue;
             const bool isRights = ContainsText(event.plan, "配");
-            PaintPriceTag(mark++, event.ratio, isRights ? "配" : "增",
+            PaintPriceTag(mark++, price, isRights ? "配" : "增",
                           Format("%s %s:%s", ShortDate(event.date), translated(isRights ? "配股价" : "增发价"),
                                  adjusted ? "(Q)" : ""));
         }

@@ -118,6 +118,16 @@ std::span<const DataPanelItem> DataPanelItems()
     return kItems;
 }
 
+VQKCHARTDATA_SET VQKCHARTDATA_SET::Defaults()
+{
+    VQKCHARTDATA_SET set;
+    for (const DataPanelItem& item : kItems) {
+        set.show[set.itemCount] = item.id != PreviousClose;
+        set.itemId[set.itemCount++] = item.id;
+    }
+    return set;
+}
+
 BarFigures::BarFigures(const VQPRICE_KCHARTCTRL& ctrl, int item)
     : m_ctrl(ctrl), m_item(item), m_bar(ctrl.Bar(item)), m_before(ctrl.Bar(item - 1)), m_capital(ctrl.Capital(item)),
       m_report(ctrl.Report(item)), m_class(ClassOf(ctrl.quote->type)),
@@ -282,9 +292,7 @@ std::string BarFigures::SharesText(double shares) const
 /// The market value as a multiple of a company total; blank where that says nothing.
 std::string BarFigures::ValuationText(std::string_view format, double total) const
 {
-    const double value =
-        m_class == SecurityClass::Index ? m_capital.marketValue : m_bar.valuationPrice * m_capital.totalShares;
-    return total != 0 && value != 0 ? Format(format, value / total) : "";
+    return total != 0 && m_capital.marketValue != 0 ? Format(format, m_capital.marketValue / total) : "";
 }
 
 std::string BarFigures::CompanyText(int id) const
@@ -292,7 +300,9 @@ std::string BarFigures::CompanyText(int id) const
     const bool isBond = m_class == SecurityClass::Bond;
     const double shares = m_capital.totalShares;
     const auto perShare = [](double total, double units) { return Format("%4.3f", Per(total, units)); };
-    const auto& [earnings, cashFlow, mainProfit, assets, netAssets, holders] = m_report;
+    const double earnings = m_report.netProfit, cashFlow = m_report.cashFlow;
+    const double assets = m_report.totalAssets, netAssets = m_report.netAssets;
+    const double holders = m_ctrl.quote->price(Field::Shareholders);
     switch (id) {
     case PriceEarnings:
         if (isBond || m_class == SecurityClass::Fund)
@@ -304,15 +314,15 @@ std::string BarFigures::CompanyText(int id) const
     case FreeShares: return SharesText(m_capital.freeShares);
     case CirculatingShares: return SharesText(m_capital.circulatingShares);
     case TotalShares: return SharesText(shares);
-    case CirculatingValue: return isBond ? Yield(m_capital.yieldValue) : HundredMillions(m_capital.yieldValue / 1e4);
-    case MarketValue: return isBond ? Yield(m_capital.marketValue) : HundredMillions(m_capital.circulatingValue / 1e4);
+    case CirculatingValue: return isBond ? Yield(m_capital.yieldValue) : HundredMillions(m_capital.circulatingValue / 1e4);
+    case MarketValue: return isBond ? Yield(m_capital.marketValue) : HundredMillions(m_capital.marketValue / 1e4);
     case Earnings: return isBond ? Yield(earnings) : HundredMillions(earnings / 1e4);
-    case CompoundYield: return Yield(cashFlow);
+    case CompoundYield: return Yield(m_report.secondValue);
     case EarningsPerShare: return perShare(earnings, shares);
     case NetAssetsPerShare: return perShare(netAssets, shares);
     case AssetsPerShare: return perShare(assets, shares);
     case CashFlowPerShare: return perShare(cashFlow, m_class == SecurityClass::Index ? m_capital.issuedShares : shares);
-    case DebtRatio: return perShare(netAssets * 100, assets);
+    case DebtRatio: return perShare((assets - netAssets) * 100, assets);
     case Holders: return Format("%1.0f", std::max(holders, 0.0));
     case SharesPerHolder: return perShare(m_capital.circulatingShares, holders);
     case ValuePerHolder: return perShare(m_bar.close * m_capital.circulatingShares, holders);
