@@ -1,0 +1,248 @@
+#include "base/Format.h"
+#include "chartkernel/api/BaseChart.h"
+#include "chartkernel/api/ChartLine.h"
+#include "chartkernel/api/ChartPane.h"
+#include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/ChartResource.h"
+#include "chartkernel/axes/DateAxis.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "chartkernel/lists/KDataList.h"
+#include "chartkernel/lists/KDataViews.h"
+#include "chartkernel/lists/SimulateList.h"
+#include "chartkernel/panes/TipTool.h"
+#include "chartkernel/panes/ValueStrip.h"
+#include "formula/api/IndicatorKeys.h"
+#include "frameworkapi/framework/MainFrame.h"
+#include "support/chart/SampleBars.h"
+#include "support/ui/UiTest.h"
+
+namespace tt::chartkernel {
+namespace {
+
+using formula::IndicatorKey;
+
+constexpr int kBars = 500;
+constexpr int kViewId = 7000;
+
+struct ChartView : CVQView {
+    int OnCreate() override
+    {
+        chart->m_nCreateStyle = CreateStyle::Main | CreateStyle::Companions;
+        chart->m_nColorStyle = kLookDos;
+        chart->CreateDocked("K线图", *this, 90);
+        chart->ShowDataRect(true);
+        chart->SetStatBoxID(123);
+        return 0;
+    }
+    OwnedWnd<CVQWndPLXBaseChart> chart = MakeWnd<CVQWndPLXBaseChart>();
+};
+
+class Panes : public test::UiTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(frame->InitilizeVQMainFrame("TradeTerm"));
+        market = &test::SampleBars::Install(kBars);
+        CVQPLXBaseChart::Instance();
+        LoadDockView({kViewId, "图表", RuntimeClassOf<ChartView>(), DockPlace::Tab});
+        StartResources();
+        frame->MoveWindow({0, 0, 1400, 860});
+        frame->ShowWindow();
+        ASSERT_TRUE(frame->OpenUserDocument({"张三"}));
+        chart = static_cast<ChartView*>(ActiveVQView(kViewId))->chart.get();
+        Pump();
+        chart->SetKChartStockCode(market->Quote());
+        Pump();
+    }
+    void TearDown() override { frame.reset(); }
+
+    CVQWndChartLine& Pane(int pane = 0) { return *chart->Pane(pane); }
+    VQPRICE_KCHARTSTATUS& View() { return chart->m_KChartStatus; }
+    VQPRICE_KCHARTPARAMSET& Settings() { return chart->m_KChartParamSet; }
+    CPoint AtBar(int item, int y = 200) { return {Pane().GetMainLine()->GetXFromItem(item), y}; }
+
+    void Command(UINT id)
+    {
+        chart->SendCommand(id);
+        Pump();
+    }
+
+    /// Some rows of the main pane, below its strips.
+    std::vector<COLORREF> Picture()
+    {
+        const CClientDC dc(Pane());
+        std::vector<COLORREF> pixels;
+        for (int y = 100; y <= 300; y += 50) {
+            for (int x = Pane().ChartRect().left; x < Pane().ChartRect().right; ++x)
+                pixels.push_back(dc.GetPixel({x, y}));
+        }
+        return pixels;
+    }
+
+    std::unique_ptr<CVQMainFrame> frame = std::make_unique<CVQMainFrame>();
+    test::SampleBars* market = nullptr;
+    CVQWndPLXBaseChart* chart = nullptr;
+};
+
+TEST_F(Panes, TheCrossHairFollowsMouseAndKeysAndLeavesNoTrace)
+{
+    const auto clean = Picture();
+    Click(Pane(), AtBar(470));
+    EXPECT_EQ(View().cursorItem, 470);
+    EXPECT_NE(Picture(), clean);
+    EXPECT_TRUE(Shows(*chart->m_pWndDTCoord[0], CursorDateText(market->bars[470], Period::Day)));
+    EXPECT_TRUE(Shows(*chart, Format("%4.2f", market->bars[470].close)));
+
+    Command(ChartCmd::CursorLeft);
+    EXPECT_EQ(std::pair(View().cursorItem, View().cursorValue), std::pair(469, float(market->bars[469].close)));
+    const int y = Pane().GetMainLine()->GetYFromValue(View().cursorValue);
+    Command(ChartCmd::CursorUpFast);
+    EXPECT_EQ(Pane().GetMainLine()->GetYFromValue(View().cursorValue), y - 10);
+    Command(ChartCmd::NextPane);
+    EXPECT_EQ(View().cursorPane, 1);
+    Command(ChartCmd::Escape);
+    EXPECT_EQ(Picture(), clean);
+}
+
+TEST_F(Panes, DragsScrollZoomAndStretch)
+{
+    const int first = View().firstItem;
+    Drag(Pane(), AtBar(460), AtBar(480));
+    EXPECT_EQ(View().firstItem, first - 20);
+    Wheel(Pane(), AtBar(460), 1);
+    EXPECT_EQ(View().firstItem, first - 21);
+
+    Drag(*chart->m_pWndDTCoord[0], {400, 5}, {900, 5});
+    EXPECT_GT(View().showItems, 100);
+
+    const double top = Pane().GetMainLine()->GetValueRange().top;
+    Drag(Pane(), {10, 100}, {10, 200});
+    EXPECT_GT(Pane().GetMainLine()->GetValueRange().top, top);
+    DoubleClick(Pane(), {10, 100});
+    EXPECT_EQ(Pane().GetMainLine()->m_ScaleSet.m_cCoordMode, CoordMode::PercentSteps);
+
+    DoubleClick(Pane(1), AtBar(460, 60));
+    EXPECT_EQ(chart->m_nMaxChartLine, 1);
+}
+
+TEST_F(Panes, ARangeIsSelectedResizedZoomedToAndClosed)
+{
+    const auto clean = Picture();
+    const int first = View().firstItem;
+    MouseDown(Pane(), AtBar(460), Modifier::Shift);
+    Pane().SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, PackPoint(AtBar(480)));
+    MouseUp(Pane(), AtBar(480));
+    EXPECT_EQ(std::pair(Settings().statBeginDate, Settings().statEndDate),
+              std::pair(market->bars[460].date, market->bars[480].date));
+
+    const int y = Pane().GetMainLine()->GetYFromValue(market->bars[470].close);
+    Drag(Pane(), AtBar(480, y), AtBar(485, y));
+    EXPECT_EQ(Settings().statEndItem, 485);
+
+    ChooseMenu("放大显示此区域");
+    RightClick(Pane(), AtBar(470, y));
+    EXPECT_EQ(std::pair(View().firstItem, View().showItems), std::pair(460, 26));
+    for (const UINT id : {ChartCmd::ZoomBack, ChartCmd::CloseRange, ChartCmd::Escape})
+        Command(id);
+    EXPECT_EQ(View().firstItem, first);
+    EXPECT_EQ(Picture(), clean);
+}
+
+TEST_F(Panes, DropsReplaceOrOverlayAndStripsKeepTheirPlace)
+{
+    const auto drop = [&](CWnd& target, int kind) {
+        const DragData data{PaneDrag::Indicator, 0, {}, VQPRICE_KCHARTLINEID{kind}};
+        const DropEffect effect = target.OnDragDropOver(data, {100, 5});
+        if (effect != DropEffect::None)
+            target.OnDragDrop(data, {100, 5});
+        Pump();
+        return effect;
+    };
+    EXPECT_EQ(drop(Pane(2), IndicatorKey::MACD), DropEffect::Accept);
+    EXPECT_EQ(drop(Pane(2), IndicatorKey::MACD), DropEffect::None);
+    CVQWndChartLineData& mainStrip = *Pane(2).GetMainLine()->LineDataWnd();
+    EXPECT_TRUE(Shows(mainStrip, "MACD"));
+    EXPECT_EQ(drop(mainStrip, IndicatorKey::RSI), DropEffect::Add);
+
+    CVQWndChartLineData& strip = *Pane(2).GetLineList().at(1)->LineDataWnd();
+    EXPECT_FALSE(strip.GetRectInParent().Intersects(mainStrip.GetRectInParent()));
+    Drag(strip, {30, 8}, Pane(2), {Pane(2).GetClientRect().right - 5, 60});
+    EXPECT_EQ(Settings().valueWndX[2][1], 9999);
+    frame->MoveWindow({0, 0, 1600, 860});
+    Pump();
+    EXPECT_EQ(strip.GetRectInParent().right, Pane(2).ChartRect().right);
+
+    strip.SendCommand(ChartCmd::DeletePane);
+    Pump();
+    EXPECT_EQ(Pane(2).GetLineList().size(), 1u);
+}
+
+TEST_F(Panes, TheDialogOverlaysTheChosenIndicator)
+{
+    AnswerModal([&](CWnd& dialog) {
+        auto& form = dynamic_cast<CVQDialog&>(dialog);
+        dynamic_cast<CButton&>(*form.FindControl("(&T)叠加")).Click();
+    });
+    const auto lines = Pane(2).GetLineList().size();
+    Pane(2).SendCommand(PaneCommand::SelectIndicator);
+    EXPECT_EQ(Pane(2).GetLineList().size(), lines + 1);
+}
+
+TEST_F(Panes, ToolStripButtonsRepeatWhileHeld)
+{
+    MoveMouse(Pane(), {10, Pane().GetClientRect().bottom - 8});
+    CVQWndChartTipTool& strip = *chart->m_pWndTipTool;
+    ASSERT_TRUE(strip.IsWindowVisible());
+    const auto top = [&] { return Pane().GetMainLine()->GetValueRange().top; };
+    const double before = top();
+    MouseDown(strip, {6, 8});
+    const double pressed = top();
+    StepTimers(400);
+    MouseUp(strip, {6, 8});
+    const double released = top();
+    StepTimers(400);
+    EXPECT_TRUE(before != pressed && pressed != released && released == top());
+}
+
+TEST_F(Panes, TheBarTableAndTheChartShareTheirCursor)
+{
+    Pane().ShowKDataView(true);
+    Pump();
+    auto& list = dynamic_cast<CVQWndKDataList&>(*CVQKDataView::Visible()->GetMainVQWnd());
+    EXPECT_TRUE(Shows(list, "共500个交易单位"));
+    list.SetCursorLine(100);
+    EXPECT_EQ(View().cursorItem, 100);
+    list.SetCursorItem(chart, market->bars[7].date, 0);
+    EXPECT_EQ(std::pair(list.GetCursorLine(), View().cursorItem), std::pair(7, 100));
+
+    list.SelectTab(3);
+    EXPECT_EQ(list.GetHeads()[9].title, "K值");
+    chart->DestroyWindow();
+    StepTimers(500);
+    EXPECT_EQ(list.GetRecordCount(), 0);
+}
+
+TEST_F(Panes, SimulatedBarsAreAddedEditedAndDeleted)
+{
+    chart->SetKDataSimulateList(true);
+    auto& list = dynamic_cast<CVQWndKDataSimulate&>(*CVQKDataSimulateView::Visible()->GetMainVQWnd());
+    list.SetFocus();
+    AnswerModal([&](CWnd& dialog) {
+        auto& close = dynamic_cast<CNumberEdit&>(*dynamic_cast<CVQDialog&>(dialog).FindControl("收盘:"));
+        close.SetFocus();
+        close.SelectAll();
+        Type("12.5");
+    });
+    Press(VK_INSERT);
+    ASSERT_EQ(chart->m_KChartCtrl.count, kBars + 1);
+    EXPECT_EQ(chart->m_KChartCtrl.Bar(kBars).close, 12.5);
+
+    AnswerBox(IDYES);
+    list.SetFocus();
+    Press(VK_DELETE);
+    EXPECT_EQ(Boxes().back().text, "确信删除这1项模拟数据吗(Y/N)?");
+    EXPECT_EQ(chart->m_KChartCtrl.count, kBars);
+}
+
+}  // namespace
+}  // namespace tt::chartkernel
