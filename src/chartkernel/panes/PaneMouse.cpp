@@ -284,9 +284,7 @@ void CVQWndChartLine::OnLButtonDblClk(UINT flags, CPoint point)
         return;
     if (m_pChart->m_nChartStyle & ChartStyle::ReportsDoubleClick)
         m_pChart->PostMessage(WM_VQPROCESSOR, kChartDoubleClicked);
-    else if (GetMainLine() == m_pChart->m_pMainKLine && m_pChart->m_nMaxChartLine != m_nPane)
-        OnVQProcessor(PaneCommand::ShowHistoryDay, {});
-    else
+    else if (GetMainLine() != m_pChart->m_pMainKLine || m_pChart->m_nMaxChartLine == m_nPane)
         m_pChart->MaxKChartLine(m_nPane);
 }
 

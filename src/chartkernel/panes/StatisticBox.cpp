@@ -199,6 +199,8 @@ bool CVQChartStatisticBox::OnFocusHitTest(UINT message, CPoint point)
     m_nHitStartOffset = settings->statBeginItem - m_pLine->GetItemFromX(point.x);
     m_nHitEndOffset = settings->statEndItem - m_pLine->GetItemFromX(point.x);
     SetFocusActive(true);
+    // The pane does not see this press, but carries the drag out.
+    GetFocusObjectWnd()->SetCapture();
     return true;
 }
 

@@ -17,6 +17,7 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsSupersetOf;
+using testing::Not;
 
 /// 600 day bars from 2 January 2023 on, of which the last 60 places are in view.
 class Bars : public testing::Test {
@@ -32,8 +33,10 @@ protected:
         ctrl.bars.resize(700);
         ctrl.capital.resize(700);
         ctrl.reports.resize(700);
-        for (int item = 0; item < ctrl.count; ++item)
-            ctrl.bars[item] = {CVQTime::GetNextWorkDate(20230102, item), 0, 10, 11, 9, 10.5, .volume = 100.0 + item % 2 * 200};
+        for (int item = 0; item < ctrl.count; ++item) {
+            ctrl.bars[item] = {CVQTime::GetNextWorkDate(20230102, item), 0, 10, 11, 9, 10.5};
+            ctrl.bars[item].volume = item % 2 ? 300 : 100;
+        }
         view.firstItem = 545;
         view.cursorItem = 599;
         LayOutBars(ctrl, 608, false);
