@@ -314,7 +314,8 @@ std::string BarFigures::CompanyText(int id) const
     case FreeShares: return SharesText(m_capital.freeShares);
     case CirculatingShares: return SharesText(m_capital.circulatingShares);
     case TotalShares: return SharesText(shares);
-    case CirculatingValue: return isBond ? Yield(m_capital.yieldValue) : HundredMillions(m_capital.circulatingValue / 1e4);
+    case CirculatingValue:
+        return isBond ? Yield(m_capital.yieldValue) : HundredMillions(m_capital.circulatingValue / 1e4);
     case MarketValue: return isBond ? Yield(m_capital.marketValue) : HundredMillions(m_capital.marketValue / 1e4);
     case Earnings: return isBond ? Yield(earnings) : HundredMillions(earnings / 1e4);
     case CompoundYield: return Yield(m_report.secondValue);

@@ -229,7 +229,8 @@ void CVQWndKDataList::AddTradingColumns(Columns& columns) const
     add("发行量", &Row::capital, &analysisdata_gb::issuedShares);
     add("总股本", &Row::capital, &analysisdata_gb::totalShares);
     add("流通市值", &Row::capital, &analysisdata_gb::circulatingValue);
-    columns.push_back({Text("发行市值"), 76, [](const Row& row) { return row.capital.issuedShares * row.bar.valuationPrice; }});
+    columns.push_back(
+        {Text("发行市值"), 76, [](const Row& row) { return row.capital.issuedShares * row.bar.valuationPrice; }});
     add("总市值", &Row::capital, &analysisdata_gb::marketValue);
     add("年度总收益", &Row::report, &analysisdata_bb::netProfit);
     add("年度现金流", &Row::report, &analysisdata_bb::cashFlow);

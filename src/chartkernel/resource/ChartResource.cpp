@@ -83,7 +83,7 @@ CVQPLXBaseChart& CVQPLXBaseChart::Instance()
 
 bool CVQPLXBaseChart::OnCreate()
 {
-    constexpr CSize tableSize{440, 180};
+    constexpr CSize tableSize{620, 300};
     LoadDockView({.id = CVQKDataView::kViewId,
                   .title = "K线数据分析",
                   .viewClass = RuntimeClassOf<CVQKDataView>(),

@@ -162,12 +162,18 @@ TEST_F(Bars, FiguresFollowTheKindOfSecurity)
         int item, id;
         const char* text;
     } cases[] = {
-        {SecurityType::AShare, "SZ", 0, Change, "----"},         {SecurityType::AShare, "SZ", 1, ChangePercent, "+10.00%"},
-        {SecurityType::AShare, "SZ", 1, PriceEarnings, "23.10"}, {SecurityType::AShare, "SZ", 1, DebtRatio, "70.000"},
-        {SecurityType::AShare, "SZ", 2, Amplitude, ""},          {SecurityType::AShare, "SZ", 3, ChangePercent, ""},
-        {SecurityType::AShare, "SZ", 5000, Close, ""},           {SecurityType::HShare, "HK", 2, Volume, "1.23M"},
-        {SecurityType::HShare, "HK", 0, Close, "10.5"},          {SecurityType::Index, "SH", 2, Volume, "1.23(亿)"},
-        {SecurityType::IndexFuture, "CF", 1, PriceCash, "200"},  {SecurityType::IndexFuture, "CF", 1, Turnover, "100"},
+        {SecurityType::AShare, "SZ", 0, Change, "----"},
+        {SecurityType::AShare, "SZ", 1, ChangePercent, "+10.00%"},
+        {SecurityType::AShare, "SZ", 1, PriceEarnings, "23.10"},
+        {SecurityType::AShare, "SZ", 1, DebtRatio, "70.000"},
+        {SecurityType::AShare, "SZ", 2, Amplitude, ""},
+        {SecurityType::AShare, "SZ", 3, ChangePercent, ""},
+        {SecurityType::AShare, "SZ", 5000, Close, ""},
+        {SecurityType::HShare, "HK", 2, Volume, "1.23M"},
+        {SecurityType::HShare, "HK", 0, Close, "10.5"},
+        {SecurityType::Index, "SH", 2, Volume, "1.23(亿)"},
+        {SecurityType::IndexFuture, "CF", 1, PriceCash, "200"},
+        {SecurityType::IndexFuture, "CF", 1, Turnover, "100"},
     };
     for (const auto& [type, market, item, id, text] : cases) {
         quote.type = type;
@@ -185,7 +191,7 @@ TEST_F(Bars, FiguresFollowTheKindOfSecurity)
 TEST(LineLabels, TakeAnyFormat)
 {
     const std::array<std::string_view, 3> cases[] = {
-        {"MA(%d)=%4.2f", "5", "MA(5)=12.30"}, {"MA", "5", "MA(5)=12.3"}, {"DIF=", "", "DIF=12.3"},
+        {"MA(%d)=%4.2f", "5", "MA(5)=12.30"}, {"MA", "5", "MA(5)=12.3"},    {"DIF=", "", "DIF=12.3"},
         {"涨幅=%3.1f%%", "", "涨幅=12.3%"},   {"%s%n=%s", "", "%s%n=12.3"}, {"%4.1f", "", "12.3"},
     };
     for (const auto& [label, parameter, text] : cases)
