@@ -13,52 +13,16 @@
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/MainFrame.h"
-#include "support/chart/SampleBars.h"
-#include "support/ui/UiTest.h"
+#include "support/chart/ChartInView.h"
 
 namespace tt::chartkernel {
 namespace {
 
 using formula::IndicatorKey;
 
-constexpr int kBars = 500;
-constexpr int kViewId = 7000;
-
-struct ChartView : CVQView {
-    int OnCreate() override
-    {
-        chart->m_nCreateStyle = CreateStyle::Main | CreateStyle::Companions;
-        chart->m_nColorStyle = kLookDos;
-        chart->CreateDocked("K线图", *this, 90);
-        chart->ShowDataRect(true);
-        chart->SetStatBoxID(123);
-        return 0;
-    }
-    OwnedWnd<CVQWndPLXBaseChart> chart = MakeWnd<CVQWndPLXBaseChart>();
-};
-
-class Panes : public test::UiTest {
+class Panes : public ChartInView {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(frame->InitilizeVQMainFrame("TradeTerm"));
-        market = &test::SampleBars::Install(kBars);
-        CVQPLXBaseChart::Instance();
-        LoadDockView({kViewId, "图表", RuntimeClassOf<ChartView>(), DockPlace::Tab});
-        StartResources();
-        frame->MoveWindow({0, 0, 1400, 860});
-        frame->ShowWindow();
-        ASSERT_TRUE(frame->OpenUserDocument({"张三"}));
-        chart = static_cast<ChartView*>(ActiveVQView(kViewId))->chart.get();
-        Pump();
-        chart->SetKChartStockCode(market->Quote());
-        Pump();
-    }
-    void TearDown() override { frame.reset(); }
-
     CVQWndChartLine& Pane(int pane = 0) { return *chart->Pane(pane); }
-    VQPRICE_KCHARTSTATUS& View() { return chart->m_KChartStatus; }
-    VQPRICE_KCHARTPARAMSET& Settings() { return chart->m_KChartParamSet; }
     CPoint AtBar(int item, int y = 200) { return {Pane().GetMainLine()->GetXFromItem(item), y}; }
 
     void Command(UINT id)
@@ -78,42 +42,38 @@ protected:
         }
         return pixels;
     }
-
-    std::unique_ptr<CVQMainFrame> frame = std::make_unique<CVQMainFrame>();
-    test::SampleBars* market = nullptr;
-    CVQWndPLXBaseChart* chart = nullptr;
 };
 
 TEST_F(Panes, TheCrossHairFollowsMouseAndKeysAndLeavesNoTrace)
 {
     const auto clean = Picture();
     Click(Pane(), AtBar(470));
-    EXPECT_EQ(View().cursorItem, 470);
+    EXPECT_EQ(Status().cursorItem, 470);
     EXPECT_NE(Picture(), clean);
     EXPECT_TRUE(Shows(*chart->m_pWndDTCoord[0], CursorDateText(market->bars[470], Period::Day)));
     EXPECT_TRUE(Shows(*chart, Format("%4.2f", market->bars[470].close)));
 
     Command(ChartCmd::CursorLeft);
-    EXPECT_EQ(std::pair(View().cursorItem, View().cursorValue), std::pair(469, float(market->bars[469].close)));
-    const int y = Pane().GetMainLine()->GetYFromValue(View().cursorValue);
+    EXPECT_EQ(std::pair(Status().cursorItem, Status().cursorValue), std::pair(469, float(market->bars[469].close)));
+    const int y = Pane().GetMainLine()->GetYFromValue(Status().cursorValue);
     Command(ChartCmd::CursorUpFast);
-    EXPECT_EQ(Pane().GetMainLine()->GetYFromValue(View().cursorValue), y - 10);
+    EXPECT_EQ(Pane().GetMainLine()->GetYFromValue(Status().cursorValue), y - 10);
     Command(ChartCmd::NextPane);
-    EXPECT_EQ(View().cursorPane, 1);
+    EXPECT_EQ(Status().cursorPane, 1);
     Command(ChartCmd::Escape);
     EXPECT_EQ(Picture(), clean);
 }
 
 TEST_F(Panes, DragsScrollZoomAndStretch)
 {
-    const int first = View().firstItem;
+    const int first = Status().firstItem;
     Drag(Pane(), AtBar(460), AtBar(480));
-    EXPECT_EQ(View().firstItem, first - 20);
+    EXPECT_EQ(Status().firstItem, first - 20);
     Wheel(Pane(), AtBar(460), 1);
-    EXPECT_EQ(View().firstItem, first - 21);
+    EXPECT_EQ(Status().firstItem, first - 21);
 
     Drag(*chart->m_pWndDTCoord[0], {400, 5}, {900, 5});
-    EXPECT_GT(View().showItems, 100);
+    EXPECT_GT(Status().showItems, 100);
 
     const double top = Pane().GetMainLine()->GetValueRange().top;
     Drag(Pane(), {10, 100}, {10, 200});
@@ -128,7 +88,7 @@ TEST_F(Panes, DragsScrollZoomAndStretch)
 TEST_F(Panes, ARangeIsSelectedResizedZoomedToAndClosed)
 {
     const auto clean = Picture();
-    const int first = View().firstItem;
+    const int first = Status().firstItem;
     MouseDown(Pane(), AtBar(460), Modifier::Shift);
     Pane().SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, PackPoint(AtBar(480)));
     MouseUp(Pane(), AtBar(480));
@@ -141,10 +101,10 @@ TEST_F(Panes, ARangeIsSelectedResizedZoomedToAndClosed)
 
     ChooseMenu("放大显示此区域");
     RightClick(Pane(), AtBar(470, y));
-    EXPECT_EQ(std::pair(View().firstItem, View().showItems), std::pair(460, 26));
+    EXPECT_EQ(std::pair(Status().firstItem, Status().showItems), std::pair(460, 26));
     for (const UINT id : {ChartCmd::ZoomBack, ChartCmd::CloseRange, ChartCmd::Escape})
         Command(id);
-    EXPECT_EQ(View().firstItem, first);
+    EXPECT_EQ(Status().firstItem, first);
     EXPECT_EQ(Picture(), clean);
 }
 
@@ -211,9 +171,9 @@ TEST_F(Panes, TheBarTableAndTheChartShareTheirCursor)
     auto& list = dynamic_cast<CVQWndKDataList&>(*CVQKDataView::Visible()->GetMainVQWnd());
     EXPECT_TRUE(Shows(list, "共500个交易单位"));
     list.SetCursorLine(100);
-    EXPECT_EQ(View().cursorItem, 100);
+    EXPECT_EQ(Status().cursorItem, 100);
     list.SetCursorItem(chart, market->bars[7].date, 0);
-    EXPECT_EQ(std::pair(list.GetCursorLine(), View().cursorItem), std::pair(7, 100));
+    EXPECT_EQ(std::pair(list.GetCursorLine(), Status().cursorItem), std::pair(7, 100));
 
     list.SelectTab(3);
     EXPECT_EQ(list.GetHeads()[9].title, "K值");

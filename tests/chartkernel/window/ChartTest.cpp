@@ -12,8 +12,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
-#include "support/chart/SampleBars.h"
-#include "support/ui/UiTest.h"
+#include "support/chart/ChartInView.h"
 
 namespace tt::chartkernel {
 namespace {
@@ -21,46 +20,8 @@ namespace {
 using formula::IndicatorKey;
 using testing::ElementsAre;
 
-constexpr int kBars = 500;
-constexpr int kViewId = 7000;
-
-struct ChartView : CVQView {
-    int OnCreate() override
-    {
-        chart->m_nCreateStyle = CreateStyle::Main | CreateStyle::Companions;
-        chart->m_nColorStyle = kLookDos;
-        chart->CreateDocked("K线图", *this, 90);
-        chart->ShowDataRect(true);
-        chart->SetStatBoxID(123);
-        return 0;
-    }
-    OwnedWnd<CVQWndPLXBaseChart> chart = MakeWnd<CVQWndPLXBaseChart>();
-};
-
-class Chart : public test::UiTest {
+class Chart : public ChartInView {
 protected:
-    void SetUp() override { Start(); }
-    void TearDown() override { frame.reset(); }
-
-    void Start()
-    {
-        frame.reset();
-        frame = std::make_unique<CVQMainFrame>();
-        ASSERT_TRUE(frame->InitilizeVQMainFrame("TradeTerm"));
-        market = &test::SampleBars::Install(kBars);
-        CVQPLXBaseChart::Instance();
-        LoadDockView({kViewId, "图表", RuntimeClassOf<ChartView>(), DockPlace::Tab});
-        StartResources();
-        frame->MoveWindow({0, 0, 1400, 860});
-        frame->ShowWindow();
-        ASSERT_TRUE(frame->OpenUserDocument({"张三"}));
-        chart = static_cast<ChartView*>(ActiveVQView(kViewId))->chart.get();
-        Pump();
-        chart->SetKChartStockCode(market->Quote());
-        chart->SetFocus();
-        Pump();
-    }
-
     std::vector<int> PaneKinds() const
     {
         std::vector<int> kinds;
@@ -68,13 +29,7 @@ protected:
             kinds.push_back(id->kind);
         return kinds;
     }
-    VQPRICE_KCHARTSTATUS& Status() { return chart->m_KChartStatus; }
-    VQPRICE_KCHARTPARAMSET& Settings() { return chart->m_KChartParamSet; }
     static UINT Menu(UINT first, int kind) { return first + kind - IndicatorKey::KLine; }
-
-    std::unique_ptr<CVQMainFrame> frame;
-    test::SampleBars* market = nullptr;
-    CVQWndPLXBaseChart* chart = nullptr;
 };
 
 TEST_F(Chart, ShowsTheNewestBarsAndReadsOnlyWhatChanged)
