@@ -2,6 +2,7 @@
 
 // Bars and intraday streams, as far as they are held locally; Requests.h fetches what is missing.
 
+#include "frameworkapi/quoteengine/History.h"
 #include "frameworkapi/quoteengine/Bars.h"
 #include "frameworkapi/quoteengine/Intraday.h"
 #include "quotes/hub/api/DataCommands.h"
@@ -92,5 +93,53 @@ inline constexpr DayStream<VQStepData_Packet> GetHistorySteps{DATA_GET_HISTORY_S
 inline constexpr DayStream<VQAB50Data_Packet> GetHistoryQueues{DATA_GET_HISTORY_QUEUE50};
 /// Fills a day for playback, of which the caller has set the date.
 inline constexpr DataCommand<void(Code, MarketText, VQHistoryTickData_Head&)> ReadHistoryTicks{DATA_READ_HISTORY_TICKS};
+
+/// The newest day bars as they were traded.
+inline constexpr DataCommand<std::vector<analysisdata>(Code, MarketText, int maximum)> ReadDayBars{DATA_READ_DAY_KDATA};
+/// The newest 30-minute bars, as traded and adjusted.
+inline constexpr DataCommand<std::vector<analysisdata>(Code, MarketText, int maximum)> ReadMinute30Bars{DATA_READ_DAY_KDATA_120}, ReadAdjustedMinute30Bars{DATA_READ_KDATA_120_EX};
+
+/// A day's ticks, as the playback lists ask for them.
+inline constexpr DayStream<VQTickData_Packet> GetTickArray{DATA_GET_TICK_ARRAY};
+/// A day's trade-by-trade records.
+inline constexpr DayStream<VQTickData_Packet> ReadMatchFile{DATA_READ_MATCH_FILE};
+/// A day's orders.
+inline constexpr DayStream<VQOrderData_Packet> GetHistoryOrders{DATA_GET_HISTORY_ORDERS};
+
+/// At most `count` records of today's stream from record `first` on.
+template <class Record>
+using StreamWindow = DataCommand<std::vector<Record>(StockPosition, int first, int count)>;
+/// Of the ticks.
+inline constexpr StreamWindow<VQTickData_Packet> GetTodayTicksWindow{DATA_GET_TODAY_TICKS_WINDOW};
+/// Of the single trades.
+inline constexpr StreamWindow<VQStepData_Packet> GetTodayStepsWindow{DATA_GET_TODAY_STEPS_WINDOW};
+/// Of the order queues.
+inline constexpr StreamWindow<VQAB50Data_Packet> GetTodayQueuesWindow{DATA_GET_TODAY_QUEUE50_WINDOW};
+/// Of the orders.
+inline constexpr StreamWindow<VQOrderData_Packet> GetTodayOrdersWindow{DATA_GET_TODAY_ORDERS_WINDOW};
+
+/// Makes the last day of an intraday chart from played ticks.
+inline constexpr DataCommand<void(std::span<const VQTickData_Packet>, VQONEMINUTEMAP_DATA&)> TicksToMinuteMap{DATA_TICKS_TO_MINUTE_MAP};
+/// Rebuilds a security's stored minutes from its stored ticks.
+inline constexpr DataCommand<bool(Code, MarketText)> TicksToMinutes{DATA_TICKS_TO_MINUTES};
+
+/// The days whose ticks are stored, oldest first.
+inline constexpr DataCommand<std::vector<std::int32_t>(Code, MarketText)> GetSavedDates{DATA_GET_SAVED_DATES};
+/// The last 120, or 5000, of the days from `fromDate` on whose minutes are stored.
+inline constexpr DataCommand<std::vector<std::int32_t>(Code, MarketText, int fromDate)> ReadSaveIndex120{DATA_READ_SAVE_INDEX_120}, ReadSaveIndex5000{DATA_READ_SAVE_INDEX_5000};
+/// The last `maximum` of them.
+inline constexpr DataCommand<std::vector<std::int32_t>(Code, MarketText, int fromDate, int maximum)> ReadSaveIndex{DATA_READ_SAVE_INDEX_N};
+/// Whether the single trades of that day are stored.
+inline constexpr DataCommand<bool(int market, int date, Code)> HasLevel2Day{DATA_EXIST_L2_SAVE};
+
+/// The days from one date to another, both included.
+struct SavedDayRange {
+    int from = HistoryStore::kEarliest;
+    int to = HistoryStore::kLatest;
+};
+/// Deletes stored days of a stream, and returns how many went.
+inline constexpr DataCommand<int(Code, MarketText, const SavedDayRange&, SaveKind)> DeleteSavedData{DATA_DELETE_SAVED_DATA};
+/// The stored price list of a market's day; empty when there is none.
+inline constexpr DataCommand<std::vector<VQHQHistory_Packet>(MarketText, int date)> ReadDayView{DATA_READ_DAY_VIEW};
 
 }  // namespace tt::quotes

@@ -70,4 +70,7 @@ inline constexpr DropDownCommand ShowTypeSmallTree{DATA_SHOW_TYPE_SMALL_TREE},
 /// Closes the drop-down.
 inline constexpr DataCommand<void()> HideTypeDropDown{DATA_HIDE_TYPE_DROPDOWN};
 
+/// Fills the trees of classes again that still exist.
+inline constexpr DataCommand<void()> UpdateStockTypeTrees{DATA_UPDATE_STOCK_TYPE_TREES};
+
 }  // namespace tt::quotes

@@ -59,4 +59,7 @@ inline constexpr DataCommand<std::string(const GUID& source, int kind, int set)>
 /// Makes the open alarm views subscribe their lists again, and clears these bits of the alarm state.
 inline constexpr DataCommand<void(std::uint32_t bits)> ResetAlarmBits{DATA_RESET_ALARM_BITS};
 
+/// The members of an index, named by market and code ("SH000300"), as last received.
+inline constexpr DataCommand<std::vector<KrvDynamicData_CSIIndexComponent_Stock>(std::string_view index)> GetIndexComponents{DATA_GET_CSI_COMPONENTS};
+
 }  // namespace tt::quotes

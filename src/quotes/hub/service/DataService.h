@@ -3,6 +3,7 @@
 #include "frameworkapi/quoteengine/TradeData.h"
 #include "quotes/hub/service/ServicePart.h"
 #include "quotes/hub/service/UpdateLists.h"
+#include "quotes/hub/service/files/BaseTables.h"
 
 #include <atomic>
 
@@ -81,6 +82,8 @@ public:
     ServiceCounters& Counters() { return m_counters; }
     /// The lists of company files.
     UpdateLists& GetUpdateLists() { return m_updateLists; }
+    /// The base-data tables that are passed on row by row.
+    BaseTables& GetBaseTables() { return m_baseTables; }
     /// The periods of the minute statistics.
     MinuteOptions GetMinutePeriods() const;
     /// Replaces them. With `announce`, as after the user's change, the feed and the windows follow.
@@ -111,10 +114,12 @@ public:
 private:
     /// Makes the parts, by `m_parts.push_back(std::make_unique<Part>())`.
     void AddParts();
+    void SaveMarket(int market);
 
     ServiceSetup m_setup;
     ServiceCounters m_counters;
     UpdateLists m_updateLists;
+    BaseTables m_baseTables;
     mutable std::mutex m_optionsMutex;
     MinuteOptions m_minuteOptions;
     std::unique_ptr<CVQTradeData> m_engine;

@@ -1,0 +1,170 @@
+#include "quotes/hub/service/DataService.h"
+
+#include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "info/landingpage/api/StartPage.h"
+#include "quotes/hub/service/ClassLink.h"
+#include "quotes/hub/service/DelayedQuotes.h"
+#include "quotes/hub/service/MarketFiles.h"
+#include "quotes/hub/service/commands/Commands.h"
+
+namespace tt::quotes {
+namespace {
+
+CROZUVUver* theService = nullptr;
+
+/// The home page answers it with 1 when the day's data are not to be saved.
+constexpr std::uint32_t RESCMD_STARTPAGE_4 = 4;
+
+void RegisterTextGroups()
+{
+    RegisterVFCLanguageKeyID(TextGroup::Data, "分析数据", "词汇");
+    RegisterVFCLanguageKeyID(TextGroup::BaseData, "分析数据", "基本资料");
+    RegisterVFCLanguageKeyID(TextGroup::SystemClasses, "分析数据", "系统分类");
+    RegisterVFCLanguageKeyID(TextGroup::Alarms, "报警", "词汇");
+    RegisterVFCLanguageKeyID(TextGroup::AlarmMenus, "报警", "菜单");
+    RegisterVFCLanguageKeyID(TextGroup::DataUpdate, "数据自动更新", "词汇");
+}
+
+bool IsFeedCommand(std::uint32_t id)
+{
+    return (id & ~0xFFFu) == kFirstFeedCommand && id != DATA_SET_HQ_SERVICE && id != DATA_START_HQ_SERVICE;
+}
+
+}  // namespace
+
+CROZUVUver& DataService()
+{
+    return *theService;
+}
+
+CVQTradeData& Engine()
+{
+    return theService->Engine();
+}
+
+CROZUVUver::CROZUVUver() : m_engine(std::make_unique<CVQTradeData>())
+{
+    theService = this;
+    RegisterTextGroups();
+}
+
+CROZUVUver::~CROZUVUver()
+{
+    // Every thread ends while the engine and the commands that it uses are still there.
+    m_counters.closing = true;
+    m_engine->StopMyDynIndexThread();
+    while (!m_parts.empty()) {
+        const auto last = std::move(m_parts.back());
+        m_parts.pop_back();
+    }
+    theService = nullptr;
+}
+
+bool CROZUVUver::OnCreate()
+{
+    m_setup = ReadServiceSetup();
+    if (const Status opened = OpenVQKRVDataClass(m_setup); !opened) {
+        VQMessageBox(GetVQMainFrame(), opened.Reason(), "Error", MB_ICONERROR);
+        return false;
+    }
+    std::ranges::fill(m_counters.marketReady, true);
+    if (IsServerMode(m_setup.mode) && !m_setup.lanReceive) {
+        m_updateLists.ReadHCUpdate(CompanyLibrary::Mainland);
+        m_updateLists.ReadHCUpdate(CompanyLibrary::HongKong);
+    }
+
+    AddServiceCommands(m_commands);
+    m_parts.push_back(std::make_unique<DelayedQuotes>());
+    m_parts.push_back(MakeCalculatedFields());
+    AddParts();
+    for (const auto& part : m_parts)
+        part->AddCommands(m_commands);
+    for (const auto& part : m_parts)
+        part->OnCreate();
+    return true;
+}
+
+CommandValue CROZUVUver::ResourceData(const ResourceCommand& command)
+{
+    if (m_setup.lanReceive && m_setup.mode != DataMode::MemoryService && IsFeedCommand(command.id))
+        return 0;
+    const auto handler = m_commands.find(command.id);
+    return handler != m_commands.end() ? handler->second(command) : 0;
+}
+
+void CROZUVUver::OnVQKrvServerSet(const CKrvNode* loginAnswer)
+{
+    for (const auto& part : m_parts)
+        part->OnVQKrvServerSet(loginAnswer);
+}
+
+void CROZUVUver::OnOpenUserDocument()
+{
+    m_counters.closing = false;
+    for (const auto& part : m_parts)
+        part->OnOpenUserDocument();
+}
+
+void CROZUVUver::OnAfterOpenUserDocument()
+{
+    for (const auto& part : m_parts)
+        part->OnAfterOpenUserDocument();
+}
+
+void CROZUVUver::OnCloseUserDocument()
+{
+    m_counters.closing = true;
+    m_engine->StopMyDynIndexThread();
+    for (const auto& part : std::views::reverse(m_parts))
+        part->OnCloseUserDocument();
+    if (!GetResourceData(startpage::kResource, RESCMD_STARTPAGE_4))
+        SaveDynData();
+    // The own indexes are worked out here, so they change even when nothing is received.
+    if (m_setup.mode == DataMode::Terminal && m_engine->HasDynDataInTerminalBuffer(Market::MI))
+        SaveMarket(Market::MI);
+}
+
+void CROZUVUver::OnChangeLanguage()
+{
+    m_engine->SetVQBaseDataFieldDefine({}, {});
+    classlink::RebuildSystemTree();
+}
+
+void CROZUVUver::SaveDynData()
+{
+    if (m_setup.lanReceive || (m_counters.updates == 0 && m_counters.saveRequests == 0))
+        return;
+    for (int market = 0; market < kMarketCount; ++market)
+        SaveMarket(market);
+}
+
+void CROZUVUver::SaveMarket(int market)
+{
+    if (m_engine->MarketSet(market).inUse && m_engine->HasDynDataInTerminalBuffer(market)) {
+        for (const auto& part : m_parts)
+            part->OnSaveMarket(market);
+    }
+    WriteMarket(market);
+}
+
+MinuteOptions CROZUVUver::GetMinutePeriods() const
+{
+    const std::scoped_lock lock(m_optionsMutex);
+    return m_minuteOptions;
+}
+
+void CROZUVUver::SetMinutePeriods(const MinuteOptions& options, bool announce)
+{
+    {
+        const std::scoped_lock lock(m_optionsMutex);
+        m_minuteOptions = options;
+    }
+    if (announce) {
+        GetResourceData(kDataService, DATA_REQ_L2_RESYNC);
+        ++m_counters.updates;
+    }
+}
+
+}  // namespace tt::quotes

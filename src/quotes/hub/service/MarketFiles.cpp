@@ -1,0 +1,144 @@
+#include "quotes/hub/service/MarketFiles.h"
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "info/landingpage/api/StartPage.h"
+#include "quotes/hub/service/MarketLevels.h"
+
+namespace tt::quotes {
+namespace {
+
+constexpr std::uint32_t kHongKongMarkets = MarketBit(Market::HK) | MarketBit(Market::KF);
+constexpr std::uint32_t kMarketsWithoutLan = kHongKongMarkets | MarketBit(Market::FE);
+/// The application value that tells other plug-ins that the data folders are shared.
+constexpr int kSharedDataValue = 81;
+constexpr int kSharedArchitecture = 2;
+
+std::string MarketLine(std::string_view format, int market)
+{
+    return Format(GetVFCLanguageString(TextGroup::Service, format), Engine().GetExchangeName(market));
+}
+
+/// A switch that is on unless it is set to 0.
+bool ReadSwitch(std::string_view key)
+{
+    return GetPrivateProfileInt_UserDef(key, 1) != 0;
+}
+
+/// The markets of a role that has no choice; 0 for one that follows the list.
+std::uint32_t FixedMarkets(const ServiceSetup& setup)
+{
+    if (setup.hongKongEdition || setup.mode == DataMode::HongKongServer)
+        return kHongKongMarkets;
+    return setup.mode == DataMode::ForexServer ? MarketBit(Market::FE) : 0;
+}
+
+void ChooseMarkets(ServiceSetup& setup)
+{
+    const std::uint32_t fixed = FixedMarkets(setup);
+    const std::string level1List = GetPrivateProfileString_UserDef("LSMarkets");
+    for (int market = 0; market < kMarketCount; ++market) {
+        const std::uint32_t bit = MarketBit(market);
+        VQKrvSystemSet_SSE& settings = Engine().MarketSet(market);
+        const int level = GetMarketLevelFromList(settings.flag, setup.marketList);
+        settings.inUse = (fixed ? fixed & bit : level >= 0) && !(setup.lanReceive && kMarketsWithoutLan & bit);
+        if (!settings.inUse)
+            continue;
+        Engine().SetDataLevel(market, std::max(level, 0));
+        setup.markets |= bit;
+        if (level1List.empty() ? level < 2 : GetMarketLevelFromList(settings.flag, level1List) >= 0)
+            setup.level1Markets |= bit;
+    }
+}
+
+}  // namespace
+
+ServiceSetup ReadServiceSetup()
+{
+    ServiceSetup setup;
+    int edition = 0;
+    FixedText<64> markets;
+    if (const std::uint32_t mode = startpage::GetMode(&edition, &markets, nullptr))
+        setup.mode = static_cast<DataMode>(mode);
+    setup.marketList = markets.str();
+    if (setup.marketList.empty()) {
+        setup.marketList = GetPrivateProfileString_UserDef("Markets");
+        if (setup.marketList.empty())
+            setup.marketList = "SZ1;SH1;HZ1;";
+        else if (setup.mode == DataMode::Terminal && GetPrivateProfileInt_UserDef("CheckMemory") == 1)
+            setup.mode = DataMode::MemoryService;
+    }
+    setup.hongKongEdition = edition != 0;
+    setup.defaultMarkets = edition ? MarketBit(Market::HK) : MarketBit(Market::SZ) | MarketBit(Market::SH);
+    setup.lanReceive = FileExists(DataPath("vqconfig\\ipxflag.reg"));
+    setup.miniLevel = std::max(GetPrivateProfileInt_UserDef("HQResourceMiniDataFlag"), 0);
+    setup.notifyOn = ReadSwitch("NotifyOn");
+    setup.splitReceiveThread = ReadSwitch("SplitRecvThread");
+    return setup;
+}
+
+Status OpenVQKRVDataClass(ServiceSetup& setup)
+{
+    if (const Status read = Engine().ReadSystemSet(); !read)
+        return Failure{Format("不能打开系统设置文件:\n\t\t%s\\vqconfig\\VQKrvSet.set!\n\n%s", PathText(DataRoot()), read.Reason())};
+    SetApplicationInt(kSharedDataValue, setup.lanReceive || Engine().SystemSet().architecture == kSharedArchitecture);
+    ChooseMarkets(setup);
+
+    Failure failure{"系统配置错误!"};
+    bool anyOpen = false;
+    for (int market = 0; market < kMarketCount; ++market) {
+        const VQKrvSystemSet_SSE& settings = Engine().MarketSet(market);
+        // The block indexes are opened once the class resource has listed them.
+        if (!settings.inUse || settings.local || market == Market::HZ)
+            continue;
+        if (const Status opened = OpenMarket(market))
+            anyOpen = true;
+        else
+            LogWarning("%s", failure.reason = opened.Reason());
+    }
+    SetSystemMessage({});
+    return anyOpen ? Status() : failure;
+}
+
+Status OpenMarket(int market)
+{
+    SetSystemMessage(MarketLine("正在读取“%s”行情数据...", market));
+    if (!Engine().OpenMb1900RTFile(market)) {
+        // On a local network the files are another program's to make.
+        const ServiceSetup& setup = DataService().Setup();
+        if (setup.lanReceive && setup.mode != DataMode::MemoryService)
+            return Failure{MarketLine("不能打开“%s”行情数据!", market)};
+        SetSystemMessage(MarketLine("正在创建“%s”行情数据...", market));
+        if (!CreateFolder(Engine().GetMDFPath_Code(Engine().GetExchangeFileFlag(market))))
+            return Failure{MarketLine("不能创建“%s”行情数据!", market)};
+        Engine().CreateMb1900RTFileFromCodeTable(market);
+    }
+    if (market == Market::HK)
+        Engine().LoadBrokerTable();
+    return {};
+}
+
+bool WriteMarket(int market)
+{
+    return Engine().GetStockItems(market) == 0 || ReportFailure(Engine().WriteHQDataToFile(market));
+}
+
+bool ReportFailure(const Status& status)
+{
+    if (!status) {
+        LogError("%s", status.Reason());
+        ShowSystemMessageInfo(status.Reason(), "行情数据");
+    }
+    return static_cast<bool>(status);
+}
+
+bool IsServerMode(DataMode mode)
+{
+    return mode == DataMode::DataServer || mode == DataMode::HongKongServer || mode == DataMode::ForexServer || mode == DataMode::Relay;
+}
+
+}  // namespace tt::quotes

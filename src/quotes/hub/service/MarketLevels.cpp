@@ -1,0 +1,41 @@
+#include "quotes/hub/service/MarketLevels.h"
+
+#include "base/IniFile.h"
+#include "base/Log.h"
+#include "frameworkapi/framework/Environment.h"
+#include "quotes/hub/service/DataService.h"
+
+namespace tt::quotes {
+
+int GetMarketLevelFromList(std::string_view market, std::string_view list)
+{
+    int level = -1;
+    for (const std::string_view entry : Split(list, ";,")) {
+        if (market.empty() || !entry.starts_with(market))
+            continue;
+        const std::string_view rest = entry.substr(market.size());
+        if (IsDigits(rest.substr(0, 1)))
+            return ToInt(rest);
+        if (rest.empty())
+            level = market == "SZ" || market == "SH" ? 2 : 1;
+    }
+    return level;
+}
+
+void SetDynDataLevel(std::string_view market, int level)
+{
+    // Without a setting, the markets in use came from the home page's default, which must not be lost.
+    const std::string before = GetPrivateProfileString_UserDef("Markets", DataService().Setup().marketList);
+    std::string list;
+    for (int number = 0; number < kMarketCount; ++number) {
+        const std::string_view flag = Engine().GetExchangeFileFlag(number);
+        const int wanted = flag == market ? level : GetMarketLevelFromList(flag, before);
+        if (!flag.empty() && wanted != -1)
+            list += wanted > 0 ? Format("%s%d;", flag, wanted) : Format("%s;", flag);
+    }
+    const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    if (const Status saved = IniFile::Update(settings, "UserDef", "Markets", list); !saved)
+        LogError("Markets=%s: %s", list, saved.Reason());
+}
+
+}  // namespace tt::quotes

@@ -1,0 +1,254 @@
+// Snapshots, live records and the sorted lists of them.
+
+#include "quotes/hub/api/QuoteFieldNames.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/service/ClassLink.h"
+#include "quotes/hub/service/MarketFiles.h"
+#include "quotes/hub/service/commands/Commands.h"
+
+namespace tt::quotes {
+namespace {
+
+constexpr std::uint32_t kNoPriceLimitsBit = 0x40, kFutureBits = 0x70;
+constexpr int kIndexFutureDecimals = 1;
+constexpr std::int32_t kInvestmentListKind = 0x10004;
+
+StockPosition FillLiveQuote(StockPosition position, stock_hq& quote)
+{
+    return Engine().GetVQStockDynData(quote, position, DataService().GetMinutePeriods());
+}
+
+/// Leaves a quote of what is not listed today with its names alone: the history table's, or else the caller's.
+void FillUnlistedQuote(Code code, MarketText market, stock_hq& quote)
+{
+    VQStockCode_Packet record;
+    if (Engine().SearchStockCodeLS(code, market, &record) == kNoPosition) {
+        quote.values = {};
+        quote.book = {};
+        quote.date = quote.tickCount = quote.minuteCount = quote.matchCount = 0;
+        quote.stepCount = quote.queueCount = quote.orderCount = 0;
+        quote.finance = nullptr;
+        quote.queues.reset();
+        quote.contract.reset();
+        quote.brokerQueue.reset();
+        return;
+    }
+    quote = QuoteOfCode(record);
+    // The history position would name another security in today's table.
+    quote.position = MakePosition(MarketOf(record.position), 0);
+}
+
+/// Futures exchanges pad the levels that they do not publish with tiny prices.
+void ClearPaddedLevels(stock_hq& quote)
+{
+    for (int level = 1; level < 5; ++level) {
+        if (double& ask = quote[AskPriceField(level)]; ask < 1 && ask < quote[Field::AskPrice1])
+            ask = 0;
+        if (double& bid = quote[BidPriceField(level)]; bid < 1 && quote[Field::BidPrice1] > 0.00005 && quote[BidVolumeField(level)] < 1)
+            bid = 0;
+    }
+}
+
+void CorrectQuote(stock_hq& quote)
+{
+    if (quote.type & kNoPriceLimitsBit && quote.market == "SH") {
+        quote[Field::UpperLimit] = 99999.99;
+        quote[Field::LowerLimit] = 0.001;
+        return;
+    }
+    if ((quote.type & kFutureBits) == kFutureBits)
+        ClearPaddedLevels(quote);
+    if (quote.market == "CF")
+        quote.decimals = kIndexFutureDecimals;
+}
+
+StockPosition QuoteByCode(Code code, MarketText market, stock_hq* quote)
+{
+    const auto lock = Engine().Lock();
+    const StockPosition position = Engine().SearchStockCode(code, market);
+    if (!quote)
+        return position;
+    if (position == kNoPosition)
+        FillUnlistedQuote(code, market, *quote);
+    else
+        FillLiveQuote(position, *quote);
+    CorrectQuote(*quote);
+    return position;
+}
+
+StockPosition QuoteByIndex(StockPosition position, const winInformation* window, stock_hq& quote, bool withInvestment)
+{
+    const StockPosition found = FillLiveQuote(position, quote);
+    if (found != kNoPosition && withInvestment && window && window->classType.kind == kInvestmentListKind)
+        Engine().GetInvestPriceData(quote, quote.investmentRow, *window);
+    return found;
+}
+
+StockPosition PastQuote(const VQPriceListDateTable* day, stock_hq& quote, StockPosition position)
+{
+    return Engine().GetVQStockHistoryStockHQ(quote, position, day);
+}
+
+std::optional<KrvDynamicData_Packet> LiveRecord(StockPosition position)
+{
+    return Engine().IsClearingData() ? std::nullopt : Engine().GetDynRecord(position);
+}
+
+std::optional<SecurityKey> LiveRecordHead(int market, int index)
+{
+    const auto record = LiveRecord(MakePosition(market, IndexOf(index)));
+    return record ? std::optional(SecurityKey{Engine().GetExchangeFileFlag(market), record->code}) : std::nullopt;
+}
+
+std::optional<VQStockData_Interface> StockInterface(Code code, MarketText market)
+{
+    VQStockCode_Packet record;
+    const auto live = Engine().GetDynRecord(Engine().SearchStockCode(code, market, &record));
+    if (!live)
+        return std::nullopt;
+    return VQStockData_Interface{record, *live, Engine().GetBaseData_HZ(record.code, record.market)};
+}
+
+std::optional<KrvDynamicData_AB200data> Depth200(Code code, MarketText market)
+{
+    const StockPosition position = Engine().SearchStockCode(code, market);
+    return position == kNoPosition ? std::nullopt : std::optional(Engine().GetVQStockDynData_AB200(position));
+}
+
+std::vector<sort_Table> GetStockPriceTable(winInformation& window)
+{
+    classlink::FillMembers(window);
+    const bool sorted = window.order().mode != ListOrder::ByInstrument;
+    if (sorted && window.order().field == Field::RowNumber)
+        GetPriceTableSet(window, window.listKind);
+    window.minuteOptions = DataService().GetMinutePeriods();
+
+    // An investment list can hold a security more than once.
+    std::size_t room = window.classTable.members[0].size() + window.classTable.members[1].size();
+    for (int market = 0; market < kMarketCount; ++market)
+        room += std::max(Engine().GetStockItems(market), Engine().GetStockItemsLS(market));
+    std::vector<sort_Table> rows(room);
+    rows.resize(Engine().GetPriceTable(rows, window));
+
+    if (sorted && window.classType.position != VQTradeData_StockClassType::kNothing)
+        classlink::SortByClassField(window, rows);
+    return rows;
+}
+
+VQStatusIndexInfo::Kind MonitorKind(std::uint32_t type)
+{
+    using enum VQStatusIndexInfo::Kind;
+    switch (ClassOf(type)) {
+    case SecurityClass::Index: return Index;
+    case SecurityClass::Future: return Future;
+    case SecurityClass::Forex: return Forex;
+    default: return Security;
+    }
+}
+
+/// Replaces an index's own figures by those of its market, or of both exchanges for an index that spans them.
+void TakeMarketTotals(VQStatusIndexInfo& info)
+{
+    const int market = MarketOf(info.position);
+    const bool spansBoth = market <= Market::SH && (info.code == "000300" || info.code == "399300" || info.code == "399902" || info.code == "999902");
+    double amount = 0;
+    info.counts = {};
+    for (const int source : spansBoth ? std::vector<int>{Market::SZ, Market::SH} : std::vector{market}) {
+        const index_sum sum = Engine().GetSum(source);
+        const RiseFallCounts& counts = sum.counts.at(sum.count);
+        amount += sum.amounts.at(sum.count) * 1e6;
+        info.counts.advancers += counts.advancers;
+        info.counts.decliners += counts.decliners;
+        info.counts.unchanged += counts.unchanged;
+    }
+    if (market != Market::HK)
+        info.amount = amount;
+}
+
+std::optional<VQStatusIndexInfo> GetVQRebarMonitorData(Code code, MarketText market, bool marketTotals)
+{
+    VQStockCode_Packet listed;
+    const auto record = Engine().GetDynRecord(Engine().SearchStockCode(code, market, &listed));
+    if (!record)
+        return std::nullopt;
+    const int lotSize = std::max(record->lotSize, 1);
+    const bool isIndex = IsIndex(record->type);
+    const auto mark = [&](int first, char firstMark, int second, char secondMark) {
+        return record->status & first ? firstMark : record->status & second ? secondMark : ' ';
+    };
+    VQStatusIndexInfo info{
+        .position = listed.position,
+        .kind = MonitorKind(record->type),
+        .type = static_cast<std::uint8_t>(record->type),
+        .decimals = record->decimals,
+        .lotSize = lotSize,
+        .code = listed.code,
+        .market = listed.market,
+        .name = listed.name,
+        .previousClose = record->previousClose,
+        .price = record->last,
+        .trend = mark(TradeStatus::Up, 'u', TradeStatus::Down, 'd'),
+        .side = mark(TradeStatus::Buy, 'B', TradeStatus::Sell, 'S'),
+        .tickTrends = record->trendBits,
+        // An index counts its totals in hundreds.
+        .amount = static_cast<double>(record->amount) * (isIndex ? 100 : 1),
+        .volume = static_cast<double>(record->volume) / (isIndex ? 1 : lotSize),
+        .lastVolume = record->lastVolume / (isIndex ? 1 : lotSize),
+        .counts = {record->breadth.advancers, record->breadth.decliners, record->breadth.unchanged},
+    };
+    if (info.kind == VQStatusIndexInfo::Kind::Future) {
+        const int settlement = record->extension[Extension::PreviousSettlement];
+        info.amount = settlement ? PriceValue((record->last ? record->last : record->previousClose) - settlement) : 0;
+    } else if (info.kind == VQStatusIndexInfo::Kind::Forex) {
+        info.amount = record->high;
+        info.volume = record->low;
+        info.price = record->book.bid.prices[0];
+        info.lastVolume = record->book.ask.prices[0];
+    } else if (isIndex && marketTotals) {
+        TakeMarketTotals(info);
+    }
+    return info;
+}
+
+std::uint32_t UpdateCount()
+{
+    // A server's records are written by other processes, which cannot raise the count.
+    auto& updates = DataService().Counters().updates;
+    return IsServerMode(DataService().Setup().mode) ? ++updates : updates.load();
+}
+
+}  // namespace
+
+void AddQuoteCommands(CommandTable& commands)
+{
+    commands.insert({
+        GetUpdateCount.Serve(UpdateCount),
+        BumpUpdateCount.Serve([] { ++DataService().Counters().updates; }),
+        FillQuoteByCode.Serve(QuoteByCode),
+        FillQuoteByIndex.Serve(QuoteByIndex),
+        FillPlainQuote.Serve(FillLiveQuote),
+        FillHistoryQuote.Serve(PastQuote),
+        FillPlainHistoryQuote.Serve(PastQuote),
+        FillHistoryStockQuote.Serve([](const VQPriceListDateTable& day, stock_hq& quote, StockPosition position) { return PastQuote(&day, quote, position); }),
+        NameHistoryPriceList.Serve([](VQPriceListDateTable& day) {
+            Engine().GetVQHistoryHQFileName(day, GetMarketDate());
+            return day.flag;
+        }),
+        GetLevel2Record.Serve([](Code code, MarketText market) { return LiveRecord(Engine().SearchStockCode(code, market)); }),
+        GetLevel2RecordByIndex.Serve([](int market, int index) { return LiveRecord(MakePosition(market, IndexOf(index))); }),
+        GetLevel2RecordHead.Serve(LiveRecordHead),
+        GetStockInterface.Serve(StockInterface),
+        GetDepth200.Serve(Depth200),
+        GetPriceTable.Serve(GetStockPriceTable),
+        GetRebarMonitor.Serve(GetVQRebarMonitorData),
+        GetMinuteOptions.Serve([] { return DataService().GetMinutePeriods(); }),
+        SetMinuteOptions.Serve([](const MinuteOptions& options) { DataService().SetMinutePeriods(options, false); }),
+    });
+    commands[DATA_FAIL] = [](const ResourceCommand&) { return -1; };
+    commands[DATA_TO_CHART] = [](const ResourceCommand& sent) {
+        return GetResourceData(kChartModule, sent.id, sent.wParam, sent.lParam, sent.buffer, 0, sent.out);
+    };
+}
+
+}  // namespace tt::quotes

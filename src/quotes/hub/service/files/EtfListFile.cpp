@@ -1,0 +1,73 @@
+#include "quotes/hub/service/files/EtfListFile.h"
+
+#include "base/Files.h"
+#include "base/Format.h"
+
+namespace tt::quotes {
+namespace {
+
+using Lines = std::span<const std::string_view>;
+
+std::string_view ValueOf(Lines lines, std::string_view key)
+{
+    for (const std::string_view line : lines) {
+        const std::size_t equals = line.find('=');
+        if (equals != std::string_view::npos && EqualsNoCase(Trim(line.substr(0, equals)), key))
+            return Trim(line.substr(equals + 1));
+    }
+    return {};
+}
+
+std::optional<EtfListComponent> ParseComponent(std::string_view line)
+{
+    // Each of the six fields ends with a bar, so a line that was cut short has fewer pieces than seven.
+    const auto fields = Split(line, "|", EmptyPieces::Keep);
+    if (fields.size() < 7)
+        return std::nullopt;
+    const auto number = [&](int field) { return ReplaceAll(Trim(fields[field]), ",", ""); };
+    return EtfListComponent{CutText(Trim(fields[0]), 6), Trim(fields[1]), ToInt(number(2)), ToInt(number(3)), ToDouble(number(4)), ToDouble(number(5))};
+}
+
+}  // namespace
+
+VQETFCreationRedemptionList ParseEtfList(std::string_view text)
+{
+    const auto lines = Split(text, "\r\n");
+    const auto tag = std::ranges::find_if(lines, [](std::string_view line) { return EqualsNoCase(Trim(line), "tagtag"); });
+    const auto value = [&](std::string_view key) { return ValueOf({lines.begin(), tag}, key); };
+    VQETFCreationRedemptionList list{
+        .indexCode = value("Index"),
+        .fundCode = value("Fundid1"),
+        .publish = static_cast<std::uint8_t>(ToInt(value("Publish"))),
+        .creationRedemption = static_cast<std::uint8_t>(ToInt(value("CreationRedemption"))),
+        .tradingDay = ToInt(value("TradingDay")),
+        .previousTradingDay = ToInt(value("PreTradingDay")),
+        .unit = ToInt(value("CreationRedemptionUnit")),
+        .maxCashRatio = ToDouble(value("MaxCashRatio")),
+        .estimatedCash = ToDouble(value("EstimateCashComponent")),
+        .cashComponent = ToDouble(value("CashComponent")),
+        .netValuePerUnit = ToDouble(value("NAVperCU")),
+        .netValue = ToDouble(value("NAV")),
+        .components = {},
+    };
+    const int announced = ToInt(value("Recordnum"));
+    for (const std::string_view line : Lines(tag, lines.end()) | std::views::drop(1) | std::views::take(std::max(announced, 0))) {
+        const auto component = ParseComponent(line);
+        if (!component)
+            break;
+        list.components.push_back(*component);
+    }
+    list.complete = announced > 0 && std::ssize(list.components) == announced;
+    return list;
+}
+
+std::optional<VQETFCreationRedemptionList> ReadETFCreationRedemptionList(Code fund, MarketText market)
+{
+    const std::string name = Format("%.3s%s.ETF", market, fund);
+    if (!IsSafeFileName(name))
+        return std::nullopt;
+    const auto bytes = ReadFile(DataPath("basedata\\" + name));
+    return bytes ? std::optional(ParseEtfList(TextOf(*bytes))) : std::nullopt;
+}
+
+}  // namespace tt::quotes
