@@ -25,6 +25,8 @@ BarSeries ReadKData_Day(std::string_view code, std::string_view market, const Ba
     packet.period = request.period;
     packet.exRights = request.exRights;
     packet.cleanPrice = request.cleanPrice;
+    packet.exRightsDate = request.exRightsDate;
+    packet.withToday = request.withToday;
     packet.bars = series.bars;
     packet.capital = series.capital;
     packet.reports = series.reports;

@@ -13,6 +13,8 @@ struct BarRequest {
     int maximum = kMaxBars;
     bool withSideTables = false;
     bool cleanPrice = false;
+    int exRightsDate = 0;
+    bool withToday = true;
 };
 
 /// Bars, oldest first, with the side records that were asked for.

@@ -4,7 +4,7 @@
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/landingpage/api/StartPage.h"
-#include "quotes/hub/service/ClassLink.h"
+#include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/service/DelayedQuotes.h"
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/commands/Commands.h"
@@ -77,7 +77,6 @@ bool CROZUVUver::OnCreate()
 
     AddServiceCommands(m_commands);
     m_parts.push_back(std::make_unique<DelayedQuotes>());
-    m_parts.push_back(MakeCalculatedFields());
     AddParts();
     for (const auto& part : m_parts)
         part->AddCommands(m_commands);
@@ -129,7 +128,7 @@ void CROZUVUver::OnCloseUserDocument()
 void CROZUVUver::OnChangeLanguage()
 {
     m_engine->SetVQBaseDataFieldDefine({}, {});
-    classlink::RebuildSystemTree();
+    RebuildSystemTree();
 }
 
 void CROZUVUver::SaveDynData()

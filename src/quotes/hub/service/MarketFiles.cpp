@@ -124,7 +124,7 @@ Status OpenMarket(int market)
 
 bool WriteMarket(int market)
 {
-    return Engine().GetStockItems(market) == 0 || ReportFailure(Engine().WriteHQDataToFile(market));
+    return ReportFailure(Engine().WriteHQDataToFile(market));
 }
 
 bool ReportFailure(const Status& status)

@@ -2,7 +2,7 @@
 
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/service/BarReader.h"
-#include "quotes/hub/service/ClassLink.h"
+#include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/service/DataService.h"
 #include "quotes/hub/service/analysis/Analysis.h"
 
@@ -184,7 +184,7 @@ bool GetVQIndexStocks(VQINDEX_StatisticClass& statistic)
 {
     statistic.members.clear();
     statistic.processed = 0;
-    const auto table = classlink::FindByName(statistic.name, statistic.classCode);
+    const auto table = GetClassCodesByName(statistic.name, statistic.classCode);
     if (!table)
         return false;
     for (const StockPosition position : table->members[ListKind::PastDay]) {

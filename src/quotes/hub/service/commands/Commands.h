@@ -24,9 +24,6 @@ inline void AddServiceCommands(CommandTable& commands)
         add(commands);
 }
 
-/// The part that hands the lists' formula columns to their worker.
-std::unique_ptr<ServicePart> MakeCalculatedFields();
-
 /// Keeps the last `maximum` records, and all of them for a maximum below 1.
 template <class Record>
 std::vector<Record> Newest(std::vector<Record> records, int maximum)

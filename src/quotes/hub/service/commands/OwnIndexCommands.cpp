@@ -4,7 +4,7 @@
 #include "quotes/hub/api/Baskets.h"
 #include "quotes/hub/api/OwnIndexes.h"
 #include "quotes/hub/api/Requests.h"
-#include "quotes/hub/service/ClassLink.h"
+#include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/commands/Commands.h"
 
@@ -19,7 +19,7 @@ void UseUserIndexFolder()
 /// Lists own indexes of which only the identities are known yet.
 void SetUserVQIndexCodeTable(std::span<const VQTradeData_StockClassType> classes)
 {
-    const auto defined = classlink::Indexes(Market::MI);
+    const auto defined = GetIndexClasses(Market::MI);
     std::vector<VQTradeData_RecordTable> indexes;
     for (const VQTradeData_StockClassType& type : classes) {
         const auto known = std::ranges::find_if(defined, [&](const auto& index) { return index.classType.id == type.id && index.classType.position == type.position; });
@@ -37,7 +37,7 @@ void OpenVQIndexData(int market, int mode)
         return;
     if (market == Market::MI && mode == 1)
         WriteMarket(market);
-    const auto indexes = classlink::Indexes(market);
+    const auto indexes = GetIndexClasses(market);
     // An empty list still replaces the old one: the user has deleted the last index.
     if (indexes.empty() && Engine().GetStockItems(market) == 0)
         return;
@@ -52,12 +52,15 @@ void OpenVQIndexData(int market, int mode)
 void StartCalculation(int interval, int flags)
 {
     ServiceCounters& counters = DataService().Counters();
+    static std::atomic<int> keptInterval = 0;
+    if (interval >= 0)
+        keptInterval = interval;
     counters.ownIndexState = flags;
-    Engine().StartMyDynIndexThread(interval, [&counters] { ++counters.updates; });
+    Engine().StartMyDynIndexThread(keptInterval, [&counters] { ++counters.updates; });
     // The members of the indexes must now be subscribed, and with them the alarms' lists anew.
     counters.alarmState = 0;
     RequestRefreshAll();
-    classlink::OwnIndexesStarted();
+    OwnIndexesStarted();
 }
 
 auto Suspending(void (CVQTradeData::*suspend)())
@@ -65,7 +68,7 @@ auto Suspending(void (CVQTradeData::*suspend)())
     return [suspend] {
         DataService().Counters().ownIndexState = 0;
         (Engine().*suspend)();
-        classlink::OwnIndexesPaused();
+        OwnIndexesPaused();
     };
 }
 
@@ -101,7 +104,7 @@ void AddBasketCommands(CommandTable& commands)
             Engine().CreateHQDataFile(Market::SL, *baskets);
         }),
         UpdateUserCodes.Serve([] { return ReportFailure(Engine().UpdateCodeTable(Market::SL)); }),
-        SaveUserMarket.Serve([] { return ReportFailure(Engine().WriteHQDataToFile(Market::SL)); }),
+        SaveUserMarket.Serve([] { return WriteMarket(Market::SL); }),
         WriteCombinedKData.Serve([](const VQStockCode_Packet& basket, std::span<const Mb1900_KDataIndex> days) { return ReportFailure(Engine().WriteSelfCombinedKData(basket, days)); }),
         ProcessUserIndex.Serve([](const VQStockCode_Packet& basket) {
             Engine().ProcessVQIndexData(basket);
@@ -125,7 +128,7 @@ void AddOwnIndexCommands(CommandTable& commands)
         PauseCustomIndex.Serve(Suspending(&CVQTradeData::PasueMyDynIndexThread)),
         ContinueCustomIndex.Serve([] {
             Engine().ContinueMyDynIndexThread();
-            classlink::OwnIndexesContinued();
+            OwnIndexesContinued();
         }),
     });
     AddBasketCommands(commands);

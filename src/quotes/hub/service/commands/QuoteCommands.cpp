@@ -1,9 +1,11 @@
 // Snapshots, live records and the sorted lists of them.
 
 #include "quotes/hub/api/QuoteFieldNames.h"
+#include "quotes/hub/api/CalcField.h"
 #include "quotes/hub/api/Markets.h"
+#include "quotes/hub/service/analysis/Analysis.h"
 #include "quotes/hub/api/Quotes.h"
-#include "quotes/hub/service/ClassLink.h"
+#include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/commands/Commands.h"
 
@@ -116,9 +118,16 @@ std::optional<KrvDynamicData_AB200data> Depth200(Code code, MarketText market)
     return position == kNoPosition ? std::nullopt : std::optional(Engine().GetVQStockDynData_AB200(position));
 }
 
+/// The values of class and remark columns are the class resource's.
+void SortByOutsideField(const winInformation& window, std::span<sort_Table> rows)
+{
+    if (const int field = window.order().field; field >= kFirstClassField && field < kFirstCalculatedField)
+        (field < kFirstRemarkField ? SortByClassField : SortByRemarkField)(window, rows);
+}
+
 std::vector<sort_Table> GetStockPriceTable(winInformation& window)
 {
-    classlink::FillMembers(window);
+    GetClassCodes(window.classType, window.classTable);
     const bool sorted = window.order().mode != ListOrder::ByInstrument;
     if (sorted && window.order().field == Field::RowNumber)
         GetPriceTableSet(window, window.listKind);
@@ -132,8 +141,25 @@ std::vector<sort_Table> GetStockPriceTable(winInformation& window)
     rows.resize(Engine().GetPriceTable(rows, window));
 
     if (sorted && window.classType.position != VQTradeData_StockClassType::kNothing)
-        classlink::SortByClassField(window, rows);
+        SortByOutsideField(window, rows);
     return rows;
+}
+
+void InitilizeCalcField(VQPRICELIST_FIELDCALC& record, int date)
+{
+    std::vector<VQPRICELIST_FIELDCALC::Entry> entries;
+    std::array<int, kMarketCount> starts{};
+    const bool today = date < kEarliestDate;
+    for (int market = 0; market < kMarketCount; ++market) {
+        starts[market] = static_cast<int>(entries.size());
+        const auto lock = Engine().Lock();
+        for (const VQStockCode_Packet& code : today ? Engine().GetDynStockCode(market) : Engine().GetStockCodeIndexLS(market))
+            entries.push_back({code.code, code.market, code.name, false, {}});
+    }
+    const std::scoped_lock lock(record.resultsLock);
+    record.date = today ? -1 : date;
+    record.marketStart = starts;
+    record.entries = std::move(entries);
 }
 
 VQStatusIndexInfo::Kind MonitorKind(std::uint32_t type)
@@ -241,6 +267,7 @@ void AddQuoteCommands(CommandTable& commands)
         GetStockInterface.Serve(StockInterface),
         GetDepth200.Serve(Depth200),
         GetPriceTable.Serve(GetStockPriceTable),
+        InitCalcField.Serve(InitilizeCalcField),
         GetRebarMonitor.Serve(GetVQRebarMonitorData),
         GetMinuteOptions.Serve([] { return DataService().GetMinutePeriods(); }),
         SetMinuteOptions.Serve([](const MinuteOptions& options) { DataService().SetMinutePeriods(options, false); }),

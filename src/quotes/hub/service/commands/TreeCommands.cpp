@@ -5,7 +5,7 @@
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/Language.h"
 #include "quotes/hub/api/OwnIndexes.h"
-#include "quotes/hub/service/ClassLink.h"
+#include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/service/commands/Commands.h"
 
 namespace tt::quotes {
@@ -44,7 +44,7 @@ void UpdateStockTypeTree(FilledTrees& trees)
     std::erase_if(trees, [](const auto& entry) { return !CWnd::FromHandle(entry.first); });
     for (const auto& [handle, options] : trees) {
         if (auto* tree = dynamic_cast<CTreeCtrl*>(CWnd::FromHandle(handle)))
-            classlink::FillTree(*tree, options);
+            FillClassTree(nullptr, *tree, options);
     }
 }
 
@@ -58,7 +58,7 @@ void AddTreeCommands(CommandTable& commands)
         FillBaseDateTree.Serve(CreateHBDDateTree),
         FillStockTypeTree.Serve([trees](CTreeCtrl& tree, int, int, int options) {
             (*trees)[tree.GetSafeHwnd()] = options;
-            classlink::FillTree(tree, options);
+            FillClassTree(nullptr, tree, options);
         }),
         UpdateStockTypeTrees.Serve([trees] { UpdateStockTypeTree(*trees); }),
     });

@@ -11,7 +11,7 @@
 #include "frameworkapi/quoteengine/Codecs.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Upkeep.h"
-#include "quotes/hub/service/ClassLink.h"
+#include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/commands/Commands.h"
 
@@ -33,8 +33,8 @@ static_assert(sizeof(Level2DumpHead) == 28 && offsetof(Level2DumpHead, market) =
 
 void AnnounceNewCodeTables()
 {
-    classlink::RebuildSystemTree();
-    classlink::ResetStockRecords();
+    RebuildSystemTree();
+    ResetStockRecords();
     ++DataService().Counters().updates;
 }
 
@@ -108,7 +108,7 @@ void CheckDynData_Update()
             reloaded |= MarketBit(market);
     }
     if (reloaded & (MarketBit(Market::SZ) | MarketBit(Market::SH) | MarketBit(Market::PT)) && !setup.hongKongEdition)
-        Engine().SetVQIndexStockCodeRecordTable(Market::HZ, classlink::Indexes(Market::HZ));
+        Engine().SetVQIndexStockCodeRecordTable(Market::HZ, GetIndexClasses(Market::HZ));
     if (reloaded)
         AnnounceNewCodeTables();
 }

@@ -22,9 +22,9 @@ void WriteNumber(ByteWriter& out, const TableField& field, std::string_view text
     if (digits <= 2)
         out.Write(static_cast<std::int8_t>(value));
     else if (digits <= 9)
-        feedwire::EncodeVarInt32(out, static_cast<std::int32_t>(value));
+        feed::EncodeVarInt32(out, static_cast<std::int32_t>(value));
     else
-        feedwire::EncodeVarInt64(out, value);
+        feed::EncodeVarInt64(out, value);
 }
 
 void WriteText(ByteWriter& out, const TableField& field, std::string_view text)
@@ -44,7 +44,7 @@ Bytes EncodeRow(const CVQFoxBase& table)
     for (std::size_t column = 0; const TableField& field : table.Fields()) {
         const std::string_view text = table.Get_Field_Var(column++);
         if (field.type == 'D')
-            feedwire::EncodeVarDelta(out, ToInt(text), kDateOrigin);
+            feed::EncodeVarDelta(out, ToInt(text), kDateOrigin);
         else if (field.type == 'N')
             WriteNumber(out, field, text);
         else

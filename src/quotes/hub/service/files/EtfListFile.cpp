@@ -18,14 +18,14 @@ std::string_view ValueOf(Lines lines, std::string_view key)
     return {};
 }
 
-std::optional<EtfListComponent> ParseComponent(std::string_view line)
+std::optional<VQETFComponent> ParseComponent(std::string_view line)
 {
     // Each of the six fields ends with a bar, so a line that was cut short has fewer pieces than seven.
     const auto fields = Split(line, "|", EmptyPieces::Keep);
     if (fields.size() < 7)
         return std::nullopt;
     const auto number = [&](int field) { return ReplaceAll(Trim(fields[field]), ",", ""); };
-    return EtfListComponent{CutText(Trim(fields[0]), 6), Trim(fields[1]), ToInt(number(2)), ToInt(number(3)), ToDouble(number(4)), ToDouble(number(5))};
+    return VQETFComponent{CutText(Trim(fields[0]), 6), Trim(fields[1]), ToInt(number(2)), static_cast<EtfSubstitution>(ToInt(number(3))), ToDouble(number(4)), ToDouble(number(5))};
 }
 
 }  // namespace
@@ -37,17 +37,17 @@ VQETFCreationRedemptionList ParseEtfList(std::string_view text)
     const auto value = [&](std::string_view key) { return ValueOf({lines.begin(), tag}, key); };
     VQETFCreationRedemptionList list{
         .indexCode = value("Index"),
-        .fundCode = value("Fundid1"),
-        .publish = static_cast<std::uint8_t>(ToInt(value("Publish"))),
-        .creationRedemption = static_cast<std::uint8_t>(ToInt(value("CreationRedemption"))),
+        .creationCode = value("Fundid1"),
+        .publishesIopv = ToInt(value("Publish")) != 0,
+        .open = ToInt(value("CreationRedemption")) != 0,
         .tradingDay = ToInt(value("TradingDay")),
-        .previousTradingDay = ToInt(value("PreTradingDay")),
+        .preTradingDay = ToInt(value("PreTradingDay")),
         .unit = ToInt(value("CreationRedemptionUnit")),
         .maxCashRatio = ToDouble(value("MaxCashRatio")),
-        .estimatedCash = ToDouble(value("EstimateCashComponent")),
+        .estimateCashComponent = ToDouble(value("EstimateCashComponent")),
         .cashComponent = ToDouble(value("CashComponent")),
-        .netValuePerUnit = ToDouble(value("NAVperCU")),
-        .netValue = ToDouble(value("NAV")),
+        .navPerUnit = ToDouble(value("NAVperCU")),
+        .nav = ToDouble(value("NAV")),
         .components = {},
     };
     const int announced = ToInt(value("Recordnum"));
@@ -61,13 +61,13 @@ VQETFCreationRedemptionList ParseEtfList(std::string_view text)
     return list;
 }
 
-std::optional<VQETFCreationRedemptionList> ReadETFCreationRedemptionList(Code fund, MarketText market)
+VQETFCreationRedemptionList ReadETFCreationRedemptionList(Code fund, MarketText market)
 {
     const std::string name = Format("%.3s%s.ETF", market, fund);
     if (!IsSafeFileName(name))
-        return std::nullopt;
+        return {};
     const auto bytes = ReadFile(DataPath("basedata\\" + name));
-    return bytes ? std::optional(ParseEtfList(TextOf(*bytes))) : std::nullopt;
+    return bytes ? ParseEtfList(TextOf(*bytes)) : VQETFCreationRedemptionList();
 }
 
 }  // namespace tt::quotes

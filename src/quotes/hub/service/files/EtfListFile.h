@@ -9,7 +9,7 @@ namespace tt::quotes {
 /// Reads a list's text. Whatever it lacks stays 0.
 VQETFCreationRedemptionList ParseEtfList(std::string_view text);
 
-/// Reads a fund's list file; nothing when there is none.
-std::optional<VQETFCreationRedemptionList> ReadETFCreationRedemptionList(Code fund, MarketText market);
+/// Reads a fund's list file; an empty list when there is none.
+VQETFCreationRedemptionList ReadETFCreationRedemptionList(Code fund, MarketText market);
 
 }  // namespace tt::quotes
