@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/ClassServices.h"
+#include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/service/DelayedQuotes.h"
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/commands/Commands.h"

@@ -12,6 +12,8 @@ namespace {
 
 /// One pipe message is never longer.
 constexpr std::size_t kLargestAnswer = 2 * 1024 * 1024, kLargestBaseDataPiece = kLargestAnswer - 1024;
+/// The two head records, and the room that clients leave at the end of their buffers.
+constexpr std::size_t kSpareRecords = 6;
 constexpr int kMostReports = 240, kMostClasses = 2048;
 
 /// A request being answered.
@@ -101,7 +103,7 @@ void SendMarket(Exchange& exchange)
     if (!head)
         return;
     std::vector<Record> records;
-    for (const VQStockCode_Packet& code : Engine().GetDynStockCode(market) | std::views::take(kLargestAnswer / sizeof(Record) - kFirstStockIndex)) {
+    for (const VQStockCode_Packet& code : Engine().GetDynStockCode(market) | std::views::take(kLargestAnswer / sizeof(Record) - kSpareRecords)) {
         if (const auto live = Engine().GetDynRecord(code.position))
             records.emplace_back(*live, code.position);
     }
@@ -161,7 +163,7 @@ void SendPriceTable(Exchange& exchange)
             window.classType.markets |= MarketBit(market);
     }
     window.classType.selectedMarkets = window.classType.markets;
-    window.classType.id = ParseGuid(packet.market).value_or(GUID());
+    window.classType.id = UuidFromString(packet.market).value_or(GUID());
     window.classType.position = ToInt(packet.number);
     if (packet.flag && packet.second) {
         window.order().mode = ListOrder::Ranked;

@@ -1,0 +1,246 @@
+#include "ServiceTest.h"
+#include "frameworkapi/controls/TreeCtrl.h"
+#include "quotes/hub/api/CalcField.h"
+#include "quotes/hub/api/CompanyData.h"
+#include "quotes/hub/api/History.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/OwnIndexes.h"
+#include "quotes/hub/api/QuoteFieldNames.h"
+#include "quotes/hub/api/Statistics.h"
+#include "quotes/hub/api/Baskets.h"
+
+namespace tt::quotes {
+namespace {
+
+using testing::ElementsAre;
+
+TEST_F(ServiceTest, NamesADelistedSecurityWithoutPrices)
+{
+    Trade("000002", 10.5);
+    stock_hq quote = GetQuoteByCode("000002", "SZ").value();
+    const StockPosition inHistory = MapTodayToHistory(Position("000004"));
+    List(Market::SZ, {{"000004", "国农科技"}}, 20240318);
+
+    EXPECT_EQ(FillQuoteByCode("000001", "SZ", &quote), kNoPosition);
+    EXPECT_EQ(quote.name, "平安银行");
+    EXPECT_EQ(quote[Field::Last], 0);
+    EXPECT_FALSE(GetQuoteByIndex(quote.position));
+    EXPECT_EQ(MapHistoryToToday(inHistory), MakePosition(Market::SZ, kFirstStockIndex));
+    EXPECT_EQ(MapHistoryToToday(GetCodeInfo("000001", "SZ").position), kNoPosition);
+}
+
+TEST_F(ServiceTest, RefusesWhatLiesOutsideTheTables)
+{
+    EXPECT_EQ(GetCodeRecord(Market::SZ, 4).value().code, "000004");
+    EXPECT_EQ(GetHistoryCodeRecord(Market::SZ, 0).value().code, "000001");
+    for (const auto& [market, index] : {std::pair{0, 1}, {0, 5}, {0, -1}, {24, 2}, {-1, 2}}) {
+        EXPECT_FALSE(GetCodeRecord(market, index));
+        EXPECT_FALSE(GetLevel2RecordByIndex(market, index));
+    }
+    EXPECT_EQ(GetMarketDate("XX"), 0);
+    EXPECT_EQ(GetMarketDate(Market::SH), kToday);
+    EXPECT_EQ(GetExchangeTimeByCode("999999", "SZ").count, 0);
+    EXPECT_FALSE(GetRebarMonitor("999999", "SZ", false));
+
+    EXPECT_TRUE(GetLevel2Record("000001", "SZ"));
+    Engine().SetClearDataFlag(Market::SH, true);
+    EXPECT_FALSE(GetLevel2Record("000001", "SZ"));
+}
+
+TEST_F(ServiceTest, FindsSecuritiesInAText)
+{
+    const auto names = [](std::uint32_t options) { return Column(SearchByText("看好 pfyh 和万科A(000002)", options), &VQStockCode_Packet::name); };
+    EXPECT_THAT(names(0), ElementsAre("浦发银行", "万科A", "万科A"));
+    EXPECT_THAT(names(TextSearch::EachOnce), ElementsAre("浦发银行", "万科A"));
+    EXPECT_THAT(names(TextSearch::NoInitials), ElementsAre("万科A", "万科A"));
+    EXPECT_THAT(names(TextSearch::CodesOnly), ElementsAre("万科A"));
+}
+
+TEST_F(ServiceTest, SortsAClassByItsOwnOrTheClassResourcesColumns)
+{
+    Trade("000001", 9.5);
+    Trade("000002", 10.5);
+    Trade("000004", 11);
+    Fake(kClassResource).insert({
+        GetClassCodes.Serve([](const VQTradeData_StockClassType&, VQTradeData_RecordTable& table) {
+            table.members[ListKind::Today] = {Position("000001"), Position("000002")};
+            return 1;
+        }),
+        SortByRemarkField.Serve([](const winInformation&, std::span<sort_Table> rows) { rows[0].key = 42; }),
+    });
+    winInformation list;
+    list.classType.id = UuidCreate();
+    list.order() = {.mode = ListOrder::Ranked, .direction = 1, .field = Field::ChangePercent, .fieldId = {}};
+    EXPECT_THAT(Column(GetPriceTable(list), &sort_Table::position), ElementsAre(Position("000002"), Position("000001")));
+    list.order().field = kFirstRemarkField;
+    EXPECT_EQ(GetPriceTable(list).at(0).key, 42);
+}
+
+TEST_F(ServiceTest, ListsTheMembersOfABuiltInClass)
+{
+    std::set<std::string> members;
+    VQTradeData_SystemClassTable entry;
+    ASSERT_EQ(GetSystemClassTable(1, -1, entry), 1);
+    for (int number = 0; const int position = GetSystemClassTable(1, number, entry); ++number) {
+        for (const VQStockCode_Table& member : GetClassCodeTable({SystemClassId(1), position, entry.markets}))
+            members.insert(member.code.str());
+    }
+    EXPECT_TRUE(members.contains("600000"));
+}
+
+TEST_F(ServiceTest, ReadsTodaysStreams)
+{
+    for (const double price : {10.1, 10.2, 10.3})
+        Trade("000001", price);
+    const StockPosition position = Position("000001");
+    EXPECT_EQ(GetDynCounter("000001", "SZ"), 3);
+    EXPECT_THAT(Column(GetTodayTicksWindow(position, 1, 5), &VQTickData_Packet::price), ElementsAre(102000, 103000));
+    EXPECT_TRUE(GetTodayTicksWindow(position, 9, 5).empty());
+    EXPECT_EQ(ReadMatchFile("000001", "SZ", kToday).records.size(), 3u);
+
+    VQONEMINUTEMAP_DATA map;
+    ASSERT_TRUE(ReadMinuteMap(position, 0, map));
+    exchange_time sessions;
+    EXPECT_EQ(GetExchangeTime(Market::SZ, map.quote, sessions) - 10, map.rowsPerDay);
+    EXPECT_FLOAT_EQ(map.rows.back().price, 10.3f);
+
+    ASSERT_TRUE(Engine().TranslateDynDataToVQKData(position));
+    ASSERT_TRUE(Engine().CalcHistoryHQ_Everyday(Market::SZ));
+    EXPECT_EQ(ReadDayView("SZ", kToday).at(0).close, 103000);
+}
+
+TEST_F(ServiceTest, AdjustsAndCopiesBars)
+{
+    StoreDays("000002", {20, 20, 10, 11, 12, 13});
+    const BaseData_FP bonus[] = {{.date = 20240306, .plan = "10送10"}};
+    ASSERT_TRUE(Engine().WriteBaseData("000002", "SZ", bonus));
+    EXPECT_THAT(Column(ReadAdjustedDayBars("000002", "SZ", 5), &analysisdata::close), ElementsAre(10, 10, 11, 12, 13));
+    EXPECT_EQ(ReadDayBars("000002", "SZ", 5).at(0).close, 20);
+    EXPECT_TRUE(ReadDayBars("999999", "SZ", 5).empty());
+
+    const auto copied = [](int from, int to, int period = Period::Day) {
+        return Column(ReadPasteKData({Market::SZ, "000002", from, 0, to, 0, {period}}), &analysisdata::close);
+    };
+    EXPECT_THAT(copied(20240309, 20240311), ElementsAre(12, 13));
+    EXPECT_THAT(copied(20240101, 20240305), ElementsAre(20, 20));
+    EXPECT_THAT(copied(20240101, 20240311, Period::Week), ElementsAre(12, 13));
+    EXPECT_THAT(copied(20240308, 20240304), ElementsAre());
+}
+
+TEST_F(ServiceTest, SumsBothExchangesForAnIndexThatSpansThem)
+{
+    List(Market::SH, {{"000001", "上证指数"}, {"000300", "沪深300"}, {"600000", "浦发银行"}});
+    Trade("000001", 10.5);
+    Trade("600000", 10.5, "SH");
+    Engine().UpdateMarketSummary(Market::SZ);
+    Engine().UpdateMarketSummary(Market::SH);
+    EXPECT_EQ(GetRebarMonitor("000300", "SH", true).value().counts.advancers, 2);
+    EXPECT_EQ(GetRebarMonitor("000001", "SH", true).value().counts.advancers, 1);
+    EXPECT_EQ(GetRebarMonitor("600000", "SH", true).value().volume, 10);
+}
+
+TEST_F(ServiceTest, TestsFilterSignalsAgainstTheIndex)
+{
+    StoreDays("000002", {10, 13, 8, 11});
+    StoreDays("000001", {100, 109, 100, 102}, "SH");
+    tagFilterResultTest test{"000002", "SZ", std::vector<FilterSignal>(2)};
+    test.filterSignals[0].date = 20240302;
+    test.filterSignals[1].date = 20240401;
+    TestFilterResult(test, 20);
+
+    const FilterSignal& first = test.filterSignals[0];
+    EXPECT_THAT((std::array{first.highest.percent, first.lowest.percent, first.last.percent}), ElementsAre(40, 30, 10));
+    EXPECT_THAT((std::array{first.highest.bars, first.lowest.bars, first.last.bars}), ElementsAre(1, 2, 3));
+    EXPECT_DOUBLE_EQ(first.highest.excess, 30);
+    EXPECT_EQ(test.filterSignals[1].basePrice, 0);
+    EXPECT_DOUBLE_EQ(test.totalGain, 40);
+
+    TestFilterResult(test, 20240305);
+    EXPECT_EQ(first.last.price, 13);
+}
+
+TEST_F(ServiceTest, RanksTheMembersOfAClassOverAPeriod)
+{
+    StoreDays("000001", {20, 21, 22, 30});
+    StoreDays("000002", {10, 12, 15, 9});
+    Fake(kClassResource).insert(GetClassCodesByName.Serve([](std::string_view, std::string_view) {
+        VQTradeData_RecordTable table;
+        for (const char* code : {"000001", "000002", "000004"})
+            table.members[ListKind::PastDay].push_back(GetCodeInfo(code, "SZ").position);
+        table.members[ListKind::PastDay].push_back(GetCodeInfo("600000", "SH").position);
+        return table;
+    }));
+    VQINDEX_StatisticClass banks;
+    banks.startDate = 20240305;
+    banks.endDate = 20240306;
+    banks.markets = MarketBit(Market::SZ);
+    StatisticProgress progress;
+    progress.cancel = true;
+    StatisticClasses(std::array{&banks}, progress);
+    EXPECT_THAT(Column(banks.members, &StatisticMember::barCount), ElementsAre(0, 0, 0));
+
+    progress.cancel = false;
+    StatisticClasses(std::array{&banks}, progress);
+    EXPECT_THAT(Column(banks.members, &StatisticMember::change), ElementsAre(10, 50, 0));
+    EXPECT_THAT(Column(banks.members, [](const auto& member) { return member.ranks[ClassMeasure::Change]; }), ElementsAre(2, 1, 0));
+    EXPECT_THAT(Column(banks.members, [](const auto& member) { return member.ranks[ClassMeasure::Close]; }), ElementsAre(1, 2, 0));
+    EXPECT_EQ(banks.activeMembers, 2);
+    EXPECT_EQ(banks.tradingDays, 2);
+    EXPECT_DOUBLE_EQ(banks.volume, 400);
+    EXPECT_NEAR(banks.averageLastPrice, 18.5, 1e-9);
+}
+
+TEST_F(ServiceTest, ListsOwnIndexesAndBaskets)
+{
+    std::vector<VQTradeData_RecordTable> indexes(1);
+    indexes[0].classType.id = UuidCreate();
+    indexes[0].indexCode = "880001";
+    indexes[0].indexName = "我的指数";
+    Fake(kClassResource).insert(GetIndexClasses.Serve([&](int) { return indexes; }));
+    OpenCustomIndexData(Market::MI, 0);
+    EXPECT_EQ(GetDynCodes(Market::MI)[0].name, "我的指数");
+    indexes.clear();
+    OpenCustomIndexData(Market::MI, 1);
+    EXPECT_EQ(GetCodeCount(Market::MI), 0);
+
+    VQStockCode_Packet basket;
+    basket.code = "000900";
+    SetUserMarketCodes({&basket, 1});
+    CreateUserMarket();
+    ASSERT_TRUE(SaveUserMarket());
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(OpenUserMarket());
+    EXPECT_TRUE(SearchCode("000900", "SL"));
+}
+
+TEST_F(ServiceTest, GivesEverySecurityAnEntryForACalculatedField)
+{
+    VQPRICELIST_FIELDCALC field;
+    InitCalcField(field, 0);
+    EXPECT_EQ(field.date, -1);
+    EXPECT_EQ(field.entries.at(field.EntryOf(Position("600000", "SH")).value()).name, "浦发银行");
+}
+
+TEST_F(ServiceTest, NamesQuoteFieldsWithTheirPeriods)
+{
+    Fake(kChartModule).insert(GetPriceFieldTable.Serve([](int) {
+        return std::vector<BaseDataFieldDefine>{{.id = Field::DaysChange + 1, .name = "日涨幅", .unit = {}}, {.id = 0, .name = "-", .unit = {}}, {.id = Field::Rsi20, .name = "RSI20", .unit = {}}};
+    }));
+    EXPECT_THAT(Column(GetBaseFieldDefines(BaseLibrary::Quote), &BaseDataFieldDefine::name), ElementsAre("10日涨幅", "RSI20"));
+}
+
+TEST_F(ServiceTest, OffersTheReportsOfPastYears)
+{
+    for (const auto& [today, oldest] : {std::pair{20240315, "1990年"}, {20240115, "1991年"}}) {
+        Clock::Freeze({today, 0});
+        CTreeCtrl tree;
+        ASSERT_TRUE(tree.Create(&Host()));
+        FillBaseDateTree(tree, 0);
+        const auto years = tree.GetChildren();
+        EXPECT_EQ(tree.GetItemText(years.back()), oldest);
+        EXPECT_EQ(*tree.GetItemData<std::intptr_t>(tree.GetChildren(years[1]).at(1)), 202309);
+    }
+}
+
+}  // namespace
+}  // namespace tt::quotes
