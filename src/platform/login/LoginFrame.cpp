@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/net/Digests.h"
 #include "platform/login/Passwords.h"
 
 #include <QNetworkProxy>
@@ -111,6 +112,7 @@ Status OnCreateLocalUser(const UserEntry& user)
 
 void SetVQFrameStatusSave(const UserEntry& user)
 {
+    NoteUserPassword(user.password);
     // A local user's hash is its only password, so a user of the service with the same name must not replace it.
     const auto known = FindUserEntry(user.userName);
     if (known && !known->dataFolder.empty() && user.dataFolder.empty())

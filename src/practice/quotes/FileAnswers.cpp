@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "practice/quotes/Session.h"
+#include "quotes/feedwire/api/TitleFile.h"
 
 namespace tt::practice {
 

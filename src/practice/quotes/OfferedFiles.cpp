@@ -7,6 +7,7 @@
 #include "frameworkapi/quoteengine/TableFile.h"
 #include "practice/market/Company.h"
 #include "practice/quotes/PracticeFolder.h"
+#include "quotes/feedwire/api/TitleFile.h"
 
 namespace tt::practice {
 
@@ -160,8 +161,8 @@ void OfferNews(PracticeFolder& folder, const Market& market)
         titles.push_back(title);
         texts += headline.text;
     }
-    const TitleFileHead head{.recordSize = sizeof(TitleRecord),
-                             .recordCount = static_cast<std::uint32_t>(titles.size())};
+    const feed::TitleFileHead head{.recordSize = sizeof(TitleRecord),
+                                   .recordCount = static_cast<std::uint32_t>(titles.size())};
     folder.Offer("news\\lastnews.hti", [file = feed::MakeBody(head, BytesOfAll(titles))] { return file; });
     folder.Offer(Format("news\\%s", NoticeFile), [texts] { return ToBytes(BytesOfAll(texts)); });
 }

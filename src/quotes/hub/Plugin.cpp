@@ -2,6 +2,7 @@
 
 #include "frameworkapi/framework/Plugin.h"
 #include "quotes/hub/api/DataCommands.h"
+#include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/service/DataService.h"
 
 namespace tt::quotes {
@@ -9,6 +10,7 @@ namespace tt::quotes {
 void CROZUVUver::AddParts()
 {
     // In the order in which they start.
+    m_parts.push_back(std::make_unique<FeedService>());
 }
 
 }  // namespace tt::quotes

@@ -78,7 +78,10 @@ struct VQTELEPACKET_HQRESOURCE_LOGIN {
     std::uint32_t markets = 0;
     std::uint32_t result = 0;
     FixedText<48> loginText;
-    std::uint8_t reserved2[224] = {};
+    std::uint8_t reserved2[16] = {};
+    std::array<std::int32_t, 24> relayedCounts{};  ///< an answer's, by market, like the levels
+    std::uint8_t reserved7[96] = {};
+    std::array<std::int8_t, 16> relayedLevels{};  ///< those of further markets lie over the request's link name
     std::uint8_t hasLinkName = 0;
     FixedText<107> linkName;
     ProgramVersion version{};

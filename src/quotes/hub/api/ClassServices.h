@@ -17,6 +17,7 @@ inline constexpr std::string_view kClassResource = "VQPLXIndex";
 /// The ids of the commands below.
 enum ClassServiceId : std::uint32_t {
     CLASS_ADD_TO_SELF_SET = 0x10000B,
+    CLASS_REFRESH_MANAGER = 0x10000F,
     CLASS_RESET_STOCK_RECORDS = 0x60000000,
     CLASS_GET_CLASS_CODES = 0x60000004,
     CLASS_FILL_CLASS_TREE = 0x60000005,
@@ -25,10 +26,13 @@ enum ClassServiceId : std::uint32_t {
     CLASS_OWN_INDEX_PAUSED = 0x60000023,
     CLASS_OWN_INDEX_STARTED = 0x60000024,
     CLASS_CALC_REMARK_HOT = 0x6000002B,
+    CLASS_GET_CUSTOM_INDEX_STOCKS = 0x6000002C,
     CLASS_OWN_INDEX_CONTINUED = 0x6000002D,
     CLASS_GET_CLASS_CODES_BY_NAME = 0x60000030,
     CLASS_GET_INDEX_CLASS_INFO = 0x60000080,
+    CLASS_SET_STOCK_RECORD = 0x60000103,
     CLASS_GET_CLASS_TABLE_TEXT = 0x60000104,
+    CLASS_GET_OWN_INDEX_SETTINGS = 0x600001F0,
 };
 
 /// A command of the class resource.
@@ -42,20 +46,43 @@ inline constexpr ClassCommand<void()> ResetStockRecords{CLASS_RESET_STOCK_RECORD
 /// The markets or the language have changed: the built-in classes are listed again.
 inline constexpr ClassCommand<void()> RebuildSystemTree{CLASS_REBUILD_SYSTEM_TREE};
 /// The live calculation of the own indexes has begun, is held, or goes on.
-inline constexpr ClassCommand<void()> OwnIndexesStarted{CLASS_OWN_INDEX_STARTED}, OwnIndexesPaused{CLASS_OWN_INDEX_PAUSED}, OwnIndexesContinued{CLASS_OWN_INDEX_CONTINUED};
+inline constexpr ClassCommand<void()> OwnIndexesStarted{CLASS_OWN_INDEX_STARTED},
+    OwnIndexesPaused{CLASS_OWN_INDEX_PAUSED}, OwnIndexesContinued{CLASS_OWN_INDEX_CONTINUED};
 
 /// Copies a class's members. Returns 1, or 2 when its markets are no longer the caller's; 0 for an unknown class.
-inline constexpr ClassCommand<int(const VQTradeData_StockClassType&, VQTradeData_RecordTable&)> GetClassCodes{CLASS_GET_CLASS_CODES};
+inline constexpr ClassCommand<int(const VQTradeData_StockClassType&, VQTradeData_RecordTable&)> GetClassCodes{
+    CLASS_GET_CLASS_CODES};
 /// The members of the class with that name and code.
-inline constexpr ClassCommand<std::optional<VQTradeData_RecordTable>(std::string_view name, std::string_view code)> GetClassCodesByName{CLASS_GET_CLASS_CODES_BY_NAME};
+inline constexpr ClassCommand<std::optional<VQTradeData_RecordTable>(std::string_view name, std::string_view code)>
+    GetClassCodesByName{CLASS_GET_CLASS_CODES_BY_NAME};
 /// The definitions of all indexes of `Market::HZ` or `Market::MI`, in their order.
-inline constexpr ClassCommand<std::vector<VQTradeData_RecordTable>(int market)> GetIndexClasses{CLASS_GET_INDEX_CLASS_INFO};
+inline constexpr ClassCommand<std::vector<VQTradeData_RecordTable>(int market)> GetIndexClasses{
+    CLASS_GET_INDEX_CLASS_INFO};
 /// Sorts a list's rows by its class column, or its remark column.
-inline constexpr ClassCommand<void(const winInformation&, std::span<sort_Table>)> SortByClassField{CLASS_CALC_FIELD_HOT}, SortByRemarkField{CLASS_CALC_REMARK_HOT};
+inline constexpr ClassCommand<void(const winInformation&, std::span<sort_Table>)> SortByClassField{
+    CLASS_CALC_FIELD_HOT},
+    SortByRemarkField{CLASS_CALC_REMARK_HOT};
 /// Fills a tree with the class documents; `selected` may be null.
-inline constexpr ClassCommand<void(const VQTradeData_StockClassType* selected, CTreeCtrl&, int options)> FillClassTree{CLASS_FILL_CLASS_TREE};
+inline constexpr ClassCommand<void(const VQTradeData_StockClassType* selected, CTreeCtrl&, int options)> FillClassTree{
+    CLASS_FILL_CLASS_TREE};
 /// Adds securities to the self-selected list of that name.
-inline constexpr ClassCommand<void(std::span<const SecurityKey>, std::string_view list)> AddToSelfSet{CLASS_ADD_TO_SELF_SET};
+inline constexpr ClassCommand<void(std::span<const SecurityKey>, std::string_view list)> AddToSelfSet{
+    CLASS_ADD_TO_SELF_SET};
+
+/// A connection is ready: the classes' subscriptions are to be sent again.
+inline constexpr ClassCommand<void()> RefreshClassManager{CLASS_REFRESH_MANAGER};
+/// A class file has been fetched.
+inline constexpr ClassCommand<void()> ReloadSystemClasses{CLASS_SET_STOCK_RECORD};
+/// The members of all own indexes.
+inline constexpr ClassCommand<std::vector<StockPosition>()> GetCustomIndexStocks{CLASS_GET_CUSTOM_INDEX_STOCKS};
+
+/// The user's choices for the live calculation of the own indexes.
+struct OwnIndexSettings {
+    int interval = 0;  ///< a round every (interval + 1) x 10 seconds
+    bool calculate = false;
+};
+/// Those choices.
+inline constexpr ClassCommand<OwnIndexSettings()> GetOwnIndexSettings{CLASS_GET_OWN_INDEX_SETTINGS};
 
 /// One class of a class document.
 struct ClassTableText {
@@ -64,6 +91,7 @@ struct ClassTableText {
     std::string name;
 };
 /// Class `number` (from 0; -1: the whole) of the document of that name; nothing past the last.
-inline constexpr ClassCommand<std::optional<ClassTableText>(std::string_view document, int number)> GetClassTableText{CLASS_GET_CLASS_TABLE_TEXT};
+inline constexpr ClassCommand<std::optional<ClassTableText>(std::string_view document, int number)> GetClassTableText{
+    CLASS_GET_CLASS_TABLE_TEXT};
 
 }  // namespace tt::quotes

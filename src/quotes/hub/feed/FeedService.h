@@ -1,0 +1,69 @@
+#pragma once
+
+#include "quotes/hub/feed/client/HQClient.h"
+#include "quotes/hub/feed/servers/ServerList.h"
+#include "quotes/hub/feed/status/FeedJobs.h"
+#include "quotes/hub/feed/status/WndHQStatus.h"
+#include "quotes/hub/service/ServicePart.h"
+
+namespace tt::quotes {
+
+/// The feed's share of the data service: the quote servers, the connections to them, and the commands that those
+/// carry out.
+class FeedService : public ServicePart {
+public:
+    using StockListener = std::function<void(StockPosition)>;
+    static constexpr std::size_t kMostConnections = 4;
+
+    FeedService();
+    ~FeedService() override;
+
+    /// The user's quote servers; null while no user is logged in, and under LAN receive.
+    ServerList* GetServerList() const { return m_servers.get(); }
+    /// Whether any server has accepted the login.
+    bool IsConnected() const;
+    /// The connections that take requests. Hold `LockFeed()` while using them.
+    std::vector<HQClient*> ReadyClients() const;
+    /// The bytes of all connections since the last login.
+    Traffic& GetTraffic() { return m_traffic; }
+    FeedJobs& GetJobs() { return m_jobs; }
+    /// The icon of the connections; null without a main frame.
+    CVQWndHQStatus* GetStatusWindow() const { return m_status.get(); }
+    void ShowStatusWindow(bool show);
+
+    /// For the alarms: `listener` hears of every security whose quote has changed, with the feed locked.
+    void SetStockListener(StockListener listener);
+    void OnStockUpdate(StockPosition position) const;
+
+    // What the connections report.
+
+    void OnHqClientStart(HQClient& client);
+    /// False for a client that had not started.
+    bool OnHqClientClose(const HQClient& client, CloseReason reason);
+    void OnReceiveStockCodeOver(std::uint32_t markets);
+    void ShowServerNotice(const feed::ServerNotice& notice, std::string text,
+                          std::weak_ptr<CVQNetFrameProcessor> source);
+
+    void AddCommands(CommandTable& commands) override;
+    void OnCreate() override;
+    void OnVQKrvServerSet(const CKrvNode* loginAnswer) override;
+    void OnAfterOpenUserDocument() override;
+    void OnCloseUserDocument() override;
+
+private:
+    std::vector<HQClient*> m_clients;
+    Traffic m_traffic;
+    StockListener m_listener;
+    std::vector<VQTELEPACKET_HQSERVER> m_offered;
+    FeedJobs m_jobs;
+    OwnedWnd<CVQWndHQStatus> m_status;
+    std::unique_ptr<ServerList> m_servers;
+};
+
+/// The one feed of the process.
+FeedService& Feed();
+
+/// Adds the commands that go to the connections.
+void AddRequestCommands(CommandTable& commands);
+
+}  // namespace tt::quotes

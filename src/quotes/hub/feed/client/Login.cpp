@@ -1,0 +1,166 @@
+// The logins of a connection, and what their answers grant.
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "base/Paths.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/net/Digests.h"
+#include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/feed/FeedService.h"
+#include "quotes/hub/feed/client/HQClient.h"
+#include "quotes/hub/service/DataService.h"
+
+namespace tt::quotes {
+
+using namespace feed;
+
+namespace {
+
+constexpr std::string_view kTerminalUser = "vq";
+constexpr int kFirstLoginString = 60;
+/// Servers turn away what calls itself older than this.
+constexpr int kLeastMajorVersion = 6, kLeastBuild = 200;
+/// The terminal's login carries only the second half of the login block.
+constexpr std::size_t kLoginBlockHalf = 32;
+
+constexpr std::pair<std::string_view, std::uint32_t> kHongKongServices[] = {
+    {"HKVER1", HongKongRights::Version1 | HongKongRights::Stocks},
+    {"HKSTOCK", HongKongRights::Stocks},
+    {"HKRPS", HongKongRights::Warrants},
+    {"HKFOREX", HongKongRights::Forex},
+    {"HKSYS", HongKongRights::System},
+    {"HKDELAY", HongKongRights::Delayed | HongKongRights::Stocks},
+};
+
+void CopyBlock(std::string_view text, std::span<std::uint8_t> block)
+{
+    std::ranges::copy(text.substr(0, block.size()), block.begin());
+}
+
+std::uint32_t KnownMarkets()
+{
+    std::uint32_t markets = MarketBit(Market::SZ) | MarketBit(Market::SH) | MarketBit(Market::HZ);
+    for (int market = 0; market < kMarketCount; ++market) {
+        if (!Engine().GetExchangeFileFlag(market).empty())
+            markets |= MarketBit(market);
+    }
+    return markets;
+}
+
+}  // namespace
+
+void HQClient::SendLogin(std::string_view loginBlock, int loginValue)
+{
+    const UserIdentity user = GetCurrentUser();
+    const bool abroad = m_siteMarkets & (MarketBit(Market::HK) | MarketBit(Market::FE));
+    TerminalLogin login;
+    login.user = kTerminalUser;
+    login.digest = abroad ? GetUserMD5() : GetUserPasswordMD5();
+    login.nickname = user.nickName;
+    login.documentName = user.documentName;
+    login.userDigest = GetUserMD5();
+    CopyBlock(loginBlock.substr(std::min(kLoginBlockHalf, loginBlock.size())), login.loginBlock);
+    login.markets = KnownMarkets();
+    login.loginValue = loginValue;
+    for (int id = kFirstLoginString; auto& text : login.applicationStrings)
+        text = CutText(GetApplicationString(id++), text.capacity() - 1);
+    const auto [major, minor, build, patch] = GetProgramVersion();
+    login.version = {std::max(major, kLeastMajorVersion), minor, std::max(build, kLeastBuild), patch};
+    login.programName = PathText(ProgramFile().stem());
+    SendPacket(TELEPACKET_LOGIN_RESULT, m_slots.IdBase(), BytesOf(login));
+}
+
+void HQClient::SendTimeSeriesLogin(std::string_view user, std::string_view password, std::string_view loginBlock)
+{
+    const int today = Clock::Today();
+    TimeSeriesLogin login;
+    login.user = user;
+    login.password = password;
+    CopyBlock(loginBlock, login.loginBlock);
+    login.dayDigest = GetMD5(Format("%d-%s,%d,%d,%s", DayOf(today), user, YearOf(today), MonthOf(today), password));
+    login.version = GetProgramVersion();
+    login.localAddress = GetIPAddress();
+    SendPacket(TELEPACKET_TS_LOGIN, m_slots.IdBase(), BytesOf(login));
+}
+
+void HQClient::SetLoginResult(LoginState state, std::string text)
+{
+    m_loginState = state;
+    m_loginText = std::move(text);
+    if (state == LoginState::Accepted)
+        Feed().OnHqClientStart(*this);
+}
+
+void HQClient::OnLoginResult(ByteView body)
+{
+    // A slow server answers the repeated login too.
+    if (m_loginState != LoginState::Pending)
+        return;
+    m_login = ReadLoginAnswer(body);
+    if (m_login.result == LoginAnswer::Result::IllegalUser) {
+        MessageBeep();
+        PostToUiThread([text = Format(FeedText("连接 %s 失败!\n\n  非法用户!"), Address().name)] {
+            VQMessageBox(GetMainWnd(), text, kApplicationName, MB_ICONERROR);
+        });
+    }
+    if (m_login.result != LoginAnswer::Result::Accepted || !TakeHongKongRights())
+        return SetLoginResult(LoginState::Refused);
+    SetLoginResult(LoginState::Accepted);
+    RequestOfferedUpgrade();
+    RequestLevel2Resync();
+}
+
+bool HQClient::TakeHongKongRights()
+{
+    if (m_login.services.empty())
+        return true;
+    m_hongKong.kinds = HongKongRights::Stocks;
+    if (m_siteMarkets & MarketBit(Market::HK)) {
+        m_hongKong.kinds = 0;
+        for (const ServiceItem& item : m_login.services) {
+            m_hongKong.names += (m_hongKong.names.empty() ? "" : "_") + item.name.str();
+            if (m_hongKong.firstValue == 0)
+                m_hongKong.firstValue = item.value;
+            for (const auto& [name, kinds] : kHongKongServices)
+                m_hongKong.kinds |= item.name == name ? kinds : 0;
+        }
+    }
+    if (m_hongKong.kinds == 0)
+        return false;
+    m_markets.SetServed(MarketBit(Market::HK));
+    Afterwards([this] { AnnounceHongKongRights(MarketBit(Market::HK), m_hongKong); });
+    return true;
+}
+
+void HQClient::RequestOfferedUpgrade()
+{
+    constexpr std::size_t kComparedNumbers = 3;
+    const auto running = GetProgramVersion();
+    const bool newer = std::ranges::lexicographical_compare(std::span(running).first(kComparedNumbers),
+                                                            std::span(m_login.offeredVersion).first(kComparedNumbers));
+    // The package is only fetched. It bears no signature, so nothing here runs it.
+    if (newer && IsSafeFileName(m_login.upgradeFile))
+        m_files.RequestFile(TELEPACKET_SERVER_FILE, {}, Format("..\\Upgrade\\%s", m_login.upgradeFile));
+}
+
+void HQClient::OnLoginAnswer(ByteView body)
+{
+    if (m_loginState != LoginState::Pending)
+        return;
+    const auto answer = ReadRecord<TimeSeriesLoginAnswer>(body);
+    if (answer.result != 1)
+        return SetLoginResult(LoginState::Refused, answer.refusal.str());
+    m_markets.SetServed(answer.markets);
+    m_markets.SetCodeTablesComplete();
+    SetLoginResult(LoginState::Accepted, answer.connectionText.str());
+}
+
+std::optional<std::uint32_t> HQClient::FindServerTableEntry(std::string_view name) const
+{
+    const auto found =
+        std::ranges::find_if(m_login.services, [&](const ServiceItem& item) { return item.name == name; });
+    return found == m_login.services.end() ? std::nullopt : std::optional(found->value);
+}
+
+}  // namespace tt::quotes

@@ -1,0 +1,218 @@
+// The feed against the practice server, over TCP.
+
+#include "FeedTesting.h"
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Process.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/History.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+
+namespace tt::quotes {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Contains;
+using testing::StartsWith;
+
+std::string MarketOptions(int level, int speed)
+{
+    return Format("--stocks 200 --start 20240612100000 --level %d --speed %d", level, speed);
+}
+
+class LiveFeed : public FeedTest {
+protected:
+    /// Connects, and picks a share that has traded.
+    void Connect(int level, int speed = 10, std::string markets = {})
+    {
+        Start({.markets = std::move(markets), .marketOptions = MarketOptions(level, speed)});
+        ASSERT_TRUE(WaitForSteady()) << Site().StatusText();
+        PickStock(Market::SZ);
+    }
+
+    void PickStock(int market)
+    {
+        ASSERT_TRUE(WaitUntil([&] {
+            const auto codes = GetDynCodes(market);
+            const auto found = std::ranges::find_if(codes, [](const VQStockCode_Packet& code) {
+                return ClassOf(code.type) == SecurityClass::Stock && Engine().GetDynRecord(code.position)->volume > 0;
+            });
+            return found != codes.end() && (m_stock = *found, true);
+        }));
+    }
+
+    KrvDynamicData_Packet Record() const { return *Engine().GetDynRecord(m_stock.position); }
+
+    /// Each tick adds its own volume to the one before, up to the quote's.
+    void ExpectWholeDayOfTicks()
+    {
+        const auto ticks = GetTodayTicks(m_stock.position);
+        ASSERT_GT(ticks.size(), 20u);
+        EXPECT_LT(ticks.front().seconds(), TimeToSeconds(93200));
+        for (std::size_t n = 1; n < ticks.size(); ++n) {
+            ASSERT_GE(ticks[n].seconds(), ticks[n - 1].seconds()) << n;
+            const double traded = ticks[n].volume - ticks[n - 1].volume;
+            ASSERT_TRUE(traded == 0 || traded == ticks[n].lastVolume) << n;
+        }
+        EXPECT_TRUE(WaitUntil([&] { return GetTodayTicks(m_stock.position).back().volume == Record().volume; }));
+    }
+
+    VQStockCode_Packet m_stock;
+    Listener m_window;
+};
+
+class EveryLevel : public LiveFeed, public testing::WithParamInterface<int> {};
+
+TEST_P(EveryLevel, QuotesMoveAndAChartGetsItsDayAndItsHistory)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(GetParam()));
+    EXPECT_EQ(GetDataLevel("SZ"), GetParam());
+    EXPECT_EQ(GetMarketDate("SH"), 20240612);
+    const std::int64_t volume = Record().volume;
+    EXPECT_TRUE(WaitUntil([&] { return Record().volume > volume; }));
+
+    const RequestId ticks = RequestTodayTicks(m_window, kNoRequest, m_stock, false);
+    ASSERT_TRUE(WaitFor(m_window));
+    EXPECT_EQ(m_window.Last().request, ticks);
+    EXPECT_EQ(m_window.Last().code, m_stock.code);
+    ExpectWholeDayOfTicks();
+
+    Listener chart;
+    ASSERT_TRUE(RequestDynData(chart, kNoRequest, m_stock, false) == kNoRequest || WaitFor(chart));
+    EXPECT_GE(Engine().GetVQDynMinuteData(m_stock.position).size(), 25u);
+
+    Listener bars;
+    const stock_hq quote = *GetQuoteByCode(m_stock.code, "SZ");
+    const Mb1900KDataPacket packet{.quote = &quote};
+    const KDataAnswer first = RequestKDataUpdate(bars, kNoRequest, packet, KDataRequestMode::First);
+    ASSERT_TRUE(WaitFor(bars));
+    EXPECT_GT(Engine().ReadVQKData_Day(m_stock.code, "SZ").size(), 200u);
+    EXPECT_TRUE(RequestKDataUpdate(bars, first.request, packet, KDataRequestMode::FollowUp).upToDate);
+    EXPECT_FALSE(Engine().ReadBaseData_FPFA(m_stock.code, "SZ").empty());
+    EXPECT_FALSE(Engine().ReadBaseData_All(m_stock.code, "SZ").empty());
+    EXPECT_NE(Engine().GetBaseData_HZ(m_stock.code, "SZ"), nullptr);
+
+    // Each answer brings one missing day, until none is left.
+    Listener days;
+    RequestId request = kNoRequest;
+    for (int answers = 0; answers < 5 && (days.notices.empty() || !days.Last().complete); ++answers) {
+        request = RequestHistoryMinutes(days, request, m_stock, -3);
+        ASSERT_TRUE(WaitFor(days));
+    }
+    EXPECT_EQ(days.Last().text, m_stock.code.str() + "(完毕)");
+    EXPECT_GT(ReadOneMinute(m_stock.code, "SZ", 20240611).records.size(), 200u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Level, EveryLevel, testing::Values(0, 1, 2));
+
+TEST_F(LiveFeed, Level2GivesTenLevelsQueuesStepsAndOrders)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(2));
+    for (const TodayRequest& request : {RequestTodaySteps, RequestTodayQueues, RequestTodayOrders}) {
+        Listener list;
+        request(list, kNoRequest, m_stock, false);
+        ASSERT_TRUE(WaitFor(list));
+    }
+    EXPECT_FALSE(GetTodaySteps(m_stock.position).empty());
+    EXPECT_FALSE(GetTodayQueues(m_stock.position).empty());
+    EXPECT_FALSE(GetTodayOrders(m_stock.position).empty());
+    EXPECT_GT(Record().book.bid.prices[9], 0);
+}
+
+TEST_F(LiveFeed, ASecondLoginFetchesNoTablesAndOnlyMissingBars)
+{
+    Start({.marketOptions = MarketOptions(1, 0)});
+    std::vector<std::string> shown;
+    const auto watchLogin = [&] {
+        shown.clear();
+        return WaitUntil([&] { return shown.emplace_back(Site().StatusText()).starts_with("已连接"); }, 60000);
+    };
+    ASSERT_TRUE(watchLogin());
+    EXPECT_THAT(shown, Contains("接收代码表..."));
+    EXPECT_EQ(shown.back(), "已连接: 0秒");
+    ASSERT_NO_FATAL_FAILURE(PickStock(Market::SH));
+    RequestKDataList(m_window, kNoRequest, m_stock, Period::Day);
+    ASSERT_TRUE(WaitFor(m_window));
+    EXPECT_TRUE(m_window.Got(FEED_NOTICE_PARTIAL));
+
+    m_terminal->Restart();
+    ASSERT_TRUE(watchLogin());
+    EXPECT_THAT(shown, testing::Not(Contains("接收代码表...")));
+    EXPECT_GE(RequestKDataList(m_window, kNoRequest, m_stock, Period::Day), 0);
+    ASSERT_TRUE(WaitFor(m_window));
+    EXPECT_FALSE(m_window.Got(FEED_NOTICE_PARTIAL));
+}
+
+TEST_F(LiveFeed, TheServerSortsAPageAndSendsHeadlines)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(1, 0));
+    winInformation list;
+    const auto shares = Engine().GetStockSystemClassTable(1).front();
+    list.classType = {shares.id, SystemClassPosition(shares.number), shares.markets};
+    list.visibleLines = 10;
+    const RequestId request = RequestPriceTable(m_window, kNoRequest, list, 0);
+    EXPECT_FALSE(GetPriceTableRows(list, request));
+    ASSERT_TRUE(WaitFor(m_window));
+    const auto rows = GetPriceTableRows(list, request);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->front().position, GetPriceTable(list).front().position);
+
+    const Path file = DataPath("news\\lastnews.hti");
+    std::vector<std::uint64_t> sizes;
+    for (int round = 0; round < 2; ++round) {
+        Listener news;
+        RequestTitleFile(news, kNoRequest, "..\\news\\lastnews.hti");
+        ASSERT_TRUE(WaitUntil([&] { return !news.notices.empty() && news.Last().complete; }));
+        sizes.push_back(FileSize(file).value_or(0));
+    }
+    EXPECT_GT(sizes[0], 108u);
+    EXPECT_EQ(sizes[1], sizes[0]);
+}
+
+TEST_F(LiveFeed, HongKongComesOverAConnectionOfItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(2, 10, "SZ2;SH2;CF1;HK2;"));
+    ASSERT_TRUE(WaitForSteady(1));
+    ASSERT_NO_FATAL_FAILURE(PickStock(Market::HK));
+    EXPECT_GE(RequestTodayTicks(m_window, kNoRequest, m_stock, false), feed::RequestIdsPerConnection);
+    ASSERT_TRUE(WaitFor(m_window));
+    EXPECT_TRUE(WaitUntil([&] { return Record().brokerQueue.bid.count > 0 && !Engine().GetHKBrokerTable().empty(); }));
+}
+
+TEST_F(LiveFeed, AServerThatIsKilledAndComesBackLeavesNoGap)
+{
+    const auto startServer = [](int port, std::string start) {
+        auto server = Process::Start(
+            ProgramFolder() / "PracticeServer",
+            {.arguments = {"--stocks", "200", "--speed", "10", "--port", std::to_string(port), "--start", start},
+             .piped = true});
+        const int chosen = ToInt(server->ReadLine(30s).value_or("port 0").substr(5));
+        return std::pair(std::move(*server), chosen);
+    };
+    auto [first, port] = startServer(0, "20240612100000");
+    Start({.quoteServer = Format("127.0.0.1:%d", port)});
+    ASSERT_TRUE(WaitForSteady());
+    ASSERT_NO_FATAL_FAILURE(PickStock(Market::SZ));
+    const RequestId request = RequestTodayTicks(m_window, kNoRequest, m_stock, false);
+    ASSERT_TRUE(WaitFor(m_window));
+
+    first.Kill();
+    ASSERT_TRUE(WaitFor(m_window, FEED_NOTICE_CLOSED));
+    EXPECT_FALSE(CanRefresh());
+    ASSERT_TRUE(WaitUntil([&] { return std::ranges::count(Notices(), "行情服务器连接失败!") > 0; }));
+
+    auto [second, samePort] = startServer(port, "20240612103000");
+    ASSERT_TRUE(WaitForSteady());
+    ASSERT_TRUE(WaitUntil([&] { return Record().time >= TimeToSeconds(102500); }));
+    RequestTodayTicks(m_window, request, m_stock, false);
+    ASSERT_TRUE(WaitFor(m_window));
+    ExpectWholeDayOfTicks();
+    m_terminal.reset();
+    second.Kill();
+}
+
+}  // namespace
+}  // namespace tt::quotes

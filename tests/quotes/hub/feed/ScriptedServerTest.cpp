@@ -1,0 +1,355 @@
+// A connection whose server is played by the test: what it sends, and what it makes of odd or hostile answers.
+
+#include "FeedTesting.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/net/Digests.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/feed/client/DataPaths.h"
+#include "quotes/hub/feed/client/PartialFile.h"
+#include "quotes/hub/feed/relay/RelayClient.h"
+
+namespace tt::quotes {
+namespace {
+
+using namespace feed;
+
+constexpr int kToday = 20240612;
+constexpr FileVersion kVersion{20240611, 153000, 40000};
+
+/// A client whose messages stay here.
+template <class Client>
+struct Tapped : Client {
+    using Client::Client;
+
+    void Send(Bytes message, int) override { sent.push_back(std::move(message)); }
+
+    std::vector<Packet> Sent(MessageType type) const
+    {
+        std::vector<Packet> packets;
+        for (const Bytes& message : sent) {
+            if (const Packet packet = *ReadPacket(message); packet.head.type == type)
+                packets.push_back(packet);
+        }
+        return packets;
+    }
+
+    void Receive(MessageType type, int id, ByteView body = {})
+    {
+        this->OnReceiveData(MakePacket({.requestId = static_cast<std::int16_t>(id), .type = type}, body));
+    }
+
+    std::deque<Bytes> sent;
+};
+
+Bytes PackedTable()
+{
+    Level2CodeTable table{.date = kToday, .tableStamp = 7};
+    table.codes = {{.code = "000001", .name = "甲"}, {.code = "000002", .name = "乙"}};
+    return CompressLevel2CodeTable(table);
+}
+
+Bytes TableChunk(ByteView table, std::size_t offset, std::size_t length)
+{
+    return MakeBody(Level2TableChunk{.total = std::uint32_t(table.size()),
+                                     .offset = std::int32_t(offset),
+                                     .length = std::uint32_t(length)},
+                    table.subspan(offset, length));
+}
+
+class ScriptedServer : public FeedTest, public FeedOwner {
+protected:
+    ScriptedServer()
+    {
+        // An address without a port leaves the terminal without a server of its own.
+        Start({.quoteServer = "none"});
+        for (std::size_t n = 0; n < m_content.size(); ++n)
+            m_content[n] = static_cast<std::uint8_t>(n * 7 + n / 256);
+    }
+
+    void OnLinkBroken(bool broken, CloseReason reason) override { m_ended = Format("%d/%d", broken, reason); }
+    void OnSameUserLogin() override { m_ended = "same user"; }
+
+    /// Logs a new client in, as far as its request for the code table.
+    void LogIn(LoginAnswer answer = {})
+    {
+        m_client = std::make_shared<Tapped<HQClient>>(this, 0, MarketBit(Market::SZ));
+        answer.result = LoginAnswer::Result::Accepted;
+        m_client->Receive(TELEPACKET_LOGIN_RESULT, 0, WriteLoginAnswer(answer));
+        m_client->Receive(TELEPACKET_SYSTEM_SETTINGS, 0,
+                          WriteSystemSettings({.markets = {{Market::SZ, {kToday, 2, 7}, 1}}}));
+        m_client->Markets().RequestStaleTables();
+    }
+
+    void Connect()
+    {
+        LogIn();
+        const Bytes table = PackedTable();
+        m_client->Receive(TELEPACKET_CODE_TABLE_L2, 0, TableChunk(table, 0, table.size()));
+        m_client->sent.clear();
+    }
+
+    void SendBlock(MessageType type, RequestId id, std::string path, int offset, int length)
+    {
+        m_client->Receive(
+            type, id, WriteFileBlock({kVersion, offset, std::move(path), ByteView(m_content).subspan(offset, length)}));
+        Pump();
+    }
+
+    static VQStockCode_Packet Stock(int n) { return *GetCodeRecord(Market::SZ, kFirstStockIndex + n); }
+
+    std::shared_ptr<Tapped<HQClient>> m_client;
+    std::string m_ended;
+    Listener m_window;
+    Bytes m_content = Bytes(kVersion.size);
+};
+
+TEST_F(ScriptedServer, TheLoginCarriesDigestsAndNoPassword)
+{
+    LogIn();
+    m_client->SendLogin("", 1);
+    const Bytes& login = m_client->sent.back();
+    ASSERT_EQ(login.size(), 272u);
+    EXPECT_EQ(GetMD5("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(TextOf(login).substr(48, 32), GetMD5("practice"));
+    EXPECT_EQ(TextOf(login).substr(16, 3), std::string_view("vq\0", 3));
+    EXPECT_EQ(ReadRecord<int>(ByteView(login).subspan(200)), 1);
+    EXPECT_GE(ReadRecord<int>(ByteView(login).subspan(232)), 200);
+}
+
+TEST_F(ScriptedServer, OnlyANewerUpgradeIsFetchedAndOnlyIntoItsFolder)
+{
+    const auto [major, minor, build, patch] = GetProgramVersion();
+    const std::tuple<ProgramVersion, std::string, std::size_t> cases[] = {
+        {{major, minor + 1, 0, 0}, "new.zip", 1},
+        {{major - 1, minor + 1, build + 1, 0}, "old.zip", 0},
+        {{major + 1, 0, 0, 0}, "..\\x.zip", 0}};
+    for (const auto& [version, file, requests] : cases) {
+        LogIn({.offeredVersion = version, .upgradeFile = file});
+        EXPECT_EQ(m_client->Sent(TELEPACKET_SERVER_FILE).size(), requests) << file;
+    }
+}
+
+TEST_F(ScriptedServer, ATableSplitAtAnyByteArrivesAndOneThatOverrunsIsAskedForAgain)
+{
+    LogIn();
+    const Bytes table = PackedTable();
+    m_client->Receive(TELEPACKET_CODE_TABLE_L2, 0, TableChunk(table, 0, 30));
+    m_client->Receive(TELEPACKET_CODE_TABLE_L2, 0,
+                      MakeBody(Level2TableChunk{.total = 40, .offset = 30, .length = 20}, Bytes(20)));
+    EXPECT_EQ(m_client->Sent(TELEPACKET_CODE_TABLE_L2).size(), 2u);
+    EXPECT_EQ(RequestFileWhole(m_window, kNoRequest, "..\\basedata\\a.dat"), kNoRequest);
+
+    for (const Bytes& body : {TableChunk(table, 0, 30), TableChunk(table, 30, table.size() - 30)}) {
+        for (const std::uint8_t byte : MakePacket({.requestId = 0, .type = TELEPACKET_CODE_TABLE_L2}, body))
+            m_client->OnReceiveData(BytesOf(byte));
+    }
+    ASSERT_TRUE(m_client->Markets().IsCodeTablesComplete());
+    EXPECT_EQ(Stock(1).name, "乙");
+    EXPECT_EQ(Engine().GetExchTime(Market::SZ).ends[1], 900);
+}
+
+TEST_F(ScriptedServer, TheServerEndsTheLinkInFourWays)
+{
+    const std::tuple<Bytes, std::string> cases[] = {
+        {MakePacket({.requestId = 0, .type = TELEPACKET_MARKET_VERSION}, BytesOf(MarketVersion{0, kToday})), "0/2"},
+        {MakePacket({.requestId = 0, .type = TELEPACKET_MARKET_VERSION}, BytesOf(MarketVersion{0, kToday + 1})), "0/1"},
+        {MakePacket({.requestId = 0, .type = TELEPACKET_SYSTEM_MESSAGE}), "same user"},
+        {Bytes(16, 0xFF), "1/0"},
+        {MakePacket({.requestId = RequestIdLimit, .type = TELEPACKET_SYSTEM_MESSAGE}), ""},
+    };
+    for (const auto& [message, ended] : cases) {
+        Connect();
+        RequestTodayTicks(m_window, kNoRequest, Stock(0), false);
+        m_window.notices.clear();
+        m_ended.clear();
+        m_client->OnReceiveData(message);
+        ASSERT_TRUE(WaitUntil([&] { return m_ended == ended && m_window.Got(FEED_NOTICE_CLOSED) != ended.empty(); }))
+            << ended;
+        EXPECT_EQ(Feed().IsConnected(), ended.empty());
+    }
+}
+
+TEST_F(ScriptedServer, WindowsShareAStreamUntilItsOwnerLeaves)
+{
+    Connect();
+    Listener other;
+    RequestId own = RequestTodayTicks(m_window, kNoRequest, Stock(0), false);
+    const RequestId shared = RequestTodayTicks(other, own, Stock(1), false);
+    const RequestId firstId = own;
+    EXPECT_EQ(shared, own + 1);
+    RequestTodayTicks(m_window, own, Stock(0), false);
+    RequestTodayTicks(other, shared, Stock(0), false);
+    EXPECT_EQ(m_client->Sent(TELEPACKET_L2_STOCK_DATA).size(), 2u);
+
+    Level2StockAnswer answer;
+    SetCode(answer, "000001", "SZ");
+    m_client->Receive(TELEPACKET_L2_STOCK_DATA, own, BytesOf(answer));
+    Pump();
+    ASSERT_TRUE(m_window.Got(FEED_NOTICE_DONE) && other.Got(FEED_NOTICE_DONE));
+    EXPECT_EQ(other.Last().request, shared);
+
+    ReleaseRequest(own);
+    Pump();
+    EXPECT_TRUE(other.Got(DATA_NOTIFY_RELOAD));
+    RequestTodayTicks(other, shared, Stock(0), false);
+    EXPECT_EQ(m_client->Sent(TELEPACKET_L2_STOCK_DATA).size(), 3u);
+    EXPECT_EQ(ReadRelease(m_client->Sent(TELEPACKET_RELEASE_REQUESTS).at(0).body)->requestId, firstId);
+    EXPECT_EQ(m_client->Slots().NewRequestId(), firstId);
+}
+
+TEST_F(ScriptedServer, AFileIsWrittenOnlyWholeAndOnlyWhereItWasAskedFor)
+{
+    Connect();
+    EXPECT_EQ(RequestFileWhole(m_window, kNoRequest, "..\\..\\outside.dat"), kNoRequest);
+    EXPECT_EQ(RequestFileWhole(m_window, kNoRequest, "HK:..\\basedata\\a.dat"), kNoRequest);
+    const std::string path = "..\\basedata\\a.dat";
+    const Path file = DataPath("basedata\\a.dat");
+    const RequestId id = RequestFileWhole(m_window, kNoRequest, path);
+    SendBlock(TELEPACKET_FILE_WHOLE, id, "..\\basedata\\b.dat", 0, kVersion.size);
+    EXPECT_FALSE(FileExists(DataPath("basedata\\b.dat")));
+
+    SendBlock(TELEPACKET_FILE_WHOLE, id, path, 20000, 20000);
+    SendBlock(TELEPACKET_FILE_WHOLE, id, path, 20000, 20000);
+    EXPECT_FALSE(FileExists(file));
+    SendBlock(TELEPACKET_FILE_WHOLE, id, path, 0, 25000);
+    ASSERT_TRUE(m_window.Got(FEED_NOTICE_DONE));
+    EXPECT_EQ(m_window.Last().text, "basedata\\a.dat");
+    EXPECT_EQ(*ReadFile(file), m_content);
+    EXPECT_EQ(GetFileVersion(file), kVersion);
+}
+
+TEST_F(ScriptedServer, ABrokenDownloadResumesAtItsFirstMissingBlock)
+{
+    constexpr int kBlock = PartialFile::kBlockSize;
+    const std::string path = "..\\basedata\\list.log";
+    Connect();
+    RequestId id = RequestFileAppend(m_window, kNoRequest, path);
+    SendBlock(TELEPACKET_FILE_APPEND, id, path, 0, kBlock);
+    SendBlock(TELEPACKET_FILE_APPEND, id, path, 2 * kBlock, kVersion.size - 2 * kBlock);
+    EXPECT_TRUE(FileExists(DataPath("basedata\\list.~!!")));
+
+    Connect();
+    id = RequestFileAppend(m_window, id, path);
+    const auto request = ReadFileRequest(m_client->Sent(TELEPACKET_FILE_APPEND).back().body);
+    EXPECT_EQ(request->offset, kBlock);
+    EXPECT_EQ(request->held, kVersion);
+    SendBlock(TELEPACKET_FILE_APPEND, id, path, kBlock, kBlock);
+    EXPECT_TRUE(m_window.Got(FEED_NOTICE_DONE));
+    EXPECT_EQ(*ReadFile(DataPath("basedata\\list.log")), m_content);
+    EXPECT_FALSE(FileExists(DataPath("basedata\\list.~!!")));
+}
+
+TEST_F(ScriptedServer, AGrowingFileIsContinuedButNeverGivenAHole)
+{
+    Connect();
+    const std::string path = "..\\news\\a.txt";
+    const RequestId id = RequestFile(m_window, kNoRequest, path);
+    SendBlock(TELEPACKET_FILE_IF_SAME, id, path, 0, 100);
+    SendBlock(TELEPACKET_FILE_IF_SAME, id, path, 100, 100);
+    SendBlock(TELEPACKET_FILE_IF_SAME, id, path, 300, 100);
+    EXPECT_TRUE(m_window.Got(FEED_NOTICE_NOT_FOUND));
+    EXPECT_EQ(*ReadFile(DataPath("news\\a.txt")), ToBytes(ByteView(m_content).first(200)));
+}
+
+TEST_F(ScriptedServer, ServerPathsFindTheirLocalFolders)
+{
+    Engine().SetDataLevel(Market::SH, 2);
+    const std::pair<std::string_view, std::optional<Path>> cases[] = {
+        {"..\\data\\SH\\day\\SH600000.day", DataPath("L2\\SH\\day\\SH600000.day")},
+        {"..\\data\\teledata\\SZ230115.tld",
+         Engine().GetMDFPath_SaveData("SZ", 2023, kTeleDataFolder) / "SZ230115.tld"},
+        {"..\\data2\\save\\SHF20240102.sav", Engine().GetMDFPath_SaveData("SHF", 2024, -1) / "SHF20240102.sav"},
+        {"..\\VQConfig\\x.ini", Engine().GetMDFPath_Config() / "x.ini"},
+        {"..\\basedata\\..\\..\\x", std::nullopt},
+        {"/etc/passwd", std::nullopt},
+    };
+    for (const auto& [remote, local] : cases)
+        EXPECT_EQ(MapRemoteDataPath(remote), local) << remote;
+}
+
+TEST_F(ScriptedServer, ANoticeShowsItsButtonsAndMayEndTheLink)
+{
+    Connect();
+    const ServerNotice notice{.buttonCount = 99,
+                              .buttons = {"好", "退出"},
+                              .links = {"", "file:///etc/passwd"},
+                              .actions = {{}, ServerNotice::CloseAndOpenLink},
+                              .caption = "公告",
+                              .textLength = 5000};
+    AnswerBox(IDCUSTOM + 1);
+    m_client->Receive(TELEPACKET_SERVER_NOTICE, 0, MakeBody(notice, BytesOfAll(std::string_view("今晚维护"))));
+    ASSERT_TRUE(WaitUntil([&] { return m_ended == "0/0"; }));
+    EXPECT_EQ(Boxes().back().text, "今晚维护");
+}
+
+TEST_F(ScriptedServer, ARelayTakesItsStreamAndAsksAgainWhenItIsDamaged)
+{
+    Connect();
+    m_client.reset();
+    const StockPosition position = Stock(0).position;
+    KrvDynamicData_Packet quote = *Engine().GetDynRecord(position);
+    quote.time = 36000;
+    quote.last = quote.open = quote.high = quote.low = 123400;
+    quote.volume = 500;
+    Engine().OnProcessorKrvDynamicData(position, quote);
+    const Bytes record = Engine().CompressLevel2ServerData(position);
+
+    for (const bool saves : {false, true}) {
+        Engine().ClearVQDynData(Market::SZ);
+        const auto relay =
+            std::make_shared<Tapped<RelayClient>>(this, ReceiveSettings{.user = "r", .markets = MarketBit(Market::SZ)});
+        relay->Receive(TELEPACKET_LOGIN, 0,
+                       BytesOf(VQTELEPACKET_HQRESOURCE_LOGIN{
+                           .markets = saves ? 0x8003u : 0x3u, .result = '0', .connectionCounters = {3, 0, 10}}));
+        EXPECT_EQ(relay->GetSummary(), saves ? "[3/9] SZ1;" : "[3] SZ1;");
+        ASSERT_EQ(relay->Sent(TELEPACKET_CODE_TABLE).size(), 1u);
+        const Bytes table = MakeBody(std::array<std::uint8_t, 66>{64}, PackedTable());
+        const int length = static_cast<int>(table.size());
+        relay->Receive(
+            TELEPACKET_CODE_TABLE, 0,
+            MakeBody(SaveState{.saveHeadLength = 64, .tableLength = length - 64, .pieceLength = length}, table));
+        ASSERT_EQ(relay->Sent(TELEPACKET_DYN_DATA).size(), 1u);
+
+        const auto stream = [&](int at, ByteView bytes) {
+            relay->Receive(
+                TELEPACKET_DYN_DATA, 0,
+                MakeBody(DynDataAnswer{.countOrPosition = at, .length = std::uint32_t(bytes.size())}, bytes));
+        };
+        stream(0, ByteView(record).first(9));
+        stream(9, ByteView(record).subspan(9));
+        EXPECT_TRUE(WaitUntil([&] { return Engine().GetDynRecord(position)->last == 123400; })) << saves;
+        for (int n = 0; n < 4 && !saves; ++n)
+            stream(0, Bytes(64));
+        EXPECT_EQ(relay->Sent(TELEPACKET_CODE_TABLE).size(), saves ? 1u : 2u);
+    }
+}
+
+TEST_F(ScriptedServer, ARelayRegistersOnlyWithTheRightAccount)
+{
+    for (const auto& [account, password, accepted] :
+         {std::tuple{"r", "p", true}, {"r", "wrong", false}, {"", "p", false}}) {
+        const auto relay =
+            std::make_shared<Tapped<RelayClient>>(this, ReceiveSettings{.user = account, .password = "p"});
+        relay->Receive(TELEPACKET_RELAY_LOGIN, 0,
+                       BytesOf(RelayRegistration{.user = account, .passwordDigest = GetMD5(password)}));
+        EXPECT_EQ(relay->Sent(TELEPACKET_RELAY_LOGIN).at(0).body[0], accepted ? '0' : '1');
+        EXPECT_EQ(Feed().IsConnected(), accepted);
+    }
+}
+
+TEST(ResendRule, WaitsForFourSecondsAndMoreData)
+{
+    ResendRule rule;
+    EXPECT_FALSE(rule.OnStuck(0, 0));
+    EXPECT_FALSE(rule.OnStuck(3000, 50000));
+    EXPECT_FALSE(rule.OnStuck(4000, 32000));
+    EXPECT_TRUE(rule.OnStuck(4000, 32001));
+    rule.OnProgress();
+    EXPECT_FALSE(rule.OnStuck(9000, 99000));
+}
+
+}  // namespace
+}  // namespace tt::quotes
