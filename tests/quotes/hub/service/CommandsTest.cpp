@@ -129,13 +129,13 @@ TEST_F(ServiceTest, AdjustsAndCopiesBars)
 
 TEST_F(ServiceTest, SumsBothExchangesForAnIndexThatSpansThem)
 {
-    List(Market::SH, {{"000001", "上证指数"}, {"000300", "沪深300"}, {"600000", "浦发银行"}});
+    List(Market::SH, {{"999999", "上证指数"}, {"000300", "沪深300"}, {"600000", "浦发银行"}});
     Trade("000001", 10.5);
     Trade("600000", 10.5, "SH");
     Engine().UpdateMarketSummary(Market::SZ);
     Engine().UpdateMarketSummary(Market::SH);
     EXPECT_EQ(GetRebarMonitor("000300", "SH", true).value().counts.advancers, 2);
-    EXPECT_EQ(GetRebarMonitor("000001", "SH", true).value().counts.advancers, 1);
+    EXPECT_EQ(GetRebarMonitor("999999", "SH", true).value().counts.advancers, 1);
     EXPECT_EQ(GetRebarMonitor("600000", "SH", true).value().volume, 10);
 }
 
