@@ -18,7 +18,8 @@ inline constexpr DataCommand<bool()> UpdateUserCodes{DATA_UPDATE_USER_CODES};
 /// Saves its day.
 inline constexpr DataCommand<bool()> SaveUserMarket{DATA_SAVE_USER_MARKET};
 /// Replaces a basket's bars, and today's ticks with the slots of its extension.
-inline constexpr DataCommand<bool(const VQStockCode_Packet& basket, std::span<const Mb1900_KDataIndex> days)> WriteCombinedKData{DATA_WRITE_COMBINED_KDATA};
+inline constexpr DataCommand<bool(const VQStockCode_Packet& basket, std::span<const Mb1900_KDataIndex> days)>
+    WriteCombinedKData{DATA_WRITE_COMBINED_KDATA};
 /// Makes a basket's quote from the live values of its extension.
 inline constexpr DataCommand<void(const VQStockCode_Packet& basket)> ProcessUserIndex{DATA_PROCESS_USER_INDEX};
 

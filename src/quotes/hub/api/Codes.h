@@ -82,9 +82,11 @@ inline constexpr DataCommand<const VQStockCode_Packet*(Code, MarketText)> FindHi
 /// Today's table, only to read.
 inline constexpr DataCommand<std::span<const VQStockCode_Packet>(int market)> GetDynCodeTable{DATA_GET_DYN_CODE_TABLE};
 /// The warrants and contracts on a position of today.
-inline constexpr DataCommand<std::vector<SecurityKey>(StockPosition)> GetLinkedCodesByPosition{DATA_GET_LINKED_CODES_BY_POSITION};
+inline constexpr DataCommand<std::vector<SecurityKey>(StockPosition)> GetLinkedCodesByPosition{
+    DATA_GET_LINKED_CODES_BY_POSITION};
 /// Replaces and saves the market's history table. False for the index markets, an unknown one, or a failed write.
-inline constexpr DataCommand<bool(MarketText, std::span<const VQStockCode_Packet>)> WriteCodeTable{DATA_WRITE_CODE_TABLE};
+inline constexpr DataCommand<bool(MarketText, std::span<const VQStockCode_Packet>)> WriteCodeTable{
+    DATA_WRITE_CODE_TABLE};
 /// The names of a built-in class, or with `number` -1 of all classes of its group, each followed by ';'.
 inline constexpr DataCommand<std::string(int group, int number)> GetSystemClassText{DATA_GET_SYSTEM_CLASS_TEXT};
 /// The name of a security type.
@@ -95,6 +97,7 @@ namespace TextSearch {
 enum : std::uint32_t { CodesOnly = 1, NoInitials = 2, EachOnce = 0x8000'0000 };
 }
 /// The securities that a free text names, in the text's order; each record's `flags` is its place in the text.
-inline constexpr DataCommand<std::vector<VQStockCode_Packet>(std::string_view text, std::uint32_t options)> SearchByText{DATA_SEARCH_BY_TEXT};
+inline constexpr DataCommand<std::vector<VQStockCode_Packet>(std::string_view text, std::uint32_t options)>
+    SearchByText{DATA_SEARCH_BY_TEXT};
 
 }  // namespace tt::quotes

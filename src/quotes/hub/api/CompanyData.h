@@ -2,8 +2,8 @@
 
 // Reports, dividends and other figures of companies and funds. Lists are ordered oldest first.
 
-#include "frameworkapi/quoteengine/Quote.h"
 #include "frameworkapi/quoteengine/BaseData.h"
+#include "frameworkapi/quoteengine/Quote.h"
 #include "quotes/hub/api/DataCommands.h"
 
 #include <array>
@@ -27,26 +27,33 @@ inline constexpr DataCommand<std::vector<BaseData_JJJZ>(Code, MarketText)> ReadF
 inline constexpr DataCommand<std::vector<BaseData_MCBG>(int market)> GetFormerNames{DATA_GET_REPORT_TABLE};
 
 /// The reports by company code.
-inline constexpr DataCommand<std::vector<BaseData_BB>(std::string_view company, int maximum)> ReadCompanyReports{DATA_READ_BASE_REPORTS_BY_COMPANY};
+inline constexpr DataCommand<std::vector<BaseData_BB>(std::string_view company, int maximum)> ReadCompanyReports{
+    DATA_READ_BASE_REPORTS_BY_COMPANY};
 /// At most `maximum` records of the largest holders.
-inline constexpr DataCommand<std::vector<BaseData_10Holder>(Code, MarketText, int maximum)> ReadTop10Holders{DATA_READ_TOP10_HOLDERS};
+inline constexpr DataCommand<std::vector<BaseData_10Holder>(Code, MarketText, int maximum)> ReadTop10Holders{
+    DATA_READ_TOP10_HOLDERS};
 /// The code that the securities of one company share.
 inline constexpr DataCommand<std::string(Code, MarketText)> GetCompanyCode{DATA_GET_COMPANY_CODE};
 /// The profile of a security's company.
 inline constexpr DataCommand<std::optional<BaseData_Company>(Code, MarketText)> GetCompany{DATA_GET_COMPANY};
 /// The same by company code.
-inline constexpr DataCommand<std::optional<BaseData_Company>(std::string_view company)> GetCompanyByCode{DATA_GET_COMPANY_BY_CODE};
+inline constexpr DataCommand<std::optional<BaseData_Company>(std::string_view company)> GetCompanyByCode{
+    DATA_GET_COMPANY_BY_CODE};
 /// The events in a company's history.
-inline constexpr DataCommand<std::vector<BaseData_CompanyHistory>(std::string_view company)> ReadCompanyHistory{DATA_READ_COMPANY_HISTORY};
+inline constexpr DataCommand<std::vector<BaseData_CompanyHistory>(std::string_view company)> ReadCompanyHistory{
+    DATA_READ_COMPANY_HISTORY};
 
 /// The items of a `BaseLibrary`.
-inline constexpr DataCommand<std::vector<BaseDataFieldDefine>(int library)> GetBaseFieldDefines{DATA_GET_BASE_FIELD_DEFS};
+inline constexpr DataCommand<std::vector<BaseDataFieldDefine>(int library)> GetBaseFieldDefines{
+    DATA_GET_BASE_FIELD_DEFS};
 /// Their groups.
-inline constexpr DataCommand<std::vector<BaseDataGradeDefine>(int library)> GetBaseGradeDefines{DATA_GET_BASE_GRADE_DEFS};
+inline constexpr DataCommand<std::vector<BaseDataGradeDefine>(int library)> GetBaseGradeDefines{
+    DATA_GET_BASE_GRADE_DEFS};
 /// A record whose items can be asked for by number.
 using BaseItemSource = std::variant<const stock_hq*, const BaseData_HZ*, const BaseData_BB*>;
 /// An item as text; `shortForm` gives a report's date as year and month.
-inline constexpr DataCommand<std::string(const BaseItemSource&, int item, bool shortForm)> GetBaseItem{DATA_GET_BASE_ITEM};
+inline constexpr DataCommand<std::string(const BaseItemSource&, int item, bool shortForm)> GetBaseItem{
+    DATA_GET_BASE_ITEM};
 
 /// The files of a market's base data.
 enum class BaseDataKind : int { Summaries, Dividends, FundValues, Warrants, FormerNames, InstitutionReports };

@@ -2,8 +2,8 @@
 
 // Bars and intraday streams, as far as they are held locally; Requests.h fetches what is missing.
 
-#include "frameworkapi/quoteengine/History.h"
 #include "frameworkapi/quoteengine/Bars.h"
+#include "frameworkapi/quoteengine/History.h"
 #include "frameworkapi/quoteengine/Intraday.h"
 #include "quotes/hub/api/DataCommands.h"
 
@@ -97,7 +97,9 @@ inline constexpr DataCommand<void(Code, MarketText, VQHistoryTickData_Head&)> Re
 /// The newest day bars as they were traded.
 inline constexpr DataCommand<std::vector<analysisdata>(Code, MarketText, int maximum)> ReadDayBars{DATA_READ_DAY_KDATA};
 /// The newest 30-minute bars, as traded and adjusted.
-inline constexpr DataCommand<std::vector<analysisdata>(Code, MarketText, int maximum)> ReadMinute30Bars{DATA_READ_DAY_KDATA_120}, ReadAdjustedMinute30Bars{DATA_READ_KDATA_120_EX};
+inline constexpr DataCommand<std::vector<analysisdata>(Code, MarketText, int maximum)> ReadMinute30Bars{
+    DATA_READ_DAY_KDATA_120},
+    ReadAdjustedMinute30Bars{DATA_READ_KDATA_120_EX};
 
 /// A day's ticks, as the playback lists ask for them.
 inline constexpr DayStream<VQTickData_Packet> GetTickArray{DATA_GET_TICK_ARRAY};
@@ -119,16 +121,20 @@ inline constexpr StreamWindow<VQAB50Data_Packet> GetTodayQueuesWindow{DATA_GET_T
 inline constexpr StreamWindow<VQOrderData_Packet> GetTodayOrdersWindow{DATA_GET_TODAY_ORDERS_WINDOW};
 
 /// Makes the last day of an intraday chart from played ticks.
-inline constexpr DataCommand<void(std::span<const VQTickData_Packet>, VQONEMINUTEMAP_DATA&)> TicksToMinuteMap{DATA_TICKS_TO_MINUTE_MAP};
+inline constexpr DataCommand<void(std::span<const VQTickData_Packet>, VQONEMINUTEMAP_DATA&)> TicksToMinuteMap{
+    DATA_TICKS_TO_MINUTE_MAP};
 /// Rebuilds a security's stored minutes from its stored ticks.
 inline constexpr DataCommand<bool(Code, MarketText)> TicksToMinutes{DATA_TICKS_TO_MINUTES};
 
 /// The days whose ticks are stored, oldest first.
 inline constexpr DataCommand<std::vector<std::int32_t>(Code, MarketText)> GetSavedDates{DATA_GET_SAVED_DATES};
 /// The last 120, or 5000, of the days from `fromDate` on whose minutes are stored.
-inline constexpr DataCommand<std::vector<std::int32_t>(Code, MarketText, int fromDate)> ReadSaveIndex120{DATA_READ_SAVE_INDEX_120}, ReadSaveIndex5000{DATA_READ_SAVE_INDEX_5000};
+inline constexpr DataCommand<std::vector<std::int32_t>(Code, MarketText, int fromDate)> ReadSaveIndex120{
+    DATA_READ_SAVE_INDEX_120},
+    ReadSaveIndex5000{DATA_READ_SAVE_INDEX_5000};
 /// The last `maximum` of them.
-inline constexpr DataCommand<std::vector<std::int32_t>(Code, MarketText, int fromDate, int maximum)> ReadSaveIndex{DATA_READ_SAVE_INDEX_N};
+inline constexpr DataCommand<std::vector<std::int32_t>(Code, MarketText, int fromDate, int maximum)> ReadSaveIndex{
+    DATA_READ_SAVE_INDEX_N};
 /// Whether the single trades of that day are stored.
 inline constexpr DataCommand<bool(int market, int date, Code)> HasLevel2Day{DATA_EXIST_L2_SAVE};
 
@@ -138,7 +144,8 @@ struct SavedDayRange {
     int to = HistoryStore::kLatest;
 };
 /// Deletes stored days of a stream, and returns how many went.
-inline constexpr DataCommand<int(Code, MarketText, const SavedDayRange&, SaveKind)> DeleteSavedData{DATA_DELETE_SAVED_DATA};
+inline constexpr DataCommand<int(Code, MarketText, const SavedDayRange&, SaveKind)> DeleteSavedData{
+    DATA_DELETE_SAVED_DATA};
 /// The stored price list of a market's day; empty when there is none.
 inline constexpr DataCommand<std::vector<VQHQHistory_Packet>(MarketText, int date)> ReadDayView{DATA_READ_DAY_VIEW};
 

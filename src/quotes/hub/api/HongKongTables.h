@@ -16,7 +16,8 @@ inline constexpr DataCommand<void()> LoadBrokerTable{DATA_LOAD_BROKER_TABLE};
 /// The brokers that stand in queues, the busiest first. `stamp`, unless null, gets a number that moves with them.
 inline constexpr DataCommand<std::vector<VQHQHKBrokerDebug_Index>(int* stamp)> GetHKBrokerHot{DATA_GET_HK_BROKER_HOT};
 /// The queues of one broker.
-inline constexpr DataCommand<std::vector<VQHQHKBrokerDebug_Packet>(int broker)> GetHKBrokerDetail{DATA_GET_HK_BROKER_DETAIL};
+inline constexpr DataCommand<std::vector<VQHQHKBrokerDebug_Packet>(int broker)> GetHKBrokerDetail{
+    DATA_GET_HK_BROKER_DETAIL};
 /// One page of the exchange's notices.
 inline constexpr DataCommand<std::optional<VQHQHKPageText_Packet>(int page)> GetHKPageText{DATA_GET_HK_PAGE_TEXT};
 /// All pages.

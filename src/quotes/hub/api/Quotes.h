@@ -109,13 +109,17 @@ inline constexpr DataCommand<std::optional<VQStatusIndexInfo>(Code, MarketText, 
 /// Makes the windows take up the engine's records again.
 inline constexpr DataCommand<void()> BumpUpdateCount{DATA_BUMP_UPDATE_COUNT};
 /// The quote of a position of today, without the corrections that boards get.
-inline constexpr DataCommand<StockPosition(StockPosition, stock_hq& quote)> FillPlainQuote{DATA_GET_QUOTE_BY_INDEX_1, kNoPosition};
+inline constexpr DataCommand<StockPosition(StockPosition, stock_hq& quote)> FillPlainQuote{DATA_GET_QUOTE_BY_INDEX_1,
+                                                                                           kNoPosition};
 /// The same for a past day.
-inline constexpr DataCommand<StockPosition(const VQPriceListDateTable* day, stock_hq& quote, StockPosition)> FillPlainHistoryQuote{DATA_GET_HISTORY_QUOTE_1, kNoPosition};
+inline constexpr DataCommand<StockPosition(const VQPriceListDateTable* day, stock_hq& quote, StockPosition)>
+    FillPlainHistoryQuote{DATA_GET_HISTORY_QUOTE_1, kNoPosition};
 /// The live record by its index; nothing outside the table or while a market is being cleared.
-inline constexpr DataCommand<std::optional<KrvDynamicData_Packet>(int market, int index)> GetLevel2RecordByIndex{DATA_GET_L2_RECORD};
+inline constexpr DataCommand<std::optional<KrvDynamicData_Packet>(int market, int index)> GetLevel2RecordByIndex{
+    DATA_GET_L2_RECORD};
 /// Only its code and market.
-inline constexpr DataCommand<std::optional<SecurityKey>(int market, int index)> GetLevel2RecordHead{DATA_GET_L2_RECORD_HEAD};
+inline constexpr DataCommand<std::optional<SecurityKey>(int market, int index)> GetLevel2RecordHead{
+    DATA_GET_L2_RECORD_HEAD};
 
 /// All that is known of a security today.
 struct VQStockData_Interface {
@@ -124,6 +128,7 @@ struct VQStockData_Interface {
     const BaseData_HZ* summary = nullptr;
 };
 /// Nothing for a code that is not listed today.
-inline constexpr DataCommand<std::optional<VQStockData_Interface>(Code, MarketText)> GetStockInterface{DATA_GET_STOCK_INTERFACE};
+inline constexpr DataCommand<std::optional<VQStockData_Interface>(Code, MarketText)> GetStockInterface{
+    DATA_GET_STOCK_INTERFACE};
 
 }  // namespace tt::quotes

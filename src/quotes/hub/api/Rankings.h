@@ -60,6 +60,7 @@ inline constexpr DataCommand<std::string(const GUID& source, int kind, int set)>
 inline constexpr DataCommand<void(std::uint32_t bits)> ResetAlarmBits{DATA_RESET_ALARM_BITS};
 
 /// The members of an index, named by market and code ("SH000300"), as last received.
-inline constexpr DataCommand<std::vector<KrvDynamicData_CSIIndexComponent_Stock>(std::string_view index)> GetIndexComponents{DATA_GET_CSI_COMPONENTS};
+inline constexpr DataCommand<std::vector<KrvDynamicData_CSIIndexComponent_Stock>(std::string_view index)>
+    GetIndexComponents{DATA_GET_CSI_COMPONENTS};
 
 }  // namespace tt::quotes

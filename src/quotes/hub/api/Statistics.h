@@ -9,7 +9,19 @@ namespace tt::quotes {
 
 /// What the members of a class are ranked by.
 namespace ClassMeasure {
-enum : int { Change, Amplitude, Close, Turnover, EarningsRatio, Amount, TotalShares, IssuedShares, CirculatingShares, FreeShares, Count };
+enum : int {
+    Change,
+    Amplitude,
+    Close,
+    Turnover,
+    EarningsRatio,
+    Amount,
+    TotalShares,
+    IssuedShares,
+    CirculatingShares,
+    FreeShares,
+    Count
+};
 }
 
 /// The four share counts of a company, in 10,000.
@@ -37,8 +49,8 @@ struct StatisticMember {
     double volume = 0;
     double amount = 0;
     double trades = 0;
-    double turnover = 0;   ///< percent, like the next two
-    double change = 0;     ///< of the adjusted prices, like the amplitude
+    double turnover = 0;  ///< percent, like the next two
+    double change = 0;    ///< of the adjusted prices, like the amplitude
     double amplitude = 0;
     double lastVolume = 0;
     double lastAmount = 0;

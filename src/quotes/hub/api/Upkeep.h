@@ -69,8 +69,17 @@ inline constexpr DataCommand<void()> ReadDelayData{DATA_READ_DELAY_DATA};
 inline constexpr DataCommand<void()> ShowTransferView{DATA_SHOW_TRANSFER_VIEW};
 
 /// How an export to a database ended.
-enum class SqlExport : int { NoStore = -10, Busy = -9, Interrupted = -2, NoConnection = -1, Done = 1, Declined = 7, Available = 10 };
+enum class SqlExport : int {
+    NoStore = -10,
+    Busy = -9,
+    Interrupted = -2,
+    NoConnection = -1,
+    Done = 1,
+    Declined = 7,
+    Available = 10
+};
 /// Hands the engine to the database resource that the settings name, and tells the outcome in `report`.
-inline constexpr DataCommand<SqlExport(bool onlyCheck, bool confirm, std::string& report)> SaveDynDataToSql{DATA_SAVE_DYN_TO_SQL, static_cast<int>(SqlExport::NoStore)};
+inline constexpr DataCommand<SqlExport(bool onlyCheck, bool confirm, std::string& report)> SaveDynDataToSql{
+    DATA_SAVE_DYN_TO_SQL, static_cast<int>(SqlExport::NoStore)};
 
 }  // namespace tt::quotes

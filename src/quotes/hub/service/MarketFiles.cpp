@@ -84,7 +84,8 @@ ServiceSetup ReadServiceSetup()
 Status OpenVQKRVDataClass(ServiceSetup& setup)
 {
     if (const Status read = Engine().ReadSystemSet(); !read)
-        return Failure{Format("不能打开系统设置文件:\n\t\t%s\\vqconfig\\VQKrvSet.set!\n\n%s", PathText(DataRoot()), read.Reason())};
+        return Failure{Format("不能打开系统设置文件:\n\t\t%s\\vqconfig\\VQKrvSet.set!\n\n%s", PathText(DataRoot()),
+                              read.Reason())};
     SetApplicationInt(kSharedDataValue, setup.lanReceive || Engine().SystemSet().architecture == kSharedArchitecture);
     ChooseMarkets(setup);
 
@@ -138,7 +139,8 @@ bool ReportFailure(const Status& status)
 
 bool IsServerMode(DataMode mode)
 {
-    return mode == DataMode::DataServer || mode == DataMode::HongKongServer || mode == DataMode::ForexServer || mode == DataMode::Relay;
+    return mode == DataMode::DataServer || mode == DataMode::HongKongServer || mode == DataMode::ForexServer ||
+           mode == DataMode::Relay;
 }
 
 }  // namespace tt::quotes

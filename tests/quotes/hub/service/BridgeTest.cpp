@@ -1,6 +1,6 @@
+#include "quotes/hub/service/bridge/Bridge.h"
 #include "ServiceTest.h"
 #include "base/Format.h"
-#include "quotes/hub/service/bridge/Bridge.h"
 
 namespace tt::quotes {
 namespace {

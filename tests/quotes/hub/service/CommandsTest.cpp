@@ -1,5 +1,6 @@
 #include "ServiceTest.h"
 #include "frameworkapi/controls/TreeCtrl.h"
+#include "quotes/hub/api/Baskets.h"
 #include "quotes/hub/api/CalcField.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/History.h"
@@ -7,7 +8,6 @@
 #include "quotes/hub/api/OwnIndexes.h"
 #include "quotes/hub/api/QuoteFieldNames.h"
 #include "quotes/hub/api/Statistics.h"
-#include "quotes/hub/api/Baskets.h"
 
 namespace tt::quotes {
 namespace {
@@ -49,7 +49,9 @@ TEST_F(ServiceTest, RefusesWhatLiesOutsideTheTables)
 
 TEST_F(ServiceTest, FindsSecuritiesInAText)
 {
-    const auto names = [](std::uint32_t options) { return Column(SearchByText("看好 pfyh 和万科A(000002)", options), &VQStockCode_Packet::name); };
+    const auto names = [](std::uint32_t options) {
+        return Column(SearchByText("看好 pfyh 和万科A(000002)", options), &VQStockCode_Packet::name);
+    };
     EXPECT_THAT(names(0), ElementsAre("浦发银行", "万科A", "万科A"));
     EXPECT_THAT(names(TextSearch::EachOnce), ElementsAre("浦发银行", "万科A"));
     EXPECT_THAT(names(TextSearch::NoInitials), ElementsAre("万科A", "万科A"));
@@ -61,17 +63,19 @@ TEST_F(ServiceTest, SortsAClassByItsOwnOrTheClassResourcesColumns)
     Trade("000001", 9.5);
     Trade("000002", 10.5);
     Trade("000004", 11);
-    Fake(kClassResource).insert({
-        GetClassCodes.Serve([](const VQTradeData_StockClassType&, VQTradeData_RecordTable& table) {
-            table.members[ListKind::Today] = {Position("000001"), Position("000002")};
-            return 1;
-        }),
-        SortByRemarkField.Serve([](const winInformation&, std::span<sort_Table> rows) { rows[0].key = 42; }),
-    });
+    Fake(kClassResource)
+        .insert({
+            GetClassCodes.Serve([](const VQTradeData_StockClassType&, VQTradeData_RecordTable& table) {
+                table.members[ListKind::Today] = {Position("000001"), Position("000002")};
+                return 1;
+            }),
+            SortByRemarkField.Serve([](const winInformation&, std::span<sort_Table> rows) { rows[0].key = 42; }),
+        });
     winInformation list;
     list.classType.id = UuidCreate();
     list.order() = {.mode = ListOrder::Ranked, .direction = 1, .field = Field::ChangePercent, .fieldId = {}};
-    EXPECT_THAT(Column(GetPriceTable(list), &sort_Table::position), ElementsAre(Position("000002"), Position("000001")));
+    EXPECT_THAT(Column(GetPriceTable(list), &sort_Table::position),
+                ElementsAre(Position("000002"), Position("000001")));
     list.order().field = kFirstRemarkField;
     EXPECT_EQ(GetPriceTable(list).at(0).key, 42);
 }
@@ -182,8 +186,10 @@ TEST_F(ServiceTest, RanksTheMembersOfAClassOverAPeriod)
     progress.cancel = false;
     StatisticClasses(std::array{&banks}, progress);
     EXPECT_THAT(Column(banks.members, &StatisticMember::change), ElementsAre(10, 50, 0));
-    EXPECT_THAT(Column(banks.members, [](const auto& member) { return member.ranks[ClassMeasure::Change]; }), ElementsAre(2, 1, 0));
-    EXPECT_THAT(Column(banks.members, [](const auto& member) { return member.ranks[ClassMeasure::Close]; }), ElementsAre(1, 2, 0));
+    EXPECT_THAT(Column(banks.members, [](const auto& member) { return member.ranks[ClassMeasure::Change]; }),
+                ElementsAre(2, 1, 0));
+    EXPECT_THAT(Column(banks.members, [](const auto& member) { return member.ranks[ClassMeasure::Close]; }),
+                ElementsAre(1, 2, 0));
     EXPECT_EQ(banks.activeMembers, 2);
     EXPECT_EQ(banks.tradingDays, 2);
     EXPECT_DOUBLE_EQ(banks.volume, 400);
@@ -224,9 +230,12 @@ TEST_F(ServiceTest, GivesEverySecurityAnEntryForACalculatedField)
 TEST_F(ServiceTest, NamesQuoteFieldsWithTheirPeriods)
 {
     Fake(kChartModule).insert(GetPriceFieldTable.Serve([](int) {
-        return std::vector<BaseDataFieldDefine>{{.id = Field::DaysChange + 1, .name = "日涨幅", .unit = {}}, {.id = 0, .name = "-", .unit = {}}, {.id = Field::Rsi20, .name = "RSI20", .unit = {}}};
+        return std::vector<BaseDataFieldDefine>{{.id = Field::DaysChange + 1, .name = "日涨幅", .unit = {}},
+                                                {.id = 0, .name = "-", .unit = {}},
+                                                {.id = Field::Rsi20, .name = "RSI20", .unit = {}}};
     }));
-    EXPECT_THAT(Column(GetBaseFieldDefines(BaseLibrary::Quote), &BaseDataFieldDefine::name), ElementsAre("10日涨幅", "RSI20"));
+    EXPECT_THAT(Column(GetBaseFieldDefines(BaseLibrary::Quote), &BaseDataFieldDefine::name),
+                ElementsAre("10日涨幅", "RSI20"));
 }
 
 TEST_F(ServiceTest, OffersTheReportsOfPastYears)

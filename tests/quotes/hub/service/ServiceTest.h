@@ -55,7 +55,9 @@ protected:
 
     static CommandTable& Fake(std::string_view name)
     {
-        return static_cast<FakeResource*>(RegistVQExtResource({1002, std::string(name), "", RuntimeClassOf<FakeResource>()}))->commands;
+        return static_cast<FakeResource*>(
+                   RegistVQExtResource({1002, std::string(name), "", RuntimeClassOf<FakeResource>()}))
+            ->commands;
     }
 
     /// Lists codes and names, each closed at 10 yuan the day before.
@@ -70,7 +72,10 @@ protected:
         Engine()._CreateVQDynDataFromVQCode(market, date, codes);
     }
 
-    static StockPosition Position(Code code, MarketText market = "SZ") { return FillQuoteByCode(code, market, nullptr); }
+    static StockPosition Position(Code code, MarketText market = "SZ")
+    {
+        return FillQuoteByCode(code, market, nullptr);
+    }
 
     /// Trades ten lots, a minute after the last time.
     static void Trade(Code code, double price, MarketText market = "SZ")
@@ -94,14 +99,23 @@ protected:
     {
         std::vector<StoredBar> bars;
         for (int date = 20240304; const double close : closes) {
-            const analysisdata bar{.date = date, .open = close, .high = close + 1, .low = close - 1, .close = close, .volume = 10000, .amount = 10000 * close};
+            const analysisdata bar{.date = date,
+                                   .open = close,
+                                   .high = close + 1,
+                                   .low = close - 1,
+                                   .close = close,
+                                   .volume = 10000,
+                                   .amount = 10000 * close};
             bars.push_back(ToStoredBar(bar, GetStockType(code, market), Period::Day));
             date = AddDays(date, DayOfWeek(date) == 5 ? 3 : 1);
         }
         ASSERT_TRUE(Engine()._PutMb1900KData(code, market, Period::Day, bars));
     }
 
-    static void WriteFile(std::string_view stored, ByteView content) { ASSERT_TRUE(ReplaceFile(DataPath(stored), content)); }
+    static void WriteFile(std::string_view stored, ByteView content)
+    {
+        ASSERT_TRUE(ReplaceFile(DataPath(stored), content));
+    }
 };
 
 /// One field of every record.

@@ -1,11 +1,11 @@
+#include "quotes/hub/api/Upkeep.h"
 #include "ServiceTest.h"
 #include "frameworkapi/quoteengine/Codecs.h"
 #include "frameworkapi/quoteengine/TableFile.h"
+#include "quotes/hub/api/EtfList.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
-#include "quotes/hub/api/Upkeep.h"
 #include "quotes/hub/api/Requests.h"
-#include "quotes/hub/api/EtfList.h"
 #include "quotes/hub/service/DelayedQuotes.h"
 #include "quotes/hub/service/MarketLevels.h"
 
@@ -17,7 +17,8 @@ using testing::ElementsAre;
 TEST(MarketLevels, AreReadFromAList)
 {
     const std::tuple<const char*, const char*, int> cases[] = {
-        {"HZ", "SZ2,SH2,HZ1", 1}, {"SH", "SZ;SH;", 2}, {"HK", "SZ;HK;", 1}, {"SH", "XSH2;", -1}, {"SZ", "SZ3;", 3}, {"SH", "SHF1;", -1}, {"SH", "SHF;SH0;", 0}, {"", "1;", -1},
+        {"HZ", "SZ2,SH2,HZ1", 1}, {"SH", "SZ;SH;", 2}, {"HK", "SZ;HK;", 1},   {"SH", "XSH2;", -1},
+        {"SZ", "SZ3;", 3},        {"SH", "SHF1;", -1}, {"SH", "SHF;SH0;", 0}, {"", "1;", -1},
     };
     for (const auto& [market, list, level] : cases)
         EXPECT_EQ(GetMarketLevelFromList(market, list), level) << market << " in " << list;
@@ -26,7 +27,8 @@ TEST(MarketLevels, AreReadFromAList)
 TEST_F(ServiceTest, OpensTheListedMarketsAndRewritesTheirLevels)
 {
     EXPECT_EQ(GetLevelList(), "SZ2;SH1;HK1;CF1;");
-    EXPECT_EQ(DataService().Setup().level1Markets, MarketBit(Market::SH) | MarketBit(Market::HK) | MarketBit(Market::CF));
+    EXPECT_EQ(DataService().Setup().level1Markets,
+              MarketBit(Market::SH) | MarketBit(Market::HK) | MarketBit(Market::CF));
     EXPECT_EQ(GetMarketName(Market::PT, MarketNameKind::Full), "");
     EXPECT_TRUE(LoadSpecialDynData("pt"));
     EXPECT_NE(GetMarketStatus(Market::PT), 0);
@@ -92,7 +94,8 @@ TEST_F(ServiceTest, RecoversADumpAndRefusesDamagedOnes)
     const Bytes stream = Engine().CompressLevel2ServerData(Position("000002"));
     const auto recover = [&](std::uint32_t market, std::size_t tableSize, std::size_t cut) {
         ByteWriter out;
-        out.Write(std::array<std::uint32_t, 7>{28, 0, 0, 0, market, std::uint32_t(table.size() + stream.size()), std::uint32_t(tableSize)});
+        out.Write(std::array<std::uint32_t, 7>{28, 0, 0, 0, market, std::uint32_t(table.size() + stream.size()),
+                                               std::uint32_t(tableSize)});
         out.WriteBytes(table);
         out.WriteBytes(stream);
         WriteFile("dump", out.View().first(out.Size() - cut));
@@ -146,7 +149,11 @@ TEST_F(ServiceTest, ExportsToTheNamedDatabaseOnceAtATime)
 TEST_F(ServiceTest, FindsOutdatedCompanyFiles)
 {
     const TableField fields[] = {{"COMCODE", 'C', 12}, {"LEN_HC2", 'N', 8}, {"DATE_HC2", 'N', 8}, {"TIME_HC2", 'N', 6}};
-    const std::vector<std::string> rows[] = {{"SZ3", "2", "20240301", "1"}, {"SZ1", "2", "20240301", "1"}, {"SZ2", "2", "20240302", "1"}, {"SZ4", "0", "20240301", "1"}, {"#NOTE", "2", "20240301", "1"}};
+    const std::vector<std::string> rows[] = {{"SZ3", "2", "20240301", "1"},
+                                             {"SZ1", "2", "20240301", "1"},
+                                             {"SZ2", "2", "20240302", "1"},
+                                             {"SZ4", "0", "20240301", "1"},
+                                             {"#NOTE", "2", "20240301", "1"}};
     WriteFile(UpdateLists::FileName(CompanyLibrary::HongKong), MakeTableFile(fields, rows));
     for (const char* company : {"SZ1", "SZ2"})
         ASSERT_TRUE(Engine().SaveVQCompanyData(company, 1, 20240301, 1, Bytes{1, 2}));
@@ -154,30 +161,35 @@ TEST_F(ServiceTest, FindsOutdatedCompanyFiles)
     UpdateLists& lists = DataService().GetUpdateLists();
     lists.ReadHCUpdateList(0, 1000005);
     EXPECT_EQ(lists.GetState(CompanyLibrary::HongKong), UpdateLists::State::Read);
-    EXPECT_THAT(Column(lists.ListOutdatedCompanyFiles(CompanyLibrary::HongKong, 1), &OutdatedCompanyFile::companyCode), ElementsAre("SZ2", "SZ3"));
+    EXPECT_THAT(Column(lists.ListOutdatedCompanyFiles(CompanyLibrary::HongKong, 1), &OutdatedCompanyFile::companyCode),
+                ElementsAre("SZ2", "SZ3"));
     EXPECT_TRUE(lists.ListOutdatedCompanyFiles(CompanyLibrary::Mainland, 1).empty());
 }
 
 TEST_F(ServiceTest, EncodesBaseDataRows)
 {
-    const TableField fields[] = {{"STKCODE", 'C', 6}, {"NAME", 'C', 12}, {"DAY", 'D', 8}, {"KIND", 'N', 2}, {"EPS", 'N', 6, 2}};
+    const TableField fields[] = {
+        {"STKCODE", 'C', 6}, {"NAME", 'C', 12}, {"DAY", 'D', 8}, {"KIND", 'N', 2}, {"EPS", 'N', 6, 2}};
     const std::vector<std::string> rows[] = {{"000002", "ABC", "19700102", "77", "0.29"}};
     WriteFile("basedata\\stk_SZ.hzb", MakeTableFile(fields, rows));
     BaseTables& tables = DataService().GetBaseTables();
     tables.ReadHDBDataToMemory();
-    EXPECT_THAT(tables.CompressHBDListData(Market::SZ, 3, "000002"), ElementsAre(3, 0, 0xE0, 18, 0, '0', '0', '0', '0', '0', '2', 3, 'A', 'B', 'C', 1, 77, 29));
+    EXPECT_THAT(tables.CompressHBDListData(Market::SZ, 3, "000002"),
+                ElementsAre(3, 0, 0xE0, 18, 0, '0', '0', '0', '0', '0', '2', 3, 'A', 'B', 'C', 1, 77, 29));
     EXPECT_TRUE(tables.CompressHBDListData(Market::SZ, 2, "000001").empty());
 }
 
 TEST_F(ServiceTest, ReadsEtfLists)
 {
-    const std::string_view text = "[ETF]\r\nFundid1=510051\r\nEstimateCashComponent=12.5\r\nCASHCOMPONENT=-3\r\nNAVperCU=900\r\nNAV=1.8\r\nRecordnum=2\r\nTAGTAG\r\n"
-                                  "600000|浦发银行| 1,200|1|0.1| |\r\n600009|上海机场|300|2|0|1234.5|\r\nENDENDEND\r\n";
+    const std::string_view text =
+        "[ETF]\r\nFundid1=510051\r\nEstimateCashComponent=12.5\r\nCASHCOMPONENT=-3\r\nNAVperCU=900\r\nNAV=1.8\r\nRecordnum=2\r\nTAGTAG\r\n"
+        "600000|浦发银行| 1,200|1|0.1| |\r\n600009|上海机场|300|2|0|1234.5|\r\nENDENDEND\r\n";
     WriteFile("basedata\\SH510050.ETF", BytesOfAll(text));
     const auto list = ReadEtfList("510050", "SH");
     EXPECT_TRUE(list.complete);
     EXPECT_EQ(list.creationCode, "510051");
-    EXPECT_THAT((std::array{list.estimateCashComponent, list.cashComponent, list.navPerUnit, list.nav}), ElementsAre(12.5, -3, 900, 1.8));
+    EXPECT_THAT((std::array{list.estimateCashComponent, list.cashComponent, list.navPerUnit, list.nav}),
+                ElementsAre(12.5, -3, 900, 1.8));
     EXPECT_THAT(Column(list.components, &VQETFComponent::quantity), ElementsAre(1200, 300));
     EXPECT_THAT(Column(list.components, &VQETFComponent::substitutionAmount), ElementsAre(0, 1234.5));
 

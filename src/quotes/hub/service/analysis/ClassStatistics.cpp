@@ -1,8 +1,8 @@
 // The figures of classes over a period, and the ranks of their members.
 
+#include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/service/BarReader.h"
-#include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/service/DataService.h"
 #include "quotes/hub/service/analysis/Analysis.h"
 
@@ -41,7 +41,9 @@ PeriodBars BarsWithin(std::span<const analysisdata> all, const VQINDEX_Statistic
     const auto end = std::ranges::upper_bound(all, period.endDate, {}, &analysisdata::date);
     if (first >= end)
         return {};
-    return {{first, end}, static_cast<std::size_t>(first - all.begin()), first == all.begin() ? first->open : first[-1].close};
+    return {{first, end},
+            static_cast<std::size_t>(first - all.begin()),
+            first == all.begin() ? first->open : first[-1].close};
 }
 
 MemberHistory ReadMemberHistory(const VQStockCode_Packet& record)
@@ -58,11 +60,13 @@ double RightsAmount(const BarSeries& series, const VQINDEX_StatisticClass& perio
     double amount = 0;
     for (const BaseData_FP& event : series.events) {
         const auto bar = std::ranges::lower_bound(series.bars, event.date, {}, &analysisdata::date);
-        if (event.date < period.startDate || event.date > period.endDate || bar == series.bars.begin() || bar == series.bars.end())
+        if (event.date < period.startDate || event.date > period.endDate || bar == series.bars.begin() ||
+            bar == series.bars.end())
             continue;
         const auto capital = series.capital.begin() + (bar - series.bars.begin());
         const DividendPlan plan = GetVQ_fpfa_from_FPFA(event.plan);
-        const double paidShares = (capital->freeShares - capital[-1].freeShares) * Ratio(plan.rights, plan.rights + plan.bonus);
+        const double paidShares =
+            (capital->freeShares - capital[-1].freeShares) * Ratio(plan.rights, plan.rights + plan.bonus);
         amount += paidShares * plan.rightsPrice * kTenThousand;
     }
     return amount;
@@ -119,15 +123,16 @@ double EarningsRatio(const StatisticMember& member)
 
 std::array<double, ClassMeasure::Count> Measures(const StatisticMember& member)
 {
-    return {member.change, member.amplitude, member.close, member.turnover, EarningsRatio(member), member.amount,
-            member.shares.total, member.shares.issued, member.shares.circulating, member.shares.free};
+    return {member.change, member.amplitude,    member.close,         member.turnover,           EarningsRatio(member),
+            member.amount, member.shares.total, member.shares.issued, member.shares.circulating, member.shares.free};
 }
 
 void Rank(const std::vector<StatisticMember*>& members)
 {
     for (int measure = 0; measure < ClassMeasure::Count; ++measure) {
         auto ordered = members;
-        std::ranges::stable_sort(ordered, std::greater(), [&](const StatisticMember* member) { return Measures(*member)[measure]; });
+        std::ranges::stable_sort(ordered, std::greater(),
+                                 [&](const StatisticMember* member) { return Measures(*member)[measure]; });
         for (int place = 0; StatisticMember * member : ordered)
             member->ranks[measure] = ++place;
     }
@@ -151,8 +156,10 @@ void SumUp(VQINDEX_StatisticClass& whole, const std::vector<StatisticMember*>& a
         whole.shares.*count = sum([&](const Member& member) { return member.shares.*count; });
     for (std::size_t item = 0; item < whole.reportSums.size(); ++item)
         whole.reportSums[item] = sum([&](const Member& member) { return member.reportValues[item]; });
-    whole.marketValue = sum([](const Member& member) { return member.shares.issued * member.previousClose; }) * kTenThousand;
-    whole.freeValue = sum([](const Member& member) { return member.shares.free * member.previousClose; }) * kTenThousand;
+    whole.marketValue =
+        sum([](const Member& member) { return member.shares.issued * member.previousClose; }) * kTenThousand;
+    whole.freeValue =
+        sum([](const Member& member) { return member.shares.free * member.previousClose; }) * kTenThousand;
     whole.turnover = Ratio(whole.volume * kLot, whole.shares.free * kTenThousand);
     whole.earningsRatio = Ratio(whole.marketValue, whole.reportSums[0] * kTenThousand);
     whole.averageTurnover = average(&Member::turnover);
@@ -173,7 +180,8 @@ void FinishClass(VQINDEX_StatisticClass& whole, std::span<const std::int32_t> ca
     }
     whole.activeMembers = static_cast<std::int32_t>(active.size());
     whole.companies = static_cast<std::int32_t>(companies.size());
-    whole.tradingDays = static_cast<std::int32_t>(std::ranges::count_if(calendar, [&](int date) { return date >= whole.startDate && date <= whole.endDate; }));
+    whole.tradingDays = static_cast<std::int32_t>(
+        std::ranges::count_if(calendar, [&](int date) { return date >= whole.startDate && date <= whole.endDate; }));
     Rank(active);
     SumUp(whole, active);
 }
@@ -193,7 +201,8 @@ bool GetVQIndexStocks(VQINDEX_StatisticClass& statistic)
             continue;
         const BaseData_HZ* summary = Engine().GetBaseData_HZ(record->code, record->market);
         if (!summary || !summary->delisted || statistic.startDate < summary->delistingDate)
-            statistic.members.push_back({.code = record->code, .name = record->name, .market = record->market, .shares = {}});
+            statistic.members.push_back(
+                {.code = record->code, .name = record->name, .market = record->market, .shares = {}});
     }
     statistic.activeMembers = static_cast<std::int32_t>(statistic.members.size());
     return true;

@@ -41,7 +41,9 @@ void FollowPrices(FilterSignal& signal, Bars window)
             take(signal.lowest, bar, bar.low);
         take(signal.last, bar, bar.close);
     }
-    const auto gain = [&](double price) { return price > 0 ? PercentOf(price - signal.basePrice, signal.basePrice) : 0; };
+    const auto gain = [&](double price) {
+        return price > 0 ? PercentOf(price - signal.basePrice, signal.basePrice) : 0;
+    };
     signal.highest.percent = gain(signal.highest.price);
     signal.lowest.percent = -gain(signal.lowest.price);
     signal.last.percent = gain(signal.last.price);
@@ -73,7 +75,8 @@ void CalcFilterResultTest(tagFilterResultTest& test, int holding)
         signal = {signal.date, held.front().close, {}, {}, {}};
         FollowPrices(signal, HoldingWindow(held.subspan(1), holding));
         test.totalGain += signal.highest.percent;
-        if (const Bars index = From(indexBars, held.front().date); !index.empty() && index.front().date == held.front().date) {
+        if (const Bars index = From(indexBars, held.front().date);
+            !index.empty() && index.front().date == held.front().date) {
             CompareWithIndex(signal.highest, index, &analysisdata::high);
             CompareWithIndex(signal.lowest, index, &analysisdata::low);
             CompareWithIndex(signal.last, index, &analysisdata::close);

@@ -80,12 +80,18 @@ void SendMinutes(Exchange& exchange)
 void SendBars(Exchange& exchange)
 {
     const VQRESOURCEBRIDGE_PACKET& packet = exchange.packet;
-    BarRequest request{.exRights = static_cast<ExRightsMode>(packet.flag & 0xFF), .withSideTables = true, .cleanPrice = packet.cleanPrice != 0, .exRightsDate = packet.exRightsDate, .withToday = !packet.storedOnly};
+    BarRequest request{.exRights = static_cast<ExRightsMode>(packet.flag & 0xFF),
+                       .withSideTables = true,
+                       .cleanPrice = packet.cleanPrice != 0,
+                       .exRightsDate = packet.exRightsDate,
+                       .withToday = !packet.storedOnly};
     request.period.period = static_cast<std::int16_t>(packet.first);
     request.period.count = std::max<int>(packet.second & 0xFFFF, 1);
     request.period.intradayDays = std::clamp(packet.intradayDays, 0, kMaxMapDays - 1);
-    request.period.tradingDays = std::clamp(static_cast<TradingDayMode>(packet.tradingDayMode), TradingDayMode::Traded, TradingDayMode::Calendar);
-    if (request.period.period < Period::SecondMap || request.period.period > Period::NSeconds || request.exRights > ExRightsMode::Manual)
+    request.period.tradingDays = std::clamp(static_cast<TradingDayMode>(packet.tradingDayMode), TradingDayMode::Traded,
+                                            TradingDayMode::Calendar);
+    if (request.period.period < Period::SecondMap || request.period.period > Period::NSeconds ||
+        request.exRights > ExRightsMode::Manual)
         return;
     const BarSeries series = ReadKData_Day(packet.subject, packet.market, request);
     exchange.Answer(series.bars);
@@ -103,7 +109,8 @@ void SendMarket(Exchange& exchange)
     if (!head)
         return;
     std::vector<Record> records;
-    for (const VQStockCode_Packet& code : Engine().GetDynStockCode(market) | std::views::take(kLargestAnswer / sizeof(Record) - kSpareRecords)) {
+    for (const VQStockCode_Packet& code :
+         Engine().GetDynStockCode(market) | std::views::take(kLargestAnswer / sizeof(Record) - kSpareRecords)) {
         if (const auto live = Engine().GetDynRecord(code.position))
             records.emplace_back(*live, code.position);
     }
@@ -178,7 +185,8 @@ void AddToClass(Exchange& exchange)
     VQRESOURCEBRIDGE_PACKET& packet = exchange.packet;
     const std::string_view list = Trim(packet.subject);
     const std::size_t entrySize = packet.second;
-    if (list.empty() || packet.first <= 0 || entrySize == 0 || std::cmp_greater(packet.first, exchange.body.size() / entrySize))
+    if (list.empty() || packet.first <= 0 || entrySize == 0 ||
+        std::cmp_greater(packet.first, exchange.body.size() / entrySize))
         return;
     std::vector<SecurityKey> securities;
     for (ByteReader in(exchange.body); std::ssize(securities) < packet.first;) {
@@ -191,7 +199,19 @@ void AddToClass(Exchange& exchange)
 }
 
 /// By `BridgeCommand`.
-constexpr std::array kHandlers{SendCodeTable, SendQuote, SendTicks, SendBars, SendMarket<BridgeLiveRecord>, SendMarket<BridgeStatistics>, SendMinutes, SendBaseData, SendBaseRecord, SendReports, SendClassList, SendPriceTable, AddToClass};
+constexpr std::array kHandlers{SendCodeTable,
+                               SendQuote,
+                               SendTicks,
+                               SendBars,
+                               SendMarket<BridgeLiveRecord>,
+                               SendMarket<BridgeStatistics>,
+                               SendMinutes,
+                               SendBaseData,
+                               SendBaseRecord,
+                               SendReports,
+                               SendClassList,
+                               SendPriceTable,
+                               AddToClass};
 static_assert(kHandlers.size() == BRIDGE_ADD_TO_CLASS + 1);
 
 }  // namespace

@@ -31,7 +31,8 @@ struct BridgeCode {
     std::int32_t time;
     std::uint32_t extensionSlot = 0;
 };
-static_assert(sizeof(BridgeCode) == 156 && offsetof(BridgeCode, type) == 64 && offsetof(BridgeCode, market) == 96 && offsetof(BridgeCode, time) == 148);
+static_assert(sizeof(BridgeCode) == 156 && offsetof(BridgeCode, type) == 64 && offsetof(BridgeCode, market) == 96 &&
+              offsetof(BridgeCode, time) == 148);
 
 /// A snapshot.
 struct BridgeQuote {
@@ -77,7 +78,9 @@ struct BridgeQuote {
     double rawAmount;
     std::uint8_t reserved12[48] = {};
 };
-static_assert(sizeof(BridgeQuote) == 8312 && offsetof(BridgeQuote, date) == 124 && offsetof(BridgeQuote, values) == 216 && offsetof(BridgeQuote, askPrices) == 7776 && offsetof(BridgeQuote, sessions) == 8224);
+static_assert(sizeof(BridgeQuote) == 8312 && offsetof(BridgeQuote, date) == 124 &&
+              offsetof(BridgeQuote, values) == 216 && offsetof(BridgeQuote, askPrices) == 7776 &&
+              offsetof(BridgeQuote, sessions) == 8224);
 
 /// A tick.
 struct BridgeTick {
@@ -105,7 +108,8 @@ struct BridgeTick {
     std::array<std::int32_t, 4> totals;
     std::uint8_t reserved4[20] = {};
 };
-static_assert(sizeof(BridgeTick) == 312 && offsetof(BridgeTick, askPrices) == 76 && offsetof(BridgeTick, totals) == 276);
+static_assert(sizeof(BridgeTick) == 312 && offsetof(BridgeTick, askPrices) == 76 &&
+              offsetof(BridgeTick, totals) == 276);
 
 /// A minute.
 struct BridgeMinute {
@@ -141,7 +145,8 @@ struct BridgeMarketHead {
     std::uint8_t reserved5[6] = {};
     std::uint16_t updates;
 };
-static_assert(sizeof(BridgeMarketHead) == 104 && offsetof(BridgeMarketHead, count) == 70 && offsetof(BridgeMarketHead, updates) == 102);
+static_assert(sizeof(BridgeMarketHead) == 104 && offsetof(BridgeMarketHead, count) == 70 &&
+              offsetof(BridgeMarketHead, updates) == 102);
 
 /// A live record.
 struct BridgeLiveRecord {
@@ -173,7 +178,8 @@ struct BridgeLiveRecord {
     Levels askPrices, bidPrices;  ///< an index has its breadth here
     Levels askVolumes, bidVolumes;
 };
-static_assert(sizeof(BridgeLiveRecord) == 232 && offsetof(BridgeLiveRecord, volume) == 72 && offsetof(BridgeLiveRecord, askPrices) == 152);
+static_assert(sizeof(BridgeLiveRecord) == 232 && offsetof(BridgeLiveRecord, volume) == 72 &&
+              offsetof(BridgeLiveRecord, askPrices) == 152);
 
 /// A security's statistics.
 struct BridgeStatistics {
@@ -191,7 +197,8 @@ struct BridgeStatistics {
     std::array<std::int32_t, kMinutes> volumes{}, trades{};
     std::uint8_t reserved3[128] = {};
 };
-static_assert(sizeof(BridgeStatistics) == 1232 && offsetof(BridgeStatistics, history) == 76 && offsetof(BridgeStatistics, minute) == 622 && offsetof(HistoryStatistics, fallingDays) == 435 - 76);
+static_assert(sizeof(BridgeStatistics) == 1232 && offsetof(BridgeStatistics, history) == 76 &&
+              offsetof(BridgeStatistics, minute) == 622 && offsetof(HistoryStatistics, fallingDays) == 435 - 76);
 
 /// One class of a class document.
 struct BridgeClassRow {

@@ -11,7 +11,9 @@ namespace {
 
 auto BarsOf(int period, ExRightsMode exRights)
 {
-    return [=](Code code, MarketText market, int maximum) { return ReadKData_Day(code, market, {{period}, exRights, maximum}).bars; };
+    return [=](Code code, MarketText market, int maximum) {
+        return ReadKData_Day(code, market, {{period}, exRights, maximum}).bars;
+    };
 }
 
 void FillSideTable(SideTable table, int, const SideTableRequest& request)
@@ -44,7 +46,8 @@ void AddBarCommands(CommandTable& commands)
         // Even a read of the newest bars starts over: an ex-rights day or a download may have changed the older ones.
         ReadKData.Serve([](KDataRead, Mb1900KDataPacket& packet) { return Engine().ReadMb1900AnalysisData(packet); }),
         ReadAnalysisKData.Serve([](Mb1900KDataPacket& packet) { return Engine().ReadMb1900AnalysisData(packet); }),
-        TranslateKDataCycle.Serve([](int, Mb1900KDataPacket& packet) { return packet.count = TranslateAnalysisDataCyc(packet); }),
+        TranslateKDataCycle.Serve(
+            [](int, Mb1900KDataPacket& packet) { return packet.count = TranslateAnalysisDataCyc(packet); }),
         ReadDayBars.Serve(BarsOf(Period::Day, ExRightsMode::None)),
         ReadAdjustedDayBars.Serve(BarsOf(Period::Day, ExRightsMode::Forward)),
         ReadMinute30Bars.Serve(BarsOf(Period::Minute30, ExRightsMode::None)),

@@ -60,7 +60,8 @@ VQLPARAM_STOCKCODE CodeInfo(Code code, MarketText market)
     const CodeRecord record = SearchHistory(code, market);
     if (!record)
         return {market, 0, code, {}, {}, 0, kNoPosition};
-    return {record->market, MarketOf(record->position), record->code, record->name, record->classId, record->classPosition, record->position};
+    return {record->market,  MarketOf(record->position), record->code,    record->name,
+            record->classId, record->classPosition,      record->position};
 }
 
 std::vector<SecurityKey> LinkedCodes(StockPosition position)
@@ -81,7 +82,8 @@ std::vector<VQStockCode_Table> GetStockTableType(const VQTradeData_StockClassTyp
     std::vector<VQStockCode_Table> members;
     for (const sort_Table& row : GetPriceTable(window)) {
         if (const CodeRecord record = HistoryRow(MarketOf(row.position), RowOf(row.position)))
-            members.push_back({row.position, record->code, record->name, record->market, record->initials, static_cast<std::uint8_t>(record->type)});
+            members.push_back({row.position, record->code, record->name, record->market, record->initials,
+                               static_cast<std::uint8_t>(record->type)});
     }
     return members;
 }
@@ -114,14 +116,16 @@ std::string SystemClassText(int group, int number)
 bool WriteStockCodeTable(MarketText flag, std::span<const VQStockCode_Packet> records)
 {
     const int market = Engine().FindMarket(flag);
-    return IsMarket(market) && market != Market::HZ && market != Market::MI && ReportFailure(Engine().WriteStockCodeTable(market, records));
+    return IsMarket(market) && market != Market::HZ && market != Market::MI &&
+           ReportFailure(Engine().WriteStockCodeTable(market, records));
 }
 
 bool IsOfferedByTextSearch(const VQStockCode_Packet& record)
 {
     const auto isBlank = [](std::string_view text) { return text.empty() || text.starts_with("   "); };
     // Brokers' own entries would be found in every text that names the broker.
-    const bool isBroker = ClassOf(record.type) == SecurityClass::Other && record.name.size() >= 8 && record.name.view().substr(4, 4) == "证券";
+    const bool isBroker = ClassOf(record.type) == SecurityClass::Other && record.name.size() >= 8 &&
+                          record.name.view().substr(4, 4) == "证券";
     return !isBlank(record.code) && !isBlank(record.name) && !isBroker;
 }
 
@@ -131,17 +135,21 @@ bool IsCompared(MatchKind kind, const VQStockCode_Packet& record, std::uint32_t 
         return true;
     // These are second listings under the name of the first.
     const int market = MarketOf(record.position);
-    const bool isDouble = (market == Market::SZ && record.code.view().starts_with("003")) || (market == Market::SH && record.code.view().starts_with("609"));
+    const bool isDouble = (market == Market::SZ && record.code.view().starts_with("003")) ||
+                          (market == Market::SH && record.code.view().starts_with("609"));
     if (isDouble || options & TextSearch::CodesOnly)
         return false;
     const SecurityClass group = ClassOf(record.type);
-    return kind == MatchKind::Name || (!(options & TextSearch::NoInitials) && (group == SecurityClass::Stock || group == SecurityClass::Fund));
+    return kind == MatchKind::Name ||
+           (!(options & TextSearch::NoInitials) && (group == SecurityClass::Stock || group == SecurityClass::Fund));
 }
 
-void AddMatches(std::vector<VQStockCode_Packet>& found, const VQStockCode_Packet& record, std::string_view text, std::uint32_t options)
+void AddMatches(std::vector<VQStockCode_Packet>& found, const VQStockCode_Packet& record, std::string_view text,
+                std::uint32_t options)
 {
     for (const MatchKind kind : {MatchKind::Code, MatchKind::Name, MatchKind::Initials}) {
-        const int rank = IsCompared(kind, record, options) ? SearchStockFromeText(record.code, record.name, text, kind) : -1;
+        const int rank =
+            IsCompared(kind, record, options) ? SearchStockFromeText(record.code, record.name, text, kind) : -1;
         if (rank < 0)
             continue;
         found.emplace_back(record).flags = rank;
@@ -152,7 +160,8 @@ void AddMatches(std::vector<VQStockCode_Packet>& found, const VQStockCode_Packet
 
 std::vector<VQStockCode_Packet> SearchStockCodeFromeText(std::string_view text, std::uint32_t options)
 {
-    constexpr std::uint32_t kNotSearched = MarketBit(Market::SL) | MarketBit(Market::MI) | MarketBit(Market::SP) | MarketBit(Market::KF);
+    constexpr std::uint32_t kNotSearched =
+        MarketBit(Market::SL) | MarketBit(Market::MI) | MarketBit(Market::SP) | MarketBit(Market::KF);
     std::vector<VQStockCode_Packet> found;
     for (int market = 0; market < kMarketCount; ++market) {
         if (kNotSearched & MarketBit(market))
@@ -180,12 +189,14 @@ void AddCodeCommands(CommandTable& commands)
         GetCodeInfo.Serve(CodeInfo),
         GetStockType.Serve([](Code code, MarketText market) { return Engine().GetStockType(code, market); }),
         GetTypeName.Serve([](std::uint32_t type) { return Engine().GetStockClassName(type); }),
-        GetLinkedCodes.Serve([](Code code, MarketText market) { return LinkedCodes(Engine().SearchStockCode(code, market)); }),
+        GetLinkedCodes.Serve(
+            [](Code code, MarketText market) { return LinkedCodes(Engine().SearchStockCode(code, market)); }),
         GetLinkedCodesByPosition.Serve(LinkedCodes),
         GetCodeCount.Serve([](int market) { return Engine().GetStockItems(market); }),
         GetHistoryCodeCount.Serve([](int market) { return Engine().GetStockItemsLS(market); }),
         GetCodeRecord.Serve([](int market, int index) { return TodayRow(market, RowOf(index)); }),
-        GetHistoryCodeRecord.Serve([](int market, int row) { return HistoryRow(market, row < 0 ? row : IndexOf(row)); }),
+        GetHistoryCodeRecord.Serve(
+            [](int market, int row) { return HistoryRow(market, row < 0 ? row : IndexOf(row)); }),
         GetDynCodes.Serve([](int market) { return Engine().GetDynStockCode(market); }),
         GetDynCodeTable.Serve([](int market) { return Engine().GetDynStockCode(market); }),
         GetHistoryCodes.Serve([](int market) { return Engine().GetStockCodeIndexLS(market); }),

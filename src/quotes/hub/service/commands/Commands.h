@@ -20,7 +20,9 @@ void AddTreeCommands(CommandTable& commands);
 /// All of them.
 inline void AddServiceCommands(CommandTable& commands)
 {
-    for (const auto add : {AddQuoteCommands, AddCodeCommands, AddBarCommands, AddStreamCommands, AddMarketCommands, AddUpkeepCommands, AddCompanyCommands, AddSideTableCommands, AddOwnIndexCommands, AddTreeCommands})
+    for (const auto add :
+         {AddQuoteCommands, AddCodeCommands, AddBarCommands, AddStreamCommands, AddMarketCommands, AddUpkeepCommands,
+          AddCompanyCommands, AddSideTableCommands, AddOwnIndexCommands, AddTreeCommands})
         add(commands);
 }
 

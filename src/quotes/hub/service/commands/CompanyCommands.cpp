@@ -21,7 +21,8 @@ std::vector<BaseData_BB> NewestReports(std::vector<BaseData_BB> reports, int max
 bool HasDayPeriod(int id)
 {
     const int first = id - id % 10;
-    const bool inFamily = (first >= Field::DaysChange && first <= Field::DaysVolumeRatio) || first == Field::DaysStrength || (first >= Field::PastHigh && first <= Field::PastFallingDays);
+    const bool inFamily = (first >= Field::DaysChange && first <= Field::DaysVolumeRatio) ||
+                          first == Field::DaysStrength || (first >= Field::PastHigh && first <= Field::PastFallingDays);
     return inFamily && id % 10 < kDayPeriodCount;
 }
 
@@ -64,16 +65,27 @@ void AddCompanyCommands(CommandTable& commands)
 {
     commands.insert({
         GetBaseDataDates.Serve([](MarketText market) { return Engine().GetBaseDataDate(market); }),
-        ReadBaseReports.Serve([](Code code, MarketText market, int maximum) { return NewestReports(Engine().ReadBaseData_All(code, market), maximum); }),
-        ReadCompanyReports.Serve([](std::string_view company, int maximum) { return NewestReports(Engine().ReadBaseData_All(company), maximum); }),
-        ReadDividends.Serve([](Code code, MarketText market, int maximum) { return Newest(Engine().ReadBaseData_FPFA(code, market), maximum); }),
-        ReadTop10Holders.Serve([](Code code, MarketText market, int maximum) { return Newest(Engine().ReadBaseData_10Holder(code, market), maximum); }),
+        ReadBaseReports.Serve([](Code code, MarketText market, int maximum) {
+            return NewestReports(Engine().ReadBaseData_All(code, market), maximum);
+        }),
+        ReadCompanyReports.Serve([](std::string_view company, int maximum) {
+            return NewestReports(Engine().ReadBaseData_All(company), maximum);
+        }),
+        ReadDividends.Serve([](Code code, MarketText market, int maximum) {
+            return Newest(Engine().ReadBaseData_FPFA(code, market), maximum);
+        }),
+        ReadTop10Holders.Serve([](Code code, MarketText market, int maximum) {
+            return Newest(Engine().ReadBaseData_10Holder(code, market), maximum);
+        }),
         ReadFundValues.Serve([](Code code, MarketText market) { return Engine().ReadBaseData_JJJZ(code, market); }),
-        GetDividendTable.Serve([](int market) { return Engine().GetBaseData_FPFA(Engine().GetExchangeFileFlag(market)); }),
-        GetFormerNames.Serve([](int market) { return Engine().GetHBD_MCBGDataPacket(Engine().GetExchangeFileFlag(market)); }),
+        GetDividendTable.Serve(
+            [](int market) { return Engine().GetBaseData_FPFA(Engine().GetExchangeFileFlag(market)); }),
+        GetFormerNames.Serve(
+            [](int market) { return Engine().GetHBD_MCBGDataPacket(Engine().GetExchangeFileFlag(market)); }),
         GetCompanyCode.Serve([](Code code, MarketText market) { return Engine().GetCompanyCode(code, market); }),
         GetCompany.Serve([](Code code, MarketText market) { return Engine().GetBaseData_Company(code, market); }),
-        GetCompanyByCode.Serve([](std::string_view company) { return Engine().GetBaseData_Company_CompanyCode(company); }),
+        GetCompanyByCode.Serve(
+            [](std::string_view company) { return Engine().GetBaseData_Company_CompanyCode(company); }),
         ReadCompanyHistory.Serve([](std::string_view company) { return Engine().ReadBase_CompanyHistory(company); }),
         GetBaseFieldDefines.Serve([](int library) {
             InitilizeHQDefine();

@@ -89,7 +89,8 @@ void AddMarketQuestions(CommandTable& commands)
         GetMarketByFlag.Serve([](MarketText flag) { return Engine().FindMarket(flag); }),
         GetMarketStatus.Serve([](int market) { return HeadOf(market) ? Engine().MarketSet(market).inUse : 0; }),
         GetMarketKind.Serve([](int market) { return IsMarket(market) ? Engine().MarketSet(market).kind : 0; }),
-        GetMarketDefine.Serve([](int market) { return IsMarket(market) ? std::optional(Engine().MarketSet(market)) : std::nullopt; }),
+        GetMarketDefine.Serve(
+            [](int market) { return IsMarket(market) ? std::optional(Engine().MarketSet(market)) : std::nullopt; }),
         GetDataLevel.Serve([](MarketText flag) { return Engine().GetDataLevel(Engine().FindMarket(flag)); }),
         GetDataLevelByMarket.Serve([](int market) { return Engine().GetDataLevel(market); }),
         GetLevelList.Serve(LevelList),
@@ -97,7 +98,8 @@ void AddMarketQuestions(CommandTable& commands)
         CopyDynHead.Serve(HeadOf),
         GetStatisticRecords.Serve([](int market) { return Engine().GetStaDataPacket(market); }),
         GetMarketSum.Serve([](int market) { return Engine().GetSum(market); }),
-        IsClearing.Serve([](int market) { return market == -1 ? Engine().IsClearingData() : Engine().GetClearDataFlag(market); }),
+        IsClearing.Serve(
+            [](int market) { return market == -1 ? Engine().IsClearingData() : Engine().GetClearDataFlag(market); }),
         FindMarketDate.Serve(TradingDate),
         GetLastUpdateTime.Serve([](int market) { return Engine().GetDynLastUpdateTime(market); }),
         GetTradeDates.Serve(tradingDates),
@@ -105,8 +107,11 @@ void AddMarketQuestions(CommandTable& commands)
         GetDayPeriods.Serve(StatisticPeriods),
         GetExchangeTime.Serve(FillSessions),
         GetExchangeTimeByCode.Serve(SessionsOf),
-        GetVolumeRatioTime.Serve([](int market, const stock_hq& quote) { return static_cast<int>(Engine().GetVolRateTime(market, &quote) * 10000); }),
-        GetServingCount.Serve([](int market) { return HeadOf(market).value_or(VQHQDynamic_Head()).connectionCounts[0]; }),
+        GetVolumeRatioTime.Serve([](int market, const stock_hq& quote) {
+            return static_cast<int>(Engine().GetVolRateTime(market, &quote) * 10000);
+        }),
+        GetServingCount.Serve(
+            [](int market) { return HeadOf(market).value_or(VQHQDynamic_Head()).connectionCounts[0]; }),
         GetOtherConnectionCount.Serve([](int market) {
             const auto head = HeadOf(market);
             return head ? head->connectionCounts[2] - 1 : 0;
@@ -133,7 +138,8 @@ void AddServiceQuestions(CommandTable& commands)
         GetRelayUpkeepFlag.Serve([&counters] { return counters.relayUpkeep.load(); }),
         GetSaveCount.Serve([&counters] { return counters.saveRequests.load(); }),
         BumpSaveCount.Serve([&counters] { ++counters.saveRequests; }),
-        GetMarketStreamCount.Serve([&counters](int market) { return IsMarket(market) ? counters.streamMessages[market].load() : 0; }),
+        GetMarketStreamCount.Serve(
+            [&counters](int market) { return IsMarket(market) ? counters.streamMessages[market].load() : 0; }),
     });
 }
 

@@ -2,9 +2,9 @@
 
 #include "frameworkapi/framework/Environment.h"
 #include "quotes/hub/api/Baskets.h"
+#include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/api/OwnIndexes.h"
 #include "quotes/hub/api/Requests.h"
-#include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/commands/Commands.h"
 
@@ -22,7 +22,9 @@ void SetUserVQIndexCodeTable(std::span<const VQTradeData_StockClassType> classes
     const auto defined = GetIndexClasses(Market::MI);
     std::vector<VQTradeData_RecordTable> indexes;
     for (const VQTradeData_StockClassType& type : classes) {
-        const auto known = std::ranges::find_if(defined, [&](const auto& index) { return index.classType.id == type.id && index.classType.position == type.position; });
+        const auto known = std::ranges::find_if(defined, [&](const auto& index) {
+            return index.classType.id == type.id && index.classType.position == type.position;
+        });
         indexes.push_back(known != defined.end() ? *known : VQTradeData_RecordTable());
         indexes.back().classType = type;
     }
@@ -105,7 +107,9 @@ void AddBasketCommands(CommandTable& commands)
         }),
         UpdateUserCodes.Serve([] { return ReportFailure(Engine().UpdateCodeTable(Market::SL)); }),
         SaveUserMarket.Serve([] { return WriteMarket(Market::SL); }),
-        WriteCombinedKData.Serve([](const VQStockCode_Packet& basket, std::span<const Mb1900_KDataIndex> days) { return ReportFailure(Engine().WriteSelfCombinedKData(basket, days)); }),
+        WriteCombinedKData.Serve([](const VQStockCode_Packet& basket, std::span<const Mb1900_KDataIndex> days) {
+            return ReportFailure(Engine().WriteSelfCombinedKData(basket, days));
+        }),
         ProcessUserIndex.Serve([](const VQStockCode_Packet& basket) {
             Engine().ProcessVQIndexData(basket);
             ++DataService().Counters().updates;
@@ -121,7 +125,8 @@ void AddOwnIndexCommands(CommandTable& commands)
         SetUserIndexTable.Serve(SetUserVQIndexCodeTable),
         OpenCustomIndexData.Serve(OpenVQIndexData),
         CalcCustomIndex.Serve(AddSample),
-        WriteCustomIndexKData.Serve([](const VQStockCode_Packet& index) { ReportFailure(Engine().WriteVQMyIndexKData(index)); }),
+        WriteCustomIndexKData.Serve(
+            [](const VQStockCode_Packet& index) { ReportFailure(Engine().WriteVQMyIndexKData(index)); }),
         ClearCustomIndexDyn.Serve([] { Engine().ClearVQDynData(Market::MI); }),
         StartCustomIndex.Serve([](int interval, int, int flags) { StartCalculation(interval, flags); }),
         StopCustomIndex.Serve(Suspending(&CVQTradeData::StopMyDynIndexThread)),

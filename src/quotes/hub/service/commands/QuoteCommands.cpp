@@ -1,12 +1,12 @@
 // Snapshots, live records and the sorted lists of them.
 
-#include "quotes/hub/api/QuoteFieldNames.h"
 #include "quotes/hub/api/CalcField.h"
-#include "quotes/hub/api/Markets.h"
-#include "quotes/hub/service/analysis/Analysis.h"
-#include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/ClassServices.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/QuoteFieldNames.h"
+#include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/service/MarketFiles.h"
+#include "quotes/hub/service/analysis/Analysis.h"
 #include "quotes/hub/service/commands/Commands.h"
 
 namespace tt::quotes {
@@ -47,7 +47,8 @@ void ClearPaddedLevels(stock_hq& quote)
     for (int level = 1; level < 5; ++level) {
         if (double& ask = quote[AskPriceField(level)]; ask < 1 && ask < quote[Field::AskPrice1])
             ask = 0;
-        if (double& bid = quote[BidPriceField(level)]; bid < 1 && quote[Field::BidPrice1] > 0.00005 && quote[BidVolumeField(level)] < 1)
+        if (double& bid = quote[BidPriceField(level)];
+            bid < 1 && quote[Field::BidPrice1] > 0.00005 && quote[BidVolumeField(level)] < 1)
             bid = 0;
     }
 }
@@ -153,7 +154,8 @@ void InitilizeCalcField(VQPRICELIST_FIELDCALC& record, int date)
     for (int market = 0; market < kMarketCount; ++market) {
         starts[market] = static_cast<int>(entries.size());
         const auto lock = Engine().Lock();
-        for (const VQStockCode_Packet& code : today ? Engine().GetDynStockCode(market) : Engine().GetStockCodeIndexLS(market))
+        for (const VQStockCode_Packet& code :
+             today ? Engine().GetDynStockCode(market) : Engine().GetStockCodeIndexLS(market))
             entries.push_back({code.code, code.market, code.name, false, {}});
     }
     const std::scoped_lock lock(record.resultsLock);
@@ -177,7 +179,8 @@ VQStatusIndexInfo::Kind MonitorKind(std::uint32_t type)
 void TakeMarketTotals(VQStatusIndexInfo& info)
 {
     const int market = MarketOf(info.position);
-    const bool spansBoth = market <= Market::SH && (info.code == "000300" || info.code == "399300" || info.code == "399902" || info.code == "999902");
+    const bool spansBoth = market <= Market::SH && (info.code == "000300" || info.code == "399300" ||
+                                                    info.code == "399902" || info.code == "999902");
     double amount = 0;
     info.counts = {};
     for (const int source : spansBoth ? std::vector<int>{Market::SZ, Market::SH} : std::vector{market}) {
@@ -256,13 +259,17 @@ void AddQuoteCommands(CommandTable& commands)
         FillPlainQuote.Serve(FillLiveQuote),
         FillHistoryQuote.Serve(PastQuote),
         FillPlainHistoryQuote.Serve(PastQuote),
-        FillHistoryStockQuote.Serve([](const VQPriceListDateTable& day, stock_hq& quote, StockPosition position) { return PastQuote(&day, quote, position); }),
+        FillHistoryStockQuote.Serve([](const VQPriceListDateTable& day, stock_hq& quote, StockPosition position) {
+            return PastQuote(&day, quote, position);
+        }),
         NameHistoryPriceList.Serve([](VQPriceListDateTable& day) {
             Engine().GetVQHistoryHQFileName(day, GetMarketDate());
             return day.flag;
         }),
-        GetLevel2Record.Serve([](Code code, MarketText market) { return LiveRecord(Engine().SearchStockCode(code, market)); }),
-        GetLevel2RecordByIndex.Serve([](int market, int index) { return LiveRecord(MakePosition(market, IndexOf(index))); }),
+        GetLevel2Record.Serve(
+            [](Code code, MarketText market) { return LiveRecord(Engine().SearchStockCode(code, market)); }),
+        GetLevel2RecordByIndex.Serve(
+            [](int market, int index) { return LiveRecord(MakePosition(market, IndexOf(index))); }),
         GetLevel2RecordHead.Serve(LiveRecordHead),
         GetStockInterface.Serve(StockInterface),
         GetDepth200.Serve(Depth200),

@@ -10,7 +10,9 @@ namespace {
 
 auto Ranking(RankingKind kind, char side)
 {
-    return [=](int market, int type) { return Engine().GetLevel2Ranking({market, kind, side, static_cast<std::uint8_t>(type)}); };
+    return [=](int market, int type) {
+        return Engine().GetLevel2Ranking({market, kind, side, static_cast<std::uint8_t>(type)});
+    };
 }
 
 }  // namespace
@@ -27,7 +29,8 @@ void AddSideTableCommands(CommandTable& commands)
         GetTopIndustries.Serve(Ranking(RankingKind::Industries, 0)),
         GetIndexComponents.Serve([](std::string_view index) { return Engine().GetLevel2_CSIIndexComponent(index); }),
 
-        GetHKBrokerName.Serve([](std::string_view broker, MarketText) { return Engine().GetHKBrokerName(broker).value_or(""); }),
+        GetHKBrokerName.Serve(
+            [](std::string_view broker, MarketText) { return Engine().GetHKBrokerName(broker).value_or(""); }),
         GetHKBrokerTable.Serve([] { return Engine().GetHKBrokerTable(); }),
         GetHKBrokerUpdates.Serve([] { return Engine().GetHKBrokerUpdates(); }),
         LoadBrokerTable.Serve([] { Engine().LoadBrokerTable(); }),

@@ -62,7 +62,8 @@ auto SavedMinuteDaysUpTo(int maximum)
 
 bool ExistLevel2SaveData(int market, int date, Code code)
 {
-    return std::ranges::binary_search(Engine().GetVQSaveData_DateTable(code, Engine().GetExchangeFileFlag(market), SaveKind::Steps), date);
+    return std::ranges::binary_search(
+        Engine().GetVQSaveData_DateTable(code, Engine().GetExchangeFileFlag(market), SaveKind::Steps), date);
 }
 
 std::vector<VQHQHistory_Packet> StoredDayView(MarketText flag, int date)
@@ -100,18 +101,28 @@ void AddStreamCommands(CommandTable& commands)
         GetHistorySteps.Serve(AnyDay(&CVQTradeData::GetVQHistoryStepData)),
         GetHistoryQueues.Serve(AnyDay(&CVQTradeData::GetVQHistoryAB50Data)),
         GetHistoryOrders.Serve(AnyDay(&CVQTradeData::GetVQHistoryOrderData)),
-        ReadHistoryTicks.Serve([](Code code, MarketText market, VQHistoryTickData_Head& head) { Engine().ReadVQHistoryTickData(code, market, head); }),
+        ReadHistoryTicks.Serve([](Code code, MarketText market, VQHistoryTickData_Head& head) {
+            Engine().ReadVQHistoryTickData(code, market, head);
+        }),
         ReadMinuteMap.Serve(FillMinuteMap),
-        TicksToMinuteMap.Serve([](std::span<const VQTickData_Packet> ticks, VQONEMINUTEMAP_DATA& map) { Engine().TranslateTickDataToOneMinuteData(ticks, map); }),
+        TicksToMinuteMap.Serve([](std::span<const VQTickData_Packet> ticks, VQONEMINUTEMAP_DATA& map) {
+            Engine().TranslateTickDataToOneMinuteData(ticks, map);
+        }),
 
-        GetSavedDates.Serve([](Code code, MarketText market) { return Engine().GetVQSaveData_DateTable(code, market, SaveKind::Ticks); }),
+        GetSavedDates.Serve([](Code code, MarketText market) {
+            return Engine().GetVQSaveData_DateTable(code, market, SaveKind::Ticks);
+        }),
         ReadSaveIndex120.Serve(SavedMinuteDaysUpTo(120)),
         ReadSaveIndex5000.Serve(SavedMinuteDaysUpTo(5000)),
         ReadSaveIndex.Serve(SavedMinuteDays),
         HasLevel2Day.Serve(ExistLevel2SaveData),
         ReadDayView.Serve(StoredDayView),
-        TicksToMinutes.Serve([](Code code, MarketText market) { return ReportFailure(Engine().Create1MinuteDataFromTick(code, market)); }),
-        DeleteSavedData.Serve([](Code code, MarketText market, const SavedDayRange& days, SaveKind kind) { return Engine().DeleteVQSaveData(code, market, kind, days.from, days.to); }),
+        TicksToMinutes.Serve([](Code code, MarketText market) {
+            return ReportFailure(Engine().Create1MinuteDataFromTick(code, market));
+        }),
+        DeleteSavedData.Serve([](Code code, MarketText market, const SavedDayRange& days, SaveKind kind) {
+            return Engine().DeleteVQSaveData(code, market, kind, days.from, days.to);
+        }),
     });
 }
 

@@ -10,8 +10,8 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/Codecs.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "quotes/hub/api/Upkeep.h"
 #include "quotes/hub/api/ClassServices.h"
+#include "quotes/hub/api/Upkeep.h"
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/commands/Commands.h"
 
@@ -85,12 +85,15 @@ bool ReloadIfStoredDiffers(int market)
     const auto working = CopyDynHead(market);
     const auto stored = Engine().ReadStoredHead(market);
     // An older file is only this program's own, not yet saved over.
-    if (!working || !stored || !working->date || stored->date < working->date || (stored->date == working->date && stored->count == working->count))
+    if (!working || !stored || !working->date || stored->date < working->date ||
+        (stored->date == working->date && stored->count == working->count))
         return false;
     Engine().OpenMb1900RTFile(market);
     if (DataService().Setup().mode != DataMode::MemoryService) {
         const int now = Clock::TimeOfDay();
-        ShowSystemMessageInfo(Format("%d:%02d:%02d 重新加载%s行情数据:\n\n 日期: %d -> %d\n 个数: %d - >%d", now / 10000, now / 100 % 100, now % 100, Engine().GetExchangeFileFlag(market), working->date, stored->date, working->count, stored->count));
+        ShowSystemMessageInfo(Format("%d:%02d:%02d 重新加载%s行情数据:\n\n 日期: %d -> %d\n 个数: %d - >%d",
+                                     now / 10000, now / 100 % 100, now % 100, Engine().GetExchangeFileFlag(market),
+                                     working->date, stored->date, working->count, stored->count));
     }
     if (market == Market::HK)
         GetResourceData(kHongKongModule, HKCHART_SET_DATA_KINDS, MarketBit(market));
@@ -104,7 +107,8 @@ void CheckDynData_Update()
         return;
     std::uint32_t reloaded = 0;
     for (int market = 0; market < kMarketCount; ++market) {
-        if (market != Market::SL && market != Market::MI && Engine().MarketSet(market).inUse && ReloadIfStoredDiffers(market))
+        if (market != Market::SL && market != Market::MI && Engine().MarketSet(market).inUse &&
+            ReloadIfStoredDiffers(market))
             reloaded |= MarketBit(market);
     }
     if (reloaded & (MarketBit(Market::SZ) | MarketBit(Market::SH) | MarketBit(Market::PT)) && !setup.hongKongEdition)
@@ -164,7 +168,8 @@ SqlExport OnSaveDynDataToSQL(bool onlyCheck, bool confirm, std::string& report)
         return SqlExport::Available;
     if (running)
         return SqlExport::Busy;
-    if (confirm && VQMessageBox(GetVQMainFrame(), "确信现在将数据导入数据库中吗?(Y/N)", "确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+    if (confirm && VQMessageBox(GetVQMainFrame(), "确信现在将数据导入数据库中吗?(Y/N)", "确认",
+                                MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return SqlExport::Declined;
     if (running.exchange(true))
         return SqlExport::Busy;

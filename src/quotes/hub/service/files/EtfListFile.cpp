@@ -25,7 +25,12 @@ std::optional<VQETFComponent> ParseComponent(std::string_view line)
     if (fields.size() < 7)
         return std::nullopt;
     const auto number = [&](int field) { return ReplaceAll(Trim(fields[field]), ",", ""); };
-    return VQETFComponent{CutText(Trim(fields[0]), 6), Trim(fields[1]), ToInt(number(2)), static_cast<EtfSubstitution>(ToInt(number(3))), ToDouble(number(4)), ToDouble(number(5))};
+    return VQETFComponent{CutText(Trim(fields[0]), 6),
+                          Trim(fields[1]),
+                          ToInt(number(2)),
+                          static_cast<EtfSubstitution>(ToInt(number(3))),
+                          ToDouble(number(4)),
+                          ToDouble(number(5))};
 }
 
 }  // namespace
@@ -33,7 +38,8 @@ std::optional<VQETFComponent> ParseComponent(std::string_view line)
 VQETFCreationRedemptionList ParseEtfList(std::string_view text)
 {
     const auto lines = Split(text, "\r\n");
-    const auto tag = std::ranges::find_if(lines, [](std::string_view line) { return EqualsNoCase(Trim(line), "tagtag"); });
+    const auto tag =
+        std::ranges::find_if(lines, [](std::string_view line) { return EqualsNoCase(Trim(line), "tagtag"); });
     const auto value = [&](std::string_view key) { return ValueOf({lines.begin(), tag}, key); };
     VQETFCreationRedemptionList list{
         .indexCode = value("Index"),
@@ -51,7 +57,8 @@ VQETFCreationRedemptionList ParseEtfList(std::string_view text)
         .components = {},
     };
     const int announced = ToInt(value("Recordnum"));
-    for (const std::string_view line : Lines(tag, lines.end()) | std::views::drop(1) | std::views::take(std::max(announced, 0))) {
+    for (const std::string_view line :
+         Lines(tag, lines.end()) | std::views::drop(1) | std::views::take(std::max(announced, 0))) {
         const auto component = ParseComponent(line);
         if (!component)
             break;
