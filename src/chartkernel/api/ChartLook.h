@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/FixedText.h"
+#include "frameworkapi/controls/ColorSets.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Guid.h"
 
@@ -16,18 +16,7 @@ namespace tt::chartkernel {
 inline constexpr int kLookWindows = 0, kLookDos = 1, kLookYiLing = 2;
 
 /// A stored font.
-struct ChartFont {
-    std::int32_t height = 12;
-    std::uint8_t bold = 0;
-    std::uint8_t italic = 0;
-    FixedText<30> face = "宋体";
-
-    /// The font to draw with.
-    CFont Font() const
-    {
-        return CFont(std::clamp(height, 6, 128), (bold ? FontStyle::Bold : 0) | (italic ? FontStyle::Italic : 0), face);
-    }
-};
+using ChartFont = FontSetting;
 static_assert(sizeof(ChartFont) == 36);
 
 /// The fonts of a chart.
