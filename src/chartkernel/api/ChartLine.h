@@ -127,7 +127,7 @@ public:
     void FillParamSaveItems(VQKChartParam_Line& line, VQKChartParam_Items& items) const;
     /// Takes the settings of an instance.
     void ApplyParamSet(const VQKChartParam_Line& line, const VQKChartParam_Items& items);
-    /// Drops the settings that hold for the current security only.
+    /// Drops what is stored for the current security of the parts that are no longer marked as personal.
     void ClearSpecialParam();
 
     // Surroundings
@@ -280,6 +280,8 @@ public:
     LineHit HitTest(CPoint point);
     /// Sets the tip of the ex-rights letter at a point; false when there is none.
     bool ShowExRightsTip(CPoint point);
+    /// Only a pattern is picked up by a press; the pane finds the other lines with `HitTest`.
+    bool OnFocusHitTest(UINT message, CPoint point) override;
     bool OnFocusMouseMove(UINT keys, CPoint point) override;
     bool OnFocusRButtonUp(UINT keys, CPoint point) override;
     bool OnFocusLButtonDblClk(UINT keys, CPoint point) override;

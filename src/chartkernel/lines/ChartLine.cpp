@@ -1,4 +1,3 @@
-#include "base/Format.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/lines/LineState.h"
 #include "chartkernel/panes/FlagText.h"
@@ -212,8 +211,8 @@ void CVQChartLine::LoadParameters()
         return;
     if (IsInCatalogue(Kind()))
         TakeCatalogueDefinition(*this);
-    VQKChartParam_SaveSet* set = Chart().GetKChartLineParam(*this);
-    m_nChartParamResult = Chart().OnGetChartLineParam(m_nPaneNo, m_nLineNo, set);
+    std::optional<VQKChartParam_SaveSet> set = Chart().GetKChartLineParam(*this);
+    m_nChartParamResult = Chart().OnGetChartLineParam(m_nPaneNo, m_nLineNo, set ? &*set : nullptr);
     // Without a stored set, the chart hands out an empty one for its own lines.
     const bool stored = set && !set->lines.empty() && (IsInCatalogue(Kind()) || !set->groups[0].colors.empty());
     ResetToDefaults(*this);
@@ -238,8 +237,7 @@ void CVQChartLine::SaveParameters()
     // An instrument that the user has chosen since replaces the one that the line was given.
     if (!m_state->instrument.empty())
         m_state->instrument = m_Param[0].Text();
-    VQKChartParam_SaveSet set = BuildParamSaveSet();
-    Chart().PutKChartLineParam(set);
+    Chart().PutKChartLineParam(BuildParamSaveSet());
 }
 
 VQKChartParam_SaveSet CVQChartLine::BuildParamSaveSet() const
@@ -256,7 +254,8 @@ void CVQChartLine::FillParamSaveItems(VQKChartParam_Line& line, VQKChartParam_It
 
 void CVQChartLine::ClearSpecialParam()
 {
-    Chart().ClearSpecialKChartLineParam(m_id);
+    const std::uint8_t stillPersonal = BuildParamSaveSet().lines[0].personalMask;
+    Chart().ClearSpecialKChartLineParam(m_id, static_cast<std::uint8_t>(~stillPersonal));
 }
 
 CVQWndPLXBaseChart& CVQChartLine::Chart() const
@@ -292,6 +291,7 @@ bool CVQChartLine::Calculate(ValueRange& range)
         if (m_state->valueWindow)
             m_state->valueWindow->FillMarks();
     }
+    m_state->profileCursor = m_state->data.status->cursorItem;
     const bool found = ComputeRange(*this, range);
     range = m_state->range;
     return found;

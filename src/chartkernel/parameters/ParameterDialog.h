@@ -2,6 +2,7 @@
 
 #include "chartkernel/api/LineSettings.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/controls/SelectList.h"
 
 #include <span>
 
@@ -39,6 +40,7 @@ private:
     class Page;
 
     std::vector<std::unique_ptr<Page>> m_pages;
+    CVQSelectList m_list;
     int m_current = 0;
 };
 
