@@ -105,8 +105,6 @@ public:
     void SetLineName(std::string_view instrument);
     /// Turns the line into a formula's, calculates it and returns the number of its outputs.
     int SetFormulaIndicator(const GUID& formula, int periodArgument);
-    /// Shows the indicator with these values of its first parameters.
-    void ResetLine(std::span<const int> parameters);
     /// The indicator's key.
     int Kind() const { return m_id.kind; }
     /// The definition in use. That of a user, server or chart-owned indicator is empty until it is first calculated.
@@ -256,7 +254,7 @@ public:
     void DrawCursorMark(CDC& dc, int item);
     /// Paints the volume traded at each price over some bars, from the right of `area`; a second call erases it.
     void DrawVolumeProfile(CDC& dc, const CRect& area, int firstBar, int lastBar, COLORREF color) const;
-    /// Whether the line is a volume profile that changes with the cursor: `Draw` erases and redraws it.
+    /// Whether the line is a volume profile that changes with the cursor.
     bool FollowsCursor() const;
     /// Paints the handles of the focused line; a second call erases them.
     void DrawFocusMarks(CDC& dc);

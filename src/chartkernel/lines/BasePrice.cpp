@@ -33,7 +33,8 @@ Base PreviousClose(const CVQChartLine& line)
 
 int DateDaysBack(const CVQChartLine& line)
 {
-    const auto back = [&](const auto& list) -> const auto& {
+    const auto back = [&](const auto& list) -> const auto&
+    {
         const int count = static_cast<int>(list.size());
         return list[std::clamp(count - line.m_ScaleSet.m_nBaseDays, 0, count - 1)];
     };

@@ -118,9 +118,10 @@ void CalcSystemIndicator(CVQChartLine& line)
     // A calculation replaces a parameter that is out of range by the value that it used.
     for (int i = 0; i < line.Definition().parameterCount; ++i)
         line.m_Param[i] = calc.parameters[i].value;
-    const bool adjustable = calc.period >= Period::Tick && (calc.period <= Period::Week || calc.period == Period::NMinutes);
-    if (line.Kind() == K::MA && line.Store().m_switches.adjustAverages && !state.data.paramSet->exRights && adjustable &&
-        !state.data.events.empty())
+    const bool adjustable =
+        calc.period >= Period::Tick && (calc.period <= Period::Week || calc.period == Period::NMinutes);
+    if (line.Kind() == K::MA && line.Store().m_switches.adjustAverages && !state.data.paramSet->exRights &&
+        adjustable && !state.data.events.empty())
         AdjustMovingAverages(calc, state.data.events);
 }
 
@@ -184,7 +185,8 @@ bool CalcFormulaIndicator(CVQChartLine& line)
     PrepareCalc(line);
     if (!line.IsFit() || line.Bars().empty())
         return false;
-    if (const store::RunResult result = store::RunFormula(line.m_id.guid, state.calc); result != store::RunResult::Done) {
+    if (const store::RunResult result = store::RunFormula(line.m_id.guid, state.calc);
+        result != store::RunResult::Done) {
         state.failure = GetVFCLanguageString(kLineTexts, FailureText(result));
         return false;
     }
@@ -244,9 +246,9 @@ bool ComputeByKind(CVQChartLine& line)
 void ReportCalculationError(const CVQChartLine& line)
 {
     const stock_hq& quote = *line.Chart().m_pStockHQ;
-    const std::string text =
-        Format(GetVFCLanguageString(kLineTexts, "在计算指标时产生了错误!\n\n指标名称: %s(%s)\n计算品种: %s %s\n原始数据: %d"),
-               line.Definition().title, line.Definition().name, quote.code, quote.name, line.Bars().size());
+    const std::string text = Format(
+        GetVFCLanguageString(kLineTexts, "在计算指标时产生了错误!\n\n指标名称: %s(%s)\n计算品种: %s %s\n原始数据: %d"),
+        line.Definition().title, line.Definition().name, quote.code, quote.name, line.Bars().size());
     line.Chart().Post([chart = &line.Chart(), text] { VQMessageBox(chart, text, "信息", MB_ICONERROR); });
 }
 

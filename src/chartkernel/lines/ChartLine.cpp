@@ -173,13 +173,6 @@ int CVQChartLine::SetFormulaIndicator(const GUID& formula, int periodArgument)
     return OutputCount(*this);
 }
 
-void CVQChartLine::ResetLine(std::span<const int> parameters)
-{
-    for (std::size_t i = 0; i < std::min(parameters.size(), m_Param.size()); ++i)
-        m_Param[i].SysTableCellInt(parameters[i]);
-    MarkForRecalculation();
-}
-
 const analysis_LineProperty& CVQChartLine::Definition() const
 {
     return m_state->definition;
@@ -291,7 +284,6 @@ bool CVQChartLine::Calculate(ValueRange& range)
         if (m_state->valueWindow)
             m_state->valueWindow->FillMarks();
     }
-    m_state->profileCursor = m_state->data.status->cursorItem;
     const bool found = ComputeRange(*this, range);
     range = m_state->range;
     return found;

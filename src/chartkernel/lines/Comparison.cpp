@@ -49,7 +49,8 @@ std::vector<analysisdata> ReadBars(LineState& state)
     const bool merges = packet.period.period >= Period::NDays && packet.period.period <= Period::NMonths;
     if (merges)
         packet.period = {.period = packet.period.period - Period::NDays + Period::Day};
-    std::vector<analysisdata> bars(std::min(state.data.count * (merges ? std::max(count, 1) : 1), kMaxBars) + kSpareBars);
+    std::vector<analysisdata> bars(std::min(state.data.count * (merges ? std::max(count, 1) : 1), kMaxBars) +
+                                   kSpareBars);
     packet.quote = &state.compared.quote;
     packet.playedTicks = {};
     packet.bars = bars;
@@ -64,7 +65,8 @@ std::vector<analysisdata> ReadBars(LineState& state)
 }
 
 /// One bar for each of the chart's: those of `other` since the chart's previous bar, merged.
-std::vector<analysisdata> AlignBars(std::span<const analysisdata> chart, std::span<const analysisdata> other, int period)
+std::vector<analysisdata> AlignBars(std::span<const analysisdata> chart, std::span<const analysisdata> other,
+                                    int period)
 {
     const auto moment = [&](const analysisdata& bar) { return std::pair(bar.date, IsDayBased(period) ? 0 : bar.time); };
     // Bars up to a day long are not merged across a suspension of the chart's security.
@@ -213,7 +215,8 @@ void CVQChartLine::SetStock(std::string_view code, std::string_view market)
     if (period == Period::Tick)
         feed.history = quotes::RequestHistoryTicks(window, feed.history, *record, missingDays);
     else if (period == Period::MinuteMap)
-        feed.history = quotes::RequestHistoryMinutes(window, feed.history, *record, Chart().m_bKLineMode ? missingDays : elevenDays);
+        feed.history = quotes::RequestHistoryMinutes(window, feed.history, *record,
+                                                     Chart().m_bKLineMode ? missingDays : elevenDays);
     else
         feed.history = quotes::RequestKDataList(window, feed.history, *record, period);
     const auto& requestToday = IsDayBased(period) ? quotes::RequestDynData : quotes::RequestTodayTicks;

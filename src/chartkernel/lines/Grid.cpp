@@ -134,7 +134,8 @@ private:
     double AutomaticPriceStep() const
     {
         const VQPRICE_KCHARTPARAMSET& settings = *m_line.State().data.paramSet;
-        const bool twoLineLabels = m_line.m_ScaleSet.HasSecondLabel() && !(settings.showLeftScale && settings.showRightScale);
+        const bool twoLineLabels =
+            m_line.m_ScaleSet.HasSecondLabel() && !(settings.showLeftScale && settings.showRightScale);
         const int gap = static_cast<int>(m_textHeight * (twoLineLabels ? 6.2 : 4.2)) + 4;
         const double finest = m_line.IsPercentScale() ? 0.01 : PriceValue(PriceStep(m_line.State().data.decimals));
         return std::max(RoundStepBelow(m_perRow * gap), finest);

@@ -109,9 +109,11 @@ std::string ExRightsTip(std::span<const BaseData_FP> events, int index, const st
     const auto text = [](std::string_view word) { return GetVFCLanguageString(kLineTexts, word); };
     const BaseData_FP& event = events[index];
     const std::string date = Format("%04ld.%02ld.%02d", event.date / 10000, event.date / 100 % 100, event.date % 100);
-    const std::string shares = Format("%s:%ld→%ld", text("流通股本"), events[std::max(index - 1, 0)].circulatingShares, event.circulatingShares);
+    const std::string shares = Format("%s:%ld→%ld", text("流通股本"), events[std::max(index - 1, 0)].circulatingShares,
+                                      event.circulatingShares);
     if (event.date == quote.price(Field::ListingDate))
-        return Format("%s: %s\n%s: %6.4f\n%s", text("上市日期"), date, text("发行价格"), quote.price(Field::IssuePrice), shares);
+        return Format("%s: %s\n%s: %6.4f\n%s", text("上市日期"), date, text("发行价格"), quote.price(Field::IssuePrice),
+                      shares);
     const std::string_view plan = Trim(event.plan);
     return Format("%s:%s\n%s:%s\n%s", text(IsExRights(event) ? "除权日期" : "变更日期"), date,
                   text(IsExRights(event) ? "分配方案" : "变更内容"),

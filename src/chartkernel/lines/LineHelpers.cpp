@@ -13,30 +13,31 @@ namespace {
 enum Alignment : int { Start = 0, End = 2, PaneMiddle, PaneTop, PaneBottom };
 
 constexpr std::string_view kSounds[] = {
-    "低音鼓.wav", "击鼓中.wav", "击鼓向上.wav", "击鼓向下.wav", "嘟声1.wav", "嘟声2.wav", "嘟声3.wav", "嘟声4.wav",
-    "嘟声5.wav", "摄影.WAV", "新的提醒.wav", "新的邮件.wav", "滚动击鼓.WAV", "激光.WAV", "炸弹.WAV", "爆炸.WAV",
-    "硬币落地.WAV", "行情中断.wav", "邮件通知.wav", "金属撞击.WAV", "错误.wav", "风声.WAV",
+    "低音鼓.wav",   "击鼓中.wav",   "击鼓向上.wav", "击鼓向下.wav", "嘟声1.wav",    "嘟声2.wav",
+    "嘟声3.wav",    "嘟声4.wav",    "嘟声5.wav",    "摄影.WAV",     "新的提醒.wav", "新的邮件.wav",
+    "滚动击鼓.WAV", "激光.WAV",     "炸弹.WAV",     "爆炸.WAV",     "硬币落地.WAV", "行情中断.wav",
+    "邮件通知.wav", "金属撞击.WAV", "错误.wav",     "风声.WAV",
 };
 
 /// The shapes -1 to -17, as `CBitmap::Sketch` strokes.
 constexpr std::string_view kShapes[] = {
-    "*4,0 8,6 5.5,6 5.5,14 2.5,14 2.5,6 0,6",                  // arrow up
-    "*4,14 8,8 5.5,8 5.5,0 2.5,0 2.5,8 0,8",                   // arrow down
-    "*9,4.5 4,0 4,3 0,3 0,6 4,6 4,9",                          // arrow east
-    "*0,4.5 5,0 5,3 9,3 9,6 5,6 5,9",                          // arrow west
-    "2,0 2,10;*2,0 9,3 2,6",                                   // flag
-    "1,0 8,7;8,0 1,7",                                         // cross
+    "*4,0 8,6 5.5,6 5.5,14 2.5,14 2.5,6 0,6",                     // arrow up
+    "*4,14 8,8 5.5,8 5.5,0 2.5,0 2.5,8 0,8",                      // arrow down
+    "*9,4.5 4,0 4,3 0,3 0,6 4,6 4,9",                             // arrow east
+    "*0,4.5 5,0 5,3 9,3 9,6 5,6 5,9",                             // arrow west
+    "2,0 2,10;*2,0 9,3 2,6",                                      // flag
+    "1,0 8,7;8,0 1,7",                                            // cross
     "*5,0 6.2,3.6 10,3.6 7,6 8,10 5,7.6 2,10 3,6 0,3.6 3.8,3.6",  // star
-    "*4.5,0 9,8 0,8",                                          // triangle up
-    "*0,0 9,0 4.5,8",                                          // down
-    "*8,0 8,9 0,4.5",                                          // left
-    "*0,0 8,4.5 0,9",                                          // right
-    "o 4.5,4.5 4,4",                                           // circle
-    "1,1 7,1 7,7 1,7 1,1",                                     // hollow square
-    "*1,0 7,0 7,6 1,6",                                        // square
-    "*4,0 8,4 4,8 0,4",                                        // diamond
-    "4,0 4,8;0,4 8,4;1,1 7,7;7,1 1,7",                         // mine
-    "*o 4.5,4.5 4.5,4.5",                                      // ball
+    "*4.5,0 9,8 0,8",                                             // triangle up
+    "*0,0 9,0 4.5,8",                                             // down
+    "*8,0 8,9 0,4.5",                                             // left
+    "*0,0 8,4.5 0,9",                                             // right
+    "o 4.5,4.5 4,4",                                              // circle
+    "1,1 7,1 7,7 1,7 1,1",                                        // hollow square
+    "*1,0 7,0 7,6 1,6",                                           // square
+    "*4,0 8,4 4,8 0,4",                                           // diamond
+    "4,0 4,8;0,4 8,4;1,1 7,7;7,1 1,7",                            // mine
+    "*o 4.5,4.5 4.5,4.5",                                         // ball
 };
 
 /// The pictures from 1 on. Later numbers repeat them in the next colour.
@@ -52,7 +53,8 @@ constexpr std::string_view kPictures[] = {
     "3,3 13,13;13,3 3,13",
     "*8,1 15,8 8,15 1,8",
 };
-constexpr COLORREF kPictureColors[] = {RGB(230, 40, 40), RGB(0, 170, 60), RGB(235, 170, 0), RGB(40, 120, 230), RGB(200, 60, 200), Color::Gray};
+constexpr COLORREF kPictureColors[] = {RGB(230, 40, 40),  RGB(0, 170, 60),   RGB(235, 170, 0),
+                                       RGB(40, 120, 230), RGB(200, 60, 200), Color::Gray};
 
 const CBitmap& CachedSketch(std::string_view strokes, COLORREF color)
 {
@@ -119,7 +121,8 @@ void DrawIconMark(CDC& dc, CPoint at, int icon, COLORREF color)
     if (icon > 0) {
         const std::size_t picture = (icon - 1) % std::size(kPictures);
         const std::size_t round = (icon - 1) / std::size(kPictures);
-        dc.DrawBitmap(at + CPoint{2, 2}, CachedSketch(kPictures[picture], kPictureColors[(picture + round) % std::size(kPictureColors)]));
+        dc.DrawBitmap(at + CPoint{2, 2},
+                      CachedSketch(kPictures[picture], kPictureColors[(picture + round) % std::size(kPictureColors)]));
     } else if (icon < 0 && icon >= -std::ssize(kShapes)) {
         dc.DrawBitmap(at, CachedSketch(kShapes[-icon - 1], color & Color::White));
     }

@@ -169,7 +169,6 @@ struct LineState {
 
     std::vector<ExRightsMark> exRightsMarks;
     std::optional<CPoint> cursorMark;
-    int profileCursor = 0;
     int flicker = 0;
     int focusedOutput = 0;
     int soundedSignal = -1;

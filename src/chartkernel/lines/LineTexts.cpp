@@ -108,9 +108,12 @@ std::string CVQChartLine::Caption() const
     if (Kind() != K::PointAndFigure)
         return {};
     const ItemRange view = VisibleItems(*this);
-    const auto date = [&](int item) { return BarDateText(state.data.Bar(state.data.ClampItem(item)), state.data.paramSet->period); };
+    const auto date = [&](int item) {
+        return BarDateText(state.data.Bar(state.data.ClampItem(item)), state.data.paramSet->period);
+    };
     const FigureSettings settings(m_Param[0].Int(), m_Param[1].Int(), state.data.decimals);
-    return Format(Translated("[%s至%s] (%d,%d)"), date(view.first), date(view.last), settings.reversal, settings.boxSteps);
+    return Format(Translated("[%s至%s] (%d,%d)"), date(view.first), date(view.last), settings.reversal,
+                  settings.boxSteps);
 }
 
 }  // namespace tt::chartkernel

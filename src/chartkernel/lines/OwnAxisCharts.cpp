@@ -70,7 +70,8 @@ void PriceVolumeLoop(formula::originalData& calc, int length)
     formula::OutputSeries& moves = calc.series[price_volume::Move];
     moves.begin = length;
     for (int i = length; i < calc.barCount(); ++i)
-        moves.values[i] = kMoveCodes[Direction(prices[i], prices[i - 1]) + 1][Direction(volumes[i], volumes[i - 1]) + 1];
+        moves.values[i] =
+            kMoveCodes[Direction(prices[i], prices[i - 1]) + 1][Direction(volumes[i], volumes[i - 1]) + 1];
 }
 
 void TowerLine(formula::originalData& calc)

@@ -38,7 +38,8 @@ enum : int { Price, Volume, Move, Count };
 /// Fills those outputs: the averages over `length` bars, and how they moved.
 void PriceVolumeLoop(formula::originalData& calc, int length);
 
-/// The outputs of the tower line: a block runs from `Start` to the close, and changes colour at `Turn` if that is not 0.
+/// The outputs of the tower line: a block runs from `Start` to the close, and changes colour at `Turn` if that is not
+/// 0.
 namespace tower {
 enum : int { High, Low, Turn, Start, Count };
 }

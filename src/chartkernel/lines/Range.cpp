@@ -89,7 +89,8 @@ void TakeLabels(const CVQChartLine& line, ItemRange view, Extremes& range)
     for (const DrawNumberItem& number : calc.numbers)
         take(number.bar, number.price, kTextRows);
     for (const Signal& mark : calc.signals) {
-        const int rows = (mark.iconKind ? kIconRows : 0) + (mark.text.empty() ? 0 : kMarkRows + mark.offset + kTextRows);
+        const int rows =
+            (mark.iconKind ? kIconRows : 0) + (mark.text.empty() ? 0 : kMarkRows + mark.offset + kTextRows);
         if (rows != 0)
             take(mark.bar, mark.price, rows);
     }
@@ -109,7 +110,7 @@ Extremes DataExtremes(CVQChartLine& line)
     const ItemRange view = VisibleItems(line);
     const ItemRange counted = ModeOf(line) == RangeMode::All ? ItemRange{0, INT32_MAX - 1} : view;
     Extremes range;
-    if (FollowsBars(line))
+    if (FollowsBars(line) || line.Kind() == K::PAV)
         range = BarExtremes(line.Bars(), counted);
     for (int output = 0; output < OutputCount(line) && !DrawsBars(line); ++output) {
         state.extremes[output] = line.m_cLineShown[output] ? SeriesExtremes(line, output, view) : Extremes{};

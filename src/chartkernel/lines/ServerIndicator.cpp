@@ -58,7 +58,8 @@ void CopyMatched(const std::vector<Item>& source, std::vector<Item>& target, std
 bool IsServerDataStale(const CVQChartLine& line)
 {
     const LineState& state = line.State();
-    return state.server && state.data.Bar(state.data.ClampItem(state.data.status->firstItem)).date < state.server->startDate;
+    return state.server &&
+           state.data.Bar(state.data.ClampItem(state.data.status->firstItem)).date < state.server->startDate;
 }
 
 void CalcServerIndicator(CVQChartLine& line)

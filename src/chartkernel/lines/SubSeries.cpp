@@ -2,6 +2,7 @@
 
 #include "chartkernel/lines/Mapping.h"
 #include "formula/api/Signals.h"
+#include "frameworkapi/quoteengine/History.h"
 #include "frameworkapi/quoteengine/Sessions.h"
 
 namespace tt::chartkernel {
@@ -53,6 +54,12 @@ void SignalAlignments(formula::originalData& calc, std::span<const int> lines, i
 }
 
 }  // namespace
+
+bool IsExRights(const BaseData_FP& event)
+{
+    const DividendPlan plan = GetVQ_fpfa_from_FPFA(event.plan);
+    return event.ratio >= 0.0001f || plan.cash > 0 || plan.bonus > 0 || plan.rights > 0;
+}
 
 void ComputeSubSeries(SubSeries series, const MinuteData& minutes, std::span<double> values)
 {

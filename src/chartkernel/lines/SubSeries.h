@@ -30,9 +30,6 @@ void ComputeSubSeries(SubSeries series, const MinuteData& minutes, std::span<dou
 void AdjustMovingAverages(formula::originalData& calc, std::span<const BaseData_FP> events);
 
 /// Whether an event moved the price, rather than only the capital.
-constexpr bool IsExRights(const BaseData_FP& event)
-{
-    return event.ratio >= 0.0001f;
-}
+bool IsExRights(const BaseData_FP& event);
 
 }  // namespace tt::chartkernel

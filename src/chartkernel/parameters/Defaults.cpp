@@ -10,7 +10,7 @@ using K = IndicatorKey;
 
 constexpr std::int8_t kBarChartMargin = 18, kIndicatorMargin = 12;
 
-/// The pens of the indicators whose outputs stand for rising and falling bars.
+/// The pens of the indicators that users expect in a look of their own.
 void ApplyOwnPens(const analysis_LineProperty& definition, const VQPRICE_KCHARTCOLOR& colors, LinePens& pens)
 {
     const CandleColors& candles = colors.candles;
@@ -19,6 +19,11 @@ void ApplyOwnPens(const analysis_LineProperty& definition, const VQPRICE_KCHARTC
     case K::Tower: return use({candles.rise, candles.fall});
     case K::PostLine: return use({candles.flat, candles.rise, candles.fall});
     case K::PointAndFigure: return use({candles.fall, candles.rise});
+    case K::SAR: return pens.m_nLineStyle.fill(static_cast<std::uint8_t>(DrawStyle::Circle));
+    case K::MACD:
+        return std::replace(pens.m_nLineStyle.begin(), pens.m_nLineStyle.end(),
+                            static_cast<std::uint8_t>(DrawStyle::Bar),
+                            static_cast<std::uint8_t>(DrawStyle::ColorStick));
     case K::MinuteMap:
         use({colors.frame, colors.titleText == Color::Black ? RGB(192, 128, 0) : Color::Yellow, candles.rise,
              candles.fall, Color::Magenta});

@@ -148,9 +148,16 @@ void RestoreSettings(const VQKChartParam_Line& line, const VQKChartParam_Items& 
     }
     if (!items.scales.empty()) {
         const VQKChartParam_ScaleItem& item = items.scales.front();
-        static_cast<analysis_Scale&>(settings) = {0, item.rangeMode > RangeMode::All ? RangeMode::Default : item.rangeMode,
-            item.logScale, item.scaleFlags, item.topMargin, item.bottomMargin, item.minuteBase, item.symmetric,
-            item.fixedBottom, item.fixedTop};
+        static_cast<analysis_Scale&>(settings) = {0,
+                                                  item.rangeMode > RangeMode::All ? RangeMode::Default : item.rangeMode,
+                                                  item.logScale,
+                                                  item.scaleFlags,
+                                                  item.topMargin,
+                                                  item.bottomMargin,
+                                                  item.minuteBase,
+                                                  item.symmetric,
+                                                  item.fixedBottom,
+                                                  item.fixedTop};
     }
     if (!items.signals.empty())
         static_cast<analysis_Signal&>(settings) = items.signals.front();

@@ -34,8 +34,8 @@ std::string OutputName(const analysis_OutputLine& output)
 std::vector<std::string> LineStyleNames()
 {
     std::vector<std::string> names;
-    for (const char* name : {"实线", "点线", "虚线", "点画线", "双点画线", "点", "十 线", "X 线", "－ 线", "垂直线", "垂直线(K0)",
-                             "柱线", "柱线(K)", "不划线", "空心柱线", "圆圈", "圆球", "垂直线(K)"})
+    for (const char* name : {"实线", "点线", "虚线", "点画线", "双点画线", "点", "十 线", "X 线", "－ 线", "垂直线",
+                             "垂直线(K0)", "柱线", "柱线(K)", "不划线", "空心柱线", "圆圈", "圆球", "垂直线(K)"})
         names.push_back(GetVFCLanguageString(kLanguageKey, name));
     return names;
 }
@@ -113,15 +113,20 @@ private:
     void DescribeCandles(Form& table)
     {
         CandleColors& candles = line.Store().m_colors.candles;
-        for (int i = 0; COLORREF* color : {&candles.rise, &candles.riseStroke, &candles.fall, &candles.fallStroke, &candles.flat, &candles.flatStroke})
+        for (int i = 0; COLORREF * color : {&candles.rise, &candles.riseStroke, &candles.fall, &candles.fallStroke,
+                                            &candles.flat, &candles.flatStroke})
             table.Row().Label(m_definition.lines[i++].name.view()).Color(color);
     }
 
     void DescribeMinuteMap(Form& table)
     {
         CandleColors& candles = line.Store().m_colors.candles;
-        const auto pen = [&](FormRow& row, int index) { AddWidth(row.Color(&settings.m_crLine[index]), settings.m_nLineWidth[index]); };
-        const auto optional = [&](std::string_view name, int index) -> FormRow& { return table.Row().Check(name, &settings.m_nLineStyle[index]); };
+        const auto pen = [&](FormRow& row, int index) {
+            AddWidth(row.Color(&settings.m_crLine[index]), settings.m_nLineWidth[index]);
+        };
+        const auto optional = [&](std::string_view name, int index) -> FormRow& {
+            return table.Row().Check(name, &settings.m_nLineStyle[index]);
+        };
         FormRow& price = table.Row().Label("价格线涨").Color(&candles.rise);
         AddWidth(price, settings.m_nLineWidth[minute_pen::Base]);
         price.Combo(LineStyleNames(), &settings.m_nLineStyle[minute_pen::PriceStyle]);
@@ -139,7 +144,8 @@ private:
     void DescribePens(Form& table)
     {
         for (int i = 0; i < m_definition.lineCount; ++i)
-            AddWidth(table.Row().Label(m_definition.lines[i].name.view()).Color(&settings.m_crLine[i]), settings.m_nLineWidth[i]);
+            AddWidth(table.Row().Label(m_definition.lines[i].name.view()).Color(&settings.m_crLine[i]),
+                     settings.m_nLineWidth[i]);
     }
 
     void DescribeIndicator(Form& table)
@@ -186,7 +192,8 @@ private:
             edit.instrument = cell.Text();
             row.Edit(&edit.instrument, sizeof(VQKChartParam_ParamItem));
         } else {
-            const int decimals = kind == ValueKind::Number ? std::clamp<int>(m_definition.parameters[index].decimals, 0, 4) : 0;
+            const int decimals =
+                kind == ValueKind::Number ? std::clamp<int>(m_definition.parameters[index].decimals, 0, 4) : 0;
             edit.number = kind == ValueKind::Number ? cell.Double() : cell.Int();
             row.Number(&edit.number, {-kLargestValue, kLargestValue, decimals});
         }
@@ -222,7 +229,8 @@ void CDialog_SetKChartParamete::OnInitDialog(Form& form)
         page->Describe(pages.Section().VisibleIf([this, index = std::ssize(titles)] { return m_current == index; }));
         titles.push_back(page->line.Title());
     }
-    m_list.SetHeadDef<std::string>({{GetVFCLanguageString(kLanguageKey, "指标名称"), listSize.cx - 4, [](const std::string& title) { return title; }}});
+    m_list.SetHeadDef<std::string>({{GetVFCLanguageString(kLanguageKey, "指标名称"), listSize.cx - 4,
+                                     [](const std::string& title) { return title; }}});
     m_list.SetListData(std::move(titles));
     m_list.SetCursorLine(m_current);
     m_list.onSelect = [this](int line) {
@@ -230,7 +238,8 @@ void CDialog_SetKChartParamete::OnInitDialog(Form& form)
         UpdateData();
     };
     if (!m_pages.empty())
-        AddButton("参考线", [this] { CDialog_SetKChartRefLine(m_pages[m_current]->settings.m_RefLines).DoModal(this); });
+        AddButton("参考线",
+                  [this] { CDialog_SetKChartRefLine(m_pages[m_current]->settings.m_RefLines).DoModal(this); });
 }
 
 bool CDialog_SetKChartParamete::OnOK()

@@ -56,7 +56,7 @@ void RepairFonts(VQPRICE_KCHARTFONT& fonts)
 {
     constexpr std::string_view neverWritten = "\xCD\xCD";
     for (auto* font : fonts.All())
-        if (font->height < 6 || font->height > 128 || font->face.empty() || font->face.view().starts_with(neverWritten))
+        if (font->size < 6 || font->size > 128 || font->face.empty() || font->face.view().starts_with(neverWritten))
             *font = {};
 }
 

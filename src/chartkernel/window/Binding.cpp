@@ -5,6 +5,7 @@
 #include "chartkernel/api/ChartDataRect.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
+#include "chartkernel/lines/LineHelpers.h"
 #include "chartkernel/window/ChartReader.h"
 #include "chartkernel/window/Summary.h"
 #include "frameworkapi/ui/Desktop.h"

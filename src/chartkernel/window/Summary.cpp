@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/lines/LineHelpers.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/CompanyData.h"
@@ -99,12 +100,6 @@ void DrawFundamentals(CDC& dc, CPoint at, const CVQWndPLXBaseChart& chart)
 }
 
 }  // namespace
-
-std::string_view PriceFormatOf(int decimals)
-{
-    constexpr std::string_view formats[] = {"%1.0f", "%3.1f", "%4.2f", "%5.3f", "%6.4f"};
-    return formats[decimals >= 0 && decimals < std::ssize(formats) ? decimals : 2];
-}
 
 std::string SecurityText(const stock_hq& quote)
 {

@@ -8,8 +8,6 @@
 
 namespace tt::chartkernel {
 
-/// The printf format of prices with so many decimals; 2 for a number that no security has.
-std::string_view PriceFormatOf(int decimals);
 /// The code, and the name unless that is the same.
 std::string SecurityText(const stock_hq& quote);
 

@@ -3,6 +3,7 @@
 #include "chartkernel/lines/painters/Canvas.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/quoteengine/History.h"
 #include "frameworkapi/ui/VQDraw.h"
 
 namespace tt::chartkernel {
@@ -43,15 +44,6 @@ void DrawLevel(Canvas& canvas, double value, const CPen& pen, std::string_view l
     const CSize size = canvas.dc.GetTextExtent(label);
     if (!label.empty())
         canvas.dc.TextOut(canvas.pane.right - 2 - size.cx, y - size.cy, label, pen.color);
-}
-
-/// The price in a plan such as "10配2股(5.80元)"; 0 when it names none.
-double IssuePriceOf(const BaseData_FP& event)
-{
-    const std::string_view plan = event.plan;
-    const std::size_t bracket = FindLastText(plan, "(");
-    const bool isIssue = ContainsText(plan, "配") || ContainsText(plan, "增发");
-    return isIssue && bracket != plan.npos ? ToDouble(plan.substr(bracket + 1)) : 0;
 }
 
 Extremes AllTimeExtremes(const Canvas& canvas)
@@ -128,14 +120,16 @@ void DrawPriceLines(Canvas& canvas)
         return;
 
     const bool adjusted = static_cast<ExRightsMode>(canvas.data.paramSet->exRights) == ExRightsMode::Forward;
-    draw(price_mark::Issue, line.Chart().m_pStockHQ->price(Field::IssuePrice), translated(adjusted ? "发行价(Q)" : "发行价"));
+    draw(price_mark::Issue, line.Chart().m_pStockHQ->price(Field::IssuePrice),
+         translated(adjusted ? "发行价(Q)" : "发行价"));
     int mark = price_mark::Rights1;
     for (const BaseData_FP& event : canvas.data.events | std::views::reverse) {
-        const double price = mark <= price_mark::Rights3 ? IssuePriceOf(event) : 0;
+        const double price = mark <= price_mark::Rights3 ? GetVQ_fpfa_from_FPFA(event.plan).rightsPrice : 0;
         if (price <= 0)
             continue;
         const auto format = ContainsText(event.plan, "配") ? "%02d/%02d/%02d 配股" : "%02d/%02d/%02d 增发";
-        const std::string name = Format(translated(format), event.date / 10000 % 100, event.date / 100 % 100, event.date % 100);
+        const std::string name =
+            Format(translated(format), event.date / 10000 % 100, event.date / 100 % 100, event.date % 100);
         if (const int left = line.GetXFromDate(event.date); left < canvas.pane.right)
             draw(mark, price, adjusted ? name + "(Q)" : name, left);
         ++mark;
@@ -154,7 +148,8 @@ void DrawReferenceLines(Canvas& canvas)
     }
     for (int i = 0; i < std::ssize(values); ++i) {
         if (refs.enabled[i] && IsDrawable(values[i]))
-            DrawLevel(canvas, values[i], ReferencePen(refs, i), refs.showValues ? canvas.line.FormatValue(values[i]) : "");
+            DrawLevel(canvas, values[i], ReferencePen(refs, i),
+                      refs.showValues ? canvas.line.FormatValue(values[i]) : "");
     }
 }
 

@@ -86,19 +86,22 @@ private:
             return span;
         double width = span.width;
         if (m_averageVolume > 0) {
-            width = std::max(width, m_bars[item].volume / m_averageVolume * (data.barWidth + data.barGap) - data.barGap / 2);
+            width = std::max(width,
+                             m_bars[item].volume / m_averageVolume * (data.barWidth + data.barGap) - data.barGap / 2);
         } else if (m_line.m_Param[candle_parameter::WidthByVolumeRatio].Int()) {
             const int count = std::clamp(m_line.m_Param[candle_parameter::RatioBars].Int(), 1, 999);
             const double usual = AverageVolume({std::max(item - count, 0), item - 1});
             width *= usual > 0 ? m_bars[item].volume / usual : 1;
         }
-        return {span.center, ToPixel(span.center - width / 2 + 1), ToPixel(span.center + width / 2 + 1), static_cast<float>(width)};
+        return {span.center, ToPixel(span.center - width / 2 + 1), ToPixel(span.center + width / 2 + 1),
+                static_cast<float>(width)};
     }
 
     static CRect Body(const ItemSpan& span, int from, int to)
     {
         const bool narrow = span.width <= kNarrowestBody;
-        return {narrow ? span.center : span.left, std::min(from, to), narrow ? span.center + 1 : span.right, std::max(from, to) + 1};
+        return {narrow ? span.center : span.left, std::min(from, to), narrow ? span.center + 1 : span.right,
+                std::max(from, to) + 1};
     }
 
     void Stroke(const ItemSpan& span, const analysisdata& bar, const CPen& pen)
@@ -159,8 +162,9 @@ private:
         if (item >= m_canvas.calc.barCount())
             return;
         const auto block = [&](double from, double to, bool rising) {
-            const CPen pen = IsSimulated(item) ? m_canvas.SimulatedPen(rising ? simulated_pen::TowerRise : simulated_pen::TowerFall)
-                                               : m_canvas.OutputPen(rising ? 0 : 1);
+            const CPen pen = IsSimulated(item)
+                                 ? m_canvas.SimulatedPen(rising ? simulated_pen::TowerRise : simulated_pen::TowerFall)
+                                 : m_canvas.OutputPen(rising ? 0 : 1);
             m_canvas.Box(Body(span, Y(from), Y(to)), pen, rising ? std::nullopt : std::optional(pen.color));
         };
         const double start = m_canvas.calc.series[tower::Start].values[item];

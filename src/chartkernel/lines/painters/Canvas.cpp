@@ -138,15 +138,13 @@ void CVQChartLine::Draw(CDC& dc)
         return DrawKLines(canvas);
 
     m_state->grid = ComputeGrid(*this);
-    // A volume profile is drawn twice to erase it, so it can have nothing behind it.
-    const bool isMain = m_nLineNo == 0 && Kind() != K::PAV;
+    const bool isMain = m_nLineNo == 0;
     if (isMain) {
         DrawBackground(canvas);
         DrawPaneGrid(canvas);
         DrawPriceLines(canvas);
     }
-    if (Kind() != K::PAV)
-        DrawReferenceLines(canvas);
+    DrawReferenceLines(canvas);
     DrawByKind(canvas);
     for (const auto& related : m_state->related) {
         related->SetValueRange(GetValueRange());

@@ -57,7 +57,8 @@ void DrawPointFigure(Canvas& canvas)
     const CVQChartLine& line = canvas.line;
     const std::vector<FigureStep>& steps = canvas.state.figures;
     if (canvas.state.figureCell < 1) {
-        canvas.dc.DrawText(GetVFCLanguageString(kLineTexts, "请修改ＯＸ参数!"), canvas.pane, DT_CELL_CENTER, canvas.colors.text);
+        canvas.dc.DrawText(GetVFCLanguageString(kLineTexts, "请修改ＯＸ参数!"), canvas.pane, DT_CELL_CENTER,
+                           canvas.colors.text);
         return;
     }
     const FigureSettings settings(line.m_Param[0].Int(), line.m_Param[1].Int(), canvas.data.decimals);
@@ -68,7 +69,9 @@ void DrawPointFigure(Canvas& canvas)
         canvas.dc.SelectObject(canvas.OutputPen(boxes < 0 ? 0 : 1));
         for (int k = 0; k < std::abs(boxes); ++k) {
             const int low = boxes < 0 ? level - k - 1 : level + k;
-            const CRect cell = CRect{span.left, canvas.Y(settings.Price(low + 1)), span.right, canvas.Y(settings.Price(low))}.Normalized();
+            const CRect cell =
+                CRect{span.left, canvas.Y(settings.Price(low + 1)), span.right, canvas.Y(settings.Price(low))}
+                    .Normalized();
             if (cell.Width() == 1) {
                 canvas.dc.SetPixel(cell.TopLeft(), canvas.dc.GetPen().color);
             } else if (boxes < 0) {
@@ -89,7 +92,8 @@ void DrawPriceVolumeLoop(Canvas& canvas)
         return;
     DrawVolumeAxis(canvas);
     for (const int item : ItemRange{path.first + 1, path.last}.Items())
-        canvas.dc.Line(LoopPoint(canvas, item - 1), LoopPoint(canvas, item), canvas.OutputPen(static_cast<int>(moves.values[item])));
+        canvas.dc.Line(LoopPoint(canvas, item - 1), LoopPoint(canvas, item),
+                       canvas.OutputPen(static_cast<int>(moves.values[item])));
     DrawEndMark(canvas, LoopPoint(canvas, path.first), "S");
     DrawEndMark(canvas, LoopPoint(canvas, path.last), "E");
 }
@@ -101,10 +105,12 @@ void CVQChartLine::DrawCursorMark(CDC& dc, int item)
     std::optional<CPoint>& mark = m_state->cursorMark;
     const auto toggle = [&] {
         if (mark)
-            CVQDraw::draw_TriangleUp(canvas.dc, mark->x - kCursorMarkSize / 2, mark->y + 1, kCursorMarkSize, m_crLine[0] ^ canvas.background);
+            CVQDraw::draw_TriangleUp(canvas.dc, mark->x - kCursorMarkSize / 2, mark->y + 1, kCursorMarkSize,
+                                     m_crLine[0] ^ canvas.background);
     };
     toggle();
-    const bool onPath = Kind() == formula::IndicatorKey::PriceVolume && ValidItems(canvas.calc.series[price_volume::Price]).Contains(item);
+    const bool onPath = Kind() == formula::IndicatorKey::PriceVolume &&
+                        ValidItems(canvas.calc.series[price_volume::Price]).Contains(item);
     mark = onPath ? std::optional(LoopPoint(canvas, item)) : std::nullopt;
     toggle();
 }

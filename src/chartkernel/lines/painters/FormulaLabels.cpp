@@ -32,7 +32,9 @@ CSize Measure(const CFont& font, std::string_view text)
 
 class LabelPainter {
 public:
-    LabelPainter(Canvas& canvas, bool flickerOnly) : m_canvas(canvas), m_calc(canvas.calc), m_flickerOnly(flickerOnly) {}
+    LabelPainter(Canvas& canvas, bool flickerOnly) : m_canvas(canvas), m_calc(canvas.calc), m_flickerOnly(flickerOnly)
+    {
+    }
 
     void Draw()
     {
@@ -69,7 +71,8 @@ private:
     {
         for (const DrawIconItem& icon : m_calc.icons) {
             if (IsInView(icon.bar, icon.price)) {
-                const CPoint at = PlaceIcon(icon.align, icon.offset, icon.icon, m_canvas.At(icon.bar, icon.price), m_canvas.pane);
+                const CPoint at =
+                    PlaceIcon(icon.align, icon.offset, icon.icon, m_canvas.At(icon.bar, icon.price), m_canvas.pane);
                 DrawIconMark(m_canvas.dc, at, icon.icon, icon.color);
             }
         }
@@ -79,11 +82,13 @@ private:
     {
         for (const DrawTextItem& item : m_calc.texts) {
             if (IsInView(item.bar, item.price))
-                AlignedText(item.text, m_canvas.At(item.bar, item.price) + CPoint{0, item.offset}, item.look.align, item.look);
+                AlignedText(item.text, m_canvas.At(item.bar, item.price) + CPoint{0, item.offset}, item.look.align,
+                            item.look);
         }
         const CRect area = m_canvas.line.ValueRect();
         const auto fixedText = [&](const DrawTextItem& item, double x, double y) {
-            AlignedText(item.text, {ToPixel(area.left + x), ToPixel(area.top + y)}, item.look.align & kAlignPaneTop, item.look);
+            AlignedText(item.text, {ToPixel(area.left + x), ToPixel(area.top + y)}, item.look.align & kAlignPaneTop,
+                        item.look);
         };
         for (const DrawTextItem& item : m_calc.absoluteTexts)
             fixedText(item, item.X(), item.Y());
@@ -117,9 +122,11 @@ private:
         const CVQChartLine& line = m_canvas.line;
         const MarkLayout layout = LayOutMark(m_canvas, mark);
         if (layout.slot >= 0 || mark.color == -1)
-            look.color = static_cast<std::int32_t>(layout.slot >= 0 ? line.m_crSignal[layout.slot] : m_canvas.colors.text);
+            look.color =
+                static_cast<std::int32_t>(layout.slot >= 0 ? line.m_crSignal[layout.slot] : m_canvas.colors.text);
         if (!layout.glyph.IsRectEmpty())
-            DrawSignalGlyph(m_canvas, {layout.glyph.CenterPoint().x, layout.glyph.top}, line.m_cSignalGlyph[layout.slot], look.color);
+            DrawSignalGlyph(m_canvas, {layout.glyph.CenterPoint().x, layout.glyph.top},
+                            line.m_cSignalGlyph[layout.slot], look.color);
         if (!layout.icon.IsRectEmpty())
             DrawIconMark(m_canvas.dc, layout.icon.TopLeft(), mark.iconKind, look.color);
         if (!layout.text.IsRectEmpty())
@@ -170,7 +177,8 @@ MarkLayout LayOutMark(const Canvas& canvas, const Signal& mark)
         return layout;
     }
     layout.icon = CRect::At(PlaceIcon(mark.align, mark.offset, mark.iconKind, at, canvas.pane), {kIconSize, kIconSize});
-    layout.text = CRect::At({layout.icon.left, mark.offset < 0 ? layout.icon.top - 1 - size.cy : layout.icon.bottom + 1}, size);
+    layout.text =
+        CRect::At({layout.icon.left, mark.offset < 0 ? layout.icon.top - 1 - size.cy : layout.icon.bottom + 1}, size);
     return layout;
 }
 
@@ -188,12 +196,13 @@ void CVQChartLine::ShowFlagText(int x)
     if (!m_state->flagWindow)
         m_state->flagWindow = MakeWnd<CVQWndChartFlagText>();
     const COLORREF back = item->look.backgroundColor == kNoBackground ? COLOR_INFOBK : item->look.backgroundColor;
-    m_state->flagWindow->ShowText(*Pane(), {.anchor = Pane()->ClientToScreen({x, GetYFromValue(item->price) + item->offset}),
-                                            .text = item->text,
-                                            .textColor = static_cast<COLORREF>(item->look.color),
-                                            .topColor = back,
-                                            .bottomColor = CVQDraw::HLS_Transform(back, -20, -10),
-                                            .font = FontOf(item->look)});
+    m_state->flagWindow->ShowText(*Pane(),
+                                  {.anchor = Pane()->ClientToScreen({x, GetYFromValue(item->price) + item->offset}),
+                                   .text = item->text,
+                                   .textColor = static_cast<COLORREF>(item->look.color),
+                                   .topColor = back,
+                                   .bottomColor = CVQDraw::HLS_Transform(back, -20, -10),
+                                   .font = FontOf(item->look)});
 }
 
 void CVQChartLine::HideFlagText()

@@ -33,8 +33,9 @@ BandEdge MeetingPoint(const BandEdge& a, const BandEdge& b)
 
 void FillBandPiece(Canvas& canvas, std::span<const BandEdge> edges, const FillCell& look)
 {
-    constexpr int operations[] = {R2_NOP, R2_COPYPEN, R2_MERGEPEN, R2_NOTMERGEPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN,
-        R2_MASKPENNOT, R2_XORPEN, R2_NOTMASKPEN, R2_MASKPEN, R2_NOTXORPEN, R2_MERGENOTPEN, R2_MERGEPENNOT, R2_NOT};
+    constexpr int operations[] = {R2_NOP,        R2_COPYPEN,     R2_MERGEPEN,    R2_NOTMERGEPEN, R2_MASKNOTPEN,
+                                  R2_NOTCOPYPEN, R2_MASKPENNOT,  R2_XORPEN,      R2_NOTMASKPEN,  R2_MASKPEN,
+                                  R2_NOTXORPEN,  R2_MERGENOTPEN, R2_MERGEPENNOT, R2_NOT};
     if (edges.size() < 2 || look.Color() == kNullColor)
         return;
     std::vector<CPoint> outline;
@@ -46,7 +47,8 @@ void FillBandPiece(Canvas& canvas, std::span<const BandEdge> edges, const FillCe
     const int style = look.Style();
     CDC dc = canvas.dc;
     dc.SelectObject(NULL_PEN);
-    dc.SelectObject(CBrush{look.Color(), style >= kFirstHatchStyle ? std::min(style - kFirstHatchStyle, HS_SOLID) : HS_SOLID});
+    dc.SelectObject(
+        CBrush{look.Color(), style >= kFirstHatchStyle ? std::min(style - kFirstHatchStyle, HS_SOLID) : HS_SOLID});
     dc.SetROP2(style < std::ssize(operations) ? operations[style] : R2_COPYPEN);
     dc.Polygon(outline);
 }
@@ -112,7 +114,9 @@ void DrawSegment(Canvas& canvas, const DrawLineSegment& segment)
         return canvas.dc.Line(start, end, pen);
 
     // Straight on the screen, and so in logarithms on a logarithmic scale.
-    const auto pointAt = [&](int x) { return CPoint{x, ToPixel(std::lerp<double>(start.y, end.y, 1.0 * (x - start.x) / (end.x - start.x)))}; };
+    const auto pointAt = [&](int x) {
+        return CPoint{x, ToPixel(std::lerp<double>(start.y, end.y, 1.0 * (x - start.x) / (end.x - start.x)))};
+    };
     auto [left, right] = std::pair<int, int>(std::minmax(start.x, end.x));
     if (segment.expand & kExtendLeft)
         left = std::min(left, canvas.pane.left);
@@ -150,9 +154,12 @@ void DrawFormulaAreas(Canvas& canvas)
         });
     }
     for (const StickBarGroup& group : calc.stickBars)
-        ForEachStick(canvas, group.sticks, [&](const StickItem&, const CRect& rect) { canvas.RoundBox(rect, group.color1, group.color2); });
+        ForEachStick(canvas, group.sticks,
+                     [&](const StickItem&, const CRect& rect) { canvas.RoundBox(rect, group.color1, group.color2); });
     for (const PolyStickGroup& group : calc.polySticks)
-        ForEachStick(canvas, group.sticks, [&](const PolyStickItem& stick, const CRect& rect) { DrawPolyStick(canvas, group, stick.segments, rect); });
+        ForEachStick(canvas, group.sticks, [&](const PolyStickItem& stick, const CRect& rect) {
+            DrawPolyStick(canvas, group, stick.segments, rect);
+        });
 }
 
 void DrawFormulaLines(Canvas& canvas)

@@ -51,7 +51,8 @@ private:
         for (const analysisdata_ex& day : m_days.size() > 1 ? m_days : std::span<const analysisdata_ex>()) {
             const int y = m_canvas.Y(PriceValue(day.referencePrice));
             const int end = FirstBarFrom(m_bars, day.date + 1);
-            m_canvas.dc.Line({m_canvas.X(FirstBarFrom(m_bars, day.date)), y}, {m_canvas.X(end), y}, {pen.color, 1, PS_DOT});
+            m_canvas.dc.Line({m_canvas.X(FirstBarFrom(m_bars, day.date)), y}, {m_canvas.X(end), y},
+                             {pen.color, 1, PS_DOT});
         }
     }
 
@@ -78,7 +79,8 @@ private:
                 continue;
             const bool fresh = sticks || StartsDay(item) || m_bars[item - 1].close <= 0;
             const double from = !fresh ? m_bars[item - 1].close : m_isMinutes ? PreviousClose(item) : price;
-            m_canvas.dc.Line(m_canvas.At(fresh ? item : item - 1, from), m_canvas.At(item, price), PricePen(TrendOf(from, price)));
+            m_canvas.dc.Line(m_canvas.At(fresh ? item : item - 1, from), m_canvas.At(item, price),
+                             PricePen(TrendOf(from, price)));
         }
     }
 

@@ -51,7 +51,8 @@ private:
     std::vector<int> Breaks() const
     {
         std::vector<int> items;
-        if (m_canvas.line.Kind() == IndicatorKey::MA && m_canvas.switches.adjustAverages && !m_canvas.data.paramSet->exRights) {
+        if (m_canvas.line.Kind() == IndicatorKey::MA && m_canvas.switches.adjustAverages &&
+            !m_canvas.data.paramSet->exRights) {
             for (const BaseData_FP& event : m_canvas.data.events | std::views::filter(IsExRights))
                 items.push_back(FirstBarFrom(m_bars, event.date));
         }
@@ -61,10 +62,12 @@ private:
     void DrawPolyline()
     {
         const bool insideView = m_canvas.data.paramSet->linesInsideView;
-        const bool positiveOnly = m_canvas.line.Definition().placement == Placement::Overlay || m_canvas.line.IsLogScale();
+        const bool positiveOnly =
+            m_canvas.line.Definition().placement == Placement::Overlay || m_canvas.line.IsLogScale();
         const std::vector<int> breaks = Breaks();
         const ItemRange reach{m_canvas.view.first - 1, m_canvas.view.last + (insideView ? 0 : 1)};
-        m_dc.SelectObject(CPen{m_pen.color, m_pen.width, m_style <= DrawStyle::DashDotDot ? static_cast<int>(m_style) : PS_SOLID});
+        m_dc.SelectObject(
+            CPen{m_pen.color, m_pen.width, m_style <= DrawStyle::DashDotDot ? static_cast<int>(m_style) : PS_SOLID});
 
         std::vector<CPoint> run;
         const auto endRun = [&] {
@@ -107,7 +110,8 @@ private:
             return Stick(x, y, m_stickPen);
         case DrawStyle::Bar: return Column(span, y, m_pen, true);
         case DrawStyle::HollowBar:
-            return Column(span, y, m_canvas.IsSimulated(item) ? m_canvas.SimulatedPen(simulated_pen::Rise) : m_pen, false);
+            return Column(span, y, m_canvas.IsSimulated(item) ? m_canvas.SimulatedPen(simulated_pen::Rise) : m_pen,
+                          false);
         case DrawStyle::VolumeBar: return DrawVolume(item, span, y);
         case DrawStyle::Circle: {
             const int radius = std::max(static_cast<int>(span.width / 2), 1);
@@ -116,7 +120,8 @@ private:
             return m_dc.Ellipse({x - radius, y - radius, x + radius + 1, y + radius + 1});
         }
         case DrawStyle::Ball:
-            return CVQDraw::draw_Ball(m_dc, CRect::At({x - kBallSize / 2, y - kBallSize / 2}, {kBallSize, kBallSize}), m_pen.color);
+            return CVQDraw::draw_Ball(m_dc, CRect::At({x - kBallSize / 2, y - kBallSize / 2}, {kBallSize, kBallSize}),
+                                      m_pen.color);
         default:
             if (m_style == kTrendStick)
                 Stick(x, y, TrendPen(item, CloseTrend(item)));
@@ -125,7 +130,8 @@ private:
 
     Trend CloseTrend(int item) const
     {
-        return item > 0 && item < std::ssize(m_bars) ? TrendOf(m_bars[item - 1].close, m_bars[item].close) : Trend::Flat;
+        return item > 0 && item < std::ssize(m_bars) ? TrendOf(m_bars[item - 1].close, m_bars[item].close)
+                                                     : Trend::Flat;
     }
 
     CPen TrendPen(int item, Trend trend) const
@@ -148,7 +154,8 @@ private:
     {
         // A tick or a minute of the minute map has no body to take a colour from.
         const bool hasBody = m_canvas.calc.period > Period::Tick && item < std::ssize(m_bars);
-        const Trend trend = hasBody ? TrendOfBar(m_bars, item, m_canvas.switches.flatByPreviousClose) : CloseTrend(item);
+        const Trend trend =
+            hasBody ? TrendOfBar(m_bars, item, m_canvas.switches.flatByPreviousClose) : CloseTrend(item);
         const CandleStyle style = m_canvas.switches.candleStyle;
         const bool simulated = m_canvas.IsSimulated(item);
         if (m_canvas.calc.period <= Period::MinuteMap)

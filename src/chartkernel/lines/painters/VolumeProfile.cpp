@@ -31,7 +31,8 @@ public:
         : m_dc(canvas.dc), m_area(area.Intersected(canvas.pane))
     {
         const double largest = whole.empty() ? 0 : std::ranges::max(whole);
-        const double longest = m_area.Width() * (percent > 0 && percent <= 100 ? percent : kDefaultWidthPercent) / 100.0;
+        const double longest =
+            m_area.Width() * (percent > 0 && percent <= 100 ? percent : kDefaultWidthPercent) / 100.0;
         m_scale = largest > 0 ? longest / largest : 0;
         m_dc.SetROP2(R2_XORPEN);
     }
@@ -70,7 +71,9 @@ void DrawProfileIndicator(Canvas& canvas)
     const CVQChartLine& line = canvas.line;
     const ItemRange all = AllOf(canvas.data.Bars());
     const ItemRange items = line.m_cLineShown[AllBars] ? all : canvas.view.Within(all);
-    const auto sums = [&](ItemRange part) { return RowSums(canvas, part.Within(items), items.last, line.m_Param[Decay].Int()); };
+    const auto sums = [&](ItemRange part) {
+        return RowSums(canvas, part.Within(items), items.last, line.m_Param[Decay].Int());
+    };
     const auto filled = [&](int output) { return line.m_nLineStyle[output] != 0; };
 
     const std::vector<double> whole = sums(items);
@@ -78,7 +81,7 @@ void DrawProfileIndicator(Canvas& canvas)
     if (line.m_cLineShown[Whole])
         painter.Draw(whole, line.m_crLine[Whole] ^ canvas.background, filled(Whole));
     const COLORREF below = line.m_cLineShown[Whole] && filled(Whole) ? line.m_crLine[Whole] : canvas.background;
-    const int cursor = canvas.state.profileCursor;
+    const int cursor = canvas.data.status->cursorItem;
     if (line.m_cLineShown[BeforeCursor])
         painter.Draw(sums({0, cursor - 1}), line.m_crLine[BeforeCursor] ^ below, filled(BeforeCursor));
     if (line.m_cLineShown[FromCursor])

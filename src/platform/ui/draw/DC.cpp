@@ -28,8 +28,10 @@ CRect Transposed(const CRect& rect)
 }
 
 /// Walks a line along its longer axis and fills one span across it at each step. Spans never overlap, which raster
-/// operations need, and only the steps inside the clip are visited, however long the line is.
-void StrokeLine(Surface& surface, CRect clip, QPointF from, QPointF to, const CPen& pen, int operation)
+/// operations need, and only the steps inside the clip are visited, however long the line is. A dash pattern
+/// starts `phase` pixels in.
+void StrokeLine(Surface& surface, CRect clip, QPointF from, QPointF to, const CPen& pen, int operation,
+                std::int64_t phase = 0)
 {
     const double scale = surface.Scale();
     clip = surface.ToDevice(clip);
@@ -51,7 +53,7 @@ void StrokeLine(Surface& surface, CRect clip, QPointF from, QPointF to, const CP
     const int end = edge(forward ? to.x() : from.x() + 1);
     for (int x = edge(forward ? from.x() : to.x() + 1); x < end; ++x) {
         const double travelled = (x + 0.5) / scale - 0.5 - from.x();
-        if (pen.style != PS_SOLID && !IsInked(pen.style, std::llround(std::abs(travelled)) / width))
+        if (pen.style != PS_SOLID && !IsInked(pen.style, (phase + std::llround(std::abs(travelled))) / width))
             continue;
         const int top = ToPixel(std::floor((middle + travelled * slope) * scale - thickness / 2.0 + 0.5));
         const CRect span = CRect{x, top, x + 1, top + thickness}.Intersected(clip);
@@ -143,8 +145,24 @@ void CDC::Line(CPoint from, CPoint to, const CPen& pen)
 
 void CDC::Polyline(std::span<const CPoint> points)
 {
-    for (std::size_t i = 1; i < points.size(); ++i)
-        Line(points[i - 1], points[i]);
+    if (m_pen.style == PS_SOLID || m_pen.style == PS_NULL) {
+        for (std::size_t i = 1; i < points.size(); ++i)
+            Line(points[i - 1], points[i]);
+        return;
+    }
+    // The dashes run on round the corners: a curve of short pieces would otherwise look solid.
+    const CRect visible = DCAccess::Visible(*this, GetClipBox());
+    if (visible.IsRectEmpty())
+        return;
+    std::int64_t phase = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const QPointF from = ToQPoint(m_origin) + QPointF(ToQPoint(points[i - 1]));
+        const QPointF to = ToQPoint(m_origin) + QPointF(ToQPoint(points[i]));
+        if (points[i - 1] != points[i])
+            StrokeLine(*m_surface, visible, from, to, m_pen, m_operation, phase);
+        phase += std::llround(std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())));
+    }
+    m_surface->Touch(visible);
 }
 
 void CDC::SetPixel(CPoint point, COLORREF color)
