@@ -1,0 +1,119 @@
+#include "KernelTerminal.h"
+#include "chartkernel/api/BaseChart.h"
+#include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/ChartLine.h"
+#include "chartkernel/api/ChartPane.h"
+#include "chartkernel/schemes/ParamScheme.h"
+#include "chartkernel/schemes/Templates.h"
+#include "formula/api/IndicatorKeys.h"
+
+namespace tt::chartkernel {
+namespace {
+
+using Key = formula::IndicatorKey;
+
+class ChartParameters : public KernelTerminal {
+protected:
+    void TearDown() override
+    {
+        chart.reset();
+        KernelTerminal::TearDown();
+    }
+
+    void OpenChart()
+    {
+        chart = MakeWnd<CVQWndPLXBaseChart>();
+        ASSERT_TRUE(chart->Create("K线", &Host(), 1, {0, 0, 800, 600}));
+        chart->Show();
+        chart->SetWndKChartLinePos();
+        chart->m_paramCode = "000001";
+        chart->m_paramMarket = "SZ";
+    }
+
+    void Put(int value, std::uint8_t personalMask = 0)
+    {
+        VQKChartParam_SaveSet set = *chart->GetKChartLineParam({Key::KD}, Period::Day);
+        set.lines[0].personalMask = personalMask;
+        set.groups[0].params[0] = VQKChartParam_ParamItem::Of(formula::ValueCell().SysTableCellInt(value));
+        chart->PutKChartLineParam(set);
+    }
+
+    int Value() { return chart->GetKChartLineParam({Key::KD}, Period::Day)->groups[0].params.at(0).Cell().Int(); }
+
+    OwnedWnd<CVQWndPLXBaseChart> chart;
+};
+
+TEST_F(ChartParameters, PersonalWinsOverGeneralOverTheStoreOverDefaults)
+{
+    OpenChart();
+    EXPECT_EQ(Value(), 9);
+    EXPECT_FALSE(chart->GetKChartLineParam({Key::UserFormula, UuidCreate()}, Period::Day));
+    Put(11);
+    CPimChartParam::Obtain(chart->m_SchemeGuid[Scheme::General]);
+    EXPECT_EQ(Value(), 11);
+    Put(22);
+    Put(33, personal_part::Parameters);
+    const auto schemes = chart->m_SchemeGuid;
+
+    chart->m_SchemeGuid = {};
+    EXPECT_EQ(Value(), 11);
+
+    chart.reset();
+    Restart();
+    OpenChart();
+    chart->m_SchemeGuid = schemes;
+    EXPECT_EQ(Value(), 33);
+    chart->m_paramMarket = "SH";
+    EXPECT_EQ(Value(), 22);
+    chart->m_paramMarket = "SZ";
+    chart->ClearSpecialKChartLineParam({Key::KD}, personal_part::Parameters);
+    EXPECT_EQ(Value(), 22);
+}
+
+TEST_F(ChartParameters, CopiesOfAnIndicatorGetInstancesOfTheirOwn)
+{
+    OpenChart();
+    chart->SetChartLineNumber(3);
+    for (const int pane : {1, 2})
+        chart->SetChartLine(pane, {Key::KD});
+    chart->SetWndKChartLinePos();
+    EXPECT_EQ(chart->Pane(1)->GetMainLine()->m_id.instance, 0);
+    EXPECT_EQ(chart->Pane(2)->GetMainLine()->m_id.instance, 1);
+}
+
+TEST_F(ChartParameters, ATemplateRestoresItsPanesAndOnlyWhatItLocks)
+{
+    OpenChart();
+    Put(17);
+    chart->SetChartLineNumber(2);
+    chart->SetChartLine(1, {Key::KD});
+    chart->SetWndKChartLinePos();
+    chart->TagChartLine(0, {Key::SAR});
+    chart->m_KChartParamSet.period = Period::Week;
+    VQKCHARTMAP_MODE mode{.guid = UuidCreate(), .layout = {.hotKey = 4, .locks = copied_part::Parameters}};
+    chart->SaveChartModeData(mode);
+    Kernel().Templates().SaveTemplate(mode);
+
+    chart.reset();
+    Restart();
+    OpenChart();
+    chart->GetNextAnalysisMode(4);
+    ASSERT_EQ(chart->Panes().size(), 2u);
+    EXPECT_EQ(chart->GetChartLine(0, 1)->kind, Key::SAR);
+    EXPECT_EQ(chart->Pane(1)->GetMainLine()->m_Param[0].Int(), 17);
+    EXPECT_EQ(chart->m_KChartParamSet.period, Period::Day);
+
+    chart->SetChartLine(1, {Key::MACD});
+    chart->DoAnalysisMode(ChartCmd::SaveTemplate);
+    const TemplateLayout& saved = Kernel().Templates().FindTemplate(mode.guid)->layout;
+    EXPECT_EQ(saved.PaneLines(1).front().kind, Key::MACD);
+    EXPECT_EQ(saved.hotKey, 4);
+
+    mode.layout.paneCount = 11;
+    Kernel().Templates().SaveTemplate(mode);
+    chart->SetAnalysisMode(mode.guid);
+    EXPECT_EQ(chart->Panes().size(), 2u);
+}
+
+}  // namespace
+}  // namespace tt::chartkernel
