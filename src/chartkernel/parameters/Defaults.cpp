@@ -1,5 +1,6 @@
 #include "chartkernel/parameters/Defaults.h"
 
+#include "chartkernel/resource/DefaultTable.h"
 #include "formula/api/IndicatorKeys.h"
 
 namespace tt::chartkernel {
@@ -8,7 +9,7 @@ namespace {
 using namespace formula;
 using K = IndicatorKey;
 
-constexpr std::int8_t kBarChartMargin = 18, kIndicatorMargin = 12;
+constexpr std::int8_t kIndicatorMargin = 12;
 
 /// The pens of the indicators that users expect in a look of their own.
 void ApplyOwnPens(const analysis_LineProperty& definition, const VQPRICE_KCHARTCOLOR& colors, LinePens& pens)
@@ -84,8 +85,10 @@ analysis_Paramete DefaultSettings(const analysis_LineProperty& definition, const
     }
 
     const int key = definition.key;
-    if (key == K::KLine || key == K::Tower || key == K::CloseLine || key == K::PostLine)
-        settings.m_cTopMargin = kBarChartMargin;
+    if (const analysis_Signal* signal = FindDefaultSignal(key))
+        static_cast<analysis_Signal&>(settings) = *signal;
+    if (const analysis_Scale* scale = FindDefaultScale(key))
+        static_cast<analysis_Scale&>(settings) = *scale;
     else if (key == K::MinuteMap)
         settings.m_cTopMargin = 0;
     else if (key < K::ChartOwned)

@@ -2,11 +2,10 @@
 
 #include "chartkernel/api/LineSettings.h"
 
-// The settings that the system indicators start with. Each look-up gives null for a key that has none.
+// The settings that the system indicators start with, beyond what the catalogue says.
+// Each look-up gives null for a key that has none.
 namespace tt::chartkernel {
 
-/// The shown outputs, and the catalogue's parameter values.
-const analysis_JSParam* FindDefaultParamete(int key);
 /// The margins and the bounds of a fixed range.
 const analysis_Scale* FindDefaultScale(int key);
 /// The signal settings.

@@ -47,6 +47,7 @@ TEST_F(ChartParameters, PersonalWinsOverGeneralOverTheStoreOverDefaults)
 {
     OpenChart();
     EXPECT_EQ(Value(), 9);
+    EXPECT_EQ(chart->GetKChartLineParam({Key::KD}, Period::Day)->groups[0].scales.at(0).fixedTop, 100);
     EXPECT_FALSE(chart->GetKChartLineParam({Key::UserFormula, UuidCreate()}, Period::Day));
     Put(11);
     CPimChartParam::Obtain(chart->m_SchemeGuid[Scheme::General]);

@@ -1,5 +1,4 @@
 #include "KernelTerminal.h"
-#include "chartkernel/resource/DefaultTable.h"
 #include "formula/api/IndicatorKeys.h"
 
 namespace tt::chartkernel {
@@ -44,15 +43,6 @@ TEST_F(ChartResource, TheKeyboardWizardFindsIndicatorsAndPeriods)
     const auto day = std::ranges::find(rows, ".66", &VQKeyTipMatchStruct::key);
     ASSERT_NE(day, rows.end());
     EXPECT_EQ(day->name, "日线(分析周期)");
-}
-
-TEST(DefaultTable, TakesParametersFromTheCatalogue)
-{
-    const analysis_JSParam& stochastics = *FindDefaultParamete(Key::KD);
-    EXPECT_EQ(stochastics.m_Param[0].Int(), 9);
-    EXPECT_EQ(stochastics.m_cLineShown[0], 0);
-    EXPECT_EQ(stochastics.m_cLineShown[1], 1);
-    EXPECT_EQ(FindDefaultScale(Key::UserFormula), nullptr);
 }
 
 TEST(Regression, FitsTheClosesAndStaysInsideTheBars)
