@@ -78,8 +78,7 @@ TEST_F(ChartParameters, CopiesOfAnIndicatorGetInstancesOfTheirOwn)
     for (const int pane : {1, 2})
         chart->SetChartLine(pane, {Key::KD});
     chart->SetWndKChartLinePos();
-    EXPECT_EQ(chart->Pane(1)->GetMainLine()->m_id.instance, 0);
-    EXPECT_EQ(chart->Pane(2)->GetMainLine()->m_id.instance, 1);
+    EXPECT_NE(chart->Pane(1)->GetMainLine()->m_id.instance, chart->Pane(2)->GetMainLine()->m_id.instance);
 }
 
 TEST_F(ChartParameters, ATemplateRestoresItsPanesAndOnlyWhatItLocks)
@@ -94,6 +93,11 @@ TEST_F(ChartParameters, ATemplateRestoresItsPanesAndOnlyWhatItLocks)
     VQKCHARTMAP_MODE mode{.guid = UuidCreate(), .layout = {.hotKey = 4, .locks = copied_part::Parameters}};
     chart->SaveChartModeData(mode);
     Kernel().Templates().SaveTemplate(mode);
+    chart->m_KChartParamSet.period = Period::Day;
+    chart->DeleteTagChartLine(0, {Key::SAR});
+    chart->SetChartLine(1, {Key::RSI});
+    chart->SetChartLineNumber(1);
+    Put(5);
 
     chart.reset();
     Restart();

@@ -83,7 +83,6 @@ TEST_F(Templates, TheDialogFilesATemplateUnderANewCategory)
         ClickText(dialog, "增加");
         Type("波段");
         Press(VK_RETURN);
-        SavePng(dialog, "/tmp/ks-dialog.png");
         ClickText(dialog, "确定");
     });
     ASSERT_EQ(CDialog_AnalysisMode(Kernel().Templates(), mode).DoModal(frame.get()), IDOK);
