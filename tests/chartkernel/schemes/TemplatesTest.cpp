@@ -35,7 +35,8 @@ TEST(TemplateRegistry, KeepsEightRecentTemplatesWithoutGaps)
     EXPECT_EQ(registry.Recent().front(), all[8]);
     registry.UseTemplate(all[0]);
     registry.DeleteTemplate(all[8]);
-    EXPECT_TRUE(std::ranges::equal(registry.Recent(), std::array{all[0], all[7], all[6], all[5], all[4], all[3], all[2]}));
+    EXPECT_TRUE(
+        std::ranges::equal(registry.Recent(), std::array{all[0], all[7], all[6], all[5], all[4], all[3], all[2]}));
 }
 
 TEST_F(Templates, ASentCategoryStaysInTheTemplateFolderAndCanBeImported)
