@@ -168,6 +168,8 @@ public:
     void OnProcessorKrvDynamicData(StockPosition position, const KrvDynamicData_Packet& update);
     /// The same from a Level-1 record.
     void ProcessSourcePriceData_Client(StockPosition position, const VQHQProcess_Packet& update);
+    /// Has `listener` told of each such update, on the updating thread and under the lock. An empty one ends that.
+    void SetDataFeedCallbackFuncPtr(std::function<void(StockPosition)> listener);
     /// Add to the streams of a Level-2 market.
     void OnWriteKrvDynStepData(StockPosition position, const VQStepData_Packet& step);
     void OnWriteKrvDynOrderData(StockPosition position, const VQOrderData_Packet& order);
@@ -253,6 +255,8 @@ public:
     std::optional<VQTradeData_SystemClassTable> GetSystemClassGroup(int group) const;
     /// A group's named classes, in order. A class's position word is SystemClassPosition(number).
     std::vector<VQTradeData_SystemClassTable> GetStockSystemClassTable(int group) const;
+    /// Replaces the class at a place (from 0) of its group, for this run. False when there is none.
+    bool SetStockSystemClassTable(int group, int place, const VQTradeData_SystemClassTable& table);
     /// The system class or whole group that a class type names.
     std::optional<VQTradeData_SystemClassTable> FindSystemClassTable(const VQTradeData_StockClassType& type) const;
     /// The rows of a list: the members of its system class, else of its classTable (without any class: of all

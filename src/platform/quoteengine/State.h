@@ -161,6 +161,10 @@ struct State {
     VQKrvSystemSet_Head settings;
     std::array<MarketData, kMarketCount> markets;
 
+    std::function<void(StockPosition)> quoteListener;
+    /// System classes that stand in for the built-in ones, by group and place.
+    std::map<std::pair<int, int>, VQTradeData_SystemClassTable> replacedClasses;
+
     std::atomic<bool> indexesPaused = false;
     std::mutex indexThreadMutex;
     /// Last, so that it stops before the rest goes.

@@ -301,8 +301,18 @@ VQHQDynamic_Packet engine::Level1Form(const KrvDynamicData_Packet& r)
 void CVQTradeData::OnProcessorKrvDynamicData(StockPosition position, const KrvDynamicData_Packet& update)
 {
     const auto lock = Lock();
-    if (const Security security = m_state->At(position))
-        Apply(*m_state, security, update);
+    const Security security = m_state->At(position);
+    if (!security)
+        return;
+    Apply(*m_state, security, update);
+    if (m_state->quoteListener)
+        m_state->quoteListener(position);
+}
+
+void CVQTradeData::SetDataFeedCallbackFuncPtr(std::function<void(StockPosition)> listener)
+{
+    const auto lock = Lock();
+    m_state->quoteListener = std::move(listener);
 }
 
 void CVQTradeData::ProcessSourcePriceData_Client(StockPosition position, const VQHQProcess_Packet& source)
@@ -345,6 +355,8 @@ void CVQTradeData::ProcessSourcePriceData_Client(StockPosition position, const V
     if (source.expiryDate != 0)
         live.contract.expiryDate = source.expiryDate;
     security.Publish();
+    if (m_state->quoteListener)
+        m_state->quoteListener(position);
 }
 
 void CVQTradeData::MoveVQDynMinuteData(int market, int minute)

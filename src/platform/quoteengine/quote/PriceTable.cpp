@@ -274,17 +274,29 @@ std::optional<VQTradeData_SystemClassTable> CVQTradeData::GetSystemClassGroup(in
 std::vector<VQTradeData_SystemClassTable> CVQTradeData::GetStockSystemClassTable(int group) const
 {
     std::vector<VQTradeData_SystemClassTable> classes;
+    const auto lock = Lock();
     std::uint8_t spareNumber = kFirstSpareNumber;
     VQTradeData_SystemClassTable table;
     for (int position = 0;
          group >= 1 && CVQTradeDataSet::GetSystemClassTable(group - 1, position, table) && !table.name.empty();
          ++position) {
+        if (const auto own = m_state->replacedClasses.find({group, position}); own != m_state->replacedClasses.end())
+            table = own->second;
         if (std::ranges::count(classes, table.number, &VQTradeData_SystemClassTable::number) > 0)
             table.number = spareNumber++;
         table.id = SystemClassId(group);
         classes.push_back(table);
     }
     return classes;
+}
+
+bool CVQTradeData::SetStockSystemClassTable(int group, int place, const VQTradeData_SystemClassTable& table)
+{
+    const auto lock = Lock();
+    if (place < 0 || place >= std::ssize(GetStockSystemClassTable(group)))
+        return false;
+    m_state->replacedClasses[{group, place}] = table;
+    return true;
 }
 
 std::optional<VQTradeData_SystemClassTable>

@@ -89,6 +89,9 @@ inline constexpr DataCommand<bool(MarketText, std::span<const VQStockCode_Packet
     DATA_WRITE_CODE_TABLE};
 /// The names of a built-in class, or with `number` -1 of all classes of its group, each followed by ';'.
 inline constexpr DataCommand<std::string(int group, int number)> GetSystemClassText{DATA_GET_SYSTEM_CLASS_TEXT};
+/// Replaces a built-in class until the program ends; false when there is no such class.
+inline constexpr DataCommand<bool(int group, int number, const VQTradeData_SystemClassTable&)> SetSystemClassTable{
+    DATA_SET_SYSTEM_CLASS_TABLE};
 /// The name of a security type.
 inline constexpr DataCommand<std::string(std::uint32_t type)> GetTypeName{DATA_GET_CLASS_NAME};
 

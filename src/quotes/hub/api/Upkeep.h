@@ -9,6 +9,9 @@ namespace tt::quotes {
 
 /// The engine itself, which lives as long as the service.
 inline constexpr DataCommand<CVQTradeData*()> GetEngine{DATA_GET_ENGINE}, GetEngine2{DATA_GET_ENGINE_2};
+/// Has `listener` told of each received quote, on the receiving thread. An empty one ends that.
+inline constexpr DataCommand<void(const std::function<void(StockPosition)>& listener)> SetFeedCallback{
+    DATA_SET_FEED_CALLBACK};
 /// A number that tells this data root from others.
 inline constexpr DataCommand<std::uint32_t()> GetNetworkId{DATA_GET_NETWORK_ID};
 /// The stored path of a market's history folder.

@@ -44,7 +44,7 @@ TEST_F(BridgeTest, SendsRecordsInTheirWireForms)
     EXPECT_EQ(Ask(BRIDGE_QUOTE, "000002", "SZ"), 8312u);
     EXPECT_EQ(At<double>(352), 10.5);
     EXPECT_EQ(At(124), kToday);
-    EXPECT_EQ(Ask(BRIDGE_QUOTE, "999999", "SZ"), 0u);
+    EXPECT_EQ(Ask(BRIDGE_QUOTE, "123456", "SZ"), 0u);
 
     EXPECT_EQ(Ask(BRIDGE_DYN_RECORDS, "SZ"), 5 * 232u);
     EXPECT_EQ(At(3 * 232 + 68), 105000);

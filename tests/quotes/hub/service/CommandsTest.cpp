@@ -39,8 +39,8 @@ TEST_F(ServiceTest, RefusesWhatLiesOutsideTheTables)
     }
     EXPECT_EQ(GetMarketDate("XX"), 0);
     EXPECT_EQ(GetMarketDate(Market::SH), kToday);
-    EXPECT_EQ(GetExchangeTimeByCode("999999", "SZ").count, 0);
-    EXPECT_FALSE(GetRebarMonitor("999999", "SZ", false));
+    EXPECT_EQ(GetExchangeTimeByCode("123456", "SZ").count, 0);
+    EXPECT_FALSE(GetRebarMonitor("123456", "SZ", false));
 
     EXPECT_TRUE(GetLevel2Record("000001", "SZ"));
     Engine().SetClearDataFlag(Market::SH, true);
@@ -90,6 +90,11 @@ TEST_F(ServiceTest, ListsTheMembersOfABuiltInClass)
             members.insert(member.code.str());
     }
     EXPECT_TRUE(members.contains("600000"));
+
+    entry.name = "改名";
+    EXPECT_TRUE(SetSystemClassTable(1, 1, entry));
+    EXPECT_EQ(GetSystemClassText(1, 1), "改名;");
+    EXPECT_FALSE(SetSystemClassTable(1, 999, entry));
 }
 
 TEST_F(ServiceTest, ReadsTodaysStreams)
@@ -120,7 +125,7 @@ TEST_F(ServiceTest, AdjustsAndCopiesBars)
     ASSERT_TRUE(Engine().WriteBaseData("000002", "SZ", bonus));
     EXPECT_THAT(Column(ReadAdjustedDayBars("000002", "SZ", 5), &analysisdata::close), ElementsAre(10, 10, 11, 12, 13));
     EXPECT_EQ(ReadDayBars("000002", "SZ", 5).at(0).close, 20);
-    EXPECT_TRUE(ReadDayBars("999999", "SZ", 5).empty());
+    EXPECT_TRUE(ReadDayBars("123456", "SZ", 5).empty());
 
     const auto copied = [](int from, int to, int period = Period::Day) {
         return Column(ReadPasteKData({Market::SZ, "000002", from, 0, to, 0, {period}}), &analysisdata::close);
@@ -146,7 +151,7 @@ TEST_F(ServiceTest, SumsBothExchangesForAnIndexThatSpansThem)
 TEST_F(ServiceTest, TestsFilterSignalsAgainstTheIndex)
 {
     StoreDays("000002", {10, 13, 8, 11});
-    StoreDays("000001", {100, 109, 100, 102}, "SH");
+    StoreDays("999999", {100, 109, 100, 102}, "SH");
     tagFilterResultTest test{"000002", "SZ", std::vector<FilterSignal>(2)};
     test.filterSignals[0].date = 20240302;
     test.filterSignals[1].date = 20240401;

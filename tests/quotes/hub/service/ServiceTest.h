@@ -36,7 +36,7 @@ protected:
         Set("UserDef", "Markets", "SZ2;SH1;CF1;HK1;");
         Start();
         List(Market::SZ, {{"000001", "平安银行"}, {"000002", "万科A"}, {"000004", "国农科技"}});
-        List(Market::SH, {{"000001", "上证指数"}, {"600000", "浦发银行"}});
+        List(Market::SH, {{"999999", "上证指数"}, {"600000", "浦发银行"}});
     }
     ~ServiceTest() override { ReleaseResources(); }
 

@@ -51,6 +51,16 @@ TEST_F(ServiceTest, KeepsCodesQuotesAndHistoryOverARestart)
     EXPECT_THAT(Column(ReadDayBars("000002", "SZ", 10), &analysisdata::close), ElementsAre(8, 9, 10.5));
 }
 
+TEST_F(ServiceTest, TellsAListenerOfQuotesUntilItLeaves)
+{
+    std::vector<StockPosition> heard;
+    SetFeedCallback([&](StockPosition position) { heard.push_back(position); });
+    Trade("000002", 10.5);
+    SetFeedCallback({});
+    Trade("000001", 10.5);
+    EXPECT_THAT(heard, ElementsAre(Position("000002")));
+}
+
 TEST_F(ServiceTest, ReportsAFailedStart)
 {
     Set("UserDef", "Markets", "XX1;");

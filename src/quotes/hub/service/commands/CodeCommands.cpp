@@ -205,6 +205,9 @@ void AddCodeCommands(CommandTable& commands)
         GetDynRecordFromHistory.Serve(GetDynRecordFromLS),
         GetClassCodeTable.Serve(GetStockTableType),
         GetSystemClassTable.Serve(SystemClass),
+        SetSystemClassTable.Serve([](int group, int number, const VQTradeData_SystemClassTable& record) {
+            return Engine().SetStockSystemClassTable(group, number, record);
+        }),
         GetSystemClassText.Serve(SystemClassText),
         WriteCodeTable.Serve(WriteStockCodeTable),
     });

@@ -125,6 +125,7 @@ void AddServiceQuestions(CommandTable& commands)
     commands.insert({
         GetEngine.Serve([] { return &Engine(); }),
         GetEngine2.Serve([] { return &Engine(); }),
+        SetFeedCallback.Serve([](const auto& listener) { Engine().SetDataFeedCallbackFuncPtr(listener); }),
         GetNetworkId.Serve([] { return Engine().GetNetworkId(); }),
         GetDataRoot.Serve([] { return GetVQKrvSystemInformation(SYSINFO_ROOT_DIR); }),
         GetTsdbPath.Serve([](MarketText market) { return StoredPath(Engine().GetMDFPath_TSDB(market)).value_or(""); }),
