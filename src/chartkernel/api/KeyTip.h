@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chartkernel/api/IndicatorEntry.h"
+#include "frameworkapi/quoteengine/Classes.h"
 #include "frameworkapi/ui/Bitmap.h"
 
 #include <optional>
@@ -9,6 +10,13 @@ namespace tt::chartkernel {
 
 /// The command of a keyboard-wizard row that applies the template `guid`.
 inline constexpr UINT kChooseTemplateCommand = 0x7000201A;
+
+/// How a row's key is compared with what is typed.
+enum class KeyMatch : std::uint8_t {
+    Start,
+    AfterPrefix,  ///< its first character need not be typed
+    Anywhere,
+};
 
 /// One row of the keyboard wizard: what is typed, what is shown, and the command that choosing it sends.
 struct VQKeyTipMatchStruct {
@@ -21,6 +29,11 @@ struct VQKeyTipMatchStruct {
     CBitmap icon = {};
     GUID guid = {};
     std::optional<VQEZPROGRAM_LIST> entry = {};  ///< of an indicator
+    KeyMatch match = KeyMatch::AfterPrefix;
+    SecurityKey security = {};                                 ///< of a security's or an index's row
+    std::optional<VQTradeData_StockClassType> classType = {};  ///< the class to list; none keeps the list's
+    ListOrder order = {};                                      ///< of a ranking
+    int detail = 0;                                            ///< which list of trades, or which of the user's lists
 };
 
 }  // namespace tt::chartkernel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "frameworkapi/quoteengine/Quote.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Requests.h"
+
+namespace tt::charts {
+
+/// Ties a chart to the list that it was opened from, so that paging steps through that list.
+class CChartWinLink {
+public:
+    /// The list's description, which stays its owner's; may be null.
+    void SetChartWinInformation(winInformation* list) { m_list = list; }
+    /// Reads the list's rows, in the server's order once that has answered `request`; subscribes to its class.
+    const std::vector<sort_Table>& ReadPriceTable(quotes::RequestId request = quotes::kNoRequest);
+    /// Takes up the members of the list's class; true when they have changed.
+    bool RefreshClassTable();
+    /// Makes the list one of these securities.
+    void SetStockTable(std::span<const quotes::VQLPARAM_STOCKCODE> stocks);
+    /// Replaces `quote` by that of the next or previous row, wrapping around, and returns the row; -1 without rows.
+    /// A view that is locked to its security must not call it.
+    int StepStock(stock_hq& quote, bool forward, quotes::RequestId request = quotes::kNoRequest);
+
+private:
+    winInformation* m_list = nullptr;
+    std::vector<sort_Table> m_rows;
+    std::optional<GUID> m_ownTable;
+    int m_classVersion = -1;
+};
+
+}  // namespace tt::charts

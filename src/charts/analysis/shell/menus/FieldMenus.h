@@ -1,0 +1,39 @@
+#pragma once
+
+// The quote fields as menus and trees. All are built when asked for, from the present tables.
+
+#include "frameworkapi/quoteengine/Classes.h"
+#include "frameworkapi/ui/Menu.h"
+
+namespace tt {
+class CTreeCtrl;
+}
+
+namespace tt::charts {
+
+/// A field's command is one of these plus its id.
+namespace FieldCmd {
+enum : UINT {
+    Replace = 0x201388,
+    Insert = 0x201770,
+    Sort = 0x201B58,
+    SortPastDay = 0x201F40,
+    StarY = 0x202328,
+    StarX = 0x202710,
+    More = 999,  ///< in place of an id: lets the user choose in a dialog
+};
+}
+
+/// The other commands of a column header's menu.
+namespace HeaderCmd {
+enum : UINT { NaturalOrder = 2097532, Ascending, Descending, Delete, Hide, NewColumn = 2097542 };
+}
+
+/// The menu of a column header of a `ListKind`, with the list's own two submenus.
+CMenu CreateFieldMenu(int listKind, CMenu chosenColumns, CMenu headers);
+/// The fields of a `ListKind` by group, with the commands from a `FieldCmd` base.
+CMenu CreateDataStatMenu(UINT base, int listKind = ListKind::Today);
+/// Fills a tree with the groups of a mask (see api/ChartModule.h) and selects a field.
+void FillFieldTreeItems(CTreeCtrl& tree, std::uint32_t groups, int selectedField = 0, bool limited = false);
+
+}  // namespace tt::charts
