@@ -15,6 +15,12 @@ inline constexpr std::uint32_t CLASS_GET_BELONGING_CLASSES = 0x60000082;
 struct BelongingClass {
     VQTradeData_StockClassType type;
     std::string name;
+    std::string code = {};  ///< empty for a whole document
+    std::string documentName = {};
+    bool system = false;
+    std::uint32_t treeCode = 0;  ///< its place in the document: a byte for each level, the top level highest
+    int memberCount = 0;
+    int hits = 0;  ///< how many of the securities it holds
 };
 
 /// The classes and blocks that hold any of the securities.
