@@ -1,0 +1,67 @@
+// What a quote list needs of the windows around it.
+#pragma once
+
+#include "charts/analysis/api/FieldSet.h"
+#include "frameworkapi/controls/ColorSets.h"
+#include "frameworkapi/quoteengine/Classes.h"
+
+namespace tt {
+class CDC;
+class CMenu;
+class CWnd;
+class PropertyGroup;
+class PropertyPages;
+}  // namespace tt
+
+namespace tt::charts {
+
+/// A base of the analysis view; a list finds it among its ancestors. The defaults are those of a list on its own.
+/// Commands that the list does not take, and `Screen::Intraday` for a double click, arrive by `SendCommand`.
+class PriceListHost {
+public:
+    virtual ~PriceListHost() = default;
+
+    /// Gives a new list the look of the view's style.
+    virtual void FillListSettings(VQLISTSET_FONT&, VQLISTSET_COLOR&, VQLISTSET_SET&) {}
+    /// Whether lists show English names.
+    virtual bool ShowsSecondNames() const { return false; }
+    /// The list's cursor is on another security.
+    virtual void OnListCursorChanged(const stock_hq&) {}
+
+    /// The day that the view's lists show; null is today.
+    virtual VQPriceListDateTable* GetSelectDateTable() { return nullptr; }
+    /// Carries out `PriceListCmd::PreviousDate`, `NextDate` or a date command of the menus; true when the day changed.
+    virtual bool SetQuotationDate(UINT /*command*/) { return false; }
+    /// Asks the server for a past day; its notices go to the list. False leaves the list to read what is stored.
+    virtual bool ReadHistoryHQData(std::uint32_t /*markets*/, VQPriceListDateTable&, int /*mode*/, CWnd& /*list*/)
+    {
+        return false;
+    }
+    /// Whether a strip of date labels lies under the list's title.
+    virtual bool ShowsDateLabels() const { return false; }
+    /// Draws that strip in the list's window.
+    virtual void DrawDateLabels(CWnd& /*list*/, CDC&, const CRect&) {}
+    /// A mouse message over that strip. The list then takes up `GetSelectDateTable`.
+    virtual void OnDateLabelMouse(UINT /*message*/, UINT /*flags*/, CPoint) {}
+
+    /// The items that open a list's context menu, and those before its "属性".
+    virtual void CreatePLXChartMainRMenu(CMenu&) {}
+    virtual void AppendViewItems(CMenu&) {}
+    /// The view's switches on the list's own property page, and the view's pages after it.
+    virtual void AddListSwitches(PropertyGroup&) {}
+    virtual void AddListPages(PropertyPages&, const VQPRICELIST_FIELDDEF&, bool /*mainWindow*/) {}
+};
+
+/// Where a list stands. In all but `Normal` it has a small header of its own and its owner's ranking.
+enum class ListMode { Normal, MultiChart, MultiList, CombinedBoard };
+
+/// How the owner of such a list follows it. Any may be empty.
+struct ListOwnerHooks {
+    std::function<void()> clicked = {};                    ///< any button went down in the list
+    std::function<void()> cursorMoved = {};                ///< the cursor is on another security
+    std::function<void()> rankingChanged = {};             ///< the user changed the bound order
+    std::function<void(CMenu&)> fillMenu = {};             ///< the owner's items of the context menu
+    std::function<std::string(const stock_hq&)> tip = {};  ///< the tool tip of a name
+};
+
+}  // namespace tt::charts

@@ -1,0 +1,279 @@
+#pragma once
+
+#include "charts/analysis/api/FieldText.h"
+#include "charts/analysis/list/CalcFields.h"
+#include "charts/analysis/list/ListCommands.h"
+#include "charts/analysis/list/ListHost.h"
+#include "charts/analysis/list/PriceLabel.h"
+#include "charts/analysis/shell/ChartScreen.h"
+#include "charts/analysis/shell/ChartWinLink.h"
+#include "frameworkapi/controls/ListCtrl.h"
+
+namespace tt::charts {
+
+/// The quote list: a row for each security of a class, a column for each field, kept sorted and up to date.
+/// Create it, then give it its owner's records; what it is not given it keeps for itself.
+class TT_API CVQWndPriceList : public CVQListCtrl, public OwnMenuSource {
+public:
+    /// Bits of `SetPriceListFlags`.
+    static constexpr unsigned kHeaderTabs = 2, kClassLabels = 4;
+    /// How `SetPriceListHeadItem` places a field.
+    enum class Placement { Insert, Replace, Ranking };
+
+    CVQWndPriceList();
+    ~CVQWndPriceList() override;
+
+    // Before creation
+
+    /// Makes it a small list that a grid or a board drives.
+    void SetToMultiFlag(ListMode mode, ListOwnerHooks hooks = {});
+    /// Gives it a header of its own, which the user cannot edit.
+    void SetHeadDefine(const VQPRICELIST_FIELDDEF& definition);
+
+    // The owner's records, which must outlive the list
+
+    /// What the list shows, and the colours of its fields and scroll bars. Null keeps the present one.
+    void SetPriceListSet(winInformation* list, FieldColors* colors, const VQPRICE_PANCOLOR* boardColors = nullptr);
+    /// The view's headers and label groups.
+    void SetPriceFieldGroupDefine(VQPRICELIST_GROUPFIELDDEF* headers);
+    void SetPriceListLabelDefine(VQPRICELISTLABEL_DEFINE* labels);
+    /// A quote that follows the cursor. When the list is shown again, the cursor goes to its security.
+    void SetStockHQ(stock_hq* quote) { m_boundQuote = quote; }
+    /// The owner's ranking of a small list; `day` is the day of its own to show, if any.
+    void SetMultiHotType(ListOrder* order, bool tradedOnly, const VQPriceListDateTable* day = nullptr);
+    /// The owner's four column widths of a small list.
+    void SetHotColWidth(std::array<std::int32_t, 4>* widths);
+
+    /// Which bars it has.
+    void SetPriceListFlags(unsigned flags);
+    /// Class labels that stand before the user's.
+    void SetFixedClass(std::span<const VQTradeData_StockClassType> classes) { m_labelBar->SetFixedClass(classes); }
+    /// The command that a double click sends to the parents.
+    void SetGotoVQWndID(UINT command) { m_openCommand = command; }
+    /// Renames the columns of a field.
+    void SetHeadDefine_Name(int field, std::string_view caption);
+
+    // Rows
+
+    /// Lists a class, or these securities.
+    void ShowClass(const VQTradeData_StockClassType& classType);
+    void SetStockTable(std::span<const quotes::VQLPARAM_STOCKCODE> stocks, bool inMultiChart = false);
+    /// Ranks the list, and shows the field in the ranking column.
+    void SetRanking(const ListOrder& order);
+    /// Takes the class and the sort field of a command of the main menus.
+    void SetAppCommand(const APPMENUCOMMAND_HQ& record);
+    /// Shows the members of the index under the cursor, or returns from them.
+    void ExpendIndexHQ();
+    /// Shows a day of its own, whatever the view shows.
+    void ReadHistoryData(int date);
+    /// Loads the past day that is shown; mode 1 reads it anew.
+    void ReadHistoryHQData(int mode = 0);
+    /// Reads the rows if the data have changed, and returns their number.
+    int GetPriceListTable();
+    /// Reads the rows in any case, and repaints.
+    void Reload();
+    /// The rows as last read.
+    std::span<const sort_Table> Rows() const { return m_rows; }
+    /// The row of a security, or -1.
+    int SearchStock(std::string_view code, std::string_view market, bool moveCursor = true);
+    int GetListLineFromStockRecord(StockPosition position) const;
+    /// The quote of a row, or of the cursor's; null without one. Valid until another row's is asked for.
+    const stock_hq* GetStockHQData(int line);
+    const stock_hq* CursorQuote() { return GetStockHQData(GetCursorLine()); }
+    /// The selected securities, or the cursor's.
+    std::vector<quotes::VQLPARAM_STOCKCODE> GetMultiSelStockCodeTable();
+    /// A security's row and the text of its ranking field.
+    std::optional<std::pair<int, std::string>> GetStockOrderInfo(std::string_view code, std::string_view market);
+
+    // Columns and menus
+
+    /// The header in use.
+    VQPRICELIST_FIELDDEF& Header();
+    /// Puts a chosen field at a column as displayed; false when the header is fixed or full.
+    bool SetPriceListHeadItem(int column, const chartkernel::VQEZPROGRAM_LIST& choice, Placement placement);
+    /// Removes a column as displayed, unless only three are left.
+    void DeletePriceListHeadItem(int column);
+    /// Checks the list's switches in a main menu.
+    void SetAppCommandMenuStatus(CMenu& menu);
+    bool FillOwnMenu(OwnMenu which, CMenu& menu) override;
+    /// Takes the look of the view's style again.
+    void OnChangeScheme();
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    void TimerReflash() override;
+    void OnChangeLanguage() override;
+    void OnSynchReDraw() override;
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
+    void OnAfterReadRegistSaveData(bool partial) override;
+
+protected:
+    int OnCreate() override;
+    void OnDestroy() override;
+    void OnShowWindow(bool shown) override;
+
+    bool OnGetListHeadColumeInfo(int column, ListHead& head) override;
+    void OnGetListItemInfo(ListCell& cell) override;
+    void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
+    void OnDrawOwnerHeadColume(CDC& dc, const CRect& rect, int column) override;
+    void OnDraw(CDC& dc) override;
+    void OnGetListRectPos(CDC& dc, CRect& rect) override;
+    void OnUpdateNoListRect(CDC& dc) override;
+    std::optional<CRect> OnPlaceHScrollBar() override;
+    void OnChangedSelectItem(int line) override;
+    void OnScrolled(int lines) override;
+    void OnLButtonDblClkOnListRecord(int line) override;
+    void OnSetListHeadSort(int column) override;
+    void OnSetListHeadColumeWidth(int column, int width) override;
+    void OnAdjustHeadOrder(int from, int to) override;
+
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    void OnMButtonDown(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnDrag(CPoint pressPoint) override;
+    DropEffect OnDragDropOver(const DragData& data, CPoint point) override;
+    void OnDragDrop(const DragData& data, CPoint point) override;
+
+private:
+    /// What a visible row showed last.
+    struct RowMemory {
+        StockPosition position = kNoPosition;
+        int version = -1;  ///< of the quote, as its pans showed it
+        std::array<CellMemory, VQPRICELIST_FIELDDEF::kMostColumns> cells{};
+    };
+    /// Where the list was before an index was expanded.
+    struct Expansion {
+        SecurityKey index;
+        VQTradeData_StockClassType members, previous;
+        int firstLine = 0, cursorLine = 0;
+    };
+    struct Switches {
+        std::int32_t classLabels = 1, rowScroll = 1, columnScroll = 1, rankingLabels = 1;
+    };
+
+    // PriceList.cpp
+    PriceListHost& Host();
+    bool IsPastDay() const { return m_info->listKind != ListKind::Today; }
+    bool IsNormal() const { return m_mode == ListMode::Normal; }
+    bool IsEditable() const { return IsNormal() && !m_fixedHeader; }
+    void RegisterKeys();
+    void RegisterSettings();
+    void ApplySettings();
+
+    // PriceListRows.cpp
+    VQPriceListDateTable& GetHistoryHQDateTable();
+    void TakeUpDay();
+    void TakeUpClass();
+    void ReadRows();
+    void RequestPage();
+    void RunCalculations();
+    void PublishCursor();
+    void OnFeedNotice(UINT notice);
+    void Changed();
+
+    // PriceListColumns.cpp
+    VQPRICELIST_FIELDSET* ColumnAt(int column);
+    int FieldAt(int column);
+    std::vector<int> OwnHeaders() const;
+    void GetNowFieldDef();
+    void SelectHeader(int index);
+    bool GetNextFieldDef(bool forward);
+    void ResetFieldDef(Caption caption = Caption::Keep);
+    void HeaderChanged();
+    void SetHotFiled(const ListOrder& order);
+    void NewFieldDef();
+    void EditFieldDef();
+    void DeleteFieldDef();
+
+    // PriceListCells.cpp
+    RowMemory& GetScreenSave(int line);
+    void OnCopyDataToClipboard();
+
+    // PriceListLayout.cpp
+    std::string TitleText();
+    void DrawTitleBand(CDC& dc, CRect& rect);
+    void PlaceLabelBar(CRect& rect);
+    void DrawPriceListEx(CDC& dc);
+    void DrawCalcFieldsProgress(CDC& dc);
+
+    // PriceListMenus.cpp
+    void PopupMainMenu(CPoint point);
+    void PopupFieldMenu(CPoint point);
+    void CreatePriceFiledDefMenu(CMenu& menu);
+    void CreateCalcMenu(CMenu& menu, const VQPRICELIST_FIELDSET& column);
+    CMenu CreateEyeMenu();
+    void Track(CMenu& menu, CPoint point);
+
+    // PriceListCommands.cpp
+    bool OnNavigation(UINT command);
+    bool OnSwitchCommand(UINT command);
+    bool OnDateCommand(UINT command);
+    bool OnDoEditPriceListField(UINT command);
+    bool OnDoChangePriceListField(UINT command);
+    void SetStockEye(int level);
+    void SetOperateStockCode();
+
+    // PriceListMouse.cpp
+    bool IsMultiStock(StockPosition position) const;
+    void AddStocksToMultiRecord(int from, int to);
+    void ToggleSelection(int line);
+    void ClearSelection();
+    int GetStockEyeRecord(CPoint point);
+    bool OnDateLabels(UINT message, UINT flags, CPoint point);
+    bool CanReorder() const;
+
+    ListMode m_mode = ListMode::Normal;
+    ListOwnerHooks m_hooks;
+    unsigned m_flags = 0;
+    UINT m_openCommand = Screen::Intraday;
+
+    winInformation m_ownInfo;
+    winInformation* m_info = &m_ownInfo;
+    FieldColors m_ownColors = CopyDataItemTable();
+    FieldColors* m_colors = &m_ownColors;
+    const VQPRICE_PANCOLOR* m_boardColors = nullptr;
+    VQPRICELIST_GROUPFIELDDEF m_ownHeaders;
+    VQPRICELIST_GROUPFIELDDEF* m_headers = &m_ownHeaders;
+    int m_headerIndex = -1;
+    bool m_fixedHeader = false;
+    int m_fieldGeneration = 0;
+    ListOrder* m_hostOrder = nullptr;
+    std::array<std::int32_t, 4>* m_hostWidths = nullptr;
+    stock_hq* m_boundQuote = nullptr;
+
+    CChartWinLink m_link;
+    std::vector<sort_Table> m_rows;
+    VQTradeData_StockClassType m_shownClass;
+    VQPriceListDateTable m_ownDay;
+    bool m_hasOwnDay = false;
+    std::optional<Expansion> m_expansion;
+    std::optional<std::uint32_t> m_updateCount;  ///< of the rows; nothing forces them to be read
+    bool m_sortChanged = false;
+    int m_ticks = 0;
+    quotes::RequestId m_request = quotes::kNoRequest;
+    bool m_pageChanged = true;
+    CalcFields m_calculations;
+
+    stock_hq m_quote;  ///< of `m_quoteLine`: all cells of a row share one fetch
+    int m_quoteLine = -1;
+    std::unordered_map<int, RowMemory> m_screen;  ///< by line
+    std::vector<StockPosition> m_selection;
+    int m_anchorLine = -1;
+    int m_menuColumn = -1;
+    int m_dropLine = -1;
+
+    OwnedWnd<CVQWndPriceLabel> m_labelBar = MakeWnd<CVQWndPriceLabel>();
+    CDockViewTabCtrl m_headerTabs{this};
+    CRect m_titleRect, m_dateLabelRect, m_indexFooter, m_portfolioFooter;
+
+    // Saved
+    Switches m_show;
+    std::int32_t m_showTitle = 1, m_scrollWidth = 128, m_showHeaderTabs = 0, m_lockWhileSorting = 0;
+    std::int32_t m_showBlockMarks = 1, m_tradedOnly = 0, m_cursorToFirst = 0;
+    std::array<TextColors, 2> m_rowColors;  ///< by ListKind
+    std::vector<RankingTab> m_rankingTabs;
+};
+
+}  // namespace tt::charts
