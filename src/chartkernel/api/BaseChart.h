@@ -25,12 +25,9 @@ struct VQLPARAM_STOCKCODE;
 
 namespace tt::chartkernel {
 
-class CVQChartFreePen;
 class CVQChartLine;
-class CVQChartMark;
 class CVQChartParamete;
 class CVQChartStatisticBox;
-class CVQChartToolLine;
 class CVQWndChartDTCoord;
 class CVQWndChartDataRect;
 class CVQWndChartDerivate;
@@ -38,6 +35,7 @@ class CVQWndChartFloatTitle;
 class CVQWndChartLine;
 class CVQWndChartRelated;
 class CVQWndChartTipTool;
+class ChartDrawings;
 class ChartReader;
 struct LineClassList;
 struct VQEZPROGRAM_LIST;
@@ -485,17 +483,36 @@ public:
     void MarkOperate(UINT command);
     /// Makes a parallel of the drawing whose menu was open.
     void OnToolLineNotify();
-    /// Makes every drawing find its bars again.
-    void ResetAllToolLine();
     /// Rebuilds the drawings from the drawing-line scheme.
     void ReadToolLines();
     /// Deletes the drawing objects; the scheme keeps their records.
     void DeleteAllToolLines();
+    /// The drawings of the instrument and period shown.
+    ChartDrawings& Drawings() const { return *m_drawings; }
 
     // Menus and property pages
 
     /// The period as the title shows it.
     std::string GetKChartDateTypeString();
+    /// Each appends its items: ex-rights, periods, pane count, date axis, data panel, cursor, grid, schemes.
+    void CreatePopupMenu_CQCL(CMenu& menu) const;
+    void CreateKChartCycle(CMenu& menu);
+    void CreatePopupMenu_ZBGS(CMenu& menu) const;
+    void CreatePopupMenu_KXTZ(CMenu& menu) const;
+    void CreatePopupMenu_KDataShow(CMenu& menu) const;
+    void CreatePopupMenu_KDataCursor(CMenu& menu) const;
+    void CreatePopupMenu_General(CMenu& menu) const;
+    void CreatePopupMenu_Scheme(CMenu& menu) const;
+    /// Appends the scale and candle items of a line.
+    void CreatePopupMenu_ZBLX(CMenu& menu, const CVQChartLine& line) const;
+    /// Appends the drawing tools; `restricted` greys those that need candles.
+    static void CreatePopupMenu_ToolLine(CMenu& menu, const GUID& scheme, bool restricted = false);
+    /// Appends the value-axis items of the pane that is or holds `clicked`; false when there is none.
+    bool CreateDataScaleMenu(CWnd* clicked, CMenu& menu, bool withProperties = true) const;
+    /// Appends the system indicators by group, as `base` plus their key less that of the K-line.
+    static void CreateKChartLineMenu(UINT base, CMenu& menu);
+    /// Checks those items of a menu that stand for a setting of this chart.
+    void SetAppCommandMenuStatus(CMenu& menu) const;
 
     // Hooks of derived windows. `source` is the window that was clicked.
 
@@ -719,6 +736,7 @@ private:
     void CalcHistoryStockHQ(int date, int index, const PlaybackQueues& queues);
 
     std::unique_ptr<ChartReader> m_reader;
+    std::unique_ptr<ChartDrawings> m_drawings;
     std::unique_ptr<CVQChartParamete> m_ownParamete;
     std::vector<HWND> m_pWndRelated;
     VQPRICE_KCHARTLINEID m_fixedLine;

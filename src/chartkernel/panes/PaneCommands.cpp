@@ -6,6 +6,7 @@
 #include "chartkernel/lists/IndicatorDialog.h"
 #include "chartkernel/panes/StatisticBox.h"
 #include "chartkernel/panes/ViewNavigation.h"
+#include "chartkernel/tools/ChartDrawings.h"
 #include "formula/api/Catalogue.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/Language.h"
@@ -195,6 +196,10 @@ bool CVQWndChartLine::OnCursorCommand(UINT command)
     auto& ctrl = m_pChart->m_KChartCtrl;
     auto& view = *ctrl.status;
     switch (command) {
+    case ChartCmd::Enter: return m_pChart->Drawings().ToolPress(m_nPane, ScreenToClient(GetCursorPos()));
+    case ChartCmd::PasteDrawing:
+        m_pChart->Drawings().Paste(m_nPane, DrawingSpace(*GetMainLine()).At({view.cursorItem, view.cursorValue}));
+        break;
     case ChartCmd::MoreBars: ShowMoreBars(); break;
     case ChartCmd::FewerBars: ShowFewerBars(); break;
     case ChartCmd::Escape: {
@@ -315,6 +320,10 @@ bool CVQWndChartLine::OnRangeCommand(UINT command)
         std::minmax({ctrl.ClampItem(settings.statBeginItem), ctrl.ClampItem(settings.statEndItem)});
     const bool hasRange = settings.statActive != StatMode::None && ctrl.count > 0;
     switch (command) {
+    case ChartCmd::RangeToMark:
+        if (hasRange)
+            m_pChart->Drawings().MarkRange(m_nPane, first, last);
+        break;
     case ChartCmd::CopyRange:
         if (hasRange)
             CopiedRange().assign(ctrl.bars.begin() + first, ctrl.bars.begin() + last + 1);
@@ -450,7 +459,13 @@ void CVQWndChartLine::PopupPaneMenu(CPoint point)
         m_pChart->CreatePopupMenu_MyLines(menu);
         menu.AddSeparator();
     }
+    m_pChart->CreatePopupMenu_CQCL(menu.AddPopup(Translated("除权处理(&Q)")));
     m_pChart->CreatePopupMenu_SJZQ(menu.AddPopup(Translated("数据周期")));
+    if (const CVQChartLine* main = GetMainLine())
+        m_pChart->CreatePopupMenu_ZBLX(menu.AddPopup(Translated("坐标类型")), *main);
+    if (!m_bFixedLines)
+        m_pChart->CreatePopupMenu_ZBGS(menu.AddPopup(Translated("指标个数")));
+    m_pChart->CreatePopupMenu_KXTZ(menu.AddPopup(Translated("K线图形调整")));
     if (quotes::CanRefresh()) {
         menu.AddSeparator();
         menu.Add(ChartCmd::Reload, Translated("刷新数据(&F)"));

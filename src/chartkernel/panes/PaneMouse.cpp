@@ -7,6 +7,7 @@
 #include "chartkernel/axes/BarLayout.h"
 #include "chartkernel/panes/StatisticBox.h"
 #include "chartkernel/panes/ViewNavigation.h"
+#include "chartkernel/tools/ChartDrawings.h"
 #include "frameworkapi/framework/View.h"
 
 namespace tt::chartkernel {
@@ -65,6 +66,9 @@ void PaneMouse::LeftDown(CPoint point)
         m_pane.SetCapture();
     } else if (IsOnSplitter(point)) {
         Chart().AdjustChartLineSplitter(m_pane.MapPoint(point, Chart()));
+    } else if (Chart().Drawings().ToolPress(m_pane.PaneNumber(), point)) {
+        Chart().SetFocus();
+        Chart().m_KChartCtrl.pressedPane = m_pane.PaneNumber();
     } else {
         Press(point);
     }
@@ -127,7 +131,7 @@ void PaneMouse::LeftUp(CPoint point)
     const bool transient =
         Chart().m_bEmbedded == Embedding::KChartList || (Chart().m_nChartStyle & kCursorWhilePressed);
     Release();
-    if (Chart().m_nPendingTool == PendingTool::Pick)
+    if (Chart().m_nPendingTool == PendingTool::Pick || Chart().m_nPendingTool == PendingTool::Eraser)
         Chart().m_nPendingTool = PendingTool::None;
     if (Chart().m_nPendingTool == PendingTool::None)
         m_pane.SetVQCursor(Cursor::Arrow);

@@ -6,6 +6,7 @@
 #include "chartkernel/axes/ValueAxis.h"
 #include "chartkernel/lists/KDataViews.h"
 #include "chartkernel/panes/StatisticBox.h"
+#include "chartkernel/tools/ChartDrawings.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/ui/VQDraw.h"
 
@@ -96,6 +97,7 @@ void CVQWndChartLine::OnDraw(CDC& dc)
         return;
     }
     PaintPicture(dc);
+    m_pChart->Drawings().Draw(m_nPane, dc, true);
     for (CVQWndChartValCoord* axis : {m_wndLeftScale.get(), m_wndRightScale.get()}) {
         if (axis->IsWindowVisible())
             axis->Print(dc, axis->GetRectInParent().TopLeft());
@@ -116,6 +118,8 @@ void CVQWndChartLine::Draw(CDC& dc)
     if (!m_lines.empty() && !m_pChart->m_KChartCtrl.bars.empty()) {
         if (CVQChartStatisticBox* box = GetStatisticBox())
             box->Draw(dc);
+        m_pChart->Drawings().Draw(m_nPane, dc, true);
+        m_pChart->Drawings().ShowTexts();
         MoveCrossHair(dc, false);
         for (const auto& line : m_lines)
             line->ShowLineData(true);
@@ -197,6 +201,7 @@ void CVQWndChartLine::PaintPicture(CDC& dc)
     if (m_nPane == 0)
         m_pChart->OnDrawMainChart(dc, m_rcChart, colors.text);
     m_pChart->OnDrawInsideEx(m_nPane, dc, m_rcChart, colors);
+    m_pChart->Drawings().Draw(m_nPane, dc, false);
 }
 
 void CVQWndChartLine::PaintBackground(CDC& dc) const

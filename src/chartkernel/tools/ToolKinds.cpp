@@ -84,7 +84,92 @@ std::vector<ToolKind> MakeToolKinds()
     };
 }
 
+bool IsAnyOf(int kind, std::initializer_list<int> kinds)
+{
+    return std::ranges::count(kinds, kind) > 0;
+}
+
+/// "分割线①", and from the eleventh on "分割线11".
+ToolPart Numbered(std::string_view stem, std::size_t index)
+{
+    constexpr std::string_view circled[] = {"①", "②", "③", "④", "⑤", "⑥", "⑦", "⑧", "⑨", "⑩"};
+    return {std::string(stem) + (index < std::size(circled) ? std::string(circled[index]) : std::to_string(index + 1))};
+}
+
 }  // namespace
+
+ToolOffers OffersOf(int kind)
+{
+    using namespace DrawingFlag;
+    using namespace Tool;
+    constexpr std::uint32_t ends = ExtendStart | ExtendEnd;
+    switch (kind) {
+    case StraightArrow:
+    case Pitchfork: return {Intersection};
+    case Parallel: return {ends | Intersection};
+    case Horizontal:
+    case Vertical:
+    case EqualLevels:
+    case LogLevels: return {ends | Values};
+    case WaveLevels:
+    case GoldenExtension: return {ends | Parameters | Values};
+    case SpeedLines: return {ExtendEnd | Intersection | Values};
+    case TimeSpaceRatios: return {Values};
+    }
+    if (IsKind(kind, Line, SquareHead))
+        return {ends | Intersection | Values};
+    if (IsGann(kind))
+        return {ExtendEnd | Intersection | Values | Names, true};
+    if (IsKind(kind, GoldenSection, GoldenPoints) || kind == PercentRuler)
+        return {ends | Parameters | Values, true};
+    if (IsKind(kind, RegressionChannel, FallingChannel) || kind == ParallelChannel)
+        return {ends | Intersection, true};
+    if (IsKind(kind, FibonacciCycles, GannGrid) && kind != Sine)
+        return {ends, true};
+    return {.flags = IsAnyOf(kind, {AngleSymmetry, TimeSpaceCircles, AnchoredAverage}) ? Intersection : 0,
+            .guide = true,
+            .fill = IsAnyOf(kind, {TimeSpaceRuler, RangeStatistics, Ellipse, Rectangle}) ||
+                    IsKind(kind, RoundRectangle, Parallelogram),
+            .corners = IsKind(kind, RoundRectangle, RoundArea)};
+}
+
+ToolPart PartOf(int kind, std::size_t index)
+{
+    using namespace Tool;
+    const auto fixed = [](std::string name, bool switchable = false) {
+        return ToolPart{std::move(name), switchable, false};
+    };
+    if (IsFitted(kind)) {
+        const bool deviation = kind == DeviationChannel;
+        if (index == 0)
+            return fixed("线性回归线");
+        if (index < 3)
+            return fixed(std::string(deviation ? "标准差通道" : "回归通道") + (index == 1 ? "上线" : "下线"), true);
+        return Numbered(deviation ? "分割线" : "回归分割线", index - 3);
+    }
+    switch (kind) {
+    case RisingChannel:
+    case FallingChannel:
+        if (index > 1)
+            return Numbered("分割线", index - 2);
+        return fixed(index == 0 ? "通道定位线" : kind == RisingChannel ? "通道上线" : "通道下线");
+    case TimeRuler:
+    case TimeSymmetry: return fixed("时间指示", kind == TimeSymmetry);
+    case Ellipse: return fixed("圆形");
+    case Rectangle: return fixed("矩形", true);
+    case TimeSpaceRatios: return index == 0 ? fixed("定位") : Numbered("比例", index - 1);
+    case TimeSpaceCircles: return index == 0 ? fixed("定位圆") : Numbered("比例", index - 1);
+    case Circles: return index == 0 ? fixed("定位圆") : Numbered("分割圆", index);
+    case Rectangles: return Numbered("分割矩形", index);
+    case WaveLevels: return Numbered("踏浪线", index);
+    case GoldenExtension: return Numbered("黄金扩展", index);
+    case GoldenPoints: return Numbered("分割点", index);
+    case CustomCycles: return Numbered("时间", index);
+    case SpeedLines: return Numbered("阻速线", index);
+    case PercentRuler: return Numbered("幅度线", index);
+    default: return Numbered(IsGann(kind) ? "角度线" : "分割线", index);
+    }
+}
 
 const ToolKind* FindToolKind(int kind)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,22 @@ enum : int {
 // clang-format on
 }  // namespace Tool
 
+/// Whether a kind lies in a run of kinds.
+constexpr bool IsKind(int kind, int first, int last)
+{
+    return kind >= first && kind <= last;
+}
+/// Whether it is a Gann fan.
+constexpr bool IsGann(int kind)
+{
+    return IsKind(kind, Tool::GannFree, Tool::GannDownAmount);
+}
+/// Whether its anchors lie on a line fitted to the closes.
+constexpr bool IsFitted(int kind)
+{
+    return IsKind(kind, Tool::RegressionChannel, Tool::DeviationChannel);
+}
+
 /// What a line tool is, and how a new one starts.
 struct ToolKind {
     int kind = 0;
@@ -38,5 +55,24 @@ struct ToolKind {
 
 /// The line tool of that kind; null for marks, pens and unknown kinds.
 const ToolKind* FindToolKind(int kind);
+
+/// The settings that the menu and the property page of a line tool offer.
+struct ToolOffers {
+    std::uint32_t flags = 0;  ///< `DrawingFlag`s
+    bool guide = false;       ///< the positioning line
+    bool fill = false;
+    bool corners = false;
+};
+/// Those of a kind.
+ToolOffers OffersOf(int kind);
+
+/// One of a tool's several lines on its property page.
+struct ToolPart {
+    std::string name;
+    bool switchable = true;
+    bool hasRatio = true;
+};
+/// That line of a kind.
+ToolPart PartOf(int kind, std::size_t index);
 
 }  // namespace tt::chartkernel

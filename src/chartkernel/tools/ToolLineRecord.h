@@ -115,6 +115,8 @@ struct PenPoint {
     std::int32_t date = 0;
     std::int32_t time = 0;
     float value = 0;
+
+    bool operator==(const PenPoint&) const = default;
 };
 
 /// In which other periods a drawing can be seen and moved.

@@ -13,6 +13,7 @@
 #include "chartkernel/panes/FloatTitle.h"
 #include "chartkernel/panes/StatisticBox.h"
 #include "chartkernel/panes/TipTool.h"
+#include "chartkernel/tools/ChartDrawings.h"
 #include "chartkernel/window/ChartReader.h"
 #include "formula/api/IndicatorKeys.h"
 #include "quotes/hub/api/Quotes.h"
@@ -71,7 +72,8 @@ bool HasSoundPanes(const VQPRICE_KCHARTPARAMSET& set)
 
 }  // namespace
 
-CVQWndPLXBaseChart::CVQWndPLXBaseChart() : m_reader(std::make_unique<ChartReader>(*this))
+CVQWndPLXBaseChart::CVQWndPLXBaseChart()
+    : m_reader(std::make_unique<ChartReader>(*this)), m_drawings(std::make_unique<ChartDrawings>(*this))
 {
     m_StockHQ.code = "000001";
     m_StockHQ.market = "SZ";

@@ -213,7 +213,6 @@ void ChartReader::Read()
 
     if (std::exchange(m_nNameLength, quote.name.size()) != quote.name.size())
         m_chart.SetWndKChartLinePos();
-    m_chart.ResetAllToolLine();
     if (m_chart.HasStyle(CreateStyle::Main | CreateStyle::AnnouncesStock))
         m_chart.OnSetSynStockCode(
             quote.market == "MI" ? FormatIndexKey(quote.classId, quote.classPosition) : quote.code.str(), quote.market);

@@ -44,7 +44,7 @@ protected:
     OwnedWnd<CVQWndPLXBaseChart> chart;
 };
 
-TEST_F(ChartParameters, DISABLED_PersonalWinsOverGeneralOverTheStoreOverDefaults)
+TEST_F(ChartParameters, PersonalWinsOverGeneralOverTheStoreOverDefaults)
 {
     OpenChart();
     EXPECT_EQ(Value(), 9);
@@ -72,7 +72,7 @@ TEST_F(ChartParameters, DISABLED_PersonalWinsOverGeneralOverTheStoreOverDefaults
     EXPECT_EQ(Value(), 22);
 }
 
-TEST_F(ChartParameters, DISABLED_CopiesOfAnIndicatorGetInstancesOfTheirOwn)
+TEST_F(ChartParameters, CopiesOfAnIndicatorGetInstancesOfTheirOwn)
 {
     OpenChart();
     chart->SetChartLineNumber(3);
@@ -82,7 +82,7 @@ TEST_F(ChartParameters, DISABLED_CopiesOfAnIndicatorGetInstancesOfTheirOwn)
     EXPECT_NE(chart->Pane(1)->GetMainLine()->m_id.instance, chart->Pane(2)->GetMainLine()->m_id.instance);
 }
 
-TEST_F(ChartParameters, DISABLED_ATemplateRestoresItsPanesAndOnlyWhatItLocks)
+TEST_F(ChartParameters, ATemplateRestoresItsPanesAndOnlyWhatItLocks)
 {
     OpenChart();
     Put(17);
