@@ -1,0 +1,350 @@
+#include "trading/core/cancelchase/api/KCDMgr.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/cancelchase/ProductRules.h"
+
+namespace tt::trading {
+namespace {
+
+constexpr int kPollInterval = 1000;
+
+void Log(std::string_view orderGroup, std::string_view text)
+{
+    constexpr std::uint32_t kLevel = 2, kNoKind = ~0u;
+    const logbook::LOGENTRY entry{Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, kLevel, kNoKind,
+                                  text,           orderGroup};
+    logbook::WriteLogEntries(&entry, 1);
+}
+
+/// What an account's lists say about one order.
+struct Progress {
+    int dealt = 0;
+    int cancelled = 0;
+    bool ended = false;  ///< by a cancel or a rejection
+
+    template <class Row>
+    void Add(const Row& row)
+    {
+        if (row.cOrderCategory == CATEGORY_NORMAL)
+            dealt += row.nDealQty;
+        cancelled = std::max(cancelled, int{row.nCancelQty});
+        ended = ended || row.nCancelQty != 0 || row.cOrderCategory == CATEGORY_CANCEL ||
+                row.cOrderCategory == CATEGORY_REJECTED;
+    }
+};
+
+/// The work for one account type.
+class IDealKCDProduct {
+public:
+    virtual ~IDealKCDProduct() = default;
+    virtual void Operate(std::span<const KCDINFO> entries, KCDMode mode) = 0;
+    /// Looks at each pending chase.
+    virtual void ChaseStep() = 0;
+    virtual bool IsChasing() const = 0;
+
+    std::vector<CDZDINFO> chases;
+    std::vector<CDZDINFO> reorders;
+};
+
+template <class Rules>
+class Product : public IDealKCDProduct {
+public:
+    Product(CUserInfoMgr& accounts, const ChaseCallback& callback) : m_accounts(accounts), m_callback(callback) {}
+
+    void Operate(std::span<const KCDINFO> given, KCDMode mode) override
+    {
+        chases.clear();
+        reorders.clear();
+        std::vector<KCDINFO> entries;
+        std::ranges::copy_if(given, std::back_inserter(entries),
+                             [](const KCDINFO& entry) { return std::holds_alternative<Working>(entry.szOrderRow); });
+        const std::vector<KCDINFO> cancelled = CancelOrders(mode == KCD_MODE_REORDER ? ReOrder(entries) : entries);
+        if (mode != KCD_MODE_CANCEL)
+            ArmChases(cancelled);
+    }
+
+    bool IsChasing() const override { return !m_pending.empty(); }
+
+    void ChaseStep() override
+    {
+        // The callback may hand in further orders, so it is called only once the chase is off the list.
+        Lists lists;
+        for (const auto& [key, chase] : std::map(m_pending)) {
+            if (const std::optional<Outcome> outcome = Follow(chase, lists);
+                outcome && m_pending.erase(key) && outcome->result)
+                Report(chase, *outcome->result, outcome->quantity);
+        }
+    }
+
+private:
+    using Working = typename Rules::Working;
+    using Key = std::pair<int, std::string>;
+
+    /// The deal and order lists by link, each read once for a call or a step.
+    struct LinkCache {
+        std::vector<typename Rules::Deal> deals;
+        std::vector<typename Rules::Order> orders;
+    };
+    using Lists = std::map<int, LinkCache>;
+
+    struct Outcome {
+        std::optional<ChaseResult> result = {};
+        int quantity = 0;
+    };
+
+    static const Working& RowOf(const KCDINFO& entry) { return std::get<Working>(entry.szOrderRow); }
+    static Key MakeChaseKey(const KCDINFO& entry) { return {entry.nLinkId, RowOf(entry).szContractNo.str()}; }
+
+    const LinkCache& ListsOf(const KCDINFO& entry, Lists& lists) const
+    {
+        const auto [cache, isNew] = lists.try_emplace(entry.nLinkId);
+        if (const auto queries = isNew ? m_accounts.GetDataMgr(entry.nAcctType, entry.nLinkId) : nullptr)
+            cache->second = {queries->template Rows<typename Rules::Deal>(),
+                             queries->template Rows<typename Rules::Order>()};
+        return cache->second;
+    }
+
+    /// Some brokers name the order of a deal only in its remark.
+    static Progress ProgressOf(const Working& order, const LinkCache& lists)
+    {
+        Progress byDeals, byOrders;
+        for (const auto& deal : lists.deals) {
+            const bool named = deal.szContractNo == order.szContractNo ||
+                               (!order.szOrderExt12.empty() && deal.szRemark == order.szOrderExt12);
+            if (named && deal.szCode == order.szCode)
+                byDeals.Add(deal);
+        }
+        for (const auto& row : lists.orders) {
+            if (row.szContractNo == order.szContractNo && row.szCode == order.szCode)
+                byOrders.Add(row);
+        }
+        return byDeals.cancelled > 0 ? byDeals
+                                     : Progress{std::max(byDeals.dealt, byOrders.dealt), byOrders.cancelled,
+                                                byDeals.ended || byOrders.ended};
+    }
+
+    int Send(const KCDINFO& entry, unsigned function, std::span<const TRADEPARAM> requests) const
+    {
+        const auto orders = m_accounts.GetTradeMgr(entry.nAcctType, entry.nLinkId);
+        return orders ? orders->SendRequestEx(function, 0, requests) : 0;
+    }
+
+    /// Passes over what is being chased or has ended, and gives the entries whose cancels went out.
+    std::vector<KCDINFO> CancelOrders(const std::vector<KCDINFO>& entries)
+    {
+        Lists lists;
+        std::set<Key> seen;
+        std::map<int, std::vector<KCDINFO>> byLink;
+        for (const KCDINFO& entry : entries) {
+            const Key key = MakeChaseKey(entry);
+            if (seen.insert(key).second && !m_pending.contains(key) &&
+                !ProgressOf(RowOf(entry), ListsOf(entry, lists)).ended)
+                byLink[entry.nLinkId].push_back(entry);
+        }
+
+        std::vector<KCDINFO> cancelled;
+        for (const auto& [link, batch] : byLink) {
+            std::vector<TRADEPARAM> cancels;
+            for (const KCDINFO& entry : batch)
+                cancels.push_back(Rules::Cancel(RowOf(entry)));
+            if (Send(batch.front(), Rules::kCancel, cancels) == 0)
+                continue;
+            for (const KCDINFO& entry : batch)
+                Log(RowOf(entry).szOrderGroup,
+                    Format("%s(代码：%s)请求已经发送！", Rules::kCancelled, RowOf(entry).szCode));
+            cancelled.insert(cancelled.end(), batch.begin(), batch.end());
+        }
+        return cancelled;
+    }
+
+    void ArmChases(const std::vector<KCDINFO>& entries)
+    {
+        for (KCDINFO entry : entries) {
+            Working& row = std::get<Working>(entry.szOrderRow);
+            if ((entry.bFixPrice && entry.nFixPrice < 1) || (entry.bFixQty && entry.nFixQty < 1)) {
+                Report(entry, ChaseResult::GivenUp, row.nOrderQty);
+                continue;
+            }
+            row.nOrderDate = Clock::Today();
+            row.nOrderTime = Clock::TimeOfDay();
+            entry.pReports = {};
+            chases.push_back({row.szCode, row.szContractNo, Rules::OpenQuantity(row)});
+            m_pending.emplace(MakeChaseKey(entry), entry);
+        }
+    }
+
+    /// The quantity that went out; nothing without a price or when the order was not sent.
+    std::optional<int> Place(const KCDINFO& entry, int quantity, Purpose purpose) const
+    {
+        const Working& row = RowOf(entry);
+        const auto [side, creditFlag] = Rules::DirectionOf(row);
+        if (entry.bFixQty)
+            quantity = entry.nFixQty;
+        const int price =
+            entry.bFixPrice ? entry.nFixPrice
+                            : CalcOrderPriceByMode(row.szCode, GetMarketCode(row.cMarket),
+                                                   {side, entry.nPriceMode, entry.nPriceOffset, quantity, creditFlag});
+        if (price < 1 || quantity < 1)
+            return std::nullopt;
+        const NewOrder order = Rules::Place(row, quantity, price, purpose);
+        if (Send(entry, order.function, {&order.parameters, 1}) == 0)
+            return std::nullopt;
+        Log(row.szOrderGroup, Format("%s(代码：%s, 委托价格：%0.2f, 委托数量：%d)请求已经发送！", order.action,
+                                     row.szCode, PriceFromInt(price), order.quantity));
+        return order.quantity;
+    }
+
+    /// Nothing while the chase goes on.
+    std::optional<Outcome> Follow(const KCDINFO& chase, Lists& lists) const
+    {
+        if (!m_accounts.GetTradeMgr(chase.nAcctType, chase.nLinkId))
+            return std::nullopt;
+        const Working& row = RowOf(chase);
+        const Progress progress = ProgressOf(row, ListsOf(chase, lists));
+        const int unfilled = row.nOrderQty - row.nDealQty;
+        if (progress.cancelled > 0) {
+            const auto sent = Place(chase, progress.cancelled, Purpose::Chase);
+            if (!sent)
+                return std::nullopt;
+            return *sent == unfilled ? Outcome{} : Outcome{ChaseResult::QuantityDiffers, *sent - unfilled};
+        }
+        if (progress.dealt >= row.nOrderQty)
+            return Outcome{};
+        // A difference of hhmmss numbers, as the clients expect: 1800 is 18 minutes, or less across a full hour.
+        if (Clock::TimeOfDay() - row.nOrderTime <= Rules::kGiveUpAfter && Clock::Today() == row.nOrderDate)
+            return std::nullopt;
+        Log(row.szOrderGroup, Format("%s(代码：%s)追单失败！", Rules::kKind, row.szCode));
+        MessageBeep();
+        return Outcome{ChaseResult::GivenUp, unfilled};
+    }
+
+    void Report(KCDINFO entry, ChaseResult result, int quantity) const
+    {
+        std::get<Working>(entry.szOrderRow).nOrderQty = quantity;
+        if (const ChaseCallback callback = m_callback)
+            callback(entry, result);
+    }
+
+    /// Places anew the entries whose orders have all ended, and gives the orders that still work, to be chased.
+    std::vector<KCDINFO> ReOrder(const std::vector<KCDINFO>& entries)
+    {
+        std::vector<KCDINFO> working;
+        for (const KCDINFO& entry : entries) {
+            const auto queries = m_accounts.GetDataMgr(entry.nAcctType, entry.nLinkId);
+            const auto isChased = [&](const struExchangeOrderInfo& report) {
+                return m_pending.contains({entry.nLinkId, report.szContractNo.str()});
+            };
+            if (!queries || std::ranges::any_of(entry.pReports, isChased))
+                continue;
+            if (auto order = LastWorkingOrder(entry, *queries)) {
+                order->szOrderGroup = RowOf(entry).szOrderGroup;
+                working.emplace_back(entry).szOrderRow = *order;
+            } else if (const Working& row = RowOf(entry); Place(entry, row.nOrderQty, Purpose::Reorder)) {
+                reorders.push_back({row.szCode, row.szContractNo, row.nOrderQty});
+            }
+        }
+        return working;
+    }
+
+    static std::optional<Working> LastWorkingOrder(const KCDINFO& entry, const IDataMgr& queries)
+    {
+        const std::vector<Working> rows = entry.pReports.empty() ? std::vector<Working>() : queries.Rows<Working>();
+        for (const struExchangeOrderInfo& report : entry.pReports | std::views::reverse) {
+            if (const auto found = std::ranges::find(rows, report.szContractNo, &Working::szContractNo);
+                found != rows.end())
+                return *found;
+        }
+        return std::nullopt;
+    }
+
+    CUserInfoMgr& m_accounts;
+    const ChaseCallback& m_callback;
+    std::map<Key, KCDINFO> m_pending;
+};
+
+}  // namespace
+
+class CDealKCDFactory : public std::enable_shared_from_this<CDealKCDFactory> {
+public:
+    CDealKCDFactory(CUserInfoMgr& accounts, ChaseCallback callback) : m_callback(std::move(callback))
+    {
+        m_products[ACCT_TYPE_STOCK] = std::make_unique<Product<StockRules>>(accounts, m_callback);
+        m_products[ACCT_TYPE_CREDIT] = std::make_unique<Product<StockRules>>(accounts, m_callback);
+        m_products[ACCT_TYPE_FUTURES] = std::make_unique<Product<FuturesRules>>(accounts, m_callback);
+        m_products[ACCT_TYPE_OPTION] = std::make_unique<Product<OptionRules>>(accounts, m_callback);
+    }
+
+    IDealKCDProduct* Find(int accountType) const
+    {
+        const auto found = m_products.find(accountType);
+        return found == m_products.end() ? nullptr : found->second.get();
+    }
+
+    bool Operate(std::span<const KCDINFO> entries, KCDMode mode)
+    {
+        if (entries.empty() || (m_unloaded && mode != KCD_MODE_CANCEL))
+            return false;
+        if (IDealKCDProduct* product = Find(entries.front().nAcctType))
+            product->Operate(entries, mode);
+        if (mode != KCD_MODE_CANCEL && !m_poll.IsActive())
+            m_poll.Start(kPollInterval, [this] { shared_from_this()->Step(); });
+        return true;
+    }
+
+    void UnLoad()
+    {
+        m_unloaded = true;
+        m_callback = nullptr;
+        m_poll.Stop();
+    }
+
+private:
+    void Step()
+    {
+        for (const auto& [type, product] : m_products) {
+            if (!m_unloaded)
+                product->ChaseStep();
+        }
+        if (std::ranges::none_of(m_products | std::views::values, &IDealKCDProduct::IsChasing))
+            m_poll.Stop();
+    }
+
+    ChaseCallback m_callback;
+    std::map<int, std::unique_ptr<IDealKCDProduct>> m_products;
+    Timer m_poll;
+    bool m_unloaded = false;
+};
+
+CKCDMgr::CKCDMgr(CUserInfoMgr& accounts, ChaseCallback callback)
+    : m_factory(std::make_shared<CDealKCDFactory>(accounts, std::move(callback)))
+{
+}
+
+bool CKCDMgr::KCDOprate(std::span<const KCDINFO> entries, KCDMode mode)
+{
+    return m_factory->Operate(entries, mode);
+}
+
+std::span<const CDZDINFO> CKCDMgr::GetCDZDInfo(int accountType) const
+{
+    const IDealKCDProduct* product = m_factory->Find(accountType);
+    return product ? product->chases : std::span<const CDZDINFO>();
+}
+
+std::span<const CDZDINFO> CKCDMgr::GetBDInfo(int accountType) const
+{
+    const IDealKCDProduct* product = m_factory->Find(accountType);
+    return product ? product->reorders : std::span<const CDZDINFO>();
+}
+
+void CKCDMgr::UnLoad()
+{
+    m_factory->UnLoad();
+}
+
+}  // namespace tt::trading

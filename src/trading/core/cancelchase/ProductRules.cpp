@@ -1,0 +1,67 @@
+#include "trading/core/cancelchase/ProductRules.h"
+
+#include "base/Format.h"
+
+namespace tt::trading {
+namespace {
+
+constexpr int kLot = 100;
+
+/// Buying and short selling go in whole lots. So does the chase of a sale, unless it sold an odd lot from the start.
+int InLots(const tagAns_Fun1025& row, CreditDirection direction, int quantity, Purpose purpose)
+{
+    const bool chasesWholeLots = purpose == Purpose::Chase && direction.side == SIDE_SELL &&
+                                 (direction.creditFlag == CREDIT_LENDING_SELL || row.nOrderQty % kLot == 0);
+    return direction.side == SIDE_BUY || chasesWholeLots ? (quantity + kLot - 1) / kLot * kLot : quantity;
+}
+
+}  // namespace
+
+NewOrder StockRules::Place(const Working& row, int quantity, int price, Purpose purpose)
+{
+    const bool chases = purpose == Purpose::Chase;
+    const std::string market = GetMarketCode(row.cMarket);
+    const CreditDirection direction = SplitCreditDirection(row.cBsType, row.cBsSubType);
+    const auto [side, creditKind] = direction;
+    quantity = InLots(row, direction, quantity, purpose);
+    if (creditKind >= CREDIT_FINANCING_BUY && creditKind <= CREDIT_SELL_TO_REPAY) {
+        return {FUN_CREDIT_ORDER,
+                CreditOrderParam{row.szCode, market, row.szOrderGroup, quantity, price, side, creditKind}, quantity,
+                chases ? Format("证券%s追单", GetBusinessTypeText(side, creditKind)) : "融资融券追单"};
+    }
+    return {FUN_STOCK_ORDER, StockOrderParam{row.szCode, market, row.szOrderGroup, quantity, price, side}, quantity,
+            !chases            ? "证券买卖追单"
+            : side == SIDE_BUY ? "证券追买"
+                               : "证券追卖"};
+}
+
+TRADEPARAM FuturesRules::Cancel(const Working& row)
+{
+    FuturesCancelParam cancel = MakeCancel(row);
+    cancel.cChaseFlag = '1';
+    return cancel;
+}
+
+NewOrder FuturesRules::Place(const Working& row, int quantity, int price, Purpose purpose)
+{
+    return {FUN_FUT_ORDER,
+            FuturesOrderParam{row.szCode, GetMarketCode(row.cMarket), row.szOrderGroup, quantity, price, row.cDirection,
+                              row.cOpenClose, row.cHedge},
+            quantity,
+            purpose == Purpose::Reorder  ? "期货买卖追单"
+            : row.cDirection == SIDE_BUY ? "期货追买"
+                                         : "期货追卖"};
+}
+
+NewOrder OptionRules::Place(const Working& row, int quantity, int price, Purpose)
+{
+    const OptionOrderKind kind{.cDirection = row.cDirection,
+                               .cOpenClose = row.cOpenClose,
+                               .cCovered = row.cCovered,
+                               .cPriceType = PRICE_TYPE_LIMIT};
+    return {FUN_OPT_ORDER,
+            OptionOrderParam{kind, row.szCode, GetMarketCode(row.cMarket), {}, row.szOrderGroup, price, quantity},
+            quantity, "期权买卖追单"};
+}
+
+}  // namespace tt::trading

@@ -1,0 +1,207 @@
+#include "trading/core/rejectdesk/RejectedOrders.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "base/Paths.h"
+#include "frameworkapi/framework/DataChannelCtrl.h"
+#include "frameworkapi/framework/Environment.h"
+#include "quotes/hub/api/Requests.h"
+#include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeTexts.h"
+
+namespace tt::trading::rejectdesk {
+namespace {
+
+constexpr int kMostSharesPerRequest = 1'000'000;
+constexpr std::string_view kNotWantedFile = "NotBuyData";
+
+/// A file of records that holds for one day.
+template <class Record>
+class DayFile : CVQDataChannelCtrl {
+public:
+    explicit DayFile(std::string_view name)
+        : CVQDataChannelCtrl(
+              Format("%s\\RejectDesk\\%s", GetVQKrvSystemInformation(SYSINFO_USER_DIR), CleanFileName(name)))
+    {
+        RegisterSaveDataAddress(1, m_records);
+        RegisterSaveData(3, m_date);
+    }
+
+    std::vector<Record> Read()
+    {
+        return ReadRegistSaveData() && m_date == Clock::Today() ? m_records : std::vector<Record>();
+    }
+
+    void Write(const std::vector<Record>& records)
+    {
+        m_records = records;
+        m_date = Clock::Today();
+        SaveRegistSaveData();
+    }
+
+private:
+    std::vector<Record> m_records;
+    int m_date = 0;
+};
+
+/// Within one second the later contract number is the later order.
+auto Sequence(const tagAns_Fun1024& order)
+{
+    return std::tuple(int{order.nOrderDate}, int{order.nOrderTime}, order.szContractNo.size(),
+                      order.szContractNo.view());
+}
+
+}  // namespace
+
+std::vector<tagAns_Fun1024> BuildRejectList(std::vector<tagAns_Fun1024> orders,
+                                            std::span<const struExchangeOrderInfo> reports)
+{
+    // Not every broker repeats the batch mark in its rows, but the report of the order has it.
+    std::map<std::pair<std::string_view, std::string_view>, std::string_view> marks;
+    for (const struExchangeOrderInfo& report : reports) {
+        if (!report.szOrderGroup.empty())
+            marks[{report.szContractNo, report.szCode}] = report.szOrderGroup;
+    }
+
+    std::map<std::string, const tagAns_Fun1024*> latestOfGroup;
+    for (tagAns_Fun1024& order : orders) {
+        if (const auto mark = marks.find({order.szContractNo, order.szCode}); mark != marks.end())
+            order.szOrderGroup = mark->second;
+        const tagAns_Fun1024*& latest =
+            latestOfGroup[Format("%s|%s%c", order.szOrderGroup, order.szCode, order.cBsType)];
+        if (!latest || Sequence(order) > Sequence(*latest))
+            latest = &order;
+    }
+
+    std::vector<tagAns_Fun1024> rejected;
+    for (const auto& [group, latest] : latestOfGroup) {
+        if (latest->cOrderCategory != CATEGORY_NORMAL && latest->cOrderCategory != CATEGORY_CANCEL)
+            rejected.push_back(*latest);
+    }
+    return rejected;
+}
+
+int ReorderPrice(const REJECTINFO& order, int priceMode)
+{
+    return std::max(CalcOrderPriceByMode(order.szCode, GetMarketCode(order.cMarket),
+                                         {.side = order.cBsType, .mode = priceMode, .quantity = order.nOrderQty}),
+                    0);
+}
+
+void CDataMgr::Start(CWnd& owner)
+{
+    m_accounts.Init(&owner, ACCT_TYPE_CREDIT);
+}
+
+void CDataMgr::UpdateAccounts()
+{
+    const auto loggedIn = GetStartPageAccounts();
+    const auto watched = m_accounts.GetAcctInfoByType(ACCT_TYPE_CREDIT);
+    for (const ACCTINFO& account : std::vector(watched.begin(), watched.end())) {
+        if (std::ranges::none_of(loggedIn, [&](const ACCTINFO& other) {
+                return other.nLinkId == account.nLinkId && other.szAcctNo == account.szAcctNo;
+            }))
+            m_accounts.DelUserInfo({account.nLinkId, ACCT_TYPE_CREDIT});
+    }
+    m_accounts.InitUserInfo();
+}
+
+std::vector<std::string> CDataMgr::AccountNumbers() const
+{
+    std::vector<std::string> numbers;
+    for (const ACCTINFO& account : m_accounts.GetAcctInfoByType(ACCT_TYPE_CREDIT))
+        numbers.push_back(account.szAcctNo.str());
+    return numbers;
+}
+
+std::vector<struExchangeOrderInfo> CDataMgr::ReportsOf(const ACCTINFO& account, const IDataMgr& queries)
+{
+    DayFile<struExchangeOrderInfo> file(account.szAcctNo);
+    const auto [entry, isNew] = m_reports.try_emplace(account.szAcctNo.str());
+    auto& reports = entry->second;
+    if (isNew)
+        reports = file.Read();
+
+    std::set<std::string> known;
+    for (const struExchangeOrderInfo& report : reports)
+        known.insert(report.szContractNo.str());
+    const std::size_t stored = reports.size();
+    for (const struExchangeOrderInfo& report : queries.Rows<struExchangeOrderInfo>()) {
+        if (known.insert(report.szContractNo.str()).second)
+            reports.push_back(report);
+    }
+    if (reports.size() > stored)
+        file.Write(reports);
+    return reports;
+}
+
+bool CDataMgr::Refresh()
+{
+    if (std::exchange(m_date, Clock::Today()) != Clock::Today()) {
+        m_notWanted = DayFile<FixedText<36>>(kNotWantedFile).Read();
+        m_reports.clear();
+        m_reordered.clear();
+    }
+    UpdateAccounts();
+
+    const std::vector<REJECTINFO> before = std::exchange(m_rejected, {});
+    for (const ACCTINFO& account : m_accounts.GetAcctInfoByType(ACCT_TYPE_CREDIT)) {
+        const auto queries = m_accounts.GetDataMgr(ACCT_TYPE_CREDIT, account.nLinkId);
+        for (const tagAns_Fun1024& order :
+             BuildRejectList(queries->Rows<tagAns_Fun1024>(), ReportsOf(account, *queries))) {
+            if (std::ranges::count(m_notWanted, order.szContractNo) == 0 &&
+                !m_reordered.contains({account.nLinkId, order.szContractNo.str()}))
+                m_rejected.push_back({order, account.nLinkId});
+        }
+    }
+    std::ranges::sort(m_rejected, {}, Sequence);
+
+    const bool hasNew = std::ranges::any_of(m_rejected, [&](const REJECTINFO& order) {
+        return std::ranges::count(before, order.szContractNo, &REJECTINFO::szContractNo) == 0;
+    });
+    if (hasNew)
+        SubscribeQuotes();
+    return hasNew;
+}
+
+void CDataMgr::SubscribeQuotes()
+{
+    std::vector<SecurityKey> securities;
+    for (const REJECTINFO& order : m_rejected)
+        securities.push_back({GetQuoteMarketCode(order.cMarket), order.szCode});
+    m_served = quotes::SubscribeQuotes(securities, m_subscriber, m_served);
+}
+
+Status CDataMgr::SendOrder(const REJECTINFO& order, int price)
+{
+    const auto orders = m_accounts.GetTradeMgr(ACCT_TYPE_CREDIT, order.link);
+    const auto [side, creditKind] = SplitCreditDirection(order.cBsType, order.cBsSubType);
+    const std::string market = GetMarketCode(order.cMarket);
+    int remaining = order.nOrderQty;
+    while (orders && price > 0 && remaining > 0) {
+        const int shares = std::min(remaining, kMostSharesPerRequest);
+        const bool sent =
+            creditKind
+                ? orders->SendRequestEx(
+                      FUN_CREDIT_ORDER, 0,
+                      CreditOrderParam{order.szCode, market, order.szOrderGroup, shares, price, side, creditKind})
+                : orders->SendRequestEx(FUN_STOCK_ORDER, 0,
+                                        StockOrderParam{order.szCode, market, order.szOrderGroup, shares, price, side});
+        if (!sent)
+            break;
+        remaining -= shares;
+    }
+    if (remaining == order.nOrderQty)
+        return Failure{"买卖委托失败"};
+    m_reordered.insert({order.link, order.szContractNo.str()});
+    return remaining == 0 ? Status() : Failure{Format("买卖委托失败：尚有%d股未能发出", remaining)};
+}
+
+void CDataMgr::AddNotBuyContract(const REJECTINFO& order)
+{
+    m_notWanted.push_back(order.szContractNo);
+    DayFile<FixedText<36>>(kNotWantedFile).Write(m_notWanted);
+}
+
+}  // namespace tt::trading::rejectdesk

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "base/Result.h"
+#include "frameworkapi/ui/Guid.h"
+#include "trading/core/api/UserInfoMgr.h"
+
+#include <set>
+
+namespace tt::trading::rejectdesk {
+
+/// A rejected order that has not been placed again.
+struct REJECTINFO : tagAns_Fun1024 {
+    int link = -1;
+};
+
+/// The orders whose group (batch mark, security and side) ends in a rejection.
+std::vector<tagAns_Fun1024> BuildRejectList(std::vector<tagAns_Fun1024> orders,
+                                            std::span<const struExchangeOrderInfo> reports);
+
+/// The price of the new order, or 0 while there is none.
+int ReorderPrice(const REJECTINFO& order, int priceMode);
+
+/// Follows the home page's credit accounts, and keeps for the day what the broker forgets with a login.
+class CDataMgr {
+public:
+    /// The accounts' managers live in `owner`.
+    void Start(CWnd& owner);
+    /// Looks at the accounts and their lists. True when there is a rejected order that was not there before.
+    bool Refresh();
+
+    std::vector<std::string> AccountNumbers() const;
+    /// Oldest first.
+    const std::vector<REJECTINFO>& Rejected() const { return m_rejected; }
+
+    /// Places the order again, in pieces that an exchange takes.
+    Status SendOrder(const REJECTINFO& order, int price);
+    /// Hides it for the rest of the day.
+    void AddNotBuyContract(const REJECTINFO& order);
+
+private:
+    void UpdateAccounts();
+    std::vector<struExchangeOrderInfo> ReportsOf(const ACCTINFO& account, const IDataMgr& queries);
+    void SubscribeQuotes();
+
+    CUserInfoMgr m_accounts;
+    std::vector<REJECTINFO> m_rejected;
+    std::map<std::string, std::vector<struExchangeOrderInfo>> m_reports;  ///< by account number
+    std::vector<FixedText<36>> m_notWanted;
+    /// Sent again but perhaps not listed yet; they must not be offered a second time meanwhile.
+    std::set<std::pair<int, std::string>> m_reordered;
+    int m_date = 0;
+    GUID m_subscriber = UuidCreate();
+    std::uint32_t m_served = 0;
+};
+
+}  // namespace tt::trading::rejectdesk
