@@ -487,6 +487,12 @@ public:
     void ReadToolLines();
     /// Deletes the drawing objects; the scheme keeps their records.
     void DeleteAllToolLines();
+    /// The main frame's bar of drawing tools, hidden at first.
+    static CVQToolBar* LoadChartToolLineToolBarToMainFrame();
+    /// Adds the drawing tools and the scheme trees to the archives view.
+    static void LoadChartToolsBox();
+    /// Adds a page for a tree of columns there, and returns the tree; null without that view.
+    static CVQWnd* LoadPriceFieldsToolsBox(int id, std::string_view label, int tag);
     /// The drawings of the instrument and period shown.
     ChartDrawings& Drawings() const { return *m_drawings; }
 
@@ -584,6 +590,7 @@ public:
     void OnDestroy() override;
     void OnWindowPosChanged() override;
     void OnShowWindow(bool shown) override;
+    bool PreTranslateMessage(MSG& message) override;
     void OnTimer(UINT id) override;
     void OnDraw(CDC& dc) override;
     void TimerReflash() override;

@@ -7,6 +7,7 @@
 #include "chartkernel/api/ChartParamete.h"
 #include "chartkernel/axes/TimeScale.h"
 #include "chartkernel/panes/LineTexts.h"
+#include "chartkernel/tools/ChartDrawings.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/VQDraw.h"
@@ -72,6 +73,12 @@ Rows IndicatorRows(const CVQChartLine& line, int item, const std::string& signal
 
 TipHit PaneTip::HitTest(CPoint point)
 {
+    const std::string markText = m_pane.Chart().Drawings().TipAt(m_pane.PaneNumber(), point);
+    const bool sameMark = markText == std::exchange(m_markText, markText);
+    if (!markText.empty()) {
+        m_line = -1;
+        return sameMark ? TipHit::Keep : TipHit::New;
+    }
     if (!m_pane.Chart().m_KChartParamSet.showValueTips)
         return TipHit::None;
     for (int index = 0; const auto& line : m_pane.GetLineList()) {
@@ -124,8 +131,9 @@ TipHit CVQWndChartLine::OnHitTestToolTipInfo(CPoint point)
     return m_tip->HitTest(point);
 }
 
-bool CVQWndChartLine::OnDrawToolTipInfo(CDC& dc, CSize& size, std::string&)
+bool CVQWndChartLine::OnDrawToolTipInfo(CDC& dc, CSize& size, std::string& text)
 {
+    text = m_tip->MarkText();
     return m_tip->Draw(dc, size);
 }
 

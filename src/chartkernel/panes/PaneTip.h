@@ -16,12 +16,15 @@ public:
     TipHit HitTest(CPoint point);
     /// Draws the tip of that in a box of `size`, and sets `size` to what it needs; false when there is none.
     bool Draw(CDC& dc, CSize& size) const;
+    /// The text of the mark that was hit, else empty.
+    const std::string& MarkText() const { return m_markText; }
 
 private:
     CVQWndChartLine& m_pane;
     int m_line = -1;
     int m_item = -1;
     std::string m_signalText;
+    std::string m_markText;
 };
 
 }  // namespace tt::chartkernel

@@ -4,10 +4,12 @@
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
+#include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/Periods.h"
 #include "chartkernel/tools/DrawingKinds.h"
 #include "chartkernel/tools/ToolKinds.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 
 #include <unordered_map>
 
@@ -281,10 +283,21 @@ void ChartDrawings::SetToolLinePropertyInfo(PropertyPages& pages)
     }
 }
 
+/// A selected drawing sees the keys before they become the chart's commands.
+bool CVQWndPLXBaseChart::PreTranslateMessage(MSG& message)
+{
+    auto* drawing = dynamic_cast<Drawing*>(GetVQFocusObject());
+    return message.message == WM_KEYDOWN && message.hwnd == GetSafeHwnd() && drawing &&
+           IsChild(drawing->GetFocusObjectWnd()) &&
+           drawing->FocusObjectProc(WM_KEYDOWN, message.wParam, message.lParam);
+}
+
 void CVQWndPLXBaseChart::SetNewToolLine(UINT command)
 {
     if (command == ChartCmd::DeleteAllDrawings)
         return m_drawings->Delete(ChartDrawings::Scope::Everything);
+    if (const int group = ToolGroupOfCommand(command); group >= 0)
+        return ToolLineGroupMenu(group, 0, !m_bKLineMode).TrackPopupMenu(GetCursorPos(), *this);
     const int kind = static_cast<int>(command - ChartCmd::ToolFirst);
     m_nPendingTool = kind == 1 ? PendingTool::None : kind;
 }

@@ -12,7 +12,6 @@ namespace {
 
 using Key = formula::IndicatorKey;
 
-/// Disabled until the drawing tools are part of the library: a chart calls `ReadToolLines` when it opens.
 class ChartParameters : public KernelTerminal {
 protected:
     void TearDown() override

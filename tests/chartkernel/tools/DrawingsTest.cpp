@@ -1,0 +1,163 @@
+#include "chartkernel/api/ChartLine.h"
+#include "chartkernel/api/ChartPane.h"
+#include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/Periods.h"
+#include "chartkernel/tools/ChartDrawings.h"
+#include "chartkernel/tools/ToolKinds.h"
+#include "support/chart/ChartInView.h"
+
+namespace tt::chartkernel {
+namespace {
+
+class Drawings : public ChartInView {
+protected:
+    CVQWndChartLine& Pane() { return *chart->Pane(0); }
+    DrawingSpace Space() { return DrawingSpace(*Pane().GetMainLine()); }
+    std::size_t Count() { return chart->Drawings().All().size(); }
+    CVQToolLineBaseObject& Last() { return *chart->Drawings().All().back(); }
+    /// On the centre of the bar nearest to `x`.
+    CPoint OnBar(int x, int y) { return {Space().X(Space().From({x, y}).item), y}; }
+
+    /// Drags from one point to the next, then clicks until the tool has all its points.
+    void Draw(int kind, CPoint from, CPoint to)
+    {
+        chart->SendCommand(ChartCmd::ToolFirst + kind);
+        Drag(Pane(), from, to);
+        for (int click = 1; click < 8 && Last().IsFocusActive(); ++click) {
+            to = {to.x + 60, to.y + (click % 2 ? 40 : -50)};
+            MoveMouse(Pane(), to);
+            Click(Pane(), to);
+        }
+        Press(VK_ESCAPE);
+    }
+};
+
+TEST_F(Drawings, EveryToolOfTheMenusDrawsAndCanBeDeleted)
+{
+    for (int group = 0; group < kToolGroupCount; ++group) {
+        for (const MenuItem& tool : ToolLineGroupMenu(group).items) {
+            if (tool.IsSeparator())
+                continue;
+            SCOPED_TRACE(tool.text);
+            const CRect area = Pane().ChartRect();
+            const auto picture = [&] {
+                chart->DrawCursor(kHideCursor);
+                Pane().Redraw();
+                return CountPixels(Pane(), Pane().GetMainLine()->Store().m_colors.back.top, area);
+            };
+            const int empty = picture();
+            Draw(tool.id - ChartCmd::ToolFirst, {400, 250}, {560, 120});
+            ASSERT_EQ(Count(), 1u);
+            EXPECT_FALSE(Last().IsFocusActive());
+            EXPECT_LT(picture(), empty);
+
+            PropertyPages pages;
+            Last().OnSetFocusObjectPropertyInfo(pages);
+            EXPECT_EQ(pages.pages.back().groups.size(), 1u) << "it is in the list of drawings";
+            AnswerBox(IDYES);
+            chart->SendCommand(ChartCmd::DeleteAllDrawings);
+            ASSERT_EQ(Count(), 0u);
+        }
+    }
+}
+
+TEST_F(Drawings, AnchorsStayOnTheirBarsThroughZoomPeriodAndRestart)
+{
+    const CPoint from = OnBar(400, 250);
+    const int date = chart->m_KChartCtrl.Bar(Space().From(from).item).date;
+    Draw(Tool::Segment, from, OnBar(700, 100));
+    EXPECT_EQ(Last().Dates()[0], date);
+    const float value = Last().Record().anchors.fAnchorValue[0];
+
+    Pane().ShowMoreBars();
+    Pump();
+    Click(Pane(), Space().At(Space().Find({date, 0, value})));
+    EXPECT_TRUE(Last().IsFocus());
+
+    chart->ChangePeriod(Period::Week);
+    Pump();
+    EXPECT_EQ(Count(), 0u);
+    chart->ChangePeriod(Period::Day);
+    Pump();
+    Start();
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_EQ(Last().Dates()[0], date);
+    EXPECT_EQ(Last().Record().anchors.fAnchorValue[0], value);
+}
+
+TEST_F(Drawings, ADragMovesAnAnchorOrTheWholeLineUnlessItIsLocked)
+{
+    const CPoint from = OnBar(400, 200), to = OnBar(700, 200);
+    Draw(Tool::Segment, from, to);
+    const std::vector<int> drawn = Last().Dates();
+
+    Drag(Pane(), to, OnBar(800, 200));
+    const std::vector<int> stretched = Last().Dates();
+    EXPECT_EQ(stretched[0], drawn[0]);
+    EXPECT_GT(stretched[1], drawn[1]);
+
+    Drag(Pane(), {600, 200}, {500, 200});
+    const std::vector<int> moved = Last().Dates();
+    EXPECT_LT(moved[0], stretched[0]);
+    EXPECT_LT(moved[1], stretched[1]);
+
+    const CPoint middle{500, Space().Y(Last().Record().anchors.fAnchorValue[0])};
+    ChooseMenu("锁定");
+    RightClick(Pane(), middle);
+    Drag(Pane(), middle, {600, 100});
+    EXPECT_EQ(Last().Dates(), moved);
+    AnswerBox(IDYES);
+    chart->SendCommand(ChartCmd::DeleteToolLines);
+    EXPECT_EQ(Count(), 1u);
+}
+
+TEST_F(Drawings, TheMenuMakesAParallelAndTheEraserDeletes)
+{
+    Draw(Tool::Segment, OnBar(400, 200), OnBar(700, 200));
+    ChooseMenu("作平行线");
+    RightClick(Pane(), {550, 200});
+    ASSERT_EQ(Count(), 2u);
+
+    chart->SendCommand(ChartCmd::EraserMode);
+    Click(Pane(), {550, 225});
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_EQ(Last().Record().nToolKind, Tool::Segment);
+}
+
+TEST_F(Drawings, GoldenSectionLabelsItsLevels)
+{
+    Draw(Tool::GoldenSection, {400, 300}, {700, 60});
+    const auto& values = Last().Record().anchors.fAnchorValue;
+    for (const float share : {0.f, 0.382f, 0.618f, 1.f})
+        EXPECT_TRUE(Shows(Pane(), Pane().GetMainLine()->FormatValue(std::lerp(values[0], values[1], share)))) << share;
+}
+
+TEST_F(Drawings, APastedNumberCountsOnAndATextMarkShowsItsText)
+{
+    Draw(Tool::NumberMark, {400, 200}, {400, 200});
+    ChooseMenu("复制");
+    RightClick(Pane(), OnBar(400, 200));
+    chart->SendCommand(ChartCmd::PasteDrawing);
+    ASSERT_EQ(Count(), 2u);
+    EXPECT_EQ(std::stoi(std::string(Last().Record().mark.numberText)),
+              std::stoi(std::string(chart->Drawings().All()[0]->Record().mark.numberText)) + 1);
+
+    Draw(Tool::TextMark, {600, 100}, {600, 100});
+    EXPECT_TRUE(Shows(*chart, "双击此处修改文字"));
+}
+
+TEST_F(Drawings, TheChartsMenuMarksAndChangesItsSettings)
+{
+    ChooseMenu(CommandOfPeriod(Period::Quarter));
+    RightClick(Pane(), {500, 200});
+    EXPECT_TRUE(LastMenu().Find(CommandOfPeriod(Period::Day))->checked);
+    EXPECT_EQ(Settings().period, Period::Quarter);
+
+    CMenu axis;
+    ASSERT_TRUE(chart->CreateDataScaleMenu(&Pane(), axis));
+    EXPECT_TRUE(axis.Find(ChartCmd::StandardScale)->checked);
+    EXPECT_FALSE(chart->CreateDataScaleMenu(chart, axis));
+}
+
+}  // namespace
+}  // namespace tt::chartkernel
