@@ -7,6 +7,7 @@
 #include "charts/analysis/boards/BoardCommands.h"
 #include "charts/analysis/boards/BoardLinks.h"
 #include "charts/analysis/boards/BoardPainting.h"
+#include "charts/analysis/shell/dialogs/ChartDialogs.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/CalcField.h"
 
@@ -200,7 +201,7 @@ bool CVQDrawPricePan::OnVQProcessor(UINT command)
     switch (command) {
     case BoardCmd::FieldToolbox: ShowFieldToolbox(); break;
     case BoardCmd::InsertField:
-        if (const auto item = ChooseBoardField(m_host))
+        if (const auto item = ChoosePriceField(&m_host))
             AddUserDefDataItem(*item);
         break;
     case BoardCmd::TwoColumns:

@@ -1,0 +1,44 @@
+// The windows inside the combined board.
+
+#include "charts/analysis/boards/combined/CombinedParts.h"
+#include "charts/analysis/list/PriceList.h"
+
+namespace tt::charts {
+namespace {
+
+/// Shows a window inside the frame of an area, or hides it when the area is empty.
+void Place(CVQWnd* window, const CRect& area)
+{
+    if (!window)
+        return;
+    const CRect inside = area.Deflated(1, 1);
+    if (!inside.IsRectEmpty() && window->GetRectInParent() != inside)
+        window->MoveWindow(inside);
+    window->ShowWindow(!inside.IsRectEmpty());
+}
+
+}  // namespace
+
+void CVQWndCombinedPan::ShowMembersOfIndex()
+{
+    Children& children = *m_children;
+    if (!children.members) {
+        auto list = MakeWnd<CVQWndPriceList>();
+        list->SetToMultiFlag(ListMode::CombinedBoard);
+        list->CVQWnd::Create("行情列表", this);
+        list->SetPriceListSet(&children.membersInformation, m_look.fieldColors, m_look.color);
+        list->SetMultiHotType(&children.membersOrder, true);
+        children.members = std::move(list);
+    }
+    if (std::exchange(children.membersOf, m_quote->position) != m_quote->position)
+        static_cast<CVQWndPriceList&>(*children.members).ShowClass(ClassOfIndex(*m_quote));
+}
+
+void CVQWndCombinedPan::PlaceChildren(const Layout& layout)
+{
+    if (ShowsMembers())
+        ShowMembersOfIndex();
+    Place(m_children->members.get(), ShowsMembers() ? layout.ticks : CRect{});
+}
+
+}  // namespace tt::charts

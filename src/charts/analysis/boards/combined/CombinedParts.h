@@ -1,0 +1,47 @@
+#pragma once
+
+// What the combined board is made of.
+
+#include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/boards/combined/HongKongIndicators.h"
+
+namespace tt::charts {
+
+struct CVQWndCombinedPan::Painters {
+    explicit Painters(CWnd& host)
+        : main(host), book(host), map(host), statistics(host), facts(host), indicators(host), market(host),
+          hongKong(host), ticks(host)
+    {
+    }
+
+    std::array<CVQDrawPricePan*, 8> Boards()
+    {
+        return {&main, &book, &map, &statistics, &facts, &indicators, &market, &hongKong};
+    }
+
+    CVQDrawPricePan main, book, map, statistics, facts, indicators, market, hongKong;
+    CVQDrawPriceTick ticks;
+    std::optional<HongKongIndicators> hongKongValues;
+};
+
+/// Where everything lies; what is not shown has an empty rectangle.
+struct CVQWndCombinedPan::Layout {
+    CRect main;
+    CRect book;
+    CRect ticks;
+    CRect tickTabs;
+    CRect lower;
+    CRect lowerTabs;
+    CRect steps;   ///< the list of single trades
+    CRect alarms;  ///< or the Hong Kong indicators
+};
+
+/// The windows that are created when they are first shown.
+struct CVQWndCombinedPan::Children {
+    winInformation membersInformation;
+    ListOrder membersOrder;
+    StockPosition membersOf = kNoPosition;
+    OwnedWnd<CVQWnd> members;
+};
+
+}  // namespace tt::charts

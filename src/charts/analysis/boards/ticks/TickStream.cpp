@@ -1,0 +1,64 @@
+#include "charts/analysis/api/TickStream.h"
+
+#include "quotes/hub/api/History.h"
+
+namespace tt::charts {
+
+void TickStream::Request(HWND window, const stock_hq& quote, Kind kind, bool whole)
+{
+    if (quote.position != m_position || kind != m_kind)
+        m_readCount = -1;
+    m_position = quote.position;
+    m_kind = kind;
+    m_requested = true;
+    const auto& request = kind == Kind::Matches ? quotes::RequestTodayMatches : quotes::RequestTodayTicks;
+    if (!quote.code.empty())
+        m_request = request(window, m_request, quotes::CodeOfQuote(quote), whole);
+}
+
+void TickStream::Follow(HWND window, const stock_hq& quote, Kind kind)
+{
+    if (!m_requested || quote.position != m_position || kind != m_kind)
+        Request(window, quote, kind, false);
+    Read(quote);
+}
+
+void TickStream::Read(const stock_hq& quote)
+{
+    // Until the trade-by-trade records arrive, the ticks tell the same story.
+    const bool matches = m_kind == Kind::Matches && quote.matchCount > 0;
+    const int count = matches ? quote.matchCount : quote.tickCount;
+    const int before = std::exchange(m_readCount, count);
+    if (count == before)
+        return;
+    if (matches) {
+        m_ticks = quotes::GetTodayMatches(quote.position);
+    } else if (before < 0 || count < before) {
+        m_ticks = quotes::GetTodayTicks(quote.position);
+    } else {
+        const auto added = quotes::GetTodayTicksWindow(quote.position, static_cast<int>(m_ticks.size()), count);
+        m_ticks.insert(m_ticks.end(), added.begin(), added.end());
+    }
+}
+
+void TickStream::Close()
+{
+    quotes::ReleaseRequest(m_request);
+    m_requested = false;
+}
+
+bool TickStream::OnNotice(UINT notice)
+{
+    switch (notice) {
+    case quotes::FEED_NOTICE_PARTIAL:
+    case quotes::FEED_NOTICE_DONE: m_readCount = -1; return true;
+    case quotes::DATA_NOTIFY_RELOAD:
+        m_readCount = -1;
+        m_requested = false;
+        return true;
+    case quotes::FEED_NOTICE_CLOSED: quotes::ReleaseRequest(m_request); return true;
+    default: return false;
+    }
+}
+
+}  // namespace tt::charts
