@@ -2,6 +2,7 @@
 
 #include "charts/analysis/boards/combined/CombinedParts.h"
 #include "charts/analysis/list/PriceList.h"
+#include "quotes/hub/api/ClassLookup.h"
 
 namespace tt::charts {
 namespace {
@@ -15,6 +16,15 @@ void Place(CVQWnd* window, const CRect& area)
     if (!inside.IsRectEmpty() && window->GetRectInParent() != inside)
         window->MoveWindow(inside);
     window->ShowWindow(!inside.IsRectEmpty());
+}
+
+/// The class whose members make up an index; none when it is not known.
+VQTradeData_StockClassType ClassOfIndex(const stock_hq& index)
+{
+    const int market = MarketOf(index.position);
+    const std::string key = market == Market::HZ ? index.code.str() : index.market.str() + index.code.str();
+    const auto found = quotes::FindTypeOfIndex(key, {index.classId, index.classPosition, IsMarket(market) ? MarketBit(market) : 0});
+    return found ? found->type : VQTradeData_StockClassType{.position = VQTradeData_StockClassType::kNothing};
 }
 
 }  // namespace

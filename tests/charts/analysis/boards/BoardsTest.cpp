@@ -1,0 +1,189 @@
+#include "base/Format.h" //X
+#include "chartkernel/api/IndicatorEntry.h"
+#include "charts/analysis/api/CombinedPan.h"
+#include "support/ui/UiTest.h"
+
+namespace tt::charts {
+namespace {
+
+stock_hq SampleQuote(std::uint32_t type = SecurityType::AShare)
+{
+    stock_hq quote{.position = MakePosition(Market::SH, 9), .type = type, .code = "600000", .name = "示例银行", .market = "SH",
+                   .decimals = 2, .lotSize = 100, .trend = 'u'};
+    quote[Field::PreviousClose] = quote[Field::Low] = 1.10;
+    quote[Field::Last] = quote[Field::High] = 1.13;
+    quote[Field::Volume] = 123456;
+    for (int level = 0; level < kBookLevels; ++level) {
+        quote[AskPriceField(level)] = 1.14 + level * 0.01;
+        quote[BidPriceField(level)] = 1.13 - level * 0.01;
+        quote[AskVolumeField(level)] = 1000 + level;
+        quote[BidVolumeField(level)] = 3000 + level;
+        quote.book.ask.prices[level] = 11400 + level * 100;
+        quote.book.bid.prices[level] = 11300 - level * 100;
+        quote.book.ask.volumes[level] = 100000;
+        quote.book.bid.volumes[level] = 300000;
+    }
+    quote.askChanges[0] = -1500;
+    return quote;
+}
+
+std::vector<VQTickData_Packet> SampleTicks(int count)
+{
+    std::vector<VQTickData_Packet> ticks;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t side = i % 2 ? TimeWord::Sell : TimeWord::Buy;
+        ticks.push_back({.timeWord = (34200 + 20 * i) | side, .price = 11000 + i % 4 * 100, .volume = 70000.0 * (i + 1),
+                         .trades = 3u * (i + 1), .lastVolume = 70000, .book = SampleQuote().book});
+    }
+    return ticks;
+}
+
+TEST(TickTables, ContinuesWithNewTicksAndRestartsForAnotherSecurity)
+{
+    stock_hq quote = SampleQuote();
+    auto ticks = SampleTicks(8);
+    ticks[3].volume = ticks[2].volume;
+    ticks[4].lastVolume = ticks[0].lastVolume = 2'000'000'000;
+    TickTables tables;
+    tables.Update(quote, std::span(ticks).first(5));
+    EXPECT_TRUE(tables.Update(quote, ticks));
+    EXPECT_FALSE(tables.Update(quote, ticks));
+    ASSERT_EQ(tables.Trades().size(), 7u);
+    EXPECT_EQ(tables.Trades()[3].volume, 140000);
+    EXPECT_EQ(tables.PriceVolumes().front().bought, 40'000'000);
+
+    ++quote.position;
+    tables.Update(quote, std::span(ticks).first(1));
+    EXPECT_EQ(tables.Trades().size(), 1u);
+}
+
+TEST(FuturesOpenClose, NamesTheTrade)
+{
+    const std::tuple<char, int, int, std::string_view> cases[] = {
+        {'B', 10, 10, "双开"}, {'B', 10, -10, "双平"}, {'B', 7, 0, "多换"},   {'S', 6, 0, "空换"},
+        {'B', 10, 4, "多开"},  {'S', 10, -4, "多平"},  {' ', 10, 4, "    "},
+    };
+    for (const auto& [side, volume, change, text] : cases)
+        EXPECT_EQ(FormatFuturesOpenClose(side, volume, change), text);
+}
+
+struct ViewWindow : CWnd, BoardHost {
+    LRESULT OnMessage(UINT, WPARAM, LPARAM lParam) override { return clickedPrice = lParam; }
+    LPARAM clickedPrice = 0;
+};
+
+class CombinedBoard : public test::UiTest {
+protected:
+    CombinedBoard()
+    {
+        data.quote = SampleQuote();
+        data.set.showTabs = 1;
+        view.Create(&Host(), {0, 0, 600, 700});
+        board->Create("组合报价板", &view);
+        board->SetSetInfo(data.Look());
+        board->SetToHistoryPan(true);
+        board->SetStockHQ(&data.quote, ticks);
+        board->ShowWindow();
+        Refresh();
+    }
+
+    void Refresh()
+    {
+        board->OnSetVQWndDockSize();
+        board->MoveWindow({0, 0, board->GetDockSize().cx, 700});
+        board->TimerReflash();
+        Pump();
+    }
+    CPoint At(std::string_view text) { return FindText(*board, text).value().rect.CenterPoint(); }
+
+    OwnBoardData data;
+    std::vector<VQTickData_Packet> ticks = SampleTicks(100);
+    ViewWindow view;
+    OwnedWnd<CVQWndCombinedPan> board = MakeWnd<CVQWndCombinedPan>();
+};
+
+TEST_F(CombinedBoard, EachClassHasItsOwnFields)
+{
+    const std::pair<std::uint32_t, std::string_view> cases[] = {
+        {SecurityType::AShare, "市盈"},      {SecurityType::Etf, "净值"},   {SecurityType::CorporateBond, "利息"},
+        {SecurityType::CallWarrant, "杠杆"}, {SecurityType::Index, "领涨"}, {SecurityType::IndexFuture, "持仓"},
+    };
+    for (const auto& [type, caption] : cases) {
+        data.quote.type = type;
+        Refresh();
+        EXPECT_TRUE(Shows(*board, caption)) << type;
+    }
+    data.quote = SampleQuote();
+    data.quote.market = "HK";
+    Refresh();
+    EXPECT_TRUE(Shows(*board, "IEP"));
+    EXPECT_TRUE(Shows(*board, "75%:25%"));
+}
+
+TEST_F(CombinedBoard, EveryArrangementShowsFieldsBookAndTicks)
+{
+    for (const int level : {0, 2}) {
+        for (int arrangement = 0; arrangement < 4; ++arrangement) {
+            data.quote.dataLevel = level;
+            data.set.arrangement = static_cast<VQPRICE_PANSET::Arrangement>(arrangement);
+            Refresh();
+            for (const std::string_view text : {"换手", "1.18", "10:03"})
+                EXPECT_TRUE(Shows(*board, text)) << level << " " << arrangement << " " << text;
+            SavePng(*board, Format("/tmp/boards-%d%d.png", level, arrangement)); //X
+        }
+    }
+    data.set.arrangement = VQPRICE_PANSET::Standard; data.quote.dataLevel=0; //X
+    for (int t : {1,2,3}) { board->SelectTab(t); board->SelectTab(t==1?11:t==2?13:17); Refresh(); SavePng(*board, Format("/tmp/boards-t%d.png", t)); } //X
+}
+
+TEST_F(CombinedBoard, TabsFollowClicksAndTheStarKeyAndTicksTheCursor)
+{
+    board->SetCursorTime(34200 + 5 * 60);
+    Pump();
+    EXPECT_TRUE(Shows(*board, " 9:35"));
+    EXPECT_FALSE(Shows(*board, "10:03"));
+
+    ClickText(*board, "价量表");
+    EXPECT_TRUE(Shows(*board, "17K"));
+    board->SetFocus();
+    Type("*");
+    EXPECT_EQ(board->LowerTab(), BoardTab::BookMap);
+}
+
+TEST_F(CombinedBoard, AClickReportsThePriceDrawnThereInEveryBookStyle)
+{
+    board->SetVQData("启动鼠标点击买卖盘数据消息", view.GetSafeHwnd(), WM_USER);
+    data.quote.dataLevel = 2;
+    for (const auto style : {VQPRICE_PANSET::CompactTen, VQPRICE_PANSET::Five, VQPRICE_PANSET::Ten}) {
+        data.set.bookStyle = style;
+        view.clickedPrice = 0;
+        Refresh();
+        Click(*board, At("3000"));
+        EXPECT_EQ(view.clickedPrice, 11300) << style;
+    }
+}
+
+TEST_F(CombinedBoard, TheUserEditsTheFactsBoard)
+{
+    board->SelectTab(BoardTab::Facts);
+    Pump();
+    ChooseMenu("上移");
+    RightClick(*board, At("上市日期"));
+    EXPECT_LT(At("上市日期").y, At("净资产收益率").y);
+    ChooseMenu("删除");
+    RightClick(*board, At("上市日期"));
+    EXPECT_FALSE(Shows(*board, "上市日期"));
+}
+
+TEST_F(CombinedBoard, AUserBoardTakesNoMoreThanIsSaved)
+{
+    UserBoards boards;
+    CVQDrawPricePan painter(view);
+    painter.SetUserDef(boards);
+    const chartkernel::VQEZPROGRAM_LIST item{.kind = chartkernel::EntryKind::QuoteField, .column = Field::Last};
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(painter.AddUserDefDataItem(item), i < UserBoards::kMostCells);
+}
+
+}  // namespace
+}  // namespace tt::charts
