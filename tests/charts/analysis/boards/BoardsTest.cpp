@@ -1,4 +1,3 @@
-#include "base/Format.h" //X
 #include "chartkernel/api/IndicatorEntry.h"
 #include "charts/analysis/api/CombinedPan.h"
 #include "support/ui/UiTest.h"
@@ -129,11 +128,8 @@ TEST_F(CombinedBoard, EveryArrangementShowsFieldsBookAndTicks)
             Refresh();
             for (const std::string_view text : {"换手", "1.18", "10:03"})
                 EXPECT_TRUE(Shows(*board, text)) << level << " " << arrangement << " " << text;
-            SavePng(*board, Format("/tmp/boards-%d%d.png", level, arrangement)); //X
         }
     }
-    data.set.arrangement = VQPRICE_PANSET::Standard; data.quote.dataLevel=0; //X
-    for (int t : {1,2,3}) { board->SelectTab(t); board->SelectTab(t==1?11:t==2?13:17); Refresh(); SavePng(*board, Format("/tmp/boards-t%d.png", t)); } //X
 }
 
 TEST_F(CombinedBoard, TabsFollowClicksAndTheStarKeyAndTicksTheCursor)

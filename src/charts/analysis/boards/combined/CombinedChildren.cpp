@@ -22,9 +22,8 @@ void Place(CVQWnd* window, const CRect& area)
 VQTradeData_StockClassType ClassOfIndex(const stock_hq& index)
 {
     const int market = MarketOf(index.position);
-    const std::string key = market == Market::HZ ? index.code.str() : index.market.str() + index.code.str();
-    const auto found = quotes::FindTypeOfIndex(key, {index.classId, index.classPosition, IsMarket(market) ? MarketBit(market) : 0});
-    return found ? found->type : VQTradeData_StockClassType{.position = VQTradeData_StockClassType::kNothing};
+    const auto found = quotes::FindTypeOfIndex(index.code, {index.classId, index.classPosition, IsMarket(market) ? MarketBit(market) : 0});
+    return found ? found->classType : VQTradeData_StockClassType{.position = VQTradeData_StockClassType::kNothing};
 }
 
 }  // namespace
