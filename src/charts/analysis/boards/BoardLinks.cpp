@@ -13,7 +13,8 @@ constexpr int kFieldToolboxPage = 1;
 
 int AttentionOf(const stock_hq& quote)
 {
-    return std::clamp(ModuleState().attention.GetStockEyeInfo(quote.code, quote.market), 0, AttentionMarks::kHighestLevel);
+    return std::clamp(ModuleState().attention.GetStockEyeInfo(quote.code, quote.market), 0,
+                      AttentionMarks::kHighestLevel);
 }
 
 }  // namespace

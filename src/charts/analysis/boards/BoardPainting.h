@@ -33,7 +33,8 @@ inline int LotSizeOf(const stock_hq& quote)
 inline std::string QuotedPrice(const stock_hq& quote, std::int32_t price)
 {
     const int decimals = quote.decimals > 4 ? 2 : quote.decimals;
-    std::string text(Trim(FormatVolumeValue(decimals, price - (HasPriceBias(quote.type) ? ScaledPrice(kPriceBias) : 0))));
+    std::string text(
+        Trim(FormatVolumeValue(decimals, price - (HasPriceBias(quote.type) ? ScaledPrice(kPriceBias) : 0))));
     if (quote.market == "HK" && decimals > 2 && text.ends_with('0'))
         text.pop_back();
     return text;

@@ -7,8 +7,14 @@ namespace {
 
 stock_hq SampleQuote(std::uint32_t type = SecurityType::AShare)
 {
-    stock_hq quote{.position = MakePosition(Market::SH, 9), .type = type, .code = "600000", .name = "示例银行", .market = "SH",
-                   .decimals = 2, .lotSize = 100, .trend = 'u'};
+    stock_hq quote{.position = MakePosition(Market::SH, 9),
+                   .type = type,
+                   .code = "600000",
+                   .name = "示例银行",
+                   .market = "SH",
+                   .decimals = 2,
+                   .lotSize = 100,
+                   .trend = 'u'};
     quote[Field::PreviousClose] = quote[Field::Low] = 1.10;
     quote[Field::Last] = quote[Field::High] = 1.13;
     quote[Field::Volume] = 123456;
@@ -31,8 +37,12 @@ std::vector<VQTickData_Packet> SampleTicks(int count)
     std::vector<VQTickData_Packet> ticks;
     for (int i = 0; i < count; ++i) {
         const std::uint32_t side = i % 2 ? TimeWord::Sell : TimeWord::Buy;
-        ticks.push_back({.timeWord = (34200 + 20 * i) | side, .price = 11000 + i % 4 * 100, .volume = 70000.0 * (i + 1),
-                         .trades = 3u * (i + 1), .lastVolume = 70000, .book = SampleQuote().book});
+        ticks.push_back({.timeWord = (34200 + 20 * i) | side,
+                         .price = 11000 + i % 4 * 100,
+                         .volume = 70000.0 * (i + 1),
+                         .trades = 3u * (i + 1),
+                         .lastVolume = 70000,
+                         .book = SampleQuote().book});
     }
     return ticks;
 }
@@ -59,7 +69,7 @@ TEST(TickTables, ContinuesWithNewTicksAndRestartsForAnotherSecurity)
 TEST(FuturesOpenClose, NamesTheTrade)
 {
     const std::tuple<char, int, int, std::string_view> cases[] = {
-        {'B', 10, 10, "双开"}, {'B', 10, -10, "双平"}, {'B', 7, 0, "多换"},   {'S', 6, 0, "空换"},
+        {'B', 10, 10, "双开"}, {'B', 10, -10, "双平"}, {'B', 7, 0, "多换"},  {'S', 6, 0, "空换"},
         {'B', 10, 4, "多开"},  {'S', 10, -4, "多平"},  {' ', 10, 4, "    "},
     };
     for (const auto& [side, volume, change, text] : cases)

@@ -22,7 +22,8 @@ void Place(CVQWnd* window, const CRect& area)
 VQTradeData_StockClassType ClassOfIndex(const stock_hq& index)
 {
     const int market = MarketOf(index.position);
-    const auto found = quotes::FindTypeOfIndex(index.code, {index.classId, index.classPosition, IsMarket(market) ? MarketBit(market) : 0});
+    const auto found = quotes::FindTypeOfIndex(
+        index.code, {index.classId, index.classPosition, IsMarket(market) ? MarketBit(market) : 0});
     return found ? found->classType : VQTradeData_StockClassType{.position = VQTradeData_StockClassType::kNothing};
 }
 

@@ -81,7 +81,8 @@ bool CVQWndCombinedPan::OnMouseWheel(UINT, int delta, CPoint point)
 {
     if (CVQDrawPricePan* board = BoardAt(point); board && board->OnWheel(delta / WHEEL_DELTA, point))
         return true;
-    return m_painters->ticks.OnVQProcessor(delta > 0 ? chartkernel::ChartCmd::WheelUp : chartkernel::ChartCmd::WheelDown);
+    return m_painters->ticks.OnVQProcessor(delta > 0 ? chartkernel::ChartCmd::WheelUp
+                                                     : chartkernel::ChartCmd::WheelDown);
 }
 
 void CVQWndCombinedPan::OnLButtonDown(UINT, CPoint point)

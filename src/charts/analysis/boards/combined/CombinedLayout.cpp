@@ -52,7 +52,9 @@ CRect CutBoard(CRect& column, int height)
 void CVQWndCombinedPan::CreateLabel()
 {
     const BoardHost* host = Host();
-    const OfferedIn widest = !host ? OfferedIn::LiveView : host->IsPlayback() ? OfferedIn::AnyView : OfferedIn::AnalysisView;
+    const OfferedIn widest = !host                ? OfferedIn::LiveView
+                             : host->IsPlayback() ? OfferedIn::AnyView
+                                                  : OfferedIn::AnalysisView;
     const bool isIndex = m_quote && IsIndex(m_quote->type);
     const bool merged = TabsAreMerged();
     const bool bookIsInMainBoard = merged && Arrangement() != VQPRICE_PANSET::Standard;
@@ -88,7 +90,8 @@ void CVQWndCombinedPan::CreatePanMode()
     const bool nameOverBook = m_nameOverBook && HasSideColumn() && arrangement == VQPRICE_PANSET::OtherLevel2;
     m_painters->main.SetPricePanStyle(nameOverBook ? PricePanStyle{} : PricePanStyle::Of(set));
     m_painters->book.SetPricePanStyle(nameOverBook ? PricePanStyle::Of(set) : PricePanStyle{});
-    m_painters->ticks.SetStepListFont(HasSideColumn() && arrangement == VQPRICE_PANSET::ClassicLevel2 ? m_listFont : nullptr);
+    m_painters->ticks.SetStepListFont(HasSideColumn() && arrangement == VQPRICE_PANSET::ClassicLevel2 ? m_listFont
+                                                                                                      : nullptr);
 }
 
 void CVQWndCombinedPan::SelectTab(int tab)

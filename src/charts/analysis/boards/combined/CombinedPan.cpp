@@ -13,7 +13,14 @@ namespace tt::charts {
 namespace {
 
 /// The saved blocks: those of a board in a view, and those of one on its own.
-enum ViewBlock { kFacts = 10, kIndicators = 12, kFactLists = 30, kIndicatorLists = 50, kSwapSides = 1155, kNameOverBook };
+enum ViewBlock {
+    kFacts = 10,
+    kIndicators = 12,
+    kFactLists = 30,
+    kIndicatorLists = 50,
+    kSwapSides = 1155,
+    kNameOverBook
+};
 enum OwnBlock { kFonts = 12, kColors, kSettings, kFieldColors = 20 };
 constexpr std::size_t kMostFieldColors = 512;
 

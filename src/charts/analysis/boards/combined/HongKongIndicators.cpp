@@ -15,8 +15,8 @@ struct IndicatorRow {
     std::array<int, 3> periods;
 };
 constexpr IndicatorRow kRows[] = {
-    {Field::Rsi10, IndicatorKey::RSIs, {10, 10, 10}},   {Field::Rsi14, IndicatorKey::RSIs, {14, 14, 14}},
-    {Field::Rsi20, IndicatorKey::RSIs, {20, 20, 20}},   {kMacdFastField, IndicatorKey::MACD, {8, 17, 9}},
+    {Field::Rsi10, IndicatorKey::RSIs, {10, 10, 10}},  {Field::Rsi14, IndicatorKey::RSIs, {14, 14, 14}},
+    {Field::Rsi20, IndicatorKey::RSIs, {20, 20, 20}},  {kMacdFastField, IndicatorKey::MACD, {8, 17, 9}},
     {kMacdSlowField, IndicatorKey::MACD, {12, 26, 9}},
 };
 
@@ -52,12 +52,14 @@ double LatestValue(const IndicatorRow& row, const std::vector<analysisdata>& bar
 void HongKongIndicators::CalcZBData(HWND window, stock_hq& quote)
 {
     if (std::exchange(m_position, quote.position) != quote.position) {
-        m_request = quotes::RequestKDataList(window, std::max(m_request, quotes::kNoRequest), quotes::CodeOfQuote(quote), Period::Day);
+        m_request = quotes::RequestKDataList(window, std::max(m_request, quotes::kNoRequest),
+                                             quotes::CodeOfQuote(quote), Period::Day);
         Outdate();
     }
     if (std::exchange(m_volume, quote.rawVolume) != quote.rawVolume) {
         const auto bars = BarsUpToNow(quote);
-        std::ranges::transform(kRows, m_values.begin(), [&](const IndicatorRow& row) { return LatestValue(row, bars); });
+        std::ranges::transform(kRows, m_values.begin(),
+                               [&](const IndicatorRow& row) { return LatestValue(row, bars); });
     }
     for (std::size_t index = 0; index < m_values.size(); ++index)
         quote[kRows[index].field] = m_values[index];

@@ -268,7 +268,8 @@ BoardDefinition Level2ListBoard(const VQPRICE_PANSET& set)
 
     appendSummary(true);
     for (int level = levels - 1; level >= 0; --level)
-        AppendBookRow(board, {{AskPriceField(level), caption("卖", level)}, {AskVolumeField(level)}, level ? inner : line});
+        AppendBookRow(board,
+                      {{AskPriceField(level), caption("卖", level)}, {AskVolumeField(level)}, level ? inner : line});
     for (int level = 0; level < levels; ++level) {
         const RowEnd end = level == levels - 1 ? line : level == 0 ? kPlain : inner;
         AppendBookRow(board, {{BidPriceField(level), caption("买", level)}, {BidVolumeField(level)}, end});

@@ -31,7 +31,9 @@ void DrawSideName(CDC& dc, const BoardLook& look, bool ask, const CRect& rect)
 
 void DrawBookRatio(CDC& dc, const BoardLook& look, const OrderBook& book, const CRect& row)
 {
-    const auto firstFive = [](const BookSide& side) { return std::accumulate(&side.volumes[0], &side.volumes[5], 0.0); };
+    const auto firstFive = [](const BookSide& side) {
+        return std::accumulate(&side.volumes[0], &side.volumes[5], 0.0);
+    };
     const double asked = firstFive(book.ask);
     const double total = asked + firstFive(book.bid);
     std::string text = Tr("买卖比率:", TextGroup::QuoteBoard);
@@ -67,7 +69,9 @@ void CVQDrawPricePan::DrawMMPPan_L2(CDC& dc, const CRect& area)
     const CRect header = rows.CutTop(m_look.font->caption.Font().Height() + 2);
     const double total = quote[Field::TotalBidVolume] + quote[Field::TotalAskVolume];
     CRect askShare = header;
-    Fill(dc, askShare.CutRight(total > 0 ? ShareOf(header.Width(), quote[Field::TotalBidVolume], total) : header.right - middle),
+    Fill(dc,
+         askShare.CutRight(total > 0 ? ShareOf(header.Width(), quote[Field::TotalBidVolume], total)
+                                     : header.right - middle),
          color.buyTitle);
     Fill(dc, askShare, color.sellTitle);
     DrawUnderline(dc, header, color.horizontalLine);
@@ -85,8 +89,8 @@ void CVQDrawPricePan::DrawMMPPan_L2(CDC& dc, const CRect& area)
         };
         for (int level = 0; level < kBookLevels; ++level) {
             const int priceField = ask ? AskPriceField(level) : BidPriceField(level);
-            CRect row = drawRow(BookCell(priceField),
-                                BookCell(ask ? AskVolumeField(level) : BidVolumeField(level), UnitMode::AbbreviatedLots));
+            CRect row = drawRow(BookCell(priceField), BookCell(ask ? AskVolumeField(level) : BidVolumeField(level),
+                                                               UnitMode::AbbreviatedLots));
             if (quote[priceField] > 0 && ScaledPrice(quote[priceField]) == ScaledPrice(quote[Field::Last]))
                 DrawUnderline(dc, row.Deflated(4, 0, row.Width() / 2, 0), color.captionText);
             if (level % 5 == 4)

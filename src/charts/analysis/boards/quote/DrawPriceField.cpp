@@ -42,9 +42,10 @@ std::string CVQDrawPriceField::DrawField(CDC& target, int cellIndex, const VQPRI
 {
     if (!m_quote || !m_look)
         return {};
-    const FieldCell cell = field.id <= 0 ? FieldCell{}
-                                         : *FormatPriceFieldValue(field, *m_quote, *m_look.fieldColors,
-                                                                  m_memories[cellIndex], ChangeMode::Always, calculation);
+    const FieldCell cell = field.id <= 0
+                               ? FieldCell{}
+                               : *FormatPriceFieldValue(field, *m_quote, *m_look.fieldColors, m_memories[cellIndex],
+                                                        ChangeMode::Always, calculation);
     constexpr int kMargins = 3;
     const CFont font = FontOf(field, cell.text, rect.Width() - kMargins);
     const int width = font.TextWidth(cell.text);

@@ -107,7 +107,9 @@ BoardDefinition CVQDrawPricePan::BuildBoard() const
         return m_arrangement == VQPRICE_PANSET::Standard ? StandardBoard(quote)
                                                          : ClassicBoard(quote, m_arrangement, PublishedLevels());
     case Mode::Book:
-        return IsIndex(quote.type) ? LeadersBoard(m_levels) : IsLevel2() ? Level2ListBoard(*m_look.set) : BookBoard(m_levels);
+        return IsIndex(quote.type) ? LeadersBoard(m_levels)
+               : IsLevel2()        ? Level2ListBoard(*m_look.set)
+                                   : BookBoard(m_levels);
     case Mode::Custom: return m_customBoards[m_customBoards[Slot()].cells.empty() ? 0 : Slot()];
     case Mode::User: return {m_userBoards->cells[Slot()], m_userBoards->columns[Slot()]};
     default: return {};

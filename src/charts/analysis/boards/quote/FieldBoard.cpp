@@ -279,11 +279,12 @@ void CVQDrawPricePan::DrawLevelMarks(CDC& dc, int volumeField, const CRect& rect
                         colors.Of(Field::Side).Text(quote.side == 'B' ? ColorClass::Rise : ColorClass::Fall));
         mark = rest.Deflated(2, 0, 0, 0);
     }
-    const bool tradesHere = level ? ScaledPrice(level->price) == ScaledPrice(quote[Field::Last])
-                                  : volumeField == Field::LastVolume;
+    const bool tradesHere =
+        level ? ScaledPrice(level->price) == ScaledPrice(quote[Field::Last]) : volumeField == Field::LastVolume;
     if (tradesHere && quote[Field::Last] > 0) {
         if (quote.trend == 'u' || quote.trend == 'd')
-            DrawTrendArrow(dc, quote.trend == 'u', mark.left, mark, height - 2, colors.OfChange(quote.trend == 'u' ? 1 : -1));
+            DrawTrendArrow(dc, quote.trend == 'u', mark.left, mark, height - 2,
+                           colors.OfChange(quote.trend == 'u' ? 1 : -1));
         else
             dc.DrawText("=", mark, DT_CELL_LEFT, colors.OfChange(0));
     }

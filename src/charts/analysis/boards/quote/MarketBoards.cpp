@@ -53,7 +53,8 @@ void DrawDepthChart(CDC& dc, const BoardLook& look, const stock_hq& quote, const
         high = std::max(high, level.price);
         largest = std::max(largest, level.lots);
     }
-    const CRect bars = plot.Deflated(1, digits.Height() / 2, small.TextWidth(Format("%ld", largest)) + 4, digits.Height() / 2);
+    const CRect bars =
+        plot.Deflated(1, digits.Height() / 2, small.TextWidth(Format("%ld", largest)) + 4, digits.Height() / 2);
     const auto yOf = [&](std::int32_t price) {
         return high > low ? bars.bottom - ShareOf(bars.Height(), price - low, high - low) : bars.CenterPoint().y;
     };
@@ -75,7 +76,8 @@ void DrawDepthChart(CDC& dc, const BoardLook& look, const stock_hq& quote, const
 void DrawIndexRow(CDC& dc, const BoardLook& look, const stock_hq& index, const CRect& row)
 {
     const auto write = [&](int fieldId, const CRect& rect, UINT align) {
-        const FieldText text = FormatPriceField(fieldId, index, index.market == "HK" ? UnitMode::Abbreviated : UnitMode::Plain);
+        const FieldText text =
+            FormatPriceField(fieldId, index, index.market == "HK" ? UnitMode::Abbreviated : UnitMode::Plain);
         dc.DrawText(text.text, rect, align, look.fieldColors->Of(fieldId).Text(text.colorClass));
     };
     CVQDraw::draw_GradientFillNS(dc, row, look.color->valueBack1, look.color->valueBack2);
@@ -86,7 +88,8 @@ void DrawIndexRow(CDC& dc, const BoardLook& look, const stock_hq& index, const C
     const int digit = dc.TextWidth("8");
     write(Field::Last, rest.CutLeft(9 * digit), DT_CELL_RIGHT);
     if (index.trend == 'u' || index.trend == 'd')
-        DrawTrendArrow(dc, index.trend == 'u', rest.left + 2, row, digit + 2, look.fieldColors->OfChange(index.trend == 'u' ? 1 : -1));
+        DrawTrendArrow(dc, index.trend == 'u', rest.left + 2, row, digit + 2,
+                       look.fieldColors->OfChange(index.trend == 'u' ? 1 : -1));
     write(Field::ChangePercent, rest, DT_CELL_RIGHT);
 }
 
@@ -158,8 +161,8 @@ void CVQDrawPricePan::DrawStatistic(CDC& dc, CRect area)
                     CRect(row).CutLeft(nameWidth + 1), DT_CELL_LEFT, color.captionText);
         dc.SelectObject(m_look.font->value.Font());
         constexpr double kMillionsInYi = 100;
-        DrawRightAligned(dc, sum.amounts[index] > 0 ? Format("%4.1f", sum.amounts[index] / kMillionsInYi) : "------", row,
-                         edge(0), colors.Of(Field::Amount).Text(ColorClass::Highlight));
+        DrawRightAligned(dc, sum.amounts[index] > 0 ? Format("%4.1f", sum.amounts[index] / kMillionsInYi) : "------",
+                         row, edge(0), colors.Of(Field::Amount).Text(ColorClass::Highlight));
         const auto& [rising, falling, level] = sum.counts[index];
         for (int column = 0; const auto& [count, sign] : {std::pair{rising, 1}, {falling, -1}, {level, 0}})
             DrawRightAligned(dc, count > 0 ? Format("%d", count) : "", row, edge(++column), colors.OfChange(sign));

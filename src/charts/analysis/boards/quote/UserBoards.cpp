@@ -33,7 +33,8 @@ std::vector<VQPRICELIST_FIELDSET> CellsOf(const VQEZPROGRAM_LIST& item)
         return {{.id = kFirstServerField, .source = item.guid, .subIndex = item.type}};
 
     std::vector<VQPRICELIST_FIELDSET> cells;
-    const auto formula = item.kind == EntryKind::FormulaField ? formula::store::DescribeColumns(item.guid) : std::nullopt;
+    const auto formula =
+        item.kind == EntryKind::FormulaField ? formula::store::DescribeColumns(item.guid) : std::nullopt;
     for (std::int8_t column = 0; formula && column < std::ssize(formula->columns); ++column) {
         if (!formula->columns[column].hidden)
             cells.push_back({.id = kFirstCalculatedField, .source = item.guid, .subIndex = column});
@@ -118,7 +119,8 @@ void CVQDrawPricePan::CalcUserPanDefData()
         }
         allTaken &= workerIsFree;
     }
-    m_calculatedAt = allTaken ? Clock::Ticks() : m_calculatedAt.value_or(Clock::Ticks() - kRecalculationMilliseconds - 1);
+    m_calculatedAt =
+        allTaken ? Clock::Ticks() : m_calculatedAt.value_or(Clock::Ticks() - kRecalculationMilliseconds - 1);
 }
 
 bool CVQDrawPricePan::AddUserDefDataItem(const VQEZPROGRAM_LIST& item)

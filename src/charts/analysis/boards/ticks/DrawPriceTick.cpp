@@ -183,7 +183,8 @@ std::string CVQDrawPriceTick::ToolTipText() const
     const int levels = std::min(quotes::GetMarketKind(Market::SZ), 5);
     std::string text;
     const auto addLine = [&](std::string_view label, const BookSide& side, int level) {
-        text += Format("%s%s%7.4f %4ld", text.empty() ? "" : "\n", label, PriceValue(side.prices[level]), side.volumes[level]);
+        text += Format("%s%s%7.4f %4ld", text.empty() ? "" : "\n", label, PriceValue(side.prices[level]),
+                       side.volumes[level]);
     };
     for (int level = levels - 1; level >= 0; --level)
         addLine(kAsks[level], m_ticks[m_tipTick].book.ask, level);
@@ -198,7 +199,8 @@ void CVQDrawPriceTick::SetVQData(std::string_view command, CommandValue code, Co
         m_own = std::make_unique<OwnBoardData>();
         m_quote = &m_own->quote;
         const BoardLook own = m_own->Look();
-        m_look = {m_look.font ? m_look.font : own.font, m_look.color ? m_look.color : own.color, own.set, own.fieldColors};
+        m_look = {m_look.font ? m_look.font : own.font, m_look.color ? m_look.color : own.color, own.set,
+                  own.fieldColors};
     }
     if (!m_quote)
         return;

@@ -48,7 +48,8 @@ CVQDrawPriceTick::Columns CVQDrawPriceTick::MeasureColumns() const
     } else if (!detail && ClassOf(m_quote->type) == SecurityClass::Forex) {
         price = 16 * digit;
     }
-    return {m_rect.left + 1 + 5 * digit, m_rect.left + price, m_rect.left + volume, m_rect.right - kScrollBarRoom, digit};
+    return {m_rect.left + 1 + 5 * digit, m_rect.left + price, m_rect.left + volume, m_rect.right - kScrollBarRoom,
+            digit};
 }
 
 COLORREF CVQDrawPriceTick::PriceColor(std::int32_t price) const
@@ -92,6 +93,9 @@ void CVQDrawPriceTick::OnDraw(CDC& target)
 
 void CVQDrawPriceTick::PlaceRows(const CRect& area)
 {
+    // A list that shows the newest tick goes on doing so when its height changes.
+    if (ListsTicks() && !NewestFirst() && m_scroller.first + m_visibleRows >= RowCount())
+        m_scroller.first = RowCount();
     m_visibleRows = std::max(area.Height() / RowHeight(), 0);
     m_scroller.Place(area, RowCount(), m_visibleRows, m_look.color->scroll, m_look.color->valueBack1);
 }
@@ -128,7 +132,8 @@ void CVQDrawPriceTick::DrawTime(CDC& dc, int row, const CRect& rect, const Colum
         if (minuteOf(row - 1) == minute)
             return;
         if (row + 1 < RowCount() && minuteOf(row + 1) == minute)
-            dc.Line({rect.left + 1, rect.top - 1}, {rect.right - 10, rect.top - 1}, {m_look.color->horizontalLine, 1, PS_DOT});
+            dc.Line({rect.left + 1, rect.top - 1}, {rect.right - 10, rect.top - 1},
+                    {m_look.color->horizontalLine, 1, PS_DOT});
     }
     DrawRightAligned(dc, Format("%2d:%02d", minute / 60 % 24, minute % 60), rect, columns.time,
                      m_look.fieldColors->Of(Field::Time).Text(ColorClass::Rise));
@@ -160,7 +165,8 @@ void CVQDrawPriceTick::DrawVolume(CDC& dc, const TradeTick& tick, const CRect& r
         return;
     const FieldColors& colors = *m_look.fieldColors;
     const char side = tick.Side();
-    DrawRightAligned(dc, VolumeText(tick.volume), rect, columns.volume, colors.Of(Field::LastVolume).Text(ClassOfSide(side)));
+    DrawRightAligned(dc, VolumeText(tick.volume), rect, columns.volume,
+                     colors.Of(Field::LastVolume).Text(ClassOfSide(side)));
     const bool sideIsKnown = m_type == TickType::Detail || (m_quote->market != "HK" && !HasPriceBias(m_quote->type));
     if (sideIsKnown && !IsIndex(m_quote->type))
         dc.TextOut(columns.volume + 1, rect.top + 1, {&side, 1}, colors.Of(Field::Side).Text(ClassOfSide(side)));
@@ -173,7 +179,8 @@ void CVQDrawPriceTick::DrawTradeCount(CDC& dc, const TradeTick& tick, const CRec
         if (tick.change != 0)
             DrawRightAligned(dc, Format("%d", tick.change), rect, columns.last, colors.OfChange(tick.change));
     } else if (tick.change > 0 && (m_quote->market != "HK" || m_quote->dataLevel == 2)) {
-        DrawRightAligned(dc, Format("%d", tick.change), rect, columns.last, colors.Of(Field::Trades).Text(ColorClass::Rise));
+        DrawRightAligned(dc, Format("%d", tick.change), rect, columns.last,
+                         colors.Of(Field::Trades).Text(ColorClass::Rise));
     }
 }
 
@@ -253,8 +260,9 @@ void CVQDrawPriceTick::DrawPrcVolMap(CDC& dc)
         const std::int32_t price = high - range / kScaleSteps * step;
         if (step > 0)
             dc.Line({plot.left + 1, y}, {plot.right - 1, y}, {color.horizontalLine});
-        DrawRightAligned(dc, QuotedPrice(quote, price), {m_rect.left, y - dc.TextHeight(), plot.left, y + dc.TextHeight()},
-                         plot.left - 2, PriceColor(price));
+        DrawRightAligned(dc, QuotedPrice(quote, price),
+                         {m_rect.left, y - dc.TextHeight(), plot.left, y + dc.TextHeight()}, plot.left - 2,
+                         PriceColor(price));
     }
 
     const std::int32_t last = ScaledPrice(quote[Field::Last]);
@@ -268,14 +276,17 @@ void CVQDrawPriceTick::DrawPrcVolMap(CDC& dc)
         }
         const CPoint corner{plot.left, plot.top + ShareOf(plot.Height() - kBarHeight - 1, high - row.price, range)};
         if (range > 0)
-            dc.FillSolidRect(CRect::At(corner, {1 + ShareOf(plot.Width() - 2, row.total, largest), kBarHeight}), barColor);
+            dc.FillSolidRect(CRect::At(corner, {1 + ShareOf(plot.Width() - 2, row.total, largest), kBarHeight}),
+                             barColor);
     }
 
     dc.SelectObject(CaptionFont());
     const bool inThousands = IsHongKongSecurity(quote) && volumeAtLast >= 1000;
     const char* const title = inThousands ? "最新:%s 量:%ldK" : "最新:%s 量:%ld";
-    dc.TextOut(m_rect.left + 3, m_rect.top + 3,
-               Format(Tr(title, TextGroup::QuoteBoard), QuotedPrice(quote, last), volumeAtLast / (inThousands ? 1000 : 1)), color.buy);
+    dc.TextOut(
+        m_rect.left + 3, m_rect.top + 3,
+        Format(Tr(title, TextGroup::QuoteBoard), QuotedPrice(quote, last), volumeAtLast / (inThousands ? 1000 : 1)),
+        color.buy);
 }
 
 }  // namespace tt::charts
