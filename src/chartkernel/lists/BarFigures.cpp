@@ -1,4 +1,4 @@
-#include "chartkernel/lists/BarFigures.h"
+#include "chartkernel/api/BarFigures.h"
 
 #include "base/Calendar.h"
 #include "base/Format.h"

@@ -3,7 +3,7 @@
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
-#include "chartkernel/lists/BarFigures.h"
+#include "chartkernel/api/BarFigures.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Menu.h"

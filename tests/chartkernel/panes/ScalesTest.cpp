@@ -2,7 +2,7 @@
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/axes/BarLayout.h"
 #include "chartkernel/axes/TimeScale.h"
-#include "chartkernel/lists/BarFigures.h"
+#include "chartkernel/api/BarFigures.h"
 #include "chartkernel/lists/SimulateDialog.h"
 #include "chartkernel/panes/LineTexts.h"
 #include "chartkernel/panes/ViewNavigation.h"

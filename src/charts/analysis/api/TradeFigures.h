@@ -58,6 +58,13 @@ private:
     int m_priceStep = 1;
 };
 
+/// The parts of a futures tick's volume.
+struct VolumeParts {
+    std::int64_t open = 0, close = 0, exchange = 0;
+};
+/// Splits the volume by the change of open interest.
+TT_API VolumeParts SplitTickVolume3(std::int64_t interestChange, std::int64_t volume);
+
 /// The trades that pass a definition, and the totals on either side of it.
 struct BigTrades {
     double threshold = 0;

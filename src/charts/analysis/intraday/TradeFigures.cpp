@@ -36,7 +36,7 @@ void TradeTape::Extend(const stock_hq& quote, std::span<const VQTickData_Packet>
     if (tickCount == 0 || ticks.size() < tickCount) {
         *this = {};
         m_priceStep = IsIndex(quote.type) ? kIndexPriceStep : PriceStep(quote.decimals);
-        m_previous.book.openInterest() = static_cast<std::int32_t>(quote[Field::PreviousOpenInterest]);
+        m_previous.book.openInterest = static_cast<std::int32_t>(quote[Field::PreviousOpenInterest]);
     }
     for (const VQTickData_Packet& tick : ticks.subspan(tickCount)) {
         if (tick.price > 0 || !levels.empty())
@@ -51,7 +51,7 @@ void TradeTape::Extend(const stock_hq& quote, std::span<const VQTickData_Packet>
                               .volumeGrowth = static_cast<std::int64_t>(tick.volume - m_previous.volume),
                               .amount = tick.amount - std::exchange(m_amountAtLastTrade, tick.amount),
                               .count = std::int64_t{tick.trades} - m_previous.trades,
-                              .interestChange = tick.book.openInterest() - m_previous.book.openInterest()});
+                              .interestChange = tick.book.openInterest - m_previous.book.openInterest});
             if (trades.back().side) {
                 Add(tick.isBuy() ? buys : sells, tick.lastVolume);
             } else {
@@ -84,6 +84,13 @@ int TradeTape::LevelOf(int price) const
     price = price / m_priceStep * m_priceStep;
     const auto level = std::ranges::lower_bound(levels, price, {}, &PRCVOL_ROW::price);
     return level != levels.end() && level->price == price ? static_cast<int>(level - levels.begin()) : -1;
+}
+
+VolumeParts SplitTickVolume3(std::int64_t interestChange, std::int64_t volume)
+{
+    const std::int64_t open = (volume + (interestChange >= 0 ? 3 : 1) * interestChange) / 4;
+    const std::int64_t close = std::abs(interestChange - open);
+    return {open, close, volume - open - close};
 }
 
 BigTrades FindBigTrades(std::span<const Trade> trades, const stock_hq& quote, const BigTradeDefinition& definition)

@@ -53,7 +53,7 @@ enum : int {
 }
 
 /// The figures of one bar of a chart.
-class BarFigures {
+class TT_API BarFigures {
 public:
     BarFigures(const VQPRICE_KCHARTCTRL& ctrl, int item);
 
