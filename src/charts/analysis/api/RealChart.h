@@ -171,7 +171,7 @@ private:
 
     int DrawPricePan(CDC& dc, const CRect& rect);
     void CreateMyRChartLineTable();
-    void AddChartItems(CMenu& menu);
+    void AddChartItems(CMenu& menu, CWnd* source);
     CMenu MainLineMenu() const;
     CMenu SubLineMenu() const;
     void PopupZBLabelMenu(CPoint screenPoint);

@@ -14,7 +14,7 @@ struct Trade {
     int seconds = 0;
     char side = 0;  ///< 'B', 'S' or 0
     int price = 0;
-    std::int64_t volume = 0;       ///< of an index: its amount in hundreds of yuan
+    std::int64_t volume = 0;        ///< of an index: its amount in hundreds of yuan
     std::int64_t volumeGrowth = 0;  ///< of the day's total
     double amount = 0;
     std::int64_t count = 0;  ///< of single trades; of a spread contract: its flow

@@ -13,11 +13,10 @@ namespace {
 using namespace chartkernel;
 
 constexpr int kMargin = 3, kItemGap = 6, kLineGap = 2;
-constexpr int kItemIds[] = {DataItem::Date,          DataItem::Time,      DataItem::PreviousClose,
-                            DataItem::Open,          DataItem::High,      DataItem::Low,
-                            DataItem::Close,         DataItem::Average,   DataItem::Volume,
-                            DataItem::Amount,        DataItem::Turnover,  DataItem::ChangePercent,
-                            DataItem::PriceEarnings, DataItem::PriceBook, DataItem::PriceCash};
+constexpr int kItemIds[] = {
+    DataItem::Date,     DataItem::Time,          DataItem::PreviousClose, DataItem::Open,      DataItem::High,
+    DataItem::Low,      DataItem::Close,         DataItem::Average,       DataItem::Volume,    DataItem::Amount,
+    DataItem::Turnover, DataItem::ChangePercent, DataItem::PriceEarnings, DataItem::PriceBook, DataItem::PriceCash};
 
 constexpr struct {
     UINT command;
@@ -73,7 +72,8 @@ public:
             return;
 
         if (stressed)
-            CVQDraw::draw_GradientFillNS(m_dc, box.Inflated(2, 1), m_look.colors.highlight, m_look.colors.highlightBack);
+            CVQDraw::draw_GradientFillNS(m_dc, box.Inflated(2, 1), m_look.colors.highlight,
+                                         m_look.colors.highlightBack);
         m_dc.SelectObject(labelFont);
         m_dc.TextOut(box.left, box.top, label, m_look.colors.label);
         m_dc.SelectObject(valueFont);

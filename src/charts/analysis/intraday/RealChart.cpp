@@ -146,9 +146,9 @@ void CVQWndRealChart::RegisterBlocks()
 void CVQWndRealChart::RepairBlocks()
 {
     VQPRICE_RCHARTFONT& fonts = m_RChartFont;
-    for (FontSetting* font : {&fonts.title, &fonts.quoteCaption, &fonts.quoteValue, &fonts.axisValue, &fonts.timeAxis,
-                              &fonts.dateAxis, &fonts.information, &m_RDataFont.label, &m_RDataFont.value,
-                              &m_RDataFont.large})
+    for (FontSetting* font :
+         {&fonts.title, &fonts.quoteCaption, &fonts.quoteValue, &fonts.axisValue, &fonts.timeAxis, &fonts.dateAxis,
+          &fonts.information, &m_RDataFont.label, &m_RDataFont.value, &m_RDataFont.large})
         CheckPanFont(*font);
 
     const VQPRICE_RCHARTSET defaults;
@@ -319,8 +319,8 @@ void CVQWndRealChart::ShowHKAccWnd()
     const bool hasBook = HasOrderBook(Quote());
     const bool hongKong = Quote().market == "HK";
     const bool deep = hongKong || (Quote().dataLevel == 2 && hasBook);
-    const bool level2 = deep && hasBook && m_RChartSet.level2WindowsShown &&
-                        (hongKong || TypeOf(Quote().type) != SecurityType::HShare);
+    const bool level2 =
+        deep && hasBook && m_RChartSet.level2WindowsShown && (hongKong || TypeOf(Quote().type) != SecurityType::HShare);
     const std::pair<int, bool> wanted[] = {
         {IntradayWnd::MoneyFlow, level2 && !m_bHistoryMode},
         {IntradayWnd::OrderQueue, level2},

@@ -58,7 +58,7 @@ SubChart NextSubChart(SubChart shown, std::uint32_t type)
 
 bool CVQWndRealChart::OnVQProcessor(UINT command, CommandValue argument)
 {
-    if (ModuleState().flags & kWheelStepsSecurities && Within(command, ChartCmd::WheelUp, ChartCmd::WheelDown))
+    if (Within(command, ChartCmd::WheelUp, ChartCmd::WheelDown) && ModuleState().flags & kWheelStepsSecurities)
         command = command == ChartCmd::WheelUp ? ChartCmd::PreviousStock : ChartCmd::NextStock;
     if (command == ChartCmd::PreviousStock || command == ChartCmd::NextStock)
         return StepSecurity(command == ChartCmd::NextStock);

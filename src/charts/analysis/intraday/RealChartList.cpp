@@ -4,10 +4,12 @@
 
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
-#include "charts/analysis/api/DrawPriceField.h"
+#include "charts/analysis/api/FieldText.h"
 #include "frameworkapi/ui/VQDraw.h"
 
 namespace tt::charts {
+
+std::string_view FormatFuturesOpenClose(char side, std::int64_t volume, std::int64_t interestChange);
 
 enum class CVQWndRealChartList::Content {
     Number,
@@ -327,7 +329,8 @@ void CVQWndRealChartList::OnDrawOwnerItem(CDC& dc, const CRect& rect, const List
         return;
     const auto drawBar = [&](double volume, ColorClass colorClass) {
         const COLORREF color = ColorOf(Field::Last, colorClass);
-        const CRect bar = CRect(area).CutLeft(ToPixel(area.Width() * volume / static_cast<double>(m_tape.largestLevel)));
+        const CRect bar =
+            CRect(area).CutLeft(ToPixel(area.Width() * volume / static_cast<double>(m_tape.largestLevel)));
         if (!bar.IsRectEmpty())
             CVQDraw::draw_3DBarNS(dc, bar, bar.Height() / 2 - 1, CVQDraw::MixColors(color, Color::Black, 0.25), color);
     };

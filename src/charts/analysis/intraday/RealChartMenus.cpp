@@ -41,7 +41,7 @@ void CVQWndRealChart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
 {
     CMenu menu;
     if (!m_bNoRightMenu)
-        AddChartItems(menu);
+        AddChartItems(menu, source);
     menu.Add(IntradayCmd::Properties, "属性(&R)").Image(StockIcon::Properties);
     if (quotes::CanRefresh()) {
         menu.AddSeparator();
@@ -52,14 +52,19 @@ void CVQWndRealChart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
     menu.TrackPopupMenu((source ? source : this)->ClientToScreen(point), *this);
 }
 
-void CVQWndRealChart::AddChartItems(CMenu& menu)
+void CVQWndRealChart::AddChartItems(CMenu& menu, CWnd* source)
 {
     menu.Add(PaneCommand::SelectIndicator, "选择分析指标(&S)");
     CreatePopupMenu_MyLines(menu.AddPopup("我的自用指标(用+/-键切换)"));
     menu.AddSeparator();
+    CreatePopupMenu_ToolLine(menu.AddPopup("划线(&T)"), m_SchemeGuid[Scheme::ToolLine], true);
+    menu.AddSeparator();
     CreateRChartTagMenu(menu.AddPopup("走势叠加对比"));
     CreateRChartDaysMenu(menu.AddPopup("分时图天数"));
+    if (CMenu scale; CreateDataScaleMenu(source == this || ShowsList() ? nullptr : source, scale))
+        menu.AddPopup("分时图坐标", std::move(scale));
     CreateMenuPanInfo(menu.AddPopup("报价板信息(用*键切换)"));
+    CreatePopupMenu_ZBGS(menu.AddPopup("指标个数"));
     menu.AddSeparator();
     if (IsMainIntraday()) {
         if (CMenu windows; GetParentView() && GetParentView()->CreateAssistWndsSelectMenu(windows))
@@ -108,6 +113,12 @@ CMenu CVQWndRealChart::OnGetRMenu_ChartLine(const formula::analysis_LineProperty
                                            : kind == IndicatorKey::ConditionGroup ? "修改筛选方案"
                                                                                   : "修改指标程序")
         .Enable(isProgram && hasProgram);
+    menu.AddSeparator();
+    CreateKChartLineMenu(PaneCommand::ReplaceIndicator, menu.AddPopup("替换"));
+    CreateKChartLineMenu(PaneCommand::OverlayIndicator, menu.AddPopup("叠加"));
+    CreateKChartLineMenu(ChartCmd::InsertLineFirst, menu.AddPopup("插入"));
+    menu.AddSeparator();
+    CreatePopupMenu_ZBGS(menu.AddPopup("指标个数"));
     menu.AddSeparator();
     menu.Add(PaneCommand::MaximizeFromMenu, m_nMaxChartLine == -1 ? "放大" : "还原");
     Translate(menu, TextGroup::AnalysisMenu);
@@ -165,6 +176,7 @@ void CVQWndRealChart::CreateMenuPanInfo(CMenu& menu) const
 
 void CVQWndRealChart::SetAppCommandMenuStatus(CMenu& menu)
 {
+    CVQWndPLXBaseChart::SetAppCommandMenuStatus(menu);
     const VQPRICE_RCHARTSET& set = m_RChartSet;
     const std::uint32_t type = Quote().type;
     const std::pair<UINT, bool> checks[] = {

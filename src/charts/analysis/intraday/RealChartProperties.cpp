@@ -34,7 +34,8 @@ PropertyCell SecurityCell(FixedText<20>& entry)
         if (const auto chosen = static_cast<StockCodeEdit&>(editor).GetCurrentStockCode())
             entry = chosen->market.str() + chosen->code.str();
     };
-    return prop::Custom(record ? Format("%s %s", record->code.view(), record->name.view()) : key.code.str(), make, read);
+    return prop::Custom(record ? Format("%s %s", record->code.view(), record->name.view()) : key.code.str(), make,
+                        read);
 }
 
 void AddBigTradeRows(PropertyGroup& rows, BigTradeDefinition& big)
@@ -117,7 +118,8 @@ void CVQWndRealChart::SetRChartProp_General(PropertyGroup& rows)
             ReCalcLine(pane, -1);
     };
     rows.Heading({"对比品种"});
-    rows.Row({prop::Check("对比品种:", &m_bCompare), SecurityCell(m_CompareCodes[MarketNumber()]).OnChange(recalculate)});
+    rows.Row(
+        {prop::Check("对比品种:", &m_bCompare), SecurityCell(m_CompareCodes[MarketNumber()]).OnChange(recalculate)});
 }
 
 void CVQWndRealChart::SetRChartProp_RChartList(PropertyGroup& rows, bool withBigTrades)

@@ -103,7 +103,9 @@ void DrawBSIndicator(CDC& dc, const CRect& box, const stock_hq& quote, const VQP
     CRect rest = box.Deflated(1, 1);
     if (const double total = quote[Field::Volume]; total > 0) {
         const int width = rest.Width();
-        const auto share = [&](int field) { return std::clamp(ToPixel(width * quote[field] / total), 0, rest.Width()); };
+        const auto share = [&](int field) {
+            return std::clamp(ToPixel(width * quote[field] / total), 0, rest.Width());
+        };
         dc.FillSolidRect(rest.CutLeft(share(Field::BuyVolume)), colors.stripBuy);
         dc.FillSolidRect(rest.CutRight(share(Field::SellVolume)), colors.stripSell);
     }
@@ -238,7 +240,8 @@ void CVQWndRealChart::CreateFunctionLabel()
 {
     m_functionLabel.DelAllItem();
     const auto addSwitch = [&](std::string_view text, UINT command, bool on) {
-        m_functionLabel.AddTabItem({.text = TabText(text), .kind = TabKind::Command, .command = command, .checked = on});
+        m_functionLabel.AddTabItem(
+            {.text = TabText(text), .kind = TabKind::Command, .command = command, .checked = on});
     };
     const stock_hq& quote = Quote();
     const bool classic = m_pPanSet && m_pPanSet->arrangement == VQPRICE_PANSET::ClassicLevel2;
