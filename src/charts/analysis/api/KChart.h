@@ -6,8 +6,6 @@
 
 namespace tt::charts {
 
-struct APPMENUCOMMAND_HQ;
-
 /// The first argument of `SetVQData("SET_KXT_EXT")`.
 struct KChartSetup {
     std::string code;

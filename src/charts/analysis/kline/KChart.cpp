@@ -1,6 +1,5 @@
 #include "charts/analysis/api/KChart.h"
 
-#include "base/Format.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartDataRect.h"
 #include "chartkernel/api/ParamSaveSet.h"
@@ -18,7 +17,6 @@ using formula::IndicatorKey;
 namespace {
 
 constexpr int kLabelBlock = 5000, kTimeSyncBlock = 5002;
-constexpr int kCostGroup = 6;
 constexpr int kShortestPageTurn = 3;
 constexpr VQPRICE_KCHARTLINEID kComparison{.kind = IndicatorKey::PriceComparison, .instance = -1};
 constexpr std::int8_t kOverlaidCandles = 11;
@@ -175,11 +173,6 @@ bool CVQWndKChart::OnVQProcessor(UINT command, CommandValue argument)
             const Showing showing = command == KLineMenuCmd::DataDockable ? Showing::Show : Showing::Hide;
             SetKData(dynamic_cast<CVQWndChartDataRect*>(dock->ShowAssistVQWnd(KChartWnd::KData, showing)));
         }
-        return true;
-    case ChartCmd::AssistDetail:
-        if (dock)
-            dock->ShowAssistVQWnds(kCostGroup, Showing::Toggle);
-        Invalidate();
         return true;
     case KLineMenuCmd::RollOff: SetPageTurns(0); return true;
     default: break;

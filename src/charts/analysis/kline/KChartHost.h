@@ -5,9 +5,11 @@
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/quoteengine/Quote.h"
 
-namespace tt::charts {
+namespace tt {
+struct PropertyPage;
+}
 
-class CChartWinLink;
+namespace tt::charts {
 
 /// The ids under which a view creates the K-line window and the windows that work with it.
 namespace KChartWnd {
@@ -33,14 +35,9 @@ namespace KChartCmd {
 enum : UINT {
     Close = 33599,
     Properties = 33600,
-    SelectIndicator = 36431,
     IndicatorBox = 36423,
     ShowSignals = 35202,
     EditProgram = 36437,
-    RankRange = 36466,  ///< to the view: rank the market over the marked range
-    MaximisePane = 2099656,
-    ReplaceLineFirst = 2100652,
-    OverlayLineFirst = 2101152,
     RestartPageTurns = 0x20000A,  ///< to the view: the user has paged by hand
 };
 }
@@ -50,6 +47,9 @@ struct PageTurns {
     std::uint8_t* enabled = nullptr;
     std::int16_t* seconds = nullptr;
 };
+
+/// Adds the group that edits them.
+void AddPageTurnRows(PropertyPage& page, const PageTurns& turns);
 
 /// The bar under the cursor of the main chart, for the intraday chart of that day.
 struct CursorDay {

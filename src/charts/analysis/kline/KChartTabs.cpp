@@ -1,12 +1,12 @@
 // The label strip under the K-line window: the user's own indicators, and the operations.
 
 #include "base/Format.h"
-#include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/PaneCommands.h"
 #include "chartkernel/api/IndicatorEntry.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/kline/KChartHost.h"
-#include "formula/api/Indicators.h"
+#include "formula/api/Catalogue.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
@@ -55,14 +55,18 @@ bool IsReducedEdition()
 int PlacementOf(VQEZPROGRAM_LIST& entry)
 {
     if (entry.placement < Placement::Main) {
-        PLACEMENT
+        using enum formula::Placement;
+        const formula::Placement drawn = formula::get_KChartLineProperty(entry.kind, entry.guid, entry.type).placement;
+        entry.placement = drawn == Overlay || drawn == FormulaOverlay ? Placement::Overlay
+                          : drawn == ChartType                        ? Placement::Main
+                                                                      : Placement::OwnPane;
     }
     return entry.placement;
 }
 
 void AddStripItems(CMenu& menu)
 {
-    menu.Add(KChartCmd::SelectIndicator, Tr("更多指标...(&S)", TextGroup::AnalysisMenu));
+    menu.Add(PaneCommand::SelectIndicator, Tr("更多指标...(&S)", TextGroup::AnalysisMenu));
     menu.Add(KChartCmd::IndicatorBox, Tr("指标箱", TextGroup::AnalysisMenu));
     menu.AddSeparator();
     menu.Add(ChartCmd::ShowLineTabs, Tr("关闭标签", TextGroup::AnalysisMenu));
@@ -234,7 +238,7 @@ void CVQWndKChart::PopupZBLabelMenu(CPoint screenPoint)
             menu.Add(entry->name.view(), [this, line = *entry] { SetToSelectLine(line); })
                 .Radio(m_myLineTabs.GetTabItem(tab)->checked);
     menu.AddSeparator();
-    menu.Add(KChartCmd::SelectIndicator, Tr("更多指标...(&S)", TextGroup::AnalysisMenu));
+    menu.Add(PaneCommand::SelectIndicator, Tr("更多指标...(&S)", TextGroup::AnalysisMenu));
     menu.TrackPopupMenu(screenPoint, *this, TPM_BOTTOMALIGN);
 }
 

@@ -1,0 +1,209 @@
+// The menus and the property page of the K-line window.
+
+#include "base/Format.h"
+#include "chartkernel/api/IndicatorEntry.h"
+#include "chartkernel/api/PaneCommands.h"
+#include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/Periods.h"
+#include "charts/analysis/Language.h"
+#include "charts/analysis/api/KChart.h"
+#include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/shell/menus/MenuCommands.h"
+#include "formula/api/IndicatorDefinition.h"
+#include "formula/api/IndicatorKeys.h"
+#include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/Markets.h"
+
+#include <map>
+
+namespace tt::charts {
+
+using namespace chartkernel;
+using formula::IndicatorKey;
+
+namespace {
+
+std::string MenuText(std::string_view text)
+{
+    return Tr(text, TextGroup::AnalysisMenu);
+}
+
+std::string FunctionText(std::string_view text)
+{
+    return Tr(text, TextGroup::FunctionMenu);
+}
+
+void AddPaneCounts(CMenu& menu, const VQPRICE_KCHARTPARAMSET& settings)
+{
+    static constexpr std::string_view kCounts[] = {"一", "两", "三", "四", "五", "六", "七", "八", "九", "十"};
+    for (int count = 1; count <= std::ssize(kCounts); ++count)
+        menu.Add(ChartCmd::OnePane + count - 1, MenuText(Format("%s个指标\tShift+%d", kCounts[count - 1], count % 10)))
+            .Radio(count == settings.chartLineCount);
+    menu.AddSeparator();
+    menu.Add(ChartCmd::OneColumn, MenuText("上下排列指标")).Radio(!settings.twoColumns);
+    menu.Add(ChartCmd::TwoColumns, MenuText("左右排列指标")).Radio(settings.twoColumns);
+}
+
+/// The system indicators by group; an item's command is `first` plus its key's distance from the K-line's.
+void AddIndicators(CMenu& menu, UINT first)
+{
+    constexpr UINT kMore = ChartCmd::ChangeLineMore - ChartCmd::ChangeLineFirst;
+    std::map<std::string, CMenu*, std::less<>> groups;
+    for (const VQEZPROGRAM_LIST& entry : CVQWndPLXBaseChart::GetChartLineClass(LineClass::System).entries) {
+        const auto offset = static_cast<UINT>(entry.kind - IndicatorKey::KLine);
+        if (offset >= kMore || (entry.flags & VQEZPROGRAM_LIST::kUnlisted))
+            continue;
+        const std::string group(entry.group.empty() ? entry.category.view() : entry.group.view());
+        CMenu*& target = groups[group];
+        if (!target)
+            target = group.empty() ? &menu : &menu.AddPopup(group);
+        target->Add(first + offset, entry.name.view());
+    }
+    menu.AddSeparator();
+    menu.Add(first + kMore, MenuText("更多指标...(&S)"));
+}
+
+void AddTimeSync(CMenu& menu, int flags)
+{
+    menu.Add(ChartCmd::TimeSync, FunctionText("时间同步")).Check(flags & SynFlag::Time);
+    if (flags & SynFlag::Time)
+        menu.Add(ChartCmd::TimeSyncMarker, FunctionText("时间同步标记")).Check(flags & SynFlag::Marker);
+}
+
+}  // namespace
+
+void CVQWndKChart::CreatePopupMenu_MyLines(CMenu& menu)
+{
+    UINT command = ChartCmd::MyLineFirst;
+    for (const VQEZPROGRAM_LIST& entry : GetMyLine())
+        if (command <= ChartCmd::MyLineLast)
+            menu.Add(command++, entry.name.view());
+}
+
+void CVQWndKChart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
+{
+    SetOperateStockCode(m_pStockHQ);
+    auto* host = FindAncestor<KChartHost>();
+    CMenu menu;
+    if (host)
+        host->CreatePLXChartMainRMenu(menu);
+    menu.Add(PaneCommand::SelectIndicator, MenuText("选择分析指标(&S)"));
+    CreatePopupMenu_MyLines(menu.AddPopup(MenuText("我的自用指标(用+/-键切换)")));
+    menu.AddSeparator();
+    menu.Add(ChartCmd::ToggleRangeLock, MenuText("锁定数据时间段(&L)")).Check(m_KChartStatus.rangeLock == 1);
+    menu.AddSeparator();
+    CreatePopupMenu_SJZQ(menu.AddPopup(MenuText("数据周期")));
+    AddPaneCounts(menu.AddPopup(MenuText("指标个数")), m_KChartParamSet);
+    menu.AddSeparator();
+
+    if (IsMainChart()) {
+        if (CMenu assist; GetMiniDockCtrl() && GetMiniDockCtrl()->CreateAssistWndsSelectMenu(assist))
+            menu.AddPopup(MenuText("辅助信息窗口"), std::move(assist));
+        menu.Add(ChartCmd::ShowExternData, MenuText("显示信息地雷")).Check(m_bExternData);
+        menu.Add(ChartCmd::ShowLineTabs, MenuText("自用指标标签")).Check(m_labelShown);
+    }
+    if (IsSynchronisedChart())
+        AddTimeSync(menu, m_nSynFlags);
+    menu.AddSeparator();
+    if (host && IsMainVQWnd()) {
+        host->SetSynStockMenu(menu);
+        menu.Add(ChartCmd::ShowKDataView, MenuText("数据分析(&K)"));
+        menu.Add(IntradayMenuCmd::Playback, FunctionText("走势回放\tShift+F4"));
+    }
+    menu.Add(KChartCmd::Properties, FunctionText("属性(&R)"));
+    if (quotes::CanRefresh()) {
+        menu.AddSeparator();
+        menu.Add(ChartCmd::Reload, FunctionText("刷新数据(&F)"));
+    }
+    AfterCreatePopupRMenu_Chart(menu);
+    menu.TrackPopupMenu((source ? source : this)->ClientToScreen(point), *this);
+}
+
+CMenu CVQWndKChart::OnGetRMenu_ChartLine(const formula::analysis_LineProperty& line, bool hasOutput, int overlay)
+{
+    const std::string_view edit = line.key == IndicatorKey::FormulaCondition ? "修改筛选条件"
+                                  : line.key == IndicatorKey::ConditionGroup ? "修改筛选方案"
+                                                                             : "修改指标程序";
+    const bool editable = line.key == IndicatorKey::UserFormula || line.key == IndicatorKey::FormulaCondition ||
+                          line.key == IndicatorKey::ConditionGroup;
+    CMenu menu;
+    menu.Add(ChartCmd::Properties, Format(MenuText("修改“%s”参数"), line.name.view()));
+    menu.Add(ChartCmd::ShowArrows, MenuText("指标涨跌箭头")).Check(m_KChartParamSet.showArrows);
+    menu.Add(ChartCmd::VerticalValues, MenuText("指标数据垂直排列")).Check(m_KChartParamSet.verticalValues);
+    menu.Add(KChartCmd::ShowSignals, MenuText("显示指标信号(&X)"));
+    menu.AddSeparator();
+    menu.Add(ChartCmd::DeletePane, MenuText(overlay < 1 ? "删除指标(&D)" : "取消叠加(&D)")).Image(StockIcon::Delete);
+    menu.AddSeparator();
+    menu.Add(ChartCmd::AddMyLine, MenuText("放入自用指标中(&C)"));
+    menu.Add(PaneCommand::SelectIndicator, MenuText("选择分析指标(&S)"));
+    menu.Add(KChartCmd::EditProgram, MenuText(edit)).Enable(editable && hasOutput);
+    menu.AddSeparator();
+    AddIndicators(menu.AddPopup(MenuText("替换")), PaneCommand::ReplaceIndicator);
+    AddIndicators(menu.AddPopup(MenuText("叠加")), PaneCommand::OverlayIndicator);
+    AddIndicators(menu.AddPopup(MenuText("插入")), ChartCmd::InsertLineFirst);
+    menu.AddSeparator();
+    AddPaneCounts(menu.AddPopup(MenuText("指标个数")), m_KChartParamSet);
+    menu.AddSeparator();
+    menu.Add(PaneCommand::MaximizeFromMenu, MenuText(m_nMaxChartLine < 0 ? "放大" : "还原"));
+    return menu;
+}
+
+void CVQWndKChart::OnPopupRMenu_ChartLine(CWnd* source, UINT, CPoint point, const formula::analysis_LineProperty* line,
+                                          bool hasOutput, int overlay)
+{
+    if (source && line)
+        OnGetRMenu_ChartLine(*line, hasOutput, overlay).TrackPopupMenu(source->ClientToScreen(point), *source);
+}
+
+void CVQWndKChart::SetAppCommandMenuStatus(CMenu& menu)
+{
+    const VQPRICE_KCHARTPARAMSET& settings = m_KChartParamSet;
+    const std::pair<UINT, bool> checks[] = {
+        {KLineMenuCmd::Board, IsSiblingShown(KChartWnd::QuoteBoard)},
+        {KLineMenuCmd::Synchronised, IsAnySynchronisedShown()},
+        {KLineMenuCmd::PriceVolume, IsSiblingShown(KChartWnd::Cost)},
+        {KLineMenuCmd::RangeStatistics, IsSiblingShown(KChartWnd::Statistics)},
+        {KLineMenuCmd::SmallChart, IsSiblingShown(KChartWnd::SmallWindow)},
+        {KLineMenuCmd::Radar, IsSiblingShown(KChartWnd::Radar)},
+        {ChartCmd::CleanPrice, !settings.cleanPrice},
+        {ChartCmd::ToggleSimulation, m_pParamete && m_pParamete->m_switches.showSimulated},
+        {ChartCmd::LeftScale, settings.showLeftScale == 1},
+        {ChartCmd::RightScale, settings.showRightScale == 1},
+        {ChartCmd::ShowLineTabs, m_labelShown != 0},
+    };
+    for (const auto& [command, checked] : checks)
+        menu.CheckMenuItem(command, checked);
+
+    const bool manual = settings.exRights == static_cast<int>(ExRightsMode::Manual);
+    menu.CheckMenuRadioItem(manual ? UINT{ChartCmd::ToggleManualRights} : ChartCmd::ExRightsNone + settings.exRights);
+    menu.CheckMenuRadioItem(CommandOfPeriod(settings.period));
+    menu.CheckMenuRadioItem(ChartCmd::TradingDaysFirst + settings.tradingDays);
+    menu.CheckMenuRadioItem(ChartCmd::BarSpacingFirst + settings.barSpacing);
+    menu.CheckMenuRadioItem(ChartCmd::OneColumn + settings.twoColumns);
+    if (const UINT panes = ChartCmd::OnePane + settings.chartLineCount - 1; panes <= ChartCmd::TenPanes)
+        menu.CheckMenuRadioItem(panes);
+}
+
+void CVQWndKChart::OnSetProperty_AssistWnds(PropertyPages& pages)
+{
+    PropertyPage& page = pages.AddPage("分析图选项");
+    page.AddGroup("分析图选项")
+        .Row({prop::Check("显示功能操作标签", &m_labelShown).OnChange([this] { SetWndKChartLinePos(true); })});
+    auto* host = FindAncestor<KChartHost>();
+    if (host && IsMainChart())
+        AddPageTurnRows(page, host->GetPageTurns());
+    if (IsMainVQWnd())
+        GetMiniDockCtrl()->SetPropertyAssistWnds(page.AddGroup("辅助信息"));
+    if (host)
+        host->AddQuoteProperties(pages);
+}
+
+void AddPageTurnRows(PropertyPage& page, const PageTurns& turns)
+{
+    PropertyGroup& group = page.AddGroup("自动翻屏");
+    group.Row({prop::Check("自动翻屏", turns.enabled)});
+    group.Row({prop::Number("翻屏间隔(秒)", turns.seconds, {1, 9999})});
+}
+
+}  // namespace tt::charts
