@@ -4,6 +4,7 @@
 #include "chartkernel/api/ChartDataRect.h"
 #include "chartkernel/api/ParamSaveSet.h"
 #include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/kline/PriceText.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/View.h"
@@ -33,15 +34,15 @@ double Ratio(double a, double b)
 
 double ExtraFigure(const VQPRICE_KCHARTCTRL& data, int item)
 {
-    constexpr std::uint32_t kClassMask = 0xF0, kIndexes = 0x00, kFunds = 0x20, kBonds = 0x30, kFuture = 0x70;
+    constexpr std::uint32_t kFuture = 0x70;
     const analysisdata& bar = data.Bar(item);
     const double profit = data.Report(item).netProfit;
     if (data.quote->type == kFuture)
         return bar.openInterest;
-    switch (data.quote->type & kClassMask) {
-    case kFunds:
-    case kBonds: return bar.netValue;
-    case kIndexes: return Ratio(data.Capital(item).marketValue, profit);
+    switch (SecurityClassOf(*data.quote)) {
+    case SecurityClass::Funds:
+    case SecurityClass::Bonds: return bar.netValue;
+    case SecurityClass::Indexes: return Ratio(data.Capital(item).marketValue, profit);
     default: return Ratio(bar.close, Ratio(profit, data.Capital(item).totalShares));
     }
 }

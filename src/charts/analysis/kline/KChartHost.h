@@ -51,6 +51,9 @@ struct PageTurns {
 /// Adds the group that edits them.
 void AddPageTurnRows(PropertyPage& page, const PageTurns& turns);
 
+/// Takes an assist window off its view.
+void CloseCompanion(CVQWnd& window);
+
 /// The bar under the cursor of the main chart, for the intraday chart of that day.
 struct CursorDay {
     int date = -1;  ///< -1: there is no such bar

@@ -199,11 +199,4 @@ void CVQWndKChart::OnSetProperty_AssistWnds(PropertyPages& pages)
         host->AddQuoteProperties(pages);
 }
 
-void AddPageTurnRows(PropertyPage& page, const PageTurns& turns)
-{
-    PropertyGroup& group = page.AddGroup("自动翻屏");
-    group.Row({prop::Check("自动翻屏", turns.enabled)});
-    group.Row({prop::Number("翻屏间隔(秒)", turns.seconds, {1, 9999})});
-}
-
 }  // namespace tt::charts
