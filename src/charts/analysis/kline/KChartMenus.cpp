@@ -3,8 +3,6 @@
 #include "base/Format.h"
 #include "chartkernel/api/IndicatorEntry.h"
 #include "chartkernel/api/PaneCommands.h"
-#include "chartkernel/api/ChartParamete.h"
-#include "chartkernel/api/Periods.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/kline/KChartHost.h"
@@ -14,8 +12,6 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Markets.h"
-
-#include <map>
 
 namespace tt::charts {
 
@@ -32,36 +28,6 @@ std::string MenuText(std::string_view text)
 std::string FunctionText(std::string_view text)
 {
     return Tr(text, TextGroup::FunctionMenu);
-}
-
-void AddPaneCounts(CMenu& menu, const VQPRICE_KCHARTPARAMSET& settings)
-{
-    static constexpr std::string_view kCounts[] = {"一", "两", "三", "四", "五", "六", "七", "八", "九", "十"};
-    for (int count = 1; count <= std::ssize(kCounts); ++count)
-        menu.Add(ChartCmd::OnePane + count - 1, MenuText(Format("%s个指标\tShift+%d", kCounts[count - 1], count % 10)))
-            .Radio(count == settings.chartLineCount);
-    menu.AddSeparator();
-    menu.Add(ChartCmd::OneColumn, MenuText("上下排列指标")).Radio(!settings.twoColumns);
-    menu.Add(ChartCmd::TwoColumns, MenuText("左右排列指标")).Radio(settings.twoColumns);
-}
-
-/// The system indicators by group; an item's command is `first` plus its key's distance from the K-line's.
-void AddIndicators(CMenu& menu, UINT first)
-{
-    constexpr UINT kMore = ChartCmd::ChangeLineMore - ChartCmd::ChangeLineFirst;
-    std::map<std::string, CMenu*, std::less<>> groups;
-    for (const VQEZPROGRAM_LIST& entry : CVQWndPLXBaseChart::GetChartLineClass(LineClass::System).entries) {
-        const auto offset = static_cast<UINT>(entry.kind - IndicatorKey::KLine);
-        if (offset >= kMore || (entry.flags & VQEZPROGRAM_LIST::kUnlisted))
-            continue;
-        const std::string group(entry.group.empty() ? entry.category.view() : entry.group.view());
-        CMenu*& target = groups[group];
-        if (!target)
-            target = group.empty() ? &menu : &menu.AddPopup(group);
-        target->Add(first + offset, entry.name.view());
-    }
-    menu.AddSeparator();
-    menu.Add(first + kMore, MenuText("更多指标...(&S)"));
 }
 
 void AddTimeSync(CMenu& menu, int flags)
@@ -91,10 +57,17 @@ void CVQWndKChart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
     menu.Add(PaneCommand::SelectIndicator, MenuText("选择分析指标(&S)"));
     CreatePopupMenu_MyLines(menu.AddPopup(MenuText("我的自用指标(用+/-键切换)")));
     menu.AddSeparator();
+    CreatePopupMenu_ToolLine(menu.AddPopup(MenuText("划线(&T)")), m_SchemeGuid[Scheme::ToolLine]);
+    CreatePopupMenu_Scheme(menu.AddPopup(MenuText("分析方案")));
+    menu.AddSeparator();
     menu.Add(ChartCmd::ToggleRangeLock, MenuText("锁定数据时间段(&L)")).Check(m_KChartStatus.rangeLock == 1);
     menu.AddSeparator();
+    CreatePopupMenu_CQCL(menu.AddPopup(MenuText("除权处理(&Q)")));
     CreatePopupMenu_SJZQ(menu.AddPopup(MenuText("数据周期")));
-    AddPaneCounts(menu.AddPopup(MenuText("指标个数")), m_KChartParamSet);
+    if (CMenu scales; CreateDataScaleMenu(source, scales))
+        menu.AddPopup(MenuText("坐标类型"), std::move(scales));
+    CreatePopupMenu_ZBGS(menu.AddPopup(MenuText("指标个数")));
+    CreatePopupMenu_KXTZ(menu.AddPopup(MenuText("K线图形调整")));
     menu.AddSeparator();
 
     if (IsMainChart()) {
@@ -139,11 +112,11 @@ CMenu CVQWndKChart::OnGetRMenu_ChartLine(const formula::analysis_LineProperty& l
     menu.Add(PaneCommand::SelectIndicator, MenuText("选择分析指标(&S)"));
     menu.Add(KChartCmd::EditProgram, MenuText(edit)).Enable(editable && hasOutput);
     menu.AddSeparator();
-    AddIndicators(menu.AddPopup(MenuText("替换")), PaneCommand::ReplaceIndicator);
-    AddIndicators(menu.AddPopup(MenuText("叠加")), PaneCommand::OverlayIndicator);
-    AddIndicators(menu.AddPopup(MenuText("插入")), ChartCmd::InsertLineFirst);
+    CreateKChartLineMenu(PaneCommand::ReplaceIndicator, menu.AddPopup(MenuText("替换")));
+    CreateKChartLineMenu(PaneCommand::OverlayIndicator, menu.AddPopup(MenuText("叠加")));
+    CreateKChartLineMenu(ChartCmd::InsertLineFirst, menu.AddPopup(MenuText("插入")));
     menu.AddSeparator();
-    AddPaneCounts(menu.AddPopup(MenuText("指标个数")), m_KChartParamSet);
+    CreatePopupMenu_ZBGS(menu.AddPopup(MenuText("指标个数")));
     menu.AddSeparator();
     menu.Add(PaneCommand::MaximizeFromMenu, MenuText(m_nMaxChartLine < 0 ? "放大" : "还原"));
     return menu;
@@ -158,7 +131,7 @@ void CVQWndKChart::OnPopupRMenu_ChartLine(CWnd* source, UINT, CPoint point, cons
 
 void CVQWndKChart::SetAppCommandMenuStatus(CMenu& menu)
 {
-    const VQPRICE_KCHARTPARAMSET& settings = m_KChartParamSet;
+    CVQWndPLXBaseChart::SetAppCommandMenuStatus(menu);
     const std::pair<UINT, bool> checks[] = {
         {KLineMenuCmd::Board, IsSiblingShown(KChartWnd::QuoteBoard)},
         {KLineMenuCmd::Synchronised, IsAnySynchronisedShown()},
@@ -166,23 +139,10 @@ void CVQWndKChart::SetAppCommandMenuStatus(CMenu& menu)
         {KLineMenuCmd::RangeStatistics, IsSiblingShown(KChartWnd::Statistics)},
         {KLineMenuCmd::SmallChart, IsSiblingShown(KChartWnd::SmallWindow)},
         {KLineMenuCmd::Radar, IsSiblingShown(KChartWnd::Radar)},
-        {ChartCmd::CleanPrice, !settings.cleanPrice},
-        {ChartCmd::ToggleSimulation, m_pParamete && m_pParamete->m_switches.showSimulated},
-        {ChartCmd::LeftScale, settings.showLeftScale == 1},
-        {ChartCmd::RightScale, settings.showRightScale == 1},
         {ChartCmd::ShowLineTabs, m_labelShown != 0},
     };
     for (const auto& [command, checked] : checks)
         menu.CheckMenuItem(command, checked);
-
-    const bool manual = settings.exRights == static_cast<int>(ExRightsMode::Manual);
-    menu.CheckMenuRadioItem(manual ? UINT{ChartCmd::ToggleManualRights} : ChartCmd::ExRightsNone + settings.exRights);
-    menu.CheckMenuRadioItem(CommandOfPeriod(settings.period));
-    menu.CheckMenuRadioItem(ChartCmd::TradingDaysFirst + settings.tradingDays);
-    menu.CheckMenuRadioItem(ChartCmd::BarSpacingFirst + settings.barSpacing);
-    menu.CheckMenuRadioItem(ChartCmd::OneColumn + settings.twoColumns);
-    if (const UINT panes = ChartCmd::OnePane + settings.chartLineCount - 1; panes <= ChartCmd::TenPanes)
-        menu.CheckMenuRadioItem(panes);
 }
 
 void CVQWndKChart::OnSetProperty_AssistWnds(PropertyPages& pages)
