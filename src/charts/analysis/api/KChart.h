@@ -1,7 +1,7 @@
 #pragma once
 
-#include "charts/analysis/shell/ChartWinLink.h"
 #include "chartkernel/api/BaseChart.h"
+#include "charts/analysis/shell/ChartWinLink.h"
 #include "frameworkapi/controls/TabStrip.h"
 
 namespace tt::charts {

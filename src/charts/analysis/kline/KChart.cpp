@@ -321,10 +321,9 @@ CommandValue CVQWndKChart::SetVQData(std::string_view name, CommandValue first, 
 
 void CVQWndKChart::ApplySetup(const KChartSetup& setup)
 {
-    static constexpr UINT kScales[] = {ChartCmd::StandardScale,     ChartCmd::LogScale,
-                                       ChartCmd::AxisKindFirst,     ChartCmd::AxisKindFirst + 1,
-                                       ChartCmd::AxisKindFirst + 2, ChartCmd::AxisKindFirst + 3,
-                                       ChartCmd::AxisKindLast};
+    static constexpr UINT kScales[] = {
+        ChartCmd::StandardScale,     ChartCmd::LogScale,          ChartCmd::AxisKindFirst, ChartCmd::AxisKindFirst + 1,
+        ChartCmd::AxisKindFirst + 2, ChartCmd::AxisKindFirst + 3, ChartCmd::AxisKindLast};
     const int given = static_cast<int>(setup.panes.size());
     const int count = given >= 1 && given <= kMaxPanes ? given : 1;
     SetChartLineNumber(count);

@@ -148,8 +148,9 @@ void CVQWndKChart::SetAppCommandMenuStatus(CMenu& menu)
 void CVQWndKChart::OnSetProperty_AssistWnds(PropertyPages& pages)
 {
     PropertyPage& page = pages.AddPage("分析图选项");
-    page.AddGroup("分析图选项")
-        .Row({prop::Check("显示功能操作标签", &m_labelShown).OnChange([this] { SetWndKChartLinePos(true); })});
+    page.AddGroup("分析图选项").Row({prop::Check("显示功能操作标签", &m_labelShown).OnChange([this] {
+        SetWndKChartLinePos(true);
+    })});
     auto* host = FindAncestor<KChartHost>();
     if (host && IsMainChart())
         AddPageTurnRows(page, host->GetPageTurns());

@@ -1,8 +1,8 @@
 // The label strip under the K-line window: the user's own indicators, and the operations.
 
 #include "base/Format.h"
-#include "chartkernel/api/PaneCommands.h"
 #include "chartkernel/api/IndicatorEntry.h"
+#include "chartkernel/api/PaneCommands.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/kline/KChartHost.h"
@@ -116,7 +116,8 @@ void CVQWndKChart::CreateMyKChartLineTable()
     const auto entries = GetMyLine();
     std::vector<TabItem> tabs;
     const auto addDropDown = [&](int placement, std::string_view label) {
-        if (std::ranges::any_of(entries, [&](auto& e) { return e.tag == kKLineChartTag && PlacementOf(e) == placement; }))
+        if (std::ranges::any_of(entries,
+                                [&](auto& e) { return e.tag == kKLineChartTag && PlacementOf(e) == placement; }))
             tabs.push_back({.text = Tr(label, TextGroup::OperatorTabs),
                             .id = -placement,
                             .kind = TabKind::Command,

@@ -119,9 +119,9 @@ TEST_F(KChart, RadarFrameMovesTheViewButNotBeforeTheFirstBar)
 TEST_F(KChart, MarkedRangeShowsItsFiguresUntilEscape)
 {
     chart->ShowStatistics(460, 479);
+    chart->Reflash();
     Pump();
     EXPECT_TRUE(Shows(*view->statistics, "共:20"));
-    SavePng(*frame, "/tmp/kline-a.png");
     chart->SendCommand(ChartCmd::Escape);
     EXPECT_FALSE(view->statistics->IsWindowVisible());
     EXPECT_EQ(chart->m_KChartParamSet.statActive, StatMode::None);

@@ -80,7 +80,8 @@ std::string ChangeText(double close, double reference, int decimals)
     constexpr int kScale = 10000;
     const auto scaled = [](double price) { return static_cast<std::int64_t>(kScale * (price + 0.000005)); };
     const std::int64_t change = scaled(close) - scaled(reference);
-    std::string text = Format("%s%lld.%04lld", change < 0 ? "-" : "", std::abs(change) / kScale, std::abs(change) % kScale);
+    std::string text =
+        Format("%s%lld.%04lld", change < 0 ? "-" : "", std::abs(change) / kScale, std::abs(change) % kScale);
     text.resize(text.size() - (decimals <= 0 ? 5 : 4 - std::min(decimals, 4)));
     return text;
 }

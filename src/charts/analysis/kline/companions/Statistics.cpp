@@ -198,7 +198,8 @@ void CVQWndKChartStatistics::OnContextMenu(CPoint screenPoint)
         menu.Add(ChartCmd::ZoomBack, "还原").Enable(!chart.m_ZoomStack.empty());
         menu.AddSeparator();
     }
-    menu.Add(ToggleExtended, m_program ? Format(Tr("显示 %s", TextGroup::AnalysisMenu), m_program->name) : "显示扩展统计")
+    menu.Add(ToggleExtended,
+             m_program ? Format(Tr("显示 %s", TextGroup::AnalysisMenu), m_program->name) : "显示扩展统计")
         .Check(m_showExtended)
         .Enable(m_program.has_value());
     menu.Add(ChooseProgram, "选择扩展统计栏目");

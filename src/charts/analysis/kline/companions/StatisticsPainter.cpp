@@ -63,7 +63,10 @@ private:
         COLORREF color;
     };
 
-    COLORREF ColorOf(double change) const { return change > 0 ? m_colors.up : change < 0 ? m_colors.down : m_colors.flat; }
+    COLORREF ColorOf(double change) const
+    {
+        return change > 0 ? m_colors.up : change < 0 ? m_colors.down : m_colors.flat;
+    }
     bool IsHongKong() const { return m_quote.market.view() == "HK" && m_data.decimals > 0; }
     std::string Price(double price) const { return IfPositive(price, PriceText(price - m_offset, m_quote.decimals)); }
 
@@ -150,7 +153,8 @@ private:
             {"成交量:", IsHongKong() ? UnitText(band.volume) : Format("%1.0f (%1.0f)", band.volume, band.volume / bars),
              m_colors.volume},
             {"换手率:", Turnover(band), m_colors.text},
-            {"  金额:", Amount(band, Format("%4.2f亿 (%1.0f)", band.amount / 1e4, band.amount / bars)), m_colors.amount},
+            {"  金额:", Amount(band, Format("%4.2f亿 (%1.0f)", band.amount / 1e4, band.amount / bars)),
+             m_colors.amount},
             {"涨跌平:", Format("%d/%d/%d", band.rises, band.falls, band.unchanged), m_colors.text},
         };
         DrawColumns(items, std::size(items) / 2);
@@ -200,10 +204,11 @@ private:
         const bool current = m_window.m_calculated == m_selection;
         std::vector<Item> items;
         for (const formula::store::ColumnInfo& column : program.columns) {
-            const std::optional<double> value = current && items.size() < outputs.size() ? outputs[items.size()] : std::nullopt;
+            const std::optional<double> value =
+                current && items.size() < outputs.size() ? outputs[items.size()] : std::nullopt;
             const int decimals = column.decimals < 0 ? m_quote.decimals : std::min(column.decimals, 4);
-            items.push_back({column.caption + ":", value ? PriceText(*value, decimals) : std::string(kNoFigure),
-                             m_colors.volume});
+            items.push_back(
+                {column.caption + ":", value ? PriceText(*value, decimals) : std::string(kNoFigure), m_colors.volume});
         }
         if (current && outputs.empty())
             items = {{" 计算失败(执行错误)", {}, m_colors.text}};

@@ -7,7 +7,8 @@
 
 namespace tt {
 class CMenu;
-}
+struct PropertyPage;
+}  // namespace tt
 
 namespace tt::charts {
 

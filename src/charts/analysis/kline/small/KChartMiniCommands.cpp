@@ -23,9 +23,9 @@ constexpr int kFewestBars = 5;
 constexpr int kSmallestPane = 16;
 constexpr std::uint32_t kSecondPeriods = ~0u << Period::Second5;
 
-constexpr std::pair<UINT, int> kMinuteCommands[] = {
-    {ChartCmd::Period1Minute, 1},  {ChartCmd::Period3Minutes, 3}, {ChartCmd::Period10Minutes, 10},
-    {ChartCmd::Period2Hours, 120}, {ChartCmd::Period3Hours, 180}, {ChartCmd::Period4Hours, 240}};
+constexpr std::pair<UINT, int> kMinuteCommands[] = {{ChartCmd::Period1Minute, 1},    {ChartCmd::Period3Minutes, 3},
+                                                    {ChartCmd::Period10Minutes, 10}, {ChartCmd::Period2Hours, 120},
+                                                    {ChartCmd::Period3Hours, 180},   {ChartCmd::Period4Hours, 240}};
 
 void AddPenRow(PropertyGroup& group, const char* title, ChartPen& pen)
 {
@@ -43,8 +43,9 @@ void AddAreaRow(PropertyGroup& group, PropertyCell title, const char* textName, 
 
 std::string CVQWndKChart_Mini::PeriodName(int period) const
 {
-    static constexpr std::string_view kNames[] = {"Tick", "2分钟", "5分钟", "15分钟", "30分钟", "60分钟", "日线", "周线",
-                                                  "月线", "分钟",  "季线",  "半年线", "年线",   "日线",   "周线", "月线"};
+    static constexpr std::string_view kNames[] = {"Tick", "2分钟", "5分钟", "15分钟", "30分钟", "60分钟",
+                                                  "日线", "周线",  "月线",  "分钟",   "季线",   "半年线",
+                                                  "年线", "日线",  "周线",  "月线"};
     const VQPRICE_KCHARTPARAMSET& set = m_set.paramSet;
     const int multiple = period == Period::NMinutes  ? set.nMinutes
                          : period == Period::NDays   ? set.nDays
@@ -96,7 +97,8 @@ bool CVQWndKChart_Mini::ApplyCommand(UINT command)
     case ChartCmd::PreviousPeriod:
     case ChartCmd::NextPeriod:
         set.period = static_cast<std::int16_t>(
-            StepPeriod(set.period, command == ChartCmd::NextPeriod, set.periodMask | kSecondPeriods).value_or(set.period));
+            StepPeriod(set.period, command == ChartCmd::NextPeriod, set.periodMask | kSecondPeriods)
+                .value_or(set.period));
         return true;
     case ChartCmd::MultipleUp:
     case ChartCmd::MultipleDown:
@@ -148,7 +150,8 @@ void CVQWndKChart_Mini::BuildPeriodMenu(CMenu& menu) const
         }
     };
     addRuns(menu, {{Tick, Minute2, Minute5, Minute15, Minute30, Minute60, NMinutes}, {Day, Week, Month}});
-    addRuns(menu.AddPopup(Tr("其他周期", TextGroup::AnalysisMenu)), {{Quarter, HalfYear, Year}, {NDays, NWeeks, NMonths}});
+    addRuns(menu.AddPopup(Tr("其他周期", TextGroup::AnalysisMenu)),
+            {{Quarter, HalfYear, Year}, {NDays, NWeeks, NMonths}});
 }
 
 void CVQWndKChart_Mini::OnRButtonUp(UINT, CPoint point)
@@ -226,7 +229,7 @@ void CVQWndKChart_Mini::OnMouseMove(UINT flags, CPoint point)
 
 void CVQWndKChart_Mini::OnLButtonDblClk(UINT, CPoint point)
 {
-    const UINT screen = m_grid                                ? Screen::KLine
+    const UINT screen = m_grid                                 ? Screen::KLine
                         : RecalcLayout().title.PtInRect(point) ? Screen::QuoteList
                                                                : Screen::Intraday;
     if (CVQView* view = GetParentView())

@@ -81,9 +81,15 @@ private:
     int Left(int item) const { return ToPixel(m_step * (item - m_first) + m_prices.pane.left + 1 + m_gap); }
     int Right(int item) const { return std::max(ToPixel(Left(item) + m_step - m_gap), Left(item) + 1); }
     int Centre(int item) const { return (Left(item) + Right(item) - 1) / 2; }
-    const Scale& ScaleOf(int average) const { return average < MiniKChartSettings::kPriceAverages ? m_prices : m_volumes; }
+    const Scale& ScaleOf(int average) const
+    {
+        return average < MiniKChartSettings::kPriceAverages ? m_prices : m_volumes;
+    }
 
-    void Fill(const CRect& rect, const ChartGradient& back) { CVQDraw::draw_GradientFillNS(m_dc, rect, back.top, back.bottom); }
+    void Fill(const CRect& rect, const ChartGradient& back)
+    {
+        CVQDraw::draw_GradientFillNS(m_dc, rect, back.top, back.bottom);
+    }
 
     void DrawBackgrounds()
     {
@@ -102,7 +108,8 @@ private:
         CVQDraw::draw_GradientFillWE(m_dc, rect, m_colors.titleBack.top, m_colors.titleBack.bottom);
         CDC dc = m_dc.Clipped(rect);
         dc.SelectObject(m_set.fonts.title.Font());
-        dc.TextOut(rect.left + 2, rect.top + 2, Format("%s %s", m_quote.code.view(), m_quote.name.view()), m_colors.titleText);
+        dc.TextOut(rect.left + 2, rect.top + 2, Format("%s %s", m_quote.code.view(), m_quote.name.view()),
+                   m_colors.titleText);
     }
 
     /// Only for the bars in view; 0 where there is no average yet.
@@ -113,7 +120,8 @@ private:
             const int length = m_set.AverageLength(average);
             if (m_set.AverageOn(average) != 1 || length < 1)
                 continue;
-            const auto field = average < MiniKChartSettings::kPriceAverages ? &analysisdata::close : &analysisdata::volume;
+            const auto field =
+                average < MiniKChartSettings::kPriceAverages ? &analysisdata::close : &analysisdata::volume;
             double sum = 0;
             for (int item = std::max(m_first - length, 0); item < m_first; ++item)
                 sum += m_data.Bar(item).*field;
@@ -170,7 +178,8 @@ private:
             DrawGridRow(m_volumes, axis, volume, Format("%.0f", std::trunc(volume / unit)));
         }
         if (unit > 1)
-            m_dc.Clipped(axis).TextOut(axis.left + 2, axis.bottom - m_dc.TextHeight(), Format("x%d", unit), m_colors.axisText);
+            m_dc.Clipped(axis).TextOut(axis.left + 2, axis.bottom - m_dc.TextHeight(), Format("x%d", unit),
+                                       m_colors.axisText);
     }
 
     void DrawDates()
