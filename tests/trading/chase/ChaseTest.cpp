@@ -1,0 +1,119 @@
+#include "support/trading/TradingTest.h"
+#include "trading/core/cancelchase/api/KCDMgr.h"
+#include "trading/core/rejectdesk/RejectedOrders.h"
+
+namespace tt::trading {
+namespace {
+
+/// A buy of 1,000 shares that rests at 9.90, in a stock and in a credit account.
+class Chase : public test::TradingTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        Trade('B', "600000", 1000, 9.90, GetParam());
+        entry = {.szOrderRow = Working().at(0),
+                 .nAcctType = GetParam(),
+                 .nLinkId = Account(GetParam()).nLinkId,
+                 .bFixPrice = true,
+                 .nFixPrice = PriceToInt(9.95)};
+    }
+
+    std::vector<tagAns_Fun1025> Working() { return Ask<tagAns_Fun1025>(GetParam()); }
+    bool Operate(KCDMode mode) { return manager.KCDOprate({&entry, 1}, mode); }
+    void Wait()
+    {
+        for (int second = 0; second < 5; ++second)
+            StepTimers(1000);
+    }
+
+    KCDINFO entry;
+    std::vector<ChaseResult> results;
+    CKCDMgr manager{registry, [this](const KCDINFO&, ChaseResult result) { results.push_back(result); }};
+};
+
+TEST_P(Chase, ACancelOrdersNothingAgain)
+{
+    ASSERT_TRUE(Operate(KCD_MODE_CANCEL));
+    Wait();
+    EXPECT_TRUE(Working().empty());
+}
+
+TEST_P(Chase, OnlyWhatWasCancelledIsOrderedAgainAndOnlyOnce)
+{
+    broker->Fill(LastOrder(GetParam()), 300);
+    ASSERT_TRUE(Operate(KCD_MODE_CHASE));
+    Wait();
+    const auto working = Working();
+    ASSERT_EQ(working.size(), 1u);
+    EXPECT_EQ(working[0].nOrderQty, 700);
+    EXPECT_EQ(working[0].nOrderPrice, PriceToInt(9.95));
+    EXPECT_EQ(results, std::vector{ChaseResult::QuantityDiffers});
+}
+
+TEST_P(Chase, AnOrderThatFilledMeanwhileIsNotBoughtTwice)
+{
+    broker->Fill(LastOrder(GetParam()), 1000);
+    Operate(KCD_MODE_CHASE);
+    Wait();
+    EXPECT_EQ(Ask<tagAns_Fun1024>(GetParam()).size(), 1u);
+}
+
+TEST_P(Chase, AnUnloadedManagerFollowsNothing)
+{
+    ASSERT_TRUE(Operate(KCD_MODE_CHASE));
+    manager.UnLoad();
+    Wait();
+    EXPECT_TRUE(Working().empty());
+    EXPECT_FALSE(Operate(KCD_MODE_CHASE));
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounts, Chase, ::testing::Values(ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT));
+
+class RejectDesk : public test::TradingTest {
+protected:
+    void SetUp() override
+    {
+        desk.Start(Host());
+        Look();
+        broker->RejectNext("价格超出范围");
+        Trade('B', "600000", 1000, 9.90, ACCT_TYPE_CREDIT);
+        Look();
+        ASSERT_EQ(desk.Rejected().size(), 1u);
+    }
+
+    void Look()
+    {
+        for (int round = 0; round < 3; ++round) {
+            StepTimers(2000);
+            desk.Refresh();
+        }
+    }
+
+    rejectdesk::CDataMgr desk;
+};
+
+TEST_F(RejectDesk, AnOrderPlacedAgainLeavesTheListAtOnce)
+{
+    const rejectdesk::REJECTINFO order = desk.Rejected()[0];
+    ASSERT_TRUE(desk.SendOrder(order, PriceToInt(9.95)));
+    desk.Refresh();
+    EXPECT_TRUE(desk.Rejected().empty());
+    const auto working = Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT);
+    ASSERT_EQ(working.size(), 1u);
+    EXPECT_EQ(working[0].nOrderQty, 1000);
+}
+
+TEST_F(RejectDesk, ADroppedOrderStaysAwayAfterARestart)
+{
+    desk.AddNotBuyContract(desk.Rejected()[0]);
+    rejectdesk::CDataMgr restarted;
+    restarted.Start(Host());
+    for (int round = 0; round < 3; ++round) {
+        StepTimers(2000);
+        restarted.Refresh();
+    }
+    EXPECT_TRUE(restarted.Rejected().empty());
+}
+
+}  // namespace
+}  // namespace tt::trading
