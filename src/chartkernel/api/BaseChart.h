@@ -14,6 +14,7 @@ class CMenu;
 class CTreeCtrl;
 class CVQFocusObject;
 class CVQToolBar;
+struct PropertyPage;
 }  // namespace tt
 namespace tt::formula {
 struct analysis_LineProperty;
@@ -519,6 +520,11 @@ public:
     static void CreateKChartLineMenu(UINT base, CMenu& menu);
     /// Checks those items of a menu that stand for a setting of this chart.
     void SetAppCommandMenuStatus(CMenu& menu) const;
+    /// Adds the pages of the indicators, the data and the screen.
+    void SetPropertyInfoData(PropertyPages& pages);
+    /// Add the groups of the data panel and of the range statistics to a derived window's page.
+    void OnSetKDataPropertyInfo(PropertyPage& page);
+    void OnSetStatisticsPropertyInfo(PropertyPage& page);
 
     // Hooks of derived windows. `source` is the window that was clicked.
 
@@ -592,6 +598,8 @@ public:
     void OnShowWindow(bool shown) override;
     bool PreTranslateMessage(MSG& message) override;
     void OnTimer(UINT id) override;
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
     void OnDraw(CDC& dc) override;
     void TimerReflash() override;
     void OnSynchReDraw() override;
@@ -747,6 +755,7 @@ private:
     std::unique_ptr<CVQChartParamete> m_ownParamete;
     std::vector<HWND> m_pWndRelated;
     VQPRICE_KCHARTLINEID m_fixedLine;
+    bool m_listsDrawings = false;  ///< the property pages show the drawings, not the settings
     int m_nFirstBarDate = 0;
     int m_nFirstBarTime = 0;
 };
