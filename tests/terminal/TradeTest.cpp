@@ -32,9 +32,10 @@ protected:
 
     static stock_hq Quote() { return quotes::GetQuoteByCode(kCode, "SH").value_or(stock_hq{}); }
 
-    test::LiveTerminal terminal{*this,
-                                {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket", "RejectDesk"},
-                                 .marketOptions = "--stocks 200 --speed 0.001"}};
+    test::LiveTerminal terminal{
+        *this,
+        {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket", "RejectDesk"},
+         .marketOptions = "--stocks 200 --speed 0.001"}};
 };
 
 TEST_F(Trade, ATypedOrderFillsInPartIsCancelledAndTheFundsAgreeAfterARestart)
@@ -71,7 +72,9 @@ TEST_F(Trade, ATypedOrderFillsInPartIsCancelledAndTheFundsAgreeAfterARestart)
 
 TEST_F(Trade, LoggingOutOnTheHomePageClosesTheTicketAndLoggingInBringsItsAccountBack)
 {
-    const auto stockAccount = [] { return *std::ranges::find(GetStartPageAccounts(), ACCT_TYPE_STOCK, &ACCTINFO::nAcctType); };
+    const auto stockAccount = [] {
+        return *std::ranges::find(GetStartPageAccounts(), ACCT_TYPE_STOCK, &ACCTINFO::nAcctType);
+    };
     const std::string number(stockAccount().szAcctNo);
     const auto toggleLogin = [&](std::string_view button) {
         CVQView& home = *ActiveVQView(kStudioViewId);

@@ -274,6 +274,7 @@ void Chart::SetPropertyInfoData(PropertyPages& pages)
 
 void Chart::OnSetKDataPropertyInfo(PropertyPage& page)
 {
+    m_nKDataList = static_cast<int>(page.groups.size());
     PropertyGroup& group = page.AddGroup("K线数据显示");
     std::uint32_t* flags = &m_KDataSet.flags;
     group.FontHeading();
@@ -312,7 +313,7 @@ void Chart::OnSetStatisticsPropertyInfo(PropertyPage& page)
     AddPanelColors(group, m_KDataColor2);
     box("横向统计:", m_pParamete->m_colors.rangeBox, m_pParamete->m_switches.rangeBoxDotted);
     group.Row({prop::Check("显示区域成交堆积", &m_KChartParamSet.statProfile),
-               prop::Color("颜色", &m_KChartParamSet.statProfileColor)});
+               prop::Color("颜色", &m_pParamete->m_colors.volumeProfile)});
     box("纵向统计:", m_pParamete->m_colors.valueBox, m_pParamete->m_switches.valueBoxDotted);
 }
 
@@ -335,7 +336,9 @@ void Chart::OnChangePropertyItemInfo(const PropertyChange& change)
     } else if (change.page == kDataPage && m_bEmbedded != Embedding::KChartList) {
         if (change.group == kSimulationGroup)
             OnKDataSimulateModified(true);
+        SetWndKChartLinePos();
         Reread();
+        UpdatePropertyInfo();
     } else {
         SetLockDate(true);
         SetWndKChartLinePos(true);

@@ -177,6 +177,7 @@ void CVQWndPLXBaseChart::DeletePane(int pane)
     RotatePanes(*this, pane, pane + 1, count--);
     SetWndKChartLinePos();
     ReadToolLines();
+    UpdatePropertyInfo();
     Reflash();
 }
 
@@ -406,7 +407,7 @@ void CVQWndPLXBaseChart::SetKChartLineGroup()
     int group = 0;
     for (CVQWndChartLine* pane : Panes())
         for (const auto& line : pane->GetLineList())
-            line->m_nPropertyGroup = group++;
+            line->m_nPropertyGroup = line->m_nChartParamResult & line_option::NotListed ? 0 : group++;
 }
 
 void CVQWndPLXBaseChart::ResetKChartLineScale(int pane)
@@ -466,6 +467,7 @@ void CVQWndPLXBaseChart::DeleteWndKChartLine()
     DetachMainKLine();
     for (auto& pane : m_pWndChartLine)
         pane.reset();
+    UpdatePropertyInfo();
 }
 
 }  // namespace tt::chartkernel
