@@ -1,0 +1,132 @@
+#include "charts/analysis/api/RealChart.h"
+
+#include "chartkernel/api/ChartLine.h"
+#include "chartkernel/api/ChartPane.h"
+#include "chartkernel/api/ChartResource.h"
+#include "charts/analysis/api/RealChartList.h"
+#include "charts/analysis/intraday/RChartRadar.h"
+#include "formula/api/IndicatorKeys.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt::charts {
+namespace {
+
+constexpr int kViewId = 7000;
+
+struct IntradayView : CVQView {
+    int OnCreate() override
+    {
+        chart->CreateDocked("分时走势", *this, IntradayWnd::Main);
+        radar->CreateDocked("分时数据", *this, IntradayWnd::DataWindow);
+        DockVQWnd(*radar, nullptr, DockSide::Left, 0.05f);
+        chart->AddWndRelated(*radar);
+        return 0;
+    }
+    OwnedWnd<CVQWndRealChart> chart = MakeWnd<CVQWndRealChart>();
+    OwnedWnd<CVQWndRChartRadar> radar = MakeWnd<CVQWndRChartRadar>();
+};
+
+class RealChart : public test::UiTest {
+protected:
+    void SetUp() override { Open(); }
+
+    void Open()
+    {
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+        chartkernel::CVQPLXBaseChart::Instance();
+        LoadDockView({kViewId, "分时", RuntimeClassOf<IntradayView>(), DockPlace::Tab});
+        view = static_cast<IntradayView*>(ActiveVQView(kViewId));
+        chart = view->chart.get();
+        Pump();
+        chart->SetKChartStockCode(*quotes::GetQuoteByCode("000001", "SZ"));
+        chart->SetFocus();
+        Pump();
+    }
+
+    bool Await(const std::function<bool()>& done)
+    {
+        return WaitUntil([&] {
+            chart->TimerReflash();
+            return done();
+        });
+    }
+
+    int LinesOfKind(int kind) const
+    {
+        const auto& lines = chart->Pane(0)->GetLineList();
+        return static_cast<int>(std::ranges::count_if(lines, [&](const auto& line) { return line->Kind() == kind; }));
+    }
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}}};
+    IntradayView* view = nullptr;
+    CVQWndRealChart* chart = nullptr;
+};
+
+TEST_F(RealChart, KeysAndTabsReachEveryModeAndTheDays)
+{
+    ASSERT_TRUE(Await([&] { return chart->m_KChartCtrl.count > 10; }));
+    Pump();
+    EXPECT_TRUE(Shows(*view->radar, "今开"));
+    SavePng(*view, "/tmp/intraday-a.png");//X
+
+    Press(VK_DELETE);
+    EXPECT_TRUE(Await([&] { return Shows(*chart, "买单:") && Shows(*chart, "序号"); }));
+    SavePng(*view, "/tmp/intraday-b.png");//X
+    Press(VK_DELETE, Modifier::Ctrl);
+    EXPECT_TRUE(Await([&] { return Shows(*chart, "大单买入:"); }));
+    SavePng(*view, "/tmp/intraday-c.png");//X
+    Press(VK_F4, Modifier::Ctrl);
+    EXPECT_TRUE(Await([&] { return Shows(*chart, "百分比"); }));
+    SavePng(*view, "/tmp/intraday-d.png");//X
+    Press(VK_ESCAPE);
+    EXPECT_EQ(chart->Mode(), IntradayMode::Minutes);
+
+    ClickText(*chart, "Tick");
+    EXPECT_EQ(chart->m_KChartParamSet.period, Period::Tick);
+    EXPECT_EQ(LinesOfKind(formula::IndicatorKey::PriceComparison), 0);
+    SavePng(*view, "/tmp/intraday-e.png");//X
+    ClickText(*chart, "分时");
+    chart->SetFocus();
+    Press('3', Modifier::Ctrl);
+    EXPECT_TRUE(Await([&] { return chart->m_KChartCtrl.days.size() == 3; }));
+    Press(VK_INSERT); Pump();//X
+    SavePng(*view, "/tmp/intraday-f.png");//X
+}
+
+TEST_F(RealChart, OverlaysFollowKeysAndTextCommands)
+{
+    using formula::IndicatorKey;
+    EXPECT_TRUE(Await([&] { return LinesOfKind(IndicatorKey::PriceComparison) == 1; }));
+    chart->SetVQData("NOTAG_ZST");
+    EXPECT_EQ(LinesOfKind(IndicatorKey::PriceComparison), 0);
+    chart->SetVQData("TAG_ZST", "a code that is much too long", "SZ");
+    EXPECT_EQ(LinesOfKind(IndicatorKey::PriceComparison), 0);
+    chart->SetVQData("TAG_ZST", "000002", "SZ");
+    EXPECT_EQ(LinesOfKind(IndicatorKey::PriceComparison), 1);
+
+    for (int shown : {1, 0}) {
+        Press('M', Modifier::Alt);
+        Press('U', Modifier::Alt);
+        EXPECT_EQ(LinesOfKind(IndicatorKey::EMA), shown);
+        EXPECT_EQ(LinesOfKind(IndicatorKey::PAV), shown);
+    }
+}
+
+TEST_F(RealChart, SettingsSurviveARestartAndDamageIsRepaired)
+{
+    Press(VK_DELETE, Modifier::Ctrl);
+    chart->m_OverlayCodes[Market::SZ] = "SZ000002";
+    chart->m_OverlayCodes[Market::SH] = "\xCD\xCD";
+    chart->m_RChartFont.title.size = 9000;
+    terminal.Restart();
+    Open();
+    EXPECT_EQ(chart->Mode(), IntradayMode::BigTrades);
+    EXPECT_EQ(chart->m_OverlayCodes[Market::SZ].view(), "SZ000002");
+    EXPECT_TRUE(chart->m_OverlayCodes[Market::SH].view().starts_with("SH"));
+    EXPECT_LE(chart->m_RChartFont.title.size, 128);
+}
+
+}  // namespace
+}  // namespace tt::charts
