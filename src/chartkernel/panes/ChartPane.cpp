@@ -137,8 +137,9 @@ CVQChartLine* CVQWndChartLine::AddLine(const VQPRICE_KCHARTLINEID& id, bool redr
     if (m_lines.empty() || std::ssize(m_lines) >= kMaxLines)
         return nullptr;
     CVQChartLine& line = AppendLine(id, name);
-    // Two securities' prices can only be compared as percentages.
-    if (CVQChartLine& main = *GetMainLine(); id.kind == IndicatorKey::PriceComparison && main.IsPriceLine()) {
+    // Two securities' prices can only be compared as percentages; a minute map lines up their previous closes.
+    if (CVQChartLine& main = *GetMainLine();
+        id.kind == IndicatorKey::PriceComparison && main.IsPriceLine() && main.Kind() != IndicatorKey::MinuteMap) {
         main.m_ScaleSet.m_cCoordMode = CoordMode::Percentage;
         main.m_bParamChanged = true;
     }

@@ -21,6 +21,15 @@ bool SharesRange(const CVQChartLine& line, const CVQChartLine& main)
            (line.Kind() == main.Kind() && line.m_id.guid == main.m_id.guid);
 }
 
+// What one unit of the main line is in an overlay's. Over a minute map, another security shares its previous close.
+double UnitRatio(const CVQChartLine& line, const CVQChartLine& main)
+{
+    const bool byClose = line.Kind() == formula::IndicatorKey::PriceComparison &&
+                         main.Kind() == formula::IndicatorKey::MinuteMap && !main.IsPercentScale();
+    const double own = line.GetValueRange().base, mains = main.GetValueRange().base;
+    return byClose && own > 0 && mains > 0 ? own / mains : 1;
+}
+
 bool HasCandleOption(const CVQChartLine& line, std::uint8_t option)
 {
     return line.Definition().placement == formula::Placement::ChartType && (line.m_cPriceBasis & option);
@@ -151,14 +160,18 @@ void CVQWndChartLine::CalculateLines()
             hasValues = calculate();
         if (hasValues && widens && SharesRange(*line, main)) {
             ValueRange widened = main.GetValueRange();
-            widened.top = std::max(widened.top, range.top);
-            widened.bottom = std::min(widened.bottom, range.bottom);
+            widened.top = std::max(widened.top, range.top / UnitRatio(*line, main));
+            widened.bottom = std::min(widened.bottom, range.bottom / UnitRatio(*line, main));
             main.SetValueRange(widened);
         }
     }
     for (const auto& line : overlays) {
-        if (SharesRange(*line, main))
-            line->SetValueRange(main.GetValueRange());
+        if (!SharesRange(*line, main))
+            continue;
+        ValueRange range = main.GetValueRange();
+        range.top *= UnitRatio(*line, main);
+        range.bottom *= UnitRatio(*line, main);
+        line->SetValueRange(range);
     }
 }
 

@@ -44,6 +44,21 @@ void SetRunningAverages(std::span<analysisdata> bars)
     }
 }
 
+// The minute map's average line is that of the day so far, not of each minute.
+void SetDayAverages(std::span<analysisdata> bars)
+{
+    double volume = 0;
+    double value = 0;
+    for (int date = 0; analysisdata& bar : bars) {
+        if (std::exchange(date, bar.date) != bar.date)
+            volume = value = 0;
+        const bool amountFits = bar.amount >= bar.volume * bar.low && bar.amount <= bar.volume * bar.high;
+        volume += bar.volume;
+        value += amountFits ? bar.amount : bar.volume * bar.close;
+        bar.average = volume > 0 ? value / volume : bar.close;
+    }
+}
+
 int NextWeekday(int date)
 {
     do
@@ -300,7 +315,9 @@ void ChartReader::Fetch(Mb1900KDataPacket packet, bool newestOnly)
     m_ctrl.intradayItems = m_set.period == Period::MinuteMap
                                ? std::max(days * (TradingMinutes(quote.sessions) + 1), m_ctrl.count)
                                : m_ctrl.count;
-    if (ClassOf(quote.type) == SecurityClass::Option)
+    if (m_set.period == Period::MinuteMap)
+        SetDayAverages(std::span(m_ctrl.bars).first(m_ctrl.count));
+    else if (ClassOf(quote.type) == SecurityClass::Option)
         SetRunningAverages(std::span(m_ctrl.bars).first(m_ctrl.count));
     DateFutureSlots(m_ctrl);
 }

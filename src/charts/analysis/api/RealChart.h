@@ -43,7 +43,7 @@ public:
     void SetMode(IntradayMode mode);
     /// Refreshes the quote and, for the trade lists, the day's trades.
     void ReadRChartData();
-    /// Ends the subscription to the trades.
+    /// Ends the subscription to the ticks, and forgets the trades.
     void CloseTeleChannel_RChart();
     /// The market and code of each related security that is switched on; at most eight.
     std::vector<std::string> GetTagCodes() const;
@@ -87,6 +87,7 @@ public:
     int OnDataRect_SetHeight() override;
     void OnDataRect_Draw(CDC& dc, const CRect& rect) override;
     void OnDataRect_LButtonDown(CWnd* source, UINT flags, CPoint point) override;
+    void OnSynchroChart() override;
     void OnShowCursor(bool shown) override;
     bool OnChartRect_LButtonDblClk(int pane, CWnd* source, UINT flags, CPoint point) override;
     void OnSetProperty_AssistWnds(PropertyPages& pages) override;
@@ -153,6 +154,7 @@ private:
     void CalcWinPos();
     void UpdateTradeList();
     void ReadTrades();
+    void RequestStockDynTickData();
     void FollowSecurity();
     void ApplySubChart();
     void SetDays(int earlierDays);
@@ -187,6 +189,7 @@ private:
     CDockViewTabCtrl m_chartLabel;
     CDockViewTabCtrl m_lineLabel{this};
     int m_nCtrlLabelHeight = 18;
+    int m_nLastCursorTime = -1;
     bool m_bNoRightMenu = false;
     AssistFlags m_AssistFlags;
 
@@ -197,7 +200,7 @@ private:
     VQLISTSET_SET m_listSet;
     std::vector<VQTickData_Packet> m_trades;
     StockPosition m_nHeldStockPos = kNoPosition;  ///< whose trades these are
-    int m_nMatchChannel = -1;
+    int m_nTickChannel = -1;
 
     StockPosition m_nShownStockPos = kNoPosition;  ///< for which the companions were chosen
     std::optional<std::vector<std::string>> m_taggedCodes;

@@ -6,6 +6,8 @@
 #include "chartkernel/api/ChartDataRect.h"
 #include "chartkernel/api/ChartLook.h"
 #include "charts/analysis/Language.h"
+#include "charts/analysis/api/BoardWindows.h"
+#include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/api/RealChartList.h"
 #include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/shell/ChartWinLink.h"
@@ -19,7 +21,7 @@ using namespace chartkernel;
 
 constexpr std::string_view kModeNames[kIntradayModes] = {"分时", "Tick", "明细", "大单", "价量表"};
 constexpr TextColors kDarkText{Color::Silver, Color::Black, Color::Black};
-constexpr COLORREF kDarkLine = 0x303030, kDarkCursor = 0x603010;
+constexpr COLORREF kDarkLine = 0x303030, kDarkCursor = 0x603010, kDarkRise = 0x5454FF, kDarkFall = 0x54E054;
 
 CVQWndRealChart::CodeByMarket MarketIndexes()
 {
@@ -38,6 +40,17 @@ VQLISTSET_COLOR DarkListColors()
     colors.head = {Color::Silver, 0x202020, 0x202020};
     colors.selection = colors.cursor = colors.idleCursor = {Color::White, kDarkCursor, kDarkCursor};
     colors.headBorder = colors.horizontalLine = colors.verticalLine = colors.lockLine = kDarkLine;
+    return colors;
+}
+
+// For a chart whose host names no field colours.
+FieldColors DarkFieldColors()
+{
+    FieldColors colors = CopyDataItemTable();
+    for (VQPRICE_FIELDCOLOR& field : colors.groups) {
+        const bool byTrend = field.Text(ColorClass::Rise) == Color::Red;
+        field.crFore = {byTrend ? kDarkRise : Color::Yellow, kDarkFall, Color::Silver, Color::White};
+    }
     return colors;
 }
 
@@ -110,6 +123,8 @@ int CVQWndRealChart::OnCreate()
 
 void CVQWndRealChart::RegisterKeys()
 {
+    UnregisterAccelerator(ChartCmd::OverlayMA);
+    UnregisterAccelerator(ChartCmd::OverlayPAV);
     RegisterAccelerator(VK_DELETE, Modifier::None, IntradayCmd::ToggleTrades);
     RegisterAccelerator(VK_DELETE, Modifier::Ctrl, IntradayCmd::ToggleBigTrades);
     RegisterAccelerator(VK_F4, Modifier::Ctrl, IntradayCmd::NextMode);
@@ -212,7 +227,7 @@ void CVQWndRealChart::SetToRChartPan(VQPRICE_RCHARTFONT* fonts, VQPRICE_RCHARTCO
 
 const FieldColors& CVQWndRealChart::Colors() const
 {
-    static const FieldColors defaults = CopyDataItemTable();
+    static const FieldColors defaults = DarkFieldColors();
     return m_pFieldColors ? *m_pFieldColors : defaults;
 }
 
@@ -351,6 +366,23 @@ void CVQWndRealChart::OnBeforeShowAssistVQWnd(int id, bool show)
     default: break;
     }
     Invalidate();
+}
+
+void CVQWndRealChart::OnSynchroChart()
+{
+    if (!IsMainVQWnd() || !m_KChartStatus.IsCursorShown() || !m_KChartCtrl.HasBar(m_KChartStatus.cursorItem))
+        return;
+    const int time = m_KChartCtrl.Bar(m_KChartStatus.cursorItem).time;
+    if (std::exchange(m_nLastCursorTime, time) == time)
+        return;
+    for (CVQWnd* window : GetMiniDockCtrl()->GetVQWnds()) {
+        if (!window->IsWindowVisible())
+            continue;
+        if (auto* ticks = dynamic_cast<CVQWndPriceTick*>(window))
+            ticks->SetCursorTime(time);
+        else if (auto* board = dynamic_cast<CVQWndCombinedPan*>(window))
+            board->SetCursorTime(time);
+    }
 }
 
 void CVQWndRealChart::OnShowCursor(bool shown)

@@ -184,15 +184,20 @@ bool CVQWndRealChart::OnModeCommand(UINT command)
 bool CVQWndRealChart::OnLineCommand(UINT command)
 {
     VQPRICE_RCHARTSET& set = m_RChartSet;
+    // The minute map's own parameters hold these switches too, and may have been edited.
+    const auto toggleLine = [&](int line, std::uint8_t& shown) {
+        if (!SetMinuteMapTagLine(line, Toggle(shown)))
+            SetMinuteMapTagLine(line, Toggle(shown));
+    };
     const auto overlay = [&](int kind, bool on) {
         DeleteTagChartLine(0, {.kind = kind, .instance = -1});
         if (on)
             TagChartLine(0, {kind});
     };
     switch (command) {
-    case Menu::AverageLine: SetMinuteMapTagLine(kAverageLine, Toggle(set.showAverage)); break;
-    case Menu::NetValue: SetMinuteMapTagLine(kNetValueLine, Toggle(set.showNetValue)); break;
-    case Menu::Leading: SetMinuteMapTagLine(kLeadingLine, Toggle(set.showLead)); break;
+    case Menu::AverageLine: toggleLine(kAverageLine, set.showAverage); break;
+    case Menu::NetValue: toggleLine(kNetValueLine, set.showNetValue); break;
+    case Menu::Leading: toggleLine(kLeadingLine, set.showLead); break;
     case Menu::MovingAverage: overlay(IndicatorKey::EMA, Toggle(set.showMovingAverage)); break;
     case Menu::VolumeProfile: overlay(IndicatorKey::PAV, Toggle(set.priceVolumeMap.shown)); break;
     case Menu::ShowOverlays: Toggle(m_bOverlay); break;

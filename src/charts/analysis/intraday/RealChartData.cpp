@@ -46,13 +46,14 @@ void CVQWndRealChart::TimerReflash()
 {
     if (!m_pWndDataRect)
         return;
-    const int lastUpdate = Quote().tickCount;
+    const auto updates = [this] { return Quote().tickCount + Quote().matchCount; };
+    const int lastUpdate = updates();
     CVQWndPLXBaseChart::TimerReflash();
     if (!IsWindowVisible())
         return;
     if (ShowsList())
         ReadRChartData();
-    if (Quote().tickCount != lastUpdate || Quote().position != m_nShownStockPos)
+    if (updates() != lastUpdate || Quote().position != m_nShownStockPos)
         m_pWndDataRect->Invalidate();
     FollowSecurity();
 }
@@ -60,10 +61,21 @@ void CVQWndRealChart::TimerReflash()
 void CVQWndRealChart::FollowSecurity()
 {
     SetTagChartLine();
+    RequestStockDynTickData();
     if (std::exchange(m_nShownStockPos, Quote().position) == Quote().position)
         return;
     ApplySubChart();
     ShowHKAccWnd();
+}
+
+// On a Level-2 market the base chart subscribes to the trades only, but the tick chart is drawn from the ticks.
+void CVQWndRealChart::RequestStockDynTickData()
+{
+    const bool wanted = Mode() == IntradayMode::Ticks && !m_bHistoryMode && quotes::GetDataLevel(Quote().market) > 0;
+    if (!wanted)
+        quotes::ReleaseRequest(m_nTickChannel);
+    else if (m_nTickChannel == quotes::kNoRequest || m_nShownStockPos != Quote().position)
+        m_nTickChannel = quotes::RequestTodayTicks(GetSafeHwnd(), m_nTickChannel, quotes::CodeOfQuote(Quote()), false);
 }
 
 void CVQWndRealChart::ReadRChartData()
@@ -84,9 +96,6 @@ void CVQWndRealChart::ReadTrades()
         m_trades.clear();
         if (m_pTradeList)
             m_pTradeList->Forget();
-        if (quotes::GetDataLevel(quote.market) > 0)
-            m_nMatchChannel =
-                quotes::RequestTodayMatches(GetSafeHwnd(), m_nMatchChannel, quotes::CodeOfQuote(quote), false);
     }
     const int held = static_cast<int>(m_trades.size());
     const int count = HasMatches(quote) ? quote.matchCount : quote.tickCount;
@@ -118,7 +127,7 @@ void CVQWndRealChart::UpdateTradeList()
 
 void CVQWndRealChart::CloseTeleChannel_RChart()
 {
-    quotes::ReleaseRequest(m_nMatchChannel);
+    quotes::ReleaseRequest(m_nTickChannel);
     m_nHeldStockPos = kNoPosition;
 }
 

@@ -4,12 +4,11 @@
 
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
+#include "charts/analysis/api/DrawPriceField.h"
 #include "charts/analysis/api/FieldText.h"
 #include "frameworkapi/ui/VQDraw.h"
 
 namespace tt::charts {
-
-std::string_view FormatFuturesOpenClose(char side, std::int64_t volume, std::int64_t interestChange);
 
 enum class CVQWndRealChartList::Content {
     Number,

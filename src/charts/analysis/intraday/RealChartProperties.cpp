@@ -58,6 +58,7 @@ void CVQWndRealChart::OnSetProperty_AssistWnds(PropertyPages& pages)
     PropertyPage& page = pages.pages.empty() ? pages.AddPage("分时走势") : pages.pages.back();
     SetRChartProp_General(page.AddGroup("走势图选项"));
     SetRChartProp_RChartList(page.AddGroup("成交明细表"), true);
+    OnSetStatisticsPropertyInfo(page);
     m_nKDataPage = static_cast<int>(pages.pages.size()) - 1;
     m_nKDataList = static_cast<int>(page.groups.size());
     OnSetRDataPropertyInfo(page.AddGroup("分时小视窗"));

@@ -6,6 +6,7 @@
 #include "charts/analysis/api/RealChartList.h"
 #include "charts/analysis/intraday/RChartRadar.h"
 #include "formula/api/IndicatorKeys.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -68,31 +69,30 @@ TEST_F(RealChart, KeysAndTabsReachEveryModeAndTheDays)
 {
     ASSERT_TRUE(Await([&] { return chart->m_KChartCtrl.count > 10; }));
     Pump();
+    EXPECT_LT(chart->Pane(0)->GetMainLine()->GetValueRange().top, 2 * chart->m_StockHQ.currentPrice());
+    EXPECT_NEAR(chart->m_KChartCtrl.Bars().back().average, chart->m_StockHQ[Field::Average], 0.01);
     EXPECT_TRUE(Shows(*view->radar, "今开"));
-    SavePng(*view, "/tmp/intraday-a.png");//X
 
     Press(VK_DELETE);
     EXPECT_TRUE(Await([&] { return Shows(*chart, "买单:") && Shows(*chart, "序号"); }));
-    SavePng(*view, "/tmp/intraday-b.png");//X
     Press(VK_DELETE, Modifier::Ctrl);
     EXPECT_TRUE(Await([&] { return Shows(*chart, "大单买入:"); }));
-    SavePng(*view, "/tmp/intraday-c.png");//X
     Press(VK_F4, Modifier::Ctrl);
     EXPECT_TRUE(Await([&] { return Shows(*chart, "百分比"); }));
-    SavePng(*view, "/tmp/intraday-d.png");//X
     Press(VK_ESCAPE);
     EXPECT_EQ(chart->Mode(), IntradayMode::Minutes);
 
     ClickText(*chart, "Tick");
-    EXPECT_EQ(chart->m_KChartParamSet.period, Period::Tick);
+    const auto ticksToday = [&] {
+        return std::ranges::count(chart->m_KChartCtrl.Bars(), chart->m_StockHQ.date, &analysisdata::date);
+    };
+    EXPECT_TRUE(Await([&] { return ticksToday() > 300; }));
+    Pump();
     EXPECT_EQ(LinesOfKind(formula::IndicatorKey::PriceComparison), 0);
-    SavePng(*view, "/tmp/intraday-e.png");//X
     ClickText(*chart, "分时");
     chart->SetFocus();
     Press('3', Modifier::Ctrl);
     EXPECT_TRUE(Await([&] { return chart->m_KChartCtrl.days.size() == 3; }));
-    Press(VK_INSERT); Pump();//X
-    SavePng(*view, "/tmp/intraday-f.png");//X
 }
 
 TEST_F(RealChart, OverlaysFollowKeysAndTextCommands)
@@ -112,6 +112,18 @@ TEST_F(RealChart, OverlaysFollowKeysAndTextCommands)
         EXPECT_EQ(LinesOfKind(IndicatorKey::EMA), shown);
         EXPECT_EQ(LinesOfKind(IndicatorKey::PAV), shown);
     }
+}
+
+TEST_F(RealChart, OffersItsPropertyGroups)
+{
+    PropertyPages all;
+    ASSERT_TRUE(chart->OnSetPropertyInfo(all));
+    std::vector<std::string> captions;
+    for (const PropertyPage& page : all.pages)
+        for (const PropertyGroup& group : page.groups)
+            captions.push_back(group.caption);
+    for (const char* wanted : {"走势图选项", "成交明细表", "分时小视窗"})
+        EXPECT_EQ(std::ranges::count(captions, wanted), 1) << wanted;
 }
 
 TEST_F(RealChart, SettingsSurviveARestartAndDamageIsRepaired)
