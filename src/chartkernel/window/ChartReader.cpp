@@ -49,7 +49,7 @@ void SetDayAverages(std::span<analysisdata> bars)
 {
     double volume = 0;
     double value = 0;
-    for (int date = 0; analysisdata& bar : bars) {
+    for (int date = 0; analysisdata & bar : bars) {
         if (std::exchange(date, bar.date) != bar.date)
             volume = value = 0;
         const bool amountFits = bar.amount >= bar.volume * bar.low && bar.amount <= bar.volume * bar.high;

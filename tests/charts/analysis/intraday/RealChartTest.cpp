@@ -70,7 +70,9 @@ TEST_F(RealChart, KeysAndTabsReachEveryModeAndTheDays)
     ASSERT_TRUE(Await([&] { return chart->m_KChartCtrl.count > 10; }));
     Pump();
     EXPECT_LT(chart->Pane(0)->GetMainLine()->GetValueRange().top, 2 * chart->m_StockHQ.currentPrice());
-    EXPECT_NEAR(chart->m_KChartCtrl.Bars().back().average, chart->m_StockHQ[Field::Average], 0.01);
+    EXPECT_TRUE(Await([&] {
+        return std::abs(chart->m_KChartCtrl.Bars().back().average - chart->m_StockHQ[Field::Average]) < 0.002;
+    }));
     EXPECT_TRUE(Shows(*view->radar, "今开"));
 
     Press(VK_DELETE);
