@@ -25,6 +25,8 @@ enum : int {
     HotKeys,
     Calculator = 1020,
     KLineAnalysis,
+    Monitor = 1025,
+    MonitorMenu,
 };
 }
 

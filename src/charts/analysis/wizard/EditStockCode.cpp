@@ -1,0 +1,154 @@
+#include "charts/analysis/wizard/EditStockCode.h"
+
+#include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/ui/Desktop.h"
+
+namespace tt::charts {
+namespace {
+
+constexpr CSize kDropDownSize{260, 240};
+constexpr UINT kListKeys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
+
+}  // namespace
+
+int CVQEditStockCode::OnCreate()
+{
+    m_wizard.SetListStyle(0);
+    m_wizard.m_search.securitiesOnly = true;
+    m_wizard.onChoose = [this] { TakeChoice(); };
+    if (CVQEdit::OnCreate() != 0 ||
+        !m_wizard.Create(this, CRect::At({}, kDropDownSize), WS_POPUP | WS_BORDER | WS_TOPMOST | WS_NOACTIVATE))
+        return -1;
+    return 0;
+}
+
+void CVQEditStockCode::SetCode(const SecurityKey& security)
+{
+    m_wizard.ShowWindow(false);
+    m_lastText = security.code;
+    if (GetWindowText() != m_lastText)
+        SetWindowText(m_lastText);
+    m_current = security.market.empty() || security.code.empty() ? std::nullopt : std::optional(security);
+}
+
+std::optional<SecurityKey> CVQEditStockCode::GetCurrentStockCode()
+{
+    const std::string text = GetWindowText();
+    if (m_current && m_current->code == text)
+        return m_current;
+    if (text.empty())
+        return std::nullopt;
+    if (!m_wizard.IsWindowVisible())
+        m_wizard.OnChangeInput(text);
+    const auto best = m_wizard.GetCurrentStockCode();
+    return best ? std::optional(SecurityKey{best->market, best->code}) : std::nullopt;
+}
+
+void CVQEditStockCode::SetExcludeTypes(std::uint32_t typeClasses)
+{
+    m_wizard.m_search.todayOnly = true;
+    m_wizard.m_search.excludeTypes = typeClasses;
+}
+
+void CVQEditStockCode::SetIncludeTypes(std::uint32_t types)
+{
+    m_wizard.m_search.todayOnly = true;
+    m_wizard.m_search.includeTypes = types;
+}
+
+void CVQEditStockCode::SetCodePrefixes(std::string_view prefixes)
+{
+    m_wizard.m_search.codePrefixes = prefixes;
+}
+
+void CVQEditStockCode::OnTextChanged()
+{
+    const std::string text = GetWindowText();
+    if (text == m_lastText)
+        return;
+    m_lastText = text;
+    m_current.reset();
+    m_wizard.OnChangeInput(text);
+    if (text.empty() || m_wizard.Matches().empty())
+        m_wizard.ShowWindow(false);
+    else
+        ShowDropDown();
+}
+
+void CVQEditStockCode::ShowDropDown()
+{
+    const CRect box = GetWindowRect();
+    const CRect screen = GetWorkArea(box.TopLeft());
+    const bool fitsBelow = box.bottom + kDropDownSize.cy <= screen.bottom;
+    const CPoint corner{std::min(box.left, screen.right - kDropDownSize.cx),
+                        fitsBelow ? box.bottom : box.top - kDropDownSize.cy};
+    m_wizard.MoveWindow(CRect::At(corner, kDropDownSize));
+    m_wizard.ShowWindow();
+}
+
+void CVQEditStockCode::TakeChoice()
+{
+    if (const auto chosen = GetCurrentStockCode())
+        SetCode(*chosen);
+    m_wizard.ShowWindow(false);
+    GetEdit().SelectAll();
+    TellParent(CODE_EDIT_TAKEN);
+}
+
+void CVQEditStockCode::TellParent(UINT notice)
+{
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_VQPROCESSOR, notice, CommandValue(this).As<LPARAM>());
+}
+
+bool CVQEditStockCode::PreTranslateMessage(MSG& message)
+{
+    if (message.message == WM_LBUTTONDBLCLK && message.hwnd == GetEdit().GetSafeHwnd()) {
+        m_wizard.OnChangeInput(GetWindowText());
+        ShowDropDown();
+    }
+    if (message.message != WM_KEYDOWN || !m_wizard.IsWindowVisible())
+        return false;
+
+    if (message.IsKeyDown(VK_RETURN)) {
+        TakeChoice();
+    } else if (message.IsKeyDown(VK_ESCAPE)) {
+        m_wizard.ShowWindow(false);
+        TellParent(CODE_EDIT_CANCELLED);
+    } else if (std::ranges::count(kListKeys, message.wParam)) {
+        m_wizard.SendMessage(WM_KEYDOWN, message.wParam);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool CVQEditStockCode::OnMouseWheel(UINT, int delta, CPoint)
+{
+    if (!m_wizard.IsWindowVisible())
+        return false;
+    constexpr int kLinesPerNotch = 3;
+    m_wizard.SetFirstLine(std::max(m_wizard.GetFirstLine() - kLinesPerNotch * delta / WHEEL_DELTA, 0));
+    return true;
+}
+
+void CVQEditStockCode::OnShowWindow(bool)
+{
+    m_wizard.ShowWindow(false);
+}
+
+DropEffect CVQEditStockCode::OnDragDropOver(const DragData& drag, CPoint)
+{
+    const bool isStock = drag.As<quotes::VQLPARAM_STOCKCODE>(ViewCmd::ShowStock);
+    return isStock && drag.source != GetSafeHwnd() ? DropEffect::Move : DropEffect::None;
+}
+
+void CVQEditStockCode::OnDragDrop(const DragData& drag, CPoint)
+{
+    if (const auto* stock = drag.As<quotes::VQLPARAM_STOCKCODE>(ViewCmd::ShowStock)) {
+        SetCode({stock->market, stock->code});
+        TellParent(CODE_EDIT_TAKEN);
+    }
+}
+
+}  // namespace tt::charts

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "charts/analysis/api/StockCodeEdit.h"
+#include "charts/analysis/wizard/KeyCommandWnd.h"
+
+namespace tt::charts {
+
+/// A box for a security's code, with the keyboard wizard as its drop-down.
+class CVQEditStockCode : public StockCodeEdit {
+public:
+    void SetCode(const SecurityKey& security) override;
+    std::optional<SecurityKey> GetCurrentStockCode() override;
+    void SetExcludeTypes(std::uint32_t typeClasses) override;
+    void SetIncludeTypes(std::uint32_t types) override;
+    void SetCodePrefixes(std::string_view prefixes) override;
+
+    CVQWndKeyCommand& DropDown() { return m_wizard; }
+
+protected:
+    int OnCreate() override;
+    bool PreTranslateMessage(MSG& message) override;
+    bool OnMouseWheel(UINT flags, int delta, CPoint point) override;
+    void OnShowWindow(bool shown) override;
+    DropEffect OnDragDropOver(const DragData& drag, CPoint point) override;
+    void OnDragDrop(const DragData& drag, CPoint point) override;
+
+private:
+    void OnTextChanged();
+    void ShowDropDown();
+    void TakeChoice();
+    void TellParent(UINT notice);
+
+    CVQWndKeyCommand m_wizard;
+    std::optional<SecurityKey> m_current;
+    std::string m_lastText;
+};
+
+}  // namespace tt::charts
