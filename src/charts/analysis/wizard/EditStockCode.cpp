@@ -19,6 +19,13 @@ int CVQEditStockCode::OnCreate()
     if (CVQEdit::OnCreate() != 0 ||
         !m_wizard.Create(this, CRect::At({}, kDropDownSize), WS_POPUP | WS_BORDER | WS_TOPMOST | WS_NOACTIVATE))
         return -1;
+    GetEdit().onChange = [this] { OnTextChanged(); };
+    GetEdit().onFocus = [this](bool focused) {
+        if (focused)
+            GetEdit().SelectAll();
+        else
+            m_wizard.ShowWindow(false);
+    };
     return 0;
 }
 

@@ -6,7 +6,8 @@
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/ChartScreen.h"
 #include "frameworkapi/ui/Menu.h"
-#include "quotes/hub/api/ClassServices.h"
+#include "quotes/hub/api/ClassLists.h"
+#include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Markets.h"
 
 namespace tt::charts {
@@ -14,7 +15,6 @@ namespace {
 
 constexpr UINT kLeaveCommand = 32212;
 constexpr int kTradingViewId = 999;
-constexpr std::uint32_t CLASS_DOC_PUT_CODES = 0x100040;
 
 constexpr struct {
     int choice;
@@ -85,6 +85,13 @@ void CVQWndKeyCommand::ReloadKeyTipTables()
                                 .match = chartkernel::KeyMatch::Anywhere});
         }
     }
+    for (const quotes::ClassKeyTip& index : quotes::GetKeyTipTable()) {
+        m_tables.push_back({.command = ViewCmd::ShowStock,
+                            .key = index.key,
+                            .name = index.text,
+                            .match = chartkernel::KeyMatch::Start,
+                            .classType = index.type});
+    }
     KeyTables& own = ModuleState().keyTables;
     auto& kernel = chartkernel::CVQPLXBaseChart::Instance();
     for (const auto table : {own.GetKeyCommandFunctionList_StockType(), own.GetKeyCommandFunctionList_FirstStep(),
@@ -126,6 +133,8 @@ const KeyMatchLine* CVQWndKeyCommand::CursorMatch() const
 std::optional<quotes::VQLPARAM_STOCKCODE> CVQWndKeyCommand::GetCurrentStockCode() const
 {
     const KeyMatchLine* match = CursorMatch();
+    if (match && match->row && match->row->command == ViewCmd::ShowStock)
+        return quotes::GetCodeInfo(quotes::OwnIndexCode(*match->row->classType), "MI");
     if (!match || match->row)
         return std::nullopt;
     return quotes::GetCodeInfo(match->key, quotes::GetMarketFlag(match->market));
@@ -143,7 +152,7 @@ void CVQWndKeyCommand::Choose()
     Leave();
 
     if (stock) {
-        GetResourceData(quotes::kClassResource, CLASS_DOC_PUT_CODES, &*stock, 1);
+        quotes::AddToVisited(std::span(&*stock, 1), {}, false);
         SendToTarget(ViewCmd::ShowStock, &*stock, false);
     } else if (row && row->actionKind == KeyAction::OpenView) {
         ActiveVQView(static_cast<int>(row->command));

@@ -3,6 +3,7 @@
 #include "charts/analysis/Language.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/ClassLists.h"
 
 namespace tt::charts {
 namespace {
@@ -10,7 +11,6 @@ namespace {
 constexpr std::string_view kSelfCodeDocuments = "自选品种";
 constexpr int kFirstListDocument = 43300, kMostLists = 300;
 constexpr int kNewListAlternative = 42998, kNewList = 42999;
-constexpr int kAddStocksToDocument = 4;
 /// The last two digits of the ids that stand for no document.
 constexpr int kOpenSuffix = 98, kNewSuffix = 99;
 
@@ -48,7 +48,7 @@ int AppendSelfCodeLists(CMenu& menu, SelfCodeMenu purpose)
 bool AddToSelfCodeList(int id, std::string_view name, std::span<const quotes::VQLPARAM_STOCKCODE> stocks)
 {
     CVQDocument* list = IsNewList(id) ? NewProjectVQDocument(kSelfCodeDocuments, name) : FindList(id);
-    return list && list->SetVQDocumentData(kAddStocksToDocument, stocks.data(), stocks.size());
+    return list && list->SetVQDocumentData(quotes::kAddStocksToDocument, stocks.data(), stocks.size());
 }
 
 bool EditSelfCodeList(int id)

@@ -2,7 +2,10 @@
 
 // The quote fields as menus and trees. All are built when asked for, from the present tables.
 
+#include "chartkernel/api/IndicatorEntry.h"
+#include "charts/analysis/api/FieldCatalogue.h"
 #include "frameworkapi/quoteengine/Classes.h"
+#include "frameworkapi/quoteengine/DynamicData.h"
 #include "frameworkapi/ui/Menu.h"
 
 namespace tt {
@@ -33,6 +36,12 @@ enum : UINT { NaturalOrder = 2097532, Ascending, Descending, Delete, Hide, NewCo
 CMenu CreateFieldMenu(int listKind, CMenu chosenColumns, CMenu headers);
 /// The fields of a `ListKind` by group, with the commands from a `FieldCmd` base.
 CMenu CreateDataStatMenu(UINT base, int listKind = ListKind::Today);
+/// Visits today's fields as menus offer them, with their periods in their names.
+void ForEachOfferedField(const std::function<void(const VQPRICEFIELD_ITEM&, const std::string& name)>& visit);
+/// The N-day periods of the statistics.
+DayPeriods CurrentDayPeriods();
+/// The formulas of `Source::Column` with this flag (0: those for quote lists), as entries of `kind`.
+std::vector<chartkernel::VQEZPROGRAM_LIST> FormulaColumns(std::uint8_t flag, int kind);
 /// Fills a tree with the groups of a mask (see api/ChartModule.h) and selects a field.
 void FillFieldTreeItems(CTreeCtrl& tree, std::uint32_t groups, int selectedField = 0, bool limited = false);
 

@@ -1,0 +1,92 @@
+#include "charts/analysis/shell/ChartWinLink.h"
+
+#include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/Quotes.h"
+
+namespace tt::charts {
+namespace {
+
+StockPosition PositionOf(const stock_hq& quote, bool pastDay)
+{
+    const std::string code =
+        quote.market == "MI" ? quotes::OwnIndexCode({quote.classId, quote.classPosition}) : quote.code.str();
+    const auto record = (pastDay ? quotes::SearchHistoryCode : quotes::SearchCode)(code, quote.market);
+    return record ? record->position : quote.position;
+}
+
+}  // namespace
+
+const std::vector<sort_Table>& CChartWinLink::ReadPriceTable(quotes::RequestId request)
+{
+    m_rows = m_list ? quotes::GetPriceTable(*m_list) : std::vector<sort_Table>();
+    if (!m_list || m_list->listKind != ListKind::Today || request == quotes::kNoRequest ||
+        m_list->order().field >= kFirstReportItem)
+        return m_rows;
+
+    VQTradeData_RecordTable& table = m_list->classTable;
+    if (table.sendFlag == 0) {
+        table.sendFlag =
+            static_cast<std::int32_t>(quotes::SubscribeClass(m_list->classType, request, m_ownTable ? &table : nullptr));
+    }
+    if (auto sorted = quotes::GetPriceTableRows(*m_list, request); sorted && !sorted->empty())
+        m_rows = std::move(*sorted);
+    return m_rows;
+}
+
+bool CChartWinLink::RefreshClassTable()
+{
+    constexpr int kMarketsChanged = 2;
+    if (m_ownTable || !m_list)
+        return m_ownTable.has_value();
+
+    const VQTradeData_RecordTable& table = m_list->classTable;
+    const int answer = quotes::GetClassCodes(m_list->classType, m_list->classTable);
+    if (answer == 0 || std::exchange(m_classVersion, table.changeCount) == table.changeCount)
+        return false;
+    m_list->classType.markets = table.classType.markets;
+    if (answer == kMarketsChanged)
+        m_list->classType.selectedMarkets = table.classType.markets;
+    return true;
+}
+
+void CChartWinLink::SetStockTable(std::span<const quotes::VQLPARAM_STOCKCODE> stocks)
+{
+    if (!m_ownTable)
+        m_ownTable = UuidCreate();
+    if (!m_list)
+        return;
+
+    VQTradeData_RecordTable table;
+    std::uint32_t markets = 0;
+    for (const quotes::VQLPARAM_STOCKCODE& stock : stocks) {
+        const StockPosition position = quotes::FillQuoteByCode(stock.code, stock.market, nullptr);
+        if (position != kNoPosition) {
+            table.members[ListKind::Today].push_back(position);
+            markets |= MarketBit(MarketOf(position));
+        }
+    }
+    table.classType = {*m_ownTable, VQTradeData_StockClassType::kWholeDocument, markets, markets};
+    m_list->classType = table.classType;
+    m_list->classTable = std::move(table);
+}
+
+int CChartWinLink::StepStock(stock_hq& quote, bool forward, quotes::RequestId request)
+{
+    // The order by a server's field is too dear to ask for at every step.
+    if (!m_list || m_rows.empty() || m_list->order().field != kFirstServerField)
+        ReadPriceTable(request);
+    if (m_rows.empty())
+        return -1;
+
+    const bool pastDay = m_list->listKind != ListKind::Today;
+    const int count = static_cast<int>(m_rows.size());
+    const auto present = std::ranges::find(m_rows, PositionOf(quote, pastDay), &sort_Table::position) - m_rows.begin();
+    const int row = present == count ? 0 : static_cast<int>(present + (forward ? 1 : count - 1)) % count;
+    if (pastDay)
+        quotes::FillHistoryQuote(nullptr, quote, m_rows[row].position);
+    else
+        quotes::FillQuoteByIndex(m_rows[row].position, nullptr, quote, false);
+    return row;
+}
+
+}  // namespace tt::charts
