@@ -2,8 +2,11 @@
 
 #include "base/Files.h"
 #include "base/Format.h"
+#include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/Menu.h"
 #include "info/landingpage/HomeView.h"
 #include "info/landingpage/api/StartPage.h"
 #include "trading/core/api/AccountLogin.h"
@@ -12,8 +15,8 @@ namespace tt::startpage {
 namespace {
 
 constexpr int kResourceId = 4600;
-constexpr std::string_view kChartModule = "VQPLXChart";
-constexpr std::string_view kChartDocuments = "分析图表";
+constexpr std::string_view kChartModule = charts::kResourceName;
+using charts::kChartDocuments;
 constexpr std::string_view kChartMenus[] = {"报价", "走势", "分析", "分类"};
 constexpr int REGINT_CT_HOT_KEYS = 1;
 constexpr std::uint32_t kOpenCtKeyView = 9661;
@@ -51,6 +54,12 @@ void OpenChartScreen()
         ActiveVQView(*view);
 }
 
+void ShowAttentionMenu(std::string_view code, std::string_view market, const CPoint& screenPoint)
+{
+    if (CMenu menu; GetMainWnd() && charts::CreateStockEyeMenu(code, market, menu))
+        menu.TrackPopupMenu(screenPoint, *GetMainWnd());
+}
+
 CommandValue GiveBrokerRecord(const ResourceCommand& command)
 {
     // Only a broker's own edition has one.
@@ -77,6 +86,7 @@ CVQResource_LandingPage::CVQResource_LandingPage()
     : m_handlers{
           GetMode.Serve(DescribeMode),
           GetActiveChartView.Serve(DescribeChartView),
+          PopUpAttentionMenu.Serve(ShowAttentionMenu),
           {RESCMD_STARTPAGE_1000, GiveBrokerRecord},
           {trading::RESCMD_STARTPAGE_5006, [this](auto&) { return m_accounts.All().data(); }},
           {trading::RESCMD_STARTPAGE_5007, [this](auto&) { return m_accounts.All().size(); }},

@@ -6,6 +6,7 @@
 #include "charts/analysis/shell/ToolBoxes.h"
 #include "charts/analysis/shell/WindowClasses.h"
 #include "charts/analysis/shell/menus/MainMenus.h"
+#include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/quoteengine/Quote.h"
 #include "quotes/hub/api/ClassServices.h"

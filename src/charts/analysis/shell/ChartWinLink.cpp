@@ -25,8 +25,8 @@ const std::vector<sort_Table>& CChartWinLink::ReadPriceTable(quotes::RequestId r
 
     VQTradeData_RecordTable& table = m_list->classTable;
     if (table.sendFlag == 0) {
-        table.sendFlag =
-            static_cast<std::int32_t>(quotes::SubscribeClass(m_list->classType, request, m_ownTable ? &table : nullptr));
+        table.sendFlag = static_cast<std::int32_t>(
+            quotes::SubscribeClass(m_list->classType, request, m_ownTable ? &table : nullptr));
     }
     if (auto sorted = quotes::GetPriceTableRows(*m_list, request); sorted && !sorted->empty())
         m_rows = std::move(*sorted);

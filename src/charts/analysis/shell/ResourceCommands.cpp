@@ -160,15 +160,17 @@ void CVQPLXChart::ServeCommands()
             m_parkedQuote = quote && !quote->code.empty() ? std::optional(*quote) : std::nullopt;
             m_parkedOwner = owner;
         }),
-        GetParkedQuote.Serve(
-            [this] { return m_parkedQuote ? ParkedQuote{&*m_parkedQuote, m_parkedOwner} : ParkedQuote{}; }),
+        GetParkedQuote.Serve([this] {
+            return m_parkedQuote ? ParkedQuote{&*m_parkedQuote, m_parkedOwner} : ParkedQuote{};
+        }),
 
         // Fields and indicators
         FormatFieldText.Serve(TextOfField),
         quotes::GetPriceFieldTable.Serve(DescribeFields),
         quotes::GetFieldGroupTable.Serve(DescribeGroups),
         GetIndexCodeMap.Serve(IndexCodeMap),
-        FillFieldTree.Serve([](CTreeCtrl& tree, int field, bool limited) { FillFieldTreeItems(tree, ~0u, field, limited); }),
+        FillFieldTree.Serve(
+            [](CTreeCtrl& tree, int field, bool limited) { FillFieldTreeItems(tree, ~0u, field, limited); }),
         FillFieldTreeSelect.Serve([](CTreeCtrl& tree, std::uint32_t groups) { FillFieldTreeItems(tree, groups); }),
         FillLineTree.Serve(
             [](CTreeCtrl& tree, int classes) { CVQPLXBaseChart::Instance().FillLineClassTree(tree, true, classes); }),
@@ -186,7 +188,8 @@ void CVQPLXChart::ServeCommands()
         CreateAddSelfCodeMenu.Serve(AppendSelfCodeLists),
         AddStocksToSelfCode.Serve(AddToSelfCodeList),
         SetSelfCode.Serve(EditSelfCodeList),
-        CreateMonitorMenu.Serve([](CMenu& menu) { return CreateResourceSetMenu(menu, kMonitorDocuments, kMonitorMenuIds); }),
+        CreateMonitorMenu.Serve(
+            [](CMenu& menu) { return CreateResourceSetMenu(menu, kMonitorDocuments, kMonitorMenuIds); }),
         CreateAlarmMenu.Serve([](CMenu& menu) { return CreateResourceSetMenu(menu, kAlarmDocuments, kAlarmMenuIds); }),
         SetInvestment.Serve(DocumentSetter("投资品种", kInvestmentIdOffset)),
         SetMonitor.Serve(DocumentSetter(kMonitorDocuments)),

@@ -92,7 +92,8 @@ void ReadStockSaveDataFlag()
     for (const SaveFlag& flag : flags.records) {
         if (flag.market >= flags.markets.size())
             continue;
-        for (VQStockCode_Packet& record : quotes::GetHistoryCodes(quotes::GetMarketByFlag(flags.markets[flag.market]))) {
+        for (VQStockCode_Packet& record :
+             quotes::GetHistoryCodes(quotes::GetMarketByFlag(flags.markets[flag.market]))) {
             if (flag.code == record.code.view().substr(0, flag.code.capacity()))
                 record.flags |= CodeFlag::QuoteSaved;
         }

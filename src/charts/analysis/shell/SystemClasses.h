@@ -6,10 +6,24 @@
 namespace tt::charts::SystemClass {
 
 enum : int {
-    All = 1, AShares, BShares, Funds, GovernmentBonds, CorporateBonds, Convertibles, Repos, Indexes, SmallBoard, OpenFunds,
-    Lofs = 13, Etfs, GrowthBoard,
-    Others = 47, SharesAndFunds,
-    Shares = 51, AllOpenFunds,
+    All = 1,
+    AShares,
+    BShares,
+    Funds,
+    GovernmentBonds,
+    CorporateBonds,
+    Convertibles,
+    Repos,
+    Indexes,
+    SmallBoard,
+    OpenFunds,
+    Lofs = 13,
+    Etfs,
+    GrowthBoard,
+    Others = 47,
+    SharesAndFunds,
+    Shares = 51,
+    AllOpenFunds,
     Warrants = 55,
 };
 

@@ -55,7 +55,10 @@ public:
     }
 
 private:
-    static bool IsDataItem(const VQEZPROGRAM_LIST& entry) { return entry.kind == chartkernel::EntryKind::FormulaDataItem; }
+    static bool IsDataItem(const VQEZPROGRAM_LIST& entry)
+    {
+        return entry.kind == chartkernel::EntryKind::FormulaDataItem;
+    }
 };
 
 /// The classes: a double click lists one, and securities can be dropped on a self-selected list.

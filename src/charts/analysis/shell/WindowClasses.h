@@ -10,5 +10,7 @@ namespace tt::charts {
 void RegisterWindowClasses();
 /// The view in the frame of an analysis document.
 CRuntimeClass<CVQView> AnalysisViewClass();
+/// The strip of a quote monitor.
+CRuntimeClass<CVQWnd> MonitorStripClass();
 
 }  // namespace tt::charts

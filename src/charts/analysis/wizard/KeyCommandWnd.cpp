@@ -290,7 +290,8 @@ void CVQWndKeyCommand::OnGetListItemInfo(ListCell& cell)
         cell.text = match.key;
         cell.textColor = cell.isCursor ? Color::Yellow : KeyColor(*match.row);
     } else {
-        cell.text = m_widths[Icon] > 0 ? match.key.str() : Format("%s.%s", match.key, quotes::GetMarketFlag(match.market));
+        cell.text =
+            m_widths[Icon] > 0 ? match.key.str() : Format("%s.%s", match.key, quotes::GetMarketFlag(match.market));
     }
 }
 
@@ -301,15 +302,18 @@ const CBitmap& CVQWndKeyCommand::MarketIcon(int market)
         std::string_view letter;
         COLORREF color;
     } kBadges[] = {
-        {Market::SZ, "深", RGB(30, 110, 200)}, {Market::SH, "沪", RGB(200, 50, 50)}, {Market::HK, "港", RGB(140, 60, 170)},
-        {Market::PT, "转", Color::Gray},       {Market::HZ, "板", RGB(210, 130, 0)}, {Market::MI, "自", RGB(210, 130, 0)},
-        {Market::SP, "商", RGB(0, 130, 90)},   {Market::CF, "金", RGB(0, 130, 90)},  {Market::SHF, "期", RGB(0, 130, 90)},
-        {Market::CZC, "郑", RGB(0, 130, 90)},  {Market::DCE, "连", RGB(0, 130, 90)},
+        {Market::SZ, "深", RGB(30, 110, 200)}, {Market::SH, "沪", RGB(200, 50, 50)},
+        {Market::HK, "港", RGB(140, 60, 170)}, {Market::PT, "转", Color::Gray},
+        {Market::HZ, "板", RGB(210, 130, 0)},  {Market::MI, "自", RGB(210, 130, 0)},
+        {Market::SP, "商", RGB(0, 130, 90)},   {Market::CF, "金", RGB(0, 130, 90)},
+        {Market::SHF, "期", RGB(0, 130, 90)},  {Market::CZC, "郑", RGB(0, 130, 90)},
+        {Market::DCE, "连", RGB(0, 130, 90)},
     };
     CBitmap& icon = m_marketIcons[market];
     if (icon.IsNull()) {
         const auto* badge = std::ranges::find_if(kBadges, [&](const auto& row) { return row.market == market; });
-        icon = badge == std::end(kBadges) ? CBitmap::Badge("市", Color::Gray) : CBitmap::Badge(badge->letter, badge->color);
+        icon = badge == std::end(kBadges) ? CBitmap::Badge("市", Color::Gray)
+                                          : CBitmap::Badge(badge->letter, badge->color);
     }
     return icon;
 }

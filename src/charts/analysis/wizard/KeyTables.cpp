@@ -27,7 +27,8 @@ constexpr int kAllBlocks = -1, kIndustryBlocks = 2, kRegionBlocks = 3, kConceptB
 
 VQTradeData_StockClassType Blocks(int position)
 {
-    const std::uint32_t markets = MarketBit(Market::HZ) | (position == kAllBlocks || position == kIndexBlocks ? kBoth : 0);
+    const std::uint32_t markets =
+        MarketBit(Market::HZ) | (position == kAllBlocks || position == kIndexBlocks ? kBoth : 0);
     return {quotes::kBlockIndexesId, position, markets, markets};
 }
 
@@ -326,9 +327,9 @@ constexpr struct {
     int headerType = 0;
     bool ranked = true;
 } kKeyedClasses[] = {
-    {"所有品种", All, 0},       {"Ａ股", AShares, 3},           {"Ｂ股", BShares, 4},
-    {"基金", Funds, 5, 1},      {"创业板", GrowthBoard, 6},     {"权证", Warrants, 7, 5},
-    {"中小板", SmallBoard, 8},  {"指数", Indexes, 9, 6, false}, {"债券", CorporateBonds, -1, 2, false},
+    {"所有品种", All, 0},      {"Ａ股", AShares, 3},           {"Ｂ股", BShares, 4},
+    {"基金", Funds, 5, 1},     {"创业板", GrowthBoard, 6},     {"权证", Warrants, 7, 5},
+    {"中小板", SmallBoard, 8}, {"指数", Indexes, 9, 6, false}, {"债券", CorporateBonds, -1, 2, false},
 };
 
 std::string KeyOfName(Text name)
@@ -423,8 +424,8 @@ std::span<const Row> KeyTables::GetKeyCommandFunctionList_StockType()
         classType.kind = keyed.headerType;
         if (keyed.ranked)
             AddRankings(m_stockType, keyed.name, classType, keyed.keyDigit);
-        m_stockType.push_back(
-            List(Format(".2%d", keyed.keyDigit), Format("%s行情 (基本分类)", keyed.name), classType, ViewCmd::ShowClass));
+        m_stockType.push_back(List(Format(".2%d", keyed.keyDigit), Format("%s行情 (基本分类)", keyed.name), classType,
+                                   ViewCmd::ShowClass));
     }
     AddFieldRankings(m_stockType);
     AddUserClasses(m_stockType);

@@ -45,10 +45,19 @@ void AppendDisplayMenus(CMenu& menu, const MenuContext& context)
     using namespace ChartCmd;
     const bool charts = ShowsCharts(context);
     AddRows(menu.AddPopup("指标显示设置"),
-            {{HideLineNames, "隐藏指标名称"}, {HideLineValues, "隐藏指标数据"}, {}, {ShowArrows, "指标涨跌箭头"},
-             {VerticalValues, "指标数据垂直排列"}, {ShowValueTips, "显示指标数据Tip"}, {},
-             {ShowExtremes, "K线最高最低值指示\tAlt+D"}, {ShowGrid, "显示坐标网格线\tAlt+Z"}, {},
-             {ShowLastPriceLine, "显示发行价指示线"}, {ShowChangeLine, "显示配股价指示线"}}, charts);
+            {{HideLineNames, "隐藏指标名称"},
+             {HideLineValues, "隐藏指标数据"},
+             {},
+             {ShowArrows, "指标涨跌箭头"},
+             {VerticalValues, "指标数据垂直排列"},
+             {ShowValueTips, "显示指标数据Tip"},
+             {},
+             {ShowExtremes, "K线最高最低值指示\tAlt+D"},
+             {ShowGrid, "显示坐标网格线\tAlt+Z"},
+             {},
+             {ShowLastPriceLine, "显示发行价指示线"},
+             {ShowChangeLine, "显示配股价指示线"}},
+            charts);
 
     CMenu& width = menu.AddPopup("K线宽度调整");
     AddRows(width, {{BarSpacingFirst, "系统自动调整"}, {}}, charts);
@@ -58,14 +67,32 @@ void AppendDisplayMenus(CMenu& menu, const MenuContext& context)
 
     const bool single = context.Shows({Screen::KLine});
     AddRows(menu.AddPopup("数据查询设置", {}).Enable(single).popup,
-            {{OpenCursor, "打开数据查询光标"}, {CursorFollowsMouse, "查询光标跟随鼠标移动"}, {},
-             {ToggleRangeLock, "换品种时锁定K线图型时间段"}}, charts);
+            {{OpenCursor, "打开数据查询光标"},
+             {CursorFollowsMouse, "查询光标跟随鼠标移动"},
+             {},
+             {ToggleRangeLock, "换品种时锁定K线图型时间段"}},
+            charts);
     AddRows(menu.AddPopup("K线数据显示设置", {}).Enable(single).popup,
-            {{DataFixed, "固定"}, {DataDockable, "可停靠"}, {}, {DataShortNames, "项目简称"},
-             {DataTwoLines, "项目和数据分行显示"}, {DataDayFirst, "“日/月/年”格式"}, {DataFixedWidth, "固定宽度"},
-             {DataStressClose, "突出显示收盘价"}, {}, {DataAutoArranged, "自动排列"}, {DataVertical, "垂直排列"}}, charts);
-    AddRows(menu, {{}, {ShowTitle, "显示标题"}, {ShowScrollBar, "显示滚动条"}, {ShowExternData, "显示信息地雷"},
-                   {ShowLineTabs, "显示自用指标标签"}, {}}, single);
+            {{DataFixed, "固定"},
+             {DataDockable, "可停靠"},
+             {},
+             {DataShortNames, "项目简称"},
+             {DataTwoLines, "项目和数据分行显示"},
+             {DataDayFirst, "“日/月/年”格式"},
+             {DataFixedWidth, "固定宽度"},
+             {DataStressClose, "突出显示收盘价"},
+             {},
+             {DataAutoArranged, "自动排列"},
+             {DataVertical, "垂直排列"}},
+            charts);
+    AddRows(menu,
+            {{},
+             {ShowTitle, "显示标题"},
+             {ShowScrollBar, "显示滚动条"},
+             {ShowExternData, "显示信息地雷"},
+             {ShowLineTabs, "显示自用指标标签"},
+             {}},
+            single);
 }
 
 void CreateAnalysisSettingMenu(CMenu& menu, const MenuContext& context)
@@ -73,7 +100,8 @@ void CreateAnalysisSettingMenu(CMenu& menu, const MenuContext& context)
     CMenu& days = menu.AddPopup("时间坐标类型");
     AddRun(days, ChartCmd::TradingDaysFirst, {"实际交易日", "市场交易日"}, ShowsCharts(context));
     days.AddSeparator();
-    AddRun(days, ChartCmd::TradingDaysFirst + 2, {"周一到周五(分钟线无效)", "日历日(分钟线无效)"}, ShowsCharts(context));
+    AddRun(days, ChartCmd::TradingDaysFirst + 2, {"周一到周五(分钟线无效)", "日历日(分钟线无效)"},
+           ShowsCharts(context));
     AppendAxisMenu(menu.AddPopup("主图坐标类型"), context);
     menu.AddSeparator();
     AppendPaneCountMenu(menu.AddPopup("指标个数"), context);
@@ -107,7 +135,8 @@ void AppendPaneCountMenu(CMenu& menu, const MenuContext& context)
            {"一个指标\tShift+1", "两个指标\tShift+2", "三个指标\tShift+3", "四个指标\tShift+4", "五个指标\tShift+5",
             "六个指标\tShift+6", "七个指标\tShift+7", "八个指标\tShift+8", "九个指标\tShift+9", "十个指标\tShift+0"},
            ShowsCharts(context));
-    AddRows(menu, {{}, {ChartCmd::OneColumn, "上下排列指标"}, {ChartCmd::TwoColumns, "左右排列指标"}}, ShowsCharts(context));
+    AddRows(menu, {{}, {ChartCmd::OneColumn, "上下排列指标"}, {ChartCmd::TwoColumns, "左右排列指标"}},
+            ShowsCharts(context));
 }
 
 void AppendIndicatorMenu(CMenu& menu, const MenuContext&)
@@ -128,8 +157,10 @@ void AppendAxisMenu(CMenu& menu, const MenuContext& context)
     AddRows(menu, {{StandardScale, "标准坐标"}, {LogScale, "对数坐标"}, {}}, charts);
     AddRun(menu, AxisKindFirst, {"等差坐标", "等比坐标", "等分坐标", "百分比坐标", "黄金分割坐标"});
     menu.AddSeparator();
-    AddRun(menu, FirstScaleMode, {"系统缺省方式定坐标", "以视窗数据的高低值定坐标", "以全部数据的高低值定坐标", "自定义坐标"}, charts);
-    AddRows(menu, {{}, {ReverseScale, "坐标高低值反转"}, {}, {LeftScale, "左边坐标"}, {RightScale, "右边坐标"}}, charts);
+    AddRun(menu, FirstScaleMode,
+           {"系统缺省方式定坐标", "以视窗数据的高低值定坐标", "以全部数据的高低值定坐标", "自定义坐标"}, charts);
+    AddRows(menu, {{}, {ReverseScale, "坐标高低值反转"}, {}, {LeftScale, "左边坐标"}, {RightScale, "右边坐标"}},
+            charts);
 }
 
 void CreateRightsMenu(CMenu& menu, const MenuContext& context)
@@ -137,8 +168,12 @@ void CreateRightsMenu(CMenu& menu, const MenuContext& context)
     const bool charts = ShowsCharts(context), ct = UsesCtHotKeys();
     AddRows(menu, {{ChartCmd::ExRightsNone, "原始数据"}, {}}, charts);
     AddRun(menu, ChartCmd::ExRightsNone + 1,
-           {ct ? "除权处理\tCtrl+R" : "除权处理\tAlt+Q", ct ? "定点含权处理\tCtrl+T" : "定点含权处理\tCtrl+Q", "全程含权处理"}, charts);
-    AddRows(menu, {{}, {ChartCmd::ToggleManualRights, "手工除权\tAlt+A"}, {}, {ChartCmd::CleanPrice, "债券使用全价数据"}}, charts);
+           {ct ? "除权处理\tCtrl+R" : "除权处理\tAlt+Q", ct ? "定点含权处理\tCtrl+T" : "定点含权处理\tCtrl+Q",
+            "全程含权处理"},
+           charts);
+    AddRows(menu,
+            {{}, {ChartCmd::ToggleManualRights, "手工除权\tAlt+A"}, {}, {ChartCmd::CleanPrice, "债券使用全价数据"}},
+            charts);
 }
 
 void AppendKLineRollMenu(CMenu& menu, const MenuContext& context)
@@ -153,11 +188,18 @@ void CreateAnalysisMenu(CMenu& menu, const MenuContext& context)
     CreatePeriodMenu(menu.AddPopup("周期"), context);
     CreateToolLineMenu(menu.AddPopup("划线", {}).Image(StockIcon::Edit).popup);
     CreateSchemeMenu(menu.AddPopup("分析方案"), context);
-    AddRows(menu, {{}, {Board, "报价板\tAlt+H"}, {Synchronised, "同步分析\tAlt+T"}, {PriceVolume, "价量分析\tAlt+Y"},
-                   {RangeStatistics, "区域统计"}, {SmallChart, "K线小视窗\tAlt+K"}, {Radar, "K线雷达\tAlt+R"},
-                   {DataAnalysis, "K线数据分析"}, {}});
+    AddRows(menu, {{},
+                   {Board, "报价板\tAlt+H"},
+                   {Synchronised, "同步分析\tAlt+T"},
+                   {PriceVolume, "价量分析\tAlt+Y"},
+                   {RangeStatistics, "区域统计"},
+                   {SmallChart, "K线小视窗\tAlt+K"},
+                   {Radar, "K线雷达\tAlt+R"},
+                   {DataAnalysis, "K线数据分析"},
+                   {}});
     CreateRightsMenu(menu.AddPopup("除权处理"), context);
-    AddRows(menu.AddPopup("模拟分析"), {{ChartCmd::ShowSimulateList, "设置模拟数据"}, {ChartCmd::ToggleSimulation, "显示模拟数据"}});
+    AddRows(menu.AddPopup("模拟分析"),
+            {{ChartCmd::ShowSimulateList, "设置模拟数据"}, {ChartCmd::ToggleSimulation, "显示模拟数据"}});
     menu.AddSeparator();
     CreateAnalysisSettingMenu(menu.AddPopup("分析设置"), context);
 }

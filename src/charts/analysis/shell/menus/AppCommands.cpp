@@ -28,7 +28,8 @@ std::optional<VQTradeData_StockClassType> RankedClassOf(UINT command)
 {
     using namespace SystemClass;
     constexpr int kOfOneExchange[] = {AShares, BShares, GovernmentBonds, Funds};
-    constexpr int kOfBoth[] = {OpenFunds, All, AShares, BShares, Shares, Funds, Indexes, GovernmentBonds, CorporateBonds, Convertibles};
+    constexpr int kOfBoth[] = {OpenFunds, All,     AShares,         BShares,        Shares,
+                               Funds,     Indexes, GovernmentBonds, CorporateBonds, Convertibles};
     if (const UINT place = command - MenuCmd::RankShenzhenFirst; place < std::size(kOfOneExchange))
         return System(kOfOneExchange[place], kShenzhen);
     if (const UINT place = command - MenuCmd::RankShanghaiFirst; place < std::size(kOfOneExchange))
@@ -78,7 +79,8 @@ Record TranslateKChartCommand(UINT command, const ScreenState& state)
     using namespace KLineMenuCmd;
     if (command == Grid)
         return {true, Grid, Record::KLineCharts};
-    if (command == Chart || (command >= Board && command <= DataAnalysis) || (command >= DrawingToolBar && command <= LastTool))
+    if (command == Chart || (command >= Board && command <= DataAnalysis) ||
+        (command >= DrawingToolBar && command <= LastTool))
         return {true, Screen::KLine};
     const bool onGrid = state.screen == Screen::Grid && state.gridKind == Record::KLineCharts;
     return {false, onGrid ? Screen::Grid : Screen::KLine};
@@ -95,19 +97,21 @@ void EditMinutePeriods()
 bool SaveScreenStyle(ChartScreen& view)
 {
     const CVQDocument* document = view.GetVQDocument();
-    const auto file = ChooseFileToSave(&view, kStyleFilter, PathFromText((document ? document->GetFileName() : "") + ".aim"));
+    const auto file =
+        ChooseFileToSave(&view, kStyleFilter, PathFromText((document ? document->GetFileName() : "") + ".aim"));
     return file && view.SaveSchemeData(*file);
 }
 
 void LoadScreenStyle(ChartScreen& view, const Path& file)
 {
     constexpr int kReplace = IDCUSTOM, kSaveFirst = IDCUSTOM + 1;
-    const int answer = VQMessageBox(&view,
-                                    "是否确信改变当前分析画面风格?(Y/N)\n\n"
-                                    "　如果选择“是”，你当前的分析画面风格将改变为所选定的风格，\n"
-                                    "　　　　　　　　　现在的画面风格将丢失。\n\n"
-                                    "　如果选择“保存”，就会先将当前画面保存后才改变为所选定的风格",
-                                    "改变分析画面风格", MB_YESNO | MB_ICONINFORMATION, {"是(&Y)", "保存(&S)", "否(&N)"});
+    const int answer =
+        VQMessageBox(&view,
+                     "是否确信改变当前分析画面风格?(Y/N)\n\n"
+                     "　如果选择“是”，你当前的分析画面风格将改变为所选定的风格，\n"
+                     "　　　　　　　　　现在的画面风格将丢失。\n\n"
+                     "　如果选择“保存”，就会先将当前画面保存后才改变为所选定的风格",
+                     "改变分析画面风格", MB_YESNO | MB_ICONINFORMATION, {"是(&Y)", "保存(&S)", "否(&N)"});
     if (answer == kReplace || (answer == kSaveFirst && SaveScreenStyle(view)))
         view.ReadSchemeData(file);
 }

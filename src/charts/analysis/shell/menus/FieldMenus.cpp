@@ -47,9 +47,8 @@ void FoldMinutePeriods(Offers& offers)
     constexpr std::size_t kTickFields = 7, kMinuteFields = 9;
     const MinuteOptions& options = ModuleState().minuteOptions;
     for (std::size_t index = 0; index < offers.size(); ++index) {
-        offers[index].folder = index < kTickFields
-                                   ? "Tick"
-                                   : Format("%d分钟", options.minutes[1 + (index - kTickFields) / kMinuteFields]);
+        offers[index].folder =
+            index < kTickFields ? "Tick" : Format("%d分钟", options.minutes[1 + (index - kTickFields) / kMinuteFields]);
     }
 }
 
@@ -115,7 +114,8 @@ CMenu GroupMenu(FieldGroup group, UINT base, int listKind)
 
 VQEZPROGRAM_LIST AddDataItem(std::string_view group, int field, std::string_view name, const GUID& id = {})
 {
-    return {.kind = EntryKind::QuoteField, .guid = id, .column = field, .name = name, .category = "系统", .group = group};
+    return {
+        .kind = EntryKind::QuoteField, .guid = id, .column = field, .name = name, .category = "系统", .group = group};
 }
 
 void FillClassFieldItems(CTreeCtrl& tree, HTREEITEM parent, FieldGroup group)

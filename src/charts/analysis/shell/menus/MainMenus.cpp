@@ -42,13 +42,20 @@ constexpr struct {
 };
 
 constexpr std::pair<UINT, StockIcon> kImages[] = {
-    {MenuCmd::QuoteList, StockIcon::List},         {MenuCmd::PastDayList, StockIcon::Clock},
-    {MenuCmd::MultiList, StockIcon::Sort},         {MenuCmd::StarChart, StockIcon::Star},
-    {MenuCmd::HotLists, StockIcon::Grid},          {MenuCmd::Reload, StockIcon::Refresh},
-    {MenuCmd::ListProperties, StockIcon::Properties}, {MenuCmd::BlockInformation, StockIcon::Information},
-    {IntradayMenuCmd::Minutes, StockIcon::LineChart}, {IntradayMenuCmd::Trades, StockIcon::List},
-    {IntradayMenuCmd::Grid, StockIcon::Grid},      {IntradayMenuCmd::Playback, StockIcon::Clock},
-    {IntradayMenuCmd::Properties, StockIcon::Properties}, {KLineMenuCmd::Chart, StockIcon::Candles},
+    {MenuCmd::QuoteList, StockIcon::List},
+    {MenuCmd::PastDayList, StockIcon::Clock},
+    {MenuCmd::MultiList, StockIcon::Sort},
+    {MenuCmd::StarChart, StockIcon::Star},
+    {MenuCmd::HotLists, StockIcon::Grid},
+    {MenuCmd::Reload, StockIcon::Refresh},
+    {MenuCmd::ListProperties, StockIcon::Properties},
+    {MenuCmd::BlockInformation, StockIcon::Information},
+    {IntradayMenuCmd::Minutes, StockIcon::LineChart},
+    {IntradayMenuCmd::Trades, StockIcon::List},
+    {IntradayMenuCmd::Grid, StockIcon::Grid},
+    {IntradayMenuCmd::Playback, StockIcon::Clock},
+    {IntradayMenuCmd::Properties, StockIcon::Properties},
+    {KLineMenuCmd::Chart, StockIcon::Candles},
     {KLineMenuCmd::Grid, StockIcon::Grid},
 };
 

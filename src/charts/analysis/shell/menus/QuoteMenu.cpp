@@ -20,10 +20,16 @@ bool ShowsList(const MenuContext& context)
 
 void AppendClassRankMenu(CMenu& menu)
 {
-    AddRows(menu, {{RankAll, "深沪所有品种\t.80"}, {RankAShares, "深沪Ａ股中小板\t.88"}, {RankBShares, "深沪Ｂ股\t.81"},
-                   {RankFunds, "深沪基金\t.82"}, {RankOpenFunds, "开放式基金\t.83"}, {RankGovernmentBonds, "深沪国债\t.84"},
-                   {RankCorporateBonds, "深沪企债\t.85"}, {RankConvertibles, "深沪转债\t.86"},
-                   {RankIndexes, "深沪指数\t.87"}, {RankSmallBoard, "中小板\t.89"}});
+    AddRows(menu, {{RankAll, "深沪所有品种\t.80"},
+                   {RankAShares, "深沪Ａ股中小板\t.88"},
+                   {RankBShares, "深沪Ｂ股\t.81"},
+                   {RankFunds, "深沪基金\t.82"},
+                   {RankOpenFunds, "开放式基金\t.83"},
+                   {RankGovernmentBonds, "深沪国债\t.84"},
+                   {RankCorporateBonds, "深沪企债\t.85"},
+                   {RankConvertibles, "深沪转债\t.86"},
+                   {RankIndexes, "深沪指数\t.87"},
+                   {RankSmallBoard, "中小板\t.89"}});
 }
 
 void AppendMinuteStatMenu(CMenu& menu, const MenuContext& context)
@@ -37,7 +43,8 @@ void AppendMinuteStatMenu(CMenu& menu, const MenuContext& context)
 
     if (std::ranges::any_of(options.enabled, std::identity())) {
         UINT command = MinuteRise;
-        for (const char* measure : {"涨幅\tShift+F3", "跌幅\tCtrl+F3", "量比\tAlt+F3", "成交量", "成交笔数", "换手率", "力度"})
+        for (const char* measure :
+             {"涨幅\tShift+F3", "跌幅\tCtrl+F3", "量比\tAlt+F3", "成交量", "成交笔数", "换手率", "力度"})
             menu.Add(command++, nameOf(current) + measure);
         menu.AddSeparator();
         CMenu& periods = menu.AddPopup("分钟统计周期");
@@ -68,10 +75,16 @@ void AppendMultiDayStatMenu(CMenu& menu, const MenuContext& context)
 void AppendMoreSortMenu(CMenu& menu, const MenuContext& context)
 {
     constexpr auto by = [](int field) -> UINT { return FieldCmd::Sort + field; };
-    AddRows(menu, {{by(Field::PriceEarnings), "市盈率"}, {by(Field::Trades), "总笔数"}, {by(Field::VolumePerTrade), "每笔手"},
-                   {by(Field::Streak), "连续涨跌"}, {}, {by(Field::CirculatingShares), "流通股"},
-                   {by(Field::TotalShares), "总股本"}, {by(Field::AShareRatio), "流通A股比例"},
-                   {by(Field::CirculatingValue), "流通市值"}, {by(Field::IssuedValue), "发行市值"},
+    AddRows(menu, {{by(Field::PriceEarnings), "市盈率"},
+                   {by(Field::Trades), "总笔数"},
+                   {by(Field::VolumePerTrade), "每笔手"},
+                   {by(Field::Streak), "连续涨跌"},
+                   {},
+                   {by(Field::CirculatingShares), "流通股"},
+                   {by(Field::TotalShares), "总股本"},
+                   {by(Field::AShareRatio), "流通A股比例"},
+                   {by(Field::CirculatingValue), "流通市值"},
+                   {by(Field::IssuedValue), "发行市值"},
                    {by(Field::SharesPerHolder), "户均持股"}});
     if (context.list && context.list->order().mode == ListOrder::ByHeader)
         menu.CheckMenuRadioItem(by(context.list->order().field));
@@ -82,10 +95,18 @@ void CreateSortMenu(CMenu& menu, const MenuContext& context)
     menu.Add(SortByCode, "商品代码顺序");
     AppendMinuteStatMenu(menu.AddPopup("分钟统计"), context);
     AppendMultiDayStatMenu(menu.AddPopup("多日统计"), context);
-    AddRows(menu, {{}, {SortByVolume, "成交量\t.30"}, {SortByTurnover, "换手率\t.31"}, {SortByAmount, "成交金额\t.32"},
-                   {SortByPrice, "成交价\t.33"}, {SortByChange, "升跌值\t.34"}, {SortByStrength, "力度\t.35"},
-                   {SortByRise, "涨幅\t.36"}, {SortByFall, "跌幅\t.37"}, {SortBySwing, "振幅\t.38"},
-                   {SortByVolumeRatio, "量比\t.39"}, {}});
+    AddRows(menu, {{},
+                   {SortByVolume, "成交量\t.30"},
+                   {SortByTurnover, "换手率\t.31"},
+                   {SortByAmount, "成交金额\t.32"},
+                   {SortByPrice, "成交价\t.33"},
+                   {SortByChange, "升跌值\t.34"},
+                   {SortByStrength, "力度\t.35"},
+                   {SortByRise, "涨幅\t.36"},
+                   {SortByFall, "跌幅\t.37"},
+                   {SortBySwing, "振幅\t.38"},
+                   {SortByVolumeRatio, "量比\t.39"},
+                   {}});
     AppendMoreSortMenu(menu.AddPopup("更多常用排序"), context);
     const bool pastDay = context.list && context.list->listKind != ListKind::Today;
     menu.AddPopup("所有排序", pastDay ? CreateDataStatMenu(FieldCmd::SortPastDay, ListKind::PastDay)
@@ -122,27 +143,49 @@ void AppendStarChartMenu(CMenu& menu, const MenuContext& context)
     const bool shown = context.Shows({Screen::StarChart});
     menu.AddPopup("Y坐标项目", shown ? CreateDataStatMenu(FieldCmd::StarY) : CMenu()).Enable(shown);
     menu.AddPopup("X坐标项目", shown ? CreateDataStatMenu(FieldCmd::StarX) : CMenu()).Enable(shown);
-    AddRows(menu, {{}, {StarStandardScale, "标准坐标"}, {StarLogScale, "对数坐标"}, {}, {StarFlashBlock, "设置闪烁板块"},
-                   {StarStopFlashing, "取消闪烁板块"}, {}, {Reload, "刷新图形"}}, shown);
+    AddRows(menu,
+            {{},
+             {StarStandardScale, "标准坐标"},
+             {StarLogScale, "对数坐标"},
+             {},
+             {StarFlashBlock, "设置闪烁板块"},
+             {StarStopFlashing, "取消闪烁板块"},
+             {},
+             {Reload, "刷新图形"}},
+            shown);
 }
 
 void CreateQuoteSettingMenu(CMenu& menu, const MenuContext& context)
 {
     const bool list = ShowsList(context);
     AppendOwnMenu(menu.AddPopup("表头"), OwnMenu::Headers, context,
-                  {{EditHeader, "修改表头定义"}, {DeleteHeader, "删除当前表头"}, {}, {NewHeader, "新建表头"}, {},
-                   {ShowHeaderLabels, "显示表头标签"}}, list);
+                  {{EditHeader, "修改表头定义"},
+                   {DeleteHeader, "删除当前表头"},
+                   {},
+                   {NewHeader, "新建表头"},
+                   {},
+                   {ShowHeaderLabels, "显示表头标签"}},
+                  list);
     AppendOwnMenu(menu.AddPopup("分类标签"), OwnMenu::ClassLabels, context,
-                  {{InsertLabel, "插入标签"}, {DeleteLabel, "删除标签"}, {}, {ManageLabels, "分类标签管理"}, {},
-                   {ShowClassLabels, "显示分类标签"}}, list);
+                  {{InsertLabel, "插入标签"},
+                   {DeleteLabel, "删除标签"},
+                   {},
+                   {ManageLabels, "分类标签管理"},
+                   {},
+                   {ShowClassLabels, "显示分类标签"}},
+                  list);
     AddRows(menu, {{}, {FlashChanges, "报价变动闪烁"}});
     menu.Add(ShowListTitle, "显示标题").Enable(list);
     AddRows(menu, {{MenuCmd::MinuteOptions, "设置分钟统计参数"}, {}});
     AppendHistoryDateMenu(menu.AddPopup("历史行情设置"), context);
     AppendGridMenu(menu.AddPopup("综合排行设置"), HotListsGrid2x2, context);
     AppendOwnMenu(menu.AddPopup("超级排行设置"), OwnMenu::SuperRankings, context,
-                  {{NewItemRanking, "新建多项排行"}, {NewDayRanking, "新建多日统计排行"}, {}, {EditRanking, "修改排行定义"},
-                   {DeleteRanking, "删除排行定义"}}, context.Shows({Screen::MultiList}));
+                  {{NewItemRanking, "新建多项排行"},
+                   {NewDayRanking, "新建多日统计排行"},
+                   {},
+                   {EditRanking, "修改排行定义"},
+                   {DeleteRanking, "删除排行定义"}},
+                  context.Shows({Screen::MultiList}));
     AppendStarChartMenu(menu.AddPopup("星空图设置"), context);
     menu.AddSeparator();
     AppendListRollMenu(menu.AddPopup(kRollCaption), context);

@@ -1,0 +1,40 @@
+#include "charts/analysis/shell/WindowClasses.h"
+
+#include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/shell/documents/AnalysisDocument.h"
+#include "charts/analysis/shell/documents/MonitorDocument.h"
+#include "charts/analysis/wizard/EditStockCode.h"
+#include "charts/analysis/wizard/KeyCommandView.h"
+
+namespace tt::charts {
+
+CRuntimeClass<CVQView> AnalysisViewClass()
+{
+    return {};
+}
+
+CRuntimeClass<CVQWnd> MonitorStripClass()
+{
+    return {};
+}
+
+void RegisterWindowClasses()
+{
+    RegistVQWndTemplate(kStockCodeEditTemplate, RuntimeClassOf<CVQEditStockCode>());
+    RegistVQWndTemplate("CVQWndKeyCommand", RuntimeClassOf<CVQWndKeyCommand>());
+
+    LoadDockView({.id = kKeyboardViewId,
+                  .title = "键盘输入",
+                  .viewClass = RuntimeClassOf<CVQKeyCommand>(),
+                  .size = {300, 320},
+                  .listed = false,
+                  .transient = true});
+
+    // A type of document is offered only when there is a window to show it.
+    if (AnalysisViewClass())
+        RegistVQFileType(kChartDocuments, RuntimeClassOf<CZelAnalysisChart>());
+    if (MonitorStripClass())
+        RegistVQFileType(kMonitorDocuments, RuntimeClassOf<CZelDataMonitorStatus>());
+}
+
+}  // namespace tt::charts
