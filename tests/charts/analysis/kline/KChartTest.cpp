@@ -8,9 +8,11 @@
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/companions/RangeFigures.h"
 #include "charts/analysis/kline/companions/Statistics.h"
+#include "charts/analysis/kline/grid/MultiChart.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/Quotes.h"
 #include "support/chart/SampleBars.h"
 #include "support/ui/UiTest.h"
 
@@ -18,6 +20,28 @@ namespace tt::charts {
 namespace {
 
 using namespace chartkernel;
+
+/// The sample bars for a list of eleven securities, "600000" to "600010".
+struct ListedBars : test::SampleBars {
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        const auto handler = handlers.find(command.id);
+        return handler == handlers.end() ? SampleBars::ResourceData(command) : handler->second(command);
+    }
+
+    const std::map<std::uint32_t, CommandHandler> handlers = {
+        quotes::GetPriceTable.Serve([](winInformation&) {
+            std::vector<sort_Table> rows;
+            for (int row = 0; row < 11; ++row)
+                rows.push_back({.position = MakePosition(Market::SH, kFirstStockIndex + row)});
+            return rows;
+        }),
+        quotes::FillQuoteByIndex.Serve([this](StockPosition position, const winInformation*, stock_hq& quote, bool) {
+            quote = Quote();
+            quote.code = std::to_string(600000 + position - MakePosition(Market::SH, kFirstStockIndex));
+            return quote.position = position;
+        })};
+};
 
 struct KLineView : CVQView {
     int OnCreate() override
@@ -47,6 +71,7 @@ protected:
     {
         constexpr int kViewId = 7000;
         ASSERT_TRUE(frame->InitilizeVQMainFrame("TradeTerm"));
+        RegistVQExtResource({100, std::string(quotes::kDataService), "", RuntimeClassOf<ListedBars>()});
         market = &test::SampleBars::Install(500);
         CVQPLXBaseChart::Instance();
         LoadDockView({kViewId, "图表", RuntimeClassOf<KLineView>(), DockPlace::Tab});
@@ -125,6 +150,71 @@ TEST_F(KChart, MarkedRangeShowsItsFiguresUntilEscape)
     chart->SendCommand(ChartCmd::Escape);
     EXPECT_FALSE(view->statistics->IsWindowVisible());
     EXPECT_EQ(chart->m_KChartParamSet.statActive, StatMode::None);
+}
+
+TEST_F(KChart, PageDownStepsThroughTheList)
+{
+    winInformation list;
+    chart->SetWinInformation(&list);
+    chart->SetKChartStockCode(*quotes::GetQuoteByIndex(MakePosition(Market::SH, kFirstStockIndex + 10)));
+    Press(VK_NEXT);
+    EXPECT_EQ(chart->m_pStockHQ->code.view(), "600000");
+    chart->SetWinInformation(nullptr);
+}
+
+TEST_F(KChart, SmallWindowReadsOnlyWhatChangedAndReleasesWhenHidden)
+{
+    const auto small = MakeWnd<CVQWndKChart_Mini>();
+    small->Create("K线", &Host(), 1, {0, 0, 400, 300});
+    small->ShowWindow();
+    small->SetStockHQ(market->Quote());
+    Pump();
+    EXPECT_TRUE(Shows(*small, "000001 平安银行"));
+    const int reads = market->reads;
+    small->SetStockHQ(market->Quote());
+    EXPECT_EQ(market->reads, reads);
+    small->SetStockHQ(market->Quote("SH"));
+    EXPECT_EQ(market->lastMarket, "SH");
+
+    small->SendCommand(CommandOfPeriod(Period::Month));
+    for (const char* name : {"季线", "半年线", "年线", "120分钟", "3日线", "3周线", "3月线", "Tick"}) {
+        small->SendCommand(ChartCmd::NextPeriod);
+        EXPECT_EQ(small->GetPeriodText(), name);
+    }
+    market->released.clear();
+    small->ShowWindow(false);
+    EXPECT_EQ(market->released.size(), 2u);
+}
+
+TEST_F(KChart, GridPagesAroundAndSharesSettings)
+{
+    winInformation list;
+    stock_hq current;
+    const auto grid = MakeWnd<CVQWndMultiChart>();
+    grid->Create("多图浏览", &Host(), KChartWnd::Grid, {0, 0, 1000, 700});
+    grid->SendCommand(GridCmd::ShowKLineCharts);
+    grid->SetPriceListSet(list, nullptr, nullptr);
+    grid->SetStockHQ(&current);
+    grid->ShowWindow();
+    grid->SendCommand(CVQWndKChart_Mini::ShowVolume);
+    Pump();
+    SavePng(*grid, "/tmp/kline-b.png");
+    EXPECT_EQ(static_cast<CVQWndKChart_Mini*>(grid->CellWindow(8))->Settings().paramSet.chartLineCount, 2);
+
+    grid->SendCommand(ChartCmd::CursorLeft);
+    EXPECT_EQ(current.code.view(), "600008");
+    grid->SendCommand(GridCmd::Grid2x2);
+    EXPECT_EQ(std::pair(grid->Page(), grid->SelectedCell()), std::pair(2, 0));
+    EXPECT_EQ(grid->CellWindow(3), nullptr);
+    grid->SendCommand(ChartCmd::NextStock);
+    EXPECT_EQ(current.code.view(), "600000");
+}
+
+TEST(SmallKChart, RoundsItsScale)
+{
+    EXPECT_EQ(RoundPriceScale(12.34, 15.67), std::pair(12.0, 16.0));
+    EXPECT_EQ(RoundPriceScale(0.62, 0.78), std::pair(0.6, 0.8));
+    EXPECT_EQ(RoundPriceScale(0.231, 0.488), std::pair(0.2, 0.45));
 }
 
 TEST(RangeFigures, CountBarsAndBands)
