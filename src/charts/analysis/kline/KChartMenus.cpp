@@ -1,6 +1,7 @@
 // The menus and the property page of the K-line window.
 
 #include "base/Format.h"
+#include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/IndicatorEntry.h"
 #include "chartkernel/api/PaneCommands.h"
 #include "charts/analysis/Language.h"
@@ -59,6 +60,7 @@ void CVQWndKChart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
     menu.AddSeparator();
     CreatePopupMenu_ToolLine(menu.AddPopup(MenuText("划线(&T)")), m_SchemeGuid[Scheme::ToolLine]);
     CreatePopupMenu_Scheme(menu.AddPopup(MenuText("分析方案")));
+    CVQPLXBaseChart::Instance().FillTemplateMenu(menu.AddPopup(MenuText("分析画面模版")), m_TemplateGuid);
     menu.AddSeparator();
     menu.Add(ChartCmd::ToggleRangeLock, MenuText("锁定数据时间段(&L)")).Check(m_KChartStatus.rangeLock == 1);
     menu.AddSeparator();
@@ -148,9 +150,11 @@ void CVQWndKChart::SetAppCommandMenuStatus(CMenu& menu)
 void CVQWndKChart::OnSetProperty_AssistWnds(PropertyPages& pages)
 {
     PropertyPage& page = pages.AddPage("分析图选项");
+    OnSetKDataPropertyInfo(page);
     page.AddGroup("分析图选项").Row({prop::Check("显示功能操作标签", &m_labelShown).OnChange([this] {
         SetWndKChartLinePos(true);
     })});
+    OnSetStatisticsPropertyInfo(page);
     auto* host = FindAncestor<KChartHost>();
     if (host && IsMainChart())
         AddPageTurnRows(page, host->GetPageTurns());
