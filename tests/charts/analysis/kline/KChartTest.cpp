@@ -198,7 +198,6 @@ TEST_F(KChart, GridPagesAroundAndSharesSettings)
     grid->ShowWindow();
     grid->SendCommand(CVQWndKChart_Mini::ShowVolume);
     Pump();
-    SavePng(*grid, "/tmp/kline-b.png");
     EXPECT_EQ(static_cast<CVQWndKChart_Mini*>(grid->CellWindow(8))->Settings().paramSet.chartLineCount, 2);
 
     grid->SendCommand(ChartCmd::CursorLeft);

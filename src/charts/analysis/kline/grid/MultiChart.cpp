@@ -92,7 +92,8 @@ void CVQWndMultiChart::SetMChartSet(VQPRICE_MCHARTFONT& fonts, VQPRICE_MCHARTCOL
     SetChartPos();
 }
 
-void CVQWndMultiChart::SetPriceListSet(winInformation& list, FieldColors* fieldColors, const VQPRICE_PANCOLOR* boardColors)
+void CVQWndMultiChart::SetPriceListSet(winInformation& list, FieldColors* fieldColors,
+                                       const VQPRICE_PANCOLOR* boardColors)
 {
     m_list = &list;
     m_fieldColors = fieldColors;
@@ -158,7 +159,8 @@ int CVQWndMultiChart::SlotOf(int cell) const
 CRect CVQWndMultiChart::CellRect(int cell) const
 {
     const CSize size{m_grid.Width() / Columns(), m_grid.Height() / Rows()};
-    return CRect::At(m_grid.TopLeft() + CPoint{cell % Columns() * size.cx, cell / Columns() * size.cy}, size).Deflated(1, 1);
+    return CRect::At(m_grid.TopLeft() + CPoint{cell % Columns() * size.cx, cell / Columns() * size.cy}, size)
+        .Deflated(1, 1);
 }
 
 CVQWnd* CVQWndMultiChart::CellWindow(int cell) const
@@ -269,9 +271,10 @@ CVQWnd* CVQWndMultiChart::ShowList(int cell)
     Slot& slot = m_slots[number];
     if (!slot.list) {
         slot.list = MakeWnd<CVQWndPriceList>();
-        slot.list->SetToMultiFlag(ListMode::MultiChart, {.clicked = [this, number] { SelectSlot(number); },
-                                                         .cursorMoved = [this] { GetCursorStockCode(); },
-                                                         .fillMenu = [this](CMenu& menu) { CreateMultiChartRMenu(menu); }});
+        slot.list->SetToMultiFlag(ListMode::MultiChart,
+                                  {.clicked = [this, number] { SelectSlot(number); },
+                                   .cursorMoved = [this] { GetCursorStockCode(); },
+                                   .fillMenu = [this](CMenu& menu) { CreateMultiChartRMenu(menu); }});
         slot.list->CVQWnd::Create("前10名", this);
         slot.list->SetPriceListSet(&slot.listInformation, m_fieldColors, m_boardColors);
         StyleList(*slot.list);

@@ -140,9 +140,9 @@ private:
     std::vector<StockPosition> m_items;
     int m_page = 0;
     int m_selected = 0;
-    bool m_ready = false;   ///< a view has had its chance to hand its records over
-    bool m_follow = true;   ///< the next refresh pages to the current security
-    bool m_reload = true;   ///< it reads the items even while they are locked
+    bool m_ready = false;    ///< a view has had its chance to hand its records over
+    bool m_follow = true;    ///< the next refresh pages to the current security
+    bool m_reload = true;    ///< it reads the items even while they are locked
     bool m_passing = false;  ///< a command is with the selected cell
 
     CDockViewTabCtrl m_tabs{this};

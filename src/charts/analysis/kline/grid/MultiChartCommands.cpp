@@ -29,17 +29,24 @@ struct GridKey {
 };
 
 constexpr GridKey kKeys[] = {
-    {VK_PRIOR, Modifier::None, ChartCmd::PreviousStock},   {VK_NEXT, Modifier::None, ChartCmd::NextStock},
-    {VK_HOME, Modifier::None, ChartCmd::DataBegin},        {VK_END, Modifier::None, ChartCmd::DataEnd},
-    {VK_UP, Modifier::None, ChartCmd::CursorUp},           {VK_DOWN, Modifier::None, ChartCmd::CursorDown},
-    {VK_LEFT, Modifier::None, ChartCmd::CursorLeft},       {VK_RIGHT, Modifier::None, ChartCmd::CursorRight},
-    {VK_LEFT, Modifier::Alt, ChartCmd::ScrollLeftFast},    {VK_RIGHT, Modifier::Alt, ChartCmd::ScrollRightFast},
-    {VK_LEFT, Modifier::Shift, PriceListCmd::PreviousDate}, {VK_RIGHT, Modifier::Shift, PriceListCmd::NextDate},
+    {VK_PRIOR, Modifier::None, ChartCmd::PreviousStock},
+    {VK_NEXT, Modifier::None, ChartCmd::NextStock},
+    {VK_HOME, Modifier::None, ChartCmd::DataBegin},
+    {VK_END, Modifier::None, ChartCmd::DataEnd},
+    {VK_UP, Modifier::None, ChartCmd::CursorUp},
+    {VK_DOWN, Modifier::None, ChartCmd::CursorDown},
+    {VK_LEFT, Modifier::None, ChartCmd::CursorLeft},
+    {VK_RIGHT, Modifier::None, ChartCmd::CursorRight},
+    {VK_LEFT, Modifier::Alt, ChartCmd::ScrollLeftFast},
+    {VK_RIGHT, Modifier::Alt, ChartCmd::ScrollRightFast},
+    {VK_LEFT, Modifier::Shift, PriceListCmd::PreviousDate},
+    {VK_RIGHT, Modifier::Shift, PriceListCmd::NextDate},
 };
 
 const VQTradeData_StockClassType* DraggedClass(const DragData& data)
 {
-    const bool isClass = data.kind == ViewCmd::ShowClass || data.kind == PriceListCmd::ClassChosen || data.kind == kClassTreeDrag;
+    const bool isClass =
+        data.kind == ViewCmd::ShowClass || data.kind == PriceListCmd::ClassChosen || data.kind == kClassTreeDrag;
     return isClass ? data.As<VQTradeData_StockClassType>(data.kind) : nullptr;
 }
 
@@ -151,7 +158,8 @@ bool CVQWndMultiChart::OnVQProcessor(UINT command, CommandValue argument)
     case ChartCmd::CursorDown:
         if (ShowsLists())
             break;
-        if (const int cell = m_selected + (command == ChartCmd::CursorUp ? -Columns() : Columns()); cell >= 0 && cell < CellCount())
+        if (const int cell = m_selected + (command == ChartCmd::CursorUp ? -Columns() : Columns());
+            cell >= 0 && cell < CellCount())
             Select(cell);
         return true;
     case ChartCmd::CursorLeft: Select((m_selected + CellCount() - 1) % CellCount()); return true;
@@ -237,7 +245,8 @@ void CVQWndMultiChart::OnLButtonDown(UINT flags, CPoint point)
 
 void CVQWndMultiChart::OnLButtonDblClk(UINT flags, CPoint point)
 {
-    if (!OnDateLabelMouse(WM_LBUTTONDBLCLK, flags, point) && m_header.PtInRect(point) && point.x < m_tabs.GetTabPos().left)
+    if (!OnDateLabelMouse(WM_LBUTTONDBLCLK, flags, point) && m_header.PtInRect(point) &&
+        point.x < m_tabs.GetTabPos().left)
         OnSetClassType();
 }
 
