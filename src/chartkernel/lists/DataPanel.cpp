@@ -345,6 +345,8 @@ void CVQWndChartDataRect::OnLButtonDblClk(UINT, CPoint)
 
 void CVQWndChartDataRect::OnDrag(CPoint pressPoint)
 {
+    if (m_chart && !m_chart->m_bKLineMode)
+        return m_chart->OnDrag(MapPoint(pressPoint, *m_chart));
     if (m_chart)
         m_chart->OnDrag(MapPoint(pressPoint, *m_chart));
 }

@@ -108,6 +108,7 @@ public:
     using CVQWndPLXBaseChart::SetVQData;
     CommandValue SetVQData(std::string_view name, CommandValue first = {}, CommandValue second = {}) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnDrag(CPoint pressPoint) override;
     DropEffect OnDragDropOver(const DragData& data, CPoint point) override;
 
     /// A market text followed by a code, for each market number.
@@ -189,6 +190,7 @@ private:
     CDockViewTabCtrl m_chartLabel;
     CDockViewTabCtrl m_lineLabel{this};
     int m_nCtrlLabelHeight = 18;
+    CRect m_rcTitleBox;  ///< where the security can be dragged out
     int m_nLastCursorTime = -1;
     bool m_bNoRightMenu = false;
     AssistFlags m_AssistFlags;

@@ -227,6 +227,13 @@ bool CVQWndRealChart::SetAppCommand(const APPMENUCOMMAND_HQ& command)
     return true;
 }
 
+void CVQWndRealChart::OnDrag(CPoint pressPoint)
+{
+    if (m_rcTitleBox.PtInRect(pressPoint))
+        DragDropEnter(ChartCmd::DragStock, Quote().code.str() + ' ' + Quote().name.str(),
+                      quotes::GetCodeInfo(Quote().code, Quote().market));
+}
+
 DropEffect CVQWndRealChart::OnDragDropOver(const DragData& data, CPoint point)
 {
     const CWnd* source = FromHandle(data.source);

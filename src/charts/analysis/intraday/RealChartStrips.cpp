@@ -162,6 +162,7 @@ int CVQWndRealChart::OnDataRect_SetHeight()
 void CVQWndRealChart::OnDataRect_Draw(CDC& dc, const CRect& rect)
 {
     CVQDraw::draw_GradientFillNS(dc, rect, m_RChartColor.quoteLine.back1, m_RChartColor.quoteLine.back2);
+    m_rcTitleBox = {};
     CRect board = rect;
     const bool hasTabs = m_RChartSet.showTabs && m_chartLabel.GetItemCount() > 0;
     if (hasTabs) {
@@ -195,6 +196,7 @@ int CVQWndRealChart::DrawPricePan(CDC& dc, const CRect& rect)
         if (set.showBuySellStrip)
             DrawBSIndicator(dc, box.CutBottom(kIndicatorHeight).Deflated(0, 0, 13, 0), Quote(), colors);
         if (set.showTitle) {
+            m_rcTitleBox = box;
             CVQDraw::draw_GradientFillWE(dc, box, colors.title.back1, colors.title.back2);
             dc.DrawText(title, box.Deflated(2, 0), DT_CELL_LEFT, colors.title.text);
         }
