@@ -69,6 +69,7 @@ public:
     void TimerReflash() override;
     void OnSetVQWndDockSize() override;
     void OnChangeLanguage() override;
+    void OnBeforeSaveRegistSaveData() override;
     using CVQWnd::SetVQData;
     CommandValue SetVQData(std::string_view command, CommandValue wParam, CommandValue lParam) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
@@ -109,6 +110,7 @@ private:
     void DrawTabs(CDC& dc, const Layout& layout);
     void PlaceChildren(const Layout& layout);
     void ShowMembersOfIndex();
+    void ShowKLine();
     /// The board of the lower tab; null when a window stands there.
     CVQDrawPricePan* LowerBoard() const;
     CVQDrawPricePan* BoardAt(CPoint point) const;

@@ -9,7 +9,7 @@ namespace tt::charts {
 namespace {
 
 constexpr std::uint32_t kStudioSecurityMenu = 3;
-constexpr int kFieldToolboxPage = 1;
+constexpr int kFieldToolboxPage = 1020;
 
 int AttentionOf(const stock_hq& quote)
 {

@@ -181,6 +181,20 @@ TEST_F(CombinedBoard, TheUserEditsTheFactsBoard)
     EXPECT_FALSE(Shows(*board, "上市日期"));
 }
 
+TEST_F(CombinedBoard, TheKLineTabShowsItsWindowUntilAnotherIsChosen)
+{
+    const auto showsChart = [&] {
+        return std::ranges::any_of(board->GetChildren(), [](const CWnd* child) {
+            return child->GetWindowText() == "K线" && child->IsWindowVisible();
+        });
+    };
+    for (const int tab : {BoardTab::KLine, BoardTab::Book}) {
+        board->SelectTab(tab);
+        Pump();
+        EXPECT_EQ(showsChart(), tab == BoardTab::KLine);
+    }
+}
+
 TEST_F(CombinedBoard, AUserBoardTakesNoMoreThanIsSaved)
 {
     UserBoards boards;

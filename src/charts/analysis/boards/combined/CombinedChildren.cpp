@@ -44,11 +44,34 @@ void CVQWndCombinedPan::ShowMembersOfIndex()
         static_cast<CVQWndPriceList&>(*children.members).ShowClass(ClassOfIndex(*m_quote));
 }
 
+void CVQWndCombinedPan::ShowKLine()
+{
+    auto& chart = m_children->kLine;
+    if (!chart) {
+        chart = MakeWnd<CVQWndKChart_Mini>();
+        chart->Create("K线", this);
+        chart->SetKChartSet2(m_children->kLineSettings);
+    }
+    if (m_quote->code != chart->Quote().code || m_quote->market != chart->Quote().market)
+        chart->SetStockHQ(*m_quote);
+}
+
+void CVQWndCombinedPan::OnBeforeSaveRegistSaveData()
+{
+    if (m_children && m_children->kLine)
+        m_children->kLineSettings = m_children->kLine->Settings();
+}
+
 void CVQWndCombinedPan::PlaceChildren(const Layout& layout)
 {
     if (ShowsMembers())
         ShowMembersOfIndex();
     Place(m_children->members.get(), ShowsMembers() ? layout.ticks : CRect{});
+
+    const bool showsKLine = m_quote && LowerTab() == BoardTab::KLine;
+    if (showsKLine)
+        ShowKLine();
+    Place(m_children->kLine.get(), showsKLine ? layout.lower : CRect{});
 }
 
 }  // namespace tt::charts

@@ -13,7 +13,7 @@ namespace tt::charts {
 namespace {
 
 /// The saved blocks: those of a board in a view, and those of one on its own.
-enum ViewBlock {
+enum ViewBlock { kKLineSettings = 6, kKLineColors, kKLineFonts, kKLineStatus,
     kFacts = 10,
     kIndicators = 12,
     kFactLists = 30,
@@ -35,16 +35,21 @@ int CVQWndCombinedPan::OnCreate()
     RegisterCharAccelerator('*', BoardCmd::NextTab);
     EnableHitTestToolTipInfo();
 
+    m_children = std::make_unique<Children>();
     m_facts.InitilizeHBD();
     if (const BoardHost* host = Host(); host && !host->IsPlayback()) {
         m_facts.Register(*this, kFacts, kFactLists);
         m_indicators.Register(*this, kIndicators, kIndicatorLists);
         RegisterSaveData(kSwapSides, m_swapSides);
         RegisterSaveData(kNameOverBook, m_nameOverBook);
+        MiniKChartSettings& kLine = m_children->kLineSettings;
+        RegisterSaveData(kKLineSettings, kLine.paramSet, SaveClass::Setting);
+        RegisterSaveData(kKLineColors, kLine.colors, SaveClass::Color);
+        RegisterSaveData(kKLineFonts, kLine.fonts, SaveClass::Font);
+        RegisterSaveData(kKLineStatus, kLine.status);
         ReadRegistSaveDataFromFrame();
     }
 
-    m_children = std::make_unique<Children>();
     m_painters = std::make_unique<Painters>(*this);
     m_painters->book.SetToMMPPan(5);
     m_painters->map.SetToMMPMap();
@@ -67,7 +72,6 @@ int CVQWndCombinedPan::OnCreate()
 void CVQWndCombinedPan::OnDestroy()
 {
     m_stream.Close();
-    m_children.reset();
     m_painters->hongKongValues.reset();
     m_painters->map.HideDraw();
 }

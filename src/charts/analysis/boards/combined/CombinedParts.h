@@ -4,6 +4,7 @@
 
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/boards/combined/HongKongIndicators.h"
+#include "charts/analysis/kline/small/KChartMini.h"
 
 namespace tt::charts {
 
@@ -42,6 +43,9 @@ struct CVQWndCombinedPan::Children {
     ListOrder membersOrder;
     StockPosition membersOf = kNoPosition;
     OwnedWnd<CVQWnd> members;
+
+    MiniKChartSettings kLineSettings;
+    OwnedWnd<CVQWndKChart_Mini> kLine;
 };
 
 }  // namespace tt::charts

@@ -17,6 +17,16 @@ VQPRICELIST_FIELDSET BookCell(int id, UnitMode unitMode = UnitMode::Plain)
     return cell;
 }
 
+/// Until the user chooses them, a side's colours are all black: the captions' stand in.
+TextColors SideColors(const VQPRICE_PANCOLOR& color, bool ask)
+{
+    const TextColors& chosen = ask ? color.sellTitle : color.buyTitle;
+    if (chosen != VQPRICE_PANCOLOR::kUnset)
+        return chosen;
+    const COLORREF back = CVQDraw::MixColors(color.valueBack1, ask ? color.sell : color.buy, 0.25);
+    return {color.captionText, back, back};
+}
+
 void Fill(CDC& dc, const CRect& rect, const TextColors& colors)
 {
     CVQDraw::draw_GradientFillNS(dc, rect, colors.back1, colors.back2);
@@ -26,7 +36,7 @@ void DrawSideName(CDC& dc, const BoardLook& look, bool ask, const CRect& rect)
 {
     dc.SelectObject(look.font->caption.Font());
     dc.DrawText(Tr(ask ? "卖出" : "买入", TextGroup::QuoteBoard), rect, DT_CELL_CENTER,
-                (ask ? look.color->sellTitle : look.color->buyTitle).text);
+                SideColors(*look.color, ask).text);
 }
 
 void DrawBookRatio(CDC& dc, const BoardLook& look, const OrderBook& book, const CRect& row)
@@ -39,8 +49,8 @@ void DrawBookRatio(CDC& dc, const BoardLook& look, const OrderBook& book, const 
     std::string text = Tr("买卖比率:", TextGroup::QuoteBoard);
     if (total > 0) {
         CRect bids = row;
-        Fill(dc, bids.CutRight(ShareOf(row.Width(), asked, total)), look.color->sellTitle);
-        Fill(dc, bids, look.color->buyTitle);
+        Fill(dc, bids.CutRight(ShareOf(row.Width(), asked, total)), SideColors(*look.color, true));
+        Fill(dc, bids, SideColors(*look.color, false));
         const int askPercent = ShareOf(100, asked, total);
         text += Format("%2d%%:%2d%%", 100 - askPercent, askPercent);
     }
@@ -72,8 +82,8 @@ void CVQDrawPricePan::DrawMMPPan_L2(CDC& dc, const CRect& area)
     Fill(dc,
          askShare.CutRight(total > 0 ? ShareOf(header.Width(), quote[Field::TotalBidVolume], total)
                                      : header.right - middle),
-         color.buyTitle);
-    Fill(dc, askShare, color.sellTitle);
+         SideColors(color, false));
+    Fill(dc, askShare, SideColors(color, true));
     DrawUnderline(dc, header, color.horizontalLine);
 
     const int rowHeight = m_look.font->value.Font().Height() + 1;
@@ -113,7 +123,7 @@ void CVQDrawPricePan::DrawMMPPan_HK(CDC& dc, CRect area)
     for (const bool ask : {false, true}) {
         CRect side{ask ? middle + 1 : area.left, area.top, ask ? area.right : middle, area.bottom};
         const CRect header = side.CutTop(m_look.font->caption.Font().Height() + 2);
-        Fill(dc, header, ask ? color.sellTitle : color.buyTitle);
+        Fill(dc, header, SideColors(color, ask));
         DrawSideName(dc, m_look, ask, header);
 
         FieldCellStyle best{style.back1, style.back2, DT_CELL_CENTER};

@@ -30,7 +30,7 @@ std::vector<VQPRICELIST_FIELDSET> CellsOf(const VQEZPROGRAM_LIST& item)
     if (item.kind == EntryKind::QuoteField && !IsViewField(item.column))
         return {{.id = item.column, .source = item.guid}};
     if (item.kind == EntryKind::ServerField)
-        return {{.id = kFirstServerField, .source = item.guid, .subIndex = item.type}};
+        return {{.id = std::max(item.column, kFirstServerField), .source = item.guid, .subIndex = item.instance}};
 
     std::vector<VQPRICELIST_FIELDSET> cells;
     const auto formula =

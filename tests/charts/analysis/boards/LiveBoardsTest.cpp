@@ -1,0 +1,50 @@
+#include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/boards/monitor/MonitorStrip.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt::charts {
+namespace {
+
+class LiveBoards : public test::UiTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    }
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}}};
+};
+
+TEST_F(LiveBoards, ABoardOnItsOwnFetchesTheDaysTicks)
+{
+    auto board = MakeWnd<CVQWndCombinedPan>();
+    board->Create("组合报价板", &Host(), -1, {0, 0, 226, 700});
+    board->ShowWindow();
+    board->SetVQData("初始化", {}, {});
+    board->SetVQData("显示组合报价板", "000001", "SZ");
+    EXPECT_TRUE(WaitUntil([&] {
+        board->SetCursorTime(9 * 3600 + 31 * 60);
+        return Shows(*board, " 9:31");
+    }));
+}
+
+TEST_F(LiveBoards, TheStripShowsQuotesInEveryMode)
+{
+    const quotes::VQSTOCKCODETABLE_SAVE codes[] = {{"000001", "SZ"}, {"NOSUCH", "SZ"}, {"999999", "SH"}};
+    const std::string first = quotes::GetQuoteByCode("000001", "SZ")->name.str();
+    auto strip = MakeWnd<CVQMonitorInRebar>();
+    strip->Create("动态行情监视", &Host(), -1, {0, 0, 900, 28});
+    strip->ShowWindow();
+    strip->SetMonitorCode({}, codes);
+    for (const char* mode : {"双行模式", "单行模式", "走马灯模式", "精简模式", "翻滚灯模式"}) {
+        ChooseMenu(mode);
+        RightClick(*strip, {5, 5});
+        EXPECT_TRUE(Shows(*strip, first)) << mode;
+    }
+    StepTimers(3000);
+    EXPECT_FALSE(Shows(*strip, first));
+}
+
+}  // namespace
+}  // namespace tt::charts

@@ -1,0 +1,51 @@
+#include "charts/analysis/api/OrderQueueWnd.h"
+#include "support/ui/UiTest.h"
+
+namespace tt::charts {
+namespace {
+
+using enum OrderMark;
+
+TEST(OrderQueue, MarksWhatBecameOfTheOrders)
+{
+    const std::vector before{5, 7, 9};
+    const std::pair<std::vector<int>, std::vector<MarkedOrder>> cases[] = {
+        {{5, 7, 9, 1}, {{5}, {7}, {9}, {1, New}}},
+        {{2, 7, 9}, {{2, PartlyFilled}, {7}, {9}}},
+        {{3, 9, 4}, {{5, Filled}, {3, PartlyFilled}, {9}, {4, New}}},
+        {{5, 9}, {{5, Filled}, {5, PartlyFilled}, {9}}},
+        {{5, 7}, {{5}, {7}}},
+        {{}, {}},
+    };
+    for (const auto& [fresh, marked] : cases)
+        EXPECT_EQ(CalcABQueueChangeType(before, fresh), marked) << testing::PrintToString(fresh);
+}
+
+using OrderQueueWindow = test::UiTest;
+
+TEST_F(OrderQueueWindow, ClearsMarksAfterFourIdleRefreshesAndTotalsALongQueueFromTheBook)
+{
+    stock_hq quote{.position = 5, .type = SecurityType::AShare, .decimals = 2, .lotSize = 100};
+    quote.queues = {.ask = {36000, 11400, 2, {500, 700}}, .bid = {36000, 11300, 120, {100}}};
+    quote.book.bid.volumes[0] = 432100;
+    VQAB50_Set set;
+    const VQAB50_Font font;
+    const VQAB50_Color color;
+    const FieldColors fieldColors = CopyDataItemTable();
+    auto window = MakeWnd<CVQWndAB50>();
+    window->Create("委托队列", &Host(), -1, {0, 0, 400, 200});
+    window->SetAB50Set(&set, &font, &color, &fieldColors);
+    window->SetStockHQ(&quote);
+    window->ShowWindow();
+
+    quote.queues->ask = {36003, 11400, 3, {500, 700, 900}};
+    for (int refresh = 0; refresh <= 4; ++refresh) {
+        window->TimerReflash();
+        Pump();
+        EXPECT_EQ(CountPixels(*window, color.sell.back[static_cast<int>(New)]) > 0, refresh < 4) << refresh;
+    }
+    EXPECT_TRUE(Shows(*window, "4321"));
+}
+
+}  // namespace
+}  // namespace tt::charts
