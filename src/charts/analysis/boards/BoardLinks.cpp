@@ -1,6 +1,7 @@
 #include "charts/analysis/boards/BoardLinks.h"
 
 #include "charts/analysis/shell/ChartResource.h"
+#include "charts/analysis/shell/ToolBoxes.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/StudioView.h"
 #include "info/landingpage/api/StartPage.h"
@@ -9,7 +10,6 @@ namespace tt::charts {
 namespace {
 
 constexpr std::uint32_t kStudioSecurityMenu = 3;
-constexpr int kFieldToolboxPage = 1020;
 
 int AttentionOf(const stock_hq& quote)
 {
@@ -53,7 +53,7 @@ void PopupSecurityMenu(const stock_hq& quote, CPoint screenPoint)
 void ShowFieldToolbox()
 {
     if (auto* archives = dynamic_cast<CVQArchivesView*>(ActiveVQView(kArchivesViewId)))
-        archives->ShowArchivesWnd(kFieldToolboxPage);
+        archives->ShowArchivesWnd(kFieldPageId);
 }
 
 }  // namespace tt::charts

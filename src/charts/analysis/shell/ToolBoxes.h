@@ -4,6 +4,9 @@
 
 namespace tt::charts {
 
+/// The page of the quote fields.
+inline constexpr int kFieldPageId = 1020;
+
 /// Adds the pages, with the chart kernel's, and fills them for the current user.
 void LoadToolBoxes();
 /// Fills the pages of fields again, if they exist.

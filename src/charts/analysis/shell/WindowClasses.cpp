@@ -1,6 +1,9 @@
 #include "charts/analysis/shell/WindowClasses.h"
 
+#include "charts/analysis/api/BoardWindows.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/boards/monitor/MonitorStrip.h"
 #include "charts/analysis/shell/documents/AnalysisDocument.h"
 #include "charts/analysis/shell/documents/MonitorDocument.h"
 #include "charts/analysis/wizard/EditStockCode.h"
@@ -15,12 +18,15 @@ CRuntimeClass<CVQView> AnalysisViewClass()
 
 CRuntimeClass<CVQWnd> MonitorStripClass()
 {
-    return {};
+    return RuntimeClassOf<CVQMonitorInRebar>();
 }
 
 void RegisterWindowClasses()
 {
     RegistVQWndTemplate(kStockCodeEditTemplate, RuntimeClassOf<CVQEditStockCode>());
+    RegistVQWndTemplate("CVQWndPricePan", RuntimeClassOf<CVQWndPricePan>());
+    RegistVQWndTemplate("CVQWndPriceTick", RuntimeClassOf<CVQWndPriceTick>());
+    RegistVQWndTemplate("CVQWndCombinedPan", RuntimeClassOf<CVQWndCombinedPan>());
     RegistVQWndTemplate("CVQWndKeyCommand", RuntimeClassOf<CVQWndKeyCommand>());
 
     LoadDockView({.id = kKeyboardViewId,
@@ -33,8 +39,7 @@ void RegisterWindowClasses()
     // A type of document is offered only when there is a window to show it.
     if (AnalysisViewClass())
         RegistVQFileType(kChartDocuments, RuntimeClassOf<CZelAnalysisChart>());
-    if (MonitorStripClass())
-        RegistVQFileType(kMonitorDocuments, RuntimeClassOf<CZelDataMonitorStatus>());
+    RegistVQFileType(kMonitorDocuments, RuntimeClassOf<CZelDataMonitorStatus>());
 }
 
 }  // namespace tt::charts
