@@ -36,8 +36,18 @@ struct QueueSideColors {
 };
 
 struct VQAB50_Color {
-    QueueSideColors sell{0x00FF00, 0x00FF00, 0, 0x004000, {0x00FF00, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF}, {0, 0x00FFFF, 0x004040, 0xFF00FF}};
-    QueueSideColors buy{0x0000FF, 0x0000FF, 0, 0x000040, {0x0000FF, 0xFF0000, 0xFFFFFF, 0xFF0000, 0x00FFFF}, {0, 0x00FFFF, 0x0080FF, 0xFF00FF}};
+    QueueSideColors sell{0x00FF00,
+                         0x00FF00,
+                         0,
+                         0x004000,
+                         {0x00FF00, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF},
+                         {0, 0x00FFFF, 0x004040, 0xFF00FF}};
+    QueueSideColors buy{0x0000FF,
+                        0x0000FF,
+                        0,
+                        0x000040,
+                        {0x0000FF, 0xFF0000, 0xFFFFFF, 0xFF0000, 0x00FFFF},
+                        {0, 0x00FFFF, 0x0080FF, 0xFF00FF}};
     COLORREF sellSeparator = 0x606060;
     COLORREF buySeparator = 0x606060;
 };
@@ -59,7 +69,8 @@ class TT_API CVQWndAB50 : public SecurityWnd {
 public:
     /// The quote stays the caller's, like the settings. `book` is shown in place of today's queues.
     void SetStockHQ(stock_hq* quote, const KrvDynamicData_AB200data* book = nullptr);
-    void SetAB50Set(VQAB50_Set* set, const VQAB50_Font* font, const VQAB50_Color* color, const FieldColors* fieldColors);
+    void SetAB50Set(VQAB50_Set* set, const VQAB50_Font* font, const VQAB50_Color* color,
+                    const FieldColors* fieldColors);
     /// Inside another window it has a layout of its own and no size to lock.
     void SetEmbedded() { m_embedded = true; }
 

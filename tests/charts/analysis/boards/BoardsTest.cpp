@@ -86,7 +86,7 @@ protected:
     CombinedBoard()
     {
         data.quote = SampleQuote();
-        data.set.showTabs = 1;
+        data.set.showTabs = data.set.showTitle = data.set.showIndicator = 1;
         view.Create(&Host(), {0, 0, 600, 700});
         board->Create("组合报价板", &view);
         board->SetSetInfo(data.Look());

@@ -1,3 +1,4 @@
+#include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
 #include "quotes/hub/api/Quotes.h"
@@ -44,6 +45,24 @@ TEST_F(LiveBoards, TheStripShowsQuotesInEveryMode)
     }
     StepTimers(3000);
     EXPECT_FALSE(Shows(*strip, first));
+}
+
+TEST_F(LiveBoards, TheStripOfADocumentTakesADroppedSecurityAndGivesItUp)
+{
+    CPimDataMonitorStatus document;
+    document.SetContent({.stocks = {}});
+    auto strip = MakeWnd<CVQMonitorInRebar>();
+    strip->Create("动态行情监视", &Host(), -1, {0, 0, 900, 28});
+    strip->ShowWindow();
+    strip->OnVQProcessor(CPimDataMonitorStatus::kShowDocument, &document);
+    const auto security = quotes::GetCodeInfo("000001", "SZ");
+    strip->OnDragDrop({.kind = ViewCmd::ShowStock, .payload = security}, {});
+    Pump();
+    ASSERT_TRUE(Shows(*strip, security.name));
+
+    ChooseMenu("删除");
+    RightClick(*strip, {5, 5});
+    EXPECT_TRUE(document.GetContent().stocks.empty());
 }
 
 }  // namespace

@@ -13,7 +13,11 @@ namespace tt::charts {
 namespace {
 
 /// The saved blocks: those of a board in a view, and those of one on its own.
-enum ViewBlock { kKLineSettings = 6, kKLineColors, kKLineFonts, kKLineStatus,
+enum ViewBlock {
+    kKLineSettings = 6,
+    kKLineColors,
+    kKLineFonts,
+    kKLineStatus,
     kFacts = 10,
     kIndicators = 12,
     kFactLists = 30,

@@ -17,7 +17,8 @@ std::string FormatMonitorPrice(const Info& info, double price)
     constexpr std::string_view kFormats[] = {"%5.0f", "%6.2f", "%6.2f", "%6.3f", "%6.4f"};
     if (info.kind == Info::Kind::Index)
         return Format("%8.2f", price / kPriceScale);
-    std::string text = Format(kFormats[info.decimals >= 0 && info.decimals <= 4 ? info.decimals : 2], price / kPriceScale);
+    std::string text =
+        Format(kFormats[info.decimals >= 0 && info.decimals <= 4 ? info.decimals : 2], price / kPriceScale);
     if (info.market == "HK" && info.decimals > 2 && text.ends_with('0'))
         text.pop_back();
     return text;
@@ -33,7 +34,9 @@ std::string HongKongAmount(double amount)
 
 std::string HongKongVolume(double volume)
 {
-    return volume < 1e3 ? Format("%5.0f", volume) : volume < 1e6 ? Format("%5.2fK", volume / 1e3) : Format("%5.2fM", volume / 1e6);
+    return volume < 1e3   ? Format("%5.0f", volume)
+           : volume < 1e6 ? Format("%5.2fK", volume / 1e3)
+                          : Format("%5.2fM", volume / 1e6);
 }
 
 std::string Basis(double basis)
@@ -82,8 +85,10 @@ std::array<MonitorText, VQSTOCKMONITOR_SET::ItemCount> MonitorTexts(const Info& 
 
     const bool isFuture = info.kind == Info::Kind::Future;
     const bool abbreviated = hongKong && !isFuture;
-    texts[Amount] = isFuture ? MonitorText{Basis(info.amount), set.level}
-                             : MonitorText{hongKong ? HongKongAmount(info.amount) : Format("%6.2f%s", info.amount / 1e8, "亿"), set.amount};
+    texts[Amount] =
+        isFuture ? MonitorText{Basis(info.amount), set.level}
+                 : MonitorText{hongKong ? HongKongAmount(info.amount) : Format("%6.2f%s", info.amount / 1e8, "亿"),
+                               set.amount};
     texts[Volume] = {abbreviated ? HongKongVolume(info.volume) : Format("%6.0f", info.volume), set.volume};
     texts[LastVolume] = {abbreviated && info.lastVolume >= 1000 ? Format("%3ldK", info.lastVolume / 1000)
                          : info.lastVolume < 1                  ? "  "

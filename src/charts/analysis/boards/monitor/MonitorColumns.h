@@ -12,6 +12,6 @@ struct MonitorText {
 
 /// The texts of all columns; an empty one takes no room.
 std::array<MonitorText, VQSTOCKMONITOR_SET::ItemCount> MonitorTexts(const quotes::VQStatusIndexInfo& info,
-                                                           const VQSTOCKMONITOR_SET& set);
+                                                                    const VQSTOCKMONITOR_SET& set);
 
 }  // namespace tt::charts

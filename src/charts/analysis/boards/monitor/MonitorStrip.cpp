@@ -4,6 +4,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/boards/monitor/MonitorColumns.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/StudioView.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
@@ -24,11 +25,13 @@ constexpr UINT CommandOf(MonitorMode mode)
 }
 
 constexpr MenuRow kModeItems[] = {
-    {CommandOf(MonitorMode::TwoRows), "双行模式"},  {CommandOf(MonitorMode::SingleRow), "单行模式"},
+    {CommandOf(MonitorMode::TwoRows), "双行模式"},   {CommandOf(MonitorMode::SingleRow), "单行模式"},
     {CommandOf(MonitorMode::Marquee), "走马灯模式"}, {CommandOf(MonitorMode::Roll), "翻滚灯模式"},
     {CommandOf(MonitorMode::Compact), "精简模式"},   {},
 };
 
+/// The home page fills a menu with links for a security, and carries them out.
+constexpr UINT kStudioLinksMenu = 4, kFirstLink = 52830, kLastLink = 52864;
 constexpr int kMenuTexts = 1025;
 constexpr UINT kRollTimer = 100;
 constexpr int kRollPeriod = 20;
@@ -43,7 +46,8 @@ bool Runs(MonitorMode mode)
 bool ShowsColumn(const VQSTOCKMONITOR_SET& set, quotes::VQStatusIndexInfo::Kind kind, int column)
 {
     if (set.mode == MonitorMode::Compact)
-        return column <= (kind == quotes::VQStatusIndexInfo::Kind::Index ? MonitorColumn::Amount : MonitorColumn::ChangePercent);
+        return column <=
+               (kind == quotes::VQStatusIndexInfo::Kind::Index ? MonitorColumn::Amount : MonitorColumn::ChangePercent);
     const auto row = static_cast<std::size_t>(kind);
     return row >= set.items.size() || set.items[row][column];
 }
@@ -93,7 +97,8 @@ void CVQMonitorInRebar::ChooseMode(int mode)
     }
 }
 
-void CVQMonitorInRebar::SetMonitorCode(const VQSTOCKMONITOR_SET& set, std::span<const VQSTOCKCODETABLE_SAVE> codes, bool closable)
+void CVQMonitorInRebar::SetMonitorCode(const VQSTOCKMONITOR_SET& set, std::span<const VQSTOCKCODETABLE_SAVE> codes,
+                                       bool closable)
 {
     m_ownSet = set;
     m_ownCodes.assign(codes.begin(), codes.end());
@@ -129,13 +134,17 @@ std::span<const VQSTOCKCODETABLE_SAVE> CVQMonitorInRebar::Codes() const
 MonitorMode CVQMonitorInRebar::Mode() const
 {
     const int mode = Set().mode;
-    return mode >= MonitorMode::SingleRow && mode <= MonitorMode::Compact ? static_cast<MonitorMode>(mode) : MonitorMode::TwoRows;
+    return mode >= MonitorMode::SingleRow && mode <= MonitorMode::Compact ? static_cast<MonitorMode>(mode)
+                                                                          : MonitorMode::TwoRows;
 }
 
 CFont CVQMonitorInRebar::MainFont() const
 {
     const bool block = Mode() == MonitorMode::TwoRows;
-    return CFont(m_fontHeight > 9 ? m_fontHeight : block && m_document ? 12 : 16, FontStyle::Regular, block ? "宋体" : "Fixedsys");
+    return CFont(m_fontHeight > 9      ? m_fontHeight
+                 : block && m_document ? 12
+                                       : 16,
+                 FontStyle::Regular, block ? "宋体" : "Fixedsys");
 }
 
 void CVQMonitorInRebar::Subscribe()
@@ -162,7 +171,8 @@ void CVQMonitorInRebar::TimerReflash()
 /// Draws a security from the left of `place` and returns where it ends.
 int CVQMonitorInRebar::DrawItem(CDC& dc, const VQSTOCKCODETABLE_SAVE& entry, const CRect& place, CPoint pointer)
 {
-    const bool totals = (m_document && m_document->ShowsMarketTotals(entry)) || (entry.code == "299001" && entry.market == "HK");
+    const bool totals =
+        (m_document && m_document->ShowsMarketTotals(entry)) || (entry.code == "299001" && entry.market == "HK");
     const auto info = quotes::GetRebarMonitor(entry.code, entry.market, totals);
     if (!info)
         return place.left;
@@ -174,7 +184,8 @@ int CVQMonitorInRebar::DrawItem(CDC& dc, const VQSTOCKCODETABLE_SAVE& entry, con
     const auto texts = MonitorTexts(*info, set);
     const int top = place.CenterPoint().y - dc.TextHeight() / 2;
     const std::string& name = texts[MonitorColumn::Name].text;
-    const int nameWidth = set.fixedNameLength ? dc.TextWidth("8") * (set.nameLength < 4 ? 8 : set.nameLength) : dc.TextWidth(name);
+    const int nameWidth =
+        set.fixedNameLength ? dc.TextWidth("8") * (set.nameLength < 4 ? 8 : set.nameLength) : dc.TextWidth(name);
     const CRect nameRect = CRect::At({place.left, top}, {nameWidth, dc.TextHeight()});
 
     int x = nameRect.right + kColumnGap;
@@ -182,7 +193,8 @@ int CVQMonitorInRebar::DrawItem(CDC& dc, const VQSTOCKCODETABLE_SAVE& entry, con
         const auto& [text, color] = texts[column];
         if (text.empty() || !ShowsColumn(set, info->kind, column))
             continue;
-        if (mode == MonitorMode::Compact && column == MonitorColumn::Change && info->kind == quotes::VQStatusIndexInfo::Kind::Security) {
+        if (mode == MonitorMode::Compact && column == MonitorColumn::Change &&
+            info->kind == quotes::VQStatusIndexInfo::Kind::Security) {
             x += DrawStacked(dc, texts[column], texts[column + 1], {x, place.CenterPoint().y}) + kColumnGap;
             break;
         }
@@ -341,7 +353,8 @@ void CVQMonitorInRebar::OnDrag(CPoint pressPoint)
 
 DropEffect CVQMonitorInRebar::OnDragDropOver(const DragData& data, CPoint)
 {
-    const bool takes = m_document && data.source != GetSafeHwnd() && data.As<quotes::VQLPARAM_STOCKCODE>(ViewCmd::ShowStock);
+    const bool takes =
+        m_document && data.source != GetSafeHwnd() && data.As<quotes::VQLPARAM_STOCKCODE>(ViewCmd::ShowStock);
     return takes ? DropEffect::Move : DropEffect::None;
 }
 
@@ -359,8 +372,14 @@ void CVQMonitorInRebar::OnRButtonUp(UINT, CPoint point)
     const auto tr = [](std::string_view text) { return GetVFCLanguageString(kMenuTexts, text); };
     const auto item = ItemAt(point);
     CMenu menu;
-    if (m_document && item)
+    if (m_document && item) {
         menu.Add(kRemove, Format(tr("删除“%s %s”(&D)"), item->entry.code, item->name)).Image(StockIcon::Delete);
+        CMenu links;
+        const VQStockCode_Packet security{.code = item->entry.code, .market = item->entry.market};
+        AppStudioProcessor(kStudioLinksMenu, &links, &security);
+        if (!links.items.empty())
+            menu.AddPopup("相关链接", std::move(links));
+    }
     if (m_closable)
         menu.Add(kHide, "关闭");
     menu.AddSeparator();
@@ -404,6 +423,8 @@ bool CVQMonitorInRebar::OnVQProcessor(UINT command, CommandValue argument)
         m_document->OnProperty();
     } else if (command == kSettings) {
         GetParent()->PostCommand(kSettings);
+    } else if (command >= kFirstLink && command <= kLastLink && GetAppStudioView()) {
+        GetAppStudioView()->OnVQProcessor(command, argument);
     } else if (command == kHide) {
         GetParent()->PostMessage(WM_VQPROCESSOR, kHide);
     } else if (command == kClose && m_document) {

@@ -17,7 +17,8 @@ public:
     ~CVQMonitorInRebar() override;
 
     /// Shows copies of settings and securities. With `closable` the menu offers "关闭".
-    void SetMonitorCode(const VQSTOCKMONITOR_SET& set, std::span<const quotes::VQSTOCKCODETABLE_SAVE> codes, bool closable = false);
+    void SetMonitorCode(const VQSTOCKMONITOR_SET& set, std::span<const quotes::VQSTOCKCODETABLE_SAVE> codes,
+                        bool closable = false);
     /// A height above 9 replaces that of the mode.
     void SetMonitorFontSize(int height);
 

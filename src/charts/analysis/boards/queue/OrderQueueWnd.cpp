@@ -11,10 +11,23 @@
 namespace tt::charts {
 namespace {
 
-enum Command : UINT { kStacked = 32660, kSideBySide, kInColumns, kInRows, kLockHeight, kLockWidth, kProperties = 32669 };
+enum Command : UINT {
+    kStacked = 32660,
+    kSideBySide,
+    kInColumns,
+    kInRows,
+    kLockHeight,
+    kLockWidth,
+    kProperties = 32669
+};
 
 constexpr MenuRow kLayoutItems[] = {
-    {kStacked, "卖盘在上、买盘在下"}, {kSideBySide, "卖盘在左、买盘在右"}, {}, {kInColumns, "纵列数据"}, {kInRows, "横列数据"}, {},
+    {kStacked, "卖盘在上、买盘在下"},
+    {kSideBySide, "卖盘在左、买盘在右"},
+    {},
+    {kInColumns, "纵列数据"},
+    {kInRows, "横列数据"},
+    {},
 };
 
 constexpr int kMarkedRefreshes = 4;
@@ -47,7 +60,8 @@ int LockedSize(bool locked, std::int32_t& stored, int present)
 
 }  // namespace
 
-std::vector<MarkedOrder> CalcABQueueChangeType(std::span<const std::int32_t> before, std::span<const std::int32_t> fresh)
+std::vector<MarkedOrder> CalcABQueueChangeType(std::span<const std::int32_t> before,
+                                               std::span<const std::int32_t> fresh)
 {
     // Orders are filled from the front and join at the back: find the fewest fills that explain the new queue.
     for (std::size_t filled = 0; filled < before.size() && !fresh.empty(); ++filled) {
@@ -94,7 +108,8 @@ void CVQWndAB50::SetStockHQ(stock_hq* quote, const KrvDynamicData_AB200data* boo
     TimerReflash();
 }
 
-void CVQWndAB50::SetAB50Set(VQAB50_Set* set, const VQAB50_Font* font, const VQAB50_Color* color, const FieldColors* fieldColors)
+void CVQWndAB50::SetAB50Set(VQAB50_Set* set, const VQAB50_Font* font, const VQAB50_Color* color,
+                            const FieldColors* fieldColors)
 {
     m_set = set;
     m_font = font;
@@ -109,7 +124,8 @@ std::vector<QueueLevel> CVQWndAB50::ReadQueues(bool ask) const
         return QueueLevels(ask ? m_book->ask : m_book->bid);
     if (m_quote->queues) {
         const OrderQueue& queue = ask ? m_quote->queues->ask : m_quote->queues->bid;
-        return {{queue.time, queue.price, queue.orderCount, {queue.volumes.begin(), std::ranges::find(queue.volumes, 0)}}};
+        return {
+            {queue.time, queue.price, queue.orderCount, {queue.volumes.begin(), std::ranges::find(queue.volumes, 0)}}};
     }
     const auto book = quotes::GetDepth200(m_quote->code, m_quote->market);
     return book ? QueueLevels(ask ? book->ask : book->bid) : std::vector<QueueLevel>{};
@@ -175,13 +191,15 @@ void CVQWndAB50::DrawLevelTitle(CDC& dc, bool ask, int level, const CRect& row) 
     };
     const auto colorOf = [&](int fieldId) { return m_fieldColors->Of(fieldId).Text(ColorClass::Rise); };
     dc.SelectObject(m_font->title.Font());
-    write(Format(Tr(ask ? "卖%s:" : "买%s:", TextGroup::QuoteBoard), kCircled[level]), priceMove ? colors.movedTitle : colors.title);
+    write(Format(Tr(ask ? "卖%s:" : "买%s:", TextGroup::QuoteBoard), kCircled[level]),
+          priceMove ? colors.movedTitle : colors.title);
 
     dc.SelectObject(m_font->data.Font());
     const CRect arrow = rest.CutLeft(dc.TextHeight() / 2 + 2);
     if (priceMove)
         DrawTrendArrow(dc, priceMove > 0, arrow.left, arrow, dc.TextHeight(), m_fieldColors->OfChange(priceMove));
-    write(QuotedPrice(*m_quote, queue.price), m_fieldColors->OfChange(queue.price - ScaledPrice((*m_quote)[Field::PreviousClose])));
+    write(QuotedPrice(*m_quote, queue.price),
+          m_fieldColors->OfChange(queue.price - ScaledPrice((*m_quote)[Field::PreviousClose])));
 
     const int lot = LotSizeOf(*m_quote);
     const bool allListed = queue.orderCount <= std::ssize(queue.volumes);
