@@ -37,7 +37,6 @@ enum : UINT {
     Properties = 33600,
     IndicatorBox = 36423,
     ShowSignals = 35202,
-    EditProgram = 36437,
     RestartPageTurns = 0x20000A,  ///< to the view: the user has paged by hand
 };
 }

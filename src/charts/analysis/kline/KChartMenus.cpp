@@ -9,7 +9,6 @@
 #include "charts/analysis/kline/KChartHost.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "formula/api/IndicatorDefinition.h"
-#include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Markets.h"
@@ -17,7 +16,6 @@
 namespace tt::charts {
 
 using namespace chartkernel;
-using formula::IndicatorKey;
 
 namespace {
 
@@ -95,13 +93,8 @@ void CVQWndKChart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
     menu.TrackPopupMenu((source ? source : this)->ClientToScreen(point), *this);
 }
 
-CMenu CVQWndKChart::OnGetRMenu_ChartLine(const formula::analysis_LineProperty& line, bool hasOutput, int overlay)
+CMenu CVQWndKChart::OnGetRMenu_ChartLine(const formula::analysis_LineProperty& line, int overlay)
 {
-    const std::string_view edit = line.key == IndicatorKey::FormulaCondition ? "修改筛选条件"
-                                  : line.key == IndicatorKey::ConditionGroup ? "修改筛选方案"
-                                                                             : "修改指标程序";
-    const bool editable = line.key == IndicatorKey::UserFormula || line.key == IndicatorKey::FormulaCondition ||
-                          line.key == IndicatorKey::ConditionGroup;
     CMenu menu;
     menu.Add(ChartCmd::Properties, Format(MenuText("修改“%s”参数"), line.name.view()));
     menu.Add(ChartCmd::ShowArrows, MenuText("指标涨跌箭头")).Check(m_KChartParamSet.showArrows);
@@ -112,7 +105,6 @@ CMenu CVQWndKChart::OnGetRMenu_ChartLine(const formula::analysis_LineProperty& l
     menu.AddSeparator();
     menu.Add(ChartCmd::AddMyLine, MenuText("放入自用指标中(&C)"));
     menu.Add(PaneCommand::SelectIndicator, MenuText("选择分析指标(&S)"));
-    menu.Add(KChartCmd::EditProgram, MenuText(edit)).Enable(editable && hasOutput);
     menu.AddSeparator();
     CreateKChartLineMenu(PaneCommand::ReplaceIndicator, menu.AddPopup(MenuText("替换")));
     CreateKChartLineMenu(PaneCommand::OverlayIndicator, menu.AddPopup(MenuText("叠加")));
@@ -125,10 +117,10 @@ CMenu CVQWndKChart::OnGetRMenu_ChartLine(const formula::analysis_LineProperty& l
 }
 
 void CVQWndKChart::OnPopupRMenu_ChartLine(CWnd* source, UINT, CPoint point, const formula::analysis_LineProperty* line,
-                                          bool hasOutput, int overlay)
+                                          bool, int overlay)
 {
     if (source && line)
-        OnGetRMenu_ChartLine(*line, hasOutput, overlay).TrackPopupMenu(source->ClientToScreen(point), *source);
+        OnGetRMenu_ChartLine(*line, overlay).TrackPopupMenu(source->ClientToScreen(point), *source);
 }
 
 void CVQWndKChart::SetAppCommandMenuStatus(CMenu& menu)

@@ -5,6 +5,7 @@
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/Periods.h"
 #include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/kline/companions/MoneyFlowChart.h"
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/companions/RangeFigures.h"
 #include "charts/analysis/kline/companions/Statistics.h"
@@ -13,7 +14,7 @@
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Quotes.h"
-#include "support/chart/SampleBars.h"
+#include "support/chart/ListedBars.h"
 #include "support/ui/UiTest.h"
 
 namespace tt::charts {
@@ -21,26 +22,22 @@ namespace {
 
 using namespace chartkernel;
 
-/// The sample bars for a list of eleven securities, "600000" to "600010".
-struct ListedBars : test::SampleBars {
+/// A server that answers each request for the day's money flow at once.
+struct FlowServer : CVQResource {
     CommandValue ResourceData(const ResourceCommand& command) override
     {
         const auto handler = handlers.find(command.id);
-        return handler == handlers.end() ? SampleBars::ResourceData(command) : handler->second(command);
+        return handler == handlers.end() ? 0 : handler->second(command);
     }
 
+    int requests = 0;
+    int released = 0;
     const std::map<std::uint32_t, CommandHandler> handlers = {
-        quotes::GetPriceTable.Serve([](winInformation&) {
-            std::vector<sort_Table> rows;
-            for (int row = 0; row < 11; ++row)
-                rows.push_back({.position = MakePosition(Market::SH, kFirstStockIndex + row)});
-            return rows;
+        formula::server::RequestMoneyFlow.Serve([this](int, const formula::server::MoneyFlowRequest& request) {
+            request.answer({{4e6, 3e6, 2e6, 9e6}, {5e6, 1e6, 6e6, 1.23e6}});
+            return ++requests;
         }),
-        quotes::FillQuoteByIndex.Serve([this](StockPosition position, const winInformation*, stock_hq& quote, bool) {
-            quote = Quote();
-            quote.code = std::to_string(600000 + position - MakePosition(Market::SH, kFirstStockIndex));
-            return quote.position = position;
-        })};
+        formula::server::Release.Serve([this](int) { ++released; })};
 };
 
 struct KLineView : CVQView {
@@ -71,8 +68,7 @@ protected:
     {
         constexpr int kViewId = 7000;
         ASSERT_TRUE(frame->InitilizeVQMainFrame("TradeTerm"));
-        RegistVQExtResource({100, std::string(quotes::kDataService), "", RuntimeClassOf<ListedBars>()});
-        market = &test::SampleBars::Install(500);
+        market = &test::ListedBars::Install(500);
         CVQPLXBaseChart::Instance();
         LoadDockView({kViewId, "图表", RuntimeClassOf<KLineView>(), DockPlace::Tab});
         StartResources();
@@ -207,6 +203,24 @@ TEST_F(KChart, GridPagesAroundAndSharesSettings)
     EXPECT_EQ(grid->CellWindow(3), nullptr);
     grid->SendCommand(ChartCmd::NextStock);
     EXPECT_EQ(current.code.view(), "600000");
+}
+
+TEST_F(KChart, MoneyFlowPollsOnlyWhileVisible)
+{
+    auto& server = static_cast<FlowServer&>(
+        *RegistVQExtResource({101, std::string(formula::server::kResourceName), "", RuntimeClassOf<FlowServer>()}));
+    const stock_hq quote = market->Quote();
+    const auto board = MakeWnd<CVQWnd_ColumnChart>();
+    board->Create("资金流向", &Host(), KChartWnd::MoneyFlow, {0, 0, 320, 180});
+    board->ShowWindow();
+    board->SetStockHQ(&quote);
+    board->SetStockHQ(&quote);
+    StepTimers(3000);
+    EXPECT_EQ(server.requests, 2);
+    EXPECT_TRUE(Shows(*board, "777"));
+    board->ShowWindow(false);
+    StepTimers(3000);
+    EXPECT_EQ(std::pair(server.requests, server.released), std::pair(2, 1));
 }
 
 TEST(SmallKChart, RoundsItsScale)
