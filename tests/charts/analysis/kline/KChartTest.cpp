@@ -125,6 +125,42 @@ TEST_F(KChart, TextCommandsChooseSecurityAndIndicators)
     EXPECT_FALSE(chart->SetVQData("SET_KXT_LINE", 12, &rsi));
     EXPECT_TRUE(chart->SetVQData("SET_KXT_LINE", 1, &rsi));
     EXPECT_EQ(chart->GetChartLine(1, 0)->kind, rsi.kind);
+
+    const VQPRICE_KCHARTLINEID overlay{.kind = formula::IndicatorKey::PriceComparison, .type = 11};
+    chart->SetVQData("TAG_KXT", "000001", "SZ");
+    EXPECT_TRUE(chart->IsKChartLineShow(2, overlay));
+    chart->SetVQData("NOTAG_KXT");
+    EXPECT_FALSE(chart->IsKChartLineShow(2, overlay));
+}
+
+TEST_F(KChart, OwnIndicatorsBecomeTabs)
+{
+    using formula::IndicatorKey;
+    chart->ChangeChartLine(1, {.kind = IndicatorKey::RSI});
+    ChooseMenu(ChartCmd::AddMyLine);
+    RightClick(*chart, FindText(*chart, "RSI").value().rect.CenterPoint());
+    chart->ChangeChartLine(1, {.kind = IndicatorKey::Volume});
+    chart->RedrawWindow();
+    CDockViewTabCtrl& tabs = chart->MyLineTabs();
+    ASSERT_EQ(tabs.GetItemCount(), 1);
+    Click(*chart, tabs.GetItemRect(0).CenterPoint());
+    EXPECT_TRUE(tabs.GetTabItem(0)->checked);
+    ChooseMenu("从标签中删除");
+    RightClick(*chart, tabs.GetItemRect(0).CenterPoint());
+    EXPECT_EQ(tabs.GetItemCount(), 0);
+}
+
+TEST_F(KChart, CursorDrivesSynchronisedCharts)
+{
+    const auto follower = MakeWnd<CVQWndKChart>();
+    follower->CreateDocked("同步分析①", *view, KChartWnd::FirstSynchronised);
+    view->DockVQWnd(*follower, nullptr, DockSide::Top, 0.3f);
+    follower->m_nSynFlags |= SynFlag::Time;
+    Pump();
+    chart->SetFocus();
+    Press(VK_LEFT);
+    Press(VK_LEFT);
+    EXPECT_EQ(follower->m_synRange.beginDate, market->bars[chart->m_KChartStatus.cursorItem].date);
 }
 
 TEST_F(KChart, RadarFrameMovesTheViewButNotBeforeTheFirstBar)
@@ -143,6 +179,9 @@ TEST_F(KChart, MarkedRangeShowsItsFiguresUntilEscape)
     chart->Reflash();
     Pump();
     EXPECT_TRUE(Shows(*view->statistics, "共:20"));
+    CWnd& firstSpin = *view->statistics->GetChildren()[0];
+    Click(firstSpin, {3, 5});
+    EXPECT_TRUE(Shows(*view->statistics, "共:21"));
     chart->SendCommand(ChartCmd::Escape);
     EXPECT_FALSE(view->statistics->IsWindowVisible());
     EXPECT_EQ(chart->m_KChartParamSet.statActive, StatMode::None);
