@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kLabelBlock = 5000, kTimeSyncBlock = 5002;
 constexpr int kShortestPageTurn = 3;
-constexpr VQPRICE_KCHARTLINEID kComparison{.kind = IndicatorKey::PriceComparison, .instance = -1};
 constexpr std::int8_t kOverlaidCandles = 11;
+constexpr VQPRICE_KCHARTLINEID kComparison{IndicatorKey::PriceComparison, {}, kOverlaidCandles, -1};
 
 std::string_view TextOf(CommandValue argument)
 {
