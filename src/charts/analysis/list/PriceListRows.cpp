@@ -1,0 +1,399 @@
+// Which securities the quote list shows, in which order and for which day.
+#include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/shell/ChartResource.h"
+#include "formula/api/ServerAnalysis.h"
+#include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+
+namespace tt::charts {
+namespace {
+
+/// Cells follow every tick, but rows that changed places that often could not be read.
+constexpr int kTicksPerSort = 4;
+
+bool IsRankedBy(const ListOrder& order, FieldSource source)
+{
+    return order.mode != ListOrder::ByInstrument && SourceOf(order.field) == source;
+}
+
+/// Rows without a value go last in either direction.
+template <class ValueOf>
+void SortRows(std::vector<sort_Table>& rows, int direction, ValueOf valueOf)
+{
+    for (sort_Table& row : rows) {
+        const std::optional<double> value = valueOf(row.position);
+        row.key = value && std::isfinite(*value) ? (direction < 0 ? *value : -*value) : HUGE_VAL;
+    }
+    std::ranges::stable_sort(rows, {}, &sort_Table::key);
+}
+
+}  // namespace
+
+VQPriceListDateTable& CVQWndPriceList::GetHistoryHQDateTable()
+{
+    const bool followsView = !m_hasOwnDay && (IsNormal() || m_mode == ListMode::MultiChart);
+    VQPriceListDateTable* selected = followsView ? Host().GetSelectDateTable() : nullptr;
+    return selected ? *selected : m_ownDay;
+}
+
+void CVQWndPriceList::TakeUpDay()
+{
+    const VQPriceListDateTable& day = GetHistoryHQDateTable();
+    m_info->dateTable = &day;
+    const bool pastDay = day.kind != DateKind::Today && m_mode != ListMode::CombinedBoard;
+    m_listColor.row = m_rowColors[pastDay];
+    if (pastDay == IsPastDay())
+        return;
+    // Positions count in another code table now.
+    m_info->listKind = pastDay ? ListKind::PastDay : ListKind::Today;
+    m_rows.clear();
+    m_selection.clear();
+    m_calculations.ResetCalcField();
+    quotes::ReleaseRequest(m_request);
+    m_updateCount.reset();
+    Invalidate();
+}
+
+void CVQWndPriceList::TakeUpClass()
+{
+    if (std::exchange(m_shownClass, m_info->classType) != m_info->classType) {
+        m_rows.clear();
+        m_selection.clear();
+        m_updateCount.reset();
+        if (m_expansion && !quotes::IsSameClass(m_expansion->members, m_shownClass))
+            m_expansion.reset();
+        SetFirstLine(0);
+        SetCursorLine(0, false);
+    }
+    if (m_link.RefreshClassTable())
+        m_updateCount.reset();
+}
+
+int CVQWndPriceList::GetPriceListTable()
+{
+    TakeUpDay();
+    TakeUpClass();
+    GetNowFieldDef();
+    const bool forced = !m_updateCount;
+    const std::uint32_t count = quotes::GetUpdateCount();
+    if (m_updateCount != count || IsRankedBy(m_info->order(), FieldSource::Calculated)) {
+        m_updateCount = count;
+        m_pageChanged |= forced;
+        ReadRows();
+    }
+    if (forced) {
+        m_screen.clear();
+        m_labelBar->ReloadLabelTabs();
+        Invalidate();
+    }
+    RequestPage();
+    return static_cast<int>(m_rows.size());
+}
+
+void CVQWndPriceList::ReadRows()
+{
+    const int cursor = GetCursorLine();
+    const StockPosition followed = cursor >= 0 && cursor < std::ssize(m_rows) ? m_rows[cursor].position : kNoPosition;
+
+    // The lists of one owner may share a description, each with its own order.
+    const ListOrder shared = m_info->order();
+    if (m_hostOrder)
+        m_info->order() = *m_hostOrder;
+    const ListOrder order = m_info->order();
+    m_info->tradedOnly = m_tradedOnly;
+    m_info->lockWhileSorting = m_lockWhileSorting;
+    m_info->inMultiChart |= m_mode == ListMode::MultiChart;
+    m_rows = m_link.ReadPriceTable(m_request);
+    m_info->order() = shared;
+
+    if (IsRankedBy(order, FieldSource::Server)) {
+        SortRows(m_rows, order.direction, [&](StockPosition position) {
+            return formula::server::GetFieldValue(order.fieldId, order.subIndex, position);
+        });
+    } else if (IsRankedBy(order, FieldSource::Calculated)) {
+        const auto* calculation = m_calculations.GetCalcField({.id = order.field, .source = order.fieldId});
+        SortRows(m_rows, order.direction,
+                 [&](StockPosition position) { return calculation->Value(position, order.subIndex); });
+    }
+
+    m_quoteLine = -1;
+    SetLineCount(static_cast<int>(m_rows.size()));
+    const bool sortChanged = std::exchange(m_sortChanged, false);
+    if ((sortChanged && m_cursorToFirst) || GetCursorLine() < 0) {
+        SetCursorLine(0, false);
+    } else if (IsNormal() && (sortChanged || (m_lockWhileSorting && !IsPastDay()))) {
+        if (const int line = GetListLineFromStockRecord(followed); line >= 0 && line != cursor)
+            SetCursorLine(line, false);
+    }
+    if (IsWindowVisible())
+        PublishCursor();
+}
+
+void CVQWndPriceList::RequestPage()
+{
+    const int lines = GetLinesPerPage();
+    m_pageChanged |= std::exchange(m_info->visibleLines, lines) != lines;
+    m_info->firstLine = GetFirstLine();
+    if (IsPastDay() || !IsWindowVisible() || (!m_pageChanged && m_request >= 0))
+        return;
+    m_pageChanged = false;
+    const ListOrder shared = m_info->order();
+    if (m_hostOrder)
+        m_info->order() = *m_hostOrder;
+
+    // The server cannot sort by what only this program knows, so it is told the securities around the page.
+    m_info->feedList.clear();
+    if (m_info->order().mode != ListOrder::ByInstrument && m_info->order().field >= kFirstCalculatedField) {
+        const int end = std::min(static_cast<int>(m_rows.size()), GetFirstLine() + 2 * lines);
+        for (int line = std::max(0, GetFirstLine() - lines); line < end; ++line)
+            m_info->feedList.push_back(m_rows[line].position);
+        ++m_info->feedListVersion;
+    }
+    m_request = quotes::RequestPriceTable(GetSafeHwnd(), m_request, *m_info, -1);
+    m_info->order() = shared;
+}
+
+void CVQWndPriceList::RunCalculations()
+{
+    m_calculations.CheckCalcFieldDate();
+    for (const VQPRICELIST_FIELDSET& column : Header().Columns())
+        m_calculations.CalcFieldData(column, m_rows, IsPastDay() ? m_info->dateTable->date : -1, GetSafeHwnd());
+}
+
+void CVQWndPriceList::Reload()
+{
+    m_updateCount.reset();
+    m_ticks = 0;
+    GetPriceListTable();
+}
+
+void CVQWndPriceList::Changed()
+{
+    Reload();
+    SetDocumentModify();
+}
+
+void CVQWndPriceList::TimerReflash()
+{
+    if (std::exchange(m_fieldGeneration, ModuleState().fieldTableGeneration) != ModuleState().fieldTableGeneration)
+        ResetFieldDef(Caption::Rewrite);
+    TakeUpDay();
+    if (!m_updateCount || m_rows.empty() || m_shownClass != m_info->classType || ++m_ticks % kTicksPerSort == 0)
+        GetPriceListTable();
+    RequestPage();
+    RunCalculations();
+    m_quoteLine = -1;
+    DrawChangedItems();
+    CDC dc(*this);
+    DrawPriceListEx(dc);
+    if (std::ranges::any_of(Header().Columns(),
+                            [](const auto& column) { return SourceOf(column.id) == FieldSource::Calculated; }))
+        InvalidateRect(GetHeadRect());
+}
+
+void CVQWndPriceList::OnFeedNotice(UINT notice)
+{
+    if (notice == quotes::FEED_NOTICE_CLOSED) {
+        m_request = quotes::kNoRequest;
+    } else if (notice == quotes::DATA_NOTIFY_RELOAD) {
+        quotes::ReleaseRequest(m_request);
+        m_calculations.ResetCalcField();
+        m_selection.clear();
+        ReadHistoryHQData();
+    } else if (IsPastDay()) {
+        if (notice == quotes::FEED_NOTICE_DONE)
+            ReadHistoryHQData(2);
+    } else if (m_updateCount) {
+        // Not a forced rebuild: that would ask again, and be answered again.
+        ReadRows();
+    }
+}
+
+const stock_hq* CVQWndPriceList::GetStockHQData(int line)
+{
+    if (line < 0 || line >= std::ssize(m_rows))
+        return nullptr;
+    if (line == m_quoteLine)
+        return &m_quote;
+    const sort_Table& row = m_rows[line];
+    m_quoteLine = -1;
+    m_quote.investmentRow = row.member;
+    const bool investment = m_info->classTable.documentKind == quotes::ClassKind::Investment;
+    const StockPosition found = IsPastDay() ? quotes::FillHistoryQuote(&GetHistoryHQDateTable(), m_quote, row.position)
+                                            : quotes::FillQuoteByIndex(row.position, m_info, m_quote, investment);
+    if (found == kNoPosition)
+        return nullptr;
+    m_quote.rowNumber = line + 1;
+    m_quoteLine = line;
+    return &m_quote;
+}
+
+int CVQWndPriceList::GetListLineFromStockRecord(StockPosition position) const
+{
+    const auto row = std::ranges::find(m_rows, position, &sort_Table::position);
+    return row == m_rows.end() ? -1 : static_cast<int>(row - m_rows.begin());
+}
+
+int CVQWndPriceList::SearchStock(std::string_view code, std::string_view market, bool moveCursor)
+{
+    const auto record = (IsPastDay() ? quotes::SearchHistoryCode : quotes::SearchCode)(code, market);
+    if (!m_updateCount)
+        GetPriceListTable();
+    const int line = record ? GetListLineFromStockRecord(record->position) : -1;
+    if (line >= 0 && moveCursor)
+        SetCursorLine(line);
+    return line;
+}
+
+std::optional<std::pair<int, std::string>> CVQWndPriceList::GetStockOrderInfo(std::string_view code,
+                                                                              std::string_view market)
+{
+    const int line = SearchStock(code, market, false);
+    if (line < 0)
+        return std::nullopt;
+    return std::pair(line, GetItemText(line, Header().lockedCount));
+}
+
+void CVQWndPriceList::PublishCursor()
+{
+    m_info->cursorLine = GetCursorLine();
+    const stock_hq* quote = CursorQuote();
+    if (!quote)
+        return;
+    if (m_boundQuote)
+        *m_boundQuote = *quote;
+    const SecurityKey before = std::exchange(m_info->cursorStock, {quote->market, quote->code});
+    if (before.code.view() == quote->code.view() && before.market.view() == quote->market.view())
+        return;
+    if (IsNormal())
+        Host().OnListCursorChanged(stock_hq(*quote));
+}
+
+void CVQWndPriceList::OnChangedSelectItem(int)
+{
+    PublishCursor();
+    if (const stock_hq* quote = CursorQuote())
+        quotes::ShowCodeBlocksIfVisible(quote->code, quote->market);
+    if (m_hooks.cursorMoved)
+        m_hooks.cursorMoved();
+}
+
+void CVQWndPriceList::OnScrolled(int)
+{
+    const int first = GetFirstLine(), last = first + GetLinesPerPage();
+    std::erase_if(m_screen, [=](const auto& row) { return row.first < first || row.first > last; });
+    m_pageChanged = true;
+}
+
+void CVQWndPriceList::ShowClass(const VQTradeData_StockClassType& classType)
+{
+    m_info->classType = classType;
+    ReadHistoryHQData();
+    SetDocumentModify();
+}
+
+void CVQWndPriceList::SetStockTable(std::span<const quotes::VQLPARAM_STOCKCODE> stocks, bool inMultiChart)
+{
+    m_info->inMultiChart = inMultiChart;
+    m_link.SetStockTable(stocks);
+    Reload();
+}
+
+void CVQWndPriceList::SetRanking(const ListOrder& order)
+{
+    ListOrder& target = m_hostOrder ? *m_hostOrder : m_info->order();
+    const std::int8_t dayPeriod = target.dayPeriod;
+    target = order;
+    target.dayPeriod = dayPeriod;
+    if (order.mode != ListOrder::ByInstrument)
+        SetHotFiled(order);
+    m_sortChanged = m_lockWhileSorting || m_cursorToFirst;
+    Changed();
+    if (m_hooks.rankingChanged)
+        m_hooks.rankingChanged();
+}
+
+void CVQWndPriceList::OnSetListHeadSort(int column)
+{
+    const VQPRICELIST_FIELDSET* field = ColumnAt(column);
+    if (!field || !IsNormal() || IsViewField(field->id))
+        return;
+    ListOrder& order = m_info->order();
+    const bool sorted = order.mode != ListOrder::ByInstrument;
+    const bool again =
+        sorted && order.field == field->id && order.fieldId == field->source && order.subIndex == field->subIndex;
+    const int direction = again ? (order.direction > 0 ? -1 : 0) : sorted && order.direction < 0 ? -1 : 1;
+    order = {order.dayPeriod,
+             direction == 0 ? ListOrder::ByInstrument : ListOrder::ByHeader,
+             static_cast<std::int8_t>(direction),
+             field->id,
+             field->source,
+             field->subIndex};
+    m_sortChanged = true;
+    Changed();
+}
+
+void CVQWndPriceList::SetMultiHotType(ListOrder* order, bool tradedOnly, const VQPriceListDateTable* day)
+{
+    m_hostOrder = order;
+    m_tradedOnly = tradedOnly;
+    if (day && (day->kind != m_ownDay.kind || day->date != m_ownDay.date || day->endDate != m_ownDay.endDate))
+        m_ownDay = *day;
+    m_hasOwnDay = day != nullptr;
+    if (order)
+        SetHotFiled(*order);
+    ReadHistoryHQData();
+}
+
+void CVQWndPriceList::SetAppCommand(const APPMENUCOMMAND_HQ& record)
+{
+    if (record.classType)
+        ShowClass(*record.classType);
+    if (record.sortField != 0)
+        SetRanking({.mode = ListOrder::ByHeader, .direction = 1, .field = record.sortField});
+}
+
+void CVQWndPriceList::ExpendIndexHQ()
+{
+    const stock_hq* quote = CursorQuote();
+    if (quote && IsIndex(quote->type)) {
+        const auto table = quotes::FindTypeOfIndex(std::string(quote->market.view()) + std::string(quote->code.view()),
+                                                   {.id = quote->classId, .position = quote->classPosition});
+        if (!table || table->members[IsPastDay()].empty())
+            return;
+        m_expansion = {{quote->market, quote->code}, table->classType, m_info->classType, GetFirstLine(), GetCursorLine()};
+        ShowClass(table->classType);
+    } else if (const auto from = std::exchange(m_expansion, std::nullopt)) {
+        ShowClass(from->previous);
+        SetFirstLine(from->firstLine);
+        SetCursorLine(from->cursorLine);
+    }
+}
+
+void CVQWndPriceList::ReadHistoryData(int date)
+{
+    m_hasOwnDay = true;
+    if (date != m_ownDay.date)
+        m_ownDay = {.date = date, .endDate = date};
+    m_ownDay.kind = date == quotes::GetMarketDate() ? DateKind::Today : DateKind::Day;
+    ReadHistoryHQData();
+}
+
+void CVQWndPriceList::ReadHistoryHQData(int mode)
+{
+    TakeUpDay();
+    if (IsPastDay() && m_mode != ListMode::MultiChart) {
+        const auto& type = m_info->classType;
+        const std::uint32_t markets = type.selectedMarkets != 0 ? type.selectedMarkets : type.markets;
+        VQPriceListDateTable& day = GetHistoryHQDateTable();
+        if (!Host().ReadHistoryHQData(markets, day, mode, *this))
+            quotes::ReadHistoryPriceList(markets, mode, day);
+        m_calculations.ResetCalcField();
+    }
+    Reload();
+}
+
+}  // namespace tt::charts
