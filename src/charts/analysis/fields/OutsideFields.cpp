@@ -1,6 +1,8 @@
 #include "charts/analysis/fields/OutsideFields.h"
 
 #include "quotes/hub/api/CalcField.h"
+#include "formula/api/ServerAnalysis.h"
+#include "quotes/hub/api/ClassLookup.h"
 
 namespace tt::charts {
 namespace {
@@ -22,6 +24,30 @@ std::optional<VQPRICEFIELD_ITEM> DescribeCalculated(const VQPRICELIST_FIELDSET& 
                              .style = format == FieldFormat::ColoredLine ? FieldStyle::RiseFall : FieldStyle::Fixed};
 }
 
+std::optional<VQPRICEFIELD_ITEM> DescribeText(const std::optional<std::string>& caption)
+{
+    constexpr int kLeastWidth = 8;
+    if (!caption)
+        return std::nullopt;
+    return VQPRICEFIELD_ITEM{.name = *caption,
+                             .width = std::max(kLeastWidth, static_cast<int>(caption->size())),
+                             .format = FieldFormat::Text};
+}
+
+std::optional<VQPRICEFIELD_ITEM> DescribeServerField(const VQPRICELIST_FIELDSET& field)
+{
+    constexpr int kWidth = 9;
+    for (const auto& service : formula::server::ListFields()) {
+        const auto value = std::ranges::find(service.values, field.subIndex, &formula::server::FieldValue::subIndex);
+        if (service.id == field.source && value != service.values.end())
+            return VQPRICEFIELD_ITEM{.name = value->name,
+                                     .width = kWidth,
+                                     .format = static_cast<FieldFormat>(value->format),
+                                     .style = static_cast<FieldStyle>(value->style)};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<VQPRICEFIELD_ITEM> DescribeOutsideField(const VQPRICELIST_FIELDSET& field,
@@ -29,6 +55,9 @@ std::optional<VQPRICEFIELD_ITEM> DescribeOutsideField(const VQPRICELIST_FIELDSET
 {
     switch (SourceOf(field.id)) {
     case FieldSource::Calculated: return DescribeCalculated(field, calculation);
+    case FieldSource::Class: return DescribeText(quotes::GetClassFieldCaption(field.source, field.id));
+    case FieldSource::Remark: return DescribeText(quotes::GetRemarkFieldCaption(field.source));
+    case FieldSource::Server: return DescribeServerField(field);
     default: return std::nullopt;
     }
 }
@@ -39,6 +68,13 @@ OutsideValue FetchOutsideValue(const VQPRICELIST_FIELDSET& field, const stock_hq
     switch (SourceOf(field.id)) {
     case FieldSource::Calculated:
         return {calculation ? calculation->Value(quote.position, field.subIndex) : std::nullopt};
+    case FieldSource::Class: {
+        const auto value = quotes::GetClassFieldData(quote.position, field.source, field.id, quote.fromHistory);
+        return {.text = value ? value->name : std::string()};
+    }
+    case FieldSource::Remark:
+        return {.text = quotes::GetRemarkFieldData(quote.position, field.source, quote.fromHistory).value_or("")};
+    case FieldSource::Server: return {formula::server::GetFieldValue(field.source, field.subIndex, quote.position)};
     default: return {};
     }
 }

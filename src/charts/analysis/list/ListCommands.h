@@ -8,6 +8,9 @@ namespace tt::charts {
 /// The id of the analysis view's main quote list.
 inline constexpr int WNDTPL_VIEW_PRICE_LIST = 50;
 
+/// How many types of header there are; the last ones are the user's own.
+inline constexpr int kHeaderTypes = 20, kFirstCustomHeaderType = 16;
+
 /// What `CVQWndPriceList::OnVQProcessor` takes.
 namespace PriceListCmd {
 enum : UINT {

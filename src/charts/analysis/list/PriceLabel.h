@@ -82,7 +82,6 @@ private:
     void ApplySortTab(int index);
     void InsertSortTab();
     void DeleteSortTab();
-    void FillClassMenu(CMenu& menu);
     void PopupTabList(CPoint screenPoint);
     void PopupClassMenu(int tab);
     void PopupRankingMenu(int tab);

@@ -140,7 +140,6 @@ private:
     /// What a visible row showed last.
     struct RowMemory {
         StockPosition position = kNoPosition;
-        int version = -1;  ///< of the quote, as its pans showed it
         std::array<CellMemory, VQPRICELIST_FIELDDEF::kMostColumns> cells{};
     };
     /// Where the list was before an index was expanded.
@@ -158,6 +157,7 @@ private:
     bool IsPastDay() const { return m_info->listKind != ListKind::Today; }
     bool IsNormal() const { return m_mode == ListMode::Normal; }
     bool IsEditable() const { return IsNormal() && !m_fixedHeader; }
+    bool ShowsBlockMarks() const { return m_showBlockMarks && GetVQWndID() == WNDTPL_VIEW_PRICE_LIST; }
     void RegisterKeys();
     void RegisterSettings();
     void ApplySettings();
@@ -172,6 +172,7 @@ private:
     void PublishCursor();
     void OnFeedNotice(UINT notice);
     void Changed();
+    void CollapseIndex();
 
     // PriceListColumns.cpp
     VQPRICELIST_FIELDSET* ColumnAt(int column);
@@ -275,5 +276,8 @@ private:
     std::array<TextColors, 2> m_rowColors;  ///< by ListKind
     std::vector<RankingTab> m_rankingTabs;
 };
+
+/// The securities of a drag: the whole selection when it comes from a quote list.
+std::vector<quotes::VQLPARAM_STOCKCODE> DraggedStocks(const DragData& data);
 
 }  // namespace tt::charts

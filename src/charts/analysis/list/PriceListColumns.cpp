@@ -2,6 +2,7 @@
 #include "base/Format.h"
 #include "chartkernel/api/IndicatorEntry.h"
 #include "charts/analysis/Language.h"
+#include "charts/analysis/list/CellPainters.h"
 #include "charts/analysis/list/PriceList.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -11,7 +12,7 @@ namespace tt::charts {
 namespace {
 
 constexpr int kFewestColumns = 3, kMostRowSpacing = 240, kDefaultRowSpacing = 5;
-constexpr int kCellPadding = 8, kMarkWidth = 10, kNewsMarkWidth = 11, kAttentionWidth = 16;
+constexpr int kCellPadding = 8, kMarkWidth = 10, kNewsMarkWidth = 11;
 constexpr int kPanLines = 5, kPanDigits = 20;
 
 /// A header's columns as displayed; `StoreColumns` is the way back.

@@ -366,7 +366,14 @@ void CVQWndPriceList::ExpendIndexHQ()
             return;
         m_expansion = {{quote->market, quote->code}, table->classType, m_info->classType, GetFirstLine(), GetCursorLine()};
         ShowClass(table->classType);
-    } else if (const auto from = std::exchange(m_expansion, std::nullopt)) {
+    } else {
+        CollapseIndex();
+    }
+}
+
+void CVQWndPriceList::CollapseIndex()
+{
+    if (const auto from = std::exchange(m_expansion, std::nullopt)) {
         ShowClass(from->previous);
         SetFirstLine(from->firstLine);
         SetCursorLine(from->cursorLine);

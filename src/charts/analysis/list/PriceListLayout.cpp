@@ -1,0 +1,259 @@
+// What surrounds the quote list's rows: title, tabs, label bar and footers.
+#include "base/Format.h"
+#include "charts/analysis/Language.h"
+#include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/list/Rankings.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+
+namespace tt::charts {
+namespace {
+
+constexpr int kHeaderTabsHeight = 21, kDateLabelsHeight = 23, kDateLabelsGap = 4;
+
+struct Figure {
+    std::string_view label;
+    int field;
+};
+
+constexpr struct {
+    Figure upper, lower;
+    int digits;
+} kIndexFigures[] = {
+    {{"最新", Field::Last}, {"昨收", Field::PreviousClose}, 8},
+    {{"涨幅", Field::ChangePercent}, {"升跌", Field::Change}, 7},
+    {{"金额", Field::Amount}, {"总量", Field::Volume}, 8},
+    {{"换手", Field::Turnover}, {"量比", Field::VolumeRatio}, 5},
+    {{"最高", Field::High}, {"最低", Field::Low}, 8},
+    {{"总笔", Field::Trades}, {"每笔", Field::VolumePerTrade}, 8},
+    {{"总值", Field::MarketValue}, {"流通", Field::CirculatingValue}, 8},
+    {{"市盈率", Field::PriceEarnings}, {"市净率", Field::PriceBook}, 8},
+    {{"均价", Field::Average}, {"均值", Field::MeanValue}, 7},
+    {{"卖盘", Field::SellVolume}, {"买盘", Field::BuyVolume}, 8},
+    {{"", Field::OrderRatio}, {"买比", Field::BuyRatio}, 5},
+};
+
+/// A built-in class of only some markets is named after them.
+std::string ClassTitle(const VQTradeData_StockClassType& type)
+{
+    const std::string name = quotes::FindClassName(type).value_or(Tr("未定义"));
+    const std::uint32_t mask = type.selectedMarkets;
+    if (type.id.Data4 != SystemClassId(0).Data4 || mask == ~0u)
+        return name;
+    const auto kind = std::has_single_bit(mask) ? quotes::MarketNameKind::Internal : quotes::MarketNameKind::Short;
+    std::string markets;
+    for (int market = 0; market < kMarketCount; ++market) {
+        if (mask & MarketBit(market))
+            markets += Tr(quotes::GetMarketName(market, kind));
+    }
+    const bool named = markets.starts_with(name) || type.position == VQTradeData_StockClassType::kNothing;
+    return named && !markets.empty() ? markets : markets + name;
+}
+
+void DrawIndexFooter(CDC& dc, const CRect& rect, const stock_hq& index, const FieldColors& colors, COLORREF grid)
+{
+    const int height = dc.TextHeight(), upper = rect.top + 3, lower = upper + height + 3;
+    const COLORREF plain = colors.Of(Field::Name).Text(ColorClass::Rise);
+    const CRect box = CRect::At({rect.left + 3, upper}, {height, height}).Deflated(2, 2);
+    dc.FrameRect(box, plain);
+    dc.Line({box.left + 3, box.CenterPoint().y}, {box.right - 3, box.CenterPoint().y}, {plain});
+    int nameEnd = box.right + 6;
+    nameEnd += dc.TextOut(nameEnd, upper, index.code, colors.Of(Field::Code).Text(ColorClass::Rise)) + 6;
+    nameEnd += dc.TextOut(nameEnd, upper, index.name, plain);
+
+    int x = rect.left + 3;
+    const std::tuple<std::string_view, int, COLORREF> counts[] = {{"共", Field::Members, plain},
+                                                                  {"涨", Field::Advancers, colors.OfChange(1)},
+                                                                  {"跌", Field::Decliners, colors.OfChange(-1)},
+                                                                  {"平", Field::Unchanged, colors.OfChange(0)}};
+    for (const auto& [label, field, color] : counts) {
+        x += dc.TextOut(x, lower, Tr(label), plain);
+        x += dc.TextOut(x, lower, Format("%.0f ", index[field]), color);
+    }
+
+    x = std::max(x, nameEnd) + 4;
+    for (const auto& pair : kIndexFigures) {
+        dc.Line({x, rect.top}, {x, rect.bottom}, {grid});
+        const int right = x + dc.TextWidth(Tr(pair.lower.label)) + pair.digits * dc.TextWidth("8") + 10;
+        if (right > rect.right)
+            break;
+        for (const auto& [figure, y] : {std::pair(pair.upper, upper), std::pair(pair.lower, lower)}) {
+            const FieldText value = FormatPriceField(figure.field, index);
+            dc.TextOut(x + 3, y, Tr(figure.label), plain);
+            dc.TextOut(right - 3 - dc.TextWidth(value.text), y, value.text, colors.Of(figure.field).Text(value.colorClass));
+        }
+        x = right;
+    }
+}
+
+struct Portfolio {
+    double value = 0, profit = 0, dayProfit = 0;
+};
+
+void DrawPortfolioFooter(CDC& dc, const CRect& rect, const Portfolio& sum, const FieldColors& colors)
+{
+    int x = rect.left + 4;
+    const auto item = [&](std::string_view label, int field, double value, const std::string& text) {
+        x += dc.TextOut(x, rect.top + 2, Tr(label), colors.Of(Field::Name).Text(ColorClass::Rise));
+        x += dc.TextOut(x, rect.top + 2, text, colors.Of(field).Text(value > 0 ? ColorClass::Rise : ColorClass::Fall)) + 8;
+    };
+    const auto gain = [](double profit, double base) {
+        return base > 0 ? Format("%4.2f(%+4.2f%%)", profit, 100 * profit / base) : std::string();
+    };
+    const double cost = sum.value - sum.profit;
+    item("市值:", Field::HoldingValue, sum.value, Format("%4.2f", sum.value));
+    item("成本值:", Field::HoldingValue, cost, Format("%4.2f", cost));
+    item("盈亏:", Field::TotalProfit, sum.profit, gain(sum.profit, cost));
+    item("日盈亏:", Field::DayProfit, sum.dayProfit, gain(sum.dayProfit, sum.value - sum.dayProfit));
+}
+
+}  // namespace
+
+std::string CVQWndPriceList::TitleText()
+{
+    const ListOrder& order = m_hostOrder ? *m_hostOrder : m_info->order();
+    std::string title = ClassTitle(m_info->classType);
+    if (order.mode == ListOrder::ByInstrument) {
+        title += Tr("行情");
+    } else {
+        const auto columns = Header().Columns();
+        const auto column = std::ranges::find_if(
+            columns, [&](const auto& each) { return each.id == order.field && each.subIndex == order.subIndex; });
+        const std::string name = GetHotName(order, column != columns.end() ? column->caption.view() : "");
+        title += (IsNormal() ? "(" + name + ")" : name) + Tr("排序");
+    }
+    if (!IsPastDay())
+        return title;
+    const std::string& day = GetHistoryHQDateTable().caption;
+    return IsNormal() ? day + ": " + title : title + "(" + day + ")";
+}
+
+void CVQWndPriceList::OnDraw(CDC& dc)
+{
+    TakeUpDay();
+    if (!m_updateCount || m_shownClass != m_info->classType)
+        GetPriceListTable();
+    m_quoteLine = -1;
+    CVQListCtrl::OnDraw(dc);
+}
+
+void CVQWndPriceList::OnGetListRectPos(CDC& dc, CRect& rect)
+{
+    GetNowFieldDef();
+    PlaceLabelBar(rect);
+    const int textHeight = m_listFont.text.Font().Height();
+    const bool portfolio = m_info->classTable.documentKind == quotes::ClassKind::Investment;
+    m_indexFooter = m_expansion ? rect.CutBottom(2 * textHeight + 10) : CRect{};
+    m_portfolioFooter = portfolio ? rect.CutBottom(textHeight + 4) : CRect{};
+    DrawTitleBand(dc, rect);
+
+    m_dateLabelRect = {};
+    if (IsEditable() && !m_hasOwnDay && Host().ShowsDateLabels()) {
+        dc.FillSolidRect(rect.CutTop(kDateLabelsGap), m_listColor.row.back1);
+        m_dateLabelRect = rect.CutTop(kDateLabelsHeight);
+        Host().DrawDateLabels(*this, dc, m_dateLabelRect);
+    }
+}
+
+void CVQWndPriceList::DrawTitleBand(CDC& dc, CRect& rect)
+{
+    m_titleRect = {};
+    m_headerTabs.SetTabPos({});
+    if (!m_showTitle || !(m_listStyle & ListStyle::Title))
+        return;
+    const bool tabs = m_showHeaderTabs && (m_flags & kHeaderTabs);
+    const CFont font = m_listFont.title.Font();
+    m_titleRect = rect.CutTop(std::max(font.Height(), tabs ? kHeaderTabsHeight - 1 : 0) + 4);
+    CDC band = dc.Clipped(m_titleRect);
+    band.SelectObject(font);
+    CVQDraw::draw_GradientFillNS(band, m_titleRect, m_listColor.title.back1, m_listColor.title.back2);
+    const int width = band.TextOut(m_titleRect.left + 4, m_titleRect.top + 2, TitleText(), m_listColor.title.text);
+    if (!tabs)
+        return;
+    m_headerTabs.DelAllItem();
+    for (const int index : OwnHeaders())
+        m_headerTabs.AddTabItem({.text = (*m_headers)[index].name.str(), .id = index});
+    m_headerTabs.SetTabPos(m_titleRect.Deflated(width + 16, m_titleRect.Height() - kHeaderTabsHeight, 0, 0));
+    m_headerTabs.SetCurSelTo(m_headerIndex);
+    m_headerTabs.OnDraw(band);
+}
+
+void CVQWndPriceList::PlaceLabelBar(CRect& rect)
+{
+    if (IsVQPrinting())
+        return;
+    const bool shown = m_show.classLabels && (m_flags & kClassLabels);
+    if (shown) {
+        if (const CRect bar = rect.CutBottom(m_labelBar->GetBarHeight()); bar != m_labelBar->GetRectInParent())
+            m_labelBar->MoveWindow(bar);
+    }
+    m_labelBar->ShowWindow(shown);
+}
+
+std::optional<CRect> CVQWndPriceList::OnPlaceHScrollBar()
+{
+    if (!(m_labelBar->GetStyle() & WS_VISIBLE) || !m_show.columnScroll)
+        return std::nullopt;
+    return m_labelBar->GetScrollRect().Moved(m_labelBar->GetRectInParent().TopLeft());
+}
+
+void CVQWndPriceList::DrawPriceListEx(CDC& dc)
+{
+    const auto cleared = [&](const CRect& rect) {
+        CDC footer = dc.Clipped(rect);
+        footer.SelectObject(m_listFont.text.Font());
+        footer.FillSolidRect(rect, m_listColor.row.back1);
+        footer.FillSolidRect(CRect(rect).CutTop(1), m_listColor.lockLine);
+        return footer;
+    };
+    if (m_expansion && !m_indexFooter.IsRectEmpty()) {
+        CDC footer = cleared(m_indexFooter);
+        if (const auto index = quotes::GetQuoteByCode(m_expansion->index.code, m_expansion->index.market))
+            DrawIndexFooter(footer, m_indexFooter, *index, *m_colors, m_listColor.lockLine);
+    }
+    if (!m_portfolioFooter.IsRectEmpty()) {
+        Portfolio sum;
+        for (int line = 0; line < std::ssize(m_rows); ++line) {
+            if (const stock_hq* quote = GetStockHQData(line)) {
+                sum.value += (*quote)[Field::HoldingValue];
+                sum.profit += (*quote)[Field::TotalProfit];
+                sum.dayProfit += (*quote)[Field::DayProfit];
+            }
+        }
+        CDC footer = cleared(m_portfolioFooter);
+        DrawPortfolioFooter(footer, m_portfolioFooter, sum, *m_colors);
+    }
+}
+
+void CVQWndPriceList::DrawCalcFieldsProgress(CDC& dc)
+{
+    const CalcFields::Calculation* running = m_calculations.Running();
+    for (int column = 0; running && ColumnAt(column); ++column) {
+        const VQPRICELIST_FIELDSET& field = *ColumnAt(column);
+        const CRect cell = GetItemRect(-1, column).Deflated(1, 1);
+        if (field.source != running->formulaId || cell.IsRectEmpty())
+            continue;
+        const double done = std::min(1.0, running->progress / std::max<double>(1, m_rows.size()));
+        CDC head = dc.Clipped(cell);
+        CVQDraw::draw_GradientFillNS(head, cell, Color::White, RGB(190, 190, 190));
+        CVQDraw::draw_GradientFillNS(head, CRect(cell).CutLeft(ToPixel(cell.Width() * done)), Color::Yellow, RGB(255, 128, 64));
+        head.SelectObject(CFont());
+        head.DrawText(field.caption, cell.Deflated(2, 0), DT_CELL_LEFT | DT_END_ELLIPSIS, m_ticks % 2 ? Color::Blue : Color::Red);
+    }
+}
+
+void CVQWndPriceList::OnUpdateNoListRect(CDC& dc)
+{
+    DrawPriceListEx(dc);
+    DrawCalcFieldsProgress(dc);
+    if (m_dropLine >= 0) {
+        CRect row = GetItemRect(m_dropLine);
+        CVQDraw::draw_GradientFillNS(dc, m_dropLine > GetCursorLine() ? row.CutBottom(3) : row.CutTop(3), Color::Red, RGB(160, 0, 0));
+    }
+}
+
+}  // namespace tt::charts
