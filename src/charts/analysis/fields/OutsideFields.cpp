@@ -1,7 +1,7 @@
 #include "charts/analysis/fields/OutsideFields.h"
 
-#include "quotes/hub/api/CalcField.h"
 #include "formula/api/ServerAnalysis.h"
+#include "quotes/hub/api/CalcField.h"
 #include "quotes/hub/api/ClassLookup.h"
 
 namespace tt::charts {

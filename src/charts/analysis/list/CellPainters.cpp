@@ -25,7 +25,8 @@ struct PanPainter {
 
     void Value(int field, int right, int line)
     {
-        const FieldText value = FormatPriceField(field, quote, quote.market == "HK" ? UnitMode::Abbreviated : UnitMode::Plain);
+        const FieldText value =
+            FormatPriceField(field, quote, quote.market == "HK" ? UnitMode::Abbreviated : UnitMode::Plain);
         dc.TextOut(right, Top(line), value.text, colors.Of(field).Text(value.colorClass));
     }
 
@@ -53,14 +54,17 @@ struct PanPainter {
         if (levels.empty())
             return;
         const auto [lowest, highest] = std::ranges::minmax(levels, {}, &Level::price);
-        const double largest = std::max({1.0, quote[Field::LastVolume], std::ranges::max(levels, {}, &Level::volume).volume});
+        const double largest =
+            std::max({1.0, quote[Field::LastVolume], std::ranges::max(levels, {}, &Level::volume).volume});
 
         dc.SelectObject(CFont(std::clamp(rect.Height() / (2 * kLevels), 9, 14), FontStyle::Regular, "Arial"));
         const int height = dc.TextHeight();
-        const CRect bars = rect.Deflated(dc.TextWidth("0000.00") + 4, 0, dc.TextWidth(Format("%.0f", largest)) + 4, height);
+        const CRect bars =
+            rect.Deflated(dc.TextWidth("0000.00") + 4, 0, dc.TextWidth(Format("%.0f", largest)) + 4, height);
         for (const Level& level : levels) {
             const double range = highest.price - lowest.price;
-            const int top = bars.top + ToPixel(bars.Height() * (range > 0 ? (highest.price - level.price) / range : 0.5));
+            const int top =
+                bars.top + ToPixel(bars.Height() * (range > 0 ? (highest.price - level.price) / range : 0.5));
             const int end = bars.left + ToPixel(bars.Width() * level.volume / largest);
             const COLORREF color = colors.Of(Field::BidPrice1).Text(level.side);
             const std::string volume = Format("%.0f", level.volume);
@@ -74,14 +78,16 @@ struct PanPainter {
     {
         // Ticks that only moved the book lie between the trades.
         constexpr int kSearched = 64;
-        const auto ticks = quotes::GetTodayTicksWindow(quote.position, std::max(0, quote.tickCount - kSearched), kSearched);
+        const auto ticks =
+            quotes::GetTodayTicksWindow(quote.position, std::max(0, quote.tickCount - kSearched), kSearched);
         std::vector<std::size_t> trades;
         for (std::size_t index = 1; index < ticks.size(); ++index) {
             if (ticks[index].volume > ticks[index - 1].volume)
                 trades.push_back(index);
         }
         const int lines = std::min<int>((rect.Height() - 4) / dc.TextHeight(), trades.size());
-        const int timeRight = rect.left + dc.TextWidth("12:00") + 2, priceRight = timeRight + dc.TextWidth("0000.00") + 4;
+        const int timeRight = rect.left + dc.TextWidth("12:00") + 2,
+                  priceRight = timeRight + dc.TextWidth("0000.00") + 4;
         for (int line = 0; line < lines; ++line) {
             const std::size_t index = trades[trades.size() - lines + line];
             const VQTickData_Packet &tick = ticks[index], &before = ticks[index - 1];
@@ -184,7 +190,8 @@ void DrawSvrServicePercent(CDC& dc, const CRect& rect, std::string_view text, bo
     }
     if (share == 0)
         return;
-    const CRect bar = CRect{start, inner.top, start + ToPixel(share * (inner.right - start)), inner.bottom}.Normalized();
+    const CRect bar =
+        CRect{start, inner.top, start + ToPixel(share * (inner.right - start)), inner.bottom}.Normalized();
     CVQDraw::draw_3DBarNS(dc, bar, bar.Height() / 2, share > 0 ? RGB(92, 0, 0) : RGB(0, 92, 0),
                           share > 0 ? Color::Red : Color::Green);
     const std::string label = std::string(text) + "%";

@@ -91,7 +91,8 @@ void CVQWndPriceLabel::StoreGroup(std::span<const ClassType> classes)
 
 int CVQWndPriceLabel::FindLabel(const ClassType& classType) const
 {
-    const auto found = std::ranges::find_if(m_shown, [&](const auto& each) { return quotes::IsSameClass(each, classType); });
+    const auto found =
+        std::ranges::find_if(m_shown, [&](const auto& each) { return quotes::IsSameClass(each, classType); });
     return found == m_shown.end() ? -1 : static_cast<int>(found - m_shown.begin());
 }
 
@@ -265,7 +266,8 @@ void CVQWndPriceLabel::InsertSortTab()
     if (!field)
         return;
     const int index = m_sortTabs.GetCurSel() + 1;
-    m_rankings->insert(m_rankings->begin() + index, {field->column, field->guid, ListOrder::ByHeader, 1, field->instance});
+    m_rankings->insert(m_rankings->begin() + index,
+                       {field->column, field->guid, ListOrder::ByHeader, 1, field->instance});
     ApplySortTab(index);
 }
 
@@ -283,7 +285,8 @@ void CVQWndPriceLabel::DeleteSortTab()
 void CVQWndPriceLabel::CreateGroupMenu(CMenu& menu)
 {
     for (int group = 0; m_labels && group < std::min<int>(m_labels->groups.size(), LabelGroup::kMostGroups); ++group)
-        menu.Add(MenuCmd::FirstLabelGroup + group, m_labels->groups[group].name.view()).Radio(group == m_labels->current);
+        menu.Add(MenuCmd::FirstLabelGroup + group, m_labels->groups[group].name.view())
+            .Radio(group == m_labels->current);
     menu.AddSeparator();
     menu.Add(MenuCmd::ManageLabels, "分类标签管理");
 }
@@ -309,7 +312,9 @@ void CVQWndPriceLabel::PopupClassMenu(int tab)
         const bool kept = GroupIndexOf(tab) >= 0;
         menu.AddSeparator();
         menu.Add(LabelCmd::Insert, "插入标签(&I)");
-        menu.Add(LabelCmd::Delete, Format("删除标签“%s”(&D)", m_classTabs.GetTabItemText(tab))).Image(StockIcon::Delete).Enable(kept);
+        menu.Add(LabelCmd::Delete, Format("删除标签“%s”(&D)", m_classTabs.GetTabItemText(tab)))
+            .Image(StockIcon::Delete)
+            .Enable(kept);
         menu.Add(MenuCmd::MoreClasses, "更多的(&M)...");
         menu.AddSeparator();
         if (!kept)
@@ -447,7 +452,8 @@ DropEffect CVQWndPriceLabel::OnDragDropOver(const DragData& data, CPoint point)
         return m_classTabs.GetTabPos().PtInRect(point) ? DropEffect::Move : DropEffect::None;
     const int tab = m_classTabs.HitTest(point);
     VQTradeData_RecordTable table;
-    const bool takesStocks = data.kind == ViewCmd::ShowStock && tab >= 0 && quotes::GetClassCodes(m_shown[tab], table) &&
+    const bool takesStocks = data.kind == ViewCmd::ShowStock && tab >= 0 &&
+                             quotes::GetClassCodes(m_shown[tab], table) &&
                              table.documentKind == quotes::ClassKind::SelfSelected;
     return takesStocks ? DropEffect::Move : DropEffect::None;
 }

@@ -30,7 +30,7 @@ constexpr COLORREF kPastDayTint = 0x400000;
 
 VQPRICELIST_FIELDDEF SmallHeader(int locked, std::initializer_list<std::pair<int, int>> columns)
 {
-    VQPRICELIST_FIELDDEF header{.lockedCount = static_cast<std::uint8_t>(locked)};
+    VQPRICELIST_FIELDDEF header{.name = {}, .lockedCount = static_cast<std::uint8_t>(locked)};
     for (const auto& [field, width] : columns)
         header.columns[header.count++] = InitListFieldDef(field, width);
     return header;

@@ -27,7 +27,8 @@ bool CVQWndPriceList::OnVQProcessor(UINT command, CommandValue argument)
         const auto& row = *argument.As<const chartkernel::VQKeyTipMatchStruct*>();
         if (row.classType)
             ShowClass(*row.classType);
-        SetRanking({0, ListOrder::Ranked, static_cast<std::int8_t>(row.order.direction < 0 ? -1 : 1), row.order.field, {}, 0});
+        SetRanking(
+            {0, ListOrder::Ranked, static_cast<std::int8_t>(row.order.direction < 0 ? -1 : 1), row.order.field, {}, 0});
         return true;
     }
     case PriceListCmd::RankByEntry:
@@ -45,7 +46,7 @@ bool CVQWndPriceList::OnVQProcessor(UINT command, CommandValue argument)
     case PriceListCmd::RemoveFromSelf:
     case PriceListCmd::RemoveSelection:
         if (const int remove = m_info->classTable.listCommands[quotes::ListEdit::Remove])
-            quotes::ListEditCommand(remove)(GetMultiSelStockCodeTable(), m_info->classType, true);
+            quotes::ListEditCommand{static_cast<UINT>(remove)}(GetMultiSelStockCodeTable(), m_info->classType, true);
         ClearSelection();
         Reload();
         return true;
@@ -165,7 +166,8 @@ bool CVQWndPriceList::OnDoChangePriceListField(UINT command)
         const UINT id = command - base;
         if (id > FieldCmd::More)
             continue;
-        const chartkernel::VQEZPROGRAM_LIST named{.kind = chartkernel::EntryKind::QuoteField, .column = static_cast<int>(id)};
+        const chartkernel::VQEZPROGRAM_LIST named{.kind = chartkernel::EntryKind::QuoteField,
+                                                  .column = static_cast<int>(id)};
         if (const auto choice = id == FieldCmd::More ? ChoosePriceField(this) : named)
             SetPriceListHeadItem(m_menuColumn, *choice, placement);
         return true;

@@ -84,7 +84,8 @@ void DrawIndexFooter(CDC& dc, const CRect& rect, const stock_hq& index, const Fi
         for (const auto& [figure, y] : {std::pair(pair.upper, upper), std::pair(pair.lower, lower)}) {
             const FieldText value = FormatPriceField(figure.field, index);
             dc.TextOut(x + 3, y, Tr(figure.label), plain);
-            dc.TextOut(right - 3 - dc.TextWidth(value.text), y, value.text, colors.Of(figure.field).Text(value.colorClass));
+            dc.TextOut(right - 3 - dc.TextWidth(value.text), y, value.text,
+                       colors.Of(figure.field).Text(value.colorClass));
         }
         x = right;
     }
@@ -99,7 +100,8 @@ void DrawPortfolioFooter(CDC& dc, const CRect& rect, const Portfolio& sum, const
     int x = rect.left + 4;
     const auto item = [&](std::string_view label, int field, double value, const std::string& text) {
         x += dc.TextOut(x, rect.top + 2, Tr(label), colors.Of(Field::Name).Text(ColorClass::Rise));
-        x += dc.TextOut(x, rect.top + 2, text, colors.Of(field).Text(value > 0 ? ColorClass::Rise : ColorClass::Fall)) + 8;
+        x += dc.TextOut(x, rect.top + 2, text, colors.Of(field).Text(value > 0 ? ColorClass::Rise : ColorClass::Fall)) +
+             8;
     };
     const auto gain = [](double profit, double base) {
         return base > 0 ? Format("%4.2f(%+4.2f%%)", profit, 100 * profit / base) : std::string();
@@ -240,9 +242,11 @@ void CVQWndPriceList::DrawCalcFieldsProgress(CDC& dc)
         const double done = std::min(1.0, running->progress / std::max<double>(1, m_rows.size()));
         CDC head = dc.Clipped(cell);
         CVQDraw::draw_GradientFillNS(head, cell, Color::White, RGB(190, 190, 190));
-        CVQDraw::draw_GradientFillNS(head, CRect(cell).CutLeft(ToPixel(cell.Width() * done)), Color::Yellow, RGB(255, 128, 64));
+        CVQDraw::draw_GradientFillNS(head, CRect(cell).CutLeft(ToPixel(cell.Width() * done)), Color::Yellow,
+                                     RGB(255, 128, 64));
         head.SelectObject(CFont());
-        head.DrawText(field.caption, cell.Deflated(2, 0), DT_CELL_LEFT | DT_END_ELLIPSIS, m_ticks % 2 ? Color::Blue : Color::Red);
+        head.DrawText(field.caption, cell.Deflated(2, 0), DT_CELL_LEFT | DT_END_ELLIPSIS,
+                      m_ticks % 2 ? Color::Blue : Color::Red);
     }
 }
 
@@ -252,7 +256,8 @@ void CVQWndPriceList::OnUpdateNoListRect(CDC& dc)
     DrawCalcFieldsProgress(dc);
     if (m_dropLine >= 0) {
         CRect row = GetItemRect(m_dropLine);
-        CVQDraw::draw_GradientFillNS(dc, m_dropLine > GetCursorLine() ? row.CutBottom(3) : row.CutTop(3), Color::Red, RGB(160, 0, 0));
+        CVQDraw::draw_GradientFillNS(dc, m_dropLine > GetCursorLine() ? row.CutBottom(3) : row.CutTop(3), Color::Red,
+                                     RGB(160, 0, 0));
     }
 }
 

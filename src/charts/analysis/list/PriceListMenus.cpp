@@ -49,7 +49,8 @@ void CVQWndPriceList::PopupMainMenu(CPoint point)
     menu.CheckMenuItem(PriceListCmd::TradedOnly, m_tradedOnly);
     if (IsNormal())
         CreateGeneralSortMenu(menu.AddPopup("常用排序"), *m_info);
-    menu.AddPopup("所有排序", CreateDataStatMenu(IsPastDay() ? FieldCmd::SortPastDay : FieldCmd::Sort, m_info->listKind))
+    menu.AddPopup("所有排序",
+                  CreateDataStatMenu(IsPastDay() ? FieldCmd::SortPastDay : FieldCmd::Sort, m_info->listKind))
         .Image(StockIcon::Sort);
     if (IsNormal()) {
         menu.Add(PriceListCmd::LockWhileSorting, "排序时锁定品种").Check(m_lockWhileSorting);

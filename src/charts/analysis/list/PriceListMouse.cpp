@@ -4,7 +4,7 @@
 #include "charts/analysis/list/CellPainters.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
-#include "charts/analysis/shell/menus/MenuCommands.h"
+#include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassMembership.h"
 #include "quotes/hub/api/ClassMenus.h"
@@ -200,7 +200,8 @@ DropEffect CVQWndPriceList::OnDragDropOver(const DragData& data, CPoint point)
     if (data.kind != ViewCmd::ShowStock)
         return DropEffect::None;
     if (data.source != GetSafeHwnd())
-        return m_info->classTable.documentKind == quotes::ClassKind::SelfSelected ? DropEffect::Move : DropEffect::Accept;
+        return m_info->classTable.documentKind == quotes::ClassKind::SelfSelected ? DropEffect::Move
+                                                                                  : DropEffect::Accept;
     if (!CanReorder())
         return DropEffect::None;
     const CRect rows = GetListRect();
@@ -224,8 +225,10 @@ void CVQWndPriceList::OnDragDrop(const DragData& data, CPoint point)
         SendCommand(ViewCmd::ShowClass, reinterpret_cast<LPARAM>(type));
     } else if (const auto stocks = DraggedStocks(data); !stocks.empty()) {
         if (data.source == GetSafeHwnd() && m_dropLine >= 0) {
-            const int move = m_info->classTable.listCommands[IsPastDay() ? quotes::ListEdit::MoveInHistory : quotes::ListEdit::Move];
-            quotes::ListEditCommand(move)(stocks, m_info->classType, m_dropLine + (m_dropLine > GetCursorLine()));
+            const int move =
+                m_info->classTable.listCommands[IsPastDay() ? quotes::ListEdit::MoveInHistory : quotes::ListEdit::Move];
+            quotes::ListEditCommand{static_cast<UINT>(move)}(stocks, m_info->classType,
+                                                             m_dropLine + (m_dropLine > GetCursorLine()));
         } else if (m_info->classTable.documentKind == quotes::ClassKind::SelfSelected) {
             quotes::AddToSelfSel(stocks, m_info->classType, true);
         }
@@ -239,7 +242,8 @@ std::vector<quotes::VQLPARAM_STOCKCODE> DraggedStocks(const DragData& data)
     const auto* stock = data.As<quotes::VQLPARAM_STOCKCODE>(ViewCmd::ShowStock);
     if (!stock)
         return {};
-    return dynamic_cast<CVQWndPriceList*>(CWnd::FromHandle(data.source)) ? ModuleState().selfCodeStocks : std::vector{*stock};
+    return dynamic_cast<CVQWndPriceList*>(CWnd::FromHandle(data.source)) ? ModuleState().selfCodeStocks
+                                                                         : std::vector{*stock};
 }
 
 }  // namespace tt::charts

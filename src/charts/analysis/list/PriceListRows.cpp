@@ -2,6 +2,7 @@
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "formula/api/ServerAnalysis.h"
+#include "frameworkapi/ui/DC.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/ClassMenus.h"
@@ -353,7 +354,7 @@ void CVQWndPriceList::SetAppCommand(const APPMENUCOMMAND_HQ& record)
     if (record.classType)
         ShowClass(*record.classType);
     if (record.sortField != 0)
-        SetRanking({.mode = ListOrder::ByHeader, .direction = 1, .field = record.sortField});
+        SetRanking({0, ListOrder::ByHeader, 1, record.sortField, {}, 0});
 }
 
 void CVQWndPriceList::ExpendIndexHQ()
@@ -364,7 +365,8 @@ void CVQWndPriceList::ExpendIndexHQ()
                                                    {.id = quote->classId, .position = quote->classPosition});
         if (!table || table->members[IsPastDay()].empty())
             return;
-        m_expansion = {{quote->market, quote->code}, table->classType, m_info->classType, GetFirstLine(), GetCursorLine()};
+        m_expansion = {
+            {quote->market, quote->code}, table->classType, m_info->classType, GetFirstLine(), GetCursorLine()};
         ShowClass(table->classType);
     } else {
         CollapseIndex();
@@ -384,7 +386,8 @@ void CVQWndPriceList::ReadHistoryData(int date)
 {
     m_hasOwnDay = true;
     if (date != m_ownDay.date)
-        m_ownDay = {.date = date, .endDate = date};
+        m_ownDay = {};
+    m_ownDay.date = m_ownDay.endDate = date;
     m_ownDay.kind = date == quotes::GetMarketDate() ? DateKind::Today : DateKind::Day;
     ReadHistoryHQData();
 }

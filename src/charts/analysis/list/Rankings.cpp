@@ -53,18 +53,23 @@ constexpr Ranking kDays[] = {
     {MenuCmd::DaysStrength, "%d日力度", Field::DaysStrength},
 };
 
+constexpr UINT SortBy(int field)
+{
+    return FieldCmd::Sort + field;
+}
+
 constexpr MenuRow kMore[] = {
-    {FieldCmd::Sort + Field::PriceEarnings, "市盈率"},
-    {FieldCmd::Sort + Field::Trades, "总笔数"},
-    {FieldCmd::Sort + Field::VolumePerTrade, "每笔手"},
-    {FieldCmd::Sort + Field::Streak, "连续涨跌"},
+    {SortBy(Field::PriceEarnings), "市盈率"},
+    {SortBy(Field::Trades), "总笔数"},
+    {SortBy(Field::VolumePerTrade), "每笔手"},
+    {SortBy(Field::Streak), "连续涨跌"},
     {},
-    {FieldCmd::Sort + Field::CirculatingShares, "流通股"},
-    {FieldCmd::Sort + Field::TotalShares, "总股本"},
-    {FieldCmd::Sort + Field::AShareRatio, "流通A股比例"},
-    {FieldCmd::Sort + Field::CirculatingValue, "流通市值"},
-    {FieldCmd::Sort + Field::MarketValue, "总市值"},
-    {FieldCmd::Sort + Field::SharesPerHolder, "户均持股"},
+    {SortBy(Field::CirculatingShares), "流通股"},
+    {SortBy(Field::TotalShares), "总股本"},
+    {SortBy(Field::AShareRatio), "流通A股比例"},
+    {SortBy(Field::CirculatingValue), "流通市值"},
+    {SortBy(Field::MarketValue), "总市值"},
+    {SortBy(Field::SharesPerHolder), "户均持股"},
 };
 
 /// Only the tick and five periods have fields; the main menu's last two periods rank by the longest.
@@ -95,7 +100,7 @@ std::optional<ListOrder> Find(std::span<const Ranking> table, UINT command, int 
     const auto row = std::ranges::find(table, command, &Ranking::command);
     if (row == table.end())
         return std::nullopt;
-    return ListOrder{.mode = ListOrder::Ranked, .direction = row->direction, .field = row->field + slot};
+    return ListOrder{0, ListOrder::Ranked, row->direction, row->field + slot, {}, 0};
 }
 
 void CreateHotOrderMenu_Minutes(CMenu& menu, int current)

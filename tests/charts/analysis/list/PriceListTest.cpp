@@ -1,0 +1,81 @@
+#include "charts/analysis/list/PriceList.h"
+
+#include "chartkernel/api/IndicatorEntry.h"
+#include "charts/analysis/shell/menus/MenuCommands.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt::charts {
+namespace {
+
+class QuoteList : public test::UiTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+        info.classType = {SystemClassId(1), SystemClassPosition(2), 3, 3, 0};
+        list->Create("报价", &Host(), WNDTPL_VIEW_PRICE_LIST, {0, 0, 1300, 560});
+        list->SetPriceListSet(&info, nullptr);
+        list->SetPriceListFlags(CVQWndPriceList::kHeaderTabs | CVQWndPriceList::kClassLabels);
+        list->Show();
+        ASSERT_TRUE(WaitUntil([this] {
+            list->TimerReflash();
+            return list->Rows().size() > 20 && (*list->GetStockHQData(5))[Field::Last] > 0;
+        }));
+        Pump();
+    }
+
+    double Value(int line, int field) { return (*list->GetStockHQData(line))[field]; }
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}}};
+    winInformation info;
+    OwnedWnd<CVQWndPriceList> list = MakeWnd<CVQWndPriceList>();
+};
+
+TEST_F(QuoteList, HeaderClicksGiveDescendingAscendingAndInstrumentOrder)
+{
+    const StockPosition first = list->Rows()[0].position;
+    ClickText(*list, "成交价");
+    EXPECT_GT(Value(0, Field::Last), Value(10, Field::Last));
+    ClickText(*list, "成交价");
+    EXPECT_EQ(info.order().direction, -1);
+    EXPECT_LE(Value(0, Field::Last), Value(10, Field::Last));
+    ClickText(*list, "成交价");
+    EXPECT_EQ(list->Rows()[0].position, first);
+}
+
+TEST_F(QuoteList, RankingShowsItsFieldAfterTheLockedColumns)
+{
+    list->OnVQProcessor(MenuCmd::SortByAmount, {});
+    Pump();
+    EXPECT_EQ(list->Header().columns[0].id, Field::Amount);
+    EXPECT_GT(Value(0, Field::Amount), Value(10, Field::Amount));
+    EXPECT_TRUE(Shows(*list, list->GetStockHQData(0)->code.str()));
+}
+
+TEST_F(QuoteList, ColumnsAreInsertedAndDeletedDownToThree)
+{
+    const chartkernel::VQEZPROGRAM_LIST pan{.kind = chartkernel::EntryKind::QuoteField, .column = FieldView::BidPan};
+    const int plainHeight = list->GetLineHeight();
+    ASSERT_TRUE(list->SetPriceListHeadItem(5, pan, CVQWndPriceList::Placement::Insert));
+    Pump();
+    EXPECT_TRUE(Shows(*list, "委买盘"));
+    EXPECT_GT(list->GetLineHeight(), 3 * plainHeight);
+    for (int round = 0; round < VQPRICELIST_FIELDDEF::kMostColumns; ++round)
+        list->DeletePriceListHeadItem(0);
+    EXPECT_EQ(list->Header().count, 3);
+}
+
+TEST_F(QuoteList, ShiftClicksExtendTheSelectionAndCopyTakesAllRows)
+{
+    const auto cell = [this](int line) { return list->GetItemRect(line, 4).CenterPoint(); };
+    Click(*list, cell(1));
+    Click(*list, cell(3), Modifier::Shift);
+    Click(*list, cell(6), Modifier::Shift);
+    EXPECT_EQ(list->GetMultiSelStockCodeTable().size(), 6u);
+    list->OnVQProcessor(PriceListCmd::Copy, {});
+    EXPECT_EQ(std::ranges::count(GetTextFromSysClipboard(), '\n'), std::ssize(list->Rows()) + 2);
+}
+
+}  // namespace
+}  // namespace tt::charts
