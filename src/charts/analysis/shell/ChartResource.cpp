@@ -6,6 +6,7 @@
 #include "charts/analysis/shell/ToolBoxes.h"
 #include "charts/analysis/shell/WindowClasses.h"
 #include "charts/analysis/shell/menus/MainMenus.h"
+#include "formula/api/KData.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/quoteengine/Quote.h"
@@ -126,6 +127,11 @@ void CVQPLXChart::OnCloseUserDocument()
     // The rows hold pictures, which must not outlive the window system.
     ModuleState().keyTables = {};
     m_parkedQuote.reset();
+}
+
+void CVQPLXChart::OnReleaseResource()
+{
+    formula::ReleaseKBuffer();
 }
 
 void CVQPLXChart::OnChangeLanguage()

@@ -55,6 +55,7 @@ public:
     void OnOpenUserDocument() override;
     void OnAfterOpenUserDocument() override;
     void OnCloseUserDocument() override;
+    void OnReleaseResource() override;
     void OnChangeLanguage() override;
     void GetResourceAppStudioMenu(std::string_view name, CMenu& menu) override;
     void DoResourceAppStudioMenu(std::uint32_t command) override;

@@ -1,5 +1,6 @@
 #include "charts/analysis/shell/ToolBoxes.h"
 
+#include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartResource.h"
 #include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/shell/menus/FieldMenus.h"
@@ -167,6 +168,8 @@ void LoadToolBoxes()
 
     auto& kernel = chartkernel::CVQPLXBaseChart::Instance();
     kernel.ShowLineArchive();
+    chartkernel::CVQWndPLXBaseChart::LoadChartToolsBox();
+    chartkernel::CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame();
     kernel.CreateTemplateArchive();
 
     archives->AddArchivesWnd({kFieldPageId, "行情报价", "行情报价", RuntimeClassOf<FieldToolBox>()});

@@ -3,6 +3,8 @@
 #include "charts/analysis/api/BoardWindows.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
 #include "charts/analysis/shell/documents/AnalysisDocument.h"
 #include "charts/analysis/shell/documents/MonitorDocument.h"
@@ -28,6 +30,8 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndPriceTick", RuntimeClassOf<CVQWndPriceTick>());
     RegistVQWndTemplate("CVQWndCombinedPan", RuntimeClassOf<CVQWndCombinedPan>());
     RegistVQWndTemplate("CVQWndKeyCommand", RuntimeClassOf<CVQWndKeyCommand>());
+    RegistVQWndTemplate("CVQWndRealChart", RuntimeClassOf<CVQWndRealChart>());
+    RegistVQWndTemplate("CVQWndKChart", RuntimeClassOf<CVQWndKChart>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",

@@ -118,16 +118,22 @@ VQEZPROGRAM_LIST AddDataItem(std::string_view group, int field, std::string_view
         .kind = EntryKind::QuoteField, .guid = id, .column = field, .name = name, .category = "系统", .group = group};
 }
 
-void FillClassFieldItems(CTreeCtrl& tree, HTREEITEM parent, FieldGroup group)
+std::vector<VQEZPROGRAM_LIST> ClassColumns(FieldGroup group)
 {
     constexpr int kMostClassFields = 100, kMostRemarks = 40;
     const bool remarks = group == FieldGroup::Remarks;
+    std::vector<VQEZPROGRAM_LIST> entries;
     for (int column = 0; column < (remarks ? kMostRemarks : kMostClassFields); ++column) {
-        if (const auto field = (remarks ? quotes::GetRemarkFieldDefine : quotes::GetClassFieldDefine)(column)) {
-            const auto entry = AddDataItem(remarks ? "入选说明" : "所属分类", field->field, field->name, field->id);
-            tree.InsertItem(field->name, parent, entry, StockIcon::List);
-        }
+        if (const auto field = (remarks ? quotes::GetRemarkFieldDefine : quotes::GetClassFieldDefine)(column))
+            entries.push_back(AddDataItem(remarks ? "入选说明" : "所属分类", field->field, field->name, field->id));
     }
+    return entries;
+}
+
+void FillClassFieldItems(CTreeCtrl& tree, HTREEITEM parent, FieldGroup group)
+{
+    for (const VQEZPROGRAM_LIST& entry : ClassColumns(group))
+        tree.InsertItem(entry.name, parent, entry, StockIcon::List);
 }
 
 void FillGroupItems(CTreeCtrl& tree, HTREEITEM parent, const VQPRICEFIELD_GROUP& group, int selectedField)
@@ -178,6 +184,18 @@ void FillByGroup(CTreeCtrl& tree, const std::vector<VQEZPROGRAM_LIST>& entries)
 DayPeriods CurrentDayPeriods()
 {
     return quotes::GetDayPeriods().value_or(DayPeriods{5, 10, 20, 30, 60, 120, 250});
+}
+
+std::vector<VQEZPROGRAM_LIST> FieldsOfGroup(FieldGroup group, int listKind)
+{
+    if (group == FieldGroup::NoGroup)
+        return ServerColumns();
+    if (IsClassGroup(group))
+        return ClassColumns(group);
+    std::vector<VQEZPROGRAM_LIST> entries;
+    for (const Offer& offer : OffersOf(group, listKind))
+        entries.push_back(AddDataItem({}, offer.field->id, offer.name));
+    return entries;
 }
 
 void ForEachOfferedField(const std::function<void(const VQPRICEFIELD_ITEM&, const std::string&)>& visit)

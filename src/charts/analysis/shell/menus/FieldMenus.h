@@ -38,6 +38,8 @@ CMenu CreateFieldMenu(int listKind, CMenu chosenColumns, CMenu headers);
 CMenu CreateDataStatMenu(UINT base, int listKind = ListKind::Today);
 /// Visits today's fields as menus offer them, with their periods in their names.
 void ForEachOfferedField(const std::function<void(const VQPRICEFIELD_ITEM&, const std::string& name)>& visit);
+/// The fields of a group as a tree's leaves carry them; `NoGroup` stands for the server's.
+std::vector<chartkernel::VQEZPROGRAM_LIST> FieldsOfGroup(FieldGroup group, int listKind);
 /// The N-day periods of the statistics.
 DayPeriods CurrentDayPeriods();
 /// The formulas of `Source::Column` with this flag (0: those for quote lists), as entries of `kind`.

@@ -1,0 +1,192 @@
+// The chart module's resource, menus and keyboard wizard, against the practice market.
+
+#include "base/Paths.h"
+#include "charts/analysis/shell/ChartResource.h"
+#include "charts/analysis/shell/ChartWinLink.h"
+#include "charts/analysis/shell/SystemClasses.h"
+#include "charts/analysis/shell/dialogs/ChartDialogs.h"
+#include "charts/analysis/shell/documents/MonitorDocument.h"
+#include "charts/analysis/shell/menus/FieldMenus.h"
+#include "charts/analysis/shell/menus/MainMenus.h"
+#include "charts/analysis/shell/menus/MenuCommands.h"
+#include "charts/analysis/wizard/EditStockCode.h"
+#include "charts/analysis/wizard/KeyCommandView.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt::charts {
+namespace {
+
+/// Notes what the wizard sends.
+class Target : public CVQView {
+public:
+    bool OnVQProcessor(UINT command, CommandValue argument) override
+    {
+        if (command == ViewCmd::ShowStock)
+            code = argument.As<const quotes::VQLPARAM_STOCKCODE*>()->code;
+        else if (command == ViewCmd::SortClass)
+            row = *argument.As<const VQKeyTipMatchStruct*>();
+        return true;
+    }
+
+    std::string code;
+    VQKeyTipMatchStruct row;
+};
+
+CMenu MenuNamed(std::string_view name)
+{
+    CMenu menu;
+    GetResourceClass(kResourceName)->GetResourceAppStudioMenu(name, menu);
+    return menu;
+}
+
+class Shell : public test::UiTest {
+protected:
+    void SetUp() override { WaitForQuotes(); }
+
+    void WaitForQuotes()
+    {
+        ASSERT_TRUE(
+            WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH") && quotes::GetQuoteByCode("000001", "SZ"); }));
+    }
+
+    static bool Finds(std::string_view typed, std::string_view code, const SearchOptions& options = {})
+    {
+        return std::ranges::any_of(SearchKeys(typed, options, {}), [&](const auto& line) { return line.key == code; });
+    }
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}, .ownPlugin = GetResourceClasses_DLL}};
+};
+
+TEST_F(Shell, FindsSecuritiesByCodeMarketAndInitials)
+{
+    const std::string initials = quotes::SearchHistoryCode("600000", "SH")->initials.str();
+    for (const std::string& typed : {std::string("6000"), std::string("sh600000"), initials, ToUpper(initials)})
+        EXPECT_TRUE(Finds(typed, "600000")) << typed;
+    EXPECT_TRUE(Finds("001", "000001"));
+    EXPECT_TRUE(Finds("9901", "399001"));
+    EXPECT_FALSE(Finds("sz600000", "600000"));
+    EXPECT_FALSE(Finds(".600", "600000"));
+    EXPECT_FALSE(Finds("600", "600000", {.hongKongOnly = true}));
+    EXPECT_FALSE(Finds("600", "600000", {.excludeTypes = 0x7010}));
+    EXPECT_FALSE(Finds("", "600000", {.codePrefixes = "00|30"}));
+}
+
+TEST_F(Shell, TheWizardSendsItsChoiceToTheViewThatWasTypedIn)
+{
+    constexpr int kViewId = 7000;
+    LoadDockView({kViewId, "目标", RuntimeClassOf<Target>(), DockPlace::Tab});
+    auto& target = static_cast<Target&>(*ActiveVQView(kViewId));
+    const auto enter = [&](char first, std::string_view rest) {
+        KeyChar(first);
+        Pump();
+        Type(rest);
+        EXPECT_TRUE(FindVQView(kKeyboardViewId)->IsWindowVisible());
+        Press(VK_RETURN);
+        EXPECT_FALSE(FindVQView(kKeyboardViewId)->IsWindowVisible());
+    };
+
+    enter('6', "00000");
+    EXPECT_EQ(target.code, "600000");
+    enter('.', "87");
+    EXPECT_EQ(target.row.classType, SystemClass::System(SystemClass::Indexes));
+    EXPECT_EQ(target.row.order.field, Field::ChangePercent);
+}
+
+TEST_F(Shell, TheCodeBoxTakesTheSuggestion)
+{
+    const auto box =
+        CreateCVQWndObject(GetVQWndRuntimeClassFromTemplate(kStockCodeEditTemplate), Host(), 0, {0, 0, 120, 24});
+    auto& edit = dynamic_cast<CVQEditStockCode&>(*box);
+    edit.Show();
+    edit.SetFocus();
+    Type("sh60000");
+    ASSERT_TRUE(edit.DropDown().IsWindowVisible());
+    Press(VK_RETURN);
+    EXPECT_FALSE(edit.DropDown().IsWindowVisible());
+    EXPECT_EQ(edit.GetWindowText(), "600000");
+    EXPECT_EQ(edit.GetCurrentStockCode()->market, "SH");
+}
+
+TEST_F(Shell, MarksAndSettingsSurviveARestart)
+{
+    CMenu menu;
+    ASSERT_TRUE(CreateStockEyeMenu("600000", "SH", menu));
+    std::next(menu.items.begin())->action();
+    ModuleState().minuteOptions.minutes[1] = 3;
+
+    terminal.Restart();
+    WaitForQuotes();
+    const StockPosition position = quotes::GetQuoteByCode("600000", "SH")->position;
+    EXPECT_TRUE(WaitUntil([&] { return ModuleState().attention.GetStockEyeInfo(position, ListKind::Today) == 2; }));
+    EXPECT_EQ(quotes::GetMinuteOptions().minutes[1], 3);
+}
+
+TEST_F(Shell, MenusOfferFieldsWithTheirPeriodsAndTranslateCommands)
+{
+    constexpr UINT kSort = FieldCmd::Sort;
+    CMenu quoteMenu = MenuNamed("报价");
+    ASSERT_TRUE(quoteMenu.Find(kSort + Field::PastHigh));
+    EXPECT_EQ(quoteMenu.Find(kSort + Field::PastHigh)->text, "前5日最高");
+    EXPECT_EQ(quoteMenu.Find(kSort + Field::DaysChange + 1)->text, "10日涨幅");
+    EXPECT_FALSE(quoteMenu.Find(kSort + Field::RowNumber));
+    EXPECT_EQ(MenuNamed("分析").Find(0x2008A3)->text, "直线");
+    EXPECT_FALSE(MenuNamed("走势").Find(IntradayMenuCmd::Grid2x2)->enabled);
+
+    const auto ranking = TranslateAppCommand(MenuCmd::RankIndexes, {Screen::Intraday});
+    EXPECT_EQ(ranking.target, Screen::QuoteList);
+    EXPECT_EQ(ranking.classType, SystemClass::System(SystemClass::Indexes));
+    EXPECT_EQ(TranslateAppCommand(MenuCmd::SortByRise, {Screen::StarChart}).target, Screen::StarChart);
+    EXPECT_EQ(TranslateAppCommand(0x200466, {}).security.code, "999999");
+
+    KeyTables tables;
+    EXPECT_EQ(tables.GetKeyCommandFunctionList_FirstStep().size(), 76u);
+    EXPECT_EQ(tables.GetKeyCommandFunctionList_CompatibleOperate().size(), 61u);
+}
+
+TEST_F(Shell, AMonitorComesBackWithItsSecurities)
+{
+    AnswerModal([](CWnd& wizard) { static_cast<CVQDialog&>(wizard).Accept(); });
+    auto* monitor = static_cast<CPimDataMonitorStatus*>(NewProjectVQDocument(kMonitorDocuments, "监视"));
+    ASSERT_TRUE(monitor);
+    monitor->AddDroppedStock("10000001", "SH");
+
+    terminal.Restart();
+    const auto monitors = GetVQDocuments(kMonitorDocuments);
+    ASSERT_EQ(monitors.size(), 1u);
+    EXPECT_EQ(static_cast<CPimDataMonitorStatus*>(monitors[0])->GetContent().stocks.at(0).code, "10000001");
+}
+
+TEST_F(Shell, PagingWrapsAroundAnOwnTable)
+{
+    winInformation list;
+    CChartWinLink link;
+    link.SetChartWinInformation(&list);
+    link.SetStockTable(std::vector{quotes::GetCodeInfo("600000", "SH"), quotes::GetCodeInfo("nothing", "SH"),
+                                   quotes::GetCodeInfo("000001", "SZ")});
+    stock_hq quote = *quotes::GetQuoteByCode("600000", "SH");
+    link.StepStock(quote, true);
+    EXPECT_EQ(quote.code, "000001");
+    link.StepStock(quote, true);
+    EXPECT_EQ(quote.code, "600000");
+}
+
+TEST_F(Shell, AHeaderSurvivesItsDialogAndItsFile)
+{
+    const VQPRICELIST_FIELDDEF original = NewPriceFieldDefine(0, ListKind::Today);
+    VQPRICELIST_FIELDDEF header = original;
+    AnswerModal([](CWnd& dialog) { static_cast<CVQDialog&>(dialog).Accept(); });
+    ASSERT_TRUE(EditPriceFieldDef(&Host(), header, true));
+
+    const Path file = DataPath("header.def");
+    ASSERT_TRUE(ExportPriceFieldDef(file, header));
+    const auto imported = ImportPriceFieldDef(file, original);
+    ASSERT_TRUE(imported);
+    EXPECT_TRUE(std::ranges::equal(imported->Columns(), original.Columns(), {}, &VQPRICELIST_FIELDSET::id,
+                                   &VQPRICELIST_FIELDSET::id));
+    EXPECT_FALSE(ImportPriceFieldDef(file, NewPriceFieldDefine(1, ListKind::Today)));
+}
+
+}  // namespace
+}  // namespace tt::charts
