@@ -10,6 +10,7 @@
 #include "charts/analysis/kline/companions/RangeFigures.h"
 #include "charts/analysis/kline/companions/Statistics.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/list/PriceLabel.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
@@ -242,6 +243,23 @@ TEST_F(KChart, GridPagesAroundAndSharesSettings)
     EXPECT_EQ(grid->CellWindow(3), nullptr);
     grid->SendCommand(ChartCmd::NextStock);
     EXPECT_EQ(current.code.view(), "600000");
+}
+
+TEST_F(KChart, GridShowsRankingsUntilItsTabIsClicked)
+{
+    winInformation list;
+    VQPRICELISTLABEL_DEFINE labels;
+    const auto grid = MakeWnd<CVQWndMultiChart>();
+    grid->Create("多图浏览", &Host(), KChartWnd::Grid, {0, 0, 1000, 700});
+    grid->SetPriceListSet(list, nullptr, nullptr);
+    grid->SetPriceListLabelDefine(labels);
+    grid->ShowWindow();
+    StepTimers(CVQWnd::kReflashPeriod);
+    EXPECT_TRUE(Shows(*grid->CellWindow(4), "平安银行"));
+    Click(*grid->CellWindow(4), {50, 60});
+    EXPECT_EQ(grid->SelectedCell(), 4);
+    ClickText(*grid, "K线");
+    EXPECT_TRUE(Shows(*grid->CellWindow(4), "600004 平安银行"));
 }
 
 TEST_F(KChart, MoneyFlowPollsOnlyWhileVisible)
