@@ -37,15 +37,16 @@ const bench::Benchmark key("wizard-key", [] {
     const auto& service = static_cast<CodeService&>(
         *RegistVQExtResource({100, std::string(quotes::kDataService), "", RuntimeClassOf<CodeService>()}));
     constexpr std::string_view kTyped = "60";
-    return bench::Compare([&] { bench::Keep(SearchKeys(kTyped, {}, {})); },
-                          [&] {
-                              int found = 0;
-                              for (const VQStockCode_Packet& record : service.records) {
-                                  for (const auto text : {record.code.view(), record.name.view(), record.initials.view()})
-                                      found += text.find(kTyped) != std::string_view::npos;
-                              }
-                              bench::Keep(found);
-                          });
+    return bench::Compare(
+        [&] { bench::Keep(SearchKeys(kTyped, {}, {})); },
+        [&] {
+            int found = 0;
+            for (const VQStockCode_Packet& record : service.records) {
+                for (const auto text : {record.code.view(), record.name.view(), record.initials.view()})
+                    found += text.find(kTyped) != std::string_view::npos;
+            }
+            bench::Keep(found);
+        });
 });
 
 }  // namespace

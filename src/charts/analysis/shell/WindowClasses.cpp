@@ -6,6 +6,7 @@
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
+#include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/documents/AnalysisDocument.h"
 #include "charts/analysis/shell/documents/MonitorDocument.h"
 #include "charts/analysis/wizard/EditStockCode.h"
@@ -26,6 +27,7 @@ CRuntimeClass<CVQWnd> MonitorStripClass()
 void RegisterWindowClasses()
 {
     RegistVQWndTemplate(kStockCodeEditTemplate, RuntimeClassOf<CVQEditStockCode>());
+    RegistVQWndTemplate("CVQWndPriceList", RuntimeClassOf<CVQWndPriceList>());
     RegistVQWndTemplate("CVQWndPricePan", RuntimeClassOf<CVQWndPricePan>());
     RegistVQWndTemplate("CVQWndPriceTick", RuntimeClassOf<CVQWndPriceTick>());
     RegistVQWndTemplate("CVQWndCombinedPan", RuntimeClassOf<CVQWndCombinedPan>());
