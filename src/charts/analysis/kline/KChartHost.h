@@ -77,7 +77,7 @@ public:
     /// Whether paging must leave the security alone.
     virtual bool IsStockLocked() const = 0;
     /// Shows that day in the window `KChartWnd::HistoryIntraday`, which exists.
-    virtual void ShowCursorDay(const stock_hq& quote, const CursorDay& day) = 0;
+    virtual void ShowCursorDay(const stock_hq&, const CursorDay&) {}
 
 protected:
     ~KChartHost() = default;
