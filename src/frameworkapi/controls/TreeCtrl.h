@@ -107,6 +107,18 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+/// A tree that opens over the other windows, and closes on Escape or a click elsewhere. It is created closed.
+class TT_API CPopupTree : public CTreeCtrl {
+public:
+    /// Opens it below a rectangle of the screen, or above where there is no room.
+    void DropDown(const CRect& anchor, CSize size);
+
+protected:
+    bool Attach(CWnd* parent, int id) override;
+    void OnClose() override;
+    bool PreTranslateMessage(MSG& message) override;
+};
+
 /// A drop-down whose list is a tree. `onChange` runs when the user picks an item that has a value.
 class TT_API CVQComboBox_Tree : public CControl {
 public:
@@ -129,12 +141,7 @@ protected:
     bool Attach(CWnd* parent, int id) override;
 
 private:
-    class TT_API DropDown : public CTreeCtrl {
-        void OnClose() override;
-        bool PreTranslateMessage(MSG& message) override;
-    };
-
-    DropDown m_tree;
+    CPopupTree m_tree;
     HTREEITEM m_picked = 0;
 };
 

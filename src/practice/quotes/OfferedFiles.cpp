@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "frameworkapi/quoteengine/TableFile.h"
 #include "practice/market/Company.h"
+#include "practice/quotes/ClassFiles.h"
 #include "practice/quotes/PracticeFolder.h"
 #include "quotes/feedwire/api/TitleFile.h"
 
@@ -196,6 +197,7 @@ PracticeFolder OfferFiles(TradingDay& day, const Path& path)
     folder.Offer("basedata\\HKBroker.dbf", MakeBrokerTable);
     folder.Offer("basedata\\AHList.ini",
                  [] { return ToBytes(BytesOfAll(std::string_view("[Set]\r\nRate=0.92\r\n[AH]\r\n"))); });
+    OfferClassFiles(folder, day);
     OfferNews(folder, day.Generator());
     return folder;
 }

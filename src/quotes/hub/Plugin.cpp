@@ -2,6 +2,9 @@
 
 #include "frameworkapi/framework/Plugin.h"
 #include "quotes/hub/api/DataCommands.h"
+#include "quotes/hub/classes/ClassResource.h"
+#include "quotes/hub/classes/fields/CalcFieldThread.h"
+#include "quotes/hub/classes/views/ComboBoxStockType.h"
 #include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/service/DataService.h"
 
@@ -11,9 +14,12 @@ void CROZUVUver::AddParts()
 {
     // In the order in which they start.
     m_parts.push_back(std::make_unique<FeedService>());
+    m_parts.push_back(std::make_unique<CVQCalcFieldThread>());
+    m_parts.push_back(std::make_unique<CVQComboBox_StockType>());
 }
 
 }  // namespace tt::quotes
 
 TT_EXTENSION_PLUGIN({100, std::string(tt::quotes::kDataService), "行情数据",
-                     tt::RuntimeClassOf<tt::quotes::CROZUVUver>()})
+                     tt::RuntimeClassOf<tt::quotes::CROZUVUver>()},
+ {1002, std::string(tt::quotes::kClassResource), "板块和指数", tt::RuntimeClassOf<tt::quotes::CVQPLXIndex>()})

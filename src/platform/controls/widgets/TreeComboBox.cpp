@@ -31,8 +31,6 @@ bool CVQComboBox_Tree::Attach(CWnd* parent, int id)
         return false;
     face->dropDown = WhileAlive(this, [this] { ShowDropDown(true); });
 
-    m_tree.ShowWindow(false);
-    WidgetOf(&m_tree)->setWindowFlags(Qt::Popup);
     m_tree.onClick = m_tree.onActivate = [this](HTREEITEM item) {
         if (!m_tree.HasItemData(item))
             return;
@@ -58,26 +56,43 @@ void CVQComboBox_Tree::SetCursorItem(HTREEITEM item)
 
 void CVQComboBox_Tree::ShowDropDown(bool show)
 {
-    QWidget* popup = WidgetOf(&m_tree);
-    if (!popup)
-        return;
     if (show) {
         const CRect face = GetWindowRect();
-        CRect place = CRect::At(face.BottomLeft(), {std::max(face.Width(), kDropDownSize.cx), kDropDownSize.cy});
-        if (place.bottom > GetWorkArea(face.TopLeft()).bottom)
-            place = place.Moved(0, -face.Height() - place.Height());
-        popup->setGeometry(ToQRect(place));
+        m_tree.DropDown(face, {std::max(face.Width(), kDropDownSize.cx), kDropDownSize.cy});
+    } else {
+        m_tree.ShowWindow(false);
+        SetFocus();
     }
-    m_tree.ShowWindow(show);
-    (show ? static_cast<CWnd&>(m_tree) : *this).SetFocus();
 }
 
-void CVQComboBox_Tree::DropDown::OnClose()
+bool CPopupTree::Attach(CWnd* parent, int id)
+{
+    if (!CTreeCtrl::Attach(parent, id))
+        return false;
+    ShowWindow(false);
+    WidgetOf(this)->setWindowFlags(Qt::Popup);
+    return true;
+}
+
+void CPopupTree::DropDown(const CRect& anchor, CSize size)
+{
+    QWidget* popup = WidgetOf(this);
+    if (!popup)
+        return;
+    CRect place = CRect::At(anchor.BottomLeft(), size);
+    if (place.bottom > GetWorkArea(anchor.TopLeft()).bottom)
+        place = place.Moved(0, -anchor.Height() - place.Height());
+    popup->setGeometry(ToQRect(place));
+    ShowWindow();
+    SetFocus();
+}
+
+void CPopupTree::OnClose()
 {
     ShowWindow(false);
 }
 
-bool CVQComboBox_Tree::DropDown::PreTranslateMessage(MSG& message)
+bool CPopupTree::PreTranslateMessage(MSG& message)
 {
     if (!message.IsKeyDown(VK_ESCAPE))
         return CTreeCtrl::PreTranslateMessage(message);

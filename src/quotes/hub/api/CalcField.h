@@ -59,6 +59,9 @@ struct VQPRICELIST_FIELDCALC {
     }
 };
 
+/// What the list's `OnVQProcessor` gets when a run has ended.
+inline constexpr std::uint32_t kFieldCalculated = 33602;
+
 /// Gives the record an empty entry for each security of today's tables (date -1) or the history tables.
 inline constexpr DataCommand<void(VQPRICELIST_FIELDCALC&, int date)> InitCalcField{DATA_INIT_CALC_FIELD};
 /// Has the worker compute the entries marked `toCompute`, unless it is busy; `running` is set when it took the job.

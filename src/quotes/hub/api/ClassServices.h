@@ -5,6 +5,9 @@
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/quoteengine/Classes.h"
 
+#include <optional>
+#include <span>
+
 namespace tt {
 class CTreeCtrl;
 }

@@ -55,13 +55,17 @@ inline constexpr DataCommand<int(std::span<VQINDEX_StatisticClass* const>, Stati
 
 /// Fills a tree with the markets.
 inline constexpr DataCommand<void(CTreeCtrl&, int option)> FillMarketTree{DATA_FILL_MARKET_TREE};
-/// Fills a tree with the classes; items whose data is above 100 can be chosen.
+/// Fills a tree with the classes; an item's data is its class type.
 inline constexpr DataCommand<void(CTreeCtrl&, int first, int second, int option)> FillStockTypeTree{
     DATA_FILL_STOCK_TYPE_TREE};
 /// Fills a tree with the report dates.
 inline constexpr DataCommand<void(CTreeCtrl&, int option)> FillBaseDateTree{DATA_FILL_BASE_DATE_TREE};
 
-/// Drops a tree of classes down below `anchor`, with the item of that data selected; false without the drop-down.
+/// The command that the drop-down's owner gets; its argument is the chosen item's data. That of a class, here and
+/// below, is the address of its class type, valid during the call.
+inline constexpr UINT kTypeChosen = 0x20000022;
+
+/// Drops a tree down below `anchor` in the owner, with the item of that data selected; false without the drop-down.
 using DropDownCommand = DataCommand<bool(HWND owner, std::intptr_t itemData, const CRect& anchor)>;
 
 /// The three trees of the drop-down.

@@ -1,0 +1,403 @@
+#include "quotes/hub/classes/ClassResource.h"
+
+#include "base/Files.h"
+#include "base/Format.h"
+#include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/OwnIndexes.h"
+#include "quotes/hub/api/QuoteFieldNames.h"
+#include "quotes/hub/api/Requests.h"
+#include "quotes/hub/classes/commands/ClassCommands.h"
+#include "quotes/hub/classes/model/CodeTables.h"
+#include "quotes/hub/service/DataService.h"
+
+namespace tt::quotes {
+namespace {
+
+constexpr int kSystemGroupCount = 30;
+constexpr std::uint32_t CHART_REFRESH_DOC_TREE = 0x80000011;
+/// Arguments of the own-index commands.
+constexpr int kKeepInterval = -1, kWithoutSaving = -1;
+
+std::atomic<CVQPLXIndex*> theResource = nullptr;
+
+}  // namespace
+
+CVQPLXIndex& Classes()
+{
+    return *theResource;
+}
+
+std::shared_ptr<const ClassCatalogue> Catalogue()
+{
+    const std::scoped_lock lock(Classes().m_lock);
+    return Classes().m_catalogue;
+}
+
+void RefreshChartDocumentTree()
+{
+    GetResourceData(kChartModule, CHART_REFRESH_DOC_TREE);
+}
+
+CVQPLXIndex* CVQPLXIndex::Instance()
+{
+    return theResource;
+}
+
+CVQPLXIndex::CVQPLXIndex() : m_catalogue(std::make_shared<const ClassCatalogue>())
+{
+    theResource = this;
+    AddUpkeepCommands();
+    AddLookupCommands(m_commands);
+    AddListCommands(m_commands);
+    AddMenuCommands(m_commands);
+    AddFieldCommands(m_commands);
+}
+
+CVQPLXIndex::~CVQPLXIndex()
+{
+    theResource = nullptr;
+}
+
+void CVQPLXIndex::AddUpkeepCommands()
+{
+    m_commands.insert({
+        ResetStockRecords.Serve([this] { RequestRefresh(StaleMembers); }),
+        RebuildSystemTree.Serve([this] { RequestRefresh(StaleSystemClasses); }),
+        ReloadSystemClasses.Serve([this] { RequestRefresh(StaleClassFiles); }),
+        AfterOpenDocuments.Serve([this] { ResetClassStockRecord(); }),
+        RefreshClassManager.Serve([] { PostToUiThread(RequestRefreshAll); }),
+        LockClasses.Serve([this](bool lock) { lock ? m_lock.lock() : m_lock.unlock(); }),
+        ActivateClassManager.Serve([] { ActiveVQView(kIndexManagerViewId); }),
+        GetOwnIndexSettings.Serve([this] {
+            const ClassSettings settings = Settings();
+            return OwnIndexSettings{settings.dynIndexInterval, (settings.dynIndexFlags & ClassSettings::CalculateLive) != 0};
+        }),
+    });
+}
+
+CommandValue CVQPLXIndex::ResourceData(const ResourceCommand& command)
+{
+    if (const auto handler = m_commands.find(command.id); handler != m_commands.end())
+        return handler->second(command);
+    return IsClassMenuCommand(command.id) ? DoClassMenuCommand(command) : 0;
+}
+
+bool CVQPLXIndex::OnCreate()
+{
+    RegisterVFCLanguageKeyID(ClassTextGroup::Words, "板块管理器", "词汇");
+    RegisterVFCLanguageKeyID(ClassTextGroup::Lists, "板块管理器", "列表");
+    RegisterVFCLanguageKeyID(ClassTextGroup::Menus, "板块管理器", "菜单");
+    RegisterVFCLanguageKeyID(ClassTextGroup::BlockInfo, "所属板块", "词汇");
+    if (!GetResourceClass(kDataService))
+        return false;
+    RegistVQFileType(kClassFileGroup, RuntimeClassOf<CZelStockClass>());
+    return true;
+}
+
+void CVQPLXIndex::OnOpenUserDocument()
+{
+    m_userPresent = true;
+    const ClassSettings settings = ClassSettings::Read();
+    m_marks.SetMarks(settings.marks);
+    {
+        const std::scoped_lock lock(m_lock);
+        m_settings = settings;
+    }
+    ReCreateSystemClassTree();
+    ReloadSystemClass();
+    AdoptClassDocument(CPimStockClass::OpenVisitedList());
+}
+
+void CVQPLXIndex::OnAfterOpenUserDocument()
+{
+    m_documentsOpen = true;
+    ResetClassStockRecord();
+    // With a connection it is the feed that starts the calculation.
+    if (const ClassSettings settings = Settings(); IsLanReceive() && (settings.dynIndexFlags & ClassSettings::CalculateLive))
+        StartCustomIndex(settings.dynIndexInterval, 1, settings.dynIndexFlags);
+}
+
+void CVQPLXIndex::OnBeforeCloseUserDocument()
+{
+    m_documentsOpen = false;
+}
+
+void CVQPLXIndex::OnCloseUserDocument()
+{
+    m_userPresent = m_documentsOpen = false;
+    Settings().Save();
+    if (CPimStockClass* visited = FindClassDocument(ClassType{kVisitedListId}); visited && visited->IsModified())
+        visited->SaveVQDocumentRegistData();
+    DropAdopted([](const CPimStockClass&) { return true; });
+    m_trees.Update();
+    StopCustomIndex();
+}
+
+CPimStockClass* CVQPLXIndex::FindClassDocument(const ClassType& type) const
+{
+    const auto found = std::ranges::find(m_documents, type.id, [](const CPimStockClass* open) { return open->info.Id(); });
+    return found != m_documents.end() ? *found : nullptr;
+}
+
+CPimStockClass* CVQPLXIndex::FindClassDocument(std::string_view name) const
+{
+    const auto found = std::ranges::find(m_documents, name, [](const CPimStockClass* open) { return open->info.Name(); });
+    return found != m_documents.end() ? *found : nullptr;
+}
+
+bool CVQPLXIndex::ResolveIdClash(CPimStockClass& document) const
+{
+    const CPimStockClass* holder = FindClassDocument(document.info.own.type);
+    if (!holder)
+        return true;
+    const std::string file = document.GetFileName();
+    if (holder->info.system) {
+        if (!file.empty())
+            ShowSystemMessageInfo(Format(ClassText("打开失败!\n\n “%s”的唯一识别标志与系统分类“%s”相同!\n"), file, holder->info.Name()));
+        return false;
+    }
+    if (!AskYesNo(nullptr, Format(ClassText("“%s”的唯一识别标志与“%s”相同!\n\n是否创建新的唯一识别标志打开此分类(Y/N)?"), document.info.Name(), holder->info.Name())))
+        return false;
+    document.info.own.type.id = UuidCreate();
+    return true;
+}
+
+bool CVQPLXIndex::AddClassDocument(CPimStockClass& document)
+{
+    if (std::ranges::count(m_documents, &document) > 0)
+        return true;
+    const GUID storedId = document.info.Id();
+    if (!ResolveIdClash(document))
+        return false;
+    document.BuildClassTables();
+    m_documents.push_back(&document);
+    SortClassDocument();
+    if (document.info.Id() != storedId)
+        document.Commit(true);
+    else
+        AfterChange(document.info.kind);
+    if (m_documentsOpen)
+        RefreshChartDocumentTree();
+    return true;
+}
+
+bool CVQPLXIndex::AdoptClassDocument(std::unique_ptr<CPimStockClass> document)
+{
+    if (!document || !AddClassDocument(*document))
+        return false;
+    m_adopted.push_back(std::move(document));
+    return true;
+}
+
+void CVQPLXIndex::RemoveClassDocument(CPimStockClass& document)
+{
+    if (std::erase(m_documents, &document) == 0)
+        return;
+    Publish();
+    AfterChange(document.info.kind);
+    if (m_documentsOpen) {
+        m_trees.Update();
+        RefreshChartDocumentTree();
+    }
+}
+
+bool CVQPLXIndex::CloseClassDocument(CPimStockClass& document)
+{
+    const std::size_t adopted = m_adopted.size();
+    DropAdopted([&](const CPimStockClass& own) { return &own == &document; });
+    return m_adopted.size() < adopted || document.CloseVQDocument();
+}
+
+void CVQPLXIndex::DropAdopted(const std::function<bool(const CPimStockClass&)>& unwanted)
+{
+    // Each takes itself off the list as it goes, which must find `m_adopted` in order.
+    std::vector<std::unique_ptr<CPimStockClass>> dropped;
+    for (auto& document : m_adopted) {
+        if (unwanted(*document))
+            dropped.push_back(std::move(document));
+    }
+    std::erase(m_adopted, nullptr);
+}
+
+bool CVQPLXIndex::UpdateClassDocument(CPimStockClass& document)
+{
+    if (std::ranges::count(m_documents, &document) == 0)
+        return false;
+    const bool renamed = document.Published().info->Name() != document.info.Name();
+    document.BuildClassTables();
+    Publish(renamed || !IsListKind(document.info.kind));
+    AfterChange(document.info.kind);
+    if (m_documentsOpen && (renamed || !IsPassingKind(document.info.kind)))
+        m_trees.Update();
+    return true;
+}
+
+void CVQPLXIndex::SortClassDocument()
+{
+    const std::vector<CVQDocument*> usersOrder = GetVQDocuments(kClassFileGroup);
+    std::ranges::stable_sort(m_documents, {}, [&](const CPimStockClass* document) {
+        const auto place = std::ranges::find(usersOrder, document);
+        return std::pair(FindClassKind(document->info.kind), place == usersOrder.end() ? -1 : place - usersOrder.begin());
+    });
+    Publish();
+    if (m_documentsOpen)
+        m_trees.Update();
+}
+
+bool CVQPLXIndex::LoadClassFile(const Path& file)
+{
+    auto document = CPimStockClass::LoadClassDefinitionFile(file);
+    if (document)
+        DropAdopted([&](const CPimStockClass& old) { return old.DeliveredFile() && old.info.Id() == document->info.Id(); });
+    return AdoptClassDocument(std::move(document));
+}
+
+void CVQPLXIndex::ReCreateSystemClassTree()
+{
+    DropAdopted([](const CPimStockClass& document) { return document.info.kind == ClassKind::Basic; });
+    for (int group = 1; group <= kSystemGroupCount; ++group)
+        AdoptClassDocument(CPimStockClass::LoadSystemClass(group));
+}
+
+void CVQPLXIndex::ReloadSystemClass()
+{
+    DropAdopted([](const CPimStockClass& document) { return document.DeliveredFile().has_value(); });
+    for (const std::string_view extension : {".syc", ".syh"}) {
+        for (const Path& file : ListFiles(Engine().GetMDFPath_BaseData(), extension))
+            LoadClassFile(file);
+    }
+}
+
+void CVQPLXIndex::RequestRefresh(Stale stale)
+{
+    // Always later: the feed asks while it holds locks of its own, and several requests become one rebuild.
+    if (m_stale.fetch_or(stale) == 0) {
+        PostToUiThread([] {
+            if (CVQPLXIndex* classes = Instance())
+                classes->Refresh();
+        });
+    }
+}
+
+void CVQPLXIndex::Refresh()
+{
+    const unsigned stale = m_stale.exchange(0);
+    if (stale == 0 || !m_userPresent)
+        return;
+    const bool wasOpen = std::exchange(m_documentsOpen, false);
+    if (stale & StaleSystemClasses)
+        ReCreateSystemClassTree();
+    if (stale & StaleClassFiles)
+        ReloadSystemClass();
+    m_documentsOpen = wasOpen;
+    ResetClassStockRecord();
+}
+
+void CVQPLXIndex::ResetClassStockRecord()
+{
+    for (CPimStockClass* document : m_documents) {
+        if (!IsDerivedKind(document->info.kind))
+            document->BuildClassTables();
+    }
+    Publish();
+    if (!m_documentsOpen)
+        return;
+    RebuildDerived(true);
+    m_trees.Update();
+    RequestRefreshAll();
+}
+
+void CVQPLXIndex::AfterChange(std::int32_t kind)
+{
+    // Indexes do not follow lists that change all day long.
+    if (!m_documentsOpen || IsPassingKind(kind))
+        return;
+    PauseCustomIndex();
+    RebuildDerived(false);
+    StartCustomIndex(kKeepInterval, 0, Settings().dynIndexFlags);
+}
+
+void CVQPLXIndex::RebuildDerived(bool deliveredToo)
+{
+    // One at a time, since a combination may be the source of the next.
+    for (CPimStockClass* document : m_documents) {
+        if (IsDerivedKind(document->info.kind) && (deliveredToo || !document->info.system)) {
+            document->BuildClassTables();
+            Publish(false);
+        }
+    }
+    if (deliveredToo)
+        SetVQIndexClassTable(true);
+    SetVQIndexClassTable(false);
+}
+
+void CVQPLXIndex::SetVQIndexClassTable(bool system)
+{
+    const auto rebuild = [&] {
+        const auto catalogue = Catalogue();
+        for (CPimStockClass* document : m_documents) {
+            if (document->info.kind == ClassKind::BlockIndex && document->info.system == system) {
+                LinkIndexEntries(document->info, *catalogue);
+                document->BuildClassTables();
+            }
+        }
+        Publish(false);
+    };
+    // The service lists the indexes from the catalogue, and only then do they have positions to be members by.
+    rebuild();
+    OpenCustomIndexData(system ? Market::HZ : Market::MI, kWithoutSaving);
+    rebuild();
+}
+
+void CVQPLXIndex::Publish(bool renumbered)
+{
+    std::vector<ClassCatalogue::Entry> entries;
+    std::vector<SystemClassFileRecord> files;
+    for (const CPimStockClass* document : m_documents) {
+        entries.push_back(document->Published());
+        if (document->DeliveredFile())
+            files.push_back(*document->DeliveredFile());
+    }
+    m_menuGeneration += renumbered;
+    auto catalogue = std::make_shared<const ClassCatalogue>(std::move(entries), std::move(files), m_menuGeneration);
+    {
+        const std::scoped_lock lock(m_lock);
+        m_catalogue.swap(catalogue);
+    }
+    if (m_documentsOpen)
+        ++DataService().Counters().updates;
+}
+
+ClassSettings CVQPLXIndex::Settings() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_settings;
+}
+
+void CVQPLXIndex::SetSettings(const ClassSettings& settings)
+{
+    {
+        const std::scoped_lock lock(m_lock);
+        m_settings = settings;
+    }
+    m_marks.SetMarks(settings.marks);
+    settings.Save();
+    ++DataService().Counters().updates;
+}
+
+void CVQPLXIndex::OnWindowThread(std::function<void()> work)
+{
+    if (IsUiThread()) {
+        work();
+        return;
+    }
+    PostToUiThread([work = std::move(work)] {
+        if (Instance() && Instance()->m_userPresent)
+            work();
+    });
+}
+
+}  // namespace tt::quotes

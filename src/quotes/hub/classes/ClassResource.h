@@ -1,0 +1,108 @@
+#pragma once
+
+#include "quotes/hub/classes/documents/StockClass.h"
+#include "quotes/hub/classes/fields/BlockMarkTable.h"
+#include "quotes/hub/classes/model/ClassSettings.h"
+#include "quotes/hub/classes/views/ClassTrees.h"
+#include "quotes/hub/service/ServicePart.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace tt::quotes {
+
+/// The class resource: it lists the class documents, keeps their member tables current and answers for them.
+///
+/// Documents are edited on the window thread, and so is everything here unless it says otherwise. Each change ends
+/// with a new `ClassCatalogue`, which is all that other threads see.
+class CVQPLXIndex : public CVQResource {
+public:
+    CVQPLXIndex();
+    ~CVQPLXIndex() override;
+
+    /// The one resource, or null.
+    static CVQPLXIndex* Instance();
+
+    /// The open documents, in the order of the trees.
+    const std::vector<CPimStockClass*>& Documents() const { return m_documents; }
+    /// The document that holds the class, or null.
+    CPimStockClass* FindClassDocument(const ClassType& type) const;
+    /// The first document of that name, or null.
+    CPimStockClass* FindClassDocument(std::string_view name) const;
+
+    /// Lists a document that its owner keeps alive. False when its id is taken and stays so.
+    bool AddClassDocument(CPimStockClass& document);
+    /// Lists a document that the program made, and keeps it.
+    bool AdoptClassDocument(std::unique_ptr<CPimStockClass> document);
+    /// Takes a document off the list.
+    void RemoveClassDocument(CPimStockClass& document);
+    /// Closes a document of the framework's, or deletes an adopted one.
+    bool CloseClassDocument(CPimStockClass& document);
+    /// Rebuilds a changed document and all that follows from it; false when it is not listed.
+    bool UpdateClassDocument(CPimStockClass& document);
+    /// Takes over the user's order of the documents, after `MoveVQDocument`.
+    void SortClassDocument();
+    /// Loads a delivered class file, in place of an earlier version of it.
+    bool LoadClassFile(const std::filesystem::path& file);
+    /// Looks all members up again.
+    void ResetClassStockRecord();
+
+    /// The user's settings, on any thread.
+    ClassSettings Settings() const;
+    /// Replaces and saves them.
+    void SetSettings(const ClassSettings& settings);
+    /// The trees that show the classes.
+    ClassTrees& Trees() { return m_trees; }
+    /// The marks of the settings, ready to be asked.
+    BlockMarkTable& Marks() { return m_marks; }
+
+    /// Runs `work` on the window thread: at once there, and later from any other unless the user has gone by then.
+    void OnWindowThread(std::function<void()> work);
+
+    CommandValue ResourceData(const ResourceCommand& command) override;
+    bool OnCreate() override;
+    void OnOpenUserDocument() override;
+    void OnAfterOpenUserDocument() override;
+    void OnBeforeCloseUserDocument() override;
+    void OnCloseUserDocument() override;
+
+private:
+    friend std::shared_ptr<const ClassCatalogue> Catalogue();
+
+    /// What can be out of date beside the member tables.
+    enum Stale : unsigned { StaleMembers = 1, StaleSystemClasses = 2, StaleClassFiles = 4 };
+
+    void AddUpkeepCommands();
+    bool ResolveIdClash(CPimStockClass& document) const;
+    void RequestRefresh(Stale stale);
+    void Refresh();
+    void DropAdopted(const std::function<bool(const CPimStockClass&)>& unwanted);
+    void ReCreateSystemClassTree();
+    void ReloadSystemClass();
+    void AfterChange(std::int32_t kind);
+    void RebuildDerived(bool deliveredToo);
+    void SetVQIndexClassTable(bool system);
+    void Publish(bool renumbered = true);
+
+    std::vector<CPimStockClass*> m_documents;
+    std::vector<std::unique_ptr<CPimStockClass>> m_adopted;
+    ClassTrees m_trees;
+    BlockMarkTable m_marks;
+    CommandTable m_commands;
+    bool m_userPresent = false;
+    bool m_documentsOpen = false;  ///< while documents come or go in bulk, what follows from them waits
+    int m_menuGeneration = 0;
+    std::atomic<unsigned> m_stale = 0;
+
+    mutable std::recursive_mutex m_lock;  ///< guards the two below; nothing else is called under it
+    std::shared_ptr<const ClassCatalogue> m_catalogue;
+    ClassSettings m_settings;
+};
+
+/// The class resource, which outlives the documents and windows.
+CVQPLXIndex& Classes();
+
+/// Tells the chart module that the class documents have changed.
+void RefreshChartDocumentTree();
+
+}  // namespace tt::quotes

@@ -1,0 +1,170 @@
+// Changing the members of a class document.
+
+#include "quotes/hub/classes/documents/StockClass.h"
+#include "quotes/hub/classes/model/CodeTables.h"
+
+namespace tt::quotes {
+namespace {
+
+using Entries = std::vector<VQINDEX_StockCode_Self>;
+
+/// What tells securities apart. Older files hold markets in lower case.
+std::string KeyOf(const VQSTOCKCODETABLE_SAVE& stock)
+{
+    return ToUpper(stock.market) + ' ' + stock.code.str();
+}
+
+/// The entries in the order of `stocks`, each once. Those are taken out of `entries`; for a security that it lacks an
+/// entry of today is made if `addMissing`.
+Entries TakeEntries(Entries& entries, const Stocks& stocks, bool addMissing)
+{
+    std::unordered_map<std::string, VQINDEX_StockCode_Self> held;
+    for (const VQINDEX_StockCode_Self& entry : entries)
+        held.emplace(KeyOf(entry.stock), entry);
+
+    Entries taken;
+    std::set<std::string> named;
+    for (const VQSTOCKCODETABLE_SAVE& stock : stocks) {
+        const std::string key = KeyOf(stock);
+        if (stock.code.empty() || !named.insert(key).second)
+            continue;
+        if (const auto found = held.find(key); found != held.end())
+            taken.push_back(found->second);
+        else if (addMissing)
+            taken.push_back({stock, Clock::Today()});
+    }
+    std::erase_if(entries, [&](const VQINDEX_StockCode_Self& entry) { return named.contains(KeyOf(entry.stock)); });
+    return taken;
+}
+
+std::set<std::string> KeysOf(const auto& entries)
+{
+    std::set<std::string> keys;
+    for (const auto& entry : entries)
+        keys.insert(KeyOf(entry.stock));
+    return keys;
+}
+
+/// The entry on a line of the list. Securities that the code table lacks have no line.
+Entries::const_iterator EntryOnLine(const Entries& entries, int line, int row)
+{
+    return std::ranges::find_if(entries, [&](const VQINDEX_StockCode_Self& entry) {
+        return LocateStock(entry.stock.code, entry.stock.market, row) != kNoPosition && line-- <= 0;
+    });
+}
+
+}  // namespace
+
+Stocks StocksOf(StockCodes codes)
+{
+    Stocks stocks;
+    for (const VQLPARAM_STOCKCODE& code : codes)
+        stocks.push_back({code.code, code.market});
+    return stocks;
+}
+
+bool CPimStockClass::HoldsDatedStocks() const
+{
+    return !IsBuiltIn() && (info.kind == ClassKind::SelfSelected || IsPassingKind(info.kind));
+}
+
+bool CPimStockClass::AddSelfStocks(const Stocks& stocks, bool save)
+{
+    if (!HoldsDatedStocks())
+        return false;
+    Entries& entries = info.own.datedStocks;
+    std::unordered_map<std::string, std::size_t> places;
+    for (std::size_t place = 0; place < entries.size(); ++place)
+        places.emplace(KeyOf(entries[place].stock), place);
+
+    bool added = false, dated = false;
+    for (const VQSTOCKCODETABLE_SAVE& stock : stocks) {
+        if (stock.code.empty())
+            continue;
+        if (const auto [place, isNew] = places.emplace(KeyOf(stock), entries.size()); isNew) {
+            entries.push_back({stock, Clock::Today()});
+            added = true;
+        } else if (info.kind == ClassKind::Visited) {
+            dated |= std::exchange(entries[place->second].date, Clock::Today()) != Clock::Today();
+        }
+    }
+    if (added || dated)
+        Commit(save);
+    return added;
+}
+
+bool CPimStockClass::RemoveSelfStocks(const Stocks& stocks, bool save)
+{
+    const Entries removed = HoldsDatedStocks() ? TakeEntries(info.own.datedStocks, stocks, false) : Entries();
+    for (const VQINDEX_StockCode_Self& entry : removed)
+        info.RemoveRemark(entry.remarkKey);
+    if (!removed.empty())
+        Commit(save);
+    return !removed.empty();
+}
+
+bool CPimStockClass::MoveSelfStocks(const Stocks& stocks, int line, int row)
+{
+    Entries& entries = info.own.datedStocks;
+    if (!HoldsDatedStocks() || entries.size() < 2)
+        return false;
+    // Counted among those that stay, since the entry on that line may be one that moves.
+    Entries before(entries.cbegin(), EntryOnLine(entries, line, row));
+    TakeEntries(before, stocks, false);
+    const Entries moved = TakeEntries(entries, stocks, false);
+    entries.insert(entries.begin() + std::ssize(before), moved.begin(), moved.end());
+
+    std::set<std::string> seen;
+    std::erase_if(entries, [&](const VQINDEX_StockCode_Self& entry) { return !seen.insert(KeyOf(entry.stock)).second; });
+    Commit();
+    return true;
+}
+
+void CPimStockClass::SetSelfStocks(const Stocks& stocks, bool save)
+{
+    if (!HoldsDatedStocks())
+        return;
+    Entries dropped = std::move(info.own.datedStocks);
+    info.own.datedStocks = TakeEntries(dropped, stocks, true);
+    for (const VQINDEX_StockCode_Self& entry : dropped)
+        info.RemoveRemark(entry.remarkKey);
+    Commit(save);
+}
+
+bool CPimStockClass::RemoveInvestment(int row)
+{
+    auto& holdings = info.own.investments;
+    if (info.kind != ClassKind::Investment || row < 0 || row >= std::ssize(holdings))
+        return false;
+    info.RemoveRemark(holdings[row].remarkKey);
+    holdings.erase(holdings.begin() + row);
+    Commit();
+    return true;
+}
+
+bool CPimStockClass::AddSampleChange(std::string_view className, const Stocks& stocks)
+{
+    if (info.kind != ClassKind::SampleIndex || IsBuiltIn() || !std::in_range<std::int16_t>(stocks.size()))
+        return false;
+    const auto named = std::ranges::find(info.classes, className, &VQINDEX_ClassTable::name);
+    VQINDEX_ClassTable* table = named != info.classes.end() ? &*named : info.AddClassTable(className);
+    if (!table)
+        return false;
+
+    std::vector<SampleEntry> samples;
+    for (const VQSTOCKCODETABLE_SAVE& stock : stocks)
+        samples.push_back({stock});
+    std::set<std::string> earlier;
+    if (!table->sampleChanges.empty()) {
+        earlier = KeysOf(table->SamplesOf(table->sampleChanges.back()));
+        if (earlier == KeysOf(samples))
+            return true;
+    }
+    const auto fresh = std::ranges::count_if(stocks, [&](const auto& stock) { return !earlier.contains(KeyOf(stock)); });
+    table->sampleChanges.push_back({Clock::Today(), static_cast<std::int32_t>(table->samples.size()), static_cast<std::int16_t>(samples.size()), static_cast<std::int16_t>(fresh)});
+    table->samples.insert(table->samples.end(), samples.begin(), samples.end());
+    Commit();
+    return true;
+}
+
+}  // namespace tt::quotes

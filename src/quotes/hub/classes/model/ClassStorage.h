@@ -1,0 +1,19 @@
+#pragma once
+
+#include "frameworkapi/framework/DataChannelCtrl.h"
+#include "quotes/hub/classes/model/ClassInfo.h"
+
+namespace tt::quotes {
+
+/// Registers `info` as the blocks of a class document's file. Whatever is read into it is checked and mended.
+void RegisterDocumentData(CVQDataChannelCtrl& channel, VQINDEX_ClassInfo& info);
+
+/// A class file as servers deliver it (".syc", ".syh"): a document without its remarks and its last two columns.
+struct CVQIndexClassSave {
+    /// The content of such a file's bytes; nothing when they are damaged or hold no classes.
+    static std::optional<VQINDEX_ClassInfo> ReadClassFile(std::span<const std::uint8_t> image);
+    /// Writes one. A failure is shown to the user.
+    static bool SaveClassFile(const std::filesystem::path& file, VQINDEX_ClassInfo info);
+};
+
+}  // namespace tt::quotes
