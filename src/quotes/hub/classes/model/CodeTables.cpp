@@ -25,7 +25,7 @@ public:
     void Add(int row, const Positions& positions)
     {
         for (const StockPosition position : positions)
-            Add(row, {position});
+            Add(row, ClassMemberKey{position});
     }
 
     void Add(const MemberList& other)
@@ -42,7 +42,7 @@ public:
     {
         for (const int row : kRows) {
             if (const StockPosition position = LocateStock(code, market, row); position != kNoPosition)
-                Add(row, {position, remarkKey});
+                Add(row, ClassMemberKey{position, remarkKey});
             else
                 markets |= GetMarketKindFromCode(market);
         }

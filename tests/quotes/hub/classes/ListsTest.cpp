@@ -1,0 +1,267 @@
+#include "ClassTest.h"
+#include "base/Codec.h"
+#include "common/SaveDataFile.h"
+
+namespace tt::quotes {
+namespace {
+
+using namespace testing;
+using Lists = ClassTest;
+
+TEST_F(Lists, MembersOrderNamesAndRemarksSurviveARestart)
+{
+    const ClassType type = GetMyFirstStocks("", 0, false).value();
+    EXPECT_EQ(FindClassName(type), "Mystocks");
+    EXPECT_TRUE(AddToSelfSel(Codes("cazb"), type, false));
+    EXPECT_FALSE(AddToSelfSel(Codes("a"), type, false));
+    EXPECT_TRUE(DeleteFromSelfSel(Codes("a"), type, false));
+    CPimStockClass& list = *Classes().FindClassDocument(type);
+    list.info.own.datedStocks[0].remarkKey = list.info.AddRemark("看好");
+    ASSERT_TRUE(list.RenameVQDocument("长线"));
+    MoveVQDocument(NewList("短线", "d"), &list);
+    Classes().SortClassDocument();
+    EXPECT_EQ(GetSelfTable_ABC(0)->name, "短线");
+
+    Restart();
+    EXPECT_EQ(GetSelfTable_ABC(1)->name, "长线");
+    EXPECT_EQ(Shown(type), "cb");
+    EXPECT_EQ(GetRemarkFieldData(Position('c'), type.id, ListKind::Today), "看好");
+
+    // What was not listed has kept its place, and positions follow the new table.
+    List("bcz");
+    ResetStockRecords();
+    Pump();
+    EXPECT_EQ(Shown(type), "czb");
+}
+
+TEST_F(Lists, MovingCountsOnlyTheLinesShown)
+{
+    const std::tuple<const char*, int, const char*> moves[] = {
+        {"d", 0, "dabc"}, {"a", 2, "bacd"}, {"ca", 9, "bdca"}, {"bd", 1, "abdc"}, {"b", 1, "abcd"}, {"f", 0, "abcd"}};
+    CPimStockClass& list = NewList("L", "");
+    for (const auto& [moved, line, expected] : moves) {
+        list.SetSelfStocks(StocksOf(Codes("zabcd")), false);
+        MoveInSelfSel(Codes(moved), list.info.own.type, line);
+        EXPECT_EQ(Shown(list), expected) << moved << " to " << line;
+        EXPECT_EQ(list.info.own.datedStocks.size(), 5u);
+    }
+}
+
+TEST_F(Lists, LongCodesAndMarketsAreKeptWhole)
+{
+    CPimStockClass& list = NewList("L", "");
+    list.AddSelfStocks({{"10000001", "SH"}, {"10000002", "SH"}, {"10000001", "SHF"}}, false);
+    EXPECT_TRUE(list.RemoveSelfStocks({{"10000001", "sh"}}, false));
+    EXPECT_THAT(list.info.own.datedStocks, SizeIs(2));
+    EXPECT_EQ(list.info.own.type.markets, MarketBit(Market::SH) | MarketBit(Market::SHF));
+}
+
+TEST_F(Lists, ARemovedRemarkLeavesNoKeyForTheNextOne)
+{
+    CPimStockClass& list = NewList("L", "ab");
+    auto& entries = list.info.own.datedStocks;
+    list.info.RemoveRemark(entries[0].remarkKey = list.info.AddRemark("old"));
+    entries[1].remarkKey = list.info.AddRemark("new");
+    list.Commit();
+    EXPECT_EQ(GetRemarkFieldData(Position('a'), list.info.Id(), ListKind::Today), "");
+}
+
+TEST_F(Lists, AnEditIsWrittenWithoutWaitingForTheEnd)
+{
+    CPimStockClass& list = NewList("L", "a");
+    const Bytes before = *ReadFile(UserPath("L.scs"));
+    AddToSelfSel(Codes("b"), list.info.own.type, false);
+    StepTimers(2500);
+    EXPECT_NE(*ReadFile(UserPath("L.scs")), before);
+}
+
+TEST_F(Lists, FilesThatCannotBeOpenedAreKept)
+{
+    const Bytes whole = SaveDataFile{"设置文件"}.Encode();
+    for (const auto& [name, content] : {std::pair{"cut", Bytes(40, 7)}, {"empty", whole}}) {
+        ASSERT_TRUE(ReplaceFile(UserPath(Format("%s.scs", name)), content));
+        EXPECT_TRUE(GetMyFirstStocks(name, 0, false));
+        EXPECT_EQ(*ReadFile(UserPath(Format("%s.scs.damaged", name))), content);
+    }
+    EXPECT_EQ(Boxes().size() + Notices().size(), 2u);
+}
+
+TEST_F(Lists, NamesCannotLeaveTheUsersFolder)
+{
+    const SecurityKey stock{"SZ", "000001"};
+    for (const char* name : {"..\\out", "a/b", ".."}) {
+        AddToSelfSet({&stock, 1}, name);
+        EXPECT_FALSE(SetFilterStocks(name, Codes("a")));
+        EXPECT_FALSE(CreateSelfSel_TS(name, {}));
+        EXPECT_FALSE(GetMyFirstInvest(name, -1));
+    }
+    EXPECT_THAT(GetVQDocuments(kClassFileGroup), IsEmpty());
+    NewIndustries();
+    EXPECT_FALSE(SaveAsSystemClass("行业", "..\\out.syc"));
+}
+
+TEST_F(Lists, AnOutsideTableReplacesAppendsOrIsCancelled)
+{
+    const ClassType type = NewList("L", "a").info.own.type;
+    const VQINDEX_StockCode_Self table[] = {{Stock('b')}};
+    for (const auto& [button, expected] : {std::pair{2, "a"}, {1, "ab"}, {0, "b"}}) {
+        AnswerBox(IDCUSTOM + button);
+        CreateSelfSel_TS("L", table);
+        EXPECT_EQ(Shown(type), expected);
+    }
+}
+
+TEST_F(Lists, InvestmentsHoldASecurityMoreThanOnce)
+{
+    const VQMYINVEST_SAVE holdings[] = {{Stock('b'), 9, 100, 3}, {Stock('a'), 8, 200}, {Stock('b'), 7, 300}};
+    ASSERT_TRUE(CreateInvest_TS("I", holdings));
+    const ClassType type = GetMyFirstInvest("i", -1).value();
+    EXPECT_EQ(Shown(type), "bab");
+    EXPECT_TRUE(RemoveInvestment(type, 1));
+    EXPECT_FALSE(RemoveInvestment(type, 2));
+    EXPECT_EQ(Shown(type), "bb");
+    EXPECT_EQ(FindClassName(GetMyFirstInvest("", 1).value()), "MyInvest1");
+}
+
+TEST_F(Lists, CombinationsFollowTheirSources)
+{
+    using enum VQINDEX_CombinationSet::Operation;
+    CPimStockClass& first = NewList("A", "ab");
+    const ClassType a = first.info.own.type, b = NewList("B", "bc").info.own.type, none = NewList("C", "").info.own.type;
+    CPimStockClass& combination = *CPimStockClass::Create(ClassKind::Combination, "组合");
+    const std::tuple<int, std::vector<ClassType>, const char*> cases[] = {
+        {Union, {a, b}, "abc"}, {InAll, {a, b}, "b"}, {InAll, {a, none}, "ab"}, {InAll, {none, a}, ""},
+        {InOnlyOne, {a, b}, "ac"}, {InOnlyOne, {a}, "ab"}, {BaseWithout, {a, b}, "def"},
+        {InAll, std::vector(32, b), "bc"}, {Union, {a, combination.info.own.type}, "ab"}};
+    for (const auto& [operation, sources, expected] : cases) {
+        VQINDEX_CombinationSet set{static_cast<int>(sources.size()), operation};
+        std::ranges::copy(sources, set.sources.begin());
+        combination.info.own.combination = set;
+        combination.Commit();
+        EXPECT_EQ(Shown(combination), expected) << operation;
+    }
+    first.RemoveSelfStocks({Stock('a')}, false);
+    EXPECT_EQ(Shown(combination), "b");
+    ASSERT_TRUE(DelSelfSel(a));
+    EXPECT_EQ(Shown(combination), "");
+}
+
+TEST_F(Lists, SamplesAreThoseInForceToday)
+{
+    CPimStockClass& index = *CPimStockClass::Create(ClassKind::SampleIndex, "样本");
+    EXPECT_FALSE(AddVQIndexStock("样本", Codes("a")));
+    EXPECT_TRUE(AddVQIndexStock("样本;甲", Codes("abc")));
+    EXPECT_TRUE(AddVQIndexStock("样本;甲", Codes("cba")));
+    EXPECT_TRUE(AddVQIndexStock("样本;甲", Codes("d")));
+    VQINDEX_ClassTable& table = index.info.classes.at(0);
+    ASSERT_THAT(table.sampleChanges, SizeIs(2));
+    EXPECT_EQ(Shown(table.type), "d");
+
+    table.sampleChanges[1].date = kToday + 1;
+    table.sampleChanges[0].count = 999;
+    index.Commit();
+    EXPECT_EQ(Shown(table.type), "abcd");
+}
+
+TEST_F(Lists, VisitedAlarmAndFilterListsFillFromAnyThread)
+{
+    const ClassType visited{kVisitedListId, ClassType::kWholeDocument}, alarm{UuidCreate(), ClassType::kWholeDocument};
+    AddToVisited(Codes("ba"), {}, true);
+    VQTradeData_RecordTable table;
+    GetClassCodes(visited, table);
+    EXPECT_TRUE(ListEditCommand(table.listCommands[ListEdit::Remove])(Codes("b"), visited, false));
+    AddAlarmClass(alarm, "突破");
+    std::jthread([&] { SetAlarmClassMembers(alarm, Codes("ed")); }).join();
+    Pump();
+    EXPECT_EQ(Shown(alarm), "ed");
+    DeleteAlarmClass(alarm);
+    EXPECT_FALSE(FindClassName(alarm));
+    EXPECT_TRUE(SetFilterStocks("筛选", Codes("f")));
+
+    Restart();
+    EXPECT_EQ(Shown(visited), "a");
+    EXPECT_EQ(Shown(*Classes().FindClassDocument("筛选")), "f");
+    EXPECT_FALSE(OpenClassFile(GetUserDocumentPath() + "\\回访品种.scz"));
+}
+
+TEST_F(Lists, ImportingACopyAsksForANewId)
+{
+    const GUID id = NewList("L", "ab").info.Id();
+    const Path copy = DataRoot() / "copy.scs";
+    ASSERT_TRUE(ReplaceFile(copy, *ReadFile(UserPath("L.scs"))));
+    AnswerBox(IDNO);
+    GetZel(kClassFileGroup)->OnOpenVQKrvLQDRegistFile(copy);
+    EXPECT_THAT(Boxes().back().text, HasSubstr("无法导入"));
+    AnswerBox(IDYES);
+    GetZel(kClassFileGroup)->OnOpenVQKrvLQDRegistFile(copy);
+
+    Restart();
+    const CPimStockClass& imported = *Classes().FindClassDocument("copy");
+    EXPECT_NE(imported.info.Id(), id);
+    EXPECT_EQ(Shown(imported), "ab");
+}
+
+TEST_F(Lists, AnExportedDocumentLoadsAsReadOnlyClasses)
+{
+    CPimStockClass& industries = NewIndustries();
+    industries.info.classes[3].stocks.push_back({{"000005SZ", ""}});
+    const GUID id = DeliveredClassId(industries.info.Id());
+    ASSERT_TRUE(SaveAsSystemClass("行业", "basedata\\Hy.syc"));
+    ReloadSystemClasses();
+    Pump();
+    ASSERT_TRUE(LoadClassFile("basedata\\Hy.syc"));
+    EXPECT_THAT(GetClassFiles(), ElementsAre(testing::Field(&SystemClassFileRecord::fileName, "hy.syc")));
+    EXPECT_EQ(Shown(ClassType{id, 1}), "acb");
+    EXPECT_EQ(Shown(ClassType{id, 4}), "de");
+    EXPECT_FALSE(GetClassFieldDefine(2));
+    EXPECT_FALSE(DelSelfSel({id}));
+
+    ASSERT_TRUE(BuildSystemFiles());
+    const Bytes blocks = *ReadFile(DataPath("basedata\\vqclass.dos"));
+    ASSERT_EQ(blocks.size(), 32 + 5 * 80u);
+    EXPECT_EQ(ByteReader(ByteView(blocks).subspan(32 + 80 + 4)).ReadText(36), "金融");
+    EXPECT_EQ(FileSize(DataPath("basedata\\fpfa_SZ.dos")), 32 + 6 * 64u);
+    const Bytes packed = *ReadFile(DataPath("basedata\\vqclass.linuxsyc"));
+    EXPECT_THAT(Inflate(ByteView(packed).subspan(84), 9999), Optional(SizeIs(168 + 4 * 140 + 5 * 12)));
+
+    ASSERT_TRUE(RemoveFile(DataPath("basedata\\hzclass.dos")));
+    ASSERT_TRUE(CreateFolder(DataPath("basedata\\hzclass.dos\\in the way")));
+    EXPECT_FALSE(BuildSystemFiles());
+}
+
+TEST_F(Lists, BlockAnalysisEntriesBecomeIndexesOfTheirSources)
+{
+    const ClassType banks = NewIndustries().info.classes[0].type;
+    const CPimStockClass& indexes = *CPimStockClass::Create(ClassKind::BlockIndex, "分析", nullptr, [&](VQINDEX_ClassInfo& info) {
+        info.own.indexes = {{"F", "JR", banks}, {"", "SZ000006"}};
+    });
+    const ClassType type = indexes.info.own.type;
+    ClassSettings settings = Classes().Settings();
+    settings.dynIndexFlags = ClassSettings::CalculateLive;
+    Classes().SetSettings(settings);
+    EXPECT_EQ(Shown(type), "Ff");
+
+    Restart();
+    EXPECT_EQ(Shown(type), "Ff");
+    EXPECT_EQ(Shown(FindTypeOfIndex("JR", banks).value().classType), "acb");
+    EXPECT_THAT(GetCustomIndexStocks(), ElementsAre(Position('a'), Position('c'), Position('b')));
+    stock_hq quote;
+    ASSERT_TRUE(GetIndexQuote(OwnIndexCode(banks), "MI", quote));
+    EXPECT_EQ(quote.name, "金融");
+    EXPECT_THAT(GetKeyTipTable(), Contains(testing::Field(&ClassKeyTip::key, ".jrzs")));
+}
+
+TEST_F(Lists, AWorkerReadsWholeListsWhileTheyChange)
+{
+    CPimStockClass& list = NewList("L", "abc");
+    const ClassType type = list.info.own.type;
+    std::jthread reader([&](const std::stop_token& stop) {
+        while (!stop.stop_requested())
+            ASSERT_THAT(GetClassKeys(type), SizeIs(3));
+    });
+    for (int round = 0; round < 50; ++round)
+        list.SetSelfStocks(StocksOf(Codes(round % 2 ? "abc" : "def")), false);
+}
+
+}  // namespace
+}  // namespace tt::quotes
