@@ -188,6 +188,9 @@ void MarketSync::SetUpMarket(const SystemSettings::Market& market)
     if (!wasInUse)
         engine.OpenMb1900RTFile(market.number);
 
+    // A server that only delivers class files has no table of block indexes: that is made here, from those files.
+    if (market.number == SystemSettings::ClassMarket && market.version == TableVersion())
+        return;
     const VQHQDynamic_Head* head = engine.GetDynDataHead(market.number);
     if (!head || VersionOf(*head) != market.version || engine.GetClearDataFlag(market.number))
         m_stale |= MarketBit(market.number);
