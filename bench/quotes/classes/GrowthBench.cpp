@@ -34,9 +34,10 @@ double TimePerMember(int members)
         ++n;
     }
     return bench::Time([&] {
-        for (CPimStockClass& document : documents)
-            Classes().UpdateClassDocument(document);
-    }) / members;
+               for (CPimStockClass& document : documents)
+                   Classes().UpdateClassDocument(document);
+           }) /
+           members;
 }
 
 const bench::Benchmark growth("class-growth", [] {

@@ -18,7 +18,8 @@ void Use(VQINDEX_ClassInfo& info)
         const auto samples = table->SamplesOn(Clock::Today());
         const std::vector copy(samples.begin(), samples.end());
         TextSortKey(table->Label());
-        if (table->combination && static_cast<unsigned>(table->combination->sourceCount) > table->combination->sources.size())
+        if (table->combination &&
+            static_cast<unsigned>(table->combination->sourceCount) > table->combination->sources.size())
             std::abort();
     }
 }

@@ -111,11 +111,21 @@ StockClass IndexesOver(const ClassFile& source, BlockGroup group, std::string_vi
 
 void OfferClassFiles(PracticeFolder& folder, TradingDay& day)
 {
-    const ClassFile industries = ByTrait(day, {"industry", DeliveredClassId({0x7E2A0001}), ClassKind::Industry, "行业板块", "行业"}, Industries(), &Security::industry);
-    const ClassFile regions = ByTrait(day, {"region", DeliveredClassId({0x7E2A0002}), ClassKind::Region, "地区板块", "地区"}, Regions(), &Security::region);
+    const ClassFile industries =
+        ByTrait(day, {"industry", DeliveredClassId({0x7E2A0001}), ClassKind::Industry, "行业板块", "行业"},
+                Industries(), &Security::industry);
+    const ClassFile regions =
+        ByTrait(day, {"region", DeliveredClassId({0x7E2A0002}), ClassKind::Region, "地区板块", "地区"}, Regions(),
+                &Security::region);
     const ClassFile members = IndexMembers(day);
-    const ClassFile blocks{"blocks", kBlockIndexesId, ClassKind::BlockIndex, "板块指数", "",
-                           {IndexesOver(industries, IndustryGroup, "行业指数", "8801"), IndexesOver(regions, RegionGroup, "地区指数", "8802"), IndexesOver(members, IndexGroup, "成份指数", "")}};
+    const ClassFile blocks{"blocks",
+                           kBlockIndexesId,
+                           ClassKind::BlockIndex,
+                           "板块指数",
+                           "",
+                           {IndexesOver(industries, IndustryGroup, "行业指数", "8801"),
+                            IndexesOver(regions, RegionGroup, "地区指数", "8802"),
+                            IndexesOver(members, IndexGroup, "成份指数", "")}};
     for (const ClassFile* file : {&industries, &regions, &members, &blocks})
         folder.Offer(Format("basedata\\%s.syc", file->fileName), [image = Encode(*file)] { return image; });
 }

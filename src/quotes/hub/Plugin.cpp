@@ -22,4 +22,5 @@ void CROZUVUver::AddParts()
 
 TT_EXTENSION_PLUGIN({100, std::string(tt::quotes::kDataService), "行情数据",
                      tt::RuntimeClassOf<tt::quotes::CROZUVUver>()},
- {1002, std::string(tt::quotes::kClassResource), "板块和指数", tt::RuntimeClassOf<tt::quotes::CVQPLXIndex>()})
+                    {1002, std::string(tt::quotes::kClassResource), "板块和指数",
+                     tt::RuntimeClassOf<tt::quotes::CVQPLXIndex>()})

@@ -23,8 +23,10 @@ struct Link {
     {
         EXPECT_TRUE(TextOf(Ask(TELEPACKET_LOGIN_RESULT, BytesOf(TerminalLogin{})).at(0)).starts_with("O;1;"));
         Ask(TELEPACKET_LEVEL2_RESYNC, BytesOf(MinuteOptions{}));
-        const SystemSettings settings = ReadSystemSettings(Ask(TELEPACKET_SYSTEM_SETTINGS).at(0)).value();
-        EXPECT_EQ(settings.Mask(), served);
+        SystemSettings settings = ReadSystemSettings(Ask(TELEPACKET_SYSTEM_SETTINGS).at(0)).value();
+        EXPECT_EQ(settings.Mask(), served | MarketBit(SystemSettings::ClassMarket));
+        std::erase_if(settings.markets,
+                      [](const auto& market) { return market.number == SystemSettings::ClassMarket; });
         for (const SystemSettings::Market& market : settings.markets) {
             client.SetDataLevel(market.number, market.level);
             client.ApplyCodeTable(market.number, level > 0 ? Level2Table(market.number) : PlainTable(market.number));

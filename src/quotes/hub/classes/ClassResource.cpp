@@ -73,7 +73,8 @@ void CVQPLXIndex::AddUpkeepCommands()
         ActivateClassManager.Serve([] { ActiveVQView(kIndexManagerViewId); }),
         GetOwnIndexSettings.Serve([this] {
             const ClassSettings settings = Settings();
-            return OwnIndexSettings{settings.dynIndexInterval, (settings.dynIndexFlags & ClassSettings::CalculateLive) != 0};
+            return OwnIndexSettings{settings.dynIndexInterval,
+                                    (settings.dynIndexFlags & ClassSettings::CalculateLive) != 0};
         }),
     });
 }
@@ -116,7 +117,8 @@ void CVQPLXIndex::OnAfterOpenUserDocument()
     m_documentsOpen = true;
     ResetClassStockRecord();
     // With a connection it is the feed that starts the calculation.
-    if (const ClassSettings settings = Settings(); IsLanReceive() && (settings.dynIndexFlags & ClassSettings::CalculateLive))
+    if (const ClassSettings settings = Settings();
+        IsLanReceive() && (settings.dynIndexFlags & ClassSettings::CalculateLive))
         StartCustomIndex(settings.dynIndexInterval, 1, settings.dynIndexFlags);
 }
 
@@ -138,13 +140,15 @@ void CVQPLXIndex::OnCloseUserDocument()
 
 CPimStockClass* CVQPLXIndex::FindClassDocument(const ClassType& type) const
 {
-    const auto found = std::ranges::find(m_documents, type.id, [](const CPimStockClass* open) { return open->info.Id(); });
+    const auto found =
+        std::ranges::find(m_documents, type.id, [](const CPimStockClass* open) { return open->info.Id(); });
     return found != m_documents.end() ? *found : nullptr;
 }
 
 CPimStockClass* CVQPLXIndex::FindClassDocument(std::string_view name) const
 {
-    const auto found = std::ranges::find(m_documents, name, [](const CPimStockClass* open) { return open->info.Name(); });
+    const auto found =
+        std::ranges::find(m_documents, name, [](const CPimStockClass* open) { return open->info.Name(); });
     return found != m_documents.end() ? *found : nullptr;
 }
 
@@ -156,10 +160,13 @@ bool CVQPLXIndex::ResolveIdClash(CPimStockClass& document) const
     const std::string file = document.GetFileName();
     if (holder->info.system) {
         if (!file.empty())
-            ShowSystemMessageInfo(Format(ClassText("打开失败!\n\n “%s”的唯一识别标志与系统分类“%s”相同!\n"), file, holder->info.Name()));
+            ShowSystemMessageInfo(
+                Format(ClassText("打开失败!\n\n “%s”的唯一识别标志与系统分类“%s”相同!\n"), file, holder->info.Name()));
         return false;
     }
-    if (!AskYesNo(nullptr, Format(ClassText("“%s”的唯一识别标志与“%s”相同!\n\n是否创建新的唯一识别标志打开此分类(Y/N)?"), document.info.Name(), holder->info.Name())))
+    if (!AskYesNo(nullptr,
+                  Format(ClassText("“%s”的唯一识别标志与“%s”相同!\n\n是否创建新的唯一识别标志打开此分类(Y/N)?"),
+                         document.info.Name(), holder->info.Name())))
         return false;
     document.info.own.type.id = UuidCreate();
     return true;
@@ -240,7 +247,8 @@ void CVQPLXIndex::SortClassDocument()
     const std::vector<CVQDocument*> usersOrder = GetVQDocuments(kClassFileGroup);
     std::ranges::stable_sort(m_documents, {}, [&](const CPimStockClass* document) {
         const auto place = std::ranges::find(usersOrder, document);
-        return std::pair(FindClassKind(document->info.kind), place == usersOrder.end() ? -1 : place - usersOrder.begin());
+        return std::pair(FindClassKind(document->info.kind),
+                         place == usersOrder.end() ? -1 : place - usersOrder.begin());
     });
     Publish();
     if (m_documentsOpen)
@@ -251,7 +259,8 @@ bool CVQPLXIndex::LoadClassFile(const Path& file)
 {
     auto document = CPimStockClass::LoadClassDefinitionFile(file);
     if (document)
-        DropAdopted([&](const CPimStockClass& old) { return old.DeliveredFile() && old.info.Id() == document->info.Id(); });
+        DropAdopted(
+            [&](const CPimStockClass& old) { return old.DeliveredFile() && old.info.Id() == document->info.Id(); });
     return AdoptClassDocument(std::move(document));
 }
 

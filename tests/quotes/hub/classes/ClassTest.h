@@ -45,7 +45,8 @@ protected:
     {
         std::vector<VQStockCode_Receive> codes;
         for (const char letter : letters)
-            codes.push_back({.code = Stock(letter).code, .name = std::string(1, letter), .previousClose = ScaledPrice(10)});
+            codes.push_back(
+                {.code = Stock(letter).code, .name = std::string(1, letter), .previousClose = ScaledPrice(10)});
         Engine()._CreateVQDynDataFromVQCode(Market::SZ, kToday, codes);
     }
 
@@ -86,7 +87,10 @@ protected:
             info.fields[0] = {true, "大类"};
             info.fields[1] = {true, "小类"};
             info.fields[2] = {true, "细类"};
-            for (const auto& [name, treeCode, letter] : {std::tuple{"金融", 0x01000000, 'a'}, {"银行", 0x01010000, 'c'}, {"保险", 0x01020000, 'b'}, {"地产", 0x02000000, 'd'}}) {
+            for (const auto& [name, treeCode, letter] : {std::tuple{"金融", 0x01000000, 'a'},
+                                                         {"银行", 0x01010000, 'c'},
+                                                         {"保险", 0x01020000, 'b'},
+                                                         {"地产", 0x02000000, 'd'}}) {
                 VQINDEX_ClassTable& table = *info.AddClassTable(name);
                 table.treeCode = treeCode;
                 table.level = table.Depth();

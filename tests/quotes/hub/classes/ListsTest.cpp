@@ -36,8 +36,8 @@ TEST_F(Lists, MembersOrderNamesAndRemarksSurviveARestart)
 
 TEST_F(Lists, MovingCountsOnlyTheLinesShown)
 {
-    const std::tuple<const char*, int, const char*> moves[] = {
-        {"d", 0, "dabc"}, {"a", 2, "bacd"}, {"ca", 9, "bdca"}, {"bd", 1, "abdc"}, {"b", 1, "abcd"}, {"f", 0, "abcd"}};
+    const std::tuple<const char*, int, const char*> moves[] = {{"d", 0, "dabc"},  {"a", 2, "bacd"}, {"ca", 9, "bdca"},
+                                                               {"bd", 1, "abdc"}, {"b", 1, "abcd"}, {"f", 0, "abcd"}};
     CPimStockClass& list = NewList("L", "");
     for (const auto& [moved, line, expected] : moves) {
         list.SetSelfStocks(StocksOf(Codes("zabcd")), false);
@@ -127,12 +127,19 @@ TEST_F(Lists, CombinationsFollowTheirSources)
 {
     using enum VQINDEX_CombinationSet::Operation;
     CPimStockClass& first = NewList("A", "ab");
-    const ClassType a = first.info.own.type, b = NewList("B", "bc").info.own.type, none = NewList("C", "").info.own.type;
+    const ClassType a = first.info.own.type, b = NewList("B", "bc").info.own.type,
+                    none = NewList("C", "").info.own.type;
     CPimStockClass& combination = *CPimStockClass::Create(ClassKind::Combination, "组合");
     const std::tuple<int, std::vector<ClassType>, const char*> cases[] = {
-        {Union, {a, b}, "abc"}, {InAll, {a, b}, "b"}, {InAll, {a, none}, "ab"}, {InAll, {none, a}, ""},
-        {InOnlyOne, {a, b}, "ac"}, {InOnlyOne, {a}, "ab"}, {BaseWithout, {a, b}, "def"},
-        {InAll, std::vector(32, b), "bc"}, {Union, {a, combination.info.own.type}, "ab"}};
+        {Union, {a, b}, "abc"},
+        {InAll, {a, b}, "b"},
+        {InAll, {a, none}, "ab"},
+        {InAll, {none, a}, ""},
+        {InOnlyOne, {a, b}, "ac"},
+        {InOnlyOne, {a}, "ab"},
+        {BaseWithout, {a, b}, "def"},
+        {InAll, std::vector(32, b), "bc"},
+        {Union, {a, combination.info.own.type}, "ab"}};
     for (const auto& [operation, sources, expected] : cases) {
         VQINDEX_CombinationSet set{static_cast<int>(sources.size()), operation};
         std::ranges::copy(sources, set.sources.begin());
@@ -232,9 +239,10 @@ TEST_F(Lists, AnExportedDocumentLoadsAsReadOnlyClasses)
 TEST_F(Lists, BlockAnalysisEntriesBecomeIndexesOfTheirSources)
 {
     const ClassType banks = NewIndustries().info.classes[0].type;
-    const CPimStockClass& indexes = *CPimStockClass::Create(ClassKind::BlockIndex, "分析", nullptr, [&](VQINDEX_ClassInfo& info) {
-        info.own.indexes = {{"F", "JR", banks}, {"", "SZ000006"}};
-    });
+    const CPimStockClass& indexes =
+        *CPimStockClass::Create(ClassKind::BlockIndex, "分析", nullptr, [&](VQINDEX_ClassInfo& info) {
+            info.own.indexes = {{"F", "JR", banks}, {"", "SZ000006"}};
+        });
     const ClassType type = indexes.info.own.type;
     ClassSettings settings = Classes().Settings();
     settings.dynIndexFlags = ClassSettings::CalculateLive;

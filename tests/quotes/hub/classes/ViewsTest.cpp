@@ -69,10 +69,11 @@ TEST_F(Views, MenuItemsShowAddAndCreate)
 TEST_F(Views, LongMenusBreakIntoColumns)
 {
     for (const int count : {20, 25}) {
-        const auto& blocks = *CPimStockClass::Create(ClassKind::Block, Format("B%d", count), nullptr, [&](VQINDEX_ClassInfo& info) {
-            for (int n = 1; n <= count; ++n)
-                info.AddClassTable(std::to_string(n));
-        });
+        const auto& blocks =
+            *CPimStockClass::Create(ClassKind::Block, Format("B%d", count), nullptr, [&](VQINDEX_ClassInfo& info) {
+                for (int n = 1; n <= count; ++n)
+                    info.AddClassTable(std::to_string(n));
+            });
         CMenu menu;
         BuildClassMenuGroup(menu, blocks.info.classes[0].type);
         EXPECT_EQ(std::ranges::count(menu.items, true, &MenuItem::columnBreak), count > 20);
@@ -111,7 +112,8 @@ TEST_F(Views, TheContextMenuGoesToTheManagerAndSparesBuiltInClasses)
     FillClassTree(&list, tree, 0);
     ChooseMenu("设置品种");
     ShowClassTreeMenu(&tree);
-    EXPECT_THAT(static_cast<Recorder<CVQView>*>(FindVQView(kIndexManagerViewId))->commands, Contains(Key(ClassTreeCommand::EditMembers)));
+    EXPECT_THAT(static_cast<Recorder<CVQView>*>(FindVQView(kIndexManagerViewId))->commands,
+                Contains(Key(ClassTreeCommand::EditMembers)));
     EXPECT_EQ(Classes().Trees().GetClassTreeSelectItem().type, list);
 
     SelectClassItem({SystemClassId(1)}, &tree);
@@ -187,7 +189,9 @@ TEST_F(Views, ClassAndRemarkColumnsShowAndSort)
     EXPECT_EQ(Shown(window), "adecb");
 
     const SecurityKey bank{"SZ", Stock('c').code};
-    EXPECT_THAT(GetBelongingClasses({&bank, 1}), ElementsAre(testing::Field(&BelongingClass::name, "金融"), testing::Field(&BelongingClass::name, "银行"), testing::Field(&BelongingClass::name, "L")));
+    EXPECT_THAT(GetBelongingClasses({&bank, 1}),
+                ElementsAre(testing::Field(&BelongingClass::name, "金融"),
+                            testing::Field(&BelongingClass::name, "银行"), testing::Field(&BelongingClass::name, "L")));
 }
 
 TEST_F(Views, TheFirstMarkOfAKindWinsAndMarksOutliveChanges)
@@ -197,8 +201,10 @@ TEST_F(Views, TheFirstMarkOfAKindWinsAndMarksOutliveChanges)
     first.Commit();
     const ClassType a = first.info.own.type, b = NewList("B", "ab").info.own.type;
     ClassSettings settings;
-    settings.marks = {{.classType = a, .kind = MarkIcon, .iconIndex = 21}, {.classType = b, .kind = MarkIcon, .iconIndex = 0},
-                      {.classType = b, .kind = MarkSubChar, .subChar = 'x', .subBackColour = 5}, {.classType = b, .kind = MarkTipOnly}};
+    settings.marks = {{.classType = a, .kind = MarkIcon, .iconIndex = 21},
+                      {.classType = b, .kind = MarkIcon, .iconIndex = 0},
+                      {.classType = b, .kind = MarkSubChar, .subChar = 'x', .subBackColour = 5},
+                      {.classType = b, .kind = MarkTipOnly}};
     settings.marks.insert(settings.marks.end(), 17, {b});
     Classes().SetSettings(settings);
 
@@ -221,9 +227,10 @@ TEST_F(Views, TheWorkerComputesTheMarkedEntriesAndTellsTheList)
     struct Formulas : CVQResource {
         CommandValue ResourceData(const ResourceCommand& command) override
         {
-            const auto [id, serve] = formula::store::CalcColumns.Serve([](const GUID&, formula::originalData& block, const auto&) {
-                return std::vector<std::optional<double>>{ToInt(block.code)};
-            });
+            const auto [id, serve] =
+                formula::store::CalcColumns.Serve([](const GUID&, formula::originalData& block, const auto&) {
+                    return std::vector<std::optional<double>>{ToInt(block.code)};
+                });
             return command.id == id ? serve(command) : 0;
         }
     };

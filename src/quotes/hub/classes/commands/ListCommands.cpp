@@ -37,7 +37,8 @@ bool RemoveStocks(StockCodes codes, const ClassType& list, int save)
 auto AdjustSelfSelOrder(int row)
 {
     return [row](StockCodes codes, const ClassType& list, int line) {
-        return Edit(list, [&](CPimStockClass& document) { return document.MoveSelfStocks(StocksOf(codes), line, row); });
+        return Edit(list,
+                    [&](CPimStockClass& document) { return document.MoveSelfStocks(StocksOf(codes), line, row); });
     };
 }
 
@@ -47,7 +48,8 @@ auto OnVisitedList(auto edit)
 }
 
 /// The first list of a kind that `matches(name, number)`; else the one of that name, opened or created.
-std::optional<ClassType> FindOrCreateList(std::int32_t kind, std::string_view name, const std::function<bool(std::string_view, int)>& matches)
+std::optional<ClassType> FindOrCreateList(std::int32_t kind, std::string_view name,
+                                          const std::function<bool(std::string_view, int)>& matches)
 {
     const auto catalogue = Catalogue();
     for (int number = 0; const VQINDEX_ClassInfo* list : catalogue->DocumentsOf(kind)) {
@@ -65,16 +67,18 @@ std::string ListName(std::string_view given, std::string_view stem, int number)
 
 std::optional<ClassType> FirstStocks(std::string_view name, int number, bool byNumber)
 {
-    return FindOrCreateList(ClassKind::SelfSelected, ListName(name, "Mystocks", number), [&](std::string_view own, int place) {
-        return name.empty() || EqualsNoCase(own, name) || (byNumber && place == number);
-    });
+    return FindOrCreateList(ClassKind::SelfSelected, ListName(name, "Mystocks", number),
+                            [&](std::string_view own, int place) {
+                                return name.empty() || EqualsNoCase(own, name) || (byNumber && place == number);
+                            });
 }
 
 std::optional<ClassType> FirstInvest(std::string_view name, int number)
 {
-    return FindOrCreateList(ClassKind::Investment, ListName(name, "MyInvest", number), [&](std::string_view own, int place) {
-        return place == number || (name.empty() ? number < 0 : EqualsNoCase(own, name));
-    });
+    return FindOrCreateList(ClassKind::Investment, ListName(name, "MyInvest", number),
+                            [&](std::string_view own, int place) {
+                                return place == number || (name.empty() ? number < 0 : EqualsNoCase(own, name));
+                            });
 }
 
 void AddStockCodesToSelfSet(std::span<const SecurityKey> securities, std::string_view name)
@@ -117,13 +121,16 @@ Takeover AskTakeover(std::string_view name, std::int32_t kind)
     std::vector buttons{ClassText("覆盖"), ClassText("取消")};
     if (canAppend)
         buttons.insert(buttons.begin() + 1, ClassText("追加"));
-    const int pressed = VQMessageBox(nullptr, Format(ClassText(question), name), ClassText("信息"), MB_ICONQUESTION, buttons) - IDCUSTOM;
+    const int pressed =
+        VQMessageBox(nullptr, Format(ClassText(question), name), ClassText("信息"), MB_ICONQUESTION, buttons) -
+        IDCUSTOM;
     return pressed == 0 ? Takeover::Replace : pressed == 1 && canAppend ? Takeover::Append : Takeover::Cancel;
 }
 
 /// A list that is replaced keeps its id, so that marks, combinations and open windows still name it.
 template <class Entry>
-bool ReplaceList(std::string_view name, std::int32_t kind, std::vector<Entry> VQINDEX_ClassTable::*list, std::span<const Entry> entries)
+bool ReplaceList(std::string_view name, std::int32_t kind, std::vector<Entry> VQINDEX_ClassTable::*list,
+                 std::span<const Entry> entries)
 {
     CPimStockClass* document = CPimStockClass::OpenOrCreateUserList(name, kind);
     if (!document)
@@ -152,7 +159,8 @@ bool CreateSelfSel(std::string_view name, std::span<const VQINDEX_StockCode_Self
 
 bool CreateInvest(std::string_view name, std::span<const VQMYINVEST_SAVE> entries)
 {
-    return AskTakeover(name, ClassKind::Investment) == Takeover::Replace && ReplaceList(name, ClassKind::Investment, &VQINDEX_ClassTable::investments, entries);
+    return AskTakeover(name, ClassKind::Investment) == Takeover::Replace &&
+           ReplaceList(name, ClassKind::Investment, &VQINDEX_ClassTable::investments, entries);
 }
 
 bool FillFilterList(std::string_view name, StockCodes codes)
@@ -172,7 +180,8 @@ bool FillFilterList(std::string_view name, StockCodes codes)
 bool AddSamples(std::string_view names, StockCodes codes)
 {
     const std::size_t cut = FindText(names, ";");
-    CPimStockClass* document = cut == std::string_view::npos ? nullptr : Classes().FindClassDocument(names.substr(0, cut));
+    CPimStockClass* document =
+        cut == std::string_view::npos ? nullptr : Classes().FindClassDocument(names.substr(0, cut));
     return document && document->AddSampleChange(names.substr(cut + 1), StocksOf(codes));
 }
 
@@ -190,14 +199,16 @@ void AddVQIndexClass_Alarm(const ClassType& type, std::string_view name)
 void SetAlarmMembers(const ClassType& type, StockCodes codes)
 {
     Classes().OnWindowThread([type, stocks = StocksOf(codes)] {
-        if (CPimStockClass* document = Classes().FindClassDocument(type); document && document->info.kind == ClassKind::Alarm)
+        if (CPimStockClass* document = Classes().FindClassDocument(type);
+            document && document->info.kind == ClassKind::Alarm)
             document->SetSelfStocks(stocks, false);
     });
 }
 
 bool CloseList(const ClassType& type)
 {
-    return Edit(type, [](CPimStockClass& document) { return !document.info.system && Classes().CloseClassDocument(document); });
+    return Edit(
+        type, [](CPimStockClass& document) { return !document.info.system && Classes().CloseClassDocument(document); });
 }
 
 bool SaveVQIndexClassToSystemClass(std::string_view name, std::string_view path)
@@ -243,7 +254,8 @@ void AddListCommands(CommandTable& commands)
         SetAlarmClassMembers.Serve(SetAlarmMembers),
         DeleteAlarmClass.Serve([](const ClassType& type) { CloseList(type); }),
         DeleteFilterClass.Serve([](const ClassType& type) { CloseList(type); }),
-        OpenClassFile.Serve([](std::string_view path) { return dynamic_cast<CPimStockClass*>(OpenVQRegistFile(path)) != nullptr; }),
+        OpenClassFile.Serve(
+            [](std::string_view path) { return dynamic_cast<CPimStockClass*>(OpenVQRegistFile(path)) != nullptr; }),
         LoadClassFile.Serve([](std::string_view path) { return Classes().LoadClassFile(DataPath(path)); }),
         SaveAsSystemClass.Serve(SaveVQIndexClassToSystemClass),
         BuildSystemFiles.Serve(BuildFiles),

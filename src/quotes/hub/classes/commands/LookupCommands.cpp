@@ -75,7 +75,9 @@ std::optional<NamedClass> MenuClass(const ClassType& type, int number)
 std::optional<ClassTableText> ClassByDocumentName(std::string_view name, int number)
 {
     const auto catalogue = Catalogue();
-    const auto text = [](const VQINDEX_ClassTable& table) { return ClassTableText{table.type, table.level, table.name}; };
+    const auto text = [](const VQINDEX_ClassTable& table) {
+        return ClassTableText{table.type, table.level, table.name};
+    };
     for (const std::int32_t kind : {ClassKind::Combination, ClassKind::SelfSelected, ClassKind::Investment}) {
         if (FindClassKind(kind)->name == name) {
             const auto lists = catalogue->DocumentsOf(kind);
@@ -128,7 +130,8 @@ std::optional<RecordTable> GetClassStockCodeTable_Name(std::string_view name, st
 bool IsMember(std::string_view code, std::string_view market, const ClassType& type, int row)
 {
     const auto catalogue = Catalogue();
-    const VQINDEX_ClassTable* table = type.position == ClassType::kNothing ? nullptr : catalogue->FindClassDocumentTable(type);
+    const VQINDEX_ClassTable* table =
+        type.position == ClassType::kNothing ? nullptr : catalogue->FindClassDocumentTable(type);
     return table && FindMember(*table->members, LocateStock(code, market, row), row);
 }
 
@@ -235,7 +238,8 @@ std::vector<ClassKeyTip> KeyTips()
     const auto catalogue = Catalogue();
     std::vector<ClassKeyTip> tips;
     for (const VQINDEX_ClassTable* table : catalogue->UserIndexClasses()) {
-        tips.push_back({"." + CreatePyCode(CutText(table->name + "指数", kLongestKeySource)), Format("%s指数 [自定义指数]", table->name), table->type});
+        tips.push_back({"." + CreatePyCode(CutText(table->name + "指数", kLongestKeySource)),
+                        Format("%s指数 [自定义指数]", table->name), table->type});
     }
     return tips;
 }
@@ -247,7 +251,8 @@ void AddLookupCommands(CommandTable& commands)
     commands.insert({
         FindClassName.Serve(ClassName),
         GetClassInfo.Serve([](int document) { return ClassByNumbers(document, -1); }),
-        GetClassTable.Serve([](int document, int number) { return number < 0 ? std::nullopt : ClassByNumbers(document, number); }),
+        GetClassTable.Serve(
+            [](int document, int number) { return number < 0 ? std::nullopt : ClassByNumbers(document, number); }),
         GetClassTable_ABC.Serve(ClassOfKind),
         GetSelfTable_ABC.Serve(SelfSelectedList),
         FindClassByMenu.Serve(MenuClass),

@@ -23,7 +23,10 @@ public:
     void CreateStockSelfSetMenu(CMenu& menu, SelfMenu use) const
     {
         const bool adds = use == SelfMenu::AddTo;
-        AddLists(menu, ClassKind::SelfSelected, adds ? kAddToListBits : use == SelfMenu::EditMembers ? kEditListBits : 0);
+        AddLists(menu, ClassKind::SelfSelected,
+                 adds                           ? kAddToListBits
+                 : use == SelfMenu::EditMembers ? kEditListBits
+                                                : 0);
         AddCommand(menu, adds ? CLASS_NEW_FROM_MENU_WITH_CODES : CLASS_NEW_FROM_MENU, "新建自选");
     }
 
@@ -56,7 +59,8 @@ public:
             return info ? AddClasses(menu, *info, true) : 0;
         const int count = AddLists(menu, info->kind);
         if (!IsPassingKind(info->kind)) {
-            menu.Add(m_catalogue->MenuId(info->own) | kEditListBits, Format("%s \"%s\" (&S)", ClassMenuText("设置"), Literal(info->Name())));
+            menu.Add(m_catalogue->MenuId(info->own) | kEditListBits,
+                     Format("%s \"%s\" (&S)", ClassMenuText("设置"), Literal(info->Name())));
             AddCommand(menu, CLASS_OPEN_SELF_MANAGER, "自选品种管理器");
             AddCommand(menu, CLASS_EDIT_BLOCK_MARKS, "设置板块标示颜色");
         }
@@ -108,7 +112,8 @@ private:
             AddClass(popup, info.own);
             popup.AddSeparator();
         }
-        if (AddClasses(popup, info, ofIndexes || info.kind == ClassKind::Region || info.kind == ClassKind::SampleIndex) > 0)
+        if (AddClasses(popup, info,
+                       ofIndexes || info.kind == ClassKind::Region || info.kind == ClassKind::SampleIndex) > 0)
             menu.AddPopup(Literal(info.Name()), std::move(popup));
     }
 
@@ -201,13 +206,18 @@ void AddMenuCommands(CommandTable& commands)
 {
     commands.insert({
         BuildSelfMenu.Serve([](CMenu& menu, SelfMenu use) { MenuBuilder().CreateStockSelfSetMenu(menu, use); }),
-        BuildClassMenu.Serve([](CMenu& menu, const ClassType* current, ClassMenuGroup group) { MenuBuilder(current).CreateClassMenu(menu, group); }),
+        BuildClassMenu.Serve([](CMenu& menu, const ClassType* current, ClassMenuGroup group) {
+            MenuBuilder(current).CreateClassMenu(menu, group);
+        }),
         BuildMenuGroup.Serve([](CMenu& menu, int kind, const ClassType* current, int group) {
             const MenuBuilder builder(current);
             return current ? builder.CreateCurrentGroup(menu) : builder.CreateKindGroup(menu, kind, group);
         }),
-        FillClassTree.Serve([](const ClassType* selected, CTreeCtrl& tree, int options) { Classes().Trees().CreateClassDocumentTree(tree, selected, options); }),
-        SelectClassItem.Serve([](const ClassType& type, CTreeCtrl* tree) { Classes().Trees().SetSelectItem(tree, type); }),
+        FillClassTree.Serve([](const ClassType* selected, CTreeCtrl& tree, int options) {
+            Classes().Trees().CreateClassDocumentTree(tree, selected, options);
+        }),
+        SelectClassItem.Serve(
+            [](const ClassType& type, CTreeCtrl* tree) { Classes().Trees().SetSelectItem(tree, type); }),
         ShowClassTreeMenu.Serve([](CTreeCtrl* tree) { Classes().Trees().OnClassTreeRclick(tree); }),
         RemoveClassTree.Serve([](CTreeCtrl& tree) { Classes().Trees().RemoveClassTree(tree); }),
         SelectClassTypeDialog.Serve([](const ClassType* current, std::string_view title, int mode) {

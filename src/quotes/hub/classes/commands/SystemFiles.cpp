@@ -214,10 +214,16 @@ private:
                 continue;
             for (const VQINDEX_ClassTable* table : info->AllTables()) {
                 const int level = table == &info->own ? 0 : table->Depth() + 1;
-                const bool tooFine = info->kind == ClassKind::Industry && level > 0 && table->code.size() > kLongestIndustryCode;
+                const bool tooFine =
+                    info->kind == ClassKind::Industry && level > 0 && table->code.size() > kLongestIndustryCode;
                 if (level > LevelLimit(info->kind) || tooFine)
                     continue;
-                const BlockRecord record{.id = static_cast<std::uint16_t>(id++), .level = static_cast<std::uint16_t>(level), .name = table->name, .code = table->code, .document = info->Id(), .position = table->type.position};
+                const BlockRecord record{.id = static_cast<std::uint16_t>(id++),
+                                         .level = static_cast<std::uint16_t>(level),
+                                         .name = table->name,
+                                         .code = table->code,
+                                         .document = info->Id(),
+                                         .position = table->type.position};
                 m_blocks.push_back({record, table});
             }
             id = (id / kIdsPerDocument + 1) * kIdsPerDocument;
@@ -232,10 +238,23 @@ private:
                 continue;
             for (const VQINDEX_ClassTable& table : info->classes) {
                 const auto level = static_cast<std::uint8_t>(table.treeCode == 0 ? 0 : std::min(table.Depth() + 1, 3));
-                records.push_back({.level = level, .isGroup = 1, .name = table.name, .code = table.code, .document = info->Id(), .position = table.type.position, .markets = table.type.markets});
+                records.push_back({.level = level,
+                                   .isGroup = 1,
+                                   .name = table.name,
+                                   .code = table.code,
+                                   .document = info->Id(),
+                                   .position = table.type.position,
+                                   .markets = table.type.markets});
                 for (const IndexEntry& entry : table.indexes) {
-                    const auto block = std::ranges::find_if(m_blocks, [&](const Block& own) { return IsSameClass(own.table->type, entry.source); });
-                    records.push_back({.blockId = block != m_blocks.end() ? block->record.id : -1, .level = level, .name = entry.name, .code = entry.code, .document = entry.source.id, .position = entry.source.position, .markets = entry.source.markets});
+                    const auto block = std::ranges::find_if(
+                        m_blocks, [&](const Block& own) { return IsSameClass(own.table->type, entry.source); });
+                    records.push_back({.blockId = block != m_blocks.end() ? block->record.id : -1,
+                                       .level = level,
+                                       .name = entry.name,
+                                       .code = entry.code,
+                                       .document = entry.source.id,
+                                       .position = entry.source.position,
+                                       .markets = entry.source.markets});
                 }
             }
         }
@@ -266,17 +285,25 @@ private:
         ByteWriter securities, events;
         for (const VQStockCode_Packet& code : codes) {
             const auto own = std::ranges::equal_range(dividends, ToInt(code.code), {}, &BaseData_FP::key);
-            VQINDEX_fpfaIndex_DOS record{.code = code.code, .firstDividend = static_cast<std::int32_t>(own.begin() - dividends.begin()), .dividendCount = static_cast<std::int32_t>(own.size())};
+            VQINDEX_fpfaIndex_DOS record{.code = code.code,
+                                         .firstDividend = static_cast<std::int32_t>(own.begin() - dividends.begin()),
+                                         .dividendCount = static_cast<std::int32_t>(own.size())};
             SetVQClass_DOS(code.position, record);
             securities.Write(record);
             if (const auto values = ReadFundValues(code.code, flag); !values.empty())
-                Write(Format("jjjz_%s\\%s%s.hjz", flag, flag, CleanFileName(code.code)), Scrambled(BytesOfAll(values), kValueScramble, -1));
+                Write(Format("jjjz_%s\\%s%s.hjz", flag, flag, CleanFileName(code.code)),
+                      Scrambled(BytesOfAll(values), kValueScramble, -1));
         }
         for (const BaseData_FP& dividend : dividends)
             events.WriteBytes(BytesOf(dividend).first(kDividendSize));
 
         ByteWriter file;
-        file.Write(BlockFileHead{.market = flag, .count = static_cast<std::int32_t>(codes.size()), .recordSize = sizeof(VQINDEX_fpfaIndex_DOS), .dividendSize = kDividendSize, .dividendOffset = static_cast<std::int32_t>(sizeof(BlockFileHead) + securities.Size())});
+        file.Write(
+            BlockFileHead{.market = flag,
+                          .count = static_cast<std::int32_t>(codes.size()),
+                          .recordSize = sizeof(VQINDEX_fpfaIndex_DOS),
+                          .dividendSize = kDividendSize,
+                          .dividendOffset = static_cast<std::int32_t>(sizeof(BlockFileHead) + securities.Size())});
         file.WriteBytes(Scrambled(securities.View(), kCodeScramble, 1));
         file.WriteBytes(Scrambled(events.View(), kValueScramble, -1));
         Write(Format("fpfa_%s.dos", flag), file.View());
@@ -286,7 +313,13 @@ private:
     {
         for (const VQINDEX_ClassTable& table : info.classes) {
             const std::vector<LinuxCode> codes = CodesOf(info, table);
-            body.Write(LinuxClass{.code = table.code, .name = table.name, .kind = info.kind, .level = table.level, .type = table.type, .codeCount = static_cast<std::int32_t>(codes.size()), .indexCount = static_cast<std::int32_t>(table.indexes.size())});
+            body.Write(LinuxClass{.code = table.code,
+                                  .name = table.name,
+                                  .kind = info.kind,
+                                  .level = table.level,
+                                  .type = table.type,
+                                  .codeCount = static_cast<std::int32_t>(codes.size()),
+                                  .indexCount = static_cast<std::int32_t>(table.indexes.size())});
             body.WriteArray(codes);
             for (const IndexEntry& entry : table.indexes)
                 body.Write(LinuxIndex{entry.name, entry.code, entry.source});
@@ -301,14 +334,25 @@ private:
         body.WriteZeros(documents.size() * sizeof(LinuxDocument));
         for (std::size_t place = 0; const VQINDEX_ClassInfo* info : documents) {
             const auto file = std::ranges::find(m_catalogue->Files(), info->Id(), &SystemClassFileRecord::id);
-            body.Patch(place++ * sizeof(LinuxDocument), LinuxDocument{.name = info->Name(), .fileName = file->fileName, .id = info->Id(), .classCount = static_cast<std::int32_t>(info->classes.size()), .classesOffset = static_cast<std::int32_t>(body.Size())});
+            body.Patch(place++ * sizeof(LinuxDocument),
+                       LinuxDocument{.name = info->Name(),
+                                     .fileName = file->fileName,
+                                     .id = info->Id(),
+                                     .classCount = static_cast<std::int32_t>(info->classes.size()),
+                                     .classesOffset = static_cast<std::int32_t>(body.Size())});
             WriteClasses(body, *info);
         }
 
         const Bytes packed = Deflate(body.View());
         const DateTime now = Clock::Now();
         ByteWriter file;
-        file.Write(LinuxFileHead{.date = now.date, .time = now.time, .documentCount = static_cast<std::int32_t>(documents.size()), .bodySize = static_cast<std::uint32_t>(body.Size()), .packedSize = static_cast<std::uint32_t>(packed.size()), .bodyChecksum = CalCRC(body.View()), .packedChecksum = CalCRC(packed)});
+        file.Write(LinuxFileHead{.date = now.date,
+                                 .time = now.time,
+                                 .documentCount = static_cast<std::int32_t>(documents.size()),
+                                 .bodySize = static_cast<std::uint32_t>(body.Size()),
+                                 .packedSize = static_cast<std::uint32_t>(packed.size()),
+                                 .bodyChecksum = CalCRC(body.View()),
+                                 .packedChecksum = CalCRC(packed)});
         file.WriteBytes(packed);
         Write("vqclass.linuxsyc", file.View());
     }

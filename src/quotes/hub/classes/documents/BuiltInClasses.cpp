@@ -73,7 +73,8 @@ std::unique_ptr<CPimStockClass> CPimStockClass::LoadClassDefinitionFile(const Pa
     document->info = std::move(*content);
     MakeDelivered(document->info);
     const DateTime written = GetFileTime(file).value_or(DateTime());
-    document->m_file = {document->info.Id(), name, written.date, written.time, static_cast<std::int32_t>(image->size())};
+    document->m_file = {document->info.Id(), name, written.date, written.time,
+                        static_cast<std::int32_t>(image->size())};
     return document;
 }
 

@@ -68,7 +68,8 @@ CPimStockClass* CPimStockClass::OpenOrCreateUserList(std::string_view name, std:
         const Result<Path> aside = KeepAside(DataPath(file));
         if (!aside)
             return nullptr;
-        ShowSystemMessageInfo(Format(ClassText("无法打开“%s”。原文件已保留为“%s”。"), name, PathText(aside->filename())));
+        ShowSystemMessageInfo(
+            Format(ClassText("无法打开“%s”。原文件已保留为“%s”。"), name, PathText(aside->filename())));
     }
     return Create(kind, name, nullptr, [](VQINDEX_ClassInfo&) {});
 }
@@ -113,7 +114,8 @@ bool CPimStockClass::SaveAsClassFile(std::string_view path) const
 {
     if (info.kind == ClassKind::Basic || info.classes.empty() || info.own.code.empty())
         return false;
-    const std::string name = Format("%s.%s", CleanFileName(info.own.code), info.Name().starts_with("港股") ? "syh" : "syc");
+    const std::string name =
+        Format("%s.%s", CleanFileName(info.own.code), info.Name().starts_with("港股") ? "syh" : "syc");
     const auto file = ResolvePath(path.empty() ? Format("%s\\%s", GetUserDocumentPath(), name) : std::string(path));
     if (!file || !CVQIndexClassSave::SaveClassFile(*file, info))
         return false;

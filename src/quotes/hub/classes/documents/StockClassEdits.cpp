@@ -115,7 +115,8 @@ bool CPimStockClass::MoveSelfStocks(const Stocks& stocks, int line, int row)
     entries.insert(entries.begin() + std::ssize(before), moved.begin(), moved.end());
 
     std::set<std::string> seen;
-    std::erase_if(entries, [&](const VQINDEX_StockCode_Self& entry) { return !seen.insert(KeyOf(entry.stock)).second; });
+    std::erase_if(entries,
+                  [&](const VQINDEX_StockCode_Self& entry) { return !seen.insert(KeyOf(entry.stock)).second; });
     Commit();
     return true;
 }
@@ -160,8 +161,10 @@ bool CPimStockClass::AddSampleChange(std::string_view className, const Stocks& s
         if (earlier == KeysOf(samples))
             return true;
     }
-    const auto fresh = std::ranges::count_if(stocks, [&](const auto& stock) { return !earlier.contains(KeyOf(stock)); });
-    table->sampleChanges.push_back({Clock::Today(), static_cast<std::int32_t>(table->samples.size()), static_cast<std::int16_t>(samples.size()), static_cast<std::int16_t>(fresh)});
+    const auto fresh =
+        std::ranges::count_if(stocks, [&](const auto& stock) { return !earlier.contains(KeyOf(stock)); });
+    table->sampleChanges.push_back({Clock::Today(), static_cast<std::int32_t>(table->samples.size()),
+                                    static_cast<std::int16_t>(samples.size()), static_cast<std::int16_t>(fresh)});
     table->samples.insert(table->samples.end(), samples.begin(), samples.end());
     Commit();
     return true;

@@ -12,12 +12,12 @@ constexpr std::size_t kMostUnderlines = 16;
 CBitmap MarkIconImage(int number)
 {
     constexpr std::string_view kShapes[] = {
-        "*o 8,8 4,4",                                                   // dot
-        "*8,2 10,6 14,6 11,9 12,14 8,11 4,14 5,9 2,6 6,6",              // star
-        "4,2 4,14;*4,2 13,5 4,9",                                       // flag
-        "*8,3 13,12 3,12",                                              // up
-        "*8,13 13,4 3,4",                                               // down
-        "*8,2 13,8 8,14 3,8",                                           // diamond
+        "*o 8,8 4,4",                                       // dot
+        "*8,2 10,6 14,6 11,9 12,14 8,11 4,14 5,9 2,6 6,6",  // star
+        "4,2 4,14;*4,2 13,5 4,9",                           // flag
+        "*8,3 13,12 3,12",                                  // up
+        "*8,13 13,4 3,4",                                   // down
+        "*8,2 13,8 8,14 3,8",                               // diamond
     };
     constexpr COLORREF kColours[] = {RGB(240, 60, 60), RGB(40, 190, 80), RGB(245, 190, 30), RGB(60, 150, 250)};
     if (number < 0 || number >= kMarkIconCount)
@@ -78,7 +78,8 @@ std::string BlockMarkTable::GetBlockMarkTip(StockPosition position, int row)
     std::vector<std::string> lines;
     for (const Resolved& resolved : m_marks) {
         if (const ClassMemberKey* member = resolved.Member(position, row)) {
-            const std::string_view remark = CutText(resolved.document->GetRemarkText(member->remarkKey), kLongestRemark);
+            const std::string_view remark =
+                CutText(resolved.document->GetRemarkText(member->remarkKey), kLongestRemark);
             lines.push_back(Format(" => %s%s%s", resolved.block->name, remark.empty() ? "" : " : ", remark));
         }
     }

@@ -10,7 +10,8 @@
 namespace tt::quotes {
 namespace {
 
-std::vector<std::optional<double>> ColumnsOf(const VQPRICELIST_FIELDCALC& job, const VQPRICELIST_FIELDCALC::Entry& entry)
+std::vector<std::optional<double>> ColumnsOf(const VQPRICELIST_FIELDCALC& job,
+                                             const VQPRICELIST_FIELDCALC::Entry& entry)
 {
     formula::originalData block;
     block.code = entry.code;

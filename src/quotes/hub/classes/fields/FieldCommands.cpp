@@ -44,7 +44,8 @@ Columns RemarkColumns()
     const auto catalogue = Catalogue();
     Columns columns;
     for (const VQINDEX_ClassInfo* info : catalogue->Documents()) {
-        if (const int number = static_cast<int>(columns.size()); !info->remarks.empty() && kRemarkFieldBase + number < kRemarkFieldEnd)
+        if (const int number = static_cast<int>(columns.size());
+            !info->remarks.empty() && kRemarkFieldBase + number < kRemarkFieldEnd)
             columns[number] = {kRemarkFieldBase + number, info->Id(), RemarkCaption(*info)};
     }
     return columns;
@@ -88,11 +89,13 @@ std::optional<std::string> RemarkOf(const VQINDEX_ClassInfo& info, StockPosition
     const ClassMemberKey* member = FindMember(*info.own.members, position, row);
     for (auto table = info.classes.begin(); !member && table != info.classes.end(); ++table)
         member = FindMember(*table->members, position, row);
-    return member ? std::optional<std::string>(CutText(info.GetRemarkText(member->remarkKey), kLongestRemark)) : std::nullopt;
+    return member ? std::optional<std::string>(CutText(info.GetRemarkText(member->remarkKey), kLongestRemark))
+                  : std::nullopt;
 }
 
 /// Sorts a list's rows by the text that its sorted column shows for each.
-void SortByText(const winInformation& list, std::span<sort_Table> rows, const std::function<std::string(const VQINDEX_ClassInfo&, StockPosition)>& textOf)
+void SortByText(const winInformation& list, std::span<sort_Table> rows,
+                const std::function<std::string(const VQINDEX_ClassInfo&, StockPosition)>& textOf)
 {
     const auto catalogue = Catalogue();
     const VQINDEX_ClassInfo* info = catalogue->FindClassDocumentInfo(list.order().fieldId);
@@ -103,8 +106,11 @@ void SortByText(const winInformation& list, std::span<sort_Table> rows, const st
     std::vector<Keyed> keyed;
     for (const sort_Table& row : rows)
         keyed.emplace_back(TextSortKey(textOf(*info, row.position)), row);
-    CVQSortIndex::Sort(keyed, &Keyed::first, list.order().direction == 1 ? SortDirection::Descending : SortDirection::Ascending);
-    std::ranges::transform(keyed, rows.begin(), [](const Keyed& entry) { return sort_Table{static_cast<double>(entry.first), entry.second.position, entry.second.member}; });
+    CVQSortIndex::Sort(keyed, &Keyed::first,
+                       list.order().direction == 1 ? SortDirection::Descending : SortDirection::Ascending);
+    std::ranges::transform(keyed, rows.begin(), [](const Keyed& entry) {
+        return sort_Table{static_cast<double>(entry.first), entry.second.position, entry.second.member};
+    });
 }
 
 void CalcClassFieldHot(const winInformation& list, std::span<sort_Table> rows)
@@ -117,7 +123,9 @@ void CalcClassFieldHot(const winInformation& list, std::span<sort_Table> rows)
 
 void CalcStockRemarkFieldHot(const winInformation& list, std::span<sort_Table> rows)
 {
-    SortByText(list, rows, [&](const VQINDEX_ClassInfo& info, StockPosition position) { return RemarkOf(info, position, list.listKind).value_or(""); });
+    SortByText(list, rows, [&](const VQINDEX_ClassInfo& info, StockPosition position) {
+        return RemarkOf(info, position, list.listKind).value_or("");
+    });
 }
 
 std::optional<ClassFieldValue> ClassFieldOf(StockPosition position, const GUID& id, int field, int row)
@@ -133,12 +141,15 @@ std::optional<ClassFieldValue> ClassFieldOf(StockPosition position, const GUID& 
 void AddFieldCommands(CommandTable& commands)
 {
     commands.insert({
-        BuildClassFieldMenu.Serve([](CMenu& menu, int base) { FillMenu(menu, ClassColumns(), base + kClassFieldBase, "没有板块"); }),
-        BuildRemarkFieldMenu.Serve([](CMenu& menu, int base) { FillMenu(menu, RemarkColumns(), base + kRemarkFieldBase, "没有入选说明"); }),
+        BuildClassFieldMenu.Serve(
+            [](CMenu& menu, int base) { FillMenu(menu, ClassColumns(), base + kClassFieldBase, "没有板块"); }),
+        BuildRemarkFieldMenu.Serve(
+            [](CMenu& menu, int base) { FillMenu(menu, RemarkColumns(), base + kRemarkFieldBase, "没有入选说明"); }),
         GetClassFieldDefine.Serve([](int number) { return ColumnAt(ClassColumns(), number); }),
         GetRemarkFieldDefine.Serve([](int number) { return ColumnAt(RemarkColumns(), number); }),
         GetClassFieldCaption.Serve([](const GUID& id, int field) {
-            return FromDocument(id, [field](const auto& info) { return std::optional(info.fields[LevelOf(field)].name); });
+            return FromDocument(id,
+                                [field](const auto& info) { return std::optional(info.fields[LevelOf(field)].name); });
         }),
         GetRemarkFieldCaption.Serve([](const GUID& id) {
             return FromDocument(id, [](const auto& info) { return std::optional(RemarkCaption(info)); });
@@ -149,8 +160,10 @@ void AddFieldCommands(CommandTable& commands)
         }),
         SortByClassField.Serve(CalcClassFieldHot),
         SortByRemarkField.Serve(CalcStockRemarkFieldHot),
-        GetBlockMark.Serve([](StockPosition position, bool pastDay) { return Classes().Marks().GetBlockMark(position, pastDay); }),
-        GetBlockMarkTip.Serve([](StockPosition position, bool pastDay) { return Classes().Marks().GetBlockMarkTip(position, pastDay); }),
+        GetBlockMark.Serve(
+            [](StockPosition position, bool pastDay) { return Classes().Marks().GetBlockMark(position, pastDay); }),
+        GetBlockMarkTip.Serve(
+            [](StockPosition position, bool pastDay) { return Classes().Marks().GetBlockMarkTip(position, pastDay); }),
     });
 }
 

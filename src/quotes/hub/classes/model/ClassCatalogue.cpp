@@ -71,7 +71,8 @@ const VQINDEX_ClassTable* ClassCatalogue::FindClassFromMenuID(std::uint32_t id) 
     return number < m_menuClasses.size() ? m_menuClasses[number] : nullptr;
 }
 
-std::vector<BelongingClass> ClassCatalogue::GetIndexClassTable_BelongTo(std::span<const StockPosition> positions, int row, int maxLevel) const
+std::vector<BelongingClass> ClassCatalogue::GetIndexClassTable_BelongTo(std::span<const StockPosition> positions,
+                                                                        int row, int maxLevel) const
 {
     std::vector<BelongingClass> found;
     for (const VQINDEX_ClassInfo* info : m_documents) {
@@ -81,7 +82,9 @@ std::vector<BelongingClass> ClassCatalogue::GetIndexClassTable_BelongTo(std::spa
             const bool whole = table == &info->own;
             if (!whole && (info->kind == ClassKind::SampleIndex ? 0 : table->Depth()) >= maxLevel)
                 continue;
-            const auto hits = std::ranges::count_if(positions, [&](StockPosition position) { return FindMember(*table->members, position, row) != nullptr; });
+            const auto hits = std::ranges::count_if(positions, [&](StockPosition position) {
+                return FindMember(*table->members, position, row) != nullptr;
+            });
             if (hits == 0)
                 continue;
             found.push_back({.type = table->type,

@@ -48,7 +48,8 @@ public:
     const VQINDEX_ClassTable* FindClassFromMenuID(std::uint32_t id) const;
 
     /// The classes above `maxLevel` that hold any of these positions, without the built-in ones and the combinations.
-    std::vector<BelongingClass> GetIndexClassTable_BelongTo(std::span<const StockPosition> positions, int row, int maxLevel) const;
+    std::vector<BelongingClass> GetIndexClassTable_BelongTo(std::span<const StockPosition> positions, int row,
+                                                            int maxLevel) const;
     /// The indexes of the delivered block analysis documents, or of the user's, that are calculated here.
     std::vector<const IndexEntry*> CalculatedIndexes(bool system) const;
     /// The user's classes over each of which an index can be calculated.

@@ -182,13 +182,15 @@ std::span<const ClassKindRow> ClassKindTable()
 
 const ClassKindRow* FindClassKind(std::int32_t kind)
 {
-    const auto found = std::ranges::find(kKinds, IsSampleKind(kind) ? ClassKind::SampleIndex : kind, &ClassKindRow::kind);
+    const auto found =
+        std::ranges::find(kKinds, IsSampleKind(kind) ? ClassKind::SampleIndex : kind, &ClassKindRow::kind);
     return found != std::end(kKinds) ? found : nullptr;
 }
 
 bool IsListKind(std::int32_t kind)
 {
-    return kind == ClassKind::Investment || kind == ClassKind::SelfSelected || kind == ClassKind::Combination || IsPassingKind(kind);
+    return kind == ClassKind::Investment || kind == ClassKind::SelfSelected || kind == ClassKind::Combination ||
+           IsPassingKind(kind);
 }
 
 bool IsSampleKind(std::int32_t kind)
@@ -232,8 +234,8 @@ std::uint32_t GetMarketKindFromCode(std::string_view market)
     // "SHF" must come before "SH".
     constexpr std::pair<std::string_view, int> kFlags[] = {
         {"SZ", Market::SZ}, {"SHF", Market::SHF}, {"CZC", Market::CZC}, {"DCE", Market::DCE}, {"SH", Market::SH},
-        {"PT", Market::PT}, {"HK", Market::HK}, {"KF", Market::KF}, {"QH", Market::SP}, {"FE", Market::FE},
-        {"HZ", Market::HZ}, {"MI", Market::MI}, {"CF", Market::CF}};
+        {"PT", Market::PT}, {"HK", Market::HK},   {"KF", Market::KF},   {"QH", Market::SP},   {"FE", Market::FE},
+        {"HZ", Market::HZ}, {"MI", Market::MI},   {"CF", Market::CF}};
     const auto found = std::ranges::find_if(kFlags, [&](const auto& flag) { return market.starts_with(flag.first); });
     return found != std::end(kFlags) ? MarketBit(found->second) : 0;
 }

@@ -50,9 +50,9 @@ struct VQINDEX_ClassTable {
     std::string code;
     std::string name;
     std::string description;
-    ClassType type;               ///< only the position is stored
-    std::int32_t level = 0;       ///< in the tree, from 0
-    std::uint32_t treeCode = 0;   ///< its number at each level, a byte each, the top level highest
+    ClassType type;              ///< only the position is stored
+    std::int32_t level = 0;      ///< in the tree, from 0
+    std::uint32_t treeCode = 0;  ///< its number at each level, a byte each, the top level highest
     std::uint32_t flags = ClassFlag::InMenu;
     VQINDEX_CalcSet calcSet;
     std::int32_t created = Clock::Today();

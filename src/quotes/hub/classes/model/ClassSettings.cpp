@@ -33,7 +33,8 @@ void DescribeMark(SaveItems& items, VQIndex_BlockMarkSet& mark)
 /// The settings file, bound to one set of settings.
 class CVQPLXIndexSaveData : public CVQDataChannelCtrl {
 public:
-    explicit CVQPLXIndexSaveData(ClassSettings& settings) : CVQDataChannelCtrl(GetUserDocumentPath() + "\\VQPLXIndex.Set")
+    explicit CVQPLXIndexSaveData(ClassSettings& settings)
+        : CVQDataChannelCtrl(GetUserDocumentPath() + "\\VQPLXIndex.Set")
     {
         RegisterSaveData(1, settings.blockIndexAutoFlags);
         RegisterSaveData(2, settings.dynIndexFlags);
@@ -61,8 +62,9 @@ bool ClassSettings::Save() const
 
 std::vector<VQIndex_BlockMarkSet> ClassSettings::DefaultMarks()
 {
-    return {{.classType = {kIndexMembersId, 1}, .kind = MarkSubChar, .subChar = '1', .subColour = RGB(255, 32, 32)},
-            {.classType = {kIndexMembersId, 6, 1}, .kind = MarkSubChar, .subChar = '5', .subColour = RGB(255, 255, 32)}};
+    return {
+        {.classType = {kIndexMembersId, 1}, .kind = MarkSubChar, .subChar = '1', .subColour = RGB(255, 32, 32)},
+        {.classType = {kIndexMembersId, 6, 1}, .kind = MarkSubChar, .subChar = '5', .subColour = RGB(255, 255, 32)}};
 }
 
 }  // namespace tt::quotes

@@ -29,7 +29,9 @@ ClassType WithMarkets(ClassType type, const OldCombinationSet::MarketTexts& text
 
 VQINDEX_CombinationSet ConvertCombinationRecord(const OldCombinationSet& old)
 {
-    VQINDEX_CombinationSet set{.sourceCount = old.sourceCount, .operation = old.operation, .baseClass = WithMarkets(old.baseClass, old.baseMarkets)};
+    VQINDEX_CombinationSet set{.sourceCount = old.sourceCount,
+                               .operation = old.operation,
+                               .baseClass = WithMarkets(old.baseClass, old.baseMarkets)};
     for (int n = 0; n < std::min(old.sourceCount, VQINDEX_CombinationSet::kMostSources); ++n)
         set.sources[n] = WithMarkets(old.sources[n], old.sourceMarkets[n]);
     return set;
@@ -133,7 +135,9 @@ void DescribeDocument(SaveItems& items, VQINDEX_ClassInfo& info, std::size_t fie
 
 void RegisterClassData(CVQDataChannelCtrl& channel, VQINDEX_ClassInfo& info, std::size_t fieldCount)
 {
-    channel.RegisterSaveDataStruct(ClassBlock::Document, info, [fieldCount](SaveItems& items, VQINDEX_ClassInfo& document) { DescribeDocument(items, document, fieldCount); });
+    channel.RegisterSaveDataStruct(
+        ClassBlock::Document, info,
+        [fieldCount](SaveItems& items, VQINDEX_ClassInfo& document) { DescribeDocument(items, document, fieldCount); });
     channel.RegisterSaveDataStruct(ClassBlock::Classes, info.classes, kMostClasses, DescribeClass);
 }
 
@@ -153,10 +157,11 @@ void SplitMarketFromCode(VQSTOCKCODETABLE_SAVE& stock)
 void RegisterDocumentData(CVQDataChannelCtrl& channel, VQINDEX_ClassInfo& info)
 {
     RegisterClassData(channel, info, kClassLevels);
-    channel.RegisterSaveDataStruct(ClassBlock::Remarks, info.remarks, kMostRemarks, [](SaveItems& items, StockRemark& remark) {
-        items.Item(1, remark.key);
-        items.Item(2, remark.text);
-    });
+    channel.RegisterSaveDataStruct(ClassBlock::Remarks, info.remarks, kMostRemarks,
+                                   [](SaveItems& items, StockRemark& remark) {
+                                       items.Item(1, remark.key);
+                                       items.Item(2, remark.text);
+                                   });
 }
 
 std::optional<VQINDEX_ClassInfo> CVQIndexClassSave::ReadClassFile(std::span<const std::uint8_t> image)
@@ -164,7 +169,8 @@ std::optional<VQINDEX_ClassInfo> CVQIndexClassSave::ReadClassFile(std::span<cons
     VQINDEX_ClassInfo info;
     CVQDataChannelCtrl channel;
     RegisterClassData(channel, info, kFieldsInClassFile);
-    if (!channel.RestoreSaveData(image) || info.kind == ClassKind::Basic || !FindClassKind(info.kind) || info.classes.empty())
+    if (!channel.RestoreSaveData(image) || info.kind == ClassKind::Basic || !FindClassKind(info.kind) ||
+        info.classes.empty())
         return std::nullopt;
     const auto split = [](auto& entries) {
         for (auto& entry : entries)

@@ -119,7 +119,8 @@ ClassType CurrentSource(ClassType source)
 Positions Combine(const VQINDEX_CombinationSet& set, const ClassType& result, int row)
 {
     const auto fetch = [&](const ClassType& source) {
-        return IsSameClass(source, result) || source.id.IsNull() ? Positions() : ListMembers(CurrentSource(source), row);
+        return IsSameClass(source, result) || source.id.IsNull() ? Positions()
+                                                                 : ListMembers(CurrentSource(source), row);
     };
     // The first source leads; the others follow from the last to the second. An empty one among those does not count.
     Positions candidates;
@@ -199,7 +200,13 @@ std::vector<InvestmentRow> InvestmentRows(std::span<const VQMYINVEST_SAVE> entri
     std::vector<InvestmentRow> rows;
     for (const VQMYINVEST_SAVE& entry : entries) {
         const auto& [code, market] = entry.stock;
-        rows.push_back({code, market, entry.buyPrice, entry.holding, entry.feeRate / kMillesPerPercent, entry.takeProfit, entry.stopLoss,
+        rows.push_back({code,
+                        market,
+                        entry.buyPrice,
+                        entry.holding,
+                        entry.feeRate / kMillesPerPercent,
+                        entry.takeProfit,
+                        entry.stopLoss,
                         {LocateStock(code, market, ListKind::Today), LocateStock(code, market, ListKind::PastDay)}});
     }
     return rows;
@@ -210,7 +217,8 @@ std::array<std::int32_t, 5> ListCommands(std::int32_t kind)
     if (kind == ClassKind::Visited)
         return {CLASS_DOC_REMOVE_CODES, CLASS_DOC_MOVE_CODES, CLASS_DOC_MOVE_CODES_HISTORY, 0, CLASS_DOC_PUT_CODES};
     if (kind == ClassKind::SelfSelected || kind == ClassKind::Combination)
-        return {CLASS_DELETE_FROM_SELF_SEL, CLASS_MOVE_IN_SELF_SEL, CLASS_MOVE_IN_SELF_SEL_HISTORY, CLASS_SET_SELF_SEL, CLASS_ADD_TO_SELF_SEL};
+        return {CLASS_DELETE_FROM_SELF_SEL, CLASS_MOVE_IN_SELF_SEL, CLASS_MOVE_IN_SELF_SEL_HISTORY, CLASS_SET_SELF_SEL,
+                CLASS_ADD_TO_SELF_SEL};
     return {};
 }
 
@@ -253,7 +261,8 @@ void BuildClassTables(VQINDEX_ClassInfo& info)
         NameClasses(info);
     const std::vector<MemberList> collected = CollectMembers(info);
 
-    std::uint32_t allMarkets = info.kind == ClassKind::BlockIndex ? MarketBit(info.system ? Market::HZ : Market::MI) : 0;
+    std::uint32_t allMarkets =
+        info.kind == ClassKind::BlockIndex ? MarketBit(info.system ? Market::HZ : Market::MI) : 0;
     for (const MemberList& members : collected)
         allMarkets |= members.markets;
     for (std::size_t n = 0; VQINDEX_ClassTable * table : info.AllTables()) {
@@ -268,8 +277,10 @@ void LinkIndexEntries(VQINDEX_ClassInfo& info, const ClassCatalogue& catalogue)
 {
     for (VQINDEX_ClassTable* table : info.AllTables()) {
         for (IndexEntry& entry : table->indexes) {
-            VQTradeData_RecordTable samples{.classType = entry.source, .indexCode = entry.code, .indexName = entry.name, .calcSet = entry.calcSet};
-            samples.classType.markets = samples.classType.selectedMarkets = MarketBit(info.system ? Market::HZ : Market::MI);
+            VQTradeData_RecordTable samples{
+                .classType = entry.source, .indexCode = entry.code, .indexName = entry.name, .calcSet = entry.calcSet};
+            samples.classType.markets = samples.classType.selectedMarkets =
+                MarketBit(info.system ? Market::HZ : Market::MI);
             if (const VQINDEX_ClassTable* source = catalogue.FindClassDocumentTable(entry.source)) {
                 samples.documentKind = source->members->documentKind;
                 samples.members = source->members->members;
@@ -291,7 +302,8 @@ std::vector<StockPosition> ListMembers(const ClassType& type, int row)
 
 StockPosition LocateStock(std::string_view code, std::string_view market, int row)
 {
-    const StockPosition position = row == ListKind::Today ? Engine().SearchStockCode(code, market) : Engine().SearchStockCodeLS(code, market);
+    const StockPosition position =
+        row == ListKind::Today ? Engine().SearchStockCode(code, market) : Engine().SearchStockCodeLS(code, market);
     return position >= kFirstStockIndex ? position : kNoPosition;
 }
 

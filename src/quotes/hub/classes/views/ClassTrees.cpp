@@ -25,7 +25,10 @@ CTreeCtrl* TreeOf(HWND handle)
 Node DocumentNode(const VQINDEX_ClassInfo& info)
 {
     constexpr int kDeepestLevel = 8;
-    Node document{info.own.type, info.Name(), info.system ? StockIcon::Lock : IsListKind(info.kind) ? StockIcon::Star : StockIcon::Document};
+    Node document{info.own.type, info.Name(),
+                  info.system             ? StockIcon::Lock
+                  : IsListKind(info.kind) ? StockIcon::Star
+                                          : StockIcon::Document};
     // The latest item of each level so far. A class that skips a level hangs under the deepest there is.
     std::vector<Node*> path{&document};
     for (const VQINDEX_ClassTable& table : info.classes) {
@@ -42,11 +45,14 @@ std::vector<Node> Outline(const ClassCatalogue& catalogue, std::uint32_t options
     for (const ClassKindRow& row : ClassKindTable()) {
         if ((options & row.hiddenBy) || (row.kind == ClassKind::Visited && !(options & ClassTree::WithVisited)))
             continue;
-        Node root{{.position = row.kind}, ClassText(row.name), row.kind == ClassKind::Basic ? StockIcon::Home : StockIcon::Folder};
+        Node root{{.position = row.kind},
+                  ClassText(row.name),
+                  row.kind == ClassKind::Basic ? StockIcon::Home : StockIcon::Folder};
         for (const VQINDEX_ClassInfo* info : catalogue.Documents()) {
             // Those who ask for no built-in classes want the Hong Kong market's all the same.
             const bool hongKong = info->Id() == SystemClassId(3) || info->Id() == SystemClassId(4);
-            const bool hidden = (options & ClassTree::NoBuiltIn) && info->system && info->kind != ClassKind::Visited && !hongKong;
+            const bool hidden =
+                (options & ClassTree::NoBuiltIn) && info->system && info->kind != ClassKind::Visited && !hongKong;
             if (FindClassKind(info->kind) == &row && !hidden)
                 root.children.push_back(DocumentNode(*info));
         }
@@ -134,7 +140,9 @@ private:
     void AddDocumentItems(const VQINDEX_ClassInfo& info)
     {
         const bool combination = info.kind == ClassKind::Combination, ofIndexes = info.kind == ClassKind::BlockIndex;
-        Add(ClassTreeCommand::Modify, combination ? "修改名称和组合方式" : ofIndexes ? "设置板块分析指数" : "修改名称和参数");
+        Add(ClassTreeCommand::Modify, combination ? "修改名称和组合方式"
+                                      : ofIndexes ? "设置板块分析指数"
+                                                  : "修改名称和参数");
         AddMembersItem(info);
         if (!combination && !ofIndexes) {
             m_menu.AddSeparator();
@@ -190,7 +198,8 @@ void ClassTrees::CreateClassDocumentTree(CTreeCtrl& tree, const ClassType* selec
     m_trees[tree.GetSafeHwnd()] = {options, named ? std::optional(*selected) : std::nullopt};
     Update(tree.GetSafeHwnd());
     for (bool first = true; const HTREEITEM root : tree.GetChildren()) {
-        if (const ClassType* type = tree.GetItemData<ClassType>(root); type && (std::exchange(first, false) || type->position == ClassKind::Basic))
+        if (const ClassType* type = tree.GetItemData<ClassType>(root);
+            type && (std::exchange(first, false) || type->position == ClassKind::Basic))
             tree.Expand(root);
     }
 }

@@ -17,8 +17,10 @@ void CVQComboBox_StockType::AddCommands(CommandTable& commands)
 {
     commands.insert({
         ShowTypeClassTree.Serve(std::bind_front(&CVQComboBox_StockType::ShowClassTree, this)),
-        ShowTypeSmallTree.Serve([this](HWND owner, std::intptr_t, const CRect& anchor) { return ShowSmallTree(owner, anchor); }),
-        ShowTypeLargeTree.Serve([this](HWND owner, std::intptr_t, const CRect& anchor) { return ShowLargeTree(owner, anchor); }),
+        ShowTypeSmallTree.Serve(
+            [this](HWND owner, std::intptr_t, const CRect& anchor) { return ShowSmallTree(owner, anchor); }),
+        ShowTypeLargeTree.Serve(
+            [this](HWND owner, std::intptr_t, const CRect& anchor) { return ShowLargeTree(owner, anchor); }),
         HideTypeDropDown.Serve([this] { HideAll(); }),
     });
 }

@@ -16,7 +16,8 @@ CDialog_StockClass::CDialog_StockClass(const ClassType* current, std::string_vie
 void CDialog_StockClass::OnInitDialog(Form& form)
 {
     form.Row().Window(m_tree, {400, 340}).Focus();
-    Classes().Trees().CreateClassDocumentTree(m_tree, &m_type, m_withCombinations ? ClassTree::WithVisited : ClassTree::NoCombinations);
+    Classes().Trees().CreateClassDocumentTree(m_tree, &m_type,
+                                              m_withCombinations ? ClassTree::WithVisited : ClassTree::NoCombinations);
     m_tree.onChange = [this] { UpdateData(); };
     m_tree.onActivate = [this](HTREEITEM) { Accept(); };
     m_tree.onContextMenu = [this](HTREEITEM, CPoint) { Classes().Trees().OnClassTreeRclick(&m_tree); };
