@@ -81,7 +81,7 @@ VQKCHARTDATA_COLOR VQKCHARTDATA_COLOR::Defaults(int colorStyle)
                 0xFFFFFF, 0xFFFF00, 0x00FFFF, 0, 0xC0A080, 0x666666};
     default:
         return {0xC0C0C0, 0xFFFF00, 0,        0, 0x282828, 0x5454FF, 0x91FD62,
-                0xC0C0C0, 0xFFFF00, 0x00FFFF, 0, 0xC0A080, 0x666666};
+                0xC0C0C0, 0xFFFF00, 0x00FFFF, 0, 0x503820, 0x282828};
     }
 }
 

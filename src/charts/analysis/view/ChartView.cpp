@@ -9,6 +9,7 @@
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/kline/companions/MoneyFlowChart.h"
+#include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
@@ -27,6 +28,19 @@ constexpr int kRefreshInterval = 300;
 constexpr std::size_t kMostSteps = 16;
 constexpr UINT kLockScreen = 0x20006B, kLockStock = 0x20006C;
 constexpr VQTradeData_StockClassType kAShares{SystemClassId(1), SystemClassPosition(1), 3, 3};
+constexpr int kSlotsWithStatistics = 3;
+
+/// The board's tab "统计": each figure over five days, and beside it over ten.
+std::vector<VQPRICELIST_FIELDSET> StatisticsBoard()
+{
+    constexpr std::pair<int, std::string_view> rows[] = {
+        {350, "5/10涨幅"}, {140, "5/10量比"}, {370, "5/10换手"}, {360, "5/10振幅"}, {270, "5/10最高"},
+        {280, "5/10最低"}, {300, "5/10均量"}, {290, "5/10均价"}, {330, "5/10涨天"}, {340, "5/10跌天"}};
+    std::vector<VQPRICELIST_FIELDSET> cells;
+    for (const auto& [field, caption] : rows)
+        cells.insert(cells.end(), {{.id = field, .caption = caption}, {.id = field + 1}});
+    return cells;
+}
 
 }  // namespace
 
@@ -76,6 +90,7 @@ void CVQPLXChartView::OnDynVQWndCreateAfter()
     }
     for (CVQWnd* window : GetVQWnds()) {
         if (auto* list = dynamic_cast<CVQWndPriceList*>(window)) {
+            list->SetPriceListFlags(CVQWndPriceList::kHeaderTabs | CVQWndPriceList::kClassLabels);
             list->SetPriceListLabelDefine(&m_LabelDefine);
             list->SetPriceFieldGroupDefine(&m_GroupFieldDef);
             list->SetPriceListSet(&m_WinInfo, &m_fieldColors, &m_PanColor);
@@ -85,7 +100,17 @@ void CVQPLXChartView::OnDynVQWndCreateAfter()
             list->SearchStock(current.code, current.market);
         } else if (auto* board = dynamic_cast<CVQWndCombinedPan*>(window)) {
             board->SetSetInfo({&m_PanFont, &m_PanColor, &m_PanSet, &m_fieldColors}, &m_PanSetEx);
+            for (int slot = 0; slot < kSlotsWithStatistics; ++slot)
+                board->SetPanDef_Sta(StatisticsBoard(), slot, 2);
             board->SetStockHQ(&m_StockHQ);
+        } else if (auto* queue = dynamic_cast<CVQWndAB50*>(window)) {
+            queue->SetAB50Set(&m_queueSet, &m_queueFont, &m_queueColor, &m_fieldColors);
+            queue->SetStockHQ(&m_StockHQ);
+        } else if (auto* grid = dynamic_cast<CVQWndMultiChart*>(window)) {
+            grid->SetMChartSet(m_gridFont, m_gridColor, m_gridSet);
+            grid->SetPriceListLabelDefine(m_LabelDefine);
+            grid->SetPriceListSet(m_WinInfo, &m_fieldColors, &m_PanColor);
+            grid->SetStockHQ(&m_StockHQ);
         } else if (auto* intraday = dynamic_cast<CVQWndRealChart*>(window)) {
             intraday->SetSetInfo(&m_fieldColors, &m_PanColor, &m_PanSet);
             intraday->SetWinInformation(&m_WinInfo);
@@ -174,6 +199,8 @@ void CVQPLXChartView::FollowDroppedSecurity(const stock_hq& quote)
 {
     if (auto* list = MainWindow<CVQWndPriceList>())
         list->SearchStock(std::string(quote.code), std::string(quote.market));
+    else if (auto* grid = MainWindow<CVQWndMultiChart>())
+        grid->ChangedStock(std::string(quote.code), std::string(quote.market));
 }
 
 void CVQPLXChartView::OnListCursorChanged(const stock_hq& quote)
@@ -283,7 +310,8 @@ bool CVQPLXChartView::OnScreenCommand(UINT command)
         break;
     case Screen::Intraday: show(Intraday); break;
     case Screen::KLine: show(KLine); break;
-    case ChartCmd::Enter: show(static_cast<Mode>((m_nMainMode + 1) % ModeCount)); break;
+    case Screen::Grid: show(Grid); break;
+    case ChartCmd::Enter: show(m_nMainMode == KLine ? List : m_nMainMode == Intraday ? KLine : Intraday); break;
     case ChartCmd::Escape: show(List); break;
     case ViewKey::Back: Post([this] { Retrace(m_back, m_forward); }); break;
     case ViewKey::Forward: Post([this] { Retrace(m_forward, m_back); }); break;
@@ -364,8 +392,9 @@ PageTurns CVQPLXChartView::GetPageTurns()
 
 ScreenState CVQPLXChartView::GetScreenState()
 {
-    constexpr UINT screens[] = {Screen::QuoteList, Screen::Intraday, Screen::KLine};
+    constexpr UINT screens[] = {Screen::QuoteList, Screen::Intraday, Screen::KLine, Screen::Grid};
     return {.screen = screens[m_nMainMode],
+            .gridKind = static_cast<int>(m_gridSet.mode),
             .list = &m_WinInfo,
             .rollSeconds = m_bAutoPage[m_nMainMode] ? m_nAutoPageSeconds[m_nMainMode] : 0};
 }
@@ -376,10 +405,14 @@ void CVQPLXChartView::SetAppCommand(const APPMENUCOMMAND_HQ& record, UINT comman
         ShowMode(List);
     else if (record.target == Screen::Intraday || record.target == Screen::KLine)
         ShowMode(record.target == Screen::KLine ? KLine : Intraday);
+    else if (record.target == Screen::Grid || record.target == MenuCmd::HotLists || record.target == KLineMenuCmd::Grid)
+        ShowMode(Grid);
     if (auto* list = MainWindow<CVQWndPriceList>(); list && record.valid)
         list->SetAppCommand(record);
     else if (auto* intraday = MainWindow<CVQWndRealChart>(); intraday && record.valid)
         intraday->SetAppCommand(record);
+    else if (auto* grid = MainWindow<CVQWndMultiChart>(); grid && record.valid)
+        grid->SetAppCommand(record);
     if (command != 0)
         OnVQProcessor(command, {});
     ReflashView();
@@ -393,16 +426,18 @@ void CVQPLXChartView::SetAppCommandMenuStatus(CMenu& menu)
         intraday->SetAppCommandMenuStatus(menu);
     else if (auto* kLine = MainWindow<CVQWndKChart>())
         kLine->SetAppCommandMenuStatus(menu);
+    else if (auto* grid = MainWindow<CVQWndMultiChart>())
+        grid->SetAppCommandMenuStatus(menu);
     // What needs a screen that this view does not have.
-    for (const UINT command : std::initializer_list<UINT>{
-             MenuCmd::PastDayList, MenuCmd::HotLists, MenuCmd::MultiList, MenuCmd::StarChart, IntradayMenuCmd::Grid,
-             IntradayMenuCmd::Playback, KLineMenuCmd::Grid, KLineMenuCmd::Synchronised})
+    for (const UINT command :
+         std::initializer_list<UINT>{MenuCmd::PastDayList, MenuCmd::MultiList, MenuCmd::StarChart,
+                                     IntradayMenuCmd::Grid, IntradayMenuCmd::Playback, KLineMenuCmd::Synchronised})
         menu.EnableMenuItem(command, false);
 }
 
 std::string CVQPLXChartView::GetPLXChartViewTitle()
 {
-    constexpr std::string_view names[] = {"行情报价列表", "分时走势", "技术分析"};
+    constexpr std::string_view names[] = {"行情报价列表", "分时走势", "技术分析", "综合浏览"};
     return Format("%s - %s", Tr(names[m_nMainMode]), m_StockHQ.name);
 }
 
@@ -411,6 +446,7 @@ void CVQPLXChartView::CreatePLXChartMainRMenu(CMenu& menu)
     menu.Add(Screen::QuoteList, Tr("动态行情列表") + "\tF2").Radio(m_nMainMode == List);
     menu.Add(Screen::Intraday, Tr("分时走势图") + "\tF4").Radio(m_nMainMode == Intraday);
     menu.Add(Screen::KLine, Tr("技术指标分析") + "\tF6").Radio(m_nMainMode == KLine);
+    menu.Add(Screen::Grid, Tr("综合浏览") + "\tF12").Radio(m_nMainMode == Grid);
     menu.AddSeparator();
 }
 

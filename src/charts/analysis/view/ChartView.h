@@ -1,7 +1,9 @@
 #pragma once
 
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/kline/grid/MultiChartSettings.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartScreen.h"
 
@@ -14,7 +16,7 @@ namespace ViewKey {
 enum : UINT { Back = 32196, Forward = 32199, NextBoard = 32268, Maximize = 32551, AutoPage = 33601 };
 }
 
-/// The analysis screen: a quote list, an intraday chart or a K-line chart of one security, with the windows that dock
+/// The analysis screen: a quote list, an intraday chart, a K-line chart or a grid, with the windows that dock
 /// beside it. It owns the quote and the settings that they share.
 class CVQPLXChartView : public ChartScreen, public PriceListHost, public KChartHost, public BoardHost {
 public:
@@ -56,7 +58,7 @@ protected:
 
 private:
     /// The docking modes, as they are saved.
-    enum Mode : std::int32_t { List, Intraday, KLine, ModeCount };
+    enum Mode : std::int32_t { List, Intraday, KLine, Grid, ModeCount };
     /// A screen that Backspace returns to.
     struct Step {
         Mode mode;
@@ -106,6 +108,12 @@ private:
     VQPRICE_PANSET m_PanSet;
     VQPRICE_PANSET_EX m_PanSetEx;
     FieldColors m_fieldColors = CopyDataItemTable();
+    VQAB50_Set m_queueSet;
+    VQAB50_Font m_queueFont;
+    VQAB50_Color m_queueColor;
+    VQPRICE_MCHARTFONT m_gridFont;
+    VQPRICE_MCHARTCOLOR m_gridColor;
+    VQPRICE_MCHARTSET m_gridSet;
     VQPRICELISTLABEL_DEFINE m_LabelDefine;
     VQPRICELIST_GROUPFIELDDEF m_GroupFieldDef;
 };

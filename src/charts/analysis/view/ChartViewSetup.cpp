@@ -9,6 +9,7 @@
 #include "charts/analysis/kline/companions/MoneyFlowChart.h"
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/companions/Statistics.h"
+#include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/view/ChartView.h"
 #include "frameworkapi/controls/PropertyPages.h"
 
@@ -57,6 +58,7 @@ void CVQPLXChartView::RegisterKeys()
         {VK_F3, Modifier::None, Screen::Ranking},
         {VK_F4, Modifier::None, Screen::Intraday},
         {VK_F6, Modifier::None, Screen::KLine},
+        {VK_F12, Modifier::None, Screen::Grid},
         {VK_ESCAPE, Modifier::None, ChartCmd::Escape},
         {'A', Modifier::Ctrl, ViewKey::AutoPage},
         {VK_MULTIPLY, Modifier::None, ViewKey::NextBoard},
@@ -85,6 +87,8 @@ void CVQPLXChartView::InitilizeOperateMode()
     add(WNDTPL_VIEW_PRICE_LIST, "行情列表", RuntimeClassOf<CVQWndPriceList>());
     add(IntradayWnd::Main, "分时走势", RuntimeClassOf<ViewRealChart>());
     add(KChartWnd::Main, "技术指标", RuntimeClassOf<ViewKChart>());
+    add(KChartWnd::Grid, "多图浏览", RuntimeClassOf<CVQWndMultiChart>());
+    add(IntradayWnd::OrderQueue, "委托队列", RuntimeClassOf<CVQWndAB50>());
     add(KChartWnd::QuoteBoard, "组合报价板", RuntimeClassOf<CVQWndCombinedPan>());
     add(KChartWnd::MoneyFlow, "资金流向", RuntimeClassOf<CVQWnd_ColumnChart>());
     add(KChartWnd::Radar, "K线雷达", RuntimeClassOf<CVQWndKChartRadar>());
@@ -104,7 +108,8 @@ void CVQPLXChartView::InitilizeOperateMode()
     AddVQWndDockMode({Tr("行情报价列表"), list, {board(list)}});
     AddVQWndDockMode({Tr("分时走势"),
                       intraday,
-                      {board(intraday), statistics(9, intraday),
+                      {board(intraday), group(4, "委托队列", 0, {IntradayWnd::OrderQueue, intraday, DockSide::Left}),
+                       statistics(9, intraday),
                        group(12, "分时小视窗", 'K', {IntradayWnd::DataWindow, intraday, DockSide::Left, 0.1f}),
                        group(11, "资金流向", 'F', {KChartWnd::MoneyFlow, intraday, DockSide::Left})}});
     AddVQWndDockMode({Tr("技术分析"),
@@ -112,6 +117,7 @@ void CVQPLXChartView::InitilizeOperateMode()
                       {board(kLine), group(2, "K线雷达", 'R', {KChartWnd::Radar, kLine, DockSide::Bottom, 0.1f}),
                        group(3, "K线小视窗", 'K', {KChartWnd::SmallWindow, kLine, DockSide::Bottom, 0.1f}),
                        group(4, "K线数据", 0, {KChartWnd::KData, kLine, DockSide::Top, 0.1f}), statistics(5, kLine)}});
+    AddVQWndDockMode({Tr("综合浏览"), KChartWnd::Grid});
 }
 
 void CVQPLXChartView::SetDisplayDefaults()
@@ -162,6 +168,7 @@ void CVQPLXChartView::RegisterSettings()
     RegisterSaveData(12, m_PanFont);
     RegisterSaveData(13, m_PanColor);
     RegisterSaveData(14, m_PanSet);
+    RegisterSaveData(17, m_gridSet);
     RegisterSaveDataAddress(20, m_fieldColors.groups, 512);
     RegisterSaveData(29, m_LabelDefine.current);
     RegisterSaveDataAddress(31, m_LabelDefine.groups, LabelGroup::kMostGroups);

@@ -1,0 +1,80 @@
+// Watching the practice market through the real plug-ins, with keys and mouse.
+
+#include "chartkernel/api/BaseChart.h"
+#include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/ChartPane.h"
+#include "frameworkapi/framework/View.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt {
+namespace {
+
+class Watch : public test::UiTest {
+protected:
+    [[nodiscard]] bool Sees(std::string_view text)
+    {
+        return WaitUntil([&] { return Shows(terminal.Frame(), text); });
+    }
+
+    /// The intraday or K-line chart on the screen, else null.
+    static chartkernel::CVQWndPLXBaseChart* Chart()
+    {
+        for (const CVQView* view : GetVQViewRegistList()) {
+            if (auto* chart = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(view->GetMainVQWnd()))
+                return chart;
+        }
+        return nullptr;
+    }
+
+    [[nodiscard]] bool HasBars(bool kLine)
+    {
+        return WaitUntil([&] { return Chart() && Chart()->m_bKLineMode == kLine && Chart()->m_KChartCtrl.count > 10; });
+    }
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel"}}};
+};
+
+TEST_F(Watch, FromTheListToAChartThatIsStillThereAfterARestart)
+{
+    ASSERT_TRUE(Sees("000002"));
+    ClickText(terminal.Frame(), "000002");
+    Type("600000");
+    Press(VK_RETURN);
+    ASSERT_TRUE(HasBars(false));
+    EXPECT_EQ(Chart()->m_pStockHQ->code, "600000");
+
+    Press(VK_RETURN);
+    ASSERT_TRUE(HasBars(true));
+    Chart()->SendCommand(chartkernel::ChartCmd::NextPeriod);
+    ASSERT_TRUE(Sees("周线"));
+    constexpr UINT kTimeSpaceRuler = 36204;
+    Chart()->SendCommand(kTimeSpaceRuler);
+    Drag(*Chart()->Pane(0), {400, 250}, {700, 100});
+    ASSERT_TRUE(Shows(*Chart()->Pane(0), "%"));
+
+    terminal.Restart();
+    ASSERT_TRUE(HasBars(true));
+    EXPECT_EQ(Chart()->m_pStockHQ->code, "600000");
+    EXPECT_EQ(Chart()->m_KChartParamSet.period, Period::Week);
+    EXPECT_TRUE(Shows(*Chart()->Pane(0), "%"));
+}
+
+TEST_F(Watch, EachScreenHasItsKeyAndBackspaceRetraces)
+{
+    ASSERT_TRUE(Sees("000002"));
+    ClickText(terminal.Frame(), "000002");
+    Press(VK_F6);
+    ASSERT_TRUE(HasBars(true));
+    EXPECT_EQ(Chart()->m_pStockHQ->code, "000002");
+    Press(VK_NEXT);
+    EXPECT_EQ(Chart()->m_pStockHQ->code, "000003");
+    Press(VK_F12);
+    EXPECT_FALSE(Chart());
+    Press(VK_BACK);
+    ASSERT_TRUE(HasBars(true));
+    Press(VK_F2);
+    EXPECT_TRUE(Sees("叫买价"));
+}
+
+}  // namespace
+}  // namespace tt
