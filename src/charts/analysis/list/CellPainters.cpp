@@ -151,7 +151,7 @@ void DrawMarkedName(CDC& dc, const CRect& rect, const stock_hq& quote, std::stri
 
 void DrawAttentionLevel(CDC& dc, const CRect& rect, int level)
 {
-    constexpr COLORREF kColors[] = {Color::Red, RGB(255, 160, 0), RGB(0, 160, 255)};
+    constexpr COLORREF kColors[] = {Color::Green, Color::Yellow, Color::Red};
     if (level > 0 && level <= std::ssize(kColors))
         CVQDraw::draw_Ball(dc, CRect::At({rect.left + 4, rect.CenterPoint().y - 5}, {11, 11}), kColors[level - 1]);
 }

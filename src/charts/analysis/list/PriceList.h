@@ -2,6 +2,7 @@
 
 #include "charts/analysis/api/FieldText.h"
 #include "charts/analysis/list/CalcFields.h"
+#include "charts/analysis/list/ChartCells.h"
 #include "charts/analysis/list/ListCommands.h"
 #include "charts/analysis/list/ListHost.h"
 #include "charts/analysis/list/PriceLabel.h"
@@ -115,6 +116,7 @@ protected:
     bool OnGetListHeadColumeInfo(int column, ListHead& head) override;
     void OnGetListItemInfo(ListCell& cell) override;
     void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
+    void OnDrawOwnerCtrlItem(const CRect& rect, const ListCell& cell) override;
     void OnDrawOwnerHeadColume(CDC& dc, const CRect& rect, int column) override;
     void OnDraw(CDC& dc) override;
     void OnGetListRectPos(CDC& dc, CRect& rect) override;
@@ -256,6 +258,7 @@ private:
     quotes::RequestId m_request = quotes::kNoRequest;
     bool m_pageChanged = true;
     CalcFields m_calculations;
+    ChartCells m_chartCells;
 
     stock_hq m_quote;  ///< of `m_quoteLine`: all cells of a row share one fetch
     int m_quoteLine = -1;

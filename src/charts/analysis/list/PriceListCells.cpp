@@ -43,6 +43,13 @@ void CVQWndPriceList::OnGetListItemInfo(ListCell& cell)
         cell.back2 = m_listColor.selection.back2;
     }
 
+    if (ChartCells::IsChartField(field->id)) {
+        // Its window keeps itself current, until another security comes to this row.
+        if (memory.MarkFieldChange({}) && cell.changedOnly)
+            Invalidate();
+        cell.draw = cell.changedOnly ? CellDraw::Unchanged : CellDraw::Window;
+        return;
+    }
     if (IsViewField(field->id) || field->id == Field::Attention || field->id == Field::NewsMark) {
         const bool changed = memory.MarkFieldChange({std::to_string(VersionOf(*quote))});
         cell.draw = cell.changedOnly && !changed ? CellDraw::Unchanged : CellDraw::Owner;
@@ -89,6 +96,11 @@ void CVQWndPriceList::OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell
     } else {
         DrawSvrServicePercent(dc, rect, cell.text, field.format == FieldFormat::CenteredBar);
     }
+}
+
+void CVQWndPriceList::OnDrawOwnerCtrlItem(const CRect& rect, const ListCell& cell)
+{
+    m_chartCells.Place(*this, rect.Intersected(GetListRect()), FieldAt(cell.column), *GetStockHQData(cell.line));
 }
 
 void CVQWndPriceList::OnDrawOwnerHeadColume(CDC& dc, const CRect& rect, int column)

@@ -140,7 +140,12 @@ void CVQWndPriceList::OnDraw(CDC& dc)
     if (!m_updateCount || m_shownClass != m_info->classType)
         GetPriceListTable();
     m_quoteLine = -1;
+    // A paint of the header alone places no cell.
+    const bool whole = dc.GetClipBox().Contains(GetListRect());
+    m_chartCells.BeginPaint();
     CVQListCtrl::OnDraw(dc);
+    if (whole)
+        m_chartCells.EndPaint();
 }
 
 void CVQWndPriceList::OnGetListRectPos(CDC& dc, CRect& rect)

@@ -1,6 +1,7 @@
 // The quote list's mouse, selection, and drag and drop.
 #include "base/Format.h"
 #include "chartkernel/api/IndicatorEntry.h"
+#include "charts/analysis/boards/BoardLinks.h"
 #include "charts/analysis/list/CellPainters.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
@@ -128,9 +129,14 @@ void CVQWndPriceList::OnRButtonUp(UINT flags, CPoint point)
         m_hooks.clicked();
     if (OnDateLabels(WM_RBUTTONUP, flags, point))
         return;
+    const stock_hq* quote = GetStockHQData(GetRecordFromPoint(point));
     if (GetStockEyeRecord(point) >= 0) {
         CMenu menu = CreateEyeMenu();
         Track(menu, point);
+    } else if (IsEditable() && quote && FieldAt(GetColumnFromPoint(point)) == Field::Name) {
+        const stock_hq chosen = *quote;
+        ParkQuote(&chosen, GetSafeHwnd());
+        PopupSecurityMenu(chosen, ClientToScreen(point));
     } else if (IsEditable() && GetHeadRect().PtInRect(point)) {
         PopupFieldMenu(point);
     } else if (IsEditable() && m_titleRect.PtInRect(point)) {

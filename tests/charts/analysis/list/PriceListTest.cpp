@@ -66,6 +66,19 @@ TEST_F(QuoteList, ColumnsAreInsertedAndDeletedDownToThree)
     EXPECT_EQ(list->Header().count, 3);
 }
 
+TEST_F(QuoteList, ChartColumnKeepsAWindowForEachVisibleRow)
+{
+    constexpr int kDayChart = FieldView::KChart + 5;
+    const auto before = std::ssize(list->GetChildren());
+    for (const int field : std::initializer_list<int>{kDayChart, FieldView::BookChart, FieldView::Ticks, FieldView::BaseData})
+        list->SetPriceListHeadItem(5, {.kind = chartkernel::EntryKind::QuoteField, .column = field}, CVQWndPriceList::Placement::Insert);
+    Pump();
+    EXPECT_NEAR(std::ssize(list->GetChildren()) - before, list->GetLinesPerPage(), 1);
+    list->DeletePriceListHeadItem(8);
+    Pump();
+    EXPECT_EQ(std::ssize(list->GetChildren()), before);
+}
+
 TEST_F(QuoteList, ShiftClicksExtendTheSelectionAndCopyTakesAllRows)
 {
     const auto cell = [this](int line) { return list->GetItemRect(line, 4).CenterPoint(); };
