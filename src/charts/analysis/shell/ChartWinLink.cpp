@@ -3,6 +3,8 @@
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
 
+#include <unordered_set>
+
 namespace tt::charts {
 namespace {
 
@@ -12,6 +14,24 @@ StockPosition PositionOf(const stock_hq& quote, bool pastDay)
         quote.market == "MI" ? quotes::OwnIndexCode({quote.classId, quote.classPosition}) : quote.code.str();
     const auto record = (pastDay ? quotes::SearchHistoryCode : quotes::SearchCode)(code, quote.market);
     return record ? record->position : quote.position;
+}
+
+/// The server names only the page that was asked for; the other securities stand around it in the local order.
+std::vector<sort_Table> FillAroundPage(std::vector<sort_Table> rows, std::span<const sort_Table> local)
+{
+    std::unordered_set<StockPosition> page;
+    for (const sort_Table& row : rows)
+        page.insert(row.position);
+    auto next = local.begin();
+    for (sort_Table& row : rows) {
+        if (row.position != kNoPosition)
+            continue;
+        next = std::find_if(next, local.end(), [&](const sort_Table& each) { return !page.contains(each.position); });
+        if (next != local.end())
+            row = *next++;
+    }
+    std::erase_if(rows, [](const sort_Table& row) { return row.position == kNoPosition; });
+    return rows;
 }
 
 }  // namespace
@@ -29,7 +49,7 @@ const std::vector<sort_Table>& CChartWinLink::ReadPriceTable(quotes::RequestId r
             quotes::SubscribeClass(m_list->classType, request, m_ownTable ? &table : nullptr));
     }
     if (auto sorted = quotes::GetPriceTableRows(*m_list, request); sorted && !sorted->empty())
-        m_rows = std::move(*sorted);
+        m_rows = FillAroundPage(std::move(*sorted), m_rows);
     return m_rows;
 }
 

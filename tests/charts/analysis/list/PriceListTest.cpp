@@ -70,8 +70,10 @@ TEST_F(QuoteList, ChartColumnKeepsAWindowForEachVisibleRow)
 {
     constexpr int kDayChart = FieldView::KChart + 5;
     const auto before = std::ssize(list->GetChildren());
-    for (const int field : std::initializer_list<int>{kDayChart, FieldView::BookChart, FieldView::Ticks, FieldView::BaseData})
-        list->SetPriceListHeadItem(5, {.kind = chartkernel::EntryKind::QuoteField, .column = field}, CVQWndPriceList::Placement::Insert);
+    for (const int field :
+         std::initializer_list<int>{kDayChart, FieldView::BookChart, FieldView::Ticks, FieldView::BaseData})
+        list->SetPriceListHeadItem(5, {.kind = chartkernel::EntryKind::QuoteField, .column = field},
+                                   CVQWndPriceList::Placement::Insert);
     Pump();
     EXPECT_NEAR(std::ssize(list->GetChildren()) - before, list->GetLinesPerPage(), 1);
     list->DeletePriceListHeadItem(8);
