@@ -210,6 +210,7 @@ void CVQWndPriceList::OnFeedNotice(UINT notice)
     } else if (m_updateCount) {
         // Not a forced rebuild: that would ask again, and be answered again.
         ReadRows();
+        DrawChangedItems();
     }
 }
 
