@@ -27,8 +27,13 @@ constexpr UINT kRefreshTimer = 1000, kPageTimer = 1001;
 constexpr int kRefreshInterval = 300;
 constexpr std::size_t kMostSteps = 16;
 constexpr UINT kLockScreen = 0x20006B, kLockStock = 0x20006C;
-constexpr VQTradeData_StockClassType kAShares{SystemClassId(1), SystemClassPosition(1), 3, 3};
 constexpr int kSlotsWithStatistics = 3;
+
+/// A system class of Shenzhen and Shanghai, with the kind of header that suits it.
+constexpr VQTradeData_StockClassType OfBothMarkets(std::uint32_t group, int number, int headerKind = 0)
+{
+    return {SystemClassId(group), SystemClassPosition(number), 3, 3, headerKind};
+}
 
 /// The board's tab "统计": each figure over five days, and beside it over ten.
 std::vector<VQPRICELIST_FIELDSET> StatisticsBoard()
@@ -48,7 +53,10 @@ CVQPLXChartView::CVQPLXChartView()
 {
     m_StockHQ.code = "000001";
     m_StockHQ.market = "SZ";
-    m_WinInfo.classType = kAShares;
+    m_LabelDefine.groups = {{"常用标签",
+                             {OfBothMarkets(1, 1), OfBothMarkets(1, 50), OfBothMarkets(1, 51, 2),
+                              OfBothMarkets(1, 10, 6), OfBothMarkets(2, 22), OfBothMarkets(2, 49)}}};
+    m_WinInfo.classType = OfBothMarkets(1, 1);
 }
 
 CVQPLXChartView::~CVQPLXChartView()

@@ -126,6 +126,8 @@ void CVQPLXChartView::SetDisplayDefaults()
     m_PanSet.showTitle = m_PanSet.showIndicator = m_PanSet.showTabs = 1;
     if (!m_dark)
         return;
+    VQLISTSET_FONT unused;
+    FillListSettings(unused, m_gridColor.lists, m_gridSet.lists);
     VQPRICE_PANCOLOR& colors = m_PanColor;
     colors.titleText = kCyan;
     colors.captionText = colors.border = colors.noteText = colors.statusText = kGrey;
