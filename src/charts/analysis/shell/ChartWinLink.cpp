@@ -86,6 +86,7 @@ void CChartWinLink::SetStockTable(std::span<const quotes::VQLPARAM_STOCKCODE> st
         }
     }
     table.classType = {*m_ownTable, VQTradeData_StockClassType::kWholeDocument, markets, markets};
+    table.documentKind = quotes::kOwnTableKind;
     m_list->classType = table.classType;
     m_list->classTable = std::move(table);
 }

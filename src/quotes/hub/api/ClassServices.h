@@ -52,6 +52,8 @@ inline constexpr ClassCommand<void()> RebuildSystemTree{CLASS_REBUILD_SYSTEM_TRE
 inline constexpr ClassCommand<void()> OwnIndexesStarted{CLASS_OWN_INDEX_STARTED},
     OwnIndexesPaused{CLASS_OWN_INDEX_PAUSED}, OwnIndexesContinued{CLASS_OWN_INDEX_CONTINUED};
 
+/// The `documentKind` of a member table that a list has filled itself, and that `GetClassCodes` leaves alone.
+inline constexpr std::int32_t kOwnTableKind = -1;
 /// Copies a class's members. Returns 1, or 2 when its markets are no longer the caller's; 0 for an unknown class.
 inline constexpr ClassCommand<int(const VQTradeData_StockClassType&, VQTradeData_RecordTable&)> GetClassCodes{
     CLASS_GET_CLASS_CODES};

@@ -98,7 +98,7 @@ int CopyClassCodes(const ClassType& type, RecordTable& copy)
     const auto catalogue = Catalogue();
     const VQINDEX_ClassTable* table = catalogue->FindClassDocumentTable(type);
     // A list that showed a class which has gone must not go on showing its members.
-    if (!table && !type.id.IsNull())
+    if (!table && !type.id.IsNull() && (copy.documentKind != kOwnTableKind || copy.classType.id != type.id))
         copy = {};
     if (!table)
         return kUnknown;
