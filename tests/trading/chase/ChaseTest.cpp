@@ -69,6 +69,43 @@ TEST_P(Chase, AnUnloadedManagerFollowsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Accounts, Chase, ::testing::Values(ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT));
 
+class ContractChase : public test::TradingTest {
+protected:
+    /// The account's one working order, of five contracts, fills two and is chased to `price`.
+    template <class Row>
+    void ExpectTheRestAt(int type, double price)
+    {
+        const KCDINFO entry{.szOrderRow = Ask<Row>(type).at(0),
+                            .nAcctType = type,
+                            .nLinkId = Account(type).nLinkId,
+                            .bFixPrice = true,
+                            .nFixPrice = PriceToInt(price)};
+        broker->Fill(LastOrder(type), 2);
+        CKCDMgr manager(registry);
+        ASSERT_TRUE(manager.KCDOprate({&entry, 1}, KCD_MODE_CHASE));
+        for (int second = 0; second < 5; ++second)
+            StepTimers(1000);
+        const auto working = Ask<Row>(type);
+        ASSERT_EQ(working.size(), 1u);
+        EXPECT_EQ(int{working[0].nOrderQty}, 3);
+        EXPECT_EQ(int{working[0].nOrderPrice}, PriceToInt(price));
+    }
+};
+
+TEST_F(ContractChase, OfAFuture)
+{
+    Order(ACCT_TYPE_FUTURES, FUN_FUT_ORDER,
+          FuturesOrderParam{"IF2603", "CF", "", 5, PriceToInt(3490), SIDE_BUY, OFFSET_OPEN});
+    ExpectTheRestAt<tagAns_Fun1120>(ACCT_TYPE_FUTURES, 3495);
+}
+
+TEST_F(ContractChase, OfAnOption)
+{
+    const OptionOrderKind kind{.cDirection = SIDE_BUY, .cOpenClose = OFFSET_OPEN, .cPriceType = PRICE_TYPE_LIMIT};
+    Order(ACCT_TYPE_OPTION, FUN_OPT_ORDER, OptionOrderParam{kind, "10000001", "SH", "", "", PriceToInt(0.14), 5});
+    ExpectTheRestAt<tagAns_Fun1340>(ACCT_TYPE_OPTION, 0.145);
+}
+
 class RejectDesk : public test::TradingTest {
 protected:
     void SetUp() override

@@ -362,12 +362,14 @@ bool CVQPLXChartView::OnShowCommand(UINT command, CommandValue argument)
                   Intraday);
         break;
     case ViewCmd::WizardCommand: return OnScreenCommand(argument.As<Row>()->parameter);
-    case ChartCmd::ChoosePeriod: ShowMode(KLine); return RelayToMainWindow(command, argument);
+    case ChartCmd::ChoosePeriod: ShowMode(KLine); return RelayToMainWindow(argument.As<Row>()->parameter, {});
     case ChartCmd::ChooseLine:
     case ChartCmd::SelectLine:
+        ShowMode(m_nMainMode == Intraday ? Intraday : KLine);
+        return RelayToMainWindow(ChartCmd::SelectLine, argument);
     case kChooseTemplateCommand:
-        ShowMode(m_nMainMode == List ? KLine : m_nMainMode);
-        return RelayToMainWindow(command, argument);
+        ShowMode(KLine);
+        return RelayToMainWindow(ChartCmd::ApplyTemplate, &argument.As<Row>()->guid);
     default: return false;
     }
     return true;
