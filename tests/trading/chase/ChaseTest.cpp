@@ -58,6 +58,39 @@ TEST_P(Chase, AnOrderThatFilledMeanwhileIsNotBoughtTwice)
     EXPECT_EQ(Ask<tagAns_Fun1024>(GetParam()).size(), 1u);
 }
 
+TEST_P(Chase, AReorderPlacesAnEndedOrderAnewAndChasesOneThatStillWorks)
+{
+    ASSERT_TRUE(Operate(KCD_MODE_CANCEL));
+    Wait();
+    ASSERT_TRUE(Operate(KCD_MODE_REORDER));
+    Wait();
+    ASSERT_EQ(Working().size(), 1u);
+    EXPECT_EQ(manager.GetBDInfo(GetParam()).size(), 1u);
+
+    struExchangeOrderInfo report;
+    report.szContractNo = LastOrder(GetParam());
+    entry.pReports = {&report, 1};
+    entry.nFixPrice = PriceToInt(9.97);
+    Ask<tagAns_Fun1024>(GetParam());
+    ASSERT_TRUE(Operate(KCD_MODE_REORDER));
+    Wait();
+    const auto working = Working();
+    ASSERT_EQ(working.size(), 1u);
+    EXPECT_EQ(working[0].nOrderPrice, PriceToInt(9.97));
+}
+
+TEST_P(Chase, ACancelThatNeverShowsIsGivenUp)
+{
+    std::get<tagAns_Fun1025>(entry.szOrderRow).szContractNo = "unknown";
+    ASSERT_TRUE(Operate(KCD_MODE_CHASE));
+    Wait();
+    EXPECT_TRUE(results.empty());
+    for (int minute = 0; minute < 19; ++minute)
+        StepTimers(60'000);
+    EXPECT_EQ(results, std::vector{ChaseResult::GivenUp});
+    EXPECT_EQ(Ask<tagAns_Fun1024>(GetParam()).size(), 1u);
+}
+
 TEST_P(Chase, AnUnloadedManagerFollowsNothing)
 {
     ASSERT_TRUE(Operate(KCD_MODE_CHASE));
