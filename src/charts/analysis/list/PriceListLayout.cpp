@@ -115,7 +115,6 @@ std::string BuildClassTitle(const VQTradeData_StockClassType& type)
     return named && !markets.empty() ? markets : markets + name;
 }
 
-
 std::string CVQWndPriceList::TitleText()
 {
     const ListOrder& order = m_hostOrder ? *m_hostOrder : m_info->order();

@@ -18,8 +18,16 @@ namespace {
 constexpr int kReloadTicks = 7;
 
 /// The save-data blocks of the chart.
-enum Block { kSideWidth = 9, kListSet = 10, kDefines = 11, kFonts = 15, kColors = 16, kCurrent = 17, kTradedOnly = 18,
-             kShowNames = 20 };
+enum Block {
+    kSideWidth = 9,
+    kListSet = 10,
+    kDefines = 11,
+    kFonts = 15,
+    kColors = 16,
+    kCurrent = 17,
+    kTradedOnly = 18,
+    kShowNames = 20
+};
 
 struct Key {
     UINT key;

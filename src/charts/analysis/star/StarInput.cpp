@@ -77,7 +77,8 @@ void CVQWndStar::OnMouseMove(UINT flags, CPoint point)
         if (point == m_splitPoint)
             return;
         const CRect client = GetClientRect();
-        m_settings->sideWidth = std::clamp(client.right - point.x, kSideMin, std::max(kSideMin, std::min(kSideMax, client.Width() / 2)));
+        m_settings->sideWidth =
+            std::clamp(client.right - point.x, kSideMin, std::max(kSideMin, std::min(kSideMax, client.Width() / 2)));
         m_splitPoint = point;
         RecalcLayout();
         Invalidate();
@@ -91,8 +92,8 @@ void CVQWndStar::OnMouseMove(UINT flags, CPoint point)
             area.x2 = PixelToX(point.x);
             area.y2 = PixelToY(point.y);
         } else {
-            const CRect moved = CVQStarZoom::Moved(m_areaPixels, *m_areaDrag,
-                                                   {point.x - m_areaPoint.x, point.y - m_areaPoint.y});
+            const CRect moved =
+                CVQStarZoom::Moved(m_areaPixels, *m_areaDrag, {point.x - m_areaPoint.x, point.y - m_areaPoint.y});
             area.x1 = PixelToX(moved.left);
             area.x2 = PixelToX(moved.right);
             area.y1 = PixelToY(moved.bottom);
@@ -384,7 +385,8 @@ bool CVQWndStar::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     case DroppedStock:
         if (const auto* record = argument.As<const quotes::VQLPARAM_STOCKCODE*>()) {
-            if (const auto quote = QuoteOfCode(record->code.view(), record->market.view()); quote && quote->position > 0)
+            if (const auto quote = QuoteOfCode(record->code.view(), record->market.view());
+                quote && quote->position > 0)
                 AddMarkedStock(*quote);
         }
         return true;

@@ -77,7 +77,8 @@ void CVQWndStar::OnDraw(CDC& dc)
     m_xCoord.Invalidate();
     m_yCoord.Invalidate();
     if (IsVQPrinting()) {
-        for (CVQWnd* child : std::initializer_list<CVQWnd*>{&m_xCoord, &m_yCoord, &m_infoList, &m_stockList, &m_areaWnd})
+        for (CVQWnd* child :
+             std::initializer_list<CVQWnd*>{&m_xCoord, &m_yCoord, &m_infoList, &m_stockList, &m_areaWnd})
             child->Print(dc, child->GetRectInParent().TopLeft());
     }
 }
@@ -125,8 +126,7 @@ void CVQWndStar::DrawReferenceLines(CDC& dc)
         dc.Line({x, m_plot.top}, {x, m_plot.bottom}, PenOf(pen.pen, pen.color));
         const std::string_view label = m_define->xLabels[line];
         if (!label.empty())
-            labels.TextOut(x - 2, m_define->xLabelsTop ? m_plot.top + 2 : m_plot.bottom - height - 2, label,
-                           pen.color);
+            labels.TextOut(x - 2, m_define->xLabelsTop ? m_plot.top + 2 : m_plot.bottom - height - 2, label, pen.color);
     }
 }
 

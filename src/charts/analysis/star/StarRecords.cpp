@@ -25,8 +25,8 @@ std::vector<VQSTAR_DEFINE> DefaultStarDefines()
         std::string_view label;
         COLORREF color;
     };
-    constexpr Band kBands[] = {{5, "超低价股", 0x00FFFF}, {10, "低价股", 0xFF00FF}, {20, "中价股", 0xFFFF00},
-                               {30, "次高价股", 0xFFFFFF}};
+    constexpr Band kBands[] = {
+        {5, "超低价股", 0x00FFFF}, {10, "低价股", 0xFF00FF}, {20, "中价股", 0xFFFF00}, {30, "次高价股", 0xFFFFFF}};
     for (std::size_t line = 0; line < std::size(kBands); ++line) {
         prices.yValues[line] = kBands[line].price;
         prices.yLabels[line] = kBands[line].label;

@@ -186,8 +186,9 @@ void CVQWndStarList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record
     switch (head.id) {
     case kLastColumn:
         cell.mark = star->trend == 'u' ? ListMark::Up : star->trend == 'd' ? ListMark::Down : ListMark::Blank;
-        cell.markColor = star->trend == 'u' ? colors.listRising : star->trend == 'd' ? colors.listFalling
-                                                                                      : colors.listLevel;
+        cell.markColor = star->trend == 'u'   ? colors.listRising
+                         : star->trend == 'd' ? colors.listFalling
+                                              : colors.listLevel;
         cell.textColor = ColorOfSign(colors, star->last - star->previousClose);
         break;
     case kXColumn:
