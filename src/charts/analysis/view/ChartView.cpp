@@ -440,8 +440,8 @@ void CVQPLXChartView::SetAppCommandMenuStatus(CMenu& menu)
         grid->SetAppCommandMenuStatus(menu);
     // What needs a screen that this view does not have.
     for (const UINT command :
-         std::initializer_list<UINT>{MenuCmd::PastDayList, MenuCmd::MultiList, MenuCmd::StarChart,
-                                     IntradayMenuCmd::Grid, IntradayMenuCmd::Playback, KLineMenuCmd::Synchronised})
+         std::initializer_list<UINT>{MenuCmd::PastDayList, MenuCmd::MultiList, IntradayMenuCmd::Grid,
+                                     IntradayMenuCmd::Playback, KLineMenuCmd::Synchronised})
         menu.EnableMenuItem(command, false);
 }
 
