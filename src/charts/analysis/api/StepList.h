@@ -25,7 +25,7 @@ struct VQStepListSet {
     std::uint8_t reserved = 0;
     std::int32_t lockedWidth = 0;
     std::int32_t lockedHeight = 0;
-    std::int32_t mode = ByVolume;  ///< any other value counts nothing
+    std::int32_t mode = ByVolume;        ///< any other value counts nothing
     std::int32_t volumeThreshold = 100;  ///< hundreds of shares
     std::int32_t amountThreshold = 50;   ///< ten thousands
 };

@@ -1,6 +1,6 @@
 #include "charts/analysis/api/StepList.h"
+#include "support/detail/DetailFeed.h"
 #include "support/ui/UiTest.h"
-#include "charts/analysis/detail/DetailFeed.h"
 
 namespace tt::charts {
 namespace {
@@ -22,8 +22,12 @@ VQStepData_Packet Note(int seconds)
 
 stock_hq Stock(StockPosition position = 7)
 {
-    stock_hq quote{.position = position, .type = SecurityType::AShare, .code = "600000", .market = "SH",
-                   .decimals = 2, .lotSize = 100};
+    stock_hq quote{.position = position,
+                   .type = SecurityType::AShare,
+                   .code = "600000",
+                   .market = "SH",
+                   .decimals = 2,
+                   .lotSize = 100};
     quote[Field::PreviousClose] = 10.0;
     return quote;
 }

@@ -1,7 +1,6 @@
 #include "charts/analysis/api/StepList.h"
 
 #include "base/Clock.h"
-#include <numeric>
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/CombinedPan.h"
@@ -13,6 +12,7 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
+#include <numeric>
 
 namespace tt::charts {
 namespace {
@@ -162,6 +162,7 @@ void CVQWndStepList::LoadHistoryDay()
 
 void CVQWndStepList::LoadToday()
 {
+    m_loadedDate = -1;
     const bool sameSecurity = m_quote->position == m_lastPosition;
     if (sameSecurity && m_quote->stepCount == std::ssize(m_steps))
         return;

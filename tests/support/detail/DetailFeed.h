@@ -14,23 +14,10 @@ namespace tt::test {
 /// A quote service that serves the streams which the tests set, and counts the requests for them.
 class DetailFeed : public CVQResource {
 public:
-    static DetailFeed& Install()
-    {
-        auto& feed = static_cast<DetailFeed&>(
-            *RegistVQExtResource({100, std::string(quotes::kDataService), "", RuntimeClassOf<DetailFeed>()}));
-        feed.steps.clear();
-        feed.pastSteps.clear();
-        feed.requests.clear();
-        feed.released.clear();
-        feed.wholeReads = 0;
-        return feed;
-    }
+    /// Registers the service, or empties it.
+    static DetailFeed& Install();
 
-    CommandValue ResourceData(const ResourceCommand& command) override
-    {
-        const auto handler = m_handlers.find(command.id);
-        return handler == m_handlers.end() ? 0 : handler->second(command);
-    }
+    CommandValue ResourceData(const ResourceCommand& command) override;
 
     int today = 20261228;
     std::vector<VQStepData_Packet> steps;
