@@ -10,7 +10,7 @@
 #include "charts/analysis/shell/documents/AnalysisDocument.h"
 #include "charts/analysis/shell/documents/MonitorDocument.h"
 #include "charts/analysis/star/StarChart.h"
-#include "charts/analysis/view/ChartView.h"
+#include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/wizard/EditStockCode.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
 
@@ -18,7 +18,7 @@ namespace tt::charts {
 
 CRuntimeClass<CVQView> AnalysisViewClass()
 {
-    return RuntimeClassOf<CVQPLXChartView>();
+    return RuntimeClassOf<CVQVQMeView>();
 }
 
 CRuntimeClass<CVQWnd> MonitorStripClass()
