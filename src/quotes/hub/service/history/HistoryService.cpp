@@ -11,6 +11,7 @@
 #include "quotes/hub/service/history/Jobs.h"
 #include "quotes/hub/service/history/TranslateThread.h"
 #include "quotes/hub/service/history/dialogs/TranslateDialog.h"
+#include "quotes/hub/service/history/views/DataTeleView.h"
 
 namespace tt::quotes {
 namespace {
@@ -109,7 +110,14 @@ void HistoryService::AddCommands(CommandTable& commands)
     };
 }
 
-void HistoryService::OnOpenUserDocument() {}
+void HistoryService::OnOpenUserDocument()
+{
+    LoadDockView({.id = kDataTeleViewId,
+                  .title = "数据自动更新",
+                  .viewClass = RuntimeClassOf<CVQDataTeleView>(),
+                  .place = DockPlace::Right,
+                  .size = {420, 360}});
+}
 
 void HistoryService::OnCloseUserDocument()
 {
