@@ -140,7 +140,7 @@ void HistoryService::AddCommands(CommandTable& commands)
     };
 }
 
-void HistoryService::OnOpenUserDocument()
+void HistoryService::OnCreate()
 {
     LoadDockView({.id = kDataTeleViewId,
                   .title = "数据自动更新",

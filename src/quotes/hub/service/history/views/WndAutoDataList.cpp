@@ -5,7 +5,6 @@
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
-#include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
@@ -108,10 +107,7 @@ void CVQWndAutoDataList::BuildBaseDataList()
         m_rows.push_back(std::move(row));
         checks.push_back(checked);
     };
-    int edition = 0;
-    FixedText<64> markets;
-    FixedText<13> product;
-    startpage::GetMode(&edition, &markets, &product);
+    const std::string_view markets = DataService().Setup().marketList;
 
     add({.kind = SecuritiesList, .path = "..\\basedata\\hclist.hzb", .name = Text("深沪上市公司列表")}, true);
     add({.name = Text("深沪证券资料库")}, true);
@@ -139,7 +135,7 @@ void CVQWndAutoDataList::BuildBaseDataList()
              .name = Text(name)},
             true);
 
-    if (markets.view().find("HK") != std::string_view::npos) {
+    if (markets.find("HK") != std::string_view::npos) {
         const std::string flag = GetMarketFlag(Market::HK);
         add({.kind = SecuritiesList,
              .flag = flag,
