@@ -202,6 +202,9 @@ public:
 inline constexpr DataCommand<std::shared_ptr<TeleConversion>(TeleJob&, const TeleJobControl&)> TranslateDownloads{
     DATA_JOB_TRANSLATE};
 
+/// Opens "第一次下载分析数据", which fetches the whole history of the markets security by security.
+inline constexpr DataCommand<void()> ShowDownloadAllDialog{DATA_DOWNLOAD_ALL_DIALOG};
+
 /// Writes bars that another module worked out into the history, as day bars or 30-minute bars.
 inline constexpr DataCommand<bool(Code, MarketText, std::span<const analysisdata>)> WriteDayBars{DATA_WRITE_DAY_KDATA},
     WriteMinute30Bars{DATA_WRITE_KDATA_4};

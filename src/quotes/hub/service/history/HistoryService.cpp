@@ -7,10 +7,14 @@
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/service/DataService.h"
 #include "quotes/hub/service/history/Jobs.h"
 #include "quotes/hub/service/history/TranslateThread.h"
+#include "quotes/hub/service/history/dialogs/DownloadAllDialog.h"
+#include "quotes/hub/service/history/dialogs/PriceListDialogs.h"
 #include "quotes/hub/service/history/dialogs/TranslateDialog.h"
+#include "quotes/hub/service/history/views/DataTeleView.h"
 
 namespace tt::quotes {
 namespace {
@@ -63,6 +67,22 @@ bool WriteBars(Code code, MarketText market, std::span<const analysisdata> bars,
     return written;
 }
 
+/// Fills the table's lists of the markets in the mask that it lacks: read when stored whole, else built. 0 when it
+/// lacks none.
+int ReadHistoryHQ(std::uint32_t markets, int /*mode*/, VQPriceListDateTable& table)
+{
+    Engine().GetVQHistoryHQFileName(table, GetMarketDate());
+    const bool lacking = std::ranges::any_of(std::views::iota(0, kMarketCount), [&](int market) {
+        return (markets & MarketBit(market)) && table.records[market].empty();
+    });
+    if (!lacking)
+        return 0;
+    if (table.stored)
+        return static_cast<int>(Engine().ReadHistoryHQ(markets, table));
+    CDialog_ReadHistoryHQ(markets, table, 0).DoModal();
+    return 1;
+}
+
 }  // namespace
 
 HistoryService& History()
@@ -103,13 +123,31 @@ void HistoryService::AddCommands(CommandTable& commands)
             return WriteBars(code, market, bars, Period::Minute30);
         }),
         TranslateToHistory.Serve([](bool automatic, int kind) { return History().TranslateData(automatic, kind); }),
+        ReadHistoryPriceList.Serve(ReadHistoryHQ),
+        EditHistoryPriceList.Serve(
+            [](VQPriceListDateTable& day) { return CDialog_SetHistoryHQ(day).DoModal() == IDOK; }),
+        EditMinuteOptions.Serve([] {
+            MinuteOptions options = DataService().GetMinutePeriods();
+            if (CDialog_SetDynMinute(options).DoModal() != IDOK)
+                return false;
+            DataService().SetMinutePeriods(options, true);
+            return true;
+        }),
+        ShowDownloadAllDialog.Serve([] { CDialog_DownLoadAll().DoModal(); }),
     });
     commands[static_cast<std::uint32_t>(DataMenu::Translate)] = [](const ResourceCommand&) {
         return History().TranslateData(false, -1);
     };
 }
 
-void HistoryService::OnOpenUserDocument() {}
+void HistoryService::OnCreate()
+{
+    LoadDockView({.id = kDataTeleViewId,
+                  .title = "数据自动更新",
+                  .viewClass = RuntimeClassOf<CVQDataTeleView>(),
+                  .place = DockPlace::Right,
+                  .size = {420, 360}});
+}
 
 void HistoryService::OnCloseUserDocument()
 {

@@ -20,7 +20,7 @@ public:
     int TranslateData(bool automatic, int kind);
 
     void AddCommands(CommandTable& commands) override;
-    void OnOpenUserDocument() override;
+    void OnCreate() override;
     void OnCloseUserDocument() override;
 
 private:
