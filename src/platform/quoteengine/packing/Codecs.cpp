@@ -32,7 +32,9 @@ template <class Record>
 void ApplyChanges(ByteReader& in, std::size_t length, Record& record)
 {
     ByteReader changes(in.ReadBytes(length));
-    Row row = RowOfRecord(record);
+    // Every quote of the feed comes through here, so the row's room is kept.
+    thread_local Row row;
+    FillRow(row, record);
     ReadDelta(changes, row);
     if (changes.Ok() && changes.AtEnd())
         ApplyRow(row, record);

@@ -22,6 +22,24 @@ void DescribePrice(Columns& columns, float& price)
 
 }  // namespace
 
+Columns::Columns(Row* target, std::span<const std::int64_t> source) : m_target(target), m_source(source)
+{
+    if (!target)
+        return;
+    // What the row holds is written over without checks, and cut to what was written at the end: a row that is used
+    // again for the same kind of record has just the room needed.
+    m_write = target->data();
+    m_end = m_write + target->size();
+}
+
+void Columns::Grow()
+{
+    const std::size_t written = m_write - m_target->data();
+    m_target->resize(std::max<std::size_t>(2 * m_target->size(), 64));
+    m_write = m_target->data() + written;
+    m_end = m_target->data() + m_target->size();
+}
+
 void Describe(Columns& columns, OrderBook& book)
 {
     columns(book.settlement, book.openInterest);
@@ -65,6 +83,13 @@ void Describe(Columns& columns, VQTickData_Packet& tick)
     columns(tick.book, tick.book.ask.orders, tick.book.bid.orders);
     tick.book.openInterest = openInterest;
     tick.kind = tick.isBuy() ? 'B' : tick.isSell() ? 'S' : 0;
+}
+
+TickOrder TickOrderOf(std::span<const std::int64_t> row)
+{
+    // The first three columns of Describe(VQTickData_Packet).
+    const auto column = [&](std::size_t n) { return n < row.size() ? row[n] : 0; };
+    return {.seconds = column(0) >> 4 & TimeWord::Seconds, .price = column(1), .volume = column(2)};
 }
 
 void Describe(Columns& columns, VQOneMinuteData& minute)

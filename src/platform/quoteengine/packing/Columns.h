@@ -9,12 +9,27 @@
 
 namespace tt::engine {
 
-/// Carries fields into a row, or out of one.
+template <class T>
+concept Number = std::is_arithmetic_v<T> || std::is_enum_v<T>;
+template <class T>
+concept NumberRange = std::ranges::range<T> && Number<std::ranges::range_value_t<T>>;
+
+/// Carries fields into a row, or out of one. Every quote passes through here many times over, so a number costs no
+/// call and no allocation.
 class Columns {
 public:
-    static Columns Into(Row& row) { return {&row, {}}; }
+    /// The row is complete when the Columns goes.
+    static Columns Into(Row& row) { return Columns(&row, {}); }
     /// Columns past the end of the row read as 0.
-    static Columns From(const Row& row) { return {nullptr, row}; }
+    static Columns From(const Row& row) { return Columns(nullptr, row); }
+
+    Columns(const Columns&) = delete;
+    Columns& operator=(const Columns&) = delete;
+    ~Columns()
+    {
+        if (m_target)
+            m_target->resize(m_write - m_target->data());
+    }
 
     /// Numbers, arrays of them, and records that have a Describe().
     template <class... Fields>
@@ -25,10 +40,10 @@ public:
 
     /// A field that lies close to an earlier one.
     template <class T>
-    void Relative(T& field, std::int64_t base)
+    [[gnu::always_inline]] void Relative(T& field, std::int64_t base)
     {
         std::int64_t difference = Minus(field, base);
-        Carry(difference);
+        CarryNumber(difference);
         field = static_cast<T>(Plus(base, difference));
     }
 
@@ -43,18 +58,34 @@ public:
     }
 
 private:
-    Columns(Row* target, std::span<const std::int64_t> source) : m_target(target), m_source(source) {}
+    Columns(Row* target, std::span<const std::int64_t> source);
+
+    /// Makes room for more columns.
+    void Grow();
 
     template <class T>
-    void Carry(T& field)
+    [[gnu::always_inline]] void CarryNumber(T& field)
     {
-        if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
-            if (!m_target)
-                field = static_cast<T>(m_next < m_source.size() ? m_source[m_next++] : 0);
-            else if constexpr (std::is_floating_point_v<T>)
-                m_target->push_back(std::llround(field));
-            else
-                m_target->push_back(static_cast<std::int64_t>(field));
+        if (!m_target) {
+            field = static_cast<T>(m_next < m_source.size() ? m_source[m_next++] : 0);
+            return;
+        }
+        if (m_write == m_end) [[unlikely]]
+            Grow();
+        if constexpr (std::is_floating_point_v<T>)
+            *m_write++ = std::llround(field);
+        else
+            *m_write++ = static_cast<std::int64_t>(field);
+    }
+
+    template <class T>
+    [[gnu::always_inline]] void Carry(T& field)
+    {
+        if constexpr (Number<T>) {
+            CarryNumber(field);
+        } else if constexpr (NumberRange<T>) {
+            for (auto& element : field)
+                CarryNumber(element);
         } else if constexpr (std::ranges::range<T>) {
             for (auto& element : field)
                 Carry(element);
@@ -64,6 +95,8 @@ private:
     }
 
     Row* m_target;
+    std::int64_t* m_write = nullptr;
+    std::int64_t* m_end = nullptr;
     std::span<const std::int64_t> m_source;
     std::size_t m_next = 0;
 };
@@ -76,6 +109,13 @@ void Describe(Columns& columns, OrderBook& book);
 void Describe(Columns& columns, IndexBreadth& breadth);
 void Describe(Columns& columns, OrderQueue& queue);
 void Describe(Columns& columns, VQTickData_Packet& tick);
+/// What orders ticks, from a tick's row; an empty row is the tick before the first.
+struct TickOrder {
+    std::int64_t seconds = 0;
+    std::int64_t price = 0;
+    std::int64_t volume = 0;
+};
+TickOrder TickOrderOf(std::span<const std::int64_t> row);
 void Describe(Columns& columns, VQOneMinuteData& minute);
 void Describe(Columns& columns, VQStepData_Packet& step);
 void Describe(Columns& columns, VQAB50Data_Packet& queues);
@@ -87,12 +127,18 @@ void Describe(Columns& columns, VQStockCode_Receive& code);
 /// What a server stream carries of a live record.
 void Describe(Columns& columns, KrvDynamicData_Packet& record);
 
+/// Makes `row` that of the record; a row kept for records of one kind is filled without allocating.
 template <class Record>
-Row RowOfRecord(Record record)
+void FillRow(Row& row, Record record)
 {
-    Row row;
-    row.reserve(sizeof(Record) / sizeof(std::int32_t));
     Columns::Into(row)(record);
+}
+
+template <class Record>
+Row RowOfRecord(const Record& record)
+{
+    Row row(sizeof(Record) / sizeof(std::int32_t));
+    FillRow(row, record);
     return row;
 }
 
