@@ -60,7 +60,8 @@ void ReadSection(ByteReader& in, Record& record)
 }
 
 /// Four parts of at most 29 numbers, which always fit a section.
-void DescribePart(Columns columns, HistoryStatistics& figures, int part)
+template <class C>
+void DescribePart(C&& columns, HistoryStatistics& figures, int part)
 {
     switch (part) {
     case 0: return columns(figures.high, figures.low, figures.baseClose, figures.average);
