@@ -11,7 +11,7 @@ constexpr std::size_t kGroupColumns = 8;
 constexpr std::size_t kMostNumberBytes = 10;
 
 /// Writes the number at `out` and returns its length.
-std::size_t Pack(std::int64_t value, std::uint8_t* out)
+[[gnu::always_inline]] inline std::size_t Pack(std::int64_t value, std::uint8_t* out)
 {
     const bool hundreds = value % 100 == 0;
     if (hundreds)
@@ -99,7 +99,9 @@ void WriteNumber(ByteWriter& out, std::int64_t value)
     out.WriteBytes(std::span(bytes).first(Pack(value, bytes.data())));
 }
 
-std::int64_t ReadNumber(ByteReader& in)
+namespace {
+
+[[gnu::always_inline]] inline std::int64_t Unpack(ByteReader& in)
 {
     auto byte = in.Read<std::uint8_t>();
     const std::uint64_t scale = byte & kHundreds ? 100 : 1;
@@ -113,6 +115,13 @@ std::int64_t ReadNumber(ByteReader& in)
         zigzag |= std::uint64_t{byte & 0x7Fu} << shift;
     }
     return static_cast<std::int64_t>((zigzag >> 1 ^ -(zigzag & 1)) * scale);
+}
+
+}  // namespace
+
+std::int64_t ReadNumber(ByteReader& in)
+{
+    return Unpack(in);
 }
 
 void WriteDelta(ByteWriter& out, Row& sent, const Row& row, std::size_t limit)
@@ -140,7 +149,7 @@ void ReadDelta(ByteReader& in, Row& row)
             const std::size_t column = group * kGroupColumns + std::countr_zero(mask);
             if (column >= row.size())
                 return in.Fail();
-            row[column] = Plus(row[column], ReadNumber(in));
+            row[column] = Plus(row[column], Unpack(in));
         }
     }
 }
