@@ -319,6 +319,30 @@ TEST(PracticeSession, RankingsFillFromTheMarketAndAreRenewed)
     EXPECT_TRUE(link.Ask(TELEPACKET_LEVEL2_STATISTICS, BytesOf(RankingRequest{.market = tt::Market::HK}), 300).empty());
 }
 
+TEST(PracticeSession, AHongKongStockBringsItsWarrantsAndBothBrokerQueues)
+{
+    Link link(2, At(10, 30), HongKongMarkets);
+    Level2StockRequest request{.kind = StreamKind::Ticks, .sections = LinkedCodes | BrokerQueue};
+    SetCode(request, "00001", "HK");
+    ASSERT_FALSE(link.Ask(TELEPACKET_L2_STOCK_DATA, BytesOf(request)).empty());
+
+    const StockPosition stock = link.client.SearchStockCode("00001", "HK");
+    const VQStockLinkedSecurity linked = link.client.GetStockLinkedCode(stock);
+    std::set<std::uint32_t> kinds;
+    for (const FixedText<8>& code : linked) {
+        const std::string text = code.str();
+        ASSERT_TRUE(text.starts_with("HK")) << text;
+        const auto record = link.client.GetDynRecord(link.client.SearchStockCode(text.substr(2), "HK"));
+        ASSERT_TRUE(record) << text;
+        kinds.insert(TypeOf(record->type));
+    }
+    EXPECT_EQ(kinds, (std::set<std::uint32_t>{SecurityType::CallWarrant, SecurityType::PutWarrant,
+                                              SecurityType::BullContract, SecurityType::BearContract}));
+    const HKSecDetailQueue_Information& brokers = link.client.GetDynRecord(stock)->brokerQueue;
+    EXPECT_GT(brokers.ask.count, 0);
+    EXPECT_GT(brokers.bid.count, 0);
+}
+
 TEST(PracticeSession, FilesResumeAndStayInsideTheFolder)
 {
     Link link(1);
