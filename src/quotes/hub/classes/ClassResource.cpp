@@ -54,6 +54,7 @@ CVQPLXIndex::CVQPLXIndex() : m_catalogue(std::make_shared<const ClassCatalogue>(
     AddListCommands(m_commands);
     AddMenuCommands(m_commands);
     AddFieldCommands(m_commands);
+    AddWindowCommands(m_commands);
 }
 
 CVQPLXIndex::~CVQPLXIndex()
