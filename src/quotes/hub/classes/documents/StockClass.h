@@ -62,8 +62,8 @@ public:
     bool RemoveInvestment(int row);
     /// Removes entries of a class's own list by their places in it, with their remarks; false when none was there.
     bool RemoveEntries(const ClassType& type, std::vector<int> entries);
-    /// Makes these the securities of an industry, region, block or self-selected class; with `merge` those that it lacks
-    /// are appended instead. Entries that stay keep their dates and remarks.
+    /// Makes these the securities of an industry, region, block or self-selected class; with `merge` those that it
+    /// lacks are appended instead. Entries that stay keep their dates and remarks.
     bool SetClassStocks(const ClassType& type, const Stocks& stocks, bool merge);
     /// Moves an entry of a class's own list one place up (-1) or down (1); false at either end.
     bool MoveEntry(const ClassType& type, int entry, int step);

@@ -20,7 +20,8 @@ std::string ClassNameOf(const ClassType& type)
 
 }  // namespace
 
-CDialog_SetCombination::CDialog_SetCombination() : CVQDialog(ClassText("设置组合品种")), combination(DefaultCombination())
+CDialog_SetCombination::CDialog_SetCombination()
+    : CVQDialog(ClassText("设置组合品种")), combination(DefaultCombination())
 {
     RegisterLanguageKeyID(ClassTextGroup::Words);
     SetButtons("(&O)确定", "(&C)取消");
@@ -104,8 +105,8 @@ void CDialog_SetCombination::OnInitDialog(Form& form)
         const MemberRow* row = m_members.GetItemData<MemberRow>(line);
         if (!row)
             return;
-        const auto member = std::find(combination.sources.begin(), combination.sources.begin() + combination.sourceCount,
-                                      row->type);
+        const auto member =
+            std::find(combination.sources.begin(), combination.sources.begin() + combination.sourceCount, row->type);
         if (member != combination.sources.begin() + combination.sourceCount) {
             ChooseMarkets(*member);
             FillMembers();

@@ -35,17 +35,13 @@ bool CheckIndexDates(const VQINDEX_CalcSet& settings, const CWnd* parent)
 {
     if (HasIndexDates(settings))
         return true;
-    VQMessageBox(parent, ClassText("“基准日期”和“计算开始日期”都不能小于1993.07.01!"), ClassText("错误"),
-                 MB_ICONERROR);
+    VQMessageBox(parent, ClassText("“基准日期”和“计算开始日期”都不能小于1993.07.01!"), ClassText("错误"), MB_ICONERROR);
     return false;
 }
 
 CDialog_SetIndexCalcSet::CDialog_SetIndexCalcSet(std::string name, std::string code, const VQINDEX_CalcSet& settings,
                                                  bool nameEditable)
-    : CVQDialog(ClassText("设置计算参数")),
-      name(std::move(name)),
-      code(std::move(code)),
-      settings(settings),
+    : CVQDialog(ClassText("设置计算参数")), name(std::move(name)), code(std::move(code)), settings(settings),
       m_nameEditable(nameEditable)
 {
     RegisterLanguageKeyID(ClassTextGroup::Words);

@@ -48,28 +48,27 @@ std::vector<Column> MemberColumns(int group)
     const Column remark{Title("说明"), 196, &IndexListRow::remark};
     switch (group) {
     case 0:
-    case 3:
-        columns.insert(columns.end(), {className, remark});
-        break;
+    case 3: columns.insert(columns.end(), {className, remark}); break;
     case 1:
-        columns.insert(columns.end(),
-                       {{Title("成交价"), 48, &IndexListRow::price, price},
-                        {Title("持仓量"), 54, &IndexListRow::shares},
-                        {Title("费率"), 48, &IndexListRow::feeRate, price},
-                        {Title("止盈价"), 48, &IndexListRow::takeProfit, price},
-                        {Title("止损价"), 48, &IndexListRow::stopLoss, price},
-                        {Title("总盈亏"), 60,
-                         [](const IndexListRow& row) {
-                             const auto profit = CurrentProfit(row);
-                             return profit ? Format("%4.2f", profit->amount) : std::string();
-                         },
-                         {.align = ListAlign::Right}},
-                        {Title("盈亏率"), 60,
-                         [](const IndexListRow& row) {
-                             const auto profit = CurrentProfit(row);
-                             return profit ? Format("%+4.2f%%", profit->rate) : std::string();
-                         },
-                         {.align = ListAlign::Right}}});
+        columns.insert(columns.end(), {{Title("成交价"), 48, &IndexListRow::price, price},
+                                       {Title("持仓量"), 54, &IndexListRow::shares},
+                                       {Title("费率"), 48, &IndexListRow::feeRate, price},
+                                       {Title("止盈价"), 48, &IndexListRow::takeProfit, price},
+                                       {Title("止损价"), 48, &IndexListRow::stopLoss, price},
+                                       {Title("总盈亏"),
+                                        60,
+                                        [](const IndexListRow& row) {
+                                            const auto profit = CurrentProfit(row);
+                                            return profit ? Format("%4.2f", profit->amount) : std::string();
+                                        },
+                                        {.align = ListAlign::Right}},
+                                       {Title("盈亏率"),
+                                        60,
+                                        [](const IndexListRow& row) {
+                                            const auto profit = CurrentProfit(row);
+                                            return profit ? Format("%+4.2f%%", profit->rate) : std::string();
+                                        },
+                                        {.align = ListAlign::Right}}});
         break;
     case 2:
         columns.insert(columns.end(), {{Title("加入日期"), 66, &IndexListRow::date, {.format = ListFormat::Date}},
@@ -83,9 +82,7 @@ std::vector<Column> MemberColumns(int group)
                                        {Title("权重系数"), 48, &IndexListRow::weight, price},
                                        className});
         break;
-    case 5:
-        columns.insert(columns.end(), {{Title("权重系数"), 54, &IndexListRow::weight, price}, className});
-        break;
+    case 5: columns.insert(columns.end(), {{Title("权重系数"), 54, &IndexListRow::weight, price}, className}); break;
     default: break;
     }
     return columns;
@@ -208,8 +205,8 @@ void CVQWndIndexList::ShowProperties()
 {
     const CPimStockClass* document = Document();
     m_shown = Shown::Properties;
-    SetColumns<PropertyRow>(kPropertyLayout,
-                            {{Title("项目名称"), 102, &PropertyRow::item}, {Title("项目内容"), 262, &PropertyRow::content}});
+    SetColumns<PropertyRow>(kPropertyLayout, {{Title("项目名称"), 102, &PropertyRow::item},
+                                              {Title("项目内容"), 262, &PropertyRow::content}});
     SetListData(document ? PropertyRows(document->info, document->info.FindClassTable(m_type))
                          : std::vector<PropertyRow>());
 }

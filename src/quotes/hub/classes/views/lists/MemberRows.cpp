@@ -84,8 +84,11 @@ void AddOwn(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTable& table, std:
     case ClassKind::DatedSamples: AddSamples(table, rows); return;
     case ClassKind::BlockIndex:
         for (int entry = 0; const IndexEntry& index : table.indexes)
-            rows.push_back(
-                {.code = index.code, .name = index.name, .className = table.name, .entry = entry++, .type = table.type});
+            rows.push_back({.code = index.code,
+                            .name = index.name,
+                            .className = table.name,
+                            .entry = entry++,
+                            .type = table.type});
         return;
     default: break;
     }
@@ -152,7 +155,8 @@ std::vector<SubClassRow> SubClassRows(const VQINDEX_ClassInfo& info, const VQIND
     for (const VQINDEX_ClassTable& other : info.classes) {
         if (!LiesBelow(info, table, other) || (level > 0 && !IsOfLevel(other.treeCode, level)))
             continue;
-        const std::size_t samples = other.sampleChanges.empty() ? 0 : other.SamplesOf(other.sampleChanges.back()).size();
+        const std::size_t samples =
+            other.sampleChanges.empty() ? 0 : other.SamplesOf(other.sampleChanges.back()).size();
         const std::size_t count =
             other.stocks.size() + other.datedStocks.size() + other.investments.size() + other.indexes.size() + samples;
         rows.push_back({other.code, other.name, other.type, other.treeCode, static_cast<int>(count)});

@@ -14,10 +14,10 @@ struct IndexListRow {
     std::string market;
     std::int32_t date = 0;  ///< when it was added to a self-selected list
     std::string className;
-    double weight = 0;      ///< of a sample
-    double price = 0;       ///< an investment's buying price, a sample's closing price
+    double weight = 0;        ///< of a sample
+    double price = 0;         ///< an investment's buying price, a sample's closing price
     std::int64_t shares = 0;  ///< an investment's holding, a sample's tradable shares
-    double feeRate = 0;     ///< per mille
+    double feeRate = 0;       ///< per mille
     double takeProfit = 0;
     double stopLoss = 0;
     double marketValue = 0;  ///< of a sample

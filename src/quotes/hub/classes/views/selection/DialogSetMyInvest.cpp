@@ -29,9 +29,7 @@ CDialog_SetMyInvest::CDialog_SetMyInvest(const VQMYINVEST_SAVE& holding)
 void CDialog_SetMyInvest::OnInitDialog(Form& form)
 {
     LookUp(false);
-    form.Row("投资品种:").Edit(&m_code, 16).Focus().OnChange([this] { LookUp(true); }).Label([this] {
-        return m_name;
-    });
+    form.Row("投资品种:").Edit(&m_code, 16).Focus().OnChange([this] { LookUp(true); }).Label([this] { return m_name; });
     form.Row().Label([this] { return m_latest; });
     form.Row("持仓数量:").Number(&m_holding.holding, kShares).Label("(股)");
     form.Row("买入价格:").Number(&m_holding.buyPrice, kPrice);

@@ -158,8 +158,8 @@ void CDialog_SelfStocks::SetRemark(const IndexListRow* row, CPimStockClass* docu
     m_remarkDocument = document;
     m_hasRemarkRow = row && document;
     m_remarkRow = m_hasRemarkRow ? *row : IndexListRow();
-    m_remarkTitle = m_hasRemarkRow ? Format("[%s %s]%s", row->code, row->name, ClassText("入选说明"))
-                                   : ClassText("入选说明");
+    m_remarkTitle =
+        m_hasRemarkRow ? Format("[%s %s]%s", row->code, row->name, ClassText("入选说明")) : ClassText("入选说明");
     m_remarkText = m_hasRemarkRow ? std::string(document->info.GetRemarkText(row->remarkKey)) : std::string();
     UpdateData();
 }
@@ -167,9 +167,8 @@ void CDialog_SelfStocks::SetRemark(const IndexListRow* row, CPimStockClass* docu
 void CDialog_SelfStocks::NewDocument()
 {
     const std::int32_t selected = SelectedKind();
-    const std::int32_t kind = selected == ClassKind::Combination || selected == ClassKind::Investment
-                                  ? selected
-                                  : ClassKind::SelfSelected;
+    const std::int32_t kind =
+        selected == ClassKind::Combination || selected == ClassKind::Investment ? selected : ClassKind::SelfSelected;
     const auto preset = kind == ClassKind::Combination ? CPimStockClass::Preset() : [](VQINDEX_ClassInfo&) {};
     if (const CPimStockClass* created = CPimStockClass::Create(kind, {}, this, preset)) {
         Classes().Trees().SetSelectItem(&m_tree, created->info.own.type);

@@ -1,0 +1,183 @@
+#include "ClassTest.h"
+#include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/classes/views/combination/DialogSetCombination.h"
+#include "quotes/hub/classes/views/lists/IndexList.h"
+
+namespace tt::quotes {
+namespace {
+
+using namespace testing;
+using Manager = ClassTest;
+
+/// The windows below `parent` of that type, in the order of the form.
+template <class Window>
+std::vector<Window*> Find(CWnd& parent, std::string_view text = {})
+{
+    std::vector<Window*> found;
+    for (CWnd* child : parent.GetChildren()) {
+        if (auto* window = dynamic_cast<Window*>(child); window && (text.empty() || child->GetWindowText() == text))
+            found.push_back(window);
+        const auto below = Find<Window>(*child, text);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
+std::string Names(std::int32_t kind)
+{
+    std::string names;
+    for (const VQINDEX_ClassInfo* info : Catalogue()->DocumentsOf(kind))
+        names += info->Name() + " ";
+    return names;
+}
+
+class ManagerDriver : public Manager {
+protected:
+    void Press(CWnd& dialog, std::string_view button, int which = 0)
+    {
+        const auto buttons = Find<CButton>(dialog, button);
+        ASSERT_GT(buttons.size(), static_cast<std::size_t>(which)) << button;
+        const CRect area = buttons[which]->GetClientRect();
+        Click(*buttons[which], {area.Width() / 2, area.Height() / 2});
+    }
+    static CTreeCtrl& Tree(CWnd& dialog) { return *Find<CTreeCtrl>(dialog).at(0); }
+    static CVQWndIndexList& List(CWnd& dialog) { return *Find<CVQWndIndexList>(dialog).at(0); }
+    void Choose(CWnd& dialog, std::string_view list) { ClickText(Tree(dialog), list); }
+};
+
+TEST_F(ManagerDriver, ListsAreOrderedRenamedAndDeletedAndOutliveARestart)
+{
+    NewList("A", "ab");
+    NewList("B", "c");
+    NewList("C", "");
+    ClassType chosen;
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(Tree(dialog).GetItemText(Tree(dialog).GetSelectedItem()), "A");
+        Choose(dialog, "B");
+        EXPECT_TRUE(List(dialog).Rows<IndexListRow>().size() == 1);
+        Press(dialog, "↑");
+        Press(dialog, "↑");  // already first among the lists
+        AnswerModal([&](CWnd&) {
+            Type("乙");
+            ::tt::test::UiDriver::Press(VK_RETURN);
+        });
+        Press(dialog, "改名");
+        Choose(dialog, "C");
+        AnswerBox(IDYES);
+        Press(dialog, "删除");
+        Choose(dialog, "A");
+        ClickText(dialog, "确定");
+    });
+    ASSERT_TRUE(OpenSelfManager(&chosen, nullptr));
+    EXPECT_EQ(FindClassName(chosen), "A");
+    EXPECT_EQ(Names(ClassKind::SelfSelected), "乙 A ");
+    EXPECT_FALSE(FileExists(UserPath("C.scs")));
+
+    Restart();
+    EXPECT_EQ(Names(ClassKind::SelfSelected), "乙 A ");
+    EXPECT_EQ(Shown(*Classes().FindClassDocument("乙")), "c");
+}
+
+TEST_F(ManagerDriver, CancellingPutsTheOrderBack)
+{
+    NewList("A", "");
+    NewList("B", "");
+    AnswerModal([&](CWnd& dialog) {
+        Press(dialog, "↓");
+        EXPECT_EQ(Names(ClassKind::SelfSelected), "B A ");
+        ClickText(dialog, "取消");
+    });
+    EXPECT_FALSE(OpenSelfManager(nullptr, nullptr));
+    EXPECT_EQ(Names(ClassKind::SelfSelected), "A B ");
+}
+
+TEST_F(ManagerDriver, MembersAndRemarksAreEditedAndSaved)
+{
+    const ClassType type = NewList("L", "abcd").info.own.type;
+    AnswerModal([&](CWnd& dialog) {
+        CVQWndIndexList& list = List(dialog);
+        list.SetCursorLine(1);
+        Press(dialog, "↑", 1);
+        EXPECT_EQ(list.GetCursorLine(), 0);
+        Press(dialog, "↑", 1);  // the first stays first
+        AnswerModal([&](CWnd& remark) {
+            Type("低估");
+            ClickText(remark, "确定");
+        });
+        Press(dialog, "(&E)编辑");
+        EXPECT_TRUE(Shows(dialog, "低估"));
+        list.SetCursorLine(3);
+        AnswerBox(IDYES);
+        Press(dialog, "删除", 1);
+        EXPECT_THAT(Boxes().back().text, HasSubstr("000004"));
+        ClickText(dialog, "确定");
+    });
+    OpenSelfManager(nullptr, nullptr);
+    EXPECT_EQ(Shown(type), "bac");
+
+    Restart();
+    const CPimStockClass& list = *Classes().FindClassDocument(type);
+    EXPECT_EQ(Shown(type), "bac");
+    EXPECT_EQ(list.info.GetRemarkText(list.info.own.datedStocks[0].remarkKey), "低估");
+
+    AnswerModal([&](CWnd& dialog) {
+        AnswerBox(IDYES);
+        Press(dialog, "(&K)清空");
+        AnswerBox(IDYES);
+        Press(dialog, "清空");
+        ClickText(dialog, "确定");
+    });
+    OpenSelfManager(nullptr, nullptr);
+    EXPECT_EQ(Shown(type), "");
+    EXPECT_THAT(list.info.remarks, IsEmpty());
+}
+
+TEST_F(ManagerDriver, AQuoteIsAddedWholeOnlyWhenItIsListed)
+{
+    const ClassType type = NewList("L", "a").info.own.type;
+    stock_hq listed = GetQuoteByCode(Stock('d').code.view(), "SZ").value();
+    stock_hq unknown = listed;
+    unknown.code = "10000001";
+    for (const auto& [quote, title, shown] :
+         {std::tuple{&listed, "将“000004 d”加入自选", "ad"}, {&unknown, "自选品种管理器", "ad"}}) {
+        AnswerModal([&](CWnd& dialog) {
+            EXPECT_EQ(dialog.GetWindowText(), title);
+            ClickText(dialog, "确定");
+        });
+        ClassType chosen{};
+        EXPECT_TRUE(OpenSelfManager(&chosen, quote));
+        EXPECT_EQ(chosen, type);
+        EXPECT_EQ(Shown(type), shown);
+    }
+}
+
+TEST_F(ManagerDriver, ACombinationTakesAtMost32DistinctClasses)
+{
+    CPimStockClass& blocks = *CPimStockClass::Create(ClassKind::Block, "B", nullptr, [](VQINDEX_ClassInfo& info) {
+        for (int n = 1; n <= 33; ++n)
+            info.AddClassTable(Format("b%d", n));
+    });
+    CPimStockClass& combination = *CPimStockClass::Create(ClassKind::Combination, "C", nullptr,
+                                                          [](VQINDEX_ClassInfo& info) { info.own.combination = {}; });
+    CDialog_SetCombination dialog;
+    dialog.SetDefinition(combination.info.kind, combination.info.own, false);
+    AnswerModal([&](CWnd& shown) {
+        EXPECT_EQ(shown.GetWindowText(), "修改组合品种 - C");
+        CTreeCtrl& tree = Tree(shown);
+        for (const VQINDEX_ClassTable& table : blocks.info.classes) {
+            SelectClassItem(table.type, &tree);
+            const bool added = dialog.AddSelected();
+            EXPECT_EQ(added, &table != &blocks.info.classes.back()) << table.name;
+        }
+        EXPECT_FALSE(dialog.AddSelected());  // a member already
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.combination.sourceCount, 32);
+    ApplyDefinition(combination, combination.info.own.type, dialog);
+    EXPECT_EQ(FindClassName(combination.info.own.combination->sources[31]), "b32");
+    EXPECT_EQ(Catalogue()->FindClassDocumentInfo(combination.info.Id())->own.combination->sourceCount, 32);
+}
+
+}  // namespace
+}  // namespace tt::quotes
