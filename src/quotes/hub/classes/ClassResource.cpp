@@ -11,6 +11,7 @@
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/classes/commands/ClassCommands.h"
 #include "quotes/hub/classes/model/CodeTables.h"
+#include "quotes/hub/classes/views/manager/IndexManager.h"
 #include "quotes/hub/service/DataService.h"
 
 namespace tt::quotes {
@@ -96,6 +97,11 @@ bool CVQPLXIndex::OnCreate()
     if (!GetResourceClass(kDataService))
         return false;
     RegistVQFileType(kClassFileGroup, RuntimeClassOf<CZelStockClass>());
+    LoadDockView({.id = kIndexManagerViewId,
+                  .title = ClassText("板块和指数管理器"),
+                  .viewClass = RuntimeClassOf<CVQKrvIndexManager>(),
+                  .place = DockPlace::Floating,
+                  .size = {960, 600}});
     return true;
 }
 
@@ -117,6 +123,8 @@ void CVQPLXIndex::OnAfterOpenUserDocument()
 {
     m_documentsOpen = true;
     ResetClassStockRecord();
+    // Class reloads, the member editor and the recalculation need the manager before the user first opens it.
+    GetVQView(kIndexManagerViewId);
     // With a connection it is the feed that starts the calculation.
     if (const ClassSettings settings = Settings();
         IsLanReceive() && (settings.dynIndexFlags & ClassSettings::CalculateLive))
