@@ -248,6 +248,8 @@ bool CVQPLXIndex::UpdateClassDocument(CPimStockClass& document)
     AfterChange(document.info.kind);
     if (m_documentsOpen && (renamed || !IsPassingKind(document.info.kind)))
         m_trees.Update();
+    if (auto* manager = dynamic_cast<CVQKrvIndexManager*>(FindVQView(kIndexManagerViewId)))
+        manager->OnClassDocumentChanged(document.info.Id());
     return true;
 }
 

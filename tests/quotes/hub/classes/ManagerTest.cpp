@@ -2,6 +2,7 @@
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
 #include "quotes/hub/classes/views/lists/IndexList.h"
+#include "quotes/hub/classes/views/manager/IndexManager.h"
 
 namespace tt::quotes {
 namespace {
@@ -177,6 +178,109 @@ TEST_F(ManagerDriver, ACombinationTakesAtMost32DistinctClasses)
     ApplyDefinition(combination, combination.info.own.type, dialog);
     EXPECT_EQ(FindClassName(combination.info.own.combination->sources[31]), "b32");
     EXPECT_EQ(Catalogue()->FindClassDocumentInfo(combination.info.Id())->own.combination->sourceCount, 32);
+}
+
+std::string Outline(const CTreeCtrl& tree, HTREEITEM parent)
+{
+    std::vector<std::string> parts;
+    for (const HTREEITEM item : tree.GetChildren(parent)) {
+        const std::string below = Outline(tree, item);
+        parts.push_back(tree.GetItemText(item) + (below.empty() ? "" : "[" + below + "]"));
+    }
+    return Join(parts, " ");
+}
+
+class IndexManager : public ManagerDriver {
+protected:
+    CVQKrvIndexManager& Shown()
+    {
+        auto* manager = dynamic_cast<CVQKrvIndexManager*>(FindVQView(kIndexManagerViewId));
+        EXPECT_TRUE(manager) << "created with the user's documents";
+        ActiveVQView(kIndexManagerViewId);
+        return *manager;
+    }
+    void Select(CVQKrvIndexManager& manager, const ClassType& type) { SelectClassItem(type, &manager.Tree()); }
+    HTREEITEM Root(CVQKrvIndexManager& manager, std::string_view name)
+    {
+        return manager.Tree().FindItem([&](HTREEITEM item) { return manager.Tree().GetItemText(item) == name; });
+    }
+};
+
+TEST_F(IndexManager, SubClassesGoFourLevelsDeepAndGoWithAllBelowThem)
+{
+    CPimStockClass& industries = NewIndustries();
+    const GUID id = industries.info.Id();
+    CVQKrvIndexManager& manager = Shown();
+    const auto addBelow = [&](std::string_view parent, std::string_view name) {
+        const auto& classes = Classes().FindClassDocument(ClassType{id})->info.classes;
+        const auto found = std::ranges::find(classes, parent, &VQINDEX_ClassTable::name);
+        ASSERT_NE(found, classes.end()) << parent;
+        Select(manager, found->type);
+        AnswerModal([&](CWnd& dialog) {
+            EXPECT_EQ(dialog.GetWindowText(), "新建子分类");
+            for (int n = 0; n < 4; ++n)
+                ::tt::test::UiDriver::Press(VK_BACK);
+            Type(name);
+            ClickText(dialog, "确定");
+        });
+        manager.OnVQProcessor(ClassTreeCommand::NewSubClass, {});
+    };
+    addBelow("银行", "城商行");
+    addBelow("城商行", "江苏");
+    addBelow("银行", "股份行");
+    EXPECT_EQ(Outline(manager.Tree(), Root(manager, "行业")), "金融[银行[城商行[江苏] 股份行] 保险] 地产");
+    const auto& classes = industries.info.classes;
+    EXPECT_EQ(std::ranges::find(classes, "江苏", &VQINDEX_ClassTable::name)->treeCode, 0x01010101u);
+    EXPECT_EQ(std::ranges::find(classes, "股份行", &VQINDEX_ClassTable::name)->treeCode, 0x01010200u);
+
+    // Nothing lies below the fourth level.
+    Select(manager, std::ranges::find(classes, "江苏", &VQINDEX_ClassTable::name)->type);
+    AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确定"); });
+    manager.OnVQProcessor(ClassTreeCommand::NewSubClass, {});
+    EXPECT_THAT(Boxes().back().text, HasSubstr("子分类"));
+    EXPECT_THAT(classes, SizeIs(7));
+
+    Select(manager, std::ranges::find(classes, "银行", &VQINDEX_ClassTable::name)->type);
+    AnswerBox(IDYES);
+    manager.OnVQProcessor(ClassTreeCommand::DeleteSubClass, {});
+    EXPECT_EQ(Outline(manager.Tree(), Root(manager, "行业")), "金融[保险] 地产");
+
+    Restart();
+    const VQINDEX_ClassInfo& stored = Classes().FindClassDocument(ClassType{id})->info;
+    EXPECT_THAT(stored.classes, SizeIs(3));
+    EXPECT_EQ(stored.classes[1].name, "保险");
+}
+
+TEST_F(IndexManager, OptionsShowMembersRemarksAndProperties)
+{
+    CPimStockClass& list = NewList("L", "ab");
+    list.info.own.datedStocks[0].remarkKey = list.info.AddRemark("低估");
+    list.Commit();
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, list.info.own.type);
+    EXPECT_EQ(manager.List().GetRecordCount(), 2);
+    EXPECT_TRUE(Shows(manager, "低估"));
+    // The options are 包含品种, 所有品种, 本类品种 and 属性.
+    manager.Options().SetCursorLine(3);
+    ASSERT_EQ(manager.List().GetRecordCount(), 4);
+    EXPECT_EQ(manager.List().GetRecordData<PropertyRow>(2)->item, "创建时间:");
+    EXPECT_EQ(manager.List().GetRecordData<PropertyRow>(2)->content, "2024.03.15");
+    manager.Options().SetCursorLine(2);
+    EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(1)->code, "000002");
+}
+
+TEST_F(IndexManager, TheToolBarCreatesDocumentsOfEachKind)
+{
+    CVQKrvIndexManager& manager = Shown();
+    AnswerModal([&](CWnd&) { ::tt::test::UiDriver::Press(VK_RETURN); });
+    manager.SendCommand(IndexManagerCommand::NewOfKind + 4);
+    EXPECT_EQ(Names(ClassKind::Block), "板块 ");
+    EXPECT_TRUE(FileExists(UserPath("板块.scb")));
+    Select(manager, Catalogue()->DocumentsOf(ClassKind::Block).at(0)->own.type);
+    AnswerBox(IDYES);
+    manager.OnVQProcessor(ClassTreeCommand::Delete, {});
+    EXPECT_EQ(Names(ClassKind::Block), "");
+    EXPECT_FALSE(FileExists(UserPath("板块.scb")));
 }
 
 }  // namespace

@@ -96,6 +96,12 @@ void CVQKrvIndexManager::OnActivateVQView(bool active)
         Classes().Trees().SetCurrentTree(&Tree());
 }
 
+void CVQKrvIndexManager::OnClassDocumentChanged(const GUID& id)
+{
+    if (!m_list.GetTable().id.IsNull() && m_list.GetTable().id == id)
+        m_list.Reload();
+}
+
 void CVQKrvIndexManager::OnTreeChanged()
 {
     Classes().Trees().SetCurrentTree(&Tree());

@@ -27,6 +27,8 @@ public:
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnActivateVQView(bool active) override;
+    /// A document has changed: what is shown of it is shown again.
+    void OnClassDocumentChanged(const GUID& id);
 
     CTreeCtrl& Tree() { return m_treePane.tree; }
     CVQWndIndexList& List() { return m_list; }

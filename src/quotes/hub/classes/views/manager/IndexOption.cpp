@@ -70,8 +70,8 @@ void CVQWndIndexOption::SetClass(const VQINDEX_ClassInfo* info, const VQINDEX_Cl
     SetTreeRelation(std::move(relations));
     m_filling = false;
     const int remembered = m_remembered.contains(m_kind) ? m_remembered[m_kind] : 0;
-    SetCursorLine(-1, false);
-    SetCursorLine(std::clamp(remembered, 0, count - 1));
+    SetCursorLine(std::clamp(remembered, 0, count - 1), false);
+    OnChangedSelectItem(GetCursorLine());
 }
 
 void CVQWndIndexOption::OnChangedSelectItem(int line)
