@@ -3,6 +3,7 @@
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
 #include "quotes/hub/classes/views/lists/IndexList.h"
 #include "quotes/hub/classes/views/manager/IndexManager.h"
+#include "quotes/hub/classes/views/marks/DialogBlockMarks.h"
 
 namespace tt::quotes {
 namespace {
@@ -281,6 +282,41 @@ TEST_F(IndexManager, TheToolBarCreatesDocumentsOfEachKind)
     manager.OnVQProcessor(ClassTreeCommand::Delete, {});
     EXPECT_EQ(Names(ClassKind::Block), "");
     EXPECT_FALSE(FileExists(UserPath("板块.scb")));
+}
+
+TEST_F(ManagerDriver, MarksAreOrderedChangedAndDeletedOnlyWithOK)
+{
+    const ClassType a = NewList("A", "a").info.own.type, b = NewList("B", "b").info.own.type;
+    ClassSettings settings = Classes().Settings();
+    settings.marks = {{.classType = a, .kind = MarkUnderline}, {.classType = b, .kind = MarkNameForeground}};
+    Classes().SetSettings(settings);
+    const auto edit = [&](bool confirm) {
+        AnswerModal([&](CWnd& dialog) {
+            auto& list = *Find<CVQListBlockMark>(dialog).at(0);
+            EXPECT_EQ(list.Current()->name, "A");
+            Press(dialog, "下移");
+            Press(dialog, "下移");  // the last stays last
+            AnswerModal([&](CWnd& mark) {
+                EXPECT_TRUE(Shows(mark, "A"));
+                ClickText(mark, "图标标示");
+                ClickText(mark, "确定");
+            });
+            Press(dialog, "修改");
+            list.SetCursorLine(0);
+            AnswerBox(IDYES);
+            Press(dialog, "删除");
+            EXPECT_THAT(Boxes().back().text, HasSubstr("“B”"));
+            ClickText(dialog, confirm ? "确定" : "取消");
+        });
+        EditBlockMarks();
+    };
+    edit(false);
+    EXPECT_THAT(Classes().Settings().marks, SizeIs(2));
+    edit(true);
+    ASSERT_THAT(Classes().Settings().marks, SizeIs(1));
+    EXPECT_EQ(Classes().Settings().marks[0].classType, a);
+    EXPECT_EQ(Classes().Settings().marks[0].kind, MarkIcon);
+    EXPECT_FALSE(GetBlockMark(Position('a'), false).marks.at(0).icon.IsNull());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "quotes/hub/classes/ClassResource.h"
 #include "quotes/hub/classes/commands/ClassCommands.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
+#include "quotes/hub/classes/views/marks/DialogBlockMarks.h"
 #include "quotes/hub/classes/views/selection/DialogSetMyInvest.h"
 #include "quotes/hub/classes/views/selection/SelectStocks.h"
 #include "quotes/hub/classes/views/selfstocks/DialogSelfStocks.h"
@@ -93,6 +94,16 @@ bool EditHolding(const ClassType& type, int row)
     return true;
 }
 
+void EditMarks()
+{
+    CDialog_SetBlockListColor dialog;
+    if (dialog.DoModal() != IDOK)
+        return;
+    ClassSettings settings = Classes().Settings();
+    settings.marks = dialog.Marks();
+    Classes().SetSettings(settings);
+}
+
 }  // namespace
 
 void AddWindowCommands(CommandTable& commands)
@@ -103,6 +114,7 @@ void AddWindowCommands(CommandTable& commands)
         SetSelfSel.Serve(EditMembers),
         AddInvestment.Serve(AddHolding),
         EditInvestment.Serve(EditHolding),
+        EditBlockMarks.Serve(EditMarks),
     });
 }
 
