@@ -11,6 +11,7 @@
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/classes/commands/ClassCommands.h"
 #include "quotes/hub/classes/model/CodeTables.h"
+#include "quotes/hub/classes/views/blocks/BlockInfoView.h"
 #include "quotes/hub/classes/views/manager/IndexManager.h"
 #include "quotes/hub/service/DataService.h"
 
@@ -102,6 +103,11 @@ bool CVQPLXIndex::OnCreate()
                   .viewClass = RuntimeClassOf<CVQKrvIndexManager>(),
                   .place = DockPlace::Floating,
                   .size = {960, 600}});
+    LoadDockView({.id = kBlockInfoViewId,
+                  .title = GetVFCLanguageString(ClassTextGroup::BlockInfo, "所属板块"),
+                  .viewClass = RuntimeClassOf<CVQBlockInfoView>(),
+                  .place = DockPlace::Floating,
+                  .size = {400, 360}});
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ClassTest.h"
 #include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/classes/views/blocks/BlockInfoView.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
 #include "quotes/hub/classes/views/lists/IndexList.h"
 #include "quotes/hub/classes/views/manager/IndexManager.h"
@@ -78,6 +79,28 @@ TEST_F(ManagerDriver, ListsAreOrderedRenamedAndDeletedAndOutliveARestart)
     Restart();
     EXPECT_EQ(Names(ClassKind::SelfSelected), "乙 A ");
     EXPECT_EQ(Shown(*Classes().FindClassDocument("乙")), "c");
+}
+
+TEST_F(ManagerDriver, ANewListOutlivesTheDialog)
+{
+    AnswerModal([&](CWnd& dialog) {
+        AnswerModal([&](CWnd&) {
+            Type("新");
+            ::tt::test::UiDriver::Press(VK_RETURN);
+        });
+        Press(dialog, "新建");
+        EXPECT_EQ(Tree(dialog).GetItemText(Tree(dialog).GetSelectedItem()), "新");
+        ClickText(dialog, "确定");
+    });
+    ClassType chosen;
+    ASSERT_TRUE(OpenSelfManager(&chosen, nullptr));
+    Pump();
+    EXPECT_EQ(Names(ClassKind::SelfSelected), "新 ");
+    CMenu menu;
+    BuildSelfMenu(menu, SelfMenu::Show);
+    EXPECT_EQ(menu.items.front().text, "新");
+    Restart();
+    EXPECT_EQ(Names(ClassKind::SelfSelected), "新 ");
 }
 
 TEST_F(ManagerDriver, CancellingPutsTheOrderBack)
@@ -317,6 +340,33 @@ TEST_F(ManagerDriver, MarksAreOrderedChangedAndDeletedOnlyWithOK)
     EXPECT_EQ(Classes().Settings().marks[0].classType, a);
     EXPECT_EQ(Classes().Settings().marks[0].kind, MarkIcon);
     EXPECT_FALSE(GetBlockMark(Position('a'), false).marks.at(0).icon.IsNull());
+}
+
+TEST_F(ManagerDriver, BlocksOfTheSecurityShowDownToTheChosenLevel)
+{
+    NewIndustries();
+    NewList("L", "c");
+    const auto names = [](CVQWndBlockInfo& list) {
+        std::vector<std::string> shown;
+        for (const BelongingClass& row : list.Rows<BelongingClass>())
+            shown.push_back(row.name + Format("%d/%d", row.hits, row.memberCount));
+        std::ranges::sort(shown);
+        return Join(shown, " ");
+    };
+    ShowCodeBlocksIfVisible(Stock('c').code.view(), "SZ");
+    EXPECT_FALSE(FindVQView(kBlockInfoViewId)) << "made only when asked to show";
+    ShowCodeBlocks(Stock('c').code.view(), "SZ");
+    auto& view = dynamic_cast<CVQBlockInfoView&>(*FindVQView(kBlockInfoViewId));
+    EXPECT_EQ(names(view.List()), "L1/1 金融1/3 银行1/1");
+    view.List().SetDepth(1);
+    EXPECT_EQ(names(view.List()), "L1/1 金融1/3");
+
+    const std::vector<VQLPARAM_STOCKCODE> two = Codes("bc");
+    ShowCodesBlocks(two);
+    EXPECT_EQ(names(view.List()), "L1/1 金融2/3");
+    HideVQView(view);
+    ShowCodeBlocksIfVisible(Stock('d').code.view(), "SZ");
+    EXPECT_EQ(names(view.List()), "L1/1 金融2/3");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/classes/ClassResource.h"
 #include "quotes/hub/classes/commands/ClassCommands.h"
+#include "quotes/hub/classes/views/blocks/BlockInfoView.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
 #include "quotes/hub/classes/views/marks/DialogBlockMarks.h"
 #include "quotes/hub/classes/views/selection/DialogSetMyInvest.h"
@@ -104,6 +105,21 @@ void EditMarks()
     Classes().SetSettings(settings);
 }
 
+/// The view "所属板块"; with `visibleOnly` only when the user has it in sight.
+CVQBlockInfoView* BlockInfoView(bool visibleOnly)
+{
+    CVQView* view = visibleOnly ? FindVQView(kBlockInfoViewId) : GetVQView(kBlockInfoViewId);
+    if (visibleOnly && view && !view->IsWindowVisible())
+        return nullptr;
+    return dynamic_cast<CVQBlockInfoView*>(view);
+}
+
+void ShowBlocks(std::string_view code, std::string_view market, bool visibleOnly)
+{
+    if (CVQBlockInfoView* view = BlockInfoView(visibleOnly))
+        view->SetStockCode(code, market);
+}
+
 }  // namespace
 
 void AddWindowCommands(CommandTable& commands)
@@ -115,6 +131,22 @@ void AddWindowCommands(CommandTable& commands)
         AddInvestment.Serve(AddHolding),
         EditInvestment.Serve(EditHolding),
         EditBlockMarks.Serve(EditMarks),
+        ShowCodeBlocks.Serve([](std::string_view code, std::string_view market) {
+            ShowBlocks(code, market, false);
+            if (CVQView* view = FindVQView(kBlockInfoViewId))
+                ActiveVQView(*view);
+        }),
+        ShowCodeBlocksIfVisible.Serve(
+            [](std::string_view code, std::string_view market) { ShowBlocks(code, market, true); }),
+        ShowCodesBlocks.Serve([](StockCodes codes) {
+            std::vector<SecurityKey> stocks;
+            for (const VQLPARAM_STOCKCODE& code : codes)
+                stocks.push_back({code.market.view(), code.code.view()});
+            if (CVQBlockInfoView* view = BlockInfoView(false)) {
+                view->SetStockCodes(stocks);
+                ActiveVQView(*view);
+            }
+        }),
     });
 }
 

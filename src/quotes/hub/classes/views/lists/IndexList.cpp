@@ -99,6 +99,8 @@ int CVQWndIndexList::OnCreate()
     EnableMultiSelect(true);
     SetListItemOrder(true, 34);
     SetListColor(0xFFFFFF, 0xE6E6E6);
+    // Until a class is chosen, the columns of a self-selected list.
+    SetMemberColumns(KindGroup(ClassKind::SelfSelected));
     RegisterAccelerator(VK_INSERT, Modifier::None, IndexListCommand::SetStocks);
     RegisterAccelerator(VK_DELETE, Modifier::None, IndexListCommand::DeleteRows);
     RegisterAccelerator(VK_SPACE, Modifier::None, IndexListCommand::Menu);

@@ -118,7 +118,7 @@ void CDialog_SelectStocks::OnInitDialog(Form& form)
     form.Row(ClassText("分类:")).Label([this] { return m_className; }).Button(ClassText("更改"), [this] {
         ChooseClass();
     });
-    form.Row().Window(m_picker, {520, 360}).Focus();
+    form.Row().Window(m_picker, {680, 400}).Focus();
     m_picker.SetSelectedStocks(m_chosen);
 }
 
