@@ -402,9 +402,9 @@ bool CVQPLXChartView::OnClassCommand(UINT command, CommandValue argument)
     }
     case ChartCmd::ChooseLine:
     case ChartCmd::SelectLine:
-        if (MainWindow<CVQWndPLXBaseChart>())
-            return false;
-        ApplyMode(ViewMode::KLine);
+        // A chart takes the indicator; any other screen gives way to the K-line chart.
+        if (!MainWindow<CVQWndPLXBaseChart>())
+            ApplyMode(ViewMode::KLine);
         return RelayToMainWindow(ChartCmd::SelectLine, argument);
     case kChooseTemplateCommand:
         ApplyMode(ViewMode::KLine);
