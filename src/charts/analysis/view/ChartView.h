@@ -98,6 +98,7 @@ protected:
 
     int OnCreate() override;
     void OnDestroy() override;
+    void OnChar(UINT character) override;
     void OnTimer(UINT id) override;
     void OnShowWindow(bool show) override;
     bool PreTranslateMessage(MSG& message) override;
@@ -205,6 +206,7 @@ private:
     bool OnClassCommand(UINT command, CommandValue argument);
     bool OnViewCommand(UINT command, CommandValue argument);
     bool OnRollCommand(UINT command);
+    void OnAddStockCodeToSelfCode();
     void ChangeStock(UINT command, const quotes::VQLPARAM_STOCKCODE& stock);
     void ShowClass(const VQTradeData_StockClassType& classType);
     void ShowListScreen(int group, std::int8_t listMode, bool changed);

@@ -446,6 +446,7 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
         return true;
     case ChartCmd::NextMyLine:
     case ChartCmd::PreviousMyLine: return RelayToMainWindow(command, argument);
+    case ViewKey::AddToSelfCode: OnAddStockCodeToSelfCode(); return true;
     case ChartCmd::DrawingToolBar:
         if (CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame()) {
             m_toolBarShown = !bar->IsWindowVisible();
@@ -503,57 +504,6 @@ void CVQPLXChartView::TranslateMessageToPLXChartView(UINT command, CommandValue 
         return;
     view->OnVQProcessor(command, argument);
     ActiveVQView(*view);
-}
-
-void CVQPLXChartView::SetAppCommand(const APPMENUCOMMAND_HQ& record, UINT command)
-{
-    if (record.target == Screen::QuoteList || record.target == Screen::Ranking)
-        ApplyMode(ViewMode::List);
-    else if (record.target == Screen::Intraday || record.target == Screen::KLine)
-        ApplyMode(record.target == Screen::KLine ? ViewMode::KLine : ViewMode::Intraday);
-    else if (record.target == Screen::Grid || record.target == MenuCmd::HotLists || record.target == KLineMenuCmd::Grid)
-        ApplyMode(ViewMode::Grid);
-    if (auto* list = MainWindow<CVQWndPriceList>(); list && record.valid)
-        list->SetAppCommand(record);
-    else if (auto* intraday = MainWindow<CVQWndRealChart>(); intraday && record.valid)
-        intraday->SetAppCommand(record);
-    else if (auto* grid = MainWindow<CVQWndMultiChart>(); grid && record.valid)
-        grid->SetAppCommand(record);
-    if (command != 0)
-        OnVQProcessor(command, {});
-    ReflashView();
-}
-
-void CVQPLXChartView::SetAppCommandMenuStatus(CMenu& menu)
-{
-    if (auto* list = MainWindow<CVQWndPriceList>())
-        list->SetAppCommandMenuStatus(menu);
-    else if (auto* intraday = MainWindow<CVQWndRealChart>())
-        intraday->SetAppCommandMenuStatus(menu);
-    else if (auto* kLine = MainWindow<CVQWndKChart>())
-        kLine->SetAppCommandMenuStatus(menu);
-    else if (auto* grid = MainWindow<CVQWndMultiChart>())
-        grid->SetAppCommandMenuStatus(menu);
-    SetMainFunctionFrameMenuCheck(menu);
-}
-
-int CVQPLXChartView::SetMainFunctionFrameMenuCheck(CMenu& menu)
-{
-    // What needs a screen that this view does not have.
-    const std::pair<UINT, int> screens[] = {
-        {MenuCmd::StarChart, ViewMode::StarChart}, {MenuCmd::MultiList, ViewMode::MultiList},
-        {IntradayMenuCmd::Grid, ViewMode::Grid},   {KLineMenuCmd::Grid, ViewMode::Grid},
-        {MenuCmd::HotLists, ViewMode::Grid},
-    };
-    for (const auto& [item, mode] : screens) {
-        if (!HasModeWindow(mode))
-            menu.EnableMenuItem(item, false);
-    }
-    for (const UINT item :
-         std::initializer_list<UINT>{MenuCmd::PastDayList, IntradayMenuCmd::Playback, KLineMenuCmd::Synchronised})
-        menu.EnableMenuItem(item, false);
-    menu.CheckMenuItem(MenuCmd::DateLabels, m_bShowDateLabel != 0);
-    return 1;
 }
 
 }  // namespace tt::charts

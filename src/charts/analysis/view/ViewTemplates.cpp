@@ -78,10 +78,15 @@ struct TemplateRow {
     CRuntimeClass<CVQWnd> windowClass;
 };
 
+/// The edition that calls range statistics by periods.
+constexpr int kPeriodStatisticsEdition = 0x300000D;
+
 std::string StatisticsCaption()
 {
     const std::string user = GetPrivateProfileString_UserDef("QYTJName");
-    return user.empty() ? Tr("区域统计") : user;
+    if (!user.empty())
+        return user;
+    return Tr(GetKrvOEM_Information() == kPeriodStatisticsEdition ? "阶段统计" : "区域统计");
 }
 
 std::string CancelListCaption()
@@ -228,8 +233,8 @@ void CVQPLXChartView::RegisterSettings()
     RegisterSaveData(70, m_queueFont, font);
     RegisterSaveData(71, m_queueColor, color);
     RegisterSaveData(72, m_queueSet, setting);
-    RegisterSaveData(100, m_synchronised);
-    RegisterSaveData(101, m_operatingMain);
+    RegisterSaveData(100, m_nWndSync);
+    RegisterSaveData(101, m_bOperateMain);
     RegisterSaveData(105, m_PanSetEx, setting);
 }
 

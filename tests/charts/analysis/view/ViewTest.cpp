@@ -1,9 +1,11 @@
 // The analysis screen against the practice market: its keys, its history, its saved state and its rules.
 
 #include "charts/analysis/shell/ChartResource.h"
+#include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/view/ViewRules.h"
 #include "charts/analysis/view/ViewSaving.h"
+#include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -91,6 +93,25 @@ TEST_F(AnalysisView, ALockedScreenKeepsItsModeAndALockedViewItsSecurity)
     view->OnVQProcessor(ViewKey::LockStock, {});
     EXPECT_FALSE(view->SetChartStockCode("000001", "SZ"));
     EXPECT_EQ(Quote().code, "600000");
+}
+
+TEST_F(AnalysisView, TheGoToMenuIsGreyedWhileTheScreenIsLocked)
+{
+    SetSelfCodeStockFromRecord(nullptr);
+    view->OnVQProcessor(ViewKey::LockScreen, {});
+    CMenu menu;
+    view->CreatePLXChartMainRMenu(menu);
+    MenuItem* goTo = nullptr;
+    for (MenuItem& item : menu.items)
+        goTo = item.isPopup && item.text == "转到(&G)" ? &item : goTo;
+    ASSERT_TRUE(goTo);
+    EXPECT_FALSE(goTo->popup.Find(IntradayMenuCmd::Minutes)->enabled);
+    EXPECT_TRUE(goTo->popup.Find(ViewKey::LockScreen)->enabled);
+    EXPECT_TRUE(goTo->popup.Find(ViewKey::LockScreen)->checked);
+    EXPECT_EQ(goTo->popup.Find(ViewKey::LockStock)->text, "锁定为:");
+    EXPECT_FALSE(goTo->popup.Find(ViewKey::LockStock)->enabled);
+    // The list is the screen shown.
+    EXPECT_TRUE(goTo->popup.Find(MenuCmd::QuoteList) != nullptr);
 }
 
 TEST_F(AnalysisView, F11StepsThroughTheMarketsOfTheClass)
