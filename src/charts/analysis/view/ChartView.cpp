@@ -76,6 +76,12 @@ int CVQPLXChartView::OnCreate()
     if (!read)
         m_winInfoSet = 1;
     CheckSettings(read);
+    CreateHistoryInitDate();
+    m_dateLabels.onReorder = [this](int from, int to) {
+        AdjustDateListLabelOrder(from, to);
+        // The labels are built anew.
+        return false;
+    };
     if (m_nMainMode < 0 || m_nMainMode >= GetDockModeCount() || !HasModeWindow(m_nMainMode - m_nModeBase))
         m_nMainMode = m_nModeBase;
     ChangePLXChart(m_nMainMode);

@@ -71,6 +71,9 @@ constexpr KeyRow kKeys[] = {
 };
 static_assert(std::size(kKeys) > kFullLayoutKeys);
 
+/// The most past days that a view keeps.
+constexpr std::size_t kMostDateTables = 128;
+
 /// A template of the docking area. A window that this build does not have is left without one.
 struct TemplateRow {
     int id;
@@ -225,6 +228,7 @@ void CVQPLXChartView::RegisterSettings()
     RegisterSaveData(31, m_LabelDefine.current);
     RegisterSaveDataStruct(33, m_GroupFieldDef, kMostGroupFieldDefs, DescribeGroupFieldDef);
     if (full) {
+        RegisterSaveDataStruct(36, m_dateTables, kMostDateTables, DescribeDateTable);
         RegisterSaveData(37, m_nSelDateTable);
         RegisterSaveData(38, m_bShowDateLabel);
         RegisterSaveData(39, m_nLastDateTable);

@@ -152,6 +152,73 @@ TEST_F(AnalysisView, ScreenSecurityAndMarketsSurviveARestart)
     EXPECT_EQ(List().classType.position, SystemClassPosition(1));
 }
 
+TEST_F(AnalysisView, ShiftF2TogglesTheDateLabelsAndALabelChoosesTheListsDay)
+{
+    const auto dates = view->GetDateTables();
+    ASSERT_EQ(dates.size(), 18u);
+    EXPECT_EQ(dates[0].kind, DateKind::Today);
+    EXPECT_EQ(dates[17].kind, 503);
+    ASSERT_TRUE(view->ShowsDateLabels());
+
+    Key(VK_F2, Modifier::Shift);
+    EXPECT_FALSE(view->ShowsDateLabels());
+    Key(VK_F2, Modifier::Shift);
+    EXPECT_TRUE(view->ShowsDateLabels());
+    // Switched on, the labels show the last past day chosen.
+    EXPECT_EQ(view->GetSelectedDateIndex(), 1);
+    EXPECT_EQ(List().dateTable, &view->GetDateTables()[1]);
+
+    view->SelectDateLabel(3);
+    EXPECT_EQ(view->GetSelectDateTable()->kind, 104);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(view->GetSelectedDateIndex(), 0);
+}
+
+TEST_F(AnalysisView, DateLabelsMoveButNeverBeforeToday)
+{
+    const std::vector<int> kinds = [&] {
+        std::vector<int> all;
+        for (const VQPriceListDateTable& entry : view->GetDateTables())
+            all.push_back(entry.kind);
+        return all;
+    }();
+    ASSERT_TRUE(view->AdjustDateListLabelOrder(3, 1));
+    const auto moved = view->GetDateTables();
+    EXPECT_EQ(moved[1].kind, kinds[3]);
+    EXPECT_EQ(moved[2].kind, kinds[1]);
+    EXPECT_EQ(moved[3].kind, kinds[2]);
+    EXPECT_EQ(view->GetSelectedDateIndex(), 1);
+    EXPECT_FALSE(view->AdjustDateListLabelOrder(2, 0));
+    EXPECT_FALSE(view->AdjustDateListLabelOrder(40, 2));
+
+    // "常用日期" changes the entry in place; deleting never takes today's.
+    view->SelectDateLabel(1);
+    EXPECT_TRUE(view->SetQuotationDate(MenuCmd::FirstPastDate + 1));
+    EXPECT_EQ(view->GetDateTables()[1].kind, 103);
+    EXPECT_EQ(view->GetDateTables().size(), kinds.size());
+    view->SelectDateLabel(0);
+    EXPECT_FALSE(view->DeleteHistoryHQDateTable());
+    view->SelectDateLabel(2);
+    EXPECT_TRUE(view->DeleteHistoryHQDateTable());
+    EXPECT_EQ(view->GetDateTables().size(), kinds.size() - 1);
+}
+
+TEST_F(AnalysisView, ATypedDayHasALabelOfItsOwnUntilItIsKept)
+{
+    const int day = view->GetDateTables()[2].date;
+    ASSERT_GT(day, 0);
+    EXPECT_TRUE(view->SetToHistoryHQDate(day - 1));
+    EXPECT_EQ(view->GetSelectedDateIndex(), -1);
+    EXPECT_EQ(view->GetSelectDateTable()->date, day - 1);
+    EXPECT_TRUE(view->SetSpecialItemToHQLabel());
+    EXPECT_EQ(view->GetDateTables().back().date, day - 1);
+    EXPECT_EQ(view->GetSelectedDateIndex(), static_cast<int>(view->GetDateTables().size()) - 1);
+    // The same day again selects its label.
+    view->SelectDateLabel(0);
+    EXPECT_TRUE(view->SetToHistoryHQDate(day - 1));
+    EXPECT_EQ(view->GetSelectedDateIndex(), static_cast<int>(view->GetDateTables().size()) - 1);
+}
+
 TEST_F(AnalysisView, AStoredHeaderKeepsAtMostItsColumns)
 {
     VQPRICELIST_FIELDDEF header;
