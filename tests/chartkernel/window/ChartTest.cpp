@@ -14,6 +14,8 @@
 #include "quotes/hub/api/Requests.h"
 #include "support/chart/ChartInView.h"
 
+#include <map>
+
 namespace tt::chartkernel {
 namespace {
 
@@ -98,6 +100,26 @@ TEST_F(Chart, KeysChangeTheLayoutPeriodAndPricesAndAllIsKept)
     EXPECT_NE(Status().showItems, dayCount);
     Type(";");
     EXPECT_EQ(Status().showItems, dayCount);
+}
+
+TEST_F(Chart, TheKeyListDescribesTheChartsKeys)
+{
+    std::map<std::string, std::string> keys;
+    for (const KeyDescription& key : chart->GetKeyDescriptions())
+        keys.emplace(key.text, KeyName(key));
+    EXPECT_EQ(keys["关闭光标线"], "Esc");
+    EXPECT_EQ(keys["区域统计(横向)定位到图形尾"], "Ctrl+Shift+End");
+    EXPECT_EQ(keys["图形向左移动"], "[");
+    EXPECT_EQ(keys["十个指标"], "Shift+0");
+    EXPECT_EQ(keys["基金净值线"], "Ctrl+R");
+    EXPECT_EQ(keys.size(), 80U);  // two texts have a key and a character each
+
+    CWnd played;
+    played.Create(nullptr, {0, 0, 10, 10});
+    CVQWndPLXBaseChart::RegistKChartAccelerator(played, CVQWndPLXBaseChart::Keys::Movement, true);
+    const auto listed = played.GetKeyDescriptions();
+    EXPECT_TRUE(std::ranges::none_of(listed, [](const KeyDescription& key) { return key.text == "图形向左移动"; }));
+    EXPECT_TRUE(std::ranges::any_of(listed, [](const KeyDescription& key) { return key.text == "图形向左快速移动"; }));
 }
 
 TEST_F(Chart, EveryPeriodIsRead)

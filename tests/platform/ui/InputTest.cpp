@@ -33,6 +33,24 @@ TEST_F(Input, KeysPassPreTranslationThenAcceleratorsFromTheFocusUpwards)
     EXPECT_EQ(parent.Take(), "commandc commandd");
 }
 
+TEST_F(Input, TheKeyListNamesTheDescribedKeysInTheOrderTheyAreMatched)
+{
+    child.RegisterAccelerator(VK_PRIOR, Modifier::Ctrl | Modifier::Shift, 1, "到顶");
+    child.RegisterAccelerator(VK_F5, Modifier::None, 2);
+    parent.RegisterCharAccelerator('[', 3, "左移");
+    parent.RegisterAccelerator('Q', Modifier::Alt, 4, "除权");
+    parent.RegisterAccelerator(VK_ESCAPE, Modifier::None, 5, "关闭");
+
+    std::string list;
+    for (const KeyDescription& key : child.GetKeyDescriptions())
+        list += KeyName(key) + "=" + key.text + std::to_string(key.command) + " ";
+    EXPECT_EQ(list, "Ctrl+Shift+PageUp=到顶1 [=左移3 Alt+Q=除权4 Esc=关闭5 ");
+    EXPECT_EQ(parent.GetKeyDescriptions().size(), 3U);
+    parent.UnregisterAccelerator(4);
+    EXPECT_EQ(child.GetKeyDescriptions().size(), 3U);
+    EXPECT_EQ(KeyName({VK_F5 + 7, Modifier::Alt}), "Alt+F12");
+}
+
 TEST_F(Input, AControlGetsItsTypingUnlessItsHandlerSwallowsIt)
 {
     struct : CWnd {

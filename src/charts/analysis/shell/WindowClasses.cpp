@@ -9,6 +9,7 @@
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/documents/AnalysisDocument.h"
 #include "charts/analysis/shell/documents/MonitorDocument.h"
+#include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/wizard/EditStockCode.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
@@ -35,6 +36,7 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndKeyCommand", RuntimeClassOf<CVQWndKeyCommand>());
     RegistVQWndTemplate("CVQWndRealChart", RuntimeClassOf<CVQWndRealChart>());
     RegistVQWndTemplate("CVQWndKChart", RuntimeClassOf<CVQWndKChart>());
+    RegistVQWndTemplate("CVQWndStarChart", RuntimeClassOf<CVQWndStarChart>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",
@@ -42,6 +44,11 @@ void RegisterWindowClasses()
                   .size = {300, 320},
                   .listed = false,
                   .transient = true});
+
+    LoadDockView({.id = kStarChartViewId,
+                  .title = "星空图",
+                  .viewClass = RuntimeClassOf<CVQStarChartView>(),
+                  .size = {1000, 640}});
 
     // A type of document is offered only when there is a window to show it.
     if (AnalysisViewClass())

@@ -11,6 +11,7 @@
 #include "charts/analysis/kline/companions/Statistics.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
+#include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ChartView.h"
 #include "charts/analysis/view/ViewSaving.h"
 #include "frameworkapi/controls/PropertyPages.h"
@@ -129,12 +130,12 @@ void CVQPLXChartView::RegisterKeys()
 
 void CVQPLXChartView::AddTemplates()
 {
-    // The guide menu, the star chart, the multi-list, the bulletins, the detail lists and the history chart come with
+    // The guide menu, the multi-list, the bulletins, the detail lists and the history chart come with
     // their own windows; until then their rows stay without a class.
     const TemplateRow rows[] = {
         {ViewWnd::GuideMenu, "引导菜单", {}},
         {ViewWnd::QuoteList, "行情列表", RuntimeClassOf<CVQWndPriceList>()},
-        {ViewWnd::StarChart, "星空图", {}},
+        {ViewWnd::StarChart, "星空图", RuntimeClassOf<CVQWndStarChart>()},
         {ViewWnd::Intraday, "分时走势", RuntimeClassOf<ViewRealChart>()},
         {ViewWnd::KLine, "技术指标", RuntimeClassOf<ViewKChart>()},
         {ViewWnd::Grid, "多图浏览", RuntimeClassOf<CVQWndMultiChart>()},

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "frameworkapi/framework/Resource.h"
+#include "frameworkapi/framework/TypedCommand.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/History.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Requests.h"
+
+#include <map>
+
+namespace tt::test {
+
+/// A quote service that serves the streams which the tests set, and counts the requests for them.
+class DetailFeed : public CVQResource {
+public:
+    /// Registers the service, or empties it.
+    static DetailFeed& Install();
+
+    CommandValue ResourceData(const ResourceCommand& command) override;
+
+    int today = 20261228;
+    std::vector<VQStepData_Packet> steps;
+    std::map<int, std::vector<VQStepData_Packet>> pastSteps;
+    std::vector<std::uint32_t> requests;  ///< by command id
+    std::vector<int> released;
+    int wholeReads = 0;
+
+private:
+    quotes::RequestId Ask(std::uint32_t command)
+    {
+        requests.push_back(command);
+        return static_cast<int>(requests.size());
+    }
+
+    const std::map<std::uint32_t, CommandHandler> m_handlers = {
+        quotes::FindMarketDate.Serve([this](quotes::MarketText, int) { return today; }),
+        quotes::SearchHistoryCode.Serve([](quotes::Code code, quotes::MarketText market) {
+            VQStockCode_Packet record;
+            record.code = code;
+            record.market = market;
+            return std::optional(record);
+        }),
+        quotes::GetTodaySteps.Serve([this](StockPosition) {
+            ++wholeReads;
+            return steps;
+        }),
+        quotes::GetTodayStepsWindow.Serve([this](StockPosition, int first, int count) {
+            const auto from = steps.begin() + std::min<std::size_t>(first, steps.size());
+            return std::vector(from, from + std::min<std::ptrdiff_t>(count, steps.end() - from));
+        }),
+        quotes::GetHistorySteps.Serve([this](quotes::Code, quotes::MarketText, int date) {
+            DayRecords<VQStepData_Packet> day{.date = date};
+            if (const auto found = pastSteps.find(date); found != pastSteps.end())
+                day.records = found->second;
+            return day;
+        }),
+        quotes::RequestTodaySteps.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, bool) {
+            return Ask(quotes::DATA_REQ_TODAY_STEPS);
+        }),
+        quotes::RequestHistorySteps.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, int) {
+            return Ask(quotes::DATA_REQ_HISTORY_STEPS);
+        }),
+        quotes::QueueRelease.Serve([this](HWND, quotes::RequestId request) { released.push_back(request); }),
+    };
+};
+
+}  // namespace tt::test
