@@ -76,6 +76,12 @@ int CVQPLXChartView::OnCreate()
     if (!read)
         m_winInfoSet = 1;
     CheckSettings(read);
+    CreateHistoryInitDate();
+    m_dateLabels.onReorder = [this](int from, int to) {
+        AdjustDateListLabelOrder(from, to);
+        // The labels are built anew.
+        return false;
+    };
     if (m_nMainMode < 0 || m_nMainMode >= GetDockModeCount() || !HasModeWindow(m_nMainMode - m_nModeBase))
         m_nMainMode = m_nModeBase;
     ChangePLXChart(m_nMainMode);
@@ -324,7 +330,7 @@ void CVQPLXChartView::OnListCursorChanged(const stock_hq& quote)
 void CVQPLXChartView::SetSynStockCode(std::string_view code, std::string_view market)
 {
     // Only the view that the user works in leads, so that two cannot follow each other for ever.
-    if (!m_synchronised || m_bSyncHold)
+    if (!m_nWndSync || m_bSyncHold)
         return;
     if (auto* frame = dynamic_cast<CVQKrvChartFrame*>(GetParentFrame()); frame && frame->GetCurrentSplitView() == this)
         frame->SyncStockCode(code, market, *this);
@@ -387,26 +393,6 @@ ScreenState CVQPLXChartView::GetScreenState()
             .gridKind = static_cast<int>(m_gridSet.mode),
             .list = &m_WinInfo,
             .rollSeconds = turns ? m_nAutoPageSeconds[mode] : 0};
-}
-
-void CVQPLXChartView::CreatePLXChartMainRMenu(CMenu& menu)
-{
-    const int mode = GetMainMode();
-    menu.Add(Screen::QuoteList, Tr("动态行情列表") + "\tF2").Radio(mode == ViewMode::List);
-    menu.Add(Screen::Intraday, Tr("分时走势图") + "\tF4").Radio(mode == ViewMode::Intraday);
-    menu.Add(Screen::KLine, Tr("技术指标分析") + "\tF6").Radio(mode == ViewMode::KLine);
-    menu.Add(Screen::Grid, Tr("综合浏览") + "\tF12").Radio(mode == ViewMode::Grid);
-    menu.AddSeparator();
-}
-
-void CVQPLXChartView::SetSynStockMenu(CMenu& menu)
-{
-    if (auto* frame = dynamic_cast<CVQKrvChartFrame*>(GetParentFrame()))
-        frame->CreateSyncMenu(menu);
-    menu.Add(ViewKey::LockScreen, Tr("锁定功能画面(&L)")).Check(m_bLockScreen);
-    const std::string_view locked = m_bLockStock ? m_szLockCode.view() : m_StockHQ.code.view();
-    menu.Add(ViewKey::LockStock, Tr("锁定为:") + std::string(locked) + std::string(m_StockHQ.name)).Check(m_bLockStock);
-    menu.AddSeparator();
 }
 
 }  // namespace tt::charts

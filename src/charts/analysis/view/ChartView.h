@@ -9,6 +9,7 @@
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/view/ViewWindows.h"
+#include "quotes/hub/api/Requests.h"
 
 namespace tt::charts {
 
@@ -64,6 +65,34 @@ public:
 
     void FollowDroppedSecurity(const stock_hq& quote) override;
 
+    // The past days that the lists show, and their labels.
+    VQPriceListDateTable* GetSelectDateTable() override;
+    bool SetQuotationDate(UINT command) override;
+    bool ShowsDateLabels() const override;
+    void DrawDateLabels(CWnd& list, CDC& dc, const CRect& rect) override;
+    void OnDateLabelMouse(UINT message, UINT flags, CPoint point) override;
+    bool ReadHistoryHQData(std::uint32_t markets, VQPriceListDateTable& day, int mode, CWnd& list) override;
+    /// Builds the default entries when those stored are unusable, and the labels.
+    void CreateHistoryInitDate();
+    void CreateDateListLabel();
+    /// Selects an entry, -1 for the day that the user typed.
+    void SelectDateLabel(int index);
+    bool NewHistoryHQDateTable();
+    bool DeleteHistoryHQDateTable();
+    bool SetHistoryToMenuSet(UINT command);
+    bool SetHistoryHQLabel();
+    bool SetSpecialItemToHQLabel();
+    /// Shows a day: its entry if there is one, else the typed day's.
+    bool SetToHistoryHQDate(int date);
+    /// Asks for a day and shows it.
+    bool GoToHistoryHQDate();
+    bool SelectDateTableItem(bool backward);
+    /// Moves a label, never before today's.
+    bool AdjustDateListLabelOrder(int from, int to);
+    void ReflastHistoryHqList();
+    std::span<const VQPriceListDateTable> GetDateTables() const;
+    int GetSelectedDateIndex() const { return m_nSelDateTable; }
+
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     CommandValue GetVQData(std::string_view key, CommandValue out2 = {}, CommandValue out = {}) override;
     using CVQView::GetVQData;
@@ -98,6 +127,7 @@ protected:
 
     int OnCreate() override;
     void OnDestroy() override;
+    void OnChar(UINT character) override;
     void OnTimer(UINT id) override;
     void OnShowWindow(bool show) override;
     bool PreTranslateMessage(MSG& message) override;
@@ -161,6 +191,12 @@ protected:
     std::int32_t m_bShowDateLabel = 1;
     std::int32_t m_nSelDateTable = 0;
     std::int32_t m_nLastDateTable = 1;
+    std::vector<VQPriceListDateTable> m_dateTables;
+    VQPriceListDateTable m_CurDateTable;  ///< the day that the user typed, outside the table
+    CDockViewTabCtrl m_dateLabels{this};
+    int m_nLabelMarketDate = -1;
+    /// The server's answers for the past day's markets.
+    std::array<quotes::RequestId, 12> m_historyChannels{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
     std::int32_t m_winInfoSet = 0;   ///< the first word of the window information: 0 until it was ever set
     std::int32_t m_initInfoSet = 0;  ///< whether a derived view or a document gave initial window information
@@ -205,6 +241,7 @@ private:
     bool OnClassCommand(UINT command, CommandValue argument);
     bool OnViewCommand(UINT command, CommandValue argument);
     bool OnRollCommand(UINT command);
+    void OnAddStockCodeToSelfCode();
     void ChangeStock(UINT command, const quotes::VQLPARAM_STOCKCODE& stock);
     void ShowClass(const VQTradeData_StockClassType& classType);
     void ShowListScreen(int group, std::int8_t listMode, bool changed);
@@ -216,6 +253,10 @@ private:
     void SeedWinInfo();
     void LoadSavedSecurity();
 
+    void PopupDateLabelMenu(CPoint point);
+
+    WndRef<CWnd> m_dateLabelOwner;
+    CRect m_dateButton;
     bool m_creating = false;
     bool m_relaying = false;
     std::set<int> m_templates;

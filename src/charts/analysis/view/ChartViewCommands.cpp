@@ -26,6 +26,8 @@ constexpr int kMostSteps = 16;
 /// The first and last command of the assist windows' and groups' menu items.
 constexpr UINT kLastAssistWndCommand = CVQMiniDockCtrl::kFirstAssistWndCommand + 31,
                kLastAssistGroupCommand = CVQMiniDockCtrl::kFirstAssistGroupCommand + 15;
+/// The commands that choose a date label by its place.
+constexpr UINT kFirstLabelCommand = 0x200028, kMostLabels = 61;
 /// A date on the K-line chart must lie after this.
 constexpr int kFirstChartDate = 19800101;
 
@@ -98,8 +100,14 @@ bool CVQPLXChartView::OnModeCommand(UINT command, CommandValue argument)
             return true;
         if (simple)
             return false;
-        if (GetMainMode() == ViewMode::List)
+        if (GetMainMode() == ViewMode::List) {
+            // A past day gives way to today.
+            if (m_nSelDateTable != 0) {
+                SelectDateLabel(0);
+                ReflastHistoryHqList();
+            }
             return true;
+        }
         Post([this] {
             if (m_nHistoryPos > 0)
                 Retrace(m_nHistoryPos - 1);
@@ -120,6 +128,8 @@ void CVQPLXChartView::ShowListScreen(int group, std::int8_t listMode, bool chang
     winInformation& list = m_WinInfo;
     bool differs = list.listKind != group;
     list.listKind = static_cast<std::int8_t>(group);
+    if (group == ListKind::Today)
+        m_nSelDateTable = 0;
     ListOrder& order = list.order();
     if (changed && order.mode != listMode) {
         differs = true;
@@ -211,8 +221,10 @@ void CVQPLXChartView::NextMarket()
 void CVQPLXChartView::ToggleDateLabels()
 {
     m_bShowDateLabel = !m_bShowDateLabel;
-    m_nSelDateTable = m_bShowDateLabel ? std::max(1, m_nLastDateTable) : 0;
-    ReflashMainWnd();
+    const bool remembered = m_nLastDateTable > 0 && m_nLastDateTable < static_cast<int>(m_dateTables.size());
+    m_nSelDateTable = m_bShowDateLabel ? (remembered ? m_nLastDateTable : 1) : 0;
+    CreateDateListLabel();
+    ReflastHistoryHqList();
 }
 
 bool CVQPLXChartView::OnSecurityCommand(UINT command, CommandValue argument)
@@ -402,9 +414,9 @@ bool CVQPLXChartView::OnClassCommand(UINT command, CommandValue argument)
     }
     case ChartCmd::ChooseLine:
     case ChartCmd::SelectLine:
-        if (MainWindow<CVQWndPLXBaseChart>())
-            return false;
-        ApplyMode(ViewMode::KLine);
+        // A chart takes the indicator; any other screen gives way to the K-line chart.
+        if (!MainWindow<CVQWndPLXBaseChart>())
+            ApplyMode(ViewMode::KLine);
         return RelayToMainWindow(ChartCmd::SelectLine, argument);
     case kChooseTemplateCommand:
         ApplyMode(ViewMode::KLine);
@@ -419,6 +431,17 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
         return OnAssistCommand(command, argument.As<std::intptr_t>() != 0 && argument.As<std::intptr_t>() != -1);
     if (command >= CVQMiniDockCtrl::kFirstAssistGroupCommand && command <= kLastAssistGroupCommand)
         return OnAssistCommand(command, argument.As<std::intptr_t>() != 0 && argument.As<std::intptr_t>() != -1);
+    if (command >= MenuCmd::FirstPastDate && command <= MenuCmd::ChoosePastDate + 1) {
+        SetQuotationDate(command);
+        ReflastHistoryHqList();
+        return true;
+    }
+    if (command >= kFirstLabelCommand && command < kFirstLabelCommand + kMostLabels) {
+        const int label = static_cast<int>(command - kFirstLabelCommand);
+        SelectDateLabel(label < static_cast<int>(m_dateTables.size()) ? label : -1);
+        ReflastHistoryHqList();
+        return true;
+    }
     switch (command) {
     case ViewKey::ModifyDocument:
     case ViewKey::Nothing:
@@ -446,6 +469,8 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
         return true;
     case ChartCmd::NextMyLine:
     case ChartCmd::PreviousMyLine: return RelayToMainWindow(command, argument);
+    case ViewKey::AddToSelfCode: OnAddStockCodeToSelfCode(); return true;
+    case ViewKey::GoToPastDate: GoToHistoryHQDate(); return true;
     case ChartCmd::DrawingToolBar:
         if (CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame()) {
             m_toolBarShown = !bar->IsWindowVisible();
@@ -503,57 +528,6 @@ void CVQPLXChartView::TranslateMessageToPLXChartView(UINT command, CommandValue 
         return;
     view->OnVQProcessor(command, argument);
     ActiveVQView(*view);
-}
-
-void CVQPLXChartView::SetAppCommand(const APPMENUCOMMAND_HQ& record, UINT command)
-{
-    if (record.target == Screen::QuoteList || record.target == Screen::Ranking)
-        ApplyMode(ViewMode::List);
-    else if (record.target == Screen::Intraday || record.target == Screen::KLine)
-        ApplyMode(record.target == Screen::KLine ? ViewMode::KLine : ViewMode::Intraday);
-    else if (record.target == Screen::Grid || record.target == MenuCmd::HotLists || record.target == KLineMenuCmd::Grid)
-        ApplyMode(ViewMode::Grid);
-    if (auto* list = MainWindow<CVQWndPriceList>(); list && record.valid)
-        list->SetAppCommand(record);
-    else if (auto* intraday = MainWindow<CVQWndRealChart>(); intraday && record.valid)
-        intraday->SetAppCommand(record);
-    else if (auto* grid = MainWindow<CVQWndMultiChart>(); grid && record.valid)
-        grid->SetAppCommand(record);
-    if (command != 0)
-        OnVQProcessor(command, {});
-    ReflashView();
-}
-
-void CVQPLXChartView::SetAppCommandMenuStatus(CMenu& menu)
-{
-    if (auto* list = MainWindow<CVQWndPriceList>())
-        list->SetAppCommandMenuStatus(menu);
-    else if (auto* intraday = MainWindow<CVQWndRealChart>())
-        intraday->SetAppCommandMenuStatus(menu);
-    else if (auto* kLine = MainWindow<CVQWndKChart>())
-        kLine->SetAppCommandMenuStatus(menu);
-    else if (auto* grid = MainWindow<CVQWndMultiChart>())
-        grid->SetAppCommandMenuStatus(menu);
-    SetMainFunctionFrameMenuCheck(menu);
-}
-
-int CVQPLXChartView::SetMainFunctionFrameMenuCheck(CMenu& menu)
-{
-    // What needs a screen that this view does not have.
-    const std::pair<UINT, int> screens[] = {
-        {MenuCmd::StarChart, ViewMode::StarChart}, {MenuCmd::MultiList, ViewMode::MultiList},
-        {IntradayMenuCmd::Grid, ViewMode::Grid},   {KLineMenuCmd::Grid, ViewMode::Grid},
-        {MenuCmd::HotLists, ViewMode::Grid},
-    };
-    for (const auto& [item, mode] : screens) {
-        if (!HasModeWindow(mode))
-            menu.EnableMenuItem(item, false);
-    }
-    for (const UINT item :
-         std::initializer_list<UINT>{MenuCmd::PastDayList, IntradayMenuCmd::Playback, KLineMenuCmd::Synchronised})
-        menu.EnableMenuItem(item, false);
-    menu.CheckMenuItem(MenuCmd::DateLabels, m_bShowDateLabel != 0);
-    return 1;
 }
 
 }  // namespace tt::charts

@@ -33,6 +33,8 @@ void CVQPLXChartView::OnAfterReadRegistSaveData(bool partial)
     m_WinInfo.dateTable = nullptr;
     m_WinInfo.feedList.clear();
     m_WinInfo.classTable = {};
+    if (!m_creating)
+        CreateHistoryInitDate();
     LoadSavedSecurity();
     if (m_bLockStock) {
         m_szLockCode = m_StockHQ.code.view();

@@ -87,11 +87,20 @@ int CVQVQMeView::OnCreate()
 
 void CVQVQMeView::InitilizeSet()
 {
-    const bool dark = IsDark();
-    SetBoardDefaults(m_PanFont, m_PanColor, m_PanSet, dark);
+    SetDisplayDefaults();
+    SetMChartDefaults();
+}
+
+void CVQVQMeView::SetDisplayDefaults()
+{
+    SetBoardDefaults(m_PanFont, m_PanColor, m_PanSet, IsDark());
     for (const int kind : {0, 1, 2})
         m_panDefs[BoardRow::Statistics][kind] = BoardStatisticsCells();
-    SetMChartDefaults(m_gridFont, m_gridColor, m_gridSet, dark);
+}
+
+void CVQVQMeView::SetMChartDefaults()
+{
+    charts::SetMChartDefaults(m_gridFont, m_gridColor, m_gridSet, IsDark());
 }
 
 void CVQVQMeView::InitilizeOperateMode()

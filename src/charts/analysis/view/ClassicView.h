@@ -17,6 +17,10 @@ protected:
     int OnCreate() override;
     void InitilizeSet() override;
     void InitilizeOperateMode() override;
+
+private:
+    void SetDisplayDefaults();
+    void SetMChartDefaults();
 };
 
 /// Whether a document of that extension has the white background.

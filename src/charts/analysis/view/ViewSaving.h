@@ -15,6 +15,8 @@ inline constexpr std::size_t kMostGroupFieldDefs = 16;
 void DescribeWinInfo(SaveItems& items, winInformation& info, std::int32_t& initialised, std::uint8_t& toolBarShown);
 /// A user header with the leading part of each of its columns. What a file holds beyond the columns is dropped.
 void DescribeGroupFieldDef(SaveItems& items, VQPRICELIST_FIELDDEF& header);
+/// A past day's entry, without what was read for it.
+void DescribeDateTable(SaveItems& items, VQPriceListDateTable& entry);
 /// Gives a window information what initial information sets: the list's class, groups, orders and options.
 void SeedWinInfo(winInformation& to, const winInformation& from);
 /// Takes the values of a step back, keeping the live tables that the information points to or caches.

@@ -72,6 +72,9 @@ constexpr KeyRow kKeys[] = {
 };
 static_assert(std::size(kKeys) > kFullLayoutKeys);
 
+/// The most past days that a view keeps.
+constexpr std::size_t kMostDateTables = 128;
+
 /// A template of the docking area. A window that this build does not have is left without one.
 struct TemplateRow {
     int id;
@@ -79,10 +82,15 @@ struct TemplateRow {
     CRuntimeClass<CVQWnd> windowClass;
 };
 
+/// The edition that calls range statistics by periods.
+constexpr int kPeriodStatisticsEdition = 0x300000D;
+
 std::string StatisticsCaption()
 {
     const std::string user = GetPrivateProfileString_UserDef("QYTJName");
-    return user.empty() ? Tr("区域统计") : user;
+    if (!user.empty())
+        return user;
+    return Tr(GetKrvOEM_Information() == kPeriodStatisticsEdition ? "阶段统计" : "区域统计");
 }
 
 std::string CancelListCaption()
@@ -221,6 +229,7 @@ void CVQPLXChartView::RegisterSettings()
     RegisterSaveData(31, m_LabelDefine.current);
     RegisterSaveDataStruct(33, m_GroupFieldDef, kMostGroupFieldDefs, DescribeGroupFieldDef);
     if (full) {
+        RegisterSaveDataStruct(36, m_dateTables, kMostDateTables, DescribeDateTable);
         RegisterSaveData(37, m_nSelDateTable);
         RegisterSaveData(38, m_bShowDateLabel);
         RegisterSaveData(39, m_nLastDateTable);
@@ -229,8 +238,8 @@ void CVQPLXChartView::RegisterSettings()
     RegisterSaveData(70, m_queueFont, font);
     RegisterSaveData(71, m_queueColor, color);
     RegisterSaveData(72, m_queueSet, setting);
-    RegisterSaveData(100, m_synchronised);
-    RegisterSaveData(101, m_operatingMain);
+    RegisterSaveData(100, m_nWndSync);
+    RegisterSaveData(101, m_bOperateMain);
     RegisterSaveData(105, m_PanSetEx, setting);
 }
 
