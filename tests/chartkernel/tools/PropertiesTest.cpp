@@ -49,6 +49,38 @@ TEST_F(ChartProperties, ThePeriodIsReadAtOnce)
     EXPECT_EQ(chart->m_szPeriodText, "周线");
 }
 
+TEST_F(ChartProperties, ASecurityParameterShowsItsNameAndTakesOnlyAKnownCode)
+{
+    chart->ChangeChartLine(1, {formula::IndicatorKey::PriceComparison});
+    Pump();
+    CVQChartLine& line = *chart->Pane(1)->GetMainLine();
+    line.m_Param[0].SysTableCellText("SZ000001");
+    PropertyPages pages;
+    ASSERT_TRUE(chart->OnSetPropertyInfo(pages));
+    const PropertyCell* security = nullptr;
+    for (const PropertyGroup& group : pages.pages.at(0).groups)
+        for (const PropertyRow& row : group.rows)
+            for (const PropertyCell& cell : row.cells)
+                if (cell.kind == PropertyKind::Custom)
+                    security = &cell;
+    ASSERT_NE(security, nullptr);
+    EXPECT_EQ(security->label, "000001 平安银行");
+
+    CWnd parent;
+    parent.Create(nullptr, {0, 0, 200, 40});
+    for (const auto& [typed, kept] : {std::pair{"sh000001", "SH000001"},
+                                      {"600000", "SH000001"},
+                                      {" 000001", "SH000001"},
+                                      {"SZ000001", "SZ000001"},
+                                      {"../x", "SZ000001"}}) {
+        OwnedWnd<CWnd> editor = security->makeEditor(parent);
+        ASSERT_TRUE(editor);
+        editor->SetWindowText(typed);
+        security->readEditor(*editor);
+        EXPECT_EQ(std::string(line.m_Param[0].Text()), std::string(kept)) << typed;
+    }
+}
+
 TEST_F(ChartProperties, OnlyTheNamedUsersChooseHowManyBarsAreRead)
 {
     const auto capacity = [](const PropertyCell& cell) { return cell.label == "读取最大数量:"; };
