@@ -1,8 +1,10 @@
 #include "Probe.h"
+#include "frameworkapi/controls/Controls.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/UserScript.h"
 
 #include <QApplication>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,6 +79,34 @@ TEST_F(Input, AControlGetsItsTypingUnlessItsHandlerSwallowsIt)
     delete widget;
     EXPECT_EQ(edit.GetSafeHwnd(), 0U);
     EXPECT_EQ(CWnd::GetFocus(), &parent);
+}
+
+TEST_F(Input, AnInputMethodTypesIntoEveryKindOfEdit)
+{
+    CEdit edit;
+    CTextBox box;
+    CVQEdit framed;
+    CComboBox combo;
+    CNumberEdit number;
+    const std::pair<CWnd*, std::string_view> edits[] = {
+        {&edit, "平安"}, {&box, "平安"}, {&framed, "平安"}, {&combo, "平安"}, {&number, "12"}};
+    edit.Create(&parent);
+    box.Create(&parent);
+    framed.Create(&parent, {0, 0, 90, 22});
+    combo.Create(&parent);
+    combo.SetEditable(true);
+    number.Create(&parent);
+    for (const auto& [window, typed] : edits) {
+        window->SetFocus();
+        Pump();
+        QObject* target = QGuiApplication::focusObject();
+        ASSERT_NE(target, nullptr);
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QCoreApplication::sendEvent(target, &query);
+        EXPECT_TRUE(query.value(Qt::ImEnabled).toBool()) << window->GetWindowText();
+        Type(typed);
+        EXPECT_THAT(window->GetWindowText(), testing::HasSubstr(std::string(typed)));
+    }
 }
 
 TEST_F(Input, TheMouseReachesTheDeepestWindowOrTheCapture)
