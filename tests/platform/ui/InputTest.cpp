@@ -7,6 +7,7 @@
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -266,6 +267,43 @@ TEST_F(RealLoops, LoopsEndWithTheCaptureOrTheResult)
     EXPECT_EQ(dialog.RunModal(), IDOK);
     Soon([&] { platform::WidgetOf(&dialog)->windowHandle()->close(); });
     EXPECT_EQ(dialog.RunModal(), IDCANCEL);
+}
+
+TEST_F(RealLoops, ANestedLoopTakesTheCaptureAndTheOuterLoopEndsWithIt)
+{
+    const auto move = [](CWnd& window) {
+        Soon([&window] {
+            QMouseEvent event(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(platform::WidgetOf(&window), &event);
+        });
+    };
+    std::string log;
+    move(child);
+    const bool outer = child.TrackInput([&](const MSG& message) {
+        if (message.message != WM_MOUSEMOVE)
+            return true;
+        log += "outer ";
+        Soon([] { CWnd::ReleaseCapture(); });
+        const bool inner = parent.TrackInput([&](const MSG&) { return true; });
+        log += inner ? "inner-done " : "inner-lost ";
+        return true;
+    });
+    EXPECT_FALSE(outer);
+    EXPECT_EQ(log, "outer inner-lost ");
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+
+    // A finished inner loop leaves the capture with nobody, which also ends the outer one.
+    log.clear();
+    move(child);
+    EXPECT_FALSE(child.TrackInput([&](const MSG& message) {
+        if (message.message == WM_MOUSEMOVE) {
+            move(parent);
+            log += parent.TrackInput([](const MSG& inner) { return inner.message != WM_MOUSEMOVE; }) ? "done" : "lost";
+        }
+        return true;
+    }));
+    EXPECT_EQ(log, "done");
 }
 
 TEST_F(RealLoops, NoticesStackWithoutRepeatsAndPass)
