@@ -10,10 +10,12 @@
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Printing.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
 #include "support/chart/ChartInView.h"
 
+#include <filesystem>
 #include <map>
 
 namespace tt::chartkernel {
@@ -120,6 +122,27 @@ TEST_F(Chart, TheKeyListDescribesTheChartsKeys)
     const auto listed = played.GetKeyDescriptions();
     EXPECT_TRUE(std::ranges::none_of(listed, [](const KeyDescription& key) { return key.text == "图形向左移动"; }));
     EXPECT_TRUE(std::ranges::any_of(listed, [](const KeyDescription& key) { return key.text == "图形向左快速移动"; }));
+}
+
+TEST_F(Chart, APrintedChartLooksAsOnTheScreen)
+{
+    const COLORREF fall = chart->m_pParamete->m_colors.candles.fall;
+    const int onScreen = CountPixels(*chart, fall);
+    ASSERT_GT(onScreen, 100);
+    const CBitmap page(chart->GetClientRect().Size());
+    CDC dc(page);
+    chart->Print(dc, {});
+    int printed = 0;
+    for (int y = 0; y < page.Size().cy; ++y)
+        for (int x = 0; x < page.Size().cx; ++x)
+            printed += dc.GetPixel({x, y}) == fall;
+    EXPECT_NEAR(printed, onScreen, onScreen / 20);
+
+    const auto file = std::filesystem::temp_directory_path() / "chart.pdf";
+    const CPrintInfo job{.title = "K线图", .maxPage = 1, .drawRect = chart->GetClientRect()};
+    ASSERT_EQ(PrintToPdf(file, job, [&](CDC& target, const CPrintInfo&) { chart->Print(target, {}); }),
+              PrintResult::Printed);
+    EXPECT_GT(std::filesystem::file_size(file), 2000U);
 }
 
 TEST_F(Chart, EveryPeriodIsRead)
