@@ -5,6 +5,7 @@
 #include "chartkernel/api/ChartRelated.h"
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/Periods.h"
+#include "chartkernel/lists/Localizer.h"
 #include "chartkernel/schemes/SimulateScheme.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/MainFrame.h"
@@ -143,6 +144,37 @@ TEST_F(Chart, APrintedChartLooksAsOnTheScreen)
     ASSERT_EQ(PrintToPdf(file, job, [&](CDC& target, const CPrintInfo&) { chart->Print(target, {}); }),
               PrintResult::Printed);
     EXPECT_GT(std::filesystem::file_size(file), 2000U);
+}
+
+TEST_F(Chart, TheLocatorPlacesTheCursorOnTheDateTyped)
+{
+    Press('F', Modifier::Ctrl);
+    auto* locator = dynamic_cast<CVQViewKLocalizer*>(GetVQView(CVQViewKLocalizer::kViewId));
+    ASSERT_NE(locator, nullptr);
+    Pump();
+    EXPECT_TRUE(Shows(*locator, "光标日期:"));
+
+    const int wanted = chart->m_KChartCtrl.Bar(kBars - 20).date;
+    PropertyPages pages;
+    ASSERT_TRUE(locator->OnSetPropertyInfo(pages));
+    pages.pages.at(0).groups.at(0).rows.front().cells.at(1).number.Set(wanted);
+    locator->OnChangePropertyItemInfo({0, 0});
+    Pump();
+    EXPECT_EQ(chart->m_KChartCtrl.Bar(Status().cursorItem).date, wanted);
+}
+
+TEST_F(Chart, ACopiedRangeIsPastedAsSimulatedBars)
+{
+    Press('V', Modifier::Ctrl);
+    EXPECT_EQ(chart->m_KChartCtrl.count, chart->m_KChartCtrl.realCount) << "nothing was copied";
+    chart->SetStatisticsRange(kBars - 30, kBars - 21);
+    chart->m_KChartParamSet.statActive = StatMode::Range;
+    Press('C', Modifier::Ctrl);
+    Press('V', Modifier::Ctrl);
+    Pump();
+    const auto& ctrl = chart->m_KChartCtrl;
+    ASSERT_EQ(ctrl.count - ctrl.realCount, 10);
+    EXPECT_GT(ctrl.Bar(ctrl.count - 1).date, ctrl.Bar(ctrl.realCount - 1).date);
 }
 
 TEST_F(Chart, EveryPeriodIsRead)
