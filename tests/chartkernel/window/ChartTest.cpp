@@ -1,5 +1,7 @@
+#include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
 #include "chartkernel/api/ChartRelated.h"
@@ -175,6 +177,20 @@ TEST_F(Chart, ACopiedRangeIsPastedAsSimulatedBars)
     const auto& ctrl = chart->m_KChartCtrl;
     ASSERT_EQ(ctrl.count - ctrl.realCount, 10);
     EXPECT_GT(ctrl.Bar(ctrl.count - 1).date, ctrl.Bar(ctrl.realCount - 1).date);
+}
+
+TEST_F(Chart, AValueTipNamesTheBarUnderTheMouse)
+{
+    chart->m_KChartParamSet.showValueTips = 1;
+    CVQWndChartLine& pane = *chart->Pane(0);
+    const CVQChartLine& candles = *pane.GetMainLine();
+    const int item = kBars - 10;
+    const analysisdata& bar = chart->m_KChartCtrl.Bar(item);
+    MoveMouse(pane, {candles.GetXFromItem(item), candles.GetYFromValue((bar.open + bar.close) / 2)});
+    StepTimers(600);
+    ASSERT_NE(ToolTip(), nullptr);
+    EXPECT_TRUE(Shows(*ToolTip(), Format("%d", bar.date / 10000))) << "the date";
+    EXPECT_TRUE(Shows(*ToolTip(), candles.FormatValue(bar.close)));
 }
 
 TEST_F(Chart, EveryPeriodIsRead)
