@@ -190,13 +190,19 @@ TEST_F(Drawings, TheToolBarsShowEveryGroupAndTheZoomButtonsZoom)
             EXPECT_FALSE(bar.GetButtonRect(command).IsRectEmpty()) << command;
         }
     }
-    EXPECT_EQ(CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame(),
-              CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame());
+    CVQToolBar* frameBar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame();
+    EXPECT_EQ(CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame(), frameBar);
+    ASSERT_NE(frameBar, nullptr);
+    const bool shown = frameBar->IsWindowVisible();
+    chart->SendCommand(ChartCmd::DrawingToolBar);
+    EXPECT_NE(frameBar->IsWindowVisible(), shown) << "the chart's menu shows or hides the frame's bar";
+    chart->SendCommand(ChartCmd::DrawingToolBar);
+    EXPECT_EQ(frameBar->IsWindowVisible(), shown);
 
-    const int shown = Status().showItems;
+    const int bars = Status().showItems;
     chart->SendCommand(ChartCmd::ZoomInButton);
     const int zoomed = Status().showItems;
-    EXPECT_LT(zoomed, shown);
+    EXPECT_LT(zoomed, bars);
     chart->SendCommand(ChartCmd::ZoomOutButton);
     EXPECT_GT(Status().showItems, zoomed);
     EXPECT_EQ(chart->m_nPendingTool, PendingTool::None);
