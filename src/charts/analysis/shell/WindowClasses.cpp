@@ -6,6 +6,7 @@
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
+#include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/documents/AnalysisDocument.h"
 #include "charts/analysis/shell/documents/MonitorDocument.h"
@@ -37,6 +38,7 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndRealChart", RuntimeClassOf<CVQWndRealChart>());
     RegistVQWndTemplate("CVQWndKChart", RuntimeClassOf<CVQWndKChart>());
     RegistVQWndTemplate("CVQWndStarChart", RuntimeClassOf<CVQWndStarChart>());
+    RegistVQWndTemplate("CVQWndMultiList", RuntimeClassOf<CVQWndMultiList>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",
@@ -49,6 +51,10 @@ void RegisterWindowClasses()
                   .title = "星空图",
                   .viewClass = RuntimeClassOf<CVQStarChartView>(),
                   .size = {1000, 640}});
+    LoadDockView({.id = kMultiListViewId,
+                  .title = "超级排行",
+                  .viewClass = RuntimeClassOf<CVQMultiListView>(),
+                  .size = {1200, 640}});
 
     // A type of document is offered only when there is a window to show it.
     if (AnalysisViewClass())

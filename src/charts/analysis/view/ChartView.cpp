@@ -439,9 +439,8 @@ void CVQPLXChartView::SetAppCommandMenuStatus(CMenu& menu)
     else if (auto* grid = MainWindow<CVQWndMultiChart>())
         grid->SetAppCommandMenuStatus(menu);
     // What needs a screen that this view does not have.
-    for (const UINT command :
-         std::initializer_list<UINT>{MenuCmd::PastDayList, MenuCmd::MultiList, IntradayMenuCmd::Grid,
-                                     IntradayMenuCmd::Playback, KLineMenuCmd::Synchronised})
+    for (const UINT command : std::initializer_list<UINT>{MenuCmd::PastDayList, IntradayMenuCmd::Grid,
+                                                          IntradayMenuCmd::Playback, KLineMenuCmd::Synchronised})
         menu.EnableMenuItem(command, false);
 }
 
