@@ -24,7 +24,7 @@ inline constexpr std::string_view kChartDocuments = "分析图表", kMonitorDocu
 /// Its dock views.
 inline constexpr int kKeyboardViewId = 1000, kInvestmentCalculatorViewId = 1004, kProfitCalculatorViewId = 1005,
                      kPlaybackViewId = 1009, kMarketStatisticsViewId = 1080, kStarChartViewId = 1081,
-                     kMultiListViewId = 1082;
+                     kMultiListViewId = 1082, kNewsViewId = 1083;
 
 /// The screens of an analysis view. Each is also the command that shows it.
 namespace Screen {

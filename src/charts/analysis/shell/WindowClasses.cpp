@@ -8,6 +8,7 @@
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
 #include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/news/NewsList.h"
 #include "charts/analysis/shell/documents/AnalysisDocument.h"
 #include "charts/analysis/shell/documents/MonitorDocument.h"
 #include "charts/analysis/star/StarChart.h"
@@ -55,6 +56,8 @@ void RegisterWindowClasses()
                   .title = "超级排行",
                   .viewClass = RuntimeClassOf<CVQMultiListView>(),
                   .size = {1200, 640}});
+    LoadDockView(
+        {.id = kNewsViewId, .title = "新闻标题", .viewClass = RuntimeClassOf<CVQNewsView>(), .size = {900, 600}});
 
     // A type of document is offered only when there is a window to show it.
     if (AnalysisViewClass())
