@@ -14,6 +14,7 @@
 #include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ChartView.h"
 #include "charts/analysis/wizard/EditStockCode.h"
+#include "charts/analysis/wizard/GuideMenu.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
 
 namespace tt::charts {
@@ -40,6 +41,7 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndKChart", RuntimeClassOf<CVQWndKChart>());
     RegistVQWndTemplate("CVQWndStarChart", RuntimeClassOf<CVQWndStarChart>());
     RegistVQWndTemplate("CVQWndMultiList", RuntimeClassOf<CVQWndMultiList>());
+    RegistVQWndTemplate("CVQWndABCMenu", RuntimeClassOf<CVQWndABCMenu>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",
