@@ -178,9 +178,13 @@ void CVQWndPriceList::DrawTitleBand(CDC& dc, CRect& rect)
     CDC band = dc.Clipped(m_titleRect);
     band.SelectObject(font);
     CVQDraw::draw_GradientFillNS(band, m_titleRect, m_listColor.title.back1, m_listColor.title.back2);
-    const int width = band.TextOut(m_titleRect.left + 4, m_titleRect.top + 2, TitleText(), m_listColor.title.text);
-    if (!tabs)
+    if (!tabs) {
+        // A narrow list, side by side with others, shortens its title rather than cutting it.
+        band.DrawText(TitleText(), m_titleRect.Deflated(4, 2, 2, 0), DT_SINGLELINE | DT_END_ELLIPSIS,
+                      m_listColor.title.text);
         return;
+    }
+    const int width = band.TextOut(m_titleRect.left + 4, m_titleRect.top + 2, TitleText(), m_listColor.title.text);
     m_headerTabs.DelAllItem();
     for (const int index : OwnHeaders())
         m_headerTabs.AddTabItem({.text = (*m_headers)[index].name.str(), .id = index});

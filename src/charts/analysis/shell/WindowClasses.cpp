@@ -6,12 +6,15 @@
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
+#include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/news/NewsList.h"
 #include "charts/analysis/shell/documents/AnalysisDocument.h"
 #include "charts/analysis/shell/documents/MonitorDocument.h"
 #include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/wizard/EditStockCode.h"
+#include "charts/analysis/wizard/GuideMenu.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
 
 namespace tt::charts {
@@ -37,6 +40,8 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndRealChart", RuntimeClassOf<CVQWndRealChart>());
     RegistVQWndTemplate("CVQWndKChart", RuntimeClassOf<CVQWndKChart>());
     RegistVQWndTemplate("CVQWndStarChart", RuntimeClassOf<CVQWndStarChart>());
+    RegistVQWndTemplate("CVQWndMultiList", RuntimeClassOf<CVQWndMultiList>());
+    RegistVQWndTemplate("CVQWndABCMenu", RuntimeClassOf<CVQWndABCMenu>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",
@@ -49,6 +54,12 @@ void RegisterWindowClasses()
                   .title = "星空图",
                   .viewClass = RuntimeClassOf<CVQStarChartView>(),
                   .size = {1000, 640}});
+    LoadDockView({.id = kMultiListViewId,
+                  .title = "超级排行",
+                  .viewClass = RuntimeClassOf<CVQMultiListView>(),
+                  .size = {1200, 640}});
+    LoadDockView(
+        {.id = kNewsViewId, .title = "新闻标题", .viewClass = RuntimeClassOf<CVQNewsView>(), .size = {900, 600}});
 
     // A type of document is offered only when there is a window to show it.
     if (AnalysisViewClass())

@@ -65,7 +65,8 @@ void CVQWndStar::OnDraw(CDC& dc)
     const COLORREF frame = m_pastDay ? colors.pastFrame : colors.frame;
     dc.Draw3dRect(m_plot, frame, frame);
 
-    CDC names = dc;
+    // A zoomed plot shows only the stars of its ranges.
+    CDC names = dc.Clipped(m_plot);
     names.SelectObject(m_settings->fonts.names.Font());
     for (const VQSTAR_ITEM& star : m_stars)
         DrawStar(names, star, false);
@@ -176,8 +177,11 @@ void CVQWndStar::DrawArea(CDC& dc)
     m_insideCount = CountStarsInArea();
     if (m_insideCount > 0 && !m_stars.empty()) {
         local.SelectObject(m_settings->fonts.areaMarks.Font());
+        // The count stands on the plot's background, so one in that colour takes the frame's.
+        const COLORREF back = m_pastDay ? colors.pastBack : colors.back;
+        const COLORREF count = colors.areaCount != back ? colors.areaCount : colors.areaFrame;
         local.TextOut(m_areaPixels.right, m_areaPixels.bottom,
-                      Format("%d/%d", m_insideCount, static_cast<int>(m_stars.size())), colors.areaCount);
+                      Format("%d/%d", m_insideCount, static_cast<int>(m_stars.size())), count);
         m_stockList.OnVQProcessor(StarNotice::StockListReread, {});
     }
 }

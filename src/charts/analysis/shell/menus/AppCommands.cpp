@@ -154,6 +154,8 @@ void DoAppStudioCommand(UINT command)
         ActiveVQView(quotes::kBlockInfoViewId);
     } else if (command == MenuCmd::StarChart) {
         ActiveVQView(kStarChartViewId);
+    } else if (command == MenuCmd::MultiList) {
+        ActiveVQView(kMultiListViewId);
     } else if (ChartScreen* view = FindActiveChart(true)) {
         ActiveVQView(*view);
         DoViewCommand(*view, command);
