@@ -57,6 +57,9 @@ void CVQWndRealChart_Mini::ReadRChartData(bool request)
         m_StockHQ = *quote;
     }
     const StockPosition position = m_StockHQ.position;
+    // A Level-2 market sends each mode's stream on its own request.
+    const bool modeChanged =
+        m_nReadMode >= 0 && m_nReadMode != m_RChartSet.mode && quotes::GetDataLevel(m_StockHQ.market.view()) > 0;
     const bool changed = position != m_nReadStockPos;
     if (!changed && m_nReadTickCount == m_StockHQ.tickCount && m_nReadMode == m_RChartSet.mode &&
         m_MinuteMap.earlierDays == Days())
@@ -67,6 +70,8 @@ void CVQWndRealChart_Mini::ReadRChartData(bool request)
         m_bHistoryDayPending = true;
     }
     LoadMinuteMap(request && changed);
+    if (request && modeChanged && !changed)
+        RequestTicks(false);
     m_nReadStockPos = position;
     m_nReadTickCount = m_StockHQ.tickCount;
     m_nReadMode = m_RChartSet.mode;
@@ -120,10 +125,9 @@ void CVQWndRealChart_Mini::RequestTicks(bool reset)
         m_hTickChannel = ask(GetSafeHwnd(), m_hTickChannel, code, reset);
         return;
     }
-    const quotes::TodayRequest& ask = m_RChartSet.mode == VQPRICE_RCHARTSET::Minutes ? quotes::RequestDynData
-                                      : m_RChartSet.mode == VQPRICE_RCHARTSET::SecondTicks
-                                          ? quotes::RequestTodayTicks
-                                          : quotes::RequestTodayMatches;
+    // The tick chart is drawn from the ticks, which a Level-2 market sends only when they are asked for.
+    const quotes::TodayRequest& ask =
+        m_RChartSet.mode == VQPRICE_RCHARTSET::Minutes ? quotes::RequestDynData : quotes::RequestTodayTicks;
     m_hTickChannel = ask(GetSafeHwnd(), m_hTickChannel, code, reset);
 }
 
