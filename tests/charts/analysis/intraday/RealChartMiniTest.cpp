@@ -4,6 +4,8 @@
 
 #include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/intraday/IntradaySeries.h"
+#include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "quotes/hub/api/Markets.h"
@@ -172,6 +174,34 @@ TEST_F(MiniChart, MenusFollowTheSecurity)
     command.security = {"SZ", "000001"};
     EXPECT_TRUE(chart->SetAppCommand(command));
     EXPECT_FALSE(chart->SetAppCommand(command)) << "the security shown already";
+}
+
+TEST_F(MiniChart, GridShowsIntradayCellsThatShareTheirSettings)
+{
+    winInformation list;
+    stock_hq current;
+    const auto grid = MakeWnd<CVQWndMultiChart>();
+    grid->Create("多图浏览", &Host(), KChartWnd::Grid, {0, 0, 1000, 700});
+    grid->SetPriceListSet(list, nullptr, nullptr);
+    grid->SetStockHQ(&current);
+    grid->ShowWindow();
+    ClickText(*grid, "走势");
+    ASSERT_EQ(grid->Mode(), GridMode::IntradayCharts);
+    auto* cell = dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow(4));
+    ASSERT_NE(cell, nullptr);
+    Pump();
+    EXPECT_TRUE(Shows(*cell, cell->Quote().code.view()));
+    EXPECT_TRUE(Shows(*grid, "多股走势"));
+
+    cell->SendCommand(IntradayMenuCmd::OneDay + 1);
+    auto* other = dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow(0));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->ChartSet().earlierDays, 1) << "one cell's settings go to all";
+
+    // The ring of modes goes on to the K-line charts.
+    grid->SendCommand(ChartCmd::NextMyLine);
+    EXPECT_EQ(grid->Mode(), GridMode::KLineCharts);
+    EXPECT_EQ(dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow(4)), nullptr);
 }
 
 }  // namespace
