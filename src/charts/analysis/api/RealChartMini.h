@@ -33,6 +33,15 @@ struct MiniRChartSettings {
 /// keep what the caller had.
 TT_API void InitilizeRealChartSet(VQPRICE_RCHARTFONT* fonts, VQPRICE_RCHARTCOLOR* colors, VQPRICE_RCHARTSET* set);
 
+/// What a K-line window tells the history chart of the day under its cursor.
+struct HistoryDayValues {
+    int barDate = -1;  ///< -1: the cursor is on no bar
+    double previousClose = 0;
+    double close = 0;
+    std::int64_t volume = 0;
+    double extra = 0;  ///< open interest, net value, accrued interest or the P/E ratio, by the security's type
+};
+
 /// How a grid follows one of its small intraday charts.
 struct MiniRChartHooks {
     std::function<void()> clicked = {};
@@ -74,8 +83,12 @@ public:
     void SetStockHQ(stock_hq* quote);
     /// Shows a copy of the quote.
     void SetRChartStockCode(const stock_hq& quote);
+    /// The day under a K-line cursor: while time synchronisation is on, a past day is shown with these values;
+    /// otherwise, and for today, the live quote.
+    void SetTickDate(int date, const stock_hq& quote, const HistoryDayValues& values);
     /// Shows a past day (yyyymmdd), or today for -1.
-    void SetTickDate(int date);
+    void ShowHistoryDay(int date);
+    bool IsTimeSynchronised() const { return m_bTimeSync != 0; }
     int HistoryDate() const { return m_nHistoryDate; }
     /// Takes the mode and security of a main-menu command; true when that is another security.
     bool SetAppCommand(const APPMENUCOMMAND_HQ& command);
@@ -191,6 +204,7 @@ private:
     stock_hq m_StockHQ;
     std::int32_t m_bTimeSync = 0;
     int m_nHistoryDate = -1;
+    std::optional<HistoryDayValues> m_tickDate;
     std::string m_szDateText;
 
     // Data

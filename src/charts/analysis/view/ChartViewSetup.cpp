@@ -96,6 +96,7 @@ void CVQPLXChartView::InitilizeOperateMode()
     add(KChartWnd::KData, "K线数据", RuntimeClassOf<CVQWndChartDataRect>());
     add(IntradayWnd::DataWindow, "分时数据", RuntimeClassOf<CVQWndRChartRadar>());
     add(KChartWnd::Statistics, "区域统计", RuntimeClassOf<CVQWndKChartStatistics>());
+    add(KChartWnd::HistoryIntraday, "历史走势", RuntimeClassOf<CVQWndRealChart_Mini>());
 
     const auto group = [](int index, std::string_view caption, char hotKey, VQVIEW_DOCKWND window, bool shown = false) {
         return VQVIEW_DOCKGROUP{index, Tr(caption), hotKey, shown, {window}};
@@ -112,11 +113,13 @@ void CVQPLXChartView::InitilizeOperateMode()
                        statistics(9, intraday),
                        group(12, "分时小视窗", 'K', {IntradayWnd::DataWindow, intraday, DockSide::Left, 0.1f}),
                        group(11, "资金流向", 'F', {KChartWnd::MoneyFlow, intraday, DockSide::Left})}});
-    AddVQWndDockMode({Tr("技术分析"),
-                      kLine,
-                      {board(kLine), group(2, "K线雷达", 'R', {KChartWnd::Radar, kLine, DockSide::Bottom, 0.1f}),
-                       group(3, "K线小视窗", 'K', {KChartWnd::SmallWindow, kLine, DockSide::Bottom, 0.1f}),
-                       group(4, "K线数据", 0, {KChartWnd::KData, kLine, DockSide::Top, 0.1f}), statistics(5, kLine)}});
+    AddVQWndDockMode(
+        {Tr("技术分析"),
+         kLine,
+         {board(kLine), group(1, "同步分析", 'T', {KChartWnd::HistoryIntraday, kLine, DockSide::Right, 0.3f}),
+          group(2, "K线雷达", 'R', {KChartWnd::Radar, kLine, DockSide::Bottom, 0.1f}),
+          group(3, "K线小视窗", 'K', {KChartWnd::SmallWindow, kLine, DockSide::Bottom, 0.1f}),
+          group(4, "K线数据", 0, {KChartWnd::KData, kLine, DockSide::Top, 0.1f}), statistics(5, kLine)}});
     AddVQWndDockMode({Tr("综合浏览"), KChartWnd::Grid});
 }
 

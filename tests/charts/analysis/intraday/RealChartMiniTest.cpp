@@ -143,7 +143,7 @@ TEST_F(MiniChart, ScalesAndAHistoryDay)
     ASSERT_TRUE(Await([&] { return chart->MinuteMap().dates[0] > 0 && chart->MinuteMap().dates[1] > 0; }));
     const int past = chart->MinuteMap().dates[1];
     ASSERT_GT(past, 0);
-    chart->SetTickDate(past);
+    chart->ShowHistoryDay(past);
     ASSERT_TRUE(Await([&] { return chart->MinuteMap().dates[2] == past; }));
     Pump();
     EXPECT_TRUE(Shows(*chart, Format("%d年%02d月%02d日", past / 10000, past / 100 % 100, past % 100)));

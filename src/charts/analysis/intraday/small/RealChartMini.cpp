@@ -174,7 +174,22 @@ void CVQWndRealChart_Mini::SetRChartStockCode(const stock_hq& quote)
     TimerReflash();
 }
 
-void CVQWndRealChart_Mini::SetTickDate(int date)
+void CVQWndRealChart_Mini::SetTickDate(int date, const stock_hq& quote, const HistoryDayValues& values)
+{
+    m_tickDate = values;
+    if (m_bTimeSync && date != quotes::GetMarketDate(quote.market.view())) {
+        if (date == m_nHistoryDate && quote.position == m_StockHQ.position)
+            return;
+        m_RChartSet.earlierDays = 0;
+        SetRChartStockCode(quote);
+        ShowHistoryDay(date);
+        return;
+    }
+    SetRChartStockCode(quote);
+    ShowHistoryDay(-1);
+}
+
+void CVQWndRealChart_Mini::ShowHistoryDay(int date)
 {
     const int wanted = date > 19900101 ? date : -1;
     if (wanted == m_nHistoryDate)
@@ -339,6 +354,8 @@ void CVQWndRealChart_Mini::PopupRMenu(CPoint point)
         m_grid->clicked();
     CMenu menu;
     CMenu& overlays = menu.AddPopup(Tr("叠加指标", TextGroup::IntradayMenu));
+    if (GetVQWndID() == kHistoryChartId)
+        menu.Add(MiniRChartCmd::TimeSync, Tr("时间同步", TextGroup::IntradayMenu)).Check(m_bTimeSync);
     const bool averageShown = (Units().type & 0xFF) > 15 ? m_RChartSet.showAverage : m_RChartSet.showIndexAverage;
     overlays.Add(IntradayMenuCmd::AverageLine, Tr("均价线\tAlt+J", TextGroup::IntradayMenu)).Check(averageShown);
     overlays.Add(IntradayMenuCmd::MovingAverage, Tr("移动平均线\tAlt+M", TextGroup::IntradayMenu))

@@ -163,12 +163,20 @@ stock_hq CVQWndRealChart_Mini::QuoteShown() const
 {
     stock_hq quote = m_StockHQ;
     const auto rows = DayRows(m_MinuteMap, m_MinuteMap.earlierDays);
-    if (m_nHistoryDate < 0 || rows.empty())
+    if (m_nHistoryDate < 0)
         return quote;
-    quote[Field::PreviousClose] = m_MinuteMap.previousCloses[m_MinuteMap.earlierDays];
-    quote[Field::Last] = rows.back().price;
-    quote[Field::Volume] = rows.back().volume;
-    quote[Field::Amount] = rows.back().amount;
+    if (m_tickDate && m_tickDate->barDate != -1) {
+        // The K-line window's figures of that day.
+        quote[Field::PreviousClose] = m_tickDate->previousClose;
+        quote[Field::Last] = m_tickDate->close;
+        quote[Field::Volume] = static_cast<double>(m_tickDate->volume);
+        quote[Field::PriceEarnings] = m_tickDate->extra;
+    } else if (!rows.empty()) {
+        quote[Field::PreviousClose] = m_MinuteMap.previousCloses[m_MinuteMap.earlierDays];
+        quote[Field::Last] = rows.back().price;
+        quote[Field::Volume] = rows.back().volume;
+        quote[Field::Amount] = rows.back().amount;
+    }
     quote.trend = quote[Field::Last] > quote[Field::PreviousClose]   ? 'u'
                   : quote[Field::Last] < quote[Field::PreviousClose] ? 'd'
                                                                      : ' ';
