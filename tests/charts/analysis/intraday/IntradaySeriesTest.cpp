@@ -68,18 +68,18 @@ TEST(IntradaySeries, PerDaySeriesRestartEachDayAndSkipDaysWithoutData)
         }
     const SeriesContext context{.dayMinutes = 15, .lot = 100};
     IndicatorSeries series;
-    CalcSubChart(SubChart::VolumePerTrade, map, context, series);
+    CalcZBLine(SubChart::VolumePerTrade, map, context, series);
     // The first minute of a day divides its whole volume; a minute without trades gives 0.
     EXPECT_FLOAT_EQ(series.values[0], 1000 / 5 / 100.0f);
     EXPECT_FLOAT_EQ(series.values[1], 0);
     EXPECT_FLOAT_EQ(series.values[6], 1000 / 5 / 100.0f);
     EXPECT_FLOAT_EQ(series.max, 2);
 
-    CalcSubChart(SubChart::BuyRatio, map, context, series);
+    CalcZBLine(SubChart::BuyRatio, map, context, series);
     EXPECT_FLOAT_EQ(series.values[7], 0.4f);
     EXPECT_EQ(series.values[3], 0);  // the empty day
 
-    CalcSubChart(SubChart::VolumeRatio, map, context, series);
+    CalcZBLine(SubChart::VolumeRatio, map, context, series);
     // dayMinutes - 12 = 3 minutes of the usual 1000 lots: 10 lots in the first minute is a ratio of 0.03.
     EXPECT_NEAR(series.values[0], 1000.0 / (1 * 1000.0 / 3) / 100, 1e-6);
     for (int k = 6; k < 9; ++k)
@@ -94,7 +94,7 @@ TEST(IntradaySeries, VolumeRatioWithTheAuctionRepeatsUnchangedOpeningMinutes)
     for (int k = 0; k < 6; ++k)
         map.rows[k].volume = volumes[k];
     IndicatorSeries series;
-    CalcSubChart(SubChart::VolumeRatio, map, {.dayMinutes = 20, .lot = 1}, series);
+    CalcZBLine(SubChart::VolumeRatio, map, {.dayMinutes = 20, .lot = 1}, series);
     EXPECT_EQ(series.values[1], series.values[0]);
     EXPECT_EQ(series.values[3], series.values[2]);
     // The minutes count only where the volume moved: the third row is the second counted.
@@ -108,8 +108,8 @@ TEST(IntradaySeries, OpenInterestAdvanceDeclineAndRiseRatio)
     for (int k = 0; k < 4; ++k)
         map.rows[k].trades = interest[k];
     IndicatorSeries series;
-    CalcSubChart(SubChart::InterestOrBreadth, map, {.lot = 1, .isFutureLike = true, .referenceOpenInterest = 100},
-                 series);
+    CalcZBLine(SubChart::InterestOrBreadth, map, {.lot = 1, .isFutureLike = true, .referenceOpenInterest = 100},
+               series);
     EXPECT_EQ(series.values, (std::vector<float>{100, 120, 0, 130}));
     EXPECT_EQ(series.min, 0);
     EXPECT_EQ(series.max, 130);
@@ -118,9 +118,9 @@ TEST(IntradaySeries, OpenInterestAdvanceDeclineAndRiseRatio)
         map.rows[k].advancers = static_cast<std::int16_t>(k == 3 ? 0 : 10);
         map.rows[k].decliners = static_cast<std::int16_t>(k == 3 ? 0 : 4);
     }
-    CalcSubChart(SubChart::InterestOrBreadth, map, {.lot = 1, .isIndex = true}, series);
+    CalcZBLine(SubChart::InterestOrBreadth, map, {.lot = 1, .isIndex = true}, series);
     EXPECT_EQ(series.values, (std::vector<float>{0, 6, 12, 12}));
-    CalcSubChart(SubChart::RiseRatio, map, {.lot = 1, .isIndex = true}, series);
+    CalcZBLine(SubChart::RiseRatio, map, {.lot = 1, .isIndex = true}, series);
     EXPECT_FLOAT_EQ(series.values[0], 10 / 14.0f);
     EXPECT_EQ(series.values[3], 0) << "no issues moved";
 }

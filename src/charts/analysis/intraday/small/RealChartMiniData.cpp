@@ -9,6 +9,7 @@
 #include "charts/analysis/intraday/IntradaySeries.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
@@ -150,7 +151,7 @@ void CVQWndRealChart_Mini::CalcSeries(std::size_t from)
                                 .isIndex = units.IsIndex(),
                                 .isFutureLike = units.IsFutureLike(),
                                 .referenceOpenInterest = static_cast<float>(m_StockHQ[Field::PreviousOpenInterest])};
-    CalcSubChart(m_RChartSet.subChart, m_MinuteMap, context, *m_pIndicator, from);
+    CalcZBLine(m_RChartSet.subChart, m_MinuteMap, context, *m_pIndicator, from);
     m_nSeriesRows = m_MinuteMap.rows.size();
 }
 
@@ -325,6 +326,24 @@ bool CVQWndRealChart_Mini::ApplyCommand(UINT command)
         return true;
     }
     case ChartCmd::ContextMenu: PopupRMenu({36, 36}); return true;
+    case ChartCmd::DataBegin:
+    case ChartCmd::DataEnd:
+        m_nCursorIndex = command == ChartCmd::DataBegin ? 0 : IsTickMode() ? TickCount() - 1 : m_nCursorLast;
+        m_bCursor = true;
+        InvalidateRChart();
+        [[fallthrough]];
+    case ChartCmd::CursorUp:
+    case ChartCmd::CursorDown: {
+        // The detail list, else the order queue, steps through its rows.
+        CVQView* view = GetParentView();
+        CVQWnd* list = view ? view->GetVQWnd(IntradayWnd::TickList) : nullptr;
+        if (!list && view)
+            list = view->GetVQWnd(IntradayWnd::OrderQueue);
+        SynRChartCursor(this);
+        return list &&
+               list->OnVQProcessor(
+                   command == ChartCmd::DataEnd || command == ChartCmd::DataBegin ? ChartCmd::CursorUp : command, {});
+    }
     case IntradayCmd::Properties:
         if (m_grid)
             return false;

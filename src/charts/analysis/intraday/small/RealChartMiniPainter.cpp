@@ -427,8 +427,13 @@ private:
                     if (x >= axis.right - 5)
                         break;
                     if (day == days && x > lastLabel + 40) {
-                        dc.TextOut(x, axis.top + 1, MinuteText(minute), colors.timeLabels);
-                        lastLabel = x + dc.TextWidth("00:00");
+                        // The last label ends at the window's edge rather than beyond it.
+                        const std::string text = MinuteText(minute);
+                        const int left = std::min(x, w.m_rcClient.right - dc.TextWidth(text) - 1);
+                        if (left > lastLabel + 4) {
+                            dc.TextOut(left, axis.top + 1, text, colors.timeLabels);
+                            lastLabel = left + dc.TextWidth(text);
+                        }
                     }
                     const bool dayEnd = lastSession && minute == end && day == days;
                     if (colors.timeGrid.shown && minute != start && !dayEnd)
