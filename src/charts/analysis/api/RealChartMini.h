@@ -3,6 +3,7 @@
 #include "charts/analysis/api/FieldText.h"
 #include "charts/analysis/api/IntradaySettings.h"
 #include "charts/analysis/api/TickTables.h"
+#include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/quoteengine/Intraday.h"
 
@@ -117,6 +118,8 @@ public:
     int DaysRead() const { return m_nDaysRead; }
     int TickCount() const { return static_cast<int>(m_MinuteMap.ticks.size()); }
     int FirstTick() const { return m_nFirstTick; }
+    /// The scroll bar of the tick chart, while it is shown.
+    const CVQScrollBar* ScrollBar() const { return m_ScrollBar.IsWindowVisible() ? &m_ScrollBar : nullptr; }
     bool IsCursorShown() const { return m_bCursor; }
     int CursorIndex() const { return m_nCursorIndex; }
     /// The tip boxes of the cursor: time, price, percentage and the information box.
@@ -186,6 +189,9 @@ private:
     void PopupRMenu(CPoint point);
     void BuildSubChartMenu(CMenu& menu) const;
     bool IsNearSplit(CPoint point) const;
+    bool ShowsScrollBar() const;
+    void PlaceScrollBar();
+    void OnVQHScroll(ScrollCode code, int position);
 
     // Settings
     VQPRICE_RCHARTFONT m_RChartFont;
@@ -260,6 +266,7 @@ private:
     int m_nDragPoints = 0;
     CPoint m_ptRButtonDown;
 
+    CVQScrollBar m_ScrollBar{CVQScrollBar::Direction::Horizontal};
     bool m_bInvalidatePending = false;
     bool m_bAppCommandSet = false;
     std::vector<WndRef<CVQWndRealChart_Mini>> m_SynList;

@@ -100,6 +100,16 @@ TEST_F(MiniChart, CursorShowsFourTipsWhileTheButtonIsHeld)
     EXPECT_EQ(chart->CursorIndex(), last - 11);
     Press(VK_ESCAPE);
     EXPECT_FALSE(chart->IsCursorShown());
+
+    // Past the last minute the cursor stays on it, and the rows stay as read.
+    const std::vector<VQMINUTEMAP_ITEM> rows = chart->MinuteMap().rows;
+    MouseDown(*chart, {area.right - 2, area.top + 20});
+    EXPECT_GE(chart->CursorIndex(), last) << "a minute may have come since";
+    EXPECT_LT(chart->CursorIndex(), std::ssize(chart->MinuteMap().rows));
+    MouseUp(*chart, {area.right - 2, area.top + 20});
+    ASSERT_GE(chart->MinuteMap().rows.size(), rows.size());
+    EXPECT_TRUE(std::equal(rows.begin(), rows.end() - 1, chart->MinuteMap().rows.begin(),
+                           [](const auto& a, const auto& b) { return a.minute == b.minute && a.price == b.price; }));
 }
 
 TEST_F(MiniChart, SplitDragsAndTheTickChartZooms)
@@ -127,6 +137,17 @@ TEST_F(MiniChart, SplitDragsAndTheTickChartZooms)
     EXPECT_GT(points, 80);
     Press(VK_LEFT);
     EXPECT_EQ(chart->CursorIndex(), chart->TickCount() - 1);
+
+    // The scroll bar pages back through the ticks.
+    chart->ChartSet().tickScrollBar = 1;
+    chart->ResetRChart();
+    Pump();
+    const CVQScrollBar* bar = chart->ScrollBar();
+    ASSERT_NE(bar, nullptr);
+    const int first = chart->FirstTick();
+    ASSERT_GT(first, points);
+    Click(*bar, {bar->GetClientRect().Width() / 3, bar->GetClientRect().Height() / 2});
+    EXPECT_EQ(chart->FirstTick(), first - points);
 }
 
 TEST_F(MiniChart, ScalesAndAHistoryDay)

@@ -111,7 +111,49 @@ int CVQWndRealChart_Mini::OnCreate()
     RegisterAccelerator('U', Modifier::Alt, IntradayMenuCmd::VolumeProfile);
     if (GetVQWndID() == kHistoryChartId)
         RegisterSaveData(TimeSync, m_bTimeSync);
+    m_ScrollBar.Create(this);
+    m_ScrollBar.onScroll = [this](ScrollCode code, int position) { OnVQHScroll(code, position); };
     return 0;
+}
+
+bool CVQWndRealChart_Mini::ShowsScrollBar() const
+{
+    return (m_RChartSet.mode == VQPRICE_RCHARTSET::Ticks && m_RChartSet.tickScrollBar) ||
+           (m_RChartSet.mode == VQPRICE_RCHARTSET::SecondTicks && m_RChartSet.secondScrollBar);
+}
+
+void CVQWndRealChart_Mini::PlaceScrollBar()
+{
+    if (!ShowsScrollBar() || m_fTickStep <= 0) {
+        if (m_ScrollBar.IsWindowVisible())
+            m_ScrollBar.ShowWindow(false);
+        return;
+    }
+    if (m_pPanColor)
+        m_ScrollBar.SetVQScrollColorSet(m_pPanColor->scroll);
+    const int page = static_cast<int>(m_rcChart.Width() / m_fTickStep);
+    m_ScrollBar.SetScrollInfo(TickCount() + static_cast<int>(10 / m_fTickStep) + 1, page, m_nFirstTick);
+    const int thickness = m_ScrollBar.GetThickness();
+    m_ScrollBar.MoveWindow({m_rcChart.left + 1, m_rcChart.bottom - thickness, m_rcChart.right, m_rcChart.bottom});
+    m_ScrollBar.ShowWindow();
+}
+
+void CVQWndRealChart_Mini::OnVQHScroll(ScrollCode code, int position)
+{
+    const int page = PointsShown(), count = TickCount();
+    int first = m_nFirstTick;
+    switch (code) {
+    case ScrollCode::LineBack: first -= first > 0 ? 1 : 0; break;
+    case ScrollCode::LineForward: first += first + page < count ? 1 : 0; break;
+    case ScrollCode::PageBack: first -= first > 0 ? page : 0; break;
+    case ScrollCode::PageForward: first += first + page < count ? page : 0; break;
+    case ScrollCode::Track: first = position; break;
+    }
+    first = std::clamp(first, 0, std::max(count - 1, 0));
+    if (first == m_nFirstTick)
+        return;
+    m_nFirstTick = first;
+    InvalidateRChart();
 }
 
 void CVQWndRealChart_Mini::OnDestroy()

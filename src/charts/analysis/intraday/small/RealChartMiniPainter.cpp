@@ -676,7 +676,7 @@ private:
             LeftLabel(MiniPriceText(value / 10000.0, std::min(m_units.decimals, 4)), y, color);
             RightLabel(PercentText(static_cast<double>(value), static_cast<double>(close)), y, color);
         }
-        const int bottom = chart.bottom - 1;
+        const int bottom = chart.bottom - 1 - (w.ShowsScrollBar() ? w.m_ScrollBar.GetThickness() : 0);
         w.m_rcVolume = {chart.left, w.m_nSplitY, chart.right, bottom};
         if (VolumeShown())
             DrawTickLowerScale(bottom, scale);
@@ -887,6 +887,7 @@ void CVQWndRealChart_Mini::OnDraw(CDC& dc)
     if (m_rcClient.Width() <= 0 || m_rcClient.Height() <= 0)
         return;
     Painter(*this, dc).Draw();
+    PlaceScrollBar();
     m_ptCursorLast.x = -100;
     if (m_bCursor)
         DrawCursor(dc, m_nCursorIndex, false, m_fCursorPrice);
