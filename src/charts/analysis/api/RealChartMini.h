@@ -116,6 +116,8 @@ public:
     const stock_hq& Quote() const { return m_StockHQ; }
     const VQONEMINUTEMAP_DATA& MinuteMap() const { return m_MinuteMap; }
     int DaysRead() const { return m_nDaysRead; }
+    /// The securities laid over the minute map, with data.
+    std::vector<SecurityKey> Overlays() const;
     int TickCount() const { return static_cast<int>(m_MinuteMap.ticks.size()); }
     int FirstTick() const { return m_nFirstTick; }
     /// The scroll bar of the tick chart, while it is shown.
@@ -157,6 +159,16 @@ private:
     /// What a press of the left button started.
     enum class Drag { None, Split, TimeAxis, Chart };
 
+    /// A security laid over the minute map.
+    struct Overlay {
+        enum Kind { Derivative, Underlying, Related };
+
+        SecurityKey security;
+        Kind kind = Derivative;
+        int tickCount = -1;  ///< of its quote when it was read
+        VQONEMINUTEMAP_DATA map;
+    };
+
     SecurityUnits Units() const;
     int Days() const;
     int PointsShown() const;
@@ -174,6 +186,9 @@ private:
     void RequestTicks(bool reset);
     void CloseTeleChannel();
     void CalcSeries(std::size_t from);
+    /// The securities that the settings lay over the chart: its derivatives, its underlying, its related.
+    std::vector<std::pair<SecurityKey, Overlay::Kind>> TagCodes() const;
+    void ReadOverlays();
     void ResetChartParam(bool toLatest);
     void RefreshData();
     void SettingsChanged(bool redraw = true);
@@ -227,6 +242,7 @@ private:
     std::unique_ptr<TickScale> m_pTickScale;
     std::size_t m_nSeriesRows = 0;  ///< rows whose series are final
     std::unique_ptr<TickTables> m_pPVMap;
+    std::vector<Overlay> m_Overlays;
     int m_hTickChannel = -1;
     int m_hHistoryChannel = -1;
     bool m_bReopenChannels = false;

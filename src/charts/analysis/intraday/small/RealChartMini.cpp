@@ -351,6 +351,9 @@ void CVQWndRealChart_Mini::SetAppCommandMenuStatus(CMenu& menu) const
     menu.CheckMenuItem(IntradayMenuCmd::ShowBuySell, set.showBuySellStrip);
     menu.CheckMenuItem(IntradayMenuCmd::ShowQuote, set.showQuotes);
     menu.CheckMenuItem(IntradayMenuCmd::ShowLabels, set.showTabs);
+    menu.CheckMenuItem(IntradayMenuCmd::OverlayDerived, set.overlayDerivative == 1);
+    menu.CheckMenuItem(IntradayMenuCmd::OverlayUnderlying, set.overlayUnderlying == 1);
+    menu.CheckMenuItem(IntradayCmd::OverlayRelated, set.overlayRelated == 1);
     menu.CheckMenuRadioItem(IntradayMenuCmd::OneDay + set.earlierDays);
     for (int item = 0; item < std::ssize(kMovingAverageMinutes); ++item)
         if (kMovingAverageMinutes[item] == set.movingAverageMinutes)

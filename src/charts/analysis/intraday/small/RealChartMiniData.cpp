@@ -371,6 +371,9 @@ bool CVQWndRealChart_Mini::ApplyCommand(UINT command)
         ResetRChart();
         return true;
     case IntradayMenuCmd::NetValue: toggle(set.showNetValue, false); return true;
+    case IntradayMenuCmd::OverlayDerived: Toggle(set.overlayDerivative); break;
+    case IntradayMenuCmd::OverlayUnderlying: Toggle(set.overlayUnderlying); break;
+    case IntradayCmd::OverlayRelated: Toggle(set.overlayRelated); break;
     case IntradayMenuCmd::ShowTitle: Toggle(set.showTitle); break;
     case IntradayMenuCmd::ShowBuySell: Toggle(set.showBuySellStrip); break;
     case IntradayMenuCmd::ShowQuote: Toggle(set.showQuotes); break;
