@@ -3,6 +3,7 @@
 #include "charts/analysis/api/FieldText.h"
 #include "charts/analysis/api/IntradaySettings.h"
 #include "charts/analysis/api/TickTables.h"
+#include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/quoteengine/Intraday.h"
 
@@ -32,6 +33,15 @@ struct MiniRChartSettings {
 /// Writes the defaults into the records given, each of which may be null. Colours that the defaults leave open
 /// keep what the caller had.
 TT_API void InitilizeRealChartSet(VQPRICE_RCHARTFONT* fonts, VQPRICE_RCHARTCOLOR* colors, VQPRICE_RCHARTSET* set);
+
+/// What a K-line window tells the history chart of the day under its cursor.
+struct HistoryDayValues {
+    int barDate = -1;  ///< -1: the cursor is on no bar
+    double previousClose = 0;
+    double close = 0;
+    std::int64_t volume = 0;
+    double extra = 0;  ///< open interest, net value, accrued interest or the P/E ratio, by the security's type
+};
 
 /// How a grid follows one of its small intraday charts.
 struct MiniRChartHooks {
@@ -74,8 +84,12 @@ public:
     void SetStockHQ(stock_hq* quote);
     /// Shows a copy of the quote.
     void SetRChartStockCode(const stock_hq& quote);
+    /// The day under a K-line cursor: while time synchronisation is on, a past day is shown with these values;
+    /// otherwise, and for today, the live quote.
+    void SetTickDate(int date, const stock_hq& quote, const HistoryDayValues& values);
     /// Shows a past day (yyyymmdd), or today for -1.
-    void SetTickDate(int date);
+    void ShowHistoryDay(int date);
+    bool IsTimeSynchronised() const { return m_bTimeSync != 0; }
     int HistoryDate() const { return m_nHistoryDate; }
     /// Takes the mode and security of a main-menu command; true when that is another security.
     bool SetAppCommand(const APPMENUCOMMAND_HQ& command);
@@ -102,8 +116,12 @@ public:
     const stock_hq& Quote() const { return m_StockHQ; }
     const VQONEMINUTEMAP_DATA& MinuteMap() const { return m_MinuteMap; }
     int DaysRead() const { return m_nDaysRead; }
+    /// The securities laid over the minute map, with data.
+    std::vector<SecurityKey> Overlays() const;
     int TickCount() const { return static_cast<int>(m_MinuteMap.ticks.size()); }
     int FirstTick() const { return m_nFirstTick; }
+    /// The scroll bar of the tick chart, while it is shown.
+    const CVQScrollBar* ScrollBar() const { return m_ScrollBar.IsWindowVisible() ? &m_ScrollBar : nullptr; }
     bool IsCursorShown() const { return m_bCursor; }
     int CursorIndex() const { return m_nCursorIndex; }
     /// The tip boxes of the cursor: time, price, percentage and the information box.
@@ -141,6 +159,16 @@ private:
     /// What a press of the left button started.
     enum class Drag { None, Split, TimeAxis, Chart };
 
+    /// A security laid over the minute map.
+    struct Overlay {
+        enum Kind { Derivative, Underlying, Related };
+
+        SecurityKey security;
+        Kind kind = Derivative;
+        int tickCount = -1;  ///< of its quote when it was read
+        VQONEMINUTEMAP_DATA map;
+    };
+
     SecurityUnits Units() const;
     int Days() const;
     int PointsShown() const;
@@ -158,6 +186,9 @@ private:
     void RequestTicks(bool reset);
     void CloseTeleChannel();
     void CalcSeries(std::size_t from);
+    /// The securities that the settings lay over the chart: its derivatives, its underlying, its related.
+    std::vector<std::pair<SecurityKey, Overlay::Kind>> TagCodes() const;
+    void ReadOverlays();
     void ResetChartParam(bool toLatest);
     void RefreshData();
     void SettingsChanged(bool redraw = true);
@@ -173,6 +204,9 @@ private:
     void PopupRMenu(CPoint point);
     void BuildSubChartMenu(CMenu& menu) const;
     bool IsNearSplit(CPoint point) const;
+    bool ShowsScrollBar() const;
+    void PlaceScrollBar();
+    void OnVQHScroll(ScrollCode code, int position);
 
     // Settings
     VQPRICE_RCHARTFONT m_RChartFont;
@@ -191,6 +225,7 @@ private:
     stock_hq m_StockHQ;
     std::int32_t m_bTimeSync = 0;
     int m_nHistoryDate = -1;
+    std::optional<HistoryDayValues> m_tickDate;
     std::string m_szDateText;
 
     // Data
@@ -207,6 +242,7 @@ private:
     std::unique_ptr<TickScale> m_pTickScale;
     std::size_t m_nSeriesRows = 0;  ///< rows whose series are final
     std::unique_ptr<TickTables> m_pPVMap;
+    std::vector<Overlay> m_Overlays;
     int m_hTickChannel = -1;
     int m_hHistoryChannel = -1;
     bool m_bReopenChannels = false;
@@ -246,6 +282,7 @@ private:
     int m_nDragPoints = 0;
     CPoint m_ptRButtonDown;
 
+    CVQScrollBar m_ScrollBar{CVQScrollBar::Direction::Horizontal};
     bool m_bInvalidatePending = false;
     bool m_bAppCommandSet = false;
     std::vector<WndRef<CVQWndRealChart_Mini>> m_SynList;

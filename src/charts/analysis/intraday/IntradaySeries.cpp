@@ -175,66 +175,103 @@ bool ShowsSeries(SubChart kind, const SecurityUnits& units)
     }
 }
 
-void CalcSubChart(SubChart kind, const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series,
-                  std::size_t from)
+namespace {
+
+/// Sizes the series to the rows and clears it when all of it is worked out anew.
+std::size_t Prepare(const VQONEMINUTEMAP_DATA& map, IndicatorSeries& series, std::size_t from)
 {
-    std::vector<float>& out = series.values;
-    out.resize(map.rows.size());
-    from = std::min(from, out.size());
+    series.values.resize(map.rows.size());
+    from = std::min(from, series.values.size());
     if (from == 0)
-        std::ranges::fill(out, 0.0f);
+        std::ranges::fill(series.values, 0.0f);
+    return from;
+}
+
+}  // namespace
+
+void CalcMBSS(const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series, std::size_t from)
+{
+    from = Prepare(map, series, from);
     const int lot = std::max(context.lot, 1);
+    EachDayRow(map, from, series.values,
+               [&](auto rows, std::size_t k, std::size_t) { return LotsPerTrade(rows, k, lot); });
+    WidenRange(series, 0, 0);
+    series.min = 0;
+}
+
+void CalcLBX(const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series, std::size_t from)
+{
+    from = Prepare(map, series, from);
+    SeriesContext counted = context;
+    counted.lot = std::max(context.lot, 1);
+    if (map.callAuction) {
+        VolumeRatioWithAuction(map, counted, series.values, from);
+    } else {
+        EachDayRow(map, from, series.values, [&](auto rows, std::size_t k, std::size_t row) {
+            return VolumeRatio(rows, k, map.volumeRatioBases[DayOf(map, row)], counted);
+        });
+    }
+    WidenRange(series, 0, 0);
+    series.min = 0;
+}
+
+void CalcMBX(const VQONEMINUTEMAP_DATA& map, const SeriesContext&, IndicatorSeries& series, std::size_t from)
+{
+    from = Prepare(map, series, from);
+    EachDayRow(map, from, series.values,
+               [](auto rows, std::size_t k, std::size_t) { return Quotient(rows[k].buyVolume, rows[k].volume); });
+    series.max = 1;
+    series.min = 0;
+}
+
+void CalcWBX(const VQONEMINUTEMAP_DATA& map, const SeriesContext&, IndicatorSeries& series, std::size_t from)
+{
+    from = Prepare(map, series, from);
+    for (std::size_t row = from; row < series.values.size(); ++row)
+        series.values[row] = map.rows[row].orderRatio;
+    series.max = 1;
+    series.min = 0;
+}
+
+void CalcHoldVol(const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series,
+                 std::size_t from)
+{
+    from = Prepare(map, series, from);
+    OpenInterest(map, context.referenceOpenInterest, series.values, from);
+    WidenRange(series, context.referenceOpenInterest, context.referenceOpenInterest);
+}
+
+void CalcTLX(const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series, std::size_t from)
+{
+    from = Prepare(map, series, from);
+    AdvanceDecline(map, context.isIndex, series.values, from);
+    WidenRange(series, 0, 0);
+}
+
+void CalcZBX(const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series, std::size_t from)
+{
+    from = Prepare(map, series, from);
+    for (std::size_t row = from; row < series.values.size(); ++row) {
+        const VQMINUTEMAP_ITEM& item = map.rows[row];
+        series.values[row] =
+            context.isIndex ? static_cast<float>(Quotient(item.advancers, item.advancers + item.decliners)) : 0;
+    }
+    series.max = series.min = 0;
+}
+
+void CalcZBLine(SubChart kind, const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series,
+                std::size_t from)
+{
     switch (kind) {
     case SubChart::Volume: series = {}; return;
-    case SubChart::VolumePerTrade:
-        EachDayRow(map, from, out, [&](auto rows, std::size_t k, std::size_t) { return LotsPerTrade(rows, k, lot); });
-        WidenRange(series, 0, 0);
-        series.min = 0;
-        return;
-    case SubChart::VolumeRatio:
-        if (map.callAuction) {
-            VolumeRatioWithAuction(map, context, out, from);
-        } else {
-            for (int day = DayOf(map, from); day <= map.earlierDays; ++day) {
-                const auto rows = DayRows(map, day);
-                const std::size_t first = FirstRowOf(map, day);
-                for (std::size_t k = 0; k < rows.size() && first + k < out.size(); ++k)
-                    if (first + k >= from)
-                        out[first + k] = static_cast<float>(VolumeRatio(rows, k, map.volumeRatioBases[day], context));
-            }
-        }
-        WidenRange(series, 0, 0);
-        series.min = 0;
-        return;
-    case SubChart::BuyRatio:
-        EachDayRow(map, from, out,
-                   [](auto rows, std::size_t k, std::size_t) { return Quotient(rows[k].buyVolume, rows[k].volume); });
-        series.max = 1;
-        series.min = 0;
-        return;
-    case SubChart::OrderRatio:
-        for (std::size_t row = from; row < out.size(); ++row)
-            out[row] = map.rows[row].orderRatio;
-        series.max = 1;
-        series.min = 0;
-        return;
+    case SubChart::VolumePerTrade: CalcMBSS(map, context, series, from); return;
+    case SubChart::VolumeRatio: CalcLBX(map, context, series, from); return;
+    case SubChart::BuyRatio: CalcMBX(map, context, series, from); return;
+    case SubChart::OrderRatio: CalcWBX(map, context, series, from); return;
     case SubChart::InterestOrBreadth:
-        if (context.isFutureLike) {
-            OpenInterest(map, context.referenceOpenInterest, out, from);
-            WidenRange(series, context.referenceOpenInterest, context.referenceOpenInterest);
-        } else {
-            AdvanceDecline(map, context.isIndex, out, from);
-            WidenRange(series, 0, 0);
-        }
+        (context.isFutureLike ? CalcHoldVol : CalcTLX)(map, context, series, from);
         return;
-    case SubChart::RiseRatio:
-        for (std::size_t row = from; row < out.size(); ++row) {
-            const VQMINUTEMAP_ITEM& item = map.rows[row];
-            out[row] =
-                context.isIndex ? static_cast<float>(Quotient(item.advancers, item.advancers + item.decliners)) : 0;
-        }
-        series.max = series.min = 0;
-        return;
+    case SubChart::RiseRatio: CalcZBX(map, context, series, from); return;
     }
 }
 

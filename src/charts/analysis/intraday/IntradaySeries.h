@@ -49,10 +49,33 @@ void CalcMALine(const VQONEMINUTEMAP_DATA& map, int minutes, std::vector<float>&
 /// Keeps the settings' average length within 2 to 360 minutes, else 5.
 int RepairMovingAverage(VQPRICE_RCHARTSET& set);
 
-/// The lower pane's series `kind`, for every row of the map; nothing for `SubChart::Volume`. Rows before `from`
-/// keep the values they have.
-void CalcSubChart(SubChart kind, const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series,
-                  std::size_t from = 0);
+// The series of the lower pane, one value for each row of the map. Rows before `from` keep the values they
+// have, so that a new minute costs only its own rows.
+
+/// Lots per trade of each minute.
+void CalcMBSS(const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series,
+              std::size_t from = 0);
+/// The volume so far against the usual volume of as many minutes.
+void CalcLBX(const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series,
+             std::size_t from = 0);
+/// The day's share of volume bought at the ask.
+void CalcMBX(const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series,
+             std::size_t from = 0);
+/// The order ratio of each minute.
+void CalcWBX(const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series,
+             std::size_t from = 0);
+/// Open interest; before its first value the reference's.
+void CalcHoldVol(const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series,
+                 std::size_t from = 0);
+/// The advance-decline line of an index; of any other security the map's extra value.
+void CalcTLX(const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series,
+             std::size_t from = 0);
+/// The share of an index's moving members that rose.
+void CalcZBX(const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series,
+             std::size_t from = 0);
+/// The series `kind`; nothing for `SubChart::Volume`.
+void CalcZBLine(SubChart kind, const VQONEMINUTEMAP_DATA& map, const SeriesContext& context, IndicatorSeries& series,
+                std::size_t from = 0);
 
 /// Whether the lower pane draws that series, or the volume.
 bool ShowsSeries(SubChart kind, const SecurityUnits& units);

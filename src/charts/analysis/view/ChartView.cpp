@@ -12,6 +12,7 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/kline/companions/MoneyFlowChart.h"
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
@@ -244,6 +245,12 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
         if (auto* followed = dynamic_cast<CVQWndPLXBaseChart*>(chart ? chart : intraday))
             followed->AddWndRelated(*related);
     }
+}
+
+void CVQPLXChartView::ShowCursorDay(const stock_hq& quote, const CursorDay& day)
+{
+    if (auto* history = dynamic_cast<CVQWndRealChart_Mini*>(GetVQWnd(KChartWnd::HistoryIntraday)))
+        history->SetTickDate(day.date, quote, {day.lastDate, day.previousClose, day.close, day.volume, day.extra});
 }
 
 void CVQPLXChartView::OnBeforeShowAssistVQWnd(int id, bool show)

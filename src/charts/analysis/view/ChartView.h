@@ -62,6 +62,7 @@ public:
     void AddQuoteProperties(PropertyPages& pages) override;
     PageTurns GetPageTurns() override;
     bool IsStockLocked() const override { return m_bLockStock; }
+    void ShowCursorDay(const stock_hq& quote, const CursorDay& day) override;
 
     void FollowDroppedSecurity(const stock_hq& quote) override;
 

@@ -56,6 +56,20 @@ void CVQWndCombinedPan::ShowKLine()
         chart->SetStockHQ(*m_quote);
 }
 
+void CVQWndCombinedPan::ShowIntraday()
+{
+    auto& chart = m_children->intraday;
+    if (!chart) {
+        chart = MakeWnd<CVQWndRealChart_Mini>();
+        chart->Create("走势图", this);
+        MiniRChartSettings& own = m_children->intradaySettings;
+        chart->SetToRChartPan(&own.fonts, &own.colors, &own.set);
+        chart->SetSetInfo(m_look.fieldColors, m_look.color);
+    }
+    if (m_quote->code != chart->Quote().code || m_quote->market != chart->Quote().market)
+        chart->SetRChartStockCode(*m_quote);
+}
+
 void CVQWndCombinedPan::OnBeforeSaveRegistSaveData()
 {
     if (m_children && m_children->kLine)
@@ -72,6 +86,11 @@ void CVQWndCombinedPan::PlaceChildren(const Layout& layout)
     if (showsKLine)
         ShowKLine();
     Place(m_children->kLine.get(), showsKLine ? layout.lower : CRect{});
+
+    const bool showsIntraday = m_quote && LowerTab() == BoardTab::Intraday;
+    if (showsIntraday)
+        ShowIntraday();
+    Place(m_children->intraday.get(), showsIntraday ? layout.lower : CRect{});
 }
 
 }  // namespace tt::charts

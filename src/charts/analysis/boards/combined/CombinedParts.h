@@ -3,6 +3,7 @@
 // What the combined board is made of.
 
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/boards/combined/HongKongIndicators.h"
 #include "charts/analysis/kline/small/KChartMini.h"
 
@@ -46,6 +47,9 @@ struct CVQWndCombinedPan::Children {
 
     MiniKChartSettings kLineSettings;
     OwnedWnd<CVQWndKChart_Mini> kLine;
+
+    MiniRChartSettings intradaySettings;  ///< the chart writes the user's edits back
+    OwnedWnd<CVQWndRealChart_Mini> intraday;
 };
 
 }  // namespace tt::charts

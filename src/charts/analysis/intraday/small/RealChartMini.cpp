@@ -111,7 +111,49 @@ int CVQWndRealChart_Mini::OnCreate()
     RegisterAccelerator('U', Modifier::Alt, IntradayMenuCmd::VolumeProfile);
     if (GetVQWndID() == kHistoryChartId)
         RegisterSaveData(TimeSync, m_bTimeSync);
+    m_ScrollBar.Create(this);
+    m_ScrollBar.onScroll = [this](ScrollCode code, int position) { OnVQHScroll(code, position); };
     return 0;
+}
+
+bool CVQWndRealChart_Mini::ShowsScrollBar() const
+{
+    return (m_RChartSet.mode == VQPRICE_RCHARTSET::Ticks && m_RChartSet.tickScrollBar) ||
+           (m_RChartSet.mode == VQPRICE_RCHARTSET::SecondTicks && m_RChartSet.secondScrollBar);
+}
+
+void CVQWndRealChart_Mini::PlaceScrollBar()
+{
+    if (!ShowsScrollBar() || m_fTickStep <= 0) {
+        if (m_ScrollBar.IsWindowVisible())
+            m_ScrollBar.ShowWindow(false);
+        return;
+    }
+    if (m_pPanColor)
+        m_ScrollBar.SetVQScrollColorSet(m_pPanColor->scroll);
+    const int page = static_cast<int>(m_rcChart.Width() / m_fTickStep);
+    m_ScrollBar.SetScrollInfo(TickCount() + static_cast<int>(10 / m_fTickStep) + 1, page, m_nFirstTick);
+    const int thickness = m_ScrollBar.GetThickness();
+    m_ScrollBar.MoveWindow({m_rcChart.left + 1, m_rcChart.bottom - thickness, m_rcChart.right, m_rcChart.bottom});
+    m_ScrollBar.ShowWindow();
+}
+
+void CVQWndRealChart_Mini::OnVQHScroll(ScrollCode code, int position)
+{
+    const int page = PointsShown(), count = TickCount();
+    int first = m_nFirstTick;
+    switch (code) {
+    case ScrollCode::LineBack: first -= first > 0 ? 1 : 0; break;
+    case ScrollCode::LineForward: first += first + page < count ? 1 : 0; break;
+    case ScrollCode::PageBack: first -= first > 0 ? page : 0; break;
+    case ScrollCode::PageForward: first += first + page < count ? page : 0; break;
+    case ScrollCode::Track: first = position; break;
+    }
+    first = std::clamp(first, 0, std::max(count - 1, 0));
+    if (first == m_nFirstTick)
+        return;
+    m_nFirstTick = first;
+    InvalidateRChart();
 }
 
 void CVQWndRealChart_Mini::OnDestroy()
@@ -174,7 +216,22 @@ void CVQWndRealChart_Mini::SetRChartStockCode(const stock_hq& quote)
     TimerReflash();
 }
 
-void CVQWndRealChart_Mini::SetTickDate(int date)
+void CVQWndRealChart_Mini::SetTickDate(int date, const stock_hq& quote, const HistoryDayValues& values)
+{
+    m_tickDate = values;
+    if (m_bTimeSync && date != quotes::GetMarketDate(quote.market.view())) {
+        if (date == m_nHistoryDate && quote.position == m_StockHQ.position)
+            return;
+        m_RChartSet.earlierDays = 0;
+        SetRChartStockCode(quote);
+        ShowHistoryDay(date);
+        return;
+    }
+    SetRChartStockCode(quote);
+    ShowHistoryDay(-1);
+}
+
+void CVQWndRealChart_Mini::ShowHistoryDay(int date)
 {
     const int wanted = date > 19900101 ? date : -1;
     if (wanted == m_nHistoryDate)
@@ -294,6 +351,9 @@ void CVQWndRealChart_Mini::SetAppCommandMenuStatus(CMenu& menu) const
     menu.CheckMenuItem(IntradayMenuCmd::ShowBuySell, set.showBuySellStrip);
     menu.CheckMenuItem(IntradayMenuCmd::ShowQuote, set.showQuotes);
     menu.CheckMenuItem(IntradayMenuCmd::ShowLabels, set.showTabs);
+    menu.CheckMenuItem(IntradayMenuCmd::OverlayDerived, set.overlayDerivative == 1);
+    menu.CheckMenuItem(IntradayMenuCmd::OverlayUnderlying, set.overlayUnderlying == 1);
+    menu.CheckMenuItem(IntradayCmd::OverlayRelated, set.overlayRelated == 1);
     menu.CheckMenuRadioItem(IntradayMenuCmd::OneDay + set.earlierDays);
     for (int item = 0; item < std::ssize(kMovingAverageMinutes); ++item)
         if (kMovingAverageMinutes[item] == set.movingAverageMinutes)
@@ -339,6 +399,8 @@ void CVQWndRealChart_Mini::PopupRMenu(CPoint point)
         m_grid->clicked();
     CMenu menu;
     CMenu& overlays = menu.AddPopup(Tr("叠加指标", TextGroup::IntradayMenu));
+    if (GetVQWndID() == kHistoryChartId)
+        menu.Add(MiniRChartCmd::TimeSync, Tr("时间同步", TextGroup::IntradayMenu)).Check(m_bTimeSync);
     const bool averageShown = (Units().type & 0xFF) > 15 ? m_RChartSet.showAverage : m_RChartSet.showIndexAverage;
     overlays.Add(IntradayMenuCmd::AverageLine, Tr("均价线\tAlt+J", TextGroup::IntradayMenu)).Check(averageShown);
     overlays.Add(IntradayMenuCmd::MovingAverage, Tr("移动平均线\tAlt+M", TextGroup::IntradayMenu))

@@ -9,6 +9,7 @@
 #include "charts/analysis/intraday/IntradaySeries.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
@@ -57,6 +58,9 @@ void CVQWndRealChart_Mini::ReadRChartData(bool request)
         m_StockHQ = *quote;
     }
     const StockPosition position = m_StockHQ.position;
+    // A Level-2 market sends each mode's stream on its own request.
+    const bool modeChanged =
+        m_nReadMode >= 0 && m_nReadMode != m_RChartSet.mode && quotes::GetDataLevel(m_StockHQ.market.view()) > 0;
     const bool changed = position != m_nReadStockPos;
     if (!changed && m_nReadTickCount == m_StockHQ.tickCount && m_nReadMode == m_RChartSet.mode &&
         m_MinuteMap.earlierDays == Days())
@@ -67,6 +71,8 @@ void CVQWndRealChart_Mini::ReadRChartData(bool request)
         m_bHistoryDayPending = true;
     }
     LoadMinuteMap(request && changed);
+    if (request && modeChanged && !changed)
+        RequestTicks(false);
     m_nReadStockPos = position;
     m_nReadTickCount = m_StockHQ.tickCount;
     m_nReadMode = m_RChartSet.mode;
@@ -120,10 +126,9 @@ void CVQWndRealChart_Mini::RequestTicks(bool reset)
         m_hTickChannel = ask(GetSafeHwnd(), m_hTickChannel, code, reset);
         return;
     }
-    const quotes::TodayRequest& ask = m_RChartSet.mode == VQPRICE_RCHARTSET::Minutes ? quotes::RequestDynData
-                                      : m_RChartSet.mode == VQPRICE_RCHARTSET::SecondTicks
-                                          ? quotes::RequestTodayTicks
-                                          : quotes::RequestTodayMatches;
+    // The tick chart is drawn from the ticks, which a Level-2 market sends only when they are asked for.
+    const quotes::TodayRequest& ask =
+        m_RChartSet.mode == VQPRICE_RCHARTSET::Minutes ? quotes::RequestDynData : quotes::RequestTodayTicks;
     m_hTickChannel = ask(GetSafeHwnd(), m_hTickChannel, code, reset);
 }
 
@@ -146,7 +151,7 @@ void CVQWndRealChart_Mini::CalcSeries(std::size_t from)
                                 .isIndex = units.IsIndex(),
                                 .isFutureLike = units.IsFutureLike(),
                                 .referenceOpenInterest = static_cast<float>(m_StockHQ[Field::PreviousOpenInterest])};
-    CalcSubChart(m_RChartSet.subChart, m_MinuteMap, context, *m_pIndicator, from);
+    CalcZBLine(m_RChartSet.subChart, m_MinuteMap, context, *m_pIndicator, from);
     m_nSeriesRows = m_MinuteMap.rows.size();
 }
 
@@ -159,12 +164,20 @@ stock_hq CVQWndRealChart_Mini::QuoteShown() const
 {
     stock_hq quote = m_StockHQ;
     const auto rows = DayRows(m_MinuteMap, m_MinuteMap.earlierDays);
-    if (m_nHistoryDate < 0 || rows.empty())
+    if (m_nHistoryDate < 0)
         return quote;
-    quote[Field::PreviousClose] = m_MinuteMap.previousCloses[m_MinuteMap.earlierDays];
-    quote[Field::Last] = rows.back().price;
-    quote[Field::Volume] = rows.back().volume;
-    quote[Field::Amount] = rows.back().amount;
+    if (m_tickDate && m_tickDate->barDate != -1) {
+        // The K-line window's figures of that day.
+        quote[Field::PreviousClose] = m_tickDate->previousClose;
+        quote[Field::Last] = m_tickDate->close;
+        quote[Field::Volume] = static_cast<double>(m_tickDate->volume);
+        quote[Field::PriceEarnings] = m_tickDate->extra;
+    } else if (!rows.empty()) {
+        quote[Field::PreviousClose] = m_MinuteMap.previousCloses[m_MinuteMap.earlierDays];
+        quote[Field::Last] = rows.back().price;
+        quote[Field::Volume] = rows.back().volume;
+        quote[Field::Amount] = rows.back().amount;
+    }
     quote.trend = quote[Field::Last] > quote[Field::PreviousClose]   ? 'u'
                   : quote[Field::Last] < quote[Field::PreviousClose] ? 'd'
                                                                      : ' ';
@@ -313,6 +326,24 @@ bool CVQWndRealChart_Mini::ApplyCommand(UINT command)
         return true;
     }
     case ChartCmd::ContextMenu: PopupRMenu({36, 36}); return true;
+    case ChartCmd::DataBegin:
+    case ChartCmd::DataEnd:
+        m_nCursorIndex = command == ChartCmd::DataBegin ? 0 : IsTickMode() ? TickCount() - 1 : m_nCursorLast;
+        m_bCursor = true;
+        InvalidateRChart();
+        [[fallthrough]];
+    case ChartCmd::CursorUp:
+    case ChartCmd::CursorDown: {
+        // The detail list, else the order queue, steps through its rows.
+        CVQView* view = GetParentView();
+        CVQWnd* list = view ? view->GetVQWnd(IntradayWnd::TickList) : nullptr;
+        if (!list && view)
+            list = view->GetVQWnd(IntradayWnd::OrderQueue);
+        SynRChartCursor(this);
+        return list &&
+               list->OnVQProcessor(
+                   command == ChartCmd::DataEnd || command == ChartCmd::DataBegin ? ChartCmd::CursorUp : command, {});
+    }
     case IntradayCmd::Properties:
         if (m_grid)
             return false;
@@ -340,6 +371,9 @@ bool CVQWndRealChart_Mini::ApplyCommand(UINT command)
         ResetRChart();
         return true;
     case IntradayMenuCmd::NetValue: toggle(set.showNetValue, false); return true;
+    case IntradayMenuCmd::OverlayDerived: Toggle(set.overlayDerivative); break;
+    case IntradayMenuCmd::OverlayUnderlying: Toggle(set.overlayUnderlying); break;
+    case IntradayCmd::OverlayRelated: Toggle(set.overlayRelated); break;
     case IntradayMenuCmd::ShowTitle: Toggle(set.showTitle); break;
     case IntradayMenuCmd::ShowBuySell: Toggle(set.showBuySellStrip); break;
     case IntradayMenuCmd::ShowQuote: Toggle(set.showQuotes); break;

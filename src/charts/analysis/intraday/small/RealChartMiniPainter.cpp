@@ -232,7 +232,18 @@ private:
             .name = w.m_StockHQ.name.view()};
         PriceBand band = CalcPriceBand(reference, map.high, map.low, inputs);
         band.reference = reference;
-        const double rate = reference != 0 ? std::max(band.top - reference, reference - band.bottom) / reference : 0;
+        double rate = reference != 0 ? std::max(band.top - reference, reference - band.bottom) / reference : 0;
+        // The securities laid over the chart share its rate of change, and each is scaled around its own close.
+        for (const Overlay& overlay : w.m_Overlays) {
+            const double close = overlay.map.previousClose;
+            if (close <= 0 || overlay.map.rows.empty())
+                continue;
+            BandInputs own = inputs;
+            own.units = GetStockTypeInfo(overlay.map.quote);
+            own.name = overlay.map.quote.name.view();
+            const PriceBand its = CalcPriceBand(close, overlay.map.high, overlay.map.low, own);
+            rate = std::max(rate, std::max(its.top - close, close - its.bottom) / close);
+        }
         band.top = reference * (1 + rate);
         band.bottom = reference * (1 - rate);
         const int paneHeight = w.m_nSplitY - chart.top;
@@ -242,6 +253,7 @@ private:
         const double range = band.top - reference;
         w.m_fReference = reference;
         w.m_fPriceScale = range > 0 ? 0.5 * paneHeight / range : 0;
+        m_overlayRate = reference > 0 ? range / reference : 0;
         w.m_MinuteMap.scaleHigh = static_cast<float>(band.top);
         w.m_MinuteMap.scaleLow = static_cast<float>(band.bottom);
 
@@ -427,8 +439,13 @@ private:
                     if (x >= axis.right - 5)
                         break;
                     if (day == days && x > lastLabel + 40) {
-                        dc.TextOut(x, axis.top + 1, MinuteText(minute), colors.timeLabels);
-                        lastLabel = x + dc.TextWidth("00:00");
+                        // The last label ends at the window's edge rather than beyond it.
+                        const std::string text = MinuteText(minute);
+                        const int left = std::min(x, w.m_rcClient.right - dc.TextWidth(text) - 1);
+                        if (left > lastLabel + 4) {
+                            dc.TextOut(left, axis.top + 1, text, colors.timeLabels);
+                            lastLabel = left + dc.TextWidth(text);
+                        }
                     }
                     const bool dayEnd = lastSession && minute == end && day == days;
                     if (colors.timeGrid.shown && minute != start && !dayEnd)
@@ -478,6 +495,8 @@ private:
         if (set.priceVolumeMap.shown)
             DrawPriceVolumeMap(mid, w.m_fReference, w.m_fPriceScale);
         DrawInformation();
+
+        DrawOverlays(mid, dayPoints);
 
         const int volumeBottom = w.m_rcVolume.bottom - 1;
         const bool volumes = VolumeShown() && map.largestVolume > 0;
@@ -534,6 +553,38 @@ private:
         w.m_nCursorLast = std::max(static_cast<int>(drawn) - 1, 0);
         if (VolumeShown() && ShowsSeries(set.subChart, m_units))
             DrawMinuteSeries(dayPoints);
+    }
+
+    /// Each security laid over the chart, around its own previous close at the middle line.
+    void DrawOverlays(int mid, int dayPoints)
+    {
+        std::array<std::size_t, 3> taken{};
+        const int paneHeight = w.m_nSplitY - w.m_rcChart.top;
+        CDC dc = m_dc.Clipped({w.m_rcChart.left, w.m_rcChart.top, w.m_rcChart.right, w.m_nSplitY});
+        for (const Overlay& overlay : w.m_Overlays) {
+            const double close = overlay.map.previousClose;
+            if (close <= 0 || m_overlayRate <= 0)
+                continue;
+            const std::array<LineSetting, 8>& lines = overlay.kind == Overlay::Derivative   ? colors.derivativeLines
+                                                      : overlay.kind == Overlay::Underlying ? colors.underlyingLines
+                                                                                            : colors.relatedLines;
+            const LineSetting& line = lines[taken[overlay.kind]++ % lines.size()];
+            const double scale = 0.5 * paneHeight / (close * m_overlayRate);
+            dc.SelectObject(PenOf(line));
+            for (int day = 0; day <= std::min(overlay.map.earlierDays, w.m_MinuteMap.earlierDays); ++day) {
+                const auto rows = DayRows(overlay.map, day);
+                std::vector<CPoint> points;
+                for (std::size_t k = 0; k < rows.size(); ++k) {
+                    if (day == w.m_MinuteMap.earlierDays && w.m_MinuteMap.time > 0 &&
+                        (rows[k].minute <= 0 || rows[k].minute > w.m_MinuteMap.time / 60))
+                        break;
+                    const double y = rows[k].price > 0 ? mid - (rows[k].price - close) * scale : mid;
+                    points.push_back({Pixel(w.m_rcChart.left + (day * dayPoints + k + 1) * w.m_fMinuteStep), Pixel(y)});
+                }
+                if (points.size() > 1)
+                    dc.Polyline(points);
+            }
+        }
     }
 
     void DrawLead(const VQMINUTEMAP_ITEM& row, int x, int mid, CPoint& previous, const CPen (&pens)[3])
@@ -671,7 +722,7 @@ private:
             LeftLabel(MiniPriceText(value / 10000.0, std::min(m_units.decimals, 4)), y, color);
             RightLabel(PercentText(static_cast<double>(value), static_cast<double>(close)), y, color);
         }
-        const int bottom = chart.bottom - 1;
+        const int bottom = chart.bottom - 1 - (w.ShowsScrollBar() ? w.m_ScrollBar.GetThickness() : 0);
         w.m_rcVolume = {chart.left, w.m_nSplitY, chart.right, bottom};
         if (VolumeShown())
             DrawTickLowerScale(bottom, scale);
@@ -826,6 +877,7 @@ private:
     SecurityUnits m_units;
     bool m_hongKong;
     CSize m_label;
+    double m_overlayRate = 0;  ///< the band's rate of change either side of the reference
 };
 
 void CVQWndRealChart_Mini::Layout(CDC& dc)
@@ -874,6 +926,7 @@ void CVQWndRealChart_Mini::OnDraw(CDC& dc)
 {
     m_bInvalidatePending = false;
     ReadRChartData(true);
+    ReadOverlays();
     if (m_grid)
         m_RChartSet.showTitle = m_RChartSet.showQuotes = 1;
     if (static_cast<int>(m_RChartSet.subChart) > static_cast<int>(SubChart::RiseRatio))
@@ -882,6 +935,7 @@ void CVQWndRealChart_Mini::OnDraw(CDC& dc)
     if (m_rcClient.Width() <= 0 || m_rcClient.Height() <= 0)
         return;
     Painter(*this, dc).Draw();
+    PlaceScrollBar();
     m_ptCursorLast.x = -100;
     if (m_bCursor)
         DrawCursor(dc, m_nCursorIndex, false, m_fCursorPrice);
