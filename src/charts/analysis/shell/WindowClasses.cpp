@@ -1,10 +1,12 @@
 #include "charts/analysis/shell/WindowClasses.h"
 
 #include "charts/analysis/api/BoardWindows.h"
+#include "charts/analysis/api/CancelList.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/api/StepList.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/documents/AnalysisDocument.h"
@@ -35,6 +37,8 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndKeyCommand", RuntimeClassOf<CVQWndKeyCommand>());
     RegistVQWndTemplate("CVQWndRealChart", RuntimeClassOf<CVQWndRealChart>());
     RegistVQWndTemplate("CVQWndKChart", RuntimeClassOf<CVQWndKChart>());
+    RegistVQWndTemplate("CVQWndStepList", RuntimeClassOf<CVQWndStepList>());
+    RegistVQWndTemplate("CVQWndCancelList", RuntimeClassOf<CVQWndCancelList>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",
