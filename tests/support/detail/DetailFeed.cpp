@@ -11,6 +11,9 @@ DetailFeed& DetailFeed::Install()
     feed.requests.clear();
     feed.released.clear();
     feed.wholeReads = 0;
+    feed.quote.reset();
+    feed.orders.clear();
+    feed.marketLevels = 5;
     return feed;
 }
 

@@ -5,6 +5,7 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
 
 #include <map>
@@ -20,6 +21,10 @@ public:
     CommandValue ResourceData(const ResourceCommand& command) override;
 
     int today = 20261228;
+    /// What the service holds of the security that windows ask for by code.
+    std::optional<stock_hq> quote;
+    std::vector<VQOrderData_Packet> orders;
+    int marketLevels = 5;
     std::vector<VQStepData_Packet> steps;
     std::map<int, std::vector<VQStepData_Packet>> pastSteps;
     std::vector<std::uint32_t> requests;  ///< by command id
@@ -40,6 +45,25 @@ private:
             record.code = code;
             record.market = market;
             return std::optional(record);
+        }),
+        quotes::FillQuoteByCode.Serve([this](quotes::Code, quotes::MarketText, stock_hq* into) {
+            if (!quote)
+                return kNoPosition;
+            if (into)
+                *into = *quote;
+            return quote->position;
+        }),
+        quotes::GetMarketKind.Serve([this](int) { return marketLevels; }),
+        quotes::GetTodayOrders.Serve([this](StockPosition) {
+            ++wholeReads;
+            return orders;
+        }),
+        quotes::GetTodayOrdersWindow.Serve([this](StockPosition, int first, int count) {
+            const auto from = orders.begin() + std::min<std::size_t>(first, orders.size());
+            return std::vector(from, from + std::min<std::ptrdiff_t>(count, orders.end() - from));
+        }),
+        quotes::RequestTodayOrders.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, bool) {
+            return Ask(quotes::DATA_REQ_TODAY_ORDERS);
         }),
         quotes::GetTodaySteps.Serve([this](StockPosition) {
             ++wholeReads;

@@ -1,6 +1,7 @@
 #include "charts/analysis/shell/WindowClasses.h"
 
 #include "charts/analysis/api/BoardWindows.h"
+#include "charts/analysis/api/BookLists.h"
 #include "charts/analysis/api/CancelList.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/CombinedPan.h"
@@ -39,6 +40,8 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndKChart", RuntimeClassOf<CVQWndKChart>());
     RegistVQWndTemplate("CVQWndStepList", RuntimeClassOf<CVQWndStepList>());
     RegistVQWndTemplate("CVQWndCancelList", RuntimeClassOf<CVQWndCancelList>());
+    RegistVQWndTemplate("CVQWndAskBidList", RuntimeClassOf<CVQWndAskBidList>());
+    RegistVQWndTemplate("CVQWndOrderList", RuntimeClassOf<CVQWndOrderList>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",
