@@ -14,6 +14,7 @@ DetailFeed& DetailFeed::Install()
     feed.quote.reset();
     feed.orders.clear();
     feed.marketLevels = 5;
+    feed.matchNames.clear();
     return feed;
 }
 

@@ -25,6 +25,7 @@ public:
     std::optional<stock_hq> quote;
     std::vector<VQOrderData_Packet> orders;
     int marketLevels = 5;
+    std::vector<std::string> matchNames;
     std::vector<VQStepData_Packet> steps;
     std::map<int, std::vector<VQStepData_Packet>> pastSteps;
     std::vector<std::uint32_t> requests;  ///< by command id
@@ -53,6 +54,8 @@ private:
                 *into = *quote;
             return quote->position;
         }),
+        quotes::GetMatchName.Serve(
+            [this](int set) { return set >= 0 && set < std::ssize(matchNames) ? matchNames[set] : std::string(); }),
         quotes::GetMarketKind.Serve([this](int) { return marketLevels; }),
         quotes::GetTodayOrders.Serve([this](StockPosition) {
             ++wholeReads;

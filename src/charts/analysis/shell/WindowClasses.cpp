@@ -6,6 +6,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/MatchList.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
@@ -42,6 +43,7 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndCancelList", RuntimeClassOf<CVQWndCancelList>());
     RegistVQWndTemplate("CVQWndAskBidList", RuntimeClassOf<CVQWndAskBidList>());
     RegistVQWndTemplate("CVQWndOrderList", RuntimeClassOf<CVQWndOrderList>());
+    RegistVQWndTemplate("CVQWndMatchList", RuntimeClassOf<CVQWndMatchList>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",
