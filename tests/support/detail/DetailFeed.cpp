@@ -15,6 +15,7 @@ DetailFeed& DetailFeed::Install()
     feed.orders.clear();
     feed.marketLevels = 5;
     feed.matchNames.clear();
+    feed.brokers.clear();
     return feed;
 }
 

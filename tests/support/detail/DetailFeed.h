@@ -26,6 +26,7 @@ public:
     std::vector<VQOrderData_Packet> orders;
     int marketLevels = 5;
     std::vector<std::string> matchNames;
+    std::map<std::string, std::string, std::less<>> brokers;  ///< names by code
     std::vector<VQStepData_Packet> steps;
     std::map<int, std::vector<VQStepData_Packet>> pastSteps;
     std::vector<std::uint32_t> requests;  ///< by command id
@@ -56,6 +57,10 @@ private:
         }),
         quotes::GetMatchName.Serve(
             [this](int set) { return set >= 0 && set < std::ssize(matchNames) ? matchNames[set] : std::string(); }),
+        quotes::GetHKBrokerName.Serve([this](std::string_view code, quotes::MarketText) {
+            const auto found = brokers.find(code);
+            return found == brokers.end() ? std::string() : found->second;
+        }),
         quotes::GetMarketKind.Serve([this](int) { return marketLevels; }),
         quotes::GetTodayOrders.Serve([this](StockPosition) {
             ++wholeReads;

@@ -2,6 +2,7 @@
 
 #include "charts/analysis/api/BoardWindows.h"
 #include "charts/analysis/api/BookLists.h"
+#include "charts/analysis/api/BrokerQueue.h"
 #include "charts/analysis/api/CancelList.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/CombinedPan.h"
@@ -44,6 +45,7 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndAskBidList", RuntimeClassOf<CVQWndAskBidList>());
     RegistVQWndTemplate("CVQWndOrderList", RuntimeClassOf<CVQWndOrderList>());
     RegistVQWndTemplate("CVQWndMatchList", RuntimeClassOf<CVQWndMatchList>());
+    RegistVQWndTemplate("CVQWndHKSecDetailQueue", RuntimeClassOf<CVQWndHKSecDetailQueue>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",
