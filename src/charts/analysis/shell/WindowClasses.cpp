@@ -6,6 +6,7 @@
 #include "charts/analysis/api/CancelList.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/MatchList.h"
 #include "charts/analysis/api/RealChart.h"
@@ -46,6 +47,7 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndOrderList", RuntimeClassOf<CVQWndOrderList>());
     RegistVQWndTemplate("CVQWndMatchList", RuntimeClassOf<CVQWndMatchList>());
     RegistVQWndTemplate("CVQWndHKSecDetailQueue", RuntimeClassOf<CVQWndHKSecDetailQueue>());
+    RegistVQWndTemplate("CVQWndDynTickList", RuntimeClassOf<CVQWndDynTickList>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",
