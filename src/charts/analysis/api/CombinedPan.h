@@ -104,6 +104,8 @@ private:
     void CreatePanMode();
     void CreateLabel();
     void StepTab();
+    /// The list of single trades beside the Level-2 board.
+    void ShowSteps();
     int DockedWidth();
     Layout CalcPanRect();
     void DrawBoards(CDC& dc, const Layout& layout);

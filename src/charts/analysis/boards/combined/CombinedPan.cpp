@@ -23,7 +23,9 @@ enum ViewBlock {
     kFactLists = 30,
     kIndicatorLists = 50,
     kSwapSides = 1155,
-    kNameOverBook
+    kNameOverBook,
+    kStepHidden,
+    kStepWidths,
 };
 enum OwnBlock { kFonts = 12, kColors, kSettings, kFieldColors = 20 };
 constexpr std::size_t kMostFieldColors = 512;
@@ -51,6 +53,8 @@ int CVQWndCombinedPan::OnCreate()
         RegisterSaveData(kKLineColors, kLine.colors, SaveClass::Color);
         RegisterSaveData(kKLineFonts, kLine.fonts, SaveClass::Font);
         RegisterSaveData(kKLineStatus, kLine.status);
+        RegisterSaveData(kStepHidden, m_children->stepHidden);
+        RegisterSaveData(kStepWidths, m_children->stepWidths);
         ReadRegistSaveDataFromFrame();
     }
 
