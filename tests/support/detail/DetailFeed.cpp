@@ -16,6 +16,10 @@ DetailFeed& DetailFeed::Install()
     feed.marketLevels = 5;
     feed.matchNames.clear();
     feed.brokers.clear();
+    feed.alarms = {};
+    feed.alarmSerials = {};
+    feed.alarmNames.clear();
+    feed.alarmSetsAsked.clear();
     return feed;
 }
 

@@ -6,6 +6,7 @@
 #include "charts/analysis/api/CancelList.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/DynAlarmList.h"
 #include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/MatchList.h"
@@ -48,6 +49,7 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndMatchList", RuntimeClassOf<CVQWndMatchList>());
     RegistVQWndTemplate("CVQWndHKSecDetailQueue", RuntimeClassOf<CVQWndHKSecDetailQueue>());
     RegistVQWndTemplate("CVQWndDynTickList", RuntimeClassOf<CVQWndDynTickList>());
+    RegistVQWndTemplate("CVQWndDynAlarmList", RuntimeClassOf<CVQWndDynAlarmList>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",

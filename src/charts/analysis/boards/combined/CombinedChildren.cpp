@@ -75,6 +75,21 @@ void CVQWndCombinedPan::ShowSteps()
     children.steps->TimerReflash();
 }
 
+void CVQWndCombinedPan::ShowAlarms()
+{
+    Children& children = *m_children;
+    if (!children.alarms) {
+        auto list = MakeWnd<CVQWndDynAlarmList>();
+        list->Create(Tr("报警", TextGroup::QuoteBoard), this);
+        list->SetAlarmSet(&children.alarmFont, &children.alarmColor, &children.alarmSet, &children.alarmColors);
+        if (m_look.color)
+            list->SetVQScrollColorSet(m_look.color->scroll);
+        children.alarms = std::move(list);
+    }
+    children.alarms->SetStockHQ(m_quote);
+    children.alarms->TimerReflash();
+}
+
 void CVQWndCombinedPan::OnBeforeSaveRegistSaveData()
 {
     if (m_children && m_children->kLine)
@@ -98,6 +113,12 @@ void CVQWndCombinedPan::PlaceChildren(const Layout& layout)
     if (showsSteps)
         ShowSteps();
     Place(m_children->steps.get(), showsSteps ? layout.steps : CRect{});
+
+    // In Hong Kong the place holds the market's own indicators.
+    const bool showsAlarms = m_quote && !layout.alarms.IsRectEmpty() && !ShowsHongKongIndicators();
+    if (showsAlarms)
+        ShowAlarms();
+    Place(m_children->alarms.get(), showsAlarms ? layout.alarms : CRect{});
 }
 
 }  // namespace tt::charts

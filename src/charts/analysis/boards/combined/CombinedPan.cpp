@@ -26,6 +26,11 @@ enum ViewBlock {
     kNameOverBook,
     kStepHidden,
     kStepWidths,
+    kAlarmFont = 1150,
+    kAlarmColor,
+    kAlarmLayout,
+    kAlarmKindColors,
+    kAlarmPriceColors,
 };
 enum OwnBlock { kFonts = 12, kColors, kSettings, kFieldColors = 20 };
 constexpr std::size_t kMostFieldColors = 512;
@@ -55,6 +60,11 @@ int CVQWndCombinedPan::OnCreate()
         RegisterSaveData(kKLineStatus, kLine.status);
         RegisterSaveData(kStepHidden, m_children->stepHidden);
         RegisterSaveData(kStepWidths, m_children->stepWidths);
+        RegisterSaveData(kAlarmFont, m_children->alarmFont, SaveClass::Font);
+        RegisterSaveData(kAlarmColor, m_children->alarmColor, SaveClass::Color);
+        RegisterSaveData(kAlarmLayout, m_children->alarmSet, SaveClass::Setting);
+        RegisterSaveData(kAlarmKindColors, m_children->alarmColors.kinds, SaveClass::Color);
+        RegisterSaveData(kAlarmPriceColors, m_children->alarmColors.prices, SaveClass::Color);
         ReadRegistSaveDataFromFrame();
     }
 

@@ -3,6 +3,7 @@
 // What the combined board is made of.
 
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/DynAlarmList.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/boards/combined/HongKongIndicators.h"
 #include "charts/analysis/kline/small/KChartMini.h"
@@ -52,6 +53,12 @@ struct CVQWndCombinedPan::Children {
     std::array<std::uint8_t, 16> stepHidden{0, 0, 0, 0, 1, 1, 1, 1, 1};
     VQStepListSet stepSet;
     OwnedWnd<CVQWndStepList> steps;
+
+    VQLISTSET_FONT alarmFont;
+    VQLISTSET_COLOR alarmColor{.row = {0xFFFFFF, 0, 0}};
+    VQLISTSET_SET alarmSet;
+    DynAlarmColors alarmColors;
+    OwnedWnd<CVQWndDynAlarmList> alarms;
 };
 
 }  // namespace tt::charts
