@@ -11,6 +11,15 @@ DetailFeed& DetailFeed::Install()
     feed.requests.clear();
     feed.released.clear();
     feed.wholeReads = 0;
+    feed.quote.reset();
+    feed.orders.clear();
+    feed.marketLevels = 5;
+    feed.matchNames.clear();
+    feed.brokers.clear();
+    feed.alarms = {};
+    feed.alarmSerials = {};
+    feed.alarmNames.clear();
+    feed.alarmSetsAsked.clear();
     return feed;
 }
 

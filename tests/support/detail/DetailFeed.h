@@ -5,6 +5,8 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Rankings.h"
 #include "quotes/hub/api/Requests.h"
 
 #include <map>
@@ -20,6 +22,17 @@ public:
     CommandValue ResourceData(const ResourceCommand& command) override;
 
     int today = 20261228;
+    /// What the service holds of the security that windows ask for by code.
+    std::optional<stock_hq> quote;
+    std::vector<VQOrderData_Packet> orders;
+    int marketLevels = 5;
+    std::vector<std::string> matchNames;
+    std::map<std::string, std::string, std::less<>> brokers;  ///< names by code
+    /// The alarms of sets 0 and 1, with the serial of each; and the names of the service's own kinds.
+    std::array<std::vector<quotes::VQSystemAlarm_Result>, 2> alarms;
+    std::array<int, 2> alarmSerials{};
+    std::map<int, std::string> alarmNames;
+    std::vector<int> alarmSetsAsked;
     std::vector<VQStepData_Packet> steps;
     std::map<int, std::vector<VQStepData_Packet>> pastSteps;
     std::vector<std::uint32_t> requests;  ///< by command id
@@ -40,6 +53,51 @@ private:
             record.code = code;
             record.market = market;
             return std::optional(record);
+        }),
+        quotes::FillQuoteByCode.Serve([this](quotes::Code, quotes::MarketText, stock_hq* into) {
+            if (!quote)
+                return kNoPosition;
+            if (into)
+                *into = *quote;
+            return quote->position;
+        }),
+        quotes::GetMatchName.Serve(
+            [this](int set) { return set >= 0 && set < std::ssize(matchNames) ? matchNames[set] : std::string(); }),
+        quotes::GetHKBrokerName.Serve([this](std::string_view code, quotes::MarketText) {
+            const auto found = brokers.find(code);
+            return found == brokers.end() ? std::string() : found->second;
+        }),
+        quotes::GetServerAlarms.Serve([this](const GUID&, int& serial, int set) {
+            alarmSetsAsked.push_back(set);
+            if (set < 0 || set > 1 || serial == alarmSerials[set] || alarms[set].empty())
+                return std::vector<quotes::VQSystemAlarm_Result>{};
+            serial = alarmSerials[set];
+            return alarms[set];
+        }),
+        quotes::GetServerAlarmName.Serve([this](const GUID&, int kind, int) {
+            const auto found = alarmNames.find(kind);
+            return found == alarmNames.end() ? std::string() : found->second;
+        }),
+        quotes::SearchCode.Serve([this](quotes::Code code, quotes::MarketText) {
+            std::optional<VQStockCode_Packet> record;
+            if (quote && quote->code.view() == code) {
+                record.emplace();
+                record->code = quote->code;
+                record->name = quote->name;
+            }
+            return record;
+        }),
+        quotes::GetMarketKind.Serve([this](int) { return marketLevels; }),
+        quotes::GetTodayOrders.Serve([this](StockPosition) {
+            ++wholeReads;
+            return orders;
+        }),
+        quotes::GetTodayOrdersWindow.Serve([this](StockPosition, int first, int count) {
+            const auto from = orders.begin() + std::min<std::size_t>(first, orders.size());
+            return std::vector(from, from + std::min<std::ptrdiff_t>(count, orders.end() - from));
+        }),
+        quotes::RequestTodayOrders.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, bool) {
+            return Ask(quotes::DATA_REQ_TODAY_ORDERS);
         }),
         quotes::GetTodaySteps.Serve([this](StockPosition) {
             ++wholeReads;
