@@ -47,42 +47,6 @@ bool HasUnconvertedDay(int market)
     return Engine().MarketSet(market).inUse == 1 && head && head->converted == 0;
 }
 
-template <class Job, class Run>
-auto Serving(Run run)
-{
-    return [run](const Job& settings, const JobControl& control) {
-        History().Worker().Run([run, settings](history::JobContext& job) { run(job, settings); }, control);
-    };
-}
-
-bool WriteBars(Code code, MarketText market, std::span<const analysisdata> bars, int period)
-{
-    const std::uint32_t type = Engine().GetStockType(code, market);
-    std::vector<StoredBar> stored;
-    stored.reserve(bars.size());
-    for (const analysisdata& bar : bars)
-        stored.push_back(ToStoredBar(bar, type, period));
-    const bool written = static_cast<bool>(Engine()._PutMb1900KData(code, market, period, stored, StoreMode::Replace));
-    formula::reset_KData_DataBuffer(code, market, period);
-    return written;
-}
-
-/// Fills the table's lists of the markets in the mask that it lacks: read when stored whole, else built. 0 when it
-/// lacks none.
-int ReadHistoryHQ(std::uint32_t markets, int /*mode*/, VQPriceListDateTable& table)
-{
-    Engine().GetVQHistoryHQFileName(table, GetMarketDate());
-    const bool lacking = std::ranges::any_of(std::views::iota(0, kMarketCount), [&](int market) {
-        return (markets & MarketBit(market)) && table.records[market].empty();
-    });
-    if (!lacking)
-        return 0;
-    if (table.stored)
-        return static_cast<int>(Engine().ReadHistoryHQ(markets, table));
-    CDialog_ReadHistoryHQ(markets, table, 0).DoModal();
-    return 1;
-}
-
 }  // namespace
 
 HistoryService& History()
@@ -104,28 +68,29 @@ HistoryService::~HistoryService()
 void HistoryService::AddCommands(CommandTable& commands)
 {
     commands.insert({
-        BackupHistory.Serve(Serving<BackupHistoryJob>(history::BackupHistoryData)),
-        RestoreHistory.Serve(Serving<RestoreHistoryJob>(history::RestoreHistoryData)),
-        DeleteHistory.Serve(Serving<DeleteHistoryJob>(history::DeleteHistoryData)),
-        CancelHistoryJob.Serve([] { History().Worker().Cancel(); }),
-        CreateHistoryHQ.Serve(Serving<CreateHistoryHQJob>([](history::JobContext& job, const CreateHistoryHQJob& set) {
-            history::CreateHistoryPriceLists(job, set, Clock::Today());
-        })),
-        RebuildMinutesFromTicks.Serve(Serving<RebuildJob>(history::RebuildMinutes)),
-        RebuildMinute30FromMinutes.Serve(Serving<RebuildJob>(history::RebuildMinute30)),
-        TranslateDownloads.Serve([](TeleJob& job, const TeleJobControl& control) -> std::shared_ptr<TeleConversion> {
-            return std::make_shared<history::CVQDataTranslateThread>(Engine(), job, control);
+        BackupHistory.Serve([this](const auto& settings, const auto& control) { BackupData(settings, control); }),
+        RestoreHistory.Serve([this](const auto& settings, const auto& control) { RestoreData(settings, control); }),
+        DeleteHistory.Serve([this](const auto& settings, const auto& control) { DeleteData(settings, control); }),
+        CancelHistoryJob.Serve([this] { CancelDataThread(); }),
+        quotes::CreateHistoryHQ.Serve(
+            [this](const auto& settings, const auto& control) { CreateHistoryHQ(settings, control); }),
+        RebuildMinutesFromTicks.Serve(
+            [this](const auto& settings, const auto& control) { RepairData(settings, control); }),
+        RebuildMinute30FromMinutes.Serve(
+            [this](const auto& settings, const auto& control) { CreateXMinuteKData(settings, control); }),
+        TranslateDownloads.Serve([this](TeleJob& job, const VQDataThread_TranslateData_Ctrl& control) {
+            return TranslateDownLoadData(job, control);
         }),
-        WriteDayBars.Serve([](Code code, MarketText market, std::span<const analysisdata> bars) {
-            return WriteBars(code, market, bars, Period::Day);
+        WriteDayBars.Serve([this](Code code, MarketText market, std::span<const analysisdata> bars) {
+            return WriteKData_Day(code, market, bars, Period::Day);
         }),
-        WriteMinute30Bars.Serve([](Code code, MarketText market, std::span<const analysisdata> bars) {
-            return WriteBars(code, market, bars, Period::Minute30);
+        WriteMinute30Bars.Serve([this](Code code, MarketText market, std::span<const analysisdata> bars) {
+            return WriteKData_Day(code, market, bars, Period::Minute30);
         }),
-        TranslateToHistory.Serve([](bool automatic, int kind) { return History().TranslateData(automatic, kind); }),
-        ReadHistoryPriceList.Serve(ReadHistoryHQ),
-        EditHistoryPriceList.Serve(
-            [](VQPriceListDateTable& day) { return CDialog_SetHistoryHQ(day).DoModal() == IDOK; }),
+        TranslateToHistory.Serve([this](bool automatic, int kind) { return TranslateData(automatic, kind); }),
+        ReadHistoryPriceList.Serve(
+            [this](std::uint32_t markets, int, VQPriceListDateTable& table) { return ReadHistoryHQ(markets, table); }),
+        EditHistoryPriceList.Serve([this](VQPriceListDateTable& table) { return SetHistoryHQ(table); }),
         EditMinuteOptions.Serve([] {
             MinuteOptions options = DataService().GetMinutePeriods();
             if (CDialog_SetDynMinute(options).DoModal() != IDOK)
@@ -135,9 +100,79 @@ void HistoryService::AddCommands(CommandTable& commands)
         }),
         ShowDownloadAllDialog.Serve([] { CDialog_DownLoadAll().DoModal(); }),
     });
-    commands[static_cast<std::uint32_t>(DataMenu::Translate)] = [](const ResourceCommand&) {
-        return History().TranslateData(false, -1);
+    commands[static_cast<std::uint32_t>(DataMenu::Translate)] = [this](const ResourceCommand&) {
+        return TranslateData(false, -1);
     };
+}
+
+void HistoryService::DeleteData(const VQDataThread_DeleteHistoryData_Set& settings, const JobControl& control)
+{
+    m_worker->Run([settings](history::JobContext& job) { history::DeleteHistoryData(job, settings); }, control);
+}
+
+void HistoryService::BackupData(const VQDataThread_BackupHistoryData_Set& settings, const JobControl& control)
+{
+    m_worker->Run([settings](history::JobContext& job) { history::BackupHistoryData(job, settings); }, control);
+}
+
+void HistoryService::RestoreData(const VQDataThread_RestoreHistoryData_Set& settings, const JobControl& control)
+{
+    m_worker->Run([settings](history::JobContext& job) { history::RestoreHistoryData(job, settings); }, control);
+}
+
+void HistoryService::CreateHistoryHQ(const VQDataThread_CreateHistoryHQ_Set& settings, const JobControl& control)
+{
+    m_worker->Run(
+        [settings](history::JobContext& job) { history::CreateHistoryPriceLists(job, settings, Clock::Today()); },
+        control);
+}
+
+void HistoryService::RepairData(const VQDataThread_RepairData_Set& settings, const JobControl& control)
+{
+    m_worker->Run([settings](history::JobContext& job) { history::RebuildMinutes(job, settings); }, control);
+}
+
+void HistoryService::CreateXMinuteKData(const VQDataThread_CreateXMinuteKData_Set& settings, const JobControl& control)
+{
+    m_worker->Run([settings](history::JobContext& job) { history::RebuildMinute30(job, settings); }, control);
+}
+
+std::shared_ptr<TeleConversion> HistoryService::TranslateDownLoadData(TeleJob& job,
+                                                                      const VQDataThread_TranslateData_Ctrl& control)
+{
+    return std::make_shared<history::CVQDataTranslateThread>(Engine(), job, control);
+}
+
+bool HistoryService::WriteKData_Day(std::string_view code, std::string_view market, std::span<const analysisdata> bars,
+                                    int period)
+{
+    const std::uint32_t type = Engine().GetStockType(code, market);
+    std::vector<StoredBar> stored;
+    stored.reserve(bars.size());
+    for (const analysisdata& bar : bars)
+        stored.push_back(ToStoredBar(bar, type, period));
+    const bool written = static_cast<bool>(Engine()._PutMb1900KData(code, market, period, stored, StoreMode::Replace));
+    formula::reset_KData_DataBuffer(code, market, period);
+    return written;
+}
+
+bool HistoryService::SetHistoryHQ(VQPriceListDateTable& table)
+{
+    return CDialog_SetHistoryHQ(table).DoModal() == IDOK;
+}
+
+int HistoryService::ReadHistoryHQ(std::uint32_t markets, VQPriceListDateTable& table, int further)
+{
+    Engine().GetVQHistoryHQFileName(table, GetMarketDate());
+    const bool lacking = std::ranges::any_of(std::views::iota(0, kMarketCount), [&](int market) {
+        return (markets & MarketBit(market)) && table.records[market].empty();
+    });
+    if (!lacking)
+        return 0;
+    if (table.stored)
+        return static_cast<int>(Engine().ReadHistoryHQ(markets, table));
+    CDialog_ReadHistoryHQ(markets, table, further).DoModal();
+    return 1;
 }
 
 void HistoryService::OnCreate()
