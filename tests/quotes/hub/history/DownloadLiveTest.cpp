@@ -48,8 +48,7 @@ TEST_F(DownloadLiveTest, AltDFetchesTheCheckedDaysAndTurnsThemIntoHistory)
     ASSERT_TRUE(view);
     CVQWndDownloadList& list = *view->DownloadList();
     view->SelectPage(CVQDataTeleView::Downloads);
-    Pump();
-    ASSERT_TRUE(Shows(list, "深圳"));
+    ASSERT_TRUE(WaitUntil([&] { return Shows(list, "深圳"); }));
 
     list.SetFocus();
     Press('D', Modifier::Alt);

@@ -168,11 +168,14 @@ int CVQWndDownloadList::BuildMarketList()
     const DataMode mode = DataService().Setup().mode;
     if (mode == DataMode::DataServer || mode == DataMode::HongKongServer || mode == DataMode::ForexServer)
         return 0;
+    // The rows' files may be in the hands of the translation thread: a run is let finish first.
+    if (m_downloading || m_converting) {
+        m_rebuildWanted = true;
+        return static_cast<int>(m_rows.size());
+    }
+    m_rebuildWanted = false;
     if (!m_rows.empty() && onSave)
         onSave();
-    // The rows' files may be in the hands of the translation thread: the run ends first.
-    if (m_downloading || m_converting)
-        StopRun();
     m_rows.clear();
     for (const std::uint32_t served : ServedMarkets()) {
         const std::uint32_t others = served & ~MarketBit(Market::KF);
@@ -398,7 +401,6 @@ void CVQWndDownloadList::StartStop()
         m_start.SetWindowText(Text("中断(&S)"));
         m_auto.ShowWindow(false);
         m_currentRow = m_currentDate = -1;
-        m_stopped = false;
         if (StartNextItem() >= 0) {
             m_downloading = true;
         } else if (std::ranges::any_of(m_jobs, [](const auto& job) {
@@ -418,7 +420,6 @@ void CVQWndDownloadList::StartStop()
 
 void CVQWndDownloadList::StopRun()
 {
-    m_stopped = true;
     m_translator.reset();  // cancels and waits
     m_converting = false;
     m_converted = -1;
@@ -434,6 +435,8 @@ void CVQWndDownloadList::ShowIdle()
     m_auto.ShowWindow(true);
     m_progress.ShowWindow(false);
     m_downloading = false;
+    if (m_rebuildWanted && !m_converting)
+        Post([this] { BuildMarketList(); });
 }
 
 int CVQWndDownloadList::StartNextItem()

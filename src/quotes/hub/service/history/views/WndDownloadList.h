@@ -44,7 +44,7 @@ public:
     CVQWndDownloadList();
     ~CVQWndDownloadList() override;
 
-    /// Builds the rows anew from the served markets; returns their number.
+    /// Builds the rows anew from the served markets, once no run is going on; returns their number.
     int BuildMarketList();
     /// After the close: starts a run when the box is checked and nothing runs.
     void AutoStartAtClose();
@@ -112,7 +112,7 @@ private:
     VQDataThread_TranslateData_Ctrl m_control;
     bool m_downloading = false;
     bool m_converting = false;
-    bool m_stopped = false;
+    bool m_rebuildWanted = false;  ///< the served markets changed during a run
     int m_currentRow = -1;
     int m_currentDate = -1;
     int m_converted = -1;  ///< the conversion cursor: the place of the row being converted among those with files
