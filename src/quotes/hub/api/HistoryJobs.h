@@ -218,6 +218,8 @@ inline constexpr DataCommand<std::shared_ptr<TeleConversion>(TeleJob&, const VQD
 
 /// Opens "第一次下载分析数据", which fetches the whole history of the markets security by security.
 inline constexpr DataCommand<void()> ShowDownloadAllDialog{DATA_DOWNLOAD_ALL_DIALOG};
+/// Opens "补齐动态走势数据", which fetches today's ticks again for the securities of chosen classes.
+inline constexpr DataCommand<int()> ShowDownloadDynDialog{DATA_DOWNLOAD_DYN_TICKS};
 
 /// Writes bars that another module worked out into the history, as day bars or 30-minute bars.
 inline constexpr DataCommand<bool(Code, MarketText, std::span<const analysisdata>)> WriteDayBars{DATA_WRITE_DAY_KDATA},

@@ -2,9 +2,11 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/HistoryJobs.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/service/DataService.h"
+#include "quotes/hub/service/history/dialogs/DownloadDynDialog.h"
 #include "quotes/hub/service/history/views/DataTeleView.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -78,6 +80,23 @@ TEST_F(DownloadLiveTest, AltSStopsARun)
     ASSERT_TRUE(list.IsDownloading());
     Press('S', Modifier::Alt);
     EXPECT_FALSE(list.IsDownloading() || list.IsConverting());
+}
+
+TEST_F(DownloadLiveTest, TodaysTicksAreFetchedAgainForTheChosenClasses)
+{
+    AnswerModal([&](CWnd& window) {
+        auto& dialog = dynamic_cast<CDialog_DownLoadDyn&>(window);
+        ASSERT_FALSE(dialog.Ranges().empty());
+        ClickText(dialog, "开始下载");
+        EXPECT_TRUE(dialog.IsRunning());
+        EXPECT_FALSE(dialog.Stocks().empty());
+        // One security after another, each once its ticks have come.
+        EXPECT_TRUE(WaitUntil([&] { return dialog.Asked() >= 5; }, 30000));
+        ClickText(dialog, "停止下载");
+        EXPECT_FALSE(dialog.IsRunning());
+        ClickText(dialog, "退出");
+    });
+    ShowDownloadDynDialog();
 }
 
 }  // namespace

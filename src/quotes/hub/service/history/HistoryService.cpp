@@ -12,6 +12,7 @@
 #include "quotes/hub/service/history/Jobs.h"
 #include "quotes/hub/service/history/TranslateThread.h"
 #include "quotes/hub/service/history/dialogs/DownloadAllDialog.h"
+#include "quotes/hub/service/history/dialogs/DownloadDynDialog.h"
 #include "quotes/hub/service/history/dialogs/PriceListDialogs.h"
 #include "quotes/hub/service/history/dialogs/TranslateDialog.h"
 #include "quotes/hub/service/history/views/DataTeleView.h"
@@ -91,14 +92,9 @@ void HistoryService::AddCommands(CommandTable& commands)
         ReadHistoryPriceList.Serve(
             [this](std::uint32_t markets, int, VQPriceListDateTable& table) { return ReadHistoryHQ(markets, table); }),
         EditHistoryPriceList.Serve([this](VQPriceListDateTable& table) { return SetHistoryHQ(table); }),
-        EditMinuteOptions.Serve([] {
-            MinuteOptions options = DataService().GetMinutePeriods();
-            if (CDialog_SetDynMinute(options).DoModal() != IDOK)
-                return false;
-            DataService().SetMinutePeriods(options, true);
-            return true;
-        }),
+        EditMinuteOptions.Serve([this] { return SetDynMinuteSet() == IDOK; }),
         ShowDownloadAllDialog.Serve([] { CDialog_DownLoadAll().DoModal(); }),
+        ShowDownloadDynDialog.Serve([this] { return DownLoadDynTick(); }),
     });
     commands[static_cast<std::uint32_t>(DataMenu::Translate)] = [this](const ResourceCommand&) {
         return TranslateData(false, -1);
@@ -154,6 +150,20 @@ bool HistoryService::WriteKData_Day(std::string_view code, std::string_view mark
     const bool written = static_cast<bool>(Engine()._PutMb1900KData(code, market, period, stored, StoreMode::Replace));
     formula::reset_KData_DataBuffer(code, market, period);
     return written;
+}
+
+int HistoryService::SetDynMinuteSet()
+{
+    MinuteOptions options = DataService().GetMinutePeriods();
+    const int result = CDialog_SetDynMinute(options).DoModal();
+    if (result == IDOK)
+        DataService().SetMinutePeriods(options, true);
+    return result;
+}
+
+int HistoryService::DownLoadDynTick()
+{
+    return CDialog_DownLoadDyn().DoModal();
 }
 
 bool HistoryService::SetHistoryHQ(VQPriceListDateTable& table)

@@ -32,6 +32,10 @@ public:
     /// Fills the table's lists of the markets that it lacks: read when stored whole, else built. 0 when it lacks
     /// none.
     int ReadHistoryHQ(std::uint32_t markets, VQPriceListDateTable& table, int further = 0);
+    /// Lets the user change the minute statistics, which the feed and the windows then follow; the dialog's result.
+    int SetDynMinuteSet();
+    /// Fetches today's ticks again for the securities of chosen classes; the dialog's result.
+    int DownLoadDynTick();
 
     /// Starts a conversion of today's data into history, asking the user unless `automatic`. `kind` 5 converts the
     /// own indexes alone. Returns, for an automatic conversion of the other markets, the date converted, negated
