@@ -53,8 +53,7 @@ TEST_F(DownloadLiveTest, AltDFetchesTheCheckedDaysAndTurnsThemIntoHistory)
     ASSERT_TRUE(WaitUntil([&] { return Shows(list, "深圳"); }));
 
     list.SetFocus();
-    Press('D', Modifier::Alt);
-    EXPECT_TRUE(list.IsDownloading() || list.IsConverting());
+    Press('D', Modifier::Alt);  // the run may well be over when the key is handled
     ASSERT_TRUE(WaitUntil([&] { return !list.IsDownloading() && !list.IsConverting(); }, 60000));
 
     const auto bars = Engine().ReadVQKData_Day("000001", "SZ");

@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "formula/api/KData.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
@@ -14,6 +15,7 @@
 #include "quotes/hub/service/history/dialogs/DownloadAllDialog.h"
 #include "quotes/hub/service/history/dialogs/DownloadDynDialog.h"
 #include "quotes/hub/service/history/dialogs/PriceListDialogs.h"
+#include "quotes/hub/service/history/dialogs/SaveDynDataDialog.h"
 #include "quotes/hub/service/history/dialogs/TranslateDialog.h"
 #include "quotes/hub/service/history/views/DataTeleView.h"
 
@@ -197,6 +199,13 @@ void HistoryService::OnCreate()
 void HistoryService::OnCloseUserDocument()
 {
     m_worker->Cancel();
+}
+
+void HistoryService::OnSaveMarket(int market)
+{
+    // In the terminal the user sees the day being written; the service writes it again after, which is quick.
+    if (GetVQMainFrame() && DataService().Setup().mode == DataMode::Terminal)
+        CDialog_SaveDynData(market).DoModal();
 }
 
 int HistoryService::TranslateData(bool automatic, int kind)

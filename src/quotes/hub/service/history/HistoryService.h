@@ -45,6 +45,7 @@ public:
     void AddCommands(CommandTable& commands) override;
     void OnCreate() override;
     void OnCloseUserDocument() override;
+    void OnSaveMarket(int market) override;
 
 private:
     int ConvertOwnIndexes(bool automatic, int today, int now);
