@@ -1,7 +1,9 @@
 #include "ClassTest.h"
 #include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/classes/model/IndexCalculation.h"
 #include "quotes/hub/classes/views/blocks/BlockInfoView.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
+#include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
 #include "quotes/hub/classes/views/lists/IndexList.h"
 #include "quotes/hub/classes/views/manager/IndexManager.h"
 #include "quotes/hub/classes/views/marks/DialogBlockMarks.h"
@@ -367,6 +369,52 @@ TEST_F(ManagerDriver, BlocksOfTheSecurityShowDownToTheChosenLevel)
     HideVQView(view);
     ShowCodeBlocksIfVisible(Stock('d').code.view(), "SZ");
     EXPECT_EQ(names(view.List()), "L1/1 金融2/3");
+}
+
+TEST_F(ManagerDriver, ASampleCountsFromTheChangeThatBringsItToTheOneThatDropsIt)
+{
+    VQINDEX_ClassTable table;
+    const auto change = [&](int date, std::string_view letters) {
+        table.sampleChanges.push_back(
+            {date, static_cast<std::int32_t>(table.samples.size()), static_cast<std::int16_t>(letters.size()), 0});
+        for (const char letter : letters)
+            table.samples.push_back({Stock(letter)});
+    };
+    change(20240101, "ab");
+    change(20240201, "b");
+    change(20240301, "ab");
+    const OwnIndexJob job = SampleIndexJob(table, kToday);
+    ASSERT_THAT(job.samples, SizeIs(2));
+    const auto periods = [](const OwnIndexJob::Sample& sample) {
+        std::vector<std::pair<int, int>> shown;
+        for (const SamplePeriod& period : sample.periods)
+            shown.emplace_back(period.from, period.to);
+        return shown;
+    };
+    EXPECT_THAT(periods(job.samples[0]), ElementsAre(Pair(20240101, 20240201), Pair(20240301, kToday)));
+    EXPECT_THAT(periods(job.samples[1]), SizeIs(3));
+}
+
+TEST_F(ManagerDriver, ACalculationRunsOnAWorkerAndCanBeInterrupted)
+{
+    OwnIndexJob job{NewList("L", "abc").info.own.type, "L", {}, {}};
+    for (const char letter : std::string_view("abc"))
+        job.samples.push_back({Stock(letter), {}});
+    IndexCalcProgress stopped;
+    stopped.stop = true;
+    EXPECT_FALSE(CalculateOwnIndexes({&job, 1}, stopped));
+    IndexCalcProgress running;
+    EXPECT_TRUE(CalculateOwnIndexes({&job, 1}, running));
+    EXPECT_EQ(running.done, 3);
+
+    bool finished = false;
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(WaitUntil([&] { return !dynamic_cast<IndexCalcDialog&>(dialog).IsRunning(); }));
+        finished = true;
+    });
+    EXPECT_EQ(CDialog_CalcVQIndex(job).DoModal(), IDOK);
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(IndexCalcDialog::IsBusy());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "quotes/hub/classes/commands/ClassCommands.h"
 #include "quotes/hub/classes/views/blocks/BlockInfoView.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
+#include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
 #include "quotes/hub/classes/views/marks/DialogBlockMarks.h"
 #include "quotes/hub/classes/views/selection/DialogSetMyInvest.h"
 #include "quotes/hub/classes/views/selection/SelectStocks.h"
@@ -131,6 +132,8 @@ void AddWindowCommands(CommandTable& commands)
         AddInvestment.Serve(AddHolding),
         EditInvestment.Serve(EditHolding),
         EditBlockMarks.Serve(EditMarks),
+        {CLASS_RECALC_BLOCK_INDEXES,
+         [](const ResourceCommand&) -> CommandValue { return CDialog_CalcHZ().DoModal() == IDOK; }},
         ShowCodeBlocks.Serve([](std::string_view code, std::string_view market) {
             ShowBlocks(code, market, false);
             if (CVQView* view = FindVQView(kBlockInfoViewId))

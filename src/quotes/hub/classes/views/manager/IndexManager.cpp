@@ -9,6 +9,7 @@
 #include "quotes/hub/classes/ClassResource.h"
 #include "quotes/hub/classes/model/SubClasses.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
+#include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
 #include "quotes/hub/classes/views/indexes/DialogNewSubClass.h"
 
 namespace tt::quotes {
@@ -134,6 +135,13 @@ void CVQKrvIndexManager::ShowOption(int type)
         m_remark.Show(m_list.IsEditable());
         break;
     case static_cast<int>(IndexOptionType::Properties): m_list.ShowProperties(); break;
+    case static_cast<int>(IndexOptionType::Calculate):
+        m_list.ShowProperties();
+        if (const CPimStockClass* document = m_list.Document()) {
+            CDialog_CalcVQIndex dialog(ClassIndexJob(document->info, document->info.FindClassTable(m_list.GetTable())));
+            dialog.DoModal(this);
+        }
+        break;
     default:
         if (const int level = type - static_cast<int>(IndexOptionType::SubClasses);
             level >= 0 && level <= static_cast<int>(kClassLevels))
@@ -212,6 +220,7 @@ bool CVQKrvIndexManager::OnVQProcessor(UINT command, CommandValue)
         if (selection.type && selection.kind == ClassKind::SelfSelected)
             SetSelfSel(*selection.type, false);
         return true;
+    case ClassTreeCommand::RecalculateIndexes: CDialog_CalcHZ().DoModal(this); return true;
     case IndexManagerCommand::Hide: HideVQView(*this); return true;
     case CLASS_OPEN_SELF_MANAGER: OpenSelfManager(nullptr, nullptr); return true;
     default: return false;
