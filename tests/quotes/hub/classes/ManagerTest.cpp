@@ -4,6 +4,7 @@
 #include "quotes/hub/classes/views/blocks/BlockInfoView.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
 #include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
+#include "quotes/hub/classes/views/indexes/DialogSetHZ.h"
 #include "quotes/hub/classes/views/lists/IndexList.h"
 #include "quotes/hub/classes/views/manager/IndexManager.h"
 #include "quotes/hub/classes/views/marks/DialogBlockMarks.h"
@@ -415,6 +416,48 @@ TEST_F(ManagerDriver, ACalculationRunsOnAWorkerAndCanBeInterrupted)
     EXPECT_EQ(CDialog_CalcVQIndex(job).DoModal(), IDOK);
     EXPECT_TRUE(finished);
     EXPECT_FALSE(IndexCalcDialog::IsBusy());
+}
+
+TEST_F(ManagerDriver, BlockAnalysisIndexesArePickedIntoGroupsAndOutliveARestart)
+{
+    CPimStockClass& blocks = *CPimStockClass::Create(ClassKind::Block, "B", nullptr, [&](VQINDEX_ClassInfo& info) {
+        for (const char letter : std::string_view("ab")) {
+            VQINDEX_ClassTable& table = *info.AddClassTable(Format("b%c", letter));
+            table.code = Format("B%c", letter);
+            table.stocks = {{Stock(letter)}};
+        }
+    });
+    const ClassType first = blocks.info.classes[0].type, second = blocks.info.classes[1].type;
+    CPimStockClass& indexes = *CPimStockClass::Create(ClassKind::BlockIndex, "我的板块分析", nullptr, {});
+    AnswerModal([&](CWnd& shown) {
+        auto& dialog = dynamic_cast<CDialog_SetHZ&>(shown);
+        CTreeCtrl& classes = Tree(shown);
+        SelectClassItem(first, &classes);
+        EXPECT_TRUE(dialog.AddSelected());
+        EXPECT_FALSE(dialog.AddSelected()) << "an index over that class exists";
+        AnswerModal([&](CWnd&) {
+            Type("分组");
+            ::tt::test::UiDriver::Press(VK_RETURN);
+        });
+        Press(shown, "建立子分类(&S)");
+        SelectClassItem(second, &classes);
+        EXPECT_TRUE(dialog.AddSelected());
+        ClickText(shown, "确定");
+    });
+    ASSERT_TRUE(EditBlockIndexes(indexes, nullptr));
+    const GUID id = indexes.info.Id();
+
+    Restart();
+    const VQINDEX_ClassInfo& stored = Classes().FindClassDocument(ClassType{id})->info;
+    ASSERT_THAT(stored.own.indexes, SizeIs(1));
+    EXPECT_EQ(stored.own.indexes[0].code, "Ba");
+    ASSERT_THAT(stored.classes, SizeIs(1));
+    EXPECT_EQ(stored.classes[0].name, "分组");
+    ASSERT_THAT(stored.classes[0].indexes, SizeIs(1));
+    EXPECT_TRUE(IsSameClass(stored.classes[0].indexes[0].source, second));
+    const auto jobs = BlockAnalysisJobs(*Catalogue());
+    ASSERT_THAT(jobs, SizeIs(2));
+    EXPECT_EQ(jobs[1].samples.at(0).stock, Stock('b'));
 }
 
 }  // namespace

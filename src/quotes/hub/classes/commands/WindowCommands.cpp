@@ -6,6 +6,7 @@
 #include "quotes/hub/classes/views/blocks/BlockInfoView.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
 #include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
+#include "quotes/hub/classes/views/indexes/DialogSetHZ.h"
 #include "quotes/hub/classes/views/marks/DialogBlockMarks.h"
 #include "quotes/hub/classes/views/selection/DialogSetMyInvest.h"
 #include "quotes/hub/classes/views/selection/SelectStocks.h"
@@ -132,6 +133,11 @@ void AddWindowCommands(CommandTable& commands)
         AddInvestment.Serve(AddHolding),
         EditInvestment.Serve(EditHolding),
         EditBlockMarks.Serve(EditMarks),
+        {CLASS_NEW_BLOCK_INDEX,
+         [](const ResourceCommand&) -> CommandValue {
+             CPimStockClass* created = CPimStockClass::Create(ClassKind::BlockIndex, {}, nullptr, {});
+             return created && EditBlockIndexes(*created, nullptr);
+         }},
         {CLASS_RECALC_BLOCK_INDEXES,
          [](const ResourceCommand&) -> CommandValue { return CDialog_CalcHZ().DoModal() == IDOK; }},
         ShowCodeBlocks.Serve([](std::string_view code, std::string_view market) {

@@ -11,6 +11,7 @@
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
 #include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
 #include "quotes/hub/classes/views/indexes/DialogNewSubClass.h"
+#include "quotes/hub/classes/views/indexes/DialogSetHZ.h"
 
 namespace tt::quotes {
 namespace {
@@ -206,6 +207,10 @@ bool CVQKrvIndexManager::OnVQProcessor(UINT command, CommandValue)
         if (document && !document->IsBuiltIn())
             SendVQKrvMail(document->GetFullFileName());
         return true;
+    case ClassTreeCommand::NewIndexGroup:
+        if (document && document->info.kind == ClassKind::BlockIndex && !document->IsBuiltIn())
+            EditBlockIndexes(*document, this);
+        return true;
     case ClassTreeCommand::Modify: Modify(false); return true;
     case ClassTreeCommand::ModifySubClass: Modify(true); return true;
     case ClassTreeCommand::NewSubClass: NewSubClass(); return true;
@@ -273,7 +278,9 @@ void CVQKrvIndexManager::Modify(bool subClass)
     const ClassType type = *selection.type;
     const VQINDEX_ClassTable& table = document->info.FindClassTable(type);
     const bool ownTable = &table == &document->info.own;
-    if (IsDerivedKind(document->info.kind) && (document->info.kind == ClassKind::Combination || subClass)) {
+    if (document->info.kind == ClassKind::BlockIndex) {
+        EditBlockIndexes(*document, this);
+    } else if (IsDerivedKind(document->info.kind) && (document->info.kind == ClassKind::Combination || subClass)) {
         CDialog_SetCombination dialog;
         dialog.SetDefinition(document->info.kind, table, false);
         if (dialog.DoModal(this) == IDOK && (document = Classes().FindClassDocument(type)))
