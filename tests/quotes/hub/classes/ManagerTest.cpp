@@ -460,5 +460,42 @@ TEST_F(ManagerDriver, BlockAnalysisIndexesArePickedIntoGroupsAndOutliveARestart)
     EXPECT_EQ(jobs[1].samples.at(0).stock, Stock('b'));
 }
 
+TEST_F(ManagerDriver, SampleChangesAreAddedAgainstTheOneBeforeAndDeleted)
+{
+    CPimStockClass& index = *CPimStockClass::Create(ClassKind::SampleIndex, "S", nullptr, [&](VQINDEX_ClassInfo& info) {
+        VQINDEX_ClassTable& table = *info.AddClassTable("s");
+        table.sampleChanges = {{20240101, 0, 2, 2}};
+        table.samples = {{Stock('a')}, {Stock('b')}};
+    });
+    const ClassType type = index.info.classes[0].type;
+    CVQWndIndexList list;
+    list.Create(&Host(), {0, 0, 400, 300});
+    list.SetTable(type);
+    list.LoadOwnMembers();
+    EXPECT_EQ(list.GetRecordCount(), 2);
+
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "2024.01.01"));
+        CVQSelectList& current = *Find<CVQSelectList>(dialog).at(2);
+        current.SetCursorLine(current.GetListRecord(0));
+        Press(dialog, "(&D)剔除");
+        EXPECT_TRUE(Shows(dialog, "(－)剔除样本股(1个)"));
+        ClickText(dialog, "确定");
+    });
+    list.AddChange();
+    const VQINDEX_ClassTable& table = index.info.FindClassTable(type);
+    ASSERT_THAT(table.sampleChanges, SizeIs(2));
+    EXPECT_EQ(table.sampleChanges[1].date, kToday);
+    EXPECT_EQ(table.sampleChanges[1].newCount, 0);
+    EXPECT_EQ(list.GetRecordCount(), 1);
+    EXPECT_TRUE(index.IsModified());
+
+    AnswerBox(IDYES);
+    list.DeleteChange();
+    ASSERT_THAT(table.sampleChanges, SizeIs(1));
+    EXPECT_THAT(table.samples, SizeIs(2));
+    EXPECT_EQ(list.GetRecordCount(), 2);
+}
+
 }  // namespace
 }  // namespace tt::quotes
