@@ -66,6 +66,7 @@ int CVQKrvIndexManager::OnCreate()
         !m_treePane.tree.Create(&m_treePane) || !m_options.CreateDocked(Text("功能选项"), *this, 3) ||
         !m_remark.CreateDocked(Text("入选说明"), *this, 8))
         return -1;
+    m_treePane.tree.MoveWindow(m_treePane.GetClientRect());
     DockVQWnd(m_treePane, &m_list, DockSide::Left, 0.3f);
     DockVQWnd(m_options, &m_list, DockSide::Left, 0.25f);
     DockVQWnd(m_remark, &m_list, DockSide::Bottom, 0.25f);
@@ -129,11 +130,11 @@ void CVQKrvIndexManager::ShowOption(int type)
     switch (type) {
     case static_cast<int>(IndexOptionType::AllMembers):
         m_list.LoadMembers();
-        m_remark.Show(m_list.IsEditable() && !IsDerivedKind(m_list.Document()->info.kind));
+        m_remark.Show(HoldsRemarks());
         break;
     case static_cast<int>(IndexOptionType::OwnMembers):
         m_list.LoadOwnMembers();
-        m_remark.Show(m_list.IsEditable());
+        m_remark.Show(HoldsRemarks());
         break;
     case static_cast<int>(IndexOptionType::Properties): m_list.ShowProperties(); break;
     case static_cast<int>(IndexOptionType::Calculate):
@@ -149,6 +150,16 @@ void CVQKrvIndexManager::ShowOption(int type)
             m_list.ShowSubClasses(level);
         break;
     }
+}
+
+bool CVQKrvIndexManager::HoldsRemarks() const
+{
+    const CPimStockClass* document = m_list.Document();
+    if (!document || !m_list.IsEditable())
+        return false;
+    const std::int32_t kind = document->info.kind;
+    return kind == ClassKind::Industry || kind == ClassKind::Region || kind == ClassKind::Block ||
+           kind == ClassKind::SelfSelected || kind == ClassKind::Investment;
 }
 
 void CVQKrvIndexManager::SetRemark(const IndexListRow* row, CPimStockClass* document)
@@ -240,8 +251,12 @@ void CVQKrvIndexManager::NewDocument(std::int32_t kind)
     // A list is there to be filled, so it starts empty.
     const auto preset =
         IsListKind(kind) && kind != ClassKind::Combination ? [](VQINDEX_ClassInfo&) {} : CPimStockClass::Preset();
-    if (const CPimStockClass* created = CPimStockClass::Create(kind, {}, this, preset)) {
-        Classes().Trees().SetSelectItem(&Tree(), created->info.own.type);
+    if (CPimStockClass* created = CPimStockClass::Create(kind, {}, this, preset)) {
+        const ClassType type = created->info.own.type;
+        // A block analysis document is nothing without its indexes.
+        if (kind == ClassKind::BlockIndex)
+            EditBlockIndexes(*created, this);
+        Classes().Trees().SetSelectItem(&Tree(), type);
         OnTreeChanged();
     }
 }

@@ -41,13 +41,18 @@ protected:
 
 private:
     struct TreePane : CVQWnd {
-        void OnSize(CSize) override { tree.MoveWindow(GetClientRect()); }
+        void OnSize(CSize) override
+        {
+            if (tree.GetSafeHwnd())
+                tree.MoveWindow(GetClientRect());
+        }
         CTreeCtrl tree;
     };
 
     void OnTreeChanged();
     void ShowOption(int type);
     void SetRemark(const IndexListRow* row, CPimStockClass* document);
+    bool HoldsRemarks() const;
 
     void NewDocument(std::int32_t kind);
     void OpenDocument(std::int32_t kind);
