@@ -46,7 +46,7 @@ CDialog_SetHZ::CDialog_SetHZ(const VQINDEX_ClassInfo& info)
 void CDialog_SetHZ::OnInitDialog(Form& form)
 {
     form.Row(ClassText("名称:")).Edit(&m_name).ReadOnly();
-    form.Row().Window(m_classes, {220, 320});
+    form.Column().Row().Window(m_classes, {220, 320});
     Form& buttons = form.Column();
     buttons.Row().Button(ClassText("加入(&A)>"), [this] { AddSelected(); });
     buttons.Row().Button(ClassText("<删除(&D)"), [this] { DeleteSelected(); });
