@@ -86,6 +86,8 @@ CommandValue CVQPLXIndex::ResourceData(const ResourceCommand& command)
 {
     if (const auto handler = m_commands.find(command.id); handler != m_commands.end())
         return handler->second(command);
+    if (IsOwnIndexCommand(command.id))
+        return DoOwnIndexCommand(command);
     return IsClassMenuCommand(command.id) ? DoClassMenuCommand(command) : 0;
 }
 

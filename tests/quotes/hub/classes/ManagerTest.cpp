@@ -497,5 +497,34 @@ TEST_F(ManagerDriver, SampleChangesAreAddedAgainstTheOneBeforeAndDeleted)
     EXPECT_EQ(list.GetRecordCount(), 2);
 }
 
+TEST_F(ManagerDriver, TheOwnIndexMenuOpensTheEditorAndTheBackgroundSettings)
+{
+    CPimStockClass::Create(ClassKind::BlockIndex, "甲", nullptr, {});
+    CMenu menu;
+    BuildOwnIndexMenu(menu);
+    EXPECT_EQ(menu.items.front().text, "甲");
+    EXPECT_EQ(menu.items.front().id, CLASS_SELECT_OWN_INDEX);
+    EXPECT_TRUE(menu.Find(CLASS_BLOCK_INDEX_SETTINGS));
+
+    std::string opened;
+    AnswerModal([&](CWnd& dialog) {
+        opened = dialog.GetWindowText();
+        ClickText(dialog, "取消");
+    });
+    EXPECT_TRUE(RunClassMenuCommand(CLASS_SELECT_OWN_INDEX).handled);
+    EXPECT_EQ(opened, "设置板块分析指数");
+
+    AnswerModal([&](CWnd& dialog) {
+        ClickText(dialog, "清盘时自动计算所有指数");
+        ClickText(dialog, "计算动态指数");
+        ClickText(dialog, "确定");
+    });
+    EXPECT_TRUE(RunClassMenuCommand(CLASS_BLOCK_INDEX_SETTINGS).handled);
+    EXPECT_EQ(Classes().Settings().blockIndexAutoFlags, ClassSettings::RecalculateDaily);
+    EXPECT_EQ(Classes().Settings().dynIndexFlags & ClassSettings::CalculateLive, ClassSettings::CalculateLive);
+    Restart();
+    EXPECT_EQ(Classes().Settings().blockIndexAutoFlags, ClassSettings::RecalculateDaily);
+}
+
 }  // namespace
 }  // namespace tt::quotes
