@@ -150,6 +150,8 @@ void CVQPLXIndex::OnCloseUserDocument()
     Settings().Save();
     if (CPimStockClass* visited = FindClassDocument(ClassType{kVisitedListId}); visited && visited->IsModified())
         visited->SaveVQDocumentRegistData();
+    if (auto* manager = dynamic_cast<CVQKrvIndexManager*>(FindVQView(kIndexManagerViewId)))
+        manager->StopBackgroundCalculation();
     DropAdopted([](const CPimStockClass&) { return true; });
     m_trees.Update();
     StopCustomIndex();

@@ -526,5 +526,20 @@ TEST_F(ManagerDriver, TheOwnIndexMenuOpensTheEditorAndTheBackgroundSettings)
     EXPECT_EQ(Classes().Settings().blockIndexAutoFlags, ClassSettings::RecalculateDaily);
 }
 
+TEST_F(IndexManager, ANewDayRecalculatesTheBlockIndexesOnlyWhenAskedTo)
+{
+    CVQKrvIndexManager& manager = Shown();
+    AutoRecalcBlockIndexes(kToday);
+    Pump();
+    EXPECT_FALSE(manager.IsCalculating());
+
+    ClassSettings settings = Classes().Settings();
+    settings.blockIndexAutoFlags = ClassSettings::RecalculateDaily | ClassSettings::NotifyAtEnd;
+    Classes().SetSettings(settings);
+    AutoRecalcBlockIndexes(kToday);
+    EXPECT_TRUE(WaitUntil([&] { return !manager.IsCalculating(); }));
+    EXPECT_THAT(Notices(), Contains(HasSubstr("板块分析指数计算完毕")));
+}
+
 }  // namespace
 }  // namespace tt::quotes

@@ -8,6 +8,7 @@
 #include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
 #include "quotes/hub/classes/views/indexes/DialogSetHZ.h"
 #include "quotes/hub/classes/views/indexes/OwnIndexMenu.h"
+#include "quotes/hub/classes/views/manager/IndexManager.h"
 #include "quotes/hub/classes/views/marks/DialogBlockMarks.h"
 #include "quotes/hub/classes/views/selection/DialogSetMyInvest.h"
 #include "quotes/hub/classes/views/selection/SelectStocks.h"
@@ -148,6 +149,14 @@ void AddWindowCommands(CommandTable& commands)
         EditInvestment.Serve(EditHolding),
         EditBlockMarks.Serve(EditMarks),
         BuildOwnIndexMenu.Serve(CreateMyIndexSetMenu),
+        AutoRecalcBlockIndexes.Serve([](int) {
+            Classes().OnWindowThread([] {
+                const bool wanted = Classes().Settings().blockIndexAutoFlags & ClassSettings::RecalculateDaily;
+                if (auto* manager = dynamic_cast<CVQKrvIndexManager*>(FindVQView(kIndexManagerViewId));
+                    manager && wanted)
+                    manager->RecalculateInBackground();
+            });
+        }),
         ShowCodeBlocks.Serve([](std::string_view code, std::string_view market) {
             ShowBlocks(code, market, false);
             if (CVQView* view = FindVQView(kBlockInfoViewId))

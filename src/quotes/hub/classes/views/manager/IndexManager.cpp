@@ -6,6 +6,8 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/OwnIndexes.h"
 #include "quotes/hub/classes/ClassResource.h"
 #include "quotes/hub/classes/model/SubClasses.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
@@ -55,7 +57,49 @@ CVQKrvIndexManager::CVQKrvIndexManager()
 {
 }
 
-CVQKrvIndexManager::~CVQKrvIndexManager() = default;
+CVQKrvIndexManager::~CVQKrvIndexManager()
+{
+    StopBackgroundCalculation();
+}
+
+bool CVQKrvIndexManager::RecalculateInBackground()
+{
+    const ClassSettings settings = Classes().Settings();
+    if (m_backgroundWorker.joinable() || IndexCalcDialog::IsBusy())
+        return false;
+    if (settings.blockIndexAutoFlags & ClassSettings::NotifyAtStart)
+        ShowSystemMessageInfo(Text("重新计算板块分析指数..."));
+    PauseCustomIndex();
+    OpenCustomIndexData(Market::MI, 1);
+    m_background = std::make_shared<IndexCalcProgress>();
+    m_backgroundWorker =
+        std::jthread([state = m_background, jobs = BlockAnalysisJobs(*Catalogue()), handle = GetSafeHwnd()] {
+            const bool stored = CalculateOwnIndexes(jobs, *state);
+            PostToUiThread([handle, stored] {
+                if (auto* manager = dynamic_cast<CVQKrvIndexManager*>(CWnd::FromHandle(handle)))
+                    manager->BackgroundCalculationDone(stored);
+            });
+        });
+    return true;
+}
+
+void CVQKrvIndexManager::StopBackgroundCalculation()
+{
+    if (m_background)
+        m_background->stop = true;
+    if (m_backgroundWorker.joinable())
+        m_backgroundWorker.join();
+}
+
+void CVQKrvIndexManager::BackgroundCalculationDone(bool stored)
+{
+    if (m_backgroundWorker.joinable())
+        m_backgroundWorker.join();
+    const ClassSettings settings = Classes().Settings();
+    StartCustomIndex(settings.dynIndexInterval, 1, settings.dynIndexFlags);
+    if (stored && (settings.blockIndexAutoFlags & ClassSettings::NotifyAtEnd))
+        ShowSystemMessageInfo(Text("板块分析指数计算完毕!"));
+}
 
 int CVQKrvIndexManager::OnCreate()
 {
