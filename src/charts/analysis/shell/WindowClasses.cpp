@@ -16,6 +16,7 @@
 #include "charts/analysis/wizard/EditStockCode.h"
 #include "charts/analysis/wizard/GuideMenu.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
+#include "charts/analysis/wizard/SelectStock.h"
 
 namespace tt::charts {
 
@@ -42,6 +43,7 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndStarChart", RuntimeClassOf<CVQWndStarChart>());
     RegistVQWndTemplate("CVQWndMultiList", RuntimeClassOf<CVQWndMultiList>());
     RegistVQWndTemplate("CVQWndABCMenu", RuntimeClassOf<CVQWndABCMenu>());
+    RegistVQWndTemplate("CVQWndSelectStock", RuntimeClassOf<CVQWndSelectStock>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",
