@@ -1,5 +1,6 @@
 #include "charts/analysis/star/StarChart.h"
 #include "base/Format.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -111,6 +112,15 @@ TEST_F(StarChart, DefinitionsAreAddedAndDeleted)
     chart->DeleteCurrentDefine(true);
     Pump();
     EXPECT_TRUE(chart->Defines().empty());
+}
+
+TEST_F(StarChart, PropertyPagesEditTheLookAndTheReferenceLinesOfBothAxes)
+{
+    PropertyPages pages;
+    ASSERT_TRUE(chart->OnSetPropertyInfo(pages));
+    ASSERT_EQ(pages.pages.size(), 4u);
+    EXPECT_EQ(pages.pages[1].caption, Plot().XView().fieldName);
+    EXPECT_EQ(pages.pages[2].caption, Plot().YView().fieldName);
 }
 
 }  // namespace
