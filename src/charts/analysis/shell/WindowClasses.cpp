@@ -1,10 +1,17 @@
 #include "charts/analysis/shell/WindowClasses.h"
 
 #include "charts/analysis/api/BoardWindows.h"
+#include "charts/analysis/api/BookLists.h"
+#include "charts/analysis/api/BrokerQueue.h"
+#include "charts/analysis/api/CancelList.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/DynAlarmList.h"
+#include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/MatchList.h"
 #include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/api/StepList.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
 #include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/list/PriceList.h"
@@ -12,7 +19,7 @@
 #include "charts/analysis/shell/documents/AnalysisDocument.h"
 #include "charts/analysis/shell/documents/MonitorDocument.h"
 #include "charts/analysis/star/StarChart.h"
-#include "charts/analysis/view/ChartView.h"
+#include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/wizard/EditStockCode.h"
 #include "charts/analysis/wizard/GuideMenu.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
@@ -22,7 +29,7 @@ namespace tt::charts {
 
 CRuntimeClass<CVQView> AnalysisViewClass()
 {
-    return RuntimeClassOf<CVQPLXChartView>();
+    return RuntimeClassOf<CVQVQMeView>();
 }
 
 CRuntimeClass<CVQWnd> MonitorStripClass()
@@ -44,6 +51,14 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndMultiList", RuntimeClassOf<CVQWndMultiList>());
     RegistVQWndTemplate("CVQWndABCMenu", RuntimeClassOf<CVQWndABCMenu>());
     RegistVQWndTemplate("CVQWndSelectStock", RuntimeClassOf<CVQWndSelectStock>());
+    RegistVQWndTemplate("CVQWndStepList", RuntimeClassOf<CVQWndStepList>());
+    RegistVQWndTemplate("CVQWndCancelList", RuntimeClassOf<CVQWndCancelList>());
+    RegistVQWndTemplate("CVQWndAskBidList", RuntimeClassOf<CVQWndAskBidList>());
+    RegistVQWndTemplate("CVQWndOrderList", RuntimeClassOf<CVQWndOrderList>());
+    RegistVQWndTemplate("CVQWndMatchList", RuntimeClassOf<CVQWndMatchList>());
+    RegistVQWndTemplate("CVQWndHKSecDetailQueue", RuntimeClassOf<CVQWndHKSecDetailQueue>());
+    RegistVQWndTemplate("CVQWndDynTickList", RuntimeClassOf<CVQWndDynTickList>());
+    RegistVQWndTemplate("CVQWndDynAlarmList", RuntimeClassOf<CVQWndDynAlarmList>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",
