@@ -98,6 +98,8 @@ TEST_F(QuoteList, ShiftLeftShowsThePreviousDayAndShiftRightComesBack)
     Press(VK_LEFT, Modifier::Shift);
     Pump();
     EXPECT_TRUE(Shows(*list, "日行情("));
+    // Here, without a view, reading the past day leaves no window with the keyboard.
+    list->SetFocus();
     for (int day = 0; day < 7; ++day)
         Press(VK_RIGHT, Modifier::Shift);
     Pump();
