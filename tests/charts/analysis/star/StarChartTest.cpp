@@ -114,6 +114,31 @@ TEST_F(StarChart, DefinitionsAreAddedAndDeleted)
     EXPECT_TRUE(chart->Defines().empty());
 }
 
+TEST_F(StarChart, TheMembersOfTheBlinkClassBlinkUntilItIsDropped)
+{
+    Plot().LoadBlinkBlock({SystemClassId(1), SystemClassPosition(2), 1, 1, 0});
+    Plot().FillInfoList();
+    Plot().StartBlinking(true);
+    const auto& blink = Plot().Marks().blink;
+    ASSERT_GT(blink.size(), 5u);
+    const auto member = std::ranges::find_if(Plot().Stars(), &VQSTAR_ITEM::blinkMember);
+    ASSERT_NE(member, Plot().Stars().end());
+    const CPoint star{Plot().XToPixel(member->x), Plot().YToPixel(member->y)};
+    const COLORREF blinking = Plot().Settings().colors.blinking;
+    std::vector<bool> phases;
+    for (int second = 0; second < 4; ++second) {
+        StepTimers(1000);
+        Pump();
+        phases.push_back(Pixel(Plot(), star) == blinking);
+    }
+    EXPECT_NE(phases[0], phases[1]);
+    EXPECT_NE(phases[1], phases[2]);
+
+    Plot().OnVQProcessor(CVQWndStar::StopBlinkClass, {});
+    EXPECT_TRUE(Plot().Marks().blink.empty());
+    EXPECT_TRUE(std::ranges::none_of(Plot().Stars(), &VQSTAR_ITEM::blinkMember));
+}
+
 TEST_F(StarChart, PropertyPagesEditTheLookAndTheReferenceLinesOfBothAxes)
 {
     PropertyPages pages;
