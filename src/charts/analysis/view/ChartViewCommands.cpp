@@ -68,8 +68,10 @@ bool CVQPLXChartView::OnModeCommand(UINT command, CommandValue argument)
         Post([this, fromMenu] { ShowListScreen(m_WinInfo.listKind, ListOrder::Ranked, fromMenu); });
         return true;
     case Screen::StarChart:
+    case MenuCmd::StarChart:
     case ViewKey::StarScreen: show(ViewMode::StarChart); return true;
     case Screen::MultiList:
+    case MenuCmd::MultiList:
     case ViewKey::MultiListScreen: show(ViewMode::MultiList); return true;
     case Screen::Intraday:
     case ViewKey::IntradayScreen: show(intraday); return true;

@@ -10,6 +10,7 @@
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/companions/Statistics.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ChartView.h"
@@ -139,7 +140,7 @@ void CVQPLXChartView::AddTemplates()
         {ViewWnd::Intraday, "分时走势", RuntimeClassOf<ViewRealChart>()},
         {ViewWnd::KLine, "技术指标", RuntimeClassOf<ViewKChart>()},
         {ViewWnd::Grid, "多图浏览", RuntimeClassOf<CVQWndMultiChart>()},
-        {ViewWnd::MultiList, "综合列表", {}},
+        {ViewWnd::MultiList, "综合列表", RuntimeClassOf<CVQWndMultiList>()},
         {ViewWnd::Bulletins, "成交公告", {}},
         {m_bCombinedPanID ? ViewWnd::NumberedBoard : ViewWnd::Board, "组合报价板", RuntimeClassOf<CVQWndCombinedPan>()},
         {ViewWnd::TickDetail, "盘口明细", {}},
