@@ -219,6 +219,15 @@ TEST_F(MiniChart, GridShowsIntradayCellsThatShareTheirSettings)
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->ChartSet().earlierDays, 1) << "one cell's settings go to all";
 
+    // A command of the main menus that names no markets keeps those shown.
+    list.classType.selectedMarkets = 1;
+    const std::uint32_t markets = list.classType.selectedMarkets;
+    APPMENUCOMMAND_HQ command{.windowKind = APPMENUCOMMAND_HQ::IntradayCharts, .classType = list.classType};
+    command.classType->selectedMarkets = 0;
+    grid->SetAppCommand(command);
+    EXPECT_EQ(list.classType.selectedMarkets, markets);
+    EXPECT_EQ(grid->Mode(), GridMode::IntradayCharts);
+
     // The ring of modes goes on to the K-line charts.
     grid->SendCommand(ChartCmd::NextMyLine);
     EXPECT_EQ(grid->Mode(), GridMode::KLineCharts);

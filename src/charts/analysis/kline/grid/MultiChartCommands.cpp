@@ -112,14 +112,21 @@ void CVQWndMultiChart::OnSetClassType()
 
 void CVQWndMultiChart::SetAppCommand(const APPMENUCOMMAND_HQ& record)
 {
-    if (record.classType)
-        ShowClass(*record.classType);
+    if (record.classType) {
+        // No markets means the present ones.
+        VQTradeData_StockClassType classType = *record.classType;
+        if (classType.selectedMarkets == 0)
+            classType.selectedMarkets = m_list->classType.selectedMarkets;
+        ShowClass(classType);
+    }
     SetMode(static_cast<GridMode>(record.windowKind));
 }
 
 void CVQWndMultiChart::SetAppCommandMenuStatus(CMenu& menu) const
 {
-    const UINT first = ShowsLists() ? UINT{MenuCmd::HotListsGrid2x2} : KLineMenuCmd::Grid2x2;
+    const UINT first = ShowsLists()      ? UINT{MenuCmd::HotListsGrid2x2}
+                       : ShowsIntraday() ? UINT{IntradayMenuCmd::Grid2x2}
+                                         : UINT{KLineMenuCmd::Grid2x2};
     if (Columns() == Rows() && Rows() >= kSmallestSquare)
         menu.CheckMenuRadioItem(first + Rows() - kSmallestSquare);
 }
@@ -128,6 +135,7 @@ bool CVQWndMultiChart::OnLayoutCommand(UINT command)
 {
     const std::pair<UINT, GridMode> squares[] = {{GridCmd::Grid2x2, Mode()},
                                                  {MenuCmd::HotListsGrid2x2, GridMode::HotLists},
+                                                 {IntradayMenuCmd::Grid2x2, GridMode::IntradayCharts},
                                                  {KLineMenuCmd::Grid2x2, GridMode::KLineCharts}};
     for (const auto& [first, mode] : squares)
         if (command - first < kSquares) {
