@@ -208,14 +208,16 @@ TEST_F(MiniChart, GridShowsIntradayCellsThatShareTheirSettings)
     grid->ShowWindow();
     ClickText(*grid, "走势");
     ASSERT_EQ(grid->Mode(), GridMode::IntradayCharts);
-    auto* cell = dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow(4));
+    auto* cell = dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow(grid->SelectedCell()));
     ASSERT_NE(cell, nullptr);
     Pump();
     EXPECT_TRUE(Shows(*cell, cell->Quote().code.view()));
     EXPECT_TRUE(Shows(*grid, "多股走势"));
 
-    cell->SendCommand(IntradayMenuCmd::OneDay + 1);
-    auto* other = dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow(0));
+    grid->SetFocus();
+    Press('2', Modifier::Ctrl);  // for the selected cell, and from it for all
+    EXPECT_EQ(cell->ChartSet().earlierDays, 1);
+    auto* other = dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow((grid->SelectedCell() + 1) % 9));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->ChartSet().earlierDays, 1) << "one cell's settings go to all";
 

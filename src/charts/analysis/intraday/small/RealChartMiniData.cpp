@@ -384,6 +384,10 @@ bool CVQWndRealChart_Mini::ApplyCommand(UINT command)
         set.showMovingAverage = 1;
         break;
     case MiniRChartCmd::NewListingScale: Toggle(set.reserved120); break;
+    case IntradayCmd::NextMode:
+        // The minutes and the ticks, which is all that this chart draws.
+        set.mode = set.mode == VQPRICE_RCHARTSET::Minutes ? VQPRICE_RCHARTSET::Ticks : VQPRICE_RCHARTSET::Minutes;
+        break;
     default:
         if (command >= IntradayMenuCmd::Volume && command <= IntradayMenuCmd::RiseRatio) {
             set.subChart = static_cast<SubChart>(command - IntradayMenuCmd::Volume);
