@@ -171,6 +171,20 @@ TEST_F(MiniChart, ScalesAndAHistoryDay)
     // The past day's figures are shown from a copy: the live quote keeps today's.
     EXPECT_EQ(quotes::GetQuoteByCode("000001", "SZ")->date, live.date);
     EXPECT_EQ(chart->Quote().date, live.date);
+    chart->ShowHistoryDay(-1);
+
+    // A K-line cursor moves the day only while time synchronisation is on.
+    const HistoryDayValues values{.barDate = past, .previousClose = 20.5, .close = 21.25, .volume = 5000};
+    chart->SetTickDate(past, live, values);
+    EXPECT_EQ(chart->HistoryDate(), -1);
+    chart->SendCommand(MiniRChartCmd::TimeSync);
+    chart->SetTickDate(past, live, values);
+    EXPECT_EQ(chart->HistoryDate(), past);
+    EXPECT_EQ(chart->ChartSet().earlierDays, 0) << "a past day is shown alone";
+    Pump();
+    EXPECT_TRUE(Shows(*chart, "21.25")) << "the quote line has the K-line's close of that day";
+    chart->SetTickDate(live.date, live, {});
+    EXPECT_EQ(chart->HistoryDate(), -1) << "today's date brings the live chart back";
 }
 
 TEST_F(MiniChart, MenusFollowTheSecurity)

@@ -447,6 +447,8 @@ void CVQWndRealChart_Mini::OnShowWindow(bool shown)
     if (shown) {
         if (std::exchange(m_bReopenChannels, false))
             OnVQProcessor(quotes::DATA_NOTIFY_RELOAD, {});
+        // A paint asked for while hidden may never have come.
+        m_bInvalidatePending = false;
         InvalidateRChart();
     } else {
         CloseTeleChannel();
