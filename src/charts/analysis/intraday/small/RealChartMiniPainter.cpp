@@ -502,11 +502,12 @@ private:
         const bool volumes = VolumeShown() && map.largestVolume > 0;
         const bool isIndex = m_units.IsIndex();
         std::size_t drawn = 0;
+        // The lines run on from one day to the next.
+        CPoint price{chart.left, mid}, average = price, moving = price, lead = price, net = price;
+        float previousPrice = static_cast<float>(w.m_fReference);
         for (int day = 0; day <= map.earlierDays; ++day) {
             const auto rows = RowsToDraw(day);
             const std::size_t first = static_cast<std::size_t>(day) * dayPoints;
-            CPoint price{xOf(first), mid}, average = price, moving = price, lead = price, net = price;
-            float previousPrice = static_cast<float>(w.m_fReference);
             double previousVolume = 0;
             for (std::size_t k = 0; k < rows.size(); ++k) {
                 const VQMINUTEMAP_ITEM& row = rows[k];
@@ -532,12 +533,12 @@ private:
                 if (showAverage && row.average <= map.scaleHigh && row.average >= map.scaleLow) {
                     const CPoint at{x1, row.average <= 0.0001f ? mid : PriceY(row.average)};
                     if (k > 0 || !set.dailyAverage)
-                        m_dc.Line(k == 0 ? CPoint{xOf(first), at.y} : average, at, averagePen);
+                        m_dc.Line(average, at, averagePen);
                     average = at;
                 }
                 if (set.showMovingAverage && point < w.m_MALine.size()) {
                     const CPoint at{x1, PriceY(w.m_MALine[point])};
-                    m_dc.Line(k == 0 ? CPoint{xOf(first), at.y} : moving, at, movingPen);
+                    m_dc.Line(moving, at, movingPen);
                     moving = at;
                 }
                 if (set.showNetValue && (m_units.type >> 4 & 0xF) == 2 && row.extra != 0) {
