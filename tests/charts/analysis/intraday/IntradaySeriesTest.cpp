@@ -1,4 +1,5 @@
 #include "charts/analysis/intraday/IntradaySeries.h"
+#include "charts/analysis/intraday/small/MiniChartText.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,19 @@ TEST(IntradaySeries, BandRowsSpanAtLeastOnePriceUnit)
     EXPECT_NEAR(band.top, 10.04, 1e-9);
     // A pane too short for a row still gives a step.
     EXPECT_GT(FitBandToRows(band, 0, 2), 0);
+}
+
+TEST(IntradaySeries, AxisTexts)
+{
+    EXPECT_EQ(PercentText(0, 10), "-100.0%") << "cut to six characters";
+    EXPECT_EQ(PercentText(10.25, 10), "+2.50%");
+    EXPECT_EQ(PercentText(1, 0), "+0.00%");
+    EXPECT_EQ(MiniPriceText(12.345, 2), "12.35");
+    EXPECT_EQ(MiniPriceText(12.3, 9), "12.30") << "an unknown kind of decimals shows two";
+    EXPECT_EQ(VolumeText(25000, true), "25K");
+    EXPECT_EQ(VolumeText(25000, false), "25000");
+    EXPECT_EQ(MinuteText(1440 + 75), " 1:15");
+    EXPECT_EQ(SecondText(86400 + 3661), " 1:01:01");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/IntradayCommands.h"
 #include "charts/analysis/intraday/IntradaySeries.h"
+#include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/framework/View.h"
@@ -398,9 +400,15 @@ void CVQWndRealChart_Mini::PopupRMenu(CPoint point)
     if (m_grid && m_grid->clicked)
         m_grid->clicked();
     CMenu menu;
-    CMenu& overlays = menu.AddPopup(Tr("叠加指标", TextGroup::IntradayMenu));
+    // The view's "转到" and "加入自选" come first; they act on the security shown here.
+    SetSelfCodeStockFromRecord(&m_StockHQ);
+    if (auto* host = FindAncestor<KChartHost>()) {
+        host->CreatePLXChartMainRMenu(menu);
+        menu.AddSeparator();
+    }
     if (GetVQWndID() == kHistoryChartId)
         menu.Add(MiniRChartCmd::TimeSync, Tr("时间同步", TextGroup::IntradayMenu)).Check(m_bTimeSync);
+    CMenu& overlays = menu.AddPopup(Tr("叠加指标", TextGroup::IntradayMenu));
     const bool averageShown = (Units().type & 0xFF) > 15 ? m_RChartSet.showAverage : m_RChartSet.showIndexAverage;
     overlays.Add(IntradayMenuCmd::AverageLine, Tr("均价线\tAlt+J", TextGroup::IntradayMenu)).Check(averageShown);
     overlays.Add(IntradayMenuCmd::MovingAverage, Tr("移动平均线\tAlt+M", TextGroup::IntradayMenu))
