@@ -182,7 +182,7 @@ private:
 
     // Data
     void ReadRChartData(bool request);
-    void LoadMinuteMap(bool request);
+    void LoadMinuteMap(bool request, bool changed);
     void RequestTicks(bool reset);
     void CloseTeleChannel();
     void CalcSeries(std::size_t from);
@@ -231,6 +231,7 @@ private:
     // Data
     VQONEMINUTEMAP_DATA m_MinuteMap;
     StockPosition m_nReadStockPos = kNoPosition;
+    bool m_bReread = false;  ///< the same security's data have come in
     int m_nReadTickCount = -1;
     int m_nReadMode = -1;
     int m_nDaysRead = 0;

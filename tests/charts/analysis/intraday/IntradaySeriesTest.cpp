@@ -172,6 +172,13 @@ TEST_F(TickFixture, TickSeriesGoOnFromTheTicksAlreadyWorkedOut)
     CalcTickZBData(SubChart::BuyRatio, ticks, quote, sessions, 252, buying);
     EXPECT_EQ(buying.done, 3u);
     EXPECT_FLOAT_EQ(ticks[2].working, 251 / 403.0f);
+
+    // Ticks put before those worked out start the series again.
+    ticks.insert(ticks.begin(), ticks[0]);
+    ticks[0].timeWord -= 10;
+    ticks[0].lastVolume = 0;
+    CalcTickZBData(SubChart::BuyRatio, ticks, quote, sessions, 252, buying);
+    EXPECT_FLOAT_EQ(ticks[1].working, 150 / 300.0f);
 }
 
 TEST_F(TickFixture, ElapsedTradingTimeSkipsTheBreak)
