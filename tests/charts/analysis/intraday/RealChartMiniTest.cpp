@@ -74,6 +74,16 @@ TEST_F(MiniChart, DrawsOneToTenDaysWithTheirDatesAndSeries)
     chart->SendCommand(IntradayMenuCmd::MovingAverage);
     Pump();
     EXPECT_GT(Painted(settings.colors.movingAverage), 20);
+
+    // An index has its breadth lines too.
+    chart->SetRChartStockCode(*quotes::GetQuoteByCode("000300", "SH"));
+    for (UINT command : {IntradayMenuCmd::AdvanceDecline, IntradayMenuCmd::RiseRatio}) {
+        chart->SendCommand(command);
+        ASSERT_TRUE(Await([&] { return !chart->MinuteMap().rows.empty(); }));
+        Pump();
+        EXPECT_EQ(chart->SubChartSeries().values.size(), chart->MinuteMap().rows.size());
+    }
+    EXPECT_TRUE(Shows(*chart, "涨比线"));
 }
 
 TEST_F(MiniChart, CursorShowsFourTipsWhileTheButtonIsHeld)
