@@ -258,7 +258,6 @@ private:
     double m_fReference = 0;  ///< the price at the middle line
     float m_fMinuteStep = 0;
     int m_nCursorLast = 0;
-    int m_nDaysSpan = 0;
     std::array<int, 24> m_nDayDates{};
 
     // The tick chart's view

@@ -63,6 +63,7 @@ TEST_F(MiniChart, DrawsOneToTenDaysWithTheirDatesAndSeries)
     const int date = chart->MinuteMap().dates[0];
     EXPECT_TRUE(Shows(*chart, Format("%d/%d", date / 100 % 100, date % 100)));
     EXPECT_GT(chart->MinuteMap().rows.size(), 2000u) << "ten days of rows are read";
+    EXPECT_EQ(chart->DaysRead(), 10);
 
     // Each series of the lower pane has a value for each row.
     for (UINT command = IntradayMenuCmd::LotsPerTrade; command <= IntradayMenuCmd::OrderRatio; ++command) {

@@ -78,7 +78,7 @@ public:
         switch (set.mode) {
         case VQPRICE_RCHARTSET::Minutes: DrawMinuteChart(); break;
         case VQPRICE_RCHARTSET::Ticks: DrawTickChartMap(); break;
-        default: w.m_nDaysSpan = 0; break;
+        default: break;
         }
     }
 
@@ -153,8 +153,11 @@ private:
             }
             dc.SelectObject(fonts.quoteValue.Font());
             const FieldText text = FormatPriceField(field, quote);
-            const COLORREF color = field == Field::Last
-                                       ? colors.priceLabels.Of(quote[Field::Last] - quote[Field::PreviousClose])
+            // A host's field colours colour each value by its class; else the chart's own.
+            const COLORREF color =
+                text.color             ? *text.color
+                : w.m_pFieldColors     ? w.m_pFieldColors->Of(field).crFore[static_cast<int>(text.colorClass)]
+                : field == Field::Last ? colors.priceLabels.Of(quote[Field::Last] - quote[Field::PreviousClose])
                                        : colors.quoteLine.text;
             x += dc.TextOut(x + 1, rect.top + 1, text.text.empty() ? "    " : text.text, color) + 8;
         }
@@ -550,7 +553,6 @@ private:
                 drawn = point + 1;
             }
         }
-        w.m_nDaysSpan = w.DayMinutes() * map.earlierDays;
         w.m_nCursorLast = std::max(static_cast<int>(drawn) - 1, 0);
         if (VolumeShown() && ShowsSeries(set.subChart, m_units))
             DrawMinuteSeries(dayPoints);
@@ -677,7 +679,6 @@ private:
 
     void DrawTickChartMap()
     {
-        w.m_nDaysSpan = 0;
         if (w.m_fTickStep < 0.001f || w.m_bRecalcParam)
             w.ResetChartParam(false);
         const CRect& chart = w.m_rcChart;
