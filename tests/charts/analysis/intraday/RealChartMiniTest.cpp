@@ -261,5 +261,23 @@ TEST_F(MiniChart, GridShowsIntradayCellsThatShareTheirSettings)
     EXPECT_EQ(dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow(4)), nullptr);
 }
 
+TEST_F(MiniChart, HistoryChartNamesItsDayAndOffersTimeSynchronisation)
+{
+    const auto history = MakeWnd<CVQWndRealChart_Mini>();
+    history->Create("历史走势", &Host(), KChartWnd::HistoryIntraday, {0, 0, 400, 300});
+    history->ShowWindow();
+    history->SetRChartStockCode(chart->Quote());
+    Pump();
+    const std::string name(chart->Quote().name.view());
+    EXPECT_EQ(history->GetWindowText(), name + " 动态");
+    history->ShowHistoryDay(20240105);
+    Pump();
+    EXPECT_EQ(history->GetWindowText(), name + " 2024年01月5日");
+
+    RightClick(*history, {200, 100});
+    const auto& items = LastMenu().items;
+    EXPECT_TRUE(std::ranges::any_of(items, [](const MenuItem& item) { return item.id == MiniRChartCmd::TimeSync; }));
+}
+
 }  // namespace
 }  // namespace tt::charts

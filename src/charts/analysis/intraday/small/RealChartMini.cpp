@@ -24,7 +24,6 @@ namespace ChartCmd = chartkernel::ChartCmd;
 namespace {
 
 enum SaveBlock : int { TimeSync = 10 };
-constexpr int kHistoryChartId = 180;
 constexpr int kMovingAverageMinutes[] = {5, 10, 15, 20, 30, 45, 60, 90, 120};
 
 struct SubChartItem {
@@ -111,7 +110,7 @@ int CVQWndRealChart_Mini::OnCreate()
     RegisterAccelerator('J', Modifier::Alt, IntradayMenuCmd::AverageLine);
     RegisterAccelerator('M', Modifier::Alt, IntradayMenuCmd::MovingAverage);
     RegisterAccelerator('U', Modifier::Alt, IntradayMenuCmd::VolumeProfile);
-    if (GetVQWndID() == kHistoryChartId)
+    if (GetVQWndID() == KChartWnd::HistoryIntraday)
         RegisterSaveData(TimeSync, m_bTimeSync);
     m_ScrollBar.Create(this);
     m_ScrollBar.onScroll = [this](ScrollCode code, int position) { OnVQHScroll(code, position); };
@@ -406,7 +405,7 @@ void CVQWndRealChart_Mini::PopupRMenu(CPoint point)
         host->CreatePLXChartMainRMenu(menu);
         menu.AddSeparator();
     }
-    if (GetVQWndID() == kHistoryChartId)
+    if (GetVQWndID() == KChartWnd::HistoryIntraday)
         menu.Add(MiniRChartCmd::TimeSync, Tr("时间同步", TextGroup::IntradayMenu)).Check(m_bTimeSync);
     CMenu& overlays = menu.AddPopup(Tr("叠加指标", TextGroup::IntradayMenu));
     const bool averageShown = (Units().type & 0xFF) > 15 ? m_RChartSet.showAverage : m_RChartSet.showIndexAverage;

@@ -5,6 +5,7 @@
 #include "charts/analysis/api/TickTables.h"
 #include "charts/analysis/intraday/IntradaySeries.h"
 #include "charts/analysis/intraday/small/MiniChartText.h"
+#include "charts/analysis/kline/KChartHost.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Markets.h"
 
@@ -934,6 +935,12 @@ void CVQWndRealChart_Mini::OnDraw(CDC& dc)
     if (static_cast<int>(m_RChartSet.subChart) > static_cast<int>(SubChart::RiseRatio))
         m_RChartSet.subChart = SubChart::Volume;
     Layout(dc);
+    if (GetVQWndID() == KChartWnd::HistoryIntraday && !m_StockHQ.name.empty()) {
+        const int date = m_nHistoryDate;
+        SetWindowText(date < 19700102 ? Format("%s %s", m_StockHQ.name.view(), Tr("动态"))
+                                      : Format(Tr("%s %d年%02d月%d日"), m_StockHQ.name.view(), date / 10000,
+                                               date / 100 % 100, date % 100));
+    }
     if (m_rcClient.Width() <= 0 || m_rcClient.Height() <= 0)
         return;
     Painter(*this, dc).Draw();
