@@ -23,6 +23,9 @@ struct TickSeriesState;
 struct TickScale;
 struct SecurityUnits;
 
+/// Whose securities a small intraday chart lays over its minute map.
+enum class OverlayKind : std::uint8_t { Derivative, Underlying, Related };
+
 /// The three records of a small intraday chart, as hosts keep and save them.
 struct MiniRChartSettings {
     VQPRICE_RCHARTFONT fonts;
@@ -161,10 +164,8 @@ private:
 
     /// A security laid over the minute map.
     struct Overlay {
-        enum Kind { Derivative, Underlying, Related };
-
         SecurityKey security;
-        Kind kind = Derivative;
+        OverlayKind kind = OverlayKind::Derivative;
         int tickCount = -1;  ///< of its quote when it was read
         VQONEMINUTEMAP_DATA map;
     };
@@ -186,8 +187,6 @@ private:
     void RequestTicks(bool reset);
     void CloseTeleChannel();
     void CalcSeries(std::size_t from);
-    /// The securities that the settings lay over the chart: its derivatives, its underlying, its related.
-    std::vector<std::pair<SecurityKey, Overlay::Kind>> TagCodes() const;
     void ReadOverlays();
     void ResetChartParam(bool toLatest);
     void RefreshData();

@@ -1,5 +1,6 @@
 #include "charts/analysis/intraday/IntradaySeries.h"
 #include "charts/analysis/intraday/small/MiniChartText.h"
+#include "charts/analysis/intraday/small/OverlayCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,24 @@ TEST(IntradaySeries, AxisTexts)
     EXPECT_EQ(VolumeText(25000, false), "25000");
     EXPECT_EQ(MinuteText(1440 + 75), " 1:15");
     EXPECT_EQ(SecondText(86400 + 3661), " 1:01:01");
+}
+
+TEST(IntradaySeries, OverlayCodesByKindWithinTheirLimits)
+{
+    BaseData_HZ finance;
+    finance.derivedCodes = " SZ150001:SZ150002:SZ150003:SZ150004:SZ150005 ";
+    finance.underlying = "SH000300";
+    finance.relatedCodes = "SH600000:X:SHTOOLONGCODE1";
+    auto codes = ParseOverlayCodes(finance, true, true, true);
+    ASSERT_EQ(codes.size(), 6u) << "four derivatives, the underlying, one related; the others are no codes";
+    EXPECT_EQ(codes[0].security.market.view(), "SZ");
+    EXPECT_EQ(codes[0].security.code.view(), "150001");
+    EXPECT_EQ(codes[4].kind, OverlayKind::Underlying);
+    EXPECT_EQ(codes[5].security.code.view(), "600000");
+
+    codes = ParseOverlayCodes(finance, false, true, false);
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0].security.code.view(), "000300");
 }
 
 }  // namespace

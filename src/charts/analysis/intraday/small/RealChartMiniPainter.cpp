@@ -5,6 +5,7 @@
 #include "charts/analysis/api/TickTables.h"
 #include "charts/analysis/intraday/IntradaySeries.h"
 #include "charts/analysis/intraday/small/MiniChartText.h"
+#include "charts/analysis/intraday/small/OverlayCodes.h"
 #include "charts/analysis/kline/KChartHost.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Markets.h"
@@ -569,10 +570,10 @@ private:
             const double close = overlay.map.previousClose;
             if (close <= 0 || m_overlayRate <= 0)
                 continue;
-            const std::array<LineSetting, 8>& lines = overlay.kind == Overlay::Derivative   ? colors.derivativeLines
-                                                      : overlay.kind == Overlay::Underlying ? colors.underlyingLines
-                                                                                            : colors.relatedLines;
-            const LineSetting& line = lines[taken[overlay.kind]++ % lines.size()];
+            const std::array<LineSetting, 8>& lines = overlay.kind == OverlayKind::Derivative   ? colors.derivativeLines
+                                                      : overlay.kind == OverlayKind::Underlying ? colors.underlyingLines
+                                                                                                : colors.relatedLines;
+            const LineSetting& line = lines[taken[static_cast<int>(overlay.kind)]++ % lines.size()];
             const double scale = 0.5 * paneHeight / (close * m_overlayRate);
             dc.SelectObject(PenOf(line));
             for (int day = 0; day <= std::min(overlay.map.earlierDays, w.m_MinuteMap.earlierDays); ++day) {
