@@ -12,10 +12,12 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/kline/companions/MoneyFlowChart.h"
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
+#include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
@@ -208,6 +210,19 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
     } else if (auto* queue = dynamic_cast<CVQWndAB50*>(&window)) {
         queue->SetAB50Set(&m_queueSet, &m_queueFont, &m_queueColor, &m_fieldColors);
         queue->SetStockHQ(&m_StockHQ);
+    } else if (auto* steps = dynamic_cast<CVQWndStepList*>(&window)) {
+        steps->SetToHistoryPan(m_bSimpleLayout);
+        steps->SetListSet(m_stepFont, m_stepColor, m_stepSet);
+        steps->SetSetInfo(&m_PanColor, &m_fieldColors);
+        steps->SetStepListSet(&m_stepListSet);
+        steps->SetVQScrollColorSet(m_PanColor.scroll);
+        steps->SetStockHQ(&m_StockHQ);
+    } else if (auto* history = dynamic_cast<CVQWndRealChart_Mini*>(&window)) {
+        history->SetSetInfo(&m_fieldColors, &m_PanColor);
+        history->SetStockHQ(&m_StockHQ);
+    } else if (auto* star = dynamic_cast<CVQWndStarChart*>(&window)) {
+        star->SetLabelDefine(&m_LabelDefine);
+        star->SetChartInformation(&m_WinInfo);
     } else if (auto* flow = dynamic_cast<CVQWnd_ColumnChart*>(&window)) {
         flow->SetStockHQ(&m_StockHQ);
     } else if (auto* realChart = dynamic_cast<CVQWndRealChart*>(&window)) {

@@ -3,6 +3,7 @@
 #include "chartkernel/api/KeyTip.h"
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/api/OrderQueueWnd.h"
+#include "charts/analysis/api/StepList.h"
 #include "charts/analysis/kline/KChartHost.h"
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/grid/MultiChartSettings.h"
@@ -216,6 +217,10 @@ protected:
     VQPRICE_PANSET m_PanSet;
     VQPRICE_PANSET_EX m_PanSetEx;
     SmallKChartSet m_SmallKSet;
+    VQLISTSET_FONT m_stepFont;
+    VQLISTSET_COLOR m_stepColor;
+    VQLISTSET_SET m_stepSet;
+    VQStepListSet m_stepListSet;
     VQAB50_Set m_queueSet;
     VQAB50_Font m_queueFont;
     VQAB50_Color m_queueColor;

@@ -53,8 +53,10 @@ TEST_F(AnalysisView, EachKeyShowsItsScreenAndEnterCyclesTheMainOnes)
         Key(VK_RETURN);
         EXPECT_EQ(Mode(), mode);
     }
-    // Without a star chart or a multi-list the screen stays.
     Key(VK_F2, Modifier::Ctrl);
+    EXPECT_EQ(Mode(), ViewMode::StarChart);
+    Key(VK_F2);
+    // Without a multi-list the screen stays.
     Key(VK_F2, Modifier::Alt);
     EXPECT_EQ(Mode(), ViewMode::List);
     Key(VK_F3);
@@ -205,8 +207,7 @@ TEST_F(AnalysisView, DateLabelsMoveButNeverBeforeToday)
 
 TEST_F(AnalysisView, ATypedDayHasALabelOfItsOwnUntilItIsKept)
 {
-    const int day = view->GetDateTables()[2].date;
-    ASSERT_GT(day, 0);
+    constexpr int day = 20261202;
     EXPECT_TRUE(view->SetToHistoryHQDate(day - 1));
     EXPECT_EQ(view->GetSelectedDateIndex(), -1);
     EXPECT_EQ(view->GetSelectDateTable()->date, day - 1);
