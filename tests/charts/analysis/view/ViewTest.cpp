@@ -2,9 +2,11 @@
 
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
+#include "charts/analysis/view/AlarmTexts.h"
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/view/ViewRules.h"
 #include "charts/analysis/view/ViewSaving.h"
+#include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -220,6 +222,25 @@ TEST_F(AnalysisView, ATypedDayHasALabelOfItsOwnUntilItIsKept)
     EXPECT_EQ(view->GetSelectedDateIndex(), static_cast<int>(view->GetDateTables().size()) - 1);
 }
 
+TEST_F(AnalysisView, TheWhiteDocumentHasTheLightStyle)
+{
+    CVQDocument* white = CreateProjectVQDocument(".ctwEx", "白底");
+    ASSERT_TRUE(white);
+    Pump();
+    auto* frame = dynamic_cast<CVQSuperFrameWnd*>(white->GetView());
+    ASSERT_TRUE(frame);
+    auto* light = dynamic_cast<CVQVQMeView*>(frame->GetCurrentSplitView());
+    ASSERT_TRUE(light);
+    EXPECT_EQ(light->GetViewKind(), ViewKind::Light);
+    EXPECT_EQ(view->GetViewKind(), ViewKind::Dark);
+    VQLISTSET_FONT fonts;
+    VQLISTSET_COLOR colors;
+    VQLISTSET_SET set;
+    light->FillListSettings(fonts, colors, set);
+    EXPECT_EQ(colors.row.back1, 0xFFFFFFu);
+    EXPECT_EQ(fonts.title.size, VQLISTSET_FONT().title.size);
+}
+
 TEST_F(AnalysisView, AStoredHeaderKeepsAtMostItsColumns)
 {
     VQPRICELIST_FIELDDEF header;
@@ -270,6 +291,24 @@ TEST(AnalysisViewRules, BothWhiteExtensionsGiveTheLightStyle)
     EXPECT_TRUE(IsLightDocument("ctw2"));
     EXPECT_FALSE(IsLightDocument("CTW2"));
     EXPECT_FALSE(IsLightDocument("ctbEx"));
+}
+
+TEST(AnalysisViewRules, AlarmTextsShowTheirValueAsTheSecurityQuotesIt)
+{
+    using enum ShortAlarmKind;
+    const std::pair<ShortAlarmItem, std::string_view> cases[] = {
+        {{BreaksAbove, 2, 0, 123456}, "上破12.34"},
+        {{BreaksAbove, 0, 0, 123456}, "上破12."},
+        {{BreaksBelow, 4, 0, 123456}, "下破12.3456"},
+        {{BreaksAbove, 3, 0, 5}, "上破0.000"},
+        {{MinuteRise, 4, 5, 32100}, "5分钟涨幅3.21%"},
+        {{MinuteFallAgain, 4, 3, 10000}, "3分钟跌幅1.00%"},
+        {{Volume, 4, 0, 1200}, "成交量1200"},
+        {{NewHigh, 4, 0, 0}, "创新高"},
+        {{Reserved16, 4, 0, 7}, ""},
+    };
+    for (const auto& [item, text] : cases)
+        EXPECT_EQ(FormatShortAlarmText(item), text) << static_cast<int>(item.kind);
 }
 
 }  // namespace
