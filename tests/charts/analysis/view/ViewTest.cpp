@@ -1,6 +1,7 @@
 // The analysis screen against the practice market: its keys, its history, its saved state and its rules.
 
 #include "charts/analysis/shell/ChartResource.h"
+#include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/view/AlarmTexts.h"
 #include "charts/analysis/view/ClassicView.h"
@@ -239,6 +240,29 @@ TEST_F(AnalysisView, TheWhiteDocumentHasTheLightStyle)
     light->FillListSettings(fonts, colors, set);
     EXPECT_EQ(colors.row.back1, 0xFFFFFFu);
     EXPECT_EQ(fonts.title.size, VQLISTSET_FONT().title.size);
+}
+
+TEST_F(AnalysisView, SynchronisedViewsOfAFrameFollowEachOther)
+{
+    auto* frame = dynamic_cast<CVQKrvChartFrame*>(view->GetParentFrame());
+    ASSERT_TRUE(frame);
+    auto* second = dynamic_cast<CVQVQMeView*>(frame->SplitView(DockSide::Right));
+    ASSERT_TRUE(second);
+    Pump();
+    second->OnVQProcessor(Screen::KLine, {});
+    // The first view's list settles on its own cursor first.
+    StepTimers(1000);
+    const auto stock = quotes::GetCodeInfo("600000", "SH");
+    second->OnVQProcessor(ViewCmd::ShowStock, &stock);
+    EXPECT_EQ(Quote().code, "000001");
+
+    view->m_nWndSync = second->m_nWndSync = 1;
+    ASSERT_EQ(frame->GetCurrentSplitView(), second);
+    const auto other = quotes::GetCodeInfo("000002", "SZ");
+    second->OnVQProcessor(ViewCmd::ShowStock, &other);
+    Pump();
+    EXPECT_EQ(second->GetVQData("当前品种").As<const stock_hq*>()->code, "000002");
+    EXPECT_EQ(Quote().code, "000002");
 }
 
 TEST_F(AnalysisView, AStoredHeaderKeepsAtMostItsColumns)
