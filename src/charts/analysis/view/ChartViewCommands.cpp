@@ -5,6 +5,7 @@
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/view/ChartView.h"
@@ -13,9 +14,11 @@
 #include "charts/analysis/wizard/KeyCommandView.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Document.h"
+#include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Markets.h"
 
 namespace tt::charts {
 namespace {
@@ -203,6 +206,23 @@ void CVQPLXChartView::Retrace(int to)
     m_nAutoPageTick = 0;
     if (CVQWnd* main = GetMainVQWnd())
         main->SetFocus();
+}
+
+/// Asks the playback view to replay the current security, on the day given, under the K-line chart's cursor, or the
+/// last trading day.
+void CVQPLXChartView::RequestPlayback(UINT command, std::intptr_t date)
+{
+    PlaybackRequest request{.code = m_StockHQ.code.view(), .market = m_StockHQ.market.view()};
+    request.date = static_cast<std::int32_t>(date);
+    if (request.date < kFirstChartDate) {
+        const auto* chart = MainWindow<CVQWndKChart>();
+        const int cursor = chart ? chart->m_KChartStatus.cursorItem : -1;
+        request.date = chart && chart->m_KChartCtrl.HasBar(cursor) ? chart->m_KChartCtrl.Bar(cursor).date
+                                                                   : quotes::GetMarketDate();
+    }
+    request.viewId = request.frameViewId = GetViewID();
+    request.activate = command != ViewKey::PlaybackQuietly;
+    SendMessageTo(kPlaybackViewId, WM_VQPROCESSOR, ViewKey::Playback, reinterpret_cast<LPARAM>(&request));
 }
 
 void CVQPLXChartView::NextMarket()
@@ -471,6 +491,21 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
     case ChartCmd::PreviousMyLine: return RelayToMainWindow(command, argument);
     case ViewKey::AddToSelfCode: OnAddStockCodeToSelfCode(); return true;
     case ViewKey::GoToPastDate: GoToHistoryHQDate(); return true;
+    case ViewKey::Playback:
+    case ViewKey::PlaybackQuietly:
+    case IntradayMenuCmd::Playback: RequestPlayback(command, argument.As<std::intptr_t>()); return true;
+    case ViewKey::BuyOne:
+    case ViewKey::BuyCombination:
+    case ViewKey::BuyManyAccounts: {
+        const auto& stocks = ModuleState().selfCodeStocks;
+        if (stocks.empty() || stocks[0].code.empty())
+            return true;
+        if (command == ViewKey::BuyCombination)
+            GetResourceData(kTradingResource, command, static_cast<std::intptr_t>(stocks.size()), stocks.data());
+        else
+            GetResourceData(kTradingResource, command, 1, stocks.data());
+        return true;
+    }
     case ChartCmd::DrawingToolBar:
         if (CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame()) {
             m_toolBarShown = !bar->IsWindowVisible();

@@ -15,6 +15,19 @@
 namespace tt::charts {
 namespace {
 
+/// Stands for the playback view.
+class Playback : public CVQView {
+public:
+    bool OnVQProcessor(UINT command, CommandValue argument) override
+    {
+        if (command == ViewKey::Playback)
+            request = *argument.As<const PlaybackRequest*>();
+        return true;
+    }
+
+    PlaybackRequest request;
+};
+
 class AnalysisView : public test::UiTest {
 protected:
     void SetUp() override { Open(); }
@@ -263,6 +276,22 @@ TEST_F(AnalysisView, SynchronisedViewsOfAFrameFollowEachOther)
     Pump();
     EXPECT_EQ(second->GetVQData("当前品种").As<const stock_hq*>()->code, "000002");
     EXPECT_EQ(Quote().code, "000002");
+}
+
+TEST_F(AnalysisView, AReplayAsksForTheDayUnderTheCursor)
+{
+    LoadDockView({kPlaybackViewId, "走势回放", RuntimeClassOf<Playback>(), DockPlace::Tab});
+    auto& playback = dynamic_cast<Playback&>(*GetVQView(kPlaybackViewId));
+    Key(VK_F6);
+    ASSERT_TRUE(view->SetChartStockCode("600000", "SH"));
+    view->OnVQProcessor(ViewKey::PlaybackQuietly, std::intptr_t{20261201});
+    EXPECT_EQ(playback.request.code, "600000");
+    EXPECT_EQ(playback.request.date, 20261201);
+    EXPECT_EQ(playback.request.activate, 0);
+
+    view->OnVQProcessor(ViewKey::Playback, {});
+    EXPECT_GT(playback.request.date, 20200101);
+    EXPECT_EQ(playback.request.activate, 1);
 }
 
 TEST_F(AnalysisView, AStoredHeaderKeepsAtMostItsColumns)
