@@ -19,6 +19,7 @@
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Codes.h"
@@ -179,6 +180,16 @@ void CVQPLXChartView::OnDynVQWndCreateAfter()
     m_nSameCount = 0;
     m_updateKnown = false;
     ReflashView(-1);
+    ShowDrawingTools(true);
+}
+
+/// The drawing tools follow the charts: shown with an intraday or K-line chart as the user left them, else hidden.
+void CVQPLXChartView::ShowDrawingTools(bool viewActive)
+{
+    if (!m_toolBarShown)
+        return;
+    if (CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame())
+        bar->ShowWindow(viewActive && MainWindow<CVQWndPLXBaseChart>() != nullptr);
 }
 
 /// Hands a window the records that it shares with the view. Related windows follow the K-line main window met before

@@ -239,6 +239,7 @@ private:
     // ChartView.cpp
     void CheckSettings(bool read);
     void LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intraday);
+    void ShowDrawingTools(bool viewActive);
     void ShowStock(const quotes::VQLPARAM_STOCKCODE& stock, int mode);
     // ChartViewCommands.cpp
     bool OnModeCommand(UINT command, CommandValue argument);

@@ -140,6 +140,7 @@ void CVQPLXChartView::OnActivateVQView(bool active)
     }
     if (!active)
         ParkQuote(&m_StockHQ, owner);
+    ShowDrawingTools(active);
 }
 
 CommandValue CVQPLXChartView::GetVQData(std::string_view key, CommandValue out2, CommandValue out)

@@ -1,5 +1,7 @@
 // The analysis screen against the practice market: its keys, its history, its saved state and its rules.
 
+#include "chartkernel/api/BaseChart.h"
+#include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
@@ -7,6 +9,7 @@
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/view/ViewRules.h"
 #include "charts/analysis/view/ViewSaving.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
@@ -292,6 +295,24 @@ TEST_F(AnalysisView, AReplayAsksForTheDayUnderTheCursor)
     view->OnVQProcessor(ViewKey::Playback, {});
     EXPECT_GT(playback.request.date, 20200101);
     EXPECT_EQ(playback.request.activate, 1);
+}
+
+TEST_F(AnalysisView, TheDrawingToolsFollowTheCharts)
+{
+    Key(VK_F6);
+    CVQToolBar* bar = chartkernel::CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame();
+    ASSERT_TRUE(bar);
+    // The command turns the bar over, and the view remembers how it was left.
+    if (bar->IsWindowVisible())
+        view->OnVQProcessor(chartkernel::ChartCmd::DrawingToolBar, {});
+    ASSERT_FALSE(bar->IsWindowVisible());
+    view->OnVQProcessor(chartkernel::ChartCmd::DrawingToolBar, {});
+    EXPECT_TRUE(bar->IsWindowVisible());
+    Key(VK_F2);
+    EXPECT_EQ(Mode(), ViewMode::List);
+    EXPECT_FALSE(bar->IsWindowVisible());
+    Key(VK_F4);
+    EXPECT_TRUE(bar->IsWindowVisible());
 }
 
 TEST_F(AnalysisView, AStoredHeaderKeepsAtMostItsColumns)
