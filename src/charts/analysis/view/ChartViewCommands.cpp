@@ -31,6 +31,13 @@ constexpr UINT kLastAssistWndCommand = CVQMiniDockCtrl::kFirstAssistWndCommand +
                kLastAssistGroupCommand = CVQMiniDockCtrl::kFirstAssistGroupCommand + 15;
 /// The commands that choose a date label by its place.
 constexpr UINT kFirstLabelCommand = 0x200028, kMostLabels = 61;
+/// The period buttons of the K-line tool bar, and the chart's commands for them.
+constexpr std::pair<UINT, UINT> kPeriodButtons[] = {
+    {33020, ChartCmd::PeriodTick + 1}, {33021, ChartCmd::PeriodTick + 2}, {33022, ChartCmd::Period10Minutes},
+    {33023, ChartCmd::PeriodTick + 3}, {33024, ChartCmd::PeriodTick + 4}, {33025, ChartCmd::Period1Hour},
+    {33026, ChartCmd::Period2Hours},   {33027, ChartCmd::Period3Hours},   {33028, ChartCmd::Period4Hours},
+    {36029, ChartCmd::PeriodTick + 6}, {36030, ChartCmd::PeriodTick + 7}, {36031, ChartCmd::PeriodTick + 8},
+};
 /// A date on the K-line chart must lie after this.
 constexpr int kFirstChartDate = 19800101;
 
@@ -454,6 +461,12 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
     if (command >= MenuCmd::FirstPastDate && command <= MenuCmd::ChoosePastDate + 1) {
         SetQuotationDate(command);
         ReflastHistoryHqList();
+        return true;
+    }
+    if (const auto button = std::ranges::find(kPeriodButtons, command, &std::pair<UINT, UINT>::first);
+        button != std::end(kPeriodButtons)) {
+        if (MainWindow<CVQWndKChart>())
+            RelayToMainWindow(button->second, {});
         return true;
     }
     if (command >= kFirstLabelCommand && command < kFirstLabelCommand + kMostLabels) {

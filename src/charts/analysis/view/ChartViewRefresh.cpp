@@ -135,6 +135,8 @@ void CVQPLXChartView::OnActivateVQView(bool active)
             m_StockHQ = *parked.quote;
             ParkQuote(nullptr, 0);
             FollowDroppedSecurity(m_StockHQ);
+            if (auto* chart = MainWindow<CVQWndKChart>())
+                chart->OnVQProcessor(chartkernel::ChartCmd::ShowLocator, 1);
             ReflashView();
         }
     }

@@ -2,6 +2,7 @@
 
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
+#include "charts/analysis/api/KChart.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
@@ -313,6 +314,17 @@ TEST_F(AnalysisView, TheDrawingToolsFollowTheCharts)
     EXPECT_FALSE(bar->IsWindowVisible());
     Key(VK_F4);
     EXPECT_TRUE(bar->IsWindowVisible());
+}
+
+TEST_F(AnalysisView, ThePeriodButtonsReachTheKLineChart)
+{
+    Key(VK_F6);
+    auto* chart = dynamic_cast<CVQWndKChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    EXPECT_TRUE(view->OnVQProcessor(33024, {}));
+    EXPECT_EQ(chart->m_KChartParamSet.period, Period::Minute30);
+    EXPECT_TRUE(view->OnVQProcessor(33021, {}));
+    EXPECT_EQ(chart->m_KChartParamSet.period, Period::Minute5);
 }
 
 TEST_F(AnalysisView, AStoredHeaderKeepsAtMostItsColumns)
