@@ -27,6 +27,9 @@ enum : int {
     KLineAnalysis,
     Monitor = 1025,
     MonitorMenu,
+    DetailWords = 1100,
+    DetailMenu,
+    DetailColumns,
 };
 }
 

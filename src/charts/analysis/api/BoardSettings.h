@@ -67,11 +67,11 @@ struct VQPRICE_PANSET {
     std::uint8_t highlightFont = 1;
     std::uint8_t reserved41 = 0;
     BookStyle bookStyle = CompactTen;
-    std::uint8_t reserved43 = 0;
-    std::uint8_t specialColors = 0;  ///< SpecialColor bits
+    BookStyle detailBookStyle = CompactTen;  ///< of the board beside "盘口明细"
+    std::uint8_t specialColors = 0;          ///< SpecialColor bits
     std::uint8_t reserved45[3] = {};
-    std::int32_t reserved48 = 120;
-    std::uint8_t reserved52 = 0;
+    std::int32_t detailQueueWidth = 120;  ///< of the order queues beside "盘口明细"
+    std::uint8_t detailQueueShown = 0;
     std::uint8_t showBookTotals = 0;  ///< else what lies beyond the levels shown
     std::uint8_t hideOddLots = 0;
     std::uint8_t reserved55 = 0;

@@ -104,6 +104,10 @@ private:
     void CreatePanMode();
     void CreateLabel();
     void StepTab();
+    /// The list of single trades beside the Level-2 board.
+    void ShowSteps();
+    /// The market's alarms under the Level-2 board.
+    void ShowAlarms();
     int DockedWidth();
     Layout CalcPanRect();
     void DrawBoards(CDC& dc, const Layout& layout);
@@ -111,6 +115,7 @@ private:
     void PlaceChildren(const Layout& layout);
     void ShowMembersOfIndex();
     void ShowKLine();
+    void ShowIntraday();
     /// The board of the lower tab; null when a window stands there.
     CVQDrawPricePan* LowerBoard() const;
     CVQDrawPricePan* BoardAt(CPoint point) const;

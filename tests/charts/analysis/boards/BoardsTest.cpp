@@ -1,5 +1,6 @@
 #include "chartkernel/api/IndicatorEntry.h"
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/StepList.h"
 #include "support/ui/UiTest.h"
 
 namespace tt::charts {
@@ -140,6 +141,27 @@ TEST_F(CombinedBoard, EveryArrangementShowsFieldsBookAndTicks)
                 EXPECT_TRUE(Shows(*board, text)) << level << " " << arrangement << " " << text;
         }
     }
+}
+
+TEST_F(CombinedBoard, TheClassicLevel2BoardListsTheSingleTradesBesideIt)
+{
+    const auto stepList = [&]() -> CVQWndStepList* {
+        for (CWnd* child : board->GetChildren()) {
+            if (auto* list = dynamic_cast<CVQWndStepList*>(child); list && list->IsWindowVisible())
+                return list;
+        }
+        return nullptr;
+    };
+    data.set.arrangement = VQPRICE_PANSET::ClassicLevel2;
+    Refresh();
+    EXPECT_EQ(stepList(), nullptr) << "a Level-1 quote has no single trades";
+    data.quote.dataLevel = 2;
+    Refresh();
+    ASSERT_NE(stepList(), nullptr);
+    EXPECT_TRUE(Shows(*stepList(), "成交价"));
+    data.set.arrangement = VQPRICE_PANSET::Standard;
+    Refresh();
+    EXPECT_EQ(stepList(), nullptr);
 }
 
 TEST_F(CombinedBoard, TabsFollowClicksAndTheStarKeyAndTicksTheCursor)

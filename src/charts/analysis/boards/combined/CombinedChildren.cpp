@@ -1,5 +1,6 @@
 // The windows inside the combined board.
 
+#include "charts/analysis/Language.h"
 #include "charts/analysis/boards/combined/CombinedParts.h"
 #include "charts/analysis/list/PriceList.h"
 #include "quotes/hub/api/ClassLookup.h"
@@ -56,10 +57,59 @@ void CVQWndCombinedPan::ShowKLine()
         chart->SetStockHQ(*m_quote);
 }
 
+void CVQWndCombinedPan::ShowIntraday()
+{
+    auto& chart = m_children->intraday;
+    if (!chart) {
+        chart = MakeWnd<CVQWndRealChart_Mini>();
+        chart->Create("走势图", this);
+        MiniRChartSettings& own = m_children->intradaySettings;
+        chart->SetToRChartPan(&own.fonts, &own.colors, &own.set);
+        chart->SetSetInfo(m_look.fieldColors, m_look.color);
+    }
+    if (m_quote->code != chart->Quote().code || m_quote->market != chart->Quote().market)
+        chart->SetRChartStockCode(*m_quote);
+}
+
+void CVQWndCombinedPan::ShowSteps()
+{
+    Children& children = *m_children;
+    if (!children.steps) {
+        auto list = MakeWnd<CVQWndStepList>();
+        list->SetHeadWidthExt(children.stepWidths.data(), children.stepHidden.data());
+        list->SetStepListSet(&children.stepSet);
+        list->Create(Tr("逐笔成交", TextGroup::QuoteBoard), this);
+        list->SetSetInfo(m_look.color, m_look.fieldColors);
+        CVQWndStepList* shown = list.get();
+        // A tick chosen on the board marks its trades in the list, and a trade chosen there marks its tick.
+        m_painters->ticks.onSelectTrades = [shown](int from, int to) { shown->MarkStepListData(from, to); };
+        children.steps = std::move(list);
+    }
+    children.steps->SetStockHQ(m_quote);
+    children.steps->TimerReflash();
+}
+
+void CVQWndCombinedPan::ShowAlarms()
+{
+    Children& children = *m_children;
+    if (!children.alarms) {
+        auto list = MakeWnd<CVQWndDynAlarmList>();
+        list->Create(Tr("报警", TextGroup::QuoteBoard), this);
+        list->SetAlarmSet(&children.alarmFont, &children.alarmColor, &children.alarmSet, &children.alarmColors);
+        if (m_look.color)
+            list->SetVQScrollColorSet(m_look.color->scroll);
+        children.alarms = std::move(list);
+    }
+    children.alarms->SetStockHQ(m_quote);
+    children.alarms->TimerReflash();
+}
+
 void CVQWndCombinedPan::OnBeforeSaveRegistSaveData()
 {
     if (m_children && m_children->kLine)
         m_children->kLineSettings = m_children->kLine->Settings();
+    if (m_children && m_children->steps)
+        m_children->steps->OnBeforeSaveRegistSaveData();
 }
 
 void CVQWndCombinedPan::PlaceChildren(const Layout& layout)
@@ -72,6 +122,21 @@ void CVQWndCombinedPan::PlaceChildren(const Layout& layout)
     if (showsKLine)
         ShowKLine();
     Place(m_children->kLine.get(), showsKLine ? layout.lower : CRect{});
+
+    const bool showsIntraday = m_quote && LowerTab() == BoardTab::Intraday;
+    if (showsIntraday)
+        ShowIntraday();
+    Place(m_children->intraday.get(), showsIntraday ? layout.lower : CRect{});
+    const bool showsSteps = m_quote && !layout.steps.IsRectEmpty();
+    if (showsSteps)
+        ShowSteps();
+    Place(m_children->steps.get(), showsSteps ? layout.steps : CRect{});
+
+    // In Hong Kong the place holds the market's own indicators.
+    const bool showsAlarms = m_quote && !layout.alarms.IsRectEmpty() && !ShowsHongKongIndicators();
+    if (showsAlarms)
+        ShowAlarms();
+    Place(m_children->alarms.get(), showsAlarms ? layout.alarms : CRect{});
 }
 
 }  // namespace tt::charts

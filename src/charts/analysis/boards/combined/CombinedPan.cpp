@@ -14,7 +14,10 @@ namespace {
 
 /// The saved blocks: those of a board in a view, and those of one on its own.
 enum ViewBlock {
-    kKLineSettings = 6,
+    kIntradayFonts = 3,
+    kIntradayColors,
+    kIntradaySettings,
+    kKLineSettings,
     kKLineColors,
     kKLineFonts,
     kKLineStatus,
@@ -23,7 +26,14 @@ enum ViewBlock {
     kFactLists = 30,
     kIndicatorLists = 50,
     kSwapSides = 1155,
-    kNameOverBook
+    kNameOverBook,
+    kStepHidden,
+    kStepWidths,
+    kAlarmFont = 1150,
+    kAlarmColor,
+    kAlarmLayout,
+    kAlarmKindColors,
+    kAlarmPriceColors,
 };
 enum OwnBlock { kFonts = 12, kColors, kSettings, kFieldColors = 20 };
 constexpr std::size_t kMostFieldColors = 512;
@@ -51,6 +61,17 @@ int CVQWndCombinedPan::OnCreate()
         RegisterSaveData(kKLineColors, kLine.colors, SaveClass::Color);
         RegisterSaveData(kKLineFonts, kLine.fonts, SaveClass::Font);
         RegisterSaveData(kKLineStatus, kLine.status);
+        MiniRChartSettings& intraday = m_children->intradaySettings;
+        RegisterSaveData(kIntradayFonts, intraday.fonts, SaveClass::Font);
+        RegisterSaveData(kIntradayColors, intraday.colors, SaveClass::Color);
+        RegisterSaveData(kIntradaySettings, intraday.set, SaveClass::Setting);
+        RegisterSaveData(kStepHidden, m_children->stepHidden);
+        RegisterSaveData(kStepWidths, m_children->stepWidths);
+        RegisterSaveData(kAlarmFont, m_children->alarmFont, SaveClass::Font);
+        RegisterSaveData(kAlarmColor, m_children->alarmColor, SaveClass::Color);
+        RegisterSaveData(kAlarmLayout, m_children->alarmSet, SaveClass::Setting);
+        RegisterSaveData(kAlarmKindColors, m_children->alarmColors.kinds, SaveClass::Color);
+        RegisterSaveData(kAlarmPriceColors, m_children->alarmColors.prices, SaveClass::Color);
         ReadRegistSaveDataFromFrame();
     }
 

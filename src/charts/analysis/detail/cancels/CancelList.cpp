@@ -1,0 +1,361 @@
+#include "charts/analysis/api/CancelList.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "charts/analysis/Language.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/Markets.h"
+
+namespace tt::charts {
+namespace {
+
+enum ColumnId { kTime = 1, kPrice, kVolume, kFlag };
+
+constexpr UINT kCloseWindow = 0x2004D2;
+constexpr int kWidestColumn = 200, kDefaultWidth = 56;
+constexpr std::int64_t kChartPaintInterval = 300;
+constexpr COLORREF kMiddleLine = 0x404040;
+
+const std::vector<ListColumn<CancelEvent>>& CancelColumns()
+{
+    static const std::vector<ListColumn<CancelEvent>> columns{
+        {"时间", 64, &CancelEvent::time, {.id = kTime}},
+        {"价格", 56, &CancelEvent::price, {.id = kPrice}},
+        {"数量", 64, &CancelEvent::volume, {.id = kVolume}},
+        {"标志", 36, [](const CancelEvent& event) { return Format("%c(%d)", event.side, event.level); }, {.id = kFlag}},
+    };
+    return columns;
+}
+
+std::string CancelPriceText(std::int32_t price, int decimals)
+{
+    const double value = price / 10000.0;
+    switch (decimals) {
+    case 0: return Format("%1.0f", value);
+    case 1: return Format("%3.1f", value);
+    case 3: return Format("%5.3f", value);
+    case 4: return Format("%6.4f", value);
+    default: return Format("%4.2f", value);
+    }
+}
+
+bool HasBook(const stock_hq& quote)
+{
+    return (quote.type & 0xF0) != 0;
+}
+
+}  // namespace
+
+CVQWndCancelList::CVQWndCancelList() = default;
+
+CVQWndCancelList::~CVQWndCancelList() = default;
+
+void CVQWndCancelList::SetCancelStat(stock_hq* quote, std::span<const VQTickData_Packet> ticks)
+{
+    m_quote = quote;
+    m_givenTicks = ticks;
+    m_ticksGiven = !ticks.empty();
+    m_lastPosition = kRefresh;
+}
+
+void CVQWndCancelList::SetListSet(const VQPRICE_PANCOLOR* color, const CancelColors* colors)
+{
+    m_color = color;
+    m_colors = colors ? colors : &m_ownColors;
+    if (color)
+        SetVQScrollColorSet(color->scroll);
+    Invalidate();
+}
+
+int CVQWndCancelList::OnCreate()
+{
+    RegisterSaveData(3, m_widths);
+    RegisterSaveData(4, m_hidden);
+    ReadRegistSaveDataFromFrame();
+    // A damaged width would hide its column for good.
+    for (std::size_t slot = 0; slot < m_widths.size(); ++slot) {
+        if (m_widths[slot] < 0 || m_widths[slot] > kWidestColumn) {
+            m_widths[slot] = kDefaultWidth;
+            m_hidden[slot] = 0;
+        }
+    }
+    SetListItemOrder(true, m_widths[0]);
+    SetHeadDef(CancelColumns());
+    BindHeadWidths(m_widths, m_hidden);
+    EnableSort(true);
+    SetListStyle(0x11);
+    return 0;
+}
+
+void CVQWndCancelList::OnDestroy()
+{
+    CVQSelectList::OnDestroy();
+    m_stream.Close();
+}
+
+void CVQWndCancelList::OnShowWindow(bool shown)
+{
+    CVQSelectList::OnShowWindow(shown);
+    if (shown)
+        m_lastPosition = kRefresh;
+    else
+        m_stream.Close();
+}
+
+void CVQWndCancelList::TimerReflash()
+{
+    if (!m_quote)
+        return;
+    const bool sameSecurity = m_quote->position == m_lastPosition;
+    const std::size_t count = m_ticksGiven ? m_givenTicks.size() : static_cast<std::size_t>(m_quote->tickCount);
+    if (sameSecurity && count == m_processed)
+        return;
+    m_lotSize = std::max(m_quote->lotSize, 1);
+    if (!HasBook(*m_quote)) {
+        m_stat.Process(*m_quote, {}, true);
+        m_processed = 0;
+        ClearListData();
+    } else {
+        std::span<const VQTickData_Packet> ticks = m_givenTicks;
+        if (!m_ticksGiven) {
+            m_stream.Follow(GetSafeHwnd(), *m_quote, TickStream::Kind::Ticks);
+            ticks = m_stream.Ticks();
+        }
+        // Only the new ticks are worked on, unless the day began again.
+        const bool reset = !sameSecurity || ticks.size() < m_processed;
+        m_stat.Process(*m_quote, ticks.subspan(reset ? 0 : m_processed), reset);
+        m_processed = ticks.size();
+        SetListDataPointer(m_stat.Events());
+        SetCursorLine(GetListRecord(GetRecordCount() - 1), false);
+    }
+    if (m_chart)
+        m_chart->Invalidate();
+    m_lastPosition = m_quote->position;
+}
+
+void CVQWndCancelList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    const CancelEvent* event = GetRecordData<CancelEvent>(record);
+    if (!event || !m_quote)
+        return;
+    switch (head.id) {
+    case kTime: {
+        const CancelEvent* previous = GetItemData<CancelEvent>(cell.line - 1);
+        const bool repeat = previous && cell.line != GetFirstLine() && previous->time == event->time;
+        cell.text = repeat ? " " : Format("%2d:%02d:%02d", event->time / 3600, event->time / 60 % 60, event->time % 60);
+        break;
+    }
+    case kPrice: cell.text = CancelPriceText(event->price, m_quote->decimals); break;
+    case kVolume: cell.text = Format("%d", event->volume / m_lotSize); break;
+    default: break;
+    }
+    const auto& colors = m_colors->kinds[CancelColors::KindOf(*event)];
+    cell.textColor = colors.text;
+    if (!cell.isCursor)
+        cell.SetBack(colors.back);
+}
+
+void CVQWndCancelList::OnGetListRectPos(CDC& dc, CRect& rect)
+{
+    rect.right -= 1;
+    rect.bottom -= 1;
+    dc.FrameRect(rect, m_color ? m_color->titleText : m_listColor.headBorder);
+    rect.left += 1;
+}
+
+void CVQWndCancelList::SetCursorOrder(int seconds, std::span<const VQTickData_Packet> ticks)
+{
+    m_cursorIndex = -1;
+    if (!m_quote || !HasBook(*m_quote) || m_stat.Minutes().empty())
+        return;
+    const bool bySecond = m_perTick && !ticks.empty();
+    if (bySecond) {
+        const auto tick = std::ranges::find_if(ticks, [&](const auto& t) { return t.seconds() == seconds; });
+        m_cursorIndex = tick == ticks.end() ? -1 : static_cast<int>(tick - ticks.begin());
+    }
+    const auto& events = m_stat.Events();
+    const auto found = std::ranges::find_if(events, [&](const CancelEvent& event) {
+        return bySecond ? static_cast<int>(event.time) >= seconds : static_cast<int>(event.time) / 60 == seconds / 60;
+    });
+    if (found != events.end()) {
+        const int line = GetListRecord(static_cast<int>(found - events.begin()));
+        SetFirstLine(line + 1);
+        SetCursorLine(line, false);
+        if (const std::int64_t now = Clock::Ticks(); m_chart && now - m_lastChartPaint >= kChartPaintInterval) {
+            m_lastChartPaint = now;
+            m_chart->InvalidateRect(m_markArea);
+        }
+    }
+    if (!bySecond) {
+        const auto& minutes = m_stat.Minutes();
+        const auto minute = std::ranges::find_if(minutes, [&](const auto& m) { return m.start / 60 == seconds / 60; });
+        m_cursorIndex = minute == minutes.end() ? -1 : static_cast<int>(minute - minutes.begin());
+    }
+}
+
+CancelTotals CVQWndCancelList::MinuteTotals(int minute) const
+{
+    const auto& minutes = m_stat.Minutes();
+    if (minute < 0 || minute >= std::ssize(minutes))
+        return {};
+    const CancelMinute& sums = minutes[minute];
+    return {sums.newBuy / m_lotSize, sums.newSell / m_lotSize, sums.cancelledBuy / m_lotSize,
+            sums.cancelledSell / m_lotSize};
+}
+
+void CVQWndCancelList::DrawCancelMarks(CDC& dc, bool perTick, const CRect& area,
+                                       std::span<const VQTickData_Packet> ticks, int first, int last, int xOffset,
+                                       float xStep)
+{
+    if (!m_quote || !HasBook(*m_quote) || m_stat.Minutes().empty())
+        return;
+    std::array<CPen, 4> pens;
+    for (std::size_t kind = 0; kind < pens.size(); ++kind) {
+        const int width =
+            m_colors->penWidths[kind] >= 1 && m_colors->penWidths[kind] <= 9 ? m_colors->penWidths[kind] : 1;
+        pens[kind] = CPen(m_colors->marks[kind], width);
+    }
+    m_markArea = area;
+    m_perTick = perTick;
+    m_drawnTicks = ticks;
+    const int middle = (area.top + area.bottom) / 2;
+    const double half = (area.bottom - area.top - 6) * 0.5;
+    const auto drawMark = [&](int x, std::int64_t value, int kind, double scale) {
+        if (value != 0)
+            dc.Line({x, middle}, {x, middle + static_cast<int>(static_cast<double>(value) * scale)}, pens[kind]);
+    };
+    const auto drawMiddle = [&] { dc.Line({area.left, middle}, {area.right, middle}, CPen(kMiddleLine)); };
+
+    int totalsIndex = -1;
+    CancelTotals totals;
+    if (!perTick) {
+        const auto& minutes = m_stat.Minutes();
+        std::int64_t largest = 0;
+        for (const CancelMinute& minute : minutes)
+            largest = std::max({largest, std::abs(minute.newBuy), std::abs(minute.newSell),
+                                std::abs(minute.cancelledBuy), std::abs(minute.cancelledSell)});
+        if (largest > 0) {
+            const double scale = half / static_cast<double>(largest);
+            drawMiddle();
+            for (std::size_t index = 0; index < minutes.size(); ++index) {
+                const CancelMinute& minute = minutes[index];
+                const int x = static_cast<int>(static_cast<float>(index) * xStep + static_cast<float>(xOffset));
+                // Of each pair the longer mark first, so that the shorter one stays visible.
+                const auto pair = [&](std::int64_t buy, int buyKind, std::int64_t sell, int sellKind) {
+                    if (std::abs(buy) > std::abs(sell)) {
+                        drawMark(x, buy, buyKind, scale);
+                        drawMark(x, sell, sellKind, scale);
+                    } else {
+                        drawMark(x, sell, sellKind, scale);
+                        drawMark(x, buy, buyKind, scale);
+                    }
+                };
+                pair(minute.cancelledBuy, CancelColors::CancelledBuy, minute.cancelledSell,
+                     CancelColors::CancelledSell);
+                pair(minute.newBuy, CancelColors::NewBuy, minute.newSell, CancelColors::NewSell);
+            }
+        }
+        totalsIndex = m_stat.ClosedMinutes();
+        if (m_cursorIndex >= 0 && m_cursorIndex < totalsIndex)
+            totalsIndex = m_cursorIndex;
+        totals = MinuteTotals(totalsIndex);
+    } else {
+        const auto& events = m_stat.Events();
+        const int end = std::min(last, static_cast<int>(ticks.size()));
+        std::int64_t largest = 0;
+        for (int tick = std::max(first, 0); tick < end; ++tick) {
+            const CancelTotals sums = SumCancelsAt(events, ticks[tick].seconds(), m_lotSize);
+            largest = std::max({largest, sums.newBuy, sums.newSell, -sums.cancelledBuy, -sums.cancelledSell});
+        }
+        drawMiddle();
+        if (largest > 0) {
+            const double scale = half / static_cast<double>(largest);
+            for (int tick = std::max(first, 0); tick < end; ++tick) {
+                const int x =
+                    static_cast<int>(static_cast<float>(tick - first + 1) * xStep + static_cast<float>(xOffset + 1));
+                if (x >= area.right)
+                    break;
+                const CancelTotals sums = SumCancelsAt(events, ticks[tick].seconds(), m_lotSize);
+                drawMark(x, sums.newBuy, CancelColors::NewBuy, scale);
+                drawMark(x, sums.newSell, CancelColors::NewSell, scale);
+                drawMark(x, sums.cancelledBuy, CancelColors::CancelledBuy, scale);
+                drawMark(x, sums.cancelledSell, CancelColors::CancelledSell, scale);
+            }
+        }
+        totalsIndex = last - 1;
+        if (m_cursorIndex >= 0 && m_cursorIndex < totalsIndex)
+            totalsIndex = m_cursorIndex;
+        if (totalsIndex >= 0 && totalsIndex < std::ssize(ticks))
+            totals = SumCancelsAt(events, ticks[totalsIndex].seconds(), m_lotSize);
+    }
+    if (totalsIndex >= 0)
+        DrawCancelTotals(dc, area, totals);
+}
+
+void CVQWndCancelList::DrawCancelTotals(CDC& dc, const CRect& area, const CancelTotals& totals) const
+{
+    dc.SelectObject(CFont(12, FontStyle::Regular, "宋体"));
+    const std::pair<std::string, CancelColors::Kind> texts[] = {
+        {Format(Tr("新买:%d", TextGroup::DetailWords), totals.newBuy), CancelColors::NewBuy},
+        {Format(Tr("新卖:%d", TextGroup::DetailWords), totals.newSell), CancelColors::NewSell},
+        {Format(Tr("撤买:%d", TextGroup::DetailWords), totals.cancelledBuy), CancelColors::CancelledBuy},
+        {Format(Tr("撤卖:%d", TextGroup::DetailWords), totals.cancelledSell), CancelColors::CancelledSell},
+    };
+    int x = area.left + 2;
+    for (const auto& [text, kind] : texts)
+        x += dc.TextOut(x, area.top + 2, text, m_colors->marks[kind]) + 6;
+}
+
+bool CVQWndCancelList::OnVQProcessor(UINT command, CommandValue argument)
+{
+    switch (command) {
+    case kCopy: CopyDataToClipboard(0, GetRecordCount()); return true;
+    case kClose:
+        if (CVQView* view = GetParentView())
+            view->PostMessage(WM_VQPROCESSOR, kCloseWindow, 0);
+        return true;
+    case kProperties:
+        if (CVQView* view = GetParentView())
+            view->ActivePropertyPage(9, 0);
+        return true;
+    case kRefreshData:
+        if (m_quote)
+            m_stream.Request(GetSafeHwnd(), *m_quote, TickStream::Kind::Ticks, true);
+        m_lastPosition = kRefresh;
+        return true;
+    case quotes::FEED_NOTICE_CLOSED:
+        m_stream.OnNotice(command);
+        m_lastPosition = kRefresh;
+        TimerReflash();
+        return true;
+    case quotes::FEED_NOTICE_DONE:
+    case quotes::FEED_NOTICE_PARTIAL:
+        m_stream.OnNotice(command);
+        TimerReflash();
+        return true;
+    default: return CVQSelectList::OnVQProcessor(command, argument);
+    }
+}
+
+void CVQWndCancelList::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (point.y < GetItemRect(0).top && GetLineCount() > 0) {
+        CVQSelectList::OnRButtonUp(flags, point);
+        return;
+    }
+    CMenu menu;
+    menu.Add(kCopy, "复制(&C)").Image(StockIcon::Copy);
+    menu.Add(kClose, "关闭");
+    menu.AddSeparator();
+    menu.Add(kProperties, "属性(&R)").Image(StockIcon::Properties);
+    if (quotes::CanRefresh()) {
+        menu.AddSeparator();
+        menu.Add(kRefreshData, "刷新数据(&F)").Image(StockIcon::Refresh);
+    }
+    menu.MapTexts([](std::string_view text) { return Tr(text, TextGroup::DetailMenu); });
+    menu.TrackPopupMenu(ClientToScreen(point), *this);
+}
+
+}  // namespace tt::charts

@@ -1,0 +1,149 @@
+#include "charts/analysis/api/DynTickList.h"
+#include "charts/analysis/detail/dyntick/DynTickColumns.h"
+#include "support/detail/DetailFeed.h"
+#include "support/ui/UiTest.h"
+
+namespace tt::charts {
+namespace {
+
+stock_hq Security(std::uint32_t type, std::string_view market = "SH")
+{
+    stock_hq quote{.position = 12, .type = type, .code = "600000", .market = market, .decimals = 2, .lotSize = 100};
+    quote.sessions = {.count = 2, .starts = {570, 780}, .ends = {690, 900}};
+    quote[Field::PreviousClose] = 10.0;
+    return quote;
+}
+
+VQTickData_Packet Tick(int seconds, std::int32_t price, double volume, double amount)
+{
+    return {.timeWord = static_cast<std::uint32_t>(seconds), .price = price, .volume = volume, .amount = amount};
+}
+
+TEST(DynTickRows, GivesEachKindItsColumns)
+{
+    const std::pair<std::uint32_t, std::size_t> cases[] = {
+        {SecurityType::Index, 14}, {SecurityType::AShare, 35}, {SecurityType::IndexFuture, 33}, {0x7E, 28}, {0x80, 4}};
+    for (const auto& [type, count] : cases)
+        EXPECT_EQ(dyntick::ColumnsOf(Security(type)).size(), count) << type;
+}
+
+TEST(DynTickRows, KeepsWideSumsWithoutWrapping)
+{
+    // An index's day: 300 billion yuan, a tenth of it since the last tick.
+    DynTickRows index;
+    index.Update(Security(SecurityType::Index),
+                 std::array{Tick(34200, 30000000, 0, 2.7e11), Tick(34203, 30010000, 0, 3e11)}, true, 240);
+    EXPECT_EQ(index.Rows()[1].totalVolume, 3'000'000'000);
+    EXPECT_EQ(index.Rows()[1].amount, 30'000'000'000);
+
+    // A stock whose book is worth more than 32 bits hold, and whose buyers outnumber 2^31 shares.
+    VQTickData_Packet busy = Tick(34200, 1000000, 1e9, 1e11);
+    busy.book.bid.prices.fill(1000000);
+    busy.book.bid.volumes.fill(5'000'000);
+    busy.buyVolume = 3'000'000'000;
+    busy.sellVolume = 1'000'000'000;
+    DynTickRows stock;
+    stock.Update(Security(SecurityType::AShare), std::array{busy}, true, 240);
+    EXPECT_EQ(stock.Rows()[0].bidVolume5, 25'000'000);
+    EXPECT_DOUBLE_EQ(stock.Rows()[0].bidValue5, 2.5e9);
+    EXPECT_DOUBLE_EQ(stock.Rows()[0].buyRatio, 0.75);
+
+    // A contract: nothing before its first trade, and volumes beyond 16 bits split whole.
+    stock_hq future = Security(SecurityType::IndexFuture);
+    future[Field::PreviousOpenInterest] = 1'000'000;
+    VQTickData_Packet first = Tick(34200, 40000000, 0, 0), second = Tick(34201, 40000000, 200'000, 0),
+                      third = Tick(34202, 40000000, 400'000, 0);
+    first.book.openInterest = second.book.openInterest = 1'000'000;
+    third.book.openInterest = 1'200'000;
+    DynTickRows contract;
+    contract.Update(future, std::array{first, second}, true, 240);
+    contract.Update(future, std::array{third}, false, 240);
+    ASSERT_EQ(contract.Rows().size(), 2u);
+    EXPECT_EQ(contract.Rows()[0].opened, 50'000);
+    EXPECT_EQ(contract.Rows()[0].swapped, 100'000);
+    EXPECT_EQ(contract.Rows()[1].opened, 200'000);
+    EXPECT_EQ(contract.Rows()[1].closed, 0);
+}
+
+TEST(DynTickRows, CountsTradingTimeAcrossTheSessions)
+{
+    const exchange_time sessions = Security(SecurityType::AShare).sessions;
+    EXPECT_EQ(TradingSecondsAt(30000, sessions), 60);
+    EXPECT_EQ(TradingSecondsAt(34260, sessions), 120);
+    EXPECT_EQ(TradingSecondsAt(46800 + 600, sessions), 7200 + 600);
+}
+
+TEST(DynTickRows, ReplaysTheBoardAndTheLevelChangesAtARow)
+{
+    const stock_hq quote = Security(SecurityType::AShare);
+    VQTickData_Packet before = Tick(34200, 99900, 1000, 99900), after = Tick(34203, 100100, 1500, 150000);
+    before.book.ask.prices[0] = after.book.ask.prices[0] = 100100;
+    before.book.ask.volumes[0] = 5000;
+    after.book.ask.volumes[0] = 8000;
+    after.book.bid.prices[0] = 100000;
+    after.book.bid.volumes[0] = 300;
+    after.timeWord |= TimeWord::Buy;
+    DynTickRows rows;
+    rows.Update(quote, std::array{before, after}, true, 240);
+
+    stock_hq first = BuildBoardSnapshot(quote, rows.Rows(), 0, true);
+    EXPECT_EQ(first.trend, 'd');
+    EXPECT_EQ(first.askChanges[0], 0);
+    stock_hq second = BuildBoardSnapshot(quote, rows.Rows(), 1, true);
+    EXPECT_EQ(second.time, 34203);
+    EXPECT_EQ(second.trend, 'u');
+    EXPECT_EQ(second.side, 'B');
+    EXPECT_DOUBLE_EQ(second[Field::Last], 10.01);
+    EXPECT_EQ(second.askChanges[0], 30);
+    EXPECT_EQ(second.bidChanges[0], 3);
+    EXPECT_DOUBLE_EQ(second[Field::TotalAskVolume], 80);
+}
+
+TEST(DynTickRows, FindsTheQueuesOfATime)
+{
+    std::vector<VQAB50Data_Packet> queues(3);
+    queues[0].askTime = 34200;
+    queues[0].queues.ask[0] = 1;
+    queues[1].bidTime = 34210;
+    queues[1].queues.bid[0] = 2;
+    queues[2].askTime = 34300;
+    queues[2].queues.ask[0] = 3;
+    const auto at = QueuesAt(queues, 34250);
+    EXPECT_EQ(at.ask[0], 1);
+    EXPECT_EQ(at.bid[0], 2);
+    EXPECT_EQ(QueuesAt(queues, 34100).ask[0], 0);
+}
+
+using DynTickWindow = test::UiTest;
+
+TEST_F(DynTickWindow, FollowsTheTicksAndShowsTheBoardOfTheCursor)
+{
+    test::DetailFeed::Install();
+    auto window = MakeWnd<CVQWndDynTickList>();
+    window->Create("盘口明细", &Host(), 11, {0, 0, 800, 400});
+    window->ShowWindow();
+    window->TimerReflash();  // no quote yet
+    Pump();
+
+    stock_hq quote = Security(SecurityType::AShare);
+    window->SetShowMode(true);
+    window->SetListData(&quote);
+    std::vector<VQTickData_Packet> ticks;
+    for (int tick = 0; tick < 20; ++tick)
+        ticks.push_back(Tick(34200 + 3 * tick, 100000 + 100 * tick, 1000.0 * (tick + 1), 1e5 * (tick + 1)));
+    window->ReadListData(ticks);
+    Pump();
+    EXPECT_EQ(window->GetRecordCount(), 20);
+    EXPECT_EQ(window->GetCursorLine(), 19);
+    EXPECT_EQ(window->Snapshot().time, 34257);
+    EXPECT_TRUE(Shows(*window, " 9:30:57"));
+
+    window->SetCursorTime(34210);
+    Pump();
+    EXPECT_EQ(window->GetCursorLine(), 4);
+    EXPECT_EQ(window->Snapshot().time, 34212);
+    EXPECT_TRUE(Shows(*window, " 9:30:12"));
+}
+
+}  // namespace
+}  // namespace tt::charts

@@ -1,0 +1,95 @@
+#include "charts/analysis/api/MatchList.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "support/detail/DetailFeed.h"
+#include "support/ui/UiTest.h"
+
+namespace tt::charts {
+namespace {
+
+MatchFileRecord Deal(std::string_view dealNo, char side, std::int32_t price, std::int32_t volume)
+{
+    MatchFileRecord deal;
+    deal.dealNo = dealNo;
+    deal.code = "600000";
+    deal.contractNo = "C1";
+    deal.time = 93000;
+    deal.price = price;
+    deal.volume = volume;
+    deal.side = side;
+    deal.holder = "A123456789012345";  // fills the field: no terminator
+    return deal;
+}
+
+Bytes MatchFile(const std::vector<MatchFileRecord>& deals, MatchFileHead head = {})
+{
+    if (head.count == 0)
+        head.count = static_cast<std::int32_t>(deals.size());
+    Bytes file(BytesOf(head).begin(), BytesOf(head).end());
+    for (const MatchFileRecord& deal : deals) {
+        const auto stored = ScrambleMatchRecord(deal);
+        file.insert(file.end(), stored.begin(), stored.end());
+    }
+    return file;
+}
+
+TEST(MatchFile, ReadsTheDealsThatTheFileHolds)
+{
+    const std::vector deals{Deal("1", 'B', 100100, 1000), Deal("2", 's', 99900, 500)};
+    const auto read = ReadMatchRecords(MatchFile(deals));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].dealNo.view(), "2");
+    EXPECT_EQ(read[1].holder.view(), "A12345678901234");
+    EXPECT_EQ(SideOf(read[1]), MatchSide::Sell);
+
+    // A count beyond the file is cut to what it holds; another offset or kind gives nothing.
+    EXPECT_EQ(ReadMatchRecords(MatchFile(deals, {.count = 1'000'000'000})).size(), 2u);
+    EXPECT_TRUE(ReadMatchRecords(MatchFile(deals, {.offset = 200})).empty());
+    EXPECT_TRUE(ReadMatchRecords(MatchFile(deals, {.kind = 8})).empty());
+    EXPECT_TRUE(ReadMatchRecords(MatchFile(deals, {.count = -1})).empty());
+
+    // A damaged record reads as zeros.
+    Bytes damaged = MatchFile(deals);
+    damaged[sizeof(MatchFileHead) + 20] ^= 0x55;
+    EXPECT_EQ(ReadMatchRecords(damaged)[0].volume, 0);
+    EXPECT_EQ(ReadMatchRecords(damaged)[1].volume, 500);
+}
+
+TEST(MatchFile, RoundsOnlyTheProfit)
+{
+    EXPECT_DOUBLE_EQ(*MatchProfit(Deal("1", 'S', 100010, 1000), 10.0), 1.0);
+    EXPECT_DOUBLE_EQ(*MatchProfit(Deal("1", 'B', 100010, 1000), 10.0), -1.0);
+    EXPECT_DOUBLE_EQ(*MatchProfit(Deal("1", 'b', 100000, 3), 10.0004), 0.001);
+    EXPECT_FALSE(MatchProfit(Deal("1", 'x', 100000, 3), 10.0));
+}
+
+using MatchListWindow = test::UiTest;
+
+TEST_F(MatchListWindow, ShowsTheDealsOfTheChosenSetWithTheirProfit)
+{
+    test::DetailFeed& feed = test::DetailFeed::Install();
+    feed.matchNames = {"上海成交", "深圳成交"};
+    stock_hq quote{.position = 9, .code = "600000", .name = "浦发银行", .market = "SH"};
+    quote[Field::Last] = 10.0;
+    feed.quote = quote;
+    ASSERT_TRUE(CreateFolder(DataPath("telecom")));
+    ASSERT_TRUE(ReplaceFile(DataPath(MatchFilePath(1)),
+                            MatchFile({Deal("1", 'S', 100500, 1000), Deal("2", 'x', 100000, 100)})));
+
+    auto window = MakeWnd<CVQWndMatchList>();
+    window->Create("成交公告", &Host(), 35, {0, 0, 700, 300});
+    window->ShowWindow();
+    Pump();
+    EXPECT_EQ(window->GetRecordCount(), 0);
+
+    window->SendCommand(CVQWndMatchList::kFirstMatchSet + 1);
+    Pump();
+    EXPECT_EQ(window->GetRecordCount(), 2);
+    EXPECT_TRUE(Shows(*window, "浦发银行"));
+    ASSERT_TRUE(Shows(*window, "50.000"));
+    EXPECT_TRUE(Shows(*window, "撤单"));
+    EXPECT_EQ(FindText(*window, "50.000")->color, 0x0000FFu);
+}
+
+}  // namespace
+}  // namespace tt::charts

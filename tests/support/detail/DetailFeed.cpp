@@ -1,0 +1,32 @@
+#include "support/detail/DetailFeed.h"
+
+namespace tt::test {
+
+DetailFeed& DetailFeed::Install()
+{
+    auto& feed = static_cast<DetailFeed&>(
+        *RegistVQExtResource({100, std::string(quotes::kDataService), "", RuntimeClassOf<DetailFeed>()}));
+    feed.steps.clear();
+    feed.pastSteps.clear();
+    feed.requests.clear();
+    feed.released.clear();
+    feed.wholeReads = 0;
+    feed.quote.reset();
+    feed.orders.clear();
+    feed.marketLevels = 5;
+    feed.matchNames.clear();
+    feed.brokers.clear();
+    feed.alarms = {};
+    feed.alarmSerials = {};
+    feed.alarmNames.clear();
+    feed.alarmSetsAsked.clear();
+    return feed;
+}
+
+CommandValue DetailFeed::ResourceData(const ResourceCommand& command)
+{
+    const auto handler = m_handlers.find(command.id);
+    return handler == m_handlers.end() ? 0 : handler->second(command);
+}
+
+}  // namespace tt::test

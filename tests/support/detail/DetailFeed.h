@@ -1,0 +1,126 @@
+#pragma once
+
+#include "frameworkapi/framework/Resource.h"
+#include "frameworkapi/framework/TypedCommand.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/History.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Rankings.h"
+#include "quotes/hub/api/Requests.h"
+
+#include <map>
+
+namespace tt::test {
+
+/// A quote service that serves the streams which the tests set, and counts the requests for them.
+class DetailFeed : public CVQResource {
+public:
+    /// Registers the service, or empties it.
+    static DetailFeed& Install();
+
+    CommandValue ResourceData(const ResourceCommand& command) override;
+
+    int today = 20261228;
+    /// What the service holds of the security that windows ask for by code.
+    std::optional<stock_hq> quote;
+    std::vector<VQOrderData_Packet> orders;
+    int marketLevels = 5;
+    std::vector<std::string> matchNames;
+    std::map<std::string, std::string, std::less<>> brokers;  ///< names by code
+    /// The alarms of sets 0 and 1, with the serial of each; and the names of the service's own kinds.
+    std::array<std::vector<quotes::VQSystemAlarm_Result>, 2> alarms;
+    std::array<int, 2> alarmSerials{};
+    std::map<int, std::string> alarmNames;
+    std::vector<int> alarmSetsAsked;
+    std::vector<VQStepData_Packet> steps;
+    std::map<int, std::vector<VQStepData_Packet>> pastSteps;
+    std::vector<std::uint32_t> requests;  ///< by command id
+    std::vector<int> released;
+    int wholeReads = 0;
+
+private:
+    quotes::RequestId Ask(std::uint32_t command)
+    {
+        requests.push_back(command);
+        return static_cast<int>(requests.size());
+    }
+
+    const std::map<std::uint32_t, CommandHandler> m_handlers = {
+        quotes::FindMarketDate.Serve([this](quotes::MarketText, int) { return today; }),
+        quotes::SearchHistoryCode.Serve([](quotes::Code code, quotes::MarketText market) {
+            VQStockCode_Packet record;
+            record.code = code;
+            record.market = market;
+            return std::optional(record);
+        }),
+        quotes::FillQuoteByCode.Serve([this](quotes::Code, quotes::MarketText, stock_hq* into) {
+            if (!quote)
+                return kNoPosition;
+            if (into)
+                *into = *quote;
+            return quote->position;
+        }),
+        quotes::GetMatchName.Serve(
+            [this](int set) { return set >= 0 && set < std::ssize(matchNames) ? matchNames[set] : std::string(); }),
+        quotes::GetHKBrokerName.Serve([this](std::string_view code, quotes::MarketText) {
+            const auto found = brokers.find(code);
+            return found == brokers.end() ? std::string() : found->second;
+        }),
+        quotes::GetServerAlarms.Serve([this](const GUID&, int& serial, int set) {
+            alarmSetsAsked.push_back(set);
+            if (set < 0 || set > 1 || serial == alarmSerials[set] || alarms[set].empty())
+                return std::vector<quotes::VQSystemAlarm_Result>{};
+            serial = alarmSerials[set];
+            return alarms[set];
+        }),
+        quotes::GetServerAlarmName.Serve([this](const GUID&, int kind, int) {
+            const auto found = alarmNames.find(kind);
+            return found == alarmNames.end() ? std::string() : found->second;
+        }),
+        quotes::SearchCode.Serve([this](quotes::Code code, quotes::MarketText) {
+            std::optional<VQStockCode_Packet> record;
+            if (quote && quote->code.view() == code) {
+                record.emplace();
+                record->code = quote->code;
+                record->name = quote->name;
+            }
+            return record;
+        }),
+        quotes::GetMarketKind.Serve([this](int) { return marketLevels; }),
+        quotes::GetTodayOrders.Serve([this](StockPosition) {
+            ++wholeReads;
+            return orders;
+        }),
+        quotes::GetTodayOrdersWindow.Serve([this](StockPosition, int first, int count) {
+            const auto from = orders.begin() + std::min<std::size_t>(first, orders.size());
+            return std::vector(from, from + std::min<std::ptrdiff_t>(count, orders.end() - from));
+        }),
+        quotes::RequestTodayOrders.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, bool) {
+            return Ask(quotes::DATA_REQ_TODAY_ORDERS);
+        }),
+        quotes::GetTodaySteps.Serve([this](StockPosition) {
+            ++wholeReads;
+            return steps;
+        }),
+        quotes::GetTodayStepsWindow.Serve([this](StockPosition, int first, int count) {
+            const auto from = steps.begin() + std::min<std::size_t>(first, steps.size());
+            return std::vector(from, from + std::min<std::ptrdiff_t>(count, steps.end() - from));
+        }),
+        quotes::GetHistorySteps.Serve([this](quotes::Code, quotes::MarketText, int date) {
+            DayRecords<VQStepData_Packet> day{.date = date};
+            if (const auto found = pastSteps.find(date); found != pastSteps.end())
+                day.records = found->second;
+            return day;
+        }),
+        quotes::RequestTodaySteps.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, bool) {
+            return Ask(quotes::DATA_REQ_TODAY_STEPS);
+        }),
+        quotes::RequestHistorySteps.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, int) {
+            return Ask(quotes::DATA_REQ_HISTORY_STEPS);
+        }),
+        quotes::QueueRelease.Serve([this](HWND, quotes::RequestId request) { released.push_back(request); }),
+    };
+};
+
+}  // namespace tt::test
