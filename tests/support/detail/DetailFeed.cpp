@@ -20,6 +20,9 @@ DetailFeed& DetailFeed::Install()
     feed.alarmSerials = {};
     feed.alarmNames.clear();
     feed.alarmSetsAsked.clear();
+    feed.codes.clear();
+    feed.linked.clear();
+    feed.quotesAsked.clear();
     return feed;
 }
 

@@ -33,6 +33,9 @@ public:
     std::array<int, 2> alarmSerials{};
     std::map<int, std::string> alarmNames;
     std::vector<int> alarmSetsAsked;
+    std::map<std::string, VQStockCode_Packet, std::less<>> codes;  ///< by code
+    std::vector<SecurityKey> linked;
+    std::vector<std::string> quotesAsked;  ///< the codes of FillQuoteByCode
     std::vector<VQStepData_Packet> steps;
     std::map<int, std::vector<VQStepData_Packet>> pastSteps;
     std::vector<std::uint32_t> requests;  ///< by command id
@@ -54,7 +57,13 @@ private:
             record.market = market;
             return std::optional(record);
         }),
-        quotes::FillQuoteByCode.Serve([this](quotes::Code, quotes::MarketText, stock_hq* into) {
+        quotes::FillQuoteByCode.Serve([this](quotes::Code code, quotes::MarketText, stock_hq* into) {
+            quotesAsked.emplace_back(code);
+            if (const auto found = codes.find(code); found != codes.end()) {
+                if (into)
+                    *into = QuoteOfCode(found->second);
+                return found->second.position;
+            }
             if (!quote)
                 return kNoPosition;
             if (into)
@@ -80,13 +89,16 @@ private:
         }),
         quotes::SearchCode.Serve([this](quotes::Code code, quotes::MarketText) {
             std::optional<VQStockCode_Packet> record;
-            if (quote && quote->code.view() == code) {
+            if (const auto found = codes.find(code); found != codes.end())
+                record = found->second;
+            else if (quote && quote->code.view() == code) {
                 record.emplace();
                 record->code = quote->code;
                 record->name = quote->name;
             }
             return record;
         }),
+        quotes::GetLinkedCodes.Serve([this](quotes::Code, quotes::MarketText) { return linked; }),
         quotes::GetMarketKind.Serve([this](int) { return marketLevels; }),
         quotes::GetTodayOrders.Serve([this](StockPosition) {
             ++wholeReads;
@@ -115,6 +127,9 @@ private:
         }),
         quotes::RequestTodaySteps.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, bool) {
             return Ask(quotes::DATA_REQ_TODAY_STEPS);
+        }),
+        quotes::RequestTodayTicks.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, bool) {
+            return Ask(quotes::DATA_REQ_TODAY_TICKS);
         }),
         quotes::RequestHistorySteps.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, int) {
             return Ask(quotes::DATA_REQ_HISTORY_STEPS);
