@@ -23,6 +23,7 @@ DetailFeed& DetailFeed::Install()
     feed.codes.clear();
     feed.linked.clear();
     feed.quotesAsked.clear();
+    feed.rankings.clear();
     return feed;
 }
 

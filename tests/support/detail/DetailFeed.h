@@ -36,6 +36,8 @@ public:
     std::map<std::string, VQStockCode_Packet, std::less<>> codes;  ///< by code
     std::vector<SecurityKey> linked;
     std::vector<std::string> quotesAsked;  ///< the codes of FillQuoteByCode
+    /// The rankings by kind and side ('A', 'B', or 0 for the industries).
+    std::map<std::pair<RankingKind, char>, Level2Ranking> rankings;
     std::vector<VQStepData_Packet> steps;
     std::map<int, std::vector<VQStepData_Packet>> pastSteps;
     std::vector<std::uint32_t> requests;  ///< by command id
@@ -43,6 +45,12 @@ public:
     int wholeReads = 0;
 
 private:
+    Level2Ranking Ranking(RankingKind kind, char side) const
+    {
+        const auto found = rankings.find({kind, side});
+        return found == rankings.end() ? Level2Ranking{} : found->second;
+    }
+
     quotes::RequestId Ask(std::uint32_t command)
     {
         requests.push_back(command);
@@ -99,6 +107,16 @@ private:
             return record;
         }),
         quotes::GetLinkedCodes.Serve([this](quotes::Code, quotes::MarketText) { return linked; }),
+        quotes::GetTopOrdersA.Serve([this](int, int) { return Ranking(RankingKind::Orders, 'A'); }),
+        quotes::GetTopOrdersB.Serve([this](int, int) { return Ranking(RankingKind::Orders, 'B'); }),
+        quotes::GetTopCancelsA.Serve([this](int, int) { return Ranking(RankingKind::Cancels, 'A'); }),
+        quotes::GetTopCancelsB.Serve([this](int, int) { return Ranking(RankingKind::Cancels, 'B'); }),
+        quotes::GetTopTotalCancelsA.Serve([this](int, int) { return Ranking(RankingKind::TotalCancels, 'A'); }),
+        quotes::GetTopTotalCancelsB.Serve([this](int, int) { return Ranking(RankingKind::TotalCancels, 'B'); }),
+        quotes::GetTopIndustries.Serve([this](int, int) { return Ranking(RankingKind::Industries, 0); }),
+        quotes::RequestLevel2Ranking.Serve([this](HWND, quotes::RequestId, const KrvLevel2DynStatData_Head&) {
+            return Ask(quotes::DATA_REQ_L2_T129);
+        }),
         quotes::GetMarketKind.Serve([this](int) { return marketLevels; }),
         quotes::GetTodayOrders.Serve([this](StockPosition) {
             ++wholeReads;

@@ -10,6 +10,7 @@
 #include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/LinkedSecurities.h"
+#include "charts/analysis/api/MarketDynStat.h"
 #include "charts/analysis/api/MatchList.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
@@ -53,6 +54,7 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndDynAlarmList", RuntimeClassOf<CVQWndDynAlarmList>());
     RegistVQWndTemplate("CVQWndHKLinkSecurity", RuntimeClassOf<CVQWndHKLinkSecurity>());
     RegistVQWndTemplate("CVQWndLinkedSecurity", RuntimeClassOf<CVQWndLinkedSecurity>());
+    RegistVQWndTemplate("CVQWndLevel2MarketDynStat", RuntimeClassOf<CVQWndLevel2MarketDynStat>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",
