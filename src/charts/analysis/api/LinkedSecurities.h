@@ -73,6 +73,8 @@ public:
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnDrag(CPoint pressPoint) override;
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange&) override { SetHead(); }
 
 protected:
     void OnGetListRectPos(CDC& dc, CRect& rect) override;

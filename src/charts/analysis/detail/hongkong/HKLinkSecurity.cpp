@@ -2,6 +2,7 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/LinkedSecurities.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
@@ -213,6 +214,17 @@ bool CVQWndHKLinkSecurity::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     default: return CVQSelectList::OnVQProcessor(command, argument);
     }
+}
+
+bool CVQWndHKLinkSecurity::OnSetPropertyInfo(PropertyPages& pages)
+{
+    pages.title = "港股相关品种";
+    pages.languageGroup = TextGroup::DetailMenu;
+    PropertyGroup& group = pages.AddPage("港股相关品种").AddGroup("相关品种");
+    group.Options({}, &m_showMode, {{"只显示代码", 0}, {"只显示名称", 1}, {"显示代码和名称", 2}});
+    group.Row({prop::Color("边框颜色:", &m_listColor.headBorder)});
+    group.ListRows(&m_listFont, &m_listColor, &m_listSet);
+    return true;
 }
 
 void CVQWndHKLinkSecurity::OnRButtonUp(UINT flags, CPoint point)
