@@ -26,7 +26,8 @@ void StartService()
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
         static char name[] = "fuzz", *argv[] = {name, nullptr};
-        new CWinApp(argc, argv);
+        // Static, not leaked: the leak checker runs when the fuzzer stops.
+        static CWinApp application(argc, argv);
         RegistVQExtResource({100, std::string(kDataService), "", RuntimeClassOf<CROZUVUver>()});
         std::atexit(ReleaseResources);
         return StartResources().empty();

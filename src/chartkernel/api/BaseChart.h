@@ -14,6 +14,7 @@ class CMenu;
 class CTreeCtrl;
 class CVQFocusObject;
 class CVQToolBar;
+class CVQView;
 struct PropertyPage;
 }  // namespace tt
 namespace tt::formula {
@@ -476,8 +477,10 @@ public:
 
     // Drawings
 
-    /// Picks the tool for the next press, or deletes all drawings.
+    /// Picks the tool for the next press, zooms, or deletes all drawings.
     void SetNewToolLine(UINT command);
+    /// Gives the panes the pointer of a tool kind that waits for a press.
+    void SetNewToolLineCursor(int kind);
     /// Shows, hides or deletes all drawing lines and free pens.
     void ToolLineOperate(UINT command);
     /// The same for the marks.
@@ -490,6 +493,8 @@ public:
     void DeleteAllToolLines();
     /// The main frame's bar of drawing tools, hidden at first.
     static CVQToolBar* LoadChartToolLineToolBarToMainFrame();
+    /// The same buttons on a view's own tool bar, titled "分析工具"; its commands go to the view.
+    static CVQToolBar& LoadChartToolLineToolBar(CVQView& view);
     /// Adds the drawing tools and the scheme trees to the archives view.
     static void LoadChartToolsBox();
     /// Adds a page for a tree of columns there, and returns the tree; null without that view.

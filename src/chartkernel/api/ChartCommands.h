@@ -205,6 +205,8 @@ enum : UINT {
     DeleteAllDrawings = 36098,
     PasteDrawing = 36099,
     ToolFirst = 36100,  ///< + tool kind
+    ZoomInButton = 36103,
+    ZoomOutButton = 36104,
     ToolLineListButton = 36105,
     MarkListButton = 36106,
     MakeParallel = 36109,

@@ -8,6 +8,7 @@
 #include "chartkernel/panes/StatisticBox.h"
 #include "chartkernel/panes/ViewNavigation.h"
 #include "chartkernel/tools/ChartDrawings.h"
+#include "chartkernel/tools/ToolIcons.h"
 #include "frameworkapi/framework/View.h"
 
 namespace tt::chartkernel {
@@ -174,10 +175,18 @@ void PaneMouse::Hover(CPoint point)
     auto& chart = Chart();
     const bool toolPending = chart.m_nPendingTool != PendingTool::None;
     CVQChartStatisticBox* box = m_pane.GetStatisticBox();
-    m_pane.SetVQCursor(IsOnHistoryBoundary(point) ? Cursor::Move
-                       : IsOnSplitter(point)      ? Cursor::SplitRows
-                       : toolPending              ? Cursor::Cross
-                                                  : Cursor::Arrow);
+    const bool onEdge = IsOnHistoryBoundary(point) || IsOnSplitter(point);
+    if (toolPending && !onEdge) {
+        if (std::exchange(m_toolCursor, chart.m_nPendingTool) != chart.m_nPendingTool) {
+            const ToolCursor cursor = ToolCursorOf(chart.m_nPendingTool);
+            m_pane.SetVQCursor(cursor.picture, cursor.hotSpot);
+        }
+    } else {
+        m_toolCursor = PendingTool::None;
+        m_pane.SetVQCursor(IsOnHistoryBoundary(point) ? Cursor::Move
+                           : IsOnSplitter(point)      ? Cursor::SplitRows
+                                                      : Cursor::Arrow);
+    }
     if (box && !toolPending)
         box->OnFocusMouseMove(0, point);
     // A cursor that has only left with the mouse comes back with it.

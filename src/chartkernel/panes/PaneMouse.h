@@ -51,6 +51,7 @@ private:
     CPoint m_ptLastMove{-1, -1};
     std::optional<DragStart> m_drag;
     int m_movesToSkip = 0;
+    int m_toolCursor = -1;  ///< the tool whose pointer is set, so that a move need not set it again
     bool m_hideOnRelease = false;
     bool m_rangeStarted = false;
     bool m_draggingBoundary = false;

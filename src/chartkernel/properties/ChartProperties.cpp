@@ -9,7 +9,10 @@
 #include "chartkernel/api/Periods.h"
 #include "chartkernel/properties/LineProperties.h"
 #include "chartkernel/tools/ChartDrawings.h"
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
+
+#include <ranges>
 
 namespace tt::chartkernel {
 namespace {
@@ -58,26 +61,28 @@ void AddPeriods(PropertyGroup& group, VQPRICE_KCHARTPARAMSET& settings)
         const char* name;
         const char* count;
     };
+    // The columns of the grid: ticks and seconds, minutes, days and longer.
     static const std::vector<int> fixed[] = {{0, 16, 17}, {1, 2, 3, 4, 5}, {6, 7, 8, 10, 11, 12}};
-    constexpr const char* bases[] = {"秒基数", "分钟基数", "日基数"};
     constexpr Custom customs[] = {{Period::NSeconds, "自定义秒", "  秒数:"},
                                   {Period::NMinutes, "自定义分钟", "  分钟数:"},
                                   {Period::NDays, "自定义日线", "  天数:"},
                                   {Period::NWeeks, "自定义周线", "  周数:"},
                                   {Period::NMonths, "自定义月线", "  月数:"}};
     const auto grid = [&](const std::function<PropertyCell(std::string name, int period)>& cell) {
-        for (int base = 0; const auto& periods : fixed) {
-            Cells cells{bases[base++]};
-            for (const int period : periods)
-                cells.push_back(cell(GetPeriodName(period), period));
-            cells.resize(7);
+        for (std::size_t row = 0; row < fixed[2].size(); ++row) {
+            Cells cells;
+            for (const auto& periods : fixed)
+                cells.push_back(row < periods.size() ? cell(GetPeriodName(periods[row]), periods[row])
+                                                     : PropertyCell());
             group.Row(std::move(cells));
         }
     };
     const auto skipped = [&](std::string name, int period) {
         return prop::Bit(std::move(name), &settings.periodMask, 1u << period).Enabled(period != Period::Day);
     };
+    group.Heading({"Tick基数", "分钟基数", "日基数"});
     grid([&](std::string name, int period) { return prop::Option(std::move(name), &settings.period, period); });
+    group.Heading({"其他自定义"});
     Cells skippedCustoms;
     for (const Custom& custom : customs) {
         group.Row({prop::Option(custom.name, &settings.period, custom.period),
@@ -89,6 +94,17 @@ void AddPeriods(PropertyGroup& group, VQPRICE_KCHARTPARAMSET& settings)
     group.Heading({"快捷键禁用周期(使用“;”和“'”)"});
     grid(skipped);
     group.Row(std::move(skippedCustoms));
+}
+
+/// Whether the user may choose how many bars a chart reads: the names of the setting "KChartCapacityUsers",
+/// separated by commas.
+bool MayChooseCapacity()
+{
+    const std::string name = GetCurrentUser().name;
+    const std::string users = GetPrivateProfileString_UserDef("KChartCapacityUsers");
+    return !name.empty() && std::ranges::any_of(users | std::views::split(','), [&](const auto& user) {
+        return std::string_view(user.begin(), user.end()) == name;
+    });
 }
 
 void AddPenRow(PropertyGroup& group, const char* name, ChartPen& pen, bool switchable = true)
@@ -134,7 +150,10 @@ void AddSimulation(PropertyGroup& group, Chart& chart)
 void AddDataPage(PropertyPage& page, Chart& chart)
 {
     VQPRICE_KCHARTPARAMSET& settings = chart.m_KChartParamSet;
-    AddPeriods(page.AddGroup("分析周期"), settings);
+    PropertyGroup& periods = page.AddGroup("分析周期");
+    AddPeriods(periods, settings);
+    if (MayChooseCapacity())
+        periods.Row({prop::Number("读取最大数量:", &chart.m_KChartCtrl.capacity, {0, 999999})});
 
     PropertyGroup& rights = page.AddGroup("除权处理");
     rights.Options("数据除权处理", &settings.exRights,

@@ -1,14 +1,18 @@
 #include "chartkernel/properties/LineProperties.h"
 
 #include "base/Format.h"
+#include "base/Text.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartParamete.h"
 #include "chartkernel/lines/SubSeries.h"
 #include "chartkernel/parameters/ParameterDialog.h"
 #include "formula/api/IndicatorKeys.h"
+#include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Codes.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace tt::chartkernel {
@@ -26,6 +30,35 @@ NumberRef As(ValueCell& cell)
     return reinterpret_cast<Number*>(cell.bytes.data());
 }
 
+/// A security parameter holds its market's two letters and its code: "SH600000". The cell shows the code and the
+/// name, and takes what is typed only when it names a known security; a bare code keeps the market.
+PropertyCell SecurityCell(ValueCell& cell)
+{
+    constexpr std::size_t marketLetters = 2;
+    const std::string present(cell.Text());
+    const std::string market = present.substr(0, std::min(marketLetters, present.size()));
+    const std::string code = present.substr(std::min(marketLetters, present.size()));
+    const auto record = quotes::SearchHistoryCode(code, market);
+    const auto make = [present](CWnd& parent) -> OwnedWnd<CWnd> {
+        auto box = MakeWnd<CEdit>();
+        if (!box->Create(&parent, present))
+            return {};
+        box->LimitText(15);
+        box->SelectAll();
+        return box;
+    };
+    const auto read = [&cell](CWnd& editor) {
+        std::string typed = ToUpper(Trim(editor.GetWindowText()));
+        const bool hasMarket = typed.size() > marketLetters && std::isalpha(static_cast<unsigned char>(typed[0]));
+        const std::string chosenMarket(hasMarket ? std::string_view(typed).substr(0, marketLetters)
+                                                 : cell.Text().substr(0, marketLetters));
+        const std::string chosenCode = hasMarket ? typed.substr(marketLetters) : typed;
+        if (!chosenCode.empty() && quotes::SearchHistoryCode(chosenCode, chosenMarket))
+            cell.SysTableCellText(chosenMarket + chosenCode);
+    };
+    return prop::Custom(record ? Format("%s %s", record->code.view(), record->name.view()) : code, make, read);
+}
+
 /// Builds the rows of one line. Its cells outlive it, so their handlers hold only the line.
 class LineRows {
 public:
@@ -40,6 +73,8 @@ public:
             m_group.Row({Personal("此参数仅对 [%s] 有效", m_line.m_cSaveFlag1)});
         if (m_line.Kind() == IndicatorKey::MinuteMap)
             return MinuteMap();
+        if (m_line.Kind() == IndicatorKey::FormulaCondition || m_line.Kind() == IndicatorKey::ConditionGroup)
+            return Conditions();
         if (m_line.Kind() == IndicatorKey::KLine) {
             Candles();
             RelatedSecurities();
@@ -171,7 +206,7 @@ private:
         const analysis_InputDef& input = m_definition.parameters[index];
         ValueCell& cell = m_line.m_Param[index];
         if (input.kind == ValueKind::Security)
-            return prop::Edit("", reinterpret_cast<FixedText<15>*>(cell.bytes.data())).Back(kSecurityBack);
+            return SecurityCell(cell).Back(kSecurityBack);
         if (input.kind == ValueKind::Date)
             return prop::Date("", As<std::int32_t>(cell));
         const bool decimal = input.kind == ValueKind::Number;
@@ -184,6 +219,21 @@ private:
             .Back(kParameterBack)
             .Tip(Format("%s: 缺省值:%s; 最小值:%s;  最大值:%s; ", input.name, format.Text(read(input.value)),
                         format.Text(format.minimum), format.Text(format.maximum)));
+    }
+
+    /// A condition's parameters, each with its default.
+    void Conditions()
+    {
+        const int parameters = std::clamp(m_definition.parameterCount, 0, kMaxParameters);
+        if (parameters == 0)
+            return;
+        m_group.Heading({"条件名称", "参数名称", "参数", "缺省"});
+        for (int index = 0; index < parameters; ++index) {
+            PropertyCell value = Parameter(index);
+            std::string fallback = value.tip;
+            m_group.Row({index == 0 ? std::string(m_definition.title) : "",
+                         std::string(m_definition.parameters[index].name), std::move(value), std::move(fallback)});
+        }
     }
 
     void Outputs()

@@ -5,6 +5,7 @@
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/schemes/SchemeDocument.h"
 #include "chartkernel/schemes/Templates.h"
+#include "chartkernel/tools/ToolIcons.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Menu.h"
 
@@ -98,7 +99,9 @@ CMenu ToolLineGroupMenu(int group, int idOffset, bool restricted)
         if (tool.id == 0)
             menu.AddSeparator();
         else
-            menu.Add(tool.id + idOffset, MenuText(tool.text)).Enable(!(restricted && needsCandles));
+            menu.Add(tool.id + idOffset, MenuText(tool.text))
+                .Image(ToolIcon(tool.id))
+                .Enable(!(restricted && needsCandles));
     }
     return menu;
 }

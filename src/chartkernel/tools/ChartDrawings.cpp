@@ -7,7 +7,9 @@
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/Periods.h"
 #include "chartkernel/tools/DrawingKinds.h"
+#include "chartkernel/tools/ToolIcons.h"
 #include "chartkernel/tools/ToolKinds.h"
+#include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 
@@ -60,6 +62,16 @@ std::string ShortDate(int date)
 CPimChartToolLine* ChartDrawings::Scheme() const
 {
     return CPimChartToolLine::Find(m_chart.m_SchemeGuid[Scheme::ToolLine]);
+}
+
+bool ChartDrawings::Send() const
+{
+    CPimChartToolLine* scheme = Scheme();
+    if (!scheme || !scheme->SaveVQDocumentRegistData()) {
+        VQMessageBox(&m_chart, "这个图表没有保存过分析划线，没有可发送的文件。");
+        return false;
+    }
+    return SendVQKrvMail(scheme->GetFullFileName());
 }
 
 void ChartDrawings::Read()
@@ -298,8 +310,19 @@ void CVQWndPLXBaseChart::SetNewToolLine(UINT command)
         return m_drawings->Delete(ChartDrawings::Scope::Everything);
     if (const int group = ToolGroupOfCommand(command); group >= 0)
         return ToolLineGroupMenu(group, 0, !m_bKLineMode).TrackPopupMenu(GetCursorPos(), *this);
+    if (command == ChartCmd::ZoomInButton || command == ChartCmd::ZoomOutButton)
+        return (void)SendCommand(command == ChartCmd::ZoomInButton ? ChartCmd::FewerBars : ChartCmd::MoreBars);
     const int kind = static_cast<int>(command - ChartCmd::ToolFirst);
     m_nPendingTool = kind == 1 ? PendingTool::None : kind;
+    SetNewToolLineCursor(m_nPendingTool);
+}
+
+void CVQWndPLXBaseChart::SetNewToolLineCursor(int kind)
+{
+    const ToolCursor cursor = ToolCursorOf(kind);
+    for (int pane = 0; pane < kMaxPanes; ++pane)
+        if (CVQWndChartLine* window = Pane(pane))
+            window->SetVQCursor(cursor.picture, cursor.hotSpot);
 }
 
 void CVQWndPLXBaseChart::ToolLineOperate(UINT command)
@@ -316,7 +339,9 @@ void CVQWndPLXBaseChart::MarkOperate(UINT command)
 {
     if (command == ChartCmd::DeleteMarks)
         m_drawings->Delete(ChartDrawings::Scope::Marks);
-    else if (command != ChartCmd::SendMarks)
+    else if (command == ChartCmd::SendMarks)
+        m_drawings->Send();
+    else
         m_drawings->Show(ChartDrawings::Scope::Marks, command == ChartCmd::ShowMarks);
     m_nToolOperation = ChartCmd::MarkList;
     UpdatePropertyInfo();

@@ -15,6 +15,8 @@ public:
     const std::vector<std::unique_ptr<CVQToolLineBaseObject>>& All() const { return m_drawings; }
     /// Follows the scheme. An object whose record is still shown stays, and with it a drag that is under way.
     void Read();
+    /// Hands the scheme file to the mail service; false when there is no file, or nothing was sent.
+    bool Send() const;
     /// Deletes the objects; the scheme keeps the records.
     void Clear() { m_drawings.clear(); }
 

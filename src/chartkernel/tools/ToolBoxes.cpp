@@ -5,9 +5,12 @@
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/resource/IndicatorTrees.h"
 #include "chartkernel/schemes/SchemeTrees.h"
+#include "chartkernel/tools/ToolIcons.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
+#include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Menu.h"
 
 namespace tt::chartkernel {
@@ -15,13 +18,30 @@ namespace {
 
 constexpr int kToolBarId = 24014;
 
-/// A group's button drops the menu of its tools.
-constexpr MenuRow kToolBarButtons[] = {{36101, "指针"},     {36102, "区域统计"},     {},
-                                       {36110, "趋势线"},   {36130, "江恩角度线"},   {36150, "平行分割线"},
-                                       {36140, "时间分割"}, {36160, "黄金分割"},     {36240, "回归线"},
-                                       {36220, "形状"},     {36170, "3点线段/曲线"}, {36260, "上箭头"},
-                                       {36180, "形态八卦"}, {36200, "测量工具"},     {},
-                                       {36105, "划线列表"}, {32810, "模拟数据"}};
+/// The captions of the bar's buttons; the others show only their picture.
+constexpr MenuRow kButtonTexts[] = {
+    {36101, "指针"},         {36102, "区域统计"}, {36103, "放大"},       {36104, "缩小"},     {36105, "划线列表"},
+    {32810, "模拟数据"},     {36110, "趋势线"},   {36130, "江恩角度线"}, {36260, "上箭头"},   {36140, "时间分割"},
+    {36170, "3点线段/曲线"}, {36200, "测量工具"}, {36220, "形状"},       {36180, "形态八卦"}, {36160, "黄金分割"},
+    {36150, "平行分割线"},   {36240, "回归线"},
+};
+constexpr UINT kCaptionless[] = {36150, 36240};
+
+std::vector<ToolButton> ToolBarButtons()
+{
+    std::vector<ToolButton> buttons;
+    for (const UINT command : ToolBarCommands()) {
+        if (command == 0) {
+            buttons.push_back({});
+            continue;
+        }
+        const auto* row = std::ranges::find(kButtonTexts, command, &MenuRow::id);
+        const std::string text = row == std::end(kButtonTexts) ? "" : GetVFCLanguageString(1000, row->text);
+        const bool captioned = std::ranges::find(kCaptionless, command) == std::end(kCaptionless);
+        buttons.push_back({.id = command, .icon = ToolIcon(command), .caption = captioned ? text : "", .tip = text});
+    }
+    return buttons;
+}
 
 }  // namespace
 
@@ -30,12 +50,17 @@ CVQToolBar* CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame()
     static WndRef<CVQToolBar> filled;
     CVQToolBar* bar = LoadToolBarToFrame(kToolBarId, "划线工具栏");
     if (bar && !filled) {
-        std::vector<ToolButton> buttons;
-        for (const MenuRow& row : kToolBarButtons)
-            buttons.push_back({.id = row.id, .caption = std::string(row.text)});
-        bar->AddButtons(buttons);
+        bar->AddButtons(ToolBarButtons());
         filled = bar;
     }
+    return bar;
+}
+
+CVQToolBar& CVQWndPLXBaseChart::LoadChartToolLineToolBar(CVQView& view)
+{
+    CVQToolBar& bar = view.LoadToolBar();
+    bar.SetToolBarTitle(GetVFCLanguageString(1000, "分析工具"));
+    bar.AddButtons(ToolBarButtons());
     return bar;
 }
 

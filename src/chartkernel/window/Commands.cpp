@@ -11,6 +11,7 @@
 #include "chartkernel/schemes/Templates.h"
 #include "chartkernel/window/ChartReader.h"
 #include "chartkernel/window/ViewCommands.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/ui/Desktop.h"
 
@@ -260,6 +261,10 @@ bool OnDrawingCommand(Chart& chart, UINT command)
     case PasteDrawing:
         if (CVQWndChartLine* pane = chart.Pane(chart.m_nSelChartLine))
             pane->OnVQProcessor(command, 0);
+        break;
+    case DrawingToolBar:
+        if (CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame())
+            bar->ShowWindow(!bar->IsWindowVisible());
         break;
     case ContinuousDrawing:
         if (const CVQView* view = chart.GetParentView())

@@ -3,103 +3,139 @@
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
 
+#include <array>
+
 namespace tt::chartkernel {
 namespace {
 
 using namespace ChartCmd;
 using Modifier::Alt, Modifier::Ctrl, Modifier::Shift;
 
-/// The commands of one key; 0 where the combination has none.
-struct MovementKey {
-    UINT key;
-    UINT plain;
-    UINT ctrl = 0;
-    UINT alt = 0;
-    UINT shift = 0;
-    UINT shiftCtrl = 0;
-};
-
-constexpr MovementKey kMovementKeys[] = {
-    {VK_ESCAPE, Escape},
-    {VK_UP, CursorUp, CursorUpFast, ShiftScaleDown, StatUp, StatUpFast},
-    {VK_DOWN, CursorDown, CursorDownFast, ShiftScaleUp, StatDown, StatDownFast},
-    {VK_LEFT, CursorLeft, CursorLeftFast, ScrollLeftFast, StatLeft, StatLeftFast},
-    {VK_RIGHT, CursorRight, CursorRightFast, ScrollRightFast, StatRight, StatRightFast},
-    {VK_PRIOR, PreviousStock, CursorToHigh},
-    {VK_NEXT, NextStock, CursorToLow},
-    {VK_HOME, DataBegin, ViewBegin, ResetScale, StatToDataBegin, StatToViewBegin},
-    {VK_END, DataEnd, ViewEnd, 0, StatToDataEnd, StatToViewEnd},
-    {VK_INSERT, MoreBars, 0, ShrinkScale},
-    {VK_DELETE, FewerBars, 0, StretchScale},
-    {VK_BACKQUOTE, NextPane, 0, 0, PreviousPane},
-    {'C', 0, CopyRange},
-    {'V', 0, PasteRange},
-    {'F', 0, ShowLocator},
-    {'0', 0, TemplateKey0},
-};
-
-struct SettingKey {
+/// One key of the chart, with the text of the key list. A `character` row matches what is typed, whichever key
+/// makes it.
+struct KeyRow {
     UINT key;
     UINT modifiers;
     UINT command;
+    const char* text;
+    bool character = false;
 };
 
-constexpr SettingKey kSettingKeys[] = {
-    {'Q', Alt, ToggleExRights},
-    {'Q', Ctrl, ToggleFixedPointRights},
-    {'A', Alt, ToggleManualRights},
-    {'L', Alt, ToggleLogScale},
-    {'L', Ctrl, NextAxisKind},
-    {VK_UP, Ctrl | Alt, MultipleUp},
-    {VK_DOWN, Ctrl | Alt, MultipleDown},
-    {'0', Shift, TenPanes},
-    {'M', Alt, OverlayMA},
-    {'S', Alt, OverlaySAR},
-    {'D', Alt, ShowExtremes},
-    {'I', Alt, OverlayBBI},
-    {'B', Alt, OverlayBollinger},
-    {'C', Alt, OverlayChannel},
-    {'U', Alt, OverlayPAV},
-    {'P', Alt, OverlayComparison},
-    {'X', Alt, OverlayCost},
-    {'Z', Alt, ShowGrid},
-    {'Y', Ctrl, ShowDerived},
-    {'T', Ctrl, ShowUnderlying},
-    {'U', Ctrl, ShowRelated},
-    {'R', Ctrl, OverlayFundValue},
+constexpr UINT None = Modifier::None;
+
+/// The cursor and the view. Where two rows share a key, the first is matched.
+constexpr KeyRow kMovementKeys[] = {
+    {VK_ESCAPE, None, Escape, "关闭光标线"},
+    {VK_UP, None, CursorUp, "光标线向上移动"},
+    {VK_UP, Ctrl, CursorUpFast, "光标线快速向上移动"},
+    {VK_UP, Alt, ShiftScaleDown, "指标图形向下移动"},
+    {VK_UP, Alt, ScrollUp, "图形向上移动"},
+    {VK_UP, Shift, StatUp, "区域统计(纵向)向上移动"},
+    {VK_UP, Shift | Ctrl, StatUpFast, "区域统计(纵向)向上快速移动"},
+    {VK_DOWN, None, CursorDown, "光标线向下移动"},
+    {VK_DOWN, Ctrl, CursorDownFast, "光标线快速向下移动"},
+    {VK_DOWN, Alt, ShiftScaleUp, "指标图形向上移动"},
+    {VK_DOWN, Alt, ScrollDown, "图形向下移动"},
+    {VK_DOWN, Shift, StatDown, "区域统计(纵向)向下移动"},
+    {VK_DOWN, Shift | Ctrl, StatDownFast, "区域统计(纵向)向下快速移动"},
+    {VK_PRIOR, None, PreviousStock, "上一个品种"},
+    {VK_PRIOR, Ctrl, CursorToHigh, "将光标线定位到最高值"},
+    {VK_NEXT, None, NextStock, "下一个品种"},
+    {VK_NEXT, Ctrl, CursorToLow, "将光标线定位到最低值"},
+    {VK_HOME, None, DataBegin, "到数据头"},
+    {VK_HOME, Ctrl, ViewBegin, "将光标线定位到图形头"},
+    {VK_HOME, Shift, StatToDataBegin, "区域统计(横向)到数据头"},
+    {VK_HOME, Shift | Ctrl, StatToViewBegin, "区域统计(横向)定位到图形头"},
+    {VK_HOME, Alt, ResetScale, "指标图形坐标还原"},
+    {VK_END, None, DataEnd, "到数据尾"},
+    {VK_END, Ctrl, ViewEnd, "将光标线定位到图形尾"},
+    {VK_END, Shift, StatToDataEnd, "区域统计(横向)到数据尾"},
+    {VK_END, Shift | Ctrl, StatToViewEnd, "区域统计(横向)定位到图形尾"},
+    {VK_INSERT, None, MoreBars, "增加数据量"},
+    {VK_INSERT, Alt, ShrinkScale, "指标图形纵向压缩"},
+    {VK_DELETE, None, FewerBars, "减少数据量"},
+    {VK_DELETE, Alt, StretchScale, "指标图形纵向放大"},
+    {VK_LEFT, None, CursorLeft, "光标线向左移动"},
+    {VK_LEFT, Ctrl, CursorLeftFast, "光标线向左快速移动"},
+    {VK_LEFT, Alt, ScrollLeftFast, "图形向左快速移动"},
+    {VK_LEFT, Shift, StatLeft, "区域统计(横向)向左移动"},
+    {VK_LEFT, Shift | Ctrl, StatLeftFast, "区域统计(横向)向左快速移动"},
+    {VK_RIGHT, None, CursorRight, "光标线向右移动"},
+    {VK_RIGHT, Ctrl, CursorRightFast, "光标线向右快速移动"},
+    {VK_RIGHT, Alt, ScrollRightFast, "图形向右快速移动"},
+    {VK_RIGHT, Shift, StatRight, "区域统计(横向)向右移动"},
+    {VK_RIGHT, Shift | Ctrl, StatRightFast, "区域统计(横向)向右快速移动"},
+    {'{', None, ScrollLeftFast, "图形向左快速移动", true},
+    {'}', None, ScrollRightFast, "图形向右快速移动", true},
+    {VK_BACKQUOTE, None, NextPane, "下一个分析指标视窗"},
+    {VK_BACKQUOTE, Shift, PreviousPane, "上一个分析指标视窗"},
+    {'C', Ctrl, CopyRange, "复制区域统计内的K线数据"},
+    {'V', Ctrl, PasteRange, "粘贴K线数据为模拟数据"},
+    {'F', Ctrl, ShowLocator, "K线定位"},
+    {'0', Ctrl, TemplateKey0, ""},
 };
+
+/// Played back, the brackets step through the day instead.
+constexpr KeyRow kScrollKeys[] = {
+    {'[', None, ScrollLeft, "图形向左移动", true},
+    {']', None, ScrollRight, "图形向右移动", true},
+};
+
+/// Prices, the value axis, periods, the number of panes and the overlays.
+constexpr KeyRow kSettingKeys[] = {
+    {'Q', Alt, ToggleExRights, "除权数据"},
+    {'Q', Ctrl, ToggleFixedPointRights, "定点含权数据"},
+    {'A', Alt, ToggleManualRights, "手工除权"},
+    {'L', Alt, ToggleLogScale, "标准坐标/对数坐标"},
+    {'L', Ctrl, NextAxisKind, "转换坐标划分模式"},
+    {';', None, PreviousPeriod, "前一个分析周期", true},
+    {'\'', None, NextPeriod, "后一个分析周期", true},
+    {VK_UP, Ctrl | Alt, MultipleUp, "加一个分析周期"},
+    {VK_DOWN, Ctrl | Alt, MultipleDown, "减一个分析周期"},
+    {'M', Alt, OverlayMA, "移动平均线"},
+    {'S', Alt, OverlaySAR, "SAR指标"},
+    {'D', Alt, ShowExtremes, "最高最低价"},
+    {'I', Alt, OverlayBBI, "多空指标"},
+    {'B', Alt, OverlayBollinger, "布林格带"},
+    {'C', Alt, OverlayChannel, "价格通道"},
+    {'U', Alt, OverlayPAV, "成交堆积"},
+    {'P', Alt, OverlayComparison, "对比走势"},
+    {'X', Alt, OverlayCost, "平均成本线"},
+    {'Z', Alt, ShowGrid, "坐标网格线"},
+    {'Y', Ctrl, ShowDerived, "衍生品种"},
+    {'T', Ctrl, ShowUnderlying, "标的品种"},
+    {'U', Ctrl, ShowRelated, "关联品种"},
+    {'R', Ctrl, OverlayFundValue, "基金净值线"},
+};
+
+constexpr std::array<const char*, 10> kPaneCountTexts = {"一个指标", "两个指标", "三个指标", "四个指标", "五个指标",
+                                                         "六个指标", "七个指标", "八个指标", "九个指标", "十个指标"};
+
+void Register(CWnd& window, const KeyRow& row)
+{
+    if (row.character)
+        window.RegisterCharAccelerator(static_cast<char>(row.key), row.command, row.text);
+    else
+        window.RegisterAccelerator(row.key, row.modifiers, row.command, row.text);
+}
 
 void RegisterMovementKeys(CWnd& window, bool historyMode)
 {
-    for (const MovementKey& row : kMovementKeys) {
-        const std::pair<UINT, UINT> combinations[] = {{Modifier::None, row.plain},
-                                                      {Ctrl, row.ctrl},
-                                                      {Alt, row.alt},
-                                                      {Shift, row.shift},
-                                                      {Shift | Ctrl, row.shiftCtrl}};
-        for (const auto& [modifiers, command] : combinations)
-            if (command)
-                window.RegisterAccelerator(row.key, modifiers, command);
-    }
+    for (const KeyRow& row : kMovementKeys)
+        Register(window, row);
+    if (!historyMode)
+        for (const KeyRow& row : kScrollKeys)
+            Register(window, row);
     for (UINT digit = 0; digit < 9; ++digit)
         window.RegisterAccelerator('1' + digit, Ctrl, TemplateKey1 + kTemplateKeyStep * digit);
-    // During playback the brackets step through the day.
-    if (!historyMode) {
-        window.RegisterCharAccelerator('[', ScrollLeft);
-        window.RegisterCharAccelerator(']', ScrollRight);
-    }
-    window.RegisterCharAccelerator('{', ScrollLeftFast);
-    window.RegisterCharAccelerator('}', ScrollRightFast);
 }
 
 void RegisterSettingKeys(CWnd& window)
 {
-    for (const auto& [key, modifiers, command] : kSettingKeys)
-        window.RegisterAccelerator(key, modifiers, command);
-    for (UINT digit = 0; digit < 9; ++digit)
-        window.RegisterAccelerator('1' + digit, Shift, OnePane + digit);
-    window.RegisterCharAccelerator(';', PreviousPeriod);
-    window.RegisterCharAccelerator('\'', NextPeriod);
+    for (const KeyRow& row : kSettingKeys)
+        Register(window, row);
+    for (UINT pane = 0; pane < kPaneCountTexts.size(); ++pane)
+        window.RegisterAccelerator(pane == 9 ? '0' : '1' + pane, Shift, OnePane + pane, kPaneCountTexts[pane]);
 }
 
 }  // namespace

@@ -49,6 +49,18 @@ enum class Cursor {
 /// What a drop would do; the pointer shows it.
 enum class DropEffect { None = 0, Move = 2, Accept = 4, Add = 30 };
 
+/// One accelerator as the key list shows it.
+struct KeyDescription {
+    UINT key = 0;  ///< a key code, or the typed character
+    UINT modifiers = 0;
+    bool isCharacter = false;
+    UINT command = 0;
+    std::string text;
+};
+
+/// "Ctrl+Alt+Q", "PageUp", "[": how a user presses `key`.
+TT_API std::string KeyName(const KeyDescription& key);
+
 /// What is being dragged. The payload is a copy, so it may be kept after the drag.
 struct DragData {
     UINT kind = 0;
@@ -202,8 +214,14 @@ public:
     /// Sends `command` when the key is pressed with exactly these `Modifier`s while the focus is on or inside this
     /// window. Keys that type or edit are left to a control that has the focus.
     void RegisterAccelerator(UINT key, UINT modifiers, UINT command);
+    /// Likewise with the text that the key list shows for it.
+    void RegisterAccelerator(UINT key, UINT modifiers, UINT command, std::string_view description);
     /// Likewise for a typed character, whichever key makes it.
     void RegisterCharAccelerator(char character, UINT command);
+    void RegisterCharAccelerator(char character, UINT command, std::string_view description);
+    /// The accelerators that reach this window, its own first and then those of each parent, in the order they
+    /// are matched; those without a description are left out.
+    std::vector<KeyDescription> GetKeyDescriptions() const;
     /// Forgets every accelerator that sends `command`.
     void UnregisterAccelerator(UINT command);
     /// Sends the command of this window's accelerator that matches a key message. False when none does.

@@ -92,6 +92,7 @@ struct Security {
 
     template <class Item>
     void Append(StreamKind kind, const Item& record) const;
+    void AppendRow(StreamKind kind, std::span<const std::int64_t> row) const;
     /// Brings the record's stream counters and its Level-1 form up to date, and marks the day as changed.
     void Publish() const;
     /// Back to how it stood before the day's first quote.
@@ -221,6 +222,12 @@ void Security::Append(StreamKind kind, const Item& record) const
     Stream(kind).Append({.kind = kind, .queuePerLevel = perLevel}, record);
 }
 
+inline void Security::AppendRow(StreamKind kind, std::span<const std::int64_t> row) const
+{
+    const bool perLevel = market->head.flags & VQHQDynamic_Head::kQueuePerLevel;
+    Stream(kind).AppendRow({.kind = kind, .queuePerLevel = perLevel}, row);
+}
+
 /// How the quantities of a security's records become those that the user sees.
 struct Units {
     Units(std::uint32_t type, int lotSize, std::string_view market)
@@ -277,6 +284,8 @@ double AveragePrice(const KrvDynamicData_Packet& record);
 double AverageWithin(double amountPerUnit, double low, double high, double fallback, int multiplier = 1);
 /// Continues the trade and minute streams of a Level-2 security.
 void AddToDerivedStreams(Security security, const VQTickData_Packet& tick);
+/// The same with the tick's row, where the caller has it.
+void AddToDerivedStreams(Security security, const VQTickData_Packet& tick, std::span<const std::int64_t> row);
 /// What a future, option or warrant is written on.
 Security UnderlyingOf(State& state, const KrvDynamicData_Packet& record);
 VQHQDynamic_Packet Level1Form(const KrvDynamicData_Packet& record);

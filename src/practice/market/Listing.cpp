@@ -365,6 +365,44 @@ void AddEtfs(const Dice& dice, std::vector<Security>& securities)
     }
 }
 
+/// Each Hong Kong stock has a warrant and a contract of each side written on it. Their prices wander by
+/// themselves, leaning the way that their stock's do.
+void AddHongKongWarrants(const Dice& dice, std::vector<Security>& securities)
+{
+    struct Side {
+        Kind kind;
+        int firstCode;
+        const char* suffix;
+        double beta;
+    };
+    constexpr Side Sides[] = {{Kind::CallWarrant, 10000, "购", 4},
+                              {Kind::PutWarrant, 20000, "沽", -4},
+                              {Kind::BullContract, 50000, "牛", 6},
+                              {Kind::BearContract, 60000, "熊", -6}};
+    const std::size_t listed = securities.size();
+    for (std::size_t id = 0, number = 1; id < listed; ++id) {
+        if (securities[id].exchange != HongKong || !securities[id].IsStock())
+            continue;
+        for (const Side& side : Sides) {
+            const Security& stock = securities[id];
+            Security warrant = NewSecurity(dice, HongKong, side.kind, Format("%05d", side.firstCode + number),
+                                           stock.name.substr(0, 2 * CharacterBytes) + side.suffix + "一");
+            SetDecimals(warrant, 3);
+            warrant.writtenOn = static_cast<int>(id);
+            warrant.lot = 10000;
+            warrant.limit = 0;
+            warrant.anchor = std::max(0.05, stock.anchor * warrant.dice.Between(0.02, 0.08));
+            warrant.shares = 200'000'000;
+            warrant.beta = side.beta;
+            warrant.volatility = 0.05;
+            warrant.turnover = 0.1;
+            warrant.longestPause = 4;
+            securities.push_back(std::move(warrant));
+        }
+        ++number;
+    }
+}
+
 constexpr int Wednesday = 3, Friday = 5;
 
 struct ContractMonth {
@@ -426,6 +464,7 @@ std::vector<Security> ListSecurities(const Dice& dice, int stockCount)
     std::vector<Security> securities = ListIndexes(dice, members, stockCount);
     std::ranges::move(members, std::back_inserter(securities));
     AddEtfs(dice, securities);
+    AddHongKongWarrants(dice, securities);
     return securities;
 }
 

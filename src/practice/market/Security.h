@@ -33,6 +33,10 @@ enum class Kind : std::uint8_t {
     GovernmentBond = 48,
     CorporateBond = 49,
     ConvertibleBond = 51,
+    CallWarrant = 97,
+    PutWarrant = 98,
+    BullContract = 102,
+    BearContract = 103,
     Future = 112,
     Option = 144,
 };
@@ -72,6 +76,7 @@ struct Security {
     double floatPart = 1;       ///< the part of the shares that trades
 
     int underlying = -1;  ///< the id of what an ETF, a future or an option follows
+    int writtenOn = -1;   ///< the id of the Hong Kong stock that a warrant or a contract is written on
     double ratio = 1;     ///< an ETF's price per point of its index
     Contract contract;
 

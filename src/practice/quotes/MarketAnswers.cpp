@@ -1,5 +1,6 @@
 // A session's answers about whole markets and lists.
 
+#include "practice/quotes/Rankings.h"
 #include "practice/quotes/Session.h"
 #include "quotes/feedwire/api/ListMessages.h"
 
@@ -233,6 +234,32 @@ void Session::OnIndexComponents(const Packet& request)
                                      static_cast<std::uint32_t>(sharesOf(id) / 10000)});
     }
     Answer(request.head, WriteIndexComponents(answer));
+}
+
+// A ranking is sent at once, and again whenever the market has moved on by a few seconds.
+void Session::AnswerRanking(const Packet& request)
+{
+    constexpr int Interval = 3;
+    const auto asked = ReadRecord<RankingRequest>(request.body);
+    const KrvLevel2DynStatData_Head head{.market = static_cast<std::int32_t>(asked.market),
+                                         .kind = static_cast<RankingKind>(asked.valueA),
+                                         .side = static_cast<char>(asked.valueB),
+                                         .type = static_cast<std::uint8_t>(asked.valueC)};
+    const bool sided = head.kind != RankingKind::Industries;
+    if (!Serves(head.market) || head.kind > RankingKind::Industries || m_day.Settings().level < 2 ||
+        (sided && head.side != 'A' && head.side != 'B'))
+        return;
+    Open(request.head, [this, request = request.head, head, sentAt = -Interval]() mutable {
+        if (m_day.Now().seconds - sentAt < Interval)
+            return true;
+        sentAt = m_day.Now().seconds;
+        const RankingAnswer answer{.market = static_cast<std::uint32_t>(head.market),
+                                   .valueA = static_cast<std::uint32_t>(head.kind),
+                                   .valueB = static_cast<std::uint32_t>(head.side),
+                                   .valueC = head.type};
+        Answer(request, MakeBody(answer, CompressKrvData_DynStatData(RankMarket(m_day, head))));
+        return true;
+    });
 }
 
 }  // namespace tt::practice

@@ -8,6 +8,7 @@
 #include "practice/market/Company.h"
 #include "practice/quotes/ClassFiles.h"
 #include "practice/quotes/PracticeFolder.h"
+#include "quotes/feedwire/api/NewsIndexFile.h"
 #include "quotes/feedwire/api/TitleFile.h"
 
 namespace tt::practice {
@@ -146,6 +147,29 @@ Bytes MakeBrokerTable()
     return MakeTableFile(fields, rows);
 }
 
+/// News column 0: an index, and a text file for each of the headlines.
+void OfferNewsColumn(PracticeFolder& folder, const std::vector<Headline>& headlines)
+{
+    constexpr std::size_t kMostItems = 40;
+    std::vector<feed::VQNEWSINDEX_RECORD> records;
+    for (const Headline& headline : headlines) {
+        if (records.size() == kMostItems)
+            break;
+        feed::VQNEWSINDEX_RECORD record{.date = headline.date,
+                                        .time = headline.time,
+                                        .size = static_cast<std::int32_t>(headline.text.size()),
+                                        .file = Format("news0\\%d_%d.txt", headline.date, records.size()),
+                                        .title = headline.title};
+        folder.Offer(Format("news\\%s", record.file), [text = headline.text] { return ToBytes(BytesOfAll(text)); });
+        records.push_back(record);
+    }
+    const feed::NewsIndexHead head{.count = static_cast<std::int16_t>(records.size())};
+    Bytes index = ToBytes(BytesOf(head));
+    const auto body = BytesOfAll(records);
+    index.insert(index.end(), body.begin(), body.end());
+    folder.Offer("news\\news0\\news0.hni", [index] { return index; });
+}
+
 void OfferNews(PracticeFolder& folder, const Market& market)
 {
     std::string texts;
@@ -166,6 +190,7 @@ void OfferNews(PracticeFolder& folder, const Market& market)
                                    .recordCount = static_cast<std::uint32_t>(titles.size())};
     folder.Offer("news\\lastnews.hti", [file = feed::MakeBody(head, BytesOfAll(titles))] { return file; });
     folder.Offer(Format("news\\%s", NoticeFile), [texts] { return ToBytes(BytesOfAll(texts)); });
+    OfferNewsColumn(folder, Headlines(market));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ TradingDay::TradingDay(const ServerSettings& settings, MarketTime start, const P
     }
     for (const Exchange exchange : Exchanges)
         OpenMarket(static_cast<int>(exchange));
+    LinkWarrants();
     // The indexes come first in the list, and look at their members.
     for (Quote& quote : m_quotes | std::views::reverse)
         CatchUp(quote);
@@ -54,6 +55,16 @@ void TradingDay::OpenMarket(int market)
         table.codes.push_back(ToCode(m_market, id, m_market.Today(id)));
     }
     m_engine.ApplyCodeTable(market, table);
+}
+
+void TradingDay::LinkWarrants()
+{
+    std::map<int, VQStockLinkedSecurity> linked;
+    for (const Security& security : m_market.Securities())
+        if (security.writtenOn >= 0)
+            linked[security.writtenOn].push_back("HK" + security.code);
+    for (auto& [stock, codes] : linked)
+        m_engine.SetStockLinkedCode(m_quotes[stock].position, std::move(codes));
 }
 
 int TradingDay::IdAt(StockPosition position) const

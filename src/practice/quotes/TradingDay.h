@@ -54,6 +54,8 @@ private:
     };
 
     void OpenMarket(int market);
+    /// Tells the engine which warrants and contracts are written on each Hong Kong stock.
+    void LinkWarrants();
     void CatchUp(Quote& quote);
     void Publish(const Quote& quote);
     void AddMembers(IndexBreadth& breadth, std::span<const int> members) const;

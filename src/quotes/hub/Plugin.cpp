@@ -7,6 +7,7 @@
 #include "quotes/hub/classes/views/ComboBoxStockType.h"
 #include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/service/DataService.h"
+#include "quotes/hub/service/history/HistoryService.h"
 
 namespace tt::quotes {
 
@@ -14,6 +15,7 @@ void CROZUVUver::AddParts()
 {
     // In the order in which they start.
     m_parts.push_back(std::make_unique<FeedService>());
+    m_parts.push_back(std::make_unique<HistoryService>());
     m_parts.push_back(std::make_unique<CVQCalcFieldThread>());
     m_parts.push_back(std::make_unique<CVQComboBox_StockType>());
 }

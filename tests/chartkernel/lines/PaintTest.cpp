@@ -109,6 +109,23 @@ protected:
                             .tradeCount = 1 + i / 30};
         data.days = {{1, 100000}, {2, 101000}};
         Show("two days of minutes", *Line(K::MinuteMap));
+        const auto curve = [&](int pen) {
+            auto line = Line(K::MinuteMap);
+            line->m_nLineStyle[pen] = 1;
+            line->m_crLine[pen] = Color::Cyan;
+            return line;
+        };
+        chart.m_StockHQ.type = SecurityType::IndexFuture;
+        for (int i = 0; i < kBars; ++i)
+            data.bars[i].indexAverage = data.bars[i].close + 0.05 + std::cos(i / 15.0) / 20;
+        Show("settlement price of a future", *curve(minute_pen::Settlement));
+        chart.m_StockHQ.type = SecurityType::Index;
+        for (int i = 0; i < kBars; ++i) {
+            data.bars[i].advancersAmount = static_cast<float>(std::sin(i / 7.0));
+            data.bars[i].declinersAmount = static_cast<float>(data.bars[i].close - 0.1);
+        }
+        Show("leading and unweighted index", *curve(minute_pen::Leading));
+        chart.m_StockHQ.type = SecurityType::AShare;
         const auto volume = Line(K::Volume);
         volume->m_cLineShown = {1};
         volume->m_cLineShown[volume->Definition().lineCount - 1] = 1;

@@ -1,7 +1,10 @@
 #include "BareChart.h"
+#include "chartkernel/api/LineTypeCombo.h"
 #include "chartkernel/parameters/OldLayouts.h"
 #include "chartkernel/parameters/ParameterDialog.h"
 #include "frameworkapi/controls/Controls.h"
+
+#include <set>
 
 namespace tt::chartkernel {
 namespace {
@@ -35,6 +38,55 @@ protected:
         ASSERT_TRUE(file.ReadRegistSaveData());
     }
 };
+
+/// The middle row of a line-type sample: '#' where it is black, '.' where it is not.
+std::string SampleRow(LPARAM data, const CPen& current = {})
+{
+    const CBitmap sample(CSize{24, 9});
+    CDC dc(sample);
+    dc.FillSolidRect({0, 0, 24, 9}, Color::White);
+    dc.SelectObject(current);
+    CVQComboBox_LineType::DrawItem(dc, {0, 0, 24, 9}, data, CVQComboBox_LineType::DrawEntire, 0);
+    std::string row;
+    for (int x = 0; x < 24; ++x)
+        row += dc.GetPixel({x, 4}) == Color::Black ? '#' : dc.GetPixel({x, 4}) == Color::White ? '.' : 'o';
+    return row;
+}
+
+TEST_F(Parameters, ALineTypeItemShowsItsStyleAndItsSelection)
+{
+    const std::string solid = SampleRow(LineType::Solid);
+    EXPECT_EQ(solid, std::string(24, '#'));
+    std::set<std::string> looks{solid};
+    for (const LPARAM data : {LineType::Dash, LineType::DashDotDot, LineType::Dot, LineType::DashDot}) {
+        const std::string row = SampleRow(data);
+        EXPECT_NE(row.find('.'), std::string::npos) << data;
+        EXPECT_TRUE(looks.insert(row).second) << data << " looks like another style";
+    }
+    EXPECT_EQ(SampleRow(5, CPen{Color::Red}), std::string(24, 'o')) << "unknown data keeps the chosen pen";
+    EXPECT_EQ(PenStyleOfLineType(LineType::DashDot), PS_DASHDOT);
+    EXPECT_FALSE(PenStyleOfLineType(1).has_value());
+
+    const CBitmap item(CSize{20, 10});
+    CDC dc(item);
+    dc.FillSolidRect({0, 0, 20, 10}, Color::Gray);
+    CVQComboBox_LineType::DrawItem(dc, {0, 0, 20, 10}, LineType::Dot, CVQComboBox_LineType::Select,
+                                   CVQComboBox_LineType::Selected);
+    EXPECT_EQ(dc.GetPixel({0, 0}), Color::Black);
+    EXPECT_EQ(dc.GetPixel({10, 5}), Color::Gray) << "only the frame is drawn";
+    CVQComboBox_LineType::DrawItem(dc, {0, 0, 20, 10}, LineType::Dot, CVQComboBox_LineType::Select, 0);
+    EXPECT_EQ(dc.GetPixel({19, 9}), Color::White);
+
+    CWnd dialog;
+    dialog.Create(nullptr, {0, 0, 200, 100});
+    CVQComboBox_LineType combo;
+    combo.Create(&dialog);
+    for (const LPARAM data : {LineType::Solid, LineType::Dot, LineType::DashDot})
+        combo.AddLineType(data);
+    combo.SetCurSel(2);
+    EXPECT_EQ(combo.GetCount(), 3);
+    EXPECT_EQ(combo.GetItemData(combo.GetCurSel()), LineType::DashDot);
+}
 
 TEST_F(Parameters, APeriodHasItsOwnSetOrTakesTheFirst)
 {

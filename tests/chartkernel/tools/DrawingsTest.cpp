@@ -3,11 +3,25 @@
 #include "chartkernel/api/ChartParamete.h"
 #include "chartkernel/api/Periods.h"
 #include "chartkernel/tools/ChartDrawings.h"
+#include "chartkernel/tools/ToolIcons.h"
 #include "chartkernel/tools/ToolKinds.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "support/chart/ChartInView.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
 
 namespace tt::chartkernel {
 namespace {
+
+std::vector<std::uint8_t> IconBytes(const CBitmap& icon)
+{
+    const auto file = std::filesystem::temp_directory_path() / "icon.png";
+    EXPECT_TRUE(icon.Save(file));
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 class Drawings : public ChartInView {
 protected:
@@ -32,8 +46,29 @@ protected:
     }
 };
 
+/// TRADETERM_DRAWING_SHEET names a PNG file that shows each tool as drawn, with its icon.
 TEST_F(Drawings, EveryToolOfTheMenusDrawsAndCanBeDeleted)
 {
+    const char* sheetFile = std::getenv("TRADETERM_DRAWING_SHEET");
+    const CRect cell{340, 40, 760, 330};
+    const CBitmap sheet(CSize{8 * cell.Width(), 11 * cell.Height()});
+    int drawn = 0;
+    const auto keep = [&](std::string_view name, UINT command) {
+        if (!sheetFile)
+            return;
+        const auto file = std::filesystem::temp_directory_path() / "tool.png";
+        // The chart, with the windows in which marks show their texts.
+        SavePng(*chart, file);
+        const CPoint at{drawn % 8 * cell.Width(), drawn / 8 * cell.Height()};
+        CDC dc(sheet);
+        dc.DrawBitmap(CRect::At(at, cell.Size()), CBitmap::Load(file), cell.Moved(Pane().GetRectInParent().TopLeft()));
+        dc.FillSolidRect(CRect::At(at, {cell.Width(), 20}), Color::White);
+        dc.DrawBitmap(at + CPoint{2, 2}, ToolIcon(command));
+        dc.TextOut(at.x + 22, at.y + 3, name, Color::Black);
+        dc.FrameRect(CRect::At(at, cell.Size()), Color::Gray);
+        ++drawn;
+    };
+    std::set<std::vector<std::uint8_t>> icons;
     for (int group = 0; group < kToolGroupCount; ++group) {
         for (const MenuItem& tool : ToolLineGroupMenu(group).items) {
             if (tool.IsSeparator())
@@ -50,6 +85,9 @@ TEST_F(Drawings, EveryToolOfTheMenusDrawsAndCanBeDeleted)
             ASSERT_EQ(Count(), 1u);
             EXPECT_FALSE(Last().IsFocusActive());
             EXPECT_LT(picture(), empty);
+            keep(tool.text, tool.id);
+            EXPECT_FALSE(tool.image.IsNull());
+            EXPECT_TRUE(icons.insert(IconBytes(tool.image)).second) << "its icon is like another's";
 
             PropertyPages pages;
             Last().OnSetFocusObjectPropertyInfo(pages);
@@ -58,6 +96,9 @@ TEST_F(Drawings, EveryToolOfTheMenusDrawsAndCanBeDeleted)
             chart->SendCommand(ChartCmd::DeleteAllDrawings);
             ASSERT_EQ(Count(), 0u);
         }
+    }
+    if (sheetFile) {
+        EXPECT_TRUE(sheet.Save(sheetFile));
     }
 }
 
@@ -122,6 +163,55 @@ TEST_F(Drawings, TheMenuMakesAParallelAndTheEraserDeletes)
     Click(Pane(), {550, 225});
     ASSERT_EQ(Count(), 1u);
     EXPECT_EQ(Last().Record().nToolKind, Tool::Segment);
+}
+
+TEST_F(Drawings, SendingSaysThatNothingWasSent)
+{
+    chart->SendCommand(ChartCmd::SendMarks);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_THAT(Boxes().back().text, testing::HasSubstr("没有可发送"));
+
+    Draw(Tool::Segment, OnBar(400, 200), OnBar(700, 200));
+    chart->SendCommand(ChartCmd::SendMarks);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_THAT(Boxes().back().text, testing::HasSubstr("未发送"));
+    EXPECT_THAT(Boxes().back().text, testing::HasSubstr(".drw"));
+}
+
+TEST_F(Drawings, TheToolBarsShowEveryGroupAndTheZoomButtonsZoom)
+{
+    CVQToolBar& bar = CVQWndPLXBaseChart::LoadChartToolLineToolBar(*ActiveVQView(kViewId));
+    bar.ShowWindow();
+    for (const char* text : {"指针", "区域统计", "放大", "趋势线", "江恩角度线", "形态八卦", "划线列表", "模拟数据"})
+        EXPECT_TRUE(Shows(bar, text)) << text;
+    for (const UINT command : ToolBarCommands()) {
+        if (command != 0) {
+            EXPECT_FALSE(ToolIcon(command).IsNull()) << command;
+            EXPECT_FALSE(bar.GetButtonRect(command).IsRectEmpty()) << command;
+        }
+    }
+    CVQToolBar* frameBar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame();
+    EXPECT_EQ(CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame(), frameBar);
+    ASSERT_NE(frameBar, nullptr);
+    const bool shown = frameBar->IsWindowVisible();
+    chart->SendCommand(ChartCmd::DrawingToolBar);
+    EXPECT_NE(frameBar->IsWindowVisible(), shown) << "the chart's menu shows or hides the frame's bar";
+    chart->SendCommand(ChartCmd::DrawingToolBar);
+    EXPECT_EQ(frameBar->IsWindowVisible(), shown);
+
+    const int bars = Status().showItems;
+    chart->SendCommand(ChartCmd::ZoomInButton);
+    const int zoomed = Status().showItems;
+    EXPECT_LT(zoomed, bars);
+    chart->SendCommand(ChartCmd::ZoomOutButton);
+    EXPECT_GT(Status().showItems, zoomed);
+    EXPECT_EQ(chart->m_nPendingTool, PendingTool::None);
+
+    const ToolCursor arrow = ToolCursorOf(Tool::UpArrowMark), line = ToolCursorOf(Tool::Line);
+    EXPECT_NE(IconBytes(arrow.picture), IconBytes(line.picture));
+    EXPECT_EQ(IconBytes(ToolCursorOf(Tool::Ray).picture), IconBytes(line.picture));
+    CDC dc(line.picture);
+    EXPECT_EQ(dc.GetPixel(line.hotSpot), Color::Black);
 }
 
 TEST_F(Drawings, GoldenSectionLabelsItsLevels)

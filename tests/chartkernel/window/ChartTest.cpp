@@ -1,18 +1,25 @@
+#include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
 #include "chartkernel/api/ChartRelated.h"
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/Periods.h"
+#include "chartkernel/lists/Localizer.h"
 #include "chartkernel/schemes/SimulateScheme.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Printing.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
 #include "support/chart/ChartInView.h"
+
+#include <filesystem>
+#include <map>
 
 namespace tt::chartkernel {
 namespace {
@@ -98,6 +105,92 @@ TEST_F(Chart, KeysChangeTheLayoutPeriodAndPricesAndAllIsKept)
     EXPECT_NE(Status().showItems, dayCount);
     Type(";");
     EXPECT_EQ(Status().showItems, dayCount);
+}
+
+TEST_F(Chart, TheKeyListDescribesTheChartsKeys)
+{
+    std::map<std::string, std::string> keys;
+    for (const KeyDescription& key : chart->GetKeyDescriptions())
+        keys.emplace(key.text, KeyName(key));
+    EXPECT_EQ(keys["关闭光标线"], "Esc");
+    EXPECT_EQ(keys["区域统计(横向)定位到图形尾"], "Ctrl+Shift+End");
+    EXPECT_EQ(keys["图形向左移动"], "[");
+    EXPECT_EQ(keys["十个指标"], "Shift+0");
+    EXPECT_EQ(keys["基金净值线"], "Ctrl+R");
+    EXPECT_EQ(keys.size(), 80U);  // two texts have a key and a character each
+
+    CWnd played;
+    played.Create(nullptr, {0, 0, 10, 10});
+    CVQWndPLXBaseChart::RegistKChartAccelerator(played, CVQWndPLXBaseChart::Keys::Movement, true);
+    const auto listed = played.GetKeyDescriptions();
+    EXPECT_TRUE(std::ranges::none_of(listed, [](const KeyDescription& key) { return key.text == "图形向左移动"; }));
+    EXPECT_TRUE(std::ranges::any_of(listed, [](const KeyDescription& key) { return key.text == "图形向左快速移动"; }));
+}
+
+TEST_F(Chart, APrintedChartLooksAsOnTheScreen)
+{
+    const COLORREF fall = chart->m_pParamete->m_colors.candles.fall;
+    const int onScreen = CountPixels(*chart, fall);
+    ASSERT_GT(onScreen, 100);
+    const CBitmap page(chart->GetClientRect().Size());
+    CDC dc(page);
+    chart->Print(dc, {});
+    int printed = 0;
+    for (int y = 0; y < page.Size().cy; ++y)
+        for (int x = 0; x < page.Size().cx; ++x)
+            printed += dc.GetPixel({x, y}) == fall;
+    EXPECT_NEAR(printed, onScreen, onScreen / 20);
+
+    const auto file = std::filesystem::temp_directory_path() / "chart.pdf";
+    const CPrintInfo job{.title = "K线图", .maxPage = 1, .drawRect = chart->GetClientRect()};
+    ASSERT_EQ(PrintToPdf(file, job, [&](CDC& target, const CPrintInfo&) { chart->Print(target, {}); }),
+              PrintResult::Printed);
+    EXPECT_GT(std::filesystem::file_size(file), 2000U);
+}
+
+TEST_F(Chart, TheLocatorPlacesTheCursorOnTheDateTyped)
+{
+    Press('F', Modifier::Ctrl);
+    auto* locator = dynamic_cast<CVQViewKLocalizer*>(GetVQView(CVQViewKLocalizer::kViewId));
+    ASSERT_NE(locator, nullptr);
+    Pump();
+    EXPECT_TRUE(Shows(*locator, "光标日期:"));
+
+    const int wanted = chart->m_KChartCtrl.Bar(kBars - 20).date;
+    PropertyPages pages;
+    ASSERT_TRUE(locator->OnSetPropertyInfo(pages));
+    pages.pages.at(0).groups.at(0).rows.front().cells.at(1).number.Set(wanted);
+    locator->OnChangePropertyItemInfo({0, 0});
+    Pump();
+    EXPECT_EQ(chart->m_KChartCtrl.Bar(Status().cursorItem).date, wanted);
+}
+
+TEST_F(Chart, ACopiedRangeIsPastedAsSimulatedBars)
+{
+    Press('V', Modifier::Ctrl);
+    EXPECT_EQ(chart->m_KChartCtrl.count, chart->m_KChartCtrl.realCount) << "nothing was copied";
+    chart->SetStatisticsRange(kBars - 30, kBars - 21);
+    chart->m_KChartParamSet.statActive = StatMode::Range;
+    Press('C', Modifier::Ctrl);
+    Press('V', Modifier::Ctrl);
+    Pump();
+    const auto& ctrl = chart->m_KChartCtrl;
+    ASSERT_EQ(ctrl.count - ctrl.realCount, 10);
+    EXPECT_GT(ctrl.Bar(ctrl.count - 1).date, ctrl.Bar(ctrl.realCount - 1).date);
+}
+
+TEST_F(Chart, AValueTipNamesTheBarUnderTheMouse)
+{
+    chart->m_KChartParamSet.showValueTips = 1;
+    CVQWndChartLine& pane = *chart->Pane(0);
+    const CVQChartLine& candles = *pane.GetMainLine();
+    const int item = kBars - 10;
+    const analysisdata& bar = chart->m_KChartCtrl.Bar(item);
+    MoveMouse(pane, {candles.GetXFromItem(item), candles.GetYFromValue((bar.open + bar.close) / 2)});
+    StepTimers(600);
+    ASSERT_NE(ToolTip(), nullptr);
+    EXPECT_TRUE(Shows(*ToolTip(), Format("%d", bar.date / 10000))) << "the date";
+    EXPECT_TRUE(Shows(*ToolTip(), candles.FormatValue(bar.close)));
 }
 
 TEST_F(Chart, EveryPeriodIsRead)

@@ -162,6 +162,32 @@ TEST(Codecs, ABookTooLargeForItsSectionCatchesUp)
     EXPECT_EQ(received, book);
 }
 
+TEST(Codecs, ABookTravelsAsItsChangedColumns)
+{
+    // Worked out by hand: the one byte of directory names group 0, whose mask names the best ask price and volume, the
+    // best bid volume, and the second ask price, which is told against the first. 1000, 500 and -1000 are hundreds;
+    // 12345 takes three bytes.
+    OrderBook book;
+    book.ask.prices[0] = 1000;
+    book.ask.volumes[0] = 500;
+    book.bid.volumes[0] = 12345;
+    const Bytes expected{0x09, 0x01, 0x6C, 0x29, 0x15, 0xE4, 0x81, 0x03, 0x27};
+
+    OrderBook sent;
+    ByteWriter out;
+    EXPECT_EQ(CompressKrvDynTickData_ABData(sent, book, out), expected.size());
+    EXPECT_EQ(ToBytes(out.View()), expected);
+    EXPECT_EQ(sent, book);
+
+    OrderBook received;
+    ByteReader in(expected);
+    DecompressKrvDynTickData_ABData(in, received);
+    ASSERT_TRUE(in.Ok() && in.AtEnd());
+    EXPECT_EQ(received, book);
+    // Nothing changed, nothing sent.
+    EXPECT_EQ(CompressKrvDynTickData_ABData(sent, book, out), 0u);
+}
+
 TEST(Codecs, QueuesAndStatisticsComeBack)
 {
     const OrderQueue queue{34200, 100100, 60, {100, 25, 70000}};

@@ -1,10 +1,13 @@
 #include "Probe.h"
+#include "frameworkapi/controls/Controls.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/UserScript.h"
 
 #include <QApplication>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -33,6 +36,24 @@ TEST_F(Input, KeysPassPreTranslationThenAcceleratorsFromTheFocusUpwards)
     EXPECT_EQ(parent.Take(), "commandc commandd");
 }
 
+TEST_F(Input, TheKeyListNamesTheDescribedKeysInTheOrderTheyAreMatched)
+{
+    child.RegisterAccelerator(VK_PRIOR, Modifier::Ctrl | Modifier::Shift, 1, "到顶");
+    child.RegisterAccelerator(VK_F5, Modifier::None, 2);
+    parent.RegisterCharAccelerator('[', 3, "左移");
+    parent.RegisterAccelerator('Q', Modifier::Alt, 4, "除权");
+    parent.RegisterAccelerator(VK_ESCAPE, Modifier::None, 5, "关闭");
+
+    std::string list;
+    for (const KeyDescription& key : child.GetKeyDescriptions())
+        list += KeyName(key) + "=" + key.text + std::to_string(key.command) + " ";
+    EXPECT_EQ(list, "Ctrl+Shift+PageUp=到顶1 [=左移3 Alt+Q=除权4 Esc=关闭5 ");
+    EXPECT_EQ(parent.GetKeyDescriptions().size(), 3U);
+    parent.UnregisterAccelerator(4);
+    EXPECT_EQ(child.GetKeyDescriptions().size(), 3U);
+    EXPECT_EQ(KeyName({VK_F5 + 7, Modifier::Alt}), "Alt+F12");
+}
+
 TEST_F(Input, AControlGetsItsTypingUnlessItsHandlerSwallowsIt)
 {
     struct : CWnd {
@@ -59,6 +80,34 @@ TEST_F(Input, AControlGetsItsTypingUnlessItsHandlerSwallowsIt)
     delete widget;
     EXPECT_EQ(edit.GetSafeHwnd(), 0U);
     EXPECT_EQ(CWnd::GetFocus(), &parent);
+}
+
+TEST_F(Input, AnInputMethodTypesIntoEveryKindOfEdit)
+{
+    CEdit edit;
+    CTextBox box;
+    CVQEdit framed;
+    CComboBox combo;
+    CNumberEdit number;
+    const std::pair<CWnd*, std::string_view> edits[] = {
+        {&edit, "平安"}, {&box, "平安"}, {&framed, "平安"}, {&combo, "平安"}, {&number, "12"}};
+    edit.Create(&parent);
+    box.Create(&parent);
+    framed.Create(&parent, {0, 0, 90, 22});
+    combo.Create(&parent);
+    combo.SetEditable(true);
+    number.Create(&parent);
+    for (const auto& [window, typed] : edits) {
+        window->SetFocus();
+        Pump();
+        QObject* target = QGuiApplication::focusObject();
+        ASSERT_NE(target, nullptr);
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QCoreApplication::sendEvent(target, &query);
+        EXPECT_TRUE(query.value(Qt::ImEnabled).toBool()) << window->GetWindowText();
+        Type(typed);
+        EXPECT_THAT(window->GetWindowText(), testing::HasSubstr(std::string(typed)));
+    }
 }
 
 TEST_F(Input, TheMouseReachesTheDeepestWindowOrTheCapture)
@@ -218,6 +267,43 @@ TEST_F(RealLoops, LoopsEndWithTheCaptureOrTheResult)
     EXPECT_EQ(dialog.RunModal(), IDOK);
     Soon([&] { platform::WidgetOf(&dialog)->windowHandle()->close(); });
     EXPECT_EQ(dialog.RunModal(), IDCANCEL);
+}
+
+TEST_F(RealLoops, ANestedLoopTakesTheCaptureAndTheOuterLoopEndsWithIt)
+{
+    const auto move = [](CWnd& window) {
+        Soon([&window] {
+            QMouseEvent event(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(platform::WidgetOf(&window), &event);
+        });
+    };
+    std::string log;
+    move(child);
+    const bool outer = child.TrackInput([&](const MSG& message) {
+        if (message.message != WM_MOUSEMOVE)
+            return true;
+        log += "outer ";
+        Soon([] { CWnd::ReleaseCapture(); });
+        const bool inner = parent.TrackInput([&](const MSG&) { return true; });
+        log += inner ? "inner-done " : "inner-lost ";
+        return true;
+    });
+    EXPECT_FALSE(outer);
+    EXPECT_EQ(log, "outer inner-lost ");
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+
+    // A finished inner loop leaves the capture with nobody, which also ends the outer one.
+    log.clear();
+    move(child);
+    EXPECT_FALSE(child.TrackInput([&](const MSG& message) {
+        if (message.message == WM_MOUSEMOVE) {
+            move(parent);
+            log += parent.TrackInput([](const MSG& inner) { return inner.message != WM_MOUSEMOVE; }) ? "done" : "lost";
+        }
+        return true;
+    }));
+    EXPECT_EQ(log, "done");
 }
 
 TEST_F(RealLoops, NoticesStackWithoutRepeatsAndPass)

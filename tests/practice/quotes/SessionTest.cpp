@@ -1,10 +1,13 @@
 #include "practice/quotes/Session.h"
 
+#include "practice/quotes/Rankings.h"
+
 #include "base/Files.h"
 #include "base/Format.h"
 #include "quotes/feedwire/api/Level2Decoder.h"
 #include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/feedwire/api/ListMessages.h"
+#include "quotes/feedwire/api/MarketMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +269,78 @@ TEST(PracticeSession, APageIsSortedAndAnIndexListsItsMembers)
     const Bytes members =
         link.Ask(TELEPACKET_INDEX_COMPONENTS, BytesOf(IndexComponentsRequest{.code = "999998", .market = "SH"})).at(0);
     EXPECT_EQ(ReadIndexComponents(members).value().components.size(), list.feedList.size());
+}
+
+TEST(PracticeSession, RankingsFillFromTheMarketAndAreRenewed)
+{
+    Link link(2, At(10, 30));
+    const struct {
+        RankingKind kind;
+        char side;
+    } asked[] = {{RankingKind::Orders, 'B'},
+                 {RankingKind::Cancels, 'A'},
+                 {RankingKind::TotalCancels, 'B'},
+                 {RankingKind::Industries, 0}};
+    for (int id = 200; const auto [kind, side] : asked) {
+        const RankingRequest request{.market = tt::Market::SH,
+                                     .valueA = static_cast<std::uint32_t>(kind),
+                                     .valueB = static_cast<std::uint8_t>(side),
+                                     .valueC = SecurityType::AShare};
+        const std::vector<Bytes> bodies = link.Ask(TELEPACKET_LEVEL2_STATISTICS, BytesOf(request), id++);
+        ASSERT_EQ(bodies.size(), 1u);
+        ASSERT_TRUE(link.decoder.DecodeDynStatistics(bodies[0]));
+        const Level2Ranking ranking =
+            link.client.GetLevel2Ranking({.market = tt::Market::SH, .kind = kind, .side = side});
+        SCOPED_TRACE(static_cast<int>(kind));
+        if (kind == RankingKind::Industries) {
+            ASSERT_FALSE(ranking.industries.empty());
+            EXPECT_TRUE(std::ranges::is_sorted(ranking.industries, std::greater{}, &RankedIndustry::amount));
+            const RankedIndustry& top = ranking.industries[0];
+            EXPECT_GE(top.amount, top.stocks[0].tradedAmount);
+            EXPECT_GE(top.stocks[0].tradedAmount, top.stocks[1].tradedAmount);
+        } else {
+            ASSERT_EQ(ranking.orders.size(), RankedOrders);
+            EXPECT_TRUE(std::ranges::is_sorted(ranking.orders, std::greater{}, &RankedOrder::quantity));
+            for (const RankedOrder& line : ranking.orders) {
+                const auto record = link.client.GetDynRecord(link.client.SearchStockCode(line.code.str(), "SH"));
+                ASSERT_TRUE(record);
+                EXPECT_EQ(line.lastPrice, record->last);
+                EXPECT_LE(line.quantity, kind == RankingKind::Orders ? record->book.bid.volumes[0] : record->volume);
+            }
+        }
+    }
+    // The rankings move with the market, and a ranking for a market that the link does not serve gets no answer.
+    std::size_t renewed = 0;
+    for (int time = At(10, 30); time < At(10, 31); time += 3) {
+        link.day.AdvanceTo(time + 3);
+        renewed += link.Drain()[TELEPACKET_LEVEL2_STATISTICS].size();
+    }
+    EXPECT_GE(renewed, 4 * 10u);
+    EXPECT_TRUE(link.Ask(TELEPACKET_LEVEL2_STATISTICS, BytesOf(RankingRequest{.market = tt::Market::HK}), 300).empty());
+}
+
+TEST(PracticeSession, AHongKongStockBringsItsWarrantsAndBothBrokerQueues)
+{
+    Link link(2, At(10, 30), HongKongMarkets);
+    Level2StockRequest request{.kind = StreamKind::Ticks, .sections = LinkedCodes | BrokerQueue};
+    SetCode(request, "00001", "HK");
+    ASSERT_FALSE(link.Ask(TELEPACKET_L2_STOCK_DATA, BytesOf(request)).empty());
+
+    const StockPosition stock = link.client.SearchStockCode("00001", "HK");
+    const VQStockLinkedSecurity linked = link.client.GetStockLinkedCode(stock);
+    std::set<std::uint32_t> kinds;
+    for (const FixedText<8>& code : linked) {
+        const std::string text = code.str();
+        ASSERT_TRUE(text.starts_with("HK")) << text;
+        const auto record = link.client.GetDynRecord(link.client.SearchStockCode(text.substr(2), "HK"));
+        ASSERT_TRUE(record) << text;
+        kinds.insert(TypeOf(record->type));
+    }
+    EXPECT_EQ(kinds, (std::set<std::uint32_t>{SecurityType::CallWarrant, SecurityType::PutWarrant,
+                                              SecurityType::BullContract, SecurityType::BearContract}));
+    const HKSecDetailQueue_Information& brokers = link.client.GetDynRecord(stock)->brokerQueue;
+    EXPECT_GT(brokers.ask.count, 0);
+    EXPECT_GT(brokers.bid.count, 0);
 }
 
 TEST(PracticeSession, FilesResumeAndStayInsideTheFolder)

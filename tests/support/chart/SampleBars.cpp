@@ -1,6 +1,7 @@
 #include "support/chart/SampleBars.h"
 
 #include "base/Calendar.h"
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
@@ -32,6 +33,13 @@ SampleBars::SampleBars()
             if (quote)
                 *quote = current;
             return current.position;
+        }),
+        SearchHistoryCode.Serve([this](Code code, MarketText market) -> std::optional<VQStockCode_Packet> {
+            if (code != "000001" || (market != "SH" && market != "SZ"))
+                return std::nullopt;
+            const stock_hq quote = Quote(market);
+            return VQStockCode_Packet{
+                .position = quote.position, .code = quote.code, .name = quote.name, .market = quote.market};
         }),
         ReadKData.Serve([this](KDataRead read, Mb1900KDataPacket& packet) {
             ++reads;

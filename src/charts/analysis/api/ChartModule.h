@@ -23,7 +23,8 @@ inline constexpr std::string_view kResourceName = "VQPLXChart";
 inline constexpr std::string_view kChartDocuments = "分析图表", kMonitorDocuments = "动态行情监视";
 /// Its dock views.
 inline constexpr int kKeyboardViewId = 1000, kInvestmentCalculatorViewId = 1004, kProfitCalculatorViewId = 1005,
-                     kPlaybackViewId = 1009, kMarketStatisticsViewId = 1080;
+                     kPlaybackViewId = 1009, kMarketStatisticsViewId = 1080, kStarChartViewId = 1081,
+                     kMultiListViewId = 1082, kNewsViewId = 1083;
 
 /// The screens of an analysis view. Each is also the command that shows it.
 namespace Screen {

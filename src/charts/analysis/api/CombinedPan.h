@@ -115,6 +115,7 @@ private:
     void PlaceChildren(const Layout& layout);
     void ShowMembersOfIndex();
     void ShowKLine();
+    void ShowIntraday();
     /// The board of the lower tab; null when a window stands there.
     CVQDrawPricePan* LowerBoard() const;
     CVQDrawPricePan* BoardAt(CPoint point) const;

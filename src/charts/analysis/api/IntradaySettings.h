@@ -48,6 +48,14 @@ using BySubChartLine = std::array<T, 6>;
 
 struct VQPRICE_RCHARTCOLOR {
     static constexpr BySubChartLine<COLORREF> kSubLines{0x0000FF, 0x0000FF, 0x0000FF, 0x0000FF, 0x0000FF, 0x0000FF};
+    static constexpr std::array<LineSetting, 8> kOverlayLines{LineSetting{.color = 0xC000C0},
+                                                              {.color = 0x008080},
+                                                              {.color = 0x800000},
+                                                              {.color = 0x0080FF},
+                                                              {.color = 0x808000},
+                                                              {.color = 0x800080},
+                                                              {.color = 0x408000},
+                                                              {.color = 0x000080}};
 
     COLORREF outside1 = 0xF6F6F6, outside2 = 0xF6F6F6;
     TextColors title{0x0000FF, 0xFFFFFF, 0xEAEAEA};
@@ -98,7 +106,10 @@ struct VQPRICE_RCHARTCOLOR {
     COLORREF stripBuy = 0x0000FF, stripSell = 0x008000, stripFrame = 0xFFFFFF;
     COLORREF back3 = 0xFFFFFF;
     TextColors priceMarker{0, 0x4040FF, 0xC0C0FF};
-    COLORREF reserved472[48] = {};
+    /// The lines of the securities laid over a small chart: derivatives, related, underlying.
+    std::array<LineSetting, 8> derivativeLines = kOverlayLines;
+    std::array<LineSetting, 8> relatedLines = kOverlayLines;
+    std::array<LineSetting, 8> underlyingLines = kOverlayLines;
     COLORREF tickTipBack1 = 0xFFFFFF, tickTipBack2 = 0xEAEAEA;
     COLORREF secondTipBack1 = 0xFFFFFF, secondTipBack2 = 0xEAEAEA;
     COLORREF tipBack1 = 0xFFFFFF, tipBack2 = 0xEAEAEA;
@@ -106,7 +117,9 @@ struct VQPRICE_RCHARTCOLOR {
 };
 static_assert(sizeof(VQPRICE_RCHARTCOLOR) == 692 && offsetof(VQPRICE_RCHARTCOLOR, priceLine) == 116 &&
               offsetof(VQPRICE_RCHARTCOLOR, cursor) == 212 && offsetof(VQPRICE_RCHARTCOLOR, tickCursor) == 320 &&
-              offsetof(VQPRICE_RCHARTCOLOR, stripBuy) == 444 && offsetof(VQPRICE_RCHARTCOLOR, tickTipBack1) == 664);
+              offsetof(VQPRICE_RCHARTCOLOR, stripBuy) == 444 && offsetof(VQPRICE_RCHARTCOLOR, derivativeLines) == 472 &&
+              offsetof(VQPRICE_RCHARTCOLOR, underlyingLines) == 600 &&
+              offsetof(VQPRICE_RCHARTCOLOR, tickTipBack1) == 664);
 
 /// What counts as a big trade.
 struct BigTradeDefinition {

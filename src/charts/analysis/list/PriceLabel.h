@@ -6,6 +6,9 @@
 
 namespace tt::charts {
 
+/// The title of a class; a built-in class of only some markets is named after them.
+std::string BuildClassTitle(const VQTradeData_StockClassType& type);
+
 /// The label groups of an analysis view.
 struct VQPRICELISTLABEL_DEFINE {
     int current = 0;

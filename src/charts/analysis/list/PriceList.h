@@ -83,6 +83,9 @@ public:
     const stock_hq* CursorQuote() { return GetStockHQData(GetCursorLine()); }
     /// The selected securities, or the cursor's.
     std::vector<quotes::VQLPARAM_STOCKCODE> GetMultiSelStockCodeTable();
+    /// The securities that the user marked, and marks others in their place.
+    const std::vector<StockPosition>& GetMarkedStocks() const { return m_selection; }
+    void SetMarkedStocks(std::vector<StockPosition> positions);
     /// A security's row and the text of its ranking field.
     std::optional<std::pair<int, std::string>> GetStockOrderInfo(std::string_view code, std::string_view market);
 

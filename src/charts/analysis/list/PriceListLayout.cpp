@@ -37,23 +37,6 @@ constexpr struct {
     {{"", Field::OrderRatio}, {"买比", Field::BuyRatio}, 5},
 };
 
-/// A built-in class of only some markets is named after them.
-std::string ClassTitle(const VQTradeData_StockClassType& type)
-{
-    const std::string name = quotes::FindClassName(type).value_or(Tr("未定义"));
-    const std::uint32_t mask = type.selectedMarkets;
-    if (type.id.Data4 != SystemClassId(0).Data4 || mask == ~0u)
-        return name;
-    const auto kind = std::has_single_bit(mask) ? quotes::MarketNameKind::Internal : quotes::MarketNameKind::Short;
-    std::string markets;
-    for (int market = 0; market < kMarketCount; ++market) {
-        if (mask & MarketBit(market))
-            markets += Tr(quotes::GetMarketName(market, kind));
-    }
-    const bool named = markets.starts_with(name) || type.position == VQTradeData_StockClassType::kNothing;
-    return named && !markets.empty() ? markets : markets + name;
-}
-
 void DrawIndexFooter(CDC& dc, const CRect& rect, const stock_hq& index, const FieldColors& colors, COLORREF grid)
 {
     const int height = dc.TextHeight(), upper = rect.top + 3, lower = upper + height + 3;
@@ -115,10 +98,27 @@ void DrawPortfolioFooter(CDC& dc, const CRect& rect, const Portfolio& sum, const
 
 }  // namespace
 
+/// A built-in class of only some markets is named after them.
+std::string BuildClassTitle(const VQTradeData_StockClassType& type)
+{
+    const std::string name = quotes::FindClassName(type).value_or(Tr("未定义"));
+    const std::uint32_t mask = type.selectedMarkets;
+    if (type.id.Data4 != SystemClassId(0).Data4 || mask == ~0u)
+        return name;
+    const auto kind = std::has_single_bit(mask) ? quotes::MarketNameKind::Internal : quotes::MarketNameKind::Short;
+    std::string markets;
+    for (int market = 0; market < kMarketCount; ++market) {
+        if (mask & MarketBit(market))
+            markets += Tr(quotes::GetMarketName(market, kind));
+    }
+    const bool named = markets.starts_with(name) || type.position == VQTradeData_StockClassType::kNothing;
+    return named && !markets.empty() ? markets : markets + name;
+}
+
 std::string CVQWndPriceList::TitleText()
 {
     const ListOrder& order = m_hostOrder ? *m_hostOrder : m_info->order();
-    std::string title = ClassTitle(m_info->classType);
+    std::string title = BuildClassTitle(m_info->classType);
     if (order.mode == ListOrder::ByInstrument) {
         title += Tr("行情");
     } else {
@@ -178,9 +178,13 @@ void CVQWndPriceList::DrawTitleBand(CDC& dc, CRect& rect)
     CDC band = dc.Clipped(m_titleRect);
     band.SelectObject(font);
     CVQDraw::draw_GradientFillNS(band, m_titleRect, m_listColor.title.back1, m_listColor.title.back2);
-    const int width = band.TextOut(m_titleRect.left + 4, m_titleRect.top + 2, TitleText(), m_listColor.title.text);
-    if (!tabs)
+    if (!tabs) {
+        // A narrow list, side by side with others, shortens its title rather than cutting it.
+        band.DrawText(TitleText(), m_titleRect.Deflated(4, 2, 2, 0), DT_SINGLELINE | DT_END_ELLIPSIS,
+                      m_listColor.title.text);
         return;
+    }
+    const int width = band.TextOut(m_titleRect.left + 4, m_titleRect.top + 2, TitleText(), m_listColor.title.text);
     m_headerTabs.DelAllItem();
     for (const int index : OwnHeaders())
         m_headerTabs.AddTabItem({.text = (*m_headers)[index].name.str(), .id = index});

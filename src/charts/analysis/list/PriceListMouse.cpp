@@ -17,6 +17,13 @@ bool CVQWndPriceList::IsMultiStock(StockPosition position) const
     return std::ranges::find(m_selection, position) != m_selection.end();
 }
 
+void CVQWndPriceList::SetMarkedStocks(std::vector<StockPosition> positions)
+{
+    m_anchorLine = -1;
+    m_selection = std::move(positions);
+    Invalidate();
+}
+
 void CVQWndPriceList::ToggleSelection(int line)
 {
     if (line >= 0 && line < std::ssize(m_rows) && std::erase(m_selection, m_rows[line].position) == 0)

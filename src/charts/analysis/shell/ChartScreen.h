@@ -41,9 +41,9 @@ public:
     virtual std::string GetPLXChartViewTitle() = 0;
 
     /// It follows the securities of the other views in its frame.
-    std::int32_t m_synchronised = 0;
+    std::int32_t m_nWndSync = 0;
     /// It takes over the securities that are chosen in them.
-    std::int32_t m_operatingMain = 0;
+    std::uint8_t m_bOperateMain = 0;
 };
 
 /// The analysis view that was active last; with `create` a document is opened when none is. Null without one.

@@ -15,18 +15,22 @@
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
+#include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/news/NewsList.h"
 #include "charts/analysis/shell/documents/AnalysisDocument.h"
 #include "charts/analysis/shell/documents/MonitorDocument.h"
-#include "charts/analysis/view/ChartView.h"
+#include "charts/analysis/star/StarChart.h"
+#include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/wizard/EditStockCode.h"
+#include "charts/analysis/wizard/GuideMenu.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
 
 namespace tt::charts {
 
 CRuntimeClass<CVQView> AnalysisViewClass()
 {
-    return RuntimeClassOf<CVQPLXChartView>();
+    return RuntimeClassOf<CVQVQMeView>();
 }
 
 CRuntimeClass<CVQWnd> MonitorStripClass()
@@ -44,6 +48,9 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndKeyCommand", RuntimeClassOf<CVQWndKeyCommand>());
     RegistVQWndTemplate("CVQWndRealChart", RuntimeClassOf<CVQWndRealChart>());
     RegistVQWndTemplate("CVQWndKChart", RuntimeClassOf<CVQWndKChart>());
+    RegistVQWndTemplate("CVQWndStarChart", RuntimeClassOf<CVQWndStarChart>());
+    RegistVQWndTemplate("CVQWndMultiList", RuntimeClassOf<CVQWndMultiList>());
+    RegistVQWndTemplate("CVQWndABCMenu", RuntimeClassOf<CVQWndABCMenu>());
     RegistVQWndTemplate("CVQWndStepList", RuntimeClassOf<CVQWndStepList>());
     RegistVQWndTemplate("CVQWndCancelList", RuntimeClassOf<CVQWndCancelList>());
     RegistVQWndTemplate("CVQWndAskBidList", RuntimeClassOf<CVQWndAskBidList>());
@@ -62,6 +69,17 @@ void RegisterWindowClasses()
                   .size = {300, 320},
                   .listed = false,
                   .transient = true});
+
+    LoadDockView({.id = kStarChartViewId,
+                  .title = "星空图",
+                  .viewClass = RuntimeClassOf<CVQStarChartView>(),
+                  .size = {1000, 640}});
+    LoadDockView({.id = kMultiListViewId,
+                  .title = "超级排行",
+                  .viewClass = RuntimeClassOf<CVQMultiListView>(),
+                  .size = {1200, 640}});
+    LoadDockView(
+        {.id = kNewsViewId, .title = "新闻标题", .viewClass = RuntimeClassOf<CVQNewsView>(), .size = {900, 600}});
 
     // A type of document is offered only when there is a window to show it.
     if (AnalysisViewClass())

@@ -1,39 +1,58 @@
 #pragma once
 
+#include "chartkernel/api/KeyTip.h"
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/grid/MultiChartSettings.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartScreen.h"
-
-#include <deque>
+#include "charts/analysis/view/ViewWindows.h"
+#include "quotes/hub/api/Requests.h"
 
 namespace tt::charts {
 
-/// The commands of the view's own keys.
-namespace ViewKey {
-enum : UINT { Back = 32196, Forward = 32199, NextBoard = 32268, Maximize = 32551, AutoPage = 33601 };
-}
-
-/// The analysis screen: a quote list, an intraday chart, a K-line chart or a grid, with the windows that dock
-/// beside it. It owns the quote and the settings that they share.
+/// The analysis screen: one main window (a quote list, a star chart, an intraday chart, a K-line chart, a grid, a
+/// multi-list or the bulletins) with the assist windows that dock beside it. It owns the security and the settings
+/// that they share; they hold pointers into it.
+///
+/// On its own it has the windows but no layouts: a view that the user sees derives from it, fills its defaults in
+/// `InitilizeSet` and adds its modes in `InitilizeOperateMode`.
 class CVQPLXChartView : public ChartScreen, public PriceListHost, public KChartHost, public BoardHost {
 public:
     CVQPLXChartView();
     ~CVQPLXChartView() override;
 
-    /// Whether its document asks for the black background.
-    bool IsDark() const { return m_dark; }
-    /// Makes a security the current one; false when the view is locked to another.
+    /// Whether it has the black background.
+    bool IsDark() const { return m_nViewKind != ViewKind::Light; }
+    int GetViewKind() const { return m_nViewKind; }
+    /// The main-window mode shown, counted from the view's first mode.
+    int GetMainMode() const { return m_nMainMode - m_nModeBase; }
+    /// Makes a security the current one; false, with the locked one shown, when the view is locked to an instrument.
     bool SetChartStockCode(std::string_view code, std::string_view market);
+    /// Fills the view's quote: today's, or failing that what the past-day tables know. The position, or -1.
+    int GetStockHQPriceData(std::string_view code, std::string_view market, bool* current = nullptr);
+    /// Takes the class and markets of a keyboard search.
+    void SetClassTypeAndExchID(const chartkernel::VQKeyTipMatchStruct& match);
+    /// The screen value of the main window, with the grid's mode; 0 for any other window.
+    UINT GetCurrentChartMode(int* gridMode = nullptr);
+    /// Builds the field colour table anew; fields that it had keep their colours.
+    void SetPriceFieldColor();
+
+    void SetReflashFlag(int flag) { m_nReflash = flag; }
+    void SetReadingFlag(bool reading) { m_bReading = reading; }
+    /// Refreshes the windows; `reason` -1 also the hidden ones. `except` is the window that caused it.
+    void ReflashView(int reason = 1, CWnd* except = nullptr);
+    void ReflashMainWnd();
+    /// Arms the refresh timer anew.
+    void SetReflashTimer();
 
     ScreenState GetScreenState() override;
     void SetAppCommand(const APPMENUCOMMAND_HQ& record, UINT command) override;
     void SetAppCommandMenuStatus(CMenu& menu) override;
     std::string GetPLXChartViewTitle() override;
 
-    void FillListSettings(VQLISTSET_FONT& fonts, VQLISTSET_COLOR& colors, VQLISTSET_SET& set) override;
     void OnListCursorChanged(const stock_hq& quote) override;
     void CreatePLXChartMainRMenu(CMenu& menu) override;
     void AppendViewItems(CMenu& menu) override { SetSynStockMenu(menu); }
@@ -43,79 +62,206 @@ public:
     void AddQuoteProperties(PropertyPages& pages) override;
     PageTurns GetPageTurns() override;
     bool IsStockLocked() const override { return m_bLockStock; }
+    void ShowCursorDay(const stock_hq& quote, const CursorDay& day) override;
 
     void FollowDroppedSecurity(const stock_hq& quote) override;
 
+    // The past days that the lists show, and their labels.
+    VQPriceListDateTable* GetSelectDateTable() override;
+    bool SetQuotationDate(UINT command) override;
+    bool ShowsDateLabels() const override;
+    void DrawDateLabels(CWnd& list, CDC& dc, const CRect& rect) override;
+    void OnDateLabelMouse(UINT message, UINT flags, CPoint point) override;
+    bool ReadHistoryHQData(std::uint32_t markets, VQPriceListDateTable& day, int mode, CWnd& list) override;
+    /// Builds the default entries when those stored are unusable, and the labels.
+    void CreateHistoryInitDate();
+    void CreateDateListLabel();
+    /// Selects an entry, -1 for the day that the user typed.
+    void SelectDateLabel(int index);
+    bool NewHistoryHQDateTable();
+    bool DeleteHistoryHQDateTable();
+    bool SetHistoryToMenuSet(UINT command);
+    bool SetHistoryHQLabel();
+    bool SetSpecialItemToHQLabel();
+    /// Shows a day: its entry if there is one, else the typed day's.
+    bool SetToHistoryHQDate(int date);
+    /// Asks for a day and shows it.
+    bool GoToHistoryHQDate();
+    bool SelectDateTableItem(bool backward);
+    /// Moves a label, never before today's.
+    bool AdjustDateListLabelOrder(int from, int to);
+    void ReflastHistoryHqList();
+    std::span<const VQPriceListDateTable> GetDateTables() const;
+    int GetSelectedDateIndex() const { return m_nSelDateTable; }
+
     bool OnVQProcessor(UINT command, CommandValue argument) override;
+    CommandValue GetVQData(std::string_view key, CommandValue out2 = {}, CommandValue out = {}) override;
+    using CVQView::GetVQData;
+    using CVQView::SetVQData;
+    CommandValue SetVQData(int kind, CommandValue data = {}, CommandValue = {}) override;
     void OnDynVQWndCreateAfter() override;
     void OnBeforeShowAssistVQWnd(int id, bool show) override;
+    void OnActivateVQView(bool active) override;
+    void OnBeforeSaveRegistSaveData() override;
+    void OnAfterReadRegistSaveData(bool partial) override;
+    void OnPreparePrinting(CPrintInfo& info) override;
+    void OnPrint(CDC& dc, const CPrintInfo& page) override;
 
 protected:
+    /// A step of the history that Backspace walks back.
+    struct Step {
+        int mode = 0;
+        winInformation list;
+        SecurityKey security;
+    };
+
+    /// Fills the defaults of a derived view; runs before the saved blocks are registered.
+    virtual void InitilizeSet() {}
+    /// Adds the derived view's modes; runs before the saved blocks are read.
+    virtual void InitilizeOperateMode() {}
+    /// Runs at the end of every refresh that reached the windows.
+    virtual int OnReflashView(int /*reason*/, CWnd* /*except*/) { return 0; }
+    /// After a command was handled and the document marked.
+    virtual void OnCommandHandled(UINT /*command*/) {}
+    /// Checks the items of the main frame's function menu.
+    virtual int SetMainFunctionFrameMenuCheck(CMenu& menu);
+
     int OnCreate() override;
+    void OnDestroy() override;
+    void OnChar(UINT character) override;
     void OnTimer(UINT id) override;
+    void OnShowWindow(bool show) override;
     bool PreTranslateMessage(MSG& message) override;
     void OnSetFocus(CWnd* previous) override;
 
-private:
-    /// The docking modes, as they are saved.
-    enum Mode : std::int32_t { List, Intraday, KLine, Grid, ModeCount };
-    /// A screen that Backspace returns to.
-    struct Step {
-        Mode mode;
-        SecurityKey security;
-        VQTradeData_StockClassType classType;
-    };
-
-    // ChartViewSetup.cpp
-    void RegisterKeys();
-    void InitilizeOperateMode();
-    void SetDisplayDefaults();
-    void RegisterSettings();
+    /// Shows a mode, counted from the view's first, with the history; `changed` also when it is the present one.
+    void ApplyMode(int mode, bool changed = false);
+    /// Switches the docking area to the absolute mode `m_nMainMode`.
+    void ChangePLXChart(int mode);
+    /// Registers a mode; windows that this build has no template for are left out of its groups.
+    void AddViewMode(VQVIEW_MODEDEFINE mode);
+    /// Whether the view has the window of a mode.
+    bool HasModeWindow(int mode) const;
+    /// Gives a command to the main window.
+    bool RelayToMainWindow(UINT command, CommandValue argument);
+    /// Hands a command to the active analysis view, for a view that does not take it itself.
+    void TranslateMessageToPLXChartView(UINT command, CommandValue argument);
 
     template <class Window>
     Window* MainWindow() const
     {
         return dynamic_cast<Window*>(GetMainVQWnd());
     }
-    Step CurrentStep() const;
-    void ShowMode(Mode mode);
-    void Retrace(std::deque<Step>& from, std::deque<Step>& to);
-    void ShowStock(const quotes::VQLPARAM_STOCKCODE& stock, Mode mode);
-    void ShowClass(const VQTradeData_StockClassType& classType);
-    bool OnScreenCommand(UINT command);
-    bool OnShowCommand(UINT command, CommandValue argument);
-    bool OnRollCommand(UINT command);
-    bool RelayToMainWindow(UINT command, CommandValue argument);
-    void RefreshQuote();
-    void ReflashView();
 
-    bool m_dark = false;
-    bool m_relaying = false;
-    Mode m_nMainMode = List;
-    std::uint8_t m_bLockScreen = 0;
-    std::uint8_t m_bLockStock = 0;
+    // Set by derived views before the view is created.
+    std::uint8_t m_bCombinedPanID = 0;  ///< the board gets id 13 instead of 0
+    std::uint8_t m_bSimpleLayout = 0;   ///< a list, an intraday and a K-line chart; fewer keys and blocks
+    int m_nViewKind = ViewKind::Light;
+    int m_nModeBase = 0;
+    int m_nModeCount = 0;
+    int m_nAcceptMask = -1;  ///< AcceptBit: what the view takes itself rather than the active analysis view
+
+    std::uint8_t m_bActive = 0;
+    std::uint8_t m_bSchemeChanged = 0;
+    std::uint8_t m_bLockScreen = 0;  ///< "锁定功能画面"
+    std::uint8_t m_bLockStock = 0;   ///< "锁定为:"
+    std::uint8_t m_bSyncHold = 0;    ///< a change that came from the frame is not passed back
+    FixedText<20> m_szLockCode;
+    FixedText<8> m_szLockMarket;
+    std::string m_szPendingCode, m_szPendingMarket;
+    bool m_bReading = false;
+    int m_nReflash = 0;
+    std::int32_t m_nRefreshInterval = 300;
+    int m_nTimerInterval = 300;
+
+    std::vector<Step> m_history;  ///< at most kMostSteps, and the present one when it was left by Back
+    int m_nHistoryPos = 0;
+    int m_nActiveBoard = 1;
+
+    std::uint32_t m_nLastUpdate = 0;
+    bool m_updateKnown = false;
+    int m_nSameCount = 0;
+    bool m_bInTimer = false;
+    std::int32_t m_nLastPosition = -1;
+    std::array<double, 3> m_nLastQuote{};
+    std::int32_t m_nOption118 = 1;
+    std::uint8_t m_bOption21 = 0;
     std::array<std::uint8_t, 8> m_bAutoPage{};
     std::array<std::int16_t, 8> m_nAutoPageSeconds{5, 5, 5, 5, 5, 5, 5, 5};
     int m_nAutoPageTick = 0;
-    std::uint32_t m_nLastUpdate = 0;
-    std::deque<Step> m_back;
-    std::deque<Step> m_forward;
+    std::int32_t m_bShowDateLabel = 1;
+    std::int32_t m_nSelDateTable = 0;
+    std::int32_t m_nLastDateTable = 1;
+    std::vector<VQPriceListDateTable> m_dateTables;
+    VQPriceListDateTable m_CurDateTable;  ///< the day that the user typed, outside the table
+    CDockViewTabCtrl m_dateLabels{this};
+    int m_nLabelMarketDate = -1;
+    /// The server's answers for the past day's markets.
+    std::array<quotes::RequestId, 12> m_historyChannels{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
-    stock_hq m_StockHQ;
+    std::int32_t m_winInfoSet = 0;   ///< the first word of the window information: 0 until it was ever set
+    std::int32_t m_initInfoSet = 0;  ///< whether a derived view or a document gave initial window information
+    std::uint8_t m_toolBarShown = 0;
+    winInformation m_InitInfo;
     winInformation m_WinInfo;
+    stock_hq m_StockHQ;
+    VQPRICELISTLABEL_DEFINE m_LabelDefine;
+    VQPRICELIST_GROUPFIELDDEF m_GroupFieldDef;
+    FieldColors m_fieldColors;
+    /// The cells of the boards, by BoardRow and by kind of security.
+    std::array<std::array<std::vector<VQPRICELIST_FIELDSET>, 16>, 4> m_panDefs;
+    /// The fields of the intraday charts' strips and of the board.
+    std::vector<VQPRICELIST_FIELDSET> m_fieldSet;
     VQPRICE_PANFONT m_PanFont;
     VQPRICE_PANCOLOR m_PanColor;
     VQPRICE_PANSET m_PanSet;
     VQPRICE_PANSET_EX m_PanSetEx;
-    FieldColors m_fieldColors = CopyDataItemTable();
+    SmallKChartSet m_SmallKSet;
     VQAB50_Set m_queueSet;
     VQAB50_Font m_queueFont;
     VQAB50_Color m_queueColor;
     VQPRICE_MCHARTFONT m_gridFont;
     VQPRICE_MCHARTCOLOR m_gridColor;
     VQPRICE_MCHARTSET m_gridSet;
-    VQPRICELISTLABEL_DEFINE m_LabelDefine;
-    VQPRICELIST_GROUPFIELDDEF m_GroupFieldDef;
+    int m_nLastClassChange = 0;
+    std::int32_t m_nMainMode = 0;
+
+private:
+    // ViewTemplates.cpp
+    void RegisterKeys();
+    void AddTemplates();
+    void SetPresets();
+    void RegisterSettings();
+    // ChartView.cpp
+    void CheckSettings(bool read);
+    void LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intraday);
+    void ShowStock(const quotes::VQLPARAM_STOCKCODE& stock, int mode);
+    // ChartViewCommands.cpp
+    bool OnModeCommand(UINT command, CommandValue argument);
+    bool OnSecurityCommand(UINT command, CommandValue argument);
+    bool OnClassCommand(UINT command, CommandValue argument);
+    bool OnViewCommand(UINT command, CommandValue argument);
+    bool OnRollCommand(UINT command);
+    void OnAddStockCodeToSelfCode();
+    void ChangeStock(UINT command, const quotes::VQLPARAM_STOCKCODE& stock);
+    void ShowClass(const VQTradeData_StockClassType& classType);
+    void ShowListScreen(int group, std::int8_t listMode, bool changed);
+    void PushHistory(int shownMode);
+    void Retrace(int to);
+    void NextMarket();
+    void ToggleDateLabels();
+    // ChartViewSaved.cpp
+    void SeedWinInfo();
+    void LoadSavedSecurity();
+
+    void PopupDateLabelMenu(CPoint point);
+
+    WndRef<CWnd> m_dateLabelOwner;
+    CRect m_dateButton;
+    bool m_creating = false;
+    bool m_relaying = false;
+    std::set<int> m_templates;
+    std::vector<int> m_modeMainWnds;
 };
 
 }  // namespace tt::charts

@@ -147,21 +147,24 @@ VQTickData_Packet TickOf(const KrvDynamicData_Packet& record)
 }
 
 /// A piece from the server may already reach past the quote that is being applied.
-bool IsNewer(const VQTickData_Packet& tick, const DayStream& stream)
+bool IsNewer(std::span<const std::int64_t> tick, const DayStream& stream)
 {
-    const auto last = stream.Last<VQTickData_Packet>();
-    return tick.volume > last.volume ||
-           (tick.volume == last.volume && tick.price != last.price && tick.seconds() >= last.seconds());
+    const TickOrder next = TickOrderOf(tick), last = TickOrderOf(stream.LastRow());
+    return next.volume > last.volume ||
+           (next.volume == last.volume && next.price != last.price && next.seconds >= last.seconds);
 }
 
 void AppendTick(Security security, std::int32_t underlyingPrice)
 {
     VQTickData_Packet tick = TickOf(security.Record());
     tick.underlyingPrice = underlyingPrice;
-    if (IsNewer(tick, security.Stream(StreamKind::Ticks)))
-        security.Append(StreamKind::Ticks, tick);
+    // Each quote makes a tick, so its row is kept for the next.
+    thread_local Row row;
+    FillRow(row, tick);
+    if (IsNewer(row, security.Stream(StreamKind::Ticks)))
+        security.AppendRow(StreamKind::Ticks, row);
     if (security.market->level > 0)
-        AddToDerivedStreams(security, tick);
+        AddToDerivedStreams(security, tick, row);
 }
 
 std::int32_t UnderlyingPrice(State& state, const KrvDynamicData_Packet& record)
@@ -218,9 +221,14 @@ void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
 
 void engine::AddToDerivedStreams(Security security, const VQTickData_Packet& tick)
 {
-    if (!IsNewer(tick, security.Stream(StreamKind::Matches)))
+    AddToDerivedStreams(security, tick, RowOfRecord(tick));
+}
+
+void engine::AddToDerivedStreams(Security security, const VQTickData_Packet& tick, std::span<const std::int64_t> row)
+{
+    if (!IsNewer(row, security.Stream(StreamKind::Matches)))
         return;
-    security.Append(StreamKind::Matches, tick);
+    security.AppendRow(StreamKind::Matches, row);
 
     std::vector<VQOneMinuteData>& open = security.Extras().openMinute;
     AddTickToMinutes(open, tick, security.Sessions());

@@ -32,7 +32,9 @@ template <class Record>
 void ApplyChanges(ByteReader& in, std::size_t length, Record& record)
 {
     ByteReader changes(in.ReadBytes(length));
-    Row row = RowOfRecord(record);
+    // Every quote of the feed comes through here, so the row's room is kept.
+    thread_local Row row;
+    FillRow(row, record);
     ReadDelta(changes, row);
     if (changes.Ok() && changes.AtEnd())
         ApplyRow(row, record);
@@ -58,7 +60,8 @@ void ReadSection(ByteReader& in, Record& record)
 }
 
 /// Four parts of at most 29 numbers, which always fit a section.
-void DescribePart(Columns columns, HistoryStatistics& figures, int part)
+template <class C>
+void DescribePart(C&& columns, HistoryStatistics& figures, int part)
 {
     switch (part) {
     case 0: return columns(figures.high, figures.low, figures.baseClose, figures.average);

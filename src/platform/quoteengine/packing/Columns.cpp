@@ -6,14 +6,16 @@ namespace {
 constexpr int kMarkShift = 20;
 
 /// The four marks go below the seconds, so that the next tick differs by a small number.
-void DescribeTimeWord(Columns& columns, std::uint32_t& timeWord)
+template <class C>
+void DescribeTimeWord(C& columns, std::uint32_t& timeWord)
 {
     std::uint32_t folded = (timeWord & TimeWord::Seconds) << 4 | (timeWord >> kMarkShift & 0xF);
     columns(folded);
     timeWord = (folded >> 4 & TimeWord::Seconds) | (folded & 0xF) << kMarkShift;
 }
 
-void DescribePrice(Columns& columns, float& price)
+template <class C>
+void DescribePrice(C& columns, float& price)
 {
     std::int32_t scaled = ScaledPrice(price);
     columns(scaled);
@@ -22,7 +24,16 @@ void DescribePrice(Columns& columns, float& price)
 
 }  // namespace
 
-void Describe(Columns& columns, OrderBook& book)
+void IntoColumns::Grow()
+{
+    const std::size_t written = m_write - m_row.data();
+    m_row.resize(std::max<std::size_t>(2 * m_row.size(), 64));
+    m_write = m_row.data() + written;
+    m_end = m_row.data() + m_row.size();
+}
+
+template <class C>
+void Describe(C& columns, OrderBook& book)
 {
     columns(book.settlement, book.openInterest);
     for (int level = 0; level < kBookLevels; ++level) {
@@ -35,7 +46,8 @@ void Describe(Columns& columns, OrderBook& book)
         columns(side->averagePrice, side->totalVolume, side->cancelledOrders);
 }
 
-void Describe(Columns& columns, IndexBreadth& breadth)
+template <class C>
+void Describe(C& columns, IndexBreadth& breadth)
 {
     columns(breadth.members, breadth.advancers, breadth.decliners, breadth.unchanged, breadth.advancersAmount,
             breadth.declinersAmount, breadth.unweightedChange, breadth.averagePrice, breadth.previousAveragePrice);
@@ -47,12 +59,14 @@ void Describe(Columns& columns, IndexBreadth& breadth)
     }
 }
 
-void Describe(Columns& columns, OrderQueue& queue)
+template <class C>
+void Describe(C& columns, OrderQueue& queue)
 {
     columns(queue.time, queue.price, queue.orderCount, queue.volumes);
 }
 
-void Describe(Columns& columns, VQTickData_Packet& tick)
+template <class C>
+void Describe(C& columns, VQTickData_Packet& tick)
 {
     DescribeTimeWord(columns, tick.timeWord);
     columns(tick.price, tick.volume, tick.amount, tick.trades, tick.buyVolume, tick.book.openInterest, tick.lastVolume);
@@ -67,7 +81,15 @@ void Describe(Columns& columns, VQTickData_Packet& tick)
     tick.kind = tick.isBuy() ? 'B' : tick.isSell() ? 'S' : 0;
 }
 
-void Describe(Columns& columns, VQOneMinuteData& minute)
+TickOrder TickOrderOf(std::span<const std::int64_t> row)
+{
+    // The first three columns of Describe(VQTickData_Packet).
+    const auto column = [&](std::size_t n) { return n < row.size() ? row[n] : 0; };
+    return {.seconds = column(0) >> 4 & TimeWord::Seconds, .price = column(1), .volume = column(2)};
+}
+
+template <class C>
+void Describe(C& columns, VQOneMinuteData& minute)
 {
     columns(minute.minute, minute.close, minute.volume, minute.amount);
     for (std::int32_t* price : {&minute.open, &minute.high, &minute.low})
@@ -76,23 +98,27 @@ void Describe(Columns& columns, VQOneMinuteData& minute)
             minute.extra);
 }
 
-void Describe(Columns& columns, VQStepData_Packet& step)
+template <class C>
+void Describe(C& columns, VQStepData_Packet& step)
 {
     columns(step.timeWord, step.price, step.volume, step.direction, step.kind, step.code, step.sellOrder,
             step.buyOrder);
 }
 
-void Describe(Columns& columns, VQAB50Data_Packet& queues)
+template <class C>
+void Describe(C& columns, VQAB50Data_Packet& queues)
 {
     columns(queues.askTime, queues.bidTime, queues.queues.ask, queues.queues.bid);
 }
 
-void Describe(Columns& columns, VQOrderData_Packet& order)
+template <class C>
+void Describe(C& columns, VQOrderData_Packet& order)
 {
     columns(order.timeWord, order.price, order.volume, order.sequence, order.kind, order.code);
 }
 
-void Describe(Columns& columns, StoredBar& bar)
+template <class C>
+void Describe(C& columns, StoredBar& bar)
 {
     columns(bar.dateWord, bar.minute, bar.close);
     for (std::int32_t* price : {&bar.open, &bar.high, &bar.low})
@@ -101,19 +127,22 @@ void Describe(Columns& columns, StoredBar& bar)
             bar.advancersAmount, bar.declinersAmount, bar.reserved, bar.reserved2);
 }
 
-void Describe(Columns& columns, RankedOrder& order)
+template <class C>
+void Describe(C& columns, RankedOrder& order)
 {
     columns.Raw(order.code);
     columns(order.time, order.price, order.lastPrice, order.quantity, order.tradedVolume, order.tradedAmount);
 }
 
-void Describe(Columns& columns, RankedIndustry& industry)
+template <class C>
+void Describe(C& columns, RankedIndustry& industry)
 {
     columns.Raw(industry.code);
     columns(industry.amount, industry.stocks);
 }
 
-void Describe(Columns& columns, VQStockCode_Receive& code)
+template <class C>
+void Describe(C& columns, VQStockCode_Receive& code)
 {
     columns.Raw(code.code);
     columns.Raw(code.name);
@@ -123,7 +152,8 @@ void Describe(Columns& columns, VQStockCode_Receive& code)
     columns.Raw(code.contract);
 }
 
-void Describe(Columns& columns, KrvDynamicData_Packet& record)
+template <class C>
+void Describe(C& columns, KrvDynamicData_Packet& record)
 {
     columns(record.time, record.date, record.status, record.tradingPhase, record.previousClose, record.open,
             record.high, record.low, record.last, record.upperLimit, record.lowerLimit, record.trades, record.volume,
@@ -131,5 +161,32 @@ void Describe(Columns& columns, KrvDynamicData_Packet& record)
             record.indexByte, record.volumeRatioBase, record.extension, record.book, record.book.ask.orders,
             record.book.bid.orders, record.breadth, record.queues.ask, record.queues.bid, record.lastStep);
 }
+
+template void Describe(IntoColumns&, OrderBook&);
+template void Describe(FromColumns&, OrderBook&);
+template void Describe(IntoColumns&, IndexBreadth&);
+template void Describe(FromColumns&, IndexBreadth&);
+template void Describe(IntoColumns&, OrderQueue&);
+template void Describe(FromColumns&, OrderQueue&);
+template void Describe(IntoColumns&, VQTickData_Packet&);
+template void Describe(FromColumns&, VQTickData_Packet&);
+template void Describe(IntoColumns&, VQOneMinuteData&);
+template void Describe(FromColumns&, VQOneMinuteData&);
+template void Describe(IntoColumns&, VQStepData_Packet&);
+template void Describe(FromColumns&, VQStepData_Packet&);
+template void Describe(IntoColumns&, VQAB50Data_Packet&);
+template void Describe(FromColumns&, VQAB50Data_Packet&);
+template void Describe(IntoColumns&, VQOrderData_Packet&);
+template void Describe(FromColumns&, VQOrderData_Packet&);
+template void Describe(IntoColumns&, StoredBar&);
+template void Describe(FromColumns&, StoredBar&);
+template void Describe(IntoColumns&, RankedOrder&);
+template void Describe(FromColumns&, RankedOrder&);
+template void Describe(IntoColumns&, RankedIndustry&);
+template void Describe(FromColumns&, RankedIndustry&);
+template void Describe(IntoColumns&, VQStockCode_Receive&);
+template void Describe(FromColumns&, VQStockCode_Receive&);
+template void Describe(IntoColumns&, KrvDynamicData_Packet&);
+template void Describe(FromColumns&, KrvDynamicData_Packet&);
 
 }  // namespace tt::engine

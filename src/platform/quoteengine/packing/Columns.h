@@ -9,13 +9,17 @@
 
 namespace tt::engine {
 
-/// Carries fields into a row, or out of one.
-class Columns {
-public:
-    static Columns Into(Row& row) { return {&row, {}}; }
-    /// Columns past the end of the row read as 0.
-    static Columns From(const Row& row) { return {nullptr, row}; }
+template <class T>
+concept Number = std::is_arithmetic_v<T> || std::is_enum_v<T>;
 
+class IntoColumns;
+class FromColumns;
+
+/// Carries fields into a row, or out of one: `Self` is the direction. Every quote passes through here many times
+/// over, so the direction is known where the fields are described, and a number costs no call.
+template <class Self>
+class BasicColumns {
+public:
     /// Numbers, arrays of them, and records that have a Describe().
     template <class... Fields>
     void operator()(Fields&... fields)
@@ -43,56 +47,122 @@ public:
     }
 
 private:
-    Columns(Row* target, std::span<const std::int64_t> source) : m_target(target), m_source(source) {}
-
     template <class T>
     void Carry(T& field)
     {
-        if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
-            if (!m_target)
-                field = static_cast<T>(m_next < m_source.size() ? m_source[m_next++] : 0);
-            else if constexpr (std::is_floating_point_v<T>)
-                m_target->push_back(std::llround(field));
-            else
-                m_target->push_back(static_cast<std::int64_t>(field));
+        if constexpr (Number<T>) {
+            static_cast<Self&>(*this).CarryNumber(field);
         } else if constexpr (std::ranges::range<T>) {
             for (auto& element : field)
                 Carry(element);
         } else {
-            Describe(*this, field);
+            Describe(static_cast<Self&>(*this), field);
         }
     }
+};
 
-    Row* m_target;
-    std::span<const std::int64_t> m_source;
-    std::size_t m_next = 0;
+class IntoColumns : public BasicColumns<IntoColumns> {
+public:
+    /// What the row holds is written over, and cut to what was written when this goes: a row that is used again for
+    /// records of one kind has just the room needed.
+    explicit IntoColumns(Row& row) : m_row(row), m_write(row.data()), m_end(row.data() + row.size()) {}
+    IntoColumns(const IntoColumns&) = delete;
+    IntoColumns& operator=(const IntoColumns&) = delete;
+    ~IntoColumns() { m_row.resize(m_write - m_row.data()); }
+
+    template <class T>
+    void CarryNumber(T& field)
+    {
+        if (m_write == m_end) [[unlikely]]
+            Grow();
+        if constexpr (std::is_floating_point_v<T>)
+            *m_write++ = std::llround(field);
+        else
+            *m_write++ = static_cast<std::int64_t>(field);
+    }
+
+private:
+    void Grow();
+
+    Row& m_row;
+    std::int64_t* m_write;
+    std::int64_t* m_end;
+};
+
+class FromColumns : public BasicColumns<FromColumns> {
+public:
+    /// Columns past the end of the row read as 0.
+    explicit FromColumns(std::span<const std::int64_t> row) : m_next(row.data()), m_end(row.data() + row.size()) {}
+
+    template <class T>
+    void CarryNumber(T& field)
+    {
+        field = static_cast<T>(m_next != m_end ? *m_next++ : 0);
+    }
+
+private:
+    const std::int64_t* m_next;
+    const std::int64_t* m_end;
+};
+
+/// Each Describe() serves both.
+struct Columns {
+    static IntoColumns Into(Row& row) { return IntoColumns(row); }
+    static FromColumns From(const Row& row) { return FromColumns(row); }
 };
 
 /// The trade stream keeps only so many of a tick's columns.
 inline constexpr std::size_t kMatchColumns = 8;
 
 /// The book without its order counts, which the feed sends by themselves.
-void Describe(Columns& columns, OrderBook& book);
-void Describe(Columns& columns, IndexBreadth& breadth);
-void Describe(Columns& columns, OrderQueue& queue);
-void Describe(Columns& columns, VQTickData_Packet& tick);
-void Describe(Columns& columns, VQOneMinuteData& minute);
-void Describe(Columns& columns, VQStepData_Packet& step);
-void Describe(Columns& columns, VQAB50Data_Packet& queues);
-void Describe(Columns& columns, VQOrderData_Packet& order);
-void Describe(Columns& columns, StoredBar& bar);
-void Describe(Columns& columns, RankedOrder& order);
-void Describe(Columns& columns, RankedIndustry& industry);
-void Describe(Columns& columns, VQStockCode_Receive& code);
+template <class C>
+void Describe(C& columns, OrderBook& record);
+template <class C>
+void Describe(C& columns, IndexBreadth& record);
+template <class C>
+void Describe(C& columns, OrderQueue& record);
+template <class C>
+void Describe(C& columns, VQTickData_Packet& record);
+template <class C>
+void Describe(C& columns, VQOneMinuteData& record);
+template <class C>
+void Describe(C& columns, VQStepData_Packet& record);
+template <class C>
+void Describe(C& columns, VQAB50Data_Packet& record);
+template <class C>
+void Describe(C& columns, VQOrderData_Packet& record);
+template <class C>
+void Describe(C& columns, StoredBar& record);
+template <class C>
+void Describe(C& columns, RankedOrder& record);
+template <class C>
+void Describe(C& columns, RankedIndustry& record);
+template <class C>
+void Describe(C& columns, VQStockCode_Receive& record);
 /// What a server stream carries of a live record.
-void Describe(Columns& columns, KrvDynamicData_Packet& record);
+template <class C>
+void Describe(C& columns, KrvDynamicData_Packet& record);
+
+/// What orders ticks, from a tick's row; an empty row is the tick before the first.
+struct TickOrder {
+    std::int64_t seconds = 0;
+    std::int64_t price = 0;
+    std::int64_t volume = 0;
+};
+TickOrder TickOrderOf(std::span<const std::int64_t> row);
+
+/// Makes `row` that of the record; a row kept for records of one kind is filled without allocating.
+template <class Record>
+void FillRow(Row& row, Record record)
+{
+    Columns::Into(row)(record);
+}
 
 template <class Record>
-Row RowOfRecord(Record record)
+Row RowOfRecord(const Record& record)
 {
-    Row row;
-    row.reserve(sizeof(Record) / sizeof(std::int32_t));
-    Columns::Into(row)(record);
+    Row row(sizeof(Record) / sizeof(std::int32_t));
+    FillRow(row, record);
     return row;
 }
 

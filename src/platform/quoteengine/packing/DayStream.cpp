@@ -24,17 +24,18 @@ Framing FramingOf(const StreamHead& head)
     }
 }
 
-void WriteFrame(Bytes& out, const StreamHead& head, std::size_t size)
+/// Fills the head that a record of `size` bytes begins with.
+void WriteFrame(std::span<std::uint8_t> frame, const StreamHead& head, std::size_t size)
 {
     const auto byte = [](std::size_t value) { return static_cast<std::uint8_t>(value); };
+    std::array<std::uint8_t, 3> bytes{byte(size)};
     if (head.kind == StreamKind::Ticks)
-        out.insert(out.end(), {kTickLead, byte(size - 1)});
-    else if (head.kind != StreamKind::Queues)
-        out.push_back(byte(size));
-    else if (head.queuePerLevel)
-        out.insert(out.end(), {byte(size), byte(size >> 8)});
-    else
-        out.insert(out.end(), {kQueueLead, byte((size - 1) >> 8), byte(size - 1)});
+        bytes = {kTickLead, byte(size - 1)};
+    else if (head.kind == StreamKind::Queues && head.queuePerLevel)
+        bytes = {byte(size), byte(size >> 8)};
+    else if (head.kind == StreamKind::Queues)
+        bytes = {kQueueLead, byte((size - 1) >> 8), byte(size - 1)};
+    std::copy_n(bytes.begin(), frame.size(), frame.begin());
 }
 
 std::size_t ReadFrame(ByteView frame, const StreamHead& head)
@@ -99,7 +100,7 @@ bool StreamCursor::Next(ByteView stream)
     return true;
 }
 
-void DayStream::AppendRow(StreamHead head, Row row)
+void DayStream::AppendRow(StreamHead head, std::span<const std::int64_t> row)
 {
     if (const auto own = HeadOf(m_bytes))
         head = *own;
@@ -107,13 +108,11 @@ void DayStream::AppendRow(StreamHead head, Row row)
         m_bytes = ToBytes(BytesOf(head));
     if (m_end.row.empty())
         m_end.row = EmptyRowOf(head.kind);
-    row.resize(m_end.row.size());
 
     const Framing framing = FramingOf(head);
-    ByteWriter changes;
-    WriteDelta(changes, m_end.row, row, framing.maxSize - framing.headSize);
-    WriteFrame(m_bytes, head, framing.headSize + changes.Size());
-    m_bytes.insert(m_bytes.end(), changes.View().begin(), changes.View().end());
+    const std::size_t start = m_bytes.size();
+    const std::size_t size = AppendDelta(m_bytes, framing.headSize, m_end.row, row, framing.maxSize - framing.headSize);
+    WriteFrame(std::span(m_bytes).subspan(start, framing.headSize), head, framing.headSize + size);
     m_end.mark = {m_end.mark.records + 1, static_cast<std::int32_t>(m_bytes.size())};
 }
 

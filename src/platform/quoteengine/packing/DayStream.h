@@ -61,8 +61,14 @@ public:
     template <class Record>
     void Append(StreamHead head, const Record& record)
     {
-        AppendRow(head, RowOfRecord(record));
+        thread_local Row row;
+        FillRow(row, record);
+        AppendRow(head, row);
     }
+    /// A record given as its row, which may be shorter than the stream's: the missing columns are 0.
+    void AppendRow(StreamHead head, std::span<const std::int64_t> row);
+    /// What the last record adds up to; empty before the first.
+    const Row& LastRow() const { return m_end.row; }
     /// Stores a piece from the server; see CVQTradeData::SaveDynVQTickData().
     bool Store(StreamKind kind, StreamMark from, int records, ByteView piece);
 
@@ -84,8 +90,6 @@ public:
     void Load(ByteReader& in);
 
 private:
-    void AppendRow(StreamHead head, Row row);
-
     Bytes m_bytes;
     StreamCursor m_confirmed;
     StreamCursor m_end;

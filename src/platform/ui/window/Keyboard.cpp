@@ -192,6 +192,31 @@ namespace tt {
 
 using namespace platform;
 
+std::string KeyName(const KeyDescription& key)
+{
+    if (key.isCharacter)
+        return std::string(1, static_cast<char>(key.key));
+    std::string name;
+    for (const auto& [flag, text] :
+         {std::pair{Modifier::Ctrl, "Ctrl+"}, {Modifier::Alt, "Alt+"}, {Modifier::Shift, "Shift+"}})
+        if (key.modifiers & flag)
+            name += text;
+    static constexpr std::pair<UINT, const char*> kNamed[] = {
+        {VK_BACK, "Backspace"}, {VK_TAB, "Tab"},       {VK_RETURN, "Enter"},  {VK_ESCAPE, "Esc"},
+        {VK_SPACE, "Space"},    {VK_PRIOR, "PageUp"},  {VK_NEXT, "PageDown"}, {VK_END, "End"},
+        {VK_HOME, "Home"},      {VK_LEFT, "Left"},     {VK_UP, "Up"},         {VK_RIGHT, "Right"},
+        {VK_DOWN, "Down"},      {VK_INSERT, "Insert"}, {VK_DELETE, "Delete"},
+    };
+    if (const auto* named = std::ranges::find(kNamed, key.key, &std::pair<UINT, const char*>::first);
+        named != std::end(kNamed))
+        return name + named->second;
+    if (key.key >= 0x70 && key.key < 0x70 + 24)
+        return name + "F" + std::to_string(key.key - 0x70 + 1);
+    if (key.key > ' ' && key.key < 0x7F)
+        return name + static_cast<char>(key.key);
+    return name + "#" + std::to_string(key.key);
+}
+
 void CWnd::SetFocus()
 {
     const Window* window = FindWindow(m_hWnd);
@@ -222,15 +247,36 @@ bool CWnd::HasFocus() const
 
 void CWnd::RegisterAccelerator(UINT key, UINT modifiers, UINT command)
 {
+    RegisterAccelerator(key, modifiers, command, {});
+}
+
+void CWnd::RegisterAccelerator(UINT key, UINT modifiers, UINT command, std::string_view description)
+{
     if (Window* window = FindWindow(m_hWnd))
-        window->accelerators.push_back(
-            {key, modifiers & (Modifier::Shift | Modifier::Ctrl | Modifier::Alt), false, command});
+        window->accelerators.push_back({key, modifiers & (Modifier::Shift | Modifier::Ctrl | Modifier::Alt), false,
+                                        command, std::string(description)});
 }
 
 void CWnd::RegisterCharAccelerator(char character, UINT command)
 {
+    RegisterCharAccelerator(character, command, {});
+}
+
+void CWnd::RegisterCharAccelerator(char character, UINT command, std::string_view description)
+{
     if (Window* window = FindWindow(m_hWnd))
-        window->accelerators.push_back({static_cast<std::uint8_t>(character), Modifier::None, true, command});
+        window->accelerators.push_back(
+            {static_cast<std::uint8_t>(character), Modifier::None, true, command, std::string(description)});
+}
+
+std::vector<KeyDescription> CWnd::GetKeyDescriptions() const
+{
+    std::vector<KeyDescription> keys;
+    for (const Window* window = FindWindow(m_hWnd); window; window = FindWindow(EnclosingWindow(window->handle)))
+        for (const Accelerator& row : window->accelerators)
+            if (!row.description.empty())
+                keys.push_back({row.key, row.modifiers, row.isCharacter, row.command, row.description});
+    return keys;
 }
 
 void CWnd::UnregisterAccelerator(UINT command)

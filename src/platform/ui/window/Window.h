@@ -17,6 +17,7 @@ struct Accelerator {
     UINT modifiers = 0;
     bool isCharacter = false;
     UINT command = 0;
+    std::string description;
 };
 
 /// All that is known of a window. The record of a destroyed one stays readable while a `DispatchScope` lives.

@@ -11,6 +11,8 @@
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/classes/commands/ClassCommands.h"
 #include "quotes/hub/classes/model/CodeTables.h"
+#include "quotes/hub/classes/views/blocks/BlockInfoView.h"
+#include "quotes/hub/classes/views/manager/IndexManager.h"
 #include "quotes/hub/service/DataService.h"
 
 namespace tt::quotes {
@@ -54,6 +56,7 @@ CVQPLXIndex::CVQPLXIndex() : m_catalogue(std::make_shared<const ClassCatalogue>(
     AddListCommands(m_commands);
     AddMenuCommands(m_commands);
     AddFieldCommands(m_commands);
+    AddWindowCommands(m_commands);
 }
 
 CVQPLXIndex::~CVQPLXIndex()
@@ -95,6 +98,16 @@ bool CVQPLXIndex::OnCreate()
     if (!GetResourceClass(kDataService))
         return false;
     RegistVQFileType(kClassFileGroup, RuntimeClassOf<CZelStockClass>());
+    LoadDockView({.id = kIndexManagerViewId,
+                  .title = ClassText("板块和指数管理器"),
+                  .viewClass = RuntimeClassOf<CVQKrvIndexManager>(),
+                  .place = DockPlace::Floating,
+                  .size = {960, 600}});
+    LoadDockView({.id = kBlockInfoViewId,
+                  .title = GetVFCLanguageString(ClassTextGroup::BlockInfo, "所属板块"),
+                  .viewClass = RuntimeClassOf<CVQBlockInfoView>(),
+                  .place = DockPlace::Floating,
+                  .size = {400, 360}});
     return true;
 }
 
@@ -116,6 +129,8 @@ void CVQPLXIndex::OnAfterOpenUserDocument()
 {
     m_documentsOpen = true;
     ResetClassStockRecord();
+    // Class reloads, the member editor and the recalculation need the manager before the user first opens it.
+    GetVQView(kIndexManagerViewId);
     // With a connection it is the feed that starts the calculation.
     if (const ClassSettings settings = Settings();
         IsLanReceive() && (settings.dynIndexFlags & ClassSettings::CalculateLive))
@@ -239,6 +254,8 @@ bool CVQPLXIndex::UpdateClassDocument(CPimStockClass& document)
     AfterChange(document.info.kind);
     if (m_documentsOpen && (renamed || !IsPassingKind(document.info.kind)))
         m_trees.Update();
+    if (auto* manager = dynamic_cast<CVQKrvIndexManager*>(FindVQView(kIndexManagerViewId)))
+        manager->OnClassDocumentChanged(document.info.Id());
     return true;
 }
 

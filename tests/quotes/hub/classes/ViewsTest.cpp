@@ -105,15 +105,18 @@ TEST_F(Views, TreesFollowTheDocumentsAndKeepTheirSelection)
 
 TEST_F(Views, TheContextMenuGoesToTheManagerAndSparesBuiltInClasses)
 {
-    LoadDockView({.id = kIndexManagerViewId, .viewClass = RuntimeClassOf<Recorder<CVQView>>()});
     const ClassType list = NewList("L", "").info.own.type;
     CTreeCtrl tree;
     tree.Create(&Host());
     FillClassTree(&list, tree, 0);
+    std::string opened;
+    AnswerModal([&](CWnd& dialog) {
+        opened = dialog.GetWindowText();
+        ClickText(dialog, "取消");
+    });
     ChooseMenu("设置品种");
     ShowClassTreeMenu(&tree);
-    EXPECT_THAT(static_cast<Recorder<CVQView>*>(FindVQView(kIndexManagerViewId))->commands,
-                Contains(Key(ClassTreeCommand::EditMembers)));
+    EXPECT_EQ(opened, "设置品种");
     EXPECT_EQ(Classes().Trees().GetClassTreeSelectItem().type, list);
 
     SelectClassItem({SystemClassId(1)}, &tree);

@@ -11,6 +11,8 @@
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 
+#include <csignal>
+
 namespace tt::quotes {
 namespace {
 
@@ -182,16 +184,20 @@ TEST_F(LiveFeed, HongKongComesOverAConnectionOfItsOwn)
     EXPECT_TRUE(WaitUntil([&] { return Record().brokerQueue.bid.count > 0 && !Engine().GetHKBrokerTable().empty(); }));
 }
 
+/// A practice server of our own, and the port that it took.
+std::pair<Process, int> StartServer(int port, std::string start)
+{
+    auto server = Process::Start(
+        ProgramFolder() / "PracticeServer",
+        {.arguments = {"--stocks", "200", "--speed", "10", "--port", std::to_string(port), "--start", start},
+         .piped = true});
+    const int chosen = ToInt(server->ReadLine(30s).value_or("port 0").substr(5));
+    return std::pair(std::move(*server), chosen);
+}
+
 TEST_F(LiveFeed, AServerThatIsKilledAndComesBackLeavesNoGap)
 {
-    const auto startServer = [](int port, std::string start) {
-        auto server = Process::Start(
-            ProgramFolder() / "PracticeServer",
-            {.arguments = {"--stocks", "200", "--speed", "10", "--port", std::to_string(port), "--start", start},
-             .piped = true});
-        const int chosen = ToInt(server->ReadLine(30s).value_or("port 0").substr(5));
-        return std::pair(std::move(*server), chosen);
-    };
+    const auto startServer = StartServer;
     auto [first, port] = startServer(0, "20240612100000");
     Start({.quoteServer = Format("127.0.0.1:%d", port)});
     ASSERT_TRUE(WaitForSteady());
@@ -212,6 +218,49 @@ TEST_F(LiveFeed, AServerThatIsKilledAndComesBackLeavesNoGap)
     ExpectWholeDayOfTicks();
     m_terminal.reset();
     second.Kill();
+}
+
+TEST_F(LiveFeed, AServerThatStallsNeverFreezesAWindow)
+{
+    auto [server, port] = StartServer(0, "20240612100000");
+    Start({.quoteServer = Format("127.0.0.1:%d", port)});
+    ASSERT_TRUE(WaitForSteady());
+    ASSERT_NO_FATAL_FAILURE(PickStock(Market::SZ));
+
+    // The server stops reading, so that what the terminal asks for piles up, far past what the sockets hold.
+    ASSERT_EQ(kill(server.Id(), SIGSTOP), 0);
+    winInformation list{.visibleLines = 10};
+    const auto shares = Engine().GetStockSystemClassTable(1).front();
+    list.classType = {shares.id, SystemClassPosition(shares.number), shares.markets};
+    for (const VQStockCode_Packet& code : GetDynCodes(Market::SZ))
+        list.feedList.push_back(code.position);
+    RequestId request = kNoRequest;
+    const std::uint64_t sentBefore = Feed().GetTraffic().sent;
+    auto slowest = 0ms;
+    const auto start = std::chrono::steady_clock::now();
+    for (int n = 0; n < 30000; ++n) {
+        const auto before = std::chrono::steady_clock::now();
+        // A new version of the list goes whole.
+        ++list.feedListVersion;
+        request = RequestPriceTable(m_window, request, list, -1);
+        slowest =
+            std::max(slowest, std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before));
+        if (n % 1000 == 0)
+            Pump();
+    }
+    EXPECT_GT(Feed().GetTraffic().sent - sentBefore, 16u << 20);
+    EXPECT_LT(slowest, 200ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+    EXPECT_EQ(Site().GetState(), CVQHqServerEntry::State::Steady);
+
+    // Once it goes on, the link catches up and answers again.
+    ASSERT_EQ(kill(server.Id(), SIGCONT), 0);
+    const int time = Record().time;
+    EXPECT_TRUE(WaitUntil([&] { return Record().time > time; }, 60000));
+    RequestTodayTicks(m_window, kNoRequest, m_stock, false);
+    EXPECT_TRUE(WaitFor(m_window));
+    m_terminal.reset();
+    server.Kill();
 }
 
 }  // namespace

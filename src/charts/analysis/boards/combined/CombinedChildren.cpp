@@ -57,6 +57,20 @@ void CVQWndCombinedPan::ShowKLine()
         chart->SetStockHQ(*m_quote);
 }
 
+void CVQWndCombinedPan::ShowIntraday()
+{
+    auto& chart = m_children->intraday;
+    if (!chart) {
+        chart = MakeWnd<CVQWndRealChart_Mini>();
+        chart->Create("走势图", this);
+        MiniRChartSettings& own = m_children->intradaySettings;
+        chart->SetToRChartPan(&own.fonts, &own.colors, &own.set);
+        chart->SetSetInfo(m_look.fieldColors, m_look.color);
+    }
+    if (m_quote->code != chart->Quote().code || m_quote->market != chart->Quote().market)
+        chart->SetRChartStockCode(*m_quote);
+}
+
 void CVQWndCombinedPan::ShowSteps()
 {
     Children& children = *m_children;
@@ -109,6 +123,10 @@ void CVQWndCombinedPan::PlaceChildren(const Layout& layout)
         ShowKLine();
     Place(m_children->kLine.get(), showsKLine ? layout.lower : CRect{});
 
+    const bool showsIntraday = m_quote && LowerTab() == BoardTab::Intraday;
+    if (showsIntraday)
+        ShowIntraday();
+    Place(m_children->intraday.get(), showsIntraday ? layout.lower : CRect{});
     const bool showsSteps = m_quote && !layout.steps.IsRectEmpty();
     if (showsSteps)
         ShowSteps();

@@ -14,7 +14,10 @@ namespace {
 
 /// The saved blocks: those of a board in a view, and those of one on its own.
 enum ViewBlock {
-    kKLineSettings = 6,
+    kIntradayFonts = 3,
+    kIntradayColors,
+    kIntradaySettings,
+    kKLineSettings,
     kKLineColors,
     kKLineFonts,
     kKLineStatus,
@@ -58,6 +61,10 @@ int CVQWndCombinedPan::OnCreate()
         RegisterSaveData(kKLineColors, kLine.colors, SaveClass::Color);
         RegisterSaveData(kKLineFonts, kLine.fonts, SaveClass::Font);
         RegisterSaveData(kKLineStatus, kLine.status);
+        MiniRChartSettings& intraday = m_children->intradaySettings;
+        RegisterSaveData(kIntradayFonts, intraday.fonts, SaveClass::Font);
+        RegisterSaveData(kIntradayColors, intraday.colors, SaveClass::Color);
+        RegisterSaveData(kIntradaySettings, intraday.set, SaveClass::Setting);
         RegisterSaveData(kStepHidden, m_children->stepHidden);
         RegisterSaveData(kStepWidths, m_children->stepWidths);
         RegisterSaveData(kAlarmFont, m_children->alarmFont, SaveClass::Font);

@@ -3,6 +3,7 @@
 // What the combined board is made of.
 
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/api/DynAlarmList.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/boards/combined/HongKongIndicators.h"
@@ -49,6 +50,8 @@ struct CVQWndCombinedPan::Children {
     MiniKChartSettings kLineSettings;
     OwnedWnd<CVQWndKChart_Mini> kLine;
 
+    MiniRChartSettings intradaySettings;  ///< the chart writes the user's edits back
+    OwnedWnd<CVQWndRealChart_Mini> intraday;
     std::array<std::int32_t, 16> stepWidths{30, 54, 54, 48, 18, 18, 18, 54, 54};
     std::array<std::uint8_t, 16> stepHidden{0, 0, 0, 0, 1, 1, 1, 1, 1};
     VQStepListSet stepSet;

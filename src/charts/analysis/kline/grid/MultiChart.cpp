@@ -163,10 +163,16 @@ CRect CVQWndMultiChart::CellRect(int cell) const
         .Deflated(1, 1);
 }
 
+CVQWnd* CVQWndMultiChart::SlotWindow(const Slot& slot) const
+{
+    return ShowsLists()      ? static_cast<CVQWnd*>(slot.list.get())
+           : ShowsIntraday() ? static_cast<CVQWnd*>(slot.intraday.get())
+                             : slot.chart.get();
+}
+
 CVQWnd* CVQWndMultiChart::CellWindow(int cell) const
 {
-    const Slot& slot = m_slots[SlotOf(cell)];
-    CVQWnd* window = ShowsLists() ? static_cast<CVQWnd*>(slot.list.get()) : slot.chart.get();
+    CVQWnd* window = SlotWindow(m_slots[SlotOf(cell)]);
     return window && (window->GetStyle() & WS_VISIBLE) ? window : nullptr;
 }
 
@@ -181,12 +187,12 @@ std::string CVQWndMultiChart::Title() const
     }
     if (m_list->order().mode != ListOrder::ByInstrument)
         title += "(" + SortName(m_list->order(), m_list->listKind) + ")";
-    return title + " - " + Tr("多股K线");
+    return title + " - " + Tr(ShowsIntraday() ? "多股走势" : "多股K线");
 }
 
 void CVQWndMultiChart::SetChartPos()
 {
-    if (m_set->mode != GridMode::HotLists)
+    if (m_set->mode != GridMode::HotLists && m_set->mode != GridMode::IntradayCharts)
         m_set->mode = GridMode::KLineCharts;
     for (std::int8_t* count : {&Columns(), &Rows()})
         if (*count < 1 || *count > VQPRICE_MCHARTSET::kMostPerSide)
@@ -258,9 +264,10 @@ void CVQWndMultiChart::ShowCells()
 {
     std::array<const CVQWnd*, kSlots> shown{};
     for (int cell = 0; cell < CellCount(); ++cell)
-        shown[SlotOf(cell)] = ShowsLists() ? ShowList(cell) : ShowChart(cell);
+        shown[SlotOf(cell)] = ShowsLists() ? ShowList(cell) : ShowsIntraday() ? ShowIntraday(cell) : ShowChart(cell);
     for (int slot = 0; slot < kSlots; ++slot)
-        for (CVQWnd* window : std::array<CVQWnd*, 2>{m_slots[slot].list.get(), m_slots[slot].chart.get()})
+        for (CVQWnd* window :
+             std::array<CVQWnd*, 3>{m_slots[slot].list.get(), m_slots[slot].chart.get(), m_slots[slot].intraday.get()})
             if (window)
                 window->ShowWindow(window == shown[slot]);
 }
@@ -317,6 +324,33 @@ CVQWnd* CVQWndMultiChart::ShowChart(int cell)
     return chart.get();
 }
 
+CVQWnd* CVQWndMultiChart::ShowIntraday(int cell)
+{
+    const int item = m_page * CellCount() + cell, number = SlotOf(cell);
+    if (item >= std::ssize(m_items))
+        return nullptr;
+    OwnedWnd<CVQWndRealChart_Mini>& chart = m_slots[number].intraday;
+    if (!chart) {
+        chart = MakeWnd<CVQWndRealChart_Mini>();
+        chart->SetToMultiMap(
+            {.clicked = [this, number] { SelectSlot(number); },
+             .changed = [this, source = chart.get()](const MiniRChartSettings& set) { SetRealChartSet(set, source); },
+             .fillMenu = [this](CMenu& menu) { CreateMultiChartRMenu(menu); }});
+        chart->SetRealChartSet(IntradaySettings());
+        chart->SetSetInfo(m_fieldColors, m_boardColors);
+        chart->Create("走势图", this);
+    }
+    if (const CRect rect = CellRect(cell).Deflated(1, 1); rect != chart->GetRectInParent())
+        chart->MoveWindow(rect);
+    if (chart->Quote().code.empty() || chart->Quote().position != m_items[item]) {
+        const auto quote = quotes::GetQuoteByIndex(m_items[item]);
+        if (!quote)
+            return nullptr;
+        chart->SetRChartStockCode(*quote);
+    }
+    return chart.get();
+}
+
 void CVQWndMultiChart::Select(int cell)
 {
     m_selected = cell;
@@ -335,7 +369,9 @@ void CVQWndMultiChart::GetCursorStockCode()
     if (!m_current || !CellWindow(m_selected))
         return;
     const Slot& slot = m_slots[SlotOf(m_selected)];
-    const stock_hq* quote = ShowsLists() ? slot.list->CursorQuote() : &slot.chart->Quote();
+    const stock_hq* quote = ShowsLists()      ? slot.list->CursorQuote()
+                            : ShowsIntraday() ? &slot.intraday->Quote()
+                                              : &slot.chart->Quote();
     if (!quote)
         return;
     const bool another = m_current->position != quote->position;
@@ -385,6 +421,21 @@ void CVQWndMultiChart::SetKChartSet(const MiniKChartSettings& settings, const CV
             slot.chart->SetKChartSet2(settings);
 }
 
+MiniRChartSettings CVQWndMultiChart::IntradaySettings() const
+{
+    return {m_fonts->intraday, m_colors->intraday, m_set->intraday};
+}
+
+void CVQWndMultiChart::SetRealChartSet(const MiniRChartSettings& settings, const CVQWnd* source)
+{
+    m_fonts->intraday = settings.fonts;
+    m_colors->intraday = settings.colors;
+    m_set->intraday = settings.set;
+    for (Slot& slot : m_slots)
+        if (slot.intraday && slot.intraday.get() != source)
+            slot.intraday->SetRealChartSet(settings);
+}
+
 void CVQWndMultiChart::StyleList(CVQWndPriceList& list) const
 {
     list.m_listFont = m_fonts->lists;
@@ -398,7 +449,9 @@ bool CVQWndMultiChart::OnSetPropertyInfo(PropertyPages& pages)
     pages.languageGroup = TextGroup::QuoteMenu;
     if (ShowsLists())
         pages.AddPage("排行").AddGroup().ListRows(&m_fonts->lists, &m_colors->lists, &m_set->lists);
-    else if (m_slots[0].chart)
+    else if (ShowsIntraday() && m_slots[0].intraday)
+        m_slots[0].intraday->SetPropertyInfoData(pages.AddPage("走势"));
+    else if (!ShowsIntraday() && m_slots[0].chart)
         m_slots[0].chart->SetPropertyInfoData(pages.AddPage("分析"));
 
     PropertyPage& page = pages.AddPage("多图表");
@@ -419,7 +472,9 @@ bool CVQWndMultiChart::OnSetPropertyInfo(PropertyPages& pages)
 
 void CVQWndMultiChart::OnChangePropertyItemInfo(const PropertyChange& change)
 {
-    if (!ShowsLists() && m_slots[0].chart)
+    if (ShowsIntraday() && m_slots[0].intraday)
+        m_slots[0].intraday->OnChangePropertyItemInfo(change);
+    else if (!ShowsLists() && m_slots[0].chart)
         m_slots[0].chart->OnChangePropertyItemInfo(change);
     for (Slot& slot : m_slots)
         if (slot.list)

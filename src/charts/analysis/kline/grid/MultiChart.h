@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/analysis/api/FieldText.h"
+#include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/kline/grid/MultiChartSettings.h"
 #include "charts/analysis/kline/small/KChartMini.h"
 #include "frameworkapi/controls/TabStrip.h"
@@ -16,13 +17,14 @@ struct VQPRICELISTLABEL_DEFINE;
 namespace GridCmd {
 enum : UINT {
     ShowHotLists = 2097753,  ///< + `GridMode`
-    ShowKLineCharts = 2097755,
+    ShowIntradayCharts,
+    ShowKLineCharts,
     Grid2x2 = 2097763,  ///< then 3x3 and 4x4, in the present mode
     ToggleLock = 0x70000103,
 };
 }
 
-/// "多图浏览": up to 4 x 4 rankings of a class, or the K-line charts of its securities a page at a time.
+/// "多图浏览": up to 4 x 4 rankings of a class, or the intraday or K-line charts of its securities a page at a time.
 /// It stays empty until `SetPriceListSet`; other records that it is not given it keeps for itself.
 class CVQWndMultiChart : public CVQWnd {
 public:
@@ -79,6 +81,7 @@ private:
         std::optional<VQTradeData_StockClassType> shownClass;
         OwnedWnd<CVQWndPriceList> list;
         OwnedWnd<CVQWndKChart_Mini> chart;
+        OwnedWnd<CVQWndRealChart_Mini> intraday;
     };
 
     /// The records that stand in for the view's.
@@ -91,6 +94,7 @@ private:
 
     static bool IsLocked();
     bool ShowsLists() const { return Mode() == GridMode::HotLists; }
+    bool ShowsIntraday() const { return Mode() == GridMode::IntradayCharts; }
     std::int8_t& Columns() const { return m_set->columns[ShowsLists() ? 0 : 1]; }
     std::int8_t& Rows() const { return m_set->rows[ShowsLists() ? 0 : 1]; }
     int CellCount() const { return Columns() * Rows(); }
@@ -102,6 +106,9 @@ private:
     void SetChartPos();
     CVQWnd* ShowList(int cell);
     CVQWnd* ShowChart(int cell);
+    CVQWnd* ShowIntraday(int cell);
+    /// The window of a slot in the present mode, shown or not.
+    CVQWnd* SlotWindow(const Slot& slot) const;
     void ShowCells();
     void ReadItems();
     void FollowCurrent();
@@ -112,6 +119,8 @@ private:
     MiniKChartSettings KChartSettings() const;
     void SetKChartSet(const MiniKChartSettings& settings, const CVQWnd* source);
     void StyleList(CVQWndPriceList& list) const;
+    MiniRChartSettings IntradaySettings() const;
+    void SetRealChartSet(const MiniRChartSettings& settings, const CVQWnd* source);
 
     void SetMode(GridMode mode);
     void SetSquare(GridMode mode, int side);

@@ -63,6 +63,7 @@ int CVQWndMultiChart::OnCreate()
 
     m_tabs.SetRightAligned(true);
     m_tabs.AddTabItem({.text = Tr("排行"), .id = static_cast<int>(GridMode::HotLists)});
+    m_tabs.AddTabItem({.text = Tr("走势"), .id = static_cast<int>(GridMode::IntradayCharts)});
     m_tabs.AddTabItem({.text = Tr("K线"), .id = static_cast<int>(GridMode::KLineCharts)});
     m_tabs.onSelect = [this](int tab) { SetMode(static_cast<GridMode>(m_tabs.GetTabItemID(tab))); };
     return 0;
@@ -179,8 +180,12 @@ bool CVQWndMultiChart::OnVQProcessor(UINT command, CommandValue argument)
             SetChartPos();
         return true;
     case ChartCmd::NextMyLine:
-    case ChartCmd::PreviousMyLine: SetMode(ShowsLists() ? GridMode::KLineCharts : GridMode::HotLists); return true;
+    case ChartCmd::PreviousMyLine:
+        // 排行, 走势 and K线 in a ring.
+        SetMode(static_cast<GridMode>((static_cast<int>(Mode()) + (command == ChartCmd::NextMyLine ? 1 : 2)) % 3));
+        return true;
     case GridCmd::ShowHotLists:
+    case GridCmd::ShowIntradayCharts:
     case GridCmd::ShowKLineCharts: SetMode(static_cast<GridMode>(command - GridCmd::ShowHotLists)); return true;
     case GridCmd::ToggleLock: ModuleState().flags ^= kGridLockFlag; return true;
     case KChartCmd::Properties:
@@ -215,7 +220,8 @@ void CVQWndMultiChart::CreateMultiChartRMenu(CMenu& menu)
     const auto text = [](std::string_view words) { return Tr(words, TextGroup::QuoteMenu); };
     menu.AddSeparator();
     menu.Add(GridCmd::ShowHotLists, text("综合排行(&H)")).Radio(ShowsLists());
-    menu.Add(GridCmd::ShowKLineCharts, text("多股Ｋ线指标浏览(&K)")).Radio(!ShowsLists());
+    menu.Add(GridCmd::ShowIntradayCharts, text("多股走势浏览(&Z)")).Radio(ShowsIntraday());
+    menu.Add(GridCmd::ShowKLineCharts, text("多股Ｋ线指标浏览(&K)")).Radio(Mode() == GridMode::KLineCharts);
     menu.AddSeparator();
     menu.Add(GridCmd::ToggleLock, text("锁定多列品种")).Check(IsLocked());
     menu.AddSeparator();

@@ -34,10 +34,10 @@ bool CVQKrvChartFrame::OnVQProcessor(UINT command, CommandValue argument)
 
 bool CVQKrvChartFrame::RelayProcessor(const ChartScreen& source, UINT command, CommandValue argument)
 {
-    if (IsViewMaximized() || source.m_operatingMain)
+    if (IsViewMaximized() || source.m_bOperateMain)
         return false;
     for (ChartScreen* screen : Screens()) {
-        if (screen->m_operatingMain) {
+        if (screen->m_bOperateMain) {
             ActiveVQView(*screen);
             screen->OnVQProcessor(command, argument);
             return true;
@@ -49,7 +49,7 @@ bool CVQKrvChartFrame::RelayProcessor(const ChartScreen& source, UINT command, C
 void CVQKrvChartFrame::SyncStockCode(std::string_view code, std::string_view market, const ChartScreen& source)
 {
     for (ChartScreen* screen : Screens()) {
-        if (screen != &source && screen->m_synchronised) {
+        if (screen != &source && screen->m_nWndSync) {
             const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo(code, market);
             screen->OnVQProcessor(ViewCmd::FollowStock, &stock);
         }
@@ -59,7 +59,7 @@ void CVQKrvChartFrame::SyncStockCode(std::string_view code, std::string_view mar
 void CVQKrvChartFrame::ToggleOperatingMain()
 {
     for (ChartScreen* screen : Screens())
-        screen->m_operatingMain = screen == GetCurrentSplitView() && !screen->m_operatingMain;
+        screen->m_bOperateMain = screen == GetCurrentSplitView() && !screen->m_bOperateMain;
 }
 
 void CVQKrvChartFrame::CreateSyncMenu(CMenu& menu)
@@ -73,10 +73,10 @@ void CVQKrvChartFrame::CreateSyncMenu(CMenu& menu)
     for (ChartScreen* screen : screens) {
         const auto toggle = [view = WndRef(screen)] {
             if (view)
-                view->m_synchronised = !view->m_synchronised;
+                view->m_nWndSync = !view->m_nWndSync;
         };
-        views.Add(screen->GetPLXChartViewTitle(), toggle).Check(screen->m_synchronised);
-        currentIsMain |= screen == GetCurrentSplitView() && screen->m_operatingMain;
+        views.Add(screen->GetPLXChartViewTitle(), toggle).Check(screen->m_nWndSync);
+        currentIsMain |= screen == GetCurrentSplitView() && screen->m_bOperateMain;
     }
     const auto makeMain = [frame = WndRef(this)] {
         if (frame)

@@ -224,7 +224,7 @@ void CreateQuoteMenu(CMenu& menu, const MenuContext& context)
     menu.AddSeparator();
     AppendClassRankMenu(menu.AddPopup("常用分类涨幅排行"));
     CreateSortMenu(menu.AddPopup("排序"), context);
-    AddRows(menu, {{}, {HotLists, WithKey("综合排行", "F12")}});
+    AddRows(menu, {{}, {HotLists, WithKey("综合排行", "F12")}, {MultiList, "综合排行列表"}, {StarChart, "星空图"}});
     CreateQuoteSettingMenu(menu.AddPopup("设置"), context);
 }
 

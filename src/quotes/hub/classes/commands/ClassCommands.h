@@ -15,6 +15,8 @@ void AddListCommands(CommandTable& commands);
 void AddMenuCommands(CommandTable& commands);
 /// Class columns, remark columns and block marks.
 void AddFieldCommands(CommandTable& commands);
+/// The dialogs that edit lists and choose securities.
+void AddWindowCommands(CommandTable& commands);
 
 /// Carries out an item of a class menu that has no command of its own, as `RunClassMenuCommand` sends it.
 CommandValue DoClassMenuCommand(const ResourceCommand& command);

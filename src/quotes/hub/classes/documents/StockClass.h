@@ -60,6 +60,15 @@ public:
     void SetSelfStocks(const Stocks& stocks, bool save);
     /// Removes a holding of an investment list.
     bool RemoveInvestment(int row);
+    /// Removes entries of a class's own list by their places in it, with their remarks; false when none was there.
+    bool RemoveEntries(const ClassType& type, std::vector<int> entries);
+    /// Makes these the securities of an industry, region, block or self-selected class; with `merge` those that it
+    /// lacks are appended instead. Entries that stay keep their dates and remarks.
+    bool SetClassStocks(const ClassType& type, const Stocks& stocks, bool merge);
+    /// Moves an entry of a class's own list one place up (-1) or down (1); false at either end.
+    bool MoveEntry(const ClassType& type, int entry, int step);
+    /// Gives an entry of a class's own list this remark; an empty text removes it.
+    bool SetEntryRemark(const ClassType& type, int entry, std::string_view text);
     /// Makes these the samples of a sample index's class from today on. A missing class is added.
     bool AddSampleChange(std::string_view className, const Stocks& stocks);
     /// Writes the classes as a file for delivery: at a stored path or, telling the user, in the user's folder.

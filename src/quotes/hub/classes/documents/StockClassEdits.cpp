@@ -53,6 +53,21 @@ Entries::const_iterator EntryOnLine(const Entries& entries, int line, int row)
     });
 }
 
+/// Calls `edit` with the class's own list of entries, whichever kind of entry the document holds.
+template <class Edit>
+bool WithEntries(VQINDEX_ClassInfo& info, VQINDEX_ClassTable& table, Edit edit)
+{
+    switch (info.kind) {
+    case ClassKind::Industry:
+    case ClassKind::Region:
+    case ClassKind::Block: return edit(table.stocks);
+    case ClassKind::Investment: return edit(table.investments);
+    case ClassKind::SelfSelected:
+    case ClassKind::Filter: return edit(table.datedStocks);
+    default: return false;
+    }
+}
+
 }  // namespace
 
 Stocks StocksOf(StockCodes codes)
@@ -139,6 +154,107 @@ bool CPimStockClass::RemoveInvestment(int row)
         return false;
     info.RemoveRemark(holdings[row].remarkKey);
     holdings.erase(holdings.begin() + row);
+    Commit();
+    return true;
+}
+
+bool CPimStockClass::RemoveEntries(const ClassType& type, std::vector<int> entries)
+{
+    if (IsBuiltIn())
+        return false;
+    VQINDEX_ClassTable& table = info.FindClassTable(type);
+    std::ranges::sort(entries, std::greater());
+    const auto [first, last] = std::ranges::unique(entries);
+    entries.erase(first, last);
+    const auto remove = [&](auto& list) {
+        bool removed = false;
+        for (const int entry : entries) {
+            if (entry < 0 || entry >= std::ssize(list))
+                continue;
+            if constexpr (requires { list[entry].remarkKey; })
+                info.RemoveRemark(list[entry].remarkKey);
+            list.erase(list.begin() + entry);
+            removed = true;
+        }
+        return removed;
+    };
+    const bool removed = info.kind == ClassKind::BlockIndex ? remove(table.indexes) : WithEntries(info, table, remove);
+    if (removed)
+        Commit();
+    return removed;
+}
+
+bool CPimStockClass::SetClassStocks(const ClassType& type, const Stocks& stocks, bool merge)
+{
+    if (IsBuiltIn() || info.kind == ClassKind::Investment)
+        return false;
+    VQINDEX_ClassTable& table = info.FindClassTable(type);
+    const auto set = [&](auto& list) {
+        using Entry = std::remove_cvref_t<decltype(list.front())>;
+        std::unordered_map<std::string, Entry> held;
+        for (const Entry& entry : list)
+            held.emplace(KeyOf(entry.stock), entry);
+        std::vector<Entry> result = merge ? list : std::vector<Entry>();
+        std::set<std::string> named = merge ? KeysOf(list) : std::set<std::string>();
+        for (const VQSTOCKCODETABLE_SAVE& stock : stocks) {
+            const std::string key = KeyOf(stock);
+            if (stock.code.empty() || !named.insert(key).second)
+                continue;
+            if (const auto found = held.find(key); found != held.end())
+                result.push_back(found->second);
+            else if constexpr (std::is_same_v<Entry, VQINDEX_StockCode_Self>)
+                result.push_back({stock, Clock::Today()});
+            else
+                result.push_back({stock});
+        }
+        for (const Entry& entry : list) {
+            if (!named.contains(KeyOf(entry.stock)))
+                info.RemoveRemark(entry.remarkKey);
+        }
+        list = std::move(result);
+        return true;
+    };
+    if (!WithEntries(info, table, set))
+        return false;
+    Commit();
+    return true;
+}
+
+bool CPimStockClass::MoveEntry(const ClassType& type, int entry, int step)
+{
+    const auto move = [&](auto& list) {
+        const int to = entry + step;
+        if (entry < 0 || entry >= std::ssize(list) || to < 0 || to >= std::ssize(list))
+            return false;
+        std::swap(list[entry], list[to]);
+        return true;
+    };
+    if (IsBuiltIn() || !WithEntries(info, info.FindClassTable(type), move))
+        return false;
+    Commit();
+    return true;
+}
+
+bool CPimStockClass::SetEntryRemark(const ClassType& type, int entry, std::string_view text)
+{
+    const auto set = [&](auto& list) {
+        if (entry < 0 || entry >= std::ssize(list))
+            return false;
+        std::int32_t& key = list[entry].remarkKey;
+        if (text.empty()) {
+            info.RemoveRemark(std::exchange(key, 0));
+            return true;
+        }
+        const auto held = std::ranges::find(info.remarks, key, &StockRemark::key);
+        if (key != 0 && held != info.remarks.end()) {
+            held->text = text;
+            return true;
+        }
+        key = info.AddRemark(text);
+        return key != 0;
+    };
+    if (IsBuiltIn() || !WithEntries(info, info.FindClassTable(type), set))
+        return false;
     Commit();
     return true;
 }

@@ -1,0 +1,220 @@
+// How the plot of the star chart is painted.
+
+#include "base/Format.h"
+#include "charts/analysis/star/StarWnd.h"
+#include "frameworkapi/ui/DC.h"
+
+namespace tt::charts {
+namespace {
+
+constexpr int kPlotLeft = 70, kPlotTop = 10, kPlotMargin = 10, kBottomBand = 30;
+constexpr int kStarRadius = 3, kMarkedRadius = 7;
+
+CPen PenOf(const StarPen& pen, COLORREF color)
+{
+    return {color, std::max<int>(1, pen.width), pen.style};
+}
+
+void FillCircle(CDC& dc, CPoint centre, int radius, COLORREF color)
+{
+    CDC local = dc;
+    local.SelectObject(CPen{color});
+    local.SelectObject(CBrush{color});
+    local.Ellipse({centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius});
+}
+
+}  // namespace
+
+void CVQWndStar::PlaceScales()
+{
+    const CRect client = GetClientRect();
+    int bottom = client.bottom - kBottomBand, right = client.right - m_settings->sideWidth;
+    if (m_zoomBars) {
+        bottom -= 16;
+        right -= 16;
+    }
+    m_plot = {client.left + kPlotLeft, client.top + kPlotTop, right - kPlotMargin, bottom - kPlotMargin};
+    const bool xLog = m_define->xLogarithmic, yLog = m_define->yLogarithmic;
+    m_xAxis = StarAxis::Make(m_xMin, m_xMax, xLog, m_plot.left, m_plot.right, false);
+    const int valueHeight = m_settings->fonts.axisValues.Font().Height();
+    m_xView.ticks = CalcAxisTicks(m_xAxis, valueHeight / 2 * 16);
+    m_yAxis = StarAxis::Make(m_yMin, m_yMax, yLog, m_plot.top, m_plot.bottom, true);
+    m_yView.ticks = CalcAxisTicks(m_yAxis, valueHeight * 4);
+}
+
+void CVQWndStar::OnDraw(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    if (!m_define || !m_settings || client.IsRectEmpty())
+        return;
+    const VQSTAR_COLOR& colors = m_settings->colors;
+    dc.FillSolidRect(client, m_pastDay ? colors.pastBack : colors.back);
+    const bool bars = m_state->zoom.active;
+    if (bars != m_zoomBars) {
+        m_zoomBars = bars;
+        RecalcLayout();
+    }
+    PlaceScales();
+    if (m_zoomBars)
+        UpdateScrollBars();
+
+    dc.Line({m_plot.left - 10, m_plot.top - 10}, {m_plot.right + 9, m_plot.top - 10}, {colors.scaleLine});
+    dc.Line({m_plot.right + 9, m_plot.top - 10}, {m_plot.right + 9, m_plot.bottom + 10}, {colors.scaleLine});
+    DrawGrids(dc);
+    DrawReferenceLines(dc);
+    const COLORREF frame = m_pastDay ? colors.pastFrame : colors.frame;
+    dc.Draw3dRect(m_plot, frame, frame);
+
+    // A zoomed plot shows only the stars of its ranges.
+    CDC names = dc.Clipped(m_plot);
+    names.SelectObject(m_settings->fonts.names.Font());
+    for (const VQSTAR_ITEM& star : m_stars)
+        DrawStar(names, star, false);
+    for (const VQSTAR_ITEM& star : m_state->marks.marked)
+        DrawStar(names, star, true);
+    DrawArea(dc);
+    if (m_crossHair != CPoint{-1, -1})
+        XorCrossHair(dc, m_crossHair);
+    m_xCoord.Invalidate();
+    m_yCoord.Invalidate();
+    if (IsVQPrinting()) {
+        for (CVQWnd* child :
+             std::initializer_list<CVQWnd*>{&m_xCoord, &m_yCoord, &m_infoList, &m_stockList, &m_areaWnd})
+            child->Print(dc, child->GetRectInParent().TopLeft());
+    }
+}
+
+void CVQWndStar::DrawGrids(CDC& dc)
+{
+    const VQSTAR_COLOR& colors = m_settings->colors;
+    if (colors.yGrid.shown) {
+        for (int tick = 0; tick < m_yView.ticks.count; ++tick) {
+            const int y = m_yView.ticks.pixels[tick];
+            dc.Line({m_plot.left - 10, y}, {m_plot.right + 10, y}, PenOf(colors.yGrid, colors.yGridColor));
+        }
+    }
+    if (colors.xGrid.shown) {
+        for (int tick = 0; tick < m_xView.ticks.count; ++tick) {
+            const int x = m_xView.ticks.pixels[tick];
+            dc.Line({x, m_plot.top - 10}, {x, m_plot.bottom + 10}, PenOf(colors.xGrid, colors.xGridColor));
+        }
+    }
+}
+
+void CVQWndStar::DrawReferenceLines(CDC& dc)
+{
+    CDC labels = dc;
+    labels.SelectObject(m_settings->fonts.areaMarks.Font());
+    const int height = labels.TextHeight();
+    for (int line = 0; line < StarReferenceLines::kLines; ++line) {
+        const StarLinePen& pen = m_define->yPens[line];
+        if (!pen.pen.shown)
+            continue;
+        const int y = YToPixel(m_define->yValues[line]);
+        dc.Line({m_plot.left, y}, {m_plot.right, y}, PenOf(pen.pen, pen.color));
+        const std::string_view label = m_define->yLabels[line];
+        if (label.empty())
+            continue;
+        labels.SetTextAlign(m_define->yLabelsRight ? TA_RIGHT : TA_LEFT);
+        labels.TextOut(m_define->yLabelsRight ? m_plot.right - 2 : m_plot.left + 2, y + 2, label, pen.color);
+    }
+    labels.SetTextAlign(TA_RIGHT);
+    for (int line = 0; line < StarReferenceLines::kLines; ++line) {
+        const StarLinePen& pen = m_define->xPens[line];
+        if (!pen.pen.shown)
+            continue;
+        const int x = XToPixel(m_define->xValues[line]);
+        dc.Line({x, m_plot.top}, {x, m_plot.bottom}, PenOf(pen.pen, pen.color));
+        const std::string_view label = m_define->xLabels[line];
+        if (!label.empty())
+            labels.TextOut(x - 2, m_define->xLabelsTop ? m_plot.top + 2 : m_plot.bottom - height - 2, label, pen.color);
+    }
+}
+
+void CVQWndStar::DrawStar(CDC& dc, const VQSTAR_ITEM& star, bool marked)
+{
+    const VQSTAR_COLOR& colors = m_settings->colors;
+    const CPoint centre{XToPixel(star.x), YToPixel(star.y)};
+    const bool blinkNow = m_blinking && star.blinkMember && m_blinkPhase % 2 == 0;
+    if (marked) {
+        if (star.checked)
+            FillCircle(dc, centre, kMarkedRadius, blinkNow ? colors.blinking : colors.marked);
+        return;
+    }
+    if (m_settings->showNames) {
+        dc.SetTextAlign(TA_CENTER);
+        dc.TextOut(centre.x, centre.y - dc.TextHeight() / 2, star.name, colors.names);
+    }
+    COLORREF color = colors.level;
+    if (blinkNow)
+        color = colors.blinking;
+    else if (star.position > 0 && star.previousClose < star.last)
+        color = colors.rising;
+    else if (star.position > 0 && star.previousClose > star.last)
+        color = colors.falling;
+    FillCircle(dc, centre, kStarRadius, color);
+}
+
+CRect CVQWndStar::AreaRect() const
+{
+    const StarArea& area = m_state->area;
+    if (!area.active)
+        return {};
+    return CRect::Between({XToPixel(area.x1), YToPixel(area.y1)}, {XToPixel(area.x2), YToPixel(area.y2)});
+}
+
+void CVQWndStar::DrawArea(CDC& dc)
+{
+    m_areaPixels = AreaRect();
+    if (m_areaPixels.Width() == 0 && m_areaPixels.Height() == 0)
+        return;
+    const VQSTAR_COLOR& colors = m_settings->colors;
+    CDC local = dc;
+    local.SetROP2(R2_XORPEN);
+    local.SelectObject(CPen{colors.areaFrame});
+    local.SelectObject(CBrush{colors.areaFill ^ colors.back});
+    local.Rectangle(m_areaPixels);
+    m_insideCount = CountStarsInArea();
+    if (m_insideCount > 0 && !m_stars.empty()) {
+        local.SelectObject(m_settings->fonts.areaMarks.Font());
+        // The count stands on the plot's background, so one in that colour takes the frame's.
+        const COLORREF back = m_pastDay ? colors.pastBack : colors.back;
+        const COLORREF count = colors.areaCount != back ? colors.areaCount : colors.areaFrame;
+        local.TextOut(m_areaPixels.right, m_areaPixels.bottom,
+                      Format("%d/%d", m_insideCount, static_cast<int>(m_stars.size())), count);
+        m_stockList.OnVQProcessor(StarNotice::StockListReread, {});
+    }
+}
+
+void CVQWndStar::XorCrossHair(CDC& dc, CPoint point)
+{
+    const VQSTAR_COLOR& colors = m_settings->colors;
+    CDC local = dc;
+    local.SetROP2(R2_XORPEN);
+    const CPen pen = PenOf(colors.crossHair, colors.crossHairColor);
+    local.Line({m_plot.left, point.y}, {m_plot.right, point.y}, pen);
+    local.Line({point.x, m_plot.top}, {point.x, m_plot.bottom}, pen);
+}
+
+void CVQWndStar::DrawCrossHair(CPoint point)
+{
+    if (!m_define)
+        return;
+    CClientDC dc(*this);
+    if (m_crossHair.x != -1 && m_crossHair.y != -1)
+        XorCrossHair(dc, m_crossHair);
+    m_crossHair = point;
+    if (point == CPoint{-1, -1}) {
+        m_xView.cursor = m_yView.cursor = -100;
+    } else {
+        XorCrossHair(dc, point);
+        m_xView.cursor = point.x;
+        m_xView.cursorText = FormatStarValue(m_xKind, PixelToX(point.x) / m_xView.ticks.divisor);
+        m_yView.cursor = point.y;
+        m_yView.cursorText = FormatStarValue(m_yKind, PixelToY(point.y) / m_yView.ticks.divisor);
+    }
+    m_xCoord.Invalidate();
+    m_yCoord.Invalidate();
+}
+
+}  // namespace tt::charts

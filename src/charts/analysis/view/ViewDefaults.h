@@ -1,0 +1,24 @@
+#pragma once
+
+// The default look of the analysis screens, in their dark and light styles. Saved settings override all of it.
+
+#include "charts/analysis/api/BoardSettings.h"
+#include "charts/analysis/api/FieldSet.h"
+#include "charts/analysis/kline/grid/MultiChartSettings.h"
+
+namespace tt::charts {
+
+/// The fonts, colours and settings of the boards.
+void SetBoardDefaults(VQPRICE_PANFONT& fonts, VQPRICE_PANCOLOR& colors, VQPRICE_PANSET& set, bool dark);
+/// The cells of the board's "统计": each figure over five days with the one over ten beside it.
+std::vector<VQPRICELIST_FIELDSET> BoardStatisticsCells();
+/// The fields of the intraday charts' strips and of the board.
+std::vector<VQPRICELIST_FIELDSET> ClassicFieldSet();
+/// The look of the quote lists; a null record is left alone, and the light style keeps the fonts.
+void SetListDefaults(VQLISTSET_FONT* fonts, VQLISTSET_COLOR* colors, VQLISTSET_SET* set, bool dark);
+/// The grid's title, its lists and its K-line charts.
+void SetMChartDefaults(VQPRICE_MCHARTFONT& fonts, VQPRICE_MCHARTCOLOR& colors, VQPRICE_MCHARTSET& set, bool dark);
+/// The field colour table of a view kind. Fields that `kept` has keep their colours.
+FieldColors DefaultFieldColors(int viewKind, const FieldColors& kept = {});
+
+}  // namespace tt::charts

@@ -1,0 +1,259 @@
+// What an analysis view is made of: its keys, its window templates, the presets of its records and its saved blocks.
+
+#include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/ChartDataRect.h"
+#include "charts/analysis/Language.h"
+#include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/intraday/RChartRadar.h"
+#include "charts/analysis/kline/companions/MoneyFlowChart.h"
+#include "charts/analysis/kline/companions/Radar.h"
+#include "charts/analysis/kline/companions/Statistics.h"
+#include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/shell/menus/MenuCommands.h"
+#include "charts/analysis/star/StarChart.h"
+#include "charts/analysis/view/ChartView.h"
+#include "charts/analysis/view/ViewSaving.h"
+#include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/Resource.h"
+
+namespace tt::charts {
+namespace {
+
+using namespace chartkernel;
+
+int LookOf(const CWnd& chart)
+{
+    const auto* view = chart.FindAncestor<CVQPLXChartView>();
+    return view && !view->IsDark() ? kLookWindows : kLookDos;
+}
+
+/// An accelerator of the view; a `character` row reacts to the typed character, whichever key makes it.
+struct KeyRow {
+    UINT key;
+    UINT modifiers;
+    bool character;
+    UINT command;
+};
+
+/// The first rows are left out of a simple layout.
+constexpr std::size_t kFullLayoutKeys = 15;
+constexpr KeyRow kKeys[] = {
+    {'Z', Modifier::Ctrl, false, ViewKey::Maximize},
+    {VK_RETURN, Modifier::None, false, ChartCmd::Enter},
+    {VK_F2, Modifier::None, false, Screen::QuoteList},
+    {VK_F2, Modifier::Shift, false, Screen::PastDayList},
+    {VK_F2, Modifier::Alt, false, Screen::MultiList},
+    {VK_F2, Modifier::Ctrl, false, Screen::StarChart},
+    {VK_F3, Modifier::None, false, Screen::Ranking},
+    {VK_F4, Modifier::None, false, Screen::Intraday},
+    {VK_F6, Modifier::None, false, Screen::KLine},
+    {VK_F7, Modifier::None, false, Screen::Bulletins},
+    {VK_F12, Modifier::None, false, Screen::Grid},
+    {VK_F12, Modifier::Shift, false, ViewKey::PastHotLists},
+    {VK_F11, Modifier::None, false, Screen::NextMarket},
+    {VK_ESCAPE, Modifier::None, false, ChartCmd::Escape},
+    {'F', Modifier::Ctrl, false, ViewKey::GoToPastDate},
+    // "自动翻屏" and after: in every layout.
+    {'A', Modifier::Ctrl, false, ViewKey::AutoPage},
+    {VK_MULTIPLY, Modifier::None, false, ViewKey::NextBoard},
+    {'*', Modifier::None, true, ViewKey::NextBoard},
+    {VK_ADD, Modifier::None, false, ChartCmd::NextMyLine},
+    {'+', Modifier::None, true, ChartCmd::NextMyLine},
+    {'=', Modifier::None, true, ChartCmd::NextMyLine},
+    {VK_SUBTRACT, Modifier::None, false, ChartCmd::PreviousMyLine},
+    {'-', Modifier::None, true, ChartCmd::PreviousMyLine},
+    {VK_DIVIDE, Modifier::None, false, ChartCmd::ContextMenu},
+    {'/', Modifier::None, true, ChartCmd::ContextMenu},
+    {VK_INSERT, Modifier::Ctrl, false, ViewKey::AddToSelfCode},
+    {VK_BACK, Modifier::None, false, ViewKey::Back},
+    {VK_BACK, Modifier::Shift, false, ViewKey::Forward},
+};
+static_assert(std::size(kKeys) > kFullLayoutKeys);
+
+/// The most past days that a view keeps.
+constexpr std::size_t kMostDateTables = 128;
+
+/// A template of the docking area. A window that this build does not have is left without one.
+struct TemplateRow {
+    int id;
+    std::string_view caption;
+    CRuntimeClass<CVQWnd> windowClass;
+};
+
+/// The edition that calls range statistics by periods.
+constexpr int kPeriodStatisticsEdition = 0x300000D;
+
+std::string StatisticsCaption()
+{
+    const std::string user = GetPrivateProfileString_UserDef("QYTJName");
+    if (!user.empty())
+        return user;
+    return Tr(GetKrvOEM_Information() == kPeriodStatisticsEdition ? "阶段统计" : "区域统计");
+}
+
+std::string CancelListCaption()
+{
+    const auto stored = GetRegisterString(kResourceName, 1);
+    return stored && !stored->empty() ? stored->substr(0, 11) : Tr("新单撤单");
+}
+
+}  // namespace
+
+/// The main charts, which take the look of their view before they set their defaults.
+struct ViewKChart : CVQWndKChart {
+    int OnCreate() override
+    {
+        m_nColorStyle = LookOf(*this);
+        return CVQWndKChart::OnCreate();
+    }
+};
+struct ViewRealChart : CVQWndRealChart {
+    int OnCreate() override
+    {
+        m_nColorStyle = LookOf(*this);
+        return CVQWndRealChart::OnCreate();
+    }
+};
+
+void CVQPLXChartView::RegisterKeys()
+{
+    for (std::size_t row = m_bSimpleLayout ? kFullLayoutKeys : 0; row < std::size(kKeys); ++row) {
+        const KeyRow& key = kKeys[row];
+        if (key.character)
+            RegisterCharAccelerator(static_cast<char>(key.key), key.command);
+        else
+            RegisterAccelerator(key.key, key.modifiers, key.command);
+    }
+}
+
+void CVQPLXChartView::AddTemplates()
+{
+    // The guide menu, the multi-list, the bulletins, the detail lists and the history chart come with
+    // their own windows; until then their rows stay without a class.
+    const TemplateRow rows[] = {
+        {ViewWnd::GuideMenu, "引导菜单", {}},
+        {ViewWnd::QuoteList, "行情列表", RuntimeClassOf<CVQWndPriceList>()},
+        {ViewWnd::StarChart, "星空图", RuntimeClassOf<CVQWndStarChart>()},
+        {ViewWnd::Intraday, "分时走势", RuntimeClassOf<ViewRealChart>()},
+        {ViewWnd::KLine, "技术指标", RuntimeClassOf<ViewKChart>()},
+        {ViewWnd::Grid, "多图浏览", RuntimeClassOf<CVQWndMultiChart>()},
+        {ViewWnd::MultiList, "综合列表", {}},
+        {ViewWnd::Bulletins, "成交公告", {}},
+        {m_bCombinedPanID ? ViewWnd::NumberedBoard : ViewWnd::Board, "组合报价板", RuntimeClassOf<CVQWndCombinedPan>()},
+        {ViewWnd::TickDetail, "盘口明细", {}},
+        {ViewWnd::AskBidList, "挂单队列", {}},
+        {ViewWnd::MoneyFlow, "资金流向", RuntimeClassOf<CVQWnd_ColumnChart>()},
+        {ViewWnd::StepList, "逐笔成交", {}},
+        {ViewWnd::OrderQueue, "委托队列", RuntimeClassOf<CVQWndAB50>()},
+        {ViewWnd::OrderList, "逐笔委托", {}},
+        {ViewWnd::MarketStatistics, "市场关联", {}},
+        {ViewWnd::CancelList, "", {}},
+        {ViewWnd::Radar, "K线雷达", RuntimeClassOf<CVQWndKChartRadar>()},
+        {ViewWnd::SmallKLine, "K线小视窗", RuntimeClassOf<CVQWndKChartRadar>()},
+        {ViewWnd::KData, "K线数据", RuntimeClassOf<CVQWndChartDataRect>()},
+        {ViewWnd::IntradayData, "分时数据", RuntimeClassOf<CVQWndRChartRadar>()},
+        {ViewWnd::Statistics, "", RuntimeClassOf<CVQWndKChartStatistics>()},
+        {ViewWnd::FirstSynchronised, "同步分析①", RuntimeClassOf<ViewKChart>()},
+        {ViewWnd::FirstSynchronised + 1, "同步分析②", RuntimeClassOf<ViewKChart>()},
+        {ViewWnd::FirstSynchronised + 2, "同步分析③", RuntimeClassOf<ViewKChart>()},
+        {ViewWnd::FirstSynchronised + 3, "同步分析④", RuntimeClassOf<ViewKChart>()},
+        {ViewWnd::FirstSynchronised + 4, "同步分析⑤", RuntimeClassOf<ViewKChart>()},
+        {ViewWnd::LastSynchronised, "同步分析⑥", RuntimeClassOf<ViewKChart>()},
+        {ViewWnd::HistoryIntraday, "历史走势", {}},
+    };
+    for (const TemplateRow& row : rows) {
+        if (!row.windowClass)
+            continue;
+        const std::string caption = row.id == ViewWnd::Statistics   ? StatisticsCaption()
+                                    : row.id == ViewWnd::CancelList ? CancelListCaption()
+                                                                    : Tr(row.caption);
+        AddVQWndTemplate(row.id, caption, row.windowClass);
+        m_templates.insert(row.id);
+    }
+}
+
+void CVQPLXChartView::SetPresets()
+{
+    m_PanFont.spare = m_PanFont.caption;
+    VQPRICE_PANCOLOR& colors = m_PanColor;
+    colors.spare = {colors.valueBack1, colors.valueBack1,   colors.valueBack1, colors.valueBack1,
+                    colors.border,     colors.captionBack1, colors.valueBack1};
+    colors.buyTitle = {0xFFFFFF, 0xFF, 0x40};
+    colors.sellTitle = {0xFFFFFF, 0xFF00, 0x4000};
+    colors.noteText = 0xFFFFFF;
+    m_PanSet.showTitle = m_PanSet.showIndicator = m_PanSet.showTabs = 1;
+    m_PanSet.tickTab = m_PanSet.lowerTab = 0;
+    m_PanSet.reserved41 = 0;
+}
+
+void CVQPLXChartView::RegisterSettings()
+{
+    constexpr SaveClass font = SaveClass::Font, color = SaveClass::Color, setting = SaveClass::Setting;
+    const bool full = !m_bSimpleLayout;
+    if (full)
+        RegisterSaveData(1, m_nMainMode);
+    RegisterSaveData(2, m_tabColor, color);
+    RegisterSaveData(3, m_frameColor, color);
+    RegisterSaveData(4, m_StockHQ.market);
+    RegisterSaveData(5, m_StockHQ.code);
+    RegisterSaveData(6, m_StockHQ.position);
+    RegisterSaveDataStruct(7, m_InitInfo, [this](SaveItems& items, winInformation& info) {
+        DescribeWinInfo(items, info, m_initInfoSet, m_toolBarShown);
+    });
+    RegisterSaveItems(8, SaveClass::State, [this](SaveItems& items) {
+        std::array<std::uint8_t, 2> locks{m_bLockScreen, m_bLockStock};
+        items.Item(8, locks);
+        if (items.IsReading())
+            std::tie(m_bLockScreen, m_bLockStock) = std::pair(locks[0], locks[1]);
+    });
+    RegisterSaveDataStruct(9, m_WinInfo, [this](SaveItems& items, winInformation& info) {
+        DescribeWinInfo(items, info, m_winInfoSet, m_toolBarShown);
+    });
+    if (full) {
+        RegisterSaveData(15, m_gridFont, font);
+        RegisterSaveData(16, m_gridColor, color);
+        RegisterSaveData(17, m_gridSet);
+    }
+    RegisterSaveData(118, m_nOption118, setting);
+    RegisterSaveData(19, m_nRefreshInterval, setting);
+    RegisterSaveData(10, m_bAutoPage);
+    RegisterSaveData(11, m_nAutoPageSeconds);
+    RegisterSaveData(12, m_PanFont, font);
+    RegisterSaveData(13, m_PanColor, color);
+    RegisterSaveData(14, m_PanSet, setting);
+    RegisterSaveDataAddress(20, m_fieldColors.groups, 512, color);
+    RegisterSaveData(21, m_bOption21, setting);
+    RegisterSaveDataAddress(29, m_LabelDefine.groups, LabelGroup::kMostGroups);
+    RegisterSaveData(31, m_LabelDefine.current);
+    RegisterSaveDataStruct(33, m_GroupFieldDef, kMostGroupFieldDefs, DescribeGroupFieldDef);
+    if (full) {
+        RegisterSaveDataStruct(36, m_dateTables, kMostDateTables, DescribeDateTable);
+        RegisterSaveData(37, m_nSelDateTable);
+        RegisterSaveData(38, m_bShowDateLabel);
+        RegisterSaveData(39, m_nLastDateTable);
+    }
+    RegisterSaveData(40, m_SmallKSet);
+    RegisterSaveData(70, m_queueFont, font);
+    RegisterSaveData(71, m_queueColor, color);
+    RegisterSaveData(72, m_queueSet, setting);
+    RegisterSaveData(100, m_nWndSync);
+    RegisterSaveData(101, m_bOperateMain);
+    RegisterSaveData(105, m_PanSetEx, setting);
+}
+
+void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
+{
+    PropertyGroup& group = pages.AddPage("报价板").AddGroup("报价板");
+    group.FontHeading();
+    group.FontRow("名称", &m_PanFont.title);
+    group.FontRow("项目", &m_PanFont.caption);
+    group.FontRow("数据", &m_PanFont.value);
+    group.Row({"名称", prop::Color("前景", &m_PanColor.titleText), prop::Color("背景①", &m_PanColor.titleBack1),
+               prop::Color("背景②", &m_PanColor.titleBack2)});
+    group.Row({"项目", prop::Color("前景", &m_PanColor.captionText), prop::Color("背景①", &m_PanColor.captionBack1),
+               prop::Color("背景②", &m_PanColor.captionBack2)});
+}
+
+}  // namespace tt::charts

@@ -1,0 +1,96 @@
+#pragma once
+
+// The names that an analysis view and the views derived from it share: its windows, its modes and its styles.
+
+#include <cstdint>
+
+namespace tt::charts {
+
+/// The window ids of an analysis view's templates.
+namespace ViewWnd {
+enum : int {
+    GuideMenu = 20,
+    QuoteList = 50,
+    StarChart = 200,
+    Intraday = 70,
+    KLine = 90,
+    Grid = 130,
+    MultiList = 210,
+    Bulletins = 35,
+    Board = 0,  ///< 13 in a view that asks for it
+    NumberedBoard = 13,
+    TickDetail = 11,
+    AskBidList = 15,
+    MoneyFlow = 27,
+    StepList = 19,
+    OrderQueue = 17,
+    OrderList = 26,
+    MarketStatistics = 22,
+    CancelList = 23,
+    Radar = 120,
+    SmallKLine = 121,
+    KData = 122,
+    IntradayData = 16,
+    Statistics = 123,
+    FirstSynchronised = 150,
+    LastSynchronised = 155,
+    HistoryIntraday = 180,
+};
+}
+
+/// The main-window modes, counted from a view's first mode.
+namespace ViewMode {
+enum : int { List, StarChart, Intraday, KLine, Grid, MultiList, Bulletins, Count };
+}
+
+/// The colour styles of analysis views.
+namespace ViewKind {
+enum : int { Light, Dark, Guide };
+}
+
+/// The commands that a view takes itself rather than leaving them to the active analysis view.
+namespace AcceptBit {
+enum : int { Stock = 1, ClassChoice = 2, ClassSet = 4, GridClass = 8, Wizard = 16 };
+}
+
+/// The rows of a view's board cells.
+namespace BoardRow {
+enum : int { Quote, Book, Statistics, BaseData, Count };
+}
+
+/// The commands of an analysis view's keys and menus.
+namespace ViewKey {
+enum : std::uint32_t {
+    ModifyDocument = 8607,
+    Back = 32196,
+    Forward = 32199,
+    NextBoard = 32268,
+    PastHotLists = 32347,
+    Maximize = 32551,
+    Reflash = 32590,
+    AddToSelfCode = 32779,
+    ListScreen = 32780,
+    MultiListScreen = 32781,
+    StarScreen = 32790,
+    IntradayScreen = 32791,
+    KLineScreen = 32792,
+    BulletinScreen = 32795,
+    Nothing = 32797,
+    RankingScreen = 32798,
+    ChartScheme = 32799,
+    NothingUnmarked = 32819,
+    Playback = 32827,
+    PlaybackQuietly = 32828,
+    AutoPage = 33601,
+    RepaintList = 33602,
+    DeleteSelfStocks = 33605,
+    MarkOnly = 36026,
+    ListFromKLine = 36466,
+    PageTurned = 0x20000A,
+    LockScreen = 0x20006B,
+    LockStock = 0x20006C,
+    GoToPastDate = 0x200124,
+};
+}
+
+}  // namespace tt::charts

@@ -1,0 +1,161 @@
+#include "quotes/hub/classes/views/blocks/BlockInfoView.h"
+
+#include "base/Format.h"
+#include "frameworkapi/framework/Document.h"
+#include "frameworkapi/framework/Language.h"
+#include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/classes/model/ClassInfo.h"
+
+namespace tt::quotes {
+namespace {
+
+namespace Command {
+enum : UINT { FirstDepth = 2001, Copy = 2005, Manager = 2006, Close = 2007, Hide = 32212 };
+}
+/// Makes an analysis view show its quote list.
+constexpr std::uint32_t kShowQuoteList = 32780;
+
+std::string Text(std::string_view text)
+{
+    return GetVFCLanguageString(ClassTextGroup::BlockInfo, text);
+}
+
+/// 1 for a top-level class, up to 4; 0 for a whole document.
+int LevelOf(const BelongingClass& found)
+{
+    const std::uint32_t code = found.treeCode;
+    if (found.type.position == VQTradeData_StockClassType::kWholeDocument || code == 0)
+        return 0;
+    return code & 0xFF ? 4 : code & 0xFF00 ? 3 : code & 0xFF0000 ? 2 : 1;
+}
+
+}  // namespace
+
+int CVQWndBlockInfo::OnCreate()
+{
+    const int created = CVQSelectList::OnCreate();
+    SetListItemOrder(true, 34);
+    SetLockCols(2);
+    EnableSort(true);
+    SetListColor(0xFFFFFF, 0xFFDCDC);
+    SetHeadDef<BelongingClass>({{Text("分类名称"), 150, &BelongingClass::name},
+                                {Text("计数"), 30, &BelongingClass::hits},
+                                {Text("总数量"), 42, &BelongingClass::memberCount},
+                                {Text("分类组"), 102, &BelongingClass::documentName},
+                                {Text("分类代码"), 54, &BelongingClass::code}});
+    RegisterAccelerator(VK_ESCAPE, Modifier::None, Command::Hide);
+    return created;
+}
+
+void CVQWndBlockInfo::SetStockCodes(std::vector<SecurityKey> stocks, std::string title)
+{
+    m_stocks = std::move(stocks);
+    SetListTitle(std::move(title));
+    Fill();
+}
+
+void CVQWndBlockInfo::SetDepth(int depth)
+{
+    m_depth = std::clamp(depth, 1, 4);
+    Fill();
+}
+
+void CVQWndBlockInfo::Fill()
+{
+    std::vector<BelongingClass> shown;
+    if (!m_stocks.empty()) {
+        for (BelongingClass& found : GetBelongingClasses(m_stocks)) {
+            if (LevelOf(found) <= m_depth)
+                shown.push_back(std::move(found));
+        }
+    }
+    SetListData(std::move(shown));
+}
+
+void CVQWndBlockInfo::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (GetHeadRect().PtInRect(point)) {
+        CVQSelectList::OnRButtonUp(flags, point);
+        return;
+    }
+    CMenu menu;
+    constexpr std::string_view kDepths[] = {"显示一级分类(&1)", "显示到二级分类(&2)", "显示到三级分类(&3)",
+                                            "显示到四级分类(&4)"};
+    for (int depth = 1; depth <= 4; ++depth)
+        menu.Add(Command::FirstDepth + depth - 1, Text(kDepths[depth - 1]));
+    menu.CheckMenuRadioItem(Command::FirstDepth + m_depth - 1);
+    menu.AddSeparator();
+    menu.Add(Command::Copy, Text("拷贝到剪贴板(&C)"));
+    menu.Add(Command::Manager, Text("板块和指数管理器"));
+    menu.AddSeparator();
+    menu.Add(Command::Close, Text("关闭"));
+    menu.TrackPopupMenu(ClientToScreen(point), *this);
+}
+
+bool CVQWndBlockInfo::OnCommand(UINT id, LPARAM argument)
+{
+    if (id >= Command::FirstDepth && id < Command::FirstDepth + 4) {
+        SetDepth(static_cast<int>(id - Command::FirstDepth) + 1);
+        return true;
+    }
+    switch (id) {
+    case Command::Copy: CopyDataToClipboard(); return true;
+    case Command::Manager: ActiveVQView(kIndexManagerViewId); return true;
+    case Command::Close:
+    case Command::Hide: HideVQView(*this); return true;
+    default: return CVQSelectList::OnCommand(id, argument);
+    }
+}
+
+void CVQWndBlockInfo::OnLButtonDblClkOnListRecord(int line)
+{
+    CVQSelectList::OnLButtonDblClkOnListRecord(line);
+    OpenSelectedClass();
+}
+
+void CVQWndBlockInfo::OpenSelectedClass()
+{
+    const BelongingClass* row = GetSelectedData<BelongingClass>();
+    if (!row || row->type.position == 0)
+        return;
+    ClassType type = row->type;
+    if (CVQView* view = GetActiveVQDocumentView("分析图表")) {
+        view->OnVQProcessor(kShowQuoteList, -1);
+        view->OnVQProcessor(kShowClass, &type);
+        ActiveVQView(*view);
+    }
+}
+
+int CVQBlockInfoView::OnCreate()
+{
+    if (!m_list.CreateDocked(Text("所属板块列表"), *this, 1))
+        return -1;
+    SetVQViewTitle(Text("所属板块"));
+    return 0;
+}
+
+void CVQBlockInfoView::SetStockCode(std::string_view code, std::string_view market)
+{
+    const SecurityKey stock{market, code};
+    SetStockCodes({&stock, 1});
+}
+
+void CVQBlockInfoView::SetStockCodes(std::span<const SecurityKey> stocks)
+{
+    // Securities that the code table does not know are left out.
+    std::vector<SecurityKey> known;
+    std::string name;
+    for (const SecurityKey& stock : stocks) {
+        if (const auto found = SearchHistoryCode(stock.code.view(), stock.market.view())) {
+            known.push_back(stock);
+            name = found->name.str();
+        }
+    }
+    const std::string title = known.size() == 1 ? Format("%s%s %s", known[0].code.view(), name, Text("所属板块"))
+                                                : Format(Text("%d个品种 所属板块"), known.size());
+    m_list.SetStockCodes(std::move(known), title);
+}
+
+}  // namespace tt::quotes

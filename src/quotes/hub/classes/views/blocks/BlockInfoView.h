@@ -1,0 +1,46 @@
+#pragma once
+
+#include "frameworkapi/controls/SelectList.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/ClassMembership.h"
+
+namespace tt::quotes {
+
+/// The classes that hold some securities, down to a chosen level, with how many of them each holds.
+class CVQWndBlockInfo : public CVQSelectList {
+public:
+    /// Shows the classes of these securities under that title.
+    void SetStockCodes(std::vector<SecurityKey> stocks, std::string title);
+    /// Levels 1 to 4 of the documents' classes are shown down to this one.
+    void SetDepth(int depth);
+    /// Shows the class of the cursor's row in the analysis view.
+    void OpenSelectedClass();
+
+protected:
+    int OnCreate() override;
+    bool OnCommand(UINT id, LPARAM argument) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    void OnLButtonDblClkOnListRecord(int line) override;
+
+private:
+    void Fill();
+
+    std::vector<SecurityKey> m_stocks;
+    int m_depth = 2;
+};
+
+/// "所属板块": the classes of the security under the cursor of the quote lists, or of those sent together.
+class CVQBlockInfoView : public CVQView {
+public:
+    void SetStockCode(std::string_view code, std::string_view market);
+    void SetStockCodes(std::span<const SecurityKey> stocks);
+    CVQWndBlockInfo& List() { return m_list; }
+
+protected:
+    int OnCreate() override;
+
+private:
+    CVQWndBlockInfo m_list;
+};
+
+}  // namespace tt::quotes

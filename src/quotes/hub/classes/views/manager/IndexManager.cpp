@@ -1,0 +1,349 @@
+#include "quotes/hub/classes/views/manager/IndexManager.h"
+
+#include "base/Format.h"
+#include "frameworkapi/controls/ToolBar.h"
+#include "frameworkapi/framework/Language.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/classes/ClassResource.h"
+#include "quotes/hub/classes/model/SubClasses.h"
+#include "quotes/hub/classes/views/combination/DialogSetCombination.h"
+#include "quotes/hub/classes/views/indexes/DialogNewSubClass.h"
+
+namespace tt::quotes {
+namespace {
+
+/// The kinds that the tool bar's "新建" offers, in the order of their commands.
+constexpr std::int32_t kNewKinds[] = {ClassKind::Industry,     ClassKind::Region,      ClassKind::Block,
+                                      ClassKind::SelfSelected, ClassKind::Investment,  ClassKind::Combination,
+                                      ClassKind::ClassIndex,   ClassKind::SampleIndex, ClassKind::BlockIndex,
+                                      ClassKind::Filter};
+constexpr int kFirstNewKindEntry = 2;
+
+std::string Text(std::string_view text)
+{
+    return ClassText(text);
+}
+
+}  // namespace
+
+CVQKrvIndexManager::CVQKrvIndexManager()
+    : m_remark([this](Form& form) {
+          form.Row().Label([this] { return m_remarkTitle; });
+          form.Row().TextBox(&m_remarkText, {240, 60}).ReadOnly();
+          form.Row()
+              .Stretch()
+              .Button(Text("编辑"), [this] { m_list.EditRemark(); })
+              .EnabledIf([this] { return m_hasRemarkRow && m_list.IsEditable(); })
+              .Button(Text("删除"),
+                      [this] {
+                          if (!m_hasRemarkRow || !m_remarkDocument ||
+                              !AskYesNo(this, Text("确信删除这个入选说明吗?"), Text("信息")))
+                              return;
+                          if (CPimStockClass* document = m_list.Document(); document == m_remarkDocument) {
+                              document->SetEntryRemark(m_remarkRow.type, m_remarkRow.entry, {});
+                              m_list.Reload();
+                          }
+                      })
+              .EnabledIf([this] { return m_hasRemarkRow && m_list.IsEditable() && m_remarkRow.remarkKey != 0; })
+              .Button(Text("拷贝"), [this] { CopyTextToSysClipboard(m_remarkText); })
+              .EnabledIf([this] { return !m_remarkText.empty(); });
+      })
+{
+}
+
+CVQKrvIndexManager::~CVQKrvIndexManager() = default;
+
+int CVQKrvIndexManager::OnCreate()
+{
+    CVQToolBar& bar = LoadToolBar();
+    bar.AddButtons({{IndexManagerCommand::New, StockIcon::New, Text("新建")},
+                    {IndexManagerCommand::Open, StockIcon::Open, Text("打开")}});
+    if (!m_list.CreateDocked(Text("列表"), *this, 1) || !m_treePane.CreateDocked(Text("指数分类"), *this, 9) ||
+        !m_treePane.tree.Create(&m_treePane) || !m_options.CreateDocked(Text("功能选项"), *this, 3) ||
+        !m_remark.CreateDocked(Text("入选说明"), *this, 8))
+        return -1;
+    DockVQWnd(m_treePane, &m_list, DockSide::Left, 0.3f);
+    DockVQWnd(m_options, &m_list, DockSide::Left, 0.25f);
+    DockVQWnd(m_remark, &m_list, DockSide::Bottom, 0.25f);
+    m_remark.Show(false);
+
+    m_list.remarkTarget = [this](const IndexListRow* row, CPimStockClass* document) { SetRemark(row, document); };
+    m_options.onOption = [this](int type) { ShowOption(type); };
+    CTreeCtrl& tree = Tree();
+    Classes().Trees().CreateManagerTree(tree);
+    tree.onChange = [this] { OnTreeChanged(); };
+    tree.onContextMenu = [this](HTREEITEM, CPoint) {
+        Classes().Trees().SetCurrentTree(&Tree());
+        Classes().Trees().OnClassTreeRclick(&Tree());
+    };
+    RegisterAccelerator(VK_ESCAPE, Modifier::None, IndexManagerCommand::Hide);
+    SetVQViewTitle(Text("板块和指数管理器"));
+    return 0;
+}
+
+void CVQKrvIndexManager::OnDestroy()
+{
+    Classes().Trees().RemoveClassTree(Tree());
+    CVQView::OnDestroy();
+}
+
+void CVQKrvIndexManager::OnActivateVQView(bool active)
+{
+    // The class commands act on the tree that the user works in.
+    if (active)
+        Classes().Trees().SetCurrentTree(&Tree());
+}
+
+void CVQKrvIndexManager::OnClassDocumentChanged(const GUID& id)
+{
+    if (!m_list.GetTable().id.IsNull() && m_list.GetTable().id == id)
+        m_list.Reload();
+}
+
+void CVQKrvIndexManager::OnTreeChanged()
+{
+    Classes().Trees().SetCurrentTree(&Tree());
+    const ClassType* type = Tree().GetSelectedData<ClassType>();
+    const CPimStockClass* document = type && !type->id.IsNull() ? Classes().FindClassDocument(*type) : nullptr;
+    const HTREEITEM item = Tree().GetSelectedItem();
+    if (!document) {
+        SetVQViewTitle(item ? Tree().GetItemText(item) : Text("板块和指数管理器"));
+        m_list.SetTable({});
+        m_options.SetClass(nullptr, nullptr);
+        m_list.Clear();
+        return;
+    }
+    const VQINDEX_ClassTable& table = document->info.FindClassTable(*type);
+    SetVQViewTitle(Format("%s => %s", document->info.Name(), table.name));
+    m_list.SetTable(*type);
+    m_options.SetClass(&document->info, &table);
+}
+
+void CVQKrvIndexManager::ShowOption(int type)
+{
+    m_remark.Show(false);
+    switch (type) {
+    case static_cast<int>(IndexOptionType::AllMembers):
+        m_list.LoadMembers();
+        m_remark.Show(m_list.IsEditable() && !IsDerivedKind(m_list.Document()->info.kind));
+        break;
+    case static_cast<int>(IndexOptionType::OwnMembers):
+        m_list.LoadOwnMembers();
+        m_remark.Show(m_list.IsEditable());
+        break;
+    case static_cast<int>(IndexOptionType::Properties): m_list.ShowProperties(); break;
+    default:
+        if (const int level = type - static_cast<int>(IndexOptionType::SubClasses);
+            level >= 0 && level <= static_cast<int>(kClassLevels))
+            m_list.ShowSubClasses(level);
+        break;
+    }
+}
+
+void CVQKrvIndexManager::SetRemark(const IndexListRow* row, CPimStockClass* document)
+{
+    m_remarkDocument = document;
+    m_hasRemarkRow = row && document;
+    m_remarkRow = m_hasRemarkRow ? *row : IndexListRow();
+    m_remarkTitle = m_hasRemarkRow ? Format("[%s %s]%s", row->code, row->name, Text("入选说明")) : Text("入选说明");
+    m_remarkText = m_hasRemarkRow ? std::string(document->info.GetRemarkText(row->remarkKey)) : std::string();
+    m_remark.UpdateData();
+}
+
+bool CVQKrvIndexManager::OnCommand(UINT id, LPARAM argument)
+{
+    if (id == IndexManagerCommand::New) {
+        ShowKindMenu();
+        return true;
+    }
+    if (id == IndexManagerCommand::Open) {
+        OpenProjectVQDocument(kClassFileGroup);
+        return true;
+    }
+    if (const int entry = static_cast<int>(id) - IndexManagerCommand::NewOfKind - kFirstNewKindEntry;
+        entry >= 0 && entry < std::ssize(kNewKinds)) {
+        NewDocument(kNewKinds[entry]);
+        return true;
+    }
+    return OnVQProcessor(id, argument) || CVQView::OnCommand(id, argument);
+}
+
+void CVQKrvIndexManager::ShowKindMenu()
+{
+    CMenu menu;
+    for (int entry = 0; entry < std::ssize(kNewKinds); ++entry)
+        menu.Add(IndexManagerCommand::NewOfKind + kFirstNewKindEntry + entry,
+                 ClassMenuText(FindClassKind(kNewKinds[entry])->name));
+    LoadToolBar().PopupVQToolBarMenu(*this, IndexManagerCommand::New, menu);
+}
+
+bool CVQKrvIndexManager::OnVQProcessor(UINT command, CommandValue)
+{
+    const ClassTrees::Selection selection = Classes().Trees().GetClassTreeSelectItem();
+    CPimStockClass* document = selection.type ? Classes().FindClassDocument(*selection.type) : nullptr;
+    switch (command) {
+    case ClassTreeCommand::ShowManager: ActiveVQView(*this); return true;
+    case ClassTreeCommand::New: NewDocument(selection.kind); return true;
+    case ClassTreeCommand::Open: OpenDocument(selection.kind); return true;
+    case ClassTreeCommand::Delete: CloseOrDelete(true); return true;
+    case ClassTreeCommand::Close: CloseOrDelete(false); return true;
+    case ClassTreeCommand::Save:
+        if (document && !document->IsBuiltIn() && !document->SaveVQDocumentRegistData())
+            VQMessageBox(this, Format(Text("“%s”保存失败!"), document->info.Name()), Text("信息"),
+                         MB_OK | MB_ICONWARNING);
+        return true;
+    case ClassTreeCommand::Mail:
+        if (document && !document->IsBuiltIn())
+            SendVQKrvMail(document->GetFullFileName());
+        return true;
+    case ClassTreeCommand::Modify: Modify(false); return true;
+    case ClassTreeCommand::ModifySubClass: Modify(true); return true;
+    case ClassTreeCommand::NewSubClass: NewSubClass(); return true;
+    case ClassTreeCommand::DeleteSubClass: DeleteSubClass(); return true;
+    case ClassTreeCommand::SaveAsSystem:
+    case ClassTreeCommand::SaveEditCopy:
+        if (document && document->info.kind != ClassKind::SelfSelected && !document->SaveAsClassFile())
+            VQMessageBox(this, Format(Text("“%s”保存失败!"), document->info.Name()), Text("信息"),
+                         MB_OK | MB_ICONWARNING);
+        return true;
+    case ClassTreeCommand::EditMembers:
+        if (selection.type && selection.kind == ClassKind::SelfSelected)
+            SetSelfSel(*selection.type, false);
+        return true;
+    case IndexManagerCommand::Hide: HideVQView(*this); return true;
+    case CLASS_OPEN_SELF_MANAGER: OpenSelfManager(nullptr, nullptr); return true;
+    default: return false;
+    }
+}
+
+void CVQKrvIndexManager::NewDocument(std::int32_t kind)
+{
+    const ClassKindRow* row = FindClassKind(kind);
+    if (!row || row->extension.empty())
+        return;
+    // A list is there to be filled, so it starts empty.
+    const auto preset =
+        IsListKind(kind) && kind != ClassKind::Combination ? [](VQINDEX_ClassInfo&) {} : CPimStockClass::Preset();
+    if (const CPimStockClass* created = CPimStockClass::Create(kind, {}, this, preset)) {
+        Classes().Trees().SetSelectItem(&Tree(), created->info.own.type);
+        OnTreeChanged();
+    }
+}
+
+void CVQKrvIndexManager::OpenDocument(std::int32_t kind)
+{
+    if (const ClassKindRow* row = FindClassKind(kind); row && !row->extension.empty())
+        OpenProjectVQDocument(row->extension);
+}
+
+void CVQKrvIndexManager::CloseOrDelete(bool deleting)
+{
+    const ClassTrees::Selection selection = Classes().Trees().GetClassTreeSelectItem();
+    CPimStockClass* document = selection.type ? Classes().FindClassDocument(*selection.type) : nullptr;
+    if (!document || (deleting && document->IsBuiltIn()))
+        return;
+    const std::string question =
+        Format(Text(deleting ? "确信删除“%s”吗？(Y/N)" : "确信要关闭“%s”吗？(Y/N)"), document->info.Name());
+    if (!AskYesNo(this, question, Text("信息")) || !(document = Classes().FindClassDocument(*selection.type)))
+        return;
+    if (deleting)
+        document->DeleteVQDocumentFile();
+    else
+        Classes().CloseClassDocument(*document);
+    OnTreeChanged();
+}
+
+void CVQKrvIndexManager::Modify(bool subClass)
+{
+    const ClassTrees::Selection selection = Classes().Trees().GetClassTreeSelectItem();
+    CPimStockClass* document = selection.type ? Classes().FindClassDocument(*selection.type) : nullptr;
+    if (!document || document->IsBuiltIn())
+        return;
+    const ClassType type = *selection.type;
+    const VQINDEX_ClassTable& table = document->info.FindClassTable(type);
+    const bool ownTable = &table == &document->info.own;
+    if (IsDerivedKind(document->info.kind) && (document->info.kind == ClassKind::Combination || subClass)) {
+        CDialog_SetCombination dialog;
+        dialog.SetDefinition(document->info.kind, table, false);
+        if (dialog.DoModal(this) == IDOK && (document = Classes().FindClassDocument(type)))
+            ApplyDefinition(*document, type, dialog);
+    } else {
+        CDialog_NewSubClass dialog(table, true);
+        if (dialog.DoModal(this) != IDOK || !(document = Classes().FindClassDocument(type)))
+            return;
+        VQINDEX_ClassTable& edited = document->info.FindClassTable(type);
+        const std::string name = edited.name;
+        dialog.ApplyTo(edited);
+        if (ownTable) {
+            // The document's name is its file's.
+            edited.name = name;
+            document->info.flags = edited.flags;
+        }
+        document->Commit();
+        if (ownTable && dialog.name != name && !document->RenameVQDocument(dialog.name))
+            VQMessageBox(this, Format(Text("无法改名为“%s”。"), dialog.name), Text("信息"), MB_OK | MB_ICONWARNING);
+    }
+    Classes().Trees().SetSelectItem(&Tree(), type);
+    RefreshChartDocumentTree();
+    OnTreeChanged();
+}
+
+void CVQKrvIndexManager::NewSubClass()
+{
+    const ClassTrees::Selection selection = Classes().Trees().GetClassTreeSelectItem();
+    CPimStockClass* document = selection.type ? Classes().FindClassDocument(*selection.type) : nullptr;
+    if (!document || document->IsBuiltIn() || IsListKind(document->info.kind))
+        return;
+    const ClassType parent = *selection.type;
+    std::optional<ClassType> created;
+    if (document->info.kind == ClassKind::ClassIndex) {
+        CDialog_SetCombination dialog;
+        VQINDEX_ClassTable fresh;
+        fresh.combination = VQINDEX_CombinationSet{};
+        dialog.SetDefinition(ClassKind::ClassIndex, fresh, true);
+        if (dialog.DoModal(this) != IDOK || !(document = Classes().FindClassDocument(parent)))
+            return;
+        if (VQINDEX_ClassTable* table = AddSubClass(document->info, ClassType{parent.id, 0}, dialog.name)) {
+            created = table->type;
+            document->Commit();
+            ApplyDefinition(*document, *created, dialog);
+        }
+    } else {
+        CDialog_NewSubClass dialog(document->info.FindClassTable(parent), false);
+        if (dialog.DoModal(this) != IDOK || !(document = Classes().FindClassDocument(parent)))
+            return;
+        if (VQINDEX_ClassTable* table = AddSubClass(document->info, parent, dialog.name)) {
+            dialog.ApplyTo(*table);
+            created = table->type;
+            document->Commit();
+        }
+    }
+    if (!created) {
+        VQMessageBox(this, Text("不能在此建立子分类。"), Text("信息"), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    Classes().Trees().SetSelectItem(&Tree(), *created);
+    OnTreeChanged();
+}
+
+void CVQKrvIndexManager::DeleteSubClass()
+{
+    const ClassTrees::Selection selection = Classes().Trees().GetClassTreeSelectItem();
+    CPimStockClass* document = selection.type ? Classes().FindClassDocument(*selection.type) : nullptr;
+    if (!document || document->IsBuiltIn())
+        return;
+    const VQINDEX_ClassTable& table = document->info.FindClassTable(*selection.type);
+    if (&table == &document->info.own ||
+        !AskYesNo(this, Format(Text("确信删除“%s”及其子类吗(Y/N)?"), table.name), Text("信息")))
+        return;
+    if ((document = Classes().FindClassDocument(*selection.type)) &&
+        RemoveSubClass(document->info, *selection.type) > 0) {
+        document->Commit();
+        Classes().Trees().SetSelectItem(&Tree(), ClassType{document->info.Id(), document->info.own.type.position});
+        OnTreeChanged();
+    }
+}
+
+}  // namespace tt::quotes

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "frameworkapi/controls/Form.h"
+#include "frameworkapi/controls/TreeCtrl.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hub/classes/views/lists/IndexList.h"
+#include "quotes/hub/classes/views/manager/IndexOption.h"
+
+namespace tt::quotes {
+
+/// The commands of the manager beside those of the class trees' menu.
+namespace IndexManagerCommand {
+enum : UINT {
+    Hide = 32212,
+    New = 32783,
+    NewOfKind = 32850,  ///< + the kind's place in the table of kinds
+    Open = 32877,
+};
+}
+
+/// "板块和指数管理器": every class in a tree, what can be shown of the chosen one, its members or the classes below it,
+/// and the remark of the member under the cursor. It carries out the commands of the class trees' menus.
+class CVQKrvIndexManager : public CVQView {
+public:
+    CVQKrvIndexManager();
+    ~CVQKrvIndexManager() override;
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    void OnActivateVQView(bool active) override;
+    /// A document has changed: what is shown of it is shown again.
+    void OnClassDocumentChanged(const GUID& id);
+
+    CTreeCtrl& Tree() { return m_treePane.tree; }
+    CVQWndIndexList& List() { return m_list; }
+    CVQWndIndexOption& Options() { return m_options; }
+
+protected:
+    int OnCreate() override;
+    void OnDestroy() override;
+    bool OnCommand(UINT id, LPARAM argument) override;
+
+private:
+    struct TreePane : CVQWnd {
+        void OnSize(CSize) override { tree.MoveWindow(GetClientRect()); }
+        CTreeCtrl tree;
+    };
+
+    void OnTreeChanged();
+    void ShowOption(int type);
+    void SetRemark(const IndexListRow* row, CPimStockClass* document);
+
+    void NewDocument(std::int32_t kind);
+    void OpenDocument(std::int32_t kind);
+    void CloseOrDelete(bool deleting);
+    void Modify(bool subClass);
+    void NewSubClass();
+    void DeleteSubClass();
+    void ShowKindMenu();
+
+    TreePane m_treePane;
+    CVQWndIndexOption m_options;
+    CVQWndIndexList m_list;
+    FormWnd m_remark;
+    std::string m_remarkTitle;
+    std::string m_remarkText;
+    CPimStockClass* m_remarkDocument = nullptr;
+    IndexListRow m_remarkRow;
+    bool m_hasRemarkRow = false;
+};
+
+}  // namespace tt::quotes

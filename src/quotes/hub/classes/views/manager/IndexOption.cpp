@@ -1,0 +1,88 @@
+#include "quotes/hub/classes/views/manager/IndexOption.h"
+
+#include "frameworkapi/framework/Language.h"
+
+namespace tt::quotes {
+namespace {
+
+constexpr std::string_view kLevelNames[] = {"一级分类", "二级分类", "三级分类", "四级分类"};
+
+struct Line {
+    IndexOptionItem item;
+    int level = 0;
+};
+
+std::vector<Line> LinesOf(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTable& table)
+{
+    const auto text = [](std::string_view item) { return GetVFCLanguageString(ClassTextGroup::Lists, item); };
+    const Line properties{{ClassText("属性"), static_cast<int>(IndexOptionType::Properties)}};
+    switch (info.kind) {
+    case ClassKind::Basic:
+    case ClassKind::Combination:
+    case ClassKind::ClassIndex:
+    case ClassKind::BlockIndex: return {{{text("包含品种"), 0}}, properties};
+    case ClassKind::SampleIndex:
+    case ClassKind::DatedSamples: return {{{text("样本股"), 0}}, properties};
+    default: break;
+    }
+    std::vector<Line> lines{{{text("包含品种"), 0}}, {{text("所有品种"), 0}, 1}, {{text("本类品种"), 1}, 1}};
+    // The levels below the class, as far as the document has any.
+    int deepest = -1;
+    for (const VQINDEX_ClassTable& other : info.classes)
+        deepest = std::max(deepest, other.Depth());
+    const int first = &table == &info.own ? 0 : table.Depth() + 1;
+    if (!IsListKind(info.kind) && deepest >= first) {
+        lines.push_back({{text("分类"), static_cast<int>(IndexOptionType::SubClasses)}});
+        for (int level = first; level <= deepest; ++level)
+            lines.push_back({{text(kLevelNames[level]), static_cast<int>(IndexOptionType::SubClasses) + 1 + level}, 1});
+    }
+    lines.push_back(properties);
+    return lines;
+}
+
+}  // namespace
+
+int CVQWndIndexOption::OnCreate()
+{
+    const int created = CVQSelectList::OnCreate();
+    SetHeadDef<IndexOptionItem>({{ClassText("功能选项"), 140, &IndexOptionItem::text}});
+    return created;
+}
+
+void CVQWndIndexOption::SetClass(const VQINDEX_ClassInfo* info, const VQINDEX_ClassTable* table)
+{
+    m_filling = true;
+    ClearListData();
+    m_kind = info ? info->kind : -1;
+    if (!info || !table) {
+        SetTreeRelation({});
+        m_filling = false;
+        return;
+    }
+    std::vector<IndexOptionItem> items;
+    std::vector<VQLISTCTRL_TREERELATION> relations;
+    for (const Line& line : LinesOf(*info, *table)) {
+        items.push_back(line.item);
+        relations.push_back({.level = line.level});
+    }
+    const int count = static_cast<int>(items.size());
+    SetListData(std::move(items));
+    SetTreeRelation(std::move(relations));
+    m_filling = false;
+    const int remembered = m_remembered.contains(m_kind) ? m_remembered[m_kind] : 0;
+    SetCursorLine(std::clamp(remembered, 0, count - 1), false);
+    OnChangedSelectItem(GetCursorLine());
+}
+
+void CVQWndIndexOption::OnChangedSelectItem(int line)
+{
+    CVQSelectList::OnChangedSelectItem(line);
+    const IndexOptionItem* item = GetItemData<IndexOptionItem>(line);
+    if (m_filling || !item)
+        return;
+    m_remembered[m_kind] = line;
+    if (onOption)
+        onOption(item->type);
+}
+
+}  // namespace tt::quotes

@@ -1,0 +1,141 @@
+#include "quotes/hub/classes/views/selection/SelectStocks.h"
+
+#include "base/Text.h"
+#include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/api/Quotes.h"
+
+namespace tt::quotes {
+namespace {
+
+constexpr int kFuturesMarket = 6;
+
+SelectStockRow RowOf(const stock_hq& quote)
+{
+    return {quote.code.str(), quote.name.str(), quote.market.str(),
+            static_cast<std::int64_t>(quote.price(Field::TotalShares)),
+            static_cast<std::int64_t>(quote.price(Field::CirculatingShares))};
+}
+
+SelectStockRow RowOf(const VQSTOCKCODETABLE_SAVE& stock)
+{
+    if (const auto quote = GetQuoteByCode(stock.code.view(), stock.market.view()))
+        return RowOf(*quote);
+    return {stock.code.str(), "", stock.market.str()};
+}
+
+std::string Text(std::string_view text)
+{
+    return ClassText(text);
+}
+
+}  // namespace
+
+CVQWndSelectStocks::CVQWndSelectStocks() : m_source{SystemClassId(1), SystemClassPosition(1)}
+{
+    SetHeadDef({{Text("代码"), 48, &SelectStockRow::code},
+                {Text("名称"), 66, &SelectStockRow::name},
+                {Text("市场"), 28, &SelectStockRow::market},
+                {Text("总股本"), 48, &SelectStockRow::totalShares},
+                {Text("流通股"), 48, &SelectStockRow::floatShares}});
+}
+
+int CVQWndSelectStocks::OnCreate()
+{
+    const int created = CVQSelectCtrl::OnCreate();
+    GetSourceList().SetListItemOrder(true, 30);
+    GetDestineList().SetListItemOrder(true, 30);
+    GetDestineList().EnableSort(true);
+    LoadSourceStocks();
+    return created;
+}
+
+void CVQWndSelectStocks::SetSourceClass(const ClassType& type)
+{
+    m_source = type;
+    if (GetSafeHwnd())
+        LoadSourceStocks();
+}
+
+void CVQWndSelectStocks::LoadSourceStocks()
+{
+    m_members.clear();
+    winInformation window{.classType = m_source};
+    for (const sort_Table& member : GetPriceTable(window)) {
+        if (const auto quote = GetQuoteByIndex(member.position))
+            m_members.push_back(RowOf(*quote));
+    }
+    SetSourceData(m_members);
+}
+
+void CVQWndSelectStocks::OnChangeInput(const std::string& text)
+{
+    // Codes by their start, names by the initials of their characters.
+    if (text.empty()) {
+        SetSourceData(m_members);
+        return;
+    }
+    const std::string wanted = ToUpper(text);
+    std::vector<SelectStockRow> found;
+    for (const SelectStockRow& row : m_members) {
+        const auto quote = GetQuoteByCode(row.code, row.market);
+        const std::string initials = quote ? ToUpper(quote->initials.view()) : std::string();
+        if (row.code.starts_with(wanted) || initials.starts_with(wanted))
+            found.push_back(row);
+    }
+    SetSourceData(std::move(found));
+}
+
+void CVQWndSelectStocks::SetSelectedStocks(const Stocks& stocks)
+{
+    std::vector<SelectStockRow> rows;
+    for (const VQSTOCKCODETABLE_SAVE& stock : stocks)
+        rows.push_back(RowOf(stock));
+    SetDestineData(std::move(rows));
+}
+
+Stocks CVQWndSelectStocks::GetSelectedStocks()
+{
+    Stocks stocks;
+    for (const SelectStockRow& row : GetDestineData())
+        stocks.push_back({row.code, row.market});
+    return stocks;
+}
+
+CDialog_SelectStocks::CDialog_SelectStocks(Stocks chosen, int options)
+    : CVQDialog(ClassText("设置品种")), m_chosen(std::move(chosen))
+{
+    RegisterLanguageKeyID(ClassTextGroup::Words);
+    if (options & kFromFutures) {
+        const std::uint32_t futures = MarketBit(kFuturesMarket);
+        m_picker.SetSourceClass({SystemClassId(3), SystemClassPosition(1), futures, futures});
+    }
+}
+
+void CDialog_SelectStocks::OnInitDialog(Form& form)
+{
+    m_className = FindClassName(m_picker.SourceClass()).value_or("");
+    form.Row(ClassText("分类:")).Label([this] { return m_className; }).Button(ClassText("更改"), [this] {
+        ChooseClass();
+    });
+    form.Row().Window(m_picker, {680, 400}).Focus();
+    m_picker.SetSelectedStocks(m_chosen);
+}
+
+void CDialog_SelectStocks::ChooseClass()
+{
+    const ClassType current = m_picker.SourceClass();
+    if (const auto chosen = SelectClassTypeDialog(&current, ClassText("选择类型"), 0)) {
+        m_picker.SetSourceClass(*chosen);
+        m_className = FindClassName(*chosen).value_or("");
+        UpdateData();
+    }
+}
+
+bool CDialog_SelectStocks::OnOK()
+{
+    m_chosen = m_picker.GetSelectedStocks();
+    return true;
+}
+
+}  // namespace tt::quotes

@@ -1,0 +1,216 @@
+// Past-day price lists, and minutes rebuilt from what is stored.
+
+#include "base/Calendar.h"
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "formula/api/KData.h"
+#include "frameworkapi/framework/VQTime.h"
+#include "quotes/hub/service/history/Jobs.h"
+
+namespace tt::quotes::history {
+namespace {
+
+/// The most day bars that a price list looks at.
+constexpr int kMostBars = 6144;
+
+/// A quote that names the security of a code record, for a security that has none today.
+stock_hq QuoteOfRecord(const VQStockCode_Packet& record)
+{
+    stock_hq quote;
+    quote.position = record.position;
+    quote.type = record.type;
+    quote.code = record.code;
+    quote.name = record.name;
+    quote.market = record.market;
+    quote.decimals = record.decimals;
+    quote.lotSize = record.lotSize;
+    return quote;
+}
+
+/// Reads a security's day bars in raw units into a buffer that is kept from one security to the next.
+class DayBarReader {
+public:
+    const Mb1900KDataPacket& Read(const CVQTradeData& engine, const stock_hq& quote)
+    {
+        m_quote = quote;
+        m_packet = Mb1900KDataPacket{.quote = &m_quote, .rawUnits = true, .bars = m_bars};
+        m_packet.period.period = Period::Day;
+        m_packet.count = engine.ReadMb1900AnalysisData(m_packet);
+        return m_packet;
+    }
+
+private:
+    stock_hq m_quote;
+    std::vector<analysisdata> m_bars = std::vector<analysisdata>(kMostBars);
+    Mb1900KDataPacket m_packet;
+};
+
+/// The markets of the mask that the table has no records of yet.
+std::vector<int> MissingMarkets(const VQPriceListDateTable& table, std::uint32_t mask)
+{
+    std::vector<int> markets;
+    for (int market = 0; market < kMarketCount; ++market) {
+        if ((mask & MarketBit(market)) && table.records[market].empty())
+            markets.push_back(market);
+    }
+    return markets;
+}
+
+/// The tables of a period from one date to another: a day each working day, else one for each period that ends
+/// there.
+std::vector<VQPriceListDateTable> PeriodTables(const CVQTradeData& engine, int kind, int from, int to, int today)
+{
+    std::vector<VQPriceListDateTable> tables;
+    for (int date = from; IsValidDate(date) && date <= to;) {
+        VQPriceListDateTable& table = tables.emplace_back(VQPriceListDateTable{.kind = kind, .date = date});
+        engine.GetVQHistoryHQFileName(table, today);
+        date = kind == DateKind::Day ? CVQTime::GetNextWorkDate(date, 1)
+                                     : AddDays(std::max(table.periodLastDate, date), 1);
+    }
+    return tables;
+}
+
+template <class Rebuild>
+void RebuildEach(JobContext& job, const RebuildJob& settings, std::string_view title, Rebuild rebuild)
+{
+    for (int market = 0; market < kMarketCount && !job.Cancelled(); ++market) {
+        if (!(settings.markets & MarketBit(market)))
+            continue;
+        const auto codes = HistoryCodes(job.engine, market);
+        for (int n = 0; n < std::ssize(codes) && !job.Cancelled(); ++n) {
+            const VQStockCode_Packet& record = codes[n];
+            job.ThrottledStatus(Format("%s: %s%s %s", title, record.market, record.code, record.name));
+            job.Progress(n + 1, static_cast<int>(codes.size()));
+            rebuild(record.code.str(), record.market.str());
+        }
+    }
+    if (job.Cancelled()) {
+        job.Status("  - !!!转换中断!!!");
+        return;
+    }
+    job.Status("转换完毕!");
+    job.Progress(100, 100);
+}
+
+}  // namespace
+
+void BuildPriceLists(JobContext& job, const PriceListJob& settings, int today)
+{
+    VQPriceListDateTable& first = *settings.table;
+    job.engine.GetVQHistoryHQFileName(first, today);
+    const std::vector<int> markets = MissingMarkets(first, settings.markets);
+    int total = 0;
+    for (const int market : markets)
+        total += job.engine.GetStockItemsLS(market);
+    if (total == 0 || job.Cancelled())
+        return;
+
+    // Further tables share the first one's kind but cover their own dates.
+    std::vector<VQPriceListDateTable> further;
+    for (int n = 0; !first.stored && n < settings.further; ++n) {
+        VQPriceListDateTable& table = further.emplace_back(
+            VQPriceListDateTable{.kind = first.kind, .date = first.periodFirstDate, .endDate = first.periodLastDate});
+        job.engine.GetVQHistoryHQFileName(table, today);
+    }
+
+    DayBarReader reader;
+    const std::int64_t started = Clock::Ticks();
+    int done = 0;
+    for (const int market : markets) {
+        if (job.Cancelled())
+            break;
+        std::vector<VQHQHistory_Packet> records;
+        std::vector<std::vector<VQHQHistory_Packet>> furtherRecords(further.size());
+        for (const VQStockCode_Packet& record : HistoryCodes(job.engine, market)) {
+            if (job.Cancelled())
+                break;
+            const Mb1900KDataPacket& bars = reader.Read(job.engine, QuoteOfRecord(record));
+            if (auto calculated = CalcHistoryHQ(bars, first))
+                records.push_back(*calculated);
+            for (std::size_t n = 0; n < further.size(); ++n) {
+                if (auto calculated = CalcHistoryHQ(bars, further[n]))
+                    furtherRecords[n].push_back(*calculated);
+            }
+            ++done;
+            job.ThrottledStatus(Format(" (%2.0f%%) %d%s - %s%s %s", done * 100.0 / total,
+                                       static_cast<int>((Clock::Ticks() - started) / 1000), "秒", record.market,
+                                       record.code, record.name));
+            job.Progress(done, total);
+        }
+        if (job.Cancelled())
+            break;
+        const std::string flag(job.engine.GetExchangeFileFlag(market));
+        first.records[market] = std::move(records);
+        first.states[market] = 1;
+        job.Check(job.engine.WriteHistoryHQ(first, market, flag));
+        for (std::size_t n = 0; n < further.size(); ++n) {
+            further[n].records[market] = std::move(furtherRecords[n]);
+            job.Check(job.engine.WriteHistoryHQ(further[n], market, flag));
+        }
+    }
+}
+
+void CreateHistoryPriceLists(JobContext& job, const CreateHistoryHQJob& settings, int today)
+{
+    constexpr std::pair<int, std::string_view> kPeriods[] = {{DateKind::Day, "日线"},
+                                                             {DateKind::Week, "周线"},
+                                                             {DateKind::Month, "月线"},
+                                                             {DateKind::Quarter, "季线"},
+                                                             {DateKind::Year, "年线"}};
+    const int to = std::min(settings.to, today);
+    DayBarReader reader;
+    for (std::size_t p = 0; p < std::size(kPeriods) && !job.Cancelled(); ++p) {
+        if (!settings.periods[p])
+            continue;
+        const auto& [kind, title] = kPeriods[p];
+        std::vector<VQPriceListDateTable> tables = PeriodTables(job.engine, kind, settings.from, to, today);
+        for (int market = 0; market < kMarketCount && !job.Cancelled(); ++market) {
+            if (!(settings.markets & MarketBit(market)))
+                continue;
+            const auto codes = HistoryCodes(job.engine, market);
+            for (int n = 0; n < std::ssize(codes) && !job.Cancelled(); ++n) {
+                const VQStockCode_Packet& record = codes[n];
+                stock_hq quote = QuoteOfRecord(record);
+                if (const StockPosition live = job.engine.SearchStockCode(record.code, record.market);
+                    live != kNoPosition)
+                    job.engine.GetVQStockDynData(quote, live);
+                const Mb1900KDataPacket& bars = reader.Read(job.engine, quote);
+                for (VQPriceListDateTable& table : tables) {
+                    if (auto calculated = CalcHistoryHQ(bars, table))
+                        table.records[market].push_back(*calculated);
+                }
+                job.ThrottledStatus(Format("%s: %s%s %s", title, record.market, record.code, record.name));
+                job.Progress(n + 1, static_cast<int>(codes.size()));
+            }
+            const std::string flag(job.engine.GetExchangeFileFlag(market));
+            for (VQPriceListDateTable& table : tables) {
+                if (!job.Cancelled())
+                    job.Check(job.engine.WriteHistoryHQ(table, market, flag));
+                table.records[market].clear();
+            }
+        }
+    }
+    if (job.Cancelled()) {
+        job.Status("  - !!!转换中断!!!");
+        return;
+    }
+    job.Status("转换完毕!");
+    job.Progress(100, 100);
+}
+
+void RebuildMinutes(JobContext& job, const RebuildJob& settings)
+{
+    RebuildEach(job, settings, "从Tick转换1分钟数据", [&](const std::string& code, const std::string& market) {
+        job.Check(job.engine.Create1MinuteDataFromTick(code, market));
+    });
+}
+
+void RebuildMinute30(JobContext& job, const RebuildJob& settings)
+{
+    RebuildEach(job, settings, "从1分钟数据转换N分钟K线数据", [&](const std::string& code, const std::string& market) {
+        job.Check(job.engine.CreateXMinuteDataFrom1Minute(code, market));
+        formula::reset_KData_DataBuffer(code, market, Period::Minute30);
+    });
+}
+
+}  // namespace tt::quotes::history

@@ -1,0 +1,145 @@
+#include "quotes/hub/service/history/TeleFiles.h"
+
+#include <cctype>
+
+namespace tt::quotes::history {
+namespace {
+
+#pragma pack(push, 1)
+/// The head of the feed's day and 30-minute files.
+struct TeleFileHead {
+    std::uint8_t reserved[68] = {};
+    FixedText<4> market;
+    std::uint8_t reserved2[16] = {};
+    std::int32_t count = 0;
+    std::int32_t date = 0;
+    std::uint16_t recordSize = 0;     ///< of a day file's records
+    std::uint16_t subRecordSize = 0;  ///< of a 30-minute file's bars
+    std::int32_t firstRecord = 0;
+};
+static_assert(sizeof(TeleFileHead) == 104 && offsetof(TeleFileHead, count) == 88 &&
+              offsetof(TeleFileHead, firstRecord) == 100);
+
+struct TeleDayFileRecord {
+    FixedText<8> code;
+    FixedText<8> secondText;
+    std::array<std::int32_t, 7> values{};
+    std::uint16_t share = 0;
+    std::uint16_t reserved = 0;
+};
+static_assert(sizeof(TeleDayFileRecord) == 48);
+
+struct TeleMinute30Entry {
+    FixedText<6> code;
+    std::uint16_t reserved = 0;
+    std::uint16_t count = 0;
+};
+static_assert(sizeof(TeleMinute30Entry) == 10);
+
+struct TeleMinute30Bar {
+    std::uint16_t time = 0;
+    std::uint16_t share = 0;
+    std::array<std::int32_t, 7> values{};
+};
+static_assert(sizeof(TeleMinute30Bar) == 32);
+#pragma pack(pop)
+
+constexpr std::string_view kAlphanumericMarkets[] = {"HZ", "HK", "CF", "SHF", "CZC", "DCE"};
+constexpr std::int16_t kDayBarMinute = 960;
+
+StoredBar BarOf(int date, const std::array<std::int32_t, 7>& values, std::int16_t minute, std::uint16_t share)
+{
+    return {.dateWord = static_cast<std::uint32_t>(date),
+            .open = values[0],
+            .high = values[1],
+            .low = values[2],
+            .close = values[3],
+            .volume = static_cast<std::uint32_t>(values[4]),
+            .amount = static_cast<std::uint32_t>(values[5]),
+            .trades = values[6],
+            .minute = minute,
+            .buyShare = share};
+}
+
+std::optional<TeleFileHead> ReadHead(ByteReader& in, ByteView file)
+{
+    const auto head = in.Read<TeleFileHead>();
+    if (!in.Ok() || head.count < 0 || head.firstRecord < 0 || static_cast<std::size_t>(head.firstRecord) > file.size())
+        return std::nullopt;
+    in.Seek(head.firstRecord);
+    return head;
+}
+
+}  // namespace
+
+bool IsValidTeleCode(std::string_view code, std::string_view market)
+{
+    const bool letters = std::ranges::find(kAlphanumericMarkets, market) != std::end(kAlphanumericMarkets);
+    return std::ranges::all_of(code.substr(0, 6), [letters](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return letters ? std::isalnum(byte) != 0 : std::isdigit(byte) != 0;
+    });
+}
+
+std::optional<TeleBarFile> ReadTeleDayFile(ByteView file)
+{
+    ByteReader in(file);
+    const auto head = ReadHead(in, file);
+    if (!head)
+        return std::nullopt;
+    TeleBarFile result{.market = head->market.str(), .date = head->date};
+    const bool spot = result.market == "SP";
+    result.barSize = spot ? kMinStoredBarSize + 4 : kMinStoredBarSize;
+    // The count is held against the file: a short file gives the records it has.
+    const std::size_t count = std::min<std::size_t>(head->count, in.Remaining() / sizeof(TeleDayFileRecord));
+    for (const TeleDayFileRecord& record : in.ReadArray<TeleDayFileRecord>(count)) {
+        const std::string code(record.code.view().substr(0, 6));
+        if (!IsValidTeleCode(code, result.market))
+            continue;
+        StoredBar bar = BarOf(head->date, record.values, kDayBarMinute, record.share);
+        if (spot)
+            bar.extra = record.values[6];
+        result.securities.push_back({code, {bar}});
+    }
+    return result;
+}
+
+std::optional<TeleBarFile> ReadTeleMinute30File(ByteView file)
+{
+    ByteReader in(file);
+    const auto head = ReadHead(in, file);
+    if (!head || head->subRecordSize < sizeof(TeleMinute30Bar))
+        return std::nullopt;
+    TeleBarFile result{.market = head->market.str(), .date = head->date};
+    for (int n = 0; n < head->count && in.Remaining() >= sizeof(TeleMinute30Entry); ++n) {
+        const auto entry = in.Read<TeleMinute30Entry>();
+        const std::size_t length = std::size_t{entry.count} * head->subRecordSize;
+        if (length > in.Remaining())
+            break;
+        ByteReader bars(in.ReadBytes(length));
+        const std::string code = entry.code.str();
+        if (!IsValidTeleCode(code, result.market))
+            continue;
+        TeleBars& security = result.securities.emplace_back(TeleBars{code, {}});
+        for (int k = 0; k < entry.count; ++k) {
+            const auto bar = ByteReader(bars.ReadBytes(head->subRecordSize)).Read<TeleMinute30Bar>();
+            security.bars.push_back(BarOf(head->date, bar.values, static_cast<std::int16_t>(bar.time), bar.share));
+        }
+    }
+    return result;
+}
+
+Bytes MakeTeleDayFile(std::string_view market, int date, std::span<const TeleDayRecord> records)
+{
+    ByteWriter out;
+    out.Write(TeleFileHead{.market = market,
+                           .count = static_cast<std::int32_t>(records.size()),
+                           .date = date,
+                           .recordSize = sizeof(TeleDayFileRecord),
+                           .firstRecord = sizeof(TeleFileHead)});
+    for (const TeleDayRecord& record : records)
+        out.Write(TeleDayFileRecord{.code = record.code, .values = record.values, .share = record.share});
+    return out.Take();
+}
+
+}  // namespace tt::quotes::history

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "frameworkapi/controls/Controls.h"
+#include "frameworkapi/controls/SelectList.h"
+#include "quotes/hub/api/HistoryJobs.h"
+#include "quotes/hub/api/Requests.h"
+#include "quotes/hub/service/history/views/DownloadSelection.h"
+
+namespace tt::quotes {
+
+namespace history {
+class CVQDataTranslateThread;
+}
+
+/// "分析数据": per market served, a row for each kind of history. A run fetches the server's file of every weekday
+/// in the range of each checked row, and then turns each row's files into history.
+class CVQWndDownloadList : public CVQSelectList {
+public:
+    /// One line: a market or kind that heads a group, a row to download, or a spacer.
+    struct Row {
+        int kind = 0;  ///< DownloadKind; 0 on a group head
+        int market = -1;
+        int level = 0;       ///< 0 group head, 1 member
+        bool latest = true;  ///< from the latest start up to the market's day, else the given range
+        std::string flag;
+        std::string name;
+        double progress = 0;
+        std::string status;
+        int latestFrom = 0;
+        int latestTo = 0;
+        int rangeFrom = -1;
+        int rangeTo = 0;
+        int done = 0;
+        int total = 0;
+        int nextDate = 0;  ///< of the last file recorded: a run goes on after it
+        std::string code;
+        std::uint8_t doneFlag = 0;
+
+        int From() const { return latest ? latestFrom : rangeFrom; }
+        int To() const { return latest ? latestTo : rangeTo; }
+        bool IsMember() const { return level > 0 && kind > 0 && kind < 95; }
+    };
+
+    CVQWndDownloadList();
+    ~CVQWndDownloadList() override;
+
+    /// Builds the rows anew from the served markets; returns their number.
+    int BuildMarketList();
+    /// After the close: starts a run when the box is checked and nothing runs.
+    void AutoStartAtClose();
+    /// Every row's latest end becomes the market's current day.
+    void RefreshLatestDates();
+    /// Starts a run, or stops the one that runs.
+    void StartStop();
+
+    bool IsDownloading() const { return m_downloading; }
+    bool IsConverting() const { return m_converting; }
+    const std::vector<Row>& GetRows() const { return m_rows; }
+    /// The files recorded for a row.
+    const std::vector<TeleFileEntry>& FilesOf(int row) const { return m_jobs[row]->files; }
+
+    /// Kept in the view's settings file.
+    std::vector<DownloadSelection> selection;
+    std::uint8_t autoDownload = 1;
+
+    /// Tab was pressed, or the settings are to be written.
+    std::function<void()> onNextPage;
+    std::function<void()> onSave;
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    void OnChangeLanguage() override;
+    void OnBeforeSaveRegistSaveData() override;
+
+    /// The time-range text of a row.
+    std::string RangeText(const Row& row) const;
+
+protected:
+    int OnCreate() override;
+    void OnDestroy() override;
+    void OnTimer(UINT id) override;
+    void OnGetListRectPos(CDC& dc, CRect& rect) override;
+    void OnKeyDown(UINT key) override;
+    void OnSysKeyDown(UINT key) override;
+    bool OnCommand(UINT id, LPARAM argument) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool CanChangeCheck(int record) override;
+    void OnCheckChanged(int record) override;
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void OnLButtonDblClkOnListRecord(int line) override;
+
+private:
+    void SetListHead();
+    void AddMarketRows(int market);
+    void AddKindRows(std::uint32_t markets);
+    void ApplySelection();
+    void ShowRows();
+    bool UncheckMinuteUnderTick(bool tell);
+    void EditRowDates(int record);
+    int StartNextItem();
+    void RecordDownloadedFile(int record, std::string_view path);
+    void OnAnswer(UINT code, const AnswerNotice& notice);
+    void StartConversion();
+    void ConvertNextRow();
+    void StopRun();
+    void ShowIdle();
+    void SweepTeleFolders();
+    void Repaint();
+
+    std::vector<Row> m_rows;
+    std::vector<std::unique_ptr<TeleJob>> m_jobs;  ///< parallel to the rows; a converting row's belongs to the thread
+    std::unique_ptr<history::CVQDataTranslateThread> m_translator;
+    TeleJobControl m_control;
+    bool m_downloading = false;
+    bool m_converting = false;
+    bool m_stopped = false;
+    int m_currentRow = -1;
+    int m_currentDate = -1;
+    int m_converted = -1;  ///< the conversion cursor: the place of the row being converted among those with files
+    int m_convertingRow = -1;
+    RequestId m_request = kNoRequest;
+    int m_lastStart = 0;
+    std::int64_t m_lastActivity = 0;
+    CButton m_start;
+    CButton m_hide;
+    CButton m_auto{CButton::Kind::Check};
+    CVQProgress m_progress;
+};
+
+}  // namespace tt::quotes

@@ -1,0 +1,229 @@
+#include "charts/analysis/api/RealChartMini.h"
+
+#include "base/Format.h"
+
+#include "chartkernel/api/ChartCommands.h"
+#include "charts/analysis/intraday/IntradaySeries.h"
+#include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/shell/ChartScreen.h"
+#include "charts/analysis/shell/menus/MenuCommands.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt::charts {
+namespace {
+
+namespace ChartCmd = chartkernel::ChartCmd;
+
+class MiniChart : public test::UiTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+        chart->Create("分时走势", &Host(), 1, {0, 0, 640, 420});
+        settings.set.showTitle = settings.set.showQuotes = settings.set.showQuoteCaptions = settings.set.showTabs = 1;
+        chart->SetToRChartPan(&settings.fonts, &settings.colors, &settings.set);
+        chart->ShowWindow();
+        chart->SetRChartStockCode(*quotes::GetQuoteByCode("000001", "SZ"));
+        ASSERT_TRUE(Await([&] { return !chart->MinuteMap().rows.empty(); }));
+    }
+
+    bool Await(const std::function<bool()>& done)
+    {
+        return WaitUntil([&] {
+            chart->TimerReflash();
+            return done();
+        });
+    }
+
+    /// How many pixels of the chart area have this colour.
+    int Painted(COLORREF color) { return CountPixels(*chart, color, chart->ChartRect()); }
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}}};
+    OwnedWnd<CVQWndRealChart_Mini> chart = MakeWnd<CVQWndRealChart_Mini>();
+    MiniRChartSettings settings;
+};
+
+TEST_F(MiniChart, DrawsOneToTenDaysWithTheirDatesAndSeries)
+{
+    Pump();
+    const stock_hq& quote = chart->Quote();
+    EXPECT_TRUE(Shows(*chart, Format("000001 %s", quote.name.view())));
+    EXPECT_TRUE(Shows(*chart, "价:"));
+    EXPECT_TRUE(Shows(*chart, "9:30"));
+    const COLORREF rise = settings.colors.priceLine.rise, fall = settings.colors.priceLine.fall;
+    EXPECT_GT(Painted(rise) + Painted(fall), 50);
+
+    chart->SendCommand(IntradayMenuCmd::OneDay + 9);
+    EXPECT_EQ(settings.set.earlierDays, 9) << "the host's record follows";
+    ASSERT_TRUE(Await([&] { return chart->MinuteMap().earlierDays == 9 && chart->MinuteMap().dates[0] > 0; }));
+    Pump();
+    const int date = chart->MinuteMap().dates[0];
+    EXPECT_TRUE(Shows(*chart, Format("%d/%d", date / 100 % 100, date % 100)));
+    EXPECT_GT(chart->MinuteMap().rows.size(), 2000u) << "ten days of rows are read";
+
+    // Each series of the lower pane has a value for each row.
+    for (UINT command = IntradayMenuCmd::LotsPerTrade; command <= IntradayMenuCmd::OrderRatio; ++command) {
+        chart->SendCommand(command);
+        Pump();
+        EXPECT_EQ(chart->SubChartSeries().values.size(), chart->MinuteMap().rows.size());
+    }
+    EXPECT_TRUE(Shows(*chart, "委比线"));
+    chart->SendCommand(IntradayMenuCmd::MovingAverage);
+    Pump();
+    EXPECT_GT(Painted(settings.colors.movingAverage), 20);
+}
+
+TEST_F(MiniChart, CursorShowsFourTipsWhileTheButtonIsHeld)
+{
+    Pump();
+    const CRect area = chart->ChartRect();
+    const CPoint inside{area.left + area.Width() / 4, area.top + 20};
+    MouseDown(*chart, inside);
+    EXPECT_TRUE(chart->IsCursorShown());
+    for (const CRect& tip : chart->CursorTips())
+        EXPECT_FALSE(tip.IsRectEmpty());
+    EXPECT_TRUE(Shows(*chart, "总量:"));
+    MouseUp(*chart, inside);
+    EXPECT_FALSE(chart->IsCursorShown());
+
+    // The keys bring it back and walk it; Esc takes it away.
+    chart->SetFocus();
+    Press(VK_LEFT);
+    const int last = chart->CursorIndex();
+    EXPECT_GE(last, 0);
+    Press(VK_LEFT);
+    EXPECT_EQ(chart->CursorIndex(), last - 1);
+    Press(VK_LEFT, Modifier::Ctrl);
+    EXPECT_EQ(chart->CursorIndex(), last - 11);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(chart->IsCursorShown());
+
+    // Past the last minute the cursor stays on it, and the rows stay as read.
+    const std::vector<VQMINUTEMAP_ITEM> rows = chart->MinuteMap().rows;
+    MouseDown(*chart, {area.right - 2, area.top + 20});
+    EXPECT_GE(chart->CursorIndex(), last) << "a minute may have come since";
+    EXPECT_LT(chart->CursorIndex(), std::ssize(chart->MinuteMap().rows));
+    MouseUp(*chart, {area.right - 2, area.top + 20});
+    ASSERT_GE(chart->MinuteMap().rows.size(), rows.size());
+    EXPECT_TRUE(std::equal(rows.begin(), rows.end() - 1, chart->MinuteMap().rows.begin(),
+                           [](const auto& a, const auto& b) { return a.minute == b.minute && a.price == b.price; }));
+}
+
+TEST_F(MiniChart, SplitDragsAndTheTickChartZooms)
+{
+    Pump();
+    const CRect area = chart->ChartRect();
+    const int split = chart->SplitY();
+    Drag(*chart, {area.left + 50, split}, {area.left + 50, area.top + area.Height() / 2});
+    EXPECT_NEAR(settings.set.priceShare, 0.5, 0.02);
+
+    chart->SendCommand(IntradayMenuCmd::Ticks);
+    ASSERT_TRUE(Await([&] { return chart->TickCount() > 50; })) << "a Level-2 market sends the ticks on request";
+    Pump();
+    EXPECT_GT(Painted(settings.colors.tickPriceLine.rise) + Painted(settings.colors.tickPriceLine.fall) +
+                  Painted(settings.colors.tickPriceLine.level),
+              20);
+    const int& points = chart->ChartSet().tickPoints;
+    EXPECT_EQ(points, 120);
+    // The tick under the press stays under the pointer: to the left fewer ticks fit, to the right more.
+    const CRect axis = chart->TimeAxisRect();
+    const CPoint middle{axis.left + axis.Width() / 2, axis.top + 2};
+    Drag(*chart, middle, {axis.left + axis.Width() / 4, axis.top + 2});
+    EXPECT_NEAR(points, 80, 2);
+    Drag(*chart, middle, {axis.right, axis.top + 2});  // no division by the room left of the edge
+    EXPECT_GT(points, 80);
+    Press(VK_LEFT);
+    EXPECT_EQ(chart->CursorIndex(), chart->TickCount() - 1);
+
+    // The scroll bar pages back through the ticks.
+    chart->ChartSet().tickScrollBar = 1;
+    chart->ResetRChart();
+    Pump();
+    const CVQScrollBar* bar = chart->ScrollBar();
+    ASSERT_NE(bar, nullptr);
+    const int first = chart->FirstTick();
+    ASSERT_GT(first, points);
+    Click(*bar, {bar->GetClientRect().Width() / 3, bar->GetClientRect().Height() / 2});
+    EXPECT_EQ(chart->FirstTick(), first - points);
+}
+
+TEST_F(MiniChart, ScalesAndAHistoryDay)
+{
+    Pump();
+    for (UINT scale = IntradayMenuCmd::ScaleAuto; scale <= IntradayMenuCmd::ScaleCustom; ++scale) {
+        chart->SendCommand(scale);
+        Pump();
+        EXPECT_EQ(settings.set.scale, scale - IntradayMenuCmd::ScaleAuto);
+        EXPECT_TRUE(Shows(*chart, "%")) << "the right axis has its percentages";
+    }
+    const stock_hq live = *quotes::GetQuoteByCode("000001", "SZ");
+    chart->SendCommand(IntradayMenuCmd::OneDay + 2);
+    ASSERT_TRUE(Await([&] { return chart->MinuteMap().dates[0] > 0 && chart->MinuteMap().dates[1] > 0; }));
+    const int past = chart->MinuteMap().dates[1];
+    ASSERT_GT(past, 0);
+    chart->ShowHistoryDay(past);
+    ASSERT_TRUE(Await([&] { return chart->MinuteMap().dates[2] == past; }));
+    Pump();
+    EXPECT_TRUE(Shows(*chart, Format("%d年%02d月%02d日", past / 10000, past / 100 % 100, past % 100)));
+    // The past day's figures are shown from a copy: the live quote keeps today's.
+    EXPECT_EQ(quotes::GetQuoteByCode("000001", "SZ")->date, live.date);
+    EXPECT_EQ(chart->Quote().date, live.date);
+}
+
+TEST_F(MiniChart, MenusFollowTheSecurity)
+{
+    Pump();
+    const auto subChartItems = [&] {
+        RightClick(*chart, chart->ChartRect().CenterPoint());
+        for (const MenuItem& item : LastMenu().items)
+            if (item.text == "副图指标")
+                return item.popup.items.size();
+        return std::size_t{0};
+    };
+    EXPECT_EQ(subChartItems(), 5u);
+    chart->SetRChartStockCode(*quotes::GetQuoteByCode("000300", "SH"));
+    Pump();
+    EXPECT_EQ(subChartItems(), 7u) << "an index adds its breadth lines";
+
+    APPMENUCOMMAND_HQ command;
+    command.windowKind = APPMENUCOMMAND_HQ::Ticks;
+    EXPECT_FALSE(chart->SetAppCommand(command));
+    EXPECT_EQ(chart->ChartSet().mode, VQPRICE_RCHARTSET::Ticks);
+    command.security = {"SZ", "000001"};
+    EXPECT_TRUE(chart->SetAppCommand(command));
+    EXPECT_FALSE(chart->SetAppCommand(command)) << "the security shown already";
+}
+
+TEST_F(MiniChart, GridShowsIntradayCellsThatShareTheirSettings)
+{
+    winInformation list;
+    stock_hq current;
+    const auto grid = MakeWnd<CVQWndMultiChart>();
+    grid->Create("多图浏览", &Host(), KChartWnd::Grid, {0, 0, 1000, 700});
+    grid->SetPriceListSet(list, nullptr, nullptr);
+    grid->SetStockHQ(&current);
+    grid->ShowWindow();
+    ClickText(*grid, "走势");
+    ASSERT_EQ(grid->Mode(), GridMode::IntradayCharts);
+    auto* cell = dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow(4));
+    ASSERT_NE(cell, nullptr);
+    Pump();
+    EXPECT_TRUE(Shows(*cell, cell->Quote().code.view()));
+    EXPECT_TRUE(Shows(*grid, "多股走势"));
+
+    cell->SendCommand(IntradayMenuCmd::OneDay + 1);
+    auto* other = dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow(0));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->ChartSet().earlierDays, 1) << "one cell's settings go to all";
+
+    // The ring of modes goes on to the K-line charts.
+    grid->SendCommand(ChartCmd::NextMyLine);
+    EXPECT_EQ(grid->Mode(), GridMode::KLineCharts);
+    EXPECT_EQ(dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow(4)), nullptr);
+}
+
+}  // namespace
+}  // namespace tt::charts

@@ -1,0 +1,94 @@
+#include "charts/analysis/list/MultiList.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt::charts {
+namespace {
+
+class MultiList : public test::UiTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+        window->Create("超级排行", &Host(), -1, {0, 0, 1700, 640});
+        window->Show();
+        ASSERT_TRUE(WaitUntil([this] {
+            window->TimerReflash();
+            return window->ListCount() == 8 && window->List(0)->Rows().size() > 20 &&
+                   (*window->List(1)->GetStockHQData(5))[Field::Last] > 0;
+        }));
+        Pump();
+    }
+
+    double Change(int slot, int line) { return (*window->List(slot)->GetStockHQData(line))[Field::ChangePercent]; }
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}}};
+    OwnedWnd<CVQWndMultiList> window = MakeWnd<CVQWndMultiList>();
+};
+
+TEST_F(MultiList, RanksSideBySideAndKeepsOnlyTheListsThatFit)
+{
+    EXPECT_TRUE(Shows(*window, "多项排行"));
+    EXPECT_TRUE(Shows(*window, "多日涨幅"));
+    EXPECT_GE(Change(0, 0), Change(0, 10));
+    EXPECT_LE(Change(1, 0), Change(1, 10));
+    EXPECT_EQ(window->List(0)->GetRectInParent().Width(), 199);
+
+    window->MoveWindow({0, 0, 500, 640});
+    Pump();
+    EXPECT_EQ(window->ListCount(), 3);
+    EXPECT_EQ(window->List(3), nullptr);
+    window->MoveWindow({0, 0, 1700, 640});
+    Pump();
+    EXPECT_EQ(window->ListCount(), 8);
+}
+
+TEST_F(MultiList, SplitsAreDraggedButNoListGetsNarrowerThan120)
+{
+    const int split = window->SplitX(0) - 1, y = window->List(0)->GetRectInParent().CenterPoint().y;
+    Drag(*window, {split, y}, {split + 60, y});
+    EXPECT_EQ(window->Current()->widths[0], split + 60);
+    EXPECT_EQ(window->List(1)->GetRectInParent().left, split + 60);
+    Drag(*window, {window->SplitX(0) - 1, y}, {10, y});
+    EXPECT_EQ(window->Current()->widths[0], VQMULTILIST_DEFINE::kMinimumWidth);
+}
+
+TEST_F(MultiList, CtrlSMarksTheActiveListsSecuritiesInAllOthers)
+{
+    CVQWndPriceList& first = *window->List(0);
+    const auto cell = [&](int line) { return first.GetItemRect(line, 2).CenterPoint(); };
+    Click(first, cell(1));
+    Click(first, cell(3), Modifier::Shift);
+    const std::vector<StockPosition> marked = first.GetMarkedStocks();
+    ASSERT_EQ(marked.size(), 3u);
+    window->SetFocus();
+    Press('S', Modifier::Ctrl);
+    EXPECT_TRUE(window->IsSynchronising());
+    for (int slot = 1; slot < window->ListCount(); ++slot)
+        for (const StockPosition position : marked)
+            EXPECT_NE(std::ranges::find(window->List(slot)->GetMarkedStocks(), position),
+                      window->List(slot)->GetMarkedStocks().end());
+    Press('X', Modifier::Ctrl);
+    EXPECT_TRUE(window->List(4)->GetMarkedStocks().empty());
+
+    Press(VK_RIGHT);
+    EXPECT_EQ(window->ActiveList(), 1);
+    Press(VK_LEFT);
+    Press(VK_LEFT);
+    EXPECT_EQ(window->ActiveList(), 7);
+}
+
+TEST_F(MultiList, DefinitionsOfAModeComeBackWhenTheLastIsDeleted)
+{
+    CMenu menu;
+    window->CreateRankMenu(menu, true);
+    EXPECT_TRUE(menu.Find(CVQWndMultiList::DeleteDefine)->enabled);
+    window->DeleteCurrentDefine(true);
+    window->DeleteCurrentDefine(true);
+    Pump();
+    EXPECT_EQ(window->DefinesOfMode().size(), 2u);
+    EXPECT_TRUE(Shows(*window, "多日涨幅"));
+}
+
+}  // namespace
+}  // namespace tt::charts

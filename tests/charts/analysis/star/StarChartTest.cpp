@@ -1,0 +1,117 @@
+#include "charts/analysis/star/StarChart.h"
+#include "base/Format.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt::charts {
+namespace {
+
+class StarChart : public test::UiTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+        chart->Create("星空图", &Host(), -1, {0, 0, 1200, 720});
+        chart->Show();
+        ASSERT_TRUE(WaitUntil([this] {
+            chart->Scatter().Reload();
+            const auto stars = Plot().Stars();
+            return stars.size() > 20 && std::ranges::count_if(stars, [](const auto& star) { return star.y > 0; }) > 20;
+        }));
+        Pump();
+    }
+
+    CVQWndStar& Plot() { return chart->Scatter(); }
+    /// A point of the plot by its share of the width and the height.
+    CPoint At(double across, double down)
+    {
+        const CRect plot = Plot().PlotRect();
+        return {plot.left + int(plot.Width() * across), plot.top + int(plot.Height() * down)};
+    }
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}}};
+    OwnedWnd<CVQWndStarChart> chart = MakeWnd<CVQWndStarChart>();
+};
+
+TEST_F(StarChart, ShowsItsFourDefinitionsWithThePriceBands)
+{
+    for (const auto name : {"【盘价图】", "涨盘图", "盘股图", "量价图"})
+        EXPECT_TRUE(Shows(*chart, name)) << name;
+    EXPECT_TRUE(Shows(Plot(), "超低价股"));
+    EXPECT_TRUE(Shows(Plot(), "低价股"));
+    ClickText(*chart, "量价图");
+    EXPECT_EQ(chart->CurrentIndex(), 3);
+    EXPECT_EQ(Plot().XView().fieldName, "成交量");
+    EXPECT_FALSE(Shows(Plot(), "超低价股"));
+}
+
+TEST_F(StarChart, AnAreaCountsItsStarsZoomsInAndRestores)
+{
+    ClickText(*chart, "量价图");
+    Drag(Plot(), At(0, 0), At(0.99, 0.99));
+    const int inside = static_cast<int>(Plot().Selected().size());
+    EXPECT_GT(inside, 0);
+    EXPECT_TRUE(Shows(Plot(), Format("%d/%d", inside, Plot().Stars().size())));
+
+    Plot().OnVQProcessor(CVQWndStar::ZoomIn, {});
+    Pump();
+    EXPECT_TRUE(Plot().PlotRect().Width() > 0);
+    const float zoomedMax = Plot().PixelToX(Plot().PlotRect().right);
+    Plot().OnVQProcessor(CVQWndStar::Restore, {});
+    Pump();
+    EXPECT_GE(Plot().PixelToX(Plot().PlotRect().right), zoomedMax);
+
+    // A click without a drag leaves an empty area.
+    Click(Plot(), At(0.5, 0.5));
+    EXPECT_TRUE(Plot().AreaRect().IsRectEmpty());
+}
+
+TEST_F(StarChart, TheScaleKeyFlipsBothAxesByTheHorizontalOne)
+{
+    chart->SetFocus();
+    Press('L', Modifier::Alt);
+    EXPECT_TRUE(chart->Defines()[0].xLogarithmic);
+    EXPECT_TRUE(chart->Defines()[0].yLogarithmic);
+    Press('L', Modifier::Alt);
+    EXPECT_FALSE(chart->Defines()[0].yLogarithmic);
+    // Definition 16 and beyond are no commands of the chart.
+    EXPECT_FALSE(chart->OnVQProcessor(CVQWndStarChart::FirstDefine + 16, {}) && chart->CurrentIndex() != 0);
+}
+
+TEST_F(StarChart, DroppedInstrumentsAreMarkedOnceAndCanAllBeGivenBack)
+{
+    quotes::VQLPARAM_STOCKCODE record;
+    record.code = "600000";
+    record.market = "SH";
+    Plot().OnVQProcessor(CVQWndStar::DroppedStock, &record);
+    Plot().OnVQProcessor(CVQWndStar::DroppedStock, &record);
+    ASSERT_EQ(Plot().Marks().marked.size(), 1u);
+    Pump();
+    EXPECT_TRUE(Plot().Marks().marked[0].checked);
+
+    Plot().ClearMarked();
+    EXPECT_TRUE(Plot().Marks().marked.empty());
+    EXPECT_EQ(Plot().Marks().marked.capacity(), 0u);
+}
+
+TEST_F(StarChart, DefinitionsAreAddedAndDeleted)
+{
+    VQSTAR_DEFINE turnover;
+    SetStarName(turnover, "换手图");
+    turnover.yField = Field::Turnover;
+    chart->AddDefine(turnover);
+    Pump();
+    EXPECT_TRUE(Shows(*chart, "【换手图】"));
+    chart->DeleteCurrentDefine(true);
+    EXPECT_EQ(chart->Defines().size(), 4u);
+    EXPECT_EQ(chart->CurrentIndex(), 3);
+    for (int left = 4; left > 0; --left)
+        chart->DeleteCurrentDefine(true);
+    chart->DeleteCurrentDefine(true);
+    Pump();
+    EXPECT_TRUE(chart->Defines().empty());
+}
+
+}  // namespace
+}  // namespace tt::charts

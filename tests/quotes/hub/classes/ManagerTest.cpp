@@ -1,0 +1,373 @@
+#include "ClassTest.h"
+#include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/classes/views/blocks/BlockInfoView.h"
+#include "quotes/hub/classes/views/combination/DialogSetCombination.h"
+#include "quotes/hub/classes/views/lists/IndexList.h"
+#include "quotes/hub/classes/views/manager/IndexManager.h"
+#include "quotes/hub/classes/views/marks/DialogBlockMarks.h"
+
+namespace tt::quotes {
+namespace {
+
+using namespace testing;
+using Manager = ClassTest;
+
+/// The windows below `parent` of that type, in the order of the form.
+template <class Window>
+std::vector<Window*> Find(CWnd& parent, std::string_view text = {})
+{
+    std::vector<Window*> found;
+    for (CWnd* child : parent.GetChildren()) {
+        if (auto* window = dynamic_cast<Window*>(child); window && (text.empty() || child->GetWindowText() == text))
+            found.push_back(window);
+        const auto below = Find<Window>(*child, text);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
+std::string Names(std::int32_t kind)
+{
+    std::string names;
+    for (const VQINDEX_ClassInfo* info : Catalogue()->DocumentsOf(kind))
+        names += info->Name() + " ";
+    return names;
+}
+
+class ManagerDriver : public Manager {
+protected:
+    void Press(CWnd& dialog, std::string_view button, int which = 0)
+    {
+        const auto buttons = Find<CButton>(dialog, button);
+        ASSERT_GT(buttons.size(), static_cast<std::size_t>(which)) << button;
+        const CRect area = buttons[which]->GetClientRect();
+        Click(*buttons[which], {area.Width() / 2, area.Height() / 2});
+    }
+    static CTreeCtrl& Tree(CWnd& dialog) { return *Find<CTreeCtrl>(dialog).at(0); }
+    static CVQWndIndexList& List(CWnd& dialog) { return *Find<CVQWndIndexList>(dialog).at(0); }
+    void Choose(CWnd& dialog, std::string_view list) { ClickText(Tree(dialog), list); }
+};
+
+TEST_F(ManagerDriver, ListsAreOrderedRenamedAndDeletedAndOutliveARestart)
+{
+    NewList("A", "ab");
+    NewList("B", "c");
+    NewList("C", "");
+    ClassType chosen;
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(Tree(dialog).GetItemText(Tree(dialog).GetSelectedItem()), "A");
+        Choose(dialog, "B");
+        EXPECT_TRUE(List(dialog).Rows<IndexListRow>().size() == 1);
+        Press(dialog, "↑");
+        Press(dialog, "↑");  // already first among the lists
+        AnswerModal([&](CWnd&) {
+            Type("乙");
+            ::tt::test::UiDriver::Press(VK_RETURN);
+        });
+        Press(dialog, "改名");
+        Choose(dialog, "C");
+        AnswerBox(IDYES);
+        Press(dialog, "删除");
+        Choose(dialog, "A");
+        ClickText(dialog, "确定");
+    });
+    ASSERT_TRUE(OpenSelfManager(&chosen, nullptr));
+    EXPECT_EQ(FindClassName(chosen), "A");
+    EXPECT_EQ(Names(ClassKind::SelfSelected), "乙 A ");
+    EXPECT_FALSE(FileExists(UserPath("C.scs")));
+
+    Restart();
+    EXPECT_EQ(Names(ClassKind::SelfSelected), "乙 A ");
+    EXPECT_EQ(Shown(*Classes().FindClassDocument("乙")), "c");
+}
+
+TEST_F(ManagerDriver, ANewListOutlivesTheDialog)
+{
+    AnswerModal([&](CWnd& dialog) {
+        AnswerModal([&](CWnd&) {
+            Type("新");
+            ::tt::test::UiDriver::Press(VK_RETURN);
+        });
+        Press(dialog, "新建");
+        EXPECT_EQ(Tree(dialog).GetItemText(Tree(dialog).GetSelectedItem()), "新");
+        ClickText(dialog, "确定");
+    });
+    ClassType chosen;
+    ASSERT_TRUE(OpenSelfManager(&chosen, nullptr));
+    Pump();
+    EXPECT_EQ(Names(ClassKind::SelfSelected), "新 ");
+    CMenu menu;
+    BuildSelfMenu(menu, SelfMenu::Show);
+    EXPECT_EQ(menu.items.front().text, "新");
+    Restart();
+    EXPECT_EQ(Names(ClassKind::SelfSelected), "新 ");
+}
+
+TEST_F(ManagerDriver, CancellingPutsTheOrderBack)
+{
+    NewList("A", "");
+    NewList("B", "");
+    AnswerModal([&](CWnd& dialog) {
+        Press(dialog, "↓");
+        EXPECT_EQ(Names(ClassKind::SelfSelected), "B A ");
+        ClickText(dialog, "取消");
+    });
+    EXPECT_FALSE(OpenSelfManager(nullptr, nullptr));
+    EXPECT_EQ(Names(ClassKind::SelfSelected), "A B ");
+}
+
+TEST_F(ManagerDriver, MembersAndRemarksAreEditedAndSaved)
+{
+    const ClassType type = NewList("L", "abcd").info.own.type;
+    AnswerModal([&](CWnd& dialog) {
+        CVQWndIndexList& list = List(dialog);
+        list.SetCursorLine(1);
+        Press(dialog, "↑", 1);
+        EXPECT_EQ(list.GetCursorLine(), 0);
+        Press(dialog, "↑", 1);  // the first stays first
+        AnswerModal([&](CWnd& remark) {
+            Type("低估");
+            ClickText(remark, "确定");
+        });
+        Press(dialog, "(&E)编辑");
+        EXPECT_TRUE(Shows(dialog, "低估"));
+        list.SetCursorLine(3);
+        AnswerBox(IDYES);
+        Press(dialog, "删除", 1);
+        EXPECT_THAT(Boxes().back().text, HasSubstr("000004"));
+        ClickText(dialog, "确定");
+    });
+    OpenSelfManager(nullptr, nullptr);
+    EXPECT_EQ(Shown(type), "bac");
+
+    Restart();
+    const CPimStockClass& list = *Classes().FindClassDocument(type);
+    EXPECT_EQ(Shown(type), "bac");
+    EXPECT_EQ(list.info.GetRemarkText(list.info.own.datedStocks[0].remarkKey), "低估");
+
+    AnswerModal([&](CWnd& dialog) {
+        AnswerBox(IDYES);
+        Press(dialog, "(&K)清空");
+        AnswerBox(IDYES);
+        Press(dialog, "清空");
+        ClickText(dialog, "确定");
+    });
+    OpenSelfManager(nullptr, nullptr);
+    EXPECT_EQ(Shown(type), "");
+    EXPECT_THAT(list.info.remarks, IsEmpty());
+}
+
+TEST_F(ManagerDriver, AQuoteIsAddedWholeOnlyWhenItIsListed)
+{
+    const ClassType type = NewList("L", "a").info.own.type;
+    stock_hq listed = GetQuoteByCode(Stock('d').code.view(), "SZ").value();
+    stock_hq unknown = listed;
+    unknown.code = "10000001";
+    for (const auto& [quote, title, shown] :
+         {std::tuple{&listed, "将“000004 d”加入自选", "ad"}, {&unknown, "自选品种管理器", "ad"}}) {
+        AnswerModal([&](CWnd& dialog) {
+            EXPECT_EQ(dialog.GetWindowText(), title);
+            ClickText(dialog, "确定");
+        });
+        ClassType chosen{};
+        EXPECT_TRUE(OpenSelfManager(&chosen, quote));
+        EXPECT_EQ(chosen, type);
+        EXPECT_EQ(Shown(type), shown);
+    }
+}
+
+TEST_F(ManagerDriver, ACombinationTakesAtMost32DistinctClasses)
+{
+    CPimStockClass& blocks = *CPimStockClass::Create(ClassKind::Block, "B", nullptr, [](VQINDEX_ClassInfo& info) {
+        for (int n = 1; n <= 33; ++n)
+            info.AddClassTable(Format("b%d", n));
+    });
+    CPimStockClass& combination = *CPimStockClass::Create(ClassKind::Combination, "C", nullptr,
+                                                          [](VQINDEX_ClassInfo& info) { info.own.combination = {}; });
+    CDialog_SetCombination dialog;
+    dialog.SetDefinition(combination.info.kind, combination.info.own, false);
+    AnswerModal([&](CWnd& shown) {
+        EXPECT_EQ(shown.GetWindowText(), "修改组合品种 - C");
+        CTreeCtrl& tree = Tree(shown);
+        for (const VQINDEX_ClassTable& table : blocks.info.classes) {
+            SelectClassItem(table.type, &tree);
+            const bool added = dialog.AddSelected();
+            EXPECT_EQ(added, &table != &blocks.info.classes.back()) << table.name;
+        }
+        EXPECT_FALSE(dialog.AddSelected());  // a member already
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.combination.sourceCount, 32);
+    ApplyDefinition(combination, combination.info.own.type, dialog);
+    EXPECT_EQ(FindClassName(combination.info.own.combination->sources[31]), "b32");
+    EXPECT_EQ(Catalogue()->FindClassDocumentInfo(combination.info.Id())->own.combination->sourceCount, 32);
+}
+
+std::string Outline(const CTreeCtrl& tree, HTREEITEM parent)
+{
+    std::vector<std::string> parts;
+    for (const HTREEITEM item : tree.GetChildren(parent)) {
+        const std::string below = Outline(tree, item);
+        parts.push_back(tree.GetItemText(item) + (below.empty() ? "" : "[" + below + "]"));
+    }
+    return Join(parts, " ");
+}
+
+class IndexManager : public ManagerDriver {
+protected:
+    CVQKrvIndexManager& Shown()
+    {
+        auto* manager = dynamic_cast<CVQKrvIndexManager*>(FindVQView(kIndexManagerViewId));
+        EXPECT_TRUE(manager) << "created with the user's documents";
+        ActiveVQView(kIndexManagerViewId);
+        return *manager;
+    }
+    void Select(CVQKrvIndexManager& manager, const ClassType& type) { SelectClassItem(type, &manager.Tree()); }
+    HTREEITEM Root(CVQKrvIndexManager& manager, std::string_view name)
+    {
+        return manager.Tree().FindItem([&](HTREEITEM item) { return manager.Tree().GetItemText(item) == name; });
+    }
+};
+
+TEST_F(IndexManager, SubClassesGoFourLevelsDeepAndGoWithAllBelowThem)
+{
+    CPimStockClass& industries = NewIndustries();
+    const GUID id = industries.info.Id();
+    CVQKrvIndexManager& manager = Shown();
+    const auto addBelow = [&](std::string_view parent, std::string_view name) {
+        const auto& classes = Classes().FindClassDocument(ClassType{id})->info.classes;
+        const auto found = std::ranges::find(classes, parent, &VQINDEX_ClassTable::name);
+        ASSERT_NE(found, classes.end()) << parent;
+        Select(manager, found->type);
+        AnswerModal([&](CWnd& dialog) {
+            EXPECT_EQ(dialog.GetWindowText(), "新建子分类");
+            for (int n = 0; n < 4; ++n)
+                ::tt::test::UiDriver::Press(VK_BACK);
+            Type(name);
+            ClickText(dialog, "确定");
+        });
+        manager.OnVQProcessor(ClassTreeCommand::NewSubClass, {});
+    };
+    addBelow("银行", "城商行");
+    addBelow("城商行", "江苏");
+    addBelow("银行", "股份行");
+    EXPECT_EQ(Outline(manager.Tree(), Root(manager, "行业")), "金融[银行[城商行[江苏] 股份行] 保险] 地产");
+    const auto& classes = industries.info.classes;
+    EXPECT_EQ(std::ranges::find(classes, "江苏", &VQINDEX_ClassTable::name)->treeCode, 0x01010101u);
+    EXPECT_EQ(std::ranges::find(classes, "股份行", &VQINDEX_ClassTable::name)->treeCode, 0x01010200u);
+
+    // Nothing lies below the fourth level.
+    Select(manager, std::ranges::find(classes, "江苏", &VQINDEX_ClassTable::name)->type);
+    AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确定"); });
+    manager.OnVQProcessor(ClassTreeCommand::NewSubClass, {});
+    EXPECT_THAT(Boxes().back().text, HasSubstr("子分类"));
+    EXPECT_THAT(classes, SizeIs(7));
+
+    Select(manager, std::ranges::find(classes, "银行", &VQINDEX_ClassTable::name)->type);
+    AnswerBox(IDYES);
+    manager.OnVQProcessor(ClassTreeCommand::DeleteSubClass, {});
+    EXPECT_EQ(Outline(manager.Tree(), Root(manager, "行业")), "金融[保险] 地产");
+
+    Restart();
+    const VQINDEX_ClassInfo& stored = Classes().FindClassDocument(ClassType{id})->info;
+    EXPECT_THAT(stored.classes, SizeIs(3));
+    EXPECT_EQ(stored.classes[1].name, "保险");
+}
+
+TEST_F(IndexManager, OptionsShowMembersRemarksAndProperties)
+{
+    CPimStockClass& list = NewList("L", "ab");
+    list.info.own.datedStocks[0].remarkKey = list.info.AddRemark("低估");
+    list.Commit();
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, list.info.own.type);
+    EXPECT_EQ(manager.List().GetRecordCount(), 2);
+    EXPECT_TRUE(Shows(manager, "低估"));
+    // The options are 包含品种, 所有品种, 本类品种 and 属性.
+    manager.Options().SetCursorLine(3);
+    ASSERT_EQ(manager.List().GetRecordCount(), 4);
+    EXPECT_EQ(manager.List().GetRecordData<PropertyRow>(2)->item, "创建时间:");
+    EXPECT_EQ(manager.List().GetRecordData<PropertyRow>(2)->content, "2024.03.15");
+    manager.Options().SetCursorLine(2);
+    EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(1)->code, "000002");
+}
+
+TEST_F(IndexManager, TheToolBarCreatesDocumentsOfEachKind)
+{
+    CVQKrvIndexManager& manager = Shown();
+    AnswerModal([&](CWnd&) { ::tt::test::UiDriver::Press(VK_RETURN); });
+    manager.SendCommand(IndexManagerCommand::NewOfKind + 4);
+    EXPECT_EQ(Names(ClassKind::Block), "板块 ");
+    EXPECT_TRUE(FileExists(UserPath("板块.scb")));
+    Select(manager, Catalogue()->DocumentsOf(ClassKind::Block).at(0)->own.type);
+    AnswerBox(IDYES);
+    manager.OnVQProcessor(ClassTreeCommand::Delete, {});
+    EXPECT_EQ(Names(ClassKind::Block), "");
+    EXPECT_FALSE(FileExists(UserPath("板块.scb")));
+}
+
+TEST_F(ManagerDriver, MarksAreOrderedChangedAndDeletedOnlyWithOK)
+{
+    const ClassType a = NewList("A", "a").info.own.type, b = NewList("B", "b").info.own.type;
+    ClassSettings settings = Classes().Settings();
+    settings.marks = {{.classType = a, .kind = MarkUnderline}, {.classType = b, .kind = MarkNameForeground}};
+    Classes().SetSettings(settings);
+    const auto edit = [&](bool confirm) {
+        AnswerModal([&](CWnd& dialog) {
+            auto& list = *Find<CVQListBlockMark>(dialog).at(0);
+            EXPECT_EQ(list.Current()->name, "A");
+            Press(dialog, "下移");
+            Press(dialog, "下移");  // the last stays last
+            AnswerModal([&](CWnd& mark) {
+                EXPECT_TRUE(Shows(mark, "A"));
+                ClickText(mark, "图标标示");
+                ClickText(mark, "确定");
+            });
+            Press(dialog, "修改");
+            list.SetCursorLine(0);
+            AnswerBox(IDYES);
+            Press(dialog, "删除");
+            EXPECT_THAT(Boxes().back().text, HasSubstr("“B”"));
+            ClickText(dialog, confirm ? "确定" : "取消");
+        });
+        EditBlockMarks();
+    };
+    edit(false);
+    EXPECT_THAT(Classes().Settings().marks, SizeIs(2));
+    edit(true);
+    ASSERT_THAT(Classes().Settings().marks, SizeIs(1));
+    EXPECT_EQ(Classes().Settings().marks[0].classType, a);
+    EXPECT_EQ(Classes().Settings().marks[0].kind, MarkIcon);
+    EXPECT_FALSE(GetBlockMark(Position('a'), false).marks.at(0).icon.IsNull());
+}
+
+TEST_F(ManagerDriver, BlocksOfTheSecurityShowDownToTheChosenLevel)
+{
+    NewIndustries();
+    NewList("L", "c");
+    const auto names = [](CVQWndBlockInfo& list) {
+        std::vector<std::string> shown;
+        for (const BelongingClass& row : list.Rows<BelongingClass>())
+            shown.push_back(row.name + Format("%d/%d", row.hits, row.memberCount));
+        std::ranges::sort(shown);
+        return Join(shown, " ");
+    };
+    ShowCodeBlocksIfVisible(Stock('c').code.view(), "SZ");
+    EXPECT_FALSE(FindVQView(kBlockInfoViewId)) << "made only when asked to show";
+    ShowCodeBlocks(Stock('c').code.view(), "SZ");
+    auto& view = dynamic_cast<CVQBlockInfoView&>(*FindVQView(kBlockInfoViewId));
+    EXPECT_EQ(names(view.List()), "L1/1 金融1/3 银行1/1");
+    view.List().SetDepth(1);
+    EXPECT_EQ(names(view.List()), "L1/1 金融1/3");
+
+    const std::vector<VQLPARAM_STOCKCODE> two = Codes("bc");
+    ShowCodesBlocks(two);
+    EXPECT_EQ(names(view.List()), "L1/1 金融2/3");
+    HideVQView(view);
+    ShowCodeBlocksIfVisible(Stock('d').code.view(), "SZ");
+    EXPECT_EQ(names(view.List()), "L1/1 金融2/3");
+}
+
+}  // namespace
+}  // namespace tt::quotes

@@ -1,0 +1,173 @@
+#include "ServiceTest.h"
+#include "base/Format.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "quotes/hub/api/History.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/service/history/HistoryService.h"
+#include "quotes/hub/service/history/dialogs/DownloadAllDialog.h"
+#include "quotes/hub/service/history/dialogs/PriceListDialogs.h"
+#include "quotes/hub/service/history/dialogs/TranslateDialog.h"
+#include "quotes/hub/service/history/views/DownloadDates.h"
+
+namespace tt::quotes {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(DownloadDates, WeekdaysAndImpossibleDays)
+{
+    EXPECT_EQ(NextCalendarDay(20240228), 20240229);
+    EXPECT_EQ(NextCalendarDay(20231231), 20240101);
+    EXPECT_EQ(NextCalendarDay(20230229), 20030101);
+    EXPECT_EQ(NextCalendarDay(21000101), 20030101);
+    EXPECT_EQ(NextDownloadWeekday(20240315), 20240318);
+    EXPECT_EQ(CountWeekdays(20240315, 20240311), 5);
+    EXPECT_EQ(CountWeekdays(20240311, 20240315), 0);
+    EXPECT_EQ(CountWeekdays(20990101, 19000101), 20000);
+}
+
+TEST(DownloadDates, ServerPathsAndSendValues)
+{
+    EXPECT_EQ(RemoteDownloadPath(DownloadKind::Days, "SZ", Market::SZ, 1, 20240315),
+              "..\\data\\viewdata\\sz\\sz2024\\sz240315.ddv");
+    EXPECT_EQ(RemoteDownloadPath(DownloadKind::Ticks, "SH", Market::SH, 2, 20240315),
+              "..\\data2\\teledata\\sh\\sh2024\\sh240315.tlf");
+    EXPECT_EQ(RemoteDownloadPath(DownloadKind::Minutes, "HK", Market::HK, 1, 20240315),
+              "hk:..\\data\\teledata\\hk\\hk2024\\hk240315.tl1");
+    const std::pair<int, int> sends[] = {{100000, 10}, {160000, 1}, {91459, 1}, {91500, 10}, {155959, 10}};
+    for (const auto& [time, value] : sends)
+        EXPECT_EQ(DownloadSendValue(time), value) << time;
+}
+
+TEST(DownloadDates, TheAutomaticStartComesAfterTheCloseAndAPause)
+{
+    const std::tuple<int, int, bool> cases[] = {
+        {154500, 100000, false}, {154600, 153000, true},  {154600, 153100, false},
+        {154501, 154600, true},  {155959, 154600, false}, {160000, 154600, true},
+    };
+    for (const auto& [now, last, due] : cases)
+        EXPECT_EQ(IsAutomaticStartDue(now, last), due) << now << " after " << last;
+}
+
+TEST_F(ServiceTest, TheDownloadPlanGoesOnAfterWhatWasDone)
+{
+    std::vector<HistoryDoneEntry> done{{.code = "000001", .market = "SZ", .done = {1, 0, 0, 0}}};
+    const auto walk = [&](bool resume) {
+        HistoryDownloadPlan plan;
+        plan.Prepare({Market::SZ}, {1, 1, 0, 0}, resume, done);
+        std::vector<std::string> order;
+        while (const HistoryDoneEntry* entry = plan.Next())
+            order.push_back(Format("%d%s", plan.Kind(), entry->code));
+        return order;
+    };
+    EXPECT_THAT(walk(true), ElementsAre("0000002", "0000004", "1000001", "1000002", "1000004"));
+    EXPECT_THAT(walk(false), ElementsAre("0000001", "0000002", "0000004", "1000001", "1000002", "1000004"));
+
+    HistoryDownloadPlan plan;
+    plan.Prepare({Market::SZ}, {0, 1, 0, 0}, true, done);
+    ASSERT_TRUE(plan.Next());
+    plan.MarkDone(done);
+    EXPECT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].done[1], 1);
+    ASSERT_TRUE(plan.Next());
+    plan.MarkDone(done);
+    EXPECT_EQ(done.size(), 2u);
+}
+
+TEST_F(ServiceTest, TheDownloadAllDialogKeepsItsChoicesInHistorySav)
+{
+    AnswerModal([&](CWnd& dialog) {
+        ClickText(dialog, "30分钟线");
+        ClickText(dialog, "退出");
+    });
+    ShowDownloadAllDialog();
+    AnswerModal([&](CWnd& dialog) {
+        auto& form = dynamic_cast<CDialog_DownLoadAll&>(dialog);
+        EXPECT_FALSE(form.IsRunning());
+        const auto* box = dynamic_cast<CButton*>(form.FindControl("30分钟线"));
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->GetCheck());  // unchanged: the settings are taken at the start
+        ClickText(dialog, "退出");
+    });
+    ShowDownloadAllDialog();
+    EXPECT_TRUE(FileExists(Engine().GetMDFPath_SaveData({}, 0, kTeleDataFolder) / "history.sav"));
+}
+
+TEST_F(ServiceTest, MinutePeriodsOutsideAnHourAreRefused)
+{
+    MinuteOptions options;
+    options.minutes[3] = 61;
+    const MinuteOptions before = options;
+    AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确定"); });
+    EXPECT_NE(CDialog_SetDynMinute(options).DoModal(), IDOK);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "分钟统计参数只能 1 至 60 分钟!");
+    EXPECT_EQ(options.minutes, before.minutes);
+
+    options.minutes[3] = 15;
+    AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确定"); });
+    EXPECT_EQ(CDialog_SetDynMinute(options).DoModal(), IDOK);
+    EXPECT_EQ(options.minutes[3], 15);
+}
+
+TEST_F(ServiceTest, StartingTheConversionTurnsTodayIntoHistory)
+{
+    Clock::Freeze({kToday, 160000});
+    Trade("600000", 10.5, "SH");
+    AnswerBox(IDYES);
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "注意：现在时间是16:00。"));
+        const auto& form = dynamic_cast<CDialog_TranslateData&>(dialog);
+        ASSERT_EQ(form.Rows().size(), 1u);  // the Level-1 market
+        ClickText(dialog, "开始转换");
+        // The dialog closes itself at the end.
+        ASSERT_TRUE(WaitUntil([&] { return !form.IsRunning(); }));
+    });
+    EXPECT_EQ(CDialog_TranslateData(false, -1).DoModal(), IDOK);
+    const auto bars = Engine().ReadVQKData_Day("600000", "SH");
+    ASSERT_FALSE(bars.empty());
+    EXPECT_EQ(bars.back().date(), kToday);
+    EXPECT_EQ(Engine().GetDynDataHead(Market::SH)->converted, 1);
+
+    // Automatically, a market that is converted already is left alone and the dialog closes by itself.
+    EXPECT_EQ(CDialog_TranslateData(true, Market::SH).DoModal(), IDOK);
+}
+
+TEST_F(ServiceTest, ABeforeTheCloseConversionAsksFirst)
+{
+    Clock::Freeze({kToday, 145000});
+    Trade("600000", 10.5, "SH");
+    AnswerModal([&](CWnd& dialog) {
+        ClickText(dialog, "开始转换");
+        ClickText(dialog, "退出");
+    });
+    CDialog_TranslateData(false, -1).DoModal();
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_THAT(Boxes().back().text, testing::HasSubstr("还未收市"));
+    EXPECT_TRUE(Engine().ReadVQKData_Day("600000", "SH").empty() ||
+                Engine().ReadVQKData_Day("600000", "SH").back().date() != kToday);
+}
+
+TEST_F(ServiceTest, PriceListsThatAreThereAreNotReadAgain)
+{
+    VQPriceListDateTable day{.kind = DateKind::Day, .date = 20240314, .endDate = 20240314};
+    day.records[Market::SZ].push_back({});
+    EXPECT_EQ(ReadHistoryPriceList(MarketBit(Market::SZ), 0, day), 0);
+}
+
+TEST_F(ServiceTest, PriceListsAreBuiltForADayOfStoredBars)
+{
+    StoreDays("000002", {8, 9, 10, 11, 12, 13, 14, 15, 16});
+    VQPriceListDateTable day{.kind = DateKind::Day, .date = 20240314, .endDate = 20240314};
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(WaitUntil([&] { return dynamic_cast<CDialog_ReadHistoryHQ&>(dialog).IsDone(); }));
+    });
+    EXPECT_EQ(ReadHistoryPriceList(MarketBit(Market::SZ), 0, day), 1);
+    const auto& records = day.records[Market::SZ];
+    const auto found = std::ranges::find(records, FixedText<7>("000002"), &VQHQHistory_Packet::shortCode);
+    ASSERT_NE(found, records.end());
+    EXPECT_EQ(found->close, ScaledPrice(16));
+}
+
+}  // namespace
+}  // namespace tt::quotes
