@@ -202,6 +202,8 @@ TEST_F(MiniChart, ScalesAndAHistoryDay)
 TEST_F(MiniChart, MenusFollowTheSecurity)
 {
     Pump();
+    RightClick(*chart, {4, 4});
+    EXPECT_TRUE(LastMenu().items.empty()) << "the title offers the security's menu of the home page";
     const auto subChartItems = [&] {
         RightClick(*chart, chart->ChartRect().CenterPoint());
         for (const MenuItem& item : LastMenu().items)
