@@ -88,6 +88,7 @@ private:
     void OpenStatChannel();
     void ShowTopFiveOfIndustry(const IndustryRow* industry);
     const MarketStatRow* SelectedRow() const;
+    std::optional<quotes::VQLPARAM_STOCKCODE> SelectedCode() const;
 
     KrvLevel2DynStatData_Head m_head{.market = 1};
     bool m_topFive = false;
