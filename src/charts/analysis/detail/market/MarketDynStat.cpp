@@ -286,12 +286,23 @@ void CVQWndLevel2MarketDynStat::SelectTab(RankingKind kind)
     Arrange();
 }
 
+void CVQWndLevel2MarketDynStat::SetLinksInfoSet(winInformation* list, FieldColors* colors,
+                                                const VQPRICE_PANCOLOR* boardColors)
+{
+    m_linksList = list;
+    m_linksColors = colors;
+    m_linksBoardColors = boardColors;
+    if (m_links)
+        m_links->SetLinksSetInfo(list, colors, boardColors);
+}
+
 void CVQWndLevel2MarketDynStat::CreateHKLinksWnd()
 {
     if (m_links)
         return;
     m_links = MakeWnd<CVQWndLinkedSecurity>();
     m_links->Create("Links", this);
+    m_links->SetLinksSetInfo(m_linksList, m_linksColors, m_linksBoardColors);
 }
 
 void CVQWndLevel2MarketDynStat::Arrange()
