@@ -17,6 +17,7 @@
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
 #include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/list/SelectPriceField.h"
 #include "charts/analysis/news/NewsList.h"
 #include "charts/analysis/shell/documents/AnalysisDocument.h"
 #include "charts/analysis/shell/documents/MonitorDocument.h"
@@ -25,6 +26,7 @@
 #include "charts/analysis/wizard/EditStockCode.h"
 #include "charts/analysis/wizard/GuideMenu.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
+#include "charts/analysis/wizard/SelectStock.h"
 
 namespace tt::charts {
 
@@ -51,6 +53,8 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndStarChart", RuntimeClassOf<CVQWndStarChart>());
     RegistVQWndTemplate("CVQWndMultiList", RuntimeClassOf<CVQWndMultiList>());
     RegistVQWndTemplate("CVQWndABCMenu", RuntimeClassOf<CVQWndABCMenu>());
+    RegistVQWndTemplate("CVQWndSelectStock", RuntimeClassOf<CVQWndSelectStock>());
+    RegistVQWndTemplate("CVQWndSelectPriceField", RuntimeClassOf<CVQWndSelectPriceField>());
     RegistVQWndTemplate("CVQWndStepList", RuntimeClassOf<CVQWndStepList>());
     RegistVQWndTemplate("CVQWndCancelList", RuntimeClassOf<CVQWndCancelList>());
     RegistVQWndTemplate("CVQWndAskBidList", RuntimeClassOf<CVQWndAskBidList>());
