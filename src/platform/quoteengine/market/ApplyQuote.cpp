@@ -107,6 +107,8 @@ void NoteLevelChanges(std::array<std::int32_t, kBookLevels>& changes, const Book
 void MoveMinute(Security security, int minute)
 {
     PeriodStatistics& periods = security.Periods();
+    if (minute == periods.minute && minute > 0)
+        return;
     const KrvDynamicData_Packet& record = security.Record();
     const int passed =
         MinuteSlot(security.Sessions(), minute * 60) - MinuteSlot(security.Sessions(), periods.minute * 60);
@@ -160,7 +162,7 @@ void AppendTick(Security security, std::int32_t underlyingPrice)
     tick.underlyingPrice = underlyingPrice;
     // Each quote makes a tick, so its row is kept for the next.
     thread_local Row row;
-    FillRow(row, tick);
+    FillTickRow(row, tick);
     if (IsNewer(row, security.Stream(StreamKind::Ticks)))
         security.AppendRow(StreamKind::Ticks, row);
     if (security.market->level > 0)
