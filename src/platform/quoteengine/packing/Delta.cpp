@@ -90,8 +90,9 @@ std::size_t PackDelta(std::uint8_t* out, Row& sent, std::span<const std::int64_t
     std::fill_n(out, directory, 0);
     std::size_t size = directory;
     for (std::size_t first = 0; first < width; first += kGroupColumns) {
-        unsigned changed = first + kGroupColumns <= givenWidth ? ChangedColumns(given + first, held + first)
-                                                               : ChangedColumns(given, held, first, givenWidth, width);
+        const bool whole = first + kGroupColumns <= givenWidth;
+        unsigned changed =
+            whole ? ChangedColumns(given + first, held + first) : ChangedColumns(given, held, first, givenWidth, width);
         if (changed == 0)
             continue;
         // The numbers go behind the group's mask, which is written once the first of them is known to fit.
@@ -99,7 +100,7 @@ std::size_t PackDelta(std::uint8_t* out, Row& sent, std::span<const std::int64_t
         std::uint8_t mask = 0;
         for (; changed != 0; changed &= changed - 1) {
             const std::size_t column = first + std::countr_zero(changed);
-            const std::int64_t value = column < givenWidth ? given[column] : 0;
+            const std::int64_t value = whole || column < givenWidth ? given[column] : 0;
             const std::size_t length = Pack(Minus(value, held[column]), out + size);
             if (size + length > limit)
                 break;
@@ -137,9 +138,41 @@ void WriteNumber(ByteWriter& out, std::int64_t value)
 
 namespace {
 
-[[gnu::always_inline]] inline std::int64_t Unpack(ByteReader& in)
+/// Reads what a ByteReader has left without its checks for each byte: past the end come zeros and a failure.
+class Cursor {
+public:
+    explicit Cursor(const ByteReader& in) : m_next(in.Rest().data()), m_end(m_next + in.Remaining()) {}
+
+    std::uint8_t Next()
+    {
+        if (m_next != m_end) [[likely]]
+            return *m_next++;
+        Fail();
+        return 0;
+    }
+    void Fail()
+    {
+        m_failed = true;
+        m_next = m_end;
+    }
+    /// Moves the reader on to where this stands.
+    void Finish(ByteReader& in) const
+    {
+        if (m_failed)
+            in.Fail();
+        else
+            in.Skip(in.Remaining() - static_cast<std::size_t>(m_end - m_next));
+    }
+
+private:
+    const std::uint8_t* m_next;
+    const std::uint8_t* m_end;
+    bool m_failed = false;
+};
+
+[[gnu::always_inline]] inline std::int64_t Unpack(Cursor& in)
 {
-    auto byte = in.Read<std::uint8_t>();
+    auto byte = in.Next();
     const std::uint64_t scale = byte & kHundreds ? 100 : 1;
     std::uint64_t zigzag = byte >> 1 & 0x3F;
     for (int shift = 6; byte & kMore; shift += 7) {
@@ -147,7 +180,7 @@ namespace {
             in.Fail();
             return 0;
         }
-        byte = in.Read<std::uint8_t>();
+        byte = in.Next();
         zigzag |= std::uint64_t{byte & 0x7Fu} << shift;
     }
     return static_cast<std::int64_t>((zigzag >> 1 ^ -(zigzag & 1)) * scale);
@@ -157,7 +190,10 @@ namespace {
 
 std::int64_t ReadNumber(ByteReader& in)
 {
-    return Unpack(in);
+    Cursor cursor(in);
+    const std::int64_t number = Unpack(cursor);
+    cursor.Finish(in);
+    return number;
 }
 
 void WriteDelta(ByteWriter& out, Row& sent, const Row& row, std::size_t limit)
@@ -178,16 +214,20 @@ std::size_t AppendDelta(Bytes& out, std::size_t room, Row& sent, std::span<const
 void ReadDelta(ByteReader& in, Row& row)
 {
     const ByteView directory = in.ReadBytes(DirectorySize(row.size()));
+    Cursor changes(in);
     for (std::size_t group = 0; group < directory.size() * 8; ++group) {
         if (!(directory[group / 8] >> group % 8 & 1))
             continue;
-        for (unsigned mask = in.Read<std::uint8_t>(); mask != 0; mask &= mask - 1) {
+        for (unsigned mask = changes.Next(); mask != 0; mask &= mask - 1) {
             const std::size_t column = group * kGroupColumns + std::countr_zero(mask);
-            if (column >= row.size())
-                return in.Fail();
-            row[column] = Plus(row[column], Unpack(in));
+            if (column >= row.size()) {
+                changes.Fail();
+                break;
+            }
+            row[column] = Plus(row[column], Unpack(changes));
         }
     }
+    changes.Finish(in);
 }
 
 }  // namespace tt::engine
