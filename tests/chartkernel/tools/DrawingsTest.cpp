@@ -6,6 +6,7 @@
 #include "chartkernel/tools/ToolIcons.h"
 #include "chartkernel/tools/ToolKinds.h"
 #include "frameworkapi/controls/ToolBar.h"
+#include "frameworkapi/framework/ArchivesView.h"
 #include "support/chart/ChartInView.h"
 
 #include <filesystem>
@@ -198,6 +199,14 @@ TEST_F(Drawings, TheToolBarsShowEveryGroupAndTheZoomButtonsZoom)
     EXPECT_NE(frameBar->IsWindowVisible(), shown) << "the chart's menu shows or hides the frame's bar";
     chart->SendCommand(ChartCmd::DrawingToolBar);
     EXPECT_EQ(frameBar->IsWindowVisible(), shown);
+
+    CVQWndPLXBaseChart::LoadChartToolsBox();
+    CVQArchivesView* archives = GetArchivesView();
+    ASSERT_NE(archives, nullptr);
+    archives->ShowWindow();
+    ClickText(*archives, "工具");
+    for (const char* text : {"指针", "删除划线", "线段", "黄金分割"})
+        EXPECT_TRUE(Shows(*archives, text)) << text;
 
     const int bars = Status().showItems;
     chart->SendCommand(ChartCmd::ZoomInButton);
