@@ -247,7 +247,7 @@ void CVQWndAutoDataList::RequestRow(int record)
         row.files = DataService().GetUpdateLists().ListOutdatedCompanyFiles(LibraryOf(row), row.kind - CompanyChanges);
         row.total = static_cast<int>(row.files.size());
         row.done = 0;
-        OnAnswer(kCompanyRow, nullptr, record);
+        OnAnswer(NOTIFY_COMPANY_ROW, nullptr, record);
     }
 }
 
@@ -282,7 +282,8 @@ void CVQWndAutoDataList::OnAnswer(UINT code, const AnswerNotice* notice, int rec
             if (notice->request != m_listRequests[library] || m_listRequests[library] == kNoRequest)
                 continue;
             ReleaseRequest(m_listRequests[library]);
-            DataService().GetUpdateLists().ReadHCUpdateList(GetSafeHwnd(), library * kUpdateListCode + kUpdateListRead);
+            DataService().GetUpdateLists().ReadHCUpdateList(GetSafeHwnd(),
+                                                            library * kUpdateListCode + NOTIFY_UPDATE_LIST_READ);
             return;
         }
     }
@@ -368,7 +369,7 @@ void CVQWndAutoDataList::SumGroups()
 
 bool CVQWndAutoDataList::OnCommand(UINT id, LPARAM argument)
 {
-    if (id != kUpdateListRead)
+    if (id != NOTIFY_UPDATE_LIST_READ)
         return CVQSelectList::OnCommand(id, argument);
     for (int n = 0; n < std::ssize(m_rows); ++n) {
         if (m_rows[n].IsCompany() && GetCheck(n)) {
