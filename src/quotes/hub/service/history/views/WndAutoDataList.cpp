@@ -113,7 +113,9 @@ void CVQWndAutoDataList::BuildBaseDataList()
     add({.name = Text("深沪证券资料库")}, true);
     for (const int market : {Market::SZ, Market::SH, Market::PT}) {
         const std::string flag = GetMarketFlag(market);
-        const std::string exchange = Text(GetMarketName(market, MarketNameKind::Internal));
+        const std::string exchange = GetMarketName(market, MarketNameKind::Internal);
+        if (exchange.empty())
+            continue;  // a market that this terminal does not know
         for (const LibraryRow& library : kLibraries) {
             if (flag == "PT" && (library.kind == FundValues || library.kind == Warrants))
                 continue;
@@ -122,7 +124,7 @@ void CVQWndAutoDataList::BuildBaseDataList()
                  .level = 1,
                  .flag = flag,
                  .path = Format("..\\basedata\\%s", Format(library.file, flag)),
-                 .name = Format("%s.%s", exchange, Text(library.name))},
+                 .name = Format("%s.%s", Text(exchange), Text(library.name))},
                 true);
         }
     }
