@@ -48,6 +48,13 @@ TEST_F(TransferViewTest, TheBaseDataListHasItsLibraries)
     const auto head = std::ranges::find(rows, std::string("深沪证券资料库"), &CVQWndAutoDataList::Row::name);
     ASSERT_NE(head, rows.end());
     EXPECT_TRUE(m_view->BaseDataList()->GetCheck(static_cast<int>(head - rows.begin())));
+    // The heads keep their own states over a save, though no record tells them apart.
+    m_view->SaveSettings();
+    m_view->BaseDataList()->BuildBaseDataList();
+    const auto companies = std::ranges::find(rows, std::string("深沪上市公司资料库"), &CVQWndAutoDataList::Row::name);
+    ASSERT_NE(companies, rows.end());
+    EXPECT_TRUE(m_view->BaseDataList()->GetCheck(static_cast<int>(head - rows.begin())));
+    EXPECT_FALSE(m_view->BaseDataList()->GetCheck(static_cast<int>(companies - rows.begin())));
     // The user's markets include Hong Kong.
     EXPECT_TRUE(named("香港上市公司列表"));
 }

@@ -175,7 +175,7 @@ void CVQWndAutoDataList::BuildBaseDataList()
         const auto saved = std::ranges::find_if(selection, [&](const DownloadSelection& record) {
             return record.kind == m_rows[n].kind && record.market == FixedText<4>(m_rows[n].flag);
         });
-        if (saved != selection.end()) {
+        if (saved != selection.end() && !(m_rows[n].kind == 0 && m_rows[n].flag.empty())) {
             checked = saved->checked != 0;
             SetCollapsed(n, saved->collapsed != 0);
         }
@@ -190,6 +190,9 @@ void CVQWndAutoDataList::OnBeforeSaveRegistSaveData()
     const auto& tree = GetTreeRelation();
     for (int n = 0; n < std::ssize(m_rows); ++n) {
         const Row& row = m_rows[n];
+        // Group heads without a market all look alike to a record: they take their members' state anyway.
+        if (row.kind == 0 && row.flag.empty())
+            continue;
         auto saved = std::ranges::find_if(selection, [&](const DownloadSelection& record) {
             return record.kind == row.kind && record.market == FixedText<4>(row.flag);
         });
