@@ -53,6 +53,8 @@ public:
     /// Removes the current definition once the user has confirmed.
     void DeleteCurrentDefine(bool confirmed);
     void SetAppCommandMenuStatus(CMenu& menu);
+    /// Takes up the day that the view shows, reading its quotes when it is a past one; 0 for today.
+    int ReadHistoryQuotes(int mode);
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void TimerReflash() override;
@@ -76,6 +78,7 @@ private:
     void EditCurrent(bool creating);
     void ChooseClass(const VQTradeData_StockClassType& classType);
     void StepClass(bool forward);
+    void StepDate(UINT command);
     void RegisterKeys();
     void RegisterSettings();
     int TabAt(CPoint point) const;
