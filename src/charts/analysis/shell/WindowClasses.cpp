@@ -9,6 +9,8 @@
 #include "charts/analysis/api/DynAlarmList.h"
 #include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/LinkedSecurities.h"
+#include "charts/analysis/api/MarketDynStat.h"
 #include "charts/analysis/api/MatchList.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
@@ -61,6 +63,9 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndHKSecDetailQueue", RuntimeClassOf<CVQWndHKSecDetailQueue>());
     RegistVQWndTemplate("CVQWndDynTickList", RuntimeClassOf<CVQWndDynTickList>());
     RegistVQWndTemplate("CVQWndDynAlarmList", RuntimeClassOf<CVQWndDynAlarmList>());
+    RegistVQWndTemplate("CVQWndHKLinkSecurity", RuntimeClassOf<CVQWndHKLinkSecurity>());
+    RegistVQWndTemplate("CVQWndLinkedSecurity", RuntimeClassOf<CVQWndLinkedSecurity>());
+    RegistVQWndTemplate("CVQWndLevel2MarketDynStat", RuntimeClassOf<CVQWndLevel2MarketDynStat>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",

@@ -5,6 +5,8 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/api/RealChartMini.h"
+#include "charts/analysis/api/StepList.h"
 #include "charts/analysis/intraday/RChartRadar.h"
 #include "charts/analysis/kline/companions/MoneyFlowChart.h"
 #include "charts/analysis/kline/companions/Radar.h"
@@ -131,8 +133,8 @@ void CVQPLXChartView::RegisterKeys()
 
 void CVQPLXChartView::AddTemplates()
 {
-    // The guide menu, the multi-list, the bulletins, the detail lists and the history chart come with
-    // their own windows; until then their rows stay without a class.
+    // The guide menu, the multi-list, the bulletins and most detail lists come with their own windows; until then
+    // their rows stay without a class.
     const TemplateRow rows[] = {
         {ViewWnd::GuideMenu, "引导菜单", {}},
         {ViewWnd::QuoteList, "行情列表", RuntimeClassOf<CVQWndPriceList>()},
@@ -146,7 +148,7 @@ void CVQPLXChartView::AddTemplates()
         {ViewWnd::TickDetail, "盘口明细", {}},
         {ViewWnd::AskBidList, "挂单队列", {}},
         {ViewWnd::MoneyFlow, "资金流向", RuntimeClassOf<CVQWnd_ColumnChart>()},
-        {ViewWnd::StepList, "逐笔成交", {}},
+        {ViewWnd::StepList, "逐笔成交", RuntimeClassOf<CVQWndStepList>()},
         {ViewWnd::OrderQueue, "委托队列", RuntimeClassOf<CVQWndAB50>()},
         {ViewWnd::OrderList, "逐笔委托", {}},
         {ViewWnd::MarketStatistics, "市场关联", {}},
@@ -162,7 +164,7 @@ void CVQPLXChartView::AddTemplates()
         {ViewWnd::FirstSynchronised + 3, "同步分析④", RuntimeClassOf<ViewKChart>()},
         {ViewWnd::FirstSynchronised + 4, "同步分析⑤", RuntimeClassOf<ViewKChart>()},
         {ViewWnd::LastSynchronised, "同步分析⑥", RuntimeClassOf<ViewKChart>()},
-        {ViewWnd::HistoryIntraday, "历史走势", {}},
+        {ViewWnd::HistoryIntraday, "历史走势", RuntimeClassOf<CVQWndRealChart_Mini>()},
     };
     for (const TemplateRow& row : rows) {
         if (!row.windowClass)
@@ -236,6 +238,10 @@ void CVQPLXChartView::RegisterSettings()
         RegisterSaveData(39, m_nLastDateTable);
     }
     RegisterSaveData(40, m_SmallKSet);
+    RegisterSaveData(80, m_stepFont, font);
+    RegisterSaveData(81, m_stepColor, color);
+    RegisterSaveData(82, m_stepSet, color);
+    RegisterSaveData(83, m_stepListSet, setting);
     RegisterSaveData(70, m_queueFont, font);
     RegisterSaveData(71, m_queueColor, color);
     RegisterSaveData(72, m_queueSet, setting);

@@ -6,8 +6,10 @@
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/classes/ClassResource.h"
+#include "quotes/hub/classes/model/SampleChanges.h"
 #include "quotes/hub/classes/views/DialogStockRemark.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
+#include "quotes/hub/classes/views/indexes/DialogChangeDate.h"
 #include "quotes/hub/classes/views/selection/DialogSetMyInvest.h"
 #include "quotes/hub/classes/views/selection/SelectStocks.h"
 
@@ -270,6 +272,9 @@ bool CVQWndIndexList::OnCommand(UINT id, LPARAM argument)
     case IndexListCommand::Copy: CopyDataToClipboard(); return true;
     case IndexListCommand::AddInvestment: AddHolding(); return true;
     case IndexListCommand::EditInvestment: EditHolding(); return true;
+    case IndexListCommand::AddChange: AddChange(); return true;
+    case IndexListCommand::AdjustChange: AdjustChange(); return true;
+    case IndexListCommand::DeleteChange: DeleteChange(); return true;
     default: return CVQSelectList::OnCommand(id, argument);
     }
 }
@@ -294,6 +299,12 @@ void CVQWndIndexList::ShowMenu(CPoint point)
         menu.Add(IndexListCommand::AddInvestment, text("增加品种"));
         menu.Add(IndexListCommand::DeleteInvestment, text("删除"));
         menu.Add(IndexListCommand::EditInvestment, text("修改"));
+        break;
+    case ClassKind::SampleIndex:
+    case ClassKind::DatedSamples:
+        menu.Add(IndexListCommand::AddChange, text("增加变更"));
+        menu.Add(IndexListCommand::AdjustChange, text("调整变更"));
+        menu.Add(IndexListCommand::DeleteChange, text("删除变更"));
         break;
     case ClassKind::Combination:
     case ClassKind::ClassIndex:
@@ -320,6 +331,8 @@ void CVQWndIndexList::SetStocks()
     switch (document->info.kind) {
     case ClassKind::Investment: AddHolding(); return;
     case ClassKind::Combination: AdjustCombination(); return;
+    case ClassKind::SampleIndex:
+    case ClassKind::DatedSamples: AddChange(); return;
     default: break;
     }
     Stocks current;
@@ -410,6 +423,58 @@ void CVQWndIndexList::AdjustCombination()
     if (dialog.DoModal(this) != IDOK || !(document = Document()))
         return;
     ApplyDefinition(*document, m_type, dialog);
+    Edited();
+}
+
+void CVQWndIndexList::AddChange()
+{
+    EditChange(true);
+}
+
+void CVQWndIndexList::AdjustChange()
+{
+    EditChange(false);
+}
+
+void CVQWndIndexList::EditChange(bool adding)
+{
+    CPimStockClass* document = Document();
+    if (!document || !IsEditable() || !IsSampleKind(document->info.kind))
+        return;
+    const VQINDEX_ClassTable& table = document->info.FindClassTable(m_type);
+    if (!adding && table.sampleChanges.empty())
+        return;
+    const std::optional<std::size_t> edited = adding ? std::nullopt : std::optional(table.sampleChanges.size() - 1);
+    CDialog_ChangeDate dialog(table, edited);
+    if (dialog.DoModal(this) != IDOK || !(document = Document()))
+        return;
+    VQINDEX_ClassTable& changed = document->info.FindClassTable(m_type);
+    if (edited && *edited < changed.sampleChanges.size())
+        RemoveSampleChange(changed, *edited);
+    AddSampleChange(changed, dialog.Date(), dialog.Samples());
+    changed.changed = Clock::Today();
+    document->Commit();
+    Edited();
+}
+
+void CVQWndIndexList::DeleteChange()
+{
+    CPimStockClass* document = Document();
+    if (!document || !IsEditable() || !IsSampleKind(document->info.kind))
+        return;
+    const auto& changes = document->info.FindClassTable(m_type).sampleChanges;
+    if (changes.empty())
+        return;
+    const int date = changes.back().date;
+    if (!AskYesNo(this,
+                  Format("%s: %d.%02d.%02d", ClassText("确信删除股本变更"), date / 10000, date / 100 % 100, date % 100),
+                  ClassText("信息")) ||
+        !(document = Document()))
+        return;
+    VQINDEX_ClassTable& changed = document->info.FindClassTable(m_type);
+    if (!changed.sampleChanges.empty())
+        RemoveSampleChange(changed, changed.sampleChanges.size() - 1);
+    document->Commit();
     Edited();
 }
 

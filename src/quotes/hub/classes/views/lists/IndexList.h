@@ -11,6 +11,9 @@ class CPimStockClass;
 namespace IndexListCommand {
 enum : UINT {
     Menu = 32188,
+    DeleteChange = 32810,
+    AdjustChange = 32811,
+    AddChange = 32834,
     EditRemark = 32829,
     SetStocks = 32830,
     DeleteRows = 32831,
@@ -64,6 +67,10 @@ public:
     void AddHolding();
     void EditHolding();
     void AdjustCombination();
+    /// A sample index's changes: the last one is the one in force.
+    void AddChange();
+    void AdjustChange();
+    void DeleteChange();
 
 protected:
     int OnCreate() override;
@@ -82,6 +89,7 @@ private:
     void LoadRows(bool withSubClasses);
     void ShowMenu(CPoint point);
     void Edited();
+    void EditChange(bool adding);
 
     ClassType m_type;
     Shown m_shown = Shown::Nothing;

@@ -11,6 +11,7 @@ enum class IndexOptionType : int {
     OwnMembers = 1,
     SubClasses = 2,  ///< + 1 to 4 for those of one level
     Properties = 13,
+    Calculate = 14,
 };
 
 /// One line of the option list.
