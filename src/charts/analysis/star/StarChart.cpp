@@ -121,11 +121,6 @@ int CVQWndStarChart::OnCreate()
     return 0;
 }
 
-void CVQWndStarChart::OnDestroy()
-{
-    KillTimer(CVQWndStar::kBlinkTimer);
-}
-
 void CVQWndStarChart::OnBeforeSaveRegistSaveData()
 {
     m_tradedOnlySetting = m_tradedOnly;

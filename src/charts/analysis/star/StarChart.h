@@ -46,7 +46,6 @@ public:
     std::span<const VQSTAR_DEFINE> Defines() const { return m_defines; }
     int CurrentIndex() const { return m_current; }
     CVQWndStar& Scatter() { return m_star; }
-    const winInformation& Information() const { return *m_info; }
     /// Adds a definition or replaces the current one, as the set-up dialog gave it.
     void AddDefine(const VQSTAR_DEFINE& definition);
     void ReplaceCurrentDefine(const VQSTAR_DEFINE& definition);
@@ -64,7 +63,6 @@ public:
 
 protected:
     int OnCreate() override;
-    void OnDestroy() override;
     void OnDraw(CDC& dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
@@ -104,9 +102,6 @@ bool EditStarDefine(CWnd* parent, VQSTAR_DEFINE& definition);
 
 /// The dock view that holds a star chart of its own.
 class CVQStarChartView : public CVQView {
-public:
-    CVQWndStarChart& Chart() { return m_chart; }
-
 protected:
     int OnCreate() override;
 
