@@ -74,9 +74,9 @@ BrokerDetail DetailOf(TradingDay& day, int broker, std::span<const Seats> seats)
 {
     BrokerDetail detail{.id = static_cast<std::int16_t>(broker), .changeValue = day.Changes()};
     for (const Seats& each : seats) {
-        if (each.broker != broker)
+        const auto record = each.broker == broker ? day.Engine().GetDynRecord(each.position) : std::nullopt;
+        if (!record)
             continue;
-        const auto record = day.Engine().GetDynRecord(each.position);
         const BookSide& book = each.ask ? record->book.ask : record->book.bid;
         const int number = IndexOf(each.position);
         detail.entries.push_back(

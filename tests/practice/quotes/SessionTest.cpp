@@ -339,7 +339,7 @@ TEST(PracticeSession, HongKongGivesWarrantsBrokerQueuesAndWhereEachBrokerStands)
     }
     EXPECT_EQ(kinds, (std::set<std::uint32_t>{SecurityType::CallWarrant, SecurityType::PutWarrant,
                                               SecurityType::BullContract, SecurityType::BearContract}));
-    const HKSecDetailQueue_Information& brokers = link.client.GetDynRecord(stock)->brokerQueue;
+    const HKSecDetailQueue_Information brokers = link.client.GetDynRecord(stock).value().brokerQueue;
     EXPECT_GT(brokers.ask.count, 0);
     EXPECT_GT(brokers.bid.count, 0);
 
