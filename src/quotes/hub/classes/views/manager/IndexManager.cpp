@@ -65,7 +65,7 @@ CVQKrvIndexManager::~CVQKrvIndexManager()
 bool CVQKrvIndexManager::RecalculateInBackground()
 {
     const ClassSettings settings = Classes().Settings();
-    if (m_backgroundWorker.joinable() || IndexCalcDialog::IsBusy())
+    if (m_backgroundWorker.joinable() || IsCalculatingOwnIndexes())
         return false;
     if (settings.blockIndexAutoFlags & ClassSettings::NotifyAtStart)
         ShowSystemMessageInfo(Text("重新计算板块分析指数..."));
