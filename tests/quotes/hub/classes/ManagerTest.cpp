@@ -541,5 +541,44 @@ TEST_F(IndexManager, ANewDayRecalculatesTheBlockIndexesOnlyWhenAskedTo)
     EXPECT_THAT(Notices(), Contains(HasSubstr("板块分析指数计算完毕")));
 }
 
+TEST_F(ManagerDriver, AHoldingTakesTheCodesSecurityAndItsLatestPrice)
+{
+    const ClassType type = CPimStockClass::Create(ClassKind::Investment, "I")->info.own.type;
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "增加投资品种");
+        Type(Stock('a').code.view());
+        EXPECT_TRUE(Shows(dialog, "最新价格:10.000"));
+        ClickText(dialog, "确定");
+    });
+    ASSERT_TRUE(AddInvestment(type));
+    const auto& holdings = Classes().FindClassDocument(type)->info.own.investments;
+    ASSERT_THAT(holdings, SizeIs(1));
+    EXPECT_EQ(holdings[0].stock, Stock('a'));
+    EXPECT_FLOAT_EQ(holdings[0].buyPrice, 10);
+
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "修改投资品种");
+        ClickText(dialog, "取消");
+    });
+    EXPECT_FALSE(EditInvestment(type, 0));
+    EXPECT_FALSE(EditInvestment(type, 1)) << "no such holding";
+}
+
+TEST(HoldingProfit, IsNetOfTheFeeBothWaysAndZeroWithoutCost)
+{
+    const std::tuple<double, std::int64_t, double, double, double, double> cases[] = {
+        // bought at, shares, fee (per mille), price now, profit, rate
+        {10, 100, 0, 11, 100, 10},
+        {10, 100, 1, 10, -2, -0.2 / 1.001},
+        {0, 100, 0, 11, 1100, 0},
+        {10, 0, 0, 11, 0, 0},
+    };
+    for (const auto& [bought, shares, fee, price, amount, rate] : cases) {
+        const Profit profit = ProfitOf({.price = bought, .shares = shares, .feeRate = fee}, price);
+        EXPECT_NEAR(profit.amount, amount, 1e-9) << bought << " " << shares;
+        EXPECT_NEAR(profit.rate, rate, 1e-9) << bought << " " << shares;
+    }
+}
+
 }  // namespace
 }  // namespace tt::quotes
