@@ -384,7 +384,9 @@ TEST_F(ManagerDriver, ASampleCountsFromTheChangeThatBringsItToTheOneThatDropsIt)
     change(20240101, "ab");
     change(20240201, "b");
     change(20240301, "ab");
+    table.calcSet.baseValue = 500;
     const OwnIndexJob job = SampleIndexJob(table, kToday);
+    EXPECT_EQ(job.calcSet.baseValue, 500) << "the index's own parameters";
     ASSERT_THAT(job.samples, SizeIs(2));
     const auto periods = [](const OwnIndexJob::Sample& sample) {
         std::vector<std::pair<int, int>> shown;
