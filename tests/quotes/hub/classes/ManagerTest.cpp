@@ -296,6 +296,32 @@ TEST_F(IndexManager, OptionsShowMembersRemarksAndProperties)
     EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(1)->code, "000002");
 }
 
+TEST_F(IndexManager, TheChangesOfASampleIndexAreShownAndEditedOneByOne)
+{
+    CPimStockClass& index = *CPimStockClass::Create(ClassKind::SampleIndex, "S", nullptr, [&](VQINDEX_ClassInfo& info) {
+        VQINDEX_ClassTable& table = *info.AddClassTable("s");
+        table.sampleChanges = {{20240101, 0, 2, 2}, {20240201, 2, 1, 0}};
+        table.samples = {{Stock('a')}, {Stock('b')}, {Stock('b')}};
+    });
+    const ClassType type = index.info.classes[0].type;
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, type);
+    EXPECT_EQ(manager.List().GetRecordCount(), 1) << "the samples in force";
+    manager.Options().SetCursorLine(2);  // 所有变更
+    ASSERT_EQ(manager.Changes().GetRecordCount(), 2);
+    manager.Changes().SetCursorLine(manager.Changes().GetListRecord(0));
+    EXPECT_EQ(manager.List().GetRecordCount(), 2);
+
+    AnswerBox(IDYES);
+    manager.List().DeleteChange();
+    EXPECT_THAT(Boxes().back().text, HasSubstr("2024.01.01"));
+    const VQINDEX_ClassTable& table = index.info.FindClassTable(type);
+    ASSERT_THAT(table.sampleChanges, SizeIs(1));
+    EXPECT_EQ(table.sampleChanges[0].date, 20240201);
+    EXPECT_EQ(table.sampleChanges[0].newCount, 1);
+    EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(0)->code, Stock('b').code.str());
+}
+
 TEST_F(IndexManager, TheToolBarCreatesDocumentsOfEachKind)
 {
     CVQKrvIndexManager& manager = Shown();
