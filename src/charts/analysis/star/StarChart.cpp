@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/list/ListCommands.h"
+#include "charts/analysis/shell/ChartScreen.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
@@ -97,6 +98,9 @@ void CVQWndStarChart::RegisterSettings()
 
 int CVQWndStarChart::OnCreate()
 {
+    // Inside an analysis view the chart shows the view's class, unless its owner lent it another.
+    if (auto* view = FindAncestor<ChartScreen>(); view && m_info == &m_ownInfo && view->GetScreenState().list)
+        m_info = view->GetScreenState().list;
     RegisterKeys();
     m_star.SetChartData(m_info, &m_state, &m_settings, &m_tradedOnly);
     m_star.definitionMenu = [this](CMenu& menu) { FillDefineMenu(menu); };

@@ -217,6 +217,7 @@ bool CVQWndMatchList::OnSetPropertyInfo(PropertyPages& pages)
     PropertyPage& page = pages.AddPage("新闻标题");
     page.AddGroup("列表").ListRows(&m_listFont, &m_listColor, &m_listSet);
     PropertyGroup& colors = page.AddGroup("颜色");
+    colors.ColorRow("序号颜色", &m_listColor.row);
     colors.ColorRow("买入颜色", &m_sideColors[0]);
     colors.ColorRow("卖出颜色", &m_sideColors[1]);
     colors.ColorRow("撤单颜色", &m_sideColors[2]);
