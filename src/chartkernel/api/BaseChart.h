@@ -606,6 +606,9 @@ public:
     bool OnSetPropertyInfo(PropertyPages& pages) override;
     void OnChangePropertyItemInfo(const PropertyChange& change) override;
     void OnDraw(CDC& dc) override;
+    /// A framed chart shows in its frame whether the user works in it.
+    void OnSetVirtualFocus() override;
+    void OnKillVirtualFocus() override;
     void TimerReflash() override;
     void OnSynchReDraw() override;
     void OnChangeLanguage() override;
@@ -634,7 +637,7 @@ public:
     bool m_bNoLineParamSave = false;  ///< the chart shows a line fixed by its caller
     bool m_bMultiMap = false;         ///< a cell of a multi-chart grid
     bool m_bBorder = false;           ///< a frame around the chart
-    bool m_bHighlighted = false;      ///< that frame is red
+    bool m_bHighlighted = false;      ///< that frame is red, as while the chart has the virtual focus
     std::uint8_t m_nPeriodLock = 0;   ///< not 0: no right button, and the period label does nothing
     int m_bEmbedded = Embedding::None;
     std::int16_t m_nEmbeddedPeriod = Period::Day;

@@ -29,7 +29,7 @@ void ChartBarList::Place(CWnd& control, const CRect& rect)
 void ChartBarList::CreateButton(CButton& button, const std::string& text, UINT key, UINT command)
 {
     button.Create(this, text, static_cast<int>(command));
-    RegisterAccelerator(key, Modifier::Alt, command);
+    RegisterAccelerator(key, Modifier::Alt, command, text.substr(0, text.find('(')));
 }
 
 }  // namespace tt::chartkernel

@@ -59,8 +59,8 @@ int CVQWndKDataList::OnCreate()
     }
     CreateButton(m_edit, Text("编辑(&E)"), 'E', kEdit);
     CreateButton(m_close, Text("关闭(&C)"), 'C', kClose);
-    RegisterAccelerator(VK_ESCAPE, Modifier::None, kClose);
-    RegisterAccelerator(VK_SPACE, Modifier::None, ChartCmd::ContextMenu);
+    RegisterAccelerator(VK_ESCAPE, Modifier::None, kClose, Text("关闭"));
+    RegisterAccelerator(VK_SPACE, Modifier::None, ChartCmd::ContextMenu, Text("环境菜单"));
     m_tabs.SetRightAligned(true);
     m_tabs.onSelect = [this](int tab) { SelectTab(tab); };
 

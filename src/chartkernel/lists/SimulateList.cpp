@@ -33,9 +33,9 @@ int CVQWndKDataSimulate::OnCreate()
     CreateButton(m_delete, Text("删除(&D)"), 'D', kDelete);
     CreateButton(m_settings, Text("设置(&S)"), 'S', kSettings);
     CreateButton(m_close, Text("关闭(&C)"), 'C', kClose);
-    RegisterAccelerator(VK_ESCAPE, Modifier::None, kClose);
-    RegisterAccelerator(VK_INSERT, Modifier::None, kAdd);
-    RegisterAccelerator(VK_DELETE, Modifier::None, kDelete);
+    RegisterAccelerator(VK_ESCAPE, Modifier::None, kClose, Text("关闭"));
+    RegisterAccelerator(VK_INSERT, Modifier::None, kAdd, Text("增加"));
+    RegisterAccelerator(VK_DELETE, Modifier::None, kDelete, Text("删除"));
     SetListStyle(ListStyle::Head | ListStyle::Title);
     SetListItemOrder(true, 32);
     SetLockCols(3);

@@ -262,6 +262,9 @@ private:
                 WithPen({prop::Check(std::string(m_definition.lines[output].name), &m_line.m_cLineShown[output]),
                          parameterOf[output] < 0 ? "" : Parameter(parameterOf[output])},
                         m_line, output);
+            // The volume profile is outlined or filled.
+            if (m_line.Kind() == IndicatorKey::PAV)
+                cells.back() = prop::Choice({"轮廓", "填充"}, &m_line.m_nLineStyle[output]);
             if (const std::uint32_t bit = 0x80 >> output)
                 cells.insert(cells.end(), {prop::Bit("", &m_line.m_cMaxLabelMask, bit),
                                            prop::Bit("", &m_line.m_cMinLabelMask, bit)});
@@ -306,15 +309,21 @@ private:
     {
         if (!m_definition.signalKinds)
             return;
+        // A formula drawn over the candles marks its trades, with the capital letters first.
+        static const std::vector<std::string> kGlyphs{"无标记",     "买入信号:↑", "买入信号:b", "买入信号:B",
+                                                      "卖出信号:↓", "卖出信号:s", "卖出信号:S", "买入警戒:→",
+                                                      "卖出警戒:←", "星号标志:※"};
+        static const std::vector<std::string> kSeriesGlyphs{"无标记",     "向上箭头:↑", "字符标志:B", "字符标志:b",
+                                                            "向下箭头:↓", "字符标志:S", "字符标志:s", "左箭头:←",
+                                                            "右箭头:→",   "星号标志:※"};
+        const bool seriesSignals = m_definition.placement == Placement::FormulaOverlay;
         m_group.Row({prop::Check("显示指标信号标记", &m_line.m_cTextOutputs),
                      prop::Bit("显示图标", &m_line.m_cSignalOptions, signal_bit::Icon)});
         for (int slot = 0; const char* name : {"买入信号", "卖出信号", "买入警戒", "卖出警戒", "程序信号"}) {
             if (const std::uint32_t bit = signal_bit::Buy >> slot; m_definition.signalKinds & bit) {
                 m_group.Row({prop::Bit(name, &m_line.m_cSignalOptions, bit),
                              prop::Color("颜色", &m_line.m_crSignal[slot]),
-                             prop::Choice({"无标记", "买入信号:↑", "买入信号:b", "买入信号:B", "卖出信号:↓",
-                                           "卖出信号:s", "卖出信号:S", "买入警戒:→", "卖出警戒:←", "星号标志:※"},
-                                          &m_line.m_cSignalGlyph[slot])});
+                             prop::Choice(seriesSignals ? kSeriesGlyphs : kGlyphs, &m_line.m_cSignalGlyph[slot])});
             }
             ++slot;
         }

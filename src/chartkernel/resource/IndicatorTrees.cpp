@@ -136,7 +136,7 @@ int CVQChartLineToolBox::OnCreate()
     m_list.SetBorder(true);
     DockVQWnd(m_list, &m_classes, DockSide::Bottom, 0.6f);
     m_classes.tree.onChange = [this] { m_list.FillFromTree(m_classes.tree); };
-    RegisterAccelerator(VK_TAB, Modifier::None, kSwitchWindow);
+    RegisterAccelerator(VK_TAB, Modifier::None, kSwitchWindow, "切换窗口");
     return 0;
 }
 

@@ -144,8 +144,8 @@ int CVQWndPLXBaseChart::OnCreate()
     m_ControlLabels = kControlLabels;
     RegistKChartAccelerator(*this, IsMainVQWnd() ? Keys::All : Keys::Settings);
     RegisterAccelerator(VK_RETURN, Modifier::None, ChartCmd::Enter);
-    RegisterAccelerator(VK_RETURN, Modifier::Ctrl, ChartCmd::BrowseInfo);
-    RegisterAccelerator(VK_QUOTE, Modifier::Ctrl, ChartCmd::InfoLink);
+    RegisterAccelerator(VK_RETURN, Modifier::Ctrl, ChartCmd::BrowseInfo, "信息浏览");
+    RegisterAccelerator(VK_QUOTE, Modifier::Ctrl, ChartCmd::InfoLink, "信息链接");
 
     if (m_bEmbedded == Embedding::PanMap) {
         m_bExternData = m_bShowBlockMark = false;

@@ -61,6 +61,18 @@ void CVQWndPLXBaseChart::OnDraw(CDC& dc)
     DrawKChartBox(dc);
 }
 
+void CVQWndPLXBaseChart::OnSetVirtualFocus()
+{
+    if (m_bBorder)
+        Invalidate();
+}
+
+void CVQWndPLXBaseChart::OnKillVirtualFocus()
+{
+    if (m_bBorder)
+        Invalidate();
+}
+
 void CVQWndPLXBaseChart::ReDraw()
 {
     if (m_KChartCtrl.bars.empty())
@@ -156,7 +168,7 @@ void CVQWndPLXBaseChart::DrawKChartBox(CDC& dc)
     if (IsVQPrinting())
         PrintChildren(dc, *this, {});
     if (m_bBorder)
-        dc.FrameRect(GetClientRect(), m_bHighlighted ? Color::Red : Color::Gray);
+        dc.FrameRect(GetClientRect(), m_bHighlighted || HasVirtualFocus() ? Color::Red : Color::Gray);
 }
 
 int CVQWndPLXBaseChart::DrawStockName(CDC& target)

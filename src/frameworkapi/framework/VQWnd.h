@@ -59,6 +59,13 @@ public:
     void SynchReDraw();
     virtual void OnSynchReDraw() {}
 
+    /// The docked window of a view that holds the keyboard focus is the one the user works in: it gets
+    /// `OnSetVirtualFocus`, and the one before it `OnKillVirtualFocus`. A framed window draws its frame in the
+    /// focus colour while it has the virtual focus.
+    virtual void OnSetVirtualFocus() {}
+    virtual void OnKillVirtualFocus() {}
+    bool HasVirtualFocus() const;
+
     /// Draws the window into another context, its top left corner at `origin`.
     void Print(CDC& dc, CPoint origin);
     /// Whether the running `OnDraw` serves `Print`.

@@ -7,6 +7,7 @@
 #include "platform/framework/LiveWindows.h"
 #include "platform/framework/PropertyOwners.h"
 #include "platform/framework/SavedState.h"
+#include "platform/ui/QtBridge.h"
 
 #include <map>
 #include <set>
@@ -35,10 +36,41 @@ void Tick()
     windows.ticking = false;
 }
 
+/// The docked framework window that holds `focus`, else null.
+CVQWnd* DockedWindowOf(HWND focus)
+{
+    for (CWnd* window = CWnd::FromHandle(focus); window; window = window->GetParent()) {
+        if (auto* framed = dynamic_cast<CVQWnd*>(window); framed && framed->GetMiniDockCtrl())
+            return framed;
+    }
+    return nullptr;
+}
+
+WndRef<CVQWnd>& VirtualFocus()
+{
+    static WndRef<CVQWnd> current;
+    return current;
+}
+
+void MoveVirtualFocus(HWND focus)
+{
+    CVQWnd* next = DockedWindowOf(focus);
+    if (!next || next == VirtualFocus().get())
+        return;
+    CVQWnd* previous = VirtualFocus().get();
+    VirtualFocus() = next;
+    if (previous)
+        previous->OnKillVirtualFocus();
+    if (VirtualFocus() == next)
+        next->OnSetVirtualFocus();
+}
+
 void Enlist(HWND window)
 {
-    if (windows.handles.empty())
+    if (windows.handles.empty()) {
         windows.tick.Start(CVQWnd::kReflashPeriod, Tick);
+        platform::SetFocusWatcher(MoveVirtualFocus);
+    }
     windows.handles.insert(window);
 }
 
@@ -66,6 +98,11 @@ void platform::NotifyWindows(const std::function<void(CVQWnd&)>& callback)
 }
 
 CVQWnd::CVQWnd() = default;
+
+bool CVQWnd::HasVirtualFocus() const
+{
+    return VirtualFocus().get() == this;
+}
 
 CVQWnd::~CVQWnd()
 {

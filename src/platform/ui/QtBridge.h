@@ -36,6 +36,8 @@ TT_API QWidget* WidgetOf(const CWnd* window);
 TT_API CWnd* WindowOf(const QWidget* widget);
 /// The top-level widget that a dialog of `window` belongs to: its own, else the active one, else the main window.
 TT_API QWidget* DialogParent(const CWnd* window);
+/// Calls `watcher` with the window that has just got the keyboard focus (0 for none), after both ends were told.
+TT_API void SetFocusWatcher(std::function<void(HWND focus)> watcher);
 
 /// While one lives, destroyed windows keep their widgets and `OwnedWnd`s their objects. Message dispatch holds one;
 /// hold one too around a call from a Qt signal into the product.

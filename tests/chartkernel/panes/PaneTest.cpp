@@ -175,6 +175,11 @@ TEST_F(Panes, TheBarTableAndTheChartShareTheirCursor)
     list.SetCursorItem(chart, market->bars[7].date, 0);
     EXPECT_EQ(std::pair(list.GetCursorLine(), Status().cursorItem), std::pair(7, 100));
 
+    std::vector<std::string> keys;
+    for (const KeyDescription& key : list.GetKeyDescriptions())
+        keys.push_back(KeyName(key) + " " + key.text);
+    EXPECT_THAT(keys, testing::IsSupersetOf({"Alt+E 编辑", "Alt+C 关闭", "Esc 关闭", "Space 环境菜单"}));
+
     list.SelectTab(3);
     EXPECT_EQ(list.GetHeads()[9].title, "K值");
     chart->DestroyWindow();

@@ -81,6 +81,28 @@ TEST_F(ChartProperties, ASecurityParameterShowsItsNameAndTakesOnlyAKnownCode)
     }
 }
 
+TEST_F(ChartProperties, TheVolumeProfileIsOutlinedOrFilled)
+{
+    chart->ChangeChartLine(1, {formula::IndicatorKey::PAV});
+    Pump();
+    PropertyPages pages;
+    ASSERT_TRUE(chart->OnSetPropertyInfo(pages));
+    const PropertyCell* style = nullptr;
+    for (const PropertyGroup& group : pages.pages.at(0).groups)
+        for (const PropertyRow& row : group.rows)
+            for (const PropertyCell& cell : row.cells)
+                if (cell.kind == PropertyKind::Choice && !cell.choices.empty() && cell.choices[0] == "轮廓")
+                    style = &cell;
+    ASSERT_NE(style, nullptr);
+    style->number.Set(1);
+    bool filled = false;
+    for (const CVQWndChartLine* pane : chart->Panes())
+        for (const auto& line : pane->GetLineList())
+            if (line->Kind() == formula::IndicatorKey::PAV)
+                filled = std::ranges::find(line->m_nLineStyle, 1) != std::end(line->m_nLineStyle);
+    EXPECT_TRUE(filled);
+}
+
 TEST_F(ChartProperties, OnlyTheNamedUsersChooseHowManyBarsAreRead)
 {
     const auto capacity = [](const PropertyCell& cell) { return cell.label == "读取最大数量:"; };

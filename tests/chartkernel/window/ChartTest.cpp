@@ -117,7 +117,7 @@ TEST_F(Chart, TheKeyListDescribesTheChartsKeys)
     EXPECT_EQ(keys["图形向左移动"], "[");
     EXPECT_EQ(keys["十个指标"], "Shift+0");
     EXPECT_EQ(keys["基金净值线"], "Ctrl+R");
-    EXPECT_EQ(keys.size(), 80U);  // two texts have a key and a character each
+    EXPECT_EQ(keys.size(), 82U);  // two texts have a key and a character each
 
     CWnd played;
     played.Create(nullptr, {0, 0, 10, 10});

@@ -1,5 +1,6 @@
 #include "SampleTerminal.h"
 #include "base/Paths.h"
+#include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/framework/FocusObject.h"
 
@@ -148,6 +149,22 @@ struct Mark : CVQFocusObject {
     CRect area;
     std::vector<std::pair<UINT, WPARAM>> seen;
 };
+
+TEST_F(Docking, TheDockedWindowWithTheFocusHasTheVirtualFocus)
+{
+    Panel& list = *Chart().Window(kList);
+    Panel& board = *Chart().Window(kBoard);
+    CEdit edit;
+    edit.Create(&board);
+    list.SetFocus();
+    list.SetFocus();
+    edit.SetFocus();
+    EXPECT_TRUE(board.HasVirtualFocus());
+    EXPECT_FALSE(list.HasVirtualFocus());
+    list.SetFocus();
+    EXPECT_EQ(list.focusLog.substr(list.focusLog.size() - 3), "+-+");
+    EXPECT_EQ(board.focusLog.substr(board.focusLog.size() - 2), "+-") << "a control inside counts for its window";
+}
 
 TEST_F(Docking, TheClickedFocusObjectSeesKeysAndCommandsFirst)
 {

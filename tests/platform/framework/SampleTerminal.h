@@ -41,7 +41,10 @@ struct Panel : CVQWnd {
         return true;
     }
     void TimerReflash() override { ++refreshes; }
+    void OnSetVirtualFocus() override { focusLog += "+"; }
+    void OnKillVirtualFocus() override { focusLog += "-"; }
 
+    std::string focusLog;
     int position = 0;
     COLORREF color = Color::Black;
     int refreshes = 0;

@@ -21,9 +21,6 @@ namespace {
 
 /// Items of the main frame's menus that the view checks.
 constexpr UINT kFlashChanges = 2097562, kOption118 = 2097567, kPastDayListItem = 32796;
-/// The buy commands of the trading module.
-constexpr UINT kBuyOne = 0x4001011, kBuyCombination = 0x4001013, kBuyManyAccounts = 0x4001015;
-constexpr std::string_view kTradingResource = "DEDAdiru";
 /// Types from this one on are stocks, which can be bought.
 constexpr std::uint32_t kFirstStockType = 16;
 
@@ -77,10 +74,10 @@ void CVQPLXChartView::CreatePLXChartMainRMenu(CMenu& menu)
         if (quote && TypeOf(quote->type) >= kFirstStockType) {
             const std::string name = quote->name.empty() ? std::string(quote->code) : std::string(quote->name);
             if (GetResourceClass(kTradingResource)) {
-                menu.Add(kBuyOne, Format(MenuText("个股买入《%s》"), name));
-                menu.Add(kBuyCombination, MenuText("组合买入"));
+                menu.Add(ViewKey::BuyOne, Format(MenuText("个股买入《%s》"), name));
+                menu.Add(ViewKey::BuyCombination, MenuText("组合买入"));
             }
-            menu.Add(kBuyManyAccounts, Format(MenuText("多账号买入《%s》"), name));
+            menu.Add(ViewKey::BuyManyAccounts, Format(MenuText("多账号买入《%s》"), name));
             menu.AddSeparator();
         }
     }

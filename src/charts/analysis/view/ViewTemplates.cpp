@@ -5,11 +5,14 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/api/RealChartMini.h"
+#include "charts/analysis/api/StepList.h"
 #include "charts/analysis/intraday/RChartRadar.h"
 #include "charts/analysis/kline/companions/MoneyFlowChart.h"
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/companions/Statistics.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ChartView.h"
@@ -130,8 +133,8 @@ void CVQPLXChartView::RegisterKeys()
 
 void CVQPLXChartView::AddTemplates()
 {
-    // The guide menu, the multi-list, the bulletins, the detail lists and the history chart come with
-    // their own windows; until then their rows stay without a class.
+    // The guide menu, the multi-list, the bulletins and most detail lists come with their own windows; until then
+    // their rows stay without a class.
     const TemplateRow rows[] = {
         {ViewWnd::GuideMenu, "引导菜单", {}},
         {ViewWnd::QuoteList, "行情列表", RuntimeClassOf<CVQWndPriceList>()},
@@ -139,13 +142,13 @@ void CVQPLXChartView::AddTemplates()
         {ViewWnd::Intraday, "分时走势", RuntimeClassOf<ViewRealChart>()},
         {ViewWnd::KLine, "技术指标", RuntimeClassOf<ViewKChart>()},
         {ViewWnd::Grid, "多图浏览", RuntimeClassOf<CVQWndMultiChart>()},
-        {ViewWnd::MultiList, "综合列表", {}},
+        {ViewWnd::MultiList, "综合列表", RuntimeClassOf<CVQWndMultiList>()},
         {ViewWnd::Bulletins, "成交公告", {}},
         {m_bCombinedPanID ? ViewWnd::NumberedBoard : ViewWnd::Board, "组合报价板", RuntimeClassOf<CVQWndCombinedPan>()},
         {ViewWnd::TickDetail, "盘口明细", {}},
         {ViewWnd::AskBidList, "挂单队列", {}},
         {ViewWnd::MoneyFlow, "资金流向", RuntimeClassOf<CVQWnd_ColumnChart>()},
-        {ViewWnd::StepList, "逐笔成交", {}},
+        {ViewWnd::StepList, "逐笔成交", RuntimeClassOf<CVQWndStepList>()},
         {ViewWnd::OrderQueue, "委托队列", RuntimeClassOf<CVQWndAB50>()},
         {ViewWnd::OrderList, "逐笔委托", {}},
         {ViewWnd::MarketStatistics, "市场关联", {}},
@@ -161,7 +164,7 @@ void CVQPLXChartView::AddTemplates()
         {ViewWnd::FirstSynchronised + 3, "同步分析④", RuntimeClassOf<ViewKChart>()},
         {ViewWnd::FirstSynchronised + 4, "同步分析⑤", RuntimeClassOf<ViewKChart>()},
         {ViewWnd::LastSynchronised, "同步分析⑥", RuntimeClassOf<ViewKChart>()},
-        {ViewWnd::HistoryIntraday, "历史走势", {}},
+        {ViewWnd::HistoryIntraday, "历史走势", RuntimeClassOf<CVQWndRealChart_Mini>()},
     };
     for (const TemplateRow& row : rows) {
         if (!row.windowClass)
@@ -235,6 +238,10 @@ void CVQPLXChartView::RegisterSettings()
         RegisterSaveData(39, m_nLastDateTable);
     }
     RegisterSaveData(40, m_SmallKSet);
+    RegisterSaveData(80, m_stepFont, font);
+    RegisterSaveData(81, m_stepColor, color);
+    RegisterSaveData(82, m_stepSet, color);
+    RegisterSaveData(83, m_stepListSet, setting);
     RegisterSaveData(70, m_queueFont, font);
     RegisterSaveData(71, m_queueColor, color);
     RegisterSaveData(72, m_queueSet, setting);

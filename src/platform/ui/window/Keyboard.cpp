@@ -1,5 +1,6 @@
 // The focus, accelerators and the route of a key.
 
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/window/Input.h"
 #include "platform/ui/window/KeyCodes.h"
 
@@ -160,6 +161,12 @@ bool RouteKey(QWidget& receiver, QKeyEvent& event)
     return true;
 }
 
+std::function<void(HWND)>& FocusWatcher()
+{
+    static std::function<void(HWND)> watcher;
+    return watcher;
+}
+
 void MoveFocus(HWND target)
 {
     const HWND previous = std::exchange(input.focus, target);
@@ -169,6 +176,13 @@ void MoveFocus(HWND target)
     SendMessage(previous, WM_KILLFOCUS, target);
     if (input.focus == target)
         SendMessage(target, WM_SETFOCUS, previous);
+    if (FocusWatcher() && input.focus == target)
+        FocusWatcher()(target);
+}
+
+void SetFocusWatcher(std::function<void(HWND focus)> watcher)
+{
+    FocusWatcher() = std::move(watcher);
 }
 
 void LetGoOfInput(const Window& window)
@@ -184,6 +198,8 @@ void LetGoOfInput(const Window& window)
         heir->widget->setFocus();
     if (!window.destroying)
         SendMessage(previous, WM_KILLFOCUS, input.focus);
+    if (FocusWatcher())
+        FocusWatcher()(input.focus);
 }
 
 }  // namespace tt::platform
