@@ -119,6 +119,21 @@ TEST_F(TeleDataTest, TodaysTicksAlsoReachTheLiveStream)
     EXPECT_THAT(Engine().GetVQSaveData_DateTable("000002", "SZ", SaveKind::Minutes), ElementsAre(20240314));
 }
 
+TEST_F(TeleDataTest, ADownloadedFileCanBeListedAndPartlyImported)
+{
+    WriteMinuteFile(20240311, {"000001", "000002"});
+    const Path file = TeleFile("sz240311.tl1");
+    const auto index = ReadTeleFileIndex(file);
+    ASSERT_EQ(index.size(), 2u);
+    EXPECT_EQ(index[1].code, "000002");
+    EXPECT_EQ(index[1].date, 20240311);
+    const int chosen[] = {1};
+    EXPECT_EQ(ImportTeleFile(file, chosen), 1);
+    EXPECT_TRUE(Engine().GetVQSaveData_DateTable("000001", "SZ", SaveKind::Minutes).empty());
+    EXPECT_THAT(Engine().GetVQSaveData_DateTable("000002", "SZ", SaveKind::Minutes), ElementsAre(20240311));
+    EXPECT_TRUE(ReadTeleFileIndex(DataPath("missing.tl1")).empty());
+}
+
 TEST(TeleFiles, CodesAreCheckedByMarket)
 {
     const std::tuple<const char*, const char*, bool> cases[] = {
