@@ -69,6 +69,9 @@ TEST_F(AnalysisView, EachKeyShowsItsScreenAndEnterCyclesTheMainOnes)
         Key(key);
         EXPECT_EQ(Mode(), mode) << key;
     }
+    Key(VK_F6);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(Mode(), ViewMode::List) << "escape";
     for (const int mode : {ViewMode::Intraday, ViewMode::KLine, ViewMode::List}) {
         Key(VK_RETURN);
         EXPECT_EQ(Mode(), mode);
@@ -76,8 +79,9 @@ TEST_F(AnalysisView, EachKeyShowsItsScreenAndEnterCyclesTheMainOnes)
     Key(VK_F2, Modifier::Ctrl);
     EXPECT_EQ(Mode(), ViewMode::StarChart);
     Key(VK_F2);
-    // Without a multi-list the screen stays.
     Key(VK_F2, Modifier::Alt);
+    EXPECT_EQ(Mode(), ViewMode::MultiList);
+    Key(VK_F2);
     EXPECT_EQ(Mode(), ViewMode::List);
     Key(VK_F3);
     EXPECT_EQ(List().order().mode, ListOrder::Ranked);
@@ -192,7 +196,7 @@ TEST_F(AnalysisView, ShiftF2TogglesTheDateLabelsAndALabelChoosesTheListsDay)
 
     view->SelectDateLabel(3);
     EXPECT_EQ(view->GetSelectDateTable()->kind, 104);
-    Key(VK_ESCAPE);
+    view->OnVQProcessor(chartkernel::ChartCmd::Escape, {});
     EXPECT_EQ(view->GetSelectedDateIndex(), 0);
 }
 
