@@ -140,6 +140,23 @@ TEST_F(AnalysisView, TheGoToMenuIsGreyedWhileTheScreenIsLocked)
     EXPECT_TRUE(goTo->popup.Find(MenuCmd::QuoteList) != nullptr);
 }
 
+TEST_F(AnalysisView, AltAndTheGroupsLetterShowAndHideItsWindows)
+{
+    CVQWnd* board = view->GetVQWnd(ViewWnd::Board);
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(board->IsWindowVisible());
+    Key('H', Modifier::Alt);
+    EXPECT_FALSE(board->IsWindowVisible());
+    Key('H', Modifier::Alt);
+    EXPECT_TRUE(board->IsWindowVisible());
+
+    Key(VK_F6);
+    EXPECT_FALSE(view->GetVQWnd(ViewWnd::Radar));
+    Key('R', Modifier::Alt);
+    ASSERT_TRUE(view->GetVQWnd(ViewWnd::Radar));
+    EXPECT_TRUE(view->GetVQWnd(ViewWnd::Radar)->IsWindowVisible());
+}
+
 TEST_F(AnalysisView, F11StepsThroughTheMarketsOfTheClass)
 {
     List().classType.markets = List().classType.selectedMarkets = 3;
