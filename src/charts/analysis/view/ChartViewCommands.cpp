@@ -141,8 +141,8 @@ void CVQPLXChartView::ShowListScreen(int group, std::int8_t listMode, bool chang
     winInformation& list = m_WinInfo;
     bool differs = list.listKind != group;
     list.listKind = static_cast<std::int8_t>(group);
-    if (group == ListKind::Today)
-        m_nSelDateTable = 0;
+    if (group == ListKind::Today && m_nSelDateTable != 0)
+        SelectDateLabel(0);
     ListOrder& order = list.order();
     if (changed && order.mode != listMode) {
         differs = true;

@@ -215,6 +215,12 @@ TEST_F(AnalysisView, ShiftF2TogglesTheDateLabelsAndALabelChoosesTheListsDay)
     EXPECT_EQ(view->GetSelectDateTable()->kind, 104);
     view->OnVQProcessor(chartkernel::ChartCmd::Escape, {});
     EXPECT_EQ(view->GetSelectedDateIndex(), 0);
+    // F2 is today's list.
+    view->SelectDateLabel(3);
+    view->OnVQProcessor(Screen::QuoteList, {});
+    Pump();
+    EXPECT_EQ(view->GetSelectedDateIndex(), 0);
+    EXPECT_EQ(List().dateTable, &view->GetDateTables()[0]);
 }
 
 TEST_F(AnalysisView, DateLabelsMoveButNeverBeforeToday)
