@@ -35,6 +35,16 @@ std::span<std::uint8_t> WritableBytesOf(T& record)
     return {reinterpret_cast<std::uint8_t*>(&record), sizeof record};
 }
 
+/// A number field of a record. Records are packed, so the field may lie unaligned, where reading it through the
+/// member pointer would not be allowed.
+template <class Record, class Owner, PlainRecord Field>
+requires std::is_base_of_v<Owner, Record> Field ReadMember(const Record& record, Field Owner::*member)
+{
+    Field value;
+    std::memcpy(static_cast<void*>(&value), &(record.*member), sizeof value);
+    return value;
+}
+
 /// The bytes of all records of a vector or span, or of a string's characters.
 template <std::ranges::contiguous_range Records>
 ByteView BytesOfAll(const Records& records)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Bytes.h"
 #include "frameworkapi/controls/ListCtrl.h"
 
 #include <functional>
@@ -66,9 +67,9 @@ struct ListColumn : VQLISTCTRL_HEAD {
         value = [getter](const void* row) -> ListValue {
             const Row& typed = *static_cast<const Row*>(row);
             if constexpr (std::is_floating_point_v<Value>)
-                return static_cast<double>(std::invoke(getter, typed));
+                return static_cast<double>(Read(typed, getter));
             else if constexpr (isNumber)
-                return static_cast<std::int64_t>(std::invoke(getter, typed));
+                return static_cast<std::int64_t>(Read(typed, getter));
             else
                 return std::string(std::string_view(std::invoke(getter, typed)));
         };
@@ -76,6 +77,18 @@ struct ListColumn : VQLISTCTRL_HEAD {
             decorate = [decorateCell](const void* row, ListCell& cell) {
                 decorateCell(*static_cast<const Row*>(row), cell);
             };
+    }
+
+private:
+    /// Rows are often packed records, whose number fields may lie unaligned.
+    template <class Getter>
+    static auto Read(const Row& row, const Getter& getter)
+    {
+        if constexpr (std::is_member_object_pointer_v<Getter>) {
+            return ReadMember(row, getter);
+        } else {
+            return std::invoke(getter, row);
+        }
     }
 };
 

@@ -53,6 +53,8 @@ private:
     void Dispatch(const feed::Packet& request);
     void Answer(const Head& request, ByteView body);
     void Open(const Head& request, Step step);
+    /// Keeps a request open that is answered anew as the market moves.
+    void Renew(const Head& request, std::function<Bytes()> answer);
     Stock Find(std::string_view code, std::string_view market) const;
     bool Serves(int market) const { return IsMarket(market) && m_markets & MarketBit(market); }
     void OnResync(const feed::Packet& request);
@@ -84,6 +86,10 @@ private:
     void AnswerHistoryData(const feed::Packet& request);
     void AnswerKLineByDates(const feed::Packet& request);
     void SendDividends(const Head& request, Stock stock, std::string_view market);
+
+    // HongKongAnswers.cpp
+    void AnswerBrokerIndex(const feed::Packet& request);
+    void AnswerBrokerDetails(const feed::Packet& request);
 
     // FileAnswers.cpp
     void AnswerFile(const feed::Packet& request);

@@ -16,6 +16,17 @@ struct ShortHead {
     FixedText<6> code;
 };
 
+/// The eight bytes of such a head that the broker answers have.
+void WriteShortHead(ByteWriter& out, std::int16_t second, std::size_t count, std::uint8_t flags)
+{
+    constexpr std::uint16_t Length = offsetof(ShortHead, code);
+    out.Write(Length);
+    out.Write(second);
+    out.Write(static_cast<std::int16_t>(count));
+    out.Write(flags);
+    out.Write(std::uint8_t{0});
+}
+
 struct BrokerHead {
     std::int16_t id, reserved, firstCount, secondCount;
     std::int32_t changeValue;
@@ -71,6 +82,45 @@ BrokerDetail::Entry ReadEntry(ByteReader& in, std::uint8_t& level, std::uint8_t 
     return entry;
 }
 
+/// The smallest of the widths that the lead byte of an entry can give, and its bits.
+struct AmountWidth {
+    unsigned bytes;
+    std::uint8_t bits;
+};
+AmountWidth AmountWidthOf(std::uint32_t amount)
+{
+    return amount < 1u << 8    ? AmountWidth{1, 0x00}
+           : amount < 1u << 16 ? AmountWidth{2, 0x40}
+           : amount < 1u << 24 ? AmountWidth{3, 0x20}
+                               : AmountWidth{4, 0x60};
+}
+
+void WriteEntry(ByteWriter& out, const BrokerDetail::Entry& entry, int& level, bool variableValues)
+{
+    constexpr unsigned LevelMark = 0x80, LongNumber = 0x10, LongerNumber = 0x08;
+    if (entry.level != level) {
+        level = entry.level;
+        out.Write(static_cast<std::uint8_t>(LevelMark | (entry.level & 0x7F)));
+    }
+    const auto number = static_cast<std::uint32_t>(std::clamp(entry.number, 1, (1 << 18) - 1));
+    const auto amount = static_cast<std::uint32_t>(std::max(entry.amount, 0) / 10);
+    const AmountWidth width = AmountWidthOf(amount);
+    if (number <= 16) {
+        out.Write(static_cast<std::uint8_t>(width.bits | (number - 1)));
+    } else {
+        const unsigned numberBytes = number < 1u << 10 ? 1 : 2;
+        out.Write(static_cast<std::uint8_t>(width.bits | LongNumber | (numberBytes == 2 ? LongerNumber : 0) |
+                                            number >> 8 * numberBytes));
+        integers::WriteLittleEndian(out, number, numberBytes);
+    }
+    const auto value = static_cast<std::uint16_t>(entry.value);
+    if (variableValues)
+        EncodeVarInt32(out, static_cast<std::int32_t>(value | (entry.sideFlags & 1u) << 16));
+    else
+        out.Write(std::rotl(value, 8));  // high byte first
+    integers::WriteLittleEndian(out, amount, width.bytes);
+}
+
 void WriteCounted(ByteWriter& out, const std::vector<std::uint16_t>& values)
 {
     out.Write(static_cast<std::uint8_t>(values.size()));
@@ -102,6 +152,41 @@ std::vector<BrokerCounts> ReadBrokerIndex(ByteView body)
         };
         return BrokerCounts{static_cast<int>(lead & ~(WideFirst | WideSecond)), count(WideFirst), count(WideSecond)};
     });
+}
+
+Bytes WriteBrokerIndex(std::span<const BrokerCounts> brokers)
+{
+    constexpr unsigned WideFirst = 0x8000, WideSecond = 0x4000, LargestId = 0x3FFF;
+    ByteWriter out;
+    WriteShortHead(out, 0, brokers.size(), 0);
+    for (const auto& [broker, first, second] : brokers) {
+        const auto firstCount = static_cast<std::uint16_t>(std::clamp(first, 0, 0xFFFF));
+        const auto secondCount = static_cast<std::uint16_t>(std::clamp(second, 0, 0xFFFF));
+        out.Write(static_cast<std::uint16_t>((broker & LargestId) | (firstCount > 0xFF ? WideFirst : 0) |
+                                             (secondCount > 0xFF ? WideSecond : 0)));
+        integers::WriteLittleEndian(out, firstCount, firstCount > 0xFF ? 2 : 1);
+        integers::WriteLittleEndian(out, secondCount, secondCount > 0xFF ? 2 : 1);
+    }
+    return out.Take();
+}
+
+Bytes WriteBrokerDetails(std::span<const BrokerDetail> brokers, bool variableValues)
+{
+    ByteWriter out;
+    WriteShortHead(out, sizeof(BrokerHead), brokers.size(), variableValues);
+    for (const BrokerDetail& broker : brokers) {
+        const auto onFirstSide = [](const BrokerDetail::Entry& entry) { return (entry.sideFlags & FirstSide) != 0; };
+        const auto first = std::ranges::count_if(broker.entries, onFirstSide);
+        out.Write(BrokerHead{broker.id, 0, static_cast<std::int16_t>(first),
+                             static_cast<std::int16_t>(std::ssize(broker.entries) - first), broker.changeValue});
+        for (const bool firstSide : {true, false}) {
+            int level = 0;
+            for (const BrokerDetail::Entry& entry : broker.entries)
+                if (onFirstSide(entry) == firstSide)
+                    WriteEntry(out, entry, level, variableValues);
+        }
+    }
+    return out.Take();
 }
 
 std::vector<BrokerDetail> ReadBrokerDetails(ByteView body)

@@ -82,7 +82,7 @@ TEST_F(Paper, AnOrderTakesTheBookRestsFillsAndIsCancelled)
 
     // All of it has been pushed.
     EXPECT_TRUE(Queries(kStock).Rows<tagAns_Fun1025>().empty());
-    EXPECT_EQ(Queries(kStock).FirstRow<tagAns_Fun1024>()->nCancelQty, 1000);
+    EXPECT_EQ(int{Queries(kStock).FirstRow<tagAns_Fun1024>()->nCancelQty}, 1000);
     const auto deals = Queries(kStock).Rows<tagAns_Fun1027>();
     ASSERT_EQ(deals.size(), 4u);
     EXPECT_EQ(std::tuple(+deals[2].cOrderCategory, +deals[2].nDealPrice, +deals[2].nCancelQty),
@@ -101,7 +101,7 @@ TEST_F(Paper, RefusesWhatABrokerWould)
         {'S', 30, 10, "100的整数倍"}};
     for (const auto& [side, quantity, price, reason] : cases) {
         EXPECT_THAT(Refusal(Trade(side, "600000", quantity, price)), HasSubstr(reason));
-        EXPECT_EQ(Queries(kStock).Rows<tagAns_Fun1024>().back().cOrderCategory, CATEGORY_REJECTED);
+        EXPECT_EQ(+Queries(kStock).Rows<tagAns_Fun1024>().back().cOrderCategory, CATEGORY_REJECTED);
     }
     EXPECT_EQ(Refusal(Trade(SIDE_SELL, "600000", 50, 10.5)), "");
 
@@ -110,8 +110,8 @@ TEST_F(Paper, RefusesWhatABrokerWould)
     EXPECT_EQ(Refusal(Trade(SIDE_BUY, "000001", most, 19)), "");
 
     GoTo(kToday + 1);
-    EXPECT_EQ(First<tagAns_Fun1023_1>(kStock).nAvailQty, 250);
-    EXPECT_EQ(First<tagAns_Fun1023_0>(kStock).dFrozen, 0);
+    EXPECT_EQ(+First<tagAns_Fun1023_1>(kStock).nAvailQty, 250);
+    EXPECT_EQ(+First<tagAns_Fun1023_0>(kStock).dFrozen, 0);
     EXPECT_TRUE(Ask<tagAns_Fun1024>(kStock).empty() && Ask<tagAns_Fun1027>(kStock).empty());
     EXPECT_EQ(Ask<tagAns_Fun1031>(kStock, HistoryDealsParam{'0', kToday, kToday}).size(), 1u);
 }
@@ -122,7 +122,7 @@ TEST_F(Paper, LendsMoneyAndSharesUntilTheyAreRepaid)
     EXPECT_EQ(Credit('S', CREDIT_LENDING_SELL, 500, 9.99), "");
     EXPECT_THAT(Credit('B', CREDIT_FINANCING_BUY, 1'000'000, 10), HasSubstr("保证金"));
     EXPECT_THAT(Credit('B', CREDIT_BUY_TO_RETURN, 600, 10.02), HasSubstr("最多可委托500"));
-    EXPECT_EQ(First<tagAns_Fun1066>(kCredit).llOwedQty, 500);
+    EXPECT_EQ(+First<tagAns_Fun1066>(kCredit).llOwedQty, 500);
     const auto summary = First<tagAns_Fun1056>(kCredit);
     EXPECT_EQ(Fen(summary.dTotalDebt), Fen(10015 + 5000));
     EXPECT_EQ(Fen(summary.dAvailable), Fen(kOpening - 7.5));
@@ -130,7 +130,8 @@ TEST_F(Paper, LendsMoneyAndSharesUntilTheyAreRepaid)
     GoTo(kToday + 6);
     EXPECT_EQ(Fen(First<tagAns_Fun1067>(kCredit).dInterest), 1002);
     EXPECT_EQ(Credit('B', CREDIT_BUY_TO_RETURN, 300, 10.02), "");
-    EXPECT_EQ(First<tagAns_Fun1051>(kCredit, CreditMaxQtyParam{"600000", "SH", 0, CREDIT_DIRECT_RETURN}).llMaxQty, 200);
+    EXPECT_EQ(+First<tagAns_Fun1051>(kCredit, CreditMaxQtyParam{"600000", "SH", 0, CREDIT_DIRECT_RETURN}).llMaxQty,
+              200);
     EXPECT_EQ(Refusal(Order(kCredit, FUN_CREDIT_DIRECT_RETURN, DirectReturnParam{"600000", "SH", 200})), "");
     EXPECT_EQ(Credit('S', CREDIT_SELL_TO_REPAY, 500, 9.99), "");
 
@@ -139,7 +140,7 @@ TEST_F(Paper, LendsMoneyAndSharesUntilTheyAreRepaid)
     EXPECT_NE(Refusal(Order(kCredit, FUN_CREDIT_DIRECT_REPAY, DirectRepayParam{.dAmount = due + 0.01})), "");
     EXPECT_EQ(Refusal(Order(kCredit, FUN_CREDIT_DIRECT_REPAY, DirectRepayParam{.dAmount = due})), "");
     EXPECT_TRUE(Ask<tagAns_Fun1067>(kCredit).empty());
-    EXPECT_EQ(First<tagAns_Fun1023_1>(kCredit).nHoldQty, 300);
+    EXPECT_EQ(+First<tagAns_Fun1023_1>(kCredit).nHoldQty, 300);
     EXPECT_EQ(Ask<tagAns_Fun1060>(kCredit).size(), 3u);
 }
 
@@ -161,7 +162,7 @@ TEST_F(Paper, MarginsFuturesAndSettlesTheDifference)
 
     quotes.SetPrice("IF2603", 3495);
     EXPECT_EQ(Future('B', 'K', 60, 0), "");
-    EXPECT_EQ(Ask<tagAns_Fun1113>(kFutures).back().nCancelQty, 10) << "a market order does not rest";
+    EXPECT_EQ(+Ask<tagAns_Fun1113>(kFutures).back().nCancelQty, 10) << "a market order does not rest";
     Future('B', 'K', 1, 3400);
     EXPECT_EQ(Refusal(Order(kFutures, FUN_FUT_CANCEL, MakeCancel(First<tagAns_Fun1120>(kFutures)))), "");
 }
@@ -174,11 +175,11 @@ TEST_F(Paper, CoversCallsWithLockedSharesOfTheStockAccount)
     GiveShares(kStock, "510050", 30000);
     EXPECT_NE(Option({'S', 'K', '0', COVERED_YES}, 1, 0.1499), "");
     EXPECT_EQ(lock(COVER_LOCK), "");
-    EXPECT_EQ(Queries(kStock).FirstRow<tagAns_Fun1023_1>()->nAvailQty, 10000);
-    EXPECT_EQ(First<tagAns_Fun1332>(kOption, OptionMaxQtyParam{{'S', 'K', '0', COVERED_YES}, "10000001"}).nMaxQty, 2);
+    EXPECT_EQ(+Queries(kStock).FirstRow<tagAns_Fun1023_1>()->nAvailQty, 10000);
+    EXPECT_EQ(+First<tagAns_Fun1332>(kOption, OptionMaxQtyParam{{'S', 'K', '0', COVERED_YES}, "10000001"}).nMaxQty, 2);
     EXPECT_EQ(Option({'S', 'K', '0', COVERED_YES}, 1, 0.1499), "");
     EXPECT_EQ(Option({'S', 'K', '0', COVERED_YES}, 1, 0.2), "");
-    EXPECT_EQ(First<tagAns_Fun1343>(kOption).llUnlockableQty, 0);
+    EXPECT_EQ(+First<tagAns_Fun1343>(kOption).llUnlockableQty, 0);
     EXPECT_EQ(Refusal(Order(kOption, FUN_OPT_CANCEL, MakeCancel(First<tagAns_Fun1340>(kOption)))), "");
     EXPECT_NE(lock(COVER_UNLOCK), "");
     EXPECT_EQ(Option({'B', 'P', '0', COVERED_YES}, 1, 0.1501), "");
@@ -189,14 +190,14 @@ TEST_F(Paper, CoversCallsWithLockedSharesOfTheStockAccount)
 TEST_F(Paper, ExercisesAndExpiresOptions)
 {
     Option({'B', 'K', 0, 0, 0, OPTION_PRICE_LIMIT_FOK}, 11, 0.1501);
-    EXPECT_EQ(First<tagAns_Fun1336>(kOption).nCancelQty, 11);
+    EXPECT_EQ(+First<tagAns_Fun1336>(kOption).nCancelQty, 11);
     Option({'B', 'K'}, 2, 0.1501);
     Option({'S', 'K'}, 1, 0.1499, "10000002");
     EXPECT_EQ(Fen(First<tagAns_Fun1335_0>(kOption).dMargin), Fen(1499 + 2880));
     EXPECT_THAT(Option({'S', OFFSET_EXERCISE}, 1, 2.4), HasSubstr("未到行权日"));
     GoTo(20260325);
     EXPECT_EQ(Option({'S', OFFSET_EXERCISE}, 1, 2.4), "");
-    EXPECT_EQ(First<tagAns_Fun1342>(kOption).nDealPrice, 1000);
+    EXPECT_EQ(+First<tagAns_Fun1342>(kOption).nDealPrice, 1000);
     GoTo(20260326);
     EXPECT_TRUE(Ask<tagAns_Fun1335_1>(kOption).empty());
     EXPECT_EQ(Ask<tagAns_Fun1339>(kOption, OptionHistoryParam{.nBeginDate = kToday, .nEndDate = 20260326}).size(), 6u);
@@ -276,8 +277,8 @@ TEST_F(Paper, ALongRandomRunReconcilesToTheFen)
     EXPECT_EQ(Fen(funds.dAvailable), cash - frozenCash);
     ASSERT_EQ(cache.GetData(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS), 2);
     for (const auto& position : cache.Rows<tagAns_Fun1023_1>()) {
-        EXPECT_EQ(position.nHoldQty, held[position.szCode.str()]);
-        EXPECT_EQ(position.nFrozenQty, frozen[position.szCode.str()]);
+        EXPECT_EQ(+position.nHoldQty, held[position.szCode.str()]);
+        EXPECT_EQ(+position.nFrozenQty, frozen[position.szCode.str()]);
     }
     EXPECT_TRUE(std::ranges::equal(BytesOfAll(orders), BytesOfAll(Ask<tagAns_Fun1024>(kStock))));
     EXPECT_TRUE(std::ranges::equal(BytesOfAll(deals), BytesOfAll(Ask<tagAns_Fun1027>(kStock))));

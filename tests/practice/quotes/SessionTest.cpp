@@ -4,6 +4,7 @@
 
 #include "base/Files.h"
 #include "base/Format.h"
+#include "quotes/feedwire/api/HongKongMessages.h"
 #include "quotes/feedwire/api/Level2Decoder.h"
 #include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/feedwire/api/ListMessages.h"
@@ -319,7 +320,7 @@ TEST(PracticeSession, RankingsFillFromTheMarketAndAreRenewed)
     EXPECT_TRUE(link.Ask(TELEPACKET_LEVEL2_STATISTICS, BytesOf(RankingRequest{.market = tt::Market::HK}), 300).empty());
 }
 
-TEST(PracticeSession, AHongKongStockBringsItsWarrantsAndBothBrokerQueues)
+TEST(PracticeSession, HongKongGivesWarrantsBrokerQueuesAndWhereEachBrokerStands)
 {
     Link link(2, At(10, 30), HongKongMarkets);
     Level2StockRequest request{.kind = StreamKind::Ticks, .sections = LinkedCodes | BrokerQueue};
@@ -338,9 +339,29 @@ TEST(PracticeSession, AHongKongStockBringsItsWarrantsAndBothBrokerQueues)
     }
     EXPECT_EQ(kinds, (std::set<std::uint32_t>{SecurityType::CallWarrant, SecurityType::PutWarrant,
                                               SecurityType::BullContract, SecurityType::BearContract}));
-    const HKSecDetailQueue_Information& brokers = link.client.GetDynRecord(stock)->brokerQueue;
+    const HKSecDetailQueue_Information brokers = link.client.GetDynRecord(stock).value().brokerQueue;
     EXPECT_GT(brokers.ask.count, 0);
     EXPECT_GT(brokers.bid.count, 0);
+
+    // The index counts each broker's seats in all queues; the details say where they are.
+    const std::vector<BrokerCounts> index = ReadBrokerIndex(link.Ask(TELEPACKET_HK_BROKER_INDEX, {}, 101).at(0));
+    ASSERT_FALSE(index.empty());
+    const BrokerCounts& busiest =
+        *std::ranges::max_element(index, {}, [](const BrokerCounts& b) { return b.first + b.second; });
+    const std::array items{BrokerDetailRequest::Item{0, static_cast<std::uint16_t>(busiest.broker)}};
+    const auto details = ReadBrokerDetails(
+        link.Ask(TELEPACKET_HK_BROKER_DATA, MakeBody(BrokerDetailRequest{.count = 1}, BytesOfAll(items)), 102).at(0));
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_EQ(details[0].id, busiest.broker);
+    int asks = 0, bids = 0;
+    for (const BrokerDetail::Entry& entry : details[0].entries) {
+        (entry.sideFlags & 0x80 ? asks : bids) += entry.number;
+        const auto record = link.client.GetDynRecord(MakePosition(tt::Market::HK, entry.value));
+        ASSERT_TRUE(record);
+        EXPECT_EQ(entry.amount, (entry.sideFlags & 0x80 ? record->book.ask : record->book.bid).prices[entry.level]);
+    }
+    EXPECT_EQ(asks, busiest.first);
+    EXPECT_EQ(bids, busiest.second);
 }
 
 TEST(PracticeSession, FilesResumeAndStayInsideTheFolder)

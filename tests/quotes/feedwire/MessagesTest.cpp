@@ -164,6 +164,31 @@ TEST(HongKongMessages, Brokers)
                                                    BrokerDetail::Entry{0, 0, 3, 160, 260}));
 }
 
+TEST(HongKongMessages, BrokersAreWrittenInTheirShortestForms)
+{
+    // Worked out by hand: an id with wide counts, then one with narrow ones.
+    const Bytes index{8, 0, 0, 0, 2, 0, 0, 0, 2, 0xC1, 0x2C, 1, 0, 2, 5, 0, 6, 7};
+    const BrokerCounts counts[] = {{258, 300, 512}, {5, 6, 7}};
+    EXPECT_EQ(WriteBrokerIndex(counts), index);
+    EXPECT_THAT(ReadBrokerIndex(index), testing::ElementsAreArray(counts));
+
+    // The first side: level 16 marked, 3 seats in the lead byte, a four-byte amount. The second: 260 seats in a
+    // byte after the lead, a one-byte amount; then the variable value of the second broker carries bit 16.
+    const BrokerDetail brokers[] = {{7, 0, 0, 9, {{0, 0, 3, 160, 260}, {16, 0x80, 0x102, 167772170, 3}}},
+                                    {8, 0, 0, 1, {{2, 0x01, 5, 20, 1}}}};
+    EXPECT_EQ(WriteBrokerDetails(std::span(brokers).first(1), false),
+              (Bytes{8,    0,    12, 0, 1, 0, 0, 0, 7,    0, 0, 0, 1,   0, 1, 0, 9, 0, 0, 0,  //
+                     0x90, 0x62, 1,  2, 1, 0, 0, 1, 0x11, 4, 0, 3, 0x10}));
+    const Bytes both = WriteBrokerDetails(brokers, true);
+    const auto read = ReadBrokerDetails(both);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_THAT(read[0].entries, ElementsAre(brokers[0].entries[1], brokers[0].entries[0]));
+    EXPECT_THAT(read[1].entries, ElementsAre(brokers[1].entries[0]));
+    EXPECT_EQ(read[1].changeValue, 1);
+    // Level 2 marked, one seat and a one-byte amount in the lead, then 0x10005 in three bytes: five low bits first.
+    EXPECT_EQ(ToBytes(ByteView(both).last(6)), (Bytes{0x82, 0x00, 0x45, 0x00, 0x08, 0x02}));
+}
+
 TEST(HongKongMessages, ALineBeyondThePageEndsIt)
 {
     const PageText text = ReadPageText(Bytes{8, 0, 5, 0, 3, 0, 0, 0, 22, 2, 9, 0, 'h', 'i', 23, 0, 0, 0, 1, 0, 0, 0});

@@ -20,6 +20,10 @@ DetailFeed& DetailFeed::Install()
     feed.alarmSerials = {};
     feed.alarmNames.clear();
     feed.alarmSetsAsked.clear();
+    feed.codes.clear();
+    feed.linked.clear();
+    feed.quotesAsked.clear();
+    feed.rankings.clear();
     return feed;
 }
 

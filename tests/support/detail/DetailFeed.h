@@ -33,6 +33,11 @@ public:
     std::array<int, 2> alarmSerials{};
     std::map<int, std::string> alarmNames;
     std::vector<int> alarmSetsAsked;
+    std::map<std::string, VQStockCode_Packet, std::less<>> codes;  ///< by code
+    std::vector<SecurityKey> linked;
+    std::vector<std::string> quotesAsked;  ///< the codes of FillQuoteByCode
+    /// The rankings by kind and side ('A', 'B', or 0 for the industries).
+    std::map<std::pair<RankingKind, char>, Level2Ranking> rankings;
     std::vector<VQStepData_Packet> steps;
     std::map<int, std::vector<VQStepData_Packet>> pastSteps;
     std::vector<std::uint32_t> requests;  ///< by command id
@@ -40,6 +45,12 @@ public:
     int wholeReads = 0;
 
 private:
+    Level2Ranking Ranking(RankingKind kind, char side) const
+    {
+        const auto found = rankings.find({kind, side});
+        return found == rankings.end() ? Level2Ranking{} : found->second;
+    }
+
     quotes::RequestId Ask(std::uint32_t command)
     {
         requests.push_back(command);
@@ -54,7 +65,13 @@ private:
             record.market = market;
             return std::optional(record);
         }),
-        quotes::FillQuoteByCode.Serve([this](quotes::Code, quotes::MarketText, stock_hq* into) {
+        quotes::FillQuoteByCode.Serve([this](quotes::Code code, quotes::MarketText, stock_hq* into) {
+            quotesAsked.emplace_back(code);
+            if (const auto found = codes.find(code); found != codes.end()) {
+                if (into)
+                    *into = QuoteOfCode(found->second);
+                return found->second.position;
+            }
             if (!quote)
                 return kNoPosition;
             if (into)
@@ -80,12 +97,25 @@ private:
         }),
         quotes::SearchCode.Serve([this](quotes::Code code, quotes::MarketText) {
             std::optional<VQStockCode_Packet> record;
-            if (quote && quote->code.view() == code) {
+            if (const auto found = codes.find(code); found != codes.end())
+                record = found->second;
+            else if (quote && quote->code.view() == code) {
                 record.emplace();
                 record->code = quote->code;
                 record->name = quote->name;
             }
             return record;
+        }),
+        quotes::GetLinkedCodes.Serve([this](quotes::Code, quotes::MarketText) { return linked; }),
+        quotes::GetTopOrdersA.Serve([this](int, int) { return Ranking(RankingKind::Orders, 'A'); }),
+        quotes::GetTopOrdersB.Serve([this](int, int) { return Ranking(RankingKind::Orders, 'B'); }),
+        quotes::GetTopCancelsA.Serve([this](int, int) { return Ranking(RankingKind::Cancels, 'A'); }),
+        quotes::GetTopCancelsB.Serve([this](int, int) { return Ranking(RankingKind::Cancels, 'B'); }),
+        quotes::GetTopTotalCancelsA.Serve([this](int, int) { return Ranking(RankingKind::TotalCancels, 'A'); }),
+        quotes::GetTopTotalCancelsB.Serve([this](int, int) { return Ranking(RankingKind::TotalCancels, 'B'); }),
+        quotes::GetTopIndustries.Serve([this](int, int) { return Ranking(RankingKind::Industries, 0); }),
+        quotes::RequestLevel2Ranking.Serve([this](HWND, quotes::RequestId, const KrvLevel2DynStatData_Head&) {
+            return Ask(quotes::DATA_REQ_L2_T129);
         }),
         quotes::GetMarketKind.Serve([this](int) { return marketLevels; }),
         quotes::GetTodayOrders.Serve([this](StockPosition) {
@@ -115,6 +145,9 @@ private:
         }),
         quotes::RequestTodaySteps.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, bool) {
             return Ask(quotes::DATA_REQ_TODAY_STEPS);
+        }),
+        quotes::RequestTodayTicks.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, bool) {
+            return Ask(quotes::DATA_REQ_TODAY_TICKS);
         }),
         quotes::RequestHistorySteps.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, int) {
             return Ask(quotes::DATA_REQ_HISTORY_STEPS);

@@ -45,8 +45,8 @@ TEST_P(Chase, OnlyWhatWasCancelledIsOrderedAgainAndOnlyOnce)
     Wait();
     const auto working = Working();
     ASSERT_EQ(working.size(), 1u);
-    EXPECT_EQ(working[0].nOrderQty, 700);
-    EXPECT_EQ(working[0].nOrderPrice, PriceToInt(9.95));
+    EXPECT_EQ(+working[0].nOrderQty, 700);
+    EXPECT_EQ(+working[0].nOrderPrice, PriceToInt(9.95));
     EXPECT_EQ(results, std::vector{ChaseResult::QuantityDiffers});
 }
 
@@ -76,7 +76,7 @@ TEST_P(Chase, AReorderPlacesAnEndedOrderAnewAndChasesOneThatStillWorks)
     Wait();
     const auto working = Working();
     ASSERT_EQ(working.size(), 1u);
-    EXPECT_EQ(working[0].nOrderPrice, PriceToInt(9.97));
+    EXPECT_EQ(+working[0].nOrderPrice, PriceToInt(9.97));
 }
 
 TEST_P(Chase, ACancelThatNeverShowsIsGivenUp)
@@ -170,7 +170,7 @@ TEST_F(RejectDesk, AnOrderPlacedAgainLeavesTheListAtOnce)
     EXPECT_TRUE(desk.Rejected().empty());
     const auto working = Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT);
     ASSERT_EQ(working.size(), 1u);
-    EXPECT_EQ(working[0].nOrderQty, 1000);
+    EXPECT_EQ(int{working[0].nOrderQty}, 1000);
 }
 
 TEST_F(RejectDesk, ADroppedOrderStaysAwayAfterARestart)

@@ -33,8 +33,8 @@ TEST_F(Managers, ANewLinkAsksOnceAndGetsFundsAndPositions)
     late.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS, observer.GetSafeHwnd());
     Pump();
     EXPECT_THAT(observer.queries, ElementsAre(QueryId{1023, 0}, QueryId{1023, 1}));
-    EXPECT_EQ(late.GetCurDataMgrByUserType(kStock)->FirstRow<tagAns_Fun1023_0>()->dTotalAssets, 10'003'000);
-    EXPECT_EQ(late.GetCurDataMgrByUserType(kStock)->FirstRow<tagAns_Fun1023_1>()->nAvailQty, 300);
+    EXPECT_EQ(double{late.GetCurDataMgrByUserType(kStock)->FirstRow<tagAns_Fun1023_0>()->dTotalAssets}, 10'003'000);
+    EXPECT_EQ(int{late.GetCurDataMgrByUserType(kStock)->FirstRow<tagAns_Fun1023_1>()->nAvailQty}, 300);
 }
 
 TEST_F(Managers, ObserversHearBeforeTheRequesterAndDeadOnesDoNoHarm)

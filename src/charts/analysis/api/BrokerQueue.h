@@ -95,6 +95,8 @@ public:
     void TimerReflash() override;
     void OnDraw(CDC& dc) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange&) override;
 
     std::uint8_t showMode = CodesOnly;
     std::uint8_t listFlow = 0;  ///< 0 the cells run across, 1 down

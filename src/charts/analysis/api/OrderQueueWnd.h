@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/analysis/api/BoardSettings.h"
+#include "charts/analysis/api/BrokerQueue.h"
 #include "charts/analysis/api/SecurityWnd.h"
 #include "frameworkapi/quoteengine/Streams.h"
 
@@ -73,6 +74,11 @@ public:
                     const FieldColors* fieldColors);
     /// Inside another window it has a layout of its own and no size to lock.
     void SetEmbedded() { m_embedded = true; }
+    ~CVQWndAB50() override;
+
+    /// For a Hong Kong security the window holds its broker queues instead.
+    void CreateHKBrokerQueueWnd();
+    CVQWndHKSecDetailQueue* BrokerQueue() const { return m_brokers.get(); }
 
     void TimerReflash() override;
     void OnDraw(CDC& dc) override;
@@ -105,6 +111,7 @@ private:
     StockPosition m_shownPosition = kNoPosition;
     std::vector<ShownLevel> m_asks;
     std::vector<ShownLevel> m_bids;
+    OwnedWnd<CVQWndHKSecDetailQueue> m_brokers;
 };
 
 }  // namespace tt::charts

@@ -23,6 +23,9 @@ struct TickSeriesState;
 struct TickScale;
 struct SecurityUnits;
 
+/// Whose securities a small intraday chart lays over its minute map.
+enum class OverlayKind : std::uint8_t { Derivative, Underlying, Related };
+
 /// The three records of a small intraday chart, as hosts keep and save them.
 struct MiniRChartSettings {
     VQPRICE_RCHARTFONT fonts;
@@ -161,10 +164,8 @@ private:
 
     /// A security laid over the minute map.
     struct Overlay {
-        enum Kind { Derivative, Underlying, Related };
-
         SecurityKey security;
-        Kind kind = Derivative;
+        OverlayKind kind = OverlayKind::Derivative;
         int tickCount = -1;  ///< of its quote when it was read
         VQONEMINUTEMAP_DATA map;
     };
@@ -182,12 +183,10 @@ private:
 
     // Data
     void ReadRChartData(bool request);
-    void LoadMinuteMap(bool request);
+    void LoadMinuteMap(bool request, bool changed);
     void RequestTicks(bool reset);
     void CloseTeleChannel();
     void CalcSeries(std::size_t from);
-    /// The securities that the settings lay over the chart: its derivatives, its underlying, its related.
-    std::vector<std::pair<SecurityKey, Overlay::Kind>> TagCodes() const;
     void ReadOverlays();
     void ResetChartParam(bool toLatest);
     void RefreshData();
@@ -231,6 +230,7 @@ private:
     // Data
     VQONEMINUTEMAP_DATA m_MinuteMap;
     StockPosition m_nReadStockPos = kNoPosition;
+    bool m_bReread = false;  ///< the same security's data have come in
     int m_nReadTickCount = -1;
     int m_nReadMode = -1;
     int m_nDaysRead = 0;
@@ -257,7 +257,6 @@ private:
     double m_fReference = 0;  ///< the price at the middle line
     float m_fMinuteStep = 0;
     int m_nCursorLast = 0;
-    int m_nDaysSpan = 0;
     std::array<int, 24> m_nDayDates{};
 
     // The tick chart's view

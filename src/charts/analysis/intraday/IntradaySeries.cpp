@@ -290,7 +290,10 @@ int ElapsedTradingSeconds(const exchange_time& sessions, int seconds, int& sessi
 void CalcTickZBData(SubChart kind, std::span<VQTickData_Packet> ticks, const stock_hq& quote,
                     const exchange_time& sessions, int dayMinutes, TickSeriesState& state)
 {
-    if (state.kind != kind || state.done > ticks.size())
+    const bool replaced =
+        state.done > ticks.size() || (state.done > 0 && (ticks.front().timeWord != state.firstTime ||
+                                                         ticks[state.done - 1].timeWord != state.lastTime));
+    if (state.kind != kind || replaced)
         state = {.kind = kind};
     const SecurityUnits units = GetStockTypeInfo(quote);
     const double lot = units.lot;
@@ -353,6 +356,10 @@ void CalcTickZBData(SubChart kind, std::span<VQTickData_Packet> ticks, const sto
         tick.working = static_cast<float>(value);
     }
     state.done = ticks.size();
+    if (!ticks.empty()) {
+        state.firstTime = ticks.front().timeWord;
+        state.lastTime = ticks.back().timeWord;
+    }
 }
 
 int LatestTickWindowStart(int tickCount, int points, float tickStep)

@@ -83,7 +83,8 @@ bool ShowsSeries(SubChart kind, const SecurityUnits& units);
 /// The running state of the tick chart's series, so that a new tick costs only its own step.
 struct TickSeriesState {
     SubChart kind = SubChart::Volume;
-    std::size_t done = 0;  ///< ticks worked out
+    std::size_t done = 0;                       ///< ticks worked out
+    std::uint32_t firstTime = 0, lastTime = 0;  ///< of the first and the last of them, to see the ticks replaced
     double buyVolume = 0;
     int session = 0;
     int passedSeconds = 0;  ///< of the sessions before `session`

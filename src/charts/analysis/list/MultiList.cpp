@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/list/Rankings.h"
+#include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/shell/dialogs/ChartDialogs.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -150,6 +151,9 @@ void CVQWndMultiList::RegisterKeys()
 
 int CVQWndMultiList::OnCreate()
 {
+    // Inside an analysis view the lists show the view's class, unless the owner lent another.
+    if (auto* view = FindAncestor<ChartScreen>(); view && m_info == &m_ownInfo && view->GetScreenState().list)
+        m_info = view->GetScreenState().list;
     RegisterKeys();
     RegisterSaveData(1, m_selections);
     RegisterSaveDataAddress(2, m_defines);

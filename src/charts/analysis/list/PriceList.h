@@ -176,6 +176,7 @@ private:
     void RunCalculations();
     void PublishCursor();
     void OnFeedNotice(UINT notice);
+    void StepOwnDay(bool forward);
     void Changed();
     void CollapseIndex();
 

@@ -1,4 +1,5 @@
 // What the quote list does for keys, menu items and other windows.
+#include "base/Calendar.h"
 #include "chartkernel/api/KeyTip.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/list/Rankings.h"
@@ -7,6 +8,7 @@
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/api/Markets.h"
 
 namespace tt::charts {
 
@@ -132,7 +134,24 @@ bool CVQWndPriceList::OnDateCommand(UINT command)
         return false;
     if (Host().SetQuotationDate(command))
         ReadHistoryHQData();
+    else if (steps)
+        StepOwnDay(command == PriceListCmd::NextDate);
     return true;
+}
+
+void CVQWndPriceList::StepOwnDay(bool forward)
+{
+    // Without a view that keeps the dates, the list walks the weekdays up to today on its own.
+    const int today = quotes::GetMarketDate();
+    const VQPriceListDateTable& shown = GetHistoryHQDateTable();
+    int date = shown.kind == DateKind::Today || shown.date == 0 ? today : shown.date;
+    do
+        date = AddDays(date, forward ? 1 : -1);
+    while (IsWeekend(date));
+    if (forward && date > today)
+        date = today;
+    if (date != shown.date || shown.kind == DateKind::Today)
+        ReadHistoryData(date);
 }
 
 bool CVQWndPriceList::OnDoEditPriceListField(UINT command)

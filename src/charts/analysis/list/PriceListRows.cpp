@@ -390,6 +390,8 @@ void CVQWndPriceList::ReadHistoryData(int date)
         m_ownDay = {};
     m_ownDay.date = m_ownDay.endDate = date;
     m_ownDay.kind = date == quotes::GetMarketDate() ? DateKind::Today : DateKind::Day;
+    if (m_ownDay.kind != DateKind::Today)
+        quotes::NameHistoryPriceList(m_ownDay);
     ReadHistoryHQData();
 }
 

@@ -9,12 +9,15 @@
 #include "charts/analysis/api/DynAlarmList.h"
 #include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/LinkedSecurities.h"
+#include "charts/analysis/api/MarketDynStat.h"
 #include "charts/analysis/api/MatchList.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
 #include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/list/SelectPriceField.h"
 #include "charts/analysis/news/NewsList.h"
 #include "charts/analysis/shell/documents/AnalysisDocument.h"
 #include "charts/analysis/shell/documents/MonitorDocument.h"
@@ -23,6 +26,7 @@
 #include "charts/analysis/wizard/EditStockCode.h"
 #include "charts/analysis/wizard/GuideMenu.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
+#include "charts/analysis/wizard/SelectStock.h"
 
 namespace tt::charts {
 
@@ -49,6 +53,8 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndStarChart", RuntimeClassOf<CVQWndStarChart>());
     RegistVQWndTemplate("CVQWndMultiList", RuntimeClassOf<CVQWndMultiList>());
     RegistVQWndTemplate("CVQWndABCMenu", RuntimeClassOf<CVQWndABCMenu>());
+    RegistVQWndTemplate("CVQWndSelectStock", RuntimeClassOf<CVQWndSelectStock>());
+    RegistVQWndTemplate("CVQWndSelectPriceField", RuntimeClassOf<CVQWndSelectPriceField>());
     RegistVQWndTemplate("CVQWndStepList", RuntimeClassOf<CVQWndStepList>());
     RegistVQWndTemplate("CVQWndCancelList", RuntimeClassOf<CVQWndCancelList>());
     RegistVQWndTemplate("CVQWndAskBidList", RuntimeClassOf<CVQWndAskBidList>());
@@ -57,6 +63,9 @@ void RegisterWindowClasses()
     RegistVQWndTemplate("CVQWndHKSecDetailQueue", RuntimeClassOf<CVQWndHKSecDetailQueue>());
     RegistVQWndTemplate("CVQWndDynTickList", RuntimeClassOf<CVQWndDynTickList>());
     RegistVQWndTemplate("CVQWndDynAlarmList", RuntimeClassOf<CVQWndDynAlarmList>());
+    RegistVQWndTemplate("CVQWndHKLinkSecurity", RuntimeClassOf<CVQWndHKLinkSecurity>());
+    RegistVQWndTemplate("CVQWndLinkedSecurity", RuntimeClassOf<CVQWndLinkedSecurity>());
+    RegistVQWndTemplate("CVQWndLevel2MarketDynStat", RuntimeClassOf<CVQWndLevel2MarketDynStat>());
 
     LoadDockView({.id = kKeyboardViewId,
                   .title = "键盘输入",

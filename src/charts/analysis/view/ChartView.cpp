@@ -17,7 +17,9 @@
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
+#include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Codes.h"
@@ -178,6 +180,16 @@ void CVQPLXChartView::OnDynVQWndCreateAfter()
     m_nSameCount = 0;
     m_updateKnown = false;
     ReflashView(-1);
+    ShowDrawingTools(true);
+}
+
+/// The drawing tools follow the charts: shown with an intraday or K-line chart as the user left them, else hidden.
+void CVQPLXChartView::ShowDrawingTools(bool viewActive)
+{
+    if (!m_toolBarShown)
+        return;
+    if (CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame())
+        bar->ShowWindow(viewActive && MainWindow<CVQWndPLXBaseChart>() != nullptr);
 }
 
 /// Hands a window the records that it shares with the view. Related windows follow the K-line main window met before
@@ -209,6 +221,19 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
     } else if (auto* queue = dynamic_cast<CVQWndAB50*>(&window)) {
         queue->SetAB50Set(&m_queueSet, &m_queueFont, &m_queueColor, &m_fieldColors);
         queue->SetStockHQ(&m_StockHQ);
+    } else if (auto* steps = dynamic_cast<CVQWndStepList*>(&window)) {
+        steps->SetToHistoryPan(m_bSimpleLayout);
+        steps->SetListSet(m_stepFont, m_stepColor, m_stepSet);
+        steps->SetSetInfo(&m_PanColor, &m_fieldColors);
+        steps->SetStepListSet(&m_stepListSet);
+        steps->SetVQScrollColorSet(m_PanColor.scroll);
+        steps->SetStockHQ(&m_StockHQ);
+    } else if (auto* history = dynamic_cast<CVQWndRealChart_Mini*>(&window)) {
+        history->SetSetInfo(&m_fieldColors, &m_PanColor);
+        history->SetStockHQ(&m_StockHQ);
+    } else if (auto* star = dynamic_cast<CVQWndStarChart*>(&window)) {
+        star->SetLabelDefine(&m_LabelDefine);
+        star->SetChartInformation(&m_WinInfo);
     } else if (auto* flow = dynamic_cast<CVQWnd_ColumnChart*>(&window)) {
         flow->SetStockHQ(&m_StockHQ);
     } else if (auto* realChart = dynamic_cast<CVQWndRealChart*>(&window)) {

@@ -3,6 +3,7 @@
 #include "chartkernel/api/KeyTip.h"
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/api/OrderQueueWnd.h"
+#include "charts/analysis/api/StepList.h"
 #include "charts/analysis/kline/KChartHost.h"
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/grid/MultiChartSettings.h"
@@ -217,6 +218,10 @@ protected:
     VQPRICE_PANSET m_PanSet;
     VQPRICE_PANSET_EX m_PanSetEx;
     SmallKChartSet m_SmallKSet;
+    VQLISTSET_FONT m_stepFont;
+    VQLISTSET_COLOR m_stepColor;
+    VQLISTSET_SET m_stepSet;
+    VQStepListSet m_stepListSet;
     VQAB50_Set m_queueSet;
     VQAB50_Font m_queueFont;
     VQAB50_Color m_queueColor;
@@ -235,6 +240,7 @@ private:
     // ChartView.cpp
     void CheckSettings(bool read);
     void LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intraday);
+    void ShowDrawingTools(bool viewActive);
     void ShowStock(const quotes::VQLPARAM_STOCKCODE& stock, int mode);
     // ChartViewCommands.cpp
     bool OnModeCommand(UINT command, CommandValue argument);
@@ -243,6 +249,8 @@ private:
     bool OnViewCommand(UINT command, CommandValue argument);
     bool OnRollCommand(UINT command);
     void OnAddStockCodeToSelfCode();
+    void AppendClassMenus(CMenu& menu);
+    void RequestPlayback(UINT command, std::intptr_t date);
     void ChangeStock(UINT command, const quotes::VQLPARAM_STOCKCODE& stock);
     void ShowClass(const VQTradeData_StockClassType& classType);
     void ShowListScreen(int group, std::int8_t listMode, bool changed);

@@ -5,6 +5,7 @@
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/view/ChartView.h"
@@ -13,9 +14,12 @@
 #include "charts/analysis/wizard/KeyCommandView.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Document.h"
+#include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Markets.h"
 
 namespace tt::charts {
 namespace {
@@ -28,6 +32,13 @@ constexpr UINT kLastAssistWndCommand = CVQMiniDockCtrl::kFirstAssistWndCommand +
                kLastAssistGroupCommand = CVQMiniDockCtrl::kFirstAssistGroupCommand + 15;
 /// The commands that choose a date label by its place.
 constexpr UINT kFirstLabelCommand = 0x200028, kMostLabels = 61;
+/// The period buttons of the K-line tool bar, and the chart's commands for them.
+constexpr std::pair<UINT, UINT> kPeriodButtons[] = {
+    {33020, ChartCmd::PeriodTick + 1}, {33021, ChartCmd::PeriodTick + 2}, {33022, ChartCmd::Period10Minutes},
+    {33023, ChartCmd::PeriodTick + 3}, {33024, ChartCmd::PeriodTick + 4}, {33025, ChartCmd::Period1Hour},
+    {33026, ChartCmd::Period2Hours},   {33027, ChartCmd::Period3Hours},   {33028, ChartCmd::Period4Hours},
+    {36029, ChartCmd::PeriodTick + 6}, {36030, ChartCmd::PeriodTick + 7}, {36031, ChartCmd::PeriodTick + 8},
+};
 /// A date on the K-line chart must lie after this.
 constexpr int kFirstChartDate = 19800101;
 
@@ -68,8 +79,10 @@ bool CVQPLXChartView::OnModeCommand(UINT command, CommandValue argument)
         Post([this, fromMenu] { ShowListScreen(m_WinInfo.listKind, ListOrder::Ranked, fromMenu); });
         return true;
     case Screen::StarChart:
+    case MenuCmd::StarChart:
     case ViewKey::StarScreen: show(ViewMode::StarChart); return true;
     case Screen::MultiList:
+    case MenuCmd::MultiList:
     case ViewKey::MultiListScreen: show(ViewMode::MultiList); return true;
     case Screen::Intraday:
     case ViewKey::IntradayScreen: show(intraday); return true;
@@ -128,8 +141,8 @@ void CVQPLXChartView::ShowListScreen(int group, std::int8_t listMode, bool chang
     winInformation& list = m_WinInfo;
     bool differs = list.listKind != group;
     list.listKind = static_cast<std::int8_t>(group);
-    if (group == ListKind::Today)
-        m_nSelDateTable = 0;
+    if (group == ListKind::Today && m_nSelDateTable != 0)
+        SelectDateLabel(0);
     ListOrder& order = list.order();
     if (changed && order.mode != listMode) {
         differs = true;
@@ -203,6 +216,23 @@ void CVQPLXChartView::Retrace(int to)
     m_nAutoPageTick = 0;
     if (CVQWnd* main = GetMainVQWnd())
         main->SetFocus();
+}
+
+/// Asks the playback view to replay the current security, on the day given, under the K-line chart's cursor, or the
+/// last trading day.
+void CVQPLXChartView::RequestPlayback(UINT command, std::intptr_t date)
+{
+    PlaybackRequest request{.code = m_StockHQ.code.view(), .market = m_StockHQ.market.view()};
+    request.date = static_cast<std::int32_t>(date);
+    if (request.date < kFirstChartDate) {
+        const auto* chart = MainWindow<CVQWndKChart>();
+        const int cursor = chart ? chart->m_KChartStatus.cursorItem : -1;
+        request.date = chart && chart->m_KChartCtrl.HasBar(cursor) ? chart->m_KChartCtrl.Bar(cursor).date
+                                                                   : quotes::GetMarketDate();
+    }
+    request.viewId = request.frameViewId = GetViewID();
+    request.activate = command != ViewKey::PlaybackQuietly;
+    SendMessageTo(kPlaybackViewId, WM_VQPROCESSOR, ViewKey::Playback, reinterpret_cast<LPARAM>(&request));
 }
 
 void CVQPLXChartView::NextMarket()
@@ -436,6 +466,19 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
         ReflastHistoryHqList();
         return true;
     }
+    if (const auto button = std::ranges::find(kPeriodButtons, command, &std::pair<UINT, UINT>::first);
+        button != std::end(kPeriodButtons)) {
+        if (MainWindow<CVQWndKChart>())
+            RelayToMainWindow(button->second, {});
+        return true;
+    }
+    // Items of the self-selected menus that the view itself opened; a list carries out those of its own menus.
+    if (quotes::IsClassMenuCommand(command) && !MainWindow<CVQWndPriceList>()) {
+        const quotes::ClassMenuResult result = quotes::RunClassMenuCommand(command, ModuleState().selfCodeStocks);
+        if (result.chosen)
+            Post([this, chosen = *result.chosen] { ShowClass(chosen); });
+        return result.handled;
+    }
     if (command >= kFirstLabelCommand && command < kFirstLabelCommand + kMostLabels) {
         const int label = static_cast<int>(command - kFirstLabelCommand);
         SelectDateLabel(label < static_cast<int>(m_dateTables.size()) ? label : -1);
@@ -471,6 +514,21 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
     case ChartCmd::PreviousMyLine: return RelayToMainWindow(command, argument);
     case ViewKey::AddToSelfCode: OnAddStockCodeToSelfCode(); return true;
     case ViewKey::GoToPastDate: GoToHistoryHQDate(); return true;
+    case ViewKey::Playback:
+    case ViewKey::PlaybackQuietly:
+    case IntradayMenuCmd::Playback: RequestPlayback(command, argument.As<std::intptr_t>()); return true;
+    case ViewKey::BuyOne:
+    case ViewKey::BuyCombination:
+    case ViewKey::BuyManyAccounts: {
+        const auto& stocks = ModuleState().selfCodeStocks;
+        if (stocks.empty() || stocks[0].code.empty())
+            return true;
+        if (command == ViewKey::BuyCombination)
+            GetResourceData(kTradingResource, command, static_cast<std::intptr_t>(stocks.size()), stocks.data());
+        else
+            GetResourceData(kTradingResource, command, 1, stocks.data());
+        return true;
+    }
     case ChartCmd::DrawingToolBar:
         if (CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame()) {
             m_toolBarShown = !bar->IsWindowVisible();

@@ -8,6 +8,7 @@
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
+#include "charts/analysis/shell/menus/MainMenus.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/view/ChartView.h"
 #include "frameworkapi/framework/Environment.h"
@@ -21,9 +22,6 @@ namespace {
 
 /// Items of the main frame's menus that the view checks.
 constexpr UINT kFlashChanges = 2097562, kOption118 = 2097567, kPastDayListItem = 32796;
-/// The buy commands of the trading module.
-constexpr UINT kBuyOne = 0x4001011, kBuyCombination = 0x4001013, kBuyManyAccounts = 0x4001015;
-constexpr std::string_view kTradingResource = "DEDAdiru";
 /// Types from this one on are stocks, which can be bought.
 constexpr std::uint32_t kFirstStockType = 16;
 
@@ -77,10 +75,10 @@ void CVQPLXChartView::CreatePLXChartMainRMenu(CMenu& menu)
         if (quote && TypeOf(quote->type) >= kFirstStockType) {
             const std::string name = quote->name.empty() ? std::string(quote->code) : std::string(quote->name);
             if (GetResourceClass(kTradingResource)) {
-                menu.Add(kBuyOne, Format(MenuText("个股买入《%s》"), name));
-                menu.Add(kBuyCombination, MenuText("组合买入"));
+                menu.Add(ViewKey::BuyOne, Format(MenuText("个股买入《%s》"), name));
+                menu.Add(ViewKey::BuyCombination, MenuText("组合买入"));
             }
-            menu.Add(kBuyManyAccounts, Format(MenuText("多账号买入《%s》"), name));
+            menu.Add(ViewKey::BuyManyAccounts, Format(MenuText("多账号买入《%s》"), name));
             menu.AddSeparator();
         }
     }
@@ -117,6 +115,33 @@ void CVQPLXChartView::CreatePLXChartMainRMenu(CMenu& menu)
         menu.AddPopup(text, std::move(self));
         menu.AddSeparator();
     }
+    if (MainWindow<CVQWndPriceList>())
+        AppendClassMenus(menu);
+}
+
+/// What a list's menu offers of the classes and markets that it may show.
+void CVQPLXChartView::AppendClassMenus(CMenu& menu)
+{
+    const auto text = [](std::string_view item) { return Tr(item, TextGroup::QuoteMenu); };
+    if (!m_bSimpleLayout)
+        menu.Add(MenuCmd::DateLabels, text("历史行情") + "\tShift+F2").Check(m_bShowDateLabel != 0);
+    menu.Add(PriceListCmd::TradedOnly, text("只显示有成交的品种"));
+    menu.AddSeparator();
+    const VQTradeData_StockClassType& current = m_WinInfo.classType;
+    quotes::BuildClassMenu(menu.AddPopup(text("板块指数")), &current, quotes::ClassMenuGroup::BlockIndexes);
+    menu.AddSeparator();
+    AppendMarketMenu(menu.AddPopup(text("市场")), current);
+    constexpr std::pair<quotes::ClassMenuGroup, std::string_view> groups[] = {
+        {quotes::ClassMenuGroup::Basic, "基本分类"},
+        {quotes::ClassMenuGroup::Delivered, "板块"},
+        {quotes::ClassMenuGroup::Own, "自设品种"}};
+    for (const auto& [group, caption] : groups) {
+        CMenu& classes = menu.AddPopup(text(caption));
+        quotes::BuildClassMenu(classes, &current, group);
+        classes.AddSeparator();
+        classes.Add(MenuCmd::MoreClasses, text("更多的(&M)..."));
+    }
+    menu.AddSeparator();
 }
 
 void CVQPLXChartView::SetSynStockMenu(CMenu& menu)

@@ -135,11 +135,14 @@ void CVQPLXChartView::OnActivateVQView(bool active)
             m_StockHQ = *parked.quote;
             ParkQuote(nullptr, 0);
             FollowDroppedSecurity(m_StockHQ);
+            if (auto* chart = MainWindow<CVQWndKChart>())
+                chart->OnVQProcessor(chartkernel::ChartCmd::ShowLocator, 1);
             ReflashView();
         }
     }
     if (!active)
         ParkQuote(&m_StockHQ, owner);
+    ShowDrawingTools(active);
 }
 
 CommandValue CVQPLXChartView::GetVQData(std::string_view key, CommandValue out2, CommandValue out)

@@ -94,6 +94,7 @@ void CVQVQMeView::InitilizeSet()
 void CVQVQMeView::SetDisplayDefaults()
 {
     SetBoardDefaults(m_PanFont, m_PanColor, m_PanSet, IsDark());
+    SetListDefaults(&m_stepFont, &m_stepColor, &m_stepSet, IsDark());
     for (const int kind : {0, 1, 2})
         m_panDefs[BoardRow::Statistics][kind] = BoardStatisticsCells();
 }

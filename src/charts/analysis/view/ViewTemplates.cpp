@@ -5,11 +5,14 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/api/RealChartMini.h"
+#include "charts/analysis/api/StepList.h"
 #include "charts/analysis/intraday/RChartRadar.h"
 #include "charts/analysis/kline/companions/MoneyFlowChart.h"
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/companions/Statistics.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ChartView.h"
@@ -35,40 +38,41 @@ struct KeyRow {
     UINT modifiers;
     bool character;
     UINT command;
+    std::string_view text;  ///< in the key list
 };
 
 /// The first rows are left out of a simple layout.
 constexpr std::size_t kFullLayoutKeys = 15;
 constexpr KeyRow kKeys[] = {
-    {'Z', Modifier::Ctrl, false, ViewKey::Maximize},
-    {VK_RETURN, Modifier::None, false, ChartCmd::Enter},
-    {VK_F2, Modifier::None, false, Screen::QuoteList},
-    {VK_F2, Modifier::Shift, false, Screen::PastDayList},
-    {VK_F2, Modifier::Alt, false, Screen::MultiList},
-    {VK_F2, Modifier::Ctrl, false, Screen::StarChart},
-    {VK_F3, Modifier::None, false, Screen::Ranking},
-    {VK_F4, Modifier::None, false, Screen::Intraday},
-    {VK_F6, Modifier::None, false, Screen::KLine},
-    {VK_F7, Modifier::None, false, Screen::Bulletins},
-    {VK_F12, Modifier::None, false, Screen::Grid},
-    {VK_F12, Modifier::Shift, false, ViewKey::PastHotLists},
-    {VK_F11, Modifier::None, false, Screen::NextMarket},
-    {VK_ESCAPE, Modifier::None, false, ChartCmd::Escape},
-    {'F', Modifier::Ctrl, false, ViewKey::GoToPastDate},
+    {'Z', Modifier::Ctrl, false, ViewKey::Maximize, "放大/恢复视窗"},
+    {VK_RETURN, Modifier::None, false, ChartCmd::Enter, "行情/走势/分析"},
+    {VK_F2, Modifier::None, false, Screen::QuoteList, "动态行情列表"},
+    {VK_F2, Modifier::Shift, false, Screen::PastDayList, "历史行情"},
+    {VK_F2, Modifier::Alt, false, Screen::MultiList, "综合排行列表"},
+    {VK_F2, Modifier::Ctrl, false, Screen::StarChart, "星空图"},
+    {VK_F3, Modifier::None, false, Screen::Ranking, "行情排行列表"},
+    {VK_F4, Modifier::None, false, Screen::Intraday, "分时走势图"},
+    {VK_F6, Modifier::None, false, Screen::KLine, "技术指标分析"},
+    {VK_F7, Modifier::None, false, Screen::Bulletins, "成交公告"},
+    {VK_F12, Modifier::None, false, Screen::Grid, "综合浏览"},
+    {VK_F12, Modifier::Shift, false, ViewKey::PastHotLists, "历史综合排行"},
+    {VK_F11, Modifier::None, false, Screen::NextMarket, "切换市场"},
+    {VK_ESCAPE, Modifier::None, false, ChartCmd::Escape, "返回"},
+    {'F', Modifier::Ctrl, false, ViewKey::GoToPastDate, "历史行情日前"},
     // "自动翻屏" and after: in every layout.
-    {'A', Modifier::Ctrl, false, ViewKey::AutoPage},
-    {VK_MULTIPLY, Modifier::None, false, ViewKey::NextBoard},
-    {'*', Modifier::None, true, ViewKey::NextBoard},
-    {VK_ADD, Modifier::None, false, ChartCmd::NextMyLine},
-    {'+', Modifier::None, true, ChartCmd::NextMyLine},
-    {'=', Modifier::None, true, ChartCmd::NextMyLine},
-    {VK_SUBTRACT, Modifier::None, false, ChartCmd::PreviousMyLine},
-    {'-', Modifier::None, true, ChartCmd::PreviousMyLine},
-    {VK_DIVIDE, Modifier::None, false, ChartCmd::ContextMenu},
-    {'/', Modifier::None, true, ChartCmd::ContextMenu},
-    {VK_INSERT, Modifier::Ctrl, false, ViewKey::AddToSelfCode},
-    {VK_BACK, Modifier::None, false, ViewKey::Back},
-    {VK_BACK, Modifier::Shift, false, ViewKey::Forward},
+    {'A', Modifier::Ctrl, false, ViewKey::AutoPage, "自动翻屏"},
+    {VK_MULTIPLY, Modifier::None, false, ViewKey::NextBoard, "报价板显示切换"},
+    {'*', Modifier::None, true, ViewKey::NextBoard, "报价板显示切换"},
+    {VK_ADD, Modifier::None, false, ChartCmd::NextMyLine, "主图显示切换"},
+    {'+', Modifier::None, true, ChartCmd::NextMyLine, "主图显示切换"},
+    {'=', Modifier::None, true, ChartCmd::NextMyLine, "主图显示切换"},
+    {VK_SUBTRACT, Modifier::None, false, ChartCmd::PreviousMyLine, "主图显示切换"},
+    {'-', Modifier::None, true, ChartCmd::PreviousMyLine, "主图显示切换"},
+    {VK_DIVIDE, Modifier::None, false, ChartCmd::ContextMenu, "环境菜单"},
+    {'/', Modifier::None, true, ChartCmd::ContextMenu, "环境菜单"},
+    {VK_INSERT, Modifier::Ctrl, false, ViewKey::AddToSelfCode, "将当前品种加入到自选中"},
+    {VK_BACK, Modifier::None, false, ViewKey::Back, "上一步"},
+    {VK_BACK, Modifier::Shift, false, ViewKey::Forward, "下一步"},
 };
 static_assert(std::size(kKeys) > kFullLayoutKeys);
 
@@ -121,17 +125,18 @@ void CVQPLXChartView::RegisterKeys()
 {
     for (std::size_t row = m_bSimpleLayout ? kFullLayoutKeys : 0; row < std::size(kKeys); ++row) {
         const KeyRow& key = kKeys[row];
+        const std::string text = Tr(key.text, TextGroup::HotKeys);
         if (key.character)
-            RegisterCharAccelerator(static_cast<char>(key.key), key.command);
+            RegisterCharAccelerator(static_cast<char>(key.key), key.command, text);
         else
-            RegisterAccelerator(key.key, key.modifiers, key.command);
+            RegisterAccelerator(key.key, key.modifiers, key.command, text);
     }
 }
 
 void CVQPLXChartView::AddTemplates()
 {
-    // The guide menu, the multi-list, the bulletins, the detail lists and the history chart come with
-    // their own windows; until then their rows stay without a class.
+    // The guide menu, the multi-list, the bulletins and most detail lists come with their own windows; until then
+    // their rows stay without a class.
     const TemplateRow rows[] = {
         {ViewWnd::GuideMenu, "引导菜单", {}},
         {ViewWnd::QuoteList, "行情列表", RuntimeClassOf<CVQWndPriceList>()},
@@ -139,13 +144,13 @@ void CVQPLXChartView::AddTemplates()
         {ViewWnd::Intraday, "分时走势", RuntimeClassOf<ViewRealChart>()},
         {ViewWnd::KLine, "技术指标", RuntimeClassOf<ViewKChart>()},
         {ViewWnd::Grid, "多图浏览", RuntimeClassOf<CVQWndMultiChart>()},
-        {ViewWnd::MultiList, "综合列表", {}},
+        {ViewWnd::MultiList, "综合列表", RuntimeClassOf<CVQWndMultiList>()},
         {ViewWnd::Bulletins, "成交公告", {}},
         {m_bCombinedPanID ? ViewWnd::NumberedBoard : ViewWnd::Board, "组合报价板", RuntimeClassOf<CVQWndCombinedPan>()},
         {ViewWnd::TickDetail, "盘口明细", {}},
         {ViewWnd::AskBidList, "挂单队列", {}},
         {ViewWnd::MoneyFlow, "资金流向", RuntimeClassOf<CVQWnd_ColumnChart>()},
-        {ViewWnd::StepList, "逐笔成交", {}},
+        {ViewWnd::StepList, "逐笔成交", RuntimeClassOf<CVQWndStepList>()},
         {ViewWnd::OrderQueue, "委托队列", RuntimeClassOf<CVQWndAB50>()},
         {ViewWnd::OrderList, "逐笔委托", {}},
         {ViewWnd::MarketStatistics, "市场关联", {}},
@@ -161,7 +166,7 @@ void CVQPLXChartView::AddTemplates()
         {ViewWnd::FirstSynchronised + 3, "同步分析④", RuntimeClassOf<ViewKChart>()},
         {ViewWnd::FirstSynchronised + 4, "同步分析⑤", RuntimeClassOf<ViewKChart>()},
         {ViewWnd::LastSynchronised, "同步分析⑥", RuntimeClassOf<ViewKChart>()},
-        {ViewWnd::HistoryIntraday, "历史走势", {}},
+        {ViewWnd::HistoryIntraday, "历史走势", RuntimeClassOf<CVQWndRealChart_Mini>()},
     };
     for (const TemplateRow& row : rows) {
         if (!row.windowClass)
@@ -235,6 +240,10 @@ void CVQPLXChartView::RegisterSettings()
         RegisterSaveData(39, m_nLastDateTable);
     }
     RegisterSaveData(40, m_SmallKSet);
+    RegisterSaveData(80, m_stepFont, font);
+    RegisterSaveData(81, m_stepColor, color);
+    RegisterSaveData(82, m_stepSet, color);
+    RegisterSaveData(83, m_stepListSet, setting);
     RegisterSaveData(70, m_queueFont, font);
     RegisterSaveData(71, m_queueColor, color);
     RegisterSaveData(72, m_queueSet, setting);

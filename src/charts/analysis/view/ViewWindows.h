@@ -2,7 +2,10 @@
 
 // The names that an analysis view and the views derived from it share: its windows, its modes and its styles.
 
+#include "base/FixedText.h"
+
 #include <cstdint>
+#include <string_view>
 
 namespace tt::charts {
 
@@ -90,7 +93,24 @@ enum : std::uint32_t {
     LockScreen = 0x20006B,
     LockStock = 0x20006C,
     GoToPastDate = 0x200124,
+    BuyOne = 0x4001011,  ///< these three go to the trading module with the operated instruments
+    BuyCombination = 0x4001013,
+    BuyManyAccounts = 0x4001015,
 };
 }
+
+/// The trading module.
+inline constexpr std::string_view kTradingResource = "DEDAdiru";
+
+/// What an analysis view asks of the playback view (`ViewKey::Playback`): a security and the day to replay.
+struct PlaybackRequest {
+    FixedText<20> code;
+    FixedText<4> market;
+    std::int32_t date = 0;  ///< yyyymmdd
+    std::int32_t viewId = 0;
+    std::int32_t frameViewId = 0;
+    std::int32_t activate = 1;  ///< 0 leaves the focus where it was
+};
+static_assert(sizeof(PlaybackRequest) == 40);
 
 }  // namespace tt::charts

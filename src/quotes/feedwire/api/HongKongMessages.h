@@ -96,6 +96,7 @@ struct BrokerCounts {
 
     bool operator==(const BrokerCounts&) const = default;
 };
+TT_API Bytes WriteBrokerIndex(std::span<const BrokerCounts> brokers);
 TT_API std::vector<BrokerCounts> ReadBrokerIndex(ByteView body);
 
 /// Where one broker stands in the queues.
@@ -115,6 +116,8 @@ struct BrokerDetail {
     std::int32_t changeValue = 0;
     std::vector<Entry> entries;  ///< the first side, then the second
 };
+/// With `variableValues`, as the request's flags ask for.
+TT_API Bytes WriteBrokerDetails(std::span<const BrokerDetail> brokers, bool variableValues);
 TT_API std::vector<BrokerDetail> ReadBrokerDetails(ByteView body);
 
 /// The keys of the text pages.

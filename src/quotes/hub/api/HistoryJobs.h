@@ -86,7 +86,7 @@ struct JobControl {
 enum class HistoryKind : std::int32_t { Day = 1, Minute30 = 2, Ticks = 3, Minutes = 4, Steps = 5, Queues = 6 };
 
 /// Deletes history of the chosen markets and kinds between two dates.
-struct DeleteHistoryJob {
+struct VQDataThread_DeleteHistoryData_Set {
     bool days = false;
     bool minute30 = false;
     bool minutes = false;
@@ -99,7 +99,7 @@ struct DeleteHistoryJob {
 };
 
 /// Writes one kind of one market's history between two dates into a backup file.
-struct BackupHistoryJob {
+struct VQDataThread_BackupHistoryData_Set {
     HistoryKind kind = HistoryKind::Day;
     int market = 0;
     int from = HistoryStore::kEarliest;
@@ -116,7 +116,7 @@ struct RestoreFile {
 };
 
 /// Reads backup, day-view and tele-data files back into the history.
-struct RestoreHistoryJob {
+struct VQDataThread_RestoreHistoryData_Set {
     std::vector<RestoreFile> files;
     bool removeAfter = false;  ///< deletes each file, and its row, after it was restored
     StoreMode mode = StoreMode::Replace;
@@ -140,7 +140,7 @@ struct PriceListJob {
 };
 
 /// Stores price lists for every day, week, month, quarter or year between two dates.
-struct CreateHistoryHQJob {
+struct VQDataThread_CreateHistoryHQ_Set {
     std::uint32_t markets = 0;
     std::array<bool, 5> periods{};  ///< day, week, month, quarter, year
     int from = 0;
@@ -148,19 +148,33 @@ struct CreateHistoryHQJob {
 };
 
 /// Rebuilds the minutes of every security of the markets from its ticks, or its 30-minute bars from its minutes.
-struct RebuildJob {
+struct VQDataThread_RepairData_Set {
     std::uint32_t markets = 0;
 };
+using VQDataThread_CreateXMinuteKData_Set = VQDataThread_RepairData_Set;
 
-inline constexpr DataCommand<void(const BackupHistoryJob&, const JobControl&)> BackupHistory{DATA_JOB_BACKUP};
-inline constexpr DataCommand<void(const RestoreHistoryJob&, const JobControl&)> RestoreHistory{DATA_JOB_RESTORE};
-inline constexpr DataCommand<void(const DeleteHistoryJob&, const JobControl&)> DeleteHistory{DATA_JOB_DELETE};
+/// Every job is watched in the same way.
+using VQDataThread_DeleteHistoryData_Ctrl = JobControl;
+using VQDataThread_BackupHistoryData_Ctrl = JobControl;
+using VQDataThread_RestoreHistoryData_Ctrl = JobControl;
+using VQDataThread_CreateHistoryHQ_Ctrl = JobControl;
+using VQDataThread_RepairData_Ctrl = JobControl;
+using VQDataThread_CreateXMinuteKData_Ctrl = JobControl;
+
+inline constexpr DataCommand<void(const VQDataThread_BackupHistoryData_Set&, const JobControl&)> BackupHistory{
+    DATA_JOB_BACKUP};
+inline constexpr DataCommand<void(const VQDataThread_RestoreHistoryData_Set&, const JobControl&)> RestoreHistory{
+    DATA_JOB_RESTORE};
+inline constexpr DataCommand<void(const VQDataThread_DeleteHistoryData_Set&, const JobControl&)> DeleteHistory{
+    DATA_JOB_DELETE};
 /// Stops the job that runs; those queued behind it still run.
 inline constexpr DataCommand<void()> CancelHistoryJob{DATA_JOB_FLAG};
-inline constexpr DataCommand<void(const CreateHistoryHQJob&, const JobControl&)> CreateHistoryHQ{
+inline constexpr DataCommand<void(const VQDataThread_CreateHistoryHQ_Set&, const JobControl&)> CreateHistoryHQ{
     DATA_JOB_CREATE_HISTORY};
-inline constexpr DataCommand<void(const RebuildJob&, const JobControl&)> RebuildMinutesFromTicks{DATA_JOB_REPAIR};
-inline constexpr DataCommand<void(const RebuildJob&, const JobControl&)> RebuildMinute30FromMinutes{DATA_JOB_X_MINUTE};
+inline constexpr DataCommand<void(const VQDataThread_RepairData_Set&, const JobControl&)> RebuildMinutesFromTicks{
+    DATA_JOB_REPAIR};
+inline constexpr DataCommand<void(const VQDataThread_CreateXMinuteKData_Set&, const JobControl&)>
+    RebuildMinute30FromMinutes{DATA_JOB_X_MINUTE};
 
 /// A file that the feed downloaded for a past day, as the download list records it.
 struct TeleFileEntry {
@@ -183,7 +197,7 @@ struct TeleJob {
 };
 
 /// What a conversion of downloaded files tells its window, besides its progress.
-struct TeleJobControl {
+struct VQDataThread_TranslateData_Ctrl {
     HWND owner = 0;
     UINT doneCommand = 3000;  ///< WM_COMMAND at the end, unless cancelled; 0 for none
     UINT fileDone = 3002;     ///< posted after each minute or tick file of a job of several
@@ -199,11 +213,25 @@ public:
 };
 
 /// Converts the files of the job, which belongs to the conversion until it ends.
-inline constexpr DataCommand<std::shared_ptr<TeleConversion>(TeleJob&, const TeleJobControl&)> TranslateDownloads{
-    DATA_JOB_TRANSLATE};
+inline constexpr DataCommand<std::shared_ptr<TeleConversion>(TeleJob&, const VQDataThread_TranslateData_Ctrl&)>
+    TranslateDownloads{DATA_JOB_TRANSLATE};
 
 /// Opens "第一次下载分析数据", which fetches the whole history of the markets security by security.
 inline constexpr DataCommand<void()> ShowDownloadAllDialog{DATA_DOWNLOAD_ALL_DIALOG};
+/// Opens "补齐动态走势数据", which fetches today's ticks again for the securities of chosen classes.
+inline constexpr DataCommand<int()> ShowDownloadDynDialog{DATA_DOWNLOAD_DYN_TICKS};
+
+/// One security's day in a downloaded minute or tick file.
+struct TeleFileIndexEntry {
+    std::string code;
+    int date = 0;
+    int records = 0;
+};
+/// What a downloaded minute or tick file holds; empty when it cannot be read.
+inline constexpr DataCommand<std::vector<TeleFileIndexEntry>(const Path& file)> ReadTeleFileIndex{
+    DATA_READ_TELE_FILE_INDEX};
+/// Stores the chosen entries of such a file as history, all of them when none are chosen; returns how many went in.
+inline constexpr DataCommand<int(const Path& file, std::span<const int> entries)> ImportTeleFile{DATA_IMPORT_TELE_FILE};
 
 /// Writes bars that another module worked out into the history, as day bars or 30-minute bars.
 inline constexpr DataCommand<bool(Code, MarketText, std::span<const analysisdata>)> WriteDayBars{DATA_WRITE_DAY_KDATA},

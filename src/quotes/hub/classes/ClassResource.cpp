@@ -86,6 +86,8 @@ CommandValue CVQPLXIndex::ResourceData(const ResourceCommand& command)
 {
     if (const auto handler = m_commands.find(command.id); handler != m_commands.end())
         return handler->second(command);
+    if (IsOwnIndexCommand(command.id))
+        return DoOwnIndexCommand(command);
     return IsClassMenuCommand(command.id) ? DoClassMenuCommand(command) : 0;
 }
 
@@ -148,6 +150,8 @@ void CVQPLXIndex::OnCloseUserDocument()
     Settings().Save();
     if (CPimStockClass* visited = FindClassDocument(ClassType{kVisitedListId}); visited && visited->IsModified())
         visited->SaveVQDocumentRegistData();
+    if (auto* manager = dynamic_cast<CVQKrvIndexManager*>(FindVQView(kIndexManagerViewId)))
+        manager->StopBackgroundCalculation();
     DropAdopted([](const CPimStockClass&) { return true; });
     m_trees.Update();
     StopCustomIndex();

@@ -137,13 +137,15 @@ void CVQList_HoldStock::LayOutBands(CDC& dc, CRect& area)
 void CVQList_HoldStock::DrawFunds(CDC& dc, const CRect& block) const
 {
     using Funds = tagAns_Fun1023_0;
+    // The fields are read by name: the record is packed, and a member pointer would read them unaligned.
     const auto funds = m_account.FirstRow<Funds>();
-    const auto amount = [&funds](double Funds::*field) { return funds ? Format("%0.2f", double{*funds.*field}) : ""; };
+    const Funds shown = funds.value_or(Funds{});
+    const auto amount = [known = funds.has_value()](double value) { return known ? Format("%0.2f", value) : ""; };
     const std::pair<std::string, std::string> cells[2][3] = {
-        {{"资金", "人民币(元)"}, {"可用资金", amount(&Funds::dAvailable)}, {"证券市值", amount(&Funds::dMarketValue)}},
-        {{"资金余额", amount(&Funds::dBalance)},
-         {"可取资金", amount(&Funds::dWithdrawable)},
-         {"总资产", amount(&Funds::dTotalAssets)}},
+        {{"资金", "人民币(元)"}, {"可用资金", amount(shown.dAvailable)}, {"证券市值", amount(shown.dMarketValue)}},
+        {{"资金余额", amount(shown.dBalance)},
+         {"可取资金", amount(shown.dWithdrawable)},
+         {"总资产", amount(shown.dTotalAssets)}},
     };
 
     const auto drawCell = [&dc](const CRect& place, std::string_view text, COLORREF fill) {

@@ -47,5 +47,28 @@ TEST_F(OrderQueueWindow, ClearsMarksAfterFourIdleRefreshesAndTotalsALongQueueFro
     EXPECT_TRUE(Shows(*window, "4321"));
 }
 
+TEST_F(OrderQueueWindow, GivesAHongKongSecurityItsBrokerQueues)
+{
+    stock_hq quote{.position = 6 << 16, .code = "00700", .market = "HK", .decimals = 3, .lotSize = 100};
+    quote.brokerQueue = HKSecDetailQueue_Information{.ask = {.count = 1, .entries = {0x0002}}};
+    VQAB50_Set set;
+    const VQAB50_Font font;
+    const VQAB50_Color color;
+    const FieldColors fieldColors = CopyDataItemTable();
+    auto window = MakeWnd<CVQWndAB50>();
+    window->Create("委托队列", &Host(), -1, {0, 0, 300, 200});
+    window->SetAB50Set(&set, &font, &color, &fieldColors);
+    window->SetStockHQ(&quote);
+    window->ShowWindow();
+    Pump();
+    ASSERT_NE(window->BrokerQueue(), nullptr);
+    EXPECT_TRUE(window->BrokerQueue()->IsWindowVisible());
+    EXPECT_TRUE(Shows(window->BrokerQueue()->SellList(), "+2"));
+
+    quote.market = "SH";
+    window->TimerReflash();
+    EXPECT_FALSE(window->BrokerQueue()->IsWindowVisible());
+}
+
 }  // namespace
 }  // namespace tt::charts

@@ -124,5 +124,26 @@ TEST_F(CancelListWindow, ListsTheEventsAndDrawsTheirMarks)
     EXPECT_TRUE(Shows(*window, "新买:10"));
 }
 
+TEST_F(CancelListWindow, FollowsTheCursorOfTheChart)
+{
+    test::DetailFeed::Install();
+    stock_hq quote = Stock();
+    const std::vector ticks{Tick(34200, 0, 0, 0, kBids, kAsks),
+                            Tick(34230, 0, 0, 0, {{100000, 1200}, {99900, 2000}, {99800, 3000}}, kAsks),
+                            Tick(34290, 0, 0, 0, {{100000, 1200}, {99900, 2000}, {99800, 2000}}, kAsks),
+                            Tick(34350, 0, 0, 0, {{100000, 1200}, {99900, 2500}, {99800, 2000}}, kAsks)};
+    auto window = MakeWnd<CVQWndCancelList>();
+    window->Create("新单撤单", &Host(), 23, {0, 0, 300, 300});
+    window->SetCancelStat(&quote, ticks);
+    window->ShowWindow();
+    window->TimerReflash();
+    Pump();
+    ASSERT_EQ(window->GetRecordCount(), 3);
+    window->SetCursorOrder(34290);
+    EXPECT_EQ(window->GetCursorLine(), 1);
+    window->SetCursorOrder(34350);
+    EXPECT_EQ(window->GetCursorLine(), 2);
+}
+
 }  // namespace
 }  // namespace tt::charts

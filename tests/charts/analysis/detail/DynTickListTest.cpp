@@ -145,5 +145,42 @@ TEST_F(DynTickWindow, FollowsTheTicksAndShowsTheBoardOfTheCursor)
     EXPECT_TRUE(Shows(*window, " 9:30:12"));
 }
 
+TEST_F(DynTickWindow, ReplaysTheOrderQueuesOfTheCursorRow)
+{
+    test::DetailFeed::Install();
+    OwnBoardData board;
+    board.set.detailQueueShown = 1;
+    VQAB50_Set queueSet;
+    const VQAB50_Font queueFont;
+    const VQAB50_Color queueColor;
+    auto window = MakeWnd<CVQWndDynTickList>();
+    window->Create("盘口明细", &Host(), 11, {0, 0, 900, 500});
+    window->SetListSet(board.Look());
+    window->SetOwners(&queueSet, &queueFont, &queueColor);
+    window->ShowWindow();
+
+    stock_hq quote = Security(SecurityType::AShare);
+    quote.dataLevel = 2;
+    window->SetShowMode(true);
+    window->SetListData(&quote);
+    const std::vector ticks{Tick(34200, 100000, 100, 1e4), Tick(34260, 100100, 200, 2e4)};
+    std::vector<VQAB50Data_Packet> queues(2);
+    queues[0].bidTime = 34200;
+    queues[0].queues.bid = ToQueueWords(std::array{QueueLevel{34200, 100000, 1, {700}}});
+    queues[1].bidTime = 34260;
+    queues[1].queues.bid = ToQueueWords(std::array{QueueLevel{34260, 100000, 2, {700, 900}}});
+    window->ReadListData(ticks);
+    window->SetHistoryData(queues);
+    Pump();
+    ASSERT_NE(window->QueueWindow(), nullptr);
+    EXPECT_TRUE(window->QueueWindow()->IsWindowVisible());
+    EXPECT_TRUE(Shows(*window->QueueWindow(), "2笔"));
+
+    window->SetCursorLine(0);
+    Pump();
+    EXPECT_TRUE(Shows(*window->QueueWindow(), "1笔"));
+    EXPECT_FALSE(Shows(*window->QueueWindow(), "2笔"));
+}
+
 }  // namespace
 }  // namespace tt::charts

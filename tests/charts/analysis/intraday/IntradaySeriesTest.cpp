@@ -1,4 +1,6 @@
 #include "charts/analysis/intraday/IntradaySeries.h"
+#include "charts/analysis/intraday/small/MiniChartText.h"
+#include "charts/analysis/intraday/small/OverlayCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,13 @@ TEST_F(TickFixture, TickSeriesGoOnFromTheTicksAlreadyWorkedOut)
     CalcTickZBData(SubChart::BuyRatio, ticks, quote, sessions, 252, buying);
     EXPECT_EQ(buying.done, 3u);
     EXPECT_FLOAT_EQ(ticks[2].working, 251 / 403.0f);
+
+    // Ticks put before those worked out start the series again.
+    ticks.insert(ticks.begin(), ticks[0]);
+    ticks[0].timeWord -= 10;
+    ticks[0].lastVolume = 0;
+    CalcTickZBData(SubChart::BuyRatio, ticks, quote, sessions, 252, buying);
+    EXPECT_FLOAT_EQ(ticks[1].working, 150 / 300.0f);
 }
 
 TEST_F(TickFixture, ElapsedTradingTimeSkipsTheBreak)
@@ -238,6 +247,37 @@ TEST(IntradaySeries, BandRowsSpanAtLeastOnePriceUnit)
     EXPECT_NEAR(band.top, 10.04, 1e-9);
     // A pane too short for a row still gives a step.
     EXPECT_GT(FitBandToRows(band, 0, 2), 0);
+}
+
+TEST(IntradaySeries, AxisTexts)
+{
+    EXPECT_EQ(PercentText(0, 10), "-100.0%") << "cut to six characters";
+    EXPECT_EQ(PercentText(10.25, 10), "+2.50%");
+    EXPECT_EQ(PercentText(1, 0), "+0.00%");
+    EXPECT_EQ(MiniPriceText(12.345, 2), "12.35");
+    EXPECT_EQ(MiniPriceText(12.3, 9), "12.30") << "an unknown kind of decimals shows two";
+    EXPECT_EQ(VolumeText(25000, true), "25K");
+    EXPECT_EQ(VolumeText(25000, false), "25000");
+    EXPECT_EQ(MinuteText(1440 + 75), " 1:15");
+    EXPECT_EQ(SecondText(86400 + 3661), " 1:01:01");
+}
+
+TEST(IntradaySeries, OverlayCodesByKindWithinTheirLimits)
+{
+    BaseData_HZ finance;
+    finance.derivedCodes = " SZ150001:SZ150002:SZ150003:SZ150004:SZ150005 ";
+    finance.underlying = "SH000300";
+    finance.relatedCodes = "SH600000:X:SHTOOLONGCODE1";
+    auto codes = ParseOverlayCodes(finance, true, true, true);
+    ASSERT_EQ(codes.size(), 6u) << "four derivatives, the underlying, one related; the others are no codes";
+    EXPECT_EQ(codes[0].security.market.view(), "SZ");
+    EXPECT_EQ(codes[0].security.code.view(), "150001");
+    EXPECT_EQ(codes[4].kind, OverlayKind::Underlying);
+    EXPECT_EQ(codes[5].security.code.view(), "600000");
+
+    codes = ParseOverlayCodes(finance, false, true, false);
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0].security.code.view(), "000300");
 }
 
 }  // namespace

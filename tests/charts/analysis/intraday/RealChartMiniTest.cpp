@@ -8,6 +8,7 @@
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -63,6 +64,7 @@ TEST_F(MiniChart, DrawsOneToTenDaysWithTheirDatesAndSeries)
     const int date = chart->MinuteMap().dates[0];
     EXPECT_TRUE(Shows(*chart, Format("%d/%d", date / 100 % 100, date % 100)));
     EXPECT_GT(chart->MinuteMap().rows.size(), 2000u) << "ten days of rows are read";
+    EXPECT_EQ(chart->DaysRead(), 10);
 
     // Each series of the lower pane has a value for each row.
     for (UINT command = IntradayMenuCmd::LotsPerTrade; command <= IntradayMenuCmd::OrderRatio; ++command) {
@@ -74,6 +76,16 @@ TEST_F(MiniChart, DrawsOneToTenDaysWithTheirDatesAndSeries)
     chart->SendCommand(IntradayMenuCmd::MovingAverage);
     Pump();
     EXPECT_GT(Painted(settings.colors.movingAverage), 20);
+
+    // An index has its breadth lines too.
+    chart->SetRChartStockCode(*quotes::GetQuoteByCode("000300", "SH"));
+    for (UINT command : {IntradayMenuCmd::AdvanceDecline, IntradayMenuCmd::RiseRatio}) {
+        chart->SendCommand(command);
+        ASSERT_TRUE(Await([&] { return !chart->MinuteMap().rows.empty(); }));
+        Pump();
+        EXPECT_EQ(chart->SubChartSeries().values.size(), chart->MinuteMap().rows.size());
+    }
+    EXPECT_TRUE(Shows(*chart, "涨比线"));
 }
 
 TEST_F(MiniChart, CursorShowsFourTipsWhileTheButtonIsHeld)
@@ -171,11 +183,27 @@ TEST_F(MiniChart, ScalesAndAHistoryDay)
     // The past day's figures are shown from a copy: the live quote keeps today's.
     EXPECT_EQ(quotes::GetQuoteByCode("000001", "SZ")->date, live.date);
     EXPECT_EQ(chart->Quote().date, live.date);
+    chart->ShowHistoryDay(-1);
+
+    // A K-line cursor moves the day only while time synchronisation is on.
+    const HistoryDayValues values{.barDate = past, .previousClose = 20.5, .close = 21.25, .volume = 5000};
+    chart->SetTickDate(past, live, values);
+    EXPECT_EQ(chart->HistoryDate(), -1);
+    chart->SendCommand(MiniRChartCmd::TimeSync);
+    chart->SetTickDate(past, live, values);
+    EXPECT_EQ(chart->HistoryDate(), past);
+    EXPECT_EQ(chart->ChartSet().earlierDays, 0) << "a past day is shown alone";
+    Pump();
+    EXPECT_TRUE(Shows(*chart, "21.25")) << "the quote line has the K-line's close of that day";
+    chart->SetTickDate(live.date, live, {});
+    EXPECT_EQ(chart->HistoryDate(), -1) << "today's date brings the live chart back";
 }
 
 TEST_F(MiniChart, MenusFollowTheSecurity)
 {
     Pump();
+    RightClick(*chart, {4, 4});
+    EXPECT_TRUE(LastMenu().items.empty()) << "the title offers the security's menu of the home page";
     const auto subChartItems = [&] {
         RightClick(*chart, chart->ChartRect().CenterPoint());
         for (const MenuItem& item : LastMenu().items)
@@ -208,21 +236,69 @@ TEST_F(MiniChart, GridShowsIntradayCellsThatShareTheirSettings)
     grid->ShowWindow();
     ClickText(*grid, "走势");
     ASSERT_EQ(grid->Mode(), GridMode::IntradayCharts);
-    auto* cell = dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow(4));
+    auto* cell = dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow(grid->SelectedCell()));
     ASSERT_NE(cell, nullptr);
     Pump();
     EXPECT_TRUE(Shows(*cell, cell->Quote().code.view()));
     EXPECT_TRUE(Shows(*grid, "多股走势"));
 
-    cell->SendCommand(IntradayMenuCmd::OneDay + 1);
-    auto* other = dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow(0));
+    grid->SetFocus();
+    Press('2', Modifier::Ctrl);  // for the selected cell, and from it for all
+    EXPECT_EQ(cell->ChartSet().earlierDays, 1);
+    auto* other = dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow((grid->SelectedCell() + 1) % 9));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->ChartSet().earlierDays, 1) << "one cell's settings go to all";
+
+    // A command of the main menus that names no markets keeps those shown.
+    list.classType.selectedMarkets = 1;
+    const std::uint32_t markets = list.classType.selectedMarkets;
+    APPMENUCOMMAND_HQ command{.windowKind = APPMENUCOMMAND_HQ::IntradayCharts, .classType = list.classType};
+    command.classType->selectedMarkets = 0;
+    grid->SetAppCommand(command);
+    EXPECT_EQ(list.classType.selectedMarkets, markets);
+    EXPECT_EQ(grid->Mode(), GridMode::IntradayCharts);
 
     // The ring of modes goes on to the K-line charts.
     grid->SendCommand(ChartCmd::NextMyLine);
     EXPECT_EQ(grid->Mode(), GridMode::KLineCharts);
     EXPECT_EQ(dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow(4)), nullptr);
+}
+
+TEST_F(MiniChart, HistoryChartNamesItsDayAndOffersTimeSynchronisation)
+{
+    const auto history = MakeWnd<CVQWndRealChart_Mini>();
+    history->Create("历史走势", &Host(), KChartWnd::HistoryIntraday, {0, 0, 400, 300});
+    history->ShowWindow();
+    history->SetRChartStockCode(chart->Quote());
+    Pump();
+    const std::string name(chart->Quote().name.view());
+    EXPECT_EQ(history->GetWindowText(), name + " 动态");
+    history->ShowHistoryDay(20240105);
+    Pump();
+    EXPECT_EQ(history->GetWindowText(), name + " 2024年01月5日");
+
+    RightClick(*history, {200, 100});
+    const auto& items = LastMenu().items;
+    EXPECT_TRUE(std::ranges::any_of(items, [](const MenuItem& item) { return item.id == MiniRChartCmd::TimeSync; }));
+}
+
+TEST_F(MiniChart, PropertyEditsApplyAtOnceAndReachTheHost)
+{
+    PropertyPages pages;
+    ASSERT_TRUE(chart->OnSetPropertyInfo(pages));
+    std::vector<std::string> captions;
+    for (const PropertyGroup& group : pages.pages.at(0).groups)
+        captions.push_back(group.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"走势图选项", "分时走势", "Tick走势"}));
+
+    Pump();
+    const int split = chart->SplitY();
+    // The property window has written the field; the chart applies it.
+    chart->ChartSet().hideVolumePane = 1;
+    chart->OnChangePropertyItemInfo({});
+    Pump();
+    EXPECT_EQ(settings.set.hideVolumePane, 1);
+    EXPECT_GT(chart->SplitY(), split) << "the price pane takes the room of the volumes";
 }
 
 }  // namespace

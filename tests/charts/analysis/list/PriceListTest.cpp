@@ -92,5 +92,19 @@ TEST_F(QuoteList, ShiftClicksExtendTheSelectionAndCopyTakesAllRows)
     EXPECT_EQ(std::ranges::count(GetTextFromSysClipboard(), '\n'), std::ssize(list->Rows()) + 2);
 }
 
+TEST_F(QuoteList, ShiftLeftShowsThePreviousDayAndShiftRightComesBack)
+{
+    list->SetFocus();
+    Press(VK_LEFT, Modifier::Shift);
+    Pump();
+    EXPECT_TRUE(Shows(*list, "日行情("));
+    // Here, without a view, reading the past day leaves no window with the keyboard.
+    list->SetFocus();
+    for (int day = 0; day < 7; ++day)
+        Press(VK_RIGHT, Modifier::Shift);
+    Pump();
+    EXPECT_FALSE(Shows(*list, "日行情("));
+}
+
 }  // namespace
 }  // namespace tt::charts

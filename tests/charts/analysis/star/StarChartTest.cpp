@@ -1,5 +1,6 @@
 #include "charts/analysis/star/StarChart.h"
 #include "base/Format.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -111,6 +112,52 @@ TEST_F(StarChart, DefinitionsAreAddedAndDeleted)
     chart->DeleteCurrentDefine(true);
     Pump();
     EXPECT_TRUE(chart->Defines().empty());
+}
+
+TEST_F(StarChart, TheMembersOfTheBlinkClassBlinkUntilItIsDropped)
+{
+    Plot().LoadBlinkBlock({SystemClassId(1), SystemClassPosition(2), 1, 1, 0});
+    Plot().FillInfoList();
+    Plot().StartBlinking(true);
+    const auto& blink = Plot().Marks().blink;
+    ASSERT_GT(blink.size(), 5u);
+    const auto member = std::ranges::find_if(Plot().Stars(), &VQSTAR_ITEM::blinkMember);
+    ASSERT_NE(member, Plot().Stars().end());
+    const CPoint star{Plot().XToPixel(member->x), Plot().YToPixel(member->y)};
+    const COLORREF blinking = Plot().Settings().colors.blinking;
+    std::vector<bool> phases;
+    for (int second = 0; second < 4; ++second) {
+        StepTimers(1000);
+        Pump();
+        phases.push_back(Pixel(Plot(), star) == blinking);
+    }
+    EXPECT_NE(phases[0], phases[1]);
+    EXPECT_NE(phases[1], phases[2]);
+
+    Plot().OnVQProcessor(CVQWndStar::StopBlinkClass, {});
+    EXPECT_TRUE(Plot().Marks().blink.empty());
+    EXPECT_TRUE(std::ranges::none_of(Plot().Stars(), &VQSTAR_ITEM::blinkMember));
+}
+
+TEST_F(StarChart, AnotherClassReloadsTheStarsAndKeepsTheDefinition)
+{
+    chart->SelectDefine(2);
+    const std::size_t allShares = Plot().Stars().size();
+    const VQTradeData_StockClassType shanghai{SystemClassId(1), SystemClassPosition(2), 1, 1, 0};
+    chart->OnVQProcessor(CVQWndStarChart::ClassChosen, &shanghai);
+    Pump();
+    EXPECT_EQ(chart->CurrentIndex(), 2);
+    EXPECT_GT(Plot().Stars().size(), 0u);
+    EXPECT_LT(Plot().Stars().size(), allShares);
+}
+
+TEST_F(StarChart, PropertyPagesEditTheLookAndTheReferenceLinesOfBothAxes)
+{
+    PropertyPages pages;
+    ASSERT_TRUE(chart->OnSetPropertyInfo(pages));
+    ASSERT_EQ(pages.pages.size(), 4u);
+    EXPECT_EQ(pages.pages[1].caption, Plot().XView().fieldName);
+    EXPECT_EQ(pages.pages[2].caption, Plot().YView().fieldName);
 }
 
 }  // namespace

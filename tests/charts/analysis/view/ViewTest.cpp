@@ -1,16 +1,36 @@
 // The analysis screen against the practice market: its keys, its history, its saved state and its rules.
 
+#include "chartkernel/api/BaseChart.h"
+#include "chartkernel/api/ChartCommands.h"
+#include "charts/analysis/api/KChart.h"
 #include "charts/analysis/shell/ChartResource.h"
+#include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
+#include "charts/analysis/view/AlarmTexts.h"
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/view/ViewRules.h"
 #include "charts/analysis/view/ViewSaving.h"
+#include "frameworkapi/controls/ToolBar.h"
+#include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
 namespace tt::charts {
 namespace {
+
+/// Stands for the playback view.
+class Playback : public CVQView {
+public:
+    bool OnVQProcessor(UINT command, CommandValue argument) override
+    {
+        if (command == ViewKey::Playback)
+            request = *argument.As<const PlaybackRequest*>();
+        return true;
+    }
+
+    PlaybackRequest request;
+};
 
 class AnalysisView : public test::UiTest {
 protected:
@@ -49,13 +69,19 @@ TEST_F(AnalysisView, EachKeyShowsItsScreenAndEnterCyclesTheMainOnes)
         Key(key);
         EXPECT_EQ(Mode(), mode) << key;
     }
+    Key(VK_F6);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(Mode(), ViewMode::List) << "escape";
     for (const int mode : {ViewMode::Intraday, ViewMode::KLine, ViewMode::List}) {
         Key(VK_RETURN);
         EXPECT_EQ(Mode(), mode);
     }
-    // Without a star chart or a multi-list the screen stays.
     Key(VK_F2, Modifier::Ctrl);
+    EXPECT_EQ(Mode(), ViewMode::StarChart);
+    Key(VK_F2);
     Key(VK_F2, Modifier::Alt);
+    EXPECT_EQ(Mode(), ViewMode::MultiList);
+    Key(VK_F2);
     EXPECT_EQ(Mode(), ViewMode::List);
     Key(VK_F3);
     EXPECT_EQ(List().order().mode, ListOrder::Ranked);
@@ -114,6 +140,23 @@ TEST_F(AnalysisView, TheGoToMenuIsGreyedWhileTheScreenIsLocked)
     EXPECT_TRUE(goTo->popup.Find(MenuCmd::QuoteList) != nullptr);
 }
 
+TEST_F(AnalysisView, AltAndTheGroupsLetterShowAndHideItsWindows)
+{
+    CVQWnd* board = view->GetVQWnd(ViewWnd::Board);
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(board->IsWindowVisible());
+    Key('H', Modifier::Alt);
+    EXPECT_FALSE(board->IsWindowVisible());
+    Key('H', Modifier::Alt);
+    EXPECT_TRUE(board->IsWindowVisible());
+
+    Key(VK_F6);
+    EXPECT_FALSE(view->GetVQWnd(ViewWnd::Radar));
+    Key('R', Modifier::Alt);
+    ASSERT_TRUE(view->GetVQWnd(ViewWnd::Radar));
+    EXPECT_TRUE(view->GetVQWnd(ViewWnd::Radar)->IsWindowVisible());
+}
+
 TEST_F(AnalysisView, F11StepsThroughTheMarketsOfTheClass)
 {
     List().classType.markets = List().classType.selectedMarkets = 3;
@@ -170,8 +213,14 @@ TEST_F(AnalysisView, ShiftF2TogglesTheDateLabelsAndALabelChoosesTheListsDay)
 
     view->SelectDateLabel(3);
     EXPECT_EQ(view->GetSelectDateTable()->kind, 104);
-    Key(VK_ESCAPE);
+    view->OnVQProcessor(chartkernel::ChartCmd::Escape, {});
     EXPECT_EQ(view->GetSelectedDateIndex(), 0);
+    // F2 is today's list.
+    view->SelectDateLabel(3);
+    view->OnVQProcessor(Screen::QuoteList, {});
+    Pump();
+    EXPECT_EQ(view->GetSelectedDateIndex(), 0);
+    EXPECT_EQ(List().dateTable, &view->GetDateTables()[0]);
 }
 
 TEST_F(AnalysisView, DateLabelsMoveButNeverBeforeToday)
@@ -205,8 +254,7 @@ TEST_F(AnalysisView, DateLabelsMoveButNeverBeforeToday)
 
 TEST_F(AnalysisView, ATypedDayHasALabelOfItsOwnUntilItIsKept)
 {
-    const int day = view->GetDateTables()[2].date;
-    ASSERT_GT(day, 0);
+    constexpr int day = 20261202;
     EXPECT_TRUE(view->SetToHistoryHQDate(day - 1));
     EXPECT_EQ(view->GetSelectedDateIndex(), -1);
     EXPECT_EQ(view->GetSelectDateTable()->date, day - 1);
@@ -217,6 +265,93 @@ TEST_F(AnalysisView, ATypedDayHasALabelOfItsOwnUntilItIsKept)
     view->SelectDateLabel(0);
     EXPECT_TRUE(view->SetToHistoryHQDate(day - 1));
     EXPECT_EQ(view->GetSelectedDateIndex(), static_cast<int>(view->GetDateTables().size()) - 1);
+}
+
+TEST_F(AnalysisView, TheWhiteDocumentHasTheLightStyle)
+{
+    CVQDocument* white = CreateProjectVQDocument(".ctwEx", "白底");
+    ASSERT_TRUE(white);
+    Pump();
+    auto* frame = dynamic_cast<CVQSuperFrameWnd*>(white->GetView());
+    ASSERT_TRUE(frame);
+    auto* light = dynamic_cast<CVQVQMeView*>(frame->GetCurrentSplitView());
+    ASSERT_TRUE(light);
+    EXPECT_EQ(light->GetViewKind(), ViewKind::Light);
+    EXPECT_EQ(view->GetViewKind(), ViewKind::Dark);
+    VQLISTSET_FONT fonts;
+    VQLISTSET_COLOR colors;
+    VQLISTSET_SET set;
+    light->FillListSettings(fonts, colors, set);
+    EXPECT_EQ(colors.row.back1, 0xFFFFFFu);
+    EXPECT_EQ(fonts.title.size, VQLISTSET_FONT().title.size);
+}
+
+TEST_F(AnalysisView, SynchronisedViewsOfAFrameFollowEachOther)
+{
+    auto* frame = dynamic_cast<CVQKrvChartFrame*>(view->GetParentFrame());
+    ASSERT_TRUE(frame);
+    auto* second = dynamic_cast<CVQVQMeView*>(frame->SplitView(DockSide::Right));
+    ASSERT_TRUE(second);
+    Pump();
+    second->OnVQProcessor(Screen::KLine, {});
+    // The first view's list settles on its own cursor first.
+    StepTimers(1000);
+    const auto stock = quotes::GetCodeInfo("600000", "SH");
+    second->OnVQProcessor(ViewCmd::ShowStock, &stock);
+    EXPECT_EQ(Quote().code, "000001");
+
+    view->m_nWndSync = second->m_nWndSync = 1;
+    ASSERT_EQ(frame->GetCurrentSplitView(), second);
+    const auto other = quotes::GetCodeInfo("000002", "SZ");
+    second->OnVQProcessor(ViewCmd::ShowStock, &other);
+    Pump();
+    EXPECT_EQ(second->GetVQData("当前品种").As<const stock_hq*>()->code, "000002");
+    EXPECT_EQ(Quote().code, "000002");
+}
+
+TEST_F(AnalysisView, AReplayAsksForTheDayUnderTheCursor)
+{
+    LoadDockView({kPlaybackViewId, "走势回放", RuntimeClassOf<Playback>(), DockPlace::Tab});
+    auto& playback = dynamic_cast<Playback&>(*GetVQView(kPlaybackViewId));
+    Key(VK_F6);
+    ASSERT_TRUE(view->SetChartStockCode("600000", "SH"));
+    view->OnVQProcessor(ViewKey::PlaybackQuietly, std::intptr_t{20261201});
+    EXPECT_EQ(playback.request.code, "600000");
+    EXPECT_EQ(playback.request.date, 20261201);
+    EXPECT_EQ(playback.request.activate, 0);
+
+    view->OnVQProcessor(ViewKey::Playback, {});
+    EXPECT_GT(playback.request.date, 20200101);
+    EXPECT_EQ(playback.request.activate, 1);
+}
+
+TEST_F(AnalysisView, TheDrawingToolsFollowTheCharts)
+{
+    Key(VK_F6);
+    CVQToolBar* bar = chartkernel::CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame();
+    ASSERT_TRUE(bar);
+    // The command turns the bar over, and the view remembers how it was left.
+    if (bar->IsWindowVisible())
+        view->OnVQProcessor(chartkernel::ChartCmd::DrawingToolBar, {});
+    ASSERT_FALSE(bar->IsWindowVisible());
+    view->OnVQProcessor(chartkernel::ChartCmd::DrawingToolBar, {});
+    EXPECT_TRUE(bar->IsWindowVisible());
+    Key(VK_F2);
+    EXPECT_EQ(Mode(), ViewMode::List);
+    EXPECT_FALSE(bar->IsWindowVisible());
+    Key(VK_F4);
+    EXPECT_TRUE(bar->IsWindowVisible());
+}
+
+TEST_F(AnalysisView, ThePeriodButtonsReachTheKLineChart)
+{
+    Key(VK_F6);
+    auto* chart = dynamic_cast<CVQWndKChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    EXPECT_TRUE(view->OnVQProcessor(33024, {}));
+    EXPECT_EQ(chart->m_KChartParamSet.period, Period::Minute30);
+    EXPECT_TRUE(view->OnVQProcessor(33021, {}));
+    EXPECT_EQ(chart->m_KChartParamSet.period, Period::Minute5);
 }
 
 TEST_F(AnalysisView, AStoredHeaderKeepsAtMostItsColumns)
@@ -269,6 +404,24 @@ TEST(AnalysisViewRules, BothWhiteExtensionsGiveTheLightStyle)
     EXPECT_TRUE(IsLightDocument("ctw2"));
     EXPECT_FALSE(IsLightDocument("CTW2"));
     EXPECT_FALSE(IsLightDocument("ctbEx"));
+}
+
+TEST(AnalysisViewRules, AlarmTextsShowTheirValueAsTheSecurityQuotesIt)
+{
+    using enum ShortAlarmKind;
+    const std::pair<ShortAlarmItem, std::string_view> cases[] = {
+        {{BreaksAbove, 2, 0, 123456}, "上破12.34"},
+        {{BreaksAbove, 0, 0, 123456}, "上破12."},
+        {{BreaksBelow, 4, 0, 123456}, "下破12.3456"},
+        {{BreaksAbove, 3, 0, 5}, "上破0.000"},
+        {{MinuteRise, 4, 5, 32100}, "5分钟涨幅3.21%"},
+        {{MinuteFallAgain, 4, 3, 10000}, "3分钟跌幅1.00%"},
+        {{Volume, 4, 0, 1200}, "成交量1200"},
+        {{NewHigh, 4, 0, 0}, "创新高"},
+        {{Reserved16, 4, 0, 7}, ""},
+    };
+    for (const auto& [item, text] : cases)
+        EXPECT_EQ(FormatShortAlarmText(item), text) << static_cast<int>(item.kind);
 }
 
 }  // namespace

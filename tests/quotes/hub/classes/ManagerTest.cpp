@@ -1,7 +1,10 @@
 #include "ClassTest.h"
 #include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/classes/model/IndexCalculation.h"
 #include "quotes/hub/classes/views/blocks/BlockInfoView.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
+#include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
+#include "quotes/hub/classes/views/indexes/DialogSetHZ.h"
 #include "quotes/hub/classes/views/lists/IndexList.h"
 #include "quotes/hub/classes/views/manager/IndexManager.h"
 #include "quotes/hub/classes/views/marks/DialogBlockMarks.h"
@@ -293,6 +296,32 @@ TEST_F(IndexManager, OptionsShowMembersRemarksAndProperties)
     EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(1)->code, "000002");
 }
 
+TEST_F(IndexManager, TheChangesOfASampleIndexAreShownAndEditedOneByOne)
+{
+    CPimStockClass& index = *CPimStockClass::Create(ClassKind::SampleIndex, "S", nullptr, [&](VQINDEX_ClassInfo& info) {
+        VQINDEX_ClassTable& table = *info.AddClassTable("s");
+        table.sampleChanges = {{20240101, 0, 2, 2}, {20240201, 2, 1, 0}};
+        table.samples = {{Stock('a')}, {Stock('b')}, {Stock('b')}};
+    });
+    const ClassType type = index.info.classes[0].type;
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, type);
+    EXPECT_EQ(manager.List().GetRecordCount(), 1) << "the samples in force";
+    manager.Options().SetCursorLine(2);  // 所有变更
+    ASSERT_EQ(manager.Changes().GetRecordCount(), 2);
+    manager.Changes().SetCursorLine(manager.Changes().GetListRecord(0));
+    EXPECT_EQ(manager.List().GetRecordCount(), 2);
+
+    AnswerBox(IDYES);
+    manager.List().DeleteChange();
+    EXPECT_THAT(Boxes().back().text, HasSubstr("2024.01.01"));
+    const VQINDEX_ClassTable& table = index.info.FindClassTable(type);
+    ASSERT_THAT(table.sampleChanges, SizeIs(1));
+    EXPECT_EQ(table.sampleChanges[0].date, 20240201);
+    EXPECT_EQ(table.sampleChanges[0].newCount, 1);
+    EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(0)->code, Stock('b').code.str());
+}
+
 TEST_F(IndexManager, TheToolBarCreatesDocumentsOfEachKind)
 {
     CVQKrvIndexManager& manager = Shown();
@@ -367,6 +396,216 @@ TEST_F(ManagerDriver, BlocksOfTheSecurityShowDownToTheChosenLevel)
     HideVQView(view);
     ShowCodeBlocksIfVisible(Stock('d').code.view(), "SZ");
     EXPECT_EQ(names(view.List()), "L1/1 金融2/3");
+}
+
+TEST_F(ManagerDriver, ASampleCountsFromTheChangeThatBringsItToTheOneThatDropsIt)
+{
+    VQINDEX_ClassTable table;
+    const auto change = [&](int date, std::string_view letters) {
+        table.sampleChanges.push_back(
+            {date, static_cast<std::int32_t>(table.samples.size()), static_cast<std::int16_t>(letters.size()), 0});
+        for (const char letter : letters)
+            table.samples.push_back({Stock(letter)});
+    };
+    change(20240101, "ab");
+    change(20240201, "b");
+    change(20240301, "ab");
+    table.calcSet.baseValue = 500;
+    const OwnIndexJob job = SampleIndexJob(table, kToday);
+    EXPECT_EQ(job.calcSet.baseValue, 500) << "the index's own parameters";
+    ASSERT_THAT(job.samples, SizeIs(2));
+    const auto periods = [](const OwnIndexJob::Sample& sample) {
+        std::vector<std::pair<int, int>> shown;
+        for (const SamplePeriod& period : sample.periods)
+            shown.emplace_back(period.from, period.to);
+        return shown;
+    };
+    EXPECT_THAT(periods(job.samples[0]), ElementsAre(Pair(20240101, 20240201), Pair(20240301, kToday)));
+    EXPECT_THAT(periods(job.samples[1]), SizeIs(3));
+}
+
+TEST_F(ManagerDriver, ACalculationRunsOnAWorkerAndCanBeInterrupted)
+{
+    OwnIndexJob job{NewList("L", "abc").info.own.type, "L", {}, {}};
+    for (const char letter : std::string_view("abc"))
+        job.samples.push_back({Stock(letter), {}});
+    IndexCalcProgress stopped;
+    stopped.stop = true;
+    EXPECT_FALSE(CalculateOwnIndexes({&job, 1}, stopped));
+    IndexCalcProgress running;
+    EXPECT_TRUE(CalculateOwnIndexes({&job, 1}, running));
+    EXPECT_EQ(running.done, 3);
+
+    bool finished = false;
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(WaitUntil([&] { return !dynamic_cast<IndexCalcDialog&>(dialog).IsRunning(); }));
+        finished = true;
+    });
+    EXPECT_EQ(CDialog_CalcVQIndex(job).DoModal(), IDOK);
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(IndexCalcDialog::IsBusy());
+}
+
+TEST_F(ManagerDriver, BlockAnalysisIndexesArePickedIntoGroupsAndOutliveARestart)
+{
+    CPimStockClass& blocks = *CPimStockClass::Create(ClassKind::Block, "B", nullptr, [&](VQINDEX_ClassInfo& info) {
+        for (const char letter : std::string_view("ab")) {
+            VQINDEX_ClassTable& table = *info.AddClassTable(Format("b%c", letter));
+            table.code = Format("B%c", letter);
+            table.stocks = {{Stock(letter)}};
+        }
+    });
+    const ClassType first = blocks.info.classes[0].type, second = blocks.info.classes[1].type;
+    CPimStockClass& indexes = *CPimStockClass::Create(ClassKind::BlockIndex, "我的板块分析", nullptr, {});
+    AnswerModal([&](CWnd& shown) {
+        auto& dialog = dynamic_cast<CDialog_SetHZ&>(shown);
+        CTreeCtrl& classes = Tree(shown);
+        SelectClassItem(first, &classes);
+        EXPECT_TRUE(dialog.AddSelected());
+        EXPECT_FALSE(dialog.AddSelected()) << "an index over that class exists";
+        AnswerModal([&](CWnd&) {
+            Type("分组");
+            ::tt::test::UiDriver::Press(VK_RETURN);
+        });
+        Press(shown, "建立子分类(&S)");
+        SelectClassItem(second, &classes);
+        EXPECT_TRUE(dialog.AddSelected());
+        ClickText(shown, "确定");
+    });
+    ASSERT_TRUE(EditBlockIndexes(indexes, nullptr));
+    const GUID id = indexes.info.Id();
+
+    Restart();
+    const VQINDEX_ClassInfo& stored = Classes().FindClassDocument(ClassType{id})->info;
+    ASSERT_THAT(stored.own.indexes, SizeIs(1));
+    EXPECT_EQ(stored.own.indexes[0].code, "Ba");
+    ASSERT_THAT(stored.classes, SizeIs(1));
+    EXPECT_EQ(stored.classes[0].name, "分组");
+    ASSERT_THAT(stored.classes[0].indexes, SizeIs(1));
+    EXPECT_TRUE(IsSameClass(stored.classes[0].indexes[0].source, second));
+    const auto jobs = BlockAnalysisJobs(*Catalogue());
+    ASSERT_THAT(jobs, SizeIs(2));
+    EXPECT_EQ(jobs[1].samples.at(0).stock, Stock('b'));
+}
+
+TEST_F(ManagerDriver, SampleChangesAreAddedAgainstTheOneBeforeAndDeleted)
+{
+    CPimStockClass& index = *CPimStockClass::Create(ClassKind::SampleIndex, "S", nullptr, [&](VQINDEX_ClassInfo& info) {
+        VQINDEX_ClassTable& table = *info.AddClassTable("s");
+        table.sampleChanges = {{20240101, 0, 2, 2}};
+        table.samples = {{Stock('a')}, {Stock('b')}};
+    });
+    const ClassType type = index.info.classes[0].type;
+    CVQWndIndexList list;
+    list.Create(&Host(), {0, 0, 400, 300});
+    list.SetTable(type);
+    list.LoadOwnMembers();
+    EXPECT_EQ(list.GetRecordCount(), 2);
+
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "2024.01.01"));
+        CVQSelectList& current = *Find<CVQSelectList>(dialog).at(2);
+        current.SetCursorLine(current.GetListRecord(0));
+        Press(dialog, "(&D)剔除");
+        EXPECT_TRUE(Shows(dialog, "(－)剔除样本股(1个)"));
+        ClickText(dialog, "确定");
+    });
+    list.AddChange();
+    const VQINDEX_ClassTable& table = index.info.FindClassTable(type);
+    ASSERT_THAT(table.sampleChanges, SizeIs(2));
+    EXPECT_EQ(table.sampleChanges[1].date, kToday);
+    EXPECT_EQ(table.sampleChanges[1].newCount, 0);
+    EXPECT_EQ(list.GetRecordCount(), 1);
+    EXPECT_TRUE(index.IsModified());
+
+    AnswerBox(IDYES);
+    list.DeleteChange();
+    ASSERT_THAT(table.sampleChanges, SizeIs(1));
+    EXPECT_THAT(table.samples, SizeIs(2));
+    EXPECT_EQ(list.GetRecordCount(), 2);
+}
+
+TEST_F(ManagerDriver, TheOwnIndexMenuOpensTheEditorAndTheBackgroundSettings)
+{
+    CPimStockClass::Create(ClassKind::BlockIndex, "甲", nullptr, {});
+    CMenu menu;
+    BuildOwnIndexMenu(menu);
+    EXPECT_EQ(menu.items.front().text, "甲");
+    EXPECT_EQ(menu.items.front().id, CLASS_SELECT_OWN_INDEX);
+    EXPECT_TRUE(menu.Find(CLASS_BLOCK_INDEX_SETTINGS));
+
+    std::string opened;
+    AnswerModal([&](CWnd& dialog) {
+        opened = dialog.GetWindowText();
+        ClickText(dialog, "取消");
+    });
+    EXPECT_TRUE(RunClassMenuCommand(CLASS_SELECT_OWN_INDEX).handled);
+    EXPECT_EQ(opened, "设置板块分析指数");
+
+    AnswerModal([&](CWnd& dialog) {
+        ClickText(dialog, "清盘时自动计算所有指数");
+        ClickText(dialog, "计算动态指数");
+        ClickText(dialog, "确定");
+    });
+    EXPECT_TRUE(RunClassMenuCommand(CLASS_BLOCK_INDEX_SETTINGS).handled);
+    EXPECT_EQ(Classes().Settings().blockIndexAutoFlags, ClassSettings::RecalculateDaily);
+    EXPECT_EQ(Classes().Settings().dynIndexFlags & ClassSettings::CalculateLive, ClassSettings::CalculateLive);
+    Restart();
+    EXPECT_EQ(Classes().Settings().blockIndexAutoFlags, ClassSettings::RecalculateDaily);
+}
+
+TEST_F(IndexManager, ANewDayRecalculatesTheBlockIndexesOnlyWhenAskedTo)
+{
+    CVQKrvIndexManager& manager = Shown();
+    AutoRecalcBlockIndexes(kToday);
+    Pump();
+    EXPECT_FALSE(manager.IsCalculating());
+
+    ClassSettings settings = Classes().Settings();
+    settings.blockIndexAutoFlags = ClassSettings::RecalculateDaily | ClassSettings::NotifyAtEnd;
+    Classes().SetSettings(settings);
+    AutoRecalcBlockIndexes(kToday);
+    EXPECT_TRUE(WaitUntil([&] { return !manager.IsCalculating(); }));
+    EXPECT_THAT(Notices(), Contains(HasSubstr("板块分析指数计算完毕")));
+}
+
+TEST_F(ManagerDriver, AHoldingTakesTheCodesSecurityAndItsLatestPrice)
+{
+    const ClassType type = CPimStockClass::Create(ClassKind::Investment, "I")->info.own.type;
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "增加投资品种");
+        Type(Stock('a').code.view());
+        EXPECT_TRUE(Shows(dialog, "最新价格:10.000"));
+        ClickText(dialog, "确定");
+    });
+    ASSERT_TRUE(AddInvestment(type));
+    const auto& holdings = Classes().FindClassDocument(type)->info.own.investments;
+    ASSERT_THAT(holdings, SizeIs(1));
+    EXPECT_EQ(holdings[0].stock, Stock('a'));
+    EXPECT_FLOAT_EQ(holdings[0].buyPrice, 10);
+
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "修改投资品种");
+        ClickText(dialog, "取消");
+    });
+    EXPECT_FALSE(EditInvestment(type, 0));
+    EXPECT_FALSE(EditInvestment(type, 1)) << "no such holding";
+}
+
+TEST(HoldingProfit, IsNetOfTheFeeBothWaysAndZeroWithoutCost)
+{
+    const std::tuple<double, std::int64_t, double, double, double, double> cases[] = {
+        // bought at, shares, fee (per mille), price now, profit, rate
+        {10, 100, 0, 11, 100, 10},
+        {10, 100, 1, 10, -2, -0.2 / 1.001},
+        {0, 100, 0, 11, 1100, 0},
+        {10, 0, 0, 11, 0, 0},
+    };
+    for (const auto& [bought, shares, fee, price, amount, rate] : cases) {
+        const Profit profit = ProfitOf({.price = bought, .shares = shares, .feeRate = fee}, price);
+        EXPECT_NEAR(profit.amount, amount, 1e-9) << bought << " " << shares;
+        EXPECT_NEAR(profit.rate, rate, 1e-9) << bought << " " << shares;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "quotes/hub/api/HistoryJobs.h"
 #include "ServiceTest.h"
+#include "base/Codec.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/Checksum.h"
@@ -107,9 +108,12 @@ TEST_F(HistoryJobsTest, BackupDeleteAndRestoreGiveBackTheSameDataOfEachKind)
         const auto before = Stored(kind);
         ASSERT_FALSE(before.empty());
         const Path file = BackupPath(name);
-        EXPECT_EQ(Run(BackupHistory, BackupHistoryJob{.kind = kind, .market = Market::SZ, .file = file}).failure, "");
+        EXPECT_EQ(
+            Run(BackupHistory, VQDataThread_BackupHistoryData_Set{.kind = kind, .market = Market::SZ, .file = file})
+                .failure,
+            "");
 
-        DeleteHistoryJob erase{.markets = MarketBit(Market::SZ)};
+        VQDataThread_DeleteHistoryData_Set erase{.markets = MarketBit(Market::SZ)};
         erase.days = kind == HistoryKind::Day;
         erase.minute30 = kind == HistoryKind::Minute30;
         erase.ticks = kind == HistoryKind::Ticks;
@@ -118,7 +122,8 @@ TEST_F(HistoryJobsTest, BackupDeleteAndRestoreGiveBackTheSameDataOfEachKind)
         EXPECT_TRUE(Stored(kind).empty());
 
         const auto restored =
-            Run(RestoreHistory, RestoreHistoryJob{.files = {{.row = 4, .path = file}}, .removeAfter = true});
+            Run(RestoreHistory,
+                VQDataThread_RestoreHistoryData_Set{.files = {{.row = 4, .path = file}}, .removeAfter = true});
         EXPECT_EQ(Stored(kind), before);
         EXPECT_THAT(restored.removedRows, ElementsAre(4));
         EXPECT_FALSE(FileExists(file));
@@ -129,7 +134,7 @@ TEST_F(HistoryJobsTest, BacksUpOnlyTheRangeAndNothingOfAnEmptyOne)
 {
     const Path file = BackupPath("range.btk");
     Run(BackupHistory,
-        BackupHistoryJob{
+        VQDataThread_BackupHistoryData_Set{
             .kind = HistoryKind::Ticks, .market = Market::SZ, .from = 20240312, .to = 20240312, .file = file});
     const auto content = ReadBackup(*ReadFile(file), BlockWalk::Restore);
     ASSERT_TRUE(content);
@@ -139,8 +144,9 @@ TEST_F(HistoryJobsTest, BacksUpOnlyTheRangeAndNothingOfAnEmptyOne)
     EXPECT_EQ(content->head.lastDate, 20240312);
 
     const Path none = BackupPath("none.bdy");
-    Run(BackupHistory, BackupHistoryJob{.market = Market::SZ, .from = 20240315, .to = 20240301, .file = none});
-    Run(BackupHistory, BackupHistoryJob{.market = Market::SZ, .from = 20250101, .file = none});
+    Run(BackupHistory,
+        VQDataThread_BackupHistoryData_Set{.market = Market::SZ, .from = 20240315, .to = 20240301, .file = none});
+    Run(BackupHistory, VQDataThread_BackupHistoryData_Set{.market = Market::SZ, .from = 20250101, .file = none});
     EXPECT_FALSE(FileExists(none));
 }
 
@@ -148,7 +154,7 @@ TEST_F(HistoryJobsTest, ABackupThatCannotBeWrittenSaysSo)
 {
     ASSERT_TRUE(ReplaceFile(DataPath("blocker"), BytesOfAll(std::string_view("not a folder"))));
     const Path file = DataPath("blocker\\sz.bdy");
-    const auto state = Run(BackupHistory, BackupHistoryJob{.market = Market::SZ, .file = file});
+    const auto state = Run(BackupHistory, VQDataThread_BackupHistoryData_Set{.market = Market::SZ, .file = file});
     EXPECT_NE(state.failure, "");
     EXPECT_EQ(state.status, state.failure);
 }
@@ -159,11 +165,11 @@ TEST_F(HistoryJobsTest, RestoresTheWholeMarketFlag)
     const std::vector<StoredBar> bars{{.dateWord = 20240314, .close = 700000}};
     ASSERT_TRUE(Engine()._PutMb1900KData("CU2406", "SHF", Period::Day, bars));
     const Path file = BackupPath("shf.bdy");
-    Run(BackupHistory, BackupHistoryJob{.market = Market::SHF, .file = file});
+    Run(BackupHistory, VQDataThread_BackupHistoryData_Set{.market = Market::SHF, .file = file});
     EXPECT_EQ(ReadBackup(*ReadFile(file), BlockWalk::Restore)->head.market, "SHF");
 
     ASSERT_TRUE(Engine().DeleteVQKData_Day("CU2406", "SHF"));
-    Run(RestoreHistory, RestoreHistoryJob{.files = {{.path = file}}});
+    Run(RestoreHistory, VQDataThread_RestoreHistoryData_Set{.files = {{.path = file}}});
     ASSERT_EQ(Engine().ReadVQKData_Day("CU2406", "SHF").size(), 1u);
     EXPECT_TRUE(Engine().ReadVQKData_Day("CU2406", "SH").empty());
 }
@@ -171,16 +177,17 @@ TEST_F(HistoryJobsTest, RestoresTheWholeMarketFlag)
 TEST_F(HistoryJobsTest, KeepsAFileThatWasNotRestoredWhole)
 {
     const Path good = BackupPath("good.b1m"), damaged = BackupPath("damaged.b1m"), missing = BackupPath("gone.b1m");
-    Run(BackupHistory, BackupHistoryJob{.kind = HistoryKind::Minutes, .market = Market::SZ, .file = good});
+    Run(BackupHistory,
+        VQDataThread_BackupHistoryData_Set{.kind = HistoryKind::Minutes, .market = Market::SZ, .file = good});
     Bytes bytes = *ReadFile(good);
     ASSERT_TRUE(ReplaceFile(damaged, bytes));
     bytes.back() ^= 0xFF;  // the last block's checksum no longer holds
     ASSERT_TRUE(ReplaceFile(damaged, bytes));
 
-    const auto state = Run(
-        RestoreHistory,
-        RestoreHistoryJob{.files = {{.row = 0, .path = missing}, {.row = 1, .path = damaged}, {.row = 2, .path = good}},
-                          .removeAfter = true});
+    const auto state = Run(RestoreHistory, VQDataThread_RestoreHistoryData_Set{.files = {{.row = 0, .path = missing},
+                                                                                         {.row = 1, .path = damaged},
+                                                                                         {.row = 2, .path = good}},
+                                                                               .removeAfter = true});
     EXPECT_THAT(state.removedRows, ElementsAre(2));
     EXPECT_TRUE(FileExists(damaged));
     EXPECT_FALSE(FileExists(good));
@@ -188,13 +195,13 @@ TEST_F(HistoryJobsTest, KeepsAFileThatWasNotRestoredWhole)
 
 TEST_F(HistoryJobsTest, DeletesOnlyTheChosenKindsAndDates)
 {
-    Run(DeleteHistory,
-        DeleteHistoryJob{.ticks = true, .markets = MarketBit(Market::SZ), .from = 20240312, .to = 20240313});
+    Run(DeleteHistory, VQDataThread_DeleteHistoryData_Set{
+                           .ticks = true, .markets = MarketBit(Market::SZ), .from = 20240312, .to = 20240313});
     EXPECT_THAT(Engine().GetVQSaveData_DateTable("000001", "SZ", SaveKind::Ticks), ElementsAre(20240311));
     EXPECT_EQ(Engine().GetVQSaveData_DateTable("000001", "SZ", SaveKind::Minutes).size(), 3u);
 
     const auto before = Stored(HistoryKind::Day);
-    const auto state = Run(DeleteHistory, DeleteHistoryJob{.markets = MarketBit(Market::SZ)});
+    const auto state = Run(DeleteHistory, VQDataThread_DeleteHistoryData_Set{.markets = MarketBit(Market::SZ)});
     EXPECT_EQ(Stored(HistoryKind::Day), before);
     EXPECT_EQ(state.done, state.total);
     EXPECT_GT(state.total, 0);
@@ -272,6 +279,27 @@ TEST(BackupFile, LengthsAndCountsAreHeldAgainstTheFile)
         const auto content = ReadBackup(bytes, BlockWalk::Restore);
         EXPECT_EQ(content ? content->blocks.size() : 0u, test.blocks) << test.what;
     }
+}
+
+TEST(BackupFile, ADeflatedDataPartIsReadAndADamagedOneEndsTheFile)
+{
+    const Path file = DataPath("packed.tl1");
+    history::BackupWriter writer(file, HistoryKind::Minutes, "SZ", 20240101);
+    ASSERT_TRUE(writer.Add({.code = "000001", .date = 20240102, .count = 1, .recordSize = 1, .data = Bytes(64, 3)}));
+    const Bytes plain = *ReadFile(file);
+    history::BackupFileHead head = writer.Head();
+    const Bytes packed = Deflate(ByteView(plain).subspan(sizeof head));
+    head.compressed = 1;
+    head.packedLength = static_cast<std::uint32_t>(packed.size());
+    Bytes bytes = ToBytes(BytesOf(head));
+    bytes.insert(bytes.end(), packed.begin(), packed.end());
+    const auto content = ReadBackup(bytes, BlockWalk::Tele);
+    ASSERT_TRUE(content);
+    ASSERT_EQ(content->blocks.size(), 1u);
+    EXPECT_EQ(content->blocks[0].data, Bytes(64, 3));
+
+    bytes[sizeof head + 2] ^= 0xFF;
+    EXPECT_FALSE(ReadBackup(bytes, BlockWalk::Tele));
 }
 
 TEST(BackupFile, ADayBlockOutsideTheYearsEndsTheWalk)

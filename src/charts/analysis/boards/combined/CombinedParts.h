@@ -3,8 +3,8 @@
 // What the combined board is made of.
 
 #include "charts/analysis/api/CombinedPan.h"
-#include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/api/DynAlarmList.h"
+#include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/boards/combined/HongKongIndicators.h"
 #include "charts/analysis/kline/small/KChartMini.h"

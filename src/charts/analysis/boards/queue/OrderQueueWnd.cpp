@@ -84,6 +84,17 @@ std::vector<MarkedOrder> CalcABQueueChangeType(std::span<const std::int32_t> bef
     return Unmarked(fresh);
 }
 
+CVQWndAB50::~CVQWndAB50() = default;
+
+void CVQWndAB50::CreateHKBrokerQueueWnd()
+{
+    if (m_brokers)
+        return;
+    m_brokers = MakeWnd<CVQWndHKSecDetailQueue>();
+    m_brokers->Create("HKBrokers", this, -1, GetClientRect());
+    m_brokers->InitilizeSet();
+}
+
 void CVQWndAB50::ShownLevel::Take(QueueLevel fresh)
 {
     if (fresh.price != level.price) {
@@ -135,6 +146,16 @@ void CVQWndAB50::TimerReflash()
 {
     if (!m_quote)
         return;
+    if (m_quote->market == "HK") {
+        CreateHKBrokerQueueWnd();
+        if (m_brokers->GetRectInParent() != GetClientRect())
+            m_brokers->MoveWindow(GetClientRect());
+        m_brokers->ShowWindow();
+        m_brokers->SetStockHQ(m_quote);
+        return;
+    }
+    if (m_brokers && m_brokers->IsWindowVisible())
+        m_brokers->ShowWindow(false);
     if (std::exchange(m_shownPosition, m_quote->position) != m_quote->position)
         m_asks = m_bids = {};
     for (const bool ask : {true, false}) {
@@ -149,7 +170,7 @@ void CVQWndAB50::TimerReflash()
 
 void CVQWndAB50::OnDraw(CDC& dc)
 {
-    if (!m_set)
+    if (!m_set || (m_quote && m_quote->market == "HK"))
         return;
     CRect rest = GetClientRect();
     DrawSide(dc, true, IsSideBySide() ? rest.CutLeft(rest.Width() / 2) : rest.CutTop(rest.Height() / 2));

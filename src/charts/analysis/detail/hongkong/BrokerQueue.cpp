@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
@@ -324,6 +325,38 @@ bool CVQWndHKSecDetailQueue::OnVQProcessor(UINT command, CommandValue)
     case kProperties: ActivePropertyPage(); return true;
     default: return false;
     }
+}
+
+bool CVQWndHKSecDetailQueue::OnSetPropertyInfo(PropertyPages& pages)
+{
+    VQLISTSET_COLOR& sell = m_sell.m_listColor;
+    VQLISTSET_COLOR& buy = m_buy.m_listColor;
+    pages.title = "港股经纪队列";
+    pages.languageGroup = TextGroup::DetailMenu;
+    PropertyPage& page = pages.AddPage("港股经纪队列");
+    PropertyGroup& shown = page.AddGroup("经纪队列");
+    shown.Options(
+        {}, &showMode,
+        {{"只显示经纪代码", CodesOnly}, {"只显示经纪名称", NamesOnly}, {"显示经纪代码和名称", CodesAndNames}});
+    shown.Row({prop::Number("经纪代码显示宽度:", &widths[0], {10, 200})});
+    shown.Row({prop::Number("经纪名称显示宽度:", &widths[1], {10, 400})});
+    shown.Row({prop::Color("边框颜色:", &sell.headBorder)});
+    shown.Options({}, &sideBySide, {{"买入卖出队列左右排列", 1}, {"买入卖出队列上下排列", 0}});
+    PropertyGroup& look = page.AddGroup("列表");
+    look.ColorRow("买入队列标题", &buy.title);
+    look.ColorRow("买入列表颜色", &buy.row);
+    look.ColorRow("买入价位", &buy.selection);
+    look.ColorRow("卖出价位", &sell.selection);
+    look.ListRows(&m_sell.m_listFont, &sell, &m_sell.m_listSet, ListRowsPart::Head | ListRowsPart::IdleCursor,
+                  {{"卖出列表颜色", &sell.row}});
+    return true;
+}
+
+void CVQWndHKSecDetailQueue::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    SetHKSDQListSet();
+    SetListHeads();
+    SetListPos();
 }
 
 }  // namespace tt::charts

@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/detail/SelfCodeMenu.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Markets.h"
@@ -162,6 +163,8 @@ void CVQWndMatchList::OnDrag(CPoint)
 void CVQWndMatchList::ShowMatchMenu(CPoint screenPoint)
 {
     CMenu menu;
+    if (const auto codes = BuildSelectedStockCodes(); !codes.empty())
+        AddSelfCodePopup(menu, codes.size() == 1 ? codes.front().name.view() : codes.front().code.view());
     for (int set = 0; set < kMatchSets; ++set) {
         const std::string name = quotes::GetMatchName(set);
         if (name.empty() || static_cast<unsigned char>(name[0]) < 32)
@@ -183,6 +186,10 @@ void CVQWndMatchList::OnRButtonUp(UINT flags, CPoint point)
 
 bool CVQWndMatchList::OnVQProcessor(UINT command, CommandValue argument)
 {
+    if (IsSelfCodeItem(command)) {
+        AddToSelfCode(command, BuildSelectedStockCodes());
+        return true;
+    }
     if (command >= kFirstMatchSet && command < kFirstMatchSet + kMatchSets) {
         SetMatchNo(static_cast<int>(command - kFirstMatchSet));
         return true;
@@ -217,6 +224,7 @@ bool CVQWndMatchList::OnSetPropertyInfo(PropertyPages& pages)
     PropertyPage& page = pages.AddPage("新闻标题");
     page.AddGroup("列表").ListRows(&m_listFont, &m_listColor, &m_listSet);
     PropertyGroup& colors = page.AddGroup("颜色");
+    colors.ColorRow("序号颜色", &m_listColor.row);
     colors.ColorRow("买入颜色", &m_sideColors[0]);
     colors.ColorRow("卖出颜色", &m_sideColors[1]);
     colors.ColorRow("撤单颜色", &m_sideColors[2]);

@@ -6,7 +6,10 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/IntradayCommands.h"
+#include "charts/analysis/boards/BoardLinks.h"
 #include "charts/analysis/intraday/IntradaySeries.h"
+#include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/framework/View.h"
@@ -22,7 +25,6 @@ namespace ChartCmd = chartkernel::ChartCmd;
 namespace {
 
 enum SaveBlock : int { TimeSync = 10 };
-constexpr int kHistoryChartId = 180;
 constexpr int kMovingAverageMinutes[] = {5, 10, 15, 20, 30, 45, 60, 90, 120};
 
 struct SubChartItem {
@@ -109,7 +111,7 @@ int CVQWndRealChart_Mini::OnCreate()
     RegisterAccelerator('J', Modifier::Alt, IntradayMenuCmd::AverageLine);
     RegisterAccelerator('M', Modifier::Alt, IntradayMenuCmd::MovingAverage);
     RegisterAccelerator('U', Modifier::Alt, IntradayMenuCmd::VolumeProfile);
-    if (GetVQWndID() == kHistoryChartId)
+    if (GetVQWndID() == KChartWnd::HistoryIntraday)
         RegisterSaveData(TimeSync, m_bTimeSync);
     m_ScrollBar.Create(this);
     m_ScrollBar.onScroll = [this](ScrollCode code, int position) { OnVQHScroll(code, position); };
@@ -398,9 +400,15 @@ void CVQWndRealChart_Mini::PopupRMenu(CPoint point)
     if (m_grid && m_grid->clicked)
         m_grid->clicked();
     CMenu menu;
-    CMenu& overlays = menu.AddPopup(Tr("叠加指标", TextGroup::IntradayMenu));
-    if (GetVQWndID() == kHistoryChartId)
+    // The view's "转到" and "加入自选" come first; they act on the security shown here.
+    SetSelfCodeStockFromRecord(&m_StockHQ);
+    if (auto* host = FindAncestor<KChartHost>()) {
+        host->CreatePLXChartMainRMenu(menu);
+        menu.AddSeparator();
+    }
+    if (GetVQWndID() == KChartWnd::HistoryIntraday)
         menu.Add(MiniRChartCmd::TimeSync, Tr("时间同步", TextGroup::IntradayMenu)).Check(m_bTimeSync);
+    CMenu& overlays = menu.AddPopup(Tr("叠加指标", TextGroup::IntradayMenu));
     const bool averageShown = (Units().type & 0xFF) > 15 ? m_RChartSet.showAverage : m_RChartSet.showIndexAverage;
     overlays.Add(IntradayMenuCmd::AverageLine, Tr("均价线\tAlt+J", TextGroup::IntradayMenu)).Check(averageShown);
     overlays.Add(IntradayMenuCmd::MovingAverage, Tr("移动平均线\tAlt+M", TextGroup::IntradayMenu))
@@ -425,6 +433,11 @@ void CVQWndRealChart_Mini::OnRButtonDown(UINT, CPoint point)
 
 void CVQWndRealChart_Mini::OnRButtonUp(UINT, CPoint point)
 {
+    // The title offers the security's own menu.
+    if (m_RChartSet.showTitle && m_rcTitle.PtInRect(point)) {
+        PopupSecurityMenu(m_StockHQ, ClientToScreen({point.x, m_rcTitle.bottom}));
+        return;
+    }
     // A drag with both buttons scrolled the ticks; its release is no click.
     if (point != m_ptRButtonDown || m_rcTimeAxis.PtInRect(point))
         return;
@@ -447,6 +460,8 @@ void CVQWndRealChart_Mini::OnShowWindow(bool shown)
     if (shown) {
         if (std::exchange(m_bReopenChannels, false))
             OnVQProcessor(quotes::DATA_NOTIFY_RELOAD, {});
+        // A paint asked for while hidden may never have come.
+        m_bInvalidatePending = false;
         InvalidateRChart();
     } else {
         CloseTeleChannel();

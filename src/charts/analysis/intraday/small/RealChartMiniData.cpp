@@ -62,15 +62,16 @@ void CVQWndRealChart_Mini::ReadRChartData(bool request)
     const bool modeChanged =
         m_nReadMode >= 0 && m_nReadMode != m_RChartSet.mode && quotes::GetDataLevel(m_StockHQ.market.view()) > 0;
     const bool changed = position != m_nReadStockPos;
-    if (!changed && m_nReadTickCount == m_StockHQ.tickCount && m_nReadMode == m_RChartSet.mode &&
+    if (!changed && !m_bReread && m_nReadTickCount == m_StockHQ.tickCount && m_nReadMode == m_RChartSet.mode &&
         m_MinuteMap.earlierDays == Days())
         return;
+    m_bReread = false;
     if (changed) {
         m_nSeriesRows = 0;
         *m_pTickSeries = {};
         m_bHistoryDayPending = true;
     }
-    LoadMinuteMap(request && changed);
+    LoadMinuteMap(request, changed);
     if (request && modeChanged && !changed)
         RequestTicks(false);
     m_nReadStockPos = position;
@@ -85,7 +86,7 @@ void CVQWndRealChart_Mini::ReadRChartData(bool request)
     CalcSeries(m_nSeriesRows);
 }
 
-void CVQWndRealChart_Mini::LoadMinuteMap(bool request)
+void CVQWndRealChart_Mini::LoadMinuteMap(bool request, bool changed)
 {
     const int days = Days();
     const std::size_t rowsBefore = m_MinuteMap.earlierDays == days ? m_MinuteMap.rows.size() : 0;
@@ -95,7 +96,12 @@ void CVQWndRealChart_Mini::LoadMinuteMap(bool request)
     m_MinuteMap.dailyAverage = m_RChartSet.dailyAverage != 0;
     m_MinuteMap.callAuction = m_RChartSet.showAuction != 0;
     const bool history = m_nHistoryDate > 0;
+    const auto earlierDates = m_MinuteMap.dates, earlierRows = m_MinuteMap.rowCounts;
     const bool read = quotes::ReadMinuteMap(m_StockHQ.position, history ? m_nHistoryDate : 0, m_MinuteMap);
+    // Past days that came in change the series from their start.
+    if (!std::equal(earlierDates.begin(), earlierDates.begin() + days, m_MinuteMap.dates.begin()) ||
+        !std::equal(earlierRows.begin(), earlierRows.begin() + days, m_MinuteMap.rowCounts.begin()))
+        m_nSeriesRows = 0;
     m_nDaysRead = read ? days + 1 : 0;
     m_ExchTime = {};
     m_nDayMinutes = quotes::GetExchangeTime(MarketOf(m_StockHQ.position), m_StockHQ, m_ExchTime) +
@@ -107,13 +113,16 @@ void CVQWndRealChart_Mini::LoadMinuteMap(bool request)
         return;
     const VQStockCode_Packet code = quotes::CodeOfQuote(m_StockHQ);
     if (history) {
+        if (!changed)
+            return;
         if (!read || m_MinuteMap.rows.empty())
             m_hHistoryChannel = quotes::RequestHistoryMinutes(GetSafeHwnd(), m_hHistoryChannel, code, m_nHistoryDate);
         if (IsTickMode() && m_MinuteMap.ticks.empty())
             m_hTickChannel = quotes::RequestHistoryTicks(GetSafeHwnd(), m_hTickChannel, code, m_nHistoryDate);
         return;
     }
-    RequestTicks(false);
+    if (changed)
+        RequestTicks(false);
     if (std::exchange(m_bHistoryDayPending, false) && days > 0)
         m_hHistoryChannel = quotes::RequestHistoryDays(GetSafeHwnd(), m_hHistoryChannel, m_MinuteMap, 1);
 }
@@ -230,10 +239,10 @@ bool CVQWndRealChart_Mini::OnVQProcessor(UINT command, CommandValue argument)
         if (const auto* notice = quotes::AnswerNotice::From(argument);
             notice && notice->code.view() == m_StockHQ.code.view() &&
             notice->market.view() == m_StockHQ.market.view()) {
-            // Past days may have come in before today's rows: all series are worked out again.
-            m_nReadStockPos = kNoPosition;
-            m_nSeriesRows = 0;
-            *m_pTickSeries = {};
+            m_bReread = true;
+            // The past days come a part at a time; each answer asks for the rest.
+            if (notice->request == m_hHistoryChannel && m_hHistoryChannel >= 0)
+                m_bHistoryDayPending = true;
             InvalidateRChart();
         }
         return true;
@@ -384,6 +393,10 @@ bool CVQWndRealChart_Mini::ApplyCommand(UINT command)
         set.showMovingAverage = 1;
         break;
     case MiniRChartCmd::NewListingScale: Toggle(set.reserved120); break;
+    case IntradayCmd::NextMode:
+        // The minutes and the ticks, which is all that this chart draws.
+        set.mode = set.mode == VQPRICE_RCHARTSET::Minutes ? VQPRICE_RCHARTSET::Ticks : VQPRICE_RCHARTSET::Minutes;
+        break;
     default:
         if (command >= IntradayMenuCmd::Volume && command <= IntradayMenuCmd::RiseRatio) {
             set.subChart = static_cast<SubChart>(command - IntradayMenuCmd::Volume);

@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "charts/analysis/api/RealChartMini.h"
+#include "charts/analysis/intraday/small/OverlayCodes.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Quotes.h"
 
@@ -13,28 +14,28 @@ constexpr std::size_t kMostOverlays = 7, kMostOfAKind = 4, kLongestCode = 12;
 
 }  // namespace
 
-std::vector<std::pair<SecurityKey, CVQWndRealChart_Mini::Overlay::Kind>> CVQWndRealChart_Mini::TagCodes() const
+std::vector<OverlayCode> ParseOverlayCodes(const BaseData_HZ& finance, bool derivatives, bool underlying, bool related)
 {
-    std::vector<std::pair<SecurityKey, Overlay::Kind>> codes;
-    const BaseData_HZ* finance = m_StockHQ.finance;
-    if (!finance)
-        return codes;
-    const auto add = [&](std::uint8_t wanted, std::string_view text, Overlay::Kind kind) {
+    std::vector<OverlayCode> codes;
+    const auto add = [&](bool wanted, std::string_view text, OverlayKind kind) {
         const std::size_t most = std::min(codes.size() + kMostOfAKind, kMostOverlays);
         for (std::string_view code : Split(Trim(text), ":"))
             // Each is a market and a code: "SH600000".
-            if (wanted == 1 && code.size() > 2 && code.size() <= kLongestCode && codes.size() < most)
+            if (wanted && code.size() > 2 && code.size() <= kLongestCode && codes.size() < most)
                 codes.push_back({{code.substr(0, 2), code.substr(2)}, kind});
     };
-    add(m_RChartSet.overlayDerivative, finance->derivedCodes.view(), Overlay::Derivative);
-    add(m_RChartSet.overlayUnderlying, finance->underlying.view(), Overlay::Underlying);
-    add(m_RChartSet.overlayRelated, finance->relatedCodes.view(), Overlay::Related);
+    add(derivatives, finance.derivedCodes.view(), OverlayKind::Derivative);
+    add(underlying, finance.underlying.view(), OverlayKind::Underlying);
+    add(related, finance.relatedCodes.view(), OverlayKind::Related);
     return codes;
 }
 
 void CVQWndRealChart_Mini::ReadOverlays()
 {
-    const auto codes = m_RChartSet.mode == VQPRICE_RCHARTSET::Minutes ? TagCodes() : decltype(TagCodes()){};
+    std::vector<OverlayCode> codes;
+    if (m_StockHQ.finance && m_RChartSet.mode == VQPRICE_RCHARTSET::Minutes)
+        codes = ParseOverlayCodes(*m_StockHQ.finance, m_RChartSet.overlayDerivative == 1,
+                                  m_RChartSet.overlayUnderlying == 1, m_RChartSet.overlayRelated == 1);
     std::vector<Overlay> overlays;
     for (const auto& [security, kind] : codes) {
         const auto quote = quotes::GetQuoteByCode(security.code.view(), security.market.view());

@@ -5,6 +5,8 @@
 #include "charts/analysis/api/TickTables.h"
 #include "charts/analysis/intraday/IntradaySeries.h"
 #include "charts/analysis/intraday/small/MiniChartText.h"
+#include "charts/analysis/intraday/small/OverlayCodes.h"
+#include "charts/analysis/kline/KChartHost.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Markets.h"
 
@@ -78,7 +80,7 @@ public:
         switch (set.mode) {
         case VQPRICE_RCHARTSET::Minutes: DrawMinuteChart(); break;
         case VQPRICE_RCHARTSET::Ticks: DrawTickChartMap(); break;
-        default: w.m_nDaysSpan = 0; break;
+        default: break;
         }
     }
 
@@ -153,8 +155,11 @@ private:
             }
             dc.SelectObject(fonts.quoteValue.Font());
             const FieldText text = FormatPriceField(field, quote);
-            const COLORREF color = field == Field::Last
-                                       ? colors.priceLabels.Of(quote[Field::Last] - quote[Field::PreviousClose])
+            // A host's field colours colour each value by its class; else the chart's own.
+            const COLORREF color =
+                text.color             ? *text.color
+                : w.m_pFieldColors     ? w.m_pFieldColors->Of(field).crFore[static_cast<int>(text.colorClass)]
+                : field == Field::Last ? colors.priceLabels.Of(quote[Field::Last] - quote[Field::PreviousClose])
                                        : colors.quoteLine.text;
             x += dc.TextOut(x + 1, rect.top + 1, text.text.empty() ? "    " : text.text, color) + 8;
         }
@@ -502,11 +507,12 @@ private:
         const bool volumes = VolumeShown() && map.largestVolume > 0;
         const bool isIndex = m_units.IsIndex();
         std::size_t drawn = 0;
+        // The lines run on from one day to the next.
+        CPoint price{chart.left, mid}, average = price, moving = price, lead = price, net = price;
+        float previousPrice = static_cast<float>(w.m_fReference);
         for (int day = 0; day <= map.earlierDays; ++day) {
             const auto rows = RowsToDraw(day);
             const std::size_t first = static_cast<std::size_t>(day) * dayPoints;
-            CPoint price{xOf(first), mid}, average = price, moving = price, lead = price, net = price;
-            float previousPrice = static_cast<float>(w.m_fReference);
             double previousVolume = 0;
             for (std::size_t k = 0; k < rows.size(); ++k) {
                 const VQMINUTEMAP_ITEM& row = rows[k];
@@ -532,12 +538,12 @@ private:
                 if (showAverage && row.average <= map.scaleHigh && row.average >= map.scaleLow) {
                     const CPoint at{x1, row.average <= 0.0001f ? mid : PriceY(row.average)};
                     if (k > 0 || !set.dailyAverage)
-                        m_dc.Line(k == 0 ? CPoint{xOf(first), at.y} : average, at, averagePen);
+                        m_dc.Line(average, at, averagePen);
                     average = at;
                 }
                 if (set.showMovingAverage && point < w.m_MALine.size()) {
                     const CPoint at{x1, PriceY(w.m_MALine[point])};
-                    m_dc.Line(k == 0 ? CPoint{xOf(first), at.y} : moving, at, movingPen);
+                    m_dc.Line(moving, at, movingPen);
                     moving = at;
                 }
                 if (set.showNetValue && (m_units.type >> 4 & 0xF) == 2 && row.extra != 0) {
@@ -549,7 +555,6 @@ private:
                 drawn = point + 1;
             }
         }
-        w.m_nDaysSpan = w.DayMinutes() * map.earlierDays;
         w.m_nCursorLast = std::max(static_cast<int>(drawn) - 1, 0);
         if (VolumeShown() && ShowsSeries(set.subChart, m_units))
             DrawMinuteSeries(dayPoints);
@@ -565,10 +570,10 @@ private:
             const double close = overlay.map.previousClose;
             if (close <= 0 || m_overlayRate <= 0)
                 continue;
-            const std::array<LineSetting, 8>& lines = overlay.kind == Overlay::Derivative   ? colors.derivativeLines
-                                                      : overlay.kind == Overlay::Underlying ? colors.underlyingLines
-                                                                                            : colors.relatedLines;
-            const LineSetting& line = lines[taken[overlay.kind]++ % lines.size()];
+            const std::array<LineSetting, 8>& lines = overlay.kind == OverlayKind::Derivative   ? colors.derivativeLines
+                                                      : overlay.kind == OverlayKind::Underlying ? colors.underlyingLines
+                                                                                                : colors.relatedLines;
+            const LineSetting& line = lines[taken[static_cast<int>(overlay.kind)]++ % lines.size()];
             const double scale = 0.5 * paneHeight / (close * m_overlayRate);
             dc.SelectObject(PenOf(line));
             for (int day = 0; day <= std::min(overlay.map.earlierDays, w.m_MinuteMap.earlierDays); ++day) {
@@ -676,7 +681,6 @@ private:
 
     void DrawTickChartMap()
     {
-        w.m_nDaysSpan = 0;
         if (w.m_fTickStep < 0.001f || w.m_bRecalcParam)
             w.ResetChartParam(false);
         const CRect& chart = w.m_rcChart;
@@ -932,6 +936,12 @@ void CVQWndRealChart_Mini::OnDraw(CDC& dc)
     if (static_cast<int>(m_RChartSet.subChart) > static_cast<int>(SubChart::RiseRatio))
         m_RChartSet.subChart = SubChart::Volume;
     Layout(dc);
+    if (GetVQWndID() == KChartWnd::HistoryIntraday && !m_StockHQ.name.empty()) {
+        const int date = m_nHistoryDate;
+        SetWindowText(date < 19700102 ? Format("%s %s", m_StockHQ.name.view(), Tr("动态"))
+                                      : Format(Tr("%s %d年%02d月%d日"), m_StockHQ.name.view(), date / 10000,
+                                               date / 100 % 100, date % 100));
+    }
     if (m_rcClient.Width() <= 0 || m_rcClient.Height() <= 0)
         return;
     Painter(*this, dc).Draw();

@@ -3,6 +3,7 @@
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/Language.h"
+#include "charts/analysis/api/IntradayCommands.h"
 #include "charts/analysis/kline/KChartHost.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/list/PriceList.h"
@@ -41,6 +42,10 @@ constexpr GridKey kKeys[] = {
     {VK_RIGHT, Modifier::Alt, ChartCmd::ScrollRightFast},
     {VK_LEFT, Modifier::Shift, PriceListCmd::PreviousDate},
     {VK_RIGHT, Modifier::Shift, PriceListCmd::NextDate},
+    // For the selected intraday chart.
+    {'J', Modifier::Alt, IntradayMenuCmd::AverageLine},
+    {'M', Modifier::Alt, IntradayMenuCmd::MovingAverage},
+    {VK_F4, Modifier::Ctrl, IntradayCmd::NextMode},
 };
 
 const VQTradeData_StockClassType* DraggedClass(const DragData& data)
@@ -56,6 +61,8 @@ int CVQWndMultiChart::OnCreate()
 {
     for (const GridKey& key : kKeys)
         RegisterAccelerator(key.key, key.modifiers, key.command);
+    for (UINT days = 1; days <= kMaxMapDays; ++days)
+        RegisterAccelerator('0' + days % 10, Modifier::Ctrl, IntradayMenuCmd::OneDay + days - 1);
     RegisterCharAccelerator('+', ChartCmd::NextMyLine);
     RegisterCharAccelerator('-', ChartCmd::PreviousMyLine);
     chartkernel::CVQWndPLXBaseChart::RegistKChartAccelerator(*this, chartkernel::CVQWndPLXBaseChart::Keys::Settings);
@@ -112,14 +119,21 @@ void CVQWndMultiChart::OnSetClassType()
 
 void CVQWndMultiChart::SetAppCommand(const APPMENUCOMMAND_HQ& record)
 {
-    if (record.classType)
-        ShowClass(*record.classType);
+    if (record.classType) {
+        // No markets means the present ones.
+        VQTradeData_StockClassType classType = *record.classType;
+        if (classType.selectedMarkets == 0)
+            classType.selectedMarkets = m_list->classType.selectedMarkets;
+        ShowClass(classType);
+    }
     SetMode(static_cast<GridMode>(record.windowKind));
 }
 
 void CVQWndMultiChart::SetAppCommandMenuStatus(CMenu& menu) const
 {
-    const UINT first = ShowsLists() ? UINT{MenuCmd::HotListsGrid2x2} : KLineMenuCmd::Grid2x2;
+    const UINT first = ShowsLists()      ? UINT{MenuCmd::HotListsGrid2x2}
+                       : ShowsIntraday() ? UINT{IntradayMenuCmd::Grid2x2}
+                                         : UINT{KLineMenuCmd::Grid2x2};
     if (Columns() == Rows() && Rows() >= kSmallestSquare)
         menu.CheckMenuRadioItem(first + Rows() - kSmallestSquare);
 }
@@ -128,6 +142,7 @@ bool CVQWndMultiChart::OnLayoutCommand(UINT command)
 {
     const std::pair<UINT, GridMode> squares[] = {{GridCmd::Grid2x2, Mode()},
                                                  {MenuCmd::HotListsGrid2x2, GridMode::HotLists},
+                                                 {IntradayMenuCmd::Grid2x2, GridMode::IntradayCharts},
                                                  {KLineMenuCmd::Grid2x2, GridMode::KLineCharts}};
     for (const auto& [first, mode] : squares)
         if (command - first < kSquares) {

@@ -152,10 +152,6 @@ void DoAppStudioCommand(UINT command)
         ActiveVQView(kPlaybackViewId);
     } else if (command == MenuCmd::BlockInformation) {
         ActiveVQView(quotes::kBlockInfoViewId);
-    } else if (command == MenuCmd::StarChart) {
-        ActiveVQView(kStarChartViewId);
-    } else if (command == MenuCmd::MultiList) {
-        ActiveVQView(kMultiListViewId);
     } else if (ChartScreen* view = FindActiveChart(true)) {
         ActiveVQView(*view);
         DoViewCommand(*view, command);

@@ -17,6 +17,9 @@ void AddMenuCommands(CommandTable& commands);
 void AddFieldCommands(CommandTable& commands);
 /// The dialogs that edit lists and choose securities.
 void AddWindowCommands(CommandTable& commands);
+/// Whether a command is one of the own-index menu's, which `DoOwnIndexCommand` carries out.
+bool IsOwnIndexCommand(std::uint32_t id);
+CommandValue DoOwnIndexCommand(const ResourceCommand& command);
 
 /// Carries out an item of a class menu that has no command of its own, as `RunClassMenuCommand` sends it.
 CommandValue DoClassMenuCommand(const ResourceCommand& command);

@@ -5,6 +5,10 @@
 #include "quotes/hub/classes/commands/ClassCommands.h"
 #include "quotes/hub/classes/views/blocks/BlockInfoView.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
+#include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
+#include "quotes/hub/classes/views/indexes/DialogSetHZ.h"
+#include "quotes/hub/classes/views/indexes/OwnIndexMenu.h"
+#include "quotes/hub/classes/views/manager/IndexManager.h"
 #include "quotes/hub/classes/views/marks/DialogBlockMarks.h"
 #include "quotes/hub/classes/views/selection/DialogSetMyInvest.h"
 #include "quotes/hub/classes/views/selection/SelectStocks.h"
@@ -122,6 +126,19 @@ void ShowBlocks(std::string_view code, std::string_view market, bool visibleOnly
 
 }  // namespace
 
+bool IsOwnIndexCommand(std::uint32_t id)
+{
+    // One command for each of up to 4096 block analysis documents.
+    constexpr std::uint32_t kOwnDocumentCommands = 4096;
+    return (id >= CLASS_NEW_BLOCK_INDEX && id <= CLASS_BLOCK_INDEX_TO_HISTORY) ||
+           (id >= CLASS_SELECT_OWN_INDEX && id < CLASS_SELECT_OWN_INDEX + kOwnDocumentCommands);
+}
+
+CommandValue DoOwnIndexCommand(const ResourceCommand& command)
+{
+    return RunOwnIndexCommand(command.id);
+}
+
 void AddWindowCommands(CommandTable& commands)
 {
     commands.insert({
@@ -131,6 +148,15 @@ void AddWindowCommands(CommandTable& commands)
         AddInvestment.Serve(AddHolding),
         EditInvestment.Serve(EditHolding),
         EditBlockMarks.Serve(EditMarks),
+        BuildOwnIndexMenu.Serve(CreateMyIndexSetMenu),
+        AutoRecalcBlockIndexes.Serve([](int) {
+            Classes().OnWindowThread([] {
+                const bool wanted = Classes().Settings().blockIndexAutoFlags & ClassSettings::RecalculateDaily;
+                if (auto* manager = dynamic_cast<CVQKrvIndexManager*>(FindVQView(kIndexManagerViewId));
+                    manager && wanted)
+                    manager->RecalculateInBackground();
+            });
+        }),
         ShowCodeBlocks.Serve([](std::string_view code, std::string_view market) {
             ShowBlocks(code, market, false);
             if (CVQView* view = FindVQView(kBlockInfoViewId))

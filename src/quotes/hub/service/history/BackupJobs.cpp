@@ -36,20 +36,18 @@ std::string DateText(int date)
     return Format("%d-%02d-%02d", date / 10000, date / 100 % 100, date % 100);
 }
 
-void DeleteSecurity(JobContext& job, const DeleteHistoryJob& settings, std::string_view exchange,
+void DeleteSecurity(JobContext& job, const VQDataThread_DeleteHistoryData_Set& settings, std::string_view exchange,
                     const VQStockCode_Packet& record)
 {
     const std::string code = record.code.str(), market = record.market.str(), name = record.name.str();
-    const auto show = [&](std::string_view what) {
-        job.Status(Format("%s: 删除“%s %s”%s数据", exchange, code, name, what));
-    };
+    const auto show = [&](std::string_view format) { job.Status(Format(format, exchange, code, name)); };
     if (settings.days && !job.Cancelled()) {
-        show("日线");
+        show("%s: 删除“%s %s”日线数据");
         job.Check(job.engine.DeleteVQKData_Day(code, market, settings.from, settings.to));
         formula::reset_KData_DataBuffer(code, market, Period::Day);
     }
     if (settings.minute30 && !job.Cancelled()) {
-        show("30分钟线");
+        show("%s: 删除“%s %s”30分钟线数据");
         job.Check(job.engine.DeleteVQKData_Minute30(code, market, settings.from, settings.to));
         formula::reset_KData_DataBuffer(code, market, Period::Minute30);
     }
@@ -57,7 +55,8 @@ void DeleteSecurity(JobContext& job, const DeleteHistoryJob& settings, std::stri
                                               {settings.ticks, SaveKind::Ticks},
                                               {settings.steps, SaveKind::Steps},
                                               {settings.queues, SaveKind::Queues}};
-    constexpr std::string_view kTexts[] = {"1分钟", "Tick", "逐笔成交", "委托队列"};
+    constexpr std::string_view kTexts[] = {"%s: 删除“%s %s”1分钟数据", "%s: 删除“%s %s”Tick数据",
+                                           "%s: 删除“%s %s”逐笔成交数据", "%s: 删除“%s %s”委托队列数据"};
     for (std::size_t n = 0; n < std::size(days); ++n) {
         if (days[n].first && !job.Cancelled()) {
             show(kTexts[n]);
@@ -66,7 +65,7 @@ void DeleteSecurity(JobContext& job, const DeleteHistoryJob& settings, std::stri
     }
 }
 
-std::vector<BackupBlock> BarBlocks(const CVQTradeData& engine, const BackupHistoryJob& settings,
+std::vector<BackupBlock> BarBlocks(const CVQTradeData& engine, const VQDataThread_BackupHistoryData_Set& settings,
                                    const VQStockCode_Packet& record)
 {
     const std::string code = record.code.str(), market = record.market.str();
@@ -86,7 +85,7 @@ std::vector<BackupBlock> BarBlocks(const CVQTradeData& engine, const BackupHisto
     return blocks;
 }
 
-std::vector<BackupBlock> DayBlocks(const CVQTradeData& engine, const BackupHistoryJob& settings,
+std::vector<BackupBlock> DayBlocks(const CVQTradeData& engine, const VQDataThread_BackupHistoryData_Set& settings,
                                    const VQStockCode_Packet& record)
 {
     const std::string code = record.code.str(), market = record.market.str();
@@ -108,7 +107,7 @@ std::vector<BackupBlock> DayBlocks(const CVQTradeData& engine, const BackupHisto
 /// Restores what one file holds. True when all of it reached the history.
 class FileRestorer {
 public:
-    FileRestorer(JobContext& job, const RestoreHistoryJob& settings, const RestoreFile& entry)
+    FileRestorer(JobContext& job, const VQDataThread_RestoreHistoryData_Set& settings, const RestoreFile& entry)
         : m_job(job), m_settings(settings), m_entry(entry), m_name(PathText(entry.path.filename()))
     {
     }
@@ -232,7 +231,7 @@ private:
     }
 
     JobContext& m_job;
-    const RestoreHistoryJob& m_settings;
+    const VQDataThread_RestoreHistoryData_Set& m_settings;
     const RestoreFile& m_entry;
     std::string m_name;
 };
@@ -246,7 +245,7 @@ std::vector<VQStockCode_Packet> HistoryCodes(const CVQTradeData& engine, int mar
     return {codes.begin(), codes.end()};
 }
 
-void DeleteHistoryData(JobContext& job, const DeleteHistoryJob& settings)
+void DeleteHistoryData(JobContext& job, const VQDataThread_DeleteHistoryData_Set& settings)
 {
     for (int market = 0; market < kMarketCount && !job.Cancelled(); ++market) {
         if (!(settings.markets & MarketBit(market)))
@@ -260,7 +259,7 @@ void DeleteHistoryData(JobContext& job, const DeleteHistoryJob& settings)
     }
 }
 
-void BackupHistoryData(JobContext& job, const BackupHistoryJob& settings)
+void BackupHistoryData(JobContext& job, const VQDataThread_BackupHistoryData_Set& settings)
 {
     if (!IsMarket(settings.market))
         return;
@@ -284,7 +283,7 @@ void BackupHistoryData(JobContext& job, const BackupHistoryJob& settings)
         job.Status(writer.Created() ? Format("备份完毕: %d个数据块", writer.Head().blockCount) : "没有可备份的数据");
 }
 
-void RestoreHistoryData(JobContext& job, const RestoreHistoryJob& settings)
+void RestoreHistoryData(JobContext& job, const VQDataThread_RestoreHistoryData_Set& settings)
 {
     for (const RestoreFile& entry : settings.files) {
         if (job.Cancelled())

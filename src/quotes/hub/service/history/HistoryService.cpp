@@ -2,17 +2,22 @@
 
 #include "base/Calendar.h"
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "formula/api/KData.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/service/DataService.h"
+#include "quotes/hub/service/history/BackupFile.h"
 #include "quotes/hub/service/history/Jobs.h"
 #include "quotes/hub/service/history/TranslateThread.h"
 #include "quotes/hub/service/history/dialogs/DownloadAllDialog.h"
+#include "quotes/hub/service/history/dialogs/DownloadDynDialog.h"
 #include "quotes/hub/service/history/dialogs/PriceListDialogs.h"
+#include "quotes/hub/service/history/dialogs/SaveDynDataDialog.h"
 #include "quotes/hub/service/history/dialogs/TranslateDialog.h"
 #include "quotes/hub/service/history/views/DataTeleView.h"
 
@@ -47,42 +52,6 @@ bool HasUnconvertedDay(int market)
     return Engine().MarketSet(market).inUse == 1 && head && head->converted == 0;
 }
 
-template <class Job, class Run>
-auto Serving(Run run)
-{
-    return [run](const Job& settings, const JobControl& control) {
-        History().Worker().Run([run, settings](history::JobContext& job) { run(job, settings); }, control);
-    };
-}
-
-bool WriteBars(Code code, MarketText market, std::span<const analysisdata> bars, int period)
-{
-    const std::uint32_t type = Engine().GetStockType(code, market);
-    std::vector<StoredBar> stored;
-    stored.reserve(bars.size());
-    for (const analysisdata& bar : bars)
-        stored.push_back(ToStoredBar(bar, type, period));
-    const bool written = static_cast<bool>(Engine()._PutMb1900KData(code, market, period, stored, StoreMode::Replace));
-    formula::reset_KData_DataBuffer(code, market, period);
-    return written;
-}
-
-/// Fills the table's lists of the markets in the mask that it lacks: read when stored whole, else built. 0 when it
-/// lacks none.
-int ReadHistoryHQ(std::uint32_t markets, int /*mode*/, VQPriceListDateTable& table)
-{
-    Engine().GetVQHistoryHQFileName(table, GetMarketDate());
-    const bool lacking = std::ranges::any_of(std::views::iota(0, kMarketCount), [&](int market) {
-        return (markets & MarketBit(market)) && table.records[market].empty();
-    });
-    if (!lacking)
-        return 0;
-    if (table.stored)
-        return static_cast<int>(Engine().ReadHistoryHQ(markets, table));
-    CDialog_ReadHistoryHQ(markets, table, 0).DoModal();
-    return 1;
-}
-
 }  // namespace
 
 HistoryService& History()
@@ -104,40 +73,156 @@ HistoryService::~HistoryService()
 void HistoryService::AddCommands(CommandTable& commands)
 {
     commands.insert({
-        BackupHistory.Serve(Serving<BackupHistoryJob>(history::BackupHistoryData)),
-        RestoreHistory.Serve(Serving<RestoreHistoryJob>(history::RestoreHistoryData)),
-        DeleteHistory.Serve(Serving<DeleteHistoryJob>(history::DeleteHistoryData)),
-        CancelHistoryJob.Serve([] { History().Worker().Cancel(); }),
-        CreateHistoryHQ.Serve(Serving<CreateHistoryHQJob>([](history::JobContext& job, const CreateHistoryHQJob& set) {
-            history::CreateHistoryPriceLists(job, set, Clock::Today());
-        })),
-        RebuildMinutesFromTicks.Serve(Serving<RebuildJob>(history::RebuildMinutes)),
-        RebuildMinute30FromMinutes.Serve(Serving<RebuildJob>(history::RebuildMinute30)),
-        TranslateDownloads.Serve([](TeleJob& job, const TeleJobControl& control) -> std::shared_ptr<TeleConversion> {
-            return std::make_shared<history::CVQDataTranslateThread>(Engine(), job, control);
+        BackupHistory.Serve([this](const auto& settings, const auto& control) { BackupData(settings, control); }),
+        RestoreHistory.Serve([this](const auto& settings, const auto& control) { RestoreData(settings, control); }),
+        DeleteHistory.Serve([this](const auto& settings, const auto& control) { DeleteData(settings, control); }),
+        CancelHistoryJob.Serve([this] { CancelDataThread(); }),
+        quotes::CreateHistoryHQ.Serve(
+            [this](const auto& settings, const auto& control) { CreateHistoryHQ(settings, control); }),
+        RebuildMinutesFromTicks.Serve(
+            [this](const auto& settings, const auto& control) { RepairData(settings, control); }),
+        RebuildMinute30FromMinutes.Serve(
+            [this](const auto& settings, const auto& control) { CreateXMinuteKData(settings, control); }),
+        TranslateDownloads.Serve([this](TeleJob& job, const VQDataThread_TranslateData_Ctrl& control) {
+            return TranslateDownLoadData(job, control);
         }),
-        WriteDayBars.Serve([](Code code, MarketText market, std::span<const analysisdata> bars) {
-            return WriteBars(code, market, bars, Period::Day);
+        WriteDayBars.Serve([this](Code code, MarketText market, std::span<const analysisdata> bars) {
+            return WriteKData_Day(code, market, bars, Period::Day);
         }),
-        WriteMinute30Bars.Serve([](Code code, MarketText market, std::span<const analysisdata> bars) {
-            return WriteBars(code, market, bars, Period::Minute30);
+        WriteMinute30Bars.Serve([this](Code code, MarketText market, std::span<const analysisdata> bars) {
+            return WriteKData_Day(code, market, bars, Period::Minute30);
         }),
-        TranslateToHistory.Serve([](bool automatic, int kind) { return History().TranslateData(automatic, kind); }),
-        ReadHistoryPriceList.Serve(ReadHistoryHQ),
-        EditHistoryPriceList.Serve(
-            [](VQPriceListDateTable& day) { return CDialog_SetHistoryHQ(day).DoModal() == IDOK; }),
-        EditMinuteOptions.Serve([] {
-            MinuteOptions options = DataService().GetMinutePeriods();
-            if (CDialog_SetDynMinute(options).DoModal() != IDOK)
-                return false;
-            DataService().SetMinutePeriods(options, true);
-            return true;
-        }),
+        TranslateToHistory.Serve([this](bool automatic, int kind) { return TranslateData(automatic, kind); }),
+        ReadHistoryPriceList.Serve(
+            [this](std::uint32_t markets, int, VQPriceListDateTable& table) { return ReadHistoryHQ(markets, table); }),
+        EditHistoryPriceList.Serve([this](VQPriceListDateTable& table) { return SetHistoryHQ(table); }),
+        EditMinuteOptions.Serve([this] { return SetDynMinuteSet() == IDOK; }),
         ShowDownloadAllDialog.Serve([] { CDialog_DownLoadAll().DoModal(); }),
+        ShowDownloadDynDialog.Serve([this] { return DownLoadDynTick(); }),
+        ReadTeleFileIndex.Serve([this](const Path& file) { return ReadTeleDataIndex(file); }),
+        ImportTeleFile.Serve([this](const Path& file, std::span<const int> entries) {
+            return ImportSaveDataFromTeleDataFile(file, entries);
+        }),
     });
-    commands[static_cast<std::uint32_t>(DataMenu::Translate)] = [](const ResourceCommand&) {
-        return History().TranslateData(false, -1);
+    commands[static_cast<std::uint32_t>(DataMenu::Translate)] = [this](const ResourceCommand&) {
+        return TranslateData(false, -1);
     };
+}
+
+void HistoryService::DeleteData(const VQDataThread_DeleteHistoryData_Set& settings, const JobControl& control)
+{
+    m_worker->Run([settings](history::JobContext& job) { history::DeleteHistoryData(job, settings); }, control);
+}
+
+void HistoryService::BackupData(const VQDataThread_BackupHistoryData_Set& settings, const JobControl& control)
+{
+    m_worker->Run([settings](history::JobContext& job) { history::BackupHistoryData(job, settings); }, control);
+}
+
+void HistoryService::RestoreData(const VQDataThread_RestoreHistoryData_Set& settings, const JobControl& control)
+{
+    m_worker->Run([settings](history::JobContext& job) { history::RestoreHistoryData(job, settings); }, control);
+}
+
+void HistoryService::CreateHistoryHQ(const VQDataThread_CreateHistoryHQ_Set& settings, const JobControl& control)
+{
+    m_worker->Run(
+        [settings](history::JobContext& job) { history::CreateHistoryPriceLists(job, settings, Clock::Today()); },
+        control);
+}
+
+void HistoryService::RepairData(const VQDataThread_RepairData_Set& settings, const JobControl& control)
+{
+    m_worker->Run([settings](history::JobContext& job) { history::RebuildMinutes(job, settings); }, control);
+}
+
+void HistoryService::CreateXMinuteKData(const VQDataThread_CreateXMinuteKData_Set& settings, const JobControl& control)
+{
+    m_worker->Run([settings](history::JobContext& job) { history::RebuildMinute30(job, settings); }, control);
+}
+
+std::shared_ptr<TeleConversion> HistoryService::TranslateDownLoadData(TeleJob& job,
+                                                                      const VQDataThread_TranslateData_Ctrl& control)
+{
+    return std::make_shared<history::CVQDataTranslateThread>(Engine(), job, control);
+}
+
+bool HistoryService::WriteKData_Day(std::string_view code, std::string_view market, std::span<const analysisdata> bars,
+                                    int period)
+{
+    const std::uint32_t type = Engine().GetStockType(code, market);
+    std::vector<StoredBar> stored;
+    stored.reserve(bars.size());
+    for (const analysisdata& bar : bars)
+        stored.push_back(ToStoredBar(bar, type, period));
+    const bool written = static_cast<bool>(Engine()._PutMb1900KData(code, market, period, stored, StoreMode::Replace));
+    formula::reset_KData_DataBuffer(code, market, period);
+    return written;
+}
+
+std::vector<TeleFileIndexEntry> HistoryService::ReadTeleDataIndex(const Path& file) const
+{
+    const auto bytes = ReadFile(file);
+    const auto content = bytes ? history::ReadBackup(*bytes, history::BlockWalk::Tele) : std::nullopt;
+    std::vector<TeleFileIndexEntry> index;
+    for (const history::BackupBlock& block : content ? content->blocks : std::vector<history::BackupBlock>{})
+        index.push_back({block.code, block.date, block.count});
+    return index;
+}
+
+int HistoryService::ImportSaveDataFromTeleDataFile(const Path& file, std::span<const int> entries)
+{
+    const auto bytes = ReadFile(file);
+    const auto content = bytes ? history::ReadBackup(*bytes, history::BlockWalk::Tele) : std::nullopt;
+    if (!content || (content->head.kind != HistoryKind::Minutes && content->head.kind != HistoryKind::Ticks))
+        return 0;
+    const SaveKind kind = content->head.kind == HistoryKind::Ticks ? SaveKind::Ticks : SaveKind::Minutes;
+    const std::string market = content->head.market.str();
+    int stored = 0;
+    for (int n = 0; n < std::ssize(content->blocks); ++n) {
+        if (!entries.empty() && std::ranges::find(entries, n) == entries.end())
+            continue;
+        const history::BackupBlock& block = content->blocks[n];
+        if (!Engine().SaveVQSaveData(block.code, market, kind, block.date, block.data, StoreMode::Replace))
+            continue;
+        if (kind == SaveKind::Ticks)
+            static_cast<void>(Engine().SaveVQ1MinuteFromeSaveTick(block.code, market, block.date, block.data));
+        ++stored;
+    }
+    return stored;
+}
+
+int HistoryService::SetDynMinuteSet()
+{
+    MinuteOptions options = DataService().GetMinutePeriods();
+    const int result = CDialog_SetDynMinute(options).DoModal();
+    if (result == IDOK)
+        DataService().SetMinutePeriods(options, true);
+    return result;
+}
+
+int HistoryService::DownLoadDynTick()
+{
+    return CDialog_DownLoadDyn().DoModal();
+}
+
+bool HistoryService::SetHistoryHQ(VQPriceListDateTable& table)
+{
+    return CDialog_SetHistoryHQ(table).DoModal() == IDOK;
+}
+
+int HistoryService::ReadHistoryHQ(std::uint32_t markets, VQPriceListDateTable& table, int further)
+{
+    Engine().GetVQHistoryHQFileName(table, GetMarketDate());
+    const bool lacking = std::ranges::any_of(std::views::iota(0, kMarketCount), [&](int market) {
+        return (markets & MarketBit(market)) && table.records[market].empty();
+    });
+    if (!lacking)
+        return 0;
+    if (table.stored)
+        return static_cast<int>(Engine().ReadHistoryHQ(markets, table));
+    CDialog_ReadHistoryHQ(markets, table, further).DoModal();
+    return 1;
 }
 
 void HistoryService::OnCreate()
@@ -152,6 +237,13 @@ void HistoryService::OnCreate()
 void HistoryService::OnCloseUserDocument()
 {
     m_worker->Cancel();
+}
+
+void HistoryService::OnSaveMarket(int market)
+{
+    // In the terminal the user sees the day being written; the service writes it again after, which is quick.
+    if (GetVQMainFrame() && DataService().Setup().mode == DataMode::Terminal)
+        CDialog_SaveDynData(market).DoModal();
 }
 
 int HistoryService::TranslateData(bool automatic, int kind)

@@ -71,7 +71,7 @@ std::vector<VQPriceListDateTable> PeriodTables(const CVQTradeData& engine, int k
 }
 
 template <class Rebuild>
-void RebuildEach(JobContext& job, const RebuildJob& settings, std::string_view title, Rebuild rebuild)
+void RebuildEach(JobContext& job, const VQDataThread_RepairData_Set& settings, std::string_view title, Rebuild rebuild)
 {
     for (int market = 0; market < kMarketCount && !job.Cancelled(); ++market) {
         if (!(settings.markets & MarketBit(market)))
@@ -150,7 +150,7 @@ void BuildPriceLists(JobContext& job, const PriceListJob& settings, int today)
     }
 }
 
-void CreateHistoryPriceLists(JobContext& job, const CreateHistoryHQJob& settings, int today)
+void CreateHistoryPriceLists(JobContext& job, const VQDataThread_CreateHistoryHQ_Set& settings, int today)
 {
     constexpr std::pair<int, std::string_view> kPeriods[] = {{DateKind::Day, "日线"},
                                                              {DateKind::Week, "周线"},
@@ -198,14 +198,14 @@ void CreateHistoryPriceLists(JobContext& job, const CreateHistoryHQJob& settings
     job.Progress(100, 100);
 }
 
-void RebuildMinutes(JobContext& job, const RebuildJob& settings)
+void RebuildMinutes(JobContext& job, const VQDataThread_RepairData_Set& settings)
 {
     RebuildEach(job, settings, "从Tick转换1分钟数据", [&](const std::string& code, const std::string& market) {
         job.Check(job.engine.Create1MinuteDataFromTick(code, market));
     });
 }
 
-void RebuildMinute30(JobContext& job, const RebuildJob& settings)
+void RebuildMinute30(JobContext& job, const VQDataThread_RepairData_Set& settings)
 {
     RebuildEach(job, settings, "从1分钟数据转换N分钟K线数据", [&](const std::string& code, const std::string& market) {
         job.Check(job.engine.CreateXMinuteDataFrom1Minute(code, market));

@@ -70,7 +70,8 @@ void RemoveDuplicateFiles(std::vector<TeleFileEntry>& files)
     }
 }
 
-CVQDataTranslateThread::CVQDataTranslateThread(CVQTradeData& engine, TeleJob& job, TeleJobControl control)
+CVQDataTranslateThread::CVQDataTranslateThread(CVQTradeData& engine, TeleJob& job,
+                                               VQDataThread_TranslateData_Ctrl control)
     : m_engine(engine), m_job(job), m_control(std::move(control)), m_market(engine.GetExchangeFileFlag(job.market))
 {
     RemoveDuplicateFiles(m_job.files);

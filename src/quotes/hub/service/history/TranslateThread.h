@@ -13,7 +13,7 @@ namespace tt::quotes::history {
 /// job belongs to the conversion until it has ended: it marks each converted file and moves the job's first day on.
 class CVQDataTranslateThread : public TeleConversion {
 public:
-    CVQDataTranslateThread(CVQTradeData& engine, TeleJob& job, TeleJobControl control);
+    CVQDataTranslateThread(CVQTradeData& engine, TeleJob& job, VQDataThread_TranslateData_Ctrl control);
     /// Cancels the job and waits for it.
     ~CVQDataTranslateThread() override;
 
@@ -34,7 +34,7 @@ private:
 
     CVQTradeData& m_engine;
     TeleJob& m_job;
-    TeleJobControl m_control;
+    VQDataThread_TranslateData_Ctrl m_control;
     std::string m_market;
     std::atomic<bool> m_cancel = false;
     std::atomic<bool> m_running = true;

@@ -77,10 +77,10 @@ ListColumn<Row> PriceColumn(std::string_view caption, int width, std::int32_t Ow
 {
     return {caption,
             width,
-            [price](const Row& row) { return std::int32_t{row.*price}; },
+            [price](const Row& row) { return ReadMember(row, price); },
             {.decimals = decimals, .divisor = kTradePriceScale},
             [=](const Row& row, ListCell& cell) {
-                if (row.*price < lowest)
+                if (ReadMember(row, price) < lowest)
                     cell.text.clear();
             }};
 }

@@ -36,6 +36,7 @@ int LevelOf(const BelongingClass& found)
 int CVQWndBlockInfo::OnCreate()
 {
     const int created = CVQSelectList::OnCreate();
+    SetListStyle(ListStyle::Head | ListStyle::Title);
     SetListItemOrder(true, 34);
     SetLockCols(2);
     EnableSort(true);

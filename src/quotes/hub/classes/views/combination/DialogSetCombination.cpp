@@ -70,8 +70,7 @@ void CDialog_SetCombination::OnInitDialog(Form& form)
         });
     }
 
-    FormRow& lists = form.Row();
-    lists.Window(m_tree, {220, 300});
+    form.Column().Row().Window(m_tree, {220, 300});
     Form& buttons = form.Column();
     buttons.Row().Button(ClassText("增加 >"), [this] { AddSelected(); }).EnabledIf([this] {
         return TreeClass() != nullptr;

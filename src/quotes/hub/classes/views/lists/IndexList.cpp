@@ -6,8 +6,10 @@
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/classes/ClassResource.h"
+#include "quotes/hub/classes/model/SampleChanges.h"
 #include "quotes/hub/classes/views/DialogStockRemark.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
+#include "quotes/hub/classes/views/indexes/DialogChangeDate.h"
 #include "quotes/hub/classes/views/selection/DialogSetMyInvest.h"
 #include "quotes/hub/classes/views/selection/SelectStocks.h"
 
@@ -159,14 +161,36 @@ void CVQWndIndexList::SetMemberColumns(int group)
     SetColumns(group + (dropLastColumn ? 1000 : 0), std::move(columns));
 }
 
+void CVQWndIndexList::ShowChange(std::size_t change)
+{
+    const CPimStockClass* document = Document();
+    if (!document) {
+        Clear();
+        return;
+    }
+    m_shown = Shown::Members;
+    m_change = change;
+    SetMemberColumns(KindGroup(document->info.kind));
+    SetListData(ChangeRows(document->info.FindClassTable(m_type), change));
+}
+
+std::optional<std::size_t> CVQWndIndexList::CurrentChange(const VQINDEX_ClassTable& table) const
+{
+    if (table.sampleChanges.empty())
+        return std::nullopt;
+    return std::min(m_change.value_or(table.sampleChanges.size() - 1), table.sampleChanges.size() - 1);
+}
+
 void CVQWndIndexList::LoadMembers()
 {
+    m_change.reset();
     m_withSubClasses = true;
     LoadRows(true);
 }
 
 void CVQWndIndexList::LoadOwnMembers()
 {
+    m_change.reset();
     m_withSubClasses = false;
     LoadRows(false);
 }
@@ -224,7 +248,12 @@ void CVQWndIndexList::Clear()
 void CVQWndIndexList::Reload()
 {
     switch (m_shown) {
-    case Shown::Members: LoadRows(m_withSubClasses); break;
+    case Shown::Members:
+        if (m_change)
+            ShowChange(*m_change);
+        else
+            LoadRows(m_withSubClasses);
+        break;
     case Shown::SubClasses: ShowSubClasses(m_level); break;
     case Shown::Properties: ShowProperties(); break;
     case Shown::Nothing: break;
@@ -270,6 +299,9 @@ bool CVQWndIndexList::OnCommand(UINT id, LPARAM argument)
     case IndexListCommand::Copy: CopyDataToClipboard(); return true;
     case IndexListCommand::AddInvestment: AddHolding(); return true;
     case IndexListCommand::EditInvestment: EditHolding(); return true;
+    case IndexListCommand::AddChange: AddChange(); return true;
+    case IndexListCommand::AdjustChange: AdjustChange(); return true;
+    case IndexListCommand::DeleteChange: DeleteChange(); return true;
     default: return CVQSelectList::OnCommand(id, argument);
     }
 }
@@ -294,6 +326,12 @@ void CVQWndIndexList::ShowMenu(CPoint point)
         menu.Add(IndexListCommand::AddInvestment, text("增加品种"));
         menu.Add(IndexListCommand::DeleteInvestment, text("删除"));
         menu.Add(IndexListCommand::EditInvestment, text("修改"));
+        break;
+    case ClassKind::SampleIndex:
+    case ClassKind::DatedSamples:
+        menu.Add(IndexListCommand::AddChange, text("增加变更"));
+        menu.Add(IndexListCommand::AdjustChange, text("调整变更"));
+        menu.Add(IndexListCommand::DeleteChange, text("删除变更"));
         break;
     case ClassKind::Combination:
     case ClassKind::ClassIndex:
@@ -320,6 +358,8 @@ void CVQWndIndexList::SetStocks()
     switch (document->info.kind) {
     case ClassKind::Investment: AddHolding(); return;
     case ClassKind::Combination: AdjustCombination(); return;
+    case ClassKind::SampleIndex:
+    case ClassKind::DatedSamples: AddChange(); return;
     default: break;
     }
     Stocks current;
@@ -410,6 +450,64 @@ void CVQWndIndexList::AdjustCombination()
     if (dialog.DoModal(this) != IDOK || !(document = Document()))
         return;
     ApplyDefinition(*document, m_type, dialog);
+    Edited();
+}
+
+void CVQWndIndexList::AddChange()
+{
+    EditChange(true);
+}
+
+void CVQWndIndexList::AdjustChange()
+{
+    EditChange(false);
+}
+
+void CVQWndIndexList::EditChange(bool adding)
+{
+    CPimStockClass* document = Document();
+    if (!document || !IsEditable() || !IsSampleKind(document->info.kind))
+        return;
+    const VQINDEX_ClassTable& table = document->info.FindClassTable(m_type);
+    if (!adding && table.sampleChanges.empty())
+        return;
+    const std::optional<std::size_t> edited = adding ? std::nullopt : std::optional(table.sampleChanges.size() - 1);
+    CDialog_ChangeDate dialog(table, edited);
+    if (dialog.DoModal(this) != IDOK || !(document = Document()))
+        return;
+    VQINDEX_ClassTable& changed = document->info.FindClassTable(m_type);
+    if (edited && *edited < changed.sampleChanges.size())
+        RemoveSampleChange(changed, *edited);
+    const std::size_t added = AddSampleChange(changed, dialog.Date(), dialog.Samples());
+    if (m_change)
+        m_change = added;
+    changed.changed = Clock::Today();
+    document->Commit();
+    Edited();
+}
+
+void CVQWndIndexList::DeleteChange()
+{
+    CPimStockClass* document = Document();
+    if (!document || !IsEditable() || !IsSampleKind(document->info.kind))
+        return;
+    const VQINDEX_ClassTable& table = document->info.FindClassTable(m_type);
+    const std::optional<std::size_t> current = CurrentChange(table);
+    if (!current)
+        return;
+    const int date = table.sampleChanges[*current].date;
+    if (!AskYesNo(this,
+                  Format("%s: %d.%02d.%02d", ClassText("确信删除股本变更"), date / 10000, date / 100 % 100, date % 100),
+                  ClassText("信息")) ||
+        !(document = Document()))
+        return;
+    VQINDEX_ClassTable& changed = document->info.FindClassTable(m_type);
+    RemoveSampleChange(changed, *current);
+    if (m_change && !changed.sampleChanges.empty())
+        m_change = std::min(*m_change, changed.sampleChanges.size() - 1);
+    else
+        m_change.reset();
+    document->Commit();
     Edited();
 }
 

@@ -11,6 +11,9 @@ class CPimStockClass;
 namespace IndexListCommand {
 enum : UINT {
     Menu = 32188,
+    DeleteChange = 32810,
+    AdjustChange = 32811,
+    AddChange = 32834,
     EditRemark = 32829,
     SetStocks = 32830,
     DeleteRows = 32831,
@@ -42,6 +45,8 @@ public:
     void LoadMembers();
     /// The members of the class alone.
     void LoadOwnMembers();
+    /// The samples of one of its changes, which the change commands then act on.
+    void ShowChange(std::size_t change);
     /// The classes below it of one level (1 to 4), or of all (0).
     void ShowSubClasses(int level);
     /// Its code, name and dates.
@@ -64,6 +69,10 @@ public:
     void AddHolding();
     void EditHolding();
     void AdjustCombination();
+    /// A sample index's changes: the last one is the one in force.
+    void AddChange();
+    void AdjustChange();
+    void DeleteChange();
 
 protected:
     int OnCreate() override;
@@ -82,10 +91,13 @@ private:
     void LoadRows(bool withSubClasses);
     void ShowMenu(CPoint point);
     void Edited();
+    void EditChange(bool adding);
+    std::optional<std::size_t> CurrentChange(const VQINDEX_ClassTable& table) const;
 
     ClassType m_type;
     Shown m_shown = Shown::Nothing;
     bool m_withSubClasses = false;
+    std::optional<std::size_t> m_change;  ///< shown alone; else the samples in force
     int m_level = 0;
     int m_layout = -1;
     std::map<int, std::vector<int>> m_widths;

@@ -6,10 +6,14 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/OwnIndexes.h"
 #include "quotes/hub/classes/ClassResource.h"
 #include "quotes/hub/classes/model/SubClasses.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
+#include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
 #include "quotes/hub/classes/views/indexes/DialogNewSubClass.h"
+#include "quotes/hub/classes/views/indexes/DialogSetHZ.h"
 
 namespace tt::quotes {
 namespace {
@@ -53,7 +57,49 @@ CVQKrvIndexManager::CVQKrvIndexManager()
 {
 }
 
-CVQKrvIndexManager::~CVQKrvIndexManager() = default;
+CVQKrvIndexManager::~CVQKrvIndexManager()
+{
+    StopBackgroundCalculation();
+}
+
+bool CVQKrvIndexManager::RecalculateInBackground()
+{
+    const ClassSettings settings = Classes().Settings();
+    if (m_backgroundWorker.joinable() || IsCalculatingOwnIndexes())
+        return false;
+    if (settings.blockIndexAutoFlags & ClassSettings::NotifyAtStart)
+        ShowSystemMessageInfo(Text("重新计算板块分析指数..."));
+    PauseCustomIndex();
+    OpenCustomIndexData(Market::MI, 1);
+    m_background = std::make_shared<IndexCalcProgress>();
+    m_backgroundWorker =
+        std::jthread([state = m_background, jobs = BlockAnalysisJobs(*Catalogue()), handle = GetSafeHwnd()] {
+            const bool stored = CalculateOwnIndexes(jobs, *state);
+            PostToUiThread([handle, stored] {
+                if (auto* manager = dynamic_cast<CVQKrvIndexManager*>(CWnd::FromHandle(handle)))
+                    manager->BackgroundCalculationDone(stored);
+            });
+        });
+    return true;
+}
+
+void CVQKrvIndexManager::StopBackgroundCalculation()
+{
+    if (m_background)
+        m_background->stop = true;
+    if (m_backgroundWorker.joinable())
+        m_backgroundWorker.join();
+}
+
+void CVQKrvIndexManager::BackgroundCalculationDone(bool stored)
+{
+    if (m_backgroundWorker.joinable())
+        m_backgroundWorker.join();
+    const ClassSettings settings = Classes().Settings();
+    StartCustomIndex(settings.dynIndexInterval, 1, settings.dynIndexFlags);
+    if (stored && (settings.blockIndexAutoFlags & ClassSettings::NotifyAtEnd))
+        ShowSystemMessageInfo(Text("板块分析指数计算完毕!"));
+}
 
 int CVQKrvIndexManager::OnCreate()
 {
@@ -62,12 +108,24 @@ int CVQKrvIndexManager::OnCreate()
                     {IndexManagerCommand::Open, StockIcon::Open, Text("打开")}});
     if (!m_list.CreateDocked(Text("列表"), *this, 1) || !m_treePane.CreateDocked(Text("指数分类"), *this, 9) ||
         !m_treePane.tree.Create(&m_treePane) || !m_options.CreateDocked(Text("功能选项"), *this, 3) ||
-        !m_remark.CreateDocked(Text("入选说明"), *this, 8))
+        !m_remark.CreateDocked(Text("入选说明"), *this, 8) || !m_changes.CreateDocked(Text("变更记录"), *this, 5))
         return -1;
+    m_changes.SetListItemOrder(true, 34);
+    m_changes.SetHeadDef<ChangeRow>(
+        {{GetVFCLanguageString(ClassTextGroup::Lists, "变更日期"), 68, &ChangeRow::date, {.format = ListFormat::Date}},
+         {GetVFCLanguageString(ClassTextGroup::Lists, "样本数"), 42, &ChangeRow::count},
+         {GetVFCLanguageString(ClassTextGroup::Lists, "变更数"), 42, &ChangeRow::newCount}});
+    m_changes.onSelect = [this](int line) {
+        if (const ChangeRow* row = m_changes.GetItemData<ChangeRow>(line))
+            m_list.ShowChange(row->change);
+    };
+    m_treePane.tree.MoveWindow(m_treePane.GetClientRect());
     DockVQWnd(m_treePane, &m_list, DockSide::Left, 0.3f);
     DockVQWnd(m_options, &m_list, DockSide::Left, 0.25f);
     DockVQWnd(m_remark, &m_list, DockSide::Bottom, 0.25f);
+    DockVQWnd(m_changes, &m_list, DockSide::Left, 0.25f);
     m_remark.Show(false);
+    m_changes.Show(false);
 
     m_list.remarkTarget = [this](const IndexListRow* row, CPimStockClass* document) { SetRemark(row, document); };
     m_options.onOption = [this](int type) { ShowOption(type); };
@@ -98,8 +156,11 @@ void CVQKrvIndexManager::OnActivateVQView(bool active)
 
 void CVQKrvIndexManager::OnClassDocumentChanged(const GUID& id)
 {
-    if (!m_list.GetTable().id.IsNull() && m_list.GetTable().id == id)
-        m_list.Reload();
+    if (m_list.GetTable().id.IsNull() || m_list.GetTable().id != id)
+        return;
+    m_list.Reload();
+    if (m_changes.IsWindowVisible())
+        ShowChanges();
 }
 
 void CVQKrvIndexManager::OnTreeChanged()
@@ -124,22 +185,62 @@ void CVQKrvIndexManager::OnTreeChanged()
 void CVQKrvIndexManager::ShowOption(int type)
 {
     m_remark.Show(false);
+    m_changes.Show(type == static_cast<int>(IndexOptionType::Changes));
     switch (type) {
     case static_cast<int>(IndexOptionType::AllMembers):
         m_list.LoadMembers();
-        m_remark.Show(m_list.IsEditable() && !IsDerivedKind(m_list.Document()->info.kind));
+        m_remark.Show(HoldsRemarks());
         break;
     case static_cast<int>(IndexOptionType::OwnMembers):
         m_list.LoadOwnMembers();
-        m_remark.Show(m_list.IsEditable());
+        m_remark.Show(HoldsRemarks());
         break;
     case static_cast<int>(IndexOptionType::Properties): m_list.ShowProperties(); break;
+    case static_cast<int>(IndexOptionType::Changes): ShowChanges(); break;
+    case static_cast<int>(IndexOptionType::Calculate):
+        m_list.ShowProperties();
+        if (const CPimStockClass* document = m_list.Document()) {
+            CDialog_CalcVQIndex dialog(ClassIndexJob(document->info, document->info.FindClassTable(m_list.GetTable())));
+            dialog.DoModal(this);
+        }
+        break;
     default:
         if (const int level = type - static_cast<int>(IndexOptionType::SubClasses);
             level >= 0 && level <= static_cast<int>(kClassLevels))
             m_list.ShowSubClasses(level);
         break;
     }
+}
+
+void CVQKrvIndexManager::ShowChanges()
+{
+    // The change chosen before stays chosen, if it is still there.
+    const int kept = m_changes.GetDataBufferRecord(m_changes.GetCursorLine());
+    std::vector<ChangeRow> rows;
+    if (const CPimStockClass* document = m_list.Document()) {
+        const auto& changes = document->info.FindClassTable(m_list.GetTable()).sampleChanges;
+        for (std::size_t change = 0; change < changes.size(); ++change)
+            rows.push_back({changes[change].date, changes[change].count, changes[change].newCount, change});
+    }
+    const int last = static_cast<int>(rows.size()) - 1;
+    const int chosen = kept >= 0 && kept <= last ? kept : last;
+    m_changes.SetListData(std::move(rows));
+    if (chosen >= 0) {
+        m_changes.SetCursorLine(m_changes.GetListRecord(chosen), false);
+        m_list.ShowChange(static_cast<std::size_t>(chosen));
+    } else {
+        m_list.Clear();
+    }
+}
+
+bool CVQKrvIndexManager::HoldsRemarks() const
+{
+    const CPimStockClass* document = m_list.Document();
+    if (!document || !m_list.IsEditable())
+        return false;
+    const std::int32_t kind = document->info.kind;
+    return kind == ClassKind::Industry || kind == ClassKind::Region || kind == ClassKind::Block ||
+           kind == ClassKind::SelfSelected || kind == ClassKind::Investment;
 }
 
 void CVQKrvIndexManager::SetRemark(const IndexListRow* row, CPimStockClass* document)
@@ -198,6 +299,10 @@ bool CVQKrvIndexManager::OnVQProcessor(UINT command, CommandValue)
         if (document && !document->IsBuiltIn())
             SendVQKrvMail(document->GetFullFileName());
         return true;
+    case ClassTreeCommand::NewIndexGroup:
+        if (document && document->info.kind == ClassKind::BlockIndex && !document->IsBuiltIn())
+            EditBlockIndexes(*document, this);
+        return true;
     case ClassTreeCommand::Modify: Modify(false); return true;
     case ClassTreeCommand::ModifySubClass: Modify(true); return true;
     case ClassTreeCommand::NewSubClass: NewSubClass(); return true;
@@ -212,6 +317,7 @@ bool CVQKrvIndexManager::OnVQProcessor(UINT command, CommandValue)
         if (selection.type && selection.kind == ClassKind::SelfSelected)
             SetSelfSel(*selection.type, false);
         return true;
+    case ClassTreeCommand::RecalculateIndexes: CDialog_CalcHZ().DoModal(this); return true;
     case IndexManagerCommand::Hide: HideVQView(*this); return true;
     case CLASS_OPEN_SELF_MANAGER: OpenSelfManager(nullptr, nullptr); return true;
     default: return false;
@@ -226,8 +332,12 @@ void CVQKrvIndexManager::NewDocument(std::int32_t kind)
     // A list is there to be filled, so it starts empty.
     const auto preset =
         IsListKind(kind) && kind != ClassKind::Combination ? [](VQINDEX_ClassInfo&) {} : CPimStockClass::Preset();
-    if (const CPimStockClass* created = CPimStockClass::Create(kind, {}, this, preset)) {
-        Classes().Trees().SetSelectItem(&Tree(), created->info.own.type);
+    if (CPimStockClass* created = CPimStockClass::Create(kind, {}, this, preset)) {
+        const ClassType type = created->info.own.type;
+        // A block analysis document is nothing without its indexes.
+        if (kind == ClassKind::BlockIndex)
+            EditBlockIndexes(*created, this);
+        Classes().Trees().SetSelectItem(&Tree(), type);
         OnTreeChanged();
     }
 }
@@ -264,7 +374,9 @@ void CVQKrvIndexManager::Modify(bool subClass)
     const ClassType type = *selection.type;
     const VQINDEX_ClassTable& table = document->info.FindClassTable(type);
     const bool ownTable = &table == &document->info.own;
-    if (IsDerivedKind(document->info.kind) && (document->info.kind == ClassKind::Combination || subClass)) {
+    if (document->info.kind == ClassKind::BlockIndex) {
+        EditBlockIndexes(*document, this);
+    } else if (IsDerivedKind(document->info.kind) && (document->info.kind == ClassKind::Combination || subClass)) {
         CDialog_SetCombination dialog;
         dialog.SetDefinition(document->info.kind, table, false);
         if (dialog.DoModal(this) == IDOK && (document = Classes().FindClassDocument(type)))

@@ -3,8 +3,11 @@
 #include "frameworkapi/controls/Form.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hub/classes/model/IndexCalculation.h"
 #include "quotes/hub/classes/views/lists/IndexList.h"
 #include "quotes/hub/classes/views/manager/IndexOption.h"
+
+#include <thread>
 
 namespace tt::quotes {
 
@@ -29,10 +32,17 @@ public:
     void OnActivateVQView(bool active) override;
     /// A document has changed: what is shown of it is shown again.
     void OnClassDocumentChanged(const GUID& id);
+    /// Works out all block analysis indexes in the background, as the user asked for each new day; false while it
+    /// runs already.
+    bool RecalculateInBackground();
+    /// Stops that, without storing anything.
+    void StopBackgroundCalculation();
+    bool IsCalculating() const { return m_backgroundWorker.joinable(); }
 
     CTreeCtrl& Tree() { return m_treePane.tree; }
     CVQWndIndexList& List() { return m_list; }
     CVQWndIndexOption& Options() { return m_options; }
+    CVQSelectList& Changes() { return m_changes; }
 
 protected:
     int OnCreate() override;
@@ -41,13 +51,18 @@ protected:
 
 private:
     struct TreePane : CVQWnd {
-        void OnSize(CSize) override { tree.MoveWindow(GetClientRect()); }
+        void OnSize(CSize) override
+        {
+            if (tree.GetSafeHwnd())
+                tree.MoveWindow(GetClientRect());
+        }
         CTreeCtrl tree;
     };
 
     void OnTreeChanged();
     void ShowOption(int type);
     void SetRemark(const IndexListRow* row, CPimStockClass* document);
+    bool HoldsRemarks() const;
 
     void NewDocument(std::int32_t kind);
     void OpenDocument(std::int32_t kind);
@@ -57,7 +72,20 @@ private:
     void DeleteSubClass();
     void ShowKindMenu();
 
+    void BackgroundCalculationDone(bool stored);
+
+    std::shared_ptr<IndexCalcProgress> m_background;
+    std::jthread m_backgroundWorker;
+    struct ChangeRow {
+        std::int32_t date = 0;
+        int count = 0;
+        int newCount = 0;
+        std::size_t change = 0;
+    };
+    void ShowChanges();
+
     TreePane m_treePane;
+    CVQSelectList m_changes;
     CVQWndIndexOption m_options;
     CVQWndIndexList m_list;
     FormWnd m_remark;

@@ -16,13 +16,23 @@ std::vector<Line> LinesOf(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTabl
 {
     const auto text = [](std::string_view item) { return GetVFCLanguageString(ClassTextGroup::Lists, item); };
     const Line properties{{ClassText("属性"), static_cast<int>(IndexOptionType::Properties)}};
+    const bool own = !info.system && info.kind != ClassKind::Basic;
+    const Line calculate{{text("计算指数"), static_cast<int>(IndexOptionType::Calculate)}};
+    const auto finish = [&](std::vector<Line> lines) {
+        if (own && info.kind != ClassKind::BlockIndex)
+            lines.push_back(calculate);
+        return lines;
+    };
     switch (info.kind) {
     case ClassKind::Basic:
     case ClassKind::Combination:
     case ClassKind::ClassIndex:
-    case ClassKind::BlockIndex: return {{{text("包含品种"), 0}}, properties};
+    case ClassKind::BlockIndex: return finish({{{text("包含品种"), 0}}, properties});
     case ClassKind::SampleIndex:
-    case ClassKind::DatedSamples: return {{{text("样本股"), 0}}, properties};
+    case ClassKind::DatedSamples: {
+        const int changes = static_cast<int>(IndexOptionType::Changes);
+        return finish({{{text("样本股"), 0}}, {{text("变更"), changes}}, {{text("所有变更"), changes}, 1}, properties});
+    }
     default: break;
     }
     std::vector<Line> lines{{{text("包含品种"), 0}}, {{text("所有品种"), 0}, 1}, {{text("本类品种"), 1}, 1}};
@@ -37,7 +47,7 @@ std::vector<Line> LinesOf(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTabl
             lines.push_back({{text(kLevelNames[level]), static_cast<int>(IndexOptionType::SubClasses) + 1 + level}, 1});
     }
     lines.push_back(properties);
-    return lines;
+    return finish(std::move(lines));
 }
 
 }  // namespace

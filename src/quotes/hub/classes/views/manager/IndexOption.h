@@ -10,7 +10,9 @@ enum class IndexOptionType : int {
     AllMembers = 0,
     OwnMembers = 1,
     SubClasses = 2,  ///< + 1 to 4 for those of one level
+    Changes = 7,
     Properties = 13,
+    Calculate = 14,
 };
 
 /// One line of the option list.

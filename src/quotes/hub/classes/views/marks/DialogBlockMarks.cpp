@@ -82,7 +82,6 @@ CVQListBlockMark::CVQListBlockMark(std::span<const VQIndex_BlockMarkSet> marks)
 int CVQListBlockMark::OnCreate()
 {
     const int created = CVQSelectList::OnCreate();
-    SetListItemOrder(true, 34);
     SetHeadDef<BlockMarkRow>(
         {{ClassText("标示事例"), 100, [](const BlockMarkRow&) { return std::string(); }, {}, DrawSample},
          {ClassText("板块"), 180, &BlockMarkRow::name}});
@@ -100,7 +99,9 @@ void CVQListBlockMark::Show(int cursor)
 void CVQListBlockMark::SetBlackBackground(bool black)
 {
     const COLORREF back = black ? Color::Black : Color::White;
-    SetListColor(back, back);
+    VQLISTSET_COLOR colors;
+    colors.row = {black ? Color::White : Color::Black, back, back};
+    SetListSet({}, colors, {});
     Invalidate();
 }
 

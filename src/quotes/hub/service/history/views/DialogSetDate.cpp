@@ -35,7 +35,7 @@ std::string DateText(int date)
 
 }  // namespace
 
-CDialog_SetDate::CDialog_SetDate(CVQWndDownloadList::Row& row) : CVQDialog(Text("设置下载时间")), m_row(row)
+CDialog_SetDate::CDialog_SetDate(CVQWndDownloadList::DownloadItem& row) : CVQDialog(Text("设置下载时间")), m_row(row)
 {
     RegisterLanguageKeyID(TextGroup::DataUpdate);
 }

@@ -9,14 +9,14 @@ namespace tt::quotes {
 class CDialog_SetDate : public CVQDialog {
 public:
     /// Edits `row` in place; "取消" leaves it as it was.
-    explicit CDialog_SetDate(CVQWndDownloadList::Row& row);
+    explicit CDialog_SetDate(CVQWndDownloadList::DownloadItem& row);
 
 protected:
     void OnInitDialog(Form& form) override;
     bool OnOK() override;
 
 private:
-    CVQWndDownloadList::Row& m_row;
+    CVQWndDownloadList::DownloadItem& m_row;
     int m_latest = 1;
     int m_from = 0;
     int m_to = 0;

@@ -131,14 +131,14 @@ void CVQWndDownloadList::OnChangeLanguage()
 
 void CVQWndDownloadList::SetListHead()
 {
-    SetHeadDef<Row>({
-        {Text("数据名称"), 124, &Row::name},
-        {Text("数据时间区间"), 144, [this](const Row& row) { return RangeText(row); }, {.id = 104}},
-        {Text("接收进程"), 114, &Row::status, {.id = 112}},
+    SetHeadDef<DownloadItem>({
+        {Text("数据名称"), 124, &DownloadItem::name},
+        {Text("数据时间区间"), 144, [this](const DownloadItem& row) { return RangeText(row); }, {.id = 104}},
+        {Text("接收进程"), 114, &DownloadItem::status, {.id = 112}},
     });
 }
 
-std::string CVQWndDownloadList::RangeText(const Row& row) const
+std::string CVQWndDownloadList::RangeText(const DownloadItem& row) const
 {
     if (row.kind >= 95 || row.name.starts_with("历"))
         return {};
@@ -150,7 +150,7 @@ std::string CVQWndDownloadList::RangeText(const Row& row) const
 
 void CVQWndDownloadList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
 {
-    const Row& row = m_rows[record];
+    const DownloadItem& row = m_rows[record];
     if (row.kind == DownloadKind::Spacer) {
         cell.text.clear();
         cell.SetBack(kSpacerBack);
@@ -168,11 +168,14 @@ int CVQWndDownloadList::BuildMarketList()
     const DataMode mode = DataService().Setup().mode;
     if (mode == DataMode::DataServer || mode == DataMode::HongKongServer || mode == DataMode::ForexServer)
         return 0;
+    // The rows' files may be in the hands of the translation thread: a run is let finish first.
+    if (m_downloading || m_converting) {
+        m_rebuildWanted = true;
+        return static_cast<int>(m_rows.size());
+    }
+    m_rebuildWanted = false;
     if (!m_rows.empty() && onSave)
         onSave();
-    // The rows' files may be in the hands of the translation thread: the run ends first.
-    if (m_downloading || m_converting)
-        StopRun();
     m_rows.clear();
     for (const std::uint32_t served : ServedMarkets()) {
         const std::uint32_t others = served & ~MarketBit(Market::KF);
@@ -265,12 +268,12 @@ void CVQWndDownloadList::ShowRows()
 void CVQWndDownloadList::ApplySelection()
 {
     for (int n = 0; n < std::ssize(m_rows); ++n) {
-        Row& row = m_rows[n];
+        DownloadItem& row = m_rows[n];
         row.latest = true;
         const auto saved = std::ranges::find_if(selection, [&](const DownloadSelection& record) {
             return record.kind == row.kind && record.market == FixedText<4>(row.flag);
         });
-        if (saved != selection.end()) {
+        if (saved != selection.end() && !(row.kind == 0 && row.flag.empty())) {
             SetCheck(n, saved->checked != 0);
             SetCollapsed(n, saved->collapsed != 0);
             row.latestFrom = saved->latestFrom;
@@ -286,7 +289,10 @@ void CVQWndDownloadList::OnBeforeSaveRegistSaveData()
 {
     const auto& tree = GetTreeRelation();
     for (int n = 0; n < std::ssize(m_rows); ++n) {
-        const Row& row = m_rows[n];
+        const DownloadItem& row = m_rows[n];
+        // Group heads without a market all look alike to a record: they take their members' state anyway.
+        if (row.kind == 0 && row.flag.empty())
+            continue;
         auto saved = std::ranges::find_if(selection, [&](const DownloadSelection& record) {
             return record.kind == row.kind && record.market == FixedText<4>(row.flag);
         });
@@ -312,8 +318,9 @@ bool CVQWndDownloadList::UncheckMinuteUnderTick(bool tell)
     for (int n = 0; n < std::ssize(m_rows); ++n) {
         if (m_rows[n].kind != DownloadKind::Ticks || !GetCheck(n))
             continue;
-        const auto minutes = std::ranges::find_if(
-            m_rows, [&](const Row& row) { return row.kind == DownloadKind::Minutes && row.flag == m_rows[n].flag; });
+        const auto minutes = std::ranges::find_if(m_rows, [&](const DownloadItem& row) {
+            return row.kind == DownloadKind::Minutes && row.flag == m_rows[n].flag;
+        });
         const int record = static_cast<int>(minutes - m_rows.begin());
         if (minutes != m_rows.end() && GetCheck(record)) {
             SetCheck(record, false);
@@ -352,7 +359,7 @@ void CVQWndDownloadList::EditRowDates(int record)
     }
     if (record < 0 || record >= std::ssize(m_rows) || m_rows[record].kind == DownloadKind::Spacer)
         return;
-    Row edited = m_rows[record];
+    DownloadItem edited = m_rows[record];
     if (CDialog_SetDate(edited).DoModal(this) != IDOK)
         return;
     m_rows[record] = edited;
@@ -373,7 +380,7 @@ void CVQWndDownloadList::EditRowDates(int record)
 void CVQWndDownloadList::RefreshLatestDates()
 {
     const int date = GetMarketDate(GetMarketFlag(Market::SZ));
-    for (Row& row : m_rows)
+    for (DownloadItem& row : m_rows)
         row.latestTo = date;
 }
 
@@ -389,7 +396,7 @@ void CVQWndDownloadList::StartStop()
         return;
     RefreshLatestDates();
     CWnd* focus = GetFocus();
-    for (Row& row : m_rows)
+    for (DownloadItem& row : m_rows)
         row.total = CountWeekdays(row.To(), row.From());
     if (m_downloading || m_converting) {
         StopRun();
@@ -397,7 +404,6 @@ void CVQWndDownloadList::StartStop()
         m_start.SetWindowText(Text("中断(&S)"));
         m_auto.ShowWindow(false);
         m_currentRow = m_currentDate = -1;
-        m_stopped = false;
         if (StartNextItem() >= 0) {
             m_downloading = true;
         } else if (std::ranges::any_of(m_jobs, [](const auto& job) {
@@ -417,7 +423,6 @@ void CVQWndDownloadList::StartStop()
 
 void CVQWndDownloadList::StopRun()
 {
-    m_stopped = true;
     m_translator.reset();  // cancels and waits
     m_converting = false;
     m_converted = -1;
@@ -433,13 +438,15 @@ void CVQWndDownloadList::ShowIdle()
     m_auto.ShowWindow(true);
     m_progress.ShowWindow(false);
     m_downloading = false;
+    if (m_rebuildWanted && !m_converting)
+        Post([this] { BuildMarketList(); });
 }
 
 int CVQWndDownloadList::StartNextItem()
 {
     m_currentRow = std::max(m_currentRow, 0);
     for (; m_currentRow < std::ssize(m_rows); ++m_currentRow, m_currentDate = -1) {
-        const Row& row = m_rows[m_currentRow];
+        const DownloadItem& row = m_rows[m_currentRow];
         if (!GetCheck(m_currentRow) || !row.IsMember())
             continue;
         if (m_currentDate == -1) {
@@ -455,7 +462,7 @@ int CVQWndDownloadList::StartNextItem()
     if (m_currentRow >= std::ssize(m_rows))
         return -1;
 
-    Row& row = m_rows[m_currentRow];
+    DownloadItem& row = m_rows[m_currentRow];
     row.done = CountWeekdays(m_currentDate, row.From());
     row.progress = row.total > 0 ? (row.done - 1) * 100.0 / row.total : 0;
     row.status = Format("%d/%02d/%02d", YearOf(m_currentDate), MonthOf(m_currentDate), DayOf(m_currentDate));
@@ -508,7 +515,7 @@ void CVQWndDownloadList::OnAnswer(UINT code, const AnswerNotice& notice)
     m_lastActivity = Clock::Ticks();
     if (!m_downloading || notice.request != m_request || m_currentRow < 0 || m_currentRow >= std::ssize(m_rows))
         return;
-    Row& row = m_rows[m_currentRow];
+    DownloadItem& row = m_rows[m_currentRow];
     const double total = std::max(row.total, 1);
     if (code == FEED_NOTICE_PARTIAL) {
         const double part = notice.total > 0 ? static_cast<double>(notice.first) / notice.total : 0;

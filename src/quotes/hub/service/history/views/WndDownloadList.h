@@ -17,7 +17,7 @@ class CVQDataTranslateThread;
 class CVQWndDownloadList : public CVQSelectList {
 public:
     /// One line: a market or kind that heads a group, a row to download, or a spacer.
-    struct Row {
+    struct DownloadItem {
         int kind = 0;  ///< DownloadKind; 0 on a group head
         int market = -1;
         int level = 0;       ///< 0 group head, 1 member
@@ -44,7 +44,7 @@ public:
     CVQWndDownloadList();
     ~CVQWndDownloadList() override;
 
-    /// Builds the rows anew from the served markets; returns their number.
+    /// Builds the rows anew from the served markets, once no run is going on; returns their number.
     int BuildMarketList();
     /// After the close: starts a run when the box is checked and nothing runs.
     void AutoStartAtClose();
@@ -55,7 +55,7 @@ public:
 
     bool IsDownloading() const { return m_downloading; }
     bool IsConverting() const { return m_converting; }
-    const std::vector<Row>& GetRows() const { return m_rows; }
+    const std::vector<DownloadItem>& GetRows() const { return m_rows; }
     /// The files recorded for a row.
     const std::vector<TeleFileEntry>& FilesOf(int row) const { return m_jobs[row]->files; }
 
@@ -72,7 +72,7 @@ public:
     void OnBeforeSaveRegistSaveData() override;
 
     /// The time-range text of a row.
-    std::string RangeText(const Row& row) const;
+    std::string RangeText(const DownloadItem& row) const;
 
 protected:
     int OnCreate() override;
@@ -106,13 +106,13 @@ private:
     void SweepTeleFolders();
     void Repaint();
 
-    std::vector<Row> m_rows;
+    std::vector<DownloadItem> m_rows;
     std::vector<std::unique_ptr<TeleJob>> m_jobs;  ///< parallel to the rows; a converting row's belongs to the thread
     std::unique_ptr<history::CVQDataTranslateThread> m_translator;
-    TeleJobControl m_control;
+    VQDataThread_TranslateData_Ctrl m_control;
     bool m_downloading = false;
     bool m_converting = false;
-    bool m_stopped = false;
+    bool m_rebuildWanted = false;  ///< the served markets changed during a run
     int m_currentRow = -1;
     int m_currentDate = -1;
     int m_converted = -1;  ///< the conversion cursor: the place of the row being converted among those with files

@@ -1,0 +1,134 @@
+#pragma once
+
+// The warrants and contracts on a Hong Kong security: "港股相关品种", a compact list of them, and "Links", a quote
+// list of them by kind.
+
+#include "charts/analysis/api/DrawPricePan.h"
+#include "frameworkapi/controls/SelectList.h"
+#include "frameworkapi/controls/TabStrip.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Requests.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace tt::charts {
+
+class CVQWndPriceList;
+
+/// A linked security as the compact list shows it.
+struct HKLinkedItem {
+    FixedText<6> code;  ///< as the code table knows it
+    FixedText<2> suffix;
+    FixedText<3> market;
+    std::uint32_t type = 0;
+    std::string name;
+
+    /// The code with its kind: "12345 C".
+    std::string Shown() const { return code.str() + suffix.str(); }
+};
+
+/// " C", " P", " M" or " B" for call and put warrants, bull and bear contracts; two blanks for others.
+TT_API std::string_view LinkedKindSuffix(std::uint32_t type);
+/// The items of the linked codes; a code that the table does not know gives an empty item. At most 4000.
+TT_API std::vector<HKLinkedItem> BuildLinkedItems(std::span<const SecurityKey> linked);
+
+/// The tabs of the linked securities list.
+enum class LinkTab { All, Calls, Puts, Bulls, Bears, Others };
+/// Whether a security of that type belongs under a tab.
+TT_API bool IsOnLinkTab(LinkTab tab, std::uint32_t type);
+
+/// "港股相关品种": the linked securities of the host's quote, with the board of the one selected.
+class TT_API CVQWndHKLinkSecurity : public CVQSelectList {
+public:
+    enum Command : UINT {
+        kCodesOnly = 32600,
+        kNamesOnly,
+        kCodesAndNames,
+        kHorizontal,
+        kVertical,
+        kShowBoards,
+        kShowChart,
+        kProperties = 32609,
+    };
+    /// Sent to the parent with the selected security's quote when it changes.
+    static constexpr UINT kSelectionChanged = 10000;
+
+    void InitilizeSet();
+    void SetStockHQ(stock_hq* quote) { m_quote = quote; }
+    void SetSetInfo(const BoardLook& look) { m_look = look; }
+    /// Makes the selected security the one that the self-selected menus act on.
+    std::optional<quotes::VQLPARAM_STOCKCODE> SelectedCode() const;
+    void SetLinkedSecurityStockHQ();
+    void CloseTeleChannel() { quotes::ReleaseRequest(m_request); }
+
+    std::span<const HKLinkedItem> Items() const { return m_items; }
+    const stock_hq& LinkedQuote() const { return m_linked; }
+
+    int OnCreate() override;
+    void OnDestroy() override;
+    void OnShowWindow(bool shown) override;
+    void TimerReflash() override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    void OnDrag(CPoint pressPoint) override;
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange&) override { SetHead(); }
+
+protected:
+    void OnGetListRectPos(CDC& dc, CRect& rect) override;
+    void OnChangedSelectItem(int line) override;
+    void OnLButtonDblClkOnListRecord(int line) override;
+
+private:
+    void SetHead();
+
+    std::vector<HKLinkedItem> m_items;
+    stock_hq m_linked;
+    stock_hq* m_quote = nullptr;
+    StockPosition m_readPosition = kNoPosition;
+    std::int32_t m_showMode = 0;
+    std::uint8_t m_showBoards = 1;
+    bool m_vertical = false;
+    BoardLook m_look;
+    std::unique_ptr<CVQDrawPricePan> m_priceBoard, m_bookBoard;
+    quotes::RequestId m_request = quotes::kNoRequest;
+};
+
+/// "Links": the linked securities of the host's quote in a quote list, by kind.
+class TT_API CVQWndLinkedSecurity : public CVQWnd {
+public:
+    CVQWndLinkedSecurity();
+    ~CVQWndLinkedSecurity() override;
+
+    void SetUnderlyingHQ(stock_hq* quote) { m_underlying = quote; }
+    void SetLinksSetInfo(winInformation* list, FieldColors* colors, const VQPRICE_PANCOLOR* boardColors);
+    void SelectTab(LinkTab tab);
+    LinkTab CurrentTab() const { return m_tab; }
+    CVQWndPriceList& List() { return *m_list; }
+    /// The securities listed.
+    std::span<const quotes::VQLPARAM_STOCKCODE> Shown() const { return m_shown; }
+
+    int OnCreate() override;
+    void OnDestroy() override;
+    void OnSize(CSize size) override;
+    void OnDraw(CDC& dc) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void TimerReflash() override;
+
+private:
+    void SetLinkedHead();
+    void Reload();
+
+    stock_hq* m_underlying = nullptr;
+    std::string m_lastKey;
+    int m_lastCount = -1;
+    LinkTab m_tab = LinkTab::All;
+    CDockViewTabCtrl m_tabs{this};
+    OwnedWnd<CVQWndPriceList> m_list;
+    std::vector<quotes::VQLPARAM_STOCKCODE> m_shown;
+    quotes::RequestId m_request = quotes::kNoRequest;
+};
+
+}  // namespace tt::charts

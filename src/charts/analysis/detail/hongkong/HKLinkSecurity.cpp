@@ -1,0 +1,257 @@
+#include "base/Format.h"
+#include "charts/analysis/Language.h"
+#include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/api/LinkedSecurities.h"
+#include "charts/analysis/detail/SelfCodeMenu.h"
+#include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Menu.h"
+#include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/api/Quotes.h"
+
+namespace tt::charts {
+namespace {
+
+enum ColumnId { kCode = 1, kName };
+
+constexpr int kCodeWidth = 52, kNameWidth = 102;
+
+}  // namespace
+
+void CVQWndHKLinkSecurity::InitilizeSet()
+{
+    m_listColor.title = {0xFFFFFF, 0xFF40FF, 0xFF40FF};
+    m_listColor.row = {0xFF0000, 0xFFFFFF, 0xFFFFFF};
+    m_listColor.verticalLine = 0;
+    m_listColor.lockLine = 0x808080;
+    m_listSet.verticalLines = 0;
+    InitResoruce();
+}
+
+int CVQWndHKLinkSecurity::OnCreate()
+{
+    m_listColor.title = {0xFFFFFF, 0xFF40FF, 0xFF40FF};
+    m_listColor.row = {0xFFFFFF, 0, 0};
+    m_listColor.verticalLine = 0;
+    m_listColor.lockLine = 0x808080;
+    m_listSet.verticalLines = 0;
+    RegisterSaveData(2, m_showMode);
+    RegisterSaveData(3, m_showBoards);
+    RegisterSaveData(10, m_listFont);
+    RegisterSaveData(11, m_listColor);
+    RegisterSaveData(12, m_listSet);
+    ReadRegistSaveDataFromFrame();
+    EnableSort(false);
+    SetHead();
+    return 0;
+}
+
+void CVQWndHKLinkSecurity::SetHead()
+{
+    std::vector<ListColumn<HKLinkedItem>> columns;
+    if (m_showMode != 1)
+        columns.push_back({"代码", kCodeWidth, &HKLinkedItem::Shown, {.id = kCode}});
+    if (m_showMode != 0)
+        columns.push_back({"经纪商", kNameWidth, &HKLinkedItem::name, {.id = kName}});
+    SetHeadDef(columns);
+    SetListStyle(m_vertical ? 0x20 : 0x1020);
+    SetScroll(m_vertical ? ScrollMode::Auto : ScrollMode::Never, m_vertical ? ScrollMode::Never : ScrollMode::Auto);
+    Invalidate();
+}
+
+void CVQWndHKLinkSecurity::OnDestroy()
+{
+    CVQSelectList::OnDestroy();
+    CloseTeleChannel();
+}
+
+void CVQWndHKLinkSecurity::OnShowWindow(bool shown)
+{
+    CVQSelectList::OnShowWindow(shown);
+    if (!shown) {
+        CloseTeleChannel();
+        return;
+    }
+    if (m_quote)
+        quotes::FillQuoteByCode(m_quote->code, m_quote->market, m_quote);
+    m_readPosition = kNoPosition;
+    TimerReflash();
+}
+
+void CVQWndHKLinkSecurity::TimerReflash()
+{
+    if (!m_quote) {
+        m_items.clear();
+        ClearListData();
+        m_linked = {};
+        return;
+    }
+    if (m_quote->linkedCount == std::ssize(m_items) && m_quote->position == m_readPosition)
+        return;
+    m_readPosition = m_quote->position;
+    m_items = BuildLinkedItems(quotes::GetLinkedCodes(m_quote->code, m_quote->market));
+    SetListDataPointer(m_items);
+    if (m_items.empty()) {
+        m_linked = {};
+    } else if (GetCursorLine() >= 0 && GetCursorLine() < std::ssize(m_items)) {
+        SetLinkedSecurityStockHQ();
+    } else {
+        SetCursorLine(0);
+    }
+    Invalidate();
+}
+
+std::optional<quotes::VQLPARAM_STOCKCODE> CVQWndHKLinkSecurity::SelectedCode() const
+{
+    const HKLinkedItem* item = GetSelectedData<HKLinkedItem>();
+    if (!item || item->code.empty())
+        return std::nullopt;
+    quotes::VQLPARAM_STOCKCODE code;
+    code.market = item->market.view();
+    code.code = item->code.view().substr(0, 5);
+    code.name = item->name;
+    return code;
+}
+
+void CVQWndHKLinkSecurity::SetLinkedSecurityStockHQ()
+{
+    const HKLinkedItem* item = GetSelectedData<HKLinkedItem>();
+    const std::string before = m_linked.code.str();
+    // The code as the table knows it, without the kind shown after it.
+    const auto quote = item && !item->code.empty() ? quotes::GetQuoteByCode(item->code, item->market) : std::nullopt;
+    m_linked = quote.value_or(stock_hq{});
+    if (quote)
+        m_request = quotes::RequestTodayTicks(GetSafeHwnd(), m_request, quotes::CodeOfQuote(m_linked), false);
+    else
+        CloseTeleChannel();
+    if (m_linked.code.view() != before)
+        if (CWnd* parent = GetParent())
+            parent->SendMessage(WM_VQPROCESSOR, kSelectionChanged, reinterpret_cast<LPARAM>(&m_linked));
+    Invalidate();
+}
+
+void CVQWndHKLinkSecurity::OnChangedSelectItem(int line)
+{
+    CVQSelectList::OnChangedSelectItem(line);
+    SetLinkedSecurityStockHQ();
+}
+
+void CVQWndHKLinkSecurity::OnLButtonDblClkOnListRecord(int)
+{
+    if (const auto code = SelectedCode())
+        if (CVQView* view = GetParentView())
+            view->SendMessage(WM_VQPROCESSOR, ViewCmd::ShowStock, reinterpret_cast<LPARAM>(&*code));
+}
+
+void CVQWndHKLinkSecurity::OnDrag(CPoint)
+{
+    if (const auto code = SelectedCode())
+        DragDropEnter(ViewCmd::ShowStock, Format("%s %s", code->code, code->name), *code);
+}
+
+void CVQWndHKLinkSecurity::OnGetListRectPos(CDC& dc, CRect& rect)
+{
+    dc.FrameRect(rect, m_listColor.headBorder);
+    rect = rect.Deflated(1, 1);
+    dc.SelectObject(m_listFont.head.Font());
+    const std::string title = Tr("关联品种", TextGroup::DetailWords);
+    const CRect band = rect.CutTop(dc.TextHeight() + 3);
+    CVQDraw::draw_GradientFillNS(dc, band, m_listColor.title.back1, m_listColor.title.back2);
+    dc.DrawText(title, band, DT_CENTER | DT_VCENTER | DT_SINGLELINE, m_listColor.title.text);
+    if (!m_showBoards || !m_look)
+        return;
+    if (!m_priceBoard) {
+        m_priceBoard = std::make_unique<CVQDrawPricePan>(*this);
+        m_priceBoard->SetToPricePan(VQPRICE_PANSET::Standard);
+        m_bookBoard = std::make_unique<CVQDrawPricePan>(*this);
+        m_bookBoard->SetToMMPPan(5);
+        for (CVQDrawPricePan* board : {m_priceBoard.get(), m_bookBoard.get()}) {
+            board->SetSetInfo(m_look);
+            board->SetStockHQ(&m_linked);
+        }
+    }
+    m_priceBoard->SetPricePanStyle(PricePanStyle::Of(*m_look.set));
+    const CSize price = m_priceBoard->CalcPanSize();
+    const CSize book = m_bookBoard->CalcPanSize();
+    CRect boards = rect.CutLeft(price.cx);
+    dc.FillSolidRect(boards, m_look.color->valueBack1);
+    m_priceBoard->SetDrawRect(boards.CutTop(price.cy));
+    m_bookBoard->SetDrawRect(boards.CutTop(std::min(book.cy, boards.Height())));
+    m_priceBoard->OnDraw(dc);
+    m_bookBoard->OnDraw(dc);
+    dc.Line({rect.left, rect.top}, {rect.left, rect.bottom}, CPen(m_listColor.lockLine));
+    rect.left += 1;
+}
+
+bool CVQWndHKLinkSecurity::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (IsSelfCodeItem(command)) {
+        if (const auto code = SelectedCode())
+            AddToSelfCode(command, std::span(&*code, 1));
+        return true;
+    }
+    switch (command) {
+    case kCodesOnly:
+    case kNamesOnly:
+    case kCodesAndNames:
+        m_showMode = static_cast<std::int32_t>(command - kCodesOnly);
+        SetHead();
+        return true;
+    case kHorizontal:
+    case kVertical:
+        m_vertical = command == kVertical;
+        SetHead();
+        return true;
+    case kShowBoards:
+        m_showBoards = !m_showBoards;
+        Invalidate();
+        return true;
+    case kProperties: ActivePropertyPage(); return true;
+    case quotes::FEED_NOTICE_PARTIAL:
+    case quotes::FEED_NOTICE_DONE:
+        quotes::FillQuoteByCode(m_linked.code, m_linked.market, &m_linked);
+        Invalidate();
+        return true;
+    case quotes::FEED_NOTICE_CLOSED: CloseTeleChannel(); return true;
+    case quotes::DATA_NOTIFY_RELOAD:
+        if (!m_linked.code.empty())
+            m_request = quotes::RequestTodayTicks(GetSafeHwnd(), m_request, quotes::CodeOfQuote(m_linked), false);
+        return true;
+    default: return CVQSelectList::OnVQProcessor(command, argument);
+    }
+}
+
+bool CVQWndHKLinkSecurity::OnSetPropertyInfo(PropertyPages& pages)
+{
+    pages.title = "港股相关品种";
+    pages.languageGroup = TextGroup::DetailMenu;
+    PropertyGroup& group = pages.AddPage("港股相关品种").AddGroup("相关品种");
+    group.Options({}, &m_showMode, {{"只显示代码", 0}, {"只显示名称", 1}, {"显示代码和名称", 2}});
+    group.Row({prop::Color("边框颜色:", &m_listColor.headBorder)});
+    group.ListRows(&m_listFont, &m_listColor, &m_listSet);
+    return true;
+}
+
+void CVQWndHKLinkSecurity::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (point.y < GetItemRect(0).top && GetLineCount() > 0) {
+        CVQSelectList::OnRButtonUp(flags, point);
+        return;
+    }
+    CMenu menu;
+    if (const auto code = SelectedCode())
+        AddSelfCodePopup(menu, code->name.view());
+    menu.Add(kCodesOnly, "只显示代码").Radio(m_showMode == 0);
+    menu.Add(kNamesOnly, "只显示名称").Radio(m_showMode == 1);
+    menu.Add(kCodesAndNames, "代码和名称都显示").Radio(m_showMode != 0 && m_showMode != 1);
+    menu.AddSeparator();
+    menu.Add(kHorizontal, "水平列表").Radio(!m_vertical);
+    menu.Add(kVertical, "垂直列表").Radio(m_vertical);
+    menu.AddSeparator();
+    menu.Add(kProperties, "属性(&R)").Image(StockIcon::Properties);
+    menu.MapTexts([](std::string_view text) { return Tr(text, TextGroup::DetailMenu); });
+    menu.TrackPopupMenu(ClientToScreen(point), *this);
+}
+
+}  // namespace tt::charts

@@ -1,0 +1,134 @@
+// A session's answers about the Hong Kong brokers: in how many queues each stands, and where.
+
+#include "practice/quotes/Session.h"
+#include "quotes/feedwire/api/HongKongMessages.h"
+
+namespace tt::practice {
+
+using namespace feed;
+
+namespace {
+
+/// How often the answers are renewed, in market seconds.
+constexpr int Interval = 5;
+constexpr std::uint16_t SeatMark = 0x4000, BrokerBits = 0x3FFF;
+constexpr std::uint8_t AskSide = 0x80, HighNumber = 0x01;
+
+/// The seats of one broker at one level of one side of a security's queue.
+struct Seats {
+    int broker = 0;
+    StockPosition position = kNoPosition;
+    bool ask = false;
+    int level = 0;
+    int count = 0;
+};
+
+/// A queue lists a level's seats behind the number of that level, which the best one goes without.
+void AddSeats(const BrokerQueueSide& side, StockPosition position, bool ask, std::vector<Seats>& seats)
+{
+    int level = 0;
+    for (const std::uint16_t entry : std::span(side.entries).first(std::clamp(side.count, 0, 40))) {
+        if (!(entry & SeatMark)) {
+            level = entry;
+            continue;
+        }
+        const int broker = entry & BrokerBits;
+        const auto same = std::ranges::find_if(seats, [&](const Seats& s) {
+            return s.broker == broker && s.position == position && s.ask == ask && s.level == level;
+        });
+        if (same != seats.end())
+            ++same->count;
+        else
+            seats.push_back({broker, position, ask, level, 1});
+    }
+}
+
+std::vector<Seats> SeatsOf(TradingDay& day)
+{
+    std::vector<Seats> seats;
+    const auto& securities = day.Generator().Securities();
+    for (int id = 0; id < std::ssize(securities); ++id) {
+        if (securities[id].exchange != Exchange::HongKong || securities[id].kind == Kind::Index)
+            continue;
+        const StockPosition position = day.PositionOf(id);
+        const HKSecDetailQueue_Information queue = day.Engine().GetHKDataPacket(position).brokerQueue;
+        AddSeats(queue.ask, position, true, seats);
+        AddSeats(queue.bid, position, false, seats);
+    }
+    return seats;
+}
+
+std::vector<BrokerCounts> CountSeats(std::span<const Seats> seats)
+{
+    std::map<int, BrokerCounts> counts;
+    for (const Seats& each : seats) {
+        BrokerCounts& broker = counts.try_emplace(each.broker, BrokerCounts{each.broker}).first->second;
+        (each.ask ? broker.first : broker.second) += each.count;
+    }
+    std::vector<BrokerCounts> brokers;
+    std::ranges::copy(counts | std::views::values, std::back_inserter(brokers));
+    return brokers;
+}
+
+BrokerDetail DetailOf(TradingDay& day, int broker, std::span<const Seats> seats)
+{
+    BrokerDetail detail{.id = static_cast<std::int16_t>(broker), .changeValue = day.Changes()};
+    for (const Seats& each : seats) {
+        const auto record = each.broker == broker ? day.Engine().GetDynRecord(each.position) : std::nullopt;
+        if (!record)
+            continue;
+        const BookSide& book = each.ask ? record->book.ask : record->book.bid;
+        const int number = IndexOf(each.position);
+        detail.entries.push_back(
+            {.level = static_cast<std::uint8_t>(each.level),
+             .sideFlags = static_cast<std::uint8_t>((each.ask ? AskSide : 0) | (number >> 16 & HighNumber)),
+             .value = static_cast<std::int16_t>(number),
+             .amount = book.prices[std::min(each.level, kBookLevels - 1)],
+             .number = each.count});
+    }
+    return detail;
+}
+
+}  // namespace
+
+/// Sends the answer at once and again whenever it has changed, at most every few market seconds.
+void Session::Renew(const Head& request, std::function<Bytes()> answer)
+{
+    Open(request, [this, request, answer = std::move(answer), sentAt = -Interval, sent = Bytes()]() mutable {
+        if (m_day.Now().seconds - sentAt < Interval)
+            return true;
+        sentAt = m_day.Now().seconds;
+        if (Bytes body = answer(); body != sent) {
+            Answer(request, body);
+            sent = std::move(body);
+        }
+        return true;
+    });
+}
+
+void Session::AnswerBrokerIndex(const Packet& request)
+{
+    if (Serves(tt::Market::HK))
+        Renew(request.head, [this] { return WriteBrokerIndex(CountSeats(SeatsOf(m_day))); });
+}
+
+void Session::AnswerBrokerDetails(const Packet& request)
+{
+    const auto asked = ReadHeaded<BrokerDetailRequest>(request.body);
+    if (!asked || !Serves(tt::Market::HK))
+        return;
+    ByteReader in(asked->data);
+    std::vector<int> brokers;
+    while (in.Remaining() >= sizeof(BrokerDetailRequest::Item) && brokers.size() < 64)
+        brokers.push_back(in.Read<BrokerDetailRequest::Item>().broker);
+    const bool variable = asked->head.flags & 0x80000000u;
+    Renew(request.head, [this, brokers, variable] {
+        const std::vector<Seats> seats = SeatsOf(m_day);
+        std::vector<BrokerDetail> details;
+        for (const int broker : brokers)
+            details.push_back(DetailOf(m_day, broker, seats));
+        return WriteBrokerDetails(details, variable);
+    });
+}
+
+}  // namespace tt::practice

@@ -1,0 +1,118 @@
+#include "quotes/hub/classes/views/indexes/DialogChangeDate.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/classes/model/SampleChanges.h"
+#include "quotes/hub/classes/views/selection/SelectStocks.h"
+
+namespace tt::quotes {
+namespace {
+
+constexpr CSize kListSize{180, 260};
+constexpr COLORREF kAddedColour = 0x0000FF, kRemovedColour = 0x008000;
+
+}  // namespace
+
+CDialog_ChangeDate::CDialog_ChangeDate(const VQINDEX_ClassTable& table, std::optional<std::size_t> edited)
+    : CVQDialog(ClassText("样本变更")), m_table(table), m_edited(edited), m_date(Clock::Today())
+{
+    RegisterLanguageKeyID(ClassTextGroup::Words);
+    SetButtons("(&O)确定", "(&C)取消");
+    if (table.sampleChanges.empty())
+        return;
+    const std::size_t change = edited.value_or(table.sampleChanges.size() - 1);
+    if (edited)
+        m_date = table.sampleChanges.at(change).date;
+    m_samples = SamplesOfChange(table, change);
+}
+
+void CDialog_ChangeDate::OnInitDialog(Form& form)
+{
+    form.Row(ClassText("变更生效日期:")).Date(&m_date).OnChange([this] { Refresh(); }).Label([this] {
+        return m_lastChange;
+    });
+    FormRow& lists = form.Row();
+    lists.Window(m_added, kListSize).Window(m_removed, kListSize).Window(m_current, kListSize);
+    form.Row().Stretch().Button(ClassText("(&A)增加"), [this] { Add(); }).Button(ClassText("(&D)剔除"), [this] {
+        Remove();
+    });
+    // Added samples in red, removed ones in green.
+    const std::pair<CVQSelectList*, std::optional<COLORREF>> kLists[] = {
+        {&m_added, kAddedColour}, {&m_removed, kRemovedColour}, {&m_current, std::nullopt}};
+    for (const auto& [list, colour] : kLists) {
+        const auto paint = [colour](const Row&, ListCell& cell) {
+            if (colour)
+                cell.textColor = *colour;
+        };
+        list->SetListStyle(ListStyle::Head | ListStyle::Title);
+        list->SetListItemOrder(true, 34);
+        list->EnableSort(true);
+        list->SetHeadDef<Row>({{ClassText("证券代码"), 56, &Row::code, {}, paint},
+                               {ClassText("证券名称"), 56, &Row::name, {}, paint},
+                               {ClassText("市场"), 30, &Row::market, {}, paint}});
+    }
+    Refresh();
+}
+
+void CDialog_ChangeDate::Refresh()
+{
+    const auto rows = [](std::span<const VQSTOCKCODETABLE_SAVE> stocks) {
+        std::vector<Row> shown;
+        for (const VQSTOCKCODETABLE_SAVE& stock : stocks) {
+            const auto found = SearchHistoryCode(stock.code.view(), stock.market.view());
+            shown.push_back({stock.code.str(), found ? found->name.str() : std::string(), stock.market.str()});
+        }
+        return shown;
+    };
+    // Compared with the last change before the date, which is not the one edited.
+    std::optional<std::size_t> previous;
+    for (std::size_t change = 0; change < m_table.sampleChanges.size(); ++change) {
+        if (m_table.sampleChanges[change].date < m_date && change != m_edited)
+            previous = change;
+    }
+    m_lastChange =
+        previous
+            ? Format("%s %d.%02d.%02d", ClassText("上次变更日期:"), m_table.sampleChanges[*previous].date / 10000,
+                     m_table.sampleChanges[*previous].date / 100 % 100, m_table.sampleChanges[*previous].date % 100)
+            : ClassText("初次输入");
+    const SampleDifference difference = CompareSamples(m_table, previous, m_samples);
+    m_added.SetListData(rows(difference.added));
+    m_added.SetListTitle(Format(ClassText("(＋)新增样本股(%d个)"), difference.added.size()));
+    m_removed.SetListData(rows(difference.removed));
+    m_removed.SetListTitle(Format(ClassText("(－)剔除样本股(%d个)"), difference.removed.size()));
+    m_current.SetListData(rows(m_samples));
+    m_current.SetListTitle(Format(ClassText("当前样本股(%d个)"), m_samples.size()));
+    UpdateData();
+}
+
+void CDialog_ChangeDate::Add()
+{
+    CDialog_SelectStocks dialog(m_samples);
+    if (dialog.DoModal(this) == IDOK) {
+        m_samples = dialog.Chosen();
+        Refresh();
+    }
+}
+
+void CDialog_ChangeDate::Remove()
+{
+    const int record = m_current.GetDataBufferRecord(m_current.GetCursorLine());
+    if (record < 0 || record >= std::ssize(m_samples))
+        return;
+    m_samples.erase(m_samples.begin() + record);
+    Refresh();
+}
+
+bool CDialog_ChangeDate::OnOK()
+{
+    for (std::size_t change = 0; change < m_table.sampleChanges.size(); ++change) {
+        if (m_table.sampleChanges[change].date == m_date && change != m_edited) {
+            VQMessageBox(this, ClassText("变更日期已经存在!"), ClassText("错误"), MB_OK | MB_ICONQUESTION);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tt::quotes

@@ -1,0 +1,194 @@
+#include "quotes/hub/service/history/dialogs/DownloadDynDialog.h"
+
+#include "base/Format.h"
+#include "frameworkapi/framework/Language.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/service/DataService.h"
+
+#include <set>
+
+namespace tt::quotes {
+namespace {
+
+std::string DataText(std::string_view text)
+{
+    return GetVFCLanguageString(TextGroup::Data, text);
+}
+
+/// The securities of every market, the own lists, and the Hong Kong ones.
+constexpr VQTradeData_StockClassType kAllSecurities{
+    .id = SystemClassId(1), .position = SystemClassPosition(1), .markets = 7, .selectedMarkets = 7};
+constexpr VQTradeData_StockClassType kOwnLists{
+    .id = {0x737647BC, 0x88C5, 0x4CA8, {'*', 'S', 'y', 's', 't', 'e', 'm', 0xFC}},
+    .position = -1,
+    .markets = 11,
+    .selectedMarkets = 11};
+constexpr VQTradeData_StockClassType kSpotSecurities{
+    .id = SystemClassId(5), .position = SystemClassPosition(1), .markets = 128, .selectedMarkets = 128};
+
+}  // namespace
+
+CDialog_DownLoadDyn::CDialog_DownLoadDyn() : CVQDialog(DataText("补齐动态走势数据"))
+{
+    RegisterLanguageKeyID(TextGroup::Data);
+}
+
+CDialog_DownLoadDyn::~CDialog_DownLoadDyn()
+{
+    ReleaseRequest(m_request);
+}
+
+void CDialog_DownLoadDyn::OnInitDialog(Form& form)
+{
+    int box = 0;
+    for (int market = 0; market < kMarketCount && box < std::ssize(m_boxes); ++market) {
+        if (market != Market::SL && market != Market::MI && GetMarketStatus(market) != 0) {
+            m_boxMarkets[box] = market;
+            m_boxes[box++] = 1;
+        }
+    }
+    for (const auto& type : {kAllSecurities, kOwnLists})
+        AddRange(type);
+    if (GetMarketStatus(Market::SP) != 0)
+        AddRange(kSpotSecurities);
+
+    m_list.EnableCheck(true);
+    m_list.EnableSort(false);
+    m_list.SetHeadDef<Range>({{DataText("范围"), 180, &Range::name}});
+    form.Row().Window(m_list, {220, 140});
+    form.Row().Button(DataText("增加"), [this] { ChooseRange(); }).Button(DataText("删除"), [this] { RemoveRange(); });
+    FormRow& markets = form.Row();
+    for (int n = 0; n < std::ssize(m_boxes); ++n) {
+        if (m_boxMarkets[n] >= 0)
+            markets.Check(GetMarketName(m_boxMarkets[n], MarketNameKind::Full), &m_boxes[n]);
+    }
+    form.Row().Label([this] { return m_status; }).Width(360);
+    form.Row().Window(m_progress);
+    ShowRanges();
+}
+
+void CDialog_DownLoadDyn::OnInitButtons(FormRow& row)
+{
+    row.Stretch();
+    row.Button(DataText("开始下载"), [this] { Accept(); }).VisibleIf([this] { return !m_running; });
+    row.Button(DataText("停止下载"), [this] { Accept(); }).VisibleIf([this] { return m_running; });
+    row.Button(DataText("退出"), [this] { Reject(); }).EnabledIf([this] { return !m_running; });
+}
+
+void CDialog_DownLoadDyn::AddRange(const VQTradeData_StockClassType& type)
+{
+    if (const auto name = FindClassName(type))
+        m_ranges.push_back({type, *name});
+}
+
+void CDialog_DownLoadDyn::ShowRanges()
+{
+    m_list.SetListData(m_ranges);
+    for (int n = 0; n < std::ssize(m_ranges); ++n)
+        m_list.SetCheck(n, true);
+}
+
+void CDialog_DownLoadDyn::ChooseRange()
+{
+    if (const auto chosen = SelectClassTypeDialog(nullptr, DataText("选择类型"), 0)) {
+        AddRange(*chosen);
+        ShowRanges();
+    }
+}
+
+void CDialog_DownLoadDyn::RemoveRange()
+{
+    const int record = m_list.GetDataBufferRecord(m_list.GetCursorLine());
+    if (record >= 0 && record < std::ssize(m_ranges)) {
+        m_ranges.erase(m_ranges.begin() + record);
+        ShowRanges();
+    }
+}
+
+bool CDialog_DownLoadDyn::OnOK()
+{
+    if (m_running) {
+        Stop();
+        return false;
+    }
+    m_cursor = -1;
+    ListStocks();
+    m_running = !m_stocks.empty() && RequestNext();
+    if (!m_running)
+        MessageBeep();
+    UpdateData();
+    return false;
+}
+
+void CDialog_DownLoadDyn::ListStocks()
+{
+    m_stocks.clear();
+    std::uint32_t markets = 0;
+    for (int n = 0; n < std::ssize(m_boxes); ++n) {
+        if (m_boxes[n] && m_boxMarkets[n] >= 0)
+            markets |= MarketBit(m_boxMarkets[n]);
+    }
+    std::set<StockPosition> listed;
+    for (const int record : m_list.GetCheckedRecords()) {
+        const VQTradeData_StockClassType& type = m_ranges[record].type;
+        if (type.markets && !(type.markets & markets))
+            continue;
+        winInformation window{.classType = type};
+        for (const sort_Table& row : GetPriceTable(window)) {
+            if ((markets & MarketBit(MarketOf(row.position))) && listed.insert(row.position).second)
+                m_stocks.push_back(row.position);
+        }
+    }
+    m_cursor = m_stocks.empty() ? -1 : 0;
+}
+
+bool CDialog_DownLoadDyn::RequestNext()
+{
+    while (m_cursor >= 0 && m_cursor < std::ssize(m_stocks)) {
+        const StockPosition position = m_stocks[m_cursor++];
+        const auto record = GetCodeRecord(MarketOf(position), IndexOf(position));
+        if (!record)
+            continue;
+        m_record = *record;
+        m_request = DownloadTodayTicks(GetSafeHwnd(), m_request, m_record, true);
+        m_progress.SetPos(m_cursor, static_cast<int>(m_stocks.size()));
+        m_status = Format(DataText("正在下载：%s%s (%4.2f%%)"), m_record.code, m_record.name,
+                          m_cursor * 100.0 / static_cast<double>(m_stocks.size()));
+        UpdateData();
+        return true;
+    }
+    ReleaseRequest(m_request);
+    return false;
+}
+
+bool CDialog_DownLoadDyn::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    const AnswerNotice* notice = AnswerNotice::From(argument);
+    if (command == FEED_NOTICE_PARTIAL)
+        return true;
+    if ((command != FEED_NOTICE_DONE && command != FEED_NOTICE_NOT_FOUND) || !notice)
+        return CVQDialog::OnVQProcessor(command, argument);
+    // Request ids are used again: the notice of an earlier security may still come in.
+    const bool current = notice->code == m_record.code && notice->market == m_record.market;
+    if (m_running && current && !RequestNext()) {
+        MessageBeep();
+        Stop();
+        m_status = DataText("下载完毕!");
+    }
+    return true;
+}
+
+void CDialog_DownLoadDyn::Stop()
+{
+    m_running = false;
+    ReleaseRequest(m_request);
+    UpdateData();
+}
+
+}  // namespace tt::quotes

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "frameworkapi/controls/Controls.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/controls/SelectList.h"
+#include "quotes/hub/api/Requests.h"
+
+namespace tt::quotes {
+
+/// "补齐动态走势数据": asks the server again for today's ticks of every security of the chosen classes and markets.
+class CDialog_DownLoadDyn : public CVQDialog {
+public:
+    CDialog_DownLoadDyn();
+    ~CDialog_DownLoadDyn() override;
+
+    /// A class whose securities are fetched.
+    struct Range {
+        VQTradeData_StockClassType type;
+        std::string name;
+    };
+    const std::vector<Range>& Ranges() const { return m_ranges; }
+    /// The securities of this run, once it has started.
+    const std::vector<StockPosition>& Stocks() const { return m_stocks; }
+    bool IsRunning() const { return m_running; }
+    /// How many securities have been asked for.
+    int Asked() const { return m_cursor; }
+
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+
+protected:
+    void OnInitDialog(Form& form) override;
+    void OnInitButtons(FormRow& row) override;
+    bool OnOK() override;
+    bool OnCancel() override { return !m_running; }
+
+private:
+    void AddRange(const VQTradeData_StockClassType& type);
+    void ShowRanges();
+    void ChooseRange();
+    void RemoveRange();
+    void ListStocks();
+    bool RequestNext();
+    void Stop();
+
+    std::vector<Range> m_ranges;
+    std::array<int, 6> m_boxes{};
+    std::array<int, 6> m_boxMarkets{-1, -1, -1, -1, -1, -1};
+    std::vector<StockPosition> m_stocks;
+    int m_cursor = -1;
+    VQStockCode_Packet m_record;
+    RequestId m_request = kNoRequest;
+    bool m_running = false;
+    std::string m_status;
+    CVQSelectList m_list;
+    CVQProgress m_progress;
+};
+
+}  // namespace tt::quotes

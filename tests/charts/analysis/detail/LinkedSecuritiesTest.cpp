@@ -1,0 +1,82 @@
+#include "charts/analysis/api/LinkedSecurities.h"
+#include "support/detail/DetailFeed.h"
+#include "support/ui/UiTest.h"
+
+namespace tt::charts {
+namespace {
+
+class LinkedSecurities : public test::UiTest {
+protected:
+    LinkedSecurities()
+    {
+        const std::pair<std::string_view, std::uint32_t> linked[] = {{"12345", SecurityType::CallWarrant},
+                                                                     {"23456", SecurityType::PutWarrant},
+                                                                     {"34567", SecurityType::BullContract},
+                                                                     {"45678", SecurityType::BearContract},
+                                                                     {"56789", 50}};
+        int position = 100;
+        for (const auto& [code, type] : linked) {
+            VQStockCode_Packet record;
+            record.position = 6 << 16 | position++;
+            record.code = code;
+            record.name = std::string("权证") + std::string(code);
+            record.market = "HK";
+            record.type = type;
+            feed.codes[std::string(code)] = record;
+            feed.linked.push_back({"HK", code});
+        }
+        feed.linked.push_back({"HK", "99999"});  // not in the table
+        underlying.linkedCount = static_cast<int>(feed.linked.size());
+    }
+
+    test::DetailFeed& feed = test::DetailFeed::Install();
+    stock_hq underlying{.position = 6 << 16 | 7, .code = "00700", .market = "HK"};
+};
+
+TEST_F(LinkedSecurities, NamesTheKindsAndSkipsUnknownCodes)
+{
+    const auto items = BuildLinkedItems(feed.linked);
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[0].Shown(), "12345 C");
+    EXPECT_EQ(items[3].Shown(), "45678 B");
+    EXPECT_EQ(items[4].Shown(), "56789  ");
+    EXPECT_TRUE(items[5].code.empty());
+    EXPECT_TRUE(IsOnLinkTab(LinkTab::Others, 50));
+    EXPECT_FALSE(IsOnLinkTab(LinkTab::Others, SecurityType::BullContract));
+}
+
+TEST_F(LinkedSecurities, TheCompactListLooksTheSelectionUpByItsBareCode)
+{
+    auto window = MakeWnd<CVQWndHKLinkSecurity>();
+    window->SetStockHQ(&underlying);
+    window->Create("港股相关品种", &Host(), -1, {0, 0, 400, 200});
+    window->ShowWindow();
+    Pump();
+    EXPECT_TRUE(Shows(*window, "12345 C"));
+    window->SetCursorLine(2);
+    EXPECT_EQ(feed.quotesAsked.back(), "34567");
+    EXPECT_EQ(window->LinkedQuote().code.view(), "34567");
+    EXPECT_EQ(feed.requests.back(), quotes::DATA_REQ_TODAY_TICKS);
+}
+
+TEST_F(LinkedSecurities, TheQuoteListShowsEachTabsKind)
+{
+    auto window = MakeWnd<CVQWndLinkedSecurity>();
+    window->SetUnderlyingHQ(&underlying);
+    window->Create("Links", &Host(), -1, {0, 0, 800, 300});
+    window->ShowWindow();
+    window->TimerReflash();
+    Pump();
+    EXPECT_EQ(window->Shown().size(), 5u);
+    for (const char* tab : {"全部", "认购", "认沽", "牛证", "熊证", "其他"})
+        EXPECT_TRUE(Shows(*window, tab)) << tab;
+    ClickText(*window, "牛证");
+    ASSERT_EQ(window->Shown().size(), 1u);
+    EXPECT_EQ(window->Shown()[0].code.view(), "34567");
+    window->SelectTab(LinkTab::Others);
+    ASSERT_EQ(window->Shown().size(), 1u);
+    EXPECT_EQ(window->Shown()[0].code.view(), "56789");
+}
+
+}  // namespace
+}  // namespace tt::charts

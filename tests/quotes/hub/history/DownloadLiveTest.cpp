@@ -1,0 +1,102 @@
+#include "base/Calendar.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/HistoryJobs.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/feed/FeedService.h"
+#include "quotes/hub/service/DataService.h"
+#include "quotes/hub/service/history/dialogs/DownloadDynDialog.h"
+#include "quotes/hub/service/history/views/DataTeleView.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt::quotes {
+namespace {
+
+/// The terminal on the practice market, with its transfer view.
+class DownloadLiveTest : public test::UiTest {
+protected:
+    DownloadLiveTest()
+    {
+        m_terminal.emplace(*this, test::LiveTerminal::Options{.ownPlugin = GetResourceClasses_DLL});
+        EXPECT_TRUE(WaitUntil([] { return Feed().IsConnected() && !Feed().ReadyClients().empty(); }, 60000));
+    }
+
+    /// A price list of a past day, as the server keeps one per market and day.
+    static void OfferDayView(std::string_view flag, int date, double close)
+    {
+        DayView view{.market = flag, .firstDate = date, .lastDate = date};
+        VQHQHistory_Packet record{.shortCode = "000001"};
+        record.date = date;
+        record.open = record.high = record.low = record.close = static_cast<std::int32_t>(close * 10000);
+        view.records.push_back(record);
+        const int level = Engine().GetDataLevel(Engine().FindMarket(ToUpper(flag)));
+        const std::string area = level > 1 ? Format("data%d", level) : "data";
+        const std::string path = ToLower(Format("practice\\files\\%s\\viewdata\\%s\\%s%d\\%s%06d.ddv", area, flag, flag,
+                                                YearOf(date), flag, date % 1000000));
+        ASSERT_TRUE(ReplaceFile(DataPath(path), PackDayView(view)));
+    }
+
+    std::optional<test::LiveTerminal> m_terminal;
+};
+
+TEST_F(DownloadLiveTest, AltDFetchesTheCheckedDaysAndTurnsThemIntoHistory)
+{
+    const int today = GetMarketDate("SZ");
+    ASSERT_GT(today, 0);
+    OfferDayView("sz", today, 12.34);
+
+    auto* view = dynamic_cast<CVQDataTeleView*>(ActiveVQView(kDataTeleViewId));
+    ASSERT_TRUE(view);
+    CVQWndDownloadList& list = *view->DownloadList();
+    view->SelectPage(CVQDataTeleView::Downloads);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(list, "深圳"); }));
+
+    list.SetFocus();
+    Press('D', Modifier::Alt);  // the run may well be over when the key is handled
+    ASSERT_TRUE(WaitUntil([&] { return !list.IsDownloading() && !list.IsConverting(); }, 60000));
+
+    const auto bars = Engine().ReadVQKData_Day("000001", "SZ");
+    const auto day = std::ranges::find(bars, today, &StoredBar::date);
+    ASSERT_NE(day, bars.end());
+    EXPECT_EQ(day->close, 123400);
+    const auto& rows = list.GetRows();
+    const auto row = std::ranges::find_if(rows, [](const auto& row) { return row.kind == 90 && row.flag == "SZ"; });
+    ASSERT_NE(row, rows.end());
+    EXPECT_GT(row->latestFrom, today);  // the converted day drops out of the next run
+}
+
+TEST_F(DownloadLiveTest, AltSStopsARun)
+{
+    auto* view = dynamic_cast<CVQDataTeleView*>(ActiveVQView(kDataTeleViewId));
+    ASSERT_TRUE(view);
+    CVQWndDownloadList& list = *view->DownloadList();
+    list.selection = {{.checked = 1, .kind = 90, .market = "SZ", .latestFrom = 20200102}};
+    list.BuildMarketList();
+    view->SelectPage(CVQDataTeleView::Downloads);
+    list.SetFocus();
+    Press('D', Modifier::Alt);
+    ASSERT_TRUE(list.IsDownloading());
+    Press('S', Modifier::Alt);
+    EXPECT_FALSE(list.IsDownloading() || list.IsConverting());
+}
+
+TEST_F(DownloadLiveTest, TodaysTicksAreFetchedAgainForTheChosenClasses)
+{
+    AnswerModal([&](CWnd& window) {
+        auto& dialog = dynamic_cast<CDialog_DownLoadDyn&>(window);
+        ASSERT_FALSE(dialog.Ranges().empty());
+        ClickText(dialog, "开始下载");
+        EXPECT_TRUE(dialog.IsRunning());
+        EXPECT_FALSE(dialog.Stocks().empty());
+        // One security after another, each once its ticks have come.
+        EXPECT_TRUE(WaitUntil([&] { return dialog.Asked() >= 5; }, 30000));
+        ClickText(dialog, "停止下载");
+        EXPECT_FALSE(dialog.IsRunning());
+        ClickText(dialog, "退出");
+    });
+    ShowDownloadDynDialog();
+}
+
+}  // namespace
+}  // namespace tt::quotes
