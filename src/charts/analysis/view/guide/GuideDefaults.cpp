@@ -47,7 +47,7 @@ std::vector<VQVIEW_DOCKGROUP> KLineGroups()
 /// The base data that the board shows beside the statistics.
 std::vector<VQPRICELIST_FIELDSET> BaseDataCells()
 {
-    constexpr std::pair<int, std::string_view> rows[] = {{526, "总股本"},   {517, "流通股"},   {533, "每股收益"},
+    constexpr std::pair<int, std::string_view> rows[] = {{526, "总股本"},     {517, "流通股"}, {533, "每股收益"},
                                                          {535, "每股净资产"}, {534, "净益率"}, {512, "上市日期"},
                                                          {545, "流通市值"}};
     std::vector<VQPRICELIST_FIELDSET> cells;
@@ -70,7 +70,7 @@ void CVQABCView::InitilizeSet()
     m_StockHQ.market = "SZ";
 
     SetBoardDefaults(m_PanFont, m_PanColor, m_PanSet, true);
-    m_PanFont = {{22, 1, 0, "楷体_GB2312"}, {16, 0, 0, "宋体"}, {16, 1, 0, "Tahoma"},
+    m_PanFont = {{22, 1, 0, "楷体_GB2312"}, {16, 0, 0, "宋体"},   {16, 1, 0, "Tahoma"},
                  {16, 1, 0, "Tahoma"},      {18, 1, 0, "Tahoma"}, {16, 0, 0, "宋体"}};
     m_PanColor.titleText = kYellow;
     m_PanColor.captionText = kGrey;

@@ -97,7 +97,10 @@ void CVQABCView::OnDynVQWndCreateAfter()
     if (auto* menu = MainWindow<CVQWndABCMenu>()) {
         menu->SetOwners(&m_WinInfo, &m_StockHQ);
     } else if (m_busy && MainWindow<CVQWndKChart>()) {
-        ApplyChoiceToKChart();
+        // The chart lays out its panes once it is shown.
+        Post([this, period = m_tree.ChosenPeriod(), indicator = m_tree.ChosenIndicator()] {
+            ApplyChoiceToKChart(period, indicator);
+        });
     } else if (auto* grid = MainWindow<CVQWndMultiChart>(); grid && m_busy) {
         m_gridSet.mode = GridMode::IntradayCharts;
         grid->Invalidate();
@@ -105,11 +108,13 @@ void CVQABCView::OnDynVQWndCreateAfter()
     m_busy = false;
 }
 
-void CVQABCView::ApplyChoiceToKChart()
+void CVQABCView::ApplyChoiceToKChart(int period, int indicator)
 {
     auto* chart = MainWindow<CVQWndKChart>();
-    chart->ChangePeriod(m_tree.ChosenPeriod());
-    const chartkernel::VQPRICE_KCHARTLINEID wanted{.kind = m_tree.ChosenIndicator()};
+    if (!chart)
+        return;
+    chart->ChangePeriod(period);
+    const chartkernel::VQPRICE_KCHARTLINEID wanted{.kind = indicator};
     if (wanted.kind == 0)
         return;
     for (int pane = 0;; ++pane) {

@@ -30,7 +30,7 @@ protected:
 
 private:
     bool MenuIsMain() const;
-    void ApplyChoiceToKChart();
+    void ApplyChoiceToKChart(int period, int indicator);
     void EndChoice();
 
     GuideTree m_tree;
