@@ -63,8 +63,6 @@ public:
         ChooseStar = 32188,
         ContextMenu = 32591,
         Properties = 33600,
-        ZoomButton = 32760,
-        RestoreButton,
         XStandard = 62624,
         XLogarithmic,
         YStandard,
@@ -144,7 +142,6 @@ public:
     const StarMarks& Marks() const { return m_state->marks; }
     StarMarks& Marks() { return m_state->marks; }
     const CRect& PlotRect() const { return m_plot; }
-    bool IsLoaded() const { return m_loaded; }
     /// Which side list has the keys: 0 none, 1 the info list, 2 the stock list.
     void SetListFocus(int list) { m_listFocus = list; }
     /// A row of a side list was chosen: the cursor goes to its star.

@@ -8,6 +8,7 @@
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -201,6 +202,8 @@ TEST_F(MiniChart, ScalesAndAHistoryDay)
 TEST_F(MiniChart, MenusFollowTheSecurity)
 {
     Pump();
+    RightClick(*chart, {4, 4});
+    EXPECT_TRUE(LastMenu().items.empty()) << "the title offers the security's menu of the home page";
     const auto subChartItems = [&] {
         RightClick(*chart, chart->ChartRect().CenterPoint());
         for (const MenuItem& item : LastMenu().items)
@@ -277,6 +280,25 @@ TEST_F(MiniChart, HistoryChartNamesItsDayAndOffersTimeSynchronisation)
     RightClick(*history, {200, 100});
     const auto& items = LastMenu().items;
     EXPECT_TRUE(std::ranges::any_of(items, [](const MenuItem& item) { return item.id == MiniRChartCmd::TimeSync; }));
+}
+
+TEST_F(MiniChart, PropertyEditsApplyAtOnceAndReachTheHost)
+{
+    PropertyPages pages;
+    ASSERT_TRUE(chart->OnSetPropertyInfo(pages));
+    std::vector<std::string> captions;
+    for (const PropertyGroup& group : pages.pages.at(0).groups)
+        captions.push_back(group.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"走势图选项", "分时走势", "Tick走势"}));
+
+    Pump();
+    const int split = chart->SplitY();
+    // The property window has written the field; the chart applies it.
+    chart->ChartSet().hideVolumePane = 1;
+    chart->OnChangePropertyItemInfo({});
+    Pump();
+    EXPECT_EQ(settings.set.hideVolumePane, 1);
+    EXPECT_GT(chart->SplitY(), split) << "the price pane takes the room of the volumes";
 }
 
 }  // namespace

@@ -139,6 +139,18 @@ TEST_F(StarChart, TheMembersOfTheBlinkClassBlinkUntilItIsDropped)
     EXPECT_TRUE(std::ranges::none_of(Plot().Stars(), &VQSTAR_ITEM::blinkMember));
 }
 
+TEST_F(StarChart, AnotherClassReloadsTheStarsAndKeepsTheDefinition)
+{
+    chart->SelectDefine(2);
+    const std::size_t allShares = Plot().Stars().size();
+    const VQTradeData_StockClassType shanghai{SystemClassId(1), SystemClassPosition(2), 1, 1, 0};
+    chart->OnVQProcessor(CVQWndStarChart::ClassChosen, &shanghai);
+    Pump();
+    EXPECT_EQ(chart->CurrentIndex(), 2);
+    EXPECT_GT(Plot().Stars().size(), 0u);
+    EXPECT_LT(Plot().Stars().size(), allShares);
+}
+
 TEST_F(StarChart, PropertyPagesEditTheLookAndTheReferenceLinesOfBothAxes)
 {
     PropertyPages pages;

@@ -6,6 +6,7 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/IntradayCommands.h"
+#include "charts/analysis/boards/BoardLinks.h"
 #include "charts/analysis/intraday/IntradaySeries.h"
 #include "charts/analysis/kline/KChartHost.h"
 #include "charts/analysis/shell/ChartResource.h"
@@ -432,6 +433,11 @@ void CVQWndRealChart_Mini::OnRButtonDown(UINT, CPoint point)
 
 void CVQWndRealChart_Mini::OnRButtonUp(UINT, CPoint point)
 {
+    // The title offers the security's own menu.
+    if (m_RChartSet.showTitle && m_rcTitle.PtInRect(point)) {
+        PopupSecurityMenu(m_StockHQ, ClientToScreen({point.x, m_rcTitle.bottom}));
+        return;
+    }
     // A drag with both buttons scrolled the ticks; its release is no click.
     if (point != m_ptRButtonDown || m_rcTimeAxis.PtInRect(point))
         return;

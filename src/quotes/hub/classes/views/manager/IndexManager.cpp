@@ -65,7 +65,7 @@ CVQKrvIndexManager::~CVQKrvIndexManager()
 bool CVQKrvIndexManager::RecalculateInBackground()
 {
     const ClassSettings settings = Classes().Settings();
-    if (m_backgroundWorker.joinable() || IndexCalcDialog::IsBusy())
+    if (m_backgroundWorker.joinable() || IsCalculatingOwnIndexes())
         return false;
     if (settings.blockIndexAutoFlags & ClassSettings::NotifyAtStart)
         ShowSystemMessageInfo(Text("重新计算板块分析指数..."));
@@ -108,13 +108,24 @@ int CVQKrvIndexManager::OnCreate()
                     {IndexManagerCommand::Open, StockIcon::Open, Text("打开")}});
     if (!m_list.CreateDocked(Text("列表"), *this, 1) || !m_treePane.CreateDocked(Text("指数分类"), *this, 9) ||
         !m_treePane.tree.Create(&m_treePane) || !m_options.CreateDocked(Text("功能选项"), *this, 3) ||
-        !m_remark.CreateDocked(Text("入选说明"), *this, 8))
+        !m_remark.CreateDocked(Text("入选说明"), *this, 8) || !m_changes.CreateDocked(Text("变更记录"), *this, 5))
         return -1;
+    m_changes.SetListItemOrder(true, 34);
+    m_changes.SetHeadDef<ChangeRow>(
+        {{GetVFCLanguageString(ClassTextGroup::Lists, "变更日期"), 68, &ChangeRow::date, {.format = ListFormat::Date}},
+         {GetVFCLanguageString(ClassTextGroup::Lists, "样本数"), 42, &ChangeRow::count},
+         {GetVFCLanguageString(ClassTextGroup::Lists, "变更数"), 42, &ChangeRow::newCount}});
+    m_changes.onSelect = [this](int line) {
+        if (const ChangeRow* row = m_changes.GetItemData<ChangeRow>(line))
+            m_list.ShowChange(row->change);
+    };
     m_treePane.tree.MoveWindow(m_treePane.GetClientRect());
     DockVQWnd(m_treePane, &m_list, DockSide::Left, 0.3f);
     DockVQWnd(m_options, &m_list, DockSide::Left, 0.25f);
     DockVQWnd(m_remark, &m_list, DockSide::Bottom, 0.25f);
+    DockVQWnd(m_changes, &m_list, DockSide::Left, 0.25f);
     m_remark.Show(false);
+    m_changes.Show(false);
 
     m_list.remarkTarget = [this](const IndexListRow* row, CPimStockClass* document) { SetRemark(row, document); };
     m_options.onOption = [this](int type) { ShowOption(type); };
@@ -145,8 +156,11 @@ void CVQKrvIndexManager::OnActivateVQView(bool active)
 
 void CVQKrvIndexManager::OnClassDocumentChanged(const GUID& id)
 {
-    if (!m_list.GetTable().id.IsNull() && m_list.GetTable().id == id)
-        m_list.Reload();
+    if (m_list.GetTable().id.IsNull() || m_list.GetTable().id != id)
+        return;
+    m_list.Reload();
+    if (m_changes.IsWindowVisible())
+        ShowChanges();
 }
 
 void CVQKrvIndexManager::OnTreeChanged()
@@ -171,6 +185,7 @@ void CVQKrvIndexManager::OnTreeChanged()
 void CVQKrvIndexManager::ShowOption(int type)
 {
     m_remark.Show(false);
+    m_changes.Show(type == static_cast<int>(IndexOptionType::Changes));
     switch (type) {
     case static_cast<int>(IndexOptionType::AllMembers):
         m_list.LoadMembers();
@@ -181,6 +196,7 @@ void CVQKrvIndexManager::ShowOption(int type)
         m_remark.Show(HoldsRemarks());
         break;
     case static_cast<int>(IndexOptionType::Properties): m_list.ShowProperties(); break;
+    case static_cast<int>(IndexOptionType::Changes): ShowChanges(); break;
     case static_cast<int>(IndexOptionType::Calculate):
         m_list.ShowProperties();
         if (const CPimStockClass* document = m_list.Document()) {
@@ -193,6 +209,27 @@ void CVQKrvIndexManager::ShowOption(int type)
             level >= 0 && level <= static_cast<int>(kClassLevels))
             m_list.ShowSubClasses(level);
         break;
+    }
+}
+
+void CVQKrvIndexManager::ShowChanges()
+{
+    // The change chosen before stays chosen, if it is still there.
+    const int kept = m_changes.GetDataBufferRecord(m_changes.GetCursorLine());
+    std::vector<ChangeRow> rows;
+    if (const CPimStockClass* document = m_list.Document()) {
+        const auto& changes = document->info.FindClassTable(m_list.GetTable()).sampleChanges;
+        for (std::size_t change = 0; change < changes.size(); ++change)
+            rows.push_back({changes[change].date, changes[change].count, changes[change].newCount, change});
+    }
+    const int last = static_cast<int>(rows.size()) - 1;
+    const int chosen = kept >= 0 && kept <= last ? kept : last;
+    m_changes.SetListData(std::move(rows));
+    if (chosen >= 0) {
+        m_changes.SetCursorLine(m_changes.GetListRecord(chosen), false);
+        m_list.ShowChange(static_cast<std::size_t>(chosen));
+    } else {
+        m_list.Clear();
     }
 }
 

@@ -42,6 +42,7 @@ public:
     CTreeCtrl& Tree() { return m_treePane.tree; }
     CVQWndIndexList& List() { return m_list; }
     CVQWndIndexOption& Options() { return m_options; }
+    CVQSelectList& Changes() { return m_changes; }
 
 protected:
     int OnCreate() override;
@@ -75,7 +76,16 @@ private:
 
     std::shared_ptr<IndexCalcProgress> m_background;
     std::jthread m_backgroundWorker;
+    struct ChangeRow {
+        std::int32_t date = 0;
+        int count = 0;
+        int newCount = 0;
+        std::size_t change = 0;
+    };
+    void ShowChanges();
+
     TreePane m_treePane;
+    CVQSelectList m_changes;
     CVQWndIndexOption m_options;
     CVQWndIndexList m_list;
     FormWnd m_remark;

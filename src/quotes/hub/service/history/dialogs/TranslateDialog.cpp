@@ -171,6 +171,7 @@ void CDialog_TranslateData::OnDone()
     if (History().Worker().IsCancelled()) {
         // Interrupted: the dialog stays for another try.
         m_running = false;
+        m_interrupted = true;
         UpdateData();
         return;
     }
