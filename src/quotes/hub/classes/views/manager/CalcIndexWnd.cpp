@@ -4,6 +4,8 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/classes/ClassResource.h"
 #include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
 #include "quotes/hub/classes/views/indexes/DialogSetIndexCalcSet.h"
@@ -11,7 +13,7 @@
 namespace tt::quotes {
 namespace {
 
-constexpr int kChartId = 9;
+constexpr int kChartId = 10;
 /// The band's colours while the pane has the focus.
 constexpr COLORREF kFocusTop = 0xFF4040, kFocusBottom = 0x600000;
 
@@ -86,9 +88,8 @@ void CVQWndCalcIndex::CreateChart()
     if (!chart)
         return;
     m_chart = chart;
-    // The band sits on top of the chart, at its own height.
-    dock->DockVQWnd(*chart, nullptr, DockSide::Right, 0.7f);
-    dock->DockVQWnd(*this, chart, DockSide::Top, 0.1f);
+    // The host docks the band on top of the chart; until then the chart keeps out of the way.
+    dock->DockVQWnd(*chart, this, DockSide::Bottom, 0.5f);
     chart->Show(IsWindowVisible());
 }
 
@@ -99,10 +100,17 @@ void CVQWndCalcIndex::ShowInChart(bool reread)
     m_table = table ? table->members : NoMembers();
     Invalidate();
     CreateChart();
-    if (CVQWnd* chart = m_chart.get()) {
-        chart->SetVQData("设置指数代码", m_table.get(), reread ? 1 : 0);
-        chart->Show(IsWindowVisible());
+    CVQWnd* chart = m_chart.get();
+    if (!chart)
+        return;
+    // An index over a class without a code of its own is listed in "MI" under one that the engine gives it.
+    VQTradeData_RecordTable index = *m_table;
+    if (index.indexCode.empty()) {
+        if (const auto quote = GetQuoteByCode(OwnIndexCode(m_type), "MI"))
+            index.indexCode = quote->code.view();
     }
+    chart->SetVQData("设置指数代码", &index, reread ? 1 : 0);
+    chart->Show(IsWindowVisible());
 }
 
 void CVQWndCalcIndex::Calculate()

@@ -122,15 +122,10 @@ int CVQKrvIndexManager::OnCreate()
             m_list.ShowChange(row->change);
     };
     m_treePane.tree.MoveWindow(m_treePane.GetClientRect());
-    DockVQWnd(m_treePane, &m_list, DockSide::Left, 0.3f);
-    DockVQWnd(m_options, &m_list, DockSide::Left, 0.25f);
-    DockVQWnd(m_remark, &m_list, DockSide::Bottom, 0.25f);
-    DockVQWnd(m_changes, &m_list, DockSide::Left, 0.25f);
-    DockVQWnd(m_tools, &m_list, DockSide::Top, 0.1f);
-    DockVQWnd(m_calc, &m_list, DockSide::Right, 0.7f);
     m_remark.Show(false);
     m_changes.Show(false);
     m_calc.ShowPane(false);
+    ArrangePanes(false);
 
     m_list.remarkTarget = [this](const IndexListRow* row, CPimStockClass* document) { SetRemark(row, document); };
     m_options.onOption = [this](int type) { ShowOption(type); };
@@ -179,8 +174,11 @@ void CVQKrvIndexManager::OnTreeChanged()
         m_list.SetTable({});
         m_options.SetClass(nullptr, nullptr);
         m_list.Clear();
-        m_list.Show(true);
-        m_calc.ShowPane(false);
+        if (m_calc.IsWindowVisible()) {
+            m_calc.ShowPane(false);
+            m_list.Show(true);
+            ArrangePanes(false);
+        }
         m_tools.ShowClassButtons(nullptr);
         return;
     }
@@ -196,13 +194,33 @@ void CVQKrvIndexManager::SetTitle(const std::string& title)
     m_tools.SetTitle(title);
 }
 
+void CVQKrvIndexManager::ArrangePanes(bool calculating)
+{
+    // The panes lie around the member list, or around the index chart in its place: a pane docked beside a hidden
+    // window would go astray.
+    CVQWnd* chart = m_calc.Chart();
+    CVQWnd& centre = !calculating ? static_cast<CVQWnd&>(m_list) : chart ? *chart : m_calc;
+    if (&centre != &m_list)
+        DockVQWnd(centre, &m_list, DockSide::Right, 1);
+    DockVQWnd(m_treePane, &centre, DockSide::Left, 0.3f);
+    DockVQWnd(m_options, &centre, DockSide::Left, 0.25f);
+    DockVQWnd(m_remark, &centre, DockSide::Bottom, 0.25f);
+    DockVQWnd(m_changes, &centre, DockSide::Left, 0.25f);
+    DockVQWnd(m_tools, &centre, DockSide::Top, 0.1f);
+    if (chart && &centre == chart)
+        DockVQWnd(m_calc, chart, DockSide::Top, 0.1f);
+}
+
 void CVQKrvIndexManager::ShowOption(int type)
 {
     const bool calculating = type == static_cast<int>(IndexOptionType::Calculate);
     m_remark.Show(false);
     m_changes.Show(type == static_cast<int>(IndexOptionType::Changes));
-    m_list.Show(!calculating);
-    m_calc.ShowPane(calculating);
+    if (calculating != m_calc.IsWindowVisible()) {
+        m_calc.ShowPane(calculating);
+        m_list.Show(!calculating);
+        ArrangePanes(calculating);
+    }
     const CPimStockClass* document = m_list.Document();
     switch (type) {
     case static_cast<int>(IndexOptionType::AllMembers):

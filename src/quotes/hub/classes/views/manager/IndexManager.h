@@ -67,6 +67,8 @@ private:
     /// Titles the view and the class tool bar.
     void SetTitle(const std::string& title);
     void ShowOption(int type);
+    /// Docks the panes around the member list, or around the index pane while that is shown.
+    void ArrangePanes(bool calculating);
     /// Sends a button of the class tool bar to the pane that carries it out; false for another command.
     bool RouteToolBarCommand(UINT id);
     void SetRemark(const IndexListRow* row, CPimStockClass* document);
