@@ -88,6 +88,7 @@ private:
     void OpenStatChannel();
     void ShowTopFiveOfIndustry(const IndustryRow* industry);
     const MarketStatRow* SelectedRow() const;
+    std::optional<quotes::VQLPARAM_STOCKCODE> SelectedCode() const;
 
     KrvLevel2DynStatData_Head m_head{.market = 1};
     bool m_topFive = false;
@@ -111,6 +112,8 @@ public:
     void SetListSet(const VQLISTSET_FONT* font, const VQLISTSET_COLOR* color, const VQLISTSET_SET* set,
                     VQMarketDynStatSet* statSet);
     void SetStockHQ(stock_hq* quote) { m_quote = quote; }
+    /// What the linked securities of a Hong Kong security are shown with.
+    void SetLinksInfoSet(winInformation* list, FieldColors* colors, const VQPRICE_PANCOLOR* boardColors);
     void SelectTab(RankingKind kind);
     void CreateHKLinksWnd();
 
@@ -141,6 +144,9 @@ private:
     CVQWndLevel2MarketDynStat_List m_ask;
     CVQWndLevel2MarketDynStat_List m_bid;
     OwnedWnd<CVQWndLinkedSecurity> m_links;
+    winInformation* m_linksList = nullptr;
+    FieldColors* m_linksColors = nullptr;
+    const VQPRICE_PANCOLOR* m_linksBoardColors = nullptr;
 };
 
 }  // namespace tt::charts

@@ -153,9 +153,6 @@ private:
 
 /// The dock view that holds a super ranking of its own.
 class CVQMultiListView : public CVQView {
-public:
-    CVQWndMultiList& Window() { return m_window; }
-
 protected:
     int OnCreate() override;
 

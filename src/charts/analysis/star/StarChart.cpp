@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/list/ListCommands.h"
+#include "charts/analysis/list/ListHost.h"
 #include "charts/analysis/shell/ChartScreen.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -12,6 +13,7 @@
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
 
 namespace tt::charts {
 namespace {
@@ -115,12 +117,8 @@ int CVQWndStarChart::OnCreate()
     m_star.ShowWindow();
     m_star.SetDefine(Current(), true);
     m_labelBar->ReloadLabelTabs();
+    ReadHistoryQuotes(1);
     return 0;
-}
-
-void CVQWndStarChart::OnDestroy()
-{
-    KillTimer(CVQWndStar::kBlinkTimer);
 }
 
 void CVQWndStarChart::OnBeforeSaveRegistSaveData()
@@ -243,6 +241,33 @@ void CVQWndStarChart::StepClass(bool forward)
     ReloadStar();
 }
 
+// Past days
+
+int CVQWndStarChart::ReadHistoryQuotes(int mode)
+{
+    auto* host = FindAncestor<PriceListHost>();
+    VQPriceListDateTable* day = host ? host->GetSelectDateTable() : nullptr;
+    const bool past = day && day->kind != DateKind::Today;
+    m_info->dateTable = past ? day : nullptr;
+    m_info->listKind = past ? ListKind::PastDay : ListKind::Today;
+    if (!past)
+        return 0;
+    const auto& type = m_info->classType;
+    const std::uint32_t markets = type.selectedMarkets != 0 ? type.selectedMarkets : type.markets;
+    if (!host->ReadHistoryHQData(markets, *day, mode, *this))
+        quotes::ReadHistoryPriceList(markets, mode, *day);
+    ReloadStar();
+    return 1;
+}
+
+void CVQWndStarChart::StepDate(UINT command)
+{
+    if (auto* host = FindAncestor<PriceListHost>(); host && host->SetQuotationDate(command)) {
+        ReadHistoryQuotes(1);
+        ReloadStar();
+    }
+}
+
 // Painting
 
 void CVQWndStarChart::OnDraw(CDC& dc)
@@ -355,6 +380,13 @@ bool CVQWndStarChart::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     }
     switch (command) {
+    case PreviousDate:
+    case NextDate: StepDate(command); return true;
+    case quotes::FEED_NOTICE_PARTIAL:
+    case quotes::FEED_NOTICE_DONE:
+        if (m_info->listKind != ListKind::Today)
+            ReadHistoryQuotes(2);
+        return true;
     case NextClass:
     case PreviousClass: StepClass(command == NextClass); return true;
     case NextDefine:
@@ -373,7 +405,8 @@ bool CVQWndStarChart::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     case TradedOnly:
         m_tradedOnly = !m_tradedOnly;
-        ReloadStar();
+        if (ReadHistoryQuotes(0) == 0)
+            ReloadStar();
         return true;
     case ToggleScale:
         if (VQSTAR_DEFINE* current = Current()) {

@@ -1,6 +1,8 @@
 #include "charts/analysis/api/MatchList.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Paths.h"
+#include "charts/analysis/api/ChartModule.h"
 #include "support/detail/DetailFeed.h"
 #include "support/ui/UiTest.h"
 
@@ -63,6 +65,36 @@ TEST(MatchFile, RoundsOnlyTheProfit)
     EXPECT_FALSE(MatchProfit(Deal("1", 'x', 100000, 3), 10.0));
 }
 
+/// The chart module's self-selected lists: one, "我的自选".
+struct SelfCodeLists : CVQResource {
+    static SelfCodeLists& Install()
+    {
+        auto& lists = static_cast<SelfCodeLists&>(
+            *RegistVQExtResource({101, std::string(kResourceName), "", RuntimeClassOf<SelfCodeLists>()}));
+        lists.added.clear();
+        return lists;
+    }
+
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        const auto handler = handlers.find(command.id);
+        return handler == handlers.end() ? 0 : handler->second(command);
+    }
+
+    std::vector<std::string> added;
+    const std::map<std::uint32_t, CommandHandler> handlers = {
+        CreateAddSelfCodeMenu.Serve([](CMenu& menu, SelfCodeMenu) {
+            menu.Add(42600, "我的自选");
+            return 1;
+        }),
+        AddStocksToSelfCode.Serve([this](int id, std::string_view, std::span<const quotes::VQLPARAM_STOCKCODE> codes) {
+            for (const auto& code : codes)
+                added.push_back(Format("%d %s", id, code.code));
+            return true;
+        }),
+    };
+};
+
 using MatchListWindow = test::UiTest;
 
 TEST_F(MatchListWindow, ShowsTheDealsOfTheChosenSetWithTheirProfit)
@@ -89,6 +121,13 @@ TEST_F(MatchListWindow, ShowsTheDealsOfTheChosenSetWithTheirProfit)
     ASSERT_TRUE(Shows(*window, "50.000"));
     EXPECT_TRUE(Shows(*window, "撤单"));
     EXPECT_EQ(FindText(*window, "50.000")->color, 0x0000FFu);
+
+    // The deal's security goes into a self-selected list from the menu.
+    SelfCodeLists& lists = SelfCodeLists::Install();
+    window->SetCursorLine(0);
+    ChooseMenu("我的自选");
+    RightClick(*window, {100, 60});
+    EXPECT_EQ(lists.added, std::vector<std::string>{"42600 600000"});
 }
 
 }  // namespace

@@ -87,6 +87,18 @@ TEST_F(GuideMenu, KeysWalkTheGridAndOpenAndLeaveNodes)
     EXPECT_EQ(host.current, &host.root);
 }
 
+TEST_F(GuideMenu, ANodeWithoutColumnsOrRowsIsDrawnAsOneColumn)
+{
+    host.root.columns = 0;
+    host.root.rows = 0;
+    menu.Invalidate();
+    Pump();
+    EXPECT_TRUE(Shows(menu, "自选股"));
+    Press(VK_DOWN);
+    EXPECT_EQ(menu.Highlighted(), 1);
+    EXPECT_EQ(menu.ItemRects()[1].top - menu.ItemRects()[0].top, 45);
+}
+
 TEST_F(GuideMenu, TheStockGridPagesAndOpensASecurity)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));

@@ -2,6 +2,7 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/LinkedSecurities.h"
+#include "charts/analysis/detail/SelfCodeMenu.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
@@ -185,6 +186,11 @@ void CVQWndHKLinkSecurity::OnGetListRectPos(CDC& dc, CRect& rect)
 
 bool CVQWndHKLinkSecurity::OnVQProcessor(UINT command, CommandValue argument)
 {
+    if (IsSelfCodeItem(command)) {
+        if (const auto code = SelectedCode())
+            AddToSelfCode(command, std::span(&*code, 1));
+        return true;
+    }
     switch (command) {
     case kCodesOnly:
     case kNamesOnly:
@@ -234,6 +240,8 @@ void CVQWndHKLinkSecurity::OnRButtonUp(UINT flags, CPoint point)
         return;
     }
     CMenu menu;
+    if (const auto code = SelectedCode())
+        AddSelfCodePopup(menu, code->name.view());
     menu.Add(kCodesOnly, "只显示代码").Radio(m_showMode == 0);
     menu.Add(kNamesOnly, "只显示名称").Radio(m_showMode == 1);
     menu.Add(kCodesAndNames, "代码和名称都显示").Radio(m_showMode != 0 && m_showMode != 1);

@@ -2,6 +2,7 @@
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/detail/SelfCodeMenu.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
@@ -174,16 +175,22 @@ void CVQWndLevel2MarketDynStat_List::OnLButtonDblClkOnListRecord(int)
         ChangeChartTo(row->code, "SH", 0);
 }
 
-void CVQWndLevel2MarketDynStat_List::OnDrag(CPoint)
+std::optional<quotes::VQLPARAM_STOCKCODE> CVQWndLevel2MarketDynStat_List::SelectedCode() const
 {
     const MarketStatRow* row = SelectedRow();
     if (!row || row->name.empty())
-        return;
+        return std::nullopt;
     quotes::VQLPARAM_STOCKCODE code;
     code.market = "SH";
     code.code = row->code.view();
     code.name = row->name;
-    DragDropEnter(ViewCmd::ShowStock, Format("%s %s", row->code, row->name), code);
+    return code;
+}
+
+void CVQWndLevel2MarketDynStat_List::OnDrag(CPoint)
+{
+    if (const auto code = SelectedCode())
+        DragDropEnter(ViewCmd::ShowStock, Format("%s %s", code->code, code->name), *code);
 }
 
 void CVQWndLevel2MarketDynStat_List::OnRButtonUp(UINT flags, CPoint point)
@@ -196,6 +203,8 @@ void CVQWndLevel2MarketDynStat_List::OnRButtonUp(UINT flags, CPoint point)
     using W = CVQWndLevel2MarketDynStat;
     const VQMarketDynStatSet& set = window->StatSet();
     CMenu menu;
+    if (const auto code = SelectedCode())
+        AddSelfCodePopup(menu, code->name.view());
     menu.Add(W::kCopy, "复制(&C)").Image(StockIcon::Copy);
     menu.AddSeparator();
     menu.Add(W::kLockHeight, "锁定高度").Check(set.lockHeight);
@@ -215,6 +224,11 @@ void CVQWndLevel2MarketDynStat_List::OnGetListRectPos(CDC& dc, CRect& rect)
 
 bool CVQWndLevel2MarketDynStat_List::OnVQProcessor(UINT command, CommandValue argument)
 {
+    if (IsSelfCodeItem(command)) {
+        if (const auto code = SelectedCode())
+            AddToSelfCode(command, std::span(&*code, 1));
+        return true;
+    }
     switch (command) {
     case quotes::FEED_NOTICE_PARTIAL:
     case quotes::FEED_NOTICE_DONE: ReadStatData(); return true;
@@ -272,12 +286,23 @@ void CVQWndLevel2MarketDynStat::SelectTab(RankingKind kind)
     Arrange();
 }
 
+void CVQWndLevel2MarketDynStat::SetLinksInfoSet(winInformation* list, FieldColors* colors,
+                                                const VQPRICE_PANCOLOR* boardColors)
+{
+    m_linksList = list;
+    m_linksColors = colors;
+    m_linksBoardColors = boardColors;
+    if (m_links)
+        m_links->SetLinksSetInfo(list, colors, boardColors);
+}
+
 void CVQWndLevel2MarketDynStat::CreateHKLinksWnd()
 {
     if (m_links)
         return;
     m_links = MakeWnd<CVQWndLinkedSecurity>();
     m_links->Create("Links", this);
+    m_links->SetLinksSetInfo(m_linksList, m_linksColors, m_linksBoardColors);
 }
 
 void CVQWndLevel2MarketDynStat::Arrange()

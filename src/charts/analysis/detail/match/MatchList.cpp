@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/detail/SelfCodeMenu.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Markets.h"
@@ -162,6 +163,8 @@ void CVQWndMatchList::OnDrag(CPoint)
 void CVQWndMatchList::ShowMatchMenu(CPoint screenPoint)
 {
     CMenu menu;
+    if (const auto codes = BuildSelectedStockCodes(); !codes.empty())
+        AddSelfCodePopup(menu, codes.size() == 1 ? codes.front().name.view() : codes.front().code.view());
     for (int set = 0; set < kMatchSets; ++set) {
         const std::string name = quotes::GetMatchName(set);
         if (name.empty() || static_cast<unsigned char>(name[0]) < 32)
@@ -183,6 +186,10 @@ void CVQWndMatchList::OnRButtonUp(UINT flags, CPoint point)
 
 bool CVQWndMatchList::OnVQProcessor(UINT command, CommandValue argument)
 {
+    if (IsSelfCodeItem(command)) {
+        AddToSelfCode(command, BuildSelectedStockCodes());
+        return true;
+    }
     if (command >= kFirstMatchSet && command < kFirstMatchSet + kMatchSets) {
         SetMatchNo(static_cast<int>(command - kFirstMatchSet));
         return true;
