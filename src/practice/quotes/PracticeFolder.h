@@ -46,7 +46,7 @@ private:
 /// The folder of a trading day, with everything that the practice server offers.
 TT_API PracticeFolder OfferFiles(TradingDay& day, const Path& folder);
 /// Offers the past days of the market as the history download fetches them: for each market and trading day before
-/// today its price list (".ddv").
+/// today its price list (".ddv") and its 30-minute bars (".tlm").
 TT_API void OfferPastDays(PracticeFolder& folder, TradingDay& day);
 /// Gives the day's own engine the company summaries, so that it can sort by turnover and value.
 TT_API void LoadSummaries(TradingDay& day);
