@@ -21,7 +21,8 @@ public:
     /// Offers a file, such as "basedata\industry.syc".
     void Offer(std::string_view path, std::function<Bytes()> make);
     /// Offers the files below a folder, such as "data\viewdata\", that `make` makes afresh from the rest of their
-    /// path on every request; they are not kept, for there are too many. Nothing from `make` is a missing file.
+    /// path on every request; they are not kept, for there are too many. When `make` gives nothing, other offers and
+    /// the folder on disk are asked.
     void OfferBelow(std::string_view folder, std::function<std::optional<Bytes>(std::string_view rest)> make);
     /// The file that a request names with "..\" in front; null for a missing one and for any path that leaves the
     /// folder.

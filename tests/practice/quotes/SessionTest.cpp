@@ -449,6 +449,10 @@ TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)
     EXPECT_EQ(bars.back().time, 900);
     EXPECT_EQ(bars.back().values[3], record->close);
 
+    // Kinds that the server does not make come from its folder, as before.
+    ASSERT_TRUE(ReplaceFile(DataPath("files\\data2\\teledata\\sh\\sh2026\\sh261215.tlf"), Bytes(300, 5)));
+    EXPECT_EQ(fetch("..\\data2\\teledata\\sh\\sh2026\\sh261215.tlf").size(), 300u);
+
     // Today is not past yet; a weekend, a name that does not fit and an unknown market have no file.
     const int today = market.Date();
     for (const std::string& path : {Format("..\\data2\\viewdata\\sh\\sh%d\\sh%06d.ddv", today / 10000, today % 1000000),
