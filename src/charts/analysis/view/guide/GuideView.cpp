@@ -37,7 +37,7 @@ bool CVQABCView::MenuIsMain() const
 GuideMenuHost::Outcome CVQABCView::OnItemSelected(const GuideMenuItem&)
 {
     // The menu window has stored the item's index as the node's current one.
-    GuideNode* node = m_tree.Current();
+    VQABCMENU_NODE* node = m_tree.Current();
     const GuideTree::Outcome outcome = m_tree.Select(node->current, m_WinInfo);
     if (!outcome.notify)
         return outcome.result;
