@@ -136,7 +136,7 @@ void CVQPLXChartView::RegisterKeys()
 
 void CVQPLXChartView::AddTemplates()
 {
-    // The guide menu, the multi-list, the bulletins and most detail lists come with their own windows; until then
+    // The bulletins and most detail lists come with their own windows; until then
     // their rows stay without a class.
     const TemplateRow rows[] = {
         {ViewWnd::GuideMenu, "引导菜单", RuntimeClassOf<CVQWndABCMenu>()},
