@@ -1,6 +1,7 @@
 // The guide view: its menu tree, the branches that end on a screen, and the view in a guide document.
 
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/view/guide/GuideView.h"
 #include "frameworkapi/framework/Document.h"
@@ -254,6 +255,19 @@ TEST_F(GuideScreen, QuoteAnalysisEndsOnTheClassList)
     Key(VK_ESCAPE);
     Pump();
     EXPECT_TRUE(dynamic_cast<CVQWndABCMenu*>(guide->GetMainVQWnd()));
+}
+
+TEST_F(GuideScreen, MultiChartsEndOnTheGridOfIntradayCharts)
+{
+    CVQABCView* guide = OpenGuide();
+    ASSERT_TRUE(guide);
+    Choose(4);  // "多股同列"
+    Choose(1);  // "常用分类"
+    Choose(1);  // "深沪Ａ股"
+    Pump();
+    auto* grid = dynamic_cast<CVQWndMultiChart*>(guide->GetMainVQWnd());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->Mode(), GridMode::IntradayCharts);
 }
 
 TEST_F(GuideScreen, TechnicalAnalysisOpensTheKLineChartWithTheChosenIndicator)

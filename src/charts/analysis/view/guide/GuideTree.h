@@ -2,6 +2,8 @@
 
 // The guide view's menu tree and what a choice in it does, apart from the windows.
 
+#include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/view/ViewWindows.h"
 #include "charts/analysis/wizard/GuideMenu.h"
 
 #include <array>
@@ -92,7 +94,13 @@ private:
 
 /// The commands that the guide's branches end in.
 namespace GuideCommand {
-enum : std::uint32_t { QuoteList = 32780, Ranking = 32308, Intraday = 32791, KLine = 32792, MultiChart = 2098159 };
+enum : std::uint32_t {
+    QuoteList = ViewKey::ListScreen,
+    Ranking = Screen::Ranking,
+    Intraday = ViewKey::IntradayScreen,
+    KLine = ViewKey::KLineScreen,
+    MultiChart = 0x2003EF,  ///< the grid of intraday charts
+};
 }
 
 }  // namespace tt::charts

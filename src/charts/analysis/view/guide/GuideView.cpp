@@ -85,6 +85,11 @@ bool CVQABCView::OnVQProcessor(UINT command, CommandValue argument)
         SetDocumentModify();
         return true;
     }
+    // "多股同列" ends on the grid of intraday charts.
+    if (command == GuideCommand::MultiChart) {
+        m_gridSet.mode = GridMode::IntradayCharts;
+        command = Screen::Grid;
+    }
     const bool handled = CVQPLXChartView::OnVQProcessor(command, argument);
     if (command != kNotModifying)
         SetDocumentModify();
