@@ -3,6 +3,7 @@
 #include "charts/analysis/wizard/GuideMenu.h"
 
 #include "base/Format.h"
+#include "charts/analysis/Language.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
@@ -20,12 +21,14 @@ enum Action { kNewsView = 100, kAnalysisView, kViewA, kViewB, kMessaging };
 
 struct Key {
     UINT key, command;
+    std::string_view text;
 };
 constexpr Key kKeys[] = {
-    {VK_UP, CVQWndABCMenu::Up},         {VK_DOWN, CVQWndABCMenu::Down},    {VK_RIGHT, CVQWndABCMenu::Right},
-    {VK_LEFT, CVQWndABCMenu::Left},     {VK_PRIOR, CVQWndABCMenu::PageUp}, {VK_NEXT, CVQWndABCMenu::PageDown},
-    {VK_HOME, CVQWndABCMenu::Home},     {VK_END, CVQWndABCMenu::End},      {VK_ESCAPE, CVQWndABCMenu::Back},
-    {VK_RETURN, CVQWndABCMenu::Choose},
+    {VK_UP, CVQWndABCMenu::Up, "上一菜单项"},         {VK_DOWN, CVQWndABCMenu::Down, "下一菜单项"},
+    {VK_RIGHT, CVQWndABCMenu::Right, "右一菜单项"},   {VK_LEFT, CVQWndABCMenu::Left, "左一菜单项"},
+    {VK_PRIOR, CVQWndABCMenu::PageUp, "向上翻一页"},  {VK_NEXT, CVQWndABCMenu::PageDown, "向下翻一页"},
+    {VK_HOME, CVQWndABCMenu::Home, "到首页"},         {VK_END, CVQWndABCMenu::End, "到未页"},
+    {VK_ESCAPE, CVQWndABCMenu::Back, "返回上级菜单"}, {VK_RETURN, CVQWndABCMenu::Choose, "选择当前选择的菜单项"},
 };
 
 CFont ItemFont(int height)
@@ -51,7 +54,7 @@ void CVQWndABCMenu::SetOwners(winInformation* info, stock_hq* quote)
 int CVQWndABCMenu::OnCreate()
 {
     for (const Key& key : kKeys)
-        RegisterAccelerator(key.key, 0, key.command);
+        RegisterAccelerator(key.key, 0, key.command, Tr(key.text, TextGroup::HotKeys));
     return 0;
 }
 
