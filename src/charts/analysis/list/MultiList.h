@@ -93,6 +93,8 @@ public:
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void TimerReflash() override;
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
 
 protected:
     int OnCreate() override;
@@ -153,9 +155,6 @@ private:
 
 /// The dock view that holds a super ranking of its own.
 class CVQMultiListView : public CVQView {
-public:
-    CVQWndMultiList& Window() { return m_window; }
-
 protected:
     int OnCreate() override;
 

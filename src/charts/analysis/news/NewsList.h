@@ -16,7 +16,6 @@ public:
     void ShowNewsRecord(const VQNEWSINDEX_RECORD* record);
     /// Shows the head in its active colours, while the text has the keyboard.
     void SetActiveHead(bool active);
-    bool IsShowingNews() const { return !m_noNews; }
     const std::string& Text() const { return m_text; }
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
@@ -64,7 +63,6 @@ public:
     void SetRChartWnd(CVQWndNewsText* text);
     /// Reads the index of the shown column, and asks the server for a newer one.
     void LoadNewsIndex();
-    int NewsSet() const { return m_set; }
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void TimerReflash() override;
 
@@ -93,10 +91,6 @@ private:
 
 /// The dock view with a news list over its text.
 class CVQNewsView : public CVQView {
-public:
-    CVQWndNewsList& List() { return m_list; }
-    CVQWndNewsText& Text() { return m_text; }
-
 protected:
     int OnCreate() override;
 

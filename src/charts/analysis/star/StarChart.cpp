@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/list/ListCommands.h"
+#include "charts/analysis/list/ListHost.h"
 #include "charts/analysis/shell/ChartScreen.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -12,6 +13,7 @@
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
 
 namespace tt::charts {
 namespace {
@@ -34,24 +36,25 @@ struct Key {
     UINT key;
     UINT modifiers;
     UINT command;
+    std::string_view text;
 };
 
 constexpr Key kKeys[] = {
-    {VK_SPACE, 0, CVQWndStar::ChooseStar},
-    {VK_UP, 0, CVQWndStar::ListUp},
-    {VK_UP, Modifier::Ctrl, CVQWndStar::ListPageUp},
-    {VK_DOWN, 0, CVQWndStar::ListDown},
-    {VK_DOWN, Modifier::Ctrl, CVQWndStar::ListPageDown},
-    {VK_LEFT, 0, CVQWndStar::CursorLeft},
-    {VK_RIGHT, 0, CVQWndStar::CursorRight},
-    {'Z', Modifier::Alt, CVQWndStar::GridLines},
-    {'L', Modifier::Alt, CVQWndStarChart::ToggleScale},
-    {VK_RIGHT, Modifier::Alt, CVQWndStarChart::NextClass},
-    {VK_LEFT, Modifier::Alt, CVQWndStarChart::PreviousClass},
-    {VK_RIGHT, Modifier::Ctrl, CVQWndStarChart::NextDefine},
-    {VK_LEFT, Modifier::Ctrl, CVQWndStarChart::PreviousDefine},
-    {VK_RIGHT, Modifier::Shift, CVQWndStarChart::NextDate},
-    {VK_LEFT, Modifier::Shift, CVQWndStarChart::PreviousDate},
+    {VK_SPACE, 0, CVQWndStar::ChooseStar, "选中品种"},
+    {VK_UP, 0, CVQWndStar::ListUp, "上一个品种"},
+    {VK_UP, Modifier::Ctrl, CVQWndStar::ListPageUp, "整页上滚一行"},
+    {VK_DOWN, 0, CVQWndStar::ListDown, "下一个品种"},
+    {VK_DOWN, Modifier::Ctrl, CVQWndStar::ListPageDown, "整页下滚一行"},
+    {VK_LEFT, 0, CVQWndStar::CursorLeft, "向左滚动一列"},
+    {VK_RIGHT, 0, CVQWndStar::CursorRight, "向右滚动一列"},
+    {'Z', Modifier::Alt, CVQWndStar::GridLines, "坐标网格线"},
+    {'L', Modifier::Alt, CVQWndStarChart::ToggleScale, "对数坐标"},
+    {VK_RIGHT, Modifier::Alt, CVQWndStarChart::NextClass, "切换行情类型"},
+    {VK_LEFT, Modifier::Alt, CVQWndStarChart::PreviousClass, "切换行情类型"},
+    {VK_RIGHT, Modifier::Ctrl, CVQWndStarChart::NextDefine, "切换列表定义"},
+    {VK_LEFT, Modifier::Ctrl, CVQWndStarChart::PreviousDefine, "切换列表定义"},
+    {VK_RIGHT, Modifier::Shift, CVQWndStarChart::NextDate, "切换行情时间"},
+    {VK_LEFT, Modifier::Shift, CVQWndStarChart::PreviousDate, "切换行情时间"},
 };
 
 }  // namespace
@@ -79,7 +82,7 @@ void CVQWndStarChart::SetLabelDefine(VQPRICELISTLABEL_DEFINE* labels)
 void CVQWndStarChart::RegisterKeys()
 {
     for (const Key& key : kKeys)
-        RegisterAccelerator(key.key, key.modifiers, key.command);
+        RegisterAccelerator(key.key, key.modifiers, key.command, Tr(key.text, TextGroup::HotKeys));
 }
 
 void CVQWndStarChart::RegisterSettings()
@@ -115,12 +118,8 @@ int CVQWndStarChart::OnCreate()
     m_star.ShowWindow();
     m_star.SetDefine(Current(), true);
     m_labelBar->ReloadLabelTabs();
+    ReadHistoryQuotes(1);
     return 0;
-}
-
-void CVQWndStarChart::OnDestroy()
-{
-    KillTimer(CVQWndStar::kBlinkTimer);
 }
 
 void CVQWndStarChart::OnBeforeSaveRegistSaveData()
@@ -243,6 +242,33 @@ void CVQWndStarChart::StepClass(bool forward)
     ReloadStar();
 }
 
+// Past days
+
+int CVQWndStarChart::ReadHistoryQuotes(int mode)
+{
+    auto* host = FindAncestor<PriceListHost>();
+    VQPriceListDateTable* day = host ? host->GetSelectDateTable() : nullptr;
+    const bool past = day && day->kind != DateKind::Today;
+    m_info->dateTable = past ? day : nullptr;
+    m_info->listKind = past ? ListKind::PastDay : ListKind::Today;
+    if (!past)
+        return 0;
+    const auto& type = m_info->classType;
+    const std::uint32_t markets = type.selectedMarkets != 0 ? type.selectedMarkets : type.markets;
+    if (!host->ReadHistoryHQData(markets, *day, mode, *this))
+        quotes::ReadHistoryPriceList(markets, mode, *day);
+    ReloadStar();
+    return 1;
+}
+
+void CVQWndStarChart::StepDate(UINT command)
+{
+    if (auto* host = FindAncestor<PriceListHost>(); host && host->SetQuotationDate(command)) {
+        ReadHistoryQuotes(1);
+        ReloadStar();
+    }
+}
+
 // Painting
 
 void CVQWndStarChart::OnDraw(CDC& dc)
@@ -355,6 +381,13 @@ bool CVQWndStarChart::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     }
     switch (command) {
+    case PreviousDate:
+    case NextDate: StepDate(command); return true;
+    case quotes::FEED_NOTICE_PARTIAL:
+    case quotes::FEED_NOTICE_DONE:
+        if (m_info->listKind != ListKind::Today)
+            ReadHistoryQuotes(2);
+        return true;
     case NextClass:
     case PreviousClass: StepClass(command == NextClass); return true;
     case NextDefine:
@@ -373,7 +406,8 @@ bool CVQWndStarChart::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     case TradedOnly:
         m_tradedOnly = !m_tradedOnly;
-        ReloadStar();
+        if (ReadHistoryQuotes(0) == 0)
+            ReloadStar();
         return true;
     case ToggleScale:
         if (VQSTAR_DEFINE* current = Current()) {

@@ -46,13 +46,14 @@ public:
     std::span<const VQSTAR_DEFINE> Defines() const { return m_defines; }
     int CurrentIndex() const { return m_current; }
     CVQWndStar& Scatter() { return m_star; }
-    const winInformation& Information() const { return *m_info; }
     /// Adds a definition or replaces the current one, as the set-up dialog gave it.
     void AddDefine(const VQSTAR_DEFINE& definition);
     void ReplaceCurrentDefine(const VQSTAR_DEFINE& definition);
     /// Removes the current definition once the user has confirmed.
     void DeleteCurrentDefine(bool confirmed);
     void SetAppCommandMenuStatus(CMenu& menu);
+    /// Takes up the day that the view shows, reading its quotes when it is a past one; 0 for today.
+    int ReadHistoryQuotes(int mode);
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void TimerReflash() override;
@@ -62,7 +63,6 @@ public:
 
 protected:
     int OnCreate() override;
-    void OnDestroy() override;
     void OnDraw(CDC& dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
@@ -76,6 +76,7 @@ private:
     void EditCurrent(bool creating);
     void ChooseClass(const VQTradeData_StockClassType& classType);
     void StepClass(bool forward);
+    void StepDate(UINT command);
     void RegisterKeys();
     void RegisterSettings();
     int TabAt(CPoint point) const;
@@ -101,9 +102,6 @@ bool EditStarDefine(CWnd* parent, VQSTAR_DEFINE& definition);
 
 /// The dock view that holds a star chart of its own.
 class CVQStarChartView : public CVQView {
-public:
-    CVQWndStarChart& Chart() { return m_chart; }
-
 protected:
     int OnCreate() override;
 

@@ -121,7 +121,6 @@ public:
 class CVQWndStarSelAreaXY : public CVQWnd {
 public:
     bool OnVQProcessor(UINT command, CommandValue argument) override;
-    const std::string& CornerText(int corner, bool y) const { return m_corners[corner][y]; }
 
 protected:
     void OnDraw(CDC& dc) override;

@@ -96,6 +96,9 @@ TEST(FieldText, AChangeIsHighlightedForFiveRepaints)
         EXPECT_EQ(repaint()->colorClass, Highlight);
     EXPECT_EQ(repaint()->colorClass, Fall);
     EXPECT_FALSE(repaint());
+    // A row that shows another security draws all its cells, also those whose text is the same.
+    memory = {};
+    EXPECT_TRUE(repaint());
 }
 
 }  // namespace

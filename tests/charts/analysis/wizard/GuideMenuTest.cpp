@@ -87,6 +87,18 @@ TEST_F(GuideMenu, KeysWalkTheGridAndOpenAndLeaveNodes)
     EXPECT_EQ(host.current, &host.root);
 }
 
+TEST_F(GuideMenu, ANodeWithoutColumnsOrRowsIsDrawnAsOneColumn)
+{
+    host.root.columns = 0;
+    host.root.rows = 0;
+    menu.Invalidate();
+    Pump();
+    EXPECT_TRUE(Shows(menu, "自选股"));
+    Press(VK_DOWN);
+    EXPECT_EQ(menu.Highlighted(), 1);
+    EXPECT_EQ(menu.ItemRects()[1].top - menu.ItemRects()[0].top, 45);
+}
+
 TEST_F(GuideMenu, TheStockGridPagesAndOpensASecurity)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
@@ -112,6 +124,18 @@ TEST_F(GuideMenu, TheStockGridPagesAndOpensASecurity)
     Press(VK_ESCAPE);
     EXPECT_FALSE(menu.ShowsStocks());
     EXPECT_EQ(host.current, &host.root);
+}
+
+TEST_F(GuideMenu, TheKeyListNamesEachKey)
+{
+    const auto keys = menu.GetKeyDescriptions();
+    const auto textOf = [&](UINT command) {
+        const auto key = std::ranges::find(keys, command, &KeyDescription::command);
+        return key == keys.end() ? std::string() : key->text;
+    };
+    EXPECT_EQ(textOf(CVQWndABCMenu::Back), "返回上级菜单");
+    EXPECT_EQ(textOf(CVQWndABCMenu::Choose), "选择当前选择的菜单项");
+    EXPECT_EQ(textOf(CVQWndABCMenu::End), "到未页");
 }
 
 }  // namespace

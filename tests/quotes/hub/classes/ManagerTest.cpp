@@ -296,6 +296,32 @@ TEST_F(IndexManager, OptionsShowMembersRemarksAndProperties)
     EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(1)->code, "000002");
 }
 
+TEST_F(IndexManager, TheChangesOfASampleIndexAreShownAndEditedOneByOne)
+{
+    CPimStockClass& index = *CPimStockClass::Create(ClassKind::SampleIndex, "S", nullptr, [&](VQINDEX_ClassInfo& info) {
+        VQINDEX_ClassTable& table = *info.AddClassTable("s");
+        table.sampleChanges = {{20240101, 0, 2, 2}, {20240201, 2, 1, 0}};
+        table.samples = {{Stock('a')}, {Stock('b')}, {Stock('b')}};
+    });
+    const ClassType type = index.info.classes[0].type;
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, type);
+    EXPECT_EQ(manager.List().GetRecordCount(), 1) << "the samples in force";
+    manager.Options().SetCursorLine(2);  // 所有变更
+    ASSERT_EQ(manager.Changes().GetRecordCount(), 2);
+    manager.Changes().SetCursorLine(manager.Changes().GetListRecord(0));
+    EXPECT_EQ(manager.List().GetRecordCount(), 2);
+
+    AnswerBox(IDYES);
+    manager.List().DeleteChange();
+    EXPECT_THAT(Boxes().back().text, HasSubstr("2024.01.01"));
+    const VQINDEX_ClassTable& table = index.info.FindClassTable(type);
+    ASSERT_THAT(table.sampleChanges, SizeIs(1));
+    EXPECT_EQ(table.sampleChanges[0].date, 20240201);
+    EXPECT_EQ(table.sampleChanges[0].newCount, 1);
+    EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(0)->code, Stock('b').code.str());
+}
+
 TEST_F(IndexManager, TheToolBarCreatesDocumentsOfEachKind)
 {
     CVQKrvIndexManager& manager = Shown();
@@ -384,7 +410,9 @@ TEST_F(ManagerDriver, ASampleCountsFromTheChangeThatBringsItToTheOneThatDropsIt)
     change(20240101, "ab");
     change(20240201, "b");
     change(20240301, "ab");
+    table.calcSet.baseValue = 500;
     const OwnIndexJob job = SampleIndexJob(table, kToday);
+    EXPECT_EQ(job.calcSet.baseValue, 500) << "the index's own parameters";
     ASSERT_THAT(job.samples, SizeIs(2));
     const auto periods = [](const OwnIndexJob::Sample& sample) {
         std::vector<std::pair<int, int>> shown;
@@ -539,6 +567,45 @@ TEST_F(IndexManager, ANewDayRecalculatesTheBlockIndexesOnlyWhenAskedTo)
     AutoRecalcBlockIndexes(kToday);
     EXPECT_TRUE(WaitUntil([&] { return !manager.IsCalculating(); }));
     EXPECT_THAT(Notices(), Contains(HasSubstr("板块分析指数计算完毕")));
+}
+
+TEST_F(ManagerDriver, AHoldingTakesTheCodesSecurityAndItsLatestPrice)
+{
+    const ClassType type = CPimStockClass::Create(ClassKind::Investment, "I")->info.own.type;
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "增加投资品种");
+        Type(Stock('a').code.view());
+        EXPECT_TRUE(Shows(dialog, "最新价格:10.000"));
+        ClickText(dialog, "确定");
+    });
+    ASSERT_TRUE(AddInvestment(type));
+    const auto& holdings = Classes().FindClassDocument(type)->info.own.investments;
+    ASSERT_THAT(holdings, SizeIs(1));
+    EXPECT_EQ(holdings[0].stock, Stock('a'));
+    EXPECT_FLOAT_EQ(holdings[0].buyPrice, 10);
+
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "修改投资品种");
+        ClickText(dialog, "取消");
+    });
+    EXPECT_FALSE(EditInvestment(type, 0));
+    EXPECT_FALSE(EditInvestment(type, 1)) << "no such holding";
+}
+
+TEST(HoldingProfit, IsNetOfTheFeeBothWaysAndZeroWithoutCost)
+{
+    const std::tuple<double, std::int64_t, double, double, double, double> cases[] = {
+        // bought at, shares, fee (per mille), price now, profit, rate
+        {10, 100, 0, 11, 100, 10},
+        {10, 100, 1, 10, -2, -0.2 / 1.001},
+        {0, 100, 0, 11, 1100, 0},
+        {10, 0, 0, 11, 0, 0},
+    };
+    for (const auto& [bought, shares, fee, price, amount, rate] : cases) {
+        const Profit profit = ProfitOf({.price = bought, .shares = shares, .feeRate = fee}, price);
+        EXPECT_NEAR(profit.amount, amount, 1e-9) << bought << " " << shares;
+        EXPECT_NEAR(profit.rate, rate, 1e-9) << bought << " " << shares;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,16 @@ namespace {
 constexpr int kIndexMarkets[] = {3, 5, 7};
 constexpr std::size_t kMostBars = 6144;
 
+std::atomic<int> runningCalculations = 0;
+
+/// Counts a calculation while it runs.
+struct Running {
+    Running() { ++runningCalculations; }
+    ~Running() { --runningCalculations; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+};
+
 std::string KeyOf(const VQSTOCKCODETABLE_SAVE& stock)
 {
     return ToUpper(stock.market.view()) + ' ' + stock.code.str();
@@ -67,8 +77,14 @@ OwnIndexJob SampleIndexJob(const VQINDEX_ClassTable& table, int today)
     return job;
 }
 
+bool IsCalculatingOwnIndexes()
+{
+    return runningCalculations > 0;
+}
+
 bool CalculateOwnIndexes(std::span<const OwnIndexJob> jobs, IndexCalcProgress& progress)
 {
+    const Running running;
     // Each stock once, with what it brings to each index.
     struct Use {
         std::size_t job;

@@ -38,5 +38,7 @@ OwnIndexJob SampleIndexJob(const VQINDEX_ClassTable& table, int today);
 /// Reads each sample's day bars once, adds them to every index that holds it, and stores the indexes in market "MI".
 /// A stop, or a market that is being cleared, ends it before anything is stored: false then.
 bool CalculateOwnIndexes(std::span<const OwnIndexJob> jobs, IndexCalcProgress& progress);
+/// Whether such a calculation runs on any thread.
+bool IsCalculatingOwnIndexes();
 
 }  // namespace tt::quotes

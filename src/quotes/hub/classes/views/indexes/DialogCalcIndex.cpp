@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kWatchInterval = 100;
 constexpr CSize kProgressSize{320, 20};
-std::atomic<int> runningCalculations = 0;
 
 void RestartLiveIndexes(bool live)
 {
@@ -34,15 +33,13 @@ IndexCalcDialog::~IndexCalcDialog()
 {
     if (m_state)
         m_state->stop = true;
-    if (m_worker.joinable()) {
+    if (m_worker.joinable())
         m_worker.join();
-        --runningCalculations;
-    }
 }
 
 bool IndexCalcDialog::IsBusy()
 {
-    return runningCalculations > 0;
+    return IsCalculatingOwnIndexes();
 }
 
 void IndexCalcDialog::Start(std::vector<OwnIndexJob> jobs)
@@ -51,7 +48,6 @@ void IndexCalcDialog::Start(std::vector<OwnIndexJob> jobs)
         return;
     m_interrupted = false;
     m_state = std::make_shared<IndexCalcProgress>();
-    ++runningCalculations;
     m_worker = std::jthread([state = m_state, jobs = std::move(jobs), handle = GetSafeHwnd()] {
         const bool stored = CalculateOwnIndexes(jobs, *state);
         PostToUiThread([handle, stored] {
@@ -78,10 +74,8 @@ void IndexCalcDialog::Interrupt()
 void IndexCalcDialog::Finish(bool stored)
 {
     m_watch.Stop();
-    if (m_worker.joinable()) {
+    if (m_worker.joinable())
         m_worker.join();
-        --runningCalculations;
-    }
     m_progress.SetPos(m_state->done, std::max(m_state->total.load(), 1));
     m_interrupted = m_interrupted || !stored;
     OnFinished(stored);

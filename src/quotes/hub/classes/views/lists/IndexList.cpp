@@ -161,14 +161,36 @@ void CVQWndIndexList::SetMemberColumns(int group)
     SetColumns(group + (dropLastColumn ? 1000 : 0), std::move(columns));
 }
 
+void CVQWndIndexList::ShowChange(std::size_t change)
+{
+    const CPimStockClass* document = Document();
+    if (!document) {
+        Clear();
+        return;
+    }
+    m_shown = Shown::Members;
+    m_change = change;
+    SetMemberColumns(KindGroup(document->info.kind));
+    SetListData(ChangeRows(document->info.FindClassTable(m_type), change));
+}
+
+std::optional<std::size_t> CVQWndIndexList::CurrentChange(const VQINDEX_ClassTable& table) const
+{
+    if (table.sampleChanges.empty())
+        return std::nullopt;
+    return std::min(m_change.value_or(table.sampleChanges.size() - 1), table.sampleChanges.size() - 1);
+}
+
 void CVQWndIndexList::LoadMembers()
 {
+    m_change.reset();
     m_withSubClasses = true;
     LoadRows(true);
 }
 
 void CVQWndIndexList::LoadOwnMembers()
 {
+    m_change.reset();
     m_withSubClasses = false;
     LoadRows(false);
 }
@@ -226,7 +248,12 @@ void CVQWndIndexList::Clear()
 void CVQWndIndexList::Reload()
 {
     switch (m_shown) {
-    case Shown::Members: LoadRows(m_withSubClasses); break;
+    case Shown::Members:
+        if (m_change)
+            ShowChange(*m_change);
+        else
+            LoadRows(m_withSubClasses);
+        break;
     case Shown::SubClasses: ShowSubClasses(m_level); break;
     case Shown::Properties: ShowProperties(); break;
     case Shown::Nothing: break;
@@ -451,7 +478,9 @@ void CVQWndIndexList::EditChange(bool adding)
     VQINDEX_ClassTable& changed = document->info.FindClassTable(m_type);
     if (edited && *edited < changed.sampleChanges.size())
         RemoveSampleChange(changed, *edited);
-    AddSampleChange(changed, dialog.Date(), dialog.Samples());
+    const std::size_t added = AddSampleChange(changed, dialog.Date(), dialog.Samples());
+    if (m_change)
+        m_change = added;
     changed.changed = Clock::Today();
     document->Commit();
     Edited();
@@ -462,18 +491,22 @@ void CVQWndIndexList::DeleteChange()
     CPimStockClass* document = Document();
     if (!document || !IsEditable() || !IsSampleKind(document->info.kind))
         return;
-    const auto& changes = document->info.FindClassTable(m_type).sampleChanges;
-    if (changes.empty())
+    const VQINDEX_ClassTable& table = document->info.FindClassTable(m_type);
+    const std::optional<std::size_t> current = CurrentChange(table);
+    if (!current)
         return;
-    const int date = changes.back().date;
+    const int date = table.sampleChanges[*current].date;
     if (!AskYesNo(this,
                   Format("%s: %d.%02d.%02d", ClassText("确信删除股本变更"), date / 10000, date / 100 % 100, date % 100),
                   ClassText("信息")) ||
         !(document = Document()))
         return;
     VQINDEX_ClassTable& changed = document->info.FindClassTable(m_type);
-    if (!changed.sampleChanges.empty())
-        RemoveSampleChange(changed, changed.sampleChanges.size() - 1);
+    RemoveSampleChange(changed, *current);
+    if (m_change && !changed.sampleChanges.empty())
+        m_change = std::min(*m_change, changed.sampleChanges.size() - 1);
+    else
+        m_change.reset();
     document->Commit();
     Edited();
 }

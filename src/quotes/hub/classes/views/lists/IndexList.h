@@ -45,6 +45,8 @@ public:
     void LoadMembers();
     /// The members of the class alone.
     void LoadOwnMembers();
+    /// The samples of one of its changes, which the change commands then act on.
+    void ShowChange(std::size_t change);
     /// The classes below it of one level (1 to 4), or of all (0).
     void ShowSubClasses(int level);
     /// Its code, name and dates.
@@ -90,10 +92,12 @@ private:
     void ShowMenu(CPoint point);
     void Edited();
     void EditChange(bool adding);
+    std::optional<std::size_t> CurrentChange(const VQINDEX_ClassTable& table) const;
 
     ClassType m_type;
     Shown m_shown = Shown::Nothing;
     bool m_withSubClasses = false;
+    std::optional<std::size_t> m_change;  ///< shown alone; else the samples in force
     int m_level = 0;
     int m_layout = -1;
     std::map<int, std::vector<int>> m_widths;

@@ -43,12 +43,12 @@ void AddComputed(const VQINDEX_ClassTable& table, std::vector<IndexListRow>& row
     }
 }
 
-void AddSamples(const VQINDEX_ClassTable& table, std::vector<IndexListRow>& rows)
+void AddSamples(const VQINDEX_ClassTable& table, std::size_t change, std::vector<IndexListRow>& rows)
 {
-    if (table.sampleChanges.empty())
+    if (change >= table.sampleChanges.size())
         return;
     int entry = 0;
-    for (const SampleEntry& sample : table.SamplesOf(table.sampleChanges.back())) {
+    for (const SampleEntry& sample : table.SamplesOf(table.sampleChanges[change])) {
         IndexListRow row = RowOf(table, sample.stock, entry++);
         if (const auto quote = GetQuoteByCode(sample.stock.code.view(), sample.stock.market.view())) {
             row.name = quote->name.str();
@@ -81,7 +81,7 @@ void AddOwn(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTable& table, std:
         }
         return;
     case ClassKind::SampleIndex:
-    case ClassKind::DatedSamples: AddSamples(table, rows); return;
+    case ClassKind::DatedSamples: AddSamples(table, table.sampleChanges.size() - 1, rows); return;
     case ClassKind::BlockIndex:
         for (int entry = 0; const IndexEntry& index : table.indexes)
             rows.push_back({.code = index.code,
@@ -146,6 +146,13 @@ std::vector<IndexListRow> MemberRows(const VQINDEX_ClassInfo& info, const VQINDE
                 AddOwn(info, other, rows);
         }
     }
+    return rows;
+}
+
+std::vector<IndexListRow> ChangeRows(const VQINDEX_ClassTable& table, std::size_t change)
+{
+    std::vector<IndexListRow> rows;
+    AddSamples(table, change, rows);
     return rows;
 }
 

@@ -50,6 +50,8 @@ int KindGroup(std::int32_t kind);
 /// The members of a class; with `withSubClasses` those of the classes below it follow, each under its own name.
 std::vector<IndexListRow> MemberRows(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTable& table,
                                      bool withSubClasses);
+/// The samples of one change of a sample index.
+std::vector<IndexListRow> ChangeRows(const VQINDEX_ClassTable& table, std::size_t change);
 /// The classes below `table` of one level (1 to 4), or of all for 0.
 std::vector<SubClassRow> SubClassRows(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTable& table, int level);
 /// The properties of a class: code, name and dates, and the base of an index.

@@ -29,7 +29,10 @@ std::vector<Line> LinesOf(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTabl
     case ClassKind::ClassIndex:
     case ClassKind::BlockIndex: return finish({{{text("包含品种"), 0}}, properties});
     case ClassKind::SampleIndex:
-    case ClassKind::DatedSamples: return finish({{{text("样本股"), 0}}, properties});
+    case ClassKind::DatedSamples: {
+        const int changes = static_cast<int>(IndexOptionType::Changes);
+        return finish({{{text("样本股"), 0}}, {{text("变更"), changes}}, {{text("所有变更"), changes}, 1}, properties});
+    }
     default: break;
     }
     std::vector<Line> lines{{{text("包含品种"), 0}}, {{text("所有品种"), 0}, 1}, {{text("本类品种"), 1}, 1}};

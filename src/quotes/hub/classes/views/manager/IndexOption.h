@@ -10,6 +10,7 @@ enum class IndexOptionType : int {
     AllMembers = 0,
     OwnMembers = 1,
     SubClasses = 2,  ///< + 1 to 4 for those of one level
+    Changes = 7,
     Properties = 13,
     Calculate = 14,
 };
