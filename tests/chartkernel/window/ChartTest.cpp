@@ -208,6 +208,21 @@ TEST_F(Chart, EveryPeriodIsRead)
     EXPECT_EQ(market->lastPeriod.period, Period::Day);
 }
 
+TEST_F(Chart, PeriodsOutsideTheTablesHaveNoComposedBarsAndKeepTheirZoom)
+{
+    chart->m_ComposedPeriod.fill(1);
+    chart->m_ComposedBase.fill(1);
+    EXPECT_TRUE(chart->IsComposedPeriod(Period::Week));
+    for (const int period : std::initializer_list<int>{-1, -2, Period::Second5, Period::Second15, Period::NSeconds, 99})
+        EXPECT_FALSE(chart->IsComposedPeriod(period)) << period;
+
+    const int dayCount = Status().showItems;
+    chart->SendCommand(CommandOfPeriod(Period::Second5));
+    chart->SendCommand(CommandOfPeriod(Period::Day));
+    EXPECT_EQ(Status().showItems, dayCount);
+    EXPECT_EQ(market->lastPeriod.period, Period::Day);
+}
+
 TEST_F(Chart, DamagedSettingsAreRepairedAtTheNextStart)
 {
     Settings().proportions[5][0] = 7;
