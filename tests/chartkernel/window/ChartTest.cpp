@@ -117,7 +117,11 @@ TEST_F(Chart, TheKeyListDescribesTheChartsKeys)
     EXPECT_EQ(keys["图形向左移动"], "[");
     EXPECT_EQ(keys["十个指标"], "Shift+0");
     EXPECT_EQ(keys["基金净值线"], "Ctrl+R");
-    EXPECT_EQ(keys.size(), 82U);  // two texts have a key and a character each
+    for (const char* menuOnly : {"原始数据", "债券净价数据", "右边坐标", "120分钟", "X月线"}) {
+        ASSERT_TRUE(keys.contains(menuOnly)) << menuOnly;
+        EXPECT_EQ(keys[menuOnly], "") << menuOnly;
+    }
+    EXPECT_EQ(keys.size(), 108U);  // two texts have a key and a character each
 
     CWnd played;
     played.Create(nullptr, {0, 0, 10, 10});
