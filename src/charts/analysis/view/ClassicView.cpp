@@ -95,6 +95,7 @@ void CVQVQMeView::SetDisplayDefaults()
 {
     SetBoardDefaults(m_PanFont, m_PanColor, m_PanSet, IsDark());
     SetListDefaults(&m_stepFont, &m_stepColor, &m_stepSet, IsDark());
+    SetListDefaults(&m_statFont, &m_statColor, &m_statSet, IsDark());
     for (const int kind : {0, 1, 2})
         m_panDefs[BoardRow::Statistics][kind] = BoardStatisticsCells();
 }
