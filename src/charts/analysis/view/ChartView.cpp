@@ -231,11 +231,13 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
         steps->SetStockHQ(&m_StockHQ);
     } else if (auto* detail = dynamic_cast<CVQWndDynTickList*>(&window)) {
         detail->SetShowMode(m_bSimpleLayout);
+        detail->CVQListCtrl::SetListSet(m_detailFont, m_detailColor, m_detailSet);
         detail->SetListSet({&m_PanFont, &m_PanColor, &m_PanSet, &m_fieldColors});
         detail->SetOwners(&m_queueSet, &m_queueFont, &m_queueColor);
         detail->SetVQScrollColorSet(m_PanColor.scroll);
         detail->SetListData(&m_StockHQ);
     } else if (auto* book = dynamic_cast<CVQWndAskBidList*>(&window)) {
+        book->CVQListCtrl::SetListSet(m_detailFont, m_detailColor, m_detailSet);
         book->SetListSet(&m_askBidColors);
         book->SetVQScrollColorSet(m_PanColor.scroll);
         book->SetListData(&m_StockHQ);
@@ -244,6 +246,7 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
         orders->SetStockHQ(&m_StockHQ);
     } else if (auto* cancels = dynamic_cast<CVQWndCancelList*>(&window)) {
         cancels->SetCancelStat(&m_StockHQ);
+        cancels->CVQListCtrl::SetListSet(m_detailFont, m_detailColor, m_detailSet);
         cancels->SetListSet(&m_PanColor, &m_cancelColors);
         cancels->SetVQScrollColorSet(m_PanColor.scroll);
         cancels->SetRChartWnd(GetMainVQWnd());

@@ -228,6 +228,9 @@ protected:
     VQAB50_Set m_queueSet;
     VQAB50_Font m_queueFont;
     VQAB50_Color m_queueColor;
+    VQLISTSET_FONT m_detailFont;  ///< of the tick detail, book and cancel lists
+    VQLISTSET_COLOR m_detailColor;
+    VQLISTSET_SET m_detailSet;
     CancelColors m_cancelColors;
     CVQWndAskBidList::Colors m_askBidColors;
     VQLISTSET_FONT m_statFont;

@@ -95,7 +95,9 @@ void CVQVQMeView::SetDisplayDefaults()
 {
     SetBoardDefaults(m_PanFont, m_PanColor, m_PanSet, IsDark());
     SetListDefaults(&m_stepFont, &m_stepColor, &m_stepSet, IsDark());
-    SetListDefaults(&m_statFont, &m_statColor, &m_statSet, IsDark());
+    // The detail and statistics lists keep the small font of lists: they have many columns.
+    SetListDefaults(nullptr, &m_detailColor, &m_detailSet, IsDark());
+    SetListDefaults(nullptr, &m_statColor, &m_statSet, IsDark());
     for (const int kind : {0, 1, 2})
         m_panDefs[BoardRow::Statistics][kind] = BoardStatisticsCells();
 }

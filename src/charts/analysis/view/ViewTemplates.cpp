@@ -192,6 +192,8 @@ void CVQPLXChartView::SetPresets()
     m_PanSet.showTitle = m_PanSet.showIndicator = m_PanSet.showTabs = 1;
     m_PanSet.tickTab = m_PanSet.lowerTab = 0;
     m_PanSet.reserved41 = 0;
+    m_detailFont.title.bold = m_statFont.title.bold = 1;
+    m_detailColor.horizontalLine = m_detailColor.verticalLine = 0x404040;
     m_statColor.row = {0xC8C8C8, 0, 0};
     m_statColor.horizontalLine = m_statColor.verticalLine = 0x404040;
 }
@@ -250,6 +252,9 @@ void CVQPLXChartView::RegisterSettings()
     RegisterSaveData(70, m_queueFont, font);
     RegisterSaveData(71, m_queueColor, color);
     RegisterSaveData(72, m_queueSet, setting);
+    RegisterSaveData(50, m_detailFont, font);
+    RegisterSaveData(51, m_detailColor, color);
+    RegisterSaveData(52, m_detailSet, setting);
     RegisterSaveData(53, m_cancelColors, color);
     RegisterSaveData(61, m_askBidColors, color);
     RegisterSaveData(90, m_statFont, font);
