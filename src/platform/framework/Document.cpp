@@ -143,6 +143,7 @@ bool CVQDocument::SaveVQDocumentRegistData()
     if (!SaveRegistSaveData())
         return false;
     m_modified = false;
+    DocumentSet::Get().Changed();
     return true;
 }
 
@@ -167,6 +168,7 @@ bool CVQDocument::RenameVQDocument(std::string_view name)
     if (CVQView* view = GetView())
         view->SetVQViewTitle(name);
     OnRenameVQDocument();
+    DocumentSet::Get().Changed();
     return true;
 }
 

@@ -96,6 +96,7 @@ CVQDocument* DocumentSet::Add(std::string_view fileName, const std::function<boo
     }
     if (Workspace* workspace = Workspace::Get(); workspace && type->viewClass)
         workspace->AddDocumentTab(document, type->viewClass);
+    Changed();
     return &document;
 }
 
@@ -114,6 +115,7 @@ bool DocumentSet::Close(CVQDocument& document)
     if (Workspace* workspace = Workspace::Get())
         workspace->RemoveDocumentTab(document);
     document.OnCloseVQDocument();
+    Changed();
     return true;
 }
 
@@ -133,6 +135,12 @@ void DocumentSet::CloseAll()
     while (!documents.empty())
         Close(*documents.back());
     m_closed.clear();
+}
+
+void DocumentSet::Changed() const
+{
+    if (onChange)
+        onChange();
 }
 
 void DocumentSet::NotifyGroups(void (CVQRegistVQFileType::*callback)())

@@ -33,6 +33,11 @@ public:
     /// Closes and deletes all documents, without saving.
     void CloseAll();
     void NotifyGroups(void (CVQRegistVQFileType::*callback)());
+    /// Calls `onChange`, if it is set.
+    void Changed() const;
+
+    /// Runs after a document was added, closed, saved or renamed, so that the list of open documents survives a crash.
+    std::function<void()> onChange;
 
     std::list<Group> groups;
     std::vector<VQImportType> imports;

@@ -97,6 +97,25 @@ void ReopenDocuments(FrameWindow& frame)
     }
 }
 
+/// The files to open at the next start: those that could not be opened now, then the open ones in the user's order.
+std::vector<std::string> DocumentsToReopen(const FrameWindow& frame)
+{
+    std::vector<std::string> files = frame.dormantDocuments;
+    for (const auto& document : DocumentSet::Get().documents)
+        files.push_back(document->GetFullFileName());
+    return files;
+}
+
+/// Writes that list as soon as it changes, so that a crash forgets no document.
+void RecordOpenDocuments(FrameWindow& frame)
+{
+    std::vector<std::string> files = DocumentsToReopen(frame);
+    if (files == frame.openDocuments)
+        return;
+    frame.openDocuments = std::move(files);
+    SavedState::UserRoot().SaveRegistSaveData();
+}
+
 void ReportFailures(const CWnd& frame, const std::vector<PluginFailure>& failures)
 {
     std::string text;
@@ -161,6 +180,7 @@ bool CVQMainFrame::OpenUserDocument(const UserIdentity& user, const CKrvNode* lo
     if (Workspace::Pane* home = m_window->workspace.Find(kStudioViewId))
         m_window->workspace.Show(*home, true);
     ReopenDocuments(*m_window);
+    DocumentSet::Get().onChange = [window = m_window.get()] { RecordOpenDocuments(*window); };
     SetUserDocumentOpened(true);
     NotifyResources(&CVQResource::OnAfterOpenUserDocument);
     m_window->workspace.RestoreViews(Workspace::Arrangement(m_window->arrangement));
@@ -176,9 +196,7 @@ bool CVQMainFrame::SaveUserDocument()
         if (SavedState::Of(window).HasFile())
             SavedState::Of(window).SaveUnasked();
     });
-    m_window->openDocuments = m_window->dormantDocuments;
-    for (const auto& document : DocumentSet::Get().documents)
-        m_window->openDocuments.push_back(document->GetFullFileName());
+    m_window->openDocuments = DocumentsToReopen(*m_window);
     const QByteArray geometry = m_window->widget.saveGeometry();
     m_window->geometry.assign(geometry.begin(), geometry.end());
     m_window->arrangement = m_window->workspace.GetArrangement();
@@ -189,6 +207,8 @@ void CVQMainFrame::CloseUserDocument()
 {
     if (!m_window || !IsUserDocumentOpened())
         return;
+    // Closing them all at the end is no choice of the user's.
+    DocumentSet::Get().onChange = nullptr;
     NotifyResourcesInReverse(&CVQResource::OnBeforeCloseUserDocument);
     NotifyWindows(&CVQWnd::OnCloseUserDocument);
     SaveUserDocument();

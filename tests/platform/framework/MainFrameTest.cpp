@@ -55,6 +55,23 @@ TEST_F(MainFrame, DocumentsAreSavedAtExitAndReopenedInTheUsersOrder)
     EXPECT_FALSE(frame->OpenUserDocument({"..\\王五"}));
 }
 
+TEST_F(MainFrame, DocumentsOpenAtACrashAreReopened)
+{
+    NewWatchlist("甲", {1});
+    NewWatchlist("乙", {2});
+    NewWatchlist("丙", {3}).CloseVQDocument();
+    ASSERT_TRUE(FindVQDocument("自选品种", 43301)->RenameVQDocument("丁"));
+    // What the disk holds if the program dies here; a clean exit would write the list anew.
+    const Path userFile = DataPath("users\\张三\\张三.xpim");
+    const auto atCrash = ReadFile(userFile);
+    ASSERT_TRUE(atCrash);
+    frame.reset();
+    ASSERT_TRUE(ReplaceFile(userFile, *atCrash));
+
+    Start();
+    EXPECT_THAT(WatchlistNames(), ElementsAre("甲", "丁"));
+}
+
 TEST_F(MainFrame, NewAndImportedDocumentsNeverOverwriteOrLeaveTheUsersFolder)
 {
     ASSERT_TRUE(NewWatchlist("甲", {1}).ExportVQDocument(DataPath("甲.scs")));

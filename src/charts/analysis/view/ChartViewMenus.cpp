@@ -10,6 +10,7 @@
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MainMenus.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
+#include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ChartView.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Resource.h"
@@ -202,6 +203,8 @@ void CVQPLXChartView::SetAppCommandMenuStatus(CMenu& menu)
         kLine->SetAppCommandMenuStatus(menu);
     else if (auto* grid = MainWindow<CVQWndMultiChart>())
         grid->SetAppCommandMenuStatus(menu);
+    else if (auto* star = MainWindow<CVQWndStarChart>())
+        star->SetAppCommandMenuStatus(menu);
     if (GetMainVQWnd())
         menu.CheckMenuItem(MenuCmd::DateLabels, m_bShowDateLabel != 0);
     menu.CheckMenuItem(kFlashChanges, m_fieldColors.HighlightsChanges());

@@ -19,6 +19,7 @@
 #include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ChartView.h"
 #include "charts/analysis/view/ViewSaving.h"
+#include "charts/analysis/wizard/GuideMenu.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Resource.h"
@@ -137,9 +138,8 @@ void CVQPLXChartView::RegisterKeys()
 
 void CVQPLXChartView::AddTemplates()
 {
-    // The guide menu comes with its own window; until then its row stays without a class.
     const TemplateRow rows[] = {
-        {ViewWnd::GuideMenu, "引导菜单", {}},
+        {ViewWnd::GuideMenu, "引导菜单", RuntimeClassOf<CVQWndABCMenu>()},
         {ViewWnd::QuoteList, "行情列表", RuntimeClassOf<CVQWndPriceList>()},
         {ViewWnd::StarChart, "星空图", RuntimeClassOf<CVQWndStarChart>()},
         {ViewWnd::Intraday, "分时走势", RuntimeClassOf<ViewRealChart>()},

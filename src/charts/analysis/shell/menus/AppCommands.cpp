@@ -152,6 +152,8 @@ void DoAppStudioCommand(UINT command)
         ActiveVQView(kPlaybackViewId);
     } else if (command == MenuCmd::BlockInformation) {
         ActiveVQView(quotes::kBlockInfoViewId);
+    } else if (command == MenuCmd::IndexManager) {
+        ActiveVQView(quotes::kIndexManagerViewId);
     } else if (ChartScreen* view = FindActiveChart(true)) {
         ActiveVQView(*view);
         DoViewCommand(*view, command);

@@ -80,6 +80,7 @@ enum : UINT {
     ShowListTitle,
     ListProperties,
     BlockInformation = 0x20019E,
+    IndexManager,
     NewItemRanking = 0x2001AE,
     NewDayRanking = 0x2001B8,
     EditRanking,

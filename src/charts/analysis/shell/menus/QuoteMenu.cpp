@@ -215,6 +215,7 @@ void CreateClassMenu(CMenu& menu, const MenuContext& context)
     AddRows(blocks, {{}, {MoreClasses, "更多的(&M)..."}});
     quotes::BuildClassMenu(menu.AddPopup("指数"), current, quotes::ClassMenuGroup::BlockIndexes);
     menu.Add(MoreClasses, "更多分类...");
+    AddRows(menu, {{}, {IndexManager, "板块和指数管理器"}, {BlockInformation, "所属板块"}});
 }
 
 void CreateQuoteMenu(CMenu& menu, const MenuContext& context)

@@ -232,6 +232,8 @@ void HistoryService::OnCreate()
                   .viewClass = RuntimeClassOf<CVQDataTeleView>(),
                   .place = DockPlace::Right,
                   .size = {420, 360}});
+    // The same as the menu command: a manual conversion of all markets.
+    SetMainFramePopupMenu("文件", "转换历史数据...", [this] { TranslateData(false, -1); });
 }
 
 void HistoryService::OnCloseUserDocument()

@@ -108,8 +108,10 @@ int CVQKrvIndexManager::OnCreate()
                     {IndexManagerCommand::Open, StockIcon::Open, Text("打开")}});
     if (!m_list.CreateDocked(Text("列表"), *this, 1) || !m_treePane.CreateDocked(Text("指数分类"), *this, 9) ||
         !m_treePane.tree.Create(&m_treePane) || !m_options.CreateDocked(Text("功能选项"), *this, 3) ||
-        !m_remark.CreateDocked(Text("入选说明"), *this, 8) || !m_changes.CreateDocked(Text("变更记录"), *this, 5))
+        !m_remark.CreateDocked(Text("入选说明"), *this, 8) || !m_changes.CreateDocked(Text("变更记录"), *this, 5) ||
+        !m_calc.CreateDocked(Text("计算指数"), *this, 2) || !m_tools.CreateDocked(Text("工具栏"), *this, 4))
         return -1;
+    m_tools.SetCommandTarget(GetSafeHwnd());
     m_changes.SetListItemOrder(true, 34);
     m_changes.SetHeadDef<ChangeRow>(
         {{GetVFCLanguageString(ClassTextGroup::Lists, "变更日期"), 68, &ChangeRow::date, {.format = ListFormat::Date}},
@@ -120,12 +122,10 @@ int CVQKrvIndexManager::OnCreate()
             m_list.ShowChange(row->change);
     };
     m_treePane.tree.MoveWindow(m_treePane.GetClientRect());
-    DockVQWnd(m_treePane, &m_list, DockSide::Left, 0.3f);
-    DockVQWnd(m_options, &m_list, DockSide::Left, 0.25f);
-    DockVQWnd(m_remark, &m_list, DockSide::Bottom, 0.25f);
-    DockVQWnd(m_changes, &m_list, DockSide::Left, 0.25f);
     m_remark.Show(false);
     m_changes.Show(false);
+    m_calc.ShowPane(false);
+    ArrangePanes(false);
 
     m_list.remarkTarget = [this](const IndexListRow* row, CPimStockClass* document) { SetRemark(row, document); };
     m_options.onOption = [this](int type) { ShowOption(type); };
@@ -170,45 +170,111 @@ void CVQKrvIndexManager::OnTreeChanged()
     const CPimStockClass* document = type && !type->id.IsNull() ? Classes().FindClassDocument(*type) : nullptr;
     const HTREEITEM item = Tree().GetSelectedItem();
     if (!document) {
-        SetVQViewTitle(item ? Tree().GetItemText(item) : Text("板块和指数管理器"));
+        SetTitle(item ? Tree().GetItemText(item) : Text("板块和指数管理器"));
         m_list.SetTable({});
         m_options.SetClass(nullptr, nullptr);
         m_list.Clear();
+        if (m_calc.IsWindowVisible()) {
+            m_calc.ShowPane(false);
+            m_list.Show(true);
+            ArrangePanes(false);
+        }
+        m_tools.ShowClassButtons(nullptr);
         return;
     }
     const VQINDEX_ClassTable& table = document->info.FindClassTable(*type);
-    SetVQViewTitle(Format("%s => %s", document->info.Name(), table.name));
+    SetTitle(Format("%s => %s", document->info.Name(), table.name));
     m_list.SetTable(*type);
     m_options.SetClass(&document->info, &table);
 }
 
+void CVQKrvIndexManager::SetTitle(const std::string& title)
+{
+    SetVQViewTitle(title);
+    m_tools.SetTitle(title);
+}
+
+void CVQKrvIndexManager::ArrangePanes(bool calculating)
+{
+    // The panes lie around the member list, or around the index chart in its place: a pane docked beside a hidden
+    // window would go astray.
+    CVQWnd* chart = m_calc.Chart();
+    CVQWnd& centre = !calculating ? static_cast<CVQWnd&>(m_list) : chart ? *chart : m_calc;
+    if (&centre != &m_list)
+        DockVQWnd(centre, &m_list, DockSide::Right, 1);
+    DockVQWnd(m_treePane, &centre, DockSide::Left, 0.3f);
+    DockVQWnd(m_options, &centre, DockSide::Left, 0.25f);
+    DockVQWnd(m_remark, &centre, DockSide::Bottom, 0.25f);
+    DockVQWnd(m_changes, &centre, DockSide::Left, 0.25f);
+    DockVQWnd(m_tools, &centre, DockSide::Top, 0.1f);
+    if (chart && &centre == chart)
+        DockVQWnd(m_calc, chart, DockSide::Top, 0.1f);
+}
+
 void CVQKrvIndexManager::ShowOption(int type)
 {
+    const bool calculating = type == static_cast<int>(IndexOptionType::Calculate);
     m_remark.Show(false);
     m_changes.Show(type == static_cast<int>(IndexOptionType::Changes));
+    if (calculating != m_calc.IsWindowVisible()) {
+        m_calc.ShowPane(calculating);
+        m_list.Show(!calculating);
+        ArrangePanes(calculating);
+    }
+    const CPimStockClass* document = m_list.Document();
     switch (type) {
     case static_cast<int>(IndexOptionType::AllMembers):
         m_list.LoadMembers();
         m_remark.Show(HoldsRemarks());
+        m_tools.ShowClassButtons(document ? &document->info : nullptr);
         break;
     case static_cast<int>(IndexOptionType::OwnMembers):
         m_list.LoadOwnMembers();
         m_remark.Show(HoldsRemarks());
+        m_tools.ShowClassButtons(document ? &document->info : nullptr);
         break;
     case static_cast<int>(IndexOptionType::Properties): m_list.ShowProperties(); break;
-    case static_cast<int>(IndexOptionType::Changes): ShowChanges(); break;
+    case static_cast<int>(IndexOptionType::Changes):
+        ShowChanges();
+        m_tools.ShowChangeButtons();
+        break;
     case static_cast<int>(IndexOptionType::Calculate):
-        m_list.ShowProperties();
-        if (const CPimStockClass* document = m_list.Document()) {
-            CDialog_CalcVQIndex dialog(ClassIndexJob(document->info, document->info.FindClassTable(m_list.GetTable())));
-            dialog.DoModal(this);
+        m_tools.ShowCalcButtons();
+        if (document) {
+            // A self-selected list's index is over the list itself.
+            const bool whole = document->info.kind == ClassKind::SelfSelected;
+            m_calc.SetIndexTable(whole ? document->info.own.type : m_list.GetTable());
         }
         break;
     default:
         if (const int level = type - static_cast<int>(IndexOptionType::SubClasses);
-            level >= 0 && level <= static_cast<int>(kClassLevels))
+            level >= 0 && level <= static_cast<int>(kClassLevels)) {
             m_list.ShowSubClasses(level);
+            m_tools.ShowSubClassButtons();
+        }
         break;
+    }
+}
+
+bool CVQKrvIndexManager::RouteToolBarCommand(UINT id)
+{
+    switch (id) {
+    case ClassToolBarCommand::NewSubClass: NewSubClass(); return true;
+    case ClassToolBarCommand::DeleteSubClass: DeleteSubClass(); return true;
+    case ClassToolBarCommand::ModifySubClass: Modify(true); return true;
+    case CalcIndexCommand::Calculate:
+    case CalcIndexCommand::EditParameters: return m_calc.SendCommand(id);
+    case IndexListCommand::SetStocks:
+    case IndexListCommand::DeleteRows:
+    case IndexListCommand::AdjustCombination:
+    case IndexListCommand::AddInvestment:
+    case IndexListCommand::DeleteInvestment:
+    case IndexListCommand::EditInvestment:
+    case IndexListCommand::AddChange:
+    case IndexListCommand::DeleteChange:
+    case IndexListCommand::AdjustChange:
+    case IndexListCommand::Copy: return m_list.SendCommand(id);
+    default: return false;
     }
 }
 
@@ -263,6 +329,8 @@ bool CVQKrvIndexManager::OnCommand(UINT id, LPARAM argument)
         OpenProjectVQDocument(kClassFileGroup);
         return true;
     }
+    if (RouteToolBarCommand(id))
+        return true;
     if (const int entry = static_cast<int>(id) - IndexManagerCommand::NewOfKind - kFirstNewKindEntry;
         entry >= 0 && entry < std::ssize(kNewKinds)) {
         NewDocument(kNewKinds[entry]);

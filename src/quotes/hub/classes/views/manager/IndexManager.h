@@ -5,6 +5,8 @@
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/classes/model/IndexCalculation.h"
 #include "quotes/hub/classes/views/lists/IndexList.h"
+#include "quotes/hub/classes/views/manager/CalcIndexWnd.h"
+#include "quotes/hub/classes/views/manager/ClassToolBar.h"
 #include "quotes/hub/classes/views/manager/IndexOption.h"
 
 #include <thread>
@@ -43,6 +45,8 @@ public:
     CVQWndIndexList& List() { return m_list; }
     CVQWndIndexOption& Options() { return m_options; }
     CVQSelectList& Changes() { return m_changes; }
+    CVQWndCalcIndex& IndexPane() { return m_calc; }
+    CVQWndToolBar& ClassTools() { return m_tools; }
 
 protected:
     int OnCreate() override;
@@ -60,7 +64,13 @@ private:
     };
 
     void OnTreeChanged();
+    /// Titles the view and the class tool bar.
+    void SetTitle(const std::string& title);
     void ShowOption(int type);
+    /// Docks the panes around the member list, or around the index pane while that is shown.
+    void ArrangePanes(bool calculating);
+    /// Sends a button of the class tool bar to the pane that carries it out; false for another command.
+    bool RouteToolBarCommand(UINT id);
     void SetRemark(const IndexListRow* row, CPimStockClass* document);
     bool HoldsRemarks() const;
 
@@ -88,6 +98,8 @@ private:
     CVQSelectList m_changes;
     CVQWndIndexOption m_options;
     CVQWndIndexList m_list;
+    CVQWndToolBar m_tools;
+    CVQWndCalcIndex m_calc;
     FormWnd m_remark;
     std::string m_remarkTitle;
     std::string m_remarkText;
