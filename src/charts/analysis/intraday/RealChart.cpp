@@ -7,7 +7,9 @@
 #include "chartkernel/api/ChartLook.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/BoardWindows.h"
+#include "charts/analysis/api/CancelList.h"
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/RealChartList.h"
 #include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/shell/ChartWinLink.h"
@@ -370,11 +372,20 @@ void CVQWndRealChart::OnBeforeShowAssistVQWnd(int id, bool show)
 
 void CVQWndRealChart::OnSynchroChart()
 {
-    if (!IsMainVQWnd() || !m_KChartStatus.IsCursorShown() || !m_KChartCtrl.HasBar(m_KChartStatus.cursorItem))
+    if (!IsMainVQWnd())
         return;
+    if (!m_KChartStatus.IsCursorShown() || !m_KChartCtrl.HasBar(m_KChartStatus.cursorItem)) {
+        m_nLastCursorTime = -1;
+        if (auto* cancels = dynamic_cast<CVQWndCancelList*>(Companion(IntradayWnd::CancelList)))
+            cancels->SetCursorOrder(-1);
+        return;
+    }
     const int time = m_KChartCtrl.Bar(m_KChartStatus.cursorItem).time;
     if (std::exchange(m_nLastCursorTime, time) == time)
         return;
+    // In the tick modes the cancel list finds the cursor's own tick; on the minute map, its minute.
+    const std::span<const VQTickData_Packet> trades =
+        Mode() == IntradayMode::Minutes ? std::span<const VQTickData_Packet>() : m_trades;
     for (CVQWnd* window : GetMiniDockCtrl()->GetVQWnds()) {
         if (!window->IsWindowVisible())
             continue;
@@ -382,6 +393,10 @@ void CVQWndRealChart::OnSynchroChart()
             ticks->SetCursorTime(time);
         else if (auto* board = dynamic_cast<CVQWndCombinedPan*>(window))
             board->SetCursorTime(time);
+        else if (auto* detail = dynamic_cast<CVQWndDynTickList*>(window))
+            detail->SetCursorTime(time);
+        else if (auto* cancels = dynamic_cast<CVQWndCancelList*>(window))
+            cancels->SetCursorOrder(time, trades);
     }
 }
 
