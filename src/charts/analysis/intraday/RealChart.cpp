@@ -125,16 +125,28 @@ int CVQWndRealChart::OnCreate()
 
 void CVQWndRealChart::RegisterKeys()
 {
+    struct Key {
+        UINT key, modifiers, command;
+        const char* description;
+    };
+    static constexpr Key kKeys[] = {
+        {VK_DELETE, Modifier::None, IntradayCmd::ToggleTrades, "成交明细"},
+        {VK_DELETE, Modifier::Ctrl, IntradayCmd::ToggleBigTrades, "大笔成交明细"},
+        {VK_F4, Modifier::Ctrl, IntradayCmd::NextMode, "切换走势图"},
+        {'J', Modifier::Alt, IntradayMenuCmd::AverageLine, "均价线"},
+        {'M', Modifier::Alt, IntradayMenuCmd::MovingAverage, "移动平均线"},
+        {'U', Modifier::Alt, IntradayMenuCmd::VolumeProfile, "量价图"},
+    };
+    static constexpr const char* kDays[kMaxMapDays] = {"当日走势",   "近两日走势", "近三日走势", "近四日走势",
+                                                       "近五日走势", "近六日走势", "近七日走势", "近八日走势",
+                                                       "近九日走势", "近十日走势"};
     UnregisterAccelerator(ChartCmd::OverlayMA);
     UnregisterAccelerator(ChartCmd::OverlayPAV);
-    RegisterAccelerator(VK_DELETE, Modifier::None, IntradayCmd::ToggleTrades);
-    RegisterAccelerator(VK_DELETE, Modifier::Ctrl, IntradayCmd::ToggleBigTrades);
-    RegisterAccelerator(VK_F4, Modifier::Ctrl, IntradayCmd::NextMode);
-    RegisterAccelerator('J', Modifier::Alt, IntradayMenuCmd::AverageLine);
-    RegisterAccelerator('M', Modifier::Alt, IntradayMenuCmd::MovingAverage);
-    RegisterAccelerator('U', Modifier::Alt, IntradayMenuCmd::VolumeProfile);
+    for (const Key& key : kKeys)
+        RegisterAccelerator(key.key, key.modifiers, key.command, Tr(key.description, TextGroup::HotKeys));
     for (UINT days = 1; days <= kMaxMapDays; ++days)
-        RegisterAccelerator('0' + days % 10, Modifier::Ctrl, IntradayMenuCmd::OneDay + days - 1);
+        RegisterAccelerator('0' + days % 10, Modifier::Ctrl, IntradayMenuCmd::OneDay + days - 1,
+                            Tr(kDays[days - 1], TextGroup::HotKeys));
 }
 
 void CVQWndRealChart::RegisterBlocks()
