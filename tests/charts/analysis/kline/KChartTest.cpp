@@ -184,6 +184,17 @@ TEST_F(KChart, MarkedRangeShowsItsFiguresUntilEscape)
     CWnd& firstSpin = *view->statistics->GetChildren()[0];
     Click(firstSpin, {3, 5});
     EXPECT_TRUE(Shows(*view->statistics, "共:21"));
+
+    // Neither end moves past the last bar.
+    const int last = chart->m_KChartCtrl.count - 1;
+    chart->ShowStatistics(last - 5, last);
+    Pump();
+    CWnd& lastSpin = *view->statistics->GetChildren()[1];
+    const CRect spin = lastSpin.GetClientRect();
+    for (const int x : {spin.right - 3, spin.right - 3, spin.left + 3, spin.right - 3}) {
+        Click(lastSpin, {x, spin.Height() / 2});
+        EXPECT_LE(std::max(chart->m_KChartParamSet.statBeginItem, chart->m_KChartParamSet.statEndItem), last);
+    }
     chart->SendCommand(ChartCmd::Escape);
     EXPECT_FALSE(view->statistics->IsWindowVisible());
     EXPECT_EQ(chart->m_KChartParamSet.statActive, StatMode::None);
