@@ -327,9 +327,13 @@ TEST_F(KChart, MoneyFlowPollsOnlyWhileVisible)
     StepTimers(3000);
     EXPECT_EQ(server.requests, 2);
     EXPECT_TRUE(Shows(*board, "777"));
+    // The same code in another market is another security.
+    const stock_hq other = market->Quote("SH");
+    board->SetStockHQ(&other);
+    EXPECT_EQ(server.requests, 3);
     board->ShowWindow(false);
     StepTimers(3000);
-    EXPECT_EQ(std::pair(server.requests, server.released), std::pair(2, 1));
+    EXPECT_EQ(std::pair(server.requests, server.released), std::pair(3, 1));
 }
 
 TEST(SmallKChart, RoundsItsScale)
