@@ -296,6 +296,43 @@ TEST_F(IndexManager, OptionsShowMembersRemarksAndProperties)
     EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(1)->code, "000002");
 }
 
+TEST_F(IndexManager, TheIndexPaneTakesTheListsPlaceAndTheToolBarFollowsTheOption)
+{
+    CPimStockClass& list = NewList("L", "ab");
+    CVQKrvIndexManager& manager = Shown();
+    const auto shownButtons = [&](std::initializer_list<UINT> ids) {
+        std::string shown;
+        for (const UINT id : ids)
+            shown += manager.ClassTools().Bar().GetButtonRect(id).IsRectEmpty() ? '-' : '+';
+        return shown;
+    };
+    const std::initializer_list<UINT> buttons = {IndexListCommand::SetStocks, IndexListCommand::DeleteRows,
+                                                 CalcIndexCommand::Calculate, IndexListCommand::Copy};
+    const auto delivered = Catalogue()->DocumentsOf(ClassKind::Basic);
+    ASSERT_FALSE(delivered.empty());
+    Select(manager, delivered[0]->own.type);
+    EXPECT_EQ(shownButtons(buttons), "---+") << "nothing to edit in a delivered class";
+
+    Select(manager, list.info.own.type);
+    EXPECT_EQ(shownButtons(buttons), "++-+");
+    const CRect tree = manager.Tree().GetWindowRect();
+    // The options are 包含品种, 所有品种, 本类品种, 属性 and 计算指数.
+    const auto visible = [](const CWnd& window) { return (window.GetStyle() & WS_VISIBLE) != 0; };
+    manager.Options().SetCursorLine(4);
+    EXPECT_FALSE(visible(manager.List()));
+    ASSERT_TRUE(visible(manager.IndexPane()));
+    EXPECT_EQ(manager.IndexPane().IndexTable().id, list.info.Id());
+    EXPECT_EQ(manager.IndexPane().Title(), "L");
+    EXPECT_GT(CountPixels(manager.IndexPane(), Color::Black, {0, 0, 40, CVQWndCalcIndex::kTitleHeight}), 10);
+    EXPECT_EQ(manager.Tree().GetWindowRect(), tree) << "the panes keep their places";
+    EXPECT_EQ(shownButtons(buttons), "--++");
+
+    manager.Options().SetCursorLine(3);
+    EXPECT_TRUE(visible(manager.List()));
+    EXPECT_FALSE(visible(manager.IndexPane()));
+    EXPECT_EQ(manager.Tree().GetWindowRect(), tree);
+}
+
 TEST_F(IndexManager, TheChangesOfASampleIndexAreShownAndEditedOneByOne)
 {
     CPimStockClass& index = *CPimStockClass::Create(ClassKind::SampleIndex, "S", nullptr, [&](VQINDEX_ClassInfo& info) {

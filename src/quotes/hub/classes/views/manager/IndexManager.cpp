@@ -174,11 +174,7 @@ void CVQKrvIndexManager::OnTreeChanged()
         m_list.SetTable({});
         m_options.SetClass(nullptr, nullptr);
         m_list.Clear();
-        if (m_calc.IsWindowVisible()) {
-            m_calc.ShowPane(false);
-            m_list.Show(true);
-            ArrangePanes(false);
-        }
+        ShowIndexPane(false);
         m_tools.ShowClassButtons(nullptr);
         return;
     }
@@ -211,16 +207,22 @@ void CVQKrvIndexManager::ArrangePanes(bool calculating)
         DockVQWnd(m_calc, chart, DockSide::Top, 0.1f);
 }
 
+void CVQKrvIndexManager::ShowIndexPane(bool show)
+{
+    if (show == m_showsIndex)
+        return;
+    m_showsIndex = show;
+    m_calc.ShowPane(show);
+    m_list.Show(!show);
+    ArrangePanes(show);
+}
+
 void CVQKrvIndexManager::ShowOption(int type)
 {
     const bool calculating = type == static_cast<int>(IndexOptionType::Calculate);
     m_remark.Show(false);
     m_changes.Show(type == static_cast<int>(IndexOptionType::Changes));
-    if (calculating != m_calc.IsWindowVisible()) {
-        m_calc.ShowPane(calculating);
-        m_list.Show(!calculating);
-        ArrangePanes(calculating);
-    }
+    ShowIndexPane(calculating);
     const CPimStockClass* document = m_list.Document();
     switch (type) {
     case static_cast<int>(IndexOptionType::AllMembers):

@@ -69,6 +69,8 @@ private:
     void ShowOption(int type);
     /// Docks the panes around the member list, or around the index pane while that is shown.
     void ArrangePanes(bool calculating);
+    /// Shows the index pane in place of the member list, or the list again.
+    void ShowIndexPane(bool show);
     /// Sends a button of the class tool bar to the pane that carries it out; false for another command.
     bool RouteToolBarCommand(UINT id);
     void SetRemark(const IndexListRow* row, CPimStockClass* document);
@@ -100,6 +102,7 @@ private:
     CVQWndIndexList m_list;
     CVQWndToolBar m_tools;
     CVQWndCalcIndex m_calc;
+    bool m_showsIndex = false;
     FormWnd m_remark;
     std::string m_remarkTitle;
     std::string m_remarkText;
