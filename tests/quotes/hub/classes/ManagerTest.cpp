@@ -410,7 +410,14 @@ TEST_F(ManagerDriver, MarksAreOrderedChangedAndDeletedOnlyWithOK)
 
 TEST_F(ManagerDriver, BlocksOfTheSecurityShowDownToTheChosenLevel)
 {
-    NewIndustries();
+    CPimStockClass& industries = NewIndustries();
+    for (const auto& [name, treeCode] : {std::pair{"城商行", 0x01010100u}, {"江苏", 0x01010101u}}) {
+        VQINDEX_ClassTable& table = *industries.info.AddClassTable(name);
+        table.treeCode = treeCode;
+        table.level = table.Depth();
+        table.stocks = {{Stock('c')}};
+    }
+    industries.Commit();
     NewList("L", "c");
     const auto names = [](CVQWndBlockInfo& list) {
         std::vector<std::string> shown;
@@ -424,6 +431,8 @@ TEST_F(ManagerDriver, BlocksOfTheSecurityShowDownToTheChosenLevel)
     ShowCodeBlocks(Stock('c').code.view(), "SZ");
     auto& view = dynamic_cast<CVQBlockInfoView&>(*FindVQView(kBlockInfoViewId));
     EXPECT_EQ(names(view.List()), "L1/1 金融1/3 银行1/1");
+    view.List().SetDepth(4);
+    EXPECT_EQ(names(view.List()), "L1/1 城商行1/1 江苏1/1 金融1/3 银行1/1");
     view.List().SetDepth(1);
     EXPECT_EQ(names(view.List()), "L1/1 金融1/3");
 
