@@ -346,8 +346,13 @@ TEST_F(IndexManager, TheChangesOfASampleIndexAreShownAndEditedOneByOne)
     EXPECT_EQ(manager.List().GetRecordCount(), 1) << "the samples in force";
     manager.Options().SetCursorLine(2);  // 所有变更
     ASSERT_EQ(manager.Changes().GetRecordCount(), 2);
+    // The last change drops a against the first.
+    EXPECT_EQ(manager.AddedSamples().GetRecordCount(), 0);
+    ASSERT_EQ(manager.RemovedSamples().GetRecordCount(), 1);
     manager.Changes().SetCursorLine(manager.Changes().GetListRecord(0));
     EXPECT_EQ(manager.List().GetRecordCount(), 2);
+    EXPECT_EQ(manager.AddedSamples().GetRecordCount(), 2) << "the first change brings all";
+    EXPECT_EQ(manager.RemovedSamples().GetRecordCount(), 0);
 
     AnswerBox(IDYES);
     manager.List().DeleteChange();

@@ -45,6 +45,9 @@ public:
     CVQWndIndexList& List() { return m_list; }
     CVQWndIndexOption& Options() { return m_options; }
     CVQSelectList& Changes() { return m_changes; }
+    /// What the change shown brings and drops against the one before.
+    CVQSelectList& AddedSamples() { return m_added; }
+    CVQSelectList& RemovedSamples() { return m_removed; }
     CVQWndCalcIndex& IndexPane() { return m_calc; }
     CVQWndToolBar& ClassTools() { return m_tools; }
 
@@ -95,9 +98,13 @@ private:
         std::size_t change = 0;
     };
     void ShowChanges();
+    /// Shows a change's samples and its difference from the change before.
+    void ShowChange(std::size_t change);
 
     TreePane m_treePane;
     CVQSelectList m_changes;
+    CVQSelectList m_added;
+    CVQSelectList m_removed;
     CVQWndIndexOption m_options;
     CVQWndIndexList m_list;
     CVQWndToolBar m_tools;
