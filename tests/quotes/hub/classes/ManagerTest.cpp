@@ -364,6 +364,40 @@ TEST_F(IndexManager, TheChangesOfASampleIndexAreShownAndEditedOneByOne)
     EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(0)->code, Stock('b').code.str());
 }
 
+TEST_F(IndexManager, ASampleIndexIsBrowsedByTheLevelsOfTheIndustries)
+{
+    const GUID industries = NewIndustries().info.Id();
+    CPimStockClass& index = *CPimStockClass::Create(ClassKind::SampleIndex, "S", nullptr, [&](VQINDEX_ClassInfo& info) {
+        VQINDEX_ClassTable& table = *info.AddClassTable("s");
+        table.sampleChanges = {{20240101, 0, 2, 2}, {20240201, 2, 1, 0}};
+        table.samples = {{Stock('a')}, {Stock('b')}, {Stock('b')}};
+    });
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, index.info.classes[0].type);
+    const auto lineOf = [&](std::string_view text, const GUID& by) {
+        for (int line = 0; line < manager.Options().GetRecordCount(); ++line) {
+            const IndexOptionItem* item = manager.Options().GetItemData<IndexOptionItem>(line);
+            if (item && item->text == text && item->browseBy == by)
+                return line;
+        }
+        return -1;
+    };
+    ASSERT_GE(lineOf("按行业浏览", {}), 0);
+    EXPECT_GE(lineOf("按地区浏览", {}), 0) << "shown without any region";
+    EXPECT_EQ(lineOf("三级分类", industries), -1) << "the industries have two levels";
+    const int second = lineOf("二级分类", industries);
+    ASSERT_GE(second, 0);
+
+    // Only b is a sample now; it is an insurer.
+    manager.Options().SetCursorLine(second);
+    std::string rows;
+    for (int row = 0; row < manager.List().GetRecordCount(); ++row) {
+        const SubClassRow* shown = manager.List().GetRecordData<SubClassRow>(row);
+        rows += Format("%s%d ", shown->name, shown->count);
+    }
+    EXPECT_EQ(rows, "银行0 保险1 ");
+}
+
 TEST_F(IndexManager, TheToolBarCreatesDocumentsOfEachKind)
 {
     CVQKrvIndexManager& manager = Shown();

@@ -227,6 +227,20 @@ void CVQWndIndexList::ShowSubClasses(int level)
                          : std::vector<SubClassRow>());
 }
 
+void CVQWndIndexList::ShowBrowse(const GUID& by, int level)
+{
+    const CPimStockClass* document = Document();
+    const CPimStockClass* browsed = Classes().FindClassDocument(ClassType{by});
+    m_shown = Shown::Browse;
+    m_level = level;
+    m_browseBy = by;
+    SetColumns<SubClassRow>(kSubClassLayout, {{Title("分类代码"), 54, &SubClassRow::code},
+                                              {Title("分类名称"), 198, &SubClassRow::name},
+                                              {Title("品种数量"), 54, &SubClassRow::count}});
+    SetListData(document && browsed ? BrowseRows(browsed->info, level, document->info.FindClassTable(m_type))
+                                    : std::vector<SubClassRow>());
+}
+
 void CVQWndIndexList::ShowProperties()
 {
     const CPimStockClass* document = Document();
@@ -255,6 +269,7 @@ void CVQWndIndexList::Reload()
             LoadRows(m_withSubClasses);
         break;
     case Shown::SubClasses: ShowSubClasses(m_level); break;
+    case Shown::Browse: ShowBrowse(m_browseBy, m_level); break;
     case Shown::Properties: ShowProperties(); break;
     case Shown::Nothing: break;
     }

@@ -135,7 +135,7 @@ int CVQKrvIndexManager::OnCreate()
     ArrangePanes(false);
 
     m_list.remarkTarget = [this](const IndexListRow* row, CPimStockClass* document) { SetRemark(row, document); };
-    m_options.onOption = [this](int type) { ShowOption(type); };
+    m_options.onOption = [this](const IndexOptionItem& item) { ShowOption(item.type, item.browseBy); };
     CTreeCtrl& tree = Tree();
     Classes().Trees().CreateManagerTree(tree);
     tree.onChange = [this] { OnTreeChanged(); };
@@ -226,7 +226,7 @@ void CVQKrvIndexManager::ShowIndexPane(bool show)
     ArrangePanes(show);
 }
 
-void CVQKrvIndexManager::ShowOption(int type)
+void CVQKrvIndexManager::ShowOption(int type, const GUID& browseBy)
 {
     const bool calculating = type == static_cast<int>(IndexOptionType::Calculate);
     m_remark.Show(false);
@@ -247,6 +247,7 @@ void CVQKrvIndexManager::ShowOption(int type)
         m_tools.ShowClassButtons(document ? &document->info : nullptr);
         break;
     case static_cast<int>(IndexOptionType::Properties): m_list.ShowProperties(); break;
+    case static_cast<int>(IndexOptionType::Browse): break;
     case static_cast<int>(IndexOptionType::Changes):
         ShowChanges();
         m_tools.ShowChangeButtons();
@@ -260,9 +261,12 @@ void CVQKrvIndexManager::ShowOption(int type)
         }
         break;
     default:
-        if (const int level = type - static_cast<int>(IndexOptionType::SubClasses);
+        if (const int level = type - static_cast<int>(IndexOptionType::BrowseClasses);
             level >= 0 && level <= static_cast<int>(kClassLevels)) {
-            m_list.ShowSubClasses(level);
+            m_list.ShowBrowse(browseBy, level);
+        } else if (const int below = type - static_cast<int>(IndexOptionType::SubClasses);
+                   below >= 0 && below <= static_cast<int>(kClassLevels)) {
+            m_list.ShowSubClasses(below);
             m_tools.ShowSubClassButtons();
         }
         break;

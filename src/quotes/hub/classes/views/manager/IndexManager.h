@@ -69,7 +69,7 @@ private:
     void OnTreeChanged();
     /// Titles the view and the class tool bar.
     void SetTitle(const std::string& title);
-    void ShowOption(int type);
+    void ShowOption(int type, const GUID& browseBy = {});
     /// Docks the panes around the member list, or around the index pane while that is shown.
     void ArrangePanes(bool calculating);
     /// Shows the index pane in place of the member list, or the list again.
