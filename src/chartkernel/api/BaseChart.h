@@ -234,6 +234,11 @@ public:
     /// Puts all bars on the clipboard as a table.
     void CopyDataToClipboard() const;
 
+    /// The position and the layout that the chart saves, and the bars loaded: for a view that mirrors the chart.
+    VQPRICE_KCHARTSTATUS& GetKChartStatus() { return m_KChartStatus; }
+    VQPRICE_KCHARTPARAMSET& GetKChartParamSet() { return m_KChartParamSet; }
+    std::span<const analysisdata> GetLoadedBars() const { return m_KChartCtrl.Bars(); }
+
     // Painting
 
     /// Repaints the axes, a pane or all panes, and the windows that follow the chart.

@@ -69,11 +69,13 @@ void CVQWndPLXBaseChart::LoadChartToolsBox()
     CVQArchivesView* archives = GetArchivesView();
     if (!archives)
         return;
-    std::vector<VQTOOLSBOX_BUTTON> buttons{{"指针", ChartCmd::NoToolMode}};
+    std::vector<VQTOOLSBOX_BUTTON> buttons{
+        {GetVFCLanguageString(1011, "指针"), ChartCmd::NoToolMode, ToolIcon(ChartCmd::ToolFirst + 1)},
+        {GetVFCLanguageString(1011, "删除划线"), ChartCmd::ToolFirst, ToolIcon(ChartCmd::ToolFirst)}};
     for (int group = 0; group < kToolGroupCount; ++group) {
         for (const MenuItem& tool : ToolLineGroupMenu(group).items) {
             if (!tool.IsSeparator())
-                buttons.push_back({tool.text, tool.id});
+                buttons.push_back({tool.text, tool.id, tool.image});
         }
     }
     archives->AddToolsBox_Buttons("工具", std::move(buttons));

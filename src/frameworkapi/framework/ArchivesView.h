@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Bitmap.h"
 
 namespace tt {
 
@@ -17,6 +18,7 @@ struct ArchivesPage {
 struct VQTOOLSBOX_BUTTON {
     std::string name;
     UINT command = 0;
+    CBitmap icon = {};  ///< shown before the name
 };
 
 /// The dock view that holds the plug-ins' trees and tool boxes, one to a tab. It lives as long as the main frame.

@@ -52,7 +52,11 @@ private:
             const COLORREF color = !IsWindowEnabled() ? COLOR_GRAYTEXT
                                    : index == m_hot   ? COLOR_HIGHLIGHTTEXT
                                                       : Color::Silver;
-            dc.DrawText(m_buttons[index].name, rect.Deflated(8, 0, 2, 0), DT_CELL_LEFT | DT_END_ELLIPSIS, color);
+            const CBitmap& icon = m_buttons[index].icon;
+            if (!icon.IsNull())
+                dc.DrawBitmap(CPoint{rect.left + 6, rect.top + (rect.Height() - icon.Size().cy) / 2}, icon);
+            const int indent = icon.IsNull() ? 8 : 10 + icon.Size().cx;
+            dc.DrawText(m_buttons[index].name, rect.Deflated(indent, 0, 2, 0), DT_CELL_LEFT | DT_END_ELLIPSIS, color);
         }
     }
 

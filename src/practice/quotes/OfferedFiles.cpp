@@ -224,6 +224,7 @@ PracticeFolder OfferFiles(TradingDay& day, const Path& path)
                  [] { return ToBytes(BytesOfAll(std::string_view("[Set]\r\nRate=0.92\r\n[AH]\r\n"))); });
     OfferClassFiles(folder, day);
     OfferNews(folder, day.Generator());
+    OfferPastDays(folder, day);
     return folder;
 }
 

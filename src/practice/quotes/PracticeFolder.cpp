@@ -41,6 +41,12 @@ void PracticeFolder::Offer(std::string_view path, std::function<Bytes()> make)
     m_offers[KeyOf(path)] = {std::move(make)};
 }
 
+void PracticeFolder::OfferBelow(std::string_view folder,
+                                std::function<std::optional<Bytes>(std::string_view rest)> make)
+{
+    m_made.emplace_back(KeyOf(folder), std::move(make));
+}
+
 std::shared_ptr<const PracticeFolder::File> PracticeFolder::Made(Offered& offered) const
 {
     if (!offered.made) {
@@ -59,6 +65,15 @@ std::shared_ptr<const PracticeFolder::File> PracticeFolder::Find(std::string_vie
         path.erase(0, Root.size());
     if (const auto offer = m_offers.find(path); offer != m_offers.end())
         return Made(offer->second);
+    for (const auto& [folder, make] : m_made) {
+        if (!path.starts_with(folder))
+            continue;
+        if (std::optional<Bytes> content = make(std::string_view(path).substr(folder.size()))) {
+            const feed::FileVersion version{m_date, m_time, static_cast<std::int32_t>(content->size())};
+            return std::make_shared<File>(version, std::move(*content));
+        }
+        return nullptr;
+    }
     const std::optional<Path> onDisk = ResolvePath(m_folder, path);
     return onDisk ? ReadFromDisk(*onDisk) : nullptr;
 }

@@ -2,10 +2,12 @@
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
 #include "chartkernel/api/Periods.h"
+#include "chartkernel/schemes/ToolLineScheme.h"
 #include "chartkernel/tools/ChartDrawings.h"
 #include "chartkernel/tools/ToolIcons.h"
 #include "chartkernel/tools/ToolKinds.h"
 #include "frameworkapi/controls/ToolBar.h"
+#include "frameworkapi/framework/ArchivesView.h"
 #include "support/chart/ChartInView.h"
 
 #include <filesystem>
@@ -165,6 +167,46 @@ TEST_F(Drawings, TheMenuMakesAParallelAndTheEraserDeletes)
     EXPECT_EQ(Last().Record().nToolKind, Tool::Segment);
 }
 
+TEST_F(Drawings, CyclesWithBothAnchorsOnOneBarDrawOnlyThatBar)
+{
+    const CPoint at = OnBar(400, 250);
+    CRect right = Pane().ChartRect();
+    right.CutLeft(at.x + 10 - right.left);
+    const auto background = [&] {
+        chart->DrawCursor(kHideCursor);
+        Pane().Redraw();
+        return CountPixels(Pane(), Pane().GetMainLine()->Store().m_colors.back.top, right);
+    };
+    const int empty = background();
+    for (const int kind : {Tool::FibonacciCycles, Tool::EqualCycles}) {
+        SCOPED_TRACE(kind);
+        Draw(kind, at, {at.x, 120});
+        ASSERT_EQ(Count(), 1u);
+        EXPECT_EQ(Last().Dates()[0], Last().Dates()[1]);
+        EXPECT_EQ(background(), empty) << "no cycle lines to the right";
+        AnswerBox(IDYES);
+        chart->SendCommand(ChartCmd::DeleteAllDrawings);
+    }
+}
+
+TEST_F(Drawings, EveryChangeAfterASaveIsReportedAgain)
+{
+    Draw(Tool::Segment, OnBar(400, 200), OnBar(700, 200));
+    CPimChartToolLine* scheme = chart->Drawings().Scheme();
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_TRUE(scheme->IsModified());
+    for (const char* edit : {"锁定", "锁定"}) {
+        SCOPED_TRACE(edit);
+        scheme->SetModifiedFlag(false);
+        ChooseMenu(edit);
+        RightClick(Pane(), {550, 200});
+        EXPECT_TRUE(scheme->IsModified());
+    }
+    scheme->SetModifiedFlag(false);
+    Drag(Pane(), {550, 200}, {500, 180});
+    EXPECT_TRUE(scheme->IsModified()) << "a move after the save";
+}
+
 TEST_F(Drawings, SendingSaysThatNothingWasSent)
 {
     chart->SendCommand(ChartCmd::SendMarks);
@@ -198,6 +240,14 @@ TEST_F(Drawings, TheToolBarsShowEveryGroupAndTheZoomButtonsZoom)
     EXPECT_NE(frameBar->IsWindowVisible(), shown) << "the chart's menu shows or hides the frame's bar";
     chart->SendCommand(ChartCmd::DrawingToolBar);
     EXPECT_EQ(frameBar->IsWindowVisible(), shown);
+
+    CVQWndPLXBaseChart::LoadChartToolsBox();
+    CVQArchivesView* archives = GetArchivesView();
+    ASSERT_NE(archives, nullptr);
+    archives->ShowWindow();
+    ClickText(*archives, "工具");
+    for (const char* text : {"指针", "删除划线", "线段", "黄金分割"})
+        EXPECT_TRUE(Shows(*archives, text)) << text;
 
     const int bars = Status().showItems;
     chart->SendCommand(ChartCmd::ZoomInButton);

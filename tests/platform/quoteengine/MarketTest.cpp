@@ -162,6 +162,27 @@ TEST(Quotes, ALevel1ClientEndsWithItsServersRecord)
     }
 }
 
+TEST(Quotes, LevelChangesFollowEachPriceToWhereItFirstStood)
+{
+    Exchange engine(2);
+    const StockPosition at = engine.At("000001");
+    KrvDynamicData_Packet r = *engine.GetDynRecord(at);
+    r.time = TimeToSeconds(93000);
+    r.last = r.open = r.high = r.low = 100100;
+    r.volume = 100;
+    r.book.ask.prices = {100200, 100300, 100300, 100500, 100600, 100700, 100800, 100900, 101000, 101100};
+    r.book.ask.volumes = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+    engine.OnProcessorKrvDynamicData(at, r);
+
+    // The book moves up a level; a price seen twice counts from its first level, the last level is searched as well,
+    // a price not there before changes nothing, and neither does an empty level that was not empty before.
+    r.time += 3;
+    r.book.ask.prices = {100300, 100500, 100600, 100700, 100800, 100900, 101000, 101100, 101200, 0};
+    r.book.ask.volumes = {25, 40, 55, 60, 70, 80, 90, 99, 5, 0};
+    engine.OnProcessorKrvDynamicData(at, r);
+    EXPECT_THAT(engine.GetDynRecord(at)->askChanges, ElementsAre(5, 0, 5, 0, 0, 0, 0, -1, 0, 0));
+}
+
 TEST(Quotes, OptionsAndFuturesLookAtTheirUnderlying)
 {
     Exchange engine;

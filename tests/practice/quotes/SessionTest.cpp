@@ -4,6 +4,7 @@
 
 #include "base/Files.h"
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/History.h"
 #include "quotes/feedwire/api/HongKongMessages.h"
 #include "quotes/feedwire/api/Level2Decoder.h"
 #include "quotes/feedwire/api/LinkMessages.h"
@@ -400,6 +401,42 @@ TEST(PracticeSession, FilesResumeAndStayInsideTheFolder)
     const auto again = link.Ask(TELEPACKET_TITLE_FILE,
                                 WriteTitleRequest({ReadRecord<TitleStamp>(newest), 176, "..\\news\\lastnews.hti"}));
     EXPECT_TRUE(ReadTitleAnswer(again.at(0))->records.empty());
+}
+
+TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)
+{
+    Link link(2);
+    const Market& market = link.day.Generator();
+    const int yesterday = market.Dates()[market.Dates().size() - 2];
+    const auto fetch = [&](const std::string& path) {
+        Bytes content;
+        for (const Bytes& body : link.Ask(TELEPACKET_FILE_WHOLE, WriteFileRequest({.path = path})))
+            std::ranges::copy(ReadFileBlock(body).value().data, std::back_inserter(content));
+        return content;
+    };
+    const auto view = UnpackDayView(
+        fetch(Format("..\\data2\\viewdata\\sh\\sh%d\\sh%06d.ddv", yesterday / 10000, yesterday % 1000000)));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->firstDate, yesterday);
+    const int id = link.Id("600000");
+    const auto record = std::ranges::find(view->records, std::string_view("600000"), &VQHQHistory_Packet::fullCode);
+    ASSERT_NE(record, view->records.end());
+    const DayPlan plan = link.day.PastDays(id).back();
+    const Bar bar = market.DayBar(id, plan);
+    const analysisdata raw = ToBar(market.Securities()[id], plan, bar);
+    EXPECT_EQ(record->date, yesterday);
+    EXPECT_EQ(record->close, ScaledPrice(raw.close));
+    EXPECT_EQ(record->high, ScaledPrice(raw.high));
+    EXPECT_EQ(record->volume(), static_cast<std::int64_t>(raw.volume));
+
+    // Today is not past yet; a weekend, a name that does not fit and an unknown market have no file.
+    const int today = market.Date();
+    for (const std::string& path : {Format("..\\data2\\viewdata\\sh\\sh%d\\sh%06d.ddv", today / 10000, today % 1000000),
+                                    std::string("..\\data2\\viewdata\\sh\\sh2026\\sh261212.ddv"),
+                                    std::string("..\\data2\\viewdata\\sh\\sh2025\\sh261211.ddv"),
+                                    std::string("..\\data2\\viewdata\\xx\\xx2026\\xx261211.ddv"),
+                                    std::string("..\\data2\\viewdata\\sh\\..\\..\\secret.ddv")})
+        EXPECT_TRUE(fetch(path).empty()) << path;
 }
 
 TEST(MarketClock, StaysInsideATradingDayAndNeverGoesBack)

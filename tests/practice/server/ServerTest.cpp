@@ -1,4 +1,6 @@
 #include "base/Paths.h"
+#include "frameworkapi/quoteengine/History.h"
+#include "quotes/feedwire/api/FileMessages.h"
 #include "quotes/feedwire/api/LinkMessages.h"
 
 #include <QCoreApplication>
@@ -56,6 +58,49 @@ TEST(PracticeServer, ServesOverTcpRollsIntoTheNextDayAndEndsWithItsInput)
     EXPECT_TRUE(server.waitForFinished());
     EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.exitCode(), 0);
+}
+
+TEST(PracticeServer, ServesThePriceListOfAPastDayForTheHistoryDownload)
+{
+    int noArguments = 0;
+    const QCoreApplication application(noArguments, nullptr);
+    QProcess server;
+    server.start((ProgramFolder() / "PracticeServer").c_str(),
+                 {"--stocks=20", "--start=20261228100000", "--folder", DataPath("practice-days").c_str()});
+    const std::string port = NextLine(server);
+    ASSERT_TRUE(port.starts_with("port ")) << server.errorString().toStdString();
+
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", static_cast<quint16>(ToInt(port.substr(5))));
+    Bytes requests = MakePacket({.requestId = 0, .type = TELEPACKET_LOGIN_RESULT});
+    const Bytes file = MakePacket({.requestId = 7, .type = TELEPACKET_FILE_WHOLE},
+                                  WriteFileRequest({.path = "..\\data2\\viewdata\\sz\\sz2026\\sz261225.ddv"}));
+    requests.insert(requests.end(), file.begin(), file.end());
+    socket.write(TextOf(requests).data(), std::ssize(requests));
+
+    PacketSplitter splitter;
+    Bytes content;
+    std::int32_t size = -1;
+    while (std::ssize(content) != size && socket.waitForReadyRead(10000)) {
+        splitter.Append(BytesOfAll(socket.readAll().toStdString()));
+        while (const auto packet = splitter.Next()) {
+            if (packet->head.type != TELEPACKET_FILE_WHOLE)
+                continue;
+            const FileBlock block = ReadFileBlock(packet->body).value();
+            size = block.file.size;
+            std::ranges::copy(block.data, std::back_inserter(content));
+        }
+    }
+    const auto view = UnpackDayView(content);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->market.view(), "SZ");
+    EXPECT_EQ(view->firstDate, 20261225);
+    EXPECT_FALSE(view->records.empty());
+    EXPECT_TRUE(std::ranges::all_of(view->records, [](const VQHQHistory_Packet& record) {
+        return record.date == 20261225 && record.low > 0 && record.low <= record.close && record.close <= record.high;
+    }));
+    server.closeWriteChannel();
+    EXPECT_TRUE(server.waitForFinished());
 }
 
 }  // namespace

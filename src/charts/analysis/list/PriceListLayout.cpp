@@ -1,5 +1,6 @@
 // What surrounds the quote list's rows: title, tabs, label bar and footers.
 #include "base/Format.h"
+#include "base/Log.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/list/Rankings.h"
@@ -134,6 +135,23 @@ std::string CVQWndPriceList::TitleText()
     return IsNormal() ? day + ": " + title : title + "(" + day + ")";
 }
 
+namespace {
+
+/// Notes in the log, once, when live quotes first reach the screen: how long a start takes is read from it.
+void LogFirstQuotesShown(CVQWndPriceList& list)
+{
+    static bool logged = false;
+    if (logged || !list.IsWindowVisible() || list.Rows().empty())
+        return;
+    const stock_hq* quote = list.GetStockHQData(0);
+    if (!quote || (*quote)[Field::Last] <= 0)
+        return;
+    logged = true;
+    LogInfo("报价列表显示了 %d 个证券的行情", static_cast<int>(list.Rows().size()));
+}
+
+}  // namespace
+
 void CVQWndPriceList::OnDraw(CDC& dc)
 {
     TakeUpDay();
@@ -238,6 +256,7 @@ void CVQWndPriceList::DrawPriceListEx(CDC& dc)
         CDC footer = cleared(m_portfolioFooter);
         DrawPortfolioFooter(footer, m_portfolioFooter, sum, *m_colors);
     }
+    LogFirstQuotesShown(*this);
 }
 
 void CVQWndPriceList::DrawCalcFieldsProgress(CDC& dc)

@@ -23,6 +23,8 @@
 #include "charts/analysis/shell/documents/MonitorDocument.h"
 #include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ClassicView.h"
+#include "charts/analysis/view/calculator/CalcView.h"
+#include "charts/analysis/view/review/SynchChartView.h"
 #include "charts/analysis/wizard/EditStockCode.h"
 #include "charts/analysis/wizard/GuideMenu.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
@@ -82,6 +84,13 @@ void RegisterWindowClasses()
                   .title = "超级排行",
                   .viewClass = RuntimeClassOf<CVQMultiListView>(),
                   .size = {1200, 640}});
+    for (const auto& [id, title] :
+         {std::pair{kInvestmentCalculatorViewId, "投资计算器"}, std::pair{kProfitCalculatorViewId, "利润计算器"}})
+        LoadDockView({.id = id, .title = title, .viewClass = RuntimeClassOf<CVQCalcView>(), .size = {310, 200}});
+    LoadDockView({.id = kSynchReviewViewId,
+                  .title = "同步解盘",
+                  .viewClass = RuntimeClassOf<CVQSynchChartView>(),
+                  .size = {900, 600}});
     LoadDockView(
         {.id = kNewsViewId, .title = "新闻标题", .viewClass = RuntimeClassOf<CVQNewsView>(), .size = {900, 600}});
 

@@ -25,6 +25,35 @@ void FillCircle(CDC& dc, CPoint centre, int radius, COLORREF color)
 
 }  // namespace
 
+StarNames::StarNames(const CRect& plot, int rowHeight) : m_plot(plot), m_rowHeight(std::max(1, rowHeight))
+{
+    m_rows.resize(static_cast<std::size_t>(std::max(0, plot.Height()) / m_rowHeight + 2));
+}
+
+std::optional<CRect> StarNames::Place(CPoint centre, CSize size)
+{
+    CRect box = CRect::At({centre.x - size.cx / 2, centre.y - size.cy / 2}, size);
+    // A name at the edge of the plot moves inside rather than being cut.
+    box = box.Moved(std::max(0, m_plot.left - box.left) - std::max(0, box.right - m_plot.right),
+                    std::max(0, m_plot.top - box.top) - std::max(0, box.bottom - m_plot.bottom));
+    const int first = std::max(0, (box.top - m_plot.top) / m_rowHeight);
+    const int last = std::min<int>(static_cast<int>(m_rows.size()) - 1, (box.bottom - 1 - m_plot.top) / m_rowHeight);
+    for (int row = first; row <= last; ++row) {
+        if (std::ranges::any_of(m_rows[row], [&](const CRect& taken) { return taken.Intersects(box); }))
+            return std::nullopt;
+    }
+    Reserve(box);
+    return box;
+}
+
+void StarNames::Reserve(const CRect& box)
+{
+    const int first = std::max(0, (box.top - m_plot.top) / m_rowHeight);
+    const int last = std::min<int>(static_cast<int>(m_rows.size()) - 1, (box.bottom - 1 - m_plot.top) / m_rowHeight);
+    for (int row = first; row <= last; ++row)
+        m_rows[row].push_back(box);
+}
+
 void CVQWndStar::PlaceScales()
 {
     const CRect client = GetClientRect();
@@ -66,12 +95,26 @@ void CVQWndStar::OnDraw(CDC& dc)
     dc.Draw3dRect(m_plot, frame, frame);
 
     // A zoomed plot shows only the stars of its ranges.
-    CDC names = dc.Clipped(m_plot);
-    names.SelectObject(m_settings->fonts.names.Font());
+    CDC stars = dc.Clipped(m_plot);
+    stars.SelectObject(m_settings->fonts.names.Font());
+    stars.SetTextAlign(TA_LEFT);
+    StarNames names(m_plot, stars.TextHeight());
+    // The labels of the reference lines stand above the stars, and no name covers them.
+    CDC labels = dc;
+    labels.SelectObject(m_settings->fonts.areaMarks.Font());
+    labels.SetTextAlign(TA_LEFT);
+    const std::vector<LineLabel> lineLabels = ReferenceLabels(labels);
+    for (const LineLabel& label : lineLabels)
+        names.Reserve(label.box);
     for (const VQSTAR_ITEM& star : m_stars)
-        DrawStar(names, star, false);
+        DrawStar(stars, star, false, &names);
     for (const VQSTAR_ITEM& star : m_state->marks.marked)
-        DrawStar(names, star, true);
+        DrawStar(stars, star, true, nullptr);
+    for (const LineLabel& label : lineLabels) {
+        // On the plot's background, so that a crowd of stars does not hide the label.
+        labels.FillSolidRect(label.box.Inflated(1, 0), m_pastDay ? colors.pastBack : colors.back);
+        labels.TextOut(label.box.left, label.box.top, label.text, label.color);
+    }
     DrawArea(dc);
     if (m_crossHair != CPoint{-1, -1})
         XorCrossHair(dc, m_crossHair);
@@ -101,49 +144,77 @@ void CVQWndStar::DrawGrids(CDC& dc)
     }
 }
 
+// A line beyond the shown range is left out, with its label: it would stand on the margins and the axes.
+bool CVQWndStar::ShowsYLine(int line) const
+{
+    const int y = YToPixel(m_define->yValues[line]);
+    return m_define->yPens[line].pen.shown && y >= m_plot.top && y < m_plot.bottom;
+}
+
+bool CVQWndStar::ShowsXLine(int line) const
+{
+    const int x = XToPixel(m_define->xValues[line]);
+    return m_define->xPens[line].pen.shown && x >= m_plot.left && x < m_plot.right;
+}
+
 void CVQWndStar::DrawReferenceLines(CDC& dc)
 {
-    CDC labels = dc;
-    labels.SelectObject(m_settings->fonts.areaMarks.Font());
-    const int height = labels.TextHeight();
     for (int line = 0; line < StarReferenceLines::kLines; ++line) {
-        const StarLinePen& pen = m_define->yPens[line];
-        if (!pen.pen.shown)
-            continue;
-        const int y = YToPixel(m_define->yValues[line]);
-        dc.Line({m_plot.left, y}, {m_plot.right, y}, PenOf(pen.pen, pen.color));
-        const std::string_view label = m_define->yLabels[line];
-        if (label.empty())
-            continue;
-        labels.SetTextAlign(m_define->yLabelsRight ? TA_RIGHT : TA_LEFT);
-        labels.TextOut(m_define->yLabelsRight ? m_plot.right - 2 : m_plot.left + 2, y + 2, label, pen.color);
-    }
-    labels.SetTextAlign(TA_RIGHT);
-    for (int line = 0; line < StarReferenceLines::kLines; ++line) {
-        const StarLinePen& pen = m_define->xPens[line];
-        if (!pen.pen.shown)
-            continue;
-        const int x = XToPixel(m_define->xValues[line]);
-        dc.Line({x, m_plot.top}, {x, m_plot.bottom}, PenOf(pen.pen, pen.color));
-        const std::string_view label = m_define->xLabels[line];
-        if (!label.empty())
-            labels.TextOut(x - 2, m_define->xLabelsTop ? m_plot.top + 2 : m_plot.bottom - height - 2, label, pen.color);
+        if (ShowsYLine(line)) {
+            const StarLinePen& pen = m_define->yPens[line];
+            const int y = YToPixel(m_define->yValues[line]);
+            dc.Line({m_plot.left, y}, {m_plot.right, y}, PenOf(pen.pen, pen.color));
+        }
+        if (ShowsXLine(line)) {
+            const StarLinePen& pen = m_define->xPens[line];
+            const int x = XToPixel(m_define->xValues[line]);
+            dc.Line({x, m_plot.top}, {x, m_plot.bottom}, PenOf(pen.pen, pen.color));
+        }
     }
 }
 
-void CVQWndStar::DrawStar(CDC& dc, const VQSTAR_ITEM& star, bool marked)
+std::vector<CVQWndStar::LineLabel> CVQWndStar::ReferenceLabels(const CDC& dc) const
+{
+    const int height = dc.TextHeight();
+    std::vector<LineLabel> labels;
+    const auto add = [&](std::string_view text, CPoint at, bool alignRight, COLORREF color) {
+        const int width = dc.TextWidth(text);
+        labels.push_back({CRect::At({alignRight ? at.x - width : at.x, at.y}, {width, height}), text, color});
+    };
+    for (int line = 0; line < StarReferenceLines::kLines; ++line) {
+        const StarLinePen& yPen = m_define->yPens[line];
+        if (ShowsYLine(line) && !m_define->yLabels[line].empty()) {
+            const int y = YToPixel(m_define->yValues[line]);
+            const bool right = m_define->yLabelsRight;
+            add(m_define->yLabels[line].view(), {right ? m_plot.right - 2 : m_plot.left + 2, y + 2}, right, yPen.color);
+        }
+        const StarLinePen& xPen = m_define->xPens[line];
+        if (ShowsXLine(line) && !m_define->xLabels[line].empty()) {
+            const int x = XToPixel(m_define->xValues[line]);
+            add(m_define->xLabels[line].view(),
+                {x - 2, m_define->xLabelsTop ? m_plot.top + 2 : m_plot.bottom - height - 2}, true, xPen.color);
+        }
+    }
+    return labels;
+}
+
+void CVQWndStar::DrawStar(CDC& dc, const VQSTAR_ITEM& star, bool marked, StarNames* names)
 {
     const VQSTAR_COLOR& colors = m_settings->colors;
     const CPoint centre{XToPixel(star.x), YToPixel(star.y)};
+    if (!m_plot.Inflated(kMarkedRadius, kMarkedRadius).PtInRect(centre))
+        return;
     const bool blinkNow = m_blinking && star.blinkMember && m_blinkPhase % 2 == 0;
     if (marked) {
         if (star.checked)
             FillCircle(dc, centre, kMarkedRadius, blinkNow ? colors.blinking : colors.marked);
         return;
     }
-    if (m_settings->showNames) {
-        dc.SetTextAlign(TA_CENTER);
-        dc.TextOut(centre.x, centre.y - dc.TextHeight() / 2, star.name, colors.names);
+    if (m_settings->showNames && names) {
+        // Where stars crowd, only the first name of a spot is drawn, so that each stays readable.
+        const std::string_view name = star.name.view();
+        if (const auto box = names->Place(centre, {dc.TextWidth(name), dc.TextHeight()}))
+            dc.TextOut(box->left, box->top, name, colors.names);
     }
     COLORREF color = colors.level;
     if (blinkNow)
@@ -166,8 +237,14 @@ CRect CVQWndStar::AreaRect() const
 void CVQWndStar::DrawArea(CDC& dc)
 {
     m_areaPixels = AreaRect();
-    if (m_areaPixels.Width() == 0 && m_areaPixels.Height() == 0)
+    if (m_areaPixels.Width() == 0 && m_areaPixels.Height() == 0) {
+        // Without an area the list of its stars is emptied, not left showing the last one.
+        if (!m_selected.empty()) {
+            m_selected.clear();
+            m_stockList.OnVQProcessor(StarNotice::StockListReread, {});
+        }
         return;
+    }
     const VQSTAR_COLOR& colors = m_settings->colors;
     CDC local = dc;
     local.SetROP2(R2_XORPEN);
@@ -182,8 +259,8 @@ void CVQWndStar::DrawArea(CDC& dc)
         const COLORREF count = colors.areaCount != back ? colors.areaCount : colors.areaFrame;
         local.TextOut(m_areaPixels.right, m_areaPixels.bottom,
                       Format("%d/%d", m_insideCount, static_cast<int>(m_stars.size())), count);
-        m_stockList.OnVQProcessor(StarNotice::StockListReread, {});
     }
+    m_stockList.OnVQProcessor(StarNotice::StockListReread, {});
 }
 
 void CVQWndStar::XorCrossHair(CDC& dc, CPoint point)

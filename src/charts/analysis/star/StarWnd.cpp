@@ -233,8 +233,24 @@ int CVQWndStar::LoadStockTable()
     m_pastDay = m_info->listKind != ListKind::Today && m_info->dateTable;
     m_info->tradedOnly = m_tradedOnly && *m_tradedOnly;
     m_table = quotes::GetPriceTable(*m_info);
-    m_stars.resize(m_table.size());
     return static_cast<int>(m_table.size());
+}
+
+void CVQWndStar::LoadStars()
+{
+    // An index counts in points and has no shares of its own: among other securities it would set both scales and
+    // squash them into a corner, so indexes are stars only in a class that holds nothing else.
+    std::vector<VQSTAR_ITEM> others, indexes;
+    others.reserve(m_table.size());
+    for (const sort_Table& row : m_table) {
+        if (auto quote = QuoteOf(row.position))
+            (IsIndex(quote->type) ? indexes : others).push_back(MakeStar(*quote));
+    }
+    m_stars = others.empty() ? std::move(indexes) : std::move(others);
+    const auto& blink = m_state->marks.blink;
+    for (VQSTAR_ITEM& star : m_stars)
+        star.blinkMember = std::ranges::any_of(
+            blink, [&](const VQSTAR_ITEM& member) { return member.checked && member.position == star.position; });
 }
 
 void CVQWndStar::TakeAxisFields()
@@ -272,19 +288,12 @@ void CVQWndStar::CalcRanges()
         m_yDataMin = std::min(m_yDataMin, star.y);
         m_yDataMax = std::max(m_yDataMax, star.y);
     };
-    if (!m_loaded)
+    if (!m_loaded) {
         TakeAxisFields();
-    for (std::size_t index = 0; index < m_stars.size(); ++index) {
-        if (!m_loaded) {
-            const bool blinkMember = m_stars[index].blinkMember;
-            if (auto quote = QuoteOf(m_table[index].position))
-                m_stars[index] = MakeStar(*quote);
-            else
-                m_stars[index] = {};
-            m_stars[index].blinkMember = blinkMember;
-        }
-        widen(m_stars[index]);
+        LoadStars();
     }
+    for (const VQSTAR_ITEM& star : m_stars)
+        widen(star);
     for (VQSTAR_ITEM& marked : m_state->marks.marked) {
         if (auto quote = QuoteOf(marked.position)) {
             VQSTAR_ITEM fresh = MakeStar(*quote);

@@ -38,6 +38,21 @@ struct CVQStarZoom {
     static CRect Moved(CRect rect, Mode mode, CSize step);
 };
 
+/// The names drawn beside the stars of one paint, so that no name covers another.
+class StarNames {
+public:
+    StarNames(const CRect& plot, int rowHeight);
+    /// The box of a name centred at a point, moved inside the plot; none when it would cover a name placed before.
+    std::optional<CRect> Place(CPoint centre, CSize size);
+    /// Keeps a box free of names.
+    void Reserve(const CRect& box);
+
+private:
+    CRect m_plot;
+    int m_rowHeight;
+    std::vector<std::vector<CRect>> m_rows;  ///< the boxes that reach into each band of the plot
+};
+
 /// Where the ends of an axis lie, and its ticks, as the axis windows draw them.
 struct StarAxisView {
     std::string fieldName;
@@ -94,7 +109,7 @@ public:
     void Reload(bool quiet = false);
     /// Rereads the marked quotes, or all when nothing is loaded.
     void Refresh();
-    /// Reads the class's instruments; returns their number.
+    /// Reads the class's instruments; returns their number, indexes included.
     int LoadStockTable();
     void CalcRanges();
     void FillInfoList();
@@ -180,6 +195,8 @@ private:
     std::optional<stock_hq> QuoteOf(StockPosition position) const;
     std::optional<stock_hq> QuoteOfCode(std::string_view code, std::string_view market) const;
     VQSTAR_ITEM MakeStar(stock_hq& quote);
+    /// Turns the rows of the class into stars.
+    void LoadStars();
     float FieldValue(stock_hq& quote, int field, int formatKind) const;
     void TakeAxisFields();
     void PlaceScales();
@@ -187,8 +204,16 @@ private:
 
     // StarPainting.cpp
     void DrawGrids(CDC& dc);
+    bool ShowsXLine(int line) const;
+    bool ShowsYLine(int line) const;
     void DrawReferenceLines(CDC& dc);
-    void DrawStar(CDC& dc, const VQSTAR_ITEM& star, bool marked);
+    struct LineLabel {
+        CRect box;
+        std::string_view text;
+        COLORREF color;
+    };
+    std::vector<LineLabel> ReferenceLabels(const CDC& dc) const;
+    void DrawStar(CDC& dc, const VQSTAR_ITEM& star, bool marked, StarNames* names);
     void DrawArea(CDC& dc);
     void XorCrossHair(CDC& dc, CPoint point);
 

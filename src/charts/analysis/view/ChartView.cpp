@@ -18,6 +18,7 @@
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/star/StarChart.h"
+#include "charts/analysis/wizard/GuideMenu.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Document.h"
@@ -234,6 +235,9 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
     } else if (auto* star = dynamic_cast<CVQWndStarChart*>(&window)) {
         star->SetLabelDefine(&m_LabelDefine);
         star->SetChartInformation(&m_WinInfo);
+        star->ApplyCurrentDefine();
+    } else if (auto* guide = dynamic_cast<CVQWndABCMenu*>(&window)) {
+        guide->SetOwners(&m_WinInfo, &m_StockHQ);
     } else if (auto* flow = dynamic_cast<CVQWnd_ColumnChart*>(&window)) {
         flow->SetStockHQ(&m_StockHQ);
     } else if (auto* realChart = dynamic_cast<CVQWndRealChart*>(&window)) {

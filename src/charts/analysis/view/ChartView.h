@@ -249,6 +249,7 @@ private:
     bool OnViewCommand(UINT command, CommandValue argument);
     bool OnRollCommand(UINT command);
     void OnAddStockCodeToSelfCode();
+    void AppendClassMenus(CMenu& menu);
     void RequestPlayback(UINT command, std::intptr_t date);
     void ChangeStock(UINT command, const quotes::VQLPARAM_STOCKCODE& stock);
     void ShowClass(const VQTradeData_StockClassType& classType);

@@ -17,6 +17,7 @@
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Markets.h"
 
@@ -140,8 +141,8 @@ void CVQPLXChartView::ShowListScreen(int group, std::int8_t listMode, bool chang
     winInformation& list = m_WinInfo;
     bool differs = list.listKind != group;
     list.listKind = static_cast<std::int8_t>(group);
-    if (group == ListKind::Today)
-        m_nSelDateTable = 0;
+    if (group == ListKind::Today && m_nSelDateTable != 0)
+        SelectDateLabel(0);
     ListOrder& order = list.order();
     if (changed && order.mode != listMode) {
         differs = true;
@@ -470,6 +471,13 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
         if (MainWindow<CVQWndKChart>())
             RelayToMainWindow(button->second, {});
         return true;
+    }
+    // Items of the self-selected menus that the view itself opened; a list carries out those of its own menus.
+    if (quotes::IsClassMenuCommand(command) && !MainWindow<CVQWndPriceList>()) {
+        const quotes::ClassMenuResult result = quotes::RunClassMenuCommand(command, ModuleState().selfCodeStocks);
+        if (result.chosen)
+            Post([this, chosen = *result.chosen] { ShowClass(chosen); });
+        return result.handled;
     }
     if (command >= kFirstLabelCommand && command < kFirstLabelCommand + kMostLabels) {
         const int label = static_cast<int>(command - kFirstLabelCommand);

@@ -22,10 +22,16 @@ static_assert(quotes::kNoRequest == -1, "the view's channels start closed");
 constexpr UINT kRefreshDay = 0x20011E, kDeleteLabel = 0x200121, kSetLabel = MenuCmd::ChoosePastDate,
                kKeepSpecial = MenuCmd::ChoosePastDate + 1;
 
-/// "常用日期": a command and the kind of entry that it makes.
-constexpr std::pair<UINT, int> kCommonDates[] = {
-    {0x200110, 102}, {0x200111, 103}, {0x200112, 104}, {0x200113, 105}, {0x200114, 106}, {0x200115, 107},
-    {0x200116, 201}, {0x200117, 202}, {0x200118, 203}, {0x200119, 301}, {0x20011A, 302}, {0x20011B, 303},
+/// "常用日期": a command, the kind of entry that it makes, and its text when the quote service names none.
+struct CommonDate {
+    UINT command;
+    int kind;
+    std::string_view text;
+};
+constexpr CommonDate kCommonDates[] = {
+    {0x200110, 102, "昨天"},   {0x200111, 103, "前天"}, {0x200112, 104, "前天"}, {0x200113, 105, "前天"},
+    {0x200114, 106, "前天"},   {0x200115, 107, "前天"}, {0x200116, 201, "本周"}, {0x200117, 202, "上周"},
+    {0x200118, 203, "上上周"}, {0x200119, 301, "本月"}, {0x20011A, 302, "上月"}, {0x20011B, 303, "上上月"},
 };
 
 /// The entries of a view that has none of its own.
@@ -207,8 +213,10 @@ void CVQPLXChartView::PopupDateLabelMenu(CPoint point)
         menu.Add(kKeepSpecial, text("加入到标签中"));
     } else {
         CMenu& common = menu.AddPopup(text("常用日期"));
-        for (const auto& [command, kind] : kCommonDates)
-            common.Add(command, EntryOfKind(kind).caption).Radio(current->kind == kind);
+        for (const CommonDate& row : kCommonDates) {
+            const std::string caption = EntryOfKind(row.kind).caption;
+            common.Add(row.command, caption.empty() ? Tr(row.text) : caption).Radio(current->kind == row.kind);
+        }
         menu.AddSeparator();
         menu.Add(MenuCmd::AddDateLabel, text("新增标签(&N)"));
         menu.Add(kDeleteLabel, text("删除(&D)")).Image(StockIcon::Delete);
@@ -260,10 +268,10 @@ bool CVQPLXChartView::DeleteHistoryHQDateTable()
 
 bool CVQPLXChartView::SetHistoryToMenuSet(UINT command)
 {
-    const auto row = std::ranges::find(kCommonDates, command, &std::pair<UINT, int>::first);
+    const auto row = std::ranges::find(kCommonDates, command, &CommonDate::command);
     if (row == std::end(kCommonDates) || m_nSelDateTable <= 0)
         return false;
-    m_dateTables[m_nSelDateTable] = EntryOfKind(row->second);
+    m_dateTables[m_nSelDateTable] = EntryOfKind(row->kind);
     CreateDateListLabel();
     return true;
 }

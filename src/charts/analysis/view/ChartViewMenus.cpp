@@ -8,7 +8,9 @@
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
+#include "charts/analysis/shell/menus/MainMenus.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
+#include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ChartView.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Resource.h"
@@ -114,6 +116,33 @@ void CVQPLXChartView::CreatePLXChartMainRMenu(CMenu& menu)
         menu.AddPopup(text, std::move(self));
         menu.AddSeparator();
     }
+    if (MainWindow<CVQWndPriceList>())
+        AppendClassMenus(menu);
+}
+
+/// What a list's menu offers of the classes and markets that it may show.
+void CVQPLXChartView::AppendClassMenus(CMenu& menu)
+{
+    const auto text = [](std::string_view item) { return Tr(item, TextGroup::QuoteMenu); };
+    if (!m_bSimpleLayout)
+        menu.Add(MenuCmd::DateLabels, text("历史行情") + "\tShift+F2").Check(m_bShowDateLabel != 0);
+    menu.Add(PriceListCmd::TradedOnly, text("只显示有成交的品种"));
+    menu.AddSeparator();
+    const VQTradeData_StockClassType& current = m_WinInfo.classType;
+    quotes::BuildClassMenu(menu.AddPopup(text("板块指数")), &current, quotes::ClassMenuGroup::BlockIndexes);
+    menu.AddSeparator();
+    AppendMarketMenu(menu.AddPopup(text("市场")), current);
+    constexpr std::pair<quotes::ClassMenuGroup, std::string_view> groups[] = {
+        {quotes::ClassMenuGroup::Basic, "基本分类"},
+        {quotes::ClassMenuGroup::Delivered, "板块"},
+        {quotes::ClassMenuGroup::Own, "自设品种"}};
+    for (const auto& [group, caption] : groups) {
+        CMenu& classes = menu.AddPopup(text(caption));
+        quotes::BuildClassMenu(classes, &current, group);
+        classes.AddSeparator();
+        classes.Add(MenuCmd::MoreClasses, text("更多的(&M)..."));
+    }
+    menu.AddSeparator();
 }
 
 void CVQPLXChartView::SetSynStockMenu(CMenu& menu)
@@ -174,6 +203,8 @@ void CVQPLXChartView::SetAppCommandMenuStatus(CMenu& menu)
         kLine->SetAppCommandMenuStatus(menu);
     else if (auto* grid = MainWindow<CVQWndMultiChart>())
         grid->SetAppCommandMenuStatus(menu);
+    else if (auto* star = MainWindow<CVQWndStarChart>())
+        star->SetAppCommandMenuStatus(menu);
     if (GetMainVQWnd())
         menu.CheckMenuItem(MenuCmd::DateLabels, m_bShowDateLabel != 0);
     menu.CheckMenuItem(kFlashChanges, m_fieldColors.HighlightsChanges());

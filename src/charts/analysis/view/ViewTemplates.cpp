@@ -17,6 +17,7 @@
 #include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ChartView.h"
 #include "charts/analysis/view/ViewSaving.h"
+#include "charts/analysis/wizard/GuideMenu.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Resource.h"
@@ -38,40 +39,41 @@ struct KeyRow {
     UINT modifiers;
     bool character;
     UINT command;
+    std::string_view text;  ///< in the key list
 };
 
 /// The first rows are left out of a simple layout.
 constexpr std::size_t kFullLayoutKeys = 15;
 constexpr KeyRow kKeys[] = {
-    {'Z', Modifier::Ctrl, false, ViewKey::Maximize},
-    {VK_RETURN, Modifier::None, false, ChartCmd::Enter},
-    {VK_F2, Modifier::None, false, Screen::QuoteList},
-    {VK_F2, Modifier::Shift, false, Screen::PastDayList},
-    {VK_F2, Modifier::Alt, false, Screen::MultiList},
-    {VK_F2, Modifier::Ctrl, false, Screen::StarChart},
-    {VK_F3, Modifier::None, false, Screen::Ranking},
-    {VK_F4, Modifier::None, false, Screen::Intraday},
-    {VK_F6, Modifier::None, false, Screen::KLine},
-    {VK_F7, Modifier::None, false, Screen::Bulletins},
-    {VK_F12, Modifier::None, false, Screen::Grid},
-    {VK_F12, Modifier::Shift, false, ViewKey::PastHotLists},
-    {VK_F11, Modifier::None, false, Screen::NextMarket},
-    {VK_ESCAPE, Modifier::None, false, ChartCmd::Escape},
-    {'F', Modifier::Ctrl, false, ViewKey::GoToPastDate},
+    {'Z', Modifier::Ctrl, false, ViewKey::Maximize, "放大/恢复视窗"},
+    {VK_RETURN, Modifier::None, false, ChartCmd::Enter, "行情/走势/分析"},
+    {VK_F2, Modifier::None, false, Screen::QuoteList, "动态行情列表"},
+    {VK_F2, Modifier::Shift, false, Screen::PastDayList, "历史行情"},
+    {VK_F2, Modifier::Alt, false, Screen::MultiList, "综合排行列表"},
+    {VK_F2, Modifier::Ctrl, false, Screen::StarChart, "星空图"},
+    {VK_F3, Modifier::None, false, Screen::Ranking, "行情排行列表"},
+    {VK_F4, Modifier::None, false, Screen::Intraday, "分时走势图"},
+    {VK_F6, Modifier::None, false, Screen::KLine, "技术指标分析"},
+    {VK_F7, Modifier::None, false, Screen::Bulletins, "成交公告"},
+    {VK_F12, Modifier::None, false, Screen::Grid, "综合浏览"},
+    {VK_F12, Modifier::Shift, false, ViewKey::PastHotLists, "历史综合排行"},
+    {VK_F11, Modifier::None, false, Screen::NextMarket, "切换市场"},
+    {VK_ESCAPE, Modifier::None, false, ChartCmd::Escape, "返回"},
+    {'F', Modifier::Ctrl, false, ViewKey::GoToPastDate, "历史行情日前"},
     // "自动翻屏" and after: in every layout.
-    {'A', Modifier::Ctrl, false, ViewKey::AutoPage},
-    {VK_MULTIPLY, Modifier::None, false, ViewKey::NextBoard},
-    {'*', Modifier::None, true, ViewKey::NextBoard},
-    {VK_ADD, Modifier::None, false, ChartCmd::NextMyLine},
-    {'+', Modifier::None, true, ChartCmd::NextMyLine},
-    {'=', Modifier::None, true, ChartCmd::NextMyLine},
-    {VK_SUBTRACT, Modifier::None, false, ChartCmd::PreviousMyLine},
-    {'-', Modifier::None, true, ChartCmd::PreviousMyLine},
-    {VK_DIVIDE, Modifier::None, false, ChartCmd::ContextMenu},
-    {'/', Modifier::None, true, ChartCmd::ContextMenu},
-    {VK_INSERT, Modifier::Ctrl, false, ViewKey::AddToSelfCode},
-    {VK_BACK, Modifier::None, false, ViewKey::Back},
-    {VK_BACK, Modifier::Shift, false, ViewKey::Forward},
+    {'A', Modifier::Ctrl, false, ViewKey::AutoPage, "自动翻屏"},
+    {VK_MULTIPLY, Modifier::None, false, ViewKey::NextBoard, "报价板显示切换"},
+    {'*', Modifier::None, true, ViewKey::NextBoard, "报价板显示切换"},
+    {VK_ADD, Modifier::None, false, ChartCmd::NextMyLine, "主图显示切换"},
+    {'+', Modifier::None, true, ChartCmd::NextMyLine, "主图显示切换"},
+    {'=', Modifier::None, true, ChartCmd::NextMyLine, "主图显示切换"},
+    {VK_SUBTRACT, Modifier::None, false, ChartCmd::PreviousMyLine, "主图显示切换"},
+    {'-', Modifier::None, true, ChartCmd::PreviousMyLine, "主图显示切换"},
+    {VK_DIVIDE, Modifier::None, false, ChartCmd::ContextMenu, "环境菜单"},
+    {'/', Modifier::None, true, ChartCmd::ContextMenu, "环境菜单"},
+    {VK_INSERT, Modifier::Ctrl, false, ViewKey::AddToSelfCode, "将当前品种加入到自选中"},
+    {VK_BACK, Modifier::None, false, ViewKey::Back, "上一步"},
+    {VK_BACK, Modifier::Shift, false, ViewKey::Forward, "下一步"},
 };
 static_assert(std::size(kKeys) > kFullLayoutKeys);
 
@@ -124,19 +126,20 @@ void CVQPLXChartView::RegisterKeys()
 {
     for (std::size_t row = m_bSimpleLayout ? kFullLayoutKeys : 0; row < std::size(kKeys); ++row) {
         const KeyRow& key = kKeys[row];
+        const std::string text = Tr(key.text, TextGroup::HotKeys);
         if (key.character)
-            RegisterCharAccelerator(static_cast<char>(key.key), key.command);
+            RegisterCharAccelerator(static_cast<char>(key.key), key.command, text);
         else
-            RegisterAccelerator(key.key, key.modifiers, key.command);
+            RegisterAccelerator(key.key, key.modifiers, key.command, text);
     }
 }
 
 void CVQPLXChartView::AddTemplates()
 {
-    // The guide menu, the multi-list, the bulletins and most detail lists come with their own windows; until then
+    // The bulletins and most detail lists come with their own windows; until then
     // their rows stay without a class.
     const TemplateRow rows[] = {
-        {ViewWnd::GuideMenu, "引导菜单", {}},
+        {ViewWnd::GuideMenu, "引导菜单", RuntimeClassOf<CVQWndABCMenu>()},
         {ViewWnd::QuoteList, "行情列表", RuntimeClassOf<CVQWndPriceList>()},
         {ViewWnd::StarChart, "星空图", RuntimeClassOf<CVQWndStarChart>()},
         {ViewWnd::Intraday, "分时走势", RuntimeClassOf<ViewRealChart>()},

@@ -1,6 +1,10 @@
 // A quote on its way in: the live record, and all that follows from its change.
 #include "platform/quoteengine/State.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tt {
 using namespace engine;
 
@@ -89,17 +93,56 @@ void NoteTick(KrvDynamicData_Packet& live, const KrvDynamicData_Packet& update)
     live.largeTradeCount += !IsIndex(live.type) && Minus(update.amount, live.amount) >= kLargeTradeAmount;
 }
 
+/// Where each price first stands among a side's levels, by bits; a side is searched for every level of the next.
+class LevelPrices {
+public:
+    explicit LevelPrices(const std::array<std::int32_t, kBookLevels>& prices)
+#ifdef __SSE2__
+    {
+        m_low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prices.data()));
+        m_middle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prices.data() + 4));
+        m_high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(prices.data() + 8));
+    }
+#else
+        : m_prices(prices)
+    {
+    }
+#endif
+
+    /// The first level at the price, or kBookLevels.
+    int Find(std::int32_t price) const
+    {
+#ifdef __SSE2__
+        const __m128i wanted = _mm_set1_epi32(price);
+        const auto levels = [&](__m128i four) {
+            return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted))));
+        };
+        const unsigned found = levels(m_low) | levels(m_middle) << 4 | (levels(m_high) & 3) << 8;
+        return found != 0 ? std::countr_zero(found) : kBookLevels;
+#else
+        return static_cast<int>(std::ranges::find(m_prices, price) - m_prices.begin());
+#endif
+    }
+
+private:
+    static_assert(kBookLevels == 10);
+#ifdef __SSE2__
+    __m128i m_low, m_middle, m_high;
+#else
+    const std::array<std::int32_t, kBookLevels>& m_prices;
+#endif
+};
+
 /// The change of the volume waiting at each price.
 void NoteLevelChanges(std::array<std::int32_t, kBookLevels>& changes, const BookSide& before, const BookSide& after)
 {
     if (before.prices == after.prices && before.volumes == after.volumes)
         return;
+    const LevelPrices levels(before.prices);
     for (int level = 0; level < kBookLevels; ++level) {
-        const auto same = std::ranges::find(before.prices, after.prices[level]);
-        const bool known = same != before.prices.end();
+        const int same = levels.Find(after.prices[level]);
         changes[level] =
-            known ? static_cast<std::int32_t>(Minus(after.volumes[level], before.volumes[same - before.prices.begin()]))
-                  : 0;
+            same < kBookLevels ? static_cast<std::int32_t>(Minus(after.volumes[level], before.volumes[same])) : 0;
     }
 }
 
@@ -107,6 +150,8 @@ void NoteLevelChanges(std::array<std::int32_t, kBookLevels>& changes, const Book
 void MoveMinute(Security security, int minute)
 {
     PeriodStatistics& periods = security.Periods();
+    if (minute == periods.minute && minute > 0)
+        return;
     const KrvDynamicData_Packet& record = security.Record();
     const int passed =
         MinuteSlot(security.Sessions(), minute * 60) - MinuteSlot(security.Sessions(), periods.minute * 60);
@@ -160,7 +205,7 @@ void AppendTick(Security security, std::int32_t underlyingPrice)
     tick.underlyingPrice = underlyingPrice;
     // Each quote makes a tick, so its row is kept for the next.
     thread_local Row row;
-    FillRow(row, tick);
+    FillTickRow(row, tick);
     if (IsNewer(row, security.Stream(StreamKind::Ticks)))
         security.AppendRow(StreamKind::Ticks, row);
     if (security.market->level > 0)

@@ -108,7 +108,15 @@ std::size_t CompressKrvDynTickData_ABData(OrderBook& sent, const OrderBook& book
 
 void DecompressKrvDynTickData_ABData(ByteReader& in, OrderBook& book)
 {
-    ReadSection(in, book);
+    ByteReader section(in.ReadBytes(in.Read<std::uint8_t>() - std::size_t{1}));
+    // Every quote of the feed may come through here, so the row's room is kept.
+    thread_local Row changes;
+    changes.assign(kBookColumns, 0);
+    ReadDelta(section, changes);
+    if (section.Ok() && section.AtEnd())
+        AddBookChanges(std::span<const std::int64_t, kBookColumns>(changes), book);
+    else
+        in.Fail();
 }
 
 std::size_t CompressKrvDynTickData_Index(IndexBreadth& sent, const IndexBreadth& breadth, ByteWriter& out)

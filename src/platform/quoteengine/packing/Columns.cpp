@@ -81,6 +81,91 @@ void Describe(C& columns, VQTickData_Packet& tick)
     tick.kind = tick.isBuy() ? 'B' : tick.isSell() ? 'S' : 0;
 }
 
+namespace {
+
+/// Writes a row's columns one after another.
+class ColumnWriter {
+public:
+    explicit ColumnWriter(std::int64_t* row) : m_next(row) {}
+
+    template <class... Numbers>
+    void operator()(Numbers... numbers)
+    {
+        ((*m_next++ = static_cast<std::int64_t>(numbers)), ...);
+    }
+    void Code(const auto& code)
+    {
+        std::array<std::int64_t, (sizeof code + 7) / 8> words{};
+        std::memcpy(words.data(), &code, sizeof code);
+        for (const std::int64_t word : words)
+            *m_next++ = word;
+    }
+    const std::int64_t* End() const { return m_next; }
+
+private:
+    std::int64_t* m_next;
+};
+
+}  // namespace
+
+void FillTickRow(Row& row, const VQTickData_Packet& tick)
+{
+    row.resize(kTickColumns);
+    ColumnWriter put(row.data());
+    const std::int64_t volume = std::llround(tick.volume);
+    put((tick.timeWord & TimeWord::Seconds) << 4 | (tick.timeWord >> kMarkShift & 0xF), tick.price, volume,
+        std::llround(tick.amount), tick.trades, tick.buyVolume, tick.book.openInterest, tick.lastVolume,
+        Minus(tick.sellVolume, Minus(volume, tick.buyVolume)), ScaledPrice(tick.average), tick.open, tick.high,
+        tick.low, tick.buyShare, tick.extension[0], tick.extension[1], tick.underlyingPrice);
+
+    const IndexBreadth& breadth = tick.breadth;
+    put(breadth.members, breadth.advancers, breadth.decliners, breadth.unchanged, breadth.advancersAmount,
+        breadth.declinersAmount, breadth.unweightedChange, breadth.averagePrice, breadth.previousAveragePrice);
+    for (const auto* movers : {&breadth.leaders, &breadth.laggers}) {
+        for (const IndexMover& mover : *movers) {
+            put(mover.market, mover.change);
+            put.Code(mover.code);
+        }
+    }
+
+    // The book's open interest is the tick's.
+    const OrderBook& book = tick.book;
+    put(book.settlement, 0);
+    for (int level = 0; level < kBookLevels; ++level) {
+        for (const BookSide* side : {&book.ask, &book.bid})
+            put(Minus(side->prices[level], level > 0 ? side->prices[level - 1] : 0), side->volumes[level]);
+    }
+    for (const BookSide* side : {&book.ask, &book.bid})
+        put(side->averagePrice, side->totalVolume, side->cancelledOrders);
+    for (const BookSide* side : {&book.ask, &book.bid})
+        for (const std::int32_t orders : side->orders)
+            put(orders);
+}
+
+void AddBookChanges(std::span<const std::int64_t, kBookColumns> changes, OrderBook& book)
+{
+    const auto add = [&]<class T>(T& field, std::size_t column) {
+        field = static_cast<T>(Plus(field, changes[column]));
+    };
+    add(book.settlement, 0);
+    add(book.openInterest, 1);
+    // Each price is told against the one above it, so a change carries on to the levels below.
+    constexpr std::size_t kFirstLevel = 2, kLevelColumns = 4, kTotals = kFirstLevel + kLevelColumns * kBookLevels;
+    for (std::size_t number = 0; BookSide * side : {&book.ask, &book.bid}) {
+        std::int64_t shift = 0;
+        for (std::size_t level = 0; level < kBookLevels; ++level) {
+            const std::size_t column = kFirstLevel + kLevelColumns * level + 2 * number;
+            shift = Plus(shift, changes[column]);
+            side->prices[level] = static_cast<std::int32_t>(Plus(side->prices[level], shift));
+            add(side->volumes[level], column + 1);
+        }
+        const std::size_t totals = kTotals + 3 * number++;
+        add(side->averagePrice, totals);
+        add(side->totalVolume, totals + 1);
+        add(side->cancelledOrders, totals + 2);
+    }
+}
+
 TickOrder TickOrderOf(std::span<const std::int64_t> row)
 {
     // The first three columns of Describe(VQTickData_Packet).

@@ -143,6 +143,15 @@ void Describe(C& columns, VQStockCode_Receive& record);
 template <class C>
 void Describe(C& columns, KrvDynamicData_Packet& record);
 
+/// The columns of a book's row, and of a tick's.
+inline constexpr std::size_t kBookColumns = 48;
+inline constexpr std::size_t kTickColumns = 124;
+
+/// Every quote makes a tick and may change the book, so these two do by hand what the descriptions do, with the same
+/// result: FillRow() for a tick, and ApplyRow() for a book whose row took `changes` (by column) on top of its own.
+void FillTickRow(Row& row, const VQTickData_Packet& tick);
+void AddBookChanges(std::span<const std::int64_t, kBookColumns> changes, OrderBook& book);
+
 /// What orders ticks, from a tick's row; an empty row is the tick before the first.
 struct TickOrder {
     std::int64_t seconds = 0;

@@ -1,5 +1,9 @@
 #include "platform/quoteengine/packing/Delta.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tt::engine {
 namespace {
 
@@ -13,17 +17,19 @@ constexpr std::size_t kMostNumberBytes = 10;
 /// Writes the number at `out` and returns its length.
 [[gnu::always_inline]] inline std::size_t Pack(std::int64_t value, std::uint8_t* out)
 {
-    const bool hundreds = value % 100 == 0;
+    const std::int64_t hundredths = value / 100;
+    const bool hundreds = hundredths * 100 == value;
     if (hundreds)
-        value /= 100;
+        value = hundredths;
     std::uint64_t zigzag = static_cast<std::uint64_t>(value) << 1 ^ static_cast<std::uint64_t>(value >> 63);
 
-    std::size_t size = 1;
-    out[0] = static_cast<std::uint8_t>((zigzag & 0x3F) << 1 | (hundreds ? kHundreds : 0));
+    std::uint8_t byte = static_cast<std::uint8_t>((zigzag & 0x3F) << 1 | (hundreds ? kHundreds : 0));
+    std::size_t size = 0;
     for (zigzag >>= 6; zigzag != 0; zigzag >>= 7) {
-        out[size - 1] |= kMore;
-        out[size++] = zigzag & 0x7F;
+        out[size++] = byte | kMore;
+        byte = zigzag & 0x7F;
     }
+    out[size++] = byte;
     return size;
 }
 
@@ -39,6 +45,39 @@ std::size_t MostBytes(std::size_t columns)
     return DirectorySize(columns) + columns / kGroupColumns + 1 + columns * kMostNumberBytes;
 }
 
+/// Bit n for each column n of a group of eight that differs from what was sent.
+[[gnu::always_inline]] inline unsigned ChangedColumns(const std::int64_t* given, const std::int64_t* held)
+{
+#ifdef __SSE2__
+    // Two columns at a time: most are as they were.
+    unsigned same = 0;
+    for (std::size_t pair = 0; pair < kGroupColumns / 2; ++pair) {
+        const __m128i halves = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(given + 2 * pair)),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(held + 2 * pair)));
+        const __m128i both = _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+        same |= static_cast<unsigned>(_mm_movemask_pd(_mm_castsi128_pd(both))) << 2 * pair;
+    }
+    return ~same & 0xFF;
+#else
+    unsigned changed = 0;
+    for (std::size_t n = 0; n < kGroupColumns; ++n)
+        changed |= unsigned{given[n] != held[n]} << n;
+    return changed;
+#endif
+}
+
+/// The same for a group that the row ends in, or that lies past its end.
+unsigned ChangedColumns(const std::int64_t* given, const std::int64_t* held, std::size_t first, std::size_t givenWidth,
+                        std::size_t width)
+{
+    unsigned changed = 0;
+    for (std::size_t n = 0; n < kGroupColumns && first + n < width; ++n) {
+        const std::int64_t value = first + n < givenWidth ? given[first + n] : 0;
+        changed |= unsigned{value != held[first + n]} << n;
+    }
+    return changed;
+}
+
 /// Writes the changes into `out`, which has room for MostBytes(), and returns their length. Columns past the end of
 /// `row` are 0.
 std::size_t PackDelta(std::uint8_t* out, Row& sent, std::span<const std::int64_t> row, std::size_t limit)
@@ -50,34 +89,32 @@ std::size_t PackDelta(std::uint8_t* out, Row& sent, std::span<const std::int64_t
     const std::size_t directory = DirectorySize(width);
     std::fill_n(out, directory, 0);
     std::size_t size = directory;
-    std::size_t openGroup = SIZE_MAX;
-    std::size_t maskAt = 0;
-    for (std::size_t column = 0;; ++column) {
-        // Most columns of a record are as they were in the one before.
-        while (column + 4 <= givenWidth && std::memcmp(given + column, held + column, 4 * sizeof *held) == 0)
-            column += 4;
-        while (column < givenWidth && given[column] == held[column])
-            ++column;
-        while (column >= givenWidth && column < width && held[column] == 0)
-            ++column;
-        if (column >= width)
-            break;
-        const std::int64_t value = column < givenWidth ? given[column] : 0;
-        const std::size_t group = column / kGroupColumns;
-        // The number goes behind a new group's mask, which is written once the number is known to fit.
-        const bool opens = group != openGroup;
-        const std::size_t length = Pack(Minus(value, held[column]), out + size + opens);
-        if (size + opens + length > limit)
-            break;
-        if (opens) {
-            openGroup = group;
-            out[group / 8] |= static_cast<std::uint8_t>(1 << group % 8);
-            maskAt = size;
-            out[size++] = 0;
+    for (std::size_t first = 0; first < width; first += kGroupColumns) {
+        const bool whole = first + kGroupColumns <= givenWidth;
+        unsigned changed =
+            whole ? ChangedColumns(given + first, held + first) : ChangedColumns(given, held, first, givenWidth, width);
+        if (changed == 0)
+            continue;
+        // The numbers go behind the group's mask, which is written once the first of them is known to fit.
+        const std::size_t maskAt = size++;
+        std::uint8_t mask = 0;
+        for (; changed != 0; changed &= changed - 1) {
+            const std::size_t column = first + std::countr_zero(changed);
+            const std::int64_t value = whole || column < givenWidth ? given[column] : 0;
+            const std::size_t length = Pack(Minus(value, held[column]), out + size);
+            if (size + length > limit)
+                break;
+            mask |= static_cast<std::uint8_t>(1 << (column - first));
+            size += length;
+            held[column] = value;
         }
-        out[maskAt] |= static_cast<std::uint8_t>(1 << column % kGroupColumns);
-        size += length;
-        held[column] = value;
+        if (mask == 0)
+            return maskAt;
+        const std::size_t group = first / kGroupColumns;
+        out[group / 8] |= static_cast<std::uint8_t>(1 << group % 8);
+        out[maskAt] = mask;
+        if (changed != 0)
+            return size;
     }
     return size;
 }
@@ -101,9 +138,41 @@ void WriteNumber(ByteWriter& out, std::int64_t value)
 
 namespace {
 
-[[gnu::always_inline]] inline std::int64_t Unpack(ByteReader& in)
+/// Reads what a ByteReader has left without its checks for each byte: past the end come zeros and a failure.
+class Cursor {
+public:
+    explicit Cursor(const ByteReader& in) : m_next(in.Rest().data()), m_end(m_next + in.Remaining()) {}
+
+    std::uint8_t Next()
+    {
+        if (m_next != m_end) [[likely]]
+            return *m_next++;
+        Fail();
+        return 0;
+    }
+    void Fail()
+    {
+        m_failed = true;
+        m_next = m_end;
+    }
+    /// Moves the reader on to where this stands.
+    void Finish(ByteReader& in) const
+    {
+        if (m_failed)
+            in.Fail();
+        else
+            in.Skip(in.Remaining() - static_cast<std::size_t>(m_end - m_next));
+    }
+
+private:
+    const std::uint8_t* m_next;
+    const std::uint8_t* m_end;
+    bool m_failed = false;
+};
+
+[[gnu::always_inline]] inline std::int64_t Unpack(Cursor& in)
 {
-    auto byte = in.Read<std::uint8_t>();
+    auto byte = in.Next();
     const std::uint64_t scale = byte & kHundreds ? 100 : 1;
     std::uint64_t zigzag = byte >> 1 & 0x3F;
     for (int shift = 6; byte & kMore; shift += 7) {
@@ -111,7 +180,7 @@ namespace {
             in.Fail();
             return 0;
         }
-        byte = in.Read<std::uint8_t>();
+        byte = in.Next();
         zigzag |= std::uint64_t{byte & 0x7Fu} << shift;
     }
     return static_cast<std::int64_t>((zigzag >> 1 ^ -(zigzag & 1)) * scale);
@@ -121,7 +190,10 @@ namespace {
 
 std::int64_t ReadNumber(ByteReader& in)
 {
-    return Unpack(in);
+    Cursor cursor(in);
+    const std::int64_t number = Unpack(cursor);
+    cursor.Finish(in);
+    return number;
 }
 
 void WriteDelta(ByteWriter& out, Row& sent, const Row& row, std::size_t limit)
@@ -142,16 +214,20 @@ std::size_t AppendDelta(Bytes& out, std::size_t room, Row& sent, std::span<const
 void ReadDelta(ByteReader& in, Row& row)
 {
     const ByteView directory = in.ReadBytes(DirectorySize(row.size()));
+    Cursor changes(in);
     for (std::size_t group = 0; group < directory.size() * 8; ++group) {
         if (!(directory[group / 8] >> group % 8 & 1))
             continue;
-        for (unsigned mask = in.Read<std::uint8_t>(); mask != 0; mask &= mask - 1) {
+        for (unsigned mask = changes.Next(); mask != 0; mask &= mask - 1) {
             const std::size_t column = group * kGroupColumns + std::countr_zero(mask);
-            if (column >= row.size())
-                return in.Fail();
-            row[column] = Plus(row[column], Unpack(in));
+            if (column >= row.size()) {
+                changes.Fail();
+                break;
+            }
+            row[column] = Plus(row[column], Unpack(changes));
         }
     }
+    changes.Finish(in);
 }
 
 }  // namespace tt::engine

@@ -221,6 +221,18 @@ inline constexpr DataCommand<void()> ShowDownloadAllDialog{DATA_DOWNLOAD_ALL_DIA
 /// Opens "补齐动态走势数据", which fetches today's ticks again for the securities of chosen classes.
 inline constexpr DataCommand<int()> ShowDownloadDynDialog{DATA_DOWNLOAD_DYN_TICKS};
 
+/// One security's day in a downloaded minute or tick file.
+struct TeleFileIndexEntry {
+    std::string code;
+    int date = 0;
+    int records = 0;
+};
+/// What a downloaded minute or tick file holds; empty when it cannot be read.
+inline constexpr DataCommand<std::vector<TeleFileIndexEntry>(const Path& file)> ReadTeleFileIndex{
+    DATA_READ_TELE_FILE_INDEX};
+/// Stores the chosen entries of such a file as history, all of them when none are chosen; returns how many went in.
+inline constexpr DataCommand<int(const Path& file, std::span<const int> entries)> ImportTeleFile{DATA_IMPORT_TELE_FILE};
+
 /// Writes bars that another module worked out into the history, as day bars or 30-minute bars.
 inline constexpr DataCommand<bool(Code, MarketText, std::span<const analysisdata>)> WriteDayBars{DATA_WRITE_DAY_KDATA},
     WriteMinute30Bars{DATA_WRITE_KDATA_4};

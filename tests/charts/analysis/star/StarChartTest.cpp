@@ -151,6 +151,70 @@ TEST_F(StarChart, AnotherClassReloadsTheStarsAndKeepsTheDefinition)
     EXPECT_LT(Plot().Stars().size(), allShares);
 }
 
+TEST_F(StarChart, IndexesAreStarsOnlyInAClassOfIndexes)
+{
+    const auto indexes = [this] {
+        return std::ranges::count_if(Plot().Stars(), [](const VQSTAR_ITEM& star) {
+            const auto quote = quotes::GetQuoteByIndex(star.position);
+            return quote && IsIndex(quote->type);
+        });
+    };
+    // "所有品种" holds the indexes too; their points would set the price scale of every stock.
+    const VQTradeData_StockClassType all{SystemClassId(1), SystemClassPosition(1), 3, 3, 0};
+    chart->OnVQProcessor(CVQWndStarChart::ClassChosen, &all);
+    Pump();
+    ASSERT_GT(Plot().Stars().size(), 20u);
+    EXPECT_EQ(indexes(), 0);
+    EXPECT_LT(Plot().PixelToY(Plot().PlotRect().top), 1000);
+
+    const VQTradeData_StockClassType onlyIndexes{SystemClassId(1), SystemClassPosition(9), 3, 3, 0};
+    chart->OnVQProcessor(CVQWndStarChart::ClassChosen, &onlyIndexes);
+    Pump();
+    ASSERT_GT(Plot().Stars().size(), 0u);
+    EXPECT_EQ(indexes(), static_cast<int>(Plot().Stars().size()));
+}
+
+TEST_F(StarChart, NamesAndBandLabelsNeitherOverlapNorHide)
+{
+    const COLORREF nameColor = Plot().Settings().colors.names;
+    std::vector<CRect> names, labels;
+    for (const auto& text : Texts(Plot())) {
+        if (!Plot().PlotRect().Contains(text.rect))
+            continue;
+        if (text.color == nameColor)
+            names.push_back(text.rect);
+        else if (text.text.ends_with("价股"))
+            labels.push_back(text.rect);
+    }
+    EXPECT_GT(names.size(), 10u);
+    const auto& bands = chart->Defines()[0].yValues;
+    const auto inside = std::ranges::count_if(bands, [this](float value) {
+        const int y = Plot().YToPixel(value);
+        return y >= Plot().PlotRect().top && y < Plot().PlotRect().bottom;
+    });
+    EXPECT_GE(inside, 2);
+    EXPECT_EQ(std::ssize(labels), inside);
+    for (std::size_t one = 0; one < names.size(); ++one) {
+        for (std::size_t other = one + 1; other < names.size(); ++other)
+            ASSERT_FALSE(names[one].Intersects(names[other])) << one << " " << other;
+        for (const CRect& label : labels)
+            ASSERT_FALSE(names[one].Intersects(label));
+    }
+}
+
+TEST_F(StarChart, TheSelectedStarsGoWithTheArea)
+{
+    ClickText(*chart, "量价图");
+    Drag(Plot(), At(0, 0), At(0.99, 0.99));
+    const auto* list = dynamic_cast<CVQSelectList*>(Plot().GetDlgItem(4));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetRecordCount(), 0);
+    ClickText(*chart, "涨盘图");
+    Pump();
+    EXPECT_TRUE(Plot().Selected().empty());
+    EXPECT_EQ(list->GetRecordCount(), 0);
+}
+
 TEST_F(StarChart, PropertyPagesEditTheLookAndTheReferenceLinesOfBothAxes)
 {
     PropertyPages pages;

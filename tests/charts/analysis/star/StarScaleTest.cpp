@@ -88,5 +88,23 @@ TEST(StarZoom, PressesFindTheEdgesAndCornersOfTheArea)
     EXPECT_EQ(CVQStarZoom::Moved(area, Mode::BottomRight, {-150, -120}).Normalized(), (CRect{50, 60, 100, 100}));
 }
 
+TEST(StarNames, ANameNeverCoversAnotherAndStaysInsideThePlot)
+{
+    StarNames names({70, 10, 870, 510}, 12);
+    const auto first = names.Place({300, 200}, {48, 12});
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(names.Place({310, 205}, {48, 12}));
+    EXPECT_TRUE(names.Place({300, 213}, {48, 12}));
+
+    // At the edges the box moves in rather than being cut.
+    const auto left = names.Place({70, 510}, {48, 12});
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->left, 70);
+    EXPECT_EQ(left->bottom, 510);
+
+    names.Reserve({600, 100, 700, 112});
+    EXPECT_FALSE(names.Place({650, 106}, {20, 12}));
+}
+
 }  // namespace
 }  // namespace tt::charts

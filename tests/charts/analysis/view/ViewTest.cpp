@@ -69,6 +69,9 @@ TEST_F(AnalysisView, EachKeyShowsItsScreenAndEnterCyclesTheMainOnes)
         Key(key);
         EXPECT_EQ(Mode(), mode) << key;
     }
+    Key(VK_F6);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(Mode(), ViewMode::List) << "escape";
     for (const int mode : {ViewMode::Intraday, ViewMode::KLine, ViewMode::List}) {
         Key(VK_RETURN);
         EXPECT_EQ(Mode(), mode);
@@ -76,8 +79,9 @@ TEST_F(AnalysisView, EachKeyShowsItsScreenAndEnterCyclesTheMainOnes)
     Key(VK_F2, Modifier::Ctrl);
     EXPECT_EQ(Mode(), ViewMode::StarChart);
     Key(VK_F2);
-    // Without a multi-list the screen stays.
     Key(VK_F2, Modifier::Alt);
+    EXPECT_EQ(Mode(), ViewMode::MultiList);
+    Key(VK_F2);
     EXPECT_EQ(Mode(), ViewMode::List);
     Key(VK_F3);
     EXPECT_EQ(List().order().mode, ListOrder::Ranked);
@@ -136,6 +140,23 @@ TEST_F(AnalysisView, TheGoToMenuIsGreyedWhileTheScreenIsLocked)
     EXPECT_TRUE(goTo->popup.Find(MenuCmd::QuoteList) != nullptr);
 }
 
+TEST_F(AnalysisView, AltAndTheGroupsLetterShowAndHideItsWindows)
+{
+    CVQWnd* board = view->GetVQWnd(ViewWnd::Board);
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(board->IsWindowVisible());
+    Key('H', Modifier::Alt);
+    EXPECT_FALSE(board->IsWindowVisible());
+    Key('H', Modifier::Alt);
+    EXPECT_TRUE(board->IsWindowVisible());
+
+    Key(VK_F6);
+    EXPECT_FALSE(view->GetVQWnd(ViewWnd::Radar));
+    Key('R', Modifier::Alt);
+    ASSERT_TRUE(view->GetVQWnd(ViewWnd::Radar));
+    EXPECT_TRUE(view->GetVQWnd(ViewWnd::Radar)->IsWindowVisible());
+}
+
 TEST_F(AnalysisView, F11StepsThroughTheMarketsOfTheClass)
 {
     List().classType.markets = List().classType.selectedMarkets = 3;
@@ -192,8 +213,14 @@ TEST_F(AnalysisView, ShiftF2TogglesTheDateLabelsAndALabelChoosesTheListsDay)
 
     view->SelectDateLabel(3);
     EXPECT_EQ(view->GetSelectDateTable()->kind, 104);
-    Key(VK_ESCAPE);
+    view->OnVQProcessor(chartkernel::ChartCmd::Escape, {});
     EXPECT_EQ(view->GetSelectedDateIndex(), 0);
+    // F2 is today's list.
+    view->SelectDateLabel(3);
+    view->OnVQProcessor(Screen::QuoteList, {});
+    Pump();
+    EXPECT_EQ(view->GetSelectedDateIndex(), 0);
+    EXPECT_EQ(List().dateTable, &view->GetDateTables()[0]);
 }
 
 TEST_F(AnalysisView, DateLabelsMoveButNeverBeforeToday)

@@ -2,6 +2,7 @@
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "quotes/hub/api/History.h"
+#include "quotes/hub/api/HistoryJobs.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/service/history/HistoryService.h"
 #include "quotes/hub/service/history/dialogs/DownloadAllDialog.h"
@@ -167,6 +168,57 @@ TEST_F(ServiceTest, PriceListsAreBuiltForADayOfStoredBars)
     const auto found = std::ranges::find(records, FixedText<7>("000002"), &VQHQHistory_Packet::shortCode);
     ASSERT_NE(found, records.end());
     EXPECT_EQ(found->close, ScaledPrice(16));
+}
+
+TEST_F(ServiceTest, PastListsShowThePricesOfTheirOwnDays)
+{
+    // 10送10 on Wednesday halves the prices before it.
+    StoreDays("000002", {20, 20, 10, 11, 12, 13});
+    const BaseData_FP bonus[] = {{.date = 20240306, .plan = "10送10"}};
+    ASSERT_TRUE(Engine().WriteBaseData("000002", "SZ", bonus));
+    const JobControl control;
+    CreateHistoryHQ({.markets = MarketBit(Market::SZ), .periods = {true, true}, .from = 20240304, .to = 20240308},
+                    control);
+    ASSERT_TRUE(WaitUntil([] { return !History().Worker().IsBusy(); }));
+    const auto listed = [](int kind, int date) {
+        VQPriceListDateTable table{.kind = kind, .date = date};
+        Engine().GetVQHistoryHQFileName(table, kToday);
+        EXPECT_EQ(Engine().ReadHistoryHQ(MarketBit(Market::SZ), table), MarketBit(Market::SZ));
+        const auto& records = table.records[Market::SZ];
+        const auto found = std::ranges::find(records, FixedText<7>("000002"), &VQHQHistory_Packet::shortCode);
+        return found != records.end() ? *found : VQHQHistory_Packet{};
+    };
+    // Tuesday's list was made before the bonus and keeps its prices.
+    EXPECT_EQ(listed(DateKind::Day, 20240305).close, ScaledPrice(20));
+    EXPECT_EQ(listed(DateKind::Day, 20240307).previousClose, ScaledPrice(10));
+    // The week's opens, highs and lows before the bonus are halved: 20 -> 10, 21 -> 10.5, 19 -> 9.5.
+    const VQHQHistory_Packet week = listed(DateKind::Week, 20240308);
+    EXPECT_EQ(week.open, ScaledPrice(10));
+    EXPECT_EQ(week.high, ScaledPrice(13));
+    EXPECT_EQ(week.low, ScaledPrice(9));
+    EXPECT_EQ(week.close, ScaledPrice(12));
+    EXPECT_EQ(week.highestClose, ScaledPrice(12));
+    EXPECT_EQ(week.lowestClose, ScaledPrice(10));
+}
+
+TEST_F(ServiceTest, PriceListsWithFurtherTablesAreAdjusted)
+{
+    StoreDays("000002", {20, 20, 10, 11, 12, 13});
+    const BaseData_FP bonus[] = {{.date = 20240306, .plan = "10送10"}};
+    ASSERT_TRUE(Engine().WriteBaseData("000002", "SZ", bonus));
+    // A list that is stored is read back, so each asks for a day of its own.
+    const auto close = [&](int date, int further) {
+        VQPriceListDateTable day{.kind = DateKind::Day, .date = date, .endDate = date};
+        AnswerModal([&](CWnd& dialog) {
+            EXPECT_TRUE(WaitUntil([&] { return dynamic_cast<CDialog_ReadHistoryHQ&>(dialog).IsDone(); }));
+        });
+        EXPECT_EQ(History().ReadHistoryHQ(MarketBit(Market::SZ), day, further), 1);
+        const auto& records = day.records[Market::SZ];
+        const auto found = std::ranges::find(records, FixedText<7>("000002"), &VQHQHistory_Packet::shortCode);
+        return found != records.end() ? found->close : 0;
+    };
+    EXPECT_EQ(close(20240305, 0), ScaledPrice(20));
+    EXPECT_EQ(close(20240304, 1), ScaledPrice(10));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "quotes/hub/api/HistoryJobs.h"
 #include "ServiceTest.h"
+#include "base/Codec.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/Checksum.h"
@@ -278,6 +279,27 @@ TEST(BackupFile, LengthsAndCountsAreHeldAgainstTheFile)
         const auto content = ReadBackup(bytes, BlockWalk::Restore);
         EXPECT_EQ(content ? content->blocks.size() : 0u, test.blocks) << test.what;
     }
+}
+
+TEST(BackupFile, ADeflatedDataPartIsReadAndADamagedOneEndsTheFile)
+{
+    const Path file = DataPath("packed.tl1");
+    history::BackupWriter writer(file, HistoryKind::Minutes, "SZ", 20240101);
+    ASSERT_TRUE(writer.Add({.code = "000001", .date = 20240102, .count = 1, .recordSize = 1, .data = Bytes(64, 3)}));
+    const Bytes plain = *ReadFile(file);
+    history::BackupFileHead head = writer.Head();
+    const Bytes packed = Deflate(ByteView(plain).subspan(sizeof head));
+    head.compressed = 1;
+    head.packedLength = static_cast<std::uint32_t>(packed.size());
+    Bytes bytes = ToBytes(BytesOf(head));
+    bytes.insert(bytes.end(), packed.begin(), packed.end());
+    const auto content = ReadBackup(bytes, BlockWalk::Tele);
+    ASSERT_TRUE(content);
+    ASSERT_EQ(content->blocks.size(), 1u);
+    EXPECT_EQ(content->blocks[0].data, Bytes(64, 3));
+
+    bytes[sizeof head + 2] ^= 0xFF;
+    EXPECT_FALSE(ReadBackup(bytes, BlockWalk::Tele));
 }
 
 TEST(BackupFile, ADayBlockOutsideTheYearsEndsTheWalk)

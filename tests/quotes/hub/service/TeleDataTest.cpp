@@ -87,6 +87,53 @@ TEST_F(TeleDataTest, DayFilesGiveBarsButNotForMainlandIndexes)
     EXPECT_EQ(job.latestFrom, 20240313);
 }
 
+TEST_F(TeleDataTest, TodaysTicksAlsoReachTheLiveStream)
+{
+    const auto writeTicks = [](int date, std::string_view code) {
+        const Path file = TeleFile(Format("sz%06d.tlf", date % 1000000));
+        history::BackupWriter writer(file, HistoryKind::Ticks, "SZ", date);
+        DayRecords<VQTickData_Packet> day{.date = date, .previousClose = 100000};
+        for (int n = 0; n < 3; ++n)
+            day.records.push_back({.timeWord = static_cast<std::uint32_t>(TimeToSeconds(93000) + 60 * n),
+                                   .price = 100000 + 100 * n,
+                                   .volume = 100.0 * (n + 1)});
+        const PackedStream packed = PackSavedDay(day);
+        EXPECT_TRUE(writer.Add({.code = std::string(code),
+                                .date = date,
+                                .count = packed.records,
+                                .recordSize = packed.records,
+                                .data = packed.bytes}));
+        return static_cast<std::int64_t>(writer.Length());
+    };
+    const std::int64_t today = writeTicks(kToday, "000001"), before = writeTicks(20240314, "000002");
+    TeleJob job{.kind = TeleJob::Kind::Ticks,
+                .market = Market::SZ,
+                .latestFrom = 20240314,
+                .files = {{.name = "sz240314.tlf", .date = 20240314, .size = before},
+                          {.name = "sz240315.tlf", .date = kToday, .size = today}}};
+    Convert(job);
+
+    EXPECT_EQ(Engine().GetVQDynTickData(Position("000001")).size(), 3u);
+    EXPECT_TRUE(Engine().GetVQDynTickData(Position("000002")).empty());
+    EXPECT_THAT(Engine().GetVQSaveData_DateTable("000002", "SZ", SaveKind::Ticks), ElementsAre(20240314));
+    EXPECT_THAT(Engine().GetVQSaveData_DateTable("000002", "SZ", SaveKind::Minutes), ElementsAre(20240314));
+}
+
+TEST_F(TeleDataTest, ADownloadedFileCanBeListedAndPartlyImported)
+{
+    WriteMinuteFile(20240311, {"000001", "000002"});
+    const Path file = TeleFile("sz240311.tl1");
+    const auto index = ReadTeleFileIndex(file);
+    ASSERT_EQ(index.size(), 2u);
+    EXPECT_EQ(index[1].code, "000002");
+    EXPECT_EQ(index[1].date, 20240311);
+    const int chosen[] = {1};
+    EXPECT_EQ(ImportTeleFile(file, chosen), 1);
+    EXPECT_TRUE(Engine().GetVQSaveData_DateTable("000001", "SZ", SaveKind::Minutes).empty());
+    EXPECT_THAT(Engine().GetVQSaveData_DateTable("000002", "SZ", SaveKind::Minutes), ElementsAre(20240311));
+    EXPECT_TRUE(ReadTeleFileIndex(DataPath("missing.tl1")).empty());
+}
+
 TEST(TeleFiles, CodesAreCheckedByMarket)
 {
     const std::tuple<const char*, const char*, bool> cases[] = {

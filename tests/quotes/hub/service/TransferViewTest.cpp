@@ -1,4 +1,5 @@
 #include "ServiceTest.h"
+#include "quotes/hub/api/Upkeep.h"
 #include "quotes/hub/service/history/views/DataTeleView.h"
 
 namespace tt::quotes {
@@ -31,6 +32,8 @@ TEST_F(TransferViewTest, HasItsThreeTabsAndTurnsThemByClickAndTab)
 
 TEST_F(TransferViewTest, TheBaseDataListHasItsLibraries)
 {
+    ASSERT_TRUE(LoadSpecialDynData("pt"));
+    m_view->BaseDataList()->BuildBaseDataList();
     m_view->SelectPage(CVQDataTeleView::BaseData);
     Pump();
     const auto& rows = m_view->BaseDataList()->GetRows();
@@ -42,6 +45,16 @@ TEST_F(TransferViewTest, TheBaseDataListHasItsLibraries)
     EXPECT_TRUE(named("公司股东库"));
     // The fund and warrant libraries are not kept for that market.
     EXPECT_EQ(std::ranges::count_if(rows, [](const auto& row) { return row.flag == "PT"; }), 4);
+    const auto head = std::ranges::find(rows, std::string("深沪证券资料库"), &CVQWndAutoDataList::Row::name);
+    ASSERT_NE(head, rows.end());
+    EXPECT_TRUE(m_view->BaseDataList()->GetCheck(static_cast<int>(head - rows.begin())));
+    // The heads keep their own states over a save, though no record tells them apart.
+    m_view->SaveSettings();
+    m_view->BaseDataList()->BuildBaseDataList();
+    const auto companies = std::ranges::find(rows, std::string("深沪上市公司资料库"), &CVQWndAutoDataList::Row::name);
+    ASSERT_NE(companies, rows.end());
+    EXPECT_TRUE(m_view->BaseDataList()->GetCheck(static_cast<int>(head - rows.begin())));
+    EXPECT_FALSE(m_view->BaseDataList()->GetCheck(static_cast<int>(companies - rows.begin())));
     // The user's markets include Hong Kong.
     EXPECT_TRUE(named("香港上市公司列表"));
 }

@@ -1,6 +1,7 @@
 #include "charts/analysis/shell/documents/AnalysisDocument.h"
 
 #include "charts/analysis/shell/documents/ChartFrame.h"
+#include "charts/analysis/view/guide/GuideFrame.h"
 
 namespace tt::charts {
 
@@ -24,6 +25,8 @@ void CZelAnalysisChart::OnRegistFileType()
         {document, ".ctbEx", "澄岚“启衡”模式(黑底)", "澄岚“启衡”模式的分析图表界面和操作方式(黑色背景)", 1, frame});
     RegistFileType(
         {document, ".ctwEx", "澄岚“启衡”模式(白底)", "澄岚“启衡”模式的分析图表界面和操作方式(白色背景)", 2, frame});
+    RegistFileType(
+        {document, ".ctyEx", "翊岭模式", "翊岭模式的分析图表界面和操作方式", 3, RuntimeClassOf<CVQGuideChartFrame>()});
     RegistKrvLQDFileType(".ctb", "导入分析图表");
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Calendar.h"
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "formula/api/KData.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
@@ -10,6 +11,7 @@
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/service/DataService.h"
+#include "quotes/hub/service/history/BackupFile.h"
 #include "quotes/hub/service/history/Jobs.h"
 #include "quotes/hub/service/history/TranslateThread.h"
 #include "quotes/hub/service/history/dialogs/DownloadAllDialog.h"
@@ -97,6 +99,10 @@ void HistoryService::AddCommands(CommandTable& commands)
         EditMinuteOptions.Serve([this] { return SetDynMinuteSet() == IDOK; }),
         ShowDownloadAllDialog.Serve([] { CDialog_DownLoadAll().DoModal(); }),
         ShowDownloadDynDialog.Serve([this] { return DownLoadDynTick(); }),
+        ReadTeleFileIndex.Serve([this](const Path& file) { return ReadTeleDataIndex(file); }),
+        ImportTeleFile.Serve([this](const Path& file, std::span<const int> entries) {
+            return ImportSaveDataFromTeleDataFile(file, entries);
+        }),
     });
     commands[static_cast<std::uint32_t>(DataMenu::Translate)] = [this](const ResourceCommand&) {
         return TranslateData(false, -1);
@@ -154,6 +160,38 @@ bool HistoryService::WriteKData_Day(std::string_view code, std::string_view mark
     return written;
 }
 
+std::vector<TeleFileIndexEntry> HistoryService::ReadTeleDataIndex(const Path& file) const
+{
+    const auto bytes = ReadFile(file);
+    const auto content = bytes ? history::ReadBackup(*bytes, history::BlockWalk::Tele) : std::nullopt;
+    std::vector<TeleFileIndexEntry> index;
+    for (const history::BackupBlock& block : content ? content->blocks : std::vector<history::BackupBlock>{})
+        index.push_back({block.code, block.date, block.count});
+    return index;
+}
+
+int HistoryService::ImportSaveDataFromTeleDataFile(const Path& file, std::span<const int> entries)
+{
+    const auto bytes = ReadFile(file);
+    const auto content = bytes ? history::ReadBackup(*bytes, history::BlockWalk::Tele) : std::nullopt;
+    if (!content || (content->head.kind != HistoryKind::Minutes && content->head.kind != HistoryKind::Ticks))
+        return 0;
+    const SaveKind kind = content->head.kind == HistoryKind::Ticks ? SaveKind::Ticks : SaveKind::Minutes;
+    const std::string market = content->head.market.str();
+    int stored = 0;
+    for (int n = 0; n < std::ssize(content->blocks); ++n) {
+        if (!entries.empty() && std::ranges::find(entries, n) == entries.end())
+            continue;
+        const history::BackupBlock& block = content->blocks[n];
+        if (!Engine().SaveVQSaveData(block.code, market, kind, block.date, block.data, StoreMode::Replace))
+            continue;
+        if (kind == SaveKind::Ticks)
+            static_cast<void>(Engine().SaveVQ1MinuteFromeSaveTick(block.code, market, block.date, block.data));
+        ++stored;
+    }
+    return stored;
+}
+
 int HistoryService::SetDynMinuteSet()
 {
     MinuteOptions options = DataService().GetMinutePeriods();
@@ -194,6 +232,8 @@ void HistoryService::OnCreate()
                   .viewClass = RuntimeClassOf<CVQDataTeleView>(),
                   .place = DockPlace::Right,
                   .size = {420, 360}});
+    // The same as the menu command: a manual conversion of all markets.
+    SetMainFramePopupMenu("文件", "转换历史数据...", [this] { TranslateData(false, -1); });
 }
 
 void HistoryService::OnCloseUserDocument()

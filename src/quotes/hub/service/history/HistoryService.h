@@ -32,6 +32,9 @@ public:
     /// Fills the table's lists of the markets that it lacks: read when stored whole, else built. 0 when it lacks
     /// none.
     int ReadHistoryHQ(std::uint32_t markets, VQPriceListDateTable& table, int further = 0);
+    /// The days that a downloaded minute or tick file holds, and the storing of those chosen (all when none are).
+    std::vector<TeleFileIndexEntry> ReadTeleDataIndex(const Path& file) const;
+    int ImportSaveDataFromTeleDataFile(const Path& file, std::span<const int> entries);
     /// Lets the user change the minute statistics, which the feed and the windows then follow; the dialog's result.
     int SetDynMinuteSet();
     /// Fetches today's ticks again for the securities of chosen classes; the dialog's result.

@@ -12,6 +12,7 @@ namespace {
 
 /// The most day bars that a price list looks at.
 constexpr int kMostBars = 6144;
+constexpr int kLatestDate = 99991231;
 
 /// A quote that names the security of a code record, for a security that has none today.
 stock_hq QuoteOfRecord(const VQStockCode_Packet& record)
@@ -27,22 +28,40 @@ stock_hq QuoteOfRecord(const VQStockCode_Packet& record)
     return quote;
 }
 
-/// Reads a security's day bars in raw units into a buffer that is kept from one security to the next.
+/// Reads a security's day bars in raw units into buffers that are kept from one security to the next.
 class DayBarReader {
 public:
+    /// The bars as stored.
     const Mb1900KDataPacket& Read(const CVQTradeData& engine, const stock_hq& quote)
     {
         m_quote = quote;
         m_packet = Mb1900KDataPacket{.quote = &m_quote, .rawUnits = true, .bars = m_bars};
         m_packet.period.period = Period::Day;
         m_packet.count = engine.ReadMb1900AnalysisData(m_packet);
+        m_adjusted = Mb1900KDataPacket{
+            .quote = &m_quote, .exRights = ExRightsMode::Forward, .rawUnits = true, .bars = m_adjustedBars};
+        m_adjusted.period = m_packet.period;
+        m_adjusted.events = m_packet.events;
         return m_packet;
+    }
+
+    /// The bars read up to a day, adjusted for the distributions until then: the prices of that day stand, as its
+    /// list showed them.
+    const Mb1900KDataPacket& AdjustedUpTo(int lastDate)
+    {
+        const std::span<const analysisdata> read = m_packet.bars.first(std::clamp(m_packet.count, 0, kMostBars));
+        const auto end = std::ranges::upper_bound(read, lastDate, {}, &analysisdata::date);
+        m_adjusted.count =
+            static_cast<int>(std::ranges::copy(read.begin(), end, m_adjustedBars.begin()).out - m_adjustedBars.begin());
+        VQ_KDataQProcess(m_adjusted);
+        return m_adjusted;
     }
 
 private:
     stock_hq m_quote;
     std::vector<analysisdata> m_bars = std::vector<analysisdata>(kMostBars);
-    Mb1900KDataPacket m_packet;
+    std::vector<analysisdata> m_adjustedBars = std::vector<analysisdata>(kMostBars);
+    Mb1900KDataPacket m_packet, m_adjusted;
 };
 
 /// The markets of the mask that the table has no records of yet.
@@ -124,11 +143,12 @@ void BuildPriceLists(JobContext& job, const PriceListJob& settings, int today)
         for (const VQStockCode_Packet& record : HistoryCodes(job.engine, market)) {
             if (job.Cancelled())
                 break;
-            const Mb1900KDataPacket& bars = reader.Read(job.engine, QuoteOfRecord(record));
-            if (auto calculated = CalcHistoryHQ(bars, first))
+            // With further tables each list is adjusted as of its own days; a single one takes the bars as stored.
+            const Mb1900KDataPacket& read = reader.Read(job.engine, QuoteOfRecord(record));
+            if (auto calculated = CalcHistoryHQ(further.empty() ? read : reader.AdjustedUpTo(kLatestDate), first))
                 records.push_back(*calculated);
             for (std::size_t n = 0; n < further.size(); ++n) {
-                if (auto calculated = CalcHistoryHQ(bars, further[n]))
+                if (auto calculated = CalcHistoryHQ(reader.AdjustedUpTo(further[n].endDate), further[n]))
                     furtherRecords[n].push_back(*calculated);
             }
             ++done;
@@ -174,9 +194,9 @@ void CreateHistoryPriceLists(JobContext& job, const VQDataThread_CreateHistoryHQ
                 if (const StockPosition live = job.engine.SearchStockCode(record.code, record.market);
                     live != kNoPosition)
                     job.engine.GetVQStockDynData(quote, live);
-                const Mb1900KDataPacket& bars = reader.Read(job.engine, quote);
+                reader.Read(job.engine, quote);
                 for (VQPriceListDateTable& table : tables) {
-                    if (auto calculated = CalcHistoryHQ(bars, table))
+                    if (auto calculated = CalcHistoryHQ(reader.AdjustedUpTo(table.endDate), table))
                         table.records[market].push_back(*calculated);
                 }
                 job.ThrottledStatus(Format("%s: %s%s %s", title, record.market, record.code, record.name));

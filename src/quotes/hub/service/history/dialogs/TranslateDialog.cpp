@@ -76,9 +76,11 @@ void CDialog_TranslateData::OnInitDialog(Form& form)
 void CDialog_TranslateData::OnInitButtons(FormRow& row)
 {
     row.Stretch();
-    row.Button(DataText("开始转换"), [this] { Accept(); }).VisibleIf([this] { return !m_running; }).EnabledIf([this] {
-        return CheckedMarkets() != 0;
-    });
+    // After an interruption the same button offers to go on.
+    for (const bool again : {false, true})
+        row.Button(DataText(again ? "转换数据" : "开始转换"), [this] { Accept(); })
+            .VisibleIf([this, again] { return !m_running && m_interrupted == again; })
+            .EnabledIf([this] { return CheckedMarkets() != 0; });
     row.Button(DataText("中断转换"), [this] { Accept(); }).VisibleIf([this] { return m_running; });
     row.Button(DataText("退出"), [this] { Reject(); }).EnabledIf([this] { return !m_running; });
 }
@@ -171,6 +173,7 @@ void CDialog_TranslateData::OnDone()
     if (History().Worker().IsCancelled()) {
         // Interrupted: the dialog stays for another try.
         m_running = false;
+        m_interrupted = true;
         UpdateData();
         return;
     }

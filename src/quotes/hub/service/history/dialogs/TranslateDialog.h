@@ -42,6 +42,7 @@ private:
     bool m_autoStart;
     int m_wanted;
     bool m_running = false;
+    bool m_interrupted = false;
     int m_minutes = 0;
     std::string m_timeText;
     std::string m_status;

@@ -113,7 +113,9 @@ void CVQWndAutoDataList::BuildBaseDataList()
     add({.name = Text("深沪证券资料库")}, true);
     for (const int market : {Market::SZ, Market::SH, Market::PT}) {
         const std::string flag = GetMarketFlag(market);
-        const std::string exchange = Text(GetMarketName(market, MarketNameKind::Internal));
+        const std::string exchange = GetMarketName(market, MarketNameKind::Internal);
+        if (exchange.empty())
+            continue;  // a market that this terminal does not know
         for (const LibraryRow& library : kLibraries) {
             if (flag == "PT" && (library.kind == FundValues || library.kind == Warrants))
                 continue;
@@ -122,7 +124,7 @@ void CVQWndAutoDataList::BuildBaseDataList()
                  .level = 1,
                  .flag = flag,
                  .path = Format("..\\basedata\\%s", Format(library.file, flag)),
-                 .name = Format("%s.%s", exchange, Text(library.name))},
+                 .name = Format("%s.%s", Text(exchange), Text(library.name))},
                 true);
         }
     }
@@ -173,7 +175,7 @@ void CVQWndAutoDataList::BuildBaseDataList()
         const auto saved = std::ranges::find_if(selection, [&](const DownloadSelection& record) {
             return record.kind == m_rows[n].kind && record.market == FixedText<4>(m_rows[n].flag);
         });
-        if (saved != selection.end()) {
+        if (saved != selection.end() && !(m_rows[n].kind == 0 && m_rows[n].flag.empty())) {
             checked = saved->checked != 0;
             SetCollapsed(n, saved->collapsed != 0);
         }
@@ -188,6 +190,9 @@ void CVQWndAutoDataList::OnBeforeSaveRegistSaveData()
     const auto& tree = GetTreeRelation();
     for (int n = 0; n < std::ssize(m_rows); ++n) {
         const Row& row = m_rows[n];
+        // Group heads without a market all look alike to a record: they take their members' state anyway.
+        if (row.kind == 0 && row.flag.empty())
+            continue;
         auto saved = std::ranges::find_if(selection, [&](const DownloadSelection& record) {
             return record.kind == row.kind && record.market == FixedText<4>(row.flag);
         });
@@ -247,7 +252,7 @@ void CVQWndAutoDataList::RequestRow(int record)
         row.files = DataService().GetUpdateLists().ListOutdatedCompanyFiles(LibraryOf(row), row.kind - CompanyChanges);
         row.total = static_cast<int>(row.files.size());
         row.done = 0;
-        OnAnswer(kCompanyRow, nullptr, record);
+        OnAnswer(NOTIFY_COMPANY_ROW, nullptr, record);
     }
 }
 
@@ -282,7 +287,8 @@ void CVQWndAutoDataList::OnAnswer(UINT code, const AnswerNotice* notice, int rec
             if (notice->request != m_listRequests[library] || m_listRequests[library] == kNoRequest)
                 continue;
             ReleaseRequest(m_listRequests[library]);
-            DataService().GetUpdateLists().ReadHCUpdateList(GetSafeHwnd(), library * kUpdateListCode + kUpdateListRead);
+            DataService().GetUpdateLists().ReadHCUpdateList(GetSafeHwnd(),
+                                                            library * kUpdateListCode + NOTIFY_UPDATE_LIST_READ);
             return;
         }
     }
@@ -368,7 +374,7 @@ void CVQWndAutoDataList::SumGroups()
 
 bool CVQWndAutoDataList::OnCommand(UINT id, LPARAM argument)
 {
-    if (id != kUpdateListRead)
+    if (id != NOTIFY_UPDATE_LIST_READ)
         return CVQSelectList::OnCommand(id, argument);
     for (int n = 0; n < std::ssize(m_rows); ++n) {
         if (m_rows[n].IsCompany() && GetCheck(n)) {

@@ -25,7 +25,7 @@ public:
         CompanyHolders
     };
     /// The commands that the list gives itself.
-    enum Notice : UINT { kUpdateListRead = 1201, kCompanyRow = 0xF666FF80 };
+    enum Notice : UINT { NOTIFY_UPDATE_LIST_READ = 1201, NOTIFY_COMPANY_ROW = 0xF666FF80 };
 
     struct Row {
         int kind = 0;  ///< 0 on a group head

@@ -273,7 +273,7 @@ void CVQWndDownloadList::ApplySelection()
         const auto saved = std::ranges::find_if(selection, [&](const DownloadSelection& record) {
             return record.kind == row.kind && record.market == FixedText<4>(row.flag);
         });
-        if (saved != selection.end()) {
+        if (saved != selection.end() && !(row.kind == 0 && row.flag.empty())) {
             SetCheck(n, saved->checked != 0);
             SetCollapsed(n, saved->collapsed != 0);
             row.latestFrom = saved->latestFrom;
@@ -290,6 +290,9 @@ void CVQWndDownloadList::OnBeforeSaveRegistSaveData()
     const auto& tree = GetTreeRelation();
     for (int n = 0; n < std::ssize(m_rows); ++n) {
         const DownloadItem& row = m_rows[n];
+        // Group heads without a market all look alike to a record: they take their members' state anyway.
+        if (row.kind == 0 && row.flag.empty())
+            continue;
         auto saved = std::ranges::find_if(selection, [&](const DownloadSelection& record) {
             return record.kind == row.kind && record.market == FixedText<4>(row.flag);
         });

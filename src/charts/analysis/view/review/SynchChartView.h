@@ -1,0 +1,47 @@
+#pragma once
+
+#include "charts/analysis/view/ChartView.h"
+#include "charts/analysis/view/review/SynchPacket.h"
+
+namespace tt::charts {
+
+/// The dock view of the review screen.
+inline constexpr int kSynchReviewViewId = 1006;
+
+/// "同步解盘": an analysis view that tells the other review views what its main window shows, and shows what
+/// another one tells it. A packet that it is applying is not passed on.
+class CVQSynchChartView : public CVQPLXChartView {
+public:
+    /// Tells the other review views of a change since the last packet.
+    void SendSynchPacket();
+    /// Takes a packet; false, and nothing changed, for one that is damaged.
+    bool OnSynchPacket(std::span<const std::uint8_t> bytes);
+    int PacketsReceived() const { return m_received; }
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    void OnDynVQWndCreateAfter() override;
+
+protected:
+    int OnCreate() override;
+    void InitilizeSet() override;
+    void InitilizeOperateMode() override;
+    void OnKeyUp(UINT key) override;
+    bool PreTranslateMessage(MSG& message) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnCommandHandled(UINT command) override;
+
+private:
+    /// What the main window shows now; `kind` None for a window that is not mirrored.
+    VQSYNCH_HEAD CurrentHead(VQSYNCH_LISTSTATE& list, VQSYNCH_KCHARTLAYOUT& layout);
+    void ApplySynchPacket();
+    void ApplyToKChart(class CVQWndKChart& chart);
+
+    bool m_applying = false;
+    VQSYNCH_HEAD m_sentHead;
+    VQSYNCH_LISTSTATE m_sentList;
+    VQSYNCH_KCHARTLAYOUT m_sentLayout;
+    int m_received = 0;
+    std::optional<SynchPacket> m_packet;
+};
+
+}  // namespace tt::charts
