@@ -4,6 +4,7 @@
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/classes/ClassResource.h"
 #include "quotes/hub/classes/model/SampleChanges.h"
@@ -318,6 +319,25 @@ bool CVQWndIndexList::OnCommand(UINT id, LPARAM argument)
     case IndexListCommand::AdjustChange: AdjustChange(); return true;
     case IndexListCommand::DeleteChange: DeleteChange(); return true;
     default: return CVQSelectList::OnCommand(id, argument);
+    }
+}
+
+void CVQWndIndexList::OnDrag(CPoint pressPoint)
+{
+    // A security goes to any window that shows one, a class to any that shows a class.
+    if (!GetListRect().PtInRect(pressPoint))
+        return;
+    if (m_shown == Shown::Members) {
+        if (const IndexListRow* row = GetItemData<IndexListRow>(GetCursorLine())) {
+            VQLPARAM_STOCKCODE dragged;
+            dragged.market = row->market;
+            dragged.code = row->code;
+            dragged.name = row->name;
+            DragDropEnter(kDragStock, Format("%s %s", row->code, dragged.name), dragged);
+        }
+    } else if (m_shown == Shown::SubClasses || m_shown == Shown::Browse) {
+        if (const SubClassRow* row = GetItemData<SubClassRow>(GetCursorLine()))
+            DragDropEnter(kDragClass, row->name, row->type);
     }
 }
 

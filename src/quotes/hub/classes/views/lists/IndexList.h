@@ -82,6 +82,7 @@ protected:
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnChangedSelectItem(int line) override;
     void OnLButtonDblClkOnListRecord(int line) override;
+    void OnDrag(CPoint pressPoint) override;
 
 private:
     enum class Shown { Nothing, Members, SubClasses, Browse, Properties };

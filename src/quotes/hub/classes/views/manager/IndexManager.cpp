@@ -45,7 +45,7 @@ CVQKrvIndexManager::CVQKrvIndexManager()
               .Button(Text("删除"),
                       [this] {
                           if (!m_hasRemarkRow || !m_remarkDocument ||
-                              !AskYesNo(this, Text("确信删除这个入选说明吗?"), Text("信息")))
+                              !AskYesNo(this, Text("确信删除这个入选说明吗?"), Text("删除")))
                               return;
                           if (CPimStockClass* document = m_list.Document(); document == m_remarkDocument) {
                               document->SetEntryRemark(m_remarkRow.type, m_remarkRow.entry, {});
