@@ -10,6 +10,9 @@ constexpr int kPreOpenSeconds = 30 * 60;
 
 constexpr int Wrap(int value, int period)
 {
+    // Every quote asks for its minute: most values are in range already, and a division costs more than the test.
+    if (value >= 0 && value < period)
+        return value;
     return (value % period + period) % period;
 }
 

@@ -71,26 +71,27 @@ void CarryOn(VQPriceListDateTable& day)
 
 struct Key {
     UINT key, modifiers, command;
+    std::string_view text;
 };
 constexpr Key kKeys[] = {
-    {VK_PRIOR, 0, 32132},
-    {VK_NEXT, 0, 32140},
-    {VK_HOME, 0, 32148},
-    {VK_END, 0, 32156},
-    {VK_UP, Modifier::Shift, 32103},
-    {VK_UP, 0, 32100},
-    {VK_DOWN, Modifier::Shift, 32111},
-    {VK_DOWN, 0, 32108},
-    {VK_LEFT, 0, CVQWndMultiList::SwitchLeft},
-    {VK_RIGHT, 0, CVQWndMultiList::SwitchRight},
-    {'S', Modifier::Ctrl, CVQWndMultiList::Synchronise},
-    {'X', Modifier::Ctrl, CVQWndMultiList::EndSynchronising},
-    {VK_RIGHT, Modifier::Ctrl, CVQWndMultiList::NextDefine},
-    {VK_LEFT, Modifier::Ctrl, CVQWndMultiList::PreviousDefine},
-    {VK_RIGHT, Modifier::Alt, CVQWndMultiList::NextClass},
-    {VK_LEFT, Modifier::Alt, CVQWndMultiList::PreviousClass},
-    {VK_RIGHT, Modifier::Shift, CVQWndMultiList::NextDate},
-    {VK_LEFT, Modifier::Shift, CVQWndMultiList::PreviousDate},
+    {VK_PRIOR, 0, 32132, "上一页"},
+    {VK_NEXT, 0, 32140, "下一页"},
+    {VK_HOME, 0, 32148, "到头"},
+    {VK_END, 0, 32156, "到尾"},
+    {VK_UP, Modifier::Shift, 32103, "上"},
+    {VK_UP, 0, 32100, "上"},
+    {VK_DOWN, Modifier::Shift, 32111, "下"},
+    {VK_DOWN, 0, 32108, "下"},
+    {VK_LEFT, 0, CVQWndMultiList::SwitchLeft, "左"},
+    {VK_RIGHT, 0, CVQWndMultiList::SwitchRight, "右"},
+    {'S', Modifier::Ctrl, CVQWndMultiList::Synchronise, "品种同步"},
+    {'X', Modifier::Ctrl, CVQWndMultiList::EndSynchronising, "解除品种同步"},
+    {VK_RIGHT, Modifier::Ctrl, CVQWndMultiList::NextDefine, "切换列表定义"},
+    {VK_LEFT, Modifier::Ctrl, CVQWndMultiList::PreviousDefine, "切换列表定义"},
+    {VK_RIGHT, Modifier::Alt, CVQWndMultiList::NextClass, "切换行情类型"},
+    {VK_LEFT, Modifier::Alt, CVQWndMultiList::PreviousClass, "切换行情类型"},
+    {VK_RIGHT, Modifier::Shift, CVQWndMultiList::NextDate, "切换行情日期"},
+    {VK_LEFT, Modifier::Shift, CVQWndMultiList::PreviousDate, "切换行情日期"},
 };
 
 /// The commands that move the cursor of the active list.
@@ -146,7 +147,7 @@ void CVQWndMultiList::SetChartInformation(winInformation* info)
 void CVQWndMultiList::RegisterKeys()
 {
     for (const Key& key : kKeys)
-        RegisterAccelerator(key.key, key.modifiers, key.command);
+        RegisterAccelerator(key.key, key.modifiers, key.command, Tr(key.text, TextGroup::HotKeys));
 }
 
 int CVQWndMultiList::OnCreate()

@@ -93,6 +93,8 @@ public:
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void TimerReflash() override;
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
 
 protected:
     int OnCreate() override;

@@ -177,7 +177,7 @@ int CVQWndNewsList::OnCreate()
 {
     if (CVQSelectList::OnCreate() < 0)
         return -1;
-    RegisterAccelerator(VK_RETURN, 0, SwitchFocus);
+    RegisterAccelerator(VK_RETURN, 0, SwitchFocus, Tr("文本和标题相互切换", TextGroup::HotKeys));
     RegisterSaveData(3, m_widths, SaveClass::Setting);
     RegisterSaveData(4, m_hidden, SaveClass::Setting);
     RegisterSaveData(5, m_set);

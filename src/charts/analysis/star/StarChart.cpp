@@ -36,24 +36,25 @@ struct Key {
     UINT key;
     UINT modifiers;
     UINT command;
+    std::string_view text;
 };
 
 constexpr Key kKeys[] = {
-    {VK_SPACE, 0, CVQWndStar::ChooseStar},
-    {VK_UP, 0, CVQWndStar::ListUp},
-    {VK_UP, Modifier::Ctrl, CVQWndStar::ListPageUp},
-    {VK_DOWN, 0, CVQWndStar::ListDown},
-    {VK_DOWN, Modifier::Ctrl, CVQWndStar::ListPageDown},
-    {VK_LEFT, 0, CVQWndStar::CursorLeft},
-    {VK_RIGHT, 0, CVQWndStar::CursorRight},
-    {'Z', Modifier::Alt, CVQWndStar::GridLines},
-    {'L', Modifier::Alt, CVQWndStarChart::ToggleScale},
-    {VK_RIGHT, Modifier::Alt, CVQWndStarChart::NextClass},
-    {VK_LEFT, Modifier::Alt, CVQWndStarChart::PreviousClass},
-    {VK_RIGHT, Modifier::Ctrl, CVQWndStarChart::NextDefine},
-    {VK_LEFT, Modifier::Ctrl, CVQWndStarChart::PreviousDefine},
-    {VK_RIGHT, Modifier::Shift, CVQWndStarChart::NextDate},
-    {VK_LEFT, Modifier::Shift, CVQWndStarChart::PreviousDate},
+    {VK_SPACE, 0, CVQWndStar::ChooseStar, "选中品种"},
+    {VK_UP, 0, CVQWndStar::ListUp, "上一个品种"},
+    {VK_UP, Modifier::Ctrl, CVQWndStar::ListPageUp, "整页上滚一行"},
+    {VK_DOWN, 0, CVQWndStar::ListDown, "下一个品种"},
+    {VK_DOWN, Modifier::Ctrl, CVQWndStar::ListPageDown, "整页下滚一行"},
+    {VK_LEFT, 0, CVQWndStar::CursorLeft, "向左滚动一列"},
+    {VK_RIGHT, 0, CVQWndStar::CursorRight, "向右滚动一列"},
+    {'Z', Modifier::Alt, CVQWndStar::GridLines, "坐标网格线"},
+    {'L', Modifier::Alt, CVQWndStarChart::ToggleScale, "对数坐标"},
+    {VK_RIGHT, Modifier::Alt, CVQWndStarChart::NextClass, "切换行情类型"},
+    {VK_LEFT, Modifier::Alt, CVQWndStarChart::PreviousClass, "切换行情类型"},
+    {VK_RIGHT, Modifier::Ctrl, CVQWndStarChart::NextDefine, "切换列表定义"},
+    {VK_LEFT, Modifier::Ctrl, CVQWndStarChart::PreviousDefine, "切换列表定义"},
+    {VK_RIGHT, Modifier::Shift, CVQWndStarChart::NextDate, "切换行情时间"},
+    {VK_LEFT, Modifier::Shift, CVQWndStarChart::PreviousDate, "切换行情时间"},
 };
 
 }  // namespace
@@ -81,7 +82,7 @@ void CVQWndStarChart::SetLabelDefine(VQPRICELISTLABEL_DEFINE* labels)
 void CVQWndStarChart::RegisterKeys()
 {
     for (const Key& key : kKeys)
-        RegisterAccelerator(key.key, key.modifiers, key.command);
+        RegisterAccelerator(key.key, key.modifiers, key.command, Tr(key.text, TextGroup::HotKeys));
 }
 
 void CVQWndStarChart::RegisterSettings()

@@ -1,5 +1,6 @@
 #include "charts/analysis/wizard/EditStockCode.h"
 
+#include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/ui/Desktop.h"
 
@@ -68,17 +69,29 @@ void CVQEditStockCode::SetCodePrefixes(std::string_view prefixes)
     m_wizard.m_search.codePrefixes = prefixes;
 }
 
+bool CVQEditStockCode::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command != OpenAlways)
+        return StockCodeEdit::OnVQProcessor(command, argument);
+    m_openAlways = argument.As<LPARAM>() != 0;
+    if (m_openAlways)
+        m_wizard.m_search.todayOnly = true;
+    return true;
+}
+
 void CVQEditStockCode::OnTextChanged()
 {
     const std::string text = GetWindowText();
     if (text == m_lastText)
         return;
+    const std::size_t before = Characters(m_lastText).size(), now = Characters(text).size();
     m_lastText = text;
     m_current.reset();
     m_wizard.OnChangeInput(text);
+    // Typing opens the list; a pasted text is only searched, unless the list is always to open.
     if (text.empty() || m_wizard.Matches().empty())
         m_wizard.ShowWindow(false);
-    else
+    else if (now == before || now == before + 1 || m_openAlways)
         ShowDropDown();
 }
 

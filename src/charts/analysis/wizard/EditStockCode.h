@@ -8,6 +8,13 @@ namespace tt::charts {
 /// A box for a security's code, with the keyboard wizard as its drop-down.
 class CVQEditStockCode : public StockCodeEdit {
 public:
+    /// Commands of its owner.
+    enum Command : UINT {
+        /// With a non-zero argument the drop-down opens on every change, also of a pasted text, and offers today's
+        /// securities only.
+        OpenAlways = 3,
+    };
+
     void SetCode(const SecurityKey& security) override;
     std::optional<SecurityKey> GetCurrentStockCode() override;
     void SetExcludeTypes(std::uint32_t typeClasses) override;
@@ -15,6 +22,7 @@ public:
     void SetCodePrefixes(std::string_view prefixes) override;
 
     CVQWndKeyCommand& DropDown() { return m_wizard; }
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
 
 protected:
     int OnCreate() override;
@@ -33,6 +41,7 @@ private:
     CVQWndKeyCommand m_wizard;
     std::optional<SecurityKey> m_current;
     std::string m_lastText;
+    bool m_openAlways = false;
 };
 
 }  // namespace tt::charts

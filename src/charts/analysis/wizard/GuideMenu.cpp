@@ -3,6 +3,7 @@
 #include "charts/analysis/wizard/GuideMenu.h"
 
 #include "base/Format.h"
+#include "charts/analysis/Language.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
@@ -20,12 +21,14 @@ enum Action { kNewsView = 100, kAnalysisView, kViewA, kViewB, kMessaging };
 
 struct Key {
     UINT key, command;
+    std::string_view text;
 };
 constexpr Key kKeys[] = {
-    {VK_UP, CVQWndABCMenu::Up},         {VK_DOWN, CVQWndABCMenu::Down},    {VK_RIGHT, CVQWndABCMenu::Right},
-    {VK_LEFT, CVQWndABCMenu::Left},     {VK_PRIOR, CVQWndABCMenu::PageUp}, {VK_NEXT, CVQWndABCMenu::PageDown},
-    {VK_HOME, CVQWndABCMenu::Home},     {VK_END, CVQWndABCMenu::End},      {VK_ESCAPE, CVQWndABCMenu::Back},
-    {VK_RETURN, CVQWndABCMenu::Choose},
+    {VK_UP, CVQWndABCMenu::Up, "上一菜单项"},         {VK_DOWN, CVQWndABCMenu::Down, "下一菜单项"},
+    {VK_RIGHT, CVQWndABCMenu::Right, "右一菜单项"},   {VK_LEFT, CVQWndABCMenu::Left, "左一菜单项"},
+    {VK_PRIOR, CVQWndABCMenu::PageUp, "向上翻一页"},  {VK_NEXT, CVQWndABCMenu::PageDown, "向下翻一页"},
+    {VK_HOME, CVQWndABCMenu::Home, "到首页"},         {VK_END, CVQWndABCMenu::End, "到未页"},
+    {VK_ESCAPE, CVQWndABCMenu::Back, "返回上级菜单"}, {VK_RETURN, CVQWndABCMenu::Choose, "选择当前选择的菜单项"},
 };
 
 CFont ItemFont(int height)
@@ -51,7 +54,7 @@ void CVQWndABCMenu::SetOwners(winInformation* info, stock_hq* quote)
 int CVQWndABCMenu::OnCreate()
 {
     for (const Key& key : kKeys)
-        RegisterAccelerator(key.key, 0, key.command);
+        RegisterAccelerator(key.key, 0, key.command, Tr(key.text, TextGroup::HotKeys));
     return 0;
 }
 
@@ -144,8 +147,10 @@ void CVQWndABCMenu::DrawMenu(CDC& dc, const CRect& client, int titleHeight, Guid
     m_shown = static_cast<int>(node.items.size());
     m_rects.assign(std::max<std::size_t>(kPerPage, node.items.size()), {});
     const int width = (client.Width() - 32) / m_columns;
-    const int rowHeight =
-        std::max(20, node.rows > 0 ? (client.Height() - titleHeight - 32) / node.rows : kNoRowsHeight);
+    // The items start below the title and its margins, and the last row keeps a margin under it.
+    constexpr int kAboveItems = 56, kBelowItems = 16;
+    const int rowHeight = std::max(
+        20, node.rows > 0 ? (client.Height() - titleHeight - kAboveItems - kBelowItems) / node.rows : kNoRowsHeight);
     dc.SelectObject(ItemFont(std::max(16, rowHeight * 4 / 5)));
     m_highlight = std::clamp(m_highlight, 0, std::max(0, m_shown - 1));
 
@@ -155,7 +160,7 @@ void CVQWndABCMenu::DrawMenu(CDC& dc, const CRect& client, int titleHeight, Guid
         textWidth = std::max(textWidth, dc.TextWidth(item.text) + numberWidth);
     const int middle = (client.left + client.right) / (m_columns == 2 ? 4 : 2);
     const int firstX = m_columns >= 3 ? 48 : std::max(numberWidth + 6, middle + dc.TextHeight() - textWidth / 2);
-    const int step = std::max(width, textWidth + 6), top = client.top + 16 + titleHeight + 40;
+    const int step = std::max(width, textWidth + 6), top = client.top + titleHeight + kAboveItems;
 
     CPoint at{firstX, top};
     for (int index = 0; index < m_shown; ++index) {

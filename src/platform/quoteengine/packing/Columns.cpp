@@ -93,6 +93,7 @@ public:
     {
         ((*m_next++ = static_cast<std::int64_t>(numbers)), ...);
     }
+    void All(const auto& numbers) { m_next = std::ranges::copy(numbers, m_next).out; }
     void Code(const auto& code)
     {
         std::array<std::int64_t, (sizeof code + 7) / 8> words{};
@@ -121,25 +122,25 @@ void FillTickRow(Row& row, const VQTickData_Packet& tick)
     const IndexBreadth& breadth = tick.breadth;
     put(breadth.members, breadth.advancers, breadth.decliners, breadth.unchanged, breadth.advancersAmount,
         breadth.declinersAmount, breadth.unweightedChange, breadth.averagePrice, breadth.previousAveragePrice);
-    for (const auto* movers : {&breadth.leaders, &breadth.laggers}) {
-        for (const IndexMover& mover : *movers) {
-            put(mover.market, mover.change);
-            put.Code(mover.code);
-        }
+    for (const IndexMover& mover : breadth.leaders) {
+        put(mover.market, mover.change);
+        put.Code(mover.code);
+    }
+    for (const IndexMover& mover : breadth.laggers) {
+        put(mover.market, mover.change);
+        put.Code(mover.code);
     }
 
     // The book's open interest is the tick's.
-    const OrderBook& book = tick.book;
-    put(book.settlement, 0);
-    for (int level = 0; level < kBookLevels; ++level) {
-        for (const BookSide* side : {&book.ask, &book.bid})
-            put(Minus(side->prices[level], level > 0 ? side->prices[level - 1] : 0), side->volumes[level]);
-    }
-    for (const BookSide* side : {&book.ask, &book.bid})
-        put(side->averagePrice, side->totalVolume, side->cancelledOrders);
-    for (const BookSide* side : {&book.ask, &book.bid})
-        for (const std::int32_t orders : side->orders)
-            put(orders);
+    const BookSide& ask = tick.book.ask;
+    const BookSide& bid = tick.book.bid;
+    put(tick.book.settlement, 0, ask.prices[0], ask.volumes[0], bid.prices[0], bid.volumes[0]);
+    for (int level = 1; level < kBookLevels; ++level)
+        put(Minus(ask.prices[level], ask.prices[level - 1]), ask.volumes[level],
+            Minus(bid.prices[level], bid.prices[level - 1]), bid.volumes[level]);
+    put(ask.averagePrice, ask.totalVolume, ask.cancelledOrders, bid.averagePrice, bid.totalVolume, bid.cancelledOrders);
+    put.All(ask.orders);
+    put.All(bid.orders);
 }
 
 void AddBookChanges(std::span<const std::int64_t, kBookColumns> changes, OrderBook& book)

@@ -1,4 +1,5 @@
 #include "charts/analysis/list/MultiList.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -88,6 +89,22 @@ TEST_F(MultiList, DefinitionsOfAModeComeBackWhenTheLastIsDeleted)
     Pump();
     EXPECT_EQ(window->DefinesOfMode().size(), 2u);
     EXPECT_TRUE(Shows(*window, "多日涨幅"));
+}
+
+TEST_F(MultiList, ThePropertyPageColoursTheFrameBetweenTheLists)
+{
+    constexpr COLORREF kFrame = 0x12AB34;
+    ASSERT_EQ(CountPixels(*window, kFrame), 0);
+    PropertyPages pages;
+    ASSERT_TRUE(window->OnSetPropertyInfo(pages));
+    ASSERT_EQ(pages.pages.size(), 1u);
+    for (const PropertyRow& row : pages.pages[0].groups.at(0).rows) {
+        if (!row.cells.empty() && row.cells[0].label == "列表边框")
+            row.cells.at(1).number.Set(kFrame);
+    }
+    window->OnChangePropertyItemInfo({0, 0});
+    Pump();
+    EXPECT_GT(CountPixels(*window, kFrame), 1000);
 }
 
 }  // namespace

@@ -76,6 +76,10 @@ TEST_F(StarChart, TheScaleKeyFlipsBothAxesByTheHorizontalOne)
     EXPECT_TRUE(chart->Defines()[0].yLogarithmic);
     Press('L', Modifier::Alt);
     EXPECT_FALSE(chart->Defines()[0].yLogarithmic);
+    const auto keys = chart->GetKeyDescriptions();
+    const auto scaleKey = std::ranges::find(keys, UINT{CVQWndStarChart::ToggleScale}, &KeyDescription::command);
+    ASSERT_NE(scaleKey, keys.end());
+    EXPECT_EQ(scaleKey->text, "对数坐标");
     // Definition 16 and beyond are no commands of the chart.
     EXPECT_FALSE(chart->OnVQProcessor(CVQWndStarChart::FirstDefine + 16, {}) && chart->CurrentIndex() != 0);
 }

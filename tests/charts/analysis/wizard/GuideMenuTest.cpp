@@ -126,5 +126,17 @@ TEST_F(GuideMenu, TheStockGridPagesAndOpensASecurity)
     EXPECT_EQ(host.current, &host.root);
 }
 
+TEST_F(GuideMenu, TheKeyListNamesEachKey)
+{
+    const auto keys = menu.GetKeyDescriptions();
+    const auto textOf = [&](UINT command) {
+        const auto key = std::ranges::find(keys, command, &KeyDescription::command);
+        return key == keys.end() ? std::string() : key->text;
+    };
+    EXPECT_EQ(textOf(CVQWndABCMenu::Back), "返回上级菜单");
+    EXPECT_EQ(textOf(CVQWndABCMenu::Choose), "选择当前选择的菜单项");
+    EXPECT_EQ(textOf(CVQWndABCMenu::End), "到未页");
+}
+
 }  // namespace
 }  // namespace tt::charts
