@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chartkernel/api/KeyTip.h"
+#include "chartkernel/api/SchemeRequest.h"
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/StepList.h"
@@ -93,6 +94,8 @@ public:
     bool AdjustDateListLabelOrder(int from, int to);
     void ReflastHistoryHqList();
     std::span<const VQPriceListDateTable> GetDateTables() const;
+    /// Ranks the market over the range that the K-line chart marked, as a past-day list entry.
+    bool SetToHistoryHQHotFromKChart();
     int GetSelectedDateIndex() const { return m_nSelDateTable; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
@@ -258,6 +261,9 @@ private:
     void Retrace(int to);
     void NextMarket();
     void ToggleDateLabels();
+    // ChartViewRanges.cpp
+    bool ZoomKLine(bool fewer);
+    bool ShowChartScheme(const chartkernel::VQLPARAM_KCHARTSCHEMES* request);
     // ChartViewSaved.cpp
     void SeedWinInfo();
     void LoadSavedSecurity();

@@ -2,6 +2,7 @@
 
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/KeyTip.h"
+#include "chartkernel/api/SchemeRequest.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
@@ -529,6 +530,13 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
             GetResourceData(kTradingResource, command, 1, stocks.data());
         return true;
     }
+    case ViewKey::ListFromKLine:
+        if (!m_bLockScreen && SetToHistoryHQHotFromKChart())
+            Post([this] { ApplyMode(ViewMode::List, true); });
+        return true;
+    case ViewKey::ZoomIn:
+    case ViewKey::ZoomOut: return ZoomKLine(command == ViewKey::ZoomIn);
+    case ViewKey::ChartScheme: return ShowChartScheme(argument.As<const VQLPARAM_KCHARTSCHEMES*>());
     case ChartCmd::DrawingToolBar:
         if (CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame()) {
             m_toolBarShown = !bar->IsWindowVisible();

@@ -1,7 +1,9 @@
 // The analysis screen against the practice market: its keys, its history, its saved state and its rules.
 
+#include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/SchemeRequest.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
@@ -352,6 +354,93 @@ TEST_F(AnalysisView, ThePeriodButtonsReachTheKLineChart)
     EXPECT_EQ(chart->m_KChartParamSet.period, Period::Minute30);
     EXPECT_TRUE(view->OnVQProcessor(33021, {}));
     EXPECT_EQ(chart->m_KChartParamSet.period, Period::Minute5);
+}
+
+TEST_F(AnalysisView, TheZoomButtonsReachOnlyAKLineChart)
+{
+    EXPECT_FALSE(view->OnVQProcessor(ViewKey::ZoomIn, {}));
+    Key(VK_F6);
+    auto* chart = dynamic_cast<CVQWndKChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(WaitUntil([&] { return chart->GetLoadedBars().size() > 40; }));
+    const int shown = chart->m_KChartStatus.showItems;
+    EXPECT_TRUE(view->OnVQProcessor(ViewKey::ZoomIn, {}));
+    const int zoomed = chart->m_KChartStatus.showItems;
+    EXPECT_LT(zoomed, shown);
+    EXPECT_TRUE(view->OnVQProcessor(ViewKey::ZoomOut, {}));
+    EXPECT_GT(chart->m_KChartStatus.showItems, zoomed);
+}
+
+TEST_F(AnalysisView, TheMarkedRangeOfTheKLineChartRanksTheMarketOverIt)
+{
+    Key(VK_F6);
+    auto* chart = dynamic_cast<CVQWndKChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(WaitUntil([&] { return chart->GetLoadedBars().size() > 10; }));
+    const std::vector<int> dates = [&] {
+        std::vector<int> all;
+        for (const analysisdata& bar : chart->GetLoadedBars())
+            all.push_back(bar.date);
+        return all;
+    }();
+    const std::size_t entries = view->GetDateTables().size();
+    // Marked from right to left: the earlier day is the start.
+    chart->ShowStatistics(8, 3);
+    EXPECT_TRUE(view->OnVQProcessor(ViewKey::ListFromKLine, {}));
+    Pump();
+    EXPECT_EQ(Mode(), ViewMode::List);
+    ASSERT_EQ(view->GetDateTables().size(), entries + 1);
+    const VQPriceListDateTable* range = view->GetSelectDateTable();
+    EXPECT_EQ(range, &view->GetDateTables().back());
+    EXPECT_EQ(range->kind, DateKind::Range + 1);
+    EXPECT_EQ(range->date, dates[3]);
+    EXPECT_EQ(range->endDate, dates[8]);
+    EXPECT_EQ(List().listKind, ListKind::PastDay);
+    EXPECT_EQ(List().order().field, Field::ChangePercent);
+    EXPECT_EQ(List().order().direction, 1);
+
+    // The same range again takes its entry; one day gets a caption of its own.
+    Key(VK_F6);
+    view->OnVQProcessor(ViewKey::ListFromKLine, {});
+    Pump();
+    EXPECT_EQ(view->GetDateTables().size(), entries + 1);
+    Key(VK_F6);
+    chart = dynamic_cast<CVQWndKChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart && WaitUntil([&] { return chart->GetLoadedBars().size() > 10; }));
+    const int day = chart->GetLoadedBars()[5].date;
+    chart->ShowStatistics(5, 5);
+    view->OnVQProcessor(ViewKey::ListFromKLine, {});
+    Pump();
+    ASSERT_EQ(view->GetDateTables().size(), entries + 2);
+    EXPECT_EQ(view->GetSelectDateTable()->kind, DateKind::Day);
+    EXPECT_EQ(view->GetSelectDateTable()->caption,
+              Format("区域: %02d/%02d/%02d", day / 10000 % 100, day / 100 % 100, day % 100));
+
+    // A locked screen stays.
+    Key(VK_F6);
+    view->OnVQProcessor(ViewKey::LockScreen, {});
+    view->OnVQProcessor(ViewKey::ListFromKLine, {});
+    Pump();
+    EXPECT_EQ(Mode(), ViewMode::KLine);
+}
+
+TEST_F(AnalysisView, ASchemeGoesToTheChartItsDataNeeds)
+{
+    chartkernel::VQLPARAM_KCHARTSCHEMES request{
+        .kind = chartkernel::SchemeKind::ToolLine, .code = "000001", .market = "SZ", .period = -1};
+    EXPECT_TRUE(view->OnVQProcessor(ViewKey::ChartScheme, &request));
+    Pump();
+    EXPECT_EQ(Mode(), ViewMode::Intraday);
+    EXPECT_EQ(Quote().code.view(), "000001");
+    request.period = std::nullopt;
+    request.kind = chartkernel::SchemeKind::Parameters;
+    EXPECT_TRUE(view->OnVQProcessor(ViewKey::ChartScheme, &request));
+    Pump();
+    EXPECT_EQ(Mode(), ViewMode::KLine);
+    // Without a request the chart shows the changed schemes.
+    EXPECT_TRUE(view->OnVQProcessor(ViewKey::ChartScheme, {}));
+    Key(VK_F2);
+    EXPECT_FALSE(view->OnVQProcessor(ViewKey::ChartScheme, {}));
 }
 
 TEST_F(AnalysisView, AStoredHeaderKeepsAtMostItsColumns)
