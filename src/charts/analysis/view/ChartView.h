@@ -261,6 +261,9 @@ private:
     void Retrace(int to);
     void NextMarket();
     void ToggleDateLabels();
+    // ChartViewWizard.cpp
+    void ShowWizardIndex(const chartkernel::VQKeyTipMatchStruct& row);
+    void ShowOwnList(const chartkernel::VQKeyTipMatchStruct& row);
     // ChartViewRanges.cpp
     bool ZoomKLine(bool fewer);
     bool ShowChartScheme(const chartkernel::VQLPARAM_KCHARTSCHEMES* request);

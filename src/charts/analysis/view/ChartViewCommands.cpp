@@ -426,14 +426,16 @@ bool CVQPLXChartView::OnClassCommand(UINT command, CommandValue argument)
     case ViewCmd::ShowIndex: {
         if (!accepts(AcceptBit::Stock))
             return false;
-        const quotes::VQLPARAM_STOCKCODE stock =
-            quotes::GetCodeInfo(argument.As<Row>()->security.code, argument.As<Row>()->security.market);
-        Post([this, stock] { ShowStock(stock, ViewMode::Intraday); });
+        Post([this, row = *argument.As<Row>()] { ShowWizardIndex(row); });
         return true;
     }
     case ViewCmd::WizardCommand:
         if (!accepts(AcceptBit::Wizard))
             return false;
+        if (const Row row = argument.As<Row>(); row->parameter == Screen::QuoteList) {
+            Post([this, own = *row] { ShowOwnList(own); });
+            return true;
+        }
         return OnModeCommand(argument.As<Row>()->parameter, {});
     case ChartCmd::ChoosePeriod: {
         const UINT period = argument.As<Row>()->parameter;

@@ -5,6 +5,7 @@
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/SchemeRequest.h"
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
@@ -12,9 +13,11 @@
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/view/ViewRules.h"
 #include "charts/analysis/view/ViewSaving.h"
+#include "charts/analysis/wizard/KeyTables.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -441,6 +444,52 @@ TEST_F(AnalysisView, ASchemeGoesToTheChartItsDataNeeds)
     EXPECT_TRUE(view->OnVQProcessor(ViewKey::ChartScheme, {}));
     Key(VK_F2);
     EXPECT_FALSE(view->OnVQProcessor(ViewKey::ChartScheme, {}));
+}
+
+TEST_F(AnalysisView, WizardRowsOpenTheirIndexAndTheUsersOwnLists)
+{
+    KeyTables tables;
+    const auto row = [&](std::string_view key) {
+        for (const auto list :
+             {tables.GetKeyCommandFunctionList_FirstStep(), tables.GetKeyCommandFunctionList_CompatibleOperate()})
+            for (const VQKeyTipMatchStruct& each : list)
+                if (each.key == key)
+                    return each;
+        ADD_FAILURE() << key;
+        return VQKeyTipMatchStruct{};
+    };
+    const auto choose = [&](const VQKeyTipMatchStruct& chosen) {
+        EXPECT_TRUE(view->OnVQProcessor(chosen.command, &chosen)) << chosen.key;
+        Pump();
+    };
+    for (const std::string_view key : {"!03", ".91"}) {
+        Key(VK_F2);
+        choose(row(key));
+        EXPECT_EQ(Mode(), ViewMode::Intraday) << key;
+        EXPECT_EQ(Quote().code.view(), "999999") << key;
+        EXPECT_EQ(Quote().market.view(), "SH") << key;
+    }
+    // Each own-list row shows the list of its name; "!52" is a row of the other hot-key mode.
+    VQKeyTipMatchStruct mine = row("!062");
+    mine.key = "!52";
+    const std::tuple<std::string_view, VQKeyTipMatchStruct, std::string_view> lists[] = {
+        {"!062", row("!062"), "自选股2"}, {"!06", row("!06"), "自选股"}, {"!52", mine, "我的股票2"}};
+    for (const auto& [key, chosen, name] : lists) {
+        Key(VK_F6);
+        choose(chosen);
+        EXPECT_EQ(Mode(), ViewMode::List) << key;
+        EXPECT_EQ(quotes::FindClassName(List().classType).value_or(""), name) << key;
+    }
+
+    // A depth row names the security by its code alone, and may ask for the leading line.
+    VQKeyTipMatchStruct depth = row("!03");
+    depth.security = {std::string_view{"$DEEP"}, "600000"};
+    depth.detail = 1;
+    Key(VK_F2);
+    choose(depth);
+    ASSERT_EQ(Mode(), ViewMode::Intraday);
+    EXPECT_EQ(Quote().code.view(), "600000");
+    EXPECT_EQ(dynamic_cast<CVQWndRealChart&>(*view->GetMainVQWnd()).m_RChartSet.showLead, 1);
 }
 
 TEST_F(AnalysisView, AStoredHeaderKeepsAtMostItsColumns)
