@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "frameworkapi/quoteengine/History.h"
 #include "practice/quotes/PracticeFolder.h"
+#include "quotes/feedwire/api/TeleDataFiles.h"
 
 namespace tt::practice {
 
@@ -44,47 +45,93 @@ std::optional<int> PastDayOf(const Market& market, int date)
     return static_cast<int>(found - dates.begin());
 }
 
+/// Calls `each(id, plan)` for every security of a market that traded on a past day.
+template <class Each>
+void ForEachTrading(TradingDay& day, int marketNumber, int pastDay, Each each)
+{
+    const Market& market = day.Generator();
+    for (int id = 0; id < std::ssize(market.Securities()); ++id) {
+        if (MarketNumber(market.Securities()[id]) != marketNumber || day.PositionOf(id) == kNoPosition)
+            continue;
+        const std::vector<DayPlan> plans = day.PastDays(id);
+        if (const auto plan = std::ranges::find(plans, pastDay, &DayPlan::day); plan != plans.end())
+            each(id, *plan);
+    }
+}
+
 /// The day's price list of a market: one record for every security that traded that day, as the terminal lists it.
 Bytes MakeDayView(TradingDay& day, int marketNumber, std::string_view flag, int pastDay)
 {
     const Market& market = day.Generator();
     const int date = market.Dates()[pastDay];
     DayView view{.market = flag, .firstDate = date, .lastDate = date};
-    for (int id = 0; id < std::ssize(market.Securities()); ++id) {
-        const Security& security = market.Securities()[id];
-        const StockPosition position = day.PositionOf(id);
-        if (MarketNumber(security) != marketNumber || position == kNoPosition)
-            continue;
-        const std::vector<DayPlan> plans = day.PastDays(id);
-        const auto plan = std::ranges::find(plans, pastDay, &DayPlan::day);
-        if (plan == plans.end())
-            continue;
+    ForEachTrading(day, marketNumber, pastDay, [&](int id, const DayPlan& plan) {
         stock_hq quote;
-        day.Engine().GetVQStockDynData(quote, position);
-        analysisdata bar = ToBar(security, *plan, market.DayBar(id, *plan));
+        day.Engine().GetVQStockDynData(quote, day.PositionOf(id));
+        analysisdata bar = ToBar(market.Securities()[id], plan, market.DayBar(id, plan));
         const Mb1900KDataPacket packet{.quote = &quote, .bars = std::span(&bar, 1), .count = 1};
         if (const auto record = CalcHistoryHQ(packet, {.date = date, .endDate = date}))
             view.records.push_back(*record);
-    }
+    });
     return PackDayView(view);
+}
+
+/// The day's 30-minute bars of every security of a market that traded.
+Bytes MakeMinute30File(TradingDay& day, int marketNumber, std::string_view flag, int pastDay)
+{
+    const Market& market = day.Generator();
+    ByteWriter securities;
+    int count = 0;
+    ForEachTrading(day, marketNumber, pastDay, [&](int id, const DayPlan& plan) {
+        const Security& security = market.Securities()[id];
+        const std::vector<Bar> bars = market.MinuteBars(id, plan, 30);
+        securities.Write(
+            feed::TeleMinute30Entry{.code = security.code, .count = static_cast<std::uint16_t>(bars.size())});
+        for (const Bar& bar : bars) {
+            const StoredBar stored = ToStoredBar(ToBar(security, plan, bar), TypeWord(security), Period::Minute30);
+            securities.Write(feed::TeleMinute30Bar{
+                .time = static_cast<std::uint16_t>(stored.minute),
+                .share = stored.buyShare,
+                .values = {stored.open, stored.high, stored.low, stored.close, static_cast<std::int32_t>(stored.volume),
+                           static_cast<std::int32_t>(stored.amount), stored.trades}});
+        }
+        ++count;
+    });
+    ByteWriter file;
+    file.Write(feed::TeleFileHead{.market = flag,
+                                  .count = count,
+                                  .date = market.Dates()[pastDay],
+                                  .subRecordSize = sizeof(feed::TeleMinute30Bar),
+                                  .firstRecord = sizeof(feed::TeleFileHead)});
+    file.WriteBytes(securities.View());
+    return file.Take();
+}
+
+/// The files of a kind below a data area's folder, such as "viewdata\".
+void OfferDays(PracticeFolder& folder, TradingDay& day, std::string_view below, std::string_view extension,
+               Bytes (*make)(TradingDay&, int, std::string_view, int))
+{
+    for (const std::string_view area : DataAreas) {
+        folder.OfferBelow(Format("%s%s", area, below),
+                          [&day, extension, make](std::string_view rest) -> std::optional<Bytes> {
+                              const auto name = ReadDayFileName(rest);
+                              if (!name || name->extension != extension)
+                                  return std::nullopt;
+                              const int market = day.Engine().FindMarket(name->flag);
+                              const auto pastDay = PastDayOf(day.Generator(), name->date);
+                              if (market < 0 || !pastDay)
+                                  return std::nullopt;
+                              return make(day, market, name->flag, *pastDay);
+                          });
+    }
 }
 
 }  // namespace
 
 void OfferPastDays(PracticeFolder& folder, TradingDay& day)
 {
-    for (const std::string_view area : DataAreas) {
-        folder.OfferBelow(Format("%sviewdata\\", area), [&day](std::string_view rest) -> std::optional<Bytes> {
-            const auto name = ReadDayFileName(rest);
-            if (!name || name->extension != ".ddv")
-                return std::nullopt;
-            const int market = day.Engine().FindMarket(name->flag);
-            const auto pastDay = PastDayOf(day.Generator(), name->date);
-            if (market < 0 || !pastDay)
-                return std::nullopt;
-            return MakeDayView(day, market, name->flag, *pastDay);
-        });
-    }
+    OfferDays(folder, day, "viewdata\\", ".ddv", MakeDayView);
+    OfferDays(folder, day, "teledata\\", ".tlm", MakeMinute30File);
 }
 
 }  // namespace tt::practice

@@ -72,7 +72,6 @@ std::shared_ptr<const PracticeFolder::File> PracticeFolder::Find(std::string_vie
             const feed::FileVersion version{m_date, m_time, static_cast<std::int32_t>(content->size())};
             return std::make_shared<File>(version, std::move(*content));
         }
-        return nullptr;
     }
     const std::optional<Path> onDisk = ResolvePath(m_folder, path);
     return onDisk ? ReadFromDisk(*onDisk) : nullptr;

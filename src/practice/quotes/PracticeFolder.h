@@ -21,7 +21,8 @@ public:
     /// Offers a file, such as "basedata\industry.syc".
     void Offer(std::string_view path, std::function<Bytes()> make);
     /// Offers the files below a folder, such as "data\viewdata\", that `make` makes afresh from the rest of their
-    /// path on every request; they are not kept, for there are too many. Nothing from `make` is a missing file.
+    /// path on every request; they are not kept, for there are too many. When `make` gives nothing, other offers and
+    /// the folder on disk are asked.
     void OfferBelow(std::string_view folder, std::function<std::optional<Bytes>(std::string_view rest)> make);
     /// The file that a request names with "..\" in front; null for a missing one and for any path that leaves the
     /// folder.
@@ -46,7 +47,7 @@ private:
 /// The folder of a trading day, with everything that the practice server offers.
 TT_API PracticeFolder OfferFiles(TradingDay& day, const Path& folder);
 /// Offers the past days of the market as the history download fetches them: for each market and trading day before
-/// today its price list (".ddv").
+/// today its price list (".ddv") and its 30-minute bars (".tlm").
 TT_API void OfferPastDays(PracticeFolder& folder, TradingDay& day);
 /// Gives the day's own engine the company summaries, so that it can sort by turnover and value.
 TT_API void LoadSummaries(TradingDay& day);

@@ -10,6 +10,7 @@
 #include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/feedwire/api/ListMessages.h"
 #include "quotes/feedwire/api/MarketMessages.h"
+#include "quotes/feedwire/api/TeleDataFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -428,6 +429,29 @@ TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)
     EXPECT_EQ(record->close, ScaledPrice(raw.close));
     EXPECT_EQ(record->high, ScaledPrice(raw.high));
     EXPECT_EQ(record->volume(), static_cast<std::int64_t>(raw.volume));
+
+    // The same day in 30-minute bars: an entry for each security, then its bars, the last closing as the day.
+    const Bytes halfHours =
+        fetch(Format("..\\data2\\teledata\\sh\\sh%d\\sh%06d.tlm", yesterday / 10000, yesterday % 1000000));
+    ByteReader in(halfHours);
+    const auto head = in.Read<TeleFileHead>();
+    EXPECT_EQ(head.date, yesterday);
+    EXPECT_EQ(head.count, std::ssize(view->records));
+    std::vector<TeleMinute30Bar> bars;
+    for (int n = 0; n < head.count && in.Ok(); ++n) {
+        const auto entry = in.Read<TeleMinute30Entry>();
+        const auto read = in.ReadArray<TeleMinute30Bar>(entry.count);
+        if (entry.code.view() == "600000")
+            bars.assign(read.begin(), read.end());
+    }
+    EXPECT_TRUE(in.Ok() && in.AtEnd());
+    ASSERT_EQ(bars.size(), 8u);
+    EXPECT_EQ(bars.back().time, 900);
+    EXPECT_EQ(bars.back().values[3], record->close);
+
+    // Kinds that the server does not make come from its folder, as before.
+    ASSERT_TRUE(ReplaceFile(DataPath("files\\data2\\teledata\\sh\\sh2026\\sh261215.tlf"), Bytes(300, 5)));
+    EXPECT_EQ(fetch("..\\data2\\teledata\\sh\\sh2026\\sh261215.tlf").size(), 300u);
 
     // Today is not past yet; a weekend, a name that does not fit and an unknown market have no file.
     const int today = market.Date();

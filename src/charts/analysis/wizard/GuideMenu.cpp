@@ -147,8 +147,10 @@ void CVQWndABCMenu::DrawMenu(CDC& dc, const CRect& client, int titleHeight, Guid
     m_shown = static_cast<int>(node.items.size());
     m_rects.assign(std::max<std::size_t>(kPerPage, node.items.size()), {});
     const int width = (client.Width() - 32) / m_columns;
-    const int rowHeight =
-        std::max(20, node.rows > 0 ? (client.Height() - titleHeight - 32) / node.rows : kNoRowsHeight);
+    // The items start below the title and its margins, and the last row keeps a margin under it.
+    constexpr int kAboveItems = 56, kBelowItems = 16;
+    const int rowHeight = std::max(
+        20, node.rows > 0 ? (client.Height() - titleHeight - kAboveItems - kBelowItems) / node.rows : kNoRowsHeight);
     dc.SelectObject(ItemFont(std::max(16, rowHeight * 4 / 5)));
     m_highlight = std::clamp(m_highlight, 0, std::max(0, m_shown - 1));
 
@@ -158,7 +160,7 @@ void CVQWndABCMenu::DrawMenu(CDC& dc, const CRect& client, int titleHeight, Guid
         textWidth = std::max(textWidth, dc.TextWidth(item.text) + numberWidth);
     const int middle = (client.left + client.right) / (m_columns == 2 ? 4 : 2);
     const int firstX = m_columns >= 3 ? 48 : std::max(numberWidth + 6, middle + dc.TextHeight() - textWidth / 2);
-    const int step = std::max(width, textWidth + 6), top = client.top + 16 + titleHeight + 40;
+    const int step = std::max(width, textWidth + 6), top = client.top + titleHeight + kAboveItems;
 
     CPoint at{firstX, top};
     for (int index = 0; index < m_shown; ++index) {

@@ -1,6 +1,7 @@
 // The guide view: its menu tree, the branches that end on a screen, and the view in a guide document.
 
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/view/guide/GuideView.h"
 #include "frameworkapi/framework/Document.h"
@@ -17,7 +18,7 @@ class GuideWalk : public ::testing::Test {
 protected:
     GuideTree::Outcome Pick(std::string_view text)
     {
-        GuideNode* node = tree.Current();
+        VQABCMENU_NODE* node = tree.Current();
         for (std::size_t i = 0; i < node->items.size(); ++i) {
             if (node->items[i].text == text) {
                 node->current = static_cast<int>(i);
@@ -28,7 +29,7 @@ protected:
         return {};
     }
 
-    std::vector<std::string> Texts(const GuideNode& node)
+    std::vector<std::string> Texts(const VQABCMENU_NODE& node)
     {
         std::vector<std::string> texts;
         for (const GuideMenuItem& item : node.items)
@@ -42,7 +43,7 @@ protected:
 
 TEST_F(GuideWalk, TheFixedLevelsHoldTheirItemsAndLayouts)
 {
-    const GuideNode& root = tree.Root();
+    const VQABCMENU_NODE& root = tree.Root();
     ASSERT_EQ(root.items.size(), 11u);
     EXPECT_EQ(root.items.front().text, "大盘分析");
     EXPECT_EQ(root.items.back().text, "澄岚社区");
@@ -51,7 +52,7 @@ TEST_F(GuideWalk, TheFixedLevelsHoldTheirItemsAndLayouts)
     for (int i = 6; i < 11; ++i)
         EXPECT_EQ(root.items[i].action, 94 + i);
 
-    const GuideNode& common = tree.ClassNode(GuideTree::Common);
+    const VQABCMENU_NODE& common = tree.ClassNode(GuideTree::Common);
     ASSERT_EQ(common.items.size(), 36u);
     const std::vector<std::string> texts = Texts(common);
     EXPECT_EQ(std::vector(texts.begin(), texts.begin() + 4),
@@ -65,7 +66,7 @@ TEST_F(GuideWalk, TheFixedLevelsHoldTheirItemsAndLayouts)
     EXPECT_EQ(common.entries[24].stockClass.kind, 0);  // "深证指数"
     EXPECT_EQ(common.entries[12].stockClass.kind, 6);  // "上证指数"
 
-    const GuideNode& periods = tree.Periods();
+    const VQABCMENU_NODE& periods = tree.Periods();
     EXPECT_EQ(periods.items.size(), 14u);
     EXPECT_EQ(periods.columns, 2);
     EXPECT_EQ(periods.rowsPerColumn, 7);
@@ -82,7 +83,7 @@ TEST_F(GuideWalk, ARankingListsTheClassOfOneExchangeSortedByTheField)
         GuideTree fresh;
         winInformation shown;
         const auto pick = [&](std::string_view text) {
-            GuideNode* node = fresh.Current();
+            VQABCMENU_NODE* node = fresh.Current();
             for (std::size_t i = 0; i < node->items.size(); ++i)
                 if (node->items[i].text == text)
                     return fresh.Select(static_cast<int>(i), shown);
@@ -115,7 +116,7 @@ TEST_F(GuideWalk, EachExchangesItemsListThatExchangeOnly)
         winInformation shown;
         fresh.Select(1, shown);  // "报价分析"
         fresh.Select(1, shown);  // "常用分类"
-        GuideNode* common = fresh.Current();
+        VQABCMENU_NODE* common = fresh.Current();
         const auto at = std::ranges::find(common->items, item, &GuideMenuItem::text) - common->items.begin();
         const GuideTree::Outcome done = fresh.Select(static_cast<int>(at), shown);
         EXPECT_TRUE(done.notify) << item;
@@ -254,6 +255,19 @@ TEST_F(GuideScreen, QuoteAnalysisEndsOnTheClassList)
     Key(VK_ESCAPE);
     Pump();
     EXPECT_TRUE(dynamic_cast<CVQWndABCMenu*>(guide->GetMainVQWnd()));
+}
+
+TEST_F(GuideScreen, MultiChartsEndOnTheGridOfIntradayCharts)
+{
+    CVQABCView* guide = OpenGuide();
+    ASSERT_TRUE(guide);
+    Choose(4);  // "多股同列"
+    Choose(1);  // "常用分类"
+    Choose(1);  // "深沪Ａ股"
+    Pump();
+    auto* grid = dynamic_cast<CVQWndMultiChart*>(guide->GetMainVQWnd());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->Mode(), GridMode::IntradayCharts);
 }
 
 TEST_F(GuideScreen, TechnicalAnalysisOpensTheKLineChartWithTheChosenIndicator)

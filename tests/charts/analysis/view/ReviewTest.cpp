@@ -134,6 +134,13 @@ TEST_F(Review, ASecondViewFollowsTheScreenAndSecurityOfTheFirst)
     EXPECT_TRUE(dynamic_cast<CVQWndKChart*>(follower->GetMainVQWnd()));
     EXPECT_EQ(Quote(*follower).code.view(), "600000");
 
+    // Both keep the dark look of their lists.
+    VQLISTSET_FONT fonts;
+    VQLISTSET_COLOR colors;
+    VQLISTSET_SET set;
+    follower->FillListSettings(fonts, colors, set);
+    EXPECT_NE(colors.row.back1, 0xFFFFFFu);
+
     // A key that changes nothing sends nothing.
     const int received = follower->PacketsReceived();
     Press(VK_SHIFT);

@@ -115,4 +115,9 @@ void CVQABCView::InitilizeOperateMode()
     mode("新闻信息", kNewsList, {Group(0, "新闻文本", 0, {Docked(kNewsText, kNewsList, DockSide::Bottom, 0.5f)})});
 }
 
+void CVQABCView::FillListSettings(VQLISTSET_FONT& fonts, VQLISTSET_COLOR& colors, VQLISTSET_SET& set)
+{
+    SetListDefaults(&fonts, &colors, &set, true);
+}
+
 }  // namespace tt::charts

@@ -26,7 +26,7 @@ struct Layout {
     bool byRow = false;
 };
 
-void Shape(GuideNode& node, const Layout& layout)
+void Shape(VQABCMENU_NODE& node, const Layout& layout)
 {
     node.title = layout.title;
     node.columns = layout.columns;
@@ -121,13 +121,13 @@ constexpr std::pair<std::string_view, int> kRankings[] = {
 
 }  // namespace
 
-void GuideNode::Add(std::string_view text, GuideEntry entry, COLORREF color, bool root)
+void VQABCMENU_NODE::Add(std::string_view text, VQABCMENU_ITEM entry, COLORREF color, bool root)
 {
     items.push_back({.action = root ? entry.id : 0, .text = std::string(text), .color = color});
     entries.push_back(std::move(entry));
 }
 
-void GuideNode::Clear()
+void VQABCMENU_NODE::Clear()
 {
     items.clear();
     entries.clear();
@@ -151,15 +151,15 @@ GuideTree::GuideTree()
     m_quoteClasses.Add("上证商品顺序", {.id = 5, .stockClass = kCommodityOrder, .action = -1, .market = 1});
     m_quoteClasses.Add("深证商品顺序", {.id = 6, .stockClass = kCommodityOrder, .action = -1, .market = 0});
 
-    GuideNode& common = m_classes[Common];
+    VQABCMENU_NODE& common = m_classes[Common];
     Shape(common, {.title = "常 用 分 类", .columns = 4, .numbered = false, .byRow = true});
     for (const CommonGroup& group : kCommonGroups) {
         for (const CommonRow& row : kCommonRows) {
             const bool shenzhenIndexes = group.market == 0 && row.suffix == "指数";
-            GuideEntry entry{.id = static_cast<int>(common.entries.size()),
-                             .stockClass = SystemClass(row.kind, row.classId, shenzhenIndexes ? 0 : row.lastWord),
-                             .action = 1,
-                             .market = group.market};
+            VQABCMENU_ITEM entry{.id = static_cast<int>(common.entries.size()),
+                                 .stockClass = SystemClass(row.kind, row.classId, shenzhenIndexes ? 0 : row.lastWord),
+                                 .action = 1,
+                                 .market = group.market};
             common.Add(std::string(group.prefix) + std::string(row.suffix), std::move(entry), group.color);
         }
     }
@@ -184,7 +184,7 @@ GuideTree::GuideTree()
         m_rankings.Add(text, {.id = i++, .action = field});
 }
 
-void GuideTree::FillClassNode(GuideNode& node, int kind, std::string_view title)
+void GuideTree::FillClassNode(VQABCMENU_NODE& node, int kind, std::string_view title)
 {
     Shape(node, {.title = title, .perColumn = 12, .rows = 13});
     if (!GetResourceClass(quotes::kClassResource))
@@ -205,7 +205,7 @@ void GuideTree::RefreshSelfSelected()
 {
     if (!GetResourceClass(quotes::kClassResource))
         return;
-    GuideNode& node = m_classes[SelfSelected];
+    VQABCMENU_NODE& node = m_classes[SelfSelected];
     node.Clear();
     Shape(node, {.title = "自 选 品 种"});
     for (int i = 0; i < kMostSelfLists; ++i) {
@@ -217,7 +217,7 @@ void GuideTree::RefreshSelfSelected()
     node.Add(kNewSelfList, {.id = 100, .action = 1});
 }
 
-GuideNode* GuideTree::GoToParent()
+VQABCMENU_NODE* GuideTree::GoToParent()
 {
     if (!m_current->parent)
         return nullptr;
@@ -225,7 +225,7 @@ GuideNode* GuideTree::GoToParent()
     return m_current;
 }
 
-Result GuideTree::Open(GuideNode& node)
+Result GuideTree::Open(VQABCMENU_NODE& node)
 {
     node.parent = m_current;
     m_current = &node;
@@ -241,7 +241,7 @@ Result GuideTree::OpenClassNode(int place)
     return Open(m_classes[place]);
 }
 
-int GuideTree::ClassPlaceOf(const GuideNode* node) const
+int GuideTree::ClassPlaceOf(const VQABCMENU_NODE* node) const
 {
     for (int place = 0; place < ClassPlaceCount; ++place)
         if (node == &m_classes[place])
@@ -249,7 +249,7 @@ int GuideTree::ClassPlaceOf(const GuideNode* node) const
     return -1;
 }
 
-void GuideTree::TakeClass(const GuideEntry& entry, winInformation& list)
+void GuideTree::TakeClass(const VQABCMENU_ITEM& entry, winInformation& list)
 {
     list.classType = entry.stockClass;
     // An item of one exchange lists only that exchange's securities.
@@ -257,17 +257,17 @@ void GuideTree::TakeClass(const GuideEntry& entry, winInformation& list)
         list.classType.selectedMarkets = MarketBit(entry.market);
 }
 
-GuideTree::Outcome GuideTree::Notify(const GuideEntry& entry)
+GuideTree::Outcome GuideTree::Notify(const VQABCMENU_ITEM& entry)
 {
     return {.result = Result::Nothing, .notify = true, .code = entry.code, .market = m_market};
 }
 
 GuideTree::Outcome GuideTree::Select(int index, winInformation& list)
 {
-    GuideNode* node = m_current;
+    VQABCMENU_NODE* node = m_current;
     if (index < 0 || index >= std::ssize(node->entries))
         return {};
-    GuideEntry entry = node->entries[index];
+    VQABCMENU_ITEM entry = node->entries[index];
     if (node->items[index].text == kNewSelfList) {
         const auto created = quotes::RunClassMenuCommand(quotes::CLASS_NEW_FROM_MENU);
         if (!created.chosen)

@@ -2,6 +2,8 @@
 
 // The guide view's menu tree and what a choice in it does, apart from the windows.
 
+#include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/view/ViewWindows.h"
 #include "charts/analysis/wizard/GuideMenu.h"
 
 #include <array>
@@ -10,7 +12,7 @@
 namespace tt::charts {
 
 /// What an entry of the tree stands for, beside what its menu shows.
-struct GuideEntry {
+struct VQABCMENU_ITEM {
     int id = 0;  ///< at the root, the command that the branch ends in
     VQTradeData_StockClassType stockClass{};
     int action = 0;  ///< the next node, a class group, a period, an indicator or a sort field, by node
@@ -19,13 +21,13 @@ struct GuideEntry {
 };
 
 /// One level of the tree: what the menu window shows, and the entries behind its items.
-struct GuideNode : GuideMenuNode {
+struct VQABCMENU_NODE : GuideMenuNode {
     int kind = 0;  ///< 3 for the display and period nodes
-    std::vector<GuideEntry> entries;
-    GuideNode* parent = nullptr;
+    std::vector<VQABCMENU_ITEM> entries;
+    VQABCMENU_NODE* parent = nullptr;
 
     /// Appends an item; its menu action is the entry's id at the root only, where 100 to 104 open views of their own.
-    void Add(std::string_view text, GuideEntry entry, COLORREF color = 0xFFFF, bool root = false);
+    void Add(std::string_view text, VQABCMENU_ITEM entry, COLORREF color = 0xFFFF, bool root = false);
     void Clear();
 };
 
@@ -47,22 +49,22 @@ public:
     GuideTree(const GuideTree&) = delete;
     GuideTree& operator=(const GuideTree&) = delete;
 
-    GuideNode* Current() { return m_current; }
+    VQABCMENU_NODE* Current() { return m_current; }
     /// The parent becomes current; null at the root, which stays current.
-    GuideNode* GoToParent();
+    VQABCMENU_NODE* GoToParent();
     /// Builds the self-selected node from the user's lists: at most 11, then "新建自选品种".
     void RefreshSelfSelected();
     /// Carries out the choice of item `index` of the current node; `list` is the view's list, which it may change.
     Outcome Select(int index, winInformation& list);
 
-    GuideNode& Root() { return m_root; }
-    GuideNode& Markets() { return m_markets; }
-    GuideNode& QuoteClasses() { return m_quoteClasses; }
-    GuideNode& ClassNode(int place) { return m_classes[place]; }
-    GuideNode& Displays() { return m_displays; }
-    GuideNode& Periods() { return m_periods; }
-    GuideNode& Indicators() { return m_indicators; }
-    GuideNode& Rankings() { return m_rankings; }
+    VQABCMENU_NODE& Root() { return m_root; }
+    VQABCMENU_NODE& Markets() { return m_markets; }
+    VQABCMENU_NODE& QuoteClasses() { return m_quoteClasses; }
+    VQABCMENU_NODE& ClassNode(int place) { return m_classes[place]; }
+    VQABCMENU_NODE& Displays() { return m_displays; }
+    VQABCMENU_NODE& Periods() { return m_periods; }
+    VQABCMENU_NODE& Indicators() { return m_indicators; }
+    VQABCMENU_NODE& Rankings() { return m_rankings; }
 
     std::uint32_t TopCommand() const { return m_topCommand; }
     int ChosenPeriod() const { return m_period; }
@@ -71,17 +73,17 @@ public:
     bool Ranking() const { return m_ranking; }
 
 private:
-    void FillClassNode(GuideNode& node, int kind, std::string_view title);
-    GuideMenuHost::Outcome Open(GuideNode& node);
+    void FillClassNode(VQABCMENU_NODE& node, int kind, std::string_view title);
+    GuideMenuHost::Outcome Open(VQABCMENU_NODE& node);
     GuideMenuHost::Outcome OpenClassNode(int place);
-    int ClassPlaceOf(const GuideNode* node) const;
+    int ClassPlaceOf(const VQABCMENU_NODE* node) const;
     /// Takes the entry's class, and its market as the class's choice of markets.
-    void TakeClass(const GuideEntry& entry, winInformation& list);
-    Outcome Notify(const GuideEntry& entry);
+    void TakeClass(const VQABCMENU_ITEM& entry, winInformation& list);
+    Outcome Notify(const VQABCMENU_ITEM& entry);
 
-    GuideNode m_root, m_markets, m_quoteClasses, m_displays, m_periods, m_indicators, m_rankings;
-    std::array<GuideNode, ClassPlaceCount> m_classes;
-    GuideNode* m_current = &m_root;
+    VQABCMENU_NODE m_root, m_markets, m_quoteClasses, m_displays, m_periods, m_indicators, m_rankings;
+    std::array<VQABCMENU_NODE, ClassPlaceCount> m_classes;
+    VQABCMENU_NODE* m_current = &m_root;
     int m_group = 0;  ///< the class group chosen in the quote-classes node; -1 for a single class
     std::uint32_t m_topCommand = static_cast<std::uint32_t>(-1);
     bool m_ranking = false;
@@ -92,7 +94,13 @@ private:
 
 /// The commands that the guide's branches end in.
 namespace GuideCommand {
-enum : std::uint32_t { QuoteList = 32780, Ranking = 32308, Intraday = 32791, KLine = 32792, MultiChart = 2098159 };
+enum : std::uint32_t {
+    QuoteList = ViewKey::ListScreen,
+    Ranking = Screen::Ranking,
+    Intraday = ViewKey::IntradayScreen,
+    KLine = ViewKey::KLineScreen,
+    MultiChart = 0x2003EF,  ///< the grid of intraday charts
+};
 }
 
 }  // namespace tt::charts

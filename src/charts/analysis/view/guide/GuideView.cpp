@@ -37,7 +37,7 @@ bool CVQABCView::MenuIsMain() const
 GuideMenuHost::Outcome CVQABCView::OnItemSelected(const GuideMenuItem&)
 {
     // The menu window has stored the item's index as the node's current one.
-    GuideNode* node = m_tree.Current();
+    VQABCMENU_NODE* node = m_tree.Current();
     const GuideTree::Outcome outcome = m_tree.Select(node->current, m_WinInfo);
     if (!outcome.notify)
         return outcome.result;
@@ -84,6 +84,11 @@ bool CVQABCView::OnVQProcessor(UINT command, CommandValue argument)
         }
         SetDocumentModify();
         return true;
+    }
+    // "多股同列" ends on the grid of intraday charts.
+    if (command == GuideCommand::MultiChart) {
+        m_gridSet.mode = GridMode::IntradayCharts;
+        command = Screen::Grid;
     }
     const bool handled = CVQPLXChartView::OnVQProcessor(command, argument);
     if (command != kNotModifying)

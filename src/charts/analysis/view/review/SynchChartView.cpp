@@ -270,4 +270,9 @@ void CVQSynchChartView::ApplyToKChart(CVQWndKChart& chart)
         chart.Reflash(-1);
 }
 
+void CVQSynchChartView::FillListSettings(VQLISTSET_FONT& fonts, VQLISTSET_COLOR& colors, VQLISTSET_SET& set)
+{
+    SetListDefaults(&fonts, &colors, &set, true);
+}
+
 }  // namespace tt::charts

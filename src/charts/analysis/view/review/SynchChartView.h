@@ -20,6 +20,8 @@ public:
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnDynVQWndCreateAfter() override;
+    /// Its lists have the dark look.
+    void FillListSettings(VQLISTSET_FONT& fonts, VQLISTSET_COLOR& colors, VQLISTSET_SET& set) override;
 
 protected:
     int OnCreate() override;

@@ -3,6 +3,7 @@
 // What one review view tells another about its main window: a head, then the sections that changed.
 
 #include "chartkernel/api/ChartRecords.h"
+#include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/quoteengine/Bars.h"
 #include "frameworkapi/quoteengine/Classes.h"
 
@@ -19,12 +20,12 @@ inline constexpr UINT WM_SYNCH_REVIEW_PACKET = 0x0A6F;
 namespace SynchKind {
 enum : std::uint32_t {
     None = 0,
-    QuoteList = 32304,
-    StarChart = 32305,
-    MultiList = 32306,
-    Intraday = 32312,
-    KLine = 32320,
-    MultiChart = 32344,
+    QuoteList = Screen::QuoteList,
+    StarChart = Screen::StarChart,
+    MultiList = Screen::MultiList,
+    Intraday = Screen::Intraday,
+    KLine = Screen::KLine,
+    MultiChart = Screen::Grid,
 };
 }
 

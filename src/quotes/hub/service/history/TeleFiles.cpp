@@ -1,48 +1,16 @@
 #include "quotes/hub/service/history/TeleFiles.h"
 
+#include "quotes/feedwire/api/TeleDataFiles.h"
+
 #include <cctype>
 
 namespace tt::quotes::history {
 namespace {
 
-#pragma pack(push, 1)
-/// The head of the feed's day and 30-minute files.
-struct TeleFileHead {
-    std::uint8_t reserved[68] = {};
-    FixedText<4> market;
-    std::uint8_t reserved2[16] = {};
-    std::int32_t count = 0;
-    std::int32_t date = 0;
-    std::uint16_t recordSize = 0;     ///< of a day file's records
-    std::uint16_t subRecordSize = 0;  ///< of a 30-minute file's bars
-    std::int32_t firstRecord = 0;
-};
-static_assert(sizeof(TeleFileHead) == 104 && offsetof(TeleFileHead, count) == 88 &&
-              offsetof(TeleFileHead, firstRecord) == 100);
-
-struct TeleDayFileRecord {
-    FixedText<8> code;
-    FixedText<8> secondText;
-    std::array<std::int32_t, 7> values{};
-    std::uint16_t share = 0;
-    std::uint16_t reserved = 0;
-};
-static_assert(sizeof(TeleDayFileRecord) == 48);
-
-struct TeleMinute30Entry {
-    FixedText<6> code;
-    std::uint16_t reserved = 0;
-    std::uint16_t count = 0;
-};
-static_assert(sizeof(TeleMinute30Entry) == 10);
-
-struct TeleMinute30Bar {
-    std::uint16_t time = 0;
-    std::uint16_t share = 0;
-    std::array<std::int32_t, 7> values{};
-};
-static_assert(sizeof(TeleMinute30Bar) == 32);
-#pragma pack(pop)
+using feed::TeleDayFileRecord;
+using feed::TeleFileHead;
+using feed::TeleMinute30Bar;
+using feed::TeleMinute30Entry;
 
 constexpr std::string_view kAlphanumericMarkets[] = {"HZ", "HK", "CF", "SHF", "CZC", "DCE"};
 constexpr std::int16_t kDayBarMinute = 960;

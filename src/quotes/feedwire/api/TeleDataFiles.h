@@ -1,0 +1,52 @@
+#pragma once
+
+// The feed's day (".tld") and 30-minute (".tlm") files of a market's past day: a head, then a record for each security
+// of a day file, or for each security of a 30-minute file an entry followed by its bars. Prices and amounts are in the
+// units of the stored bars.
+
+#include "base/FixedText.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tt::feed {
+
+#pragma pack(push, 1)
+struct TeleFileHead {
+    std::uint8_t reserved[68] = {};
+    FixedText<4> market;
+    std::uint8_t reserved2[16] = {};
+    std::int32_t count = 0;  ///< of records or entries
+    std::int32_t date = 0;
+    std::uint16_t recordSize = 0;     ///< of a day file's records
+    std::uint16_t subRecordSize = 0;  ///< of a 30-minute file's bars
+    std::int32_t firstRecord = 0;     ///< offset
+};
+static_assert(sizeof(TeleFileHead) == 104 && offsetof(TeleFileHead, count) == 88 &&
+              offsetof(TeleFileHead, firstRecord) == 100);
+
+struct TeleDayFileRecord {
+    FixedText<8> code;
+    FixedText<8> secondText;
+    std::array<std::int32_t, 7> values{};  ///< open, high, low, close, volume, amount, trades
+    std::uint16_t share = 0;
+    std::uint16_t reserved = 0;
+};
+static_assert(sizeof(TeleDayFileRecord) == 48);
+
+struct TeleMinute30Entry {
+    FixedText<6> code;
+    std::uint16_t reserved = 0;
+    std::uint16_t count = 0;  ///< of the bars that follow
+};
+static_assert(sizeof(TeleMinute30Entry) == 10);
+
+struct TeleMinute30Bar {
+    std::uint16_t time = 0;  ///< minute of the day at which the bar ends
+    std::uint16_t share = 0;
+    std::array<std::int32_t, 7> values{};  ///< as in a day file
+};
+static_assert(sizeof(TeleMinute30Bar) == 32);
+#pragma pack(pop)
+
+}  // namespace tt::feed
