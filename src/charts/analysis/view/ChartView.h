@@ -52,6 +52,8 @@ public:
     void ReflashMainWnd();
     /// Arms the refresh timer anew.
     void SetReflashTimer();
+    /// Whether the current class's members changed since the last call; takes its markets when they did.
+    bool IsSelfSelectStockCodeChanged();
 
     ScreenState GetScreenState() override;
     void SetAppCommand(const APPMENUCOMMAND_HQ& record, UINT command) override;
@@ -273,6 +275,10 @@ private:
     void Retrace(int to);
     void NextMarket();
     void ToggleDateLabels();
+    // ChartViewSelfCodes.cpp
+    bool IsOwnListShown() const;
+    /// Removes the operated instruments from the current list.
+    bool OnDeleteSelfStocks();
     // ChartViewWizard.cpp
     void ShowWizardIndex(const chartkernel::VQKeyTipMatchStruct& row);
     void ShowOwnList(const chartkernel::VQKeyTipMatchStruct& row);
