@@ -85,7 +85,7 @@ protected:
             auto* chart = dynamic_cast<CVQWndRealChart*>(view.GetMainVQWnd());
             if (chart && chart->m_pHistoryTick && !chart->m_pHistoryTick->ticks.empty())
                 return true;
-            view.LoadHistoryDay(-1, {}, {}, 1, false);
+            view.LoadHistoryDay(-1, {}, {}, 2, false);
             return false;
         });
     }
@@ -96,7 +96,8 @@ protected:
     }
 
     test::LiveTerminal terminal{
-        *this, {.plugins = {"QuoteHub"}, .ownPlugin = GetResourceClasses_DLL, .marketOptions = "--stocks 200 --level 2"}};
+        *this,
+        {.plugins = {"QuoteHub"}, .ownPlugin = GetResourceClasses_DLL, .marketOptions = "--stocks 200 --level 2"}};
     CVQVQMeView* analysis = nullptr;
 };
 
@@ -112,15 +113,21 @@ TEST_F(Playback, ShiftF4OpensTheViewAndTheKeysStepThroughThePastDay)
     view.OnVQProcessor(PlaybackCmd::AutoPlay, {});
     view.OnVQProcessor(PlaybackCmd::Stop, {});
     const int first = view.Position().tick;
-    Press(']');
+    view.GetMainVQWnd()->SetFocus();
+    Type("]");
+    Pump();
     Pump();
     EXPECT_EQ(view.Position().tick, first + 1);
     CVQWndDynTickList* detail = Detail(view);
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->Snapshot().code.view(), "000001");
-    Press('[');
+    Type("[");
     Pump();
     EXPECT_EQ(view.Position().tick, first);
+    // Ctrl+Right goes ten steps, and the chart's cursor keys do not take it.
+    Press(VK_RIGHT, Modifier::Ctrl);
+    Pump();
+    EXPECT_EQ(view.Position().tick, first + 10);
 
     // A time of day plays to the last tick before it.
     view.PlayToTime(36000);

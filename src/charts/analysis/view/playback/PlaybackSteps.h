@@ -16,9 +16,9 @@ std::span<const std::string_view> PlayModeNames(int chartKind);
 
 /// Where a playback stands.
 struct PlayPosition {
-    int date = -1;       ///< yyyymmdd
-    int time = 57600;    ///< seconds of the day
-    int tick = 20000;    ///< the index of the last tick played
+    int date = -1;     ///< yyyymmdd
+    int time = 57600;  ///< seconds of the day
+    int tick = 20000;  ///< the index of the last tick played
 };
 
 /// The target of moving `units` in a mode: a tick index, a second of the day or a date.
@@ -32,7 +32,7 @@ int NextWeekday(int date);
 int SpeedOfText(std::string_view text);
 
 /// The speed list's items.
-inline constexpr std::array<std::string_view, 10> kSpeedItems{"1秒1次", "2秒1次",  "3秒1次",  "6秒1次",  "8秒1次",
+inline constexpr std::array<std::string_view, 10> kSpeedItems{"1秒1次",  "2秒1次",  "3秒1次",  "6秒1次",  "8秒1次",
                                                               "10秒1次", "15秒1次", "20秒1次", "30秒1次", "60秒1次"};
 
 }  // namespace tt::charts

@@ -62,8 +62,11 @@ constexpr PlayKey kPlayKeys[] = {
     {'F', Modifier::Ctrl, 0, PlaybackCmd::SetDate, "历史行情日前"},
 };
 
-constexpr std::array<std::string_view, 7> kWeekdays{"星期日:", "星期一:", "星期二:", "星期三:",
-                                                    "星期四:", "星期五:", "星期六:"};
+/// The keys from Backspace on are the view's own, and go before the windows' keys.
+constexpr std::size_t kFirstPlaybackKey = 6;
+
+constexpr std::array<std::string_view, 7> kWeekdays{
+    "星期日:", "星期一:", "星期二:", "星期三:", "星期四:", "星期五:", "星期六:"};
 
 /// The buttons and controls that only a chart can use.
 constexpr UINT kChartControls[] = {PlaybackCmd::FastBack, PlaybackCmd::FastForward, PlaybackCmd::Back,
@@ -179,6 +182,8 @@ void CVQHistoryRChartView::InitilizeHistorySet()
 
 void CVQHistoryRChartView::InitilizeOperateMode()
 {
+    AddWindowTemplate(ViewWnd::TickDetail, Tr("盘口明细"), RuntimeClassOf<CVQWndDynTickList>());
+    AddWindowTemplate(ViewWnd::CancelList, Tr("新单撤单"), RuntimeClassOf<CVQWndCancelList>());
     const auto one = [](int id, int nextTo, float ratio, DockSide side = DockSide::Bottom) {
         return std::vector<VQVIEW_DOCKWND>{{.id = id, .nextTo = nextTo, .side = side, .ratio = ratio}};
     };
@@ -192,7 +197,8 @@ void CVQHistoryRChartView::InitilizeOperateMode()
     };
     std::vector<VQVIEW_DOCKWND> synchronised{{.id = ViewWnd::HistoryIntraday, .nextTo = ViewWnd::KLine, .ratio = 0.3f}};
     for (int pane = ViewWnd::FirstSynchronised; pane <= ViewWnd::LastSynchronised; ++pane)
-        synchronised.push_back({.id = pane, .nextTo = ViewWnd::HistoryIntraday, .side = DockSide::Right, .ratio = 0.12f});
+        synchronised.push_back(
+            {.id = pane, .nextTo = ViewWnd::HistoryIntraday, .side = DockSide::Right, .ratio = 0.12f});
     std::vector<VQVIEW_DOCKGROUP> kline{
         {0, "组合报价板", 'H', true, one(ViewWnd::Board, ViewWnd::QuoteList, 0.3f, DockSide::Right)},
         {1, "同步分析", 'T', false, std::move(synchronised)},
@@ -276,7 +282,8 @@ void CVQHistoryRChartView::SetupPlayModeList()
 
 void CVQHistoryRChartView::ShowStepAndSpeed()
 {
-    const std::size_t slot = static_cast<std::size_t>(m_chartKind * 8 + std::clamp<int>(m_modeIndex[m_chartKind], 0, 7));
+    const std::size_t slot =
+        static_cast<std::size_t>(m_chartKind * 8 + std::clamp<int>(m_modeIndex[m_chartKind], 0, 7));
     m_step = std::max(1, m_steps[slot]);
     m_speed = std::max(1, m_speeds[slot]);
     m_stepEdit.SetWindowText(std::to_string(m_step));
@@ -575,13 +582,12 @@ bool CVQHistoryRChartView::OnVQProcessor(UINT command, CommandValue argument)
     case PlaybackCmd::PreviousDay: PlayOtherDay(PreviousWeekday(date)); return true;
     case ViewKey::Forward:
     case PlaybackCmd::NextDay: PlayOtherDay(NextWeekday(date)); return true;
-    case ChartCmd::Escape:
-        ShowVQView(*this, false);
-        return true;
+    case ChartCmd::Escape: ShowVQView(*this, false); return true;
     case PlaybackCmd::PreviousStock: return RelayToMainWindow(ChartCmd::PreviousStock, argument);
     case PlaybackCmd::NextStock: return RelayToMainWindow(ChartCmd::NextStock, argument);
     case PlaybackCmd::Request:
-        if (const auto* request = argument.As<const PlaybackRequest*>(); request && (IsWindowVisible() || request->activate == 1)) {
+        if (const auto* request = argument.As<const PlaybackRequest*>();
+            request && (IsWindowVisible() || request->activate == 1)) {
             m_senderViews = {request->viewId, request->frameViewId};
             if (request->activate == 1)
                 ActiveVQView(kPlaybackViewId);
@@ -634,9 +640,28 @@ bool CVQHistoryRChartView::OnVQProcessor(UINT command, CommandValue argument)
     }
 }
 
+void CVQHistoryRChartView::TakePlaybackKeys(CWnd& window)
+{
+    // A docked window's own keys are matched first; where they are the view's playback keys, the view's win.
+    const auto playback = std::span(kPlayKeys).subspan(kFirstPlaybackKey);
+    for (const KeyDescription& row : window.GetKeyDescriptions()) {
+        const bool taken = std::ranges::any_of(playback, [&](const PlayKey& key) {
+            return key.command != row.command &&
+                   (key.character ? row.isCharacter && row.key == static_cast<UINT>(key.character)
+                                  : !row.isCharacter && row.key == key.key && row.modifiers == key.modifiers);
+        });
+        if (taken)
+            window.UnregisterAccelerator(row.command);
+    }
+}
+
 void CVQHistoryRChartView::OnDynVQWndCreateAfter()
 {
     CVQPLXChartView::OnDynVQWndCreateAfter();
+    if (auto* detail = dynamic_cast<CVQWndDynTickList*>(GetVQWnd(ViewWnd::TickDetail)))
+        detail->SetOwners(&m_queueSet, &m_queueFont, &m_queueColor);
+    for (CVQWnd* window : GetVQWnds())
+        TakePlaybackKeys(*window);
     SetupPlayModeList();
     if (m_toolBar)
         LoadHistoryDay(m_at.date, m_StockHQ.code.view(), m_StockHQ.market.view(), 1, false);

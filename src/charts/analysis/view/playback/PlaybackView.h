@@ -74,6 +74,8 @@ protected:
 
 private:
     void CreatePlayToolBar();
+    /// Frees the view's playback keys in a docked window that binds them to its own commands.
+    static void TakePlaybackKeys(CWnd& window);
     void SetupPlayModeList();
     void ShowStepAndSpeed();
     void ShowPlayPosition();
