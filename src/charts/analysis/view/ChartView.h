@@ -1,7 +1,11 @@
 #pragma once
 
 #include "chartkernel/api/KeyTip.h"
+#include "chartkernel/api/SchemeRequest.h"
+#include "charts/analysis/api/BookLists.h"
+#include "charts/analysis/api/CancelList.h"
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/MarketDynStat.h"
 #include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/kline/KChartHost.h"
@@ -93,6 +97,8 @@ public:
     bool AdjustDateListLabelOrder(int from, int to);
     void ReflastHistoryHqList();
     std::span<const VQPriceListDateTable> GetDateTables() const;
+    /// Ranks the market over the range that the K-line chart marked, as a past-day list entry.
+    bool SetToHistoryHQHotFromKChart();
     int GetSelectedDateIndex() const { return m_nSelDateTable; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
@@ -231,6 +237,15 @@ protected:
     VQAB50_Set m_queueSet;
     VQAB50_Font m_queueFont;
     VQAB50_Color m_queueColor;
+    VQLISTSET_FONT m_detailFont;  ///< of the tick detail, book and cancel lists
+    VQLISTSET_COLOR m_detailColor;
+    VQLISTSET_SET m_detailSet;
+    CancelColors m_cancelColors;
+    CVQWndAskBidList::Colors m_askBidColors;
+    VQLISTSET_FONT m_statFont;
+    VQLISTSET_COLOR m_statColor;
+    VQLISTSET_SET m_statSet;
+    VQMarketDynStatSet m_marketStatSet;
     VQPRICE_MCHARTFONT m_gridFont;
     VQPRICE_MCHARTCOLOR m_gridColor;
     VQPRICE_MCHARTSET m_gridSet;
@@ -264,6 +279,12 @@ private:
     void Retrace(int to);
     void NextMarket();
     void ToggleDateLabels();
+    // ChartViewWizard.cpp
+    void ShowWizardIndex(const chartkernel::VQKeyTipMatchStruct& row);
+    void ShowOwnList(const chartkernel::VQKeyTipMatchStruct& row);
+    // ChartViewRanges.cpp
+    bool ZoomKLine(bool fewer);
+    bool ShowChartScheme(const chartkernel::VQLPARAM_KCHARTSCHEMES* request);
     // ChartViewSaved.cpp
     void SeedWinInfo();
     void LoadSavedSecurity();
