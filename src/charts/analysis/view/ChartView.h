@@ -149,6 +149,12 @@ protected:
     void ChangePLXChart(int mode);
     /// Registers a mode; windows that this build has no template for are left out of its groups.
     void AddViewMode(VQVIEW_MODEDEFINE mode);
+    /// Offers a window that the common templates leave without a class; call it before adding modes.
+    void AddWindowTemplate(int id, std::string_view caption, CRuntimeClass<CVQWnd> windowClass)
+    {
+        AddVQWndTemplate(id, caption, windowClass);
+        m_templates.insert(id);
+    }
     /// Whether the view has the window of a mode.
     bool HasModeWindow(int mode) const;
     /// Gives a command to the main window.
