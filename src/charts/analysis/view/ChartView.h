@@ -61,6 +61,7 @@ public:
     void SetSynStockCode(std::string_view code, std::string_view market) override;
     void SetSynStockMenu(CMenu& menu) override;
     void AddQuoteProperties(PropertyPages& pages) override;
+    void AddListPages(PropertyPages& pages, const VQPRICELIST_FIELDDEF& columns, bool mainWindow) override;
     PageTurns GetPageTurns() override;
     bool IsStockLocked() const override { return m_bLockStock; }
     void ShowCursorDay(const stock_hq& quote, const CursorDay& day) override;
@@ -229,6 +230,7 @@ protected:
     VQPRICE_MCHARTCOLOR m_gridColor;
     VQPRICE_MCHARTSET m_gridSet;
     int m_nLastClassChange = 0;
+    std::int32_t m_nColorPageMode = 0;  ///< ColorPageMode of the quote colour group
     std::int32_t m_nMainMode = 0;
 
 private:

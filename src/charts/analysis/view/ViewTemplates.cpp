@@ -253,17 +253,4 @@ void CVQPLXChartView::RegisterSettings()
     RegisterSaveData(105, m_PanSetEx, setting);
 }
 
-void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
-{
-    PropertyGroup& group = pages.AddPage("报价板").AddGroup("报价板");
-    group.FontHeading();
-    group.FontRow("名称", &m_PanFont.title);
-    group.FontRow("项目", &m_PanFont.caption);
-    group.FontRow("数据", &m_PanFont.value);
-    group.Row({"名称", prop::Color("前景", &m_PanColor.titleText), prop::Color("背景①", &m_PanColor.titleBack1),
-               prop::Color("背景②", &m_PanColor.titleBack2)});
-    group.Row({"项目", prop::Color("前景", &m_PanColor.captionText), prop::Color("背景①", &m_PanColor.captionBack1),
-               prop::Color("背景②", &m_PanColor.captionBack2)});
-}
-
 }  // namespace tt::charts

@@ -1,0 +1,259 @@
+// The quote colour and quote board groups that an analysis view adds to its windows' settings.
+
+#include "charts/analysis/api/FieldCatalogue.h"
+#include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/shell/ChartResource.h"
+#include "charts/analysis/view/ClassicView.h"
+#include "charts/analysis/view/ViewDefaults.h"
+#include "charts/analysis/view/properties/QuoteColorRows.h"
+#include "frameworkapi/controls/PropertyPages.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt::charts {
+namespace {
+
+constexpr COLORREF kRise = 0x112233, kFall = 0x445566, kLevel = 0x778899;
+
+// The cells of the first row of a group whose first cell reads `caption`.
+std::vector<PropertyCell>* FindRow(PropertyPages& pages, std::string_view group, std::string_view caption)
+{
+    for (PropertyPage& page : pages.pages)
+        for (PropertyGroup& rows : page.groups) {
+            if (rows.caption != group)
+                continue;
+            for (PropertyRow& row : rows.rows)
+                if (!row.cells.empty() && row.cells.front().label == caption)
+                    return &row.cells;
+        }
+    return nullptr;
+}
+
+// Writes a value into a cell the way the property window does, and tells the cell's owner.
+void Edit(PropertyCell& cell, double value)
+{
+    cell.number.Set(value);
+    if (cell.changed)
+        cell.changed();
+}
+
+int EntryOf(int fieldId)
+{
+    return FindDataItemIndex(fieldId);
+}
+
+// The first ordinary field of a class, other than the master.
+int FirstOfClass(ValueClass valueClass, int master)
+{
+    const auto fields = GetPriceFieldTable();
+    for (int index = 13; index < std::ssize(fields); ++index)
+        if (fields[index].valueClass == valueClass && index != master)
+            return index;
+    return -1;
+}
+
+TEST(QuoteColors, AMasterEditReachesTheFieldsOfItsClassOnly)
+{
+    FieldColors colors = DefaultFieldColors(ViewKind::Light);
+    const auto fields = GetPriceFieldTable();
+    const int price = EntryOf(17);
+    colors.groups[price].crFore = {kRise, kFall, kLevel, 0xABCDEF};
+    ASSERT_EQ(ApplyFieldColorChange(colors, ColorMaster::Price), price);
+
+    int priceFields = 0;
+    for (std::size_t index = 13; index < fields.size(); ++index) {
+        const VQPRICE_FIELDCOLOR& entry = colors.groups[index];
+        if (fields[index].valueClass != ValueClass::Plain) {
+            EXPECT_NE(entry.crFore[0], kRise) << fields[index].id;
+            continue;
+        }
+        if (static_cast<int>(index) == price)
+            continue;
+        ++priceFields;
+        const bool faller = entry.nFieldID >= 231 && entry.nFieldID <= 235;
+        EXPECT_EQ(entry.crFore[0], faller ? kFall : kRise) << entry.nFieldID;
+        EXPECT_EQ(entry.crFore[1], kFall);
+        EXPECT_EQ(entry.crFore[2], kLevel);
+        EXPECT_NE(entry.crFore[3], 0xABCDEFu) << "the change colour has a master of its own";
+    }
+    EXPECT_GT(priceFields, 10);
+}
+
+TEST(QuoteColors, TheChangeRowPassesOnlyTheChangeStateToEveryField)
+{
+    FieldColors colors = DefaultFieldColors(ViewKind::Light);
+    const int price = EntryOf(17), volume = EntryOf(19);
+    const FieldColors before = colors;
+    colors.groups[price].crFore[3] = 0xABCDEF;
+    colors.groups[price].crFore[0] = kRise;
+    ASSERT_EQ(ApplyFieldColorChange(colors, ColorMaster::Change), price);
+    EXPECT_EQ(colors.groups[volume].crFore[3], 0xABCDEFu);
+    EXPECT_NE(colors.groups[volume].crFore[0], kRise);
+    EXPECT_EQ(colors.groups[12].crFore, before.groups[12].crFore) << "fixed entries are left alone";
+
+    // What names no master changes nothing.
+    const FieldColors edited = colors;
+    EXPECT_LT(ApplyFieldColorChange(colors, 0x1234), 0);
+    EXPECT_EQ(colors.groups[volume].crFore, edited.groups[volume].crFore);
+}
+
+TEST(QuoteColors, TimeTakesTheOtherColoursAndTheVolumeMasterFollows)
+{
+    FieldColors colors = DefaultFieldColors(ViewKind::Light);
+    colors.groups[FieldColors::kGeneral].crFore = {1, 2, 3, 4};
+    colors.groups[EntryOf(19)].crFore[0] = kRise;
+    EXPECT_EQ(ApplyFieldColorChange(colors, 0x80000600), EntryOf(19));
+    EXPECT_EQ(colors.groups[9].crFore[0], 1u);
+    EXPECT_EQ(colors.groups[9].crFore[2], 3u);
+    EXPECT_NE(colors.groups[9].crFore[3], 4u);
+    const int quantity = FirstOfClass(ValueClass::Quantity, EntryOf(19));
+    ASSERT_GE(quantity, 0);
+    EXPECT_EQ(colors.groups[quantity].crFore[0], kRise) << GetPriceFieldTable()[quantity].id;
+}
+
+TEST(QuoteColors, PriceColoursGoToTheFieldsColouredByRiseAndFall)
+{
+    FieldColors colors = DefaultFieldColors(ViewKind::Light);
+    const auto fields = GetPriceFieldTable();
+    SetPriceFieldColor_Price(colors, kRise, kFall, kLevel);
+    for (std::size_t index = 13; index < fields.size(); ++index) {
+        const bool marked =
+            fields[index].style == FieldStyle::RiseFall || (fields[index].id >= 231 && fields[index].id <= 235);
+        EXPECT_EQ(colors.groups[index].crFore[1] == kFall, marked) << fields[index].id;
+    }
+    EXPECT_EQ(colors.groups[EntryOf(231)].crFore[0], kFall);
+}
+
+TEST(QuoteColors, AListWithoutColumnsGetsTheOneTableWithoutTheModeButtons)
+{
+    FieldColors colors = DefaultFieldColors(ViewKind::Light);
+    std::int32_t mode = 0;
+    PropertyGroup rows;
+    SetPriceColorProperty(rows, colors, mode, nullptr, {}, {});
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(rows.rows.front().cells.front().label, "项目");
+
+    VQPRICELIST_FIELDDEF columns;
+    columns.count = 4;
+    columns.lockedCount = 1;
+    for (int index = 0; const int id : {13, 10, 17, 20})
+        columns.columns[index++] = {.id = id, .caption = FindField(id)->name.view(), .style = FindField(id)->style};
+    mode = 0;
+    PropertyGroup each;
+    SetPriceColorProperty(each, colors, mode, &columns, {}, {});
+    std::vector<std::string> labels;
+    for (const PropertyRow& row : each.rows)
+        if (row.cells.size() > 1)
+            labels.push_back(row.cells[1].label);
+    // Shown: 10 (locked), 13 (the ranking column after it), 17, 20.
+    EXPECT_EQ(labels, (std::vector<std::string>{"栏目统一设置", "状态", "----", "变化", "----", "变化", "上涨▲", "下跌",
+                                                "持平", "变化", "买盘B", "卖盘S", "不确定", "变化"}));
+    // The previous close edits its level state.
+    auto row = std::next(each.rows.begin(), 4);
+    EXPECT_EQ(row->cells[2].number.Get(), colors.groups[EntryOf(13)].crFore[2]);
+
+    PropertyGroup all;
+    mode = 1;
+    SetPriceColorProperty(all, colors, mode, &columns, {}, {});
+    EXPECT_EQ(std::next(all.rows.begin())->cells.front().label, "项目");
+    EXPECT_EQ(std::next(all.rows.begin())->cells[1].label, "前景色");
+}
+
+TEST(QuoteBoard, TheChoicesStoreTheirValues)
+{
+    VQPRICE_PANFONT font;
+    VQPRICE_PANCOLOR color;
+    VQPRICE_PANSET set;
+    VQPRICE_PANSET_EX setEx;
+    PropertyGroup rows;
+    SetPricePanPropertyPage(rows, {font, color, set, setEx});
+    const auto find = [&](std::string_view label) -> PropertyCell* {
+        for (PropertyRow& row : rows.rows)
+            for (PropertyCell& cell : row.cells)
+                if (cell.label == label)
+                    return &cell;
+        return nullptr;
+    };
+    set.showBookTotals = 1;
+    for (const auto& [label, value] : std::vector<std::pair<std::string, double>>{
+             {"传统10档方式 ", VQPRICE_PANSET::Ten}, {"显示买卖盘剩余值", 0}, {"其它Level2模式", 3}}) {
+        PropertyCell* cell = find(label);
+        ASSERT_TRUE(cell) << label;
+        cell->number.Set(cell->value);
+        EXPECT_EQ(cell->value, value) << label;
+    }
+    EXPECT_EQ(set.bookStyle, VQPRICE_PANSET::Ten);
+    EXPECT_EQ(set.showBookTotals, 0);
+    EXPECT_EQ(set.arrangement, VQPRICE_PANSET::OtherLevel2);
+
+    PropertyGroup plain;
+    SetPricePanPropertyPage(plain, {font, color, set, setEx}, false);
+    EXPECT_EQ(plain.rows.size(), rows.rows.size() - 3);
+}
+
+class ViewProperties : public test::UiTest {
+protected:
+    void SetUp() override { Open(); }
+
+    void Open()
+    {
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+        view = dynamic_cast<CVQVQMeView*>(FindActiveChart(true));
+        ASSERT_TRUE(view);
+        ActiveVQView(*view);
+        Pump();
+    }
+
+    PropertyPages ListPages()
+    {
+        PropertyPages pages;
+        auto* list = dynamic_cast<CVQWndPriceList*>(view->GetMainVQWnd());
+        EXPECT_TRUE(list);
+        if (list)
+            list->OnSetPropertyInfo(pages);
+        return pages;
+    }
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}, .ownPlugin = GetResourceClasses_DLL}};
+    CVQVQMeView* view = nullptr;
+};
+
+TEST_F(ViewProperties, TheRiseColourRecoloursTheListsPricesAndSurvivesARestart)
+{
+    PropertyPages pages = ListPages();
+    auto* each = FindRow(pages, "报价颜色", "每个栏目独立设置");
+    ASSERT_TRUE(each);
+    // One table for all columns.
+    Edit(each->at(1), 1);
+    pages = ListPages();
+    auto* rise = FindRow(pages, "报价颜色", "上涨色");
+    ASSERT_TRUE(rise);
+    Edit(rise->at(1), kRise);
+    Pump();
+
+    // Each column on its own: the price columns show the new colour.
+    const auto risesOf = [this] {
+        PropertyPages shown = ListPages();
+        Edit(FindRow(shown, "报价颜色", "每个栏目独立设置")->at(0), 0);
+        shown = ListPages();
+        std::vector<double> found;
+        for (PropertyPage& page : shown.pages)
+            for (PropertyGroup& rows : page.groups)
+                for (PropertyRow& row : rows.rows)
+                    if (row.cells.size() > 2 && row.cells[1].label == "上涨▲")
+                        found.push_back(row.cells[2].number.Get());
+        return found;
+    };
+    const auto rises = risesOf();
+    ASSERT_FALSE(rises.empty());
+    for (double color : rises)
+        EXPECT_EQ(color, kRise);
+
+    terminal.Restart();
+    Open();
+    for (double color : risesOf())
+        EXPECT_EQ(color, kRise);
+}
+
+}  // namespace
+}  // namespace tt::charts
