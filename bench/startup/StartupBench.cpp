@@ -1,13 +1,17 @@
 // How long the terminal takes to show live quotes when it starts on a data root that it has used before, against
 // the start of a bare Qt window that draws one Chinese text. Both are whole programs, and each is seen to paint:
 // the terminal notes in its log when its quote list first shows quotes, the bare window appends a line to a file.
+// "startup" starts the practice market with the terminal, as a new user has it; "startup-server-up" finds a quote
+// server already running, as a vendor's would be, so that it times the terminal alone.
 
 #include "base/Files.h"
+#include "base/IniFile.h"
 #include "base/Paths.h"
 #include "base/Process.h"
 #include "base/Text.h"
 #include "harness/Bench.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -66,20 +70,24 @@ double TimeUntilPainted(const Program& program, std::chrono::milliseconds linger
     }
     const std::chrono::duration<double, std::milli> took = Clock::now() - start;
     std::this_thread::sleep_for(linger);
-    // The terminal's practice server ends with the pipe that this closes.
-    process->Kill();
-    process->Wait(10s);
+    // Asked to end as by the desktop, the terminal saves what it would save when the user quits.
+    kill(process->Id(), SIGTERM);
+    if (!process->Wait(30s)) {
+        process->Kill();
+        Fail(PathText(program.file.filename()) + " did not end when asked to");
+    }
     std::this_thread::sleep_for(500ms);
     return took.count();
 }
 
-const Benchmark startup("startup", [] {
+Measurement TimeSecondStarts()
+{
     const Program terminal{ProgramFolder() / "TradeTerm", {}, DataPath("log\\TradeTerm.log"), ToUtf8("报价列表显示了")};
     const Program window{ProgramFolder() / "bench_startup_window",
                          {PathText(DataPath("painted.txt"))},
                          DataPath("painted.txt"),
                          "painted"};
-    // The first start fills the empty data root: code tables, the class files, the user's folder.
+    // The first start fills the empty data root: code tables, the day's quotes, the class files, the user's folder.
     TimeUntilPainted(terminal, kSettling);
     Measurement best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), "ms"};
     for (int turn = 0; turn < kStarts; ++turn) {
@@ -87,6 +95,30 @@ const Benchmark startup("startup", [] {
         best.floor = std::min(best.floor, TimeUntilPainted(window));
     }
     return best;
+}
+
+const Benchmark startup("startup", TimeSecondStarts);
+
+const Benchmark serverUp("startup-server-up", [] {
+    auto server = Process::Start(ProgramFolder() / "PracticeServer", {.piped = true});
+    if (!server)
+        Fail(server.Reason());
+    std::optional<std::string> port;
+    while (!port) {
+        const auto line = server->ReadLine(30s);
+        if (!line)
+            Fail("the practice server did not start");
+        if (line->starts_with("port "))
+            port = line->substr(5);
+    }
+    if (const Status set = IniFile::Update(DataPath("TradeTerm.ini"), "TradeTerm", "QuoteServer", "127.0.0.1:" + *port);
+        !set)
+        Fail(set.Reason());
+    // Its market is made at the first connection, which the first start makes.
+    const Measurement measured = TimeSecondStarts();
+    server->CloseInput();
+    server->Wait(10s);
+    return measured;
 });
 
 }  // namespace

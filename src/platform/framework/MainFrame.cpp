@@ -14,6 +14,7 @@
 #include "platform/framework/LiveWindows.h"
 #include "platform/framework/ResourceRegistry.h"
 #include "platform/framework/SavedState.h"
+#include "platform/framework/TerminationRequest.h"
 #include "platform/framework/Workspace.h"
 #include "platform/ui/QtBridge.h"
 
@@ -149,6 +150,12 @@ bool CVQMainFrame::InitilizeVQMainFrame(std::string_view title)
     m_window = std::make_unique<FrameWindow>(*this, *widget);
     mainFrame = this;
     frameMenus = &m_window->menus;
+    // The session is ending: what the user would be asked to save is saved without the question.
+    OnTerminationRequest(*widget, [this] {
+        if (IsUserDocumentOpened())
+            SaveUserDocument();
+        PostQuitMessage();
+    });
     LoadDockView({kArchivesViewId, "工具箱", RuntimeClassOf<CVQArchivesView>(), DockPlace::Left, kArchivesSize});
     return GetVQView(kArchivesViewId) != nullptr;
 }

@@ -209,5 +209,23 @@ TEST_F(Panes, SimulatedBarsAreAddedEditedAndDeleted)
     EXPECT_EQ(chart->m_KChartCtrl.count, kBars);
 }
 
+TEST_F(Panes, ASimulatedPriceStepsByItsLastDecimal)
+{
+    chart->m_pStockHQ->decimals = 1;
+    chart->SetKDataSimulateList(true);
+    auto& list = dynamic_cast<CVQWndKDataSimulate&>(*CVQKDataSimulateView::Visible()->GetMainVQWnd());
+    list.SetFocus();
+    double stepped = 0;
+    AnswerModal([&](CWnd& dialog) {
+        auto& close = dynamic_cast<CNumberEdit&>(*dynamic_cast<CVQDialog&>(dialog).FindControl("收盘:"));
+        close.SetFocus();
+        const double before = close.GetValue();
+        Press(VK_UP);
+        stepped = close.GetValue() - before;
+    });
+    Press(VK_INSERT);
+    EXPECT_NEAR(stepped, 0.1, 1e-9);
+}
+
 }  // namespace
 }  // namespace tt::chartkernel

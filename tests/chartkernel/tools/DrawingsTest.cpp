@@ -8,6 +8,7 @@
 #include "chartkernel/tools/ToolKinds.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
+#include "frameworkapi/framework/FocusObject.h"
 #include "support/chart/ChartInView.h"
 
 #include <filesystem>
@@ -205,6 +206,23 @@ TEST_F(Drawings, EveryChangeAfterASaveIsReportedAgain)
     scheme->SetModifiedFlag(false);
     Drag(Pane(), {550, 200}, {500, 180});
     EXPECT_TRUE(scheme->IsModified()) << "a move after the save";
+}
+
+TEST_F(Drawings, ADrawingDeletedFromItsOwnMenuLeavesNoFocusBehind)
+{
+    Draw(Tool::Segment, OnBar(400, 200), OnBar(700, 200));
+    Draw(Tool::Line, OnBar(400, 100), OnBar(700, 100));
+    ChooseMenu("删除(&D)");
+    RightClick(Pane(), {550, 200});
+    Pump();
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_EQ(Last().Record().nToolKind, Tool::Line);
+    EXPECT_EQ(GetVQFocusObject(), nullptr);
+
+    Click(Pane(), {550, 100});
+    ChooseMenu("作平行线");
+    RightClick(Pane(), {550, 100});
+    EXPECT_EQ(Count(), 2u) << "a parallel of the drawing that remains";
 }
 
 TEST_F(Drawings, SendingSaysThatNothingWasSent)

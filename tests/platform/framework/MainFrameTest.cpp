@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QMenuBar>
 #include <QTabBar>
+#include <csignal>
 
 #include <gmock/gmock.h>
 
@@ -101,6 +102,16 @@ TEST_F(MainFrame, WhatCannotBeSavedStaysOpenAndTheUserIsAskedBeforeLeaving)
     frame->SendMessage(WM_CLOSE);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_THAT(Boxes()[0].text, HasSubstr("未能保存"));
+}
+
+TEST_F(MainFrame, AskedToTerminateItSavesWithoutAQuestion)
+{
+    Watchlist& list = NewWatchlist("甲", {1});
+    ASSERT_TRUE(list.IsModified());
+    std::raise(SIGTERM);
+    Pump();
+    EXPECT_FALSE(list.IsModified());
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(MainFrame, ADamagedUserDocumentIsKeptAsideAndTheDefaultsServe)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "chartkernel/api/KeyTip.h"
+#include "charts/analysis/api/BookLists.h"
+#include "charts/analysis/api/CancelList.h"
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/MarketDynStat.h"
 #include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/kline/KChartHost.h"
@@ -226,6 +229,15 @@ protected:
     VQAB50_Set m_queueSet;
     VQAB50_Font m_queueFont;
     VQAB50_Color m_queueColor;
+    VQLISTSET_FONT m_detailFont;  ///< of the tick detail, book and cancel lists
+    VQLISTSET_COLOR m_detailColor;
+    VQLISTSET_SET m_detailSet;
+    CancelColors m_cancelColors;
+    CVQWndAskBidList::Colors m_askBidColors;
+    VQLISTSET_FONT m_statFont;
+    VQLISTSET_COLOR m_statColor;
+    VQLISTSET_SET m_statSet;
+    VQMarketDynStatSet m_marketStatSet;
     VQPRICE_MCHARTFONT m_gridFont;
     VQPRICE_MCHARTCOLOR m_gridColor;
     VQPRICE_MCHARTSET m_gridSet;

@@ -74,6 +74,9 @@ TEST_F(RealChart, KeysAndTabsReachEveryModeAndTheDays)
         return std::abs(chart->m_KChartCtrl.Bars().back().average - chart->m_StockHQ[Field::Average]) < 0.002;
     }));
     EXPECT_TRUE(Shows(*view->radar, "今开"));
+    const auto keys = chart->GetKeyDescriptions();
+    for (const char* text : {"大笔成交明细", "切换走势图", "近十日走势", "量价图"})
+        EXPECT_EQ(std::ranges::count(keys, std::string(text), &KeyDescription::text), 1) << text;
 
     Press(VK_DELETE);
     EXPECT_TRUE(Await([&] { return Shows(*chart, "买单:") && Shows(*chart, "序号"); }));

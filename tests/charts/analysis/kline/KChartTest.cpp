@@ -11,6 +11,7 @@
 #include "charts/analysis/kline/companions/Statistics.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/list/PriceLabel.h"
+#include "charts/analysis/shell/ChartScreen.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
@@ -243,6 +244,46 @@ TEST_F(KChart, GridPagesAroundAndSharesSettings)
     EXPECT_EQ(grid->CellWindow(3), nullptr);
     grid->SendCommand(ChartCmd::NextStock);
     EXPECT_EQ(current.code.view(), "600000");
+}
+
+TEST_F(KChart, GridKeepsItsSelectionAndMarketsInBounds)
+{
+    winInformation list;
+    list.classType.selectedMarkets = 2;
+    stock_hq current;
+    const auto grid = MakeWnd<CVQWndMultiChart>();
+    grid->Create("多图浏览", &Host(), KChartWnd::Grid, {0, 0, 1000, 700});
+    grid->SendCommand(GridCmd::ShowKLineCharts);
+    grid->SetPriceListSet(list, nullptr, nullptr);
+    grid->SetStockHQ(&current);
+    grid->ShowWindow();
+    grid->SendCommand(GridCmd::Grid2x2 + 2);
+    Pump();
+    grid->SendCommand(ChartCmd::CursorLeft);
+    ASSERT_EQ(grid->SelectedCell(), 15);
+    ASSERT_EQ(grid->CellWindow(15), nullptr);
+
+    // A locked grid puts the security into the empty cell after the last item.
+    grid->SendCommand(GridCmd::ToggleLock);
+    grid->ChangedStock("000001", "SZ");
+    const int placed = grid->SelectedCell();
+    StepTimers(CVQWnd::kReflashPeriod);
+    const CVQWnd* cell = grid->CellWindow(placed);
+    grid->SendCommand(GridCmd::ToggleLock);
+    EXPECT_LT(placed, 15);
+    EXPECT_NE(cell, nullptr);
+
+    grid->SendCommand(GridCmd::Grid2x2);
+    Pump();
+    EXPECT_LT(grid->SelectedCell(), 4);
+
+    APPMENUCOMMAND_HQ command{.windowKind = APPMENUCOMMAND_HQ::KLineCharts, .classType = list.classType};
+    command.classType->selectedMarkets = 0;
+    grid->SetAppCommand(command);
+    EXPECT_EQ(list.classType.selectedMarkets, 2u);
+    command.classType->selectedMarkets = 1;
+    grid->SetAppCommand(command);
+    EXPECT_EQ(list.classType.selectedMarkets, 1u);
 }
 
 TEST_F(KChart, GridShowsRankingsUntilItsTabIsClicked)
