@@ -8,6 +8,7 @@
 #include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/kline/companions/MoneyFlowChart.h"
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/grid/MultiChartSettings.h"
 #include "charts/analysis/list/PriceList.h"
@@ -243,6 +244,8 @@ protected:
     VQPRICE_MCHARTSET m_gridSet;
     int m_nLastClassChange = 0;
     std::int32_t m_nColorPageMode = 0;  ///< ColorPageMode of the quote colour group
+    MoneyFlowSet m_moneyFlowSet;
+    MoneyFlowColors m_moneyFlowColors;
     std::int32_t m_nMainMode = 0;
 
 private:

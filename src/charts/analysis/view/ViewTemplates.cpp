@@ -245,6 +245,8 @@ void CVQPLXChartView::RegisterSettings()
         RegisterSaveData(39, m_nLastDateTable);
     }
     RegisterSaveData(40, m_SmallKSet);
+    RegisterSaveData(73, m_moneyFlowColors, color);
+    RegisterSaveData(74, m_moneyFlowSet, setting);
     RegisterSaveData(80, m_stepFont, font);
     RegisterSaveData(81, m_stepColor, color);
     RegisterSaveData(82, m_stepSet, color);

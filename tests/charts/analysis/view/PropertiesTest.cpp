@@ -5,6 +5,7 @@
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/view/ViewDefaults.h"
+#include "charts/analysis/view/properties/AssistRows.h"
 #include "charts/analysis/view/properties/QuoteColorRows.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Quotes.h"
@@ -189,6 +190,92 @@ TEST(QuoteBoard, TheChoicesStoreTheirValues)
     PropertyGroup plain;
     SetPricePanPropertyPage(plain, {font, color, set, setEx}, false);
     EXPECT_EQ(plain.rows.size(), rows.rows.size() - 3);
+}
+
+PropertyCell* FindCell(PropertyGroup& rows, std::string_view label)
+{
+    for (PropertyRow& row : rows.rows)
+        for (PropertyCell& cell : row.cells)
+            if (cell.label == label)
+                return &cell;
+    return nullptr;
+}
+
+// Chooses an option button or writes a number, as the property window does.
+void Choose(PropertyGroup& rows, std::string_view label, double number = 0)
+{
+    PropertyCell* cell = FindCell(rows, label);
+    ASSERT_TRUE(cell) << label;
+    cell->number.Set(cell->kind == PropertyKind::Option ? cell->value : number);
+}
+
+TEST(AssistGroups, OptionsAndNumbersReachTheirFieldsWhateverTheirWidth)
+{
+    VQAB50_Set queueSet;
+    VQAB50_Font queueFont;
+    VQAB50_Color queueColor;
+    PropertyGroup queue;
+    SetAB50Property(queue, queueSet, queueFont, queueColor);
+    Choose(queue, "横列数据              ");
+    Choose(queue, "卖盘在左、买盘在右    ");
+    EXPECT_EQ(queueSet.ordersInRows, 1);
+    EXPECT_EQ(queueSet.sideBySide, 1);
+    EXPECT_EQ(queueSet.lockHeight, 0) << "the byte beside the layout is left alone";
+    // The first border row edits the sell side, the second the buy side.
+    std::vector<PropertyCell*> borders;
+    for (PropertyRow& row : queue.rows)
+        if (!row.cells.empty() && row.cells[0].label == "边框颜色")
+            borders.push_back(&row.cells[2]);
+    ASSERT_EQ(borders.size(), 2u);
+    borders[0]->number.Set(0x010203);
+    borders[1]->number.Set(0x040506);
+    EXPECT_EQ(queueColor.sellSeparator, 0x010203u);
+    EXPECT_EQ(queueColor.buySeparator, 0x040506u);
+
+    VQStepListSet statistics;
+    VQLISTSET_FONT font;
+    VQLISTSET_COLOR color;
+    VQLISTSET_SET set;
+    PropertyGroup steps;
+    SetStepProperty(steps, statistics, {font, color, set});
+    Choose(steps, " 2.按成交额统计 >");
+    Choose(steps, "成交额大于(万元):", 1e10);
+    EXPECT_EQ(statistics.mode, VQStepListSet::ByAmount);
+    EXPECT_EQ(statistics.amountThreshold, std::numeric_limits<std::int32_t>::max()) << "an int32 threshold";
+    EXPECT_EQ(statistics.volumeThreshold, 100);
+
+    SmallKChartSet small;
+    PropertyGroup kLine;
+    SetSmallKWinProperty(kLine, small);
+    Choose(kLine, "均价指示");
+    EXPECT_EQ(small.style, 2);
+    const PropertyCell* width = FindCell(kLine, "K线宽度:");
+    ASSERT_TRUE(width);
+    EXPECT_EQ(width->format.Limit(100), 72);
+    EXPECT_EQ(width->format.Limit(1), 3);
+}
+
+TEST(AssistGroups, TheSellRowsRunFromSmallToExtraLarge)
+{
+    MoneyFlowSet set;
+    MoneyFlowColors colors;
+    PropertyGroup trades, net;
+    SetProperty_ZJLXPan(trades, net, set, colors);
+    PropertyRow* small = nullptr;
+    PropertyRow* extraLarge = nullptr;
+    for (PropertyRow& row : trades.rows) {
+        if (row.cells.front().label == "卖出小单")
+            small = &row;
+        if (row.cells.front().label == "卖出特大单")
+            extraLarge = &row;
+    }
+    ASSERT_TRUE(small && extraLarge);
+    small->cells[1].number.Set(0x111111);
+    extraLarge->cells[1].number.Set(0x222222);
+    EXPECT_EQ(colors.selling[3], 0x111111u);
+    EXPECT_EQ(colors.selling[0], 0x222222u);
+    Choose(net, "左右对调", 1);
+    EXPECT_EQ(set.inflowRight, 1);
 }
 
 class ViewProperties : public test::UiTest {
