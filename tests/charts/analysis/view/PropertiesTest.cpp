@@ -1,6 +1,7 @@
 // The quote colour and quote board groups that an analysis view adds to its windows' settings.
 
 #include "charts/analysis/api/FieldCatalogue.h"
+#include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/view/ClassicView.h"
@@ -340,6 +341,42 @@ TEST_F(ViewProperties, TheRiseColourRecoloursTheListsPricesAndSurvivesARestart)
     Open();
     for (double color : risesOf())
         EXPECT_EQ(color, kRise);
+}
+
+TEST_F(ViewProperties, TheIntradayScreenSetsTheAssistWindowsAndTheirSettingsSurviveARestart)
+{
+    const auto assistPage = [this]() -> PropertyPages {
+        Press(VK_F4);
+        Pump();
+        PropertyPages pages;
+        auto* chart = dynamic_cast<CVQWndRealChart*>(view->GetMainVQWnd());
+        EXPECT_TRUE(chart);
+        if (chart)
+            chart->OnSetPropertyInfo(pages);
+        return pages;
+    };
+    PropertyPages pages = assistPage();
+    const auto page = std::ranges::find(pages.pages, "辅助窗口", &PropertyPage::caption);
+    ASSERT_NE(page, pages.pages.end());
+    std::vector<std::string> groups;
+    for (const PropertyGroup& group : page->groups)
+        groups.push_back(group.caption);
+    EXPECT_EQ(groups, (std::vector<std::string>{"成交解析", "净流入", "挂单队列", "逐笔成交", "委托队列"}));
+    ASSERT_TRUE(FindRow(pages, "报价颜色", "上涨色")) << "the quote colours too";
+
+    auto* swap = FindRow(pages, "净流入", "左右对调");
+    ASSERT_TRUE(swap);
+    Edit(swap->at(0), 1);
+    auto* big = FindRow(pages, "逐笔成交", "显示逐笔成交大单统计");
+    ASSERT_TRUE(big);
+    Edit(big->at(0), 1);
+
+    terminal.Restart();
+    Open();
+    pages = assistPage();
+    ASSERT_TRUE(FindRow(pages, "净流入", "左右对调"));
+    EXPECT_EQ(FindRow(pages, "净流入", "左右对调")->at(0).number.Get(), 1);
+    EXPECT_EQ(FindRow(pages, "逐笔成交", "显示逐笔成交大单统计")->at(0).number.Get(), 1);
 }
 
 }  // namespace

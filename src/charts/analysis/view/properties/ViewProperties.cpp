@@ -39,9 +39,10 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
     };
     // The intraday screen also sets the assist windows whose records the view keeps.
     PropertyPage& assist = pages.AddPage("辅助窗口");
+    PropertyGroup& trades = assist.AddGroup("成交解析");
+    SetProperty_ZJLXPan(trades, assist.AddGroup("净流入"), m_moneyFlowSet, m_moneyFlowColors);
     SetAskBidListProperty(assist.AddGroup("挂单队列"), m_detailFont.digits, m_askBidColors);
     SetStepProperty(assist.AddGroup("逐笔成交"), m_stepListSet, {m_stepFont, m_stepColor, m_stepSet});
-    SetProperty_ZJLXPan(assist.AddGroup("成交解析"), assist.AddGroup("净流入"), m_moneyFlowSet, m_moneyFlowColors);
     if (m_StockHQ.market.view() != "HK")
         SetAB50Property(assist.AddGroup("委托队列"), m_queueSet, m_queueFont, m_queueColor);
     if (GetVQWnd(ViewWnd::SmallKLine))
