@@ -67,8 +67,11 @@ void CVQPLXChartView::AddListPages(PropertyPages& pages, const VQPRICELIST_FIELD
         ReflashView(-1);
     };
     PropertyPage& page = pages.AddPage("报价");
-    SetPriceColorProperty(page.AddGroup("报价颜色"), m_fieldColors, m_nColorPageMode, &columns, edited,
-                          [this] { UpdatePropertyInfo(); });
+    SetPriceColorProperty(page.AddGroup("报价颜色"), m_fieldColors, m_nColorPageMode, &columns, edited, [this] {
+        // The pages are the list's.
+        if (CVQWnd* list = GetMainVQWnd())
+            list->UpdatePropertyInfo();
+    });
     AddPanGroups(page, {m_PanFont, m_PanColor, m_PanSet, m_PanSetEx});
 }
 
