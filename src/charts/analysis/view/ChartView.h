@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chartkernel/api/KeyTip.h"
+#include "chartkernel/api/SchemeRequest.h"
 #include "charts/analysis/api/BookLists.h"
 #include "charts/analysis/api/CancelList.h"
 #include "charts/analysis/api/CombinedPan.h"
@@ -98,6 +99,8 @@ public:
     bool AdjustDateListLabelOrder(int from, int to);
     void ReflastHistoryHqList();
     std::span<const VQPriceListDateTable> GetDateTables() const;
+    /// Ranks the market over the range that the K-line chart marked, as a past-day list entry.
+    bool SetToHistoryHQHotFromKChart();
     int GetSelectedDateIndex() const { return m_nSelDateTable; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
@@ -275,6 +278,12 @@ private:
     void Retrace(int to);
     void NextMarket();
     void ToggleDateLabels();
+    // ChartViewWizard.cpp
+    void ShowWizardIndex(const chartkernel::VQKeyTipMatchStruct& row);
+    void ShowOwnList(const chartkernel::VQKeyTipMatchStruct& row);
+    // ChartViewRanges.cpp
+    bool ZoomKLine(bool fewer);
+    bool ShowChartScheme(const chartkernel::VQLPARAM_KCHARTSCHEMES* request);
     // ChartViewSaved.cpp
     void SeedWinInfo();
     void LoadSavedSecurity();
