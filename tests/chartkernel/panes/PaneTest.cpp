@@ -189,6 +189,38 @@ TEST_F(Panes, TheBarTableAndTheChartShareTheirCursor)
     EXPECT_EQ(list.GetRecordCount(), 0);
 }
 
+/// Records which stored bars the K data list asks to edit.
+struct BarEditor : CVQResource {
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        if (command.id == 2)
+            periods.push_back(command.lParam.Int());
+        return IDCANCEL;
+    }
+    std::vector<int> periods;
+};
+
+TEST_F(Panes, SecondBarsAreListedWithTheirTimeAndDoNotEditDays)
+{
+    auto& editor = static_cast<BarEditor&>(*RegistVQExtResource({101, "VQDataCtrl", "", RuntimeClassOf<BarEditor>()}));
+    for (const int period : {Period::Day, Period::Second5, Period::Second15, Period::NSeconds}) {
+        SCOPED_TRACE(period);
+        editor.periods.clear();
+        chart->ChangePeriod(period);
+        Pane().ShowKDataView(true);
+        Pump();
+        auto& list = dynamic_cast<CVQWndKDataList&>(*CVQKDataView::Visible()->GetMainVQWnd());
+        ASSERT_EQ(list.GetHeads()[1].title, "时间");
+        EXPECT_EQ(list.GetHeads()[1].hidden, period == Period::Day);
+        list.SetFocus();
+        list.SetCursorLine(3);
+        Press('E', Modifier::Alt);
+        EXPECT_EQ(editor.periods, period == Period::Day ? std::vector<int>{Period::Day} : std::vector<int>{});
+        Pane().ShowKDataView(false);
+        Pump();
+    }
+}
+
 TEST_F(Panes, SimulatedBarsAreAddedEditedAndDeleted)
 {
     chart->SetKDataSimulateList(true);
