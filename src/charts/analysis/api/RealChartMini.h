@@ -178,8 +178,6 @@ private:
     int DayMinutes() const;
     /// The quote as the quote line shows it: a past day's closing values in place of today's.
     stock_hq QuoteShown() const;
-    /// The fields of the quote line, with their captions.
-    std::vector<std::pair<int, std::string>> TitleFields() const;
 
     // Data
     void ReadRChartData(bool request);

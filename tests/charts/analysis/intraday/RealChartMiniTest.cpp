@@ -2,8 +2,11 @@
 
 #include "base/Format.h"
 
+#include <cstring>
+
 #include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/intraday/IntradaySeries.h"
+#include "charts/analysis/intraday/small/QuoteLine.h"
 #include "charts/analysis/kline/KChartHost.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/ChartScreen.h"
@@ -299,6 +302,91 @@ TEST_F(MiniChart, PropertyEditsApplyAtOnceAndReachTheHost)
     Pump();
     EXPECT_EQ(settings.set.hideVolumePane, 1);
     EXPECT_GT(chart->SplitY(), split) << "the price pane takes the room of the volumes";
+}
+
+/// Up to eight characters in the value slot of a text field.
+void SetText(stock_hq& quote, int field, std::string_view text)
+{
+    quote[field] = 0;
+    std::memcpy(&quote.values[field], text.data(), std::min(text.size(), sizeof(double)));
+}
+
+TEST_F(MiniChart, QuoteLineShowsTheItemsOfEachClass)
+{
+    struct Case {
+        const char* name;
+        int windowId;  ///< 70: the analysis view's own chart
+        std::uint32_t type;
+        bool historyDay;
+        std::vector<std::string> shown;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"stock", 1, SecurityType::AShare, false, {"价:", "量:", "总量:", "市盈率:", "12.34"}, {"总额:"}},
+        {"index", 1, SecurityType::Index, false, {"价:", "总额:", "市盈率:"}, {"总量:"}},
+        {"future", 1, SecurityType::IndexFuture, false, {"持仓:", "总量:"}, {"市盈率:"}},
+        {"history day", 1, SecurityType::AShare, true, {"价:", "总量:", "21.25"}, {"量:"}},
+        {"option",
+         70,
+         SecurityType::CallWarrant,
+         false,
+         {"[认购 2.5 1:1]", "溢价", "3.25%", "价外", "-1.50%", "BS估值", "0.62(4.10%)", "杠杆", "6.80", "隐波", "23.40",
+          "欧式", "20271231"},
+         {"价:", "总量:"}},
+        {"option outside the analysis view", 1, SecurityType::CallWarrant, false, {"价:", "总量:"}, {"BS估值"}},
+        {"quoted instrument", 70, 0x80, false, {"买入价:", "卖出价:", "变化量:", "12.30", "12.35"}, {"价:"}},
+    };
+    const stock_hq live = *quotes::GetQuoteByCode("000001", "SZ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnedWnd<CVQWndRealChart_Mini> view = MakeWnd<CVQWndRealChart_Mini>();
+        view->Create("分时走势", &Host(), c.windowId, {0, 0, 1200, 420});
+        view->SetToRChartPan(&settings.fonts, &settings.colors, &settings.set);
+        view->ShowWindow();
+        // A security the quote service does not know keeps the figures given here.
+        stock_hq quote = live;
+        quote.code = "990001";
+        quote.type = c.type;
+        quote[Field::Last] = 12.34;
+        quote[Field::PriceEarnings] = 15;
+        quote[Field::OpenInterest] = 5000;
+        quote[Field::BidPrice1] = 12.30;
+        quote[Field::AskPrice1] = 12.35;
+        SetText(quote, Field::OptionKind, "认购");
+        SetText(quote, Field::ExerciseStyle, "欧式");
+        quote[Field::Strike] = 2.5;
+        quote[Field::ExerciseRatio] = 1;
+        quote[Field::PremiumRate] = 3.25;
+        quote[Field::Moneyness] = -1.5;
+        quote[Field::TheoreticalPrice] = 0.62;
+        quote[Field::TheoreticalPremium] = 4.1;
+        quote[Field::EffectiveLeverage] = 6.8;
+        quote[Field::ImpliedVolatility] = 23.4;
+        quote[Field::MaturityDate] = 20271231;
+        if (c.historyDay) {
+            view->SendCommand(MiniRChartCmd::TimeSync);
+            view->SetTickDate(20250102, quote,
+                              {.barDate = 20250102, .previousClose = 20.5, .close = 21.25, .volume = 9});
+        } else {
+            view->SetRChartStockCode(quote);
+        }
+        Pump();
+        const std::vector<test::ShownText> texts = Texts(*view);
+        const auto drawn = [&](const std::string& text) {
+            return std::ranges::any_of(texts, [&](const test::ShownText& shown) { return shown.text == text; });
+        };
+        for (const std::string& text : c.shown)
+            EXPECT_TRUE(drawn(text)) << text;
+        for (const std::string& text : c.absent)
+            EXPECT_FALSE(drawn(text)) << text;
+    }
+}
+
+TEST(MiniChartQuoteLine, RatioTextDropsTrailingZeros)
+{
+    EXPECT_EQ(RatioText(2.5, 1), "2.5 1:1");
+    EXPECT_EQ(RatioText(10, 0.125), "10 1:0.125");
+    EXPECT_EQ(RatioText(0.1, 2.25), "0.1 1:2.25");
 }
 
 }  // namespace

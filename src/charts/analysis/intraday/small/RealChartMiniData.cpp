@@ -193,23 +193,6 @@ stock_hq CVQWndRealChart_Mini::QuoteShown() const
     return quote;
 }
 
-std::vector<std::pair<int, std::string>> CVQWndRealChart_Mini::TitleFields() const
-{
-    const SecurityUnits units = Units();
-    const std::uint32_t type = units.type & 0xFF;
-    std::pair<int, std::string> last{Field::PriceEarnings, "市盈率:"};
-    if (type == SecurityType::Lof || type == SecurityType::Etf)
-        last = {Field::NetValue, "IOPV:"};
-    else if ((type & 0xF0) == 0x20)
-        last = {Field::NetValue, "净值:"};
-    else if (units.IsFutureLike())
-        last = {m_StockHQ[Field::OpenInterest] > 0 ? Field::OpenInterest : Field::PreviousOpenInterest, "持仓:"};
-    return {{Field::Last, "价:"},
-            {Field::LastVolume, "量:"},
-            {units.IsIndex() ? Field::Amount : Field::Volume, units.IsIndex() ? "总额:" : "总量:"},
-            last};
-}
-
 void CVQWndRealChart_Mini::RefreshData()
 {
     if (m_StockHQ.code.empty())

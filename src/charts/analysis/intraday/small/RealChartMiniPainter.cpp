@@ -6,6 +6,7 @@
 #include "charts/analysis/intraday/IntradaySeries.h"
 #include "charts/analysis/intraday/small/MiniChartText.h"
 #include "charts/analysis/intraday/small/OverlayCodes.h"
+#include "charts/analysis/intraday/small/QuoteLine.h"
 #include "charts/analysis/kline/KChartHost.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Markets.h"
@@ -20,6 +21,9 @@ constexpr int kMostGridRows = 59;
 constexpr int kMostTickRows = 128;
 constexpr int kTickRowHeight = 32;
 constexpr int kIndicatorLabelRoom = 16;
+// The analysis view's own charts, which lay options and quoted instruments out by their own item lists.
+constexpr int kAnalysisViewChart = 70;
+constexpr int kAnalysisViewSecondChart = 71;
 
 CPen PenOf(const LineSetting& line)
 {
@@ -136,33 +140,49 @@ private:
 
     void DrawQuoteLine()
     {
+        const bool history = w.m_nHistoryDate > 19900101;
+        // A K-line cursor off every bar leaves the past day without figures.
+        if (history && w.m_tickDate && w.m_tickDate->barDate == -1)
+            return;
         CRect rect = w.m_rcTitleFields;
         rect.bottom -= 2;
         CVQDraw::draw_GradientFillNS(m_dc, rect, colors.quoteLine.back1, colors.quoteLine.back2);
         CDC dc = m_dc.Clipped(w.m_rcTitleFields);
         dc.SetBkMode(TRANSPARENT);
         const stock_hq quote = w.QuoteShown();
-        const bool history = w.m_nHistoryDate > 19900101;
+        const int id = w.GetDlgCtrlID();
+        const QuoteLine line = QuoteLineItems(
+            quote, {.analysisView = id == kAnalysisViewChart || id == kAnalysisViewSecondChart, .historyDay = history});
+        const bool option = line.layout == QuoteLayout::Option;
         int x = rect.left + 2;
-        for (const auto& [field, caption] : w.TitleFields()) {
-            if (history && field == Field::LastVolume)
-                continue;
-            if (set.showQuoteCaptions) {
-                dc.SelectObject(fonts.quoteCaption.Font());
-                x += dc.TextOut(x + 1, rect.top + 1, Tr(caption, TextGroup::IntradayChart), colors.quoteLine.text);
+        for (const QuoteItem& item : line.items) {
+            if (option || set.showQuoteCaptions) {
+                if (!item.label.empty()) {
+                    dc.SelectObject(fonts.quoteCaption.Font());
+                    const std::string label = option ? item.label : Tr(item.label, TextGroup::IntradayChart);
+                    x += dc.TextOut(x + 1, rect.top + 1, label, colors.quoteLine.text) + (option ? 1 : 0);
+                }
             } else {
                 x += 6;
             }
+            if (option && item.value.empty())
+                continue;
             dc.SelectObject(fonts.quoteValue.Font());
-            const FieldText text = FormatPriceField(field, quote);
-            // A host's field colours colour each value by its class; else the chart's own.
-            const COLORREF color =
-                text.color             ? *text.color
-                : w.m_pFieldColors     ? w.m_pFieldColors->Of(field).crFore[static_cast<int>(text.colorClass)]
-                : field == Field::Last ? colors.priceLabels.Of(quote[Field::Last] - quote[Field::PreviousClose])
-                                       : colors.quoteLine.text;
-            x += dc.TextOut(x + 1, rect.top + 1, text.text.empty() ? "    " : text.text, color) + 8;
+            x += dc.TextOut(x + 1, rect.top + 1, item.value.empty() ? "    " : item.value, ValueColor(item, quote)) +
+                 (option ? 4 : 8);
         }
+    }
+
+    /// A host's field colours colour each value by its class; else the chart's own.
+    COLORREF ValueColor(const QuoteItem& item, const stock_hq& quote) const
+    {
+        if (item.color)
+            return *item.color;
+        if (w.m_pFieldColors)
+            return w.m_pFieldColors->Of(item.field).crFore[static_cast<int>(item.colorClass)];
+        if (item.field == Field::Last)
+            return colors.priceLabels.Of(quote[Field::Last] - quote[Field::PreviousClose]);
+        return colors.quoteLine.text;
     }
 
     void DrawChartFrame()
