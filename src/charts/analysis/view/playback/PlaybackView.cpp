@@ -674,7 +674,14 @@ void CVQHistoryRChartView::OnTimer(UINT id)
         return;
     m_inTimer = true;
     CVQWnd* main = GetMainVQWnd();
-    if (id == kPlayTimer && m_nMainMode > 0 && IsAutoPlaying()) {
+    auto* chart = dynamic_cast<CVQWndPLXBaseChart*>(main);
+    const bool waiting = chart && chart->m_pHistoryTick && chart->m_pHistoryTick->ticks.empty();
+    if (id == kPlayTimer && waiting && Clock::Today() != m_at.date) {
+        // The chart's request for the day's ticks answers to the chart: take them once they are stored.
+        chart->ReadHistoryData(m_at.date, m_code.view(), m_market.view(), true, PlayQueues());
+        if (!chart->m_pHistoryTick->ticks.empty())
+            PlayTo(m_at.time, 2);
+    } else if (id == kPlayTimer && m_nMainMode > 0 && IsAutoPlaying()) {
         m_step = std::max(1, m_step);
         PlayStep(0, m_step);
     } else if (id == kRefreshTimer && Clock::Today() == m_at.date) {
