@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/ChartDialogs.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/BoardWindows.h"
 #include "charts/analysis/api/CancelList.h"
@@ -557,8 +558,15 @@ void CVQHistoryRChartView::PlayOtherDay(int date)
 
 void CVQHistoryRChartView::OnSetPlayDate()
 {
-    // The date and time come from the tool bar's pickers, which the keys focus.
-    m_datePicker.SetFocus();
+    CDialog_SetCursorDate dialog;
+    dialog.SetCursorDate(m_at.date, m_at.time, GetMainMode() == 0);
+    if (dialog.DoModal(this) == IDOK) {
+        m_at.time = dialog.Seconds();
+        LoadHistoryDay(dialog.Date(), {}, {}, 1, false);
+        PlayStep(1, 0);
+    }
+    ActiveVQView(*this);
+    SetFocus();
 }
 
 void CVQHistoryRChartView::OnDataNotice(const quotes::AnswerNotice& notice)
