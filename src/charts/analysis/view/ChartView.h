@@ -9,6 +9,7 @@
 #include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/kline/companions/MoneyFlowChart.h"
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/grid/MultiChartSettings.h"
 #include "charts/analysis/list/PriceList.h"
@@ -67,6 +68,7 @@ public:
     void SetSynStockCode(std::string_view code, std::string_view market) override;
     void SetSynStockMenu(CMenu& menu) override;
     void AddQuoteProperties(PropertyPages& pages) override;
+    void AddListPages(PropertyPages& pages, const VQPRICELIST_FIELDDEF& columns, bool mainWindow) override;
     PageTurns GetPageTurns() override;
     bool IsStockLocked() const override { return m_bLockStock; }
     void ShowCursorDay(const stock_hq& quote, const CursorDay& day) override;
@@ -149,6 +151,12 @@ protected:
     void ChangePLXChart(int mode);
     /// Registers a mode; windows that this build has no template for are left out of its groups.
     void AddViewMode(VQVIEW_MODEDEFINE mode);
+    /// Offers a window that the common templates leave without a class; call it before adding modes.
+    void AddWindowTemplate(int id, std::string_view caption, CRuntimeClass<CVQWnd> windowClass)
+    {
+        AddVQWndTemplate(id, caption, windowClass);
+        m_templates.insert(id);
+    }
     /// Whether the view has the window of a mode.
     bool HasModeWindow(int mode) const;
     /// Gives a command to the main window.
@@ -246,6 +254,9 @@ protected:
     VQPRICE_MCHARTCOLOR m_gridColor;
     VQPRICE_MCHARTSET m_gridSet;
     int m_nLastClassChange = 0;
+    std::int32_t m_nColorPageMode = 0;  ///< ColorPageMode of the quote colour group
+    MoneyFlowSet m_moneyFlowSet;
+    MoneyFlowColors m_moneyFlowColors;
     std::int32_t m_nMainMode = 0;
 
 private:

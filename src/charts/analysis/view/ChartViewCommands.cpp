@@ -233,6 +233,7 @@ void CVQPLXChartView::RequestPlayback(UINT command, std::intptr_t date)
     }
     request.viewId = request.frameViewId = GetViewID();
     request.activate = command != ViewKey::PlaybackQuietly;
+    GetVQView(kPlaybackViewId);  // made on first use
     SendMessageTo(kPlaybackViewId, WM_VQPROCESSOR, ViewKey::Playback, reinterpret_cast<LPARAM>(&request));
 }
 

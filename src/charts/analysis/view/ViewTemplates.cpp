@@ -45,7 +45,7 @@ struct KeyRow {
 };
 
 /// The first rows are left out of a simple layout.
-constexpr std::size_t kFullLayoutKeys = 15;
+constexpr std::size_t kFullLayoutKeys = 16;
 constexpr KeyRow kKeys[] = {
     {'Z', Modifier::Ctrl, false, ViewKey::Maximize, "放大/恢复视窗"},
     {VK_RETURN, Modifier::None, false, ChartCmd::Enter, "行情/走势/分析"},
@@ -55,6 +55,7 @@ constexpr KeyRow kKeys[] = {
     {VK_F2, Modifier::Ctrl, false, Screen::StarChart, "星空图"},
     {VK_F3, Modifier::None, false, Screen::Ranking, "行情排行列表"},
     {VK_F4, Modifier::None, false, Screen::Intraday, "分时走势图"},
+    {VK_F4, Modifier::Shift, false, ViewKey::Playback, "走势回放"},
     {VK_F6, Modifier::None, false, Screen::KLine, "技术指标分析"},
     {VK_F7, Modifier::None, false, Screen::Bulletins, "成交公告"},
     {VK_F12, Modifier::None, false, Screen::Grid, "综合浏览"},
@@ -245,6 +246,8 @@ void CVQPLXChartView::RegisterSettings()
         RegisterSaveData(39, m_nLastDateTable);
     }
     RegisterSaveData(40, m_SmallKSet);
+    RegisterSaveData(73, m_moneyFlowColors, color);
+    RegisterSaveData(74, m_moneyFlowSet, setting);
     RegisterSaveData(80, m_stepFont, font);
     RegisterSaveData(81, m_stepColor, color);
     RegisterSaveData(82, m_stepSet, color);
@@ -263,19 +266,6 @@ void CVQPLXChartView::RegisterSettings()
     RegisterSaveData(100, m_nWndSync);
     RegisterSaveData(101, m_bOperateMain);
     RegisterSaveData(105, m_PanSetEx, setting);
-}
-
-void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
-{
-    PropertyGroup& group = pages.AddPage("报价板").AddGroup("报价板");
-    group.FontHeading();
-    group.FontRow("名称", &m_PanFont.title);
-    group.FontRow("项目", &m_PanFont.caption);
-    group.FontRow("数据", &m_PanFont.value);
-    group.Row({"名称", prop::Color("前景", &m_PanColor.titleText), prop::Color("背景①", &m_PanColor.titleBack1),
-               prop::Color("背景②", &m_PanColor.titleBack2)});
-    group.Row({"项目", prop::Color("前景", &m_PanColor.captionText), prop::Color("背景①", &m_PanColor.captionBack1),
-               prop::Color("背景②", &m_PanColor.captionBack2)});
 }
 
 }  // namespace tt::charts

@@ -13,6 +13,7 @@
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/view/ViewRules.h"
 #include "charts/analysis/view/ViewSaving.h"
+#include "charts/analysis/view/playback/PlaybackView.h"
 #include "charts/analysis/wizard/KeyTables.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Document.h"
@@ -24,19 +25,6 @@
 
 namespace tt::charts {
 namespace {
-
-/// Stands for the playback view.
-class Playback : public CVQView {
-public:
-    bool OnVQProcessor(UINT command, CommandValue argument) override
-    {
-        if (command == ViewKey::Playback)
-            request = *argument.As<const PlaybackRequest*>();
-        return true;
-    }
-
-    PlaybackRequest request;
-};
 
 class AnalysisView : public test::UiTest {
 protected:
@@ -317,18 +305,23 @@ TEST_F(AnalysisView, SynchronisedViewsOfAFrameFollowEachOther)
 
 TEST_F(AnalysisView, AReplayAsksForTheDayUnderTheCursor)
 {
-    LoadDockView({kPlaybackViewId, "走势回放", RuntimeClassOf<Playback>(), DockPlace::Tab});
-    auto& playback = dynamic_cast<Playback&>(*GetVQView(kPlaybackViewId));
     Key(VK_F6);
     ASSERT_TRUE(view->SetChartStockCode("600000", "SH"));
+    // Asked quietly, a hidden playback view stays as it was.
     view->OnVQProcessor(ViewKey::PlaybackQuietly, std::intptr_t{20261201});
-    EXPECT_EQ(playback.request.code, "600000");
-    EXPECT_EQ(playback.request.date, 20261201);
-    EXPECT_EQ(playback.request.activate, 0);
+    auto* playback = dynamic_cast<CVQHistoryRChartView*>(GetVQView(kPlaybackViewId));
+    ASSERT_TRUE(playback);
+    EXPECT_FALSE(playback->IsWindowVisible());
+    EXPECT_NE(playback->Position().date, 20261201);
 
+    // Asked aloud, it shows the day under the K-line cursor.
     view->OnVQProcessor(ViewKey::Playback, {});
-    EXPECT_GT(playback.request.date, 20200101);
-    EXPECT_EQ(playback.request.activate, 1);
+    Pump();
+    EXPECT_TRUE(playback->IsWindowVisible());
+    EXPECT_GT(playback->Position().date, 20200101);
+    auto* chart = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(playback->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->m_pStockHQ->code.view(), "600000");
 }
 
 TEST_F(AnalysisView, TheDrawingToolsFollowTheCharts)
