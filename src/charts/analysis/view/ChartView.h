@@ -53,6 +53,8 @@ public:
     void ReflashMainWnd();
     /// Arms the refresh timer anew.
     void SetReflashTimer();
+    /// Whether the current class's members changed since the last call; takes its markets when they did.
+    bool IsSelfSelectStockCodeChanged();
 
     ScreenState GetScreenState() override;
     void SetAppCommand(const APPMENUCOMMAND_HQ& record, UINT command) override;
@@ -149,6 +151,12 @@ protected:
     void ChangePLXChart(int mode);
     /// Registers a mode; windows that this build has no template for are left out of its groups.
     void AddViewMode(VQVIEW_MODEDEFINE mode);
+    /// Offers a window that the common templates leave without a class; call it before adding modes.
+    void AddWindowTemplate(int id, std::string_view caption, CRuntimeClass<CVQWnd> windowClass)
+    {
+        AddVQWndTemplate(id, caption, windowClass);
+        m_templates.insert(id);
+    }
     /// Whether the view has the window of a mode.
     bool HasModeWindow(int mode) const;
     /// Gives a command to the main window.
@@ -278,6 +286,10 @@ private:
     void Retrace(int to);
     void NextMarket();
     void ToggleDateLabels();
+    // ChartViewSelfCodes.cpp
+    bool IsOwnListShown() const;
+    /// Removes the operated instruments from the current list.
+    bool OnDeleteSelfStocks();
     // ChartViewWizard.cpp
     void ShowWizardIndex(const chartkernel::VQKeyTipMatchStruct& row);
     void ShowOwnList(const chartkernel::VQKeyTipMatchStruct& row);

@@ -233,6 +233,7 @@ void CVQPLXChartView::RequestPlayback(UINT command, std::intptr_t date)
     }
     request.viewId = request.frameViewId = GetViewID();
     request.activate = command != ViewKey::PlaybackQuietly;
+    GetVQView(kPlaybackViewId);  // made on first use
     SendMessageTo(kPlaybackViewId, WM_VQPROCESSOR, ViewKey::Playback, reinterpret_cast<LPARAM>(&request));
 }
 
@@ -516,6 +517,7 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
     case ChartCmd::NextMyLine:
     case ChartCmd::PreviousMyLine: return RelayToMainWindow(command, argument);
     case ViewKey::AddToSelfCode: OnAddStockCodeToSelfCode(); return true;
+    case ViewKey::DeleteSelfStocks: return OnDeleteSelfStocks();
     case ViewKey::GoToPastDate: GoToHistoryHQDate(); return true;
     case ViewKey::Playback:
     case ViewKey::PlaybackQuietly:

@@ -45,7 +45,7 @@ struct KeyRow {
 };
 
 /// The first rows are left out of a simple layout.
-constexpr std::size_t kFullLayoutKeys = 15;
+constexpr std::size_t kFullLayoutKeys = 16;
 constexpr KeyRow kKeys[] = {
     {'Z', Modifier::Ctrl, false, ViewKey::Maximize, "放大/恢复视窗"},
     {VK_RETURN, Modifier::None, false, ChartCmd::Enter, "行情/走势/分析"},
@@ -55,6 +55,7 @@ constexpr KeyRow kKeys[] = {
     {VK_F2, Modifier::Ctrl, false, Screen::StarChart, "星空图"},
     {VK_F3, Modifier::None, false, Screen::Ranking, "行情排行列表"},
     {VK_F4, Modifier::None, false, Screen::Intraday, "分时走势图"},
+    {VK_F4, Modifier::Shift, false, ViewKey::Playback, "走势回放"},
     {VK_F6, Modifier::None, false, Screen::KLine, "技术指标分析"},
     {VK_F7, Modifier::None, false, Screen::Bulletins, "成交公告"},
     {VK_F12, Modifier::None, false, Screen::Grid, "综合浏览"},

@@ -13,29 +13,18 @@
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/view/ViewRules.h"
 #include "charts/analysis/view/ViewSaving.h"
+#include "charts/analysis/view/playback/PlaybackView.h"
 #include "charts/analysis/wizard/KeyTables.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
 namespace tt::charts {
 namespace {
-
-/// Stands for the playback view.
-class Playback : public CVQView {
-public:
-    bool OnVQProcessor(UINT command, CommandValue argument) override
-    {
-        if (command == ViewKey::Playback)
-            request = *argument.As<const PlaybackRequest*>();
-        return true;
-    }
-
-    PlaybackRequest request;
-};
 
 class AnalysisView : public test::UiTest {
 protected:
@@ -316,18 +305,23 @@ TEST_F(AnalysisView, SynchronisedViewsOfAFrameFollowEachOther)
 
 TEST_F(AnalysisView, AReplayAsksForTheDayUnderTheCursor)
 {
-    LoadDockView({kPlaybackViewId, "走势回放", RuntimeClassOf<Playback>(), DockPlace::Tab});
-    auto& playback = dynamic_cast<Playback&>(*GetVQView(kPlaybackViewId));
     Key(VK_F6);
     ASSERT_TRUE(view->SetChartStockCode("600000", "SH"));
+    // Asked quietly, a hidden playback view stays as it was.
     view->OnVQProcessor(ViewKey::PlaybackQuietly, std::intptr_t{20261201});
-    EXPECT_EQ(playback.request.code, "600000");
-    EXPECT_EQ(playback.request.date, 20261201);
-    EXPECT_EQ(playback.request.activate, 0);
+    auto* playback = dynamic_cast<CVQHistoryRChartView*>(GetVQView(kPlaybackViewId));
+    ASSERT_TRUE(playback);
+    EXPECT_FALSE(playback->IsWindowVisible());
+    EXPECT_NE(playback->Position().date, 20261201);
 
+    // Asked aloud, it shows the day under the K-line cursor.
     view->OnVQProcessor(ViewKey::Playback, {});
-    EXPECT_GT(playback.request.date, 20200101);
-    EXPECT_EQ(playback.request.activate, 1);
+    Pump();
+    EXPECT_TRUE(playback->IsWindowVisible());
+    EXPECT_GT(playback->Position().date, 20200101);
+    auto* chart = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(playback->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->m_pStockHQ->code.view(), "600000");
 }
 
 TEST_F(AnalysisView, TheDrawingToolsFollowTheCharts)
@@ -490,6 +484,45 @@ TEST_F(AnalysisView, WizardRowsOpenTheirIndexAndTheUsersOwnLists)
     ASSERT_EQ(Mode(), ViewMode::Intraday);
     EXPECT_EQ(Quote().code.view(), "600000");
     EXPECT_EQ(dynamic_cast<CVQWndRealChart&>(*view->GetMainVQWnd()).m_RChartSet.showLead, 1);
+}
+
+TEST_F(AnalysisView, AnOwnListTellsItsChangesAndLosesTheOperatedInstruments)
+{
+    KeyTables tables;
+    const auto own = std::ranges::find(tables.GetKeyCommandFunctionList_FirstStep(), "!06", &VQKeyTipMatchStruct::key);
+    view->OnVQProcessor(own->command, &*own);
+    Pump();
+    const VQTradeData_StockClassType list = List().classType;
+    ASSERT_EQ(quotes::FindClassName(list).value_or(""), "自选股");
+    const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo("600000", "SH");
+    ASSERT_TRUE(quotes::AddToSelfSel(std::span(&stock, 1), list, true));
+    view->ReflashView();
+    EXPECT_FALSE(view->IsSelfSelectStockCodeChanged());
+    const quotes::VQLPARAM_STOCKCODE other = quotes::GetCodeInfo("000001", "SZ");
+    ASSERT_TRUE(quotes::AddToSelfSel(std::span(&other, 1), list, true));
+    EXPECT_TRUE(view->IsSelfSelectStockCodeChanged());
+    EXPECT_FALSE(view->IsSelfSelectStockCodeChanged());
+
+    const stock_hq operated = *quotes::GetQuoteByCode("600000", "SH");
+    SetSelfCodeStockFromRecord(&operated);
+    const auto removeItem = [&]() -> std::string {
+        CMenu menu;
+        view->CreatePLXChartMainRMenu(menu);
+        const MenuItem* item = menu.Find(ViewKey::DeleteSelfStocks);
+        return item ? item->text : "";
+    };
+    EXPECT_EQ(removeItem(), "从“自选股”中删除(&D)");
+    EXPECT_TRUE(view->OnVQProcessor(ViewKey::DeleteSelfStocks, {}));
+    VQTradeData_RecordTable members;
+    ASSERT_NE(quotes::GetClassCodes(list, members), 0);
+    EXPECT_EQ(members.members[ListKind::Today].size(), 1u);
+    // A system class offers nothing to remove.
+    const auto shares =
+        std::ranges::find(tables.GetKeyCommandFunctionList_FirstStep(), "!1", &VQKeyTipMatchStruct::key);
+    view->OnVQProcessor(shares->command, &*shares);
+    Pump();
+    ASSERT_NE(List().classType, list);
+    EXPECT_EQ(removeItem(), "");
 }
 
 TEST_F(AnalysisView, AStoredHeaderKeepsAtMostItsColumns)
