@@ -1,3 +1,4 @@
+#include "base/Calendar.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
@@ -127,6 +128,39 @@ TEST_F(Drawings, AnchorsStayOnTheirBarsThroughZoomPeriodAndRestart)
     ASSERT_EQ(Count(), 1u);
     EXPECT_EQ(Last().Dates()[0], date);
     EXPECT_EQ(Last().Record().anchors.fAnchorValue[0], value);
+}
+
+TEST_F(Drawings, AnIntradayAnchorIsFoundByItsDateAndTimeTogether)
+{
+    market->bars.resize(5);
+    const int times[] = {93500, 94000, 94500, 93500, 94000};
+    for (int item = 0; item < 5; ++item) {
+        market->bars[item].date = item < 3 ? 20240102 : 20240103;
+        market->bars[item].time = TimeToSeconds(times[item]);
+    }
+    for (const int period : {Period::Minute5, Period::Second15}) {
+        SCOPED_TRACE(period);
+        chart->ChangePeriod(period);
+        Pump();
+        const VQPRICE_KCHARTCTRL& ctrl = chart->m_KChartCtrl;
+        ASSERT_EQ(ctrl.count, 5);
+        const struct {
+            int date, time, item;
+        } cases[] = {
+            {20240102, 94000, 1},   // a bar's own moment
+            {20240102, 100000, 2},  // later that day: the day's last bar
+            {20240103, 93000, 2},   // before the next day's first bar
+            {20240103, 93700, 3},   // between two bars of the last day
+            {20240101, 94000, 0},   // before the first bar
+        };
+        for (const auto& wanted : cases)
+            EXPECT_EQ(GetItemFromDateTime(ctrl, wanted.date, TimeToSeconds(wanted.time)), wanted.item)
+                << wanted.date << " " << wanted.time;
+        const int past = GetItemFromDateTime(ctrl, 20240103, TimeToSeconds(150000));
+        EXPECT_GE(past, ctrl.LastItem());
+        EXPECT_LT(past, std::ssize(ctrl.DatedSlots()));
+        EXPECT_LT(GetItemFromDateTime(ctrl, 20991231, 0), std::ssize(ctrl.DatedSlots()));
+    }
 }
 
 TEST_F(Drawings, ADragMovesAnAnchorOrTheWholeLineUnlessItIsLocked)

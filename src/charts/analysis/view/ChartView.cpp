@@ -268,6 +268,7 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
         guide->SetOwners(&m_WinInfo, &m_StockHQ);
     } else if (auto* flow = dynamic_cast<CVQWnd_ColumnChart*>(&window)) {
         flow->SetStockHQ(&m_StockHQ);
+        flow->SetOwners(&m_moneyFlowSet, &m_moneyFlowColors);
     } else if (auto* realChart = dynamic_cast<CVQWndRealChart*>(&window)) {
         linkChart(*realChart);
         realChart->SetStockHQ(&m_StockHQ);

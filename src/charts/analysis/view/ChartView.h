@@ -9,6 +9,7 @@
 #include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/kline/companions/MoneyFlowChart.h"
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/grid/MultiChartSettings.h"
 #include "charts/analysis/list/PriceList.h"
@@ -52,6 +53,8 @@ public:
     void ReflashMainWnd();
     /// Arms the refresh timer anew.
     void SetReflashTimer();
+    /// Whether the current class's members changed since the last call; takes its markets when they did.
+    bool IsSelfSelectStockCodeChanged();
 
     ScreenState GetScreenState() override;
     void SetAppCommand(const APPMENUCOMMAND_HQ& record, UINT command) override;
@@ -65,6 +68,7 @@ public:
     void SetSynStockCode(std::string_view code, std::string_view market) override;
     void SetSynStockMenu(CMenu& menu) override;
     void AddQuoteProperties(PropertyPages& pages) override;
+    void AddListPages(PropertyPages& pages, const VQPRICELIST_FIELDDEF& columns, bool mainWindow) override;
     PageTurns GetPageTurns() override;
     bool IsStockLocked() const override { return m_bLockStock; }
     void ShowCursorDay(const stock_hq& quote, const CursorDay& day) override;
@@ -250,6 +254,9 @@ protected:
     VQPRICE_MCHARTCOLOR m_gridColor;
     VQPRICE_MCHARTSET m_gridSet;
     int m_nLastClassChange = 0;
+    std::int32_t m_nColorPageMode = 0;  ///< ColorPageMode of the quote colour group
+    MoneyFlowSet m_moneyFlowSet;
+    MoneyFlowColors m_moneyFlowColors;
     std::int32_t m_nMainMode = 0;
 
 private:
@@ -279,6 +286,10 @@ private:
     void Retrace(int to);
     void NextMarket();
     void ToggleDateLabels();
+    // ChartViewSelfCodes.cpp
+    bool IsOwnListShown() const;
+    /// Removes the operated instruments from the current list.
+    bool OnDeleteSelfStocks();
     // ChartViewWizard.cpp
     void ShowWizardIndex(const chartkernel::VQKeyTipMatchStruct& row);
     void ShowOwnList(const chartkernel::VQKeyTipMatchStruct& row);

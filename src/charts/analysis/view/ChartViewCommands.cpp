@@ -517,6 +517,7 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
     case ChartCmd::NextMyLine:
     case ChartCmd::PreviousMyLine: return RelayToMainWindow(command, argument);
     case ViewKey::AddToSelfCode: OnAddStockCodeToSelfCode(); return true;
+    case ViewKey::DeleteSelfStocks: return OnDeleteSelfStocks();
     case ViewKey::GoToPastDate: GoToHistoryHQDate(); return true;
     case ViewKey::Playback:
     case ViewKey::PlaybackQuietly:

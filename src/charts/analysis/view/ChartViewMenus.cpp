@@ -15,6 +15,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Quotes.h"
 
@@ -114,6 +115,10 @@ void CVQPLXChartView::CreatePLXChartMainRMenu(CMenu& menu)
         const std::string text =
             operated.size() > 1 ? MenuText("加入到自选(&A)") : Format(MenuText("将《%s》加入(&A)"), stock->name.view());
         menu.AddPopup(text, std::move(self));
+        if (IsOwnListShown()) {
+            const std::string name = quotes::FindClassName(m_WinInfo.classType).value_or("");
+            menu.Add(ViewKey::DeleteSelfStocks, Format(MenuText("从“%s”中删除(&D)"), name)).Image(StockIcon::Delete);
+        }
         menu.AddSeparator();
     }
     if (MainWindow<CVQWndPriceList>())
@@ -126,7 +131,7 @@ void CVQPLXChartView::AppendClassMenus(CMenu& menu)
     const auto text = [](std::string_view item) { return Tr(item, TextGroup::QuoteMenu); };
     if (!m_bSimpleLayout)
         menu.Add(MenuCmd::DateLabels, text("历史行情") + "\tShift+F2").Check(m_bShowDateLabel != 0);
-    menu.Add(PriceListCmd::TradedOnly, text("只显示有成交的品种"));
+    menu.Add(PriceListCmd::TradedOnly, text("只显示有成交的品种")).Check(m_WinInfo.tradedOnly);
     menu.AddSeparator();
     const VQTradeData_StockClassType& current = m_WinInfo.classType;
     quotes::BuildClassMenu(menu.AddPopup(text("板块指数")), &current, quotes::ClassMenuGroup::BlockIndexes);

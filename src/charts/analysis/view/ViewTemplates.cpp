@@ -246,6 +246,8 @@ void CVQPLXChartView::RegisterSettings()
         RegisterSaveData(39, m_nLastDateTable);
     }
     RegisterSaveData(40, m_SmallKSet);
+    RegisterSaveData(73, m_moneyFlowColors, color);
+    RegisterSaveData(74, m_moneyFlowSet, setting);
     RegisterSaveData(80, m_stepFont, font);
     RegisterSaveData(81, m_stepColor, color);
     RegisterSaveData(82, m_stepSet, color);
@@ -264,19 +266,6 @@ void CVQPLXChartView::RegisterSettings()
     RegisterSaveData(100, m_nWndSync);
     RegisterSaveData(101, m_bOperateMain);
     RegisterSaveData(105, m_PanSetEx, setting);
-}
-
-void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
-{
-    PropertyGroup& group = pages.AddPage("报价板").AddGroup("报价板");
-    group.FontHeading();
-    group.FontRow("名称", &m_PanFont.title);
-    group.FontRow("项目", &m_PanFont.caption);
-    group.FontRow("数据", &m_PanFont.value);
-    group.Row({"名称", prop::Color("前景", &m_PanColor.titleText), prop::Color("背景①", &m_PanColor.titleBack1),
-               prop::Color("背景②", &m_PanColor.titleBack2)});
-    group.Row({"项目", prop::Color("前景", &m_PanColor.captionText), prop::Color("背景①", &m_PanColor.captionBack1),
-               prop::Color("背景②", &m_PanColor.captionBack2)});
 }
 
 }  // namespace tt::charts

@@ -184,6 +184,17 @@ TEST_F(KChart, MarkedRangeShowsItsFiguresUntilEscape)
     CWnd& firstSpin = *view->statistics->GetChildren()[0];
     Click(firstSpin, {3, 5});
     EXPECT_TRUE(Shows(*view->statistics, "共:21"));
+
+    // Neither end moves past the last bar.
+    const int last = chart->m_KChartCtrl.count - 1;
+    chart->ShowStatistics(last - 5, last);
+    Pump();
+    CWnd& lastSpin = *view->statistics->GetChildren()[1];
+    const CRect spin = lastSpin.GetClientRect();
+    for (const int x : {spin.right - 3, spin.right - 3, spin.left + 3, spin.right - 3}) {
+        Click(lastSpin, {x, spin.Height() / 2});
+        EXPECT_LE(std::max(chart->m_KChartParamSet.statBeginItem, chart->m_KChartParamSet.statEndItem), last);
+    }
     chart->SendCommand(ChartCmd::Escape);
     EXPECT_FALSE(view->statistics->IsWindowVisible());
     EXPECT_EQ(chart->m_KChartParamSet.statActive, StatMode::None);
@@ -316,9 +327,13 @@ TEST_F(KChart, MoneyFlowPollsOnlyWhileVisible)
     StepTimers(3000);
     EXPECT_EQ(server.requests, 2);
     EXPECT_TRUE(Shows(*board, "777"));
+    // The same code in another market is another security.
+    const stock_hq other = market->Quote("SH");
+    board->SetStockHQ(&other);
+    EXPECT_EQ(server.requests, 3);
     board->ShowWindow(false);
     StepTimers(3000);
-    EXPECT_EQ(std::pair(server.requests, server.released), std::pair(2, 1));
+    EXPECT_EQ(std::pair(server.requests, server.released), std::pair(3, 1));
 }
 
 TEST(SmallKChart, RoundsItsScale)

@@ -18,6 +18,7 @@
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -483,6 +484,49 @@ TEST_F(AnalysisView, WizardRowsOpenTheirIndexAndTheUsersOwnLists)
     ASSERT_EQ(Mode(), ViewMode::Intraday);
     EXPECT_EQ(Quote().code.view(), "600000");
     EXPECT_EQ(dynamic_cast<CVQWndRealChart&>(*view->GetMainVQWnd()).m_RChartSet.showLead, 1);
+}
+
+TEST_F(AnalysisView, AnOwnListTellsItsChangesAndLosesTheOperatedInstruments)
+{
+    KeyTables tables;
+    const auto own = std::ranges::find(tables.GetKeyCommandFunctionList_FirstStep(), "!06", &VQKeyTipMatchStruct::key);
+    view->OnVQProcessor(own->command, &*own);
+    Pump();
+    const VQTradeData_StockClassType list = List().classType;
+    ASSERT_EQ(quotes::FindClassName(list).value_or(""), "自选股");
+    const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo("600000", "SH");
+    ASSERT_TRUE(quotes::AddToSelfSel(std::span(&stock, 1), list, true));
+    view->ReflashView();
+    EXPECT_FALSE(view->IsSelfSelectStockCodeChanged());
+    const quotes::VQLPARAM_STOCKCODE other = quotes::GetCodeInfo("000001", "SZ");
+    ASSERT_TRUE(quotes::AddToSelfSel(std::span(&other, 1), list, true));
+    EXPECT_TRUE(view->IsSelfSelectStockCodeChanged());
+    EXPECT_FALSE(view->IsSelfSelectStockCodeChanged());
+
+    const stock_hq operated = *quotes::GetQuoteByCode("600000", "SH");
+    SetSelfCodeStockFromRecord(&operated);
+    const auto removeItem = [&]() -> std::string {
+        CMenu menu;
+        view->CreatePLXChartMainRMenu(menu);
+        const MenuItem* item = menu.Find(ViewKey::DeleteSelfStocks);
+        return item ? item->text : "";
+    };
+    EXPECT_EQ(removeItem(), "从“自选股”中删除(&D)");
+    List().tradedOnly = true;
+    CMenu menu;
+    view->CreatePLXChartMainRMenu(menu);
+    EXPECT_TRUE(menu.Find(PriceListCmd::TradedOnly)->checked);
+    EXPECT_TRUE(view->OnVQProcessor(ViewKey::DeleteSelfStocks, {}));
+    VQTradeData_RecordTable members;
+    ASSERT_NE(quotes::GetClassCodes(list, members), 0);
+    EXPECT_EQ(members.members[ListKind::Today].size(), 1u);
+    // A system class offers nothing to remove.
+    const auto shares =
+        std::ranges::find(tables.GetKeyCommandFunctionList_FirstStep(), "!1", &VQKeyTipMatchStruct::key);
+    view->OnVQProcessor(shares->command, &*shares);
+    Pump();
+    ASSERT_NE(List().classType, list);
+    EXPECT_EQ(removeItem(), "");
 }
 
 TEST_F(AnalysisView, AStoredHeaderKeepsAtMostItsColumns)
