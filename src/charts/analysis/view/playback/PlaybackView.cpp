@@ -547,6 +547,22 @@ void CVQHistoryRChartView::StartAutoPlay()
     ShowPlayPosition();
 }
 
+void CVQHistoryRChartView::PlayPrevDay()
+{
+    PlayOtherDay(PreviousWeekday(ShownDate()));
+}
+
+void CVQHistoryRChartView::PlayNextDay()
+{
+    PlayOtherDay(NextWeekday(ShownDate()));
+}
+
+int CVQHistoryRChartView::ShownDate() const
+{
+    const int picked = m_datePicker.GetValue();
+    return IsValidDate(picked) ? picked : m_at.date;
+}
+
 void CVQHistoryRChartView::PlayOtherDay(int date)
 {
     if (!IsAutoPlaying()) {
@@ -584,12 +600,11 @@ void CVQHistoryRChartView::OnDataNotice(const quotes::AnswerNotice& notice)
 
 bool CVQHistoryRChartView::OnVQProcessor(UINT command, CommandValue argument)
 {
-    const int date = IsValidDate(m_datePicker.GetValue()) ? m_datePicker.GetValue() : m_at.date;
     switch (command) {
     case ViewKey::Back:
-    case PlaybackCmd::PreviousDay: PlayOtherDay(PreviousWeekday(date)); return true;
+    case PlaybackCmd::PreviousDay: PlayPrevDay(); return true;
     case ViewKey::Forward:
-    case PlaybackCmd::NextDay: PlayOtherDay(NextWeekday(date)); return true;
+    case PlaybackCmd::NextDay: PlayNextDay(); return true;
     case ChartCmd::Escape: ShowVQView(*this, false); return true;
     case PlaybackCmd::PreviousStock: return RelayToMainWindow(ChartCmd::PreviousStock, argument);
     case PlaybackCmd::NextStock: return RelayToMainWindow(ChartCmd::NextStock, argument);
