@@ -7,15 +7,6 @@
 #include <cmath>
 
 namespace tt::chartkernel {
-namespace {
-
-bool IsDayBased(int period)
-{
-    return period >= Period::Day && period <= Period::NMonths && period != Period::NMinutes;
-}
-
-}  // namespace
-
 int GetItemFromDateTime(const VQPRICE_KCHARTCTRL& ctrl, int date, int time)
 {
     const auto slots = ctrl.DatedSlots();

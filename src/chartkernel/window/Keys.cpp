@@ -2,8 +2,10 @@
 
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/Periods.h"
 
 #include <array>
+#include <span>
 
 namespace tt::chartkernel {
 namespace {
@@ -108,6 +110,42 @@ constexpr KeyRow kSettingKeys[] = {
     {'R', Ctrl, OverlayFundValue, "基金净值线"},
 };
 
+/// Commands that the key list names without a key, in the order of their menus.
+struct KeylessRow {
+    UINT command;
+    const char* text;
+};
+
+constexpr KeylessRow kPriceRows[] = {
+    {ExRightsNone, "原始数据"},
+    {ExRightsBackward, "全程含权数据"},
+    {FullPrice, "债券全价数据"},
+    {CleanPrice, "债券净价数据"},
+};
+
+constexpr KeylessRow kScaleRows[] = {
+    {ScaleDefault, "系统缺省方式定坐标"},
+    {ScaleByView, "以视窗数据的高低值定坐标"},
+    {ScaleByAll, "以全部数据的高低值定坐标"},
+    {ReverseScale, "坐标高低值反转"},
+    {LeftScale, "左边坐标"},
+    {RightScale, "右边坐标"},
+};
+
+struct PeriodRow {
+    int period;
+    const char* text;
+};
+
+constexpr PeriodRow kPeriodRows[] = {
+    {Period::Tick, "Tick"},        {Period::Minute2, "2分钟"},   {Period::Minute5, "5分钟"},
+    {Period::Minute15, "15分钟"},  {Period::Minute30, "30分钟"}, {Period::Minute60, "60分钟"},
+    {Period::NMinutes, "120分钟"}, {Period::Day, "日线"},        {Period::Week, "周线"},
+    {Period::Month, "月线"},       {Period::Quarter, "季线"},    {Period::HalfYear, "半年线"},
+    {Period::Year, "年线"},        {Period::NDays, "X日线"},     {Period::NWeeks, "X周线"},
+    {Period::NMonths, "X月线"},
+};
+
 constexpr std::array<const char*, 10> kPaneCountTexts = {"一个指标", "两个指标", "三个指标", "四个指标", "五个指标",
                                                          "六个指标", "七个指标", "八个指标", "九个指标", "十个指标"};
 
@@ -130,10 +168,20 @@ void RegisterMovementKeys(CWnd& window, bool historyMode)
         window.RegisterAccelerator('1' + digit, Ctrl, TemplateKey1 + kTemplateKeyStep * digit);
 }
 
+void RegisterKeyless(CWnd& window, std::span<const KeylessRow> rows)
+{
+    for (const KeylessRow& row : rows)
+        window.RegisterAccelerator(0, None, row.command, row.text);
+}
+
 void RegisterSettingKeys(CWnd& window)
 {
     for (const KeyRow& row : kSettingKeys)
         Register(window, row);
+    RegisterKeyless(window, kPriceRows);
+    RegisterKeyless(window, kScaleRows);
+    for (const PeriodRow& row : kPeriodRows)
+        window.RegisterAccelerator(0, None, CommandOfPeriod(row.period), row.text);
     for (UINT pane = 0; pane < kPaneCountTexts.size(); ++pane)
         window.RegisterAccelerator(pane == 9 ? '0' : '1' + pane, Shift, OnePane + pane, kPaneCountTexts[pane]);
 }

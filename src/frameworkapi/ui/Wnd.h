@@ -214,7 +214,7 @@ public:
     /// Sends `command` when the key is pressed with exactly these `Modifier`s while the focus is on or inside this
     /// window. Keys that type or edit are left to a control that has the focus.
     void RegisterAccelerator(UINT key, UINT modifiers, UINT command);
-    /// Likewise with the text that the key list shows for it.
+    /// Likewise with the text that the key list shows for it. A key of 0 only names the command in the key list.
     void RegisterAccelerator(UINT key, UINT modifiers, UINT command, std::string_view description);
     /// Likewise for a typed character, whichever key makes it.
     void RegisterCharAccelerator(char character, UINT command);

@@ -10,6 +10,7 @@
 #include "chartkernel/lists/SimulateList.h"
 #include "chartkernel/panes/TipTool.h"
 #include "chartkernel/panes/ValueStrip.h"
+#include "chartkernel/schemes/SimulateScheme.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/MainFrame.h"
@@ -19,6 +20,7 @@ namespace tt::chartkernel {
 namespace {
 
 using formula::IndicatorKey;
+using testing::ElementsAre;
 
 class Panes : public ChartInView {
 protected:
@@ -187,6 +189,38 @@ TEST_F(Panes, TheBarTableAndTheChartShareTheirCursor)
     EXPECT_EQ(list.GetRecordCount(), 0);
 }
 
+/// Records which stored bars the K data list asks to edit.
+struct BarEditor : CVQResource {
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        if (command.id == 2)
+            periods.push_back(command.lParam.Int());
+        return IDCANCEL;
+    }
+    std::vector<int> periods;
+};
+
+TEST_F(Panes, SecondBarsAreListedWithTheirTimeAndDoNotEditDays)
+{
+    auto& editor = static_cast<BarEditor&>(*RegistVQExtResource({101, "VQDataCtrl", "", RuntimeClassOf<BarEditor>()}));
+    for (const int period : {Period::Day, Period::Second5, Period::Second15, Period::NSeconds}) {
+        SCOPED_TRACE(period);
+        editor.periods.clear();
+        chart->ChangePeriod(period);
+        Pane().ShowKDataView(true);
+        Pump();
+        auto& list = dynamic_cast<CVQWndKDataList&>(*CVQKDataView::Visible()->GetMainVQWnd());
+        ASSERT_EQ(list.GetHeads()[1].title, "时间");
+        EXPECT_EQ(list.GetHeads()[1].hidden, period == Period::Day);
+        list.SetFocus();
+        list.SetCursorLine(3);
+        Press('E', Modifier::Alt);
+        EXPECT_EQ(editor.periods, period == Period::Day ? std::vector<int>{Period::Day} : std::vector<int>{});
+        Pane().ShowKDataView(false);
+        Pump();
+    }
+}
+
 TEST_F(Panes, SimulatedBarsAreAddedEditedAndDeleted)
 {
     chart->SetKDataSimulateList(true);
@@ -207,6 +241,59 @@ TEST_F(Panes, SimulatedBarsAreAddedEditedAndDeleted)
     Press(VK_DELETE);
     EXPECT_EQ(Boxes().back().text, "确信删除这1项模拟数据吗(Y/N)?");
     EXPECT_EQ(chart->m_KChartCtrl.count, kBars);
+}
+
+TEST_F(Panes, AnEditedOrDeletedSimulatedBarStoresTheListsRows)
+{
+    CPimChartSimulate* scheme = CPimChartSimulate::Obtain(chart->m_SchemeGuid[Scheme::Simulate]);
+    ASSERT_TRUE(scheme);
+    scheme->SetKChartSimulateData(
+        "000001", "SZ", Period::Day,
+        {{.date = 20300102, .close = 1}, {.date = 20300103, .close = 2}, {.date = 20300104, .close = 3}});
+    chart->SetKDataSimulateList(true);
+    auto& list = dynamic_cast<CVQWndKDataSimulate&>(*CVQKDataSimulateView::Visible()->GetMainVQWnd());
+    const auto stored = [&] {
+        std::vector<std::pair<int, double>> bars;
+        for (const VQKCHART_SIMULATEDATA& bar : scheme->GetKChartSimulateData("000001", "SZ", Period::Day))
+            bars.emplace_back(bar.date, bar.close);
+        return bars;
+    };
+
+    list.SetFocus();
+    list.SetCursorLine(1);
+    AnswerModal([&](CWnd& dialog) {
+        auto& close = dynamic_cast<CNumberEdit&>(*dynamic_cast<CVQDialog&>(dialog).FindControl("收盘:"));
+        close.SetFocus();
+        close.SelectAll();
+        Type("7.5");
+    });
+    Press('M', Modifier::Alt);
+    EXPECT_THAT(stored(), ElementsAre(std::pair(20300102, 1.0), std::pair(20300103, 7.5), std::pair(20300104, 3.0)));
+
+    AnswerBox(IDYES);
+    list.SetFocus();
+    list.SetCursorLine(0);
+    Press(VK_DELETE);
+    EXPECT_THAT(stored(), ElementsAre(std::pair(20300103, 7.5), std::pair(20300104, 3.0)));
+    EXPECT_EQ(list.GetRecordCount(), 2);
+}
+
+TEST_F(Panes, ASimulatedPriceStepsByItsLastDecimal)
+{
+    chart->m_pStockHQ->decimals = 1;
+    chart->SetKDataSimulateList(true);
+    auto& list = dynamic_cast<CVQWndKDataSimulate&>(*CVQKDataSimulateView::Visible()->GetMainVQWnd());
+    list.SetFocus();
+    double stepped = 0;
+    AnswerModal([&](CWnd& dialog) {
+        auto& close = dynamic_cast<CNumberEdit&>(*dynamic_cast<CVQDialog&>(dialog).FindControl("收盘:"));
+        close.SetFocus();
+        const double before = close.GetValue();
+        Press(VK_UP);
+        stepped = close.GetValue() - before;
+    });
+    Press(VK_INSERT);
+    EXPECT_NEAR(stepped, 0.1, 1e-9);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "base/Calendar.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
@@ -8,6 +9,7 @@
 #include "chartkernel/tools/ToolKinds.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
+#include "frameworkapi/framework/FocusObject.h"
 #include "support/chart/ChartInView.h"
 
 #include <filesystem>
@@ -128,6 +130,39 @@ TEST_F(Drawings, AnchorsStayOnTheirBarsThroughZoomPeriodAndRestart)
     EXPECT_EQ(Last().Record().anchors.fAnchorValue[0], value);
 }
 
+TEST_F(Drawings, AnIntradayAnchorIsFoundByItsDateAndTimeTogether)
+{
+    market->bars.resize(5);
+    const int times[] = {93500, 94000, 94500, 93500, 94000};
+    for (int item = 0; item < 5; ++item) {
+        market->bars[item].date = item < 3 ? 20240102 : 20240103;
+        market->bars[item].time = TimeToSeconds(times[item]);
+    }
+    for (const int period : {Period::Minute5, Period::Second15}) {
+        SCOPED_TRACE(period);
+        chart->ChangePeriod(period);
+        Pump();
+        const VQPRICE_KCHARTCTRL& ctrl = chart->m_KChartCtrl;
+        ASSERT_EQ(ctrl.count, 5);
+        const struct {
+            int date, time, item;
+        } cases[] = {
+            {20240102, 94000, 1},   // a bar's own moment
+            {20240102, 100000, 2},  // later that day: the day's last bar
+            {20240103, 93000, 2},   // before the next day's first bar
+            {20240103, 93700, 3},   // between two bars of the last day
+            {20240101, 94000, 0},   // before the first bar
+        };
+        for (const auto& wanted : cases)
+            EXPECT_EQ(GetItemFromDateTime(ctrl, wanted.date, TimeToSeconds(wanted.time)), wanted.item)
+                << wanted.date << " " << wanted.time;
+        const int past = GetItemFromDateTime(ctrl, 20240103, TimeToSeconds(150000));
+        EXPECT_GE(past, ctrl.LastItem());
+        EXPECT_LT(past, std::ssize(ctrl.DatedSlots()));
+        EXPECT_LT(GetItemFromDateTime(ctrl, 20991231, 0), std::ssize(ctrl.DatedSlots()));
+    }
+}
+
 TEST_F(Drawings, ADragMovesAnAnchorOrTheWholeLineUnlessItIsLocked)
 {
     const CPoint from = OnBar(400, 200), to = OnBar(700, 200);
@@ -205,6 +240,23 @@ TEST_F(Drawings, EveryChangeAfterASaveIsReportedAgain)
     scheme->SetModifiedFlag(false);
     Drag(Pane(), {550, 200}, {500, 180});
     EXPECT_TRUE(scheme->IsModified()) << "a move after the save";
+}
+
+TEST_F(Drawings, ADrawingDeletedFromItsOwnMenuLeavesNoFocusBehind)
+{
+    Draw(Tool::Segment, OnBar(400, 200), OnBar(700, 200));
+    Draw(Tool::Line, OnBar(400, 100), OnBar(700, 100));
+    ChooseMenu("删除(&D)");
+    RightClick(Pane(), {550, 200});
+    Pump();
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_EQ(Last().Record().nToolKind, Tool::Line);
+    EXPECT_EQ(GetVQFocusObject(), nullptr);
+
+    Click(Pane(), {550, 100});
+    ChooseMenu("作平行线");
+    RightClick(Pane(), {550, 100});
+    EXPECT_EQ(Count(), 2u) << "a parallel of the drawing that remains";
 }
 
 TEST_F(Drawings, SendingSaysThatNothingWasSent)

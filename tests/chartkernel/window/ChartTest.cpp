@@ -117,7 +117,11 @@ TEST_F(Chart, TheKeyListDescribesTheChartsKeys)
     EXPECT_EQ(keys["图形向左移动"], "[");
     EXPECT_EQ(keys["十个指标"], "Shift+0");
     EXPECT_EQ(keys["基金净值线"], "Ctrl+R");
-    EXPECT_EQ(keys.size(), 82U);  // two texts have a key and a character each
+    for (const char* menuOnly : {"原始数据", "债券净价数据", "右边坐标", "120分钟", "X月线"}) {
+        ASSERT_TRUE(keys.contains(menuOnly)) << menuOnly;
+        EXPECT_EQ(keys[menuOnly], "") << menuOnly;
+    }
+    EXPECT_EQ(keys.size(), 108U);  // two texts have a key and a character each
 
     CWnd played;
     played.Create(nullptr, {0, 0, 10, 10});
@@ -205,6 +209,21 @@ TEST_F(Chart, EveryPeriodIsRead)
     chart->m_nPeriodLock = kDayWeekMonthOnly;
     chart->ChangePeriod(Period::Month);
     chart->SendCommand(ChartCmd::NextPeriod);
+    EXPECT_EQ(market->lastPeriod.period, Period::Day);
+}
+
+TEST_F(Chart, PeriodsOutsideTheTablesHaveNoComposedBarsAndKeepTheirZoom)
+{
+    chart->m_ComposedPeriod.fill(1);
+    chart->m_ComposedBase.fill(1);
+    EXPECT_TRUE(chart->IsComposedPeriod(Period::Week));
+    for (const int period : std::initializer_list<int>{-1, -2, Period::Second5, Period::Second15, Period::NSeconds, 99})
+        EXPECT_FALSE(chart->IsComposedPeriod(period)) << period;
+
+    const int dayCount = Status().showItems;
+    chart->SendCommand(CommandOfPeriod(Period::Second5));
+    chart->SendCommand(CommandOfPeriod(Period::Day));
+    EXPECT_EQ(Status().showItems, dayCount);
     EXPECT_EQ(market->lastPeriod.period, Period::Day);
 }
 

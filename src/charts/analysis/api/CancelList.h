@@ -145,7 +145,7 @@ private:
     void DrawCancelTotals(CDC& dc, const CRect& area, const CancelTotals& totals) const;
     CancelTotals MinuteTotals(int minute) const;
 
-    std::array<std::int32_t, kColumnSlots> m_widths{28, 64, 56, 64, 36};
+    std::array<std::int32_t, kColumnSlots> m_widths{44, 64, 56, 64, 36};  // a day has tens of thousands
     std::array<std::uint8_t, kColumnSlots> m_hidden{};
     stock_hq* m_quote = nullptr;
     std::span<const VQTickData_Packet> m_givenTicks;

@@ -90,6 +90,7 @@ public:
     void ReadListData(std::span<const VQTickData_Packet> ticks, bool reset = true);
     /// The order queues of a played day; the caller keeps them.
     void SetHistoryData(std::span<const VQAB50Data_Packet> queues);
+    std::span<const VQAB50Data_Packet> HistoryQueues() const { return m_queues; }
     void SetCursorTime(int seconds);
 
     const DynTickRows& Rows() const { return m_rows; }

@@ -7,7 +7,9 @@
 #include "chartkernel/api/ChartLook.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/BoardWindows.h"
+#include "charts/analysis/api/CancelList.h"
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/RealChartList.h"
 #include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/shell/ChartWinLink.h"
@@ -123,16 +125,28 @@ int CVQWndRealChart::OnCreate()
 
 void CVQWndRealChart::RegisterKeys()
 {
+    struct Key {
+        UINT key, modifiers, command;
+        const char* description;
+    };
+    static constexpr Key kKeys[] = {
+        {VK_DELETE, Modifier::None, IntradayCmd::ToggleTrades, "成交明细"},
+        {VK_DELETE, Modifier::Ctrl, IntradayCmd::ToggleBigTrades, "大笔成交明细"},
+        {VK_F4, Modifier::Ctrl, IntradayCmd::NextMode, "切换走势图"},
+        {'J', Modifier::Alt, IntradayMenuCmd::AverageLine, "均价线"},
+        {'M', Modifier::Alt, IntradayMenuCmd::MovingAverage, "移动平均线"},
+        {'U', Modifier::Alt, IntradayMenuCmd::VolumeProfile, "量价图"},
+    };
+    static constexpr const char* kDays[kMaxMapDays] = {"当日走势",   "近两日走势", "近三日走势", "近四日走势",
+                                                       "近五日走势", "近六日走势", "近七日走势", "近八日走势",
+                                                       "近九日走势", "近十日走势"};
     UnregisterAccelerator(ChartCmd::OverlayMA);
     UnregisterAccelerator(ChartCmd::OverlayPAV);
-    RegisterAccelerator(VK_DELETE, Modifier::None, IntradayCmd::ToggleTrades);
-    RegisterAccelerator(VK_DELETE, Modifier::Ctrl, IntradayCmd::ToggleBigTrades);
-    RegisterAccelerator(VK_F4, Modifier::Ctrl, IntradayCmd::NextMode);
-    RegisterAccelerator('J', Modifier::Alt, IntradayMenuCmd::AverageLine);
-    RegisterAccelerator('M', Modifier::Alt, IntradayMenuCmd::MovingAverage);
-    RegisterAccelerator('U', Modifier::Alt, IntradayMenuCmd::VolumeProfile);
+    for (const Key& key : kKeys)
+        RegisterAccelerator(key.key, key.modifiers, key.command, Tr(key.description, TextGroup::HotKeys));
     for (UINT days = 1; days <= kMaxMapDays; ++days)
-        RegisterAccelerator('0' + days % 10, Modifier::Ctrl, IntradayMenuCmd::OneDay + days - 1);
+        RegisterAccelerator('0' + days % 10, Modifier::Ctrl, IntradayMenuCmd::OneDay + days - 1,
+                            Tr(kDays[days - 1], TextGroup::HotKeys));
 }
 
 void CVQWndRealChart::RegisterBlocks()
@@ -370,11 +384,20 @@ void CVQWndRealChart::OnBeforeShowAssistVQWnd(int id, bool show)
 
 void CVQWndRealChart::OnSynchroChart()
 {
-    if (!IsMainVQWnd() || !m_KChartStatus.IsCursorShown() || !m_KChartCtrl.HasBar(m_KChartStatus.cursorItem))
+    if (!IsMainVQWnd())
         return;
+    if (!m_KChartStatus.IsCursorShown() || !m_KChartCtrl.HasBar(m_KChartStatus.cursorItem)) {
+        m_nLastCursorTime = -1;
+        if (auto* cancels = dynamic_cast<CVQWndCancelList*>(Companion(IntradayWnd::CancelList)))
+            cancels->SetCursorOrder(-1);
+        return;
+    }
     const int time = m_KChartCtrl.Bar(m_KChartStatus.cursorItem).time;
     if (std::exchange(m_nLastCursorTime, time) == time)
         return;
+    // In the tick modes the cancel list finds the cursor's own tick; on the minute map, its minute.
+    const std::span<const VQTickData_Packet> trades =
+        Mode() == IntradayMode::Minutes ? std::span<const VQTickData_Packet>() : m_trades;
     for (CVQWnd* window : GetMiniDockCtrl()->GetVQWnds()) {
         if (!window->IsWindowVisible())
             continue;
@@ -382,6 +405,10 @@ void CVQWndRealChart::OnSynchroChart()
             ticks->SetCursorTime(time);
         else if (auto* board = dynamic_cast<CVQWndCombinedPan*>(window))
             board->SetCursorTime(time);
+        else if (auto* detail = dynamic_cast<CVQWndDynTickList*>(window))
+            detail->SetCursorTime(time);
+        else if (auto* cancels = dynamic_cast<CVQWndCancelList*>(window))
+            cancels->SetCursorOrder(time, trades);
     }
 }
 

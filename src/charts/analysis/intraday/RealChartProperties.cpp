@@ -5,6 +5,7 @@
 #include "charts/analysis/api/RealChartList.h"
 #include "charts/analysis/api/StockCodeEdit.h"
 #include "charts/analysis/intraday/RChartRadar.h"
+#include "charts/analysis/kline/KChartHost.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/View.h"
@@ -64,6 +65,8 @@ void CVQWndRealChart::OnSetProperty_AssistWnds(PropertyPages& pages)
     OnSetRDataPropertyInfo(page.AddGroup("分时小视窗"));
     if (CVQView* view = GetParentView(); view && IsMainVQWnd())
         view->SetPropertyAssistWnds(pages.AddPage("辅助信息").AddGroup());
+    if (auto* host = FindAncestor<KChartHost>(); host && IsMainVQWnd())
+        host->AddQuoteProperties(pages);
 }
 
 void CVQWndRealChart::ShowPropertyGroup(std::string_view caption)

@@ -24,6 +24,7 @@
 #include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/view/calculator/CalcView.h"
+#include "charts/analysis/view/playback/PlaybackView.h"
 #include "charts/analysis/view/review/SynchChartView.h"
 #include "charts/analysis/wizard/EditStockCode.h"
 #include "charts/analysis/wizard/GuideMenu.h"
@@ -91,6 +92,10 @@ void RegisterWindowClasses()
                   .title = "同步解盘",
                   .viewClass = RuntimeClassOf<CVQSynchChartView>(),
                   .size = {900, 600}});
+    LoadDockView({.id = kPlaybackViewId,
+                  .title = "走势回放",
+                  .viewClass = RuntimeClassOf<CVQHistoryRChartView>(),
+                  .size = {1100, 640}});
     LoadDockView(
         {.id = kNewsViewId, .title = "新闻标题", .viewClass = RuntimeClassOf<CVQNewsView>(), .size = {900, 600}});
 

@@ -10,6 +10,7 @@
 #include "chartkernel/api/ChartRelated.h"
 #include "chartkernel/api/KeyTip.h"
 #include "charts/analysis/Language.h"
+#include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/RealChartMini.h"
@@ -229,6 +230,33 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
         steps->SetStepListSet(&m_stepListSet);
         steps->SetVQScrollColorSet(m_PanColor.scroll);
         steps->SetStockHQ(&m_StockHQ);
+    } else if (auto* detail = dynamic_cast<CVQWndDynTickList*>(&window)) {
+        detail->SetShowMode(m_bSimpleLayout);
+        detail->CVQListCtrl::SetListSet(m_detailFont, m_detailColor, m_detailSet);
+        detail->SetListSet({&m_PanFont, &m_PanColor, &m_PanSet, &m_fieldColors});
+        detail->SetOwners(&m_queueSet, &m_queueFont, &m_queueColor);
+        detail->SetVQScrollColorSet(m_PanColor.scroll);
+        detail->SetListData(&m_StockHQ);
+    } else if (auto* book = dynamic_cast<CVQWndAskBidList*>(&window)) {
+        book->CVQListCtrl::SetListSet(m_detailFont, m_detailColor, m_detailSet);
+        book->SetListSet(&m_askBidColors);
+        book->SetVQScrollColorSet(m_PanColor.scroll);
+        book->SetListData(&m_StockHQ);
+    } else if (auto* orders = dynamic_cast<CVQWndOrderList*>(&window)) {
+        orders->SetVQScrollColorSet(m_PanColor.scroll);
+        orders->SetStockHQ(&m_StockHQ);
+    } else if (auto* cancels = dynamic_cast<CVQWndCancelList*>(&window)) {
+        cancels->SetCancelStat(&m_StockHQ);
+        cancels->CVQListCtrl::SetListSet(m_detailFont, m_detailColor, m_detailSet);
+        cancels->SetListSet(&m_PanColor, &m_cancelColors);
+        cancels->SetVQScrollColorSet(m_PanColor.scroll);
+        cancels->SetRChartWnd(GetMainVQWnd());
+    } else if (auto* market = dynamic_cast<CVQWndLevel2MarketDynStat*>(&window)) {
+        market->SetListSet(&m_statFont, &m_statColor, &m_statSet, &m_marketStatSet);
+        market->SetLinksInfoSet(nullptr, &m_fieldColors, &m_PanColor);
+        for (CVQWndLevel2MarketDynStat_List* side : {&market->AskList(), &market->BidList()})
+            side->SetVQScrollColorSet(m_PanColor.scroll);
+        market->SetStockHQ(&m_StockHQ);
     } else if (auto* history = dynamic_cast<CVQWndRealChart_Mini*>(&window)) {
         history->SetSetInfo(&m_fieldColors, &m_PanColor);
         history->SetStockHQ(&m_StockHQ);
@@ -240,6 +268,7 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
         guide->SetOwners(&m_WinInfo, &m_StockHQ);
     } else if (auto* flow = dynamic_cast<CVQWnd_ColumnChart*>(&window)) {
         flow->SetStockHQ(&m_StockHQ);
+        flow->SetOwners(&m_moneyFlowSet, &m_moneyFlowColors);
     } else if (auto* realChart = dynamic_cast<CVQWndRealChart*>(&window)) {
         linkChart(*realChart);
         realChart->SetStockHQ(&m_StockHQ);

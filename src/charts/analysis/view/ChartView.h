@@ -1,10 +1,15 @@
 #pragma once
 
 #include "chartkernel/api/KeyTip.h"
+#include "chartkernel/api/SchemeRequest.h"
+#include "charts/analysis/api/BookLists.h"
+#include "charts/analysis/api/CancelList.h"
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/MarketDynStat.h"
 #include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/kline/companions/MoneyFlowChart.h"
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/grid/MultiChartSettings.h"
 #include "charts/analysis/list/PriceList.h"
@@ -48,6 +53,8 @@ public:
     void ReflashMainWnd();
     /// Arms the refresh timer anew.
     void SetReflashTimer();
+    /// Whether the current class's members changed since the last call; takes its markets when they did.
+    bool IsSelfSelectStockCodeChanged();
 
     ScreenState GetScreenState() override;
     void SetAppCommand(const APPMENUCOMMAND_HQ& record, UINT command) override;
@@ -61,6 +68,7 @@ public:
     void SetSynStockCode(std::string_view code, std::string_view market) override;
     void SetSynStockMenu(CMenu& menu) override;
     void AddQuoteProperties(PropertyPages& pages) override;
+    void AddListPages(PropertyPages& pages, const VQPRICELIST_FIELDDEF& columns, bool mainWindow) override;
     PageTurns GetPageTurns() override;
     bool IsStockLocked() const override { return m_bLockStock; }
     void ShowCursorDay(const stock_hq& quote, const CursorDay& day) override;
@@ -93,6 +101,8 @@ public:
     bool AdjustDateListLabelOrder(int from, int to);
     void ReflastHistoryHqList();
     std::span<const VQPriceListDateTable> GetDateTables() const;
+    /// Ranks the market over the range that the K-line chart marked, as a past-day list entry.
+    bool SetToHistoryHQHotFromKChart();
     int GetSelectedDateIndex() const { return m_nSelDateTable; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
@@ -141,6 +151,12 @@ protected:
     void ChangePLXChart(int mode);
     /// Registers a mode; windows that this build has no template for are left out of its groups.
     void AddViewMode(VQVIEW_MODEDEFINE mode);
+    /// Offers a window that the common templates leave without a class; call it before adding modes.
+    void AddWindowTemplate(int id, std::string_view caption, CRuntimeClass<CVQWnd> windowClass)
+    {
+        AddVQWndTemplate(id, caption, windowClass);
+        m_templates.insert(id);
+    }
     /// Whether the view has the window of a mode.
     bool HasModeWindow(int mode) const;
     /// Gives a command to the main window.
@@ -225,10 +241,22 @@ protected:
     VQAB50_Set m_queueSet;
     VQAB50_Font m_queueFont;
     VQAB50_Color m_queueColor;
+    VQLISTSET_FONT m_detailFont;  ///< of the tick detail, book and cancel lists
+    VQLISTSET_COLOR m_detailColor;
+    VQLISTSET_SET m_detailSet;
+    CancelColors m_cancelColors;
+    CVQWndAskBidList::Colors m_askBidColors;
+    VQLISTSET_FONT m_statFont;
+    VQLISTSET_COLOR m_statColor;
+    VQLISTSET_SET m_statSet;
+    VQMarketDynStatSet m_marketStatSet;
     VQPRICE_MCHARTFONT m_gridFont;
     VQPRICE_MCHARTCOLOR m_gridColor;
     VQPRICE_MCHARTSET m_gridSet;
     int m_nLastClassChange = 0;
+    std::int32_t m_nColorPageMode = 0;  ///< ColorPageMode of the quote colour group
+    MoneyFlowSet m_moneyFlowSet;
+    MoneyFlowColors m_moneyFlowColors;
     std::int32_t m_nMainMode = 0;
 
 private:
@@ -258,6 +286,16 @@ private:
     void Retrace(int to);
     void NextMarket();
     void ToggleDateLabels();
+    // ChartViewSelfCodes.cpp
+    bool IsOwnListShown() const;
+    /// Removes the operated instruments from the current list.
+    bool OnDeleteSelfStocks();
+    // ChartViewWizard.cpp
+    void ShowWizardIndex(const chartkernel::VQKeyTipMatchStruct& row);
+    void ShowOwnList(const chartkernel::VQKeyTipMatchStruct& row);
+    // ChartViewRanges.cpp
+    bool ZoomKLine(bool fewer);
+    bool ShowChartScheme(const chartkernel::VQLPARAM_KCHARTSCHEMES* request);
     // ChartViewSaved.cpp
     void SeedWinInfo();
     void LoadSavedSecurity();

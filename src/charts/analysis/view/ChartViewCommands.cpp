@@ -2,6 +2,7 @@
 
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/KeyTip.h"
+#include "chartkernel/api/SchemeRequest.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
@@ -232,6 +233,7 @@ void CVQPLXChartView::RequestPlayback(UINT command, std::intptr_t date)
     }
     request.viewId = request.frameViewId = GetViewID();
     request.activate = command != ViewKey::PlaybackQuietly;
+    GetVQView(kPlaybackViewId);  // made on first use
     SendMessageTo(kPlaybackViewId, WM_VQPROCESSOR, ViewKey::Playback, reinterpret_cast<LPARAM>(&request));
 }
 
@@ -425,14 +427,16 @@ bool CVQPLXChartView::OnClassCommand(UINT command, CommandValue argument)
     case ViewCmd::ShowIndex: {
         if (!accepts(AcceptBit::Stock))
             return false;
-        const quotes::VQLPARAM_STOCKCODE stock =
-            quotes::GetCodeInfo(argument.As<Row>()->security.code, argument.As<Row>()->security.market);
-        Post([this, stock] { ShowStock(stock, ViewMode::Intraday); });
+        Post([this, row = *argument.As<Row>()] { ShowWizardIndex(row); });
         return true;
     }
     case ViewCmd::WizardCommand:
         if (!accepts(AcceptBit::Wizard))
             return false;
+        if (const Row row = argument.As<Row>(); row->parameter == Screen::QuoteList) {
+            Post([this, own = *row] { ShowOwnList(own); });
+            return true;
+        }
         return OnModeCommand(argument.As<Row>()->parameter, {});
     case ChartCmd::ChoosePeriod: {
         const UINT period = argument.As<Row>()->parameter;
@@ -513,6 +517,7 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
     case ChartCmd::NextMyLine:
     case ChartCmd::PreviousMyLine: return RelayToMainWindow(command, argument);
     case ViewKey::AddToSelfCode: OnAddStockCodeToSelfCode(); return true;
+    case ViewKey::DeleteSelfStocks: return OnDeleteSelfStocks();
     case ViewKey::GoToPastDate: GoToHistoryHQDate(); return true;
     case ViewKey::Playback:
     case ViewKey::PlaybackQuietly:
@@ -529,6 +534,13 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
             GetResourceData(kTradingResource, command, 1, stocks.data());
         return true;
     }
+    case ViewKey::ListFromKLine:
+        if (!m_bLockScreen && SetToHistoryHQHotFromKChart())
+            Post([this] { ApplyMode(ViewMode::List, true); });
+        return true;
+    case ViewKey::ZoomIn:
+    case ViewKey::ZoomOut: return ZoomKLine(command == ViewKey::ZoomIn);
+    case ViewKey::ChartScheme: return ShowChartScheme(argument.As<const VQLPARAM_KCHARTSCHEMES*>());
     case ChartCmd::DrawingToolBar:
         if (CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame()) {
             m_toolBarShown = !bar->IsWindowVisible();

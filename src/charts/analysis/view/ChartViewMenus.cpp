@@ -15,6 +15,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Quotes.h"
 
@@ -114,6 +115,10 @@ void CVQPLXChartView::CreatePLXChartMainRMenu(CMenu& menu)
         const std::string text =
             operated.size() > 1 ? MenuText("加入到自选(&A)") : Format(MenuText("将《%s》加入(&A)"), stock->name.view());
         menu.AddPopup(text, std::move(self));
+        if (IsOwnListShown()) {
+            const std::string name = quotes::FindClassName(m_WinInfo.classType).value_or("");
+            menu.Add(ViewKey::DeleteSelfStocks, Format(MenuText("从“%s”中删除(&D)"), name)).Image(StockIcon::Delete);
+        }
         menu.AddSeparator();
     }
     if (MainWindow<CVQWndPriceList>())

@@ -74,6 +74,8 @@ void CVQPLXChartView::ReflashView(int reason, CWnd* except)
     s_refreshing = true;
     const WndRef alive(this);
     const std::uint32_t update = quotes::GetUpdateCount();
+    if (IsSelfSelectStockCodeChanged())
+        m_updateKnown = false;
     const bool same = m_updateKnown && update == m_nLastUpdate && m_StockHQ.position == m_nLastPosition &&
                       QuoteWords(m_StockHQ) == m_nLastQuote;
     if (!same || m_nSameCount <= kRefreshesAfterChange || reason == -1) {

@@ -94,7 +94,10 @@ void CVQVQMeView::InitilizeSet()
 void CVQVQMeView::SetDisplayDefaults()
 {
     SetBoardDefaults(m_PanFont, m_PanColor, m_PanSet, IsDark());
-    SetListDefaults(&m_stepFont, &m_stepColor, &m_stepSet, IsDark());
+    // The step, detail and statistics lists keep the small font of lists: they have many narrow columns.
+    SetListDefaults(nullptr, &m_stepColor, &m_stepSet, IsDark());
+    SetListDefaults(nullptr, &m_detailColor, &m_detailSet, IsDark());
+    SetListDefaults(nullptr, &m_statColor, &m_statSet, IsDark());
     for (const int kind : {0, 1, 2})
         m_panDefs[BoardRow::Statistics][kind] = BoardStatisticsCells();
 }

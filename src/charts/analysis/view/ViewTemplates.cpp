@@ -3,7 +3,9 @@
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartDataRect.h"
 #include "charts/analysis/Language.h"
+#include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/MatchList.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/api/StepList.h"
@@ -43,7 +45,7 @@ struct KeyRow {
 };
 
 /// The first rows are left out of a simple layout.
-constexpr std::size_t kFullLayoutKeys = 15;
+constexpr std::size_t kFullLayoutKeys = 16;
 constexpr KeyRow kKeys[] = {
     {'Z', Modifier::Ctrl, false, ViewKey::Maximize, "放大/恢复视窗"},
     {VK_RETURN, Modifier::None, false, ChartCmd::Enter, "行情/走势/分析"},
@@ -53,6 +55,7 @@ constexpr KeyRow kKeys[] = {
     {VK_F2, Modifier::Ctrl, false, Screen::StarChart, "星空图"},
     {VK_F3, Modifier::None, false, Screen::Ranking, "行情排行列表"},
     {VK_F4, Modifier::None, false, Screen::Intraday, "分时走势图"},
+    {VK_F4, Modifier::Shift, false, ViewKey::Playback, "走势回放"},
     {VK_F6, Modifier::None, false, Screen::KLine, "技术指标分析"},
     {VK_F7, Modifier::None, false, Screen::Bulletins, "成交公告"},
     {VK_F12, Modifier::None, false, Screen::Grid, "综合浏览"},
@@ -136,8 +139,6 @@ void CVQPLXChartView::RegisterKeys()
 
 void CVQPLXChartView::AddTemplates()
 {
-    // The bulletins and most detail lists come with their own windows; until then
-    // their rows stay without a class.
     const TemplateRow rows[] = {
         {ViewWnd::GuideMenu, "引导菜单", RuntimeClassOf<CVQWndABCMenu>()},
         {ViewWnd::QuoteList, "行情列表", RuntimeClassOf<CVQWndPriceList>()},
@@ -146,16 +147,16 @@ void CVQPLXChartView::AddTemplates()
         {ViewWnd::KLine, "技术指标", RuntimeClassOf<ViewKChart>()},
         {ViewWnd::Grid, "多图浏览", RuntimeClassOf<CVQWndMultiChart>()},
         {ViewWnd::MultiList, "综合列表", RuntimeClassOf<CVQWndMultiList>()},
-        {ViewWnd::Bulletins, "成交公告", {}},
+        {ViewWnd::Bulletins, "成交公告", RuntimeClassOf<CVQWndMatchList>()},
         {m_bCombinedPanID ? ViewWnd::NumberedBoard : ViewWnd::Board, "组合报价板", RuntimeClassOf<CVQWndCombinedPan>()},
-        {ViewWnd::TickDetail, "盘口明细", {}},
-        {ViewWnd::AskBidList, "挂单队列", {}},
+        {ViewWnd::TickDetail, "盘口明细", RuntimeClassOf<CVQWndDynTickList>()},
+        {ViewWnd::AskBidList, "挂单队列", RuntimeClassOf<CVQWndAskBidList>()},
         {ViewWnd::MoneyFlow, "资金流向", RuntimeClassOf<CVQWnd_ColumnChart>()},
         {ViewWnd::StepList, "逐笔成交", RuntimeClassOf<CVQWndStepList>()},
         {ViewWnd::OrderQueue, "委托队列", RuntimeClassOf<CVQWndAB50>()},
-        {ViewWnd::OrderList, "逐笔委托", {}},
-        {ViewWnd::MarketStatistics, "市场关联", {}},
-        {ViewWnd::CancelList, "", {}},
+        {ViewWnd::OrderList, "逐笔委托", RuntimeClassOf<CVQWndOrderList>()},
+        {ViewWnd::MarketStatistics, "市场关联", RuntimeClassOf<CVQWndLevel2MarketDynStat>()},
+        {ViewWnd::CancelList, "", RuntimeClassOf<CVQWndCancelList>()},
         {ViewWnd::Radar, "K线雷达", RuntimeClassOf<CVQWndKChartRadar>()},
         {ViewWnd::SmallKLine, "K线小视窗", RuntimeClassOf<CVQWndKChartRadar>()},
         {ViewWnd::KData, "K线数据", RuntimeClassOf<CVQWndChartDataRect>()},
@@ -192,6 +193,10 @@ void CVQPLXChartView::SetPresets()
     m_PanSet.showTitle = m_PanSet.showIndicator = m_PanSet.showTabs = 1;
     m_PanSet.tickTab = m_PanSet.lowerTab = 0;
     m_PanSet.reserved41 = 0;
+    m_detailFont.title.bold = m_statFont.title.bold = 1;
+    m_detailColor.horizontalLine = m_detailColor.verticalLine = 0x404040;
+    m_statColor.row = {0xC8C8C8, 0, 0};
+    m_statColor.horizontalLine = m_statColor.verticalLine = 0x404040;
 }
 
 void CVQPLXChartView::RegisterSettings()
@@ -241,6 +246,8 @@ void CVQPLXChartView::RegisterSettings()
         RegisterSaveData(39, m_nLastDateTable);
     }
     RegisterSaveData(40, m_SmallKSet);
+    RegisterSaveData(73, m_moneyFlowColors, color);
+    RegisterSaveData(74, m_moneyFlowSet, setting);
     RegisterSaveData(80, m_stepFont, font);
     RegisterSaveData(81, m_stepColor, color);
     RegisterSaveData(82, m_stepSet, color);
@@ -248,22 +255,17 @@ void CVQPLXChartView::RegisterSettings()
     RegisterSaveData(70, m_queueFont, font);
     RegisterSaveData(71, m_queueColor, color);
     RegisterSaveData(72, m_queueSet, setting);
+    RegisterSaveData(50, m_detailFont, font);
+    RegisterSaveData(51, m_detailColor, color);
+    RegisterSaveData(52, m_detailSet, setting);
+    RegisterSaveData(53, m_cancelColors, color);
+    RegisterSaveData(61, m_askBidColors, color);
+    RegisterSaveData(90, m_statFont, font);
+    RegisterSaveData(91, m_statColor, color);
+    RegisterSaveData(92, m_statSet, color);
     RegisterSaveData(100, m_nWndSync);
     RegisterSaveData(101, m_bOperateMain);
     RegisterSaveData(105, m_PanSetEx, setting);
-}
-
-void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
-{
-    PropertyGroup& group = pages.AddPage("报价板").AddGroup("报价板");
-    group.FontHeading();
-    group.FontRow("名称", &m_PanFont.title);
-    group.FontRow("项目", &m_PanFont.caption);
-    group.FontRow("数据", &m_PanFont.value);
-    group.Row({"名称", prop::Color("前景", &m_PanColor.titleText), prop::Color("背景①", &m_PanColor.titleBack1),
-               prop::Color("背景②", &m_PanColor.titleBack2)});
-    group.Row({"项目", prop::Color("前景", &m_PanColor.captionText), prop::Color("背景①", &m_PanColor.captionBack1),
-               prop::Color("背景②", &m_PanColor.captionBack2)});
 }
 
 }  // namespace tt::charts

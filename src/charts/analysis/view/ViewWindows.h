@@ -88,6 +88,8 @@ enum : std::uint32_t {
     RepaintList = 33602,
     DeleteSelfStocks = 33605,
     MarkOnly = 36026,
+    ZoomIn = 36103,
+    ZoomOut = 36104,
     ListFromKLine = 36466,
     PageTurned = 0x20000A,
     LockScreen = 0x20006B,

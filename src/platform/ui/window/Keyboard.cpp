@@ -65,7 +65,7 @@ const Accelerator* FindAccelerator(const Window& window, const MSG& message)
     if (target && target != &window && target->IsControl() && IsEditingKey(message))
         return nullptr;
     const auto found = std::ranges::find_if(window.accelerators, [&](const Accelerator& row) {
-        return row.key == message.wParam && row.isCharacter == isCharacter &&
+        return row.key != 0 && row.key == message.wParam && row.isCharacter == isCharacter &&
                (isCharacter || row.modifiers == input.modifiers);
     });
     return found == window.accelerators.end() ? nullptr : &*found;
@@ -210,6 +210,8 @@ using namespace platform;
 
 std::string KeyName(const KeyDescription& key)
 {
+    if (key.key == 0)
+        return {};
     if (key.isCharacter)
         return std::string(1, static_cast<char>(key.key));
     std::string name;

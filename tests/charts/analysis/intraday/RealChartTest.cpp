@@ -1,5 +1,6 @@
 #include "charts/analysis/api/RealChart.h"
 
+#include "base/Format.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartResource.h"
@@ -74,6 +75,9 @@ TEST_F(RealChart, KeysAndTabsReachEveryModeAndTheDays)
         return std::abs(chart->m_KChartCtrl.Bars().back().average - chart->m_StockHQ[Field::Average]) < 0.002;
     }));
     EXPECT_TRUE(Shows(*view->radar, "今开"));
+    const auto keys = chart->GetKeyDescriptions();
+    for (const char* text : {"大笔成交明细", "切换走势图", "近十日走势", "量价图"})
+        EXPECT_EQ(std::ranges::count(keys, std::string(text), &KeyDescription::text), 1) << text;
 
     Press(VK_DELETE);
     EXPECT_TRUE(Await([&] { return Shows(*chart, "买单:") && Shows(*chart, "序号"); }));
@@ -114,6 +118,29 @@ TEST_F(RealChart, OverlaysFollowKeysAndTextCommands)
         EXPECT_EQ(LinesOfKind(IndicatorKey::EMA), shown);
         EXPECT_EQ(LinesOfKind(IndicatorKey::PAV), shown);
     }
+}
+
+TEST_F(RealChart, CursorMovesTheDataWindow)
+{
+    ASSERT_TRUE(Await([&] { return chart->m_KChartCtrl.count > 40; }));
+    Pump();
+    const auto shownAfter = [&](std::string_view label) {
+        const auto texts = Texts(*view->radar);
+        const auto found = std::ranges::find(texts, label, &test::ShownText::text);
+        return found != texts.end() && found + 1 != texts.end() ? found[1].text : std::string();
+    };
+    const auto closeAtCursor = [&] {
+        return Format("%.2f", chart->m_KChartCtrl.Bar(chart->m_KChartStatus.cursorItem).close);
+    };
+    for (int i = 0; i < 30; ++i)
+        Press(VK_LEFT);
+    Pump();
+    const std::string time = shownAfter("时间");
+    EXPECT_EQ(shownAfter("收盘"), closeAtCursor());
+    Press(VK_RIGHT);
+    Pump();
+    EXPECT_NE(shownAfter("时间"), time);
+    EXPECT_EQ(shownAfter("收盘"), closeAtCursor());
 }
 
 TEST_F(RealChart, OffersItsPropertyGroups)

@@ -100,6 +100,26 @@ TEST_F(TradeLists, LevelsAreSortedAndHoldMoreThan32Bits)
     EXPECT_EQ(list->GetCursorLine(), 0);
 }
 
+TEST_F(TradeLists, FuturesShowTheChangeOfOpenInterest)
+{
+    quote.type = SecurityType::IndexFuture;
+    quote.lotSize = 1;
+    quote[Field::PreviousOpenInterest] = 1000;
+    const std::pair<int, int> trades[] = {{30, 1010}, {30, 980}};
+    for (const auto& [volume, interest] : trades) {
+        Tick(10, volume, TimeWord::Buy);
+        ticks.back().book.openInterest = interest;
+    }
+    list->SetListItemFlags(TradeListItem::Default | TradeListItem::Exchange);
+    Show(TradeListKind::Trades);
+    for (const char* head : {"仓差", "开仓", "平仓", "换仓", "性质"})
+        EXPECT_TRUE(Shows(*list, head)) << head;
+    EXPECT_FALSE(Shows(*list, "笔数"));
+    ASSERT_EQ(list->GetLineCount(), 2);
+    EXPECT_EQ(std::tuple(list->GetItemText(0, 4), list->GetItemText(0, 8)), std::tuple("10", "多开"));
+    EXPECT_EQ(std::tuple(list->GetItemText(1, 4), list->GetItemText(1, 8)), std::tuple("-30", "双平"));
+}
+
 TEST(FuturesVolume, SplitsByTheChangeOfOpenInterest)
 {
     const std::array<int, 4> cases[] = {{10, 15, 5, 10}, {30, 30, 0, 0}, {-30, 0, 30, 0}, {-10, 5, 15, 10}};

@@ -11,6 +11,7 @@
 #include "charts/analysis/kline/companions/Statistics.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/list/PriceLabel.h"
+#include "charts/analysis/shell/ChartScreen.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
@@ -183,6 +184,17 @@ TEST_F(KChart, MarkedRangeShowsItsFiguresUntilEscape)
     CWnd& firstSpin = *view->statistics->GetChildren()[0];
     Click(firstSpin, {3, 5});
     EXPECT_TRUE(Shows(*view->statistics, "共:21"));
+
+    // Neither end moves past the last bar.
+    const int last = chart->m_KChartCtrl.count - 1;
+    chart->ShowStatistics(last - 5, last);
+    Pump();
+    CWnd& lastSpin = *view->statistics->GetChildren()[1];
+    const CRect spin = lastSpin.GetClientRect();
+    for (const int x : {spin.right - 3, spin.right - 3, spin.left + 3, spin.right - 3}) {
+        Click(lastSpin, {x, spin.Height() / 2});
+        EXPECT_LE(std::max(chart->m_KChartParamSet.statBeginItem, chart->m_KChartParamSet.statEndItem), last);
+    }
     chart->SendCommand(ChartCmd::Escape);
     EXPECT_FALSE(view->statistics->IsWindowVisible());
     EXPECT_EQ(chart->m_KChartParamSet.statActive, StatMode::None);
@@ -245,6 +257,46 @@ TEST_F(KChart, GridPagesAroundAndSharesSettings)
     EXPECT_EQ(current.code.view(), "600000");
 }
 
+TEST_F(KChart, GridKeepsItsSelectionAndMarketsInBounds)
+{
+    winInformation list;
+    list.classType.selectedMarkets = 2;
+    stock_hq current;
+    const auto grid = MakeWnd<CVQWndMultiChart>();
+    grid->Create("多图浏览", &Host(), KChartWnd::Grid, {0, 0, 1000, 700});
+    grid->SendCommand(GridCmd::ShowKLineCharts);
+    grid->SetPriceListSet(list, nullptr, nullptr);
+    grid->SetStockHQ(&current);
+    grid->ShowWindow();
+    grid->SendCommand(GridCmd::Grid2x2 + 2);
+    Pump();
+    grid->SendCommand(ChartCmd::CursorLeft);
+    ASSERT_EQ(grid->SelectedCell(), 15);
+    ASSERT_EQ(grid->CellWindow(15), nullptr);
+
+    // A locked grid puts the security into the empty cell after the last item.
+    grid->SendCommand(GridCmd::ToggleLock);
+    grid->ChangedStock("000001", "SZ");
+    const int placed = grid->SelectedCell();
+    StepTimers(CVQWnd::kReflashPeriod);
+    const CVQWnd* cell = grid->CellWindow(placed);
+    grid->SendCommand(GridCmd::ToggleLock);
+    EXPECT_LT(placed, 15);
+    EXPECT_NE(cell, nullptr);
+
+    grid->SendCommand(GridCmd::Grid2x2);
+    Pump();
+    EXPECT_LT(grid->SelectedCell(), 4);
+
+    APPMENUCOMMAND_HQ command{.windowKind = APPMENUCOMMAND_HQ::KLineCharts, .classType = list.classType};
+    command.classType->selectedMarkets = 0;
+    grid->SetAppCommand(command);
+    EXPECT_EQ(list.classType.selectedMarkets, 2u);
+    command.classType->selectedMarkets = 1;
+    grid->SetAppCommand(command);
+    EXPECT_EQ(list.classType.selectedMarkets, 1u);
+}
+
 TEST_F(KChart, GridShowsRankingsUntilItsTabIsClicked)
 {
     winInformation list;
@@ -275,9 +327,13 @@ TEST_F(KChart, MoneyFlowPollsOnlyWhileVisible)
     StepTimers(3000);
     EXPECT_EQ(server.requests, 2);
     EXPECT_TRUE(Shows(*board, "777"));
+    // The same code in another market is another security.
+    const stock_hq other = market->Quote("SH");
+    board->SetStockHQ(&other);
+    EXPECT_EQ(server.requests, 3);
     board->ShowWindow(false);
     StepTimers(3000);
-    EXPECT_EQ(std::pair(server.requests, server.released), std::pair(2, 1));
+    EXPECT_EQ(std::pair(server.requests, server.released), std::pair(3, 1));
 }
 
 TEST(SmallKChart, RoundsItsScale)

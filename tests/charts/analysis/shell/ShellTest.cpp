@@ -12,6 +12,7 @@
 #include "charts/analysis/wizard/EditStockCode.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/controls/TreeCtrl.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -186,6 +187,78 @@ TEST_F(Shell, AHeaderSurvivesItsDialogAndItsFile)
     EXPECT_TRUE(std::ranges::equal(imported->Columns(), original.Columns(), {}, &VQPRICELIST_FIELDSET::id,
                                    &VQPRICELIST_FIELDSET::id));
     EXPECT_FALSE(ImportPriceFieldDef(file, NewPriceFieldDefine(1, ListKind::Today)));
+}
+
+TEST_F(Shell, EachFieldTreeKeepsItsOwnItems)
+{
+    const auto leaves = [](const CTreeCtrl& tree) {
+        std::vector<std::pair<std::string, int>> all;
+        const std::function<void(HTREEITEM)> walk = [&](HTREEITEM parent) {
+            for (const HTREEITEM item : tree.GetChildren(parent)) {
+                if (const auto* entry = tree.GetItemData<chartkernel::VQEZPROGRAM_LIST>(item))
+                    all.emplace_back(tree.GetItemText(item), entry->column);
+                walk(item);
+            }
+        };
+        walk(0);
+        return all;
+    };
+    CTreeCtrl first, second;
+    first.Create(&Host());
+    second.Create(&Host());
+    FillFieldTreeItems(first, ~0u);
+    const auto before = leaves(first);
+    ASSERT_GT(before.size(), 20u);
+    // Filling another tree, with other fields, leaves the first one's alone.
+    FillFieldTreeItems(second, 1u, 0, true);
+    FillFieldTreeItems(second, 2u, 0, true);
+    EXPECT_EQ(leaves(first), before);
+    EXPECT_NE(leaves(second), before);
+}
+
+TEST_F(Shell, DeletingALabelGroupKeepsTheOthersNamesAndAUsableIndex)
+{
+    const auto names = [](const std::vector<LabelGroup>& groups) {
+        std::vector<std::string> all;
+        for (const LabelGroup& group : groups)
+            all.push_back(group.name.str());
+        return all;
+    };
+    const auto deleteShown = [this](CWnd& dialog) {
+        AnswerBox(IDYES);
+        ClickText(dialog, "删除分组");
+        static_cast<CVQDialog&>(dialog).Accept();
+    };
+    // The first goes: the next one moves up under its own name.
+    std::vector<LabelGroup> groups{{"甲"}, {"乙"}, {"丙"}};
+    int current = 0;
+    AnswerModal(deleteShown);
+    ASSERT_TRUE(EditLabelGroups(&Host(), groups, current));
+    EXPECT_EQ(names(groups), (std::vector<std::string>{"乙", "丙"}));
+    EXPECT_EQ(current, 0);
+    // The last goes: the index handed back stays within the groups.
+    current = 1;
+    AnswerModal(deleteShown);
+    ASSERT_TRUE(EditLabelGroups(&Host(), groups, current));
+    EXPECT_EQ(names(groups), (std::vector<std::string>{"乙"}));
+    EXPECT_EQ(current, 0);
+}
+
+TEST_F(Shell, AnImportedHeaderCarriesNoAddressOrCatalogueIndex)
+{
+    VQPRICELIST_FIELDDEF header = NewPriceFieldDefine(0, ListKind::Today);
+    for (VQPRICELIST_FIELDSET& column : header.columns) {
+        column.reserved = 0x12345678;
+        column.catalogueIndex = 77;
+    }
+    header.lockedCount = 250;
+    const Path file = DataPath("stale.def");
+    ASSERT_TRUE(ExportPriceFieldDef(file, header));
+    const auto imported = ImportPriceFieldDef(file, header);
+    ASSERT_TRUE(imported);
+    EXPECT_TRUE(std::ranges::all_of(imported->columns, [](const auto& column) { return column.reserved == 0; }));
+    EXPECT_TRUE(std::ranges::all_of(imported->columns, [](const auto& column) { return column.catalogueIndex == 0; }));
+    EXPECT_LT(imported->lockedCount, imported->count);
 }
 
 }  // namespace

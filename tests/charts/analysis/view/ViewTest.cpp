@@ -1,8 +1,11 @@
 // The analysis screen against the practice market: its keys, its history, its saved state and its rules.
 
+#include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/SchemeRequest.h"
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
@@ -10,27 +13,18 @@
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/view/ViewRules.h"
 #include "charts/analysis/view/ViewSaving.h"
+#include "charts/analysis/view/playback/PlaybackView.h"
+#include "charts/analysis/wizard/KeyTables.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/ClassLists.h"
+#include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
 namespace tt::charts {
 namespace {
-
-/// Stands for the playback view.
-class Playback : public CVQView {
-public:
-    bool OnVQProcessor(UINT command, CommandValue argument) override
-    {
-        if (command == ViewKey::Playback)
-            request = *argument.As<const PlaybackRequest*>();
-        return true;
-    }
-
-    PlaybackRequest request;
-};
 
 class AnalysisView : public test::UiTest {
 protected:
@@ -311,18 +305,23 @@ TEST_F(AnalysisView, SynchronisedViewsOfAFrameFollowEachOther)
 
 TEST_F(AnalysisView, AReplayAsksForTheDayUnderTheCursor)
 {
-    LoadDockView({kPlaybackViewId, "走势回放", RuntimeClassOf<Playback>(), DockPlace::Tab});
-    auto& playback = dynamic_cast<Playback&>(*GetVQView(kPlaybackViewId));
     Key(VK_F6);
     ASSERT_TRUE(view->SetChartStockCode("600000", "SH"));
+    // Asked quietly, a hidden playback view stays as it was.
     view->OnVQProcessor(ViewKey::PlaybackQuietly, std::intptr_t{20261201});
-    EXPECT_EQ(playback.request.code, "600000");
-    EXPECT_EQ(playback.request.date, 20261201);
-    EXPECT_EQ(playback.request.activate, 0);
+    auto* playback = dynamic_cast<CVQHistoryRChartView*>(GetVQView(kPlaybackViewId));
+    ASSERT_TRUE(playback);
+    EXPECT_FALSE(playback->IsWindowVisible());
+    EXPECT_NE(playback->Position().date, 20261201);
 
+    // Asked aloud, it shows the day under the K-line cursor.
     view->OnVQProcessor(ViewKey::Playback, {});
-    EXPECT_GT(playback.request.date, 20200101);
-    EXPECT_EQ(playback.request.activate, 1);
+    Pump();
+    EXPECT_TRUE(playback->IsWindowVisible());
+    EXPECT_GT(playback->Position().date, 20200101);
+    auto* chart = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(playback->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->m_pStockHQ->code.view(), "600000");
 }
 
 TEST_F(AnalysisView, TheDrawingToolsFollowTheCharts)
@@ -352,6 +351,178 @@ TEST_F(AnalysisView, ThePeriodButtonsReachTheKLineChart)
     EXPECT_EQ(chart->m_KChartParamSet.period, Period::Minute30);
     EXPECT_TRUE(view->OnVQProcessor(33021, {}));
     EXPECT_EQ(chart->m_KChartParamSet.period, Period::Minute5);
+}
+
+TEST_F(AnalysisView, TheZoomButtonsReachOnlyAKLineChart)
+{
+    EXPECT_FALSE(view->OnVQProcessor(ViewKey::ZoomIn, {}));
+    Key(VK_F6);
+    auto* chart = dynamic_cast<CVQWndKChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(WaitUntil([&] { return chart->GetLoadedBars().size() > 40; }));
+    const int shown = chart->m_KChartStatus.showItems;
+    EXPECT_TRUE(view->OnVQProcessor(ViewKey::ZoomIn, {}));
+    const int zoomed = chart->m_KChartStatus.showItems;
+    EXPECT_LT(zoomed, shown);
+    EXPECT_TRUE(view->OnVQProcessor(ViewKey::ZoomOut, {}));
+    EXPECT_GT(chart->m_KChartStatus.showItems, zoomed);
+}
+
+TEST_F(AnalysisView, TheMarkedRangeOfTheKLineChartRanksTheMarketOverIt)
+{
+    Key(VK_F6);
+    auto* chart = dynamic_cast<CVQWndKChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(WaitUntil([&] { return chart->GetLoadedBars().size() > 10; }));
+    const std::vector<int> dates = [&] {
+        std::vector<int> all;
+        for (const analysisdata& bar : chart->GetLoadedBars())
+            all.push_back(bar.date);
+        return all;
+    }();
+    const std::size_t entries = view->GetDateTables().size();
+    // Marked from right to left: the earlier day is the start.
+    chart->ShowStatistics(8, 3);
+    EXPECT_TRUE(view->OnVQProcessor(ViewKey::ListFromKLine, {}));
+    Pump();
+    EXPECT_EQ(Mode(), ViewMode::List);
+    ASSERT_EQ(view->GetDateTables().size(), entries + 1);
+    const VQPriceListDateTable* range = view->GetSelectDateTable();
+    EXPECT_EQ(range, &view->GetDateTables().back());
+    EXPECT_EQ(range->kind, DateKind::Range + 1);
+    EXPECT_EQ(range->date, dates[3]);
+    EXPECT_EQ(range->endDate, dates[8]);
+    EXPECT_EQ(List().listKind, ListKind::PastDay);
+    EXPECT_EQ(List().order().field, Field::ChangePercent);
+    EXPECT_EQ(List().order().direction, 1);
+
+    // The same range again takes its entry; one day gets a caption of its own.
+    Key(VK_F6);
+    view->OnVQProcessor(ViewKey::ListFromKLine, {});
+    Pump();
+    EXPECT_EQ(view->GetDateTables().size(), entries + 1);
+    Key(VK_F6);
+    chart = dynamic_cast<CVQWndKChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart && WaitUntil([&] { return chart->GetLoadedBars().size() > 10; }));
+    const int day = chart->GetLoadedBars()[5].date;
+    chart->ShowStatistics(5, 5);
+    view->OnVQProcessor(ViewKey::ListFromKLine, {});
+    Pump();
+    ASSERT_EQ(view->GetDateTables().size(), entries + 2);
+    EXPECT_EQ(view->GetSelectDateTable()->kind, DateKind::Day);
+    EXPECT_EQ(view->GetSelectDateTable()->caption,
+              Format("区域: %02d/%02d/%02d", day / 10000 % 100, day / 100 % 100, day % 100));
+
+    // A locked screen stays.
+    Key(VK_F6);
+    view->OnVQProcessor(ViewKey::LockScreen, {});
+    view->OnVQProcessor(ViewKey::ListFromKLine, {});
+    Pump();
+    EXPECT_EQ(Mode(), ViewMode::KLine);
+}
+
+TEST_F(AnalysisView, ASchemeGoesToTheChartItsDataNeeds)
+{
+    chartkernel::VQLPARAM_KCHARTSCHEMES request{
+        .kind = chartkernel::SchemeKind::ToolLine, .code = "000001", .market = "SZ", .period = -1};
+    EXPECT_TRUE(view->OnVQProcessor(ViewKey::ChartScheme, &request));
+    Pump();
+    EXPECT_EQ(Mode(), ViewMode::Intraday);
+    EXPECT_EQ(Quote().code.view(), "000001");
+    request.period = std::nullopt;
+    request.kind = chartkernel::SchemeKind::Parameters;
+    EXPECT_TRUE(view->OnVQProcessor(ViewKey::ChartScheme, &request));
+    Pump();
+    EXPECT_EQ(Mode(), ViewMode::KLine);
+    // Without a request the chart shows the changed schemes.
+    EXPECT_TRUE(view->OnVQProcessor(ViewKey::ChartScheme, {}));
+    Key(VK_F2);
+    EXPECT_FALSE(view->OnVQProcessor(ViewKey::ChartScheme, {}));
+}
+
+TEST_F(AnalysisView, WizardRowsOpenTheirIndexAndTheUsersOwnLists)
+{
+    KeyTables tables;
+    const auto row = [&](std::string_view key) {
+        for (const auto list :
+             {tables.GetKeyCommandFunctionList_FirstStep(), tables.GetKeyCommandFunctionList_CompatibleOperate()})
+            for (const VQKeyTipMatchStruct& each : list)
+                if (each.key == key)
+                    return each;
+        ADD_FAILURE() << key;
+        return VQKeyTipMatchStruct{};
+    };
+    const auto choose = [&](const VQKeyTipMatchStruct& chosen) {
+        EXPECT_TRUE(view->OnVQProcessor(chosen.command, &chosen)) << chosen.key;
+        Pump();
+    };
+    for (const std::string_view key : {"!03", ".91"}) {
+        Key(VK_F2);
+        choose(row(key));
+        EXPECT_EQ(Mode(), ViewMode::Intraday) << key;
+        EXPECT_EQ(Quote().code.view(), "999999") << key;
+        EXPECT_EQ(Quote().market.view(), "SH") << key;
+    }
+    // Each own-list row shows the list of its name; "!52" is a row of the other hot-key mode.
+    VQKeyTipMatchStruct mine = row("!062");
+    mine.key = "!52";
+    const std::tuple<std::string_view, VQKeyTipMatchStruct, std::string_view> lists[] = {
+        {"!062", row("!062"), "自选股2"}, {"!06", row("!06"), "自选股"}, {"!52", mine, "我的股票2"}};
+    for (const auto& [key, chosen, name] : lists) {
+        Key(VK_F6);
+        choose(chosen);
+        EXPECT_EQ(Mode(), ViewMode::List) << key;
+        EXPECT_EQ(quotes::FindClassName(List().classType).value_or(""), name) << key;
+    }
+
+    // A depth row names the security by its code alone, and may ask for the leading line.
+    VQKeyTipMatchStruct depth = row("!03");
+    depth.security = {std::string_view{"$DEEP"}, "600000"};
+    depth.detail = 1;
+    Key(VK_F2);
+    choose(depth);
+    ASSERT_EQ(Mode(), ViewMode::Intraday);
+    EXPECT_EQ(Quote().code.view(), "600000");
+    EXPECT_EQ(dynamic_cast<CVQWndRealChart&>(*view->GetMainVQWnd()).m_RChartSet.showLead, 1);
+}
+
+TEST_F(AnalysisView, AnOwnListTellsItsChangesAndLosesTheOperatedInstruments)
+{
+    KeyTables tables;
+    const auto own = std::ranges::find(tables.GetKeyCommandFunctionList_FirstStep(), "!06", &VQKeyTipMatchStruct::key);
+    view->OnVQProcessor(own->command, &*own);
+    Pump();
+    const VQTradeData_StockClassType list = List().classType;
+    ASSERT_EQ(quotes::FindClassName(list).value_or(""), "自选股");
+    const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo("600000", "SH");
+    ASSERT_TRUE(quotes::AddToSelfSel(std::span(&stock, 1), list, true));
+    view->ReflashView();
+    EXPECT_FALSE(view->IsSelfSelectStockCodeChanged());
+    const quotes::VQLPARAM_STOCKCODE other = quotes::GetCodeInfo("000001", "SZ");
+    ASSERT_TRUE(quotes::AddToSelfSel(std::span(&other, 1), list, true));
+    EXPECT_TRUE(view->IsSelfSelectStockCodeChanged());
+    EXPECT_FALSE(view->IsSelfSelectStockCodeChanged());
+
+    const stock_hq operated = *quotes::GetQuoteByCode("600000", "SH");
+    SetSelfCodeStockFromRecord(&operated);
+    const auto removeItem = [&]() -> std::string {
+        CMenu menu;
+        view->CreatePLXChartMainRMenu(menu);
+        const MenuItem* item = menu.Find(ViewKey::DeleteSelfStocks);
+        return item ? item->text : "";
+    };
+    EXPECT_EQ(removeItem(), "从“自选股”中删除(&D)");
+    EXPECT_TRUE(view->OnVQProcessor(ViewKey::DeleteSelfStocks, {}));
+    VQTradeData_RecordTable members;
+    ASSERT_NE(quotes::GetClassCodes(list, members), 0);
+    EXPECT_EQ(members.members[ListKind::Today].size(), 1u);
+    // A system class offers nothing to remove.
+    const auto shares =
+        std::ranges::find(tables.GetKeyCommandFunctionList_FirstStep(), "!1", &VQKeyTipMatchStruct::key);
+    view->OnVQProcessor(shares->command, &*shares);
+    Pump();
+    ASSERT_NE(List().classType, list);
+    EXPECT_EQ(removeItem(), "");
 }
 
 TEST_F(AnalysisView, AStoredHeaderKeepsAtMostItsColumns)

@@ -296,6 +296,43 @@ TEST_F(IndexManager, OptionsShowMembersRemarksAndProperties)
     EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(1)->code, "000002");
 }
 
+TEST_F(IndexManager, TheIndexPaneTakesTheListsPlaceAndTheToolBarFollowsTheOption)
+{
+    CPimStockClass& list = NewList("L", "ab");
+    CVQKrvIndexManager& manager = Shown();
+    const auto shownButtons = [&](std::initializer_list<UINT> ids) {
+        std::string shown;
+        for (const UINT id : ids)
+            shown += manager.ClassTools().Bar().GetButtonRect(id).IsRectEmpty() ? '-' : '+';
+        return shown;
+    };
+    const std::initializer_list<UINT> buttons = {IndexListCommand::SetStocks, IndexListCommand::DeleteRows,
+                                                 CalcIndexCommand::Calculate, IndexListCommand::Copy};
+    const auto delivered = Catalogue()->DocumentsOf(ClassKind::Basic);
+    ASSERT_FALSE(delivered.empty());
+    Select(manager, delivered[0]->own.type);
+    EXPECT_EQ(shownButtons(buttons), "---+") << "nothing to edit in a delivered class";
+
+    Select(manager, list.info.own.type);
+    EXPECT_EQ(shownButtons(buttons), "++-+");
+    const CRect tree = manager.Tree().GetWindowRect();
+    // The options are 包含品种, 所有品种, 本类品种, 属性 and 计算指数.
+    const auto visible = [](const CWnd& window) { return (window.GetStyle() & WS_VISIBLE) != 0; };
+    manager.Options().SetCursorLine(4);
+    EXPECT_FALSE(visible(manager.List()));
+    ASSERT_TRUE(visible(manager.IndexPane()));
+    EXPECT_EQ(manager.IndexPane().IndexTable().id, list.info.Id());
+    EXPECT_EQ(manager.IndexPane().Title(), "L");
+    EXPECT_GT(CountPixels(manager.IndexPane(), Color::Black, {0, 0, 40, CVQWndCalcIndex::kTitleHeight}), 10);
+    EXPECT_EQ(manager.Tree().GetWindowRect(), tree) << "the panes keep their places";
+    EXPECT_EQ(shownButtons(buttons), "--++");
+
+    manager.Options().SetCursorLine(3);
+    EXPECT_TRUE(visible(manager.List()));
+    EXPECT_FALSE(visible(manager.IndexPane()));
+    EXPECT_EQ(manager.Tree().GetWindowRect(), tree);
+}
+
 TEST_F(IndexManager, TheChangesOfASampleIndexAreShownAndEditedOneByOne)
 {
     CPimStockClass& index = *CPimStockClass::Create(ClassKind::SampleIndex, "S", nullptr, [&](VQINDEX_ClassInfo& info) {
@@ -309,8 +346,13 @@ TEST_F(IndexManager, TheChangesOfASampleIndexAreShownAndEditedOneByOne)
     EXPECT_EQ(manager.List().GetRecordCount(), 1) << "the samples in force";
     manager.Options().SetCursorLine(2);  // 所有变更
     ASSERT_EQ(manager.Changes().GetRecordCount(), 2);
+    // The last change drops a against the first.
+    EXPECT_EQ(manager.AddedSamples().GetRecordCount(), 0);
+    ASSERT_EQ(manager.RemovedSamples().GetRecordCount(), 1);
     manager.Changes().SetCursorLine(manager.Changes().GetListRecord(0));
     EXPECT_EQ(manager.List().GetRecordCount(), 2);
+    EXPECT_EQ(manager.AddedSamples().GetRecordCount(), 2) << "the first change brings all";
+    EXPECT_EQ(manager.RemovedSamples().GetRecordCount(), 0);
 
     AnswerBox(IDYES);
     manager.List().DeleteChange();
@@ -320,6 +362,40 @@ TEST_F(IndexManager, TheChangesOfASampleIndexAreShownAndEditedOneByOne)
     EXPECT_EQ(table.sampleChanges[0].date, 20240201);
     EXPECT_EQ(table.sampleChanges[0].newCount, 1);
     EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(0)->code, Stock('b').code.str());
+}
+
+TEST_F(IndexManager, ASampleIndexIsBrowsedByTheLevelsOfTheIndustries)
+{
+    const GUID industries = NewIndustries().info.Id();
+    CPimStockClass& index = *CPimStockClass::Create(ClassKind::SampleIndex, "S", nullptr, [&](VQINDEX_ClassInfo& info) {
+        VQINDEX_ClassTable& table = *info.AddClassTable("s");
+        table.sampleChanges = {{20240101, 0, 2, 2}, {20240201, 2, 1, 0}};
+        table.samples = {{Stock('a')}, {Stock('b')}, {Stock('b')}};
+    });
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, index.info.classes[0].type);
+    const auto lineOf = [&](std::string_view text, const GUID& by) {
+        for (int line = 0; line < manager.Options().GetRecordCount(); ++line) {
+            const IndexOptionItem* item = manager.Options().GetItemData<IndexOptionItem>(line);
+            if (item && item->text == text && item->browseBy == by)
+                return line;
+        }
+        return -1;
+    };
+    ASSERT_GE(lineOf("按行业浏览", {}), 0);
+    EXPECT_GE(lineOf("按地区浏览", {}), 0) << "shown without any region";
+    EXPECT_EQ(lineOf("三级分类", industries), -1) << "the industries have two levels";
+    const int second = lineOf("二级分类", industries);
+    ASSERT_GE(second, 0);
+
+    // Only b is a sample now; it is an insurer.
+    manager.Options().SetCursorLine(second);
+    std::string rows;
+    for (int row = 0; row < manager.List().GetRecordCount(); ++row) {
+        const SubClassRow* shown = manager.List().GetRecordData<SubClassRow>(row);
+        rows += Format("%s%d ", shown->name, shown->count);
+    }
+    EXPECT_EQ(rows, "银行0 保险1 ");
 }
 
 TEST_F(IndexManager, TheToolBarCreatesDocumentsOfEachKind)
@@ -373,7 +449,14 @@ TEST_F(ManagerDriver, MarksAreOrderedChangedAndDeletedOnlyWithOK)
 
 TEST_F(ManagerDriver, BlocksOfTheSecurityShowDownToTheChosenLevel)
 {
-    NewIndustries();
+    CPimStockClass& industries = NewIndustries();
+    for (const auto& [name, treeCode] : {std::pair{"城商行", 0x01010100u}, {"江苏", 0x01010101u}}) {
+        VQINDEX_ClassTable& table = *industries.info.AddClassTable(name);
+        table.treeCode = treeCode;
+        table.level = table.Depth();
+        table.stocks = {{Stock('c')}};
+    }
+    industries.Commit();
     NewList("L", "c");
     const auto names = [](CVQWndBlockInfo& list) {
         std::vector<std::string> shown;
@@ -387,6 +470,8 @@ TEST_F(ManagerDriver, BlocksOfTheSecurityShowDownToTheChosenLevel)
     ShowCodeBlocks(Stock('c').code.view(), "SZ");
     auto& view = dynamic_cast<CVQBlockInfoView&>(*FindVQView(kBlockInfoViewId));
     EXPECT_EQ(names(view.List()), "L1/1 金融1/3 银行1/1");
+    view.List().SetDepth(4);
+    EXPECT_EQ(names(view.List()), "L1/1 城商行1/1 江苏1/1 金融1/3 银行1/1");
     view.List().SetDepth(1);
     EXPECT_EQ(names(view.List()), "L1/1 金融1/3");
 

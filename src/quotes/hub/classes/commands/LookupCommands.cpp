@@ -137,11 +137,10 @@ bool IsMember(std::string_view code, std::string_view market, const ClassType& t
 
 std::vector<BelongingClass> BelongingClasses(std::span<const SecurityKey> securities)
 {
-    constexpr int kLevelsListed = 3;
     std::vector<StockPosition> positions;
     for (const SecurityKey& security : securities)
         positions.push_back(LocateStock(security.code, security.market, ListKind::PastDay));
-    return Catalogue()->GetIndexClassTable_BelongTo(positions, ListKind::PastDay, kLevelsListed);
+    return Catalogue()->GetIndexClassTable_BelongTo(positions, ListKind::PastDay, static_cast<int>(kClassLevels));
 }
 
 std::optional<RecordTable> FindClassTypeFormIndexCode(std::string_view code, const ClassType& type)

@@ -75,6 +75,15 @@ void CVQWndBlockInfo::Fill()
     SetListData(std::move(shown));
 }
 
+void CVQWndBlockInfo::OnDrag(CPoint pressPoint)
+{
+    // Every row is a class, which any window that shows a class takes.
+    if (!GetListRect().PtInRect(pressPoint))
+        return;
+    if (const BelongingClass* row = GetItemData<BelongingClass>(GetCursorLine()))
+        DragDropEnter(kDragClass, row->name, row->type);
+}
+
 void CVQWndBlockInfo::OnRButtonUp(UINT flags, CPoint point)
 {
     if (GetHeadRect().PtInRect(point)) {

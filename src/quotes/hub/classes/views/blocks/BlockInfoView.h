@@ -21,6 +21,7 @@ protected:
     bool OnCommand(UINT id, LPARAM argument) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnLButtonDblClkOnListRecord(int line) override;
+    void OnDrag(CPoint pressPoint) override;
 
 private:
     void Fill();

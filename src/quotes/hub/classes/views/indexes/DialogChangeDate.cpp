@@ -4,13 +4,13 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/classes/model/SampleChanges.h"
+#include "quotes/hub/classes/views/indexes/SampleStockList.h"
 #include "quotes/hub/classes/views/selection/SelectStocks.h"
 
 namespace tt::quotes {
 namespace {
 
 constexpr CSize kListSize{180, 260};
-constexpr COLORREF kAddedColour = 0x0000FF, kRemovedColour = 0x008000;
 
 }  // namespace
 
@@ -37,34 +37,14 @@ void CDialog_ChangeDate::OnInitDialog(Form& form)
     form.Row().Stretch().Button(ClassText("(&A)增加"), [this] { Add(); }).Button(ClassText("(&D)剔除"), [this] {
         Remove();
     });
-    // Added samples in red, removed ones in green.
-    const std::pair<CVQSelectList*, std::optional<COLORREF>> kLists[] = {
-        {&m_added, kAddedColour}, {&m_removed, kRemovedColour}, {&m_current, std::nullopt}};
-    for (const auto& [list, colour] : kLists) {
-        const auto paint = [colour](const Row&, ListCell& cell) {
-            if (colour)
-                cell.textColor = *colour;
-        };
-        list->SetListStyle(ListStyle::Head | ListStyle::Title);
-        list->SetListItemOrder(true, 34);
-        list->EnableSort(true);
-        list->SetHeadDef<Row>({{ClassText("证券代码"), 56, &Row::code, {}, paint},
-                               {ClassText("证券名称"), 56, &Row::name, {}, paint},
-                               {ClassText("市场"), 30, &Row::market, {}, paint}});
-    }
+    InitSampleStockList(m_added, kAddedSampleColour);
+    InitSampleStockList(m_removed, kRemovedSampleColour);
+    InitSampleStockList(m_current);
     Refresh();
 }
 
 void CDialog_ChangeDate::Refresh()
 {
-    const auto rows = [](std::span<const VQSTOCKCODETABLE_SAVE> stocks) {
-        std::vector<Row> shown;
-        for (const VQSTOCKCODETABLE_SAVE& stock : stocks) {
-            const auto found = SearchHistoryCode(stock.code.view(), stock.market.view());
-            shown.push_back({stock.code.str(), found ? found->name.str() : std::string(), stock.market.str()});
-        }
-        return shown;
-    };
     // Compared with the last change before the date, which is not the one edited.
     std::optional<std::size_t> previous;
     for (std::size_t change = 0; change < m_table.sampleChanges.size(); ++change) {
@@ -76,13 +56,8 @@ void CDialog_ChangeDate::Refresh()
             ? Format("%s %d.%02d.%02d", ClassText("上次变更日期:"), m_table.sampleChanges[*previous].date / 10000,
                      m_table.sampleChanges[*previous].date / 100 % 100, m_table.sampleChanges[*previous].date % 100)
             : ClassText("初次输入");
-    const SampleDifference difference = CompareSamples(m_table, previous, m_samples);
-    m_added.SetListData(rows(difference.added));
-    m_added.SetListTitle(Format(ClassText("(＋)新增样本股(%d个)"), difference.added.size()));
-    m_removed.SetListData(rows(difference.removed));
-    m_removed.SetListTitle(Format(ClassText("(－)剔除样本股(%d个)"), difference.removed.size()));
-    m_current.SetListData(rows(m_samples));
-    m_current.SetListTitle(Format(ClassText("当前样本股(%d个)"), m_samples.size()));
+    FillSampleChangeLists(m_added, m_removed, m_table, previous, m_samples);
+    SetSampleRows(m_current, m_samples, "当前样本股(%d个)");
     UpdateData();
 }
 

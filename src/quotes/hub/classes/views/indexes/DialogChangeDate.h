@@ -21,12 +21,6 @@ protected:
     bool OnOK() override;
 
 private:
-    struct Row {
-        std::string code;
-        std::string name;
-        std::string market;
-    };
-
     void Refresh();
     void Add();
     void Remove();

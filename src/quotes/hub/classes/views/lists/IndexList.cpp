@@ -4,6 +4,7 @@
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/classes/ClassResource.h"
 #include "quotes/hub/classes/model/SampleChanges.h"
@@ -227,6 +228,20 @@ void CVQWndIndexList::ShowSubClasses(int level)
                          : std::vector<SubClassRow>());
 }
 
+void CVQWndIndexList::ShowBrowse(const GUID& by, int level)
+{
+    const CPimStockClass* document = Document();
+    const CPimStockClass* browsed = Classes().FindClassDocument(ClassType{by});
+    m_shown = Shown::Browse;
+    m_level = level;
+    m_browseBy = by;
+    SetColumns<SubClassRow>(kSubClassLayout, {{Title("分类代码"), 54, &SubClassRow::code},
+                                              {Title("分类名称"), 198, &SubClassRow::name},
+                                              {Title("品种数量"), 54, &SubClassRow::count}});
+    SetListData(document && browsed ? BrowseRows(browsed->info, level, document->info.FindClassTable(m_type))
+                                    : std::vector<SubClassRow>());
+}
+
 void CVQWndIndexList::ShowProperties()
 {
     const CPimStockClass* document = Document();
@@ -255,6 +270,7 @@ void CVQWndIndexList::Reload()
             LoadRows(m_withSubClasses);
         break;
     case Shown::SubClasses: ShowSubClasses(m_level); break;
+    case Shown::Browse: ShowBrowse(m_browseBy, m_level); break;
     case Shown::Properties: ShowProperties(); break;
     case Shown::Nothing: break;
     }
@@ -303,6 +319,25 @@ bool CVQWndIndexList::OnCommand(UINT id, LPARAM argument)
     case IndexListCommand::AdjustChange: AdjustChange(); return true;
     case IndexListCommand::DeleteChange: DeleteChange(); return true;
     default: return CVQSelectList::OnCommand(id, argument);
+    }
+}
+
+void CVQWndIndexList::OnDrag(CPoint pressPoint)
+{
+    // A security goes to any window that shows one, a class to any that shows a class.
+    if (!GetListRect().PtInRect(pressPoint))
+        return;
+    if (m_shown == Shown::Members) {
+        if (const IndexListRow* row = GetItemData<IndexListRow>(GetCursorLine())) {
+            VQLPARAM_STOCKCODE dragged;
+            dragged.market = row->market;
+            dragged.code = row->code;
+            dragged.name = row->name;
+            DragDropEnter(kDragStock, Format("%s %s", row->code, dragged.name), dragged);
+        }
+    } else if (m_shown == Shown::SubClasses || m_shown == Shown::Browse) {
+        if (const SubClassRow* row = GetItemData<SubClassRow>(GetCursorLine()))
+            DragDropEnter(kDragClass, row->name, row->type);
     }
 }
 

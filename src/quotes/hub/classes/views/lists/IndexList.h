@@ -49,6 +49,8 @@ public:
     void ShowChange(std::size_t change);
     /// The classes below it of one level (1 to 4), or of all (0).
     void ShowSubClasses(int level);
+    /// The classes of another document of one level (1 to 4) or of all (0), with the samples in force they hold.
+    void ShowBrowse(const GUID& by, int level);
     /// Its code, name and dates.
     void ShowProperties();
     /// Shows nothing.
@@ -80,9 +82,10 @@ protected:
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnChangedSelectItem(int line) override;
     void OnLButtonDblClkOnListRecord(int line) override;
+    void OnDrag(CPoint pressPoint) override;
 
 private:
-    enum class Shown { Nothing, Members, SubClasses, Properties };
+    enum class Shown { Nothing, Members, SubClasses, Browse, Properties };
 
     void SetMemberColumns(int group);
     template <class Row>
@@ -99,6 +102,7 @@ private:
     bool m_withSubClasses = false;
     std::optional<std::size_t> m_change;  ///< shown alone; else the samples in force
     int m_level = 0;
+    GUID m_browseBy;
     int m_layout = -1;
     std::map<int, std::vector<int>> m_widths;
 };

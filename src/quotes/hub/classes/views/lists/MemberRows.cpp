@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/classes/model/CodeTables.h"
 
 namespace tt::quotes {
 namespace {
@@ -166,6 +167,23 @@ std::vector<SubClassRow> SubClassRows(const VQINDEX_ClassInfo& info, const VQIND
             other.sampleChanges.empty() ? 0 : other.SamplesOf(other.sampleChanges.back()).size();
         const std::size_t count =
             other.stocks.size() + other.datedStocks.size() + other.investments.size() + other.indexes.size() + samples;
+        rows.push_back({other.code, other.name, other.type, other.treeCode, static_cast<int>(count)});
+    }
+    return rows;
+}
+
+std::vector<SubClassRow> BrowseRows(const VQINDEX_ClassInfo& by, int level, const VQINDEX_ClassTable& samples)
+{
+    std::vector<StockPosition> positions;
+    for (const SampleEntry& sample : samples.SamplesOn(Clock::Today()))
+        positions.push_back(LocateStock(sample.stock.code.view(), sample.stock.market.view(), ListKind::PastDay));
+    std::vector<SubClassRow> rows;
+    for (const VQINDEX_ClassTable& other : by.classes) {
+        if (level > 0 && !IsOfLevel(other.treeCode, level))
+            continue;
+        const auto count = std::ranges::count_if(positions, [&](StockPosition position) {
+            return FindMember(*other.members, position, ListKind::PastDay) != nullptr;
+        });
         rows.push_back({other.code, other.name, other.type, other.treeCode, static_cast<int>(count)});
     }
     return rows;

@@ -54,6 +54,9 @@ std::vector<IndexListRow> MemberRows(const VQINDEX_ClassInfo& info, const VQINDE
 std::vector<IndexListRow> ChangeRows(const VQINDEX_ClassTable& table, std::size_t change);
 /// The classes below `table` of one level (1 to 4), or of all for 0.
 std::vector<SubClassRow> SubClassRows(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTable& table, int level);
+/// The classes of another document, of one level (1 to 4) or of all (0), each with how many of the samples in force
+/// of `samples` it holds.
+std::vector<SubClassRow> BrowseRows(const VQINDEX_ClassInfo& by, int level, const VQINDEX_ClassTable& samples);
 /// The properties of a class: code, name and dates, and the base of an index.
 std::vector<PropertyRow> PropertyRows(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTable& table);
 

@@ -9,11 +9,13 @@
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/OwnIndexes.h"
 #include "quotes/hub/classes/ClassResource.h"
+#include "quotes/hub/classes/model/SampleChanges.h"
 #include "quotes/hub/classes/model/SubClasses.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
 #include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
 #include "quotes/hub/classes/views/indexes/DialogNewSubClass.h"
 #include "quotes/hub/classes/views/indexes/DialogSetHZ.h"
+#include "quotes/hub/classes/views/indexes/SampleStockList.h"
 
 namespace tt::quotes {
 namespace {
@@ -43,7 +45,7 @@ CVQKrvIndexManager::CVQKrvIndexManager()
               .Button(Text("删除"),
                       [this] {
                           if (!m_hasRemarkRow || !m_remarkDocument ||
-                              !AskYesNo(this, Text("确信删除这个入选说明吗?"), Text("信息")))
+                              !AskYesNo(this, Text("确信删除这个入选说明吗?"), Text("删除")))
                               return;
                           if (CPimStockClass* document = m_list.Document(); document == m_remarkDocument) {
                               document->SetEntryRemark(m_remarkRow.type, m_remarkRow.entry, {});
@@ -109,8 +111,11 @@ int CVQKrvIndexManager::OnCreate()
     if (!m_list.CreateDocked(Text("列表"), *this, 1) || !m_treePane.CreateDocked(Text("指数分类"), *this, 9) ||
         !m_treePane.tree.Create(&m_treePane) || !m_options.CreateDocked(Text("功能选项"), *this, 3) ||
         !m_remark.CreateDocked(Text("入选说明"), *this, 8) || !m_changes.CreateDocked(Text("变更记录"), *this, 5) ||
-        !m_calc.CreateDocked(Text("计算指数"), *this, 2) || !m_tools.CreateDocked(Text("工具栏"), *this, 4))
+        !m_calc.CreateDocked(Text("计算指数"), *this, 2) || !m_tools.CreateDocked(Text("工具栏"), *this, 4) ||
+        !m_added.CreateDocked(Text("新增样本股"), *this, 6) || !m_removed.CreateDocked(Text("剔除样本股"), *this, 7))
         return -1;
+    InitSampleStockList(m_added, kAddedSampleColour);
+    InitSampleStockList(m_removed, kRemovedSampleColour);
     m_tools.SetCommandTarget(GetSafeHwnd());
     m_changes.SetListItemOrder(true, 34);
     m_changes.SetHeadDef<ChangeRow>(
@@ -119,16 +124,18 @@ int CVQKrvIndexManager::OnCreate()
          {GetVFCLanguageString(ClassTextGroup::Lists, "变更数"), 42, &ChangeRow::newCount}});
     m_changes.onSelect = [this](int line) {
         if (const ChangeRow* row = m_changes.GetItemData<ChangeRow>(line))
-            m_list.ShowChange(row->change);
+            ShowChange(row->change);
     };
     m_treePane.tree.MoveWindow(m_treePane.GetClientRect());
     m_remark.Show(false);
     m_changes.Show(false);
+    m_added.Show(false);
+    m_removed.Show(false);
     m_calc.ShowPane(false);
     ArrangePanes(false);
 
     m_list.remarkTarget = [this](const IndexListRow* row, CPimStockClass* document) { SetRemark(row, document); };
-    m_options.onOption = [this](int type) { ShowOption(type); };
+    m_options.onOption = [this](const IndexOptionItem& item) { ShowOption(item.type, item.browseBy); };
     CTreeCtrl& tree = Tree();
     Classes().Trees().CreateManagerTree(tree);
     tree.onChange = [this] { OnTreeChanged(); };
@@ -174,11 +181,7 @@ void CVQKrvIndexManager::OnTreeChanged()
         m_list.SetTable({});
         m_options.SetClass(nullptr, nullptr);
         m_list.Clear();
-        if (m_calc.IsWindowVisible()) {
-            m_calc.ShowPane(false);
-            m_list.Show(true);
-            ArrangePanes(false);
-        }
+        ShowIndexPane(false);
         m_tools.ShowClassButtons(nullptr);
         return;
     }
@@ -206,21 +209,31 @@ void CVQKrvIndexManager::ArrangePanes(bool calculating)
     DockVQWnd(m_options, &centre, DockSide::Left, 0.25f);
     DockVQWnd(m_remark, &centre, DockSide::Bottom, 0.25f);
     DockVQWnd(m_changes, &centre, DockSide::Left, 0.25f);
+    DockVQWnd(m_added, &centre, DockSide::Bottom, 0.3f);
+    DockVQWnd(m_removed, &m_added, DockSide::Right, 0.5f);
     DockVQWnd(m_tools, &centre, DockSide::Top, 0.1f);
     if (chart && &centre == chart)
         DockVQWnd(m_calc, chart, DockSide::Top, 0.1f);
 }
 
-void CVQKrvIndexManager::ShowOption(int type)
+void CVQKrvIndexManager::ShowIndexPane(bool show)
+{
+    if (show == m_showsIndex)
+        return;
+    m_showsIndex = show;
+    m_calc.ShowPane(show);
+    m_list.Show(!show);
+    ArrangePanes(show);
+}
+
+void CVQKrvIndexManager::ShowOption(int type, const GUID& browseBy)
 {
     const bool calculating = type == static_cast<int>(IndexOptionType::Calculate);
     m_remark.Show(false);
-    m_changes.Show(type == static_cast<int>(IndexOptionType::Changes));
-    if (calculating != m_calc.IsWindowVisible()) {
-        m_calc.ShowPane(calculating);
-        m_list.Show(!calculating);
-        ArrangePanes(calculating);
-    }
+    for (CVQWnd* window :
+         {static_cast<CVQWnd*>(&m_changes), static_cast<CVQWnd*>(&m_added), static_cast<CVQWnd*>(&m_removed)})
+        window->Show(type == static_cast<int>(IndexOptionType::Changes));
+    ShowIndexPane(calculating);
     const CPimStockClass* document = m_list.Document();
     switch (type) {
     case static_cast<int>(IndexOptionType::AllMembers):
@@ -234,6 +247,7 @@ void CVQKrvIndexManager::ShowOption(int type)
         m_tools.ShowClassButtons(document ? &document->info : nullptr);
         break;
     case static_cast<int>(IndexOptionType::Properties): m_list.ShowProperties(); break;
+    case static_cast<int>(IndexOptionType::Browse): break;
     case static_cast<int>(IndexOptionType::Changes):
         ShowChanges();
         m_tools.ShowChangeButtons();
@@ -247,9 +261,12 @@ void CVQKrvIndexManager::ShowOption(int type)
         }
         break;
     default:
-        if (const int level = type - static_cast<int>(IndexOptionType::SubClasses);
+        if (const int level = type - static_cast<int>(IndexOptionType::BrowseClasses);
             level >= 0 && level <= static_cast<int>(kClassLevels)) {
-            m_list.ShowSubClasses(level);
+            m_list.ShowBrowse(browseBy, level);
+        } else if (const int below = type - static_cast<int>(IndexOptionType::SubClasses);
+                   below >= 0 && below <= static_cast<int>(kClassLevels)) {
+            m_list.ShowSubClasses(below);
             m_tools.ShowSubClassButtons();
         }
         break;
@@ -293,10 +310,25 @@ void CVQKrvIndexManager::ShowChanges()
     m_changes.SetListData(std::move(rows));
     if (chosen >= 0) {
         m_changes.SetCursorLine(m_changes.GetListRecord(chosen), false);
-        m_list.ShowChange(static_cast<std::size_t>(chosen));
+        ShowChange(static_cast<std::size_t>(chosen));
     } else {
         m_list.Clear();
+        m_added.ClearListData();
+        m_removed.ClearListData();
     }
+}
+
+void CVQKrvIndexManager::ShowChange(std::size_t change)
+{
+    m_list.ShowChange(change);
+    const CPimStockClass* document = m_list.Document();
+    if (!document)
+        return;
+    const VQINDEX_ClassTable& table = document->info.FindClassTable(m_list.GetTable());
+    if (change >= table.sampleChanges.size())
+        return;
+    const std::optional<std::size_t> previous = change > 0 ? std::optional(change - 1) : std::nullopt;
+    FillSampleChangeLists(m_added, m_removed, table, previous, SamplesOfChange(table, change));
 }
 
 bool CVQKrvIndexManager::HoldsRemarks() const

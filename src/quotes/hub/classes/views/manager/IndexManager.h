@@ -45,6 +45,9 @@ public:
     CVQWndIndexList& List() { return m_list; }
     CVQWndIndexOption& Options() { return m_options; }
     CVQSelectList& Changes() { return m_changes; }
+    /// What the change shown brings and drops against the one before.
+    CVQSelectList& AddedSamples() { return m_added; }
+    CVQSelectList& RemovedSamples() { return m_removed; }
     CVQWndCalcIndex& IndexPane() { return m_calc; }
     CVQWndToolBar& ClassTools() { return m_tools; }
 
@@ -66,9 +69,11 @@ private:
     void OnTreeChanged();
     /// Titles the view and the class tool bar.
     void SetTitle(const std::string& title);
-    void ShowOption(int type);
+    void ShowOption(int type, const GUID& browseBy = {});
     /// Docks the panes around the member list, or around the index pane while that is shown.
     void ArrangePanes(bool calculating);
+    /// Shows the index pane in place of the member list, or the list again.
+    void ShowIndexPane(bool show);
     /// Sends a button of the class tool bar to the pane that carries it out; false for another command.
     bool RouteToolBarCommand(UINT id);
     void SetRemark(const IndexListRow* row, CPimStockClass* document);
@@ -93,13 +98,18 @@ private:
         std::size_t change = 0;
     };
     void ShowChanges();
+    /// Shows a change's samples and its difference from the change before.
+    void ShowChange(std::size_t change);
 
     TreePane m_treePane;
     CVQSelectList m_changes;
+    CVQSelectList m_added;
+    CVQSelectList m_removed;
     CVQWndIndexOption m_options;
     CVQWndIndexList m_list;
     CVQWndToolBar m_tools;
     CVQWndCalcIndex m_calc;
+    bool m_showsIndex = false;
     FormWnd m_remark;
     std::string m_remarkTitle;
     std::string m_remarkText;

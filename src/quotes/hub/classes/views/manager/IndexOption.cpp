@@ -1,6 +1,7 @@
 #include "quotes/hub/classes/views/manager/IndexOption.h"
 
 #include "frameworkapi/framework/Language.h"
+#include "quotes/hub/classes/model/ClassCatalogue.h"
 
 namespace tt::quotes {
 namespace {
@@ -11,6 +12,34 @@ struct Line {
     IndexOptionItem item;
     int level = 0;
 };
+
+/// How many levels of classes a document has.
+int LevelsOf(const VQINDEX_ClassInfo& info)
+{
+    int deepest = -1;
+    for (const VQINDEX_ClassTable& table : info.classes)
+        deepest = std::max(deepest, table.Depth());
+    return deepest + 1;
+}
+
+/// A sample index can be seen through the industries, regions and blocks: the documents of each and their levels.
+void AddBrowseLines(std::vector<Line>& lines)
+{
+    const auto text = [](std::string_view item) { return GetVFCLanguageString(ClassTextGroup::Lists, item); };
+    constexpr std::pair<std::int32_t, std::string_view> kBrowseKinds[] = {
+        {ClassKind::Industry, "按行业浏览"}, {ClassKind::Region, "按地区浏览"}, {ClassKind::Block, "按板块浏览"}};
+    const int browse = static_cast<int>(IndexOptionType::BrowseClasses);
+    lines.push_back({{text("浏览"), static_cast<int>(IndexOptionType::Browse)}});
+    const auto catalogue = Catalogue();
+    for (const auto& [kind, caption] : kBrowseKinds) {
+        lines.push_back({{text(caption), browse}, 1});
+        for (const VQINDEX_ClassInfo* info : catalogue->DocumentsOf(kind)) {
+            lines.push_back({{info->Name(), browse, info->Id()}, 2});
+            for (int level = 0; level < LevelsOf(*info); ++level)
+                lines.push_back({{text(kLevelNames[level]), browse + 1 + level, info->Id()}, 3});
+        }
+    }
+}
 
 std::vector<Line> LinesOf(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTable& table)
 {
@@ -31,7 +60,14 @@ std::vector<Line> LinesOf(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTabl
     case ClassKind::SampleIndex:
     case ClassKind::DatedSamples: {
         const int changes = static_cast<int>(IndexOptionType::Changes);
-        return finish({{{text("样本股"), 0}}, {{text("变更"), changes}}, {{text("所有变更"), changes}, 1}, properties});
+        std::vector<Line> lines{{{text("样本股"), 0}},
+                                {{text("变更"), changes}},
+                                {{text("所有变更"), changes}, 1},
+                                {{text("样本股变更"), changes}, 1},
+                                {{text("权重变更"), changes}, 1}};
+        AddBrowseLines(lines);
+        lines.push_back(properties);
+        return finish(std::move(lines));
     }
     default: break;
     }
@@ -92,7 +128,7 @@ void CVQWndIndexOption::OnChangedSelectItem(int line)
         return;
     m_remembered[m_kind] = line;
     if (onOption)
-        onOption(item->type);
+        onOption(*item);
 }
 
 }  // namespace tt::quotes

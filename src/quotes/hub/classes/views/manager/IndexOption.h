@@ -10,7 +10,9 @@ enum class IndexOptionType : int {
     AllMembers = 0,
     OwnMembers = 1,
     SubClasses = 2,  ///< + 1 to 4 for those of one level
+    Browse = 5,
     Changes = 7,
+    BrowseClasses = 8,  ///< + 1 to 4 for those of one level
     Properties = 13,
     Calculate = 14,
 };
@@ -19,6 +21,7 @@ enum class IndexOptionType : int {
 struct IndexOptionItem {
     std::string text;
     int type = 0;
+    GUID browseBy = {};  ///< the document whose classes the browse items show
 };
 
 /// The tree-shaped list at the manager's left: what can be shown of the chosen class.
@@ -27,7 +30,7 @@ public:
     /// Offers what fits the class, and chooses the item that was chosen last for a class of its kind.
     void SetClass(const VQINDEX_ClassInfo* info, const VQINDEX_ClassTable* table);
     /// The user chose an item.
-    std::function<void(int type)> onOption;
+    std::function<void(const IndexOptionItem&)> onOption;
 
 protected:
     int OnCreate() override;

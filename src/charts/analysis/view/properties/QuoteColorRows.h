@@ -1,0 +1,52 @@
+#pragma once
+
+// The settings groups that edit the quote colours and the quote board that an analysis view shares with its
+// windows. The combined quote board builds the same groups over its own records.
+
+#include "charts/analysis/api/BoardSettings.h"
+#include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/FieldSet.h"
+#include "frameworkapi/controls/PropertyPages.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace tt::charts {
+
+/// What an edit of a master colour passes on to the fields that follow it.
+namespace ColorMaster {
+inline constexpr std::uint32_t Price = 0x80000101, Volume = 0x80000102, Amount = 0x80000103, Other = 0x80000104,
+                               Indicator = 0x80000105, Change = 0x80000109;
+}
+
+/// Copies a master's colours into the fields of its class; `master` is one of ColorMaster. The master's entry, or a
+/// negative number when `master` names no master.
+int ApplyFieldColorChange(FieldColors& colors, std::uint32_t master);
+
+/// Gives every field coloured by rise and fall these text colours; the leading fallers rise in the fall colour.
+void SetPriceFieldColor_Price(FieldColors& colors, COLORREF rise, COLORREF fall, COLORREF level);
+
+/// Adds the rows of the one table for all columns. `edited` runs after every edit, once the masters are passed on.
+void SetFieldColorPropertyPage(PropertyGroup& rows, FieldColors& colors, std::function<void()> edited);
+
+/// How the quote colour group lays out a list's columns.
+enum class ColorPageMode : std::int32_t { EachColumn, AllColumns };
+
+/// Adds the rows of the group "报价颜色". With `columns` that hold any column, two buttons choose between one table
+/// for all columns and one for each; `relayout` then rebuilds the pages. `edited` runs after every edit.
+void SetPriceColorProperty(PropertyGroup& rows, FieldColors& colors, std::int32_t& mode,
+                           const VQPRICELIST_FIELDDEF* columns, std::function<void()> edited,
+                           std::function<void()> relayout);
+
+/// The records of a quote board that its group edits.
+struct PanRecords {
+    VQPRICE_PANFONT& font;
+    VQPRICE_PANCOLOR& color;
+    VQPRICE_PANSET& set;
+    VQPRICE_PANSET_EX& setEx;
+};
+
+/// Fills the group "报价板". `withArrangement` adds the rows that choose how the board is laid out.
+void SetPricePanPropertyPage(PropertyGroup& rows, const PanRecords& pan, bool withArrangement = true);
+
+}  // namespace tt::charts

@@ -1,0 +1,158 @@
+// The Level-2 lists of the intraday screen: each gets the view's security, follows a change of it and follows the
+// chart's cursor.
+
+#include "charts/analysis/api/BookLists.h"
+#include "charts/analysis/api/CancelList.h"
+#include "charts/analysis/api/DynTickList.h"
+#include "charts/analysis/api/MarketDynStat.h"
+#include "charts/analysis/api/MatchList.h"
+#include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/shell/ChartResource.h"
+#include "charts/analysis/view/ClassicView.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+#include <cmath>
+
+namespace tt::charts {
+namespace {
+
+class DetailListsView : public test::UiTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+        view = dynamic_cast<CVQVQMeView*>(FindActiveChart(true));
+        ASSERT_TRUE(view);
+        ActiveVQView(*view);
+        Pump();
+    }
+
+    void Key(UINT key, UINT modifiers = Modifier::None)
+    {
+        Press(key, modifiers);
+        Pump();
+    }
+
+    void Open(std::string_view code)
+    {
+        Type(code);
+        Key(VK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] { return view->GetMainMode() == ViewMode::Intraday && Quote().code == code; }));
+    }
+
+    const stock_hq& Quote() const { return *view->GetVQData("当前品种").As<const stock_hq*>(); }
+
+    template <typename Window>
+    Window* Docked(int id) const
+    {
+        return dynamic_cast<Window*>(view->GetVQWnd(id));
+    }
+
+    /// A Shanghai share whose price lies far from that one's, so that their books cannot be taken for each other.
+    std::string FarShare(double price) const
+    {
+        for (int number = 600001; number < 602000; ++number) {
+            const std::string code = std::to_string(number);
+            if (const auto quote = quotes::GetQuoteByCode(code, "SH");
+                quote && std::abs(quote->lastClose - price) > 0.4 * price)
+                return code;
+        }
+        return {};
+    }
+
+    /// Whether a price, as the lists keep it, lies within a fifth of the current security's previous close.
+    bool NearQuote(std::int32_t price) const
+    {
+        return std::abs(price / 10000.0 - Quote().lastClose) < 0.2 * Quote().lastClose;
+    }
+
+    test::LiveTerminal terminal{
+        *this,
+        {.plugins = {"QuoteHub"}, .ownPlugin = GetResourceClasses_DLL, .marketOptions = "--stocks 200 --level 2"}};
+    CVQVQMeView* view = nullptr;
+};
+
+TEST_F(DetailListsView, EachListHasTheQuoteAndFollowsAChangeOfSecurity)
+{
+    Open("600000");
+    // Their groups' keys, and the view for those that have none.
+    Key('G', Modifier::Alt);
+    Key('D', Modifier::Alt);
+    view->ShowAssistVQWnd(ViewWnd::MarketStatistics, Showing::Show);
+    view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Show);
+    Pump();
+    auto* detail = Docked<CVQWndDynTickList>(ViewWnd::TickDetail);
+    auto* book = Docked<CVQWndAskBidList>(ViewWnd::AskBidList);
+    auto* cancels = Docked<CVQWndCancelList>(ViewWnd::CancelList);
+    auto* market = Docked<CVQWndLevel2MarketDynStat>(ViewWnd::MarketStatistics);
+    ASSERT_TRUE(detail && book && cancels && market);
+    for (CVQWnd* window : std::initializer_list<CVQWnd*>{detail, book, cancels, market})
+        EXPECT_TRUE(window->IsWindowVisible()) << window->GetWindowText();
+
+    const auto follows = [&](std::string_view code) {
+        return detail->Snapshot().code == code && !detail->Rows().Rows().empty() &&
+               NearQuote(detail->Rows().Rows().back().tick.price) && !book->Shown().rows.empty() &&
+               std::ranges::all_of(book->Shown().rows, [&](const AskBidRow& row) { return NearQuote(row.price); }) &&
+               !cancels->Statistics().Events().empty() &&
+               std::ranges::all_of(cancels->Statistics().Events(),
+                                   [&](const CancelEvent& event) { return NearQuote(event.price); });
+    };
+    EXPECT_TRUE(WaitUntil([&] { return follows("600000"); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !market->AskList().Rows().empty(); }, 20000));
+
+    const std::string other = FarShare(Quote().lastClose);
+    ASSERT_FALSE(other.empty());
+    Open(other);
+    EXPECT_TRUE(WaitUntil([&] { return follows(other); }, 20000)) << other;
+}
+
+TEST_F(DetailListsView, TheTickDetailAndTheCancelListFollowTheChartsCursor)
+{
+    Open("600000");
+    Key('G', Modifier::Alt);
+    view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Show);
+    Pump();
+    auto* chart = Docked<CVQWndRealChart>(ViewWnd::Intraday);
+    auto* detail = Docked<CVQWndDynTickList>(ViewWnd::TickDetail);
+    auto* cancels = Docked<CVQWndCancelList>(ViewWnd::CancelList);
+    ASSERT_TRUE(chart && detail && cancels);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return detail->Rows().Rows().size() > 20 && cancels->Statistics().ClosedMinutes() > 20; }, 20000));
+
+    chart->SetFocus();
+    Key(VK_LEFT);
+    for (int step = 0; step < 20; ++step)
+        Key(VK_LEFT);
+    ASSERT_TRUE(chart->m_KChartStatus.IsCursorShown());
+    const int time = chart->m_KChartCtrl.Bar(chart->m_KChartStatus.cursorItem).time;
+
+    // The tick detail shows the first quote at or after the cursor's time, and its board as it stood then.
+    const auto& rows = detail->Rows().Rows();
+    const int record = detail->GetListRecord(detail->GetCursorLine());
+    ASSERT_TRUE(record >= 0 && record < static_cast<int>(rows.size()));
+    EXPECT_GE(static_cast<int>(rows[record].tick.seconds()), time);
+    if (record > 0) {
+        EXPECT_LT(static_cast<int>(rows[record - 1].tick.seconds()), time);
+    }
+    EXPECT_EQ(detail->Snapshot().time, static_cast<std::int32_t>(rows[record].tick.seconds()));
+
+    // On the minute map the cancel list shows the first event of the cursor's minute.
+    const auto& events = cancels->Statistics().Events();
+    const int event = cancels->GetListRecord(cancels->GetCursorLine());
+    ASSERT_TRUE(event >= 0 && event < static_cast<int>(events.size()));
+    EXPECT_EQ(static_cast<int>(events[event].time) / 60, time / 60);
+    if (event > 0) {
+        EXPECT_LT(static_cast<int>(events[event - 1].time) / 60, time / 60);
+    }
+}
+
+TEST_F(DetailListsView, F7ShowsTheBulletins)
+{
+    Key(VK_F7);
+    ASSERT_TRUE(WaitUntil([&] { return view->GetMainMode() == ViewMode::Bulletins; }));
+    EXPECT_TRUE(dynamic_cast<CVQWndMatchList*>(view->GetMainVQWnd()));
+}
+
+}  // namespace
+}  // namespace tt::charts

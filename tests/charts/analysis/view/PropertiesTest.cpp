@@ -1,0 +1,383 @@
+// The quote colour and quote board groups that an analysis view adds to its windows' settings.
+
+#include "charts/analysis/api/FieldCatalogue.h"
+#include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/list/PriceList.h"
+#include "charts/analysis/shell/ChartResource.h"
+#include "charts/analysis/view/ClassicView.h"
+#include "charts/analysis/view/ViewDefaults.h"
+#include "charts/analysis/view/properties/AssistRows.h"
+#include "charts/analysis/view/properties/QuoteColorRows.h"
+#include "frameworkapi/controls/PropertyPages.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt::charts {
+namespace {
+
+constexpr COLORREF kRise = 0x112233, kFall = 0x445566, kLevel = 0x778899;
+
+// The cells of the first row of a group whose first cell reads `caption`.
+std::vector<PropertyCell>* FindRow(PropertyPages& pages, std::string_view group, std::string_view caption)
+{
+    for (PropertyPage& page : pages.pages)
+        for (PropertyGroup& rows : page.groups) {
+            if (rows.caption != group)
+                continue;
+            for (PropertyRow& row : rows.rows)
+                if (!row.cells.empty() && row.cells.front().label == caption)
+                    return &row.cells;
+        }
+    return nullptr;
+}
+
+// Writes a value into a cell the way the property window does, and tells the cell's owner.
+void Edit(PropertyCell& cell, double value)
+{
+    cell.number.Set(value);
+    if (cell.changed)
+        cell.changed();
+}
+
+int EntryOf(int fieldId)
+{
+    return FindDataItemIndex(fieldId);
+}
+
+// The first ordinary field of a class, other than the master.
+int FirstOfClass(ValueClass valueClass, int master)
+{
+    const auto fields = GetPriceFieldTable();
+    for (int index = 13; index < std::ssize(fields); ++index)
+        if (fields[index].valueClass == valueClass && index != master)
+            return index;
+    return -1;
+}
+
+TEST(QuoteColors, AMasterEditReachesTheFieldsOfItsClassOnly)
+{
+    FieldColors colors = DefaultFieldColors(ViewKind::Light);
+    const auto fields = GetPriceFieldTable();
+    const int price = EntryOf(17);
+    colors.groups[price].crFore = {kRise, kFall, kLevel, 0xABCDEF};
+    ASSERT_EQ(ApplyFieldColorChange(colors, ColorMaster::Price), price);
+
+    int priceFields = 0;
+    for (std::size_t index = 13; index < fields.size(); ++index) {
+        const VQPRICE_FIELDCOLOR& entry = colors.groups[index];
+        if (fields[index].valueClass != ValueClass::Plain) {
+            EXPECT_NE(entry.crFore[0], kRise) << fields[index].id;
+            continue;
+        }
+        if (static_cast<int>(index) == price)
+            continue;
+        ++priceFields;
+        const bool faller = entry.nFieldID >= 231 && entry.nFieldID <= 235;
+        EXPECT_EQ(entry.crFore[0], faller ? kFall : kRise) << entry.nFieldID;
+        EXPECT_EQ(entry.crFore[1], kFall);
+        EXPECT_EQ(entry.crFore[2], kLevel);
+        EXPECT_NE(entry.crFore[3], 0xABCDEFu) << "the change colour has a master of its own";
+    }
+    EXPECT_GT(priceFields, 10);
+}
+
+TEST(QuoteColors, TheChangeRowPassesOnlyTheChangeStateToEveryField)
+{
+    FieldColors colors = DefaultFieldColors(ViewKind::Light);
+    const int price = EntryOf(17), volume = EntryOf(19);
+    const FieldColors before = colors;
+    colors.groups[price].crFore[3] = 0xABCDEF;
+    colors.groups[price].crFore[0] = kRise;
+    ASSERT_EQ(ApplyFieldColorChange(colors, ColorMaster::Change), price);
+    EXPECT_EQ(colors.groups[volume].crFore[3], 0xABCDEFu);
+    EXPECT_NE(colors.groups[volume].crFore[0], kRise);
+    EXPECT_EQ(colors.groups[12].crFore, before.groups[12].crFore) << "fixed entries are left alone";
+
+    // What names no master changes nothing.
+    const FieldColors edited = colors;
+    EXPECT_LT(ApplyFieldColorChange(colors, 0x1234), 0);
+    EXPECT_EQ(colors.groups[volume].crFore, edited.groups[volume].crFore);
+}
+
+TEST(QuoteColors, TimeTakesTheOtherColoursAndTheVolumeMasterFollows)
+{
+    FieldColors colors = DefaultFieldColors(ViewKind::Light);
+    colors.groups[FieldColors::kGeneral].crFore = {1, 2, 3, 4};
+    colors.groups[EntryOf(19)].crFore[0] = kRise;
+    EXPECT_EQ(ApplyFieldColorChange(colors, 0x80000600), EntryOf(19));
+    EXPECT_EQ(colors.groups[9].crFore[0], 1u);
+    EXPECT_EQ(colors.groups[9].crFore[2], 3u);
+    EXPECT_NE(colors.groups[9].crFore[3], 4u);
+    const int quantity = FirstOfClass(ValueClass::Quantity, EntryOf(19));
+    ASSERT_GE(quantity, 0);
+    EXPECT_EQ(colors.groups[quantity].crFore[0], kRise) << GetPriceFieldTable()[quantity].id;
+}
+
+TEST(QuoteColors, PriceColoursGoToTheFieldsColouredByRiseAndFall)
+{
+    FieldColors colors = DefaultFieldColors(ViewKind::Light);
+    const auto fields = GetPriceFieldTable();
+    SetPriceFieldColor_Price(colors, kRise, kFall, kLevel);
+    for (std::size_t index = 13; index < fields.size(); ++index) {
+        const bool marked =
+            fields[index].style == FieldStyle::RiseFall || (fields[index].id >= 231 && fields[index].id <= 235);
+        EXPECT_EQ(colors.groups[index].crFore[1] == kFall, marked) << fields[index].id;
+    }
+    EXPECT_EQ(colors.groups[EntryOf(231)].crFore[0], kFall);
+}
+
+TEST(QuoteColors, AListWithoutColumnsGetsTheOneTableWithoutTheModeButtons)
+{
+    FieldColors colors = DefaultFieldColors(ViewKind::Light);
+    std::int32_t mode = 0;
+    PropertyGroup rows;
+    SetPriceColorProperty(rows, colors, mode, nullptr, {}, {});
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(rows.rows.front().cells.front().label, "项目");
+
+    VQPRICELIST_FIELDDEF columns;
+    columns.count = 4;
+    columns.lockedCount = 1;
+    for (int index = 0; const int id : {13, 10, 17, 20})
+        columns.columns[index++] = {.id = id, .caption = FindField(id)->name.view(), .style = FindField(id)->style};
+    mode = 0;
+    PropertyGroup each;
+    SetPriceColorProperty(each, colors, mode, &columns, {}, {});
+    std::vector<std::string> labels;
+    for (const PropertyRow& row : each.rows)
+        if (row.cells.size() > 1)
+            labels.push_back(row.cells[1].label);
+    // Shown: 10 (locked), 13 (the ranking column after it), 17, 20.
+    EXPECT_EQ(labels, (std::vector<std::string>{"栏目统一设置", "状态", "----", "变化", "----", "变化", "上涨▲", "下跌",
+                                                "持平", "变化", "买盘B", "卖盘S", "不确定", "变化"}));
+    // The previous close edits its level state.
+    auto row = std::next(each.rows.begin(), 4);
+    EXPECT_EQ(row->cells[2].number.Get(), colors.groups[EntryOf(13)].crFore[2]);
+
+    PropertyGroup all;
+    mode = 1;
+    SetPriceColorProperty(all, colors, mode, &columns, {}, {});
+    EXPECT_EQ(std::next(all.rows.begin())->cells.front().label, "项目");
+    EXPECT_EQ(std::next(all.rows.begin())->cells[1].label, "前景色");
+}
+
+TEST(QuoteBoard, TheChoicesStoreTheirValues)
+{
+    VQPRICE_PANFONT font;
+    VQPRICE_PANCOLOR color;
+    VQPRICE_PANSET set;
+    VQPRICE_PANSET_EX setEx;
+    PropertyGroup rows;
+    SetPricePanPropertyPage(rows, {font, color, set, setEx});
+    const auto find = [&](std::string_view label) -> PropertyCell* {
+        for (PropertyRow& row : rows.rows)
+            for (PropertyCell& cell : row.cells)
+                if (cell.label == label)
+                    return &cell;
+        return nullptr;
+    };
+    set.showBookTotals = 1;
+    for (const auto& [label, value] : std::vector<std::pair<std::string, double>>{
+             {"传统10档方式 ", VQPRICE_PANSET::Ten}, {"显示买卖盘剩余值", 0}, {"其它Level2模式", 3}}) {
+        PropertyCell* cell = find(label);
+        ASSERT_TRUE(cell) << label;
+        cell->number.Set(cell->value);
+        EXPECT_EQ(cell->value, value) << label;
+    }
+    EXPECT_EQ(set.bookStyle, VQPRICE_PANSET::Ten);
+    EXPECT_EQ(set.showBookTotals, 0);
+    EXPECT_EQ(set.arrangement, VQPRICE_PANSET::OtherLevel2);
+
+    PropertyGroup plain;
+    SetPricePanPropertyPage(plain, {font, color, set, setEx}, false);
+    EXPECT_EQ(plain.rows.size(), rows.rows.size() - 3);
+}
+
+PropertyCell* FindCell(PropertyGroup& rows, std::string_view label)
+{
+    for (PropertyRow& row : rows.rows)
+        for (PropertyCell& cell : row.cells)
+            if (cell.label == label)
+                return &cell;
+    return nullptr;
+}
+
+// Chooses an option button or writes a number, as the property window does.
+void Choose(PropertyGroup& rows, std::string_view label, double number = 0)
+{
+    PropertyCell* cell = FindCell(rows, label);
+    ASSERT_TRUE(cell) << label;
+    cell->number.Set(cell->kind == PropertyKind::Option ? cell->value : number);
+}
+
+TEST(AssistGroups, OptionsAndNumbersReachTheirFieldsWhateverTheirWidth)
+{
+    VQAB50_Set queueSet;
+    VQAB50_Font queueFont;
+    VQAB50_Color queueColor;
+    PropertyGroup queue;
+    SetAB50Property(queue, queueSet, queueFont, queueColor);
+    Choose(queue, "横列数据              ");
+    Choose(queue, "卖盘在左、买盘在右    ");
+    EXPECT_EQ(queueSet.ordersInRows, 1);
+    EXPECT_EQ(queueSet.sideBySide, 1);
+    EXPECT_EQ(queueSet.lockHeight, 0) << "the byte beside the layout is left alone";
+    // The first border row edits the sell side, the second the buy side.
+    std::vector<PropertyCell*> borders;
+    for (PropertyRow& row : queue.rows)
+        if (!row.cells.empty() && row.cells[0].label == "边框颜色")
+            borders.push_back(&row.cells[2]);
+    ASSERT_EQ(borders.size(), 2u);
+    borders[0]->number.Set(0x010203);
+    borders[1]->number.Set(0x040506);
+    EXPECT_EQ(queueColor.sellSeparator, 0x010203u);
+    EXPECT_EQ(queueColor.buySeparator, 0x040506u);
+
+    VQStepListSet statistics;
+    VQLISTSET_FONT font;
+    VQLISTSET_COLOR color;
+    VQLISTSET_SET set;
+    PropertyGroup steps;
+    SetStepProperty(steps, statistics, {font, color, set});
+    Choose(steps, " 2.按成交额统计 >");
+    Choose(steps, "成交额大于(万元):", 1e10);
+    EXPECT_EQ(statistics.mode, VQStepListSet::ByAmount);
+    EXPECT_EQ(statistics.amountThreshold, std::numeric_limits<std::int32_t>::max()) << "an int32 threshold";
+    EXPECT_EQ(statistics.volumeThreshold, 100);
+
+    SmallKChartSet small;
+    PropertyGroup kLine;
+    SetSmallKWinProperty(kLine, small);
+    Choose(kLine, "均价指示");
+    EXPECT_EQ(small.style, 2);
+    const PropertyCell* width = FindCell(kLine, "K线宽度:");
+    ASSERT_TRUE(width);
+    EXPECT_EQ(width->format.Limit(100), 72);
+    EXPECT_EQ(width->format.Limit(1), 3);
+}
+
+TEST(AssistGroups, TheSellRowsRunFromSmallToExtraLarge)
+{
+    MoneyFlowSet set;
+    MoneyFlowColors colors;
+    PropertyGroup trades, net;
+    SetProperty_ZJLXPan(trades, net, set, colors);
+    PropertyRow* small = nullptr;
+    PropertyRow* extraLarge = nullptr;
+    for (PropertyRow& row : trades.rows) {
+        if (row.cells.front().label == "卖出小单")
+            small = &row;
+        if (row.cells.front().label == "卖出特大单")
+            extraLarge = &row;
+    }
+    ASSERT_TRUE(small && extraLarge);
+    small->cells[1].number.Set(0x111111);
+    extraLarge->cells[1].number.Set(0x222222);
+    EXPECT_EQ(colors.selling[3], 0x111111u);
+    EXPECT_EQ(colors.selling[0], 0x222222u);
+    Choose(net, "左右对调", 1);
+    EXPECT_EQ(set.inflowRight, 1);
+}
+
+class ViewProperties : public test::UiTest {
+protected:
+    void SetUp() override { Open(); }
+
+    void Open()
+    {
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+        view = dynamic_cast<CVQVQMeView*>(FindActiveChart(true));
+        ASSERT_TRUE(view);
+        ActiveVQView(*view);
+        Pump();
+    }
+
+    PropertyPages ListPages()
+    {
+        PropertyPages pages;
+        auto* list = dynamic_cast<CVQWndPriceList*>(view->GetMainVQWnd());
+        EXPECT_TRUE(list);
+        if (list)
+            list->OnSetPropertyInfo(pages);
+        return pages;
+    }
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}, .ownPlugin = GetResourceClasses_DLL}};
+    CVQVQMeView* view = nullptr;
+};
+
+TEST_F(ViewProperties, TheRiseColourRecoloursTheListsPricesAndSurvivesARestart)
+{
+    PropertyPages pages = ListPages();
+    auto* each = FindRow(pages, "报价颜色", "每个栏目独立设置");
+    ASSERT_TRUE(each);
+    // One table for all columns.
+    Edit(each->at(1), 1);
+    pages = ListPages();
+    auto* rise = FindRow(pages, "报价颜色", "上涨色");
+    ASSERT_TRUE(rise);
+    Edit(rise->at(1), kRise);
+    Pump();
+
+    // Each column on its own: the price columns show the new colour.
+    const auto risesOf = [this] {
+        PropertyPages shown = ListPages();
+        Edit(FindRow(shown, "报价颜色", "每个栏目独立设置")->at(0), 0);
+        shown = ListPages();
+        std::vector<double> found;
+        for (PropertyPage& page : shown.pages)
+            for (PropertyGroup& rows : page.groups)
+                for (PropertyRow& row : rows.rows)
+                    if (row.cells.size() > 2 && row.cells[1].label == "上涨▲")
+                        found.push_back(row.cells[2].number.Get());
+        return found;
+    };
+    const auto rises = risesOf();
+    ASSERT_FALSE(rises.empty());
+    for (double color : rises)
+        EXPECT_EQ(color, kRise);
+
+    terminal.Restart();
+    Open();
+    for (double color : risesOf())
+        EXPECT_EQ(color, kRise);
+}
+
+TEST_F(ViewProperties, TheIntradayScreenSetsTheAssistWindowsAndTheirSettingsSurviveARestart)
+{
+    const auto assistPage = [this]() -> PropertyPages {
+        Press(VK_F4);
+        Pump();
+        PropertyPages pages;
+        auto* chart = dynamic_cast<CVQWndRealChart*>(view->GetMainVQWnd());
+        EXPECT_TRUE(chart);
+        if (chart)
+            chart->OnSetPropertyInfo(pages);
+        return pages;
+    };
+    PropertyPages pages = assistPage();
+    const auto page = std::ranges::find(pages.pages, "辅助窗口", &PropertyPage::caption);
+    ASSERT_NE(page, pages.pages.end());
+    std::vector<std::string> groups;
+    for (const PropertyGroup& group : page->groups)
+        groups.push_back(group.caption);
+    EXPECT_EQ(groups, (std::vector<std::string>{"成交解析", "净流入", "挂单队列", "逐笔成交", "委托队列"}));
+    ASSERT_TRUE(FindRow(pages, "报价颜色", "上涨色")) << "the quote colours too";
+
+    auto* swap = FindRow(pages, "净流入", "左右对调");
+    ASSERT_TRUE(swap);
+    Edit(swap->at(0), 1);
+    auto* big = FindRow(pages, "逐笔成交", "显示逐笔成交大单统计");
+    ASSERT_TRUE(big);
+    Edit(big->at(0), 1);
+
+    terminal.Restart();
+    Open();
+    pages = assistPage();
+    ASSERT_TRUE(FindRow(pages, "净流入", "左右对调"));
+    EXPECT_EQ(FindRow(pages, "净流入", "左右对调")->at(0).number.Get(), 1);
+    EXPECT_EQ(FindRow(pages, "逐笔成交", "显示逐笔成交大单统计")->at(0).number.Get(), 1);
+}
+
+}  // namespace
+}  // namespace tt::charts
