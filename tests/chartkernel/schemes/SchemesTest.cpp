@@ -1,4 +1,5 @@
 #include "KernelTerminal.h"
+#include "base/Files.h"
 #include "base/Paths.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/schemes/SchemeTrees.h"
@@ -95,6 +96,41 @@ TEST_F(Schemes, AnImportedCopyCanBeChosenBesideItsOriginal)
     FillToolLineSchemeMenu(menu, copy);
     EXPECT_FALSE(menu.Find(ChartCmd::NoToolLineScheme)->checked);
     EXPECT_TRUE(menu.Find(ChartCmd::NoToolLineScheme + 2)->checked);
+}
+
+TEST_F(Schemes, ADamagedSchemeFileIsRefusedAndLosesNothing)
+{
+    GUID drawings, parameters, simulated;
+    CPimChartToolLine::Obtain(drawings)->NewToolLine(kPlace, DrawingClass::Line, Tool::Ray);
+    SchemeDocument::Obtain(SchemeKind::Parameters, parameters);
+    CPimChartSimulate::Obtain(simulated)->SetKChartSimulateData("000001", "SZ", Period::Day, {{.date = 20300102}});
+    const struct {
+        const char* type;
+        SchemeKind kind;
+        GUID guid;
+    } schemes[] = {{".drw", SchemeKind::ToolLine, drawings},
+                   {".prm", SchemeKind::Parameters, parameters},
+                   {".sim", SchemeKind::Simulate, simulated}};
+    for (const auto& scheme : schemes) {
+        SCOPED_TRACE(scheme.type);
+        const Path whole = DataRoot() / (std::string("whole") + scheme.type);
+        ASSERT_TRUE(SchemeDocument::Find(scheme.kind, scheme.guid)->ExportVQDocument(whole));
+        const Bytes bytes = *ReadFile(whole);
+        for (const Bytes& damaged : {Bytes(bytes.begin(), bytes.begin() + bytes.size() / 2), Bytes(64, 0xff)}) {
+            const Path file = DataRoot() / (std::string("damaged") + scheme.type);
+            ASSERT_TRUE(ReplaceFile(file, damaged));
+            const std::size_t boxes = Boxes().size();
+            EXPECT_FALSE(GetZel(scheme.type)->ImportUserDocument(file));
+            ASSERT_GT(Boxes().size(), boxes);
+            EXPECT_THAT(Boxes().back().text, testing::StartsWith("导入失败。"));
+            EXPECT_THAT(Boxes().back().text, testing::HasSubstr(PathText(file)));
+            EXPECT_EQ(SchemeDocument::All(scheme.kind).size(), 1u);
+        }
+    }
+    Restart();
+    EXPECT_EQ(CPimChartToolLine::Find(drawings)->GetKChartToolLineData("000001", "SZ", Period::Day).size(), 1u);
+    EXPECT_TRUE(SchemeDocument::Find(SchemeKind::Parameters, parameters));
+    EXPECT_EQ(CPimChartSimulate::Find(simulated)->GetKChartSimulateData("000001", "SZ", Period::Day).size(), 1u);
 }
 
 TEST_F(Schemes, TheTreeCatchesUpWhenShownListsAndDeletesAfterAsking)

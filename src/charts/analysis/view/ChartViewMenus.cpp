@@ -131,7 +131,7 @@ void CVQPLXChartView::AppendClassMenus(CMenu& menu)
     const auto text = [](std::string_view item) { return Tr(item, TextGroup::QuoteMenu); };
     if (!m_bSimpleLayout)
         menu.Add(MenuCmd::DateLabels, text("历史行情") + "\tShift+F2").Check(m_bShowDateLabel != 0);
-    menu.Add(PriceListCmd::TradedOnly, text("只显示有成交的品种"));
+    menu.Add(PriceListCmd::TradedOnly, text("只显示有成交的品种")).Check(m_WinInfo.tradedOnly);
     menu.AddSeparator();
     const VQTradeData_StockClassType& current = m_WinInfo.classType;
     quotes::BuildClassMenu(menu.AddPopup(text("板块指数")), &current, quotes::ClassMenuGroup::BlockIndexes);

@@ -361,8 +361,12 @@ TEST_F(ViewProperties, TheIntradayScreenSetsTheAssistWindowsAndTheirSettingsSurv
     std::vector<std::string> groups;
     for (const PropertyGroup& group : page->groups)
         groups.push_back(group.caption);
-    EXPECT_EQ(groups, (std::vector<std::string>{"成交解析", "净流入", "挂单队列", "逐笔成交", "委托队列"}));
+    EXPECT_EQ(groups,
+              (std::vector<std::string>{"成交解析", "净流入", "挂单队列", "逐笔成交", "委托队列", "市场排名统计"}));
     ASSERT_TRUE(FindRow(pages, "报价颜色", "上涨色")) << "the quote colours too";
+    EXPECT_TRUE(std::ranges::any_of(pages.pages, [](const PropertyPage& shown) {
+        return std::ranges::find(shown.groups, "盘口明细", &PropertyGroup::caption) != shown.groups.end();
+    }));
 
     auto* swap = FindRow(pages, "净流入", "左右对调");
     ASSERT_TRUE(swap);

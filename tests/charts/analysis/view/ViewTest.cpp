@@ -512,6 +512,10 @@ TEST_F(AnalysisView, AnOwnListTellsItsChangesAndLosesTheOperatedInstruments)
         return item ? item->text : "";
     };
     EXPECT_EQ(removeItem(), "从“自选股”中删除(&D)");
+    List().tradedOnly = true;
+    CMenu menu;
+    view->CreatePLXChartMainRMenu(menu);
+    EXPECT_TRUE(menu.Find(PriceListCmd::TradedOnly)->checked);
     EXPECT_TRUE(view->OnVQProcessor(ViewKey::DeleteSelfStocks, {}));
     VQTradeData_RecordTable members;
     ASSERT_NE(quotes::GetClassCodes(list, members), 0);

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/ChartDialogs.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/BoardWindows.h"
 #include "charts/analysis/api/CancelList.h"
@@ -546,6 +547,22 @@ void CVQHistoryRChartView::StartAutoPlay()
     ShowPlayPosition();
 }
 
+void CVQHistoryRChartView::PlayPrevDay()
+{
+    PlayOtherDay(PreviousWeekday(ShownDate()));
+}
+
+void CVQHistoryRChartView::PlayNextDay()
+{
+    PlayOtherDay(NextWeekday(ShownDate()));
+}
+
+int CVQHistoryRChartView::ShownDate() const
+{
+    const int picked = m_datePicker.GetValue();
+    return IsValidDate(picked) ? picked : m_at.date;
+}
+
 void CVQHistoryRChartView::PlayOtherDay(int date)
 {
     if (!IsAutoPlaying()) {
@@ -557,8 +574,15 @@ void CVQHistoryRChartView::PlayOtherDay(int date)
 
 void CVQHistoryRChartView::OnSetPlayDate()
 {
-    // The date and time come from the tool bar's pickers, which the keys focus.
-    m_datePicker.SetFocus();
+    CDialog_SetCursorDate dialog;
+    dialog.SetCursorDate(m_at.date, m_at.time, GetMainMode() == 0);
+    if (dialog.DoModal(this) == IDOK) {
+        m_at.time = dialog.Seconds();
+        LoadHistoryDay(dialog.Date(), {}, {}, 1, false);
+        PlayStep(1, 0);
+    }
+    ActiveVQView(*this);
+    SetFocus();
 }
 
 void CVQHistoryRChartView::OnDataNotice(const quotes::AnswerNotice& notice)
@@ -576,12 +600,11 @@ void CVQHistoryRChartView::OnDataNotice(const quotes::AnswerNotice& notice)
 
 bool CVQHistoryRChartView::OnVQProcessor(UINT command, CommandValue argument)
 {
-    const int date = IsValidDate(m_datePicker.GetValue()) ? m_datePicker.GetValue() : m_at.date;
     switch (command) {
     case ViewKey::Back:
-    case PlaybackCmd::PreviousDay: PlayOtherDay(PreviousWeekday(date)); return true;
+    case PlaybackCmd::PreviousDay: PlayPrevDay(); return true;
     case ViewKey::Forward:
-    case PlaybackCmd::NextDay: PlayOtherDay(NextWeekday(date)); return true;
+    case PlaybackCmd::NextDay: PlayNextDay(); return true;
     case ChartCmd::Escape: ShowVQView(*this, false); return true;
     case PlaybackCmd::PreviousStock: return RelayToMainWindow(ChartCmd::PreviousStock, argument);
     case PlaybackCmd::NextStock: return RelayToMainWindow(ChartCmd::NextStock, argument);
@@ -674,7 +697,14 @@ void CVQHistoryRChartView::OnTimer(UINT id)
         return;
     m_inTimer = true;
     CVQWnd* main = GetMainVQWnd();
-    if (id == kPlayTimer && m_nMainMode > 0 && IsAutoPlaying()) {
+    auto* chart = dynamic_cast<CVQWndPLXBaseChart*>(main);
+    const bool waiting = chart && chart->m_pHistoryTick && chart->m_pHistoryTick->ticks.empty();
+    if (id == kPlayTimer && waiting && Clock::Today() != m_at.date) {
+        // The chart's request for the day's ticks answers to the chart: take them once they are stored.
+        chart->ReadHistoryData(m_at.date, m_code.view(), m_market.view(), true, PlayQueues());
+        if (!chart->m_pHistoryTick->ticks.empty())
+            PlayTo(m_at.time, 2);
+    } else if (id == kPlayTimer && m_nMainMode > 0 && IsAutoPlaying()) {
         m_step = std::max(1, m_step);
         PlayStep(0, m_step);
     } else if (id == kRefreshTimer && Clock::Today() == m_at.date) {

@@ -81,6 +81,10 @@ private:
     void ShowPlayPosition();
     void StartAutoPlay();
     void SetAutoPlay(bool on);
+    /// The weekday before (after) the one that the date picker shows.
+    void PlayPrevDay();
+    void PlayNextDay();
+    int ShownDate() const;
     void PlayOtherDay(int date);
     void OnSetPlayDate();
     void OnStepChange();

@@ -2,6 +2,7 @@
 
 #include "charts/analysis/view/properties/AssistRows.h"
 
+#include <array>
 #include <limits>
 
 namespace tt::charts {
@@ -59,23 +60,23 @@ void SetAB50Property(PropertyGroup& rows, VQAB50_Set& set, VQAB50_Font& font, VQ
 
 void SetProperty_ZJLXPan(PropertyGroup& trades, PropertyGroup& net, MoneyFlowSet& set, MoneyFlowColors& colors)
 {
-    const auto sizes = [](PropertyGroup& rows, const char* side, MoneyFlowColors::BySize& bySize, bool largestFirst) {
-        constexpr const char* kSizes[] = {"小单", "中单", "大单", "特大单"};
+    using Captions = std::array<const char*, 4>;
+    const auto sizes = [](PropertyGroup& rows, const Captions& captions, MoneyFlowColors::BySize& bySize,
+                          bool largestFirst) {
         for (std::size_t size = 0; size < bySize.size(); ++size)
-            rows.Row({std::string(side) + kSizes[size],
-                      prop::Color("前景", &bySize[largestFirst ? bySize.size() - 1 - size : size])});
+            rows.Row({captions[size], prop::Color("前景", &bySize[largestFirst ? bySize.size() - 1 - size : size])});
     };
     for (PropertyGroup* rows : {&trades, &net})
         rows->Split({0.3, 0.2, 0.2, 0.1, 0.2});
     trades.Row({"窗口", prop::Color("背景", &colors.tradesBack)});
     trades.Row({"标题", prop::Color("前景", &colors.tradesTitle)});
-    sizes(trades, "买入", colors.buying, false);
-    sizes(trades, "卖出", colors.selling, true);
+    sizes(trades, {"买入小单", "买入中单", "买入大单", "买入特大单"}, colors.buying, false);
+    sizes(trades, {"卖出小单", "卖出中单", "卖出大单", "卖出特大单"}, colors.selling, true);
 
     net.Row({"窗口", prop::Color("背景", &colors.netBack)});
     net.Row({"标题", prop::Color("前景", &colors.netTitle)});
-    sizes(net, "流入", colors.inflow, false);
-    sizes(net, "流出", colors.outflow, false);
+    sizes(net, {"流入小单", "流入中单", "流入大单", "流入特大单"}, colors.inflow, false);
+    sizes(net, {"流出小单", "流出中单", "流出大单", "流出特大单"}, colors.outflow, false);
     net.Split({});
     net.Row({prop::Check("左右对调", &set.inflowRight)});
 }

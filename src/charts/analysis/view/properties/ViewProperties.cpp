@@ -29,12 +29,15 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
     AddPanGroups(page, {m_PanFont, m_PanColor, m_PanSet, m_PanSetEx});
     if (!MainWindow<CVQWndRealChart>())
         return;
+    page.AddGroup("盘口明细")
+        .ListRows(&m_detailFont, &m_detailColor, &m_detailSet, ListRowsPart::Head | ListRowsPart::IdleCursor);
     // The lists hold copies of their fonts and layout.
     const auto assistEdited = [this, edited] {
         if (auto* steps = dynamic_cast<CVQWndStepList*>(GetVQWnd(ViewWnd::StepList)))
             steps->SetListSet(m_stepFont, m_stepColor, m_stepSet);
-        if (auto* book = dynamic_cast<CVQWndAskBidList*>(GetVQWnd(ViewWnd::AskBidList)))
-            book->CVQListCtrl::SetListSet(m_detailFont, m_detailColor, m_detailSet);
+        for (const int id : {ViewWnd::AskBidList, ViewWnd::TickDetail})
+            if (auto* list = dynamic_cast<CVQListCtrl*>(GetVQWnd(id)))
+                list->SetListSet(m_detailFont, m_detailColor, m_detailSet);
         edited();
     };
     // The intraday screen also sets the assist windows whose records the view keeps.
@@ -43,10 +46,21 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
     SetProperty_ZJLXPan(trades, assist.AddGroup("净流入"), m_moneyFlowSet, m_moneyFlowColors);
     SetAskBidListProperty(assist.AddGroup("挂单队列"), m_detailFont.digits, m_askBidColors);
     SetStepProperty(assist.AddGroup("逐笔成交"), m_stepListSet, {m_stepFont, m_stepColor, m_stepSet});
-    if (m_StockHQ.market.view() != "HK")
+    if (m_StockHQ.market.view() != "HK") {
         SetAB50Property(assist.AddGroup("委托队列"), m_queueSet, m_queueFont, m_queueColor);
+        assist.AddGroup("市场排名统计").ListRows(&m_statFont, &m_statColor, &m_statSet);
+    }
     if (GetVQWnd(ViewWnd::SmallKLine))
         SetSmallKWinProperty(assist.AddGroup("K线小视窗"), m_SmallKSet);
+    for (PropertyGroup& group : page.groups)
+        for (PropertyRow& row : group.rows)
+            for (PropertyCell& cell : row.cells)
+                if (group.caption == "盘口明细" && (cell.number || cell.text))
+                    cell.changed = [own = std::move(cell.changed), assistEdited] {
+                        if (own)
+                            own();
+                        assistEdited();
+                    };
     for (PropertyGroup& group : assist.groups)
         for (PropertyRow& row : group.rows)
             for (PropertyCell& cell : row.cells)
