@@ -60,6 +60,18 @@ void SetBoardDefaults(VQPRICE_PANFONT& fonts, VQPRICE_PANCOLOR& colors, VQPRICE_
     colors.statusText = colors.noteText = dark ? kGrey : 0;
 }
 
+std::vector<VQPRICELIST_FIELDSET> BaseDataCells()
+{
+    constexpr std::pair<int, std::string_view> rows[] = {{526, "总股本"},     {517, "流通股"}, {533, "每股收益"},
+                                                         {535, "每股净资产"}, {534, "净益率"}, {512, "上市日期"},
+                                                         {545, "流通市值"}};
+    std::vector<VQPRICELIST_FIELDSET> cells;
+    for (const auto& [field, caption] : rows)
+        cells.push_back(InitPanFieldDef(field, caption));
+    cells.resize(10, InitPanFieldDef(0));
+    return cells;
+}
+
 std::vector<VQPRICELIST_FIELDSET> BoardStatisticsCells()
 {
     constexpr std::pair<int, std::string_view> rows[] = {

@@ -12,6 +12,8 @@ namespace tt::charts {
 void SetBoardDefaults(VQPRICE_PANFONT& fonts, VQPRICE_PANCOLOR& colors, VQPRICE_PANSET& set, bool dark);
 /// The cells of the board's "统计": each figure over five days with the one over ten beside it.
 std::vector<VQPRICELIST_FIELDSET> BoardStatisticsCells();
+/// The base data that the board shows beside its statistics, one figure to a row.
+std::vector<VQPRICELIST_FIELDSET> BaseDataCells();
 /// The fields of the intraday charts' strips and of the board.
 std::vector<VQPRICELIST_FIELDSET> ClassicFieldSet();
 /// The look of the quote lists; a null record is left alone, and the light style keeps the fonts.

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
+#include "charts/analysis/detail/ListMenus.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
@@ -341,14 +342,12 @@ bool CVQWndCancelList::OnVQProcessor(UINT command, CommandValue argument)
 
 void CVQWndCancelList::OnRButtonUp(UINT flags, CPoint point)
 {
-    if (point.y < GetItemRect(0).top && GetLineCount() > 0) {
+    if (IsOnListHead(*this, point)) {
         CVQSelectList::OnRButtonUp(flags, point);
         return;
     }
     CMenu menu;
-    menu.Add(kCopy, "复制(&C)").Image(StockIcon::Copy);
-    menu.Add(kClose, "关闭");
-    menu.AddSeparator();
+    AddCopyAndClose(menu, kCopy, kClose);
     menu.Add(kProperties, "属性(&R)").Image(StockIcon::Properties);
     if (quotes::CanRefresh()) {
         menu.AddSeparator();

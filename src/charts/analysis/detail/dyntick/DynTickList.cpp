@@ -1,6 +1,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
+#include "charts/analysis/detail/ListMenus.h"
 #include "charts/analysis/detail/dyntick/DynTickColumns.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
@@ -380,14 +381,12 @@ bool CVQWndDynTickList::OnVQProcessor(UINT command, CommandValue argument)
 
 void CVQWndDynTickList::OnRButtonUp(UINT flags, CPoint point)
 {
-    if (point.y < GetItemRect(0).top && GetLineCount() > 0) {
+    if (IsOnListHead(*this, point)) {
         CVQSelectList::OnRButtonUp(flags, point);
         return;
     }
     CMenu menu;
-    menu.Add(kCopy, "复制(&C)").Image(StockIcon::Copy);
-    menu.Add(kClose, "关闭");
-    menu.AddSeparator();
+    AddCopyAndClose(menu, kCopy, kClose);
     if (ShowsLevel2Board() && m_look.set) {
         menu.Add(kCompactTen, "紧凑10档买卖盘");
         menu.Add(kClassicFive, "传统5档买卖盘");

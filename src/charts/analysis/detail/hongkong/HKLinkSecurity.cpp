@@ -2,6 +2,7 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/LinkedSecurities.h"
+#include "charts/analysis/detail/ListMenus.h"
 #include "charts/analysis/detail/SelfCodeMenu.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/View.h"
@@ -235,7 +236,7 @@ bool CVQWndHKLinkSecurity::OnSetPropertyInfo(PropertyPages& pages)
 
 void CVQWndHKLinkSecurity::OnRButtonUp(UINT flags, CPoint point)
 {
-    if (point.y < GetItemRect(0).top && GetLineCount() > 0) {
+    if (IsOnListHead(*this, point)) {
         CVQSelectList::OnRButtonUp(flags, point);
         return;
     }

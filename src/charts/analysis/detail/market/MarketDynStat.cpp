@@ -2,6 +2,7 @@
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/detail/ListMenus.h"
 #include "charts/analysis/detail/SelfCodeMenu.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/ui/DC.h"
@@ -196,7 +197,7 @@ void CVQWndLevel2MarketDynStat_List::OnDrag(CPoint)
 void CVQWndLevel2MarketDynStat_List::OnRButtonUp(UINT flags, CPoint point)
 {
     auto* window = FindAncestor<CVQWndLevel2MarketDynStat>();
-    if ((point.y < GetItemRect(0).top && GetLineCount() > 0) || !window) {
+    if (IsOnListHead(*this, point) || !window) {
         CVQSelectList::OnRButtonUp(flags, point);
         return;
     }

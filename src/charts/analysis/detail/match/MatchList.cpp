@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/detail/ListMenus.h"
 #include "charts/analysis/detail/SelfCodeMenu.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/Menu.h"
@@ -178,7 +179,7 @@ void CVQWndMatchList::ShowMatchMenu(CPoint screenPoint)
 
 void CVQWndMatchList::OnRButtonUp(UINT flags, CPoint point)
 {
-    if (point.y < GetItemRect(0).top && GetLineCount() > 0)
+    if (IsOnListHead(*this, point))
         CVQSelectList::OnRButtonUp(flags, point);
     else
         ShowMatchMenu(ClientToScreen(point));

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/detail/ListMenus.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/framework/View.h"
@@ -482,7 +483,7 @@ void CVQWndStepList::OnLButtonDown(UINT flags, CPoint point)
 
 void CVQWndStepList::OnRButtonUp(UINT flags, CPoint point)
 {
-    if (point.y < GetItemRect(0).top && GetLineCount() > 0) {
+    if (IsOnListHead(*this, point)) {
         CVQSelectList::OnRButtonUp(flags, point);
         return;
     }

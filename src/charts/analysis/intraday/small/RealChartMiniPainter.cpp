@@ -11,6 +11,7 @@
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Markets.h"
 
+#include <array>
 #include <cmath>
 
 namespace tt::charts {
@@ -33,6 +34,12 @@ CPen PenOf(const LineSetting& line)
 CPen PenOf(COLORREF color, int width)
 {
     return CPen{color, std::max(width, 1)};
+}
+
+/// The pens of a line that takes the colour of its move: rising, falling, level.
+std::array<CPen, 3> TrendPens(const TrendColors& colors, int width)
+{
+    return {PenOf(colors.rise, width), PenOf(colors.fall, width), PenOf(colors.level, width)};
 }
 
 int Pixel(double value)
@@ -506,12 +513,8 @@ private:
         const int dayPoints = std::max(w.DayMinutes() - 10, 1);
         const auto xOf = [&](std::size_t point) { return Pixel(chart.left + point * step); };
         const bool showAverage = (m_units.type & 0xFF) > 15 ? set.showAverage : set.showIndexAverage;
-        const CPen pricePens[] = {PenOf(colors.priceLine.rise, set.priceWidth),
-                                  PenOf(colors.priceLine.fall, set.priceWidth),
-                                  PenOf(colors.priceLine.level, set.priceWidth)};
-        const CPen volumePens[] = {PenOf(colors.volume.rise, set.volumeWidth),
-                                   PenOf(colors.volume.fall, set.volumeWidth),
-                                   PenOf(colors.volume.level, set.volumeWidth)};
+        const auto pricePens = TrendPens(colors.priceLine, set.priceWidth);
+        const auto volumePens = TrendPens(colors.volume, set.volumeWidth);
         const CPen averagePen = PenOf(colors.averageLine, set.averageWidth);
         const CPen movingPen = PenOf(colors.movingAverage, set.movingAverageWidth);
         const CPen netPen = PenOf(colors.netValueLine, set.netValueWidth);
@@ -809,12 +812,8 @@ private:
         if (set.priceVolumeMap.shown)
             DrawPriceVolumeMap(w.m_nSplitY, scale.low * static_cast<double>(step) / 10000,
                                10000.0 / step * (w.m_nSplitY - chart.top) / span);
-        const CPen pricePens[] = {PenOf(colors.tickPriceLine.rise, set.tickPriceWidth),
-                                  PenOf(colors.tickPriceLine.fall, set.tickPriceWidth),
-                                  PenOf(colors.tickPriceLine.level, set.tickPriceWidth)};
-        const CPen volumePens[] = {PenOf(colors.tickVolume.rise, set.tickVolumeWidth),
-                                   PenOf(colors.tickVolume.fall, set.tickVolumeWidth),
-                                   PenOf(colors.tickVolume.level, set.tickVolumeWidth)};
+        const auto pricePens = TrendPens(colors.tickPriceLine, set.tickPriceWidth);
+        const auto volumePens = TrendPens(colors.tickVolume, set.tickVolumeWidth);
         const CPen averagePen = PenOf(colors.tickAverageLine, set.tickAverageWidth);
         const CPen movingPen = PenOf(colors.movingAverage, set.movingAverageWidth);
         const int at = std::clamp(static_cast<int>(set.subChart) - 1, 0, 5);

@@ -56,6 +56,22 @@ std::string SortName(const ListOrder& order, int listKind)
     return name;
 }
 
+/// Moves a cell's chart into place and gives it the security at `position` when it shows another one. False when
+/// there is no such security.
+template <class Chart, class Bind>
+bool PlaceInCell(Chart& chart, const CRect& rect, int position, const Bind& bind)
+{
+    if (rect != chart.GetRectInParent())
+        chart.MoveWindow(rect);
+    if (chart.Quote().code.empty() || chart.Quote().position != position) {
+        const auto quote = quotes::GetQuoteByIndex(position);
+        if (!quote)
+            return false;
+        bind(*quote);
+    }
+    return true;
+}
+
 }  // namespace
 
 VQPRICE_MCHARTSET::VQPRICE_MCHARTSET()
@@ -313,15 +329,9 @@ CVQWnd* CVQWndMultiChart::ShowChart(int cell)
         chart->SetKChartSet2(KChartSettings());
         chart->Create("K线图", this);
     }
-    if (const CRect rect = CellRect(cell).Deflated(1, 1); rect != chart->GetRectInParent())
-        chart->MoveWindow(rect);
-    if (chart->Quote().code.empty() || chart->Quote().position != m_items[item]) {
-        const auto quote = quotes::GetQuoteByIndex(m_items[item]);
-        if (!quote)
-            return nullptr;
-        chart->SetStockHQ(*quote);
-    }
-    return chart.get();
+    const bool shown = PlaceInCell(*chart, CellRect(cell).Deflated(1, 1), m_items[item],
+                                   [&](const stock_hq& quote) { chart->SetStockHQ(quote); });
+    return shown ? chart.get() : nullptr;
 }
 
 CVQWnd* CVQWndMultiChart::ShowIntraday(int cell)
@@ -340,15 +350,9 @@ CVQWnd* CVQWndMultiChart::ShowIntraday(int cell)
         chart->SetSetInfo(m_fieldColors, m_boardColors);
         chart->Create("走势图", this);
     }
-    if (const CRect rect = CellRect(cell).Deflated(1, 1); rect != chart->GetRectInParent())
-        chart->MoveWindow(rect);
-    if (chart->Quote().code.empty() || chart->Quote().position != m_items[item]) {
-        const auto quote = quotes::GetQuoteByIndex(m_items[item]);
-        if (!quote)
-            return nullptr;
-        chart->SetRChartStockCode(*quote);
-    }
-    return chart.get();
+    const bool shown = PlaceInCell(*chart, CellRect(cell).Deflated(1, 1), m_items[item],
+                                   [&](const stock_hq& quote) { chart->SetRChartStockCode(quote); });
+    return shown ? chart.get() : nullptr;
 }
 
 void CVQWndMultiChart::Select(int cell)

@@ -44,19 +44,6 @@ std::vector<VQVIEW_DOCKGROUP> KLineGroups()
             Group(5, "区域统计", 0, {Docked(ViewWnd::Statistics, main, DockSide::Floating, 0.1f, {266, 200})})};
 }
 
-/// The base data that the board shows beside the statistics.
-std::vector<VQPRICELIST_FIELDSET> BaseDataCells()
-{
-    constexpr std::pair<int, std::string_view> rows[] = {{526, "总股本"},     {517, "流通股"}, {533, "每股收益"},
-                                                         {535, "每股净资产"}, {534, "净益率"}, {512, "上市日期"},
-                                                         {545, "流通市值"}};
-    std::vector<VQPRICELIST_FIELDSET> cells;
-    for (const auto& [field, caption] : rows)
-        cells.push_back(InitPanFieldDef(field, caption));
-    cells.resize(10, InitPanFieldDef(0));
-    return cells;
-}
-
 }  // namespace
 
 void CVQABCView::InitilizeSet()

@@ -84,19 +84,6 @@ int TimeOfSeconds(int seconds)
     return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
 }
 
-/// The base data of the board's lower part, one to a row.
-std::vector<VQPRICELIST_FIELDSET> BaseDataRows()
-{
-    constexpr std::pair<int, std::string_view> rows[] = {{526, "总股本"},     {517, "流通股"}, {533, "每股收益"},
-                                                         {535, "每股净资产"}, {534, "净益率"}, {512, "上市日期"},
-                                                         {545, "流通市值"}};
-    std::vector<VQPRICELIST_FIELDSET> cells;
-    for (const auto& [field, caption] : rows)
-        cells.push_back(InitPanFieldDef(field, caption));
-    cells.resize(10, InitPanFieldDef(0));
-    return cells;
-}
-
 int NumberOf(std::string_view text)
 {
     int number = 0;
@@ -177,7 +164,7 @@ void CVQHistoryRChartView::InitilizeHistorySet()
     // The board's linking reads the statistics and the base data from their own rows.
     for (const int kind : {0, 6})
         m_panDefs[BoardRow::Statistics][kind] = BoardStatisticsCells();
-    m_panDefs[BoardRow::BaseData][6] = BaseDataRows();
+    m_panDefs[BoardRow::BaseData][6] = BaseDataCells();
     m_fieldSet = ClassicFieldSet();
 }
 

@@ -172,10 +172,7 @@ void CVQWndAutoDataList::BuildBaseDataList()
     SetTreeRelation(std::move(tree));
     for (int n = 0; n < std::ssize(m_rows); ++n) {
         bool checked = checks[n];
-        const auto saved = std::ranges::find_if(selection, [&](const DownloadSelection& record) {
-            return record.kind == m_rows[n].kind && record.market == FixedText<4>(m_rows[n].flag);
-        });
-        if (saved != selection.end() && !(m_rows[n].kind == 0 && m_rows[n].flag.empty())) {
+        if (const DownloadSelection* saved = FindSelection(selection, m_rows[n].kind, m_rows[n].flag)) {
             checked = saved->checked != 0;
             SetCollapsed(n, saved->collapsed != 0);
         }
@@ -189,18 +186,9 @@ void CVQWndAutoDataList::OnBeforeSaveRegistSaveData()
 {
     const auto& tree = GetTreeRelation();
     for (int n = 0; n < std::ssize(m_rows); ++n) {
-        const Row& row = m_rows[n];
-        // Group heads without a market all look alike to a record: they take their members' state anyway.
-        if (row.kind == 0 && row.flag.empty())
+        DownloadSelection* saved = SelectionToSave(selection, m_rows[n].kind, m_rows[n].flag);
+        if (!saved)
             continue;
-        auto saved = std::ranges::find_if(selection, [&](const DownloadSelection& record) {
-            return record.kind == row.kind && record.market == FixedText<4>(row.flag);
-        });
-        if (saved == selection.end()) {
-            if (selection.size() >= kMostSavedRows)
-                continue;
-            saved = selection.insert(selection.end(), {.kind = row.kind, .market = row.flag});
-        }
         saved->checked = GetCheck(n);
         saved->collapsed = n < std::ssize(tree) && tree[n].collapsed;
     }

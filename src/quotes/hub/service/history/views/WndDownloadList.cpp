@@ -270,10 +270,7 @@ void CVQWndDownloadList::ApplySelection()
     for (int n = 0; n < std::ssize(m_rows); ++n) {
         DownloadItem& row = m_rows[n];
         row.latest = true;
-        const auto saved = std::ranges::find_if(selection, [&](const DownloadSelection& record) {
-            return record.kind == row.kind && record.market == FixedText<4>(row.flag);
-        });
-        if (saved != selection.end() && !(row.kind == 0 && row.flag.empty())) {
+        if (const DownloadSelection* saved = FindSelection(selection, row.kind, row.flag)) {
             SetCheck(n, saved->checked != 0);
             SetCollapsed(n, saved->collapsed != 0);
             row.latestFrom = saved->latestFrom;
@@ -290,17 +287,9 @@ void CVQWndDownloadList::OnBeforeSaveRegistSaveData()
     const auto& tree = GetTreeRelation();
     for (int n = 0; n < std::ssize(m_rows); ++n) {
         const DownloadItem& row = m_rows[n];
-        // Group heads without a market all look alike to a record: they take their members' state anyway.
-        if (row.kind == 0 && row.flag.empty())
+        DownloadSelection* saved = SelectionToSave(selection, row.kind, row.flag);
+        if (!saved)
             continue;
-        auto saved = std::ranges::find_if(selection, [&](const DownloadSelection& record) {
-            return record.kind == row.kind && record.market == FixedText<4>(row.flag);
-        });
-        if (saved == selection.end()) {
-            if (selection.size() >= kMostSavedRows)
-                continue;
-            saved = selection.insert(selection.end(), {.kind = row.kind, .market = row.flag});
-        }
         saved->checked = GetCheck(n);
         saved->collapsed = n < std::ssize(tree) && tree[n].collapsed;
         saved->done = row.doneFlag;
