@@ -8,6 +8,7 @@
 #include "chartkernel/lines/LineHelpers.h"
 #include "chartkernel/window/ChartReader.h"
 #include "chartkernel/window/Summary.h"
+#include "frameworkapi/framework/PopTip.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Codes.h"
 
@@ -131,6 +132,7 @@ void CVQWndPLXBaseChart::OnShowWindow(bool shown)
     }
     KillTimer(kFlickerTimer);
     m_pHotObject = nullptr;
+    HideVQPopTip();
     CloseTeleChannel();
     for (CVQWndChartLine* pane : Panes())
         pane->OnShowWindowLines(false);
