@@ -242,6 +242,17 @@ void CVQListCtrl::OnDraw(CDC& dc)
     m_state->Layout(surroundings);
     Painter(*this, dc).DrawAll();
     OnUpdateNoListRect(dc);
+    // Drawn again with the columns that have grown.
+    if (std::exchange(m_state->grew, false))
+        Invalidate();
+}
+
+void CVQListCtrl::ForgetGrownColumns()
+{
+    if (!m_state->grownWidths.empty()) {
+        m_state->grownWidths.clear();
+        Invalidate();
+    }
 }
 
 void CVQListCtrl::OnSize(CSize)
@@ -256,6 +267,8 @@ void CVQListCtrl::DrawChangedItems()
     m_state->Arrange();
     CDC dc(*this);
     Painter(*this, dc).DrawChanged();
+    if (std::exchange(m_state->grew, false))
+        Invalidate();
 }
 
 int CVQListCtrl::MarkListHeadItem(CPoint point)
