@@ -82,6 +82,7 @@ struct ListCell {
     std::optional<bool> check;      ///< a check box before the icon
     int level = -1;                 ///< from 0 up, the depth in a tree
     std::optional<bool> collapsed;  ///< the fold mark of a tree row that has children
+    int ownerRoom = 0;              ///< what `OnDrawOwnerItem` draws beside `text`, for a column that grows to it
 
     /// Gives the cell a plain background.
     void SetBack(COLORREF color) { back1 = back2 = color; }

@@ -1,4 +1,5 @@
 #include "base/Text.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "platform/controls/list/ListPainter.h"
@@ -242,9 +243,12 @@ void CVQListCtrl::OnDraw(CDC& dc)
     m_state->Layout(surroundings);
     Painter(*this, dc).DrawAll();
     OnUpdateNoListRect(dc);
-    // Drawn again with the columns that have grown.
+    // Drawn again with the columns that have grown, once this paint is over.
     if (std::exchange(m_state->grew, false))
-        Invalidate();
+        PostToUiThread([list = WndRef<CVQListCtrl>(this)] {
+            if (list)
+                list->Invalidate();
+        });
 }
 
 void CVQListCtrl::ForgetGrownColumns()

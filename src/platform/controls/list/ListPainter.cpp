@@ -170,16 +170,16 @@ void CVQListCtrl::Painter::DrawLine(CDC& dc, int line, const CRect& rect, bool c
             m_list.OnDrawOwnerCtrlItem(place.Intersected(m_state.lines), cell);
         } else {
             DrawContent(dc, place, cell);
-            if (m_state.heads[slot.column].growsToText)
-                NoteNeededWidth(dc, slot.column, place.Width(), cell);
         }
+        if (cell.draw != CellDraw::Window && m_state.heads[slot.column].growsToText)
+            NoteNeededWidth(dc, slot.column, place.Width(), cell);
         DrawRules(dc, place, cell);
     }
 }
 
 void CVQListCtrl::Painter::NoteNeededWidth(const CDC& dc, int column, int width, const ListCell& cell)
 {
-    const int needed = dc.TextWidth(cell.text) + DecorationWidth(cell) + 2 * kCellMargin;
+    const int needed = dc.TextWidth(cell.text) + DecorationWidth(cell) + cell.ownerRoom + 2 * kCellMargin;
     if (needed <= width)
         return;
     auto& grown = m_state.grownWidths;
