@@ -139,6 +139,31 @@ TEST_F(Panes, DropsReplaceOrOverlayAndStripsKeepTheirPlace)
     EXPECT_EQ(Pane(2).GetLineList().size(), 1u);
 }
 
+TEST_F(Panes, ASignalStripListsItsSignalsAndADoubleClickedOneMovesTheCursor)
+{
+    const DragData signals{PaneDrag::Indicator, 0, {}, VQPRICE_KCHARTLINEID{IndicatorKey::Doji}};
+    ASSERT_EQ(Pane(2).OnDragDropOver(signals, {100, 5}), DropEffect::Accept);
+    Pane(2).OnDragDrop(signals, {100, 5});
+    Pump();
+    const CVQChartLine& line = *Pane(2).GetMainLine();
+    const auto bars = line.SignalBars();
+    ASSERT_GE(bars.size(), 2u);
+
+    CVQWndChartLineData& strip = *line.LineDataWnd();
+    Click(strip, {6, 6});
+    ASSERT_EQ(strip.GetRecordCount(), std::ssize(bars));
+    EXPECT_TRUE(Shows(strip, bars.front().second == formula::SignalKind::Buy ? "买" : "卖"));
+
+    for (const int row : {0, static_cast<int>(bars.size()) - 1}) {
+        strip.SetFirstLine(row);
+        Pump();
+        DoubleClick(strip, strip.GetItemRect(row).CenterPoint());
+        EXPECT_EQ(Status().cursorItem, bars[row].first) << row;
+    }
+    Click(strip, {6, 6});
+    EXPECT_FALSE(Shows(strip, "标记时间")) << "the list is closed";
+}
+
 TEST_F(Panes, TheDialogOverlaysTheChosenIndicator)
 {
     AnswerModal([&](CWnd& dialog) {
