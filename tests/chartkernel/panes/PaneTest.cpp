@@ -16,6 +16,8 @@
 #include "frameworkapi/framework/MainFrame.h"
 #include "support/chart/ChartInView.h"
 
+#include <numeric>
+
 namespace tt::chartkernel {
 namespace {
 
@@ -206,6 +208,21 @@ TEST_F(Panes, TheBarTableAndTheChartShareTheirCursor)
     for (const KeyDescription& key : list.GetKeyDescriptions())
         keys.push_back(KeyName(key) + " " + key.text);
     EXPECT_THAT(keys, testing::IsSupersetOf({"Alt+E 编辑", "Alt+C 关闭", "Esc 关闭", "Space 环境菜单"}));
+
+    // Share counts pass 32 bits.
+    auto& capital = chart->m_KChartCtrl.capital.at(7);
+    capital.totalShares = 5'000'000'000;
+    capital.issuedShares = 3'000'000'000;
+    list.SetChartData(chart, market->bars[7].date, 0);
+    std::vector<int> order(list.GetHeads().size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_partition(order, [&](int column) {
+        return list.GetHeads()[column].title == "总股本" || list.GetHeads()[column].title == "发行市值";
+    });
+    list.SetHeadOrder(order);
+    Pump();
+    EXPECT_TRUE(Shows(list, "5000000000"));
+    EXPECT_TRUE(Shows(list, Format("%1.0f", 3e9 * market->bars[7].valuationPrice)));
 
     list.SelectTab(3);
     EXPECT_EQ(list.GetHeads()[9].title, "K值");

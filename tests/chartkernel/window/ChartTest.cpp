@@ -301,6 +301,29 @@ TEST_F(Chart, InsertedAndDeletedPanesAreSavedInTheirOrder)
     EXPECT_EQ(PaneKinds().at(2), IndicatorKey::MACD);
 }
 
+TEST_F(Chart, AComparedCodeIsSetOnlyOnAnExistingPaneAndCutToItsField)
+{
+    chart->Pane(2)->ChangeMainLine({IndicatorKey::PriceComparison});
+    const auto code = [&] { return std::string(chart->Pane(2)->GetMainLine()->m_Param[0].Text()); };
+    const struct {
+        std::string text;
+        std::int64_t pane;
+        int result;
+        std::string code;
+    } cases[] = {
+        {"SH000001", 2, 1, "SH000001"},
+        {"SZ399001", 10, 0, "SH000001"},
+        {"SZ399001", -1, 0, "SH000001"},
+        {"SZ399001", 7, 1, "SH000001"},  // a pane that this layout does not show
+        {std::string(40, '9'), 2, 1, std::string(15, '9')},
+    };
+    for (const auto& [text, pane, result, stored] : cases) {
+        SCOPED_TRACE(testing::Message() << text << " on pane " << pane);
+        EXPECT_EQ(chart->SetVQData("SetZBCode_Ext", text.c_str(), pane).Int(), result);
+        EXPECT_EQ(code(), stored);
+    }
+}
+
 TEST_F(Chart, OverlaysToggleAndASixthIsRefused)
 {
     chart->DeleteTagChartLine(0, {.kind = -1, .instance = -1});
