@@ -4,6 +4,7 @@
 #include "quotes/hub/classes/views/blocks/BlockInfoView.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
 #include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
+#include "quotes/hub/classes/views/indexes/DialogNewIndex.h"
 #include "quotes/hub/classes/views/indexes/DialogSetHZ.h"
 #include "quotes/hub/classes/views/lists/IndexList.h"
 #include "quotes/hub/classes/views/manager/IndexManager.h"
@@ -257,12 +258,13 @@ TEST_F(IndexManager, SubClassesGoFourLevelsDeepAndGoWithAllBelowThem)
     addBelow("银行", "股份行");
     EXPECT_EQ(Outline(manager.Tree(), Root(manager, "行业")), "金融[银行[城商行[江苏] 股份行] 保险] 地产");
     const auto& classes = industries.info.classes;
-    EXPECT_EQ(std::ranges::find(classes, "江苏", &VQINDEX_ClassTable::name)->treeCode, 0x01010101u);
-    EXPECT_EQ(std::ranges::find(classes, "股份行", &VQINDEX_ClassTable::name)->treeCode, 0x01010200u);
+    // The editor numbers the tree again, the top level from 2.
+    EXPECT_EQ(std::ranges::find(classes, "江苏", &VQINDEX_ClassTable::name)->treeCode, 0x02010101u);
+    EXPECT_EQ(std::ranges::find(classes, "股份行", &VQINDEX_ClassTable::name)->treeCode, 0x02010200u);
+    EXPECT_EQ(std::ranges::find(classes, "江苏", &VQINDEX_ClassTable::name)->level, 3);
 
     // Nothing lies below the fourth level.
     Select(manager, std::ranges::find(classes, "江苏", &VQINDEX_ClassTable::name)->type);
-    AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确定"); });
     manager.OnVQProcessor(ClassTreeCommand::NewSubClass, {});
     EXPECT_THAT(Boxes().back().text, HasSubstr("子分类"));
     EXPECT_THAT(classes, SizeIs(7));
@@ -276,6 +278,72 @@ TEST_F(IndexManager, SubClassesGoFourLevelsDeepAndGoWithAllBelowThem)
     const VQINDEX_ClassInfo& stored = Classes().FindClassDocument(ClassType{id})->info;
     EXPECT_THAT(stored.classes, SizeIs(3));
     EXPECT_EQ(stored.classes[1].name, "保险");
+}
+
+TEST_F(IndexManager, ASubClassIsMovedInTheEditorsTreeWithAllBelowIt)
+{
+    CPimStockClass& industries = NewIndustries();
+    const GUID id = industries.info.Id();
+    CVQKrvIndexManager& manager = Shown();
+    const auto find = [&](std::string_view name) {
+        const auto& classes = Classes().FindClassDocument(ClassType{id})->info.classes;
+        return *std::ranges::find(classes, name, &VQINDEX_ClassTable::name);
+    };
+    Select(manager, find("银行").type);
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "修改子分类 - 银行");
+        CTreeCtrl& tree = Tree(dialog);
+        EXPECT_EQ(Outline(tree, 0), "(hy)行业[金融[修改==>> 银行 保险] 地产]");
+        Press(dialog, "▲");  // the first of its level goes before its parent
+        EXPECT_EQ(Outline(tree, 0), "(hy)行业[修改==>> 银行 金融[保险] 地产]");
+        Press(dialog, "▼");
+        Press(dialog, "▼");  // below 金融 again, then after 保险
+        EXPECT_EQ(Outline(tree, 0), "(hy)行业[金融[保险 修改==>> 银行] 地产]");
+        Press(dialog, "↖");
+        ClickText(dialog, "确定");
+    });
+    manager.OnVQProcessor(ClassTreeCommand::ModifySubClass, {});
+    EXPECT_EQ(Outline(manager.Tree(), Root(manager, "行业")), "金融[保险] 银行 地产");
+    EXPECT_EQ(find("银行").treeCode, 0x03000000u);
+    EXPECT_EQ(find("银行").level, 0) << "the trees show it where it now lies";
+
+    Restart();
+    EXPECT_EQ(find("银行").treeCode, 0x03000000u);
+    EXPECT_THAT(find("银行").stocks, SizeIs(1));
+}
+
+TEST_F(IndexManager, ADocumentsCodeParametersAndListColumnsAreChangedAsAWhole)
+{
+    CPimStockClass& industries = NewIndustries();
+    const GUID id = industries.info.Id();
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, industries.info.classes[1].type);  // 银行: the document is changed all the same
+    AnswerModal([&](CWnd& shown) {
+        auto& dialog = dynamic_cast<CDialog_NewIndex&>(shown);
+        EXPECT_EQ(dialog.GetWindowText(), "修改 - 行业");
+        EXPECT_EQ(dialog.code, "hy");
+        EXPECT_THAT(dialog.levelShown, ElementsAre(1, 1, 1, 0));
+        dialog.code = "HY2";
+        dialog.levelShown[3] = 1;
+        dialog.levelCaptions[3] = "末类";
+        dialog.settings.baseDate = 19930630;
+        AnswerBox(IDOK);
+        dialog.UpdateData();
+        ClickText(dialog, "(&O)确定");
+        EXPECT_THAT(Boxes().back().text, HasSubstr("1993.07.01")) << "too early a base day keeps it open";
+        dialog.settings.baseDate = 19930701;
+        dialog.UpdateData();
+        ClickText(dialog, "(&O)确定");
+    });
+    manager.OnVQProcessor(ClassTreeCommand::Modify, {});
+
+    Restart();
+    const VQINDEX_ClassInfo& stored = Classes().FindClassDocument(ClassType{id})->info;
+    EXPECT_EQ(stored.own.code, "HY2");
+    EXPECT_EQ(stored.own.calcSet.baseDate, 19930701);
+    EXPECT_TRUE(stored.fields[3].IsOffered());
+    EXPECT_EQ(stored.fields[3].name, "末类");
+    EXPECT_EQ(stored.classes[1].name, "银行");
 }
 
 TEST_F(IndexManager, OptionsShowMembersRemarksAndProperties)

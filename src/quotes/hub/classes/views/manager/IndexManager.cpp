@@ -13,6 +13,7 @@
 #include "quotes/hub/classes/model/SubClasses.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
 #include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
+#include "quotes/hub/classes/views/indexes/DialogNewIndex.h"
 #include "quotes/hub/classes/views/indexes/DialogNewSubClass.h"
 #include "quotes/hub/classes/views/indexes/DialogSetHZ.h"
 #include "quotes/hub/classes/views/indexes/SampleStockList.h"
@@ -472,34 +473,61 @@ void CVQKrvIndexManager::Modify(bool subClass)
     if (!document || document->IsBuiltIn())
         return;
     const ClassType type = *selection.type;
+    const std::int32_t kind = document->info.kind;
     const VQINDEX_ClassTable& table = document->info.FindClassTable(type);
-    const bool ownTable = &table == &document->info.own;
-    if (document->info.kind == ClassKind::BlockIndex) {
+    if (kind == ClassKind::BlockIndex) {
         EditBlockIndexes(*document, this);
-    } else if (IsDerivedKind(document->info.kind) && (document->info.kind == ClassKind::Combination || subClass)) {
+    } else if (kind == ClassKind::Combination || (kind == ClassKind::ClassIndex && subClass)) {
         CDialog_SetCombination dialog;
-        dialog.SetDefinition(document->info.kind, table, false);
+        dialog.SetDefinition(kind, table, false);
         if (dialog.DoModal(this) == IDOK && (document = Classes().FindClassDocument(type)))
             ApplyDefinition(*document, type, dialog);
+    } else if (subClass && &table != &document->info.own) {
+        ModifySubClass(type);
     } else {
-        CDialog_NewSubClass dialog(table, true);
-        if (dialog.DoModal(this) != IDOK || !(document = Classes().FindClassDocument(type)))
-            return;
-        VQINDEX_ClassTable& edited = document->info.FindClassTable(type);
-        const std::string name = edited.name;
-        dialog.ApplyTo(edited);
-        if (ownTable) {
-            // The document's name is its file's.
-            edited.name = name;
-            document->info.flags = edited.flags;
-        }
-        document->Commit();
-        if (ownTable && dialog.name != name && !document->RenameVQDocument(dialog.name))
-            VQMessageBox(this, Format(Text("无法改名为“%s”。"), dialog.name), Text("信息"), MB_OK | MB_ICONWARNING);
+        // A sample index's classes each have their own parameters; any other document is changed as a whole.
+        ModifyIndex(IsSampleKind(kind) ? type : document->info.own.type);
     }
     Classes().Trees().SetSelectItem(&Tree(), type);
     RefreshChartDocumentTree();
     OnTreeChanged();
+}
+
+void CVQKrvIndexManager::ModifyIndex(const ClassType& type)
+{
+    CPimStockClass* document = Classes().FindClassDocument(type);
+    CDialog_NewIndex dialog(document->info, document->info.FindClassTable(type));
+    if (dialog.DoModal(this) != IDOK || !(document = Classes().FindClassDocument(type)))
+        return;
+    VQINDEX_ClassTable& edited = document->info.FindClassTable(type);
+    const bool ownTable = &edited == &document->info.own;
+    const std::string name = edited.name;
+    edited.code = dialog.code;
+    edited.calcSet = dialog.settings;
+    // The document's name is its file's, and changes with it.
+    if (!ownTable)
+        edited.name = dialog.name;
+    dialog.ApplyDisplayTo(document->info);
+    if (!IsSampleKind(document->info.kind)) {
+        edited.flags = (edited.flags & ~ClassFlag::InMenu) | (document->info.flags & ClassFlag::InMenu);
+        edited.changed = Clock::Today();
+    }
+    document->Commit();
+    if (ownTable && dialog.name != name && !document->RenameVQDocument(dialog.name))
+        VQMessageBox(this, Format(Text("无法改名为“%s”。"), dialog.name), Text("信息"), MB_OK | MB_ICONWARNING);
+}
+
+void CVQKrvIndexManager::ModifySubClass(const ClassType& type)
+{
+    CPimStockClass* document = Classes().FindClassDocument(type);
+    CDialog_NewSubClass dialog(document->info, document->info.FindClassTable(type), true);
+    if (dialog.DoModal(this) != IDOK || !(document = Classes().FindClassDocument(type)))
+        return;
+    if (!dialog.ApplyTo(document->info)) {
+        VQMessageBox(this, Text("不能在此建立子分类。"), Text("信息"), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    document->Commit();
 }
 
 void CVQKrvIndexManager::NewSubClass()
@@ -522,13 +550,12 @@ void CVQKrvIndexManager::NewSubClass()
             document->Commit();
             ApplyDefinition(*document, *created, dialog);
         }
-    } else {
-        CDialog_NewSubClass dialog(document->info.FindClassTable(parent), false);
+    } else if (CDialog_NewSubClass dialog(document->info, document->info.FindClassTable(parent), false);
+               dialog.CanOpen()) {
         if (dialog.DoModal(this) != IDOK || !(document = Classes().FindClassDocument(parent)))
             return;
-        if (VQINDEX_ClassTable* table = AddSubClass(document->info, parent, dialog.name)) {
-            dialog.ApplyTo(*table);
-            created = table->type;
+        if (const std::optional<std::int32_t> id = dialog.ApplyTo(document->info)) {
+            created = document->info.FindClassTable(ClassType{parent.id, *id}).type;
             document->Commit();
         }
     }

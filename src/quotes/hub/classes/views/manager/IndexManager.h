@@ -83,6 +83,8 @@ private:
     void OpenDocument(std::int32_t kind);
     void CloseOrDelete(bool deleting);
     void Modify(bool subClass);
+    void ModifyIndex(const ClassType& type);
+    void ModifySubClass(const ClassType& type);
     void NewSubClass();
     void DeleteSubClass();
     void ShowKindMenu();
