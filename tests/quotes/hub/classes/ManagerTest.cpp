@@ -224,6 +224,7 @@ protected:
     {
         auto* manager = dynamic_cast<CVQKrvIndexManager*>(FindVQView(kIndexManagerViewId));
         EXPECT_TRUE(manager) << "created with the user's documents";
+        m_frame->ShowWindow();
         ActiveVQView(kIndexManagerViewId);
         return *manager;
     }
@@ -362,6 +363,84 @@ TEST_F(IndexManager, OptionsShowMembersRemarksAndProperties)
     EXPECT_EQ(manager.List().GetRecordData<PropertyRow>(2)->content, "2024.03.15");
     manager.Options().SetCursorLine(2);
     EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(1)->code, "000002");
+}
+
+TEST_F(IndexManager, TheRemarkPaneEditsDeletesAndCopiesTheRemarkUnderTheCursor)
+{
+    CPimStockClass& list = NewList("L", "ab");
+    list.info.own.datedStocks[0].remarkKey = list.info.AddRemark("低估");
+    list.Commit();
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, list.info.own.type);
+    CVQWndIndexRemark& remark = manager.Remark();
+    const auto press = [&](UINT id) { Click(remark.Bar(), remark.Bar().GetButtonRect(id).CenterPoint()); };
+    EXPECT_EQ(remark.Title(), "[000001 a] 入选说明");
+    EXPECT_TRUE(Shows(remark, "低估"));
+    press(IndexRemarkCommand::Copy);
+    EXPECT_EQ(GetTextFromSysClipboard(), "低估");
+
+    manager.List().SetCursorLine(1);
+    EXPECT_FALSE(Shows(remark, "低估"));
+    AnswerModal([&](CWnd& dialog) {
+        Type("高估");
+        ClickText(dialog, "确定");
+    });
+    press(IndexRemarkCommand::Edit);
+    EXPECT_TRUE(Shows(remark, "高估"));
+    EXPECT_EQ(remark.Title(), "[000002 b] 入选说明");
+
+    manager.List().SetCursorLine(0);
+    AnswerBox(IDYES);
+    press(IndexRemarkCommand::Delete);
+    EXPECT_FALSE(Shows(remark, "低估"));
+    EXPECT_THAT(Boxes().back().text, HasSubstr("入选说明"));
+
+    const ClassType type = list.info.own.type;
+    Restart();
+    const VQINDEX_ClassInfo& stored = Classes().FindClassDocument(type)->info;
+    ASSERT_THAT(stored.remarks, SizeIs(1));
+    EXPECT_EQ(stored.remarks[0].text, "高估");
+}
+
+TEST_F(IndexManager, AListIsExportedAndImportedAgainAsANewOne)
+{
+    const ClassType type = NewList("L", "ab").info.own.type;
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, type);
+    CVQToolBar& bar = manager.ClassTools().Bar();
+    const auto press = [&](UINT id) { Click(bar, bar.GetButtonRect(id).CenterPoint()); };
+    const auto choose = [&](const Path& file) {
+        AnswerModal([this, file](CWnd&) {
+            ::tt::test::UiDriver::Press('A', Modifier::Ctrl);
+            Type(PathText(file));
+            ::tt::test::UiDriver::Press(VK_RETURN);
+        });
+    };
+    const Path exported = DataRoot() / "outside" / ToUtf8("别处.scs");
+    ASSERT_TRUE(CreateFolder(exported.parent_path()));
+    choose(exported);
+    press(ClassToolBarCommand::Export);
+    ASSERT_TRUE(FileExists(exported));
+
+    // The copy has the list's id, which it gives up when the user agrees.
+    choose(exported);
+    AnswerBox(IDYES);
+    press(ClassToolBarCommand::Import);
+    EXPECT_THAT(Boxes().back().text, HasSubstr("唯一识别标志"));
+    const auto lists = Catalogue()->DocumentsOf(ClassKind::SelfSelected);
+    const auto imported = std::ranges::find(lists, "别处", &VQINDEX_ClassInfo::Name);
+    ASSERT_NE(imported, lists.end());
+    EXPECT_EQ(ClassTest::Shown((*imported)->own.type), "ab");
+    EXPECT_NE((*imported)->Id(), type.id);
+
+    // A file that is no list is refused, and nothing is added.
+    const Path broken = DataRoot() / "outside" / ToUtf8("坏.scs");
+    ASSERT_TRUE(ReplaceFile(broken, Bytes(200, 1)));
+    const std::size_t before = Boxes().size();
+    choose(broken);
+    press(ClassToolBarCommand::Import);
+    EXPECT_GT(Boxes().size(), before);
+    EXPECT_THAT(Catalogue()->DocumentsOf(ClassKind::SelfSelected), SizeIs(lists.size()));
 }
 
 TEST_F(IndexManager, TheIndexPaneTakesTheListsPlaceAndTheToolBarFollowsTheOption)

@@ -35,30 +35,7 @@ std::string Text(std::string_view text)
 
 }  // namespace
 
-CVQKrvIndexManager::CVQKrvIndexManager()
-    : m_remark([this](Form& form) {
-          form.Row().Label([this] { return m_remarkTitle; });
-          form.Row().TextBox(&m_remarkText, {240, 60}).ReadOnly();
-          form.Row()
-              .Stretch()
-              .Button(Text("编辑"), [this] { m_list.EditRemark(); })
-              .EnabledIf([this] { return m_hasRemarkRow && m_list.IsEditable(); })
-              .Button(Text("删除"),
-                      [this] {
-                          if (!m_hasRemarkRow || !m_remarkDocument ||
-                              !AskYesNo(this, Text("确信删除这个入选说明吗?"), Text("删除")))
-                              return;
-                          if (CPimStockClass* document = m_list.Document(); document == m_remarkDocument) {
-                              document->SetEntryRemark(m_remarkRow.type, m_remarkRow.entry, {});
-                              m_list.Reload();
-                          }
-                      })
-              .EnabledIf([this] { return m_hasRemarkRow && m_list.IsEditable() && m_remarkRow.remarkKey != 0; })
-              .Button(Text("拷贝"), [this] { CopyTextToSysClipboard(m_remarkText); })
-              .EnabledIf([this] { return !m_remarkText.empty(); });
-      })
-{
-}
+CVQKrvIndexManager::CVQKrvIndexManager() : m_remark(m_list) {}
 
 CVQKrvIndexManager::~CVQKrvIndexManager()
 {
@@ -135,7 +112,9 @@ int CVQKrvIndexManager::OnCreate()
     m_calc.ShowPane(false);
     ArrangePanes(false);
 
-    m_list.remarkTarget = [this](const IndexListRow* row, CPimStockClass* document) { SetRemark(row, document); };
+    m_list.remarkTarget = [this](const IndexListRow* row, CPimStockClass* document) {
+        m_remark.SetRemark(row, document);
+    };
     m_options.onOption = [this](const IndexOptionItem& item) { ShowOption(item.type, item.browseBy); };
     CTreeCtrl& tree = Tree();
     Classes().Trees().CreateManagerTree(tree);
@@ -280,6 +259,8 @@ bool CVQKrvIndexManager::RouteToolBarCommand(UINT id)
     case ClassToolBarCommand::NewSubClass: NewSubClass(); return true;
     case ClassToolBarCommand::DeleteSubClass: DeleteSubClass(); return true;
     case ClassToolBarCommand::ModifySubClass: Modify(true); return true;
+    case ClassToolBarCommand::Import: ImportClassFile(); return true;
+    case ClassToolBarCommand::Export: ExportClassFile(); return true;
     case CalcIndexCommand::Calculate:
     case CalcIndexCommand::EditParameters: return m_calc.SendCommand(id);
     case IndexListCommand::SetStocks:
@@ -340,16 +321,6 @@ bool CVQKrvIndexManager::HoldsRemarks() const
     const std::int32_t kind = document->info.kind;
     return kind == ClassKind::Industry || kind == ClassKind::Region || kind == ClassKind::Block ||
            kind == ClassKind::SelfSelected || kind == ClassKind::Investment;
-}
-
-void CVQKrvIndexManager::SetRemark(const IndexListRow* row, CPimStockClass* document)
-{
-    m_remarkDocument = document;
-    m_hasRemarkRow = row && document;
-    m_remarkRow = m_hasRemarkRow ? *row : IndexListRow();
-    m_remarkTitle = m_hasRemarkRow ? Format("[%s %s]%s", row->code, row->name, Text("入选说明")) : Text("入选说明");
-    m_remarkText = m_hasRemarkRow ? std::string(document->info.GetRemarkText(row->remarkKey)) : std::string();
-    m_remark.UpdateData();
 }
 
 bool CVQKrvIndexManager::OnCommand(UINT id, LPARAM argument)

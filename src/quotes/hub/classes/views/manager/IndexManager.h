@@ -8,6 +8,7 @@
 #include "quotes/hub/classes/views/manager/CalcIndexWnd.h"
 #include "quotes/hub/classes/views/manager/ClassToolBar.h"
 #include "quotes/hub/classes/views/manager/IndexOption.h"
+#include "quotes/hub/classes/views/manager/IndexRemark.h"
 
 #include <thread>
 
@@ -50,6 +51,7 @@ public:
     CVQSelectList& RemovedSamples() { return m_removed; }
     CVQWndCalcIndex& IndexPane() { return m_calc; }
     CVQWndToolBar& ClassTools() { return m_tools; }
+    CVQWndIndexRemark& Remark() { return m_remark; }
 
 protected:
     int OnCreate() override;
@@ -76,7 +78,6 @@ private:
     void ShowIndexPane(bool show);
     /// Sends a button of the class tool bar to the pane that carries it out; false for another command.
     bool RouteToolBarCommand(UINT id);
-    void SetRemark(const IndexListRow* row, CPimStockClass* document);
     bool HoldsRemarks() const;
 
     void NewDocument(std::int32_t kind);
@@ -88,6 +89,11 @@ private:
     void NewSubClass();
     void DeleteSubClass();
     void ShowKindMenu();
+    /// Takes a file of the shown class's type in as a new document of the user's.
+    void ImportClassFile();
+    /// Writes the shown class's document where the user chooses: as a file of its type, or a delivered class as a
+    /// class file.
+    void ExportClassFile();
 
     void BackgroundCalculationDone(bool stored);
 
@@ -112,12 +118,7 @@ private:
     CVQWndToolBar m_tools;
     CVQWndCalcIndex m_calc;
     bool m_showsIndex = false;
-    FormWnd m_remark;
-    std::string m_remarkTitle;
-    std::string m_remarkText;
-    CPimStockClass* m_remarkDocument = nullptr;
-    IndexListRow m_remarkRow;
-    bool m_hasRemarkRow = false;
+    CVQWndIndexRemark m_remark;
 };
 
 }  // namespace tt::quotes
