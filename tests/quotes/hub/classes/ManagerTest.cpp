@@ -511,6 +511,34 @@ TEST_F(IndexManager, TheChangesOfASampleIndexAreShownAndEditedOneByOne)
     EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(0)->code, Stock('b').code.str());
 }
 
+TEST_F(IndexManager, TabGoesRoundThePanesThatAreShown)
+{
+    CPimStockClass& index = *CPimStockClass::Create(ClassKind::SampleIndex, "S", nullptr, [&](VQINDEX_ClassInfo& info) {
+        VQINDEX_ClassTable& table = *info.AddClassTable("s");
+        table.sampleChanges = {{20240101, 0, 1, 1}};
+        table.samples = {{Stock('a')}};
+    });
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, index.info.classes[0].type);
+    const auto tab = [&](UINT modifiers = Modifier::None) {
+        ::tt::test::UiDriver::Press(VK_TAB, modifiers);
+        return CWnd::GetFocus();
+    };
+    manager.Tree().SetFocus();
+    EXPECT_EQ(tab(), &manager.Options());
+    EXPECT_EQ(tab(), &manager.List()) << "the change list is hidden";
+    EXPECT_EQ(tab(), &manager.Tree()) << "round again past the hidden panes";
+    EXPECT_EQ(tab(Modifier::Shift), &manager.List());
+
+    manager.Options().SetCursorLine(2);  // 所有变更
+    manager.SetFocus();
+    EXPECT_EQ(tab(), &manager.AddedSamples()) << "the view stands for the member list";
+    EXPECT_EQ(tab(), &manager.RemovedSamples());
+    EXPECT_EQ(tab(Modifier::Shift), &manager.AddedSamples());
+    manager.Options().SetFocus();
+    EXPECT_EQ(tab(), &manager.Changes());
+}
+
 TEST_F(IndexManager, ASampleIndexIsBrowsedByTheLevelsOfTheIndustries)
 {
     const GUID industries = NewIndustries().info.Id();

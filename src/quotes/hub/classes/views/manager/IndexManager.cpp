@@ -141,6 +141,35 @@ void CVQKrvIndexManager::OnActivateVQView(bool active)
         Classes().Trees().SetCurrentTree(&Tree());
 }
 
+bool CVQKrvIndexManager::PreTranslateMessage(MSG& message)
+{
+    if (message.IsKeyDown(VK_TAB) && !IsCtrlDown() && StepFocus(IsShiftDown() ? -1 : 1))
+        return true;
+    return CVQView::PreTranslateMessage(message);
+}
+
+bool CVQKrvIndexManager::StepFocus(int step)
+{
+    const std::array<CWnd*, 7> ring = {&Tree(), &m_options, &m_changes, &m_list, &m_added, &m_removed, &m_calc};
+    const CWnd* focus = GetFocus();
+    // The view itself stands for the member list.
+    if (focus == this)
+        focus = &m_list;
+    const auto at = std::ranges::find_if(
+        ring, [focus](const CWnd* pane) { return focus && (focus == pane || pane->IsChild(focus)); });
+    if (at == ring.end())
+        return false;
+    const int size = static_cast<int>(ring.size());
+    for (int place = static_cast<int>(at - ring.begin()), steps = 0; steps < size; ++steps) {
+        place = (place + step + size) % size;
+        if (ring[place]->IsWindowVisible()) {
+            ring[place]->SetFocus();
+            return true;
+        }
+    }
+    return true;
+}
+
 void CVQKrvIndexManager::OnClassDocumentChanged(const GUID& id)
 {
     if (m_list.GetTable().id.IsNull() || m_list.GetTable().id != id)

@@ -57,6 +57,8 @@ protected:
     int OnCreate() override;
     void OnDestroy() override;
     bool OnCommand(UINT id, LPARAM argument) override;
+    /// Tab and Shift+Tab go round the panes that are shown.
+    bool PreTranslateMessage(MSG& message) override;
 
 private:
     struct TreePane : CVQWnd {
@@ -68,6 +70,9 @@ private:
         CTreeCtrl tree;
     };
 
+    /// Moves the focus to the next pane of the ring that is shown, or the one before; false when the focus lies
+    /// outside the ring.
+    bool StepFocus(int step);
     void OnTreeChanged();
     /// Titles the view and the class tool bar.
     void SetTitle(const std::string& title);
