@@ -148,6 +148,11 @@ private:
     const FieldColors& Colors() const;
     CVQWnd* Companion(int id) const;
     bool IsCompanionShown(int id) const;
+    /// Whether the strip of new and cancelled orders lies over the label bars: while their list is shown.
+    bool ShowsCancelMarks() const;
+    /// Lays the chart out again when that strip came or went.
+    void FitCtrlLabel();
+    void DrawCancelMarks(CDC& dc, const CRect& strip);
 
     void RegisterKeys();
     void RegisterBlocks();

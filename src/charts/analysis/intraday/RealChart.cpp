@@ -365,7 +365,13 @@ void CVQWndRealChart::ShowHKAccWnd()
         if (show != IsCompanionShown(id))
             view->ShowAssistVQWnd(id, show ? Showing::Show : Showing::Hide);
     std::tie(m_AssistFlags, m_RChartSet.level2WindowsShown, m_RChartSet.marketStatisticsShown) = choices;
+    FitCtrlLabel();
     Invalidate();
+}
+
+bool CVQWndRealChart::ShowsCancelMarks() const
+{
+    return IsMainIntraday() && !ShowsList() && m_AssistFlags.cancelList && HasOrderBook(Quote());
 }
 
 void CVQWndRealChart::OnBeforeShowAssistVQWnd(int id, bool show)
@@ -379,6 +385,7 @@ void CVQWndRealChart::OnBeforeShowAssistVQWnd(int id, bool show)
     case IntradayWnd::StepList: m_RChartSet.level2WindowsShown = show; break;
     default: break;
     }
+    FitCtrlLabel();
     Invalidate();
 }
 

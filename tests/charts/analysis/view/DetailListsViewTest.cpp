@@ -147,6 +147,36 @@ TEST_F(DetailListsView, TheTickDetailAndTheCancelListFollowTheChartsCursor)
     }
 }
 
+TEST_F(DetailListsView, TheCancelListDrawsItsMarksUnderTheChart)
+{
+    Open("600000");
+    auto* chart = Docked<CVQWndRealChart>(ViewWnd::Intraday);
+    ASSERT_TRUE(chart);
+    const int labelHeight = chart->m_rcCtrlLabel.Height();
+    view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Show);
+    Pump();
+    auto* cancels = Docked<CVQWndCancelList>(ViewWnd::CancelList);
+    ASSERT_TRUE(cancels);
+    ASSERT_TRUE(WaitUntil([&] { return cancels->Statistics().ClosedMinutes() > 5; }, 20000));
+    chart->RedrawWindow();
+    Pump();
+
+    // A strip above the label bars, with marks in the colours of the four kinds and the current minute's sums.
+    const CRect strip = chart->m_rcCtrlLabel;
+    EXPECT_GT(strip.Height(), labelHeight + 30);
+    const CancelColors colors;
+    int marks = 0;
+    for (const COLORREF color : colors.marks)
+        marks += CountPixels(*chart, color, {strip.left, strip.top, strip.right, strip.bottom - labelHeight});
+    EXPECT_GT(marks, 20);
+    EXPECT_TRUE(Shows(*chart, "新买:"));
+    EXPECT_TRUE(Shows(*chart, "撤卖:"));
+
+    view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Hide);
+    Pump();
+    EXPECT_EQ(chart->m_rcCtrlLabel.Height(), labelHeight);
+}
+
 TEST_F(DetailListsView, F7ShowsTheBulletins)
 {
     Key(VK_F7);
