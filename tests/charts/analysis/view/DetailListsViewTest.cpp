@@ -3,10 +3,12 @@
 
 #include "charts/analysis/api/BookLists.h"
 #include "charts/analysis/api/CancelList.h"
+#include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/MarketDynStat.h"
 #include "charts/analysis/api/MatchList.h"
 #include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/detail/market/MarketDynStatView.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/view/ClassicView.h"
 #include "quotes/hub/api/Quotes.h"
@@ -76,18 +78,18 @@ protected:
 TEST_F(DetailListsView, EachListHasTheQuoteAndFollowsAChangeOfSecurity)
 {
     Open("600000");
-    // Their groups' keys, and the view for those that have none.
-    Key('G', Modifier::Alt);
-    Key('D', Modifier::Alt);
-    view->ShowAssistVQWnd(ViewWnd::MarketStatistics, Showing::Show);
+    // Their groups' keys, and the view for the one that has its switch under the chart.
+    for (const char key : {'G', 'D', 'T', 'W'})
+        Key(key, Modifier::Alt);
     view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Show);
     Pump();
     auto* detail = Docked<CVQWndDynTickList>(ViewWnd::TickDetail);
     auto* book = Docked<CVQWndAskBidList>(ViewWnd::AskBidList);
     auto* cancels = Docked<CVQWndCancelList>(ViewWnd::CancelList);
     auto* market = Docked<CVQWndLevel2MarketDynStat>(ViewWnd::MarketStatistics);
-    ASSERT_TRUE(detail && book && cancels && market);
-    for (CVQWnd* window : std::initializer_list<CVQWnd*>{detail, book, cancels, market})
+    auto* orders = Docked<CVQWndOrderList>(ViewWnd::OrderList);
+    ASSERT_TRUE(detail && book && cancels && market && orders);
+    for (CVQWnd* window : std::initializer_list<CVQWnd*>{detail, book, cancels, market, orders})
         EXPECT_TRUE(window->IsWindowVisible()) << window->GetWindowText();
 
     const auto follows = [&](std::string_view code) {
@@ -100,6 +102,8 @@ TEST_F(DetailListsView, EachListHasTheQuoteAndFollowsAChangeOfSecurity)
     };
     EXPECT_TRUE(WaitUntil([&] { return follows("600000"); }, 20000));
     EXPECT_TRUE(WaitUntil([&] { return !market->AskList().Rows().empty(); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return orders->GetRecordCount() > 0; }, 20000));
+    EXPECT_TRUE(orders->GetListTitle().starts_with("600000 "));
 
     const std::string other = FarShare(Quote().lastClose);
     ASSERT_FALSE(other.empty());
@@ -175,6 +179,20 @@ TEST_F(DetailListsView, TheCancelListDrawsItsMarksUnderTheChart)
     view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Hide);
     Pump();
     EXPECT_EQ(chart->m_rcCtrlLabel.Height(), labelHeight);
+}
+
+TEST_F(DetailListsView, TheRankingsHaveAViewOfTheirOwn)
+{
+    auto* rankings = dynamic_cast<CLevel2MarketDynStatView*>(GetVQView(kMarketStatisticsViewId));
+    ASSERT_TRUE(rankings);
+    ActiveVQView(*rankings);
+    Pump();
+    EXPECT_TRUE(std::ranges::any_of(
+        GetDockViews(), [](const DockViewInfo& info) { return info.id == kMarketStatisticsViewId && info.listed; }));
+    auto& statistics = rankings->Statistics();
+    EXPECT_TRUE(
+        WaitUntil([&] { return !statistics.AskList().Rows().empty() && !statistics.BidList().Rows().empty(); }, 20000));
+    EXPECT_TRUE(Shows(statistics.AskList(), "委托卖出前10名"));
 }
 
 TEST_F(DetailListsView, F7ShowsTheBulletins)
