@@ -135,7 +135,7 @@ protected:
 private:
     /// The companion windows that the user has asked for, as they are saved.
     struct AssistFlags {
-        std::uint8_t spare[2] = {};
+        std::uint8_t hkBrokerQueue = 0, hkLinks = 0;  ///< shown for Hong Kong securities only
         std::uint8_t cancelList = 0, askBidList = 0, deepAnalysis = 0;
         std::uint8_t reserved[11] = {};
     };

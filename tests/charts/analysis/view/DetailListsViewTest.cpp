@@ -2,9 +2,11 @@
 // chart's cursor.
 
 #include "charts/analysis/api/BookLists.h"
+#include "charts/analysis/api/BrokerQueue.h"
 #include "charts/analysis/api/CancelList.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/DynTickList.h"
+#include "charts/analysis/api/LinkedSecurities.h"
 #include "charts/analysis/api/MarketDynStat.h"
 #include "charts/analysis/api/MatchList.h"
 #include "charts/analysis/api/RealChart.h"
@@ -69,9 +71,11 @@ protected:
         return std::abs(price / 10000.0 - Quote().lastClose) < 0.2 * Quote().lastClose;
     }
 
-    test::LiveTerminal terminal{
-        *this,
-        {.plugins = {"QuoteHub"}, .ownPlugin = GetResourceClasses_DLL, .marketOptions = "--stocks 200 --level 2"}};
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub"},
+                                 .ownPlugin = GetResourceClasses_DLL,
+                                 .markets = "SZ2;SH2;HZ2;HK2;",
+                                 .marketOptions = "--stocks 200 --level 2"}};
     CVQVQMeView* view = nullptr;
 };
 
@@ -200,6 +204,28 @@ TEST_F(DetailListsView, F7ShowsTheBulletins)
     Key(VK_F7);
     ASSERT_TRUE(WaitUntil([&] { return view->GetMainMode() == ViewMode::Bulletins; }));
     EXPECT_TRUE(dynamic_cast<CVQWndMatchList*>(view->GetMainVQWnd()));
+}
+
+/// A Hong Kong security has its broker queues and linked securities beside the chart, a mainland one has not.
+TEST_F(DetailListsView, HongKongWindowsFollowTheSecurity)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00001", "HK").has_value(); }, 20000));
+    Open("00001");
+    Key('R', Modifier::Alt);
+    view->ShowAssistVQWnd(ViewWnd::BrokerQueue, Showing::Show);
+    Pump();
+    auto* brokers = Docked<CVQWndHKSecDetailQueue>(ViewWnd::BrokerQueue);
+    auto* links = Docked<CVQWndHKLinkSecurity>(ViewWnd::HKLinks);
+    ASSERT_TRUE(brokers && links);
+    EXPECT_TRUE(brokers->IsWindowVisible() && links->IsWindowVisible());
+    EXPECT_TRUE(WaitUntil([&] { return brokers->SellList().GetRecordCount() > 0 && !links->Items().empty(); }, 20000));
+    EXPECT_TRUE(Shows(brokers->BuyList(), "买入经纪"));
+
+    Open("600000");
+    EXPECT_FALSE(brokers->IsWindowVisible());
+    EXPECT_FALSE(links->IsWindowVisible());
+    Open("00001");
+    EXPECT_TRUE(brokers->IsWindowVisible() && links->IsWindowVisible());
 }
 
 }  // namespace
