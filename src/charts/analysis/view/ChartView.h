@@ -119,11 +119,11 @@ public:
     void OnPrint(CDC& dc, const CPrintInfo& page) override;
 
 protected:
-    /// A step of the history that Backspace walks back.
+    /// A step of the history that Backspace walks back. The security is not part of it: going back shows the
+    /// earlier screen with the security that the user has turned to since.
     struct Step {
         int mode = 0;
         winInformation list;
-        SecurityKey security;
     };
 
     /// Fills the defaults of a derived view; runs before the saved blocks are registered.

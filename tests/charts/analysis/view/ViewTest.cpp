@@ -100,6 +100,24 @@ TEST_F(AnalysisView, BackspaceWalksSixteenStepsBackAndForward)
     EXPECT_EQ(Mode(), ViewMode::KLine);
 }
 
+TEST_F(AnalysisView, GoingBackKeepsTheSecurityThatTheChartTurnedTo)
+{
+    Type("600000");
+    Key(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return Mode() == ViewMode::Intraday; }));
+    Key(VK_RETURN);
+    ASSERT_EQ(Mode(), ViewMode::KLine);
+    Key(VK_NEXT);
+    const std::string turnedTo(Quote().code.view());
+    ASSERT_NE(turnedTo, "600000");
+    Key(VK_ESCAPE);
+    EXPECT_EQ(Mode(), ViewMode::Intraday);
+    EXPECT_EQ(Quote().code.view(), turnedTo);
+    const auto* intraday = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(intraday);
+    EXPECT_EQ(intraday->m_pStockHQ->code.view(), turnedTo);
+}
+
 TEST_F(AnalysisView, ALockedScreenKeepsItsModeAndALockedViewItsSecurity)
 {
     EXPECT_TRUE(view->OnVQProcessor(ViewKey::LockScreen, {}));
