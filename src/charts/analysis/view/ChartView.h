@@ -296,6 +296,9 @@ private:
     // ChartViewRanges.cpp
     bool ZoomKLine(bool fewer);
     bool ShowChartScheme(const chartkernel::VQLPARAM_KCHARTSCHEMES* request);
+    // ChartViewToolBar.cpp
+    bool OnToolBarMenu(UINT command);
+    void PopupToolBarMenu(UINT button, const CMenu& menu);
     // ChartViewSaved.cpp
     void SeedWinInfo();
     void LoadSavedSecurity();

@@ -16,6 +16,7 @@
 #include "charts/analysis/view/playback/PlaybackView.h"
 #include "charts/analysis/wizard/KeyTables.h"
 #include "frameworkapi/controls/ToolBar.h"
+#include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassLists.h"
@@ -358,6 +359,53 @@ TEST_F(AnalysisView, TheDrawingToolsFollowTheCharts)
     EXPECT_FALSE(bar->IsWindowVisible());
     Key(VK_F4);
     EXPECT_TRUE(bar->IsWindowVisible());
+}
+
+TEST_F(AnalysisView, TheToolBarButtonsDropTheirMenusAndTheChoiceReachesTheChart)
+{
+    constexpr UINT kLines = 36110, kRay = 36112, kPeriods = 36032, kPanes = 36033;
+    Key(VK_F6);
+    auto* chart = dynamic_cast<CVQWndKChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    ChooseMenu(kRay);
+    EXPECT_TRUE(view->OnVQProcessor(kLines, {}));
+    Pump();
+    EXPECT_EQ(LastMenu().items.size(), 8u);
+    EXPECT_EQ(chart->m_nPendingTool, static_cast<int>(kRay - chartkernel::ChartCmd::ToolFirst));
+
+    const auto texts = [&] {
+        std::vector<std::string> shown;
+        for (const MenuItem& item : LastMenu().items)
+            shown.push_back(item.text);
+        return shown;
+    };
+    EXPECT_TRUE(view->OnVQProcessor(kPanes, {}));
+    EXPECT_THAT(texts(), testing::Contains("三个指标\tShift+3"));
+    EXPECT_TRUE(view->OnVQProcessor(kPeriods, {}));
+    EXPECT_THAT(texts(), testing::Contains("Tick"));
+    // Without a K-line chart the period and pane menus have nothing to act on.
+    Key(VK_F2);
+    LastMenu() = {};
+    EXPECT_TRUE(view->OnVQProcessor(kPanes, {}));
+    EXPECT_TRUE(LastMenu().items.empty());
+}
+
+TEST_F(AnalysisView, TheDrawingToolBoxWorksOnlyWhileAnAnalysisViewIsActive)
+{
+    CVQArchivesView* archives = GetArchivesView();
+    ASSERT_TRUE(archives);
+    archives->ShowWindow();
+    ClickText(*archives, "工具");
+    CWnd* tools = nullptr;
+    for (CWnd* page : archives->GetChildren())
+        tools = page->IsWindowVisible() && Shows(*page, "删除划线") ? page : tools;
+    ASSERT_TRUE(tools);
+    ActiveVQView(kProfitCalculatorViewId);
+    Pump();
+    EXPECT_FALSE(tools->IsWindowEnabled());
+    ActiveVQView(*view);
+    Pump();
+    EXPECT_TRUE(tools->IsWindowEnabled());
 }
 
 TEST_F(AnalysisView, ThePeriodButtonsReachTheKLineChart)
