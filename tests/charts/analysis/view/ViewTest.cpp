@@ -83,6 +83,21 @@ TEST_F(AnalysisView, EachKeyShowsItsScreenAndEnterCyclesTheMainOnes)
     EXPECT_EQ(List().order().field, Field::ChangePercent);
 }
 
+TEST_F(AnalysisView, TheTitleNamesTheScreen)
+{
+    const std::pair<UINT, std::string> screens[] = {
+        {ViewKey::BulletinScreen, "成交回报"}, {ViewKey::MultiListScreen, "综合排行"}, {Screen::Grid, "综合浏览"}};
+    for (const auto& [screen, title] : screens) {
+        view->OnVQProcessor(screen, {});
+        Pump();
+        EXPECT_EQ(view->GetPLXChartViewTitle(), title);
+    }
+    Type("600000");
+    Key(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return Mode() == ViewMode::Intraday; }));
+    EXPECT_EQ(view->GetPLXChartViewTitle(), Format("走势图(600000%s)", Quote().name));
+}
+
 TEST_F(AnalysisView, BackspaceWalksSixteenStepsBackAndForward)
 {
     for (int change = 0; change < 17; ++change)
@@ -151,6 +166,29 @@ TEST_F(AnalysisView, TheGoToMenuIsGreyedWhileTheScreenIsLocked)
     EXPECT_FALSE(goTo->popup.Find(ViewKey::LockStock)->enabled);
     // The list is the screen shown.
     EXPECT_TRUE(goTo->popup.Find(MenuCmd::QuoteList) != nullptr);
+}
+
+TEST_F(AnalysisView, TheListsMenuCopiesAndOffersTheSamplesOfAnIndex)
+{
+    // "深沪指数": the list's cursor, and so the view's security, is an index.
+    Type(".87");
+    Key(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return IsIndex(Quote().type); }));
+    SetSelfCodeStockFromRecord(&Quote());
+    List().classTable.documentKind = quotes::ClassKind::SelfSelected;
+    CMenu menu;
+    view->CreatePLXChartMainRMenu(menu);
+    EXPECT_TRUE(menu.Find(ViewKey::ShowIndexSamples));
+    EXPECT_TRUE(menu.Find(ViewKey::CopyToClipboard));
+    // Nothing here reads instruments from the clipboard.
+    ASSERT_TRUE(menu.Find(ViewKey::PasteFromClipboard));
+    EXPECT_FALSE(menu.Find(ViewKey::PasteFromClipboard)->enabled);
+
+    Key(VK_F4);
+    CMenu chart;
+    view->CreatePLXChartMainRMenu(chart);
+    EXPECT_FALSE(chart.Find(ViewKey::CopyToClipboard));
+    EXPECT_FALSE(chart.Find(ViewKey::ShowIndexSamples));
 }
 
 TEST_F(AnalysisView, AltAndTheGroupsLetterShowAndHideItsWindows)
