@@ -67,6 +67,8 @@ public:
 
     void SetSynStockCode(std::string_view code, std::string_view market) override;
     void SetSynStockMenu(CMenu& menu) override;
+    void CreateStockClassTypeFrameMenu(CMenu& menu) override;
+    void CreateMarketFrameMenu(CMenu& menu) override;
     void AddQuoteProperties(PropertyPages& pages) override;
     void AddListPages(PropertyPages& pages, const VQPRICELIST_FIELDDEF& columns, bool mainWindow) override;
     PageTurns GetPageTurns() override;

@@ -168,6 +168,29 @@ void CVQPLXChartView::AppendClassMenus(CMenu& menu)
     menu.AddSeparator();
 }
 
+/// The top classes of the exchanges' document, then the other basic classes. (No key of the keyboard wizard opens
+/// these classes, so their items name none.)
+void CVQPLXChartView::CreateStockClassTypeFrameMenu(CMenu& menu)
+{
+    if (!GetResourceClass(quotes::kClassResource))
+        return;
+    constexpr int kTopClasses = 10;
+    const VQTradeData_StockClassType exchanges{SystemClassId(1), SystemClassPosition(1), 3, 3, 0};
+    for (int item = 0; item < kTopClasses; ++item) {
+        if (const auto found = quotes::FindClassByMenu(exchanges, item); found && found->menuId != 0)
+            menu.Add(found->menuId, found->name).Radio(found->type == m_WinInfo.classType);
+    }
+    menu.AddSeparator();
+    quotes::BuildClassMenu(menu, &m_WinInfo.classType, quotes::ClassMenuGroup::Basic);
+    menu.AddSeparator();
+    menu.Add(MenuCmd::MoreClasses, Tr("更多的(&M)...", TextGroup::QuoteMenu));
+}
+
+void CVQPLXChartView::CreateMarketFrameMenu(CMenu& menu)
+{
+    AppendMarketMenu(menu, m_WinInfo.classType);
+}
+
 void CVQPLXChartView::SetSynStockMenu(CMenu& menu)
 {
     if (auto* frame = dynamic_cast<CVQKrvChartFrame*>(GetParentFrame()))

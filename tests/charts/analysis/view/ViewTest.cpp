@@ -8,6 +8,7 @@
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
+#include "charts/analysis/shell/menus/MainMenus.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/view/AlarmTexts.h"
 #include "charts/analysis/view/ClassicView.h"
@@ -189,6 +190,27 @@ TEST_F(AnalysisView, TheListsMenuCopiesAndOffersTheSamplesOfAnIndex)
     view->CreatePLXChartMainRMenu(chart);
     EXPECT_FALSE(chart.Find(ViewKey::CopyToClipboard));
     EXPECT_FALSE(chart.Find(ViewKey::ShowIndexSamples));
+}
+
+TEST_F(AnalysisView, TheClassTypeMenuMarksTheListsClassAndChoosesAnother)
+{
+    CMenu menu;
+    FillMainMenu("品种类型", menu);
+    ASSERT_GT(menu.items.size(), 3u);
+    const MenuItem& first = menu.items.front();
+    EXPECT_TRUE(first.checked) << first.text;
+    const MenuItem& second = *std::next(menu.items.begin());
+    ASSERT_FALSE(second.IsSeparator());
+    EXPECT_FALSE(second.checked);
+    const VQTradeData_StockClassType before = List().classType;
+    view->OnVQProcessor(second.id, {});
+    Pump();
+    EXPECT_NE(List().classType, before);
+    EXPECT_EQ(quotes::FindClassName(List().classType), second.text);
+
+    CMenu markets;
+    FillMainMenu("市场", markets);
+    EXPECT_FALSE(markets.items.empty());
 }
 
 TEST_F(AnalysisView, AltAndTheGroupsLetterShowAndHideItsWindows)
