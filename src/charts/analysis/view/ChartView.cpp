@@ -13,11 +13,14 @@
 #include "charts/analysis/api/BrokerQueue.h"
 #include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/MatchList.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/kline/companions/MoneyFlowChart.h"
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/list/MultiList.h"
+#include "charts/analysis/news/NewsList.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/wizard/GuideMenu.h"
@@ -447,15 +450,24 @@ void CVQPLXChartView::SetPriceFieldColor()
 
 std::string CVQPLXChartView::GetPLXChartViewTitle()
 {
+    CVQWnd* main = GetMainVQWnd();
     const std::string security = Format("%s%s", m_StockHQ.code, m_StockHQ.name);
     if (MainWindow<CVQWndPriceList>())
-        return GetMainVQWnd()->GetWindowText().empty() ? Tr("行情报价列表") : GetMainVQWnd()->GetWindowText();
+        return main->GetWindowText().empty() ? Tr("行情报价列表") : main->GetWindowText();
+    if (MainWindow<CVQWndStarChart>())
+        return main->GetWindowText();
     if (MainWindow<CVQWndRealChart>())
         return Format(Tr("走势图(%s)"), security);
     if (MainWindow<CVQWndKChart>())
         return Format(Tr("K线图(%s)"), security);
     if (MainWindow<CVQWndMultiChart>())
         return Tr("综合浏览");
+    if (MainWindow<CVQWndNewsList>())
+        return Tr("新闻信息");
+    if (MainWindow<CVQWndMatchList>())
+        return Tr("成交回报");
+    if (MainWindow<CVQWndMultiList>())
+        return Tr("综合排行");
     return {};
 }
 
