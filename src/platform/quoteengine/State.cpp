@@ -42,10 +42,47 @@ VQStockCode_Packet* CodeTable::Put(int market, VQStockCode_Packet record)
 void Security::Publish() const
 {
     KrvDynamicData_Packet& record = Record();
-    std::ranges::transform(Extras().streams, record.streams.begin(), &DayStream::Counters);
+    CopyCounters(record);
+    for (const WaitingTick& waiting : Extras().waitingTicks) {
+        record.streams[static_cast<int>(StreamKind::Ticks)].held.records += waiting.toTicks;
+        record.streams[static_cast<int>(StreamKind::Matches)].held.records += waiting.toMatches;
+    }
     if (market->level == 0)
         market->level1[index] = Level1Form(record);
     market->changed = true;
+}
+
+void Security::PackWaitingTicks() const
+{
+    std::vector<WaitingTick>& waiting = Extras().waitingTicks;
+    if (waiting.empty())
+        return;
+    const bool perLevel = market->head.flags & VQHQDynamic_Head::kQueuePerLevel;
+    const auto append = [&](StreamKind kind, const Row& row) {
+        Extras().streams[static_cast<int>(kind)].AppendRow({.kind = kind, .queuePerLevel = perLevel}, row);
+    };
+    thread_local Row row;
+    for (const WaitingTick& each : waiting) {
+        FillTickRow(row, each.tick);
+        if (each.toTicks)
+            append(StreamKind::Ticks, row);
+        if (each.toMatches)
+            append(StreamKind::Matches, row);
+    }
+    waiting.clear();
+}
+
+void Security::CopyCounters(KrvDynamicData_Packet& copy) const
+{
+    std::ranges::transform(Extras().streams, copy.streams.begin(), &DayStream::Counters);
+}
+
+KrvDynamicData_Packet Security::PackedRecord() const
+{
+    PackWaitingTicks();
+    KrvDynamicData_Packet copy = Record();
+    CopyCounters(copy);
+    return copy;
 }
 
 void Security::ClearTrades() const
