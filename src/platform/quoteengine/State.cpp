@@ -43,10 +43,8 @@ void Security::Publish() const
 {
     KrvDynamicData_Packet& record = Record();
     CopyCounters(record);
-    for (const WaitingTick& waiting : Extras().waitingTicks) {
-        record.streams[static_cast<int>(StreamKind::Ticks)].held.records += waiting.toTicks;
-        record.streams[static_cast<int>(StreamKind::Matches)].held.records += waiting.toMatches;
-    }
+    record.streams[static_cast<int>(StreamKind::Ticks)].held.records += Extras().waitingForTicks;
+    record.streams[static_cast<int>(StreamKind::Matches)].held.records += Extras().waitingForMatches;
     if (market->level == 0)
         market->level1[index] = Level1Form(record);
     market->changed = true;
@@ -70,11 +68,13 @@ void Security::PackWaitingTicks() const
             append(StreamKind::Matches, row);
     }
     waiting.clear();
+    Extras().waitingForTicks = Extras().waitingForMatches = 0;
 }
 
 void Security::CopyCounters(KrvDynamicData_Packet& copy) const
 {
-    std::ranges::transform(Extras().streams, copy.streams.begin(), &DayStream::Counters);
+    for (int kind = 0; kind < kStreamKindCount; ++kind)
+        copy.streams[kind] = Extras().streams[kind].Counters();
 }
 
 KrvDynamicData_Packet Security::PackedRecord() const

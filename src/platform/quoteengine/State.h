@@ -73,6 +73,9 @@ struct SecurityExtras {
     /// Packing a tick costs more than applying its quote, so it waits for the packer or for the first reader of
     /// either stream, whichever comes first.
     std::vector<WaitingTick> waitingTicks;
+    /// Of them, those for the tick stream and those for the trade stream.
+    int waitingForTicks = 0;
+    int waitingForMatches = 0;
     /// The minute that is not over yet, as its only element.
     std::vector<VQOneMinuteData> openMinute;
     /// The source's number of the last step held; steps before it may be missing.

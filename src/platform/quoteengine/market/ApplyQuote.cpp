@@ -204,9 +204,8 @@ bool IsNewer(std::span<const std::int64_t> tick, const DayStream& stream)
 }
 
 /// The last tick of the stream, counting those that wait to be packed into it.
-TickOrder LastTickOf(Security security, StreamKind kind)
+TickOrder LastTickOf(Security security, StreamKind kind, std::span<const WaitingTick> waiting)
 {
-    const std::vector<WaitingTick>& waiting = security.Extras().waitingTicks;
     const auto last = std::ranges::find_if(waiting.rbegin(), waiting.rend(), [&](const WaitingTick& each) {
         return kind == StreamKind::Ticks ? each.toTicks : each.toMatches;
     });
@@ -238,30 +237,36 @@ void PackInBackground(std::stop_token stop, State& state)
 
 void AppendTick(State& state, Security security, std::int32_t underlyingPrice)
 {
-    VQTickData_Packet tick = TickOf(security.Record());
-    tick.underlyingPrice = underlyingPrice;
-    const TickOrder order = TickOrderOf(tick);
-    const WaitingTick waiting{.tick = tick,
-                              .toTicks = IsNewer(order, LastTickOf(security, StreamKind::Ticks)),
-                              .toMatches = security.market->level > 0 &&
-                                           IsNewer(order, LastTickOf(security, StreamKind::Matches))};
-    if (waiting.toMatches)
-        AddToMinutes(security, tick);
-    if (!waiting.toTicks && !waiting.toMatches)
-        return;
-
-    std::vector<WaitingTick>& ticks = security.Extras().waitingTicks;
+    SecurityExtras& extras = security.Extras();
+    std::vector<WaitingTick>& ticks = extras.waitingTicks;
     // Also where the packer has lost sight of the security, as when its table was rebuilt.
     if (ticks.size() >= kMostWaitingTicks)
         security.PackWaitingTicks();
-    if (ticks.empty()) {
+    const bool first = ticks.empty();
+
+    // The tick is made where it waits, and taken back when neither stream wants it.
+    WaitingTick& waiting = ticks.emplace_back();
+    waiting.tick = TickOf(security.Record());
+    waiting.tick.underlyingPrice = underlyingPrice;
+    const TickOrder order = TickOrderOf(waiting.tick);
+    const auto before = std::span(ticks).first(ticks.size() - 1);
+    waiting.toTicks = IsNewer(order, LastTickOf(security, StreamKind::Ticks, before));
+    waiting.toMatches = security.market->level > 0 && IsNewer(order, LastTickOf(security, StreamKind::Matches, before));
+    if (waiting.toMatches)
+        AddToMinutes(security, waiting.tick);
+    if (!waiting.toTicks && !waiting.toMatches) {
+        ticks.pop_back();
+        return;
+    }
+    extras.waitingForTicks += waiting.toTicks;
+    extras.waitingForMatches += waiting.toMatches;
+    if (first) {
         if (state.waitingSecurities.empty())
             state.ticksWaiting.notify_one();
         state.waitingSecurities.push_back(security.Code().position);
         if (!state.packer.joinable())
             state.packer = std::jthread(PackInBackground, std::ref(state));
     }
-    ticks.push_back(waiting);
 }
 
 std::int32_t UnderlyingPrice(State& state, const KrvDynamicData_Packet& record)
