@@ -52,9 +52,11 @@ void Security::Publish() const
 
 void Security::PackWaitingTicks() const
 {
-    std::vector<WaitingTick>& waiting = Extras().waitingTicks;
-    if (waiting.empty())
+    if (Extras().waitingTicks.empty())
         return;
+    // Taken out first: the minutes read their own stream, which packs what waits.
+    std::vector<WaitingTick> waiting = std::exchange(Extras().waitingTicks, {});
+    Extras().waitingForTicks = Extras().waitingForMatches = 0;
     const bool perLevel = market->head.flags & VQHQDynamic_Head::kQueuePerLevel;
     const auto append = [&](StreamKind kind, const Row& row) {
         Extras().streams[static_cast<int>(kind)].AppendRow({.kind = kind, .queuePerLevel = perLevel}, row);
@@ -64,11 +66,14 @@ void Security::PackWaitingTicks() const
         FillTickRow(row, each.tick);
         if (each.toTicks)
             append(StreamKind::Ticks, row);
-        if (each.toMatches)
+        if (each.toMatches) {
             append(StreamKind::Matches, row);
+            AddToMinutes(*this, each.tick);
+        }
     }
+    // Its room serves the next ticks.
     waiting.clear();
-    Extras().waitingForTicks = Extras().waitingForMatches = 0;
+    Extras().waitingTicks = std::move(waiting);
 }
 
 void Security::CopyCounters(KrvDynamicData_Packet& copy) const

@@ -70,8 +70,8 @@ struct WaitingTick {
 /// What a security has beside its live record.
 struct SecurityExtras {
     std::array<DayStream, kStreamKindCount> streams;
-    /// Packing a tick costs more than applying its quote, so it waits for the packer or for the first reader of
-    /// either stream, whichever comes first.
+    /// Packing a tick and adding it to its minute cost more than applying its quote, so it waits for the packer or for
+    /// the first reader of those streams, whichever comes first.
     std::vector<WaitingTick> waitingTicks;
     /// Of them, those for the tick stream and those for the trade stream.
     int waitingForTicks = 0;
@@ -110,8 +110,8 @@ struct Security {
     /// Brings the record's stream counters and its Level-1 form up to date, and marks the day as changed. Waiting ticks
     /// count in the records of the counters, not yet in their bytes.
     void Publish() const;
-    /// Packs the waiting ticks. The live record is read without the lock, so only its writer may bring its counters up
-    /// to date, at its next Publish().
+    /// Packs the waiting ticks, and adds the trades among them to their minutes. The live record is read without the
+    /// lock, so only its writer may bring its counters up to date, at its next Publish().
     void PackWaitingTicks() const;
     /// Sets the copy's stream counters to those of the streams.
     void CopyCounters(KrvDynamicData_Packet& copy) const;
@@ -229,7 +229,8 @@ inline SecurityExtras& Security::Extras() const
 
 inline DayStream& Security::Stream(StreamKind kind) const
 {
-    if ((kind == StreamKind::Ticks || kind == StreamKind::Matches) && !Extras().waitingTicks.empty())
+    const bool fromTicks = kind == StreamKind::Ticks || kind == StreamKind::Matches || kind == StreamKind::Minutes;
+    if (fromTicks && !Extras().waitingTicks.empty())
         PackWaitingTicks();
     return Extras().streams[static_cast<int>(kind)];
 }

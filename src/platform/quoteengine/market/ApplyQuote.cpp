@@ -252,8 +252,6 @@ void AppendTick(State& state, Security security, std::int32_t underlyingPrice)
     const auto before = std::span(ticks).first(ticks.size() - 1);
     waiting.toTicks = IsNewer(order, LastTickOf(security, StreamKind::Ticks, before));
     waiting.toMatches = security.market->level > 0 && IsNewer(order, LastTickOf(security, StreamKind::Matches, before));
-    if (waiting.toMatches)
-        AddToMinutes(security, waiting.tick);
     if (!waiting.toTicks && !waiting.toMatches) {
         ticks.pop_back();
         return;
