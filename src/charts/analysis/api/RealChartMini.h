@@ -182,6 +182,8 @@ private:
     // Data
     void ReadRChartData(bool request);
     void LoadMinuteMap(bool request, bool changed);
+    /// The leading-line options as the minute map carries them.
+    std::array<std::uint8_t, 2> LeadingOptions() const;
     void RequestTicks(bool reset);
     void CloseTeleChannel();
     void CalcSeries(std::size_t from);
@@ -227,6 +229,10 @@ private:
 
     // Data
     VQONEMINUTEMAP_DATA m_MinuteMap;
+    // How the service works out an index's leading line, passed with every read.
+    std::int32_t m_nLeadSensitivity = 2;  ///< 0 to 15
+    int m_nLeadParam1 = 3;
+    int m_nLeadParam2 = 12;
     StockPosition m_nReadStockPos = kNoPosition;
     bool m_bReread = false;  ///< the same security's data have come in
     int m_nReadTickCount = -1;

@@ -119,11 +119,10 @@ public:
     void OnPrint(CDC& dc, const CPrintInfo& page) override;
 
 protected:
-    /// A step of the history that Backspace walks back.
+    /// A step of the history that Backspace walks back. The security stays the one shown last, wherever it was chosen.
     struct Step {
         int mode = 0;
         winInformation list;
-        SecurityKey security;
     };
 
     /// Fills the defaults of a derived view; runs before the saved blocks are registered.

@@ -100,6 +100,22 @@ TEST_F(AnalysisView, BackspaceWalksSixteenStepsBackAndForward)
     EXPECT_EQ(Mode(), ViewMode::KLine);
 }
 
+TEST_F(AnalysisView, GoingBackKeepsTheSecurityPagedTo)
+{
+    Key(VK_F4);
+    Key(VK_F6);
+    const std::string first(Quote().code.view());
+    Key(VK_NEXT);
+    const std::string paged(Quote().code.view());
+    ASSERT_NE(paged, first);
+    Key(VK_ESCAPE);
+    ASSERT_EQ(Mode(), ViewMode::Intraday);
+    EXPECT_EQ(Quote().code.view(), paged);
+    const auto* chart = dynamic_cast<const CVQWndRealChart*>(view->GetMainVQWnd());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->m_StockHQ.code.view(), paged) << "the chart's own copy";
+}
+
 TEST_F(AnalysisView, ALockedScreenKeepsItsModeAndALockedViewItsSecurity)
 {
     EXPECT_TRUE(view->OnVQProcessor(ViewKey::LockScreen, {}));
