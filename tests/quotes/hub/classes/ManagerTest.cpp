@@ -9,6 +9,7 @@
 #include "quotes/hub/classes/views/lists/IndexList.h"
 #include "quotes/hub/classes/views/manager/IndexManager.h"
 #include "quotes/hub/classes/views/marks/DialogBlockMarks.h"
+#include "quotes/hub/classes/views/selection/SelectStocks.h"
 
 namespace tt::quotes {
 namespace {
@@ -178,6 +179,46 @@ TEST_F(ManagerDriver, AQuoteIsAddedWholeOnlyWhenItIsListed)
         EXPECT_EQ(chosen, type);
         EXPECT_EQ(Shown(type), shown);
     }
+}
+
+TEST_F(ManagerDriver, SecuritiesAreDraggedIntoTheChosenOnesOnceAndOrderedThere)
+{
+    CDialog_SelectStocks dialog(StocksOf(Codes("a")));
+    AnswerModal([&](CWnd& shown) {
+        CVQWndSelectStocks& picker = *Find<CVQWndSelectStocks>(shown).at(0);
+        CVQSelectList& source = picker.GetSourceList();
+        CVQSelectList& chosen = picker.GetDestineList();
+        const auto lineOf = [&](char letter) {
+            for (int line = 0; line < source.GetLineCount(); ++line) {
+                if (source.GetItemData<SelectStockRow>(line)->code == Stock(letter).code.str())
+                    return line;
+            }
+            return -1;
+        };
+        const auto drag = [&](char letter) {
+            Drag(source, source.GetItemRect(lineOf(letter), 0).CenterPoint(), chosen,
+                 chosen.GetListRect().CenterPoint());
+        };
+        drag('c');
+        drag('a');  // chosen already
+        drag('b');
+        const auto codes = [&] {
+            std::string shownCodes;
+            for (const SelectStockRow& row : picker.GetDestineData())
+                shownCodes += row.code.back();
+            return shownCodes;
+        };
+        EXPECT_EQ(codes(), "132");
+        chosen.SetCursorLine(2);
+        Press(shown, "上移(&U)");
+        EXPECT_EQ(codes(), "123");
+        // A chosen row dragged onto its own list stays where it is.
+        Drag(chosen, chosen.GetItemRect(0, 0).CenterPoint(), chosen, chosen.GetListRect().CenterPoint());
+        EXPECT_EQ(codes(), "123");
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.Chosen(), StocksOf(Codes("abc")));
 }
 
 TEST_F(ManagerDriver, ACombinationTakesAtMost32DistinctClasses)
@@ -509,6 +550,37 @@ TEST_F(IndexManager, TheChangesOfASampleIndexAreShownAndEditedOneByOne)
     EXPECT_EQ(table.sampleChanges[0].date, 20240201);
     EXPECT_EQ(table.sampleChanges[0].newCount, 1);
     EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(0)->code, Stock('b').code.str());
+}
+
+TEST_F(IndexManager, AMemberDraggedOntoTheBlocksOfASecurityShowsItsBlocks)
+{
+    CPimStockClass& industries = NewIndustries();
+    const ClassType list = NewList("L", "cd").info.own.type;
+    CVQKrvIndexManager& manager = Shown();
+    ShowCodeBlocks(Stock('a').code.view(), "SZ");
+    auto& blocks = dynamic_cast<CVQBlockInfoView&>(*FindVQView(kBlockInfoViewId)).List();
+    Select(manager, list);
+    ASSERT_TRUE(manager.List().IsWindowVisible() && blocks.IsWindowVisible());
+    // The floating view lies partly over the manager: a drop at its left edge reaches it.
+    const CPoint target{30, blocks.GetListRect().CenterPoint().y};
+    manager.List().SetCursorLine(1);
+    Pump();
+    const auto row = [&](int line) {
+        return CPoint{manager.List().GetListRect().CenterPoint().x, manager.List().GetItemRect(line).CenterPoint().y};
+    };
+    Drag(manager.List(), row(1), blocks, target);
+    std::vector<std::string> shown;
+    for (const BelongingClass& row : blocks.Rows<BelongingClass>())
+        shown.push_back(row.name);
+    EXPECT_THAT(shown, UnorderedElementsAre("L", "地产")) << "the blocks of d";
+    EXPECT_THAT(blocks.GetListTitle(), HasSubstr("000004"));
+
+    // A class dragged from the manager is no security.
+    Select(manager, industries.info.own.type);
+    manager.Options().SetCursorLine(3);  // 分类
+    ASSERT_GT(manager.List().GetRecordCount(), 0);
+    Drag(manager.List(), row(0), blocks, target);
+    EXPECT_THAT(blocks.GetListTitle(), HasSubstr("000004"));
 }
 
 TEST_F(IndexManager, TabGoesRoundThePanesThatAreShown)

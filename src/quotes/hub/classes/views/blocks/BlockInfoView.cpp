@@ -84,6 +84,25 @@ void CVQWndBlockInfo::OnDrag(CPoint pressPoint)
         DragDropEnter(kDragClass, row->name, row->type);
 }
 
+DropEffect CVQWndBlockInfo::OnDragDropOver(const DragData& data, CPoint)
+{
+    const bool securities =
+        data.As<VQLPARAM_STOCKCODE>(kDragStock) || data.As<std::vector<VQLPARAM_STOCKCODE>>(kDragStocks);
+    return securities && data.source != GetSafeHwnd() ? DropEffect::Accept : DropEffect::None;
+}
+
+void CVQWndBlockInfo::OnDragDrop(const DragData& data, CPoint)
+{
+    std::vector<SecurityKey> stocks;
+    const auto add = [&](const VQLPARAM_STOCKCODE& dropped) { stocks.push_back({dropped.market, dropped.code}); };
+    if (const auto* one = data.As<VQLPARAM_STOCKCODE>(kDragStock))
+        add(*one);
+    else if (const auto* several = data.As<std::vector<VQLPARAM_STOCKCODE>>(kDragStocks))
+        std::ranges::for_each(*several, add);
+    if (onDropped && !stocks.empty())
+        onDropped(stocks);
+}
+
 void CVQWndBlockInfo::OnRButtonUp(UINT flags, CPoint point)
 {
     if (GetHeadRect().PtInRect(point)) {
@@ -142,6 +161,7 @@ int CVQBlockInfoView::OnCreate()
 {
     if (!m_list.CreateDocked(Text("所属板块列表"), *this, 1))
         return -1;
+    m_list.onDropped = [this](const std::vector<SecurityKey>& stocks) { SetStockCodes(stocks); };
     SetVQViewTitle(Text("所属板块"));
     return 0;
 }

@@ -16,12 +16,18 @@ public:
     /// Shows the class of the cursor's row in the analysis view.
     void OpenSelectedClass();
 
+    /// Securities were dropped on the list.
+    std::function<void(const std::vector<SecurityKey>&)> onDropped;
+
 protected:
     int OnCreate() override;
     bool OnCommand(UINT id, LPARAM argument) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnLButtonDblClkOnListRecord(int line) override;
     void OnDrag(CPoint pressPoint) override;
+    /// Securities dropped from another window are shown.
+    DropEffect OnDragDropOver(const DragData& data, CPoint point) override;
+    void OnDragDrop(const DragData& data, CPoint point) override;
 
 private:
     void Fill();
