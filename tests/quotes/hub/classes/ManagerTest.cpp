@@ -722,9 +722,14 @@ TEST_F(ManagerDriver, BlocksOfTheSecurityShowDownToTheChosenLevel)
     view.List().SetDepth(1);
     EXPECT_EQ(names(view.List()), "L1/1 金融1/3");
 
+    m_frame->ShowWindow();
+    EXPECT_FALSE(view.Stocks().IsWindowVisible()) << "one security is named in the title";
     const std::vector<VQLPARAM_STOCKCODE> two = Codes("bc");
     ShowCodesBlocks(two);
     EXPECT_EQ(names(view.List()), "L1/1 金融2/3");
+    EXPECT_TRUE(view.Stocks().IsWindowVisible());
+    ASSERT_EQ(view.Stocks().GetRecordCount(), 2);
+    EXPECT_EQ(view.Stocks().GetRecordData<StockListRow>(1)->name, "c");
     HideVQView(view);
     ShowCodeBlocksIfVisible(Stock('d').code.view(), "SZ");
     EXPECT_EQ(names(view.List()), "L1/1 金融2/3");

@@ -3,6 +3,7 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/ClassMembership.h"
+#include "quotes/hub/classes/views/blocks/StockList.h"
 
 namespace tt::quotes {
 
@@ -42,12 +43,15 @@ public:
     void SetStockCode(std::string_view code, std::string_view market);
     void SetStockCodes(std::span<const SecurityKey> stocks);
     CVQWndBlockInfo& List() { return m_list; }
+    /// The securities themselves, shown beside their blocks when there are several.
+    CVQWndStockList& Stocks() { return m_stocks; }
 
 protected:
     int OnCreate() override;
 
 private:
     CVQWndBlockInfo m_list;
+    CVQWndStockList m_stocks;
 };
 
 }  // namespace tt::quotes
