@@ -807,6 +807,27 @@ TEST_F(ManagerDriver, BlockAnalysisIndexesArePickedIntoGroupsAndOutliveARestart)
         Press(shown, "建立子分类(&S)");
         SelectClassItem(second, &classes);
         EXPECT_TRUE(dialog.AddSelected());
+
+        // The index tree's menu deletes an index, which can then be added again.
+        CTreeCtrl& chosen = *Find<CTreeCtrl>(shown).at(1);
+        const auto menuTexts = [&] {
+            std::vector<std::string> texts;
+            for (const MenuItem& item : LastMenu().items)
+                texts.push_back(item.text);
+            return texts;
+        };
+        const HTREEITEM entry =
+            chosen.FindItem([&](HTREEITEM item) { return chosen.GetItemText(item).ends_with("bb"); });
+        ChooseMenu("删除“(Bb)bb”");
+        RightClick(chosen, chosen.GetItemRect(entry).CenterPoint());
+        EXPECT_THAT(menuTexts(), ElementsAre("删除“(Bb)bb”(&D)", "修改计算参数", "", "新建子分类"));
+        EXPECT_FALSE(chosen.FindItem([&](HTREEITEM item) { return chosen.GetItemText(item).ends_with("bb"); }));
+        const HTREEITEM group = chosen.FindItem([&](HTREEITEM item) { return chosen.GetItemText(item) == "分组"; });
+        RightClick(chosen, chosen.GetItemRect(group).CenterPoint());
+        EXPECT_EQ(menuTexts().front(), "删除子分类“分组”");
+        chosen.SelectItem(group);
+        SelectClassItem(second, &classes);
+        EXPECT_TRUE(dialog.AddSelected());
         ClickText(shown, "确定");
     });
     ASSERT_TRUE(EditBlockIndexes(indexes, nullptr));
