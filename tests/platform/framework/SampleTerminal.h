@@ -41,10 +41,12 @@ struct Panel : CVQWnd {
         return true;
     }
     void TimerReflash() override { ++refreshes; }
+    void OnPopupTitleMenu(CPoint at) override { titleMenus.push_back(at); }
     void OnSetVirtualFocus() override { focusLog += "+"; }
     void OnKillVirtualFocus() override { focusLog += "-"; }
 
     std::string focusLog;
+    std::vector<CPoint> titleMenus;  ///< where the title menu was asked for, on the screen
     int position = 0;
     COLORREF color = Color::Black;
     int refreshes = 0;

@@ -102,10 +102,11 @@ bool StreamCursor::Next(ByteView stream)
 
 void DayStream::AppendRow(StreamHead head, std::span<const std::int64_t> row)
 {
-    if (const auto own = HeadOf(m_bytes))
-        head = *own;
-    else
+    if (m_bytes.empty()) {
         m_bytes = ToBytes(BytesOf(head));
+        m_head = head;
+    }
+    head = m_head;
     if (m_end.row.empty())
         m_end.row = EmptyRowOf(head.kind);
 
@@ -135,11 +136,13 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
     endWith(piece);
     while (cursor.Next(m_bytes)) {
     }
-    if (cursor.mark.records - from.records != records || cursor.mark.bytes != std::ssize(m_bytes) ||
-        HeadOf(m_bytes)->kind != kind) {
+    const bool whole = cursor.mark.records - from.records == records && cursor.mark.bytes == std::ssize(m_bytes) &&
+                       HeadOf(m_bytes)->kind == kind;
+    if (!whole)
         endWith(replaced);
+    m_head = HeadOf(m_bytes).value_or(StreamHead{});
+    if (!whole)
         return false;
-    }
     m_confirmed = cursor;
     m_end = std::move(cursor);
     return true;
@@ -154,6 +157,7 @@ void DayStream::Save(ByteWriter& out) const
 void DayStream::Load(ByteReader& in)
 {
     m_bytes = ToBytes(in.ReadSized());
+    m_head = HeadOf(m_bytes).value_or(StreamHead{});
     m_confirmed = CursorAfter(m_bytes, in.Read<std::int32_t>());
     m_end = m_confirmed;
     while (m_end.Next(m_bytes)) {

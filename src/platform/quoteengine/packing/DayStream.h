@@ -91,6 +91,8 @@ public:
 
 private:
     Bytes m_bytes;
+    /// That of m_bytes, kept beside them: each record appended would otherwise read it from another cache line.
+    StreamHead m_head;
     StreamCursor m_confirmed;
     StreamCursor m_end;
 };
