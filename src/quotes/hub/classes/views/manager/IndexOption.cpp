@@ -96,7 +96,8 @@ std::vector<Line> LinesOf(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTabl
 int CVQWndIndexOption::OnCreate()
 {
     const int created = CVQSelectList::OnCreate();
-    SetHeadDef<IndexOptionItem>({{ClassText("功能选项"), 140, &IndexOptionItem::text}});
+    SetHeadDef<IndexOptionItem>(
+        {{GetVFCLanguageString(ClassTextGroup::Lists, "操作选项"), 140, &IndexOptionItem::text}});
     return created;
 }
 
