@@ -15,6 +15,10 @@
 #include <span>
 #include <vector>
 
+namespace tt {
+class PropertyGroup;
+}
+
 namespace tt::charts {
 
 class CVQWndPriceList;
@@ -128,6 +132,8 @@ public:
     void SetLinksSetInfo(winInformation* list, FieldColors* colors, const VQPRICE_PANCOLOR* boardColors);
     void SelectTab(LinkTab tab);
     LinkTab CurrentTab() const { return m_tab; }
+    /// Adds the rows of the list's fonts, colours and layout.
+    void SetPropertyPage(PropertyGroup& rows);
     CVQWndPriceList& List() { return *m_list; }
     /// The securities listed.
     std::span<const quotes::VQLPARAM_STOCKCODE> Shown() const { return m_shown; }

@@ -81,6 +81,24 @@ void SetProperty_ZJLXPan(PropertyGroup& trades, PropertyGroup& net, MoneyFlowSet
     net.Row({prop::Check("左右对调", &set.inflowRight)});
 }
 
+void SetDynListProperty(PropertyGroup& rows, CancelColors& cancels, const ListRecords& list)
+{
+    constexpr COLORREF kTableHeadBack = 0xFFEBEB;
+    constexpr std::pair<const char*, CancelColors::Kind> kinds[] = {{"新增买单:", CancelColors::NewBuy},
+                                                                    {"新增卖单:", CancelColors::NewSell},
+                                                                    {"撤销买单:", CancelColors::CancelledBuy},
+                                                                    {"撤销卖单:", CancelColors::CancelledSell}};
+    rows.Split({0.28, 0.18, 0.18, 0.18, 0.18});
+    rows.Row({"项目", "图", "宽度", "列表前景", "背景"}, kTableHeadBack);
+    for (const auto& [caption, kind] : kinds)
+        rows.Row({caption, prop::Color("图", &cancels.marks[kind]),
+                  prop::Number("宽度", &cancels.penWidths[kind], {1, 9}),
+                  prop::Color("列表前景", &cancels.kinds[kind].text), prop::Color("背景", &cancels.kinds[kind].back)});
+    rows.Split({});
+    rows.Row({""}, 0xE1E1E1);
+    rows.ListRows(&list.font, &list.color, &list.set, ListRowsPart::Head | ListRowsPart::IdleCursor);
+}
+
 void SetAskBidListProperty(PropertyGroup& rows, FontSetting& dataFont, CVQWndAskBidList::Colors& colors)
 {
     AddFontTable(rows, {{"数据", &dataFont}});

@@ -1,6 +1,8 @@
 // The groups that a window's settings take from its analysis view: the quote colours and the quote board.
 
 #include "charts/analysis/api/BookLists.h"
+#include "charts/analysis/api/BrokerQueue.h"
+#include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/view/ChartView.h"
@@ -29,8 +31,7 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
     AddPanGroups(page, {m_PanFont, m_PanColor, m_PanSet, m_PanSetEx});
     if (!MainWindow<CVQWndRealChart>())
         return;
-    page.AddGroup("盘口明细")
-        .ListRows(&m_detailFont, &m_detailColor, &m_detailSet, ListRowsPart::Head | ListRowsPart::IdleCursor);
+    SetDynListProperty(page.AddGroup("盘口明细"), m_cancelColors, {m_detailFont, m_detailColor, m_detailSet});
     // The lists hold copies of their fonts and layout.
     const auto assistEdited = [this, edited] {
         if (auto* steps = dynamic_cast<CVQWndStepList*>(GetVQWnd(ViewWnd::StepList)))
@@ -52,6 +53,7 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
     }
     if (GetVQWnd(ViewWnd::SmallKLine))
         SetSmallKWinProperty(assist.AddGroup("K线小视窗"), m_SmallKSet);
+    AddHongKongGroups(assist);
     for (PropertyGroup& group : page.groups)
         for (PropertyRow& row : group.rows)
             for (PropertyCell& cell : row.cells)
@@ -70,6 +72,24 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
                             own();
                         assistEdited();
                     };
+}
+
+void CVQPLXChartView::AddHongKongGroups(PropertyPage& page)
+{
+    if (m_StockHQ.market.view() != "HK")
+        return;
+    // The windows that show a Hong Kong security's brokers and linked securities keep their own settings.
+    CVQWndHKSecDetailQueue* brokers = dynamic_cast<CVQWndHKSecDetailQueue*>(GetVQWnd(ViewWnd::BrokerQueue));
+    if (auto* queue = dynamic_cast<CVQWndAB50*>(GetVQWnd(ViewWnd::OrderQueue))) {
+        queue->CreateHKBrokerQueueWnd();
+        brokers = queue->BrokerQueue();
+    }
+    if (brokers)
+        brokers->SetHKSDQListProperty(page.AddGroup("港股经纪队列"));
+    if (auto* market = dynamic_cast<CVQWndLevel2MarketDynStat*>(GetVQWnd(ViewWnd::MarketStatistics))) {
+        market->CreateHKLinksWnd();
+        market->Links()->SetPropertyPage(page.AddGroup("市场关联"));
+    }
 }
 
 void CVQPLXChartView::AddListPages(PropertyPages& pages, const VQPRICELIST_FIELDDEF& columns, bool mainWindow)
