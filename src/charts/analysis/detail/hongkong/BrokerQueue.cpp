@@ -347,6 +347,8 @@ void CVQWndHKSecDetailQueue::SetHKSDQListProperty(PropertyGroup& rows)
     rows.Options({}, &sideBySide, {{"买入卖出队列左右排列", 1}, {"买入卖出队列上下排列", 0}});
     rows.Separator();
     rows.ColorRow("买入队列标题", &buy.title);
+    rows.ColorRow("卖出队列标题", &sell.title);
+    rows.Separator();
     rows.ColorRow("买入列表颜色", &buy.row);
     rows.ColorRow("买入价位", &buy.selection);
     rows.ColorRow("卖出价位", &sell.selection);
