@@ -145,17 +145,11 @@ private:
     CVQWndLevel2MarketDynStat_List m_ask;
     CVQWndLevel2MarketDynStat_List m_bid;
     OwnedWnd<CVQWndLinkedSecurity> m_links;
-    // The linked securities' list as it is saved; the list works on copies.
+    // The linked securities' list as it is saved, until then its own look; the list works on copies.
+    static constexpr std::int32_t kNeverSaved = -1;
     VQLISTSET_FONT m_linksFont;
     VQLISTSET_COLOR m_linksColor;
-    VQLISTSET_SET m_linksSet{.headBorder = 1,
-                             .headBack = static_cast<ListHeadBack>(1),
-                             .cursorBack = static_cast<ListCursorBack>(2),
-                             .horizontalLines = 1,
-                             .verticalLines = 1,
-                             .lockLine = 1,
-                             .reserved = 6,
-                             .rowSpacing = 4};
+    VQLISTSET_SET m_linksSet{.rowSpacing = kNeverSaved};
     std::int32_t m_linksTab = 0;
     winInformation* m_linksList = nullptr;
     FieldColors* m_linksColors = nullptr;

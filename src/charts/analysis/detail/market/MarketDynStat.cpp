@@ -309,7 +309,8 @@ void CVQWndLevel2MarketDynStat::CreateHKLinksWnd()
     m_links = MakeWnd<CVQWndLinkedSecurity>();
     m_links->Create("Links", this);
     m_links->SetLinksSetInfo(m_linksList, m_linksColors, m_linksBoardColors);
-    m_links->List().SetListSet(m_linksFont, m_linksColor, m_linksSet);
+    if (m_linksSet.rowSpacing != kNeverSaved)
+        m_links->List().SetListSet(m_linksFont, m_linksColor, m_linksSet);
     if (m_linksBoardColors)
         m_links->List().SetVQScrollColorSet(m_linksBoardColors->scroll);
     const auto tab = static_cast<LinkTab>(std::clamp(m_linksTab, 0, static_cast<int>(LinkTab::Others)));
