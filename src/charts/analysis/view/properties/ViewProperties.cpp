@@ -84,6 +84,7 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
     }
     if (GetVQWnd(ViewWnd::SmallKLine))
         SetSmallKWinProperty(assist.AddGroup("K线小视窗"), m_SmallKSet);
+    AddHongKongGroups(assist);
     for (PropertyGroup& group : page.groups)
         for (PropertyRow& row : group.rows)
             for (PropertyCell& cell : row.cells)
@@ -102,6 +103,24 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
                             own();
                         assistEdited();
                     };
+}
+
+void CVQPLXChartView::AddHongKongGroups(PropertyPage& page)
+{
+    if (m_StockHQ.market.view() != "HK")
+        return;
+    // The windows that show a Hong Kong security's brokers and linked securities keep their own settings.
+    CVQWndHKSecDetailQueue* brokers = dynamic_cast<CVQWndHKSecDetailQueue*>(GetVQWnd(ViewWnd::BrokerQueue));
+    if (auto* queue = dynamic_cast<CVQWndAB50*>(GetVQWnd(ViewWnd::OrderQueue))) {
+        queue->CreateHKBrokerQueueWnd();
+        brokers = queue->BrokerQueue();
+    }
+    if (brokers)
+        brokers->SetHKSDQListProperty(page.AddGroup("港股经纪队列"));
+    if (auto* market = dynamic_cast<CVQWndLevel2MarketDynStat*>(GetVQWnd(ViewWnd::MarketStatistics))) {
+        market->CreateHKLinksWnd();
+        market->Links()->SetPropertyPage(page.AddGroup("市场关联"));
+    }
 }
 
 void CVQPLXChartView::AddListPages(PropertyPages& pages, const VQPRICELIST_FIELDDEF& columns, bool mainWindow)
