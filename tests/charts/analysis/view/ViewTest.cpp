@@ -193,6 +193,22 @@ TEST_F(AnalysisView, TheListsMenuCopiesAndOffersTheSamplesOfAnIndex)
     EXPECT_FALSE(chart.Find(ViewKey::ShowIndexSamples));
 }
 
+TEST_F(AnalysisView, TheMainMenusCheckOnlyWhatIsOnAndOfferWhatWorks)
+{
+    CMenu menu;
+    FillMainMenu("分类", menu);
+    const MenuItem* manager = menu.Find(MenuCmd::IndexManager);
+    ASSERT_TRUE(manager);
+    EXPECT_FALSE(manager->checked);
+    EXPECT_FALSE(menu.Find(MenuCmd::BlockInformation)->checked);
+
+    // What the screens can do is offered.
+    CMenu intraday;
+    FillMainMenu("走势", intraday);
+    ASSERT_TRUE(intraday.Find(IntradayMenuCmd::Playback));
+    EXPECT_TRUE(intraday.Find(IntradayMenuCmd::Playback)->enabled);
+}
+
 TEST_F(AnalysisView, TheClassTypeMenuMarksTheListsClassAndChoosesAnother)
 {
     CMenu menu;

@@ -80,7 +80,7 @@ enum : UINT {
     ShowListTitle,
     ListProperties,
     BlockInformation = 0x20019E,
-    IndexManager,
+    IndexManager = 0x2001A0,  ///< not the id after: the analysis view checks that one by a switch of its own
     NewItemRanking = 0x2001AE,
     NewDayRanking = 0x2001B8,
     EditRanking,
