@@ -495,6 +495,18 @@ TEST_F(AnalysisView, TheMarketRankingsOpenInAViewOfTheirOwn)
     EXPECT_TRUE(Shows(rankings->Statistics(), "撤单排名"));
 }
 
+TEST_F(AnalysisView, ThePastDaysChartBesideTheKLineChartTakesTheDarkLook)
+{
+    ASSERT_TRUE(view->IsDark());
+    Key(VK_F6);
+    ASSERT_TRUE(view->ShowAssistVQWnds(1, Showing::Show));
+    Pump();
+    CWnd* history = view->GetVQWnd(ViewWnd::HistoryIntraday);
+    ASSERT_TRUE(history && history->IsWindowVisible());
+    const CRect area = history->GetClientRect();
+    EXPECT_GT(CountPixels(*history, 0, area), area.Width() * area.Height() / 2);
+}
+
 TEST_F(AnalysisView, ThePeriodButtonsReachTheKLineChart)
 {
     Key(VK_F6);
