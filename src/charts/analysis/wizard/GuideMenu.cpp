@@ -316,8 +316,12 @@ bool CVQWndABCMenu::OnVQProcessor(UINT command, CommandValue argument)
 
 void CVQWndABCMenu::OnMouseMove(UINT, CPoint point)
 {
-    if (std::exchange(m_firstMove, false))
-        return;
+    if (!std::exchange(m_firstMove, false))
+        HighlightAt(point);
+}
+
+void CVQWndABCMenu::HighlightAt(CPoint point)
+{
     for (int index = 0; index < std::min<int>(m_rects.size(), ShownCount()); ++index) {
         if (m_rects[index].PtInRect(point) && index != m_highlight) {
             m_highlight = index;
@@ -326,9 +330,12 @@ void CVQWndABCMenu::OnMouseMove(UINT, CPoint point)
     }
 }
 
-void CVQWndABCMenu::OnLButtonDown(UINT, CPoint)
+void CVQWndABCMenu::OnLButtonDown(UINT, CPoint point)
 {
     SetFocus();
+    // A window that appeared under a still pointer highlights nothing, but a click names its item.
+    m_firstMove = false;
+    HighlightAt(point);
     if (const GuideMenuNode* node = Node(); node && !node->items.empty())
         ChooseItem();
 }

@@ -82,6 +82,7 @@ private:
     void DrawMenu(CDC& dc, const CRect& client, int titleHeight, GuideMenuNode& node);
     void DrawItem(CDC& dc, int index, CPoint at, std::string_view text, COLORREF color);
     void Move(UINT command);
+    void HighlightAt(CPoint point);
     void ChooseItem();
     void GoBack();
     int ShownCount() const;
