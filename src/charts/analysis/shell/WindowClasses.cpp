@@ -27,7 +27,6 @@
 #include "charts/analysis/view/calculator/CalcView.h"
 #include "charts/analysis/view/playback/PlaybackView.h"
 #include "charts/analysis/view/review/SynchChartView.h"
-#include "charts/analysis/view/statistics/MarketStatView.h"
 #include "charts/analysis/wizard/EditStockCode.h"
 #include "charts/analysis/wizard/GuideMenu.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
@@ -101,10 +100,6 @@ void RegisterWindowClasses()
                   .title = "走势回放",
                   .viewClass = RuntimeClassOf<CVQHistoryRChartView>(),
                   .size = {1100, 640}});
-    LoadDockView({.id = kMarketStatisticsViewId,
-                  .title = "市场排名统计",
-                  .viewClass = RuntimeClassOf<CLevel2MarketDynStatView>(),
-                  .size = {360, 268}});
     LoadDockView(
         {.id = kNewsViewId, .title = "新闻标题", .viewClass = RuntimeClassOf<CVQNewsView>(), .size = {900, 600}});
 
