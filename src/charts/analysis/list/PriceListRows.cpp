@@ -198,6 +198,7 @@ void CVQWndPriceList::TimerReflash()
     DrawChangedItems();
     CDC dc(*this);
     DrawPriceListEx(dc);
+    m_chartCells.TimerReflash();
     if (std::ranges::any_of(Header().Columns(),
                             [](const auto& column) { return SourceOf(column.id) == FieldSource::Calculated; }))
         InvalidateRect(GetHeadRect());

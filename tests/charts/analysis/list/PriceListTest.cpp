@@ -1,6 +1,9 @@
 #include "charts/analysis/list/PriceList.h"
 
+#include <set>
+
 #include "chartkernel/api/IndicatorEntry.h"
+#include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/framework/PopTip.h"
 #include "quotes/hub/api/Quotes.h"
@@ -110,6 +113,30 @@ TEST_F(QuoteList, ChartColumnKeepsAWindowForEachVisibleRow)
     list->DeletePriceListHeadItem(8);
     Pump();
     EXPECT_EQ(std::ssize(list->GetChildren()), before);
+}
+
+TEST_F(QuoteList, IntradayColumnsShowEachRowsChartAlone)
+{
+    for (const int field : {FieldView::TickChart, FieldView::MinuteChart})
+        list->SetPriceListHeadItem(5, {.kind = chartkernel::EntryKind::QuoteField, .column = field},
+                                   CVQWndPriceList::Placement::Insert);
+    Pump();
+    std::vector<CVQWndRealChart_Mini*> charts;
+    for (CWnd* child : list->GetChildren())
+        if (auto* chart = dynamic_cast<CVQWndRealChart_Mini*>(child); chart && chart->IsWindowVisible())
+            charts.push_back(chart);
+    ASSERT_NEAR(std::ssize(charts), 2 * list->GetLinesPerPage(), 2);
+    std::set<std::string> firstRowModes;
+    for (CVQWndRealChart_Mini* chart : charts) {
+        EXPECT_EQ(chart->ChartSet().showTitle + chart->ChartSet().showQuotes, 0);
+        if (chart->Quote().position == list->GetStockHQData(list->GetFirstLine())->position)
+            firstRowModes.insert(chart->ChartSet().mode == VQPRICE_RCHARTSET::Ticks ? "Tick" : "分时");
+    }
+    EXPECT_EQ(firstRowModes, (std::set<std::string>{"Tick", "分时"}));
+    EXPECT_TRUE(WaitUntil([&] {
+        list->TimerReflash();
+        return !charts.front()->MinuteMap().rows.empty();
+    }));
 }
 
 TEST_F(QuoteList, ShiftClicksExtendTheSelectionAndCopyTakesAllRows)
