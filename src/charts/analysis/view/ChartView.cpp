@@ -273,6 +273,8 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
         market->SetStockHQ(&m_StockHQ);
     } else if (auto* history = dynamic_cast<CVQWndRealChart_Mini*>(&window)) {
         history->SetSetInfo(&m_fieldColors, &m_PanColor);
+        // The past day's chart looks like the grid's intraday charts, dark in a dark view.
+        history->SetToRChartPan(nullptr, &m_gridColor.intraday, nullptr);
         history->SetStockHQ(&m_StockHQ);
     } else if (auto* star = dynamic_cast<CVQWndStarChart*>(&window)) {
         star->SetLabelDefine(&m_LabelDefine);

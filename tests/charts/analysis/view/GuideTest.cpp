@@ -1,6 +1,7 @@
 // The guide view: its menu tree, the branches that end on a screen, and the view in a guide document.
 
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/view/guide/GuideView.h"
@@ -279,6 +280,16 @@ TEST_F(GuideScreen, MultiChartsEndOnTheGridOfIntradayCharts)
     auto* grid = dynamic_cast<CVQWndMultiChart*>(guide->GetMainVQWnd());
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->Mode(), GridMode::IntradayCharts);
+    // The charts take the guide's black background, with lines and texts that show on it.
+    CWnd* chart = nullptr;
+    for (CWnd* child : grid->GetChildren())
+        chart = chart ? chart : dynamic_cast<CVQWndRealChart_Mini*>(child);
+    ASSERT_TRUE(chart);
+    Pump();
+    const CRect area = chart->GetClientRect();
+    const int black = CountPixels(*chart, 0, area);
+    EXPECT_GT(black, area.Width() * area.Height() / 2);
+    EXPECT_LT(black, area.Width() * area.Height());
 }
 
 TEST_F(GuideScreen, TechnicalAnalysisOpensTheKLineChartWithTheChosenIndicator)
