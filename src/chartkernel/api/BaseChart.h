@@ -554,6 +554,8 @@ public:
     virtual void OnPopupRMenu_DataScale(CWnd* source, UINT flags, CPoint point);
     virtual void OnPopupRMenu_TimeScale(CWnd* source, UINT flags, CPoint point);
     virtual void OnPopupRMenu_DataRect(CWnd* source, UINT flags, CPoint point);
+    /// The menu of the window's title: whether the chart follows the view's date.
+    void OnPopupTitleMenu(CPoint screenPoint) override;
     /// Fills the period menu.
     virtual void CreatePopupMenu_SJZQ(CMenu& menu);
     /// Adds the user's own indicators to a pane's menu.

@@ -12,6 +12,7 @@
 #include "chartkernel/window/Summary.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/PopTip.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Codes.h"
@@ -138,6 +139,7 @@ void CVQWndPLXBaseChart::OnShowWindow(bool shown)
     }
     KillTimer(kFlickerTimer);
     m_pHotObject = nullptr;
+    HideVQPopTip();
     CloseTeleChannel();
     for (CVQWndChartLine* pane : Panes())
         pane->OnShowWindowLines(false);

@@ -97,6 +97,41 @@ TEST_F(Docking, AFloatingWindowStaysWhereItIsDragged)
     EXPECT_GT(board.GetRectInParent().left, before.left + 100);
 }
 
+TEST_F(Docking, AFloatingWindowsTitleStripShowsItsCaptionMovesItAndOpensItsTitleMenu)
+{
+    ChartView& view = Chart();
+    Panel& board = *view.Window(kBoard);
+    view.DockVQWnd(board, nullptr, DockSide::Floating, 0);
+    const CRect before = board.GetRectInParent();
+    const CPoint onStrip{before.left + 40, before.top - 8};
+    EXPECT_TRUE(std::ranges::any_of(Texts(view), [&](const ShownText& shown) {
+        return shown.text == "报价板" && shown.rect.bottom <= before.top;
+    }));
+
+    RightClick(view, onStrip);
+    ASSERT_EQ(board.titleMenus.size(), 1u);
+    EXPECT_EQ(board.titleMenus[0], view.ClientToScreen(onStrip));
+
+    Drag(view, onStrip, onStrip + CPoint{120, 60});
+    EXPECT_EQ(board.GetRectInParent(), before.Moved(120, 60));
+    // Docked again, it has no strip.
+    view.DockVQWnd(board, view.Window(kList), DockSide::Right, 0.25f);
+    const CRect docked = board.GetRectInParent();
+    RightClick(view, {docked.left + 40, docked.top + 8});
+    EXPECT_EQ(board.titleMenus.size(), 1u);
+}
+
+TEST_F(Docking, TheTitleMenuOfADockViewIsThatOfItsMainWindow)
+{
+    ActiveVQView(kTicketView);
+    Pump();
+    auto& ticket = dynamic_cast<TicketView&>(*FindVQView(kTicketView));
+    const CPoint onTitle = ticket.MapPoint({40, -14}, *frame);
+    RightClick(*frame, onTitle);
+    ASSERT_EQ(ticket.form.titleMenus.size(), 1u);
+    EXPECT_EQ(ticket.form.titleMenus[0], frame->ClientToScreen(onTitle));
+}
+
 TEST_F(Docking, ASchemeCarriesLooksButNotStateAlsoForWindowsOfOtherModes)
 {
     ChartView& source = Chart();

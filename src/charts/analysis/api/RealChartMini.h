@@ -138,6 +138,8 @@ public:
     CRect TimeAxisRect() const { return m_rcTimeAxis; }
 
     void TimerReflash() override;
+    /// Its one item, "时间同步".
+    void OnPopupTitleMenu(CPoint screenPoint) override;
     void OnDraw(CDC& dc) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     using CVQWnd::SetVQData;

@@ -469,6 +469,8 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
         ReflastHistoryHqList();
         return true;
     }
+    if (OnToolBarMenu(command))
+        return true;
     if (const auto button = std::ranges::find(kPeriodButtons, command, &std::pair<UINT, UINT>::first);
         button != std::end(kPeriodButtons)) {
         if (MainWindow<CVQWndKChart>())

@@ -228,6 +228,16 @@ TEST_F(MiniChart, MenusFollowTheSecurity)
     EXPECT_FALSE(chart->SetAppCommand(command)) << "the security shown already";
 }
 
+TEST_F(MiniChart, TheTitleMenuSwitchesTimeSynchronisation)
+{
+    ChooseMenu("时间同步");
+    chart->OnPopupTitleMenu(chart->ClientToScreen({20, 4}));
+    EXPECT_TRUE(chart->IsTimeSynchronised());
+    chart->OnPopupTitleMenu(chart->ClientToScreen({20, 4}));
+    ASSERT_EQ(LastMenu().items.size(), 1u);
+    EXPECT_TRUE(LastMenu().items.front().checked);
+}
+
 TEST_F(MiniChart, GridShowsIntradayCellsThatShareTheirSettings)
 {
     winInformation list;

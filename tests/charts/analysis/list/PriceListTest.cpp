@@ -5,6 +5,7 @@
 #include "chartkernel/api/IndicatorEntry.h"
 #include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
+#include "frameworkapi/framework/PopTip.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -45,6 +46,36 @@ TEST_F(QuoteList, HeaderClicksGiveDescendingAscendingAndInstrumentOrder)
     EXPECT_LE(Value(0, Field::Last), Value(10, Field::Last));
     ClickText(*list, "成交价");
     EXPECT_EQ(list->Rows()[0].position, first);
+}
+
+TEST_F(QuoteList, TheHeaderOffersTipsWhoseLinksActOnTheList)
+{
+    const auto tipOver = [this](std::string_view caption, int id) {
+        MoveMouse(*list, FindText(*list, caption)->rect.CenterPoint());
+        StepTimers(500);
+        return GetVQPopTip(id);
+    };
+    CWnd* tip = tipOver("成交价", 201);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(Shows(*tip, "修改表头定义"));
+
+    tip = tipOver("名称", 203);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(GetVQPopTip(201), nullptr);
+    const bool shown = Shows(*tip, "√ 显示板块标示");
+    ClickText(*tip, "显示板块标示");
+    EXPECT_EQ(GetVQPopTip(203), nullptr);
+    MoveMouse(*list, {600, 300});
+    tip = tipOver("名称", 203);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NE(Shows(*tip, "√ 显示板块标示"), shown);
+
+    // A button held over the header puts the tip away.
+    MouseDown(*list, FindText(*list, "成交价")->rect.CenterPoint());
+    MoveMouse(*list, FindText(*list, "成交价")->rect.CenterPoint() + CPoint{1, 0});
+    MouseUp(*list, FindText(*list, "成交价")->rect.CenterPoint() + CPoint{1, 0});
+    StepTimers(500);
+    EXPECT_EQ(GetVQPopTip(201), nullptr);
 }
 
 TEST_F(QuoteList, RankingShowsItsFieldAfterTheLockedColumns)

@@ -405,6 +405,13 @@ void CVQWndRealChart_Mini::BuildSubChartMenu(CMenu& menu) const
         shown->Radio();
 }
 
+void CVQWndRealChart_Mini::OnPopupTitleMenu(CPoint screenPoint)
+{
+    CMenu menu;
+    menu.Add(MiniRChartCmd::TimeSync, Tr("时间同步", TextGroup::IntradayMenu)).Check(m_bTimeSync);
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
 void CVQWndRealChart_Mini::PopupRMenu(CPoint point)
 {
     if (m_grid && m_grid->clicked)

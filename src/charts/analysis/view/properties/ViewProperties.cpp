@@ -1,6 +1,8 @@
 // The groups that a window's settings take from its analysis view: the quote colours and the quote board.
 
 #include "charts/analysis/api/BookLists.h"
+#include "charts/analysis/api/BrokerQueue.h"
+#include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/view/ChartView.h"
@@ -9,6 +11,31 @@
 
 namespace tt::charts {
 namespace {
+
+/// "港股经纪队列": the broker queue's own rows, under the view's group.
+void AddBrokerQueueGroup(PropertyPage& page, CVQWndHKSecDetailQueue& brokers)
+{
+    PropertyPages own;
+    brokers.OnSetPropertyInfo(own);
+    PropertyGroup& group = page.AddGroup("港股经纪队列");
+    for (PropertyPage& ownPage : own.pages) {
+        for (PropertyGroup& part : ownPage.groups) {
+            group.Split({});
+            group.Heading({part.caption});
+            group.rows.splice(group.rows.end(), part.rows);
+        }
+    }
+    const WndRef<CVQWndHKSecDetailQueue> alive(&brokers);
+    for (PropertyRow& row : group.rows)
+        for (PropertyCell& cell : row.cells)
+            if (cell.number || cell.text)
+                cell.changed = [own = std::move(cell.changed), alive] {
+                    if (own)
+                        own();
+                    if (alive)
+                        alive->OnChangePropertyItemInfo({});
+                };
+}
 
 void AddPanGroups(PropertyPage& page, const PanRecords& pan)
 {
@@ -29,8 +56,7 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
     AddPanGroups(page, {m_PanFont, m_PanColor, m_PanSet, m_PanSetEx});
     if (!MainWindow<CVQWndRealChart>())
         return;
-    page.AddGroup("盘口明细")
-        .ListRows(&m_detailFont, &m_detailColor, &m_detailSet, ListRowsPart::Head | ListRowsPart::IdleCursor);
+    SetDynListProperty(page.AddGroup("盘口明细"), m_cancelColors, {m_detailFont, m_detailColor, m_detailSet});
     // The lists hold copies of their fonts and layout.
     const auto assistEdited = [this, edited] {
         if (auto* steps = dynamic_cast<CVQWndStepList*>(GetVQWnd(ViewWnd::StepList)))
@@ -49,9 +75,20 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
     if (m_StockHQ.market.view() != "HK") {
         SetAB50Property(assist.AddGroup("委托队列"), m_queueSet, m_queueFont, m_queueColor);
         assist.AddGroup("市场排名统计").ListRows(&m_statFont, &m_statColor, &m_statSet);
+    } else {
+        // The brokers show docked beside the chart, or inside the order queue window.
+        auto* brokers = dynamic_cast<CVQWndHKSecDetailQueue*>(GetVQWnd(ViewWnd::BrokerQueue));
+        if (auto* queue = dynamic_cast<CVQWndAB50*>(GetVQWnd(ViewWnd::OrderQueue)); !brokers && queue) {
+            if (!queue->BrokerQueue())
+                queue->CreateHKBrokerQueueWnd();
+            brokers = queue->BrokerQueue();
+        }
+        if (brokers)
+            AddBrokerQueueGroup(assist, *brokers);
     }
     if (GetVQWnd(ViewWnd::SmallKLine))
         SetSmallKWinProperty(assist.AddGroup("K线小视窗"), m_SmallKSet);
+    AddHongKongGroups(assist);
     for (PropertyGroup& group : page.groups)
         for (PropertyRow& row : group.rows)
             for (PropertyCell& cell : row.cells)
@@ -70,6 +107,17 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
                             own();
                         assistEdited();
                     };
+}
+
+void CVQPLXChartView::AddHongKongGroups(PropertyPage& page)
+{
+    if (m_StockHQ.market.view() != "HK")
+        return;
+    // The linked securities keep their own settings; the broker queue's group comes with the other assist windows.
+    if (auto* market = dynamic_cast<CVQWndLevel2MarketDynStat*>(GetVQWnd(ViewWnd::MarketStatistics))) {
+        market->CreateHKLinksWnd();
+        market->Links()->SetPropertyPage(page.AddGroup("市场关联"));
+    }
 }
 
 void CVQPLXChartView::AddListPages(PropertyPages& pages, const VQPRICELIST_FIELDDEF& columns, bool mainWindow)
