@@ -10,6 +10,7 @@
 #include "chartkernel/lines/LineHelpers.h"
 #include "chartkernel/window/ChartReader.h"
 #include "chartkernel/window/Summary.h"
+#include "frameworkapi/framework/PopTip.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
@@ -134,6 +135,7 @@ void CVQWndPLXBaseChart::OnShowWindow(bool shown)
     }
     KillTimer(kFlickerTimer);
     m_pHotObject = nullptr;
+    HideVQPopTip();
     CloseTeleChannel();
     for (CVQWndChartLine* pane : Panes())
         pane->OnShowWindowLines(false);

@@ -219,7 +219,7 @@ std::size_t AppendDelta(Bytes& out, std::size_t room, Row& sent, std::span<const
     return size;
 }
 
-void ReadDelta(ByteReader& in, Row& row)
+void ReadDelta(ByteReader& in, std::span<std::int64_t> row)
 {
     const ByteView directory = in.ReadBytes(DirectorySize(row.size()));
     Cursor changes(in);

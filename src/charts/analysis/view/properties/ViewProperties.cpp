@@ -75,15 +75,20 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
     if (m_StockHQ.market.view() != "HK") {
         SetAB50Property(assist.AddGroup("委托队列"), m_queueSet, m_queueFont, m_queueColor);
         assist.AddGroup("市场排名统计").ListRows(&m_statFont, &m_statColor, &m_statSet);
-    } else if (auto* queue = dynamic_cast<CVQWndAB50*>(GetVQWnd(ViewWnd::OrderQueue))) {
-        // The linked securities draw with the view's quote colours, which "报价颜色" sets.
-        if (!queue->BrokerQueue())
-            queue->CreateHKBrokerQueueWnd();
-        if (CVQWndHKSecDetailQueue* brokers = queue->BrokerQueue())
+    } else {
+        // The brokers show docked beside the chart, or inside the order queue window.
+        auto* brokers = dynamic_cast<CVQWndHKSecDetailQueue*>(GetVQWnd(ViewWnd::BrokerQueue));
+        if (auto* queue = dynamic_cast<CVQWndAB50*>(GetVQWnd(ViewWnd::OrderQueue)); !brokers && queue) {
+            if (!queue->BrokerQueue())
+                queue->CreateHKBrokerQueueWnd();
+            brokers = queue->BrokerQueue();
+        }
+        if (brokers)
             AddBrokerQueueGroup(assist, *brokers);
     }
     if (GetVQWnd(ViewWnd::SmallKLine))
         SetSmallKWinProperty(assist.AddGroup("K线小视窗"), m_SmallKSet);
+    AddHongKongGroups(assist);
     for (PropertyGroup& group : page.groups)
         for (PropertyRow& row : group.rows)
             for (PropertyCell& cell : row.cells)
@@ -102,6 +107,17 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
                             own();
                         assistEdited();
                     };
+}
+
+void CVQPLXChartView::AddHongKongGroups(PropertyPage& page)
+{
+    if (m_StockHQ.market.view() != "HK")
+        return;
+    // The linked securities keep their own settings; the broker queue's group comes with the other assist windows.
+    if (auto* market = dynamic_cast<CVQWndLevel2MarketDynStat*>(GetVQWnd(ViewWnd::MarketStatistics))) {
+        market->CreateHKLinksWnd();
+        market->Links()->SetPropertyPage(page.AddGroup("市场关联"));
+    }
 }
 
 void CVQPLXChartView::AddListPages(PropertyPages& pages, const VQPRICELIST_FIELDDEF& columns, bool mainWindow)
