@@ -27,6 +27,7 @@
 #include "charts/analysis/view/calculator/CalcView.h"
 #include "charts/analysis/view/playback/PlaybackView.h"
 #include "charts/analysis/view/review/SynchChartView.h"
+#include "charts/analysis/view/statistics/MarketStatView.h"
 #include "charts/analysis/wizard/EditStockCode.h"
 #include "charts/analysis/wizard/GuideMenu.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
@@ -89,10 +90,13 @@ void RegisterWindowClasses()
     for (const auto& [id, title] :
          {std::pair{kInvestmentCalculatorViewId, "投资计算器"}, std::pair{kProfitCalculatorViewId, "利润计算器"}})
         LoadDockView({.id = id, .title = title, .viewClass = RuntimeClassOf<CVQCalcView>(), .size = {310, 200}});
-    LoadDockView({.id = kSynchReviewViewId,
-                  .title = "同步解盘",
-                  .viewClass = RuntimeClassOf<CVQSynchChartView>(),
-                  .size = {900, 600}});
+    for (const auto& [id, title] :
+         {std::pair{kSynchReviewViewId, "同步解盘"}, std::pair{kSecondSynchReviewViewId, "同步解盘(2)"}})
+        LoadDockView({.id = id, .title = title, .viewClass = RuntimeClassOf<CVQSynchChartView>(), .size = {900, 600}});
+    LoadDockView({.id = kMarketStatisticsViewId,
+                  .title = "市场排名统计",
+                  .viewClass = RuntimeClassOf<CLevel2MarketDynStatView>(),
+                  .size = {360, 268}});
     LoadDockView({.id = kPlaybackViewId,
                   .title = "走势回放",
                   .viewClass = RuntimeClassOf<CVQHistoryRChartView>(),

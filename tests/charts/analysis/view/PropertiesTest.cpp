@@ -1,6 +1,8 @@
 // The quote colour and quote board groups that an analysis view adds to its windows' settings.
 
+#include "charts/analysis/api/BrokerQueue.h"
 #include "charts/analysis/api/FieldCatalogue.h"
+#include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
@@ -292,6 +294,18 @@ protected:
         Pump();
     }
 
+    PropertyPages IntradayPages()
+    {
+        Press(VK_F4);
+        Pump();
+        PropertyPages pages;
+        auto* chart = dynamic_cast<CVQWndRealChart*>(view->GetMainVQWnd());
+        EXPECT_TRUE(chart);
+        if (chart)
+            chart->OnSetPropertyInfo(pages);
+        return pages;
+    }
+
     PropertyPages ListPages()
     {
         PropertyPages pages;
@@ -381,6 +395,66 @@ TEST_F(ViewProperties, TheIntradayScreenSetsTheAssistWindowsAndTheirSettingsSurv
     ASSERT_TRUE(FindRow(pages, "净流入", "左右对调"));
     EXPECT_EQ(FindRow(pages, "净流入", "左右对调")->at(0).number.Get(), 1);
     EXPECT_EQ(FindRow(pages, "逐笔成交", "显示逐笔成交大单统计")->at(0).number.Get(), 1);
+}
+
+TEST_F(ViewProperties, TheDetailListGroupColoursTheOrderChangesAndKeepsThemOverARestart)
+{
+    constexpr COLORREF kMark = 0x123456, kText = 0x654321;
+    PropertyPages pages = IntradayPages();
+    std::vector<std::string> captions;
+    for (PropertyPage& page : pages.pages)
+        for (PropertyGroup& group : page.groups)
+            if (group.caption == "盘口明细")
+                for (PropertyRow& row : group.rows)
+                    if (!row.cells.empty())
+                        captions.push_back(row.cells.front().label);
+    ASSERT_GE(captions.size(), 6u);
+    EXPECT_EQ(std::vector(captions.begin(), captions.begin() + 5),
+              (std::vector<std::string>{"项目", "新增买单:", "新增卖单:", "撤销买单:", "撤销卖单:"}));
+    auto* cancelledBuys = FindRow(pages, "盘口明细", "撤销买单:");
+    ASSERT_EQ(cancelledBuys->size(), 5u);
+    Edit(cancelledBuys->at(1), kMark);
+    Edit(cancelledBuys->at(2), 4);
+    Edit(cancelledBuys->at(3), kText);
+
+    terminal.Restart();
+    Open();
+    pages = IntradayPages();
+    cancelledBuys = FindRow(pages, "盘口明细", "撤销买单:");
+    ASSERT_TRUE(cancelledBuys);
+    EXPECT_EQ(cancelledBuys->at(1).number.Get(), kMark);
+    EXPECT_EQ(cancelledBuys->at(2).number.Get(), 4);
+    EXPECT_EQ(cancelledBuys->at(3).number.Get(), kText);
+    EXPECT_EQ(FindRow(pages, "盘口明细", "新增买单:")->at(1).number.Get(), CancelColors{}.marks[CancelColors::NewBuy]);
+}
+
+TEST_F(ViewProperties, AHongKongSecurityHasTheBrokerQueueGroupInPlaceOfTheMainlandOnes)
+{
+    Press(VK_F4);
+    Pump();
+    const auto groupsOf = [](PropertyPages& pages) {
+        std::vector<std::string> groups;
+        const auto page = std::ranges::find(pages.pages, "辅助窗口", &PropertyPage::caption);
+        for (const PropertyGroup& group : page->groups)
+            groups.push_back(group.caption);
+        return groups;
+    };
+    view->GetVQData("当前品种").As<stock_hq*>()->market = "HK";
+    // The group belongs to the order queue window, which is not there until it is first shown.
+    PropertyPages hidden;
+    view->GetMainVQWnd()->OnSetPropertyInfo(hidden);
+    EXPECT_EQ(groupsOf(hidden), (std::vector<std::string>{"成交解析", "净流入", "挂单队列", "逐笔成交"}));
+    view->ShowAssistVQWnd(ViewWnd::OrderQueue, Showing::Show);
+    PropertyPages pages;
+    view->GetMainVQWnd()->OnSetPropertyInfo(pages);
+    EXPECT_EQ(groupsOf(pages),
+              (std::vector<std::string>{"成交解析", "净流入", "挂单队列", "逐笔成交", "港股经纪队列"}));
+    auto* width = FindRow(pages, "港股经纪队列", "经纪代码显示宽度:");
+    ASSERT_TRUE(width);
+    Edit(width->at(0), 44);
+    auto* queue = dynamic_cast<CVQWndAB50*>(view->GetVQWnd(ViewWnd::OrderQueue));
+    ASSERT_TRUE(queue && queue->BrokerQueue());
+    EXPECT_EQ(queue->BrokerQueue()->widths[0], 44);
 }
 
 }  // namespace

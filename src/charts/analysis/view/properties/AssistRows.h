@@ -26,8 +26,8 @@ struct ListRecords {
     VQLISTSET_SET& set;
 };
 
-/// Fills the group "盘口明细": the marks and rows of new and cancelled orders, then the list's own rows.
-void SetDynListProperty(PropertyGroup& rows, CancelColors& cancels, const ListRecords& list);
+/// Fills the group "盘口明细": the marks and list colours of new and cancelled orders, then the list's own rows.
+void SetDynListProperty(PropertyGroup& rows, CancelColors& changes, const ListRecords& list);
 
 /// Fills the group "挂单队列". `dataFont` is the font of its prices and volumes.
 void SetAskBidListProperty(PropertyGroup& rows, FontSetting& dataFont, CVQWndAskBidList::Colors& colors);

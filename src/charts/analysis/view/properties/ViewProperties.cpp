@@ -12,6 +12,31 @@
 namespace tt::charts {
 namespace {
 
+/// "港股经纪队列": the broker queue's own rows, under the view's group.
+void AddBrokerQueueGroup(PropertyPage& page, CVQWndHKSecDetailQueue& brokers)
+{
+    PropertyPages own;
+    brokers.OnSetPropertyInfo(own);
+    PropertyGroup& group = page.AddGroup("港股经纪队列");
+    for (PropertyPage& ownPage : own.pages) {
+        for (PropertyGroup& part : ownPage.groups) {
+            group.Split({});
+            group.Heading({part.caption});
+            group.rows.splice(group.rows.end(), part.rows);
+        }
+    }
+    const WndRef<CVQWndHKSecDetailQueue> alive(&brokers);
+    for (PropertyRow& row : group.rows)
+        for (PropertyCell& cell : row.cells)
+            if (cell.number || cell.text)
+                cell.changed = [own = std::move(cell.changed), alive] {
+                    if (own)
+                        own();
+                    if (alive)
+                        alive->OnChangePropertyItemInfo({});
+                };
+}
+
 void AddPanGroups(PropertyPage& page, const PanRecords& pan)
 {
     SetPricePanPropertyPage(page.AddGroup("报价板"), pan);
@@ -50,6 +75,12 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
     if (m_StockHQ.market.view() != "HK") {
         SetAB50Property(assist.AddGroup("委托队列"), m_queueSet, m_queueFont, m_queueColor);
         assist.AddGroup("市场排名统计").ListRows(&m_statFont, &m_statColor, &m_statSet);
+    } else if (auto* queue = dynamic_cast<CVQWndAB50*>(GetVQWnd(ViewWnd::OrderQueue))) {
+        // The linked securities draw with the view's quote colours, which "报价颜色" sets.
+        if (!queue->BrokerQueue())
+            queue->CreateHKBrokerQueueWnd();
+        if (CVQWndHKSecDetailQueue* brokers = queue->BrokerQueue())
+            AddBrokerQueueGroup(assist, *brokers);
     }
     if (GetVQWnd(ViewWnd::SmallKLine))
         SetSmallKWinProperty(assist.AddGroup("K线小视窗"), m_SmallKSet);
