@@ -15,7 +15,6 @@
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
-#include "charts/analysis/detail/market/MarketDynStatView.h"
 #include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/list/SelectPriceField.h"
@@ -101,10 +100,6 @@ void RegisterWindowClasses()
                   .title = "走势回放",
                   .viewClass = RuntimeClassOf<CVQHistoryRChartView>(),
                   .size = {1100, 640}});
-    LoadDockView({.id = kMarketStatisticsViewId,
-                  .title = "市场排名统计",
-                  .viewClass = RuntimeClassOf<CLevel2MarketDynStatView>(),
-                  .size = {360, 268}});
     LoadDockView(
         {.id = kNewsViewId, .title = "新闻标题", .viewClass = RuntimeClassOf<CVQNewsView>(), .size = {900, 600}});
 
