@@ -26,7 +26,6 @@
 #include "charts/analysis/view/calculator/CalcView.h"
 #include "charts/analysis/view/playback/PlaybackView.h"
 #include "charts/analysis/view/review/SynchChartView.h"
-#include "charts/analysis/view/statistics/MarketStatView.h"
 #include "charts/analysis/wizard/EditStockCode.h"
 #include "charts/analysis/wizard/GuideMenu.h"
 #include "charts/analysis/wizard/KeyCommandView.h"

@@ -75,11 +75,15 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
     if (m_StockHQ.market.view() != "HK") {
         SetAB50Property(assist.AddGroup("委托队列"), m_queueSet, m_queueFont, m_queueColor);
         assist.AddGroup("市场排名统计").ListRows(&m_statFont, &m_statColor, &m_statSet);
-    } else if (auto* queue = dynamic_cast<CVQWndAB50*>(GetVQWnd(ViewWnd::OrderQueue))) {
-        // The linked securities draw with the view's quote colours, which "报价颜色" sets.
-        if (!queue->BrokerQueue())
-            queue->CreateHKBrokerQueueWnd();
-        if (CVQWndHKSecDetailQueue* brokers = queue->BrokerQueue())
+    } else {
+        // The brokers show docked beside the chart, or inside the order queue window.
+        auto* brokers = dynamic_cast<CVQWndHKSecDetailQueue*>(GetVQWnd(ViewWnd::BrokerQueue));
+        if (auto* queue = dynamic_cast<CVQWndAB50*>(GetVQWnd(ViewWnd::OrderQueue)); !brokers && queue) {
+            if (!queue->BrokerQueue())
+                queue->CreateHKBrokerQueueWnd();
+            brokers = queue->BrokerQueue();
+        }
+        if (brokers)
             AddBrokerQueueGroup(assist, *brokers);
     }
     if (GetVQWnd(ViewWnd::SmallKLine))
@@ -109,14 +113,7 @@ void CVQPLXChartView::AddHongKongGroups(PropertyPage& page)
 {
     if (m_StockHQ.market.view() != "HK")
         return;
-    // The windows that show a Hong Kong security's brokers and linked securities keep their own settings.
-    CVQWndHKSecDetailQueue* brokers = dynamic_cast<CVQWndHKSecDetailQueue*>(GetVQWnd(ViewWnd::BrokerQueue));
-    if (auto* queue = dynamic_cast<CVQWndAB50*>(GetVQWnd(ViewWnd::OrderQueue))) {
-        queue->CreateHKBrokerQueueWnd();
-        brokers = queue->BrokerQueue();
-    }
-    if (brokers)
-        brokers->SetHKSDQListProperty(page.AddGroup("港股经纪队列"));
+    // The linked securities keep their own settings; the broker queue's group comes with the other assist windows.
     if (auto* market = dynamic_cast<CVQWndLevel2MarketDynStat*>(GetVQWnd(ViewWnd::MarketStatistics))) {
         market->CreateHKLinksWnd();
         market->Links()->SetPropertyPage(page.AddGroup("市场关联"));
