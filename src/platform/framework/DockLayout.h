@@ -29,7 +29,9 @@ constexpr bool IsSideways(DockSide side)
     return side == DockSide::Left || side == DockSide::Right;
 }
 
-/// The first request gets the area; each further one takes a strip from what is left of its neighbour.
-std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockRequest> requests);
+/// The first request gets the area; each further one takes a strip from what is left of its neighbour, and a bar of
+/// `splitterWidth` beside it.
+std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockRequest> requests,
+                                        int splitterWidth = kSplitterWidth);
 
 }  // namespace tt::platform

@@ -6,6 +6,7 @@
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
+#include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/view/ViewDefaults.h"
 #include "charts/analysis/view/properties/AssistRows.h"
@@ -455,6 +456,50 @@ TEST_F(ViewProperties, AHongKongSecurityHasTheBrokerQueueGroupInPlaceOfTheMainla
     auto* queue = dynamic_cast<CVQWndAB50*>(view->GetVQWnd(ViewWnd::OrderQueue));
     ASSERT_TRUE(queue && queue->BrokerQueue());
     EXPECT_EQ(queue->BrokerQueue()->widths[0], 44);
+}
+
+TEST_F(ViewProperties, TheFramesLinesTakeTheirOwnWidthAndKeepItOverARestart)
+{
+    auto* frame = dynamic_cast<CVQKrvChartFrame*>(view->GetParentFrame());
+    ASSERT_TRUE(frame);
+    CVQView* second = frame->SplitView(DockSide::Right);
+    ASSERT_TRUE(second);
+    Pump();
+    const auto gap = [&] { return second->GetRectInParent().left - view->GetRectInParent().right; };
+    const int standard = gap();
+
+    PropertyPages pages = ListPages();
+    auto* width = FindRow(pages, "标签和滚动条", "自定义分割线宽度      ");
+    ASSERT_TRUE(width);
+    ASSERT_EQ(width->size(), 3u);
+    Edit(width->at(1), 7);
+    Pump();
+    EXPECT_EQ(gap(), standard) << "a width counts only once it is chosen";
+    Edit(width->at(0), CVQSuperFrameWnd::SplitLines::CustomWidth);
+    Pump();
+    EXPECT_EQ(gap(), 7);
+    EXPECT_EQ(frame->m_splitLines.flags, CVQSuperFrameWnd::SplitLines::CustomWidth);
+
+    // The current view is framed in its own colour.
+    constexpr COLORREF kBorder = 0x12AB34;
+    auto* border = FindRow(pages, "标签和滚动条", "自定义激活窗口边框颜色");
+    ASSERT_TRUE(border);
+    Edit(border->at(1), kBorder);
+    Pump();
+    EXPECT_EQ(CountPixels(*frame, kBorder), 0);
+    Edit(border->at(0), frame->m_splitLines.flags | CVQSuperFrameWnd::SplitLines::CustomActiveBorder);
+    Pump();
+    EXPECT_GT(CountPixels(*frame, kBorder), 0);
+    frame->m_splitLines.flags = CVQSuperFrameWnd::SplitLines::CustomWidth;
+    frame->ApplySplitLines();
+
+    view->SetDocumentModify();
+    terminal.Restart();
+    Open();
+    frame = dynamic_cast<CVQKrvChartFrame*>(view->GetParentFrame());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->m_splitLines.width, 7);
+    EXPECT_EQ(frame->m_splitLines.flags, CVQSuperFrameWnd::SplitLines::CustomWidth);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
+#include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/view/ChartView.h"
 #include "charts/analysis/view/properties/AssistRows.h"
 #include "charts/analysis/view/properties/QuoteColorRows.h"
@@ -37,10 +38,36 @@ void AddBrokerQueueGroup(PropertyPage& page, CVQWndHKSecDetailQueue& brokers)
                 };
 }
 
-void AddPanGroups(PropertyPage& page, const PanRecords& pan)
+/// "窗口分割线": how the frame draws the lines between its views.
+void AddSplitLineRows(PropertyGroup& rows, CVQKrvChartFrame& frame)
+{
+    using Lines = CVQSuperFrameWnd::SplitLines;
+    Lines& lines = frame.m_splitLines;
+    constexpr COLORREF kHeadingBack = 0xDCDCDC, kSeparatorBack = 0xF6F5F6;
+    const WndRef<CVQKrvChartFrame> alive(&frame);
+    const auto apply = [alive] {
+        if (alive)
+            alive->ApplySplitLines();
+    };
+    rows.Split({});
+    rows.Row({""}, kSeparatorBack);
+    rows.Row({prop::Text("窗口分割线").Back(kHeadingBack)});
+    rows.Split({0.4, 0.3, 0.3});
+    rows.Row({prop::Bit("自定义分割线颜色      ", &lines.flags, Lines::CustomColor).OnChange(apply),
+              prop::Color("颜色", &lines.color).OnChange(apply), ""});
+    rows.Row({prop::Bit("自定义激活窗口边框颜色", &lines.flags, Lines::CustomActiveBorder).OnChange(apply),
+              prop::Color("颜色", &lines.activeBorder).OnChange(apply), ""});
+    rows.Row({prop::Bit("自定义分割线宽度      ", &lines.flags, Lines::CustomWidth).OnChange(apply),
+              prop::Number("宽度", &lines.width, {0, Lines::kWidestLine}).OnChange(apply), ""});
+}
+
+void AddPanGroups(PropertyPage& page, const PanRecords& pan, CWnd* frame)
 {
     SetPricePanPropertyPage(page.AddGroup("报价板"), pan);
-    page.AddGroup("标签和滚动条").ScrollBarRows(&pan.color.scroll);
+    PropertyGroup& labels = page.AddGroup("标签和滚动条");
+    labels.ScrollBarRows(&pan.color.scroll);
+    if (auto* charts = dynamic_cast<CVQKrvChartFrame*>(frame))
+        AddSplitLineRows(labels, *charts);
 }
 
 }  // namespace
@@ -53,7 +80,7 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
     };
     PropertyPage& page = pages.AddPage("报价");
     SetPriceColorProperty(page.AddGroup("报价颜色"), m_fieldColors, m_nColorPageMode, nullptr, edited, {});
-    AddPanGroups(page, {m_PanFont, m_PanColor, m_PanSet, m_PanSetEx});
+    AddPanGroups(page, {m_PanFont, m_PanColor, m_PanSet, m_PanSetEx}, GetParentFrame());
     if (!MainWindow<CVQWndRealChart>())
         return;
     SetDynListProperty(page.AddGroup("盘口明细"), m_cancelColors, {m_detailFont, m_detailColor, m_detailSet});
@@ -118,7 +145,7 @@ void CVQPLXChartView::AddListPages(PropertyPages& pages, const VQPRICELIST_FIELD
         if (CVQWnd* list = GetMainVQWnd())
             list->UpdatePropertyInfo();
     });
-    AddPanGroups(page, {m_PanFont, m_PanColor, m_PanSet, m_PanSetEx});
+    AddPanGroups(page, {m_PanFont, m_PanColor, m_PanSet, m_PanSetEx}, GetParentFrame());
 }
 
 }  // namespace tt::charts
