@@ -61,12 +61,32 @@ void AddSplitLineRows(PropertyGroup& rows, CVQKrvChartFrame& frame)
               prop::Number("宽度", &lines.width, {0, Lines::kWidestLine}).OnChange(apply), ""});
 }
 
-void AddPanGroups(PropertyPage& page, const PanRecords& pan, CWnd* frame)
+/// The boards, then the scroll bars, the tabs and the lines of the view's windows.
+void AddPanGroups(PropertyPage& page, const PanRecords& pan, CVQView& view)
 {
     SetPricePanPropertyPage(page.AddGroup("报价板"), pan);
     PropertyGroup& labels = page.AddGroup("标签和滚动条");
     labels.ScrollBarRows(&pan.color.scroll);
-    if (auto* charts = dynamic_cast<CVQKrvChartFrame*>(frame))
+    labels.Split({});
+    labels.Row({""}, 0xF6F5F6);
+    const std::size_t first = labels.rows.size();
+    labels.TabRows(&view.m_tabColor);
+    labels.Split({0.4, 0.3, 0.3});
+    labels.Row({"窗口", prop::Color("背景", &view.m_frameColor.background),
+                prop::Color("分割线", &view.m_frameColor.splitter)});
+    // The tabs and lines are drawn by the view's windows and the view itself.
+    const WndRef<CVQView> alive(&view);
+    for (PropertyRow& row : labels.rows | std::views::drop(first))
+        for (PropertyCell& cell : row.cells)
+            if (cell.number)
+                cell.changed = [alive] {
+                    if (!alive)
+                        return;
+                    alive->Invalidate();
+                    for (CVQWnd* window : alive->GetVQWnds())
+                        window->Invalidate();
+                };
+    if (auto* charts = dynamic_cast<CVQKrvChartFrame*>(view.GetParentFrame()))
         AddSplitLineRows(labels, *charts);
 }
 
@@ -80,7 +100,7 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
     };
     PropertyPage& page = pages.AddPage("报价");
     SetPriceColorProperty(page.AddGroup("报价颜色"), m_fieldColors, m_nColorPageMode, nullptr, edited, {});
-    AddPanGroups(page, {m_PanFont, m_PanColor, m_PanSet, m_PanSetEx}, GetParentFrame());
+    AddPanGroups(page, {m_PanFont, m_PanColor, m_PanSet, m_PanSetEx}, *this);
     if (!MainWindow<CVQWndRealChart>())
         return;
     SetDynListProperty(page.AddGroup("盘口明细"), m_cancelColors, {m_detailFont, m_detailColor, m_detailSet});
@@ -145,7 +165,7 @@ void CVQPLXChartView::AddListPages(PropertyPages& pages, const VQPRICELIST_FIELD
         if (CVQWnd* list = GetMainVQWnd())
             list->UpdatePropertyInfo();
     });
-    AddPanGroups(page, {m_PanFont, m_PanColor, m_PanSet, m_PanSetEx}, GetParentFrame());
+    AddPanGroups(page, {m_PanFont, m_PanColor, m_PanSet, m_PanSetEx}, *this);
 }
 
 }  // namespace tt::charts
