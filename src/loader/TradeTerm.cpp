@@ -1,6 +1,9 @@
+#include "base/Chinese.h"
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "launcher/loginclient/api/ExitDialogs.h"
 #include "launcher/upgrade/api/UpgradeHandshake.h"
 #include "loader/MainFrame.h"
@@ -16,6 +19,14 @@ bool HasDisplay()
                                [](const char* name) { return std::getenv(name) && *std::getenv(name); });
 }
 
+/// Lies in the data root from the start to a proper end, so that the next start can tell that this one was cut short.
+Path RunningMark()
+{
+    return DataPath("tmp\\TradeTerm.running");
+}
+
+constexpr std::string_view kCutShort = "上次运行没有正常结束，之后的改动未能保存；已恢复最后一次保存的状态。";
+
 int RefuseSecondStart()
 {
     login::CDialog_Exit notice;
@@ -30,14 +41,32 @@ int Run(int& argc, char** argv)
         std::cerr << "TradeTerm needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set.\n";
         return EXIT_FAILURE;
     }
+    // Own indexes and new listings need pinyin initials before the first screen shows.
+    PrepareCreatePyCode();
     const auto onlyTerminal = NamedLock::Acquire(upgrade::TerminalMutex);
     CWinApp application(argc, argv);
     if (!onlyTerminal)
         return RefuseSecondStart();
 
     OpenLog(DataPath("log\\TradeTerm.log"));
-    CMainFrame frame;
-    return frame.Start() ? application.Run() : EXIT_FAILURE;
+    const bool cutShort = FileExists(RunningMark());
+    if (cutShort)
+        LogWarning("%s", kCutShort);
+    if (const Status marked = ReplaceFile(RunningMark(), {}, Durability::Unsynced); !marked)
+        LogWarning("%s", marked.Reason());
+    int exitCode = EXIT_FAILURE;
+    {
+        CMainFrame frame;
+        if (frame.Start()) {
+            if (cutShort)
+                ShowSystemMessageInfo(kCutShort, "恢复");
+            exitCode = application.Run();
+        }
+    }
+    // The plug-ins save the rest of the day as the frame goes.
+    if (const Status removed = RemoveFile(RunningMark()); !removed)
+        LogWarning("%s", removed.Reason());
+    return exitCode;
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // The instrument and period of a chart, and its refresh.
 
+#include "base/Bytes.h"
 #include "base/Calendar.h"
 #include "base/Format.h"
 #include "chartkernel/api/ChartDataRect.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
+#include "chartkernel/api/PaneCommands.h"
 #include "chartkernel/lines/LineHelpers.h"
 #include "chartkernel/window/ChartReader.h"
 #include "chartkernel/window/Summary.h"
+#include "frameworkapi/framework/PopTip.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/History.h"
 
 namespace tt::chartkernel {
 namespace {
@@ -131,6 +135,7 @@ void CVQWndPLXBaseChart::OnShowWindow(bool shown)
     }
     KillTimer(kFlickerTimer);
     m_pHotObject = nullptr;
+    HideVQPopTip();
     CloseTeleChannel();
     for (CVQWndChartLine* pane : Panes())
         pane->OnShowWindowLines(false);
@@ -142,7 +147,7 @@ void CVQWndPLXBaseChart::OnTimer(UINT id)
         DrawFlicker();
 }
 
-void CVQWndPLXBaseChart::CopyDataToClipboard() const
+std::string CVQWndPLXBaseChart::BarsText(std::span<const analysisdata> bars) const
 {
     constexpr int closingTime = TimeToSeconds(163000);
     const int period = m_KChartParamSet.period;
@@ -150,7 +155,7 @@ void CVQWndPLXBaseChart::CopyDataToClipboard() const
     const std::string_view price = PriceFormatOf(m_pStockHQ->decimals);
 
     std::string text = "Date\tTime\tOpen\tHigh\tLow\tClose\tVolume\tTurnover\t\r\n";
-    for (const analysisdata& bar : m_KChartCtrl.Bars()) {
+    for (const analysisdata& bar : bars) {
         const int time = wholeDays ? closingTime : bar.time;
         text += Format("%d-%02d-%02d\t%2d:%02d:%02d\t", YearOf(bar.date), MonthOf(bar.date), DayOf(bar.date),
                        time / 3600, time / 60 % 60, time % 60);
@@ -158,7 +163,31 @@ void CVQWndPLXBaseChart::CopyDataToClipboard() const
             text += Format(price, value) + '\t';
         text += Format("%1.0f\t%1.0f\t\r\n", bar.volume, bar.amount);
     }
-    CopyTextToSysClipboard(text);
+    return text;
+}
+
+void CVQWndPLXBaseChart::CopyDataToClipboard() const
+{
+    CopyTextToSysClipboard(BarsText(m_KChartCtrl.Bars()));
+}
+
+void CVQWndPLXBaseChart::CopyStretchToClipboard(int first, int last) const
+{
+    const auto bars = m_KChartCtrl.Bars();
+    if (first < 0 || first > last || last >= static_cast<int>(bars.size()) || !m_pStockHQ)
+        return;
+    const quotes::VQLPARAM_KCHARTDATACOPY stretch{
+        .market = MarketOf(m_pStockHQ->position),
+        .code = m_pStockHQ->code,
+        .fromDate = bars[first].date,
+        .fromTime = bars[first].time,
+        .toDate = bars[last].date,
+        .toTime = bars[last].time,
+        .period = m_KChartParamSet.DateType(),
+        .exRights = static_cast<ExRightsMode>(m_KChartParamSet.exRights),
+        .cleanPrice = m_KChartParamSet.cleanPrice != 0,
+    };
+    tt::CopyDataToClipboard(kKDataClipboardFormat, BytesOf(stretch), BarsText(bars.subspan(first, last - first + 1)));
 }
 
 }  // namespace tt::chartkernel

@@ -148,7 +148,14 @@ void Workspace::MakeDock(Pane& pane)
     auto* dock = pane.dock = new QDockWidget(ToQString(pane.info.title), &m_window);
     dock->setObjectName(QString::number(pane.info.id));
     dock->setWidget(new ViewHolder(pane.info.size));
-    DressDock(*dock);
+    // The menu of the title is that of the view's main window.
+    DressDock(*dock, [&pane](QPoint at) {
+        CVQView* view = pane.LiveView();
+        if (CVQWnd* main = view ? view->GetMainVQWnd() : nullptr)
+            main->OnPopupTitleMenu(FromQPoint(at));
+        else if (view)
+            view->OnPopupTitleMenu(FromQPoint(at));
+    });
     if (!m_window.restoreDockWidget(dock)) {
         m_window.addDockWidget(AreaOf(pane.info.place), dock);
         dock->hide();

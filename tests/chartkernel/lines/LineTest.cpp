@@ -299,6 +299,8 @@ TEST(LineHelpers, ListsAndSoundsKeepToTheirLimits)
     EXPECT_THAT(SignalSoundPath(-999), testing::EndsWith("KrvStock\\999.wav"));
     EXPECT_THAT(SignalSoundPath(-1000), testing::EndsWith("资源文件\\1000.wav"));
     EXPECT_EQ(SignalSoundPath(0) + SignalSoundPath(23), "");
+    EXPECT_THAT((std::array{PriceVolumeWord(-1), PriceVolumeWord(0), PriceVolumeWord(6), PriceVolumeWord(7)}),
+                ElementsAre("", "转阳", "再卖", ""));
 }
 
 }  // namespace

@@ -64,6 +64,11 @@ void CVQWndPriceList::OnGetListItemInfo(ListCell& cell)
     }
     cell.text = std::move(shown->text);
     cell.textColor = shown->textColor;
+    // Option codes and some others are longer than the column was made for: it grows at the next layout.
+    if (field->id == Field::Code && cell.text.size() > m_codeLength) {
+        m_codeLength = cell.text.size();
+        Invalidate();
+    }
     cell.mark = shown->mark;
     cell.markColor = shown->markColor;
     if (shown->ownBackground) {

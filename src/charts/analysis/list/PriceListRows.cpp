@@ -64,6 +64,7 @@ void CVQWndPriceList::TakeUpClass()
         m_rows.clear();
         m_selection.clear();
         m_updateCount.reset();
+        m_codeLength = 0;
         if (m_expansion && !quotes::IsSameClass(m_expansion->members, m_shownClass))
             m_expansion.reset();
         SetFirstLine(0);
@@ -190,6 +191,7 @@ void CVQWndPriceList::TimerReflash()
     DrawChangedItems();
     CDC dc(*this);
     DrawPriceListEx(dc);
+    m_chartCells.TimerReflash();
     if (std::ranges::any_of(Header().Columns(),
                             [](const auto& column) { return SourceOf(column.id) == FieldSource::Calculated; }))
         InvalidateRect(GetHeadRect());

@@ -15,6 +15,7 @@
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
+#include "charts/analysis/detail/market/MarketDynStatView.h"
 #include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/list/SelectPriceField.h"
@@ -26,7 +27,6 @@
 #include "charts/analysis/view/calculator/CalcView.h"
 #include "charts/analysis/view/playback/PlaybackView.h"
 #include "charts/analysis/view/review/SynchChartView.h"
-#include "charts/analysis/view/statistics/MarketStatView.h"
 #include "charts/analysis/wizard/EditStockCode.h"
 #include "charts/analysis/wizard/GuideMenu.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
@@ -92,14 +92,14 @@ void RegisterWindowClasses()
     for (const auto& [id, title] :
          {std::pair{kSynchReviewViewId, "同步解盘"}, std::pair{kSecondSynchReviewViewId, "同步解盘(2)"}})
         LoadDockView({.id = id, .title = title, .viewClass = RuntimeClassOf<CVQSynchChartView>(), .size = {900, 600}});
-    LoadDockView({.id = kMarketStatisticsViewId,
-                  .title = "市场排名统计",
-                  .viewClass = RuntimeClassOf<CLevel2MarketDynStatView>(),
-                  .size = {360, 268}});
     LoadDockView({.id = kPlaybackViewId,
                   .title = "走势回放",
                   .viewClass = RuntimeClassOf<CVQHistoryRChartView>(),
                   .size = {1100, 640}});
+    LoadDockView({.id = kMarketStatisticsViewId,
+                  .title = "市场排名统计",
+                  .viewClass = RuntimeClassOf<CLevel2MarketDynStatView>(),
+                  .size = {360, 268}});
     LoadDockView(
         {.id = kNewsViewId, .title = "新闻标题", .viewClass = RuntimeClassOf<CVQNewsView>(), .size = {900, 600}});
 

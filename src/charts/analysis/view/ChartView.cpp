@@ -10,6 +10,7 @@
 #include "chartkernel/api/ChartRelated.h"
 #include "chartkernel/api/KeyTip.h"
 #include "charts/analysis/Language.h"
+#include "charts/analysis/api/BrokerQueue.h"
 #include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/MatchList.h"
@@ -254,6 +255,16 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
         cancels->SetListSet(&m_PanColor, &m_cancelColors);
         cancels->SetVQScrollColorSet(m_PanColor.scroll);
         cancels->SetRChartWnd(GetMainVQWnd());
+    } else if (auto* brokers = dynamic_cast<CVQWndHKSecDetailQueue*>(&window)) {
+        // A window that has never been saved takes the colours of its kind.
+        if (!brokers->hostFlag)
+            brokers->InitilizeSet();
+        brokers->SetStockHQ(&m_StockHQ);
+    } else if (auto* links = dynamic_cast<CVQWndHKLinkSecurity*>(&window)) {
+        links->SetSetInfo({&m_PanFont, &m_PanColor, &m_PanSet, &m_fieldColors});
+        if (const auto* chart = dynamic_cast<const CVQWndRealChart*>(GetMainVQWnd()))
+            links->SetRChartSet(chart->m_RChartColor);
+        links->SetStockHQ(&m_StockHQ);
     } else if (auto* market = dynamic_cast<CVQWndLevel2MarketDynStat*>(&window)) {
         market->SetListSet(&m_statFont, &m_statColor, &m_statSet, &m_marketStatSet);
         market->SetLinksInfoSet(nullptr, &m_fieldColors, &m_PanColor);

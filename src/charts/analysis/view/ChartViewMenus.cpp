@@ -233,6 +233,8 @@ void CVQPLXChartView::SetAppCommand(const APPMENUCOMMAND_HQ& record, UINT comman
         intraday->SetAppCommand(record), acted = true;
     else if (auto* grid = MainWindow<CVQWndMultiChart>(); grid && record.valid)
         grid->SetAppCommand(record), acted = true;
+    else if (auto* star = MainWindow<CVQWndStarChart>(); star && record.valid)
+        star->SetAppCommand();  // it needs no refresh
     if (command != 0)
         OnVQProcessor(MainWindow<CVQWndKChart>() ? KLineToolCommand(command) : command, {});
     if (acted || command != 0)

@@ -30,6 +30,8 @@ enum : int {
     OrderList = 26,
     MarketStatistics = 22,
     CancelList = 23,
+    BrokerQueue = 14,  ///< of a Hong Kong security, like its linked securities
+    HKLinks = 18,
     Radar = 120,
     SmallKLine = 121,
     KData = 122,

@@ -165,6 +165,26 @@ TEST_F(KChart, CursorDrivesSynchronisedCharts)
     EXPECT_EQ(follower->m_synRange.beginDate, market->bars[chart->m_KChartStatus.cursorItem].date);
 }
 
+TEST_F(KChart, TheTitleStripOfAFloatingChartSwitchesTimeSynchronisation)
+{
+    const auto follower = MakeWnd<CVQWndKChart>();
+    follower->CreateDocked("同步分析①", *view, KChartWnd::FirstSynchronised);
+    view->DockVQWnd(*follower, nullptr, DockSide::Floating, 0);
+    follower->SetKChartStockCode(market->Quote());
+    follower->m_nSynFlags = 0;
+    Pump();
+    const CRect rect = follower->GetRectInParent();
+    const CPoint strip{rect.left + 30, rect.top - 8};
+    ChooseMenu("时间同步");
+    RightClick(*view, strip);
+    ASSERT_TRUE(follower->m_nSynFlags & SynFlag::Time);
+    ChooseMenu("时间同步标记");
+    RightClick(*view, strip);
+    Pump();
+    EXPECT_TRUE(follower->m_nSynFlags & SynFlag::Marker);
+    EXPECT_TRUE(LastMenu().Find(ChartCmd::TimeSync)->checked);
+}
+
 TEST_F(KChart, RadarFrameMovesTheViewButNotBeforeTheFirstBar)
 {
     const CPoint grip = view->radar->RangeFrame().CenterPoint();

@@ -240,6 +240,17 @@ TEST_F(GuideScreen, ANewGuideDocumentOpensOnItsMenu)
     EXPECT_EQ(quote.code.view(), "000001");
 }
 
+TEST_F(GuideScreen, AClickChoosesTheItemUnderItFromTheFirstMove)
+{
+    CVQABCView* guide = OpenGuide();
+    ASSERT_TRUE(guide);
+    auto* menu = dynamic_cast<CVQWndABCMenu*>(guide->GetMainVQWnd());
+    ASSERT_TRUE(menu);
+    ClickText(*menu, "报价分析");
+    Pump();
+    EXPECT_EQ(guide->Tree().Current(), &guide->Tree().QuoteClasses());
+}
+
 TEST_F(GuideScreen, QuoteAnalysisEndsOnTheClassList)
 {
     CVQABCView* guide = OpenGuide();

@@ -1,8 +1,6 @@
 // The quote colour and quote board groups that an analysis view adds to its windows' settings.
 
-#include "charts/analysis/api/BrokerQueue.h"
 #include "charts/analysis/api/FieldCatalogue.h"
-#include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
@@ -427,35 +425,6 @@ TEST_F(ViewProperties, TheDetailListGroupColoursTheOrderChangesAndKeepsThemOverA
     EXPECT_EQ(cancelledBuys->at(2).number.Get(), 4);
     EXPECT_EQ(cancelledBuys->at(3).number.Get(), kText);
     EXPECT_EQ(FindRow(pages, "盘口明细", "新增买单:")->at(1).number.Get(), CancelColors{}.marks[CancelColors::NewBuy]);
-}
-
-TEST_F(ViewProperties, AHongKongSecurityHasTheBrokerQueueGroupInPlaceOfTheMainlandOnes)
-{
-    Press(VK_F4);
-    Pump();
-    const auto groupsOf = [](PropertyPages& pages) {
-        std::vector<std::string> groups;
-        const auto page = std::ranges::find(pages.pages, "辅助窗口", &PropertyPage::caption);
-        for (const PropertyGroup& group : page->groups)
-            groups.push_back(group.caption);
-        return groups;
-    };
-    view->GetVQData("当前品种").As<stock_hq*>()->market = "HK";
-    // The group belongs to the order queue window, which is not there until it is first shown.
-    PropertyPages hidden;
-    view->GetMainVQWnd()->OnSetPropertyInfo(hidden);
-    EXPECT_EQ(groupsOf(hidden), (std::vector<std::string>{"成交解析", "净流入", "挂单队列", "逐笔成交"}));
-    view->ShowAssistVQWnd(ViewWnd::OrderQueue, Showing::Show);
-    PropertyPages pages;
-    view->GetMainVQWnd()->OnSetPropertyInfo(pages);
-    EXPECT_EQ(groupsOf(pages),
-              (std::vector<std::string>{"成交解析", "净流入", "挂单队列", "逐笔成交", "港股经纪队列"}));
-    auto* width = FindRow(pages, "港股经纪队列", "经纪代码显示宽度:");
-    ASSERT_TRUE(width);
-    Edit(width->at(0), 44);
-    auto* queue = dynamic_cast<CVQWndAB50*>(view->GetVQWnd(ViewWnd::OrderQueue));
-    ASSERT_TRUE(queue && queue->BrokerQueue());
-    EXPECT_EQ(queue->BrokerQueue()->widths[0], 44);
 }
 
 TEST_F(ViewProperties, TheFramesLinesTakeTheirOwnWidthAndKeepItOverARestart)

@@ -15,7 +15,6 @@
 #include "charts/analysis/view/ViewRules.h"
 #include "charts/analysis/view/ViewSaving.h"
 #include "charts/analysis/view/playback/PlaybackView.h"
-#include "charts/analysis/view/statistics/MarketStatView.h"
 #include "charts/analysis/wizard/KeyTables.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
@@ -483,16 +482,6 @@ TEST_F(AnalysisView, TheDrawingToolBoxWorksOnlyWhileAnAnalysisViewIsActive)
     ActiveVQView(*view);
     Pump();
     EXPECT_TRUE(tools->IsWindowEnabled());
-}
-
-TEST_F(AnalysisView, TheMarketRankingsOpenInAViewOfTheirOwn)
-{
-    auto* rankings = dynamic_cast<CLevel2MarketDynStatView*>(ActiveVQView(kMarketStatisticsViewId));
-    ASSERT_TRUE(rankings);
-    Pump();
-    EXPECT_TRUE(rankings->Statistics().IsWindowVisible());
-    EXPECT_TRUE(Shows(rankings->Statistics(), "委托排名"));
-    EXPECT_TRUE(Shows(rankings->Statistics(), "撤单排名"));
 }
 
 TEST_F(AnalysisView, ThePastDaysChartBesideTheKLineChartTakesTheDarkLook)

@@ -44,7 +44,8 @@ int CVQWndOrderList::OnCreate()
     SetListItemOrder(true, m_widths[0]);
     SetHeadDef(OrderColumns());
     BindHeadWidths(m_widths, m_hidden);
-    SetListStyle(0x51);
+    // The title names the security, whose orders are otherwise only numbers.
+    SetListStyle(ListStyle::Head | ListStyle::Title);
     InitResoruce();
     return 0;
 }

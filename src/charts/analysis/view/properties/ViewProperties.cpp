@@ -13,31 +13,6 @@
 namespace tt::charts {
 namespace {
 
-/// "港股经纪队列": the broker queue's own rows, under the view's group.
-void AddBrokerQueueGroup(PropertyPage& page, CVQWndHKSecDetailQueue& brokers)
-{
-    PropertyPages own;
-    brokers.OnSetPropertyInfo(own);
-    PropertyGroup& group = page.AddGroup("港股经纪队列");
-    for (PropertyPage& ownPage : own.pages) {
-        for (PropertyGroup& part : ownPage.groups) {
-            group.Split({});
-            group.Heading({part.caption});
-            group.rows.splice(group.rows.end(), part.rows);
-        }
-    }
-    const WndRef<CVQWndHKSecDetailQueue> alive(&brokers);
-    for (PropertyRow& row : group.rows)
-        for (PropertyCell& cell : row.cells)
-            if (cell.number || cell.text)
-                cell.changed = [own = std::move(cell.changed), alive] {
-                    if (own)
-                        own();
-                    if (alive)
-                        alive->OnChangePropertyItemInfo({});
-                };
-}
-
 /// "窗口分割线": how the frame draws the lines between its views.
 void AddSplitLineRows(PropertyGroup& rows, CVQKrvChartFrame& frame)
 {
@@ -122,15 +97,10 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
     if (m_StockHQ.market.view() != "HK") {
         SetAB50Property(assist.AddGroup("委托队列"), m_queueSet, m_queueFont, m_queueColor);
         assist.AddGroup("市场排名统计").ListRows(&m_statFont, &m_statColor, &m_statSet);
-    } else if (auto* queue = dynamic_cast<CVQWndAB50*>(GetVQWnd(ViewWnd::OrderQueue))) {
-        // The linked securities draw with the view's quote colours, which "报价颜色" sets.
-        if (!queue->BrokerQueue())
-            queue->CreateHKBrokerQueueWnd();
-        if (CVQWndHKSecDetailQueue* brokers = queue->BrokerQueue())
-            AddBrokerQueueGroup(assist, *brokers);
     }
     if (GetVQWnd(ViewWnd::SmallKLine))
         SetSmallKWinProperty(assist.AddGroup("K线小视窗"), m_SmallKSet);
+    AddHongKongGroups(assist);
     for (PropertyGroup& group : page.groups)
         for (PropertyRow& row : group.rows)
             for (PropertyCell& cell : row.cells)
@@ -149,6 +119,24 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
                             own();
                         assistEdited();
                     };
+}
+
+void CVQPLXChartView::AddHongKongGroups(PropertyPage& page)
+{
+    if (m_StockHQ.market.view() != "HK")
+        return;
+    // The windows that show a Hong Kong security's brokers and linked securities keep their own settings.
+    CVQWndHKSecDetailQueue* brokers = dynamic_cast<CVQWndHKSecDetailQueue*>(GetVQWnd(ViewWnd::BrokerQueue));
+    if (auto* queue = dynamic_cast<CVQWndAB50*>(GetVQWnd(ViewWnd::OrderQueue))) {
+        queue->CreateHKBrokerQueueWnd();
+        brokers = queue->BrokerQueue();
+    }
+    if (brokers)
+        brokers->SetHKSDQListProperty(page.AddGroup("港股经纪队列"));
+    if (auto* market = dynamic_cast<CVQWndLevel2MarketDynStat*>(GetVQWnd(ViewWnd::MarketStatistics))) {
+        market->CreateHKLinksWnd();
+        market->Links()->SetPropertyPage(page.AddGroup("市场关联"));
+    }
 }
 
 void CVQPLXChartView::AddListPages(PropertyPages& pages, const VQPRICELIST_FIELDDEF& columns, bool mainWindow)

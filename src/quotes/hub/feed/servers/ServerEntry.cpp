@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/feed/status/FeedJobs.h"
@@ -85,6 +86,7 @@ void CVQHqServerEntry::OnLinkBroken(bool broken, CloseReason reason)
     if (!broken)
         return Enter(State::Idle, "已经终止!");
     Enter(State::Waiting, "连接中断!");
+    LogWarning("%s %s:%d: %s", site.name.str(), site.address.str(), +site.port, m_status);
     ++m_failures;
     if (site.reportsBreaks)
         Report(FeedText("行情服务器连接中断!"));
@@ -189,6 +191,7 @@ void CVQHqServerEntry::CheckCodeTables()
         return;
     RequestPushes();
     Enter(State::Steady, "连接成功");
+    LogInfo("%s %s:%d: %s", site.name.str(), site.address.str(), +site.port, m_status);
     m_connectedAt = Clock::Ticks();
 
     const std::shared_ptr<HQClient> client = m_client;

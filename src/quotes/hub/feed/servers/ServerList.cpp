@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -211,8 +212,11 @@ void ServerList::FailOver(const Entry& failed)
         (*next)->ForgetFailures();
         return (*next)->Connect();
     }
-    if (m_groupsDown.insert(failed.Group()).second)
+    if (m_groupsDown.insert(failed.Group()).second) {
+        LogWarning("%s %s:%d: %s", failed.site.name.str(), failed.site.address.str(), +failed.site.port,
+                   failed.StatusText());
         ShowSystemMessageInfo(FeedText("行情服务器连接失败!"));
+    }
     // The round begins again, but a server that has turned the user away is not pestered.
     if (const auto first = std::ranges::find_if_not(sites, &Entry::WasRefused); first != sites.end()) {
         (*first)->ForgetFailures();

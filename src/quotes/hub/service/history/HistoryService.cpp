@@ -93,8 +93,9 @@ void HistoryService::AddCommands(CommandTable& commands)
             return WriteKData_Day(code, market, bars, Period::Minute30);
         }),
         TranslateToHistory.Serve([this](bool automatic, int kind) { return TranslateData(automatic, kind); }),
-        ReadHistoryPriceList.Serve(
-            [this](std::uint32_t markets, int, VQPriceListDateTable& table) { return ReadHistoryHQ(markets, table); }),
+        ReadHistoryPriceLists.Serve([this](std::uint32_t markets, int, VQPriceListDateTable& table, int further) {
+            return ReadHistoryHQ(markets, table, further);
+        }),
         EditHistoryPriceList.Serve([this](VQPriceListDateTable& table) { return SetHistoryHQ(table); }),
         EditMinuteOptions.Serve([this] { return SetDynMinuteSet() == IDOK; }),
         ShowDownloadAllDialog.Serve([] { CDialog_DownLoadAll().DoModal(); }),

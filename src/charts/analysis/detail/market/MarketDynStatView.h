@@ -5,18 +5,21 @@
 
 namespace tt::charts {
 
-/// "市场排名统计" as a view of its own: the market's rankings, refreshed every second while they show.
+/// The dock view "市场排名统计": the market's rankings on their own, refreshed every second while the view is seen.
 class CLevel2MarketDynStatView : public CVQView {
 public:
     CVQWndLevel2MarketDynStat& Statistics() { return m_statistics; }
 
 protected:
     int OnCreate() override;
+    void OnDestroy() override;
     void OnTimer(UINT id) override;
 
 private:
-    CVQWndLevel2MarketDynStat m_statistics;
+    static constexpr UINT kRefreshTimer = 1000;
+
     bool m_busy = false;
+    CVQWndLevel2MarketDynStat m_statistics;
 };
 
 }  // namespace tt::charts

@@ -1,0 +1,179 @@
+// The terminal in a process of its own, as a user starts it, and what it survives: no quote server, a server that goes
+// and comes back, being killed while it saves, and files cut short.
+
+#include "TerminalProgram.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Text.h"
+
+#include <gmock/gmock.h>
+#include <random>
+
+namespace tt::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+using testing::Not;
+
+/// What the terminal says after a run that did not end properly.
+constexpr std::string_view kCutShort = "上次运行没有正常结束";
+
+/// The files that hold the user's work once a first run has ended, and what each holds.
+struct UserFile {
+    std::string_view path;
+    std::string_view holds;
+};
+constexpr UserFile kUserFiles[] = {
+    {"users\\SIM.practice\\SIM.practice.xpim", "the open documents and screens"},
+    {"users\\SIM.practice\\分析图表.ctbEx", "the chart document's windows"},
+    {"users\\SIM.practice\\MyChartLine.set", "the user's own indicators"},
+    {"users\\SIM.practice\\MyEyes.set", "attention marks"},
+    {"users\\SIM.practice\\VQPLXIndex.Set", "classes and self-selected lists"},
+    {"users\\SIM.practice\\MyAnalysis.set", "the analysis settings"},
+    {"users\\SIM.practice\\MyMapMode.tmp", "the chart layout"},
+    {"users\\SIM.practice\\HqServer.set", "the quote servers"},
+    {"users\\SIM.practice\\回访品种.scz", "the securities visited"},
+    {"vqconfig\\VQKrvSet.set", "the market settings"},
+    {"data\\sz\\SZCode.code", "the code table"},
+    {"data\\sz\\today.dyn", "the saved day"},
+};
+
+/// Files that the user writes, or that stand for money, are kept where they are and reported by what they hold.
+struct KeptFile {
+    std::string_view path;
+    std::string_view report;
+};
+constexpr KeptFile kKeptFiles[] = {
+    {"Formula\\DNZ.txt", "公式“DNZ”"},
+    {"Practice\\PaperBroker.db", "PaperBroker.db"},
+};
+
+Bytes Contents(std::string_view path)
+{
+    auto bytes = ReadFile(DataPath(path));
+    return bytes ? std::move(*bytes) : Bytes{};
+}
+
+std::string AWarningOrError(const std::string& log)
+{
+    for (const std::string_view line : Split(log, "\n")) {
+        if (ContainsText(line, " warning: ") || ContainsText(line, " error: "))
+            return std::string(line);
+    }
+    return {};
+}
+
+TEST(Program, AFirstStartThroughTheLauncherShowsQuotesAndAQuitSavesTheUsersWork)
+{
+    TerminalProgram terminal({});
+    ASSERT_TRUE(terminal.StartThroughLauncher());
+    ASSERT_TRUE(terminal.WaitForQuotes()) << terminal.Log();
+    EXPECT_EQ(terminal.Quit(), 0);
+    for (const auto& [path, holds] : kUserFiles)
+        EXPECT_TRUE(FileExists(DataPath(path))) << holds;
+
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForQuotes());
+    EXPECT_EQ(AWarningOrError(terminal.Log()), "");
+    EXPECT_EQ(terminal.Quit(), 0);
+}
+
+TEST(Program, WithoutAServerItStartsAndSaysSoAndItTakesQuotesWheneverTheServerIsThere)
+{
+    const int port = UnusedPort();
+    TerminalProgram terminal({.quoteServer = Format("127.0.0.1:%d", port)});
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForLog("连接失败"));
+
+    const auto startServer = [&] {
+        auto server = Process::Start(
+            ProgramFolder() / "PracticeServer",
+            {.arguments = {"--stocks", "200", "--port", std::to_string(port), "--folder", DataPath("server").native()},
+             .piped = true});
+        EXPECT_EQ(server->ReadLine(30s), Format("port %d", port));
+        return std::move(*server);
+    };
+    {
+        Process server = startServer();
+        ASSERT_TRUE(terminal.WaitForQuotes());
+        ASSERT_TRUE(terminal.WaitForLog("连接成功"));
+        server.Kill();
+        ASSERT_TRUE(terminal.WaitForLog("连接中断"));
+    }
+    const Process server = startServer();
+    ASSERT_TRUE(terminal.WaitForLog("连接成功", 2));
+    EXPECT_EQ(terminal.Quit(), 0);
+}
+
+TEST(Program, KilledWhileItSavesItComesBackSaysSoAndHasLostNothingThatWasSaved)
+{
+    TerminalProgram terminal({});
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForQuotes());
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(terminal.Quit(), 0);
+    const auto saving = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+
+    std::mt19937 dice(19);
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(terminal.Start());
+        ASSERT_TRUE(terminal.WaitForQuotes());
+        const auto delay = std::uniform_int_distribution<std::int64_t>(0, saving.count())(dice) * 1ms;
+        const bool killed = terminal.QuitAndKill(delay);
+
+        ASSERT_TRUE(terminal.Start());
+        ASSERT_TRUE(terminal.WaitForQuotes());
+        const std::string log = terminal.Log();
+        const std::string when = Format("killed %d ms into saving", delay.count());
+        if (killed) {
+            EXPECT_THAT(log, HasSubstr(kCutShort)) << when;
+        }
+        EXPECT_THAT(log, Not(HasSubstr(".damaged"))) << when;
+        for (const auto& [path, holds] : kUserFiles)
+            EXPECT_TRUE(FileExists(DataPath(path))) << holds;
+        ASSERT_EQ(terminal.Quit(), 0);
+    }
+}
+
+TEST(Program, EachFileCutShortIsReportedAndKeptAsideAndNothingElseIsLost)
+{
+    TerminalProgram terminal({});
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForQuotes());
+    ASSERT_EQ(terminal.Quit(), 0);
+    ASSERT_TRUE(RemoveFile(DataPath("Practice\\PaperBroker.db-wal")));
+    std::map<std::string_view, Bytes> cut;
+    const auto cutInHalf = [&](std::string_view path) {
+        Bytes bytes = Contents(path);
+        bytes.resize(bytes.size() / 2);
+        ASSERT_TRUE(ReplaceFile(DataPath(path), bytes)) << path;
+        cut[path] = bytes;
+    };
+    for (const UserFile& file : kUserFiles)
+        cutInHalf(file.path);
+    for (const KeptFile& file : kKeptFiles)
+        cutInHalf(file.path);
+
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForQuotes());
+    ASSERT_EQ(terminal.Quit(), 0);
+    const std::string log = terminal.Log();
+    for (const auto& [path, holds] : kUserFiles) {
+        const std::string aside = std::string(path) + ".damaged";
+        EXPECT_THAT(log, HasSubstr(std::string(Split(aside, "\\").back()))) << holds;
+        EXPECT_EQ(Contents(aside), cut[path]) << holds;
+    }
+    for (const auto& [path, report] : kKeptFiles) {
+        EXPECT_THAT(log, HasSubstr(report));
+        EXPECT_EQ(Contents(path), cut[path]) << path;
+    }
+
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForQuotes());
+    EXPECT_THAT(terminal.Log(), Not(HasSubstr(".damaged")));
+    EXPECT_EQ(terminal.Quit(), 0);
+}
+
+}  // namespace
+}  // namespace tt::test

@@ -1,0 +1,195 @@
+#include "TerminalProgram.h"
+
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/IniFile.h"
+#include "base/Text.h"
+#include "frameworkapi/framework/Environment.h"
+#include "launcher/upgrade/api/UpgradeHandshake.h"
+
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace tt::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+Path LogFile()
+{
+    return DataPath("log\\TradeTerm.log");
+}
+
+/// A word of /proc/N/stat: 3 is the state, 4 the parent.
+std::string StatField(int id, int field)
+{
+    std::ifstream stat(Format("/proc/%d/stat", id));
+    std::string line;
+    std::getline(stat, line);
+    // The name in parentheses may hold blanks.
+    const auto words = Split(std::string_view(line).substr(line.rfind(')') + 1), " ");
+    return field - 3 < static_cast<int>(words.size()) ? std::string(words[field - 3]) : std::string();
+}
+
+bool HasEnded(int id)
+{
+    const std::string state = StatField(id, 3);
+    return state.empty() || state == "Z";
+}
+
+/// The process that holds the terminal's single-instance lock of this data root open.
+int LockHolder()
+{
+    const Path lock = std::filesystem::weakly_canonical(DataPath("tmp") / Format("%s.lock", upgrade::TerminalMutex));
+    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+        const int id = ToInt(process.path().filename().native());
+        std::error_code unreadable;
+        for (const auto& descriptor : std::filesystem::directory_iterator(process.path() / "fd", unreadable)) {
+            if (std::filesystem::read_symlink(descriptor.path(), unreadable) == lock)
+                return id;
+        }
+    }
+    return 0;
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    for (const auto end = std::chrono::steady_clock::now() + timeout; !done();) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+}  // namespace
+
+TerminalProgram::TerminalProgram(Options options)
+{
+    // A terminal that the launcher started becomes ours once the launcher has ended, so that its exit code is seen.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const Path path = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    IniFile settings = IniFile::LoadOrEmpty(path);
+    settings.Set("Practice", "MarketOptions", options.marketOptions);
+    settings.Set(kApplicationName, "QuoteServer", options.quoteServer);
+    EXPECT_TRUE(settings.Save(path));
+}
+
+TerminalProgram::~TerminalProgram()
+{
+    if (IsRunning())
+        Kill();
+}
+
+bool TerminalProgram::Start()
+{
+    m_logStart = FileSize(LogFile()).value_or(0);
+    m_foreignId = 0;
+    // Qt's own warnings about what the screenless platform cannot do would bury the test's output.
+    auto started = Process::Start(ProgramFolder() / "TradeTerm", {.environment = {"QT_LOGGING_RULES=*.warning=false"}});
+    if (!started)
+        return false;
+    m_process.emplace(std::move(*started));
+    return !Wait(300ms);
+}
+
+bool TerminalProgram::StartThroughLauncher()
+{
+    m_logStart = FileSize(LogFile()).value_or(0);
+    m_process.reset();
+    auto launcher =
+        Process::Start(ProgramFolder() / "TermLauncher", {.environment = {"QT_LOGGING_RULES=*.warning=false"}});
+    if (!launcher || launcher->Wait(30s) != 0)
+        return false;
+    // The launcher's copy of itself starts the terminal and ends once the user has logged in.
+    return WaitFor([this] { return (m_foreignId = LockHolder()) != 0; }, 30s) &&
+           WaitFor([this] { return HasEnded(m_foreignId) || ToInt(StatField(m_foreignId, 4)) == getpid(); }, 60s) &&
+           !HasEnded(m_foreignId);
+}
+
+bool TerminalProgram::WaitForLog(std::string_view text, int count)
+{
+    const auto holds = [&] {
+        const std::string log = Log();
+        std::size_t at = 0;
+        for (int found = 0; found < count; ++found, at += text.size()) {
+            if ((at = FindText(log, text, at)) == std::string::npos)
+                return false;
+        }
+        return true;
+    };
+    return WaitFor(holds, 30s);
+}
+
+std::optional<int> TerminalProgram::Quit()
+{
+    if (!IsRunning())
+        return Wait(0ms);
+    kill(m_foreignId ? m_foreignId : m_process->Id(), SIGTERM);
+    return Wait(60s);
+}
+
+bool TerminalProgram::QuitAndKill(std::chrono::milliseconds delay)
+{
+    kill(m_foreignId ? m_foreignId : m_process->Id(), SIGTERM);
+    std::this_thread::sleep_for(delay);
+    const bool running = IsRunning();
+    Kill();
+    return running;
+}
+
+void TerminalProgram::Kill()
+{
+    kill(m_foreignId ? m_foreignId : m_process->Id(), SIGKILL);
+    Wait(60s);
+}
+
+bool TerminalProgram::IsRunning()
+{
+    if (m_foreignId)
+        return !HasEnded(m_foreignId);
+    return m_process && m_process->IsRunning();
+}
+
+std::optional<int> TerminalProgram::Wait(std::chrono::milliseconds timeout)
+{
+    if (!m_foreignId)
+        return m_process ? m_process->Wait(timeout) : std::nullopt;
+    int status = 0;
+    std::optional<int> code;
+    WaitFor(
+        [&] {
+            if (waitpid(m_foreignId, &status, WNOHANG) == m_foreignId)
+                code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return code.has_value();
+        },
+        timeout);
+    return code;
+}
+
+std::string TerminalProgram::Log() const
+{
+    const auto size = FileSize(LogFile()).value_or(0);
+    const auto bytes = ReadFileRange(LogFile(), m_logStart, size > m_logStart ? size - m_logStart : 0);
+    return bytes ? FromUtf8({reinterpret_cast<const char*>(bytes->data()), bytes->size()}) : std::string();
+}
+
+int UnusedPort()
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+    socklen_t length = sizeof address;
+    bind(socket, reinterpret_cast<sockaddr*>(&address), length);
+    getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    close(socket);
+    return ntohs(address.sin_port);
+}
+
+}  // namespace tt::test

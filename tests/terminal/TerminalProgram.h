@@ -1,0 +1,58 @@
+#pragma once
+
+#include "base/Process.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace tt::test {
+
+/// The terminal as a user runs it: the program TradeTerm with all its plug-ins, in a process of its own, on the test's
+/// data root and without a display. What it did is read from its log.
+class TerminalProgram {
+public:
+    struct Options {
+        /// For the practice market that the terminal starts; a small one keeps tests quick.
+        std::string marketOptions = "--stocks 200";
+        /// "host:port" of a quote server that the test runs itself.
+        std::string quoteServer = {};
+    };
+
+    explicit TerminalProgram(Options options);
+    /// Kills a terminal that still runs.
+    ~TerminalProgram();
+
+    /// Starts it; false when it does not start or ends at once.
+    [[nodiscard]] bool Start();
+    /// Starts it as a user does, through the launcher, and finds the terminal that the launcher started.
+    [[nodiscard]] bool StartThroughLauncher();
+    /// Waits until the quote list shows quotes.
+    [[nodiscard]] bool WaitForQuotes() { return WaitForLog("报价列表显示了"); }
+    /// Waits until the log of this run holds the text `count` times.
+    [[nodiscard]] bool WaitForLog(std::string_view text, int count = 1);
+
+    /// Asks it to end, as the desktop does at log-out. Its exit code, or nothing when it hangs.
+    std::optional<int> Quit();
+    /// The same, but killed without a chance to save once `delay` has passed. False when it had ended by then.
+    bool QuitAndKill(std::chrono::milliseconds delay);
+    /// Ends it at once.
+    void Kill();
+    bool IsRunning();
+
+    /// What this run logged so far, as GBK.
+    std::string Log() const;
+
+private:
+    std::optional<int> Wait(std::chrono::milliseconds timeout);
+
+    std::optional<Process> m_process;
+    /// Of a terminal that the launcher started, which is no child of ours.
+    int m_foreignId = 0;
+    std::uint64_t m_logStart = 0;
+};
+
+/// A port on which nobody listens.
+int UnusedPort();
+
+}  // namespace tt::test
