@@ -12,31 +12,6 @@
 namespace tt::charts {
 namespace {
 
-/// "港股经纪队列": the broker queue's own rows, under the view's group.
-void AddBrokerQueueGroup(PropertyPage& page, CVQWndHKSecDetailQueue& brokers)
-{
-    PropertyPages own;
-    brokers.OnSetPropertyInfo(own);
-    PropertyGroup& group = page.AddGroup("港股经纪队列");
-    for (PropertyPage& ownPage : own.pages) {
-        for (PropertyGroup& part : ownPage.groups) {
-            group.Split({});
-            group.Heading({part.caption});
-            group.rows.splice(group.rows.end(), part.rows);
-        }
-    }
-    const WndRef<CVQWndHKSecDetailQueue> alive(&brokers);
-    for (PropertyRow& row : group.rows)
-        for (PropertyCell& cell : row.cells)
-            if (cell.number || cell.text)
-                cell.changed = [own = std::move(cell.changed), alive] {
-                    if (own)
-                        own();
-                    if (alive)
-                        alive->OnChangePropertyItemInfo({});
-                };
-}
-
 void AddPanGroups(PropertyPage& page, const PanRecords& pan)
 {
     SetPricePanPropertyPage(page.AddGroup("报价板"), pan);
@@ -84,7 +59,7 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
             brokers = queue->BrokerQueue();
         }
         if (brokers)
-            AddBrokerQueueGroup(assist, *brokers);
+            brokers->SetHKSDQListProperty(assist.AddGroup("港股经纪队列"));
     }
     if (GetVQWnd(ViewWnd::SmallKLine))
         SetSmallKWinProperty(assist.AddGroup("K线小视窗"), m_SmallKSet);
