@@ -15,6 +15,7 @@
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
+#include "charts/analysis/detail/market/MarketDynStatView.h"
 #include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/list/SelectPriceField.h"
