@@ -1,10 +1,12 @@
 #include "base/Chinese.h"
 
+#include "base/GbInitials.h"
 #include "base/Text.h"
 
 #include <unicode/translit.h>
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -12,19 +14,25 @@
 namespace tt {
 namespace {
 
-/// One of ICU's transliterations. They are slow, so the answers are remembered.
+/// One of ICU's transliterations. They are slow to make and to use, so each is made on a worker from the start and
+/// its answers are remembered.
 class Transliteration {
 public:
     explicit Transliteration(const char* rules)
+        : m_making(std::async(std::launch::async, [rules] {
+              UErrorCode status = U_ZERO_ERROR;
+              return std::unique_ptr<icu::Transliterator>(
+                  icu::Transliterator::createInstance(rules, UTRANS_FORWARD, status));
+          }))
     {
-        UErrorCode status = U_ZERO_ERROR;
-        m_rules.reset(icu::Transliterator::createInstance(rules, UTRANS_FORWARD, status));
     }
 
     std::string operator()(std::string_view characters)
     {
         const std::lock_guard lock(m_mutex);
         const auto [entry, isNew] = m_known.try_emplace(std::string(characters), characters);
+        if (m_making.valid())
+            m_rules = m_making.get();
         if (isNew && m_rules) {
             icu::UnicodeString text = icu::UnicodeString::fromUTF8(ToUtf8(characters));
             m_rules->transliterate(text);
@@ -36,9 +44,16 @@ public:
 
 private:
     std::mutex m_mutex;
+    std::future<std::unique_ptr<icu::Transliterator>> m_making;
     std::unique_ptr<icu::Transliterator> m_rules;
     std::unordered_map<std::string, std::string> m_known;
 };
+
+Transliteration& Latin()
+{
+    static Transliteration latin("Han-Latin; Fullwidth-Halfwidth; Latin-ASCII; Lower");
+    return latin;
+}
 
 struct Reading {
     std::string_view word;
@@ -61,9 +76,13 @@ std::string ChnCode_GBtoBIG5(std::string_view text)
     return traditional(text);
 }
 
+void PrepareCreatePyCode()
+{
+    Latin();
+}
+
 std::string CreatePyCode(std::string_view name)
 {
-    static Transliteration latin("Han-Latin; Fullwidth-Halfwidth; Latin-ASCII; Lower");
     std::string code;
     while (!name.empty()) {
         const auto reading =
@@ -74,7 +93,8 @@ std::string CreatePyCode(std::string_view name)
             continue;
         }
         const std::string_view character = name.substr(0, CharLength(name));
-        const char initial = (character.size() == 1 ? ToLower(character) : latin(character))[0];
+        const auto known = InitialByCode(character);
+        const char initial = known ? *known : (character.size() == 1 ? ToLower(character) : Latin()(character))[0];
         if ((initial >= 'a' && initial <= 'z') || (initial >= '0' && initial <= '9'))
             code += initial == 'n' ? 'l' : initial;
         name.remove_prefix(character.size());

@@ -233,6 +233,13 @@ public:
     void ChangePeriod(int period, int multiple = 0);
     /// Puts all bars on the clipboard as a table.
     void CopyDataToClipboard() const;
+    /// Puts bars `first` to `last` on the clipboard: named, so that another chart can lay them over its own as a
+    /// pattern, and as a table for other programs.
+    void CopyStretchToClipboard(int first, int last) const;
+    /// Offers to lay the bars on the clipboard over the candles of the pane last pressed, when there are both.
+    void AddPastePatternItem(CMenu& menu) const;
+    /// Bars as a table of tab-separated lines, as other programs paste them.
+    std::string BarsText(std::span<const analysisdata> bars) const;
 
     /// The position and the layout that the chart saves, and the bars loaded: for a view that mirrors the chart.
     VQPRICE_KCHARTSTATUS& GetKChartStatus() { return m_KChartStatus; }
@@ -547,6 +554,8 @@ public:
     virtual void OnPopupRMenu_DataScale(CWnd* source, UINT flags, CPoint point);
     virtual void OnPopupRMenu_TimeScale(CWnd* source, UINT flags, CPoint point);
     virtual void OnPopupRMenu_DataRect(CWnd* source, UINT flags, CPoint point);
+    /// The menu of the window's title: whether the chart follows the view's date.
+    void OnPopupTitleMenu(CPoint screenPoint) override;
     /// Fills the period menu.
     virtual void CreatePopupMenu_SJZQ(CMenu& menu);
     /// Adds the user's own indicators to a pane's menu.

@@ -15,6 +15,7 @@ enum : UINT {
     Maximize = 36373,
     SelectIndicator = 36431,
     RangeRanking = 36466,
+    PastePattern = 36459,  ///< lays the bars on the clipboard over the candles
     CandleHollow = 0x200996,
     CandleSolid = 0x200997,
     CandleAverage = 0x200998,

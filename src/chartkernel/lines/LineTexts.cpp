@@ -57,7 +57,7 @@ std::vector<std::string> PriceVolumeTexts(const CVQChartLine& line, int item)
         return {"", "", ""};
     return {line.FormatValue(series[price_volume::Price].values[item]),
             Format("%1.0f", series[price_volume::Volume].values[item]),
-            Translated(PriceVolumeWord(static_cast<int>(series[price_volume::Move].values[item])))};
+            Translated(PriceVolumeWord(ToPixel(series[price_volume::Move].values[item])))};
 }
 
 std::string BarDateText(const analysisdata& bar, int period)

@@ -415,6 +415,15 @@ void Chart::OnPopupRMenu_TimeScale(CWnd* source, UINT, CPoint point)
     Track(menu, *source, point);
 }
 
+void Chart::OnPopupTitleMenu(CPoint screenPoint)
+{
+    CMenu menu;
+    menu.Add(TimeSync, Text("时间同步", kCommonTexts)).Check(m_nSynFlags & SynFlag::Time);
+    if (m_nSynFlags & SynFlag::Time)
+        menu.Add(TimeSyncMarker, Text("时间同步标记", kCommonTexts)).Check(m_nSynFlags & SynFlag::Marker);
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
 void Chart::OnPopupRMenu_DataScale(CWnd* source, UINT, CPoint point)
 {
     if (CMenu menu; CreateDataScaleMenu(source, menu))

@@ -230,6 +230,7 @@ bool CVQWndChartLine::OnCursorCommand(UINT command)
             PopupPaneMenu(m_rcChart.TopLeft() + CPoint{16, 16});
         break;
     case PaneCommand::ShowKData: ShowKDataView(true); break;
+    case PaneCommand::PastePattern: PasteKData(); break;
     case PaneCommand::ShowHistoryDay:
         if (const CVQView* parent = GetParentView(); parent && ctrl.count > 0)
             parent->PostMessage(WM_VQPROCESSOR, command, ctrl.Bar(ctrl.ClampItem(view.cursorItem)).date);
@@ -325,8 +326,10 @@ bool CVQWndChartLine::OnRangeCommand(UINT command)
             m_pChart->Drawings().MarkRange(m_nPane, first, last);
         break;
     case ChartCmd::CopyRange:
-        if (hasRange)
+        if (hasRange) {
             CopiedRange().assign(ctrl.bars.begin() + first, ctrl.bars.begin() + last + 1);
+            m_pChart->CopyStretchToClipboard(first, last);
+        }
         break;
     case ChartCmd::PasteRange:
         if (!CopiedRange().empty())
@@ -461,11 +464,13 @@ void CVQWndChartLine::PopupPaneMenu(CPoint point)
     }
     m_pChart->CreatePopupMenu_CQCL(menu.AddPopup(Translated("除权处理(&Q)")));
     m_pChart->CreatePopupMenu_SJZQ(menu.AddPopup(Translated("数据周期")));
-    if (const CVQChartLine* main = GetMainLine())
+    const CVQChartLine* main = GetMainLine();
+    if (main)
         m_pChart->CreatePopupMenu_ZBLX(menu.AddPopup(Translated("坐标类型")), *main);
     if (!m_bFixedLines)
         m_pChart->CreatePopupMenu_ZBGS(menu.AddPopup(Translated("指标个数")));
     m_pChart->CreatePopupMenu_KXTZ(menu.AddPopup(Translated("K线图形调整")));
+    m_pChart->AddPastePatternItem(menu);
     if (quotes::CanRefresh()) {
         menu.AddSeparator();
         menu.Add(ChartCmd::Reload, Translated("刷新数据(&F)"));

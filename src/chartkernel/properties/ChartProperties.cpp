@@ -241,6 +241,7 @@ void AddQuery(PropertyGroup& group, Chart& chart)
     group.Heading({"窗口K线数据初始画面"});
     group.Row({prop::Option("自动(时间段)", &settings.lockMode, LockMode::KeepDates), "光标定位在上次时间"});
     group.Row({prop::Option("自动(数据量)", &settings.lockMode, LockMode::LastBars), "光标定位在最后日期"});
+    group.Row({"", "以最后一次用鼠标调整的数据量为准"});
     group.Row(
         {prop::Option("固定数据量  ", &settings.lockMode, LockMode::FixedCount), prop::Number("", &settings.lockBars)});
     group.Row(

@@ -1,20 +1,28 @@
 // The instrument and period of a chart, and its refresh.
 
+#include "base/Bytes.h"
 #include "base/Calendar.h"
 #include "base/Format.h"
 #include "chartkernel/api/ChartDataRect.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
+#include "chartkernel/api/PaneCommands.h"
 #include "chartkernel/lines/LineHelpers.h"
 #include "chartkernel/window/ChartReader.h"
 #include "chartkernel/window/Summary.h"
+#include "formula/api/IndicatorKeys.h"
+#include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/PopTip.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/History.h"
 
 namespace tt::chartkernel {
 namespace {
 
 constexpr UINT kFlickerTimer = 1000;
+constexpr int kPaneMenuTexts = 1010;
 constexpr int kFlickerPeriod = 1000;
 
 std::vector<quotes::VQLPARAM_STOCKCODE> g_operateCodes;
@@ -131,6 +139,7 @@ void CVQWndPLXBaseChart::OnShowWindow(bool shown)
     }
     KillTimer(kFlickerTimer);
     m_pHotObject = nullptr;
+    HideVQPopTip();
     CloseTeleChannel();
     for (CVQWndChartLine* pane : Panes())
         pane->OnShowWindowLines(false);
@@ -142,7 +151,17 @@ void CVQWndPLXBaseChart::OnTimer(UINT id)
         DrawFlicker();
 }
 
-void CVQWndPLXBaseChart::CopyDataToClipboard() const
+void CVQWndPLXBaseChart::AddPastePatternItem(CMenu& menu) const
+{
+    const CVQWndChartLine* pane = Pane(m_KChartCtrl.pressedPane);
+    const CVQChartLine* main = pane ? pane->GetMainLine() : nullptr;
+    if (!main || main->Kind() != formula::IndicatorKey::KLine || GetDataFromClipboard(kKDataClipboardFormat).empty())
+        return;
+    menu.AddSeparator();
+    menu.Add(PaneCommand::PastePattern, GetVFCLanguageString(kPaneMenuTexts, "粘贴K线对比形态"));
+}
+
+std::string CVQWndPLXBaseChart::BarsText(std::span<const analysisdata> bars) const
 {
     constexpr int closingTime = TimeToSeconds(163000);
     const int period = m_KChartParamSet.period;
@@ -150,7 +169,7 @@ void CVQWndPLXBaseChart::CopyDataToClipboard() const
     const std::string_view price = PriceFormatOf(m_pStockHQ->decimals);
 
     std::string text = "Date\tTime\tOpen\tHigh\tLow\tClose\tVolume\tTurnover\t\r\n";
-    for (const analysisdata& bar : m_KChartCtrl.Bars()) {
+    for (const analysisdata& bar : bars) {
         const int time = wholeDays ? closingTime : bar.time;
         text += Format("%d-%02d-%02d\t%2d:%02d:%02d\t", YearOf(bar.date), MonthOf(bar.date), DayOf(bar.date),
                        time / 3600, time / 60 % 60, time % 60);
@@ -158,7 +177,31 @@ void CVQWndPLXBaseChart::CopyDataToClipboard() const
             text += Format(price, value) + '\t';
         text += Format("%1.0f\t%1.0f\t\r\n", bar.volume, bar.amount);
     }
-    CopyTextToSysClipboard(text);
+    return text;
+}
+
+void CVQWndPLXBaseChart::CopyDataToClipboard() const
+{
+    CopyTextToSysClipboard(BarsText(m_KChartCtrl.Bars()));
+}
+
+void CVQWndPLXBaseChart::CopyStretchToClipboard(int first, int last) const
+{
+    const auto bars = m_KChartCtrl.Bars();
+    if (first < 0 || first > last || last >= static_cast<int>(bars.size()) || !m_pStockHQ)
+        return;
+    const quotes::VQLPARAM_KCHARTDATACOPY stretch{
+        .market = MarketOf(m_pStockHQ->position),
+        .code = m_pStockHQ->code,
+        .fromDate = bars[first].date,
+        .fromTime = bars[first].time,
+        .toDate = bars[last].date,
+        .toTime = bars[last].time,
+        .period = m_KChartParamSet.DateType(),
+        .exRights = static_cast<ExRightsMode>(m_KChartParamSet.exRights),
+        .cleanPrice = m_KChartParamSet.cleanPrice != 0,
+    };
+    tt::CopyDataToClipboard(kKDataClipboardFormat, BytesOf(stretch), BarsText(bars.subspan(first, last - first + 1)));
 }
 
 }  // namespace tt::chartkernel

@@ -88,6 +88,8 @@ public:
     bool CreateAssistWndsSelectMenu(CMenu& menu) const;
     /// Adds a check box for each of them to a group of a property page.
     void SetPropertyAssistWnds(PropertyGroup& rows);
+    /// Whether the current mode has assist groups to offer.
+    bool HasAssistVQWnds() const;
 
     /// Windows were created, by a change of mode or as assist windows: the place to link them to the view.
     virtual void OnDynVQWndCreateAfter() {}

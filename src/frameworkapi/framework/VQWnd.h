@@ -66,6 +66,14 @@ public:
     virtual void OnKillVirtualFocus() {}
     bool HasVirtualFocus() const;
 
+    /// The user asked for the menu of the window's title (`screenPoint`, in screen coordinates): the strip above a
+    /// floating window of a docking area, or the title of the dock view whose main window it is. A window that has
+    /// such a menu tracks it there; by default it has none.
+    virtual void OnPopupTitleMenu(CPoint /*screenPoint*/) {}
+
+    /// A link of a pop tip that this window opened (`ShowVQPopTip`) was clicked.
+    virtual void OnVQTip(int /*command*/) {}
+
     /// Draws the window into another context, its top left corner at `origin`.
     void Print(CDC& dc, CPoint origin);
     /// Whether the running `OnDraw` serves `Print`.

@@ -208,28 +208,72 @@ void DockArea::Arrange()
             continue;
         place.window->OnSetVQWndDockSize();
         const std::size_t neighbour = std::ranges::find(shown, place.nextTo) - shown.begin();
+        const CSize floating{place.floatingSize.cx, place.floatingSize.cy + DockTitle::kHeight};
         requests.push_back({neighbour < shown.size() ? neighbour : 0, place.side, place.ratio,
-                            place.window->GetDockSize(), CRect::At(place.floatingAt, place.floatingSize)});
+                            place.window->GetDockSize(), CRect::At(place.floatingAt, floating)});
         shown.push_back(&place);
     }
-    const auto placements = ArrangeDocks(view.GetDockArea(), requests);
+    for (Place& place : places)
+        if (!place.IsShown())
+            place.title.reset();
+    const auto* frame = dynamic_cast<const CVQSuperFrameWnd*>(&view);
+    const bool customWidth = frame && frame->m_splitLines.flags & CVQSuperFrameWnd::SplitLines::CustomWidth;
+    const auto placements =
+        ArrangeDocks(view.GetDockArea(), requests, customWidth ? frame->m_splitLines.width : kSplitterWidth);
     std::vector<WndRef<CVQWnd>> windows;
     for (std::size_t index = 0; index < shown.size(); ++index) {
         shown[index]->placement = placements[index];
         windows.emplace_back(shown[index]->window);
     }
     for (std::size_t index = 0; index < windows.size(); ++index) {
-        if (windows[index])
-            windows[index]->MoveWindow(placements[index].rect);
-        if (windows[index] && index > 0 && requests[index].side == DockSide::Floating)
+        if (!windows[index])
+            continue;
+        const bool floating = index > 0 && requests[index].side == DockSide::Floating;
+        CRect rect = placements[index].rect;
+        PlaceTitle(*shown[index], rect, floating);
+        windows[index]->MoveWindow(rect);
+        if (floating)
             windows[index]->BringWindowToTop();
+    }
+}
+
+void DockArea::PlaceTitle(Place& place, CRect& rect, bool floating)
+{
+    if (!floating) {
+        place.title.reset();
+        return;
+    }
+    if (!place.title) {
+        place.title = MakeWnd<DockTitle>(*this, *place.window);
+        if (!place.title->Create(&view))
+            place.title.reset();
+    }
+    if (place.title) {
+        place.title->MoveWindow(rect.CutTop(std::min(DockTitle::kHeight, rect.Height())));
+        place.title->BringWindowToTop();
+        place.title->Invalidate();
     }
 }
 
 void DockArea::DrawSplitters(CDC& dc) const
 {
+    using Lines = CVQSuperFrameWnd::SplitLines;
+    const auto* frame = dynamic_cast<const CVQSuperFrameWnd*>(&view);
+    const Lines lines = frame ? frame->m_splitLines : Lines{};
+    const COLORREF color = lines.flags & Lines::CustomColor ? lines.color : view.m_frameColor.splitter;
     for (const Place& place : places)
-        dc.FillSolidRect(place.placement.splitter, view.m_frameColor.splitter);
+        dc.FillSolidRect(place.placement.splitter, color);
+    // The bars beside the current view, so that the user sees which one the keys reach.
+    const CVQView* current = frame ? frame->GetCurrentSplitView() : nullptr;
+    if (!current || !(lines.flags & Lines::CustomActiveBorder) || places.size() < 2)
+        return;
+    const int width = lines.flags & Lines::CustomWidth ? lines.width : kSplitterWidth;
+    const CRect around = current->GetRectInParent().Inflated(width, width);
+    for (const Place& place : places) {
+        const CRect& bar = place.placement.splitter;
+        if (!bar.IsRectEmpty() && bar.Intersects(around))
+            dc.FillSolidRect(bar.Intersected(around), lines.activeBorder);
+    }
 }
 
 void DockArea::TrackFloating(CVQWnd& window)
@@ -238,7 +282,17 @@ void DockArea::TrackFloating(CVQWnd& window)
         return;
     window.TrackMoveWindow(view.GetDockArea());
     if (const auto place = PlaceOf(&window); place != places.end())
-        place->floatingAt = window.GetRectInParent().TopLeft();
+        place->floatingAt = window.GetRectInParent().TopLeft() - CPoint{0, place->title ? DockTitle::kHeight : 0};
+    Layout();
+}
+
+void DockArea::MoveFloating(CVQWnd& window, CPoint at)
+{
+    const auto place = PlaceOf(&window);
+    if (place == places.end() || place == places.begin() || place->side != DockSide::Floating)
+        return;
+    place->floatingAt = at;
+    Layout();
 }
 
 bool DockArea::TrackSplitter(UINT message, CPoint point)

@@ -2,6 +2,7 @@
 
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "platform/framework/DockLayout.h"
+#include "platform/framework/DockTitle.h"
 
 #include <list>
 #include <map>
@@ -21,6 +22,7 @@ public:
         CPoint floatingAt{64, 48};
         CVQWnd* window = nullptr;
         OwnedWnd<CVQWnd> owned = {};
+        OwnedWnd<DockTitle> title = {};  ///< while the window floats
         DockPlacement placement = {};
 
         bool IsShown() const { return window && (window->GetStyle() & WS_VISIBLE); }
@@ -74,6 +76,8 @@ public:
 
     /// Lets the user drag a window, if it floats.
     void TrackFloating(CVQWnd& window);
+    /// Moves a floating window so that its title strip begins at that point of the view.
+    void MoveFloating(CVQWnd& window, CPoint at);
 
     /// Changes are laid out once, when the last of these ends.
     class Batch {
@@ -96,6 +100,8 @@ private:
     std::list<Place>::iterator PlaceOf(const CVQWnd* window);
     bool CreateIn(Place& place, CVQWnd& window, std::string_view title);
     void Arrange();
+    /// Gives a shown floating window its title strip, and takes it from any other.
+    void PlaceTitle(Place& place, CRect& rect, bool floating);
     std::vector<Choice>& Choices();
 
     CVQDataChannelCtrl m_store;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -120,9 +121,27 @@ void DressBar(QWidget& bar)
         QToolBar::separator { background: $line; width: 1px; margin: 4px 3px; })"));
 }
 
-void DressDock(QDockWidget& dock)
+/// A dock's title bar, which offers the menu of its view's title.
+class DockTitleBar : public QWidget {
+public:
+    explicit DockTitleBar(std::function<void(QPoint)> titleMenu) : m_titleMenu(std::move(titleMenu)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::RightButton && m_titleMenu)
+            m_titleMenu(event->globalPosition().toPoint());
+        else
+            QWidget::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void(QPoint)> m_titleMenu;
+};
+
+void DressDock(QDockWidget& dock, std::function<void(QPoint)> titleMenu)
 {
-    auto* bar = new QWidget;
+    auto* bar = new DockTitleBar(std::move(titleMenu));
     bar->setObjectName("dockTitle");
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QDockWidget;
+class QPoint;
 class QMainWindow;
 class QTabBar;
 class QWidget;
@@ -14,8 +15,9 @@ namespace tt::platform {
 void DressMainWindow(QMainWindow& window);
 void DressTabs(QTabBar& tabs);
 void DressBar(QWidget& bar);
-/// Gives the dock a slim title bar with its title and buttons to float and close it.
-void DressDock(QDockWidget& dock);
+/// Gives the dock a slim title bar with its title and buttons to float and close it. A right click on the bar calls
+/// `titleMenu` with the point on the screen.
+void DressDock(QDockWidget& dock, std::function<void(QPoint)> titleMenu = {});
 /// A flat button with a cross, for a tab.
 QWidget* MakeCloseButton(const std::function<void()>& clicked);
 /// Keeps the frame's colours from reaching a view and its controls.

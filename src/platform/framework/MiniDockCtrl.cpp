@@ -247,6 +247,11 @@ bool CVQMiniDockCtrl::CreateAssistWndsSelectMenu(CMenu& menu) const
     return !offered.empty();
 }
 
+bool CVQMiniDockCtrl::HasAssistVQWnds() const
+{
+    return !OfferedGroups(*m_area).empty();
+}
+
 void CVQMiniDockCtrl::SetPropertyAssistWnds(PropertyGroup& rows)
 {
     for (const auto& [command, group] : OfferedGroups(*m_area)) {

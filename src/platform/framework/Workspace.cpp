@@ -148,7 +148,14 @@ void Workspace::MakeDock(Pane& pane)
     auto* dock = pane.dock = new QDockWidget(ToQString(pane.info.title), &m_window);
     dock->setObjectName(QString::number(pane.info.id));
     dock->setWidget(new ViewHolder(pane.info.size));
-    DressDock(*dock);
+    // The menu of the title is that of the view's main window.
+    DressDock(*dock, [&pane](QPoint at) {
+        CVQView* view = pane.LiveView();
+        if (CVQWnd* main = view ? view->GetMainVQWnd() : nullptr)
+            main->OnPopupTitleMenu(FromQPoint(at));
+        else if (view)
+            view->OnPopupTitleMenu(FromQPoint(at));
+    });
     if (!m_window.restoreDockWidget(dock)) {
         m_window.addDockWidget(AreaOf(pane.info.place), dock);
         dock->hide();
@@ -317,8 +324,12 @@ void Workspace::MakeActive(CVQView* view)
     if (view) {
         std::erase_if(m_history, [&](HWND old) { return old == view->GetSafeHwnd() || !IsWindow(old); });
         m_history.insert(m_history.begin(), view->GetSafeHwnd());
-        if (CVQSuperFrameWnd* frame = view->GetParentFrame())
+        if (CVQSuperFrameWnd* frame = view->GetParentFrame(); frame && frame->m_current != view->GetVQWndID()) {
             frame->m_current = view->GetVQWndID();
+            // The lines around the current view move with it.
+            if (frame->m_splitLines.flags & CVQSuperFrameWnd::SplitLines::CustomActiveBorder)
+                frame->Invalidate();
+        }
     }
     if (previous)
         previous->OnActivateVQView(false);

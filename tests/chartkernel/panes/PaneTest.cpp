@@ -16,6 +16,8 @@
 #include "frameworkapi/framework/MainFrame.h"
 #include "support/chart/ChartInView.h"
 
+#include <numeric>
+
 namespace tt::chartkernel {
 namespace {
 
@@ -139,6 +141,31 @@ TEST_F(Panes, DropsReplaceOrOverlayAndStripsKeepTheirPlace)
     EXPECT_EQ(Pane(2).GetLineList().size(), 1u);
 }
 
+TEST_F(Panes, ASignalStripListsItsSignalsAndADoubleClickedOneMovesTheCursor)
+{
+    const DragData signals{PaneDrag::Indicator, 0, {}, VQPRICE_KCHARTLINEID{IndicatorKey::Doji}};
+    ASSERT_EQ(Pane(2).OnDragDropOver(signals, {100, 5}), DropEffect::Accept);
+    Pane(2).OnDragDrop(signals, {100, 5});
+    Pump();
+    const CVQChartLine& line = *Pane(2).GetMainLine();
+    const auto bars = line.SignalBars();
+    ASSERT_GE(bars.size(), 2u);
+
+    CVQWndChartLineData& strip = *line.LineDataWnd();
+    Click(strip, {6, 6});
+    ASSERT_EQ(strip.GetRecordCount(), std::ssize(bars));
+    EXPECT_TRUE(Shows(strip, bars.front().second == formula::SignalKind::Buy ? "买" : "卖"));
+
+    for (const int row : {0, static_cast<int>(bars.size()) - 1}) {
+        strip.SetFirstLine(row);
+        Pump();
+        DoubleClick(strip, strip.GetItemRect(row).CenterPoint());
+        EXPECT_EQ(Status().cursorItem, bars[row].first) << row;
+    }
+    Click(strip, {6, 6});
+    EXPECT_FALSE(Shows(strip, "标记时间")) << "the list is closed";
+}
+
 TEST_F(Panes, TheDialogOverlaysTheChosenIndicator)
 {
     AnswerModal([&](CWnd& dialog) {
@@ -181,6 +208,21 @@ TEST_F(Panes, TheBarTableAndTheChartShareTheirCursor)
     for (const KeyDescription& key : list.GetKeyDescriptions())
         keys.push_back(KeyName(key) + " " + key.text);
     EXPECT_THAT(keys, testing::IsSupersetOf({"Alt+E 编辑", "Alt+C 关闭", "Esc 关闭", "Space 环境菜单"}));
+
+    // Share counts pass 32 bits.
+    auto& capital = chart->m_KChartCtrl.capital.at(7);
+    capital.totalShares = 5'000'000'000;
+    capital.issuedShares = 3'000'000'000;
+    list.SetChartData(chart, market->bars[7].date, 0);
+    std::vector<int> order(list.GetHeads().size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_partition(order, [&](int column) {
+        return list.GetHeads()[column].title == "总股本" || list.GetHeads()[column].title == "发行市值";
+    });
+    list.SetHeadOrder(order);
+    Pump();
+    EXPECT_TRUE(Shows(list, "5000000000"));
+    EXPECT_TRUE(Shows(list, Format("%1.0f", 3e9 * market->bars[7].valuationPrice)));
 
     list.SelectTab(3);
     EXPECT_EQ(list.GetHeads()[9].title, "K值");

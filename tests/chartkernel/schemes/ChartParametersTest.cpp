@@ -1,4 +1,6 @@
 #include "KernelTerminal.h"
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartLine.h"
@@ -6,6 +8,7 @@
 #include "chartkernel/schemes/ParamScheme.h"
 #include "chartkernel/schemes/Templates.h"
 #include "formula/api/IndicatorKeys.h"
+#include "frameworkapi/framework/Environment.h"
 
 namespace tt::chartkernel {
 namespace {
@@ -113,11 +116,62 @@ TEST_F(ChartParameters, ATemplateRestoresItsPanesAndOnlyWhatItLocks)
     const TemplateLayout& saved = Kernel().Templates().FindTemplate(mode.guid)->layout;
     EXPECT_EQ(saved.PaneLines(1).front().kind, Key::MACD);
     EXPECT_EQ(saved.hotKey, 4);
+}
 
-    mode.layout.paneCount = 11;
-    Kernel().Templates().SaveTemplate(mode);
-    chart->SetAnalysisMode(mode.guid);
+TEST_F(ChartParameters, ATemplateFileWithBadCountsChangesNoChart)
+{
+    OpenChart();
+    chart->SetChartLineNumber(2);
+    chart->SetWndKChartLinePos();
+    VQKCHARTMAP_MODE good{.guid = UuidCreate(), .name = "好", .layout = {.locks = copied_part::Parameters}};
+    chart->SaveChartModeData(good);
+    ASSERT_EQ(good.layout.paneCount, 2);
+
+    const std::function<void(TemplateLayout&)> damages[] = {
+        [](TemplateLayout& layout) { layout.paneCount = 11; },
+        [](TemplateLayout& layout) { layout.paneCount = 0; },
+        [](TemplateLayout& layout) { layout.paneCount = -3; },
+        [](TemplateLayout& layout) { layout.lineCounts[1] = 9; },
+        [](TemplateLayout& layout) { layout.lineIds[0].instance = kMaxInstances; },
+        [](TemplateLayout& layout) { layout.lineIds[TemplateLayout::kLinesPerPane].kind = 12345; },
+    };
+    std::vector<GUID> damaged;
+    for (const auto& damage : damages) {
+        VQKCHARTMAP_MODE mode = good;
+        mode.guid = damaged.emplace_back(UuidCreate());
+        damage(mode.layout);
+        Kernel().Templates().SaveTemplate(mode);
+    }
+    Kernel().Templates().SaveTemplate(good);
+    chart.reset();
+    Restart();
+    OpenChart();
+    chart->SetChartLineNumber(3);
+    chart->SetWndKChartLinePos();
+    for (std::size_t index = 0; index < damaged.size(); ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(Kernel().Templates().FindTemplate(damaged[index])) << "kept as the file has it";
+        chart->SetAnalysisMode(damaged[index]);
+        EXPECT_EQ(chart->Panes().size(), 3u);
+    }
+    chart->SetAnalysisMode(good.guid);
     EXPECT_EQ(chart->Panes().size(), 2u);
+}
+
+TEST_F(ChartParameters, ADamagedTemplateFileIsKeptAsideAndReported)
+{
+    Kernel().Templates().SaveTemplate({.guid = UuidCreate(), .name = "甲", .layout = {.paneCount = 1}});
+    const Path file = *ResolvePath(GetUserDocumentPath() + "\\MyMapMode.tmp");
+    frame.reset();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const Bytes garbage(300, 0x5a);
+    ASSERT_TRUE(ReplaceFile(file, garbage));
+
+    const std::size_t reports = Boxes().size() + Notices().size();
+    Restart();
+    EXPECT_TRUE(Kernel().Templates().Templates().empty());
+    EXPECT_EQ(*ReadFile(file.native() + ".damaged"), garbage);
+    EXPECT_GT(Boxes().size() + Notices().size(), reports);
 }
 
 }  // namespace

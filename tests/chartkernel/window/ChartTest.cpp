@@ -6,6 +6,7 @@
 #include "chartkernel/api/ChartParamete.h"
 #include "chartkernel/api/ChartRelated.h"
 #include "chartkernel/api/ChartResource.h"
+#include "chartkernel/api/PaneCommands.h"
 #include "chartkernel/api/Periods.h"
 #include "chartkernel/lists/Localizer.h"
 #include "chartkernel/schemes/SimulateScheme.h"
@@ -15,6 +16,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Printing.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Requests.h"
 #include "support/chart/ChartInView.h"
 
@@ -183,6 +185,50 @@ TEST_F(Chart, ACopiedRangeIsPastedAsSimulatedBars)
     EXPECT_GT(ctrl.Bar(ctrl.count - 1).date, ctrl.Bar(ctrl.realCount - 1).date);
 }
 
+TEST_F(Chart, ACopiedRangeIsLaidOverAnotherSecurityAsAPatternThatIsDraggedAndRemoved)
+{
+    constexpr UINT kDeletePattern = 8598;
+    chart->SetStatisticsRange(kBars - 30, kBars - 21);
+    Settings().statActive = StatMode::Range;
+    Press('C', Modifier::Ctrl);
+    ASSERT_EQ(GetDataFromClipboard(kKDataClipboardFormat).size(), sizeof(quotes::VQLPARAM_KCHARTDATACOPY));
+    EXPECT_NE(GetTextFromSysClipboard().find("Date\tTime"), std::string::npos) << "a table for other programs";
+
+    chart->SetKChartStockCode(market->Quote("SH"));
+    const int start = kBars - 40;
+    chart->SetCursorPos(market->bars[start].date);
+    Pump();
+    CVQWndChartLine& pane = *chart->Pane(0);
+    ChooseMenu("粘贴K线对比形态");
+    pane.OnVQProcessor(ChartCmd::ContextMenu, 0);
+    Pump();
+
+    // Each pasted bar is drawn at the price of the cursor bar times its own move since the first.
+    const CVQChartLine& candles = *pane.GetMainLine();
+    const double factor = market->bars[start].close / market->bars[kBars - 30].close;
+    const auto onPatternBar = [&](int bar, int shift) {
+        const analysisdata& copied = market->bars[kBars - 30 + bar];
+        return CPoint{candles.GetXFromItem(start + bar + shift), candles.GetYFromValue(copied.high * factor) + 1};
+    };
+    const auto offersRemoval = [&](CPoint point) {
+        LastMenu() = {};
+        RightClick(pane, point);
+        const MenuItem* item = LastMenu().Find(kDeletePattern);
+        return item && item->text == "删除对比“平安银行”";
+    };
+    EXPECT_TRUE(offersRemoval(onPatternBar(4, 0)));
+
+    Drag(pane, onPatternBar(4, 0), onPatternBar(4, 3));
+    EXPECT_FALSE(offersRemoval(onPatternBar(1, 0))) << "moved away from there";
+    EXPECT_TRUE(offersRemoval(onPatternBar(1, 3)));
+
+    AnswerBox(IDYES);
+    ChooseMenu(kDeletePattern);
+    RightClick(pane, onPatternBar(1, 3));
+    Pump();
+    EXPECT_FALSE(offersRemoval(onPatternBar(1, 3)));
+}
+
 TEST_F(Chart, AValueTipNamesTheBarUnderTheMouse)
 {
     chart->m_KChartParamSet.showValueTips = 1;
@@ -253,6 +299,29 @@ TEST_F(Chart, InsertedAndDeletedPanesAreSavedInTheirOrder)
     chart->SetChartLineNumber(1);
     chart->SendCommand(Menu(ChartCmd::ChangeLineFirst, IndicatorKey::MACD));
     EXPECT_EQ(PaneKinds().at(2), IndicatorKey::MACD);
+}
+
+TEST_F(Chart, AComparedCodeIsSetOnlyOnAnExistingPaneAndCutToItsField)
+{
+    chart->Pane(2)->ChangeMainLine({IndicatorKey::PriceComparison});
+    const auto code = [&] { return std::string(chart->Pane(2)->GetMainLine()->m_Param[0].Text()); };
+    const struct {
+        std::string text;
+        std::int64_t pane;
+        int result;
+        std::string code;
+    } cases[] = {
+        {"SH000001", 2, 1, "SH000001"},
+        {"SZ399001", 10, 0, "SH000001"},
+        {"SZ399001", -1, 0, "SH000001"},
+        {"SZ399001", 7, 1, "SH000001"},  // a pane that this layout does not show
+        {std::string(40, '9'), 2, 1, std::string(15, '9')},
+    };
+    for (const auto& [text, pane, result, stored] : cases) {
+        SCOPED_TRACE(testing::Message() << text << " on pane " << pane);
+        EXPECT_EQ(chart->SetVQData("SetZBCode_Ext", text.c_str(), pane).Int(), result);
+        EXPECT_EQ(code(), stored);
+    }
 }
 
 TEST_F(Chart, OverlaysToggleAndASixthIsRefused)

@@ -11,6 +11,27 @@ namespace {
 
 using Docking = SampleTerminal;
 
+TEST_F(Docking, WindowsDockedAlongOneSideLeaveTheirNeighbourTwoFifths)
+{
+    ChartView& view = Chart();
+    CVQWnd& main = *view.GetMainVQWnd();
+    const CSize area = view.GetClientRect().Size();
+    std::vector<OwnedWnd<Panel>> panels;
+    for (const DockSide side : {DockSide::Left, DockSide::Left, DockSide::Right, DockSide::Bottom}) {
+        auto& panel = panels.emplace_back(MakeWnd<Panel>());
+        ASSERT_TRUE(panel->CreateDocked("旁", view, 300 + static_cast<int>(panels.size())));
+        view.DockVQWnd(*panel, &main, side, 0.3f);
+    }
+    Pump();
+    // With the board at the right, four share the width at 0.3 or 0.25: all are narrowed alike.
+    const double scale = 0.6 / (0.25 + 3 * 0.3);
+    for (const auto& panel : panels | std::views::take(3))
+        EXPECT_NEAR(panel->GetRectInParent().Width(), 0.3 * scale * area.cx, 1);
+    EXPECT_NEAR(view.Window(kBoard)->GetRectInParent().Width(), 0.25 * scale * area.cx, 1);
+    EXPECT_GE(main.GetRectInParent().Width(), 0.4 * area.cx - 4 * 3);
+    EXPECT_NEAR(panels[3]->GetRectInParent().Height(), 0.3 * area.cy, 1) << "a window below counts apart";
+}
+
 TEST_F(Docking, AModeCreatesItsWindowsMainFirstAndKeepsThoseItShares)
 {
     ChartView& view = Chart();
@@ -74,6 +95,41 @@ TEST_F(Docking, AFloatingWindowStaysWhereItIsDragged)
     Drag(view, before.CenterPoint(), before.CenterPoint() + CPoint{300, 0});
     view.Reflash();
     EXPECT_GT(board.GetRectInParent().left, before.left + 100);
+}
+
+TEST_F(Docking, AFloatingWindowsTitleStripShowsItsCaptionMovesItAndOpensItsTitleMenu)
+{
+    ChartView& view = Chart();
+    Panel& board = *view.Window(kBoard);
+    view.DockVQWnd(board, nullptr, DockSide::Floating, 0);
+    const CRect before = board.GetRectInParent();
+    const CPoint onStrip{before.left + 40, before.top - 8};
+    EXPECT_TRUE(std::ranges::any_of(Texts(view), [&](const ShownText& shown) {
+        return shown.text == "报价板" && shown.rect.bottom <= before.top;
+    }));
+
+    RightClick(view, onStrip);
+    ASSERT_EQ(board.titleMenus.size(), 1u);
+    EXPECT_EQ(board.titleMenus[0], view.ClientToScreen(onStrip));
+
+    Drag(view, onStrip, onStrip + CPoint{120, 60});
+    EXPECT_EQ(board.GetRectInParent(), before.Moved(120, 60));
+    // Docked again, it has no strip.
+    view.DockVQWnd(board, view.Window(kList), DockSide::Right, 0.25f);
+    const CRect docked = board.GetRectInParent();
+    RightClick(view, {docked.left + 40, docked.top + 8});
+    EXPECT_EQ(board.titleMenus.size(), 1u);
+}
+
+TEST_F(Docking, TheTitleMenuOfADockViewIsThatOfItsMainWindow)
+{
+    ActiveVQView(kTicketView);
+    Pump();
+    auto& ticket = dynamic_cast<TicketView&>(*FindVQView(kTicketView));
+    const CPoint onTitle = ticket.MapPoint({40, -14}, *frame);
+    RightClick(*frame, onTitle);
+    ASSERT_EQ(ticket.form.titleMenus.size(), 1u);
+    EXPECT_EQ(ticket.form.titleMenus[0], frame->ClientToScreen(onTitle));
 }
 
 TEST_F(Docking, ASchemeCarriesLooksButNotStateAlsoForWindowsOfOtherModes)

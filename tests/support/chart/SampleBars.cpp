@@ -53,6 +53,14 @@ SampleBars::SampleBars()
             return packet.count = static_cast<int>(given.size());
         }),
         TranslateKDataCycle.Serve([](int, Mb1900KDataPacket& packet) { return packet.count; }),
+        ReadPasteKData.Serve([this](const VQLPARAM_KCHARTDATACOPY& stretch) {
+            std::vector<analysisdata> copied;
+            if (stretch.code == "000001")
+                for (const analysisdata& bar : bars)
+                    if (bar.date >= stretch.fromDate && bar.date <= stretch.toDate)
+                        copied.push_back(bar);
+            return copied;
+        }),
         ReadHistoryTicks.Serve([this](Code, MarketText market, VQHistoryTickData_Head& day) {
             day.previousClose = 10;
             day.quote = Quote(market);

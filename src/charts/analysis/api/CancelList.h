@@ -43,6 +43,8 @@ public:
     /// The minutes up to that of the last event, which is still open.
     const std::vector<CancelMinute>& Minutes() const { return m_minutes; }
     int ClosedMinutes() const { return std::max(static_cast<int>(m_minutes.size()) - 1, 0); }
+    /// The minute that the events at that time count in, or -1 outside the sessions.
+    int MinuteOf(std::uint32_t seconds) const;
 
 private:
     struct Level {

@@ -22,9 +22,11 @@ namespace IntradayWnd {
 enum : int {
     Board = 0,
     TickList = 11,
+    HKBrokerQueue = 14,
     AskBidList = 15,
     DataWindow = 16,
     OrderQueue = 17,
+    HKLinks = 18,
     StepList = 19,
     MarketStatistics = 22,
     CancelList = 23,

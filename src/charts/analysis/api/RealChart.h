@@ -135,7 +135,7 @@ protected:
 private:
     /// The companion windows that the user has asked for, as they are saved.
     struct AssistFlags {
-        std::uint8_t spare[2] = {};
+        std::uint8_t hkBrokerQueue = 0, hkLinks = 0;  ///< shown for Hong Kong securities only
         std::uint8_t cancelList = 0, askBidList = 0, deepAnalysis = 0;
         std::uint8_t reserved[11] = {};
     };
@@ -148,6 +148,11 @@ private:
     const FieldColors& Colors() const;
     CVQWnd* Companion(int id) const;
     bool IsCompanionShown(int id) const;
+    /// Whether the strip of new and cancelled orders lies over the label bars: while their list is shown.
+    bool ShowsCancelMarks() const;
+    /// Lays the chart out again when that strip came or went.
+    void FitCtrlLabel();
+    void DrawCancelMarks(CDC& dc, const CRect& strip);
 
     void RegisterKeys();
     void RegisterBlocks();

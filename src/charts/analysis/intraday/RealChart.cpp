@@ -358,6 +358,8 @@ void CVQWndRealChart::ShowHKAccWnd()
         {IntradayWnd::MarketStatistics, deep && m_RChartSet.marketStatisticsShown},
         {IntradayWnd::CancelList, hasBook && m_AssistFlags.cancelList},
         {IntradayWnd::DeepAnalysis, m_AssistFlags.deepAnalysis != 0},
+        {IntradayWnd::HKBrokerQueue, hongKong && m_AssistFlags.hkBrokerQueue},
+        {IntradayWnd::HKLinks, hongKong && m_AssistFlags.hkLinks},
     };
     // The view reports each change back, but a window that this security lacks is still wanted for the next.
     const auto choices = std::tuple(m_AssistFlags, m_RChartSet.level2WindowsShown, m_RChartSet.marketStatisticsShown);
@@ -365,7 +367,13 @@ void CVQWndRealChart::ShowHKAccWnd()
         if (show != IsCompanionShown(id))
             view->ShowAssistVQWnd(id, show ? Showing::Show : Showing::Hide);
     std::tie(m_AssistFlags, m_RChartSet.level2WindowsShown, m_RChartSet.marketStatisticsShown) = choices;
+    FitCtrlLabel();
     Invalidate();
+}
+
+bool CVQWndRealChart::ShowsCancelMarks() const
+{
+    return IsMainIntraday() && !ShowsList() && m_AssistFlags.cancelList && HasOrderBook(Quote());
 }
 
 void CVQWndRealChart::OnBeforeShowAssistVQWnd(int id, bool show)
@@ -374,11 +382,14 @@ void CVQWndRealChart::OnBeforeShowAssistVQWnd(int id, bool show)
     case IntradayWnd::AskBidList: m_AssistFlags.askBidList = show; break;
     case IntradayWnd::CancelList: m_AssistFlags.cancelList = show; break;
     case IntradayWnd::DeepAnalysis: m_AssistFlags.deepAnalysis = show; break;
+    case IntradayWnd::HKBrokerQueue: m_AssistFlags.hkBrokerQueue = show; break;
+    case IntradayWnd::HKLinks: m_AssistFlags.hkLinks = show; break;
     case IntradayWnd::MarketStatistics: m_RChartSet.marketStatisticsShown = show; break;
     case IntradayWnd::OrderQueue:
     case IntradayWnd::StepList: m_RChartSet.level2WindowsShown = show; break;
     default: break;
     }
+    FitCtrlLabel();
     Invalidate();
 }
 

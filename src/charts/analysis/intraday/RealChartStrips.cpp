@@ -20,7 +20,7 @@ namespace {
 
 using namespace chartkernel;
 
-constexpr int kModeTabsHeight = 20, kIndicatorHeight = 8, kItemGap = 8, kYearEnd = 1231;
+constexpr int kModeTabsHeight = 20, kIndicatorHeight = 8, kItemGap = 8, kYearEnd = 1231, kCancelMarksHeight = 56;
 
 // Values of `VQEZPROGRAM_LIST::placement`.
 enum : int { kMainChart = 1, kOverlay, kOwnPane };
@@ -221,14 +221,16 @@ void CVQWndRealChart::OnDataRect_LButtonDown(CWnd*, UINT, CPoint point)
 
 int CVQWndRealChart::OnCtrlLable_SetHeight()
 {
-    return m_bShowCtrlLabel ? m_nCtrlLabelHeight : 0;
+    return (m_bShowCtrlLabel ? m_nCtrlLabelHeight : 0) + (ShowsCancelMarks() ? kCancelMarksHeight : 0);
 }
 
 void CVQWndRealChart::OnCtrlLable_Draw(CDC& dc, const CRect& rect)
 {
+    CRect rest = rect;
+    if (ShowsCancelMarks())
+        DrawCancelMarks(dc, rest.CutTop(kCancelMarksHeight));
     CreateFunctionLabel();
     CreateMyRChartLineTable();
-    CRect rest = rect;
     m_functionLabel.SetTabPos(rest.CutRight(std::min(m_functionLabel.GetTabsWidth() + 2, rest.Width())));
     m_lineLabel.SetTabPos(rest);
     for (CDockViewTabCtrl* bar : {&m_functionLabel, &m_lineLabel}) {

@@ -1,6 +1,8 @@
 #include "charts/analysis/news/NewsIndex.h"
 
 #include "base/Bytes.h"
+#include "base/FileTime.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
 
@@ -41,6 +43,14 @@ std::optional<Path> NewsTextPath(const Path& root, std::string_view file)
 std::string NewsTextServerPath(std::string_view file)
 {
     return Format("..\\news\\%s", file);
+}
+
+bool MatchesNewsRecord(const Path& text, const VQNEWSINDEX_RECORD& record)
+{
+    const auto written = GetFileTime(text);
+    const auto size = FileSize(text);
+    return written && size && (record.size <= 0 || *size == static_cast<std::uint64_t>(record.size)) &&
+           std::pair(written->date, written->time) >= std::pair(record.date, record.time);
 }
 
 }  // namespace tt::charts

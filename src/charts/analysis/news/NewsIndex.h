@@ -24,4 +24,8 @@ std::optional<Path> NewsTextPath(const Path& root, std::string_view file);
 /// The same on the server.
 std::string NewsTextServerPath(std::string_view file);
 
+/// Whether a stored text is the one that its index record names: as large as the record says, and written no
+/// earlier than the record's stamp. Another is incomplete or from before the item was renewed.
+bool MatchesNewsRecord(const Path& text, const VQNEWSINDEX_RECORD& record);
+
 }  // namespace tt::charts

@@ -73,25 +73,27 @@ void CVQWndNewsText::ShowNewsRecord(const Record* record)
     m_noNews = record == nullptr;
     m_record = record ? *record : Record{};
     m_firstLine = 0;
-    ReadText();
     if (record) {
         const std::string server = NewsTextServerPath(m_record.file.view());
         if (NewsTextPath(DataRoot(), m_record.file.view()) &&
             (server != m_requested || m_request == quotes::kNoRequest)) {
             m_requested = server;
+            m_answered = false;
             m_request = quotes::RequestFileIfNewer(GetSafeHwnd(), m_request, server);
         }
     }
+    // Without a connection what is stored is all there is.
+    ReadText(m_answered || m_request == quotes::kNoRequest);
     Invalidate();
 }
 
-void CVQWndNewsText::ReadText()
+void CVQWndNewsText::ReadText(bool answered)
 {
     m_text.clear();
-    if (m_noNews)
-        return;
-    // A name that would lead out of the news folder is neither read nor fetched.
-    if (const auto path = NewsTextPath(DataRoot(), m_record.file.view()))
+    // A name that would lead out of the news folder is neither read nor fetched. A text that the index has renewed
+    // since it was stored waits for the server, which keeps it when it has none newer.
+    if (const auto path = m_noNews ? std::nullopt : NewsTextPath(DataRoot(), m_record.file.view());
+        path && (answered || MatchesNewsRecord(*path, m_record)))
         if (const auto bytes = ReadFile(*path))
             m_text.assign(TextOf(*bytes));
     OnSize(GetClientRect().Size());
@@ -160,7 +162,8 @@ bool CVQWndNewsText::OnVQProcessor(UINT command, CommandValue argument)
 {
     switch (command) {
     case quotes::FEED_NOTICE_DONE:
-        ReadText();
+        m_answered = true;
+        ReadText(true);
         Invalidate();
         return true;
     case 32100: ScrollTo(m_firstLine - 1); return true;

@@ -36,7 +36,8 @@ private:
         TextColors normal{0x0000FF, 0xD7D7D7, 0xD7D7D7};
         TextColors active{0x0000FF, 0xFFFFFF, 0xFFFFFF};
     };
-    void ReadText();
+    /// Reads the stored text; until the server has answered, only one that matches the record.
+    void ReadText(bool answered);
     void ScrollTo(int line);
     int LinesPerPage() const;
 
@@ -49,6 +50,7 @@ private:
     int m_firstLine = 0;
     std::string m_requested;
     quotes::RequestId m_request = quotes::kNoRequest;
+    bool m_answered = false;  ///< the server has answered the request for `m_requested`
     CRect m_headRect;
     CVQScrollBar m_scroll{CVQScrollBar::Direction::Vertical};
 };

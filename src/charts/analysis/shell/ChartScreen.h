@@ -39,6 +39,10 @@ public:
     /// Checks and greys the items of a main menu.
     virtual void SetAppCommandMenuStatus(CMenu& menu) = 0;
     virtual std::string GetPLXChartViewTitle() = 0;
+    /// The classes that the view can list, with their keys, the current one marked.
+    virtual void CreateStockClassTypeFrameMenu(CMenu& menu) = 0;
+    /// The markets of the view's class, those shown checked.
+    virtual void CreateMarketFrameMenu(CMenu& menu) = 0;
 
     /// It follows the securities of the other views in its frame.
     std::int32_t m_nWndSync = 0;

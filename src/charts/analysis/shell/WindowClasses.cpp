@@ -15,6 +15,7 @@
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
+#include "charts/analysis/detail/market/MarketDynStatView.h"
 #include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/list/SelectPriceField.h"
@@ -88,10 +89,9 @@ void RegisterWindowClasses()
     for (const auto& [id, title] :
          {std::pair{kInvestmentCalculatorViewId, "投资计算器"}, std::pair{kProfitCalculatorViewId, "利润计算器"}})
         LoadDockView({.id = id, .title = title, .viewClass = RuntimeClassOf<CVQCalcView>(), .size = {310, 200}});
-    LoadDockView({.id = kSynchReviewViewId,
-                  .title = "同步解盘",
-                  .viewClass = RuntimeClassOf<CVQSynchChartView>(),
-                  .size = {900, 600}});
+    for (const auto& [id, title] :
+         {std::pair{kSynchReviewViewId, "同步解盘"}, std::pair{kSecondSynchReviewViewId, "同步解盘(2)"}})
+        LoadDockView({.id = id, .title = title, .viewClass = RuntimeClassOf<CVQSynchChartView>(), .size = {900, 600}});
     LoadDockView({.id = kPlaybackViewId,
                   .title = "走势回放",
                   .viewClass = RuntimeClassOf<CVQHistoryRChartView>(),

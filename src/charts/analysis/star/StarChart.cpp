@@ -399,6 +399,10 @@ bool CVQWndStarChart::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     case Properties:
     case ViewProperties: ActivePropertyPage(); return true;
+    case ShowAssists:
+        if (CVQMiniDockCtrl* dock = GetMiniDockCtrl())
+            dock->ShowAssistVQWnds(0, m_openedByAppCommand ? Showing::Show : Showing::Toggle);
+        return true;
     case CVQWndStar::GridLines:
         m_settings.colors.xGrid.shown = !m_settings.colors.xGrid.shown;
         m_settings.colors.yGrid.shown = m_settings.colors.xGrid.shown;

@@ -21,6 +21,7 @@ public:
         Properties = 33600,
         TradedOnly = 2097531,
         ViewProperties = 2097564,
+        ShowAssists = 2097565,
         ToggleScale = 2097613,
         EditDefine = 2097619,
         DeleteDefine,
@@ -52,6 +53,8 @@ public:
     /// Removes the current definition once the user has confirmed.
     void DeleteCurrentDefine(bool confirmed);
     void SetAppCommandMenuStatus(CMenu& menu);
+    /// The chart was opened by a command of the main menus: its assist key then only shows the view's windows.
+    void SetAppCommand() { m_openedByAppCommand = true; }
     /// Takes up the day that the view shows, reading its quotes when it is a past one; 0 for today.
     int ReadHistoryQuotes(int mode);
 
@@ -95,6 +98,7 @@ private:
     CRect m_titleRect;
     int m_tickCount = 0;
     bool m_busy = false;
+    bool m_openedByAppCommand = false;
 };
 
 /// Asks the user for a definition's name and fields; false when cancelled.

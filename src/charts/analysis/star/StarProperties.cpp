@@ -1,8 +1,10 @@
 // The property pages of the star chart: its look, the reference lines of both axes and the side lists.
 
 #include "charts/analysis/Language.h"
+#include "charts/analysis/kline/KChartHost.h"
 #include "charts/analysis/star/StarChart.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/framework/MiniDockCtrl.h"
 
 namespace tt::charts {
 namespace {
@@ -80,6 +82,12 @@ bool CVQWndStarChart::OnSetPropertyInfo(PropertyPages& pages)
     lists.Row({"报价颜色", prop::Color("涨", &colors.listRising), prop::Color("跌", &colors.listFalling),
                prop::Color("平", &colors.listLevel)});
     lists.ListRows(&fonts.lists, &colors.lists, &m_settings.listSet);
+
+    // In an analysis view the chart also sets the view's quote colours, its board and its assist windows.
+    if (auto* view = FindAncestor<KChartHost>())
+        view->AddQuoteProperties(pages);
+    if (CVQMiniDockCtrl* dock = GetMiniDockCtrl(); dock && dock->HasAssistVQWnds())
+        dock->SetPropertyAssistWnds(pages.AddPage(Tr("辅助信息")).AddGroup());
     return true;
 }
 

@@ -10,13 +10,17 @@
 #include "chartkernel/api/ChartRelated.h"
 #include "chartkernel/api/KeyTip.h"
 #include "charts/analysis/Language.h"
+#include "charts/analysis/api/BrokerQueue.h"
 #include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/MatchList.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/kline/companions/MoneyFlowChart.h"
 #include "charts/analysis/kline/companions/Radar.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/list/MultiList.h"
+#include "charts/analysis/news/NewsList.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/wizard/GuideMenu.h"
@@ -251,6 +255,16 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
         cancels->SetListSet(&m_PanColor, &m_cancelColors);
         cancels->SetVQScrollColorSet(m_PanColor.scroll);
         cancels->SetRChartWnd(GetMainVQWnd());
+    } else if (auto* brokers = dynamic_cast<CVQWndHKSecDetailQueue*>(&window)) {
+        // A window that has never been saved takes the colours of its kind.
+        if (!brokers->hostFlag)
+            brokers->InitilizeSet();
+        brokers->SetStockHQ(&m_StockHQ);
+    } else if (auto* links = dynamic_cast<CVQWndHKLinkSecurity*>(&window)) {
+        links->SetSetInfo({&m_PanFont, &m_PanColor, &m_PanSet, &m_fieldColors});
+        if (const auto* chart = dynamic_cast<const CVQWndRealChart*>(GetMainVQWnd()))
+            links->SetRChartSet(chart->m_RChartColor);
+        links->SetStockHQ(&m_StockHQ);
     } else if (auto* market = dynamic_cast<CVQWndLevel2MarketDynStat*>(&window)) {
         market->SetListSet(&m_statFont, &m_statColor, &m_statSet, &m_marketStatSet);
         market->SetLinksInfoSet(nullptr, &m_fieldColors, &m_PanColor);
@@ -259,6 +273,8 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
         market->SetStockHQ(&m_StockHQ);
     } else if (auto* history = dynamic_cast<CVQWndRealChart_Mini*>(&window)) {
         history->SetSetInfo(&m_fieldColors, &m_PanColor);
+        // The past day's chart looks like the grid's intraday charts, dark in a dark view.
+        history->SetToRChartPan(nullptr, &m_gridColor.intraday, nullptr);
         history->SetStockHQ(&m_StockHQ);
     } else if (auto* star = dynamic_cast<CVQWndStarChart*>(&window)) {
         star->SetLabelDefine(&m_LabelDefine);
@@ -438,15 +454,24 @@ void CVQPLXChartView::SetPriceFieldColor()
 
 std::string CVQPLXChartView::GetPLXChartViewTitle()
 {
+    CVQWnd* main = GetMainVQWnd();
     const std::string security = Format("%s%s", m_StockHQ.code, m_StockHQ.name);
     if (MainWindow<CVQWndPriceList>())
-        return GetMainVQWnd()->GetWindowText().empty() ? Tr("行情报价列表") : GetMainVQWnd()->GetWindowText();
+        return main->GetWindowText().empty() ? Tr("行情报价列表") : main->GetWindowText();
+    if (MainWindow<CVQWndStarChart>())
+        return main->GetWindowText();
     if (MainWindow<CVQWndRealChart>())
         return Format(Tr("走势图(%s)"), security);
     if (MainWindow<CVQWndKChart>())
         return Format(Tr("K线图(%s)"), security);
     if (MainWindow<CVQWndMultiChart>())
         return Tr("综合浏览");
+    if (MainWindow<CVQWndNewsList>())
+        return Tr("新闻信息");
+    if (MainWindow<CVQWndMatchList>())
+        return Tr("成交回报");
+    if (MainWindow<CVQWndMultiList>())
+        return Tr("综合排行");
     return {};
 }
 

@@ -67,6 +67,8 @@ public:
 
     void SetSynStockCode(std::string_view code, std::string_view market) override;
     void SetSynStockMenu(CMenu& menu) override;
+    void CreateStockClassTypeFrameMenu(CMenu& menu) override;
+    void CreateMarketFrameMenu(CMenu& menu) override;
     void AddQuoteProperties(PropertyPages& pages) override;
     void AddListPages(PropertyPages& pages, const VQPRICELIST_FIELDDEF& columns, bool mainWindow) override;
     PageTurns GetPageTurns() override;
@@ -119,11 +121,11 @@ public:
     void OnPrint(CDC& dc, const CPrintInfo& page) override;
 
 protected:
-    /// A step of the history that Backspace walks back.
+    /// A step of the history that Backspace walks back. The security is not part of it: going back shows the
+    /// earlier screen with the security that the user has turned to since.
     struct Step {
         int mode = 0;
         winInformation list;
-        SecurityKey security;
     };
 
     /// Fills the defaults of a derived view; runs before the saved blocks are registered.
@@ -260,6 +262,9 @@ protected:
     std::int32_t m_nMainMode = 0;
 
 private:
+    // ViewProperties.cpp
+    /// The groups of a Hong Kong security's broker queues and linked securities.
+    void AddHongKongGroups(PropertyPage& page);
     // ViewTemplates.cpp
     void RegisterKeys();
     void AddTemplates();
@@ -296,6 +301,9 @@ private:
     // ChartViewRanges.cpp
     bool ZoomKLine(bool fewer);
     bool ShowChartScheme(const chartkernel::VQLPARAM_KCHARTSCHEMES* request);
+    // ChartViewToolBar.cpp
+    bool OnToolBarMenu(UINT command);
+    void PopupToolBarMenu(UINT button, const CMenu& menu);
     // ChartViewSaved.cpp
     void SeedWinInfo();
     void LoadSavedSecurity();

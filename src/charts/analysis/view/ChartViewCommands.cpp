@@ -188,7 +188,7 @@ void CVQPLXChartView::PushHistory(int shownMode)
         m_history.erase(m_history.begin());
         --m_nHistoryPos;
     }
-    Step& step = m_history.emplace_back(shownMode, m_WinInfo, SecurityKey{m_StockHQ.market, m_StockHQ.code});
+    Step& step = m_history.emplace_back(shownMode, m_WinInfo);
     // What the list computed for its class is computed again.
     step.list.calculatedValues = {};
     ++m_nHistoryPos;
@@ -202,7 +202,7 @@ void CVQPLXChartView::Retrace(int to)
     if (m_nHistoryPos == static_cast<int>(m_history.size())) {
         if (to > m_nHistoryPos)
             return;
-        m_history.emplace_back(m_nMainMode, m_WinInfo, SecurityKey{m_StockHQ.market, m_StockHQ.code});
+        m_history.emplace_back(m_nMainMode, m_WinInfo);
         m_history.back().list.calculatedValues = {};
     }
     if (to >= static_cast<int>(m_history.size()))
@@ -210,7 +210,6 @@ void CVQPLXChartView::Retrace(int to)
     m_nHistoryPos = to;
     const Step step = m_history[to];
     RestoreWinInfoValues(m_WinInfo, step.list);
-    GetStockHQPriceData(step.security.code.view(), step.security.market.view());
     m_nMainMode = step.mode;
     ChangePLXChart(m_nMainMode);
     UpdatePropertyInfo();
@@ -470,6 +469,8 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
         ReflastHistoryHqList();
         return true;
     }
+    if (OnToolBarMenu(command))
+        return true;
     if (const auto button = std::ranges::find(kPeriodButtons, command, &std::pair<UINT, UINT>::first);
         button != std::end(kPeriodButtons)) {
         if (MainWindow<CVQWndKChart>())

@@ -24,12 +24,19 @@ namespace {
 
 /// Items of the main frame's menus that the view checks.
 constexpr UINT kFlashChanges = 2097562, kOption118 = 2097567, kPastDayListItem = 32796;
+/// The information module, which takes instruments from the clipboard.
+constexpr std::string_view kInformationResource = "VQPLXMine";
 /// Types from this one on are stocks, which can be bought.
 constexpr std::uint32_t kFirstStockType = 16;
 
 std::string MenuText(std::string_view text)
 {
     return Tr(text, TextGroup::FunctionMenu);
+}
+
+std::string QuoteMenuText(std::string_view text)
+{
+    return Tr(text, TextGroup::QuoteMenu);
 }
 
 /// A screen of the "转到" menu: its command, its text with and without its key, and its mode.
@@ -109,6 +116,7 @@ void CVQPLXChartView::CreatePLXChartMainRMenu(CMenu& menu)
         if (SetMainFunctionFrameMenuCheck(screens))
             menu.AddPopup(MenuText("转到(&G)"), std::move(screens));
     }
+    const bool list = MainWindow<CVQWndPriceList>() != nullptr;
     if (stock) {
         CMenu self;
         quotes::BuildSelfMenu(self, quotes::SelfMenu::AddTo);
@@ -119,8 +127,18 @@ void CVQPLXChartView::CreatePLXChartMainRMenu(CMenu& menu)
             const std::string name = quotes::FindClassName(m_WinInfo.classType).value_or("");
             menu.Add(ViewKey::DeleteSelfStocks, Format(MenuText("从“%s”中删除(&D)"), name)).Image(StockIcon::Delete);
         }
-        menu.AddSeparator();
+        if (list && TypeOf(m_StockHQ.type) < kFirstStockType)
+            menu.Add(ViewKey::ShowIndexSamples, QuoteMenuText("查看样本股") + "\tCtrl+" + QuoteMenuText("回车"));
     }
+    if (list) {
+        menu.Add(ViewKey::CopyToClipboard, QuoteMenuText("复制到剪贴板(&C)"));
+        // The information module reads what is pasted; without it there is nothing to take.
+        if (m_WinInfo.classTable.documentKind == quotes::ClassKind::SelfSelected)
+            menu.Add(ViewKey::PasteFromClipboard, QuoteMenuText("从剪贴板粘贴(&P)"))
+                .Enable(GetResourceClass(kInformationResource) != nullptr);
+    }
+    if (stock || list)
+        menu.AddSeparator();
     if (MainWindow<CVQWndPriceList>())
         AppendClassMenus(menu);
 }
@@ -148,6 +166,29 @@ void CVQPLXChartView::AppendClassMenus(CMenu& menu)
         classes.Add(MenuCmd::MoreClasses, text("更多的(&M)..."));
     }
     menu.AddSeparator();
+}
+
+/// The top classes of the exchanges' document, then the other basic classes. (No key of the keyboard wizard opens
+/// these classes, so their items name none.)
+void CVQPLXChartView::CreateStockClassTypeFrameMenu(CMenu& menu)
+{
+    if (!GetResourceClass(quotes::kClassResource))
+        return;
+    constexpr int kTopClasses = 10;
+    const VQTradeData_StockClassType exchanges{SystemClassId(1), SystemClassPosition(1), 3, 3, 0};
+    for (int item = 0; item < kTopClasses; ++item) {
+        if (const auto found = quotes::FindClassByMenu(exchanges, item); found && found->menuId != 0)
+            menu.Add(found->menuId, found->name).Radio(found->type == m_WinInfo.classType);
+    }
+    menu.AddSeparator();
+    quotes::BuildClassMenu(menu, &m_WinInfo.classType, quotes::ClassMenuGroup::Basic);
+    menu.AddSeparator();
+    menu.Add(MenuCmd::MoreClasses, Tr("更多的(&M)...", TextGroup::QuoteMenu));
+}
+
+void CVQPLXChartView::CreateMarketFrameMenu(CMenu& menu)
+{
+    AppendMarketMenu(menu, m_WinInfo.classType);
 }
 
 void CVQPLXChartView::SetSynStockMenu(CMenu& menu)
@@ -192,6 +233,8 @@ void CVQPLXChartView::SetAppCommand(const APPMENUCOMMAND_HQ& record, UINT comman
         intraday->SetAppCommand(record), acted = true;
     else if (auto* grid = MainWindow<CVQWndMultiChart>(); grid && record.valid)
         grid->SetAppCommand(record), acted = true;
+    else if (auto* star = MainWindow<CVQWndStarChart>(); star && record.valid)
+        star->SetAppCommand();  // it needs no refresh
     if (command != 0)
         OnVQProcessor(MainWindow<CVQWndKChart>() ? KLineToolCommand(command) : command, {});
     if (acted || command != 0)
@@ -224,9 +267,6 @@ void CVQPLXChartView::SetAppCommandMenuStatus(CMenu& menu)
         if (!HasModeWindow(mode))
             menu.EnableMenuItem(item, false);
     }
-    for (const UINT item :
-         std::initializer_list<UINT>{MenuCmd::PastDayList, IntradayMenuCmd::Playback, KLineMenuCmd::Synchronised})
-        menu.EnableMenuItem(item, false);
 }
 
 /// Ctrl+Insert: the lists to add the security under the cursor to, beside it.

@@ -4,6 +4,7 @@
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/view/ChartView.h"
+#include "frameworkapi/framework/ArchivesView.h"
 #include "quotes/hub/api/Quotes.h"
 
 namespace tt::charts {
@@ -16,6 +17,8 @@ constexpr int kRefreshesAfterChange = 12;
 
 /// One view refreshes at a time: its windows may send commands that refresh another.
 bool s_refreshing = false;
+/// The tool box of the drawing tools, as the chart kernel names it.
+constexpr std::string_view kDrawingToolBox = "工具";
 /// Set when a view is shown; the next activation takes the security that another view left.
 bool s_firstShow = false;
 
@@ -144,6 +147,9 @@ void CVQPLXChartView::OnActivateVQView(bool active)
     }
     if (!active)
         ParkQuote(&m_StockHQ, owner);
+    // The drawing tools act on the chart of the active analysis view; without one they are greyed.
+    if (CVQArchivesView* archives = GetArchivesView())
+        archives->EnableToolsBox(kDrawingToolBox, active);
     ShowDrawingTools(active);
 }
 

@@ -32,17 +32,18 @@ VQVIEW_DOCKGROUP Statistics(int index, int main)
 
 std::vector<VQVIEW_DOCKGROUP> IntradayGroups()
 {
-    constexpr int main = ViewWnd::Intraday, hongKong = 71;
+    constexpr int main = ViewWnd::Intraday;
     return {Board(),
             Group(1, "盘口明细", 'G', {Docked(ViewWnd::TickDetail, main, DockSide::Bottom)}),
             Group(2, "挂单列表", 'D', {Docked(ViewWnd::AskBidList, main, DockSide::Left)}),
             Group(3, "逐笔成交", 'L', {Docked(ViewWnd::StepList, main, DockSide::Left)}),
             Group(4, "委托队列", 0, {Docked(ViewWnd::OrderQueue, main, DockSide::Left)}),
-            Group(5, "市场统计数据", 0, {Docked(ViewWnd::MarketStatistics, main, DockSide::Left)}),
-            Group(6, "经纪队列(港股)", 0, {Docked(14, hongKong, DockSide::Bottom)}),
-            Group(7, "相关品种(港股)", 'C', {Docked(18, hongKong, DockSide::Bottom)}),
+            Group(5, "市场统计数据", 'T', {Docked(ViewWnd::MarketStatistics, main, DockSide::Left)}),
+            Group(6, "经纪队列(港股)", 0, {Docked(ViewWnd::BrokerQueue, main, DockSide::Bottom)}),
+            Group(7, "相关品种(港股)", 'R', {Docked(ViewWnd::HKLinks, main, DockSide::Bottom)}),
             Group(8, "新单撤单", 0, {Docked(ViewWnd::CancelList, main, DockSide::Left)}),
             Statistics(9, main),
+            Group(10, "逐笔委托", 'W', {Docked(ViewWnd::OrderList, main, DockSide::Left)}),
             Group(12, "分时小视窗", 'K', {Docked(ViewWnd::IntradayData, main, DockSide::Left, 0.1f)}),
             Group(11, "资金流向", 'F', {Docked(ViewWnd::MoneyFlow, main, DockSide::Left)})};
 }

@@ -3,8 +3,10 @@
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartDataRect.h"
 #include "charts/analysis/Language.h"
+#include "charts/analysis/api/BrokerQueue.h"
 #include "charts/analysis/api/DynTickList.h"
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/LinkedSecurities.h"
 #include "charts/analysis/api/MatchList.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/RealChartMini.h"
@@ -157,6 +159,8 @@ void CVQPLXChartView::AddTemplates()
         {ViewWnd::OrderList, "逐笔委托", RuntimeClassOf<CVQWndOrderList>()},
         {ViewWnd::MarketStatistics, "市场关联", RuntimeClassOf<CVQWndLevel2MarketDynStat>()},
         {ViewWnd::CancelList, "", RuntimeClassOf<CVQWndCancelList>()},
+        {ViewWnd::BrokerQueue, "经纪队列", RuntimeClassOf<CVQWndHKSecDetailQueue>()},
+        {ViewWnd::HKLinks, "相关品种", RuntimeClassOf<CVQWndHKLinkSecurity>()},
         {ViewWnd::Radar, "K线雷达", RuntimeClassOf<CVQWndKChartRadar>()},
         {ViewWnd::SmallKLine, "K线小视窗", RuntimeClassOf<CVQWndKChartRadar>()},
         {ViewWnd::KData, "K线数据", RuntimeClassOf<CVQWndChartDataRect>()},

@@ -30,6 +30,8 @@ enum : int {
     OrderList = 26,
     MarketStatistics = 22,
     CancelList = 23,
+    BrokerQueue = 14,  ///< of a Hong Kong security, like its linked securities
+    HKLinks = 18,
     Radar = 120,
     SmallKLine = 121,
     KData = 122,
@@ -86,8 +88,13 @@ enum : std::uint32_t {
     PlaybackQuietly = 32828,
     AutoPage = 33601,
     RepaintList = 33602,
+    CopyToClipboard = 33603,
+    PasteFromClipboard = 33604,
     DeleteSelfStocks = 33605,
+    ShowIndexSamples = 33606,
     MarkOnly = 36026,
+    PeriodButton = 36032,  ///< these two drop their menus from the K-line chart's tool bar
+    PaneCountButton = 36033,
     ZoomIn = 36103,
     ZoomOut = 36104,
     ListFromKLine = 36466,

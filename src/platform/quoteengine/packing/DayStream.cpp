@@ -102,10 +102,11 @@ bool StreamCursor::Next(ByteView stream)
 
 void DayStream::AppendRow(StreamHead head, std::span<const std::int64_t> row)
 {
-    if (const auto own = HeadOf(m_bytes))
-        head = *own;
-    else
+    if (m_bytes.empty()) {
         m_bytes = ToBytes(BytesOf(head));
+        m_head = head;
+    }
+    head = m_head;
     if (m_end.row.empty())
         m_end.row = EmptyRowOf(head.kind);
 
@@ -114,6 +115,13 @@ void DayStream::AppendRow(StreamHead head, std::span<const std::int64_t> row)
     const std::size_t size = AppendDelta(m_bytes, framing.headSize, m_end.row, row, framing.maxSize - framing.headSize);
     WriteFrame(std::span(m_bytes).subspan(start, framing.headSize), head, framing.headSize + size);
     m_end.mark = {m_end.mark.records + 1, static_cast<std::int32_t>(m_bytes.size())};
+    TakeLead();
+}
+
+void DayStream::TakeLead()
+{
+    m_lead = {};
+    std::copy_n(m_end.row.begin(), std::min(m_end.row.size(), m_lead.size()), m_lead.begin());
 }
 
 bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView piece)
@@ -135,13 +143,16 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
     endWith(piece);
     while (cursor.Next(m_bytes)) {
     }
-    if (cursor.mark.records - from.records != records || cursor.mark.bytes != std::ssize(m_bytes) ||
-        HeadOf(m_bytes)->kind != kind) {
+    const bool whole = cursor.mark.records - from.records == records && cursor.mark.bytes == std::ssize(m_bytes) &&
+                       HeadOf(m_bytes)->kind == kind;
+    if (!whole)
         endWith(replaced);
+    m_head = HeadOf(m_bytes).value_or(StreamHead{});
+    if (!whole)
         return false;
-    }
     m_confirmed = cursor;
     m_end = std::move(cursor);
+    TakeLead();
     return true;
 }
 
@@ -154,10 +165,12 @@ void DayStream::Save(ByteWriter& out) const
 void DayStream::Load(ByteReader& in)
 {
     m_bytes = ToBytes(in.ReadSized());
+    m_head = HeadOf(m_bytes).value_or(StreamHead{});
     m_confirmed = CursorAfter(m_bytes, in.Read<std::int32_t>());
     m_end = m_confirmed;
     while (m_end.Next(m_bytes)) {
     }
+    TakeLead();
     if (m_end.mark.bytes != std::ssize(m_bytes))
         in.Fail();
 }

@@ -119,14 +119,21 @@ std::size_t PackDelta(std::uint8_t* out, Row& sent, std::span<const std::int64_t
     return size;
 }
 
-/// The room that PackDelta() writes into, kept so that a stream's next record costs no allocation.
-std::uint8_t* Scratch(std::size_t columns)
-{
-    thread_local std::vector<std::uint8_t> scratch;
-    if (scratch.size() < MostBytes(columns))
-        scratch.resize(MostBytes(columns));
-    return scratch.data();
-}
+/// The room that PackDelta() writes into: on the stack for the rows of every record, so that a stream's next record
+/// costs no allocation.
+class Scratch {
+public:
+    explicit Scratch(std::size_t columns)
+    {
+        if (MostBytes(columns) > m_room.size())
+            m_large.resize(MostBytes(columns));
+    }
+    std::uint8_t* Data() { return m_large.empty() ? m_room.data() : m_large.data(); }
+
+private:
+    std::array<std::uint8_t, 2048> m_room;
+    std::vector<std::uint8_t> m_large;
+};
 
 }  // namespace
 
@@ -198,20 +205,21 @@ std::int64_t ReadNumber(ByteReader& in)
 
 void WriteDelta(ByteWriter& out, Row& sent, const Row& row, std::size_t limit)
 {
-    std::uint8_t* changes = Scratch(sent.size());
-    out.WriteBytes({changes, PackDelta(changes, sent, row, limit)});
+    Scratch changes(sent.size());
+    out.WriteBytes({changes.Data(), PackDelta(changes.Data(), sent, row, limit)});
 }
 
 std::size_t AppendDelta(Bytes& out, std::size_t room, Row& sent, std::span<const std::int64_t> row, std::size_t limit)
 {
-    std::uint8_t* changes = Scratch(sent.size());
-    const std::size_t size = PackDelta(changes, sent, row, limit);
-    out.resize(out.size() + room);
-    out.insert(out.end(), changes, changes + size);
+    Scratch changes(sent.size());
+    const std::size_t size = PackDelta(changes.Data(), sent, row, limit);
+    const std::size_t start = out.size() + room;
+    out.resize(start + size);
+    std::memcpy(out.data() + start, changes.Data(), size);
     return size;
 }
 
-void ReadDelta(ByteReader& in, Row& row)
+void ReadDelta(ByteReader& in, std::span<std::int64_t> row)
 {
     const ByteView directory = in.ReadBytes(DirectorySize(row.size()));
     Cursor changes(in);

@@ -19,7 +19,7 @@ void WriteDelta(ByteWriter& out, Row& sent, const Row& row, std::size_t limit = 
 /// length of the changes.
 std::size_t AppendDelta(Bytes& out, std::size_t room, Row& sent, std::span<const std::int64_t> row,
                         std::size_t limit = SIZE_MAX);
-void ReadDelta(ByteReader& in, Row& row);
+void ReadDelta(ByteReader& in, std::span<std::int64_t> row);
 
 /// Arithmetic that wraps, because the operands may come from a damaged packet.
 constexpr std::int64_t Plus(std::int64_t a, std::int64_t b)

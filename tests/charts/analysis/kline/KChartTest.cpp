@@ -3,6 +3,7 @@
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartLook.h"
 #include "chartkernel/api/ChartResource.h"
+#include "chartkernel/api/PaneCommands.h"
 #include "chartkernel/api/Periods.h"
 #include "charts/analysis/kline/KChartHost.h"
 #include "charts/analysis/kline/companions/MoneyFlowChart.h"
@@ -116,6 +117,20 @@ TEST_F(KChart, MenuChangesThePeriodAndHidesTheTabs)
     EXPECT_FALSE(Shows(*chart, "放大"));
 }
 
+TEST_F(KChart, ACopiedRangeIsOfferedAsAPatternOnlyOverTheCandles)
+{
+    const auto offered = [&](int pane) {
+        chart->m_KChartCtrl.pressedPane = pane;
+        chart->OnPopupRMenu_Chart(chart, 0, {});
+        return LastMenu().Find(PaneCommand::PastePattern) != nullptr;
+    };
+    chart->SetStatisticsRange(400, 409);
+    chart->m_KChartParamSet.statActive = StatMode::Range;
+    chart->SendCommand(ChartCmd::CopyRange);
+    EXPECT_TRUE(offered(0));
+    EXPECT_FALSE(offered(1)) << "the volumes";
+}
+
 TEST_F(KChart, TextCommandsChooseSecurityAndIndicators)
 {
     EXPECT_TRUE(chart->SetVQData("SET_KXT", "000001", "SH"));
@@ -163,6 +178,26 @@ TEST_F(KChart, CursorDrivesSynchronisedCharts)
     Press(VK_LEFT);
     Press(VK_LEFT);
     EXPECT_EQ(follower->m_synRange.beginDate, market->bars[chart->m_KChartStatus.cursorItem].date);
+}
+
+TEST_F(KChart, TheTitleStripOfAFloatingChartSwitchesTimeSynchronisation)
+{
+    const auto follower = MakeWnd<CVQWndKChart>();
+    follower->CreateDocked("同步分析①", *view, KChartWnd::FirstSynchronised);
+    view->DockVQWnd(*follower, nullptr, DockSide::Floating, 0);
+    follower->SetKChartStockCode(market->Quote());
+    follower->m_nSynFlags = 0;
+    Pump();
+    const CRect rect = follower->GetRectInParent();
+    const CPoint strip{rect.left + 30, rect.top - 8};
+    ChooseMenu("时间同步");
+    RightClick(*view, strip);
+    ASSERT_TRUE(follower->m_nSynFlags & SynFlag::Time);
+    ChooseMenu("时间同步标记");
+    RightClick(*view, strip);
+    Pump();
+    EXPECT_TRUE(follower->m_nSynFlags & SynFlag::Marker);
+    EXPECT_TRUE(LastMenu().Find(ChartCmd::TimeSync)->checked);
 }
 
 TEST_F(KChart, RadarFrameMovesTheViewButNotBeforeTheFirstBar)

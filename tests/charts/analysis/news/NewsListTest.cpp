@@ -1,5 +1,7 @@
 #include "charts/analysis/news/NewsList.h"
 #include "base/Bytes.h"
+#include "base/FileTime.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -40,6 +42,28 @@ TEST(NewsIndex, TextNamesStayInsideTheNewsFolder)
     for (const std::string_view name : {"..\\..\\vqconfig\\VQKrvSet.set", "news0\\..\\..\\x.txt", "\\etc\\passwd",
                                         "/etc/passwd", "C:\\boot.ini", "", "a123456789012345678901234567890b"})
         EXPECT_FALSE(NewsTextPath(root, name).has_value()) << name;
+}
+
+TEST(NewsIndex, AStoredTextMatchesItsRecordWhenAsLargeAndNoOlder)
+{
+    const Path text = DataRoot() / "news" / "news0" / "matches.txt";
+    ASSERT_TRUE(ReplaceFile(text, ToBytes(BytesOfAll(std::string_view("十个字节的"))), Durability::Unsynced));
+    ASSERT_TRUE(SetFileTime(text, {20240306, 93000}));
+    struct Case {
+        VQNEWSINDEX_RECORD record;
+        bool matches;
+    };
+    for (const auto& [record, matches] : {
+             Case{{.date = 20240306, .time = 93000, .size = 10}, true},
+             Case{{.date = 20240305, .time = 150000, .size = 10}, true},
+             Case{{.date = 20240306, .time = 93000, .size = 0}, true},
+             Case{{.date = 20240306, .time = 93001, .size = 10}, false},
+             Case{{.date = 20240307, .time = 0, .size = 10}, false},
+             Case{{.date = 20240306, .time = 93000, .size = 12}, false},
+         })
+        EXPECT_EQ(MatchesNewsRecord(text, record), matches) << record.date << " " << record.time << " " << record.size;
+    EXPECT_FALSE(MatchesNewsRecord(DataRoot() / "news" / "news0" / "absent.txt", {}));
+    std::filesystem::remove(text);
 }
 
 class NewsList : public test::UiTest {

@@ -2,13 +2,18 @@
 // chart's cursor.
 
 #include "charts/analysis/api/BookLists.h"
+#include "charts/analysis/api/BrokerQueue.h"
 #include "charts/analysis/api/CancelList.h"
+#include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/DynTickList.h"
+#include "charts/analysis/api/LinkedSecurities.h"
 #include "charts/analysis/api/MarketDynStat.h"
 #include "charts/analysis/api/MatchList.h"
 #include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/detail/market/MarketDynStatView.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/view/ClassicView.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -16,6 +21,18 @@
 
 namespace tt::charts {
 namespace {
+
+// The cells of the first row of a group whose first cell reads `caption`.
+std::vector<PropertyCell>* FindRow(PropertyPages& pages, std::string_view group, std::string_view caption)
+{
+    for (PropertyPage& page : pages.pages)
+        for (PropertyGroup& rows : page.groups)
+            if (rows.caption == group)
+                for (PropertyRow& row : rows.rows)
+                    if (!row.cells.empty() && row.cells.front().label == caption)
+                        return &row.cells;
+    return nullptr;
+}
 
 class DetailListsView : public test::UiTest {
 protected:
@@ -67,27 +84,29 @@ protected:
         return std::abs(price / 10000.0 - Quote().lastClose) < 0.2 * Quote().lastClose;
     }
 
-    test::LiveTerminal terminal{
-        *this,
-        {.plugins = {"QuoteHub"}, .ownPlugin = GetResourceClasses_DLL, .marketOptions = "--stocks 200 --level 2"}};
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub"},
+                                 .ownPlugin = GetResourceClasses_DLL,
+                                 .markets = "SZ2;SH2;HZ2;HK2;",
+                                 .marketOptions = "--stocks 200 --level 2"}};
     CVQVQMeView* view = nullptr;
 };
 
 TEST_F(DetailListsView, EachListHasTheQuoteAndFollowsAChangeOfSecurity)
 {
     Open("600000");
-    // Their groups' keys, and the view for those that have none.
-    Key('G', Modifier::Alt);
-    Key('D', Modifier::Alt);
-    view->ShowAssistVQWnd(ViewWnd::MarketStatistics, Showing::Show);
+    // Their groups' keys, and the view for the one that has its switch under the chart.
+    for (const char key : {'G', 'D', 'T', 'W'})
+        Key(key, Modifier::Alt);
     view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Show);
     Pump();
     auto* detail = Docked<CVQWndDynTickList>(ViewWnd::TickDetail);
     auto* book = Docked<CVQWndAskBidList>(ViewWnd::AskBidList);
     auto* cancels = Docked<CVQWndCancelList>(ViewWnd::CancelList);
     auto* market = Docked<CVQWndLevel2MarketDynStat>(ViewWnd::MarketStatistics);
-    ASSERT_TRUE(detail && book && cancels && market);
-    for (CVQWnd* window : std::initializer_list<CVQWnd*>{detail, book, cancels, market})
+    auto* orders = Docked<CVQWndOrderList>(ViewWnd::OrderList);
+    ASSERT_TRUE(detail && book && cancels && market && orders);
+    for (CVQWnd* window : std::initializer_list<CVQWnd*>{detail, book, cancels, market, orders})
         EXPECT_TRUE(window->IsWindowVisible()) << window->GetWindowText();
 
     const auto follows = [&](std::string_view code) {
@@ -100,6 +119,8 @@ TEST_F(DetailListsView, EachListHasTheQuoteAndFollowsAChangeOfSecurity)
     };
     EXPECT_TRUE(WaitUntil([&] { return follows("600000"); }, 20000));
     EXPECT_TRUE(WaitUntil([&] { return !market->AskList().Rows().empty(); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return orders->GetRecordCount() > 0; }, 20000));
+    EXPECT_TRUE(orders->GetListTitle().starts_with("600000 "));
 
     const std::string other = FarShare(Quote().lastClose);
     ASSERT_FALSE(other.empty());
@@ -147,11 +168,105 @@ TEST_F(DetailListsView, TheTickDetailAndTheCancelListFollowTheChartsCursor)
     }
 }
 
+TEST_F(DetailListsView, TheCancelListDrawsItsMarksUnderTheChart)
+{
+    Open("600000");
+    auto* chart = Docked<CVQWndRealChart>(ViewWnd::Intraday);
+    ASSERT_TRUE(chart);
+    const int labelHeight = chart->m_rcCtrlLabel.Height();
+    view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Show);
+    Pump();
+    auto* cancels = Docked<CVQWndCancelList>(ViewWnd::CancelList);
+    ASSERT_TRUE(cancels);
+    ASSERT_TRUE(WaitUntil([&] { return cancels->Statistics().ClosedMinutes() > 5; }, 20000));
+    chart->RedrawWindow();
+    Pump();
+
+    // A strip above the label bars, with marks in the colours of the four kinds and the current minute's sums.
+    const CRect strip = chart->m_rcCtrlLabel;
+    EXPECT_GT(strip.Height(), labelHeight + 30);
+    const CancelColors colors;
+    int marks = 0;
+    for (const COLORREF color : colors.marks)
+        marks += CountPixels(*chart, color, {strip.left, strip.top, strip.right, strip.bottom - labelHeight});
+    EXPECT_GT(marks, 20);
+    EXPECT_TRUE(Shows(*chart, "新买:"));
+    EXPECT_TRUE(Shows(*chart, "撤卖:"));
+
+    // The marks take their colours and widths from the settings.
+    PropertyPages pages;
+    chart->OnSetPropertyInfo(pages);
+    auto* newBuys = FindRow(pages, "盘口明细", "新增买单:");
+    ASSERT_TRUE(newBuys && newBuys->size() == 5);
+    newBuys->at(1).number.Set(0x00FFFF);
+    newBuys->at(1).changed();
+    chart->RedrawWindow();
+    Pump();
+    EXPECT_GT(CountPixels(*chart, 0x00FFFF, strip), 0);
+
+    view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Hide);
+    Pump();
+    EXPECT_EQ(chart->m_rcCtrlLabel.Height(), labelHeight);
+}
+
+TEST_F(DetailListsView, TheRankingsHaveAViewOfTheirOwn)
+{
+    auto* rankings = dynamic_cast<CLevel2MarketDynStatView*>(GetVQView(kMarketStatisticsViewId));
+    ASSERT_TRUE(rankings);
+    ActiveVQView(*rankings);
+    Pump();
+    EXPECT_TRUE(std::ranges::any_of(
+        GetDockViews(), [](const DockViewInfo& info) { return info.id == kMarketStatisticsViewId && info.listed; }));
+    auto& statistics = rankings->Statistics();
+    EXPECT_TRUE(
+        WaitUntil([&] { return !statistics.AskList().Rows().empty() && !statistics.BidList().Rows().empty(); }, 20000));
+    EXPECT_TRUE(Shows(statistics.AskList(), "委托卖出前10名"));
+}
+
 TEST_F(DetailListsView, F7ShowsTheBulletins)
 {
     Key(VK_F7);
     ASSERT_TRUE(WaitUntil([&] { return view->GetMainMode() == ViewMode::Bulletins; }));
     EXPECT_TRUE(dynamic_cast<CVQWndMatchList*>(view->GetMainVQWnd()));
+}
+
+/// A Hong Kong security has its broker queues and linked securities beside the chart, a mainland one has not.
+TEST_F(DetailListsView, HongKongWindowsFollowTheSecurity)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00001", "HK").has_value(); }, 20000));
+    Open("00001");
+    Key('R', Modifier::Alt);
+    view->ShowAssistVQWnd(ViewWnd::BrokerQueue, Showing::Show);
+    Pump();
+    auto* brokers = Docked<CVQWndHKSecDetailQueue>(ViewWnd::BrokerQueue);
+    auto* links = Docked<CVQWndHKLinkSecurity>(ViewWnd::HKLinks);
+    ASSERT_TRUE(brokers && links);
+    EXPECT_TRUE(brokers->IsWindowVisible() && links->IsWindowVisible());
+    EXPECT_TRUE(WaitUntil([&] { return brokers->SellList().GetRecordCount() > 0 && !links->Items().empty(); }, 20000));
+    EXPECT_TRUE(Shows(brokers->BuyList(), "买入经纪"));
+
+    // The chart's settings have their groups, which reach the windows; the linked securities' are those of the list
+    // that the market statistics show for a Hong Kong security.
+    Key('T', Modifier::Alt);
+    PropertyPages pages;
+    Docked<CVQWndRealChart>(ViewWnd::Intraday)->OnSetPropertyInfo(pages);
+    auto* width = FindRow(pages, "港股经纪队列", "经纪名称显示宽度:");
+    ASSERT_TRUE(width);
+    width->at(0).number.Set(120);
+    width->at(0).changed();
+    EXPECT_EQ(brokers->widths[1], 120);
+    const bool linkRows = std::ranges::any_of(pages.pages, [](const PropertyPage& page) {
+        return std::ranges::any_of(page.groups, [](const PropertyGroup& group) {
+            return group.caption == "市场关联" && group.rows.size() > 3;
+        });
+    });
+    EXPECT_TRUE(linkRows);
+
+    Open("600000");
+    EXPECT_FALSE(brokers->IsWindowVisible());
+    EXPECT_FALSE(links->IsWindowVisible());
+    Open("00001");
+    EXPECT_TRUE(brokers->IsWindowVisible() && links->IsWindowVisible());
 }
 
 }  // namespace

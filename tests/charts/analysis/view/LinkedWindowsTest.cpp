@@ -4,6 +4,8 @@
 #include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/wizard/GuideMenu.h"
+#include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -42,6 +44,38 @@ TEST_F(LinkedWindows, TheMainMenuShowsTheAxisTypeOfTheStarChart)
     EXPECT_EQ(checked(), std::pair(true, false));
     star->OnVQProcessor(CVQWndStarChart::ToggleScale, {});
     EXPECT_EQ(checked(), std::pair(false, true));
+}
+
+TEST_F(LinkedWindows, TheStarChartSetsTheViewsQuoteColoursBoardAndAssistWindows)
+{
+    Press(VK_F2, Modifier::Ctrl);
+    Pump();
+    auto* star = dynamic_cast<CVQWndStarChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(star);
+    PropertyPages pages;
+    ASSERT_TRUE(star->OnSetPropertyInfo(pages));
+    const auto page = [&](std::string_view caption) {
+        return std::ranges::find(pages.pages, caption, &PropertyPage::caption);
+    };
+    ASSERT_NE(page("报价"), pages.pages.end());
+    EXPECT_NE(std::ranges::find(page("报价")->groups, "报价颜色", &PropertyGroup::caption), page("报价")->groups.end());
+    EXPECT_NE(std::ranges::find(page("报价")->groups, "报价板", &PropertyGroup::caption), page("报价")->groups.end());
+    ASSERT_NE(page("辅助信息"), pages.pages.end());
+    ASSERT_FALSE(page("辅助信息")->groups.front().rows.empty());
+
+    // The assist key toggles the board; opened from the main menus it only shows it.
+    CVQWnd* board = view->GetVQWnd(ViewWnd::Board);
+    const bool shown = board && board->IsWindowVisible();
+    star->OnVQProcessor(CVQWndStarChart::ShowAssists, {});
+    Pump();
+    board = view->GetVQWnd(ViewWnd::Board);
+    EXPECT_EQ(board && board->IsWindowVisible(), !shown);
+    star->SetAppCommand();
+    for (int twice = 0; twice < 2; ++twice)
+        star->OnVQProcessor(CVQWndStarChart::ShowAssists, {});
+    Pump();
+    board = view->GetVQWnd(ViewWnd::Board);
+    EXPECT_TRUE(board && board->IsWindowVisible());
 }
 
 TEST_F(LinkedWindows, AGuideModeCreatesTheGuideMenu)

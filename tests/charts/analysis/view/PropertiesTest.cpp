@@ -4,6 +4,7 @@
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
+#include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/view/ViewDefaults.h"
 #include "charts/analysis/view/properties/AssistRows.h"
@@ -292,6 +293,18 @@ protected:
         Pump();
     }
 
+    PropertyPages IntradayPages()
+    {
+        Press(VK_F4);
+        Pump();
+        PropertyPages pages;
+        auto* chart = dynamic_cast<CVQWndRealChart*>(view->GetMainVQWnd());
+        EXPECT_TRUE(chart);
+        if (chart)
+            chart->OnSetPropertyInfo(pages);
+        return pages;
+    }
+
     PropertyPages ListPages()
     {
         PropertyPages pages;
@@ -381,6 +394,81 @@ TEST_F(ViewProperties, TheIntradayScreenSetsTheAssistWindowsAndTheirSettingsSurv
     ASSERT_TRUE(FindRow(pages, "净流入", "左右对调"));
     EXPECT_EQ(FindRow(pages, "净流入", "左右对调")->at(0).number.Get(), 1);
     EXPECT_EQ(FindRow(pages, "逐笔成交", "显示逐笔成交大单统计")->at(0).number.Get(), 1);
+}
+
+TEST_F(ViewProperties, TheDetailListGroupColoursTheOrderChangesAndKeepsThemOverARestart)
+{
+    constexpr COLORREF kMark = 0x123456, kText = 0x654321;
+    PropertyPages pages = IntradayPages();
+    std::vector<std::string> captions;
+    for (PropertyPage& page : pages.pages)
+        for (PropertyGroup& group : page.groups)
+            if (group.caption == "盘口明细")
+                for (PropertyRow& row : group.rows)
+                    if (!row.cells.empty())
+                        captions.push_back(row.cells.front().label);
+    ASSERT_GE(captions.size(), 6u);
+    EXPECT_EQ(std::vector(captions.begin(), captions.begin() + 5),
+              (std::vector<std::string>{"项目", "新增买单:", "新增卖单:", "撤销买单:", "撤销卖单:"}));
+    auto* cancelledBuys = FindRow(pages, "盘口明细", "撤销买单:");
+    ASSERT_EQ(cancelledBuys->size(), 5u);
+    Edit(cancelledBuys->at(1), kMark);
+    Edit(cancelledBuys->at(2), 4);
+    Edit(cancelledBuys->at(3), kText);
+
+    terminal.Restart();
+    Open();
+    pages = IntradayPages();
+    cancelledBuys = FindRow(pages, "盘口明细", "撤销买单:");
+    ASSERT_TRUE(cancelledBuys);
+    EXPECT_EQ(cancelledBuys->at(1).number.Get(), kMark);
+    EXPECT_EQ(cancelledBuys->at(2).number.Get(), 4);
+    EXPECT_EQ(cancelledBuys->at(3).number.Get(), kText);
+    EXPECT_EQ(FindRow(pages, "盘口明细", "新增买单:")->at(1).number.Get(), CancelColors{}.marks[CancelColors::NewBuy]);
+}
+
+TEST_F(ViewProperties, TheFramesLinesTakeTheirOwnWidthAndKeepItOverARestart)
+{
+    auto* frame = dynamic_cast<CVQKrvChartFrame*>(view->GetParentFrame());
+    ASSERT_TRUE(frame);
+    CVQView* second = frame->SplitView(DockSide::Right);
+    ASSERT_TRUE(second);
+    Pump();
+    const auto gap = [&] { return second->GetRectInParent().left - view->GetRectInParent().right; };
+    const int standard = gap();
+
+    PropertyPages pages = ListPages();
+    auto* width = FindRow(pages, "标签和滚动条", "自定义分割线宽度      ");
+    ASSERT_TRUE(width);
+    ASSERT_EQ(width->size(), 3u);
+    Edit(width->at(1), 7);
+    Pump();
+    EXPECT_EQ(gap(), standard) << "a width counts only once it is chosen";
+    Edit(width->at(0), CVQSuperFrameWnd::SplitLines::CustomWidth);
+    Pump();
+    EXPECT_EQ(gap(), 7);
+    EXPECT_EQ(frame->m_splitLines.flags, CVQSuperFrameWnd::SplitLines::CustomWidth);
+
+    // The current view is framed in its own colour.
+    constexpr COLORREF kBorder = 0x12AB34;
+    auto* border = FindRow(pages, "标签和滚动条", "自定义激活窗口边框颜色");
+    ASSERT_TRUE(border);
+    Edit(border->at(1), kBorder);
+    Pump();
+    EXPECT_EQ(CountPixels(*frame, kBorder), 0);
+    Edit(border->at(0), frame->m_splitLines.flags | CVQSuperFrameWnd::SplitLines::CustomActiveBorder);
+    Pump();
+    EXPECT_GT(CountPixels(*frame, kBorder), 0);
+    frame->m_splitLines.flags = CVQSuperFrameWnd::SplitLines::CustomWidth;
+    frame->ApplySplitLines();
+
+    view->SetDocumentModify();
+    terminal.Restart();
+    Open();
+    frame = dynamic_cast<CVQKrvChartFrame*>(view->GetParentFrame());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->m_splitLines.width, 7);
+    EXPECT_EQ(frame->m_splitLines.flags, CVQSuperFrameWnd::SplitLines::CustomWidth);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "chartkernel/api/SchemeRequest.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/detail/market/MarketDynStatView.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
+#include "charts/analysis/shell/menus/MainMenus.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/view/AlarmTexts.h"
 #include "charts/analysis/view/ClassicView.h"
@@ -16,6 +18,7 @@
 #include "charts/analysis/view/playback/PlaybackView.h"
 #include "charts/analysis/wizard/KeyTables.h"
 #include "frameworkapi/controls/ToolBar.h"
+#include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassLists.h"
@@ -82,6 +85,21 @@ TEST_F(AnalysisView, EachKeyShowsItsScreenAndEnterCyclesTheMainOnes)
     EXPECT_EQ(List().order().field, Field::ChangePercent);
 }
 
+TEST_F(AnalysisView, TheTitleNamesTheScreen)
+{
+    const std::pair<UINT, std::string> screens[] = {
+        {ViewKey::BulletinScreen, "成交回报"}, {ViewKey::MultiListScreen, "综合排行"}, {Screen::Grid, "综合浏览"}};
+    for (const auto& [screen, title] : screens) {
+        view->OnVQProcessor(screen, {});
+        Pump();
+        EXPECT_EQ(view->GetPLXChartViewTitle(), title);
+    }
+    Type("600000");
+    Key(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return Mode() == ViewMode::Intraday; }));
+    EXPECT_EQ(view->GetPLXChartViewTitle(), Format("走势图(600000%s)", Quote().name));
+}
+
 TEST_F(AnalysisView, BackspaceWalksSixteenStepsBackAndForward)
 {
     for (int change = 0; change < 17; ++change)
@@ -98,6 +116,24 @@ TEST_F(AnalysisView, BackspaceWalksSixteenStepsBackAndForward)
     EXPECT_EQ(walked[16], walked[15]);
     Key(VK_BACK, Modifier::Shift);
     EXPECT_EQ(Mode(), ViewMode::KLine);
+}
+
+TEST_F(AnalysisView, GoingBackKeepsTheSecurityThatTheChartTurnedTo)
+{
+    Type("600000");
+    Key(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return Mode() == ViewMode::Intraday; }));
+    Key(VK_RETURN);
+    ASSERT_EQ(Mode(), ViewMode::KLine);
+    Key(VK_NEXT);
+    const std::string turnedTo(Quote().code.view());
+    ASSERT_NE(turnedTo, "600000");
+    Key(VK_ESCAPE);
+    EXPECT_EQ(Mode(), ViewMode::Intraday);
+    EXPECT_EQ(Quote().code.view(), turnedTo);
+    const auto* intraday = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(intraday);
+    EXPECT_EQ(intraday->m_pStockHQ->code.view(), turnedTo);
 }
 
 TEST_F(AnalysisView, ALockedScreenKeepsItsModeAndALockedViewItsSecurity)
@@ -132,6 +168,66 @@ TEST_F(AnalysisView, TheGoToMenuIsGreyedWhileTheScreenIsLocked)
     EXPECT_FALSE(goTo->popup.Find(ViewKey::LockStock)->enabled);
     // The list is the screen shown.
     EXPECT_TRUE(goTo->popup.Find(MenuCmd::QuoteList) != nullptr);
+}
+
+TEST_F(AnalysisView, TheListsMenuCopiesAndOffersTheSamplesOfAnIndex)
+{
+    // "深沪指数": the list's cursor, and so the view's security, is an index.
+    Type(".87");
+    Key(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return IsIndex(Quote().type); }));
+    SetSelfCodeStockFromRecord(&Quote());
+    List().classTable.documentKind = quotes::ClassKind::SelfSelected;
+    CMenu menu;
+    view->CreatePLXChartMainRMenu(menu);
+    EXPECT_TRUE(menu.Find(ViewKey::ShowIndexSamples));
+    EXPECT_TRUE(menu.Find(ViewKey::CopyToClipboard));
+    // Nothing here reads instruments from the clipboard.
+    ASSERT_TRUE(menu.Find(ViewKey::PasteFromClipboard));
+    EXPECT_FALSE(menu.Find(ViewKey::PasteFromClipboard)->enabled);
+
+    Key(VK_F4);
+    CMenu chart;
+    view->CreatePLXChartMainRMenu(chart);
+    EXPECT_FALSE(chart.Find(ViewKey::CopyToClipboard));
+    EXPECT_FALSE(chart.Find(ViewKey::ShowIndexSamples));
+}
+
+TEST_F(AnalysisView, TheMainMenusCheckOnlyWhatIsOnAndOfferWhatWorks)
+{
+    CMenu menu;
+    FillMainMenu("分类", menu);
+    const MenuItem* manager = menu.Find(MenuCmd::IndexManager);
+    ASSERT_TRUE(manager);
+    EXPECT_FALSE(manager->checked);
+    EXPECT_FALSE(menu.Find(MenuCmd::BlockInformation)->checked);
+
+    // What the screens can do is offered.
+    CMenu intraday;
+    FillMainMenu("走势", intraday);
+    ASSERT_TRUE(intraday.Find(IntradayMenuCmd::Playback));
+    EXPECT_TRUE(intraday.Find(IntradayMenuCmd::Playback)->enabled);
+}
+
+TEST_F(AnalysisView, TheClassTypeMenuMarksTheListsClassAndChoosesAnother)
+{
+    CMenu menu;
+    FillMainMenu("品种类型", menu);
+    ASSERT_GT(menu.items.size(), 3u);
+    const MenuItem& first = menu.items.front();
+    EXPECT_TRUE(first.checked) << first.text;
+    const MenuItem& second = *std::next(menu.items.begin());
+    ASSERT_FALSE(second.IsSeparator());
+    EXPECT_FALSE(second.checked);
+    const VQTradeData_StockClassType before = List().classType;
+    view->OnVQProcessor(second.id, {});
+    Pump();
+    EXPECT_NE(List().classType, before);
+    EXPECT_EQ(quotes::FindClassName(List().classType), second.text);
+
+    CMenu markets;
+    FillMainMenu("市场", markets);
+    EXPECT_FALSE(markets.items.empty());
 }
 
 TEST_F(AnalysisView, AltAndTheGroupsLetterShowAndHideItsWindows)
@@ -340,6 +436,65 @@ TEST_F(AnalysisView, TheDrawingToolsFollowTheCharts)
     EXPECT_FALSE(bar->IsWindowVisible());
     Key(VK_F4);
     EXPECT_TRUE(bar->IsWindowVisible());
+}
+
+TEST_F(AnalysisView, TheToolBarButtonsDropTheirMenusAndTheChoiceReachesTheChart)
+{
+    constexpr UINT kLines = 36110, kRay = 36112, kPeriods = 36032, kPanes = 36033;
+    Key(VK_F6);
+    auto* chart = dynamic_cast<CVQWndKChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    ChooseMenu(kRay);
+    EXPECT_TRUE(view->OnVQProcessor(kLines, {}));
+    Pump();
+    EXPECT_EQ(LastMenu().items.size(), 8u);
+    EXPECT_EQ(chart->m_nPendingTool, static_cast<int>(kRay - chartkernel::ChartCmd::ToolFirst));
+
+    const auto texts = [&] {
+        std::vector<std::string> shown;
+        for (const MenuItem& item : LastMenu().items)
+            shown.push_back(item.text);
+        return shown;
+    };
+    EXPECT_TRUE(view->OnVQProcessor(kPanes, {}));
+    EXPECT_THAT(texts(), testing::Contains("三个指标\tShift+3"));
+    EXPECT_TRUE(view->OnVQProcessor(kPeriods, {}));
+    EXPECT_THAT(texts(), testing::Contains("Tick"));
+    // Without a K-line chart the period and pane menus have nothing to act on.
+    Key(VK_F2);
+    LastMenu() = {};
+    EXPECT_TRUE(view->OnVQProcessor(kPanes, {}));
+    EXPECT_TRUE(LastMenu().items.empty());
+}
+
+TEST_F(AnalysisView, TheDrawingToolBoxWorksOnlyWhileAnAnalysisViewIsActive)
+{
+    CVQArchivesView* archives = GetArchivesView();
+    ASSERT_TRUE(archives);
+    archives->ShowWindow();
+    ClickText(*archives, "工具");
+    CWnd* tools = nullptr;
+    for (CWnd* page : archives->GetChildren())
+        tools = page->IsWindowVisible() && Shows(*page, "删除划线") ? page : tools;
+    ASSERT_TRUE(tools);
+    ActiveVQView(kProfitCalculatorViewId);
+    Pump();
+    EXPECT_FALSE(tools->IsWindowEnabled());
+    ActiveVQView(*view);
+    Pump();
+    EXPECT_TRUE(tools->IsWindowEnabled());
+}
+
+TEST_F(AnalysisView, ThePastDaysChartBesideTheKLineChartTakesTheDarkLook)
+{
+    ASSERT_TRUE(view->IsDark());
+    Key(VK_F6);
+    ASSERT_TRUE(view->ShowAssistVQWnds(1, Showing::Show));
+    Pump();
+    CWnd* history = view->GetVQWnd(ViewWnd::HistoryIntraday);
+    ASSERT_TRUE(history && history->IsWindowVisible());
+    const CRect area = history->GetClientRect();
+    EXPECT_GT(CountPixels(*history, 0, area), area.Width() * area.Height() / 2);
 }
 
 TEST_F(AnalysisView, ThePeriodButtonsReachTheKLineChart)

@@ -4,10 +4,12 @@
 #include "quotes/hub/classes/views/blocks/BlockInfoView.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
 #include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
+#include "quotes/hub/classes/views/indexes/DialogNewIndex.h"
 #include "quotes/hub/classes/views/indexes/DialogSetHZ.h"
 #include "quotes/hub/classes/views/lists/IndexList.h"
 #include "quotes/hub/classes/views/manager/IndexManager.h"
 #include "quotes/hub/classes/views/marks/DialogBlockMarks.h"
+#include "quotes/hub/classes/views/selection/SelectStocks.h"
 
 namespace tt::quotes {
 namespace {
@@ -179,6 +181,46 @@ TEST_F(ManagerDriver, AQuoteIsAddedWholeOnlyWhenItIsListed)
     }
 }
 
+TEST_F(ManagerDriver, SecuritiesAreDraggedIntoTheChosenOnesOnceAndOrderedThere)
+{
+    CDialog_SelectStocks dialog(StocksOf(Codes("a")));
+    AnswerModal([&](CWnd& shown) {
+        CVQWndSelectStocks& picker = *Find<CVQWndSelectStocks>(shown).at(0);
+        CVQSelectList& source = picker.GetSourceList();
+        CVQSelectList& chosen = picker.GetDestineList();
+        const auto lineOf = [&](char letter) {
+            for (int line = 0; line < source.GetLineCount(); ++line) {
+                if (source.GetItemData<SelectStockRow>(line)->code == Stock(letter).code.str())
+                    return line;
+            }
+            return -1;
+        };
+        const auto drag = [&](char letter) {
+            Drag(source, source.GetItemRect(lineOf(letter), 0).CenterPoint(), chosen,
+                 chosen.GetListRect().CenterPoint());
+        };
+        drag('c');
+        drag('a');  // chosen already
+        drag('b');
+        const auto codes = [&] {
+            std::string shownCodes;
+            for (const SelectStockRow& row : picker.GetDestineData())
+                shownCodes += row.code.back();
+            return shownCodes;
+        };
+        EXPECT_EQ(codes(), "132");
+        chosen.SetCursorLine(2);
+        Press(shown, "上移(&U)");
+        EXPECT_EQ(codes(), "123");
+        // A chosen row dragged onto its own list stays where it is.
+        Drag(chosen, chosen.GetItemRect(0, 0).CenterPoint(), chosen, chosen.GetListRect().CenterPoint());
+        EXPECT_EQ(codes(), "123");
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.Chosen(), StocksOf(Codes("abc")));
+}
+
 TEST_F(ManagerDriver, ACombinationTakesAtMost32DistinctClasses)
 {
     CPimStockClass& blocks = *CPimStockClass::Create(ClassKind::Block, "B", nullptr, [](VQINDEX_ClassInfo& info) {
@@ -223,6 +265,7 @@ protected:
     {
         auto* manager = dynamic_cast<CVQKrvIndexManager*>(FindVQView(kIndexManagerViewId));
         EXPECT_TRUE(manager) << "created with the user's documents";
+        m_frame->ShowWindow();
         ActiveVQView(kIndexManagerViewId);
         return *manager;
     }
@@ -257,12 +300,13 @@ TEST_F(IndexManager, SubClassesGoFourLevelsDeepAndGoWithAllBelowThem)
     addBelow("银行", "股份行");
     EXPECT_EQ(Outline(manager.Tree(), Root(manager, "行业")), "金融[银行[城商行[江苏] 股份行] 保险] 地产");
     const auto& classes = industries.info.classes;
-    EXPECT_EQ(std::ranges::find(classes, "江苏", &VQINDEX_ClassTable::name)->treeCode, 0x01010101u);
-    EXPECT_EQ(std::ranges::find(classes, "股份行", &VQINDEX_ClassTable::name)->treeCode, 0x01010200u);
+    // The editor numbers the tree again, the top level from 2.
+    EXPECT_EQ(std::ranges::find(classes, "江苏", &VQINDEX_ClassTable::name)->treeCode, 0x02010101u);
+    EXPECT_EQ(std::ranges::find(classes, "股份行", &VQINDEX_ClassTable::name)->treeCode, 0x02010200u);
+    EXPECT_EQ(std::ranges::find(classes, "江苏", &VQINDEX_ClassTable::name)->level, 3);
 
     // Nothing lies below the fourth level.
     Select(manager, std::ranges::find(classes, "江苏", &VQINDEX_ClassTable::name)->type);
-    AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确定"); });
     manager.OnVQProcessor(ClassTreeCommand::NewSubClass, {});
     EXPECT_THAT(Boxes().back().text, HasSubstr("子分类"));
     EXPECT_THAT(classes, SizeIs(7));
@@ -276,6 +320,100 @@ TEST_F(IndexManager, SubClassesGoFourLevelsDeepAndGoWithAllBelowThem)
     const VQINDEX_ClassInfo& stored = Classes().FindClassDocument(ClassType{id})->info;
     EXPECT_THAT(stored.classes, SizeIs(3));
     EXPECT_EQ(stored.classes[1].name, "保险");
+}
+
+TEST_F(IndexManager, ASubClassIsMovedInTheEditorsTreeWithAllBelowIt)
+{
+    CPimStockClass& industries = NewIndustries();
+    const GUID id = industries.info.Id();
+    CVQKrvIndexManager& manager = Shown();
+    const auto find = [&](std::string_view name) {
+        const auto& classes = Classes().FindClassDocument(ClassType{id})->info.classes;
+        return *std::ranges::find(classes, name, &VQINDEX_ClassTable::name);
+    };
+    Select(manager, find("银行").type);
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "修改子分类 - 银行");
+        CTreeCtrl& tree = Tree(dialog);
+        EXPECT_EQ(Outline(tree, 0), "(hy)行业[金融[修改==>> 银行 保险] 地产]");
+        Press(dialog, "▲");  // the first of its level goes before its parent
+        EXPECT_EQ(Outline(tree, 0), "(hy)行业[修改==>> 银行 金融[保险] 地产]");
+        Press(dialog, "▼");
+        Press(dialog, "▼");  // below 金融 again, then after 保险
+        EXPECT_EQ(Outline(tree, 0), "(hy)行业[金融[保险 修改==>> 银行] 地产]");
+        Press(dialog, "↖");
+        ClickText(dialog, "确定");
+    });
+    manager.OnVQProcessor(ClassTreeCommand::ModifySubClass, {});
+    EXPECT_EQ(Outline(manager.Tree(), Root(manager, "行业")), "金融[保险] 银行 地产");
+    EXPECT_EQ(find("银行").treeCode, 0x03000000u);
+    EXPECT_EQ(find("银行").level, 0) << "the trees show it where it now lies";
+
+    Restart();
+    EXPECT_EQ(find("银行").treeCode, 0x03000000u);
+    EXPECT_THAT(find("银行").stocks, SizeIs(1));
+}
+
+TEST_F(IndexManager, TheFirstSubClassIsMadeFromTheClassToolBar)
+{
+    CPimStockClass& blocks = *CPimStockClass::Create(ClassKind::Block, "B", nullptr, {});
+    const GUID id = blocks.info.Id();
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, blocks.info.own.type);
+    int line = -1;
+    for (int n = 0; n < manager.Options().GetRecordCount(); ++n) {
+        if (manager.Options().GetRecordData<IndexOptionItem>(n)->text == "分类")
+            line = n;
+    }
+    ASSERT_GE(line, 0) << "offered before there is any class below";
+    manager.Options().SetCursorLine(manager.Options().GetListRecord(line));
+    Pump();
+    CVQToolBar& bar = manager.ClassTools().Bar();
+    ASSERT_FALSE(bar.GetButtonRect(ClassToolBarCommand::NewSubClass).IsRectEmpty());
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(Outline(Tree(dialog), 0), "B[新建==>> 新建子类]");
+        ClickText(dialog, "(&O)确定");
+    });
+    Click(bar, bar.GetButtonRect(ClassToolBarCommand::NewSubClass).CenterPoint());
+    const VQINDEX_ClassInfo& info = Classes().FindClassDocument(ClassType{id})->info;
+    ASSERT_THAT(info.classes, SizeIs(1));
+    EXPECT_EQ(info.classes[0].name, "新建子类");
+    EXPECT_EQ(info.classes[0].treeCode, 0x02000000u);
+    EXPECT_THAT(Outline(manager.Tree(), Root(manager, "板块")), HasSubstr("B[新建子类]"));
+}
+
+TEST_F(IndexManager, ADocumentsCodeParametersAndListColumnsAreChangedAsAWhole)
+{
+    CPimStockClass& industries = NewIndustries();
+    const GUID id = industries.info.Id();
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, industries.info.classes[1].type);  // 银行: the document is changed all the same
+    AnswerModal([&](CWnd& shown) {
+        auto& dialog = dynamic_cast<CDialog_NewIndex&>(shown);
+        EXPECT_EQ(dialog.GetWindowText(), "修改 - 行业");
+        EXPECT_EQ(dialog.code, "hy");
+        EXPECT_THAT(dialog.levelShown, ElementsAre(1, 1, 1, 0));
+        dialog.code = "HY2";
+        dialog.levelShown[3] = 1;
+        dialog.levelCaptions[3] = "末类";
+        dialog.settings.baseDate = 19930630;
+        AnswerBox(IDOK);
+        dialog.UpdateData();
+        ClickText(dialog, "(&O)确定");
+        EXPECT_THAT(Boxes().back().text, HasSubstr("1993.07.01")) << "too early a base day keeps it open";
+        dialog.settings.baseDate = 19930701;
+        dialog.UpdateData();
+        ClickText(dialog, "(&O)确定");
+    });
+    manager.OnVQProcessor(ClassTreeCommand::Modify, {});
+
+    Restart();
+    const VQINDEX_ClassInfo& stored = Classes().FindClassDocument(ClassType{id})->info;
+    EXPECT_EQ(stored.own.code, "HY2");
+    EXPECT_EQ(stored.own.calcSet.baseDate, 19930701);
+    EXPECT_TRUE(stored.fields[3].IsOffered());
+    EXPECT_EQ(stored.fields[3].name, "末类");
+    EXPECT_EQ(stored.classes[1].name, "银行");
 }
 
 TEST_F(IndexManager, OptionsShowMembersRemarksAndProperties)
@@ -294,6 +432,84 @@ TEST_F(IndexManager, OptionsShowMembersRemarksAndProperties)
     EXPECT_EQ(manager.List().GetRecordData<PropertyRow>(2)->content, "2024.03.15");
     manager.Options().SetCursorLine(2);
     EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(1)->code, "000002");
+}
+
+TEST_F(IndexManager, TheRemarkPaneEditsDeletesAndCopiesTheRemarkUnderTheCursor)
+{
+    CPimStockClass& list = NewList("L", "ab");
+    list.info.own.datedStocks[0].remarkKey = list.info.AddRemark("低估");
+    list.Commit();
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, list.info.own.type);
+    CVQWndIndexRemark& remark = manager.Remark();
+    const auto press = [&](UINT id) { Click(remark.Bar(), remark.Bar().GetButtonRect(id).CenterPoint()); };
+    EXPECT_EQ(remark.Title(), "[000001 a] 入选说明");
+    EXPECT_TRUE(Shows(remark, "低估"));
+    press(IndexRemarkCommand::Copy);
+    EXPECT_EQ(GetTextFromSysClipboard(), "低估");
+
+    manager.List().SetCursorLine(1);
+    EXPECT_FALSE(Shows(remark, "低估"));
+    AnswerModal([&](CWnd& dialog) {
+        Type("高估");
+        ClickText(dialog, "确定");
+    });
+    press(IndexRemarkCommand::Edit);
+    EXPECT_TRUE(Shows(remark, "高估"));
+    EXPECT_EQ(remark.Title(), "[000002 b] 入选说明");
+
+    manager.List().SetCursorLine(0);
+    AnswerBox(IDYES);
+    press(IndexRemarkCommand::Delete);
+    EXPECT_FALSE(Shows(remark, "低估"));
+    EXPECT_THAT(Boxes().back().text, HasSubstr("入选说明"));
+
+    const ClassType type = list.info.own.type;
+    Restart();
+    const VQINDEX_ClassInfo& stored = Classes().FindClassDocument(type)->info;
+    ASSERT_THAT(stored.remarks, SizeIs(1));
+    EXPECT_EQ(stored.remarks[0].text, "高估");
+}
+
+TEST_F(IndexManager, AListIsExportedAndImportedAgainAsANewOne)
+{
+    const ClassType type = NewList("L", "ab").info.own.type;
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, type);
+    CVQToolBar& bar = manager.ClassTools().Bar();
+    const auto press = [&](UINT id) { Click(bar, bar.GetButtonRect(id).CenterPoint()); };
+    const auto choose = [&](const Path& file) {
+        AnswerModal([this, file](CWnd&) {
+            ::tt::test::UiDriver::Press('A', Modifier::Ctrl);
+            Type(PathText(file));
+            ::tt::test::UiDriver::Press(VK_RETURN);
+        });
+    };
+    const Path exported = DataRoot() / "outside" / ToUtf8("别处.scs");
+    ASSERT_TRUE(CreateFolder(exported.parent_path()));
+    choose(exported);
+    press(ClassToolBarCommand::Export);
+    ASSERT_TRUE(FileExists(exported));
+
+    // The copy has the list's id, which it gives up when the user agrees.
+    choose(exported);
+    AnswerBox(IDYES);
+    press(ClassToolBarCommand::Import);
+    EXPECT_THAT(Boxes().back().text, HasSubstr("唯一识别标志"));
+    const auto lists = Catalogue()->DocumentsOf(ClassKind::SelfSelected);
+    const auto imported = std::ranges::find(lists, "别处", &VQINDEX_ClassInfo::Name);
+    ASSERT_NE(imported, lists.end());
+    EXPECT_EQ(ClassTest::Shown((*imported)->own.type), "ab");
+    EXPECT_NE((*imported)->Id(), type.id);
+
+    // A file that is no list is refused, and nothing is added.
+    const Path broken = DataRoot() / "outside" / ToUtf8("坏.scs");
+    ASSERT_TRUE(ReplaceFile(broken, Bytes(200, 1)));
+    const std::size_t before = Boxes().size();
+    choose(broken);
+    press(ClassToolBarCommand::Import);
+    EXPECT_GT(Boxes().size(), before);
+    EXPECT_THAT(Catalogue()->DocumentsOf(ClassKind::SelfSelected), SizeIs(lists.size()));
 }
 
 TEST_F(IndexManager, TheIndexPaneTakesTheListsPlaceAndTheToolBarFollowsTheOption)
@@ -362,6 +578,65 @@ TEST_F(IndexManager, TheChangesOfASampleIndexAreShownAndEditedOneByOne)
     EXPECT_EQ(table.sampleChanges[0].date, 20240201);
     EXPECT_EQ(table.sampleChanges[0].newCount, 1);
     EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(0)->code, Stock('b').code.str());
+}
+
+TEST_F(IndexManager, AMemberDraggedOntoTheBlocksOfASecurityShowsItsBlocks)
+{
+    CPimStockClass& industries = NewIndustries();
+    const ClassType list = NewList("L", "cd").info.own.type;
+    CVQKrvIndexManager& manager = Shown();
+    ShowCodeBlocks(Stock('a').code.view(), "SZ");
+    auto& blocks = dynamic_cast<CVQBlockInfoView&>(*FindVQView(kBlockInfoViewId)).List();
+    Select(manager, list);
+    ASSERT_TRUE(manager.List().IsWindowVisible() && blocks.IsWindowVisible());
+    // The floating view lies partly over the manager: a drop at its left edge reaches it.
+    const CPoint target{30, blocks.GetListRect().CenterPoint().y};
+    manager.List().SetCursorLine(1);
+    Pump();
+    const auto row = [&](int line) {
+        return CPoint{manager.List().GetListRect().CenterPoint().x, manager.List().GetItemRect(line).CenterPoint().y};
+    };
+    Drag(manager.List(), row(1), blocks, target);
+    std::vector<std::string> shown;
+    for (const BelongingClass& row : blocks.Rows<BelongingClass>())
+        shown.push_back(row.name);
+    EXPECT_THAT(shown, UnorderedElementsAre("L", "地产")) << "the blocks of d";
+    EXPECT_THAT(blocks.GetListTitle(), HasSubstr("000004"));
+
+    // A class dragged from the manager is no security.
+    Select(manager, industries.info.own.type);
+    manager.Options().SetCursorLine(3);  // 分类
+    ASSERT_GT(manager.List().GetRecordCount(), 0);
+    Drag(manager.List(), row(0), blocks, target);
+    EXPECT_THAT(blocks.GetListTitle(), HasSubstr("000004"));
+}
+
+TEST_F(IndexManager, TabGoesRoundThePanesThatAreShown)
+{
+    CPimStockClass& index = *CPimStockClass::Create(ClassKind::SampleIndex, "S", nullptr, [&](VQINDEX_ClassInfo& info) {
+        VQINDEX_ClassTable& table = *info.AddClassTable("s");
+        table.sampleChanges = {{20240101, 0, 1, 1}};
+        table.samples = {{Stock('a')}};
+    });
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, index.info.classes[0].type);
+    const auto tab = [&](UINT modifiers = Modifier::None) {
+        ::tt::test::UiDriver::Press(VK_TAB, modifiers);
+        return CWnd::GetFocus();
+    };
+    manager.Tree().SetFocus();
+    EXPECT_EQ(tab(), &manager.Options());
+    EXPECT_EQ(tab(), &manager.List()) << "the change list is hidden";
+    EXPECT_EQ(tab(), &manager.Tree()) << "round again past the hidden panes";
+    EXPECT_EQ(tab(Modifier::Shift), &manager.List());
+
+    manager.Options().SetCursorLine(2);  // 所有变更
+    manager.SetFocus();
+    EXPECT_EQ(tab(), &manager.AddedSamples()) << "the view stands for the member list";
+    EXPECT_EQ(tab(), &manager.RemovedSamples());
+    EXPECT_EQ(tab(Modifier::Shift), &manager.AddedSamples());
+    manager.Options().SetFocus();
+    EXPECT_EQ(tab(), &manager.Changes());
 }
 
 TEST_F(IndexManager, ASampleIndexIsBrowsedByTheLevelsOfTheIndustries)
@@ -475,9 +750,14 @@ TEST_F(ManagerDriver, BlocksOfTheSecurityShowDownToTheChosenLevel)
     view.List().SetDepth(1);
     EXPECT_EQ(names(view.List()), "L1/1 金融1/3");
 
+    m_frame->ShowWindow();
+    EXPECT_FALSE(view.Stocks().IsWindowVisible()) << "one security is named in the title";
     const std::vector<VQLPARAM_STOCKCODE> two = Codes("bc");
     ShowCodesBlocks(two);
     EXPECT_EQ(names(view.List()), "L1/1 金融2/3");
+    EXPECT_TRUE(view.Stocks().IsWindowVisible());
+    ASSERT_EQ(view.Stocks().GetRecordCount(), 2);
+    EXPECT_EQ(view.Stocks().GetRecordData<StockListRow>(1)->name, "c");
     HideVQView(view);
     ShowCodeBlocksIfVisible(Stock('d').code.view(), "SZ");
     EXPECT_EQ(names(view.List()), "L1/1 金融2/3");
@@ -553,6 +833,27 @@ TEST_F(ManagerDriver, BlockAnalysisIndexesArePickedIntoGroupsAndOutliveARestart)
             ::tt::test::UiDriver::Press(VK_RETURN);
         });
         Press(shown, "建立子分类(&S)");
+        SelectClassItem(second, &classes);
+        EXPECT_TRUE(dialog.AddSelected());
+
+        // The index tree's menu deletes an index, which can then be added again.
+        CTreeCtrl& chosen = *Find<CTreeCtrl>(shown).at(1);
+        const auto menuTexts = [&] {
+            std::vector<std::string> texts;
+            for (const MenuItem& item : LastMenu().items)
+                texts.push_back(item.text);
+            return texts;
+        };
+        const HTREEITEM entry =
+            chosen.FindItem([&](HTREEITEM item) { return chosen.GetItemText(item).ends_with("bb"); });
+        ChooseMenu("删除“(Bb)bb”");
+        RightClick(chosen, chosen.GetItemRect(entry).CenterPoint());
+        EXPECT_THAT(menuTexts(), ElementsAre("删除“(Bb)bb”(&D)", "修改计算参数", "", "新建子分类"));
+        EXPECT_FALSE(chosen.FindItem([&](HTREEITEM item) { return chosen.GetItemText(item).ends_with("bb"); }));
+        const HTREEITEM group = chosen.FindItem([&](HTREEITEM item) { return chosen.GetItemText(item) == "分组"; });
+        RightClick(chosen, chosen.GetItemRect(group).CenterPoint());
+        EXPECT_EQ(menuTexts().front(), "删除子分类“分组”");
+        chosen.SelectItem(group);
         SelectClassItem(second, &classes);
         EXPECT_TRUE(dialog.AddSelected());
         ClickText(shown, "确定");

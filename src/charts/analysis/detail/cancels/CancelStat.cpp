@@ -229,6 +229,11 @@ void CCancelStat::DetectHiddenCancels(Side& side, const BookSide& fresh, const V
     }
 }
 
+int CCancelStat::MinuteOf(std::uint32_t seconds) const
+{
+    return MinuteSlots(m_sessions).Of(seconds);
+}
+
 void CCancelStat::Add(const VQTickData_Packet& tick, std::int32_t price, std::int64_t volume, char side, int level)
 {
     if (volume == 0)

@@ -20,6 +20,18 @@ void AppendActiveRollMenu(CMenu& menu, const MenuContext& context)
         AppendListRollMenu(menu, context);
 }
 
+void AppendViewClassTypes(CMenu& menu, const MenuContext& context)
+{
+    if (context.view)
+        context.view->CreateStockClassTypeFrameMenu(menu);
+}
+
+void AppendViewMarkets(CMenu& menu, const MenuContext& context)
+{
+    if (context.view)
+        context.view->CreateMarketFrameMenu(menu);
+}
+
 constexpr struct {
     std::string_view name;
     void (*fill)(CMenu&, const MenuContext&);
@@ -39,6 +51,8 @@ constexpr struct {
     {"走势自动翻屏", AppendIntradayRollMenu, TextGroup::FunctionMenu},
     {"分析自动翻屏", AppendKLineRollMenu, TextGroup::FunctionMenu},
     {"自动翻屏", AppendActiveRollMenu, TextGroup::FunctionMenu},
+    {"品种类型", AppendViewClassTypes, TextGroup::QuoteMenu},
+    {"市场", AppendViewMarkets, TextGroup::QuoteMenu},
 };
 
 constexpr std::pair<UINT, StockIcon> kImages[] = {

@@ -81,6 +81,27 @@ void SetProperty_ZJLXPan(PropertyGroup& trades, PropertyGroup& net, MoneyFlowSet
     net.Row({prop::Check("左右对调", &set.inflowRight)});
 }
 
+void SetDynListProperty(PropertyGroup& rows, CancelColors& changes, const ListRecords& list)
+{
+    constexpr VQPROPERTY_FORMAT kBarWidth{1, 9, 0};
+    constexpr std::array<std::pair<CancelColors::Kind, const char*>, 4> kKinds{
+        {{CancelColors::NewBuy, "新增买单:"},
+         {CancelColors::NewSell, "新增卖单:"},
+         {CancelColors::CancelledBuy, "撤销买单:"},
+         {CancelColors::CancelledSell, "撤销卖单:"}}};
+    rows.Split({0.28, 0.18, 0.18, 0.18, 0.18});
+    rows.Heading({"项目", "图", "宽度", "列表前景", "背景"});
+    for (const auto& [kind, caption] : kKinds) {
+        CancelColors::KindColors& look = changes.kinds[kind];
+        rows.Row({caption, prop::Color("图", &changes.marks[kind]),
+                  prop::Number("宽度", &changes.penWidths[kind], kBarWidth), prop::Color("列表前景", &look.text),
+                  prop::Color("背景", &look.back)});
+    }
+    rows.Split({});
+    rows.Row({""}, kSeparatorBack);
+    rows.ListRows(&list.font, &list.color, &list.set, ListRowsPart::Head | ListRowsPart::IdleCursor);
+}
+
 void SetAskBidListProperty(PropertyGroup& rows, FontSetting& dataFont, CVQWndAskBidList::Colors& colors)
 {
     AddFontTable(rows, {{"数据", &dataFont}});

@@ -4,6 +4,7 @@
 // board and the small K-line window.
 
 #include "charts/analysis/api/BookLists.h"
+#include "charts/analysis/api/CancelList.h"
 #include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/kline/companions/MoneyFlowChart.h"
@@ -24,6 +25,9 @@ struct ListRecords {
     VQLISTSET_COLOR& color;
     VQLISTSET_SET& set;
 };
+
+/// Fills the group "盘口明细": the marks and list colours of new and cancelled orders, then the list's own rows.
+void SetDynListProperty(PropertyGroup& rows, CancelColors& changes, const ListRecords& list);
 
 /// Fills the group "挂单队列". `dataFont` is the font of its prices and volumes.
 void SetAskBidListProperty(PropertyGroup& rows, FontSetting& dataFont, CVQWndAskBidList::Colors& colors);

@@ -110,14 +110,28 @@ void CPimStockClass::SaveSoon()
         });
 }
 
+bool CPimStockClass::CanSaveAsClassFile() const
+{
+    return info.kind != ClassKind::Basic && !info.classes.empty() && !info.own.code.empty();
+}
+
+std::string CPimStockClass::ClassFileExtension() const
+{
+    return info.Name().starts_with("港股") ? "syh" : "syc";
+}
+
+bool CPimStockClass::WriteClassFile(const std::filesystem::path& file) const
+{
+    return CanSaveAsClassFile() && CVQIndexClassSave::SaveClassFile(file, info);
+}
+
 bool CPimStockClass::SaveAsClassFile(std::string_view path) const
 {
-    if (info.kind == ClassKind::Basic || info.classes.empty() || info.own.code.empty())
+    if (!CanSaveAsClassFile())
         return false;
-    const std::string name =
-        Format("%s.%s", CleanFileName(info.own.code), info.Name().starts_with("港股") ? "syh" : "syc");
+    const std::string name = Format("%s.%s", CleanFileName(info.own.code), ClassFileExtension());
     const auto file = ResolvePath(path.empty() ? Format("%s\\%s", GetUserDocumentPath(), name) : std::string(path));
-    if (!file || !CVQIndexClassSave::SaveClassFile(*file, info))
+    if (!file || !WriteClassFile(*file))
         return false;
     if (path.empty())
         VQMessageBox(nullptr, Format(ClassText("%s保存完毕！"), info.Name()) + "\n" + PathText(*file));

@@ -73,6 +73,12 @@ public:
     bool AddSampleChange(std::string_view className, const Stocks& stocks);
     /// Writes the classes as a file for delivery: at a stored path or, telling the user, in the user's folder.
     bool SaveAsClassFile(std::string_view path = {}) const;
+    /// Whether there is anything to write so: classes, and a code to name the file.
+    bool CanSaveAsClassFile() const;
+    /// "syh" for the Hong Kong market's classes, else "syc".
+    std::string ClassFileExtension() const;
+    /// Writes the classes as a file for delivery there.
+    bool WriteClassFile(const std::filesystem::path& file) const;
 
     void OnInitVQDocument() override;
     bool OnNewVQDocument(CWnd* parent) override;

@@ -12,7 +12,7 @@ struct ToolBarButton {
     std::string_view text;
 };
 
-/// Every button, in the bar's order. Paste waits for a clipboard of securities, which nothing offers yet.
+/// Every button, in the bar's order. Paste is left out: no module recognises securities in a text yet.
 constexpr ToolBarButton kButtons[] = {
     {ClassToolBarCommand::NewSubClass, "新建子分类"},
     {ClassToolBarCommand::DeleteSubClass, "删除"},
@@ -29,6 +29,8 @@ constexpr ToolBarButton kButtons[] = {
     {CalcIndexCommand::Calculate, "重新计算指数"},
     {CalcIndexCommand::EditParameters, "设置指数参数"},
     {IndexListCommand::Copy, "拷贝"},
+    {ClassToolBarCommand::Import, "导入"},
+    {ClassToolBarCommand::Export, "导出"},
 };
 
 }  // namespace
@@ -64,11 +66,14 @@ void CVQWndToolBar::ShowButtons(std::initializer_list<UINT> ids)
     m_bar.ShowAllButtons(false);
     for (const UINT id : ids)
         m_bar.ShowButton(id, true);
-    m_bar.ShowButton(IndexListCommand::Copy, true);
+    for (const UINT id :
+         std::initializer_list<UINT>{IndexListCommand::Copy, ClassToolBarCommand::Import, ClassToolBarCommand::Export})
+        m_bar.ShowButton(id, true);
 }
 
 void CVQWndToolBar::ShowClassButtons(const VQINDEX_ClassInfo* info)
 {
+    m_bar.EnableButton(ClassToolBarCommand::Import, !info || !info->system);
     if (!info || info->system) {
         ShowButtons({});
         return;

@@ -6,9 +6,11 @@
 
 namespace tt::quotes {
 
-/// The buttons of the sub-class set, which the manager carries out.
+/// The buttons that the manager carries out: those of the sub-class set, and the class files of every set.
 namespace ClassToolBarCommand {
 enum : UINT {
+    Import = 32781,
+    Export = 32782,
     NewSubClass = 32815,
     DeleteSubClass = 32816,
     ModifySubClass = 32840,
@@ -21,7 +23,8 @@ class CVQWndToolBar : public CVQWnd {
 public:
     static constexpr int kHeight = 26;
 
-    /// The buttons of a class's members: those that its kind can edit, none for a delivered class.
+    /// The buttons of a class's members: those that its kind can edit, none for a delivered class, into which
+    /// nothing can be imported either.
     void ShowClassButtons(const VQINDEX_ClassInfo* info);
     /// Those of the classes below a class.
     void ShowSubClassButtons();

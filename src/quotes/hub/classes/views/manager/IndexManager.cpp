@@ -13,6 +13,7 @@
 #include "quotes/hub/classes/model/SubClasses.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
 #include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
+#include "quotes/hub/classes/views/indexes/DialogNewIndex.h"
 #include "quotes/hub/classes/views/indexes/DialogNewSubClass.h"
 #include "quotes/hub/classes/views/indexes/DialogSetHZ.h"
 #include "quotes/hub/classes/views/indexes/SampleStockList.h"
@@ -34,30 +35,7 @@ std::string Text(std::string_view text)
 
 }  // namespace
 
-CVQKrvIndexManager::CVQKrvIndexManager()
-    : m_remark([this](Form& form) {
-          form.Row().Label([this] { return m_remarkTitle; });
-          form.Row().TextBox(&m_remarkText, {240, 60}).ReadOnly();
-          form.Row()
-              .Stretch()
-              .Button(Text("编辑"), [this] { m_list.EditRemark(); })
-              .EnabledIf([this] { return m_hasRemarkRow && m_list.IsEditable(); })
-              .Button(Text("删除"),
-                      [this] {
-                          if (!m_hasRemarkRow || !m_remarkDocument ||
-                              !AskYesNo(this, Text("确信删除这个入选说明吗?"), Text("删除")))
-                              return;
-                          if (CPimStockClass* document = m_list.Document(); document == m_remarkDocument) {
-                              document->SetEntryRemark(m_remarkRow.type, m_remarkRow.entry, {});
-                              m_list.Reload();
-                          }
-                      })
-              .EnabledIf([this] { return m_hasRemarkRow && m_list.IsEditable() && m_remarkRow.remarkKey != 0; })
-              .Button(Text("拷贝"), [this] { CopyTextToSysClipboard(m_remarkText); })
-              .EnabledIf([this] { return !m_remarkText.empty(); });
-      })
-{
-}
+CVQKrvIndexManager::CVQKrvIndexManager() : m_remark(m_list) {}
 
 CVQKrvIndexManager::~CVQKrvIndexManager()
 {
@@ -134,7 +112,9 @@ int CVQKrvIndexManager::OnCreate()
     m_calc.ShowPane(false);
     ArrangePanes(false);
 
-    m_list.remarkTarget = [this](const IndexListRow* row, CPimStockClass* document) { SetRemark(row, document); };
+    m_list.remarkTarget = [this](const IndexListRow* row, CPimStockClass* document) {
+        m_remark.SetRemark(row, document);
+    };
     m_options.onOption = [this](const IndexOptionItem& item) { ShowOption(item.type, item.browseBy); };
     CTreeCtrl& tree = Tree();
     Classes().Trees().CreateManagerTree(tree);
@@ -159,6 +139,35 @@ void CVQKrvIndexManager::OnActivateVQView(bool active)
     // The class commands act on the tree that the user works in.
     if (active)
         Classes().Trees().SetCurrentTree(&Tree());
+}
+
+bool CVQKrvIndexManager::PreTranslateMessage(MSG& message)
+{
+    if (message.IsKeyDown(VK_TAB) && !IsCtrlDown() && StepFocus(IsShiftDown() ? -1 : 1))
+        return true;
+    return CVQView::PreTranslateMessage(message);
+}
+
+bool CVQKrvIndexManager::StepFocus(int step)
+{
+    const std::array<CWnd*, 7> ring = {&Tree(), &m_options, &m_changes, &m_list, &m_added, &m_removed, &m_calc};
+    const CWnd* focus = GetFocus();
+    // The view itself stands for the member list.
+    if (focus == this)
+        focus = &m_list;
+    const auto at = std::ranges::find_if(
+        ring, [focus](const CWnd* pane) { return focus && (focus == pane || pane->IsChild(focus)); });
+    if (at == ring.end())
+        return false;
+    const int size = static_cast<int>(ring.size());
+    for (int place = static_cast<int>(at - ring.begin()), steps = 0; steps < size; ++steps) {
+        place = (place + step + size) % size;
+        if (ring[place]->IsWindowVisible()) {
+            ring[place]->SetFocus();
+            return true;
+        }
+    }
+    return true;
 }
 
 void CVQKrvIndexManager::OnClassDocumentChanged(const GUID& id)
@@ -279,6 +288,8 @@ bool CVQKrvIndexManager::RouteToolBarCommand(UINT id)
     case ClassToolBarCommand::NewSubClass: NewSubClass(); return true;
     case ClassToolBarCommand::DeleteSubClass: DeleteSubClass(); return true;
     case ClassToolBarCommand::ModifySubClass: Modify(true); return true;
+    case ClassToolBarCommand::Import: ImportClassFile(); return true;
+    case ClassToolBarCommand::Export: ExportClassFile(); return true;
     case CalcIndexCommand::Calculate:
     case CalcIndexCommand::EditParameters: return m_calc.SendCommand(id);
     case IndexListCommand::SetStocks:
@@ -339,16 +350,6 @@ bool CVQKrvIndexManager::HoldsRemarks() const
     const std::int32_t kind = document->info.kind;
     return kind == ClassKind::Industry || kind == ClassKind::Region || kind == ClassKind::Block ||
            kind == ClassKind::SelfSelected || kind == ClassKind::Investment;
-}
-
-void CVQKrvIndexManager::SetRemark(const IndexListRow* row, CPimStockClass* document)
-{
-    m_remarkDocument = document;
-    m_hasRemarkRow = row && document;
-    m_remarkRow = m_hasRemarkRow ? *row : IndexListRow();
-    m_remarkTitle = m_hasRemarkRow ? Format("[%s %s]%s", row->code, row->name, Text("入选说明")) : Text("入选说明");
-    m_remarkText = m_hasRemarkRow ? std::string(document->info.GetRemarkText(row->remarkKey)) : std::string();
-    m_remark.UpdateData();
 }
 
 bool CVQKrvIndexManager::OnCommand(UINT id, LPARAM argument)
@@ -472,34 +473,61 @@ void CVQKrvIndexManager::Modify(bool subClass)
     if (!document || document->IsBuiltIn())
         return;
     const ClassType type = *selection.type;
+    const std::int32_t kind = document->info.kind;
     const VQINDEX_ClassTable& table = document->info.FindClassTable(type);
-    const bool ownTable = &table == &document->info.own;
-    if (document->info.kind == ClassKind::BlockIndex) {
+    if (kind == ClassKind::BlockIndex) {
         EditBlockIndexes(*document, this);
-    } else if (IsDerivedKind(document->info.kind) && (document->info.kind == ClassKind::Combination || subClass)) {
+    } else if (kind == ClassKind::Combination || (kind == ClassKind::ClassIndex && subClass)) {
         CDialog_SetCombination dialog;
-        dialog.SetDefinition(document->info.kind, table, false);
+        dialog.SetDefinition(kind, table, false);
         if (dialog.DoModal(this) == IDOK && (document = Classes().FindClassDocument(type)))
             ApplyDefinition(*document, type, dialog);
+    } else if (subClass && &table != &document->info.own) {
+        ModifySubClass(type);
     } else {
-        CDialog_NewSubClass dialog(table, true);
-        if (dialog.DoModal(this) != IDOK || !(document = Classes().FindClassDocument(type)))
-            return;
-        VQINDEX_ClassTable& edited = document->info.FindClassTable(type);
-        const std::string name = edited.name;
-        dialog.ApplyTo(edited);
-        if (ownTable) {
-            // The document's name is its file's.
-            edited.name = name;
-            document->info.flags = edited.flags;
-        }
-        document->Commit();
-        if (ownTable && dialog.name != name && !document->RenameVQDocument(dialog.name))
-            VQMessageBox(this, Format(Text("无法改名为“%s”。"), dialog.name), Text("信息"), MB_OK | MB_ICONWARNING);
+        // A sample index's classes each have their own parameters; any other document is changed as a whole.
+        ModifyIndex(IsSampleKind(kind) ? type : document->info.own.type);
     }
     Classes().Trees().SetSelectItem(&Tree(), type);
     RefreshChartDocumentTree();
     OnTreeChanged();
+}
+
+void CVQKrvIndexManager::ModifyIndex(const ClassType& type)
+{
+    CPimStockClass* document = Classes().FindClassDocument(type);
+    CDialog_NewIndex dialog(document->info, document->info.FindClassTable(type));
+    if (dialog.DoModal(this) != IDOK || !(document = Classes().FindClassDocument(type)))
+        return;
+    VQINDEX_ClassTable& edited = document->info.FindClassTable(type);
+    const bool ownTable = &edited == &document->info.own;
+    const std::string name = edited.name;
+    edited.code = dialog.code;
+    edited.calcSet = dialog.settings;
+    // The document's name is its file's, and changes with it.
+    if (!ownTable)
+        edited.name = dialog.name;
+    dialog.ApplyDisplayTo(document->info);
+    if (!IsSampleKind(document->info.kind)) {
+        edited.flags = (edited.flags & ~ClassFlag::InMenu) | (document->info.flags & ClassFlag::InMenu);
+        edited.changed = Clock::Today();
+    }
+    document->Commit();
+    if (ownTable && dialog.name != name && !document->RenameVQDocument(dialog.name))
+        VQMessageBox(this, Format(Text("无法改名为“%s”。"), dialog.name), Text("信息"), MB_OK | MB_ICONWARNING);
+}
+
+void CVQKrvIndexManager::ModifySubClass(const ClassType& type)
+{
+    CPimStockClass* document = Classes().FindClassDocument(type);
+    CDialog_NewSubClass dialog(document->info, document->info.FindClassTable(type), true);
+    if (dialog.DoModal(this) != IDOK || !(document = Classes().FindClassDocument(type)))
+        return;
+    if (!dialog.ApplyTo(document->info)) {
+        VQMessageBox(this, Text("不能在此建立子分类。"), Text("信息"), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    document->Commit();
 }
 
 void CVQKrvIndexManager::NewSubClass()
@@ -522,13 +550,12 @@ void CVQKrvIndexManager::NewSubClass()
             document->Commit();
             ApplyDefinition(*document, *created, dialog);
         }
-    } else {
-        CDialog_NewSubClass dialog(document->info.FindClassTable(parent), false);
+    } else if (CDialog_NewSubClass dialog(document->info, document->info.FindClassTable(parent), false);
+               dialog.CanOpen()) {
         if (dialog.DoModal(this) != IDOK || !(document = Classes().FindClassDocument(parent)))
             return;
-        if (VQINDEX_ClassTable* table = AddSubClass(document->info, parent, dialog.name)) {
-            dialog.ApplyTo(*table);
-            created = table->type;
+        if (const std::optional<std::int32_t> id = dialog.ApplyTo(document->info)) {
+            created = document->info.FindClassTable(ClassType{parent.id, *id}).type;
             document->Commit();
         }
     }

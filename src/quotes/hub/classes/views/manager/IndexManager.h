@@ -8,6 +8,7 @@
 #include "quotes/hub/classes/views/manager/CalcIndexWnd.h"
 #include "quotes/hub/classes/views/manager/ClassToolBar.h"
 #include "quotes/hub/classes/views/manager/IndexOption.h"
+#include "quotes/hub/classes/views/manager/IndexRemark.h"
 
 #include <thread>
 
@@ -50,11 +51,14 @@ public:
     CVQSelectList& RemovedSamples() { return m_removed; }
     CVQWndCalcIndex& IndexPane() { return m_calc; }
     CVQWndToolBar& ClassTools() { return m_tools; }
+    CVQWndIndexRemark& Remark() { return m_remark; }
 
 protected:
     int OnCreate() override;
     void OnDestroy() override;
     bool OnCommand(UINT id, LPARAM argument) override;
+    /// Tab and Shift+Tab go round the panes that are shown.
+    bool PreTranslateMessage(MSG& message) override;
 
 private:
     struct TreePane : CVQWnd {
@@ -66,6 +70,9 @@ private:
         CTreeCtrl tree;
     };
 
+    /// Moves the focus to the next pane of the ring that is shown, or the one before; false when the focus lies
+    /// outside the ring.
+    bool StepFocus(int step);
     void OnTreeChanged();
     /// Titles the view and the class tool bar.
     void SetTitle(const std::string& title);
@@ -76,16 +83,22 @@ private:
     void ShowIndexPane(bool show);
     /// Sends a button of the class tool bar to the pane that carries it out; false for another command.
     bool RouteToolBarCommand(UINT id);
-    void SetRemark(const IndexListRow* row, CPimStockClass* document);
     bool HoldsRemarks() const;
 
     void NewDocument(std::int32_t kind);
     void OpenDocument(std::int32_t kind);
     void CloseOrDelete(bool deleting);
     void Modify(bool subClass);
+    void ModifyIndex(const ClassType& type);
+    void ModifySubClass(const ClassType& type);
     void NewSubClass();
     void DeleteSubClass();
     void ShowKindMenu();
+    /// Takes a file of the shown class's type in as a new document of the user's.
+    void ImportClassFile();
+    /// Writes the shown class's document where the user chooses: as a file of its type, or a delivered class as a
+    /// class file.
+    void ExportClassFile();
 
     void BackgroundCalculationDone(bool stored);
 
@@ -110,12 +123,7 @@ private:
     CVQWndToolBar m_tools;
     CVQWndCalcIndex m_calc;
     bool m_showsIndex = false;
-    FormWnd m_remark;
-    std::string m_remarkTitle;
-    std::string m_remarkText;
-    CPimStockClass* m_remarkDocument = nullptr;
-    IndexListRow m_remarkRow;
-    bool m_hasRemarkRow = false;
+    CVQWndIndexRemark m_remark;
 };
 
 }  // namespace tt::quotes

@@ -11,7 +11,12 @@ constexpr std::string_view kLevelNames[] = {"一级分类", "二级分类", "三
 struct Line {
     IndexOptionItem item;
     int level = 0;
+    std::optional<StockIcon> icon = {};
 };
+
+/// The pictures of groups, of the properties, of the index and of browsing.
+constexpr StockIcon kGroup = StockIcon::Folder, kProperties = StockIcon::Properties, kIndex = StockIcon::LineChart,
+                    kBrowse = StockIcon::Search;
 
 /// How many levels of classes a document has.
 int LevelsOf(const VQINDEX_ClassInfo& info)
@@ -29,7 +34,7 @@ void AddBrowseLines(std::vector<Line>& lines)
     constexpr std::pair<std::int32_t, std::string_view> kBrowseKinds[] = {
         {ClassKind::Industry, "按行业浏览"}, {ClassKind::Region, "按地区浏览"}, {ClassKind::Block, "按板块浏览"}};
     const int browse = static_cast<int>(IndexOptionType::BrowseClasses);
-    lines.push_back({{text("浏览"), static_cast<int>(IndexOptionType::Browse)}});
+    lines.push_back({{text("浏览"), static_cast<int>(IndexOptionType::Browse)}, 0, kBrowse});
     const auto catalogue = Catalogue();
     for (const auto& [kind, caption] : kBrowseKinds) {
         lines.push_back({{text(caption), browse}, 1});
@@ -44,9 +49,9 @@ void AddBrowseLines(std::vector<Line>& lines)
 std::vector<Line> LinesOf(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTable& table)
 {
     const auto text = [](std::string_view item) { return GetVFCLanguageString(ClassTextGroup::Lists, item); };
-    const Line properties{{ClassText("属性"), static_cast<int>(IndexOptionType::Properties)}};
+    const Line properties{{ClassText("属性"), static_cast<int>(IndexOptionType::Properties)}, 0, kProperties};
     const bool own = !info.system && info.kind != ClassKind::Basic;
-    const Line calculate{{text("计算指数"), static_cast<int>(IndexOptionType::Calculate)}};
+    const Line calculate{{text("计算指数"), static_cast<int>(IndexOptionType::Calculate)}, 0, kIndex};
     const auto finish = [&](std::vector<Line> lines) {
         if (own && info.kind != ClassKind::BlockIndex)
             lines.push_back(calculate);
@@ -56,12 +61,12 @@ std::vector<Line> LinesOf(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTabl
     case ClassKind::Basic:
     case ClassKind::Combination:
     case ClassKind::ClassIndex:
-    case ClassKind::BlockIndex: return finish({{{text("包含品种"), 0}}, properties});
+    case ClassKind::BlockIndex: return finish({{{text("包含品种"), 0}, 0, kGroup}, properties});
     case ClassKind::SampleIndex:
     case ClassKind::DatedSamples: {
         const int changes = static_cast<int>(IndexOptionType::Changes);
-        std::vector<Line> lines{{{text("样本股"), 0}},
-                                {{text("变更"), changes}},
+        std::vector<Line> lines{{{text("样本股"), 0}, 0, kGroup},
+                                {{text("变更"), changes}, 0, kGroup},
                                 {{text("所有变更"), changes}, 1},
                                 {{text("样本股变更"), changes}, 1},
                                 {{text("权重变更"), changes}, 1}};
@@ -71,14 +76,15 @@ std::vector<Line> LinesOf(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTabl
     }
     default: break;
     }
-    std::vector<Line> lines{{{text("包含品种"), 0}}, {{text("所有品种"), 0}, 1}, {{text("本类品种"), 1}, 1}};
+    std::vector<Line> lines{{{text("包含品种"), 0}, 0, kGroup}, {{text("所有品种"), 0}, 1}, {{text("本类品种"), 1}, 1}};
     // The levels below the class, as far as the document has any.
     int deepest = -1;
     for (const VQINDEX_ClassTable& other : info.classes)
         deepest = std::max(deepest, other.Depth());
     const int first = &table == &info.own ? 0 : table.Depth() + 1;
-    if (!IsListKind(info.kind) && deepest >= first) {
-        lines.push_back({{text("分类"), static_cast<int>(IndexOptionType::SubClasses)}});
+    // "分类" is there also before the first class below, which its tool bar makes.
+    if (!IsListKind(info.kind)) {
+        lines.push_back({{text("分类"), static_cast<int>(IndexOptionType::SubClasses)}, 0, kGroup});
         for (int level = first; level <= deepest; ++level)
             lines.push_back({{text(kLevelNames[level]), static_cast<int>(IndexOptionType::SubClasses) + 1 + level}, 1});
     }
@@ -91,7 +97,8 @@ std::vector<Line> LinesOf(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTabl
 int CVQWndIndexOption::OnCreate()
 {
     const int created = CVQSelectList::OnCreate();
-    SetHeadDef<IndexOptionItem>({{ClassText("功能选项"), 140, &IndexOptionItem::text}});
+    SetHeadDef<IndexOptionItem>(
+        {{GetVFCLanguageString(ClassTextGroup::Lists, "操作选项"), 140, &IndexOptionItem::text}});
     return created;
 }
 
@@ -109,7 +116,7 @@ void CVQWndIndexOption::SetClass(const VQINDEX_ClassInfo* info, const VQINDEX_Cl
     std::vector<VQLISTCTRL_TREERELATION> relations;
     for (const Line& line : LinesOf(*info, *table)) {
         items.push_back(line.item);
-        relations.push_back({.level = line.level});
+        relations.push_back({.level = line.level, .icon = line.icon ? CBitmap(*line.icon) : CBitmap()});
     }
     const int count = static_cast<int>(items.size());
     SetListData(std::move(items));

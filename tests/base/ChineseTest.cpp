@@ -1,0 +1,53 @@
+#include "base/Chinese.h"
+#include "base/Text.h"
+
+#include <gtest/gtest.h>
+#include <unicode/translit.h>
+
+#include <memory>
+
+namespace tt {
+namespace {
+
+/// What ICU makes of one character's reading, kept as CreatePyCode keeps it.
+std::string InitialByIcu(icu::Transliterator& latin, std::string_view character)
+{
+    icu::UnicodeString text = icu::UnicodeString::fromUTF8(ToUtf8(character));
+    latin.transliterate(text);
+    std::string utf8;
+    const char initial = FromUtf8(text.toUTF8String(utf8))[0];
+    if ((initial < 'a' || initial > 'z') && (initial < '0' || initial > '9'))
+        return "";
+    return std::string(1, initial == 'n' ? 'l' : initial);
+}
+
+TEST(Chinese, InitialsByCodeAreThoseOfIcuForEveryCharacterOfGb2312AndFullWidthSign)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Transliterator> latin(icu::Transliterator::createInstance(
+        "Han-Latin; Fullwidth-Halfwidth; Latin-ASCII; Lower", UTRANS_FORWARD, status));
+    ASSERT_TRUE(latin) << u_errorName(status);
+
+    std::vector<std::string> characters;
+    for (int second = 0xA1; second <= 0xFE; ++second)
+        characters.push_back({'\xA3', static_cast<char>(second)});
+    for (int first = 0xB0; first <= 0xF7; ++first) {
+        for (int second = 0xA1; second <= 0xFE; ++second)
+            characters.push_back({static_cast<char>(first), static_cast<char>(second)});
+    }
+    for (const std::string& character : characters) {
+        // Two of them are words of their own in the table of names that are read otherwise.
+        if (character == "长" || character == "地")
+            continue;
+        EXPECT_EQ(CreatePyCode(character), InitialByIcu(*latin, character)) << ToUtf8(character);
+    }
+}
+
+TEST(Chinese, RareCharactersAndSignsStillReachIcu)
+{
+    // "犇" and "堃" lie beyond GB2312, "Ⅱ" is a roman numeral.
+    EXPECT_EQ(CreatePyCode("犇堃科技Ⅱ"), "bkkji");
+}
+
+}  // namespace
+}  // namespace tt
