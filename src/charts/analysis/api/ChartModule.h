@@ -19,6 +19,8 @@ namespace tt::charts {
 
 /// The name of the module's resource.
 inline constexpr std::string_view kResourceName = "VQPLXChart";
+/// Its registered number that is 1 when the user keeps the hot keys of the "CT" scheme.
+inline constexpr int REGINT_CT_HOT_KEYS = 1;
 /// Its groups of documents.
 inline constexpr std::string_view kChartDocuments = "分析图表", kMonitorDocuments = "动态行情监视";
 /// Its dock views.
