@@ -18,12 +18,6 @@ std::string DataText(std::string_view text)
     return GetVFCLanguageString(TextGroup::Data, text);
 }
 
-int MinutesNow()
-{
-    const int now = Clock::TimeOfDay();
-    return now / 10000 * 60 + now / 100 % 100;
-}
-
 int ClosingMinute(int market)
 {
     const exchange_time sessions = Engine().GetExchTime(market);
