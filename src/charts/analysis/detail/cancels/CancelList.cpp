@@ -7,7 +7,6 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
-#include "quotes/hub/api/Markets.h"
 
 namespace tt::charts {
 namespace {

@@ -7,7 +7,6 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/History.h"
-#include "quotes/hub/api/Markets.h"
 
 #include <cstdlib>
 
