@@ -47,7 +47,7 @@ std::vector<float> RatioScales(std::span<const DockRequest> requests)
 
 }  // namespace
 
-std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockRequest> requests)
+std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockRequest> requests, int splitterWidth)
 {
     std::vector<DockPlacement> placements(requests.size(), {area});
     // Ratios are shares of the neighbour's first size, so that equal ratios give equal windows.
@@ -72,9 +72,9 @@ std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockR
                 ? 0
                 : static_cast<int>(std::lround(Length(firstSizes[request.nextTo], request.side) * scales[index]));
         const int wanted = fixed >= 0 ? fixed : static_cast<int>(std::lround(request.ratio * placement.base));
-        const int spare = std::max(0, Length(room.Size(), request.side) - kLeastRemainder - kSplitterWidth);
+        const int spare = std::max(0, Length(room.Size(), request.side) - kLeastRemainder - splitterWidth);
         placement.rect = Cut(room, request.side, std::clamp(wanted, 0, spare));
-        placement.splitter = Cut(room, request.side, spare > 0 ? kSplitterWidth : 0);
+        placement.splitter = Cut(room, request.side, spare > 0 ? splitterWidth : 0);
         firstSizes[index] = placement.rect.Size();
     }
     return placements;

@@ -269,8 +269,6 @@ private:
 
     stock_hq m_quote;  ///< of `m_quoteLine`: all cells of a row share one fetch
     int m_quoteLine = -1;
-    /// The longest code that the list has drawn since it took up its class; the code column is never narrower.
-    std::size_t m_codeLength = 0;
     std::unordered_map<int, RowMemory> m_screen;  ///< by line
     std::vector<StockPosition> m_selection;
     int m_anchorLine = -1;

@@ -64,11 +64,6 @@ void CVQWndPriceList::OnGetListItemInfo(ListCell& cell)
     }
     cell.text = std::move(shown->text);
     cell.textColor = shown->textColor;
-    // Option codes and some others are longer than the column was made for: it grows at the next layout.
-    if (field->id == Field::Code && cell.text.size() > m_codeLength) {
-        m_codeLength = cell.text.size();
-        Invalidate();
-    }
     cell.mark = shown->mark;
     cell.markColor = shown->markColor;
     if (shown->ownBackground) {
@@ -82,6 +77,8 @@ void CVQWndPriceList::OnGetListItemInfo(ListCell& cell)
         cell.text = quote->secondName.view();
     if (field->id == Field::RowNumber || IsBar(field->format) || (isName && ShowsBlockMarks()))
         cell.draw = CellDraw::Owner;
+    if (isName && ShowsBlockMarks())
+        cell.ownerRoom = kBlockMarkWidth;
 }
 
 void CVQWndPriceList::OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell)

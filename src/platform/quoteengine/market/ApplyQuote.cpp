@@ -244,9 +244,8 @@ void AppendTick(State& state, Security security, std::int32_t underlyingPrice)
         security.PackWaitingTicks();
     const bool first = ticks.empty();
 
-    // The tick is made where it waits, and taken back when neither stream wants it.
-    WaitingTick& waiting = ticks.emplace_back();
-    waiting.tick = TickOf(security.Record());
+    // The tick is put where it waits, and taken back when neither stream wants it.
+    WaitingTick& waiting = ticks.emplace_back(TickOf(security.Record()));
     waiting.tick.underlyingPrice = underlyingPrice;
     const TickOrder order = TickOrderOf(waiting.tick);
     const auto before = std::span(ticks).first(ticks.size() - 1);

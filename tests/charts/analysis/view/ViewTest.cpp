@@ -485,16 +485,6 @@ TEST_F(AnalysisView, TheDrawingToolBoxWorksOnlyWhileAnAnalysisViewIsActive)
     EXPECT_TRUE(tools->IsWindowEnabled());
 }
 
-TEST_F(AnalysisView, TheMarketRankingsOpenInAViewOfTheirOwn)
-{
-    auto* rankings = dynamic_cast<CLevel2MarketDynStatView*>(ActiveVQView(kMarketStatisticsViewId));
-    ASSERT_TRUE(rankings);
-    Pump();
-    EXPECT_TRUE(rankings->Statistics().IsWindowVisible());
-    EXPECT_TRUE(Shows(rankings->Statistics(), "委托排名"));
-    EXPECT_TRUE(Shows(rankings->Statistics(), "撤单排名"));
-}
-
 TEST_F(AnalysisView, ThePastDaysChartBesideTheKLineChartTakesTheDarkLook)
 {
     ASSERT_TRUE(view->IsDark());

@@ -354,6 +354,34 @@ TEST_F(IndexManager, ASubClassIsMovedInTheEditorsTreeWithAllBelowIt)
     EXPECT_THAT(find("银行").stocks, SizeIs(1));
 }
 
+TEST_F(IndexManager, TheFirstSubClassIsMadeFromTheClassToolBar)
+{
+    CPimStockClass& blocks = *CPimStockClass::Create(ClassKind::Block, "B", nullptr, {});
+    const GUID id = blocks.info.Id();
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, blocks.info.own.type);
+    int line = -1;
+    for (int n = 0; n < manager.Options().GetRecordCount(); ++n) {
+        if (manager.Options().GetRecordData<IndexOptionItem>(n)->text == "分类")
+            line = n;
+    }
+    ASSERT_GE(line, 0) << "offered before there is any class below";
+    manager.Options().SetCursorLine(manager.Options().GetListRecord(line));
+    Pump();
+    CVQToolBar& bar = manager.ClassTools().Bar();
+    ASSERT_FALSE(bar.GetButtonRect(ClassToolBarCommand::NewSubClass).IsRectEmpty());
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(Outline(Tree(dialog), 0), "B[新建==>> 新建子类]");
+        ClickText(dialog, "(&O)确定");
+    });
+    Click(bar, bar.GetButtonRect(ClassToolBarCommand::NewSubClass).CenterPoint());
+    const VQINDEX_ClassInfo& info = Classes().FindClassDocument(ClassType{id})->info;
+    ASSERT_THAT(info.classes, SizeIs(1));
+    EXPECT_EQ(info.classes[0].name, "新建子类");
+    EXPECT_EQ(info.classes[0].treeCode, 0x02000000u);
+    EXPECT_THAT(Outline(manager.Tree(), Root(manager, "板块")), HasSubstr("B[新建子类]"));
+}
+
 TEST_F(IndexManager, ADocumentsCodeParametersAndListColumnsAreChangedAsAWhole)
 {
     CPimStockClass& industries = NewIndustries();

@@ -232,7 +232,7 @@ void HistoryService::OnCreate()
                   .title = "数据自动更新",
                   .viewClass = RuntimeClassOf<CVQDataTeleView>(),
                   .place = DockPlace::Right,
-                  .size = {420, 360}});
+                  .size = {480, 360}});  // the server page's four columns and its scroll bar
     // The same as the menu command: a manual conversion of all markets.
     SetMainFramePopupMenu("文件", "转换历史数据...", [this] { TranslateData(false, -1); });
 }
