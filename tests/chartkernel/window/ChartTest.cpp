@@ -229,6 +229,23 @@ TEST_F(Chart, ACopiedRangeIsLaidOverAnotherSecurityAsAPatternThatIsDraggedAndRem
     EXPECT_FALSE(offersRemoval(onPatternBar(1, 3)));
 }
 
+TEST_F(Chart, AChartMadeForAnotherModuleHasOneEmptyPane)
+{
+    auto& view = *ActiveVQView(kViewId);
+    CVQWndPLXBaseChart* made = CVQWndPLXBaseChart::CreateKChart(7001, view);
+    ASSERT_NE(made, nullptr);
+    Pump();
+    ASSERT_NE(made->Pane(0), nullptr);
+    EXPECT_EQ(made->Pane(0)->GetWindowText(), "测试指标");
+    EXPECT_EQ(made->GetChartLine(0, 0), std::nullopt);
+    made->SetKChartStockCode(market->Quote());
+    made->ChangeChartLine(0, {IndicatorKey::MACD});
+    Pump();
+    EXPECT_EQ(made->GetChartLine(0, 0)->kind, IndicatorKey::MACD);
+    made->DestroyWindow();
+    Pump();
+}
+
 TEST_F(Chart, AValueTipNamesTheBarUnderTheMouse)
 {
     chart->m_KChartParamSet.showValueTips = 1;
