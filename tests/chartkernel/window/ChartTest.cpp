@@ -238,10 +238,12 @@ TEST_F(Chart, AChartMadeForAnotherModuleHasOneEmptyPane)
     ASSERT_NE(made->Pane(0), nullptr);
     EXPECT_EQ(made->Pane(0)->GetWindowText(), "测试指标");
     EXPECT_EQ(made->GetChartLine(0, 0), std::nullopt);
-    made->SetKChartStockCode(market->Quote());
-    made->ChangeChartLine(0, {IndicatorKey::MACD});
+    // An own index shows in it as candles over volumes.
+    const VQTradeData_RecordTable index{.indexCode = "800001", .indexName = "自编指数"};
+    made->SetVQData("设置指数代码", &index, 0);
     Pump();
-    EXPECT_EQ(made->GetChartLine(0, 0)->kind, IndicatorKey::MACD);
+    ASSERT_TRUE(made->GetChartLine(0, 0));
+    EXPECT_EQ(made->GetChartLine(0, 0)->kind, IndicatorKey::KLine);
     made->DestroyWindow();
     Pump();
 }
