@@ -25,18 +25,31 @@ int Length(CSize size, DockSide side)
     return IsSideways(side) ? size.cx : size.cy;
 }
 
-/// What the windows docked along one axis of a neighbour, of that neighbour's first length, are all multiplied by:
-/// those of a fixed size take it as their share of that length.
-float ShareScale(std::span<const DockRequest> requests, std::size_t neighbour, bool sideways, int neighbourLength)
+/// What a window docked along one axis of a neighbour is multiplied by, so that together they leave that neighbour its
+/// share. The first of them keeps its size, the others share the rest alike; those of a fixed size count it as their
+/// share of the neighbour's first length.
+float ShareScale(std::span<const DockRequest> requests, std::size_t index, int neighbourLength)
 {
-    float total = 0;
-    for (const DockRequest& request : requests.subspan(1)) {
-        if (request.nextTo != neighbour || request.side == DockSide::Floating || IsSideways(request.side) != sideways)
+    const DockRequest& asking = requests[index];
+    float first = -1, others = 0;
+    bool isFirst = false;
+    for (std::size_t other = 1; other < requests.size(); ++other) {
+        const DockRequest& request = requests[other];
+        if (request.nextTo != asking.nextTo || request.side == DockSide::Floating ||
+            IsSideways(request.side) != IsSideways(asking.side))
             continue;
         const int fixed = Length(request.fixedSize, request.side);
-        total += fixed >= 0 ? static_cast<float>(fixed) / std::max(neighbourLength, 1) : request.ratio;
+        const float share = fixed >= 0 ? static_cast<float>(fixed) / std::max(neighbourLength, 1) : request.ratio;
+        if (first < 0) {
+            first = share;
+            isFirst = other == index;
+        } else {
+            others += share;
+        }
     }
-    return total > kMostDockedShare ? kMostDockedShare / total : 1.0f;
+    if (isFirst || first + others <= kMostDockedShare)
+        return 1.0f;
+    return std::clamp((kMostDockedShare - first) / others, 0.0f, 1.0f);
 }
 
 }  // namespace
@@ -60,7 +73,7 @@ std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockR
         }
         const int fixed = Length(request.fixedSize, request.side);
         const int neighbourLength = Length(firstSizes[request.nextTo], request.side);
-        const float scale = ShareScale(requests, request.nextTo, IsSideways(request.side), neighbourLength);
+        const float scale = ShareScale(requests, index, neighbourLength);
         // A dragged splitter gives the ratio back as a share of the same base.
         placement.base = fixed >= 0 ? 0 : static_cast<int>(std::lround(neighbourLength * scale));
         const int wanted = static_cast<int>(std::lround(fixed >= 0 ? fixed * scale : request.ratio * placement.base));

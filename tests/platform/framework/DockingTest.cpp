@@ -11,7 +11,7 @@ namespace {
 
 using Docking = SampleTerminal;
 
-TEST_F(Docking, WindowsDockedAlongOneSideLeaveTheirNeighbourTwoFifths)
+TEST_F(Docking, WindowsDockedLaterAlongOneSideLeaveTheirNeighbourTwoFifths)
 {
     ChartView& view = Chart();
     CVQWnd& main = *view.GetMainVQWnd();
@@ -28,12 +28,12 @@ TEST_F(Docking, WindowsDockedAlongOneSideLeaveTheirNeighbourTwoFifths)
     fixed->SetDockSize(area.cx / 2, -1);
     view.DockVQWnd(*fixed, &main, DockSide::Left, 0.3f);
     Pump();
-    // With the board at the right, five share the width: all are narrowed alike.
-    const double scale = 0.6 / (0.25 + 3 * 0.3 + 0.5);
+    // The board, docked first at the right, keeps its quarter; the four docked later share the rest alike.
+    const double scale = (0.6 - 0.25) / (3 * 0.3 + 0.5);
     for (const auto& panel : panels | std::views::take(3))
         EXPECT_NEAR(panel->GetRectInParent().Width(), 0.3 * scale * area.cx, 1);
     EXPECT_NEAR(fixed->GetRectInParent().Width(), 0.5 * scale * area.cx, 1);
-    EXPECT_NEAR(view.Window(kBoard)->GetRectInParent().Width(), 0.25 * scale * area.cx, 1);
+    EXPECT_NEAR(view.Window(kBoard)->GetRectInParent().Width(), 0.25 * area.cx, 1);
     EXPECT_GE(main.GetRectInParent().Width(), 0.4 * area.cx - 5 * 3);
     EXPECT_NEAR(panels[3]->GetRectInParent().Height(), 0.3 * area.cy, 1) << "a window below counts apart";
 }
