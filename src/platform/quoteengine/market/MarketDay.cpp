@@ -84,7 +84,7 @@ void AttachSummary(Security security, const BaseDataStore& store)
     security.Publish();
 }
 
-void SaveSecurity(ByteWriter& out, Security security)
+void SaveSecurity(PieceWriter& out, Security security)
 {
     const SecurityExtras& extras = security.Extras();
     out.Write(StoredCode::From(security.Code()));
@@ -178,7 +178,8 @@ Status CVQTradeData::WriteHQDataToFile(int number)
         return {};
     if (Status saved = UpdateCodeTable(number); !saved)
         return saved;
-    ByteWriter out;
+    // After the lock, so that the streams are let go while it is held again.
+    PieceWriter out;
     out.Write(market->head);
     out.Write<std::int32_t>(market->level);
     out.Write(market->summary);
@@ -187,9 +188,9 @@ Status CVQTradeData::WriteHQDataToFile(int number)
     const Path file = DayFile(*this, *market);
     market->changed = false;
 
-    // Quotes keep flowing while the disk works.
+    // Quotes keep flowing while the disk works, and the streams are written where they lie.
     lock.unlock();
-    Status written = WriteCheckedFile(file, kDayLayout, out.View());
+    Status written = WriteCheckedFile(file, kDayLayout, out.Pieces());
     lock.lock();
     market->changed |= !written;
     return written;
