@@ -56,8 +56,27 @@ public:
     VQStockCode_Packet* Put(int market, VQStockCode_Packet record);
 
 private:
+    /// Where the record of a code lies. The slots are open-addressed: a code is in the one that its hash picks, or
+    /// in one of those after it, before the next free one.
+    struct Slot {
+        static constexpr std::size_t kLongest = decltype(VQStockCode_Packet::code)::capacity();
+
+        std::array<char, kLongest> code{};
+        std::uint8_t size = 0;
+        std::int32_t row = -1;  ///< -1 in a free slot
+
+        bool Holds(std::string_view wanted) const
+        {
+            return size == wanted.size() && std::equal(wanted.begin(), wanted.end(), code.begin());
+        }
+    };
+
+    std::size_t FirstSlot(std::string_view code) const;
+    void Index(std::string_view code, int row);
+
     StableArray<VQStockCode_Packet> m_records;
-    std::unordered_map<std::string, int> m_rows;
+    /// A power of two, at least twice the records.
+    std::vector<Slot> m_slots;
 };
 
 /// What a security has beside its live record.

@@ -61,7 +61,10 @@ Path BaseDataStore::SecurityFile(std::string_view code, std::string_view market,
 void BaseDataStore::LoadSummaries(std::string_view market)
 {
     auto summaries = ReadRecordFile<BaseData_HZ>(FileIn(m_folder, SummaryFileName(market)));
-    std::ranges::sort(summaries, {}, [](const BaseData_HZ& summary) { return summary.code.view(); });
+    // They are stored in order, and a record is large to move.
+    const auto code = [](const BaseData_HZ& summary) { return summary.code.view(); };
+    if (!std::ranges::is_sorted(summaries, {}, code))
+        std::ranges::sort(summaries, {}, code);
     const std::scoped_lock lock(m_mutex);
     auto& versions = m_summaries[std::string(market)];
     if (versions.empty() || !std::ranges::equal(BytesOfAll(versions.back()), BytesOfAll(summaries)))
