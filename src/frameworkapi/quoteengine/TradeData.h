@@ -202,8 +202,8 @@ public:
     /// A copy of a live stream, with its head. A server sends it in pieces of whole records.
     PackedStream GetVQDynStream(StreamKind kind, StockPosition position) const;
     StreamCounters GetStreamCounters(StreamKind kind, StockPosition position) const;
-    /// The memory that the streams of all of today's securities take, which grows all day as it must.
-    std::uint64_t GetDayStreamMemory() const;
+    /// The bytes that the streams of all of today's securities hold, which grow all day as they must.
+    std::uint64_t GetDayStreamBytes() const;
     /// Stores `records` records that begin at `from` ({0, 0}: with the head) in place of what was derived locally
     /// from there on. A piece already held changes nothing. False for a gap or a damaged piece.
     bool SaveDynVQTickData(StreamKind kind, StockPosition position, StreamMark from, int records, ByteView piece);

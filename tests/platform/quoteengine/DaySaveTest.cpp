@@ -70,15 +70,21 @@ TEST(DaySave, PiecesMakeTheFileThatOneBlockMakes)
     EXPECT_EQ(ToBytes(engine::ReadCheckedFile(pieced)->View()), one);
 }
 
-TEST(DaySave, TheMemoryOfTheDaysStreamsIsCountedWhereItIsHeld)
+TEST(DaySave, TheBytesOfTheDaysStreamsAreCounted)
 {
     Exchange engine;
-    const std::uint64_t before = engine.GetDayStreamMemory();
+    const auto held = [&] {
+        std::size_t bytes = 0;
+        for (int kind = 0; kind < kStreamKindCount; ++kind)
+            bytes += engine.GetVQDynStream(static_cast<StreamKind>(kind), engine.At("000001")).bytes.size();
+        return bytes;
+    };
+    const std::uint64_t before = engine.GetDayStreamBytes();
+    const std::size_t heldBefore = held();
     for (int minute = 0; minute < 30; ++minute)
         engine.Trade("000001", 93000 + minute * 100, 10 + minute * 0.01, 100);
-    const std::uint64_t after = engine.GetDayStreamMemory();
-    EXPECT_GE(after - before, engine.GetVQDynStream(StreamKind::Ticks, engine.At("000001")).bytes.size() +
-                                  engine.GetVQDynStream(StreamKind::Minutes, engine.At("000001")).bytes.size());
+    EXPECT_GT(held(), heldBefore);
+    EXPECT_EQ(engine.GetDayStreamBytes() - before, held() - heldBefore);
 }
 
 }  // namespace

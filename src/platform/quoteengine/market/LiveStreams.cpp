@@ -278,14 +278,14 @@ StreamCounters CVQTradeData::GetStreamCounters(StreamKind kind, StockPosition po
     return security ? security.Stream(kind).Counters() : StreamCounters{};
 }
 
-std::uint64_t CVQTradeData::GetDayStreamMemory() const
+std::uint64_t CVQTradeData::GetDayStreamBytes() const
 {
     const auto lock = Lock();
     std::uint64_t bytes = 0;
     for (MarketData& market : m_state->markets) {
         for (const Security security : market.Securities()) {
             for (const DayStream& stream : security.Extras().streams)
-                bytes += stream.Capacity();
+                bytes += stream.Content().size();
         }
     }
     return bytes;

@@ -58,8 +58,6 @@ std::vector<Record> ReadRecords(ByteView stream, std::size_t count, std::size_t 
 class DayStream {
 public:
     ByteView Content() const { return m_bytes ? ByteView(*m_bytes) : ByteView(); }
-    /// The memory that the bytes take.
-    std::size_t Capacity() const { return m_bytes ? m_bytes->capacity() : 0; }
     StreamCounters Counters() const { return {m_end.mark, m_confirmed.mark}; }
     int Count() const { return m_end.mark.records; }
 

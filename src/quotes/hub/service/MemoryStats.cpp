@@ -11,7 +11,7 @@ constexpr int kPeriod = 5000;
 
 void WriteStats()
 {
-    const std::string stats = "day-streams " + std::to_string(DataService().Engine().GetDayStreamMemory()) + "\n";
+    const std::string stats = "day-streams " + std::to_string(DataService().Engine().GetDayStreamBytes()) + "\n";
     if (const Status written = ReplaceFile(DataPath("log\\TradeTerm.stats"), BytesOfAll(stats), Durability::Unsynced);
         !written)
         LogWarning("%s", written.Reason());
