@@ -89,6 +89,8 @@ public:
 
     /// Loads the history code table, the base data and the saved day. False when there is no such day.
     bool OpenMb1900RTFile(int market);
+    /// Begins to read the day files and summaries of these markets on workers, for OpenMb1900RTFile() to take.
+    void PrepareMb1900RTFiles(std::span<const int> markets);
     /// Begins an empty day, without a date, from the history code table, which may be empty too.
     void CreateMb1900RTFileFromCodeTable(int market);
     /// Rebuilds the market from a server's table, in the table's order. A new date clears the day; on the same date

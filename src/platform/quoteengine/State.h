@@ -4,8 +4,10 @@
 #include "frameworkapi/quoteengine/Sessions.h"
 #include "frameworkapi/quoteengine/TradeData.h"
 #include "platform/quoteengine/packing/DayStream.h"
+#include "platform/quoteengine/store/CheckedFile.h"
 
 #include <condition_variable>
+#include <future>
 #include <thread>
 #include <unordered_map>
 
@@ -175,6 +177,12 @@ struct MarketData {
     Security Add(const VQStockCode_Packet& code);
 };
 
+/// A day file that a worker reads for OpenMb1900RTFile().
+struct PreparedDay {
+    Path file;
+    std::future<Result<CheckedContent>> content;
+};
+
 struct State {
     mutable std::recursive_mutex mutex;
     Path root;
@@ -184,6 +192,8 @@ struct State {
     std::function<void(StockPosition)> quoteListener;
     /// System classes that stand in for the built-in ones, by group and place.
     std::map<std::pair<int, int>, VQTradeData_SystemClassTable> replacedClasses;
+
+    std::map<int, PreparedDay> preparedDays;
 
     std::atomic<bool> indexesPaused = false;
     std::mutex indexThreadMutex;

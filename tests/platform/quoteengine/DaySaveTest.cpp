@@ -87,5 +87,20 @@ TEST(DaySave, TheBytesOfTheDaysStreamsAreCounted)
     EXPECT_EQ(engine.GetDayStreamBytes() - before, held() - heldBefore);
 }
 
+TEST(DaySave, ADayReadAheadIsTheDayOnDisk)
+{
+    {
+        Exchange engine;
+        engine.Trade("000001", 93000, 10.2, 6000);
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
+    }
+    CVQTradeData engine(DataRoot() / "terminal");
+    const int markets[] = {Market::SZ};
+    engine.PrepareMb1900RTFiles(markets);
+    ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SZ));
+    EXPECT_EQ(engine.GetDataDate(Market::SZ), kToday);
+    EXPECT_EQ(engine.GetVQDynStream(StreamKind::Ticks, engine.SearchStockCode("000001", "")).records, 1);
+}
+
 }  // namespace
 }  // namespace tt

@@ -127,6 +127,14 @@ void LoadSecurity(ByteReader& in, MarketData& market)
         in.Fail();
 }
 
+/// As a worker has read it, if one was asked to.
+Result<CheckedContent> ReadDayFile(State& state, int number, const Path& file)
+{
+    auto prepared = state.preparedDays.extract(number);
+    return !prepared.empty() && prepared.mapped().file == file ? prepared.mapped().content.get()
+                                                               : ReadCheckedFile(file);
+}
+
 template <class T>
 std::vector<T> CopyOf(std::span<T> items)
 {
@@ -145,7 +153,7 @@ bool CVQTradeData::OpenMb1900RTFile(int number)
     market->historyLoaded &= !market->settings.local;
     LoadHistoryCodes(*market, *this);
     const Path file = DayFile(*this, *market);
-    const auto content = ReadCheckedFile(file);
+    const auto content = ReadDayFile(*m_state, number, file);
     if (!content || content->layout != kDayLayout)
         return false;
     ByteReader in(content->View());
@@ -168,6 +176,20 @@ bool CVQTradeData::OpenMb1900RTFile(int number)
     ReadBaseData(number);
     market->changed = false;
     return true;
+}
+
+void CVQTradeData::PrepareMb1900RTFiles(std::span<const int> markets)
+{
+    const auto lock = Lock();
+    for (const int number : markets) {
+        const MarketData* market = m_state->Market(number);
+        if (!market)
+            continue;
+        const Path file = DayFile(*this, *market);
+        m_state->preparedDays[number] = {file,
+                                         std::async(std::launch::async, [file] { return ReadCheckedFile(file); })};
+        PrepareSummaries(GetExchangeFileFlag(number));
+    }
 }
 
 Status CVQTradeData::WriteHQDataToFile(int number)
