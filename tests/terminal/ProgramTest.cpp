@@ -116,24 +116,31 @@ TEST(Program, KilledWhileItSavesItComesBackSaysSoAndHasLostNothingThatWasSaved)
     const auto saving = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
 
     std::mt19937 dice(19);
+    int cutsShort = 0;
     for (int round = 0; round < 4; ++round) {
         ASSERT_TRUE(terminal.Start());
         ASSERT_TRUE(terminal.WaitForQuotes());
         const auto delay = std::uniform_int_distribution<std::int64_t>(0, saving.count())(dice) * 1ms;
-        const bool killed = terminal.QuitAndKill(delay);
+        terminal.QuitAndKill(delay);
+        // The terminal marks its run until it has saved everything; a kill after that cuts nothing short.
+        const bool cutShort = FileExists(DataPath("tmp\\TradeTerm.running"));
+        cutsShort += cutShort;
 
         ASSERT_TRUE(terminal.Start());
         ASSERT_TRUE(terminal.WaitForQuotes());
         const std::string log = terminal.Log();
         const std::string when = Format("killed %d ms into saving", delay.count());
-        if (killed) {
+        if (cutShort) {
             EXPECT_THAT(log, HasSubstr(kCutShort)) << when;
+        } else {
+            EXPECT_THAT(log, Not(HasSubstr(kCutShort))) << when;
         }
         EXPECT_THAT(log, Not(HasSubstr(".damaged"))) << when;
         for (const auto& [path, holds] : kUserFiles)
             EXPECT_TRUE(FileExists(DataPath(path))) << holds;
         ASSERT_EQ(terminal.Quit(), 0);
     }
+    EXPECT_GT(cutsShort, 0) << "no kill came before the end of saving";
 }
 
 TEST(Program, EachFileCutShortIsReportedAndKeptAsideAndNothingElseIsLost)

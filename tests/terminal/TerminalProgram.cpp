@@ -136,13 +136,11 @@ std::optional<int> TerminalProgram::Quit()
     return Wait(60s);
 }
 
-bool TerminalProgram::QuitAndKill(std::chrono::milliseconds delay)
+void TerminalProgram::QuitAndKill(std::chrono::milliseconds delay)
 {
     kill(m_foreignId ? m_foreignId : m_process->Id(), SIGTERM);
     std::this_thread::sleep_for(delay);
-    const bool running = IsRunning();
     Kill();
-    return running;
 }
 
 void TerminalProgram::Kill()

@@ -34,8 +34,8 @@ public:
 
     /// Asks it to end, as the desktop does at log-out. Its exit code, or nothing when it hangs.
     std::optional<int> Quit();
-    /// The same, but killed without a chance to save once `delay` has passed. False when it had ended by then.
-    bool QuitAndKill(std::chrono::milliseconds delay);
+    /// The same, but killed without a chance to save once `delay` has passed.
+    void QuitAndKill(std::chrono::milliseconds delay);
     /// Ends it at once.
     void Kill();
     bool IsRunning();

@@ -236,6 +236,8 @@ public:
     /// Puts bars `first` to `last` on the clipboard: named, so that another chart can lay them over its own as a
     /// pattern, and as a table for other programs.
     void CopyStretchToClipboard(int first, int last) const;
+    /// Offers to lay the bars on the clipboard over the candles of the pane last pressed, when there are both.
+    void AddPastePatternItem(CMenu& menu) const;
     /// Bars as a table of tab-separated lines, as other programs paste them.
     std::string BarsText(std::span<const analysisdata> bars) const;
 

@@ -5,10 +5,19 @@
 #include "chartkernel/axes/BarLayout.h"
 #include "chartkernel/axes/CursorBox.h"
 #include "chartkernel/panes/ViewNavigation.h"
+#include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/PopTip.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 
 namespace tt::chartkernel {
+namespace {
+
+/// The pop tip of the date axis: what dragging it does.
+constexpr int kDateAxisTip = 601;
+constexpr int kChartTexts = 1010;
+
+}  // namespace
 
 CVQWndChartDTCoord::CVQWndChartDTCoord() : m_scrollBar(CVQScrollBar::Direction::Horizontal) {}
 
@@ -190,6 +199,10 @@ void CVQWndChartDTCoord::OnLButtonUp(UINT, CPoint)
 void CVQWndChartDTCoord::OnMouseMove(UINT flags, CPoint point)
 {
     const CRect band = LabelBand();
+    if (!(flags & (MK_LBUTTON | MK_RBUTTON)) && band.PtInRect(point))
+        ShowVQPopTip(*this, ClientToScreen(point), band,
+                     {.id = kDateAxisTip,
+                      .text = GetVFCLanguageString(kChartTexts, "按住左键拖动: 缩放\n按住左右键拖动: 平移")});
     if (!m_drag || !(flags & MK_LBUTTON) || point.x <= band.left || point.x >= band.right ||
         m_chart->m_KChartParamSet.period < 0)
         return;

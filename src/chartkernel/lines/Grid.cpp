@@ -93,7 +93,11 @@ private:
 
     void IndicatorSteps()
     {
-        Steps(RoundStepAbove(m_perRow * (m_textHeight / 2 + 2 * m_textHeight)));
+        double step = RoundStepAbove(m_perRow * (m_textHeight / 2 + 2 * m_textHeight));
+        Steps(step);
+        // A pane too short for two labels at that step still gets one, at the next finer round step that has one.
+        for (int finer = 0; m_grid.lines.empty() && finer < 3; ++finer)
+            Steps(step = RoundStepBelow(step));
         constexpr double longestLabel = 99999;
         constexpr int largestDivisor = 10000;
         while (m_grid.start / m_grid.labelDivisor > longestLabel && m_grid.labelDivisor < largestDivisor)

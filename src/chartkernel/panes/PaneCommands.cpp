@@ -470,10 +470,7 @@ void CVQWndChartLine::PopupPaneMenu(CPoint point)
     if (!m_bFixedLines)
         m_pChart->CreatePopupMenu_ZBGS(menu.AddPopup(Translated("指标个数")));
     m_pChart->CreatePopupMenu_KXTZ(menu.AddPopup(Translated("K线图形调整")));
-    if (main && main->Kind() == IndicatorKey::KLine && !GetDataFromClipboard(kKDataClipboardFormat).empty()) {
-        menu.AddSeparator();
-        menu.Add(PaneCommand::PastePattern, Translated("粘贴K线对比形态"));
-    }
+    m_pChart->AddPastePatternItem(menu);
     if (quotes::CanRefresh()) {
         menu.AddSeparator();
         menu.Add(ChartCmd::Reload, Translated("刷新数据(&F)"));

@@ -10,7 +10,11 @@
 #include "chartkernel/lines/LineHelpers.h"
 #include "chartkernel/window/ChartReader.h"
 #include "chartkernel/window/Summary.h"
+#include "formula/api/IndicatorKeys.h"
+#include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/PopTip.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
 
@@ -18,6 +22,7 @@ namespace tt::chartkernel {
 namespace {
 
 constexpr UINT kFlickerTimer = 1000;
+constexpr int kPaneMenuTexts = 1010;
 constexpr int kFlickerPeriod = 1000;
 
 std::vector<quotes::VQLPARAM_STOCKCODE> g_operateCodes;
@@ -134,6 +139,7 @@ void CVQWndPLXBaseChart::OnShowWindow(bool shown)
     }
     KillTimer(kFlickerTimer);
     m_pHotObject = nullptr;
+    HideVQPopTip();
     CloseTeleChannel();
     for (CVQWndChartLine* pane : Panes())
         pane->OnShowWindowLines(false);
@@ -143,6 +149,16 @@ void CVQWndPLXBaseChart::OnTimer(UINT id)
 {
     if (id == kFlickerTimer)
         DrawFlicker();
+}
+
+void CVQWndPLXBaseChart::AddPastePatternItem(CMenu& menu) const
+{
+    const CVQWndChartLine* pane = Pane(m_KChartCtrl.pressedPane);
+    const CVQChartLine* main = pane ? pane->GetMainLine() : nullptr;
+    if (!main || main->Kind() != formula::IndicatorKey::KLine || GetDataFromClipboard(kKDataClipboardFormat).empty())
+        return;
+    menu.AddSeparator();
+    menu.Add(PaneCommand::PastePattern, GetVFCLanguageString(kPaneMenuTexts, "粘贴K线对比形态"));
 }
 
 std::string CVQWndPLXBaseChart::BarsText(std::span<const analysisdata> bars) const

@@ -49,6 +49,9 @@ struct ListHead {
     ListAlign align = ListAlign::Right;
     SortOrder sortMark = SortOrder::None;
     bool ownerDrawn = false;  ///< `OnDrawOwnerHeadColume` draws the caption
+    /// The column widens to the longest text that it has drawn, until `ForgetGrownColumns`: for codes and names, whose
+    /// length the list cannot know beforehand.
+    bool growsToText = false;
 };
 
 /// Who draws a cell.
@@ -79,6 +82,7 @@ struct ListCell {
     std::optional<bool> check;      ///< a check box before the icon
     int level = -1;                 ///< from 0 up, the depth in a tree
     std::optional<bool> collapsed;  ///< the fold mark of a tree row that has children
+    int ownerRoom = 0;              ///< what `OnDrawOwnerItem` draws beside `text`, for a column that grows to it
 
     /// Gives the cell a plain background.
     void SetBack(COLORREF color) { back1 = back2 = color; }
@@ -164,6 +168,8 @@ public:
     /// The horizontal scroll bar, for lists that share its row.
     CVQScrollBar& GetHScrollBar();
 
+    /// Gives the columns that grow to their texts back their own widths, as after another header or class.
+    void ForgetGrownColumns();
     /// Draws at once the visible cells that do not answer `CellDraw::Unchanged`.
     void DrawChangedItems();
     /// Highlights the header cell at a point as a drop target, and returns its column or -1.

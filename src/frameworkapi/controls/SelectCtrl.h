@@ -35,6 +35,10 @@ protected:
     virtual void OnChangeInput(const std::string& /*text*/) {}
     /// The user starts to drag a source row: call `DragDropEnter`.
     virtual void OnDragSourceRecord(int /*record*/) {}
+    /// Whether a drag over the chosen rows brings rows to add.
+    virtual bool AcceptsDropOnChosen(const DragData& /*data*/) const { return false; }
+    /// The accepted drop: add what it brings.
+    virtual void OnDropOnChosen(const DragData& /*data*/) {}
 
     /// Appends source records to the chosen rows.
     virtual void Choose(const std::vector<int>& sourceRecords) = 0;
@@ -48,11 +52,12 @@ protected:
 
 private:
     class SourceList;
+    class ChosenList;
     std::vector<int> ChosenInShownOrder() const;
     void Changed(int cursorLine);
 
     std::unique_ptr<SourceList> m_source;
-    CVQSelectList m_chosen;
+    std::unique_ptr<ChosenList> m_chosen;
     std::array<CButton, 4> m_buttons;
 };
 

@@ -71,6 +71,9 @@ public:
     /// such a menu tracks it there; by default it has none.
     virtual void OnPopupTitleMenu(CPoint /*screenPoint*/) {}
 
+    /// A link of a pop tip that this window opened (`ShowVQPopTip`) was clicked.
+    virtual void OnVQTip(int /*command*/) {}
+
     /// Draws the window into another context, its top left corner at `origin`.
     void Print(CDC& dc, CPoint origin);
     /// Whether the running `OnDraw` serves `Print`.

@@ -62,6 +62,20 @@ public:
     /// Whether one view fills the frame; the views then do not follow each other.
     bool IsViewMaximized() const;
 
+    /// The lines between the views. A value counts only while its flag is set; the frame saves them.
+    struct SplitLines {
+        enum Flag : std::int32_t { CustomColor = 1, CustomActiveBorder = 2, CustomWidth = 4 };
+        static constexpr std::int32_t kWidestLine = 8;
+
+        std::int32_t flags = 0;
+        COLORREF color = 0x3C3632;
+        COLORREF activeBorder = 0x00C0FF;  ///< around the current view, in the lines beside it
+        std::int32_t width = 3;
+    };
+    SplitLines m_splitLines;
+    /// Lays the views out and draws the lines again, after `m_splitLines` changed.
+    void ApplySplitLines();
+
 private:
     friend class platform::Workspace;
 

@@ -122,6 +122,8 @@ inline constexpr int kAuctionMinutes = 5;
 struct VQONEMINUTEMAP_DATA {
     std::uint8_t chartMode = 0;  ///< not 0: also read the ticks
     bool dailyAverage = false;   ///< the average restarts each day
+    /// How an index's leading line is worked out: its sensitivity in the high four bits and a first parameter in the
+    /// low four, then a second parameter.
     std::array<std::uint8_t, 2> leadingOptions{};
     std::int32_t earlierDays = 0;  ///< 0 to 9
     bool callAuction = false;      ///< @8896

@@ -216,7 +216,10 @@ void DockArea::Arrange()
     for (Place& place : places)
         if (!place.IsShown())
             place.title.reset();
-    const auto placements = ArrangeDocks(view.GetDockArea(), requests);
+    const auto* frame = dynamic_cast<const CVQSuperFrameWnd*>(&view);
+    const bool customWidth = frame && frame->m_splitLines.flags & CVQSuperFrameWnd::SplitLines::CustomWidth;
+    const auto placements =
+        ArrangeDocks(view.GetDockArea(), requests, customWidth ? frame->m_splitLines.width : kSplitterWidth);
     std::vector<WndRef<CVQWnd>> windows;
     for (std::size_t index = 0; index < shown.size(); ++index) {
         shown[index]->placement = placements[index];
@@ -254,8 +257,23 @@ void DockArea::PlaceTitle(Place& place, CRect& rect, bool floating)
 
 void DockArea::DrawSplitters(CDC& dc) const
 {
+    using Lines = CVQSuperFrameWnd::SplitLines;
+    const auto* frame = dynamic_cast<const CVQSuperFrameWnd*>(&view);
+    const Lines lines = frame ? frame->m_splitLines : Lines{};
+    const COLORREF color = lines.flags & Lines::CustomColor ? lines.color : view.m_frameColor.splitter;
     for (const Place& place : places)
-        dc.FillSolidRect(place.placement.splitter, view.m_frameColor.splitter);
+        dc.FillSolidRect(place.placement.splitter, color);
+    // The bars beside the current view, so that the user sees which one the keys reach.
+    const CVQView* current = frame ? frame->GetCurrentSplitView() : nullptr;
+    if (!current || !(lines.flags & Lines::CustomActiveBorder) || places.size() < 2)
+        return;
+    const int width = lines.flags & Lines::CustomWidth ? lines.width : kSplitterWidth;
+    const CRect around = current->GetRectInParent().Inflated(width, width);
+    for (const Place& place : places) {
+        const CRect& bar = place.placement.splitter;
+        if (!bar.IsRectEmpty() && bar.Intersects(around))
+            dc.FillSolidRect(bar.Intersected(around), lines.activeBorder);
+    }
 }
 
 void DockArea::TrackFloating(CVQWnd& window)

@@ -29,7 +29,10 @@ constexpr bool IsSideways(DockSide side)
     return side == DockSide::Left || side == DockSide::Right;
 }
 
-/// The first request gets the area; each further one takes a strip from what is left of its neighbour.
-std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockRequest> requests);
+/// The first request gets the area; each further one takes a strip from what is left of its neighbour, and a bar of
+/// `splitterWidth` beside it. The windows docked along one axis of a neighbour leave it at least two fifths of its
+/// first size.
+std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockRequest> requests,
+                                        int splitterWidth = kSplitterWidth);
 
 }  // namespace tt::platform

@@ -94,11 +94,21 @@ void CVQSuperFrameWnd::SetSplitViewClass(CRuntimeClass<CVQView> viewClass)
     m_viewClass = viewClass;
     platform::SavedState::Of(m_layout).SetKeeper(*this, "splits");
     m_layout.RegisterSaveDataAddress(1, m_splits, kMostSplitViews);
+    m_layout.RegisterSaveData(2, m_splitLines);
     m_layout.ReadRegistSaveDataFromFrame();
+    m_splitLines.width = std::clamp(m_splitLines.width, 0, SplitLines::kWidestLine);
     if (m_splits.empty())
         m_splits.emplace_back();
     for (const Split& split : m_splits)
         CreateSplit(split);
+}
+
+void CVQSuperFrameWnd::ApplySplitLines()
+{
+    m_splitLines.width = std::clamp(m_splitLines.width, 0, SplitLines::kWidestLine);
+    m_layout.SaveRegistSaveDataToFrame();
+    Reflash();
+    Invalidate();
 }
 
 CVQView* CVQSuperFrameWnd::CreateSplit(const Split& split)

@@ -324,8 +324,12 @@ void Workspace::MakeActive(CVQView* view)
     if (view) {
         std::erase_if(m_history, [&](HWND old) { return old == view->GetSafeHwnd() || !IsWindow(old); });
         m_history.insert(m_history.begin(), view->GetSafeHwnd());
-        if (CVQSuperFrameWnd* frame = view->GetParentFrame())
+        if (CVQSuperFrameWnd* frame = view->GetParentFrame(); frame && frame->m_current != view->GetVQWndID()) {
             frame->m_current = view->GetVQWndID();
+            // The lines around the current view move with it.
+            if (frame->m_splitLines.flags & CVQSuperFrameWnd::SplitLines::CustomActiveBorder)
+                frame->Invalidate();
+        }
     }
     if (previous)
         previous->OnActivateVQView(false);

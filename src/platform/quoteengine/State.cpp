@@ -83,10 +83,52 @@ VQStockCode_Packet* CodeTable::Put(int market, VQStockCode_Packet record)
 void Security::Publish() const
 {
     KrvDynamicData_Packet& record = Record();
-    std::ranges::transform(Extras().streams, record.streams.begin(), &DayStream::Counters);
+    CopyCounters(record);
+    record.streams[static_cast<int>(StreamKind::Ticks)].held.records += Extras().waitingForTicks;
+    record.streams[static_cast<int>(StreamKind::Matches)].held.records += Extras().waitingForMatches;
     if (market->level == 0)
         market->level1[index] = Level1Form(record);
     market->changed = true;
+}
+
+void Security::PackWaitingTicks() const
+{
+    if (Extras().waitingTicks.empty())
+        return;
+    // Taken out first: the minutes read their own stream, which packs what waits.
+    std::vector<WaitingTick> waiting = std::exchange(Extras().waitingTicks, {});
+    Extras().waitingForTicks = Extras().waitingForMatches = 0;
+    const bool perLevel = market->head.flags & VQHQDynamic_Head::kQueuePerLevel;
+    const auto append = [&](StreamKind kind, const Row& row) {
+        Extras().streams[static_cast<int>(kind)].AppendRow({.kind = kind, .queuePerLevel = perLevel}, row);
+    };
+    thread_local Row row;
+    for (const WaitingTick& each : waiting) {
+        FillTickRow(row, each.tick);
+        if (each.toTicks)
+            append(StreamKind::Ticks, row);
+        if (each.toMatches) {
+            append(StreamKind::Matches, row);
+            AddToMinutes(*this, each.tick);
+        }
+    }
+    // Its room serves the next ticks.
+    waiting.clear();
+    Extras().waitingTicks = std::move(waiting);
+}
+
+void Security::CopyCounters(KrvDynamicData_Packet& copy) const
+{
+    for (int kind = 0; kind < kStreamKindCount; ++kind)
+        copy.streams[kind] = Extras().streams[kind].Counters();
+}
+
+KrvDynamicData_Packet Security::PackedRecord() const
+{
+    PackWaitingTicks();
+    KrvDynamicData_Packet copy = Record();
+    CopyCounters(copy);
+    return copy;
 }
 
 void Security::ClearTrades() const

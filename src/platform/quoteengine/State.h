@@ -81,9 +81,22 @@ private:
     std::vector<Slot> m_slots;
 };
 
+/// A tick that a quote made, not yet packed into the streams that it belongs to.
+struct WaitingTick {
+    VQTickData_Packet tick;
+    bool toTicks = false;
+    bool toMatches = false;
+};
+
 /// What a security has beside its live record.
 struct SecurityExtras {
     std::array<DayStream, kStreamKindCount> streams;
+    /// Packing a tick and adding it to its minute cost more than applying its quote, so it waits for the packer or for
+    /// the first reader of those streams, whichever comes first.
+    std::vector<WaitingTick> waitingTicks;
+    /// Of them, those for the tick stream and those for the trade stream.
+    int waitingForTicks = 0;
+    int waitingForMatches = 0;
     /// The minute that is not over yet, as its only element.
     std::vector<VQOneMinuteData> openMinute;
     /// The source's number of the last step held; steps before it may be missing.
@@ -105,7 +118,8 @@ struct Security {
     VQStockCode_Packet& Code() const;
     KrvDynamicData_Packet& Record() const;
     SecurityExtras& Extras() const;
-    DayStream& Stream(StreamKind kind) const { return Extras().streams[static_cast<int>(kind)]; }
+    /// The tick and trade streams are first brought up to date.
+    DayStream& Stream(StreamKind kind) const;
     /// The feed writes these into the statistics packet of a Level-1 market and into the record of any other.
     HistoryStatistics& History() const;
     PeriodStatistics& Periods() const;
@@ -114,8 +128,16 @@ struct Security {
     template <class Item>
     void Append(StreamKind kind, const Item& record) const;
     void AppendRow(StreamKind kind, std::span<const std::int64_t> row) const;
-    /// Brings the record's stream counters and its Level-1 form up to date, and marks the day as changed.
+    /// Brings the record's stream counters and its Level-1 form up to date, and marks the day as changed. Waiting ticks
+    /// count in the records of the counters, not yet in their bytes.
     void Publish() const;
+    /// Packs the waiting ticks, and adds the trades among them to their minutes. The live record is read without the
+    /// lock, so only its writer may bring its counters up to date, at its next Publish().
+    void PackWaitingTicks() const;
+    /// Sets the copy's stream counters to those of the streams.
+    void CopyCounters(KrvDynamicData_Packet& copy) const;
+    /// A copy of the live record, with all of its ticks packed and counted.
+    KrvDynamicData_Packet PackedRecord() const;
     /// Back to how it stood before the day's first quote.
     void ClearTrades() const;
 };
@@ -195,6 +217,11 @@ struct State {
 
     std::map<int, PreparedDay> preparedDays;
 
+    /// Securities whose ticks wait to be packed, and the thread that packs them; see PackWaitingTicks().
+    std::vector<StockPosition> waitingSecurities;
+    std::condition_variable_any ticksWaiting;
+    std::jthread packer;
+
     std::atomic<bool> indexesPaused = false;
     std::mutex indexThreadMutex;
     /// Last, so that it stops before the rest goes.
@@ -227,6 +254,14 @@ inline KrvDynamicData_Packet& Security::Record() const
 inline SecurityExtras& Security::Extras() const
 {
     return market->extras[index];
+}
+
+inline DayStream& Security::Stream(StreamKind kind) const
+{
+    const bool fromTicks = kind == StreamKind::Ticks || kind == StreamKind::Matches || kind == StreamKind::Minutes;
+    if (fromTicks && !Extras().waitingTicks.empty())
+        PackWaitingTicks();
+    return Extras().streams[static_cast<int>(kind)];
 }
 
 inline HistoryStatistics& Security::History() const
@@ -315,6 +350,8 @@ double AverageWithin(double amountPerUnit, double low, double high, double fallb
 void AddToDerivedStreams(Security security, const VQTickData_Packet& tick);
 /// The same with the tick's row, where the caller has it.
 void AddToDerivedStreams(Security security, const VQTickData_Packet& tick, std::span<const std::int64_t> row);
+/// Continues only the minutes, with a tick that is newer than the trade stream.
+void AddToMinutes(Security security, const VQTickData_Packet& tick);
 /// What a future, option or warrant is written on.
 Security UnderlyingOf(State& state, const KrvDynamicData_Packet& record);
 VQHQDynamic_Packet Level1Form(const KrvDynamicData_Packet& record);

@@ -215,6 +215,12 @@ const UserScript* platform::ActiveUserScript()
     return userScript;
 }
 
+void platform::ReportUnhandledCommand(UINT id)
+{
+    if (userScript && userScript->sawUnhandledCommand)
+        userScript->sawUnhandledCommand(id);
+}
+
 bool platform::HasPostedWork()
 {
     return postedCount > 0;

@@ -17,12 +17,17 @@ struct UserScript {
     std::function<int(std::string_view text, std::string_view caption, UINT flags)> answerBox;
     /// Is told of each passing notice.
     std::function<void(std::string_view text)> readNotice;
+    /// Is told of each command from a menu item or an accelerator that no window handled.
+    std::function<void(UINT id)> sawUnhandledCommand;
 };
 
 /// Installs a script, or with null returns to the real user. Either way a request to quit is forgotten.
 TT_API void SetUserScript(const UserScript* script);
 /// The installed script, else null.
 TT_API const UserScript* ActiveUserScript();
+
+/// Tells the script, if any, that nothing handled the command of a menu item or accelerator.
+TT_API void ReportUnhandledCommand(UINT id);
 
 /// Stops or restarts the time that timers run by.
 TT_API void FreezeTimers(bool frozen);

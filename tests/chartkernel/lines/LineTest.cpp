@@ -116,6 +116,15 @@ TEST_F(Lines, FixedRangesStandUprightAndTheGridTakesRoundSteps)
     for (const GridLine& level : line->Grid().lines)
         rows.push_back(level.y);
     EXPECT_THAT(rows, ElementsAre(50, 100, 150));
+
+    // A short pane whose range holds no multiple of the step that fits two labels still shows one value.
+    const auto turnover = Line(K::Turnover);
+    turnover->SetDrawRect({0, 0, 320, 44});
+    static_cast<analysis_Scale&>(*turnover) = {
+        .m_cRangeMode = RangeMode::Fixed, .m_cTopMargin = 0, .m_fFixedBottom = 20.2f, .m_fFixedTop = 21.8f};
+    Paint(*turnover);
+    ASSERT_FALSE(turnover->Grid().lines.empty());
+    EXPECT_NEAR(turnover->Grid().lines.front().value, 21, 1e-9);
 }
 
 TEST_F(Lines, APercentScaleTakesTheChosenBase)

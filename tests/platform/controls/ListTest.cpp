@@ -175,6 +175,63 @@ TEST_F(ListTest, AListMayBeDroppedByItsOwnHandlers)
     }
 }
 
+/// Codes and names, whose first column grows to its texts.
+class GrowingList : public CVQListCtrl {
+public:
+    std::vector<std::string> codes = {"6000", "0001"};
+    std::string firstCaption = "代码";
+
+private:
+    bool OnGetListHeadColumeInfo(int column, ListHead& head) override
+    {
+        head = column == 0 ? ListHead{firstCaption, 40, ListAlign::Left} : ListHead{"名称", 80, ListAlign::Left};
+        head.growsToText = column == 0;
+        return column < 2;
+    }
+
+    void OnGetListItemInfo(ListCell& cell) override
+    {
+        cell.text = cell.column == 0 ? codes[cell.line % codes.size()] : "名称";
+    }
+};
+
+class GrowingColumns : public test::UiTest {
+protected:
+    GrowingList list;
+};
+
+TEST_F(GrowingColumns, AColumnGrowsToItsLongestTextUntilTheColumnsChange)
+{
+    list.Create("", &Host(), 1, {0, 0, 400, 200});
+    list.SetLineCount(4);
+    list.Show();
+    Pump();
+    EXPECT_EQ(list.GetItemRect(0, 0).Width(), 40);
+
+    list.codes = {"10074048", "6000"};
+    list.Invalidate();
+    Pump();
+    EXPECT_GT(list.GetItemRect(0, 0).Width(), 40);
+    EXPECT_TRUE(Shows(list, "10074048"));
+    const int grown = list.GetItemRect(0, 0).Width();
+    list.codes = {"6000"};
+    list.Invalidate();
+    Pump();
+    EXPECT_EQ(list.GetItemRect(0, 0).Width(), grown) << "it keeps its room while the texts come and go";
+
+    list.firstCaption = "名称";
+    list.Invalidate();
+    Pump();
+    EXPECT_EQ(list.GetItemRect(0, 0).Width(), 40);
+    list.codes = {"10074048"};
+    list.Invalidate();
+    Pump();
+    list.ForgetGrownColumns();
+    list.codes = {"6000"};
+    Pump();
+    EXPECT_EQ(list.GetItemRect(0, 0).Width(), 40);
+}
+
 /// A million lines of one column, which count how often they are asked for.
 class LongList : public CVQListCtrl {
 public:

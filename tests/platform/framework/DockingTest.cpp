@@ -11,6 +11,27 @@ namespace {
 
 using Docking = SampleTerminal;
 
+TEST_F(Docking, WindowsDockedAlongOneSideLeaveTheirNeighbourTwoFifths)
+{
+    ChartView& view = Chart();
+    CVQWnd& main = *view.GetMainVQWnd();
+    const CSize area = view.GetClientRect().Size();
+    std::vector<OwnedWnd<Panel>> panels;
+    for (const DockSide side : {DockSide::Left, DockSide::Left, DockSide::Right, DockSide::Bottom}) {
+        auto& panel = panels.emplace_back(MakeWnd<Panel>());
+        ASSERT_TRUE(panel->CreateDocked("旁", view, 300 + static_cast<int>(panels.size())));
+        view.DockVQWnd(*panel, &main, side, 0.3f);
+    }
+    Pump();
+    // With the board at the right, four share the width at 0.3 or 0.25: all are narrowed alike.
+    const double scale = 0.6 / (0.25 + 3 * 0.3);
+    for (const auto& panel : panels | std::views::take(3))
+        EXPECT_NEAR(panel->GetRectInParent().Width(), 0.3 * scale * area.cx, 1);
+    EXPECT_NEAR(view.Window(kBoard)->GetRectInParent().Width(), 0.25 * scale * area.cx, 1);
+    EXPECT_GE(main.GetRectInParent().Width(), 0.4 * area.cx - 4 * 3);
+    EXPECT_NEAR(panels[3]->GetRectInParent().Height(), 0.3 * area.cy, 1) << "a window below counts apart";
+}
+
 TEST_F(Docking, AModeCreatesItsWindowsMainFirstAndKeepsThoseItShares)
 {
     ChartView& view = Chart();

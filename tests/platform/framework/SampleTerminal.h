@@ -42,11 +42,13 @@ struct Panel : CVQWnd {
     }
     void TimerReflash() override { ++refreshes; }
     void OnPopupTitleMenu(CPoint at) override { titleMenus.push_back(at); }
+    void OnVQTip(int command) override { tipCommands.push_back(command); }
     void OnSetVirtualFocus() override { focusLog += "+"; }
     void OnKillVirtualFocus() override { focusLog += "-"; }
 
     std::string focusLog;
     std::vector<CPoint> titleMenus;  ///< where the title menu was asked for, on the screen
+    std::vector<int> tipCommands;
     int position = 0;
     COLORREF color = Color::Black;
     int refreshes = 0;

@@ -90,6 +90,37 @@ TEST_F(Streams, PiecesReplaceLocalTicksAndAreNeverDoubled)
     EXPECT_EQ(client.GetVQDynStream(StreamKind::Ticks, at).bytes, server.GetVQDynStream(StreamKind::Ticks, at).bytes);
 }
 
+TEST(LiveTicks, ArePackedInTheBackgroundAsAReaderWouldHaveThem)
+{
+    Exchange read{2, "read"}, left{2, "left"};
+    const StockPosition at = read.At("000001");
+    const auto heldInRecord = [&] {
+        const auto lock = left.Lock();
+        return left.GetDynDataL2Packet(Market::SZ)[IndexOf(at)].stream(StreamKind::Ticks).held;
+    };
+    for (int i = 0; i < 20; ++i) {
+        for (Exchange* engine : {&read, &left})
+            engine->Trade("000001", 93000 + i * 5, 10 + i % 3 * 0.01, 100 + i);
+        // The record counts each tick at once, whether or not it has been packed yet.
+        EXPECT_EQ(heldInRecord().records, i + 1);
+        EXPECT_EQ(left.Quote("000001").tickCount, i + 1);
+    }
+    const PackedStream packed = read.GetVQDynStream(StreamKind::Ticks, at);
+    ASSERT_EQ(packed.records, 20);
+
+    // Nothing reads the second engine's ticks, so only its packer can bring the bytes that its record counts up to
+    // date, for the record's next change to take.
+    for (int wait = 0; wait < 1000 && heldInRecord().bytes != std::ssize(packed.bytes); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        left.SetStockLinkedCode(at, {});
+    }
+    EXPECT_EQ(heldInRecord(), (StreamMark{20, static_cast<std::int32_t>(packed.bytes.size())}));
+    EXPECT_EQ(left.GetVQDynStream(StreamKind::Ticks, at).bytes, packed.bytes);
+    EXPECT_EQ(left.GetVQDynStream(StreamKind::Matches, at).bytes, read.GetVQDynStream(StreamKind::Matches, at).bytes);
+    EXPECT_EQ(Column(left.GetVQDynTickData(at), &VQTickData_Packet::price),
+              Column(read.GetVQDynTickData(at), &VQTickData_Packet::price));
+}
+
 TEST_F(Streams, GapsAndDamageChangeNothing)
 {
     const StreamMark four = Send(StreamKind::Ticks, {}, 4);

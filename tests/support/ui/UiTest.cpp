@@ -95,6 +95,7 @@ void UiDriver::InstallScript()
     script.playNext = [this] { return PlayNext(); };
     script.chooseFromMenu = [this](const CMenu& menu) { return PickFrom(menu); };
     script.readNotice = [this](std::string_view text) { m_notices.emplace_back(text); };
+    script.sawUnhandledCommand = [this](UINT id) { m_unhandledCommands.push_back(id); };
     script.actInModal = [this](CWnd& window) {
         const WndRef<CWnd> alive = &window;
         Pump();
@@ -178,6 +179,11 @@ void UiDriver::ChooseMenu(std::string text)
     m_menuChoices.push_back({0, std::move(text)});
 }
 
+void UiDriver::TryMenu(UINT id)
+{
+    m_menuChoices.push_back({id, {}, false});
+}
+
 void UiDriver::AnswerModal(std::function<void(CWnd&)> act)
 {
     m_modalActs.push_back(std::move(act));
@@ -192,7 +198,8 @@ const MenuItem* UiDriver::PickFrom(const CMenu& menu)
     const MenuItem* item = FindEnabled(menu, [&](const MenuItem& each) {
         return choice->id != 0 ? each.id == choice->id : each.text.starts_with(choice->text);
     });
-    EXPECT_TRUE(item) << "the menu offers no " << (choice->id != 0 ? std::to_string(choice->id) : choice->text);
+    EXPECT_TRUE(item || !choice->required)
+        << "the menu offers no " << (choice->id != 0 ? std::to_string(choice->id) : choice->text);
     return item;
 }
 

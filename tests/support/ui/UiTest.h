@@ -71,11 +71,15 @@ public:
     /// a choice that is missing or disabled fails the test.
     void ChooseMenu(UINT id);
     void ChooseMenu(std::string text);
+    /// The same, but a menu that does not offer it, or offers it disabled, is only dismissed.
+    void TryMenu(UINT id);
     /// Queues what the user does in the next modal window. One that is left open is closed.
     void AnswerModal(std::function<void(CWnd&)> act);
     /// The message boxes and passing notices so far.
     const std::vector<ShownBox>& Boxes() const { return m_boxes; }
     const std::vector<std::string>& Notices() const { return m_notices; }
+    /// The commands of menu items and accelerators that no window handled, in order.
+    const std::vector<UINT>& UnhandledCommands() const { return m_unhandledCommands; }
     /// The last popup menu.
     CMenu& LastMenu() { return m_lastMenu; }
     /// The tool tip that is showing, else null.
@@ -98,6 +102,7 @@ private:
     struct MenuChoice {
         UINT id = 0;
         std::string text;
+        bool required = true;
     };
 
     void InstallScript();
@@ -111,6 +116,7 @@ private:
     std::deque<std::function<void(CWnd&)>> m_modalActs;
     std::vector<ShownBox> m_boxes;
     std::vector<std::string> m_notices;
+    std::vector<UINT> m_unhandledCommands;
     CMenu m_lastMenu;
     CWnd m_host;
 };

@@ -127,7 +127,7 @@ private:
     StockPosition m_lastPosition = kAskAgain;
     quotes::RequestId m_request = quotes::kNoRequest;
     std::vector<VQOrderData_Packet> m_orders;
-    std::array<std::int32_t, kColumnSlots> m_widths{30, 54, 54, 54, 18, 30, 60};
+    std::array<std::int32_t, kColumnSlots> m_widths{30, 54, 54, 54, 30, 30, 60};  // a narrower code hides its title
     std::array<std::uint8_t, kColumnSlots> m_hidden{};
 };
 

@@ -9,6 +9,10 @@
 #include <functional>
 #include <vector>
 
+namespace tt {
+class PropertyGroup;
+}
+
 namespace tt::charts {
 
 /// One cell of a broker list: a broker, or the mark of a price level.
@@ -97,6 +101,8 @@ public:
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     bool OnSetPropertyInfo(PropertyPages& pages) override;
     void OnChangePropertyItemInfo(const PropertyChange&) override;
+    /// Adds the rows of its settings, which take effect as they are edited.
+    void SetHKSDQListProperty(PropertyGroup& rows);
 
     std::uint8_t showMode = CodesOnly;
     std::uint8_t listFlow = 0;  ///< 0 the cells run across, 1 down

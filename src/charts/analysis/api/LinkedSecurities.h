@@ -4,14 +4,20 @@
 // list of them by kind.
 
 #include "charts/analysis/api/DrawPricePan.h"
+#include "charts/analysis/api/RealChart.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/controls/TabStrip.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
+
+namespace tt {
+class PropertyGroup;
+}
 
 namespace tt::charts {
 
@@ -51,6 +57,7 @@ public:
         kShowBoards,
         kShowChart,
         kProperties = 32609,
+        kPlaceChart,
     };
     /// Sent to the parent with the selected security's quote when it changes.
     static constexpr UINT kSelectionChanged = 10000;
@@ -58,6 +65,8 @@ public:
     void InitilizeSet();
     void SetStockHQ(stock_hq* quote) { m_quote = quote; }
     void SetSetInfo(const BoardLook& look) { m_look = look; }
+    /// The colours of the intraday chart of the selected security, copied; without them there is no chart.
+    void SetRChartSet(const VQPRICE_RCHARTCOLOR& colors) { m_chartColors = colors; }
     /// Makes the selected security the one that the self-selected menus act on.
     std::optional<quotes::VQLPARAM_STOCKCODE> SelectedCode() const;
     void SetLinkedSecurityStockHQ();
@@ -65,6 +74,8 @@ public:
 
     std::span<const HKLinkedItem> Items() const { return m_items; }
     const stock_hq& LinkedQuote() const { return m_linked; }
+    CVQWndRealChart* Chart() const { return m_chart.get(); }
+    const CRect& ChartRect() const { return m_chartRect; }
 
     int OnCreate() override;
     void OnDestroy() override;
@@ -73,6 +84,10 @@ public:
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnDrag(CPoint pressPoint) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnMButtonUp(UINT flags, CPoint point) override;
     bool OnSetPropertyInfo(PropertyPages& pages) override;
     void OnChangePropertyItemInfo(const PropertyChange&) override { SetHead(); }
 
@@ -83,6 +98,11 @@ protected:
 
 private:
     void SetHead();
+    /// Each takes its room from the left of the list's area.
+    void DrawBoards(CDC& dc, CRect& rect);
+    void LayOutChart(CDC& dc, CRect& rect);
+    void PlaceChart();
+    bool OnChartEdge(CPoint point) const;
 
     std::vector<HKLinkedItem> m_items;
     stock_hq m_linked;
@@ -90,6 +110,12 @@ private:
     StockPosition m_readPosition = kNoPosition;
     std::int32_t m_showMode = 0;
     std::uint8_t m_showBoards = 1;
+    std::uint8_t m_showChart = 0;
+    std::int32_t m_chartWidth = 240;
+    std::optional<VQPRICE_RCHARTCOLOR> m_chartColors;
+    OwnedWnd<CVQWndRealChart> m_chart;
+    CRect m_chartRect;
+    bool m_dragging = false;
     bool m_vertical = false;
     BoardLook m_look;
     std::unique_ptr<CVQDrawPricePan> m_priceBoard, m_bookBoard;
@@ -106,6 +132,8 @@ public:
     void SetLinksSetInfo(winInformation* list, FieldColors* colors, const VQPRICE_PANCOLOR* boardColors);
     void SelectTab(LinkTab tab);
     LinkTab CurrentTab() const { return m_tab; }
+    /// Adds the rows of the list's fonts, colours and layout.
+    void SetPropertyPage(PropertyGroup& rows);
     CVQWndPriceList& List() { return *m_list; }
     /// The securities listed.
     std::span<const quotes::VQLPARAM_STOCKCODE> Shown() const { return m_shown; }

@@ -130,6 +130,7 @@ public:
     void OnDraw(CDC& dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
+    void OnBeforeSaveRegistSaveData() override;
 
 private:
     bool ShowsLinks() const { return m_quote && m_quote->market == "HK"; }
@@ -144,6 +145,12 @@ private:
     CVQWndLevel2MarketDynStat_List m_ask;
     CVQWndLevel2MarketDynStat_List m_bid;
     OwnedWnd<CVQWndLinkedSecurity> m_links;
+    // The linked securities' list as it is saved, until then its own look; the list works on copies.
+    static constexpr std::int32_t kNeverSaved = -1;
+    VQLISTSET_FONT m_linksFont;
+    VQLISTSET_COLOR m_linksColor;
+    VQLISTSET_SET m_linksSet{.rowSpacing = kNeverSaved};
+    std::int32_t m_linksTab = 0;
     winInformation* m_linksList = nullptr;
     FieldColors* m_linksColors = nullptr;
     const VQPRICE_PANCOLOR* m_linksBoardColors = nullptr;

@@ -79,6 +79,8 @@ public:
     void SetToRChartPan(VQPRICE_RCHARTFONT* fonts, VQPRICE_RCHARTCOLOR* colors, VQPRICE_RCHARTSET* set);
     /// Takes copies of a grid's or list's records, without writing back.
     void SetRealChartSet(const MiniRChartSettings& settings);
+    /// Makes it a row of a quote list, which shows the chart alone: the minute map for mode 0, the ticks for 1.
+    void SetToRChartList(int mode, const MiniRChartSettings& settings);
     /// Names the host's field colours and board settings, which must outlive the chart. Any may be null.
     void SetSetInfo(const FieldColors* fieldColors, const VQPRICE_PANCOLOR* panColor, HostKind host = HostKind::Board);
     /// Makes it a cell of a multi-chart grid.
@@ -184,6 +186,8 @@ private:
     // Data
     void ReadRChartData(bool request);
     void LoadMinuteMap(bool request, bool changed);
+    /// The leading-line options as the minute map carries them.
+    std::array<std::uint8_t, 2> LeadingOptions() const;
     void RequestTicks(bool reset);
     void CloseTeleChannel();
     void CalcSeries(std::size_t from);
@@ -229,6 +233,10 @@ private:
 
     // Data
     VQONEMINUTEMAP_DATA m_MinuteMap;
+    // How the service works out an index's leading line, passed with every read.
+    std::int32_t m_nLeadSensitivity = 2;  ///< 0 to 15
+    int m_nLeadParam1 = 3;
+    int m_nLeadParam2 = 12;
     StockPosition m_nReadStockPos = kNoPosition;
     bool m_bReread = false;  ///< the same security's data have come in
     int m_nReadTickCount = -1;

@@ -134,7 +134,7 @@ public:
     int OnCreate() override;
     void OnDestroy() override;
     void OnShowWindow(bool shown) override;
-    void TimerReflash() override { SetStepData(); }
+    void TimerReflash() override;
     void OnSetVQWndDockSize() override;
     void OnBeforeSaveRegistSaveData() override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
@@ -177,6 +177,7 @@ private:
     quotes::RequestId m_request = quotes::kNoRequest;
     StockPosition m_lastPosition = kAskAgain;
     std::int64_t m_lastReload = -1'000'000;
+    bool m_reloadDue = false;  ///< a reload notice came too soon after the last; it is taken once the time has passed
     bool m_loaded = false;
 
     bool m_history = false;

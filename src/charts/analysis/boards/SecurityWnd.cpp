@@ -1,6 +1,7 @@
 #include "charts/analysis/api/SecurityWnd.h"
 
 #include "base/Format.h"
+#include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/framework/View.h"
@@ -33,12 +34,22 @@ void SecurityWnd::ShowQuoteList(int argument)
 
 void SecurityWnd::RegisterScrollKeys()
 {
-    RegisterAccelerator(VK_UP, Modifier::None, ListCommand::LineUp);
-    RegisterAccelerator(VK_DOWN, Modifier::None, ListCommand::LineDown);
-    RegisterAccelerator(VK_UP, Modifier::Ctrl, ListCommand::PageUp);
-    RegisterAccelerator(VK_DOWN, Modifier::Ctrl, ListCommand::PageDown);
-    RegisterAccelerator(VK_HOME, Modifier::None, ListCommand::Home);
-    RegisterAccelerator(VK_END, Modifier::None, ListCommand::End);
+    struct ScrollKey {
+        UINT key;
+        UINT modifiers;
+        UINT command;
+        std::string_view text;  ///< in the key list
+    };
+    static constexpr ScrollKey kKeys[] = {
+        {VK_UP, Modifier::None, ListCommand::LineUp, "向上滚动一行"},
+        {VK_DOWN, Modifier::None, ListCommand::LineDown, "向下滚动一行"},
+        {VK_UP, Modifier::Ctrl, ListCommand::PageUp, "向上翻一页"},
+        {VK_DOWN, Modifier::Ctrl, ListCommand::PageDown, "向下翻一页"},
+        {VK_HOME, Modifier::None, ListCommand::Home, "到头"},
+        {VK_END, Modifier::None, ListCommand::End, "到未"},
+    };
+    for (const ScrollKey& key : kKeys)
+        RegisterAccelerator(key.key, key.modifiers, key.command, Tr(key.text, TextGroup::QuoteBoard));
 }
 
 void SecurityWnd::OnDrag(CPoint)

@@ -68,6 +68,7 @@ void CVQWndKChart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
         menu.AddPopup(MenuText("坐标类型"), std::move(scales));
     CreatePopupMenu_ZBGS(menu.AddPopup(MenuText("指标个数")));
     CreatePopupMenu_KXTZ(menu.AddPopup(MenuText("K线图形调整")));
+    AddPastePatternItem(menu);
     menu.AddSeparator();
 
     if (IsMainChart()) {

@@ -3,30 +3,77 @@
 #include "charts/analysis/api/FieldCatalogue.h"
 
 namespace tt::charts {
+namespace {
+
+bool IsIntradayField(int field)
+{
+    return field == FieldView::MinuteChart || field == FieldView::TickChart;
+}
+
+}  // namespace
+
+ChartCells::ChartCells()
+{
+    InitilizeRealChartSet(&intradaySettings.fonts, &intradaySettings.colors, &intradaySettings.set);
+}
 
 bool ChartCells::IsChartField(int field)
 {
     constexpr int kPeriods = 8;
-    return field >= FieldView::KChart && field < FieldView::KChart + kPeriods;
+    return IsIntradayField(field) || (field >= FieldView::KChart && field < FieldView::KChart + kPeriods);
 }
 
 void ChartCells::Place(CWnd& list, const CRect& rect, int field, const stock_hq& quote)
 {
-    if (m_placed == m_cells.size()) {
-        auto& chart = m_cells.emplace_back().chart = MakeWnd<CVQWndKChart_Mini>();
-        chart->Create({}, &list);
-        chart->SetShowMode(true);
-    }
+    if (m_placed == m_cells.size())
+        m_cells.emplace_back();
     Cell& cell = m_cells[m_placed++];
-    CVQWndKChart_Mini& chart = *cell.chart;
+    const bool otherField = std::exchange(cell.field, field) != field;
+    CVQWnd& chart = IsIntradayField(field) ? PlaceIntraday(cell, list, otherField, intradaySettings, quote)
+                                           : PlaceKLine(cell, list, otherField, settings, quote);
     if (const CRect inner = rect.Deflated(1, 2, 1, 1); inner != chart.GetRectInParent())
         chart.MoveWindow(inner);
-    const bool otherPeriod = std::exchange(cell.field, field) != field;
-    if (otherPeriod)
-        chart.SetKChartSet(field - FieldView::KChart + 1, settings);
-    if (otherPeriod || chart.Quote().position != quote.position)
-        chart.SetStockHQ(quote);
     chart.Show();
+}
+
+CVQWnd& ChartCells::PlaceKLine(Cell& cell, CWnd& list, bool otherField, const MiniKChartSettings& settings,
+                               const stock_hq& quote)
+{
+    cell.intraday.reset();
+    if (!cell.kline) {
+        cell.kline = MakeWnd<CVQWndKChart_Mini>();
+        cell.kline->Create({}, &list);
+        cell.kline->SetShowMode(true);
+    }
+    CVQWndKChart_Mini& chart = *cell.kline;
+    if (otherField)
+        chart.SetKChartSet(cell.field - FieldView::KChart + 1, settings);
+    if (otherField || chart.Quote().position != quote.position)
+        chart.SetStockHQ(quote);
+    return chart;
+}
+
+CVQWnd& ChartCells::PlaceIntraday(Cell& cell, CWnd& list, bool otherField, const MiniRChartSettings& settings,
+                                  const stock_hq& quote)
+{
+    cell.kline.reset();
+    if (!cell.intraday) {
+        cell.intraday = MakeWnd<CVQWndRealChart_Mini>();
+        cell.intraday->Create({}, &list);
+    }
+    CVQWndRealChart_Mini& chart = *cell.intraday;
+    if (otherField)
+        chart.SetToRChartList(cell.field - FieldView::MinuteChart, settings);
+    if (otherField || chart.Quote().position != quote.position)
+        chart.SetRChartStockCode(quote);
+    return chart;
+}
+
+void ChartCells::TimerReflash()
+{
+    for (Cell& cell : m_cells | std::views::take(m_placed))
+        if (cell.intraday)
+            cell.intraday->TimerReflash();
 }
 
 }  // namespace tt::charts

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/kline/small/KChartMini.h"
 
 namespace tt::charts {
 
-/// The small K-line charts that stand in a quote list's cells: a window for each such cell on the screen.
+/// The small intraday and K-line charts that stand in a quote list's cells: a window for each such cell on the screen.
 class ChartCells {
 public:
+    ChartCells();
+
     /// Whether a field's cells are such windows.
     static bool IsChartField(int field);
 
@@ -15,15 +18,24 @@ public:
     void EndPaint() { m_cells.resize(m_placed); }
     /// Puts the next window over a cell.
     void Place(CWnd& list, const CRect& rect, int field, const stock_hq& quote);
+    /// Brings the intraday charts up to date; the K-line charts follow their data themselves.
+    void TimerReflash();
 
     /// The look of all of them.
     MiniKChartSettings settings;
+    MiniRChartSettings intradaySettings;
 
 private:
     struct Cell {
         int field = 0;
-        OwnedWnd<CVQWndKChart_Mini> chart;
+        OwnedWnd<CVQWndKChart_Mini> kline;
+        OwnedWnd<CVQWndRealChart_Mini> intraday;
     };
+
+    static CVQWnd& PlaceKLine(Cell& cell, CWnd& list, bool otherField, const MiniKChartSettings& settings,
+                              const stock_hq& quote);
+    static CVQWnd& PlaceIntraday(Cell& cell, CWnd& list, bool otherField, const MiniRChartSettings& settings,
+                                 const stock_hq& quote);
 
     std::vector<Cell> m_cells;
     std::size_t m_placed = 0;

@@ -137,6 +137,7 @@ protected:
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnMButtonDown(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
+    void OnVQTip(int command) override;
     void OnDrag(CPoint pressPoint) override;
     DropEffect OnDragDropOver(const DragData& data, CPoint point) override;
     void OnDragDrop(const DragData& data, CPoint point) override;
@@ -183,6 +184,8 @@ private:
     // PriceListColumns.cpp
     VQPRICELIST_FIELDSET* ColumnAt(int column);
     int FieldAt(int column);
+    /// Offers the header's pop tip: how to use the header, and the switches of the name column.
+    void OfferHeaderTip(UINT flags, CPoint point);
     std::vector<int> OwnHeaders() const;
     void GetNowFieldDef();
     void SelectHeader(int index);

@@ -77,6 +77,8 @@ void CVQWndPriceList::OnGetListItemInfo(ListCell& cell)
         cell.text = quote->secondName.view();
     if (field->id == Field::RowNumber || IsBar(field->format) || (isName && ShowsBlockMarks()))
         cell.draw = CellDraw::Owner;
+    if (isName && ShowsBlockMarks())
+        cell.ownerRoom = kBlockMarkWidth;
 }
 
 void CVQWndPriceList::OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell)

@@ -307,6 +307,8 @@ bool CVQWndPriceList::OnGetListHeadColumeInfo(int column, ListHead& head)
         field->pixelWidth = static_cast<std::int16_t>(std::max(content, caption) + kCellPadding);
     }
     head.width = field->hidden ? 0 : field->id == Field::NewsMark ? kNewsMarkWidth : field->pixelWidth;
+    // Option codes and names are longer than columns are made for; the small lists of rankings have no room to spare.
+    head.growsToText = field->id == Field::Code || field->id == Field::Name || !IsNormal();
     head.ownerDrawn = field->id == Field::Attention || field->id == Field::NewsMark;
     head.caption = head.ownerDrawn ? std::string_view() : field->caption.view();
     head.align = field->format == FieldFormat::Text ? ListAlign::Left : ListAlign::Right;

@@ -38,6 +38,20 @@ constexpr struct {
     {{"", Field::OrderRatio}, {"买比", Field::BuyRatio}, 5},
 };
 
+/// A figure of the index footer. Amounts and volumes of more than 8 characters give up the last decimal before their
+/// unit ("8471.40万" is "8471.4万"); a plain number keeps all its digits.
+FieldText FooterValue(int field, const stock_hq& index)
+{
+    FieldText value = FormatPriceField(field, index);
+    std::string& text = value.text;
+    text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
+    const bool large = field == Field::Amount || field == Field::Volume;
+    if (large && text.size() > 8 && static_cast<unsigned char>(text.back()) >= 0x80 &&
+        text.find('.') < text.size() - 3 && std::isdigit(static_cast<unsigned char>(text[text.size() - 3])))
+        text.erase(text.size() - 3, 1);
+    return value;
+}
+
 void DrawIndexFooter(CDC& dc, const CRect& rect, const stock_hq& index, const FieldColors& colors, COLORREF grid)
 {
     const int height = dc.TextHeight(), upper = rect.top + 3, lower = upper + height + 3;
@@ -61,12 +75,17 @@ void DrawIndexFooter(CDC& dc, const CRect& rect, const stock_hq& index, const Fi
 
     x = std::max(x, nameEnd) + 4;
     for (const auto& pair : kIndexFigures) {
-        dc.Line({x, rect.top}, {x, rect.bottom}, {grid});
-        const int right = x + dc.TextWidth(Tr(pair.lower.label)) + pair.digits * dc.TextWidth("8") + 10;
+        const FieldText values[] = {FooterValue(pair.upper.field, index), FooterValue(pair.lower.field, index)};
+        // A value longer than the column was made for widens it rather than running into its label.
+        int width = dc.TextWidth(Tr(pair.lower.label)) + pair.digits * dc.TextWidth("8");
+        for (const auto& [figure, value] : {std::pair(pair.upper, values[0]), std::pair(pair.lower, values[1])})
+            width = std::max(width, dc.TextWidth(Tr(figure.label)) + dc.TextWidth(value.text) + dc.TextWidth(" "));
+        const int right = x + width + 10;
         if (right > rect.right)
             break;
-        for (const auto& [figure, y] : {std::pair(pair.upper, upper), std::pair(pair.lower, lower)}) {
-            const FieldText value = FormatPriceField(figure.field, index);
+        dc.Line({x, rect.top}, {x, rect.bottom}, {grid});
+        for (const auto& [figure, value, y] :
+             {std::tuple(pair.upper, values[0], upper), std::tuple(pair.lower, values[1], lower)}) {
             dc.TextOut(x + 3, y, Tr(figure.label), plain);
             dc.TextOut(right - 3 - dc.TextWidth(value.text), y, value.text,
                        colors.Of(figure.field).Text(value.colorClass));

@@ -1,16 +1,26 @@
 // The quote list's mouse, selection, and drag and drop.
 #include "base/Format.h"
 #include "chartkernel/api/IndicatorEntry.h"
+#include "charts/analysis/Language.h"
 #include "charts/analysis/boards/BoardLinks.h"
 #include "charts/analysis/list/CellPainters.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
+#include "frameworkapi/framework/PopTip.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassMembership.h"
 #include "quotes/hub/api/ClassMenus.h"
 
 namespace tt::charts {
+namespace {
+
+/// The pop tips of the header, and the commands of their links.
+namespace HeaderTip {
+enum : int { Columns = 201, Names = 203, EditHeader = 1000, BlockMarkColors = 1001, SwitchBlockMarks = 1002 };
+}
+
+}  // namespace
 
 bool CVQWndPriceList::IsMultiStock(StockPosition position) const
 {
@@ -167,6 +177,8 @@ void CVQWndPriceList::OnMouseMove(UINT flags, CPoint point)
     OnDateLabels(WM_MOUSEMOVE, flags, point);
     m_headerTabs.OnMouseMove(flags, point);
     CVQListCtrl::OnMouseMove(flags, point);
+    if (GetVQWndID() == WNDTPL_VIEW_PRICE_LIST)
+        OfferHeaderTip(flags, point);
     const int line = GetRecordFromPoint(point), column = GetColumnFromPoint(point);
     const stock_hq* quote = FieldAt(column) == Field::Name ? GetStockHQData(line) : nullptr;
     if (!quote)
@@ -177,6 +189,38 @@ void CVQWndPriceList::OnMouseMove(UINT flags, CPoint point)
     } else if (ShowsBlockMarks() && point.x < cell.left + kBlockMarkWidth) {
         if (const std::string blocks = quotes::GetBlockMarkTip(quote->position, IsPastDay()); !blocks.empty())
             SetToolTipInfo(cell, Format("#Title#%s%s#Title#", quote->code, quote->name) + blocks);
+    }
+}
+
+void CVQWndPriceList::OfferHeaderTip(UINT flags, CPoint point)
+{
+    const int column = GetColumnFromPoint(point);
+    if (column < 0 || !GetHeadRect().PtInRect(point))
+        return;  // a tip that is open closes once the pointer has left it and its cell
+    if (flags & (MK_LBUTTON | MK_RBUTTON)) {
+        HideVQPopTip(HeaderTip::Columns, this);
+        return;
+    }
+    const bool names = FieldAt(column) == Field::Name;
+    PopTip tip{.id = names ? HeaderTip::Names : HeaderTip::Columns};
+    if (names) {
+        tip.text = Tr("板块标示: 名称前的色块表示所属板块");
+        tip.links = {{Tr("显示板块标示"), HeaderTip::SwitchBlockMarks, m_showBlockMarks != 0},
+                     {Tr("设置板块标示颜色"), HeaderTip::BlockMarkColors}};
+    } else {
+        tip.text = Tr("点击栏目排序，拖动栏目改变位置");
+        tip.links = {{Tr("修改表头定义"), HeaderTip::EditHeader}};
+    }
+    ShowVQPopTip(*this, ClientToScreen(point), GetItemRect(-1, column), std::move(tip));
+}
+
+void CVQWndPriceList::OnVQTip(int command)
+{
+    switch (command) {
+    case HeaderTip::EditHeader: EditFieldDef(); break;
+    case HeaderTip::BlockMarkColors: PostCommand(PriceListCmd::BlockMarkColors); break;
+    case HeaderTip::SwitchBlockMarks: OnVQProcessor(PriceListCmd::ShowBlockMarks, 1); break;
+    default: break;
     }
 }
 

@@ -64,6 +64,7 @@ void CVQWndPriceList::TakeUpClass()
         m_rows.clear();
         m_selection.clear();
         m_updateCount.reset();
+        ForgetGrownColumns();
         if (m_expansion && !quotes::IsSameClass(m_expansion->members, m_shownClass))
             m_expansion.reset();
         SetFirstLine(0);
@@ -121,13 +122,20 @@ void CVQWndPriceList::ReadRows()
     }
 
     m_quoteLine = -1;
+    const int firstLine = GetFirstLine();
+    const bool cursorInSight = cursor >= firstLine && cursor < firstLine + GetLinesPerPage();
     SetLineCount(static_cast<int>(m_rows.size()));
     const bool sortChanged = std::exchange(m_sortChanged, false);
     if ((sortChanged && m_cursorToFirst) || GetCursorLine() < 0) {
         SetCursorLine(0, false);
     } else if (IsNormal() && (sortChanged || (m_lockWhileSorting && !IsPastDay()))) {
-        if (const int line = GetListLineFromStockRecord(followed); line >= 0 && line != cursor)
+        if (const int line = GetListLineFromStockRecord(followed); line >= 0 && line != cursor) {
+            // The cursor stays in sight after the user's own sort, and while the user watches it; a re-sort does
+            // not pull back a list that the user has scrolled away from it.
             SetCursorLine(line, false);
+            if (!sortChanged && !cursorInSight)
+                SetFirstLine(firstLine);
+        }
     }
     if (IsWindowVisible())
         PublishCursor();
@@ -190,6 +198,7 @@ void CVQWndPriceList::TimerReflash()
     DrawChangedItems();
     CDC dc(*this);
     DrawPriceListEx(dc);
+    m_chartCells.TimerReflash();
     if (std::ranges::any_of(Header().Columns(),
                             [](const auto& column) { return SourceOf(column.id) == FieldSource::Calculated; }))
         InvalidateRect(GetHeadRect());

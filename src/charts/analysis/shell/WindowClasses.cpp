@@ -89,18 +89,13 @@ void RegisterWindowClasses()
     for (const auto& [id, title] :
          {std::pair{kInvestmentCalculatorViewId, "投资计算器"}, std::pair{kProfitCalculatorViewId, "利润计算器"}})
         LoadDockView({.id = id, .title = title, .viewClass = RuntimeClassOf<CVQCalcView>(), .size = {310, 200}});
-    LoadDockView({.id = kSynchReviewViewId,
-                  .title = "同步解盘",
-                  .viewClass = RuntimeClassOf<CVQSynchChartView>(),
-                  .size = {900, 600}});
+    for (const auto& [id, title] :
+         {std::pair{kSynchReviewViewId, "同步解盘"}, std::pair{kSecondSynchReviewViewId, "同步解盘(2)"}})
+        LoadDockView({.id = id, .title = title, .viewClass = RuntimeClassOf<CVQSynchChartView>(), .size = {900, 600}});
     LoadDockView({.id = kPlaybackViewId,
                   .title = "走势回放",
                   .viewClass = RuntimeClassOf<CVQHistoryRChartView>(),
                   .size = {1100, 640}});
-    LoadDockView({.id = kMarketStatisticsViewId,
-                  .title = "市场排名统计",
-                  .viewClass = RuntimeClassOf<CLevel2MarketDynStatView>(),
-                  .size = {360, 268}});
     LoadDockView(
         {.id = kNewsViewId, .title = "新闻标题", .viewClass = RuntimeClassOf<CVQNewsView>(), .size = {900, 600}});
 

@@ -262,6 +262,8 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
         brokers->SetStockHQ(&m_StockHQ);
     } else if (auto* links = dynamic_cast<CVQWndHKLinkSecurity*>(&window)) {
         links->SetSetInfo({&m_PanFont, &m_PanColor, &m_PanSet, &m_fieldColors});
+        if (const auto* chart = dynamic_cast<const CVQWndRealChart*>(GetMainVQWnd()))
+            links->SetRChartSet(chart->m_RChartColor);
         links->SetStockHQ(&m_StockHQ);
     } else if (auto* market = dynamic_cast<CVQWndLevel2MarketDynStat*>(&window)) {
         market->SetListSet(&m_statFont, &m_statColor, &m_statSet, &m_marketStatSet);
@@ -271,6 +273,8 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
         market->SetStockHQ(&m_StockHQ);
     } else if (auto* history = dynamic_cast<CVQWndRealChart_Mini*>(&window)) {
         history->SetSetInfo(&m_fieldColors, &m_PanColor);
+        // The past day's chart looks like the grid's intraday charts, dark in a dark view.
+        history->SetToRChartPan(nullptr, &m_gridColor.intraday, nullptr);
         history->SetStockHQ(&m_StockHQ);
     } else if (auto* star = dynamic_cast<CVQWndStarChart*>(&window)) {
         star->SetLabelDefine(&m_LabelDefine);

@@ -262,6 +262,9 @@ protected:
     std::int32_t m_nMainMode = 0;
 
 private:
+    // ViewProperties.cpp
+    /// The groups of a Hong Kong security's broker queues and linked securities.
+    void AddHongKongGroups(PropertyPage& page);
     // ViewTemplates.cpp
     void RegisterKeys();
     void AddTemplates();

@@ -267,9 +267,6 @@ void CVQPLXChartView::SetAppCommandMenuStatus(CMenu& menu)
         if (!HasModeWindow(mode))
             menu.EnableMenuItem(item, false);
     }
-    for (const UINT item :
-         std::initializer_list<UINT>{MenuCmd::PastDayList, IntradayMenuCmd::Playback, KLineMenuCmd::Synchronised})
-        menu.EnableMenuItem(item, false);
 }
 
 /// Ctrl+Insert: the lists to add the security under the cursor to, beside it.

@@ -126,8 +126,70 @@ void SetListDefaults(VQLISTSET_FONT* fonts, VQLISTSET_COLOR* colors, VQLISTSET_S
         *set = {.headBorder = 1, .cursorBack = ListCursorBack::Gradient, .lockLine = 1, .rowSpacing = 5};
 }
 
+VQPRICE_RCHARTCOLOR DarkIntradayColors()
+{
+    constexpr COLORREF kRed = 0x0000FF, kGreen = 0x00FF00, kYellow = 0x00FFFF, kDarkRed = 0x80, kMaroon = 0xA0,
+                       kDimRed = 0xA8;
+    constexpr TrendColors kTrend{kRed, kGreen, kGrey};
+    constexpr LineSetting kLine{.color = kMaroon}, kWide{.width = 2, .color = kMaroon};
+    VQPRICE_RCHARTCOLOR colors;
+    colors.outside1 = colors.outside2 = 0;
+    colors.title = {kRed, 0, 0};
+    // Black would hide the quote line and the tips; they take the grey of the other captions.
+    colors.quoteLine = {kGrey, 0, 0};
+    colors.border = kMaroon;
+    colors.priceLabels = {kRed, kGreen, kWhite};
+    colors.volumeLabels = kYellow;
+    colors.timeLabels = kGrey;
+    colors.dateLabels = kWhite;
+
+    colors.back1 = colors.back2 = 0;
+    colors.priceGrid = kLine;
+    colors.previousClose = kWide;
+    colors.splitLine = {.width = 2, .shown = 0, .color = kMaroon};
+    colors.timeGrid = {.style = 2, .color = kMaroon};
+    colors.sessionLine = kLine;
+    colors.dayLine = kWide;
+    colors.priceLine = {kWhite, kWhite, kWhite};
+    colors.volume = {kYellow, kYellow, kYellow};
+    colors.lead = {kRed, kGreen, kYellow};
+    colors.averageLine = colors.movingAverage = kYellow;
+    colors.subLines.fill(kRed);
+    colors.netValueLine = kRed;
+    colors.cursor = {.color = kWhite};
+
+    colors.tickBack1 = colors.tickBack2 = 0;
+    colors.tickPriceGrid = colors.tickTimeGrid = {.color = kDarkRed};
+    colors.tickPreviousClose = {.color = kDimRed};
+    colors.tickPriceLine = kTrend;
+    colors.tickAverageLine = kYellow;
+    colors.tickVolume = kTrend;
+    colors.tickSubLines.fill(kRed);
+    colors.tickCursor = {.color = kWhite};
+
+    colors.secondBack1 = colors.secondBack2 = 0;
+    colors.secondCursor = {.color = kDarkRed};
+    colors.stripBuy = kRed;
+    colors.stripSell = kGreen;
+    colors.stripFrame = kGrey;
+    colors.back3 = 0;
+    colors.priceMarker = {kYellow, kDarkRed, 0x2020A0};
+    // The securities laid over a chart: colours that stand out on black, the same for each kind.
+    constexpr std::array<COLORREF, 8> kOverlays{kRed, kGreen, 0xFF0000, kYellow, 0xFF00FF, 0xFFFF00, kWhite, kGrey};
+    for (auto* lines : {&colors.derivativeLines, &colors.relatedLines, &colors.underlyingLines})
+        for (std::size_t line = 0; line < lines->size(); ++line)
+            (*lines)[line] = {.color = kOverlays[line]};
+    colors.tickTipBack1 = colors.secondTipBack1 = colors.tipBack1 = 0x202020;
+    colors.tickTipBack2 = colors.secondTipBack2 = colors.tipBack2 = 0x404040;
+    colors.information = kGrey;
+    return colors;
+}
+
 void SetMChartDefaults(VQPRICE_MCHARTFONT& fonts, VQPRICE_MCHARTCOLOR& colors, VQPRICE_MCHARTSET& set, bool dark)
 {
+    // The grid's intraday charts.
+    fonts.intraday = {};
+    colors.intraday = dark ? DarkIntradayColors() : VQPRICE_RCHARTCOLOR{};
     fonts.title = {18, 1, 0, "楷体_GB2312"};
     colors.title.text = dark ? 0xFFFF00 : 0x0000FF;
     colors.title.back1 = dark ? 0 : kWhite;

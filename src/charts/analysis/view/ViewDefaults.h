@@ -18,7 +18,9 @@ std::vector<VQPRICELIST_FIELDSET> BaseDataCells();
 std::vector<VQPRICELIST_FIELDSET> ClassicFieldSet();
 /// The look of the quote lists; a null record is left alone, and the light style keeps the fonts.
 void SetListDefaults(VQLISTSET_FONT* fonts, VQLISTSET_COLOR* colors, VQLISTSET_SET* set, bool dark);
-/// The grid's title, its lists and its K-line charts.
+/// The look of an intraday chart on the black background.
+VQPRICE_RCHARTCOLOR DarkIntradayColors();
+/// The grid's title, its lists, its intraday and its K-line charts.
 void SetMChartDefaults(VQPRICE_MCHARTFONT& fonts, VQPRICE_MCHARTCOLOR& colors, VQPRICE_MCHARTSET& set, bool dark);
 /// The field colour table of a view kind. Fields that `kept` has keep their colours.
 FieldColors DefaultFieldColors(int viewKind, const FieldColors& kept = {});

@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
 
 namespace tt::charts {
@@ -15,6 +16,7 @@ namespace {
 constexpr COLORREF kTitleColor = 0xFFFF00, kStockColor = 0x00FFFF, kHighlightBack = 0x600000;
 constexpr std::string_view kMenuFace = "楷体_GB2312";
 constexpr int kNoRowsHeight = 45;
+constexpr int kSmallestNameFont = 12;
 
 /// The actions that open a view or a service of their own.
 enum Action { kNewsView = 100, kAnalysisView, kViewA, kViewB, kMessaging };
@@ -55,6 +57,7 @@ int CVQWndABCMenu::OnCreate()
 {
     for (const Key& key : kKeys)
         RegisterAccelerator(key.key, 0, key.command, Tr(key.text, TextGroup::HotKeys));
+    m_pointerAtCreation = GetCursorPos();
     return 0;
 }
 
@@ -128,14 +131,20 @@ void CVQWndABCMenu::DrawStockGrid(CDC& dc, const CRect& client, int titleHeight)
     m_rects.assign(kPerPage, {});
     const int width = (client.Width() - 16) / kGridColumns;
     const int rowHeight = std::max(20, (client.Height() - titleHeight - 32) / 18);
-    dc.SelectObject(ItemFont(std::max(16, rowHeight * 3 / 4)));
+    const int fontHeight = std::max(16, rowHeight * 3 / 4);
+    dc.SelectObject(ItemFont(fontHeight));
     m_highlight = std::clamp(m_highlight, 0, std::max(0, std::min(kPerPage, count - m_page * kPerPage) - 1));
     const int step = std::max(width, dc.TextWidth("深发展Ａ") + 6);
     const int top = client.top + 16 + titleHeight + 40;
     for (int index = 0; index < kPerPage && m_page * kPerPage + index < count; ++index) {
         const auto quote = quotes::GetQuoteByIndex(m_table[m_page * kPerPage + index].position);
+        const std::string_view name = quote ? quote->name.view() : "";
         const CPoint at{12 + index % kGridColumns * step, top + index / kGridColumns * rowHeight};
-        DrawItem(dc, index, at, quote ? quote->name.view() : "", kStockColor);
+        // A long name, as options have, gets a smaller font rather than running into its neighbour.
+        CDC cell = dc;
+        if (const int wide = dc.TextWidth(name); wide > step - 8)
+            cell.SelectObject(ItemFont(std::max(kSmallestNameFont, fontHeight * (step - 8) / wide)));
+        DrawItem(cell, index, at, name, kStockColor);
     }
 }
 
@@ -316,7 +325,7 @@ bool CVQWndABCMenu::OnVQProcessor(UINT command, CommandValue argument)
 
 void CVQWndABCMenu::OnMouseMove(UINT, CPoint point)
 {
-    if (std::exchange(m_firstMove, false))
+    if (std::exchange(m_pointerAtCreation, std::nullopt) == ClientToScreen(point))
         return;
     for (int index = 0; index < std::min<int>(m_rects.size(), ShownCount()); ++index) {
         if (m_rects[index].PtInRect(point) && index != m_highlight) {
@@ -326,9 +335,13 @@ void CVQWndABCMenu::OnMouseMove(UINT, CPoint point)
     }
 }
 
-void CVQWndABCMenu::OnLButtonDown(UINT, CPoint)
+void CVQWndABCMenu::OnLButtonDown(UINT, CPoint point)
 {
     SetFocus();
+    // A click chooses the item under it, also before any move has highlighted it.
+    for (int index = 0; index < std::min<int>(m_rects.size(), ShownCount()); ++index)
+        if (m_rects[index].PtInRect(point))
+            m_highlight = index;
     if (const GuideMenuNode* node = Node(); node && !node->items.empty())
         ChooseItem();
 }

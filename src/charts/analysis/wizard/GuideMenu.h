@@ -95,7 +95,9 @@ private:
     std::vector<sort_Table> m_table;
     int m_columns = 1, m_rowsPerColumn = 1, m_shown = 0;
     bool m_downColumns = false;
-    bool m_firstMove = true;
+    /// Where the pointer was when the window was made: a move reported there only says that the window appeared
+    /// under it, and must not take the highlight from the keyboard. Any other move counts.
+    std::optional<CPoint> m_pointerAtCreation;
 };
 
 }  // namespace tt::charts

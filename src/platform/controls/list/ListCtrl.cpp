@@ -1,4 +1,5 @@
 #include "base/Text.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "platform/controls/list/ListPainter.h"
@@ -242,6 +243,20 @@ void CVQListCtrl::OnDraw(CDC& dc)
     m_state->Layout(surroundings);
     Painter(*this, dc).DrawAll();
     OnUpdateNoListRect(dc);
+    // Drawn again with the columns that have grown, once this paint is over.
+    if (std::exchange(m_state->grew, false))
+        PostToUiThread([list = WndRef<CVQListCtrl>(this)] {
+            if (list)
+                list->Invalidate();
+        });
+}
+
+void CVQListCtrl::ForgetGrownColumns()
+{
+    if (!m_state->grownWidths.empty()) {
+        m_state->grownWidths.clear();
+        Invalidate();
+    }
 }
 
 void CVQListCtrl::OnSize(CSize)
@@ -256,6 +271,8 @@ void CVQListCtrl::DrawChangedItems()
     m_state->Arrange();
     CDC dc(*this);
     Painter(*this, dc).DrawChanged();
+    if (std::exchange(m_state->grew, false))
+        Invalidate();
 }
 
 int CVQListCtrl::MarkListHeadItem(CPoint point)

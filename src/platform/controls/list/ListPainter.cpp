@@ -171,8 +171,22 @@ void CVQListCtrl::Painter::DrawLine(CDC& dc, int line, const CRect& rect, bool c
         } else {
             DrawContent(dc, place, cell);
         }
+        if (cell.draw != CellDraw::Window && m_state.heads[slot.column].growsToText)
+            NoteNeededWidth(dc, slot.column, place.Width(), cell);
         DrawRules(dc, place, cell);
     }
+}
+
+void CVQListCtrl::Painter::NoteNeededWidth(const CDC& dc, int column, int width, const ListCell& cell)
+{
+    const int needed = dc.TextWidth(cell.text) + DecorationWidth(cell) + cell.ownerRoom + 2 * kCellMargin;
+    if (needed <= width)
+        return;
+    auto& grown = m_state.grownWidths;
+    if (std::ssize(grown) <= column)
+        grown.resize(column + 1);
+    grown[column] = std::max(grown[column], needed);
+    m_state.grew = true;
 }
 
 void CVQListCtrl::Painter::DrawBackground(CDC& dc, const CRect& rect, const ListCell& cell) const

@@ -48,15 +48,23 @@ void CVQListCtrl::State::AskHeads()
 {
     heads.clear();
     scrolling.clear();
+    std::vector<std::string> captions;
     for (int column = 0; column < kMostColumns; ++column) {
         ListHead described;
         if (!list.OnGetListHeadColumeInfo(column, described))
             break;
+        captions.push_back(described.caption);
+        // What a column needed stays with it while the columns stay as they were.
+        if (column >= std::ssize(grownFor) || grownFor[column] != described.caption)
+            grownWidths.resize(std::min<std::size_t>(grownWidths.size(), column));
+        if (described.growsToText && described.width > 0 && column < std::ssize(grownWidths))
+            described.width = std::max(described.width, grownWidths[column]);
         described.width = std::clamp(described.width, 0, kWidestColumn);
         if (column >= lockedColumns && described.width > 0)
             scrolling.push_back(column);
         heads.push_back(std::move(described));
     }
+    grownFor = std::move(captions);
 }
 
 void CVQListCtrl::State::Arrange()

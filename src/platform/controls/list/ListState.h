@@ -76,7 +76,10 @@ struct CVQListCtrl::State {
     CRect head;
     CRect lines;
     std::vector<ListHead> heads;
-    std::vector<int> scrolling;  // the columns that are neither locked nor hidden
+    std::vector<int> grownWidths;       // by column: what the longest text drawn in a growing column needs
+    std::vector<std::string> grownFor;  // the captions of the columns at the last layout
+    bool grew = false;                  // a growing column needs more than it had at the last layout
+    std::vector<int> scrolling;         // the columns that are neither locked nor hidden
     std::vector<Slot> placed;
     int lineHeight = 0;
     int linesPerBlock = 0;

@@ -38,13 +38,35 @@ private:
     SelectCtrlBase& m_owner;
 };
 
-SelectCtrlBase::SelectCtrlBase() : m_source(std::make_unique<SourceList>(*this))
+class SelectCtrlBase::ChosenList : public CVQSelectList {
+public:
+    explicit ChosenList(SelectCtrlBase& owner) : m_owner(owner) {}
+
+protected:
+    DropEffect OnDragDropOver(const DragData& data, CPoint) override
+    {
+        return data.source != GetSafeHwnd() && m_owner.AcceptsDropOnChosen(data) ? DropEffect::Accept
+                                                                                 : DropEffect::None;
+    }
+
+    void OnDragDrop(const DragData& data, CPoint) override
+    {
+        m_owner.OnDropOnChosen(data);
+        m_owner.Changed(GetListRecord(GetRecordCount() - 1));
+    }
+
+private:
+    SelectCtrlBase& m_owner;
+};
+
+SelectCtrlBase::SelectCtrlBase()
+    : m_source(std::make_unique<SourceList>(*this)), m_chosen(std::make_unique<ChosenList>(*this))
 {
     m_source->SetListStyle(ListStyle::Head | ListStyle::Title);
     m_source->EnableCheck(true);
     m_source->onActivate = [this](int) { AddSelected(); };
-    m_chosen.onActivate = [this](int) { RemoveSelected(); };
-    for (CVQSelectList* list : {&GetSourceList(), &m_chosen})
+    m_chosen->onActivate = [this](int) { RemoveSelected(); };
+    for (CVQSelectList* list : {&GetSourceList(), &GetDestineList()})
         list->EnableMultiSelect(true);
 }
 
@@ -57,7 +79,7 @@ CVQSelectList& SelectCtrlBase::GetSourceList()
 
 CVQSelectList& SelectCtrlBase::GetDestineList()
 {
-    return m_chosen;
+    return *m_chosen;
 }
 
 int SelectCtrlBase::OnCreate()
@@ -76,7 +98,7 @@ int SelectCtrlBase::OnCreate()
         m_buttons[index].Create(this, buttons[index].first);
         m_buttons[index].onChange = buttons[index].second;
     }
-    addList(m_chosen);
+    addList(*m_chosen);
     return CVQWnd::OnCreate();
 }
 
@@ -86,7 +108,7 @@ void SelectCtrlBase::OnSize(CSize)
     OnSetSelectCtrlRect(rect);
     const int listWidth = std::max(0, (rect.Width() - kButtonSize.cx - 2 * kGap) / 2);
     m_source->MoveWindow(rect.CutLeft(listWidth));
-    m_chosen.MoveWindow(rect.CutRight(listWidth));
+    m_chosen->MoveWindow(rect.CutRight(listWidth));
     CPoint place{rect.left + kGap, rect.CenterPoint().y - 2 * (kButtonSize.cy + kGap)};
     for (CButton& button : m_buttons) {
         button.MoveWindow(CRect::At(place, kButtonSize));
@@ -103,7 +125,7 @@ bool SelectCtrlBase::PreTranslateMessage(MSG& message)
 {
     if (message.IsKeyDown(VK_RETURN) && m_source->HasFocus())
         AddSelected();
-    else if (message.IsKeyDown(VK_DELETE) && m_chosen.HasFocus())
+    else if (message.IsKeyDown(VK_DELETE) && m_chosen->HasFocus())
         RemoveSelected();
     else
         return false;
@@ -121,27 +143,27 @@ void SelectCtrlBase::AddSelected()
         m_source->SetListTitle({});
         OnChangeInput({});
     }
-    Changed(m_chosen.GetListRecord(m_chosen.GetRecordCount() - 1));
+    Changed(m_chosen->GetListRecord(m_chosen->GetRecordCount() - 1));
 }
 
 void SelectCtrlBase::RemoveSelected()
 {
-    const std::vector<int> selected = m_chosen.GetSelectedRecords();
+    const std::vector<int> selected = m_chosen->GetSelectedRecords();
     const std::set<int> removed(selected.begin(), selected.end());
     std::vector<int> records = ChosenInShownOrder();
     std::erase_if(records, [&](int record) { return removed.contains(record); });
     KeepChosen(records);
-    Changed(m_chosen.GetCursorLine());
+    Changed(m_chosen->GetCursorLine());
 }
 
 void SelectCtrlBase::MoveSelected(int step)
 {
     std::vector<int> records = ChosenInShownOrder();
-    const int line = m_chosen.GetCursorLine();
+    const int line = m_chosen->GetCursorLine();
     if (line < 0 || line + step < 0 || line + step >= std::ssize(records))
         return;
     std::swap(records[line], records[line + step]);
-    m_chosen.SortList(-1, SortOrder::None);
+    m_chosen->SortList(-1, SortOrder::None);
     KeepChosen(records);
     Changed(line + step);
 }
@@ -149,14 +171,14 @@ void SelectCtrlBase::MoveSelected(int step)
 std::vector<int> SelectCtrlBase::ChosenInShownOrder() const
 {
     std::vector<int> records;
-    for (int line = 0; line < m_chosen.GetLineCount(); ++line)
-        records.push_back(m_chosen.GetDataBufferRecord(line));
+    for (int line = 0; line < m_chosen->GetLineCount(); ++line)
+        records.push_back(m_chosen->GetDataBufferRecord(line));
     return records;
 }
 
 void SelectCtrlBase::Changed(int cursorLine)
 {
-    m_chosen.SetCursorLine(cursorLine);
+    m_chosen->SetCursorLine(cursorLine);
     if (onChange)
         onChange();
 }

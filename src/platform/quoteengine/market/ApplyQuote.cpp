@@ -192,24 +192,78 @@ VQTickData_Packet TickOf(const KrvDynamicData_Packet& record)
 }
 
 /// A piece from the server may already reach past the quote that is being applied.
-bool IsNewer(std::span<const std::int64_t> tick, const DayStream& stream)
+bool IsNewer(const TickOrder& next, const TickOrder& last)
 {
-    const TickOrder next = TickOrderOf(tick), last = TickOrderOf(stream.LastRow());
     return next.volume > last.volume ||
            (next.volume == last.volume && next.price != last.price && next.seconds >= last.seconds);
 }
 
-void AppendTick(Security security, std::int32_t underlyingPrice)
+bool IsNewer(std::span<const std::int64_t> tick, const DayStream& stream)
 {
-    VQTickData_Packet tick = TickOf(security.Record());
-    tick.underlyingPrice = underlyingPrice;
-    // Each quote makes a tick, so its row is kept for the next.
-    thread_local Row row;
-    FillTickRow(row, tick);
-    if (IsNewer(row, security.Stream(StreamKind::Ticks)))
-        security.AppendRow(StreamKind::Ticks, row);
-    if (security.market->level > 0)
-        AddToDerivedStreams(security, tick, row);
+    return IsNewer(TickOrderOf(tick), TickOrderOf(stream.LastRow()));
+}
+
+/// The last tick of the stream, counting those that wait to be packed into it.
+TickOrder LastTickOf(Security security, StreamKind kind, std::span<const WaitingTick> waiting)
+{
+    const auto last = std::ranges::find_if(waiting.rbegin(), waiting.rend(), [&](const WaitingTick& each) {
+        return kind == StreamKind::Ticks ? each.toTicks : each.toMatches;
+    });
+    return last != waiting.rend() ? TickOrderOf(last->tick)
+                                  : TickOrderOf(security.Extras().streams[static_cast<int>(kind)].LastLead());
+}
+
+/// So many ticks of a security may wait for the packer.
+constexpr std::size_t kMostWaitingTicks = 64;
+
+/// Packs waiting ticks away from the thread that applies quotes, a few securities at a time.
+void PackInBackground(std::stop_token stop, State& state)
+{
+    constexpr std::size_t kBatch = 256;
+    std::unique_lock lock(state.mutex);
+    while (state.ticksWaiting.wait(lock, stop, [&] { return !state.waitingSecurities.empty(); })) {
+        const std::size_t count = std::min(kBatch, state.waitingSecurities.size());
+        for (const StockPosition position : std::span(state.waitingSecurities).last(count)) {
+            if (const Security security = state.At(position))
+                security.PackWaitingTicks();
+        }
+        state.waitingSecurities.resize(state.waitingSecurities.size() - count);
+        // Quotes go first.
+        lock.unlock();
+        std::this_thread::yield();
+        lock.lock();
+    }
+}
+
+void AppendTick(State& state, Security security, std::int32_t underlyingPrice)
+{
+    SecurityExtras& extras = security.Extras();
+    std::vector<WaitingTick>& ticks = extras.waitingTicks;
+    // Also where the packer has lost sight of the security, as when its table was rebuilt.
+    if (ticks.size() >= kMostWaitingTicks)
+        security.PackWaitingTicks();
+    const bool first = ticks.empty();
+
+    // The tick is put where it waits, and taken back when neither stream wants it.
+    WaitingTick& waiting = ticks.emplace_back(TickOf(security.Record()));
+    waiting.tick.underlyingPrice = underlyingPrice;
+    const TickOrder order = TickOrderOf(waiting.tick);
+    const auto before = std::span(ticks).first(ticks.size() - 1);
+    waiting.toTicks = IsNewer(order, LastTickOf(security, StreamKind::Ticks, before));
+    waiting.toMatches = security.market->level > 0 && IsNewer(order, LastTickOf(security, StreamKind::Matches, before));
+    if (!waiting.toTicks && !waiting.toMatches) {
+        ticks.pop_back();
+        return;
+    }
+    extras.waitingForTicks += waiting.toTicks;
+    extras.waitingForMatches += waiting.toMatches;
+    if (first) {
+        if (state.waitingSecurities.empty())
+            state.ticksWaiting.notify_one();
+        state.waitingSecurities.push_back(security.Code().position);
+        if (!state.packer.joinable())
+            state.packer = std::jthread(PackInBackground, std::ref(state));
+    }
 }
 
 std::int32_t UnderlyingPrice(State& state, const KrvDynamicData_Packet& record)
@@ -257,7 +311,7 @@ void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
     live.breadth = update.breadth;
 
     if (live.last > 0)
-        AppendTick(security, UnderlyingPrice(state, live));
+        AppendTick(state, security, UnderlyingPrice(state, live));
     security.market->summary.time = std::max(security.market->summary.time, time);
     security.Publish();
 }
@@ -274,7 +328,11 @@ void engine::AddToDerivedStreams(Security security, const VQTickData_Packet& tic
     if (!IsNewer(row, security.Stream(StreamKind::Matches)))
         return;
     security.AppendRow(StreamKind::Matches, row);
+    AddToMinutes(security, tick);
+}
 
+void engine::AddToMinutes(Security security, const VQTickData_Packet& tick)
+{
     std::vector<VQOneMinuteData>& open = security.Extras().openMinute;
     AddTickToMinutes(open, tick, security.Sessions());
     if (open.size() < 2)
@@ -427,7 +485,7 @@ std::optional<KrvDynamicData_Packet> CVQTradeData::GetDynRecord(StockPosition po
     const Security security = m_state->At(position);
     if (!security)
         return std::nullopt;
-    KrvDynamicData_Packet record = security.Record();
+    KrvDynamicData_Packet record = security.PackedRecord();
     record.history = security.History();
     record.periods = security.Periods();
     return record;
@@ -437,7 +495,9 @@ std::optional<VQHQDynamic_Packet> CVQTradeData::GetFilePriceData(StockPosition p
 {
     const auto lock = Lock();
     const Security security = m_state->At(position);
-    return security ? std::optional(Level1Form(security.Record())) : std::nullopt;
+    if (!security)
+        return std::nullopt;
+    return Level1Form(security.PackedRecord());
 }
 
 }  // namespace tt

@@ -86,9 +86,10 @@ void AttachSummary(Security security, const BaseDataStore& store)
 
 void SaveSecurity(PieceWriter& out, Security security)
 {
+    const KrvDynamicData_Packet record = security.PackedRecord();
     const SecurityExtras& extras = security.Extras();
     out.Write(StoredCode::From(security.Code()));
-    out.Write(security.Record());
+    out.Write(record);
     if (security.market->level == 0)
         out.Write(security.market->statistics[security.index]);
     out.Write(security.market->extraWords[security.index]);
@@ -473,6 +474,8 @@ std::shared_ptr<const DelayedMarket> CVQTradeData::ReadDelayHQData(int number, i
                            GetHKPageTextIndex()};
         for (int index = 0; index < market->records.Size(); ++index)
             copy.hongKong.push_back(GetHKDataPacket(MakePosition(number, index)));
+        for (const Security security : market->Securities())
+            copy.level2[security.index] = security.PackedRecord();
         copies.emplace_back(now, std::make_shared<const DelayedMarket>(std::move(copy)));
     }
     const std::int64_t due = now - minutes * kMinute;

@@ -109,9 +109,8 @@ std::size_t CompressKrvDynTickData_ABData(OrderBook& sent, const OrderBook& book
 void DecompressKrvDynTickData_ABData(ByteReader& in, OrderBook& book)
 {
     ByteReader section(in.ReadBytes(in.Read<std::uint8_t>() - std::size_t{1}));
-    // Every quote of the feed may come through here, so the row's room is kept.
-    thread_local Row changes;
-    changes.assign(kBookColumns, 0);
+    // Every quote of the feed may come through here, so the row is on the stack.
+    std::array<std::int64_t, kBookColumns> changes{};
     ReadDelta(section, changes);
     if (section.Ok() && section.AtEnd())
         AddBookChanges(std::span<const std::int64_t, kBookColumns>(changes), book);

@@ -159,6 +159,11 @@ struct TickOrder {
     std::int64_t volume = 0;
 };
 TickOrder TickOrderOf(std::span<const std::int64_t> row);
+/// The same as of the tick's row.
+inline TickOrder TickOrderOf(const VQTickData_Packet& tick)
+{
+    return {.seconds = tick.timeWord & TimeWord::Seconds, .price = tick.price, .volume = std::llround(tick.volume)};
+}
 
 /// Makes `row` that of the record; a row kept for records of one kind is filled without allocating.
 template <class Record>

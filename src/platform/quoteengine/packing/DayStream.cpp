@@ -133,6 +133,13 @@ void DayStream::AppendRow(StreamHead head, std::span<const std::int64_t> row)
     const std::size_t size = AppendDelta(bytes, framing.headSize, m_end.row, row, limit);
     WriteFrame(std::span(bytes).subspan(start, framing.headSize), head, framing.headSize + size);
     m_end.mark = {m_end.mark.records + 1, static_cast<std::int32_t>(bytes.size())};
+    TakeLead();
+}
+
+void DayStream::TakeLead()
+{
+    m_lead = {};
+    std::copy_n(m_end.row.begin(), std::min(m_end.row.size(), m_lead.size()), m_lead.begin());
 }
 
 bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView piece)
@@ -164,6 +171,7 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
         return false;
     m_confirmed = cursor;
     m_end = std::move(cursor);
+    TakeLead();
     return true;
 }
 
@@ -182,6 +190,7 @@ void DayStream::Load(ByteReader& in)
     m_end = m_confirmed;
     while (m_end.Next(stored)) {
     }
+    TakeLead();
     if (m_end.mark.bytes != std::ssize(stored))
         in.Fail();
 }

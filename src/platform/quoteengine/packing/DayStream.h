@@ -73,6 +73,8 @@ public:
     void AppendRow(StreamHead head, std::span<const std::int64_t> row);
     /// What the last record adds up to; empty before the first.
     const Row& LastRow() const { return m_end.row; }
+    /// Its first columns, which order the records; all 0 before the first.
+    std::span<const std::int64_t> LastLead() const { return m_lead; }
     /// Stores a piece from the server; see CVQTradeData::SaveDynVQTickData().
     bool Store(StreamKind kind, StreamMark from, int records, ByteView piece);
 
@@ -104,6 +106,10 @@ private:
     StreamHead m_head;
     StreamCursor m_confirmed;
     StreamCursor m_end;
+    /// Kept beside the counters for the same reason as the head.
+    std::array<std::int64_t, 3> m_lead{};
+
+    void TakeLead();
 };
 
 /// Adds a tick to the last minute, or begins the next.

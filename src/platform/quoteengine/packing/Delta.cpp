@@ -224,7 +224,7 @@ std::size_t MostDeltaBytes(std::size_t columns)
     return MostBytes(columns);
 }
 
-void ReadDelta(ByteReader& in, Row& row)
+void ReadDelta(ByteReader& in, std::span<std::int64_t> row)
 {
     const ByteView directory = in.ReadBytes(DirectorySize(row.size()));
     Cursor changes(in);

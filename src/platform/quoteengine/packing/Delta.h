@@ -21,7 +21,7 @@ std::size_t AppendDelta(Bytes& out, std::size_t room, Row& sent, std::span<const
                         std::size_t limit = SIZE_MAX);
 /// The most that AppendDelta() adds behind the head for rows of so many columns.
 std::size_t MostDeltaBytes(std::size_t columns);
-void ReadDelta(ByteReader& in, Row& row);
+void ReadDelta(ByteReader& in, std::span<std::int64_t> row);
 
 /// Arithmetic that wraps, because the operands may come from a damaged packet.
 constexpr std::int64_t Plus(std::int64_t a, std::int64_t b)

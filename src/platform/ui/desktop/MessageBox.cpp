@@ -49,7 +49,11 @@ QMessageBox::Icon IconFor(UINT flags)
 int Ask(const CWnd* parent, std::string_view text, std::string_view caption, UINT flags,
         const std::vector<Button>& buttons)
 {
-    QMessageBox box(IconFor(flags), ToQString(caption), ToQString(text), QMessageBox::NoButton, DialogParent(parent));
+    // A line ends at "\r\n" or "\n\r", as old texts write it, not at each of the two.
+    const QString shown = ToQString(text)
+                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                              .replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    QMessageBox box(IconFor(flags), ToQString(caption), shown, QMessageBox::NoButton, DialogParent(parent));
     // Texts come from servers too; none of them is markup.
     box.setTextFormat(Qt::PlainText);
     QList<QPushButton*> widgets;

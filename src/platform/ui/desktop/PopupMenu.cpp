@@ -29,8 +29,8 @@ struct Choice {
             return;
         if (action)
             action();
-        else if (id != 0)
-            SendMessage(owner, WM_COMMAND, id);
+        else if (id != 0 && SendMessage(owner, WM_COMMAND, id) == 0)
+            ReportUnhandledCommand(id);
     }
 };
 

@@ -201,7 +201,8 @@ void CWnd::OnClose()
 
 void CWnd::OnRButtonUp(UINT, CPoint point)
 {
-    SendMessage(WM_CONTEXTMENU, 0, PackPoint(ClientToScreen(point)));
+    // Posted: a menu opened while the release is being handled would be closed by that very release under X11.
+    PostMessage(WM_CONTEXTMENU, 0, PackPoint(ClientToScreen(point)));
 }
 
 void CWnd::OnContextMenu(CPoint screenPoint)

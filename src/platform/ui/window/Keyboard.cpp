@@ -1,6 +1,7 @@
 // The focus, accelerators and the route of a key.
 
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/UserScript.h"
 #include "platform/ui/window/Input.h"
 #include "platform/ui/window/KeyCodes.h"
 
@@ -307,8 +308,8 @@ bool CWnd::TranslateAccelerator(const MSG& message)
 {
     const Window* window = FindWindow(m_hWnd);
     const Accelerator* accelerator = window ? FindAccelerator(*window, message) : nullptr;
-    if (accelerator)
-        SendCommand(accelerator->command);
+    if (accelerator && !SendCommand(accelerator->command))
+        platform::ReportUnhandledCommand(accelerator->command);
     return accelerator != nullptr;
 }
 

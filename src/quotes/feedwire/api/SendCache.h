@@ -79,6 +79,8 @@ private:
     };
 
     Stock GetStockItem(StockPosition position, int leastLevel = 1);
+    /// How far the stream of the stock's record reaches.
+    StreamMark HeldMark(StreamKind kind, StockPosition position, const KrvDynamicData_Packet& record) const;
     std::size_t EncodeSummary(int market, bool full, ByteWriter& out);
     std::size_t EncodeQuote(StockPosition position, Stock stock, unsigned send, ByteWriter& out) const;
     std::size_t EncodeSecondary(StockPosition position, Stock stock, unsigned send, ByteWriter& out) const;

@@ -265,6 +265,14 @@ void CopyQuote(Record& to, const Record& from)
     to.periodShorts = from.periodShorts;
 }
 
+void PrefetchQuote(const Record& record)
+{
+    constexpr std::size_t kCacheLine = 64;
+    const auto* bytes = reinterpret_cast<const char*>(&record);
+    for (std::size_t offset = 0; offset < offsetof(Record, askChanges); offset += kCacheLine)
+        __builtin_prefetch(bytes + offset);
+}
+
 /// The totals of a full record are where the day stands, not a trade: the engine must not make a tick of them.
 void TakeTotals(Record& live, const Record& full)
 {
@@ -305,6 +313,9 @@ std::size_t CVQLevel2Decoder::DecodeRecordBlock(ByteView block, PositionForm for
 
     if (!in.Ok() || records.empty() || (!live && IndexOf(position) != SummaryIndex))
         return 0;
+    // A push goes through its securities in order, and the next one's record is on its way in while this one is read.
+    if (live && live + 1 < records.data() + records.size())
+        PrefetchQuote(live[1]);
     if (!live)
         ReadSummary(in, kind, *m_engine.GetDynSumPacket(MarketOf(position)));
     else if (IsQuoteRecord(kind))

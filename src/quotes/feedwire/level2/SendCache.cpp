@@ -62,6 +62,13 @@ CVQSendCache::Stock CVQSendCache::GetStockItem(StockPosition position, int least
     return {record, &m_stocks[market][IndexOf(position)]};
 }
 
+StreamMark CVQSendCache::HeldMark(StreamKind kind, StockPosition position, const KrvDynamicData_Packet& record) const
+{
+    // A live record counts the ticks that wait to be packed, whose bytes only the engine knows.
+    const bool delayed = MarketOf(position) == Market::HK && m_delayed;
+    return delayed ? record.stream(kind).held : m_engine.GetStreamCounters(kind, position).held;
+}
+
 void CVQSendCache::ResetSentMarkers(const MinuteOptions& periods)
 {
     m_periods = periods;
@@ -127,7 +134,7 @@ LatestBlock CVQSendCache::EncodeLatest(StreamKind kind, StockPosition position, 
     const Stock stock = GetStockItem(position, steps ? QueueLevelNeeded : 1);
     if (!stock)
         return {};
-    const StreamMark end = stock.record->stream(kind).held;
+    const StreamMark end = HeldMark(kind, position, *stock.record);
     const std::int32_t farBehind = steps ? 16385 : 10241;
     int& sent = stock.sent->latest[static_cast<int>(kind)];
     if (sent >= end.records ||
@@ -216,7 +223,7 @@ StreamPiece CVQSendCache::EncodeTicks(StreamKind kind, StockPosition position, S
     if (!stock)
         return {};
     // A delayed record's counters end before the live stream does.
-    const StreamMark end = stock.record->stream(kind).held;
+    const StreamMark end = HeldMark(kind, position, *stock.record);
     StreamPiece piece{held, {}, end};
     if (held != end) {
         PackedStream stream = m_engine.GetVQDynStream(kind, position);

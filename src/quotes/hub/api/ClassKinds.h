@@ -33,8 +33,8 @@ inline constexpr int kIndexManagerViewId = 1100, kBlockInfoViewId = 1101;
 /// A drag kind, whose payload is a `VQTradeData_StockClassType`; and the command that makes a view show the class
 /// that its argument points to.
 inline constexpr std::uint32_t kDragClass = 0x70002001, kShowClass = 0x70002001;
-/// The drag of one security, whose payload is a `VQLPARAM_STOCKCODE`.
-inline constexpr std::uint32_t kDragStock = 0x70002000;
+/// The drag of one security, whose payload is a `VQLPARAM_STOCKCODE`; of several, a `std::vector` of them.
+inline constexpr std::uint32_t kDragStock = 0x70002000, kDragStocks = 0x7000200b;
 
 /// The id that a delivered class file has once it is loaded.
 constexpr GUID DeliveredClassId(GUID id)

@@ -65,6 +65,10 @@ inline constexpr DataCommand<std::vector<sort_Table>(winInformation& window)> Ge
 /// Reads the past-day lists of the markets in the mask that `day` does not hold yet; 0 when nothing was read.
 inline constexpr DataCommand<int(std::uint32_t markets, int mode, VQPriceListDateTable& day)> ReadHistoryPriceList{
     DATA_READ_HISTORY_PRICE_LIST};
+/// The same, building lists also for `further` more tables that take their dates from the end dates of `day`; the
+/// service answers this form, of which the one above leaves `further` 0.
+inline constexpr DataCommand<int(std::uint32_t markets, int mode, VQPriceListDateTable& day, int further)>
+    ReadHistoryPriceLists{DATA_READ_HISTORY_PRICE_LIST};
 /// Lets the user choose the kind and dates of `day`; true when confirmed.
 inline constexpr DataCommand<bool(VQPriceListDateTable& day)> EditHistoryPriceList{DATA_SET_HISTORY_PRICE_LIST};
 /// Works out the caption and file name of `day` from its kind and dates; returns the engine's flag for it.

@@ -59,6 +59,42 @@ TEST_F(LinkedSecurities, TheCompactListLooksTheSelectionUpByItsBareCode)
     EXPECT_EQ(feed.requests.back(), quotes::DATA_REQ_TODAY_TICKS);
 }
 
+TEST_F(LinkedSecurities, TheCompactListChartsTheSelectionInAWidthThatTheUserDrags)
+{
+    auto window = MakeWnd<CVQWndHKLinkSecurity>();
+    window->SetStockHQ(&underlying);
+    window->SetRChartSet(VQPRICE_RCHARTCOLOR{});
+    window->Create("港股相关品种", &Host(), -1, {0, 0, 500, 200});
+    window->ShowWindow();
+    Pump();
+    EXPECT_FALSE(window->Chart());
+    ChooseMenu("显示走势图");
+    RightClick(*window, {300, 100});
+    Pump();
+    window->SetCursorLine(1);
+    Pump();
+    CVQWndRealChart* chart = window->Chart();
+    ASSERT_TRUE(chart);
+    EXPECT_TRUE(chart->IsWindowVisible());
+    EXPECT_EQ(chart->GetRectInParent(), window->ChartRect());
+    EXPECT_EQ(window->ChartRect().Width(), 240);
+    EXPECT_EQ(chart->m_pStockHQ->code.view(), "23456");
+
+    // The right edge follows the mouse, but leaves the list a column.
+    const CRect area = window->ChartRect();
+    Drag(*window, {area.right, area.top + 20}, {area.right + 40, area.top + 20});
+    Pump();
+    EXPECT_EQ(window->ChartRect().Width(), 279);
+    EXPECT_EQ(chart->GetRectInParent(), window->ChartRect());
+    Drag(*window, {window->ChartRect().right, area.top + 20}, {2000, area.top + 20});
+    Pump();
+    EXPECT_EQ(window->ChartRect().right, window->GetClientRect().right - 2);
+
+    window->OnVQProcessor(CVQWndHKLinkSecurity::kShowChart, {});
+    Pump();
+    EXPECT_FALSE(window->Chart());
+}
+
 TEST_F(LinkedSecurities, TheQuoteListShowsEachTabsKind)
 {
     auto window = MakeWnd<CVQWndLinkedSecurity>();

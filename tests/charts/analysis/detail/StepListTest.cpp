@@ -164,6 +164,20 @@ TEST_F(StepListWindow, AnotherSecurityClearsTheMarksAndAsksAgain)
     EXPECT_EQ(feed.released, std::vector<int>{2});
 }
 
+TEST_F(StepListWindow, AReloadThatCameTooSoonIsTakenASecondLater)
+{
+    Arrive({Trade(34200, 100000, 100, kBuy)});
+    ASSERT_EQ(feed.requests.size(), 1u);
+    // Shown, it reloaded once; a market's link that comes up at once says so within the second.
+    window->SendMessage(WM_VQPROCESSOR, quotes::DATA_NOTIFY_RELOAD);
+    EXPECT_EQ(feed.requests.size(), 1u);
+    StepTimers(1100);
+    window->TimerReflash();
+    EXPECT_EQ(feed.requests.size(), 2u);
+    window->TimerReflash();
+    EXPECT_EQ(feed.requests.size(), 2u) << "taken once";
+}
+
 TEST_F(StepListWindow, LoadsAPastDayOrAsksForIt)
 {
     feed.pastSteps[20261224] = {Trade(36000, 99000, 2000, kSell)};

@@ -312,6 +312,23 @@ TEST_F(MiniChart, PropertyEditsApplyAtOnceAndReachTheHost)
     Pump();
     EXPECT_EQ(settings.set.hideVolumePane, 1);
     EXPECT_GT(chart->SplitY(), split) << "the price pane takes the room of the volumes";
+
+    // An index's leading line has a sensitivity, which goes with every read.
+    const auto index = quotes::GetQuoteByCode("999999", "SH");
+    ASSERT_TRUE(index);
+    chart->SetRChartStockCode(*index);
+    ASSERT_TRUE(Await([&] { return chart->MinuteMap().quote.position == index->position; }));
+    EXPECT_EQ(chart->MinuteMap().leadingOptions, (std::array<std::uint8_t, 2>{2 << 4 | 3, 12}));
+    PropertyPages indexPages;
+    ASSERT_TRUE(chart->OnSetPropertyInfo(indexPages));
+    PropertyCell* sensitivity = nullptr;
+    for (PropertyRow& row : indexPages.pages.at(0).groups.at(1).rows)
+        if (row.cells.size() > 1 && row.cells[0].label == " →领先指标敏感度")
+            sensitivity = &row.cells[1];
+    ASSERT_NE(sensitivity, nullptr);
+    sensitivity->number.Set(7);
+    chart->OnChangePropertyItemInfo({});
+    EXPECT_TRUE(Await([&] { return chart->MinuteMap().leadingOptions[0] == (7 << 4 | 3); }));
 }
 
 /// Up to eight characters in the value slot of a text field.

@@ -3,6 +3,7 @@
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartLook.h"
 #include "chartkernel/api/ChartResource.h"
+#include "chartkernel/api/PaneCommands.h"
 #include "chartkernel/api/Periods.h"
 #include "charts/analysis/kline/KChartHost.h"
 #include "charts/analysis/kline/companions/MoneyFlowChart.h"
@@ -114,6 +115,20 @@ TEST_F(KChart, MenuChangesThePeriodAndHidesTheTabs)
     chart->OnPopupRMenu_Chart(chart, 0, {});
     Pump();
     EXPECT_FALSE(Shows(*chart, "放大"));
+}
+
+TEST_F(KChart, ACopiedRangeIsOfferedAsAPatternOnlyOverTheCandles)
+{
+    const auto offered = [&](int pane) {
+        chart->m_KChartCtrl.pressedPane = pane;
+        chart->OnPopupRMenu_Chart(chart, 0, {});
+        return LastMenu().Find(PaneCommand::PastePattern) != nullptr;
+    };
+    chart->SetStatisticsRange(400, 409);
+    chart->m_KChartParamSet.statActive = StatMode::Range;
+    chart->SendCommand(ChartCmd::CopyRange);
+    EXPECT_TRUE(offered(0));
+    EXPECT_FALSE(offered(1)) << "the volumes";
 }
 
 TEST_F(KChart, TextCommandsChooseSecurityAndIndicators)

@@ -1,7 +1,11 @@
 #include "charts/analysis/list/PriceList.h"
 
+#include <set>
+
 #include "chartkernel/api/IndicatorEntry.h"
+#include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
+#include "frameworkapi/framework/PopTip.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -44,6 +48,36 @@ TEST_F(QuoteList, HeaderClicksGiveDescendingAscendingAndInstrumentOrder)
     EXPECT_EQ(list->Rows()[0].position, first);
 }
 
+TEST_F(QuoteList, TheHeaderOffersTipsWhoseLinksActOnTheList)
+{
+    const auto tipOver = [this](std::string_view caption, int id) {
+        MoveMouse(*list, FindText(*list, caption)->rect.CenterPoint());
+        StepTimers(500);
+        return GetVQPopTip(id);
+    };
+    CWnd* tip = tipOver("成交价", 201);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(Shows(*tip, "修改表头定义"));
+
+    tip = tipOver("名称", 203);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(GetVQPopTip(201), nullptr);
+    const bool shown = Shows(*tip, "√ 显示板块标示");
+    ClickText(*tip, "显示板块标示");
+    EXPECT_EQ(GetVQPopTip(203), nullptr);
+    MoveMouse(*list, {600, 300});
+    tip = tipOver("名称", 203);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NE(Shows(*tip, "√ 显示板块标示"), shown);
+
+    // A button held over the header puts the tip away.
+    MouseDown(*list, FindText(*list, "成交价")->rect.CenterPoint());
+    MoveMouse(*list, FindText(*list, "成交价")->rect.CenterPoint() + CPoint{1, 0});
+    MouseUp(*list, FindText(*list, "成交价")->rect.CenterPoint() + CPoint{1, 0});
+    StepTimers(500);
+    EXPECT_EQ(GetVQPopTip(201), nullptr);
+}
+
 TEST_F(QuoteList, RankingShowsItsFieldAfterTheLockedColumns)
 {
     list->OnVQProcessor(MenuCmd::SortByAmount, {});
@@ -79,6 +113,30 @@ TEST_F(QuoteList, ChartColumnKeepsAWindowForEachVisibleRow)
     list->DeletePriceListHeadItem(8);
     Pump();
     EXPECT_EQ(std::ssize(list->GetChildren()), before);
+}
+
+TEST_F(QuoteList, IntradayColumnsShowEachRowsChartAlone)
+{
+    for (const int field : {FieldView::TickChart, FieldView::MinuteChart})
+        list->SetPriceListHeadItem(5, {.kind = chartkernel::EntryKind::QuoteField, .column = field},
+                                   CVQWndPriceList::Placement::Insert);
+    Pump();
+    std::vector<CVQWndRealChart_Mini*> charts;
+    for (CWnd* child : list->GetChildren())
+        if (auto* chart = dynamic_cast<CVQWndRealChart_Mini*>(child); chart && chart->IsWindowVisible())
+            charts.push_back(chart);
+    ASSERT_NEAR(std::ssize(charts), 2 * list->GetLinesPerPage(), 2);
+    std::set<std::string> firstRowModes;
+    for (CVQWndRealChart_Mini* chart : charts) {
+        EXPECT_EQ(chart->ChartSet().showTitle + chart->ChartSet().showQuotes, 0);
+        if (chart->Quote().position == list->GetStockHQData(list->GetFirstLine())->position)
+            firstRowModes.insert(chart->ChartSet().mode == VQPRICE_RCHARTSET::Ticks ? "Tick" : "分时");
+    }
+    EXPECT_EQ(firstRowModes, (std::set<std::string>{"Tick", "分时"}));
+    EXPECT_TRUE(WaitUntil([&] {
+        list->TimerReflash();
+        return !charts.front()->MinuteMap().rows.empty();
+    }));
 }
 
 TEST_F(QuoteList, ShiftClicksExtendTheSelectionAndCopyTakesAllRows)

@@ -13,6 +13,7 @@
 #include "charts/analysis/detail/market/MarketDynStatView.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/view/ClassicView.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -20,6 +21,18 @@
 
 namespace tt::charts {
 namespace {
+
+// The cells of the first row of a group whose first cell reads `caption`.
+std::vector<PropertyCell>* FindRow(PropertyPages& pages, std::string_view group, std::string_view caption)
+{
+    for (PropertyPage& page : pages.pages)
+        for (PropertyGroup& rows : page.groups)
+            if (rows.caption == group)
+                for (PropertyRow& row : rows.rows)
+                    if (!row.cells.empty() && row.cells.front().label == caption)
+                        return &row.cells;
+    return nullptr;
+}
 
 class DetailListsView : public test::UiTest {
 protected:
@@ -180,6 +193,17 @@ TEST_F(DetailListsView, TheCancelListDrawsItsMarksUnderTheChart)
     EXPECT_TRUE(Shows(*chart, "新买:"));
     EXPECT_TRUE(Shows(*chart, "撤卖:"));
 
+    // The marks take their colours and widths from the settings.
+    PropertyPages pages;
+    chart->OnSetPropertyInfo(pages);
+    auto* newBuys = FindRow(pages, "盘口明细", "新增买单:");
+    ASSERT_TRUE(newBuys && newBuys->size() == 5);
+    newBuys->at(1).number.Set(0x00FFFF);
+    newBuys->at(1).changed();
+    chart->RedrawWindow();
+    Pump();
+    EXPECT_GT(CountPixels(*chart, 0x00FFFF, strip), 0);
+
     view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Hide);
     Pump();
     EXPECT_EQ(chart->m_rcCtrlLabel.Height(), labelHeight);
@@ -220,6 +244,23 @@ TEST_F(DetailListsView, HongKongWindowsFollowTheSecurity)
     EXPECT_TRUE(brokers->IsWindowVisible() && links->IsWindowVisible());
     EXPECT_TRUE(WaitUntil([&] { return brokers->SellList().GetRecordCount() > 0 && !links->Items().empty(); }, 20000));
     EXPECT_TRUE(Shows(brokers->BuyList(), "买入经纪"));
+
+    // The chart's settings have their groups, which reach the windows; the linked securities' are those of the list
+    // that the market statistics show for a Hong Kong security.
+    Key('T', Modifier::Alt);
+    PropertyPages pages;
+    Docked<CVQWndRealChart>(ViewWnd::Intraday)->OnSetPropertyInfo(pages);
+    auto* width = FindRow(pages, "港股经纪队列", "经纪名称显示宽度:");
+    ASSERT_TRUE(width);
+    width->at(0).number.Set(120);
+    width->at(0).changed();
+    EXPECT_EQ(brokers->widths[1], 120);
+    const bool linkRows = std::ranges::any_of(pages.pages, [](const PropertyPage& page) {
+        return std::ranges::any_of(page.groups, [](const PropertyGroup& group) {
+            return group.caption == "市场关联" && group.rows.size() > 3;
+        });
+    });
+    EXPECT_TRUE(linkRows);
 
     Open("600000");
     EXPECT_FALSE(brokers->IsWindowVisible());

@@ -1,6 +1,7 @@
 // The guide view: its menu tree, the branches that end on a screen, and the view in a guide document.
 
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/view/guide/GuideView.h"
@@ -239,6 +240,17 @@ TEST_F(GuideScreen, ANewGuideDocumentOpensOnItsMenu)
     EXPECT_EQ(quote.code.view(), "000001");
 }
 
+TEST_F(GuideScreen, AClickChoosesTheItemUnderItFromTheFirstMove)
+{
+    CVQABCView* guide = OpenGuide();
+    ASSERT_TRUE(guide);
+    auto* menu = dynamic_cast<CVQWndABCMenu*>(guide->GetMainVQWnd());
+    ASSERT_TRUE(menu);
+    ClickText(*menu, "报价分析");
+    Pump();
+    EXPECT_EQ(guide->Tree().Current(), &guide->Tree().QuoteClasses());
+}
+
 TEST_F(GuideScreen, QuoteAnalysisEndsOnTheClassList)
 {
     CVQABCView* guide = OpenGuide();
@@ -268,6 +280,16 @@ TEST_F(GuideScreen, MultiChartsEndOnTheGridOfIntradayCharts)
     auto* grid = dynamic_cast<CVQWndMultiChart*>(guide->GetMainVQWnd());
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->Mode(), GridMode::IntradayCharts);
+    // The charts take the guide's black background, with lines and texts that show on it.
+    CWnd* chart = nullptr;
+    for (CWnd* child : grid->GetChildren())
+        chart = chart ? chart : dynamic_cast<CVQWndRealChart_Mini*>(child);
+    ASSERT_TRUE(chart);
+    Pump();
+    const CRect area = chart->GetClientRect();
+    const int black = CountPixels(*chart, 0, area);
+    EXPECT_GT(black, area.Width() * area.Height() / 2);
+    EXPECT_LT(black, area.Width() * area.Height());
 }
 
 TEST_F(GuideScreen, TechnicalAnalysisOpensTheKLineChartWithTheChosenIndicator)

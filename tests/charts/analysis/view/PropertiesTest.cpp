@@ -1,11 +1,10 @@
 // The quote colour and quote board groups that an analysis view adds to its windows' settings.
 
-#include "charts/analysis/api/BrokerQueue.h"
 #include "charts/analysis/api/FieldCatalogue.h"
-#include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
+#include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/view/ViewDefaults.h"
 #include "charts/analysis/view/properties/AssistRows.h"
@@ -428,33 +427,48 @@ TEST_F(ViewProperties, TheDetailListGroupColoursTheOrderChangesAndKeepsThemOverA
     EXPECT_EQ(FindRow(pages, "盘口明细", "新增买单:")->at(1).number.Get(), CancelColors{}.marks[CancelColors::NewBuy]);
 }
 
-TEST_F(ViewProperties, AHongKongSecurityHasTheBrokerQueueGroupInPlaceOfTheMainlandOnes)
+TEST_F(ViewProperties, TheFramesLinesTakeTheirOwnWidthAndKeepItOverARestart)
 {
-    Press(VK_F4);
+    auto* frame = dynamic_cast<CVQKrvChartFrame*>(view->GetParentFrame());
+    ASSERT_TRUE(frame);
+    CVQView* second = frame->SplitView(DockSide::Right);
+    ASSERT_TRUE(second);
     Pump();
-    const auto groupsOf = [](PropertyPages& pages) {
-        std::vector<std::string> groups;
-        const auto page = std::ranges::find(pages.pages, "辅助窗口", &PropertyPage::caption);
-        for (const PropertyGroup& group : page->groups)
-            groups.push_back(group.caption);
-        return groups;
-    };
-    view->GetVQData("当前品种").As<stock_hq*>()->market = "HK";
-    // The group belongs to the order queue window, which is not there until it is first shown.
-    PropertyPages hidden;
-    view->GetMainVQWnd()->OnSetPropertyInfo(hidden);
-    EXPECT_EQ(groupsOf(hidden), (std::vector<std::string>{"成交解析", "净流入", "挂单队列", "逐笔成交"}));
-    view->ShowAssistVQWnd(ViewWnd::OrderQueue, Showing::Show);
-    PropertyPages pages;
-    view->GetMainVQWnd()->OnSetPropertyInfo(pages);
-    EXPECT_EQ(groupsOf(pages),
-              (std::vector<std::string>{"成交解析", "净流入", "挂单队列", "逐笔成交", "港股经纪队列"}));
-    auto* width = FindRow(pages, "港股经纪队列", "经纪代码显示宽度:");
+    const auto gap = [&] { return second->GetRectInParent().left - view->GetRectInParent().right; };
+    const int standard = gap();
+
+    PropertyPages pages = ListPages();
+    auto* width = FindRow(pages, "标签和滚动条", "自定义分割线宽度      ");
     ASSERT_TRUE(width);
-    Edit(width->at(0), 44);
-    auto* queue = dynamic_cast<CVQWndAB50*>(view->GetVQWnd(ViewWnd::OrderQueue));
-    ASSERT_TRUE(queue && queue->BrokerQueue());
-    EXPECT_EQ(queue->BrokerQueue()->widths[0], 44);
+    ASSERT_EQ(width->size(), 3u);
+    Edit(width->at(1), 7);
+    Pump();
+    EXPECT_EQ(gap(), standard) << "a width counts only once it is chosen";
+    Edit(width->at(0), CVQSuperFrameWnd::SplitLines::CustomWidth);
+    Pump();
+    EXPECT_EQ(gap(), 7);
+    EXPECT_EQ(frame->m_splitLines.flags, CVQSuperFrameWnd::SplitLines::CustomWidth);
+
+    // The current view is framed in its own colour.
+    constexpr COLORREF kBorder = 0x12AB34;
+    auto* border = FindRow(pages, "标签和滚动条", "自定义激活窗口边框颜色");
+    ASSERT_TRUE(border);
+    Edit(border->at(1), kBorder);
+    Pump();
+    EXPECT_EQ(CountPixels(*frame, kBorder), 0);
+    Edit(border->at(0), frame->m_splitLines.flags | CVQSuperFrameWnd::SplitLines::CustomActiveBorder);
+    Pump();
+    EXPECT_GT(CountPixels(*frame, kBorder), 0);
+    frame->m_splitLines.flags = CVQSuperFrameWnd::SplitLines::CustomWidth;
+    frame->ApplySplitLines();
+
+    view->SetDocumentModify();
+    terminal.Restart();
+    Open();
+    frame = dynamic_cast<CVQKrvChartFrame*>(view->GetParentFrame());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->m_splitLines.width, 7);
+    EXPECT_EQ(frame->m_splitLines.flags, CVQSuperFrameWnd::SplitLines::CustomWidth);
 }
 
 }  // namespace

@@ -100,15 +100,12 @@ TEST(SynchPacket, AnUnknownKindOfListWritesTodaysEntries)
     EXPECT_EQ(list.orders[1].field, 0);
 }
 
-constexpr int kSecondReviewId = 1906;
-
 class Review : public test::UiTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
-        LoadDockView({.id = kSecondReviewId, .title = "同步解盘 B", .viewClass = RuntimeClassOf<CVQSynchChartView>()});
-        follower = dynamic_cast<CVQSynchChartView*>(ActiveVQView(kSecondReviewId));
+        follower = dynamic_cast<CVQSynchChartView*>(ActiveVQView(kSecondSynchReviewViewId));
         leader = dynamic_cast<CVQSynchChartView*>(ActiveVQView(kSynchReviewViewId));
         ASSERT_TRUE(leader && follower);
         Pump();

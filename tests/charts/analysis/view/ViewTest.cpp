@@ -6,6 +6,7 @@
 #include "chartkernel/api/SchemeRequest.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/detail/market/MarketDynStatView.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MainMenus.h"
@@ -190,6 +191,22 @@ TEST_F(AnalysisView, TheListsMenuCopiesAndOffersTheSamplesOfAnIndex)
     view->CreatePLXChartMainRMenu(chart);
     EXPECT_FALSE(chart.Find(ViewKey::CopyToClipboard));
     EXPECT_FALSE(chart.Find(ViewKey::ShowIndexSamples));
+}
+
+TEST_F(AnalysisView, TheMainMenusCheckOnlyWhatIsOnAndOfferWhatWorks)
+{
+    CMenu menu;
+    FillMainMenu("分类", menu);
+    const MenuItem* manager = menu.Find(MenuCmd::IndexManager);
+    ASSERT_TRUE(manager);
+    EXPECT_FALSE(manager->checked);
+    EXPECT_FALSE(menu.Find(MenuCmd::BlockInformation)->checked);
+
+    // What the screens can do is offered.
+    CMenu intraday;
+    FillMainMenu("走势", intraday);
+    ASSERT_TRUE(intraday.Find(IntradayMenuCmd::Playback));
+    EXPECT_TRUE(intraday.Find(IntradayMenuCmd::Playback)->enabled);
 }
 
 TEST_F(AnalysisView, TheClassTypeMenuMarksTheListsClassAndChoosesAnother)
@@ -466,6 +483,18 @@ TEST_F(AnalysisView, TheDrawingToolBoxWorksOnlyWhileAnAnalysisViewIsActive)
     ActiveVQView(*view);
     Pump();
     EXPECT_TRUE(tools->IsWindowEnabled());
+}
+
+TEST_F(AnalysisView, ThePastDaysChartBesideTheKLineChartTakesTheDarkLook)
+{
+    ASSERT_TRUE(view->IsDark());
+    Key(VK_F6);
+    ASSERT_TRUE(view->ShowAssistVQWnds(1, Showing::Show));
+    Pump();
+    CWnd* history = view->GetVQWnd(ViewWnd::HistoryIntraday);
+    ASSERT_TRUE(history && history->IsWindowVisible());
+    const CRect area = history->GetClientRect();
+    EXPECT_GT(CountPixels(*history, 0, area), area.Width() * area.Height() / 2);
 }
 
 TEST_F(AnalysisView, ThePeriodButtonsReachTheKLineChart)

@@ -126,6 +126,12 @@ TEST_F(GuideMenu, TheStockGridPagesAndOpensASecurity)
     EXPECT_EQ(host.current, &host.root);
 }
 
+TEST_F(GuideMenu, AClickChoosesTheItemUnderThePointerEvenWithoutAMoveBefore)
+{
+    Click(menu, menu.ItemRects()[3].CenterPoint());
+    EXPECT_EQ(host.current, &host.child) << "the fourth item, not the highlighted first";
+}
+
 TEST_F(GuideMenu, TheKeyListNamesEachKey)
 {
     const auto keys = menu.GetKeyDescriptions();

@@ -9,6 +9,7 @@
 #include "quotes/hub/classes/views/lists/IndexList.h"
 #include "quotes/hub/classes/views/manager/IndexManager.h"
 #include "quotes/hub/classes/views/marks/DialogBlockMarks.h"
+#include "quotes/hub/classes/views/selection/SelectStocks.h"
 
 namespace tt::quotes {
 namespace {
@@ -180,6 +181,46 @@ TEST_F(ManagerDriver, AQuoteIsAddedWholeOnlyWhenItIsListed)
     }
 }
 
+TEST_F(ManagerDriver, SecuritiesAreDraggedIntoTheChosenOnesOnceAndOrderedThere)
+{
+    CDialog_SelectStocks dialog(StocksOf(Codes("a")));
+    AnswerModal([&](CWnd& shown) {
+        CVQWndSelectStocks& picker = *Find<CVQWndSelectStocks>(shown).at(0);
+        CVQSelectList& source = picker.GetSourceList();
+        CVQSelectList& chosen = picker.GetDestineList();
+        const auto lineOf = [&](char letter) {
+            for (int line = 0; line < source.GetLineCount(); ++line) {
+                if (source.GetItemData<SelectStockRow>(line)->code == Stock(letter).code.str())
+                    return line;
+            }
+            return -1;
+        };
+        const auto drag = [&](char letter) {
+            Drag(source, source.GetItemRect(lineOf(letter), 0).CenterPoint(), chosen,
+                 chosen.GetListRect().CenterPoint());
+        };
+        drag('c');
+        drag('a');  // chosen already
+        drag('b');
+        const auto codes = [&] {
+            std::string shownCodes;
+            for (const SelectStockRow& row : picker.GetDestineData())
+                shownCodes += row.code.back();
+            return shownCodes;
+        };
+        EXPECT_EQ(codes(), "132");
+        chosen.SetCursorLine(2);
+        Press(shown, "上移(&U)");
+        EXPECT_EQ(codes(), "123");
+        // A chosen row dragged onto its own list stays where it is.
+        Drag(chosen, chosen.GetItemRect(0, 0).CenterPoint(), chosen, chosen.GetListRect().CenterPoint());
+        EXPECT_EQ(codes(), "123");
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.Chosen(), StocksOf(Codes("abc")));
+}
+
 TEST_F(ManagerDriver, ACombinationTakesAtMost32DistinctClasses)
 {
     CPimStockClass& blocks = *CPimStockClass::Create(ClassKind::Block, "B", nullptr, [](VQINDEX_ClassInfo& info) {
@@ -311,6 +352,34 @@ TEST_F(IndexManager, ASubClassIsMovedInTheEditorsTreeWithAllBelowIt)
     Restart();
     EXPECT_EQ(find("银行").treeCode, 0x03000000u);
     EXPECT_THAT(find("银行").stocks, SizeIs(1));
+}
+
+TEST_F(IndexManager, TheFirstSubClassIsMadeFromTheClassToolBar)
+{
+    CPimStockClass& blocks = *CPimStockClass::Create(ClassKind::Block, "B", nullptr, {});
+    const GUID id = blocks.info.Id();
+    CVQKrvIndexManager& manager = Shown();
+    Select(manager, blocks.info.own.type);
+    int line = -1;
+    for (int n = 0; n < manager.Options().GetRecordCount(); ++n) {
+        if (manager.Options().GetRecordData<IndexOptionItem>(n)->text == "分类")
+            line = n;
+    }
+    ASSERT_GE(line, 0) << "offered before there is any class below";
+    manager.Options().SetCursorLine(manager.Options().GetListRecord(line));
+    Pump();
+    CVQToolBar& bar = manager.ClassTools().Bar();
+    ASSERT_FALSE(bar.GetButtonRect(ClassToolBarCommand::NewSubClass).IsRectEmpty());
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(Outline(Tree(dialog), 0), "B[新建==>> 新建子类]");
+        ClickText(dialog, "(&O)确定");
+    });
+    Click(bar, bar.GetButtonRect(ClassToolBarCommand::NewSubClass).CenterPoint());
+    const VQINDEX_ClassInfo& info = Classes().FindClassDocument(ClassType{id})->info;
+    ASSERT_THAT(info.classes, SizeIs(1));
+    EXPECT_EQ(info.classes[0].name, "新建子类");
+    EXPECT_EQ(info.classes[0].treeCode, 0x02000000u);
+    EXPECT_THAT(Outline(manager.Tree(), Root(manager, "板块")), HasSubstr("B[新建子类]"));
 }
 
 TEST_F(IndexManager, ADocumentsCodeParametersAndListColumnsAreChangedAsAWhole)
@@ -511,6 +580,37 @@ TEST_F(IndexManager, TheChangesOfASampleIndexAreShownAndEditedOneByOne)
     EXPECT_EQ(manager.List().GetRecordData<IndexListRow>(0)->code, Stock('b').code.str());
 }
 
+TEST_F(IndexManager, AMemberDraggedOntoTheBlocksOfASecurityShowsItsBlocks)
+{
+    CPimStockClass& industries = NewIndustries();
+    const ClassType list = NewList("L", "cd").info.own.type;
+    CVQKrvIndexManager& manager = Shown();
+    ShowCodeBlocks(Stock('a').code.view(), "SZ");
+    auto& blocks = dynamic_cast<CVQBlockInfoView&>(*FindVQView(kBlockInfoViewId)).List();
+    Select(manager, list);
+    ASSERT_TRUE(manager.List().IsWindowVisible() && blocks.IsWindowVisible());
+    // The floating view lies partly over the manager: a drop at its left edge reaches it.
+    const CPoint target{30, blocks.GetListRect().CenterPoint().y};
+    manager.List().SetCursorLine(1);
+    Pump();
+    const auto row = [&](int line) {
+        return CPoint{manager.List().GetListRect().CenterPoint().x, manager.List().GetItemRect(line).CenterPoint().y};
+    };
+    Drag(manager.List(), row(1), blocks, target);
+    std::vector<std::string> shown;
+    for (const BelongingClass& row : blocks.Rows<BelongingClass>())
+        shown.push_back(row.name);
+    EXPECT_THAT(shown, UnorderedElementsAre("L", "地产")) << "the blocks of d";
+    EXPECT_THAT(blocks.GetListTitle(), HasSubstr("000004"));
+
+    // A class dragged from the manager is no security.
+    Select(manager, industries.info.own.type);
+    manager.Options().SetCursorLine(3);  // 分类
+    ASSERT_GT(manager.List().GetRecordCount(), 0);
+    Drag(manager.List(), row(0), blocks, target);
+    EXPECT_THAT(blocks.GetListTitle(), HasSubstr("000004"));
+}
+
 TEST_F(IndexManager, TabGoesRoundThePanesThatAreShown)
 {
     CPimStockClass& index = *CPimStockClass::Create(ClassKind::SampleIndex, "S", nullptr, [&](VQINDEX_ClassInfo& info) {
@@ -650,9 +750,14 @@ TEST_F(ManagerDriver, BlocksOfTheSecurityShowDownToTheChosenLevel)
     view.List().SetDepth(1);
     EXPECT_EQ(names(view.List()), "L1/1 金融1/3");
 
+    m_frame->ShowWindow();
+    EXPECT_FALSE(view.Stocks().IsWindowVisible()) << "one security is named in the title";
     const std::vector<VQLPARAM_STOCKCODE> two = Codes("bc");
     ShowCodesBlocks(two);
     EXPECT_EQ(names(view.List()), "L1/1 金融2/3");
+    EXPECT_TRUE(view.Stocks().IsWindowVisible());
+    ASSERT_EQ(view.Stocks().GetRecordCount(), 2);
+    EXPECT_EQ(view.Stocks().GetRecordData<StockListRow>(1)->name, "c");
     HideVQView(view);
     ShowCodeBlocksIfVisible(Stock('d').code.view(), "SZ");
     EXPECT_EQ(names(view.List()), "L1/1 金融2/3");
@@ -728,6 +833,27 @@ TEST_F(ManagerDriver, BlockAnalysisIndexesArePickedIntoGroupsAndOutliveARestart)
             ::tt::test::UiDriver::Press(VK_RETURN);
         });
         Press(shown, "建立子分类(&S)");
+        SelectClassItem(second, &classes);
+        EXPECT_TRUE(dialog.AddSelected());
+
+        // The index tree's menu deletes an index, which can then be added again.
+        CTreeCtrl& chosen = *Find<CTreeCtrl>(shown).at(1);
+        const auto menuTexts = [&] {
+            std::vector<std::string> texts;
+            for (const MenuItem& item : LastMenu().items)
+                texts.push_back(item.text);
+            return texts;
+        };
+        const HTREEITEM entry =
+            chosen.FindItem([&](HTREEITEM item) { return chosen.GetItemText(item).ends_with("bb"); });
+        ChooseMenu("删除“(Bb)bb”");
+        RightClick(chosen, chosen.GetItemRect(entry).CenterPoint());
+        EXPECT_THAT(menuTexts(), ElementsAre("删除“(Bb)bb”(&D)", "修改计算参数", "", "新建子分类"));
+        EXPECT_FALSE(chosen.FindItem([&](HTREEITEM item) { return chosen.GetItemText(item).ends_with("bb"); }));
+        const HTREEITEM group = chosen.FindItem([&](HTREEITEM item) { return chosen.GetItemText(item) == "分组"; });
+        RightClick(chosen, chosen.GetItemRect(group).CenterPoint());
+        EXPECT_EQ(menuTexts().front(), "删除子分类“分组”");
+        chosen.SelectItem(group);
         SelectClassItem(second, &classes);
         EXPECT_TRUE(dialog.AddSelected());
         ClickText(shown, "确定");

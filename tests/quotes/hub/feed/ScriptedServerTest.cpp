@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/View.h"
 #include "frameworkapi/net/Digests.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
@@ -170,6 +171,36 @@ TEST_F(ScriptedServer, TheServerEndsTheLinkInFourWays)
             << ended;
         EXPECT_EQ(Feed().IsConnected(), ended.empty());
     }
+}
+
+/// Stands in for the alarm view, which keeps what the server's alarm blocks held.
+struct AlarmView : CVQView {
+    bool OnCommand(UINT id, LPARAM argument) override
+    {
+        const auto& block = *reinterpret_cast<const SystemAlarmBlock*>(argument);
+        received.push_back({id, block.head.count, block.items.size()});
+        return true;
+    }
+    static inline std::vector<std::tuple<UINT, std::uint32_t, std::size_t>> received;
+};
+
+TEST_F(ScriptedServer, SystemAlarmsReachTheirViewOnlyWhole)
+{
+    LoadDockView({kSystemAlarmViewId, "系统预警", RuntimeClassOf<AlarmView>()});
+    ASSERT_NE(GetVQView(kSystemAlarmViewId), nullptr);
+    Connect();
+    const auto alarms = [&](std::int32_t content, std::uint32_t count, std::size_t bytes) {
+        m_client->Receive(TELEPACKET_SYSTEM_ALARMS, 0,
+                          MakeBody(SystemAlarmsHead{.content = content, .count = count}, Bytes(bytes, 1)));
+    };
+    // More alarms than the body holds, or an item cut short, drop the block; bytes behind the items are left out.
+    alarms(0, 3, 2 * SystemAlarmsHead::AlarmSize);
+    alarms(SystemAlarmsHead::KindList, 1, SystemAlarmsHead::KindSize - 1);
+    alarms(0, 2, 2 * SystemAlarmsHead::AlarmSize + 5);
+    alarms(SystemAlarmsHead::KindList, 1, SystemAlarmsHead::KindSize);
+    using Seen = std::tuple<UINT, std::uint32_t, std::size_t>;
+    EXPECT_THAT(AlarmView::received, testing::ElementsAre(Seen{kSystemAlarms, 2, 2 * SystemAlarmsHead::AlarmSize},
+                                                          Seen{kSystemAlarmKinds, 1, SystemAlarmsHead::KindSize}));
 }
 
 TEST_F(ScriptedServer, WindowsShareAStreamUntilItsOwnerLeaves)

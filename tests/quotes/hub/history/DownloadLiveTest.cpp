@@ -1,10 +1,12 @@
 #include "base/Calendar.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/HistoryJobs.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/feed/FeedService.h"
+#include "quotes/hub/feed/servers/WndHQServerList.h"
 #include "quotes/hub/service/DataService.h"
 #include "quotes/hub/service/history/dialogs/DownloadDynDialog.h"
 #include "quotes/hub/service/history/views/DataTeleView.h"
@@ -64,6 +66,21 @@ TEST_F(DownloadLiveTest, AltDFetchesTheCheckedDaysAndTurnsThemIntoHistory)
     const auto row = std::ranges::find_if(rows, [](const auto& row) { return row.kind == 90 && row.flag == "SZ"; });
     ASSERT_NE(row, rows.end());
     EXPECT_GT(row->latestFrom, today);  // the converted day drops out of the next run
+}
+
+TEST_F(DownloadLiveTest, TheServerPageShowsItsFourColumnsBesideTheScrollBar)
+{
+    auto* view = dynamic_cast<CVQDataTeleView*>(ActiveVQView(kDataTeleViewId));
+    ASSERT_TRUE(view);
+    view->SelectPage(CVQDataTeleView::Servers);
+    Pump();
+    CVQSelectList* servers = nullptr;
+    for (CWnd* child : view->GetChildren())
+        if (auto* list = dynamic_cast<CVQWndHQServerList*>(child); list && list->IsWindowVisible())
+            servers = list;
+    ASSERT_TRUE(servers);
+    EXPECT_TRUE(Shows(*servers, "发送"));
+    EXPECT_FALSE(servers->GetHScrollBar().IsWindowVisible()) << "the columns are wider than the page";
 }
 
 TEST_F(DownloadLiveTest, AltSStopsARun)

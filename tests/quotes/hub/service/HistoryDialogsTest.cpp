@@ -212,7 +212,7 @@ TEST_F(ServiceTest, PriceListsWithFurtherTablesAreAdjusted)
         AnswerModal([&](CWnd& dialog) {
             EXPECT_TRUE(WaitUntil([&] { return dynamic_cast<CDialog_ReadHistoryHQ&>(dialog).IsDone(); }));
         });
-        EXPECT_EQ(History().ReadHistoryHQ(MarketBit(Market::SZ), day, further), 1);
+        EXPECT_EQ(ReadHistoryPriceLists(MarketBit(Market::SZ), 0, day, further), 1);
         const auto& records = day.records[Market::SZ];
         const auto found = std::ranges::find(records, FixedText<7>("000002"), &VQHQHistory_Packet::shortCode);
         return found != records.end() ? found->close : 0;

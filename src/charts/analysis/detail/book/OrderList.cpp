@@ -21,7 +21,7 @@ const std::vector<ListColumn<VQOrderData_Packet>>& OrderColumns()
         {"时间", 54, &Order::timeWord, {.id = kTime}},
         {"委托价", 54, &Order::price, {.id = kPrice}},
         {"委托量", 54, &Order::volume, {.id = kVolume}},
-        {"代码", 18, [](const Order& order) { return std::string(1, order.code ? order.code : ' '); }, {.id = kCode}},
+        {"代码", 30, [](const Order& order) { return std::string(1, order.code ? order.code : ' '); }, {.id = kCode}},
         {"类别", 30, [](const Order& order) { return std::string(1, order.kind ? order.kind : ' '); }, {.id = kKind}},
         {"委托序号", 60, &Order::sequence, {.id = kSequence}},
     };

@@ -329,27 +329,39 @@ bool CVQWndHKSecDetailQueue::OnVQProcessor(UINT command, CommandValue)
 
 bool CVQWndHKSecDetailQueue::OnSetPropertyInfo(PropertyPages& pages)
 {
-    VQLISTSET_COLOR& sell = m_sell.m_listColor;
-    VQLISTSET_COLOR& buy = m_buy.m_listColor;
     pages.title = "港股经纪队列";
     pages.languageGroup = TextGroup::DetailMenu;
-    PropertyPage& page = pages.AddPage("港股经纪队列");
-    PropertyGroup& shown = page.AddGroup("经纪队列");
-    shown.Options(
-        {}, &showMode,
-        {{"只显示经纪代码", CodesOnly}, {"只显示经纪名称", NamesOnly}, {"显示经纪代码和名称", CodesAndNames}});
-    shown.Row({prop::Number("经纪代码显示宽度:", &widths[0], {10, 200})});
-    shown.Row({prop::Number("经纪名称显示宽度:", &widths[1], {10, 400})});
-    shown.Row({prop::Color("边框颜色:", &sell.headBorder)});
-    shown.Options({}, &sideBySide, {{"买入卖出队列左右排列", 1}, {"买入卖出队列上下排列", 0}});
-    PropertyGroup& look = page.AddGroup("列表");
-    look.ColorRow("买入队列标题", &buy.title);
-    look.ColorRow("买入列表颜色", &buy.row);
-    look.ColorRow("买入价位", &buy.selection);
-    look.ColorRow("卖出价位", &sell.selection);
-    look.ListRows(&m_sell.m_listFont, &sell, &m_sell.m_listSet, ListRowsPart::Head | ListRowsPart::IdleCursor,
-                  {{"卖出列表颜色", &sell.row}});
+    SetHKSDQListProperty(pages.AddPage("港股经纪队列").AddGroup("经纪队列"));
     return true;
+}
+
+void CVQWndHKSecDetailQueue::SetHKSDQListProperty(PropertyGroup& rows)
+{
+    VQLISTSET_COLOR& sell = m_sell.m_listColor;
+    VQLISTSET_COLOR& buy = m_buy.m_listColor;
+    rows.Options({}, &showMode,
+                 {{"只显示经纪代码", CodesOnly}, {"只显示经纪名称", NamesOnly}, {"显示经纪代码和名称", CodesAndNames}});
+    rows.Row({prop::Number("经纪代码显示宽度:", &widths[0], {10, 200})});
+    rows.Row({prop::Number("经纪名称显示宽度:", &widths[1], {10, 400})});
+    rows.Row({prop::Color("边框颜色:", &sell.headBorder)});
+    rows.Options({}, &sideBySide, {{"买入卖出队列左右排列", 1}, {"买入卖出队列上下排列", 0}});
+    rows.Separator();
+    rows.ColorRow("买入队列标题", &buy.title);
+    rows.ColorRow("卖出队列标题", &sell.title);
+    rows.Separator();
+    rows.ColorRow("买入列表颜色", &buy.row);
+    rows.ColorRow("买入价位", &buy.selection);
+    rows.ColorRow("卖出价位", &sell.selection);
+    rows.ListRows(&m_sell.m_listFont, &sell, &m_sell.m_listSet, ListRowsPart::Head | ListRowsPart::IdleCursor,
+                  {{"卖出列表颜色", &sell.row}});
+    for (PropertyRow& row : rows.rows)
+        for (PropertyCell& cell : row.cells)
+            cell.changed = [own = std::move(cell.changed), window = WndRef<CVQWndHKSecDetailQueue>(this)] {
+                if (own)
+                    own();
+                if (window)
+                    window->OnChangePropertyItemInfo({});
+            };
 }
 
 void CVQWndHKSecDetailQueue::OnChangePropertyItemInfo(const PropertyChange&)

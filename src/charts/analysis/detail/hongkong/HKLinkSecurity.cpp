@@ -37,8 +37,10 @@ int CVQWndHKLinkSecurity::OnCreate()
     m_listColor.verticalLine = 0;
     m_listColor.lockLine = 0x808080;
     m_listSet.verticalLines = 0;
+    RegisterSaveData(1, m_chartWidth);
     RegisterSaveData(2, m_showMode);
     RegisterSaveData(3, m_showBoards);
+    RegisterSaveData(4, m_showChart);
     RegisterSaveData(10, m_listFont);
     RegisterSaveData(11, m_listColor);
     RegisterSaveData(12, m_listSet);
@@ -65,6 +67,7 @@ void CVQWndHKLinkSecurity::OnDestroy()
 {
     CVQSelectList::OnDestroy();
     CloseTeleChannel();
+    m_chart.reset();
 }
 
 void CVQWndHKLinkSecurity::OnShowWindow(bool shown)
@@ -101,6 +104,8 @@ void CVQWndHKLinkSecurity::TimerReflash()
         SetCursorLine(0);
     }
     Invalidate();
+    if (m_showChart && m_chart)
+        m_chart->TimerReflash();
 }
 
 std::optional<quotes::VQLPARAM_STOCKCODE> CVQWndHKLinkSecurity::SelectedCode() const
@@ -126,9 +131,13 @@ void CVQWndHKLinkSecurity::SetLinkedSecurityStockHQ()
         m_request = quotes::RequestTodayTicks(GetSafeHwnd(), m_request, quotes::CodeOfQuote(m_linked), false);
     else
         CloseTeleChannel();
-    if (m_linked.code.view() != before)
+    if (m_showChart && m_chart) {
+        m_chart->SetStockHQ(&m_linked);
+        m_chart->TimerReflash();
+    } else if (m_linked.code.view() != before) {
         if (CWnd* parent = GetParent())
             parent->SendMessage(WM_VQPROCESSOR, kSelectionChanged, reinterpret_cast<LPARAM>(&m_linked));
+    }
     Invalidate();
 }
 
@@ -147,6 +156,9 @@ void CVQWndHKLinkSecurity::OnLButtonDblClkOnListRecord(int)
 
 void CVQWndHKLinkSecurity::OnDrag(CPoint)
 {
+    // The chart's edge is being moved, not the security.
+    if (m_dragging)
+        return;
     if (const auto code = SelectedCode())
         DragDropEnter(ViewCmd::ShowStock, Format("%s %s", code->code, code->name), *code);
 }
@@ -160,8 +172,18 @@ void CVQWndHKLinkSecurity::OnGetListRectPos(CDC& dc, CRect& rect)
     const CRect band = rect.CutTop(dc.TextHeight() + 3);
     CVQDraw::draw_GradientFillNS(dc, band, m_listColor.title.back1, m_listColor.title.back2);
     dc.DrawText(title, band, DT_CENTER | DT_VCENTER | DT_SINGLELINE, m_listColor.title.text);
-    if (!m_showBoards || !m_look)
-        return;
+    const int listLeft = rect.left;
+    if (m_showBoards && m_look)
+        DrawBoards(dc, rect);
+    LayOutChart(dc, rect);
+    if (rect.left != listLeft) {
+        dc.Line({rect.left, rect.top}, {rect.left, rect.bottom}, CPen(m_listColor.lockLine));
+        rect.left += 1;
+    }
+}
+
+void CVQWndHKLinkSecurity::DrawBoards(CDC& dc, CRect& rect)
+{
     if (!m_priceBoard) {
         m_priceBoard = std::make_unique<CVQDrawPricePan>(*this);
         m_priceBoard->SetToPricePan(VQPRICE_PANSET::Standard);
@@ -181,8 +203,83 @@ void CVQWndHKLinkSecurity::OnGetListRectPos(CDC& dc, CRect& rect)
     m_bookBoard->SetDrawRect(boards.CutTop(std::min(book.cy, boards.Height())));
     m_priceBoard->OnDraw(dc);
     m_bookBoard->OnDraw(dc);
-    dc.Line({rect.left, rect.top}, {rect.left, rect.bottom}, CPen(m_listColor.lockLine));
-    rect.left += 1;
+}
+
+void CVQWndHKLinkSecurity::LayOutChart(CDC& dc, CRect& rect)
+{
+    if (!m_showChart || !m_chartColors) {
+        m_chart.reset();
+        m_chartRect = {};
+        return;
+    }
+    m_chartRect = rect.CutLeft(std::clamp(m_chartWidth, 0, std::max(rect.Width() - 1, 0)));
+    CVQDraw::draw_GradientFillNS(dc, m_chartRect, m_chartColors->back1, m_chartColors->back2);
+    // Placed after the paint: the chart is a window of its own.
+    PostMessage(WM_VQPROCESSOR, kPlaceChart);
+}
+
+void CVQWndHKLinkSecurity::PlaceChart()
+{
+    if (!m_showChart || !m_chartColors || m_chartRect.IsRectEmpty())
+        return;
+    if (!m_chart) {
+        m_chart = MakeWnd<CVQWndRealChart>();
+        m_chart->Create("走势", this, -1, m_chartRect);
+        m_chart->SetSetInfo(m_look.fieldColors, m_look.color, m_look.set);
+        m_chart->SetStockHQ(&m_linked);
+        m_chart->TimerReflash();
+    }
+    if (m_chart->GetRectInParent() != m_chartRect)
+        m_chart->MoveWindow(m_chartRect);
+    m_chart->ShowWindow();
+}
+
+bool CVQWndHKLinkSecurity::OnChartEdge(CPoint point) const
+{
+    return !m_chartRect.IsRectEmpty() && point.x >= m_chartRect.right - 1 && point.x <= m_chartRect.right + 2 &&
+           point.y >= m_chartRect.top && point.y < m_chartRect.bottom;
+}
+
+void CVQWndHKLinkSecurity::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (!OnChartEdge(point)) {
+        CVQSelectList::OnLButtonDown(flags, point);
+        return;
+    }
+    m_dragging = true;
+    SetCapture();
+    SetVQCursor(Cursor::SizeWE);
+}
+
+void CVQWndHKLinkSecurity::OnMouseMove(UINT flags, CPoint point)
+{
+    if (m_dragging) {
+        m_chartWidth = std::max(point.x - m_chartRect.left - 1, 0);
+        Invalidate();
+        return;
+    }
+    SetVQCursor(OnChartEdge(point) ? Cursor::SizeWE : Cursor::Default);
+    const int line = GetRecordFromPoint(point);
+    if (const HKLinkedItem* item = GetItemData<HKLinkedItem>(line); item && !item->code.empty())
+        SetToolTipInfo(GetItemRect(line, GetColumnFromPoint(point)),
+                       Format("#Title#%s#Title#%s", item->Shown(), item->name));
+    CVQSelectList::OnMouseMove(flags, point);
+}
+
+void CVQWndHKLinkSecurity::OnLButtonUp(UINT flags, CPoint point)
+{
+    if (!m_dragging) {
+        CVQSelectList::OnLButtonUp(flags, point);
+        return;
+    }
+    m_dragging = false;
+    ReleaseCapture();
+}
+
+void CVQWndHKLinkSecurity::OnMButtonUp(UINT flags, CPoint)
+{
+    if (CVQView* view = GetParentView())
+        view->SendMessage(WM_VQPROCESSOR, flags & MK_SHIFT ? ListCommand::PageUp : ListCommand::PageDown);
 }
 
 bool CVQWndHKLinkSecurity::OnVQProcessor(UINT command, CommandValue argument)
@@ -208,6 +305,11 @@ bool CVQWndHKLinkSecurity::OnVQProcessor(UINT command, CommandValue argument)
         m_showBoards = !m_showBoards;
         Invalidate();
         return true;
+    case kShowChart:
+        m_showChart = !m_showChart;
+        Invalidate();
+        return true;
+    case kPlaceChart: PlaceChart(); return true;
     case kProperties: ActivePropertyPage(); return true;
     case quotes::FEED_NOTICE_PARTIAL:
     case quotes::FEED_NOTICE_DONE:
@@ -249,6 +351,9 @@ void CVQWndHKLinkSecurity::OnRButtonUp(UINT flags, CPoint point)
     menu.AddSeparator();
     menu.Add(kHorizontal, "水平列表").Radio(!m_vertical);
     menu.Add(kVertical, "垂直列表").Radio(m_vertical);
+    menu.AddSeparator();
+    menu.Add(kShowBoards, "显示报价板").Check(m_showBoards);
+    menu.Add(kShowChart, "显示走势图").Check(m_showChart).Enable(m_chartColors.has_value());
     menu.AddSeparator();
     menu.Add(kProperties, "属性(&R)").Image(StockIcon::Properties);
     menu.MapTexts([](std::string_view text) { return Tr(text, TextGroup::DetailMenu); });

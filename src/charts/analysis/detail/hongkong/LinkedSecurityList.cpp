@@ -2,6 +2,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/LinkedSecurities.h"
 #include "charts/analysis/list/PriceList.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/quoteengine/HongKong.h"
 #include "frameworkapi/ui/DC.h"
 #include "quotes/hub/api/Quotes.h"
@@ -72,6 +73,8 @@ int CVQWndLinkedSecurity::OnCreate()
     m_list = MakeWnd<CVQWndPriceList>();
     m_list->SetToMultiFlag(ListMode::MultiList);
     m_list->CVQWnd::Create("Links", this);
+    // The tabs say what is listed; a quote list's title would name no class.
+    m_list->SetListStyle(ListStyle::Head);
     SetLinkedHead();
     return 0;
 }
@@ -86,6 +89,19 @@ void CVQWndLinkedSecurity::SetLinksSetInfo(winInformation* list, FieldColors* co
 {
     if (m_list)
         m_list->SetPriceListSet(list, colors, boardColors);
+}
+
+void CVQWndLinkedSecurity::SetPropertyPage(PropertyGroup& rows)
+{
+    rows.ListRows(&m_list->m_listFont, &m_list->m_listColor, &m_list->m_listSet);
+    for (PropertyRow& row : rows.rows)
+        for (PropertyCell& cell : row.cells)
+            cell.changed = [own = std::move(cell.changed), list = WndRef<CVQWndPriceList>(m_list.get())] {
+                if (own)
+                    own();
+                if (list)
+                    list->InitResoruce();
+            };
 }
 
 void CVQWndLinkedSecurity::OnSize(CSize size)

@@ -4,6 +4,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/detail/ListMenus.h"
 #include "charts/analysis/detail/SelfCodeMenu.h"
+#include "charts/analysis/list/PriceList.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
@@ -257,6 +258,10 @@ int CVQWndLevel2MarketDynStat::OnCreate()
     m_ask.Create("Ask", this, 1);
     m_bid.Create("Ask", this, 2);
     RegisterSaveData(20, m_currentTab);
+    RegisterSaveData(10, m_linksFont);
+    RegisterSaveData(11, m_linksColor);
+    RegisterSaveData(12, m_linksSet);
+    RegisterSaveData(21, m_linksTab);
     ReadRegistSaveDataFromFrame();
     m_currentTab = std::clamp(m_currentTab, 0, static_cast<int>(RankingKind::Industries));
     m_tabs.SetCurSelTo(m_currentTab);
@@ -304,6 +309,24 @@ void CVQWndLevel2MarketDynStat::CreateHKLinksWnd()
     m_links = MakeWnd<CVQWndLinkedSecurity>();
     m_links->Create("Links", this);
     m_links->SetLinksSetInfo(m_linksList, m_linksColors, m_linksBoardColors);
+    if (m_linksSet.rowSpacing != kNeverSaved)
+        m_links->List().SetListSet(m_linksFont, m_linksColor, m_linksSet);
+    if (m_linksBoardColors)
+        m_links->List().SetVQScrollColorSet(m_linksBoardColors->scroll);
+    const auto tab = static_cast<LinkTab>(std::clamp(m_linksTab, 0, static_cast<int>(LinkTab::Others)));
+    if (tab != m_links->CurrentTab())
+        m_links->SelectTab(tab);
+}
+
+void CVQWndLevel2MarketDynStat::OnBeforeSaveRegistSaveData()
+{
+    if (!m_links)
+        return;
+    const CVQWndPriceList& list = m_links->List();
+    m_linksFont = list.m_listFont;
+    m_linksColor = list.m_listColor;
+    m_linksSet = list.m_listSet;
+    m_linksTab = static_cast<std::int32_t>(m_links->CurrentTab());
 }
 
 void CVQWndLevel2MarketDynStat::Arrange()

@@ -122,6 +122,18 @@ void CVQWndStepList::OnShowWindow(bool shown)
     PostMessage(WM_VQPROCESSOR, quotes::DATA_NOTIFY_RELOAD, 0);
 }
 
+void CVQWndStepList::TimerReflash()
+{
+    // Reloads come at most once a second; one that came sooner waits rather than being lost, for it may be the only
+    // notice that a market's link is up again.
+    if (const std::int64_t now = Clock::Ticks(); m_reloadDue && now - m_lastReload > kReloadInterval) {
+        m_reloadDue = false;
+        m_lastReload = now;
+        m_lastPosition = kAskAgain;
+    }
+    SetStepData();
+}
+
 void CVQWndStepList::SetHistoryDate(int date)
 {
     m_historyDate = date;
@@ -437,11 +449,8 @@ bool CVQWndStepList::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     case kRefreshData: RefreshData(); return true;
     case quotes::DATA_NOTIFY_RELOAD:
-        if (const std::int64_t now = Clock::Ticks(); now - m_lastReload > kReloadInterval) {
-            m_lastReload = now;
-            m_lastPosition = kAskAgain;
-            TimerReflash();
-        }
+        m_reloadDue = true;
+        TimerReflash();
         return true;
     case quotes::FEED_NOTICE_NOT_FOUND:
         if (m_history)

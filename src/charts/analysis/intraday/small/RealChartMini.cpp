@@ -189,6 +189,16 @@ void CVQWndRealChart_Mini::SetRealChartSet(const MiniRChartSettings& settings)
     InvalidateRChart();
 }
 
+void CVQWndRealChart_Mini::SetToRChartList(int mode, const MiniRChartSettings& settings)
+{
+    m_nHostKind = HostKind::ListRow;
+    MiniRChartSettings row = settings;
+    row.set.mode = mode == 1 ? VQPRICE_RCHARTSET::Ticks : VQPRICE_RCHARTSET::Minutes;
+    row.set.showTitle = row.set.showBuySellStrip = row.set.showQuotes = row.set.showTabs = 0;
+    m_pStockHQ = &m_StockHQ;
+    SetRealChartSet(row);
+}
+
 void CVQWndRealChart_Mini::SetSetInfo(const FieldColors* fieldColors, const VQPRICE_PANCOLOR* panColor, HostKind host)
 {
     m_pFieldColors = fieldColors;

@@ -86,6 +86,12 @@ void CVQWndRealChart_Mini::ReadRChartData(bool request)
     CalcSeries(m_nSeriesRows);
 }
 
+std::array<std::uint8_t, 2> CVQWndRealChart_Mini::LeadingOptions() const
+{
+    return {static_cast<std::uint8_t>(std::clamp(m_nLeadSensitivity, 0, 15) << 4 | (m_nLeadParam1 & 0xF)),
+            static_cast<std::uint8_t>(m_nLeadParam2)};
+}
+
 void CVQWndRealChart_Mini::LoadMinuteMap(bool request, bool changed)
 {
     const int days = Days();
@@ -95,6 +101,7 @@ void CVQWndRealChart_Mini::LoadMinuteMap(bool request, bool changed)
     m_MinuteMap.chartMode = IsTickMode() ? 1 : 0;
     m_MinuteMap.dailyAverage = m_RChartSet.dailyAverage != 0;
     m_MinuteMap.callAuction = m_RChartSet.showAuction != 0;
+    m_MinuteMap.leadingOptions = LeadingOptions();
     const bool history = m_nHistoryDate > 0;
     const auto earlierDates = m_MinuteMap.dates, earlierRows = m_MinuteMap.rowCounts;
     const bool read = quotes::ReadMinuteMap(m_StockHQ.position, history ? m_nHistoryDate : 0, m_MinuteMap);
@@ -458,7 +465,7 @@ bool CVQWndRealChart_Mini::OnSetPropertyInfo(PropertyPages& pages)
 void CVQWndRealChart_Mini::OnChangePropertyItemInfo(const PropertyChange&)
 {
     SetSynRChartDaysSet();
-    if (m_MinuteMap.callAuction != (m_RChartSet.showAuction != 0))
+    if (m_MinuteMap.callAuction != (m_RChartSet.showAuction != 0) || m_MinuteMap.leadingOptions != LeadingOptions())
         m_nReadStockPos = kNoPosition;
     ResetRChart();
     if (m_grid && m_grid->clicked)

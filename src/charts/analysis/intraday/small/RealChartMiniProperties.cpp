@@ -81,8 +81,10 @@ void CVQWndRealChart_Mini::SetPropertyInfoData(PropertyPage& page)
                                "八日走势", "九日走势", "十日走势"},
                               &set.earlierDays)});
     AddTrendRow(minutes, "价格线", colors.priceLine, set.priceWidth);
-    if (units.IsIndex())
+    if (units.IsIndex()) {
         AddTrendRow(minutes, prop::Check("领先指标", &set.showLead), colors.lead, set.leadWidth);
+        minutes.Row({" →领先指标敏感度", prop::Number("", &m_nLeadSensitivity, {0, 15})});
+    }
     minutes.Row({prop::Check("均价线", (units.type & 0xFF) > 15 ? &set.showAverage : &set.showIndexAverage),
                  prop::Color("颜色", &colors.averageLine), prop::Check("每日均价", &set.dailyAverage), "",
                  prop::Number("线宽", &set.averageWidth, {1, 9})});

@@ -80,7 +80,7 @@ enum : UINT {
     ShowListTitle,
     ListProperties,
     BlockInformation = 0x20019E,
-    IndexManager,
+    IndexManager = 0x2001A0,  ///< not 0x20019F: that is the analysis view's option 118, which the view checks
     NewItemRanking = 0x2001AE,
     NewDayRanking = 0x2001B8,
     EditRanking,

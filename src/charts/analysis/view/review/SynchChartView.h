@@ -5,8 +5,8 @@
 
 namespace tt::charts {
 
-/// The dock view of the review screen.
-inline constexpr int kSynchReviewViewId = 1006;
+/// The dock views of the review screen: one to lead and one to follow, or the other way round.
+inline constexpr int kSynchReviewViewId = 1006, kSecondSynchReviewViewId = 1007;
 
 /// "同步解盘": an analysis view that tells the other review views what its main window shows, and shows what
 /// another one tells it. A packet that it is applying is not passed on.

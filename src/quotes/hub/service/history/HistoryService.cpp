@@ -93,8 +93,9 @@ void HistoryService::AddCommands(CommandTable& commands)
             return WriteKData_Day(code, market, bars, Period::Minute30);
         }),
         TranslateToHistory.Serve([this](bool automatic, int kind) { return TranslateData(automatic, kind); }),
-        ReadHistoryPriceList.Serve(
-            [this](std::uint32_t markets, int, VQPriceListDateTable& table) { return ReadHistoryHQ(markets, table); }),
+        ReadHistoryPriceLists.Serve([this](std::uint32_t markets, int, VQPriceListDateTable& table, int further) {
+            return ReadHistoryHQ(markets, table, further);
+        }),
         EditHistoryPriceList.Serve([this](VQPriceListDateTable& table) { return SetHistoryHQ(table); }),
         EditMinuteOptions.Serve([this] { return SetDynMinuteSet() == IDOK; }),
         ShowDownloadAllDialog.Serve([] { CDialog_DownLoadAll().DoModal(); }),
@@ -231,7 +232,7 @@ void HistoryService::OnCreate()
                   .title = "数据自动更新",
                   .viewClass = RuntimeClassOf<CVQDataTeleView>(),
                   .place = DockPlace::Right,
-                  .size = {420, 360}});
+                  .size = {480, 360}});  // the server page's four columns and its scroll bar
     // The same as the menu command: a manual conversion of all markets.
     SetMainFramePopupMenu("文件", "转换历史数据...", [this] { TranslateData(false, -1); });
 }

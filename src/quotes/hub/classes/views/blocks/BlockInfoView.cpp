@@ -84,6 +84,25 @@ void CVQWndBlockInfo::OnDrag(CPoint pressPoint)
         DragDropEnter(kDragClass, row->name, row->type);
 }
 
+DropEffect CVQWndBlockInfo::OnDragDropOver(const DragData& data, CPoint)
+{
+    const bool securities =
+        data.As<VQLPARAM_STOCKCODE>(kDragStock) || data.As<std::vector<VQLPARAM_STOCKCODE>>(kDragStocks);
+    return securities && data.source != GetSafeHwnd() ? DropEffect::Accept : DropEffect::None;
+}
+
+void CVQWndBlockInfo::OnDragDrop(const DragData& data, CPoint)
+{
+    std::vector<SecurityKey> stocks;
+    const auto add = [&](const VQLPARAM_STOCKCODE& dropped) { stocks.push_back({dropped.market, dropped.code}); };
+    if (const auto* one = data.As<VQLPARAM_STOCKCODE>(kDragStock))
+        add(*one);
+    else if (const auto* several = data.As<std::vector<VQLPARAM_STOCKCODE>>(kDragStocks))
+        std::ranges::for_each(*several, add);
+    if (onDropped && !stocks.empty())
+        onDropped(stocks);
+}
+
 void CVQWndBlockInfo::OnRButtonUp(UINT flags, CPoint point)
 {
     if (GetHeadRect().PtInRect(point)) {
@@ -142,6 +161,11 @@ int CVQBlockInfoView::OnCreate()
 {
     if (!m_list.CreateDocked(Text("所属板块列表"), *this, 1))
         return -1;
+    m_list.onDropped = [this](const std::vector<SecurityKey>& stocks) { SetStockCodes(stocks); };
+    if (!m_stocks.CreateDocked(Text("品种列表"), *this, 2))
+        return -1;
+    DockVQWnd(m_stocks, &m_list, DockSide::Left, 0.3f);
+    m_stocks.Show(false);
     SetVQViewTitle(Text("所属板块"));
     return 0;
 }
@@ -156,13 +180,17 @@ void CVQBlockInfoView::SetStockCodes(std::span<const SecurityKey> stocks)
 {
     // Securities that the code table does not know are left out.
     std::vector<SecurityKey> known;
+    std::vector<StockListRow> rows;
     std::string name;
     for (const SecurityKey& stock : stocks) {
         if (const auto found = SearchHistoryCode(stock.code.view(), stock.market.view())) {
             known.push_back(stock);
             name = found->name.str();
+            rows.push_back({stock.code.str(), name, stock.market.str()});
         }
     }
+    m_stocks.SetStocks(std::move(rows));
+    m_stocks.Show(known.size() > 1);
     const std::string title = known.size() == 1 ? Format("%s%s %s", known[0].code.view(), name, Text("所属板块"))
                                                 : Format(Text("%d个品种 所属板块"), known.size());
     m_list.SetStockCodes(std::move(known), title);

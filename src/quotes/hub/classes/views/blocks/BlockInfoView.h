@@ -3,6 +3,7 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/ClassMembership.h"
+#include "quotes/hub/classes/views/blocks/StockList.h"
 
 namespace tt::quotes {
 
@@ -16,12 +17,18 @@ public:
     /// Shows the class of the cursor's row in the analysis view.
     void OpenSelectedClass();
 
+    /// Securities were dropped on the list.
+    std::function<void(const std::vector<SecurityKey>&)> onDropped;
+
 protected:
     int OnCreate() override;
     bool OnCommand(UINT id, LPARAM argument) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnLButtonDblClkOnListRecord(int line) override;
     void OnDrag(CPoint pressPoint) override;
+    /// Securities dropped from another window are shown.
+    DropEffect OnDragDropOver(const DragData& data, CPoint point) override;
+    void OnDragDrop(const DragData& data, CPoint point) override;
 
 private:
     void Fill();
@@ -36,12 +43,15 @@ public:
     void SetStockCode(std::string_view code, std::string_view market);
     void SetStockCodes(std::span<const SecurityKey> stocks);
     CVQWndBlockInfo& List() { return m_list; }
+    /// The securities themselves, shown beside their blocks when there are several.
+    CVQWndStockList& Stocks() { return m_stocks; }
 
 protected:
     int OnCreate() override;
 
 private:
     CVQWndBlockInfo m_list;
+    CVQWndStockList m_stocks;
 };
 
 }  // namespace tt::quotes

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/OwnIndexes.h"
@@ -57,12 +58,36 @@ void CDialog_SetHZ::OnInitDialog(Form& form)
     FillClassTree(nullptr, m_classes, kSourceTree);
     m_classes.onActivate = [this](HTREEITEM) { AddSelected(); };
     m_indexes.onActivate = [this](HTREEITEM) { EditParameters(); };
+    m_indexes.onContextMenu = [this](HTREEITEM item, CPoint point) {
+        if (item)
+            ShowIndexMenu(point);
+    };
     m_indexes.onChange = [this] {
         const auto place = SelectedPlace();
         if (place && place->entry)
             SelectClassItem(m_groups[place->group].entries[*place->entry].source, &m_classes);
     };
     Fill(std::nullopt);
+}
+
+void CDialog_SetHZ::ShowIndexMenu(CPoint screenPoint)
+{
+    const auto place = SelectedPlace();
+    if (!place)
+        return;
+    CMenu menu;
+    if (place->entry) {
+        const IndexEntry& entry = m_groups[place->group].entries[*place->entry];
+        menu.Add(Format(ClassText("删除“(%s)%s”(&D)"), entry.code, entry.name), [this] { DeleteSelected(); })
+            .Image(StockIcon::Delete);
+        menu.Add(ClassText("修改计算参数"), [this] { EditParameters(); });
+    } else if (place->group > 0) {
+        menu.Add(Format(ClassText("删除子分类“%s”"), m_groups[place->group].name), [this] { DeleteSelected(); })
+            .Image(StockIcon::Delete);
+    }
+    menu.AddSeparator();
+    menu.Add(ClassText("新建子分类"), [this] { NewGroup(); });
+    menu.TrackPopupMenu(screenPoint, *this);
 }
 
 void CDialog_SetHZ::Fill(std::optional<Place> selected)

@@ -38,6 +38,8 @@ private:
     void DeleteSelected();
     void EditParameters();
     void NewGroup();
+    /// Delete, the parameters of an index, and a new sub-class.
+    void ShowIndexMenu(CPoint screenPoint);
 
     std::string m_name;
     std::vector<Group> m_groups;

@@ -45,7 +45,9 @@ void CVQKrvIndexManager::ExportClassFile()
     }
     const ClassKindRow* row = FindClassKind(document->info.kind);
     const std::string extension = asClassFile ? "." + document->ClassFileExtension() : std::string(row->extension);
-    const auto file = ChooseFileToSave(this, FilterOf(name, extension), CleanFileName(name) + extension);
+    const std::string typeName = asClassFile ? ClassText("设置文件") : ClassText(row->name);
+    const auto file =
+        ChooseFileToSave(this, FilterOf(typeName, extension), PathFromText(CleanFileName(name) + extension));
     // The document may have gone while the chooser was open.
     CPimStockClass* chosen = file ? Classes().FindClassDocument(type) : nullptr;
     if (!chosen)

@@ -82,7 +82,8 @@ std::vector<Line> LinesOf(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTabl
     for (const VQINDEX_ClassTable& other : info.classes)
         deepest = std::max(deepest, other.Depth());
     const int first = &table == &info.own ? 0 : table.Depth() + 1;
-    if (!IsListKind(info.kind) && deepest >= first) {
+    // "分类" is there also before the first class below, which its tool bar makes.
+    if (!IsListKind(info.kind)) {
         lines.push_back({{text("分类"), static_cast<int>(IndexOptionType::SubClasses)}, 0, kGroup});
         for (int level = first; level <= deepest; ++level)
             lines.push_back({{text(kLevelNames[level]), static_cast<int>(IndexOptionType::SubClasses) + 1 + level}, 1});
@@ -96,7 +97,8 @@ std::vector<Line> LinesOf(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTabl
 int CVQWndIndexOption::OnCreate()
 {
     const int created = CVQSelectList::OnCreate();
-    SetHeadDef<IndexOptionItem>({{ClassText("功能选项"), 140, &IndexOptionItem::text}});
+    SetHeadDef<IndexOptionItem>(
+        {{GetVFCLanguageString(ClassTextGroup::Lists, "操作选项"), 140, &IndexOptionItem::text}});
     return created;
 }
 

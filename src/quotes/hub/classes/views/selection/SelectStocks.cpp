@@ -1,6 +1,8 @@
 #include "quotes/hub/classes/views/selection/SelectStocks.h"
 
+#include "base/Format.h"
 #include "base/Text.h"
+#include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Quotes.h"
@@ -84,6 +86,32 @@ void CVQWndSelectStocks::OnChangeInput(const std::string& text)
             found.push_back(row);
     }
     SetSourceData(std::move(found));
+}
+
+void CVQWndSelectStocks::OnDragSourceRecord(int record)
+{
+    const SelectStockRow* row = GetSourceList().GetRecordData<SelectStockRow>(record);
+    if (!row)
+        return;
+    VQLPARAM_STOCKCODE dragged;
+    dragged.market = row->market;
+    dragged.code = row->code;
+    dragged.name = row->name;
+    DragDropEnter(kDragStock, Format("%s %s", row->code, row->name), dragged);
+}
+
+bool CVQWndSelectStocks::AcceptsDropOnChosen(const DragData& data) const
+{
+    return data.As<VQLPARAM_STOCKCODE>(kDragStock) != nullptr;
+}
+
+void CVQWndSelectStocks::OnDropOnChosen(const DragData& data)
+{
+    const VQLPARAM_STOCKCODE* dropped = data.As<VQLPARAM_STOCKCODE>(kDragStock);
+    if (!dropped)
+        return;
+    if (const auto quote = GetQuoteByCode(dropped->code.view(), dropped->market.view()))
+        AddDestineData({RowOf(*quote)});
 }
 
 void CVQWndSelectStocks::SetSelectedStocks(const Stocks& stocks)

@@ -32,6 +32,10 @@ public:
 protected:
     int OnCreate() override;
     void OnChangeInput(const std::string& text) override;
+    void OnDragSourceRecord(int record) override;
+    /// Securities dragged from other windows are chosen when they are listed.
+    bool AcceptsDropOnChosen(const DragData& data) const override;
+    void OnDropOnChosen(const DragData& data) override;
 
 private:
     void LoadSourceStocks();

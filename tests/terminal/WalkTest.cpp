@@ -1,0 +1,252 @@
+// Every menu item, key and settings row of every screen and view, on four kinds of security and at two sizes, through
+// the real plug-ins. Nothing may crash or hang; what nothing handles is listed.
+
+#include "base/Format.h"
+#include "base/Text.h"
+#include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/controls/PropertyGrid.h"
+#include "frameworkapi/framework/Document.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+#include <iostream>
+#include <set>
+
+namespace tt {
+namespace {
+
+struct Security {
+    std::string_view kind;
+    std::string code;
+    std::string market;
+};
+
+struct Screen {
+    std::string_view name;
+    UINT command;
+};
+constexpr Screen kScreens[] = {
+    {"报价列表", charts::Screen::QuoteList}, {"星空图", charts::Screen::StarChart},
+    {"多列表", charts::Screen::MultiList},   {"历史列表", charts::Screen::PastDayList},
+    {"排名", charts::Screen::Ranking},       {"走势", charts::Screen::Intraday},
+    {"K线", charts::Screen::KLine},          {"公告", charts::Screen::Bulletins},
+    {"新闻", charts::Screen::News},          {"资料", charts::Screen::Profile},
+    {"网格", charts::Screen::Grid},
+};
+
+constexpr CSize kSizes[] = {{360, 240}, {2560, 1440}};
+
+/// What a walk found that nothing handles: where, and how the user reaches it.
+struct Unhandled {
+    std::string place;
+    std::string how;
+};
+
+class Walk : public test::UiTest {
+protected:
+    /// The four kinds of security. Which future and which silent security the market has depends on its seed.
+    static std::vector<Security> Securities()
+    {
+        std::vector<Security> securities = {{"a stock", "600000", "SH"}, {"an index", "000001", "SH"}};
+        const auto futures = quotes::GetDynCodes(Market::CF);
+        if (!futures.empty())
+            securities.push_back({"a future", std::string(futures.front().code.str()), "CF"});
+        for (const VQStockCode_Packet& code : quotes::GetDynCodes(Market::SZ)) {
+            const auto quote = quotes::GetQuoteByCode(code.code.str(), "SZ");
+            if (quote && (*quote)[Field::Volume] == 0) {
+                securities.push_back({"a security with no data", std::string(code.code.str()), "SZ"});
+                break;
+            }
+        }
+        return securities;
+    }
+
+    static CVQView& AnalysisView() { return *GetActiveVQDocumentView(charts::kChartDocuments); }
+
+    /// The analysis view on that screen and security, in front. Only what an action changed is shown again.
+    CWnd& Show(const Security& security, const Screen& screen)
+    {
+        CVQView& view = AnalysisView();
+        if (GetActiveVQView() != &view)
+            ActiveVQView(view);
+        const auto* quote = view.GetVQData("当前品种").As<const stock_hq*>();
+        if (!m_shown || m_shown.get() != view.GetMainVQWnd() || !quote || quote->code != security.code) {
+            charts::ShowIntradayChart(security.code, security.market);
+            view.OnVQProcessor(screen.command, {});
+            Pump();
+            m_shown = view.GetMainVQWnd();
+        }
+        return *view.GetMainVQWnd();
+    }
+
+    void Note(std::size_t unhandledBefore, std::string place, std::string how)
+    {
+        if (UnhandledCommands().size() > unhandledBefore)
+            found.push_back({std::move(place), std::move(how)});
+    }
+
+    /// Chooses each item of the window's right-button menu in turn, each time from a new menu.
+    void ChooseEach(const std::function<CWnd&()>& show, const std::string& place)
+    {
+        const CPoint middle = show().GetClientRect().CenterPoint();
+        RightClick(show(), middle);
+        std::vector<std::pair<UINT, std::string>> items;
+        Collect(LastMenu(), "", items);
+        for (const auto& [id, path] : items) {
+            const std::size_t before = UnhandledCommands().size();
+            // What an item did before may have changed the menu.
+            TryMenu(id);
+            RightClick(show(), middle);
+            StepTimers(20);
+            Note(before, place, "菜单 " + path);
+            ++fired.menuItems;
+        }
+    }
+
+    static void Collect(const CMenu& menu, const std::string& path, std::vector<std::pair<UINT, std::string>>& items)
+    {
+        for (const MenuItem& item : menu.items) {
+            const std::string name = path + ReplaceAll(item.text, "&", "");
+            if (item.isPopup)
+                Collect(item.popup, name + " > ", items);
+            else if (item.enabled && item.id != 0)
+                items.emplace_back(item.id, name);
+        }
+    }
+
+    /// Presses each key that the window and its parents have registered.
+    void PressEach(const std::function<CWnd&()>& show, const std::string& place)
+    {
+        show().SetFocus();
+        const CWnd* focus = CWnd::GetFocus();
+        const std::vector<KeyDescription> keys = (focus ? *focus : show()).GetKeyDescriptions();
+        for (const KeyDescription& key : keys) {
+            const std::size_t before = UnhandledCommands().size();
+            show().SetFocus();
+            if (key.isCharacter)
+                Type(std::string(1, static_cast<char>(key.key)));
+            else
+                Press(key.key, key.modifiers);
+            StepTimers(20);
+            Note(before, place, "键 " + KeyName(key) + " " + key.text);
+            ++fired.keys;
+        }
+    }
+
+    /// Opens the window's settings and clicks each cell of each row on each page, as a user trying every setting would.
+    void ClickEachRow(const std::function<CWnd&()>& show)
+    {
+        auto* channel = dynamic_cast<CVQWnd*>(&show());
+        if (!channel)
+            return;
+        channel->ActivePropertyPage();
+        Pump();
+        for (int page = 0; GetPropertyWindowGrid() && page < std::ssize(GetPropertyWindowGrid()->GetPages().pages);
+             ++page) {
+            GetPropertyWindowGrid()->ShowPage(page);
+            // A row is found by the text of its first cell, and its other cells lie beside that by their shares.
+            struct Row {
+                std::string label;
+                std::vector<double> shares;
+                std::vector<PropertyKind> kinds;
+            };
+            std::vector<Row> rows;
+            for (const PropertyGroup& group : GetPropertyWindowGrid()->GetPages().pages[page].groups) {
+                for (const PropertyRow& row : group.rows) {
+                    if (row.cells.empty() || row.cells.front().label.empty())
+                        continue;
+                    rows.push_back({row.cells.front().label, row.shares, {}});
+                    std::ranges::transform(row.cells, std::back_inserter(rows.back().kinds), &PropertyCell::kind);
+                }
+            }
+            std::map<std::string, int> seen;
+            for (const auto& [label, shares, kinds] : rows) {
+                PropertyGrid* grid = GetPropertyWindowGrid();
+                if (!grid || grid->GetPage() != page)
+                    break;
+                const CRect first = grid->RevealCell(label, seen[label]++);
+                if (first.IsRectEmpty() || shares.empty())
+                    continue;
+                const double width = first.Width() / shares.front();
+                double left = first.left;
+                for (std::size_t cell = 0; cell < shares.size() && cell < kinds.size(); ++cell) {
+                    // Editors and lists change nothing until the user types or picks; these act on a click.
+                    if (GetPropertyWindowGrid() && IsActedOnByAClick(kinds[cell])) {
+                        Click(*GetPropertyWindowGrid(),
+                              {static_cast<int>(left + width * shares[cell] / 2), first.CenterPoint().y});
+                        ++fired.rowCells;
+                    }
+                    left += width * shares[cell];
+                }
+                StepTimers(20);
+            }
+        }
+        if (PropertyGrid* open = GetPropertyWindowGrid())
+            open->GetParent()->SendMessage(WM_CLOSE);
+        Pump();
+    }
+
+    static bool IsActedOnByAClick(PropertyKind kind)
+    {
+        return kind == PropertyKind::Check || kind == PropertyKind::Bit || kind == PropertyKind::Option ||
+               kind == PropertyKind::Button;
+    }
+
+    /// The settings of a window hardly depend on the security and the size, and are many: they are tried once.
+    void WalkAll(const std::function<CWnd&()>& show, const std::string& place)
+    {
+        ChooseEach(show, place);
+        PressEach(show, place);
+        if (m_settingsTried.insert(place).second)
+            ClickEachRow(show);
+    }
+
+    test::LiveTerminal terminal{
+        *this,
+        {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore", "TradeChannel", "PracticeBroker",
+                     "StockTicket", "CreditTicket", "RejectDesk"}}};
+    std::vector<Unhandled> found;
+    struct {
+        int menuItems = 0, keys = 0, rowCells = 0;
+    } fired;
+    WndRef<CWnd> m_shown;
+    std::set<std::string> m_settingsTried;
+};
+
+TEST_F(Walk, EveryMenuItemKeyAndSettingsRowOfEveryScreenAndView)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+    const std::vector<Security> securities = Securities();
+    ASSERT_EQ(securities.size(), 4u);
+    for (const CSize size : kSizes) {
+        terminal.Frame().MoveWindow(CRect::At({}, size));
+        for (const Security& security : securities) {
+            for (const Screen& screen : kScreens) {
+                WalkAll([&]() -> CWnd& { return Show(security, screen); }, std::string(screen.name));
+            }
+        }
+        for (const DockViewInfo& dock : GetDockViews()) {
+            const auto show = [&]() -> CWnd& {
+                CVQView* view = ActiveVQView(dock.id);
+                Pump();
+                return view->GetMainVQWnd() ? static_cast<CWnd&>(*view->GetMainVQWnd()) : *view;
+            };
+            WalkAll(show, dock.title);
+        }
+    }
+    EXPECT_GT(fired.menuItems, 1000);
+    EXPECT_GT(fired.keys, 1000);
+    EXPECT_GT(fired.rowCells, 500);
+
+    // The list for whoever finishes the modules that these wait for.
+    std::map<std::string, std::set<std::string>> placesOf;
+    for (const auto& [place, how] : found)
+        placesOf[how].insert(place);
+    for (const auto& [how, places] : placesOf)
+        std::cout << "unhandled: " << ToUtf8(how) << "  (" << ToUtf8(Join(places, ", ")) << ")\n";
+}
+
+}  // namespace
+}  // namespace tt
