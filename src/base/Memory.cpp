@@ -2,23 +2,20 @@
 
 #include <malloc.h>
 
+#include <mutex>
+#include <thread>
+
 namespace tt {
-namespace {
-
-/// A security's stream of the day passes this size within its first hour.
-constexpr int kLargeBlock = 128 * 1024;
-
-}  // namespace
-
-void ReturnLargeBlocksAtOnce()
-{
-    // Setting it also stops the allocator from raising it each time that such a block is freed.
-    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
-}
 
 void ReturnFreeMemory()
 {
-    malloc_trim(0);
+    // A day's worth of pages takes a while, which the window thread need not wait for.
+    static std::mutex mutex;
+    static std::jthread worker;
+    const std::scoped_lock lock(mutex);
+    if (worker.joinable())
+        worker.join();
+    worker = std::jthread([] { malloc_trim(0); });
 }
 
 }  // namespace tt

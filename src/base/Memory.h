@@ -5,11 +5,8 @@
 
 namespace tt {
 
-/// Gives each large block pages of its own, which go back to the system as soon as the block is freed. Otherwise the
-/// allocator keeps freed blocks for later, and a program whose large buffers grow and go all day keeps the most that
-/// it ever needed. Called once, at the start.
-TT_API void ReturnLargeBlocksAtOnce();
-/// Hands the free memory that the allocator holds back to the system, after much has been freed at once.
+/// Hands the free memory that the allocator holds back to the system, on a worker, after much has been freed at once:
+/// the allocator keeps what is freed for later, and would keep the most that the program ever needed.
 TT_API void ReturnFreeMemory();
 
 }  // namespace tt

@@ -1,7 +1,6 @@
 #include "base/Chinese.h"
 #include "base/Files.h"
 #include "base/Log.h"
-#include "base/Memory.h"
 #include "base/Text.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -44,8 +43,6 @@ int Run(int& argc, char** argv)
     }
     // Own indexes and new listings need pinyin initials before the first screen shows.
     PrepareCreatePyCode();
-    // The day's streams grow all day, and are let go at its end.
-    ReturnLargeBlocksAtOnce();
     const auto onlyTerminal = NamedLock::Acquire(upgrade::TerminalMutex);
     CWinApp application(argc, argv);
     if (!onlyTerminal)
