@@ -6,6 +6,7 @@
 #include "chartkernel/api/PaneCommands.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/kline/KChartHost.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "formula/api/IndicatorKeys.h"
@@ -40,6 +41,11 @@ void Translate(CMenu& menu, int group)
 void CVQWndRealChart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
 {
     CMenu menu;
+    // The analysis view's screens, locks and lists come first, for the security shown.
+    if (auto* host = FindAncestor<KChartHost>()) {
+        SetOperateStockCode(m_pStockHQ);
+        host->CreatePLXChartMainRMenu(menu);
+    }
     if (!m_bNoRightMenu)
         AddChartItems(menu, source);
     menu.Add(IntradayCmd::Properties, "属性(&R)").Image(StockIcon::Properties);

@@ -92,6 +92,10 @@ void RegisterWindowClasses()
     for (const auto& [id, title] :
          {std::pair{kSynchReviewViewId, "同步解盘"}, std::pair{kSecondSynchReviewViewId, "同步解盘(2)"}})
         LoadDockView({.id = id, .title = title, .viewClass = RuntimeClassOf<CVQSynchChartView>(), .size = {900, 600}});
+    LoadDockView({.id = kMarketStatisticsViewId,
+                  .title = "市场排名统计",
+                  .viewClass = RuntimeClassOf<CLevel2MarketDynStatView>(),
+                  .size = {360, 268}});
     LoadDockView({.id = kPlaybackViewId,
                   .title = "走势回放",
                   .viewClass = RuntimeClassOf<CVQHistoryRChartView>(),

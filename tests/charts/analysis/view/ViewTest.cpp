@@ -170,6 +170,22 @@ TEST_F(AnalysisView, TheGoToMenuIsGreyedWhileTheScreenIsLocked)
     EXPECT_TRUE(goTo->popup.Find(MenuCmd::QuoteList) != nullptr);
 }
 
+TEST_F(AnalysisView, TheChartsMenusBeginWithTheViewsScreensAndLocks)
+{
+    for (const UINT key : {VK_F4, VK_F6}) {
+        Key(key);
+        CVQWnd* chart = view->GetMainVQWnd();
+        ASSERT_TRUE(chart);
+        LastMenu() = {};
+        RightClick(*chart, chart->GetClientRect().CenterPoint());
+        Pump();
+        ASSERT_FALSE(LastMenu().items.empty()) << key;
+        const auto goTo = std::ranges::find(LastMenu().items, std::string("转到(&G)"), &MenuItem::text);
+        ASSERT_NE(goTo, LastMenu().items.end()) << key;
+        EXPECT_TRUE(goTo->popup.Find(ViewKey::LockScreen)) << key;
+    }
+}
+
 TEST_F(AnalysisView, TheListsMenuCopiesAndOffersTheSamplesOfAnIndex)
 {
     // "深沪指数": the list's cursor, and so the view's security, is an index.

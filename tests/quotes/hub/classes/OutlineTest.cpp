@@ -126,6 +126,22 @@ TEST(SubClassOutline, ANewClassGoesLastBelowItsParentAndTheTreeNumbersAll)
     EXPECT_EQ(Shown(added), "金融[银行[城商行 农商行] 保险] 地产");
 }
 
+TEST(SubClassOutline, ClassesPastTheLastTopNumberGetNoneUnlessTheyHoldOthers)
+{
+    VQINDEX_ClassInfo info;
+    for (int n = 0; n < 256; ++n)
+        info.AddClassTable(std::to_string(n));
+    const std::vector<OutlineRow> rows = SubClassOutline(info, info.classes[0].type.position).Renumbered().value();
+    EXPECT_EQ(rows[253].treeCode, 0xFF000000u);
+    EXPECT_EQ(rows[254].treeCode, 0u);
+    EXPECT_EQ(rows[255].treeCode, 0u);
+
+    info.classes[255].treeCode = 0x7F000000;  // a number of its own at first
+    info.AddClassTable("below")->treeCode = 0x7F010000;
+    SubClassOutline outline(info, info.classes[255].type.position);
+    EXPECT_FALSE(outline.Renumbered()) << "its class below would lose its parent";
+}
+
 TEST(SubClassOutline, TheDocumentTakesTheOrderAndCodesAndKeepsWhatItsClassesHold)
 {
     VQINDEX_ClassInfo info = Industries();

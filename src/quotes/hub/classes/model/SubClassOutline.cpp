@@ -49,10 +49,12 @@ bool Number(const std::vector<SubClassOutline::Node>& nodes, std::uint32_t above
 {
     std::uint32_t number = level == 1 ? kFirstTopNumber : 1;
     for (const SubClassOutline::Node& node : nodes) {
-        if (number > kMostNumber || level > kLevels)
+        // Past the last number a top-level class gets none, as when it was added; it can then hold no others.
+        const bool unnumbered = number > kMostNumber && level == 1 && node.children.empty();
+        if ((number > kMostNumber && !unnumbered) || level > kLevels)
             return false;
         OutlineRow& row = out.emplace_back(rows[node.row]);
-        row.treeCode = above | number++ << ShiftOf(level);
+        row.treeCode = unnumbered ? 0 : above | number++ << ShiftOf(level);
         if (!Number(node.children, row.treeCode, level + 1, rows, out))
             return false;
     }

@@ -55,7 +55,8 @@ public:
     bool MoveOut();
 
     /// The tree codes that the tree gives, in the tree's order: the top level numbered from 2, the others from 1.
-    /// Nothing when a level has more than it can number.
+    /// Top-level classes past the last number get none; nothing when one of those holds others, or a lower level
+    /// has more than it can number.
     std::optional<std::vector<OutlineRow>> Renumbered() const;
 
 private:

@@ -46,7 +46,7 @@ int Today()
 }  // namespace
 
 CDialog_ReadHistoryHQ::CDialog_ReadHistoryHQ(std::uint32_t markets, VQPriceListDateTable& table, int further)
-    : CVQDialog(DataText("读取历史行情数据")), m_job{markets, &table, further}
+    : CVQDialog(DataText("读取历史行情数据")), m_job{markets, &m_building, further}, m_table(table), m_building(table)
 {
     RegisterLanguageKeyID(TextGroup::Data);
 }
@@ -54,8 +54,10 @@ CDialog_ReadHistoryHQ::CDialog_ReadHistoryHQ(std::uint32_t markets, VQPriceListD
 CDialog_ReadHistoryHQ::~CDialog_ReadHistoryHQ()
 {
     m_worker.reset();
-    if (m_owner)
+    if (m_owner) {
+        m_table = std::move(m_building);
         theListsAreBeingBuilt = false;
+    }
 }
 
 void CDialog_ReadHistoryHQ::OnInitDialog(Form& form)

@@ -29,6 +29,10 @@ protected:
 
 private:
     PriceListJob m_job;
+    /// The caller's table, which windows read while the dialog is open; the worker builds into `m_building`, which
+    /// takes its place once the worker has stopped.
+    VQPriceListDateTable& m_table;
+    VQPriceListDateTable m_building;
     JobControl m_control;
     std::string m_status;
     CVQProgress m_progress;
