@@ -766,6 +766,19 @@ TEST_F(ManagerDriver, BlocksOfTheSecurityShowDownToTheChosenLevel)
     EXPECT_EQ(names(view.List()), "L1/1 金融2/3");
 }
 
+TEST_F(ManagerDriver, TheBlocksOfASecurityOpenWithTheOneLastUnderTheCursor)
+{
+    NewList("L", "c");
+    m_frame->ShowWindow();
+    ShowCodeBlocks(Stock('a').code.view(), "SZ");
+    auto& view = dynamic_cast<CVQBlockInfoView&>(*FindVQView(kBlockInfoViewId));
+    HideVQView(view);
+    ShowCodeBlocksIfVisible(Stock('c').code.view(), "SZ");
+    EXPECT_THAT(view.List().Rows<BelongingClass>(), IsEmpty());
+    ActiveVQView(view);
+    EXPECT_THAT(view.List().Rows<BelongingClass>(), ElementsAre(testing::Field(&BelongingClass::name, "L")));
+}
+
 TEST_F(ManagerDriver, ASampleCountsFromTheChangeThatBringsItToTheOneThatDropsIt)
 {
     VQINDEX_ClassTable table;
