@@ -421,6 +421,7 @@ protected:
         std::vector<std::string> shown;
         std::vector<std::string> absent = {};
         std::vector<std::pair<std::string, COLORREF>> colored = {};
+        int windowId = 70;  ///< 71 is the view's second chart; others lay every class out alike
     };
 
     stock_hq Fixture(std::uint32_t type)
@@ -436,7 +437,7 @@ protected:
     {
         SCOPED_TRACE(c.name);
         OwnedWnd<CVQWndRealChart_Mini> view = MakeWnd<CVQWndRealChart_Mini>();
-        view->Create("分时走势", &Host(), 70, {0, 0, 1400, 420});
+        view->Create("分时走势", &Host(), c.windowId, {0, 0, 1400, 420});
         view->SetToRChartPan(&settings.fonts, &settings.colors, &settings.set);
         view->ShowWindow();
         view->SetRChartStockCode(c.quote);
@@ -559,6 +560,8 @@ TEST_F(AnalysisQuoteLine, BondShowsTheOtherPriceInterestYieldsAndDates)
          {"净价:", "价:"},
          {{"101.75", rise}}},
         {"quoted in full", full, {"净价:", "------"}, {"全价:", "3.456%(3.500)", "7.500%(----)"}, {{"99.25", fall}}},
+        {"in the view's second chart", clean, {"全价:", "利息:"}, {"总量:"}, {}, 71},
+        {"outside the analysis view", clean, {"价:", "总量:"}, {"全价:", "利息:"}, {}, 1},
     };
     for (const Case& c : cases)
         Check(c);
