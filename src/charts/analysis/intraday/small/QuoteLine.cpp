@@ -73,6 +73,12 @@ std::string EarningsLabel(int date)
     return Format(Tr("%02d年%d季收益:", TextGroup::IntradayChart), YearOf(date) % 100, (MonthOf(date) + 1) / 3);
 }
 
+/// A yyyymmdd date kept in a double; 0 for one that no date can be.
+int DateOf(double value)
+{
+    return value > 0 && value <= 99991231 ? static_cast<int>(value) : 0;
+}
+
 double PerShare(double profit, double shares)
 {
     return shares != 0 ? profit / shares : 0;
@@ -85,7 +91,7 @@ std::vector<QuoteItem> StockItems(const stock_hq& quote, const QuoteLineContext&
     QuoteItem price = FieldItem("价:", Field::Last, quote);
     price.literal = price.trendArrow = true;
     const BaseData_HZ* finance = quote.finance;
-    const int year = YearOf(finance ? static_cast<int>((*finance)[Field::ReportDate]) : context.today);
+    const int year = YearOf(finance ? DateOf((*finance)[Field::ReportDate]) : context.today);
     const int lastYearEnd = MakeDate(year - 1, 12, 31);
     QuoteItem netAssets{Tr("每股净资产:", TextGroup::IntradayChart), "", Field::NetAssetsPerShare};
     QuoteItem lastYear{EarningsLabel(lastYearEnd), "", Field::AnnualEarnings};
@@ -136,7 +142,7 @@ std::vector<QuoteItem> FundItems(const stock_hq& quote, const QuoteLineContext& 
     QuoteItem last = FieldItem("价:", Field::Last, quote);
     last.priceBox = true;
     QuoteItem worth{listed ? "IOPV:" : "净值:", Format("%6.4f", netValue), Field::Volume};
-    const int date = static_cast<int>(quote[Field::MaturityDate]);
+    const int date = DateOf(quote[Field::MaturityDate]);
     QuoteNote note{"", Field::Time};
     if (type == SecurityType::ClosedFund && date > 19800101)
         note.text = Format("(%d.%02d.%02d)", YearOf(date), MonthOf(date), DayOf(date));
@@ -173,8 +179,8 @@ std::vector<QuoteItem> BondItems(const stock_hq& quote)
         {"利息:", Format("%4.2f", interest), Field::Volume},
         {"收益:", std::abs(yield) >= 0.0001 ? YieldText(yield, quote[Field::CompoundYield]) : "------", Field::Last},
         {"总收益:", hasTotal ? YieldText(totalYield, quote[Field::CompoundTotalYield]) : "------", Field::Last},
-        {"到期:", BondDateText(static_cast<int>(quote[Field::MaturityDate])), Field::Time},
-        {"起息:", BondDateText(static_cast<int>(quote[Field::ValueDate])), Field::Time},
+        {"到期:", BondDateText(DateOf(quote[Field::MaturityDate])), Field::Time},
+        {"起息:", BondDateText(DateOf(quote[Field::ValueDate])), Field::Time},
     };
 }
 
