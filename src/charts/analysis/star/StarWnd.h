@@ -5,6 +5,7 @@
 #include "charts/analysis/star/StarSideWindows.h"
 #include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/framework/VQWnd.h"
+#include "quotes/hub/api/ClassKinds.h"
 
 #include <optional>
 
@@ -94,7 +95,7 @@ public:
         YFieldFirst = 2106152,
         XFieldFirst = 2107152,
         FieldsEnd = 2108152,
-        DroppedStock = 0x70002000,
+        DroppedStock = quotes::kDragStock,
     };
     static constexpr UINT kBlinkTimer = 1000;
 
