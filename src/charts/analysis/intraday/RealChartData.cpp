@@ -25,6 +25,12 @@ bool HasMatches(const stock_hq& quote)
     return quote.matchCount > 0 && quotes::GetDataLevel(quote.market) > 0;
 }
 
+/// A market's index, such as "HK299001", that the code tables hold. A feed may not carry a market's index.
+bool IsListed(std::string_view marketAndCode)
+{
+    return marketAndCode.size() > 2 && quotes::SearchCode(marketAndCode.substr(2), marketAndCode.substr(0, 2));
+}
+
 }  // namespace
 
 void CVQWndRealChart::SetStockHQ(stock_hq* quote)
@@ -175,7 +181,7 @@ void CVQWndRealChart::SetTagChartLine()
     std::vector<std::string> codes;
     if (Mode() == IntradayMode::Minutes) {
         codes = GetTagCodes();
-        if (const auto& index = m_OverlayCodes[MarketNumber()]; m_bOverlay && !index.empty())
+        if (const auto& index = m_OverlayCodes[MarketNumber()]; m_bOverlay && IsListed(index.view()))
             codes.insert(codes.begin(), index.str());
     }
     if (std::exchange(m_taggedCodes, codes) == codes)
