@@ -73,8 +73,11 @@ protected:
             ActiveVQView(view);
         const auto* quote = view.GetVQData("当前品种").As<const stock_hq*>();
         if (!m_shown || m_shown.get() != view.GetMainVQWnd() || !quote || quote->code != security.code) {
-            charts::ShowIntradayChart(security.code, security.market);
-            view.OnVQProcessor(screen.command, {});
+            // From a handler, as the keyboard wizard does it, so that windows dropped meanwhile wait to be deleted.
+            view.Post([&view, security, command = screen.command] {
+                charts::ShowIntradayChart(security.code, security.market);
+                view.OnVQProcessor(command, {});
+            });
             Pump();
             m_shown = view.GetMainVQWnd();
         }

@@ -7,13 +7,11 @@
 namespace tt::formula {
 namespace {
 
-/// Each bar's turnover in percent; `unknown` where the capital is not known.
-Series Turnovers(const Calculation& calc, double unknown)
+/// Each bar's turnover in percent; -1 where it is not known, and on every bar when the capital is missing anywhere.
+Series KnownTurnovers(const Calculation& calc)
 {
-    return calc.Each([&](int i) {
-        const double capital = calc.HasCapital() ? calc.data.barsGb[i].circulatingShares : 0;
-        return capital > 0 ? calc.bars[i].volume / capital : unknown;
-    });
+    constexpr double kUnknown = -1;
+    return calc.HasCapital() ? Turnovers(calc.bars, calc.data.barsGb, kUnknown) : Series(calc.count, kUnknown);
 }
 
 enum CostLine { Concentration, AverageCostLine, ProfitRatio, Distance, FirstPercentile };
@@ -54,7 +52,7 @@ void MovingCost(Calculation& calc)
         return;
     const Series lows = calc.Lows();
     const Series highs = calc.Highs();
-    const Series turnovers = Turnovers(calc, -1);
+    const Series turnovers = KnownTurnovers(calc);
     for (int k = 0; k <= 5; ++k) {
         calc.Begin(k) = k == 0 ? 0 : std::clamp(calc.count - calc.Parameter(k - 1) - 1, 0, calc.count - 1);
         AverageCost(lows, highs, turnovers, calc.Begin(k), calc.Line(k));
@@ -67,7 +65,7 @@ void CostDistribution(Calculation& calc)
         return;
     const Series lows = calc.Lows();
     const Series highs = calc.Highs();
-    Series turnovers = Turnovers(calc, -1);
+    Series turnovers = KnownTurnovers(calc);
     turnovers[0] = std::max(turnovers[0], 0.0);
     const std::span cost = calc.Line(AverageCostLine);
     AverageCost(lows, highs, turnovers, 0, cost);

@@ -22,6 +22,17 @@ double PlausibleTurnover(double percent)
 
 }  // namespace
 
+std::vector<double> Turnovers(std::span<const analysisdata> bars, std::span<const analysisdata_gb> capital,
+                              double unknown)
+{
+    std::vector<double> turnover(bars.size(), unknown);
+    for (std::size_t bar = 0; bar < turnover.size() && bar < capital.size(); ++bar) {
+        if (capital[bar].circulatingShares > 0)
+            turnover[bar] = bars[bar].volume / capital[bar].circulatingShares;
+    }
+    return turnover;
+}
+
 ChipGrid::ChipGrid(double lowest, double highest) : m_lowest(lowest)
 {
     const double range = std::trunc(highest - lowest + 1);

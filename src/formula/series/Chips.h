@@ -3,11 +3,18 @@
 // The cost distribution ("chips"): each bar's turnover replaces that share of the older holdings with
 // holdings bought between the bar's low and high. Turnovers are in percent.
 
+#include "frameworkapi/quoteengine/Bars.h"
+
 #include <optional>
 #include <span>
 #include <vector>
 
 namespace tt::formula {
+
+/// Each bar's volume against its circulating shares, in percent; `unknown` for a bar whose number of shares is
+/// not known or not positive.
+std::vector<double> Turnovers(std::span<const analysisdata> bars, std::span<const analysisdata_gb> capital,
+                              double unknown);
 
 /// Calls `visit(earlier, held)` from `bar` backwards with the percentage of the earlier bar's
 /// purchases that is still held, until that is below 1 or `visit` returns false.

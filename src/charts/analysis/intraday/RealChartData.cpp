@@ -25,12 +25,6 @@ bool HasMatches(const stock_hq& quote)
     return quote.matchCount > 0 && quotes::GetDataLevel(quote.market) > 0;
 }
 
-/// A market's index, such as "HK299001", that the code tables hold. A feed may not carry a market's index.
-bool IsListed(std::string_view marketAndCode)
-{
-    return marketAndCode.size() > 2 && quotes::SearchCode(marketAndCode.substr(2), marketAndCode.substr(0, 2));
-}
-
 }  // namespace
 
 void CVQWndRealChart::SetStockHQ(stock_hq* quote)
@@ -181,8 +175,10 @@ void CVQWndRealChart::SetTagChartLine()
     std::vector<std::string> codes;
     if (Mode() == IntradayMode::Minutes) {
         codes = GetTagCodes();
-        if (const auto& index = m_OverlayCodes[MarketNumber()]; m_bOverlay && IsListed(index.view()))
-            codes.insert(codes.begin(), index.str());
+        // A market without the index in its list, as a practice one may be, has nothing to overlay.
+        const std::string_view index = m_OverlayCodes[MarketNumber()].view();
+        if (m_bOverlay && index.size() > 2 && quotes::GetQuoteByCode(index.substr(2), index.substr(0, 2)))
+            codes.insert(codes.begin(), std::string(index));
     }
     if (std::exchange(m_taggedCodes, codes) == codes)
         return;

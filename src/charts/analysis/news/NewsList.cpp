@@ -7,6 +7,8 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "charts/analysis/Language.h"
+#include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
@@ -19,6 +21,14 @@ namespace {
 using Record = VQNEWSINDEX_RECORD;
 
 /// The lines of a text as they fit a width, breaking between characters.
+/// The colours of the docking area that holds the news windows.
+void AddDockRows(PropertyGroup& group, CVQMiniDockCtrl& dock)
+{
+    group.TabRows(&dock.m_tabColor);
+    group.Row({Tr("窗口"), prop::Color(Tr("背景"), &dock.m_frameColor.background),
+               prop::Color(Tr("分隔线"), &dock.m_frameColor.splitter)});
+}
+
 std::vector<std::string> WrapText(std::string_view text, const CFont& font, int width)
 {
     std::vector<std::string> lines;
@@ -158,6 +168,27 @@ void CVQWndNewsText::OnDraw(CDC& dc)
         text.TextOut(rect.left + 6, y, m_lines[line], m_look.textColor);
 }
 
+void CVQWndNewsText::AddPropertyPage(PropertyPages& pages)
+{
+    PropertyGroup& look = pages.AddPage(Tr("新闻文本")).AddGroup();
+    look.Heading({Tr("文本")});
+    look.FontRow(Tr("标题"), &m_look.head);
+    look.FontRow(Tr("文本"), &m_look.text);
+    look.ColorRow(Tr("标题颜色"), &m_look.normal);
+    look.ColorRow(Tr("激活标题"), &m_look.active);
+    look.Row({Tr("文本颜色"), prop::Color(Tr("前景"), &m_look.textColor), prop::Color(Tr("背景"), &m_look.back)});
+    look.Row({prop::Number(Tr("行间距:"), &m_look.spacing, {0, 20}).Tip(Tr("行与行之间的距离(0到20之间)"))});
+    if (CVQMiniDockCtrl* dock = GetMiniDockCtrl())
+        AddDockRows(pages.pages.back().AddGroup(Tr("其他")), *dock);
+}
+
+void CVQWndNewsText::ApplyLook()
+{
+    m_look.spacing = std::clamp(m_look.spacing, 0, 20);
+    OnSize(GetClientRect().Size());
+    Invalidate();
+}
+
 bool CVQWndNewsText::OnVQProcessor(UINT command, CommandValue argument)
 {
     switch (command) {
@@ -214,6 +245,27 @@ void CVQWndNewsList::OnDestroy()
 {
     quotes::ReleaseRequest(m_request);
     CVQSelectList::OnDestroy();
+}
+
+bool CVQWndNewsList::OnSetPropertyInfo(PropertyPages& pages)
+{
+    pages.title = Tr("新闻标题");
+    PropertyPage& titles = pages.AddPage(Tr("新闻标题"));
+    titles.AddGroup(Tr("列表")).ListRows(&m_listFont, &m_listColor, &m_listSet);
+    if (CVQMiniDockCtrl* dock = GetMiniDockCtrl())
+        AddDockRows(titles.AddGroup(Tr("其他")), *dock);
+    if (CVQWndNewsText* text = m_textWnd)
+        text->AddPropertyPage(pages);
+    return true;
+}
+
+void CVQWndNewsList::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    InitResoruce();
+    if (CVQWndNewsText* text = m_textWnd)
+        text->ApplyLook();
+    SetDocumentModify();
+    SynchReDraw();
 }
 
 void CVQWndNewsList::SetRChartWnd(CVQWndNewsText* text)

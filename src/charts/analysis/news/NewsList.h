@@ -18,6 +18,10 @@ public:
     void SetActiveHead(bool active);
     const std::string& Text() const { return m_text; }
     bool OnVQProcessor(UINT command, CommandValue argument) override;
+    /// Adds the page of its fonts, colours and line spacing, which the list shows after its own.
+    void AddPropertyPage(PropertyPages& pages);
+    /// Takes up a change of those.
+    void ApplyLook();
 
 protected:
     int OnCreate() override;
@@ -67,6 +71,8 @@ public:
     void LoadNewsIndex();
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void TimerReflash() override;
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
 
 protected:
     int OnCreate() override;

@@ -7,6 +7,7 @@
 #include "charts/analysis/list/ListCommands.h"
 #include "charts/analysis/list/ListHost.h"
 #include "charts/analysis/shell/ChartScreen.h"
+#include "charts/analysis/view/ViewDefaults.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
@@ -112,6 +113,15 @@ int CVQWndStarChart::OnCreate()
     m_tabs.SetParentWnd(this);
     m_tabs.SetRightAligned(true);
     m_tabs.onSelect = [this](int index) { SelectDefine(m_tabs.GetTabItemID(index)); };
+    // The side lists take the colours of the view's lists, or on their own those of a dark list like the plot,
+    // unless the user has saved colours of their own.
+    if (auto* host = FindAncestor<PriceListHost>()) {
+        VQLISTSET_FONT fonts = m_settings.fonts.lists;
+        VQLISTSET_SET layout = m_settings.listSet;
+        host->FillListSettings(fonts, m_settings.colors.lists, layout);
+    } else {
+        SetListDefaults(nullptr, &m_settings.colors.lists, nullptr, true);
+    }
     RegisterSettings();
     ClampCurrent();
     m_star.Create("星空图", this);

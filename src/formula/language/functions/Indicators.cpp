@@ -18,17 +18,6 @@ Values Prices(Call& call, DataKind kind)
     return call.data.GetBlockSeries(kind)->values;  // the cache keeps it alive
 }
 
-// Volume against the circulating shares, in percent; `unknown` where there is no such number.
-Series Turnovers(const originalData& block, double unknown)
-{
-    Series turnover(block.bars.size(), unknown);
-    for (std::size_t bar = 0; bar < turnover.size() && bar < block.barsGb.size(); ++bar) {
-        if (block.barsGb[bar].circulatingShares > 0)
-            turnover[bar] = block.bars[bar].volume / block.barsGb[bar].circulatingShares;
-    }
-    return turnover;
-}
-
 void CostDistribution(Call& call, double percent)
 {
     const Values lows = Prices(call, DataKind::Low);
@@ -55,8 +44,8 @@ void WinnerRatio(Call& call, const SeriesData& prices)
     constexpr double kAssumedDecay = 0.001;
     const Values lows = Prices(call, DataKind::Low);
     const Values highs = Prices(call, DataKind::High);
-    const Series decay = Turnovers(call.block, kAssumedDecay);
-    const Series bought = Turnovers(call.block, 0);
+    const Series decay = Turnovers(call.block.bars, call.block.barsGb, kAssumedDecay);
+    const Series bought = Turnovers(call.block.bars, call.block.barsGb, 0);
     for (int bar = 0; bar < call.block.barCount(); ++bar) {
         double winning = 0;
         double all = 0;
@@ -145,8 +134,8 @@ void RunExpFunction_Indicator(Call& call)
     if (when(Fn::Cost, "n") && hasHolders) {
         CostDistribution(call, call[0].number);
     } else if (call.id == Fn::CostPrice && hasHolders) {
-        AverageCost(Prices(call, DataKind::Low), Prices(call, DataKind::High), Turnovers(call.block, -1), 0,
-                    call.result.values);
+        AverageCost(Prices(call, DataKind::Low), Prices(call, DataKind::High),
+                    Turnovers(call.block.bars, call.block.barsGb, -1), 0, call.result.values);
     } else if (when(Fn::Winner, "s")) {
         WinnerRatio(call, call.SeriesAt(0));
     } else if (when(Fn::Sar, "nn")) {

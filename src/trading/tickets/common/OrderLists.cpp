@@ -159,7 +159,7 @@ void CVQList_KCD::OnLButtonDblClk(UINT flags, CPoint point)
 
 void CVQList_KCD::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    if (wParam == FUN_CANCEL_ORDER && !Succeeded(OrderAnswer(lParam)))
+    if (wParam == FUN_CANCEL_ORDER && !Succeeded(OrderAnswer(lParam).head))
         ShowSystemMessageInfo(OrderAnswer(lParam).head.szMessage, "撤单失败");
 
     // The cursor stays on its order when the ones above it go, so that a cancel never hits a neighbour.

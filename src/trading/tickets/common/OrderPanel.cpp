@@ -370,9 +370,9 @@ void OrderPanel::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 
 void OrderPanel::OnOrderAnswer(unsigned function, const TRADEANSINFO& answer)
 {
-    if (function == FUN_ETF_CREATE_REDEEM && !Succeeded(answer))
+    if (function == FUN_ETF_CREATE_REDEEM && !Succeeded(answer.head))
         LogTicketEvent(TicketLog::Failure, answer.head.szMessage);
-    if (Succeeded(answer))
+    if (Succeeded(answer.head))
         OnOrderAccepted(function);
     else
         VQMessageBox(this, answer.head.szMessage, "失败");

@@ -51,7 +51,7 @@ LRESULT DirectDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if (wParam != FUN_CREDIT_DIRECT_REPAY && wParam != FUN_CREDIT_DIRECT_RETURN) {
         OnQueryAnswer(static_cast<unsigned>(wParam));
         UpdateData();
-    } else if (Succeeded(OrderAnswer(lParam))) {
+    } else if (Succeeded(OrderAnswer(lParam).head)) {
         VQMessageBox(this, wParam == FUN_CREDIT_DIRECT_REPAY ? "直接还款操作成功" : "直接还券操作成功", "确认");
         EndDialog(IDOK);
     } else {

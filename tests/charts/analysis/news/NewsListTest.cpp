@@ -3,6 +3,7 @@
 #include "base/FileTime.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -94,6 +95,16 @@ TEST_F(NewsList, ShowsTheTitlesOfItsColumnAndTheTextOfTheChosenOne)
     list.SetFocus();
     Press(VK_RETURN);
     EXPECT_TRUE(text.HasFocus());
+
+    // The list's pages set its own look and, after them, the text's.
+    PropertyPages pages;
+    ASSERT_TRUE(list.OnSetPropertyInfo(pages));
+    ASSERT_EQ(pages.pages.size(), 2u);
+    EXPECT_EQ(pages.pages[0].caption, "新闻标题");
+    EXPECT_EQ(pages.pages[1].caption, "新闻文本");
+    const auto& rows = pages.pages[1].groups.front().rows;
+    EXPECT_TRUE(std::ranges::any_of(
+        rows, [](const PropertyRow& row) { return !row.cells.empty() && row.cells.front().label == "激活标题"; }));
     list.DestroyWindow();
     text.DestroyWindow();
 }

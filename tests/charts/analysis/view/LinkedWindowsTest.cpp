@@ -4,6 +4,7 @@
 #include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/wizard/GuideMenu.h"
+#include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/ui/Menu.h"
@@ -62,6 +63,15 @@ TEST_F(LinkedWindows, TheStarChartSetsTheViewsQuoteColoursBoardAndAssistWindows)
     EXPECT_NE(std::ranges::find(page("报价")->groups, "报价板", &PropertyGroup::caption), page("报价")->groups.end());
     ASSERT_NE(page("辅助信息"), pages.pages.end());
     ASSERT_FALSE(page("辅助信息")->groups.front().rows.empty());
+
+    // The side lists wear the view's colours.
+    const auto* side = dynamic_cast<CVQListCtrl*>(star->Scatter().GetDlgItem(4));
+    ASSERT_TRUE(side);
+    VQLISTSET_FONT fonts;
+    VQLISTSET_COLOR colors;
+    VQLISTSET_SET layout;
+    view->FillListSettings(fonts, colors, layout);
+    EXPECT_EQ(side->m_listColor.row.back1, colors.row.back1);
 
     // The assist key toggles the board; opened from the main menus it only shows it.
     CVQWnd* board = view->GetVQWnd(ViewWnd::Board);

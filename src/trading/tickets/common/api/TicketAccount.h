@@ -56,11 +56,6 @@ private:
     CUserInfoMgr m_registry;
 };
 
-inline bool Succeeded(const TRADEANSINFO& answer)
-{
-    return answer.head.szReturnCode == TRADE_RESULT_OK;
-}
-
 /// A margin account's guarantee ratio as a percentage.
 TT_API std::string GuaranteeRatioText(double ratio);
 
