@@ -134,12 +134,26 @@ Result<Bytes> ReadFileRange(const Path& path, std::uint64_t offset, std::size_t 
 
 Status ReplaceFile(const Path& path, ByteView content, Durability durability)
 {
+    return ReplaceFileFromPieces(path, std::span(&content, 1), durability);
+}
+
+Status ReplaceFileFromPieces(const Path& path, std::span<const ByteView> pieces, Durability durability)
+{
     if (Status created = CreateParent(path); !created)
         return created;
     const bool synced = durability == Durability::Synced;
     const Path aside = AsideName(path);
     const OpenFile file(aside, O_WRONLY | O_CREAT | O_TRUNC);
-    if (!file || !file.Write(0, content) || (synced && !file.Sync()) || rename(aside.c_str(), path.c_str()) != 0) {
+    const auto writeAll = [&] {
+        std::uint64_t offset = 0;
+        for (const ByteView piece : pieces) {
+            if (!file.Write(offset, piece))
+                return false;
+            offset += piece.size();
+        }
+        return true;
+    };
+    if (!file || !writeAll() || (synced && !file.Sync()) || rename(aside.c_str(), path.c_str()) != 0) {
         const Failure failure = Failed("写入", path);
         unlink(aside.c_str());
         return failure;

@@ -64,7 +64,12 @@ private:
     void Centered(Kind kind, double center, int leastRows)
     {
         const double half = std::max(std::abs(m_range.top - center), std::abs(m_range.bottom - center));
-        const int levels = std::clamp(ToPixel(half / m_perRow) / leastRows, 1, kMaxMinuteLevels);
+        int levels = std::clamp(ToPixel(half / m_perRow) / leastRows, 1, kMaxMinuteLevels);
+        // Levels closer than a price step would repeat their labels.
+        if (kind == Kind::Minute) {
+            const double tick = m_line.IsPercentScale() ? 0.01 : PriceValue(PriceStep(m_line.State().data.decimals));
+            levels = std::clamp(ToPixel(half / tick + 1e-6), 1, levels);
+        }
         m_grid = {.kind = kind, .start = center + half, .step = half / levels, .center = center};
         for (int level = levels; level >= -levels; --level) {
             const double value = center + level * m_grid.step;

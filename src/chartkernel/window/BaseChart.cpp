@@ -103,8 +103,11 @@ CVQWndPLXBaseChart* CVQWndPLXBaseChart::CreateKChart(int id, CVQMiniDockCtrl& do
         chart->MoveWindow(CRect::At({6, 6}, size == CSize{} ? CSize{160, 120} : size));
     RegistKChartAccelerator(*chart, Keys::All);
     // The layout has made the one pane, which waits for whatever the host shows in it.
-    if (CVQWndChartLine* pane = chart->Pane(0))
+    if (CVQWndChartLine* pane = chart->Pane(0)) {
         pane->SetWindowText("测试指标");
+        pane->DeleteAllLines();
+        chart->m_KChartParamSet.paneLines[0] = {};
+    }
 
     for (std::string_view code : {"000001", "000002"}) {
         if (const auto quote = quotes::GetQuoteByCode(code, {})) {

@@ -64,6 +64,10 @@ void ShowOwnIndex(Chart& chart, const VQTradeData_RecordTable& index)
     chart.Reread();
     chart.m_KChartStatus.cursorShown = CursorState::Shown;
     chart.SetWndKChartLinePos(true);
+    // A chart made empty for its host shows the index as its table has it.
+    for (CVQWndChartLine* pane : chart.Panes())
+        if (pane->GetLineList().empty())
+            pane->SetMainIndicator();
 }
 
 void ShowChanged(CVQChartLine& line)

@@ -8,6 +8,7 @@
 #include "frameworkapi/quoteengine/Security.h"
 
 #include <deque>
+#include <future>
 #include <map>
 #include <mutex>
 
@@ -78,8 +79,13 @@ public:
 protected:
     /// Reads a market's summaries again.
     void LoadSummaries(std::string_view market);
+    /// Begins to read them on a worker, for the next LoadSummaries() of that market.
+    void PrepareSummaries(std::string_view market);
 
 private:
+    std::vector<BaseData_HZ> ReadSummaries(std::string_view market) const;
+    std::future<std::vector<BaseData_HZ>> TakePreparedSummaries(std::string_view market);
+
     Path CompanyFile(std::string_view companyCode, std::string_view extension) const;
     Path SecurityFile(std::string_view code, std::string_view market, std::string_view extension) const;
 
@@ -87,6 +93,7 @@ private:
     mutable std::mutex m_mutex;
     /// Per market every version loaded, the current one last: quotes still point into the older ones.
     std::map<std::string, std::deque<std::vector<BaseData_HZ>>, std::less<>> m_summaries;
+    std::map<std::string, std::future<std::vector<BaseData_HZ>>, std::less<>> m_preparedSummaries;
     std::vector<BaseDataFieldDefine> m_quoteFields;
     std::vector<BaseDataGradeDefine> m_quoteGrades;
 };

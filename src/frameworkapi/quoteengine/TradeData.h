@@ -89,6 +89,8 @@ public:
 
     /// Loads the history code table, the base data and the saved day. False when there is no such day.
     bool OpenMb1900RTFile(int market);
+    /// Begins to read the day files and summaries of these markets on workers, for OpenMb1900RTFile() to take.
+    void PrepareMb1900RTFiles(std::span<const int> markets);
     /// Begins an empty day, without a date, from the history code table, which may be empty too.
     void CreateMb1900RTFileFromCodeTable(int market);
     /// Rebuilds the market from a server's table, in the table's order. A new date clears the day; on the same date
@@ -202,6 +204,8 @@ public:
     /// A copy of a live stream, with its head. A server sends it in pieces of whole records.
     PackedStream GetVQDynStream(StreamKind kind, StockPosition position) const;
     StreamCounters GetStreamCounters(StreamKind kind, StockPosition position) const;
+    /// The bytes that the streams of all of today's securities hold, which grow all day as they must.
+    std::uint64_t GetDayStreamBytes() const;
     /// Stores `records` records that begin at `from` ({0, 0}: with the head) in place of what was derived locally
     /// from there on. A piece already held changes nothing. False for a gap or a damaged piece.
     bool SaveDynVQTickData(StreamKind kind, StockPosition position, StreamMark from, int records, ByteView piece);

@@ -25,24 +25,31 @@ int Length(CSize size, DockSide side)
     return IsSideways(side) ? size.cx : size.cy;
 }
 
-/// Per request, what its ratio is multiplied by.
-std::vector<float> RatioScales(std::span<const DockRequest> requests)
+/// What a window docked along one axis of a neighbour is multiplied by, so that together they leave that neighbour its
+/// share. The first of them keeps its size, the others share the rest alike; those of a fixed size count it as their
+/// share of the neighbour's first length.
+float ShareScale(std::span<const DockRequest> requests, std::size_t index, int neighbourLength)
 {
-    const auto sharesAlong = [&](std::size_t neighbour, bool sideways) {
-        float total = 0;
-        for (const DockRequest& request : requests.subspan(1))
-            if (request.nextTo == neighbour && request.side != DockSide::Floating &&
-                IsSideways(request.side) == sideways && Length(request.fixedSize, request.side) < 0)
-                total += request.ratio;
-        return total;
-    };
-    std::vector<float> scales(requests.size(), 1.0f);
-    for (std::size_t index = 1; index < requests.size(); ++index) {
-        const float total = sharesAlong(requests[index].nextTo, IsSideways(requests[index].side));
-        if (total > kMostDockedShare)
-            scales[index] = kMostDockedShare / total;
+    const DockRequest& asking = requests[index];
+    float first = -1, others = 0;
+    bool isFirst = false;
+    for (std::size_t other = 1; other < requests.size(); ++other) {
+        const DockRequest& request = requests[other];
+        if (request.nextTo != asking.nextTo || request.side == DockSide::Floating ||
+            IsSideways(request.side) != IsSideways(asking.side))
+            continue;
+        const int fixed = Length(request.fixedSize, request.side);
+        const float share = fixed >= 0 ? static_cast<float>(fixed) / std::max(neighbourLength, 1) : request.ratio;
+        if (first < 0) {
+            first = share;
+            isFirst = other == index;
+        } else {
+            others += share;
+        }
     }
-    return scales;
+    if (isFirst || first + others <= kMostDockedShare)
+        return 1.0f;
+    return std::clamp((kMostDockedShare - first) / others, 0.0f, 1.0f);
 }
 
 }  // namespace
@@ -52,7 +59,6 @@ std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockR
     std::vector<DockPlacement> placements(requests.size(), {area});
     // Ratios are shares of the neighbour's first size, so that equal ratios give equal windows.
     std::vector<CSize> firstSizes(requests.size(), area.Size());
-    const std::vector<float> scales = RatioScales(requests);
     for (std::size_t index = 1; index < requests.size(); ++index) {
         const DockRequest& request = requests[index];
         DockPlacement& placement = placements[index];
@@ -66,12 +72,11 @@ std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockR
             continue;
         }
         const int fixed = Length(request.fixedSize, request.side);
+        const int neighbourLength = Length(firstSizes[request.nextTo], request.side);
+        const float scale = ShareScale(requests, index, neighbourLength);
         // A dragged splitter gives the ratio back as a share of the same base.
-        placement.base =
-            fixed >= 0
-                ? 0
-                : static_cast<int>(std::lround(Length(firstSizes[request.nextTo], request.side) * scales[index]));
-        const int wanted = fixed >= 0 ? fixed : static_cast<int>(std::lround(request.ratio * placement.base));
+        placement.base = fixed >= 0 ? 0 : static_cast<int>(std::lround(neighbourLength * scale));
+        const int wanted = static_cast<int>(std::lround(fixed >= 0 ? fixed * scale : request.ratio * placement.base));
         const int spare = std::max(0, Length(room.Size(), request.side) - kLeastRemainder - splitterWidth);
         placement.rect = Cut(room, request.side, std::clamp(wanted, 0, spare));
         placement.splitter = Cut(room, request.side, spare > 0 ? splitterWidth : 0);

@@ -2,12 +2,53 @@
 
 #include "base/Format.h"
 
+#include <bit>
+
 namespace tt::engine {
+
+namespace {
+
+std::size_t SlotCountFor(std::size_t records)
+{
+    return std::bit_ceil(std::max<std::size_t>(2 * records, 64));
+}
+
+}  // namespace
+
+std::size_t CodeTable::FirstSlot(std::string_view code) const
+{
+    return std::hash<std::string_view>()(code) & (m_slots.size() - 1);
+}
 
 VQStockCode_Packet* CodeTable::Find(std::string_view code) const
 {
-    const auto row = m_rows.find(std::string(code));
-    return row != m_rows.end() ? &m_records[row->second] : nullptr;
+    if (m_slots.empty() || code.size() > Slot::kLongest)
+        return nullptr;
+    for (std::size_t at = FirstSlot(code);; at = (at + 1) & (m_slots.size() - 1)) {
+        const Slot& slot = m_slots[at];
+        if (slot.row < 0)
+            return nullptr;
+        if (slot.Holds(code))
+            return &m_records[slot.row];
+    }
+}
+
+void CodeTable::Index(std::string_view code, int row)
+{
+    if (m_slots.size() < SlotCountFor(row + 1)) {
+        std::vector<Slot> indexed = std::exchange(m_slots, std::vector<Slot>(SlotCountFor(row + 1)));
+        for (const Slot& slot : indexed) {
+            if (slot.row >= 0)
+                Index({slot.code.data(), slot.size}, slot.row);
+        }
+    }
+    std::size_t at = FirstSlot(code);
+    while (m_slots[at].row >= 0)
+        at = (at + 1) & (m_slots.size() - 1);
+    Slot& slot = m_slots[at];
+    std::ranges::copy(code, slot.code.begin());
+    slot.size = static_cast<std::uint8_t>(code.size());
+    slot.row = row;
 }
 
 VQStockCode_Packet* CodeTable::At(StockPosition position) const
@@ -20,7 +61,7 @@ void CodeTable::Clear(std::size_t expectedSize)
 {
     m_records.Clear();
     m_records.Reserve(expectedSize);
-    m_rows.clear();
+    m_slots.assign(SlotCountFor(expectedSize), {});
 }
 
 VQStockCode_Packet* CodeTable::Put(int market, VQStockCode_Packet record)
@@ -35,7 +76,7 @@ VQStockCode_Packet* CodeTable::Put(int market, VQStockCode_Packet record)
     if (m_records.Size() == kMaxSize)
         return nullptr;
     record.position = MakePosition(market, m_records.Size() + kFirstStockIndex);
-    m_rows.emplace(record.code.str(), m_records.Size());
+    Index(record.code, m_records.Size());
     return &m_records.Add(record);
 }
 

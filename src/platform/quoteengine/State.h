@@ -4,8 +4,10 @@
 #include "frameworkapi/quoteengine/Sessions.h"
 #include "frameworkapi/quoteengine/TradeData.h"
 #include "platform/quoteengine/packing/DayStream.h"
+#include "platform/quoteengine/store/CheckedFile.h"
 
 #include <condition_variable>
+#include <future>
 #include <thread>
 #include <unordered_map>
 
@@ -56,8 +58,27 @@ public:
     VQStockCode_Packet* Put(int market, VQStockCode_Packet record);
 
 private:
+    /// Where the record of a code lies. The slots are open-addressed: a code is in the one that its hash picks, or
+    /// in one of those after it, before the next free one.
+    struct Slot {
+        static constexpr std::size_t kLongest = decltype(VQStockCode_Packet::code)::capacity();
+
+        std::array<char, kLongest> code{};
+        std::uint8_t size = 0;
+        std::int32_t row = -1;  ///< -1 in a free slot
+
+        bool Holds(std::string_view wanted) const
+        {
+            return size == wanted.size() && std::equal(wanted.begin(), wanted.end(), code.begin());
+        }
+    };
+
+    std::size_t FirstSlot(std::string_view code) const;
+    void Index(std::string_view code, int row);
+
     StableArray<VQStockCode_Packet> m_records;
-    std::unordered_map<std::string, int> m_rows;
+    /// A power of two, at least twice the records.
+    std::vector<Slot> m_slots;
 };
 
 /// A tick that a quote made, not yet packed into the streams that it belongs to.
@@ -178,6 +199,12 @@ struct MarketData {
     Security Add(const VQStockCode_Packet& code);
 };
 
+/// A day file that a worker reads for OpenMb1900RTFile().
+struct PreparedDay {
+    Path file;
+    std::future<Result<CheckedContent>> content;
+};
+
 struct State {
     mutable std::recursive_mutex mutex;
     Path root;
@@ -187,6 +214,8 @@ struct State {
     std::function<void(StockPosition)> quoteListener;
     /// System classes that stand in for the built-in ones, by group and place.
     std::map<std::pair<int, int>, VQTradeData_SystemClassTable> replacedClasses;
+
+    std::map<int, PreparedDay> preparedDays;
 
     /// Securities whose ticks wait to be packed, and the thread that packs them; see PackWaitingTicks().
     std::vector<StockPosition> waitingSecurities;

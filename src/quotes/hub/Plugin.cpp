@@ -7,6 +7,7 @@
 #include "quotes/hub/classes/views/ComboBoxStockType.h"
 #include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/service/DataService.h"
+#include "quotes/hub/service/MemoryStats.h"
 #include "quotes/hub/service/history/HistoryService.h"
 
 namespace tt::quotes {
@@ -18,6 +19,7 @@ void CROZUVUver::AddParts()
     m_parts.push_back(std::make_unique<HistoryService>());
     m_parts.push_back(std::make_unique<CVQCalcFieldThread>());
     m_parts.push_back(std::make_unique<CVQComboBox_StockType>());
+    m_parts.push_back(std::make_unique<MemoryStats>());
 }
 
 }  // namespace tt::quotes

@@ -1,4 +1,5 @@
 #include "BareChart.h"
+#include "base/Format.h"
 #include "chartkernel/api/ServerIndicators.h"
 #include "chartkernel/lines/LineHelpers.h"
 #include "chartkernel/lines/SubSeries.h"
@@ -167,6 +168,17 @@ TEST_F(Lines, TheMinuteMapIsSymmetricAboutThePreviousClose)
         EXPECT_NEAR(range.top, top, 1e-6);
         EXPECT_NEAR(range.bottom, 20 - top, 1e-6);
     }
+
+    // A quiet day in a tall pane: no two levels closer than a cent.
+    data.bars = Closes({10.01, 10.02});
+    data.decimals = 2;
+    line->m_cRangeMode = RangeMode::Visible;
+    line->SetDrawRect({0, 0, 320, 500});
+    Paint(*line);
+    std::vector<std::string> labels;
+    for (const GridLine& level : line->Grid().lines)
+        labels.push_back(Format("%4.2f", level.value));
+    EXPECT_THAT(labels, ElementsAre("10.02", "10.01", "10.00", "9.99", "9.98"));
 }
 
 TEST_F(Lines, AComparedInstrumentIsLaidOnTheChartsDates)

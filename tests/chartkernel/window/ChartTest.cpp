@@ -229,6 +229,25 @@ TEST_F(Chart, ACopiedRangeIsLaidOverAnotherSecurityAsAPatternThatIsDraggedAndRem
     EXPECT_FALSE(offersRemoval(onPatternBar(1, 3)));
 }
 
+TEST_F(Chart, AChartMadeForAnotherModuleHasOneEmptyPane)
+{
+    auto& view = *ActiveVQView(kViewId);
+    CVQWndPLXBaseChart* made = CVQWndPLXBaseChart::CreateKChart(7001, view);
+    ASSERT_NE(made, nullptr);
+    Pump();
+    ASSERT_NE(made->Pane(0), nullptr);
+    EXPECT_EQ(made->Pane(0)->GetWindowText(), "测试指标");
+    EXPECT_EQ(made->GetChartLine(0, 0), std::nullopt);
+    // An own index shows in it as candles over volumes.
+    const VQTradeData_RecordTable index{.indexCode = "800001", .indexName = "自编指数"};
+    made->SetVQData("设置指数代码", &index, 0);
+    Pump();
+    ASSERT_TRUE(made->GetChartLine(0, 0));
+    EXPECT_EQ(made->GetChartLine(0, 0)->kind, IndicatorKey::KLine);
+    made->DestroyWindow();
+    Pump();
+}
+
 TEST_F(Chart, AValueTipNamesTheBarUnderTheMouse)
 {
     chart->m_KChartParamSet.showValueTips = 1;

@@ -11,7 +11,7 @@ namespace {
 
 using Docking = SampleTerminal;
 
-TEST_F(Docking, WindowsDockedAlongOneSideLeaveTheirNeighbourTwoFifths)
+TEST_F(Docking, WindowsDockedLaterAlongOneSideLeaveTheirNeighbourTwoFifths)
 {
     ChartView& view = Chart();
     CVQWnd& main = *view.GetMainVQWnd();
@@ -22,13 +22,19 @@ TEST_F(Docking, WindowsDockedAlongOneSideLeaveTheirNeighbourTwoFifths)
         ASSERT_TRUE(panel->CreateDocked("旁", view, 300 + static_cast<int>(panels.size())));
         view.DockVQWnd(*panel, &main, side, 0.3f);
     }
+    // One of a fixed width counts as that share of the main window's room.
+    auto& fixed = panels.emplace_back(MakeWnd<Panel>());
+    ASSERT_TRUE(fixed->CreateDocked("定宽", view, 399));
+    fixed->SetDockSize(area.cx / 2, -1);
+    view.DockVQWnd(*fixed, &main, DockSide::Left, 0.3f);
     Pump();
-    // With the board at the right, four share the width at 0.3 or 0.25: all are narrowed alike.
-    const double scale = 0.6 / (0.25 + 3 * 0.3);
+    // The board, docked first at the right, keeps its quarter; the four docked later share the rest alike.
+    const double scale = (0.6 - 0.25) / (3 * 0.3 + 0.5);
     for (const auto& panel : panels | std::views::take(3))
         EXPECT_NEAR(panel->GetRectInParent().Width(), 0.3 * scale * area.cx, 1);
-    EXPECT_NEAR(view.Window(kBoard)->GetRectInParent().Width(), 0.25 * scale * area.cx, 1);
-    EXPECT_GE(main.GetRectInParent().Width(), 0.4 * area.cx - 4 * 3);
+    EXPECT_NEAR(fixed->GetRectInParent().Width(), 0.5 * scale * area.cx, 1);
+    EXPECT_NEAR(view.Window(kBoard)->GetRectInParent().Width(), 0.25 * area.cx, 1);
+    EXPECT_GE(main.GetRectInParent().Width(), 0.4 * area.cx - 5 * 3);
     EXPECT_NEAR(panels[3]->GetRectInParent().Height(), 0.3 * area.cy, 1) << "a window below counts apart";
 }
 

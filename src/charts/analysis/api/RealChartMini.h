@@ -79,8 +79,10 @@ public:
     void SetToRChartPan(VQPRICE_RCHARTFONT* fonts, VQPRICE_RCHARTCOLOR* colors, VQPRICE_RCHARTSET* set);
     /// Takes copies of a grid's or list's records, without writing back.
     void SetRealChartSet(const MiniRChartSettings& settings);
-    /// Makes it a row of a quote list, which shows the chart alone: the minute map for mode 0, the ticks for 1.
-    void SetToRChartList(int mode, const MiniRChartSettings& settings);
+    /// Makes it a row of a quote list, which shows the chart alone: the minute map for mode 0, the ticks for 1. The
+    /// user's edits go to `changed`, for all the rows.
+    void SetToRChartList(int mode, const MiniRChartSettings& settings,
+                         std::function<void(const MiniRChartSettings&)> changed = {});
     /// Names the host's field colours and board settings, which must outlive the chart. Any may be null.
     void SetSetInfo(const FieldColors* fieldColors, const VQPRICE_PANCOLOR* panColor, HostKind host = HostKind::Board);
     /// Makes it a cell of a multi-chart grid.
@@ -222,6 +224,7 @@ private:
     const VQPRICE_PANCOLOR* m_pPanColor = nullptr;
     HostKind m_nHostKind = HostKind::Alone;
     std::optional<MiniRChartHooks> m_grid;
+    std::function<void(const MiniRChartSettings&)> m_listChanged;
 
     // The security
     stock_hq* m_pStockHQ = nullptr;

@@ -175,8 +175,10 @@ void CVQWndRealChart::SetTagChartLine()
     std::vector<std::string> codes;
     if (Mode() == IntradayMode::Minutes) {
         codes = GetTagCodes();
-        if (const auto& index = m_OverlayCodes[MarketNumber()]; m_bOverlay && !index.empty())
-            codes.insert(codes.begin(), index.str());
+        // A market without the index in its list, as a practice one may be, has nothing to overlay.
+        const std::string_view index = m_OverlayCodes[MarketNumber()].view();
+        if (m_bOverlay && index.size() > 2 && quotes::GetQuoteByCode(index.substr(2), index.substr(0, 2)))
+            codes.insert(codes.begin(), std::string(index));
     }
     if (std::exchange(m_taggedCodes, codes) == codes)
         return;

@@ -266,7 +266,8 @@ void CVQWndRealChart::CreateFunctionLabel()
     if (IsMainIntraday() && !(m_nChartStyle & ChartStyle::NoDrop)) {
         m_functionLabel.AddTabItem({.text = " ", .kind = TabKind::Spacer});
         addSwitch("盘口", IntradayMenuCmd::BookDetail, IsCompanionShown(IntradayWnd::TickList));
-        if (!IsIndex(quote.type))
+        // Only a security with an order book has new and cancelled orders to list.
+        if (!IsIndex(quote.type) && ClassOf(quote.type) != SecurityClass::Future)
             addSwitch("新单撤单", IntradayCmd::CancelList, m_AssistFlags.cancelList);
     }
     if (IsMainIntraday() && !m_bHistoryMode)

@@ -29,7 +29,7 @@ void ChartCells::Place(CWnd& list, const CRect& rect, int field, const stock_hq&
         m_cells.emplace_back();
     Cell& cell = m_cells[m_placed++];
     const bool otherField = std::exchange(cell.field, field) != field;
-    CVQWnd& chart = IsIntradayField(field) ? PlaceIntraday(cell, list, otherField, intradaySettings, quote)
+    CVQWnd& chart = IsIntradayField(field) ? PlaceIntraday(cell, list, otherField, quote)
                                            : PlaceKLine(cell, list, otherField, settings, quote);
     if (const CRect inner = rect.Deflated(1, 2, 1, 1); inner != chart.GetRectInParent())
         chart.MoveWindow(inner);
@@ -53,8 +53,7 @@ CVQWnd& ChartCells::PlaceKLine(Cell& cell, CWnd& list, bool otherField, const Mi
     return chart;
 }
 
-CVQWnd& ChartCells::PlaceIntraday(Cell& cell, CWnd& list, bool otherField, const MiniRChartSettings& settings,
-                                  const stock_hq& quote)
+CVQWnd& ChartCells::PlaceIntraday(Cell& cell, CWnd& list, bool otherField, const stock_hq& quote)
 {
     cell.kline.reset();
     if (!cell.intraday) {
@@ -63,10 +62,27 @@ CVQWnd& ChartCells::PlaceIntraday(Cell& cell, CWnd& list, bool otherField, const
     }
     CVQWndRealChart_Mini& chart = *cell.intraday;
     if (otherField)
-        chart.SetToRChartList(cell.field - FieldView::MinuteChart, settings);
+        SetUpRow(cell);
     if (otherField || chart.Quote().position != quote.position)
         chart.SetRChartStockCode(quote);
     return chart;
+}
+
+void ChartCells::SetUpRow(Cell& cell)
+{
+    cell.intraday->SetToRChartList(cell.field - FieldView::MinuteChart, intradaySettings,
+                                   [this](const MiniRChartSettings& changed) { OnChangeRChartListSet(changed); });
+}
+
+void ChartCells::OnChangeRChartListSet(const MiniRChartSettings& changed)
+{
+    intradaySettings = changed;
+    for (Cell& cell : m_cells) {
+        if (cell.intraday) {
+            SetUpRow(cell);
+            cell.intraday->InvalidateRChart();
+        }
+    }
 }
 
 void ChartCells::TimerReflash()

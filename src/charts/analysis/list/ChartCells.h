@@ -20,6 +20,8 @@ public:
     void Place(CWnd& list, const CRect& rect, int field, const stock_hq& quote);
     /// Brings the intraday charts up to date; the K-line charts follow their data themselves.
     void TimerReflash();
+    /// Gives every intraday chart the settings that the user has edited in one of them.
+    void OnChangeRChartListSet(const MiniRChartSettings& changed);
 
     /// The look of all of them.
     MiniKChartSettings settings;
@@ -34,8 +36,8 @@ private:
 
     static CVQWnd& PlaceKLine(Cell& cell, CWnd& list, bool otherField, const MiniKChartSettings& settings,
                               const stock_hq& quote);
-    static CVQWnd& PlaceIntraday(Cell& cell, CWnd& list, bool otherField, const MiniRChartSettings& settings,
-                                 const stock_hq& quote);
+    CVQWnd& PlaceIntraday(Cell& cell, CWnd& list, bool otherField, const stock_hq& quote);
+    void SetUpRow(Cell& cell);
 
     std::vector<Cell> m_cells;
     std::size_t m_placed = 0;

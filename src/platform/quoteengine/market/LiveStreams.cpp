@@ -267,7 +267,8 @@ PackedStream CVQTradeData::GetVQDynStream(StreamKind kind, StockPosition positio
 {
     const auto lock = Lock();
     const Security security = WithStream(*m_state, position, kind);
-    return security ? PackedStream{security.Stream(kind).Count(), security.Stream(kind).Content()} : PackedStream{};
+    return security ? PackedStream{security.Stream(kind).Count(), ToBytes(security.Stream(kind).Content())}
+                    : PackedStream{};
 }
 
 StreamCounters CVQTradeData::GetStreamCounters(StreamKind kind, StockPosition position) const
@@ -275,6 +276,19 @@ StreamCounters CVQTradeData::GetStreamCounters(StreamKind kind, StockPosition po
     const auto lock = Lock();
     const Security security = WithStream(*m_state, position, kind);
     return security ? security.Stream(kind).Counters() : StreamCounters{};
+}
+
+std::uint64_t CVQTradeData::GetDayStreamBytes() const
+{
+    const auto lock = Lock();
+    std::uint64_t bytes = 0;
+    for (MarketData& market : m_state->markets) {
+        for (const Security security : market.Securities()) {
+            for (const DayStream& stream : security.Extras().streams)
+                bytes += stream.Content().size();
+        }
+    }
+    return bytes;
 }
 
 bool CVQTradeData::SaveDynVQTickData(StreamKind kind, StockPosition position, StreamMark from, int records,

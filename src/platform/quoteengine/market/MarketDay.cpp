@@ -84,7 +84,7 @@ void AttachSummary(Security security, const BaseDataStore& store)
     security.Publish();
 }
 
-void SaveSecurity(ByteWriter& out, Security security)
+void SaveSecurity(PieceWriter& out, Security security)
 {
     const KrvDynamicData_Packet record = security.PackedRecord();
     const SecurityExtras& extras = security.Extras();
@@ -128,6 +128,14 @@ void LoadSecurity(ByteReader& in, MarketData& market)
         in.Fail();
 }
 
+/// As a worker has read it, if one was asked to.
+Result<CheckedContent> ReadDayFile(State& state, int number, const Path& file)
+{
+    auto prepared = state.preparedDays.extract(number);
+    return !prepared.empty() && prepared.mapped().file == file ? prepared.mapped().content.get()
+                                                               : ReadCheckedFile(file);
+}
+
 template <class T>
 std::vector<T> CopyOf(std::span<T> items)
 {
@@ -146,7 +154,7 @@ bool CVQTradeData::OpenMb1900RTFile(int number)
     market->historyLoaded &= !market->settings.local;
     LoadHistoryCodes(*market, *this);
     const Path file = DayFile(*this, *market);
-    const auto content = ReadCheckedFile(file);
+    const auto content = ReadDayFile(*m_state, number, file);
     if (!content || content->layout != kDayLayout)
         return false;
     ByteReader in(content->View());
@@ -171,6 +179,20 @@ bool CVQTradeData::OpenMb1900RTFile(int number)
     return true;
 }
 
+void CVQTradeData::PrepareMb1900RTFiles(std::span<const int> markets)
+{
+    const auto lock = Lock();
+    for (const int number : markets) {
+        const MarketData* market = m_state->Market(number);
+        if (!market)
+            continue;
+        const Path file = DayFile(*this, *market);
+        m_state->preparedDays[number] = {file,
+                                         std::async(std::launch::async, [file] { return ReadCheckedFile(file); })};
+        PrepareSummaries(GetExchangeFileFlag(number));
+    }
+}
+
 Status CVQTradeData::WriteHQDataToFile(int number)
 {
     auto lock = Lock();
@@ -179,7 +201,8 @@ Status CVQTradeData::WriteHQDataToFile(int number)
         return {};
     if (Status saved = UpdateCodeTable(number); !saved)
         return saved;
-    ByteWriter out;
+    // After the lock, so that the streams are let go while it is held again.
+    PieceWriter out;
     out.Write(market->head);
     out.Write<std::int32_t>(market->level);
     out.Write(market->summary);
@@ -188,9 +211,9 @@ Status CVQTradeData::WriteHQDataToFile(int number)
     const Path file = DayFile(*this, *market);
     market->changed = false;
 
-    // Quotes keep flowing while the disk works.
+    // Quotes keep flowing while the disk works, and the streams are written where they lie.
     lock.unlock();
-    Status written = WriteCheckedFile(file, kDayLayout, out.View());
+    Status written = WriteCheckedFile(file, kDayLayout, out.Pieces());
     lock.lock();
     market->changed |= !written;
     return written;

@@ -100,10 +100,26 @@ bool StreamCursor::Next(ByteView stream)
     return true;
 }
 
+Bytes& DayStream::Writable(std::size_t from, std::size_t added)
+{
+    if (!m_bytes)
+        return *(m_bytes = std::make_shared<Bytes>());
+    const std::size_t size = m_bytes->size();
+    const bool moves = size + added > m_bytes->capacity();
+    if (m_bytes.use_count() > 1 && (moves || from < size)) {
+        auto copy = std::make_shared<Bytes>();
+        copy->reserve(moves ? std::max(2 * size, size + added) : m_bytes->capacity());
+        copy->assign(m_bytes->begin(), m_bytes->end());
+        m_bytes = std::move(copy);
+    }
+    return *m_bytes;
+}
+
 void DayStream::AppendRow(StreamHead head, std::span<const std::int64_t> row)
 {
-    if (m_bytes.empty()) {
-        m_bytes = ToBytes(BytesOf(head));
+    if (Content().empty()) {
+        const ByteView first = BytesOf(head);
+        Writable(0, first.size()).assign(first.begin(), first.end());
         m_head = head;
     }
     head = m_head;
@@ -111,10 +127,12 @@ void DayStream::AppendRow(StreamHead head, std::span<const std::int64_t> row)
         m_end.row = EmptyRowOf(head.kind);
 
     const Framing framing = FramingOf(head);
-    const std::size_t start = m_bytes.size();
-    const std::size_t size = AppendDelta(m_bytes, framing.headSize, m_end.row, row, framing.maxSize - framing.headSize);
-    WriteFrame(std::span(m_bytes).subspan(start, framing.headSize), head, framing.headSize + size);
-    m_end.mark = {m_end.mark.records + 1, static_cast<std::int32_t>(m_bytes.size())};
+    const std::size_t limit = framing.maxSize - framing.headSize;
+    Bytes& bytes = Writable(m_bytes->size(), framing.headSize + std::min(limit, MostDeltaBytes(m_end.row.size())));
+    const std::size_t start = bytes.size();
+    const std::size_t size = AppendDelta(bytes, framing.headSize, m_end.row, row, limit);
+    WriteFrame(std::span(bytes).subspan(start, framing.headSize), head, framing.headSize + size);
+    m_end.mark = {m_end.mark.records + 1, static_cast<std::int32_t>(bytes.size())};
     TakeLead();
 }
 
@@ -128,26 +146,27 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
 {
     if (records <= 0 || from.bytes < 0 || from.bytes > m_confirmed.mark.bytes)
         return false;
-    StreamCursor cursor = from == m_confirmed.mark ? m_confirmed : CursorAfter(m_bytes, from.records);
+    StreamCursor cursor = from == m_confirmed.mark ? m_confirmed : CursorAfter(Content(), from.records);
     if (cursor.mark != from)
         return false;
-    const ByteView confirmed = ByteView(m_bytes).first(m_confirmed.mark.bytes).subspan(from.bytes);
+    const ByteView confirmed = Content().first(m_confirmed.mark.bytes).subspan(from.bytes);
     if (!piece.empty() && piece.size() <= confirmed.size() && std::ranges::equal(piece, confirmed.first(piece.size())))
         return true;
 
-    const Bytes replaced(m_bytes.begin() + from.bytes, m_bytes.end());
+    const Bytes replaced = ToBytes(Content().subspan(from.bytes));
+    Bytes& bytes = Writable(from.bytes, piece.size());
     const auto endWith = [&](ByteView tail) {
-        m_bytes.resize(from.bytes);
-        m_bytes.insert(m_bytes.end(), tail.begin(), tail.end());
+        bytes.resize(from.bytes);
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
     };
     endWith(piece);
-    while (cursor.Next(m_bytes)) {
+    while (cursor.Next(bytes)) {
     }
-    const bool whole = cursor.mark.records - from.records == records && cursor.mark.bytes == std::ssize(m_bytes) &&
-                       HeadOf(m_bytes)->kind == kind;
+    const bool whole = cursor.mark.records - from.records == records && cursor.mark.bytes == std::ssize(bytes) &&
+                       HeadOf(bytes)->kind == kind;
     if (!whole)
         endWith(replaced);
-    m_head = HeadOf(m_bytes).value_or(StreamHead{});
+    m_head = HeadOf(bytes).value_or(StreamHead{});
     if (!whole)
         return false;
     m_confirmed = cursor;
@@ -156,22 +175,23 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
     return true;
 }
 
-void DayStream::Save(ByteWriter& out) const
+void DayStream::Save(PieceWriter& out) const
 {
-    out.WriteSized(m_bytes);
+    out.WriteSized(SharedBytes{m_bytes, Content()});
     out.Write(m_confirmed.mark.records);
 }
 
 void DayStream::Load(ByteReader& in)
 {
-    m_bytes = ToBytes(in.ReadSized());
-    m_head = HeadOf(m_bytes).value_or(StreamHead{});
-    m_confirmed = CursorAfter(m_bytes, in.Read<std::int32_t>());
+    const ByteView stored = in.ReadSized();
+    m_bytes = stored.empty() ? nullptr : std::make_shared<Bytes>(ToBytes(stored));
+    m_head = HeadOf(stored).value_or(StreamHead{});
+    m_confirmed = CursorAfter(stored, in.Read<std::int32_t>());
     m_end = m_confirmed;
-    while (m_end.Next(m_bytes)) {
+    while (m_end.Next(stored)) {
     }
     TakeLead();
-    if (m_end.mark.bytes != std::ssize(m_bytes))
+    if (m_end.mark.bytes != std::ssize(stored))
         in.Fail();
 }
 

@@ -2,6 +2,7 @@
 
 #include "frameworkapi/quoteengine/Streams.h"
 #include "platform/quoteengine/packing/Columns.h"
+#include "platform/quoteengine/store/PieceWriter.h"
 
 namespace tt::engine {
 
@@ -51,9 +52,12 @@ std::vector<Record> ReadRecords(ByteView stream, std::size_t count, std::size_t 
 }
 
 /// One append-only stream of a security's day: the part that the server sent, then what was derived here.
+///
+/// A save writes the bytes out in place, after the engine's lock is let go. While it holds them, a change that would
+/// move or rewrite them goes to a copy.
 class DayStream {
 public:
-    const Bytes& Content() const { return m_bytes; }
+    ByteView Content() const { return m_bytes ? ByteView(*m_bytes) : ByteView(); }
     StreamCounters Counters() const { return {m_end.mark, m_confirmed.mark}; }
     int Count() const { return m_end.mark.records; }
 
@@ -77,7 +81,7 @@ public:
     template <class Record>
     std::vector<Record> Records(std::size_t capacity = SIZE_MAX) const
     {
-        return ReadRecords<Record>(m_bytes, Count(), capacity);
+        return ReadRecords<Record>(Content(), Count(), capacity);
     }
     /// All zero in an empty stream.
     template <class Record>
@@ -88,11 +92,16 @@ public:
         return record;
     }
 
-    void Save(ByteWriter& out) const;
+    /// Shares the bytes with `out`, which must be dropped under the lock that this stream is changed under.
+    void Save(PieceWriter& out) const;
     void Load(ByteReader& in);
 
 private:
-    Bytes m_bytes;
+    /// The bytes for a change that adds up to `added` bytes and leaves those before `from` as they are.
+    Bytes& Writable(std::size_t from, std::size_t added);
+
+    /// Null while the stream is empty.
+    std::shared_ptr<Bytes> m_bytes;
     /// That of m_bytes, kept beside them: each record appended would otherwise read it from another cache line.
     StreamHead m_head;
     StreamCursor m_confirmed;

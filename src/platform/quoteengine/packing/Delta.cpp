@@ -219,6 +219,11 @@ std::size_t AppendDelta(Bytes& out, std::size_t room, Row& sent, std::span<const
     return size;
 }
 
+std::size_t MostDeltaBytes(std::size_t columns)
+{
+    return MostBytes(columns);
+}
+
 void ReadDelta(ByteReader& in, std::span<std::int64_t> row)
 {
     const ByteView directory = in.ReadBytes(DirectorySize(row.size()));

@@ -19,6 +19,8 @@ void WriteDelta(ByteWriter& out, Row& sent, const Row& row, std::size_t limit = 
 /// length of the changes.
 std::size_t AppendDelta(Bytes& out, std::size_t room, Row& sent, std::span<const std::int64_t> row,
                         std::size_t limit = SIZE_MAX);
+/// The most that AppendDelta() adds behind the head for rows of so many columns.
+std::size_t MostDeltaBytes(std::size_t columns);
 void ReadDelta(ByteReader& in, std::span<std::int64_t> row);
 
 /// Arithmetic that wraps, because the operands may come from a damaged packet.

@@ -183,10 +183,20 @@ private:
 
     const CodeTable& Codes(const MarketData& market) const { return m_today ? market.today : market.history; }
 
+    /// Whether a row's quote decides if it is listed, or where. Else its code does, which is much quicker to build.
+    bool NeedsQuotes() const
+    {
+        return m_sorted || m_list.tradedOnly || (m_class && (IsStatistic(*m_class) || m_class->stockFlag));
+    }
+
     void Add(MarketData& market, const VQStockCode_Packet& code, int member)
     {
         if (code.type & SecurityType::DeletedFlag)
             return;
+        if (!NeedsQuotes()) {
+            m_rows.push_back({0, code.position, member});
+            return;
+        }
         // Without a past day to show, a list of history positions goes by today's quotes.
         const Security live = m_today            ? market.At(IndexOf(code.position))
                               : m_list.dateTable ? Security{}

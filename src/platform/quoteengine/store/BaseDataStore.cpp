@@ -58,10 +58,35 @@ Path BaseDataStore::SecurityFile(std::string_view code, std::string_view market,
     return m_folder / FileNameOf(market) / Format("%s.%s", FileNameOf(code), extension);
 }
 
-void BaseDataStore::LoadSummaries(std::string_view market)
+std::vector<BaseData_HZ> BaseDataStore::ReadSummaries(std::string_view market) const
 {
     auto summaries = ReadRecordFile<BaseData_HZ>(FileIn(m_folder, SummaryFileName(market)));
-    std::ranges::sort(summaries, {}, [](const BaseData_HZ& summary) { return summary.code.view(); });
+    // They are stored in order, and a record is large to move.
+    const auto code = [](const BaseData_HZ& summary) { return summary.code.view(); };
+    if (!std::ranges::is_sorted(summaries, {}, code))
+        std::ranges::sort(summaries, {}, code);
+    return summaries;
+}
+
+void BaseDataStore::PrepareSummaries(std::string_view market)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_preparedSummaries[std::string(market)] =
+        std::async(std::launch::async, [this, market = std::string(market)] { return ReadSummaries(market); });
+}
+
+std::future<std::vector<BaseData_HZ>> BaseDataStore::TakePreparedSummaries(std::string_view market)
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto prepared = m_preparedSummaries.find(market);
+    return prepared != m_preparedSummaries.end() ? std::move(m_preparedSummaries.extract(prepared).mapped())
+                                                 : std::future<std::vector<BaseData_HZ>>();
+}
+
+void BaseDataStore::LoadSummaries(std::string_view market)
+{
+    auto prepared = TakePreparedSummaries(market);
+    auto summaries = prepared.valid() ? prepared.get() : ReadSummaries(market);
     const std::scoped_lock lock(m_mutex);
     auto& versions = m_summaries[std::string(market)];
     if (versions.empty() || !std::ranges::equal(BytesOfAll(versions.back()), BytesOfAll(summaries)))
@@ -163,6 +188,8 @@ std::vector<BaseData_MCBG> BaseDataStore::GetHBD_MCBGDataPacket(std::string_view
 
 Status BaseDataStore::WriteBaseData(std::string_view market, std::span<const BaseData_HZ> summaries)
 {
+    // A read that began before would be out of date; it is waited for and dropped.
+    TakePreparedSummaries(market);
     return WriteRecordFile(FileIn(m_folder, SummaryFileName(market)), summaries);
 }
 

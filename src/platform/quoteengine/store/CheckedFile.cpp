@@ -51,12 +51,20 @@ Bytes PeekCheckedFile(const Path& path, std::uint32_t layout, std::size_t size)
 
 Status WriteCheckedFile(const Path& path, std::uint32_t layout, ByteView content)
 {
-    ByteWriter out;
-    out.Write(Envelope{
-        .layout = layout, .size = static_cast<std::uint32_t>(content.size()), .checksum = Crc32(content, layout)});
-    out.WriteBytes(content);
+    return WriteCheckedFile(path, layout, std::span(&content, 1));
+}
+
+Status WriteCheckedFile(const Path& path, std::uint32_t layout, std::span<const ByteView> pieces)
+{
+    Envelope envelope{.layout = layout, .checksum = layout};
+    for (const ByteView piece : pieces) {
+        envelope.size += static_cast<std::uint32_t>(piece.size());
+        envelope.checksum = Crc32(piece, envelope.checksum);
+    }
+    std::vector<ByteView> file{BytesOf(envelope)};
+    file.insert(file.end(), pieces.begin(), pieces.end());
     // A day's conversion writes thousands of these, and all of them can be fetched again.
-    return ReplaceFile(path, out.View(), Durability::Unsynced);
+    return ReplaceFileFromPieces(path, file, Durability::Unsynced);
 }
 
 void SetAside(const Path& path)

@@ -20,6 +20,8 @@ Result<CheckedContent> ReadCheckedFile(const Path& path);
 /// The first `size` bytes of the content, unchecked; empty unless the file has that layout and so many.
 Bytes PeekCheckedFile(const Path& path, std::uint32_t layout, std::size_t size);
 Status WriteCheckedFile(const Path& path, std::uint32_t layout, ByteView content);
+/// The same with content that lies in several places.
+Status WriteCheckedFile(const Path& path, std::uint32_t layout, std::span<const ByteView> pieces);
 /// Keeps aside, and so reports, a file whose content makes no sense.
 void SetAside(const Path& path);
 

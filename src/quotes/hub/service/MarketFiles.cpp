@@ -89,13 +89,18 @@ Status OpenVQKRVDataClass(ServiceSetup& setup)
     SetApplicationInt(kSharedDataValue, setup.lanReceive || Engine().SystemSet().architecture == kSharedArchitecture);
     ChooseMarkets(setup);
 
-    Failure failure{"系统配置错误!"};
-    bool anyOpen = false;
+    std::vector<int> markets;
     for (int market = 0; market < kMarketCount; ++market) {
         const VQKrvSystemSet_SSE& settings = Engine().MarketSet(market);
         // The block indexes are opened once the class resource has listed them.
-        if (!settings.inUse || settings.local || market == Market::HZ)
-            continue;
+        if (settings.inUse && !settings.local && market != Market::HZ)
+            markets.push_back(market);
+    }
+    // Their files are read side by side.
+    Engine().PrepareMb1900RTFiles(markets);
+    Failure failure{"系统配置错误!"};
+    bool anyOpen = false;
+    for (const int market : markets) {
         if (const Status opened = OpenMarket(market))
             anyOpen = true;
         else

@@ -1,5 +1,6 @@
 #include "charts/analysis/api/RealChartMini.h"
 
+#include "base/Clock.h"
 #include "base/Format.h"
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -407,6 +409,162 @@ TEST_F(MiniChart, QuoteLineShowsTheItemsOfEachClass)
         for (const std::string& text : c.absent)
             EXPECT_FALSE(drawn(text)) << text;
     }
+}
+
+/// What the analysis view's own chart (window 70) shows in its quote line for a security that the quote service does
+/// not know, so that it keeps the figures given.
+class AnalysisQuoteLine : public MiniChart {
+protected:
+    struct Case {
+        const char* name;
+        stock_hq quote;
+        std::vector<std::string> shown;
+        std::vector<std::string> absent = {};
+        std::vector<std::pair<std::string, COLORREF>> colored = {};
+        int windowId = 70;  ///< 71 is the view's second chart; others lay every class out alike
+    };
+
+    stock_hq Fixture(std::uint32_t type)
+    {
+        stock_hq quote = *quotes::GetQuoteByCode("000001", "SZ");
+        quote.code = "990001";
+        quote.type = type;
+        quote.finance = nullptr;
+        return quote;
+    }
+
+    void Check(const Case& c)
+    {
+        SCOPED_TRACE(c.name);
+        OwnedWnd<CVQWndRealChart_Mini> view = MakeWnd<CVQWndRealChart_Mini>();
+        view->Create("分时走势", &Host(), c.windowId, {0, 0, 1400, 420});
+        view->SetToRChartPan(&settings.fonts, &settings.colors, &settings.set);
+        view->ShowWindow();
+        view->SetRChartStockCode(c.quote);
+        Pump();
+        const std::vector<test::ShownText> texts = Texts(*view);
+        const auto find = [&](const std::string& text) {
+            return std::ranges::find_if(texts, [&](const test::ShownText& shown) { return shown.text == text; });
+        };
+        for (const std::string& text : c.shown)
+            EXPECT_NE(find(text), texts.end()) << text;
+        for (const std::string& text : c.absent)
+            EXPECT_EQ(find(text), texts.end()) << text;
+        for (const auto& [text, color] : c.colored) {
+            const auto shown = find(text);
+            ASSERT_NE(shown, texts.end()) << text;
+            EXPECT_EQ(shown->color, color) << text;
+        }
+    }
+};
+
+std::string EarningsLabel(int date)
+{
+    return date % 10000 == 1231 ? Format("%02d年收益:", date / 10000 % 100)
+                                : Format("%02d年%d季收益:", date / 10000 % 100, (date / 100 % 100 + 1) / 3);
+}
+
+TEST_F(AnalysisQuoteLine, StockShowsThePriceAndTheCompanysEarnings)
+{
+    // The summary's periods are the six last quarters, newest first; one after the newest ends a year.
+    const std::array<std::int32_t, 6> dates = quotes::GetBaseDataDates("SZ");
+    const auto* yearEnd = std::find_if(dates.begin() + 1, dates.end(), [](int date) { return date % 10000 == 1231; });
+    ASSERT_NE(yearEnd, dates.end()) << "the practice market has reports";
+    const auto lastYear = static_cast<std::size_t>(yearEnd - dates.begin());
+
+    BaseData_HZ finance;
+    finance.item(Field::ReportDate) = *yearEnd + 10000;
+    finance.item(Field::NetAssetsPerShare) = 4.5678;
+    finance.item(Field::TotalShares) = 2000;
+    finance.item(Field::LatestEarnings) = 0.15;
+    finance.reports[0] = {.shares = 2000, .netProfit = 300};         // on the present shares: one figure
+    finance.reports[lastYear] = {.shares = 1000, .netProfit = 500};  // diluted since
+
+    stock_hq reported = Fixture(SecurityType::AShare);
+    reported[Field::Last] = 12.34;
+    reported.finance = &finance;
+    stock_hq bare = reported;
+    bare.finance = nullptr;
+
+    const Case cases[] = {
+        {"with a summary",
+         reported,
+         {"价:", "12.34", "每股净资产:", "4.568", EarningsLabel(*yearEnd), "0.500(0.250)", EarningsLabel(dates[0]),
+          "0.150"},
+         {"量:", "总量:", "市盈率:"}},
+        {"without a summary",
+         bare,
+         {"价:", "12.34", "每股净资产:", Format("%02d年收益:", (Clock::Today() / 10000 - 1) % 100)},
+         {"4.568", "0.500(0.250)", "0.150", "总量:"}},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+TEST_F(AnalysisQuoteLine, FundShowsItsNetValueAndPremiumOrDiscount)
+{
+    const auto fund = [&](std::uint32_t type, double price, double netValue) {
+        stock_hq quote = Fixture(type);
+        quote[Field::Last] = price;
+        quote[Field::PriceEarnings] = netValue;
+        quote[Field::Iopv] = 1.2;
+        quote[Field::MaturityDate] = 20251231;
+        return quote;
+    };
+    const COLORREF rise = settings.colors.priceLabels.rise, fall = settings.colors.priceLabels.fall;
+    const Case cases[] = {
+        {"closed fund at a premium",
+         fund(SecurityType::ClosedFund, 1.05, 1),
+         {"价:", "1.05", "净值:", "1.0000", "(2025.12.31)", "溢价:"},
+         {"折价:", "(1.2000)"},
+         {{"+0.0500(5.00%)", rise}}},
+        {"closed fund at a discount",
+         fund(SecurityType::ClosedFund, 0.95, 1),
+         {"折价:"},
+         {"溢价:"},
+         {{"-0.0500(-5.00%)", fall}}},
+        {"open fund", fund(SecurityType::OpenFund, 1, 1), {"净值:", "(1.2000)", "折价:", "+0.0000(0.00%)"}},
+        {"ETF against its IOPV", fund(SecurityType::Etf, 1.26, 1), {"IOPV:", "1.2000", "+0.0600(5.00%)"}, {"净值:"}},
+        {"no net value", fund(SecurityType::ClosedFund, 1.05, 0), {"溢价:", "0.0000"}, {"+1.0500(inf%)"}},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+TEST_F(AnalysisQuoteLine, BondShowsTheOtherPriceInterestYieldsAndDates)
+{
+    BaseData_HZ finance;
+    stock_hq clean = Fixture(SecurityType::CorporateBond);
+    clean[Field::Last] = 100.5;
+    clean[Field::PreviousClose] = 101;
+    clean[Field::AccruedInterest] = 1.25;
+    clean[Field::Yield] = 3.456;
+    clean[Field::CompoundYield] = 3.5;
+    clean[Field::TotalYield] = 7.5;
+    clean[Field::CompoundTotalYield] = 0;
+    clean[Field::MaturityDate] = 20271231;
+    clean[Field::ValueDate] = 0;
+    clean.finance = &finance;
+
+    stock_hq full = clean;
+    full.fullPriceQuoted = true;
+    full[Field::Yield] = 0;
+    full.finance = nullptr;
+
+    const COLORREF rise = settings.colors.priceLabels.rise, fall = settings.colors.priceLabels.fall;
+    const Case cases[] = {
+        {"quoted clean",
+         clean,
+         {"全价:", "利息:", "1.25", "收益:", "3.456%(3.500)", "总收益:", "7.500%(----)", "到期:", "2027/12/31",
+          "起息:", "----/--/--"},
+         {"净价:", "价:"},
+         {{"101.75", rise}}},
+        {"quoted in full", full, {"净价:", "------"}, {"全价:", "3.456%(3.500)", "7.500%(----)"}, {{"99.25", fall}}},
+        {"in the view's second chart", clean, {"全价:", "利息:"}, {"总量:"}, {}, 71},
+        {"outside the analysis view", clean, {"价:", "总量:"}, {"全价:", "利息:"}, {}, 1},
+    };
+    for (const Case& c : cases)
+        Check(c);
 }
 
 TEST(MiniChartQuoteLine, RatioTextDropsTrailingZeros)

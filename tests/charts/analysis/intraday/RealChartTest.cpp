@@ -111,6 +111,8 @@ TEST_F(RealChart, OverlaysFollowKeysAndTextCommands)
     EXPECT_EQ(LinesOfKind(IndicatorKey::PriceComparison), 0);
     chart->SetVQData("TAG_ZST", "000002", "SZ");
     EXPECT_EQ(LinesOfKind(IndicatorKey::PriceComparison), 1);
+    chart->SetVQData("TAG_ZST", "399998", "SZ");
+    EXPECT_EQ(LinesOfKind(IndicatorKey::PriceComparison), 0) << "an index that the market does not list";
 
     for (int shown : {1, 0}) {
         Press('M', Modifier::Alt);

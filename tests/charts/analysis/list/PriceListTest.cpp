@@ -5,6 +5,7 @@
 #include "chartkernel/api/IndicatorEntry.h"
 #include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/PopTip.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -137,6 +138,16 @@ TEST_F(QuoteList, IntradayColumnsShowEachRowsChartAlone)
         list->TimerReflash();
         return !charts.front()->MinuteMap().rows.empty();
     }));
+
+    // An edit in one row's property page reaches every row.
+    charts.front()->ChartSet().priceWidth = 3;
+    charts.front()->OnChangePropertyItemInfo({});
+    int ticks = 0;
+    for (CVQWndRealChart_Mini* chart : charts) {
+        EXPECT_EQ(chart->ChartSet().priceWidth, 3);
+        ticks += chart->ChartSet().mode == VQPRICE_RCHARTSET::Ticks;
+    }
+    EXPECT_EQ(ticks * 2, std::ssize(charts)) << "each row keeps its own chart";
 }
 
 TEST_F(QuoteList, ShiftClicksExtendTheSelectionAndCopyTakesAllRows)

@@ -2,7 +2,9 @@
 
 #include "charts/analysis/intraday/small/QuoteLine.h"
 
+#include "base/Calendar.h"
 #include "base/Format.h"
+#include "charts/analysis/Language.h"
 #include "charts/analysis/intraday/IntradaySeries.h"
 #include "quotes/hub/api/Markets.h"
 
@@ -10,8 +12,12 @@ namespace tt::charts {
 
 namespace {
 
+constexpr std::uint32_t kStockClass = 0x10;
+constexpr std::uint32_t kFundClass = 0x20;
+constexpr std::uint32_t kBondClass = 0x30;
 constexpr std::uint32_t kOptionClass = 0x60;
 constexpr std::uint32_t kQuotedClass = 0x80;
+constexpr int kYearEnd = 1231;
 
 std::string WithoutTrailingZeros(std::string text)
 {
@@ -53,6 +59,131 @@ std::vector<QuoteItem> PlainItems(const stock_hq& quote, const QuoteLineContext&
     return items;
 }
 
+/// Earnings per share as reported, and per present share where new shares have diluted them.
+std::string EarningsText(double asReported, double onPresentShares)
+{
+    return asReported == onPresentShares ? Format("%4.3f", asReported)
+                                         : Format("%4.3f(%4.3f)", asReported, onPresentShares);
+}
+
+std::string EarningsLabel(int date)
+{
+    if (date % 10000 == kYearEnd)
+        return Format(Tr("%02d年收益:", TextGroup::IntradayChart), YearOf(date) % 100);
+    return Format(Tr("%02d年%d季收益:", TextGroup::IntradayChart), YearOf(date) % 100, (MonthOf(date) + 1) / 3);
+}
+
+/// A yyyymmdd date kept in a double; 0 for one that no date can be.
+int DateOf(double value)
+{
+    return value > 0 && value <= 99991231 ? static_cast<int>(value) : 0;
+}
+
+double PerShare(double profit, double shares)
+{
+    return shares != 0 ? profit / shares : 0;
+}
+
+/// The price, the net assets per share, the earnings of the last full year and those of the latest report. Without a
+/// summary the company's figures keep their room.
+std::vector<QuoteItem> StockItems(const stock_hq& quote, const QuoteLineContext& context)
+{
+    QuoteItem price = FieldItem("价:", Field::Last, quote);
+    price.literal = price.trendArrow = true;
+    const BaseData_HZ* finance = quote.finance;
+    const int year = YearOf(finance ? DateOf((*finance)[Field::ReportDate]) : context.today);
+    const int lastYearEnd = MakeDate(year - 1, 12, 31);
+    QuoteItem netAssets{Tr("每股净资产:", TextGroup::IntradayChart), "", Field::NetAssetsPerShare};
+    QuoteItem lastYear{EarningsLabel(lastYearEnd), "", Field::AnnualEarnings};
+    QuoteItem latest{"", "", Field::LatestEarnings};
+    netAssets.literal = lastYear.literal = latest.literal = true;
+    if (finance) {
+        const double presentShares = (*finance)[Field::TotalShares];
+        netAssets.value = Format("%4.3f", (*finance)[Field::NetAssetsPerShare]);
+        double asReported = 0, onPresent = 0;
+        for (std::size_t period = 0; period < finance->reports.size(); ++period) {
+            const ReportSummary& report = finance->reports[period];
+            if (context.reportDates[period] == lastYearEnd && report.shares > 0) {
+                asReported = report.netProfit / report.shares;
+                onPresent = PerShare(report.netProfit, presentShares);
+                break;
+            }
+        }
+        lastYear.value = EarningsText(asReported, onPresent);
+
+        const double earnings = (*finance)[Field::LatestEarnings];
+        double latestReported = earnings;
+        const auto* report = std::ranges::find_if(finance->reports, [](const auto& r) { return r.shares > 0; });
+        if (report != finance->reports.end()) {
+            latest.label = EarningsLabel(context.reportDates[report - finance->reports.begin()]);
+            if (report->shares != presentShares)
+                latestReported = report->netProfit / report->shares;
+        }
+        latest.value = EarningsText(latestReported, earnings);
+    }
+    return {std::move(price), std::move(netAssets), std::move(lastYear), std::move(latest)};
+}
+
+/// "+0.0500(2.50%)": how far the price lies above or below the net value.
+std::string PremiumText(double price, double netValue)
+{
+    return Format("%+6.4f(%4.2f%%)", price - netValue, (price - netValue) * 100 / netValue);
+}
+
+/// The price, the net value with its date, and the premium or discount.
+std::vector<QuoteItem> FundItems(const stock_hq& quote, const QuoteLineContext& context)
+{
+    const std::uint32_t type = quote.type & 0xFF;
+    const bool listed = type == SecurityType::Lof || type == SecurityType::Etf;
+    const double price = quote.currentPrice();
+    // Lists show a fund's net value, or the day's in a past day, in the place of earnings.
+    const double netValue =
+        listed && !context.historyDay && quote[Field::Iopv] > 0 ? quote[Field::Iopv] : quote[Field::PriceEarnings];
+    QuoteItem last = FieldItem("价:", Field::Last, quote);
+    last.priceBox = true;
+    QuoteItem worth{listed ? "IOPV:" : "净值:", Format("%6.4f", netValue), Field::Volume};
+    const int date = DateOf(quote[Field::MaturityDate]);
+    QuoteNote note{"", Field::Time};
+    if (type == SecurityType::ClosedFund && date > 19800101)
+        note.text = Format("(%d.%02d.%02d)", YearOf(date), MonthOf(date), DayOf(date));
+    else if (type != SecurityType::ClosedFund && !listed)
+        note.text = Format("(%6.4f)", quote[Field::Iopv]);
+    worth.note = std::move(note);
+    QuoteItem premium{price > netValue ? "溢价:" : "折价:", netValue > 0 ? PremiumText(price, netValue) : "",
+                      Field::Last, price > netValue ? ColorClass::Rise : ColorClass::Fall};
+    return {std::move(last), std::move(worth), std::move(premium)};
+}
+
+std::string YieldText(double yield, double second)
+{
+    return second <= 0 ? Format("%4.3f%%(----)", yield) : Format("%4.3f%%(%4.3f)", yield, second);
+}
+
+std::string BondDateText(int date)
+{
+    return date == 0 ? "----/--/--" : Format("%02d/%02d/%02d", date / 10000, date / 100 % 100, date % 100);
+}
+
+/// The price in the other of full and clean terms than it is quoted in, the interest, the yields and the dates.
+std::vector<QuoteItem> BondItems(const stock_hq& quote)
+{
+    const double interest = quote[Field::AccruedInterest];
+    const double previousClose = quote[Field::PreviousClose];
+    const double price = quote[Field::Last] >= 0.00001 ? quote[Field::Last] : previousClose;
+    const double full = quote.fullPriceQuoted ? price : price + interest;
+    const double yield = quote[Field::Yield], totalYield = quote[Field::TotalYield];
+    const bool hasTotal = full > 0 && quote.finance && std::abs(totalYield) > 0.0001;
+    return {
+        {quote.fullPriceQuoted ? "净价:" : "全价:", Format("%4.2f", quote.fullPriceQuoted ? full - interest : full),
+         Field::Last, ClassOfSign(full - previousClose)},
+        {"利息:", Format("%4.2f", interest), Field::Volume},
+        {"收益:", std::abs(yield) >= 0.0001 ? YieldText(yield, quote[Field::CompoundYield]) : "------", Field::Last},
+        {"总收益:", hasTotal ? YieldText(totalYield, quote[Field::CompoundTotalYield]) : "------", Field::Last},
+        {"到期:", BondDateText(DateOf(quote[Field::MaturityDate])), Field::Time},
+        {"起息:", BondDateText(DateOf(quote[Field::ValueDate])), Field::Time},
+    };
+}
+
 std::vector<QuoteItem> OptionItems(const stock_hq& quote)
 {
     const double moneyness = quote[Field::Moneyness];
@@ -82,6 +213,12 @@ std::vector<QuoteItem> OptionItems(const stock_hq& quote)
 QuoteLine QuoteLineItems(const stock_hq& quote, const QuoteLineContext& context)
 {
     const std::uint32_t securityClass = quote.type & 0xF0;
+    if (context.analysisView && securityClass == kStockClass)
+        return {QuoteLayout::Stock, StockItems(quote, context)};
+    if (context.analysisView && securityClass == kFundClass)
+        return {QuoteLayout::Fund, FundItems(quote, context)};
+    if (context.analysisView && securityClass == kBondClass)
+        return {QuoteLayout::Bond, BondItems(quote)};
     if (context.analysisView && securityClass == kOptionClass)
         return {QuoteLayout::Option, OptionItems(quote)};
     if (context.analysisView && securityClass == kQuotedClass)

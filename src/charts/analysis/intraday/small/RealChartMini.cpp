@@ -189,9 +189,11 @@ void CVQWndRealChart_Mini::SetRealChartSet(const MiniRChartSettings& settings)
     InvalidateRChart();
 }
 
-void CVQWndRealChart_Mini::SetToRChartList(int mode, const MiniRChartSettings& settings)
+void CVQWndRealChart_Mini::SetToRChartList(int mode, const MiniRChartSettings& settings,
+                                           std::function<void(const MiniRChartSettings&)> changed)
 {
     m_nHostKind = HostKind::ListRow;
+    m_listChanged = std::move(changed);
     MiniRChartSettings row = settings;
     row.set.mode = mode == 1 ? VQPRICE_RCHARTSET::Ticks : VQPRICE_RCHARTSET::Minutes;
     row.set.showTitle = row.set.showBuySellStrip = row.set.showQuotes = row.set.showTabs = 0;
@@ -328,6 +330,9 @@ void CVQWndRealChart_Mini::ResetRChart(bool noRedraw)
         InvalidateRChart();
     if (m_grid && m_grid->changed && !noRedraw)
         m_grid->changed(Settings());
+    // A copy: the list sets every row up again, this one too.
+    if (const auto toList = m_listChanged; m_nHostKind == HostKind::ListRow && toList && !noRedraw)
+        toList(Settings());
     if (!noRedraw)
         SetDocumentModify();
 }

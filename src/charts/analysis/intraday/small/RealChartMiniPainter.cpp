@@ -1,5 +1,6 @@
 // The small intraday chart's picture: its areas, the minute map of one to ten days and the tick chart.
 
+#include "base/Clock.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/api/TickTables.h"
@@ -9,6 +10,7 @@
 #include "charts/analysis/intraday/small/QuoteLine.h"
 #include "charts/analysis/kline/KChartHost.h"
 #include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/Markets.h"
 
 #include <array>
@@ -158,37 +160,71 @@ private:
         dc.SetBkMode(TRANSPARENT);
         const stock_hq quote = w.QuoteShown();
         const int id = w.GetDlgCtrlID();
-        const QuoteLine line = QuoteLineItems(
-            quote, {.analysisView = id == kAnalysisViewChart || id == kAnalysisViewSecondChart, .historyDay = history});
-        const bool option = line.layout == QuoteLayout::Option;
+        QuoteLineContext context{.analysisView = id == kAnalysisViewChart || id == kAnalysisViewSecondChart,
+                                 .historyDay = history,
+                                 .today = Clock::Today()};
+        if (context.analysisView && quote.finance)
+            context.reportDates = quotes::GetBaseDataDates(quote.market);
+        const QuoteLine line = QuoteLineItems(quote, context);
+        const QuoteSpacing spacing = SpacingOf(line.layout);
+        const int top = rect.top + 1;
         int x = rect.left + 2;
         for (const QuoteItem& item : line.items) {
-            if (option || set.showQuoteCaptions) {
+            if (spacing.labelsAlways || set.showQuoteCaptions) {
                 if (!item.label.empty()) {
                     dc.SelectObject(fonts.quoteCaption.Font());
-                    const std::string label = option ? item.label : Tr(item.label, TextGroup::IntradayChart);
-                    x += dc.TextOut(x + 1, rect.top + 1, label, colors.quoteLine.text) + (option ? 1 : 0);
+                    const std::string label = item.literal ? item.label : Tr(item.label, TextGroup::IntradayChart);
+                    x += dc.TextOut(x + spacing.labelAt, top, label, colors.quoteLine.text) + spacing.afterLabel;
                 }
             } else {
-                x += 6;
+                x += spacing.withoutLabel;
             }
-            if (option && item.value.empty())
+            if (item.value.empty() && !spacing.blanksForEmpty)
                 continue;
             dc.SelectObject(fonts.quoteValue.Font());
-            x += dc.TextOut(x + 1, rect.top + 1, item.value.empty() ? "    " : item.value, ValueColor(item, quote)) +
-                 (option ? 4 : 8);
+            const std::string_view value = item.value.empty() ? "    " : std::string_view{item.value};
+            const COLORREF color = ValueColor(item.field, item.colorClass, item.color);
+            if (item.priceBox) {
+                const int width = dc.GetTextExtent("00000.00").cx;
+                CDC box = dc.Clipped({x, rect.top, x + width, rect.bottom});
+                box.TextOut(x + spacing.valueAt, top, value, color);
+                x += width;
+                continue;
+            }
+            const int width = dc.TextOut(x + spacing.valueAt, top, value, color);
+            if (item.trendArrow)
+                x += DrawTrendArrow(dc, x + spacing.valueAt + width + 1, top, quote.trend);
+            if (item.note) {
+                x += width + 2;
+                x += dc.TextOut(x, top, item.note->text, ValueColor(item.note->field, ColorClass::Rise, {})) + 8;
+            } else {
+                x += width + spacing.afterValue;
+            }
         }
     }
 
-    /// A host's field colours colour each value by its class; else the chart's own.
-    COLORREF ValueColor(const QuoteItem& item, const stock_hq& quote) const
+    /// Half the text height: the room of the arrow, drawn when the price went up or down.
+    int DrawTrendArrow(CDC& dc, int x, int y, char trend) const
     {
-        if (item.color)
-            return *item.color;
+        const int height = dc.TextHeight();
+        if (trend == 'u')
+            CVQDraw::draw_ArrowUp(dc, x, y, height / 2, height, colors.priceLabels.rise);
+        else if (trend == 'd')
+            CVQDraw::draw_ArrowDown(dc, x, y, height / 2, height, colors.priceLabels.fall);
+        return height / 2;
+    }
+
+    /// A host's field colours colour each value by its class; else the chart's own.
+    COLORREF ValueColor(int field, ColorClass colorClass, std::optional<COLORREF> own) const
+    {
+        if (own)
+            return *own;
         if (w.m_pFieldColors)
-            return w.m_pFieldColors->Of(item.field).crFore[static_cast<int>(item.colorClass)];
-        if (item.field == Field::Last)
-            return colors.priceLabels.Of(quote[Field::Last] - quote[Field::PreviousClose]);
+            return w.m_pFieldColors->Of(field).crFore[static_cast<int>(colorClass)];
+        if (field == Field::Last)
+            return colorClass == ColorClass::Fall    ? colors.priceLabels.fall
+                   : colorClass == ColorClass::Level ? colors.priceLabels.level
+                                                     : colors.priceLabels.rise;
         return colors.quoteLine.text;
     }
 

@@ -1,6 +1,7 @@
 #include "quotes/hub/feed/client/MarketSync.h"
 
 #include "base/Log.h"
+#include "base/Memory.h"
 #include "quotes/feedwire/api/Level1Blocks.h"
 #include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/api/OwnIndexes.h"
@@ -135,8 +136,11 @@ void ApplyMarketCodeTables(std::map<int, Level2CodeTable> tables)
     // The block indexes come last: their members are the other markets' securities.
     auto blockIndexes = tables.extract(Market::HZ);
     bool positionsChanged = false;
-    for (auto& [market, table] : tables)
+    bool newDay = false;
+    for (auto& [market, table] : tables) {
+        newDay |= Engine().GetDataDate(market) != table.date;
         positionsChanged |= ApplyMarketCodeTable(market, table);
+    }
     if (blockIndexes) {
         positionsChanged |= ApplyMarketCodeTable(Market::HZ, blockIndexes.mapped());
         Engine().SetVQIndexStockCodeRecordTable(Market::HZ, GetIndexClasses(Market::HZ));
@@ -145,6 +149,9 @@ void ApplyMarketCodeTables(std::map<int, Level2CodeTable> tables)
         LogError("%s", saved.Reason());
     ++DataService().Counters().updates;
     NotifyCodeTablesChanged(positionsChanged);
+    // The streams of the day before are gone.
+    if (newDay)
+        ReturnFreeMemory();
 }
 
 void MarketSync::SetServed(std::uint32_t markets)

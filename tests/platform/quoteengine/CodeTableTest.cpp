@@ -1,0 +1,38 @@
+#include "Exchange.h"
+
+#include "base/Format.h"
+#include "platform/quoteengine/State.h"
+
+namespace tt {
+namespace {
+
+TEST(CodeTable, FindsEachCodeAsTheTableGrowsAndRenewsThoseItHas)
+{
+    engine::CodeTable table;
+    table.Clear(10);
+    for (int n = 0; n < 5000; ++n)
+        ASSERT_TRUE(table.Put(Market::SZ, {.code = Format("%06d", n * 7), .name = "甲"}));
+    ASSERT_TRUE(table.Put(Market::SZ, {.code = "12345678901234567", .name = "长代码"}));
+
+    for (int n = 0; n < 5000; ++n) {
+        const VQStockCode_Packet* found = table.Find(Format("%06d", n * 7));
+        ASSERT_TRUE(found) << n;
+        EXPECT_EQ(found->position, MakePosition(Market::SZ, n + kFirstStockIndex));
+    }
+    EXPECT_EQ(table.Find("12345678901234567")->name, "长代码");
+    EXPECT_FALSE(table.Find("000001"));
+    EXPECT_FALSE(table.Find("123456789012345678"));
+    EXPECT_FALSE(table.Find(""));
+
+    const StockPosition first = table.Find("000007")->position;
+    table.Put(Market::SZ, {.code = "000007", .name = "乙"});
+    EXPECT_EQ(table.Find("000007")->name, "乙");
+    EXPECT_EQ(table.Find("000007")->position, first);
+    EXPECT_EQ(table.View().size(), 5001u);
+
+    table.Clear();
+    EXPECT_FALSE(table.Find("000007"));
+}
+
+}  // namespace
+}  // namespace tt

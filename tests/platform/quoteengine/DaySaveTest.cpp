@@ -1,0 +1,106 @@
+#include "Exchange.h"
+
+#include "platform/quoteengine/packing/DayStream.h"
+#include "platform/quoteengine/store/CheckedFile.h"
+
+namespace tt {
+namespace {
+
+using engine::DayStream;
+using engine::PieceWriter;
+using engine::StreamHead;
+
+Bytes Joined(std::span<const ByteView> pieces)
+{
+    ByteWriter out;
+    for (const ByteView piece : pieces)
+        out.WriteBytes(piece);
+    return out.Take();
+}
+
+void AppendTicks(DayStream& stream, int from, int to)
+{
+    for (int i = from; i < to; ++i)
+        stream.Append(StreamHead{},
+                      VQTickData_Packet{.timeWord = 93000u + i, .price = 100000 + i, .volume = i * 100.0});
+}
+
+/// What a save wrote before the streams were shared: their length, their bytes, and how many came from the server.
+Bytes AsCopied(const DayStream& stream)
+{
+    ByteWriter out;
+    out.WriteSized(stream.Content());
+    out.Write(stream.Counters().confirmed.records);
+    return out.Take();
+}
+
+TEST(DaySave, AStreamThatASaveHoldsGoesOnWithoutDisturbingIt)
+{
+    DayStream stream;
+    AppendTicks(stream, 0, 20);
+    const Bytes twenty = AsCopied(stream);
+    PieceWriter first;
+    stream.Save(first);
+
+    // A piece of the server's rewrites the bytes that the save holds.
+    DayStream server;
+    AppendTicks(server, 0, 10);
+    ASSERT_TRUE(stream.Store(StreamKind::Ticks, {}, 10, server.Content()));
+    const Bytes ten = AsCopied(stream);
+    PieceWriter second;
+    stream.Save(second);
+
+    // Enough to move them several times.
+    AppendTicks(stream, 10, 5000);
+
+    EXPECT_EQ(Joined(first.Pieces()), twenty);
+    EXPECT_EQ(Joined(second.Pieces()), ten);
+    EXPECT_EQ(stream.Count(), 5000);
+    EXPECT_EQ(stream.Records<VQTickData_Packet>().back().price, 104999);
+}
+
+TEST(DaySave, PiecesMakeTheFileThatOneBlockMakes)
+{
+    const Bytes one = {1, 2, 3, 4, 5, 6, 7};
+    const ByteView pieces[] = {ByteView(one).first(3), {}, ByteView(one).subspan(3)};
+    const Path whole = DataPath("whole.dyn"), pieced = DataPath("pieced.dyn");
+    ASSERT_TRUE(engine::WriteCheckedFile(whole, 42, one));
+    ASSERT_TRUE(engine::WriteCheckedFile(pieced, 42, pieces));
+    EXPECT_EQ(*ReadFile(pieced), *ReadFile(whole));
+    EXPECT_EQ(ToBytes(engine::ReadCheckedFile(pieced)->View()), one);
+}
+
+TEST(DaySave, TheBytesOfTheDaysStreamsAreCounted)
+{
+    Exchange engine;
+    const auto held = [&] {
+        std::size_t bytes = 0;
+        for (int kind = 0; kind < kStreamKindCount; ++kind)
+            bytes += engine.GetVQDynStream(static_cast<StreamKind>(kind), engine.At("000001")).bytes.size();
+        return bytes;
+    };
+    const std::uint64_t before = engine.GetDayStreamBytes();
+    const std::size_t heldBefore = held();
+    for (int minute = 0; minute < 30; ++minute)
+        engine.Trade("000001", 93000 + minute * 100, 10 + minute * 0.01, 100);
+    EXPECT_GT(held(), heldBefore);
+    EXPECT_EQ(engine.GetDayStreamBytes() - before, held() - heldBefore);
+}
+
+TEST(DaySave, ADayReadAheadIsTheDayOnDisk)
+{
+    {
+        Exchange engine;
+        engine.Trade("000001", 93000, 10.2, 6000);
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
+    }
+    CVQTradeData engine(DataRoot() / "terminal");
+    const int markets[] = {Market::SZ};
+    engine.PrepareMb1900RTFiles(markets);
+    ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SZ));
+    EXPECT_EQ(engine.GetDataDate(Market::SZ), kToday);
+    EXPECT_EQ(engine.GetVQDynStream(StreamKind::Ticks, engine.SearchStockCode("000001", "")).records, 1);
+}
+
+}  // namespace
+}  // namespace tt
