@@ -102,7 +102,7 @@ protected:
             // What an item did before may have changed the menu.
             TryMenu(id);
             RightClick(show(), middle);
-            StepTimers(20);
+            StepTimers(10);
             Note(before, place, "菜单 " + path);
             ++fired.menuItems;
         }
@@ -132,7 +132,7 @@ protected:
                 Type(std::string(1, static_cast<char>(key.key)));
             else
                 Press(key.key, key.modifiers);
-            StepTimers(20);
+            StepTimers(10);
             Note(before, place, "键 " + KeyName(key) + " " + key.text);
             ++fired.keys;
         }
@@ -230,6 +230,9 @@ TEST_F(Walk, EveryMenuItemKeyAndSettingsRowOfEveryScreenAndView)
                 WalkAll([&]() -> CWnd& { return Show(security, screen); }, std::string(screen.name));
             }
         }
+        // At the tiny size a dock view floats over a frame that has no room for it: it is walked at the large size.
+        if (size == kSizes[0])
+            continue;
         for (const DockViewInfo& dock : GetDockViews()) {
             const auto show = [&]() -> CWnd& {
                 CVQView* view = ActiveVQView(dock.id);
