@@ -252,6 +252,28 @@ TEST_F(ManagerDriver, ACombinationTakesAtMost32DistinctClasses)
     EXPECT_EQ(Catalogue()->FindClassDocumentInfo(combination.info.Id())->own.combination->sourceCount, 32);
 }
 
+TEST_F(ManagerDriver, ANewCombinationIsDefinedFirstAndCancellingDropsIt)
+{
+    const ClassType source = NewList("A", "ab").info.own.type;
+    AnswerModal([this](CWnd& shown) {
+        EXPECT_EQ(shown.GetWindowText(), "新建组合品种");
+        ClickText(shown, "取消");
+    });
+    EXPECT_EQ(CPimStockClass::Create(ClassKind::Combination, "C"), nullptr);
+    const auto documents = Catalogue()->Documents();
+    EXPECT_TRUE(std::ranges::none_of(documents, [](const VQINDEX_ClassInfo* info) { return info->Name() == "C"; }));
+
+    AnswerModal([&](CWnd& shown) {
+        auto& dialog = dynamic_cast<CDialog_SetCombination&>(shown);
+        dialog.combination = {1, VQINDEX_CombinationSet::Union};
+        dialog.combination.sources[0] = source;
+        ClickText(shown, "确定");
+    });
+    const CPimStockClass* combination = CPimStockClass::Create(ClassKind::Combination, "C");
+    ASSERT_NE(combination, nullptr);
+    EXPECT_EQ(Shown(*combination), "ab");
+}
+
 std::string Outline(const CTreeCtrl& tree, HTREEITEM parent)
 {
     std::vector<std::string> parts;
