@@ -274,6 +274,33 @@ TEST_F(ManagerDriver, ANewCombinationIsDefinedFirstAndCancellingDropsIt)
     EXPECT_EQ(Shown(*combination), "ab");
 }
 
+TEST_F(ManagerDriver, AListMadeFromTheMenuStartsWithThePickedSecuritiesAndCancellingDropsIt)
+{
+    AnswerModal([this](CWnd& shown) {
+        EXPECT_EQ(shown.GetWindowText(), "设置品种");
+        ClickText(shown, "取消");
+    });
+    EXPECT_EQ(CPimStockClass::Create(ClassKind::SelfSelected, "L"), nullptr);
+    const auto documents = Catalogue()->Documents();
+    EXPECT_TRUE(std::ranges::none_of(documents, [](const VQINDEX_ClassInfo* info) { return info->Name() == "L"; }));
+
+    AnswerModal([&](CWnd& shown) {
+        CVQWndSelectStocks& picker = *Find<CVQWndSelectStocks>(shown).at(0);
+        CVQSelectList& source = picker.GetSourceList();
+        for (int line = 0; line < source.GetLineCount(); ++line) {
+            if (source.GetItemData<SelectStockRow>(line)->code == Stock('b').code.str())
+                Drag(source, source.GetItemRect(line, 0).CenterPoint(), picker.GetDestineList(),
+                     picker.GetDestineList().GetListRect().CenterPoint());
+        }
+        ClickText(shown, "确定");
+    });
+    const CPimStockClass* list = CPimStockClass::Create(ClassKind::SelfSelected, "L");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Shown(*list), "b");
+    ASSERT_EQ(list->info.own.datedStocks.size(), 1u);
+    EXPECT_EQ(list->info.own.datedStocks[0].date, Clock::Today());
+}
+
 std::string Outline(const CTreeCtrl& tree, HTREEITEM parent)
 {
     std::vector<std::string> parts;

@@ -2,6 +2,7 @@
 
 #include "quotes/hub/classes/documents/StockClass.h"
 
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/Environment.h"
@@ -11,6 +12,7 @@
 #include "quotes/hub/classes/model/ClassStorage.h"
 #include "quotes/hub/classes/model/CodeTables.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
+#include "quotes/hub/classes/views/selection/SelectStocks.h"
 
 namespace tt::quotes {
 namespace {
@@ -35,6 +37,17 @@ bool DefineNewCombination(VQINDEX_ClassInfo& info, CWnd* parent)
     info.own.flags = info.flags = dialog.flags;
     info.own.calcSet = dialog.calcSet;
     info.own.combination = dialog.combination;
+    return true;
+}
+
+/// A list made from the menu starts with the securities the user picks, each dated today; false when cancelled.
+bool ChooseNewMembers(VQINDEX_ClassInfo& info, CWnd* parent)
+{
+    CDialog_SelectStocks dialog({});
+    if (dialog.DoModal(parent) != IDOK)
+        return false;
+    for (const VQSTOCKCODETABLE_SAVE& stock : dialog.Chosen())
+        info.own.datedStocks.push_back({.stock = stock, .date = Clock::Today()});
     return true;
 }
 
@@ -168,6 +181,9 @@ bool CPimStockClass::OnNewVQDocument(CWnd* parent)
     if (const Preset preset = std::exchange(pendingPreset, nullptr))
         preset(info);
     else if (info.kind == ClassKind::Combination && !DefineNewCombination(info, parent))
+        return false;
+    else if ((info.kind == ClassKind::SelfSelected || info.kind == ClassKind::Filter) &&
+             !ChooseNewMembers(info, parent))
         return false;
     if (!Classes().AddClassDocument(*this))
         return false;
