@@ -130,7 +130,8 @@ TEST_F(Lists, CombinationsFollowTheirSources)
     CPimStockClass& first = NewList("A", "ab");
     const ClassType a = first.info.own.type, b = NewList("B", "bc").info.own.type,
                     none = NewList("C", "").info.own.type;
-    CPimStockClass& combination = *CPimStockClass::Create(ClassKind::Combination, "组合");
+    CPimStockClass& combination =
+        *CPimStockClass::Create(ClassKind::Combination, "组合", nullptr, [](VQINDEX_ClassInfo&) {});
     const std::tuple<int, std::vector<ClassType>, const char*> cases[] = {
         {Union, {a, b}, "abc"},
         {InAll, {a, b}, "b"},

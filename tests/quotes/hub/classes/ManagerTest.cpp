@@ -252,6 +252,55 @@ TEST_F(ManagerDriver, ACombinationTakesAtMost32DistinctClasses)
     EXPECT_EQ(Catalogue()->FindClassDocumentInfo(combination.info.Id())->own.combination->sourceCount, 32);
 }
 
+TEST_F(ManagerDriver, ANewCombinationIsDefinedFirstAndCancellingDropsIt)
+{
+    const ClassType source = NewList("A", "ab").info.own.type;
+    AnswerModal([this](CWnd& shown) {
+        EXPECT_EQ(shown.GetWindowText(), "新建组合品种");
+        ClickText(shown, "取消");
+    });
+    EXPECT_EQ(CPimStockClass::Create(ClassKind::Combination, "C"), nullptr);
+    const auto documents = Catalogue()->Documents();
+    EXPECT_TRUE(std::ranges::none_of(documents, [](const VQINDEX_ClassInfo* info) { return info->Name() == "C"; }));
+
+    AnswerModal([&](CWnd& shown) {
+        auto& dialog = dynamic_cast<CDialog_SetCombination&>(shown);
+        dialog.combination = {1, VQINDEX_CombinationSet::Union};
+        dialog.combination.sources[0] = source;
+        ClickText(shown, "确定");
+    });
+    const CPimStockClass* combination = CPimStockClass::Create(ClassKind::Combination, "C");
+    ASSERT_NE(combination, nullptr);
+    EXPECT_EQ(Shown(*combination), "ab");
+}
+
+TEST_F(ManagerDriver, AListMadeFromTheMenuStartsWithThePickedSecuritiesAndCancellingDropsIt)
+{
+    AnswerModal([this](CWnd& shown) {
+        EXPECT_EQ(shown.GetWindowText(), "设置品种");
+        ClickText(shown, "取消");
+    });
+    EXPECT_EQ(CPimStockClass::Create(ClassKind::SelfSelected, "L"), nullptr);
+    const auto documents = Catalogue()->Documents();
+    EXPECT_TRUE(std::ranges::none_of(documents, [](const VQINDEX_ClassInfo* info) { return info->Name() == "L"; }));
+
+    AnswerModal([&](CWnd& shown) {
+        CVQWndSelectStocks& picker = *Find<CVQWndSelectStocks>(shown).at(0);
+        CVQSelectList& source = picker.GetSourceList();
+        for (int line = 0; line < source.GetLineCount(); ++line) {
+            if (source.GetItemData<SelectStockRow>(line)->code == Stock('b').code.str())
+                Drag(source, source.GetItemRect(line, 0).CenterPoint(), picker.GetDestineList(),
+                     picker.GetDestineList().GetListRect().CenterPoint());
+        }
+        ClickText(shown, "确定");
+    });
+    const CPimStockClass* list = CPimStockClass::Create(ClassKind::SelfSelected, "L");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Shown(*list), "b");
+    ASSERT_EQ(list->info.own.datedStocks.size(), 1u);
+    EXPECT_EQ(list->info.own.datedStocks[0].date, Clock::Today());
+}
+
 std::string Outline(const CTreeCtrl& tree, HTREEITEM parent)
 {
     std::vector<std::string> parts;

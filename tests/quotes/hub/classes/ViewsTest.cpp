@@ -234,7 +234,8 @@ TEST_F(Views, MarksStayWhileCombinationsWithoutARecordAndClosedDocumentsGo)
     const auto marks = [] { return GetBlockMark(Position('a'), false).marks.size(); };
     ASSERT_EQ(marks(), 1u);
 
-    CPimStockClass& combination = *CPimStockClass::Create(ClassKind::Combination, "组合");
+    CPimStockClass& combination =
+        *CPimStockClass::Create(ClassKind::Combination, "组合", nullptr, [](VQINDEX_ClassInfo&) {});
     combination.info.own.combination.reset();
     combination.Commit();
     EXPECT_EQ(Shown(combination), "");
