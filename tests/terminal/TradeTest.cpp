@@ -7,11 +7,12 @@
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/UserInfoMgr.h"
+#include "trading/tickets/stock/api/StockTicket.h"
 
 namespace tt::trading {
 namespace {
 
-constexpr int kStockTicketView = 4608;
+constexpr int kStockTicketView = stock::kViewId;
 constexpr std::string_view kCode = "600000";
 
 class Trade : public test::UiTest {

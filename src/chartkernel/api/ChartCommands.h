@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frameworkapi/ui/Types.h"
+#include "quotes/hub/api/ClassKinds.h"
 
 namespace tt::chartkernel {
 
@@ -169,7 +170,7 @@ enum : UINT {
     ChangeLineMore = 2100651,
     InsertLineFirst = 2101652,  ///< likewise
     InsertLineMore = 2102151,
-    DragStock = 0x70002000,  ///< a drag kind; the payload is a `quotes::VQLPARAM_STOCKCODE`
+    DragStock = quotes::kDragStock,  ///< a drag kind; the payload is a `quotes::VQLPARAM_STOCKCODE`
     ChoosePeriod = 0x70002018,
     ChooseLine = 0x70003001,
     SelectLine = 0x70003004,  ///< the argument points to a `VQEZPROGRAM_LIST`

@@ -6,6 +6,8 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/tickets/credit/api/CreditTicket.h"
+#include "trading/tickets/stock/api/StockTicket.h"
 
 namespace tt::startpage {
 
@@ -20,10 +22,10 @@ constexpr struct {
     int viewId;
     int accountTypes;
 } kTradingViews[] = {
-    {4608, ACCT_TYPE_STOCK},   // 证券交易
-    {4609, ACCT_TYPE_CREDIT},  // 融资融券
-    {4618, kEveryType},        // 组合交易
-    {4621, kEveryType},        // 多账户交易
+    {stock::kViewId, ACCT_TYPE_STOCK},    // 证券交易
+    {credit::kViewId, ACCT_TYPE_CREDIT},  // 融资融券
+    {4618, kEveryType},                   // 组合交易
+    {4621, kEveryType},                   // 多账户交易
 };
 
 constexpr std::string_view kLoginSection = "LogInAtStart";

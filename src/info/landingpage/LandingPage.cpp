@@ -9,6 +9,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "info/landingpage/HomeView.h"
 #include "info/landingpage/api/StartPage.h"
+#include "quotes/hub/api/DataCommands.h"
 #include "trading/core/api/AccountLogin.h"
 
 namespace tt::startpage {
@@ -18,12 +19,11 @@ constexpr int kResourceId = 4600;
 constexpr std::string_view kChartModule = charts::kResourceName;
 using charts::kChartDocuments;
 constexpr std::string_view kChartMenus[] = {"报价", "走势", "分析", "分类"};
-constexpr int REGINT_CT_HOT_KEYS = 1;
+using charts::REGINT_CT_HOT_KEYS;
 constexpr std::uint32_t kOpenCtKeyView = 9661;
 
-constexpr std::string_view kQuoteService = "ROZUVUver";
-constexpr int REGINT_DOWNLOAD_LIST_HBD = 0x50000010, REGINT_DOWNLOAD_LIST_DAT = 0x50000011,
-              REGINT_DOWNLOAD_LIST_SERVERS = 0x50000012;
+constexpr std::string_view kQuoteService = quotes::kDataService;
+using quotes::REGINT_DOWNLOAD_LIST_DAT, quotes::REGINT_DOWNLOAD_LIST_HBD, quotes::REGINT_DOWNLOAD_LIST_SERVERS;
 
 std::uint32_t DescribeMode(int* edition, FixedText<64>* markets, FixedText<13>* product)
 {

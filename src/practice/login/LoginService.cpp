@@ -18,10 +18,23 @@ namespace {
 constexpr std::string_view kUsers = "Users";
 constexpr std::string_view kNodeId = "SIM";
 constexpr const char* kMainland = "SZ;SH;CF";
+/// The terminal's own default, "SZ1;SH1;CF1;", with the Hong Kong market that the practice market also serves.
+constexpr std::string_view kPracticeMarkets = "SZ1;SH1;HK1;CF1;";
 
 Path UsersFile()
 {
     return DataPath("practice\\users.ini");
+}
+
+/// The terminal connects only to the servers of the markets that it has in use, and a new installation names none
+/// outside the mainland. The user's own choice is left alone.
+void OfferHongKong()
+{
+    const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    if (!GetPrivateProfileString_UserDef("Markets").empty())
+        return;
+    if (const Status saved = IniFile::Update(settings, "UserDef", "Markets", kPracticeMarkets); !saved)
+        LogError("Markets=%s: %s", kPracticeMarkets, saved.Reason());
 }
 
 /// The practice user is known by the settings, which every installation can read anyway.
@@ -94,6 +107,7 @@ private:
         m_market = std::move(*market);
         m_servers = {{{"模拟行情", "127.0.0.1", m_market->Port()}, kMainland},
                      {{"模拟港股行情", "127.0.0.1", m_market->HongKongPort()}, "HK"}};
+        OfferHongKong();
         return {};
     }
 

@@ -34,6 +34,8 @@ struct BrokerHead {
 
 constexpr std::uint8_t FirstSide = 0x80;
 constexpr std::uint8_t LinkedFollow = 0x80, BrokersFollow = 0x40;
+/// The lead word of a broker in the index: its id, and which of its two counts take two bytes.
+constexpr unsigned WideFirst = 0x8000, WideSecond = 0x4000, LargestId = 0x3FFF;
 
 struct Answer {
     explicit Answer(ByteView body) : head(ReadRecord<ShortHead>(body)), in(body) { in.Seek(head.headLength); }
@@ -143,7 +145,6 @@ void WritePart(ByteWriter& out, const ByteWriter& part)
 
 std::vector<BrokerCounts> ReadBrokerIndex(ByteView body)
 {
-    constexpr unsigned WideFirst = 0x8000, WideSecond = 0x4000;
     Answer answer(body);
     return answer.Items(answer.head.count, [&] {
         const unsigned lead = answer.in.Read<std::uint16_t>();
@@ -156,7 +157,6 @@ std::vector<BrokerCounts> ReadBrokerIndex(ByteView body)
 
 Bytes WriteBrokerIndex(std::span<const BrokerCounts> brokers)
 {
-    constexpr unsigned WideFirst = 0x8000, WideSecond = 0x4000, LargestId = 0x3FFF;
     ByteWriter out;
     WriteShortHead(out, 0, brokers.size(), 0);
     for (const auto& [broker, first, second] : brokers) {

@@ -5,6 +5,7 @@
 
 #include "chartkernel/api/IndicatorEntry.h"
 #include "frameworkapi/framework/TypedCommand.h"
+#include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/Codes.h"
 
 namespace tt {
@@ -19,6 +20,8 @@ namespace tt::charts {
 
 /// The name of the module's resource.
 inline constexpr std::string_view kResourceName = "VQPLXChart";
+/// Its registered number that is 1 when the user keeps the hot keys of the "CT" scheme.
+inline constexpr int REGINT_CT_HOT_KEYS = 1;
 /// Its groups of documents.
 inline constexpr std::string_view kChartDocuments = "分析图表", kMonitorDocuments = "动态行情监视";
 /// Its dock views.
@@ -49,17 +52,17 @@ enum : UINT {
 namespace ViewCmd {
 enum : UINT {
     MarketsReady = 0x8033,
-    ShowStock = 0x70002000,        ///< a `quotes::VQLPARAM_STOCKCODE`
-    ShowClass = 0x70002001,        ///< a `VQTradeData_StockClassType`
-    ShowRanking = 0x70002003,      ///< a row: its class, if any, in its order
-    FollowStock = 0x7000200A,      ///< as `ShowStock`, from a synchronised view
-    ShowStockOnDate = 0x7000200C,  ///< as `ShowStock`, on the K-line chart; `position` holds the date
-    ListClass = 0x70002011,        ///< a row: its class
-    SortClass = 0x70002012,        ///< a row: its class, if any, in its order
-    ShowIndex = 0x70002013,        ///< a row: the intraday chart of its security
-    ShowHotLists = 0x70002014,     ///< a row: the combined ranking of its class
-    WizardCommand = 0x70002019,    ///< a row: the screen in `parameter`, with its `detail` or class
-    ShowInList = 0x70002200,       ///< these three as `ShowStock`; the last leaves the view in the background
+    ShowStock = quotes::kDragStock,  ///< a `quotes::VQLPARAM_STOCKCODE`
+    ShowClass = quotes::kShowClass,  ///< a `VQTradeData_StockClassType`
+    ShowRanking = 0x70002003,        ///< a row: its class, if any, in its order
+    FollowStock = 0x7000200A,        ///< as `ShowStock`, from a synchronised view
+    ShowStockOnDate = 0x7000200C,    ///< as `ShowStock`, on the K-line chart; `position` holds the date
+    ListClass = 0x70002011,          ///< a row: its class
+    SortClass = 0x70002012,          ///< a row: its class, if any, in its order
+    ShowIndex = 0x70002013,          ///< a row: the intraday chart of its security
+    ShowHotLists = 0x70002014,       ///< a row: the combined ranking of its class
+    WizardCommand = 0x70002019,      ///< a row: the screen in `parameter`, with its `detail` or class
+    ShowInList = 0x70002200,         ///< these three as `ShowStock`; the last leaves the view in the background
     ShowInChart = 0x70002201,
     ShowQuietly = 0x70002202,
 };

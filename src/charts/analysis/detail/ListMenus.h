@@ -21,4 +21,9 @@ inline void AddCopyAndClose(CMenu& menu, UINT copy, UINT close)
     menu.AddSeparator();
 }
 
+/// The item that closes the menu of a detail list: a refresh from the server, where the feed offers one.
+void AddRefresh(CMenu& menu, UINT refresh);
+/// Shows the menu of a detail list at the click, in the interface language.
+void TrackListMenu(CMenu& menu, const CWnd& list, CPoint point);
+
 }  // namespace tt::charts

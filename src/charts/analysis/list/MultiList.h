@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/list/ListCommands.h"
 #include "charts/analysis/list/PriceList.h"
 #include "frameworkapi/controls/TabStrip.h"
 #include "frameworkapi/framework/View.h"
@@ -59,8 +61,8 @@ public:
         NewMultiDay = 2097592,
         EditDefine,
         DeleteDefine,
-        ClassChosen = 0x70002001,
-        LabelChosen = 0x70002004,
+        ClassChosen = ViewCmd::ShowClass,
+        LabelChosen = PriceListCmd::ClassChosen,
     };
 
     CVQWndMultiList();

@@ -32,15 +32,18 @@ void StoreColumns(VQPRICELIST_FIELDDEF& header, std::span<const VQPRICELIST_FIEL
         header.columns[header.GetPriceListHeadOrder(column)] = shown[column];
 }
 
-/// The class document behind a class or remark field, whose number may change.
-GUID SourceOfField(int id)
+/// A quote column as chosen; a class or remark column is kept by its field and class document, since the number
+/// that a header menu gives it changes with the document list.
+VQPRICELIST_FIELDSET ColumnOfField(const chartkernel::VQEZPROGRAM_LIST& choice)
 {
-    std::optional<quotes::ClassFieldDefine> define;
-    if (SourceOf(id) == FieldSource::Class)
-        define = quotes::GetClassFieldDefine(id - kFirstClassField);
-    else if (SourceOf(id) == FieldSource::Remark)
-        define = quotes::GetRemarkFieldDefine(id - kFirstRemarkField);
-    return define ? define->id : GUID{};
+    const int id = choice.column;
+    if (SourceOf(id) != FieldSource::Class && SourceOf(id) != FieldSource::Remark)
+        return {.id = id};
+    if (!choice.guid.IsNull())
+        return {.id = id, .source = choice.guid};
+    const auto define = SourceOf(id) == FieldSource::Class ? quotes::GetClassFieldDefine(id - kFirstClassField)
+                                                           : quotes::GetRemarkFieldDefine(id - kFirstRemarkField);
+    return define ? VQPRICELIST_FIELDSET{.id = define->field, .source = define->id} : VQPRICELIST_FIELDSET{.id = id};
 }
 
 /// A formula gives a column for each of its outputs.
@@ -49,7 +52,7 @@ std::vector<VQPRICELIST_FIELDSET> ColumnsOfChoice(const chartkernel::VQEZPROGRAM
     if (choice.kind == chartkernel::EntryKind::ServerField)
         return {{.id = kFirstServerField, .source = choice.guid, .subIndex = choice.instance}};
     if (choice.kind != chartkernel::EntryKind::FormulaField)
-        return {{.id = choice.column, .source = SourceOfField(choice.column)}};
+        return {ColumnOfField(choice)};
     std::vector<VQPRICELIST_FIELDSET> columns;
     if (const auto formula = formula::store::DescribeColumns(choice.guid)) {
         for (const auto& output : formula->columns) {

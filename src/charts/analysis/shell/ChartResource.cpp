@@ -16,7 +16,6 @@ namespace tt::charts {
 namespace {
 
 constexpr int kResourceId = 101;
-constexpr int REGINT_CT_HOT_KEYS = 1;
 constexpr UINT kFirstClassManagerCommand = 0x130000, kLastClassManagerCommand = 0x130003;
 
 constexpr struct {

@@ -7,6 +7,7 @@
 #include "charts/analysis/list/ListCommands.h"
 #include "charts/analysis/list/ListHost.h"
 #include "charts/analysis/shell/ChartScreen.h"
+#include "charts/analysis/view/ChartView.h"
 #include "charts/analysis/view/ViewDefaults.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -122,6 +123,9 @@ int CVQWndStarChart::OnCreate()
     } else {
         SetListDefaults(nullptr, &m_settings.colors.lists, nullptr, true);
     }
+    // Before the saved settings are read, so that the user's own colours win over those of the view's kind.
+    if (auto* view = FindAncestor<CVQPLXChartView>())
+        SetStarViewDefaults(m_settings.colors, m_settings.listSet, view->GetViewKind());
     RegisterSettings();
     ClampCurrent();
     m_star.Create("星空图", this);

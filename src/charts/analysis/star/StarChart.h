@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/list/ListCommands.h"
 #include "charts/analysis/list/PriceLabel.h"
 #include "charts/analysis/star/StarWnd.h"
 #include "frameworkapi/controls/TabStrip.h"
@@ -27,8 +29,8 @@ public:
         DeleteDefine,
         NewDefine,
         FirstDefine = 62600,
-        ClassChosen = 0x70002001,
-        LabelChosen = 0x70002004,
+        ClassChosen = ViewCmd::ShowClass,
+        LabelChosen = PriceListCmd::ClassChosen,
     };
     static constexpr int kMostDefines = 16;
 

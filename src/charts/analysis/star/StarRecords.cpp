@@ -1,6 +1,7 @@
 #include "charts/analysis/star/StarRecords.h"
 
 #include "base/Text.h"
+#include "charts/analysis/view/ViewWindows.h"
 #include "frameworkapi/ui/DC.h"
 
 namespace tt::charts {
@@ -35,6 +36,29 @@ std::vector<VQSTAR_DEFINE> DefaultStarDefines()
     return {prices, Define("涨盘图", Field::CirculatingShares, Field::ChangePercent),
             Define("盘股图", Field::CirculatingShares, Field::SharesPerHolder),
             Define("量价图", Field::Volume, Field::Last)};
+}
+
+void SetStarViewDefaults(VQSTAR_COLOR& colors, VQLISTSET_SET& listSet, int viewKind)
+{
+    if (viewKind == ViewKind::Light)
+        return;
+    constexpr COLORREF kBlack = 0x000000, kGrey = 0xC0C0C0, kDarkGrey = 0x808080, kLine = 0x282828;
+    colors.title = viewKind == ViewKind::Guide ? 0x00FFFF : 0xFFFF00;
+    colors.titleBack1 = colors.titleBack2 = kBlack;
+
+    VQLISTSET_COLOR& lists = colors.lists;
+    lists.head = {kGrey, kBlack, kBlack};
+    lists.headBorder = kDarkGrey;
+    lists.row = {kGrey, kBlack, kBlack};
+    lists.horizontalLine = lists.verticalLine = kLine;
+    listSet.headBack = ListHeadBack::Flat;
+    colors.listLevel = 0xFFFFFF;
+    colors.listFalling = 0x00FF00;
+
+    if (viewKind == ViewKind::Dark) {
+        colors.xGrid = colors.yGrid = {.width = 1, .style = PS_SOLID, .shown = 1};
+        colors.xGridColor = colors.yGridColor = colors.axisBack = kLine;
+    }
 }
 
 void SetStarName(VQSTAR_DEFINE& definition, std::string_view name)

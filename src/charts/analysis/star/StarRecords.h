@@ -102,6 +102,10 @@ struct VQSTAR_COLOR {
 static_assert(sizeof(VQSTAR_COLOR) == 220 && offsetof(VQSTAR_COLOR, lists) == 104 &&
               offsetof(VQSTAR_COLOR, listRising) == 192 && offsetof(VQSTAR_COLOR, pastBack) == 216);
 
+/// Overwrites the defaults of a chart in a view that is not `ViewKind::Light`: the title band and the side lists turn
+/// dark, and in a `ViewKind::Dark` view (the review view) the grid and the axis area too. Saved settings still win.
+void SetStarViewDefaults(VQSTAR_COLOR& colors, VQLISTSET_SET& listSet, int viewKind);
+
 /// One instrument on the chart.
 struct VQSTAR_ITEM {
     StockPosition position = 0;

@@ -5,6 +5,7 @@
 #include "charts/analysis/star/StarSideWindows.h"
 #include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/framework/VQWnd.h"
+#include "quotes/hub/api/ClassKinds.h"
 
 #include <optional>
 
@@ -15,7 +16,7 @@ class CVQWndStarChart;
 /// What the star chart keeps besides its definitions, as it is saved.
 struct StarSettings {
     std::int32_t sideWidth = 150;  ///< of the column of side lists
-    VQLISTSET_SET listSet{1, ListHeadBack::Raised, ListCursorBack::Flat, ListRowBack::Flat, 1, 1, 0, 0, 4};
+    VQLISTSET_SET listSet{1, ListHeadBack::Classic, ListCursorBack::Gradient, ListRowBack::Flat, 1, 1, 1, 6, 4};
     VQSTAR_FONT fonts;
     VQSTAR_COLOR colors;
     std::int32_t showNames = 1;
@@ -94,7 +95,7 @@ public:
         YFieldFirst = 2106152,
         XFieldFirst = 2107152,
         FieldsEnd = 2108152,
-        DroppedStock = 0x70002000,
+        DroppedStock = quotes::kDragStock,
     };
     static constexpr UINT kBlinkTimer = 1000;
 

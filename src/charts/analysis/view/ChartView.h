@@ -81,6 +81,8 @@ public:
     VQPriceListDateTable* GetSelectDateTable() override;
     bool SetQuotationDate(UINT command) override;
     bool ShowsDateLabels() const override;
+    /// The strip of date labels, as the quote list draws it.
+    const CDockViewTabCtrl& DateLabelStrip() const { return m_dateLabels; }
     void DrawDateLabels(CWnd& list, CDC& dc, const CRect& rect) override;
     void OnDateLabelMouse(UINT message, UINT flags, CPoint point) override;
     bool ReadHistoryHQData(std::uint32_t markets, VQPriceListDateTable& day, int mode, CWnd& list) override;

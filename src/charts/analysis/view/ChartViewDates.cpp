@@ -190,10 +190,8 @@ void CVQPLXChartView::OnDateLabelMouse(UINT message, UINT flags, CPoint point)
         GoToHistoryHQDate();
         return;
     }
-    const int tab = m_dateLabels.HitTest(point);
-    if (tab < 0)
-        return;
-    SelectDateLabel(m_dateLabels.GetTabItemID(tab));
+    // The strip selects the label, and keeps it pressed so that it can be dragged.
+    m_dateLabels.OnLButtonDown(point);
 }
 
 void CVQPLXChartView::PopupDateLabelMenu(CPoint point)

@@ -6,6 +6,9 @@ namespace tt::quotes {
 
 /// The name under which the quote data service is registered.
 inline constexpr std::string_view kDataService = "ROZUVUver";
+/// Its registered numbers, set by the home page from the user's settings: which lists the download view offers.
+inline constexpr int REGINT_DOWNLOAD_LIST_HBD = 0x50000010, REGINT_DOWNLOAD_LIST_DAT = 0x50000011,
+                     REGINT_DOWNLOAD_LIST_SERVERS = 0x50000012;
 
 /// The commands of the quote data service. Send them through the `DataCommand`s of the headers beside this one.
 enum DataCommandId : std::uint32_t {

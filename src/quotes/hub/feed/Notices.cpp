@@ -1,5 +1,6 @@
 #include "quotes/hub/feed/Notices.h"
 
+#include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Application.h"
@@ -10,10 +11,9 @@
 namespace tt::quotes {
 namespace {
 
-constexpr std::string_view kCharts = "VQPLXChart", kInformation = "VQPLXMine", kHongKongModule = "DARADizad";
-constexpr std::uint32_t CHART_REPAINT_MONITORS = 0x7F30, CHART_NOTIFY_CHART_VIEWS = 0x7F31,
-                        CHART_LOCATE_STOCK_EYE = 0xF666FFFF;
-constexpr std::uint32_t MINE_PUSH_MEMINFO = 110, MINE_RESET = 999, HKCHART_SET_DATA_KINDS = 999;
+using charts::CHART_LOCALE_STOCK_EYE, charts::CHART_NOTIFY_CHART_VIEWS, charts::CHART_REPAINT_MONITORS;
+constexpr std::string_view kCharts = charts::kResourceName, kInformation = "VQPLXMine";
+constexpr std::uint32_t MINE_PUSH_MEMINFO = 110, MINE_RESET = 999;
 /// The resources of outside data vendors, and what they are told.
 constexpr std::string_view kVendorLists = "VQTJZ", kVendorIndicators = "RORAVEvaVevuzod";
 constexpr std::uint32_t kVendorMarketsReady = 999, kVendorTablesChanged = 0x10009998;
@@ -79,7 +79,7 @@ void NotifyCodeTablesChanged(bool positionsChanged)
     if (positionsChanged)
         RebuildSystemTree();
     ResetStockRecords();
-    GetResourceData(kCharts, CHART_LOCATE_STOCK_EYE);
+    GetResourceData(kCharts, CHART_LOCALE_STOCK_EYE);
     GetResourceData(kVendorIndicators, kVendorTablesChanged);
 }
 

@@ -33,6 +33,10 @@ struct HongKongRights {
     std::uint32_t firstValue = 0;
 };
 
+/// The Hong Kong module, and its command that sets the kinds of data that it may show.
+inline constexpr std::string_view kHongKongModule = "DARADizad";
+inline constexpr std::uint32_t HKCHART_SET_DATA_KINDS = 999;
+
 // These call into other plug-ins: use them on the window thread, without the feed's lock.
 
 /// Tells the Hong Kong module.

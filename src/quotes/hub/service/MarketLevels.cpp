@@ -30,8 +30,9 @@ void SetDynDataLevel(std::string_view market, int level)
     for (int number = 0; number < kMarketCount; ++number) {
         const std::string_view flag = Engine().GetExchangeFileFlag(number);
         const int wanted = flag == market ? level : GetMarketLevelFromList(flag, before);
+        // A bare code reads back as the market's default level, so level 0 keeps its digit.
         if (!flag.empty() && wanted != -1)
-            list += wanted > 0 ? Format("%s%d;", flag, wanted) : Format("%s;", flag);
+            list += wanted >= 0 ? Format("%s%d;", flag, wanted) : Format("%s;", flag);
     }
     const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
     if (const Status saved = IniFile::Update(settings, "UserDef", "Markets", list); !saved)

@@ -3,6 +3,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/tickets/common/api/Amounts.h"
 #include "trading/tickets/common/api/StockLists.h"
 
 namespace tt::trading {
@@ -173,7 +174,7 @@ void CVQList_HoldStock::DrawSums(CDC& dc, CRect line) const
     }
     for (const auto& [caption, sum] : {std::pair{"市值:", value}, {"盈亏:", profit}}) {
         dc.DrawText(caption, line.CutLeft(35), DT_CELL_LEFT, Color::Black);
-        dc.DrawText(Format("%0.2f万", sum / 10000), line.CutLeft(90), DT_CELL_LEFT,
+        dc.DrawText(TenThousandYuan(sum), line.CutLeft(90), DT_CELL_LEFT,
                     sum > 0   ? TradeColor::Red
                     : sum < 0 ? TradeColor::Green
                               : Color::Black);

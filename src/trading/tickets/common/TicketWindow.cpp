@@ -1,6 +1,7 @@
 #include "trading/tickets/common/api/TicketWindow.h"
 
 #include "base/Format.h"
+#include "trading/tickets/common/api/Amounts.h"
 
 namespace tt::trading {
 
@@ -52,8 +53,9 @@ bool CVQWnd_QureyInfo::OnPageKey(UINT key)
 void CVQWnd_QureyInfo::OnTradeNotify(WPARAM, LPARAM)
 {
     const auto funds = m_account.FirstRow<tagAns_Fun1023_0>();
-    m_funds->SetText(funds ? Format("可用:%0.2f万 资产:%0.2f万", funds->dAvailable / 10000, funds->dTotalAssets / 10000)
-                           : "可用:--.--万 资产:--.--万");
+    m_funds->SetText(
+        funds ? Format("可用:%s 资产:%s", TenThousandYuan(funds->dAvailable), TenThousandYuan(funds->dTotalAssets))
+              : "可用:--.--万 资产:--.--万");
 }
 
 TicketWindow::TicketWindow(AcctType type, TicketPage pageAfterOrder) : m_account(type), m_pageAfterOrder(pageAfterOrder)

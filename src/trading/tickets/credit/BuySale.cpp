@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/tickets/common/api/Amounts.h"
 #include "trading/tickets/credit/DirectDialogs.h"
 
 namespace tt::trading::credit {
@@ -184,8 +185,8 @@ void CVQWnd_BuySale::OnFiguresChanged(std::optional<QueryId> query)
     m_available->SetText(std::to_string(position.nAvailQty));
     const auto funds = m_account.FirstRow<tagAns_Fun1023_0>().value_or(tagAns_Fun1023_0{});
     const auto assets = m_account.FirstRow<tagAns_Fun1056>().value_or(tagAns_Fun1056{});
-    m_fundsLine->SetText(Format("可用资金:%0.2f万 总资产:%0.2f万 担保比:%s", funds.dAvailable / 10000,
-                                funds.dTotalAssets / 10000, GuaranteeRatioText(assets.dMaintainRatio)));
+    m_fundsLine->SetText(Format("可用资金:%s 总资产:%s 担保比:%s", TenThousandYuan(funds.dAvailable),
+                                TenThousandYuan(funds.dTotalAssets), GuaranteeRatioText(assets.dMaintainRatio)));
 }
 
 }  // namespace tt::trading::credit

@@ -217,6 +217,32 @@ TEST_F(CombinedBoard, TheKLineTabShowsItsWindowUntilAnotherIsChosen)
     }
 }
 
+TEST_F(CombinedBoard, TheDepthChartLeavesOutLabelsThatWouldCoverThoseNearerThePrice)
+{
+    // One ask far away squeezes the other levels together.
+    data.quote.book.ask.prices[4] = 200000;
+    board->SelectTab(BoardTab::BookMap);
+    Refresh();
+    // The labels stand right-aligned at the price axis.
+    const auto alone = FindText(*board, "20.00");
+    ASSERT_TRUE(alone);
+    std::vector<test::ShownText> prices;
+    std::vector<std::string> texts;
+    for (test::ShownText& shown : Texts(*board)) {
+        if (shown.rect.right == alone->rect.right) {
+            texts.push_back(shown.text);
+            prices.push_back(std::move(shown));
+        }
+    }
+    EXPECT_THAT(texts, testing::IsSupersetOf({"1.14", "1.13"})) << "the best ask and the best bid";
+    EXPECT_LT(prices.size(), 10u);
+    for (std::size_t i = 0; i < prices.size(); ++i) {
+        for (std::size_t j = i + 1; j < prices.size(); ++j)
+            EXPECT_FALSE(prices[i].rect.top < prices[j].rect.bottom && prices[j].rect.top < prices[i].rect.bottom)
+                << prices[i].text << " covers " << prices[j].text;
+    }
+}
+
 TEST_F(CombinedBoard, AUserBoardTakesNoMoreThanIsSaved)
 {
     UserBoards boards;

@@ -77,5 +77,28 @@ TEST_F(BrokerQueueWindow, ShowsBothSidesSideBySide)
     EXPECT_EQ(window->SellList().GetRecordCount(), 0);
 }
 
+TEST_F(BrokerQueueWindow, KeepsItsColoursAndModeOverARestart)
+{
+    test::DetailFeed::Install();
+    const auto open = [&] {
+        auto window = MakeWnd<CVQWndHKSecDetailQueue>();
+        window->Create("HKBrokers", &Host(), -1, {0, 0, 300, 200});
+        window->ShowWindow();
+        Pump();
+        return window;
+    };
+    {
+        auto window = open();
+        window->InitilizeSet();
+        window->SendCommand(CVQWndHKSecDetailQueue::kCodesAndNames);
+        window->SaveRegistSaveDataToFrame();
+    }
+    auto window = open();
+    EXPECT_EQ(window->showMode, CVQWndHKSecDetailQueue::CodesAndNames);
+    const CPoint inside = window->SellList().GetClientRect().CenterPoint();
+    EXPECT_EQ(Pixel(window->SellList(), inside), 0xC8FFC8u);
+    EXPECT_EQ(Pixel(window->BuyList(), inside), 0xC8C8FFu);
+}
+
 }  // namespace
 }  // namespace tt::charts

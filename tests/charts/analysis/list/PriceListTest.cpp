@@ -1,5 +1,6 @@
 #include "charts/analysis/list/PriceList.h"
 
+#include <ranges>
 #include <set>
 
 #include "chartkernel/api/IndicatorEntry.h"
@@ -7,6 +8,7 @@
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/PopTip.h"
+#include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -47,6 +49,49 @@ TEST_F(QuoteList, HeaderClicksGiveDescendingAscendingAndInstrumentOrder)
     EXPECT_LE(Value(0, Field::Last), Value(10, Field::Last));
     ClickText(*list, "成交价");
     EXPECT_EQ(list->Rows()[0].position, first);
+}
+
+TEST_F(QuoteList, AClassColumnFromTheHeaderMenuSortsTheRowsByClass)
+{
+    std::optional<quotes::ClassFieldDefine> industry;
+    int number = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (number = 0; number < kFirstRemarkField - kFirstClassField; ++number) {
+            if (auto define = quotes::GetClassFieldDefine(number); define && define->name == "行业") {
+                industry = std::move(define);
+                return true;
+            }
+        }
+        return false;
+    }));
+    // The header menu names the column by its number.
+    ASSERT_TRUE(
+        list->SetPriceListHeadItem(5, {.kind = chartkernel::EntryKind::QuoteField, .column = kFirstClassField + number},
+                                   CVQWndPriceList::Placement::Insert));
+    Pump();
+    ClickText(*list, "行业");
+
+    // Descending: each class in one run, the securities in none at the end.
+    const auto sortedByClass = [&] {
+        std::vector<std::string> classes;
+        for (const sort_Table& row : list->Rows()) {
+            const auto value = quotes::GetClassFieldData(row.position, industry->id, industry->field, ListKind::Today);
+            classes.push_back(value ? value->name : "");
+        }
+        const std::set<std::string> distinct(classes.begin(), classes.end());
+        const auto runs = std::ranges::count_if(std::views::iota(std::size_t{1}, classes.size()),
+                                                [&](std::size_t row) { return classes[row] != classes[row - 1]; });
+        return distinct.size() > 2 && static_cast<std::size_t>(runs + 1) == distinct.size() && !classes.front().empty();
+    };
+    list->TimerReflash();
+    EXPECT_TRUE(sortedByClass());
+    // The server's pages, which know no classes, leave that order.
+    EXPECT_FALSE(WaitUntil(
+        [&] {
+            list->TimerReflash();
+            return !sortedByClass();
+        },
+        1500));
 }
 
 TEST_F(QuoteList, TheHeaderOffersTipsWhoseLinksActOnTheList)

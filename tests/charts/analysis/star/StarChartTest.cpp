@@ -1,5 +1,6 @@
 #include "charts/analysis/star/StarChart.h"
 #include "base/Format.h"
+#include "charts/analysis/view/ChartView.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
@@ -226,6 +227,112 @@ TEST_F(StarChart, PropertyPagesEditTheLookAndTheReferenceLinesOfBothAxes)
     ASSERT_EQ(pages.pages.size(), 4u);
     EXPECT_EQ(pages.pages[1].caption, Plot().XView().fieldName);
     EXPECT_EQ(pages.pages[2].caption, Plot().YView().fieldName);
+}
+
+/// A bare analysis view of one kind, to hold a chart.
+class KindView : public CVQPLXChartView {
+public:
+    explicit KindView(int kind) { m_nViewKind = kind; }
+};
+
+class StarChartInView : public test::UiTest {
+protected:
+    void OpenView(int kind)
+    {
+        chart.reset();
+        view = MakeWnd<KindView>(kind);
+        ASSERT_TRUE(view->Create("分析图表", &Host(), -1, {0, 0, 1200, 720}));
+        view->Show();
+    }
+    void OpenChart()
+    {
+        chart = MakeWnd<CVQWndStarChart>();
+        ASSERT_TRUE(chart->Create("星空图", view.get(), -1, {0, 0, 1200, 720}));
+        chart->Show();
+        Pump();
+    }
+    const VQSTAR_COLOR& Colors() { return chart->Scatter().Settings().colors; }
+    /// Edits a colour as the user does, on the chart's first property page.
+    void SetColor(std::string_view row, std::string_view cell, COLORREF color)
+    {
+        PropertyPages pages;
+        ASSERT_TRUE(chart->OnSetPropertyInfo(pages));
+        for (PropertyRow& line : pages.pages[0].groups[0].rows) {
+            if (line.cells.empty() || line.cells[0].label != row)
+                continue;
+            const auto found = std::ranges::find(line.cells, cell, &PropertyCell::label);
+            if (found != line.cells.end() && found->kind == PropertyKind::Color) {
+                found->number.Set(color);
+                return;
+            }
+        }
+        FAIL() << "no colour " << cell << " in row " << row;
+    }
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}}};
+    OwnedWnd<KindView> view;
+    OwnedWnd<CVQWndStarChart> chart;
+};
+
+TEST_F(StarChartInView, ADarkViewDarkensTheTitleAndTheSideListsAndTheReviewViewTheGridToo)
+{
+    const StarSettings defaults;
+    const struct {
+        int kind;
+        COLORREF title, band, grid, axisBack;
+    } cases[] = {
+        {ViewKind::Light, defaults.colors.title, defaults.colors.titleBack1, defaults.colors.xGridColor,
+         defaults.colors.axisBack},
+        {ViewKind::Dark, 0xFFFF00, 0x000000, 0x282828, 0x282828},
+        {ViewKind::Guide, 0x00FFFF, 0x000000, defaults.colors.xGridColor, defaults.colors.axisBack},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.kind);
+        OpenView(expected.kind);
+        OpenChart();
+        // Nothing is saved, so that the next view's chart starts from the defaults.
+        chart->UnregisterSaveData();
+        const VQSTAR_COLOR& colors = Colors();
+        EXPECT_EQ(colors.title, expected.title);
+        EXPECT_EQ(colors.titleBack1, expected.band);
+        EXPECT_EQ(colors.titleBack2, expected.band);
+        EXPECT_EQ(Pixel(*chart, {1, 1}), expected.band);
+        EXPECT_EQ(colors.xGridColor, expected.grid);
+        EXPECT_EQ(colors.yGridColor, expected.grid);
+        EXPECT_EQ(colors.axisBack, expected.axisBack);
+
+        const VQLISTSET_SET& listSet = chart->Scatter().Settings().listSet;
+        if (expected.kind == ViewKind::Light) {
+            EXPECT_EQ(listSet.headBack, defaults.listSet.headBack);
+            EXPECT_EQ(colors.listLevel, defaults.colors.listLevel);
+            continue;
+        }
+        const VQLISTSET_COLOR& lists = colors.lists;
+        EXPECT_EQ(lists.head, (TextColors{0xC0C0C0, 0, 0}));
+        EXPECT_EQ(lists.row, (TextColors{0xC0C0C0, 0, 0}));
+        EXPECT_EQ(lists.headBorder, 0x808080u);
+        EXPECT_EQ(lists.horizontalLine, 0x282828u);
+        EXPECT_EQ(lists.verticalLine, 0x282828u);
+        EXPECT_EQ(listSet.headBack, ListHeadBack::Flat);
+        EXPECT_EQ(colors.listLevel, 0xFFFFFFu);
+        EXPECT_EQ(colors.listFalling, 0x00FF00u);
+    }
+}
+
+TEST_F(StarChartInView, SavedColoursWinOverThoseOfTheViewKind)
+{
+    OpenView(ViewKind::Dark);
+    OpenChart();
+    SetColor("标题", "前景", 0x123456);
+    SetColor("X轴网格线", "颜色", 0x654321);
+    chart->SaveRegistSaveData();
+    chart.reset();
+    Pump();
+
+    OpenChart();
+    EXPECT_EQ(Colors().title, 0x123456u);
+    EXPECT_EQ(Colors().xGridColor, 0x654321u);
+    EXPECT_EQ(Colors().titleBack1, 0x000000u);
 }
 
 }  // namespace

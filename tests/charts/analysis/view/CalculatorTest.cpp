@@ -171,5 +171,17 @@ TEST_F(Calculator, UpAndDownWalkTheVisibleFieldsAndWrap)
     }
 }
 
+TEST_F(Calculator, EachFieldLabelEndsWithItsColonLeftOfItsField)
+{
+    CVQCalcView& view = Open(kProfitCalculatorViewId);
+    constexpr std::string_view labels[] = {"代码:", "费率‰:", "买入量:", "买入价:", "卖出价:"};
+    for (int field = 0; const std::string_view label : labels) {
+        const auto shown = FindText(view, label);
+        ASSERT_TRUE(shown) << field;
+        const CRect box = view.FieldWindow(field++)->GetWindowRect();
+        EXPECT_EQ(shown->text, label);
+        EXPECT_LE(shown->rect.right, view.ScreenToClient(box.TopLeft()).x) << field;
+    }
+}
 }  // namespace
 }  // namespace tt::charts

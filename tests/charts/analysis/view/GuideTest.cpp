@@ -313,6 +313,9 @@ TEST_F(GuideScreen, TechnicalAnalysisOpensTheKLineChartWithTheChosenIndicator)
         shown = shown || line->kind == 33321;
     EXPECT_TRUE(shown);
     EXPECT_FALSE(guide->IsBusy());
+    // "上证商品顺序" lists Shanghai's securities only.
+    const stock_hq& quote = *guide->GetVQData("当前品种").As<const stock_hq*>();
+    EXPECT_EQ(quote.market.view(), "SH");
 }
 
 }  // namespace

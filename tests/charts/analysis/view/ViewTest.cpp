@@ -329,6 +329,31 @@ TEST_F(AnalysisView, ShiftF2TogglesTheDateLabelsAndALabelChoosesTheListsDay)
     EXPECT_EQ(List().dateTable, &view->GetDateTables()[0]);
 }
 
+TEST_F(AnalysisView, ALabelIsChosenByAClickAndMovedByDraggingIt)
+{
+    std::vector<int> kinds;
+    for (const VQPriceListDateTable& entry : view->GetDateTables())
+        kinds.push_back(entry.kind);
+    CVQWnd& list = *view->GetMainVQWnd();
+    Pump();
+    // A point of the label where the strip finds it.
+    const auto label = [&](int index) {
+        const CDockViewTabCtrl& strip = view->DateLabelStrip();
+        const int y = strip.GetItemRect(0).CenterPoint().y;
+        for (CPoint point{0, y}; point.x < list.GetClientRect().right; point.x += 4)
+            if (strip.HitTest(point) == index)
+                return point + CPoint{8, 0};
+        return CPoint{-1, -1};
+    };
+    view->OnDateLabelMouse(WM_LBUTTONDOWN, MK_LBUTTON, label(3));
+    EXPECT_EQ(view->GetSelectedDateIndex(), 3);
+    view->OnDateLabelMouse(WM_MOUSEMOVE, MK_LBUTTON, label(2));
+    const auto moved = view->GetDateTables();
+    EXPECT_EQ(moved[2].kind, kinds[3]);
+    EXPECT_EQ(moved[3].kind, kinds[2]);
+    EXPECT_EQ(view->GetSelectedDateIndex(), 2);
+}
+
 TEST_F(AnalysisView, DateLabelsMoveButNeverBeforeToday)
 {
     const std::vector<int> kinds = [&] {

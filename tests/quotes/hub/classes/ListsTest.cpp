@@ -1,6 +1,7 @@
 #include "ClassTest.h"
 #include "base/Codec.h"
 #include "common/SaveDataFile.h"
+#include "quotes/hub/classes/model/SampleChanges.h"
 
 namespace tt::quotes {
 namespace {
@@ -129,7 +130,8 @@ TEST_F(Lists, CombinationsFollowTheirSources)
     CPimStockClass& first = NewList("A", "ab");
     const ClassType a = first.info.own.type, b = NewList("B", "bc").info.own.type,
                     none = NewList("C", "").info.own.type;
-    CPimStockClass& combination = *CPimStockClass::Create(ClassKind::Combination, "组合");
+    CPimStockClass& combination =
+        *CPimStockClass::Create(ClassKind::Combination, "组合", nullptr, [](VQINDEX_ClassInfo&) {});
     const std::tuple<int, std::vector<ClassType>, const char*> cases[] = {
         {Union, {a, b}, "abc"},
         {InAll, {a, b}, "b"},
@@ -170,6 +172,56 @@ TEST_F(Lists, SamplesAreThoseInForceToday)
     EXPECT_EQ(Shown(table.type), "abcd");
 }
 
+TEST_F(Lists, ALaterChangeWithFewerSamplesLeavesThoseInForceWhole)
+{
+    CPimStockClass& index = *CPimStockClass::Create(ClassKind::SampleIndex, "样本");
+    VQINDEX_ClassTable& table = *index.info.AddClassTable("甲");
+    AddSampleChange(table, kToday - 1, StocksOf(Codes("abcd")));
+    AddSampleChange(table, kToday + 1, StocksOf(Codes("e")));
+    index.Commit();
+    EXPECT_EQ(Shown(table.type), "abcd");
+}
+
+TEST_F(Lists, CountsAndTextsFromAFileStayWithinWhatItHolds)
+{
+    struct Damage {
+        SampleChange change;
+        std::int32_t sourceCount;
+        std::string name;
+        const char* keptSamples;
+        std::int32_t keptSources;
+        std::string keptName;
+    };
+    const Damage damages[] = {
+        {{kToday, 1, 999}, 1000, "甲", "bc", 32, "甲"},
+        {{kToday, -5, 2}, -3, std::string("乙\0丙", 5), "ab", 0, "乙"},
+        {{kToday, 7, 2}, 5, std::string(300, 'x'), "", 5, std::string(127, 'x')},
+        {{kToday, 0, -1}, 2, "丁", "", 2, "丁"},
+    };
+    VQINDEX_ClassInfo written{.kind = ClassKind::SampleIndex};
+    for (const Damage& damage : damages) {
+        VQINDEX_ClassTable& table = *written.AddClassTable(damage.name);
+        table.samples = {{Stock('a')}, {Stock('b')}, {Stock('c')}};
+        table.sampleChanges = {damage.change};
+        table.combination = VQINDEX_CombinationSet{.sourceCount = damage.sourceCount};
+    }
+    const Path file = DataRoot() / "damaged.syc";
+    ASSERT_TRUE(CVQIndexClassSave::SaveClassFile(file, written));
+
+    const VQINDEX_ClassInfo read = CVQIndexClassSave::ReadClassFile(*ReadFile(file)).value();
+    ASSERT_THAT(read.classes, SizeIs(std::size(damages)));
+    for (std::size_t n = 0; n < std::size(damages); ++n) {
+        const VQINDEX_ClassTable& table = read.classes[n];
+        std::string samples;
+        for (const SampleEntry& sample : table.SamplesOf(table.sampleChanges.at(0)))
+            samples += static_cast<char>('a' + ToInt(sample.stock.code.view()) - 1);
+        EXPECT_EQ(samples, damages[n].keptSamples) << n;
+        EXPECT_EQ(table.sampleChanges[0].count, std::ssize(samples)) << n;
+        EXPECT_EQ(table.combination->sourceCount, damages[n].keptSources) << n;
+        EXPECT_EQ(table.name, damages[n].keptName) << n;
+    }
+}
+
 TEST_F(Lists, VisitedAlarmAndFilterListsFillFromAnyThread)
 {
     const ClassType visited{kVisitedListId, ClassType::kWholeDocument}, alarm{UuidCreate(), ClassType::kWholeDocument};
@@ -206,6 +258,22 @@ TEST_F(Lists, ImportingACopyAsksForANewId)
     const CPimStockClass& imported = *Classes().FindClassDocument("copy");
     EXPECT_NE(imported.info.Id(), id);
     EXPECT_EQ(Shown(imported), "ab");
+}
+
+TEST_F(Lists, AFailedImportOrExportIsReported)
+{
+    const Path damaged = DataRoot() / "damaged.scs";
+    ASSERT_TRUE(ReplaceFile(damaged, Bytes(40, 7)));
+    GetZel(kClassFileGroup)->OnOpenVQKrvLQDRegistFile(damaged);
+    ASSERT_THAT(Boxes(), SizeIs(1));
+    EXPECT_THAT(Boxes().back().text, HasSubstr("导入失败"));
+    EXPECT_THAT(GetVQDocuments(kClassFileGroup), IsEmpty());
+
+    NewIndustries();
+    ASSERT_TRUE(CreateFolder(DataPath("basedata\\hy.syc\\in the way")));
+    EXPECT_FALSE(SaveAsSystemClass("行业", "basedata\\hy.syc"));
+    EXPECT_EQ(Boxes().size() + Notices().size(), 2u);
+    EXPECT_TRUE(Classes().FindClassDocument("行业")) << "a document whose export failed stays open";
 }
 
 TEST_F(Lists, AnExportedDocumentLoadsAsReadOnlyClasses)

@@ -1,6 +1,9 @@
 #include "ClassTest.h"
+#include "frameworkapi/quoteengine/History.h"
 #include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/api/History.h"
 #include "quotes/hub/classes/model/IndexCalculation.h"
+#include "quotes/hub/classes/model/SampleChanges.h"
 #include "quotes/hub/classes/views/blocks/BlockInfoView.h"
 #include "quotes/hub/classes/views/combination/DialogSetCombination.h"
 #include "quotes/hub/classes/views/indexes/DialogCalcIndex.h"
@@ -247,6 +250,28 @@ TEST_F(ManagerDriver, ACombinationTakesAtMost32DistinctClasses)
     ApplyDefinition(combination, combination.info.own.type, dialog);
     EXPECT_EQ(FindClassName(combination.info.own.combination->sources[31]), "b32");
     EXPECT_EQ(Catalogue()->FindClassDocumentInfo(combination.info.Id())->own.combination->sourceCount, 32);
+}
+
+TEST_F(ManagerDriver, ANewCombinationIsDefinedFirstAndCancellingDropsIt)
+{
+    const ClassType source = NewList("A", "ab").info.own.type;
+    AnswerModal([this](CWnd& shown) {
+        EXPECT_EQ(shown.GetWindowText(), "新建组合品种");
+        ClickText(shown, "取消");
+    });
+    EXPECT_EQ(CPimStockClass::Create(ClassKind::Combination, "C"), nullptr);
+    const auto documents = Catalogue()->Documents();
+    EXPECT_TRUE(std::ranges::none_of(documents, [](const VQINDEX_ClassInfo* info) { return info->Name() == "C"; }));
+
+    AnswerModal([&](CWnd& shown) {
+        auto& dialog = dynamic_cast<CDialog_SetCombination&>(shown);
+        dialog.combination = {1, VQINDEX_CombinationSet::Union};
+        dialog.combination.sources[0] = source;
+        ClickText(shown, "确定");
+    });
+    const CPimStockClass* combination = CPimStockClass::Create(ClassKind::Combination, "C");
+    ASSERT_NE(combination, nullptr);
+    EXPECT_EQ(Shown(*combination), "ab");
 }
 
 std::string Outline(const CTreeCtrl& tree, HTREEITEM parent)
@@ -763,6 +788,19 @@ TEST_F(ManagerDriver, BlocksOfTheSecurityShowDownToTheChosenLevel)
     EXPECT_EQ(names(view.List()), "L1/1 金融2/3");
 }
 
+TEST_F(ManagerDriver, TheBlocksOfASecurityOpenWithTheOneLastUnderTheCursor)
+{
+    NewList("L", "c");
+    m_frame->ShowWindow();
+    ShowCodeBlocks(Stock('a').code.view(), "SZ");
+    auto& view = dynamic_cast<CVQBlockInfoView&>(*FindVQView(kBlockInfoViewId));
+    HideVQView(view);
+    ShowCodeBlocksIfVisible(Stock('c').code.view(), "SZ");
+    EXPECT_THAT(view.List().Rows<BelongingClass>(), IsEmpty());
+    ActiveVQView(view);
+    EXPECT_THAT(view.List().Rows<BelongingClass>(), ElementsAre(testing::Field(&BelongingClass::name, "L")));
+}
+
 TEST_F(ManagerDriver, ASampleCountsFromTheChangeThatBringsItToTheOneThatDropsIt)
 {
     VQINDEX_ClassTable table;
@@ -787,6 +825,40 @@ TEST_F(ManagerDriver, ASampleCountsFromTheChangeThatBringsItToTheOneThatDropsIt)
     };
     EXPECT_THAT(periods(job.samples[0]), ElementsAre(Pair(20240101, 20240201), Pair(20240301, kToday)));
     EXPECT_THAT(periods(job.samples[1]), SizeIs(3));
+}
+
+TEST_F(ManagerDriver, ASampleIndexIsWorkedOutWithItsOwnParameters)
+{
+    std::vector<StoredBar> days;
+    // A stock counts from its second day, against the close of its first.
+    for (const auto& [date, close] : {std::pair{20240311, 10.0}, {20240312, 10.0}, {20240313, 12.0}})
+        days.push_back(ToStoredBar({.date = date,
+                                    .open = close,
+                                    .high = close,
+                                    .low = close,
+                                    .close = close,
+                                    .volume = 1000,
+                                    .amount = 1000 * close},
+                                   SecurityType::AShare, Period::Day));
+    ASSERT_TRUE(Engine()._PutMb1900KData(Stock('a').code.view(), "SZ", Period::Day, days, StoreMode::Replace));
+    CPimStockClass& index =
+        *CPimStockClass::Create(ClassKind::SampleIndex, "样本", nullptr, [](VQINDEX_ClassInfo& info) {
+            VQINDEX_ClassTable& table = *info.AddClassTable("甲");
+            table.calcSet = {.baseValue = 500, .baseDate = 20240312};
+            AddSampleChange(table, 20240101, StocksOf(Codes("a")));
+        });
+    const VQINDEX_ClassTable& table = index.info.classes.at(0);
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(WaitUntil([&] { return !dynamic_cast<IndexCalcDialog&>(dialog).IsRunning(); }));
+    });
+    ASSERT_EQ(CDialog_CalcVQIndex(ClassIndexJob(index.info, table)).DoModal(), IDOK);
+
+    const stock_hq quote = GetQuoteByCode(OwnIndexCode(table.type), "MI").value();
+    std::vector<analysisdata> bars(10);
+    Mb1900KDataPacket packet{.quote = &quote, .withToday = false, .bars = bars};
+    bars.resize(ReadAnalysisKData(packet));
+    ASSERT_THAT(bars, SizeIs(2));
+    EXPECT_THAT(std::pair(bars[0].close, bars[1].close), Pair(DoubleNear(500, 1e-6), DoubleNear(600, 1e-6)));
 }
 
 TEST_F(ManagerDriver, ACalculationRunsOnAWorkerAndCanBeInterrupted)

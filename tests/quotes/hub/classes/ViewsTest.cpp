@@ -225,6 +225,27 @@ TEST_F(Views, TheFirstMarkOfAKindWinsAndMarksOutliveChanges)
     EXPECT_EQ(GetBlockMark(Position('a'), false).marks.at(1).iconIndex, 0);
 }
 
+TEST_F(Views, MarksStayWhileCombinationsWithoutARecordAndClosedDocumentsGo)
+{
+    const ClassType marked = NewList("A", "a").info.own.type;
+    ClassSettings settings;
+    settings.marks = {{.classType = marked, .kind = MarkIcon, .iconIndex = 3}};
+    Classes().SetSettings(settings);
+    const auto marks = [] { return GetBlockMark(Position('a'), false).marks.size(); };
+    ASSERT_EQ(marks(), 1u);
+
+    CPimStockClass& combination =
+        *CPimStockClass::Create(ClassKind::Combination, "组合", nullptr, [](VQINDEX_ClassInfo&) {});
+    combination.info.own.combination.reset();
+    combination.Commit();
+    EXPECT_EQ(Shown(combination), "");
+    EXPECT_EQ(marks(), 1u);
+    ASSERT_TRUE(combination.CloseVQDocument());
+    EXPECT_EQ(marks(), 1u);
+    ASSERT_TRUE(DelSelfSel(NewList("B", "b").info.own.type));
+    EXPECT_EQ(marks(), 1u);
+}
+
 TEST_F(Views, TheWorkerComputesTheMarkedEntriesAndTellsTheList)
 {
     struct Formulas : CVQResource {

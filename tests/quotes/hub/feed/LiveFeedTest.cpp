@@ -10,6 +10,7 @@
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/service/MarketLevels.h"
 
 #include <csignal>
 
@@ -174,10 +175,12 @@ TEST_F(LiveFeed, TheServerSortsAPageAndSendsHeadlines)
     EXPECT_EQ(sizes[1], sizes[0]);
 }
 
+// A new installation names no markets of its own: the practice market offers Hong Kong all the same.
 TEST_F(LiveFeed, HongKongComesOverAConnectionOfItsOwn)
 {
-    ASSERT_NO_FATAL_FAILURE(Connect(2, 10, "SZ2;SH2;CF1;HK2;"));
+    ASSERT_NO_FATAL_FAILURE(Connect(2, 10));
     ASSERT_TRUE(WaitForSteady(1));
+    EXPECT_EQ(GetMarketLevelFromList("HK", GetPrivateProfileString_UserDef("Markets")), 2);
     ASSERT_NO_FATAL_FAILURE(PickStock(Market::HK));
     EXPECT_GE(RequestTodayTicks(m_window, kNoRequest, m_stock, false), feed::RequestIdsPerConnection);
     ASSERT_TRUE(WaitFor(m_window));

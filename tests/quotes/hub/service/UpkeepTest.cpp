@@ -33,8 +33,10 @@ TEST_F(ServiceTest, OpensTheListedMarketsAndRewritesTheirLevels)
     EXPECT_TRUE(LoadSpecialDynData("pt"));
     EXPECT_NE(GetMarketStatus(Market::PT), 0);
 
+    // Level 0 must survive a restart: a bare "SH;" would read back as level 2.
     SetDynDataLevel("SH", 0);
-    EXPECT_EQ(GetPrivateProfileString_UserDef("Markets"), "SZ2;SH;HK1;CF1;");
+    EXPECT_EQ(GetPrivateProfileString_UserDef("Markets"), "SZ2;SH0;HK1;CF1;");
+    EXPECT_EQ(GetMarketLevelFromList("SH", GetPrivateProfileString_UserDef("Markets")), 0);
 }
 
 TEST_F(ServiceTest, KeepsCodesQuotesAndHistoryOverARestart)

@@ -16,6 +16,8 @@ struct DepthLevel {
     std::int32_t price = 0;
     std::int64_t lots = 0;
     COLORREF color = 0;
+    bool ask = false;
+    int y = 0;  ///< where its bar stands
 };
 
 std::vector<DepthLevel> DepthLevels(const stock_hq& quote, const VQPRICE_PANCOLOR& color)
@@ -28,10 +30,35 @@ std::vector<DepthLevel> DepthLevels(const stock_hq& quote, const VQPRICE_PANCOLO
         for (int level = 0; level < count; ++level) {
             if (side->prices[level] > floor)
                 levels.push_back({side->prices[level], side->volumes[level] / LotSizeOf(quote),
-                                  side == &quote.book.ask ? color.sell : color.buy});
+                                  side == &quote.book.ask ? color.sell : color.buy, side == &quote.book.ask});
         }
     }
     return levels;
+}
+
+/// The heights of the price labels, or nothing for a label left out. Levels a tick apart can stand closer than a line
+/// of text: the best ask and the best bid move apart, up to half a line, and a label that would still cover one nearer
+/// the price is left out. `levels` holds the asks and then the bids, each side from its best level on.
+std::vector<std::optional<int>> PlaceLabels(const std::vector<DepthLevel>& levels, int lineHeight)
+{
+    const auto best = [&](bool ask) { return std::ranges::find(levels, ask, &DepthLevel::ask); };
+    // In an auction the book can cross, and then each side has room of its own.
+    const bool bothSides = best(true) != levels.end() && best(false) != levels.end() && best(true)->y <= best(false)->y;
+    const int spread = bothSides ? (best(true)->y + best(false)->y) / 2 : 0;
+    int askBottom = bothSides ? spread : INT_MAX, bidTop = bothSides ? spread : INT_MIN;
+    const int half = lineHeight / 2;
+    std::vector<std::optional<int>> centres;
+    for (const DepthLevel& level : levels) {
+        int& edge = level.ask ? askBottom : bidTop;
+        const int centre = level.ask ? std::min(level.y, edge - half) : std::max(level.y, edge + half);
+        if (std::abs(centre - level.y) > half) {
+            centres.emplace_back();
+            continue;
+        }
+        centres.emplace_back(centre);
+        edge = level.ask ? centre - half : centre + half;
+    }
+    return centres;
 }
 
 void DrawDepthChart(CDC& dc, const BoardLook& look, const stock_hq& quote, const CRect& area)
@@ -40,7 +67,7 @@ void DrawDepthChart(CDC& dc, const BoardLook& look, const stock_hq& quote, const
     const CFont small(14, FontStyle::Regular, "Arial");
     const CRect plot = area.Deflated(digits.TextWidth("000.00") + 4, 2, 2, 2);
     dc.FrameRect(plot, look.color->border);
-    const auto levels = DepthLevels(quote, *look.color);
+    std::vector<DepthLevel> levels = DepthLevels(quote, *look.color);
     if (levels.empty())
         return;
 
@@ -60,10 +87,17 @@ void DrawDepthChart(CDC& dc, const BoardLook& look, const stock_hq& quote, const
     };
     const auto endOf = [&](double lots) { return bars.left + 1 + ShareOf(bars.Width(), lots, largest); };
 
-    for (const DepthLevel& level : levels) {
-        const int y = yOf(level.price);
+    for (DepthLevel& level : levels) {
+        level.y = yOf(level.price);
+        dc.FillSolidRect({bars.left, level.y - 2, endOf(level.lots), level.y + 2}, level.color);
+    }
+    const auto labels = PlaceLabels(levels, digits.Height());
+    for (std::size_t n = 0; n < levels.size(); ++n) {
+        const DepthLevel& level = levels[n];
+        if (!labels[n])
+            continue;
+        const int y = *labels[n];
         const CRect row{area.left, y - digits.Height() / 2, plot.right, y + digits.Height() / 2};
-        dc.FillSolidRect({bars.left, y - 2, endOf(level.lots), y + 2}, level.color);
         dc.SelectObject(digits);
         DrawRightAligned(dc, QuotedPrice(quote, level.price), row, plot.left - 2, level.color);
         dc.SelectObject(small);

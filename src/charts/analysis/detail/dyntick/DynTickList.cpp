@@ -7,7 +7,6 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/History.h"
-#include "quotes/hub/api/Markets.h"
 
 #include <cstdlib>
 
@@ -401,12 +400,8 @@ void CVQWndDynTickList::OnRButtonUp(UINT flags, CPoint point)
         menu.AddSeparator();
     }
     menu.Add(kProperties, "属性(&R)").Image(StockIcon::Properties);
-    if (quotes::CanRefresh()) {
-        menu.AddSeparator();
-        menu.Add(kRefreshData, "刷新数据(&F)").Image(StockIcon::Refresh);
-    }
-    menu.MapTexts([](std::string_view text) { return Tr(text, TextGroup::DetailMenu); });
-    menu.TrackPopupMenu(ClientToScreen(point), *this);
+    AddRefresh(menu, kRefreshData);
+    TrackListMenu(menu, *this, point);
 }
 
 }  // namespace tt::charts

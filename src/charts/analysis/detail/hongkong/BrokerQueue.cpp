@@ -201,6 +201,9 @@ int CVQWndHKSecDetailQueue::OnCreate()
 {
     m_sell.m_owner = m_buy.m_owner = this;
     m_buy.m_buy = true;
+    // The lists set their own colours as they are created: the saved ones are read after.
+    m_sell.Create("卖出经纪", this, 1);
+    m_buy.Create("买入经纪", this, 2);
     RegisterSaveData(1, showMode);
     RegisterSaveData(2, sideBySide);
     RegisterSaveData(3, hostFlag);
@@ -211,9 +214,8 @@ int CVQWndHKSecDetailQueue::OnCreate()
     RegisterSaveData(20, m_buy.m_listColor);
     ReadRegistSaveDataFromFrame();
     showMode = std::min<std::uint8_t>(showMode, CodesAndNames);
-    m_sell.Create("卖出经纪", this, 1);
-    m_buy.Create("买入经纪", this, 2);
     SetHKSDQListSet();
+    SetListHeads();
     SetListPos();
     return 0;
 }

@@ -213,8 +213,7 @@ void CVQWndLevel2MarketDynStat_List::OnRButtonUp(UINT flags, CPoint point)
     menu.Add(W::kLockWidth, "锁定宽度").Check(set.lockWidth);
     menu.AddSeparator();
     menu.Add(W::kProperties, "属性(&R)").Image(StockIcon::Properties);
-    menu.MapTexts([](std::string_view text) { return Tr(text, TextGroup::DetailMenu); });
-    menu.TrackPopupMenu(ClientToScreen(point), *this);
+    TrackListMenu(menu, *this, point);
 }
 
 void CVQWndLevel2MarketDynStat_List::OnGetListRectPos(CDC& dc, CRect& rect)

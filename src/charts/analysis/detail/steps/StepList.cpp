@@ -507,12 +507,8 @@ void CVQWndStepList::OnRButtonUp(UINT flags, CPoint point)
         menu.AddSeparator();
         menu.Add(kProperties, "属性(&R)").Image(StockIcon::Properties);
     }
-    if (quotes::CanRefresh()) {
-        menu.AddSeparator();
-        menu.Add(kRefreshData, "刷新数据(&F)").Image(StockIcon::Refresh);
-    }
-    menu.MapTexts([](std::string_view text) { return Tr(text, TextGroup::DetailMenu); });
-    menu.TrackPopupMenu(ClientToScreen(point), *this);
+    AddRefresh(menu, kRefreshData);
+    TrackListMenu(menu, *this, point);
 }
 
 }  // namespace tt::charts

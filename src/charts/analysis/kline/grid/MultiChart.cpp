@@ -45,10 +45,10 @@ std::string SortName(const ListOrder& order, int listKind)
         if (const VQPRICEFIELD_ITEM* field = FindField(order.field, listKind))
             name = field->name.view();
     } else if (order.field < quotes::kRemarkFieldEnd) {
-        const auto column = order.field < quotes::kRemarkFieldBase
-                                ? quotes::GetClassFieldDefine(order.field - quotes::kClassFieldBase)
-                                : quotes::GetRemarkFieldDefine(order.field - quotes::kRemarkFieldBase);
-        name = column ? column->name : "";
+        // A class or remark column is kept by its field and document, not by its place in the menu.
+        name = (order.field < quotes::kRemarkFieldBase ? quotes::GetClassFieldCaption(order.fieldId, order.field)
+                                                       : quotes::GetRemarkFieldCaption(order.fieldId))
+                   .value_or("");
     }
     const std::string rise = Tr("涨幅", TextGroup::QuoteFields);
     if (const auto at = name.find(rise); order.direction == -1 && at != std::string::npos && (at > 0 || name == rise))

@@ -120,6 +120,7 @@ CVQBlockInfoView* BlockInfoView(bool visibleOnly)
 
 void ShowBlocks(std::string_view code, std::string_view market, bool visibleOnly)
 {
+    CVQBlockInfoView::NoteCursorStock(code, market);
     if (CVQBlockInfoView* view = BlockInfoView(visibleOnly))
         view->SetStockCode(code, market);
 }

@@ -10,6 +10,7 @@
 #include "quotes/hub/classes/ClassResource.h"
 #include "quotes/hub/classes/model/ClassStorage.h"
 #include "quotes/hub/classes/model/CodeTables.h"
+#include "quotes/hub/classes/views/combination/DialogSetCombination.h"
 
 namespace tt::quotes {
 namespace {
@@ -21,6 +22,21 @@ constexpr std::uint32_t kShowQuoteList = 32780;
 
 /// For the document that the framework is creating, whose constructor and hooks take no arguments of ours.
 CPimStockClass::Preset pendingPreset;
+
+/// A new combination is nothing without its sources, so the user defines them first; false when cancelled.
+bool DefineNewCombination(VQINDEX_ClassInfo& info, CWnd* parent)
+{
+    CDialog_SetCombination dialog;
+    dialog.SetDefinition(ClassKind::Combination, info.own, true);
+    if (dialog.DoModal(parent) != IDOK)
+        return false;
+    info.own.code = dialog.code;
+    info.own.description = dialog.description;
+    info.own.flags = info.flags = dialog.flags;
+    info.own.calcSet = dialog.calcSet;
+    info.own.combination = dialog.combination;
+    return true;
+}
 
 }  // namespace
 
@@ -148,7 +164,7 @@ void CPimStockClass::OnInitVQDocument()
     RegisterDocumentData(*this, info);
 }
 
-bool CPimStockClass::OnNewVQDocument(CWnd*)
+bool CPimStockClass::OnNewVQDocument(CWnd* parent)
 {
     info.kind = GetFileType()->kind;
     info.own.name = GetFileName();
@@ -156,6 +172,8 @@ bool CPimStockClass::OnNewVQDocument(CWnd*)
         info.own.combination = DefaultCombination();
     if (const Preset preset = std::exchange(pendingPreset, nullptr))
         preset(info);
+    else if (info.kind == ClassKind::Combination && !DefineNewCombination(info, parent))
+        return false;
     if (!Classes().AddClassDocument(*this))
         return false;
     Classes().Trees().SetSelectItem(nullptr, info.own.type);

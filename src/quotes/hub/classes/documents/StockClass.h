@@ -21,7 +21,8 @@ public:
     CPimStockClass();
     ~CPimStockClass() override;
 
-    /// Creates a document of the user's, asking for the name when none is given. Null when cancelled or refused.
+    /// Creates a document of the user's, asking for the name when none is given, and without a preset for a
+    /// combination's definition. Null when cancelled or refused.
     static CPimStockClass* Create(std::int32_t kind, std::string_view name = {}, CWnd* parent = nullptr,
                                   Preset preset = {});
     /// Opens the user's document of that name, or creates an empty one. A file that cannot be opened is kept aside.

@@ -12,14 +12,12 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/api/Upkeep.h"
+#include "quotes/hub/feed/Notices.h"
 #include "quotes/hub/service/MarketFiles.h"
 #include "quotes/hub/service/commands/Commands.h"
 
 namespace tt::quotes {
 namespace {
-
-constexpr std::string_view kHongKongModule = "DARADizad";
-constexpr std::uint32_t HKCHART_SET_DATA_KINDS = 999;
 
 /// How a dump of a Level-2 server stream begins; the packed code table follows.
 struct Level2DumpHead {

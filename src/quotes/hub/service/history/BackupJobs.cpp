@@ -1,5 +1,6 @@
 // Deleting, backing up and restoring history.
 
+#include "base/Calendar.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
@@ -33,7 +34,7 @@ int PeriodOf(HistoryKind kind)
 
 std::string DateText(int date)
 {
-    return Format("%d-%02d-%02d", date / 10000, date / 100 % 100, date % 100);
+    return Format("%d-%02d-%02d", YearOf(date), MonthOf(date), DayOf(date));
 }
 
 void DeleteSecurity(JobContext& job, const VQDataThread_DeleteHistoryData_Set& settings, std::string_view exchange,

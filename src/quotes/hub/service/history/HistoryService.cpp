@@ -40,12 +40,6 @@ struct MarketClose {
 constexpr MarketClose kLateMarkets[] = {
     {Market::CF, 15 * 60 + 35}, {Market::HK, 17 * 60 + 15}, {Market::SH, 16 * 60 + 15, 2}};
 
-int MinutesNow()
-{
-    const int now = Clock::TimeOfDay();
-    return now / 10000 * 60 + now / 100 % 100;
-}
-
 bool HasUnconvertedDay(int market)
 {
     const VQHQDynamic_Head* head = Engine().GetDynDataHead(market);
@@ -53,6 +47,12 @@ bool HasUnconvertedDay(int market)
 }
 
 }  // namespace
+
+int MinutesNow()
+{
+    const int now = Clock::TimeOfDay();
+    return now / 10000 * 60 + now / 100 % 100;
+}
 
 HistoryService& History()
 {

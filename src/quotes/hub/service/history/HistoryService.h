@@ -65,4 +65,7 @@ private:
 /// The history part of the service.
 HistoryService& History();
 
+/// The clock's time of day in minutes since midnight, as the conversion of the day counts it.
+int MinutesNow();
+
 }  // namespace tt::quotes

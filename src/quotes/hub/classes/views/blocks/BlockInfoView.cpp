@@ -31,6 +31,11 @@ int LevelOf(const BelongingClass& found)
     return code & 0xFF ? 4 : code & 0xFF00 ? 3 : code & 0xFF0000 ? 2 : 1;
 }
 
+/// The security last under a quote list's cursor, whether or not the view was in sight, and how often it moved.
+/// Window thread only.
+std::optional<SecurityKey> cursorStock;
+int cursorMoves = 0;
+
 }  // namespace
 
 int CVQWndBlockInfo::OnCreate()
@@ -170,8 +175,23 @@ int CVQBlockInfoView::OnCreate()
     return 0;
 }
 
+void CVQBlockInfoView::NoteCursorStock(std::string_view code, std::string_view market)
+{
+    cursorStock = SecurityKey{market, code};
+    ++cursorMoves;
+}
+
+void CVQBlockInfoView::OnShowWindow(bool shown)
+{
+    CVQView::OnShowWindow(shown);
+    // Opened from a menu, it shows the security that the user has moved to while it was out of sight.
+    if (shown && cursorStock && std::exchange(m_cursorMovesSeen, cursorMoves) != cursorMoves)
+        SetStockCodes({&*cursorStock, 1});
+}
+
 void CVQBlockInfoView::SetStockCode(std::string_view code, std::string_view market)
 {
+    m_cursorMovesSeen = cursorMoves;
     const SecurityKey stock{market, code};
     SetStockCodes({&stock, 1});
 }

@@ -40,6 +40,9 @@ private:
 /// "所属板块": the classes of the security under the cursor of the quote lists, or of those sent together.
 class CVQBlockInfoView : public CVQView {
 public:
+    /// Notes the security under the cursor while the view is out of sight, so that it opens with its blocks.
+    static void NoteCursorStock(std::string_view code, std::string_view market);
+
     void SetStockCode(std::string_view code, std::string_view market);
     void SetStockCodes(std::span<const SecurityKey> stocks);
     CVQWndBlockInfo& List() { return m_list; }
@@ -48,10 +51,12 @@ public:
 
 protected:
     int OnCreate() override;
+    void OnShowWindow(bool shown) override;
 
 private:
     CVQWndBlockInfo m_list;
     CVQWndStockList m_stocks;
+    int m_cursorMovesSeen = 0;
 };
 
 }  // namespace tt::quotes

@@ -1,5 +1,6 @@
 #include "quotes/hub/classes/views/indexes/DialogChangeDate.h"
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Codes.h"
@@ -51,11 +52,12 @@ void CDialog_ChangeDate::Refresh()
         if (m_table.sampleChanges[change].date < m_date && change != m_edited)
             previous = change;
     }
-    m_lastChange =
-        previous
-            ? Format("%s %d.%02d.%02d", ClassText("上次变更日期:"), m_table.sampleChanges[*previous].date / 10000,
-                     m_table.sampleChanges[*previous].date / 100 % 100, m_table.sampleChanges[*previous].date % 100)
-            : ClassText("初次输入");
+    if (previous) {
+        const int date = m_table.sampleChanges[*previous].date;
+        m_lastChange = Format("%s %d.%02d.%02d", ClassText("上次变更日期:"), YearOf(date), MonthOf(date), DayOf(date));
+    } else {
+        m_lastChange = ClassText("初次输入");
+    }
     FillSampleChangeLists(m_added, m_removed, m_table, previous, m_samples);
     SetSampleRows(m_current, m_samples, "当前样本股(%d个)");
     UpdateData();

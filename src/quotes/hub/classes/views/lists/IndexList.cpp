@@ -1,5 +1,6 @@
 #include "quotes/hub/classes/views/lists/IndexList.h"
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -532,7 +533,7 @@ void CVQWndIndexList::DeleteChange()
         return;
     const int date = table.sampleChanges[*current].date;
     if (!AskYesNo(this,
-                  Format("%s: %d.%02d.%02d", ClassText("确信删除股本变更"), date / 10000, date / 100 % 100, date % 100),
+                  Format("%s: %d.%02d.%02d", ClassText("确信删除股本变更"), YearOf(date), MonthOf(date), DayOf(date)),
                   ClassText("信息")) ||
         !(document = Document()))
         return;

@@ -1,5 +1,6 @@
 #include "quotes/hub/classes/views/lists/MemberRows.h"
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
@@ -124,7 +125,7 @@ bool IsOfLevel(std::uint32_t treeCode, int level)
 
 std::string DateText(int date)
 {
-    return Format("%d.%02d.%02d", date / 10000, date / 100 % 100, date % 100);
+    return Format("%d.%02d.%02d", YearOf(date), MonthOf(date), DayOf(date));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "quotes/hub/service/history/dialogs/DownloadAllDialog.h"
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "frameworkapi/framework/Language.h"
@@ -198,7 +199,7 @@ bool CDialog_DownLoadAll::OnVQProcessor(std::uint32_t command, CommandValue argu
         if (kind == 2 && !notice->complete && command == FEED_NOTICE_DONE) {
             const int date = notice->first;
             m_status = Format(DataText("正在下载%s: %s %s (%d.%02d.%02d)"), DataText(kKindNames[kind]), m_record.code,
-                              m_record.name, date / 10000, date / 100 % 100, date % 100);
+                              m_record.name, YearOf(date), MonthOf(date), DayOf(date));
             m_request = RequestHistoryMinutes(GetSafeHwnd(), m_request, m_record, -1);
         } else {
             m_plan.MarkDone(m_done);

@@ -18,12 +18,6 @@ std::string DataText(std::string_view text)
     return GetVFCLanguageString(TextGroup::Data, text);
 }
 
-int MinutesNow()
-{
-    const int now = Clock::TimeOfDay();
-    return now / 10000 * 60 + now / 100 % 100;
-}
-
 int ClosingMinute(int market)
 {
     const exchange_time sessions = Engine().GetExchTime(market);
@@ -108,8 +102,8 @@ std::string CDialog_TranslateData::StateText(int market) const
     const int date = head ? head->date : 0;
     const bool hShares = market == Market::SH && !(DataService().Setup().level1Markets & MarketBit(market)) &&
                          Engine().GetDataLevel(market) >= 2;
-    return Format(hShares ? "%ld.%02ld.%02ld数据(H股)---%s" : "%ld.%02ld.%02ld数据---%s", date / 10000,
-                  date / 100 % 100, date % 100, DataText(IsConverted(market) ? "已经转换" : "未转换"));
+    return Format(hShares ? "%ld.%02ld.%02ld数据(H股)---%s" : "%ld.%02ld.%02ld数据---%s", YearOf(date), MonthOf(date),
+                  DayOf(date), DataText(IsConverted(market) ? "已经转换" : "未转换"));
 }
 
 std::uint32_t CDialog_TranslateData::CheckedMarkets() const

@@ -10,9 +10,6 @@
 namespace tt::quotes {
 namespace {
 
-/// Set by the home page from the user's settings: which lists the view offers.
-constexpr int REGINT_DOWNLOAD_LIST_HBD = 0x50000010, REGINT_DOWNLOAD_LIST_DAT = 0x50000011,
-              REGINT_DOWNLOAD_LIST_SERVERS = 0x50000012;
 /// The command of the Escape key.
 constexpr UINT kHideCommand = 32212;
 /// The feed asks the server list to be built again.

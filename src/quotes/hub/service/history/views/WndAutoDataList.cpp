@@ -399,31 +399,4 @@ void CVQWndAutoDataList::OnGetListRectPos(CDC& dc, CRect& rect)
     m_auto.MoveWindow(strip);
 }
 
-void CVQWndAutoDataList::OnKeyDown(UINT key)
-{
-    if (key == VK_ESCAPE)
-        HideVQView(*this);
-    else if (key == VK_TAB && onNextPage)
-        onNextPage();
-    else
-        CVQSelectList::OnKeyDown(key);
-}
-
-void CVQWndAutoDataList::OnSysKeyDown(UINT key)
-{
-    if ((key == 'D' && !m_running) || (key == 'S' && m_running))
-        StartStop();
-    else if (key == 'H')
-        HideVQView(*this);
-    else
-        CVQSelectList::OnSysKeyDown(key);
-}
-
-void CVQWndAutoDataList::Repaint()
-{
-    Invalidate();
-    if (CVQView* view = GetParentView())
-        view->Invalidate();
-}
-
 }  // namespace tt::quotes

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "frameworkapi/controls/Controls.h"
-#include "frameworkapi/controls/SelectList.h"
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/service/UpdateLists.h"
+#include "quotes/hub/service/history/views/DataPageList.h"
 #include "quotes/hub/service/history/views/DownloadSelection.h"
 
 namespace tt::quotes {
 
 /// "基本资料": the base-data libraries and company files, each brought up to date from the server when checked.
-class CVQWndAutoDataList : public CVQSelectList {
+class CVQWndAutoDataList : public CVQDataPageList {
 public:
     /// The libraries, by the kind of their row.
     enum Kind : int {
@@ -51,13 +51,12 @@ public:
     void BuildBaseDataList();
     /// Starts a run when the box is checked and none runs.
     void AutoStart();
-    void StartStop();
+    void StartStop() override;
     bool IsRunning() const { return m_running; }
     const std::vector<Row>& GetRows() const { return m_rows; }
 
     std::vector<DownloadSelection> selection;
     std::uint8_t autoDownload = 1;
-    std::function<void()> onNextPage;
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnChangeLanguage() override;
@@ -67,8 +66,7 @@ protected:
     int OnCreate() override;
     void OnTimer(UINT id) override;
     void OnGetListRectPos(CDC& dc, CRect& rect) override;
-    void OnKeyDown(UINT key) override;
-    void OnSysKeyDown(UINT key) override;
+    bool IsBusy() const override { return m_running; }
     bool OnCommand(UINT id, LPARAM argument) override;
     bool CanChangeCheck(int record) override;
     void OnCheckChanged(int record) override;
@@ -81,7 +79,6 @@ private:
     void NextCompanyFile(Row& row);
     void FinishRow(Row& row);
     void SumGroups();
-    void Repaint();
 
     std::vector<Row> m_rows;
     std::array<RequestId, CompanyLibrary::Count> m_listRequests{kNoRequest, kNoRequest};

@@ -626,31 +626,4 @@ void CVQWndDownloadList::OnGetListRectPos(CDC& dc, CRect& rect)
     m_progress.MoveWindow(strip.Deflated(0, 2));
 }
 
-void CVQWndDownloadList::OnKeyDown(UINT key)
-{
-    if (key == VK_ESCAPE)
-        HideVQView(*this);
-    else if (key == VK_TAB && onNextPage)
-        onNextPage();
-    else
-        CVQSelectList::OnKeyDown(key);
-}
-
-void CVQWndDownloadList::OnSysKeyDown(UINT key)
-{
-    if ((key == 'D' && !m_downloading && !m_converting) || (key == 'S' && (m_downloading || m_converting)))
-        StartStop();
-    else if (key == 'H')
-        HideVQView(*this);
-    else
-        CVQSelectList::OnSysKeyDown(key);
-}
-
-void CVQWndDownloadList::Repaint()
-{
-    Invalidate();
-    if (CVQView* view = GetParentView())
-        view->Invalidate();
-}
-
 }  // namespace tt::quotes

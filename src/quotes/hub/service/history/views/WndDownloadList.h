@@ -1,9 +1,9 @@
 #pragma once
 
 #include "frameworkapi/controls/Controls.h"
-#include "frameworkapi/controls/SelectList.h"
 #include "quotes/hub/api/HistoryJobs.h"
 #include "quotes/hub/api/Requests.h"
+#include "quotes/hub/service/history/views/DataPageList.h"
 #include "quotes/hub/service/history/views/DownloadSelection.h"
 
 namespace tt::quotes {
@@ -14,7 +14,7 @@ class CVQDataTranslateThread;
 
 /// "分析数据": per market served, a row for each kind of history. A run fetches the server's file of every weekday
 /// in the range of each checked row, and then turns each row's files into history.
-class CVQWndDownloadList : public CVQSelectList {
+class CVQWndDownloadList : public CVQDataPageList {
 public:
     /// One line: a market or kind that heads a group, a row to download, or a spacer.
     struct DownloadItem {
@@ -51,7 +51,7 @@ public:
     /// Every row's latest end becomes the market's current day.
     void RefreshLatestDates();
     /// Starts a run, or stops the one that runs.
-    void StartStop();
+    void StartStop() override;
 
     bool IsDownloading() const { return m_downloading; }
     bool IsConverting() const { return m_converting; }
@@ -63,8 +63,7 @@ public:
     std::vector<DownloadSelection> selection;
     std::uint8_t autoDownload = 1;
 
-    /// Tab was pressed, or the settings are to be written.
-    std::function<void()> onNextPage;
+    /// The settings are to be written.
     std::function<void()> onSave;
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
@@ -79,8 +78,7 @@ protected:
     void OnDestroy() override;
     void OnTimer(UINT id) override;
     void OnGetListRectPos(CDC& dc, CRect& rect) override;
-    void OnKeyDown(UINT key) override;
-    void OnSysKeyDown(UINT key) override;
+    bool IsBusy() const override { return m_downloading || m_converting; }
     bool OnCommand(UINT id, LPARAM argument) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool CanChangeCheck(int record) override;
@@ -104,7 +102,6 @@ private:
     void StopRun();
     void ShowIdle();
     void SweepTeleFolders();
-    void Repaint();
 
     std::vector<DownloadItem> m_rows;
     std::vector<std::unique_ptr<TeleJob>> m_jobs;  ///< parallel to the rows; a converting row's belongs to the thread
