@@ -230,6 +230,11 @@ TEST(OwnIndex, StaysContinuousOverASampleChangeAndFollowsTheQuotes)
         {.classId = table.classType.id, .classPosition = -1, .market = "MI", .extension = &extension}));
     const char* key = "00000ABC-0000-0000-0000-000000000000-4294967295";
     EXPECT_THAT(Closes(engine.Bars(key)), Near({1000, 1100, 1100, 1320}));
+    EXPECT_EQ(engine.SearchStockCodeLS("{00000abc-0000-0000-0000-000000000000}-4294967295", "MI"),
+              engine.SearchStockCodeLS(key, "MI"));
+    for (const char* other : {"00000ABC-0000-0000-0000-000000000000-7", "00000ABC-0000-0000-0000-000000000000-",
+                              "00000ABC-0000-0000-0000-000000000000-4294967295x", "000001"})
+        EXPECT_EQ(engine.SearchStockCodeLS(other, "MI"), kNoPosition) << other;
 
     engine.Trade("300001", 100000, 10.5, 1000);
     std::promise<void> updated;

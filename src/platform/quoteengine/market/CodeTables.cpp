@@ -4,6 +4,8 @@
 #include "platform/quoteengine/market/StoredCode.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
+#include <charconv>
+
 namespace tt {
 using namespace engine;
 
@@ -49,9 +51,17 @@ const VQStockCode_Packet* FindIn(const CodeTable& table, int market, std::string
 {
     if (const VQStockCode_Packet* record = table.Find(code); record || market != Market::MI)
         return record;
+    // A key is the class id, 36 characters, and the position after a dash: only rows at that position can match.
+    constexpr std::size_t kIdLength = 36;
     const std::string key = ReplaceAll(ReplaceAll(ToLower(code), "{", ""), "}", "");
-    const auto index =
-        std::ranges::find(table.View(), key, [](const auto& r) { return IndexKey(r.classId, r.classPosition); });
+    std::uint32_t position = 0;
+    const char* const digits = key.data() + std::min(key.size(), kIdLength + 1);
+    if (key.size() <= kIdLength + 1 || key[kIdLength] != '-' ||
+        std::from_chars(digits, key.data() + key.size(), position).ptr != key.data() + key.size())
+        return nullptr;
+    const auto index = std::ranges::find_if(table.View(), [&](const auto& r) {
+        return static_cast<std::uint32_t>(r.classPosition) == position && IndexKey(r.classId, r.classPosition) == key;
+    });
     return index != table.View().end() ? &*index : nullptr;
 }
 

@@ -198,7 +198,11 @@ bool CVQPLXIndex::AddClassDocument(CPimStockClass& document)
     const GUID storedId = document.info.Id();
     if (!ResolveIdClash(document))
         return false;
-    document.BuildClassTables();
+    // While the documents come in bulk, their tables are built once, when all are there.
+    if (m_userPresent && !m_documentsOpen)
+        document.TakePublishedCopy();
+    else
+        document.BuildClassTables();
     m_documents.push_back(&document);
     SortClassDocument();
     if (document.info.Id() != storedId)

@@ -119,6 +119,11 @@ void CPimStockClass::BuildClassTables()
 {
     info.RemoveMarkedTables();
     quotes::BuildClassTables(info);
+    TakePublishedCopy();
+}
+
+void CPimStockClass::TakePublishedCopy()
+{
     m_published = {std::make_shared<const VQINDEX_ClassInfo>(info), MenuGroup()};
 }
 

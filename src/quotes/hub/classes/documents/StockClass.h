@@ -44,6 +44,8 @@ public:
     void Commit(bool save = false);
     /// Builds the member tables, and takes the copy that the next catalogue gets.
     void BuildClassTables();
+    /// Takes that copy as the tables stand, for a document whose tables are built later.
+    void TakePublishedCopy();
     /// That copy.
     const ClassCatalogue::Entry& Published() const { return m_published; }
     /// Whether it is the engine's or a delivered file's.
