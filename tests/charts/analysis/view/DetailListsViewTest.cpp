@@ -1,6 +1,7 @@
 // The Level-2 lists of the intraday screen: each gets the view's security, follows a change of it and follows the
 // chart's cursor.
 
+#include "NormalViewTest.h"
 #include "charts/analysis/api/BookLists.h"
 #include "charts/analysis/api/BrokerQueue.h"
 #include "charts/analysis/api/CancelList.h"
@@ -34,16 +35,9 @@ std::vector<PropertyCell>* FindRow(PropertyPages& pages, std::string_view group,
     return nullptr;
 }
 
-class DetailListsView : public test::UiTest {
+class DetailListsView : public NormalViewTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
-        view = dynamic_cast<CVQVQMeView*>(FindActiveChart(true));
-        ASSERT_TRUE(view);
-        ActiveVQView(*view);
-        Pump();
-    }
+    void SetUp() override { OpenNormalView(); }
 
     void Key(UINT key, UINT modifiers = Modifier::None)
     {
@@ -89,7 +83,6 @@ protected:
                                  .ownPlugin = GetResourceClasses_DLL,
                                  .markets = "SZ2;SH2;HZ2;HK2;",
                                  .marketOptions = "--stocks 200 --level 2"}};
-    CVQVQMeView* view = nullptr;
 };
 
 TEST_F(DetailListsView, EachListHasTheQuoteAndFollowsAChangeOfSecurity)

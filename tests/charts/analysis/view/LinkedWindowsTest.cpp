@@ -1,5 +1,6 @@
 // The windows of other folders that an analysis screen links to itself: the star chart and the guide menu.
 
+#include "NormalViewTest.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/star/StarChart.h"
 #include "charts/analysis/view/ClassicView.h"
@@ -14,19 +15,11 @@
 namespace tt::charts {
 namespace {
 
-class LinkedWindows : public test::UiTest {
+class LinkedWindows : public NormalViewTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
-        view = dynamic_cast<CVQVQMeView*>(FindActiveChart(true));
-        ASSERT_TRUE(view);
-        ActiveVQView(*view);
-        Pump();
-    }
+    void SetUp() override { OpenNormalView(); }
 
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}, .ownPlugin = GetResourceClasses_DLL}};
-    CVQVQMeView* view = nullptr;
 };
 
 TEST_F(LinkedWindows, TheMainMenuShowsTheAxisTypeOfTheStarChart)

@@ -1,5 +1,6 @@
 // The quote colour and quote board groups that an analysis view adds to its windows' settings.
 
+#include "NormalViewTest.h"
 #include "charts/analysis/api/FieldCatalogue.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/list/PriceList.h"
@@ -280,18 +281,11 @@ TEST(AssistGroups, TheSellRowsRunFromSmallToExtraLarge)
     EXPECT_EQ(set.inflowRight, 1);
 }
 
-class ViewProperties : public test::UiTest {
+class ViewProperties : public NormalViewTest {
 protected:
     void SetUp() override { Open(); }
 
-    void Open()
-    {
-        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
-        view = dynamic_cast<CVQVQMeView*>(FindActiveChart(true));
-        ASSERT_TRUE(view);
-        ActiveVQView(*view);
-        Pump();
-    }
+    void Open() { OpenNormalView(); }
 
     PropertyPages IntradayPages()
     {
@@ -316,7 +310,6 @@ protected:
     }
 
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}, .ownPlugin = GetResourceClasses_DLL}};
-    CVQVQMeView* view = nullptr;
 };
 
 TEST_F(ViewProperties, TheRiseColourRecoloursTheListsPricesAndSurvivesARestart)
@@ -358,17 +351,7 @@ TEST_F(ViewProperties, TheRiseColourRecoloursTheListsPricesAndSurvivesARestart)
 
 TEST_F(ViewProperties, TheIntradayScreenSetsTheAssistWindowsAndTheirSettingsSurviveARestart)
 {
-    const auto assistPage = [this]() -> PropertyPages {
-        Press(VK_F4);
-        Pump();
-        PropertyPages pages;
-        auto* chart = dynamic_cast<CVQWndRealChart*>(view->GetMainVQWnd());
-        EXPECT_TRUE(chart);
-        if (chart)
-            chart->OnSetPropertyInfo(pages);
-        return pages;
-    };
-    PropertyPages pages = assistPage();
+    PropertyPages pages = IntradayPages();
     const auto page = std::ranges::find(pages.pages, "辅助窗口", &PropertyPage::caption);
     ASSERT_NE(page, pages.pages.end());
     std::vector<std::string> groups;
@@ -390,7 +373,7 @@ TEST_F(ViewProperties, TheIntradayScreenSetsTheAssistWindowsAndTheirSettingsSurv
 
     terminal.Restart();
     Open();
-    pages = assistPage();
+    pages = IntradayPages();
     ASSERT_TRUE(FindRow(pages, "净流入", "左右对调"));
     EXPECT_EQ(FindRow(pages, "净流入", "左右对调")->at(0).number.Get(), 1);
     EXPECT_EQ(FindRow(pages, "逐笔成交", "显示逐笔成交大单统计")->at(0).number.Get(), 1);

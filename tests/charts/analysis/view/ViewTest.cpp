@@ -1,5 +1,6 @@
 // The analysis screen against the practice market: its keys, its history, its saved state and its rules.
 
+#include "NormalViewTest.h"
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
@@ -29,18 +30,11 @@
 namespace tt::charts {
 namespace {
 
-class AnalysisView : public test::UiTest {
+class AnalysisView : public NormalViewTest {
 protected:
     void SetUp() override { Open(); }
 
-    void Open()
-    {
-        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
-        view = dynamic_cast<CVQVQMeView*>(FindActiveChart(true));
-        ASSERT_TRUE(view);
-        ActiveVQView(*view);
-        Pump();
-    }
+    void Open() { OpenNormalView(); }
 
     void Key(UINT key, UINT modifiers = Modifier::None)
     {
@@ -53,7 +47,6 @@ protected:
     const stock_hq& Quote() const { return *view->GetVQData("当前品种").As<const stock_hq*>(); }
 
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}, .ownPlugin = GetResourceClasses_DLL}};
-    CVQVQMeView* view = nullptr;
 };
 
 TEST_F(AnalysisView, EachKeyShowsItsScreenAndEnterCyclesTheMainOnes)
