@@ -28,7 +28,7 @@ void StartService()
         static char name[] = "fuzz", *argv[] = {name, nullptr};
         // Never destroyed: when the fuzzer's exit handlers run, the toolkit's own statics are already gone. Held by
         // a static pointer, it stays reachable, so the leak checker does not count it.
-        static const CWinApp* application = new CWinApp(argc, argv);
+        [[maybe_unused]] static const CWinApp* application = new CWinApp(argc, argv);
         RegistVQExtResource({100, std::string(kDataService), "", RuntimeClassOf<CROZUVUver>()});
         std::atexit(ReleaseResources);
         return StartResources().empty();
