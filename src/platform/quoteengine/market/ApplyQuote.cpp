@@ -1,6 +1,8 @@
 // A quote on its way in: the live record, and all that follows from its change.
 #include "platform/quoteengine/State.h"
 
+#include "base/Memory.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -273,6 +275,17 @@ std::int32_t UnderlyingPrice(State& state, const KrvDynamicData_Packet& record)
     return underlying ? underlying.Record().last : 0;
 }
 
+/// A push brings a market's securities in order, so the state of the next one is asked for while one is applied: what
+/// Apply() reads of it beside the quote, which the decoder asks for itself.
+void PrefetchState(Security security)
+{
+    const KrvDynamicData_Packet& record = security.Record();
+    Prefetch(&record.askChanges, sizeof record.askChanges + sizeof record.bidChanges);
+    Prefetch(&record.contract.contractUnit, sizeof record.contract.contractUnit);
+    Prefetch(&security.Periods().minute, sizeof security.Periods().minute);
+    Prefetch(&security.Extras(), offsetof(SecurityExtras, openMinute));
+}
+
 void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
 {
     KrvDynamicData_Packet& live = security.Record();
@@ -415,6 +428,8 @@ void CVQTradeData::OnProcessorKrvDynamicData(StockPosition position, const KrvDy
     const Security security = m_state->At(position);
     if (!security)
         return;
+    if (const Security next = security.market->At(security.index + 1))
+        PrefetchState(next);
     Apply(*m_state, security, update);
     if (m_state->quoteListener)
         m_state->quoteListener(position);

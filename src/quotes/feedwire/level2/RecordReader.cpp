@@ -1,6 +1,8 @@
 // The decoder's record blocks.
 
 #include "quotes/feedwire/api/Level2Decoder.h"
+
+#include "base/Memory.h"
 #include "quotes/feedwire/level2/Blocks.h"
 
 #include <atomic>
@@ -273,10 +275,7 @@ void CopyQuote(Record& to, const Record& from)
 
 void PrefetchQuote(const Record& record)
 {
-    constexpr std::size_t kCacheLine = 64;
-    const auto* bytes = reinterpret_cast<const char*>(&record);
-    for (std::size_t offset = 0; offset < offsetof(Record, askChanges); offset += kCacheLine)
-        __builtin_prefetch(bytes + offset);
+    Prefetch(&record, offsetof(Record, askChanges));
 }
 
 /// The totals of a full record are where the day stands, not a trade: the engine must not make a tick of them.
