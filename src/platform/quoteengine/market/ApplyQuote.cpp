@@ -193,6 +193,12 @@ VQTickData_Packet TickOf(const KrvDynamicData_Packet& record)
             .breadth = record.breadth};
 }
 
+}  // namespace
+
+WaitingTick::WaitingTick(const KrvDynamicData_Packet& record) : tick(TickOf(record)) {}
+
+namespace {
+
 /// A piece from the server may already reach past the quote that is being applied.
 bool IsNewer(const TickOrder& next, const TickOrder& last)
 {
@@ -247,7 +253,7 @@ void AppendTick(State& state, Security security, std::int32_t underlyingPrice)
     const bool first = ticks.empty();
 
     // The tick is put where it waits, and taken back when neither stream wants it.
-    WaitingTick& waiting = ticks.emplace_back(TickOf(security.Record()));
+    WaitingTick& waiting = ticks.emplace_back(security.Record());
     waiting.tick.underlyingPrice = underlyingPrice;
     const TickOrder order = TickOrderOf(waiting.tick);
     const auto before = std::span(ticks).first(ticks.size() - 1);
