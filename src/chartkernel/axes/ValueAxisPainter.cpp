@@ -31,11 +31,6 @@ struct Label {
     COLORREF color = 0;
 };
 
-std::string ShortDate(int date)
-{
-    return Format("%02d/%02d/%02d", YearOf(date) % 100, MonthOf(date), DayOf(date));
-}
-
 /// An indicator's value; large ones lose decimals.
 std::string IndicatorText(const CVQChartLine& line, double value)
 {
@@ -194,7 +189,7 @@ private:
         const CRect box = m_rect.Deflated(1, 0).CutTop(m_height + 3);
         m_dc.FillSolidRect(box, m_colors.axisBack.top);
         m_dc.Line({m_rect.left, box.bottom}, {m_rect.right, box.bottom}, {m_colors.frame});
-        m_dc.TextOut(box.left + 1, box.top + 2, ShortDate(m_line.GetValueRange().baseDate), m_colors.axisText);
+        m_dc.TextOut(box.left + 1, box.top + 2, ShortDateText(m_line.GetValueRange().baseDate), m_colors.axisText);
         m_spots.baseDateBox = box;
     }
 
@@ -235,7 +230,7 @@ private:
                 continue;
             const bool isRights = ContainsText(event.plan, "配");
             PaintPriceTag(mark++, price, isRights ? "配" : "增",
-                          Format("%s %s:%s", ShortDate(event.date), translated(isRights ? "配股价" : "增发价"),
+                          Format("%s %s:%s", ShortDateText(event.date), translated(isRights ? "配股价" : "增发价"),
                                  adjusted ? "(Q)" : ""));
         }
         PaintPriceTag(price_mark::Last, ctrl.Bar(ctrl.count - 1).close, "现", translated("现价:"));

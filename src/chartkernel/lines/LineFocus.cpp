@@ -1,3 +1,4 @@
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/lines/LineHelpers.h"
@@ -108,7 +109,7 @@ std::string ExRightsTip(std::span<const BaseData_FP> events, int index, const st
 {
     const auto text = [](std::string_view word) { return GetVFCLanguageString(kLineTexts, word); };
     const BaseData_FP& event = events[index];
-    const std::string date = Format("%04ld.%02ld.%02d", event.date / 10000, event.date / 100 % 100, event.date % 100);
+    const std::string date = DateText(event.date, '.');
     const std::string shares = Format("%s:%ld→%ld", text("流通股本"), events[std::max(index - 1, 0)].circulatingShares,
                                       event.circulatingShares);
     if (event.date == quote.price(Field::ListingDate))

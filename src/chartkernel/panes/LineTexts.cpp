@@ -116,8 +116,7 @@ private:
         case ValueKind::Integer: return Format("%d", cell.Int());
         case ValueKind::Number:
             return Format("%." + std::to_string(std::clamp<int>(parameter.decimals, 0, 4)) + 'f', cell.Double());
-        case ValueKind::Date:
-            return Format("%02d/%02d/%02d", YearOf(cell.Int()) % 100, MonthOf(cell.Int()), DayOf(cell.Int()));
+        case ValueKind::Date: return ShortDateText(cell.Int());
         case ValueKind::Security: return m_line.InstrumentName();
         case ValueKind::Enumeration: return std::string(GetListField(parameter.note, cell.Int()));
         default: return std::string(cell.Text());

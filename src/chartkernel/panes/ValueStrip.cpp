@@ -152,8 +152,8 @@ void CVQWndChartLineData::FillMarks()
     const auto& ctrl = m_pane->Chart().m_KChartCtrl;
     const bool daily = IsDayBased(ctrl.paramSet->period);
     const auto when = [daily](const SignalRow& row) {
-        return Format(daily ? "%d/%02d/%02d" : "%d/%02d/%02d %02d:%02d", YearOf(row.date), MonthOf(row.date),
-                      DayOf(row.date), row.time / 3600, row.time / 60 % 60);
+        return daily ? DateText(row.date)
+                     : Format("%s %02d:%02d", DateText(row.date), row.time / 3600, row.time / 60 % 60);
     };
     SetHeadDef<SignalRow>({{GetVFCLanguageString(kLanguageGroup, "标记时间"), daily ? 80 : 106, when},
                            {GetVFCLanguageString(kLanguageGroup, "类型"), 32, &SignalRow::kind}});

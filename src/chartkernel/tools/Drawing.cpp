@@ -1,5 +1,6 @@
 #include "chartkernel/tools/Drawing.h"
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartLine.h"
@@ -372,10 +373,8 @@ void Drawing::AddStyleRow(PropertyGroup& group, std::vector<PropertyCell> cells,
 
 PropertyCell Drawing::TimeCell(std::int32_t& seconds)
 {
-    std::int32_t& shown = m_shownTimes.emplace_back(seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60);
-    return prop::Time("时间:", &shown).OnChange([&] {
-        seconds = shown / 10000 * 3600 + shown / 100 % 100 * 60 + shown % 100;
-    });
+    std::int32_t& shown = m_shownTimes.emplace_back(SecondsToTime(seconds));
+    return prop::Time("时间:", &shown).OnChange([&] { seconds = TimeToSeconds(shown); });
 }
 
 }  // namespace tt::chartkernel
