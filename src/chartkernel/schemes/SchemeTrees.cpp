@@ -36,11 +36,11 @@ struct TreeKind {
 };
 
 constexpr TreeKind kTrees[] = {
-    {0x7000300A, "划线", RuntimeClassOf<CVQChartToolLineTree>(), "划线方案", "删除全部划线(&D)", "删除全部划线(&D)",
+    {kDrawingPageId, "划线", RuntimeClassOf<CVQChartToolLineTree>(), "划线方案", "删除全部划线(&D)", "删除全部划线(&D)",
      "确信删除“%s”上的全部划线吗?(Y/N)", "确信删除全部划线吗?(Y/N)", "信息"},
-    {0x7000300B, "参数", RuntimeClassOf<CVQChartParamTree>(), "参数方案", "删除(&D)", "删除(&D)",
+    {kParameterPageId, "参数", RuntimeClassOf<CVQChartParamTree>(), "参数方案", "删除(&D)", "删除(&D)",
      "确信删除“%s”上的参数吗?(Y/N)", "确信删除全部参数吗?(Y/N)", "删除"},
-    {0x7000300C, "模拟", RuntimeClassOf<CVQChartSimulateTree>(), "模拟数据方案", "删除全部模拟数据(&D)",
+    {kSimulationPageId, "模拟", RuntimeClassOf<CVQChartSimulateTree>(), "模拟数据方案", "删除全部模拟数据(&D)",
      "删除模拟数据(&D)", "确信删除“%s”上的全部模拟数据吗?(Y/N)", "确信删除全部模拟数据吗?(Y/N)", "删除"},
 };
 
