@@ -23,8 +23,6 @@ constexpr COLORREF kNameBack = RGB(0xF0, 0xF0, 0xF0);
 /// The ids of the list's two columns.
 constexpr int kNameColumn = 99, kProgressColumn = 112;
 
-constexpr std::string_view kUpdateLists[] = {"..\\basedata\\HCUpdate.log", "HK:..\\basedata\\HKCUpdate.log"};
-
 struct LibraryRow {
     CVQWndAutoDataList::Kind kind;
     std::string_view name;
@@ -229,7 +227,7 @@ void CVQWndAutoDataList::StartStop()
         for (int library = 0; library < CompanyLibrary::Count; ++library) {
             if (DataService().GetUpdateLists().GetState(library) == UpdateLists::State::Unread)
                 m_listRequests[library] =
-                    RequestFileAppend(GetSafeHwnd(), m_listRequests[library], kUpdateLists[library]);
+                    RequestFileAppend(GetSafeHwnd(), m_listRequests[library], UpdateLists::RequestName(library));
         }
         for (int n = 0; n < std::ssize(m_rows); ++n) {
             if (m_rows[n].kind == 0 || !GetCheck(n))
