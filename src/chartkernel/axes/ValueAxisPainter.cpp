@@ -6,6 +6,7 @@
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/axes/CursorBox.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/Language.h"
@@ -18,7 +19,6 @@ namespace {
 
 using formula::IndicatorKey;
 
-constexpr int kLanguageGroup = 1000;
 constexpr int kMajorTick = 5;
 constexpr int kMinorTick = 3;
 constexpr int kLabelInset = 6;
@@ -206,7 +206,7 @@ private:
         if (!m_colors.priceTagShown[mark] || price <= kLeastPrice)
             return;
         const std::string value = m_line.FormatValue(price);
-        const std::string signedValue = Format("%s:%s", GetVFCLanguageString(kLanguageGroup, sign), value);
+        const std::string signedValue = Format("%s:%s", GetVFCLanguageString(TextGroup::Words, sign), value);
         PaintTag(m_line.GetYFromValue(price) - m_height / 2, mark,
                  m_dc.TextWidth(signedValue) + 5 <= m_rect.Width() ? signedValue : value,
                  Format("%s%s", caption, value));
@@ -217,7 +217,7 @@ private:
         if (!m_line.IsPriceLine())
             return;
         const auto& ctrl = m_chart.m_KChartCtrl;
-        const auto translated = [](std::string_view text) { return GetVFCLanguageString(kLanguageGroup, text); };
+        const auto translated = [](std::string_view text) { return GetVFCLanguageString(TextGroup::Words, text); };
         const bool adjusted = static_cast<ExRightsMode>(ctrl.paramSet->exRights) == ExRightsMode::Forward;
         PaintPriceTag(price_mark::Issue, ctrl.quote->price(Field::IssuePrice), "发",
                       translated(adjusted ? "发行价(Q):" : "发行价:"));

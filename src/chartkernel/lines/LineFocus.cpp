@@ -1,6 +1,7 @@
 #include "base/Calendar.h"
 #include "base/Format.h"
 #include "chartkernel/api/ChartPane.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lines/LineHelpers.h"
 #include "chartkernel/lines/SubSeries.h"
 #include "chartkernel/lines/painters/Canvas.h"
@@ -107,7 +108,7 @@ std::vector<CPoint> FocusHandles(const Canvas& canvas)
 
 std::string ExRightsTip(std::span<const BaseData_FP> events, int index, const stock_hq& quote)
 {
-    const auto text = [](std::string_view word) { return GetVFCLanguageString(kLineTexts, word); };
+    const auto text = [](std::string_view word) { return GetVFCLanguageString(TextGroup::Words, word); };
     const BaseData_FP& event = events[index];
     const std::string date = DateText(event.date, '.');
     const std::string shares = Format("%s:%ld→%ld", text("流通股本"), events[std::max(index - 1, 0)].circulatingShares,
@@ -207,7 +208,8 @@ bool CVQChartLine::OnFocusRButtonUp(UINT keys, CPoint point)
         return true;
     }
     CMenu menu;
-    menu.Add(kDeletePattern, Format("%s“%s”", GetVFCLanguageString(kLineTexts, "删除对比"), ComparedQuote().name));
+    menu.Add(kDeletePattern,
+             Format("%s“%s”", GetVFCLanguageString(TextGroup::Words, "删除对比"), ComparedQuote().name));
     menu.TrackPopupMenu(Pane()->ClientToScreen(point), *Pane());
     return true;
 }

@@ -1,5 +1,6 @@
 #include "base/Calendar.h"
 #include "base/Format.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lines/LineHelpers.h"
 #include "chartkernel/lines/LineState.h"
 #include "frameworkapi/framework/Language.h"
@@ -12,7 +13,7 @@ using K = IndicatorKey;
 
 std::string Translated(std::string_view text)
 {
-    return GetVFCLanguageString(kLineTexts, text);
+    return GetVFCLanguageString(TextGroup::Words, text);
 }
 
 /// An output's label, "MA(%d)=%4.2f", before and after its "=".

@@ -1,6 +1,7 @@
 #include "chartkernel/schemes/SchemeTrees.h"
 
 #include "base/Format.h"
+#include "chartkernel/api/TextGroups.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -8,8 +9,6 @@
 
 namespace tt::chartkernel {
 namespace {
-
-constexpr int kMenuTexts = 1011, kQuestionTexts = 1012;
 
 enum Command : UINT {
     ShowEntry = 51000,
@@ -51,8 +50,8 @@ const TreeKind& TreeOf(SchemeKind kind)
 
 bool Confirm(const CWnd& tree, std::string_view question, std::string_view subject, std::string_view caption, UINT icon)
 {
-    return VQMessageBox(&tree, ReplaceAll(GetVFCLanguageString(kQuestionTexts, question), "%s", subject),
-                        GetVFCLanguageString(kQuestionTexts, caption), MB_YESNO | icon) == IDYES;
+    return VQMessageBox(&tree, ReplaceAll(GetVFCLanguageString(TextGroup::ToolWords, question), "%s", subject),
+                        GetVFCLanguageString(TextGroup::ToolWords, caption), MB_YESNO | icon) == IDYES;
 }
 
 }  // namespace
@@ -177,7 +176,7 @@ void SchemeTree::PopupMenu(CPoint screenPoint)
     menu.AddSeparator();
     menu.Add(DeleteSchemeFile, Format("删除%s", kind.noun));
     menu.Add(CloseSchemeFile, Format("关闭%s", kind.noun));
-    menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(kMenuTexts, text); });
+    menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(TextGroup::ToolMenu, text); });
     menu.TrackPopupMenu(screenPoint, *this);
 }
 

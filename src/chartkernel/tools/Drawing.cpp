@@ -6,6 +6,7 @@
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/Periods.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/tools/ChartDrawings.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -210,8 +211,8 @@ void Drawing::PopupMenu(CPoint screenPoint)
     FillMenu(menu);
     menu.AddSeparator();
     menu.Add(ChartCmd::ToolLineList, m_record->cClass == DrawingClass::Line ? "分析划线列表" : "划线列表");
-    menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(kDrawingTexts, text); });
-    menu.Add(DrawingCmd::Properties, GetVFCLanguageString(1007, "属性(&R)"));
+    menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(TextGroup::ToolMenu, text); });
+    menu.Add(DrawingCmd::Properties, GetVFCLanguageString(TextGroup::FunctionMenu, "属性(&R)"));
     menu.TrackPopupMenu(screenPoint, *Pane());
 }
 
@@ -282,7 +283,7 @@ bool Drawing::OnSetFocusObjectPropertyInfo(PropertyPages& pages)
 {
     const bool mark = m_record->cClass == DrawingClass::Mark;
     m_shownTimes.clear();
-    pages.languageGroup = kDrawingTexts;
+    pages.languageGroup = TextGroup::ToolMenu;
     pages.title = mark ? "分析标记" : Name();
     PropertyPage& page = pages.AddPage(mark ? "标记" : "划线");
     PropertyGroup& settings = page.AddGroup(pages.title);
