@@ -22,4 +22,13 @@ inline void Prefetch(const void* start, std::size_t size)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
+/// The same for bytes that are to be written, which another thread may have had last.
+inline void PrefetchForWriting(const void* start, std::size_t size)
+{
+    constexpr std::uintptr_t kCacheLine = 64;
+    const auto from = reinterpret_cast<std::uintptr_t>(start);
+    for (std::uintptr_t line = from & ~(kCacheLine - 1); line < from + size; line += kCacheLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+}
+
 }  // namespace tt
