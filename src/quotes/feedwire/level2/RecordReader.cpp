@@ -311,6 +311,11 @@ std::uint64_t CVQLevel2Decoder::DecodedRecords()
 std::size_t CVQLevel2Decoder::DecodeRecordBlock(ByteView block, PositionForm form)
 {
     const auto lock = m_engine.Lock();
+    return DecodeLockedRecordBlock(block, form);
+}
+
+std::size_t CVQLevel2Decoder::DecodeLockedRecordBlock(ByteView block, PositionForm form)
+{
     ByteReader in(block);
     const StockPosition position = DecodeBlockCode(in, form);
     const unsigned kind = in.Read<std::uint8_t>();
