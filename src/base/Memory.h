@@ -22,6 +22,8 @@ inline void Prefetch(const void* start, std::size_t size)
     const auto from = reinterpret_cast<std::uintptr_t>(start);
     for (std::uintptr_t line = from & ~(kCacheLine - 1); line < from + size; line += kCacheLine)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
+    // The compiler takes a function that only reads and prefetches to have no effect, and drops the calls of it.
+    asm volatile("");
 }
 
 /// Copies and clears some hundred bytes a cache line at a time. For such sizes the compiler chooses string
@@ -57,15 +59,6 @@ requires std::is_trivially_copyable_v<T>
 void ClearByLines(T& record)
 {
     ClearByLines(&record, sizeof(T));
-}
-
-/// The same for bytes that are to be written, which another thread may have had last.
-inline void PrefetchForWriting(const void* start, std::size_t size)
-{
-    constexpr std::uintptr_t kCacheLine = 64;
-    const auto from = reinterpret_cast<std::uintptr_t>(start);
-    for (std::uintptr_t line = from & ~(kCacheLine - 1); line < from + size; line += kCacheLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
 }
 
 }  // namespace tt
