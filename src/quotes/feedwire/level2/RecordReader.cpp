@@ -129,8 +129,10 @@ bool ReadGroups(ByteReader& block, std::int32_t scale, const MinuteOptions& peri
 void ClearBook(Record& record)
 {
     // The order counts come in a section of their own.
-    record.book = {.ask = {.orders = record.book.ask.orders}, .bid = {.orders = record.book.bid.orders}};
-    record.breadth = {};
+    const std::pair orders(record.book.ask.orders, record.book.bid.orders);
+    ClearByLines(record.book);
+    std::tie(record.book.ask.orders, record.book.bid.orders) = orders;
+    ClearByLines(record.breadth);
 }
 
 void ReadBook(ByteReader& in, Record& record)
@@ -270,7 +272,7 @@ bool IsQuoteRecord(unsigned kind)
 /// What a quote record can change lies in front of the queues; the larger rest need not be copied for each block.
 void CopyQuote(Record& to, const Record& from)
 {
-    std::memcpy(static_cast<void*>(&to), &from, offsetof(Record, askChanges));
+    CopyByLines(&to, &from, offsetof(Record, askChanges));
 }
 
 void PrefetchQuote(const Record& record)
@@ -309,6 +311,11 @@ std::uint64_t CVQLevel2Decoder::DecodedRecords()
 std::size_t CVQLevel2Decoder::DecodeRecordBlock(ByteView block, PositionForm form)
 {
     const auto lock = m_engine.Lock();
+    return DecodeLockedRecordBlock(block, form);
+}
+
+std::size_t CVQLevel2Decoder::DecodeLockedRecordBlock(ByteView block, PositionForm form)
+{
     ByteReader in(block);
     const StockPosition position = DecodeBlockCode(in, form);
     const unsigned kind = in.Read<std::uint8_t>();
@@ -344,12 +351,14 @@ void CVQLevel2Decoder::DecodeQuote(ByteReader& in, unsigned kind, StockPosition 
 
     ReadTime(in, m_version, m_working);
     // The period shorts lie far from the rest of the quote, so they are read and written only when they change.
-    PeriodShorts shorts{};
+    PeriodShorts shorts;
     bool shortsChanged = false;
     if (kind & BlockKind::GroupSection) {
         const bool cleared = !(m_working.decoderFlags & GroupsHeld);
-        if (cleared)
+        if (cleared) {
             ClearGroups(m_working);
+            ClearByLines(shorts);
+        }
         m_working.decoderFlags |= GroupsHeld;
         shortsChanged = ReadGroups(in, PriceScales[kind >> 5 & 3], m_periods, m_working,
                                    cleared ? shorts : live.periodShorts, shorts) ||
