@@ -44,6 +44,7 @@ void CVQWndRealChart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
     // The analysis view's screens, locks and lists come first, for the security shown.
     if (auto* host = FindAncestor<KChartHost>()) {
         SetOperateStockCode(m_pStockHQ);
+        SetSelfCodeStockFromRecord(m_pStockHQ);
         host->CreatePLXChartMainRMenu(menu);
     }
     if (!m_bNoRightMenu)
