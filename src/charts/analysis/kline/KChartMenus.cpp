@@ -100,7 +100,7 @@ void CVQWndKChart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
 CMenu CVQWndKChart::OnGetRMenu_ChartLine(const formula::analysis_LineProperty& line, int overlay)
 {
     CMenu menu;
-    menu.Add(ChartCmd::Properties, Format(MenuText("修改“%s”参数"), line.name.view()));
+    menu.Add(ChartCmd::Properties, Format(MenuText("修改“%s”参数"), line.title.view()));
     menu.Add(ChartCmd::ShowArrows, MenuText("指标涨跌箭头")).Check(m_KChartParamSet.showArrows);
     menu.Add(ChartCmd::VerticalValues, MenuText("指标数据垂直排列")).Check(m_KChartParamSet.verticalValues);
     menu.Add(KChartCmd::ShowSignals, MenuText("显示指标信号(&X)"));
