@@ -13,6 +13,7 @@
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/list/PriceLabel.h"
 #include "charts/analysis/shell/ChartScreen.h"
+#include "formula/api/IndicatorDefinition.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
@@ -115,6 +116,17 @@ TEST_F(KChart, MenuChangesThePeriodAndHidesTheTabs)
     chart->OnPopupRMenu_Chart(chart, 0, {});
     Pump();
     EXPECT_FALSE(Shows(*chart, "放大"));
+}
+
+TEST_F(KChart, TheLineMenuNamesItsIndicatorInChinese)
+{
+    formula::analysis_LineProperty kdj;
+    kdj.key = formula::IndicatorKey::KD;
+    kdj.title = "ＫＤ线";
+    kdj.name = "KDJ";
+    chart->OnPopupRMenu_ChartLine(chart, 0, {}, &kdj, false, 0);
+    ASSERT_TRUE(LastMenu().Find(ChartCmd::Properties));
+    EXPECT_EQ(LastMenu().Find(ChartCmd::Properties)->text, "修改“ＫＤ线”参数");
 }
 
 TEST_F(KChart, ACopiedRangeIsOfferedAsAPatternOnlyOverTheCandles)

@@ -170,12 +170,16 @@ TEST_F(AnalysisView, TheChartsMenusBeginWithTheViewsScreensAndLocks)
         CVQWnd* chart = view->GetMainVQWnd();
         ASSERT_TRUE(chart);
         LastMenu() = {};
+        // Whatever a list picked last, the chart's own security is the one to add to a list.
+        SetSelfCodeStockFromRecord(nullptr);
         RightClick(*chart, chart->GetClientRect().CenterPoint());
         Pump();
         ASSERT_FALSE(LastMenu().items.empty()) << key;
         const auto goTo = std::ranges::find(LastMenu().items, std::string("转到(&G)"), &MenuItem::text);
         ASSERT_NE(goTo, LastMenu().items.end()) << key;
         EXPECT_TRUE(goTo->popup.Find(ViewKey::LockScreen)) << key;
+        const std::string addTo = Format("将《%s》加入(&A)", Quote().name.view());
+        EXPECT_NE(std::ranges::find(LastMenu().items, addTo, &MenuItem::text), LastMenu().items.end()) << key;
     }
 }
 
