@@ -174,7 +174,9 @@ void MarketData::EmptyDay(std::size_t expectedSize)
     restart(extraWords, capacity);
     restart(level1, level == 0 ? capacity : 0);
     restart(statistics, level == 0 ? capacity : 0);
-    extras.assign(kFirstStockIndex, {});
+    extras.clear();
+    extras.reserve(capacity);
+    extras.resize(kFirstStockIndex);
     head.market = settings.flag;
     head.count = 0;
 }
