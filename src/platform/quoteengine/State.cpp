@@ -177,7 +177,8 @@ void MarketData::EmptyDay(std::size_t expectedSize)
     restart(statistics, level == 0 ? capacity : 0);
     // The day's streams go on a worker.
     FreeAside(std::make_shared<std::vector<SecurityExtras>>(std::exchange(extras, {})));
-    extras.assign(kFirstStockIndex, {});
+    extras.reserve(capacity);
+    extras.resize(kFirstStockIndex);
     head.market = settings.flag;
     head.count = 0;
 }

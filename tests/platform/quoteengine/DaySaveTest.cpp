@@ -89,6 +89,26 @@ TEST(DaySave, PiecesMakeTheFileThatOneBlockMakes)
     EXPECT_EQ(ToBytes(engine::ReadCheckedFile(pieced)->View()), one);
 }
 
+TEST(DaySave, ReadContentStaysAsReadWhenTheFileIsReplaced)
+{
+    const Path file = DataPath("day.dyn");
+    const Bytes first = {1, 2, 3}, second = {4, 5, 6, 7};
+    ASSERT_TRUE(engine::WriteCheckedFile(file, 42, first));
+    const auto content = engine::ReadCheckedFile(file);
+    ASSERT_TRUE(engine::WriteCheckedFile(file, 43, second));
+    EXPECT_EQ(content->layout, 42u);
+    EXPECT_EQ(ToBytes(content->View()), first);
+    EXPECT_EQ(ToBytes(engine::ReadCheckedFile(file)->View()), second);
+
+    // An empty file is as damaged as any other that holds no envelope.
+    ASSERT_TRUE(ReplaceFile(file, {}));
+    const auto empty = engine::ReadCheckedFile(file);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->layout, 0u);
+    EXPECT_TRUE(empty->View().empty());
+    EXPECT_EQ(ListFiles(file.parent_path(), ".damaged").size(), 1);
+}
+
 TEST(DaySave, TheBytesOfTheDaysStreamsAreCounted)
 {
     Exchange engine;
