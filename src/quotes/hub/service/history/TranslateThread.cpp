@@ -50,14 +50,6 @@ private:
 
 }  // namespace
 
-int NextWeekday(int date)
-{
-    do
-        date = AddDays(date, 1);
-    while (IsWeekend(date));
-    return date;
-}
-
 void RemoveDuplicateFiles(std::vector<TeleFileEntry>& files)
 {
     for (std::size_t n = 0; n < files.size(); ++n) {
