@@ -1,6 +1,7 @@
 #include "quotes/hub/classes/model/ClassInfo.h"
 
 #include "base/Format.h"
+#include "base/Text.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/SortIndex.h"
 
@@ -238,6 +239,11 @@ std::uint32_t GetMarketKindFromCode(std::string_view market)
         {"HZ", Market::HZ}, {"MI", Market::MI},   {"CF", Market::CF}};
     const auto found = std::ranges::find_if(kFlags, [&](const auto& flag) { return market.starts_with(flag.first); });
     return found != std::end(kFlags) ? MarketBit(found->second) : 0;
+}
+
+std::string MemberKey(const VQSTOCKCODETABLE_SAVE& stock)
+{
+    return ToUpper(stock.market.view()) + ' ' + stock.code.str();
 }
 
 std::string ClassText(std::string_view text)
