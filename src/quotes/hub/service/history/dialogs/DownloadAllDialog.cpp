@@ -15,11 +15,6 @@ namespace {
 constexpr std::string_view kKindNames[] = {"日线", "30分钟", "1分钟", "Tick数据"};
 constexpr std::string_view kGlyphs[] = {"＼", "｜", "／", "－", "＊"};
 
-std::string DataText(std::string_view text)
-{
-    return GetVFCLanguageString(TextGroup::Data, text);
-}
-
 bool SameSecurity(const HistoryDoneEntry& one, const HistoryDoneEntry& other)
 {
     return one.code == other.code && one.market == other.market;

@@ -16,11 +16,6 @@
 namespace tt::quotes {
 namespace {
 
-std::string DataText(std::string_view text)
-{
-    return GetVFCLanguageString(TextGroup::Data, text);
-}
-
 /// The securities of every market, the own lists, and the Hong Kong ones.
 constexpr VQTradeData_StockClassType kAllSecurities{
     .id = SystemClassId(1), .position = SystemClassPosition(1), .markets = 7, .selectedMarkets = 7};

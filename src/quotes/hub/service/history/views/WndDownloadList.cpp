@@ -33,11 +33,6 @@ constexpr int kFirstSweptYear = 2001;
 constexpr COLORREF kSpacerBack = RGB(0x80, 0xFF, 0xFF), kRangeBack = RGB(0xEC, 0xEC, 0xEC),
                    kBusyText = RGB(0x6C, 0x6C, 0x6C);
 
-std::string Text(std::string_view text)
-{
-    return GetVFCLanguageString(TextGroup::DataUpdate, text);
-}
-
 /// The markets that each connection serves.
 std::vector<std::uint32_t> ServedMarkets()
 {
@@ -116,9 +111,9 @@ void CVQWndDownloadList::SweepTeleFolders()
 
 void CVQWndDownloadList::OnChangeLanguage()
 {
-    m_start.SetWindowText(Text(m_downloading || m_converting ? "中断(&S)" : "下载(&D)"));
-    m_hide.SetWindowText(Text("隐藏(&H)"));
-    m_auto.SetWindowText(Text("收市后(15:45)自动下载所选项目的最新数据"));
+    m_start.SetWindowText(DataUpdateText(m_downloading || m_converting ? "中断(&S)" : "下载(&D)"));
+    m_hide.SetWindowText(DataUpdateText("隐藏(&H)"));
+    m_auto.SetWindowText(DataUpdateText("收市后(15:45)自动下载所选项目的最新数据"));
     SetListHead();
     if (GetSafeHwnd())
         BuildMarketList();
@@ -127,9 +122,9 @@ void CVQWndDownloadList::OnChangeLanguage()
 void CVQWndDownloadList::SetListHead()
 {
     SetHeadDef<DownloadItem>({
-        {Text("数据名称"), 124, &DownloadItem::name},
-        {Text("数据时间区间"), 144, [this](const DownloadItem& row) { return RangeText(row); }, {.id = 104}},
-        {Text("接收进程"), 114, &DownloadItem::status, {.id = 112}},
+        {DataUpdateText("数据名称"), 124, &DownloadItem::name},
+        {DataUpdateText("数据时间区间"), 144, [this](const DownloadItem& row) { return RangeText(row); }, {.id = 104}},
+        {DataUpdateText("接收进程"), 114, &DownloadItem::status, {.id = 112}},
     });
 }
 
@@ -138,9 +133,10 @@ std::string CVQWndDownloadList::RangeText(const DownloadItem& row) const
     if (row.kind >= 95 || row.name.starts_with("历"))
         return {};
     if (row.latest && row.latestTo < row.latestFrom)
-        return Text("※已经下载");
+        return DataUpdateText("※已经下载");
     const int from = row.From(), to = row.To();
-    return Format(row.latest ? "※%s %s %s" : "　%s %s %s", ShortDateText(from), Text("至"), ShortDateText(to));
+    return Format(row.latest ? "※%s %s %s" : "　%s %s %s", ShortDateText(from), DataUpdateText("至"),
+                  ShortDateText(to));
 }
 
 void CVQWndDownloadList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
@@ -196,7 +192,7 @@ void CVQWndDownloadList::AddMarketRows(int market)
     const int date = GetMarketDate(flag);
     m_rows.push_back({.market = market,
                       .flag = flag,
-                      .name = Text(GetMarketName(market, MarketNameKind::Internal)),
+                      .name = DataUpdateText(GetMarketName(market, MarketNameKind::Internal)),
                       .latestFrom = date,
                       .latestTo = date,
                       .rangeTo = date});
@@ -209,7 +205,7 @@ void CVQWndDownloadList::AddMarketRows(int market)
                           .market = market,
                           .level = 1,
                           .flag = flag,
-                          .name = Text(name),
+                          .name = DataUpdateText(name),
                           .latestFrom = date,
                           .latestTo = date,
                           .rangeFrom = date,
@@ -225,7 +221,7 @@ void CVQWndDownloadList::AddKindRows(std::uint32_t markets)
     constexpr std::string_view kGroups[] = {"日线数据", "30分钟数据", "1分钟数据", "Tick数据"};
     for (int group = 0; group < groups; ++group) {
         const std::size_t head = m_rows.size();
-        m_rows.push_back({.name = Text(kGroups[group])});
+        m_rows.push_back({.name = DataUpdateText(kGroups[group])});
         for (int market = 0; market < kMarketCount; ++market) {
             if (!(markets & MarketBit(market)) || market == Market::MI)
                 continue;
@@ -236,7 +232,7 @@ void CVQWndDownloadList::AddKindRows(std::uint32_t markets)
                               .market = market,
                               .level = 1,
                               .flag = flag,
-                              .name = Text(GetMarketName(market, MarketNameKind::Internal)),
+                              .name = DataUpdateText(GetMarketName(market, MarketNameKind::Internal)),
                               .latestFrom = date,
                               .latestTo = date,
                               .rangeFrom = date,
@@ -314,8 +310,9 @@ bool CVQWndDownloadList::UncheckMinuteUnderTick(bool tell)
     if (unchecked) {
         Invalidate();
         if (tell)
-            VQMessageBox(this, Text("选择了下载Tick数据就不需要下载1分钟数据，\n因为Tick数据中已经包含了1分钟数据!"),
-                         Text("信息"), MB_ICONINFORMATION);
+            VQMessageBox(
+                this, DataUpdateText("选择了下载Tick数据就不需要下载1分钟数据，\n因为Tick数据中已经包含了1分钟数据!"),
+                DataUpdateText("信息"), MB_ICONINFORMATION);
     }
     return unchecked;
 }
@@ -338,7 +335,8 @@ void CVQWndDownloadList::OnLButtonDblClkOnListRecord(int line)
 void CVQWndDownloadList::EditRowDates(int record)
 {
     if (m_downloading) {
-        VQMessageBox(this, Text("正在下载数据, 想要重新设置必须停止下载!"), Text("信息"), MB_ICONINFORMATION);
+        VQMessageBox(this, DataUpdateText("正在下载数据, 想要重新设置必须停止下载!"), DataUpdateText("信息"),
+                     MB_ICONINFORMATION);
         return;
     }
     if (record < 0 || record >= std::ssize(m_rows) || m_rows[record].kind == DownloadKind::Spacer)
@@ -385,7 +383,7 @@ void CVQWndDownloadList::StartStop()
     if (m_downloading || m_converting) {
         StopRun();
     } else {
-        m_start.SetWindowText(Text("中断(&S)"));
+        m_start.SetWindowText(DataUpdateText("中断(&S)"));
         m_auto.ShowWindow(false);
         m_currentRow = m_currentDate = -1;
         if (StartNextItem() >= 0) {
@@ -418,7 +416,7 @@ void CVQWndDownloadList::StopRun()
 
 void CVQWndDownloadList::ShowIdle()
 {
-    m_start.SetWindowText(Text("下载(&D)"));
+    m_start.SetWindowText(DataUpdateText("下载(&D)"));
     m_auto.ShowWindow(true);
     m_progress.ShowWindow(false);
     m_downloading = false;
@@ -556,7 +554,7 @@ void CVQWndDownloadList::ConvertNextRow()
     }
     m_convertingRow = -1;
     if (finished && !cancelled)
-        ShowSystemMessageInfo(Text("分析数据下载并且转换完毕!"));
+        ShowSystemMessageInfo(DataUpdateText("分析数据下载并且转换完毕!"));
     StopRun();
     Repaint();
 }
