@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/SortIndex.h"
+#include "quotes/hub/api/ClassLookup.h"
 
 #include <unordered_set>
 
@@ -249,6 +250,11 @@ std::string MemberKey(const VQSTOCKCODETABLE_SAVE& stock)
 std::string ClassText(std::string_view text)
 {
     return GetVFCLanguageString(ClassTextGroup::Words, text);
+}
+
+std::string ShownClassName(const ClassType& type)
+{
+    return FindClassName(type).value_or(ClassText("未定义"));
 }
 
 std::string ClassMenuText(std::string_view text)

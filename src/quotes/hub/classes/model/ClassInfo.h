@@ -167,6 +167,8 @@ std::uint32_t GetMarketKindFromCode(std::string_view market);
 std::string ClassText(std::string_view text);
 /// The same for a menu item.
 std::string ClassMenuText(std::string_view text);
+/// A class's name as the dialogs show it: "未定义" for one that no document has.
+std::string ShownClassName(const ClassType& type);
 
 /// The groups of those texts in the language files.
 namespace ClassTextGroup {
