@@ -43,11 +43,6 @@ std::vector<std::uint32_t> ServedMarkets()
     return masks;
 }
 
-int NowAsTime()
-{
-    return Clock::TimeOfDay();
-}
-
 }  // namespace
 
 CVQWndDownloadList::CVQWndDownloadList()
@@ -75,7 +70,7 @@ int CVQWndDownloadList::OnCreate()
     EnableSort(false);
     SetListStyle(ListStyle::Head | ListStyle::FillWidth);
     OnChangeLanguage();
-    m_lastStart = NowAsTime();
+    m_lastStart = Clock::TimeOfDay();
     SetTimer(kTimer, kTimerPeriod);
     return 0;
 }
@@ -452,7 +447,7 @@ int CVQWndDownloadList::StartNextItem()
     static_cast<void>(CreateFolder(Engine().GetMDFPath_SaveData(row.flag, YearOf(m_currentDate), folder)));
     const std::string path =
         RemoteDownloadPath(row.kind, row.flag, row.market, Engine().GetDataLevel(row.market), m_currentDate);
-    m_request = RequestServerFile(GetSafeHwnd(), m_request, path, DownloadSendValue(NowAsTime()));
+    m_request = RequestServerFile(GetSafeHwnd(), m_request, path, DownloadSendValue(Clock::TimeOfDay()));
     Repaint();
     return m_currentDate;
 }
@@ -581,7 +576,7 @@ LRESULT CVQWndDownloadList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
     if (message == kFileConverted) {
         if (onSave)
             onSave();
-        m_lastStart = NowAsTime();
+        m_lastStart = Clock::TimeOfDay();
         Repaint();
         return 0;
     }
@@ -598,8 +593,8 @@ void CVQWndDownloadList::OnTimer(UINT id)
             StartStop();
             StartStop();
         }
-    } else if (!m_converting && m_auto.GetCheck() && IsAutomaticStartDue(NowAsTime(), m_lastStart)) {
-        m_lastStart = NowAsTime();
+    } else if (!m_converting && m_auto.GetCheck() && IsAutomaticStartDue(Clock::TimeOfDay(), m_lastStart)) {
+        m_lastStart = Clock::TimeOfDay();
         StartStop();
     }
 }
