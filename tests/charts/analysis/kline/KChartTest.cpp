@@ -361,6 +361,39 @@ TEST_F(KChart, GridShowsRankingsUntilItsTabIsClicked)
     EXPECT_TRUE(Shows(*grid->CellWindow(4), "600004 平安银行"));
 }
 
+TEST_F(KChart, GridOffersTheKeysOfPricesAndPeriodsOnlyToItsKLineCharts)
+{
+    winInformation list;
+    stock_hq current;
+    const auto grid = MakeWnd<CVQWndMultiChart>();
+    grid->Create("多图浏览", &Host(), KChartWnd::Grid, {0, 0, 1000, 700});
+    grid->SetPriceListSet(list, nullptr, nullptr);
+    grid->SetStockHQ(&current);
+    grid->ShowWindow();
+    const auto offers = [&](std::string_view text) {
+        return std::ranges::any_of(grid->GetKeyDescriptions(),
+                                   [&](const KeyDescription& key) { return key.text == text; });
+    };
+    EXPECT_FALSE(offers("后一个分析周期"));
+
+    grid->SendCommand(GridCmd::ShowKLineCharts);
+    Pump();
+    EXPECT_TRUE(offers("后一个分析周期"));
+    EXPECT_TRUE(offers("除权数据"));
+    EXPECT_FALSE(offers("布林格带"));
+    const auto* cell = static_cast<CVQWndKChart_Mini*>(grid->CellWindow(grid->SelectedCell()));
+    ASSERT_NE(cell, nullptr);
+    const auto period = cell->Settings().paramSet.period;
+    grid->SetFocus();
+    Type("'");
+    EXPECT_NE(cell->Settings().paramSet.period, period);
+    EXPECT_TRUE(UnhandledCommands().empty());
+
+    grid->SendCommand(GridCmd::ShowIntradayCharts);
+    Pump();
+    EXPECT_FALSE(offers("后一个分析周期"));
+}
+
 TEST_F(KChart, MoneyFlowPollsOnlyWhileVisible)
 {
     auto& server = static_cast<FlowServer&>(
