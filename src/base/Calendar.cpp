@@ -1,5 +1,7 @@
 #include "base/Calendar.h"
 
+#include "base/Format.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -14,6 +16,27 @@ chrono::year_month_day ToCivil(int date)
 }
 
 }  // namespace
+
+std::string DateText(int date, char separator)
+{
+    const std::string between(1, separator);
+    return Format("%d%s%02d%s%02d", YearOf(date), between, MonthOf(date), between, DayOf(date));
+}
+
+std::string ShortDateText(int date)
+{
+    return Format("%02d/%02d/%02d", YearOf(date) % 100, MonthOf(date), DayOf(date));
+}
+
+std::string TimeText(int time)
+{
+    return Format("%02d:%02d:%02d", HourOf(time), MinuteOf(time), SecondOf(time));
+}
+
+std::string SecondsText(int seconds)
+{
+    return Format("%2d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
 
 bool IsValidDate(int date)
 {

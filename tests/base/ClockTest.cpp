@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace tt {
 namespace {
 
@@ -14,6 +16,17 @@ TEST(Calendar, StepsOverMonthEndsAndLeapDays)
     EXPECT_EQ(AddMonths(20240131, -14), 20221130);
     EXPECT_EQ(DayOfWeek(20240101), 1);
     EXPECT_FALSE(IsValidDate(20230229));
+}
+
+TEST(Calendar, WritesDatesAndTimesAsTheListsShowThem)
+{
+    EXPECT_EQ(DateText(20240311), "2024/03/11");
+    EXPECT_EQ(DateText(20240311, '-'), "2024-03-11");
+    EXPECT_EQ(ShortDateText(20050102), "05/01/02");
+    EXPECT_EQ(TimeText(93005), "09:30:05");
+    EXPECT_EQ(std::tuple(HourOf(93005), MinuteOf(93005), SecondOf(93005)), std::tuple(9, 30, 5));
+    EXPECT_EQ(SecondsText(9 * 3600 + 30 * 60 + 5), " 9:30:05");
+    EXPECT_EQ(TimeText(SecondsToTime(15 * 3600 + 1)), "15:00:01");
 }
 
 TEST(Clock, AFrozenClockMovesOnlyWhenStepped)

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lines/LineHelpers.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/VQDraw.h"
@@ -11,8 +12,6 @@
 
 namespace tt::chartkernel {
 namespace {
-
-constexpr int kSummaryTexts = 1004;
 
 struct SummaryItem {
     std::string_view label;
@@ -45,8 +44,8 @@ std::string EarningsLabel(int date)
 {
     const int year = YearOf(date) % 100;
     if (date == MakeDate(YearOf(date), 12, 31))
-        return Format(GetVFCLanguageString(kSummaryTexts, "%02d年收益:"), year);
-    return Format(GetVFCLanguageString(kSummaryTexts, "%02d年%d季收益:"), year, (MonthOf(date) + 1) / 3);
+        return Format(GetVFCLanguageString(TextGroup::IntradayChart, "%02d年收益:"), year);
+    return Format(GetVFCLanguageString(TextGroup::IntradayChart, "%02d年%d季收益:"), year, (MonthOf(date) + 1) / 3);
 }
 
 COLORREF PriceColor(const stock_hq& quote, const VQKCHARTDATA_COLOR& colors)
@@ -108,7 +107,7 @@ std::string SecurityText(const stock_hq& quote)
 
 std::array<Fundamental, 3> Fundamentals(const BaseData_HZ* finance, const std::array<std::int32_t, 6>& reportDates)
 {
-    Fundamental netAssets{GetVFCLanguageString(kSummaryTexts, "每股净资产:"), {}}, lastYear, latest;
+    Fundamental netAssets{GetVFCLanguageString(TextGroup::IntradayChart, "每股净资产:"), {}}, lastYear, latest;
     if (!finance)
         return {netAssets, lastYear, latest};
 

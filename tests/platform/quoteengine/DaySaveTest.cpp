@@ -59,6 +59,20 @@ TEST(DaySave, AStreamThatASaveHoldsGoesOnWithoutDisturbingIt)
     EXPECT_EQ(stream.Records<VQTickData_Packet>().back().price, 104999);
 }
 
+TEST(DaySave, AStreamKeepsLittleRoomBeyondItsBytes)
+{
+    DayStream stream;
+    for (int ticks = 0; ticks < 20000; ticks += 100) {
+        AppendTicks(stream, ticks, ticks + 100);
+        EXPECT_LE(stream.Room(), stream.Content().size() * 9 / 8 + 512) << ticks;
+    }
+    // Also when a save holds the bytes as they move.
+    PieceWriter save;
+    stream.Save(save);
+    AppendTicks(stream, 20000, 30000);
+    EXPECT_LE(stream.Room(), stream.Content().size() * 9 / 8 + 512);
+}
+
 TEST(DaySave, PiecesMakeTheFileThatOneBlockMakes)
 {
     const Bytes one = {1, 2, 3, 4, 5, 6, 7};

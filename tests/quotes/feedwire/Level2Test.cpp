@@ -117,6 +117,31 @@ TEST_F(Level2, SecondaryBlocksGoOnceEach)
     EXPECT_EQ(got.extended, record.extended) << "a restart must not add the values twice";
 }
 
+TEST_F(Level2, PeriodShortsLastUntilTheyChangeAndAFullRecordStartsThemAfresh)
+{
+    const MinuteOptions periods;
+    cache.ResetSentMarkers(periods);
+    decoder.SetPeriods(periods);
+    const auto trade = [&](std::int32_t price, std::initializer_list<std::pair<int, std::int16_t>> shorts) {
+        server.OnProcessorKrvDynamicData(Stock, NextTrade(Stock, price, 500));
+        for (const auto& [minutes, value] : shorts)
+            Live(server, Stock).periodShorts[minutes] = value;
+        Send(cache, decoder, Stock, Compact);
+        EXPECT_EQ(Live(client, Stock).periodShorts, Live(server, Stock).periodShorts) << price;
+    };
+    trade(101000, {{5, 12}, {10, -3}});
+    trade(101100, {{10, 4}});
+    trade(101200, {});
+
+    CVQLevel2Decoder afresh(client, ~0u, 0);
+    afresh.SetPeriods(periods);
+    cache.ResetSentMarkers(periods);
+    Live(server, Stock).periodShorts = {};
+    Live(server, Stock).periodShorts[60] = 7;
+    Send(cache, afresh, Stock, Compact);
+    EXPECT_EQ(Live(client, Stock).periodShorts, Live(server, Stock).periodShorts);
+}
+
 TEST_F(Level2, TheMarketSummary)
 {
     VQIndexSumRecord_Packet& summary = *server.GetDynSumPacket(Market::SH);

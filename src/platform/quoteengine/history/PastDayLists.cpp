@@ -62,11 +62,6 @@ int TradingDayBefore(int date, std::span<const std::int32_t> calendar)
     return date;
 }
 
-std::string DateText(int date)
-{
-    return Format("%d.%02d.%02d", YearOf(date), MonthOf(date), DayOf(date));
-}
-
 /// `days` is not empty.
 VQHQHistory_Packet RecordOf(const stock_hq& quote, std::span<const analysisdata> days, double usualLots)
 {
@@ -186,8 +181,9 @@ void CVQTradeData::GetVQHistoryHQFileName(VQPriceListDateTable& table, int today
     if (IsValidDate(today) && today >= table.date)
         table.endDate = std::min(table.endDate, today);
 
-    const std::string dates =
-        table.date == table.endDate ? DateText(table.date) : DateText(table.date) + "-" + DateText(table.endDate);
+    const std::string dates = table.date == table.endDate
+                                  ? DateText(table.date, '.')
+                                  : DateText(table.date, '.') + "-" + DateText(table.endDate, '.');
     table.caption = Format("%s行情(%s)",
                            period != std::end(kPeriodKinds) ? period->name
                            : table.kind >= DateKind::Range  ? "阶段"

@@ -1,6 +1,8 @@
 // A quote on its way in: the live record, and all that follows from its change.
 #include "platform/quoteengine/State.h"
 
+#include "base/Memory.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -191,6 +193,12 @@ VQTickData_Packet TickOf(const KrvDynamicData_Packet& record)
             .breadth = record.breadth};
 }
 
+}  // namespace
+
+WaitingTick::WaitingTick(const KrvDynamicData_Packet& record) : tick(TickOf(record)) {}
+
+namespace {
+
 /// A piece from the server may already reach past the quote that is being applied.
 bool IsNewer(const TickOrder& next, const TickOrder& last)
 {
@@ -245,7 +253,7 @@ void AppendTick(State& state, Security security, std::int32_t underlyingPrice)
     const bool first = ticks.empty();
 
     // The tick is put where it waits, and taken back when neither stream wants it.
-    WaitingTick& waiting = ticks.emplace_back(TickOf(security.Record()));
+    WaitingTick& waiting = ticks.emplace_back(security.Record());
     waiting.tick.underlyingPrice = underlyingPrice;
     const TickOrder order = TickOrderOf(waiting.tick);
     const auto before = std::span(ticks).first(ticks.size() - 1);
@@ -271,6 +279,17 @@ std::int32_t UnderlyingPrice(State& state, const KrvDynamicData_Packet& record)
     const Security underlying =
         ClassOf(record.type) == SecurityClass::Future ? UnderlyingOf(state, record) : Security{};
     return underlying ? underlying.Record().last : 0;
+}
+
+/// A push brings a market's securities in order, so the state of the next one is asked for while one is applied: what
+/// Apply() reads of it beside the quote, which the decoder asks for itself.
+void PrefetchState(Security security)
+{
+    const KrvDynamicData_Packet& record = security.Record();
+    Prefetch(&record.askChanges, sizeof record.askChanges + sizeof record.bidChanges);
+    Prefetch(&record.contract.contractUnit, sizeof record.contract.contractUnit);
+    Prefetch(&security.Periods().minute, sizeof security.Periods().minute);
+    Prefetch(&security.Extras(), offsetof(SecurityExtras, openMinute));
 }
 
 void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
@@ -415,6 +434,8 @@ void CVQTradeData::OnProcessorKrvDynamicData(StockPosition position, const KrvDy
     const Security security = m_state->At(position);
     if (!security)
         return;
+    if (const Security next = security.market->At(security.index + 1))
+        PrefetchState(next);
     Apply(*m_state, security, update);
     if (m_state->quoteListener)
         m_state->quoteListener(position);

@@ -71,6 +71,14 @@ Row EmptyRowOf(StreamKind kind)
     return {};
 }
 
+/// Room for a stream that needs `needed` bytes. Every stream grows until the close, most of them by small records, so
+/// they grow by an eighth: doubling would leave up to half of the day's bytes allocated and unused.
+std::size_t GrownCapacity(std::size_t needed)
+{
+    constexpr std::size_t kLeastGrowth = 256;
+    return needed + std::max(needed / 8, kLeastGrowth);
+}
+
 StreamCursor CursorAfter(ByteView stream, int records)
 {
     StreamCursor cursor;
@@ -103,14 +111,16 @@ bool StreamCursor::Next(ByteView stream)
 Bytes& DayStream::Writable(std::size_t from, std::size_t added)
 {
     if (!m_bytes)
-        return *(m_bytes = std::make_shared<Bytes>());
+        m_bytes = std::make_shared<Bytes>();
     const std::size_t size = m_bytes->size();
     const bool moves = size + added > m_bytes->capacity();
     if (m_bytes.use_count() > 1 && (moves || from < size)) {
         auto copy = std::make_shared<Bytes>();
-        copy->reserve(moves ? std::max(2 * size, size + added) : m_bytes->capacity());
+        copy->reserve(moves ? GrownCapacity(size + added) : m_bytes->capacity());
         copy->assign(m_bytes->begin(), m_bytes->end());
         m_bytes = std::move(copy);
+    } else if (moves) {
+        m_bytes->reserve(GrownCapacity(size + added));
     }
     return *m_bytes;
 }

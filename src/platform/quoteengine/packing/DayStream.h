@@ -58,6 +58,8 @@ std::vector<Record> ReadRecords(ByteView stream, std::size_t count, std::size_t 
 class DayStream {
 public:
     ByteView Content() const { return m_bytes ? ByteView(*m_bytes) : ByteView(); }
+    /// The bytes allocated for the content and what follows it.
+    std::size_t Room() const { return m_bytes ? m_bytes->capacity() : 0; }
     StreamCounters Counters() const { return {m_end.mark, m_confirmed.mark}; }
     int Count() const { return m_end.mark.records; }
 

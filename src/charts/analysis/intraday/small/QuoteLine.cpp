@@ -161,7 +161,7 @@ std::string YieldText(double yield, double second)
 
 std::string BondDateText(int date)
 {
-    return date == 0 ? "----/--/--" : Format("%02d/%02d/%02d", date / 10000, date / 100 % 100, date % 100);
+    return date == 0 ? "----/--/--" : DateText(date);
 }
 
 /// The price in the other of full and clean terms than it is quoted in, the interest, the yields and the dates.

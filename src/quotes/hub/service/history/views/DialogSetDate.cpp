@@ -28,11 +28,6 @@ std::string KindName(int kind)
     }
 }
 
-std::string DateText(int date)
-{
-    return Format("%04d/%02d/%02d", YearOf(date), MonthOf(date), DayOf(date));
-}
-
 }  // namespace
 
 CDialog_SetDate::CDialog_SetDate(CVQWndDownloadList::DownloadItem& row) : CVQDialog(Text("设置下载时间")), m_row(row)

@@ -48,11 +48,6 @@ std::vector<std::uint32_t> ServedMarkets()
     return masks;
 }
 
-std::string DateText(int date)
-{
-    return Format("%02d/%02d/%02d", YearOf(date) % 100, MonthOf(date), DayOf(date));
-}
-
 int NowAsTime()
 {
     return Clock::TimeOfDay();
@@ -145,7 +140,7 @@ std::string CVQWndDownloadList::RangeText(const DownloadItem& row) const
     if (row.latest && row.latestTo < row.latestFrom)
         return Text("※已经下载");
     const int from = row.From(), to = row.To();
-    return Format(row.latest ? "※%s %s %s" : "　%s %s %s", DateText(from), Text("至"), DateText(to));
+    return Format(row.latest ? "※%s %s %s" : "　%s %s %s", ShortDateText(from), Text("至"), ShortDateText(to));
 }
 
 void CVQWndDownloadList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
@@ -454,7 +449,7 @@ int CVQWndDownloadList::StartNextItem()
     DownloadItem& row = m_rows[m_currentRow];
     row.done = CountWeekdays(m_currentDate, row.From());
     row.progress = row.total > 0 ? (row.done - 1) * 100.0 / row.total : 0;
-    row.status = Format("%d/%02d/%02d", YearOf(m_currentDate), MonthOf(m_currentDate), DayOf(m_currentDate));
+    row.status = DateText(m_currentDate);
     const int folder = row.kind == DownloadKind::Days ? kDayViewFolder : kTeleDataFolder;
     static_cast<void>(CreateFolder(Engine().GetMDFPath_SaveData(row.flag, YearOf(m_currentDate), folder)));
     const std::string path =
