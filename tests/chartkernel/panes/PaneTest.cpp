@@ -211,6 +211,8 @@ TEST_F(Panes, TheBarTableAndTheChartShareTheirCursor)
     Pump();
     auto& list = dynamic_cast<CVQWndKDataList&>(*CVQKDataView::Visible()->GetMainVQWnd());
     EXPECT_TRUE(Shows(list, "共500个交易单位"));
+    // A tab for each indicator, under its Chinese name.
+    EXPECT_TRUE(Shows(list, "Ｋ线图"));
     list.SetCursorLine(100);
     EXPECT_EQ(Status().cursorItem, 100);
     list.SetCursorItem(chart, market->bars[7].date, 0);
