@@ -8,6 +8,7 @@
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/detail/market/MarketDynStatView.h"
+#include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MainMenus.h"
@@ -180,6 +181,20 @@ TEST_F(AnalysisView, TheChartsMenusBeginWithTheViewsScreensAndLocks)
         EXPECT_TRUE(goTo->popup.Find(ViewKey::LockScreen)) << key;
         const std::string addTo = Format("将《%s》加入(&A)", Quote().name.view());
         EXPECT_NE(std::ranges::find(LastMenu().items, addTo, &MenuItem::text), LastMenu().items.end()) << key;
+    }
+}
+
+TEST_F(AnalysisView, TheGridMenusOpenTheGridOfTheirCharts)
+{
+    for (const auto& [command, title] :
+         {std::pair{UINT{IntradayMenuCmd::Grid}, "多股走势"}, {KLineMenuCmd::Grid, "多股K线"}}) {
+        Key(VK_F6);
+        view->SetAppCommand(TranslateAppCommand(command, {}), 0);
+        Pump();
+        EXPECT_EQ(Mode(), ViewMode::Grid) << command;
+        auto* grid = dynamic_cast<CVQWndMultiChart*>(view->GetMainVQWnd());
+        ASSERT_TRUE(grid) << command;
+        EXPECT_TRUE(Shows(*grid, title)) << command;
     }
 }
 
