@@ -189,7 +189,7 @@ TEST_F(AnalysisView, TheGridMenusOpenTheGridOfTheirCharts)
     for (const auto& [command, title] :
          {std::pair{UINT{IntradayMenuCmd::Grid}, "多股走势"}, {KLineMenuCmd::Grid, "多股K线"}}) {
         Key(VK_F6);
-        view->SetAppCommand(TranslateAppCommand(command, {}), 0);
+        view->SetAppCommand(TranslateAppCommand(command, view->GetScreenState()), command);
         Pump();
         EXPECT_EQ(Mode(), ViewMode::Grid) << command;
         auto* grid = dynamic_cast<CVQWndMultiChart*>(view->GetMainVQWnd());
