@@ -66,9 +66,12 @@ private:
     {
         if (m_definition.optionBits & formula::option_bit::NoTitle)
             return {};
-        if (!m_line.HasOutput() || m_definition.name.empty() || m_chart.m_KChartParamSet.longLineNames)
-            return m_line.Title();
-        return m_bias != 0 && m_line.Kind() == IndicatorKey::TradeCount ? "流量" : m_definition.name.str();
+        if (m_bias != 0 && m_line.Kind() == IndicatorKey::TradeCount)
+            return "流量";
+        // The strip speaks the user's language; the English name only when the chart asks for it.
+        if (m_line.HasOutput() && !m_definition.name.empty() && m_chart.m_KChartParamSet.longLineNames)
+            return m_definition.name.str();
+        return m_line.Title();
     }
 
     std::optional<double> ValueAt(int output, int item) const

@@ -39,7 +39,9 @@ int CVQDataTeleView::OnCreate()
 {
     if (CVQView::OnCreate() < 0)
         return -1;
-    m_banner = CBitmap::Sketch("*o 16,16 12,12;o 16,16 7,7", RGB(0, 90, 170));
+    // Data coming down.
+    m_banner = CBitmap::Sketch("*o 8,8 7,7; #FFFFFF; 8,3.5 8,11.5; 4.5,8.5 8,12 11.5,8.5", RGB(0, 90, 170),
+                               {kBannerHeight - 4, kBannerHeight - 4});
     RegisterAccelerator(VK_ESCAPE, Modifier::None, kHideCommand);
 
     if (Offered(REGINT_DOWNLOAD_LIST_HBD)) {
@@ -167,7 +169,7 @@ void CVQDataTeleView::OnPaint(CDC& dc)
 {
     const CRect client = GetClientRect();
     dc.FillSolidRect({client.left, client.top, client.right, client.top + kBannerHeight}, kBannerBack);
-    dc.DrawBitmap(CPoint{client.left + 8, client.top}, m_banner);
+    dc.DrawBitmap(CPoint{client.left + 8, client.top + 2}, m_banner);
     if (const std::string text = BannerText(); !text.empty()) {
         dc.SelectObject(CFont(16, FontStyle::Regular, "宋体"));
         dc.TextOut(client.left + kBannerTextLeft, client.top + 8, text,
