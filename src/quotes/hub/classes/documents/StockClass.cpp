@@ -18,7 +18,6 @@ namespace tt::quotes {
 namespace {
 
 constexpr int kSaveDelay = 2000;
-constexpr int kFirstSelfSelectedId = 43300;
 /// Makes a chart view show its quote list.
 constexpr std::uint32_t kShowQuoteList = 32780;
 
