@@ -9,10 +9,10 @@
 
 namespace tt::practice {
 
-/// A broker who trades no money: one account of each type, filled against a BookSource and kept in one file.
 /// Where the paper accounts are kept: beside the market's files, or where an earlier version kept them.
 TT_API Path PaperBrokerFile();
 
+/// A broker who trades no money: one account of each type, filled against a BookSource and kept in one file.
 class TT_API PaperBroker : public IBroker {
 public:
     /// When the file cannot be read it is left as it is, and nobody can log in.

@@ -269,7 +269,16 @@ TEST_F(MainFrame, BarsAndToolBoxesShowAndCommandTheDocumentView)
 
     CVQToolBar& tools = *LoadToolBarToFrame(101, "划线工具栏");
     tools.AddButtons({{kShowChart, StockIcon::Refresh, "分时"}, {2, StockIcon::Edit}, {}, {3, StockIcon::Search}});
+    // A tool bar waits to be asked for, by its own window or by the frame's menu, and is then on the screen.
+    const auto onScreen = [&] { return platform::WidgetOf(&tools)->isVisible(); };
+    EXPECT_FALSE(tools.IsWindowVisible());
+    tools.ShowWindow(true);
+    EXPECT_TRUE(onScreen());
+    tools.ShowWindow(false);
+    EXPECT_FALSE(onScreen());
     Choose("查看", "划线工具栏");
+    EXPECT_TRUE(onScreen());
+    EXPECT_TRUE(tools.IsWindowVisible());
     chart.SetVQWndDockMode(chart.mode = kListMode);
     Click(tools, tools.GetButtonRect(kShowChart).CenterPoint());
     EXPECT_EQ(chart.mode, kChartMode);

@@ -367,7 +367,7 @@ void CDateTimeCtrl::SetValue(int value)
         const int date = IsValidDate(value) ? value : Clock::Today();
         edit->setDate({YearOf(date), MonthOf(date), DayOf(date)});
     } else {
-        const QTime time(value / 10000, value / 100 % 100, value % 100);
+        const QTime time(HourOf(value), MinuteOf(value), SecondOf(value));
         edit->setTime(time.isValid() ? time : QTime(0, 0));
     }
 }

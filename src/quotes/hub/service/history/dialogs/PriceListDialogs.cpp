@@ -20,11 +20,6 @@ constexpr int kMostDays = 250;
 constexpr int kRangeKind = DateKind::Range + 1, kRecentDaysKind = DateKind::Range + 2;
 constexpr int kEarliestShown = 19800101, kLatestShown = 20991231;
 
-std::string DataText(std::string_view text)
-{
-    return GetVFCLanguageString(TextGroup::Data, text);
-}
-
 /// The preset kinds of each tab of periods; the tab's own kind, for a chosen date, follows them.
 constexpr std::array<std::pair<int, int>, 5> kTabKinds = {{{DateKind::Day + 2, 6},
                                                            {DateKind::Week + 1, 3},
