@@ -140,7 +140,7 @@ TEST(DaySave, MarketsOpenSideBySideAsEachAlone)
     ASSERT_TRUE(ReplaceFile(hongKong, Bytes{1, 2, 3}));
     CVQTradeData engine(DataRoot() / "terminal");
     engine.SetDataLevel(Market::SH, 0);
-    const int markets[] = {Market::SZ, Market::SH, Market::HK, Market::CF};
+    const int markets[] = {Market::SZ, Market::SH, Market::HK, Market::CF, Market::SH};
     engine.PrepareMb1900RTFiles(std::span(markets).first(2));
     EXPECT_THAT(engine.OpenMb1900RTFiles(markets), testing::UnorderedElementsAre(Market::HK, Market::CF));
     for (const auto& [code, ticks, last] : {std::tuple{"000001", 1, 102000}, {"600000", 2, 103000}}) {

@@ -191,6 +191,9 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets)
             unopened.push_back(number);
             continue;
         }
+        // A market named twice is taken in once: two threads must not share it.
+        if (std::ranges::count(opening, number, &std::pair<int, std::future<bool>>::first) > 0)
+            continue;
         const Path file = DayFile(*this, *market);
         auto prepared = TakePreparedDay(*m_state, number, file);
         // One market is taken in here, the others beside it on workers.
