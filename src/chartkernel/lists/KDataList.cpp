@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/axes/TimeScale.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Language.h"
@@ -18,7 +19,6 @@ namespace {
 enum : UINT { kClose = 32664, kEdit = 32665, kCopy = 32666 };
 enum { kRise, kFall, kFlat };
 
-constexpr int kLanguageGroup = 1021, kMenuTexts = 1007;
 constexpr int kTitleHeight = 22;
 constexpr int kMostOutputs = 8;
 constexpr int kFirstDate = 20050101;
@@ -27,7 +27,7 @@ constexpr UINT kEditBar = 2;
 
 std::string Text(std::string_view original)
 {
-    return GetVFCLanguageString(kLanguageGroup, original);
+    return GetVFCLanguageString(TextGroup::KLineAnalysis, original);
 }
 
 double PercentOf(double part, double whole)
@@ -123,8 +123,7 @@ void CVQWndKDataList::Fill()
     if (m_chart) {
         m_tabs.AddTabItem({.text = Text("K线数据")});
         for (const CVQChartLine* line : ChartLines())
-            m_tabs.AddTabItem(
-                {.text = line->Definition().name.empty() ? line->Title() : line->Definition().name.str()});
+            m_tabs.AddTabItem({.text = line->Title()});
         const auto& ctrl = m_chart->m_KChartCtrl;
         const int from = m_from.GetValue(), to = m_to.GetValue();
         for (int item = 0; ctrl.HasBar(item); ++item) {
@@ -256,7 +255,7 @@ void CVQWndKDataList::AddIndicatorColumns(Columns& columns, int index) const
         texts->push_back(line.GetItemTexts(item));
     const std::vector<std::string> headings = line.GetItemTexts(-1);
     for (std::size_t output = 0; output < std::min<std::size_t>(headings.size(), kMostOutputs); ++output) {
-        std::string title = headings[output].empty() ? line.Definition().name.str() : headings[output];
+        std::string title = headings[output].empty() ? line.Title() : headings[output];
         if (title.size() == 1)
             title += Text("值");
         const auto textOf = [texts, output](const Row& row) {
@@ -342,9 +341,10 @@ void CVQWndKDataList::OnMouseMove(UINT flags, CPoint point)
 void CVQWndKDataList::OnContextMenu(CPoint screenPoint)
 {
     CMenu menu;
-    menu.Add(kCopy, GetVFCLanguageString(kMenuTexts, "将数据复制到剪贴板(&C)")).Image(StockIcon::Copy);
+    menu.Add(kCopy, GetVFCLanguageString(TextGroup::FunctionMenu, "将数据复制到剪贴板(&C)")).Image(StockIcon::Copy);
     menu.AddSeparator();
-    menu.Add(ChartCmd::Properties, GetVFCLanguageString(kMenuTexts, "属性(&R)")).Image(StockIcon::Properties);
+    menu.Add(ChartCmd::Properties, GetVFCLanguageString(TextGroup::FunctionMenu, "属性(&R)"))
+        .Image(StockIcon::Properties);
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
@@ -380,7 +380,7 @@ void CVQWndKDataList::EditKData()
 bool CVQWndKDataList::OnSetPropertyInfo(PropertyPages& pages)
 {
     pages.title = "K线数据分析";
-    pages.languageGroup = kLanguageGroup;
+    pages.languageGroup = TextGroup::KLineAnalysis;
     PropertyPage& page = pages.AddPage(pages.title);
     page.AddGroup("列表属性").ListRows(&m_listFont, &m_listColor, &m_listSet);
     page.AddGroup("数据颜色")

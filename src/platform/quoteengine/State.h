@@ -83,6 +83,9 @@ private:
 
 /// A tick that a quote made, not yet packed into the streams that it belongs to.
 struct WaitingTick {
+    /// Made where it waits, without a copy on the way: a tick is a fifth of a record.
+    explicit WaitingTick(const KrvDynamicData_Packet& record);
+
     VQTickData_Packet tick;
     bool toTicks = false;
     bool toMatches = false;

@@ -125,7 +125,7 @@ TEST_F(Panes, DropsReplaceOrOverlayAndStripsKeepTheirPlace)
     EXPECT_EQ(drop(Pane(2), IndicatorKey::MACD), DropEffect::Accept);
     EXPECT_EQ(drop(Pane(2), IndicatorKey::MACD), DropEffect::None);
     CVQWndChartLineData& mainStrip = *Pane(2).GetMainLine()->LineDataWnd();
-    EXPECT_TRUE(Shows(mainStrip, "MACD"));
+    EXPECT_TRUE(Shows(mainStrip, "ＭＡＣＤ"));
     EXPECT_EQ(drop(mainStrip, IndicatorKey::RSI), DropEffect::Add);
 
     CVQWndChartLineData& strip = *Pane(2).GetLineList().at(1)->LineDataWnd();
@@ -139,6 +139,18 @@ TEST_F(Panes, DropsReplaceOrOverlayAndStripsKeepTheirPlace)
     strip.SendCommand(ChartCmd::DeletePane);
     Pump();
     EXPECT_EQ(Pane(2).GetLineList().size(), 1u);
+}
+
+TEST_F(Panes, StripsNameTheirIndicatorsInChineseAndInEnglishOnlyWhenAsked)
+{
+    CVQWndChartLineData& candles = *Pane(0).GetMainLine()->LineDataWnd();
+    EXPECT_TRUE(Shows(candles, "Ｋ线图"));
+    EXPECT_FALSE(Shows(candles, "KLine"));
+
+    Settings().longLineNames = 1;
+    candles.Refresh();
+    Pump();
+    EXPECT_TRUE(Shows(candles, "KLine"));
 }
 
 TEST_F(Panes, ASignalStripListsItsSignalsAndADoubleClickedOneMovesTheCursor)
@@ -193,12 +205,27 @@ TEST_F(Panes, ToolStripButtonsRepeatWhileHeld)
     EXPECT_TRUE(before != pressed && pressed != released && released == top());
 }
 
+TEST_F(Panes, ABarTableOpenedFromTheFrameListsTheChartThatTheUserPointsAt)
+{
+    ActiveVQView(CVQKDataView::kViewId);
+    Pump();
+    ASSERT_TRUE(CVQKDataView::Visible());
+    auto& list = dynamic_cast<CVQWndKDataList&>(*CVQKDataView::Visible()->GetMainVQWnd());
+    EXPECT_TRUE(Shows(list, "共0个交易单位"));
+    ActiveVQView(kViewId);
+    Click(Pane(), AtBar(470));
+    Pump();
+    EXPECT_TRUE(Shows(list, "共500个交易单位"));
+}
+
 TEST_F(Panes, TheBarTableAndTheChartShareTheirCursor)
 {
     Pane().ShowKDataView(true);
     Pump();
     auto& list = dynamic_cast<CVQWndKDataList&>(*CVQKDataView::Visible()->GetMainVQWnd());
     EXPECT_TRUE(Shows(list, "共500个交易单位"));
+    // A tab for each indicator, under its Chinese name.
+    EXPECT_TRUE(Shows(list, "Ｋ线图"));
     list.SetCursorLine(100);
     EXPECT_EQ(Status().cursorItem, 100);
     list.SetCursorItem(chart, market->bars[7].date, 0);

@@ -59,6 +59,25 @@ TEST(DaySave, AStreamThatASaveHoldsGoesOnWithoutDisturbingIt)
     EXPECT_EQ(stream.Records<VQTickData_Packet>().back().price, 104999);
 }
 
+TEST(DaySave, AStreamHoldsLittleMemoryBeyondItsBytes)
+{
+    // Short ones lie on the heap, long ones in pages of their own.
+    const auto heldAtMost = [](const DayStream& stream) { return stream.Content().size() * 9 / 8 + 4096; };
+    DayStream stream;
+    for (int ticks = 0; ticks < 40000; ticks += 100) {
+        AppendTicks(stream, ticks, ticks + 100);
+        ASSERT_LE(stream.Held(), heldAtMost(stream)) << ticks;
+    }
+    // Also when a save holds the bytes as they move.
+    const Bytes saved = AsCopied(stream);
+    PieceWriter save;
+    stream.Save(save);
+    AppendTicks(stream, 40000, 80000);
+    EXPECT_LE(stream.Held(), heldAtMost(stream));
+    EXPECT_EQ(Joined(save.Pieces()), saved);
+    EXPECT_EQ(stream.Records<VQTickData_Packet>().at(40000).price, 140000);
+}
+
 TEST(DaySave, PiecesMakeTheFileThatOneBlockMakes)
 {
     const Bytes one = {1, 2, 3, 4, 5, 6, 7};

@@ -87,14 +87,18 @@ TEST_F(Level2, SecondaryBlocksGoOnceEach)
 {
     server.OnProcessorKrvDynamicData(Option, NextTrade(Option, 101000, 5));
     KrvDynamicData_Packet& record = Live(server, Option);
-    record.extended[11] = -9;
-    record.contract = {.tradeCode = "510050C2601M03000", .strike = 30000};
-    record.sessions = {2, 1, {570, 780}, {690, 900}};
-    record.periods.ago[5] = {100500, 7, 8, 9};
-    record.text = "停牌一小时";
-    record.textVersion = 1;
-    record.history.allTimeHigh = 123400;
-    server.GetExDataPacket(Market::SH)[IndexOf(Option)].value = 77;
+    {
+        // The trade has woken the packer, which reads the record under the engine's lock.
+        const auto writing = server.Lock();
+        record.extended[11] = -9;
+        record.contract = {.tradeCode = "510050C2601M03000", .strike = 30000};
+        record.sessions = {2, 1, {570, 780}, {690, 900}};
+        record.periods.ago[5] = {100500, 7, 8, 9};
+        record.text = "停牌一小时";
+        record.textVersion = 1;
+        record.history.allTimeHigh = 123400;
+        server.GetExDataPacket(Market::SH)[IndexOf(Option)].value = 77;
+    }
     cache.ResetSentMarkers({});
 
     EXPECT_EQ(Send(cache, decoder, Option, Compact), 5 + kHistoryStatisticsParts);
@@ -111,6 +115,31 @@ TEST_F(Level2, SecondaryBlocksGoOnceEach)
     Send(cache, decoder, Option, Compact);
     ExpectSame(Option);
     EXPECT_EQ(got.extended, record.extended) << "a restart must not add the values twice";
+}
+
+TEST_F(Level2, PeriodShortsLastUntilTheyChangeAndAFullRecordStartsThemAfresh)
+{
+    const MinuteOptions periods;
+    cache.ResetSentMarkers(periods);
+    decoder.SetPeriods(periods);
+    const auto trade = [&](std::int32_t price, std::initializer_list<std::pair<int, std::int16_t>> shorts) {
+        server.OnProcessorKrvDynamicData(Stock, NextTrade(Stock, price, 500));
+        for (const auto& [minutes, value] : shorts)
+            Live(server, Stock).periodShorts[minutes] = value;
+        Send(cache, decoder, Stock, Compact);
+        EXPECT_EQ(Live(client, Stock).periodShorts, Live(server, Stock).periodShorts) << price;
+    };
+    trade(101000, {{5, 12}, {10, -3}});
+    trade(101100, {{10, 4}});
+    trade(101200, {});
+
+    CVQLevel2Decoder afresh(client, ~0u, 0);
+    afresh.SetPeriods(periods);
+    cache.ResetSentMarkers(periods);
+    Live(server, Stock).periodShorts = {};
+    Live(server, Stock).periodShorts[60] = 7;
+    Send(cache, afresh, Stock, Compact);
+    EXPECT_EQ(Live(client, Stock).periodShorts, Live(server, Stock).periodShorts);
 }
 
 TEST_F(Level2, TheMarketSummary)

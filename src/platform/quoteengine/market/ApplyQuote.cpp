@@ -1,6 +1,8 @@
 // A quote on its way in: the live record, and all that follows from its change.
 #include "platform/quoteengine/State.h"
 
+#include "base/Memory.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -170,6 +172,13 @@ void MoveMinute(Security security, int minute)
     periods.minute = minute;
 }
 
+/// Side by side, which the compiler copies with vector moves rather than a string instruction.
+OrderBook CopyOf(const OrderBook& book)
+{
+    static_assert(sizeof(OrderBook) == 2 * sizeof(std::int32_t) + 2 * sizeof(BookSide));
+    return {.settlement = book.settlement, .openInterest = book.openInterest, .ask = book.ask, .bid = book.bid};
+}
+
 VQTickData_Packet TickOf(const KrvDynamicData_Packet& record)
 {
     return {.timeWord = (record.time & TimeWord::Seconds) | static_cast<std::uint32_t>(record.status & 0xF0)
@@ -186,10 +195,16 @@ VQTickData_Packet TickOf(const KrvDynamicData_Packet& record)
             .lastVolume = record.lastVolume,
             .average = static_cast<float>(AveragePrice(record)),
             .buyShare = static_cast<std::int16_t>(IsIndex(record.type) ? record.indexByte * 100 : 0),
-            .book = record.book,
+            .book = CopyOf(record.book),
             .extension = {record.extension[0], record.extension[1]},
             .breadth = record.breadth};
 }
+
+}  // namespace
+
+WaitingTick::WaitingTick(const KrvDynamicData_Packet& record) : tick(TickOf(record)) {}
+
+namespace {
 
 /// A piece from the server may already reach past the quote that is being applied.
 bool IsNewer(const TickOrder& next, const TickOrder& last)
@@ -245,7 +260,7 @@ void AppendTick(State& state, Security security, std::int32_t underlyingPrice)
     const bool first = ticks.empty();
 
     // The tick is put where it waits, and taken back when neither stream wants it.
-    WaitingTick& waiting = ticks.emplace_back(TickOf(security.Record()));
+    WaitingTick& waiting = ticks.emplace_back(security.Record());
     waiting.tick.underlyingPrice = underlyingPrice;
     const TickOrder order = TickOrderOf(waiting.tick);
     const auto before = std::span(ticks).first(ticks.size() - 1);
@@ -307,7 +322,7 @@ void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
     live.amount = update.amount;
     live.volumeRatioBase = update.volumeRatioBase;
     live.extension = update.extension;
-    live.book = update.book;
+    CopyByLines(live.book, update.book);
     live.breadth = update.breadth;
 
     if (live.last > 0)

@@ -1,6 +1,8 @@
 // The decoder's record blocks.
 
 #include "quotes/feedwire/api/Level2Decoder.h"
+
+#include "base/Memory.h"
 #include "quotes/feedwire/level2/Blocks.h"
 
 #include <atomic>
@@ -10,6 +12,7 @@ namespace tt::feed {
 namespace {
 
 using Record = KrvDynamicData_Packet;
+using PeriodShorts = decltype(Record::periodShorts);
 
 /// Bits of a record's decoderFlags: what the next block's changes are added to.
 constexpr std::uint32_t TimeHeld = 1u << 31, GroupsHeld = 1u << 30, BookHeld = 1u << 29;
@@ -66,7 +69,6 @@ void ClearGroups(Record& record)
                 field = 0;
         });
     }
-    record.periodShorts = {};
 }
 
 std::int64_t ReadItem(ByteReader& in, Coding coding, std::int64_t held, std::int32_t scale)
@@ -83,17 +85,20 @@ std::int64_t ReadItem(ByteReader& in, Coding coding, std::int64_t held, std::int
     }
 }
 
-void ReadPeriodShorts(ByteReader& in, const MinuteOptions& periods, Record& record)
+void ReadPeriodShorts(ByteReader& in, const MinuteOptions& periods, PeriodShorts& shorts)
 {
     const ItemMask slots(in, 1);
     for (std::size_t slot = FirstPeriodSlot; slot <= LastPeriodSlot; ++slot) {
-        std::int16_t& value = record.periodShorts[MinutesOfSlot(periods, slot)];
+        std::int16_t& value = shorts[MinutesOfSlot(periods, slot)];
         if (slots.Has(slot - 1))
             value = WrappingAdd(value, DecodeVarInt32(in));
     }
 }
 
-void ReadGroups(ByteReader& block, std::int32_t scale, const MinuteOptions& periods, Record& record)
+/// Also sets `shorts` to `held` with the changes of the period shorts, if the section carries them, and tells whether
+/// it does.
+bool ReadGroups(ByteReader& block, std::int32_t scale, const MinuteOptions& periods, Record& record,
+                const PeriodShorts& held, PeriodShorts& shorts)
 {
     ByteReader in(block.ReadBytes(block.Read<std::uint8_t>() - std::size_t{1}));
     const unsigned head = in.Read<std::uint8_t>();
@@ -111,17 +116,23 @@ void ReadGroups(ByteReader& block, std::int32_t scale, const MinuteOptions& peri
                                  field = static_cast<T>(ReadItem(in, coding, field, scale));
                          });
     }
-    if (masks[GroupD].Has(PeriodShortsItem))
-        ReadPeriodShorts(in, periods, record);
+    const bool carriesShorts = masks[GroupD].Has(PeriodShortsItem);
+    if (carriesShorts) {
+        shorts = held;
+        ReadPeriodShorts(in, periods, shorts);
+    }
     if (!in.Ok())
         block.Fail();
+    return carriesShorts;
 }
 
 void ClearBook(Record& record)
 {
     // The order counts come in a section of their own.
-    record.book = {.ask = {.orders = record.book.ask.orders}, .bid = {.orders = record.book.bid.orders}};
-    record.breadth = {};
+    const std::pair orders(record.book.ask.orders, record.book.bid.orders);
+    ClearByLines(record.book);
+    std::tie(record.book.ask.orders, record.book.bid.orders) = orders;
+    ClearByLines(record.breadth);
 }
 
 void ReadBook(ByteReader& in, Record& record)
@@ -261,16 +272,12 @@ bool IsQuoteRecord(unsigned kind)
 /// What a quote record can change lies in front of the queues; the larger rest need not be copied for each block.
 void CopyQuote(Record& to, const Record& from)
 {
-    std::memcpy(static_cast<void*>(&to), &from, offsetof(Record, askChanges));
-    to.periodShorts = from.periodShorts;
+    CopyByLines(&to, &from, offsetof(Record, askChanges));
 }
 
 void PrefetchQuote(const Record& record)
 {
-    constexpr std::size_t kCacheLine = 64;
-    const auto* bytes = reinterpret_cast<const char*>(&record);
-    for (std::size_t offset = 0; offset < offsetof(Record, askChanges); offset += kCacheLine)
-        __builtin_prefetch(bytes + offset);
+    Prefetch(&record, offsetof(Record, askChanges));
 }
 
 /// The totals of a full record are where the day stands, not a trade: the engine must not make a tick of them.
@@ -292,7 +299,6 @@ void KeepServerValues(Record& live, const Record& received)
     live.volumeRatioBase = received.volumeRatioBase;
     live.largestTrade = received.largestTrade;
     live.tradeFigures = received.tradeFigures;
-    live.periodShorts = received.periodShorts;
 }
 
 }  // namespace
@@ -305,6 +311,11 @@ std::uint64_t CVQLevel2Decoder::DecodedRecords()
 std::size_t CVQLevel2Decoder::DecodeRecordBlock(ByteView block, PositionForm form)
 {
     const auto lock = m_engine.Lock();
+    return DecodeLockedRecordBlock(block, form);
+}
+
+std::size_t CVQLevel2Decoder::DecodeLockedRecordBlock(ByteView block, PositionForm form)
+{
     ByteReader in(block);
     const StockPosition position = DecodeBlockCode(in, form);
     const unsigned kind = in.Read<std::uint8_t>();
@@ -339,11 +350,19 @@ void CVQLevel2Decoder::DecodeQuote(ByteReader& in, unsigned kind, StockPosition 
     ++m_working.updateCounter;
 
     ReadTime(in, m_version, m_working);
+    // The period shorts lie far from the rest of the quote, so they are read and written only when they change.
+    PeriodShorts shorts;
+    bool shortsChanged = false;
     if (kind & BlockKind::GroupSection) {
-        if (!(m_working.decoderFlags & GroupsHeld))
+        const bool cleared = !(m_working.decoderFlags & GroupsHeld);
+        if (cleared) {
             ClearGroups(m_working);
+            ClearByLines(shorts);
+        }
         m_working.decoderFlags |= GroupsHeld;
-        ReadGroups(in, PriceScales[kind >> 5 & 3], m_periods, m_working);
+        shortsChanged = ReadGroups(in, PriceScales[kind >> 5 & 3], m_periods, m_working,
+                                   cleared ? shorts : live.periodShorts, shorts) ||
+                        cleared;
     }
     if (kind & BlockKind::BookSection)
         ReadBook(in, m_working);
@@ -358,6 +377,8 @@ void CVQLevel2Decoder::DecodeQuote(ByteReader& in, unsigned kind, StockPosition 
         TakeTotals(live, m_working);
     m_engine.OnProcessorKrvDynamicData(position, m_working);
     KeepServerValues(live, m_working);
+    if (shortsChanged)
+        live.periodShorts = shorts;
     if (full)
         live.status = m_working.status;
     decodedRecords.fetch_add(1, std::memory_order_relaxed);
