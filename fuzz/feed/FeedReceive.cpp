@@ -26,8 +26,9 @@ void StartService()
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
         static char name[] = "fuzz", *argv[] = {name, nullptr};
-        // Static, not leaked: the leak checker runs when the fuzzer stops.
-        static CWinApp application(argc, argv);
+        // Never destroyed: when the fuzzer's exit handlers run, the toolkit's own statics are already gone. Held by
+        // a static pointer, it stays reachable, so the leak checker does not count it.
+        [[maybe_unused]] static const CWinApp* application = new CWinApp(argc, argv);
         RegistVQExtResource({100, std::string(kDataService), "", RuntimeClassOf<CROZUVUver>()});
         std::atexit(ReleaseResources);
         return StartResources().empty();

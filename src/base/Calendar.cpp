@@ -1,5 +1,7 @@
 #include "base/Calendar.h"
 
+#include "base/Format.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -14,6 +16,27 @@ chrono::year_month_day ToCivil(int date)
 }
 
 }  // namespace
+
+std::string DateText(int date, char separator)
+{
+    const std::string between(1, separator);
+    return Format("%d%s%02d%s%02d", YearOf(date), between, MonthOf(date), between, DayOf(date));
+}
+
+std::string ShortDateText(int date)
+{
+    return Format("%02d/%02d/%02d", YearOf(date) % 100, MonthOf(date), DayOf(date));
+}
+
+std::string TimeText(int time)
+{
+    return Format("%02d:%02d:%02d", HourOf(time), MinuteOf(time), SecondOf(time));
+}
+
+std::string SecondsText(int seconds)
+{
+    return Format("%2d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
 
 bool IsValidDate(int date)
 {
@@ -58,6 +81,27 @@ int DayOfWeek(int date)
 bool IsWeekend(int date)
 {
     return DayOfWeek(date) == 0 || DayOfWeek(date) == 6;
+}
+
+int AddWeekdays(int date, int days)
+{
+    const int direction = days < 0 ? -1 : 1;
+    for (int left = days < 0 ? -days : days; left > 0;) {
+        date = AddDays(date, direction);
+        if (!IsWeekend(date))
+            --left;
+    }
+    return date;
+}
+
+int PreviousWeekday(int date)
+{
+    return AddWeekdays(date, -1);
+}
+
+int NextWeekday(int date)
+{
+    return AddWeekdays(date, 1);
 }
 
 }  // namespace tt

@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <string>
 
 namespace tt {
 
@@ -28,6 +29,19 @@ constexpr int DayOf(int date)
     return date % 100;
 }
 
+constexpr int HourOf(int time)
+{
+    return time / 10000;
+}
+constexpr int MinuteOf(int time)
+{
+    return time / 100 % 100;
+}
+constexpr int SecondOf(int time)
+{
+    return time % 100;
+}
+
 /// hhmmss to seconds since midnight, and back.
 constexpr int TimeToSeconds(int time)
 {
@@ -37,6 +51,15 @@ constexpr int SecondsToTime(int seconds)
 {
     return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
 }
+
+/// "2024/03/11", or with another separator such as '-' or '.'.
+TT_API std::string DateText(int date, char separator = '/');
+/// "24/03/11".
+TT_API std::string ShortDateText(int date);
+/// "09:30:05", of a time hhmmss.
+TT_API std::string TimeText(int time);
+/// " 9:30:05", of seconds since midnight, as the lists of the day's ticks show them.
+TT_API std::string SecondsText(int seconds);
 
 TT_API bool IsValidDate(int date);
 TT_API int DaysInMonth(int year, int month);
@@ -49,6 +72,10 @@ TT_API int AddMonths(int date, int months);
 /// 0 is Sunday.
 TT_API int DayOfWeek(int date);
 TT_API bool IsWeekend(int date);
+/// Moves a date by weekdays, skipping Saturdays and Sundays: Monday goes back to Friday, Friday forward to Monday.
+TT_API int AddWeekdays(int date, int days);
+TT_API int PreviousWeekday(int date);
+TT_API int NextWeekday(int date);
 
 struct DateTime {
     int date = 0;  ///< yyyymmdd

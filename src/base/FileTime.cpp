@@ -24,9 +24,9 @@ Status SetFileTime(const Path& path, DateTime written)
     local.tm_year = YearOf(written.date) - 1900;
     local.tm_mon = MonthOf(written.date) - 1;
     local.tm_mday = DayOf(written.date);
-    local.tm_hour = written.time / 10000;
-    local.tm_min = written.time / 100 % 100;
-    local.tm_sec = written.time % 100;
+    local.tm_hour = HourOf(written.time);
+    local.tm_min = MinuteOf(written.time);
+    local.tm_sec = SecondOf(written.time);
     local.tm_isdst = -1;
     const std::time_t seconds = std::mktime(&local);
     const utimbuf times{seconds, seconds};

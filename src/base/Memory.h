@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 namespace tt {
@@ -13,6 +14,10 @@ namespace tt {
 /// Hands the free memory that the allocator holds back to the system, on a worker, after much has been freed at once:
 /// the allocator keeps what is freed for later, and would keep the most that the program ever needed.
 TT_API void ReturnFreeMemory();
+
+/// Frees `held`, which nobody uses any more, on the same worker: a day's worth of small blocks takes longer to free
+/// than the window thread should wait.
+TT_API void FreeAside(std::shared_ptr<void> held);
 
 /// Asks for the cache lines of so many bytes, so that they are on their way in while other work is done: for records
 /// that come in a known order, the next of them. They are asked for into the outer caches only; into the first, a few

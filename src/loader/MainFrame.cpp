@@ -64,12 +64,15 @@ void TellOfUpdate(const CWnd& frame, const CKrvNode& answer)
 
 bool CMainFrame::Start()
 {
+    const UserEntry first = FirstUser();
+    // The hashes of its login take as long as a good part of the plug-ins, beside which they are derived.
+    PrepareLogin(first);
     if (!InitilizeVQMainFrame(Title()))
         return false;
     SetMainFramePopupMenu("文件", "切换用户...", [this] { ChangeUser(); });
     LoadPlugins(ProgramFolder() / "plugins" / "plugins.list");
 
-    const auto admission = AdmitFirstUser();
+    const auto admission = AdmitFirstUser(first);
     if (!admission || !Enter(*admission))
         return false;
     ShowWindow();
@@ -78,13 +81,19 @@ bool CMainFrame::Start()
     return true;
 }
 
-/// The practice user, and one whose password is remembered, come in without a question.
-std::optional<Admission> CMainFrame::AdmitFirstUser()
+/// The last user, else the practice user, whose password the settings hold.
+UserEntry CMainFrame::FirstUser()
 {
     const PracticeSettings practice = PracticeSettings::Read();
     UserEntry user = GetLastUserEntry().value_or(UserEntry{practice.userName});
     if (user.userName == practice.userName)
         user.password = practice.password;
+    return user;
+}
+
+/// The practice user, and one whose password is remembered, come in without a question.
+std::optional<Admission> CMainFrame::AdmitFirstUser(const UserEntry& user)
+{
     if (!user.password.empty()) {
         const auto admitted = Admit(user);
         if (admitted)

@@ -16,7 +16,8 @@ public:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    std::optional<Admission> AdmitFirstUser();
+    static UserEntry FirstUser();
+    std::optional<Admission> AdmitFirstUser(const UserEntry& user);
     bool Enter(const Admission& admission);
     void ChangeUser();
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace tt {
 namespace {
 
@@ -14,6 +16,34 @@ TEST(Calendar, StepsOverMonthEndsAndLeapDays)
     EXPECT_EQ(AddMonths(20240131, -14), 20221130);
     EXPECT_EQ(DayOfWeek(20240101), 1);
     EXPECT_FALSE(IsValidDate(20230229));
+}
+
+TEST(Calendar, WeekdaysStepOverWeekends)
+{
+    constexpr struct {
+        int date, previous, next;
+    } cases[] = {
+        {20240603, 20240531, 20240604},  // a Monday goes back to Friday
+        {20240607, 20240606, 20240610},  // a Friday goes on to Monday
+        {20240608, 20240607, 20240610},  // a Saturday
+        {20240609, 20240607, 20240610},  // a Sunday
+        {20240301, 20240229, 20240304},  // over a leap day
+    };
+    for (const auto& day : cases) {
+        EXPECT_EQ(PreviousWeekday(day.date), day.previous) << day.date;
+        EXPECT_EQ(NextWeekday(day.date), day.next) << day.date;
+    }
+}
+
+TEST(Calendar, WritesDatesAndTimesAsTheListsShowThem)
+{
+    EXPECT_EQ(DateText(20240311), "2024/03/11");
+    EXPECT_EQ(DateText(20240311, '-'), "2024-03-11");
+    EXPECT_EQ(ShortDateText(20050102), "05/01/02");
+    EXPECT_EQ(TimeText(93005), "09:30:05");
+    EXPECT_EQ(std::tuple(HourOf(93005), MinuteOf(93005), SecondOf(93005)), std::tuple(9, 30, 5));
+    EXPECT_EQ(SecondsText(9 * 3600 + 30 * 60 + 5), " 9:30:05");
+    EXPECT_EQ(TimeText(SecondsToTime(15 * 3600 + 1)), "15:00:01");
 }
 
 TEST(Clock, AFrozenClockMovesOnlyWhenStepped)

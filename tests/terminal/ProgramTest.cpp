@@ -46,7 +46,7 @@ struct KeptFile {
 };
 constexpr KeptFile kKeptFiles[] = {
     {"Formula\\DNZ.txt", "公式“DNZ”"},
-    {"Practice\\PaperBroker.db", "PaperBroker.db"},
+    {"practice\\PaperBroker.db", "PaperBroker.db"},
 };
 
 Bytes Contents(std::string_view path)
@@ -149,7 +149,7 @@ TEST(Program, EachFileCutShortIsReportedAndKeptAsideAndNothingElseIsLost)
     ASSERT_TRUE(terminal.Start());
     ASSERT_TRUE(terminal.WaitForQuotes());
     ASSERT_EQ(terminal.Quit(), 0);
-    ASSERT_TRUE(RemoveFile(DataPath("Practice\\PaperBroker.db-wal")));
+    ASSERT_TRUE(RemoveFile(DataPath("practice\\PaperBroker.db-wal")));
     std::map<std::string_view, Bytes> cut;
     const auto cutInHalf = [&](std::string_view path) {
         Bytes bytes = Contents(path);

@@ -2,6 +2,7 @@
 
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/axes/BarLayout.h"
 #include "chartkernel/axes/CursorBox.h"
 #include "chartkernel/panes/ViewNavigation.h"
@@ -15,7 +16,6 @@ namespace {
 
 /// The pop tip of the date axis: what dragging it does.
 constexpr int kDateAxisTip = 601;
-constexpr int kChartTexts = 1010;
 
 }  // namespace
 
@@ -200,9 +200,10 @@ void CVQWndChartDTCoord::OnMouseMove(UINT flags, CPoint point)
 {
     const CRect band = LabelBand();
     if (!(flags & (MK_LBUTTON | MK_RBUTTON)) && band.PtInRect(point))
-        ShowVQPopTip(*this, ClientToScreen(point), band,
-                     {.id = kDateAxisTip,
-                      .text = GetVFCLanguageString(kChartTexts, "按住左键拖动: 缩放\n按住左右键拖动: 平移")});
+        ShowVQPopTip(
+            *this, ClientToScreen(point), band,
+            {.id = kDateAxisTip,
+             .text = GetVFCLanguageString(TextGroup::AnalysisMenu, "按住左键拖动: 缩放\n按住左右键拖动: 平移")});
     if (!m_drag || !(flags & MK_LBUTTON) || point.x <= band.left || point.x >= band.right ||
         m_chart->m_KChartParamSet.period < 0)
         return;

@@ -1,12 +1,12 @@
 #include "base/Clock.h"
 #include "chartkernel/api/ChartDialogs.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/axes/BaseDateDialog.h"
 #include "frameworkapi/framework/Language.h"
 
 namespace tt::chartkernel {
 namespace {
 
-constexpr int kLanguageGroup = 1000;
 constexpr int kEarliestBaseDate = 19800101;
 constexpr int kDefaultBaseDate = 20050101;
 
@@ -14,7 +14,7 @@ constexpr int kDefaultBaseDate = 20050101;
 
 CDialog_SetBaseDate::CDialog_SetBaseDate(const VQKChartParam_ExtItem& scale) : CVQDialog("设置基准日期"), m_scale(scale)
 {
-    RegisterLanguageKeyID(kLanguageGroup);
+    RegisterLanguageKeyID(TextGroup::Words);
     if (m_scale.m_nBaseDateSet < kEarliestBaseDate)
         m_scale.m_nBaseDateSet = kDefaultBaseDate;
 }
@@ -38,7 +38,7 @@ void CDialog_SetBaseDate::OnInitDialog(Form& form)
 CDialog_SetCursorDate::CDialog_SetCursorDate()
     : CVQDialog("设置光标位置"), m_date(Clock::Today()), m_time(Clock::TimeOfDay())
 {
-    RegisterLanguageKeyID(kLanguageGroup);
+    RegisterLanguageKeyID(TextGroup::Words);
 }
 
 void CDialog_SetCursorDate::SetCursorDate(int date, int seconds, bool historyMode)
@@ -58,7 +58,7 @@ int CDialog_SetCursorDate::Seconds() const
 void CDialog_SetCursorDate::OnInitDialog(Form& form)
 {
     if (m_historyMode)
-        SetWindowText(GetVFCLanguageString(kLanguageGroup, "选择历史行情日期"));
+        SetWindowText(GetVFCLanguageString(TextGroup::Words, "选择历史行情日期"));
     form.Row("输入日期:").Date(&m_date).Focus();
     form.Row("时间:").Time(&m_time).EnabledIf([this] { return !m_historyMode; });
 }

@@ -2,6 +2,7 @@
 
 #include "base/Calendar.h"
 #include "base/Format.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/axes/BarLayout.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/quoteengine/Sessions.h"
@@ -291,10 +292,9 @@ std::string FormatBarTime(int seconds, int period)
 std::string CursorDateText(const analysisdata& bar, int period)
 {
     constexpr std::array kWeekdays{"日", "一", "二", "三", "四", "五", "六"};
-    constexpr int kLanguageGroup = 1010;
     std::string text = FormatDate(bar.date).substr(2);
     if (IsValidDate(bar.date))
-        text += ' ' + GetVFCLanguageString(kLanguageGroup, kWeekdays[DayOfWeek(bar.date)]);
+        text += ' ' + GetVFCLanguageString(TextGroup::AnalysisMenu, kWeekdays[DayOfWeek(bar.date)]);
     return IsDayBased(period) ? text : text + ' ' + FormatBarTime(bar.time, period);
 }
 

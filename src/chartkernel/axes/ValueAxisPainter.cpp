@@ -6,6 +6,7 @@
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/axes/CursorBox.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/Language.h"
@@ -18,7 +19,6 @@ namespace {
 
 using formula::IndicatorKey;
 
-constexpr int kLanguageGroup = 1000;
 constexpr int kMajorTick = 5;
 constexpr int kMinorTick = 3;
 constexpr int kLabelInset = 6;
@@ -30,11 +30,6 @@ struct Label {
     std::string text;
     COLORREF color = 0;
 };
-
-std::string ShortDate(int date)
-{
-    return Format("%02d/%02d/%02d", YearOf(date) % 100, MonthOf(date), DayOf(date));
-}
 
 /// An indicator's value; large ones lose decimals.
 std::string IndicatorText(const CVQChartLine& line, double value)
@@ -194,7 +189,7 @@ private:
         const CRect box = m_rect.Deflated(1, 0).CutTop(m_height + 3);
         m_dc.FillSolidRect(box, m_colors.axisBack.top);
         m_dc.Line({m_rect.left, box.bottom}, {m_rect.right, box.bottom}, {m_colors.frame});
-        m_dc.TextOut(box.left + 1, box.top + 2, ShortDate(m_line.GetValueRange().baseDate), m_colors.axisText);
+        m_dc.TextOut(box.left + 1, box.top + 2, ShortDateText(m_line.GetValueRange().baseDate), m_colors.axisText);
         m_spots.baseDateBox = box;
     }
 
@@ -211,7 +206,7 @@ private:
         if (!m_colors.priceTagShown[mark] || price <= kLeastPrice)
             return;
         const std::string value = m_line.FormatValue(price);
-        const std::string signedValue = Format("%s:%s", GetVFCLanguageString(kLanguageGroup, sign), value);
+        const std::string signedValue = Format("%s:%s", GetVFCLanguageString(TextGroup::Words, sign), value);
         PaintTag(m_line.GetYFromValue(price) - m_height / 2, mark,
                  m_dc.TextWidth(signedValue) + 5 <= m_rect.Width() ? signedValue : value,
                  Format("%s%s", caption, value));
@@ -222,7 +217,7 @@ private:
         if (!m_line.IsPriceLine())
             return;
         const auto& ctrl = m_chart.m_KChartCtrl;
-        const auto translated = [](std::string_view text) { return GetVFCLanguageString(kLanguageGroup, text); };
+        const auto translated = [](std::string_view text) { return GetVFCLanguageString(TextGroup::Words, text); };
         const bool adjusted = static_cast<ExRightsMode>(ctrl.paramSet->exRights) == ExRightsMode::Forward;
         PaintPriceTag(price_mark::Issue, ctrl.quote->price(Field::IssuePrice), "发",
                       translated(adjusted ? "发行价(Q):" : "发行价:"));
@@ -235,7 +230,7 @@ private:
                 continue;
             const bool isRights = ContainsText(event.plan, "配");
             PaintPriceTag(mark++, price, isRights ? "配" : "增",
-                          Format("%s %s:%s", ShortDate(event.date), translated(isRights ? "配股价" : "增发价"),
+                          Format("%s %s:%s", ShortDateText(event.date), translated(isRights ? "配股价" : "增发价"),
                                  adjusted ? "(Q)" : ""));
         }
         PaintPriceTag(price_mark::Last, ctrl.Bar(ctrl.count - 1).close, "现", translated("现价:"));

@@ -1,5 +1,6 @@
 #include "base/Format.h"
 #include "chartkernel/api/ChartPane.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lines/LineState.h"
 #include "chartkernel/lines/SubSeries.h"
 #include "formula/api/FormulaStore.h"
@@ -178,7 +179,7 @@ bool CalcFormulaIndicator(CVQChartLine& line)
     const std::optional<analysis_LineProperty> definition = store::LoadDefinition(line.m_id.guid);
     if (!definition) {
         state.definition = {.name = "Can't open!"};
-        state.failure = GetVFCLanguageString(kLineTexts, "未发现该指标!");
+        state.failure = GetVFCLanguageString(TextGroup::Words, "未发现该指标!");
         return false;
     }
     AdoptDefinition(line, *definition);
@@ -187,7 +188,7 @@ bool CalcFormulaIndicator(CVQChartLine& line)
         return false;
     if (const store::RunResult result = store::RunFormula(line.m_id.guid, state.calc);
         result != store::RunResult::Done) {
-        state.failure = GetVFCLanguageString(kLineTexts, FailureText(result));
+        state.failure = GetVFCLanguageString(TextGroup::Words, FailureText(result));
         return false;
     }
     if (definition->placement == Placement::FormulaOverlay || definition->placement == Placement::Pattern) {
@@ -246,9 +247,10 @@ bool ComputeByKind(CVQChartLine& line)
 void ReportCalculationError(const CVQChartLine& line)
 {
     const stock_hq& quote = *line.Chart().m_pStockHQ;
-    const std::string text = Format(
-        GetVFCLanguageString(kLineTexts, "在计算指标时产生了错误!\n\n指标名称: %s(%s)\n计算品种: %s %s\n原始数据: %d"),
-        line.Definition().title, line.Definition().name, quote.code, quote.name, line.Bars().size());
+    const std::string text =
+        Format(GetVFCLanguageString(TextGroup::Words,
+                                    "在计算指标时产生了错误!\n\n指标名称: %s(%s)\n计算品种: %s %s\n原始数据: %d"),
+               line.Definition().title, line.Definition().name, quote.code, quote.name, line.Bars().size());
     line.Chart().Post([chart = &line.Chart(), text] { VQMessageBox(chart, text, "信息", MB_ICONERROR); });
 }
 

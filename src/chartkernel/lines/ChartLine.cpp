@@ -1,4 +1,5 @@
 #include "chartkernel/api/ChartPane.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lines/LineState.h"
 #include "chartkernel/panes/FlagText.h"
 #include "chartkernel/panes/ValueStrip.h"
@@ -32,7 +33,7 @@ void TakeCatalogueDefinition(CVQChartLine& line)
     if (line.Kind() == K::VolumeComparison)
         state.definition.precision = 0;
     if (line.Kind() == K::MinuteMap && state.data.paramSet->period == Period::Tick)
-        state.definition.title = GetVFCLanguageString(kLineTexts, "Tick图");
+        state.definition.title = GetVFCLanguageString(TextGroup::Words, "Tick图");
     state.defaults = DefaultSettings(state.definition, line.Store());
 }
 
@@ -182,7 +183,7 @@ std::string CVQChartLine::Title() const
 {
     if (Definition().key != K::Unknown)
         return Definition().title.str() + m_state->failure;
-    return m_state->failure.empty() ? GetVFCLanguageString(kLineTexts, "未发现你选择的指标") : m_state->failure;
+    return m_state->failure.empty() ? GetVFCLanguageString(TextGroup::Words, "未发现你选择的指标") : m_state->failure;
 }
 
 bool CVQChartLine::IsFit(std::string* reason) const

@@ -1,5 +1,7 @@
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "chartkernel/api/ChartPane.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lines/LineHelpers.h"
 #include "chartkernel/lines/SubSeries.h"
 #include "chartkernel/lines/painters/Canvas.h"
@@ -106,9 +108,9 @@ std::vector<CPoint> FocusHandles(const Canvas& canvas)
 
 std::string ExRightsTip(std::span<const BaseData_FP> events, int index, const stock_hq& quote)
 {
-    const auto text = [](std::string_view word) { return GetVFCLanguageString(kLineTexts, word); };
+    const auto text = [](std::string_view word) { return GetVFCLanguageString(TextGroup::Words, word); };
     const BaseData_FP& event = events[index];
-    const std::string date = Format("%04ld.%02ld.%02d", event.date / 10000, event.date / 100 % 100, event.date % 100);
+    const std::string date = DateText(event.date, '.');
     const std::string shares = Format("%s:%ld→%ld", text("流通股本"), events[std::max(index - 1, 0)].circulatingShares,
                                       event.circulatingShares);
     if (event.date == quote.price(Field::ListingDate))
@@ -206,7 +208,8 @@ bool CVQChartLine::OnFocusRButtonUp(UINT keys, CPoint point)
         return true;
     }
     CMenu menu;
-    menu.Add(kDeletePattern, Format("%s“%s”", GetVFCLanguageString(kLineTexts, "删除对比"), ComparedQuote().name));
+    menu.Add(kDeletePattern,
+             Format("%s“%s”", GetVFCLanguageString(TextGroup::Words, "删除对比"), ComparedQuote().name));
     menu.TrackPopupMenu(Pane()->ClientToScreen(point), *Pane());
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lines/Mapping.h"
 #include "chartkernel/lines/OwnAxisCharts.h"
 #include "formula/api/IndicatorKeys.h"
@@ -13,9 +14,6 @@
 namespace tt::chartkernel {
 
 class CVQWndChartFlagText;
-
-/// The language group of the texts that lines show.
-inline constexpr int kLineTexts = 1000;
 
 /// Added to a price before it is printed, so that a half rounds up.
 inline constexpr double kPriceRounding = 0.000005;

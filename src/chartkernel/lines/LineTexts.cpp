@@ -1,4 +1,6 @@
+#include "base/Calendar.h"
 #include "base/Format.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lines/LineHelpers.h"
 #include "chartkernel/lines/LineState.h"
 #include "frameworkapi/framework/Language.h"
@@ -11,7 +13,7 @@ using K = IndicatorKey;
 
 std::string Translated(std::string_view text)
 {
-    return GetVFCLanguageString(kLineTexts, text);
+    return GetVFCLanguageString(TextGroup::Words, text);
 }
 
 /// An output's label, "MA(%d)=%4.2f", before and after its "=".
@@ -63,9 +65,8 @@ std::vector<std::string> PriceVolumeTexts(const CVQChartLine& line, int item)
 std::string BarDateText(const analysisdata& bar, int period)
 {
     if (IsDayBased(period))
-        return Format("%02ld/%02ld/%02ld", bar.date / 10000 % 100, bar.date / 100 % 100, bar.date % 100);
-    const std::string date = Format("%04ld.%02ld.%02d", bar.date / 10000, bar.date / 100 % 100, bar.date % 100);
-    return Format("%s-%02d:%02d", date, bar.time / 3600, bar.time / 60 % 60);
+        return ShortDateText(bar.date);
+    return Format("%s-%02d:%02d", DateText(bar.date, '.'), bar.time / 3600, bar.time / 60 % 60);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "base/Calendar.h"
 #include "base/Format.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/axes/TimeScale.h"
 #include "frameworkapi/framework/Language.h"
 
@@ -74,7 +75,6 @@ constexpr OtherMeaning kOtherMeanings[] = {
 
 constexpr std::string_view kNoData = "-----";
 constexpr std::string_view kNoEarlierBar = "----";
-constexpr int kLanguageGroup = 1005;
 
 bool IsOneOf(int id, std::initializer_list<int> ids)
 {
@@ -94,7 +94,7 @@ double Per(double total, double units)
 
 std::string HundredMillions(double value)
 {
-    return Format("%4.2f%s", value, GetVFCLanguageString(kLanguageGroup, "(亿)"));
+    return Format("%4.2f%s", value, GetVFCLanguageString(TextGroup::KLineFields, "(亿)"));
 }
 
 std::string HongKongSize(double value)

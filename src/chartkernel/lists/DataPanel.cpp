@@ -4,6 +4,7 @@
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/TextGroups.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Menu.h"
@@ -15,7 +16,6 @@
 namespace tt::chartkernel {
 namespace {
 
-constexpr int kLanguageGroup = 1005;
 constexpr int kMargin = 4;
 constexpr int kItemGap = 6;
 /// To the panel's view: the window in the argument has changed the security.
@@ -98,7 +98,8 @@ private:
             return m_chart.m_szPeriodText;
         if (item.id == DataItem::Time)
             return " ";
-        std::string label = GetVFCLanguageString(kLanguageGroup, m_figures.Label(item, Has(DataFlag::ShortLabels)));
+        std::string label =
+            GetVFCLanguageString(TextGroup::KLineFields, m_figures.Label(item, Has(DataFlag::ShortLabels)));
         if (Has(DataFlag::SeparateRows) && label.ends_with(':'))
             label.pop_back();
         return label;

@@ -1,12 +1,12 @@
 #include "chartkernel/lists/IndicatorDialog.h"
 
 #include "chartkernel/api/ChartResource.h"
+#include "chartkernel/api/TextGroups.h"
 #include "formula/api/Catalogue.h"
 
 namespace tt::chartkernel {
 namespace {
 
-constexpr int kLanguageGroup = 1000;
 /// The class mask whose first button keeps the text "替换".
 constexpr int kReplaceMask = 0xFFFFFF;
 
@@ -21,7 +21,7 @@ bool ChoosesProgramTrading(int classMask)
 CDialog_KChartLine::CDialog_KChartLine(int classMask)
     : CVQDialog(ChoosesProgramTrading(classMask) ? "选择程序交易" : "选择分析指标"), m_classMask(classMask)
 {
-    RegisterLanguageKeyID(kLanguageGroup);
+    RegisterLanguageKeyID(TextGroup::Words);
 }
 
 void CDialog_KChartLine::SetSelectMode(bool offerReplace, bool offerOverlay)

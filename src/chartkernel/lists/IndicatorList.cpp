@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/PaneCommands.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/resource/IndicatorTrees.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Menu.h"
@@ -12,7 +13,6 @@ namespace {
 
 using Entry = VQEZPROGRAM_LIST;
 
-constexpr int kTitleTexts = 1000, kGroupTexts = 1006, kMenuTexts = 1010;
 constexpr int kNameColumn = 1, kCategoryColumn = 3;
 constexpr COLORREF kListBack = 0xFAFAFA, kNameBack = 0xFFF6EC;
 
@@ -25,7 +25,7 @@ constexpr std::pair<std::string_view, COLORREF> kGroupColors[] = {
 
 int CVQWndChartLineList::OnCreate()
 {
-    const auto title = [](std::string_view text) { return GetVFCLanguageString(kTitleTexts, text); };
+    const auto title = [](std::string_view text) { return GetVFCLanguageString(TextGroup::Words, text); };
     const auto chartOf = [this, title](const Entry& entry) {
         return m_bMyList ? title(entry.tag == kIntradayChartTag ? "分时图" : "K线图") : "";
     };
@@ -75,7 +75,7 @@ void CVQWndChartLineList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int r
     if (head.id == kNameColumn || head.id == kCategoryColumn)
         cell.SetBack(kNameBack);
     for (const auto& [group, color] : kGroupColors) {
-        if (GetRecordData<Entry>(record)->group == GetVFCLanguageString(kGroupTexts, group))
+        if (GetRecordData<Entry>(record)->group == GetVFCLanguageString(TextGroup::SystemIndicators, group))
             cell.SetBack(color);
     }
 }
@@ -135,7 +135,7 @@ void CVQWndChartLineList::PopupRowMenu(CPoint point)
     if (!GetSelectedData<Entry>())
         return;
     const Entry entry = *GetSelectedData<Entry>();
-    const auto text = [](std::string_view original) { return GetVFCLanguageString(kMenuTexts, original); };
+    const auto text = [](std::string_view original) { return GetVFCLanguageString(TextGroup::AnalysisMenu, original); };
     CMenu menu;
     if (m_bToolBoxMode) {
         menu.Add(text("显示"), [this] { OpenInChart(true); });

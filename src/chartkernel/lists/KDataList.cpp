@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/axes/TimeScale.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Language.h"
@@ -18,7 +19,6 @@ namespace {
 enum : UINT { kClose = 32664, kEdit = 32665, kCopy = 32666 };
 enum { kRise, kFall, kFlat };
 
-constexpr int kLanguageGroup = 1021, kMenuTexts = 1007;
 constexpr int kTitleHeight = 22;
 constexpr int kMostOutputs = 8;
 constexpr int kFirstDate = 20050101;
@@ -27,7 +27,7 @@ constexpr UINT kEditBar = 2;
 
 std::string Text(std::string_view original)
 {
-    return GetVFCLanguageString(kLanguageGroup, original);
+    return GetVFCLanguageString(TextGroup::KLineAnalysis, original);
 }
 
 double PercentOf(double part, double whole)
@@ -342,9 +342,10 @@ void CVQWndKDataList::OnMouseMove(UINT flags, CPoint point)
 void CVQWndKDataList::OnContextMenu(CPoint screenPoint)
 {
     CMenu menu;
-    menu.Add(kCopy, GetVFCLanguageString(kMenuTexts, "将数据复制到剪贴板(&C)")).Image(StockIcon::Copy);
+    menu.Add(kCopy, GetVFCLanguageString(TextGroup::FunctionMenu, "将数据复制到剪贴板(&C)")).Image(StockIcon::Copy);
     menu.AddSeparator();
-    menu.Add(ChartCmd::Properties, GetVFCLanguageString(kMenuTexts, "属性(&R)")).Image(StockIcon::Properties);
+    menu.Add(ChartCmd::Properties, GetVFCLanguageString(TextGroup::FunctionMenu, "属性(&R)"))
+        .Image(StockIcon::Properties);
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
@@ -380,7 +381,7 @@ void CVQWndKDataList::EditKData()
 bool CVQWndKDataList::OnSetPropertyInfo(PropertyPages& pages)
 {
     pages.title = "K线数据分析";
-    pages.languageGroup = kLanguageGroup;
+    pages.languageGroup = TextGroup::KLineAnalysis;
     PropertyPage& page = pages.AddPage(pages.title);
     page.AddGroup("列表属性").ListRows(&m_listFont, &m_listColor, &m_listSet);
     page.AddGroup("数据颜色")

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/TextGroups.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/DC.h"
@@ -9,7 +10,6 @@
 namespace tt::chartkernel {
 namespace {
 
-constexpr int kLanguageGroup = 1010;
 constexpr int kBarHeight = 26;
 constexpr int kDefaultFixedCount = 120;
 /// The row of the last group that locks the time span.
@@ -19,7 +19,7 @@ constexpr int kLockSpanRow = 0;
 
 int CVQWndKLocalizer::OnCreate()
 {
-    m_close.Create(this, GetVFCLanguageString(kLanguageGroup, "关闭"));
+    m_close.Create(this, GetVFCLanguageString(TextGroup::AnalysisMenu, "关闭"));
     m_close.onChange = [this] { HideVQView(*this); };
     return 0;
 }
@@ -70,7 +70,7 @@ void CVQViewKLocalizer::RequestLocate()
 bool CVQViewKLocalizer::OnSetPropertyInfo(PropertyPages& pages)
 {
     pages.title = "K线定位";
-    pages.languageGroup = kLanguageGroup;
+    pages.languageGroup = TextGroup::AnalysisMenu;
 
     auto& cursor = pages.AddPage("指定K线光标").AddGroup("指定K线光标位置");
     cursor.Row({"光标日期:", prop::Date({}, &m_locate.cursorDate)});

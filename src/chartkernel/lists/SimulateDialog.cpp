@@ -2,6 +2,7 @@
 
 #include "base/Calendar.h"
 #include "base/Format.h"
+#include "chartkernel/api/TextGroups.h"
 #include "frameworkapi/framework/Language.h"
 
 namespace tt::chartkernel {
@@ -9,7 +10,6 @@ namespace {
 
 using Bar = VQKCHART_SIMULATEDATA;
 
-constexpr int kLanguageGroup = 1000;
 constexpr double kLargestFigure = 2e9;
 
 bool IsHoliday(int date)
@@ -53,7 +53,7 @@ CDialog_KDataSimulate::CDialog_KDataSimulate(std::vector<Bar> bars, int index, i
     : CVQDialog("数据模拟"), m_bars(std::move(bars)), m_index(index), m_bar(m_bars.at(index)),
       m_time(SecondsToTime(m_bar.time)), m_decimals(std::clamp(decimals, 0, 4)), m_intraday(intraday)
 {
-    RegisterLanguageKeyID(kLanguageGroup);
+    RegisterLanguageKeyID(TextGroup::Words);
     SetButtons("关闭", {});
 }
 
@@ -77,7 +77,7 @@ void CDialog_KDataSimulate::OnInitDialog(Form& form)
 
 std::string CDialog_KDataSimulate::AverageText() const
 {
-    const std::string label = GetVFCLanguageString(kLanguageGroup, "均价");
+    const std::string label = GetVFCLanguageString(TextGroup::Words, "均价");
     return m_bar.volume > 0 && m_bar.amount > 0 ? Format("%s: %6.4f", label, m_bar.amount * 10.0 / m_bar.volume)
                                                 : label + ':';
 }

@@ -4,6 +4,7 @@
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartParamete.h"
 #include "chartkernel/api/Periods.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lists/SimulateDialog.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/View.h"
@@ -17,11 +18,9 @@ using Bar = VQKCHART_SIMULATEDATA;
 
 enum : UINT { kAdd = 3000, kModify = 3001, kDelete = 3002, kSettings = 3003, kClose = 3005 };
 
-constexpr int kLanguageGroup = 1013, kMenuTexts = 1007;
-
 std::string Text(std::string_view original)
 {
-    return GetVFCLanguageString(kLanguageGroup, original);
+    return GetVFCLanguageString(TextGroup::KLineSimulation, original);
 }
 
 }  // namespace
@@ -184,7 +183,7 @@ void CVQWndKDataSimulate::OnContextMenu(CPoint screenPoint)
     menu.AddSeparator();
     menu.Add(kSettings, "属性(&R)").Image(StockIcon::Properties);
     menu.Add(kClose, "关闭窗口(&C)");
-    menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(kMenuTexts, text); });
+    menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(TextGroup::FunctionMenu, text); });
     menu.TrackPopupMenu(screenPoint, *this);
 }
 

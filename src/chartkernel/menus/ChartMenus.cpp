@@ -8,6 +8,7 @@
 #include "chartkernel/api/ChartParamete.h"
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/Periods.h"
+#include "chartkernel/api/TextGroups.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Menu.h"
@@ -21,17 +22,16 @@ using Chart = CVQWndPLXBaseChart;
 using formula::IndicatorKey::KLine;
 using formula::IndicatorKey::MinuteMap;
 
-constexpr int kCommonTexts = 1007, kChartTexts = 1010, kToolTexts = 1011;
 constexpr UINT kFixedPanel = 2099760, kDockablePanel = 2099761, kDateLock = 2099754, kRepeatDrawing = 32801;
 constexpr UINT kMoreIndicators = 499;
 constexpr std::size_t kMaxIndicatorGroups = 20;
 
-std::string Text(std::string_view text, int group = kChartTexts)
+std::string Text(std::string_view text, int group = TextGroup::AnalysisMenu)
 {
     return GetVFCLanguageString(group, text);
 }
 
-void Add(CMenu& menu, std::initializer_list<MenuRow> rows, int group = kChartTexts)
+void Add(CMenu& menu, std::initializer_list<MenuRow> rows, int group = TextGroup::AnalysisMenu)
 {
     for (const MenuRow& row : rows) {
         if (row.id == 0)
@@ -295,21 +295,22 @@ void Chart::CreatePopupMenu_General(CMenu& menu) const
 
 void Chart::CreatePopupMenu_Scheme(CMenu& menu) const
 {
-    FillToolLineSchemeMenu(menu.AddPopup(Text("划线方案", kToolTexts)), m_SchemeGuid[Scheme::ToolLine]);
-    FillParamSchemeMenu(menu.AddPopup(Text("通用参数方案", kToolTexts)), m_SchemeGuid[Scheme::General]);
-    FillPersonalParamSchemeMenu(menu.AddPopup(Text("个性参数方案", kToolTexts)), m_SchemeGuid[Scheme::Personal]);
-    FillSimulateSchemeMenu(menu.AddPopup(Text("模拟数据方案", kToolTexts)), m_SchemeGuid[Scheme::Simulate]);
+    FillToolLineSchemeMenu(menu.AddPopup(Text("划线方案", TextGroup::ToolMenu)), m_SchemeGuid[Scheme::ToolLine]);
+    FillParamSchemeMenu(menu.AddPopup(Text("通用参数方案", TextGroup::ToolMenu)), m_SchemeGuid[Scheme::General]);
+    FillPersonalParamSchemeMenu(menu.AddPopup(Text("个性参数方案", TextGroup::ToolMenu)),
+                                m_SchemeGuid[Scheme::Personal]);
+    FillSimulateSchemeMenu(menu.AddPopup(Text("模拟数据方案", TextGroup::ToolMenu)), m_SchemeGuid[Scheme::Simulate]);
 }
 
 void Chart::CreatePopupMenu_ToolLine(CMenu& menu, const GUID& scheme, bool restricted)
 {
-    FillToolLineSchemeMenu(menu.AddPopup(Text("划线方案", kToolTexts)), scheme);
-    Add(menu, {{DrawingToolBar, "划线工具栏"}, {kRepeatDrawing, "启用连续划线操作(Esc终止)"}, {}}, kToolTexts);
+    FillToolLineSchemeMenu(menu.AddPopup(Text("划线方案", TextGroup::ToolMenu)), scheme);
+    Add(menu, {{DrawingToolBar, "划线工具栏"}, {kRepeatDrawing, "启用连续划线操作(Esc终止)"}, {}}, TextGroup::ToolMenu);
     for (int group = 0; group < kToolGroupCount; ++group)
         FillToolLineGroupMenu(menu, group, 0, restricted);
     Add(menu, {{}, {ToolLineList, "划线列表"}, {ShowToolLines, "显示所有划线"}, {HideToolLines, "隐藏所有划线"}},
-        kToolTexts);
-    menu.Add(DeleteToolLines, Text("删除所有划线", kToolTexts)).Image(StockIcon::Delete);
+        TextGroup::ToolMenu);
+    menu.Add(DeleteToolLines, Text("删除所有划线", TextGroup::ToolMenu)).Image(StockIcon::Delete);
 }
 
 void Chart::CreatePopupMenu_ZBLX(CMenu& menu, const CVQChartLine& line) const
@@ -360,7 +361,7 @@ bool Chart::CreateDataScaleMenu(CWnd* clicked, CMenu& menu, bool withProperties)
         Add(menu, {{}, {CleanPrice, "债券使用全价数据(&B)"}});
     AddAxisSides(menu);
     if (withProperties && !(m_nChartStyle & ChartStyle::NoProperties))
-        Add(menu, {{ScaleProperties, "属性(&R)"}, {}}, kCommonTexts);
+        Add(menu, {{ScaleProperties, "属性(&R)"}, {}}, TextGroup::FunctionMenu);
     if (line->m_bRangeAdjusted)
         Add(menu, {{ResetScale, "坐标还原(&R)"}});
     MarkLineSettings(menu, *line);
@@ -404,7 +405,7 @@ void Chart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
     CreatePopupMenu_ZBGS(menu.AddPopup(Text("指标个数")));
     CreatePopupMenu_KXTZ(menu.AddPopup(Text("K线图形调整")));
     if (quotes::CanRefresh())
-        Add(menu, {{}, {Reload, "刷新数据(&F)"}}, kCommonTexts);
+        Add(menu, {{}, {Reload, "刷新数据(&F)"}}, TextGroup::FunctionMenu);
     menu.TrackPopupMenu(source->ClientToScreen(point), *this);
 }
 
@@ -418,9 +419,9 @@ void Chart::OnPopupRMenu_TimeScale(CWnd* source, UINT, CPoint point)
 void Chart::OnPopupTitleMenu(CPoint screenPoint)
 {
     CMenu menu;
-    menu.Add(TimeSync, Text("时间同步", kCommonTexts)).Check(m_nSynFlags & SynFlag::Time);
+    menu.Add(TimeSync, Text("时间同步", TextGroup::FunctionMenu)).Check(m_nSynFlags & SynFlag::Time);
     if (m_nSynFlags & SynFlag::Time)
-        menu.Add(TimeSyncMarker, Text("时间同步标记", kCommonTexts)).Check(m_nSynFlags & SynFlag::Marker);
+        menu.Add(TimeSyncMarker, Text("时间同步标记", TextGroup::FunctionMenu)).Check(m_nSynFlags & SynFlag::Marker);
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
@@ -442,7 +443,7 @@ void Chart::OnPopupRMenu_DataRect(CWnd* source, UINT, CPoint point)
         AddRun(menu, DataPanelCommand::Flowing, {"自动排列", "垂直排列"});
     Add(menu, {{}, {ShowKDataView, "K线数据分析"}, {}});
     if (!(m_nChartStyle & ChartStyle::NoProperties))
-        Add(menu, {{Properties, "属性(&R)"}}, kCommonTexts);
+        Add(menu, {{Properties, "属性(&R)"}}, TextGroup::FunctionMenu);
     MarkChartSettings(menu, *this);
     Track(menu, *source, point);
 }

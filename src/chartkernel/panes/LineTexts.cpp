@@ -5,6 +5,7 @@
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lines/LineHelpers.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/Language.h"
@@ -16,7 +17,6 @@ namespace {
 using formula::IndicatorKey;
 using formula::ValueKind;
 
-constexpr int kLanguageGroup = 1010;
 constexpr double kLargestValue = 99999999999999;
 constexpr char kLabelPrefixMark = 0x1D;
 
@@ -66,9 +66,12 @@ private:
     {
         if (m_definition.optionBits & formula::option_bit::NoTitle)
             return {};
-        if (!m_line.HasOutput() || m_definition.name.empty() || m_chart.m_KChartParamSet.longLineNames)
-            return m_line.Title();
-        return m_bias != 0 && m_line.Kind() == IndicatorKey::TradeCount ? "流量" : m_definition.name.str();
+        if (m_bias != 0 && m_line.Kind() == IndicatorKey::TradeCount)
+            return "流量";
+        // The strip speaks the user's language; the English name only when the chart asks for it.
+        if (m_line.HasOutput() && !m_definition.name.empty() && m_chart.m_KChartParamSet.longLineNames)
+            return m_definition.name.str();
+        return m_line.Title();
     }
 
     std::optional<double> ValueAt(int output, int item) const
@@ -101,7 +104,8 @@ private:
             const double value = ValueAt(output, m_item).value_or(0);
             if (value < 0.000001)
                 continue;
-            AddValue(Format("%s=%s", GetVFCLanguageString(kLanguageGroup, kLabels[output]), m_line.FormatValue(value)),
+            AddValue(Format("%s=%s", GetVFCLanguageString(TextGroup::AnalysisMenu, kLabels[output]),
+                            m_line.FormatValue(value)),
                      output);
             if (output == 2)
                 m_texts.values.back().color = m_line.Store().m_colors.text;
@@ -116,8 +120,7 @@ private:
         case ValueKind::Integer: return Format("%d", cell.Int());
         case ValueKind::Number:
             return Format("%." + std::to_string(std::clamp<int>(parameter.decimals, 0, 4)) + 'f', cell.Double());
-        case ValueKind::Date:
-            return Format("%02d/%02d/%02d", YearOf(cell.Int()) % 100, MonthOf(cell.Int()), DayOf(cell.Int()));
+        case ValueKind::Date: return ShortDateText(cell.Int());
         case ValueKind::Security: return m_line.InstrumentName();
         case ValueKind::Enumeration: return std::string(GetListField(parameter.note, cell.Int()));
         default: return std::string(cell.Text());

@@ -3,6 +3,7 @@
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lists/IndicatorDialog.h"
 #include "chartkernel/panes/StatisticBox.h"
 #include "chartkernel/panes/ViewNavigation.h"
@@ -40,7 +41,6 @@ constexpr KeyRow kKeys[] = {
     {VK_RIGHT, ChartCmd::CursorRight, ChartCmd::CursorRightFast, ChartCmd::ScrollRightFast},
 };
 
-constexpr int kLanguageGroup = 1010;
 constexpr int kScaleStep = 3;
 constexpr int kZoomStackDepth = 16;
 constexpr int kSimulationCorner = 32;
@@ -78,7 +78,7 @@ int VerticalStep(UINT command)
 
 std::string Translated(std::string_view text)
 {
-    return GetVFCLanguageString(kLanguageGroup, text);
+    return GetVFCLanguageString(TextGroup::AnalysisMenu, text);
 }
 
 /// The bars that the user last copied from a range; they can become any chart's simulated bars.

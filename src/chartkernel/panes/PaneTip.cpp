@@ -5,6 +5,7 @@
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/axes/TimeScale.h"
 #include "chartkernel/panes/LineTexts.h"
 #include "chartkernel/tools/ChartDrawings.h"
@@ -18,14 +19,13 @@ namespace {
 using formula::IndicatorKey;
 using Rows = std::vector<LineTexts::Value>;
 
-constexpr int kLanguageGroup = 1005;
 constexpr int kMargin = 4;
 constexpr int kArrowRoom = 10;
 
 std::string SizeText(const stock_hq& quote, double size, double indexUnit, double hongKongFactor)
 {
     if (IsIndex(quote.type))
-        return Format("%4.2f%s", size / indexUnit, GetVFCLanguageString(kLanguageGroup, "亿"));
+        return Format("%4.2f%s", size / indexUnit, GetVFCLanguageString(TextGroup::KLineFields, "亿"));
     if (quote.market != "HK")
         return Format("%1.0f", size);
     size *= hongKongFactor;
@@ -53,8 +53,8 @@ Rows CandleRows(const CVQChartLine& line, int item)
     };
     Rows rows;
     for (const auto& [label, value] : figures)
-        rows.push_back(
-            {Format("%s:%s", GetVFCLanguageString(kLanguageGroup, label), value), line.Store().m_colors.tipText});
+        rows.push_back({Format("%s:%s", GetVFCLanguageString(TextGroup::KLineFields, label), value),
+                        line.Store().m_colors.tipText});
     return rows;
 }
 

@@ -4,6 +4,7 @@
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartParamete.h"
 #include "chartkernel/api/PaneCommands.h"
+#include "chartkernel/api/TextGroups.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/ui/Menu.h"
@@ -11,7 +12,6 @@
 namespace tt::chartkernel {
 namespace {
 
-constexpr int kLanguageGroup = 1010;
 constexpr int kEdge = 2;
 constexpr int kGridStep = 32;
 constexpr int kCloseButtonSize = 12;
@@ -258,7 +258,7 @@ bool CVQChartStatisticBox::OnFocusRButtonUp(UINT, CPoint point)
     menu.AddSeparator();
     if (!m_pChart->m_bHosted)
         menu.Add(ChartCmd::StatProperties, "属性(&R)").Image(StockIcon::Properties);
-    menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(kLanguageGroup, text); });
+    menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(TextGroup::AnalysisMenu, text); });
     CWnd::ReleaseCapture();
     menu.TrackPopupMenu(GetFocusObjectWnd()->ClientToScreen(point), *GetFocusObjectWnd());
     return true;

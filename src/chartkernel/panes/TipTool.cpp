@@ -1,6 +1,7 @@
 #include "chartkernel/panes/TipTool.h"
 
 #include "chartkernel/api/PaneCommands.h"
+#include "chartkernel/api/TextGroups.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
@@ -29,7 +30,6 @@ constexpr Button kAxisButtons[] = {
     {PaneCommand::Maximize, false, "指标最大化", "3,4 13,4 13,13 3,13 3,4"},
 };
 
-constexpr int kLanguageGroup = 1010;
 constexpr CSize kButtonSize{12, 14};
 constexpr UINT kRepeatTimer = 1;
 constexpr int kFirstRepeatDelay = 300;
@@ -89,7 +89,7 @@ void CVQWndChartTipTool::OnMouseMove(UINT, CPoint point)
     if (std::exchange(m_hot, button) != button)
         Invalidate();
     if (button >= 0)
-        SetToolTipInfo(ButtonRect(button), GetVFCLanguageString(kLanguageGroup, Buttons(m_mode)[button].tip));
+        SetToolTipInfo(ButtonRect(button), GetVFCLanguageString(TextGroup::AnalysisMenu, Buttons(m_mode)[button].tip));
 }
 
 void CVQWndChartTipTool::OnMouseOut()

@@ -6,6 +6,7 @@
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/TextGroups.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/View.h"
@@ -17,7 +18,6 @@ namespace {
 
 using formula::IndicatorKey;
 
-constexpr int kLanguageGroup = 1010;
 constexpr UINT kToggleSignals = 35202;
 constexpr int kGlyphWidth = 18;
 constexpr int kArrowWidth = 8;
@@ -152,11 +152,11 @@ void CVQWndChartLineData::FillMarks()
     const auto& ctrl = m_pane->Chart().m_KChartCtrl;
     const bool daily = IsDayBased(ctrl.paramSet->period);
     const auto when = [daily](const SignalRow& row) {
-        return Format(daily ? "%d/%02d/%02d" : "%d/%02d/%02d %02d:%02d", YearOf(row.date), MonthOf(row.date),
-                      DayOf(row.date), row.time / 3600, row.time / 60 % 60);
+        return daily ? DateText(row.date)
+                     : Format("%s %02d:%02d", DateText(row.date), row.time / 3600, row.time / 60 % 60);
     };
-    SetHeadDef<SignalRow>({{GetVFCLanguageString(kLanguageGroup, "标记时间"), daily ? 80 : 106, when},
-                           {GetVFCLanguageString(kLanguageGroup, "类型"), 32, &SignalRow::kind}});
+    SetHeadDef<SignalRow>({{GetVFCLanguageString(TextGroup::AnalysisMenu, "标记时间"), daily ? 80 : 106, when},
+                           {GetVFCLanguageString(TextGroup::AnalysisMenu, "类型"), 32, &SignalRow::kind}});
     std::vector<SignalRow> rows;
     for (const auto& [item, kind] : m_line->SignalBars()) {
         const bool sells = kind == formula::SignalKind::Sell;
@@ -313,7 +313,7 @@ void CVQWndChartLineData::OnRButtonUp(UINT flags, CPoint point)
         menu.Add(ChartCmd::ShowArrows, "指标涨跌箭头").Check(chart.m_KChartParamSet.showArrows);
         menu.Add(ChartCmd::VerticalValues, "指标数据垂直排列").Check(chart.m_KChartParamSet.verticalValues);
         menu.Add(kToggleSignals, "显示指标信号(&X)").Check(m_line->m_cTextOutputs);
-        menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(kLanguageGroup, text); });
+        menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(TextGroup::AnalysisMenu, text); });
         menu.TrackPopupMenu(ClientToScreen(point), *this);
     } else if (m_pane->PaneNumber() < kFirstExtraPane) {
         chart.OnPopupRMenu_ChartLine(this, flags, point, &m_line->Definition(), m_line->m_id.type, m_line->m_nLineNo);
@@ -325,8 +325,9 @@ void CVQWndChartLineData::OnMouseMove(UINT flags, CPoint point)
     if (!std::exchange(m_hot, true))
         Invalidate();
     if (IsOnGlyph(point))
-        SetToolTipInfo({0, 0, kGlyphWidth, m_stripSize.cy},
-                       GetVFCLanguageString(kLanguageGroup, m_listShown ? "点击隐藏结果列表" : "点击显示结果列表"));
+        SetToolTipInfo(
+            {0, 0, kGlyphWidth, m_stripSize.cy},
+            GetVFCLanguageString(TextGroup::AnalysisMenu, m_listShown ? "点击隐藏结果列表" : "点击显示结果列表"));
     if (m_listShown)
         CVQSelectList::OnMouseMove(flags, point);
     SetVQCursor(IsOnListEdge(point) ? Cursor::SizeNS : Cursor::Arrow);

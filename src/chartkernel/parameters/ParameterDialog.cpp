@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/TextGroups.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/Language.h"
 
@@ -12,7 +13,6 @@ namespace {
 using namespace formula;
 using K = IndicatorKey;
 
-constexpr int kLanguageKey = 1000;
 constexpr double kLargestValue = 99999999;
 /// Starts the name of an output that a formula left unnamed.
 constexpr char kUnnamedMark = 0x1D;
@@ -36,13 +36,13 @@ std::vector<std::string> LineStyleNames()
     std::vector<std::string> names;
     for (const char* name : {"实线", "点线", "虚线", "点画线", "双点画线", "点", "十 线", "X 线", "－ 线", "垂直线",
                              "垂直线(K0)", "柱线", "柱线(K)", "不划线", "空心柱线", "圆圈", "圆球", "垂直线(K)"})
-        names.push_back(GetVFCLanguageString(kLanguageKey, name));
+        names.push_back(GetVFCLanguageString(TextGroup::Words, name));
     return names;
 }
 
 CDialog_SetKChartRefLine::CDialog_SetKChartRefLine(analysis_RefLine& lines) : CVQDialog("设置参考线"), m_lines(lines)
 {
-    RegisterLanguageKeyID(kLanguageKey);
+    RegisterLanguageKeyID(TextGroup::Words);
 }
 
 void CDialog_SetKChartRefLine::OnInitDialog(Form& form)
@@ -206,7 +206,7 @@ private:
 CDialog_SetKChartParamete::CDialog_SetKChartParamete(std::span<CVQChartLine* const> lines, const CVQChartLine* focused)
     : CVQDialog("设置指标参数")
 {
-    RegisterLanguageKeyID(kLanguageKey);
+    RegisterLanguageKeyID(TextGroup::Words);
     SetButtons("确认", "取消");
     for (CVQChartLine* line : lines) {
         if (line->m_nChartParamResult & line_option::NotListed)
@@ -229,7 +229,7 @@ void CDialog_SetKChartParamete::OnInitDialog(Form& form)
         page->Describe(pages.Section().VisibleIf([this, index = std::ssize(titles)] { return m_current == index; }));
         titles.push_back(page->line.Title());
     }
-    m_list.SetHeadDef<std::string>({{GetVFCLanguageString(kLanguageKey, "指标名称"), listSize.cx - 4,
+    m_list.SetHeadDef<std::string>({{GetVFCLanguageString(TextGroup::Words, "指标名称"), listSize.cx - 4,
                                      [](const std::string& title) { return title; }}});
     m_list.SetListData(std::move(titles));
     m_list.SetCursorLine(m_current);

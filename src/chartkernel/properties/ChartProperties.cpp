@@ -7,6 +7,7 @@
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
 #include "chartkernel/api/Periods.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/properties/LineProperties.h"
 #include "chartkernel/tools/ChartDrawings.h"
 #include "frameworkapi/framework/Environment.h"
@@ -20,7 +21,6 @@ namespace {
 using Chart = CVQWndPLXBaseChart;
 using Cells = std::vector<PropertyCell>;
 
-constexpr int kChartTexts = 1010;
 constexpr int kIndicatorPage = 0, kDataPage = 1, kSimulationGroup = 4;
 constexpr VQPROPERTY_FORMAT kWidth{1, 9};
 
@@ -271,7 +271,7 @@ bool Chart::OnSetPropertyInfo(PropertyPages& pages)
     if ((m_nChartStyle & ChartStyle::NoProperties) || m_bMultiMap)
         return false;
     pages.title = "K线属性";
-    pages.languageGroup = kChartTexts;
+    pages.languageGroup = TextGroup::AnalysisMenu;
     m_listsDrawings = std::exchange(m_nToolOperation, 0) != 0;
     if (m_listsDrawings)
         m_drawings->SetToolLinePropertyInfo(pages);

@@ -1,5 +1,6 @@
 #include "chartkernel/resource/IndicatorRegistry.h"
 
+#include "chartkernel/api/TextGroups.h"
 #include "formula/api/Catalogue.h"
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
@@ -12,8 +13,6 @@ using Key = formula::IndicatorKey;
 using List = IndicatorRegistry::List;
 using formula::store::Source;
 
-constexpr int kClassTexts = 1000;
-constexpr int kGroupTexts = 1006;
 constexpr std::size_t kMostSystemLines = 119;
 constexpr int kSystemVersionDate = 20030601;
 
@@ -64,7 +63,7 @@ std::string GroupName(formula::Category category)
     constexpr std::string_view names[] = {"其他",     "主图指标", "主图叠加", "强弱指标", "动量指标", "能量指标",
                                           "离散指标", "基本数据", "对比指标", "澄岚指标", "横向指标", "五彩K线指示"};
     const auto index = static_cast<std::size_t>(category);
-    return GetVFCLanguageString(kGroupTexts, names[index < std::size(names) ? index : 0]);
+    return GetVFCLanguageString(TextGroup::SystemIndicators, names[index < std::size(names) ? index : 0]);
 }
 
 VQEZPROGRAM_LIST FillProgramLineEntry(const SourceRow& row, const formula::store::ProgramRecord& record)
@@ -140,8 +139,8 @@ void IndicatorRegistry::BuildSystemLineList()
         entries.push_back({.kind = definition.key,
                            .shortName = definition.name,
                            .name = definition.title,
-                           .author = GetVFCLanguageString(kGroupTexts, "系统"),
-                           .category = GetVFCLanguageString(kGroupTexts, "系统指标"),
+                           .author = GetVFCLanguageString(TextGroup::SystemIndicators, "系统"),
+                           .category = GetVFCLanguageString(TextGroup::SystemIndicators, "系统指标"),
                            .group = GroupName(definition.category),
                            .hotKey = definition.pinyin,
                            .versionDate = kSystemVersionDate});
@@ -192,7 +191,7 @@ LineClassList IndicatorRegistry::GetLineClassList(int lineClass) const
     if (lineClass < 0 || lineClass >= LineClass::Count)
         return {};
     const ClassRow& row = kClasses[lineClass];
-    return {GetVFCLanguageString(kClassTexts, row.name), m_lists[row.list], row.filter, row.sourceKind};
+    return {GetVFCLanguageString(TextGroup::Words, row.name), m_lists[row.list], row.filter, row.sourceKind};
 }
 
 bool IndicatorRegistry::AddMyLine(const VQPRICE_KCHARTLINEID& id, std::uint8_t tag)

@@ -3,6 +3,7 @@
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/PaneCommands.h"
 #include "chartkernel/api/SchemeRequest.h"
+#include "chartkernel/api/TextGroups.h"
 #include "formula/api/FormulaStore.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/Document.h"
@@ -14,7 +15,6 @@ namespace {
 
 using Key = formula::IndicatorKey;
 
-constexpr int kCaptionTexts = 1000, kMenuTexts = 1011;
 constexpr UINT kSwitchWindow = 32204;
 constexpr int kFirstUnsortedColumn = 474, kLastUnsortedColumn = 497;
 
@@ -122,16 +122,16 @@ void CVQChartLineTree::PopupMenu(const VQEZPROGRAM_LIST& entry, CPoint screenPoi
         menu.AddSeparator();
         menu.Add("用电子邮件发送", [formula = entry.guid] { MailFormula(formula); }).Image(StockIcon::Mail);
     }
-    menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(kMenuTexts, text); });
+    menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(TextGroup::ToolMenu, text); });
     menu.TrackPopupMenu(screenPoint, *this);
 }
 
 int CVQChartLineToolBox::OnCreate()
 {
     m_list.SetToolBoxMode();
-    if (!m_classes.CreateDocked(GetVFCLanguageString(kCaptionTexts, "指标分类"), *this, 1) ||
+    if (!m_classes.CreateDocked(GetVFCLanguageString(TextGroup::Words, "指标分类"), *this, 1) ||
         !m_classes.tree.Create(&m_classes) ||
-        !m_list.CreateDocked(GetVFCLanguageString(kCaptionTexts, "指标列表"), *this, 2))
+        !m_list.CreateDocked(GetVFCLanguageString(TextGroup::Words, "指标列表"), *this, 2))
         return -1;
     m_list.SetBorder(true);
     DockVQWnd(m_list, &m_classes, DockSide::Bottom, 0.6f);

@@ -4,6 +4,7 @@
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/Periods.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/resource/IndicatorRegistry.h"
 #include "chartkernel/schemes/Templates.h"
 #include "frameworkapi/framework/Language.h"
@@ -13,7 +14,6 @@ namespace {
 
 using Rows = std::vector<VQKeyTipMatchStruct>;
 
-constexpr int kWizardTexts = 1015;
 constexpr std::uint8_t kChartTable = 4;
 
 struct PeriodKey {
@@ -42,7 +42,7 @@ void BuildLineKeyTable(Rows& rows, std::span<const VQEZPROGRAM_LIST> entries, co
             rows.push_back({.command = ChartCmd::ChooseLine,
                             .table = kChartTable,
                             .key = "." + key,
-                            .name = Format("%s(%s)", entry.name, GetVFCLanguageString(kWizardTexts, "指标")),
+                            .name = Format("%s(%s)", entry.name, GetVFCLanguageString(TextGroup::HotKeys, "指标")),
                             .icon = icon,
                             .entry = entry});
         };
@@ -64,7 +64,7 @@ void AddPeriodRows(Rows& rows)
                             .actionKind = 1,
                             .table = kChartTable,
                             .key = std::move(key),
-                            .name = GetVFCLanguageString(kWizardTexts, Format("%s(分析周期)", period.name))});
+                            .name = GetVFCLanguageString(TextGroup::HotKeys, Format("%s(分析周期)", period.name))});
         };
         add("." + CreatePyCode(period.name));
         if (!period.number.empty())

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartResource.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/schemes/SchemeDocument.h"
 #include "chartkernel/schemes/Templates.h"
 #include "chartkernel/tools/ToolIcons.h"
@@ -14,12 +15,12 @@ namespace {
 
 std::string MenuText(std::string_view text)
 {
-    return GetVFCLanguageString(1011, text);
+    return GetVFCLanguageString(TextGroup::ToolMenu, text);
 }
 
 std::string TemplateText(std::string_view text)
 {
-    return GetVFCLanguageString(1010, text);
+    return GetVFCLanguageString(TextGroup::AnalysisMenu, text);
 }
 
 struct ToolGroup {

@@ -32,9 +32,9 @@ int AnchorDate(const VQKChartToolLine_Set& record, int anchor)
     return anchor < (kind ? kind->anchors : 2) ? record.anchors.nAnchorDate[anchor] : kNotPlaced;
 }
 
-std::string DateText(int date)
+std::string AnchorDateText(int date)
 {
-    return date == kNotPlaced ? "" : Format("%02d/%02d/%02d", YearOf(date) % 100, MonthOf(date), DayOf(date));
+    return date == kNotPlaced ? "" : ShortDateText(date);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ bool CVQChartToolLineTree::OnSetPropertyInfo(PropertyPages& pages)
         std::vector<PropertyCell> cells{
             prop::Bit(NameOf(*record), &record->dwFlags, DrawingFlag::Shown).OnChange(toggled)};
         for (int anchor = 0; anchor < std::ssize(kAnchorColumns); ++anchor)
-            cells.push_back(prop::Text(DateText(AnchorDate(*record, anchor))).Back(kAnchorColumns[anchor]));
+            cells.push_back(prop::Text(AnchorDateText(AnchorDate(*record, anchor))).Back(kAnchorColumns[anchor]));
         cells.push_back(record->dwFlags & DrawingFlag::Locked ? prop::Text("已锁定") : prop::Button("删除", remove));
         list.Row(std::move(cells));
     }

@@ -1,6 +1,7 @@
 #include "chartkernel/schemes/SchemeTrees.h"
 
 #include "base/Format.h"
+#include "chartkernel/api/TextGroups.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -8,8 +9,6 @@
 
 namespace tt::chartkernel {
 namespace {
-
-constexpr int kMenuTexts = 1011, kQuestionTexts = 1012;
 
 enum Command : UINT {
     ShowEntry = 51000,
@@ -36,11 +35,11 @@ struct TreeKind {
 };
 
 constexpr TreeKind kTrees[] = {
-    {0x7000300A, "划线", RuntimeClassOf<CVQChartToolLineTree>(), "划线方案", "删除全部划线(&D)", "删除全部划线(&D)",
+    {kDrawingPageId, "划线", RuntimeClassOf<CVQChartToolLineTree>(), "划线方案", "删除全部划线(&D)", "删除全部划线(&D)",
      "确信删除“%s”上的全部划线吗?(Y/N)", "确信删除全部划线吗?(Y/N)", "信息"},
-    {0x7000300B, "参数", RuntimeClassOf<CVQChartParamTree>(), "参数方案", "删除(&D)", "删除(&D)",
+    {kParameterPageId, "参数", RuntimeClassOf<CVQChartParamTree>(), "参数方案", "删除(&D)", "删除(&D)",
      "确信删除“%s”上的参数吗?(Y/N)", "确信删除全部参数吗?(Y/N)", "删除"},
-    {0x7000300C, "模拟", RuntimeClassOf<CVQChartSimulateTree>(), "模拟数据方案", "删除全部模拟数据(&D)",
+    {kSimulationPageId, "模拟", RuntimeClassOf<CVQChartSimulateTree>(), "模拟数据方案", "删除全部模拟数据(&D)",
      "删除模拟数据(&D)", "确信删除“%s”上的全部模拟数据吗?(Y/N)", "确信删除全部模拟数据吗?(Y/N)", "删除"},
 };
 
@@ -51,8 +50,8 @@ const TreeKind& TreeOf(SchemeKind kind)
 
 bool Confirm(const CWnd& tree, std::string_view question, std::string_view subject, std::string_view caption, UINT icon)
 {
-    return VQMessageBox(&tree, ReplaceAll(GetVFCLanguageString(kQuestionTexts, question), "%s", subject),
-                        GetVFCLanguageString(kQuestionTexts, caption), MB_YESNO | icon) == IDYES;
+    return VQMessageBox(&tree, ReplaceAll(GetVFCLanguageString(TextGroup::ToolWords, question), "%s", subject),
+                        GetVFCLanguageString(TextGroup::ToolWords, caption), MB_YESNO | icon) == IDYES;
 }
 
 }  // namespace
@@ -177,7 +176,7 @@ void SchemeTree::PopupMenu(CPoint screenPoint)
     menu.AddSeparator();
     menu.Add(DeleteSchemeFile, Format("删除%s", kind.noun));
     menu.Add(CloseSchemeFile, Format("关闭%s", kind.noun));
-    menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(kMenuTexts, text); });
+    menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(TextGroup::ToolMenu, text); });
     menu.TrackPopupMenu(screenPoint, *this);
 }
 

@@ -5,6 +5,9 @@
 
 namespace tt::chartkernel {
 
+/// The ids of the pages "划线", "参数" and "模拟" in the archives view.
+inline constexpr int kDrawingPageId = 0x7000300A, kParameterPageId = 0x7000300B, kSimulationPageId = 0x7000300C;
+
 /// Adds the pages "划线", "参数" and "模拟" to the archives view, once.
 void LoadSchemeTrees();
 

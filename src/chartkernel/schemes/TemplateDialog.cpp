@@ -1,12 +1,11 @@
 #include "chartkernel/schemes/TemplateDialog.h"
 
 #include "base/Format.h"
+#include "chartkernel/api/TextGroups.h"
 #include "frameworkapi/framework/Language.h"
 
 namespace tt::chartkernel {
 namespace {
-
-constexpr int kDialogTexts = 1000;
 
 constexpr std::pair<std::string_view, std::uint8_t> kLocks[] = {
     {"分析周期", kLockPeriod},          {"K线图形调整方式", kLockBarSpacing}, {"指标参数", copied_part::Parameters},
@@ -19,7 +18,7 @@ constexpr std::pair<std::string_view, std::uint8_t> kLocks[] = {
 CDialog_AnalysisMode::CDialog_AnalysisMode(CVQDCChartMap& registry, VQKCHARTMAP_MODE& mode)
     : CVQDialog("保存分析画面模板"), m_registry(registry), m_mode(mode)
 {
-    RegisterLanguageKeyID(kDialogTexts);
+    RegisterLanguageKeyID(TextGroup::Words);
 }
 
 void CDialog_AnalysisMode::OnInitDialog(Form& form)
@@ -45,7 +44,7 @@ void CDialog_AnalysisMode::OnInitDialog(Form& form)
 
 void CDialog_AnalysisMode::FillCategories()
 {
-    m_root = m_categories.InsertItem(GetVFCLanguageString(kDialogTexts, "分析画面模版"), 0, {}, StockIcon::Grid);
+    m_root = m_categories.InsertItem(GetVFCLanguageString(TextGroup::Words, "分析画面模版"), 0, {}, StockIcon::Grid);
     for (const VQKCHARTMAP_CLASS& category : m_registry.Categories())
         m_categories.InsertItem(category.name, m_root, category.guid, StockIcon::Folder);
     m_categories.Expand(m_root);
@@ -57,7 +56,7 @@ void CDialog_AnalysisMode::FillCategories()
 void CDialog_AnalysisMode::AddCategory()
 {
     const HTREEITEM item =
-        m_categories.InsertItem(GetVFCLanguageString(kDialogTexts, "新建分类"), m_root, {}, StockIcon::Folder);
+        m_categories.InsertItem(GetVFCLanguageString(TextGroup::Words, "新建分类"), m_root, {}, StockIcon::Folder);
     m_categories.Expand(m_root);
     m_categories.SelectItem(item);
     m_categories.EditLabel(item);

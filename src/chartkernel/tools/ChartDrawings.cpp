@@ -1,5 +1,6 @@
 #include "chartkernel/tools/ChartDrawings.h"
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartLine.h"
@@ -52,9 +53,9 @@ std::unique_ptr<Drawing> MakeDrawing(CVQWndPLXBaseChart& chart, const DrawingRec
     return kind ? std::make_unique<CVQChartToolLine>(chart, record, *kind) : nullptr;
 }
 
-std::string ShortDate(int date)
+std::string ShortDateOrNone(int date)
 {
-    return date > 0 ? Format("%02d/%02d/%02d", date / 10000 % 100, date / 100 % 100, date % 100) : "";
+    return date > 0 ? ShortDateText(date) : "";
 }
 
 }  // namespace
@@ -261,7 +262,7 @@ std::vector<PropertyCell> ChartDrawings::ListRow(Drawing& drawing)
             WithDrawing(record, &Drawing::SetModified);
         })};
     for (const int date : drawing.Dates())
-        cells.emplace_back(ShortDate(date));
+        cells.emplace_back(ShortDateOrNone(date));
     if (record->cClass == DrawingClass::Mark)
         cells.emplace_back(Format("%6.3f", record->mark.value));
     cells.resize(5);

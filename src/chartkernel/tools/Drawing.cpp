@@ -1,10 +1,12 @@
 #include "chartkernel/tools/Drawing.h"
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/Periods.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/tools/ChartDrawings.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -209,8 +211,8 @@ void Drawing::PopupMenu(CPoint screenPoint)
     FillMenu(menu);
     menu.AddSeparator();
     menu.Add(ChartCmd::ToolLineList, m_record->cClass == DrawingClass::Line ? "分析划线列表" : "划线列表");
-    menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(kDrawingTexts, text); });
-    menu.Add(DrawingCmd::Properties, GetVFCLanguageString(1007, "属性(&R)"));
+    menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(TextGroup::ToolMenu, text); });
+    menu.Add(DrawingCmd::Properties, GetVFCLanguageString(TextGroup::FunctionMenu, "属性(&R)"));
     menu.TrackPopupMenu(screenPoint, *Pane());
 }
 
@@ -281,7 +283,7 @@ bool Drawing::OnSetFocusObjectPropertyInfo(PropertyPages& pages)
 {
     const bool mark = m_record->cClass == DrawingClass::Mark;
     m_shownTimes.clear();
-    pages.languageGroup = kDrawingTexts;
+    pages.languageGroup = TextGroup::ToolMenu;
     pages.title = mark ? "分析标记" : Name();
     PropertyPage& page = pages.AddPage(mark ? "标记" : "划线");
     PropertyGroup& settings = page.AddGroup(pages.title);
@@ -372,10 +374,8 @@ void Drawing::AddStyleRow(PropertyGroup& group, std::vector<PropertyCell> cells,
 
 PropertyCell Drawing::TimeCell(std::int32_t& seconds)
 {
-    std::int32_t& shown = m_shownTimes.emplace_back(seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60);
-    return prop::Time("时间:", &shown).OnChange([&] {
-        seconds = shown / 10000 * 3600 + shown / 100 % 100 * 60 + shown % 100;
-    });
+    std::int32_t& shown = m_shownTimes.emplace_back(SecondsToTime(seconds));
+    return prop::Time("时间:", &shown).OnChange([&] { seconds = TimeToSeconds(shown); });
 }
 
 }  // namespace tt::chartkernel

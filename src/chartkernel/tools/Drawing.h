@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/schemes/ToolLineScheme.h"
 #include "chartkernel/tools/Sketch.h"
 #include "frameworkapi/controls/PropertyPages.h"
@@ -13,9 +14,6 @@ namespace tt::chartkernel {
 
 class CVQWndChartLine;
 class CVQWndPLXBaseChart;
-
-/// The language group of the drawings' texts.
-inline constexpr int kDrawingTexts = 1011;
 
 /// The commands of a drawing's menu.
 namespace DrawingCmd {

@@ -1,3 +1,4 @@
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartLine.h"
@@ -114,7 +115,7 @@ void CVQChartMark::Paint(Sketch& sketch)
     if (!WritesOwnText())
         return;
     mark.textMode = TextMode::Window;
-    std::string moment = Format("%d/%02d/%02d", mark.date / 10000, mark.date / 100 % 100, mark.date % 100);
+    std::string moment = DateText(mark.date);
     if (HasTimes())
         moment += Format(" %d:%02d", mark.time / 3600, mark.time / 60 % 60);
     m_record->strText = m_record->nToolKind == Tool::TimeMark ? moment : Format("%5.3f", mark.value);

@@ -3,6 +3,7 @@
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartResource.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/resource/IndicatorTrees.h"
 #include "chartkernel/schemes/SchemeTrees.h"
 #include "chartkernel/tools/ToolIcons.h"
@@ -36,7 +37,7 @@ std::vector<ToolButton> ToolBarButtons()
             continue;
         }
         const auto* row = std::ranges::find(kButtonTexts, command, &MenuRow::id);
-        const std::string text = row == std::end(kButtonTexts) ? "" : GetVFCLanguageString(1000, row->text);
+        const std::string text = row == std::end(kButtonTexts) ? "" : GetVFCLanguageString(TextGroup::Words, row->text);
         const bool captioned = std::ranges::find(kCaptionless, command) == std::end(kCaptionless);
         buttons.push_back({.id = command, .icon = ToolIcon(command), .caption = captioned ? text : "", .tip = text});
     }
@@ -59,7 +60,7 @@ CVQToolBar* CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame()
 CVQToolBar& CVQWndPLXBaseChart::LoadChartToolLineToolBar(CVQView& view)
 {
     CVQToolBar& bar = view.LoadToolBar();
-    bar.SetToolBarTitle(GetVFCLanguageString(1000, "分析工具"));
+    bar.SetToolBarTitle(GetVFCLanguageString(TextGroup::Words, "分析工具"));
     bar.AddButtons(ToolBarButtons());
     return bar;
 }
@@ -70,8 +71,8 @@ void CVQWndPLXBaseChart::LoadChartToolsBox()
     if (!archives)
         return;
     std::vector<VQTOOLSBOX_BUTTON> buttons{
-        {GetVFCLanguageString(1011, "指针"), ChartCmd::NoToolMode, ToolIcon(ChartCmd::ToolFirst + 1)},
-        {GetVFCLanguageString(1011, "删除划线"), ChartCmd::ToolFirst, ToolIcon(ChartCmd::ToolFirst)}};
+        {GetVFCLanguageString(TextGroup::ToolMenu, "指针"), ChartCmd::NoToolMode, ToolIcon(ChartCmd::ToolFirst + 1)},
+        {GetVFCLanguageString(TextGroup::ToolMenu, "删除划线"), ChartCmd::ToolFirst, ToolIcon(ChartCmd::ToolFirst)}};
     for (int group = 0; group < kToolGroupCount; ++group) {
         for (const MenuItem& tool : ToolLineGroupMenu(group).items) {
             if (!tool.IsSeparator())

@@ -1,5 +1,6 @@
 // Straight lines, horizontal divisions, time cycles, angle fans and channels.
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/tools/ToolFigure.h"
@@ -34,8 +35,7 @@ void ToolFigure::StraightLine()
     const CPoint at = m_sketch.At(m_second);
     if (m_kind == Tool::Vertical) {
         const int date = m_sketch.Ctrl().Bar(m_second.item).date;
-        m_sketch.Text({at.x + 2, at.y - 2}, Format("%02d/%02d/%02d", date / 10000, date / 100 % 100, date % 100),
-                      m_style.color);
+        m_sketch.Text({at.x + 2, at.y - 2}, DateText(date), m_style.color);
     } else if (const auto [left, right] = std::minmax({m_sketch.X(m_first.item), at.x});
                right >= area.left && left <= area.right) {
         LevelLabels({right, at.y}, true, m_second.value, {}, m_style.color);

@@ -7,6 +7,7 @@
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/PaneCommands.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lines/LineHelpers.h"
 #include "chartkernel/window/ChartReader.h"
 #include "chartkernel/window/Summary.h"
@@ -22,7 +23,6 @@ namespace tt::chartkernel {
 namespace {
 
 constexpr UINT kFlickerTimer = 1000;
-constexpr int kPaneMenuTexts = 1010;
 constexpr int kFlickerPeriod = 1000;
 
 std::vector<quotes::VQLPARAM_STOCKCODE> g_operateCodes;
@@ -158,7 +158,7 @@ void CVQWndPLXBaseChart::AddPastePatternItem(CMenu& menu) const
     if (!main || main->Kind() != formula::IndicatorKey::KLine || GetDataFromClipboard(kKDataClipboardFormat).empty())
         return;
     menu.AddSeparator();
-    menu.Add(PaneCommand::PastePattern, GetVFCLanguageString(kPaneMenuTexts, "粘贴K线对比形态"));
+    menu.Add(PaneCommand::PastePattern, GetVFCLanguageString(TextGroup::AnalysisMenu, "粘贴K线对比形态"));
 }
 
 std::string CVQWndPLXBaseChart::BarsText(std::span<const analysisdata> bars) const

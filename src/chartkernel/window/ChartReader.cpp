@@ -59,14 +59,6 @@ void SetDayAverages(std::span<analysisdata> bars)
     }
 }
 
-int NextWeekday(int date)
-{
-    do
-        date = AddDays(date, 1);
-    while (IsWeekend(date));
-    return date;
-}
-
 analysisdata NextSlot(const analysisdata& bar, const datetypedef& type, const exchange_time& sessions)
 {
     const auto afterMinutes = [&](int minutes) -> analysisdata {

@@ -2,12 +2,11 @@
 
 #include "base/Format.h"
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/TextGroups.h"
 #include "frameworkapi/framework/Language.h"
 
 namespace tt::chartkernel {
 namespace {
-
-constexpr int kPeriodTexts = 1000;
 
 // From the second map on.
 constexpr std::string_view kNames[] = {"秒时图", "分时图", "Tick",  "2分钟", "5分钟", "15分钟", "30分钟",
@@ -27,8 +26,8 @@ std::string GetPeriodName(int period, int n)
         return {};
     const std::string_view name = kNames[period - Period::SecondMap];
     if (name.starts_with('X') && n > 0)
-        return Format("%d%s", n, GetVFCLanguageString(kPeriodTexts, name.substr(1)));
-    return GetVFCLanguageString(kPeriodTexts, name);
+        return Format("%d%s", n, GetVFCLanguageString(TextGroup::Words, name.substr(1)));
+    return GetVFCLanguageString(TextGroup::Words, name);
 }
 
 UINT CommandOfPeriod(int period)

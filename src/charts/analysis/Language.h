@@ -1,37 +1,21 @@
 #pragma once
 
+#include "chartkernel/api/TextGroups.h"
 #include "frameworkapi/framework/Language.h"
 
 namespace tt::charts {
 
-/// The module's groups of language texts.
+/// The module's groups of language texts: the chart groups that it shares with the kernel, and its own.
 namespace TextGroup {
+using namespace chartkernel::TextGroup;
 enum : int {
-    Words = 1000,
-    OperatorTabs,
-    QuoteFields,
-    QuoteBoard,
-    IntradayChart,
-    KLineFields,
-    SystemIndicators,
-    FunctionMenu,
-    QuoteMenu,
-    IntradayMenu,
-    AnalysisMenu,
-    ToolMenu,
-    ToolWords,
-    KLineSimulation,
-    KeyboardInput,
-    HotKeys,
-    Calculator = 1020,
-    KLineAnalysis,
     Monitor = 1025,
     MonitorMenu,
     DetailWords = 1100,
     DetailMenu,
     DetailColumns,
 };
-}
+}  // namespace TextGroup
 
 /// A text in the interface language.
 inline std::string Tr(std::string_view text, int group = TextGroup::Words)

@@ -66,6 +66,9 @@ TT_API void SetProxyParament(const VQNETFRAMEPROCESSOR_PROXY& proxy);
 
 /// Creates a user that exists on this computer only; one that exists already must give its password.
 TT_API Status OnCreateLocalUser(const UserEntry& user);
+/// For a user who is about to come in: derives the hashes of that login on workers, beside what the caller does
+/// meanwhile, so that OnCreateLocalUser() and SetVQFrameStatusSave() find them ready.
+TT_API void PrepareLogin(const UserEntry& user);
 /// Notes the user as the last one in. Of the password a salted hash is kept; the password itself only on request, and
 /// only in the system's keychain.
 TT_API void SetVQFrameStatusSave(const UserEntry& user);

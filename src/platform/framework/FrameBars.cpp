@@ -8,6 +8,7 @@
 #include "platform/framework/Workspace.h"
 #include "platform/ui/QtBridge.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -21,6 +22,24 @@ using platform::FrameBars;
 constexpr int kStatusWindowHeight = 18;
 
 FrameBars* instance = nullptr;
+
+/// A tool bar is shown and hidden as a window of its own, and its place in the frame follows it.
+class HolderFollowsBar : public QObject {
+public:
+    explicit HolderFollowsBar(QToolBar& holder) : QObject(&holder), m_holder(holder) {}
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShowToParent)
+            m_holder.setVisible(true);
+        else if (event->type() == QEvent::HideToParent)
+            m_holder.setVisible(false);
+        return false;
+    }
+
+private:
+    QToolBar& m_holder;
+};
 
 FrameBars::Bar* FindBar(int id)
 {
@@ -57,7 +76,10 @@ void FrameBars::Add(int id, std::string_view title, OwnedWnd<CWnd> window, std::
     QWidget* widget = WidgetOf(window.get());
     widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     holder->addWidget(widget)->setVisible(true);
-    window->ShowWindow();
+    // A band is shown at once; a tool bar waits until it is asked for.
+    window->ShowWindow(bandHeight.has_value());
+    if (!bandHeight)
+        widget->installEventFilter(new HolderFollowsBar(*holder));
 
     const Qt::ToolBarArea area = bandHeight ? Qt::BottomToolBarArea : Qt::TopToolBarArea;
     mainWindow.addToolBarBreak(area);
@@ -128,8 +150,10 @@ int CreateFrameToolBarID(int first)
 
 void ShowFrameBar(int id, bool show)
 {
-    if (const FrameBars::Bar* bar = FindBar(id))
+    if (const FrameBars::Bar* bar = FindBar(id)) {
+        bar->window->ShowWindow(show);
         bar->holder->setVisible(show);
+    }
 }
 
 bool IsFrameBarShown(int id)

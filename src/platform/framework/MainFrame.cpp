@@ -18,12 +18,26 @@
 #include "platform/framework/Workspace.h"
 #include "platform/ui/QtBridge.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <algorithm>
 
 namespace tt {
 namespace platform {
+
+#pragma pack(push, 1)
+/// Where the main window stood when it was not maximised, and whether it was, as the user's document keeps it.
+struct WindowPlacement {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;  // 0 when nothing was kept
+    std::int32_t height = 0;
+    std::int32_t maximized = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(WindowPlacement) == 20);
 
 /// The parts of the main frame, and what the user's document says of them.
 class FrameWindow {
@@ -42,7 +56,9 @@ public:
     std::vector<std::string> openDocuments;
     /// Documents whose plug-in is absent in this run. They stay on the list for the next.
     std::vector<std::string> dormantDocuments;
+    /// Qt's form of the placement, which earlier versions kept.
     std::vector<char> geometry;
+    WindowPlacement placement;
     Workspace::Arrangement arrangement;
 };
 
@@ -53,7 +69,7 @@ namespace {
 using namespace platform;
 
 /// The blocks of the user's document.
-enum UserBlock { kOpenDocuments = 1, kGeometry, kDocks, kShownViews, kTabs, kCurrentTab };
+enum UserBlock { kOpenDocuments = 1, kGeometry, kDocks, kShownViews, kTabs, kCurrentTab, kPlacement };
 
 constexpr QSize kFirstSize(1440, 900);
 constexpr CSize kArchivesSize{260, 500};
@@ -66,21 +82,49 @@ void DescribeText(SaveItems& items, std::string& text)
     items.Item(1, text);
 }
 
+WindowPlacement PlacementOf(const QMainWindow& window)
+{
+    const bool maximized = window.isMaximized() || window.isFullScreen();
+    const QRect normal = maximized ? window.normalGeometry() : window.geometry();
+    return {normal.x(), normal.y(), normal.width(), normal.height(), maximized};
+}
+
+/// Puts the window back where it stood. Its rectangle is the inside of the window, without the frame that a window
+/// manager adds, so none is allowed for: Qt's own restoring makes room for a title bar, which moves a window at the top
+/// of a screen without one down at each start. Only what no screen shows any more is moved, onto the nearest screen.
+void Restore(QMainWindow& window, const WindowPlacement& placement)
+{
+    QRect kept(placement.left, placement.top, placement.width, placement.height);
+    const QScreen* screen = QGuiApplication::screenAt(kept.center());
+    const QRect room = (screen ? screen : window.screen())->availableGeometry();
+    kept.setSize(kept.size().boundedTo(room.size()));
+    kept.moveTo(std::clamp(kept.left(), room.left(), room.right() + 1 - kept.width()),
+                std::clamp(kept.top(), room.top(), room.bottom() + 1 - kept.height()));
+    window.setGeometry(kept);
+    if (placement.maximized)
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
 void ReadUserDocument(FrameWindow& frame)
 {
     frame.openDocuments = frame.dormantDocuments = {};
     frame.geometry = {};
+    frame.placement = {};
     frame.arrangement = {};
     CVQDataChannelCtrl& file = SavedState::UserRoot();
     file.SetSaveDataFileName(Format("%s\\%s.xpim", GetUserDocumentPath(), GetCurrentUser().documentName));
     file.RegisterSaveDataStruct(kOpenDocuments, frame.openDocuments, kAnyCount, DescribeText);
     file.RegisterSaveDataAddress(kGeometry, frame.geometry);
+    file.RegisterSaveData(kPlacement, frame.placement);
     file.RegisterSaveDataAddress(kDocks, frame.arrangement.docks);
     file.RegisterSaveDataAddress(kShownViews, frame.arrangement.shownViews);
     file.RegisterSaveDataStruct(kTabs, frame.arrangement.tabs, kAnyCount, DescribeText);
     file.RegisterSaveData(kCurrentTab, frame.arrangement.currentTab);
     if (file.ReadRegistSaveData()) {
-        frame.widget.restoreGeometry(QByteArray(frame.geometry.data(), std::ssize(frame.geometry)));
+        if (frame.placement.width > 0)
+            Restore(frame.widget, frame.placement);
+        else if (!frame.geometry.empty())
+            frame.widget.restoreGeometry(QByteArray(frame.geometry.data(), std::ssize(frame.geometry)));
         frame.workspace.RestoreDocks(frame.arrangement);
     }
 }
@@ -204,8 +248,8 @@ bool CVQMainFrame::SaveUserDocument()
             SavedState::Of(window).SaveUnasked();
     });
     m_window->openDocuments = DocumentsToReopen(*m_window);
-    const QByteArray geometry = m_window->widget.saveGeometry();
-    m_window->geometry.assign(geometry.begin(), geometry.end());
+    m_window->placement = PlacementOf(m_window->widget);
+    m_window->geometry.clear();
     m_window->arrangement = m_window->workspace.GetArrangement();
     return SavedState::UserRoot().SaveRegistSaveData() && documentsSaved;
 }

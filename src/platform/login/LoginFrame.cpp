@@ -110,6 +110,17 @@ Status OnCreateLocalUser(const UserEntry& user)
     return NoteUser(user);
 }
 
+void PrepareLogin(const UserEntry& user)
+{
+    if (user.password.empty())
+        return;
+    // Only a local user's password is checked against the hash kept here.
+    const auto known = FindUserEntry(user.userName);
+    const bool local = known && !known->dataFolder.empty();
+    platform::DeriveHashesAhead(
+        user.password, local ? IniFile::LoadOrEmpty(UserListFile()).GetText(user.userName, "PasswordHash") : "");
+}
+
 void SetVQFrameStatusSave(const UserEntry& user)
 {
     NoteUserPassword(user.password);

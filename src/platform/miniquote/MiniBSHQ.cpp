@@ -4,16 +4,25 @@
 #include "frameworkapi/ui/DC.h"
 #include "quotes/hub/api/Quotes.h"
 
+#include <algorithm>
+
 namespace tt {
 namespace {
 
 constexpr int kNoVolume = -1;
+/// The asks, the bids and the day's prices are apart by this much, with a line in the middle.
+constexpr int kGroupGap = 5;
+constexpr int kFontHeight = 12;
+
+/// Which part of its line a row takes: the limits share one, so that thirteen rows get room for twelve lines.
+enum class Span { Whole, LeftHalf, RightHalf };
 
 constexpr struct Row {
     std::string_view caption;
     int priceField;
     int volumeField = kNoVolume;
-    bool lineAbove = false;
+    bool startsGroup = false;
+    Span span = Span::Whole;
 } kRows[] = {
     {"卖五", AskPriceField(4), AskVolumeField(4)},
     {"卖四", AskPriceField(3), AskVolumeField(3)},
@@ -26,10 +35,12 @@ constexpr struct Row {
     {"买四", BidPriceField(3), BidVolumeField(3)},
     {"买五", BidPriceField(4), BidVolumeField(4)},
     {"最新", Field::Last, Field::LastVolume, true},
-    {"涨停", Field::UpperLimit},
-    {"跌停", Field::LowerLimit},
+    {"涨停", Field::UpperLimit, kNoVolume, false, Span::LeftHalf},
+    {"跌停", Field::LowerLimit, kNoVolume, false, Span::RightHalf},
 };
 constexpr int kRowCount = std::size(kRows);
+constexpr int kLineCount = std::ranges::count_if(kRows, [](const Row& row) { return row.span != Span::RightHalf; });
+constexpr int kGroupCount = 1 + std::ranges::count_if(kRows, &Row::startsGroup);
 
 COLORREF PriceColor(double price, double previousClose)
 {
@@ -62,29 +73,48 @@ void CVQWnd_MiniBSHQ::TimerReflash()
 
 CRect CVQWnd_MiniBSHQ::RowRect(int row) const
 {
+    int line = 0;
+    int group = 0;
+    for (int index = 1; index <= row; ++index) {
+        line += kRows[index].span != Span::RightHalf;
+        group += kRows[index].startsGroup;
+    }
     const CRect area = GetClientRect().Deflated(1, 2);
-    return {area.left, area.top + area.Height() * row / kRowCount, area.right,
-            area.top + area.Height() * (row + 1) / kRowCount};
+    const int linesHeight = area.Height() - kGroupGap * (kGroupCount - 1);
+    const int top = area.top + group * kGroupGap;
+    CRect rect{area.left, top + linesHeight * line / kLineCount, area.right,
+               top + linesHeight * (line + 1) / kLineCount};
+    switch (kRows[row].span) {
+    case Span::LeftHalf: return rect.CutLeft(rect.Width() / 2);
+    case Span::RightHalf: return rect.CutRight(rect.Width() - rect.Width() / 2);
+    case Span::Whole: break;
+    }
+    return rect;
 }
 
 void CVQWnd_MiniBSHQ::OnDraw(CDC& dc)
 {
     dc.FillSolidRect(GetClientRect(), m_background);
     dc.FrameRect(GetClientRect(), m_frame);
-    dc.SelectObject(CFont(13));
+    dc.SelectObject(CFont(kFontHeight));
     for (int index = 0; index < kRowCount; ++index) {
         const Row& row = kRows[index];
-        if (row.lineAbove)
-            dc.FillSolidRect(RowRect(index).CutTop(1), m_frame);
-        CRect cells = RowRect(index).Deflated(6, 0);
-        dc.DrawText(row.caption, cells.CutLeft(30), DT_CELL_LEFT, Color::Black);
+        const CRect rect = RowRect(index);
+        if (row.startsGroup)
+            dc.FillSolidRect({rect.left, rect.top - kGroupGap / 2 - 1, rect.right, rect.top - kGroupGap / 2}, m_frame);
+        CRect cells = rect.Deflated(6, 0);
+        dc.DrawText(row.caption, cells.CutLeft(2 * kFontHeight + 4), DT_CELL_LEFT, Color::Black);
         const double price = m_quote[row.priceField];
         if (price <= 0)
             continue;
-        dc.DrawText(Format("%.*f", m_quote.decimals, price), cells.CutLeft(cells.Width() / 2), DT_CELL_RIGHT,
-                    PriceColor(price, m_quote[Field::PreviousClose]));
-        if (row.volumeField != kNoVolume)
-            dc.DrawText(Format("%.0f", m_quote[row.volumeField]), cells, DT_CELL_RIGHT, RGB(0, 0, 160));
+        const std::string priceText = Format("%.*f", m_quote.decimals, price);
+        const COLORREF priceColor = PriceColor(price, m_quote[Field::PreviousClose]);
+        if (row.volumeField == kNoVolume) {
+            dc.DrawText(priceText, cells, DT_CELL_RIGHT, priceColor);
+            continue;
+        }
+        dc.DrawText(priceText, cells.CutLeft(cells.Width() / 2), DT_CELL_RIGHT, priceColor);
+        dc.DrawText(Format("%.0f", m_quote[row.volumeField]), cells, DT_CELL_RIGHT, RGB(0, 0, 160));
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <clocale>
+#include <deque>
 #include <mutex>
 
 namespace tt {
@@ -21,13 +22,29 @@ using namespace platform;
 
 namespace {
 
+// The actions that other threads post wait in our own queue, not inside Qt's: their hand-over then goes through a
+// lock that every part of the program, and every checker, can see. Qt only carries the signal to take the next one.
 std::mutex postMutex;
-QObject* postTarget = nullptr;  ///< guarded by postMutex; null while there is no application
-std::atomic<int> postedCount = 0;
+QObject* postTarget = nullptr;             ///< guarded by postMutex; null while there is no application
+std::deque<std::function<void()>> posted;  ///< guarded by postMutex
 std::atomic<Qt::HANDLE> uiThread = nullptr;
 std::optional<int> exitCode;
 bool running = false;
 const UserScript* userScript = nullptr;
+
+void RunNextPosted()
+{
+    std::function<void()> action;
+    {
+        const std::scoped_lock lock(postMutex);
+        if (posted.empty())
+            return;
+        action = std::move(posted.front());
+        posted.pop_front();
+    }
+    const DispatchScope scope;
+    action();
+}
 
 /// Sees every Qt event before its widget does, and turns those that concern our windows into messages.
 class EventRouter : public QObject {
@@ -138,8 +155,14 @@ CWinApp::~CWinApp()
     RefuseSentMessages(true);
     DestroyAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const std::scoped_lock lock(postMutex);
-    postTarget = nullptr;
+    std::deque<std::function<void()>> dropped;
+    {
+        const std::scoped_lock lock(postMutex);
+        postTarget = nullptr;
+        dropped.swap(posted);
+    }
+    // Outside the lock: an action's captures may post again as they are destroyed.
+    dropped.clear();
 }
 
 int CWinApp::Run()
@@ -170,13 +193,11 @@ void PostToUiThread(std::function<void()> action)
     const std::scoped_lock lock(postMutex);
     if (!postTarget)
         return;
-    ++postedCount;
-    auto run = [action = std::move(action)] {
-        --postedCount;
-        const DispatchScope scope;
-        action();
-    };
-    QMetaObject::invokeMethod(postTarget, std::move(run), Qt::QueuedConnection);
+    posted.push_back(std::move(action));
+    // One signal for each action, queued under the same lock, keeps them in order with the posted messages. It
+    // carries nothing, not even a function's address, so that nothing of ours crosses the threads inside Qt.
+    QMetaObject::invokeMethod(
+        postTarget, [] { RunNextPosted(); }, Qt::QueuedConnection);
 }
 
 void PumpMessages()
@@ -223,7 +244,8 @@ void platform::ReportUnhandledCommand(UINT id)
 
 bool platform::HasPostedWork()
 {
-    return postedCount > 0;
+    const std::scoped_lock lock(postMutex);
+    return !posted.empty();
 }
 
 }  // namespace tt

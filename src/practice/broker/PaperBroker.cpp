@@ -1,6 +1,8 @@
 #include "practice/broker/PaperBroker.h"
 
 #include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
 #include "base/Log.h"
 #include "practice/broker/desk/Desk.h"
 #include "practice/broker/ledger/LedgerStore.h"
@@ -39,6 +41,14 @@ struct Client {
 
 }  // namespace
 
+Path PaperBrokerFile()
+{
+    const Path file = DataPath("practice\\PaperBroker.db");
+    // Kept in "Practice" before; where both folders exist, the accounts must not start afresh.
+    const Path earlier = DataRoot() / "Practice" / "PaperBroker.db";
+    return !FileExists(file) && FileExists(earlier) ? earlier : file;
+}
+
 struct PaperBroker::State {
     explicit State(std::shared_ptr<BookSource> source) : books(std::move(source)), ledger(*books) {}
 
@@ -76,7 +86,7 @@ struct PaperBroker::State {
         }
         const Status saved = store.Save(ledger.Accounts());
         if (!saved && !saveFailed)
-            LogError("The paper accounts cannot be saved: %s", saved.Reason());
+            LogError("模拟账户无法保存：%s", saved.Reason());
         saveFailed = !saved;
     }
 
@@ -85,6 +95,7 @@ struct PaperBroker::State {
     Ledger ledger;
     LedgerStore store;
     bool open = false;
+    std::string unreadable;
     bool saveFailed = false;
     IBrokerListener* listener = nullptr;
     std::map<std::string, Client, std::less<>> clients;
@@ -98,11 +109,19 @@ PaperBroker::PaperBroker(std::shared_ptr<BookSource> books, const Path& file)
 {
     const Status opened = m_state->store.Open(file, m_state->ledger.Accounts());
     m_state->open = static_cast<bool>(opened);
-    if (!opened)
-        LogError("The paper accounts in %s cannot be read: %s", PathText(file), opened.Reason());
+    if (!opened) {
+        m_state->unreadable =
+            Format("模拟账户文件“%s”无法读取（%s），已原样保留，模拟账户不能登录。", PathText(file), opened.Reason());
+        LogError("%s", m_state->unreadable);
+    }
 }
 
 PaperBroker::~PaperBroker() = default;
+
+const std::string& PaperBroker::Unreadable() const
+{
+    return m_state->unreadable;
+}
 
 void PaperBroker::SetListener(IBrokerListener* listener)
 {

@@ -9,12 +9,18 @@
 
 namespace tt::practice {
 
+/// Where the paper accounts are kept: beside the market's files, or where an earlier version kept them.
+TT_API Path PaperBrokerFile();
+
 /// A broker who trades no money: one account of each type, filled against a BookSource and kept in one file.
 class TT_API PaperBroker : public IBroker {
 public:
     /// When the file cannot be read it is left as it is, and nobody can log in.
     PaperBroker(std::shared_ptr<BookSource> books, const Path& file);
     ~PaperBroker() override;
+
+    /// Why the file could not be read, in words for the user; empty when it was.
+    const std::string& Unreadable() const;
 
     void SetListener(IBrokerListener* listener) override;
     std::vector<BrokerAccount> Accounts() const override;

@@ -299,7 +299,7 @@ std::vector<IndexRow> IndexRows(int stockCount)
         {Shenzhen, "399130", "制造指数", 2200, InIndustries(Shenzhen, Food, Medicine)},
         {Shenzhen, "399300", "沪深300", 3800, Ranked(0, 300)},
         {Shenzhen, "399305", "基金指数", 6400, OfKinds(Shenzhen, Kind::ClosedFund, Kind::ListedFund)},
-        {HongKong, "HSI", "恒生指数", 22000, AllStocks(HongKong)},
+        {HongKong, "299001", "恒生指数", 22000, AllStocks(HongKong)},
     };
     for (int n = 0; const IndustryRow& industry : IndustryRows) {
         rows.push_back({Shenzhen, industry.indexCode, industry.indexName, 1500, InIndustries(Shenzhen, n, n)});

@@ -8,7 +8,6 @@ using namespace feed;
 
 namespace {
 
-constexpr std::size_t PieceSize = 32000;
 /// Intraday data go back a year.
 constexpr std::size_t IntradayDays = 250;
 constexpr std::size_t BarsPerAnswer = 480;

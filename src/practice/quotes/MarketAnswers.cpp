@@ -10,7 +10,6 @@ using namespace feed;
 
 namespace {
 
-constexpr std::size_t TableChunkSize = 32000;
 constexpr std::size_t CodesPerChunk = 200;
 constexpr std::size_t PushSize = 16384;
 constexpr int SummaryIndex = 1;
@@ -84,7 +83,7 @@ void Session::OnLevel2Codes(const Packet& request)
     chunk.total = static_cast<std::uint32_t>(table.size());
     for (std::size_t offset = 0; offset < table.size(); offset += chunk.length) {
         chunk.offset = static_cast<std::int32_t>(offset);
-        chunk.length = static_cast<std::uint32_t>(std::min(table.size() - offset, TableChunkSize));
+        chunk.length = static_cast<std::uint32_t>(std::min(table.size() - offset, PieceSize));
         Answer(request.head, MakeBody(chunk, ByteView(table).subspan(offset, chunk.length)));
     }
 }

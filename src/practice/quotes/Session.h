@@ -47,6 +47,8 @@ private:
     };
 
     static constexpr int DecoderVersion = 1;
+    /// The most bytes of data that one answer carries; longer data are sent in pieces.
+    static constexpr std::size_t PieceSize = 32000;
     static constexpr feed::PositionForm Form = feed::PositionForm::Compact;
 
     // Session.cpp

@@ -9,8 +9,6 @@ using namespace feed;
 
 namespace {
 
-constexpr std::size_t PieceSize = 32000;
-
 Bytes ExtrasOf(const HKSecDetailQueue_Information& queue)
 {
     const auto seats = [](const BrokerQueueSide& side) {

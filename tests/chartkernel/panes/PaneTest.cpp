@@ -125,7 +125,7 @@ TEST_F(Panes, DropsReplaceOrOverlayAndStripsKeepTheirPlace)
     EXPECT_EQ(drop(Pane(2), IndicatorKey::MACD), DropEffect::Accept);
     EXPECT_EQ(drop(Pane(2), IndicatorKey::MACD), DropEffect::None);
     CVQWndChartLineData& mainStrip = *Pane(2).GetMainLine()->LineDataWnd();
-    EXPECT_TRUE(Shows(mainStrip, "MACD"));
+    EXPECT_TRUE(Shows(mainStrip, "ＭＡＣＤ"));
     EXPECT_EQ(drop(mainStrip, IndicatorKey::RSI), DropEffect::Add);
 
     CVQWndChartLineData& strip = *Pane(2).GetLineList().at(1)->LineDataWnd();
@@ -139,6 +139,18 @@ TEST_F(Panes, DropsReplaceOrOverlayAndStripsKeepTheirPlace)
     strip.SendCommand(ChartCmd::DeletePane);
     Pump();
     EXPECT_EQ(Pane(2).GetLineList().size(), 1u);
+}
+
+TEST_F(Panes, StripsNameTheirIndicatorsInChineseAndInEnglishOnlyWhenAsked)
+{
+    CVQWndChartLineData& candles = *Pane(0).GetMainLine()->LineDataWnd();
+    EXPECT_TRUE(Shows(candles, "Ｋ线图"));
+    EXPECT_FALSE(Shows(candles, "KLine"));
+
+    Settings().longLineNames = 1;
+    candles.Refresh();
+    Pump();
+    EXPECT_TRUE(Shows(candles, "KLine"));
 }
 
 TEST_F(Panes, ASignalStripListsItsSignalsAndADoubleClickedOneMovesTheCursor)

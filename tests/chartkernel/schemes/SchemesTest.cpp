@@ -135,17 +135,16 @@ TEST_F(Schemes, ADamagedSchemeFileIsRefusedAndLosesNothing)
 
 TEST_F(Schemes, TheTreeCatchesUpWhenShownListsAndDeletesAfterAsking)
 {
-    constexpr int drawingPage = 0x7000300A;
     LoadSchemeTrees();
     GUID guid;
     CPimChartToolLine* scheme = CPimChartToolLine::Obtain(guid);
     scheme->NewToolLine({"600000", "SH", Period::NDays}, DrawingClass::Line, Tool::Ray);
     scheme->NewToolLine(kPlace, DrawingClass::Line, Tool::Ray);
     scheme->NewToolLine(kPlace, DrawingClass::Mark, Tool::UpArrowMark);
-    GetArchivesView()->ShowArchivesWnd(drawingPage);
+    GetArchivesView()->ShowArchivesWnd(kDrawingPageId);
     Pump();
 
-    auto& page = dynamic_cast<CVQChartToolLineTree&>(*GetArchivesView()->GetArchivesWnd(drawingPage));
+    auto& page = dynamic_cast<CVQChartToolLineTree&>(*GetArchivesView()->GetArchivesWnd(kDrawingPageId));
     CTreeCtrl& tree = page.GetTreeCtrl();
     const auto entries = [&] { return Children(tree, tree.GetChildren().at(0)); };
     EXPECT_EQ(entries(), (std::vector<std::string>{"SH600000-多日线-走势", "SZ000001-日线-走势"}));

@@ -145,6 +145,31 @@ TEST_F(Login, RegistersALocalUserWithItsOldFiles)
         EXPECT_FALSE(Client::CreateLocalUser(intruder)) << intruder.userName;
 }
 
+TEST_F(Login, APreparedLoginChecksAndNotesPasswordsAsAnyOther)
+{
+    const auto storedHash = [] {
+        return IniFile::LoadOrEmpty(DataPath("system\\Users.ini")).GetText("李四", "PasswordHash");
+    };
+    UserEntry local{"李四", "one"};
+    PrepareLogin(local);
+    ASSERT_TRUE(*Client::CreateLocalUser(local));
+    for (const auto& [password, admitted] : {std::pair{"one", true}, {"two", false}, {"one", true}}) {
+        UserEntry user{"李四", password};
+        const std::string before = storedHash();
+        PrepareLogin(user);
+        EXPECT_EQ(static_cast<bool>(Client::CreateLocalUser(user)), admitted) << password;
+        EXPECT_TRUE(IsRememberedPassword("李四", "one"));
+        EXPECT_FALSE(IsRememberedPassword("李四", "two"));
+        // Each login notes the password with a salt of its own.
+        EXPECT_EQ(storedHash() != before, admitted) << password;
+    }
+    // A user of the service has no hash here to check against, but is noted as well.
+    const UserEntry member{"王五", "three"};
+    PrepareLogin(member);
+    SetVQFrameStatusSave(member);
+    EXPECT_TRUE(IsRememberedPassword("王五", "three"));
+}
+
 TEST_F(Login, TheRunningNoticeCountsDownAndCloses)
 {
     CDialog_Exit notice;

@@ -56,6 +56,25 @@ TEST_F(MainFrame, DocumentsAreSavedAtExitAndReopenedInTheUsersOrder)
     EXPECT_FALSE(frame->OpenUserDocument({"..\\王五"}));
 }
 
+TEST_F(MainFrame, TheWindowComesBackWhereItStoodAndOntoTheScreen)
+{
+    struct Case {
+        CRect stood;
+        CRect back;  // empty: where it stood
+    };
+    // The test's screen is 3840 by 2160. It adds no title bar, which Qt's own restoring would make room for.
+    for (const auto& [stood, back] : {Case{{0, 0, 1200, 800}, {}}, Case{{50, 1900, 1250, 2700}, {50, 1360, 1250, 2160}},
+                                      Case{{3000, 10, 4000, 710}, {2840, 10, 3840, 710}}}) {
+        frame->MoveWindow(stood);
+        Pump();
+        const CRect expected = back.IsRectEmpty() ? frame->GetWindowRect() : back;
+        for (int start = 0; start < 2; ++start) {
+            Start();
+            EXPECT_EQ(frame->GetWindowRect(), expected) << stood.left << "," << stood.top << ", start " << start;
+        }
+    }
+}
+
 TEST_F(MainFrame, DocumentsOpenAtACrashAreReopened)
 {
     NewWatchlist("甲", {1});
@@ -236,7 +255,16 @@ TEST_F(MainFrame, BarsAndToolBoxesShowAndCommandTheDocumentView)
 
     CVQToolBar& tools = *LoadToolBarToFrame(101, "划线工具栏");
     tools.AddButtons({{kShowChart, StockIcon::Refresh, "分时"}, {2, StockIcon::Edit}, {}, {3, StockIcon::Search}});
+    // A tool bar waits to be asked for, by its own window or by the frame's menu, and is then on the screen.
+    const auto onScreen = [&] { return platform::WidgetOf(&tools)->isVisible(); };
+    EXPECT_FALSE(tools.IsWindowVisible());
+    tools.ShowWindow(true);
+    EXPECT_TRUE(onScreen());
+    tools.ShowWindow(false);
+    EXPECT_FALSE(onScreen());
     Choose("查看", "划线工具栏");
+    EXPECT_TRUE(onScreen());
+    EXPECT_TRUE(tools.IsWindowVisible());
     chart.SetVQWndDockMode(chart.mode = kListMode);
     Click(tools, tools.GetButtonRect(kShowChart).CenterPoint());
     EXPECT_EQ(chart.mode, kChartMode);

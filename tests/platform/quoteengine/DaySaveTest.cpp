@@ -59,6 +59,25 @@ TEST(DaySave, AStreamThatASaveHoldsGoesOnWithoutDisturbingIt)
     EXPECT_EQ(stream.Records<VQTickData_Packet>().back().price, 104999);
 }
 
+TEST(DaySave, AStreamHoldsLittleMemoryBeyondItsBytes)
+{
+    // Short ones lie on the heap, long ones in pages of their own.
+    const auto heldAtMost = [](const DayStream& stream) { return stream.Content().size() * 9 / 8 + 4096; };
+    DayStream stream;
+    for (int ticks = 0; ticks < 40000; ticks += 100) {
+        AppendTicks(stream, ticks, ticks + 100);
+        ASSERT_LE(stream.Held(), heldAtMost(stream)) << ticks;
+    }
+    // Also when a save holds the bytes as they move.
+    const Bytes saved = AsCopied(stream);
+    PieceWriter save;
+    stream.Save(save);
+    AppendTicks(stream, 40000, 80000);
+    EXPECT_LE(stream.Held(), heldAtMost(stream));
+    EXPECT_EQ(Joined(save.Pieces()), saved);
+    EXPECT_EQ(stream.Records<VQTickData_Packet>().at(40000).price, 140000);
+}
+
 TEST(DaySave, PiecesMakeTheFileThatOneBlockMakes)
 {
     const Bytes one = {1, 2, 3, 4, 5, 6, 7};
@@ -68,6 +87,26 @@ TEST(DaySave, PiecesMakeTheFileThatOneBlockMakes)
     ASSERT_TRUE(engine::WriteCheckedFile(pieced, 42, pieces));
     EXPECT_EQ(*ReadFile(pieced), *ReadFile(whole));
     EXPECT_EQ(ToBytes(engine::ReadCheckedFile(pieced)->View()), one);
+}
+
+TEST(DaySave, ReadContentStaysAsReadWhenTheFileIsReplaced)
+{
+    const Path file = DataPath("day.dyn");
+    const Bytes first = {1, 2, 3}, second = {4, 5, 6, 7};
+    ASSERT_TRUE(engine::WriteCheckedFile(file, 42, first));
+    const auto content = engine::ReadCheckedFile(file);
+    ASSERT_TRUE(engine::WriteCheckedFile(file, 43, second));
+    EXPECT_EQ(content->layout, 42u);
+    EXPECT_EQ(ToBytes(content->View()), first);
+    EXPECT_EQ(ToBytes(engine::ReadCheckedFile(file)->View()), second);
+
+    // An empty file is as damaged as any other that holds no envelope.
+    ASSERT_TRUE(ReplaceFile(file, {}));
+    const auto empty = engine::ReadCheckedFile(file);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->layout, 0u);
+    EXPECT_TRUE(empty->View().empty());
+    EXPECT_EQ(ListFiles(file.parent_path(), ".damaged").size(), 1);
 }
 
 TEST(DaySave, TheBytesOfTheDaysStreamsAreCounted)

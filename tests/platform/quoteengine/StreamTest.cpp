@@ -273,7 +273,8 @@ TEST(TableFile, ReadsLiveRowsAndRefusesCutFiles)
     const std::vector<TableField> fields{{"COMCODE", 'C', 8}, {"LEN_HC1", 'N', 6}};
     const std::vector<std::vector<std::string>> rows{{"万科", "12"}, {"gone", "1"}, {"000003", "345"}};
     Bytes bytes = MakeTableFile(fields, rows);
-    bytes[97 + 15] = '*';
+    // A row's mark stands just before its first field.
+    *std::prev(std::ranges::search(bytes, std::string_view("gone")).begin()) = '*';
     CVQFoxBase table;
     ASSERT_TRUE(table.Open(bytes));
     EXPECT_EQ(table.Get_Field_Var("comcode"), "万科");

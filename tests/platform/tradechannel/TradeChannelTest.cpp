@@ -68,11 +68,13 @@ TEST_F(Channel, AnswersAfterTheCallAndMergesPushes)
 
 TEST_F(Channel, ReadsRowsAtTheCallersSize)
 {
-    std::array<char, 2 * 189 + 1> buffer;
+    // Rows cut before the account code: the second row's market still lies where that row begins.
+    constexpr std::size_t kShortRow = offsetof(tagAns_Fun1020_Ext, szAcctCode);
+    std::array<char, 2 * kShortRow + 1> buffer;
     buffer.fill('x');
-    const tagLINK_QUERY shortRows{.nLinkId = link, .nRowSize = 189};
+    const tagLINK_QUERY shortRows{.nLinkId = link, .nRowSize = kShortRow};
     EXPECT_EQ(Send(TRADECTRL_READ_SHAREHOLDERS, &shortRows, {}, buffer.data(), 16), 2);
-    EXPECT_EQ(buffer[189 + 187], TRADE_MARKET_SH);
+    EXPECT_EQ(buffer[kShortRow + offsetof(tagAns_Fun1020_Ext, cMarket)], TRADE_MARKET_SH);
     EXPECT_EQ(buffer.back(), 'x');
 
     const int credit = Link(ACCT_TYPE_CREDIT).nLinkId;

@@ -153,16 +153,17 @@ TEST_F(Input, ADraggedWindowStaysInBoundsAndLetsGoOfTheMouse)
 
 TEST_F(Input, ATypedDragDropsOnlyWhereItIsAccepted)
 {
-    constexpr UINT kind = 0x70002000;
+    // The window layer only compares kinds: the test's own number stands for any of the product's.
+    constexpr UINT kNumberDrag = 1;
     struct : Probe {
-        void OnDrag(CPoint) override { DragDropEnter(kind, "600000", 600000); }
+        void OnDrag(CPoint) override { DragDropEnter(kNumberDrag, "600000", 600000); }
         DropEffect OnDragDropOver(const DragData& data, CPoint point) override
         {
-            return data.As<int>(kind) && point.x < 50 ? DropEffect::Accept : DropEffect::None;
+            return data.As<int>(kNumberDrag) && point.x < 50 ? DropEffect::Accept : DropEffect::None;
         }
         void OnDragDrop(const DragData& data, CPoint point) override
         {
-            Log(Format("drop%d@%d", *data.As<int>(kind), point.x));
+            Log(Format("drop%d@%d", *data.As<int>(kNumberDrag), point.x));
         }
     } source, target;
     source.Create(&parent, {0, 200, 100, 300});
@@ -222,9 +223,10 @@ TEST_F(RealLoops, AMenuSendsItsWholeIdAfterItHasClosed)
         EXPECT_FALSE(QApplication::activePopupWidget());
         return true;
     };
+    constexpr UINT kDelete = 0x70003001;
     CMenu menu;
     menu.Add(1, "停用").Enable(false);
-    MenuItem& last = menu.Add(0x70003001, "删除(&D)").Image(StockIcon::Delete);
+    MenuItem& last = menu.Add(kDelete, "删除(&D)").Image(StockIcon::Delete);
     Soon([] {
         Hit(QApplication::activePopupWidget(), Qt::Key_Up);
         Hit(QApplication::activePopupWidget(), Qt::Key_Return);
@@ -238,7 +240,7 @@ TEST_F(RealLoops, AMenuSendsItsWholeIdAfterItHasClosed)
         EXPECT_GT(buttons[1]->x(), buttons[0]->x());
         buttons[1]->click();
     });
-    EXPECT_EQ(menu.Choose({100, 100}, child), 0x70003001U);
+    EXPECT_EQ(menu.Choose({100, 100}, child), kDelete);
 }
 
 TEST_F(RealLoops, AMessageBoxAnswersItsButtonButNotForADeadWindow)

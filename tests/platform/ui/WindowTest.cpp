@@ -4,6 +4,7 @@
 #include "frameworkapi/ui/WinThread.h"
 
 #include <latch>
+#include <thread>
 
 namespace tt::test {
 namespace {
@@ -153,6 +154,24 @@ TEST_F(Windows, AWorkerSendsAndIsJoinedWithoutDeadlock)
     Pump();
     EXPECT_EQ(worker.answer, 0);
     EXPECT_EQ(child.Take(), "user1");
+}
+
+TEST_F(Windows, WhatAnotherThreadPostsArrivesInOrderWithWhatItBuiltBefore)
+{
+    std::string expected;
+    std::jthread worker([&] {
+        for (int step = 1; step <= 40; ++step) {
+            const std::string text = Format("posted%d", step);
+            if (step % 3)
+                PostToUiThread([&, text] { child.Log(text); });
+            else
+                child.PostMessage(WM_USER, step);
+            expected += (expected.empty() ? "" : " ") + (step % 3 ? text : Format("user%d", step));
+        }
+    });
+    worker.join();
+    Pump();
+    EXPECT_EQ(child.Take(), expected);
 }
 
 TEST_F(Windows, ClipboardKeepsTextAndOwnFormatsApart)

@@ -12,6 +12,8 @@
 namespace tt::trading {
 namespace {
 
+using testing::AllOf;
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 constexpr int kStock = ACCT_TYPE_STOCK, kCredit = ACCT_TYPE_CREDIT, kFutures = ACCT_TYPE_FUTURES,
@@ -331,18 +333,27 @@ TEST_F(Restart, LeavesAnUnreadableFileAlone)
     EXPECT_EQ(TextOf(*ReadFile(file)), content);
 }
 
-TEST_F(Restart, ThePluginsFindEachOtherAndFollowTheQuotes)
-{
-    const Path list = DataPath("plugins.list");
-    std::string names;
-    for (const std::string name : {"libTradeChannel.so", "libPracticeBroker.so"}) {
-        std::filesystem::create_symlink(ProgramFolder() / "plugins" / name, DataRoot() / name);
-        names += name + "\n";
+class Plugins : public Restart {
+protected:
+    /// The trade channel and the paper broker, as the terminal loads them.
+    static bool Load()
+    {
+        const Path list = DataPath("plugins.list");
+        std::string names;
+        for (const std::string name : {"libTradeChannel.so", "libPracticeBroker.so"}) {
+            std::filesystem::create_symlink(ProgramFolder() / "plugins" / name, DataRoot() / name);
+            names += name + "\n";
+        }
+        return ReplaceFile(list, BytesOfAll(names)) && LoadResourceLibrarys(list).empty() && StartResources().empty();
     }
-    ASSERT_TRUE(ReplaceFile(list, BytesOfAll(names)));
+};
+
+TEST_F(Plugins, ThePluginsFindEachOtherAndFollowTheQuotes)
+{
     test::TestQuotes quotes;
     Clock::Freeze({20260302, 100000});
-    EXPECT_TRUE(LoadResourceLibrarys(list).empty() && StartResources().empty());
+    EXPECT_TRUE(Load());
+    EXPECT_TRUE(FileExists(DataRoot() / "practice" / "PaperBroker.db"));
 
     ACCTINFO account = ListBrokerAccounts().at(0);
     EXPECT_TRUE(LogIn(account));
@@ -352,6 +363,23 @@ TEST_F(Restart, ThePluginsFindEachOtherAndFollowTheQuotes)
     StepTimers(1000);
     EXPECT_EQ(tradechannel::ReadAnswer<tagAns_Fun1027>(account.nLinkId).size(), 1u);
     ReleaseResources();
+}
+
+TEST_F(Plugins, AnUnreadableFileInTheEarlierFolderIsKeptAndTheUserIsTold)
+{
+    // An earlier version kept the accounts in "Practice", beside the market's "practice".
+    ASSERT_TRUE(CreateFolder(DataRoot() / "practice"));
+    const Path file = DataRoot() / "Practice" / "PaperBroker.db";
+    const std::string content(5000, 'x');
+    ASSERT_TRUE(CreateFolder(file.parent_path()) && ReplaceFile(file, BytesOfAll(content)));
+    test::TestQuotes quotes;
+    EXPECT_TRUE(Load());
+    Pump();
+    EXPECT_THAT(Notices(), ElementsAre(AllOf(HasSubstr("Practice/PaperBroker.db"), HasSubstr("无法读取"))));
+    EXPECT_FALSE(LogIn(ListBrokerAccounts().at(0)));
+    ReleaseResources();
+    EXPECT_EQ(TextOf(*ReadFile(file)), content);
+    EXPECT_FALSE(FileExists(DataRoot() / "practice" / "PaperBroker.db"));
 }
 
 }  // namespace

@@ -87,14 +87,18 @@ TEST_F(Level2, SecondaryBlocksGoOnceEach)
 {
     server.OnProcessorKrvDynamicData(Option, NextTrade(Option, 101000, 5));
     KrvDynamicData_Packet& record = Live(server, Option);
-    record.extended[11] = -9;
-    record.contract = {.tradeCode = "510050C2601M03000", .strike = 30000};
-    record.sessions = {2, 1, {570, 780}, {690, 900}};
-    record.periods.ago[5] = {100500, 7, 8, 9};
-    record.text = "停牌一小时";
-    record.textVersion = 1;
-    record.history.allTimeHigh = 123400;
-    server.GetExDataPacket(Market::SH)[IndexOf(Option)].value = 77;
+    {
+        // The trade has woken the packer, which reads the record under the engine's lock.
+        const auto writing = server.Lock();
+        record.extended[11] = -9;
+        record.contract = {.tradeCode = "510050C2601M03000", .strike = 30000};
+        record.sessions = {2, 1, {570, 780}, {690, 900}};
+        record.periods.ago[5] = {100500, 7, 8, 9};
+        record.text = "停牌一小时";
+        record.textVersion = 1;
+        record.history.allTimeHigh = 123400;
+        server.GetExDataPacket(Market::SH)[IndexOf(Option)].value = 77;
+    }
     cache.ResetSentMarkers({});
 
     EXPECT_EQ(Send(cache, decoder, Option, Compact), 5 + kHistoryStatisticsParts);

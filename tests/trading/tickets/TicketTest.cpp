@@ -100,6 +100,23 @@ TEST_F(StockTicket, KeysTheBookAndTheFollowModesSetWhatIsSent)
     }
 }
 
+TEST_F(StockTicket, TheBookHasRoomBetweenItsLinesAndAClickOnALimitTakesIt)
+{
+    Enter("600000", "10", "100");
+    std::vector<test::ShownText> lines;
+    for (const std::string_view caption :
+         {"卖五", "卖四", "卖三", "卖二", "卖一", "买一", "买二", "买三", "买四", "买五", "最新", "涨停"})
+        lines.push_back(*FindText(m_ticket, caption));
+    for (std::size_t line = 1; line < lines.size(); ++line)
+        EXPECT_GE(lines[line].rect.top - lines[line - 1].rect.bottom, 3) << lines[line].text;
+    EXPECT_EQ(FindText(m_ticket, "跌停")->rect.top, lines.back().rect.top);
+
+    for (const auto& [limit, price] : {std::pair{"跌停", "9.00"}, {"涨停", "11.00"}}) {
+        ClickText(m_ticket, limit);
+        EXPECT_TRUE(Shows(m_ticket, std::string("买入\n") + price)) << limit;
+    }
+}
+
 TEST_F(StockTicket, BadInputAndADeadLinkAreReportedAndKeepTheInput)
 {
     for (const auto& [price, quantity, complaint] : {std::tuple{"0", "100", "委托价格错误！"},

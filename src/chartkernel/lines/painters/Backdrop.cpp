@@ -1,5 +1,6 @@
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lines/painters/Canvas.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Language.h"
@@ -114,7 +115,7 @@ void DrawPriceLines(Canvas& canvas)
         if (pen.shown && price > kLeastPrice)
             DrawLevel(canvas, price, pen.Pen(), labelled ? Format("%s:%s", name, line.FormatValue(price)) : "", left);
     };
-    const auto translated = [](std::string_view text) { return GetVFCLanguageString(kLineTexts, text); };
+    const auto translated = [](std::string_view text) { return GetVFCLanguageString(TextGroup::Words, text); };
     draw(price_mark::Last, line.Bars().back().close, translated("现"));
     if (IsMinuteScale(line) || IsComparison(line))
         return;

@@ -1,4 +1,5 @@
 #include "base/Format.h"
+#include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lines/painters/Canvas.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/VQDraw.h"
@@ -57,7 +58,7 @@ void DrawPointFigure(Canvas& canvas)
     const CVQChartLine& line = canvas.line;
     const std::vector<FigureStep>& steps = canvas.state.figures;
     if (canvas.state.figureCell < 1) {
-        canvas.dc.DrawText(GetVFCLanguageString(kLineTexts, "请修改ＯＸ参数!"), canvas.pane, DT_CELL_CENTER,
+        canvas.dc.DrawText(GetVFCLanguageString(TextGroup::Words, "请修改ＯＸ参数!"), canvas.pane, DT_CELL_CENTER,
                            canvas.colors.text);
         return;
     }

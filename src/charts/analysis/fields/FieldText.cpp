@@ -49,13 +49,12 @@ int WholeNumber(double value)
     return std::abs(value) < 2e9 ? static_cast<int>(value) : 0;
 }
 
-std::string DateText(double value, bool isShort)
+std::string FieldDateText(double value, bool isShort)
 {
     const int date = WholeNumber(value);
     if (value <= 0)
         return {};
-    return isShort ? Format("%02d-%02d-%02d", YearOf(date) % 100, MonthOf(date), DayOf(date))
-                   : Format("%d/%02d/%02d", YearOf(date), MonthOf(date), DayOf(date));
+    return isShort ? Format("%02d-%02d-%02d", YearOf(date) % 100, MonthOf(date), DayOf(date)) : DateText(date);
 }
 
 bool IsOneOf(int id, std::initializer_list<int> ids)
@@ -91,7 +90,7 @@ public:
         case FieldFormat::Decimals4:
         case FieldFormat::Decimals5: return BySign(ManyDecimals());
         case FieldFormat::Text: return {std::string(m_quote.text(m_id))};
-        case FieldFormat::Day: return {DateText(m_value, IsAbbreviated())};
+        case FieldFormat::Day: return {FieldDateText(m_value, IsAbbreviated())};
         default: return {};
         }
     }
@@ -109,7 +108,7 @@ public:
         if (m_value == 0)
             return BySign({});
         if (m_field.format == FieldFormat::Day || m_field.style == FieldStyle::AsDate)
-            return {DateText(m_value, true)};
+            return {FieldDateText(m_value, true)};
         switch (m_field.format) {
         case FieldFormat::Whole: return BySign(ShareCount());
         case FieldFormat::Decimals2: return BySign(Fixed(m_value, 2));
@@ -220,7 +219,7 @@ private:
             IsOneOf(m_id, {Volume, AllTimeVolume, PastAverageVolume, PastLargestVolume, PastSmallestVolume}))
             return m_value >= 1e8 ? Fixed(m_value / 1e8, 2) + Tr("亿") : Fixed(m_value / 1e4, 2) + Tr("万");
         if (m_field.style == FieldStyle::AsDate)
-            return DateText(m_value, IsAbbreviated());
+            return FieldDateText(m_value, IsAbbreviated());
         if (IsAbbreviated())
             return Abbreviate(m_value);
         return m_id == BookSummary && m_value > 9999999 ? Fixed(m_value / 1e3, 0) + 'K' : Fixed(m_value, 0);
@@ -247,7 +246,7 @@ private:
         if (std::abs(stored) < kNoPrice)
             return {MissingPrice()};
         if (m_field.style == FieldStyle::AsDate)
-            return {DateText(stored, true)};
+            return {FieldDateText(stored, true)};
 
         const bool biased = HasPriceBias(m_quote.type) && IsBiasedFieldType(m_id) && stored > 0;
         const double price = biased ? stored - kPriceBias : stored;

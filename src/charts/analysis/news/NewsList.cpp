@@ -2,6 +2,7 @@
 
 #include "charts/analysis/news/NewsList.h"
 
+#include "base/Calendar.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
@@ -226,8 +227,7 @@ int CVQWndNewsList::OnCreate()
     SetHeadDef<Record>({
         {Tr("时间"), 96,
          [](const Record& record) {
-             return Format("%04d-%02d-%02d %02d:%02d", record.date / 10000, record.date / 100 % 100, record.date % 100,
-                           record.time / 10000, record.time / 100 % 100);
+             return Format("%s %02d:%02d", DateText(record.date, '-'), HourOf(record.time), MinuteOf(record.time));
          }},
         {Tr("大小"), 36, &Record::size},
         {Tr("文件"), 198, [](const Record& record) { return record.file.view(); }},

@@ -92,6 +92,13 @@ bool CVQPLXChartView::OnModeCommand(UINT command, CommandValue argument)
     case Screen::Bulletins:
     case ViewKey::BulletinScreen: show(ViewMode::Bulletins); return true;
     case Screen::Grid: show(ViewMode::Grid); return true;
+    // The items of the "转到" menu, which a main window that knows one as its own takes first.
+    case MenuCmd::QuoteList:
+    case IntradayMenuCmd::Minutes:
+    case KLineMenuCmd::Chart:
+    case MenuCmd::HotLists:
+    case IntradayMenuCmd::Grid:
+    case KLineMenuCmd::Grid: return RelayToMainWindow(command, argument) || OnScreenItem(command);
     case Screen::PastDayList:
     case MenuCmd::DateLabels: ToggleDateLabels(); return true;
     case Screen::NextMarket: NextMarket(); return true;
@@ -133,6 +140,23 @@ bool CVQPLXChartView::OnModeCommand(UINT command, CommandValue argument)
     case ViewKey::Forward: Post([this] { Retrace(m_nHistoryPos + 1); }); return true;
     default: return false;
     }
+}
+
+bool CVQPLXChartView::OnScreenItem(UINT command)
+{
+    constexpr std::pair<UINT, GridMode> kGrids[] = {{MenuCmd::HotLists, GridMode::HotLists},
+                                                    {IntradayMenuCmd::Grid, GridMode::IntradayCharts},
+                                                    {KLineMenuCmd::Grid, GridMode::KLineCharts}};
+    if (const auto* grid = std::ranges::find(kGrids, command, &std::pair<UINT, GridMode>::first);
+        grid != std::end(kGrids)) {
+        const bool changed = std::exchange(m_gridSet.mode, grid->second) != grid->second;
+        Post([this, changed] { ApplyMode(ViewMode::Grid, changed); });
+        return true;
+    }
+    const UINT screen = command == MenuCmd::QuoteList         ? UINT{Screen::QuoteList}
+                        : command == IntradayMenuCmd::Minutes ? UINT{Screen::Intraday}
+                                                              : UINT{Screen::KLine};
+    return OnModeCommand(screen, {});
 }
 
 void CVQPLXChartView::ShowListScreen(int group, std::int8_t listMode, bool changed)

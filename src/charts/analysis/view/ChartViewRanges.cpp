@@ -1,5 +1,6 @@
 // What an analysis view does with the K-line chart's marked range, its zoom buttons and the chart schemes.
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/SchemeRequest.h"
@@ -18,10 +19,8 @@ using namespace chartkernel;
 /// "区域: yy/mm/dd" or "区域: yy/mm/dd-yy/mm/dd".
 std::string RangeCaption(int first, int last)
 {
-    const auto day = [](int date) {
-        return Format("%02d/%02d/%02d", date / 10000 % 100, date / 100 % 100, date % 100);
-    };
-    return first == last ? "区域: " + day(first) : "区域: " + day(first) + "-" + day(last);
+    return first == last ? "区域: " + ShortDateText(first)
+                         : "区域: " + ShortDateText(first) + "-" + ShortDateText(last);
 }
 
 }  // namespace

@@ -12,9 +12,9 @@ namespace {
 std::string WholeNumberText(std::int64_t value, ListFormat format)
 {
     switch (format) {
-    case ListFormat::Date: return value > 0 ? Format("%d/%02d/%02d", YearOf(value), MonthOf(value), DayOf(value)) : "";
-    case ListFormat::Time: return Format("%02d:%02d:%02d", value / 10000, value / 100 % 100, value % 100);
-    case ListFormat::Seconds: return Format("%02d:%02d:%02d", value / 3600, value / 60 % 60, value % 60);
+    case ListFormat::Date: return value > 0 ? DateText(static_cast<int>(value)) : "";
+    case ListFormat::Time: return TimeText(static_cast<int>(value));
+    case ListFormat::Seconds: return TimeText(SecondsToTime(static_cast<int>(value)));
     default: return std::to_string(value);
     }
 }

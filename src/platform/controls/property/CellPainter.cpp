@@ -56,9 +56,8 @@ std::string CellPainter::ValueText() const
     const int whole = ToPixel(m_cell.number.Get());
     switch (m_cell.kind) {
     case PropertyKind::Number: return m_cell.format.Text(m_cell.number.Get());
-    case PropertyKind::Date:
-        return IsValidDate(whole) ? Format("%d-%02d-%02d", YearOf(whole), MonthOf(whole), DayOf(whole)) : "";
-    case PropertyKind::Time: return Format("%02d:%02d:%02d", whole / 10000, whole / 100 % 100, whole % 100);
+    case PropertyKind::Date: return IsValidDate(whole) ? DateText(whole, '-') : "";
+    case PropertyKind::Time: return TimeText(whole);
     case PropertyKind::Choice:
         return whole >= 0 && whole < std::ssize(m_cell.choices)
                    ? GetVFCLanguageString(m_languageGroup, m_cell.choices[whole])

@@ -56,15 +56,7 @@ int TradingDayBefore(int date, std::span<const std::int32_t> calendar)
 {
     if (const auto next = std::ranges::lower_bound(calendar, date); next != calendar.begin())
         return *std::prev(next);
-    do {
-        date = AddDays(date, -1);
-    } while (IsWeekend(date));
-    return date;
-}
-
-std::string DateText(int date)
-{
-    return Format("%d.%02d.%02d", YearOf(date), MonthOf(date), DayOf(date));
+    return PreviousWeekday(date);
 }
 
 /// `days` is not empty.
@@ -186,8 +178,9 @@ void CVQTradeData::GetVQHistoryHQFileName(VQPriceListDateTable& table, int today
     if (IsValidDate(today) && today >= table.date)
         table.endDate = std::min(table.endDate, today);
 
-    const std::string dates =
-        table.date == table.endDate ? DateText(table.date) : DateText(table.date) + "-" + DateText(table.endDate);
+    const std::string dates = table.date == table.endDate
+                                  ? DateText(table.date, '.')
+                                  : DateText(table.date, '.') + "-" + DateText(table.endDate, '.');
     table.caption = Format("%s行情(%s)",
                            period != std::end(kPeriodKinds) ? period->name
                            : table.kind >= DateKind::Range  ? "阶段"

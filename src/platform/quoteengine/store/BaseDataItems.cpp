@@ -136,17 +136,18 @@ const std::vector<BaseDataFieldDefine>& Catalogue()
     return catalogue;
 }
 
-std::string DateText(double value)
+/// A stored date, or nothing when the number is not one.
+std::string StoredDateText(double value)
 {
     const int date = engine::Saturated<std::int32_t>(value);
-    return IsValidDate(date) ? Format("%d-%02d-%02d", YearOf(date), MonthOf(date), DayOf(date)) : "";
+    return IsValidDate(date) ? DateText(date, '-') : "";
 }
 
 std::string NumberText(double value, int item)
 {
     const auto field = std::ranges::lower_bound(Catalogue(), item, {}, &BaseDataFieldDefine::id);
     const int format = field != Catalogue().end() && field->id == item ? field->format : 2;
-    return format == 'd' ? DateText(value) : Format(Format("%%.%df", format < 'c' ? format : 2), value);
+    return format == 'd' ? StoredDateText(value) : Format(Format("%%.%df", format < 'c' ? format : 2), value);
 }
 
 double PeriodItem(const BaseData_HZ& summary, int item)
@@ -217,7 +218,7 @@ std::string GetVQBaseDataItem(const stock_hq& quote, int item)
     case Field::Name:
     case Field::CompanyName: return quote.name.str();
     case Field::RowNumber: return std::to_string(quote.rowNumber);
-    case Field::Date: return DateText(quote.date);
+    case Field::Date: return StoredDateText(quote.date);
     }
     if (item >= kFirstBaseField)
         return quote.finance ? SummaryItem(*quote.finance, item, quote.price(item)) : "";
@@ -237,7 +238,7 @@ std::string GetVQBaseDataItem(const BaseData_BB& report, int item, bool shortFor
 {
     const auto index = static_cast<std::size_t>(item - kFirstReportItem);
     if (index == ReportItem::Date)
-        return shortForm ? Format("%d-%02d", YearOf(report.date), MonthOf(report.date)) : DateText(report.date);
+        return shortForm ? Format("%d-%02d", YearOf(report.date), MonthOf(report.date)) : StoredDateText(report.date);
     return index < report.items.size() ? NumberText(report.items[index], item) : "";
 }
 

@@ -1,6 +1,12 @@
 #include "platform/quoteengine/store/CheckedFile.h"
 
 #include "base/Codec.h"
+#include "base/Text.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tt::engine {
 namespace {
@@ -17,21 +23,50 @@ static_assert(sizeof(Envelope) == 16);
 
 }  // namespace
 
+Result<std::shared_ptr<const MappedFile>> MappedFile::Open(const Path& path)
+{
+    const auto failed = [&] {
+        return Failure{Format("无法读取“%s”：%s", PathText(path), FromUtf8(std::generic_category().message(errno)))};
+    };
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return failed();
+    struct stat status {};
+    void* start = nullptr;
+    const bool mapped =
+        fstat(descriptor, &status) == 0 &&
+        (status.st_size == 0 ||
+         (start = mmap(nullptr, status.st_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0)) != MAP_FAILED);
+    const int error = errno;
+    close(descriptor);
+    errno = error;
+    if (!mapped)
+        return failed();
+    return std::shared_ptr<const MappedFile>(
+        new MappedFile(static_cast<const std::uint8_t*>(start), static_cast<std::size_t>(status.st_size)));
+}
+
+MappedFile::~MappedFile()
+{
+    if (m_size > 0)
+        munmap(const_cast<std::uint8_t*>(m_start), m_size);
+}
+
 ByteView CheckedContent::View() const
 {
-    return file.empty() ? ByteView() : ByteView(file).subspan(sizeof(Envelope));
+    return file ? file->Bytes().subspan(sizeof(Envelope)) : ByteView();
 }
 
 Result<CheckedContent> ReadCheckedFile(const Path& path)
 {
-    auto file = ReadFile(path);
+    auto file = MappedFile::Open(path);
     if (!file) {
         if (!FileExists(path))
             return CheckedContent{};
         LogError("quote engine: %s", file.Reason());
         return Failure{file.Reason()};
     }
-    ByteReader in(*file);
+    ByteReader in((*file)->Bytes());
     const auto envelope = in.Read<Envelope>();
     if (in.Ok() && envelope.mark == kMark && envelope.size == in.Remaining() &&
         envelope.checksum == Crc32(in.Rest(), envelope.layout))

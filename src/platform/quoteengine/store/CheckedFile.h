@@ -6,10 +6,28 @@
 
 namespace tt::engine {
 
+/// A file's bytes, mapped read-only for as long as some content refers to them. The engine's files are replaced, never
+/// written over in place, so the bytes stay as they were read.
+class MappedFile {
+public:
+    static Result<std::shared_ptr<const MappedFile>> Open(const Path& path);
+    MappedFile(const MappedFile&) = delete;
+    ~MappedFile();
+
+    ByteView Bytes() const { return {m_start, m_size}; }
+
+private:
+    MappedFile(const std::uint8_t* start, std::size_t size) : m_start(start), m_size(size) {}
+
+    const std::uint8_t* m_start;
+    std::size_t m_size;
+};
+
 struct CheckedContent {
     /// The size of a record, or whatever else tells the reader that it knows this layout. 0 without a file.
     std::uint32_t layout = 0;
-    Bytes file;
+    /// Null without a file. Mapping spares copying a day of quotes, which is read whole at the start.
+    std::shared_ptr<const MappedFile> file;
 
     ByteView View() const;
 };
@@ -33,7 +51,7 @@ template <PlainRecord T>
 std::vector<T> ReadRecordFile(const Path& path)
 {
     const auto content = ReadCheckedFile(path);
-    if (!content || content->file.empty())
+    if (!content || !content->file)
         return {};
     if (content->layout != sizeof(T)) {
         SetAside(path);

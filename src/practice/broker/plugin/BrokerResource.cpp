@@ -1,5 +1,6 @@
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "practice/broker/LiveBooks.h"
 #include "practice/broker/PaperBroker.h"
 #include "quotes/hub/api/Requests.h"
@@ -15,7 +16,9 @@ class CVQResource_PaperBroker : public CVQResource {
 public:
     bool OnCreate() override
     {
-        m_broker = std::make_shared<PaperBroker>(std::make_shared<LiveBooks>(), DataPath("Practice\\PaperBroker.db"));
+        m_broker = std::make_shared<PaperBroker>(std::make_shared<LiveBooks>(), PaperBrokerFile());
+        if (!m_broker->Unreadable().empty())
+            ShowSystemMessageInfo(m_broker->Unreadable(), "文件错误");
         return true;
     }
 

@@ -26,7 +26,7 @@ bool IsServed(std::uint32_t markets)
 bool IsMarketOpenToday()
 {
     const DateTime now = Clock::Now();
-    const int hour = now.time / 10000;
+    const int hour = HourOf(now.time);
     for (int market = 0; market < kMarketCount; ++market) {
         if (const int date = Engine().GetDataDate(market); date > 0)
             return date == now.date && !IsWeekend(date) && hour >= kFirstTradingHour && hour <= kLastTradingHour;

@@ -40,6 +40,11 @@ std::string UpdateLists::FileName(int library)
     return library == CompanyLibrary::HongKong ? "basedata\\HKCUpdate.log" : "basedata\\HCUpdate.log";
 }
 
+std::string UpdateLists::RequestName(int library)
+{
+    return (library == CompanyLibrary::HongKong ? "HK:..\\" : "..\\") + FileName(library);
+}
+
 void UpdateLists::ReadHCUpdate(int library)
 {
     if (!IsLibrary(library))

@@ -40,6 +40,8 @@ public:
 
     /// The stored path of a library's list, under which the server offers it too.
     static std::string FileName(int library);
+    /// The name by which the feed is asked for a library's list: the server's path, after "HK:" for Hong Kong.
+    static std::string RequestName(int library);
 
     /// Reads a library's list again; a missing file leaves it empty.
     void ReadHCUpdate(int library);

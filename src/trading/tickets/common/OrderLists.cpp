@@ -74,9 +74,7 @@ const CVQList_Order::Columns kOrderColumns = {
 using Deal = tagAns_Fun1027;
 std::string DealMoment(const Deal& deal)
 {
-    const int date = deal.nDealDate, time = deal.nDealTime;
-    return Format("%d/%02d/%02d %02d:%02d:%02d", YearOf(date), MonthOf(date), DayOf(date), time / 10000,
-                  time / 100 % 100, time % 100);
+    return DateText(deal.nDealDate) + " " + TimeText(deal.nDealTime);
 }
 
 const CVQList_Made::Columns kDealColumns = {

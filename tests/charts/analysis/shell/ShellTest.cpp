@@ -134,6 +134,9 @@ TEST_F(Shell, MenusOfferFieldsWithTheirPeriodsAndTranslateCommands)
     EXPECT_FALSE(quoteMenu.Find(kSort + Field::RowNumber));
     EXPECT_EQ(MenuNamed("分析").Find(0x2008A3)->text, "直线");
     EXPECT_FALSE(MenuNamed("走势").Find(IntradayMenuCmd::Grid2x2)->enabled);
+    // The common indexes: "上证指数" is listed, "深沪综指" is not in this market.
+    EXPECT_TRUE(MenuNamed("走势").Find(IntradayMenuCmd::FirstIndex + 6)->enabled);
+    EXPECT_FALSE(MenuNamed("走势").Find(IntradayMenuCmd::FirstIndex + 12)->enabled);
 
     const auto ranking = TranslateAppCommand(MenuCmd::RankIndexes, {Screen::Intraday});
     EXPECT_EQ(ranking.target, Screen::QuoteList);

@@ -85,6 +85,19 @@ TEST_F(StarChart, TheScaleKeyFlipsBothAxesByTheHorizontalOne)
     EXPECT_FALSE(chart->OnVQProcessor(CVQWndStarChart::FirstDefine + 16, {}) && chart->CurrentIndex() != 0);
 }
 
+TEST_F(StarChart, TheMenuChoosesTheFieldOfEitherAxis)
+{
+    const auto define = [this] { return chart->Defines()[chart->CurrentIndex()]; };
+    ChooseMenu(UINT{CVQWndStar::YFieldFirst} + Field::Turnover);
+    RightClick(Plot(), At(0.5, 0.5));
+    EXPECT_EQ(define().yField, Field::Turnover);
+    ChooseMenu(UINT{CVQWndStar::XFieldFirst} + Field::Amount);
+    RightClick(Plot(), At(0.5, 0.5));
+    EXPECT_EQ(define().xField, Field::Amount);
+    EXPECT_EQ(define().yField, Field::Turnover);
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
 TEST_F(StarChart, DroppedInstrumentsAreMarkedOnceAndCanAllBeGivenBack)
 {
     quotes::VQLPARAM_STOCKCODE record;

@@ -131,8 +131,16 @@ TEST_F(DetailListsView, TheTickDetailAndTheCancelListFollowTheChartsCursor)
     auto* detail = Docked<CVQWndDynTickList>(ViewWnd::TickDetail);
     auto* cancels = Docked<CVQWndCancelList>(ViewWnd::CancelList);
     ASSERT_TRUE(chart && detail && cancels);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return detail->Rows().Rows().size() > 20 && cancels->Statistics().ClosedMinutes() > 20; }, 20000));
+    // The lists take the day's ticks in parts, and may still be behind the chart's last minute.
+    const auto caughtUp = [&] {
+        const auto bars = chart->GetLoadedBars();
+        const auto& rows = detail->Rows().Rows();
+        const auto& minutes = cancels->Statistics().Minutes();
+        return bars.size() > 21 && !rows.empty() && !minutes.empty() &&
+               static_cast<int>(rows.back().tick.seconds()) / 60 >= bars.back().time / 60 - 1 &&
+               minutes.back().start / 60 >= bars.back().time / 60 - 1;
+    };
+    ASSERT_TRUE(WaitUntil(caughtUp, 20000));
 
     chart->SetFocus();
     Key(VK_LEFT);

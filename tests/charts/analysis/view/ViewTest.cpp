@@ -8,6 +8,7 @@
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/detail/market/MarketDynStatView.h"
+#include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MainMenus.h"
@@ -170,13 +171,38 @@ TEST_F(AnalysisView, TheChartsMenusBeginWithTheViewsScreensAndLocks)
         CVQWnd* chart = view->GetMainVQWnd();
         ASSERT_TRUE(chart);
         LastMenu() = {};
+        // Whatever a list picked last, the chart's own security is the one to add to a list.
+        SetSelfCodeStockFromRecord(nullptr);
         RightClick(*chart, chart->GetClientRect().CenterPoint());
         Pump();
         ASSERT_FALSE(LastMenu().items.empty()) << key;
         const auto goTo = std::ranges::find(LastMenu().items, std::string("转到(&G)"), &MenuItem::text);
         ASSERT_NE(goTo, LastMenu().items.end()) << key;
         EXPECT_TRUE(goTo->popup.Find(ViewKey::LockScreen)) << key;
+        const std::string addTo = Format("将《%s》加入(&A)", Quote().name.view());
+        EXPECT_NE(std::ranges::find(LastMenu().items, addTo, &MenuItem::text), LastMenu().items.end()) << key;
     }
+}
+
+TEST_F(AnalysisView, EachScreenOfTheGoToMenuOfTheListIsShown)
+{
+    const std::pair<UINT, int> items[] = {{IntradayMenuCmd::Minutes, ViewMode::Intraday},
+                                          {KLineMenuCmd::Chart, ViewMode::KLine},
+                                          {MenuCmd::HotLists, ViewMode::Grid},
+                                          {KLineMenuCmd::Grid, ViewMode::Grid}};
+    for (const auto& [command, mode] : items) {
+        Key(VK_F2);
+        ASSERT_EQ(Mode(), ViewMode::List);
+        CVQWnd* list = view->GetMainVQWnd();
+        ChooseMenu(command);
+        RightClick(*list, list->GetClientRect().CenterPoint());
+        Pump();
+        EXPECT_EQ(Mode(), mode) << command;
+    }
+    const auto* grid = dynamic_cast<CVQWndMultiChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->Mode(), GridMode::KLineCharts);
+    EXPECT_TRUE(UnhandledCommands().empty());
 }
 
 TEST_F(AnalysisView, TheListsMenuCopiesAndOffersTheSamplesOfAnIndex)

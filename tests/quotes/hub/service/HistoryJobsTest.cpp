@@ -253,6 +253,10 @@ TEST(BackupFile, LengthsAndCountsAreHeldAgainstTheFile)
     ASSERT_TRUE(
         writer.Add({.code = "000001", .date = 20240101, .count = 3, .recordSize = 36, .data = PackBars(bars, 36)}));
     const Bytes whole = *ReadFile(file);
+    using history::BackupBlockHead, history::BackupFileHead;
+    constexpr std::size_t kBlock = sizeof(BackupFileHead);
+    // A length whose top byte is set, written over the field at `at`.
+    const auto huge = [](Bytes& bytes, std::size_t at) { bytes[at] = 0xFF, bytes[at + 3] = 0x7F; };
 
     struct Case {
         const char* what;
@@ -262,14 +266,14 @@ TEST(BackupFile, LengthsAndCountsAreHeldAgainstTheFile)
     const Case cases[] = {
         {"as written", [](Bytes&) {}, 1},
         {"cut short", [](Bytes& bytes) { bytes.resize(bytes.size() - 10); }, 0},
-        {"a huge block length", [](Bytes& bytes) { bytes[124 + 20] = 0xFF, bytes[124 + 23] = 0x7F; }, 0},
-        {"a huge block count", [](Bytes& bytes) { bytes[88] = 0xFF, bytes[91] = 0x7F; }, 1},
-        {"a head length beyond the end", [](Bytes& bytes) { bytes[120] = 0xFF, bytes[123] = 0x7F; }, 0},
-        {"record size 20", [](Bytes& bytes) { bytes[124 + 18] = 20; }, 1},
+        {"a huge block length", [&](Bytes& bytes) { huge(bytes, kBlock + offsetof(BackupBlockHead, dataLength)); }, 0},
+        {"a huge block count", [&](Bytes& bytes) { huge(bytes, offsetof(BackupFileHead, blockCount)); }, 1},
+        {"a head length beyond the end", [&](Bytes& bytes) { huge(bytes, offsetof(BackupFileHead, headLength)); }, 0},
+        {"record size 20", [](Bytes& bytes) { bytes[kBlock + offsetof(BackupBlockHead, recordSize)] = 20; }, 1},
         {"record size 20 and a length that is not 36 each",
          [](Bytes& bytes) {
-             bytes[124 + 18] = 20;
-             bytes[124 + 20] = 60;
+             bytes[kBlock + offsetof(BackupBlockHead, recordSize)] = 20;
+             bytes[kBlock + offsetof(BackupBlockHead, dataLength)] = 60;
          },
          0},
     };

@@ -1,6 +1,7 @@
 #include "ServiceTest.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "quotes/feedwire/api/TeleDataFiles.h"
 #include "quotes/hub/api/HistoryJobs.h"
 #include "quotes/hub/service/history/BackupFile.h"
 #include "quotes/hub/service/history/TeleFiles.h"
@@ -147,12 +148,12 @@ TEST(TeleFiles, ADayFileThatClaimsMoreRecordsGivesThoseItHas)
 {
     const history::TeleDayRecord records[] = {{"000001", {1, 2, 3, 4, 5, 6, 7}}};
     Bytes file = history::MakeTeleDayFile("SZ", 20240311, records);
-    file[88] = 0xFF;  // the count
-    file[89] = 0xFF;
+    file[offsetof(feed::TeleFileHead, count)] = 0xFF;
+    file[offsetof(feed::TeleFileHead, count) + 1] = 0xFF;
     const auto read = history::ReadTeleDayFile(file);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->securities.size(), 1u);
-    file.resize(100);
+    file.resize(sizeof(feed::TeleFileHead) - 4);  // cut inside the head
     EXPECT_FALSE(history::ReadTeleDayFile(file));
 }
 

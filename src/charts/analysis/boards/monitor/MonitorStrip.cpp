@@ -1,6 +1,7 @@
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
 
 #include "base/Format.h"
+#include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/boards/monitor/MonitorColumns.h"
 #include "frameworkapi/framework/Language.h"
@@ -32,7 +33,6 @@ constexpr MenuRow kModeItems[] = {
 
 /// The home page fills a menu with links for a security, and carries them out.
 constexpr UINT kStudioLinksMenu = 4, kFirstLink = 52830, kLastLink = 52864;
-constexpr int kMenuTexts = 1025;
 constexpr UINT kRollTimer = 100;
 constexpr int kRollPeriod = 20;
 constexpr std::size_t kMostShown = 256;
@@ -369,7 +369,7 @@ void CVQMonitorInRebar::OnDragDrop(const DragData& data, CPoint point)
 
 void CVQMonitorInRebar::OnRButtonUp(UINT, CPoint point)
 {
-    const auto tr = [](std::string_view text) { return GetVFCLanguageString(kMenuTexts, text); };
+    const auto tr = [](std::string_view text) { return Tr(text, TextGroup::Monitor); };
     const auto item = ItemAt(point);
     CMenu menu;
     if (m_document && item) {

@@ -1,5 +1,6 @@
 #include "charts/analysis/api/OrderQueueWnd.h"
 
+#include "base/Calendar.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/boards/BoardPainting.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
@@ -229,7 +230,7 @@ void CVQWndAB50::DrawLevelTitle(CDC& dc, bool ask, int level, const CRect& row) 
     write("  " + LotsText(total, lot), colorOf(Field::BidVolume1));
     write(Format("  %d笔", queue.orderCount), colorOf(Field::BidOrders1));
     write(Format("  %4.2f手/笔", static_cast<double>(total) / lot / queue.orderCount), colorOf(Field::VolumePerTrade));
-    write(Format(" %2d:%02d:%02d", queue.time / 3600, queue.time / 60 % 60, queue.time % 60), colorOf(Field::Time));
+    write(" " + SecondsText(queue.time), colorOf(Field::Time));
 }
 
 /// Returns where the next level may start.

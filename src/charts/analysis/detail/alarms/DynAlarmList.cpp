@@ -1,5 +1,6 @@
 #include "charts/analysis/api/DynAlarmList.h"
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
@@ -104,7 +105,7 @@ void CVQWndDynAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int re
     if (!alarm)
         return;
     switch (head.id) {
-    case kTime: cell.text = Format("%2d:%02d:%02d", alarm->time / 3600, alarm->time / 60 % 60, alarm->time % 60); break;
+    case kTime: cell.text = SecondsText(alarm->time); break;
     case kName:
         if (const auto found = quotes::SearchCode(alarm->code.view(), alarm->market.view()))
             cell.text = found->name.view().substr(0, 16);

@@ -1,5 +1,6 @@
 #include "charts/analysis/api/CancelList.h"
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
@@ -144,7 +145,7 @@ void CVQWndCancelList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int reco
     case kTime: {
         const CancelEvent* previous = GetItemData<CancelEvent>(cell.line - 1);
         const bool repeat = previous && cell.line != GetFirstLine() && previous->time == event->time;
-        cell.text = repeat ? " " : Format("%2d:%02d:%02d", event->time / 3600, event->time / 60 % 60, event->time % 60);
+        cell.text = repeat ? " " : SecondsText(event->time);
         break;
     }
     case kPrice: cell.text = CancelPriceText(event->price, m_quote->decimals); break;

@@ -1,3 +1,4 @@
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "charts/analysis/api/DynTickList.h"
 #include "frameworkapi/ui/DC.h"
@@ -41,9 +42,7 @@ void CVQWndDynTickList::OnGetListRectPos(CDC& dc, CRect& rect)
     const int timeHeight = dc.TextHeight();
     const CRect band{left, rect.top, rect.left - 1, rect.bottom};
     dc.FillSolidRect(band, m_listColor.row.back1);
-    dc.TextOut(left + 3, rect.top + 3,
-               Format("%2d:%02d:%02d", m_snapshot.time / 3600, m_snapshot.time / 60 % 60, m_snapshot.time % 60),
-               m_listColor.row.text);
+    dc.TextOut(left + 3, rect.top + 3, SecondsText(m_snapshot.time), m_listColor.row.text);
     m_board->SetDrawRect({left, rect.top + timeHeight + 6, rect.left - 1, rect.top + timeHeight + 8 + size.cy});
     m_board->OnDraw(dc);
     std::tie(set.bookStyle, set.hongKongBoard) = kept;

@@ -1,3 +1,4 @@
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
@@ -261,7 +262,7 @@ void CVQWndDynTickList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
     const COLORREF down = m_look.fieldColors ? m_look.fieldColors->OfChange(-1) : 0x008000;
     const int unit = m_quote->market == "HK" ? 1 : std::max(m_quote->lotSize, 1);
     switch (KindOf(head)) {
-    case kTime: cell.text = Format("%2d:%02d:%02d", value / 3600, value / 60 % 60, value % 60); break;
+    case kTime: cell.text = SecondsText(static_cast<int>(value)); break;
     case kPrice: {
         cell.text = DetailPriceText(value, *m_quote);
         const std::int64_t change = value - Reference(*m_quote);

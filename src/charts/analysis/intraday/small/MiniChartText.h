@@ -2,6 +2,7 @@
 
 // The texts that the small intraday chart writes on its axes and tips.
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 
 #include <string>
@@ -41,8 +42,7 @@ inline std::string MinuteText(int minutes)
 }
 inline std::string SecondText(int seconds)
 {
-    seconds %= 86400;
-    return Format("%2d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return SecondsText(seconds % SecondsPerDay);
 }
 
 }  // namespace tt::charts

@@ -16,7 +16,7 @@ class MemberList {
 public:
     void Add(int row, ClassMemberKey member)
     {
-        if (m_seen[row].insert(member.position).second) {
+        if (Seen(row).insert(member.position).second) {
             m_rows[row].push_back(member);
             markets |= MarketBit(MarketOf(member.position));
         }
@@ -24,6 +24,16 @@ public:
 
     void Add(int row, const Positions& positions)
     {
+        // The engine lists each security of a class once: such a list fills an empty row as it is, and the row is
+        // indexed only if more members come.
+        if (m_rows[row].empty() && AllDifferent(positions)) {
+            for (const StockPosition position : positions) {
+                m_rows[row].push_back(ClassMemberKey{position});
+                markets |= MarketBit(MarketOf(position));
+            }
+            m_indexed[row] = false;
+            return;
+        }
         for (const StockPosition position : positions)
             Add(row, ClassMemberKey{position});
     }
@@ -61,8 +71,27 @@ public:
     std::uint32_t markets = 0;
 
 private:
+    static bool AllDifferent(Positions positions)
+    {
+        std::ranges::sort(positions);
+        return std::ranges::adjacent_find(positions) == positions.end();
+    }
+
+    std::unordered_set<StockPosition>& Seen(int row)
+    {
+        if (!m_indexed[row]) {
+            m_seen[row].clear();
+            for (const ClassMemberKey& member : m_rows[row])
+                m_seen[row].insert(member.position);
+            m_indexed[row] = true;
+        }
+        return m_seen[row];
+    }
+
     std::array<std::vector<ClassMemberKey>, 2> m_rows;
+    /// The positions in each row, once `m_indexed`.
     std::array<std::unordered_set<StockPosition>, 2> m_seen;
+    std::array<bool, 2> m_indexed{true, true};
 };
 
 void AddIndex(MemberList& members, const IndexEntry& entry, bool system)

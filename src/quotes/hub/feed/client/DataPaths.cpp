@@ -65,8 +65,8 @@ std::optional<Path> MapRemoteDataPath(std::string_view remote)
 void WriteErrorDebug(std::string_view text)
 {
     const auto [date, time, millisecond] = Clock::Now();
-    const std::string line = Format("%d-%02d-%02d, %2d:%02d:%02d : %s\n", YearOf(date), MonthOf(date), DayOf(date),
-                                    time / 10000, time / 100 % 100, time % 100, text);
+    const std::string line =
+        Format("%s, %2d:%02d:%02d : %s\n", DateText(date, '-'), HourOf(time), MinuteOf(time), SecondOf(time), text);
     const Path file = DataPath("log\\" + CleanFileName(Format("ErrorDebug_%s.dat", GetCurrentUser().name)));
     if (!AppendFile(file, BytesOfAll(line)))
         LogError("%s", text);

@@ -1,5 +1,6 @@
 #include "quotes/hub/feed/client/Subscriptions.h"
 
+#include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/feed/client/HQClient.h"
 #include "quotes/hub/service/DataService.h"
 
@@ -10,7 +11,6 @@ using namespace feed;
 namespace {
 
 constexpr std::size_t kLongestList = 4096;
-constexpr std::int32_t kInvestmentList = 0x10004;
 
 /// One holding of an investment list, as it is sent.
 struct SentHolding {
@@ -65,7 +65,7 @@ std::uint32_t Subscriptions::SubscribeStockLists(const VQTradeData_StockClassTyp
 {
     if (!(type.markets & m_client.Markets().Served()))
         return 0;
-    if (members.documentKind == kInvestmentList) {
+    if (members.documentKind == ClassKind::Investment) {
         std::vector<SentHolding> holdings;
         for (const InvestmentRow& row : members.investments | std::views::take(kLongestList))
             holdings.push_back({row});

@@ -16,8 +16,6 @@ constexpr int kTicksBeforeDownloads = 240, kTicksBeforeClosingDownloads = 400;
 constexpr int kAfterTheClose = 154500, kEvening = 161000, kEveningRound = 170000;
 constexpr int kLastPrefetchedMarket = Market::SHF;
 
-constexpr std::string_view kUpdateLogs[] = {"..\\basedata\\HCUpdate.log", "HK:..\\basedata\\HKCUpdate.log"};
-
 }  // namespace
 
 void PostToTransferView(TransferViewCommand command)
@@ -51,7 +49,7 @@ void FeedJobs::CheckUpdateLog(int library)
 {
     UpdateLog& log = m_logs[library];
     if (log.wanted) {
-        log.request = RequestFileAppend(GetSafeHwnd(), log.request, kUpdateLogs[library]);
+        log.request = RequestFileAppend(GetSafeHwnd(), log.request, UpdateLists::RequestName(library));
         log.wanted = log.request == kNoRequest;
     }
     if (DataService().GetUpdateLists().GetState(library) != UpdateLists::State::Read ||

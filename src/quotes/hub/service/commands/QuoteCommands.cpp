@@ -1,6 +1,7 @@
 // Snapshots, live records and the sorted lists of them.
 
 #include "quotes/hub/api/CalcField.h"
+#include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/QuoteFieldNames.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr std::uint32_t kNoPriceLimitsBit = 0x40, kFutureBits = 0x70;
 constexpr int kIndexFutureDecimals = 1;
-constexpr std::int32_t kInvestmentListKind = 0x10004;
 
 StockPosition FillLiveQuote(StockPosition position, stock_hq& quote)
 {
@@ -83,7 +83,7 @@ StockPosition QuoteByCode(Code code, MarketText market, stock_hq* quote)
 StockPosition QuoteByIndex(StockPosition position, const winInformation* window, stock_hq& quote, bool withInvestment)
 {
     const StockPosition found = FillLiveQuote(position, quote);
-    if (found != kNoPosition && withInvestment && window && window->classType.kind == kInvestmentListKind)
+    if (found != kNoPosition && withInvestment && window && window->classType.kind == ClassKind::Investment)
         Engine().GetInvestPriceData(quote, quote.investmentRow, *window);
     return found;
 }

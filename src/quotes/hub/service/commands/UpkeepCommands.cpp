@@ -90,7 +90,7 @@ bool ReloadIfStoredDiffers(int market)
     if (DataService().Setup().mode != DataMode::MemoryService) {
         const int now = Clock::TimeOfDay();
         ShowSystemMessageInfo(Format("%d:%02d:%02d 重新加载%s行情数据:\n\n 日期: %d -> %d\n 个数: %d - >%d",
-                                     now / 10000, now / 100 % 100, now % 100, Engine().GetExchangeFileFlag(market),
+                                     HourOf(now), MinuteOf(now), SecondOf(now), Engine().GetExchangeFileFlag(market),
                                      working->date, stored->date, working->count, stored->count));
     }
     if (market == Market::HK)

@@ -32,11 +32,6 @@ int PeriodOf(HistoryKind kind)
     return kind == HistoryKind::Day ? Period::Day : Period::Minute30;
 }
 
-std::string DateText(int date)
-{
-    return Format("%d-%02d-%02d", YearOf(date), MonthOf(date), DayOf(date));
-}
-
 void DeleteSecurity(JobContext& job, const VQDataThread_DeleteHistoryData_Set& settings, std::string_view exchange,
                     const VQStockCode_Packet& record)
 {
@@ -159,7 +154,7 @@ private:
             record.date = view->firstDate;
             const StoredBar bar = ToStoredBar(record);
             whole &= Put(code, market, HistoryKind::Day, {&bar, 1});
-            m_job.Status(Format("%s==> 恢复(%s)日线数据:%s", m_name, DateText(view->firstDate), code));
+            m_job.Status(Format("%s==> 恢复(%s)日线数据:%s", m_name, DateText(view->firstDate, '-'), code));
             m_job.Progress(n + 1, static_cast<int>(view->records.size()));
         }
         return whole;
@@ -173,7 +168,8 @@ private:
         for (int n = 0; n < std::ssize(file->securities) && !m_job.Cancelled(); ++n) {
             const TeleBars& security = file->securities[n];
             whole &= Put(security.code, file->market, kind, security.bars);
-            m_job.Status(Format("%s==> 恢复(%s)%s:%s", m_name, DateText(file->date), KindText(kind), security.code));
+            m_job.Status(
+                Format("%s==> 恢复(%s)%s:%s", m_name, DateText(file->date, '-'), KindText(kind), security.code));
             m_job.Progress(n + 1, static_cast<int>(file->securities.size()));
         }
         return whole;
@@ -200,13 +196,14 @@ private:
                 whole &= Put(block.code, market, kind, bars);
                 const int first = bars.empty() ? block.date : bars.front().date(),
                           last = bars.empty() ? first : bars.back().date();
-                m_job.Status(first == last
-                                 ? Format("%s==> 恢复(%s)%s:%s", m_name, DateText(first), KindText(kind), block.code)
-                                 : Format("%s==> 恢复(%s至%s)%s:%s", m_name, DateText(first), DateText(last),
-                                          KindText(kind), block.code));
+                m_job.Status(first == last ? Format("%s==> 恢复(%s)%s:%s", m_name, DateText(first, '-'), KindText(kind),
+                                                    block.code)
+                                           : Format("%s==> 恢复(%s至%s)%s:%s", m_name, DateText(first, '-'),
+                                                    DateText(last, '-'), KindText(kind), block.code));
             } else {
                 whole &= StoreDay(block, kind, market, today, cleared);
-                m_job.Status(Format("%s==> 恢复(%s)%s:%s", m_name, DateText(block.date), KindText(kind), block.code));
+                m_job.Status(
+                    Format("%s==> 恢复(%s)%s:%s", m_name, DateText(block.date, '-'), KindText(kind), block.code));
             }
             m_job.Progress(n + 1, total);
         }

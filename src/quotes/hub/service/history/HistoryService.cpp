@@ -50,8 +50,7 @@ bool HasUnconvertedDay(int market)
 
 int MinutesNow()
 {
-    const int now = Clock::TimeOfDay();
-    return now / 10000 * 60 + now / 100 % 100;
+    return TimeToSeconds(Clock::TimeOfDay()) / 60;
 }
 
 HistoryService& History()

@@ -14,20 +14,6 @@ namespace {
 constexpr int kMostBars = 6144;
 constexpr int kLatestDate = 99991231;
 
-/// A quote that names the security of a code record, for a security that has none today.
-stock_hq QuoteOfRecord(const VQStockCode_Packet& record)
-{
-    stock_hq quote;
-    quote.position = record.position;
-    quote.type = record.type;
-    quote.code = record.code;
-    quote.name = record.name;
-    quote.market = record.market;
-    quote.decimals = record.decimals;
-    quote.lotSize = record.lotSize;
-    return quote;
-}
-
 /// Reads a security's day bars in raw units into buffers that are kept from one security to the next.
 class DayBarReader {
 public:
@@ -144,7 +130,7 @@ void BuildPriceLists(JobContext& job, const PriceListJob& settings, int today)
             if (job.Cancelled())
                 break;
             // With further tables each list is adjusted as of its own days; a single one takes the bars as stored.
-            const Mb1900KDataPacket& read = reader.Read(job.engine, QuoteOfRecord(record));
+            const Mb1900KDataPacket& read = reader.Read(job.engine, QuoteOfCode(record));
             if (auto calculated = CalcHistoryHQ(further.empty() ? read : reader.AdjustedUpTo(kLatestDate), first))
                 records.push_back(*calculated);
             for (std::size_t n = 0; n < further.size(); ++n) {
@@ -190,7 +176,7 @@ void CreateHistoryPriceLists(JobContext& job, const VQDataThread_CreateHistoryHQ
             const auto codes = HistoryCodes(job.engine, market);
             for (int n = 0; n < std::ssize(codes) && !job.Cancelled(); ++n) {
                 const VQStockCode_Packet& record = codes[n];
-                stock_hq quote = QuoteOfRecord(record);
+                stock_hq quote = QuoteOfCode(record);
                 if (const StockPosition live = job.engine.SearchStockCode(record.code, record.market);
                     live != kNoPosition)
                     job.engine.GetVQStockDynData(quote, live);

@@ -123,11 +123,6 @@ bool IsOfLevel(std::uint32_t treeCode, int level)
     return (treeCode & below) == 0 && ((treeCode >> shift) & 0xFF) != 0;
 }
 
-std::string DateText(int date)
-{
-    return Format("%d.%02d.%02d", YearOf(date), MonthOf(date), DayOf(date));
-}
-
 }  // namespace
 
 int KindGroup(std::int32_t kind)
@@ -194,10 +189,10 @@ std::vector<PropertyRow> PropertyRows(const VQINDEX_ClassInfo& info, const VQIND
 {
     std::vector<PropertyRow> rows{{"编码:", table.code},
                                   {"名称:", table.name},
-                                  {"创建时间:", DateText(table.created)},
-                                  {"修改时间:", DateText(table.changed)}};
+                                  {"创建时间:", DateText(table.created, '.')},
+                                  {"修改时间:", DateText(table.changed, '.')}};
     if (KindGroup(info.kind) == KindGroup(ClassKind::SampleIndex)) {
-        rows.push_back({"基准日:", DateText(table.calcSet.baseDate)});
+        rows.push_back({"基准日:", DateText(table.calcSet.baseDate, '.')});
         rows.push_back({"基准值:", Format("%d", table.calcSet.baseValue)});
         for (const char* label : {"样本权重:", "派息市值调整:", "配股市值调整:"})
             rows.push_back({label, ""});

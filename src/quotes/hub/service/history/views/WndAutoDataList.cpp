@@ -20,8 +20,8 @@ constexpr std::int64_t kStallMilliseconds = 60000;
 constexpr int kStripHeight = 26, kButtonWidth = 56, kGap = 6;
 constexpr int kUpdateListCode = 1000000;
 constexpr COLORREF kNameBack = RGB(0xF0, 0xF0, 0xF0);
-
-constexpr std::string_view kUpdateLists[] = {"..\\basedata\\HCUpdate.log", "HK:..\\basedata\\HKCUpdate.log"};
+/// The ids of the list's two columns.
+constexpr int kNameColumn = 99, kProgressColumn = 112;
 
 struct LibraryRow {
     CVQWndAutoDataList::Kind kind;
@@ -41,9 +41,79 @@ constexpr std::pair<CVQWndAutoDataList::Kind, std::string_view> kCompanyRows[] =
     {CVQWndAutoDataList::CompanyReports, "公司报表库"},
     {CVQWndAutoDataList::CompanyHolders, "公司股东库"}};
 
-std::string Text(std::string_view text)
+/// The rows on offer, each with whether it is ticked until the user's saved choice says otherwise.
+struct OfferedRows {
+    std::vector<CVQWndAutoDataList::Row>& rows;
+    std::vector<bool> ticked;
+
+    void Add(CVQWndAutoDataList::Row row, bool tick)
+    {
+        rows.push_back(std::move(row));
+        ticked.push_back(tick);
+    }
+};
+
+void AddMainlandRows(OfferedRows& offered)
 {
-    return GetVFCLanguageString(TextGroup::DataUpdate, text);
+    using enum CVQWndAutoDataList::Kind;
+    offered.Add(
+        {.kind = SecuritiesList, .path = "..\\basedata\\hclist.hzb", .name = DataUpdateText("深沪上市公司列表")}, true);
+    offered.Add({.name = DataUpdateText("深沪证券资料库")}, true);
+    for (const int market : {Market::SZ, Market::SH, Market::PT}) {
+        const std::string flag = GetMarketFlag(market);
+        const std::string exchange = GetMarketName(market, MarketNameKind::Internal);
+        if (exchange.empty())
+            continue;  // a market that this terminal does not know
+        for (const LibraryRow& library : kLibraries) {
+            if (flag == "PT" && (library.kind == FundValues || library.kind == Warrants))
+                continue;
+            offered.Add({.kind = library.kind,
+                         .market = market,
+                         .level = 1,
+                         .flag = flag,
+                         .path = Format("..\\basedata\\%s", Format(library.file, flag)),
+                         .name = Format("%s.%s", DataUpdateText(exchange), DataUpdateText(library.name))},
+                        true);
+        }
+    }
+    offered.Add({.name = DataUpdateText("深沪上市公司资料库")}, false);
+    for (const auto& [kind, name] : kCompanyRows)
+        offered.Add({.kind = kind,
+                     .market = 3,
+                     .level = 1,
+                     .path = Format("..\\basedata\\company%d", kind - CompanyChanges),
+                     .name = DataUpdateText(name)},
+                    true);
+}
+
+void AddHongKongRows(OfferedRows& offered)
+{
+    using enum CVQWndAutoDataList::Kind;
+    const std::string flag = GetMarketFlag(Market::HK);
+    offered.Add({.kind = SecuritiesList,
+                 .flag = flag,
+                 .path = "HK:..\\basedata\\hkclist.hzb",
+                 .name = DataUpdateText("香港上市公司列表")},
+                true);
+    offered.Add({.name = DataUpdateText("香港证券资料库")}, true);
+    for (const LibraryRow& library : kLibraries) {
+        if (library.kind == Summaries || library.kind == Dividends || library.kind == Warrants)
+            offered.Add({.kind = library.kind,
+                         .market = Market::HK,
+                         .level = 1,
+                         .flag = flag,
+                         .path = Format("HK:..\\basedata\\%s", Format(library.file, flag)),
+                         .name = Format(".%s", DataUpdateText(library.name))},
+                        true);
+    }
+    offered.Add({.name = DataUpdateText("香港上市公司资料库")}, true);
+    offered.Add({.kind = CompanyReports,
+                 .market = 7,
+                 .level = 1,
+                 .flag = flag,
+                 .path = "HK:..\\basedata\\company1",
+                 .name = DataUpdateText("公司报表库")},
+                true);
 }
 
 int LibraryOf(const CVQWndAutoDataList::Row& row)
@@ -77,9 +147,9 @@ int CVQWndAutoDataList::OnCreate()
 
 void CVQWndAutoDataList::OnChangeLanguage()
 {
-    m_start.SetWindowText(Text(m_running ? "中断(&S)" : "下载(&D)"));
-    m_hide.SetWindowText(Text("隐藏(&H)"));
-    m_auto.SetWindowText(Text("程序启动时自动下载所选项目"));
+    m_start.SetWindowText(DataUpdateText(m_running ? "中断(&S)" : "下载(&D)"));
+    m_hide.SetWindowText(DataUpdateText("隐藏(&H)"));
+    m_auto.SetWindowText(DataUpdateText("程序启动时自动下载所选项目"));
     SetListHead();
     if (GetSafeHwnd() && !m_running)
         BuildBaseDataList();
@@ -87,91 +157,33 @@ void CVQWndAutoDataList::OnChangeLanguage()
 
 void CVQWndAutoDataList::SetListHead()
 {
-    SetHeadDef<Row>(
-        {{Text("数据名称"), 174, &Row::name, {.id = 99}}, {Text("接收进程"), 150, &Row::status, {.id = 112}}});
+    SetHeadDef<Row>({{DataUpdateText("数据名称"), 174, &Row::name, {.id = kNameColumn}},
+                     {DataUpdateText("接收进程"), 150, &Row::status, {.id = kProgressColumn}}});
 }
 
 void CVQWndAutoDataList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
 {
-    if (head.id == 99)
+    if (head.id == kNameColumn)
         cell.SetBack(kNameBack);
-    else if (head.id == 112 && m_rows[record].kind != 0)
+    else if (head.id == kProgressColumn && m_rows[record].kind != 0)
         cell.bar = m_rows[record].progress;
 }
 
 void CVQWndAutoDataList::BuildBaseDataList()
 {
+    // Built in place: the list's rows keep their storage.
     m_rows.clear();
-    std::vector<bool> checks;
-    const auto add = [&](Row row, bool checked) {
-        m_rows.push_back(std::move(row));
-        checks.push_back(checked);
-    };
-    const std::string_view markets = DataService().Setup().marketList;
-
-    add({.kind = SecuritiesList, .path = "..\\basedata\\hclist.hzb", .name = Text("深沪上市公司列表")}, true);
-    add({.name = Text("深沪证券资料库")}, true);
-    for (const int market : {Market::SZ, Market::SH, Market::PT}) {
-        const std::string flag = GetMarketFlag(market);
-        const std::string exchange = GetMarketName(market, MarketNameKind::Internal);
-        if (exchange.empty())
-            continue;  // a market that this terminal does not know
-        for (const LibraryRow& library : kLibraries) {
-            if (flag == "PT" && (library.kind == FundValues || library.kind == Warrants))
-                continue;
-            add({.kind = library.kind,
-                 .market = market,
-                 .level = 1,
-                 .flag = flag,
-                 .path = Format("..\\basedata\\%s", Format(library.file, flag)),
-                 .name = Format("%s.%s", Text(exchange), Text(library.name))},
-                true);
-        }
-    }
-    add({.name = Text("深沪上市公司资料库")}, false);
-    for (const auto& [kind, name] : kCompanyRows)
-        add({.kind = kind,
-             .market = 3,
-             .level = 1,
-             .path = Format("..\\basedata\\company%d", kind - CompanyChanges),
-             .name = Text(name)},
-            true);
-
-    if (markets.find("HK") != std::string_view::npos) {
-        const std::string flag = GetMarketFlag(Market::HK);
-        add({.kind = SecuritiesList,
-             .flag = flag,
-             .path = "HK:..\\basedata\\hkclist.hzb",
-             .name = Text("香港上市公司列表")},
-            true);
-        add({.name = Text("香港证券资料库")}, true);
-        for (const LibraryRow& library : kLibraries) {
-            if (library.kind == Summaries || library.kind == Dividends || library.kind == Warrants)
-                add({.kind = library.kind,
-                     .market = Market::HK,
-                     .level = 1,
-                     .flag = flag,
-                     .path = Format("HK:..\\basedata\\%s", Format(library.file, flag)),
-                     .name = Format(".%s", Text(library.name))},
-                    true);
-        }
-        add({.name = Text("香港上市公司资料库")}, true);
-        add({.kind = CompanyReports,
-             .market = 7,
-             .level = 1,
-             .flag = flag,
-             .path = "HK:..\\basedata\\company1",
-             .name = Text("公司报表库")},
-            true);
-    }
-
+    OfferedRows offered{m_rows};
+    AddMainlandRows(offered);
+    if (DataService().Setup().marketList.find("HK") != std::string_view::npos)
+        AddHongKongRows(offered);
     SetListDataPointer(m_rows);
     std::vector<VQLISTCTRL_TREERELATION> tree;
     for (const Row& row : m_rows)
         tree.push_back({.level = row.level});
     SetTreeRelation(std::move(tree));
     for (int n = 0; n < std::ssize(m_rows); ++n) {
-        bool checked = checks[n];
+        bool checked = offered.ticked[n];
         if (const DownloadSelection* saved = FindSelection(selection, m_rows[n].kind, m_rows[n].flag)) {
             checked = saved->checked != 0;
             SetCollapsed(n, saved->collapsed != 0);
@@ -205,13 +217,13 @@ void CVQWndAutoDataList::StartStop()
 {
     CWnd* focus = GetFocus();
     m_running = !m_running;
-    m_start.SetWindowText(Text(m_running ? "中断(&S)" : "下载(&D)"));
+    m_start.SetWindowText(DataUpdateText(m_running ? "中断(&S)" : "下载(&D)"));
     m_auto.ShowWindow(!m_running);
     if (m_running) {
         for (int library = 0; library < CompanyLibrary::Count; ++library) {
             if (DataService().GetUpdateLists().GetState(library) == UpdateLists::State::Unread)
                 m_listRequests[library] =
-                    RequestFileAppend(GetSafeHwnd(), m_listRequests[library], kUpdateLists[library]);
+                    RequestFileAppend(GetSafeHwnd(), m_listRequests[library], UpdateLists::RequestName(library));
         }
         for (int n = 0; n < std::ssize(m_rows); ++n) {
             if (m_rows[n].kind == 0 || !GetCheck(n))
@@ -342,7 +354,7 @@ void CVQWndAutoDataList::FinishRow(Row& row)
     ReleaseRequest(row.request);
     row.progress = 100;
     row.done = row.total = std::max(row.total, 1);
-    row.status = Text("下载完毕!");
+    row.status = DataUpdateText("下载完毕!");
 }
 
 void CVQWndAutoDataList::SumGroups()
