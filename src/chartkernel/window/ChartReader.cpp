@@ -180,9 +180,7 @@ void ChartReader::AnnounceBars()
 {
     const analysisdata cursor = m_ctrl.Bar(m_status.cursorItem);
     CVQKDataView* list = CVQKDataView::Visible();
-    const CVQView* view = m_chart.GetParentView();
-    if (list && m_chart.HasStyle(CreateStyle::Main | CreateStyle::FeedsKDataView) &&
-        (view == GetActiveVQView() || view == GetLastOnActiveVQView()))
+    if (list && m_chart.HasStyle(CreateStyle::Main | CreateStyle::FeedsKDataView) && IsInWorkedView(m_chart))
         list->ShowChartData(&m_chart, cursor.date, cursor.time);
     if (m_chart.HasStyle(CreateStyle::Main | CreateStyle::AnnouncesStock) && m_status.cursorItem > 0)
         m_chart.OnSetSynStockData(m_chart, cursor.date, cursor.time);

@@ -224,7 +224,8 @@ void CVQPLXChartView::SetAppCommand(const APPMENUCOMMAND_HQ& record, UINT comman
         ApplyMode(ViewMode::List);
     else if (record.target == Screen::Intraday || record.target == Screen::KLine)
         ApplyMode(record.target == Screen::KLine ? ViewMode::KLine : ViewMode::Intraday);
-    else if (record.target == Screen::Grid || record.target == MenuCmd::HotLists || record.target == KLineMenuCmd::Grid)
+    else if (record.target == Screen::Grid || record.target == MenuCmd::HotLists ||
+             record.target == IntradayMenuCmd::Grid || record.target == KLineMenuCmd::Grid)
         ApplyMode(ViewMode::Grid);
     bool acted = false;
     if (auto* list = MainWindow<CVQWndPriceList>(); list && record.valid)

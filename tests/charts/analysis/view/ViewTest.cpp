@@ -205,6 +205,20 @@ TEST_F(AnalysisView, EachScreenOfTheGoToMenuOfTheListIsShown)
     EXPECT_TRUE(UnhandledCommands().empty());
 }
 
+TEST_F(AnalysisView, TheGridMenusOpenTheGridOfTheirCharts)
+{
+    for (const auto& [command, title] :
+         {std::pair{UINT{IntradayMenuCmd::Grid}, "多股走势"}, {KLineMenuCmd::Grid, "多股K线"}}) {
+        Key(VK_F6);
+        view->SetAppCommand(TranslateAppCommand(command, view->GetScreenState()), command);
+        Pump();
+        EXPECT_EQ(Mode(), ViewMode::Grid) << command;
+        auto* grid = dynamic_cast<CVQWndMultiChart*>(view->GetMainVQWnd());
+        ASSERT_TRUE(grid) << command;
+        EXPECT_TRUE(Shows(*grid, title)) << command;
+    }
+}
+
 TEST_F(AnalysisView, TheListsMenuCopiesAndOffersTheSamplesOfAnIndex)
 {
     // "深沪指数": the list's cursor, and so the view's security, is an index.

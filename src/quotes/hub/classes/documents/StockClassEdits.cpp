@@ -8,15 +8,26 @@ namespace {
 
 using Entries = std::vector<VQINDEX_StockCode_Self>;
 
-/// The entries in the order of `stocks`, each once. Those are taken out of `entries`; for a security that it lacks an
-/// entry of today is made if `addMissing`.
-Entries TakeEntries(Entries& entries, const Stocks& stocks, bool addMissing)
+/// The entry of a security that a list lacks: a dated list notes the day it came.
+template <class Entry>
+Entry NewEntry(const VQSTOCKCODETABLE_SAVE& stock)
 {
-    std::unordered_map<std::string, VQINDEX_StockCode_Self> held;
-    for (const VQINDEX_StockCode_Self& entry : entries)
+    if constexpr (std::is_same_v<Entry, VQINDEX_StockCode_Self>)
+        return {stock, Clock::Today()};
+    else
+        return {stock};
+}
+
+/// The entries in the order of `stocks`, each once. Those are taken out of `entries`; for a security that it lacks a
+/// new entry is made if `addMissing`.
+template <class Entry>
+std::vector<Entry> TakeEntries(std::vector<Entry>& entries, const Stocks& stocks, bool addMissing)
+{
+    std::unordered_map<std::string, Entry> held;
+    for (const Entry& entry : entries)
         held.emplace(MemberKey(entry.stock), entry);
 
-    Entries taken;
+    std::vector<Entry> taken;
     std::set<std::string> named;
     for (const VQSTOCKCODETABLE_SAVE& stock : stocks) {
         const std::string key = MemberKey(stock);
@@ -25,9 +36,9 @@ Entries TakeEntries(Entries& entries, const Stocks& stocks, bool addMissing)
         if (const auto found = held.find(key); found != held.end())
             taken.push_back(found->second);
         else if (addMissing)
-            taken.push_back({stock, Clock::Today()});
+            taken.push_back(NewEntry<Entry>(stock));
     }
-    std::erase_if(entries, [&](const VQINDEX_StockCode_Self& entry) { return named.contains(MemberKey(entry.stock)); });
+    std::erase_if(entries, [&](const Entry& entry) { return named.contains(MemberKey(entry.stock)); });
     return taken;
 }
 
@@ -185,27 +196,18 @@ bool CPimStockClass::SetClassStocks(const ClassType& type, const Stocks& stocks,
     VQINDEX_ClassTable& table = info.FindClassTable(type);
     const auto set = [&](auto& list) {
         using Entry = std::remove_cvref_t<decltype(list.front())>;
-        std::unordered_map<std::string, Entry> held;
-        for (const Entry& entry : list)
-            held.emplace(MemberKey(entry.stock), entry);
-        std::vector<Entry> result = merge ? list : std::vector<Entry>();
-        std::set<std::string> named = merge ? KeysOf(list) : std::set<std::string>();
-        for (const VQSTOCKCODETABLE_SAVE& stock : stocks) {
-            const std::string key = MemberKey(stock);
-            if (stock.code.empty() || !named.insert(key).second)
-                continue;
-            if (const auto found = held.find(key); found != held.end())
-                result.push_back(found->second);
-            else if constexpr (std::is_same_v<Entry, VQINDEX_StockCode_Self>)
-                result.push_back({stock, Clock::Today()});
-            else
-                result.push_back({stock});
+        if (merge) {
+            std::set<std::string> named = KeysOf(list);
+            for (const VQSTOCKCODETABLE_SAVE& stock : stocks) {
+                if (!stock.code.empty() && named.insert(MemberKey(stock)).second)
+                    list.push_back(NewEntry<Entry>(stock));
+            }
+            return true;
         }
-        for (const Entry& entry : list) {
-            if (!named.contains(MemberKey(entry.stock)))
-                info.RemoveRemark(entry.remarkKey);
-        }
-        list = std::move(result);
+        std::vector<Entry> dropped = std::move(list);
+        list = TakeEntries(dropped, stocks, true);
+        for (const Entry& entry : dropped)
+            info.RemoveRemark(entry.remarkKey);
         return true;
     };
     if (!WithEntries(info, table, set))

@@ -2,8 +2,11 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
+#include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/SortIndex.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLookup.h"
 
 #include <unordered_set>
@@ -250,6 +253,17 @@ std::string MemberKey(const VQSTOCKCODETABLE_SAVE& stock)
 std::string ClassText(std::string_view text)
 {
     return GetVFCLanguageString(ClassTextGroup::Words, text);
+}
+
+void ShowClassInAnalysisView(ClassType type)
+{
+    // Makes an analysis view show its quote list.
+    constexpr std::uint32_t kShowQuoteList = 32780;
+    if (CVQView* view = GetActiveVQDocumentView("分析图表")) {
+        view->OnVQProcessor(kShowQuoteList, -1);
+        view->OnVQProcessor(kShowClass, &type);
+        ActiveVQView(*view);
+    }
 }
 
 std::string ShownClassName(const ClassType& type)

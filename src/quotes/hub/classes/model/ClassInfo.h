@@ -167,6 +167,8 @@ std::uint32_t GetMarketKindFromCode(std::string_view market);
 std::string ClassText(std::string_view text);
 /// The same for a menu item.
 std::string ClassMenuText(std::string_view text);
+/// Shows the class in the quote list of the active analysis view, if one is open, and brings that view forward.
+void ShowClassInAnalysisView(ClassType type);
 /// A class's name as the dialogs show it: "未定义" for one that no document has.
 std::string ShownClassName(const ClassType& type);
 

@@ -17,7 +17,6 @@ namespace {
 constexpr UINT kTimer = 1000;
 constexpr int kTimerPeriod = 1000;
 constexpr std::int64_t kStallMilliseconds = 60000;
-constexpr int kStripHeight = 26, kButtonWidth = 56, kGap = 6;
 constexpr int kUpdateListCode = 1000000;
 constexpr COLORREF kNameBack = RGB(0xF0, 0xF0, 0xF0);
 /// The ids of the list's two columns.
@@ -130,16 +129,7 @@ int CVQWndAutoDataList::OnCreate()
 {
     if (CVQSelectList::OnCreate() < 0)
         return -1;
-    m_start.Create(this);
-    m_hide.Create(this);
-    m_auto.Create(this);
-    m_start.onChange = [this] { StartStop(); };
-    m_hide.onChange = [this] { HideVQView(*this); };
-    m_auto.onChange = [this] { autoDownload = m_auto.GetCheck(); };
-    m_auto.SetCheck(true);
-    EnableCheck(true);
-    EnableSort(false);
-    SetListStyle(ListStyle::Head | ListStyle::FillWidth);
+    CreateStrip();
     OnChangeLanguage();
     SetTimer(kTimer, kTimerPeriod);
     return 0;
@@ -399,16 +389,7 @@ void CVQWndAutoDataList::OnTimer(UINT id)
 void CVQWndAutoDataList::OnGetListRectPos(CDC& dc, CRect& rect)
 {
     SumGroups();
-    CRect strip = rect.CutBottom(kStripHeight);
-    dc.FillSolidRect(strip, COLOR_BTNFACE);
-    strip = strip.Deflated(0, 2);
-    strip.CutRight(kGap);
-    m_hide.MoveWindow(strip.CutRight(kButtonWidth));
-    strip.CutRight(kGap);
-    m_start.MoveWindow(strip.CutRight(kButtonWidth));
-    strip.CutRight(kGap + 2);
-    strip.CutLeft(kGap);
-    m_auto.MoveWindow(strip);
+    PlaceStrip(dc, rect);
 }
 
 }  // namespace tt::quotes

@@ -27,7 +27,6 @@ constexpr UINT kRowConverted = 3000, kFileConverted = 3002;
 constexpr UINT kTimer = 1000;
 constexpr int kTimerPeriod = 1000;
 constexpr std::int64_t kStallMilliseconds = 60000;
-constexpr int kStripHeight = 26, kButtonWidth = 56, kGap = 6;
 constexpr int kDefaultRangeStart = 20041001, kEarliestRange = 19900101;
 constexpr int kFirstSweptYear = 2001;
 constexpr COLORREF kSpacerBack = RGB(0x80, 0xFF, 0xFF), kRangeBack = RGB(0xEC, 0xEC, 0xEC),
@@ -57,18 +56,9 @@ int CVQWndDownloadList::OnCreate()
 {
     if (CVQSelectList::OnCreate() < 0)
         return -1;
-    m_start.Create(this, {}, kStartButton);
-    m_hide.Create(this, {}, kHideButton);
-    m_auto.Create(this);
+    CreateStrip(kStartButton, kHideButton);
     m_progress.Create(this);
     m_progress.ShowWindow(false);
-    m_start.onChange = [this] { StartStop(); };
-    m_hide.onChange = [this] { HideVQView(*this); };
-    m_auto.onChange = [this] { autoDownload = m_auto.GetCheck(); };
-    m_auto.SetCheck(true);
-    EnableCheck(true);
-    EnableSort(false);
-    SetListStyle(ListStyle::Head | ListStyle::FillWidth);
     OnChangeLanguage();
     m_lastStart = Clock::TimeOfDay();
     SetTimer(kTimer, kTimerPeriod);
@@ -601,17 +591,8 @@ void CVQWndDownloadList::OnTimer(UINT id)
 
 void CVQWndDownloadList::OnGetListRectPos(CDC& dc, CRect& rect)
 {
-    CRect strip = rect.CutBottom(kStripHeight);
-    dc.FillSolidRect(strip, COLOR_BTNFACE);
-    strip = strip.Deflated(0, 2);
-    strip.CutRight(kGap);
-    m_hide.MoveWindow(strip.CutRight(kButtonWidth));
-    strip.CutRight(kGap);
-    m_start.MoveWindow(strip.CutRight(kButtonWidth));
-    strip.CutRight(kGap + 2);
-    strip.CutLeft(kGap);
-    m_auto.MoveWindow(strip);
-    m_progress.MoveWindow(strip.Deflated(0, 2));
+    // The progress stands where the box is, which a run hides.
+    m_progress.MoveWindow(PlaceStrip(dc, rect).Deflated(0, 2));
 }
 
 }  // namespace tt::quotes
