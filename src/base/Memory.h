@@ -19,26 +19,15 @@ TT_API void ReturnFreeMemory();
 /// than the window thread should wait.
 TT_API void FreeAside(std::shared_ptr<void> held);
 
-/// Asks for the cache lines of so many bytes, so that they are on their way in while other work is done: for records
-/// that come in a known order, the next of them. They are asked for into the outer caches only; into the first, a few
-/// dozen lines at once made the processor wait for room to take them.
+/// Asks for the cache lines of so many bytes, so that they are on their way in while other work is done. For records
+/// that come in a known order, the next of them.
 inline void Prefetch(const void* start, std::size_t size)
 {
     constexpr std::uintptr_t kCacheLine = 64;
     const auto from = reinterpret_cast<std::uintptr_t>(start);
     for (std::uintptr_t line = from & ~(kCacheLine - 1); line < from + size; line += kCacheLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(line), 0, 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
     // The compiler takes a function that only reads and prefetches to have no effect, and drops the calls of it.
-    asm volatile("");
-}
-
-/// The same for bytes that are to be written, which another thread may have had last.
-inline void PrefetchForWriting(const void* start, std::size_t size)
-{
-    constexpr std::uintptr_t kCacheLine = 64;
-    const auto from = reinterpret_cast<std::uintptr_t>(start);
-    for (std::uintptr_t line = from & ~(kCacheLine - 1); line < from + size; line += kCacheLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(line), 1, 1);
     asm volatile("");
 }
 

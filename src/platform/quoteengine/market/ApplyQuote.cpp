@@ -288,36 +288,6 @@ std::int32_t UnderlyingPrice(State& state, const KrvDynamicData_Packet& record)
     return underlying ? underlying.Record().last : 0;
 }
 
-/// What Apply() reads of a security beside the quote, which the decoder asks for itself.
-void PrefetchState(Security security)
-{
-    const KrvDynamicData_Packet& record = security.Record();
-    Prefetch(&record.askChanges, sizeof record.askChanges + sizeof record.bidChanges);
-    Prefetch(&record.contract.contractUnit, sizeof record.contract.contractUnit);
-    Prefetch(&security.Periods().minute, sizeof security.Periods().minute);
-    Prefetch(&security.Extras(), offsetof(SecurityExtras, openMinute));
-}
-
-/// Where the security's next tick will wait, which the packer had last. Reads its state, which was asked for a step
-/// before.
-void PrefetchTickRoom(Security security)
-{
-    const std::vector<WaitingTick>& ticks = security.Extras().waitingTicks;
-    if (ticks.size() < ticks.capacity())
-        PrefetchForWriting(ticks.data() + ticks.size(), sizeof(WaitingTick));
-}
-
-/// A push brings a market's securities in order, so while one is applied, those after it are asked for: the room for
-/// the next one's tick, and the state of the one after that.
-void PrefetchFollowing(Security security)
-{
-    if (const Security next = security.market->At(security.index + 1)) {
-        PrefetchTickRoom(next);
-        if (const Security after = security.market->At(security.index + 2))
-            PrefetchState(after);
-    }
-}
-
 void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
 {
     KrvDynamicData_Packet& live = security.Record();
@@ -460,7 +430,6 @@ void CVQTradeData::OnProcessorKrvDynamicData(StockPosition position, const KrvDy
     const Security security = m_state->At(position);
     if (!security)
         return;
-    PrefetchFollowing(security);
     Apply(*m_state, security, update);
     if (m_state->quoteListener)
         m_state->quoteListener(position);
