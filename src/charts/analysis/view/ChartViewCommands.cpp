@@ -573,6 +573,7 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
     case ViewKey::ZoomIn:
     case ViewKey::ZoomOut: return ZoomKLine(command == ViewKey::ZoomIn);
     case ViewKey::ChartScheme: return ShowChartScheme(argument.As<const VQLPARAM_KCHARTSCHEMES*>());
+    case ChartCmd::RepeatDrawing: ModuleState().continuousDrawing = !ModuleState().continuousDrawing; return true;
     case ChartCmd::DrawingToolBar:
         if (CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame()) {
             m_toolBarShown = !bar->IsWindowVisible();

@@ -225,6 +225,19 @@ TEST_F(AnalysisView, ThePlusAndMinusKeysStepTheKLinePaneThroughTheUsersIndicator
     EXPECT_TRUE(UnhandledCommands().empty());
 }
 
+TEST_F(AnalysisView, TheChartsMenuSwitchesRepeatedDrawingForTheModule)
+{
+    Key(VK_F6);
+    CVQWnd* chart = view->GetMainVQWnd();
+    ASSERT_TRUE(chart);
+    const bool before = ModuleState().continuousDrawing;
+    ChooseMenu(chartkernel::ChartCmd::RepeatDrawing);
+    RightClick(*chart, chart->GetClientRect().CenterPoint());
+    Pump();
+    EXPECT_NE(ModuleState().continuousDrawing, before);
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
 TEST_F(AnalysisView, TheListsMenuCopiesAndOffersTheSamplesOfAnIndex)
 {
     // "深沪指数": the list's cursor, and so the view's security, is an index.
