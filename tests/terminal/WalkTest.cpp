@@ -112,6 +112,12 @@ protected:
                 Note(before, place, "菜单 " + *offered);
                 ++fired.menuItems;
             }
+            // A lock would hold the walk on this screen or security: it is undone at once.
+            if (offered && ContainsText(*offered, "锁定")) {
+                TryMenu(id);
+                RightClick(show(), middle);
+                StepTimers(10);
+            }
         }
     }
 
@@ -270,6 +276,8 @@ TEST_F(Walk, EveryMenuItemKeyAndSettingsRowOfEveryScreenAndView)
         placesOf[how].insert(place);
     for (const auto& [how, places] : placesOf)
         std::cout << "unhandled: " << ToUtf8(how) << "  (" << ToUtf8(Join(places, ", ")) << ")\n";
+    std::cout << "walked: " << fired.menuItems << " menu items, " << fired.keys << " keys, " << fired.rowCells
+              << " settings cells; " << placesOf.size() << " unhandled\n";
 }
 
 }  // namespace
