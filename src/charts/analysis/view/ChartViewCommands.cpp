@@ -533,14 +533,21 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
         if (auto* frame = dynamic_cast<CVQKrvChartFrame*>(GetParentFrame()))
             frame->MaxOrRestoreVQView(*this);
         return true;
+    // The keys of the boards and of the main chart's display are the view's on every screen; a screen without
+    // either leaves them without effect.
     case ViewKey::NextBoard:
         if (MainWindow<CVQWndMultiChart>())
-            return RelayToMainWindow(command, argument);
-        if (CVQWnd* board = GetVQWnd(m_bCombinedPanID ? ViewWnd::NumberedBoard : ViewWnd::Board))
-            return board->OnVQProcessor(command, argument);
+            RelayToMainWindow(command, argument);
+        else if (CVQWnd* board = GetVQWnd(m_bCombinedPanID ? ViewWnd::NumberedBoard : ViewWnd::Board))
+            board->OnVQProcessor(command, argument);
         return true;
     case ChartCmd::NextMyLine:
-    case ChartCmd::PreviousMyLine: return RelayToMainWindow(command, argument);
+    case ChartCmd::PreviousMyLine:
+        if (auto* chart = MainWindow<CVQWndKChart>())
+            chart->NextKChartLine(command);
+        else
+            RelayToMainWindow(command, argument);
+        return true;
     case ViewKey::AddToSelfCode: OnAddStockCodeToSelfCode(); return true;
     case ViewKey::DeleteSelfStocks: return OnDeleteSelfStocks();
     case ViewKey::GoToPastDate: GoToHistoryHQDate(); return true;
@@ -566,6 +573,7 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
     case ViewKey::ZoomIn:
     case ViewKey::ZoomOut: return ZoomKLine(command == ViewKey::ZoomIn);
     case ViewKey::ChartScheme: return ShowChartScheme(argument.As<const VQLPARAM_KCHARTSCHEMES*>());
+    case ChartCmd::RepeatDrawing: ModuleState().continuousDrawing = !ModuleState().continuousDrawing; return true;
     case ChartCmd::DrawingToolBar:
         if (CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame()) {
             m_toolBarShown = !bar->IsWindowVisible();

@@ -67,7 +67,7 @@ UINT KLineToolCommand(UINT command)
     if (command == KLineMenuCmd::DrawingToolBar)
         return chartkernel::ChartCmd::DrawingToolBar;
     if (command == KLineMenuCmd::ContinuousDrawing)
-        return chartkernel::ChartCmd::DrawingToolBar + 1;
+        return chartkernel::ChartCmd::RepeatDrawing;
     if (command > KLineMenuCmd::ContinuousDrawing && command <= KLineMenuCmd::LastTool)
         return command - KLineMenuCmd::ToolOffset;
     return command;

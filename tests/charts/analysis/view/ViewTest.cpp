@@ -4,6 +4,8 @@
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/ChartResource.h"
+#include "chartkernel/api/IndicatorEntry.h"
 #include "chartkernel/api/SchemeRequest.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
@@ -19,6 +21,7 @@
 #include "charts/analysis/view/ViewSaving.h"
 #include "charts/analysis/view/playback/PlaybackView.h"
 #include "charts/analysis/wizard/KeyTables.h"
+#include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Document.h"
@@ -217,6 +220,40 @@ TEST_F(AnalysisView, TheGridMenusOpenTheGridOfTheirCharts)
         ASSERT_TRUE(grid) << command;
         EXPECT_TRUE(Shows(*grid, title)) << command;
     }
+}
+
+TEST_F(AnalysisView, ThePlusAndMinusKeysStepTheKLinePaneThroughTheUsersIndicators)
+{
+    Key(VK_F6);
+    auto* chart = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    for (const int kind : {formula::IndicatorKey::MACD, formula::IndicatorKey::RSI})
+        chartkernel::CVQPLXBaseChart::Instance().AddMyLine({kind}, chartkernel::kKLineChartTag);
+    const auto shown = [&] { return chart->m_KChartParamSet.paneLines[chart->m_KChartStatus.cursorPane].kind; };
+    chart->SetFocus();
+    Type("+");
+    EXPECT_EQ(shown(), formula::IndicatorKey::MACD);
+    Type("+");
+    EXPECT_EQ(shown(), formula::IndicatorKey::RSI);
+    Type("-");
+    EXPECT_EQ(shown(), formula::IndicatorKey::MACD);
+    // A screen without a chart has nothing to step.
+    Key(VK_F7);
+    Type("-");
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
+TEST_F(AnalysisView, TheChartsMenuSwitchesRepeatedDrawingForTheModule)
+{
+    Key(VK_F6);
+    CVQWnd* chart = view->GetMainVQWnd();
+    ASSERT_TRUE(chart);
+    const bool before = ModuleState().continuousDrawing;
+    ChooseMenu(chartkernel::ChartCmd::RepeatDrawing);
+    RightClick(*chart, chart->GetClientRect().CenterPoint());
+    Pump();
+    EXPECT_NE(ModuleState().continuousDrawing, before);
+    EXPECT_TRUE(UnhandledCommands().empty());
 }
 
 TEST_F(AnalysisView, TheListsMenuCopiesAndOffersTheSamplesOfAnIndex)
