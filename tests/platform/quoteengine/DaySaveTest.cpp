@@ -141,5 +141,35 @@ TEST(DaySave, ADayReadAheadIsTheDayOnDisk)
     EXPECT_EQ(engine.GetVQDynStream(StreamKind::Ticks, engine.SearchStockCode("000001", "")).records, 1);
 }
 
+TEST(DaySave, MarketsOpenSideBySideAsEachAlone)
+{
+    {
+        Exchange engine;
+        engine.SetDataLevel(Market::SH, 0);
+        const VQStockCode_Receive listing{.code = "600000", .name = "浦发银行", .previousClose = 100000};
+        engine._CreateVQDynDataFromVQCode(Market::SH, kToday, std::span(&listing, 1));
+        engine.Trade("000001", 93000, 10.2, 6000);
+        engine.Trade("600000", 93000, 10.1, 500);
+        engine.Trade("600000", 93100, 10.3, 700);
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SH));
+    }
+    // Hong Kong has a damaged day, which is kept aside, and the futures market has none.
+    const Path hongKong = DataRoot() / "terminal" / "data" / "hk" / "today.dyn";
+    ASSERT_TRUE(ReplaceFile(hongKong, Bytes{1, 2, 3}));
+    CVQTradeData engine(DataRoot() / "terminal");
+    engine.SetDataLevel(Market::SH, 0);
+    const int markets[] = {Market::SZ, Market::SH, Market::HK, Market::CF, Market::SH};
+    engine.PrepareMb1900RTFiles(std::span(markets).first(2));
+    EXPECT_THAT(engine.OpenMb1900RTFiles(markets), testing::UnorderedElementsAre(Market::HK, Market::CF));
+    for (const auto& [code, ticks, last] : {std::tuple{"000001", 1, 102000}, {"600000", 2, 103000}}) {
+        const StockPosition security = engine.SearchStockCode(code, "");
+        EXPECT_EQ(engine.GetVQDynStream(StreamKind::Ticks, security).records, ticks) << code;
+        EXPECT_EQ(engine.GetDynRecord(security)->last, last) << code;
+    }
+    EXPECT_EQ(engine.GetDataDate(Market::SH), kToday);
+    EXPECT_EQ(ListFiles(hongKong.parent_path(), ".damaged").size(), 1);
+}
+
 }  // namespace
 }  // namespace tt

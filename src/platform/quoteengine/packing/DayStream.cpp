@@ -126,15 +126,14 @@ void DayStream::AppendRow(StreamHead head, std::span<const std::int64_t> row)
 
     const Framing framing = FramingOf(head);
     const std::size_t limit = framing.maxSize - framing.headSize;
-    StreamBytes& bytes =
-        Writable(m_bytes->Size(), framing.headSize + std::min(limit, MostDeltaBytes(m_end.row.size())));
+    const std::size_t most = framing.headSize + std::min(limit, MostDeltaBytes(m_end.row.size()));
+    StreamBytes& bytes = Writable(m_bytes->Size(), most);
     const std::size_t start = bytes.Size();
     // The record is packed behind room for its frame, then framed where it lies.
-    thread_local Bytes record;
-    record.clear();
-    const std::size_t size = AppendDelta(record, framing.headSize, m_end.row, row, limit);
-    bytes.Append(record);
-    WriteFrame(bytes.Writable().subspan(start, framing.headSize), head, framing.headSize + size);
+    const std::span<std::uint8_t> record = bytes.Extend(most);
+    const std::size_t size = WriteDeltaInto(record.subspan(framing.headSize), m_end.row, row, limit);
+    bytes.Resize(start + framing.headSize + size);
+    WriteFrame(record.first(framing.headSize), head, framing.headSize + size);
     m_end.mark = {m_end.mark.records + 1, static_cast<std::int32_t>(bytes.Size())};
     TakeLead();
 }

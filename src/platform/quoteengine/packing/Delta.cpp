@@ -220,13 +220,11 @@ void WriteDelta(ByteWriter& out, Row& sent, const Row& row, std::size_t limit)
     out.WriteBytes({changes.Data(), PackDelta(changes.Data(), sent, row, limit)});
 }
 
-std::size_t AppendDelta(Bytes& out, std::size_t room, Row& sent, std::span<const std::int64_t> row, std::size_t limit)
+std::size_t WriteDeltaInto(std::span<std::uint8_t> out, Row& sent, std::span<const std::int64_t> row, std::size_t limit)
 {
     Scratch changes(sent.size());
     const std::size_t size = PackDelta(changes.Data(), sent, row, limit);
-    const std::size_t start = out.size() + room;
-    out.resize(start + size);
-    std::memcpy(out.data() + start, changes.Data(), size);
+    std::memcpy(out.data(), changes.Data(), size);
     return size;
 }
 

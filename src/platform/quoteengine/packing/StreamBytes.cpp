@@ -113,11 +113,16 @@ void StreamBytes::Resize(std::size_t size)
 
 void StreamBytes::Append(ByteView bytes)
 {
-    if (bytes.empty())
-        return;
-    Reserve(m_size + bytes.size());
-    std::memcpy(m_data + m_size, bytes.data(), bytes.size());
-    m_size += bytes.size();
+    if (!bytes.empty())
+        std::memcpy(Extend(bytes.size()).data(), bytes.data(), bytes.size());
+}
+
+std::span<std::uint8_t> StreamBytes::Extend(std::size_t size)
+{
+    Reserve(m_size + size);
+    const std::span<std::uint8_t> added(m_data + m_size, size);
+    m_size += size;
+    return added;
 }
 
 }  // namespace tt::engine

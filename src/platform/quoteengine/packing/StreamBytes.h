@@ -18,7 +18,6 @@ public:
     ~StreamBytes();
 
     ByteView View() const { return {m_data, m_size}; }
-    std::span<std::uint8_t> Writable() { return {m_data, m_size}; }
     std::size_t Size() const { return m_size; }
     /// How many bytes fit without a move.
     std::size_t Room() const { return m_room; }
@@ -30,6 +29,8 @@ public:
     /// Cuts the bytes, or adds zeros.
     void Resize(std::size_t size);
     void Append(ByteView bytes);
+    /// Adds `size` bytes for the caller to fill, and gives them.
+    std::span<std::uint8_t> Extend(std::size_t size);
 
 private:
     void ReserveOnHeap(std::size_t size);

@@ -6,28 +6,30 @@
 
 namespace tt::engine {
 
-/// A file's bytes, mapped read-only for as long as some content refers to them. The engine's files are replaced, never
-/// written over in place, so the bytes stay as they were read.
-class MappedFile {
+/// A file's bytes for as long as some content refers to them: mapped read-only where the file system allows, which
+/// spares copying a day of quotes, else read. The engine's files are replaced, never written over in place, so the
+/// bytes stay as they were read.
+class FileBytes {
 public:
-    static Result<std::shared_ptr<const MappedFile>> Open(const Path& path);
-    MappedFile(const MappedFile&) = delete;
-    ~MappedFile();
+    static Result<std::shared_ptr<const FileBytes>> Read(const Path& path);
+    FileBytes(const FileBytes&) = delete;
+    ~FileBytes();
 
-    ByteView Bytes() const { return {m_start, m_size}; }
+    ByteView View() const { return m_mapped ? ByteView(m_mapped, m_size) : ByteView(m_read); }
 
 private:
-    MappedFile(const std::uint8_t* start, std::size_t size) : m_start(start), m_size(size) {}
+    FileBytes() = default;
 
-    const std::uint8_t* m_start;
-    std::size_t m_size;
+    const std::uint8_t* m_mapped = nullptr;
+    std::size_t m_size = 0;
+    tt::Bytes m_read;
 };
 
 struct CheckedContent {
     /// The size of a record, or whatever else tells the reader that it knows this layout. 0 without a file.
     std::uint32_t layout = 0;
     /// Null without a file. Mapping spares copying a day of quotes, which is read whole at the start.
-    std::shared_ptr<const MappedFile> file;
+    std::shared_ptr<const FileBytes> file;
 
     ByteView View() const;
 };

@@ -5,8 +5,6 @@
 #include "base/Memory.h"
 #include "quotes/feedwire/level2/Blocks.h"
 
-#include <atomic>
-
 namespace tt::feed {
 
 namespace {
@@ -18,8 +16,6 @@ using PeriodShorts = decltype(Record::periodShorts);
 constexpr std::uint32_t TimeHeld = 1u << 31, GroupsHeld = 1u << 30, BookHeld = 1u << 29;
 constexpr std::int32_t EarliestWholeDate = 20110102;
 constexpr int MinutesPerDay = 1440;
-
-std::atomic<std::uint64_t> decodedRecords;
 
 /// What is left of a block whose next byte is its whole length.
 ByteReader RestOfBlock(ByteReader& in, std::size_t uncounted = 0)
@@ -303,11 +299,6 @@ void KeepServerValues(Record& live, const Record& received)
 
 }  // namespace
 
-std::uint64_t CVQLevel2Decoder::DecodedRecords()
-{
-    return decodedRecords;
-}
-
 std::size_t CVQLevel2Decoder::DecodeRecordBlock(ByteView block, PositionForm form)
 {
     const auto lock = m_engine.Lock();
@@ -381,7 +372,6 @@ void CVQLevel2Decoder::DecodeQuote(ByteReader& in, unsigned kind, StockPosition 
         live.periodShorts = shorts;
     if (full)
         live.status = m_working.status;
-    decodedRecords.fetch_add(1, std::memory_order_relaxed);
 }
 
 void CVQLevel2Decoder::DecodeSecondary(ByteReader& in, unsigned kind, StockPosition position, Record& live)
