@@ -169,7 +169,7 @@ TEST_F(Chart, APrintedChartLooksAsOnTheScreen)
             printed += dc.GetPixel({x, y}) == fall;
     EXPECT_NEAR(printed, onScreen, onScreen / 20);
 
-    const auto file = std::filesystem::temp_directory_path() / "chart.pdf";
+    const auto file = DataPath("chart.pdf");
     const CPrintInfo job{.title = "K线图", .maxPage = 1, .drawRect = chart->GetClientRect()};
     ASSERT_EQ(PrintToPdf(file, job, [&](CDC& target, const CPrintInfo&) { chart->Print(target, {}); }),
               PrintResult::Printed);

@@ -187,6 +187,7 @@ struct AlarmView : CVQView {
 
 TEST_F(ScriptedServer, SystemAlarmsReachTheirViewOnlyWhole)
 {
+    AlarmView::received.clear();  // of an earlier run of the test
     LoadDockView({kSystemAlarmViewId, "系统预警", RuntimeClassOf<AlarmView>()});
     ASSERT_NE(GetVQView(kSystemAlarmViewId), nullptr);
     Connect();
