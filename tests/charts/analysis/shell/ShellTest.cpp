@@ -95,6 +95,24 @@ TEST_F(Shell, TheWizardSendsItsChoiceToTheViewThatWasTypedIn)
     EXPECT_EQ(target.row.order.field, Field::ChangePercent);
 }
 
+TEST_F(Shell, AWizardKeyTooLongForItsColumnIsWrittenSmallerAndWhole)
+{
+    constexpr int kViewId = 7000;
+    LoadDockView({kViewId, "目标", RuntimeClassOf<Target>(), DockPlace::Tab});
+    ActiveVQView(kViewId);
+    KeyChar('.');
+    Pump();
+    Type("60fzc");
+    const CWnd& wizard = *FindVQView(kKeyboardViewId);
+    const auto shown = FindText(wizard, ".60fzcjeph");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, ".60fzcjeph");
+    const auto caption = FindText(wizard, "功能");
+    ASSERT_TRUE(caption);
+    EXPECT_LE(shown->rect.right, caption->rect.left);
+    Press(VK_ESCAPE);
+}
+
 TEST_F(Shell, TheCodeBoxTakesTheSuggestion)
 {
     const auto box =

@@ -47,6 +47,17 @@ protected:
     }
 
     int Mode() const { return view->GetMainMode(); }
+    /// A point of a date label where the strip finds it, in the list's coordinates.
+    CPoint DateLabel(int index)
+    {
+        Pump();
+        const CDockViewTabCtrl& strip = view->DateLabelStrip();
+        const int y = strip.GetItemRect(0).CenterPoint().y;
+        for (CPoint point{0, y}; point.x < view->GetMainVQWnd()->GetClientRect().right; point.x += 4)
+            if (strip.HitTest(point) == index)
+                return point + CPoint{8, 0};
+        return CPoint{-1, -1};
+    }
     winInformation& List() const { return *view->GetVQData("获取图表设置").As<winInformation*>(); }
     const stock_hq& Quote() const { return *view->GetVQData("当前品种").As<const stock_hq*>(); }
 
@@ -404,24 +415,41 @@ TEST_F(AnalysisView, ALabelIsChosenByAClickAndMovedByDraggingIt)
     std::vector<int> kinds;
     for (const VQPriceListDateTable& entry : view->GetDateTables())
         kinds.push_back(entry.kind);
-    CVQWnd& list = *view->GetMainVQWnd();
-    Pump();
-    // A point of the label where the strip finds it.
-    const auto label = [&](int index) {
-        const CDockViewTabCtrl& strip = view->DateLabelStrip();
-        const int y = strip.GetItemRect(0).CenterPoint().y;
-        for (CPoint point{0, y}; point.x < list.GetClientRect().right; point.x += 4)
-            if (strip.HitTest(point) == index)
-                return point + CPoint{8, 0};
-        return CPoint{-1, -1};
-    };
-    view->OnDateLabelMouse(WM_LBUTTONDOWN, MK_LBUTTON, label(3));
+    const CPoint third = DateLabel(3), second = DateLabel(2);
+    view->OnDateLabelMouse(WM_LBUTTONDOWN, MK_LBUTTON, third);
     EXPECT_EQ(view->GetSelectedDateIndex(), 3);
-    view->OnDateLabelMouse(WM_MOUSEMOVE, MK_LBUTTON, label(2));
+    view->OnDateLabelMouse(WM_MOUSEMOVE, MK_LBUTTON, second);
     const auto moved = view->GetDateTables();
     EXPECT_EQ(moved[2].kind, kinds[3]);
     EXPECT_EQ(moved[3].kind, kinds[2]);
     EXPECT_EQ(view->GetSelectedDateIndex(), 2);
+}
+
+TEST_F(AnalysisView, TheRightButtonOrADoubleClickOnALabelSetsItsPeriod)
+{
+    CVQWnd& list = *view->GetMainVQWnd();
+    constexpr std::string_view kPeriodDialog = "设置历史行情时间";
+    std::vector<std::string> dialogs;
+    const auto answer = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            AnswerModal([&](CWnd& dialog) { dialogs.push_back(dialog.GetWindowText()); });
+    };
+    // While today's list is shown, the right button offers the menu of the label that it is pressed on.
+    ASSERT_EQ(view->GetSelectedDateIndex(), 0);
+    ChooseMenu("设置");
+    answer(1);
+    RightClick(list, DateLabel(3));
+    EXPECT_EQ(view->GetSelectedDateIndex(), 3);
+    EXPECT_EQ(std::ranges::count(dialogs, kPeriodDialog), 1);
+    // The first click of a double click reads the label's day.
+    answer(2);
+    DoubleClick(list, DateLabel(2));
+    EXPECT_EQ(view->GetSelectedDateIndex(), 2);
+    EXPECT_EQ(std::ranges::count(dialogs, kPeriodDialog), 2);
+    // Today's label has no period to set.
+    RightClick(list, DateLabel(0));
+    DoubleClick(list, DateLabel(0));
+    EXPECT_EQ(std::ranges::count(dialogs, kPeriodDialog), 2);
 }
 
 TEST_F(AnalysisView, DateLabelsMoveButNeverBeforeToday)

@@ -180,8 +180,12 @@ void CDialog_SetHistoryHQ::Refresh()
     const VQPriceListDateTable chosen = Named(own, m_date, m_date);
     m_presets.push_back({own, DataText("指定"), Format("%d-%d", chosen.date, chosen.endDate)});
     m_list.SetListData(m_presets);
-    if (TabOf(m_kind) != m_tab)
-        m_kind = m_presets.front().kind;
+    if (TabOf(m_kind) != m_tab) {
+        // Another tab's period: its first row is taken, and names the label as a click on it would.
+        m_list.SetCursorLine(0);
+        Choose(0);
+        return;
+    }
     const auto current = std::ranges::find(m_presets, m_kind, &Preset::kind);
     m_list.SetCursorLine(static_cast<int>(current - m_presets.begin()));
     UpdateData();
