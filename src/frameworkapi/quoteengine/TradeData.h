@@ -268,6 +268,11 @@ public:
     /// The rows of a list: the members of its system class, else of its classTable (without any class: of all
     /// markets), in its order. Securities without the sort value go last. Returns how many fit `rows`.
     int GetPriceTable(std::span<sort_Table> rows, const winInformation& list) const;
+    /// The members of each system class that `types` name, as GetPriceTable lists them in a list of `listKind` in
+    /// its order of instruments, found in one pass over the securities. A class that its quotes decide, or a type
+    /// that names none, has no entry: its rows are GetPriceTable's to find.
+    std::vector<std::optional<std::vector<StockPosition>>>
+    ListSystemClassMembers(std::span<const VQTradeData_StockClassType> types, int listKind) const;
 
     // History
 

@@ -128,12 +128,16 @@ MemberList ResolveClassStocks(const VQINDEX_ClassInfo& info, const VQINDEX_Class
     return members;
 }
 
-MemberList AskEngine(const ClassType& type)
+/// The members that the engine lists for each of `types`; the classes that their codes decide are found together.
+std::vector<MemberList> AskEngine(std::span<const ClassType> types)
 {
-    MemberList members;
-    for (const int row : kRows)
-        members.Add(row, ListMembers(type, row));
-    return members;
+    std::vector<MemberList> collected(types.size());
+    for (const int row : kRows) {
+        auto known = Engine().ListSystemClassMembers(types, row);
+        for (std::size_t n = 0; n < types.size(); ++n)
+            collected[n].Add(row, known[n] ? std::move(*known[n]) : ListMembers(types[n], row));
+    }
+    return collected;
 }
 
 /// A source keeps the markets that its class had when it was picked. Unless the user chose among them, it must follow
@@ -211,15 +215,22 @@ std::vector<MemberList> CollectMembers(const VQINDEX_ClassInfo& info)
 {
     if (info.kind != ClassKind::Basic && !IsDerivedKind(info.kind))
         return CollectSubtrees(info);
+    const auto tables = info.AllTables();
     std::vector<MemberList> collected;
-    for (const VQINDEX_ClassTable* table : info.AllTables()) {
-        if (IsDerivedKind(info.kind))
+    if (IsDerivedKind(info.kind)) {
+        for (const VQINDEX_ClassTable* table : tables)
             collected.push_back(ComputeCombination(*table));
-        else if (table == &info.own || (table->flags & ClassFlag::ChangesDuringDay))
-            collected.emplace_back();
-        else
-            collected.push_back(AskEngine(table->type));
+        return collected;
     }
+    const auto asked = [&](const VQINDEX_ClassTable* table) {
+        return table != &info.own && !(table->flags & ClassFlag::ChangesDuringDay);
+    };
+    std::vector<ClassType> types;
+    for (const VQINDEX_ClassTable* table : tables | std::views::filter(asked))
+        types.push_back(table->type);
+    std::vector<MemberList> listed = AskEngine(types);
+    for (auto next = listed.begin(); const VQINDEX_ClassTable* table : tables)
+        collected.push_back(asked(table) ? std::move(*next++) : MemberList());
     return collected;
 }
 
