@@ -12,6 +12,7 @@
 #include "support/terminal/LiveTerminal.h"
 
 #include <iostream>
+#include <memory>
 #include <ranges>
 #include <set>
 
@@ -78,11 +79,15 @@ protected:
         if (moved || !m_shown || m_shown.get() != view.GetMainVQWnd() || !quote || quote->code != security.code ||
             quote->market != security.market) {
             // From a handler, as the keyboard wizard does it, so that windows dropped meanwhile wait to be deleted.
-            view.Post([&view, security, command = screen.command] {
+            const auto taken = std::make_shared<bool>(false);
+            view.Post([&view, security, command = screen.command, taken] {
                 charts::ShowIntradayChart(security.code, security.market);
-                view.OnVQProcessor(command, {});
+                *taken = view.OnVQProcessor(command, {});
             });
             Pump();
+            // A screen that this build lacks leaves the last one shown, which the walk then walks again.
+            if (!*taken)
+                found.push_back({std::string(screen.name), "画面 " + std::string(screen.name)});
             m_shown = view.GetMainVQWnd();
         }
         return *view.GetMainVQWnd();
