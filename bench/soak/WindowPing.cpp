@@ -1,6 +1,7 @@
 // Pings a window the way a window manager asks whether a program hangs (_NET_WM_PING), for as long as it is told, and
-// prints the longest wait for an answer of each period and of the whole run, in milliseconds. A Qt program answers on
-// its window thread, so the wait is how long that thread was busy.
+// prints the longest wait for an answer of each period and of the whole run, in milliseconds, and each long wait with
+// the second of the run at which it began. A Qt program answers on its window thread, so the wait is how long that
+// thread was busy.
 //
 //     soak_window_ping WINDOW SECONDS [PERIOD]
 
@@ -20,6 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kGap = 10ms;
 constexpr auto kGiveUp = 30s;
+/// A wait this long is noted by itself.
+constexpr double kLongWait = 50;
 
 struct Pinger {
     Display* display;
@@ -80,7 +83,8 @@ int main(int argc, char** argv)
     const auto period = std::chrono::seconds(argc > 3 ? std::atoi(argv[3]) : 60);
 
     double longest = 0, periodLongest = 0;
-    auto periodEnd = Clock::now() + period;
+    const auto start = Clock::now();
+    auto periodEnd = start + period;
     while (Clock::now() < end) {
         const auto sent = Clock::now();
         pinger.Send();
@@ -89,6 +93,10 @@ int main(int argc, char** argv)
             return 1;
         }
         const double wait = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+        if (wait >= kLongWait) {
+            std::printf("wait %.1f ms at %.1f s\n", wait, std::chrono::duration<double>(sent - start).count());
+            std::fflush(stdout);
+        }
         longest = std::max(longest, wait);
         periodLongest = std::max(periodLongest, wait);
         if (Clock::now() >= periodEnd) {

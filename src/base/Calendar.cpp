@@ -83,4 +83,25 @@ bool IsWeekend(int date)
     return DayOfWeek(date) == 0 || DayOfWeek(date) == 6;
 }
 
+int AddWeekdays(int date, int days)
+{
+    const int direction = days < 0 ? -1 : 1;
+    for (int left = days < 0 ? -days : days; left > 0;) {
+        date = AddDays(date, direction);
+        if (!IsWeekend(date))
+            --left;
+    }
+    return date;
+}
+
+int PreviousWeekday(int date)
+{
+    return AddWeekdays(date, -1);
+}
+
+int NextWeekday(int date)
+{
+    return AddWeekdays(date, 1);
+}
+
 }  // namespace tt

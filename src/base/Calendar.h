@@ -72,6 +72,10 @@ TT_API int AddMonths(int date, int months);
 /// 0 is Sunday.
 TT_API int DayOfWeek(int date);
 TT_API bool IsWeekend(int date);
+/// Moves a date by weekdays, skipping Saturdays and Sundays: Monday goes back to Friday, Friday forward to Monday.
+TT_API int AddWeekdays(int date, int days);
+TT_API int PreviousWeekday(int date);
+TT_API int NextWeekday(int date);
 
 struct DateTime {
     int date = 0;  ///< yyyymmdd

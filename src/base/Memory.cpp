@@ -2,20 +2,69 @@
 
 #include <malloc.h>
 
+#include <condition_variable>
 #include <mutex>
+#include <stop_token>
 #include <thread>
+#include <vector>
 
 namespace tt {
+namespace {
+
+/// Frees and hands back in the background, in the order asked.
+class Releaser {
+public:
+    static Releaser& Instance()
+    {
+        static Releaser releaser;
+        return releaser;
+    }
+
+    void Take(std::shared_ptr<void> held, bool trim)
+    {
+        {
+            const std::scoped_lock lock(m_mutex);
+            if (held)
+                m_held.push_back(std::move(held));
+            m_trim |= trim;
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void Run(std::stop_token stop)
+    {
+        std::unique_lock lock(m_mutex);
+        while (m_wake.wait(lock, stop, [this] { return !m_held.empty() || m_trim; })) {
+            auto held = std::exchange(m_held, {});
+            const bool trim = std::exchange(m_trim, false);
+            lock.unlock();
+            held.clear();
+            // After what was handed over is freed, so that its pages go back too.
+            if (trim)
+                malloc_trim(0);
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::vector<std::shared_ptr<void>> m_held;
+    bool m_trim = false;
+    /// Last, so that it stops before the rest goes.
+    std::jthread m_worker{[this](std::stop_token stop) { Run(stop); }};
+};
+
+}  // namespace
 
 void ReturnFreeMemory()
 {
-    // A day's worth of pages takes a while, which the window thread need not wait for.
-    static std::mutex mutex;
-    static std::jthread worker;
-    const std::scoped_lock lock(mutex);
-    if (worker.joinable())
-        worker.join();
-    worker = std::jthread([] { malloc_trim(0); });
+    Releaser::Instance().Take(nullptr, true);
+}
+
+void FreeAside(std::shared_ptr<void> held)
+{
+    Releaser::Instance().Take(std::move(held), false);
 }
 
 }  // namespace tt

@@ -5,12 +5,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <type_traits>
 
 namespace tt {
 
 /// Hands the free memory that the allocator holds back to the system, on a worker, after much has been freed at once:
 /// the allocator keeps what is freed for later, and would keep the most that the program ever needed.
 TT_API void ReturnFreeMemory();
+
+/// Frees `held`, which nobody uses any more, on the same worker: a day's worth of small blocks takes longer to free
+/// than the window thread should wait.
+TT_API void FreeAside(std::shared_ptr<void> held);
 
 /// Asks for the cache lines of so many bytes, so that they are on their way in while other work is done. For records
 /// that come in a known order, the next of them.
@@ -20,6 +27,43 @@ inline void Prefetch(const void* start, std::size_t size)
     const auto from = reinterpret_cast<std::uintptr_t>(start);
     for (std::uintptr_t line = from & ~(kCacheLine - 1); line < from + size; line += kCacheLine)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
+    // The compiler takes a function that only reads and prefetches to have no effect, and drops the calls of it.
+    asm volatile("");
+}
+
+/// Copies and clears some hundred bytes a cache line at a time. For such sizes the compiler chooses string
+/// instructions, whose start costs more than the work: a push of quotes made several for each security.
+inline void CopyByLines(void* to, const void* from, std::size_t size)
+{
+    constexpr std::size_t kCacheLine = 64;
+    auto* target = static_cast<std::byte*>(to);
+    const auto* source = static_cast<const std::byte*>(from);
+    std::size_t done = 0;
+    for (; done + kCacheLine <= size; done += kCacheLine)
+        std::memcpy(target + done, source + done, kCacheLine);
+    std::memcpy(target + done, source + done, size - done);
+}
+inline void ClearByLines(void* to, std::size_t size)
+{
+    constexpr std::size_t kCacheLine = 64;
+    auto* target = static_cast<std::byte*>(to);
+    std::size_t done = 0;
+    for (; done + kCacheLine <= size; done += kCacheLine)
+        std::memset(target + done, 0, kCacheLine);
+    std::memset(target + done, 0, size - done);
+}
+template <class T>
+requires std::is_trivially_copyable_v<T>
+void CopyByLines(T& to, const T& from)
+{
+    CopyByLines(&to, &from, sizeof(T));
+}
+/// For a record whose fields are all zero when cleared.
+template <class T>
+requires std::is_trivially_copyable_v<T>
+void ClearByLines(T& record)
+{
+    ClearByLines(&record, sizeof(T));
 }
 
 }  // namespace tt

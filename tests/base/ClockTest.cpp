@@ -18,6 +18,23 @@ TEST(Calendar, StepsOverMonthEndsAndLeapDays)
     EXPECT_FALSE(IsValidDate(20230229));
 }
 
+TEST(Calendar, WeekdaysStepOverWeekends)
+{
+    constexpr struct {
+        int date, previous, next;
+    } cases[] = {
+        {20240603, 20240531, 20240604},  // a Monday goes back to Friday
+        {20240607, 20240606, 20240610},  // a Friday goes on to Monday
+        {20240608, 20240607, 20240610},  // a Saturday
+        {20240609, 20240607, 20240610},  // a Sunday
+        {20240301, 20240229, 20240304},  // over a leap day
+    };
+    for (const auto& day : cases) {
+        EXPECT_EQ(PreviousWeekday(day.date), day.previous) << day.date;
+        EXPECT_EQ(NextWeekday(day.date), day.next) << day.date;
+    }
+}
+
 TEST(Calendar, WritesDatesAndTimesAsTheListsShowThem)
 {
     EXPECT_EQ(DateText(20240311), "2024/03/11");

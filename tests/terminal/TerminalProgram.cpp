@@ -181,13 +181,26 @@ std::string TerminalProgram::Log() const
 
 int UnusedPort()
 {
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
-    socklen_t length = sizeof address;
-    bind(socket, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-    close(socket);
-    return ntohs(address.sin_port);
+    // A port that the system hands out would do only for a moment: tests that run beside this one take such ports for
+    // their servers and connections. One below that range stays free for as long as this test needs it.
+    int lowestEphemeral = 32768;
+    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> lowestEphemeral;
+    constexpr int kLowest = 10000;
+    const int span = std::max(lowestEphemeral - kLowest, 1);
+    for (int tried = 0; tried < span; ++tried) {
+        const int port = kLowest + (getpid() + tried) % span;
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{.sin_family = AF_INET,
+                            .sin_port = htons(static_cast<std::uint16_t>(port)),
+                            .sin_addr = {htonl(INADDR_LOOPBACK)},
+                            .sin_zero = {}};
+        const bool free = bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(socket);
+        if (free)
+            return port;
+    }
+    ADD_FAILURE() << "no free port below " << lowestEphemeral;
+    return 0;
 }
 
 }  // namespace tt::test

@@ -52,7 +52,7 @@ private:
     std::uint64_t m_logStart = 0;
 };
 
-/// A port on which nobody listens.
+/// A port on which nobody listens, and that the system gives no other socket meanwhile.
 int UnusedPort();
 
 }  // namespace tt::test

@@ -98,5 +98,19 @@ TEST_F(Trade, LoggingOutOnTheHomePageClosesTheTicketAndLoggingInBringsItsAccount
     EXPECT_FALSE(Ask<tagAns_Fun1023_0>().empty());
 }
 
+TEST_F(Trade, TheHomePageFitsANarrowViewWithFewerModulesToARow)
+{
+    CVQView& home = *GetVQView(kStudioViewId);
+    for (const int width : {1400, 560, 1400}) {
+        home.MoveWindow({0, 0, width, 700});
+        Pump();
+        for (const std::string_view text : {"工具箱", "注销", "未处理废单"}) {
+            const auto shown = FindText(home, text);
+            ASSERT_TRUE(shown) << text;
+            EXPECT_LE(shown->rect.right, width) << text << " in " << width << " pixels";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tt::trading

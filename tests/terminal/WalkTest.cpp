@@ -12,6 +12,7 @@
 #include "support/terminal/LiveTerminal.h"
 
 #include <iostream>
+#include <ranges>
 #include <set>
 
 namespace tt {
@@ -65,14 +66,17 @@ protected:
 
     static CVQView& AnalysisView() { return *GetActiveVQDocumentView(charts::kChartDocuments); }
 
-    /// The analysis view on that screen and security, in front. Only what an action changed is shown again.
+    /// The analysis view on that screen and security, in front. It is shown again when the walk moves on, or when an
+    /// action changed the main window or the security.
     CWnd& Show(const Security& security, const Screen& screen)
     {
         CVQView& view = AnalysisView();
         if (GetActiveVQView() != &view)
             ActiveVQView(view);
         const auto* quote = view.GetVQData("当前品种").As<const stock_hq*>();
-        if (!m_shown || m_shown.get() != view.GetMainVQWnd() || !quote || quote->code != security.code) {
+        const bool moved = std::exchange(m_place, Place{&security, &screen}) != Place{&security, &screen};
+        if (moved || !m_shown || m_shown.get() != view.GetMainVQWnd() || !quote || quote->code != security.code ||
+            quote->market != security.market) {
             // From a handler, as the keyboard wizard does it, so that windows dropped meanwhile wait to be deleted.
             view.Post([&view, security, command = screen.command] {
                 charts::ShowIntradayChart(security.code, security.market);
@@ -97,15 +101,32 @@ protected:
         RightClick(show(), middle);
         std::vector<std::pair<UINT, std::string>> items;
         Collect(LastMenu(), "", items);
-        for (const auto& [id, path] : items) {
+        for (const UINT id : items | std::views::keys) {
             const std::size_t before = UnhandledCommands().size();
-            // What an item did before may have changed the menu.
             TryMenu(id);
             RightClick(show(), middle);
+            // What an item did before may have changed the menu: an item is named as the menu offered it, if at all.
+            const auto offered = PathOf(LastMenu(), id);
             StepTimers(10);
-            Note(before, place, "菜单 " + path);
-            ++fired.menuItems;
+            if (offered) {
+                Note(before, place, "菜单 " + *offered);
+                ++fired.menuItems;
+            }
+            // A lock would hold the walk on this screen or security: it is undone at once.
+            if (offered && ContainsText(*offered, "锁定")) {
+                TryMenu(id);
+                RightClick(show(), middle);
+                StepTimers(10);
+            }
         }
+    }
+
+    static std::optional<std::string> PathOf(const CMenu& menu, UINT id)
+    {
+        std::vector<std::pair<UINT, std::string>> items;
+        Collect(menu, "", items);
+        const auto item = std::ranges::find(items, id, &std::pair<UINT, std::string>::first);
+        return item == items.end() ? std::nullopt : std::optional(item->second);
     }
 
     static void Collect(const CMenu& menu, const std::string& path, std::vector<std::pair<UINT, std::string>>& items)
@@ -214,6 +235,9 @@ protected:
     struct {
         int menuItems = 0, keys = 0, rowCells = 0;
     } fired;
+    /// Where the walk is, and the main window that it showed there.
+    using Place = std::pair<const Security*, const Screen*>;
+    Place m_place;
     WndRef<CWnd> m_shown;
     std::set<std::string> m_settingsTried;
 };
@@ -252,6 +276,8 @@ TEST_F(Walk, EveryMenuItemKeyAndSettingsRowOfEveryScreenAndView)
         placesOf[how].insert(place);
     for (const auto& [how, places] : placesOf)
         std::cout << "unhandled: " << ToUtf8(how) << "  (" << ToUtf8(Join(places, ", ")) << ")\n";
+    std::cout << "walked: " << fired.menuItems << " menu items, " << fired.keys << " keys, " << fired.rowCells
+              << " settings cells; " << placesOf.size() << " unhandled\n";
 }
 
 }  // namespace

@@ -322,10 +322,13 @@ public:
 
     // Commands and keys
 
-    /// Which keys `RegistKChartAccelerator` registers.
-    enum class Keys { Settings, All, Movement };
+    /// Which keys `RegistKChartAccelerator` registers. Those of prices and periods are all that a small K-line chart
+    /// knows.
+    enum class Keys { Settings, All, Movement, PricesAndPeriods };
     /// Registers the chart's keys on a window.
     static void RegistKChartAccelerator(CWnd& window, Keys keys, bool historyMode = false);
+    /// Takes them away again.
+    static void UnregistKChartAccelerator(CWnd& window, Keys keys);
     /// Toggles the overlay of a hot key.
     void OnDoKChartHotKey(UINT command);
     /// Steps the cursor's pane through the user's own indicators.

@@ -203,6 +203,7 @@ enum : UINT {
     NoToolMode = 35203,
     EraserMode = 36331,
     DrawingToolBar = 32800,
+    RepeatDrawing,  ///< a drawing tool stays chosen until Escape
     DeleteAllDrawings = 36098,
     PasteDrawing = 36099,
     ToolFirst = 36100,  ///< + tool kind

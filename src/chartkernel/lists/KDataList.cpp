@@ -123,8 +123,7 @@ void CVQWndKDataList::Fill()
     if (m_chart) {
         m_tabs.AddTabItem({.text = Text("K线数据")});
         for (const CVQChartLine* line : ChartLines())
-            m_tabs.AddTabItem(
-                {.text = line->Definition().name.empty() ? line->Title() : line->Definition().name.str()});
+            m_tabs.AddTabItem({.text = line->Title()});
         const auto& ctrl = m_chart->m_KChartCtrl;
         const int from = m_from.GetValue(), to = m_to.GetValue();
         for (int item = 0; ctrl.HasBar(item); ++item) {
@@ -256,7 +255,7 @@ void CVQWndKDataList::AddIndicatorColumns(Columns& columns, int index) const
         texts->push_back(line.GetItemTexts(item));
     const std::vector<std::string> headings = line.GetItemTexts(-1);
     for (std::size_t output = 0; output < std::min<std::size_t>(headings.size(), kMostOutputs); ++output) {
-        std::string title = headings[output].empty() ? line.Definition().name.str() : headings[output];
+        std::string title = headings[output].empty() ? line.Title() : headings[output];
         if (title.size() == 1)
             title += Text("值");
         const auto textOf = [texts, output](const Row& row) {

@@ -1,5 +1,6 @@
 #include "chartkernel/lists/KDataViews.h"
 
+#include "chartkernel/api/BaseChart.h"
 #include "chartkernel/lists/KDataList.h"
 #include "chartkernel/lists/SimulateList.h"
 #include "frameworkapi/framework/Environment.h"
@@ -46,6 +47,17 @@ void CVQKDataView::ShowChartData(CVQWndPLXBaseChart* chart, int date, int time)
 void CVQKDataView::SetCursorItem(const CVQWndPLXBaseChart* chart, int date, int time)
 {
     m_list->SetCursorItem(chart, date, time);
+}
+
+bool CVQKDataView::ShowsChart() const
+{
+    return m_list->ShowsChart();
+}
+
+bool IsInWorkedView(const CVQWndPLXBaseChart& chart)
+{
+    const CVQView* view = chart.GetParentView();
+    return view && (view == GetActiveVQView() || view == GetLastOnActiveVQView());
 }
 
 CVQKDataSimulateView::CVQKDataSimulateView() : m_list(MakeWnd<CVQWndKDataSimulate>()) {}

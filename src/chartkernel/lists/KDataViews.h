@@ -23,6 +23,8 @@ public:
     void ShowChartData(CVQWndPLXBaseChart* chart, int date, int time);
     /// Selects that bar, if the chart is the listed one.
     void SetCursorItem(const CVQWndPLXBaseChart* chart, int date, int time);
+    /// Whether it lists a chart; opened from the frame's menu it waits for one.
+    bool ShowsChart() const;
 
 protected:
     int OnCreate() override;
@@ -31,6 +33,9 @@ protected:
 private:
     OwnedWnd<CVQWndKDataList> m_list;
 };
+
+/// Whether the chart is in the view that the user works with, whose chart the table of bars lists.
+bool IsInWorkedView(const CVQWndPLXBaseChart& chart);
 
 /// "K线数据模拟": the simulated bars of a chart.
 class CVQKDataSimulateView : public CVQView {

@@ -22,7 +22,7 @@ using Chart = CVQWndPLXBaseChart;
 using formula::IndicatorKey::KLine;
 using formula::IndicatorKey::MinuteMap;
 
-constexpr UINT kFixedPanel = 2099760, kDockablePanel = 2099761, kDateLock = 2099754, kRepeatDrawing = 32801;
+constexpr UINT kFixedPanel = 2099760, kDockablePanel = 2099761, kDateLock = 2099754;
 constexpr UINT kMoreIndicators = 499;
 constexpr std::size_t kMaxIndicatorGroups = 20;
 
@@ -305,7 +305,7 @@ void Chart::CreatePopupMenu_Scheme(CMenu& menu) const
 void Chart::CreatePopupMenu_ToolLine(CMenu& menu, const GUID& scheme, bool restricted)
 {
     FillToolLineSchemeMenu(menu.AddPopup(Text("划线方案", TextGroup::ToolMenu)), scheme);
-    Add(menu, {{DrawingToolBar, "划线工具栏"}, {kRepeatDrawing, "启用连续划线操作(Esc终止)"}, {}}, TextGroup::ToolMenu);
+    Add(menu, {{DrawingToolBar, "划线工具栏"}, {RepeatDrawing, "启用连续划线操作(Esc终止)"}, {}}, TextGroup::ToolMenu);
     for (int group = 0; group < kToolGroupCount; ++group)
         FillToolLineGroupMenu(menu, group, 0, restricted);
     Add(menu, {{}, {ToolLineList, "划线列表"}, {ShowToolLines, "显示所有划线"}, {HideToolLines, "隐藏所有划线"}},

@@ -59,14 +59,6 @@ void SetDayAverages(std::span<analysisdata> bars)
     }
 }
 
-int NextWeekday(int date)
-{
-    do
-        date = AddDays(date, 1);
-    while (IsWeekend(date));
-    return date;
-}
-
 analysisdata NextSlot(const analysisdata& bar, const datetypedef& type, const exchange_time& sessions)
 {
     const auto afterMinutes = [&](int minutes) -> analysisdata {
@@ -188,9 +180,7 @@ void ChartReader::AnnounceBars()
 {
     const analysisdata cursor = m_ctrl.Bar(m_status.cursorItem);
     CVQKDataView* list = CVQKDataView::Visible();
-    const CVQView* view = m_chart.GetParentView();
-    if (list && m_chart.HasStyle(CreateStyle::Main | CreateStyle::FeedsKDataView) &&
-        (view == GetActiveVQView() || view == GetLastOnActiveVQView()))
+    if (list && m_chart.HasStyle(CreateStyle::Main | CreateStyle::FeedsKDataView) && IsInWorkedView(m_chart))
         list->ShowChartData(&m_chart, cursor.date, cursor.time);
     if (m_chart.HasStyle(CreateStyle::Main | CreateStyle::AnnouncesStock) && m_status.cursorItem > 0)
         m_chart.OnSetSynStockData(m_chart, cursor.date, cursor.time);

@@ -300,8 +300,13 @@ void CVQWndPLXBaseChart::SetKDataListCursor()
 {
     // The list itself ignores a chart that is not the one it shows.
     CVQKDataView* list = HasStyle(CreateStyle::Main | CreateStyle::FeedsKDataView) ? CVQKDataView::Visible() : nullptr;
+    if (!list)
+        return;
     const analysisdata& bar = m_KChartCtrl.Bar(m_KChartStatus.cursorItem);
-    if (list)
+    // A table opened on its own lists the chart that the user works with.
+    if (!list->ShowsChart() && m_KChartCtrl.count > 0 && IsInWorkedView(*this))
+        list->ShowChartData(this, bar.date, bar.time);
+    else
         list->SetCursorItem(this, bar.date, bar.time);
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 namespace tt::chartkernel {
 namespace {
@@ -83,31 +84,32 @@ constexpr KeyRow kScrollKeys[] = {
     {']', None, ScrollRight, "图形向右移动", true},
 };
 
-/// Prices, the value axis, periods, the number of panes and the overlays.
-constexpr KeyRow kSettingKeys[] = {
+/// Prices, the value axis and periods.
+constexpr KeyRow kPriceKeys[] = {
     {'Q', Alt, ToggleExRights, "除权数据"},
     {'Q', Ctrl, ToggleFixedPointRights, "定点含权数据"},
     {'A', Alt, ToggleManualRights, "手工除权"},
+};
+constexpr KeyRow kScaleKeys[] = {
     {'L', Alt, ToggleLogScale, "标准坐标/对数坐标"},
     {'L', Ctrl, NextAxisKind, "转换坐标划分模式"},
+};
+constexpr KeyRow kPeriodKeys[] = {
     {';', None, PreviousPeriod, "前一个分析周期", true},
     {'\'', None, NextPeriod, "后一个分析周期", true},
     {VK_UP, Ctrl | Alt, MultipleUp, "加一个分析周期"},
     {VK_DOWN, Ctrl | Alt, MultipleDown, "减一个分析周期"},
-    {'M', Alt, OverlayMA, "移动平均线"},
-    {'S', Alt, OverlaySAR, "SAR指标"},
-    {'D', Alt, ShowExtremes, "最高最低价"},
-    {'I', Alt, OverlayBBI, "多空指标"},
-    {'B', Alt, OverlayBollinger, "布林格带"},
-    {'C', Alt, OverlayChannel, "价格通道"},
-    {'U', Alt, OverlayPAV, "成交堆积"},
-    {'P', Alt, OverlayComparison, "对比走势"},
-    {'X', Alt, OverlayCost, "平均成本线"},
-    {'Z', Alt, ShowGrid, "坐标网格线"},
-    {'Y', Ctrl, ShowDerived, "衍生品种"},
-    {'T', Ctrl, ShowUnderlying, "标的品种"},
-    {'U', Ctrl, ShowRelated, "关联品种"},
-    {'R', Ctrl, OverlayFundValue, "基金净值线"},
+};
+
+/// The overlays and the related securities.
+constexpr KeyRow kOverlayKeys[] = {
+    {'M', Alt, OverlayMA, "移动平均线"},      {'S', Alt, OverlaySAR, "SAR指标"},
+    {'D', Alt, ShowExtremes, "最高最低价"},   {'I', Alt, OverlayBBI, "多空指标"},
+    {'B', Alt, OverlayBollinger, "布林格带"}, {'C', Alt, OverlayChannel, "价格通道"},
+    {'U', Alt, OverlayPAV, "成交堆积"},       {'P', Alt, OverlayComparison, "对比走势"},
+    {'X', Alt, OverlayCost, "平均成本线"},    {'Z', Alt, ShowGrid, "坐标网格线"},
+    {'Y', Ctrl, ShowDerived, "衍生品种"},     {'T', Ctrl, ShowUnderlying, "标的品种"},
+    {'U', Ctrl, ShowRelated, "关联品种"},     {'R', Ctrl, OverlayFundValue, "基金净值线"},
 };
 
 /// Commands that the key list names without a key, in the order of their menus.
@@ -149,51 +151,79 @@ constexpr PeriodRow kPeriodRows[] = {
 constexpr std::array<const char*, 10> kPaneCountTexts = {"一个指标", "两个指标", "三个指标", "四个指标", "五个指标",
                                                          "六个指标", "七个指标", "八个指标", "九个指标", "十个指标"};
 
-void Register(CWnd& window, const KeyRow& row)
+void Append(std::vector<KeyRow>& rows, std::span<const KeyRow> keys)
 {
-    if (row.character)
-        window.RegisterCharAccelerator(static_cast<char>(row.key), row.command, row.text);
-    else
-        window.RegisterAccelerator(row.key, row.modifiers, row.command, row.text);
+    rows.insert(rows.end(), keys.begin(), keys.end());
 }
 
-void RegisterMovementKeys(CWnd& window, bool historyMode)
+void AppendKeyless(std::vector<KeyRow>& rows, std::span<const KeylessRow> keyless)
 {
-    for (const KeyRow& row : kMovementKeys)
-        Register(window, row);
+    for (const KeylessRow& row : keyless)
+        rows.push_back({0, None, row.command, row.text});
+}
+
+void AppendMovementKeys(std::vector<KeyRow>& rows, bool historyMode)
+{
+    Append(rows, kMovementKeys);
     if (!historyMode)
-        for (const KeyRow& row : kScrollKeys)
-            Register(window, row);
+        Append(rows, kScrollKeys);
     for (UINT digit = 0; digit < 9; ++digit)
-        window.RegisterAccelerator('1' + digit, Ctrl, TemplateKey1 + kTemplateKeyStep * digit);
+        rows.push_back({'1' + digit, Ctrl, TemplateKey1 + kTemplateKeyStep * digit, ""});
 }
 
-void RegisterKeyless(CWnd& window, std::span<const KeylessRow> rows)
+void AppendPeriodRows(std::vector<KeyRow>& rows)
 {
-    for (const KeylessRow& row : rows)
-        window.RegisterAccelerator(0, None, row.command, row.text);
-}
-
-void RegisterSettingKeys(CWnd& window)
-{
-    for (const KeyRow& row : kSettingKeys)
-        Register(window, row);
-    RegisterKeyless(window, kPriceRows);
-    RegisterKeyless(window, kScaleRows);
     for (const PeriodRow& row : kPeriodRows)
-        window.RegisterAccelerator(0, None, CommandOfPeriod(row.period), row.text);
+        rows.push_back({0, None, CommandOfPeriod(row.period), row.text});
+}
+
+void AppendSettingKeys(std::vector<KeyRow>& rows)
+{
+    Append(rows, kPriceKeys);
+    Append(rows, kScaleKeys);
+    Append(rows, kPeriodKeys);
+    Append(rows, kOverlayKeys);
+    AppendKeyless(rows, kPriceRows);
+    AppendKeyless(rows, kScaleRows);
+    AppendPeriodRows(rows);
     for (UINT pane = 0; pane < kPaneCountTexts.size(); ++pane)
-        window.RegisterAccelerator(pane == 9 ? '0' : '1' + pane, Shift, OnePane + pane, kPaneCountTexts[pane]);
+        rows.push_back({pane == 9 ? '0' : '1' + pane, Shift, OnePane + pane, kPaneCountTexts[pane]});
+}
+
+/// The rows of the keys chosen, in the order in which they are registered.
+std::vector<KeyRow> RowsOf(CVQWndPLXBaseChart::Keys keys, bool historyMode)
+{
+    using Keys = CVQWndPLXBaseChart::Keys;
+    std::vector<KeyRow> rows;
+    if (keys == Keys::Movement || keys == Keys::All)
+        AppendMovementKeys(rows, historyMode);
+    if (keys == Keys::Settings || keys == Keys::All)
+        AppendSettingKeys(rows);
+    if (keys == Keys::PricesAndPeriods) {
+        Append(rows, kPriceKeys);
+        Append(rows, kPeriodKeys);
+        AppendKeyless(rows, kPriceRows);
+        AppendPeriodRows(rows);
+    }
+    return rows;
 }
 
 }  // namespace
 
 void CVQWndPLXBaseChart::RegistKChartAccelerator(CWnd& window, Keys keys, bool historyMode)
 {
-    if (keys != Keys::Settings)
-        RegisterMovementKeys(window, historyMode);
-    if (keys != Keys::Movement)
-        RegisterSettingKeys(window);
+    for (const KeyRow& row : RowsOf(keys, historyMode)) {
+        if (row.character)
+            window.RegisterCharAccelerator(static_cast<char>(row.key), row.command, row.text);
+        else
+            window.RegisterAccelerator(row.key, row.modifiers, row.command, row.text);
+    }
+}
+
+void CVQWndPLXBaseChart::UnregistKChartAccelerator(CWnd& window, Keys keys)
+{
+    for (const KeyRow& row : RowsOf(keys, false))
+        window.UnregisterAccelerator(row.command);
 }
 
 }  // namespace tt::chartkernel

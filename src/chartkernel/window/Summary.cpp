@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/EarningsTexts.h"
 #include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lines/LineHelpers.h"
 #include "frameworkapi/framework/Language.h"
@@ -32,20 +33,6 @@ std::vector<SummaryItem> SummaryItems(std::uint32_t type)
     case SecurityClass::Forex: return {};
     default: return {price, volume};
     }
-}
-
-std::string PerShareText(double asReported, double onPresentShares)
-{
-    return asReported == onPresentShares ? Format("%4.3f", asReported)
-                                         : Format("%4.3f(%4.3f)", asReported, onPresentShares);
-}
-
-std::string EarningsLabel(int date)
-{
-    const int year = YearOf(date) % 100;
-    if (date == MakeDate(YearOf(date), 12, 31))
-        return Format(GetVFCLanguageString(TextGroup::IntradayChart, "%02d年收益:"), year);
-    return Format(GetVFCLanguageString(TextGroup::IntradayChart, "%02d年%d季收益:"), year, (MonthOf(date) + 1) / 3);
 }
 
 COLORREF PriceColor(const stock_hq& quote, const VQKCHARTDATA_COLOR& colors)
@@ -100,6 +87,20 @@ void DrawFundamentals(CDC& dc, CPoint at, const CVQWndPLXBaseChart& chart)
 
 }  // namespace
 
+std::string EarningsLabel(int date)
+{
+    const int year = YearOf(date) % 100;
+    if (date == MakeDate(YearOf(date), 12, 31))
+        return Format(GetVFCLanguageString(TextGroup::IntradayChart, "%02d年收益:"), year);
+    return Format(GetVFCLanguageString(TextGroup::IntradayChart, "%02d年%d季收益:"), year, (MonthOf(date) + 1) / 3);
+}
+
+std::string EarningsText(double asReported, double onPresentShares)
+{
+    return asReported == onPresentShares ? Format("%4.3f", asReported)
+                                         : Format("%4.3f(%4.3f)", asReported, onPresentShares);
+}
+
 std::string SecurityText(const stock_hq& quote)
 {
     return quote.code == quote.name ? quote.code.str() : Format("%s %s", quote.code, quote.name);
@@ -123,11 +124,11 @@ std::array<Fundamental, 3> Fundamentals(const BaseData_HZ* finance, const std::a
         const double perShare = report.netProfit / shares;
         if (reportDates[slot] == lastYearEnd)
             lastYear = {EarningsLabel(lastYearEnd),
-                        PerShareText(perShare, presentShares > 0 ? report.netProfit / presentShares : 0)};
+                        EarningsText(perShare, presentShares > 0 ? report.netProfit / presentShares : 0)};
         if (latest.label.empty()) {
             const double earnings = company[Field::LatestEarnings];
             latest = {EarningsLabel(reportDates[slot]),
-                      PerShareText(shares == presentShares ? earnings : perShare, earnings)};
+                      EarningsText(shares == presentShares ? earnings : perShare, earnings)};
         }
     }
     return {netAssets, lastYear, latest};

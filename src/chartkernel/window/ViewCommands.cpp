@@ -157,14 +157,20 @@ void FollowWithStatistics(Chart& chart, UINT command, const VQPRICE_KCHARTSTATUS
     chart.ReDrawStatisticsBox();
 }
 
+/// The pane last pressed takes the commands that the chart leaves to a pane: one of the panes counted, or of the
+/// extra area while it is there.
 bool PassToPane(Chart& chart, UINT command, CommandValue argument)
 {
     int& pressed = chart.m_KChartCtrl.pressedPane;
-    if (!chart.Pane(pressed))
+    const bool isExtra = chart.HasExtraArea() && pressed >= kFirstExtraPane && chart.Pane(pressed);
+    if (!isExtra && (pressed < 0 || pressed >= chart.m_KChartParamSet.chartLineCount || !chart.Pane(pressed)))
         pressed = chart.m_KChartStatus.cursorPane = 0;
+    // A pane that had no room to be made does nothing with it.
+    if (!chart.Pane(pressed))
+        return true;
     const WndRef alive(&chart);
     const VQPRICE_KCHARTSTATUS before = chart.m_KChartStatus;
-    const bool handled = chart.Pane(pressed) && chart.Pane(pressed)->OnVQProcessor(command, argument);
+    const bool handled = chart.Pane(pressed)->OnVQProcessor(command, argument);
     if (handled && alive)
         FollowWithStatistics(chart, command, before);
     return handled;

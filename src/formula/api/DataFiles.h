@@ -38,11 +38,17 @@ struct RecordTable {
 /// The type of a field: the low four bits of its descriptor byte. Higher values describe no field.
 enum class ExtFieldType : std::uint8_t { Int32, UInt32, Int8, UInt8, Int16, UInt16, Int64, UInt64, Float, Double };
 
+/// The type of the field of a descriptor byte.
+constexpr ExtFieldType ExtFieldTypeOf(std::uint8_t descriptor)
+{
+    return static_cast<ExtFieldType>(descriptor & 0x0F);
+}
+
 /// The bytes that the field of a descriptor byte takes in a record.
 constexpr std::size_t ExtFieldWidth(std::uint8_t descriptor)
 {
     constexpr std::uint8_t widths[16] = {4, 4, 1, 1, 2, 2, 8, 8, 4, 8};
-    return widths[descriptor & 0x0F];
+    return widths[static_cast<int>(ExtFieldTypeOf(descriptor))];
 }
 
 /// Extended data. A record is an int32 date, an int32 time and the fields that `descriptor` lists;

@@ -6,6 +6,9 @@
 namespace tt::formula {
 namespace {
 
+/// An empty label that asks for one holds the decimals in its second byte and the line's name from its third.
+constexpr std::size_t kAskedDecimals = 1, kAskedName = 2;
+
 std::string ParameterConversion(const analysis_InputDef& parameter)
 {
     switch (parameter.kind) {
@@ -25,11 +28,11 @@ std::string ParameterConversion(const analysis_InputDef& parameter)
 /// Turns the request "0, decimals, name" into a format such as "MA(%d)=%4.2f".
 void BuildLabel(analysis_OutputLine& line, const analysis_InputDef& parameter)
 {
-    const auto asked = static_cast<std::int8_t>(line.label[1]);
+    const auto asked = static_cast<std::int8_t>(line.label[kAskedDecimals]);
     const int decimals = asked == kPriceDecimals ? 2 : asked < 0 || asked > 7 ? 0 : asked;
     const std::string tail = Format("(%s)=%%%d.%df", ParameterConversion(parameter), decimals + 2, decimals);
     // A long name gives way, so that the conversions stay whole.
-    const std::string_view name = BoundedText(line.label.data() + 2, line.label.capacity() - 2);
+    const std::string_view name = BoundedText(line.label.data() + kAskedName, line.label.capacity() - kAskedName);
     line.label = std::string(CutText(name, line.label.capacity() - 1 - tail.size())) + tail;
     line.styleFlags |= line_flag::ExplicitLabel;
 }

@@ -43,14 +43,9 @@ std::int64_t ReadSigned(ByteReader& in)
     return bits & kSign ? -magnitude : magnitude;
 }
 
-ExtFieldType TypeOf(std::uint8_t descriptor)
-{
-    return static_cast<ExtFieldType>(descriptor & 0x0F);
-}
-
 bool EncodeField(ByteReader& in, ByteWriter& out, std::uint8_t field)
 {
-    switch (TypeOf(field)) {
+    switch (ExtFieldTypeOf(field)) {
     case ExtFieldType::Int32: return WriteSigned(out, in.Read<std::int32_t>());
     case ExtFieldType::Int64: return WriteSigned(out, in.Read<std::int64_t>());
     case ExtFieldType::UInt32: return WriteUnsigned(out, in.Read<std::uint32_t>());
@@ -61,7 +56,7 @@ bool EncodeField(ByteReader& in, ByteWriter& out, std::uint8_t field)
 
 void DecodeField(ByteReader& in, ByteWriter& out, std::uint8_t field)
 {
-    switch (TypeOf(field)) {
+    switch (ExtFieldTypeOf(field)) {
     case ExtFieldType::Int32: return out.Write(static_cast<std::int32_t>(ReadSigned(in)));
     case ExtFieldType::Int64: return out.Write(ReadSigned(in));
     case ExtFieldType::UInt32: return out.Write(static_cast<std::uint32_t>(ReadUnsigned(in)));

@@ -83,6 +83,7 @@ struct FrameColors {
     COLORREF gradientTop = 0x332D29;
     COLORREF gradientBottom = 0x26211E;
     COLORREF face = 0x2C2723;
+    COLORREF text = 0xDCDCDC;  ///< what reads on the three others
 };
 inline constexpr FrameColors GetFrameColor()
 {

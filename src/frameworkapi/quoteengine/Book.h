@@ -80,9 +80,13 @@ struct KrvDynamicData_AB200data {
     QueueWords bid{};
 };
 
-/// The broker seats on one side of a Hong Kong book. An entry with a bit of 0xC000 and low bits other
+/// The broker seats on one side of a Hong Kong book. An entry with a bit of `kBrokerBits` and number bits other
 /// than 0 is a broker number; any other entry marks a price level.
 struct BrokerQueueSide {
+    static constexpr std::uint16_t kBrokerBits = 0xC000, kNumberBits = 0x3FFF;
+    /// The broker bit that a writer sets.
+    static constexpr std::uint16_t kBrokerMark = 0x4000;
+
     std::int32_t time = 0;
     std::int32_t count = 0;
     std::array<std::uint16_t, 40> entries{};

@@ -89,6 +89,8 @@ public:
 
     /// Loads the history code table, the base data and the saved day. False when there is no such day.
     bool OpenMb1900RTFile(int market);
+    /// The same for several markets, whose days are read side by side. The markets that have no such day.
+    std::vector<int> OpenMb1900RTFiles(std::span<const int> markets);
     /// Begins to read the day files and summaries of these markets on workers, for OpenMb1900RTFile() to take.
     void PrepareMb1900RTFiles(std::span<const int> markets);
     /// Begins an empty day, without a date, from the history code table, which may be empty too.
@@ -266,6 +268,11 @@ public:
     /// The rows of a list: the members of its system class, else of its classTable (without any class: of all
     /// markets), in its order. Securities without the sort value go last. Returns how many fit `rows`.
     int GetPriceTable(std::span<sort_Table> rows, const winInformation& list) const;
+    /// The members of each system class that `types` name, as GetPriceTable lists them in a list of `listKind` in
+    /// its order of instruments, found in one pass over the securities. A class that its quotes decide, or a type
+    /// that names none, has no entry: its rows are GetPriceTable's to find.
+    std::vector<std::optional<std::vector<StockPosition>>>
+    ListSystemClassMembers(std::span<const VQTradeData_StockClassType> types, int listKind) const;
 
     // History
 

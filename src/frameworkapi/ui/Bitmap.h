@@ -68,8 +68,9 @@ public:
     explicit CBitmap(std::shared_ptr<platform::Surface> surface) : m_surface(std::move(surface)) {}
 
     /// A 16 x 16 icon of smooth strokes, separated by ';'. "2,2 8,14 14,2" is a polyline, "o 8,8 5,5" an ellipse
-    /// (centre and radii); a leading '*' fills the stroke, and "#RRGGBB" changes the colour from there on.
-    static CBitmap Sketch(std::string_view strokes, COLORREF color);
+    /// (centre and radii); a leading '*' fills the stroke, and "#RRGGBB" changes the colour from there on. A larger
+    /// `size` draws the same strokes scaled, as sharply as the small one.
+    static CBitmap Sketch(std::string_view strokes, COLORREF color, CSize size = {16, 16});
     /// A 16 x 16 icon of one character in white on a coloured tile.
     static CBitmap Badge(std::string_view character, COLORREF color);
     /// Reads a BMP, PNG, JPEG, GIF or ICO file; null when that fails.

@@ -12,9 +12,11 @@ namespace {
 using trading::ACCTINFO;
 
 constexpr int kHeadingHeight = 72;
-constexpr int kModulesPerRow = 4;
-constexpr CSize kAccountListSize{620, 130};
+constexpr int kMostModulesPerRow = 4;
+constexpr int kFewestModulesPerRow = 2;
 constexpr int kModuleButtonWidth = 148;
+constexpr int kModuleStep = kModuleButtonWidth + 6;  // with the gap that the form leaves between buttons
+constexpr int kAccountListHeight = 130;
 
 Accounts& TheAccounts()
 {
@@ -33,21 +35,24 @@ HomeView::HomeView()
 
 int HomeView::OnCreate()
 {
-    m_accounts.SetHeadDef<ACCTINFO>({
-        {"类型", 70, [](const ACCTINFO& account) { return trading::GetAcctTypeText(account.nAcctType); }},
-        {"资金账号", 140, &ACCTINFO::szAcctNo},
-        {"客户", 130, &ACCTINFO::szHolderName},
-        {"券商", 170, &ACCTINFO::szLoginText},
-        {"状态", 90, [](const ACCTINFO& account) { return IsLoggedIn(account) ? "已登录" : "未登录"; }},
-    });
     m_accounts.onSelect = [this](int) { m_panel.UpdateData(); };
     m_accounts.onActivate = [this](int) { ToggleLogin(); };
-    if (!m_panel.Create({}, this))
+    BuildPanel(kMostModulesPerRow);
+    if (!m_panel.GetSafeHwnd())
         return -1;
-    m_panel.Show();
     TheAccounts().onChanged = [this] { ShowAccounts(); };
-    ShowAccounts();
     return 0;
+}
+
+void HomeView::BuildPanel(int modulesPerRow)
+{
+    m_modulesPerRow = modulesPerRow;
+    if (m_panel.GetSafeHwnd())
+        m_panel.DestroyWindow();
+    if (!m_panel.Create({}, this))
+        return;
+    m_panel.Show();
+    ShowAccounts();
 }
 
 void HomeView::OnDestroy()
@@ -57,6 +62,17 @@ void HomeView::OnDestroy()
 
 void HomeView::OnSize(CSize size)
 {
+    // Fewer modules to a row in a view too narrow for the panel, so that nothing of it is cut off; more again when
+    // there is room. A module more or less makes the panel a button and a gap wider or narrower.
+    const int width = m_panel.GetPreferredSize().cx;
+    const auto widthFor = [&](int perRow) { return width + (perRow - m_modulesPerRow) * kModuleStep; };
+    int wanted = m_modulesPerRow;
+    while (wanted < kMostModulesPerRow && widthFor(wanted + 1) <= size.cx)
+        ++wanted;
+    while (wanted > kFewestModulesPerRow && widthFor(wanted) > size.cx)
+        --wanted;
+    if (wanted != m_modulesPerRow)
+        BuildPanel(wanted);
     const CSize panel = m_panel.GetPreferredSize();
     const CPoint topLeft{std::max((size.cx - panel.cx) / 2, 0),
                          kHeadingHeight + std::max((size.cy - kHeadingHeight - panel.cy) / 3, 0)};
@@ -74,7 +90,15 @@ void HomeView::OnDraw(CDC& dc)
 
 void HomeView::DescribeAccounts(Form& form)
 {
-    form.Row().Window(m_accounts, kAccountListSize);
+    m_accounts.SetHeadDef<ACCTINFO>({
+        {"类型", 70, [](const ACCTINFO& account) { return trading::GetAcctTypeText(account.nAcctType); }},
+        {"资金账号", 140, &ACCTINFO::szAcctNo},
+        {"客户", 130, &ACCTINFO::szHolderName},
+        {"券商", 170, &ACCTINFO::szLoginText},
+        {"状态", 90, [](const ACCTINFO& account) { return IsLoggedIn(account) ? "已登录" : "未登录"; }},
+    });
+    // As wide as a row of modules; the list scrolls across what is wider.
+    form.Row().Window(m_accounts, {m_modulesPerRow * kModuleStep + 4, kAccountListHeight});
     form.Row()
         .Stretch()
         .Button("登录", [this] { ToggleLogin(); })
@@ -88,7 +112,7 @@ void HomeView::DescribeModules(Form& form)
     FormRow* row = nullptr;
     int count = 0;
     for (const Module& module : ListModules()) {
-        if (count++ % kModulesPerRow == 0)
+        if (count++ % m_modulesPerRow == 0)
             row = &form.Row();
         row->Button(module.title, module.open).Width(kModuleButtonWidth);
     }

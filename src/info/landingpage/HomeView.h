@@ -17,6 +17,8 @@ private:
     void OnSize(CSize size) override;
     void OnDraw(CDC& dc) override;
 
+    /// Lays the panel out again with this many modules to a row.
+    void BuildPanel(int modulesPerRow);
     void DescribeAccounts(Form& form);
     void DescribeModules(Form& form);
     void ShowAccounts();
@@ -24,6 +26,7 @@ private:
     void ToggleLogin();
 
     CVQSelectList m_accounts;
+    int m_modulesPerRow = 0;
     FormWnd m_panel;
 };
 

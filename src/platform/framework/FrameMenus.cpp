@@ -129,7 +129,9 @@ void FillWindowMenu(CMenu& menu)
     menu.Add("关闭当前页(&C)", IfAlive<CWnd>(tab, DestoryVQView)).Enable(tab && tab->GetViewID() != kStudioViewId);
     menu.AddSeparator();
     for (const Workspace::Pane* pane : Workspace::Get()->Tabs())
-        menu.Add(pane->info.title, [id = pane->info.id] { ActiveVQView(id); }).Radio(pane->LiveView() == tab);
+        menu.Add(pane->LiveView() ? pane->LiveView()->GetWindowText() : pane->info.title,
+                 [id = pane->info.id] { ActiveVQView(id); })
+            .Radio(pane->LiveView() == tab);
 }
 
 void RouteCommands(CMenu& menu, const std::string& resource)

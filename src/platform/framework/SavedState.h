@@ -16,7 +16,7 @@ public:
     explicit SavedState(CVQDataChannelCtrl& owner) : m_owner(owner) {}
     static SavedState& Of(CVQDataChannelCtrl& channel) { return *channel.m_saved; }
     /// The user's document: the root of all that has no other.
-    static CVQDataChannelCtrl& UserRoot();
+    TT_API static CVQDataChannelCtrl& UserRoot();
 
     void Register(int id, SaveClass kind, std::function<void(SaveItems&)> exchange);
     void Unregister(int id);

@@ -370,7 +370,10 @@ void Workspace::SetTitle(const CVQView& view, std::string_view title)
     Pane* pane = PaneOf(view);
     if (!pane || pane->view.get() != &view)
         return;
-    pane->info.title = title;
+    // A dock view keeps the name it was offered under, which menus and the home page list; the caption that it shows
+    // may change with its content.
+    if (pane->document)
+        pane->info.title = title;
     m_tabs->setTabText(TabIndex(*pane), TabText(title));
     if (pane->dock)
         pane->dock->setWindowTitle(ToQString(title));

@@ -1,6 +1,7 @@
 #include "platform/quoteengine/State.h"
 
 #include "base/Format.h"
+#include "base/Memory.h"
 
 #include <bit>
 
@@ -174,7 +175,10 @@ void MarketData::EmptyDay(std::size_t expectedSize)
     restart(extraWords, capacity);
     restart(level1, level == 0 ? capacity : 0);
     restart(statistics, level == 0 ? capacity : 0);
-    extras.assign(kFirstStockIndex, {});
+    // The day's streams go on a worker.
+    FreeAside(std::make_shared<std::vector<SecurityExtras>>(std::exchange(extras, {})));
+    extras.reserve(capacity);
+    extras.resize(kFirstStockIndex);
     head.market = settings.flag;
     head.count = 0;
 }

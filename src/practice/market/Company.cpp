@@ -21,7 +21,7 @@ std::vector<Report> Reports(const Market& market, int id)
     const double leverage = dice.Between(1.3, 3);
     Report report{.shares = stock.shares, .equity = value / dice.Between(1.8, 6)};
 
-    for (int year = market.Dates()[stock.firstDay] / 10000 - 1;; ++year) {
+    for (int year = YearOf(market.Dates()[stock.firstDay]) - 1;; ++year) {
         report.revenue = report.profit = 0;
         for (const int quarterEnd : QuarterEnds) {
             report.date = year * 10000 + quarterEnd;

@@ -129,7 +129,10 @@ double DailyWalk::OwnChange()
 void DailyWalk::Distribute(int date)
 {
     const bool firstYear = m_nextDistribution == 0;
-    m_nextDistribution = (date / 10000 + 1) * 10000 + (5 + m_dice.Below(3)) * 100 + 1 + m_dice.Below(28);
+    // Drawn one after the other: the market must come out the same on every compiler.
+    const int month = 5 + m_dice.Below(3);
+    const int day = 1 + m_dice.Below(28);
+    m_nextDistribution = MakeDate(YearOf(date) + 1, month, day);
     if (firstYear || m_dice.Chance(0.2))
         return;
 

@@ -11,7 +11,6 @@ namespace {
 
 /// How often the answers are renewed, in market seconds.
 constexpr int Interval = 5;
-constexpr std::uint16_t SeatMark = 0x4000, BrokerBits = 0x3FFF;
 constexpr std::uint8_t AskSide = 0x80, HighNumber = 0x01;
 
 /// The seats of one broker at one level of one side of a security's queue.
@@ -27,12 +26,13 @@ struct Seats {
 void AddSeats(const BrokerQueueSide& side, StockPosition position, bool ask, std::vector<Seats>& seats)
 {
     int level = 0;
-    for (const std::uint16_t entry : std::span(side.entries).first(std::clamp(side.count, 0, 40))) {
-        if (!(entry & SeatMark)) {
+    for (const std::uint16_t entry :
+         std::span(side.entries).first(std::clamp(side.count, 0, static_cast<int>(side.entries.size())))) {
+        if (!(entry & BrokerQueueSide::kBrokerMark)) {
             level = entry;
             continue;
         }
-        const int broker = entry & BrokerBits;
+        const int broker = entry & BrokerQueueSide::kNumberBits;
         const auto same = std::ranges::find_if(seats, [&](const Seats& s) {
             return s.broker == broker && s.position == position && s.ask == ask && s.level == level;
         });

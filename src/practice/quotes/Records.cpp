@@ -127,7 +127,6 @@ void RecordTrades(CVQTradeData& engine, StockPosition position, const Ticker& ti
 
 BrokerQueueSide ToBrokerSide(const Ticker& ticker, std::span<const BookLevel> levels)
 {
-    constexpr std::uint16_t BrokerMark = 0x4000;
     constexpr int MostPerLevel = 9;
     BrokerQueueSide side{ticker.Last().time};
     const auto add = [&](int entry) {
@@ -139,7 +138,7 @@ BrokerQueueSide ToBrokerSide(const Ticker& ticker, std::span<const BookLevel> le
             add(away - 1);
         Dice dice = ticker.Listed().dice.For(level.price);
         for (int n = 0; n < std::min(level.orders, MostPerLevel); ++n)
-            add(BrokerMark | ToInt(Brokers()[dice.Below(static_cast<int>(Brokers().size()))].code));
+            add(BrokerQueueSide::kBrokerMark | ToInt(Brokers()[dice.Below(static_cast<int>(Brokers().size()))].code));
     }
     return side;
 }

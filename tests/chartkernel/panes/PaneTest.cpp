@@ -205,12 +205,27 @@ TEST_F(Panes, ToolStripButtonsRepeatWhileHeld)
     EXPECT_TRUE(before != pressed && pressed != released && released == top());
 }
 
+TEST_F(Panes, ABarTableOpenedFromTheFrameListsTheChartThatTheUserPointsAt)
+{
+    ActiveVQView(CVQKDataView::kViewId);
+    Pump();
+    ASSERT_TRUE(CVQKDataView::Visible());
+    auto& list = dynamic_cast<CVQWndKDataList&>(*CVQKDataView::Visible()->GetMainVQWnd());
+    EXPECT_TRUE(Shows(list, "共0个交易单位"));
+    ActiveVQView(kViewId);
+    Click(Pane(), AtBar(470));
+    Pump();
+    EXPECT_TRUE(Shows(list, "共500个交易单位"));
+}
+
 TEST_F(Panes, TheBarTableAndTheChartShareTheirCursor)
 {
     Pane().ShowKDataView(true);
     Pump();
     auto& list = dynamic_cast<CVQWndKDataList&>(*CVQKDataView::Visible()->GetMainVQWnd());
     EXPECT_TRUE(Shows(list, "共500个交易单位"));
+    // A tab for each indicator, under its Chinese name.
+    EXPECT_TRUE(Shows(list, "Ｋ线图"));
     list.SetCursorLine(100);
     EXPECT_EQ(Status().cursorItem, 100);
     list.SetCursorItem(chart, market->bars[7].date, 0);

@@ -1,4 +1,5 @@
 #include "base/Calendar.h"
+#include "base/Paths.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
@@ -21,7 +22,7 @@ namespace {
 
 std::vector<std::uint8_t> IconBytes(const CBitmap& icon)
 {
-    const auto file = std::filesystem::temp_directory_path() / "icon.png";
+    const auto file = DataPath("icon.png");
     EXPECT_TRUE(icon.Save(file));
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -60,7 +61,7 @@ TEST_F(Drawings, EveryToolOfTheMenusDrawsAndCanBeDeleted)
     const auto keep = [&](std::string_view name, UINT command) {
         if (!sheetFile)
             return;
-        const auto file = std::filesystem::temp_directory_path() / "tool.png";
+        const auto file = DataPath("tool.png");
         // The chart, with the windows in which marks show their texts.
         SavePng(*chart, file);
         const CPoint at{drawn % 8 * cell.Width(), drawn / 8 * cell.Height()};

@@ -133,6 +133,28 @@ TEST_F(Chart, TheKeyListDescribesTheChartsKeys)
     EXPECT_TRUE(std::ranges::any_of(listed, [](const KeyDescription& key) { return key.text == "图形向左快速移动"; }));
 }
 
+TEST_F(Chart, PaneKeysGoToACountedPaneAndDoNothingWhenItHadNoRoom)
+{
+    // A pane pressed before the count went down gives way to the first.
+    chart->m_KChartCtrl.pressedPane = 2;
+    Press('2', Modifier::Shift);
+    const int first = Status().firstItem;
+    chart->SetFocus();
+    Press(VK_LEFT, Modifier::Alt);
+    EXPECT_EQ(chart->m_KChartCtrl.pressedPane, 0);
+    EXPECT_EQ(Status().firstItem, first - 10);
+
+    // With the second pane maximised over both, panes laid out again leave out the first.
+    chart->MaxKChartLine(1);
+    chart->DeleteWndKChartLine();
+    chart->SetWndKChartLinePos(true);
+    ASSERT_EQ(chart->Pane(0), nullptr);
+    chart->SetFocus();
+    for (const UINT key : {VK_LEFT, VK_HOME, VK_INSERT})
+        Press(key, Modifier::Alt);
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
 TEST_F(Chart, APrintedChartLooksAsOnTheScreen)
 {
     const COLORREF fall = chart->m_pParamete->m_colors.candles.fall;
@@ -147,7 +169,7 @@ TEST_F(Chart, APrintedChartLooksAsOnTheScreen)
             printed += dc.GetPixel({x, y}) == fall;
     EXPECT_NEAR(printed, onScreen, onScreen / 20);
 
-    const auto file = std::filesystem::temp_directory_path() / "chart.pdf";
+    const auto file = DataPath("chart.pdf");
     const CPrintInfo job{.title = "K线图", .maxPage = 1, .drawRect = chart->GetClientRect()};
     ASSERT_EQ(PrintToPdf(file, job, [&](CDC& target, const CPrintInfo&) { chart->Print(target, {}); }),
               PrintResult::Printed);

@@ -81,6 +81,7 @@ TEST_F(Readers, AnIndexIsServedFromTheCacheUntilATickOrAReset)
 {
     const KDataRequest plain{"000001", "SH"};
     const KDataRequest adjusted{.code = "000001", .market = "SH", .readOption1 = 1};
+    reset_KData_DataBuffer("000001", "SH", Period::Day);  // the cache outlives the tests that filled it
     EXPECT_TRUE(Misses(plain) && Misses(plain)) << "stocks are not cached";
     quote.type = SecurityType::Index;
     EXPECT_TRUE(Misses(plain));

@@ -75,6 +75,20 @@ TEST_F(MainFrame, TheWindowComesBackWhereItStoodAndOntoTheScreen)
     }
 }
 
+TEST_F(MainFrame, ADockViewKeepsTheNameItIsOfferedUnderWhateverCaptionItShows)
+{
+    ActiveVQView(kTicketView);
+    Pump();
+    CVQView* ticket = GetVQView(kTicketView);
+    ASSERT_TRUE(ticket);
+    ticket->SetVQViewTitle("证券交易 - 88010001");
+    const auto offered = GetDockViews();
+    const auto found = std::ranges::find(offered, kTicketView, &DockViewInfo::id);
+    ASSERT_NE(found, offered.end());
+    EXPECT_EQ(found->title, "证券交易");
+    EXPECT_EQ(ticket->GetWindowText(), "证券交易 - 88010001");
+}
+
 TEST_F(MainFrame, DocumentsOpenAtACrashAreReopened)
 {
     NewWatchlist("甲", {1});

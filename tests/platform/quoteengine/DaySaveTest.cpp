@@ -59,18 +59,23 @@ TEST(DaySave, AStreamThatASaveHoldsGoesOnWithoutDisturbingIt)
     EXPECT_EQ(stream.Records<VQTickData_Packet>().back().price, 104999);
 }
 
-TEST(DaySave, AStreamKeepsLittleRoomBeyondItsBytes)
+TEST(DaySave, AStreamHoldsLittleMemoryBeyondItsBytes)
 {
+    // Short ones lie on the heap, long ones in pages of their own.
+    const auto heldAtMost = [](const DayStream& stream) { return stream.Content().size() * 9 / 8 + 4096; };
     DayStream stream;
-    for (int ticks = 0; ticks < 20000; ticks += 100) {
+    for (int ticks = 0; ticks < 40000; ticks += 100) {
         AppendTicks(stream, ticks, ticks + 100);
-        EXPECT_LE(stream.Room(), stream.Content().size() * 9 / 8 + 512) << ticks;
+        ASSERT_LE(stream.Held(), heldAtMost(stream)) << ticks;
     }
     // Also when a save holds the bytes as they move.
+    const Bytes saved = AsCopied(stream);
     PieceWriter save;
     stream.Save(save);
-    AppendTicks(stream, 20000, 30000);
-    EXPECT_LE(stream.Room(), stream.Content().size() * 9 / 8 + 512);
+    AppendTicks(stream, 40000, 80000);
+    EXPECT_LE(stream.Held(), heldAtMost(stream));
+    EXPECT_EQ(Joined(save.Pieces()), saved);
+    EXPECT_EQ(stream.Records<VQTickData_Packet>().at(40000).price, 140000);
 }
 
 TEST(DaySave, PiecesMakeTheFileThatOneBlockMakes)
@@ -82,6 +87,26 @@ TEST(DaySave, PiecesMakeTheFileThatOneBlockMakes)
     ASSERT_TRUE(engine::WriteCheckedFile(pieced, 42, pieces));
     EXPECT_EQ(*ReadFile(pieced), *ReadFile(whole));
     EXPECT_EQ(ToBytes(engine::ReadCheckedFile(pieced)->View()), one);
+}
+
+TEST(DaySave, ReadContentStaysAsReadWhenTheFileIsReplaced)
+{
+    const Path file = DataPath("day.dyn");
+    const Bytes first = {1, 2, 3}, second = {4, 5, 6, 7};
+    ASSERT_TRUE(engine::WriteCheckedFile(file, 42, first));
+    const auto content = engine::ReadCheckedFile(file);
+    ASSERT_TRUE(engine::WriteCheckedFile(file, 43, second));
+    EXPECT_EQ(content->layout, 42u);
+    EXPECT_EQ(ToBytes(content->View()), first);
+    EXPECT_EQ(ToBytes(engine::ReadCheckedFile(file)->View()), second);
+
+    // An empty file is as damaged as any other that holds no envelope.
+    ASSERT_TRUE(ReplaceFile(file, {}));
+    const auto empty = engine::ReadCheckedFile(file);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->layout, 0u);
+    EXPECT_TRUE(empty->View().empty());
+    EXPECT_EQ(ListFiles(file.parent_path(), ".damaged").size(), 1);
 }
 
 TEST(DaySave, TheBytesOfTheDaysStreamsAreCounted)
@@ -114,6 +139,36 @@ TEST(DaySave, ADayReadAheadIsTheDayOnDisk)
     ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SZ));
     EXPECT_EQ(engine.GetDataDate(Market::SZ), kToday);
     EXPECT_EQ(engine.GetVQDynStream(StreamKind::Ticks, engine.SearchStockCode("000001", "")).records, 1);
+}
+
+TEST(DaySave, MarketsOpenSideBySideAsEachAlone)
+{
+    {
+        Exchange engine;
+        engine.SetDataLevel(Market::SH, 0);
+        const VQStockCode_Receive listing{.code = "600000", .name = "浦发银行", .previousClose = 100000};
+        engine._CreateVQDynDataFromVQCode(Market::SH, kToday, std::span(&listing, 1));
+        engine.Trade("000001", 93000, 10.2, 6000);
+        engine.Trade("600000", 93000, 10.1, 500);
+        engine.Trade("600000", 93100, 10.3, 700);
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SH));
+    }
+    // Hong Kong has a damaged day, which is kept aside, and the futures market has none.
+    const Path hongKong = DataRoot() / "terminal" / "data" / "hk" / "today.dyn";
+    ASSERT_TRUE(ReplaceFile(hongKong, Bytes{1, 2, 3}));
+    CVQTradeData engine(DataRoot() / "terminal");
+    engine.SetDataLevel(Market::SH, 0);
+    const int markets[] = {Market::SZ, Market::SH, Market::HK, Market::CF, Market::SH};
+    engine.PrepareMb1900RTFiles(std::span(markets).first(2));
+    EXPECT_THAT(engine.OpenMb1900RTFiles(markets), testing::UnorderedElementsAre(Market::HK, Market::CF));
+    for (const auto& [code, ticks, last] : {std::tuple{"000001", 1, 102000}, {"600000", 2, 103000}}) {
+        const StockPosition security = engine.SearchStockCode(code, "");
+        EXPECT_EQ(engine.GetVQDynStream(StreamKind::Ticks, security).records, ticks) << code;
+        EXPECT_EQ(engine.GetDynRecord(security)->last, last) << code;
+    }
+    EXPECT_EQ(engine.GetDataDate(Market::SH), kToday);
+    EXPECT_EQ(ListFiles(hongKong.parent_path(), ".damaged").size(), 1);
 }
 
 }  // namespace

@@ -269,6 +269,30 @@ TEST(PriceTable, FiltersByClassAndSorts)
     EXPECT_EQ(std::pair(sum.counts[sum.count].advancers, sum.counts[sum.count].decliners), std::pair(2, 1));
 }
 
+TEST(PriceTable, ListsTheClassesThatCodesDecideTogether)
+{
+    Exchange engine;
+    engine.Trade("300001", 100000, 11, 100);
+    std::vector<winInformation> lists = {ListOf(engine, 1, "Ａ股"), ListOf(engine, 1, "指数"),
+                                         ListOf(engine, 1, "上海Ａ股"), ListOf(engine, 2, "涨停板")};
+    lists[1].classType.selectedMarkets = MarketBit(Market::SH);
+    const auto types = Column(lists, &winInformation::classType);
+    for (const int kind : {+ListKind::Today, +ListKind::PastDay}) {
+        const auto members = engine.ListSystemClassMembers(types, kind);
+        ASSERT_EQ(members.size(), lists.size());
+        // The quotes decide who is at the limit.
+        EXPECT_FALSE(members[3]);
+        for (std::size_t n = 0; n < 3; ++n) {
+            lists[n].listKind = static_cast<std::int8_t>(kind);
+            std::vector<sort_Table> rows(10);
+            rows.resize(engine.GetPriceTable(rows, lists[n]));
+            ASSERT_TRUE(members[n]) << n;
+            EXPECT_EQ(*members[n], Column(rows, &sort_Table::position)) << n;
+        }
+    }
+    EXPECT_THAT(*engine.ListSystemClassMembers(types, ListKind::Today)[0], testing::SizeIs(3));
+}
+
 TEST(PriceTable, ListsHoldingsByProfit)
 {
     Exchange engine;

@@ -7,6 +7,7 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/QuoteHelpers.h"
 
@@ -32,17 +33,6 @@ void PlaceBook(stock_hq& quote, double price)
         quote[Field::BidPrice1 + level] = PriceValue(quote.book.bid.prices[level]);
         quote[Field::AskVolume1 + level] = quote[Field::BidVolume1 + level] = 10;
     }
-}
-
-VQStockCode_Packet CodeRecordOf(const stock_hq& quote)
-{
-    return {.position = quote.position,
-            .code = quote.code,
-            .name = quote.name,
-            .type = quote.type,
-            .decimals = quote.decimals,
-            .lotSize = quote.lotSize,
-            .market = quote.market};
 }
 
 KrvDynamicData_Packet Level2RecordOf(const stock_hq& quote)
@@ -103,7 +93,7 @@ void TestQuotes::Serve()
 {
     const auto findCode = [this](std::string_view code, std::string_view market) {
         const auto quote = Find(code, market);
-        return quote ? std::optional(CodeRecordOf(*quote)) : std::nullopt;
+        return quote ? std::optional(quotes::CodeOfQuote(*quote)) : std::nullopt;
     };
     service.handlers = {
         quotes::FillQuoteByCode.Serve([this](std::string_view code, std::string_view market, stock_hq* target) {
@@ -164,7 +154,7 @@ void TestQuotes::Add(std::string_view market, std::string_view code, std::string
     }
     PlaceBook(quote, price);
     m_quotes.push_back(quote);
-    m_codes[number].push_back(CodeRecordOf(quote));
+    m_codes[number].push_back(quotes::CodeOfQuote(quote));
 }
 
 void TestQuotes::SetPrice(std::string_view code, double price)

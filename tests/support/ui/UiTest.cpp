@@ -3,6 +3,7 @@
 #include "support/ui/UiTest.h"
 
 #include "base/Clock.h"
+#include "platform/framework/SavedState.h"
 #include "platform/ui/UserScript.h"
 #include "platform/ui/draw/Surface.h"
 
@@ -76,6 +77,9 @@ const MenuItem* FindEnabled(const CMenu& menu, const std::function<bool(const Me
 
 UiDriver::UiDriver()
 {
+    // Windows outside a frame keep their settings with the user's root, which lives as long as the process: each test
+    // gives it a file in its own data root, so that nothing that an earlier test set is read back.
+    platform::SavedState::UserRoot().SetChosenSaveDataFile(DataPath("windows.xpim"));
     windowSystem->Start();
     FreezeTimers(true);
     InstallScript();

@@ -116,10 +116,10 @@ bool CVQWndRealChart::OnCursorKey(UINT command, CommandValue argument)
         SetDays(std::clamp(m_KChartParamSet.intradayDays + step, 0, kMaxMapDays - 1));
         return true;
     }
+    // The key moves the trade list beside the chart, and the cursor when it is shown; either has taken it.
     CVQWnd* list = Companion(IntradayWnd::TickList);
-    if (list || (list = Companion(IntradayWnd::OrderQueue)))
-        list->OnVQProcessor(command, argument);
-    return m_KChartStatus.IsCursorShown() && CVQWndPLXBaseChart::OnVQProcessor(command, argument);
+    const bool listed = (list || (list = Companion(IntradayWnd::OrderQueue))) && list->OnVQProcessor(command, argument);
+    return (m_KChartStatus.IsCursorShown() && CVQWndPLXBaseChart::OnVQProcessor(command, argument)) || listed;
 }
 
 bool CVQWndRealChart::OnEscape()

@@ -44,6 +44,7 @@ void CVQWndRealChart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
     // The analysis view's screens, locks and lists come first, for the security shown.
     if (auto* host = FindAncestor<KChartHost>()) {
         SetOperateStockCode(m_pStockHQ);
+        SetSelfCodeStockFromRecord(m_pStockHQ);
         host->CreatePLXChartMainRMenu(menu);
     }
     if (!m_bNoRightMenu)
@@ -106,7 +107,7 @@ CMenu CVQWndRealChart::OnGetRMenu_ChartLine(const formula::analysis_LineProperty
                            kind == IndicatorKey::ConditionGroup;
     CMenu menu;
     menu.Add(ChartCmd::Properties,
-             line ? Format(Tr("修改“%s”参数", TextGroup::AnalysisMenu), line->name.view()) : "修改指标参数");
+             line ? Format(Tr("修改“%s”参数", TextGroup::AnalysisMenu), line->title.view()) : "修改指标参数");
     menu.Add(ChartCmd::ShowArrows, "指标涨跌箭头").Check(m_KChartParamSet.showArrows);
     menu.Add(ChartCmd::VerticalValues, "指标数据垂直排列").Check(m_KChartParamSet.verticalValues);
     menu.Add(IntradayCmd::ShowLineSignals, "显示指标信号(&X)");

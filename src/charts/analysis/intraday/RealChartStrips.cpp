@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartDataRect.h"
+#include "chartkernel/api/EarningsTexts.h"
 #include "chartkernel/api/IndicatorEntry.h"
 #include "chartkernel/api/PaneCommands.h"
 #include "charts/analysis/Language.h"
@@ -44,13 +45,6 @@ std::string EarningsText(double atReport, double diluted)
     return first == second ? first : Format("%s(%s)", first, second);
 }
 
-std::string ReportLabel(int date)
-{
-    if (date % 10000 == kYearEnd)
-        return Format(Tr("%02d年收益:", TextGroup::IntradayChart), YearOf(date) % 100);
-    return Format(Tr("%02d年%d季收益:", TextGroup::IntradayChart), YearOf(date) % 100, (MonthOf(date) + 1) / 3);
-}
-
 void AddFinanceItems(std::vector<BoardItem>& items, const stock_hq& quote, const FieldColors& colors)
 {
     const BaseData_HZ& finance = *quote.finance;
@@ -66,13 +60,13 @@ void AddFinanceItems(std::vector<BoardItem>& items, const stock_hq& quote, const
     if (const auto* date = std::ranges::find(dates, lastYearEnd); date != dates.end()) {
         const ReportSummary& report = finance.reports[date - dates.begin()];
         if (report.shares > 0 && shares > 0)
-            add(ReportLabel(*date), EarningsText(report.netProfit / report.shares, report.netProfit / shares),
-                Field::AnnualEarnings);
+            add(chartkernel::EarningsLabel(*date),
+                EarningsText(report.netProfit / report.shares, report.netProfit / shares), Field::AnnualEarnings);
     }
     const auto* latest = std::ranges::find_if(finance.reports, [](const auto& report) { return report.shares > 0; });
     if (latest != finance.reports.end()) {
         const double now = finance[Field::LatestEarnings];
-        add(ReportLabel(dates[latest - finance.reports.begin()]),
+        add(chartkernel::EarningsLabel(dates[latest - finance.reports.begin()]),
             EarningsText(latest->shares == shares ? now : latest->netProfit / latest->shares, now),
             Field::LatestEarnings);
     }

@@ -7,6 +7,7 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/kline/KChartHost.h"
+#include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "formula/api/IndicatorDefinition.h"
 #include "frameworkapi/controls/PropertyPages.h"
@@ -49,6 +50,8 @@ void CVQWndKChart::CreatePopupMenu_MyLines(CMenu& menu)
 void CVQWndKChart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
 {
     SetOperateStockCode(m_pStockHQ);
+    // The view's self-selected items act on the security shown here, not on the one last picked in a list.
+    SetSelfCodeStockFromRecord(m_pStockHQ);
     auto* host = FindAncestor<KChartHost>();
     CMenu menu;
     if (host)
@@ -97,7 +100,7 @@ void CVQWndKChart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
 CMenu CVQWndKChart::OnGetRMenu_ChartLine(const formula::analysis_LineProperty& line, int overlay)
 {
     CMenu menu;
-    menu.Add(ChartCmd::Properties, Format(MenuText("修改“%s”参数"), line.name.view()));
+    menu.Add(ChartCmd::Properties, Format(MenuText("修改“%s”参数"), line.title.view()));
     menu.Add(ChartCmd::ShowArrows, MenuText("指标涨跌箭头")).Check(m_KChartParamSet.showArrows);
     menu.Add(ChartCmd::VerticalValues, MenuText("指标数据垂直排列")).Check(m_KChartParamSet.verticalValues);
     menu.Add(KChartCmd::ShowSignals, MenuText("显示指标信号(&X)"));

@@ -725,7 +725,8 @@ bool CVQWndMultiList::OnVQProcessor(UINT command, CommandValue argument)
         ResetLists();
         Invalidate();
         return true;
-    case Properties: ActivePropertyPage(); return true;
+    case Properties:
+    case ListProperties: ActivePropertyPage(); return true;
     case NewMultiItem:
     case NewMultiDay:
     case EditDefine:

@@ -56,6 +56,7 @@ public:
         ContextMenu = 32591,
         TradedOnly = 2097531,
         Properties = 2097564,
+        ListProperties = PriceListCmd::Properties,  ///< from the menu of a list, whose settings are the window's
         FirstTab = 2097572,
         NewMultiItem = 2097582,
         NewMultiDay = 2097592,

@@ -145,9 +145,7 @@ void CVQWndPriceList::StepOwnDay(bool forward)
     const int today = quotes::GetMarketDate();
     const VQPriceListDateTable& shown = GetHistoryHQDateTable();
     int date = shown.kind == DateKind::Today || shown.date == 0 ? today : shown.date;
-    do
-        date = AddDays(date, forward ? 1 : -1);
-    while (IsWeekend(date));
+    date = forward ? NextWeekday(date) : PreviousWeekday(date);
     if (forward && date > today)
         date = today;
     if (date != shown.date || shown.kind == DateKind::Today)

@@ -96,10 +96,11 @@ void RegisterWindowClasses()
                   .title = "市场排名统计",
                   .viewClass = RuntimeClassOf<CLevel2MarketDynStatView>(),
                   .size = {360, 268}});
+    // Wide enough that the tick list beside the chart, 0.3 of the view, holds its board and the price column.
     LoadDockView({.id = kPlaybackViewId,
                   .title = "走势回放",
                   .viewClass = RuntimeClassOf<CVQHistoryRChartView>(),
-                  .size = {1100, 640}});
+                  .size = {1200, 640}});
     LoadDockView(
         {.id = kNewsViewId, .title = "新闻标题", .viewClass = RuntimeClassOf<CVQNewsView>(), .size = {900, 600}});
 

@@ -318,7 +318,7 @@ void CVQWndStar::OnRButtonUp(UINT, CPoint point)
 
 bool CVQWndStar::OnVQProcessor(UINT command, CommandValue argument)
 {
-    if (command >= XFieldFirst && command < FieldsEnd && m_define) {
+    if (command >= YFieldFirst && command < FieldsEnd && m_define) {
         const bool x = command >= XFieldFirst;
         const int field = static_cast<int>(command - (x ? XFieldFirst : YFieldFirst));
         if (field > 999)

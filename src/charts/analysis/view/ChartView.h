@@ -279,6 +279,8 @@ private:
     void ShowStock(const quotes::VQLPARAM_STOCKCODE& stock, int mode);
     // ChartViewCommands.cpp
     bool OnModeCommand(UINT command, CommandValue argument);
+    /// An item of the "转到" menu that no main window took: its screen.
+    bool OnScreenItem(UINT command);
     bool OnSecurityCommand(UINT command, CommandValue argument);
     bool OnClassCommand(UINT command, CommandValue argument);
     bool OnViewCommand(UINT command, CommandValue argument);

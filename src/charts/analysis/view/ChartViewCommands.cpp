@@ -92,6 +92,13 @@ bool CVQPLXChartView::OnModeCommand(UINT command, CommandValue argument)
     case Screen::Bulletins:
     case ViewKey::BulletinScreen: show(ViewMode::Bulletins); return true;
     case Screen::Grid: show(ViewMode::Grid); return true;
+    // The items of the "转到" menu, which a main window that knows one as its own takes first.
+    case MenuCmd::QuoteList:
+    case IntradayMenuCmd::Minutes:
+    case KLineMenuCmd::Chart:
+    case MenuCmd::HotLists:
+    case IntradayMenuCmd::Grid:
+    case KLineMenuCmd::Grid: return RelayToMainWindow(command, argument) || OnScreenItem(command);
     case Screen::PastDayList:
     case MenuCmd::DateLabels: ToggleDateLabels(); return true;
     case Screen::NextMarket: NextMarket(); return true;
@@ -133,6 +140,23 @@ bool CVQPLXChartView::OnModeCommand(UINT command, CommandValue argument)
     case ViewKey::Forward: Post([this] { Retrace(m_nHistoryPos + 1); }); return true;
     default: return false;
     }
+}
+
+bool CVQPLXChartView::OnScreenItem(UINT command)
+{
+    constexpr std::pair<UINT, GridMode> kGrids[] = {{MenuCmd::HotLists, GridMode::HotLists},
+                                                    {IntradayMenuCmd::Grid, GridMode::IntradayCharts},
+                                                    {KLineMenuCmd::Grid, GridMode::KLineCharts}};
+    if (const auto* grid = std::ranges::find(kGrids, command, &std::pair<UINT, GridMode>::first);
+        grid != std::end(kGrids)) {
+        const bool changed = std::exchange(m_gridSet.mode, grid->second) != grid->second;
+        Post([this, changed] { ApplyMode(ViewMode::Grid, changed); });
+        return true;
+    }
+    const UINT screen = command == MenuCmd::QuoteList         ? UINT{Screen::QuoteList}
+                        : command == IntradayMenuCmd::Minutes ? UINT{Screen::Intraday}
+                                                              : UINT{Screen::KLine};
+    return OnModeCommand(screen, {});
 }
 
 void CVQPLXChartView::ShowListScreen(int group, std::int8_t listMode, bool changed)
@@ -509,14 +533,21 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
         if (auto* frame = dynamic_cast<CVQKrvChartFrame*>(GetParentFrame()))
             frame->MaxOrRestoreVQView(*this);
         return true;
+    // The keys of the boards and of the main chart's display are the view's on every screen; a screen without
+    // either leaves them without effect.
     case ViewKey::NextBoard:
         if (MainWindow<CVQWndMultiChart>())
-            return RelayToMainWindow(command, argument);
-        if (CVQWnd* board = GetVQWnd(m_bCombinedPanID ? ViewWnd::NumberedBoard : ViewWnd::Board))
-            return board->OnVQProcessor(command, argument);
+            RelayToMainWindow(command, argument);
+        else if (CVQWnd* board = GetVQWnd(m_bCombinedPanID ? ViewWnd::NumberedBoard : ViewWnd::Board))
+            board->OnVQProcessor(command, argument);
         return true;
     case ChartCmd::NextMyLine:
-    case ChartCmd::PreviousMyLine: return RelayToMainWindow(command, argument);
+    case ChartCmd::PreviousMyLine:
+        if (auto* chart = MainWindow<CVQWndKChart>())
+            chart->NextKChartLine(command);
+        else
+            RelayToMainWindow(command, argument);
+        return true;
     case ViewKey::AddToSelfCode: OnAddStockCodeToSelfCode(); return true;
     case ViewKey::DeleteSelfStocks: return OnDeleteSelfStocks();
     case ViewKey::GoToPastDate: GoToHistoryHQDate(); return true;
@@ -542,6 +573,7 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
     case ViewKey::ZoomIn:
     case ViewKey::ZoomOut: return ZoomKLine(command == ViewKey::ZoomIn);
     case ViewKey::ChartScheme: return ShowChartScheme(argument.As<const VQLPARAM_KCHARTSCHEMES*>());
+    case ChartCmd::RepeatDrawing: ModuleState().continuousDrawing = !ModuleState().continuousDrawing; return true;
     case ChartCmd::DrawingToolBar:
         if (CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame()) {
             m_toolBarShown = !bar->IsWindowVisible();

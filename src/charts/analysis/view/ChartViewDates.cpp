@@ -180,18 +180,26 @@ void CVQPLXChartView::OnDateLabelMouse(UINT message, UINT flags, CPoint point)
         m_dateLabels.OnMouseMove(flags, point);
         return;
     }
-    if (message == WM_RBUTTONUP) {
+    const bool onLabel = !m_dateButton.PtInRect(point) && m_dateLabels.HitTest(point) >= 0;
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        if (m_dateButton.PtInRect(point))
+            GoToHistoryHQDate();
+        else  // The strip selects the label, and keeps it pressed so that it can be dragged.
+            m_dateLabels.OnLButtonDown(point);
+        return;
+    case WM_LBUTTONDBLCLK:
+        if (onLabel)
+            SetHistoryHQLabel();
+        return;
+    case WM_RBUTTONUP:
+        // The menu is that of the label under the pointer, which the click selects first.
+        if (onLabel)
+            m_dateLabels.OnLButtonDown(point);
         PopupDateLabelMenu(point);
         return;
+    default: return;
     }
-    if (message != WM_LBUTTONDOWN)
-        return;
-    if (m_dateButton.PtInRect(point)) {
-        GoToHistoryHQDate();
-        return;
-    }
-    // The strip selects the label, and keeps it pressed so that it can be dragged.
-    m_dateLabels.OnLButtonDown(point);
 }
 
 void CVQPLXChartView::PopupDateLabelMenu(CPoint point)

@@ -67,7 +67,7 @@ UINT KLineToolCommand(UINT command)
     if (command == KLineMenuCmd::DrawingToolBar)
         return chartkernel::ChartCmd::DrawingToolBar;
     if (command == KLineMenuCmd::ContinuousDrawing)
-        return chartkernel::ChartCmd::DrawingToolBar + 1;
+        return chartkernel::ChartCmd::RepeatDrawing;
     if (command > KLineMenuCmd::ContinuousDrawing && command <= KLineMenuCmd::LastTool)
         return command - KLineMenuCmd::ToolOffset;
     return command;
@@ -224,7 +224,8 @@ void CVQPLXChartView::SetAppCommand(const APPMENUCOMMAND_HQ& record, UINT comman
         ApplyMode(ViewMode::List);
     else if (record.target == Screen::Intraday || record.target == Screen::KLine)
         ApplyMode(record.target == Screen::KLine ? ViewMode::KLine : ViewMode::Intraday);
-    else if (record.target == Screen::Grid || record.target == MenuCmd::HotLists || record.target == KLineMenuCmd::Grid)
+    else if (record.target == Screen::Grid || record.target == MenuCmd::HotLists ||
+             record.target == IntradayMenuCmd::Grid || record.target == KLineMenuCmd::Grid)
         ApplyMode(ViewMode::Grid);
     bool acted = false;
     if (auto* list = MainWindow<CVQWndPriceList>(); list && record.valid)

@@ -5,6 +5,7 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/ChartScreen.h"
+#include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassLookup.h"
@@ -293,6 +294,20 @@ void CVQWndKeyCommand::OnGetListItemInfo(ListCell& cell)
         cell.text =
             m_widths[Icon] > 0 ? match.key.str() : Format("%s.%s", match.key, quotes::GetMarketFlag(match.market));
     }
+    if (cell.column == Key)
+        cell.draw = CellDraw::Owner;
+}
+
+void CVQWndKeyCommand::OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell)
+{
+    // A key too long for its column is written smaller rather than cut, for keys that differ only at the end, as
+    // ".60fzcjeph" and ".60fzcjlph" do. What still does not fit is cut at the edge: its start still selects it.
+    constexpr int kMargin = 2, kSmallestHeight = 10;
+    CFont font = dc.GetFont();
+    while (font.TextWidth(cell.text) > rect.Width() - kMargin && font.Height() > kSmallestHeight)
+        font = CFont(font.Height() - 1, font.Style(), font.Face());
+    dc.SelectObject(font);
+    dc.TextOut(rect.left + kMargin, rect.top + (rect.Height() - dc.TextHeight()) / 2, cell.text, cell.textColor);
 }
 
 const CBitmap& CVQWndKeyCommand::MarketIcon(int market)

@@ -31,6 +31,7 @@ public:
 protected:
     bool OnGetListHeadColumeInfo(int column, ListHead& head) override;
     void OnGetListItemInfo(ListCell& cell) override;
+    void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
     void OnSetListHeadColumeWidth(int column, int width) override;
     void OnLButtonDblClkOnListRecord(int line) override;
     void OnKeyDown(UINT key) override;

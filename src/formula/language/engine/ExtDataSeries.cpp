@@ -108,11 +108,6 @@ ExtData Merge(std::optional<ExtData> stored, std::optional<ExtData> today)
     return std::move(*stored);
 }
 
-ExtFieldType TypeOfField(std::uint8_t descriptor)
-{
-    return static_cast<ExtFieldType>(descriptor & 0x0F);
-}
-
 double ReadField(ByteReader& record, ExtFieldType type)
 {
     // clang-format off
@@ -138,9 +133,9 @@ std::optional<ExtFieldType> CounterType(const ExtData& data)
 {
     ExtFieldType counters = ExtFieldType::Int32;
     for (const std::uint8_t descriptor : data.descriptor) {
-        if (TypeOfField(descriptor) > ExtFieldType::UInt32)
+        if (ExtFieldTypeOf(descriptor) > ExtFieldType::UInt32)
             return std::nullopt;
-        if (TypeOfField(descriptor) == ExtFieldType::UInt32 && !data.encoded)
+        if (ExtFieldTypeOf(descriptor) == ExtFieldType::UInt32 && !data.encoded)
             counters = ExtFieldType::UInt32;
     }
     return counters;
@@ -152,7 +147,7 @@ void AddRecord(VQExpressionsSeriesGroup& group, const ExtData& data, std::size_t
     ByteReader record(data.Record(index));
     record.Skip(sizeof(Stamp));
     for (std::size_t field = 0; field < group.size() && (counterType || field < data.descriptor.size()); ++field) {
-        const double value = ReadField(record, counterType ? *counterType : TypeOfField(data.descriptor[field]));
+        const double value = ReadField(record, counterType ? *counterType : ExtFieldTypeOf(data.descriptor[field]));
         if (!record.Ok())
             return;
         SeriesData& series = *group[field];

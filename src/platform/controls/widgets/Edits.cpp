@@ -83,6 +83,23 @@ NumberBox* BoxOf(const CNumberEdit* edit)
     return static_cast<NumberBox*>(WidgetOf(edit));
 }
 
+/// A date or a time. Qt's size leaves too little room beside the calendar button of the Fusion style, which cut the
+/// last digit off: two digits more, and never squeezed.
+class DateTimeBox : public QDateTimeEdit {
+public:
+    explicit DateTimeBox(bool date)
+        : QDateTimeEdit(date ? QVariant(QDate(2000, 1, 1)) : QVariant(QTime(0, 0)),
+                        date ? QMetaType::QDate : QMetaType::QTime)
+    {
+    }
+
+    QSize sizeHint() const override
+    {
+        return QDateTimeEdit::sizeHint() + QSize(2 * fontMetrics().horizontalAdvance('0'), 0);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 }  // namespace
 
 bool CEdit::Attach(CWnd* parent, int id)
@@ -319,7 +336,7 @@ CDateTimeCtrl::CDateTimeCtrl(Kind kind) : m_kind(kind) {}
 
 bool CDateTimeCtrl::Attach(CWnd* parent, int id)
 {
-    QDateTimeEdit* edit = m_kind == Kind::Date ? static_cast<QDateTimeEdit*>(new QDateEdit) : new QTimeEdit;
+    auto* edit = new DateTimeBox(m_kind == Kind::Date);
     edit->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     edit->setDisplayFormat(m_kind == Kind::Date ? "yyyy-MM-dd" : "HH:mm:ss");
     edit->setCalendarPopup(m_kind == Kind::Date);

@@ -56,10 +56,7 @@ int TradingDayBefore(int date, std::span<const std::int32_t> calendar)
 {
     if (const auto next = std::ranges::lower_bound(calendar, date); next != calendar.begin())
         return *std::prev(next);
-    do {
-        date = AddDays(date, -1);
-    } while (IsWeekend(date));
-    return date;
+    return PreviousWeekday(date);
 }
 
 /// `days` is not empty.

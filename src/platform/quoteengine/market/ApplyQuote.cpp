@@ -172,6 +172,13 @@ void MoveMinute(Security security, int minute)
     periods.minute = minute;
 }
 
+/// Side by side, which the compiler copies with vector moves rather than a string instruction.
+OrderBook CopyOf(const OrderBook& book)
+{
+    static_assert(sizeof(OrderBook) == 2 * sizeof(std::int32_t) + 2 * sizeof(BookSide));
+    return {.settlement = book.settlement, .openInterest = book.openInterest, .ask = book.ask, .bid = book.bid};
+}
+
 VQTickData_Packet TickOf(const KrvDynamicData_Packet& record)
 {
     return {.timeWord = (record.time & TimeWord::Seconds) | static_cast<std::uint32_t>(record.status & 0xF0)
@@ -188,7 +195,7 @@ VQTickData_Packet TickOf(const KrvDynamicData_Packet& record)
             .lastVolume = record.lastVolume,
             .average = static_cast<float>(AveragePrice(record)),
             .buyShare = static_cast<std::int16_t>(IsIndex(record.type) ? record.indexByte * 100 : 0),
-            .book = record.book,
+            .book = CopyOf(record.book),
             .extension = {record.extension[0], record.extension[1]},
             .breadth = record.breadth};
 }
@@ -281,17 +288,6 @@ std::int32_t UnderlyingPrice(State& state, const KrvDynamicData_Packet& record)
     return underlying ? underlying.Record().last : 0;
 }
 
-/// A push brings a market's securities in order, so the state of the next one is asked for while one is applied: what
-/// Apply() reads of it beside the quote, which the decoder asks for itself.
-void PrefetchState(Security security)
-{
-    const KrvDynamicData_Packet& record = security.Record();
-    Prefetch(&record.askChanges, sizeof record.askChanges + sizeof record.bidChanges);
-    Prefetch(&record.contract.contractUnit, sizeof record.contract.contractUnit);
-    Prefetch(&security.Periods().minute, sizeof security.Periods().minute);
-    Prefetch(&security.Extras(), offsetof(SecurityExtras, openMinute));
-}
-
 void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
 {
     KrvDynamicData_Packet& live = security.Record();
@@ -326,7 +322,7 @@ void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
     live.amount = update.amount;
     live.volumeRatioBase = update.volumeRatioBase;
     live.extension = update.extension;
-    live.book = update.book;
+    CopyByLines(live.book, update.book);
     live.breadth = update.breadth;
 
     if (live.last > 0)
@@ -434,8 +430,6 @@ void CVQTradeData::OnProcessorKrvDynamicData(StockPosition position, const KrvDy
     const Security security = m_state->At(position);
     if (!security)
         return;
-    if (const Security next = security.market->At(security.index + 1))
-        PrefetchState(next);
     Apply(*m_state, security, update);
     if (m_state->quoteListener)
         m_state->quoteListener(position);

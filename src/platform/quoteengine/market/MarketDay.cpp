@@ -128,12 +128,43 @@ void LoadSecurity(ByteReader& in, MarketData& market)
         in.Fail();
 }
 
-/// As a worker has read it, if one was asked to.
-Result<CheckedContent> ReadDayFile(State& state, int number, const Path& file)
+/// The day file as a worker reads it, if one was asked to; else none, and it is read when taken in.
+std::future<Result<CheckedContent>> TakePreparedDay(State& state, int number, const Path& file)
 {
     auto prepared = state.preparedDays.extract(number);
-    return !prepared.empty() && prepared.mapped().file == file ? prepared.mapped().content.get()
-                                                               : ReadCheckedFile(file);
+    return !prepared.empty() && prepared.mapped().file == file ? std::move(prepared.mapped().content)
+                                                               : std::future<Result<CheckedContent>>();
+}
+
+/// Reads the history code table and the saved day into the market. It touches no other market and nothing else of
+/// the engine's, so that several markets take their days in side by side while the caller holds the engine's lock.
+bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file,
+               std::future<Result<CheckedContent>> prepared)
+{
+    // Read again each time: the baskets and own indexes change with the user.
+    market.historyLoaded &= !market.settings.local;
+    LoadHistoryCodes(market, store);
+    const auto content = prepared.valid() ? prepared.get() : ReadCheckedFile(file);
+    if (!content || content->layout != kDayLayout)
+        return false;
+    ByteReader in(content->View());
+    const auto head = in.Read<VQHQDynamic_Head>();
+    if (in.Read<std::int32_t>() != market.level)
+        return false;
+
+    market.head = head;
+    market.summary = in.Read<VQIndexSumRecord_Packet>();
+    market.EmptyDay(std::clamp(head.count, 0, CodeTable::kMaxSize));
+    for (int row = 0; row < head.count && in.Ok(); ++row)
+        LoadSecurity(in, market);
+    market.hasDay = in.Ok();
+    if (!in.Ok()) {
+        market.EmptyDay();
+        SetAside(file);
+        return false;
+    }
+    ++market.loadTimes;
+    return true;
 }
 
 template <class T>
@@ -146,37 +177,40 @@ std::vector<T> CopyOf(std::span<T> items)
 
 bool CVQTradeData::OpenMb1900RTFile(int number)
 {
-    const auto lock = Lock();
-    MarketData* market = m_state->Market(number);
-    if (!market)
-        return false;
-    // Read again each time: the baskets and own indexes change with the user.
-    market->historyLoaded &= !market->settings.local;
-    LoadHistoryCodes(*market, *this);
-    const Path file = DayFile(*this, *market);
-    const auto content = ReadDayFile(*m_state, number, file);
-    if (!content || content->layout != kDayLayout)
-        return false;
-    ByteReader in(content->View());
-    const auto head = in.Read<VQHQDynamic_Head>();
-    if (in.Read<std::int32_t>() != market->level)
-        return false;
+    return OpenMb1900RTFiles(std::span(&number, 1)).empty();
+}
 
-    market->head = head;
-    market->summary = in.Read<VQIndexSumRecord_Packet>();
-    market->EmptyDay(std::clamp(head.count, 0, CodeTable::kMaxSize));
-    for (int row = 0; row < head.count && in.Ok(); ++row)
-        LoadSecurity(in, *market);
-    market->hasDay = in.Ok();
-    if (!in.Ok()) {
-        market->EmptyDay();
-        SetAside(file);
-        return false;
+std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets)
+{
+    const auto lock = Lock();
+    std::vector<std::pair<int, std::future<bool>>> opening;
+    std::vector<int> unopened;
+    for (const int number : markets) {
+        MarketData* market = m_state->Market(number);
+        if (!market) {
+            unopened.push_back(number);
+            continue;
+        }
+        // A market named twice is taken in once: two threads must not share it.
+        if (std::ranges::count(opening, number, &std::pair<int, std::future<bool>>::first) > 0)
+            continue;
+        const Path file = DayFile(*this, *market);
+        auto prepared = TakePreparedDay(*m_state, number, file);
+        // One market is taken in here, the others beside it on workers.
+        const auto launch = opening.empty() ? std::launch::deferred : std::launch::async;
+        opening.emplace_back(number, std::async(launch, [this, market, file, prepared = std::move(prepared)]() mutable {
+                                 return TakeInDay(*market, *this, file, std::move(prepared));
+                             }));
     }
-    ++market->loadTimes;
-    ReadBaseData(number);
-    market->changed = false;
-    return true;
+    std::vector<int> opened;
+    for (auto& [number, taken] : opening)
+        (taken.get() ? opened : unopened).push_back(number);
+    // Only once all are in: the summaries are the engine's, not a market's.
+    for (const int number : opened) {
+        ReadBaseData(number);
+        m_state->markets[number].changed = false;
+    }
+    return unopened;
 }
 
 void CVQTradeData::PrepareMb1900RTFiles(std::span<const int> markets)

@@ -1,6 +1,7 @@
 #include "frameworkapi/quoteengine/Codecs.h"
 
 #include "base/Codec.h"
+#include "base/Memory.h"
 #include "platform/quoteengine/packing/Columns.h"
 
 namespace tt {
@@ -110,7 +111,8 @@ void DecompressKrvDynTickData_ABData(ByteReader& in, OrderBook& book)
 {
     ByteReader section(in.ReadBytes(in.Read<std::uint8_t>() - std::size_t{1}));
     // Every quote of the feed may come through here, so the row is on the stack.
-    std::array<std::int64_t, kBookColumns> changes{};
+    std::array<std::int64_t, kBookColumns> changes;
+    ClearByLines(changes);
     ReadDelta(section, changes);
     if (section.Ok() && section.AtEnd())
         AddBookChanges(std::span<const std::int64_t, kBookColumns>(changes), book);

@@ -71,14 +71,6 @@ Row EmptyRowOf(StreamKind kind)
     return {};
 }
 
-/// Room for a stream that needs `needed` bytes. Every stream grows until the close, most of them by small records, so
-/// they grow by an eighth: doubling would leave up to half of the day's bytes allocated and unused.
-std::size_t GrownCapacity(std::size_t needed)
-{
-    constexpr std::size_t kLeastGrowth = 256;
-    return needed + std::max(needed / 8, kLeastGrowth);
-}
-
 StreamCursor CursorAfter(ByteView stream, int records)
 {
     StreamCursor cursor;
@@ -108,20 +100,14 @@ bool StreamCursor::Next(ByteView stream)
     return true;
 }
 
-Bytes& DayStream::Writable(std::size_t from, std::size_t added)
+StreamBytes& DayStream::Writable(std::size_t from, std::size_t added)
 {
     if (!m_bytes)
-        m_bytes = std::make_shared<Bytes>();
-    const std::size_t size = m_bytes->size();
-    const bool moves = size + added > m_bytes->capacity();
-    if (m_bytes.use_count() > 1 && (moves || from < size)) {
-        auto copy = std::make_shared<Bytes>();
-        copy->reserve(moves ? GrownCapacity(size + added) : m_bytes->capacity());
-        copy->assign(m_bytes->begin(), m_bytes->end());
-        m_bytes = std::move(copy);
-    } else if (moves) {
-        m_bytes->reserve(GrownCapacity(size + added));
-    }
+        m_bytes = std::make_shared<StreamBytes>();
+    const std::size_t size = m_bytes->Size();
+    if (m_bytes.use_count() > 1 && (size + added > m_bytes->Room() || from < size))
+        m_bytes = std::make_shared<StreamBytes>(m_bytes->View());
+    m_bytes->Reserve(size + added);
     return *m_bytes;
 }
 
@@ -129,7 +115,9 @@ void DayStream::AppendRow(StreamHead head, std::span<const std::int64_t> row)
 {
     if (Content().empty()) {
         const ByteView first = BytesOf(head);
-        Writable(0, first.size()).assign(first.begin(), first.end());
+        StreamBytes& bytes = Writable(0, first.size());
+        bytes.Resize(0);
+        bytes.Append(first);
         m_head = head;
     }
     head = m_head;
@@ -138,11 +126,15 @@ void DayStream::AppendRow(StreamHead head, std::span<const std::int64_t> row)
 
     const Framing framing = FramingOf(head);
     const std::size_t limit = framing.maxSize - framing.headSize;
-    Bytes& bytes = Writable(m_bytes->size(), framing.headSize + std::min(limit, MostDeltaBytes(m_end.row.size())));
-    const std::size_t start = bytes.size();
-    const std::size_t size = AppendDelta(bytes, framing.headSize, m_end.row, row, limit);
-    WriteFrame(std::span(bytes).subspan(start, framing.headSize), head, framing.headSize + size);
-    m_end.mark = {m_end.mark.records + 1, static_cast<std::int32_t>(bytes.size())};
+    const std::size_t most = framing.headSize + std::min(limit, MostDeltaBytes(m_end.row.size()));
+    StreamBytes& bytes = Writable(m_bytes->Size(), most);
+    const std::size_t start = bytes.Size();
+    // The record is packed behind room for its frame, then framed where it lies.
+    const std::span<std::uint8_t> record = bytes.Extend(most);
+    const std::size_t size = WriteDeltaInto(record.subspan(framing.headSize), m_end.row, row, limit);
+    bytes.Resize(start + framing.headSize + size);
+    WriteFrame(record.first(framing.headSize), head, framing.headSize + size);
+    m_end.mark = {m_end.mark.records + 1, static_cast<std::int32_t>(bytes.Size())};
     TakeLead();
 }
 
@@ -164,19 +156,19 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
         return true;
 
     const Bytes replaced = ToBytes(Content().subspan(from.bytes));
-    Bytes& bytes = Writable(from.bytes, piece.size());
+    StreamBytes& bytes = Writable(from.bytes, piece.size());
     const auto endWith = [&](ByteView tail) {
-        bytes.resize(from.bytes);
-        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        bytes.Resize(from.bytes);
+        bytes.Append(tail);
     };
     endWith(piece);
-    while (cursor.Next(bytes)) {
+    while (cursor.Next(bytes.View())) {
     }
-    const bool whole = cursor.mark.records - from.records == records && cursor.mark.bytes == std::ssize(bytes) &&
-                       HeadOf(bytes)->kind == kind;
+    const bool whole = cursor.mark.records - from.records == records && cursor.mark.bytes == std::ssize(bytes.View()) &&
+                       HeadOf(bytes.View())->kind == kind;
     if (!whole)
         endWith(replaced);
-    m_head = HeadOf(bytes).value_or(StreamHead{});
+    m_head = HeadOf(bytes.View()).value_or(StreamHead{});
     if (!whole)
         return false;
     m_confirmed = cursor;
@@ -194,7 +186,7 @@ void DayStream::Save(PieceWriter& out) const
 void DayStream::Load(ByteReader& in)
 {
     const ByteView stored = in.ReadSized();
-    m_bytes = stored.empty() ? nullptr : std::make_shared<Bytes>(ToBytes(stored));
+    m_bytes = stored.empty() ? nullptr : std::make_shared<StreamBytes>(stored);
     m_head = HeadOf(stored).value_or(StreamHead{});
     m_confirmed = CursorAfter(stored, in.Read<std::int32_t>());
     m_end = m_confirmed;

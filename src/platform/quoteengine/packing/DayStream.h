@@ -2,6 +2,7 @@
 
 #include "frameworkapi/quoteengine/Streams.h"
 #include "platform/quoteengine/packing/Columns.h"
+#include "platform/quoteengine/packing/StreamBytes.h"
 #include "platform/quoteengine/store/PieceWriter.h"
 
 namespace tt::engine {
@@ -57,9 +58,9 @@ std::vector<Record> ReadRecords(ByteView stream, std::size_t count, std::size_t 
 /// move or rewrite them goes to a copy.
 class DayStream {
 public:
-    ByteView Content() const { return m_bytes ? ByteView(*m_bytes) : ByteView(); }
-    /// The bytes allocated for the content and what follows it.
-    std::size_t Room() const { return m_bytes ? m_bytes->capacity() : 0; }
+    ByteView Content() const { return m_bytes ? m_bytes->View() : ByteView(); }
+    /// What the content takes in memory, with the room that it was given.
+    std::size_t Held() const { return m_bytes ? m_bytes->Held() : 0; }
     StreamCounters Counters() const { return {m_end.mark, m_confirmed.mark}; }
     int Count() const { return m_end.mark.records; }
 
@@ -100,10 +101,10 @@ public:
 
 private:
     /// The bytes for a change that adds up to `added` bytes and leaves those before `from` as they are.
-    Bytes& Writable(std::size_t from, std::size_t added);
+    StreamBytes& Writable(std::size_t from, std::size_t added);
 
     /// Null while the stream is empty.
-    std::shared_ptr<Bytes> m_bytes;
+    std::shared_ptr<StreamBytes> m_bytes;
     /// That of m_bytes, kept beside them: each record appended would otherwise read it from another cache line.
     StreamHead m_head;
     StreamCursor m_confirmed;

@@ -182,15 +182,26 @@ private:
     auto byte = in.Next();
     const std::uint64_t scale = byte & kHundreds ? 100 : 1;
     std::uint64_t zigzag = byte >> 1 & 0x3F;
-    for (int shift = 6; byte & kMore; shift += 7) {
-        if (shift >= 64) {
-            in.Fail();
-            return 0;
+    // Most changes fit the first byte.
+    for (int shift = 6; byte & kMore; shift += 7)
+        [[unlikely]]
+        {
+            if (shift >= 64) {
+                in.Fail();
+                return 0;
+            }
+            byte = in.Next();
+            zigzag |= std::uint64_t{byte & 0x7Fu} << shift;
         }
-        byte = in.Next();
-        zigzag |= std::uint64_t{byte & 0x7Fu} << shift;
-    }
     return static_cast<std::int64_t>((zigzag >> 1 ^ -(zigzag & 1)) * scale);
+}
+
+/// The columns of a group's mask that the row has; those past its end damage the changes.
+unsigned ColumnsWithin(unsigned mask, std::size_t first, std::size_t width)
+{
+    if (first + kGroupColumns <= width)
+        return mask;
+    return first < width ? mask & ((1u << (width - first)) - 1) : 0;
 }
 
 }  // namespace
@@ -209,13 +220,11 @@ void WriteDelta(ByteWriter& out, Row& sent, const Row& row, std::size_t limit)
     out.WriteBytes({changes.Data(), PackDelta(changes.Data(), sent, row, limit)});
 }
 
-std::size_t AppendDelta(Bytes& out, std::size_t room, Row& sent, std::span<const std::int64_t> row, std::size_t limit)
+std::size_t WriteDeltaInto(std::span<std::uint8_t> out, Row& sent, std::span<const std::int64_t> row, std::size_t limit)
 {
     Scratch changes(sent.size());
     const std::size_t size = PackDelta(changes.Data(), sent, row, limit);
-    const std::size_t start = out.size() + room;
-    out.resize(start + size);
-    std::memcpy(out.data() + start, changes.Data(), size);
+    std::memcpy(out.data(), changes.Data(), size);
     return size;
 }
 
@@ -228,16 +237,17 @@ void ReadDelta(ByteReader& in, std::span<std::int64_t> row)
 {
     const ByteView directory = in.ReadBytes(DirectorySize(row.size()));
     Cursor changes(in);
-    for (std::size_t group = 0; group < directory.size() * 8; ++group) {
-        if (!(directory[group / 8] >> group % 8 & 1))
-            continue;
-        for (unsigned mask = changes.Next(); mask != 0; mask &= mask - 1) {
-            const std::size_t column = group * kGroupColumns + std::countr_zero(mask);
-            if (column >= row.size()) {
-                changes.Fail();
-                break;
+    for (std::size_t byte = 0; byte < directory.size(); ++byte) {
+        for (unsigned groups = directory[byte]; groups != 0; groups &= groups - 1) {
+            const std::size_t first = (8 * byte + std::countr_zero(groups)) * kGroupColumns;
+            const unsigned mask = changes.Next();
+            const unsigned within = ColumnsWithin(mask, first, row.size());
+            for (unsigned left = within; left != 0; left &= left - 1) {
+                const std::size_t column = first + std::countr_zero(left);
+                row[column] = Plus(row[column], Unpack(changes));
             }
-            row[column] = Plus(row[column], Unpack(changes));
+            if (within != mask)
+                changes.Fail();
         }
     }
     changes.Finish(in);

@@ -15,11 +15,11 @@ std::int64_t ReadNumber(ByteReader& in);
 /// Writes the changes from `sent` to `row`, first columns first, in at most `limit` bytes, and makes `sent` what the
 /// reader will hold. Both rows have the same length.
 void WriteDelta(ByteWriter& out, Row& sent, const Row& row, std::size_t limit = SIZE_MAX);
-/// The same at the end of `out`, behind `room` bytes left for a head; columns past the end of `row` are 0. Returns the
-/// length of the changes.
-std::size_t AppendDelta(Bytes& out, std::size_t room, Row& sent, std::span<const std::int64_t> row,
-                        std::size_t limit = SIZE_MAX);
-/// The most that AppendDelta() adds behind the head for rows of so many columns.
+/// The same into `out`, which has room for MostDeltaBytes(); columns past the end of `row` are 0. Returns the length
+/// of the changes.
+std::size_t WriteDeltaInto(std::span<std::uint8_t> out, Row& sent, std::span<const std::int64_t> row,
+                           std::size_t limit = SIZE_MAX);
+/// The most that WriteDeltaInto() writes for rows of so many columns.
 std::size_t MostDeltaBytes(std::size_t columns);
 void ReadDelta(ByteReader& in, std::span<std::int64_t> row);
 

@@ -345,4 +345,43 @@ int CVQTradeData::GetPriceTable(std::span<sort_Table> rows, const winInformation
     return static_cast<int>(count);
 }
 
+std::vector<std::optional<std::vector<StockPosition>>>
+CVQTradeData::ListSystemClassMembers(std::span<const VQTradeData_StockClassType> types, int listKind) const
+{
+    /// A class that the codes alone decide, and the markets that it takes them from.
+    struct ByCode {
+        VQTradeData_SystemClassTable table;
+        std::uint32_t markets;
+        std::vector<StockPosition>& members;
+    };
+    std::vector<std::optional<std::vector<StockPosition>>> lists(types.size());
+    std::vector<ByCode> classes;
+    for (std::size_t n = 0; n < types.size(); ++n) {
+        const VQTradeData_StockClassType& type = types[n];
+        if (type.position == VQTradeData_StockClassType::kNothing) {
+            lists[n].emplace();
+            continue;
+        }
+        const auto table = FindSystemClassTable(type);
+        if (!table || IsStatistic(*table) || table->stockFlag)
+            continue;
+        const std::uint32_t selected = type.selectedMarkets ? type.selectedMarkets : ~0u;
+        classes.push_back({*table, table->markets & selected, lists[n].emplace()});
+    }
+
+    const auto lock = Lock();
+    for (const MarketData& market : m_state->markets) {
+        const CodeTable& codes = listKind == ListKind::Today ? market.today : market.history;
+        for (const VQStockCode_Packet& code : codes.View()) {
+            if (code.type & SecurityType::DeletedFlag)
+                continue;
+            for (ByCode& byCode : classes) {
+                if (byCode.markets & MarketBit(market.number) && HasSelectedType(byCode.table, code.type))
+                    byCode.members.push_back(code.position);
+            }
+        }
+    }
+    return lists;
+}
+
 }  // namespace tt

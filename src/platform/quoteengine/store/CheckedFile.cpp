@@ -1,6 +1,12 @@
 #include "platform/quoteengine/store/CheckedFile.h"
 
 #include "base/Codec.h"
+#include "base/Text.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tt::engine {
 namespace {
@@ -17,21 +23,55 @@ static_assert(sizeof(Envelope) == 16);
 
 }  // namespace
 
+Result<std::shared_ptr<const FileBytes>> FileBytes::Read(const Path& path)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor < 0 || fstat(descriptor, &status) != 0) {
+        const int error = errno;
+        if (descriptor >= 0)
+            close(descriptor);
+        return Failure{Format("无法读取“%s”：%s", PathText(path), FromUtf8(std::generic_category().message(error)))};
+    }
+    std::shared_ptr<FileBytes> bytes(new FileBytes);
+    if (status.st_size > 0) {
+        void* start = mmap(nullptr, status.st_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+        if (start != MAP_FAILED) {
+            bytes->m_mapped = static_cast<const std::uint8_t*>(start);
+            bytes->m_size = static_cast<std::size_t>(status.st_size);
+        }
+    }
+    close(descriptor);
+    if (!bytes->m_mapped && status.st_size > 0) {
+        auto read = ReadFile(path);
+        if (!read)
+            return Failure{read.Reason()};
+        bytes->m_read = std::move(*read);
+    }
+    return std::shared_ptr<const FileBytes>(std::move(bytes));
+}
+
+FileBytes::~FileBytes()
+{
+    if (m_mapped)
+        munmap(const_cast<std::uint8_t*>(m_mapped), m_size);
+}
+
 ByteView CheckedContent::View() const
 {
-    return file.empty() ? ByteView() : ByteView(file).subspan(sizeof(Envelope));
+    return file ? file->View().subspan(sizeof(Envelope)) : ByteView();
 }
 
 Result<CheckedContent> ReadCheckedFile(const Path& path)
 {
-    auto file = ReadFile(path);
+    auto file = FileBytes::Read(path);
     if (!file) {
         if (!FileExists(path))
             return CheckedContent{};
         LogError("quote engine: %s", file.Reason());
         return Failure{file.Reason()};
     }
-    ByteReader in(*file);
+    ByteReader in((*file)->View());
     const auto envelope = in.Read<Envelope>();
     if (in.Ok() && envelope.mark == kMark && envelope.size == in.Remaining() &&
         envelope.checksum == Crc32(in.Rest(), envelope.layout))

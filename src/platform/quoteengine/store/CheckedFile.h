@@ -6,10 +6,30 @@
 
 namespace tt::engine {
 
+/// A file's bytes for as long as some content refers to them: mapped read-only where the file system allows, which
+/// spares copying a day of quotes, else read. The engine's files are replaced, never written over in place, so the
+/// bytes stay as they were read.
+class FileBytes {
+public:
+    static Result<std::shared_ptr<const FileBytes>> Read(const Path& path);
+    FileBytes(const FileBytes&) = delete;
+    ~FileBytes();
+
+    ByteView View() const { return m_mapped ? ByteView(m_mapped, m_size) : ByteView(m_read); }
+
+private:
+    FileBytes() = default;
+
+    const std::uint8_t* m_mapped = nullptr;
+    std::size_t m_size = 0;
+    tt::Bytes m_read;
+};
+
 struct CheckedContent {
     /// The size of a record, or whatever else tells the reader that it knows this layout. 0 without a file.
     std::uint32_t layout = 0;
-    Bytes file;
+    /// Null without a file. Mapping spares copying a day of quotes, which is read whole at the start.
+    std::shared_ptr<const FileBytes> file;
 
     ByteView View() const;
 };
@@ -33,7 +53,7 @@ template <PlainRecord T>
 std::vector<T> ReadRecordFile(const Path& path)
 {
     const auto content = ReadCheckedFile(path);
-    if (!content || content->file.empty())
+    if (!content || !content->file)
         return {};
     if (content->layout != sizeof(T)) {
         SetAside(path);

@@ -10,7 +10,7 @@ namespace tt::engine {
 /// Bytes that their owner keeps in place for as long as they are held, however it goes on. They are taken and
 /// dropped under the lock under which the owner changes.
 struct SharedBytes {
-    std::shared_ptr<const Bytes> owner;
+    std::shared_ptr<const void> owner;
     ByteView bytes;
 };
 

@@ -94,11 +94,12 @@ CBitmap::CBitmap(StockIcon icon)
         *this = found->second;
 }
 
-CBitmap CBitmap::Sketch(std::string_view strokes, COLORREF color)
+CBitmap CBitmap::Sketch(std::string_view strokes, COLORREF color, CSize size)
 {
-    const CBitmap icon(kIconBox.Size());
-    ContextPainter painter(CDC(icon), kIconBox);
+    const CBitmap icon(size);
+    ContextPainter painter(CDC(icon), CRect::At({}, size));
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(static_cast<double>(size.cx) / kIconBox.Width(), static_cast<double>(size.cy) / kIconBox.Height());
     QColor ink = ToQColor(color);
     for (const QString& part : ToQString(strokes).split(';')) {
         const QString stroke = part.trimmed();

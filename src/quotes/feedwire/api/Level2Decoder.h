@@ -20,8 +20,6 @@ public:
     void SetPeriods(const MinuteOptions& periods) { m_periods = periods; }
     /// Told of each security whose record block was taken, with the engine locked: for the alarms.
     void SetListener(std::function<void(StockPosition)> listener) { m_listener = std::move(listener); }
-    /// How many quote records all decoders of the process have taken.
-    static std::uint64_t DecodedRecords();
 
     /// The body of a TELEPACKET_MARKET_STATISTICS answer. Returns the number of blocks taken.
     int DecodePush(ByteView body);
@@ -46,6 +44,8 @@ public:
 
 private:
     KrvDynamicData_Packet* FindRecord(StockPosition position, int leastLevel = 1) const;
+    /// DecodeRecordBlock() with the engine locked, as for each block of a push.
+    std::size_t DecodeLockedRecordBlock(ByteView block, PositionForm form);
     void DecodeQuote(ByteReader& in, unsigned kind, StockPosition position, KrvDynamicData_Packet& live);
     void DecodeSecondary(ByteReader& in, unsigned kind, StockPosition position, KrvDynamicData_Packet& live);
     void DecodeBlocks(StockPosition position, ByteView blocks, const BlockLengths& lengths, std::int32_t deepBookLength,

@@ -62,7 +62,7 @@ int CVQLevel2Decoder::DecodePush(ByteView body)
     const auto lock = m_engine.Lock();
     int taken = 0;
     for (ByteView rest = push->data; taken < push->head.count; ++taken) {
-        const std::size_t length = DecodeRecordBlock(rest, FormOf(push->head.longCodes));
+        const std::size_t length = DecodeLockedRecordBlock(rest, FormOf(push->head.longCodes));
         if (length == 0)
             break;
         rest = rest.subspan(length);

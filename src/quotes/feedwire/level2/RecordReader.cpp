@@ -5,8 +5,6 @@
 #include "base/Memory.h"
 #include "quotes/feedwire/level2/Blocks.h"
 
-#include <atomic>
-
 namespace tt::feed {
 
 namespace {
@@ -18,8 +16,6 @@ using PeriodShorts = decltype(Record::periodShorts);
 constexpr std::uint32_t TimeHeld = 1u << 31, GroupsHeld = 1u << 30, BookHeld = 1u << 29;
 constexpr std::int32_t EarliestWholeDate = 20110102;
 constexpr int MinutesPerDay = 1440;
-
-std::atomic<std::uint64_t> decodedRecords;
 
 /// What is left of a block whose next byte is its whole length.
 ByteReader RestOfBlock(ByteReader& in, std::size_t uncounted = 0)
@@ -129,8 +125,10 @@ bool ReadGroups(ByteReader& block, std::int32_t scale, const MinuteOptions& peri
 void ClearBook(Record& record)
 {
     // The order counts come in a section of their own.
-    record.book = {.ask = {.orders = record.book.ask.orders}, .bid = {.orders = record.book.bid.orders}};
-    record.breadth = {};
+    const std::pair orders(record.book.ask.orders, record.book.bid.orders);
+    ClearByLines(record.book);
+    std::tie(record.book.ask.orders, record.book.bid.orders) = orders;
+    ClearByLines(record.breadth);
 }
 
 void ReadBook(ByteReader& in, Record& record)
@@ -270,7 +268,7 @@ bool IsQuoteRecord(unsigned kind)
 /// What a quote record can change lies in front of the queues; the larger rest need not be copied for each block.
 void CopyQuote(Record& to, const Record& from)
 {
-    std::memcpy(static_cast<void*>(&to), &from, offsetof(Record, askChanges));
+    CopyByLines(&to, &from, offsetof(Record, askChanges));
 }
 
 void PrefetchQuote(const Record& record)
@@ -301,14 +299,14 @@ void KeepServerValues(Record& live, const Record& received)
 
 }  // namespace
 
-std::uint64_t CVQLevel2Decoder::DecodedRecords()
-{
-    return decodedRecords;
-}
-
 std::size_t CVQLevel2Decoder::DecodeRecordBlock(ByteView block, PositionForm form)
 {
     const auto lock = m_engine.Lock();
+    return DecodeLockedRecordBlock(block, form);
+}
+
+std::size_t CVQLevel2Decoder::DecodeLockedRecordBlock(ByteView block, PositionForm form)
+{
     ByteReader in(block);
     const StockPosition position = DecodeBlockCode(in, form);
     const unsigned kind = in.Read<std::uint8_t>();
@@ -344,12 +342,14 @@ void CVQLevel2Decoder::DecodeQuote(ByteReader& in, unsigned kind, StockPosition 
 
     ReadTime(in, m_version, m_working);
     // The period shorts lie far from the rest of the quote, so they are read and written only when they change.
-    PeriodShorts shorts{};
+    PeriodShorts shorts;
     bool shortsChanged = false;
     if (kind & BlockKind::GroupSection) {
         const bool cleared = !(m_working.decoderFlags & GroupsHeld);
-        if (cleared)
+        if (cleared) {
             ClearGroups(m_working);
+            ClearByLines(shorts);
+        }
         m_working.decoderFlags |= GroupsHeld;
         shortsChanged = ReadGroups(in, PriceScales[kind >> 5 & 3], m_periods, m_working,
                                    cleared ? shorts : live.periodShorts, shorts) ||
@@ -372,7 +372,6 @@ void CVQLevel2Decoder::DecodeQuote(ByteReader& in, unsigned kind, StockPosition 
         live.periodShorts = shorts;
     if (full)
         live.status = m_working.status;
-    decodedRecords.fetch_add(1, std::memory_order_relaxed);
 }
 
 void CVQLevel2Decoder::DecodeSecondary(ByteReader& in, unsigned kind, StockPosition position, Record& live)

@@ -26,6 +26,8 @@ enum : std::int32_t {
 };
 }
 
+/// The document id of the first self-selected list; the others follow it.
+inline constexpr int kFirstSelfSelectedId = 43300;
 /// The file type group of the class documents. Its types are named like the roots of a class tree.
 inline constexpr std::string_view kClassFileGroup = "证券品种分类";
 /// The dock views "板块和指数管理器" and "所属板块".

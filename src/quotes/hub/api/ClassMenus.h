@@ -86,6 +86,10 @@ inline constexpr ClassCommand<int()> GetMenuGeneration{CLASS_GET_MENU_GENERATION
 inline constexpr ClassCommand<bool(VQTradeData_StockClassType* list, const stock_hq*)> OpenSelfManager{
     CLASS_OPEN_SELF_MANAGER};
 
+/// Opens the manager; mails its selected class; opens the dialog of the block marks.
+inline constexpr ClassCommand<void()> ActivateClassManager{CLASS_ACTIVATE_MANAGER},
+    MailSelectedClass{CLASS_MAIL_SELECTED_CLASS}, EditBlockMarks{CLASS_EDIT_BLOCK_MARKS};
+
 /// What a class menu command came to.
 struct ClassMenuResult {
     bool handled = false;
@@ -99,6 +103,11 @@ inline ClassMenuResult RunClassMenuCommand(std::uint32_t id, StockCodes codes = 
     VQTradeData_StockClassType type;
     if (id == CLASS_OPEN_SELF_MANAGER)
         return {true, OpenSelfManager(&type, nullptr) ? std::optional(type) : std::nullopt};
+    // Its dialog answers nothing.
+    if (id == CLASS_EDIT_BLOCK_MARKS) {
+        EditBlockMarks();
+        return {true};
+    }
     const int answer = GetResourceData(kClassResource, id, codes.data(), codes.size(), &type, save).Int();
     return {answer != 0, answer == kChosen ? std::optional(type) : std::nullopt};
 }
@@ -124,9 +133,6 @@ inline constexpr ClassCommand<void(const VQTradeData_StockClassType&, bool save)
 inline constexpr ClassCommand<bool(const VQTradeData_StockClassType&)> AddInvestment{CLASS_DOC_COMMAND};
 /// Lets the user change a holding.
 inline constexpr ClassCommand<bool(const VQTradeData_StockClassType&, int row)> EditInvestment{CLASS_DOC_NOTIFY};
-/// Opens the manager; mails its selected class; opens the dialog of the block marks.
-inline constexpr ClassCommand<void()> ActivateClassManager{CLASS_ACTIVATE_MANAGER},
-    MailSelectedClass{CLASS_MAIL_SELECTED_CLASS}, EditBlockMarks{CLASS_EDIT_BLOCK_MARKS};
 /// Shows a security in "所属板块"; the second only while that view is visible.
 inline constexpr ClassCommand<void(std::string_view code, std::string_view market)> ShowCodeBlocks{
     CLASS_SHOW_CODE_BLOCKS},

@@ -35,6 +35,16 @@ bool IsFeedCommand(std::uint32_t id)
 
 }  // namespace
 
+std::string DataText(std::string_view text)
+{
+    return GetVFCLanguageString(TextGroup::Data, text);
+}
+
+std::string DataUpdateText(std::string_view text)
+{
+    return GetVFCLanguageString(TextGroup::DataUpdate, text);
+}
+
 CROZUVUver& DataService()
 {
     return *theService;

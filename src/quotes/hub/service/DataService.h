@@ -39,6 +39,10 @@ enum : int {
 };
 }
 
+/// A word of the data dialogs, and one of the data update views, in the interface language.
+std::string DataText(std::string_view text);
+std::string DataUpdateText(std::string_view text);
+
 /// The dock view "数据自动更新".
 inline constexpr int kDataTeleViewId = 1020;
 

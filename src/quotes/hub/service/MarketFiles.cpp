@@ -55,6 +55,24 @@ void ChooseMarkets(ServiceSetup& setup)
     }
 }
 
+/// A market whose saved day could not be read starts an empty one.
+Status CompleteMarket(int market, bool dayRead)
+{
+    if (!dayRead) {
+        // On a local network the files are another program's to make.
+        const ServiceSetup& setup = DataService().Setup();
+        if (setup.lanReceive && setup.mode != DataMode::MemoryService)
+            return Failure{MarketLine("不能打开“%s”行情数据!", market)};
+        SetSystemMessage(MarketLine("正在创建“%s”行情数据...", market));
+        if (!CreateFolder(Engine().GetMDFPath_Code(Engine().GetExchangeFileFlag(market))))
+            return Failure{MarketLine("不能创建“%s”行情数据!", market)};
+        Engine().CreateMb1900RTFileFromCodeTable(market);
+    }
+    if (market == Market::HK)
+        Engine().LoadBrokerTable();
+    return {};
+}
+
 }  // namespace
 
 ServiceSetup ReadServiceSetup()
@@ -96,12 +114,15 @@ Status OpenVQKRVDataClass(ServiceSetup& setup)
         if (settings.inUse && !settings.local && market != Market::HZ)
             markets.push_back(market);
     }
-    // Their files are read side by side.
+    // Their files are read, and their days taken in, side by side.
     Engine().PrepareMb1900RTFiles(markets);
+    for (const int market : markets)
+        SetSystemMessage(MarketLine("正在读取“%s”行情数据...", market));
+    const std::vector<int> withoutDay = Engine().OpenMb1900RTFiles(markets);
     Failure failure{"系统配置错误!"};
     bool anyOpen = false;
     for (const int market : markets) {
-        if (const Status opened = OpenMarket(market))
+        if (const Status opened = CompleteMarket(market, std::ranges::count(withoutDay, market) == 0))
             anyOpen = true;
         else
             LogWarning("%s", failure.reason = opened.Reason());
@@ -113,19 +134,7 @@ Status OpenVQKRVDataClass(ServiceSetup& setup)
 Status OpenMarket(int market)
 {
     SetSystemMessage(MarketLine("正在读取“%s”行情数据...", market));
-    if (!Engine().OpenMb1900RTFile(market)) {
-        // On a local network the files are another program's to make.
-        const ServiceSetup& setup = DataService().Setup();
-        if (setup.lanReceive && setup.mode != DataMode::MemoryService)
-            return Failure{MarketLine("不能打开“%s”行情数据!", market)};
-        SetSystemMessage(MarketLine("正在创建“%s”行情数据...", market));
-        if (!CreateFolder(Engine().GetMDFPath_Code(Engine().GetExchangeFileFlag(market))))
-            return Failure{MarketLine("不能创建“%s”行情数据!", market)};
-        Engine().CreateMb1900RTFileFromCodeTable(market);
-    }
-    if (market == Market::HK)
-        Engine().LoadBrokerTable();
-    return {};
+    return CompleteMarket(market, Engine().OpenMb1900RTFile(market));
 }
 
 bool WriteMarket(int market)

@@ -130,6 +130,18 @@ TEST_F(CombinedBoard, EachClassHasItsOwnFields)
     EXPECT_TRUE(Shows(*board, "75%:25%"));
 }
 
+TEST_F(CombinedBoard, ALongNameIsShownWholeInTheTitle)
+{
+    // The longest that the practice market lists.
+    data.quote.code = "10013123";
+    data.quote.name = "深100ETF购12月2750";
+    Refresh();
+    const auto title = FindText(*board, "10013123 深100ETF购12月2750");
+    ASSERT_TRUE(title);
+    // Not cut at the edge: the menu button's 20 pixels follow it.
+    EXPECT_LE(title->rect.right + 20, board->GetClientRect().right);
+}
+
 TEST_F(CombinedBoard, EveryArrangementShowsFieldsBookAndTicks)
 {
     for (const int level : {0, 2}) {

@@ -139,6 +139,13 @@ TEST_F(MiniChart, SplitDragsAndTheTickChartZooms)
 
     chart->SendCommand(IntradayMenuCmd::Ticks);
     ASSERT_TRUE(Await([&] { return chart->TickCount() > 50; })) << "a Level-2 market sends the ticks on request";
+    // The answer comes in parts, and each part puts the view back at the last tick: wait for the whole of it.
+    for (int count = -1, turns = 0; count != chart->TickCount(); ++turns) {
+        ASSERT_LT(turns, 50) << "the ticks keep coming";
+        count = chart->TickCount();
+        const auto since = std::chrono::steady_clock::now();
+        (void)Await([&] { return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(200); });
+    }
     Pump();
     EXPECT_GT(Painted(settings.colors.tickPriceLine.rise) + Painted(settings.colors.tickPriceLine.fall) +
                   Painted(settings.colors.tickPriceLine.level),

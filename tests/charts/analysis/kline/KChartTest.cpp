@@ -13,6 +13,7 @@
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/list/PriceLabel.h"
 #include "charts/analysis/shell/ChartScreen.h"
+#include "formula/api/IndicatorDefinition.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
@@ -115,6 +116,17 @@ TEST_F(KChart, MenuChangesThePeriodAndHidesTheTabs)
     chart->OnPopupRMenu_Chart(chart, 0, {});
     Pump();
     EXPECT_FALSE(Shows(*chart, "放大"));
+}
+
+TEST_F(KChart, TheLineMenuNamesItsIndicatorInChinese)
+{
+    formula::analysis_LineProperty kdj;
+    kdj.key = formula::IndicatorKey::KD;
+    kdj.title = "ＫＤ线";
+    kdj.name = "KDJ";
+    chart->OnPopupRMenu_ChartLine(chart, 0, {}, &kdj, false, 0);
+    ASSERT_TRUE(LastMenu().Find(ChartCmd::Properties));
+    EXPECT_EQ(LastMenu().Find(ChartCmd::Properties)->text, "修改“ＫＤ线”参数");
 }
 
 TEST_F(KChart, ACopiedRangeIsOfferedAsAPatternOnlyOverTheCandles)
@@ -347,6 +359,39 @@ TEST_F(KChart, GridShowsRankingsUntilItsTabIsClicked)
     EXPECT_EQ(grid->SelectedCell(), 4);
     ClickText(*grid, "K线");
     EXPECT_TRUE(Shows(*grid->CellWindow(4), "600004 平安银行"));
+}
+
+TEST_F(KChart, GridOffersTheKeysOfPricesAndPeriodsOnlyToItsKLineCharts)
+{
+    winInformation list;
+    stock_hq current;
+    const auto grid = MakeWnd<CVQWndMultiChart>();
+    grid->Create("多图浏览", &Host(), KChartWnd::Grid, {0, 0, 1000, 700});
+    grid->SetPriceListSet(list, nullptr, nullptr);
+    grid->SetStockHQ(&current);
+    grid->ShowWindow();
+    const auto offers = [&](std::string_view text) {
+        return std::ranges::any_of(grid->GetKeyDescriptions(),
+                                   [&](const KeyDescription& key) { return key.text == text; });
+    };
+    EXPECT_FALSE(offers("后一个分析周期"));
+
+    grid->SendCommand(GridCmd::ShowKLineCharts);
+    Pump();
+    EXPECT_TRUE(offers("后一个分析周期"));
+    EXPECT_TRUE(offers("除权数据"));
+    EXPECT_FALSE(offers("布林格带"));
+    const auto* cell = static_cast<CVQWndKChart_Mini*>(grid->CellWindow(grid->SelectedCell()));
+    ASSERT_NE(cell, nullptr);
+    const auto period = cell->Settings().paramSet.period;
+    grid->SetFocus();
+    Type("'");
+    EXPECT_NE(cell->Settings().paramSet.period, period);
+    EXPECT_TRUE(UnhandledCommands().empty());
+
+    grid->SendCommand(GridCmd::ShowIntradayCharts);
+    Pump();
+    EXPECT_FALSE(offers("后一个分析周期"));
 }
 
 TEST_F(KChart, MoneyFlowPollsOnlyWhileVisible)

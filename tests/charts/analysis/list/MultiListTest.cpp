@@ -1,4 +1,5 @@
 #include "charts/analysis/list/MultiList.h"
+#include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -89,6 +90,17 @@ TEST_F(MultiList, DefinitionsOfAModeComeBackWhenTheLastIsDeleted)
     Pump();
     EXPECT_EQ(window->DefinesOfMode().size(), 2u);
     EXPECT_TRUE(Shows(*window, "多日涨幅"));
+}
+
+TEST_F(MultiList, TheMenuOfAListOpensTheWindowsProperties)
+{
+    ChooseMenu(PriceListCmd::Properties);
+    RightClick(*window->List(0), window->List(0)->GetClientRect().CenterPoint());
+    Pump();
+    EXPECT_TRUE(UnhandledCommands().empty());
+    PropertyGrid* grid = GetPropertyWindowGrid();
+    ASSERT_NE(grid, nullptr);
+    grid->GetParent()->SendMessage(WM_CLOSE);
 }
 
 TEST_F(MultiList, ThePropertyPageColoursTheFrameBetweenTheLists)

@@ -124,6 +124,18 @@ TEST_F(QuoteList, TheHeaderOffersTipsWhoseLinksActOnTheList)
     EXPECT_EQ(GetVQPopTip(201), nullptr);
 }
 
+TEST_F(QuoteList, TheColoursOfTheBlockMarksAreSetFromTheList)
+{
+    std::string opened;
+    AnswerModal([&](CWnd& dialog) {
+        opened = dialog.GetWindowText();
+        dialog.SendMessage(WM_CLOSE);
+    });
+    EXPECT_TRUE(list->SendCommand(PriceListCmd::BlockMarkColors));
+    EXPECT_FALSE(opened.empty());
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
 TEST_F(QuoteList, RankingShowsItsFieldAfterTheLockedColumns)
 {
     list->OnVQProcessor(MenuCmd::SortByAmount, {});

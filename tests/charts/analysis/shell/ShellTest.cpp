@@ -95,6 +95,24 @@ TEST_F(Shell, TheWizardSendsItsChoiceToTheViewThatWasTypedIn)
     EXPECT_EQ(target.row.order.field, Field::ChangePercent);
 }
 
+TEST_F(Shell, AWizardKeyTooLongForItsColumnIsWrittenSmallerAndWhole)
+{
+    constexpr int kViewId = 7000;
+    LoadDockView({kViewId, "目标", RuntimeClassOf<Target>(), DockPlace::Tab});
+    ActiveVQView(kViewId);
+    KeyChar('.');
+    Pump();
+    Type("60fzc");
+    const CWnd& wizard = *FindVQView(kKeyboardViewId);
+    const auto shown = FindText(wizard, ".60fzcjeph");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, ".60fzcjeph");
+    const auto caption = FindText(wizard, "功能");
+    ASSERT_TRUE(caption);
+    EXPECT_LE(shown->rect.right, caption->rect.left);
+    Press(VK_ESCAPE);
+}
+
 TEST_F(Shell, TheCodeBoxTakesTheSuggestion)
 {
     const auto box =
@@ -134,6 +152,9 @@ TEST_F(Shell, MenusOfferFieldsWithTheirPeriodsAndTranslateCommands)
     EXPECT_FALSE(quoteMenu.Find(kSort + Field::RowNumber));
     EXPECT_EQ(MenuNamed("分析").Find(0x2008A3)->text, "直线");
     EXPECT_FALSE(MenuNamed("走势").Find(IntradayMenuCmd::Grid2x2)->enabled);
+    // The common indexes: "上证指数" is listed, "深沪综指" is not in this market.
+    EXPECT_TRUE(MenuNamed("走势").Find(IntradayMenuCmd::FirstIndex + 6)->enabled);
+    EXPECT_FALSE(MenuNamed("走势").Find(IntradayMenuCmd::FirstIndex + 12)->enabled);
 
     const auto ranking = TranslateAppCommand(MenuCmd::RankIndexes, {Screen::Intraday});
     EXPECT_EQ(ranking.target, Screen::QuoteList);

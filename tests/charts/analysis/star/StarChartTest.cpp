@@ -85,6 +85,19 @@ TEST_F(StarChart, TheScaleKeyFlipsBothAxesByTheHorizontalOne)
     EXPECT_FALSE(chart->OnVQProcessor(CVQWndStarChart::FirstDefine + 16, {}) && chart->CurrentIndex() != 0);
 }
 
+TEST_F(StarChart, TheMenuChoosesTheFieldOfEitherAxis)
+{
+    const auto define = [this] { return chart->Defines()[chart->CurrentIndex()]; };
+    ChooseMenu(UINT{CVQWndStar::YFieldFirst} + Field::Turnover);
+    RightClick(Plot(), At(0.5, 0.5));
+    EXPECT_EQ(define().yField, Field::Turnover);
+    ChooseMenu(UINT{CVQWndStar::XFieldFirst} + Field::Amount);
+    RightClick(Plot(), At(0.5, 0.5));
+    EXPECT_EQ(define().xField, Field::Amount);
+    EXPECT_EQ(define().yField, Field::Turnover);
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
 TEST_F(StarChart, DroppedInstrumentsAreMarkedOnceAndCanAllBeGivenBack)
 {
     quotes::VQLPARAM_STOCKCODE record;
@@ -146,14 +159,19 @@ TEST_F(StarChart, TheMembersOfTheBlinkClassBlinkUntilItIsDropped)
 
 TEST_F(StarChart, AnotherClassReloadsTheStarsAndKeepsTheDefinition)
 {
+    // The quotes keep coming in while the test runs, so the stars are told apart by market rather than counted.
+    const auto inShenzhen = [](const VQSTAR_ITEM& star) { return star.market.str() == "SZ"; };
     chart->SelectDefine(2);
-    const std::size_t allShares = Plot().Stars().size();
-    const VQTradeData_StockClassType shanghai{SystemClassId(1), SystemClassPosition(2), 1, 1, 0};
-    chart->OnVQProcessor(CVQWndStarChart::ClassChosen, &shanghai);
+    ASSERT_TRUE(WaitUntil([&] {
+        Plot().Reload();
+        return std::ranges::any_of(Plot().Stars(), inShenzhen) && !std::ranges::all_of(Plot().Stars(), inShenzhen);
+    }));
+    const VQTradeData_StockClassType shenzhen{SystemClassId(1), SystemClassPosition(2), 1, 1, 0};
+    chart->OnVQProcessor(CVQWndStarChart::ClassChosen, &shenzhen);
     Pump();
     EXPECT_EQ(chart->CurrentIndex(), 2);
     EXPECT_GT(Plot().Stars().size(), 0u);
-    EXPECT_LT(Plot().Stars().size(), allShares);
+    EXPECT_TRUE(std::ranges::all_of(Plot().Stars(), inShenzhen));
 }
 
 TEST_F(StarChart, IndexesAreStarsOnlyInAClassOfIndexes)

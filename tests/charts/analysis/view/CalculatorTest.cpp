@@ -171,9 +171,12 @@ TEST_F(Calculator, UpAndDownWalkTheVisibleFieldsAndWrap)
     }
 }
 
-TEST_F(Calculator, EachFieldLabelEndsWithItsColonLeftOfItsField)
+TEST_F(Calculator, EachFieldLabelEndsWithItsColonLeftOfItsFieldAndReadsOnTheFrame)
 {
     CVQCalcView& view = Open(kProfitCalculatorViewId);
+    const auto brightness = [](COLORREF color) {
+        return (GetRValue(color) * 299 + GetGValue(color) * 587 + GetBValue(color) * 114) / 1000;
+    };
     constexpr std::string_view labels[] = {"代码:", "费率‰:", "买入量:", "买入价:", "卖出价:"};
     for (int field = 0; const std::string_view label : labels) {
         const auto shown = FindText(view, label);
@@ -181,6 +184,9 @@ TEST_F(Calculator, EachFieldLabelEndsWithItsColonLeftOfItsField)
         const CRect box = view.FieldWindow(field++)->GetWindowRect();
         EXPECT_EQ(shown->text, label);
         EXPECT_LE(shown->rect.right, view.ScreenToClient(box.TopLeft()).x) << field;
+        EXPECT_GT(std::abs(brightness(shown->color) - brightness(Pixel(view, {shown->rect.left - 2, shown->rect.top}))),
+                  125)
+            << field;
     }
 }
 }  // namespace

@@ -121,6 +121,21 @@ TEST_F(DetailListsView, EachListHasTheQuoteAndFollowsAChangeOfSecurity)
     EXPECT_TRUE(WaitUntil([&] { return follows(other); }, 20000)) << other;
 }
 
+TEST_F(DetailListsView, TheChartsUpAndDownKeysMoveTheTickDetailWithoutACursor)
+{
+    Open("600000");
+    Key('G', Modifier::Alt);
+    auto* chart = Docked<CVQWndRealChart>(ViewWnd::Intraday);
+    auto* detail = Docked<CVQWndDynTickList>(ViewWnd::TickDetail);
+    ASSERT_TRUE(chart && detail);
+    ASSERT_TRUE(WaitUntil([&] { return detail->Rows().Rows().size() > 20; }, 20000));
+    ASSERT_FALSE(chart->m_KChartStatus.IsCursorShown());
+    chart->SetFocus();
+    for (const UINT key : {VK_UP, VK_DOWN, VK_UP})
+        Key(key);
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
 TEST_F(DetailListsView, TheTickDetailAndTheCancelListFollowTheChartsCursor)
 {
     Open("600000");

@@ -3,6 +3,7 @@
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/view/guide/GuideView.h"
 #include "frameworkapi/framework/Document.h"
@@ -267,6 +268,33 @@ TEST_F(GuideScreen, QuoteAnalysisEndsOnTheClassList)
     Key(VK_ESCAPE);
     Pump();
     EXPECT_TRUE(dynamic_cast<CVQWndABCMenu*>(guide->GetMainVQWnd()));
+}
+
+TEST_F(GuideScreen, ARankingOpensAtItsTopWhereverTheSecurityRanks)
+{
+    CVQABCView* guide = OpenGuide();
+    ASSERT_TRUE(guide);
+    const auto openRanking = [&] {
+        Choose(0);  // "涨幅排行"
+        Pump();
+        return dynamic_cast<CVQWndPriceList*>(guide->GetMainVQWnd());
+    };
+    Choose(5);  // "特别报道"
+    Choose(1);  // "常用分类"
+    Choose(1);  // "深沪Ａ股"
+    CVQWndPriceList* list = openRanking();
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->GetLineCount(), 1);
+    // The last of the ranking becomes the current security.
+    Key(VK_END);
+    ASSERT_EQ(list->GetCursorLine(), list->GetLineCount() - 1);
+    Key(VK_ESCAPE);
+    ASSERT_EQ(guide->Tree().Current(), &guide->Tree().Rankings());
+
+    list = openRanking();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GetFirstLine(), 0);
+    EXPECT_EQ(list->GetCursorLine(), 0);
 }
 
 TEST_F(GuideScreen, MultiChartsEndOnTheGridOfIntradayCharts)

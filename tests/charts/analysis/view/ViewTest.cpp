@@ -4,10 +4,13 @@
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/ChartResource.h"
+#include "chartkernel/api/IndicatorEntry.h"
 #include "chartkernel/api/SchemeRequest.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/detail/market/MarketDynStatView.h"
+#include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MainMenus.h"
@@ -18,6 +21,7 @@
 #include "charts/analysis/view/ViewSaving.h"
 #include "charts/analysis/view/playback/PlaybackView.h"
 #include "charts/analysis/wizard/KeyTables.h"
+#include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Document.h"
@@ -43,6 +47,17 @@ protected:
     }
 
     int Mode() const { return view->GetMainMode(); }
+    /// A point of a date label where the strip finds it, in the list's coordinates.
+    CPoint DateLabel(int index)
+    {
+        Pump();
+        const CDockViewTabCtrl& strip = view->DateLabelStrip();
+        const int y = strip.GetItemRect(0).CenterPoint().y;
+        for (CPoint point{0, y}; point.x < view->GetMainVQWnd()->GetClientRect().right; point.x += 4)
+            if (strip.HitTest(point) == index)
+                return point + CPoint{8, 0};
+        return CPoint{-1, -1};
+    }
     winInformation& List() const { return *view->GetVQData("获取图表设置").As<winInformation*>(); }
     const stock_hq& Quote() const { return *view->GetVQData("当前品种").As<const stock_hq*>(); }
 
@@ -170,13 +185,86 @@ TEST_F(AnalysisView, TheChartsMenusBeginWithTheViewsScreensAndLocks)
         CVQWnd* chart = view->GetMainVQWnd();
         ASSERT_TRUE(chart);
         LastMenu() = {};
+        // Whatever a list picked last, the chart's own security is the one to add to a list.
+        SetSelfCodeStockFromRecord(nullptr);
         RightClick(*chart, chart->GetClientRect().CenterPoint());
         Pump();
         ASSERT_FALSE(LastMenu().items.empty()) << key;
         const auto goTo = std::ranges::find(LastMenu().items, std::string("转到(&G)"), &MenuItem::text);
         ASSERT_NE(goTo, LastMenu().items.end()) << key;
         EXPECT_TRUE(goTo->popup.Find(ViewKey::LockScreen)) << key;
+        const std::string addTo = Format("将《%s》加入(&A)", Quote().name.view());
+        EXPECT_NE(std::ranges::find(LastMenu().items, addTo, &MenuItem::text), LastMenu().items.end()) << key;
     }
+}
+
+TEST_F(AnalysisView, EachScreenOfTheGoToMenuOfTheListIsShown)
+{
+    const std::pair<UINT, int> items[] = {{IntradayMenuCmd::Minutes, ViewMode::Intraday},
+                                          {KLineMenuCmd::Chart, ViewMode::KLine},
+                                          {MenuCmd::HotLists, ViewMode::Grid},
+                                          {KLineMenuCmd::Grid, ViewMode::Grid}};
+    for (const auto& [command, mode] : items) {
+        Key(VK_F2);
+        ASSERT_EQ(Mode(), ViewMode::List);
+        CVQWnd* list = view->GetMainVQWnd();
+        ChooseMenu(command);
+        RightClick(*list, list->GetClientRect().CenterPoint());
+        Pump();
+        EXPECT_EQ(Mode(), mode) << command;
+    }
+    const auto* grid = dynamic_cast<CVQWndMultiChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->Mode(), GridMode::KLineCharts);
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
+TEST_F(AnalysisView, TheGridMenusOpenTheGridOfTheirCharts)
+{
+    for (const auto& [command, title] :
+         {std::pair{UINT{IntradayMenuCmd::Grid}, "多股走势"}, {KLineMenuCmd::Grid, "多股K线"}}) {
+        Key(VK_F6);
+        view->SetAppCommand(TranslateAppCommand(command, view->GetScreenState()), command);
+        Pump();
+        EXPECT_EQ(Mode(), ViewMode::Grid) << command;
+        auto* grid = dynamic_cast<CVQWndMultiChart*>(view->GetMainVQWnd());
+        ASSERT_TRUE(grid) << command;
+        EXPECT_TRUE(Shows(*grid, title)) << command;
+    }
+}
+
+TEST_F(AnalysisView, ThePlusAndMinusKeysStepTheKLinePaneThroughTheUsersIndicators)
+{
+    Key(VK_F6);
+    auto* chart = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    for (const int kind : {formula::IndicatorKey::MACD, formula::IndicatorKey::RSI})
+        chartkernel::CVQPLXBaseChart::Instance().AddMyLine({kind}, chartkernel::kKLineChartTag);
+    const auto shown = [&] { return chart->m_KChartParamSet.paneLines[chart->m_KChartStatus.cursorPane].kind; };
+    chart->SetFocus();
+    Type("+");
+    EXPECT_EQ(shown(), formula::IndicatorKey::MACD);
+    Type("+");
+    EXPECT_EQ(shown(), formula::IndicatorKey::RSI);
+    Type("-");
+    EXPECT_EQ(shown(), formula::IndicatorKey::MACD);
+    // A screen without a chart has nothing to step.
+    Key(VK_F7);
+    Type("-");
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
+TEST_F(AnalysisView, TheChartsMenuSwitchesRepeatedDrawingForTheModule)
+{
+    Key(VK_F6);
+    CVQWnd* chart = view->GetMainVQWnd();
+    ASSERT_TRUE(chart);
+    const bool before = ModuleState().continuousDrawing;
+    ChooseMenu(chartkernel::ChartCmd::RepeatDrawing);
+    RightClick(*chart, chart->GetClientRect().CenterPoint());
+    Pump();
+    EXPECT_NE(ModuleState().continuousDrawing, before);
+    EXPECT_TRUE(UnhandledCommands().empty());
 }
 
 TEST_F(AnalysisView, TheListsMenuCopiesAndOffersTheSamplesOfAnIndex)
@@ -327,24 +415,41 @@ TEST_F(AnalysisView, ALabelIsChosenByAClickAndMovedByDraggingIt)
     std::vector<int> kinds;
     for (const VQPriceListDateTable& entry : view->GetDateTables())
         kinds.push_back(entry.kind);
-    CVQWnd& list = *view->GetMainVQWnd();
-    Pump();
-    // A point of the label where the strip finds it.
-    const auto label = [&](int index) {
-        const CDockViewTabCtrl& strip = view->DateLabelStrip();
-        const int y = strip.GetItemRect(0).CenterPoint().y;
-        for (CPoint point{0, y}; point.x < list.GetClientRect().right; point.x += 4)
-            if (strip.HitTest(point) == index)
-                return point + CPoint{8, 0};
-        return CPoint{-1, -1};
-    };
-    view->OnDateLabelMouse(WM_LBUTTONDOWN, MK_LBUTTON, label(3));
+    const CPoint third = DateLabel(3), second = DateLabel(2);
+    view->OnDateLabelMouse(WM_LBUTTONDOWN, MK_LBUTTON, third);
     EXPECT_EQ(view->GetSelectedDateIndex(), 3);
-    view->OnDateLabelMouse(WM_MOUSEMOVE, MK_LBUTTON, label(2));
+    view->OnDateLabelMouse(WM_MOUSEMOVE, MK_LBUTTON, second);
     const auto moved = view->GetDateTables();
     EXPECT_EQ(moved[2].kind, kinds[3]);
     EXPECT_EQ(moved[3].kind, kinds[2]);
     EXPECT_EQ(view->GetSelectedDateIndex(), 2);
+}
+
+TEST_F(AnalysisView, TheRightButtonOrADoubleClickOnALabelSetsItsPeriod)
+{
+    CVQWnd& list = *view->GetMainVQWnd();
+    constexpr std::string_view kPeriodDialog = "设置历史行情时间";
+    std::vector<std::string> dialogs;
+    const auto answer = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            AnswerModal([&](CWnd& dialog) { dialogs.push_back(dialog.GetWindowText()); });
+    };
+    // While today's list is shown, the right button offers the menu of the label that it is pressed on.
+    ASSERT_EQ(view->GetSelectedDateIndex(), 0);
+    ChooseMenu("设置");
+    answer(1);
+    RightClick(list, DateLabel(3));
+    EXPECT_EQ(view->GetSelectedDateIndex(), 3);
+    EXPECT_EQ(std::ranges::count(dialogs, kPeriodDialog), 1);
+    // The first click of a double click reads the label's day.
+    answer(2);
+    DoubleClick(list, DateLabel(2));
+    EXPECT_EQ(view->GetSelectedDateIndex(), 2);
+    EXPECT_EQ(std::ranges::count(dialogs, kPeriodDialog), 2);
+    // Today's label has no period to set.
+    RightClick(list, DateLabel(0));
+    DoubleClick(list, DateLabel(0));
+    EXPECT_EQ(std::ranges::count(dialogs, kPeriodDialog), 2);
 }
 
 TEST_F(AnalysisView, DateLabelsMoveButNeverBeforeToday)

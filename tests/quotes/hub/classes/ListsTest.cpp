@@ -67,6 +67,23 @@ TEST_F(Lists, ARemovedRemarkLeavesNoKeyForTheNextOne)
     EXPECT_EQ(GetRemarkFieldData(Position('a'), list.info.Id(), ListKind::Today), "");
 }
 
+TEST_F(Lists, SetMembersKeepTheRemarksOfThoseThatStayAndMergedOnesAreAddedAtTheEnd)
+{
+    CPimStockClass& list = NewList("L", "ab");
+    auto& entries = list.info.own.datedStocks;
+    const std::int32_t stays = entries[0].remarkKey = list.info.AddRemark("留");
+    const std::int32_t goes = entries[1].remarkKey = list.info.AddRemark("去");
+    ASSERT_TRUE(list.SetClassStocks(list.info.own.type, StocksOf(Codes("caa")), false));
+    EXPECT_EQ(Shown(list), "ca");
+    EXPECT_EQ(entries[1].remarkKey, stays);
+    EXPECT_EQ(list.info.GetRemarkText(stays), "留");
+    EXPECT_EQ(list.info.GetRemarkText(goes), "");
+
+    ASSERT_TRUE(list.SetClassStocks(list.info.own.type, StocksOf(Codes("bcb")), true));
+    EXPECT_EQ(Shown(list), "cab");
+    EXPECT_EQ(entries[1].remarkKey, stays);
+}
+
 TEST_F(Lists, AnEditIsWrittenWithoutWaitingForTheEnd)
 {
     CPimStockClass& list = NewList("L", "a");

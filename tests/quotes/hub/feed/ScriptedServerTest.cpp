@@ -112,12 +112,13 @@ TEST_F(ScriptedServer, TheLoginCarriesDigestsAndNoPassword)
     LogIn();
     m_client->SendLogin("", 1);
     const Bytes& login = m_client->sent.back();
-    ASSERT_EQ(login.size(), 272u);
+    ASSERT_EQ(login.size(), sizeof(VQTELEPACKET_HEAD) + sizeof(TerminalLogin));
     EXPECT_EQ(GetMD5("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    EXPECT_EQ(TextOf(login).substr(48, 32), GetMD5("practice"));
-    EXPECT_EQ(TextOf(login).substr(16, 3), std::string_view("vq\0", 3));
-    EXPECT_EQ(ReadRecord<int>(ByteView(login).subspan(200)), 1);
-    EXPECT_GE(ReadRecord<int>(ByteView(login).subspan(232)), 200);
+    const auto record = ReadRecord<TerminalLogin>(ByteView(login).subspan(sizeof(VQTELEPACKET_HEAD)));
+    EXPECT_EQ(record.digest.view(), GetMD5("practice"));
+    EXPECT_EQ(record.user.view(), "vq");
+    EXPECT_EQ(record.loginValue, 1);
+    EXPECT_GE(record.version[2], 200) << "the build";
 }
 
 TEST_F(ScriptedServer, OnlyANewerUpgradeIsFetchedAndOnlyIntoItsFolder)
@@ -186,6 +187,7 @@ struct AlarmView : CVQView {
 
 TEST_F(ScriptedServer, SystemAlarmsReachTheirViewOnlyWhole)
 {
+    AlarmView::received.clear();  // of an earlier run of the test
     LoadDockView({kSystemAlarmViewId, "系统预警", RuntimeClassOf<AlarmView>()});
     ASSERT_NE(GetVQView(kSystemAlarmViewId), nullptr);
     Connect();

@@ -1,6 +1,7 @@
 #include "base/Calendar.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/HistoryJobs.h"
@@ -10,6 +11,7 @@
 #include "quotes/hub/service/DataService.h"
 #include "quotes/hub/service/history/dialogs/DownloadDynDialog.h"
 #include "quotes/hub/service/history/views/DataTeleView.h"
+#include "quotes/hub/service/history/views/DownloadDates.h"
 #include "support/terminal/LiveTerminal.h"
 
 namespace tt::quotes {
@@ -88,9 +90,28 @@ TEST_F(DownloadLiveTest, AltSStopsARun)
     auto* view = dynamic_cast<CVQDataTeleView*>(ActiveVQView(kDataTeleViewId));
     ASSERT_TRUE(view);
     CVQWndDownloadList& list = *view->DownloadList();
-    list.selection = {{.checked = 1, .kind = 90, .market = "SZ", .latestFrom = 20200102}};
-    list.BuildMarketList();
     view->SelectPage(CVQDataTeleView::Downloads);
+    // The rows are built anew as each connection comes up, the mainland's and then Hong Kong's, and a rebuild takes
+    // the dates back to the latest day. After that Shenzhen's days are set to start six years back, for a long run.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return std::ranges::any_of(list.GetRows(), [](const auto& row) { return row.flag == "HK"; }); }));
+    AnswerModal([&](CWnd& dialog) {
+        ClickText(dialog, "指定日期");
+        const auto children = dialog.GetChildren();
+        const auto from =
+            std::ranges::find_if(children, [](CWnd* child) { return dynamic_cast<CDateTimeCtrl*>(child); });
+        ASSERT_NE(from, children.end());
+        Click(**from, {4, 4});  // the year
+        for (int year = 0; year < 6; ++year)
+            Press(VK_DOWN);
+        ClickText(dialog, "确定");
+    });
+    DoubleClick(list, FindText(list, "深圳")->rect.CenterPoint());
+    const auto shenzhen = std::ranges::find_if(
+        list.GetRows(), [](const auto& row) { return row.kind == DownloadKind::Days && row.flag == "SZ"; });
+    ASSERT_NE(shenzhen, list.GetRows().end());
+    ASSERT_LT(shenzhen->From(), GetMarketDate("SZ") - 50000);
+
     list.SetFocus();
     Press('D', Modifier::Alt);
     ASSERT_TRUE(list.IsDownloading());

@@ -149,6 +149,20 @@ TEST_F(ServiceTest, ABeforeTheCloseConversionAsksFirst)
                 Engine().ReadVQKData_Day("600000", "SH").back().date() != kToday);
 }
 
+TEST_F(ServiceTest, APeriodFromAnotherTabIsNamedByItsOwnLabel)
+{
+    VQPriceListDateTable entry{.kind = 102};
+    NameHistoryPriceList(entry);
+    ASSERT_EQ(entry.caption.find("日行情"), 0u);
+    AnswerModal([&](CWnd& dialog) {
+        ClickText(dialog, "月");
+        ClickText(dialog, "确定");
+    });
+    ASSERT_EQ(CDialog_SetHistoryHQ(entry).DoModal(), IDOK);
+    EXPECT_EQ(entry.kind, 301);
+    EXPECT_EQ(entry.caption.find("月行情"), 0u) << entry.caption;
+}
+
 TEST_F(ServiceTest, PriceListsThatAreThereAreNotReadAgain)
 {
     VQPriceListDateTable day{.kind = DateKind::Day, .date = 20240314, .endDate = 20240314};

@@ -96,11 +96,18 @@ void CVQDrawPricePan::DrawTitle(CDC& dc, const CRect& bar)
     if (m_style.attentionMark)
         DrawAttentionMark(dc, *m_quote, room.CutLeft(kAttentionMarkWidth - 1));
 
+    constexpr int kButton = 20;
+    constexpr int kSmallestTitle = 12;
+    // A long name, as an option's, takes a smaller face rather than losing its end and the menu button.
     const std::string title = TitleOf(*m_quote, m_style.englishName);
-    dc.SelectObject(m_look.font->title.Font());
+    CFont font = m_look.font->title.Font();
+    dc.SelectObject(font);
+    while (dc.TextWidth(title) + kButton > room.Width() && font.Height() > kSmallestTitle) {
+        font = CFont(font.Height() - 1, font.Style(), font.Face());
+        dc.SelectObject(font);
+    }
     dc.DrawText(title, room, DT_CELL_LEFT, color.titleText);
 
-    constexpr int kButton = 20;
     m_menuButton = CRect::At({room.left + dc.TextWidth(title), bar.CenterPoint().y - kButton / 2}, {kButton, kButton});
     if (m_menuOpen)
         CVQDraw::DrawVQMenuFrame(dc, m_menuButton, COLOR_BTNFACE, COLOR_3DDKSHADOW);

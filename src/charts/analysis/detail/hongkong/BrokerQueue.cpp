@@ -13,7 +13,6 @@
 namespace tt::charts {
 namespace {
 
-constexpr std::uint16_t kBrokerBits = 0xC000, kNumberBits = 0x3FFF;
 constexpr int kShownRows = 10;
 
 int NumberOf(std::string_view code)
@@ -27,8 +26,8 @@ int NumberOf(std::string_view code)
 
 std::optional<int> BrokerOfEntry(std::uint16_t entry)
 {
-    if ((entry & kBrokerBits) && (entry & kNumberBits))
-        return entry & kNumberBits;
+    if ((entry & BrokerQueueSide::kBrokerBits) && (entry & BrokerQueueSide::kNumberBits))
+        return entry & BrokerQueueSide::kNumberBits;
     return std::nullopt;
 }
 
@@ -49,7 +48,7 @@ bool ReadBrokerQueue(const BrokerQueueSide& side, std::vector<BrokerQueueItem>& 
             const std::string name = nameOf(item.code);
             item.name = name.empty() && namesOnly ? item.code.view() : std::string_view(name);
         }
-        const int level = broker ? 0 : entry & kNumberBits;
+        const int level = broker ? 0 : entry & BrokerQueueSide::kNumberBits;
         if (!broker && (item.level != level || !item.code.empty()))
             changed = true;
         item.level = level;

@@ -4,6 +4,7 @@
 
 #include "base/Calendar.h"
 #include "base/Format.h"
+#include "chartkernel/api/EarningsTexts.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/intraday/IntradaySeries.h"
 #include "quotes/hub/api/Markets.h"
@@ -17,7 +18,6 @@ constexpr std::uint32_t kFundClass = 0x20;
 constexpr std::uint32_t kBondClass = 0x30;
 constexpr std::uint32_t kOptionClass = 0x60;
 constexpr std::uint32_t kQuotedClass = 0x80;
-constexpr int kYearEnd = 1231;
 
 std::string WithoutTrailingZeros(std::string text)
 {
@@ -59,20 +59,6 @@ std::vector<QuoteItem> PlainItems(const stock_hq& quote, const QuoteLineContext&
     return items;
 }
 
-/// Earnings per share as reported, and per present share where new shares have diluted them.
-std::string EarningsText(double asReported, double onPresentShares)
-{
-    return asReported == onPresentShares ? Format("%4.3f", asReported)
-                                         : Format("%4.3f(%4.3f)", asReported, onPresentShares);
-}
-
-std::string EarningsLabel(int date)
-{
-    if (date % 10000 == kYearEnd)
-        return Format(Tr("%02d年收益:", TextGroup::IntradayChart), YearOf(date) % 100);
-    return Format(Tr("%02d年%d季收益:", TextGroup::IntradayChart), YearOf(date) % 100, (MonthOf(date) + 1) / 3);
-}
-
 /// A yyyymmdd date kept in a double; 0 for one that no date can be.
 int DateOf(double value)
 {
@@ -94,7 +80,7 @@ std::vector<QuoteItem> StockItems(const stock_hq& quote, const QuoteLineContext&
     const int year = YearOf(finance ? DateOf((*finance)[Field::ReportDate]) : context.today);
     const int lastYearEnd = MakeDate(year - 1, 12, 31);
     QuoteItem netAssets{Tr("每股净资产:", TextGroup::IntradayChart), "", Field::NetAssetsPerShare};
-    QuoteItem lastYear{EarningsLabel(lastYearEnd), "", Field::AnnualEarnings};
+    QuoteItem lastYear{chartkernel::EarningsLabel(lastYearEnd), "", Field::AnnualEarnings};
     QuoteItem latest{"", "", Field::LatestEarnings};
     netAssets.literal = lastYear.literal = latest.literal = true;
     if (finance) {
@@ -109,17 +95,17 @@ std::vector<QuoteItem> StockItems(const stock_hq& quote, const QuoteLineContext&
                 break;
             }
         }
-        lastYear.value = EarningsText(asReported, onPresent);
+        lastYear.value = chartkernel::EarningsText(asReported, onPresent);
 
         const double earnings = (*finance)[Field::LatestEarnings];
         double latestReported = earnings;
         const auto* report = std::ranges::find_if(finance->reports, [](const auto& r) { return r.shares > 0; });
         if (report != finance->reports.end()) {
-            latest.label = EarningsLabel(context.reportDates[report - finance->reports.begin()]);
+            latest.label = chartkernel::EarningsLabel(context.reportDates[report - finance->reports.begin()]);
             if (report->shares != presentShares)
                 latestReported = report->netProfit / report->shares;
         }
-        latest.value = EarningsText(latestReported, earnings);
+        latest.value = chartkernel::EarningsText(latestReported, earnings);
     }
     return {std::move(price), std::move(netAssets), std::move(lastYear), std::move(latest)};
 }

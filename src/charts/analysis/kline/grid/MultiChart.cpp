@@ -210,6 +210,7 @@ void CVQWndMultiChart::SetChartPos()
 {
     if (m_set->mode != GridMode::HotLists && m_set->mode != GridMode::IntradayCharts)
         m_set->mode = GridMode::KLineCharts;
+    RegisterCellKeys();
     for (std::int8_t* count : {&Columns(), &Rows()})
         if (*count < 1 || *count > VQPRICE_MCHARTSET::kMostPerSide)
             *count = VQPRICE_MCHARTSET::kDefaultPerSide;

@@ -122,6 +122,8 @@ private:
     MiniRChartSettings IntradaySettings() const;
     void SetRealChartSet(const MiniRChartSettings& settings, const CVQWnd* source);
 
+    /// Offers the keys that the cells of the present mode take.
+    void RegisterCellKeys();
     void SetMode(GridMode mode);
     void SetSquare(GridMode mode, int side);
     void ShowPage(int page);
@@ -149,10 +151,11 @@ private:
     std::vector<StockPosition> m_items;
     int m_page = 0;
     int m_selected = 0;
-    bool m_ready = false;    ///< a view has had its chance to hand its records over
-    bool m_follow = true;    ///< the next refresh pages to the current security
-    bool m_reload = true;    ///< it reads the items even while they are locked
-    bool m_passing = false;  ///< a command is with the selected cell
+    bool m_ready = false;      ///< a view has had its chance to hand its records over
+    bool m_follow = true;      ///< the next refresh pages to the current security
+    bool m_reload = true;      ///< it reads the items even while they are locked
+    bool m_passing = false;    ///< a command is with the selected cell
+    bool m_chartKeys = false;  ///< the keys of prices and periods are offered
 
     CDockViewTabCtrl m_tabs{this};
     OwnedWnd<CVQWndPriceLabel> m_labelBar;

@@ -65,7 +65,6 @@ int CVQWndMultiChart::OnCreate()
         RegisterAccelerator('0' + days % 10, Modifier::Ctrl, IntradayMenuCmd::OneDay + days - 1);
     RegisterCharAccelerator('+', ChartCmd::NextMyLine);
     RegisterCharAccelerator('-', ChartCmd::PreviousMyLine);
-    chartkernel::CVQWndPLXBaseChart::RegistKChartAccelerator(*this, chartkernel::CVQWndPLXBaseChart::Keys::Settings);
     ReadRegistSaveDataFromFrame();
 
     m_tabs.SetRightAligned(true);
@@ -74,6 +73,19 @@ int CVQWndMultiChart::OnCreate()
     m_tabs.AddTabItem({.text = Tr("K线"), .id = static_cast<int>(GridMode::KLineCharts)});
     m_tabs.onSelect = [this](int tab) { SetMode(static_cast<GridMode>(m_tabs.GetTabItemID(tab))); };
     return 0;
+}
+
+void CVQWndMultiChart::RegisterCellKeys()
+{
+    // The small K-line charts know the keys of prices and periods; lists and intraday charts have no use for them.
+    using Chart = chartkernel::CVQWndPLXBaseChart;
+    const bool chartKeys = Mode() == GridMode::KLineCharts;
+    if (std::exchange(m_chartKeys, chartKeys) == chartKeys)
+        return;
+    if (chartKeys)
+        Chart::RegistKChartAccelerator(*this, Chart::Keys::PricesAndPeriods);
+    else
+        Chart::UnregistKChartAccelerator(*this, Chart::Keys::PricesAndPeriods);
 }
 
 void CVQWndMultiChart::SetMode(GridMode mode)

@@ -3,13 +3,14 @@
 #include "charts/analysis/Language.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLists.h"
 
 namespace tt::charts {
 namespace {
 
 constexpr std::string_view kSelfCodeDocuments = "自选品种";
-constexpr int kFirstListDocument = 43300, kMostLists = 300;
+constexpr int kMostLists = 300;
 constexpr int kNewListAlternative = 42998, kNewList = 42999;
 /// The last two digits of the ids that stand for no document.
 constexpr int kOpenSuffix = 98, kNewSuffix = 99;
@@ -22,8 +23,9 @@ constexpr int FirstMenuId(SelfCodeMenu purpose)
 CVQDocument* FindList(int id)
 {
     const int firstMenuId = FirstMenuId(SelfCodeMenu::Properties);
-    return FindVQDocument(kSelfCodeDocuments,
-                          id >= kFirstListDocument ? id : kFirstListDocument + (id - firstMenuId) % kMostLists);
+    return FindVQDocument(kSelfCodeDocuments, id >= quotes::kFirstSelfSelectedId
+                                                  ? id
+                                                  : quotes::kFirstSelfSelectedId + (id - firstMenuId) % kMostLists);
 }
 
 bool IsNewList(int id)
@@ -39,7 +41,7 @@ int AppendSelfCodeLists(CMenu& menu, SelfCodeMenu purpose)
         return 0;
     const auto lists = GetVQDocuments(kSelfCodeDocuments);
     for (const CVQDocument* list : lists)
-        menu.Add(FirstMenuId(purpose) + list->GetVQDocumentID() - kFirstListDocument, list->GetFileName());
+        menu.Add(FirstMenuId(purpose) + list->GetVQDocumentID() - quotes::kFirstSelfSelectedId, list->GetFileName());
     menu.AddSeparator();
     menu.Add(purpose == SelfCodeMenu::AddAlternative ? kNewListAlternative : kNewList, "新建自选品种");
     return static_cast<int>(lists.size()) + 1;

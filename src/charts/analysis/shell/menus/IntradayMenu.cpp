@@ -3,6 +3,7 @@
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/shell/menus/MenuParts.h"
 #include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
 
 namespace tt::charts {
 namespace {
@@ -37,7 +38,9 @@ void AppendIndexChartMenu(CMenu& menu)
             return;
         if (std::exchange(market, row.index.market) != row.index.market.view() || row.number == 0)
             menu.AddSeparator();
-        menu.Add(FirstIndex + row.number, row.name);
+        // An index that this market does not list is greyed, rather than leave the chart on its security.
+        const bool listed = quotes::GetQuoteByCode(row.index.code.view(), row.index.market.view()).has_value();
+        menu.Add(FirstIndex + row.number, row.name).Enable(listed);
     }
 }
 

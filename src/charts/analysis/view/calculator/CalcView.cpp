@@ -370,7 +370,7 @@ void CVQCalcView::OnDraw(CDC& dc)
     for (int field = 0; field <= LastField(); ++field) {
         const CRect& rect = m_fieldRects[field];
         dc.DrawText(Label(kFieldLabels[field]), {quote.right + 2, rect.top + 1, rect.left - 3, rect.bottom},
-                    DT_CELL_RIGHT, 0x000000);
+                    DT_CELL_RIGHT, frame.text);
     }
 }
 

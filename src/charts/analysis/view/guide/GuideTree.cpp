@@ -324,7 +324,9 @@ GuideTree::Outcome GuideTree::Select(int index, winInformation& list)
             order.subIndex = 0;
             order.direction = node->items[index].text.starts_with("跌") ? -1 : 1;
             m_topCommand = GuideCommand::Ranking;
-            return Notify(entry);
+            Outcome ranking = Notify(entry);
+            ranking.fromTop = true;
+            return ranking;
         }
         return {};
 

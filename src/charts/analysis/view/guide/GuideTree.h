@@ -43,6 +43,7 @@ public:
         bool notify = false;  ///< look up `code` and send the top command
         std::string code;
         int market = -1;
+        bool fromTop = false;  ///< a ranking, which is read from its first line
     };
 
     GuideTree();

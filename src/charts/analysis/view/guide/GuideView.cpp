@@ -2,6 +2,7 @@
 
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/view/ViewDefaults.h"
 #include "quotes/hub/api/Quotes.h"
 
@@ -48,6 +49,16 @@ GuideMenuHost::Outcome CVQABCView::OnItemSelected(const GuideMenuItem&)
         quotes::FillQuoteByCode(outcome.code, known ? kChoiceMarkets[outcome.market] : std::string_view{}, &m_StockHQ);
     }
     OnVQProcessor(m_tree.TopCommand(), {});
+    // The list would keep the cursor on the current security, wherever that ranks. The screens change in posted
+    // steps, which run first.
+    if (outcome.fromTop) {
+        Post([this] {
+            if (auto* list = MainWindow<CVQWndPriceList>()) {
+                list->SetCursorLine(0);
+                list->SetFirstLine(0);
+            }
+        });
+    }
     EndChoice();
     return outcome.result;
 }

@@ -9,18 +9,6 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kModeNames{"笔", "秒", "分", "天"};
 
-/// Moves a date by work days, skipping Saturdays and Sundays.
-int AddWorkDays(int date, int days)
-{
-    const int direction = days < 0 ? -1 : 1;
-    for (int left = days < 0 ? -days : days; left > 0;) {
-        date = AddDays(date, direction);
-        if (!IsWeekend(date))
-            --left;
-    }
-    return date;
-}
-
 }  // namespace
 
 std::span<const std::string_view> PlayModeNames(int chartKind)
@@ -34,20 +22,10 @@ int StepTarget(PlayMode mode, const PlayPosition& at, int units)
     case PlayMode::Tick: return at.tick + units;
     case PlayMode::Second: return at.time + units;
     case PlayMode::Minute: return at.time + units * 60;
-    case PlayMode::Day: return units == 0 ? at.date : AddWorkDays(at.date, units);
+    case PlayMode::Day: return units == 0 ? at.date : AddWeekdays(at.date, units);
     case PlayMode::QuoteList: break;
     }
     return units;
-}
-
-int PreviousWeekday(int date)
-{
-    return AddWorkDays(date, -1);
-}
-
-int NextWeekday(int date)
-{
-    return AddWorkDays(date, 1);
 }
 
 int SpeedOfText(std::string_view text)

@@ -24,10 +24,6 @@ struct PlayPosition {
 /// The target of moving `units` in a mode: a tick index, a second of the day or a date.
 int StepTarget(PlayMode mode, const PlayPosition& at, int units);
 
-/// The weekday before (after) a date: Monday goes back to Friday, Friday forward to Monday.
-int PreviousWeekday(int date);
-int NextWeekday(int date);
-
 /// The seconds between automatic moves that a speed item names ("3秒1次" is 3); at least 1.
 int SpeedOfText(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "charts/analysis/view/playback/PlaybackView.h"
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartDialogs.h"

@@ -18,9 +18,6 @@ namespace tt::quotes {
 namespace {
 
 constexpr int kSaveDelay = 2000;
-constexpr int kFirstSelfSelectedId = 43300;
-/// Makes a chart view show its quote list.
-constexpr std::uint32_t kShowQuoteList = 32780;
 
 /// For the document that the framework is creating, whose constructor and hooks take no arguments of ours.
 CPimStockClass::Preset pendingPreset;
@@ -214,12 +211,8 @@ void CPimStockClass::OnCloseVQDocument()
 
 void CPimStockClass::OnActiveVQDocument()
 {
-    ClassType type = info.own.type;
-    if (CVQView* view = IsChoosableClass(type) ? GetActiveVQDocumentView("分析图表") : nullptr) {
-        view->OnVQProcessor(kShowQuoteList, -1);
-        view->OnVQProcessor(kShowClass, &type);
-        ActiveVQView(*view);
-    }
+    if (IsChoosableClass(info.own.type))
+        ShowClassInAnalysisView(info.own.type);
 }
 
 void CPimStockClass::OnRenameVQDocument()

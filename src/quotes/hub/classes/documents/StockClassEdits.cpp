@@ -8,32 +8,37 @@ namespace {
 
 using Entries = std::vector<VQINDEX_StockCode_Self>;
 
-/// What tells securities apart. Older files hold markets in lower case.
-std::string KeyOf(const VQSTOCKCODETABLE_SAVE& stock)
+/// The entry of a security that a list lacks: a dated list notes the day it came.
+template <class Entry>
+Entry NewEntry(const VQSTOCKCODETABLE_SAVE& stock)
 {
-    return ToUpper(stock.market) + ' ' + stock.code.str();
+    if constexpr (std::is_same_v<Entry, VQINDEX_StockCode_Self>)
+        return {stock, Clock::Today()};
+    else
+        return {stock};
 }
 
-/// The entries in the order of `stocks`, each once. Those are taken out of `entries`; for a security that it lacks an
-/// entry of today is made if `addMissing`.
-Entries TakeEntries(Entries& entries, const Stocks& stocks, bool addMissing)
+/// The entries in the order of `stocks`, each once. Those are taken out of `entries`; for a security that it lacks a
+/// new entry is made if `addMissing`.
+template <class Entry>
+std::vector<Entry> TakeEntries(std::vector<Entry>& entries, const Stocks& stocks, bool addMissing)
 {
-    std::unordered_map<std::string, VQINDEX_StockCode_Self> held;
-    for (const VQINDEX_StockCode_Self& entry : entries)
-        held.emplace(KeyOf(entry.stock), entry);
+    std::unordered_map<std::string, Entry> held;
+    for (const Entry& entry : entries)
+        held.emplace(MemberKey(entry.stock), entry);
 
-    Entries taken;
+    std::vector<Entry> taken;
     std::set<std::string> named;
     for (const VQSTOCKCODETABLE_SAVE& stock : stocks) {
-        const std::string key = KeyOf(stock);
+        const std::string key = MemberKey(stock);
         if (stock.code.empty() || !named.insert(key).second)
             continue;
         if (const auto found = held.find(key); found != held.end())
             taken.push_back(found->second);
         else if (addMissing)
-            taken.push_back({stock, Clock::Today()});
+            taken.push_back(NewEntry<Entry>(stock));
     }
-    std::erase_if(entries, [&](const VQINDEX_StockCode_Self& entry) { return named.contains(KeyOf(entry.stock)); });
+    std::erase_if(entries, [&](const Entry& entry) { return named.contains(MemberKey(entry.stock)); });
     return taken;
 }
 
@@ -41,7 +46,7 @@ std::set<std::string> KeysOf(const auto& entries)
 {
     std::set<std::string> keys;
     for (const auto& entry : entries)
-        keys.insert(KeyOf(entry.stock));
+        keys.insert(MemberKey(entry.stock));
     return keys;
 }
 
@@ -90,13 +95,13 @@ bool CPimStockClass::AddSelfStocks(const Stocks& stocks, bool save)
     Entries& entries = info.own.datedStocks;
     std::unordered_map<std::string, std::size_t> places;
     for (std::size_t place = 0; place < entries.size(); ++place)
-        places.emplace(KeyOf(entries[place].stock), place);
+        places.emplace(MemberKey(entries[place].stock), place);
 
     bool added = false, dated = false;
     for (const VQSTOCKCODETABLE_SAVE& stock : stocks) {
         if (stock.code.empty())
             continue;
-        if (const auto [place, isNew] = places.emplace(KeyOf(stock), entries.size()); isNew) {
+        if (const auto [place, isNew] = places.emplace(MemberKey(stock), entries.size()); isNew) {
             entries.push_back({stock, Clock::Today()});
             added = true;
         } else if (info.kind == ClassKind::Visited) {
@@ -131,7 +136,7 @@ bool CPimStockClass::MoveSelfStocks(const Stocks& stocks, int line, int row)
 
     std::set<std::string> seen;
     std::erase_if(entries,
-                  [&](const VQINDEX_StockCode_Self& entry) { return !seen.insert(KeyOf(entry.stock)).second; });
+                  [&](const VQINDEX_StockCode_Self& entry) { return !seen.insert(MemberKey(entry.stock)).second; });
     Commit();
     return true;
 }
@@ -191,27 +196,18 @@ bool CPimStockClass::SetClassStocks(const ClassType& type, const Stocks& stocks,
     VQINDEX_ClassTable& table = info.FindClassTable(type);
     const auto set = [&](auto& list) {
         using Entry = std::remove_cvref_t<decltype(list.front())>;
-        std::unordered_map<std::string, Entry> held;
-        for (const Entry& entry : list)
-            held.emplace(KeyOf(entry.stock), entry);
-        std::vector<Entry> result = merge ? list : std::vector<Entry>();
-        std::set<std::string> named = merge ? KeysOf(list) : std::set<std::string>();
-        for (const VQSTOCKCODETABLE_SAVE& stock : stocks) {
-            const std::string key = KeyOf(stock);
-            if (stock.code.empty() || !named.insert(key).second)
-                continue;
-            if (const auto found = held.find(key); found != held.end())
-                result.push_back(found->second);
-            else if constexpr (std::is_same_v<Entry, VQINDEX_StockCode_Self>)
-                result.push_back({stock, Clock::Today()});
-            else
-                result.push_back({stock});
+        if (merge) {
+            std::set<std::string> named = KeysOf(list);
+            for (const VQSTOCKCODETABLE_SAVE& stock : stocks) {
+                if (!stock.code.empty() && named.insert(MemberKey(stock)).second)
+                    list.push_back(NewEntry<Entry>(stock));
+            }
+            return true;
         }
-        for (const Entry& entry : list) {
-            if (!named.contains(KeyOf(entry.stock)))
-                info.RemoveRemark(entry.remarkKey);
-        }
-        list = std::move(result);
+        std::vector<Entry> dropped = std::move(list);
+        list = TakeEntries(dropped, stocks, true);
+        for (const Entry& entry : dropped)
+            info.RemoveRemark(entry.remarkKey);
         return true;
     };
     if (!WithEntries(info, table, set))
@@ -278,7 +274,7 @@ bool CPimStockClass::AddSampleChange(std::string_view className, const Stocks& s
             return true;
     }
     const auto fresh =
-        std::ranges::count_if(stocks, [&](const auto& stock) { return !earlier.contains(KeyOf(stock)); });
+        std::ranges::count_if(stocks, [&](const auto& stock) { return !earlier.contains(MemberKey(stock)); });
     table->sampleChanges.push_back({Clock::Today(), static_cast<std::int32_t>(table->samples.size()),
                                     static_cast<std::int16_t>(samples.size()), static_cast<std::int16_t>(fresh)});
     table->samples.insert(table->samples.end(), samples.begin(), samples.end());

@@ -1,8 +1,13 @@
 #include "quotes/hub/classes/model/ClassInfo.h"
 
 #include "base/Format.h"
+#include "base/Text.h"
+#include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/SortIndex.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/ClassLookup.h"
 
 #include <unordered_set>
 
@@ -240,9 +245,30 @@ std::uint32_t GetMarketKindFromCode(std::string_view market)
     return found != std::end(kFlags) ? MarketBit(found->second) : 0;
 }
 
+std::string MemberKey(const VQSTOCKCODETABLE_SAVE& stock)
+{
+    return ToUpper(stock.market.view()) + ' ' + stock.code.str();
+}
+
 std::string ClassText(std::string_view text)
 {
     return GetVFCLanguageString(ClassTextGroup::Words, text);
+}
+
+void ShowClassInAnalysisView(ClassType type)
+{
+    // Makes an analysis view show its quote list.
+    constexpr std::uint32_t kShowQuoteList = 32780;
+    if (CVQView* view = GetActiveVQDocumentView("分析图表")) {
+        view->OnVQProcessor(kShowQuoteList, -1);
+        view->OnVQProcessor(kShowClass, &type);
+        ActiveVQView(*view);
+    }
+}
+
+std::string ShownClassName(const ClassType& type)
+{
+    return FindClassName(type).value_or(ClassText("未定义"));
 }
 
 std::string ClassMenuText(std::string_view text)

@@ -157,6 +157,9 @@ bool IsPassingKind(std::int32_t kind);
 VQINDEX_CombinationSet DefaultCombination();
 /// The key by which lists sort a class's name or a remark: its first seven bytes that are no blanks.
 std::uint64_t TextSortKey(std::string_view text);
+/// What tells securities apart in member sets: the market in capitals (older files hold it in lower case), a blank and
+/// the code.
+std::string MemberKey(const VQSTOCKCODETABLE_SAVE& stock);
 /// The mask of the market that a flag text begins with; 0 for an unknown one.
 std::uint32_t GetMarketKindFromCode(std::string_view market);
 
@@ -164,6 +167,10 @@ std::uint32_t GetMarketKindFromCode(std::string_view market);
 std::string ClassText(std::string_view text);
 /// The same for a menu item.
 std::string ClassMenuText(std::string_view text);
+/// Shows the class in the quote list of the active analysis view, if one is open, and brings that view forward.
+void ShowClassInAnalysisView(ClassType type);
+/// A class's name as the dialogs show it: "未定义" for one that no document has.
+std::string ShownClassName(const ClassType& type);
 
 /// The groups of those texts in the language files.
 namespace ClassTextGroup {

@@ -16,7 +16,7 @@ class MemberList {
 public:
     void Add(int row, ClassMemberKey member)
     {
-        if (m_seen[row].insert(member.position).second) {
+        if (Seen(row).insert(member.position).second) {
             m_rows[row].push_back(member);
             markets |= MarketBit(MarketOf(member.position));
         }
@@ -24,6 +24,16 @@ public:
 
     void Add(int row, const Positions& positions)
     {
+        // The engine lists each security of a class once: such a list fills an empty row as it is, and the row is
+        // indexed only if more members come.
+        if (m_rows[row].empty() && AllDifferent(positions)) {
+            for (const StockPosition position : positions) {
+                m_rows[row].push_back(ClassMemberKey{position});
+                markets |= MarketBit(MarketOf(position));
+            }
+            m_indexed[row] = false;
+            return;
+        }
         for (const StockPosition position : positions)
             Add(row, ClassMemberKey{position});
     }
@@ -61,8 +71,27 @@ public:
     std::uint32_t markets = 0;
 
 private:
+    static bool AllDifferent(Positions positions)
+    {
+        std::ranges::sort(positions);
+        return std::ranges::adjacent_find(positions) == positions.end();
+    }
+
+    std::unordered_set<StockPosition>& Seen(int row)
+    {
+        if (!m_indexed[row]) {
+            m_seen[row].clear();
+            for (const ClassMemberKey& member : m_rows[row])
+                m_seen[row].insert(member.position);
+            m_indexed[row] = true;
+        }
+        return m_seen[row];
+    }
+
     std::array<std::vector<ClassMemberKey>, 2> m_rows;
+    /// The positions in each row, once `m_indexed`.
     std::array<std::unordered_set<StockPosition>, 2> m_seen;
+    std::array<bool, 2> m_indexed{true, true};
 };
 
 void AddIndex(MemberList& members, const IndexEntry& entry, bool system)
@@ -99,12 +128,16 @@ MemberList ResolveClassStocks(const VQINDEX_ClassInfo& info, const VQINDEX_Class
     return members;
 }
 
-MemberList AskEngine(const ClassType& type)
+/// The members that the engine lists for each of `types`; the classes that their codes decide are found together.
+std::vector<MemberList> AskEngine(std::span<const ClassType> types)
 {
-    MemberList members;
-    for (const int row : kRows)
-        members.Add(row, ListMembers(type, row));
-    return members;
+    std::vector<MemberList> collected(types.size());
+    for (const int row : kRows) {
+        auto known = Engine().ListSystemClassMembers(types, row);
+        for (std::size_t n = 0; n < types.size(); ++n)
+            collected[n].Add(row, known[n] ? std::move(*known[n]) : ListMembers(types[n], row));
+    }
+    return collected;
 }
 
 /// A source keeps the markets that its class had when it was picked. Unless the user chose among them, it must follow
@@ -182,15 +215,22 @@ std::vector<MemberList> CollectMembers(const VQINDEX_ClassInfo& info)
 {
     if (info.kind != ClassKind::Basic && !IsDerivedKind(info.kind))
         return CollectSubtrees(info);
+    const auto tables = info.AllTables();
     std::vector<MemberList> collected;
-    for (const VQINDEX_ClassTable* table : info.AllTables()) {
-        if (IsDerivedKind(info.kind))
+    if (IsDerivedKind(info.kind)) {
+        for (const VQINDEX_ClassTable* table : tables)
             collected.push_back(ComputeCombination(*table));
-        else if (table == &info.own || (table->flags & ClassFlag::ChangesDuringDay))
-            collected.emplace_back();
-        else
-            collected.push_back(AskEngine(table->type));
+        return collected;
     }
+    const auto asked = [&](const VQINDEX_ClassTable* table) {
+        return table != &info.own && !(table->flags & ClassFlag::ChangesDuringDay);
+    };
+    std::vector<ClassType> types;
+    for (const VQINDEX_ClassTable* table : tables | std::views::filter(asked))
+        types.push_back(table->type);
+    std::vector<MemberList> listed = AskEngine(types);
+    for (auto next = listed.begin(); const VQINDEX_ClassTable* table : tables)
+        collected.push_back(asked(table) ? std::move(*next++) : MemberList());
     return collected;
 }
 

@@ -22,11 +22,6 @@ struct Running {
     Running& operator=(const Running&) = delete;
 };
 
-std::string KeyOf(const VQSTOCKCODETABLE_SAVE& stock)
-{
-    return ToUpper(stock.market.view()) + ' ' + stock.code.str();
-}
-
 bool IsStopped(IndexCalcProgress& progress)
 {
     if (!progress.stop && IsClearing(-1))
@@ -68,7 +63,7 @@ OwnIndexJob SampleIndexJob(const VQINDEX_ClassTable& table, int today)
         const int from = table.sampleChanges[change].date;
         const int to = change + 1 < table.sampleChanges.size() ? table.sampleChanges[change + 1].date : today;
         for (const SampleEntry& sample : table.SamplesOf(table.sampleChanges[change])) {
-            const auto [place, isNew] = known.emplace(KeyOf(sample.stock), job.samples.size());
+            const auto [place, isNew] = known.emplace(MemberKey(sample.stock), job.samples.size());
             if (isNew)
                 job.samples.push_back({sample.stock, {}});
             job.samples[place->second].periods.push_back({from, to});
@@ -94,7 +89,7 @@ bool CalculateOwnIndexes(std::span<const OwnIndexJob> jobs, IndexCalcProgress& p
     std::unordered_map<std::string, std::vector<Use>> uses;
     for (std::size_t job = 0; job < jobs.size(); ++job) {
         for (const OwnIndexJob::Sample& sample : jobs[job].samples) {
-            auto& found = uses[KeyOf(sample.stock)];
+            auto& found = uses[MemberKey(sample.stock)];
             if (found.empty())
                 stocks.push_back(sample.stock);
             found.push_back({job, sample.periods});
@@ -127,7 +122,7 @@ bool CalculateOwnIndexes(std::span<const OwnIndexJob> jobs, IndexCalcProgress& p
         Mb1900KDataPacket packet{.quote = &quote, .period = {}, .bars = bars, .capital = capital};
         if (ReadAnalysisKData(packet) <= 0)
             continue;
-        for (const Use& use : uses[KeyOf(stocks[index])])
+        for (const Use& use : uses[MemberKey(stocks[index])])
             CalcCustomIndex(indexes[use.job], packet, use.periods);
     }
     if (IsStopped(progress))

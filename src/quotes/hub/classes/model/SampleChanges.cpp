@@ -3,16 +3,11 @@
 namespace tt::quotes {
 namespace {
 
-std::string KeyOf(const VQSTOCKCODETABLE_SAVE& stock)
-{
-    return ToUpper(stock.market.view()) + ' ' + stock.code.str();
-}
-
 std::set<std::string> KeysOf(std::span<const VQSTOCKCODETABLE_SAVE> stocks)
 {
     std::set<std::string> keys;
     for (const VQSTOCKCODETABLE_SAVE& stock : stocks)
-        keys.insert(KeyOf(stock));
+        keys.insert(MemberKey(stock));
     return keys;
 }
 
@@ -23,7 +18,7 @@ void CountNewSamples(VQINDEX_ClassTable& table)
     for (SampleChange& change : table.sampleChanges) {
         const auto samples = SamplesOfChange(table, &change - table.sampleChanges.data());
         change.newCount = static_cast<std::int16_t>(
-            std::ranges::count_if(samples, [&](const auto& stock) { return !before.contains(KeyOf(stock)); }));
+            std::ranges::count_if(samples, [&](const auto& stock) { return !before.contains(MemberKey(stock)); }));
         before = KeysOf(samples);
     }
 }
@@ -53,11 +48,11 @@ SampleDifference CompareSamples(const VQINDEX_ClassTable& table, std::optional<s
     const auto earlier = previous ? SamplesOfChange(table, *previous) : std::vector<VQSTOCKCODETABLE_SAVE>();
     const auto before = KeysOf(earlier), now = KeysOf(samples);
     for (const VQSTOCKCODETABLE_SAVE& stock : samples) {
-        if (!before.contains(KeyOf(stock)))
+        if (!before.contains(MemberKey(stock)))
             difference.added.push_back(stock);
     }
     for (const VQSTOCKCODETABLE_SAVE& stock : earlier) {
-        if (!now.contains(KeyOf(stock)))
+        if (!now.contains(MemberKey(stock)))
             difference.removed.push_back(stock);
     }
     return difference;

@@ -48,15 +48,27 @@ private:
     std::vector<Security> m_securities;
 };
 
-}  // namespace
-
-int NextWeekday(int date)
+/// Adds the records of a day view to the bars, as bars of `date`. A security takes `most` bars at the most, and the
+/// type of a listed one comes from the history's code table.
+void GatherDayView(const CVQTradeData& engine, const std::string& market, const DayView& view, int date, int most,
+                   BarGatherer& gathered)
 {
-    do
-        date = AddDays(date, 1);
-    while (IsWeekend(date));
-    return date;
+    for (VQHQHistory_Packet record : view.records) {
+        const std::string code = record.shortCode.str();
+        if (!IsValidTeleCode(code, market))
+            continue;
+        VQStockCode_Packet known;
+        if (engine.SearchStockCodeLS(code, market, &known) != kNoPosition)
+            record.type = static_cast<std::uint8_t>(known.type);
+        auto& bars = gathered.Of(code, GetKDataItemSizeFromType(record.type));
+        if (std::ssize(bars) >= most)
+            continue;
+        record.date = date;
+        bars.push_back(ToStoredBar(record));
+    }
 }
+
+}  // namespace
 
 void RemoveDuplicateFiles(std::vector<TeleFileEntry>& files)
 {
@@ -141,19 +153,7 @@ void CVQDataTranslateThread::ConvertDays()
                 continue;
             opened.push_back(&entry);
             Notify(n, entries, Format("准备日线数据:%s%d", m_market, entry.date));
-            for (VQHQHistory_Packet record : view->records) {
-                const std::string code = record.shortCode.str();
-                if (!IsValidTeleCode(code, m_market))
-                    continue;
-                VQStockCode_Packet known;
-                if (m_engine.SearchStockCodeLS(code, m_market, &known) != kNoPosition)
-                    record.type = static_cast<std::uint8_t>(known.type);
-                auto& bars = gathered.Of(code, GetKDataItemSizeFromType(record.type));
-                if (std::ssize(bars) >= entries)
-                    continue;
-                record.date = entry.date;
-                bars.push_back(ToStoredBar(record));
-            }
+            GatherDayView(m_engine, m_market, *view, entry.date, entries, gathered);
             continue;
         }
         const Path path = FileOf(entry, kTeleDataFolder);

@@ -43,7 +43,5 @@ private:
 
 /// Takes out later entries that name a file already listed.
 void RemoveDuplicateFiles(std::vector<TeleFileEntry>& files);
-/// The first weekday after a date.
-int NextWeekday(int date);
 
 }  // namespace tt::quotes::history

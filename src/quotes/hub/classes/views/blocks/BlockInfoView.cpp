@@ -1,7 +1,6 @@
 #include "quotes/hub/classes/views/blocks/BlockInfoView.h"
 
 #include "base/Format.h"
-#include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassKinds.h"
@@ -14,8 +13,6 @@ namespace {
 namespace Command {
 enum : UINT { FirstDepth = 2001, Copy = 2005, Manager = 2006, Close = 2007, Hide = 32212 };
 }
-/// Makes an analysis view show its quote list.
-constexpr std::uint32_t kShowQuoteList = 32780;
 
 std::string Text(std::string_view text)
 {
@@ -154,12 +151,7 @@ void CVQWndBlockInfo::OpenSelectedClass()
     const BelongingClass* row = GetSelectedData<BelongingClass>();
     if (!row || row->type.position == 0)
         return;
-    ClassType type = row->type;
-    if (CVQView* view = GetActiveVQDocumentView("分析图表")) {
-        view->OnVQProcessor(kShowQuoteList, -1);
-        view->OnVQProcessor(kShowClass, &type);
-        ActiveVQView(*view);
-    }
+    ShowClassInAnalysisView(row->type);
 }
 
 int CVQBlockInfoView::OnCreate()

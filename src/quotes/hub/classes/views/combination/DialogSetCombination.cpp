@@ -13,11 +13,6 @@ namespace {
 constexpr int kLongestName = 16;
 constexpr std::uint32_t kTreeOptions = ClassTree::NoCombinations;
 
-std::string ClassNameOf(const ClassType& type)
-{
-    return FindClassName(type).value_or(ClassText("未定义"));
-}
-
 }  // namespace
 
 CDialog_SetCombination::CDialog_SetCombination()
@@ -153,7 +148,7 @@ void CDialog_SetCombination::FillMembers()
 {
     std::vector<MemberRow> rows;
     for (const ClassType& type : std::span(combination.sources).first(combination.sourceCount))
-        rows.push_back({ClassNameOf(type), MarketNames(type.selectedMarkets), type});
+        rows.push_back({ShownClassName(type), MarketNames(type.selectedMarkets), type});
     m_members.SetListData(std::move(rows));
     UpdateData();
 }

@@ -28,11 +28,6 @@ constexpr std::int32_t kNewKinds[] = {ClassKind::Industry,     ClassKind::Region
                                       ClassKind::Filter};
 constexpr int kFirstNewKindEntry = 2;
 
-std::string Text(std::string_view text)
-{
-    return ClassText(text);
-}
-
 }  // namespace
 
 CVQKrvIndexManager::CVQKrvIndexManager() : m_remark(m_list) {}
@@ -48,7 +43,7 @@ bool CVQKrvIndexManager::RecalculateInBackground()
     if (m_backgroundWorker.joinable() || IsCalculatingOwnIndexes())
         return false;
     if (settings.blockIndexAutoFlags & ClassSettings::NotifyAtStart)
-        ShowSystemMessageInfo(Text("重新计算板块分析指数..."));
+        ShowSystemMessageInfo(ClassText("重新计算板块分析指数..."));
     PauseCustomIndex();
     OpenCustomIndexData(Market::MI, 1);
     m_background = std::make_shared<IndexCalcProgress>();
@@ -78,19 +73,22 @@ void CVQKrvIndexManager::BackgroundCalculationDone(bool stored)
     const ClassSettings settings = Classes().Settings();
     StartCustomIndex(settings.dynIndexInterval, 1, settings.dynIndexFlags);
     if (stored && (settings.blockIndexAutoFlags & ClassSettings::NotifyAtEnd))
-        ShowSystemMessageInfo(Text("板块分析指数计算完毕!"));
+        ShowSystemMessageInfo(ClassText("板块分析指数计算完毕!"));
 }
 
 int CVQKrvIndexManager::OnCreate()
 {
     CVQToolBar& bar = LoadToolBar();
-    bar.AddButtons({{IndexManagerCommand::New, StockIcon::New, Text("新建")},
-                    {IndexManagerCommand::Open, StockIcon::Open, Text("打开")}});
-    if (!m_list.CreateDocked(Text("列表"), *this, 1) || !m_treePane.CreateDocked(Text("指数分类"), *this, 9) ||
-        !m_treePane.tree.Create(&m_treePane) || !m_options.CreateDocked(Text("功能选项"), *this, 3) ||
-        !m_remark.CreateDocked(Text("入选说明"), *this, 8) || !m_changes.CreateDocked(Text("变更记录"), *this, 5) ||
-        !m_calc.CreateDocked(Text("计算指数"), *this, 2) || !m_tools.CreateDocked(Text("工具栏"), *this, 4) ||
-        !m_added.CreateDocked(Text("新增样本股"), *this, 6) || !m_removed.CreateDocked(Text("剔除样本股"), *this, 7))
+    bar.AddButtons({{IndexManagerCommand::New, StockIcon::New, ClassText("新建")},
+                    {IndexManagerCommand::Open, StockIcon::Open, ClassText("打开")}});
+    if (!m_list.CreateDocked(ClassText("列表"), *this, 1) ||
+        !m_treePane.CreateDocked(ClassText("指数分类"), *this, 9) || !m_treePane.tree.Create(&m_treePane) ||
+        !m_options.CreateDocked(ClassText("功能选项"), *this, 3) ||
+        !m_remark.CreateDocked(ClassText("入选说明"), *this, 8) ||
+        !m_changes.CreateDocked(ClassText("变更记录"), *this, 5) ||
+        !m_calc.CreateDocked(ClassText("计算指数"), *this, 2) || !m_tools.CreateDocked(ClassText("工具栏"), *this, 4) ||
+        !m_added.CreateDocked(ClassText("新增样本股"), *this, 6) ||
+        !m_removed.CreateDocked(ClassText("剔除样本股"), *this, 7))
         return -1;
     InitSampleStockList(m_added, kAddedSampleColour);
     InitSampleStockList(m_removed, kRemovedSampleColour);
@@ -124,7 +122,7 @@ int CVQKrvIndexManager::OnCreate()
         Classes().Trees().OnClassTreeRclick(&Tree());
     };
     RegisterAccelerator(VK_ESCAPE, Modifier::None, IndexManagerCommand::Hide);
-    SetVQViewTitle(Text("板块和指数管理器"));
+    SetVQViewTitle(ClassText("板块和指数管理器"));
     return 0;
 }
 
@@ -186,7 +184,7 @@ void CVQKrvIndexManager::OnTreeChanged()
     const CPimStockClass* document = type && !type->id.IsNull() ? Classes().FindClassDocument(*type) : nullptr;
     const HTREEITEM item = Tree().GetSelectedItem();
     if (!document) {
-        SetTitle(item ? Tree().GetItemText(item) : Text("板块和指数管理器"));
+        SetTitle(item ? Tree().GetItemText(item) : ClassText("板块和指数管理器"));
         m_list.SetTable({});
         m_options.SetClass(nullptr, nullptr);
         m_list.Clear();
@@ -393,7 +391,7 @@ bool CVQKrvIndexManager::OnVQProcessor(UINT command, CommandValue)
     case ClassTreeCommand::Close: CloseOrDelete(false); return true;
     case ClassTreeCommand::Save:
         if (document && !document->IsBuiltIn() && !document->SaveVQDocumentRegistData())
-            VQMessageBox(this, Format(Text("“%s”保存失败!"), document->info.Name()), Text("信息"),
+            VQMessageBox(this, Format(ClassText("“%s”保存失败!"), document->info.Name()), ClassText("信息"),
                          MB_OK | MB_ICONWARNING);
         return true;
     case ClassTreeCommand::Mail:
@@ -411,7 +409,7 @@ bool CVQKrvIndexManager::OnVQProcessor(UINT command, CommandValue)
     case ClassTreeCommand::SaveAsSystem:
     case ClassTreeCommand::SaveEditCopy:
         if (document && document->info.kind != ClassKind::SelfSelected && !document->SaveAsClassFile())
-            VQMessageBox(this, Format(Text("“%s”保存失败!"), document->info.Name()), Text("信息"),
+            VQMessageBox(this, Format(ClassText("“%s”保存失败!"), document->info.Name()), ClassText("信息"),
                          MB_OK | MB_ICONWARNING);
         return true;
     case ClassTreeCommand::EditMembers:
@@ -456,8 +454,8 @@ void CVQKrvIndexManager::CloseOrDelete(bool deleting)
     if (!document || (deleting && document->IsBuiltIn()))
         return;
     const std::string question =
-        Format(Text(deleting ? "确信删除“%s”吗？(Y/N)" : "确信要关闭“%s”吗？(Y/N)"), document->info.Name());
-    if (!AskYesNo(this, question, Text("信息")) || !(document = Classes().FindClassDocument(*selection.type)))
+        Format(ClassText(deleting ? "确信删除“%s”吗？(Y/N)" : "确信要关闭“%s”吗？(Y/N)"), document->info.Name());
+    if (!AskYesNo(this, question, ClassText("信息")) || !(document = Classes().FindClassDocument(*selection.type)))
         return;
     if (deleting)
         document->DeleteVQDocumentFile();
@@ -514,7 +512,8 @@ void CVQKrvIndexManager::ModifyIndex(const ClassType& type)
     }
     document->Commit();
     if (ownTable && dialog.name != name && !document->RenameVQDocument(dialog.name))
-        VQMessageBox(this, Format(Text("无法改名为“%s”。"), dialog.name), Text("信息"), MB_OK | MB_ICONWARNING);
+        VQMessageBox(this, Format(ClassText("无法改名为“%s”。"), dialog.name), ClassText("信息"),
+                     MB_OK | MB_ICONWARNING);
 }
 
 void CVQKrvIndexManager::ModifySubClass(const ClassType& type)
@@ -524,7 +523,7 @@ void CVQKrvIndexManager::ModifySubClass(const ClassType& type)
     if (dialog.DoModal(this) != IDOK || !(document = Classes().FindClassDocument(type)))
         return;
     if (!dialog.ApplyTo(document->info)) {
-        VQMessageBox(this, Text("不能在此建立子分类。"), Text("信息"), MB_OK | MB_ICONWARNING);
+        VQMessageBox(this, ClassText("不能在此建立子分类。"), ClassText("信息"), MB_OK | MB_ICONWARNING);
         return;
     }
     document->Commit();
@@ -560,7 +559,7 @@ void CVQKrvIndexManager::NewSubClass()
         }
     }
     if (!created) {
-        VQMessageBox(this, Text("不能在此建立子分类。"), Text("信息"), MB_OK | MB_ICONWARNING);
+        VQMessageBox(this, ClassText("不能在此建立子分类。"), ClassText("信息"), MB_OK | MB_ICONWARNING);
         return;
     }
     Classes().Trees().SetSelectItem(&Tree(), *created);
@@ -575,7 +574,7 @@ void CVQKrvIndexManager::DeleteSubClass()
         return;
     const VQINDEX_ClassTable& table = document->info.FindClassTable(*selection.type);
     if (&table == &document->info.own ||
-        !AskYesNo(this, Format(Text("确信删除“%s”及其子类吗(Y/N)?"), table.name), Text("信息")))
+        !AskYesNo(this, Format(ClassText("确信删除“%s”及其子类吗(Y/N)?"), table.name), ClassText("信息")))
         return;
     if ((document = Classes().FindClassDocument(*selection.type)) &&
         RemoveSubClass(document->info, *selection.type) > 0) {

@@ -13,11 +13,6 @@ namespace {
 constexpr std::string_view kMarkChars = "1234567890!@#$%&*ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kSampleName = "深发展Ａ";
 
-std::string NameOf(const VQTradeData_StockClassType& type)
-{
-    return FindClassName(type).value_or(ClassText("未定义"));
-}
-
 VQIndex_BlockMarkSet Unresolved(VQIndex_BlockMarkSet mark)
 {
     mark.icon = {};
@@ -73,7 +68,7 @@ void DrawSample(const BlockMarkRow& row, ListCell& cell)
 CVQListBlockMark::CVQListBlockMark(std::span<const VQIndex_BlockMarkSet> marks)
 {
     for (const VQIndex_BlockMarkSet& mark : marks) {
-        BlockMarkRow row{Unresolved(mark), NameOf(mark.classType)};
+        BlockMarkRow row{Unresolved(mark), ShownClassName(mark.classType)};
         row.mark.icon = mark.kind == MarkIcon ? MarkIconImage(mark.iconIndex) : CBitmap();
         m_rows.push_back(std::move(row));
     }
@@ -274,7 +269,7 @@ void CDialog_SetListColor::SelectBlock()
 {
     if (const auto chosen = SelectClassTypeDialog(&m_row.mark.classType, ClassText("选择类型"), 0)) {
         m_row.mark.classType = *chosen;
-        m_row.name = NameOf(*chosen);
+        m_row.name = ShownClassName(*chosen);
         UpdateData();
     }
 }

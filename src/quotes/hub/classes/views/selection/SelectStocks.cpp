@@ -26,20 +26,15 @@ SelectStockRow RowOf(const VQSTOCKCODETABLE_SAVE& stock)
     return {stock.code.str(), "", stock.market.str()};
 }
 
-std::string Text(std::string_view text)
-{
-    return ClassText(text);
-}
-
 }  // namespace
 
 CVQWndSelectStocks::CVQWndSelectStocks() : m_source{SystemClassId(1), SystemClassPosition(1)}
 {
-    SetHeadDef({{Text("代码"), 48, &SelectStockRow::code},
-                {Text("名称"), 66, &SelectStockRow::name},
-                {Text("市场"), 28, &SelectStockRow::market},
-                {Text("总股本"), 48, &SelectStockRow::totalShares},
-                {Text("流通股"), 48, &SelectStockRow::floatShares}});
+    SetHeadDef({{ClassText("代码"), 48, &SelectStockRow::code},
+                {ClassText("名称"), 66, &SelectStockRow::name},
+                {ClassText("市场"), 28, &SelectStockRow::market},
+                {ClassText("总股本"), 48, &SelectStockRow::totalShares},
+                {ClassText("流通股"), 48, &SelectStockRow::floatShares}});
 }
 
 int CVQWndSelectStocks::OnCreate()

@@ -15,11 +15,6 @@ namespace {
 constexpr std::string_view kKindNames[] = {"日线", "30分钟", "1分钟", "Tick数据"};
 constexpr std::string_view kGlyphs[] = {"＼", "｜", "／", "－", "＊"};
 
-std::string DataText(std::string_view text)
-{
-    return GetVFCLanguageString(TextGroup::Data, text);
-}
-
 bool SameSecurity(const HistoryDoneEntry& one, const HistoryDoneEntry& other)
 {
     return one.code == other.code && one.market == other.market;
@@ -75,9 +70,8 @@ void HistoryDownloadPlan::MarkDone(std::vector<HistoryDoneEntry>& done)
         done.push_back(entry);
 }
 
-CDialog_DownLoadAll::CDialog_DownLoadAll() : CVQDialog(DataText("第一次下载分析数据"))
+CDialog_DownLoadAll::CDialog_DownLoadAll() : DownloadRunDialog("第一次下载分析数据")
 {
-    RegisterLanguageKeyID(TextGroup::Data);
     if (const auto stored = StoredPath(Engine().GetMDFPath_SaveData({}, 0, kTeleDataFolder) / "history.sav"))
         m_settings.SetSaveDataFileName(*stored);
     m_settings.RegisterSaveData(1, m_kinds);
@@ -90,7 +84,6 @@ CDialog_DownLoadAll::CDialog_DownLoadAll() : CVQDialog(DataText("第一次下载
 
 CDialog_DownLoadAll::~CDialog_DownLoadAll()
 {
-    ReleaseRequest(m_request);
     m_settings.SaveRegistSaveData();
 }
 
@@ -124,14 +117,6 @@ void CDialog_DownLoadAll::OnInitDialog(Form& form)
     m_status = DataText("为了保证行情传送速度,开市时请不要下载历史数据!");
     form.Row().Label([this] { return m_status; }).Width(420);
     form.Row().Window(m_progress);
-}
-
-void CDialog_DownLoadAll::OnInitButtons(FormRow& row)
-{
-    row.Stretch();
-    row.Button(DataText("开始下载"), [this] { Accept(); }).VisibleIf([this] { return !m_running; });
-    row.Button(DataText("停止下载"), [this] { Accept(); }).VisibleIf([this] { return m_running; });
-    row.Button(DataText("退出"), [this] { Reject(); }).EnabledIf([this] { return !m_running; });
 }
 
 bool CDialog_DownLoadAll::OnOK()
@@ -214,13 +199,6 @@ bool CDialog_DownLoadAll::OnVQProcessor(std::uint32_t command, CommandValue argu
     }
     UpdateData();
     return true;
-}
-
-void CDialog_DownLoadAll::Stop()
-{
-    m_running = false;
-    ReleaseRequest(m_request);
-    UpdateData();
 }
 
 }  // namespace tt::quotes

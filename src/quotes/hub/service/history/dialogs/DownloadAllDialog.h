@@ -1,8 +1,7 @@
 #pragma once
 
 #include "frameworkapi/controls/Controls.h"
-#include "frameworkapi/controls/Dialog.h"
-#include "quotes/hub/api/Requests.h"
+#include "quotes/hub/service/history/dialogs/DownloadRunDialog.h"
 
 namespace tt::quotes {
 
@@ -43,25 +42,21 @@ private:
 
 /// "第一次下载分析数据": fetches the day, 30-minute and 1-minute history of every security of up to four markets,
 /// and goes on where the last run stopped.
-class CDialog_DownLoadAll : public CVQDialog {
+class CDialog_DownLoadAll : public DownloadRunDialog {
 public:
     CDialog_DownLoadAll();
     ~CDialog_DownLoadAll() override;
 
-    bool IsRunning() const { return m_running; }
     const HistoryDownloadPlan& Plan() const { return m_plan; }
 
     bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 
 protected:
     void OnInitDialog(Form& form) override;
-    void OnInitButtons(FormRow& row) override;
     bool OnOK() override;
-    bool OnCancel() override { return !m_running; }
 
 private:
     bool RequestNext();
-    void Stop();
 
     CVQDataChannelCtrl m_settings;
     std::array<std::uint8_t, HistoryDownloadPlan::kKinds> m_kinds{1, 1, 1, 0};
@@ -72,11 +67,7 @@ private:
     std::array<int, 4> m_boxes{};
     std::array<int, 4> m_boxMarkets{-1, -1, -1, -1};
     int m_resumeCheck = 1;
-    bool m_running = false;
-    std::string m_status;
     HistoryDownloadPlan m_plan;
-    VQStockCode_Packet m_record;
-    RequestId m_request = kNoRequest;
     int m_glyph = 0;
     CVQProgress m_progress;
 };

@@ -16,11 +16,6 @@
 namespace tt::quotes {
 namespace {
 
-std::string DataText(std::string_view text)
-{
-    return GetVFCLanguageString(TextGroup::Data, text);
-}
-
 /// The securities of every market, the own lists, and the Hong Kong ones.
 constexpr VQTradeData_StockClassType kAllSecurities{
     .id = SystemClassId(1), .position = SystemClassPosition(1), .markets = 7, .selectedMarkets = 7};
@@ -34,15 +29,9 @@ constexpr VQTradeData_StockClassType kSpotSecurities{
 
 }  // namespace
 
-CDialog_DownLoadDyn::CDialog_DownLoadDyn() : CVQDialog(DataText("补齐动态走势数据"))
-{
-    RegisterLanguageKeyID(TextGroup::Data);
-}
+CDialog_DownLoadDyn::CDialog_DownLoadDyn() : DownloadRunDialog("补齐动态走势数据") {}
 
-CDialog_DownLoadDyn::~CDialog_DownLoadDyn()
-{
-    ReleaseRequest(m_request);
-}
+CDialog_DownLoadDyn::~CDialog_DownLoadDyn() = default;
 
 void CDialog_DownLoadDyn::OnInitDialog(Form& form)
 {
@@ -71,14 +60,6 @@ void CDialog_DownLoadDyn::OnInitDialog(Form& form)
     form.Row().Label([this] { return m_status; }).Width(360);
     form.Row().Window(m_progress);
     ShowRanges();
-}
-
-void CDialog_DownLoadDyn::OnInitButtons(FormRow& row)
-{
-    row.Stretch();
-    row.Button(DataText("开始下载"), [this] { Accept(); }).VisibleIf([this] { return !m_running; });
-    row.Button(DataText("停止下载"), [this] { Accept(); }).VisibleIf([this] { return m_running; });
-    row.Button(DataText("退出"), [this] { Reject(); }).EnabledIf([this] { return !m_running; });
 }
 
 void CDialog_DownLoadDyn::AddRange(const VQTradeData_StockClassType& type)
@@ -182,13 +163,6 @@ bool CDialog_DownLoadDyn::OnVQProcessor(std::uint32_t command, CommandValue argu
         m_status = DataText("下载完毕!");
     }
     return true;
-}
-
-void CDialog_DownLoadDyn::Stop()
-{
-    m_running = false;
-    ReleaseRequest(m_request);
-    UpdateData();
 }
 
 }  // namespace tt::quotes

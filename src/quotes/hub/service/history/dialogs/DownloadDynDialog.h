@@ -1,14 +1,13 @@
 #pragma once
 
 #include "frameworkapi/controls/Controls.h"
-#include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/SelectList.h"
-#include "quotes/hub/api/Requests.h"
+#include "quotes/hub/service/history/dialogs/DownloadRunDialog.h"
 
 namespace tt::quotes {
 
 /// "补齐动态走势数据": asks the server again for today's ticks of every security of the chosen classes and markets.
-class CDialog_DownLoadDyn : public CVQDialog {
+class CDialog_DownLoadDyn : public DownloadRunDialog {
 public:
     CDialog_DownLoadDyn();
     ~CDialog_DownLoadDyn() override;
@@ -21,7 +20,6 @@ public:
     const std::vector<Range>& Ranges() const { return m_ranges; }
     /// The securities of this run, once it has started.
     const std::vector<StockPosition>& Stocks() const { return m_stocks; }
-    bool IsRunning() const { return m_running; }
     /// How many securities have been asked for.
     int Asked() const { return m_cursor; }
 
@@ -29,9 +27,7 @@ public:
 
 protected:
     void OnInitDialog(Form& form) override;
-    void OnInitButtons(FormRow& row) override;
     bool OnOK() override;
-    bool OnCancel() override { return !m_running; }
 
 private:
     void AddRange(const VQTradeData_StockClassType& type);
@@ -40,17 +36,12 @@ private:
     void RemoveRange();
     void ListStocks();
     bool RequestNext();
-    void Stop();
 
     std::vector<Range> m_ranges;
     std::array<int, 6> m_boxes{};
     std::array<int, 6> m_boxMarkets{-1, -1, -1, -1, -1, -1};
     std::vector<StockPosition> m_stocks;
     int m_cursor = -1;
-    VQStockCode_Packet m_record;
-    RequestId m_request = kNoRequest;
-    bool m_running = false;
-    std::string m_status;
     CVQSelectList m_list;
     CVQProgress m_progress;
 };

@@ -20,11 +20,6 @@ constexpr int kMostDays = 250;
 constexpr int kRangeKind = DateKind::Range + 1, kRecentDaysKind = DateKind::Range + 2;
 constexpr int kEarliestShown = 19800101, kLatestShown = 20991231;
 
-std::string DataText(std::string_view text)
-{
-    return GetVFCLanguageString(TextGroup::Data, text);
-}
-
 /// The preset kinds of each tab of periods; the tab's own kind, for a chosen date, follows them.
 constexpr std::array<std::pair<int, int>, 5> kTabKinds = {{{DateKind::Day + 2, 6},
                                                            {DateKind::Week + 1, 3},
@@ -140,7 +135,7 @@ void CDialog_SetHistoryHQ::OnInitDialog(Form& form)
     form.Row(DataText("标签名称:")).Edit(&m_label, 63);
     form.Row().Tabs({"日", "周", "月", "季", "年", "自定义"}, &m_tab).OnChange([this] { Refresh(); });
     Form& periods = form.Section().VisibleIf([this] { return m_tab != kCustomTab; });
-    periods.Row().Window(m_list, {300, 160});
+    periods.Row().Window(m_list, {360, 160});
     periods.Row(DataText("指定日期:")).Date(&m_date).EnabledIf([this] { return m_kind % 100 == 0; }).OnChange([this] {
         m_label = Named(m_kind, m_date, m_date).caption;
         Refresh();
@@ -160,7 +155,8 @@ void CDialog_SetHistoryHQ::OnInitDialog(Form& form)
     custom.Row().Note(DataText("注意: 必须下载完整的日线数据和基本资料才能保证数据的准确!"));
 
     m_list.EnableSort(false);
-    m_list.SetHeadDef<Preset>({{DataText("名称"), 72, &Preset::name}, {DataText("时间"), 220, &Preset::dates}});
+    // The names carry their dates, as in "周行情(2026.12.21-2026.12.25)", and need the room.
+    m_list.SetHeadDef<Preset>({{DataText("名称"), 200, &Preset::name}, {DataText("时间"), 150, &Preset::dates}});
     m_list.onSelect = [this](int line) { Choose(line); };
     m_list.onActivate = [this](int) { Accept(); };
     Refresh();
@@ -184,8 +180,12 @@ void CDialog_SetHistoryHQ::Refresh()
     const VQPriceListDateTable chosen = Named(own, m_date, m_date);
     m_presets.push_back({own, DataText("指定"), Format("%d-%d", chosen.date, chosen.endDate)});
     m_list.SetListData(m_presets);
-    if (TabOf(m_kind) != m_tab)
-        m_kind = m_presets.front().kind;
+    if (TabOf(m_kind) != m_tab) {
+        // Another tab's period: its first row is taken, and names the label as a click on it would.
+        m_list.SetCursorLine(0);
+        Choose(0);
+        return;
+    }
     const auto current = std::ranges::find(m_presets, m_kind, &Preset::kind);
     m_list.SetCursorLine(static_cast<int>(current - m_presets.begin()));
     UpdateData();

@@ -13,11 +13,6 @@ namespace {
 
 constexpr int kMinutesAfterClose = 10;
 
-std::string DataText(std::string_view text)
-{
-    return GetVFCLanguageString(TextGroup::Data, text);
-}
-
 int ClosingMinute(int market)
 {
     const exchange_time sessions = Engine().GetExchTime(market);

@@ -18,11 +18,6 @@ constexpr int kBannerHeight = 32, kBannerTextLeft = 48, kTabGap = 4;
 constexpr int kBannerSteps = 10;
 constexpr COLORREF kBannerBack = Color::White;
 
-std::string Text(std::string_view text)
-{
-    return GetVFCLanguageString(TextGroup::DataUpdate, text);
-}
-
 bool Offered(int key)
 {
     return GetRegisterInt(kDataService, key, 1) != 0;
@@ -44,23 +39,25 @@ int CVQDataTeleView::OnCreate()
 {
     if (CVQView::OnCreate() < 0)
         return -1;
-    m_banner = CBitmap::Sketch("*o 16,16 12,12;o 16,16 7,7", RGB(0, 90, 170));
+    // Data coming down.
+    m_banner = CBitmap::Sketch("*o 8,8 7,7; #FFFFFF; 8,3.5 8,11.5; 4.5,8.5 8,12 11.5,8.5", RGB(0, 90, 170),
+                               {kBannerHeight - 4, kBannerHeight - 4});
     RegisterAccelerator(VK_ESCAPE, Modifier::None, kHideCommand);
 
     if (Offered(REGINT_DOWNLOAD_LIST_HBD)) {
         m_baseData = MakeWnd<CVQWndAutoDataList>();
-        m_baseData->Create(Text("基本资料下载"), this);
+        m_baseData->Create(DataUpdateText("基本资料下载"), this);
         m_baseData->onNextPage = [this] { SelectNextItem(); };
     }
     if (Offered(REGINT_DOWNLOAD_LIST_DAT)) {
         m_downloads = MakeWnd<CVQWndDownloadList>();
-        m_downloads->Create(Text("分析数据下载"), this);
+        m_downloads->Create(DataUpdateText("分析数据下载"), this);
         m_downloads->onNextPage = [this] { SelectNextItem(); };
         m_downloads->onSave = [this] { SaveSettings(); };
     }
     if (Offered(REGINT_DOWNLOAD_LIST_SERVERS)) {
         m_servers = MakeWnd<CVQWndHQServerList>();
-        m_servers->Create(Text("行情服务器"), this);
+        m_servers->Create(DataUpdateText("行情服务器"), this);
         m_servers->onNextPage = [this] { SelectNextItem(); };
     }
     m_tabs.onSelect = [this](int) { SelectTab(); };
@@ -90,11 +87,11 @@ void CVQDataTeleView::BuildTabs()
     m_tabs.DelAllItem();
     m_tabs.SetTabItemHeight(6);
     if (m_servers)
-        m_tabs.AddTabItem({.text = Text("行情服务器"), .id = Servers});
+        m_tabs.AddTabItem({.text = DataUpdateText("行情服务器"), .id = Servers});
     if (m_baseData)
-        m_tabs.AddTabItem({.text = Text("基本资料"), .id = BaseData});
+        m_tabs.AddTabItem({.text = DataUpdateText("基本资料"), .id = BaseData});
     if (m_downloads)
-        m_tabs.AddTabItem({.text = Text("分析数据"), .id = Downloads});
+        m_tabs.AddTabItem({.text = DataUpdateText("分析数据"), .id = Downloads});
     m_tabs.SetCurSel(0);
     SelectTab();
 }
@@ -156,12 +153,12 @@ std::string CVQDataTeleView::BannerText()
         return {};
     const quotes::ServerList* servers = Feed().GetServerList();
     if (servers && servers->IsTesting())
-        return Text("正在进行优选站点速度检测......");
+        return DataUpdateText("正在进行优选站点速度检测......");
     if (m_downloads && m_downloads->IsConverting())
-        return Text("正在转换分析数据，请稍候......");
+        return DataUpdateText("正在转换分析数据，请稍候......");
     if (m_downloads && m_downloads->IsDownloading()) {
         // The text grows by a character with every paint, and starts again after eleven.
-        const std::string text = Text("正在下载分析数据......");
+        const std::string text = DataUpdateText("正在下载分析数据......");
         const int step = std::exchange(m_bannerStep, m_bannerStep >= kBannerSteps ? 0 : m_bannerStep + 1);
         return std::string(CutText(text, 2 * step + 2));
     }
@@ -172,7 +169,7 @@ void CVQDataTeleView::OnPaint(CDC& dc)
 {
     const CRect client = GetClientRect();
     dc.FillSolidRect({client.left, client.top, client.right, client.top + kBannerHeight}, kBannerBack);
-    dc.DrawBitmap(CPoint{client.left + 8, client.top}, m_banner);
+    dc.DrawBitmap(CPoint{client.left + 8, client.top + 2}, m_banner);
     if (const std::string text = BannerText(); !text.empty()) {
         dc.SelectObject(CFont(16, FontStyle::Regular, "宋体"));
         dc.TextOut(client.left + kBannerTextLeft, client.top + 8, text,

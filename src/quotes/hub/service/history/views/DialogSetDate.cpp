@@ -12,25 +12,21 @@ namespace {
 
 constexpr int kEarliestLatest = 20000101, kEarliestRange = 19900101;
 
-std::string Text(std::string_view text)
-{
-    return GetVFCLanguageString(TextGroup::DataUpdate, text);
-}
-
 std::string KindName(int kind)
 {
     switch (kind) {
-    case DownloadKind::Days: return Text("日线数据");
-    case DownloadKind::Minute30: return Text("30分钟数据");
-    case DownloadKind::Minutes: return Text("1分钟数据");
-    case DownloadKind::Ticks: return Text("Tick数据");
+    case DownloadKind::Days: return DataUpdateText("日线数据");
+    case DownloadKind::Minute30: return DataUpdateText("30分钟数据");
+    case DownloadKind::Minutes: return DataUpdateText("1分钟数据");
+    case DownloadKind::Ticks: return DataUpdateText("Tick数据");
     default: return {};
     }
 }
 
 }  // namespace
 
-CDialog_SetDate::CDialog_SetDate(CVQWndDownloadList::DownloadItem& row) : CVQDialog(Text("设置下载时间")), m_row(row)
+CDialog_SetDate::CDialog_SetDate(CVQWndDownloadList::DownloadItem& row)
+    : CVQDialog(DataUpdateText("设置下载时间")), m_row(row)
 {
     RegisterLanguageKeyID(TextGroup::DataUpdate);
 }
@@ -48,16 +44,16 @@ void CDialog_SetDate::OnInitDialog(Form& form)
     m_to = IsValidDate(m_row.rangeTo) ? m_row.rangeTo : Clock::Today();
 
     const std::string latest = m_row.latestFrom == m_row.latestTo
-                                   ? Format("%s : %s", Text("最新数据"), DateText(m_row.latestTo))
-                                   : Format("%s : %s %s %s", Text("最新数据"), DateText(m_row.latestFrom), Text("至"),
-                                            DateText(m_row.latestTo));
+                                   ? Format("%s : %s", DataUpdateText("最新数据"), DateText(m_row.latestTo))
+                                   : Format("%s : %s %s %s", DataUpdateText("最新数据"), DateText(m_row.latestFrom),
+                                            DataUpdateText("至"), DateText(m_row.latestTo));
     form.Row().Label(m_row.name + KindName(m_row.kind));
     form.Row().Radio(latest, &m_latest, 1);
-    form.Row().Radio(Text("指定日期"), &m_latest, 0);
+    form.Row().Radio(DataUpdateText("指定日期"), &m_latest, 0);
     form.Row()
         .Date(&m_from)
         .EnabledIf([this] { return m_latest == 0; })
-        .Label(Text("至"))
+        .Label(DataUpdateText("至"))
         .Date(&m_to)
         .EnabledIf([this] { return m_latest == 0; });
 }

@@ -17,7 +17,6 @@ namespace {
 constexpr UINT kTimer = 1000;
 constexpr int kTimerPeriod = 1000;
 constexpr std::int64_t kStallMilliseconds = 60000;
-constexpr int kStripHeight = 26, kButtonWidth = 56, kGap = 6;
 constexpr int kUpdateListCode = 1000000;
 constexpr COLORREF kNameBack = RGB(0xF0, 0xF0, 0xF0);
 /// The ids of the list's two columns.
@@ -41,11 +40,6 @@ constexpr std::pair<CVQWndAutoDataList::Kind, std::string_view> kCompanyRows[] =
     {CVQWndAutoDataList::CompanyReports, "公司报表库"},
     {CVQWndAutoDataList::CompanyHolders, "公司股东库"}};
 
-std::string Text(std::string_view text)
-{
-    return GetVFCLanguageString(TextGroup::DataUpdate, text);
-}
-
 /// The rows on offer, each with whether it is ticked until the user's saved choice says otherwise.
 struct OfferedRows {
     std::vector<CVQWndAutoDataList::Row>& rows;
@@ -61,8 +55,9 @@ struct OfferedRows {
 void AddMainlandRows(OfferedRows& offered)
 {
     using enum CVQWndAutoDataList::Kind;
-    offered.Add({.kind = SecuritiesList, .path = "..\\basedata\\hclist.hzb", .name = Text("深沪上市公司列表")}, true);
-    offered.Add({.name = Text("深沪证券资料库")}, true);
+    offered.Add(
+        {.kind = SecuritiesList, .path = "..\\basedata\\hclist.hzb", .name = DataUpdateText("深沪上市公司列表")}, true);
+    offered.Add({.name = DataUpdateText("深沪证券资料库")}, true);
     for (const int market : {Market::SZ, Market::SH, Market::PT}) {
         const std::string flag = GetMarketFlag(market);
         const std::string exchange = GetMarketName(market, MarketNameKind::Internal);
@@ -76,17 +71,17 @@ void AddMainlandRows(OfferedRows& offered)
                          .level = 1,
                          .flag = flag,
                          .path = Format("..\\basedata\\%s", Format(library.file, flag)),
-                         .name = Format("%s.%s", Text(exchange), Text(library.name))},
+                         .name = Format("%s.%s", DataUpdateText(exchange), DataUpdateText(library.name))},
                         true);
         }
     }
-    offered.Add({.name = Text("深沪上市公司资料库")}, false);
+    offered.Add({.name = DataUpdateText("深沪上市公司资料库")}, false);
     for (const auto& [kind, name] : kCompanyRows)
         offered.Add({.kind = kind,
                      .market = 3,
                      .level = 1,
                      .path = Format("..\\basedata\\company%d", kind - CompanyChanges),
-                     .name = Text(name)},
+                     .name = DataUpdateText(name)},
                     true);
 }
 
@@ -97,9 +92,9 @@ void AddHongKongRows(OfferedRows& offered)
     offered.Add({.kind = SecuritiesList,
                  .flag = flag,
                  .path = "HK:..\\basedata\\hkclist.hzb",
-                 .name = Text("香港上市公司列表")},
+                 .name = DataUpdateText("香港上市公司列表")},
                 true);
-    offered.Add({.name = Text("香港证券资料库")}, true);
+    offered.Add({.name = DataUpdateText("香港证券资料库")}, true);
     for (const LibraryRow& library : kLibraries) {
         if (library.kind == Summaries || library.kind == Dividends || library.kind == Warrants)
             offered.Add({.kind = library.kind,
@@ -107,16 +102,16 @@ void AddHongKongRows(OfferedRows& offered)
                          .level = 1,
                          .flag = flag,
                          .path = Format("HK:..\\basedata\\%s", Format(library.file, flag)),
-                         .name = Format(".%s", Text(library.name))},
+                         .name = Format(".%s", DataUpdateText(library.name))},
                         true);
     }
-    offered.Add({.name = Text("香港上市公司资料库")}, true);
+    offered.Add({.name = DataUpdateText("香港上市公司资料库")}, true);
     offered.Add({.kind = CompanyReports,
                  .market = 7,
                  .level = 1,
                  .flag = flag,
                  .path = "HK:..\\basedata\\company1",
-                 .name = Text("公司报表库")},
+                 .name = DataUpdateText("公司报表库")},
                 true);
 }
 
@@ -134,16 +129,7 @@ int CVQWndAutoDataList::OnCreate()
 {
     if (CVQSelectList::OnCreate() < 0)
         return -1;
-    m_start.Create(this);
-    m_hide.Create(this);
-    m_auto.Create(this);
-    m_start.onChange = [this] { StartStop(); };
-    m_hide.onChange = [this] { HideVQView(*this); };
-    m_auto.onChange = [this] { autoDownload = m_auto.GetCheck(); };
-    m_auto.SetCheck(true);
-    EnableCheck(true);
-    EnableSort(false);
-    SetListStyle(ListStyle::Head | ListStyle::FillWidth);
+    CreateStrip();
     OnChangeLanguage();
     SetTimer(kTimer, kTimerPeriod);
     return 0;
@@ -151,9 +137,9 @@ int CVQWndAutoDataList::OnCreate()
 
 void CVQWndAutoDataList::OnChangeLanguage()
 {
-    m_start.SetWindowText(Text(m_running ? "中断(&S)" : "下载(&D)"));
-    m_hide.SetWindowText(Text("隐藏(&H)"));
-    m_auto.SetWindowText(Text("程序启动时自动下载所选项目"));
+    m_start.SetWindowText(DataUpdateText(m_running ? "中断(&S)" : "下载(&D)"));
+    m_hide.SetWindowText(DataUpdateText("隐藏(&H)"));
+    m_auto.SetWindowText(DataUpdateText("程序启动时自动下载所选项目"));
     SetListHead();
     if (GetSafeHwnd() && !m_running)
         BuildBaseDataList();
@@ -161,8 +147,8 @@ void CVQWndAutoDataList::OnChangeLanguage()
 
 void CVQWndAutoDataList::SetListHead()
 {
-    SetHeadDef<Row>({{Text("数据名称"), 174, &Row::name, {.id = kNameColumn}},
-                     {Text("接收进程"), 150, &Row::status, {.id = kProgressColumn}}});
+    SetHeadDef<Row>({{DataUpdateText("数据名称"), 174, &Row::name, {.id = kNameColumn}},
+                     {DataUpdateText("接收进程"), 150, &Row::status, {.id = kProgressColumn}}});
 }
 
 void CVQWndAutoDataList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
@@ -221,7 +207,7 @@ void CVQWndAutoDataList::StartStop()
 {
     CWnd* focus = GetFocus();
     m_running = !m_running;
-    m_start.SetWindowText(Text(m_running ? "中断(&S)" : "下载(&D)"));
+    m_start.SetWindowText(DataUpdateText(m_running ? "中断(&S)" : "下载(&D)"));
     m_auto.ShowWindow(!m_running);
     if (m_running) {
         for (int library = 0; library < CompanyLibrary::Count; ++library) {
@@ -358,7 +344,7 @@ void CVQWndAutoDataList::FinishRow(Row& row)
     ReleaseRequest(row.request);
     row.progress = 100;
     row.done = row.total = std::max(row.total, 1);
-    row.status = Text("下载完毕!");
+    row.status = DataUpdateText("下载完毕!");
 }
 
 void CVQWndAutoDataList::SumGroups()
@@ -403,16 +389,7 @@ void CVQWndAutoDataList::OnTimer(UINT id)
 void CVQWndAutoDataList::OnGetListRectPos(CDC& dc, CRect& rect)
 {
     SumGroups();
-    CRect strip = rect.CutBottom(kStripHeight);
-    dc.FillSolidRect(strip, COLOR_BTNFACE);
-    strip = strip.Deflated(0, 2);
-    strip.CutRight(kGap);
-    m_hide.MoveWindow(strip.CutRight(kButtonWidth));
-    strip.CutRight(kGap);
-    m_start.MoveWindow(strip.CutRight(kButtonWidth));
-    strip.CutRight(kGap + 2);
-    strip.CutLeft(kGap);
-    m_auto.MoveWindow(strip);
+    PlaceStrip(dc, rect);
 }
 
 }  // namespace tt::quotes

@@ -56,7 +56,6 @@ public:
     const std::vector<Row>& GetRows() const { return m_rows; }
 
     std::vector<DownloadSelection> selection;
-    std::uint8_t autoDownload = 1;
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnChangeLanguage() override;
@@ -84,9 +83,6 @@ private:
     std::array<RequestId, CompanyLibrary::Count> m_listRequests{kNoRequest, kNoRequest};
     bool m_running = false;
     std::int64_t m_lastActivity = 0;
-    CButton m_start;
-    CButton m_hide;
-    CButton m_auto{CButton::Kind::Check};
 };
 
 }  // namespace tt::quotes

@@ -27,16 +27,10 @@ constexpr UINT kRowConverted = 3000, kFileConverted = 3002;
 constexpr UINT kTimer = 1000;
 constexpr int kTimerPeriod = 1000;
 constexpr std::int64_t kStallMilliseconds = 60000;
-constexpr int kStripHeight = 26, kButtonWidth = 56, kGap = 6;
 constexpr int kDefaultRangeStart = 20041001, kEarliestRange = 19900101;
 constexpr int kFirstSweptYear = 2001;
 constexpr COLORREF kSpacerBack = RGB(0x80, 0xFF, 0xFF), kRangeBack = RGB(0xEC, 0xEC, 0xEC),
                    kBusyText = RGB(0x6C, 0x6C, 0x6C);
-
-std::string Text(std::string_view text)
-{
-    return GetVFCLanguageString(TextGroup::DataUpdate, text);
-}
 
 /// The markets that each connection serves.
 std::vector<std::uint32_t> ServedMarkets()
@@ -46,11 +40,6 @@ std::vector<std::uint32_t> ServedMarkets()
     for (HQClient* client : Feed().ReadyClients())
         masks.push_back(client->Markets().Served() & 0xFFFFFF);
     return masks;
-}
-
-int NowAsTime()
-{
-    return Clock::TimeOfDay();
 }
 
 }  // namespace
@@ -67,20 +56,11 @@ int CVQWndDownloadList::OnCreate()
 {
     if (CVQSelectList::OnCreate() < 0)
         return -1;
-    m_start.Create(this, {}, kStartButton);
-    m_hide.Create(this, {}, kHideButton);
-    m_auto.Create(this);
+    CreateStrip(kStartButton, kHideButton);
     m_progress.Create(this);
     m_progress.ShowWindow(false);
-    m_start.onChange = [this] { StartStop(); };
-    m_hide.onChange = [this] { HideVQView(*this); };
-    m_auto.onChange = [this] { autoDownload = m_auto.GetCheck(); };
-    m_auto.SetCheck(true);
-    EnableCheck(true);
-    EnableSort(false);
-    SetListStyle(ListStyle::Head | ListStyle::FillWidth);
     OnChangeLanguage();
-    m_lastStart = NowAsTime();
+    m_lastStart = Clock::TimeOfDay();
     SetTimer(kTimer, kTimerPeriod);
     return 0;
 }
@@ -116,9 +96,9 @@ void CVQWndDownloadList::SweepTeleFolders()
 
 void CVQWndDownloadList::OnChangeLanguage()
 {
-    m_start.SetWindowText(Text(m_downloading || m_converting ? "中断(&S)" : "下载(&D)"));
-    m_hide.SetWindowText(Text("隐藏(&H)"));
-    m_auto.SetWindowText(Text("收市后(15:45)自动下载所选项目的最新数据"));
+    m_start.SetWindowText(DataUpdateText(m_downloading || m_converting ? "中断(&S)" : "下载(&D)"));
+    m_hide.SetWindowText(DataUpdateText("隐藏(&H)"));
+    m_auto.SetWindowText(DataUpdateText("收市后(15:45)自动下载所选项目的最新数据"));
     SetListHead();
     if (GetSafeHwnd())
         BuildMarketList();
@@ -127,9 +107,9 @@ void CVQWndDownloadList::OnChangeLanguage()
 void CVQWndDownloadList::SetListHead()
 {
     SetHeadDef<DownloadItem>({
-        {Text("数据名称"), 124, &DownloadItem::name},
-        {Text("数据时间区间"), 144, [this](const DownloadItem& row) { return RangeText(row); }, {.id = 104}},
-        {Text("接收进程"), 114, &DownloadItem::status, {.id = 112}},
+        {DataUpdateText("数据名称"), 124, &DownloadItem::name},
+        {DataUpdateText("数据时间区间"), 144, [this](const DownloadItem& row) { return RangeText(row); }, {.id = 104}},
+        {DataUpdateText("接收进程"), 114, &DownloadItem::status, {.id = 112}},
     });
 }
 
@@ -138,9 +118,10 @@ std::string CVQWndDownloadList::RangeText(const DownloadItem& row) const
     if (row.kind >= 95 || row.name.starts_with("历"))
         return {};
     if (row.latest && row.latestTo < row.latestFrom)
-        return Text("※已经下载");
+        return DataUpdateText("※已经下载");
     const int from = row.From(), to = row.To();
-    return Format(row.latest ? "※%s %s %s" : "　%s %s %s", ShortDateText(from), Text("至"), ShortDateText(to));
+    return Format(row.latest ? "※%s %s %s" : "　%s %s %s", ShortDateText(from), DataUpdateText("至"),
+                  ShortDateText(to));
 }
 
 void CVQWndDownloadList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
@@ -196,7 +177,7 @@ void CVQWndDownloadList::AddMarketRows(int market)
     const int date = GetMarketDate(flag);
     m_rows.push_back({.market = market,
                       .flag = flag,
-                      .name = Text(GetMarketName(market, MarketNameKind::Internal)),
+                      .name = DataUpdateText(GetMarketName(market, MarketNameKind::Internal)),
                       .latestFrom = date,
                       .latestTo = date,
                       .rangeTo = date});
@@ -209,7 +190,7 @@ void CVQWndDownloadList::AddMarketRows(int market)
                           .market = market,
                           .level = 1,
                           .flag = flag,
-                          .name = Text(name),
+                          .name = DataUpdateText(name),
                           .latestFrom = date,
                           .latestTo = date,
                           .rangeFrom = date,
@@ -225,7 +206,7 @@ void CVQWndDownloadList::AddKindRows(std::uint32_t markets)
     constexpr std::string_view kGroups[] = {"日线数据", "30分钟数据", "1分钟数据", "Tick数据"};
     for (int group = 0; group < groups; ++group) {
         const std::size_t head = m_rows.size();
-        m_rows.push_back({.name = Text(kGroups[group])});
+        m_rows.push_back({.name = DataUpdateText(kGroups[group])});
         for (int market = 0; market < kMarketCount; ++market) {
             if (!(markets & MarketBit(market)) || market == Market::MI)
                 continue;
@@ -236,7 +217,7 @@ void CVQWndDownloadList::AddKindRows(std::uint32_t markets)
                               .market = market,
                               .level = 1,
                               .flag = flag,
-                              .name = Text(GetMarketName(market, MarketNameKind::Internal)),
+                              .name = DataUpdateText(GetMarketName(market, MarketNameKind::Internal)),
                               .latestFrom = date,
                               .latestTo = date,
                               .rangeFrom = date,
@@ -314,8 +295,9 @@ bool CVQWndDownloadList::UncheckMinuteUnderTick(bool tell)
     if (unchecked) {
         Invalidate();
         if (tell)
-            VQMessageBox(this, Text("选择了下载Tick数据就不需要下载1分钟数据，\n因为Tick数据中已经包含了1分钟数据!"),
-                         Text("信息"), MB_ICONINFORMATION);
+            VQMessageBox(
+                this, DataUpdateText("选择了下载Tick数据就不需要下载1分钟数据，\n因为Tick数据中已经包含了1分钟数据!"),
+                DataUpdateText("信息"), MB_ICONINFORMATION);
     }
     return unchecked;
 }
@@ -338,7 +320,8 @@ void CVQWndDownloadList::OnLButtonDblClkOnListRecord(int line)
 void CVQWndDownloadList::EditRowDates(int record)
 {
     if (m_downloading) {
-        VQMessageBox(this, Text("正在下载数据, 想要重新设置必须停止下载!"), Text("信息"), MB_ICONINFORMATION);
+        VQMessageBox(this, DataUpdateText("正在下载数据, 想要重新设置必须停止下载!"), DataUpdateText("信息"),
+                     MB_ICONINFORMATION);
         return;
     }
     if (record < 0 || record >= std::ssize(m_rows) || m_rows[record].kind == DownloadKind::Spacer)
@@ -385,7 +368,7 @@ void CVQWndDownloadList::StartStop()
     if (m_downloading || m_converting) {
         StopRun();
     } else {
-        m_start.SetWindowText(Text("中断(&S)"));
+        m_start.SetWindowText(DataUpdateText("中断(&S)"));
         m_auto.ShowWindow(false);
         m_currentRow = m_currentDate = -1;
         if (StartNextItem() >= 0) {
@@ -418,7 +401,7 @@ void CVQWndDownloadList::StopRun()
 
 void CVQWndDownloadList::ShowIdle()
 {
-    m_start.SetWindowText(Text("下载(&D)"));
+    m_start.SetWindowText(DataUpdateText("下载(&D)"));
     m_auto.ShowWindow(true);
     m_progress.ShowWindow(false);
     m_downloading = false;
@@ -454,7 +437,7 @@ int CVQWndDownloadList::StartNextItem()
     static_cast<void>(CreateFolder(Engine().GetMDFPath_SaveData(row.flag, YearOf(m_currentDate), folder)));
     const std::string path =
         RemoteDownloadPath(row.kind, row.flag, row.market, Engine().GetDataLevel(row.market), m_currentDate);
-    m_request = RequestServerFile(GetSafeHwnd(), m_request, path, DownloadSendValue(NowAsTime()));
+    m_request = RequestServerFile(GetSafeHwnd(), m_request, path, DownloadSendValue(Clock::TimeOfDay()));
     Repaint();
     return m_currentDate;
 }
@@ -556,7 +539,7 @@ void CVQWndDownloadList::ConvertNextRow()
     }
     m_convertingRow = -1;
     if (finished && !cancelled)
-        ShowSystemMessageInfo(Text("分析数据下载并且转换完毕!"));
+        ShowSystemMessageInfo(DataUpdateText("分析数据下载并且转换完毕!"));
     StopRun();
     Repaint();
 }
@@ -583,7 +566,7 @@ LRESULT CVQWndDownloadList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
     if (message == kFileConverted) {
         if (onSave)
             onSave();
-        m_lastStart = NowAsTime();
+        m_lastStart = Clock::TimeOfDay();
         Repaint();
         return 0;
     }
@@ -600,25 +583,16 @@ void CVQWndDownloadList::OnTimer(UINT id)
             StartStop();
             StartStop();
         }
-    } else if (!m_converting && m_auto.GetCheck() && IsAutomaticStartDue(NowAsTime(), m_lastStart)) {
-        m_lastStart = NowAsTime();
+    } else if (!m_converting && m_auto.GetCheck() && IsAutomaticStartDue(Clock::TimeOfDay(), m_lastStart)) {
+        m_lastStart = Clock::TimeOfDay();
         StartStop();
     }
 }
 
 void CVQWndDownloadList::OnGetListRectPos(CDC& dc, CRect& rect)
 {
-    CRect strip = rect.CutBottom(kStripHeight);
-    dc.FillSolidRect(strip, COLOR_BTNFACE);
-    strip = strip.Deflated(0, 2);
-    strip.CutRight(kGap);
-    m_hide.MoveWindow(strip.CutRight(kButtonWidth));
-    strip.CutRight(kGap);
-    m_start.MoveWindow(strip.CutRight(kButtonWidth));
-    strip.CutRight(kGap + 2);
-    strip.CutLeft(kGap);
-    m_auto.MoveWindow(strip);
-    m_progress.MoveWindow(strip.Deflated(0, 2));
+    // The progress stands where the box is, which a run hides.
+    m_progress.MoveWindow(PlaceStrip(dc, rect).Deflated(0, 2));
 }
 
 }  // namespace tt::quotes

@@ -61,7 +61,6 @@ public:
 
     /// Kept in the view's settings file.
     std::vector<DownloadSelection> selection;
-    std::uint8_t autoDownload = 1;
 
     /// The settings are to be written.
     std::function<void()> onSave;
@@ -117,9 +116,6 @@ private:
     RequestId m_request = kNoRequest;
     int m_lastStart = 0;
     std::int64_t m_lastActivity = 0;
-    CButton m_start;
-    CButton m_hide;
-    CButton m_auto{CButton::Kind::Check};
     CVQProgress m_progress;
 };
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+namespace tt::engine {
+
+/// The bytes of one day stream, which only grow until the day is cleared.
+///
+/// A short stream lies on the heap and grows by an eighth. A long one has pages of its own: they grow where they lie,
+/// or are moved by the system without a copy, and go back to it when the stream is freed. Its room beyond the bytes
+/// is never touched, so it takes no memory, and a long stream that grows leaves no holes behind on the heap.
+class StreamBytes {
+public:
+    StreamBytes() = default;
+    explicit StreamBytes(ByteView bytes);
+    StreamBytes(const StreamBytes&) = delete;
+    StreamBytes& operator=(const StreamBytes&) = delete;
+    ~StreamBytes();
+
+    ByteView View() const { return {m_data, m_size}; }
+    std::size_t Size() const { return m_size; }
+    /// How many bytes fit without a move.
+    std::size_t Room() const { return m_room; }
+    /// What the bytes take in memory, with the room that they were given.
+    std::size_t Held() const;
+
+    /// Makes room for at least `size` bytes in all.
+    void Reserve(std::size_t size);
+    /// Cuts the bytes, or adds zeros.
+    void Resize(std::size_t size);
+    void Append(ByteView bytes);
+    /// Adds `size` bytes for the caller to fill, and gives them.
+    std::span<std::uint8_t> Extend(std::size_t size);
+
+private:
+    void ReserveOnHeap(std::size_t size);
+    /// False when the system has no more mappings to give.
+    bool ReserveInPages(std::size_t size);
+
+    std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_room = 0;
+    bool m_paged = false;
+};
+
+}  // namespace tt::engine
