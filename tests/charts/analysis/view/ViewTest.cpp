@@ -23,6 +23,7 @@
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
@@ -412,6 +413,19 @@ TEST_F(AnalysisView, TheRightButtonOrADoubleClickOnALabelSetsItsPeriod)
     view->OnDateLabelMouse(WM_RBUTTONUP, 0, DateLabel(0));
     view->OnDateLabelMouse(WM_LBUTTONDBLCLK, MK_LBUTTON, DateLabel(0));
     EXPECT_EQ(std::ranges::count(dialogs, kPeriodDialog), 2);
+}
+
+TEST_F(AnalysisView, TheBlocksViewOpenedBeforeTheCursorMovesShowsTheListsSecurity)
+{
+    ASSERT_TRUE(WaitUntil([&] { return !List().cursorStock.code.empty(); }));
+    const std::string code(List().cursorStock.code.view());
+    CVQView* blocks = GetVQView(quotes::kBlockInfoViewId);
+    ASSERT_TRUE(blocks);
+    ActiveVQView(*blocks);
+    Pump();
+    const auto title = FindText(*blocks, "所属板块");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text.find(code), 0u) << title->text;
 }
 
 TEST_F(AnalysisView, DateLabelsMoveButNeverBeforeToday)
