@@ -392,10 +392,12 @@ TEST_F(AnalysisView, TheRightButtonOrADoubleClickOnALabelSetsItsPeriod)
 {
     Pump();
     constexpr std::string_view kPeriodDialog = "设置历史行情时间";
-    std::vector<std::string> dialogs;
+    // Shared with the answers, which outlive the test when a dialog fails to open.
+    const auto shown = std::make_shared<std::vector<std::string>>();
+    const std::vector<std::string>& dialogs = *shown;
     const auto answer = [&](int count) {
         for (int i = 0; i < count; ++i)
-            AnswerModal([&](CWnd& dialog) { dialogs.push_back(dialog.GetWindowText()); });
+            AnswerModal([shown](CWnd& dialog) { shown->push_back(dialog.GetWindowText()); });
     };
     // While today's list is shown, the right button offers the menu of the label that it is pressed on.
     ASSERT_EQ(view->GetSelectedDateIndex(), 0);
