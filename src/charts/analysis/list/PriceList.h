@@ -252,6 +252,7 @@ private:
     ListOrder* m_hostOrder = nullptr;
     std::array<std::int32_t, 4>* m_hostWidths = nullptr;
     stock_hq* m_boundQuote = nullptr;
+    bool m_blocksToldOfCursor = false;
 
     CChartWinLink m_link;
     std::vector<sort_Table> m_rows;

@@ -277,7 +277,11 @@ void CVQWndPriceList::PublishCursor()
     if (m_boundQuote)
         *m_boundQuote = *quote;
     const SecurityKey before = std::exchange(m_info->cursorStock, {quote->market, quote->code});
-    if (before.code.view() == quote->code.view() && before.market.view() == quote->market.view())
+    const bool same = before.code.view() == quote->code.view() && before.market.view() == quote->market.view();
+    // The blocks view hears of the first security too, so that it is not empty when it is opened before any move.
+    if (!same || !std::exchange(m_blocksToldOfCursor, true))
+        quotes::ShowCodeBlocksIfVisible(quote->code, quote->market);
+    if (same)
         return;
     if (IsNormal())
         Host().OnListCursorChanged(stock_hq(*quote));
@@ -286,8 +290,6 @@ void CVQWndPriceList::PublishCursor()
 void CVQWndPriceList::OnChangedSelectItem(int)
 {
     PublishCursor();
-    if (const stock_hq* quote = CursorQuote())
-        quotes::ShowCodeBlocksIfVisible(quote->code, quote->market);
     if (m_hooks.cursorMoved)
         m_hooks.cursorMoved();
 }

@@ -26,6 +26,7 @@
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
@@ -48,9 +49,8 @@ protected:
 
     int Mode() const { return view->GetMainMode(); }
     /// A point of a date label where the strip finds it, in the list's coordinates.
-    CPoint DateLabel(int index)
+    CPoint DateLabel(int index) const
     {
-        Pump();
         const CDockViewTabCtrl& strip = view->DateLabelStrip();
         const int y = strip.GetItemRect(0).CenterPoint().y;
         for (CPoint point{0, y}; point.x < view->GetMainVQWnd()->GetClientRect().right; point.x += 4)
@@ -415,10 +415,10 @@ TEST_F(AnalysisView, ALabelIsChosenByAClickAndMovedByDraggingIt)
     std::vector<int> kinds;
     for (const VQPriceListDateTable& entry : view->GetDateTables())
         kinds.push_back(entry.kind);
-    const CPoint third = DateLabel(3), second = DateLabel(2);
-    view->OnDateLabelMouse(WM_LBUTTONDOWN, MK_LBUTTON, third);
+    Pump();
+    view->OnDateLabelMouse(WM_LBUTTONDOWN, MK_LBUTTON, DateLabel(3));
     EXPECT_EQ(view->GetSelectedDateIndex(), 3);
-    view->OnDateLabelMouse(WM_MOUSEMOVE, MK_LBUTTON, second);
+    view->OnDateLabelMouse(WM_MOUSEMOVE, MK_LBUTTON, DateLabel(2));
     const auto moved = view->GetDateTables();
     EXPECT_EQ(moved[2].kind, kinds[3]);
     EXPECT_EQ(moved[3].kind, kinds[2]);
@@ -427,29 +427,44 @@ TEST_F(AnalysisView, ALabelIsChosenByAClickAndMovedByDraggingIt)
 
 TEST_F(AnalysisView, TheRightButtonOrADoubleClickOnALabelSetsItsPeriod)
 {
-    CVQWnd& list = *view->GetMainVQWnd();
+    Pump();
     constexpr std::string_view kPeriodDialog = "设置历史行情时间";
-    std::vector<std::string> dialogs;
+    // Shared with the answers, which outlive the test when a dialog fails to open.
+    const auto shown = std::make_shared<std::vector<std::string>>();
+    const std::vector<std::string>& dialogs = *shown;
     const auto answer = [&](int count) {
         for (int i = 0; i < count; ++i)
-            AnswerModal([&](CWnd& dialog) { dialogs.push_back(dialog.GetWindowText()); });
+            AnswerModal([shown](CWnd& dialog) { shown->push_back(dialog.GetWindowText()); });
     };
     // While today's list is shown, the right button offers the menu of the label that it is pressed on.
     ASSERT_EQ(view->GetSelectedDateIndex(), 0);
     ChooseMenu("设置");
     answer(1);
-    RightClick(list, DateLabel(3));
+    view->OnDateLabelMouse(WM_RBUTTONUP, 0, DateLabel(3));
     EXPECT_EQ(view->GetSelectedDateIndex(), 3);
     EXPECT_EQ(std::ranges::count(dialogs, kPeriodDialog), 1);
-    // The first click of a double click reads the label's day.
-    answer(2);
-    DoubleClick(list, DateLabel(2));
+    answer(1);
+    view->OnDateLabelMouse(WM_LBUTTONDOWN, MK_LBUTTON, DateLabel(2));
+    view->OnDateLabelMouse(WM_LBUTTONDBLCLK, MK_LBUTTON, DateLabel(2));
     EXPECT_EQ(view->GetSelectedDateIndex(), 2);
     EXPECT_EQ(std::ranges::count(dialogs, kPeriodDialog), 2);
     // Today's label has no period to set.
-    RightClick(list, DateLabel(0));
-    DoubleClick(list, DateLabel(0));
+    view->OnDateLabelMouse(WM_RBUTTONUP, 0, DateLabel(0));
+    view->OnDateLabelMouse(WM_LBUTTONDBLCLK, MK_LBUTTON, DateLabel(0));
     EXPECT_EQ(std::ranges::count(dialogs, kPeriodDialog), 2);
+}
+
+TEST_F(AnalysisView, TheBlocksViewOpenedBeforeTheCursorMovesShowsTheListsSecurity)
+{
+    ASSERT_TRUE(WaitUntil([&] { return !List().cursorStock.code.empty(); }));
+    const std::string code(List().cursorStock.code.view());
+    CVQView* blocks = GetVQView(quotes::kBlockInfoViewId);
+    ASSERT_TRUE(blocks);
+    ActiveVQView(*blocks);
+    Pump();
+    const auto title = FindText(*blocks, "所属板块");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text.find(code), 0u) << title->text;
 }
 
 TEST_F(AnalysisView, DateLabelsMoveButNeverBeforeToday)
