@@ -116,7 +116,7 @@ void CVQPLXChart::OnOpenUserDocument()
 
 void CVQPLXChart::OnAfterOpenUserDocument()
 {
-    LoadToolBoxes();
+    LoadToolBoxesWhenDrawn();
 }
 
 void CVQPLXChart::OnCloseUserDocument()

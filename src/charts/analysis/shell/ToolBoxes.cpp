@@ -7,6 +7,8 @@
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/ArchivesView.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/ui/Application.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassMenus.h"
@@ -153,6 +155,11 @@ void CreateDataItemToolsBoxTree(int pageId, std::uint8_t formulaFlag)
     }
 }
 
+void AddClassPage(CVQArchivesView& archives)
+{
+    archives.AddArchivesWnd({kClassPageId, "分类", "品种分类(双击看行情)", RuntimeClassOf<CVQPriceClassTree>()});
+}
+
 }  // namespace
 
 void LoadToolBoxes()
@@ -160,7 +167,7 @@ void LoadToolBoxes()
     CVQArchivesView* archives = GetArchivesView();
     if (!archives)
         return;
-    archives->AddArchivesWnd({kClassPageId, "分类", "品种分类(双击看行情)", RuntimeClassOf<CVQPriceClassTree>()});
+    AddClassPage(*archives);
     if (CTreeCtrl* classes = TreeOfPage(kClassPageId)) {
         classes->DeleteAllItems();
         quotes::FillClassTree(nullptr, *classes, 0);
@@ -176,6 +183,24 @@ void LoadToolBoxes()
     archives->AddArchivesWnd({kAreaStatisticsPageId, "区域统计", "区域统计", RuntimeClassOf<FieldToolBox>()});
     archives->AddArchivesWnd({kKDataPageId, "K线数据", "K线数据", RuntimeClassOf<FieldToolBox>()});
     RefillFieldToolBoxes();
+}
+
+void LoadToolBoxesWhenDrawn()
+{
+    CVQArchivesView* archives = GetArchivesView();
+    if (!archives)
+        return;
+    if (archives->IsWindowVisible()) {
+        LoadToolBoxes();
+        return;
+    }
+    // The class page comes first, before the chart kernel's, and is the one shown, as when all are added at once.
+    AddClassPage(*archives);
+    // Drawing is posted as soon as a window changes, so this comes after the first screen; pages are added whole.
+    PostToUiThread([] {
+        if (IsUserDocumentOpened())
+            LoadToolBoxes();
+    });
 }
 
 void RefillFieldToolBoxes()

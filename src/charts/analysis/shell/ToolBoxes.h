@@ -9,6 +9,8 @@ inline constexpr int kFieldPageId = 1020;
 
 /// Adds the pages, with the chart kernel's, and fills them for the current user.
 void LoadToolBoxes();
+/// Does so at once if the archives view is shown, else once the windows that the user sees have been drawn.
+void LoadToolBoxesWhenDrawn();
 /// Fills the pages of fields again, if they exist.
 void RefillFieldToolBoxes();
 

@@ -3,6 +3,8 @@
 #include "platform/quoteengine/quote/QuoteSource.h"
 #include "quotes/marketrules/api/TradeDataSet.h"
 
+#include <map>
+
 namespace tt {
 using namespace engine;
 using marketrules::CVQTradeDataSet;
@@ -113,6 +115,20 @@ bool RuleHolds(const VQTradeData_SystemClassTable& table, const QuoteSource& q)
     case Rule::YearLow: return below(q.history.low[kYearPeriod]);
     default: return false;
     }
+}
+
+/// Whether a system class type names its whole group rather than one class of it.
+bool NamesGroup(const VQTradeData_StockClassType& type)
+{
+    return type.position == VQTradeData_StockClassType::kWholeDocument || type.position == 0;
+}
+
+std::optional<VQTradeData_SystemClassTable> ClassAt(std::span<const VQTradeData_SystemClassTable> classes,
+                                                    std::int32_t position)
+{
+    const auto found = std::ranges::find(
+        classes, position, [](const VQTradeData_SystemClassTable& table) { return SystemClassPosition(table.number); });
+    return found != classes.end() ? std::optional(*found) : std::nullopt;
 }
 
 /// Collects and orders the rows of one list.
@@ -315,13 +331,9 @@ CVQTradeData::FindSystemClassTable(const VQTradeData_StockClassType& type) const
     if (type.id != SystemClassId(type.id.Data1))
         return std::nullopt;
     const int group = static_cast<int>(type.id.Data1);
-    if (type.position == VQTradeData_StockClassType::kWholeDocument || type.position == 0)
+    if (NamesGroup(type))
         return GetSystemClassGroup(group);
-    for (const VQTradeData_SystemClassTable& table : GetStockSystemClassTable(group)) {
-        if (SystemClassPosition(table.number) == type.position)
-            return table;
-    }
-    return std::nullopt;
+    return ClassAt(GetStockSystemClassTable(group), type.position);
 }
 
 int CVQTradeData::GetPriceTable(std::span<sort_Table> rows, const winInformation& list) const
@@ -356,13 +368,23 @@ CVQTradeData::ListSystemClassMembers(std::span<const VQTradeData_StockClassType>
     };
     std::vector<std::optional<std::vector<StockPosition>>> lists(types.size());
     std::vector<ByCode> classes;
+    // Each group's classes are read once, however many of them are asked for.
+    std::map<std::uint32_t, std::vector<VQTradeData_SystemClassTable>> groups;
+    const auto find = [&](const VQTradeData_StockClassType& type) {
+        if (type.id != SystemClassId(type.id.Data1) || NamesGroup(type))
+            return FindSystemClassTable(type);
+        auto [group, added] = groups.try_emplace(type.id.Data1);
+        if (added)
+            group->second = GetStockSystemClassTable(static_cast<int>(type.id.Data1));
+        return ClassAt(group->second, type.position);
+    };
     for (std::size_t n = 0; n < types.size(); ++n) {
         const VQTradeData_StockClassType& type = types[n];
         if (type.position == VQTradeData_StockClassType::kNothing) {
             lists[n].emplace();
             continue;
         }
-        const auto table = FindSystemClassTable(type);
+        const auto table = find(type);
         if (!table || IsStatistic(*table) || table->stockFlag)
             continue;
         const std::uint32_t selected = type.selectedMarkets ? type.selectedMarkets : ~0u;

@@ -12,6 +12,7 @@
 #include "charts/analysis/detail/market/MarketDynStatView.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/ChartResource.h"
+#include "charts/analysis/shell/ToolBoxes.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MainMenus.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
@@ -619,6 +620,20 @@ TEST_F(AnalysisView, TheToolBarButtonsDropTheirMenusAndTheChoiceReachesTheChart)
     LastMenu() = {};
     EXPECT_TRUE(view->OnVQProcessor(kPanes, {}));
     EXPECT_TRUE(LastMenu().items.empty());
+}
+
+TEST_F(AnalysisView, TheToolBoxOpensOnTheClassPageWithEveryPageFilled)
+{
+    CVQArchivesView* archives = GetArchivesView();
+    ASSERT_TRUE(archives);
+    archives->ShowWindow();
+    Pump();
+    const auto classes = FindText(*archives, "分类");
+    const auto indicators = FindText(*archives, "指标");
+    ASSERT_TRUE(classes && indicators);
+    EXPECT_LT(classes->rect.left, indicators->rect.left);
+    EXPECT_TRUE(Shows(*archives, "基本分类"));
+    EXPECT_TRUE(archives->GetArchivesWnd(kFieldPageId));
 }
 
 TEST_F(AnalysisView, TheDrawingToolBoxWorksOnlyWhileAnAnalysisViewIsActive)
