@@ -81,14 +81,16 @@ public:
     VQPriceListDateTable* GetSelectDateTable() override;
     bool SetQuotationDate(UINT command) override;
     bool ShowsDateLabels() const override;
-    /// The strip of date labels, as the quote list draws it.
-    const CDockViewTabCtrl& DateLabelStrip() const { return m_dateLabels; }
+    /// The strip of date labels, as the quote list draws it, named for the market's day.
+    const CDockViewTabCtrl& DateLabelStrip();
     void DrawDateLabels(CWnd& list, CDC& dc, const CRect& rect) override;
     void OnDateLabelMouse(UINT message, UINT flags, CPoint point) override;
     bool ReadHistoryHQData(std::uint32_t markets, VQPriceListDateTable& day, int mode, CWnd& list) override;
     /// Builds the default entries when those stored are unusable, and the labels.
     void CreateHistoryInitDate();
     void CreateDateListLabel();
+    /// Names the labels anew when the market's day has changed since they were named; true when it had.
+    bool KeepDateLabelsCurrent();
     /// Selects an entry, -1 for the day that the user typed.
     void SelectDateLabel(int index);
     bool NewHistoryHQDateTable();

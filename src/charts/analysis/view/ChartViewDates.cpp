@@ -155,10 +155,23 @@ void CVQPLXChartView::SelectDateLabel(int index)
     CreateDateListLabel();
 }
 
+bool CVQPLXChartView::KeepDateLabelsCurrent()
+{
+    if (m_nLabelMarketDate == quotes::GetMarketDate())
+        return false;
+    CreateDateListLabel();
+    return true;
+}
+
+const CDockViewTabCtrl& CVQPLXChartView::DateLabelStrip()
+{
+    KeepDateLabelsCurrent();
+    return m_dateLabels;
+}
+
 void CVQPLXChartView::DrawDateLabels(CWnd& list, CDC& dc, const CRect& rect)
 {
-    if (m_nLabelMarketDate != quotes::GetMarketDate())
-        CreateDateListLabel();
+    KeepDateLabelsCurrent();
     m_dateLabelOwner = WndRef<CWnd>(&list);
     m_dateLabels.SetParentWnd(&list);
     m_dateLabels.SetTabColor(m_tabColor);
@@ -176,6 +189,9 @@ void CVQPLXChartView::DrawDateLabels(CWnd& list, CDC& dc, const CRect& rect)
 
 void CVQPLXChartView::OnDateLabelMouse(UINT message, UINT flags, CPoint point)
 {
+    // The market's day may have come since the strip was drawn: the pointer must find the labels that it will show.
+    if (CWnd* owner = m_dateLabelOwner.get(); KeepDateLabelsCurrent() && owner)
+        owner->InvalidateRect(m_dateLabels.GetTabPos());
     if (message == WM_MOUSEMOVE) {
         m_dateLabels.OnMouseMove(flags, point);
         return;

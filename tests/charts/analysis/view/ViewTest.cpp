@@ -30,6 +30,7 @@
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -49,9 +50,12 @@ protected:
     }
 
     int Mode() const { return view->GetMainMode(); }
-    /// A point of a date label where the strip finds it, in the list's coordinates.
-    CPoint DateLabel(int index) const
+    /// A point of a date label where the strip finds it, in the list's coordinates. The labels are named only once
+    /// the practice market has told its day, which may come after its first quotes.
+    CPoint DateLabel(int index)
     {
+        EXPECT_TRUE(WaitUntil([] { return quotes::GetMarketDate() > 0; }));
+        Pump();
         const CDockViewTabCtrl& strip = view->DateLabelStrip();
         const int y = strip.GetItemRect(0).CenterPoint().y;
         for (CPoint point{0, y}; point.x < view->GetMainVQWnd()->GetClientRect().right; point.x += 4)
