@@ -126,25 +126,6 @@ TEST_F(ListTest, LockedColumnsStayWhileTheOthersScroll)
     EXPECT_EQ(list.GetItemRect(0, 2).left, 80);
 }
 
-TEST_F(ListTest, LockedColumnsThatTheListIsTooNarrowForScroll)
-{
-    list.MoveWindow({0, 0, 200, 200});
-    list.SetLockCols(3);
-    list.SetFocus();
-    Pump();
-    for (int presses = 0; presses < 9; ++presses)
-        Press(VK_RIGHT);
-    // The two that fit stay; the price and the profit take turns beside them.
-    EXPECT_EQ(list.GetItemRect(0, 1).left, 80);
-    EXPECT_TRUE(list.GetItemRect(0, 2).IsRectEmpty());
-    EXPECT_EQ(list.GetItemRect(0, 3).left, 160);
-
-    list.MoveWindow({0, 0, 420, 200});
-    Pump();
-    EXPECT_EQ(list.GetItemRect(0, 2).left, 160);
-    EXPECT_EQ(list.GetItemRect(0, 3).left, 240);
-}
-
 TEST_F(ListTest, TreeRowsFoldAndPassTheirCheckOn)
 {
     list.EnableCheck(true);

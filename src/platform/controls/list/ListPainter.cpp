@@ -243,7 +243,7 @@ void CVQListCtrl::Painter::DrawRules(CDC& dc, const CRect& rect, const ListCell&
 {
     if (m_set.horizontalLines && !cell.isCursor)
         dc.FillSolidRect(CRect(rect).CutBottom(1), m_colors.horizontalLine);
-    if (m_set.lockLine && cell.column == m_state.heldColumns - 1)
+    if (m_set.lockLine && cell.column == m_state.lockedColumns - 1)
         dc.FillSolidRect(CRect(rect).CutRight(1), m_colors.lockLine);
     else if (m_set.verticalLines)
         dc.FillSolidRect(CRect(rect).CutRight(1), m_colors.verticalLine);
