@@ -15,14 +15,24 @@ namespace {
 /// A stream that needs this much moves into pages of its own.
 constexpr std::size_t kPagedFrom = 32 << 10;
 constexpr std::size_t kLeastGrowth = 256;
-/// The heap keeps what streams leave when they move into pages, in holes between those that stay; once they have left
-/// this much, it hands the holes back.
+/// The heap keeps what streams leave when they grow or move into pages, in holes between those that stay; once they
+/// have left this much, it hands the holes back.
 constexpr std::size_t kReturnAfter = 32 << 20;
 
 std::size_t WholePages(std::size_t bytes)
 {
     static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     return (bytes + page - 1) / page * page;
+}
+
+/// Notes a block that a stream has left on the heap, by moving within it or out of it.
+void LeftOnHeap(std::size_t bytes)
+{
+    static std::atomic<std::size_t> left = 0;
+    if ((left += bytes) >= kReturnAfter) {
+        left = 0;
+        ReturnFreeMemory();
+    }
 }
 
 }  // namespace
@@ -60,14 +70,19 @@ void StreamBytes::ReserveOnHeap(std::size_t size)
 {
     // An eighth leaves little unused; doubling would leave up to half of a long day's bytes.
     const std::size_t room = size + std::max(size / 8, kLeastGrowth);
-    void* grown = m_paged ? std::malloc(room) : std::realloc(m_data, room);
+    // Short streams all grow at once, so that one could seldom grow where it lies: it moves, and says what it left.
+    void* grown = std::malloc(room);
     if (!grown)
         throw std::bad_alloc();
+    if (m_size > 0)
+        std::memcpy(grown, m_data, m_size);
     if (m_paged) {
         // The system has no mapping left to give.
-        std::memcpy(grown, m_data, m_size);
         munmap(m_data, m_room);
         m_paged = false;
+    } else if (m_data) {
+        std::free(m_data);
+        LeftOnHeap(m_room);
     }
     m_data = static_cast<std::uint8_t*>(grown);
     m_room = room;
@@ -91,11 +106,7 @@ bool StreamBytes::ReserveInPages(std::size_t size)
     if (m_size > 0)
         std::memcpy(pages, m_data, m_size);
     std::free(m_data);
-    static std::atomic<std::size_t> left = 0;
-    if ((left += m_room) >= kReturnAfter) {
-        left = 0;
-        ReturnFreeMemory();
-    }
+    LeftOnHeap(m_room);
     m_data = static_cast<std::uint8_t*>(pages);
     m_room = room;
     m_paged = true;
