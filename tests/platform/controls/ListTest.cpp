@@ -126,6 +126,25 @@ TEST_F(ListTest, LockedColumnsStayWhileTheOthersScroll)
     EXPECT_EQ(list.GetItemRect(0, 2).left, 80);
 }
 
+TEST_F(ListTest, LockedColumnsThatTheListIsTooNarrowForScroll)
+{
+    list.MoveWindow({0, 0, 200, 200});
+    list.SetLockCols(3);
+    list.SetFocus();
+    Pump();
+    for (int presses = 0; presses < 9; ++presses)
+        Press(VK_RIGHT);
+    // The two that fit stay; the price and the profit take turns beside them.
+    EXPECT_EQ(list.GetItemRect(0, 1).left, 80);
+    EXPECT_TRUE(list.GetItemRect(0, 2).IsRectEmpty());
+    EXPECT_EQ(list.GetItemRect(0, 3).left, 160);
+
+    list.MoveWindow({0, 0, 420, 200});
+    Pump();
+    EXPECT_EQ(list.GetItemRect(0, 2).left, 160);
+    EXPECT_EQ(list.GetItemRect(0, 3).left, 240);
+}
+
 TEST_F(ListTest, TreeRowsFoldAndPassTheirCheckOn)
 {
     list.EnableCheck(true);
@@ -180,6 +199,7 @@ class GrowingList : public CVQListCtrl {
 public:
     std::vector<std::string> codes = {"6000", "0001"};
     std::string firstCaption = "代码";
+    int paints = 0;
 
 private:
     bool OnGetListHeadColumeInfo(int column, ListHead& head) override
@@ -193,6 +213,8 @@ private:
     {
         cell.text = cell.column == 0 ? codes[cell.line % codes.size()] : "名称";
     }
+
+    void OnUpdateNoListRect(CDC&) override { ++paints; }
 };
 
 class GrowingColumns : public test::UiTest {
@@ -230,6 +252,28 @@ TEST_F(GrowingColumns, AColumnGrowsToItsLongestTextUntilTheColumnsChange)
     list.codes = {"6000"};
     Pump();
     EXPECT_EQ(list.GetItemRect(0, 0).Width(), 40);
+}
+
+TEST_F(GrowingColumns, PaintingSettlesInAListNarrowerThanItsColumns)
+{
+    // Painting measures the growing column; a cell that the list's edge cuts must not ask for one paint after another.
+    list.codes = {"10074048100740481007", "6000"};
+    list.Create("", &Host(), 1, {0, 0, 400, 200});
+    list.SetLineCount(4);
+    list.Show();
+    list.SetFocus();
+    for (const int locked : {0, 1, 2}) {
+        list.SetLockCols(locked);
+        for (const int width : {30, 60, 100, 400}) {
+            list.MoveWindow({0, 0, width, 200});
+            for (const UINT key : {VK_RIGHT, VK_RIGHT, VK_LEFT}) {
+                Press(key);
+                list.paints = 0;
+                Pump();
+                EXPECT_EQ(list.paints, 0) << locked << " locked, " << width << " wide";
+            }
+        }
+    }
 }
 
 /// A million lines of one column, which count how often they are asked for.

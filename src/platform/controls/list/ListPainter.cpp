@@ -172,20 +172,21 @@ void CVQListCtrl::Painter::DrawLine(CDC& dc, int line, const CRect& rect, bool c
             DrawContent(dc, place, cell);
         }
         if (cell.draw != CellDraw::Window && m_state.heads[slot.column].growsToText)
-            NoteNeededWidth(dc, slot.column, place.Width(), cell);
+            NoteNeededWidth(dc, slot.column, cell);
         DrawRules(dc, place, cell);
     }
 }
 
-void CVQListCtrl::Painter::NoteNeededWidth(const CDC& dc, int column, int width, const ListCell& cell)
+void CVQListCtrl::Painter::NoteNeededWidth(const CDC& dc, int column, const ListCell& cell)
 {
+    // Measured against the column, not the cell: the list's edge may cut the cell, and no width would ever do.
     const int needed = dc.TextWidth(cell.text) + DecorationWidth(cell) + cell.ownerRoom + 2 * kCellMargin;
-    if (needed <= width)
-        return;
     auto& grown = m_state.grownWidths;
+    if (needed <= m_state.heads[column].width || (column < std::ssize(grown) && needed <= grown[column]))
+        return;
     if (std::ssize(grown) <= column)
         grown.resize(column + 1);
-    grown[column] = std::max(grown[column], needed);
+    grown[column] = needed;
     m_state.grew = true;
 }
 
@@ -243,7 +244,7 @@ void CVQListCtrl::Painter::DrawRules(CDC& dc, const CRect& rect, const ListCell&
 {
     if (m_set.horizontalLines && !cell.isCursor)
         dc.FillSolidRect(CRect(rect).CutBottom(1), m_colors.horizontalLine);
-    if (m_set.lockLine && cell.column == m_state.lockedColumns - 1)
+    if (m_set.lockLine && cell.column == m_state.heldColumns - 1)
         dc.FillSolidRect(CRect(rect).CutRight(1), m_colors.lockLine);
     else if (m_set.verticalLines)
         dc.FillSolidRect(CRect(rect).CutRight(1), m_colors.verticalLine);

@@ -37,8 +37,8 @@ private:
     void DrawBackground(CDC& dc, const CRect& rect, const ListCell& cell) const;
     void DrawCursorBackground(CDC& dc, const CRect& rect) const;
     void DrawContent(CDC& dc, CRect rect, const ListCell& cell) const;
-    /// Remembers what a growing column needs to show a text whole.
-    void NoteNeededWidth(const CDC& dc, int column, int width, const ListCell& cell);
+    /// Remembers what a growing column needs to show a text whole; a column that needs more is drawn once again.
+    void NoteNeededWidth(const CDC& dc, int column, const ListCell& cell);
     void DrawRules(CDC& dc, const CRect& rect, const ListCell& cell) const;
 
     CVQListCtrl& m_list;
