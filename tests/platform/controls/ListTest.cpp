@@ -132,17 +132,27 @@ TEST_F(ListTest, LockedColumnsThatTheListIsTooNarrowForScroll)
     list.SetLockCols(3);
     list.SetFocus();
     Pump();
-    for (int presses = 0; presses < 9; ++presses)
+    // Holding all three would leave the profit half its width: only the code stays, and the others take turns beside
+    // it.
+    for (const int column : {1, 2, 3}) {
+        EXPECT_EQ(list.GetItemRect(0, column), CRect(80, list.GetItemRect(0).top, 160, list.GetItemRect(0).bottom))
+            << column;
         Press(VK_RIGHT);
-    // The two that fit stay; the price and the profit take turns beside them.
-    EXPECT_EQ(list.GetItemRect(0, 1).left, 80);
-    EXPECT_TRUE(list.GetItemRect(0, 2).IsRectEmpty());
-    EXPECT_EQ(list.GetItemRect(0, 3).left, 160);
+    }
+    EXPECT_EQ(list.GetItemRect(0, 0).left, 0);
+    EXPECT_TRUE(list.GetItemRect(0, 1).IsRectEmpty());
 
     list.MoveWindow({0, 0, 420, 200});
     Pump();
     EXPECT_EQ(list.GetItemRect(0, 2).left, 160);
     EXPECT_EQ(list.GetItemRect(0, 3).left, 240);
+
+    // Narrower than the code itself, the list holds nothing.
+    list.MoveWindow({0, 0, 60, 200});
+    Pump();
+    Press(VK_RIGHT);
+    EXPECT_TRUE(list.GetItemRect(0, 0).IsRectEmpty());
+    EXPECT_EQ(list.GetItemRect(0, 1).left, 0);
 }
 
 TEST_F(ListTest, TreeRowsFoldAndPassTheirCheckOn)

@@ -8,7 +8,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kIconWidth = 18;
 constexpr int kMarkWidth = 9;
 constexpr COLORREF kBarColor = RGB(96, 200, 96);
 
@@ -172,17 +171,19 @@ void CVQListCtrl::Painter::DrawLine(CDC& dc, int line, const CRect& rect, bool c
             DrawContent(dc, place, cell);
         }
         if (cell.draw != CellDraw::Window && m_state.heads[slot.column].growsToText)
-            NoteNeededWidth(dc, slot.column, cell);
+            NoteNeededWidth(dc, slot.column, place.Width(), cell);
         DrawRules(dc, place, cell);
     }
 }
 
-void CVQListCtrl::Painter::NoteNeededWidth(const CDC& dc, int column, const ListCell& cell)
+void CVQListCtrl::Painter::NoteNeededWidth(const CDC& dc, int column, int width, const ListCell& cell)
 {
-    // Measured against the column, not the cell: the list's edge may cut the cell, and no width would ever do.
+    // The list's edge may cut the cell short of its column, and then no width would ever do: only a column that
+    // needs more than it has, and more than it was found to need, is drawn again.
     const int needed = dc.TextWidth(cell.text) + DecorationWidth(cell) + cell.ownerRoom + 2 * kCellMargin;
     auto& grown = m_state.grownWidths;
-    if (needed <= m_state.heads[column].width || (column < std::ssize(grown) && needed <= grown[column]))
+    if (needed <= std::max(width, m_state.heads[column].width) ||
+        (column < std::ssize(grown) && needed <= grown[column]))
         return;
     if (std::ssize(grown) <= column)
         grown.resize(column + 1);

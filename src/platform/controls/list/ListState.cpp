@@ -66,11 +66,15 @@ void CVQListCtrl::State::AskHeads()
 
 void CVQListCtrl::State::HoldLockedColumns()
 {
-    // A locked column that the list is too narrow for would never show whole: it scrolls with the others.
+    // The locked columns stay while they leave room for the widest of the others. Those that would crowd the others
+    // out scroll with them, so that each column can be brought into view whole.
+    std::vector<int> widestFrom(heads.size() + 1);
+    for (auto column = std::ssize(heads) - 1; column >= 0; --column)
+        widestFrom[column] = std::max(widestFrom[column + 1], heads[column].width);
     heldColumns = 0;
     for (int x = 0; heldColumns < std::min<int>(lockedColumns, std::ssize(heads)); ++heldColumns) {
         x += heads[heldColumns].width;
-        if (x > blockWidth)
+        if (x + widestFrom[heldColumns + 1] > blockWidth)
             break;
     }
     scrolling.clear();
