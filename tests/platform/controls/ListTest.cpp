@@ -176,6 +176,35 @@ TEST_F(ListTest, TreeRowsFoldAndPassTheirCheckOn)
     EXPECT_THAT(list.GetCheckedRecords(), ElementsAre());
 }
 
+TEST_F(ListTest, RecordImagesStandBeforeTheFirstTextAndGoWithTheirRecords)
+{
+    const COLORREF tile = RGB(250, 20, 200);
+    const auto tiled = [&](int record) {
+        return CountPixels(list, tile, list.GetItemRect(list.GetListRecord(record), 0)) > 0;
+    };
+    const int textLeft = FindText(list, "000001")->rect.left;
+    list.SetRecordImage(1, CBitmap::Sketch("*1,1 15,1 15,15 1,15", tile));
+    list.SetRecordImage(7, CBitmap::Sketch("*1,1 15,1 15,15 1,15", tile));
+    Pump();
+    EXPECT_TRUE(tiled(1));
+    EXPECT_FALSE(tiled(0));
+    EXPECT_GT(FindText(list, "000001")->rect.left, textLeft + 14) << "the text makes room for the picture";
+    EXPECT_TRUE(Shows(list, "000001"));
+
+    list.SortList(2, SortOrder::Descending);
+    Pump();
+    EXPECT_TRUE(tiled(1));
+    EXPECT_FALSE(tiled(0) || tiled(2));
+
+    list.SetRecordImage(1, {});
+    Pump();
+    EXPECT_FALSE(tiled(1));
+    list.SetRecordImage(2, CBitmap::Sketch("*1,1 15,1 15,15 1,15", tile));
+    list.SetListData(kOrders);
+    Pump();
+    EXPECT_FALSE(tiled(2)) << "new rows come without pictures";
+}
+
 TEST_F(ListTest, CtrlAndShiftSelectSeveralLines)
 {
     list.EnableMultiSelect(true);
