@@ -238,6 +238,7 @@ bool CVQSelectList::OnGetListHeadColumeInfo(int column, ListHead& head)
     head.caption = definition->title;
     head.width = definition->hidden ? 0 : definition->width + decoration;
     head.align = definition->align.value_or(ListAlign::Left);
+    head.growsToText = definition->growsToText;
     if (model.sortHead >= 0 && model.HeadIndex(column) == model.sortHead)
         head.sortMark = model.sortOrder;
     return true;
