@@ -132,8 +132,7 @@ TEST_F(ListTest, LockedColumnsThatTheListIsTooNarrowForScroll)
     list.SetLockCols(3);
     list.SetFocus();
     Pump();
-    // Holding all three would leave the profit half its width: only the code stays, and the others take turns beside
-    // it.
+    // The three do not fit: only the code stays, so that each of the others can show whole beside it.
     for (const int column : {1, 2, 3}) {
         EXPECT_EQ(list.GetItemRect(0, column), CRect(80, list.GetItemRect(0).top, 160, list.GetItemRect(0).bottom))
             << column;
@@ -142,7 +141,8 @@ TEST_F(ListTest, LockedColumnsThatTheListIsTooNarrowForScroll)
     EXPECT_EQ(list.GetItemRect(0, 0).left, 0);
     EXPECT_TRUE(list.GetItemRect(0, 1).IsRectEmpty());
 
-    list.MoveWindow({0, 0, 420, 200});
+    // Where they fit they all stay, however little room they leave.
+    list.MoveWindow({0, 0, 250, 200});
     Pump();
     EXPECT_EQ(list.GetItemRect(0, 2).left, 160);
     EXPECT_EQ(list.GetItemRect(0, 3).left, 240);

@@ -66,13 +66,17 @@ void CVQListCtrl::State::AskHeads()
 
 void CVQListCtrl::State::HoldLockedColumns()
 {
-    // The locked columns stay while they leave room for the widest of the others. Those that would crowd the others
-    // out scroll with them, so that each column can be brought into view whole.
+    // Locked columns that fit stay. Where they do not, those that stay leave room for the widest of the others, and
+    // the rest scroll with them, so that each column can be brought into view whole.
+    const int locked = std::min<int>(lockedColumns, std::ssize(heads));
+    int lockedWidth = 0;
+    for (int column = 0; column < locked; ++column)
+        lockedWidth += heads[column].width;
     std::vector<int> widestFrom(heads.size() + 1);
-    for (auto column = std::ssize(heads) - 1; column >= 0; --column)
+    for (auto column = std::ssize(heads) - 1; column >= 0 && lockedWidth > blockWidth; --column)
         widestFrom[column] = std::max(widestFrom[column + 1], heads[column].width);
     heldColumns = 0;
-    for (int x = 0; heldColumns < std::min<int>(lockedColumns, std::ssize(heads)); ++heldColumns) {
+    for (int x = 0; heldColumns < locked; ++heldColumns) {
         x += heads[heldColumns].width;
         if (x + widestFrom[heldColumns + 1] > blockWidth)
             break;

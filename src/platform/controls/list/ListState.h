@@ -56,7 +56,7 @@ struct CVQListCtrl::State {
     std::string input;
     int minLineHeight = 0;
     int lockedColumns = 0;
-    int heldColumns = 0;  // the locked columns that stay in this width; the others scroll
+    int heldColumns = 0;  // the locked columns that stay at this width; the others scroll
     bool active = true;
 
     int lineCount = 0;
