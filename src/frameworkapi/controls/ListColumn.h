@@ -30,6 +30,7 @@ struct ListColumnOptions {
     double divisor = 1;                   ///< the shown number is the value divided by this
     std::optional<ListAlign> align = {};  ///< by default texts stand left and numbers right
     bool hidden = false;
+    bool growsToText = false;  ///< widens to its longest text, as `ListHead::growsToText`
 };
 
 /// A column of a `CVQSelectList`, whatever its row type.

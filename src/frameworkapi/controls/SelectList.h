@@ -127,6 +127,10 @@ public:
     /// The checked records, in the order of their lines.
     std::vector<int> GetCheckedRecords() const;
 
+    /// Shows a picture before a record's first text, after its check box; a null picture takes it away. New rows
+    /// come without pictures.
+    void SetRecordImage(int record, CBitmap image);
+
     /// Lets Ctrl and Shift select several lines.
     void EnableMultiSelect(bool on);
     /// The selected records in the order of their lines; without a selection, the cursor's.

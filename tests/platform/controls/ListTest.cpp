@@ -126,6 +126,35 @@ TEST_F(ListTest, LockedColumnsStayWhileTheOthersScroll)
     EXPECT_EQ(list.GetItemRect(0, 2).left, 80);
 }
 
+TEST_F(ListTest, LockedColumnsThatTheListIsTooNarrowForScroll)
+{
+    list.MoveWindow({0, 0, 200, 200});
+    list.SetLockCols(3);
+    list.SetFocus();
+    Pump();
+    // The three do not fit: only the code stays, so that each of the others can show whole beside it.
+    for (const int column : {1, 2, 3}) {
+        EXPECT_EQ(list.GetItemRect(0, column), CRect(80, list.GetItemRect(0).top, 160, list.GetItemRect(0).bottom))
+            << column;
+        Press(VK_RIGHT);
+    }
+    EXPECT_EQ(list.GetItemRect(0, 0).left, 0);
+    EXPECT_TRUE(list.GetItemRect(0, 1).IsRectEmpty());
+
+    // Where they fit they all stay, however little room they leave.
+    list.MoveWindow({0, 0, 250, 200});
+    Pump();
+    EXPECT_EQ(list.GetItemRect(0, 2).left, 160);
+    EXPECT_EQ(list.GetItemRect(0, 3).left, 240);
+
+    // Narrower than the code itself, the list holds nothing.
+    list.MoveWindow({0, 0, 60, 200});
+    Pump();
+    Press(VK_RIGHT);
+    EXPECT_TRUE(list.GetItemRect(0, 0).IsRectEmpty());
+    EXPECT_EQ(list.GetItemRect(0, 1).left, 0);
+}
+
 TEST_F(ListTest, TreeRowsFoldAndPassTheirCheckOn)
 {
     list.EnableCheck(true);
@@ -145,6 +174,35 @@ TEST_F(ListTest, TreeRowsFoldAndPassTheirCheckOn)
 
     list.SetListData(kOrders);
     EXPECT_THAT(list.GetCheckedRecords(), ElementsAre());
+}
+
+TEST_F(ListTest, RecordImagesStandBeforeTheFirstTextAndGoWithTheirRecords)
+{
+    const COLORREF tile = RGB(250, 20, 200);
+    const auto tiled = [&](int record) {
+        return CountPixels(list, tile, list.GetItemRect(list.GetListRecord(record), 0)) > 0;
+    };
+    const int textLeft = FindText(list, "000001")->rect.left;
+    list.SetRecordImage(1, CBitmap::Sketch("*1,1 15,1 15,15 1,15", tile));
+    list.SetRecordImage(7, CBitmap::Sketch("*1,1 15,1 15,15 1,15", tile));
+    Pump();
+    EXPECT_TRUE(tiled(1));
+    EXPECT_FALSE(tiled(0));
+    EXPECT_GT(FindText(list, "000001")->rect.left, textLeft + 14) << "the text makes room for the picture";
+    EXPECT_TRUE(Shows(list, "000001"));
+
+    list.SortList(2, SortOrder::Descending);
+    Pump();
+    EXPECT_TRUE(tiled(1));
+    EXPECT_FALSE(tiled(0) || tiled(2));
+
+    list.SetRecordImage(1, {});
+    Pump();
+    EXPECT_FALSE(tiled(1));
+    list.SetRecordImage(2, CBitmap::Sketch("*1,1 15,1 15,15 1,15", tile));
+    list.SetListData(kOrders);
+    Pump();
+    EXPECT_FALSE(tiled(2)) << "new rows come without pictures";
 }
 
 TEST_F(ListTest, CtrlAndShiftSelectSeveralLines)
@@ -180,6 +238,7 @@ class GrowingList : public CVQListCtrl {
 public:
     std::vector<std::string> codes = {"6000", "0001"};
     std::string firstCaption = "代码";
+    int paints = 0;
 
 private:
     bool OnGetListHeadColumeInfo(int column, ListHead& head) override
@@ -193,6 +252,8 @@ private:
     {
         cell.text = cell.column == 0 ? codes[cell.line % codes.size()] : "名称";
     }
+
+    void OnUpdateNoListRect(CDC&) override { ++paints; }
 };
 
 class GrowingColumns : public test::UiTest {
@@ -230,6 +291,28 @@ TEST_F(GrowingColumns, AColumnGrowsToItsLongestTextUntilTheColumnsChange)
     list.codes = {"6000"};
     Pump();
     EXPECT_EQ(list.GetItemRect(0, 0).Width(), 40);
+}
+
+TEST_F(GrowingColumns, PaintingSettlesInAListNarrowerThanItsColumns)
+{
+    // Painting measures the growing column; a cell that the list's edge cuts must not ask for one paint after another.
+    list.codes = {"10074048100740481007", "6000"};
+    list.Create("", &Host(), 1, {0, 0, 400, 200});
+    list.SetLineCount(4);
+    list.Show();
+    list.SetFocus();
+    for (const int locked : {0, 1, 2}) {
+        list.SetLockCols(locked);
+        for (const int width : {30, 60, 100, 400}) {
+            list.MoveWindow({0, 0, width, 200});
+            for (const UINT key : {VK_RIGHT, VK_RIGHT, VK_LEFT}) {
+                Press(key);
+                list.paints = 0;
+                Pump();
+                EXPECT_EQ(list.paints, 0) << locked << " locked, " << width << " wide";
+            }
+        }
+    }
 }
 
 /// A million lines of one column, which count how often they are asked for.

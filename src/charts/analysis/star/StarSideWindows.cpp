@@ -168,9 +168,16 @@ void CVQWndStarList::SetStarListHead(int xDecimals, int yDecimals, bool xRelativ
     m_yRelative = yRelative;
     const CVQWndStar& plot = Plot();
     SetListItemOrder(true);
+    // Option codes and names are longer than their columns are made for.
     SetHeadDef<VQSTAR_ITEM>({
-        {Tr("代码"), 56, [](const VQSTAR_ITEM& star) { return star.code.view(); }, {.id = kCodeColumn}},
-        {Tr("品种名称"), 60, [](const VQSTAR_ITEM& star) { return star.name.view(); }, {.id = kNameColumn}},
+        {Tr("代码"),
+         56,
+         [](const VQSTAR_ITEM& star) { return star.code.view(); },
+         {.id = kCodeColumn, .growsToText = true}},
+        {Tr("品种名称"),
+         60,
+         [](const VQSTAR_ITEM& star) { return star.name.view(); },
+         {.id = kNameColumn, .growsToText = true}},
         {Tr("现价"), 60, &VQSTAR_ITEM::last, {.id = kLastColumn, .decimals = 3}},
         {plot.XView().fieldName, 60, &VQSTAR_ITEM::x, {.id = kXColumn, .decimals = xDecimals}},
         {plot.YView().fieldName, 60, &VQSTAR_ITEM::y, {.id = kYColumn, .decimals = yDecimals}},

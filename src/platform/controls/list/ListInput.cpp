@@ -37,7 +37,7 @@ bool CVQListCtrl::OnVQProcessor(UINT command, CommandValue argument)
     using namespace ListCommand;
     State& state = *m_state;
     const int page = std::max(1, state.LinesPerPage());
-    const int columnPage = std::max(1, static_cast<int>(state.placed.size()) - state.lockedColumns - 1);
+    const int columnPage = std::max(1, static_cast<int>(state.placed.size()) - state.heldColumns - 1);
     const auto moveTo = [this](int line) { SetCursorLine(std::max(line, 0)); };
     const auto scrollBy = [&](int lines) {
         SetFirstLine(state.firstLine + lines);

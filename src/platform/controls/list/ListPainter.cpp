@@ -8,7 +8,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kIconWidth = 18;
 constexpr int kMarkWidth = 9;
 constexpr COLORREF kBarColor = RGB(96, 200, 96);
 
@@ -179,13 +178,16 @@ void CVQListCtrl::Painter::DrawLine(CDC& dc, int line, const CRect& rect, bool c
 
 void CVQListCtrl::Painter::NoteNeededWidth(const CDC& dc, int column, int width, const ListCell& cell)
 {
+    // The list's edge may cut the cell short of its column, and then no width would ever do: only a column that
+    // needs more than it has, and more than it was found to need, is drawn again.
     const int needed = dc.TextWidth(cell.text) + DecorationWidth(cell) + cell.ownerRoom + 2 * kCellMargin;
-    if (needed <= width)
-        return;
     auto& grown = m_state.grownWidths;
+    if (needed <= std::max(width, m_state.heads[column].width) ||
+        (column < std::ssize(grown) && needed <= grown[column]))
+        return;
     if (std::ssize(grown) <= column)
         grown.resize(column + 1);
-    grown[column] = std::max(grown[column], needed);
+    grown[column] = needed;
     m_state.grew = true;
 }
 
@@ -243,7 +245,7 @@ void CVQListCtrl::Painter::DrawRules(CDC& dc, const CRect& rect, const ListCell&
 {
     if (m_set.horizontalLines && !cell.isCursor)
         dc.FillSolidRect(CRect(rect).CutBottom(1), m_colors.horizontalLine);
-    if (m_set.lockLine && cell.column == m_state.lockedColumns - 1)
+    if (m_set.lockLine && cell.column == m_state.heldColumns - 1)
         dc.FillSolidRect(CRect(rect).CutRight(1), m_colors.lockLine);
     else if (m_set.verticalLines)
         dc.FillSolidRect(CRect(rect).CutRight(1), m_colors.verticalLine);

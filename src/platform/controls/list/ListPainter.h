@@ -9,6 +9,8 @@ namespace platform {
 
 /// The space between a cell's edge and its text.
 inline constexpr int kCellMargin = 3;
+/// The room of a cell's picture.
+inline constexpr int kIconWidth = 18;
 
 /// How far a tree row is indented, its fold mark included.
 constexpr int TreeIndent(int level)
@@ -37,7 +39,7 @@ private:
     void DrawBackground(CDC& dc, const CRect& rect, const ListCell& cell) const;
     void DrawCursorBackground(CDC& dc, const CRect& rect) const;
     void DrawContent(CDC& dc, CRect rect, const ListCell& cell) const;
-    /// Remembers what a growing column needs to show a text whole.
+    /// Remembers what a growing column needs to show a text whole; a column that needs more is drawn once again.
     void NoteNeededWidth(const CDC& dc, int column, int width, const ListCell& cell);
     void DrawRules(CDC& dc, const CRect& rect, const ListCell& cell) const;
 

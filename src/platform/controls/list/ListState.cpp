@@ -47,7 +47,6 @@ void CVQListCtrl::State::Layout(CDC& dc)
 void CVQListCtrl::State::AskHeads()
 {
     heads.clear();
-    scrolling.clear();
     std::vector<std::string> captions;
     for (int column = 0; column < kMostColumns; ++column) {
         ListHead described;
@@ -60,11 +59,32 @@ void CVQListCtrl::State::AskHeads()
         if (described.growsToText && described.width > 0 && column < std::ssize(grownWidths))
             described.width = std::max(described.width, grownWidths[column]);
         described.width = std::clamp(described.width, 0, kWidestColumn);
-        if (column >= lockedColumns && described.width > 0)
-            scrolling.push_back(column);
         heads.push_back(std::move(described));
     }
     grownFor = std::move(captions);
+}
+
+void CVQListCtrl::State::HoldLockedColumns()
+{
+    // Locked columns that fit stay. Where they do not, those that stay leave room for the widest of the others, and
+    // the rest scroll with them, so that each column can be brought into view whole.
+    const int locked = std::min<int>(lockedColumns, std::ssize(heads));
+    int lockedWidth = 0;
+    for (int column = 0; column < locked; ++column)
+        lockedWidth += heads[column].width;
+    std::vector<int> widestFrom(heads.size() + 1);
+    for (auto column = std::ssize(heads) - 1; column >= 0 && lockedWidth > blockWidth; --column)
+        widestFrom[column] = std::max(widestFrom[column + 1], heads[column].width);
+    heldColumns = 0;
+    for (int x = 0; heldColumns < locked; ++heldColumns) {
+        x += heads[heldColumns].width;
+        if (x + widestFrom[heldColumns + 1] > blockWidth)
+            break;
+    }
+    scrolling.clear();
+    for (int column = heldColumns; column < std::ssize(heads); ++column)
+        if (heads[column].width > 0)
+            scrolling.push_back(column);
 }
 
 void CVQListCtrl::State::Arrange()
@@ -92,6 +112,7 @@ void CVQListCtrl::State::Arrange()
         ArrangeLines(area.Deflated(0, 0, vertical ? verticalBar.GetThickness() : 0,
                                    horizontal && !ownPlace ? horizontalBar.GetThickness() : 0),
                      columnsWidth);
+        HoldLockedColumns();
     };
     for (int round = 0; round < 2; ++round) {
         arrangeInsideBars();
@@ -147,7 +168,7 @@ int CVQListCtrl::State::PlaceColumns(int columnsWidth)
     placed.clear();
     for (int column = 0, x = 0; column < std::ssize(heads) && x < blockWidth; ++column) {
         const int width = heads[column].width;
-        if (width == 0 || (column >= lockedColumns && column < firstColumn))
+        if (width == 0 || (column >= heldColumns && column < firstColumn))
             continue;
         placed.push_back({column, edge(x), std::min(edge(x + width), placed.empty() ? blockWidth : INT_MAX)});
         x += width;

@@ -56,6 +56,7 @@ struct CVQListCtrl::State {
     std::string input;
     int minLineHeight = 0;
     int lockedColumns = 0;
+    int heldColumns = 0;  // the locked columns that stay at this width; the others scroll
     bool active = true;
 
     int lineCount = 0;
@@ -88,6 +89,7 @@ struct CVQListCtrl::State {
 
 private:
     void AskHeads();
+    void HoldLockedColumns();
     void ArrangeLines(CRect area, int columnsWidth);
     int PlaceColumns(int columnsWidth);
     void PlaceBar(CVQScrollBar& bar, const CRect& rect);

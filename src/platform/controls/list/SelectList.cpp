@@ -76,6 +76,7 @@ void CVQSelectList::SetRows(RowArray rows)
     m_model->rows = std::move(rows);
     m_model->checked.clear();
     m_model->selected.clear();
+    m_model->images.clear();
     ArrangeLines(-1);
 }
 
@@ -152,6 +153,15 @@ void CVQSelectList::SetCheck(int record, bool checked)
     Invalidate();
 }
 
+void CVQSelectList::SetRecordImage(int record, CBitmap image)
+{
+    if (image.IsNull() || !m_model->HasRecord(record))
+        m_model->images.erase(record);
+    else
+        m_model->images[record] = std::move(image);
+    Invalidate();
+}
+
 std::vector<int> CVQSelectList::GetCheckedRecords() const
 {
     return m_model->InLineOrder(m_model->checked);
@@ -224,10 +234,11 @@ bool CVQSelectList::OnGetListHeadColumeInfo(int column, ListHead& head)
     const VQLISTCTRL_HEAD* definition = model.HeadOf(column);
     if (!definition)
         return false;
-    const bool hasChecks = model.checkable && column == model.DecoratedColumn();
+    const int decoration = column == model.DecoratedColumn() ? model.DecorationRoom() : 0;
     head.caption = definition->title;
-    head.width = definition->hidden ? 0 : definition->width + (hasChecks ? kGlyphWidth : 0);
+    head.width = definition->hidden ? 0 : definition->width + decoration;
     head.align = definition->align.value_or(ListAlign::Left);
+    head.growsToText = definition->growsToText;
     if (model.sortHead >= 0 && model.HeadIndex(column) == model.sortHead)
         head.sortMark = model.sortOrder;
     return true;
@@ -247,7 +258,7 @@ void CVQSelectList::OnGetListItemInfo(ListCell& cell)
         cell.bar = ToDouble(cell.text);
         cell.align = ListAlign::Center;
     }
-    if ((model.checkable || model.IsTree()) && cell.column == model.DecoratedColumn())
+    if ((model.checkable || model.IsTree() || !model.images.empty()) && cell.column == model.DecoratedColumn())
         Decorate(record, cell);
     if (head->decorate)
         head->decorate(row, cell);
@@ -262,12 +273,15 @@ void CVQSelectList::Decorate(int record, ListCell& cell) const
 {
     if (m_model->checkable)
         cell.check = GetCheck(record);
+    if (const auto image = m_model->images.find(record); image != m_model->images.end())
+        cell.icon = &image->second;
     if (!m_model->IsTree())
         return;
     const VQLISTCTRL_TREERELATION& relation = m_model->tree[record];
     cell.level = relation.level;
     cell.align = ListAlign::Left;
-    cell.icon = relation.icon.IsNull() ? nullptr : &relation.icon;
+    if (!relation.icon.IsNull() && !cell.icon)
+        cell.icon = &relation.icon;
     if (m_model->EndOfBranch(record) > record + 1)
         cell.collapsed = relation.collapsed;
 }
@@ -297,8 +311,8 @@ void CVQSelectList::OnSetListHeadSort(int column)
 
 void CVQSelectList::OnSetListHeadColumeWidth(int column, int width)
 {
-    if (m_model->checkable && column == m_model->DecoratedColumn())
-        width = std::max(1, width - kGlyphWidth);
+    if (column == m_model->DecoratedColumn())
+        width = std::max(1, width - m_model->DecorationRoom());
     if (VQLISTCTRL_HEAD* head = m_model->HeadOf(column))
         head->width = width;
     m_model->WriteBoundWidths();

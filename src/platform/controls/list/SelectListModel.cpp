@@ -2,6 +2,7 @@
 
 #include "base/Calendar.h"
 #include "base/Format.h"
+#include "platform/controls/list/ListPainter.h"
 
 #include <charconv>
 
@@ -140,6 +141,11 @@ int CVQSelectList::Model::DecoratedColumn() const
 {
     const auto shown = std::ranges::find_if(headOrder, [this](int index) { return !heads[index].hidden; });
     return static_cast<int>(shown - headOrder.begin()) + (numbered ? 1 : 0);
+}
+
+int CVQSelectList::Model::DecorationRoom() const
+{
+    return (checkable ? platform::kGlyphWidth : 0) + (images.empty() ? 0 : platform::kIconWidth);
 }
 
 void CVQSelectList::Model::ReadBoundWidths()

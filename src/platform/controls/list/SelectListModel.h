@@ -2,6 +2,7 @@
 
 #include "frameworkapi/controls/SelectList.h"
 
+#include <map>
 #include <set>
 
 namespace tt {
@@ -31,8 +32,10 @@ struct CVQSelectList::Model {
     /// The index into `heads` of a displayed column; -1 for the line numbers and for no column.
     int HeadIndex(int column) const;
     VQLISTCTRL_HEAD* HeadOf(int column);
-    /// The displayed column that carries check boxes and fold marks.
+    /// The displayed column that carries check boxes, pictures and fold marks.
     int DecoratedColumn() const;
+    /// What that column gives its check boxes and pictures beside its own width.
+    int DecorationRoom() const;
     /// Takes widths and hidden flags from the bound arrays, or gives them back.
     void ReadBoundWidths();
     void WriteBoundWidths();
@@ -54,6 +57,7 @@ struct CVQSelectList::Model {
 
     bool checkable = false;
     std::set<int> checked;
+    std::map<int, CBitmap> images;
     bool multiSelect = false;
     std::set<int> selected;
     int anchorLine = -1;

@@ -238,6 +238,28 @@ TEST_F(StarChart, TheSelectedStarsGoWithTheArea)
     EXPECT_EQ(list->GetRecordCount(), 0);
 }
 
+TEST_F(StarChart, TheSideListsShowCodesAndNamesWhole)
+{
+    Drag(Plot(), At(0, 0), At(0.99, 0.99));
+    auto* list = dynamic_cast<CVQSelectList*>(Plot().GetDlgItem(4));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetRecordCount(), 3);
+    // In a larger font, as the property pages offer one.
+    list->m_listFont.text.size = list->m_listFont.digits.size = 16;
+    list->InitResoruce();
+    for (const int column : {1, 2}) {
+        list->SetFirstColumn(column);
+        Pump();
+        for (int line = list->GetFirstLine(); line < list->GetFirstLine() + 3; ++line) {
+            const VQSTAR_ITEM& star = *list->GetItemData<VQSTAR_ITEM>(line);
+            const std::string_view text = column == 1 ? star.code.view() : star.name.view();
+            const auto shown = FindText(*list, text);
+            ASSERT_TRUE(shown.has_value()) << text;
+            EXPECT_EQ(shown->text, text);
+        }
+    }
+}
+
 TEST_F(StarChart, PropertyPagesEditTheLookAndTheReferenceLinesOfBothAxes)
 {
     PropertyPages pages;

@@ -108,7 +108,8 @@ LRESULT CDialog_ReadHistoryHQ::OnMessage(UINT message, WPARAM wParam, LPARAM lPa
 }
 
 CDialog_SetHistoryHQ::CDialog_SetHistoryHQ(VQPriceListDateTable& table)
-    : CVQDialog(DataText("设置历史行情时间")), m_table(table)
+    : CVQDialog(DataText("设置历史行情时间")), m_table(table),
+      m_periodIcon(CBitmap::Sketch("2,4 14,4 14,14 2,14 2,4; 2,7 14,7; 5,2 5,5; 11,2 11,5", RGB(80, 96, 120)))
 {
     RegisterLanguageKeyID(TextGroup::Data);
 }
@@ -156,7 +157,7 @@ void CDialog_SetHistoryHQ::OnInitDialog(Form& form)
 
     m_list.EnableSort(false);
     // The names carry their dates, as in "周行情(2026.12.21-2026.12.25)", and need the room.
-    m_list.SetHeadDef<Preset>({{DataText("名称"), 200, &Preset::name}, {DataText("时间"), 150, &Preset::dates}});
+    m_list.SetHeadDef<Preset>({{DataText("名称"), 200, &Preset::name}, {DataText("时间"), 140, &Preset::dates}});
     m_list.onSelect = [this](int line) { Choose(line); };
     m_list.onActivate = [this](int) { Accept(); };
     Refresh();
@@ -186,8 +187,9 @@ void CDialog_SetHistoryHQ::Refresh()
         Choose(0);
         return;
     }
-    const auto current = std::ranges::find(m_presets, m_kind, &Preset::kind);
-    m_list.SetCursorLine(static_cast<int>(current - m_presets.begin()));
+    const int current = static_cast<int>(std::ranges::find(m_presets, m_kind, &Preset::kind) - m_presets.begin());
+    m_list.SetCursorLine(current);
+    MarkRows(current);
     UpdateData();
 }
 
@@ -198,7 +200,17 @@ void CDialog_SetHistoryHQ::Choose(int line)
         return;
     m_kind = preset->kind;
     m_label = m_kind % 100 == 0 ? Named(m_kind, m_date, m_date).caption : preset->name;
+    MarkRows(line);
     UpdateData();
+}
+
+void CDialog_SetHistoryHQ::MarkRows(int chosen)
+{
+    const int own = m_list.GetDataBufferRecord(chosen), last = static_cast<int>(m_presets.size()) - 1;
+    for (int record = 0; record <= last; ++record)
+        m_list.SetRecordImage(record, record == own    ? CBitmap(StockIcon::Check)
+                                      : record == last ? CBitmap(StockIcon::Edit)
+                                                       : m_periodIcon);
 }
 
 bool CDialog_SetHistoryHQ::OnOK()

@@ -62,6 +62,8 @@ protected:
 private:
     void Refresh();
     void Choose(int line);
+    /// Marks the chosen row, and the row of a date of the user's own while it is not chosen.
+    void MarkRows(int chosen);
     VQPriceListDateTable Named(int kind, int date, int endDate) const;
 
     VQPriceListDateTable& m_table;
@@ -75,6 +77,7 @@ private:
     int m_custom = 1;  ///< on the last tab: 1 the most recent days, 0 a stretch of dates
     std::vector<Preset> m_presets;
     CVQSelectList m_list;
+    CBitmap m_periodIcon;
 };
 
 /// "设置分钟统计参数": which minute statistics are kept, and over how many minutes.
