@@ -55,9 +55,14 @@ private:
             const CBitmap& icon = m_buttons[index].icon;
             if (!icon.IsNull())
                 dc.DrawBitmap(CPoint{rect.left + 6, rect.top + (rect.Height() - icon.Size().cy) / 2}, icon);
-            const int indent = icon.IsNull() ? 8 : 10 + icon.Size().cx;
-            dc.DrawText(m_buttons[index].name, rect.Deflated(indent, 0, 2, 0), DT_CELL_LEFT | DT_END_ELLIPSIS, color);
+            dc.DrawText(m_buttons[index].name, CaptionRect(index), DT_CELL_LEFT | DT_END_ELLIPSIS, color);
         }
+    }
+
+    CRect CaptionRect(int index) const
+    {
+        const CBitmap& icon = m_buttons[index].icon;
+        return ButtonRect(index).Deflated(icon.IsNull() ? 8 : 10 + icon.Size().cx, 0, 2, 0);
     }
 
     void SetHot(int index)
@@ -66,7 +71,14 @@ private:
             Invalidate();
     }
 
-    void OnMouseMove(UINT, CPoint point) override { SetHot(ButtonAt(point)); }
+    void OnMouseMove(UINT, CPoint point) override
+    {
+        const int index = ButtonAt(point);
+        SetHot(index);
+        // A name cut short in a narrow box is shown whole beside the pointer.
+        if (index >= 0 && CDC(*this).GetTextExtent(m_buttons[index].name).cx > CaptionRect(index).Width())
+            SetToolTipInfo(ButtonRect(index), m_buttons[index].name);
+    }
     void OnMouseOut() override { SetHot(-1); }
 
     void OnLButtonUp(UINT, CPoint point) override

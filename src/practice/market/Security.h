@@ -43,6 +43,9 @@ enum class Kind : std::uint8_t {
 
 /// The names of the industries; `Security::industry` is a place in this list.
 TT_API std::span<const std::string_view> Industries();
+/// The codes of the same industries in the classification of listed companies ("C5" is 电子), by which the exchange's
+/// statistics name them.
+TT_API std::span<const std::string_view> IndustryClassCodes();
 /// The names of the regions; `Security::region` is a place in this list.
 TT_API std::span<const std::string_view> Regions();
 

@@ -1,6 +1,5 @@
 #include "practice/quotes/Rankings.h"
 
-#include "base/Format.h"
 #include "practice/quotes/Records.h"
 
 namespace tt::practice {
@@ -104,8 +103,7 @@ std::vector<RankedIndustry> RankIndustries(std::span<const Standing> shares)
         std::vector<RankedOrder>& lines = members[industry];
         if (lines.empty())
             continue;
-        // The code of the industry's index, as the class files name it.
-        RankedIndustry ranked{.code = Format("8801%02d", static_cast<int>(industry + 1))};
+        RankedIndustry ranked{.code = IndustryClassCodes()[industry]};
         for (const RankedOrder& line : lines)
             ranked.amount += line.tradedAmount;
         const auto count = std::min(lines.size(), ranked.stocks.size());

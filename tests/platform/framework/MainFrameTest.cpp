@@ -259,13 +259,26 @@ TEST_F(MainFrame, BarsAndToolBoxesShowAndCommandTheDocumentView)
     ActiveVQView(kTicketView);
     CVQArchivesView& archives = *GetArchivesView();
     CVQWnd* tree = archives.AddArchivesWnd({1, "分类", "品种分类", RuntimeClassOf<Panel>()});
-    archives.AddToolsBox_Buttons("工具", {{"指针", 1}, {"走势", kShowChart}});
+    constexpr std::string_view kLongName = "上升江恩角度线(一)与下降江恩角度线(二)";
+    archives.AddToolsBox_Buttons("工具", {{"指针", 1}, {"走势", kShowChart}, {std::string(kLongName), 3}});
     archives.ShowArchivesWnd(1);
     Pump();
     EXPECT_TRUE(tree->IsWindowVisible());
     ClickText(archives, "工具");
     ClickText(archives, "走势");
     EXPECT_EQ(chart.mode, kChartMode);
+    // A name that its box cuts short is shown whole beside the pointer; one that fits needs no tip.
+    for (const std::string_view name : {"指针", "上升江恩"}) {
+        const auto shown = FindText(archives, name);
+        ASSERT_TRUE(shown);
+        MoveMouse(archives, shown->rect.CenterPoint());
+        StepTimers(300);
+        const bool cut = name != "指针";
+        EXPECT_EQ(ToolTip() != nullptr, cut) << name;
+        if (cut && ToolTip()) {
+            EXPECT_TRUE(Shows(*ToolTip(), kLongName));
+        }
+    }
 
     CVQToolBar& tools = *LoadToolBarToFrame(101, "划线工具栏");
     tools.AddButtons({{kShowChart, StockIcon::Refresh, "分时"}, {2, StockIcon::Edit}, {}, {3, StockIcon::Search}});

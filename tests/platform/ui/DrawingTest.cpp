@@ -3,6 +3,9 @@
 #include "frameworkapi/ui/GdiplusDraw.h"
 #include "frameworkapi/ui/Printing.h"
 #include "frameworkapi/ui/VQDraw.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QImage>
 
 #include <climits>
 
@@ -74,6 +77,30 @@ TEST_F(Drawing, XorTwiceRestoresEveryPixel)
         EXPECT_EQ(Corner(100) == before, pass == 1);
     }
     EXPECT_EQ(CountPixels(child, Color::Red), reds);
+}
+
+TEST_F(Drawing, CirclesAreRoundAtEveryPixelRatio)
+{
+    for (const double ratio : {1.0, 2.0}) {
+        QImage image(static_cast<int>(40 * ratio), static_cast<int>(40 * ratio), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        image.setDevicePixelRatio(ratio);
+        const CBitmap picture = platform::FromQImage(image);
+        CDC round(picture);
+        round.SelectObject(CPen{Color::White});
+        round.SelectObject(NULL_BRUSH);
+        round.Ellipse({4, 4, 36, 36});
+        // The outline keeps near the circle through the middles of the outer points, in the picture's own pixels. At a
+        // ratio of two the pen is two of them wide, and an outline through whole points strays by two.
+        const QImage drawn = platform::ToQImage(picture);
+        const double centre = 20 * ratio, radius = 15.5 * ratio;
+        double farthest = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixel(x, y) != qRgb(0, 0, 0))
+                    farthest = std::max(farthest, std::abs(std::hypot(x + 0.5 - centre, y + 0.5 - centre) - radius));
+        EXPECT_LT(farthest, 1.5) << ratio;
+    }
 }
 
 TEST_F(Drawing, RectanglesAndPolygonsAgreeOnEveryRasterOperation)

@@ -301,6 +301,14 @@ TEST(PracticeSession, RankingsFillFromTheMarketAndAreRenewed)
             const RankedIndustry& top = ranking.industries[0];
             EXPECT_GE(top.amount, top.stocks[0].tradedAmount);
             EXPECT_GE(top.stocks[0].tradedAmount, top.stocks[1].tradedAmount);
+            // An industry goes by its classification code, which the terminal turns into its name.
+            const Market& market = link.day.Generator();
+            for (const RankedOrder& stock : top.stocks) {
+                if (stock.code.empty())
+                    continue;
+                const Security& security = market.Securities()[market.Find(Exchange::Shanghai, stock.code.view())];
+                EXPECT_EQ(IndustryClassCodes()[security.industry], top.code.view()) << stock.code.view();
+            }
         } else {
             ASSERT_EQ(ranking.orders.size(), RankedOrders);
             EXPECT_TRUE(std::ranges::is_sorted(ranking.orders, std::greater{}, &RankedOrder::quantity));

@@ -92,10 +92,11 @@ void RegisterWindowClasses()
     for (const auto& [id, title] :
          {std::pair{kSynchReviewViewId, "同步解盘"}, std::pair{kSecondSynchReviewViewId, "同步解盘(2)"}})
         LoadDockView({.id = id, .title = title, .viewClass = RuntimeClassOf<CVQSynchChartView>(), .size = {900, 600}});
+    // Wide enough for the codes, names and first figures of both lists, the industries' turnover among them.
     LoadDockView({.id = kMarketStatisticsViewId,
                   .title = "市场排名统计",
                   .viewClass = RuntimeClassOf<CLevel2MarketDynStatView>(),
-                  .size = {360, 268}});
+                  .size = {540, 280}});
     // Wide enough that the tick list beside the chart, 0.3 of the view, holds its board and the price column.
     LoadDockView({.id = kPlaybackViewId,
                   .title = "走势回放",

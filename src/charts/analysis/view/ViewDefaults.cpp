@@ -6,6 +6,8 @@ namespace tt::charts {
 namespace {
 
 constexpr COLORREF kGrey = 0xC0C0C0, kWhite = 0xFFFFFF;
+/// The yellow gradient of the chosen row on light lists and boards.
+constexpr COLORREF kLightCursor1 = 0x00FFFF, kLightCursor2 = 0x00D7FF;
 
 /// A cell that shows its caption in the board's own colour.
 VQPRICELIST_FIELDSET Cell(int id, std::string_view caption = {})
@@ -58,6 +60,10 @@ void SetBoardDefaults(VQPRICE_PANFONT& fonts, VQPRICE_PANCOLOR& colors, VQPRICE_
     colors.spare = {plain, plain, plain, plain, dark ? kGrey : 0, dark ? 0x8B0000u : 0xFFFFC0u, dark ? 0 : kWhite};
     // Text that no field colours, which black would hide on the dark boards.
     colors.statusText = colors.noteText = dark ? kGrey : 0;
+    // The chosen tick of a light board takes the yellow of the light list's cursor: the dark blue of the dark boards
+    // would hide the green and blue figures drawn over it.
+    colors.tickCursor1 = dark ? 0xFF0000 : kLightCursor1;
+    colors.tickCursor2 = dark ? 0x600000 : kLightCursor2;
 }
 
 std::vector<VQPRICELIST_FIELDSET> BaseDataCells()
@@ -99,8 +105,8 @@ void SetListDefaults(VQLISTSET_FONT* fonts, VQLISTSET_COLOR* colors, VQLISTSET_S
         if (colors) {
             colors->row.back1 = kWhite;
             colors->row.back2 = 0xFFC8DC;
-            colors->cursor.back1 = 0x00FFFF;
-            colors->cursor.back2 = 0x00D7FF;
+            colors->cursor.back1 = kLightCursor1;
+            colors->cursor.back2 = kLightCursor2;
         }
         if (set) {
             set->cursorBack = ListCursorBack::Gradient;

@@ -83,10 +83,38 @@ void FillPolygon(const CDC& dc, const QPolygonF& outline, const CBrush& brush, i
     painter.drawPolygon(visible, Qt::OddEvenFill);
 }
 
+/// Strokes a curve through the screen's own pixels. On a screen of one pixel a point, a curve through whole points is
+/// the same; above that, a small circle (an option button) would come out as a polygon of whole points.
+void StrokeCurve(const CDC& dc, const QPolygonF& outline, int operation)
+{
+    const std::shared_ptr<Surface>& surface = DCAccess::SurfaceOf(dc);
+    const CRect visible = DCAccess::Visible(dc, dc.GetClipBox());
+    if (dc.GetPen().style == PS_NULL || visible.IsRectEmpty())
+        return;
+    const double scale = surface->Scale();
+    const QPointF origin = ToQPoint(DCAccess::Origin(dc));
+    const auto onPixel = [&](QPointF point) {
+        return origin + QPointF(std::round(point.x() * scale), std::round(point.y() * scale)) / scale;
+    };
+    std::int64_t phase = 0;
+    for (qsizetype i = 1; i < outline.size(); ++i) {
+        const QPointF from = onPixel(outline[i - 1]), to = onPixel(outline[i]);
+        if (from != to)
+            StrokeLine(*surface, visible, from, to, dc.GetPen(), operation, phase);
+        phase += std::llround(std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())));
+    }
+    surface->Touch(visible);
+}
+
 /// Fills and outlines a closed curve that runs through the middles of pixels.
 void DrawRounded(CDC& dc, const QPolygonF& outline, int operation)
 {
     FillPolygon(dc, outline.translated(0.5, 0.5), dc.GetBrush(), operation);
+    const std::shared_ptr<Surface>& surface = DCAccess::SurfaceOf(dc);
+    if (surface && surface->Scale() > 1) {
+        StrokeCurve(dc, outline, operation);
+        return;
+    }
     std::vector<CPoint> points;
     for (const QPointF point : outline)
         points.push_back({ToPixel(std::round(point.x())), ToPixel(std::round(point.y()))});

@@ -18,6 +18,7 @@
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/view/AlarmTexts.h"
 #include "charts/analysis/view/ClassicView.h"
+#include "charts/analysis/view/ViewDefaults.h"
 #include "charts/analysis/view/ViewRules.h"
 #include "charts/analysis/view/ViewSaving.h"
 #include "charts/analysis/view/playback/PlaybackView.h"
@@ -533,6 +534,14 @@ TEST_F(AnalysisView, TheWhiteDocumentHasTheLightStyle)
     light->FillListSettings(fonts, colors, set);
     EXPECT_EQ(colors.row.back1, 0xFFFFFFu);
     EXPECT_EQ(fonts.title.size, VQLISTSET_FONT().title.size);
+    // The chosen tick of its boards is as light as the list's cursor, under the same dark figures.
+    for (const bool dark : {false, true}) {
+        VQPRICE_PANFONT boardFonts;
+        VQPRICE_PANCOLOR boardColors;
+        VQPRICE_PANSET boardSet;
+        SetBoardDefaults(boardFonts, boardColors, boardSet, dark);
+        EXPECT_EQ(boardColors.tickCursor1 == colors.cursor.back1, !dark);
+    }
 }
 
 TEST_F(AnalysisView, SynchronisedViewsOfAFrameFollowEachOther)
