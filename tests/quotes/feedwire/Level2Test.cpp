@@ -211,9 +211,10 @@ TEST_F(Level2, HongKongBlocks)
     EXPECT_EQ(decoder.DecodeLinkedCodes(HongKong, out.View()), 5u);
     EXPECT_EQ(client.GetStockLinkedCode(HongKong).at(0), "HK00700");
 
-    Bytes overlong(200, 7);
-    overlong[0] = 0x80;
-    overlong[1] = 90;
+    // The ask side alone, naming more brokers than a side holds: the entries beyond the last one held are not read.
+    constexpr std::uint8_t AskSideOnly = 0x80;  // the mask's first item
+    Bytes overlong = {AskSideOnly, 90};
+    overlong.resize(200, 7);
     EXPECT_EQ(decoder.DecodeBrokerQueue(HongKong, overlong), 82u);
     EXPECT_EQ(Live(client, HongKong).brokerQueue.ask.count, 40);
 }
