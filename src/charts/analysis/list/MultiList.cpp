@@ -69,11 +69,7 @@ void CarryOn(VQPriceListDateTable& day)
     quotes::NameHistoryPriceList(day);
 }
 
-struct Key {
-    UINT key, modifiers, command;
-    std::string_view text;
-};
-constexpr Key kKeys[] = {
+constexpr KeyRow kKeys[] = {
     {VK_PRIOR, 0, 32132, "上一页"},
     {VK_NEXT, 0, 32140, "下一页"},
     {VK_HOME, 0, 32148, "到头"},
@@ -146,8 +142,7 @@ void CVQWndMultiList::SetChartInformation(winInformation* info)
 
 void CVQWndMultiList::RegisterKeys()
 {
-    for (const Key& key : kKeys)
-        RegisterAccelerator(key.key, key.modifiers, key.command, Tr(key.text, TextGroup::HotKeys));
+    RegisterKeyTable(*this, kKeys, TextGroup::HotKeys);
 }
 
 int CVQWndMultiList::OnCreate()
