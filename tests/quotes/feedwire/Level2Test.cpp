@@ -289,7 +289,7 @@ TEST_F(Level2, ASnapshotRecordByHand)
               std::tuple(32, 101000, 90000, 8));
     EXPECT_THAT(std::span(record.book.ask.prices).first(3), testing::ElementsAre(101100, 0, 101300));
     EXPECT_EQ(record.queues.ask, (OrderQueue{33, 101000, 2, {3, 2}}));
-    EXPECT_FALSE(DecodeSnapshotRecord(client, Market::SH, ByteView(bytes).first(55)));
+    EXPECT_FALSE(DecodeSnapshotRecord(client, Market::SH, ByteView(bytes).first(bytes.size() - 1)));
 }
 
 }  // namespace

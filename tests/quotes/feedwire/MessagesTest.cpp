@@ -105,7 +105,7 @@ TEST(MarketMessages, SystemSettings)
     const Bytes body = WriteSystemSettings({.markets = {{1, {2, 3, 4}, 2}}});
     EXPECT_EQ(body, (Bytes{0, 1, 0, 1, 25, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 2}));
     EXPECT_EQ(ReadSystemSettings(body)->markets.at(0).level, 2);
-    EXPECT_FALSE(ReadSystemSettings(ByteView(body).first(24)));
+    EXPECT_FALSE(ReadSystemSettings(ByteView(body).first(body.size() - 1)));
 
     Bytes withFiles = WriteSystemSettings({.markets = {{3}}, .classFiles = {{.size = 9, .name = "hy.syc"}}});
     EXPECT_EQ(ReadSystemSettings(withFiles)->classFiles.at(0).name, "hy.syc");
@@ -210,7 +210,14 @@ TEST(HongKongMessages, AnOverlongBrokerQueueIsDropped)
 {
     HongKongExtras extras{HongKongExtras::Linked{{700}}, {{{{1, 2}, {3}}}}};
     const Bytes block = WriteHongKongExtras(extras);
-    EXPECT_EQ((Bytes{block[0], block[1], block[46], block[48]}), (Bytes{0xC0, 45, 10, 2}));
+    // Both parts follow, each after its length, which counts itself.
+    ByteReader wire(block);
+    EXPECT_EQ(wire.Read<std::uint8_t>(), 0xC0);
+    const auto linkedLength = wire.Read<std::uint16_t>();
+    EXPECT_EQ(linkedLength, 2 + 1 + 2 + 40) << "a count, one code and ten values";
+    wire.Skip(linkedLength - sizeof linkedLength);
+    EXPECT_EQ(wire.Read<std::uint16_t>(), 2 + 5 + 3) << "two counted sides";
+    EXPECT_EQ(wire.Read<std::uint8_t>(), 2) << "the brokers of the first side";
     EXPECT_EQ(ReadHongKongExtras(block).brokers, extras.brokers);
     extras.brokers->at(1).resize(41);
     EXPECT_FALSE(ReadHongKongExtras(WriteHongKongExtras(extras)).brokers);
