@@ -29,11 +29,7 @@ using namespace chartkernel;
 
 /// A server that answers each request for the day's money flow at once.
 struct FlowServer : CVQResource {
-    CommandValue ResourceData(const ResourceCommand& command) override
-    {
-        const auto handler = handlers.find(command.id);
-        return handler == handlers.end() ? 0 : handler->second(command);
-    }
+    CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(handlers, command); }
 
     int requests = 0;
     int released = 0;
