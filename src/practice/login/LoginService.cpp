@@ -74,11 +74,7 @@ public:
     {
     }
 
-    CommandValue ResourceData(const ResourceCommand& command) override
-    {
-        const auto handler = m_handlers.find(command.id);
-        return handler == m_handlers.end() ? CommandValue() : handler->second(command);
-    }
+    CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(m_handlers, command); }
 
     /// This resource comes first, so that all others find the Clock inside the market's day.
     bool OnCreate() override

@@ -301,16 +301,6 @@ TEST_F(ManagerDriver, AListMadeFromTheMenuStartsWithThePickedSecuritiesAndCancel
     EXPECT_EQ(list->info.own.datedStocks[0].date, Clock::Today());
 }
 
-std::string Outline(const CTreeCtrl& tree, HTREEITEM parent)
-{
-    std::vector<std::string> parts;
-    for (const HTREEITEM item : tree.GetChildren(parent)) {
-        const std::string below = Outline(tree, item);
-        parts.push_back(tree.GetItemText(item) + (below.empty() ? "" : "[" + below + "]"));
-    }
-    return Join(parts, " ");
-}
-
 class IndexManager : public ManagerDriver {
 protected:
     CVQKrvIndexManager& Shown()
