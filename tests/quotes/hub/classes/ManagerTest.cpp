@@ -1044,6 +1044,23 @@ TEST_F(IndexManager, ANewDayRecalculatesTheBlockIndexesOnlyWhenAskedTo)
     EXPECT_THAT(Notices(), Contains(HasSubstr("板块分析指数计算完毕")));
 }
 
+TEST_F(IndexManager, ADailyRecalculationAskedForBeforeTheManagerIsMadeRunsOnceItIs)
+{
+    ClassSettings settings = Classes().Settings();
+    settings.blockIndexAutoFlags = ClassSettings::RecalculateDaily | ClassSettings::NotifyAtEnd;
+    Classes().SetSettings(settings);
+    // The documents opened again make their manager once the first screen has been drawn.
+    ASSERT_TRUE(m_frame->OpenUserDocument({"user"}));
+    ASSERT_FALSE(FindVQView(kIndexManagerViewId));
+    AutoRecalcBlockIndexes(kToday);
+    EXPECT_THAT(Notices(), Not(Contains(HasSubstr("板块分析指数计算完毕"))));
+    Pump();
+    auto* manager = dynamic_cast<CVQKrvIndexManager*>(FindVQView(kIndexManagerViewId));
+    ASSERT_TRUE(manager);
+    EXPECT_TRUE(WaitUntil([&] { return !manager->IsCalculating(); }));
+    EXPECT_THAT(Notices(), Contains(HasSubstr("板块分析指数计算完毕")));
+}
+
 TEST_F(ManagerDriver, AHoldingTakesTheCodesSecurityAndItsLatestPrice)
 {
     const ClassType type = CPimStockClass::Create(ClassKind::Investment, "I")->info.own.type;
