@@ -27,7 +27,6 @@ namespace {
 enum class SecurityKind { Stock, Index, Future, Silent };
 
 struct Security {
-    std::string_view kind;
     std::string code;
     std::string market;
 };
@@ -72,17 +71,17 @@ protected:
     static std::optional<Security> Find(SecurityKind kind)
     {
         switch (kind) {
-        case SecurityKind::Stock: return Security{"a stock", "600000", "SH"};
-        case SecurityKind::Index: return Security{"an index", "000001", "SH"};
+        case SecurityKind::Stock: return Security{"600000", "SH"};
+        case SecurityKind::Index: return Security{"000001", "SH"};
         case SecurityKind::Future:
             if (const auto futures = quotes::GetDynCodes(Market::CF); !futures.empty())
-                return Security{"a future", std::string(futures.front().code.str()), "CF"};
+                return Security{std::string(futures.front().code.str()), "CF"};
             break;
         case SecurityKind::Silent:
             for (const VQStockCode_Packet& code : quotes::GetDynCodes(Market::SZ)) {
                 const auto quote = quotes::GetQuoteByCode(code.code.str(), "SZ");
                 if (quote && (*quote)[Field::Volume] == 0)
-                    return Security{"a security with no data", std::string(code.code.str()), "SZ"};
+                    return Security{std::string(code.code.str()), "SZ"};
             }
             break;
         }
