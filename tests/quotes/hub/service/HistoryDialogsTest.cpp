@@ -235,6 +235,19 @@ TEST_F(ServiceTest, APastDayWithoutStoredBarsIsLeftToTheServersList)
     EXPECT_EQ(day.records[Market::SZ].size(), 1u);
 }
 
+TEST_F(ServiceTest, AListThatComesWhileListsAreBuiltIsKept)
+{
+    VQPriceListDateTable day{.kind = DateKind::Day, .date = 20240314, .endDate = 20240314};
+    AnswerModal([&](CWnd& dialog) {
+        // The server's list arrives, and a window reads it, while the dialog is open.
+        day.records[Market::SZ].push_back({.shortCode = "000002"});
+        EXPECT_TRUE(WaitUntil([&] { return dynamic_cast<CDialog_ReadHistoryHQ&>(dialog).IsDone(); }));
+    });
+    ReadHistoryPriceList(MarketBit(Market::SZ), 0, day);
+    ASSERT_EQ(day.records[Market::SZ].size(), 1u);
+    EXPECT_EQ(day.records[Market::SZ][0].shortCode, FixedText<7>("000002"));
+}
+
 TEST_F(ServiceTest, PriceListsWithFurtherTablesAreAdjusted)
 {
     StoreDays("000002", {20, 20, 10, 11, 12, 13});
