@@ -32,6 +32,8 @@ TT_API void VQ_KDataQProcess(Mb1900KDataPacket& packet);
 /// Merges the packet's bars (and side records) into those of its period, which must be the same or longer,
 /// and returns their new count. Day bars of one date are merged too.
 TT_API int TranslateAnalysisDataCyc(Mb1900KDataPacket& packet);
+/// How many days before a list's first one give the usual volume that its volume ratio compares with.
+inline constexpr int kVolumeRatioDays = 5;
 /// The record of the packet's security over the table's dates, from day bars in raw units. Nothing without a bar there.
 TT_API std::optional<VQHQHistory_Packet> CalcHistoryHQ(const Mb1900KDataPacket& packet,
                                                        const VQPriceListDateTable& table);
@@ -46,6 +48,12 @@ struct DayView {
     std::int32_t lastDate = 0;
     std::vector<VQHQHistory_Packet> records;
 };
+
+/// The name of a market's day-view file of one day, or of the days from `firstDate` to `lastDate`.
+TT_API std::string DayViewFileName(std::string_view flag, int firstDate, int lastDate);
+/// Where a server keeps that file, as "..\data\viewdata\sz\sz2026\sz261228.ddv": a market of Level-2 data below
+/// "data2", and Hong Kong, which has a connection of its own, behind "hk:". Fetched, it lands in the day-view folder.
+TT_API std::string DayViewServerPath(std::string_view flag, int market, int level, int firstDate, int lastDate);
 
 TT_API Bytes PackDayView(const DayView& view);
 TT_API std::optional<DayView> UnpackDayView(ByteView bytes);

@@ -45,7 +45,8 @@ std::optional<int> PastDayOf(const Market& market, int date)
     return static_cast<int>(found - dates.begin());
 }
 
-/// Calls `each(id, plan)` for every security of a market that traded on a past day.
+/// Calls `each(id, plans)` for every security of a market that traded on a past day, with the plans of its days
+/// up to that one.
 template <class Each>
 void ForEachTrading(TradingDay& day, int marketNumber, int pastDay, Each each)
 {
@@ -55,21 +56,24 @@ void ForEachTrading(TradingDay& day, int marketNumber, int pastDay, Each each)
             continue;
         const std::vector<DayPlan> plans = day.PastDays(id);
         if (const auto plan = std::ranges::find(plans, pastDay, &DayPlan::day); plan != plans.end())
-            each(id, *plan);
+            each(id, std::span(plans.begin(), plan + 1));
     }
 }
 
 /// The day's price list of a market: one record for every security that traded that day, as the terminal lists it.
+/// The days before it give the usual volume that the volume ratio compares with.
 Bytes MakeDayView(TradingDay& day, int marketNumber, std::string_view flag, int pastDay)
 {
     const Market& market = day.Generator();
     const int date = market.Dates()[pastDay];
     DayView view{.market = flag, .firstDate = date, .lastDate = date};
-    ForEachTrading(day, marketNumber, pastDay, [&](int id, const DayPlan& plan) {
+    ForEachTrading(day, marketNumber, pastDay, [&](int id, std::span<const DayPlan> plans) {
         stock_hq quote;
         day.Engine().GetVQStockDynData(quote, day.PositionOf(id));
-        analysisdata bar = ToBar(market.Securities()[id], plan, market.DayBar(id, plan));
-        const Mb1900KDataPacket packet{.quote = &quote, .bars = std::span(&bar, 1), .count = 1};
+        std::vector<analysisdata> bars;
+        for (const DayPlan& plan : plans.last(std::min<std::size_t>(plans.size(), kVolumeRatioDays + 1)))
+            bars.push_back(ToBar(market.Securities()[id], plan, market.DayBar(id, plan)));
+        const Mb1900KDataPacket packet{.quote = &quote, .bars = bars, .count = static_cast<int>(bars.size())};
         if (const auto record = CalcHistoryHQ(packet, {.date = date, .endDate = date}))
             view.records.push_back(*record);
     });
@@ -82,7 +86,8 @@ Bytes MakeMinute30File(TradingDay& day, int marketNumber, std::string_view flag,
     const Market& market = day.Generator();
     ByteWriter securities;
     int count = 0;
-    ForEachTrading(day, marketNumber, pastDay, [&](int id, const DayPlan& plan) {
+    ForEachTrading(day, marketNumber, pastDay, [&](int id, std::span<const DayPlan> plans) {
+        const DayPlan& plan = plans.back();
         const Security& security = market.Securities()[id];
         const std::vector<Bar> bars = market.MinuteBars(id, plan, 30);
         securities.Write(

@@ -437,6 +437,12 @@ TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)
     EXPECT_EQ(record->close, ScaledPrice(raw.close));
     EXPECT_EQ(record->high, ScaledPrice(raw.high));
     EXPECT_EQ(record->volume(), static_cast<std::int64_t>(raw.volume));
+    // The volume ratio compares with the five days before, in lots.
+    const std::vector<DayPlan> plans = link.day.PastDays(id);
+    double usual = 0;
+    for (const DayPlan& before : std::span(plans).last(6).first(5))
+        usual += ToBar(market.Securities()[id], before, market.DayBar(id, before)).volume / 5;
+    EXPECT_NEAR(record->volumeRatioBase, usual / 100, 1);
 
     // The same day in 30-minute bars: an entry for each security, then its bars, the last closing as the day.
     const Bytes halfHours =

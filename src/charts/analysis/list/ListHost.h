@@ -37,6 +37,8 @@ public:
     {
         return false;
     }
+    /// The height of the strip of date labels, and of the gap above it.
+    static constexpr int kDateLabelsHeight = 23, kDateLabelsGap = 4;
     /// Whether a strip of date labels lies under the list's title.
     virtual bool ShowsDateLabels() const { return false; }
     /// Draws that strip in the list's window.

@@ -14,7 +14,7 @@
 namespace tt::charts {
 namespace {
 
-constexpr int kHeaderTabsHeight = 21, kDateLabelsHeight = 23, kDateLabelsGap = 4;
+constexpr int kHeaderTabsHeight = 21;
 
 struct Figure {
     std::string_view label;
@@ -197,8 +197,8 @@ void CVQWndPriceList::OnGetListRectPos(CDC& dc, CRect& rect)
 
     m_dateLabelRect = {};
     if (IsEditable() && !m_hasOwnDay && Host().ShowsDateLabels()) {
-        dc.FillSolidRect(rect.CutTop(kDateLabelsGap), m_listColor.row.back1);
-        m_dateLabelRect = rect.CutTop(kDateLabelsHeight);
+        dc.FillSolidRect(rect.CutTop(PriceListHost::kDateLabelsGap), m_listColor.row.back1);
+        m_dateLabelRect = rect.CutTop(PriceListHost::kDateLabelsHeight);
         Host().DrawDateLabels(*this, dc, m_dateLabelRect);
     }
 }

@@ -300,6 +300,12 @@ void CVQWndStarChart::OnDraw(CDC& dc)
     m_tabs.SetTabPos({m_titleRect.right + 8, band.bottom - m_tabs.GetTabHeight() - 1, band.right, band.bottom});
     m_tabs.OnDraw(dc);
 
+    m_dateLabelRect = {};
+    if (auto* host = FindAncestor<PriceListHost>(); host && host->ShowsDateLabels()) {
+        dc.FillSolidRect(rest.CutTop(PriceListHost::kDateLabelsGap), colors.titleBack1);
+        m_dateLabelRect = rest.CutTop(PriceListHost::kDateLabelsHeight);
+        host->DrawDateLabels(*this, dc, m_dateLabelRect);
+    }
     const CRect bar = rest.CutBottom(m_labelBar->GetBarHeight());
     if (bar != m_labelBar->GetRectInParent())
         m_labelBar->MoveWindow(bar);
@@ -323,8 +329,26 @@ int CVQWndStarChart::TabAt(CPoint point) const
 
 // Mouse
 
-void CVQWndStarChart::OnLButtonDown(UINT, CPoint point)
+bool CVQWndStarChart::OnDateLabels(UINT message, UINT flags, CPoint point)
 {
+    auto* host = FindAncestor<PriceListHost>();
+    if (!host || !m_dateLabelRect.PtInRect(point))
+        return false;
+    host->OnDateLabelMouse(message, flags, point);
+    if (message != WM_MOUSEMOVE && ReadHistoryQuotes(1) == 0)
+        ReloadStar();  // today's quotes again
+    return true;
+}
+
+void CVQWndStarChart::OnMouseMove(UINT flags, CPoint point)
+{
+    OnDateLabels(WM_MOUSEMOVE, flags, point);
+}
+
+void CVQWndStarChart::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (OnDateLabels(WM_LBUTTONDOWN, flags, point))
+        return;
     if (point.y < m_titleRect.bottom) {
         if (const int tab = TabAt(point); tab >= 0 && tab != m_current)
             SelectDefine(tab);
@@ -333,9 +357,9 @@ void CVQWndStarChart::OnLButtonDown(UINT, CPoint point)
     }
 }
 
-void CVQWndStarChart::OnRButtonUp(UINT, CPoint point)
+void CVQWndStarChart::OnRButtonUp(UINT flags, CPoint point)
 {
-    if (point.y >= m_titleRect.bottom)
+    if (OnDateLabels(WM_RBUTTONUP, flags, point) || point.y >= m_titleRect.bottom)
         return;
     if (const int tab = TabAt(point); tab >= 0) {
         if (tab != m_current)
@@ -344,8 +368,10 @@ void CVQWndStarChart::OnRButtonUp(UINT, CPoint point)
     }
 }
 
-void CVQWndStarChart::OnLButtonDblClk(UINT, CPoint point)
+void CVQWndStarChart::OnLButtonDblClk(UINT flags, CPoint point)
 {
+    if (OnDateLabels(WM_LBUTTONDBLCLK, flags, point))
+        return;
     if (m_titleRect.PtInRect(point)) {
         if (const auto chosen = quotes::SelectClassTypeDialog(&m_info->classType, Tr("选择类型"), 0))
             ChooseClass(*chosen);

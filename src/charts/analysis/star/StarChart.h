@@ -72,8 +72,11 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
 
 private:
+    /// A mouse message over the view's date labels: true when it was one, after taking up the day they show.
+    bool OnDateLabels(UINT message, UINT flags, CPoint point);
     VQSTAR_DEFINE* Current();
     void ClampCurrent();
     void FillDefineMenu(CMenu& menu);
@@ -98,6 +101,7 @@ private:
     CDockViewTabCtrl m_tabs;
     OwnedWnd<CVQWndPriceLabel> m_labelBar = MakeWnd<CVQWndPriceLabel>();
     CRect m_titleRect;
+    CRect m_dateLabelRect;  ///< empty while the view shows no date labels
     int m_tickCount = 0;
     bool m_busy = false;
     bool m_openedByAppCommand = false;

@@ -1,6 +1,7 @@
 // The price lists of past days and periods, and their ".ddv" files.
 #include "base/Calendar.h"
 #include "base/Codec.h"
+#include "base/Text.h"
 #include "platform/quoteengine/history/BarSeries.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
@@ -8,8 +9,6 @@ namespace tt {
 using namespace engine;
 
 namespace {
-
-constexpr int kUsualVolumeDays = 5;
 
 struct DayViewHead {
     FixedText<16> title{".历史行情数据."};
@@ -108,6 +107,19 @@ VQHQHistory_Packet RecordOf(const stock_hq& quote, std::span<const analysisdata>
 
 }  // namespace
 
+std::string DayViewFileName(std::string_view flag, int firstDate, int lastDate)
+{
+    const std::string first = firstDate == lastDate ? "" : Format("-%06d", firstDate % 1000000);
+    return Format("%s%06d%s.ddv", flag, lastDate % 1000000, first);
+}
+
+std::string DayViewServerPath(std::string_view flag, int market, int level, int firstDate, int lastDate)
+{
+    const std::string area = level > 1 ? Format("data%d", level) : "data";
+    return ToLower(Format("%s..\\%s\\viewdata\\%s\\%s%d\\%s", market == Market::HK ? "hk:" : "", area, flag, flag,
+                          YearOf(lastDate), DayViewFileName(flag, firstDate, lastDate)));
+}
+
 Bytes PackDayView(const DayView& view)
 {
     std::vector<VQHQHistory_Packet> records = view.records;
@@ -147,7 +159,7 @@ std::optional<VQHQHistory_Packet> CalcHistoryHQ(const Mb1900KDataPacket& packet,
     const auto end = std::ranges::upper_bound(bars, std::max(table.date, table.endDate), {}, &analysisdata::date);
     if (!packet.quote || first >= end)
         return std::nullopt;
-    const std::span before(first - std::min<std::ptrdiff_t>(first - bars.begin(), kUsualVolumeDays), first);
+    const std::span before(first - std::min<std::ptrdiff_t>(first - bars.begin(), kVolumeRatioDays), first);
     const double volume = std::accumulate(before.begin(), before.end(), 0.0,
                                           [](double sum, const analysisdata& day) { return sum + day.volume; });
     return RecordOf(*packet.quote, {first, end}, Units(*packet.quote).Lots(Ratio(volume, before.size())));
@@ -189,9 +201,9 @@ void CVQTradeData::GetVQHistoryHQFileName(VQPriceListDateTable& table, int today
     table.fileName = PathText(DayViewFile("", table.date, table.endDate).filename());
     table.stored = false;
     for (int market = 0; market < kMarketCount; ++market) {
-        const Path file = DayViewFile(GetExchangeFileFlag(market), table.date, table.endDate);
-        table.marketFiles[market] = PathText(file.lexically_relative(Root()));
-        table.stored |= FileExists(file);
+        const std::string_view flag = GetExchangeFileFlag(market);
+        table.marketFiles[market] = DayViewServerPath(flag, market, GetDataLevel(market), table.date, table.endDate);
+        table.stored |= FileExists(DayViewFile(flag, table.date, table.endDate));
     }
 }
 

@@ -1,4 +1,5 @@
 // The market's summary and the figures of past days.
+#include "frameworkapi/quoteengine/History.h"
 #include "platform/quoteengine/State.h"
 
 namespace tt {
@@ -8,7 +9,6 @@ namespace {
 
 constexpr int kVolatilityDays = 60;
 constexpr double kTradingDaysPerYear = 250;
-constexpr int kVolumeRatioDays = 5;
 
 /// One entry for each security type, the catch-all type last.
 decltype(VQIndexSumRecord_Packet::entries) CountEntries(MarketData& market)

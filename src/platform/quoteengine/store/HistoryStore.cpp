@@ -113,8 +113,7 @@ Path HistoryStore::SaveFolder(std::string_view code, std::string_view market, Sa
 
 Path HistoryStore::DayViewFile(std::string_view market, int firstDate, int lastDate) const
 {
-    const std::string first = firstDate == lastDate ? "" : Format("-%06d", firstDate % 1000000);
-    const std::string name = CleanFileName(Format("%s%06d%s.ddv", market, lastDate % 1000000, first));
+    const std::string name = CleanFileName(DayViewFileName(market, firstDate, lastDate));
     const Path folder = GetMDFPath_SaveData(market, YearOf(lastDate), kDayViewFolder);
     // Lists also come from the server, in whatever case it names them. Most markets have no folder for the year, and
     // each day tab asks for every market's file.

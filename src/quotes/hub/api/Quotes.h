@@ -62,7 +62,8 @@ inline constexpr DataCommand<int(Code, MarketText)> GetDynCounter{DATA_GET_DYN_C
 /// The members of the list's class and markets, in the list's order.
 inline constexpr DataCommand<std::vector<sort_Table>(winInformation& window)> GetPriceTable{DATA_GET_PRICE_TABLE};
 
-/// Reads the past-day lists of the markets in the mask that `day` does not hold yet; 0 when nothing was read.
+/// Reads the past-day lists of the markets in the mask that `day` does not hold yet; returns the markets that it
+/// filled, as a mask, 0 when nothing was read.
 inline constexpr DataCommand<int(std::uint32_t markets, int mode, VQPriceListDateTable& day)> ReadHistoryPriceList{
     DATA_READ_HISTORY_PRICE_LIST};
 /// The same, building lists also for `further` more tables that take their dates from the end dates of `day`; the

@@ -3,6 +3,7 @@
 #include "charts/analysis/view/ChartView.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -357,6 +358,33 @@ TEST_F(StarChartInView, ADarkViewDarkensTheTitleAndTheSideListsAndTheReviewViewT
         EXPECT_EQ(colors.listLevel, 0xFFFFFFu);
         EXPECT_EQ(colors.listFalling, 0x00FF00u);
     }
+}
+
+TEST_F(StarChartInView, AClickOnTheDateLabelsShowsThePastDaysStars)
+{
+    OpenView(ViewKind::Light);
+    OpenChart();
+    chart->UnregisterSaveData();
+    // The labels are named once the practice market has told its day.
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH") && quotes::GetMarketDate() > 0; }));
+    chart->Invalidate();
+    Pump();
+    // The first label is today's, the next one the day before.
+    const CDockViewTabCtrl& strip = view->DateLabelStrip();
+    CPoint yesterday{0, strip.GetItemRect(0).CenterPoint().y};
+    while (yesterday.x < chart->GetClientRect().right && strip.HitTest(yesterday) != 1)
+        yesterday.x += 4;
+    ASSERT_EQ(strip.HitTest(yesterday), 1);
+    Click(*chart, yesterday + CPoint{8, 0});
+    EXPECT_TRUE(chart->Scatter().IsPastDay());
+    // The day's list comes from the server; the chart reads it once it is there.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            Pump();
+            const auto stars = chart->Scatter().Stars();
+            return std::ranges::count_if(stars, [](const auto& star) { return star.y > 0; }) > 20;
+        },
+        30000));
 }
 
 TEST_F(StarChartInView, SavedColoursWinOverThoseOfTheViewKind)

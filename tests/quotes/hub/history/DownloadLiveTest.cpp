@@ -6,6 +6,8 @@
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/HistoryJobs.h"
 #include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
 #include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/feed/servers/WndHQServerList.h"
 #include "quotes/hub/service/DataService.h"
@@ -134,6 +136,27 @@ TEST_F(DownloadLiveTest, TodaysTicksAreFetchedAgainForTheChosenClasses)
         ClickText(dialog, "退出");
     });
     ShowDownloadDynDialog();
+}
+
+TEST_F(DownloadLiveTest, APastDaysListIsFetchedUnderTheNameItsTableGives)
+{
+    VQPriceListDateTable day{.kind = DateKind::Today + 1};  // yesterday
+    NameHistoryPriceList(day);
+    ASSERT_FALSE(day.stored);
+    // The list arrives as a file; no window need hear of it.
+    RequestId request = RequestServerFile(HWND{}, kNoRequest, day.marketFiles[Market::SZ], Market::SZ);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            NameHistoryPriceList(day);
+            return day.stored;
+        },
+        30000));
+    ReleaseRequest(request);
+    EXPECT_EQ(ReadHistoryPriceList(MarketBit(Market::SZ), 2, day), static_cast<int>(MarketBit(Market::SZ)));
+    stock_hq quote;
+    ASSERT_NE(FillHistoryQuote(&day, quote, Engine().SearchStockCodeLS("000001", "SZ")), kNoPosition);
+    EXPECT_GT(quote[Field::Last], 0);
+    EXPECT_GT(quote[Field::Volume], 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/HistoryJobs.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/feed/client/DataPaths.h"
 #include "quotes/hub/service/history/HistoryService.h"
 #include "quotes/hub/service/history/dialogs/DownloadAllDialog.h"
 #include "quotes/hub/service/history/dialogs/PriceListDialogs.h"
@@ -213,6 +214,38 @@ TEST_F(ServiceTest, PastListsShowThePricesOfTheirOwnDays)
     EXPECT_EQ(week.close, ScaledPrice(12));
     EXPECT_EQ(week.highestClose, ScaledPrice(12));
     EXPECT_EQ(week.lowestClose, ScaledPrice(10));
+}
+
+TEST_F(ServiceTest, APastDayWithoutStoredBarsIsLeftToTheServersList)
+{
+    VQPriceListDateTable day{.kind = DateKind::Day, .date = 20240314, .endDate = 20240314};
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(WaitUntil([&] { return dynamic_cast<CDialog_ReadHistoryHQ&>(dialog).IsDone(); }));
+    });
+    // Nothing was built, so no market may count as read: each is asked of the server.
+    EXPECT_EQ(ReadHistoryPriceList(MarketBit(Market::SZ) | MarketBit(Market::SH), 0, day), 0);
+
+    // The server's list, fetched under the name that the table gives it, is what the next read finds.
+    const auto fetched = MapRemoteDataPath(day.marketFiles[Market::SZ]);
+    ASSERT_TRUE(fetched) << day.marketFiles[Market::SZ];
+    const DayView list{.market = "SZ", .firstDate = 20240314, .lastDate = 20240314, .records = {{.code = "000002"}}};
+    ASSERT_TRUE(CreateFolder(fetched->parent_path()));
+    ASSERT_TRUE(ReplaceFile(*fetched, PackDayView(list)));
+    EXPECT_EQ(ReadHistoryPriceList(MarketBit(Market::SZ), 2, day), static_cast<int>(MarketBit(Market::SZ)));
+    EXPECT_EQ(day.records[Market::SZ].size(), 1u);
+}
+
+TEST_F(ServiceTest, AListThatComesWhileListsAreBuiltIsKept)
+{
+    VQPriceListDateTable day{.kind = DateKind::Day, .date = 20240314, .endDate = 20240314};
+    AnswerModal([&](CWnd& dialog) {
+        // The server's list arrives, and a window reads it, while the dialog is open.
+        day.records[Market::SZ].push_back({.shortCode = "000002"});
+        EXPECT_TRUE(WaitUntil([&] { return dynamic_cast<CDialog_ReadHistoryHQ&>(dialog).IsDone(); }));
+    });
+    ReadHistoryPriceList(MarketBit(Market::SZ), 0, day);
+    ASSERT_EQ(day.records[Market::SZ].size(), 1u);
+    EXPECT_EQ(day.records[Market::SZ][0].shortCode, FixedText<7>("000002"));
 }
 
 TEST_F(ServiceTest, PriceListsWithFurtherTablesAreAdjusted)

@@ -222,7 +222,13 @@ int HistoryService::ReadHistoryHQ(std::uint32_t markets, VQPriceListDateTable& t
     if (table.stored)
         return static_cast<int>(Engine().ReadHistoryHQ(markets, table));
     CDialog_ReadHistoryHQ(markets, table, further).DoModal();
-    return 1;
+    // A market that had no bars to build from is still to be read, from the server's list.
+    std::uint32_t built = 0;
+    for (int market = 0; market < kMarketCount; ++market) {
+        if ((markets & MarketBit(market)) && !table.records[market].empty())
+            built |= MarketBit(market);
+    }
+    return static_cast<int>(built);
 }
 
 void HistoryService::OnCreate()

@@ -29,8 +29,8 @@ public:
     bool WriteKData_Day(std::string_view code, std::string_view market, std::span<const analysisdata> bars, int period);
     /// Lets the user choose a price list's day or period; true when confirmed.
     bool SetHistoryHQ(VQPriceListDateTable& table);
-    /// Fills the table's lists of the markets that it lacks: read when stored whole, else built. 0 when it lacks
-    /// none.
+    /// Fills the table's lists of the markets that it lacks: read when stored whole, else built. Returns the markets
+    /// that were filled, as a mask: 0 when it lacks none.
     int ReadHistoryHQ(std::uint32_t markets, VQPriceListDateTable& table, int further = 0);
     /// The days that a downloaded minute or tick file holds, and the storing of those chosen (all when none are).
     std::vector<TeleFileIndexEntry> ReadTeleDataIndex(const Path& file) const;

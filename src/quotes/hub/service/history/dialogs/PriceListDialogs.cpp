@@ -50,7 +50,13 @@ CDialog_ReadHistoryHQ::~CDialog_ReadHistoryHQ()
 {
     m_worker.reset();
     if (m_owner) {
-        m_table = std::move(m_building);
+        // A list that came from the server while these were built, the modal loop handling its notice, stays.
+        for (int market = 0; market < kMarketCount; ++market) {
+            if (m_table.records[market].empty()) {
+                m_table.records[market] = std::move(m_building.records[market]);
+                m_table.states[market] = m_building.states[market];
+            }
+        }
         theListsAreBeingBuilt = false;
     }
 }

@@ -3,6 +3,7 @@
 #include "base/Calendar.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "frameworkapi/quoteengine/History.h"
 #include "frameworkapi/quoteengine/Security.h"
 
 namespace tt::quotes {
@@ -41,14 +42,14 @@ int CountWeekdays(int to, int from)
 
 std::string RemoteDownloadPath(int kind, std::string_view flag, int market, int level, int date)
 {
+    if (kind == DownloadKind::Days)
+        return DayViewServerPath(flag, market, level, date, date);
     const std::string area = level > 1 ? Format("Data%d", level) : "Data";
     const int year = date / 10000, day = date % 1000000;
-    std::string path = kind == DownloadKind::Days
-                           ? Format("..\\%s\\ViewData\\%s\\%s%d\\%s%06d.ddv", area, flag, flag, year, flag, day)
-                           : Format("..\\%s\\TeleData\\%s\\%s%d\\%s%06d.%s", area, flag, flag, year, flag, day,
-                                    kind == DownloadKind::Minute30  ? "tlm"
-                                    : kind == DownloadKind::Minutes ? "tl1"
-                                                                    : "tlf");
+    std::string path = Format("..\\%s\\TeleData\\%s\\%s%d\\%s%06d.%s", area, flag, flag, year, flag, day,
+                              kind == DownloadKind::Minute30  ? "tlm"
+                              : kind == DownloadKind::Minutes ? "tl1"
+                                                              : "tlf");
     if (market == Market::HK)
         path = "HK:" + path;
     return ToLower(path);
