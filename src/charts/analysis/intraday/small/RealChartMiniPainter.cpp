@@ -548,7 +548,7 @@ private:
         const int mid = Mid();
         const int dayPoints = std::max(w.DayMinutes() - 10, 1);
         const auto xOf = [&](std::size_t point) { return Pixel(chart.left + point * step); };
-        const bool showAverage = (m_units.type & 0xFF) > 15 ? set.showAverage : set.showIndexAverage;
+        const bool showAverage = set.AverageLine(m_units.IsIndex());
         const auto pricePens = TrendPens(colors.priceLine, set.priceWidth);
         const auto volumePens = TrendPens(colors.volume, set.volumeWidth);
         const CPen averagePen = PenOf(colors.averageLine, set.averageWidth);
@@ -751,7 +751,7 @@ private:
         w.m_nFirstTick = std::max(w.m_nFirstTick, 0);
         w.m_nLastTick = w.m_nFirstTick + points - 1;
         CalcTickZBData(set.subChart, ticks, w.m_StockHQ, w.m_ExchTime, w.DayMinutes(), *w.m_pTickSeries);
-        const bool showAverage = (m_units.type & 0xFF) > 15 ? set.showAverage : set.showIndexAverage;
+        const bool showAverage = set.AverageLine(m_units.IsIndex());
         const int rows = std::max((w.m_nSplitY - chart.top) / kTickRowHeight, 1);
         TickScale& scale = *w.m_pTickScale;
         scale = CalcTickMaxMin(ticks, {w.m_nFirstTick, w.m_nLastTick}, m_units, w.m_StockHQ[Field::PreviousClose],
