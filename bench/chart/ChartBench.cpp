@@ -4,6 +4,7 @@
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/ui/Application.h"
 #include "harness/Bench.h"
+#include "harness/Painting.h"
 #include "support/chart/SampleBars.h"
 
 #include <QImage>
@@ -12,6 +13,7 @@
 namespace tt::chartkernel {
 namespace {
 
+using bench::PaintWhatIsDue;
 using formula::IndicatorKey;
 
 constexpr int kLoaded = 6000;
@@ -54,13 +56,6 @@ public:
     std::span<const analysisdata> ShownBars() const { return std::span(m_market.bars).subspan(kLoaded / 2, kShown); }
 
 private:
-    static void PaintWhatIsDue(CWnd& window)
-    {
-        window.UpdateWindow();
-        for (CWnd* child : window.GetChildren())
-            PaintWhatIsDue(*child);
-    }
-
     int m_argc = 1;
     char m_name[6] = "bench";
     char* m_argv[2] = {m_name, nullptr};

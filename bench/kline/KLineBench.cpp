@@ -2,6 +2,7 @@
 #include "charts/analysis/api/KChart.h"
 #include "frameworkapi/ui/Application.h"
 #include "harness/Bench.h"
+#include "harness/Painting.h"
 #include "support/chart/ListedBars.h"
 
 namespace tt::charts {
@@ -11,12 +12,7 @@ constexpr int kLoaded = 6000;
 constexpr int kShown = 250;
 constexpr CRect kScreen{0, 0, 1920, 1080};
 
-void PaintWhatIsDue(CWnd& window)
-{
-    window.UpdateWindow();
-    for (CWnd* child : window.GetChildren())
-        PaintWhatIsDue(*child);
-}
+using bench::PaintWhatIsDue;
 
 const bench::Benchmark chartSwitch("chart-switch", [] {
     int argc = 1;

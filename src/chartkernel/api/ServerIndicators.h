@@ -2,13 +2,14 @@
 
 #include "chartkernel/api/LineSettings.h"
 #include "formula/api/OriginalData.h"
+#include "formula/api/ServerAnalysis.h"
 #include "frameworkapi/framework/TypedCommand.h"
 
 // The service that computes indicators on a server. Without it, such lines draw nothing.
 namespace tt::chartkernel::server {
 
-/// The name of its resource.
-inline constexpr std::string_view kResourceName = "RORAVEvaVevuzod";
+/// The name of its resource, which also answers the formula library's requests.
+using formula::server::kResourceName;
 
 /// Fills an indicator's definition and default settings; false for an unknown one.
 inline constexpr TypedCommand<bool(const GUID*, int type, analysis_AllProp*)> GetDefinition{kResourceName, 0x10002001};

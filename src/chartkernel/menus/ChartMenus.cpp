@@ -13,6 +13,7 @@
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/QuoteFieldNames.h"
 
 namespace tt::chartkernel {
 namespace {
@@ -195,7 +196,7 @@ std::string Chart::GetKChartDateTypeString()
 
 void Chart::CreatePopupMenu_CQCL(CMenu& menu) const
 {
-    const bool controlKeys = GetRegisterInt("VQPLXChart", 1) != 0;
+    const bool controlKeys = GetRegisterInt(quotes::kChartModule, quotes::REGINT_CT_HOT_KEYS) != 0;
     Add(menu, {{ExRightsNone, "原始数据"}, {}});
     AddRun(menu, ExRightsNone + 1,
            {controlKeys ? "除权处理\tCtrl+R" : "除权处理\tAlt+Q",

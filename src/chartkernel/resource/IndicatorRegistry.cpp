@@ -1,5 +1,6 @@
 #include "chartkernel/resource/IndicatorRegistry.h"
 
+#include "chartkernel/api/ServerIndicators.h"
 #include "chartkernel/api/TextGroups.h"
 #include "formula/api/Catalogue.h"
 #include "formula/api/FormulaStore.h"
@@ -101,7 +102,7 @@ static_assert(sizeof(ServerRecord) == 7032 && offsetof(ServerRecord, guid) == 48
 
 IndicatorRegistry::Entries ServerEntries()
 {
-    constexpr TypedCommand<const ServerRecord*(int* count)> listIndicators{"RORAVEvaVevuzod", 0x10002000};
+    constexpr TypedCommand<const ServerRecord*(int* count)> listIndicators{server::kResourceName, 0x10002000};
     int count = 0;
     const ServerRecord* records = listIndicators(&count);
 

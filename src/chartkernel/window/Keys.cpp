@@ -3,6 +3,7 @@
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/Periods.h"
+#include "frameworkapi/ui/KeyTable.h"
 
 #include <array>
 #include <span>
@@ -13,16 +14,6 @@ namespace {
 
 using namespace ChartCmd;
 using Modifier::Alt, Modifier::Ctrl, Modifier::Shift;
-
-/// One key of the chart, with the text of the key list. A `character` row matches what is typed, whichever key
-/// makes it.
-struct KeyRow {
-    UINT key;
-    UINT modifiers;
-    UINT command;
-    const char* text;
-    bool character = false;
-};
 
 constexpr UINT None = Modifier::None;
 
@@ -212,12 +203,7 @@ std::vector<KeyRow> RowsOf(CVQWndPLXBaseChart::Keys keys, bool historyMode)
 
 void CVQWndPLXBaseChart::RegistKChartAccelerator(CWnd& window, Keys keys, bool historyMode)
 {
-    for (const KeyRow& row : RowsOf(keys, historyMode)) {
-        if (row.character)
-            window.RegisterCharAccelerator(static_cast<char>(row.key), row.command, row.text);
-        else
-            window.RegisterAccelerator(row.key, row.modifiers, row.command, row.text);
-    }
+    RegisterKeyTable(window, RowsOf(keys, historyMode));
 }
 
 void CVQWndPLXBaseChart::UnregistKChartAccelerator(CWnd& window, Keys keys)

@@ -2,6 +2,7 @@
 
 #include "chartkernel/api/TextGroups.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/ui/KeyTable.h"
 
 namespace tt::charts {
 
@@ -21,6 +22,12 @@ enum : int {
 inline std::string Tr(std::string_view text, int group = TextGroup::Words)
 {
     return GetVFCLanguageString(group, text);
+}
+
+/// Registers a table of keys with `window`, their texts in the interface language of `group`.
+inline void RegisterKeyTable(CWnd& window, std::span<const KeyRow> rows, int group)
+{
+    tt::RegisterKeyTable(window, rows, [group](std::string_view text) { return Tr(text, group); });
 }
 
 }  // namespace tt::charts

@@ -138,4 +138,12 @@ private:
     int m_absent;
 };
 
+/// Answers a command with the handler of its id, out of a map of handlers that `Serve` made; empty without one.
+template <class Handlers>
+CommandValue ServeCommand(const Handlers& handlers, const ResourceCommand& command)
+{
+    const auto handler = handlers.find(command.id);
+    return handler == handlers.end() ? CommandValue() : handler->second(command);
+}
+
 }  // namespace tt

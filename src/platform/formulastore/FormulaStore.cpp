@@ -57,11 +57,7 @@ std::vector<analysisdata> BarsInRange(const originalData& block, const BarRange&
 
 class FormulaStore : public CVQResource {
 public:
-    CommandValue ResourceData(const ResourceCommand& command) override
-    {
-        const auto handler = m_handlers.find(command.id);
-        return handler == m_handlers.end() ? CommandValue() : handler->second(command);
-    }
+    CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(m_handlers, command); }
 
     void OnOpenUserDocument() override { m_folder.Rescan(); }
 

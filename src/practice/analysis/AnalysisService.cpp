@@ -153,11 +153,7 @@ public:
         return true;
     }
 
-    CommandValue ResourceData(const ResourceCommand& command) override
-    {
-        const auto handler = m_handlers.find(command.id);
-        return handler == m_handlers.end() ? CommandValue() : handler->second(command);
-    }
+    CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(m_handlers, command); }
 
 private:
     struct Job {

@@ -51,6 +51,14 @@ std::string_view WithoutPrefix(std::string_view userName)
     return userName.substr(userName.find('.') + 1);
 }
 
+/// The practice market's server, unless the settings name another.
+Result<std::unique_ptr<MarketProcess>> StartMarketUnlessElsewhere(const PracticeSettings& settings)
+{
+    if (!settings.quoteServer.empty())
+        return std::unique_ptr<MarketProcess>();
+    return MarketProcess::Start(settings.marketOptions);
+}
+
 int Answer(HWND receiver, const CResponse& response)
 {
     SendMessage(receiver, WM_KRV_RESPONSE, reinterpret_cast<WPARAM>(&response));
@@ -74,18 +82,12 @@ public:
     {
     }
 
-    CommandValue ResourceData(const ResourceCommand& command) override
-    {
-        const auto handler = m_handlers.find(command.id);
-        return handler == m_handlers.end() ? CommandValue() : handler->second(command);
-    }
+    CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(m_handlers, command); }
 
     /// This resource comes first, so that all others find the Clock inside the market's day.
     bool OnCreate() override
     {
-        const PracticeSettings settings = PracticeSettings::Read();
-        const Status found =
-            settings.quoteServer.empty() ? StartMarket(settings.marketOptions) : UseServer(settings.quoteServer);
+        const Status found = m_settings.quoteServer.empty() ? StartMarket() : UseServer(m_settings.quoteServer);
         if (!found) {
             LogError("%s", found.Reason());
             ShowSystemMessageInfo(found.Reason(), "没有行情");
@@ -99,12 +101,13 @@ private:
         std::string markets;
     };
 
-    Status StartMarket(std::string_view options)
+    Status StartMarket()
     {
-        auto market = MarketProcess::Start(options);
-        if (!market)
-            return Failure{market.Reason()};
-        m_market = std::move(*market);
+        if (!m_starting)
+            return Failure{m_starting.Reason()};
+        if (Status listening = (*m_starting)->Listening(); !listening)
+            return listening;
+        m_market = std::move(*m_starting);
         m_servers = {{{"模拟行情", "127.0.0.1", m_market->Port()}, kMainland},
                      {{"模拟港股行情", "127.0.0.1", m_market->HongKongPort()}, "HK"}};
         OfferHongKong();
@@ -169,6 +172,9 @@ private:
     }
 
     const std::map<std::uint32_t, CommandHandler> m_handlers;
+    const PracticeSettings m_settings = PracticeSettings::Read();
+    /// The server is started as this service is made, so that it comes up while the other plug-ins load.
+    Result<std::unique_ptr<MarketProcess>> m_starting = StartMarketUnlessElsewhere(m_settings);
     std::unique_ptr<MarketProcess> m_market;
     std::vector<QuoteServer> m_servers;
 };

@@ -15,17 +15,23 @@ Result<std::unique_ptr<MarketProcess>> MarketProcess::Start(std::string_view opt
     if (!process)
         return Failure{process.Reason()};
 
-    auto market = std::make_unique<MarketProcess>(std::move(*process));
-    while (market->m_hongKongPort == 0) {
-        if (!market->TakeLine(30s))
+    return std::make_unique<MarketProcess>(std::move(*process));
+}
+
+Status MarketProcess::Listening()
+{
+    if (m_listener.joinable())
+        return {};
+    while (m_hongKongPort == 0) {
+        if (!TakeLine(30s))
             return Failure{"模拟行情服务器未能启动"};
     }
     // The thread ends with the server's output.
-    market->m_listener = std::jthread([self = market.get()] {
-        while (self->TakeLine(24h)) {
+    m_listener = std::jthread([this] {
+        while (TakeLine(24h)) {
         }
     });
-    return market;
+    return {};
 }
 
 bool MarketProcess::TakeLine(std::chrono::milliseconds timeout)

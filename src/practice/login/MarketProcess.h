@@ -10,7 +10,10 @@ namespace tt::practice {
 /// follows the market's, also over its leaps across the lunch break and the night.
 class MarketProcess {
 public:
+    /// Starts the server, which comes up while the caller goes on.
     static Result<std::unique_ptr<MarketProcess>> Start(std::string_view options);
+    /// Waits until the server has said where it listens, and what time its market has.
+    Status Listening();
     explicit MarketProcess(Process process) : m_process(std::move(process)) {}
     ~MarketProcess();
 

@@ -14,12 +14,6 @@ constexpr std::size_t CodesPerChunk = 200;
 constexpr std::size_t PushSize = 16384;
 constexpr int SummaryIndex = 1;
 
-TableVersion VersionOf(const VQHQDynamic_Head& head)
-{
-    return {static_cast<std::uint32_t>(head.date), static_cast<std::uint32_t>(head.count),
-            static_cast<std::uint32_t>(head.tableStamp)};
-}
-
 MarketSetup SetupOf(const Level2CodeTable& table)
 {
     MarketSetup setup{table.kind, table.marketFlags};

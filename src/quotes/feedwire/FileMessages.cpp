@@ -4,34 +4,6 @@ namespace tt::feed {
 
 namespace {
 
-/// The path follows, here and in the other heads.
-struct FileRequestHead {
-    std::uint32_t headLength = 32;
-    FileVersion held;
-    std::int32_t blockSize = 0;
-    std::int32_t headWanted = 0;
-    std::uint32_t pathLength = 0;
-    std::int32_t offset = 0;
-};
-
-struct TitleRequestHead {
-    std::uint32_t headLength = 32;
-    TitleStamp newest;
-    std::int32_t recordSize = 0;
-    std::int32_t headWanted = 1;
-    std::uint32_t pathLength = 0;
-    std::uint32_t kindCount = 0;
-};
-
-template <class Stamp>
-struct AnswerHead {
-    std::uint32_t headLength = 28;
-    Stamp stamp;
-    std::int32_t offset = 0;  // titles: the number of kinds
-    std::int32_t length = 0;  // titles: the number of records, negative without a file
-    std::uint32_t pathLength = 0;
-};
-
 constexpr TitleStamp KindList{-1, -1, -1};
 
 template <class Head>

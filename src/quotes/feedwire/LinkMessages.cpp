@@ -10,37 +10,10 @@ namespace {
 constexpr char Accepted = '0', AcceptedCompact = 'O', WithServices = '2', WithServicesCompact = 'Z', IllegalUser = '3',
                Refused = '1';
 
-#pragma pack(push, 1)
-struct UpgradeForm {
-    FixedText<20> result;
-    ProgramVersion version{};
-    FixedText<40> file;
-    std::int32_t tickOption = 0;
-    std::uint32_t reserved = 0;
-};
-static_assert(sizeof(UpgradeForm) == 84);
-
-/// The items follow, then a gap and the tick option.
-struct ServicesForm {
-    FixedText<64> result;
-    std::int8_t itemSize = sizeof(ServiceItem);
-    std::int8_t itemCount = 0;
-};
-constexpr std::size_t GapBeforeTickOption = 13;
-
-struct ReleaseBody {
-    std::uint32_t count = 0;
-    std::uint32_t entrySize = sizeof(ReleasedRequest);
-    std::uint8_t firstEntry[sizeof(ReleasedRequest)] = {};
-    ReleasedRequest named;
-};
-static_assert(offsetof(ReleaseBody, named) == 20);
-#pragma pack(pop)
-
 bool ReadServices(ByteView body, LoginAnswer& answer)
 {
     ByteReader in(body);
-    const auto form = in.Read<ServicesForm>();
+    const auto form = in.Read<LoginServicesForm>();
     if (form.itemSize < static_cast<int>(sizeof(ServiceItem)) || form.itemSize == 127 || form.itemCount < 1)
         return false;
     for (int n = 0; n < form.itemCount; ++n)
@@ -59,14 +32,15 @@ Bytes WriteLoginAnswer(const LoginAnswer& answer)
     const bool compact = answer.positions == PositionForm::Compact;
     const auto text = [&](char result) { return std::string{result} + Format(";%d;", answer.decoderVersion); };
     if (answer.result != LoginAnswer::Result::Accepted)
-        return MakeBody(UpgradeForm{text(answer.result == LoginAnswer::Result::IllegalUser ? IllegalUser : Refused)});
+        return MakeBody(
+            LoginUpgradeForm{text(answer.result == LoginAnswer::Result::IllegalUser ? IllegalUser : Refused)});
     if (answer.services.empty())
-        return MakeBody(UpgradeForm{text(compact ? AcceptedCompact : Accepted), answer.offeredVersion,
-                                    answer.upgradeFile, answer.tickOption});
+        return MakeBody(LoginUpgradeForm{text(compact ? AcceptedCompact : Accepted), answer.offeredVersion,
+                                         answer.upgradeFile, answer.tickOption});
 
     ByteWriter out;
-    out.Write(ServicesForm{.result = text(compact ? WithServicesCompact : WithServices),
-                           .itemCount = static_cast<std::int8_t>(answer.services.size())});
+    out.Write(LoginServicesForm{.result = text(compact ? WithServicesCompact : WithServices),
+                                .itemCount = static_cast<std::int8_t>(answer.services.size())});
     out.WriteArray(answer.services);
     out.WriteZeros(GapBeforeTickOption);
     out.Write(answer.tickOption);
@@ -75,7 +49,7 @@ Bytes WriteLoginAnswer(const LoginAnswer& answer)
 
 LoginAnswer ReadLoginAnswer(ByteView body)
 {
-    const auto form = ReadRecord<UpgradeForm>(body);
+    const auto form = ReadRecord<LoginUpgradeForm>(body);
     const char result = form.result[0];
     LoginAnswer answer;
     if (result == Accepted || result == AcceptedCompact) {
@@ -95,16 +69,16 @@ LoginAnswer ReadLoginAnswer(ByteView body)
 
 Bytes WriteRelease(std::size_t queued, const ReleasedRequest& last)
 {
-    Bytes body = MakeBody(ReleaseBody{.count = static_cast<std::uint32_t>(queued), .named = last});
-    body.resize(std::max(body.size(), offsetof(ReleaseBody, firstEntry) + queued * sizeof(ReleasedRequest)));
+    Bytes body = MakeBody(ReleaseForm{.count = static_cast<std::uint32_t>(queued), .named = last});
+    body.resize(std::max(body.size(), offsetof(ReleaseForm, firstEntry) + queued * sizeof(ReleasedRequest)));
     return body;
 }
 
 std::optional<ReleasedRequest> ReadRelease(ByteView body)
 {
-    if (body.size() < sizeof(ReleaseBody))
+    if (body.size() < sizeof(ReleaseForm))
         return std::nullopt;
-    return ReadRecord<ReleaseBody>(body).named;
+    return ReadRecord<ReleaseForm>(body).named;
 }
 
 UpgradeOffer ReadUpgradeVersion(std::string_view section)

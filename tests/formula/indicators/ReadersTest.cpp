@@ -19,11 +19,7 @@ using quotes::MarketText;
 
 /// A quote data service that answers with the handlers a test gives it.
 struct FakeService : CVQResource {
-    CommandValue ResourceData(const ResourceCommand& command) override
-    {
-        const auto handler = handlers.find(command.id);
-        return handler == handlers.end() ? 0 : handler->second(command);
-    }
+    CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(handlers, command); }
 
     std::map<std::uint32_t, CommandHandler> handlers;
 };

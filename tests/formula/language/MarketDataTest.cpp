@@ -38,11 +38,7 @@ std::vector<analysisdata> BarsOf(std::string_view code, int period)
 
 class Service : public CVQResource {
 public:
-    CommandValue ResourceData(const ResourceCommand& command) override
-    {
-        const auto handler = m_handlers.find(command.id);
-        return handler == m_handlers.end() ? CommandValue() : handler->second(command);
-    }
+    CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(m_handlers, command); }
 
 private:
     static StockPosition Quote(Code code, MarketText market, stock_hq* quote)

@@ -109,6 +109,37 @@ TEST(DaySave, ReadContentStaysAsReadWhenTheFileIsReplaced)
     EXPECT_EQ(ListFiles(file.parent_path(), ".damaged").size(), 1);
 }
 
+TEST(DaySave, AStreamReadFromTheDayBorrowsItsBytesUntilItChanges)
+{
+    DayStream written;
+    AppendTicks(written, 0, 20);
+    const Bytes saved = AsCopied(written);
+    const Path file = DataPath("day.dyn");
+    ASSERT_TRUE(engine::WriteCheckedFile(file, 1, saved));
+    DayStream server;
+    AppendTicks(server, 0, 10);
+    // The file lies read-only in memory: a change written into it would crash.
+    const std::pair<std::function<void(DayStream&)>, int> changes[] = {
+        {[](DayStream& stream) { AppendTicks(stream, 20, 30); }, 30},
+        {[&](DayStream& stream) { ASSERT_TRUE(stream.Store(StreamKind::Ticks, {}, 10, server.Content())); }, 10},
+    };
+    for (const auto& [change, records] : changes) {
+        const auto content = engine::ReadCheckedFile(file);
+        ASSERT_TRUE(content);
+        ByteReader in(content->View());
+        DayStream read;
+        read.Load(in, content->file);
+        ASSERT_TRUE(in.Ok());
+        EXPECT_EQ(read.Count(), 20);
+        EXPECT_EQ(read.Content().data(), content->View().data() + sizeof(std::uint32_t));
+
+        change(read);
+        EXPECT_EQ(read.Count(), records);
+        EXPECT_EQ(read.Records<VQTickData_Packet>().back().price, 100000 + records - 1);
+        EXPECT_EQ(ToBytes(content->View()), saved);
+    }
+}
+
 TEST(DaySave, TheBytesOfTheDaysStreamsAreCounted)
 {
     Exchange engine;

@@ -90,13 +90,14 @@ TEST_F(Level1, BadBlocks)
 {
     EXPECT_EQ(DecodeDynRecordBlock(client, Bytes{6, 5, 0, 5, 1, 0}, Market::SH).content,
               DecodedBlock::Content::Nothing);
-    // An index's first leader: an entry of 21 bytes, then one that names the place after the table's last.
-    Bytes block = {21, 3, 0, 0xF0, 1, 0, 0, 0, 0, 4, 0, 0, 1, 0, 0, 0, 21, 1, 0, 0x8A, 0x13};
-    EXPECT_EQ(DecodeDynRecordBlock(client, block, Market::SH).length, 0u);
-    block[16] = 5;
-    EXPECT_EQ(DecodeDynRecordBlock(client, block, Market::SH).length, 21u);
-    block[19] = 0x8D;
-    EXPECT_EQ(DecodeDynRecordBlock(client, block, Market::SH).length, 0u);
+    // An index block of 21 bytes whose first leader is an entry of `entryLength` bytes at the place `place`.
+    const auto withLeader = [](std::uint8_t entryLength, std::uint8_t place) {
+        return Bytes{21, 3, 0, 0xF0, 1, 0, 0, 0, 0, 4, 0, 0, 1, 0, 0, 0, entryLength, 1, 0, place, 0x13};
+    };
+    constexpr std::uint8_t InTable = 0x8A, AfterTheLast = 0x8D;
+    EXPECT_EQ(DecodeDynRecordBlock(client, withLeader(21, InTable), Market::SH).length, 0u) << "longer than its block";
+    EXPECT_EQ(DecodeDynRecordBlock(client, withLeader(5, InTable), Market::SH).length, 21u);
+    EXPECT_EQ(DecodeDynRecordBlock(client, withLeader(5, AfterTheLast), Market::SH).length, 0u);
 }
 
 }  // namespace

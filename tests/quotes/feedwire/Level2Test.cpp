@@ -211,9 +211,10 @@ TEST_F(Level2, HongKongBlocks)
     EXPECT_EQ(decoder.DecodeLinkedCodes(HongKong, out.View()), 5u);
     EXPECT_EQ(client.GetStockLinkedCode(HongKong).at(0), "HK00700");
 
-    Bytes overlong(200, 7);
-    overlong[0] = 0x80;
-    overlong[1] = 90;
+    // The ask side alone, naming more brokers than a side holds: the entries beyond the last one held are not read.
+    constexpr std::uint8_t AskSideOnly = 0x80;  // the mask's first item
+    Bytes overlong = {AskSideOnly, 90};
+    overlong.resize(200, 7);
     EXPECT_EQ(decoder.DecodeBrokerQueue(HongKong, overlong), 82u);
     EXPECT_EQ(Live(client, HongKong).brokerQueue.ask.count, 40);
 }
@@ -288,7 +289,7 @@ TEST_F(Level2, ASnapshotRecordByHand)
               std::tuple(32, 101000, 90000, 8));
     EXPECT_THAT(std::span(record.book.ask.prices).first(3), testing::ElementsAre(101100, 0, 101300));
     EXPECT_EQ(record.queues.ask, (OrderQueue{33, 101000, 2, {3, 2}}));
-    EXPECT_FALSE(DecodeSnapshotRecord(client, Market::SH, ByteView(bytes).first(55)));
+    EXPECT_FALSE(DecodeSnapshotRecord(client, Market::SH, ByteView(bytes).first(bytes.size() - 1)));
 }
 
 }  // namespace

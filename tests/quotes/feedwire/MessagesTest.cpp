@@ -57,18 +57,26 @@ TEST(LinkMessages, LoginAnswers)
 {
     using enum LoginAnswer::Result;
     const Bytes plain = WriteLoginAnswer({Accepted, PositionForm::Compact, 1, 9, {6, 0, 1, 0}, "up.zip"});
-    ASSERT_EQ(plain.size(), 84u);
-    EXPECT_TRUE(TextOf(plain).starts_with("O;1;"));
-    EXPECT_EQ((Bytes{plain[20], plain[36], plain[76]}), (Bytes{6, 'u', 9}));
+    ASSERT_EQ(plain.size(), sizeof(LoginUpgradeForm));
+    const auto upgrade = ReadRecord<LoginUpgradeForm>(plain);
+    EXPECT_EQ(std::tuple(upgrade.result.str(), upgrade.version, upgrade.file.str(), upgrade.tickOption),
+              std::tuple("O;1;", ProgramVersion{6, 0, 1, 0}, "up.zip", 9));
     EXPECT_EQ(ReadLoginAnswer(plain).decoderVersion, 1);
     EXPECT_EQ(ReadLoginAnswer(plain).upgradeFile, "up.zip");
 
-    Bytes services = WriteLoginAnswer({.result = Accepted, .tickOption = 9, .services = {{"HKSTOCK", 5}}});
-    EXPECT_EQ((Bytes{services[0], services[64], services[65], services[82], services[99]}), (Bytes{'2', 20, 1, 5, 9}));
+    const Bytes services = WriteLoginAnswer({.result = Accepted, .tickOption = 9, .services = {{"HKSTOCK", 5}}});
+    ByteReader wire(services);
+    const auto granted = wire.Read<LoginServicesForm>();
+    EXPECT_EQ(std::tuple(granted.result.str(), granted.itemSize, granted.itemCount), std::tuple("2;0;", 20, 1));
+    EXPECT_EQ(wire.Read<ServiceItem>().value, 5u);
+    wire.Skip(GapBeforeTickOption);
+    EXPECT_EQ(wire.Read<std::int32_t>(), 9);
+    EXPECT_TRUE(wire.Ok() && wire.AtEnd());
     EXPECT_EQ(ReadLoginAnswer(services).services.at(0).name, "HKSTOCK");
     EXPECT_EQ(ReadLoginAnswer(services).tickOption, 9);
-    services[65] = 3;
-    EXPECT_EQ(ReadLoginAnswer(services).result, Refused);
+    auto claimsThree = granted;
+    claimsThree.itemCount = 3;
+    EXPECT_EQ(ReadLoginAnswer(MakeBody(claimsThree, ByteView(services).subspan(sizeof claimsThree))).result, Refused);
     EXPECT_EQ(ReadLoginAnswer(Bytes{'3'}).result, IllegalUser);
     EXPECT_EQ(ReadLoginAnswer({}).result, Refused);
 }
@@ -76,8 +84,10 @@ TEST(LinkMessages, LoginAnswers)
 TEST(LinkMessages, AReleaseAlwaysHasRoomForItsEntry)
 {
     const Bytes one = WriteRelease(1, {150, 18, 0});
-    ASSERT_EQ(one.size(), 32u);
-    EXPECT_EQ((Bytes{one[0], one[4], one[20], one[24]}), (Bytes{1, 12, 150, 18}));
+    ASSERT_EQ(one.size(), sizeof(ReleaseForm));
+    const auto form = ReadRecord<ReleaseForm>(one);
+    EXPECT_EQ(std::tuple(form.count, form.entrySize, form.named.type, form.named.requestId),
+              std::tuple(1u, 12u, 150, 18));
     EXPECT_EQ(ReadRelease(one)->requestId, 18);
     EXPECT_EQ(WriteRelease(3, {}).size(), 44u);
 }
@@ -95,7 +105,7 @@ TEST(MarketMessages, SystemSettings)
     const Bytes body = WriteSystemSettings({.markets = {{1, {2, 3, 4}, 2}}});
     EXPECT_EQ(body, (Bytes{0, 1, 0, 1, 25, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 2}));
     EXPECT_EQ(ReadSystemSettings(body)->markets.at(0).level, 2);
-    EXPECT_FALSE(ReadSystemSettings(ByteView(body).first(24)));
+    EXPECT_FALSE(ReadSystemSettings(ByteView(body).first(body.size() - 1)));
 
     Bytes withFiles = WriteSystemSettings({.markets = {{3}}, .classFiles = {{.size = 9, .name = "hy.syc"}}});
     EXPECT_EQ(ReadSystemSettings(withFiles)->classFiles.at(0).name, "hy.syc");
@@ -111,8 +121,8 @@ TEST(MarketMessages, PlainCodesAreSentAsChanges)
                   0, 0, 0, 100, 0, 0, 0, 0x20, 1, 'A', 'B', 0,   0x20, '1', 0,   'C', 0};
     EXPECT_EQ(WritePlainTableChunk(chunk), body);
     EXPECT_EQ(ReadPlainTableChunk(body)->codes, chunk.codes);
-    body[2] = 8;
-    EXPECT_FALSE(ReadPlainTableChunk(body)) << "the second code would lie beyond the table";
+    chunk.first = 8;
+    EXPECT_FALSE(ReadPlainTableChunk(WritePlainTableChunk(chunk))) << "the second code would lie beyond the table";
 
     chunk.first = 0;
     chunk.setup.sessions = {{570, 690}};
@@ -148,7 +158,7 @@ TEST(FileMessages, TitlesComeAsKindsOrAsRecords)
     EXPECT_EQ(ReadTitleAnswer(WriteTitleAnswer({.path = "t", .kinds = {{4, "公告"}}}))->kinds.at(0).name, "公告");
     const Bytes records(32, 1);
     const Bytes body = WriteTitleAnswer({.path = "t", .recordSize = 16, .records = records});
-    EXPECT_EQ(body[20], 2);
+    EXPECT_EQ(ReadRecord<AnswerHead<TitleStamp>>(body).length, 2) << "the number of records";
     EXPECT_EQ(ToBytes(ReadTitleAnswer(body)->records), records);
 }
 
@@ -200,7 +210,14 @@ TEST(HongKongMessages, AnOverlongBrokerQueueIsDropped)
 {
     HongKongExtras extras{HongKongExtras::Linked{{700}}, {{{{1, 2}, {3}}}}};
     const Bytes block = WriteHongKongExtras(extras);
-    EXPECT_EQ((Bytes{block[0], block[1], block[46], block[48]}), (Bytes{0xC0, 45, 10, 2}));
+    // Both parts follow, each after its length, which counts itself.
+    ByteReader wire(block);
+    EXPECT_EQ(wire.Read<std::uint8_t>(), 0xC0);
+    const auto linkedLength = wire.Read<std::uint16_t>();
+    EXPECT_EQ(linkedLength, 2 + 1 + 2 + 40) << "a count, one code and ten values";
+    wire.Skip(linkedLength - sizeof linkedLength);
+    EXPECT_EQ(wire.Read<std::uint16_t>(), 2 + 5 + 3) << "two counted sides";
+    EXPECT_EQ(wire.Read<std::uint8_t>(), 2) << "the brokers of the first side";
     EXPECT_EQ(ReadHongKongExtras(block).brokers, extras.brokers);
     extras.brokers->at(1).resize(41);
     EXPECT_FALSE(ReadHongKongExtras(WriteHongKongExtras(extras)).brokers);

@@ -58,9 +58,8 @@ TEST(MarketRules, ClassesAreAddressedByPosition)
 
     ASSERT_TRUE(CVQTradeDataSet::GetSystemClassTable(3, 6, record));
     EXPECT_EQ(record.name, "港股创205日新高");
-    EXPECT_EQ(TextOf(BytesOf(record).subspan(67, 10)), std::string_view("\x40"
-                                                                        "C250XG\0\0\x75",
-                                                                        10));
+    EXPECT_EQ(std::tuple(record.number, TextOf(record.selector), record.code),
+              std::tuple(0x40, std::string_view("C250XG\0\0", 8), 0x75));
     for (const auto& [group, position] : {std::pair(-1, 0), {12, 0}, {0, 80}, {0, -1}})
         EXPECT_FALSE(CVQTradeDataSet::GetSystemClassTable(group, position, record));
     EXPECT_EQ(record.number, 64);

@@ -16,8 +16,7 @@ struct ListedBars : SampleBars {
 
     CommandValue ResourceData(const ResourceCommand& command) override
     {
-        const auto handler = handlers.find(command.id);
-        return handler == handlers.end() ? SampleBars::ResourceData(command) : handler->second(command);
+        return handlers.contains(command.id) ? ServeCommand(handlers, command) : SampleBars::ResourceData(command);
     }
 
     const std::map<std::uint32_t, CommandHandler> handlers = {

@@ -75,8 +75,7 @@ SampleBars::SampleBars()
 
 CommandValue SampleBars::ResourceData(const ResourceCommand& command)
 {
-    const auto handler = m_handlers.find(command.id);
-    return handler == m_handlers.end() ? 0 : handler->second(command);
+    return ServeCommand(m_handlers, command);
 }
 
 stock_hq SampleBars::Quote(std::string_view market) const

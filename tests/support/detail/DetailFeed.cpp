@@ -29,8 +29,7 @@ DetailFeed& DetailFeed::Install()
 
 CommandValue DetailFeed::ResourceData(const ResourceCommand& command)
 {
-    const auto handler = m_handlers.find(command.id);
-    return handler == m_handlers.end() ? 0 : handler->second(command);
+    return ServeCommand(m_handlers, command);
 }
 
 }  // namespace tt::test

@@ -74,8 +74,7 @@ ScriptedResource& ScriptedResource::Register(std::string_view name)
 
 CommandValue ScriptedResource::ResourceData(const ResourceCommand& command)
 {
-    const auto handler = handlers.find(command.id);
-    return handler == handlers.end() ? CommandValue() : handler->second(command);
+    return ServeCommand(handlers, command);
 }
 
 TestQuotes::TestQuotes() : service(ScriptedResource::Register(quotes::kDataService))

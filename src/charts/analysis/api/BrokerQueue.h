@@ -3,6 +3,7 @@
 // "经纪队列": the brokers that stand in the Hong Kong book, on the sell side and on the buy side.
 
 #include "charts/analysis/api/BoardSettings.h"
+#include "charts/analysis/api/HongKongLists.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/quoteengine/Quote.h"
 
@@ -69,12 +70,7 @@ private:
 class TT_API CVQWndHKSecDetailQueue : public CVQWnd {
 public:
     enum Command : UINT {
-        kCodesOnly = 32600,
-        kNamesOnly,
-        kCodesAndNames,
-        kHorizontal,
-        kVertical,
-        kSideBySide,
+        kSideBySide = HongKongListCmd::FirstOwn,
         kStacked,
         kFollowBroker,
         kBrokerRanking,

@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/TypedCommand.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/QuoteFieldNames.h"
 
 namespace tt {
 class CMenu;
@@ -18,10 +19,9 @@ struct stock_hq;
 
 namespace tt::charts {
 
-/// The name of the module's resource.
-inline constexpr std::string_view kResourceName = "VQPLXChart";
-/// Its registered number that is 1 when the user keeps the hot keys of the "CT" scheme.
-inline constexpr int REGINT_CT_HOT_KEYS = 1;
+/// The name of the module's resource, which the modules below it know too.
+inline constexpr std::string_view kResourceName = quotes::kChartModule;
+using quotes::REGINT_CT_HOT_KEYS;
 /// Its groups of documents.
 inline constexpr std::string_view kChartDocuments = "分析图表", kMonitorDocuments = "动态行情监视";
 /// Its dock views.

@@ -4,6 +4,7 @@
 // list of them by kind.
 
 #include "charts/analysis/api/DrawPricePan.h"
+#include "charts/analysis/api/HongKongLists.h"
 #include "charts/analysis/api/RealChart.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/controls/TabStrip.h"
@@ -49,12 +50,7 @@ TT_API bool IsOnLinkTab(LinkTab tab, std::uint32_t type);
 class TT_API CVQWndHKLinkSecurity : public CVQSelectList {
 public:
     enum Command : UINT {
-        kCodesOnly = 32600,
-        kNamesOnly,
-        kCodesAndNames,
-        kHorizontal,
-        kVertical,
-        kShowBoards,
+        kShowBoards = HongKongListCmd::FirstOwn,
         kShowChart,
         kProperties = 32609,
         kPlaceChart,

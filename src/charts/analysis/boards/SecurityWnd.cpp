@@ -34,13 +34,7 @@ void SecurityWnd::ShowQuoteList(int argument)
 
 void SecurityWnd::RegisterScrollKeys()
 {
-    struct ScrollKey {
-        UINT key;
-        UINT modifiers;
-        UINT command;
-        std::string_view text;  ///< in the key list
-    };
-    static constexpr ScrollKey kKeys[] = {
+    static constexpr KeyRow kKeys[] = {
         {VK_UP, Modifier::None, ListCommand::LineUp, "向上滚动一行"},
         {VK_DOWN, Modifier::None, ListCommand::LineDown, "向下滚动一行"},
         {VK_UP, Modifier::Ctrl, ListCommand::PageUp, "向上翻一页"},
@@ -48,8 +42,7 @@ void SecurityWnd::RegisterScrollKeys()
         {VK_HOME, Modifier::None, ListCommand::Home, "到头"},
         {VK_END, Modifier::None, ListCommand::End, "到未"},
     };
-    for (const ScrollKey& key : kKeys)
-        RegisterAccelerator(key.key, key.modifiers, key.command, Tr(key.text, TextGroup::QuoteBoard));
+    RegisterKeyTable(*this, kKeys, TextGroup::QuoteBoard);
 }
 
 void SecurityWnd::OnDrag(CPoint)

@@ -2,6 +2,7 @@
 
 // What the menus of the detail lists share.
 
+#include "charts/analysis/api/HongKongLists.h"
 #include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/ui/Menu.h"
 
@@ -18,6 +19,19 @@ inline void AddCopyAndClose(CMenu& menu, UINT copy, UINT close)
 {
     menu.Add(copy, "复制(&C)").Image(StockIcon::Copy);
     menu.Add(close, "关闭");
+    menu.AddSeparator();
+}
+
+/// The items that the menus of both Hong Kong lists start with, checked for what a line names (0 codes, 1 names,
+/// else both) and which way the list runs, and a separator.
+inline void AddHongKongListItems(CMenu& menu, int names, bool vertical)
+{
+    menu.Add(HongKongListCmd::CodesOnly, "只显示代码").Radio(names == 0);
+    menu.Add(HongKongListCmd::NamesOnly, "只显示名称").Radio(names == 1);
+    menu.Add(HongKongListCmd::CodesAndNames, "代码和名称都显示").Radio(names != 0 && names != 1);
+    menu.AddSeparator();
+    menu.Add(HongKongListCmd::Horizontal, "水平列表").Radio(!vertical);
+    menu.Add(HongKongListCmd::Vertical, "垂直列表").Radio(vertical);
     menu.AddSeparator();
 }
 

@@ -125,11 +125,7 @@ int CVQWndRealChart::OnCreate()
 
 void CVQWndRealChart::RegisterKeys()
 {
-    struct Key {
-        UINT key, modifiers, command;
-        const char* description;
-    };
-    static constexpr Key kKeys[] = {
+    static constexpr KeyRow kKeys[] = {
         {VK_DELETE, Modifier::None, IntradayCmd::ToggleTrades, "成交明细"},
         {VK_DELETE, Modifier::Ctrl, IntradayCmd::ToggleBigTrades, "大笔成交明细"},
         {VK_F4, Modifier::Ctrl, IntradayCmd::NextMode, "切换走势图"},
@@ -142,8 +138,7 @@ void CVQWndRealChart::RegisterKeys()
                                                        "近九日走势", "近十日走势"};
     UnregisterAccelerator(ChartCmd::OverlayMA);
     UnregisterAccelerator(ChartCmd::OverlayPAV);
-    for (const Key& key : kKeys)
-        RegisterAccelerator(key.key, key.modifiers, key.command, Tr(key.description, TextGroup::HotKeys));
+    RegisterKeyTable(*this, kKeys, TextGroup::HotKeys);
     for (UINT days = 1; days <= kMaxMapDays; ++days)
         RegisterAccelerator('0' + days % 10, Modifier::Ctrl, IntradayMenuCmd::OneDay + days - 1,
                             Tr(kDays[days - 1], TextGroup::HotKeys));

@@ -3,10 +3,12 @@
 #include "charts/analysis/list/MultiList.h"
 
 #include "base/Format.h"
+#include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/list/Rankings.h"
 #include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/shell/dialogs/ChartDialogs.h"
+#include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
@@ -69,19 +71,15 @@ void CarryOn(VQPriceListDateTable& day)
     quotes::NameHistoryPriceList(day);
 }
 
-struct Key {
-    UINT key, modifiers, command;
-    std::string_view text;
-};
-constexpr Key kKeys[] = {
-    {VK_PRIOR, 0, 32132, "上一页"},
-    {VK_NEXT, 0, 32140, "下一页"},
-    {VK_HOME, 0, 32148, "到头"},
-    {VK_END, 0, 32156, "到尾"},
-    {VK_UP, Modifier::Shift, 32103, "上"},
-    {VK_UP, 0, 32100, "上"},
-    {VK_DOWN, Modifier::Shift, 32111, "下"},
-    {VK_DOWN, 0, 32108, "下"},
+constexpr KeyRow kKeys[] = {
+    {VK_PRIOR, 0, ListCommand::PageUp, "上一页"},
+    {VK_NEXT, 0, ListCommand::PageDown, "下一页"},
+    {VK_HOME, 0, ListCommand::Home, "到头"},
+    {VK_END, 0, ListCommand::End, "到尾"},
+    {VK_UP, Modifier::Shift, ListCommand::SelectUp, "上"},
+    {VK_UP, 0, ListCommand::LineUp, "上"},
+    {VK_DOWN, Modifier::Shift, ListCommand::SelectDown, "下"},
+    {VK_DOWN, 0, ListCommand::LineDown, "下"},
     {VK_LEFT, 0, CVQWndMultiList::SwitchLeft, "左"},
     {VK_RIGHT, 0, CVQWndMultiList::SwitchRight, "右"},
     {'S', Modifier::Ctrl, CVQWndMultiList::Synchronise, "品种同步"},
@@ -94,8 +92,17 @@ constexpr Key kKeys[] = {
     {VK_LEFT, Modifier::Shift, CVQWndMultiList::PreviousDate, "切换行情日期"},
 };
 
-/// The commands that move the cursor of the active list.
-constexpr UINT kListCommands[] = {32020, 32021, 32100, 32103, 32108, 32111, 32132, 32140, 32148, 32156};
+/// The commands that move the cursor of the active list: the wheel of a view, and the list's own keys.
+constexpr UINT kListCommands[] = {chartkernel::ChartCmd::WheelUp,
+                                  chartkernel::ChartCmd::WheelDown,
+                                  ListCommand::LineUp,
+                                  ListCommand::SelectUp,
+                                  ListCommand::LineDown,
+                                  ListCommand::SelectDown,
+                                  ListCommand::PageUp,
+                                  ListCommand::PageDown,
+                                  ListCommand::Home,
+                                  ListCommand::End};
 
 MULTIRANK_DEFINE ToDialog(const Define& definition)
 {
@@ -146,8 +153,7 @@ void CVQWndMultiList::SetChartInformation(winInformation* info)
 
 void CVQWndMultiList::RegisterKeys()
 {
-    for (const Key& key : kKeys)
-        RegisterAccelerator(key.key, key.modifiers, key.command, Tr(key.text, TextGroup::HotKeys));
+    RegisterKeyTable(*this, kKeys, TextGroup::HotKeys);
 }
 
 int CVQWndMultiList::OnCreate()

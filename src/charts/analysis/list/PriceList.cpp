@@ -8,9 +8,7 @@
 namespace tt::charts {
 namespace {
 
-constexpr struct {
-    UINT key, modifiers, command;
-} kKeys[] = {
+constexpr KeyRow kKeys[] = {
     {VK_INSERT, Modifier::None, PriceListCmd::MakeCurrentSelf},
     {VK_DELETE, Modifier::Ctrl, PriceListCmd::RemoveFromSelf},
     {VK_LEFT, Modifier::Shift, PriceListCmd::PreviousDate},
@@ -145,8 +143,7 @@ void CVQWndPriceList::OnShowWindow(bool shown)
 
 void CVQWndPriceList::RegisterKeys()
 {
-    for (const auto& row : kKeys)
-        RegisterAccelerator(row.key, row.modifiers, row.command);
+    RegisterKeyTable(*this, kKeys);
 }
 
 void CVQWndPriceList::RegisterSettings()

@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "charts/analysis/Language.h"
+#include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/ui/DC.h"
@@ -198,10 +199,10 @@ bool CVQWndNewsText::OnVQProcessor(UINT command, CommandValue argument)
         ReadText(true);
         Invalidate();
         return true;
-    case 32100: ScrollTo(m_firstLine - 1); return true;
-    case 32108: ScrollTo(m_firstLine + 1); return true;
-    case 32132: ScrollTo(m_firstLine - LinesPerPage()); return true;
-    case 32140: ScrollTo(m_firstLine + LinesPerPage()); return true;
+    case ListCommand::LineUp: ScrollTo(m_firstLine - 1); return true;
+    case ListCommand::LineDown: ScrollTo(m_firstLine + 1); return true;
+    case ListCommand::PageUp: ScrollTo(m_firstLine - LinesPerPage()); return true;
+    case ListCommand::PageDown: ScrollTo(m_firstLine + LinesPerPage()); return true;
     }
     return CVQWnd::OnVQProcessor(command, argument);
 }

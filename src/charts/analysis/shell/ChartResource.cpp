@@ -97,8 +97,7 @@ CVQPLXChart::CVQPLXChart()
 
 CommandValue CVQPLXChart::ResourceData(const ResourceCommand& command)
 {
-    const auto handler = m_handlers.find(command.id);
-    return handler == m_handlers.end() ? CommandValue() : handler->second(command);
+    return ServeCommand(m_handlers, command);
 }
 
 bool CVQPLXChart::OnCreate()

@@ -34,14 +34,7 @@ enum Block {
     kShowNames = 20
 };
 
-struct Key {
-    UINT key;
-    UINT modifiers;
-    UINT command;
-    std::string_view text;
-};
-
-constexpr Key kKeys[] = {
+constexpr KeyRow kKeys[] = {
     {VK_SPACE, 0, CVQWndStar::ChooseStar, "选中品种"},
     {VK_UP, 0, CVQWndStar::ListUp, "上一个品种"},
     {VK_UP, Modifier::Ctrl, CVQWndStar::ListPageUp, "整页上滚一行"},
@@ -83,8 +76,7 @@ void CVQWndStarChart::SetLabelDefine(VQPRICELISTLABEL_DEFINE* labels)
 
 void CVQWndStarChart::RegisterKeys()
 {
-    for (const Key& key : kKeys)
-        RegisterAccelerator(key.key, key.modifiers, key.command, Tr(key.text, TextGroup::HotKeys));
+    RegisterKeyTable(*this, kKeys, TextGroup::HotKeys);
 }
 
 void CVQWndStarChart::RegisterSettings()

@@ -181,7 +181,6 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;
-    void OnRButtonDown(UINT, CPoint) override {}
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnMouseOut() override;
     void OnDrag(CPoint pressPoint) override;

@@ -1,24 +1,13 @@
 #include "charts/analysis/view/ClassicView.h"
 
 #include "charts/analysis/Language.h"
+#include "charts/analysis/view/DockLayouts.h"
 #include "charts/analysis/view/ViewDefaults.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Environment.h"
 
 namespace tt::charts {
 namespace {
-
-/// An assist window of a mode. The board's place is beside the list, or the main window where there is none.
-VQVIEW_DOCKWND Docked(int id, int nextTo, DockSide side, float ratio = 0.3f, CSize size = {200, 300})
-{
-    return {id, nextTo, side, ratio, size};
-}
-
-/// A group with its key: Alt and the letter.
-VQVIEW_DOCKGROUP Group(int index, std::string_view caption, char hotKey, std::vector<VQVIEW_DOCKWND> windows)
-{
-    return {index, Tr(caption), hotKey, false, std::move(windows)};
-}
 
 VQVIEW_DOCKGROUP Board(std::string_view caption = "组合报价板")
 {

@@ -37,48 +37,39 @@ int LookOf(const CWnd& chart)
     return view && !view->IsDark() ? kLookWindows : kLookDos;
 }
 
-/// An accelerator of the view; a `character` row reacts to the typed character, whichever key makes it.
-struct KeyRow {
-    UINT key;
-    UINT modifiers;
-    bool character;
-    UINT command;
-    std::string_view text;  ///< in the key list
-};
-
 /// The first rows are left out of a simple layout.
 constexpr std::size_t kFullLayoutKeys = 16;
 constexpr KeyRow kKeys[] = {
-    {'Z', Modifier::Ctrl, false, ViewKey::Maximize, "放大/恢复视窗"},
-    {VK_RETURN, Modifier::None, false, ChartCmd::Enter, "行情/走势/分析"},
-    {VK_F2, Modifier::None, false, Screen::QuoteList, "动态行情列表"},
-    {VK_F2, Modifier::Shift, false, Screen::PastDayList, "历史行情"},
-    {VK_F2, Modifier::Alt, false, Screen::MultiList, "综合排行列表"},
-    {VK_F2, Modifier::Ctrl, false, Screen::StarChart, "星空图"},
-    {VK_F3, Modifier::None, false, Screen::Ranking, "行情排行列表"},
-    {VK_F4, Modifier::None, false, Screen::Intraday, "分时走势图"},
-    {VK_F4, Modifier::Shift, false, ViewKey::Playback, "走势回放"},
-    {VK_F6, Modifier::None, false, Screen::KLine, "技术指标分析"},
-    {VK_F7, Modifier::None, false, Screen::Bulletins, "成交公告"},
-    {VK_F12, Modifier::None, false, Screen::Grid, "综合浏览"},
-    {VK_F12, Modifier::Shift, false, ViewKey::PastHotLists, "历史综合排行"},
-    {VK_F11, Modifier::None, false, Screen::NextMarket, "切换市场"},
-    {VK_ESCAPE, Modifier::None, false, ChartCmd::Escape, "返回"},
-    {'F', Modifier::Ctrl, false, ViewKey::GoToPastDate, "历史行情日前"},
+    {'Z', Modifier::Ctrl, ViewKey::Maximize, "放大/恢复视窗"},
+    {VK_RETURN, Modifier::None, ChartCmd::Enter, "行情/走势/分析"},
+    {VK_F2, Modifier::None, Screen::QuoteList, "动态行情列表"},
+    {VK_F2, Modifier::Shift, Screen::PastDayList, "历史行情"},
+    {VK_F2, Modifier::Alt, Screen::MultiList, "综合排行列表"},
+    {VK_F2, Modifier::Ctrl, Screen::StarChart, "星空图"},
+    {VK_F3, Modifier::None, Screen::Ranking, "行情排行列表"},
+    {VK_F4, Modifier::None, Screen::Intraday, "分时走势图"},
+    {VK_F4, Modifier::Shift, ViewKey::Playback, "走势回放"},
+    {VK_F6, Modifier::None, Screen::KLine, "技术指标分析"},
+    {VK_F7, Modifier::None, Screen::Bulletins, "成交公告"},
+    {VK_F12, Modifier::None, Screen::Grid, "综合浏览"},
+    {VK_F12, Modifier::Shift, ViewKey::PastHotLists, "历史综合排行"},
+    {VK_F11, Modifier::None, Screen::NextMarket, "切换市场"},
+    {VK_ESCAPE, Modifier::None, ChartCmd::Escape, "返回"},
+    {'F', Modifier::Ctrl, ViewKey::GoToPastDate, "历史行情日前"},
     // "自动翻屏" and after: in every layout.
-    {'A', Modifier::Ctrl, false, ViewKey::AutoPage, "自动翻屏"},
-    {VK_MULTIPLY, Modifier::None, false, ViewKey::NextBoard, "报价板显示切换"},
-    {'*', Modifier::None, true, ViewKey::NextBoard, "报价板显示切换"},
-    {VK_ADD, Modifier::None, false, ChartCmd::NextMyLine, "主图显示切换"},
-    {'+', Modifier::None, true, ChartCmd::NextMyLine, "主图显示切换"},
-    {'=', Modifier::None, true, ChartCmd::NextMyLine, "主图显示切换"},
-    {VK_SUBTRACT, Modifier::None, false, ChartCmd::PreviousMyLine, "主图显示切换"},
-    {'-', Modifier::None, true, ChartCmd::PreviousMyLine, "主图显示切换"},
-    {VK_DIVIDE, Modifier::None, false, ChartCmd::ContextMenu, "环境菜单"},
-    {'/', Modifier::None, true, ChartCmd::ContextMenu, "环境菜单"},
-    {VK_INSERT, Modifier::Ctrl, false, ViewKey::AddToSelfCode, "将当前品种加入到自选中"},
-    {VK_BACK, Modifier::None, false, ViewKey::Back, "上一步"},
-    {VK_BACK, Modifier::Shift, false, ViewKey::Forward, "下一步"},
+    {'A', Modifier::Ctrl, ViewKey::AutoPage, "自动翻屏"},
+    {VK_MULTIPLY, Modifier::None, ViewKey::NextBoard, "报价板显示切换"},
+    {'*', Modifier::None, ViewKey::NextBoard, "报价板显示切换", true},
+    {VK_ADD, Modifier::None, ChartCmd::NextMyLine, "主图显示切换"},
+    {'+', Modifier::None, ChartCmd::NextMyLine, "主图显示切换", true},
+    {'=', Modifier::None, ChartCmd::NextMyLine, "主图显示切换", true},
+    {VK_SUBTRACT, Modifier::None, ChartCmd::PreviousMyLine, "主图显示切换"},
+    {'-', Modifier::None, ChartCmd::PreviousMyLine, "主图显示切换", true},
+    {VK_DIVIDE, Modifier::None, ChartCmd::ContextMenu, "环境菜单"},
+    {'/', Modifier::None, ChartCmd::ContextMenu, "环境菜单", true},
+    {VK_INSERT, Modifier::Ctrl, ViewKey::AddToSelfCode, "将当前品种加入到自选中"},
+    {VK_BACK, Modifier::None, ViewKey::Back, "上一步"},
+    {VK_BACK, Modifier::Shift, ViewKey::Forward, "下一步"},
 };
 static_assert(std::size(kKeys) > kFullLayoutKeys);
 
@@ -129,14 +120,7 @@ struct ViewRealChart : CVQWndRealChart {
 
 void CVQPLXChartView::RegisterKeys()
 {
-    for (std::size_t row = m_bSimpleLayout ? kFullLayoutKeys : 0; row < std::size(kKeys); ++row) {
-        const KeyRow& key = kKeys[row];
-        const std::string text = Tr(key.text, TextGroup::HotKeys);
-        if (key.character)
-            RegisterCharAccelerator(static_cast<char>(key.key), key.command, text);
-        else
-            RegisterAccelerator(key.key, key.modifiers, key.command, text);
-    }
+    RegisterKeyTable(*this, std::span(kKeys).subspan(m_bSimpleLayout ? kFullLayoutKeys : 0), TextGroup::HotKeys);
 }
 
 void CVQPLXChartView::AddTemplates()

@@ -21,16 +21,17 @@ constexpr int kSmallestNameFont = 12;
 /// The actions that open a view or a service of their own.
 enum Action { kNewsView = 100, kAnalysisView, kViewA, kViewB, kMessaging };
 
-struct Key {
-    UINT key, command;
-    std::string_view text;
-};
-constexpr Key kKeys[] = {
-    {VK_UP, CVQWndABCMenu::Up, "上一菜单项"},         {VK_DOWN, CVQWndABCMenu::Down, "下一菜单项"},
-    {VK_RIGHT, CVQWndABCMenu::Right, "右一菜单项"},   {VK_LEFT, CVQWndABCMenu::Left, "左一菜单项"},
-    {VK_PRIOR, CVQWndABCMenu::PageUp, "向上翻一页"},  {VK_NEXT, CVQWndABCMenu::PageDown, "向下翻一页"},
-    {VK_HOME, CVQWndABCMenu::Home, "到首页"},         {VK_END, CVQWndABCMenu::End, "到未页"},
-    {VK_ESCAPE, CVQWndABCMenu::Back, "返回上级菜单"}, {VK_RETURN, CVQWndABCMenu::Choose, "选择当前选择的菜单项"},
+constexpr KeyRow kKeys[] = {
+    {VK_UP, Modifier::None, CVQWndABCMenu::Up, "上一菜单项"},
+    {VK_DOWN, Modifier::None, CVQWndABCMenu::Down, "下一菜单项"},
+    {VK_RIGHT, Modifier::None, CVQWndABCMenu::Right, "右一菜单项"},
+    {VK_LEFT, Modifier::None, CVQWndABCMenu::Left, "左一菜单项"},
+    {VK_PRIOR, Modifier::None, CVQWndABCMenu::PageUp, "向上翻一页"},
+    {VK_NEXT, Modifier::None, CVQWndABCMenu::PageDown, "向下翻一页"},
+    {VK_HOME, Modifier::None, CVQWndABCMenu::Home, "到首页"},
+    {VK_END, Modifier::None, CVQWndABCMenu::End, "到未页"},
+    {VK_ESCAPE, Modifier::None, CVQWndABCMenu::Back, "返回上级菜单"},
+    {VK_RETURN, Modifier::None, CVQWndABCMenu::Choose, "选择当前选择的菜单项"},
 };
 
 CFont ItemFont(int height)
@@ -55,8 +56,7 @@ void CVQWndABCMenu::SetOwners(winInformation* info, stock_hq* quote)
 
 int CVQWndABCMenu::OnCreate()
 {
-    for (const Key& key : kKeys)
-        RegisterAccelerator(key.key, 0, key.command, Tr(key.text, TextGroup::HotKeys));
+    RegisterKeyTable(*this, kKeys, TextGroup::HotKeys);
     m_pointerAtCreation = GetCursorPos();
     return 0;
 }

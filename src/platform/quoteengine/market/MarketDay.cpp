@@ -108,7 +108,8 @@ std::vector<T> ReadSizedArray(ByteReader& in)
     return ByteReader(bytes).ReadArray<T>(bytes.size() / sizeof(T));
 }
 
-void LoadSecurity(ByteReader& in, MarketData& market)
+/// The streams borrow their bytes from `day`, the file that `in` reads.
+void LoadSecurity(ByteReader& in, MarketData& market, const std::shared_ptr<const FileBytes>& day)
 {
     const auto code = in.Read<StoredCode>();
     Holdings held{in.Read<KrvDynamicData_Packet>()};
@@ -116,7 +117,7 @@ void LoadSecurity(ByteReader& in, MarketData& market)
         held.statistics = in.Read<VQHQStatistic_Packet>();
     held.extraWord = in.Read<VQHQExData_Packet>();
     for (DayStream& stream : held.extras.streams)
-        stream.Load(in);
+        stream.Load(in, day);
     held.extras.openMinute = ReadSizedArray<VQOneMinuteData>(in);
     held.extras.linked = ReadSizedArray<FixedText<8>>(in);
     held.extras.hongKongFigures = in.Read<decltype(held.extras.hongKongFigures)>();
@@ -156,7 +157,7 @@ bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file,
     market.summary = in.Read<VQIndexSumRecord_Packet>();
     market.EmptyDay(std::clamp(head.count, 0, CodeTable::kMaxSize));
     for (int row = 0; row < head.count && in.Ok(); ++row)
-        LoadSecurity(in, market);
+        LoadSecurity(in, market, content->file);
     market.hasDay = in.Ok();
     if (!in.Ok()) {
         market.EmptyDay();

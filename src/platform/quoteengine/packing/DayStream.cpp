@@ -183,10 +183,13 @@ void DayStream::Save(PieceWriter& out) const
     out.Write(m_confirmed.mark.records);
 }
 
-void DayStream::Load(ByteReader& in)
+void DayStream::Load(ByteReader& in, const std::shared_ptr<const void>& lender)
 {
     const ByteView stored = in.ReadSized();
-    m_bytes = stored.empty() ? nullptr : std::make_shared<StreamBytes>(stored);
+    if (stored.empty())
+        m_bytes = nullptr;
+    else
+        m_bytes = lender ? std::make_shared<StreamBytes>(stored, lender) : std::make_shared<StreamBytes>(stored);
     m_head = HeadOf(stored).value_or(StreamHead{});
     m_confirmed = CursorAfter(stored, in.Read<std::int32_t>());
     m_end = m_confirmed;

@@ -97,7 +97,8 @@ public:
 
     /// Shares the bytes with `out`, which must be dropped under the lock that this stream is changed under.
     void Save(PieceWriter& out) const;
-    void Load(ByteReader& in);
+    /// With a `lender`, which holds the bytes that `in` reads, the stream borrows its bytes from them.
+    void Load(ByteReader& in, const std::shared_ptr<const void>& lender = {});
 
 private:
     /// The bytes for a change that adds up to `added` bytes and leaves those before `from` as they are.

@@ -42,8 +42,16 @@ StreamBytes::StreamBytes(ByteView bytes)
     Append(bytes);
 }
 
+StreamBytes::StreamBytes(ByteView bytes, std::shared_ptr<const void> lender)
+    : m_data(const_cast<std::uint8_t*>(bytes.data())), m_size(bytes.size()), m_room(bytes.size()),
+      m_lender(std::move(lender))
+{
+}
+
 StreamBytes::~StreamBytes()
 {
+    if (m_lender)
+        return;
     if (m_paged)
         munmap(m_data, m_room);
     else
@@ -57,6 +65,10 @@ std::size_t StreamBytes::Held() const
 
 void StreamBytes::Reserve(std::size_t size)
 {
+    if (m_lender) {
+        TakeOver(size);
+        return;
+    }
     if (size <= m_room)
         return;
     if (m_paged || size >= kPagedFrom) {
@@ -64,6 +76,16 @@ void StreamBytes::Reserve(std::size_t size)
             return;
     }
     ReserveOnHeap(size);
+}
+
+void StreamBytes::TakeOver(std::size_t size)
+{
+    const ByteView lent = View();
+    const auto lender = std::move(m_lender);
+    m_data = nullptr;
+    m_size = m_room = 0;
+    Reserve(std::max(size, lent.size()));
+    Append(lent);
 }
 
 void StreamBytes::ReserveOnHeap(std::size_t size)

@@ -2,6 +2,8 @@
 
 #include "base/Bytes.h"
 
+#include <memory>
+
 namespace tt::engine {
 
 /// The bytes of one day stream, which only grow until the day is cleared.
@@ -9,10 +11,15 @@ namespace tt::engine {
 /// A short stream lies on the heap and grows by an eighth. A long one has pages of its own: they grow where they lie,
 /// or are moved by the system without a copy, and go back to it when the stream is freed. Its room beyond the bytes
 /// is never touched, so it takes no memory, and a long stream that grows leaves no holes behind on the heap.
+///
+/// A stream read from the saved day may instead be lent the bytes where the file lies in memory, until it first
+/// changes: most of a day's streams are read at the start, and many never change again.
 class StreamBytes {
 public:
     StreamBytes() = default;
     explicit StreamBytes(ByteView bytes);
+    /// Lends `bytes`, which `lender` keeps where they are and unchanged.
+    StreamBytes(ByteView bytes, std::shared_ptr<const void> lender);
     StreamBytes(const StreamBytes&) = delete;
     StreamBytes& operator=(const StreamBytes&) = delete;
     ~StreamBytes();
@@ -33,6 +40,8 @@ public:
     std::span<std::uint8_t> Extend(std::size_t size);
 
 private:
+    /// Copies lent bytes into room of its own, of at least `size` bytes.
+    void TakeOver(std::size_t size);
     void ReserveOnHeap(std::size_t size);
     /// False when the system has no more mappings to give.
     bool ReserveInPages(std::size_t size);
@@ -41,6 +50,8 @@ private:
     std::size_t m_size = 0;
     std::size_t m_room = 0;
     bool m_paged = false;
+    /// Set while the bytes are lent; they must not be written then.
+    std::shared_ptr<const void> m_lender;
 };
 
 }  // namespace tt::engine

@@ -116,7 +116,10 @@ Path HistoryStore::DayViewFile(std::string_view market, int firstDate, int lastD
     const std::string first = firstDate == lastDate ? "" : Format("-%06d", firstDate % 1000000);
     const std::string name = CleanFileName(Format("%s%06d%s.ddv", market, lastDate % 1000000, first));
     const Path folder = GetMDFPath_SaveData(market, YearOf(lastDate), kDayViewFolder);
-    // Lists also come from the server, in whatever case it names them.
+    // Lists also come from the server, in whatever case it names them. Most markets have no folder for the year, and
+    // each day tab asks for every market's file.
+    if (!FileExists(folder))
+        return folder / name;
     return ResolvePath(folder, name).value_or(folder / name);
 }
 

@@ -131,15 +131,25 @@ FontFace::Glyph FontFace::Render(std::string_view character, double scale) const
                          ToQString(character));
     }
 
+    // Read by lines: a glyph is drawn for each character that a list first shows.
+    const auto line = [&image](int y) {
+        return std::span(reinterpret_cast<const QRgb*>(image.constScanLine(y)),
+                         static_cast<std::size_t>(image.width()));
+    };
     CRect inked;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != 0)
-                inked = inked.United(CRect::At({x, y}, {1, 1}));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto pixels = line(y);
+        const auto first = std::ranges::find_if(pixels, [](QRgb pixel) { return pixel != 0; });
+        if (first == pixels.end())
+            continue;
+        const auto last = std::ranges::find_if(pixels.rbegin(), pixels.rend(), [](QRgb pixel) { return pixel != 0; });
+        const int left = static_cast<int>(first - pixels.begin()), right = static_cast<int>(pixels.rend() - last);
+        inked = inked.United(CRect::At({left, y}, {right - left, 1}));
+    }
     glyph.box = inked.Moved(-margin, -margin);
     for (int y = inked.top; y < inked.bottom; ++y)
-        for (int x = inked.left; x < inked.right; ++x)
-            glyph.coverage.push_back(static_cast<std::uint8_t>(qAlpha(image.pixel(x, y))));
+        for (const QRgb pixel : line(y).subspan(inked.left, inked.Width()))
+            glyph.coverage.push_back(static_cast<std::uint8_t>(qAlpha(pixel)));
     return glyph;
 }
 

@@ -57,6 +57,39 @@ struct TitleStamp {
     auto operator<=>(const TitleStamp&) const = default;
 };
 
+/// The head of a file request on the wire. The path follows, here and in the other heads.
+struct FileRequestHead {
+    std::uint32_t headLength = 32;
+    FileVersion held;
+    std::int32_t blockSize = 0;
+    std::int32_t headWanted = 0;
+    std::uint32_t pathLength = 0;
+    std::int32_t offset = 0;
+};
+static_assert(sizeof(FileRequestHead) == 32);
+
+/// The head of a title request on the wire; the path and the held kinds follow.
+struct TitleRequestHead {
+    std::uint32_t headLength = 32;
+    TitleStamp newest;
+    std::int32_t recordSize = 0;
+    std::int32_t headWanted = 1;
+    std::uint32_t pathLength = 0;
+    std::uint32_t kindCount = 0;
+};
+static_assert(sizeof(TitleRequestHead) == 32);
+
+/// The head of a file block or a title answer on the wire.
+template <class Stamp>
+struct AnswerHead {
+    std::uint32_t headLength = 28;
+    Stamp stamp;
+    std::int32_t offset = 0;  ///< titles: the number of kinds
+    std::int32_t length = 0;  ///< titles: the number of records, negative without a file
+    std::uint32_t pathLength = 0;
+};
+static_assert(sizeof(AnswerHead<TitleStamp>) == 28 && offsetof(AnswerHead<TitleStamp>, length) == 20);
+
 /// TELEPACKET_TITLE_FILE, the request.
 struct TitleRequest {
     static constexpr std::size_t MostKinds = 64;

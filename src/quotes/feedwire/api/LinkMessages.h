@@ -154,6 +154,36 @@ struct ServerNotice {
 };
 static_assert(sizeof(ServerNotice) == 740 && offsetof(ServerNotice, actions) == 656);
 
+/// TELEPACKET_LOGIN_RESULT on the wire, when it refuses or offers an upgrade.
+struct LoginUpgradeForm {
+    FixedText<20> result;  ///< the result letter, then ";" and the decoder version
+    ProgramVersion version{};
+    FixedText<40> file;
+    std::int32_t tickOption = 0;
+    std::uint32_t reserved = 0;
+};
+static_assert(sizeof(LoginUpgradeForm) == 84 && offsetof(LoginUpgradeForm, file) == 36 &&
+              offsetof(LoginUpgradeForm, tickOption) == 76);
+
+/// TELEPACKET_LOGIN_RESULT on the wire, when it grants Hong Kong services: the items follow, then
+/// `GapBeforeTickOption` bytes and the tick option.
+struct LoginServicesForm {
+    FixedText<64> result;
+    std::int8_t itemSize = sizeof(ServiceItem);
+    std::int8_t itemCount = 0;
+};
+static_assert(sizeof(LoginServicesForm) == 66);
+inline constexpr std::size_t GapBeforeTickOption = 13;
+
+/// TELEPACKET_RELEASE_REQUESTS on the wire. It keeps room for the first of the queued entries, but names the last.
+struct ReleaseForm {
+    std::uint32_t count = 0;
+    std::uint32_t entrySize = sizeof(ReleasedRequest);
+    std::uint8_t firstEntry[sizeof(ReleasedRequest)] = {};
+    ReleasedRequest named;
+};
+static_assert(offsetof(ReleaseForm, named) == 20);
+
 #pragma pack(pop)
 
 /// TELEPACKET_LOGIN_RESULT, the answer.

@@ -3,6 +3,7 @@
 // The bodies that bring whole markets up to date: settings, code tables and pushes.
 
 #include "base/FixedText.h"
+#include "frameworkapi/quoteengine/DynamicData.h"
 #include "quotes/feedwire/api/Packet.h"
 #include "quotes/feedwire/api/Positions.h"
 
@@ -18,6 +19,13 @@ struct TableVersion {
 
     bool operator==(const TableVersion&) const = default;
 };
+
+/// The version of the code table that a market's head holds: its trading day, its count and its stamp.
+inline TableVersion VersionOf(const VQHQDynamic_Head& head)
+{
+    return {static_cast<std::uint32_t>(head.date), static_cast<std::uint32_t>(head.count),
+            static_cast<std::uint32_t>(head.tableStamp)};
+}
 
 /// TELEPACKET_SYSTEM_SETTINGS, the answer.
 struct SystemSettings {

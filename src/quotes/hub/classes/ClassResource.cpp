@@ -131,12 +131,33 @@ void CVQPLXIndex::OnAfterOpenUserDocument()
 {
     m_documentsOpen = true;
     ResetClassStockRecord();
-    // Class reloads, the member editor and the recalculation need the manager before the user first opens it.
-    GetVQView(kIndexManagerViewId);
+    // Class reloads, the member editor and the recalculation need the manager before the user first opens it, but
+    // the first screen does not: it is made after that has been drawn, which is posted as soon as a window changes.
+    PostToUiThread([] {
+        if (CVQPLXIndex* classes = Instance(); classes && classes->m_documentsOpen)
+            classes->MakeManager();
+    });
     // With a connection it is the feed that starts the calculation.
     if (const ClassSettings settings = Settings();
         IsLanReceive() && (settings.dynIndexFlags & ClassSettings::CalculateLive))
         StartCustomIndex(settings.dynIndexInterval, 1, settings.dynIndexFlags);
+}
+
+void CVQPLXIndex::MakeManager()
+{
+    GetVQView(kIndexManagerViewId);
+    if (std::exchange(m_recalculationWaiting, false))
+        RecalculateBlockIndexesDaily();
+}
+
+void CVQPLXIndex::RecalculateBlockIndexesDaily()
+{
+    if (!(Settings().blockIndexAutoFlags & ClassSettings::RecalculateDaily))
+        return;
+    if (auto* manager = dynamic_cast<CVQKrvIndexManager*>(FindVQView(kIndexManagerViewId)))
+        manager->RecalculateInBackground();
+    else
+        m_recalculationWaiting = m_userPresent;
 }
 
 void CVQPLXIndex::OnBeforeCloseUserDocument()
@@ -146,7 +167,7 @@ void CVQPLXIndex::OnBeforeCloseUserDocument()
 
 void CVQPLXIndex::OnCloseUserDocument()
 {
-    m_userPresent = m_documentsOpen = false;
+    m_userPresent = m_documentsOpen = m_recalculationWaiting = false;
     Settings().Save();
     if (CPimStockClass* visited = FindClassDocument(ClassType{kVisitedListId}); visited && visited->IsModified())
         visited->SaveVQDocumentRegistData();

@@ -46,6 +46,9 @@ public:
     bool LoadClassFile(const std::filesystem::path& file);
     /// Looks all members up again.
     void ResetClassStockRecord();
+    /// The new day's recalculation of the block indexes, if the user wants it: by the manager, which may have yet to
+    /// be made.
+    void RecalculateBlockIndexesDaily();
 
     /// The user's settings, on any thread.
     ClassSettings Settings() const;
@@ -83,6 +86,7 @@ private:
     void RebuildDerived(bool deliveredToo);
     void SetVQIndexClassTable(bool system);
     void Publish(bool renumbered = true);
+    void MakeManager();
 
     std::vector<CPimStockClass*> m_documents;
     std::vector<std::unique_ptr<CPimStockClass>> m_adopted;
@@ -92,6 +96,8 @@ private:
     bool m_userPresent = false;
     bool m_documentsOpen = false;  ///< while documents come or go in bulk, what follows from them waits
     int m_menuGeneration = 0;
+    /// A daily recalculation was asked for before the manager was made.
+    bool m_recalculationWaiting = false;
     std::atomic<unsigned> m_stale = 0;
 
     mutable std::recursive_mutex m_lock;  ///< guards the two below; nothing else is called under it

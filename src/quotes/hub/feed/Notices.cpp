@@ -1,6 +1,7 @@
 #include "quotes/hub/feed/Notices.h"
 
 #include "charts/analysis/api/ChartModule.h"
+#include "formula/api/ServerAnalysis.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Application.h"
@@ -15,7 +16,7 @@ using charts::CHART_LOCALE_STOCK_EYE, charts::CHART_NOTIFY_CHART_VIEWS, charts::
 constexpr std::string_view kCharts = charts::kResourceName, kInformation = "VQPLXMine";
 constexpr std::uint32_t MINE_PUSH_MEMINFO = 110, MINE_RESET = 999;
 /// The resources of outside data vendors, and what they are told.
-constexpr std::string_view kVendorLists = "VQTJZ", kVendorIndicators = "RORAVEvaVevuzod";
+constexpr std::string_view kVendorLists = "VQTJZ", kVendorIndicators = formula::server::kResourceName;
 constexpr std::uint32_t kVendorMarketsReady = 999, kVendorTablesChanged = 0x10009998;
 
 }  // namespace

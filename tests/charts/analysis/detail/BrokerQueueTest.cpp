@@ -67,7 +67,7 @@ TEST_F(BrokerQueueWindow, ShowsBothSidesSideBySide)
     EXPECT_TRUE(Shows(window->BuyList(), "-2"));
     EXPECT_TRUE(Shows(window->BuyList(), "0007"));
 
-    window->SendCommand(CVQWndHKSecDetailQueue::kCodesOnly);
+    window->SendCommand(HongKongListCmd::CodesOnly);
     Pump();
     EXPECT_TRUE(Shows(window->SellList(), "0291"));
     EXPECT_EQ(window->CalcSDQSize().cx, 243);
@@ -90,7 +90,7 @@ TEST_F(BrokerQueueWindow, KeepsItsColoursAndModeOverARestart)
     {
         auto window = open();
         window->InitilizeSet();
-        window->SendCommand(CVQWndHKSecDetailQueue::kCodesAndNames);
+        window->SendCommand(HongKongListCmd::CodesAndNames);
         window->SaveRegistSaveDataToFrame();
     }
     auto window = open();

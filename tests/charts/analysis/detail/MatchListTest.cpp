@@ -75,11 +75,7 @@ struct SelfCodeLists : CVQResource {
         return lists;
     }
 
-    CommandValue ResourceData(const ResourceCommand& command) override
-    {
-        const auto handler = handlers.find(command.id);
-        return handler == handlers.end() ? 0 : handler->second(command);
-    }
+    CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(handlers, command); }
 
     std::vector<std::string> added;
     const std::map<std::uint32_t, CommandHandler> handlers = {

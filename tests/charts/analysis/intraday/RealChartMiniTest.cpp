@@ -16,6 +16,7 @@
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/chart/ShownGrid.h"
 #include "support/terminal/LiveTerminal.h"
 
 namespace tt::charts {
@@ -276,11 +277,7 @@ TEST_F(MiniChart, GridShowsIntradayCellsThatShareTheirSettings)
 {
     winInformation list;
     stock_hq current;
-    const auto grid = MakeWnd<CVQWndMultiChart>();
-    grid->Create("多图浏览", &Host(), KChartWnd::Grid, {0, 0, 1000, 700});
-    grid->SetPriceListSet(list, nullptr, nullptr);
-    grid->SetStockHQ(&current);
-    grid->ShowWindow();
+    const auto grid = test::ShowGrid(Host(), {.list = list, .current = &current});
     ClickText(*grid, "走势");
     ASSERT_EQ(grid->Mode(), GridMode::IntradayCharts);
     auto* cell = dynamic_cast<CVQWndRealChart_Mini*>(grid->CellWindow(grid->SelectedCell()));

@@ -19,6 +19,7 @@
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/chart/ListedBars.h"
+#include "support/chart/ShownGrid.h"
 #include "support/ui/UiTest.h"
 
 namespace tt::charts {
@@ -28,11 +29,7 @@ using namespace chartkernel;
 
 /// A server that answers each request for the day's money flow at once.
 struct FlowServer : CVQResource {
-    CommandValue ResourceData(const ResourceCommand& command) override
-    {
-        const auto handler = handlers.find(command.id);
-        return handler == handlers.end() ? 0 : handler->second(command);
-    }
+    CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(handlers, command); }
 
     int requests = 0;
     int released = 0;
@@ -285,12 +282,7 @@ TEST_F(KChart, GridPagesAroundAndSharesSettings)
 {
     winInformation list;
     stock_hq current;
-    const auto grid = MakeWnd<CVQWndMultiChart>();
-    grid->Create("多图浏览", &Host(), KChartWnd::Grid, {0, 0, 1000, 700});
-    grid->SendCommand(GridCmd::ShowKLineCharts);
-    grid->SetPriceListSet(list, nullptr, nullptr);
-    grid->SetStockHQ(&current);
-    grid->ShowWindow();
+    const auto grid = test::ShowGrid(Host(), {.list = list, .current = &current, .mode = GridMode::KLineCharts});
     grid->SendCommand(CVQWndKChart_Mini::ShowVolume);
     Pump();
     EXPECT_EQ(static_cast<CVQWndKChart_Mini*>(grid->CellWindow(8))->Settings().paramSet.chartLineCount, 2);
@@ -309,12 +301,7 @@ TEST_F(KChart, GridKeepsItsSelectionAndMarketsInBounds)
     winInformation list;
     list.classType.selectedMarkets = 2;
     stock_hq current;
-    const auto grid = MakeWnd<CVQWndMultiChart>();
-    grid->Create("多图浏览", &Host(), KChartWnd::Grid, {0, 0, 1000, 700});
-    grid->SendCommand(GridCmd::ShowKLineCharts);
-    grid->SetPriceListSet(list, nullptr, nullptr);
-    grid->SetStockHQ(&current);
-    grid->ShowWindow();
+    const auto grid = test::ShowGrid(Host(), {.list = list, .current = &current, .mode = GridMode::KLineCharts});
     grid->SendCommand(GridCmd::Grid2x2 + 2);
     Pump();
     grid->SendCommand(ChartCmd::CursorLeft);
@@ -348,11 +335,7 @@ TEST_F(KChart, GridShowsRankingsUntilItsTabIsClicked)
 {
     winInformation list;
     VQPRICELISTLABEL_DEFINE labels;
-    const auto grid = MakeWnd<CVQWndMultiChart>();
-    grid->Create("多图浏览", &Host(), KChartWnd::Grid, {0, 0, 1000, 700});
-    grid->SetPriceListSet(list, nullptr, nullptr);
-    grid->SetPriceListLabelDefine(labels);
-    grid->ShowWindow();
+    const auto grid = test::ShowGrid(Host(), {.list = list, .labels = &labels});
     StepTimers(CVQWnd::kReflashPeriod);
     EXPECT_TRUE(Shows(*grid->CellWindow(4), "平安银行"));
     Click(*grid->CellWindow(4), {50, 60});
@@ -365,11 +348,7 @@ TEST_F(KChart, GridOffersTheKeysOfPricesAndPeriodsOnlyToItsKLineCharts)
 {
     winInformation list;
     stock_hq current;
-    const auto grid = MakeWnd<CVQWndMultiChart>();
-    grid->Create("多图浏览", &Host(), KChartWnd::Grid, {0, 0, 1000, 700});
-    grid->SetPriceListSet(list, nullptr, nullptr);
-    grid->SetStockHQ(&current);
-    grid->ShowWindow();
+    const auto grid = test::ShowGrid(Host(), {.list = list, .current = &current});
     const auto offers = [&](std::string_view text) {
         return std::ranges::any_of(grid->GetKeyDescriptions(),
                                    [&](const KeyDescription& key) { return key.text == text; });

@@ -106,7 +106,7 @@ TEST(QuoteColors, TimeTakesTheOtherColoursAndTheVolumeMasterFollows)
     FieldColors colors = DefaultFieldColors(ViewKind::Light);
     colors.groups[FieldColors::kGeneral].crFore = {1, 2, 3, 4};
     colors.groups[EntryOf(19)].crFore[0] = kRise;
-    EXPECT_EQ(ApplyFieldColorChange(colors, 0x80000600), EntryOf(19));
+    EXPECT_EQ(ApplyFieldColorChange(colors, ColorMaster::Time), EntryOf(19));
     EXPECT_EQ(colors.groups[9].crFore[0], 1u);
     EXPECT_EQ(colors.groups[9].crFore[2], 3u);
     EXPECT_NE(colors.groups[9].crFore[3], 4u);

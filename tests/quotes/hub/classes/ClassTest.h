@@ -2,6 +2,8 @@
 
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Text.h"
+#include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "quotes/hub/api/Quotes.h"
@@ -103,5 +105,16 @@ protected:
 
     std::unique_ptr<CVQMainFrame> m_frame;
 };
+
+/// A tree's items below `parent` as "a[b c] d": each with its children in brackets.
+inline std::string Outline(const CTreeCtrl& tree, HTREEITEM parent = 0)
+{
+    std::vector<std::string> parts;
+    for (const HTREEITEM item : tree.GetChildren(parent)) {
+        const std::string below = Outline(tree, item);
+        parts.push_back(tree.GetItemText(item) + (below.empty() ? "" : "[" + below + "]"));
+    }
+    return Join(parts, " ");
+}
 
 }  // namespace tt::quotes

@@ -1,6 +1,7 @@
 #include "ClassTest.h"
 #include "base/Codec.h"
 #include "common/SaveDataFile.h"
+#include "quotes/hub/classes/commands/SystemFileRecords.h"
 #include "quotes/hub/classes/model/SampleChanges.h"
 
 namespace tt::quotes {
@@ -310,11 +311,15 @@ TEST_F(Lists, AnExportedDocumentLoadsAsReadOnlyClasses)
 
     ASSERT_TRUE(BuildSystemFiles());
     const Bytes blocks = *ReadFile(DataPath("basedata\\vqclass.dos"));
-    ASSERT_EQ(blocks.size(), 32 + 5 * 80u);
-    EXPECT_EQ(ByteReader(ByteView(blocks).subspan(32 + 80 + 4)).ReadText(36), "金融");
-    EXPECT_EQ(FileSize(DataPath("basedata\\fpfa_SZ.dos")), 32 + 6 * 64u);
+    ASSERT_EQ(blocks.size(), sizeof(BlockFileHead) + 5 * sizeof(BlockRecord));
+    ByteReader table(blocks);
+    EXPECT_EQ(table.Read<BlockFileHead>().count, 5);
+    table.Skip(sizeof(BlockRecord));
+    EXPECT_EQ(table.Read<BlockRecord>().name.view(), "金融");
+    EXPECT_EQ(FileSize(DataPath("basedata\\fpfa_SZ.dos")), sizeof(BlockFileHead) + 6 * sizeof(VQINDEX_fpfaIndex_DOS));
     const Bytes packed = *ReadFile(DataPath("basedata\\vqclass.linuxsyc"));
-    EXPECT_THAT(Inflate(ByteView(packed).subspan(84), 9999), Optional(SizeIs(168 + 4 * 140 + 5 * 12)));
+    EXPECT_THAT(Inflate(ByteView(packed).subspan(sizeof(LinuxFileHead)), 9999),
+                Optional(SizeIs(sizeof(LinuxDocument) + 4 * sizeof(LinuxClass) + 5 * sizeof(LinuxCode))));
 
     ASSERT_TRUE(RemoveFile(DataPath("basedata\\hzclass.dos")));
     ASSERT_TRUE(CreateFolder(DataPath("basedata\\hzclass.dos\\in the way")));

@@ -301,16 +301,6 @@ TEST_F(ManagerDriver, AListMadeFromTheMenuStartsWithThePickedSecuritiesAndCancel
     EXPECT_EQ(list->info.own.datedStocks[0].date, Clock::Today());
 }
 
-std::string Outline(const CTreeCtrl& tree, HTREEITEM parent)
-{
-    std::vector<std::string> parts;
-    for (const HTREEITEM item : tree.GetChildren(parent)) {
-        const std::string below = Outline(tree, item);
-        parts.push_back(tree.GetItemText(item) + (below.empty() ? "" : "[" + below + "]"));
-    }
-    return Join(parts, " ");
-}
-
 class IndexManager : public ManagerDriver {
 protected:
     CVQKrvIndexManager& Shown()
@@ -1051,6 +1041,23 @@ TEST_F(IndexManager, ANewDayRecalculatesTheBlockIndexesOnlyWhenAskedTo)
     Classes().SetSettings(settings);
     AutoRecalcBlockIndexes(kToday);
     EXPECT_TRUE(WaitUntil([&] { return !manager.IsCalculating(); }));
+    EXPECT_THAT(Notices(), Contains(HasSubstr("板块分析指数计算完毕")));
+}
+
+TEST_F(IndexManager, ADailyRecalculationAskedForBeforeTheManagerIsMadeRunsOnceItIs)
+{
+    ClassSettings settings = Classes().Settings();
+    settings.blockIndexAutoFlags = ClassSettings::RecalculateDaily | ClassSettings::NotifyAtEnd;
+    Classes().SetSettings(settings);
+    // The documents opened again make their manager once the first screen has been drawn.
+    ASSERT_TRUE(m_frame->OpenUserDocument({"user"}));
+    ASSERT_FALSE(FindVQView(kIndexManagerViewId));
+    AutoRecalcBlockIndexes(kToday);
+    EXPECT_THAT(Notices(), Not(Contains(HasSubstr("板块分析指数计算完毕"))));
+    Pump();
+    auto* manager = dynamic_cast<CVQKrvIndexManager*>(FindVQView(kIndexManagerViewId));
+    ASSERT_TRUE(manager);
+    EXPECT_TRUE(WaitUntil([&] { return !manager->IsCalculating(); }));
     EXPECT_THAT(Notices(), Contains(HasSubstr("板块分析指数计算完毕")));
 }
 

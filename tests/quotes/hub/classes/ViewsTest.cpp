@@ -19,16 +19,6 @@ const MenuItem& Item(const CMenu& menu, std::string_view text)
     return *found;
 }
 
-std::string Outline(const CTreeCtrl& tree, HTREEITEM parent = 0)
-{
-    std::vector<std::string> parts;
-    for (const HTREEITEM item : tree.GetChildren(parent)) {
-        const std::string below = Outline(tree, item);
-        parts.push_back(tree.GetItemText(item) + (below.empty() ? "" : "[" + below + "]"));
-    }
-    return Join(parts, " ");
-}
-
 /// Notes the commands that reach it.
 template <class Base>
 struct Recorder : Base {

@@ -8,11 +8,6 @@ namespace {
 /// A security with only the best price on each side.
 constexpr std::uint32_t kBestOnlyGroup = 0x70;
 
-bool HasBook(const stock_hq& quote)
-{
-    return (quote.type & 0xF0) != 0;
-}
-
 }  // namespace
 
 std::vector<AskBidRow> AskBidBook::SideOf(const VQTickData_Packet& tick, bool ask) const
@@ -86,7 +81,7 @@ std::vector<AskBidRow> AskBidBook::Current(const stock_hq& quote, const VQTickDa
 AskBidRows AskBidBook::Rows(const stock_hq& quote) const
 {
     AskBidRows shown;
-    if (!HasBook(quote))
+    if (IsIndex(quote.type))
         return shown;
     std::size_t middle = 0;
     const auto current = m_latest ? Current(quote, *m_latest, middle) : std::vector<AskBidRow>{};

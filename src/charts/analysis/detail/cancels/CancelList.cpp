@@ -42,11 +42,6 @@ std::string CancelPriceText(std::int32_t price, int decimals)
     }
 }
 
-bool HasBook(const stock_hq& quote)
-{
-    return (quote.type & 0xF0) != 0;
-}
-
 }  // namespace
 
 CVQWndCancelList::CVQWndCancelList() = default;
@@ -114,7 +109,7 @@ void CVQWndCancelList::TimerReflash()
     if (sameSecurity && count == m_processed)
         return;
     m_lotSize = std::max(m_quote->lotSize, 1);
-    if (!HasBook(*m_quote)) {
+    if (IsIndex(m_quote->type)) {
         m_stat.Process(*m_quote, {}, true);
         m_processed = 0;
         ClearListData();
@@ -169,7 +164,7 @@ void CVQWndCancelList::OnGetListRectPos(CDC& dc, CRect& rect)
 void CVQWndCancelList::SetCursorOrder(int seconds, std::span<const VQTickData_Packet> ticks)
 {
     m_cursorIndex = -1;
-    if (!m_quote || !HasBook(*m_quote) || m_stat.Minutes().empty())
+    if (!m_quote || IsIndex(m_quote->type) || m_stat.Minutes().empty())
         return;
     const bool bySecond = m_perTick && !ticks.empty();
     if (bySecond) {
@@ -210,7 +205,7 @@ void CVQWndCancelList::DrawCancelMarks(CDC& dc, bool perTick, const CRect& area,
                                        std::span<const VQTickData_Packet> ticks, int first, int last, int xOffset,
                                        float xStep)
 {
-    if (!m_quote || !HasBook(*m_quote) || m_stat.Minutes().empty())
+    if (!m_quote || IsIndex(m_quote->type) || m_stat.Minutes().empty())
         return;
     std::array<CPen, 4> pens;
     for (std::size_t kind = 0; kind < pens.size(); ++kind) {

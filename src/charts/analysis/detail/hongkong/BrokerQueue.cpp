@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
+#include "charts/analysis/detail/ListMenus.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
@@ -157,13 +158,7 @@ void CVQWndHKSecDetailQueueList::OnRButtonUp(UINT flags, CPoint point)
     }
     using W = CVQWndHKSecDetailQueue;
     CMenu menu;
-    menu.Add(W::kCodesOnly, "只显示代码").Radio(m_owner->showMode == W::CodesOnly);
-    menu.Add(W::kNamesOnly, "只显示名称").Radio(m_owner->showMode == W::NamesOnly);
-    menu.Add(W::kCodesAndNames, "代码和名称都显示").Radio(m_owner->showMode == W::CodesAndNames);
-    menu.AddSeparator();
-    menu.Add(W::kHorizontal, "水平列表").Radio(m_owner->listFlow == 0);
-    menu.Add(W::kVertical, "垂直列表").Radio(m_owner->listFlow == 1);
-    menu.AddSeparator();
+    AddHongKongListItems(menu, m_owner->showMode, m_owner->listFlow != 0);
     menu.Add(W::kStacked, "上下排列").Radio(m_owner->sideBySide == 0);
     menu.Add(W::kSideBySide, "左右排列").Radio(m_owner->sideBySide == 1);
     menu.AddSeparator();
@@ -174,7 +169,7 @@ void CVQWndHKSecDetailQueueList::OnRButtonUp(UINT flags, CPoint point)
 
 bool CVQWndHKSecDetailQueueList::OnVQProcessor(UINT command, CommandValue argument)
 {
-    if (command >= CVQWndHKSecDetailQueue::kCodesOnly && command <= CVQWndHKSecDetailQueue::kProperties && m_owner)
+    if (command >= HongKongListCmd::CodesOnly && command <= CVQWndHKSecDetailQueue::kProperties && m_owner)
         return m_owner->OnVQProcessor(command, argument);
     return CVQSelectList::OnVQProcessor(command, argument);
 }
@@ -301,20 +296,20 @@ void CVQWndHKSecDetailQueue::OnDraw(CDC& dc)
 bool CVQWndHKSecDetailQueue::OnVQProcessor(UINT command, CommandValue)
 {
     switch (command) {
-    case kCodesOnly:
-    case kNamesOnly:
-    case kCodesAndNames:
-        if (command - kCodesOnly != showMode) {
-            showMode = static_cast<std::uint8_t>(command - kCodesOnly);
+    case HongKongListCmd::CodesOnly:
+    case HongKongListCmd::NamesOnly:
+    case HongKongListCmd::CodesAndNames:
+        if (command - HongKongListCmd::CodesOnly != showMode) {
+            showMode = static_cast<std::uint8_t>(command - HongKongListCmd::CodesOnly);
             m_sell.m_items.clear();
             m_buy.m_items.clear();
             SetListHeads();
             TimerReflash();
         }
         return true;
-    case kHorizontal:
-    case kVertical:
-        listFlow = command == kVertical;
+    case HongKongListCmd::Horizontal:
+    case HongKongListCmd::Vertical:
+        listFlow = command == HongKongListCmd::Vertical;
         SetListHeads();
         return true;
     case kSideBySide:

@@ -290,15 +290,15 @@ bool CVQWndHKLinkSecurity::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     }
     switch (command) {
-    case kCodesOnly:
-    case kNamesOnly:
-    case kCodesAndNames:
-        m_showMode = static_cast<std::int32_t>(command - kCodesOnly);
+    case HongKongListCmd::CodesOnly:
+    case HongKongListCmd::NamesOnly:
+    case HongKongListCmd::CodesAndNames:
+        m_showMode = static_cast<std::int32_t>(command - HongKongListCmd::CodesOnly);
         SetHead();
         return true;
-    case kHorizontal:
-    case kVertical:
-        m_vertical = command == kVertical;
+    case HongKongListCmd::Horizontal:
+    case HongKongListCmd::Vertical:
+        m_vertical = command == HongKongListCmd::Vertical;
         SetHead();
         return true;
     case kShowBoards:
@@ -345,13 +345,7 @@ void CVQWndHKLinkSecurity::OnRButtonUp(UINT flags, CPoint point)
     CMenu menu;
     if (const auto code = SelectedCode())
         AddSelfCodePopup(menu, code->name.view());
-    menu.Add(kCodesOnly, "只显示代码").Radio(m_showMode == 0);
-    menu.Add(kNamesOnly, "只显示名称").Radio(m_showMode == 1);
-    menu.Add(kCodesAndNames, "代码和名称都显示").Radio(m_showMode != 0 && m_showMode != 1);
-    menu.AddSeparator();
-    menu.Add(kHorizontal, "水平列表").Radio(!m_vertical);
-    menu.Add(kVertical, "垂直列表").Radio(m_vertical);
-    menu.AddSeparator();
+    AddHongKongListItems(menu, m_showMode, m_vertical);
     menu.Add(kShowBoards, "显示报价板").Check(m_showBoards);
     menu.Add(kShowChart, "显示走势图").Check(m_showChart).Enable(m_chartColors.has_value());
     menu.AddSeparator();

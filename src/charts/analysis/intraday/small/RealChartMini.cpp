@@ -27,6 +27,15 @@ namespace {
 enum SaveBlock : int { TimeSync = 10 };
 constexpr int kMovingAverageMinutes[] = {5, 10, 15, 20, 30, 45, 60, 90, 120};
 
+/// The cursor, and the lines of the chart; Ctrl with Up and Down moves the cursor fast as well.
+constexpr KeyRow kKeys[] = {
+    {VK_ESCAPE, Modifier::None, ChartCmd::Escape},         {VK_LEFT, Modifier::None, ChartCmd::CursorLeft},
+    {VK_LEFT, Modifier::Ctrl, ChartCmd::CursorLeftFast},   {VK_RIGHT, Modifier::None, ChartCmd::CursorRight},
+    {VK_RIGHT, Modifier::Ctrl, ChartCmd::CursorRightFast}, {VK_UP, Modifier::Ctrl, ChartCmd::CursorLeftFast},
+    {VK_DOWN, Modifier::Ctrl, ChartCmd::CursorRightFast},  {'J', Modifier::Alt, IntradayMenuCmd::AverageLine},
+    {'M', Modifier::Alt, IntradayMenuCmd::MovingAverage},  {'U', Modifier::Alt, IntradayMenuCmd::VolumeProfile},
+};
+
 struct SubChartItem {
     SubChart kind;
     const char* text;
@@ -101,16 +110,7 @@ CVQWndRealChart_Mini::~CVQWndRealChart_Mini() = default;
 
 int CVQWndRealChart_Mini::OnCreate()
 {
-    RegisterAccelerator(VK_ESCAPE, Modifier::None, ChartCmd::Escape);
-    RegisterAccelerator(VK_LEFT, Modifier::None, ChartCmd::CursorLeft);
-    RegisterAccelerator(VK_LEFT, Modifier::Ctrl, ChartCmd::CursorLeftFast);
-    RegisterAccelerator(VK_RIGHT, Modifier::None, ChartCmd::CursorRight);
-    RegisterAccelerator(VK_RIGHT, Modifier::Ctrl, ChartCmd::CursorRightFast);
-    RegisterAccelerator(VK_UP, Modifier::Ctrl, ChartCmd::CursorLeftFast);
-    RegisterAccelerator(VK_DOWN, Modifier::Ctrl, ChartCmd::CursorRightFast);
-    RegisterAccelerator('J', Modifier::Alt, IntradayMenuCmd::AverageLine);
-    RegisterAccelerator('M', Modifier::Alt, IntradayMenuCmd::MovingAverage);
-    RegisterAccelerator('U', Modifier::Alt, IntradayMenuCmd::VolumeProfile);
+    RegisterKeyTable(*this, kKeys);
     if (GetVQWndID() == KChartWnd::HistoryIntraday)
         RegisterSaveData(TimeSync, m_bTimeSync);
     m_ScrollBar.Create(this);

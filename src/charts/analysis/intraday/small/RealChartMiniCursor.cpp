@@ -16,11 +16,6 @@ constexpr int kSplitReach = 1;
 constexpr int kSmallestPane = 16;
 constexpr int kFewestTicks = 4;
 
-int Pixel(double value)
-{
-    return static_cast<int>(std::clamp(value, -1e6, 1e6));
-}
-
 /// The caption and format of a series' value in the information box.
 struct SeriesTip {
     const char* caption;
@@ -100,14 +95,14 @@ void CVQWndRealChart_Mini::DrawCursor(CDC& target, int index, bool erase, double
                                         : ticks.empty()           ? nullptr
                                                                   : &ticks.back();
         seconds = tick ? tick->seconds() : m_StockHQ.time;
-        at.x = Pixel((index - m_nFirstTick + 1) * m_fTickStep + m_rcChart.left + 1);
+        at.x = ToPixel((index - m_nFirstTick + 1) * m_fTickStep + m_rcChart.left + 1);
         m_fCursorPrice = value >= 0 ? value : tick ? tick->price / 10000.0 : 0;
         const double unit = units.step / 10000.0;
         const double span = (scale.high - scale.low) * unit;
         at.y = m_bCursorInVolume
-                   ? Pixel(bottom - 1 - (bottom - m_nSplitY - 1) * m_fCursorPrice / std::max<double>(scale.volume, 1))
-                   : Pixel(m_rcChart.top +
-                           (scale.high * unit - m_fCursorPrice) * (m_nSplitY - m_rcChart.top) / (span > 0 ? span : 1));
+                   ? ToPixel(bottom - 1 - (bottom - m_nSplitY - 1) * m_fCursorPrice / std::max<double>(scale.volume, 1))
+                   : ToPixel(m_rcChart.top + (scale.high * unit - m_fCursorPrice) * (m_nSplitY - m_rcChart.top) /
+                                                 (span > 0 ? span : 1));
         if (tick) {
             row.price = static_cast<float>(tick->price / 10000.0);
             row.volume = tick->volume;
@@ -120,13 +115,13 @@ void CVQWndRealChart_Mini::DrawCursor(CDC& target, int index, bool erase, double
         m_nCursorIndex = index >= std::max(points, DayMinutes()) + Days() * (DayMinutes() - 10) ? 0 : index;
         row = CursorRow(m_nCursorIndex);
         seconds = row.minute * 60;
-        at.x = Pixel((m_nCursorIndex + 1) * m_fMinuteStep + m_rcChart.left);
+        at.x = ToPixel((m_nCursorIndex + 1) * m_fMinuteStep + m_rcChart.left);
         m_fCursorPrice = value >= 0 ? value : row.price;
         const double largest = std::trunc(m_MinuteMap.largestVolume / units.lot);
         at.y =
             m_bCursorInVolume
-                ? (largest > 0 ? Pixel(bottom - 1 - (bottom - m_nSplitY - 1) * m_fCursorPrice / largest) : bottom - 1)
-                : Pixel(m_nPrevCloseY - (m_fCursorPrice - m_fReference) * m_fPriceScale);
+                ? (largest > 0 ? ToPixel(bottom - 1 - (bottom - m_nSplitY - 1) * m_fCursorPrice / largest) : bottom - 1)
+                : ToPixel(m_nPrevCloseY - (m_fCursorPrice - m_fReference) * m_fPriceScale);
     }
     cross(at);
     m_ptCursorLast = at;

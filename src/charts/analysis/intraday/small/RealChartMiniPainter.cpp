@@ -44,11 +44,6 @@ std::array<CPen, 3> TrendPens(const TrendColors& colors, int width)
     return {PenOf(colors.rise, width), PenOf(colors.fall, width), PenOf(colors.level, width)};
 }
 
-int Pixel(double value)
-{
-    return static_cast<int>(std::clamp(value, -1e6, 1e6));
-}
-
 const char* SeriesName(SubChart kind, bool futureLike)
 {
     switch (kind) {
@@ -101,7 +96,7 @@ private:
     int Mid() const { return w.m_rcChart.top + (w.m_nSplitY - w.m_rcChart.top) / 2; }
     int PriceY(double price) const
     {
-        return price == 0 ? Mid() : Pixel(Mid() - (price - w.m_fReference) * w.m_fPriceScale);
+        return price == 0 ? Mid() : ToPixel(Mid() - (price - w.m_fReference) * w.m_fPriceScale);
     }
     bool VolumeShown() const { return set.hideVolumePane == 0; }
 
@@ -379,7 +374,7 @@ private:
         if (price <= 0 || reference <= 0)
             return;
         const int th = m_label.cy;
-        const int y = Pixel(Mid() - (price - reference) * w.m_fPriceScale - th);
+        const int y = ToPixel(Mid() - (price - reference) * w.m_fPriceScale - th);
         const CRect& axis = w.m_rcRightAxis;
         const CRect boxes[] = {{axis.left + 1, y, axis.right, y + th - 1},
                                {axis.left + 1, y + th, axis.right, y + 2 * th - 2}};
@@ -402,11 +397,11 @@ private:
                 w.m_nDayDates[day] = map.dates[day];
             if (day == 0 || !colors.previousClose.shown || map.dates[day] == -1)
                 continue;
-            const int y = Pixel(w.m_nPrevCloseY - (map.previousCloses[day] - reference) * w.m_fPriceScale);
+            const int y = ToPixel(w.m_nPrevCloseY - (map.previousCloses[day] - reference) * w.m_fPriceScale);
             if (y <= w.m_rcChart.top || y >= w.m_nSplitY)
                 continue;
-            m_dc.Line({Pixel(width * day + w.m_rcChart.left + 1), y}, {Pixel(width * (day + 1) + w.m_rcChart.left), y},
-                      pen);
+            m_dc.Line({ToPixel(width * day + w.m_rcChart.left + 1), y},
+                      {ToPixel(width * (day + 1) + w.m_rcChart.left), y}, pen);
         }
     }
 
@@ -438,14 +433,14 @@ private:
             static constexpr double kFew[] = {0.75, 0.5, 0.25};
             static constexpr double kMany[] = {0.875, 0.75, 0.625, 0.5, 0.375, 0.25, 0.125};
             for (const double level : rows < 8 ? std::span<const double>(kFew) : std::span<const double>(kMany)) {
-                const int y = Pixel(chart.bottom - level * inner);
+                const int y = ToPixel(chart.bottom - level * inner);
                 m_dc.Line({chart.left + 1, y}, {chart.right, y}, gridPen);
                 LeftLabel(Format("%5.3f", level), y, colors.volumeLabels);
             }
         } else if (series.min < series.max) {
             for (int row = 1; row < std::min(rows, kMostGridRows + 1); ++row) {
                 const double value = series.max - (series.max - series.min) * row / rows;
-                const int y = Pixel(chart.bottom - (value - series.min) * inner / (series.max - series.min));
+                const int y = ToPixel(chart.bottom - (value - series.min) * inner / (series.max - series.min));
                 m_dc.Line({chart.left + 1, y}, {chart.right, y}, gridPen);
                 LeftLabel(Format(kind == SubChart::InterestOrBreadth ? "%2.0f" : "%4.2f", value), y,
                           colors.volumeLabels);
@@ -476,7 +471,7 @@ private:
         for (int day = 0; day <= days; ++day) {
             const double dayLeft = dayPoints * day * step + axis.left;
             if (day > 0) {
-                const int x = Pixel(dayPoints * (day - 1) * step + axis.left + 1 + step);
+                const int x = ToPixel(dayPoints * (day - 1) * step + axis.left + 1 + step);
                 dc.Line({x, axis.top}, {x, axis.bottom - 2}, dayPen);
                 if (const int date = w.m_nDayDates[day - 1]; date > 19990101) {
                     CDC dates = dc;
@@ -485,7 +480,7 @@ private:
                                   colors.dateLabels);
                 }
                 if (colors.dayLine.shown) {
-                    const int across = Pixel(dayLeft + 1);
+                    const int across = ToPixel(dayLeft + 1);
                     dc.Line({across, w.m_rcChart.top - 1}, {across, w.m_rcChart.bottom}, dayPen);
                 }
             }
@@ -493,12 +488,12 @@ private:
             for (int session = 0; session < std::min<int>(sessions.count, 4); ++session) {
                 const int start = sessions.starts[session], end = sessions.ends[session];
                 const auto xOf = [&](int minute) {
-                    return Pixel(dayLeft + step * (offset + minute - start) + (auction == 0 ? step : 0));
+                    return ToPixel(dayLeft + step * (offset + minute - start) + (auction == 0 ? step : 0));
                 };
                 if (session > 0 && colors.sessionLine.shown)
                     dc.Line({xOf(start), w.m_rcChart.top}, {xOf(start), w.m_rcChart.bottom}, sessionPen);
                 if (auction > 0 && session == 0 && colors.timeGrid.shown) {
-                    const int x = Pixel(axis.left + (dayPoints * day + 1 + auction) * step);
+                    const int x = ToPixel(axis.left + (dayPoints * day + 1 + auction) * step);
                     dc.Line({x, w.m_rcChart.top}, {x, w.m_rcChart.bottom}, timePen);
                 }
                 const bool lastSession = session == sessions.count - 1;
@@ -547,7 +542,7 @@ private:
         const double step = w.m_fMinuteStep;
         const int mid = Mid();
         const int dayPoints = std::max(w.DayMinutes() - 10, 1);
-        const auto xOf = [&](std::size_t point) { return Pixel(chart.left + point * step); };
+        const auto xOf = [&](std::size_t point) { return ToPixel(chart.left + point * step); };
         const bool showAverage = set.AverageLine(m_units.IsIndex());
         const auto pricePens = TrendPens(colors.priceLine, set.priceWidth);
         const auto volumePens = TrendPens(colors.volume, set.volumeWidth);
@@ -591,7 +586,7 @@ private:
                     if (increase > 0)
                         m_dc.Line(
                             {x1, volumeBottom},
-                            {x1, Pixel(volumeBottom - (volumeBottom - w.m_nSplitY) * increase / map.largestVolume)},
+                            {x1, ToPixel(volumeBottom - (volumeBottom - w.m_nSplitY) * increase / map.largestVolume)},
                             volumePens[direction]);
                 }
                 if (showAverage && row.average <= map.scaleHigh && row.average >= map.scaleLow) {
@@ -643,7 +638,8 @@ private:
                         (rows[k].minute <= 0 || rows[k].minute > w.m_MinuteMap.time / 60))
                         break;
                     const double y = rows[k].price > 0 ? mid - (rows[k].price - close) * scale : mid;
-                    points.push_back({Pixel(w.m_rcChart.left + (day * dayPoints + k + 1) * w.m_fMinuteStep), Pixel(y)});
+                    points.push_back(
+                        {ToPixel(w.m_rcChart.left + (day * dayPoints + k + 1) * w.m_fMinuteStep), ToPixel(y)});
                 }
                 if (points.size() > 1)
                     dc.Polyline(points);
@@ -661,7 +657,7 @@ private:
         const float bar = std::clamp(row.extra, -1.0f, 1.0f);
         if (bar == 0)
             return;
-        const int y = Pixel(mid - bar * (mid - w.m_rcChart.top) / 1.2);
+        const int y = ToPixel(mid - bar * (mid - w.m_rcChart.top) / 1.2);
         if (bar > 0)
             m_dc.Line({x, mid - 1}, {x, y - 2}, pens[0]);
         else
@@ -678,7 +674,7 @@ private:
         const int bottom = w.m_rcVolume.bottom;
         const CPen pen = PenOf(SeriesColor(), set.subLineWidths[std::clamp(static_cast<int>(set.subChart) - 1, 0, 5)]);
         const auto yOf = [&](float value) {
-            return Pixel(bottom - (value - min) * (bottom - w.m_nSplitY - kIndicatorLabelRoom) / (max - min));
+            return ToPixel(bottom - (value - min) * (bottom - w.m_nSplitY - kIndicatorLabelRoom) / (max - min));
         };
         for (int day = 0; day <= w.m_MinuteMap.earlierDays; ++day) {
             const auto rows = RowsToDraw(day);
@@ -686,9 +682,9 @@ private:
             std::vector<CPoint> line;
             for (std::size_t k = 0; k < rows.size() && first + k < series.values.size(); ++k) {
                 if (k == 0)
-                    line.push_back({Pixel(w.m_rcChart.left + first * w.m_fMinuteStep), yOf(series.values[first])});
+                    line.push_back({ToPixel(w.m_rcChart.left + first * w.m_fMinuteStep), yOf(series.values[first])});
                 line.push_back(
-                    {Pixel(w.m_rcChart.left + (first + k + 1) * w.m_fMinuteStep), yOf(series.values[first + k])});
+                    {ToPixel(w.m_rcChart.left + (first + k + 1) * w.m_fMinuteStep), yOf(series.values[first + k])});
             }
             CDC dc = m_dc.Clipped({w.m_rcChart.left, w.m_nSplitY + 1, w.m_rcChart.right, bottom});
             dc.SelectObject(pen);
@@ -729,10 +725,10 @@ private:
         for (const PriceVolume& level : levels) {
             if (level.total <= 0)
                 continue;
-            const int y = Pixel(y0 - (level.price / 10000.0 - reference) * scale);
+            const int y = ToPixel(y0 - (level.price / 10000.0 - reference) * scale);
             if (y < chart.top || y > w.m_nSplitY)
                 continue;
-            m_dc.Line({chart.right - 1, y}, {Pixel(chart.right - 1 - level.total * span / largest), y}, pen);
+            m_dc.Line({chart.right - 1, y}, {ToPixel(chart.right - 1 - level.total * span / largest), y}, pen);
         }
     }
 
@@ -767,7 +763,7 @@ private:
             close = 100000;
         const int span = std::max(scale.high - scale.low, 1);
         const int paneHeight = w.m_nSplitY - chart.top;
-        const auto yOf = [&](double steps) { return Pixel(chart.top + (scale.high - steps) * paneHeight / span); };
+        const auto yOf = [&](double steps) { return ToPixel(chart.top + (scale.high - steps) * paneHeight / span); };
 
         const CPen gridPen = PenOf(colors.tickPriceGrid), closePen = PenOf(colors.tickPreviousClose),
                    timePen = PenOf(colors.tickTimeGrid);
@@ -809,7 +805,7 @@ private:
                 static constexpr double kFew[] = {0.75, 0.5, 0.25};
                 static constexpr double kMany[] = {0.875, 0.75, 0.625, 0.5, 0.375, 0.25, 0.125};
                 for (const double level : rows < 8 ? std::span<const double>(kFew) : std::span<const double>(kMany)) {
-                    const int y = Pixel(w.m_nSplitY + (bottom - w.m_nSplitY) * (1 - level));
+                    const int y = ToPixel(w.m_nSplitY + (bottom - w.m_nSplitY) * (1 - level));
                     m_dc.Line({chart.left + 1, y}, {chart.right, y}, gridPen);
                     LeftLabel(Format("%5.3f", level), y, colors.volumeLabels);
                 }
@@ -827,7 +823,7 @@ private:
         const int rows = (bottom - w.m_nSplitY) / kTickRowHeight;
         for (int row = 0; row < rows; ++row) {
             const double volume = static_cast<double>(row) * scale.volume / rows;
-            const int y = Pixel(bottom - volume * (bottom - w.m_nSplitY - 2) / scale.volume);
+            const int y = ToPixel(bottom - volume * (bottom - w.m_nSplitY - 2) / scale.volume);
             if (colors.tickPriceGrid.shown)
                 m_dc.Line({chart.left + 1, y}, {chart.right, y}, gridPen);
             LeftLabel(m_hongKong && volume > 10000 ? Format("%dK", static_cast<int>(volume / 1000))
@@ -858,7 +854,8 @@ private:
         const bool series = set.subChart != SubChart::Volume && indicatorMax > indicatorMin;
         const int lot = std::max(m_units.lot, 1);
         const auto seriesY = [&](float value) {
-            return Pixel(bottom - (value - indicatorMin) * (bottom - w.m_nSplitY - 2) / (indicatorMax - indicatorMin));
+            return ToPixel(bottom -
+                           (value - indicatorMin) * (bottom - w.m_nSplitY - 2) / (indicatorMax - indicatorMin));
         };
         const auto stepsOf = [&](std::int32_t price) {
             return price > 0 ? static_cast<double>(price) / step : closeSteps;
@@ -869,7 +866,7 @@ private:
         };
         const int first = w.m_nFirstTick;
         double previous = first > 0 ? stepsOf(ticks[first - 1].price) : closeSteps;
-        CPoint price{Pixel(chart.left + 1 + w.m_fTickStep), yOf(stepsOf(ticks[first].price))};
+        CPoint price{ToPixel(chart.left + 1 + w.m_fTickStep), yOf(stepsOf(ticks[first].price))};
         CPoint average{price.x, yOf(averageOf(ticks[first]))};
         CPoint indicator{price.x, seriesY(ticks[first].working)};
         CPoint moving{0, 0};
@@ -880,7 +877,7 @@ private:
         dc.SelectObject(fonts.timeAxis.Font());
         for (int k = first + 1, a = 2; k < w.m_nLastTick && k < count; ++k, ++a) {
             const VQTickData_Packet& tick = ticks[k];
-            const int x = Pixel(chart.left + 1 + a * w.m_fTickStep);
+            const int x = ToPixel(chart.left + 1 + a * w.m_fTickStep);
             if (x >= chart.right)
                 break;
             const int minute = tick.seconds() / 60;
@@ -914,8 +911,8 @@ private:
             if (VolumeShown() && tick.lastVolume > 0 && scale.volume > 0) {
                 const CPen& pen = volumePens[tick.isBuy() ? 0 : tick.isSell() ? 1 : 2];
                 m_dc.Line({x, bottom - 1},
-                          {x, Pixel(bottom - (static_cast<double>(tick.lastVolume) / lot) * (bottom - w.m_nSplitY - 2) /
-                                                 scale.volume)},
+                          {x, ToPixel(bottom - (static_cast<double>(tick.lastVolume) / lot) *
+                                                   (bottom - w.m_nSplitY - 2) / scale.volume)},
                           pen);
             }
             if (series) {

@@ -23,13 +23,7 @@ constexpr UINT kMarketCommands = 9;
 constexpr std::uint32_t kBothMarkets = 3;
 constexpr UINT kClassTreeDrag = 0x70002005;
 
-struct GridKey {
-    UINT key;
-    UINT modifiers;
-    UINT command;
-};
-
-constexpr GridKey kKeys[] = {
+constexpr KeyRow kKeys[] = {
     {VK_PRIOR, Modifier::None, ChartCmd::PreviousStock},
     {VK_NEXT, Modifier::None, ChartCmd::NextStock},
     {VK_HOME, Modifier::None, ChartCmd::DataBegin},
@@ -59,8 +53,7 @@ const VQTradeData_StockClassType* DraggedClass(const DragData& data)
 
 int CVQWndMultiChart::OnCreate()
 {
-    for (const GridKey& key : kKeys)
-        RegisterAccelerator(key.key, key.modifiers, key.command);
+    RegisterKeyTable(*this, kKeys);
     for (UINT days = 1; days <= kMaxMapDays; ++days)
         RegisterAccelerator('0' + days % 10, Modifier::Ctrl, IntradayMenuCmd::OneDay + days - 1);
     RegisterCharAccelerator('+', ChartCmd::NextMyLine);

@@ -43,9 +43,6 @@ void AddAreaRow(PropertyGroup& group, PropertyCell title, const char* textName, 
 
 std::string CVQWndKChart_Mini::PeriodName(int period) const
 {
-    static constexpr std::string_view kNames[] = {"Tick", "2分钟", "5分钟", "15分钟", "30分钟", "60分钟",
-                                                  "日线", "周线",  "月线",  "分钟",   "季线",   "半年线",
-                                                  "年线", "日线",  "周线",  "月线"};
     const VQPRICE_KCHARTPARAMSET& set = m_set.paramSet;
     const int multiple = period == Period::NMinutes  ? set.nMinutes
                          : period == Period::NDays   ? set.nDays
@@ -55,7 +52,7 @@ std::string CVQWndKChart_Mini::PeriodName(int period) const
     const int minutes = period == Period::Minute60 ? 60 : period == Period::NMinutes ? multiple : 1;
     if (m_quote.market.view() == "FE" && minutes % 60 == 0)
         return Format("%d%s", minutes / 60, Tr("小时"));
-    return multiple ? Format("%d%s", multiple, Tr(kNames[period])) : Tr(kNames[period]);
+    return GetPeriodName(period, multiple);
 }
 
 std::string CVQWndKChart_Mini::GetPeriodText() const

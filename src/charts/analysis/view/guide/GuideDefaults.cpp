@@ -2,6 +2,7 @@
 
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/FieldSet.h"
+#include "charts/analysis/view/DockLayouts.h"
 #include "charts/analysis/view/ViewDefaults.h"
 #include "charts/analysis/view/guide/GuideView.h"
 
@@ -11,16 +12,6 @@ namespace {
 constexpr COLORREF kYellow = 0xFFFF, kGrey = 0xC0C0C0, kDarkRed = 0x80;
 /// The news windows, which come with the news module.
 constexpr int kNewsList = 190, kNewsText = 191;
-
-VQVIEW_DOCKWND Docked(int id, int nextTo, DockSide side, float ratio = 0.3f, CSize size = {200, 300})
-{
-    return {id, nextTo, side, ratio, size};
-}
-
-VQVIEW_DOCKGROUP Group(int index, std::string_view caption, char hotKey, std::vector<VQVIEW_DOCKWND> windows)
-{
-    return {index, Tr(caption), hotKey, false, std::move(windows)};
-}
 
 VQVIEW_DOCKGROUP Board(int main)
 {

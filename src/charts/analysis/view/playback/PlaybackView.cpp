@@ -35,33 +35,25 @@ constexpr int kFirstDate = 19800101;
 /// A key that the main window would otherwise take.
 constexpr UINT kConsumedKey = 0xF666FFFB;
 
-struct PlayKey {
-    UINT key;
-    UINT modifiers;
-    char character;  ///< a typed character instead of a key
-    UINT command;
-    std::string_view name;
-};
-
-constexpr PlayKey kPlayKeys[] = {
-    {VK_F2, Modifier::None, 0, Screen::QuoteList, "动态行情列表"},
-    {VK_F3, Modifier::None, 0, Screen::Ranking, "行情排行列表"},
-    {VK_F4, Modifier::None, 0, Screen::Intraday, "分时走势图"},
-    {VK_F6, Modifier::None, 0, Screen::KLine, "技术指标分析"},
-    {VK_RETURN, Modifier::None, 0, ChartCmd::Enter, "行情/走势/分析"},
-    {VK_ESCAPE, Modifier::None, 0, ChartCmd::Escape, "隐藏"},
-    {VK_BACK, Modifier::None, 0, PlaybackCmd::PreviousDay, "前一天"},
-    {VK_BACK, Modifier::Shift, 0, PlaybackCmd::NextDay, "后一天"},
-    {VK_NEXT, Modifier::None, 0, PlaybackCmd::NextStock, "前一个品种"},
-    {VK_PRIOR, Modifier::None, 0, PlaybackCmd::PreviousStock, "前一个品种"},
-    {VK_LEFT, Modifier::None, 0, ChartCmd::CursorLeft, "前一笔"},
-    {VK_LEFT, Modifier::Ctrl, 0, PlaybackCmd::FastBack, "快退"},
-    {VK_RIGHT, Modifier::None, 0, ChartCmd::CursorRight, "后一笔"},
-    {VK_RIGHT, Modifier::Ctrl, 0, PlaybackCmd::FastForward, "快进"},
-    {0, 0, '[', PlaybackCmd::Back, "后退"},
-    {0, 0, ']', PlaybackCmd::Forward, "前进"},
-    {'G', Modifier::Ctrl, 0, PlaybackCmd::SetDate, "定位时间"},
-    {'F', Modifier::Ctrl, 0, PlaybackCmd::SetDate, "历史行情日前"},
+constexpr KeyRow kPlayKeys[] = {
+    {VK_F2, Modifier::None, Screen::QuoteList, "动态行情列表"},
+    {VK_F3, Modifier::None, Screen::Ranking, "行情排行列表"},
+    {VK_F4, Modifier::None, Screen::Intraday, "分时走势图"},
+    {VK_F6, Modifier::None, Screen::KLine, "技术指标分析"},
+    {VK_RETURN, Modifier::None, ChartCmd::Enter, "行情/走势/分析"},
+    {VK_ESCAPE, Modifier::None, ChartCmd::Escape, "隐藏"},
+    {VK_BACK, Modifier::None, PlaybackCmd::PreviousDay, "前一天"},
+    {VK_BACK, Modifier::Shift, PlaybackCmd::NextDay, "后一天"},
+    {VK_NEXT, Modifier::None, PlaybackCmd::NextStock, "前一个品种"},
+    {VK_PRIOR, Modifier::None, PlaybackCmd::PreviousStock, "前一个品种"},
+    {VK_LEFT, Modifier::None, ChartCmd::CursorLeft, "前一笔"},
+    {VK_LEFT, Modifier::Ctrl, PlaybackCmd::FastBack, "快退"},
+    {VK_RIGHT, Modifier::None, ChartCmd::CursorRight, "后一笔"},
+    {VK_RIGHT, Modifier::Ctrl, PlaybackCmd::FastForward, "快进"},
+    {'[', Modifier::None, PlaybackCmd::Back, "后退", true},
+    {']', Modifier::None, PlaybackCmd::Forward, "前进", true},
+    {'G', Modifier::Ctrl, PlaybackCmd::SetDate, "定位时间"},
+    {'F', Modifier::Ctrl, PlaybackCmd::SetDate, "历史行情日前"},
 };
 
 /// The keys from Backspace on are the view's own, and go before the windows' keys.
@@ -126,12 +118,7 @@ int CVQHistoryRChartView::OnCreate()
         m_modeIndex[0] = 1;
     if (m_modeIndex[1] < 0 || m_modeIndex[1] > 4)
         m_modeIndex[1] = 1;
-    for (const PlayKey& key : kPlayKeys) {
-        if (key.character)
-            RegisterCharAccelerator(key.character, key.command, key.name);
-        else
-            RegisterAccelerator(key.key, key.modifiers, key.command, key.name);
-    }
+    RegisterKeyTable(*this, kPlayKeys);
     m_font = CFont(12, FontStyle::Regular, "宋体");
     CreatePlayToolBar();
     LoadHistoryDay(quotes::GetMarketDate(), "000001", "SZ", 0, false);
@@ -656,11 +643,8 @@ void CVQHistoryRChartView::TakePlaybackKeys(CWnd& window)
     // A docked window's own keys are matched first; where they are the view's playback keys, the view's win.
     const auto playback = std::span(kPlayKeys).subspan(kFirstPlaybackKey);
     for (const KeyDescription& row : window.GetKeyDescriptions()) {
-        const bool taken = std::ranges::any_of(playback, [&](const PlayKey& key) {
-            return key.command != row.command &&
-                   (key.character ? row.isCharacter && row.key == static_cast<UINT>(key.character)
-                                  : !row.isCharacter && row.key == key.key && row.modifiers == key.modifiers);
-        });
+        const bool taken = std::ranges::any_of(
+            playback, [&](const KeyRow& key) { return key.command != row.command && key.SameKeyAs(row); });
         if (taken)
             window.UnregisterAccelerator(row.command);
     }

@@ -48,7 +48,7 @@ int ApplyFieldColorChange(FieldColors& colors, std::uint32_t master)
     int colorClass = -1;
     if ((master & 0xFFFF0F00) == 0x80000100)
         colorClass = 0;
-    if ((master & 0xFFFF0F00) == 0x80000600) {
+    if ((master & 0xFFFF0F00) == ColorMaster::Time) {
         if (auto* time = Entry(colors, kTime), *general = Entry(colors, FieldColors::kGeneral); time && general)
             for (int state = 0; state < kChangeState; ++state)
                 CopyState(*time, state, *general, state);

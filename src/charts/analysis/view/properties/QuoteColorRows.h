@@ -17,7 +17,9 @@ namespace tt::charts {
 namespace ColorMaster {
 inline constexpr std::uint32_t Price = 0x80000101, Volume = 0x80000102, Amount = 0x80000103, Other = 0x80000104,
                                Indicator = 0x80000105, Change = 0x80000109;
-}
+/// The time field takes the colours of "其他"; then the volume master's are passed on, as after an edit of it.
+inline constexpr std::uint32_t Time = 0x80000600;
+}  // namespace ColorMaster
 
 /// Copies a master's colours into the fields of its class; `master` is one of ColorMaster. The master's entry, or a
 /// negative number when `master` names no master.

@@ -5,6 +5,7 @@
 #include "frameworkapi/framework/Checksum.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/classes/commands/ClassCommands.h"
+#include "quotes/hub/classes/commands/SystemFileRecords.h"
 #include "quotes/hub/classes/model/ClassCatalogue.h"
 #include "quotes/hub/service/DataService.h"
 
@@ -16,105 +17,8 @@ constexpr std::size_t kMostLinuxDocuments = 16, kLongestIndustryCode = 3;
 /// The constants of the two scrambles.
 constexpr std::uint8_t kCodeScramble = 0x5A, kValueScramble = 0xA7;
 
-struct BlockFileHead {
-    std::int32_t reserved[2] = {};
-    FixedText<4> market;
-    std::int32_t count = 0;
-    std::int32_t recordSize = 0;
-    std::int32_t dividendSize = 0;
-    std::int32_t headSize = 32;
-    std::int32_t dividendOffset = 0;
-};
-static_assert(sizeof(BlockFileHead) == 32);
-
-struct BlockRecord {
-    std::uint16_t id = 0;
-    std::uint16_t level = 0;
-    FixedText<36> name;
-    std::int32_t reserved = 0;
-    FixedText<8> code;
-    std::int32_t reserved2 = 0;
-    GUID document;
-    std::int32_t position = 0;
-    std::int32_t reserved3 = 0;
-};
-static_assert(sizeof(BlockRecord) == 80 && offsetof(BlockRecord, document) == 56);
-
-struct BlockIndexRecord {
-    std::int32_t blockId = -1;
-    std::uint8_t level = 0;
-    std::uint8_t isGroup = 0;
-    FixedText<37> name;
-    std::uint8_t reserved = 0;
-    FixedText<12> code;
-    GUID document;
-    std::int32_t position = 0;
-    std::uint32_t markets = 0;
-};
-static_assert(sizeof(BlockIndexRecord) == 80 && offsetof(BlockIndexRecord, code) == 44);
-
-struct VQINDEX_fpfaIndex_DOS {
-    FixedText<6> code;
-    std::uint8_t reserved[2] = {};
-    std::int32_t firstDividend = 0;
-    std::int32_t dividendCount = 0;
-    std::array<std::uint16_t, 24> blockIds{};
-};
-static_assert(sizeof(VQINDEX_fpfaIndex_DOS) == 64);
-
 /// So much of a `BaseData_FP` is written.
 constexpr std::size_t kDividendSize = 68;
-
-struct LinuxFileHead {
-    FixedText<32> magic = "澄岚证券分类文件(Linux)";
-    GUID format{0x54544C43, 1};
-    std::int32_t headSize = 84;
-    std::int32_t date = 0;
-    std::int32_t time = 0;
-    std::int32_t documentCount = 0;
-    std::uint32_t bodySize = 0;
-    std::uint32_t packedSize = 0;
-    std::uint32_t bodyChecksum = 0;
-    std::uint32_t packedChecksum = 0;
-    std::int32_t reserved = 0;
-};
-static_assert(sizeof(LinuxFileHead) == 84 && offsetof(LinuxFileHead, headSize) == 48);
-
-struct LinuxDocument {
-    FixedText<64> name;
-    FixedText<64> fileName;
-    GUID id;
-    std::int32_t reserved[4] = {};
-    std::int32_t classCount = 0;
-    std::int32_t classesOffset = 0;
-};
-static_assert(sizeof(LinuxDocument) == 168);
-
-struct LinuxClass {
-    FixedText<16> code;
-    FixedText<64> name;
-    std::int32_t kind = 0;
-    std::int32_t level = 0;
-    ClassType type;
-    std::int32_t reserved = 0;
-    std::int32_t codeCount = 0;
-    std::int32_t reserved2 = 0;
-    std::int32_t indexCount = 0;
-    std::int32_t reserved3 = 0;
-};
-static_assert(sizeof(LinuxClass) == 140 && offsetof(LinuxClass, codeCount) == 124);
-
-struct LinuxCode {
-    FixedText<4> market;
-    FixedText<8> code;
-};
-
-struct LinuxIndex {
-    FixedText<18> name;
-    FixedText<14> code;
-    ClassType source;
-};
-static_assert(sizeof(LinuxCode) == 12 && sizeof(LinuxIndex) == 64);
 
 /// Adds to each byte, or with `sign` -1 subtracts, a value that depends on its place.
 Bytes Scrambled(ByteView plain, std::uint8_t constant, int sign)

@@ -150,14 +150,8 @@ void AddWindowCommands(CommandTable& commands)
         EditInvestment.Serve(EditHolding),
         EditBlockMarks.Serve(EditMarks),
         BuildOwnIndexMenu.Serve(CreateMyIndexSetMenu),
-        AutoRecalcBlockIndexes.Serve([](int) {
-            Classes().OnWindowThread([] {
-                const bool wanted = Classes().Settings().blockIndexAutoFlags & ClassSettings::RecalculateDaily;
-                if (auto* manager = dynamic_cast<CVQKrvIndexManager*>(FindVQView(kIndexManagerViewId));
-                    manager && wanted)
-                    manager->RecalculateInBackground();
-            });
-        }),
+        AutoRecalcBlockIndexes.Serve(
+            [](int) { Classes().OnWindowThread([] { Classes().RecalculateBlockIndexesDaily(); }); }),
         ShowCodeBlocks.Serve([](std::string_view code, std::string_view market) {
             ShowBlocks(code, market, false);
             if (CVQView* view = FindVQView(kBlockInfoViewId))

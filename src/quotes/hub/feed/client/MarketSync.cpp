@@ -32,12 +32,6 @@ exchange_time DefaultSessions(int market)
     }
 }
 
-TableVersion VersionOf(const VQHQDynamic_Head& head)
-{
-    return {static_cast<std::uint32_t>(head.date), static_cast<std::uint32_t>(head.count),
-            static_cast<std::uint32_t>(head.tableStamp)};
-}
-
 Level2TableRequest MakeLevel2TableRequest(int market)
 {
     Level2TableRequest request{.marketNumber = static_cast<std::uint32_t>(market),

@@ -208,16 +208,6 @@ void CVQWndHQServerList::OnLButtonDblClkOnListRecord(int)
     EditEntrySettings();
 }
 
-void CVQWndHQServerList::OnKeyDown(UINT key)
-{
-    if (key == VK_ESCAPE)
-        HideVQView(*this);
-    else if (key == VK_TAB && onNextPage)
-        onNextPage();
-    else
-        CVQSelectList::OnKeyDown(key);
-}
-
 void CVQWndHQServerList::OnRButtonUp(UINT flags, CPoint point)
 {
     if (GetRecordFromPoint(point) < 0)

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "frameworkapi/controls/Controls.h"
-#include "frameworkapi/controls/SelectList.h"
 #include "quotes/hub/feed/servers/ServerList.h"
+#include "quotes/hub/service/history/views/DataTelePage.h"
 
 namespace tt::quotes {
 
 /// Shows the user's quote servers under their market groups, and lets the user start, stop, time and configure them.
 /// The connections belong to the `ServerList` and outlive this window.
-class CVQWndHQServerList : public CVQSelectList {
+class CVQWndHQServerList : public CVQDataTelePage {
 public:
     /// Its commands. Those up to `kSettings` act on the selected site.
     enum Command : UINT {
@@ -29,14 +29,10 @@ public:
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnChangeLanguage() override;
 
-    /// Tab was pressed: the host's cue to turn to its next page.
-    std::function<void()> onNextPage;
-
 protected:
     int OnCreate() override;
     void OnTimer(UINT id) override;
     void OnGetListRectPos(CDC& dc, CRect& rect) override;
-    void OnKeyDown(UINT key) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnLButtonDblClkOnListRecord(int line) override;
 

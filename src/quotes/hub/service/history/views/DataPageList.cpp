@@ -42,16 +42,6 @@ CRect CVQDataPageList::PlaceStrip(CDC& dc, CRect& rect)
     return strip;
 }
 
-void CVQDataPageList::OnKeyDown(UINT key)
-{
-    if (key == VK_ESCAPE)
-        HideVQView(*this);
-    else if (key == VK_TAB && onNextPage)
-        onNextPage();
-    else
-        CVQSelectList::OnKeyDown(key);
-}
-
 void CVQDataPageList::OnSysKeyDown(UINT key)
 {
     if ((key == 'D' && !IsBusy()) || (key == 'S' && IsBusy()))

@@ -1,21 +1,17 @@
 #pragma once
 
 #include "frameworkapi/controls/Controls.h"
-#include "frameworkapi/controls/SelectList.h"
-
-#include <functional>
+#include "quotes/hub/service/history/views/DataTelePage.h"
 
 namespace tt::quotes {
 
-/// A page of the download view: a list that the user starts and stops with Alt+D and Alt+S, hides with Escape or
-/// Alt+H, and leaves for the next page with Tab. A strip under it holds the start and hide buttons and the box that
-/// lets the work start by itself.
-class CVQDataPageList : public CVQSelectList {
+/// A page of the download view whose work the user starts and stops with Alt+D and Alt+S; Alt+H hides it too. A
+/// strip under it holds the start and hide buttons and the box that lets the work start by itself.
+class CVQDataPageList : public CVQDataTelePage {
 public:
     /// Starts the page's work, or stops what runs.
     virtual void StartStop() = 0;
 
-    std::function<void()> onNextPage;
     /// Whether the work starts by itself: the box of the strip.
     std::uint8_t autoDownload = 1;
 
@@ -29,7 +25,6 @@ protected:
     /// Lays the strip out at the bottom of `rect`, and gives the room that the box has.
     CRect PlaceStrip(CDC& dc, CRect& rect);
 
-    void OnKeyDown(UINT key) override;
     void OnSysKeyDown(UINT key) override;
 
     CButton m_start;
