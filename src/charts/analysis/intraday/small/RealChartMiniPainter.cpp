@@ -725,7 +725,7 @@ private:
         for (const PriceVolume& level : levels) {
             if (level.total <= 0)
                 continue;
-            const int y = ToPixel(y0 - (level.price / 10000.0 - reference) * scale);
+            const int y = ToPixel(y0 - (PriceValue(level.price) - reference) * scale);
             if (y < chart.top || y > w.m_nSplitY)
                 continue;
             m_dc.Line({chart.right - 1, y}, {ToPixel(chart.right - 1 - level.total * span / largest), y}, pen);
@@ -778,7 +778,7 @@ private:
             const COLORREF color = value == close  ? colors.priceLabels.level
                                    : value > close ? colors.priceLabels.rise
                                                    : colors.priceLabels.fall;
-            LeftLabel(MiniPriceText(value / 10000.0, std::min(m_units.decimals, 4)), y, color);
+            LeftLabel(MiniPriceText(PriceValue(value), std::min(m_units.decimals, 4)), y, color);
             RightLabel(PercentText(static_cast<double>(value), static_cast<double>(close)), y, color);
         }
         const int bottom = chart.bottom - 1 - (w.ShowsScrollBar() ? w.m_ScrollBar.GetThickness() : 0);
