@@ -9,3 +9,11 @@ find_package(SQLite3 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS i18n uc)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+
+# SQLite is linked into the one library that uses it: its own calls are then bound as that library is linked, rather
+# than the thousand of them looked up by name at each start. A second user would need a library of its own around it.
+find_library(SQLITE_ARCHIVE libsqlite3.a REQUIRED)
+add_library(SQLiteInside INTERFACE)
+target_include_directories(SQLiteInside INTERFACE ${SQLite3_INCLUDE_DIRS})
+target_link_libraries(SQLiteInside INTERFACE ${SQLITE_ARCHIVE} m)
+target_link_options(SQLiteInside INTERFACE LINKER:--exclude-libs,libsqlite3.a)

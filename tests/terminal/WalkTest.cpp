@@ -1,5 +1,10 @@
 // Every menu item, key and settings row of every screen and view, on four kinds of security and at two sizes, through
 // the real plug-ins. Nothing may crash or hang; what nothing handles is listed.
+//
+// The walk is some 36,000 actions. It is cut into parts that ctest runs beside each other, each in a test program of
+// its own with its own data root and practice market: a group of screens on one kind of security at one size, and the
+// dock views. What an action offers can depend on what the actions before it left, so a part walks its screens in the
+// order of a user going through them.
 
 #include "base/Format.h"
 #include "base/Text.h"
@@ -19,8 +24,9 @@
 namespace tt {
 namespace {
 
+enum class SecurityKind { Stock, Index, Future, Silent };
+
 struct Security {
-    std::string_view kind;
     std::string code;
     std::string market;
 };
@@ -29,16 +35,29 @@ struct Screen {
     std::string_view name;
     UINT command;
 };
-constexpr Screen kScreens[] = {
-    {"报价列表", charts::Screen::QuoteList}, {"星空图", charts::Screen::StarChart},
-    {"多列表", charts::Screen::MultiList},   {"历史列表", charts::Screen::PastDayList},
-    {"排名", charts::Screen::Ranking},       {"走势", charts::Screen::Intraday},
-    {"K线", charts::Screen::KLine},          {"公告", charts::Screen::Bulletins},
-    {"新闻", charts::Screen::News},          {"资料", charts::Screen::Profile},
-    {"网格", charts::Screen::Grid},
+/// The screens, in the groups that the parts of the walk take. At the large size the quote list and the ranking are
+/// full of rows whose menus are tried, and each takes about as long as all the other screens together.
+struct ScreenGroup {
+    std::string_view name;
+    std::vector<Screen> screens;
+};
+const ScreenGroup kScreenGroups[] = {
+    {"QuoteList", {{"报价列表", charts::Screen::QuoteList}}},
+    {"Ranking", {{"排名", charts::Screen::Ranking}}},
+    {"Others",
+     {{"星空图", charts::Screen::StarChart},
+      {"多列表", charts::Screen::MultiList},
+      {"历史列表", charts::Screen::PastDayList},
+      {"走势", charts::Screen::Intraday},
+      {"K线", charts::Screen::KLine},
+      {"公告", charts::Screen::Bulletins},
+      {"新闻", charts::Screen::News},
+      {"资料", charts::Screen::Profile},
+      {"网格", charts::Screen::Grid}}},
 };
 
-constexpr CSize kSizes[] = {{360, 240}, {2560, 1440}};
+constexpr CSize kTiny{360, 240};
+constexpr CSize kLarge{2560, 1440};
 
 /// What a walk found that nothing handles: where, and how the user reaches it.
 struct Unhandled {
@@ -48,21 +67,30 @@ struct Unhandled {
 
 class Walk : public test::UiTest {
 protected:
-    /// The four kinds of security. Which future and which silent security the market has depends on its seed.
-    static std::vector<Security> Securities()
+    /// A security of that kind. Which future and which silent security the market has depends on its seed.
+    static std::optional<Security> Find(SecurityKind kind)
     {
-        std::vector<Security> securities = {{"a stock", "600000", "SH"}, {"an index", "000001", "SH"}};
-        const auto futures = quotes::GetDynCodes(Market::CF);
-        if (!futures.empty())
-            securities.push_back({"a future", std::string(futures.front().code.str()), "CF"});
-        for (const VQStockCode_Packet& code : quotes::GetDynCodes(Market::SZ)) {
-            const auto quote = quotes::GetQuoteByCode(code.code.str(), "SZ");
-            if (quote && (*quote)[Field::Volume] == 0) {
-                securities.push_back({"a security with no data", std::string(code.code.str()), "SZ"});
-                break;
+        switch (kind) {
+        case SecurityKind::Stock: return Security{"600000", "SH"};
+        case SecurityKind::Index: return Security{"000001", "SH"};
+        case SecurityKind::Future:
+            if (const auto futures = quotes::GetDynCodes(Market::CF); !futures.empty())
+                return Security{std::string(futures.front().code.str()), "CF"};
+            break;
+        case SecurityKind::Silent:
+            for (const VQStockCode_Packet& code : quotes::GetDynCodes(Market::SZ)) {
+                const auto quote = quotes::GetQuoteByCode(code.code.str(), "SZ");
+                if (quote && (*quote)[Field::Volume] == 0)
+                    return Security{std::string(code.code.str()), "SZ"};
             }
+            break;
         }
-        return securities;
+        return std::nullopt;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
     }
 
     static CVQView& AnalysisView() { return *GetActiveVQDocumentView(charts::kChartDocuments); }
@@ -223,13 +251,23 @@ protected:
                kind == PropertyKind::Button;
     }
 
-    /// The settings of a window hardly depend on the security and the size, and are many: they are tried once.
     void WalkAll(const std::function<CWnd&()>& show, const std::string& place)
     {
         ChooseEach(show, place);
         PressEach(show, place);
-        if (m_settingsTried.insert(place).second)
-            ClickEachRow(show);
+        ClickEachRow(show);
+    }
+
+    /// The list for whoever finishes the modules that these wait for.
+    void ReportUnhandled() const
+    {
+        std::map<std::string, std::set<std::string>> placesOf;
+        for (const auto& [place, how] : found)
+            placesOf[how].insert(place);
+        for (const auto& [how, places] : placesOf)
+            std::cout << "unhandled: " << ToUtf8(how) << "  (" << ToUtf8(Join(places, ", ")) << ")\n";
+        std::cout << "walked: " << fired.menuItems << " menu items, " << fired.keys << " keys, " << fired.rowCells
+                  << " settings cells; " << placesOf.size() << " unhandled\n";
     }
 
     test::LiveTerminal terminal{
@@ -244,45 +282,66 @@ protected:
     using Place = std::pair<const Security*, const Screen*>;
     Place m_place;
     WndRef<CWnd> m_shown;
-    std::set<std::string> m_settingsTried;
 };
 
-TEST_F(Walk, EveryMenuItemKeyAndSettingsRowOfEveryScreenAndView)
+/// A group of screens on one kind of security at one size.
+class WalkScreens : public Walk,
+                    public testing::WithParamInterface<std::tuple<CSize, SecurityKind, const ScreenGroup*>> {};
+
+TEST_P(WalkScreens, EveryMenuItemKeyAndSettingsRow)
 {
-    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
-    const std::vector<Security> securities = Securities();
-    ASSERT_EQ(securities.size(), 4u);
-    for (const CSize size : kSizes) {
-        terminal.Frame().MoveWindow(CRect::At({}, size));
-        for (const Security& security : securities) {
-            for (const Screen& screen : kScreens) {
-                WalkAll([&]() -> CWnd& { return Show(security, screen); }, std::string(screen.name));
-            }
-        }
-        // At the tiny size a dock view floats over a frame that has no room for it: it is walked at the large size.
-        if (size == kSizes[0])
-            continue;
-        for (const DockViewInfo& dock : GetDockViews()) {
-            const auto show = [&]() -> CWnd& {
-                CVQView* view = ActiveVQView(dock.id);
-                Pump();
-                return view->GetMainVQWnd() ? static_cast<CWnd&>(*view->GetMainVQWnd()) : *view;
-            };
-            WalkAll(show, dock.title);
-        }
+    const auto [size, kind, group] = GetParam();
+    const std::optional<Security> security = Find(kind);
+    ASSERT_TRUE(security);
+    // The settings of a screen hardly depend on the security and the size, and are many: they are tried on a stock at
+    // the tiny size only, after its menus, which add the indicators whose rows they hold.
+    const bool withSettings = size == kTiny && kind == SecurityKind::Stock;
+    terminal.Frame().MoveWindow(CRect::At({}, size));
+    for (const Screen& screen : group->screens) {
+        const auto show = [&]() -> CWnd& { return Show(*security, screen); };
+        ChooseEach(show, std::string(screen.name));
+        PressEach(show, std::string(screen.name));
+        if (withSettings)
+            ClickEachRow(show);
+    }
+    // Even a security with no data offers the orders, the periods and the columns of its screens.
+    EXPECT_GE(fired.menuItems, 50 * std::ssize(group->screens));
+    EXPECT_GE(fired.keys, 20 * std::ssize(group->screens));
+    EXPECT_EQ(fired.rowCells > 0, withSettings);
+    ReportUnhandled();
+}
+
+std::string PartName(const testing::TestParamInfo<WalkScreens::ParamType>& part)
+{
+    constexpr std::string_view kKinds[] = {"Stock", "Index", "Future", "Silent"};
+    const auto [size, kind, group] = part.param;
+    return Format("%s%s%s", size == kTiny ? "Tiny" : "Large", kKinds[static_cast<int>(kind)], group->name);
+}
+
+// The large size first: its parts take longest.
+INSTANTIATE_TEST_SUITE_P(, WalkScreens,
+                         testing::Combine(testing::Values(kLarge, kTiny),
+                                          testing::Values(SecurityKind::Stock, SecurityKind::Index,
+                                                          SecurityKind::Future, SecurityKind::Silent),
+                                          testing::Values(&kScreenGroups[0], &kScreenGroups[1], &kScreenGroups[2])),
+                         PartName);
+
+/// A dock view floats over a frame of the tiny size that has no room for it: they are walked at the large size.
+TEST_F(Walk, EveryMenuItemKeyAndSettingsRowOfEveryDockView)
+{
+    terminal.Frame().MoveWindow(CRect::At({}, kLarge));
+    for (const DockViewInfo& dock : GetDockViews()) {
+        const auto show = [&]() -> CWnd& {
+            CVQView* view = ActiveVQView(dock.id);
+            Pump();
+            return view->GetMainVQWnd() ? static_cast<CWnd&>(*view->GetMainVQWnd()) : *view;
+        };
+        WalkAll(show, dock.title);
     }
     EXPECT_GT(fired.menuItems, 1000);
-    EXPECT_GT(fired.keys, 1000);
-    EXPECT_GT(fired.rowCells, 500);
-
-    // The list for whoever finishes the modules that these wait for.
-    std::map<std::string, std::set<std::string>> placesOf;
-    for (const auto& [place, how] : found)
-        placesOf[how].insert(place);
-    for (const auto& [how, places] : placesOf)
-        std::cout << "unhandled: " << ToUtf8(how) << "  (" << ToUtf8(Join(places, ", ")) << ")\n";
-    std::cout << "walked: " << fired.menuItems << " menu items, " << fired.keys << " keys, " << fired.rowCells
-              << " settings cells; " << placesOf.size() << " unhandled\n";
+    EXPECT_GT(fired.keys, 200);
+    EXPECT_GT(fired.rowCells, 300);
+    ReportUnhandled();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace tt::chartkernel {
 
 class CVQDCChartMap;
 class IndicatorRegistry;
+struct ChartCopies;
 
 /// The name of the chart kernel's resource.
 inline constexpr std::string_view kResourceName = "VQPLXBaseChart";
@@ -69,6 +70,9 @@ public:
 
     /// The template registry.
     CVQDCChartMap& Templates() { return *m_templates; }
+
+    /// The range and the drawing that the user last copied.
+    ChartCopies& Copies() { return *m_copies; }
     /// Adds the template tree to the archives view, once, and returns it.
     CTreeCtrl* CreateTemplateArchive();
     /// Appends the recent templates, with `current` marked, and the template commands.
@@ -87,6 +91,7 @@ private:
 
     std::unique_ptr<IndicatorRegistry> m_indicators;
     std::unique_ptr<CVQDCChartMap> m_templates;
+    std::unique_ptr<ChartCopies> m_copies;
     KeyTable m_systemKeys;
     KeyTable m_extendKeys;
     KeyTable m_templateKeys;

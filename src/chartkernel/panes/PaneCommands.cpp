@@ -3,10 +3,12 @@
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
+#include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lists/IndicatorDialog.h"
 #include "chartkernel/panes/StatisticBox.h"
 #include "chartkernel/panes/ViewNavigation.h"
+#include "chartkernel/resource/ChartCopies.h"
 #include "chartkernel/tools/ChartDrawings.h"
 #include "formula/api/Catalogue.h"
 #include "formula/api/IndicatorKeys.h"
@@ -79,13 +81,6 @@ int VerticalStep(UINT command)
 std::string Translated(std::string_view text)
 {
     return GetVFCLanguageString(TextGroup::AnalysisMenu, text);
-}
-
-/// The bars that the user last copied from a range; they can become any chart's simulated bars.
-std::vector<analysisdata>& CopiedRange()
-{
-    static std::vector<analysisdata> bars;
-    return bars;
 }
 
 void ToggleRangeLock(VQPRICE_KCHARTCTRL& ctrl)
@@ -327,13 +322,13 @@ bool CVQWndChartLine::OnRangeCommand(UINT command)
         break;
     case ChartCmd::CopyRange:
         if (hasRange) {
-            CopiedRange().assign(ctrl.bars.begin() + first, ctrl.bars.begin() + last + 1);
+            CVQPLXBaseChart::Instance().Copies().range.assign(ctrl.bars.begin() + first, ctrl.bars.begin() + last + 1);
             m_pChart->CopyStretchToClipboard(first, last);
         }
         break;
     case ChartCmd::PasteRange:
-        if (!CopiedRange().empty())
-            m_pChart->CopyStatisticsToSimulateData(CopiedRange());
+        if (const auto& copied = CVQPLXBaseChart::Instance().Copies().range; !copied.empty())
+            m_pChart->CopyStatisticsToSimulateData(copied);
         break;
     case ChartCmd::RangeToSimulation:
         if (hasRange)

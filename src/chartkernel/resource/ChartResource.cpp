@@ -5,6 +5,7 @@
 #include "chartkernel/lists/IndicatorDialog.h"
 #include "chartkernel/lists/KDataViews.h"
 #include "chartkernel/lists/Localizer.h"
+#include "chartkernel/resource/ChartCopies.h"
 #include "chartkernel/resource/IndicatorRegistry.h"
 #include "chartkernel/resource/IndicatorTrees.h"
 #include "chartkernel/schemes/SchemeDocument.h"
@@ -68,7 +69,8 @@ void InsertGroups(CTreeCtrl& tree, HTREEITEM root, const LineClassList& list, bo
 }  // namespace
 
 CVQPLXBaseChart::CVQPLXBaseChart()
-    : m_indicators(std::make_unique<IndicatorRegistry>()), m_templates(std::make_unique<CVQDCChartMap>())
+    : m_indicators(std::make_unique<IndicatorRegistry>()), m_templates(std::make_unique<CVQDCChartMap>()),
+      m_copies(std::make_unique<ChartCopies>())
 {
     m_indicators->BuildSystemLineList();
 }
@@ -116,6 +118,7 @@ void CVQPLXBaseChart::OnAfterOpenUserDocument()
 
 void CVQPLXBaseChart::OnCloseUserDocument()
 {
+    *m_copies = {};
     // Lists that were never read must not replace the user's files.
     if (!std::exchange(m_userLoaded, false))
         return;

@@ -7,6 +7,7 @@
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/Periods.h"
+#include "chartkernel/resource/ChartCopies.h"
 #include "chartkernel/tools/DrawingKinds.h"
 #include "chartkernel/tools/ToolIcons.h"
 #include "chartkernel/tools/ToolKinds.h"
@@ -24,12 +25,6 @@ using Drawing = CVQToolLineBaseObject;
 constexpr int kRangeStatisticsTool = 2;
 /// A new parallel lies this many pixels below its line.
 constexpr int kParallelDistance = 25;
-
-std::optional<VQKChartToolLine_Set>& Copied()
-{
-    static std::optional<VQKChartToolLine_Set> record;
-    return record;
-}
 
 std::optional<DrawingClass> ClassOf(int kind)
 {
@@ -180,12 +175,12 @@ void ChartDrawings::MarkRange(int pane, int first, int last)
 
 void ChartDrawings::Copy(const VQKChartToolLine_Set& record)
 {
-    Copied() = record;
+    CVQPLXBaseChart::Instance().Copies().drawing = record;
 }
 
 void ChartDrawings::Paste(int pane, CPoint point)
 {
-    std::optional<VQKChartToolLine_Set>& copied = Copied();
+    std::optional<VQKChartToolLine_Set>& copied = CVQPLXBaseChart::Instance().Copies().drawing;
     Drawing* drawing = copied && copied->cClass != DrawingClass::FreePen ? Add(pane, copied->nToolKind) : nullptr;
     if (!drawing)
         return;

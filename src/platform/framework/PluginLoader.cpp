@@ -41,12 +41,15 @@ std::vector<Library> OpenLibraries(const Path& listFile, std::vector<PluginFailu
         return {};
     }
     std::vector<Library> libraries;
+    // Functions are bound as they are first called, so that a start binds the few that it calls rather than the
+    // thousands that the plug-ins and their libraries import. Each is linked with nothing left undefined.
+    constexpr int kBinding = RTLD_LAZY;
     const std::string lines(list->begin(), list->end());
     for (const std::string_view line : Split(lines, "\r\n")) {
         const std::string name(Trim(line));
         if (!IsSafeFileName(name))
             failures.push_back({name, "文件名无效"});
-        else if (void* handle = dlopen((listFile.parent_path() / PathFromText(name)).c_str(), RTLD_NOW))
+        else if (void* handle = dlopen((listFile.parent_path() / PathFromText(name)).c_str(), kBinding))
             libraries.push_back({name, handle});
         else
             failures.push_back({name, FromUtf8(dlerror())});

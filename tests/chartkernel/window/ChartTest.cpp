@@ -205,6 +205,13 @@ TEST_F(Chart, ACopiedRangeIsPastedAsSimulatedBars)
     const auto& ctrl = chart->m_KChartCtrl;
     ASSERT_EQ(ctrl.count - ctrl.realCount, 10);
     EXPECT_GT(ctrl.Bar(ctrl.count - 1).date, ctrl.Bar(ctrl.realCount - 1).date);
+
+    // The copy was the user's: once their document has closed, there is nothing to paste.
+    Start();
+    const int simulated = chart->m_KChartCtrl.count - chart->m_KChartCtrl.realCount;
+    Press('V', Modifier::Ctrl);
+    Pump();
+    EXPECT_EQ(chart->m_KChartCtrl.count - chart->m_KChartCtrl.realCount, simulated);
 }
 
 TEST_F(Chart, ACopiedRangeIsLaidOverAnotherSecurityAsAPatternThatIsDraggedAndRemoved)

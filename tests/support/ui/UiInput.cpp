@@ -130,6 +130,12 @@ void UiDriver::DoubleClick(const CWnd& window, CPoint point)
     Play(std::move(steps));
 }
 
+void UiDriver::LetGoOfTheMouse()
+{
+    heldButtons = {};
+    pressedWidget = nullptr;
+}
+
 void UiDriver::MoveMouse(const CWnd& window, CPoint point)
 {
     Play({Move(window, point)});

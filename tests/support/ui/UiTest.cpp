@@ -83,6 +83,7 @@ UiDriver::UiDriver()
     windowSystem->Start();
     FreezeTimers(true);
     InstallScript();
+    LetGoOfTheMouse();
 }
 
 UiDriver::~UiDriver()

@@ -106,6 +106,8 @@ private:
     };
 
     void InstallScript();
+    /// Forgets a button that an earlier test left held, so that this one's mouse moves with none.
+    static void LetGoOfTheMouse();
     const MenuItem* PickFrom(const CMenu& menu);
     bool PlayNext();
     void Play(std::vector<std::function<void()>> steps);

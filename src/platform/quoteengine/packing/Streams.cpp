@@ -97,8 +97,12 @@ void engine::AddTickToMinutes(std::vector<VQOneMinuteData>& minutes, const VQTic
     if (tick.price <= 0)
         return;
     const int slot = MinuteSlot(sessions, tick.seconds());
-    if (minutes.empty() || slot > MinuteSlot(sessions, minutes.back().minute * 60))
-        minutes.push_back({static_cast<std::int16_t>(SlotMinute(sessions, slot)), tick.price, tick.price, tick.price});
+    if (minutes.empty() || slot > MinuteSlot(sessions, minutes.back().minute * 60)) {
+        // Made in place, so that the gaps between the fields are zero too: the minutes are stored as they lie.
+        VQOneMinuteData& opened = minutes.emplace_back();
+        opened.minute = static_cast<std::int16_t>(SlotMinute(sessions, slot));
+        opened.open = opened.high = opened.low = tick.price;
+    }
 
     VQOneMinuteData& minute = minutes.back();
     minute.high = std::max(minute.high, tick.price);

@@ -1,10 +1,11 @@
 #include "frameworkapi/ui/Printing.h"
 
+#include "base/Log.h"
+#include "base/SharedLibrary.h"
+#include "platform/printing/Printer.h"
 #include "platform/ui/QtBridge.h"
-#include "platform/ui/draw/Surface.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QWidget>
 
 namespace tt {
 
@@ -12,59 +13,48 @@ using namespace platform;
 
 namespace {
 
-/// Pages are drawn with this many dots to a pixel, so that their text is sharp on paper.
-constexpr double kPageScale = 3;
+/// The printing library's entries, loaded at the first print.
+struct Printer {
+    SharedLibrary library;
+    printing::PrintPagesEntry* pages = nullptr;
+    printing::PrintToPdfEntry* pdf = nullptr;
+};
 
-void Prepare(QPrinter& printer, const CPrintInfo& job)
+std::optional<Printer> LoadPrinter()
 {
-    printer.setDocName(ToQString(job.title));
-    printer.setPageOrientation(job.drawRect.Width() > job.drawRect.Height() ? QPageLayout::Landscape
-                                                                            : QPageLayout::Portrait);
+    auto library = SharedLibrary::Load(ProgramFolder() / TT_PRINTING_LIBRARY);
+    if (!library) {
+        LogError("无法载入打印模块: %s", library.Reason());
+        return std::nullopt;
+    }
+    Printer printer{*library, library->Find<printing::PrintPagesEntry>(printing::kPrintPagesEntry),
+                    library->Find<printing::PrintToPdfEntry>(printing::kPrintToPdfEntry)};
+    if (!printer.pages || !printer.pdf) {
+        LogError("打印模块缺少入口");
+        return std::nullopt;
+    }
+    return printer;
 }
 
-PrintResult Print(QPrinter& printer, CPrintInfo job, const PagePainter& paint)
+/// Never unloaded: Qt keeps the print support's own plug-ins until the program ends.
+const Printer* ThePrinter()
 {
-    QPainter paper;
-    if (job.drawRect.IsRectEmpty() || !paper.begin(&printer))
-        return PrintResult::Failed;
-    const int first = std::max(1, printer.fromPage());
-    const int last = printer.toPage() > 0 ? std::min(printer.toPage(), job.maxPage) : job.maxPage;
-    for (job.currentPage = first; job.currentPage <= last; ++job.currentPage) {
-        if (job.currentPage > first && !printer.newPage())
-            return PrintResult::Failed;
-        const auto page = std::make_shared<Surface>(job.drawRect.Size(), kPageScale, false);
-        CDC dc{CBitmap(page)};
-        dc.SetViewportOrg(-job.drawRect.TopLeft());
-        dc.FillSolidRect(job.drawRect, Color::White);
-        paint(dc, job);
-        paper.drawImage(QRect({}, page->Image().size().scaled(paper.viewport().size(), Qt::KeepAspectRatio)),
-                        page->Image());
-    }
-    return paper.end() ? PrintResult::Printed : PrintResult::Failed;
+    static const auto* printer = new std::optional<Printer>(LoadPrinter());
+    return *printer ? &**printer : nullptr;
 }
 
 }  // namespace
 
 PrintResult PrintPages(const CWnd* parent, const CPrintInfo& job, const PagePainter& paint)
 {
-    const DispatchScope scope;
-    const WndRef<CWnd> owner(parent);
-    QPrinter printer(QPrinter::HighResolution);
-    Prepare(printer, job);
-    QPrintDialog dialog(&printer, DialogParent(parent));
-    dialog.setMinMax(1, job.maxPage);
-    if (dialog.exec() != QDialog::Accepted || (parent && !owner))
-        return PrintResult::Cancelled;
-    return Print(printer, job, paint);
+    const Printer* printer = ThePrinter();
+    return printer ? printer->pages(parent, job, paint) : PrintResult::Failed;
 }
 
 PrintResult PrintToPdf(const std::filesystem::path& file, const CPrintInfo& job, const PagePainter& paint)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(PathToQString(file));
-    Prepare(printer, job);
-    return Print(printer, job, paint);
+    const Printer* printer = ThePrinter();
+    return printer ? printer->pdf(file, job, paint) : PrintResult::Failed;
 }
 
 void PrintWindow(const CWnd& window, CDC& dc)

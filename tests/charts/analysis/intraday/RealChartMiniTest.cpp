@@ -24,6 +24,9 @@ namespace {
 
 namespace ChartCmd = chartkernel::ChartCmd;
 
+/// Time enough for ten answers of the practice market in turn, on a busy machine.
+constexpr int kTenAnswers = 60000;
+
 class MiniChart : public test::UiTest {
 protected:
     void SetUp() override
@@ -37,12 +40,14 @@ protected:
         ASSERT_TRUE(Await([&] { return !chart->MinuteMap().rows.empty(); }));
     }
 
-    bool Await(const std::function<bool()>& done)
+    bool Await(const std::function<bool()>& done, int milliseconds = 10000)
     {
-        return WaitUntil([&] {
-            chart->TimerReflash();
-            return done();
-        });
+        return WaitUntil(
+            [&] {
+                chart->TimerReflash();
+                return done();
+            },
+            milliseconds);
     }
 
     /// How many pixels of the chart area have this colour.
@@ -65,7 +70,10 @@ TEST_F(MiniChart, DrawsOneToTenDaysWithTheirDatesAndSeries)
 
     chart->SendCommand(IntradayMenuCmd::OneDay + 9);
     EXPECT_EQ(settings.set.earlierDays, 9) << "the host's record follows";
-    ASSERT_TRUE(Await([&] { return chart->MinuteMap().earlierDays == 9 && chart->MinuteMap().dates[0] > 0; }));
+    // The past days come one to an answer, newest first, and each answer asks for the next: the oldest comes tenth.
+    // Each is a day that the server plays through, which a sanitizer slows many times over.
+    ASSERT_TRUE(
+        Await([&] { return chart->MinuteMap().earlierDays == 9 && chart->MinuteMap().dates[0] > 0; }, kTenAnswers));
     Pump();
     const int date = chart->MinuteMap().dates[0];
     EXPECT_TRUE(Shows(*chart, Format("%d/%d", date / 100 % 100, date % 100)));
