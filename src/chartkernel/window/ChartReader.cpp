@@ -20,6 +20,14 @@ constexpr int kFutureSlots = 256;
 constexpr int kReloadPause = 1000;  // milliseconds
 constexpr UINT kRefreshQuoteWindow = 0x20001E;
 
+/// The bars that a K-line chart makes room for at first: a chart inside another window or grid, the main chart, any
+/// other.
+constexpr int kEmbeddedBars = 2048, kMainBars = 8192, kOtherBars = 3072;
+/// The ticks that a tick chart makes room for at least, and what it keeps spare above them.
+constexpr int kFewestTicks = 3000, kSpareTicks = 256;
+/// The minute slots of an intraday chart for each day: a market that trades round the clock needs a whole day's.
+constexpr int kDayMinuteSlots = 375, kRoundTheClockSlots = 1445;
+
 // Changes with every quote.
 int UpdateStamp(const stock_hq& quote)
 {
@@ -250,15 +258,15 @@ void ChartReader::PrepareTables()
     const stock_hq& quote = *m_ctrl.quote;
     if (m_chart.m_bKLineMode) {
         if (m_ctrl.capacity < 1)
-            m_ctrl.capacity = m_chart.m_bEmbedded || m_chart.m_bMultiMap ? 2048
-                              : m_chart.HasStyle(CreateStyle::Main)      ? 8192
-                                                                         : 3072;
+            m_ctrl.capacity = m_chart.m_bEmbedded || m_chart.m_bMultiMap ? kEmbeddedBars
+                              : m_chart.HasStyle(CreateStyle::Main)      ? kMainBars
+                                                                         : kOtherBars;
     } else if (m_set.period == Period::Tick) {
-        constexpr int spare = 256;
-        if (const int needed = std::max(quote.matchCount, 3000) + spare; m_ctrl.capacity < needed)
-            m_ctrl.capacity = needed + spare;
+        if (const int needed = std::max(quote.matchCount, kFewestTicks) + kSpareTicks; m_ctrl.capacity < needed)
+            m_ctrl.capacity = needed + kSpareTicks;
     } else {
-        m_ctrl.capacity = (m_set.intradayDays + 1) * (ClassOf(quote.type) == SecurityClass::Forex ? 1445 : 375);
+        const bool roundTheClock = ClassOf(quote.type) == SecurityClass::Forex;
+        m_ctrl.capacity = (m_set.intradayDays + 1) * (roundTheClock ? kRoundTheClockSlots : kDayMinuteSlots);
     }
     if (m_ctrl.SlotCount() == m_ctrl.capacity)
         return;

@@ -94,11 +94,15 @@ Bytes MakeMinute30File(TradingDay& day, int marketNumber, std::string_view flag,
             feed::TeleMinute30Entry{.code = security.code, .count = static_cast<std::uint16_t>(bars.size())});
         for (const Bar& bar : bars) {
             const StoredBar stored = ToStoredBar(ToBar(security, plan, bar), TypeWord(security), Period::Minute30);
-            securities.Write(feed::TeleMinute30Bar{
-                .time = static_cast<std::uint16_t>(stored.minute),
-                .share = stored.buyShare,
-                .values = {stored.open, stored.high, stored.low, stored.close, static_cast<std::int32_t>(stored.volume),
-                           static_cast<std::int32_t>(stored.amount), stored.trades}});
+            securities.Write(feed::TeleMinute30Bar{.time = static_cast<std::uint16_t>(stored.minute),
+                                                   .share = stored.buyShare,
+                                                   .values = {.open = stored.open,
+                                                              .high = stored.high,
+                                                              .low = stored.low,
+                                                              .close = stored.close,
+                                                              .volume = static_cast<std::int32_t>(stored.volume),
+                                                              .amount = static_cast<std::int32_t>(stored.amount),
+                                                              .trades = stored.trades}});
         }
         ++count;
     });

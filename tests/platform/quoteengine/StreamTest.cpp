@@ -219,6 +219,28 @@ TEST(Codecs, ABookTravelsAsItsChangedColumns)
     EXPECT_EQ(CompressKrvDynTickData_ABData(sent, book, out), 0u);
 }
 
+TEST(Codecs, QueueLevelsLieOneAfterAnotherAndWhatDoesNotFitIsLeftOut)
+{
+    const std::vector<QueueLevel> levels{{34200, 100100, 3, {100, 200, 300}}, {34201, 100000, 60, {500}}};
+    const QueueWords words = ToQueueWords(levels);
+    EXPECT_THAT(std::span(words).first(13),
+                ElementsAre(34200, 100100, 3, 3, 100, 200, 300, 34201, 100000, 60, 1, 500, 0));
+    const auto back = QueueLevels(words);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].time, 34201);
+    EXPECT_EQ(back[1].price, 100000);
+    EXPECT_EQ(back[1].orderCount, 60);
+    EXPECT_THAT(back[1].volumes, ElementsAre(500));
+    EXPECT_THAT(back[0].volumes, ElementsAre(100, 200, 300));
+
+    // Five full levels do not fit: the fifth keeps what room is left, here its head alone.
+    const std::vector<QueueLevel> full(5, QueueLevel{34200, 100000, 50, std::vector<std::int32_t>(50, 7)});
+    const auto cut = QueueLevels(ToQueueWords(full));
+    ASSERT_EQ(cut.size(), 5u);
+    EXPECT_EQ(cut[3].volumes.size(), 50u);
+    EXPECT_EQ(cut[4].volumes.size(), words.size() - 4 * 54 - 4);
+}
+
 TEST(Codecs, QueuesAndStatisticsComeBack)
 {
     const OrderQueue queue{34200, 100100, 60, {100, 25, 70000}};

@@ -461,7 +461,7 @@ TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)
     EXPECT_TRUE(in.Ok() && in.AtEnd());
     ASSERT_EQ(bars.size(), 8u);
     EXPECT_EQ(bars.back().time, 900);
-    EXPECT_EQ(bars.back().values[3], record->close);
+    EXPECT_EQ(bars.back().values.close, record->close);
 
     // Kinds that the server does not make come from its folder, as before.
     ASSERT_TRUE(ReplaceFile(DataPath("files\\data2\\teledata\\sh\\sh2026\\sh261215.tlf"), Bytes(300, 5)));

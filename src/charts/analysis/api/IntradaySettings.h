@@ -177,6 +177,10 @@ struct VQPRICE_RCHARTSET {
     std::uint8_t dailyAverage = 0;
     std::uint8_t showInformation = 0;
     std::uint8_t reserved179 = 0;
+
+    /// The average line's switch: indexes have one of their own.
+    std::uint8_t& AverageLine(bool index) { return index ? showIndexAverage : showAverage; }
+    std::uint8_t AverageLine(bool index) const { return index ? showIndexAverage : showAverage; }
 };
 static_assert(sizeof(VQPRICE_RCHARTSET) == 180 && offsetof(VQPRICE_RCHARTSET, earlierDays) == 49 &&
               offsetof(VQPRICE_RCHARTSET, subChart) == 113 && offsetof(VQPRICE_RCHARTSET, mode) == 122 &&

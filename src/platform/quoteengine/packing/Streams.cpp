@@ -1,6 +1,8 @@
 #include "frameworkapi/quoteengine/Sessions.h"
 #include "platform/quoteengine/packing/DayStream.h"
 
+#include <bit>
+
 namespace tt {
 using namespace engine;
 
@@ -21,7 +23,21 @@ constexpr StreamKind kSavedStreams[] = {StreamKind::Ticks, StreamKind::Minutes, 
                                         StreamKind::Orders};
 
 /// The words of a queue level before its volumes.
-constexpr std::size_t kLevelHeadWords = 4;
+struct LevelHead {
+    std::int32_t time = 0;  ///< 0 ends the levels
+    std::int32_t price = 0;
+    std::int32_t orderCount = 0;
+    std::int32_t volumeCount = 0;
+};
+constexpr std::size_t kLevelHeadWords = sizeof(LevelHead) / sizeof(std::int32_t);
+using LevelHeadWords = std::array<std::int32_t, kLevelHeadWords>;
+
+LevelHead ReadLevelHead(std::span<const std::int32_t> words)
+{
+    LevelHeadWords head;
+    std::ranges::copy(words.first(kLevelHeadWords), head.begin());
+    return std::bit_cast<LevelHead>(head);
+}
 
 template <class Record>
 PackedStream Pack(const DayRecords<Record>& day)
@@ -191,11 +207,15 @@ template TT_API std::optional<DayRecords<VQOrderData_Packet>> UnpackSavedDay(Byt
 std::vector<QueueLevel> QueueLevels(const QueueWords& words)
 {
     std::vector<QueueLevel> levels;
-    for (std::span<const std::int32_t> rest = words; rest.size() >= kLevelHeadWords && rest[0] != 0;) {
+    for (std::span<const std::int32_t> rest = words; rest.size() >= kLevelHeadWords;) {
+        const LevelHead head = ReadLevelHead(rest);
+        if (head.time == 0)
+            break;
+        rest = rest.subspan(kLevelHeadWords);
         const auto volumes =
-            rest.subspan(kLevelHeadWords, std::clamp<std::int64_t>(rest[3], 0, rest.size() - kLevelHeadWords));
-        levels.push_back({rest[0], rest[1], rest[2], {volumes.begin(), volumes.end()}});
-        rest = rest.subspan(kLevelHeadWords + volumes.size());
+            rest.first(static_cast<std::size_t>(std::clamp<std::int64_t>(head.volumeCount, 0, std::ssize(rest))));
+        levels.push_back({head.time, head.price, head.orderCount, {volumes.begin(), volumes.end()}});
+        rest = rest.subspan(volumes.size());
     }
     return levels;
 }
@@ -209,7 +229,8 @@ QueueWords ToQueueWords(std::span<const QueueLevel> levels)
         if (room < 0)
             break;
         const auto count = static_cast<std::int32_t>(std::min(room, std::ssize(level.volumes)));
-        next = std::ranges::copy(std::array{level.time, level.price, level.orderCount, count}, next).out;
+        const LevelHead head{level.time, level.price, level.orderCount, count};
+        next = std::ranges::copy(std::bit_cast<LevelHeadWords>(head), next).out;
         next = std::copy_n(level.volumes.begin(), count, next);
     }
     return words;

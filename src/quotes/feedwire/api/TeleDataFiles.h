@@ -6,12 +6,24 @@
 
 #include "base/FixedText.h"
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tt::feed {
 
 #pragma pack(push, 1)
+/// The figures of one bar, as both files store them.
+struct TeleBarValues {
+    std::int32_t open = 0;
+    std::int32_t high = 0;
+    std::int32_t low = 0;
+    std::int32_t close = 0;
+    std::int32_t volume = 0;
+    std::int32_t amount = 0;
+    std::int32_t trades = 0;
+};
+static_assert(sizeof(TeleBarValues) == 28 && offsetof(TeleBarValues, trades) == 24);
+
 struct TeleFileHead {
     std::uint8_t reserved[68] = {};
     FixedText<4> market;
@@ -28,11 +40,11 @@ static_assert(sizeof(TeleFileHead) == 104 && offsetof(TeleFileHead, count) == 88
 struct TeleDayFileRecord {
     FixedText<8> code;
     FixedText<8> secondText;
-    std::array<std::int32_t, 7> values{};  ///< open, high, low, close, volume, amount, trades
+    TeleBarValues values;
     std::uint16_t share = 0;
     std::uint16_t reserved = 0;
 };
-static_assert(sizeof(TeleDayFileRecord) == 48);
+static_assert(sizeof(TeleDayFileRecord) == 48 && offsetof(TeleDayFileRecord, values) == 16);
 
 struct TeleMinute30Entry {
     FixedText<6> code;
@@ -44,9 +56,9 @@ static_assert(sizeof(TeleMinute30Entry) == 10);
 struct TeleMinute30Bar {
     std::uint16_t time = 0;  ///< minute of the day at which the bar ends
     std::uint16_t share = 0;
-    std::array<std::int32_t, 7> values{};  ///< as in a day file
+    TeleBarValues values;
 };
-static_assert(sizeof(TeleMinute30Bar) == 32);
+static_assert(sizeof(TeleMinute30Bar) == 32 && offsetof(TeleMinute30Bar, values) == 4);
 #pragma pack(pop)
 
 }  // namespace tt::feed

@@ -124,6 +124,29 @@ TEST_F(CancelListWindow, ListsTheEventsAndDrawsTheirMarks)
     EXPECT_TRUE(Shows(*window, "新买:10"));
 }
 
+TEST_F(CancelListWindow, DrawsTheMarksOfEachTickAndTheTotalsAtTheLast)
+{
+    test::DetailFeed::Install();
+    stock_hq quote = Stock();
+    const std::vector ticks{Tick(34200, 0, 0, 0, kBids, kAsks),
+                            Tick(34201, 0, 0, 0, {{100000, 1500}, {99900, 2500}, {99800, 3000}}, kAsks)};
+    CancelColors colors;
+    auto window = MakeWnd<CVQWndCancelList>();
+    window->Create("新单撤单", &Host(), 23, {0, 0, 300, 300});
+    window->SetListSet(nullptr, &colors);
+    window->SetCancelStat(&quote, ticks);
+    window->ShowWindow();
+    window->TimerReflash();
+    Pump();
+
+    CDC dc(*window);
+    dc.FillSolidRect({0, 0, 300, 100}, 0);
+    window->DrawCancelMarks(dc, true, {0, 0, 300, 100}, ticks, 0, 2, 0, 40.0f);
+    EXPECT_GT(CountPixels(*window, colors.marks[CancelColors::NewBuy], {60, 20, 100, 100}), 0) << "at the second tick";
+    EXPECT_EQ(CountPixels(*window, colors.marks[CancelColors::NewBuy], {100, 20, 300, 100}), 0);
+    EXPECT_TRUE(Shows(*window, "新买:10"));
+}
+
 TEST_F(CancelListWindow, FollowsTheCursorOfTheChart)
 {
     test::DetailFeed::Install();

@@ -246,6 +246,31 @@ TEST_F(MiniChart, MenusFollowTheSecurity)
     EXPECT_FALSE(chart->SetAppCommand(command)) << "the security shown already";
 }
 
+TEST_F(MiniChart, IndexesSwitchTheirAverageLineApart)
+{
+    const auto menuChecked = [&] {
+        RightClick(*chart, chart->ChartRect().CenterPoint());
+        for (const MenuItem& item : LastMenu().items)
+            if (item.text == "叠加指标")
+                return item.popup.items.front().checked;
+        ADD_FAILURE() << "no overlay menu";
+        return false;
+    };
+    settings.set.showAverage = settings.set.showIndexAverage = 0;
+    chart->SendCommand(IntradayMenuCmd::AverageLine);
+    EXPECT_EQ(settings.set.showAverage, 1);
+    EXPECT_EQ(settings.set.showIndexAverage, 0);
+    EXPECT_TRUE(menuChecked());
+
+    chart->SetRChartStockCode(*quotes::GetQuoteByCode("000300", "SH"));
+    Pump();
+    EXPECT_FALSE(menuChecked()) << "an index has a switch of its own";
+    chart->SendCommand(IntradayMenuCmd::AverageLine);
+    EXPECT_EQ(settings.set.showIndexAverage, 1);
+    EXPECT_EQ(settings.set.showAverage, 1);
+    EXPECT_TRUE(menuChecked());
+}
+
 TEST_F(MiniChart, TheTitleMenuSwitchesTimeSynchronisation)
 {
     ChooseMenu("时间同步");

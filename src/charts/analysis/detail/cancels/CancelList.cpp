@@ -42,6 +42,92 @@ std::string CancelPriceText(std::int32_t price, int decimals)
     }
 }
 
+/// The marks of new and cancelled orders, up and down from the middle of their area.
+class CancelMarks {
+public:
+    CancelMarks(CDC& dc, const CRect& area, const CancelColors& colors)
+        : m_dc(dc), m_area(area), m_middle((area.top + area.bottom) / 2), m_half((area.bottom - area.top - 6) * 0.5)
+    {
+        for (std::size_t kind = 0; kind < m_pens.size(); ++kind) {
+            const int width = colors.penWidths[kind] >= 1 && colors.penWidths[kind] <= 9 ? colors.penWidths[kind] : 1;
+            m_pens[kind] = CPen(colors.marks[kind], width);
+        }
+    }
+
+    /// The scale at which the largest value fills half the area.
+    double ScaleFor(std::int64_t largest) const { return m_half / static_cast<double>(largest); }
+    void Middle() const { m_dc.Line({m_area.left, m_middle}, {m_area.right, m_middle}, CPen(kMiddleLine)); }
+    void Mark(int x, std::int64_t value, int kind, double scale) const
+    {
+        if (value != 0)
+            m_dc.Line({x, m_middle}, {x, m_middle + static_cast<int>(static_cast<double>(value) * scale)},
+                      m_pens[kind]);
+    }
+    /// Of a pair the longer mark first, so that the shorter one stays visible.
+    void Pair(int x, std::int64_t buy, int buyKind, std::int64_t sell, int sellKind, double scale) const
+    {
+        if (std::abs(buy) > std::abs(sell)) {
+            Mark(x, buy, buyKind, scale);
+            Mark(x, sell, sellKind, scale);
+        } else {
+            Mark(x, sell, sellKind, scale);
+            Mark(x, buy, buyKind, scale);
+        }
+    }
+    int Right() const { return m_area.right; }
+
+private:
+    CDC& m_dc;
+    CRect m_area;
+    int m_middle;
+    double m_half;
+    std::array<CPen, 4> m_pens;
+};
+
+void DrawMinuteMarks(const CancelMarks& marks, std::span<const CancelMinute> minutes, int xOffset, float xStep)
+{
+    std::int64_t largest = 0;
+    for (const CancelMinute& minute : minutes)
+        largest = std::max({largest, std::abs(minute.newBuy), std::abs(minute.newSell), std::abs(minute.cancelledBuy),
+                            std::abs(minute.cancelledSell)});
+    if (largest == 0)
+        return;
+    const double scale = marks.ScaleFor(largest);
+    marks.Middle();
+    for (std::size_t index = 0; index < minutes.size(); ++index) {
+        const CancelMinute& minute = minutes[index];
+        const int x = static_cast<int>(static_cast<float>(index) * xStep + static_cast<float>(xOffset));
+        marks.Pair(x, minute.cancelledBuy, CancelColors::CancelledBuy, minute.cancelledSell,
+                   CancelColors::CancelledSell, scale);
+        marks.Pair(x, minute.newBuy, CancelColors::NewBuy, minute.newSell, CancelColors::NewSell, scale);
+    }
+}
+
+/// The marks of the ticks from `first` to before `end`, each at the place that `xOf` gives it.
+template <class SumsAt, class XOf>
+void DrawTickMarks(const CancelMarks& marks, int first, int end, const SumsAt& sumsAt, const XOf& xOf)
+{
+    std::int64_t largest = 0;
+    for (int tick = first; tick < end; ++tick) {
+        const CancelTotals sums = sumsAt(tick);
+        largest = std::max({largest, sums.newBuy, sums.newSell, -sums.cancelledBuy, -sums.cancelledSell});
+    }
+    marks.Middle();
+    if (largest == 0)
+        return;
+    const double scale = marks.ScaleFor(largest);
+    for (int tick = first; tick < end; ++tick) {
+        const int x = xOf(tick);
+        if (x >= marks.Right())
+            break;
+        const CancelTotals sums = sumsAt(tick);
+        marks.Mark(x, sums.newBuy, CancelColors::NewBuy, scale);
+        marks.Mark(x, sums.newSell, CancelColors::NewSell, scale);
+        marks.Mark(x, sums.cancelledBuy, CancelColors::CancelledBuy, scale);
+        marks.Mark(x, sums.cancelledSell, CancelColors::CancelledSell, scale);
+    }
+}
+
 }  // namespace
 
 CVQWndCancelList::CVQWndCancelList() = default;
@@ -207,87 +293,27 @@ void CVQWndCancelList::DrawCancelMarks(CDC& dc, bool perTick, const CRect& area,
 {
     if (!m_quote || IsIndex(m_quote->type) || m_stat.Minutes().empty())
         return;
-    std::array<CPen, 4> pens;
-    for (std::size_t kind = 0; kind < pens.size(); ++kind) {
-        const int width =
-            m_colors->penWidths[kind] >= 1 && m_colors->penWidths[kind] <= 9 ? m_colors->penWidths[kind] : 1;
-        pens[kind] = CPen(m_colors->marks[kind], width);
-    }
     m_markArea = area;
     m_perTick = perTick;
     m_drawnTicks = ticks;
-    const int middle = (area.top + area.bottom) / 2;
-    const double half = (area.bottom - area.top - 6) * 0.5;
-    const auto drawMark = [&](int x, std::int64_t value, int kind, double scale) {
-        if (value != 0)
-            dc.Line({x, middle}, {x, middle + static_cast<int>(static_cast<double>(value) * scale)}, pens[kind]);
+    const CancelMarks marks(dc, area, *m_colors);
+    // The totals are those under the chart's cursor, else of the last minute or tick drawn.
+    const auto underCursor = [&](int index) {
+        return m_cursorIndex >= 0 && m_cursorIndex < index ? m_cursorIndex : index;
     };
-    const auto drawMiddle = [&] { dc.Line({area.left, middle}, {area.right, middle}, CPen(kMiddleLine)); };
-
-    int totalsIndex = -1;
-    CancelTotals totals;
     if (!perTick) {
-        const auto& minutes = m_stat.Minutes();
-        std::int64_t largest = 0;
-        for (const CancelMinute& minute : minutes)
-            largest = std::max({largest, std::abs(minute.newBuy), std::abs(minute.newSell),
-                                std::abs(minute.cancelledBuy), std::abs(minute.cancelledSell)});
-        if (largest > 0) {
-            const double scale = half / static_cast<double>(largest);
-            drawMiddle();
-            for (std::size_t index = 0; index < minutes.size(); ++index) {
-                const CancelMinute& minute = minutes[index];
-                const int x = static_cast<int>(static_cast<float>(index) * xStep + static_cast<float>(xOffset));
-                // Of each pair the longer mark first, so that the shorter one stays visible.
-                const auto pair = [&](std::int64_t buy, int buyKind, std::int64_t sell, int sellKind) {
-                    if (std::abs(buy) > std::abs(sell)) {
-                        drawMark(x, buy, buyKind, scale);
-                        drawMark(x, sell, sellKind, scale);
-                    } else {
-                        drawMark(x, sell, sellKind, scale);
-                        drawMark(x, buy, buyKind, scale);
-                    }
-                };
-                pair(minute.cancelledBuy, CancelColors::CancelledBuy, minute.cancelledSell,
-                     CancelColors::CancelledSell);
-                pair(minute.newBuy, CancelColors::NewBuy, minute.newSell, CancelColors::NewSell);
-            }
-        }
-        totalsIndex = m_stat.ClosedMinutes();
-        if (m_cursorIndex >= 0 && m_cursorIndex < totalsIndex)
-            totalsIndex = m_cursorIndex;
-        totals = MinuteTotals(totalsIndex);
-    } else {
-        const auto& events = m_stat.Events();
-        const int end = std::min(last, static_cast<int>(ticks.size()));
-        std::int64_t largest = 0;
-        for (int tick = std::max(first, 0); tick < end; ++tick) {
-            const CancelTotals sums = SumCancelsAt(events, ticks[tick].seconds(), m_lotSize);
-            largest = std::max({largest, sums.newBuy, sums.newSell, -sums.cancelledBuy, -sums.cancelledSell});
-        }
-        drawMiddle();
-        if (largest > 0) {
-            const double scale = half / static_cast<double>(largest);
-            for (int tick = std::max(first, 0); tick < end; ++tick) {
-                const int x =
-                    static_cast<int>(static_cast<float>(tick - first + 1) * xStep + static_cast<float>(xOffset + 1));
-                if (x >= area.right)
-                    break;
-                const CancelTotals sums = SumCancelsAt(events, ticks[tick].seconds(), m_lotSize);
-                drawMark(x, sums.newBuy, CancelColors::NewBuy, scale);
-                drawMark(x, sums.newSell, CancelColors::NewSell, scale);
-                drawMark(x, sums.cancelledBuy, CancelColors::CancelledBuy, scale);
-                drawMark(x, sums.cancelledSell, CancelColors::CancelledSell, scale);
-            }
-        }
-        totalsIndex = last - 1;
-        if (m_cursorIndex >= 0 && m_cursorIndex < totalsIndex)
-            totalsIndex = m_cursorIndex;
-        if (totalsIndex >= 0 && totalsIndex < std::ssize(ticks))
-            totals = SumCancelsAt(events, ticks[totalsIndex].seconds(), m_lotSize);
+        DrawMinuteMarks(marks, m_stat.Minutes(), xOffset, xStep);
+        if (const int minute = underCursor(m_stat.ClosedMinutes()); minute >= 0)
+            DrawCancelTotals(dc, area, MinuteTotals(minute));
+        return;
     }
-    if (totalsIndex >= 0)
-        DrawCancelTotals(dc, area, totals);
+    const std::span<const CancelEvent> events = m_stat.Events();
+    const auto sumsAt = [&](int tick) { return SumCancelsAt(events, ticks[tick].seconds(), m_lotSize); };
+    DrawTickMarks(marks, std::max(first, 0), std::min(last, static_cast<int>(ticks.size())), sumsAt, [&](int tick) {
+        return static_cast<int>(static_cast<float>(tick - first + 1) * xStep + static_cast<float>(xOffset + 1));
+    });
+    if (const int tick = underCursor(last - 1); tick >= 0)
+        DrawCancelTotals(dc, area, tick < std::ssize(ticks) ? sumsAt(tick) : CancelTotals{});
 }
 
 void CVQWndCancelList::DrawCancelTotals(CDC& dc, const CRect& area, const CancelTotals& totals) const

@@ -32,7 +32,7 @@ bool SplitsThreeWays(std::uint32_t type)
 /// The reference of the colours and directions: the previous close in the units of the price.
 std::int32_t Reference(const stock_hq& quote)
 {
-    return static_cast<std::int32_t>((quote[Field::PreviousClose] + 0.000005) * 10000);
+    return static_cast<std::int32_t>((quote[Field::PreviousClose] + 0.000005) * kPriceScale);
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ void DynTickRows::Update(const stock_hq& quote, std::span<const VQTickData_Packe
             // Before the first trade a contract has nothing to show.
             if (!m_started && quote.market != "HK" && row.totalVolume <= 0)
                 continue;
-            row.settlement = tick.book.settlement / 10000.0;
+            row.settlement = PriceValue(tick.book.settlement);
             row.amount = tick.book.openInterest - m_openInterest;
             if (SplitsThreeWays(quote.type)) {
                 const VolumeParts parts = SplitTickVolume3(row.amount, row.volume);
@@ -121,8 +121,8 @@ void DynTickRows::Update(const stock_hq& quote, std::span<const VQTickData_Packe
                 const auto bid = tick.book.bid.volumes[level], ask = tick.book.ask.volumes[level];
                 row.bidVolume5 += bid;
                 row.askVolume5 += ask;
-                row.bidValue5 += tick.book.bid.prices[level] / 10000.0 * static_cast<double>(bid);
-                row.askValue5 += tick.book.ask.prices[level] / 10000.0 * static_cast<double>(ask);
+                row.bidValue5 += PriceValue(tick.book.bid.prices[level]) * static_cast<double>(bid);
+                row.askValue5 += PriceValue(tick.book.ask.prices[level]) * static_cast<double>(ask);
             }
             row.bookBalance = row.bidVolume5 - row.askVolume5;
         }
@@ -212,7 +212,7 @@ stock_hq BuildBoardSnapshot(const stock_hq& quote, std::span<const DynTickRow> r
     const int unit = std::max(quote.lotSize, 1);
     const std::int32_t previousPrice = position > 0 ? rows[position - 1].tick.price : Reference(quote);
     board.time = tick.seconds();
-    board[Field::Last] = tick.price / 10000.0;
+    board[Field::Last] = PriceValue(tick.price);
     board.trend = tick.price > previousPrice ? 'u' : tick.price < previousPrice ? 'd' : ' ';
     board[Field::LastVolume] =
         unit > 1 && quote.market != "HK" ? static_cast<double>(row.volume) / unit : static_cast<double>(row.volume);
@@ -252,8 +252,8 @@ stock_hq BuildBoardSnapshot(const stock_hq& quote, std::span<const DynTickRow> r
         }
         const BookSide& bid = tick.book.bid;
         const BookSide& ask = tick.book.ask;
-        board[BidPriceField(level)] = bid.prices[level] / 10000.0;
-        board[AskPriceField(level)] = ask.prices[level] / 10000.0;
+        board[BidPriceField(level)] = PriceValue(bid.prices[level]);
+        board[AskPriceField(level)] = PriceValue(ask.prices[level]);
         board[BidVolumeField(level)] = static_cast<double>(bid.volumes[level]) / unit;
         board[AskVolumeField(level)] = static_cast<double>(ask.volumes[level]) / unit;
         if (group != kContractGroup) {
@@ -264,8 +264,8 @@ stock_hq BuildBoardSnapshot(const stock_hq& quote, std::span<const DynTickRow> r
         const double askVolume = static_cast<double>(ask.volumes[level]);
         bids += bidVolume;
         asks += askVolume;
-        bidValue += bid.prices[level] / 10000.0 * bidVolume;
-        askValue += ask.prices[level] / 10000.0 * askVolume;
+        bidValue += PriceValue(bid.prices[level]) * bidVolume;
+        askValue += PriceValue(ask.prices[level]) * askVolume;
         if (level < kShownLevels) {
             bids5 = bids;
             asks5 = asks;
@@ -282,13 +282,13 @@ stock_hq BuildBoardSnapshot(const stock_hq& quote, std::span<const DynTickRow> r
         board[Field::TotalBidVolume] = bids;
         board[Field::TotalAskVolume] = asks;
     } else {
-        board[Field::AverageBid] = tick.book.bid.averagePrice / 10000.0;
-        board[Field::AverageAsk] = tick.book.ask.averagePrice / 10000.0;
+        board[Field::AverageBid] = PriceValue(tick.book.bid.averagePrice);
+        board[Field::AverageAsk] = PriceValue(tick.book.ask.averagePrice);
         // What lies beyond the shown levels, from the book's totals.
         const auto beyond = [&](const BookSide& side, double& count, double& value, double count5, double value5,
                                 int field5, int field10, int allField) {
             const double total = static_cast<double>(side.totalVolume);
-            const double average = side.averagePrice / 10000.0;
+            const double average = PriceValue(side.averagePrice);
             if (!level2 || total == 0)
                 return;
             if (average > 0 && total > count) {

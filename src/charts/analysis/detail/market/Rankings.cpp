@@ -19,8 +19,8 @@ MarketStatRow RowOf(const RankedOrder& order, int rank, const std::function<std:
     row.code = order.code.view().substr(0, 6);
     row.name = nameOf(row.code);
     row.time = order.time;
-    row.price = order.price / 10000.0;
-    row.lastPrice = order.lastPrice / 10000.0;
+    row.price = PriceValue(order.price);
+    row.lastPrice = PriceValue(order.lastPrice);
     row.quantity = order.quantity;
     row.tradedVolume = order.tradedVolume;
     row.tradedAmount = order.tradedAmount;

@@ -377,7 +377,7 @@ void CVQWndRealChart_Mini::SetAppCommandMenuStatus(CMenu& menu) const
             menu.CheckMenuRadioItem(MiniRChartCmd::MovingAverage5 + item);
     menu.CheckMenuRadioItem(IntradayMenuCmd::ScaleAuto + static_cast<UINT>(set.scale));
     menu.CheckMenuItem(MiniRChartCmd::NewListingScale, set.reserved120);
-    menu.CheckMenuItem(IntradayMenuCmd::AverageLine, typeByte > 15 ? set.showAverage : set.showIndexAverage);
+    menu.CheckMenuItem(IntradayMenuCmd::AverageLine, set.AverageLine(units.IsIndex()));
     menu.CheckMenuItem(IntradayMenuCmd::MovingAverage, set.showMovingAverage);
     menu.CheckMenuItem(IntradayMenuCmd::VolumeProfile, set.priceVolumeMap.shown);
     const bool fundWithIopv = typeByte == SecurityType::Lof || typeByte == SecurityType::Etf;
@@ -431,7 +431,7 @@ void CVQWndRealChart_Mini::PopupRMenu(CPoint point)
     if (GetVQWndID() == KChartWnd::HistoryIntraday)
         menu.Add(MiniRChartCmd::TimeSync, Tr("时间同步", TextGroup::IntradayMenu)).Check(m_bTimeSync);
     CMenu& overlays = menu.AddPopup(Tr("叠加指标", TextGroup::IntradayMenu));
-    const bool averageShown = (Units().type & 0xFF) > 15 ? m_RChartSet.showAverage : m_RChartSet.showIndexAverage;
+    const bool averageShown = m_RChartSet.AverageLine(Units().IsIndex());
     overlays.Add(IntradayMenuCmd::AverageLine, Tr("均价线\tAlt+J", TextGroup::IntradayMenu)).Check(averageShown);
     overlays.Add(IntradayMenuCmd::MovingAverage, Tr("移动平均线\tAlt+M", TextGroup::IntradayMenu))
         .Check(m_RChartSet.showMovingAverage);

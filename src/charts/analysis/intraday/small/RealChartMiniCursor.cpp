@@ -96,15 +96,15 @@ void CVQWndRealChart_Mini::DrawCursor(CDC& target, int index, bool erase, double
                                                                   : &ticks.back();
         seconds = tick ? tick->seconds() : m_StockHQ.time;
         at.x = ToPixel((index - m_nFirstTick + 1) * m_fTickStep + m_rcChart.left + 1);
-        m_fCursorPrice = value >= 0 ? value : tick ? tick->price / 10000.0 : 0;
-        const double unit = units.step / 10000.0;
+        m_fCursorPrice = value >= 0 ? value : tick ? PriceValue(tick->price) : 0;
+        const double unit = PriceValue(units.step);
         const double span = (scale.high - scale.low) * unit;
         at.y = m_bCursorInVolume
                    ? ToPixel(bottom - 1 - (bottom - m_nSplitY - 1) * m_fCursorPrice / std::max<double>(scale.volume, 1))
                    : ToPixel(m_rcChart.top + (scale.high * unit - m_fCursorPrice) * (m_nSplitY - m_rcChart.top) /
                                                  (span > 0 ? span : 1));
         if (tick) {
-            row.price = static_cast<float>(tick->price / 10000.0);
+            row.price = static_cast<float>(PriceValue(tick->price));
             row.volume = tick->volume;
             row.amount = tick->amount;
             row.trades = tick->book.openInterest;
@@ -240,7 +240,7 @@ void CVQWndRealChart_Mini::DrawCursorAt(CPoint point)
         if (!m_bCursorInVolume) {
             const int pane = std::max(m_nSplitY - m_rcChart.top, 1);
             const int steps = scale.high - (scale.high - scale.low) * (point.y - m_rcChart.top) / pane;
-            value = steps * (Units().step / 10000.0);
+            value = steps * PriceValue(Units().step);
         } else {
             value = (bottom - point.y - 1) * static_cast<double>(scale.volume) / std::max(bottom - m_nSplitY - 1, 1);
         }

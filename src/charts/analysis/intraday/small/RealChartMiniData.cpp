@@ -350,7 +350,7 @@ bool CVQWndRealChart_Mini::ApplyCommand(UINT command)
         return true;
     case MiniRChartCmd::TimeSync: Toggle(m_bTimeSync); return true;
     case IntradayMenuCmd::AverageLine:
-        toggle((units.type & 0xFF) > 15 ? set.showAverage : set.showIndexAverage, true);
+        toggle(set.AverageLine(units.IsIndex()), true);
         ResetRChart();
         return true;
     case IntradayMenuCmd::MovingAverage:

@@ -543,7 +543,7 @@ private:
         const int mid = Mid();
         const int dayPoints = std::max(w.DayMinutes() - 10, 1);
         const auto xOf = [&](std::size_t point) { return ToPixel(chart.left + point * step); };
-        const bool showAverage = (m_units.type & 0xFF) > 15 ? set.showAverage : set.showIndexAverage;
+        const bool showAverage = set.AverageLine(m_units.IsIndex());
         const auto pricePens = TrendPens(colors.priceLine, set.priceWidth);
         const auto volumePens = TrendPens(colors.volume, set.volumeWidth);
         const CPen averagePen = PenOf(colors.averageLine, set.averageWidth);
@@ -725,7 +725,7 @@ private:
         for (const PriceVolume& level : levels) {
             if (level.total <= 0)
                 continue;
-            const int y = ToPixel(y0 - (level.price / 10000.0 - reference) * scale);
+            const int y = ToPixel(y0 - (PriceValue(level.price) - reference) * scale);
             if (y < chart.top || y > w.m_nSplitY)
                 continue;
             m_dc.Line({chart.right - 1, y}, {ToPixel(chart.right - 1 - level.total * span / largest), y}, pen);
@@ -747,7 +747,7 @@ private:
         w.m_nFirstTick = std::max(w.m_nFirstTick, 0);
         w.m_nLastTick = w.m_nFirstTick + points - 1;
         CalcTickZBData(set.subChart, ticks, w.m_StockHQ, w.m_ExchTime, w.DayMinutes(), *w.m_pTickSeries);
-        const bool showAverage = (m_units.type & 0xFF) > 15 ? set.showAverage : set.showIndexAverage;
+        const bool showAverage = set.AverageLine(m_units.IsIndex());
         const int rows = std::max((w.m_nSplitY - chart.top) / kTickRowHeight, 1);
         TickScale& scale = *w.m_pTickScale;
         scale = CalcTickMaxMin(ticks, {w.m_nFirstTick, w.m_nLastTick}, m_units, w.m_StockHQ[Field::PreviousClose],
@@ -778,7 +778,7 @@ private:
             const COLORREF color = value == close  ? colors.priceLabels.level
                                    : value > close ? colors.priceLabels.rise
                                                    : colors.priceLabels.fall;
-            LeftLabel(MiniPriceText(value / 10000.0, std::min(m_units.decimals, 4)), y, color);
+            LeftLabel(MiniPriceText(PriceValue(value), std::min(m_units.decimals, 4)), y, color);
             RightLabel(PercentText(static_cast<double>(value), static_cast<double>(close)), y, color);
         }
         const int bottom = chart.bottom - 1 - (w.ShowsScrollBar() ? w.m_ScrollBar.GetThickness() : 0);

@@ -85,9 +85,8 @@ void CVQWndRealChart_Mini::SetPropertyInfoData(PropertyPage& page)
         AddTrendRow(minutes, prop::Check("领先指标", &set.showLead), colors.lead, set.leadWidth);
         minutes.Row({" →领先指标敏感度", prop::Number("", &m_nLeadSensitivity, {0, 15})});
     }
-    minutes.Row({prop::Check("均价线", (units.type & 0xFF) > 15 ? &set.showAverage : &set.showIndexAverage),
-                 prop::Color("颜色", &colors.averageLine), prop::Check("每日均价", &set.dailyAverage), "",
-                 prop::Number("线宽", &set.averageWidth, {1, 9})});
+    minutes.Row({prop::Check("均价线", &set.AverageLine(units.IsIndex())), prop::Color("颜色", &colors.averageLine),
+                 prop::Check("每日均价", &set.dailyAverage), "", prop::Number("线宽", &set.averageWidth, {1, 9})});
     minutes.Row({prop::Check("移动平均线", &set.showMovingAverage), prop::Color("颜色", &colors.movingAverage),
                  prop::Number("参数:", &set.movingAverageMinutes, {2, 360}), "",
                  prop::Number("线宽", &set.movingAverageWidth, {1, 9})});

@@ -7,6 +7,7 @@
 namespace tt::quotes::history {
 namespace {
 
+using feed::TeleBarValues;
 using feed::TeleDayFileRecord;
 using feed::TeleFileHead;
 using feed::TeleMinute30Bar;
@@ -15,16 +16,16 @@ using feed::TeleMinute30Entry;
 constexpr std::string_view kAlphanumericMarkets[] = {"HZ", "HK", "CF", "SHF", "CZC", "DCE"};
 constexpr std::int16_t kDayBarMinute = 960;
 
-StoredBar BarOf(int date, const std::array<std::int32_t, 7>& values, std::int16_t minute, std::uint16_t share)
+StoredBar BarOf(int date, const TeleBarValues& values, std::int16_t minute, std::uint16_t share)
 {
     return {.dateWord = static_cast<std::uint32_t>(date),
-            .open = values[0],
-            .high = values[1],
-            .low = values[2],
-            .close = values[3],
-            .volume = static_cast<std::uint32_t>(values[4]),
-            .amount = static_cast<std::uint32_t>(values[5]),
-            .trades = values[6],
+            .open = values.open,
+            .high = values.high,
+            .low = values.low,
+            .close = values.close,
+            .volume = static_cast<std::uint32_t>(values.volume),
+            .amount = static_cast<std::uint32_t>(values.amount),
+            .trades = values.trades,
             .minute = minute,
             .buyShare = share};
 }
@@ -66,7 +67,7 @@ std::optional<TeleBarFile> ReadTeleDayFile(ByteView file)
             continue;
         StoredBar bar = BarOf(head->date, record.values, kDayBarMinute, record.share);
         if (spot)
-            bar.extra = record.values[6];
+            bar.extra = record.values.trades;
         result.securities.push_back({code, {bar}});
     }
     return result;

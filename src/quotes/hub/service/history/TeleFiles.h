@@ -4,6 +4,7 @@
 
 #include "base/Bytes.h"
 #include "frameworkapi/quoteengine/Bars.h"
+#include "quotes/feedwire/api/TeleDataFiles.h"
 
 #include <optional>
 #include <string>
@@ -37,7 +38,7 @@ std::optional<TeleBarFile> ReadTeleMinute30File(ByteView file);
 /// The bytes of a day file, as a server writes it.
 struct TeleDayRecord {
     std::string code;
-    std::array<std::int32_t, 7> values{};  ///< open, high, low, close, volume, amount, trades
+    feed::TeleBarValues values;
     std::uint16_t share = 0;
 };
 Bytes MakeTeleDayFile(std::string_view market, int date, std::span<const TeleDayRecord> records);
