@@ -25,14 +25,15 @@ namespace {
 using formula::IndicatorKey;
 using formula::Placement;
 
-struct KeyRow {
+/// The commands that a key gives alone and with each modifier.
+struct KeyCommands {
     UINT key;
     UINT plain;
     UINT withCtrl;
     UINT withAlt = 0;
 };
 
-constexpr KeyRow kKeys[] = {
+constexpr KeyCommands kKeys[] = {
     {VK_UP, ChartCmd::CursorUp, ChartCmd::CursorUpFast, ChartCmd::ScrollUp},
     {VK_DOWN, ChartCmd::CursorDown, ChartCmd::CursorDownFast, ChartCmd::ScrollDown},
     {VK_PRIOR, ChartCmd::PreviousStock, ChartCmd::CursorToHigh},
@@ -51,7 +52,7 @@ constexpr UINT kIndicatorBlock = PaneCommand::OverlayIndicator - PaneCommand::Re
 
 UINT KeyToCommand(UINT key, UINT modifiers)
 {
-    const auto row = std::ranges::find(kKeys, key, &KeyRow::key);
+    const auto row = std::ranges::find(kKeys, key, &KeyCommands::key);
     if (row == std::end(kKeys))
         return 0;
     switch (modifiers) {

@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view kUsers = "Users";
 constexpr std::string_view kNodeId = "SIM";
 constexpr const char* kMainland = "SZ;SH;CF";
-/// The terminal's own default, "SZ1;SH1;CF1;", with the Hong Kong market that the practice market also serves.
+/// Every market that the practice market serves: both mainland exchanges, Hong Kong and the financial futures.
 constexpr std::string_view kPracticeMarkets = "SZ1;SH1;HK1;CF1;";
 
 Path UsersFile()

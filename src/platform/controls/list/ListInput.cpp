@@ -7,14 +7,15 @@ namespace tt {
 
 namespace {
 
-struct KeyRow {
+/// The commands that a key gives alone and with each modifier.
+struct KeyCommands {
     UINT key;
     UINT plain;
     UINT withShift;
     UINT withCtrl;
 };
 
-constexpr KeyRow kKeys[] = {
+constexpr KeyCommands kKeys[] = {
     {VK_UP, ListCommand::LineUp, ListCommand::SelectUp, ListCommand::ScrollUp},
     {VK_DOWN, ListCommand::LineDown, ListCommand::SelectDown, ListCommand::ScrollDown},
     {VK_LEFT, ListCommand::ColumnLeft, ListCommand::ColumnLeft, ListCommand::PageLeft},
@@ -80,7 +81,7 @@ bool CVQListCtrl::OnVQProcessor(UINT command, CommandValue argument)
 
 void CVQListCtrl::OnKeyDown(UINT key)
 {
-    const auto row = std::ranges::find(kKeys, key, &KeyRow::key);
+    const auto row = std::ranges::find(kKeys, key, &KeyCommands::key);
     if (row == std::end(kKeys))
         CVQWnd::OnKeyDown(key);
     else
