@@ -2,9 +2,9 @@
 // the real plug-ins. Nothing may crash or hang; what nothing handles is listed.
 //
 // The walk is some 36,000 actions. It is cut into parts that ctest runs beside each other, each in a test program of
-// its own with its own data root and practice market: a group of screens on one kind of security at one size, and the
-// dock views. What an action offers can depend on what the actions before it left, so a part walks its screens in the
-// order of a user going through them.
+// its own with its own data root and practice market: a group of screens on one kind of security at one size, or half
+// of the dock views. What an action offers can depend on what the actions before it left, so a part walks its screens
+// in the order of a user going through them.
 
 #include "base/Format.h"
 #include "base/Text.h"
@@ -299,7 +299,10 @@ TEST_P(WalkScreens, EveryMenuItemKeyAndSettingsRow)
     terminal.Frame().MoveWindow(CRect::At({}, size));
     for (const Screen& screen : group->screens) {
         const auto show = [&]() -> CWnd& { return Show(*security, screen); };
+        const int menuItemsBefore = fired.menuItems;
         ChooseEach(show, std::string(screen.name));
+        // A right click at its middle finds its menu whatever the size: none would be a pane that covers the screen.
+        EXPECT_GT(fired.menuItems, menuItemsBefore) << ToUtf8(screen.name);
         PressEach(show, std::string(screen.name));
         if (withSettings)
             ClickEachRow(show);
@@ -326,23 +329,52 @@ INSTANTIATE_TEST_SUITE_P(, WalkScreens,
                                           testing::Values(&kScreenGroups[0], &kScreenGroups[1], &kScreenGroups[2])),
                          PartName);
 
-/// A dock view floats over a frame of the tiny size that has no room for it: they are walked at the large size.
-TEST_F(Walk, EveryMenuItemKeyAndSettingsRowOfEveryDockView)
+/// The dock views are dealt to the parts in turn. The two review views, which stand next to each other in the list and
+/// take longest, so fall to different parts.
+constexpr int kDockParts = 2;
+
+/// Every other dock view. A dock view floats over a frame of the tiny size that has no room for it: they are walked at
+/// the large size.
+class WalkDockViews : public Walk, public testing::WithParamInterface<int> {};
+
+TEST_P(WalkDockViews, EveryMenuItemKeyAndSettingsRow)
 {
     terminal.Frame().MoveWindow(CRect::At({}, kLarge));
-    for (const DockViewInfo& dock : GetDockViews()) {
+    const std::vector<DockViewInfo> docks = GetDockViews();
+    for (std::size_t index = static_cast<std::size_t>(GetParam()); index < docks.size(); index += kDockParts) {
+        const DockViewInfo& dock = docks[index];
         const auto show = [&]() -> CWnd& {
             CVQView* view = ActiveVQView(dock.id);
             Pump();
             return view->GetMainVQWnd() ? static_cast<CWnd&>(*view->GetMainVQWnd()) : *view;
         };
-        WalkAll(show, dock.title);
+        // A view that shows the analysis screens, as the review views do, is walked on each that it takes, as a user
+        // trying each of its screens would: the one that a new terminal gives it offers only part of its menus and
+        // settings. An item that moved it to another screen has it walked there too.
+        std::set<std::string> screensWalked;
+        const auto walkEachNewScreen = [&] {
+            while (screensWalked.insert(show().GetWindowText()).second)
+                WalkAll(show, dock.title);
+        };
+        walkEachNewScreen();
+        for (const Screen& screen : kScreenGroups | std::views::transform(&ScreenGroup::screens) | std::views::join) {
+            CVQView& view = *ActiveVQView(dock.id);
+            const auto taken = std::make_shared<bool>(false);
+            view.Post([&view, command = screen.command, taken] { *taken = view.OnVQProcessor(command, {}); });
+            Pump();
+            if (*taken)
+                walkEachNewScreen();
+        }
     }
-    EXPECT_GT(fired.menuItems, 1000);
-    EXPECT_GT(fired.keys, 200);
-    EXPECT_GT(fired.rowCells, 300);
+    // Each part has a review view walked on all its screens.
+    EXPECT_GT(fired.menuItems, 2000);
+    EXPECT_GT(fired.keys, 300);
+    EXPECT_GT(fired.rowCells, 1200);
     ReportUnhandled();
 }
+
+INSTANTIATE_TEST_SUITE_P(, WalkDockViews, testing::Range(0, kDockParts),
+                         [](const testing::TestParamInfo<int>& part) { return Format("Part%d", part.param + 1); });
 
 }  // namespace
 }  // namespace tt

@@ -57,7 +57,7 @@ void StarNames::Reserve(const CRect& box)
 void CVQWndStar::PlaceScales()
 {
     const CRect client = GetClientRect();
-    int bottom = client.bottom - kBottomBand, right = client.right - m_settings->sideWidth;
+    int bottom = client.bottom - kBottomBand, right = client.right - SideWidth();
     if (m_zoomBars) {
         bottom -= 16;
         right -= 16;

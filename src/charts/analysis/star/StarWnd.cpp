@@ -126,9 +126,14 @@ void CVQWndStar::OnSize(CSize)
     RecalcLayout();
 }
 
+int CVQWndStar::SideWidth() const
+{
+    return std::min<int>(m_settings->sideWidth, GetClientRect().Width() / 2);
+}
+
 int CVQWndStar::SplitterX() const
 {
-    return GetClientRect().right - m_settings->sideWidth;
+    return GetClientRect().right - SideWidth();
 }
 
 void CVQWndStar::RecalcLayout()
@@ -136,7 +141,7 @@ void CVQWndStar::RecalcLayout()
     if (!m_created)
         return;
     const CRect r = GetClientRect();
-    const int side = m_settings->sideWidth, v = m_zoomBars ? 1 : 0;
+    const int side = SideWidth(), v = m_zoomBars ? 1 : 0;
     const int listHeight = std::max(0, (r.Height() - kAreaHeight) / 2);
     m_hScroll.MoveWindow(
         CRect::At({r.left + kAxisWidth, r.bottom - 46}, {std::max(0, r.Width() - side - 76), kBarThickness}));

@@ -239,6 +239,20 @@ TEST_F(StarChart, TheSelectedStarsGoWithTheArea)
     EXPECT_EQ(list->GetRecordCount(), 0);
 }
 
+// As in the smallest terminal, whose screens are about 150 pixels wide: the side lists of the stored width would
+// cover all of it.
+TEST_F(StarChart, ANarrowWindowKeepsHalfOfItsWidthForThePlotAndItsMenu)
+{
+    chart->MoveWindow({0, 0, 147, 164});
+    Pump();
+    const CRect client = Plot().GetClientRect();
+    auto* list = dynamic_cast<CVQSelectList*>(Plot().GetDlgItem(4));
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->GetRectInParent().left, client.Width() / 2);
+    RightClick(Plot(), client.CenterPoint());
+    EXPECT_TRUE(std::ranges::any_of(LastMenu().items, [](const MenuItem& item) { return item.text == "Ｙ轴项目"; }));
+}
+
 TEST_F(StarChart, TheSideListsShowCodesAndNamesWhole)
 {
     Drag(Plot(), At(0, 0), At(0.99, 0.99));
