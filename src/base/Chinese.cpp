@@ -6,7 +6,6 @@
 #include <unicode/translit.h>
 
 #include <algorithm>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -14,38 +13,46 @@
 namespace tt {
 namespace {
 
-/// One of ICU's transliterations. They are slow to make and to use, so each is made on a worker from the start and
-/// its answers are remembered.
+/// One of ICU's transliterations. They are slow to make (a tenth of a second of work) and to use, so each is made
+/// only when a text first needs it, and its answers are remembered.
 class Transliteration {
 public:
-    explicit Transliteration(const char* rules)
-        : m_making(std::async(std::launch::async, [rules] {
-              UErrorCode status = U_ZERO_ERROR;
-              return std::unique_ptr<icu::Transliterator>(
-                  icu::Transliterator::createInstance(rules, UTRANS_FORWARD, status));
-          }))
-    {
-    }
+    explicit Transliteration(const char* rules) : m_rules(rules) {}
 
     std::string operator()(std::string_view characters)
     {
         const std::lock_guard lock(m_mutex);
         const auto [entry, isNew] = m_known.try_emplace(std::string(characters), characters);
-        if (m_making.valid())
-            m_rules = m_making.get();
-        if (isNew && m_rules) {
+        if (isNew && Made()) {
             icu::UnicodeString text = icu::UnicodeString::fromUTF8(ToUtf8(characters));
-            m_rules->transliterate(text);
+            m_made->transliterate(text);
             std::string utf8;
             entry->second = FromUtf8(text.toUTF8String(utf8));
         }
         return entry->second;
     }
 
+    bool IsMade()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_tried;
+    }
+
 private:
+    icu::Transliterator* Made()
+    {
+        if (!m_tried) {
+            m_tried = true;
+            UErrorCode status = U_ZERO_ERROR;
+            m_made.reset(icu::Transliterator::createInstance(m_rules, UTRANS_FORWARD, status));
+        }
+        return m_made.get();
+    }
+
+    const char* m_rules;
     std::mutex m_mutex;
-    std::future<std::unique_ptr<icu::Transliterator>> m_making;
-    std::unique_ptr<icu::Transliterator> m_rules;
+    bool m_tried = false;
+    std::unique_ptr<icu::Transliterator> m_made;
     std::unordered_map<std::string, std::string> m_known;
 };
 
@@ -76,9 +83,9 @@ std::string ChnCode_GBtoBIG5(std::string_view text)
     return traditional(text);
 }
 
-void PrepareCreatePyCode()
+bool IsRareInitialsMade()
 {
-    Latin();
+    return Latin().IsMade();
 }
 
 std::string CreatePyCode(std::string_view name)

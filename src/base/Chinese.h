@@ -12,7 +12,7 @@ TT_API std::string ChnCode_GBtoBIG5(std::string_view text);
 
 /// The search key of a name: lower-case pinyin initials, letters and digits, with n folded to l ("宁波银行": "lbyh").
 TT_API std::string CreatePyCode(std::string_view name);
-/// Begins to make what CreatePyCode() needs for characters beyond GB2312, so that the first such name waits less.
-TT_API void PrepareCreatePyCode();
+/// Whether what CreatePyCode() needs for characters beyond GB2312 has been made: that happens at the first such name.
+TT_API bool IsRareInitialsMade();
 
 }  // namespace tt

@@ -1,4 +1,3 @@
-#include "base/Chinese.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Text.h"
@@ -41,8 +40,6 @@ int Run(int& argc, char** argv)
         std::cerr << "TradeTerm needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set.\n";
         return EXIT_FAILURE;
     }
-    // Own indexes and new listings need pinyin initials before the first screen shows.
-    PrepareCreatePyCode();
     const auto onlyTerminal = NamedLock::Acquire(upgrade::TerminalMutex);
     CWinApp application(argc, argv);
     if (!onlyTerminal)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unicode/translit.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace tt {
@@ -47,6 +48,19 @@ TEST(Chinese, RareCharactersAndSignsStillReachIcu)
 {
     // "犇" and "堃" lie beyond GB2312, "Ⅱ" is a roman numeral.
     EXPECT_EQ(CreatePyCode("犇堃科技Ⅱ"), "bkkji");
+}
+
+TEST(Chinese, TransliteratorIsMadeOnlyByTheFirstRareCharacter)
+{
+    // In a fresh process, whatever the tests before have made.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto firstNames = [] {
+        const bool commonMakeNone =
+            CreatePyCode("宁波银行") == "lbyh" && CreatePyCode("ST长城A") == "stcca" && !IsRareInitialsMade();
+        const bool rareMakeIt = CreatePyCode("犇堃科技Ⅱ") == "bkkji" && IsRareInitialsMade();
+        std::exit(commonMakeNone && rareMakeIt ? 0 : 1);
+    };
+    EXPECT_EXIT(firstNames(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -5,16 +5,22 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 namespace tt {
 
@@ -117,6 +123,41 @@ void FollowActivation(Qt::ApplicationState state)
     }
 }
 
+/// Fusion, whose extension buttons of menu and tool bars take their pictures as PNG by name. Qt's own way of adding
+/// them asks every image plug-in (GIF, ICO, JPEG...) to look at each file, and the first menu bar would load them all.
+class FusionStyle : public QProxyStyle {
+public:
+    FusionStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+
+    QIcon standardIcon(StandardPixmap picture, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (picture == SP_ToolBarHorizontalExtensionButton)
+            return ExtensionIcon("toolbar-ext-h-[0-9]*.png");
+        if (picture == SP_ToolBarVerticalExtensionButton)
+            return ExtensionIcon("toolbar-ext-v-*.png");
+        return QProxyStyle::standardIcon(picture, option, widget);
+    }
+
+private:
+    /// The window runs left to right, so the pictures drawn for right to left are left out. Smallest first, as Qt has
+    /// them.
+    static QIcon ExtensionIcon(const QString& pattern)
+    {
+        const QDir folder(":/qt-project.org/styles/commonstyle/images");
+        std::vector<QPixmap> pictures;
+        for (const QString& name : folder.entryList({pattern}, QDir::Files)) {
+            QImageReader picture(folder.filePath(name), "png");
+            picture.setAutoDetectImageFormat(false);
+            pictures.push_back(QPixmap::fromImage(picture.read()));
+        }
+        std::ranges::sort(pictures, {}, &QPixmap::width);
+        QIcon icon;
+        for (const QPixmap& picture : pictures)
+            icon.addPixmap(picture);
+        return icon;
+    }
+};
+
 }  // namespace
 
 struct CWinApp::Toolkit {
@@ -132,7 +173,7 @@ CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(a
     QApplication& application = m_toolkit->application;
     // Qt adopts the user's locale, but files and packets need numbers with a decimal point.
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setStyle("Fusion");
+    QApplication::setStyle(new FusionStyle);
     QApplication::setQuitOnLastWindowClosed(false);
     QFont font;
     font.setFamilies({"Noto Sans CJK SC", "Microsoft YaHei"});

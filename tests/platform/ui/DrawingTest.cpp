@@ -5,9 +5,13 @@
 #include "frameworkapi/ui/VQDraw.h"
 #include "platform/ui/QtBridge.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <climits>
+#include <memory>
 
 namespace tt::test {
 namespace {
@@ -174,6 +178,20 @@ TEST_F(Drawing, PrintsEachPageToPdfAndReportsFailure)
     EXPECT_THAT(pages, testing::ElementsAre(1, 2));
     EXPECT_GT(std::filesystem::file_size(DataRoot() / "list.pdf"), 1000U);
     EXPECT_EQ(PrintToPdf(DataRoot() / "absent" / "list.pdf", job, paint), PrintResult::Failed);
+}
+
+TEST_F(Drawing, ExtensionButtonsShowFusionsOwnPictures)
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    for (const auto picture :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon ours = QApplication::style()->standardIcon(picture);
+        const QIcon theirs = fusion->standardIcon(picture);
+        ASSERT_FALSE(theirs.availableSizes().isEmpty());
+        EXPECT_EQ(ours.availableSizes(), theirs.availableSizes()) << picture;
+        for (const QSize size : theirs.availableSizes())
+            EXPECT_EQ(ours.pixmap(size).toImage(), theirs.pixmap(size).toImage()) << picture;
+    }
 }
 
 }  // namespace
