@@ -95,23 +95,34 @@ TEST(CancelStat, SumsEachMinuteAsTicksArrive)
     EXPECT_EQ(stat.ClosedMinutes(), 126);
 }
 
-using CancelListWindow = test::UiTest;
+class CancelListWindow : public test::UiTest {
+protected:
+    /// The list of `ticks` of the fixture's stock, shown and filled.
+    auto ShowList(const std::vector<VQTickData_Packet>& ticks, CancelColors* colors = nullptr)
+    {
+        test::DetailFeed::Install();
+        auto window = MakeWnd<CVQWndCancelList>();
+        window->Create("新单撤单", &Host(), 23, {0, 0, 300, 300});
+        if (colors)
+            window->SetListSet(nullptr, colors);
+        window->SetCancelStat(&m_quote, ticks);
+        window->ShowWindow();
+        window->TimerReflash();
+        Pump();
+        return window;
+    }
+
+private:
+    stock_hq m_quote = Stock();
+};
 
 TEST_F(CancelListWindow, ListsTheEventsAndDrawsTheirMarks)
 {
-    test::DetailFeed::Install();
-    stock_hq quote = Stock();
     const std::vector ticks{Tick(34200, 0, 0, 0, kBids, kAsks),
                             Tick(34201, 0, 0, 0, {{100000, 1500}, {99900, 2500}, {99800, 3000}}, kAsks)};
     CancelColors colors;
     colors.penWidths = {0, 12, 1, 1};
-    auto window = MakeWnd<CVQWndCancelList>();
-    window->Create("新单撤单", &Host(), 23, {0, 0, 300, 300});
-    window->SetListSet(nullptr, &colors);
-    window->SetCancelStat(&quote, ticks);
-    window->ShowWindow();
-    window->TimerReflash();
-    Pump();
+    auto window = ShowList(ticks, &colors);
     EXPECT_EQ(window->GetRecordCount(), 2);
     EXPECT_TRUE(Shows(*window, "9:30:01"));
     EXPECT_TRUE(Shows(*window, "B(2)"));
@@ -126,18 +137,10 @@ TEST_F(CancelListWindow, ListsTheEventsAndDrawsTheirMarks)
 
 TEST_F(CancelListWindow, DrawsTheMarksOfEachTickAndTheTotalsAtTheLast)
 {
-    test::DetailFeed::Install();
-    stock_hq quote = Stock();
     const std::vector ticks{Tick(34200, 0, 0, 0, kBids, kAsks),
                             Tick(34201, 0, 0, 0, {{100000, 1500}, {99900, 2500}, {99800, 3000}}, kAsks)};
     CancelColors colors;
-    auto window = MakeWnd<CVQWndCancelList>();
-    window->Create("新单撤单", &Host(), 23, {0, 0, 300, 300});
-    window->SetListSet(nullptr, &colors);
-    window->SetCancelStat(&quote, ticks);
-    window->ShowWindow();
-    window->TimerReflash();
-    Pump();
+    auto window = ShowList(ticks, &colors);
 
     CDC dc(*window);
     dc.FillSolidRect({0, 0, 300, 100}, 0);
@@ -149,18 +152,11 @@ TEST_F(CancelListWindow, DrawsTheMarksOfEachTickAndTheTotalsAtTheLast)
 
 TEST_F(CancelListWindow, FollowsTheCursorOfTheChart)
 {
-    test::DetailFeed::Install();
-    stock_hq quote = Stock();
     const std::vector ticks{Tick(34200, 0, 0, 0, kBids, kAsks),
                             Tick(34230, 0, 0, 0, {{100000, 1200}, {99900, 2000}, {99800, 3000}}, kAsks),
                             Tick(34290, 0, 0, 0, {{100000, 1200}, {99900, 2000}, {99800, 2000}}, kAsks),
                             Tick(34350, 0, 0, 0, {{100000, 1200}, {99900, 2500}, {99800, 2000}}, kAsks)};
-    auto window = MakeWnd<CVQWndCancelList>();
-    window->Create("新单撤单", &Host(), 23, {0, 0, 300, 300});
-    window->SetCancelStat(&quote, ticks);
-    window->ShowWindow();
-    window->TimerReflash();
-    Pump();
+    auto window = ShowList(ticks);
     ASSERT_EQ(window->GetRecordCount(), 3);
     window->SetCursorOrder(34290);
     EXPECT_EQ(window->GetCursorLine(), 1);
