@@ -130,13 +130,27 @@ void CVQPLXIndex::OnOpenUserDocument()
 void CVQPLXIndex::OnAfterOpenUserDocument()
 {
     m_documentsOpen = true;
-    ResetClassStockRecord();
+    // The first screen needs the classes' names and types, which the documents have by now, but not their members:
+    // looking those up for every class takes longer than drawing it, so it follows as soon as that has been done, which
+    // is posted as soon as a window changes. Whatever asks for members before then finds none yet, and the new
+    // catalogue tells the windows to read them again.
+    m_membersWaiting = true;
+    PostToUiThread([] {
+        if (CVQPLXIndex* classes = Instance(); classes && classes->m_documentsOpen)
+            classes->LookUpWaitingMembers();
+    });
     // Class reloads, the member editor and the recalculation need the manager before the user first opens it, but
-    // the first screen does not: it is made after that has been drawn, which is posted as soon as a window changes.
+    // neither does the first screen: it is made after the tables.
     PostToUiThread([] {
         if (CVQPLXIndex* classes = Instance(); classes && classes->m_documentsOpen)
             classes->MakeManager();
     });
+}
+
+void CVQPLXIndex::LookUpWaitingMembers()
+{
+    if (m_membersWaiting)
+        ResetClassStockRecord();
     // With a connection it is the feed that starts the calculation.
     if (const ClassSettings settings = Settings();
         IsLanReceive() && (settings.dynIndexFlags & ClassSettings::CalculateLive))
@@ -167,7 +181,7 @@ void CVQPLXIndex::OnBeforeCloseUserDocument()
 
 void CVQPLXIndex::OnCloseUserDocument()
 {
-    m_userPresent = m_documentsOpen = m_recalculationWaiting = false;
+    m_userPresent = m_documentsOpen = m_membersWaiting = m_recalculationWaiting = false;
     Settings().Save();
     if (CPimStockClass* visited = FindClassDocument(ClassType{kVisitedListId}); visited && visited->IsModified())
         visited->SaveVQDocumentRegistData();
@@ -219,9 +233,9 @@ bool CVQPLXIndex::AddClassDocument(CPimStockClass& document)
     const GUID storedId = document.info.Id();
     if (!ResolveIdClash(document))
         return false;
-    // While the documents come in bulk, their tables are built once, when all are there.
+    // While the documents come in bulk, their members are looked up once, when all are there.
     if (m_userPresent && !m_documentsOpen)
-        document.TakePublishedCopy();
+        document.NameClasses();
     else
         document.BuildClassTables();
     m_documents.push_back(&document);
@@ -353,6 +367,7 @@ void CVQPLXIndex::Refresh()
 
 void CVQPLXIndex::ResetClassStockRecord()
 {
+    m_membersWaiting = false;
     for (CPimStockClass* document : m_documents) {
         if (!IsDerivedKind(document->info.kind))
             document->BuildClassTables();

@@ -86,6 +86,7 @@ private:
     void RebuildDerived(bool deliveredToo);
     void SetVQIndexClassTable(bool system);
     void Publish(bool renumbered = true);
+    void LookUpWaitingMembers();
     void MakeManager();
 
     std::vector<CPimStockClass*> m_documents;
@@ -96,6 +97,8 @@ private:
     bool m_userPresent = false;
     bool m_documentsOpen = false;  ///< while documents come or go in bulk, what follows from them waits
     int m_menuGeneration = 0;
+    /// The documents have their classes' names and types, but the members are yet to be looked up.
+    bool m_membersWaiting = false;
     /// A daily recalculation was asked for before the manager was made.
     bool m_recalculationWaiting = false;
     std::atomic<unsigned> m_stale = 0;

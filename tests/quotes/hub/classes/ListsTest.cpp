@@ -36,6 +36,42 @@ TEST_F(Lists, MembersOrderNamesAndRemarksSurviveARestart)
     EXPECT_EQ(Shown(type), "czb");
 }
 
+TEST_F(Lists, WhatIsAskedForBeforeTheMembersAreLookedUpComesWithTheChangesMadeMeanwhile)
+{
+    const ClassType kept = NewList("长线", "cb").info.own.type, edited = NewList("短线", "a").info.own.type;
+    CPimStockClass& industries = NewIndustries();
+    const ClassType finance = industries.info.classes[0].type;
+    const std::string financeShown = Shown(finance);
+    CPimStockClass& combination =
+        *CPimStockClass::Create(ClassKind::Combination, "组合", nullptr, [&](VQINDEX_ClassInfo& info) {
+            info.own.combination = {
+                .sourceCount = 2, .operation = VQINDEX_CombinationSet::Union, .sources = {kept, edited}};
+        });
+    const ClassType combined = combination.info.own.type;
+    ASSERT_EQ(Shown(combined), "cba");
+
+    // Opened again, the documents look their members up once the first screen has been drawn.
+    ASSERT_TRUE(m_frame->OpenUserDocument({"user"}));
+    EXPECT_EQ(FindClassName(finance), "金融");
+    VQTradeData_RecordTable early{.documentKind = kOwnTableKind, .classType = kept};
+    early.members[ListKind::Today] = {Position('f')};
+    EXPECT_EQ(GetClassCodes(kept, early), 0) << "not yet known";
+    EXPECT_EQ(early.members[ListKind::Today], std::vector{Position('f')}) << "what the list had";
+    EXPECT_EQ(early.classType.markets, kept.markets) << "and its markets";
+    EXPECT_EQ(Shown(kept), "");
+    EXPECT_TRUE(AddToSelfSel(Codes("d"), edited, false));
+
+    Pump();
+    VQTradeData_RecordTable late;
+    EXPECT_EQ(GetClassCodes(kept, late), 1);
+    EXPECT_EQ(late.classType.markets, kept.markets);
+    EXPECT_NE(late.changeCount, early.changeCount) << "a list that shows it takes it up";
+    EXPECT_EQ(Shown(kept), "cb");
+    EXPECT_EQ(Shown(edited), "ad");
+    EXPECT_EQ(Shown(finance), financeShown);
+    EXPECT_EQ(Shown(combined), "cbad");
+}
+
 TEST_F(Lists, MovingCountsOnlyTheLinesShown)
 {
     const std::tuple<const char*, int, const char*> moves[] = {{"d", 0, "dabc"},  {"a", 2, "bacd"}, {"ca", 9, "bdca"},

@@ -818,6 +818,23 @@ TEST_F(ManagerDriver, TheBlocksOfASecurityOpenWithTheOneLastUnderTheCursor)
     EXPECT_THAT(view.List().Rows<BelongingClass>(), ElementsAre(testing::Field(&BelongingClass::name, "L")));
 }
 
+TEST_F(ManagerDriver, TheBlocksShownBeforeTheMembersAreLookedUpFollowWhenTheyAre)
+{
+    NewList("L", "c");
+    NewIndustries();
+    m_frame->ShowWindow();
+    ASSERT_TRUE(m_frame->OpenUserDocument({"user"}));
+    ShowCodeBlocks(Stock('c').code.view(), "SZ");
+    auto& view = dynamic_cast<CVQBlockInfoView&>(*FindVQView(kBlockInfoViewId));
+    EXPECT_THAT(view.List().Rows<BelongingClass>(), IsEmpty()) << "none are known yet";
+    Pump();
+    StepTimers(CVQWnd::kReflashPeriod);
+    std::vector<std::string> shown;
+    for (const BelongingClass& row : view.List().Rows<BelongingClass>())
+        shown.push_back(row.name);
+    EXPECT_THAT(shown, UnorderedElementsAre("L", "金融", "银行"));
+}
+
 TEST_F(ManagerDriver, ASampleCountsFromTheChangeThatBringsItToTheOneThatDropsIt)
 {
     VQINDEX_ClassTable table;

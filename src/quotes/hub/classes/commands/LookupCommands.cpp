@@ -100,7 +100,8 @@ int CopyClassCodes(const ClassType& type, RecordTable& copy)
     // A list that showed a class which has gone must not go on showing its members.
     if (!table && !type.id.IsNull() && (copy.documentKind != kOwnTableKind || copy.classType.id != type.id))
         copy = {};
-    if (!table)
+    // Until its members have been looked up, a list keeps what it has, and takes the class up when they come.
+    if (!table || table->members == NoMembers())
         return kUnknown;
     const bool same = table->type.markets == 0 || table->type.markets == type.markets;
     copy = *table->members;

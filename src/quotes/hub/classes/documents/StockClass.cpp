@@ -119,6 +119,13 @@ void CPimStockClass::BuildClassTables()
     TakePublishedCopy();
 }
 
+void CPimStockClass::NameClasses()
+{
+    info.RemoveMarkedTables();
+    quotes::NameClasses(info);
+    TakePublishedCopy();
+}
+
 void CPimStockClass::TakePublishedCopy()
 {
     m_published = {std::make_shared<const VQINDEX_ClassInfo>(info), MenuGroup()};

@@ -44,8 +44,9 @@ public:
     void Commit(bool save = false);
     /// Builds the member tables, and takes the copy that the next catalogue gets.
     void BuildClassTables();
-    /// Takes that copy as the tables stand, for a document whose tables are built later.
-    void TakePublishedCopy();
+    /// Completes the class types and takes that copy, with the tables yet to be built: for a document whose members are
+    /// looked up later.
+    void NameClasses();
     /// That copy.
     const ClassCatalogue::Entry& Published() const { return m_published; }
     /// Whether it is the engine's or a delivered file's.
@@ -98,6 +99,7 @@ public:
 private:
     bool HoldsDatedStocks() const;
     ClassMenuGroup MenuGroup() const;
+    void TakePublishedCopy();
     void SaveSoon();
 
     ClassCatalogue::Entry m_published;

@@ -279,9 +279,12 @@ MemberTable MakeTable(const VQINDEX_ClassInfo& info, const VQINDEX_ClassTable& t
     return std::make_shared<const VQTradeData_RecordTable>(std::move(made));
 }
 
-/// Completes the class types, of which a file stores only the document's id and each class's position.
+}  // namespace
+
 void NameClasses(VQINDEX_ClassInfo& info)
 {
+    if (info.kind == ClassKind::Basic)
+        return;
     const bool onlyAFolder = !IsListKind(info.kind) && !IsSampleKind(info.kind) && info.kind != ClassKind::BlockIndex;
     info.own.type.position = onlyAFolder ? 0 : ClassType::kWholeDocument;
     info.own.treeCode = onlyAFolder ? 0 : ~0u;
@@ -292,13 +295,10 @@ void NameClasses(VQINDEX_ClassInfo& info)
     }
 }
 
-}  // namespace
-
 void BuildClassTables(VQINDEX_ClassInfo& info)
 {
     const bool builtIn = info.kind == ClassKind::Basic;
-    if (!builtIn)
-        NameClasses(info);
+    NameClasses(info);
     const std::vector<MemberList> collected = CollectMembers(info);
 
     std::uint32_t allMarkets =

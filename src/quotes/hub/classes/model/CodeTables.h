@@ -12,6 +12,10 @@ class ClassCatalogue;
 /// Combinations read the classes that are in the catalogue at that moment.
 void BuildClassTables(VQINDEX_ClassInfo& info);
 
+/// Completes the class types, of which a file stores only the document's id and each class's position. The engine's
+/// documents come complete.
+void NameClasses(VQINDEX_ClassInfo& info);
+
 /// Gives the indexes of a block analysis document the members of their source classes.
 void LinkIndexEntries(VQINDEX_ClassInfo& info, const ClassCatalogue& catalogue);
 

@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/classes/model/ClassCatalogue.h"
 #include "quotes/hub/classes/model/ClassInfo.h"
 
 namespace tt::quotes {
@@ -67,6 +68,7 @@ void CVQWndBlockInfo::SetDepth(int depth)
 
 void CVQWndBlockInfo::Fill()
 {
+    m_filledFrom = Catalogue();
     std::vector<BelongingClass> shown;
     if (!m_stocks.empty()) {
         for (BelongingClass& found : GetBelongingClasses(m_stocks)) {
@@ -75,6 +77,14 @@ void CVQWndBlockInfo::Fill()
         }
     }
     SetListData(std::move(shown));
+}
+
+void CVQWndBlockInfo::TimerReflash()
+{
+    // The classes change while it shows them: their members are looked up only after the first screen, and lists
+    // change all day.
+    if (!m_stocks.empty() && m_filledFrom.lock() != Catalogue())
+        Fill();
 }
 
 void CVQWndBlockInfo::OnDrag(CPoint pressPoint)

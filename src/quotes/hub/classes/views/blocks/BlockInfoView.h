@@ -7,6 +7,8 @@
 
 namespace tt::quotes {
 
+class ClassCatalogue;
+
 /// The classes that hold some securities, down to a chosen level, with how many of them each holds.
 class CVQWndBlockInfo : public CVQSelectList {
 public:
@@ -22,6 +24,8 @@ public:
 
 protected:
     int OnCreate() override;
+    /// Follows the classes, which change while it shows them.
+    void TimerReflash() override;
     bool OnCommand(UINT id, LPARAM argument) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnLButtonDblClkOnListRecord(int line) override;
@@ -35,6 +39,7 @@ private:
 
     std::vector<SecurityKey> m_stocks;
     int m_depth = 2;
+    std::weak_ptr<const ClassCatalogue> m_filledFrom;
 };
 
 /// "所属板块": the classes of the security under the cursor of the quote lists, or of those sent together.
