@@ -84,6 +84,19 @@ void AttachSummary(Security security, const BaseDataStore& store)
     security.Publish();
 }
 
+/// Gives each security its summary, once the market's are loaded.
+void AttachSummaries(MarketData& market, const BaseDataStore& store)
+{
+    market.previousValue = 0;
+    for (const Security security : market.Securities()) {
+        AttachSummary(security, store);
+        if (const BaseData_HZ* finance = security.Extras().finance;
+            finance && ClassOf(security.Code().type) == SecurityClass::Stock)
+            market.previousValue +=
+                BaseFieldValue(*finance, Field::MarketValue, PriceValue(security.Record().previousClose));
+    }
+}
+
 void SaveSecurity(PieceWriter& out, Security security)
 {
     const KrvDynamicData_Packet record = security.PackedRecord();
@@ -290,18 +303,21 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets)
             continue;
         const Path file = DayFile(*this, *market);
         auto prepared = TakePreparedDay(*m_state, number, file);
-        // One market is taken in here, the others beside it on workers.
-        const auto launch = opening.empty() ? std::launch::deferred : std::launch::async;
-        opening.emplace_back(number, std::async(launch, [this, market, file, prepared = std::move(prepared)]() mutable {
-                                 return TakeInDay(*market, *this, file, std::move(prepared));
-                             }));
+        // Each market is taken in on a worker of its own, while this thread loads the summaries that they are given.
+        opening.emplace_back(
+            number, std::async(std::launch::async, [this, market, file, prepared = std::move(prepared)]() mutable {
+                return TakeInDay(*market, *this, file, std::move(prepared));
+            }));
     }
-    std::vector<int> opened;
-    for (auto& [number, taken] : opening)
-        (taken.get() ? opened : unopened).push_back(number);
-    // Only once all are in: the summaries are the engine's, not a market's.
-    for (const int number : opened) {
-        ReadBaseData(number);
+    // The summaries are the engine's, not a market's: the workers do not touch them.
+    for (const auto& [number, taken] : opening)
+        LoadSummaries(GetExchangeFileFlag(number));
+    for (auto& [number, taken] : opening) {
+        if (!taken.get()) {
+            unopened.push_back(number);
+            continue;
+        }
+        AttachSummaries(m_state->markets[number], *this);
         m_state->markets[number].changed = false;
     }
     return unopened;
@@ -490,15 +506,7 @@ void CVQTradeData::ReadBaseData(int number)
         return;
     const auto lock = Lock();
     LoadSummaries(GetExchangeFileFlag(number));
-    MarketData& market = m_state->markets[number];
-    market.previousValue = 0;
-    for (const Security security : market.Securities()) {
-        AttachSummary(security, *this);
-        if (const BaseData_HZ* finance = security.Extras().finance;
-            finance && ClassOf(security.Code().type) == SecurityClass::Stock)
-            market.previousValue +=
-                BaseFieldValue(*finance, Field::MarketValue, PriceValue(security.Record().previousClose));
-    }
+    AttachSummaries(m_state->markets[number], *this);
 }
 
 bool CVQTradeData::HasDynDataInTerminalBuffer(int market) const
