@@ -128,7 +128,7 @@ TEST(DaySave, AStreamReadFromTheDayBorrowsItsBytesUntilItChanges)
         ASSERT_TRUE(content);
         ByteReader in(content->View());
         DayStream read;
-        read.Load(in, content->file);
+        ASSERT_TRUE(read.Load(engine::StoredStream::Read(in), content->file));
         ASSERT_TRUE(in.Ok());
         EXPECT_EQ(read.Count(), 20);
         EXPECT_EQ(read.Content().data(), content->View().data() + sizeof(std::uint32_t));
@@ -200,6 +200,42 @@ TEST(DaySave, MarketsOpenSideBySideAsEachAlone)
     }
     EXPECT_EQ(engine.GetDataDate(Market::SH), kToday);
     EXPECT_EQ(ListFiles(hongKong.parent_path(), ".damaged").size(), 1);
+}
+
+TEST(DaySave, ADayWithAStreamThatDoesNotReadWholeIsSetAsideWhole)
+{
+    const Path day = DataRoot() / "terminal" / "data" / "sz" / "today.dyn";
+    Bytes stream;
+    {
+        Exchange engine;
+        engine.Trade("000001", 93000, 10.2, 6000);
+        engine.Trade("300001", 93000, 20.1, 500);
+        engine.Trade("300001", 93100, 20.3, 700);
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
+        stream = ToBytes(engine.GetVQDynStream(StreamKind::Ticks, engine.At("300001")).bytes);
+    }
+    // The envelope stays sound: only the frame of the stream's first record is spoilt.
+    auto content = engine::ReadCheckedFile(day);
+    ASSERT_TRUE(content);
+    Bytes damaged = ToBytes(content->View());
+    const auto found = std::ranges::search(damaged, stream);
+    ASSERT_FALSE(found.empty());
+    found[sizeof(StreamHead)] = 0;
+    ASSERT_TRUE(engine::WriteCheckedFile(day, content->layout, damaged));
+    const Result<Bytes> written = ReadFile(day);
+    ASSERT_TRUE(written);
+
+    CVQTradeData engine(DataRoot() / "terminal");
+    const int markets[] = {Market::SZ};
+    engine.PrepareMb1900RTFiles(markets);
+    EXPECT_FALSE(engine.OpenMb1900RTFile(Market::SZ));
+    EXPECT_EQ(engine.GetDataDate(Market::SZ), 0);
+    EXPECT_EQ(engine.SearchStockCode("000001", ""), kNoPosition);
+    const std::vector<Path> setAside = ListFiles(day.parent_path(), ".damaged");
+    ASSERT_EQ(setAside.size(), 1);
+    const Result<Bytes> kept = ReadFile(setAside[0]);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, *written);
 }
 
 }  // namespace

@@ -84,6 +84,19 @@ void AttachSummary(Security security, const BaseDataStore& store)
     security.Publish();
 }
 
+/// Gives each security its summary, once the market's are loaded.
+void AttachSummaries(MarketData& market, const BaseDataStore& store)
+{
+    market.previousValue = 0;
+    for (const Security security : market.Securities()) {
+        AttachSummary(security, store);
+        if (const BaseData_HZ* finance = security.Extras().finance;
+            finance && ClassOf(security.Code().type) == SecurityClass::Stock)
+            market.previousValue +=
+                BaseFieldValue(*finance, Field::MarketValue, PriceValue(security.Record().previousClose));
+    }
+}
+
 void SaveSecurity(PieceWriter& out, Security security)
 {
     const KrvDynamicData_Packet record = security.PackedRecord();
@@ -108,25 +121,113 @@ std::vector<T> ReadSizedArray(ByteReader& in)
     return ByteReader(bytes).ReadArray<T>(bytes.size() / sizeof(T));
 }
 
-/// The streams borrow their bytes from `day`, the file that `in` reads.
-void LoadSecurity(ByteReader& in, MarketData& market, const std::shared_ptr<const FileBytes>& day)
+using StoredStreams = std::array<StoredStream, kStreamKindCount>;
+using SecurityStreams = std::array<DayStream, kStreamKindCount>;
+
+/// Reads a saved day's streams on a worker, in the order that they are handed to it, while the table is built: to
+/// read them takes longest. The worker touches nothing but the file and the streams that it makes.
+class StreamLoader {
+public:
+    /// `day` is the file that holds the streams, which borrow their bytes from it.
+    StreamLoader(std::shared_ptr<const FileBytes> day, std::size_t expected) : m_day(std::move(day))
+    {
+        m_loaded.reserve(expected);
+        m_worker = std::jthread([this] { Run(); });
+    }
+    ~StreamLoader() { Finish(); }
+
+    void Hand(const StoredStreams& streams)
+    {
+        m_batch.push_back(streams);
+        if (m_batch.size() == kBatch)
+            Pass();
+    }
+
+    /// The streams of all that was handed, in its order; nothing when one of them is not whole.
+    std::optional<std::vector<SecurityStreams>> Finish()
+    {
+        if (!m_worker.joinable())
+            return std::nullopt;
+        Pass();
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_handedAll = true;
+        }
+        m_wake.notify_one();
+        m_worker.join();
+        return m_whole ? std::optional(std::move(m_loaded)) : std::nullopt;
+    }
+
+private:
+    /// Handed over so many at a time, so that the two threads seldom meet at the lock.
+    static constexpr std::size_t kBatch = 64;
+
+    void Pass()
+    {
+        if (m_batch.empty())
+            return;
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_handed.insert(m_handed.end(), m_batch.begin(), m_batch.end());
+        }
+        m_batch.clear();
+        m_wake.notify_one();
+    }
+
+    void Run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_wake.wait(lock, [this] { return !m_handed.empty() || m_handedAll; });
+            if (m_handed.empty())
+                return;
+            const std::vector<StoredStreams> handed = std::exchange(m_handed, {});
+            lock.unlock();
+            for (const StoredStreams& stored : handed) {
+                SecurityStreams& loaded = m_loaded.emplace_back();
+                for (int kind = 0; kind < kStreamKindCount && m_whole; ++kind)
+                    m_whole = loaded[kind].Load(stored[kind], m_day);
+            }
+            lock.lock();
+        }
+    }
+
+    const std::shared_ptr<const FileBytes> m_day;
+    /// The loader's own, until it is passed on.
+    std::vector<StoredStreams> m_batch;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<StoredStreams> m_handed;
+    bool m_handedAll = false;
+    /// The worker's, until it is joined.
+    std::vector<SecurityStreams> m_loaded;
+    bool m_whole = true;
+    std::jthread m_worker;
+};
+
+/// Hands the security's streams to `streams`, which reads them.
+void LoadSecurity(ByteReader& in, MarketData& market, StreamLoader& streams)
 {
     const auto code = in.Read<StoredCode>();
     Holdings held{in.Read<KrvDynamicData_Packet>()};
     if (market.level == 0)
         held.statistics = in.Read<VQHQStatistic_Packet>();
     held.extraWord = in.Read<VQHQExData_Packet>();
-    for (DayStream& stream : held.extras.streams)
-        stream.Load(in, day);
+    StoredStreams stored;
+    for (StoredStream& stream : stored)
+        stream = StoredStream::Read(in);
     held.extras.openMinute = ReadSizedArray<VQOneMinuteData>(in);
     held.extras.linked = ReadSizedArray<FixedText<8>>(in);
     held.extras.hongKongFigures = in.Read<decltype(held.extras.hongKongFigures)>();
     held.extras.stepNumber = in.Read<std::int32_t>();
 
-    if (const Security security = in.Ok() ? market.Add(code.ToRecord(market.settings.flag)) : Security{})
-        held.GiveTo(security);
-    else
+    const Security security = in.Ok() ? market.Add(code.ToRecord(market.settings.flag)) : Security{};
+    if (!security) {
         in.Fail();
+        return;
+    }
+    held.GiveTo(security);
+    streams.Hand(stored);
 }
 
 /// The day file as a worker reads it, if one was asked to; else none, and it is read when taken in.
@@ -155,15 +256,20 @@ bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file,
 
     market.head = head;
     market.summary = in.Read<VQIndexSumRecord_Packet>();
-    market.EmptyDay(std::clamp(head.count, 0, CodeTable::kMaxSize));
+    const int count = std::clamp(head.count, 0, CodeTable::kMaxSize);
+    market.EmptyDay(count);
+    StreamLoader streams(content->file, count);
     for (int row = 0; row < head.count && in.Ok(); ++row)
-        LoadSecurity(in, market, content->file);
-    market.hasDay = in.Ok();
-    if (!in.Ok()) {
+        LoadSecurity(in, market, streams);
+    auto loaded = streams.Finish();
+    market.hasDay = in.Ok() && loaded;
+    if (!market.hasDay) {
         market.EmptyDay();
         SetAside(file);
         return false;
     }
+    for (const Security security : market.Securities())
+        security.Extras().streams = std::move((*loaded)[security.index - kFirstStockIndex]);
     ++market.loadTimes;
     return true;
 }
@@ -197,18 +303,21 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets)
             continue;
         const Path file = DayFile(*this, *market);
         auto prepared = TakePreparedDay(*m_state, number, file);
-        // One market is taken in here, the others beside it on workers.
-        const auto launch = opening.empty() ? std::launch::deferred : std::launch::async;
-        opening.emplace_back(number, std::async(launch, [this, market, file, prepared = std::move(prepared)]() mutable {
-                                 return TakeInDay(*market, *this, file, std::move(prepared));
-                             }));
+        // Each market is taken in on a worker of its own, while this thread loads the summaries that they are given.
+        opening.emplace_back(
+            number, std::async(std::launch::async, [this, market, file, prepared = std::move(prepared)]() mutable {
+                return TakeInDay(*market, *this, file, std::move(prepared));
+            }));
     }
-    std::vector<int> opened;
-    for (auto& [number, taken] : opening)
-        (taken.get() ? opened : unopened).push_back(number);
-    // Only once all are in: the summaries are the engine's, not a market's.
-    for (const int number : opened) {
-        ReadBaseData(number);
+    // The summaries are the engine's, not a market's: the workers do not touch them.
+    for (const auto& [number, taken] : opening)
+        LoadSummaries(GetExchangeFileFlag(number));
+    for (auto& [number, taken] : opening) {
+        if (!taken.get()) {
+            unopened.push_back(number);
+            continue;
+        }
+        AttachSummaries(m_state->markets[number], *this);
         m_state->markets[number].changed = false;
     }
     return unopened;
@@ -397,15 +506,7 @@ void CVQTradeData::ReadBaseData(int number)
         return;
     const auto lock = Lock();
     LoadSummaries(GetExchangeFileFlag(number));
-    MarketData& market = m_state->markets[number];
-    market.previousValue = 0;
-    for (const Security security : market.Securities()) {
-        AttachSummary(security, *this);
-        if (const BaseData_HZ* finance = security.Extras().finance;
-            finance && ClassOf(security.Code().type) == SecurityClass::Stock)
-            market.previousValue +=
-                BaseFieldValue(*finance, Field::MarketValue, PriceValue(security.Record().previousClose));
-    }
+    AttachSummaries(m_state->markets[number], *this);
 }
 
 bool CVQTradeData::HasDynDataInTerminalBuffer(int market) const

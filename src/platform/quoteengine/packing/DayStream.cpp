@@ -183,21 +183,26 @@ void DayStream::Save(PieceWriter& out) const
     out.Write(m_confirmed.mark.records);
 }
 
-void DayStream::Load(ByteReader& in, const std::shared_ptr<const void>& lender)
+StoredStream StoredStream::Read(ByteReader& in)
 {
-    const ByteView stored = in.ReadSized();
-    if (stored.empty())
+    const ByteView bytes = in.ReadSized();
+    return {bytes, in.Read<std::int32_t>()};
+}
+
+bool DayStream::Load(const StoredStream& stored, const std::shared_ptr<const void>& lender)
+{
+    const ByteView bytes = stored.bytes;
+    if (bytes.empty())
         m_bytes = nullptr;
     else
-        m_bytes = lender ? std::make_shared<StreamBytes>(stored, lender) : std::make_shared<StreamBytes>(stored);
-    m_head = HeadOf(stored).value_or(StreamHead{});
-    m_confirmed = CursorAfter(stored, in.Read<std::int32_t>());
+        m_bytes = lender ? std::make_shared<StreamBytes>(bytes, lender) : std::make_shared<StreamBytes>(bytes);
+    m_head = HeadOf(bytes).value_or(StreamHead{});
+    m_confirmed = CursorAfter(bytes, stored.confirmed);
     m_end = m_confirmed;
-    while (m_end.Next(stored)) {
+    while (m_end.Next(bytes)) {
     }
     TakeLead();
-    if (m_end.mark.bytes != std::ssize(stored))
-        in.Fail();
+    return m_end.mark.bytes == std::ssize(bytes);
 }
 
 }  // namespace tt::engine

@@ -52,6 +52,14 @@ std::vector<Record> ReadRecords(ByteView stream, std::size_t count, std::size_t 
     return records;
 }
 
+/// A stream as a save writes it: its bytes, and how many of its records came from the server.
+struct StoredStream {
+    ByteView bytes;
+    std::int32_t confirmed = 0;
+
+    static StoredStream Read(ByteReader& in);
+};
+
 /// One append-only stream of a security's day: the part that the server sent, then what was derived here.
 ///
 /// A save writes the bytes out in place, after the engine's lock is let go. While it holds them, a change that would
@@ -97,8 +105,8 @@ public:
 
     /// Shares the bytes with `out`, which must be dropped under the lock that this stream is changed under.
     void Save(PieceWriter& out) const;
-    /// With a `lender`, which holds the bytes that `in` reads, the stream borrows its bytes from them.
-    void Load(ByteReader& in, const std::shared_ptr<const void>& lender = {});
+    /// With a `lender`, which holds the stored bytes, the stream borrows them. False when they are not whole records.
+    bool Load(const StoredStream& stored, const std::shared_ptr<const void>& lender = {});
 
 private:
     /// The bytes for a change that adds up to `added` bytes and leaves those before `from` as they are.
