@@ -47,12 +47,17 @@ struct GlyphHead {
 static_assert(sizeof(GlyphHead) == 10);
 #pragma pack(pop)
 
+Path Home()
+{
+    const char* home = std::getenv("HOME");
+    return home ? home : "";
+}
+
+/// An XDG folder: as the variable names it, else where it lies by default under the home folder.
 Path UserFolder(const char* variable, const char* underHome)
 {
-    if (const char* set = std::getenv(variable); set && *set)
-        return set;
-    const char* home = std::getenv("HOME");
-    return Path(home ? home : "") / underHome;
+    const char* set = std::getenv(variable);
+    return set && *set ? Path(set) : Home() / underHome;
 }
 
 /// What decides how a glyph looks besides its face: Qt, and the fonts and settings that fontconfig finds. fontconfig
@@ -70,7 +75,7 @@ std::uint32_t FontSetupStamp()
                            UserFolder("XDG_CACHE_HOME", ".cache") / "fontconfig",
                            UserFolder("XDG_CONFIG_HOME", ".config") / "fontconfig",
                            UserFolder("XDG_DATA_HOME", ".local/share") / "fonts",
-                           UserFolder("HOME", ".fonts")};
+                           Home() / ".fonts"};
     for (const Path& place : places) {
         std::error_code missing;
         const auto written = std::filesystem::last_write_time(place, missing);
