@@ -13,6 +13,7 @@
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 
 namespace tt::chartkernel {
@@ -112,7 +113,11 @@ void CVQPLXBaseChart::OnAfterOpenUserDocument()
     m_indicators->LoadMyLines(MyLinesFile());
     m_templates->Load(GetUserDocumentPath() + "\\MyMapMode.tmp");
     m_userLoaded = true;
-    ShowLineArchive();
+    // The tool box's tree of indicators is not on the first screen: it is filled after that has been drawn.
+    PostToUiThread([] {
+        if (CVQPLXBaseChart& charts = Instance(); charts.m_userLoaded)
+            charts.ShowLineArchive();
+    });
     BroadcastMyLineChanged();
 }
 

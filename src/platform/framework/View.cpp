@@ -6,6 +6,7 @@
 #include "platform/framework/FrameLook.h"
 #include "platform/framework/SavedState.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/window/Window.h"
 
 namespace tt {
 namespace {
@@ -84,7 +85,11 @@ bool CVQView::OnCommand(UINT id, LPARAM argument)
 
 void CVQView::OnPaint(CDC& dc)
 {
-    dc.FillSolidRect(GetClientRect(), m_frameColor.background);
+    // A view is mostly covered by its windows, whose pixels are all that is seen there.
+    platform::Window& window = *platform::FindWindow(GetSafeHwnd());
+    window.paintsAroundChildren = true;
+    for (const CRect& bare : platform::UncoveredParts(window))
+        dc.FillSolidRect(bare, m_frameColor.background);
     OnDraw(dc);
     DockArea::Of(*this).DrawSplitters(dc);
 }

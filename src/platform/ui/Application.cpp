@@ -1,6 +1,8 @@
 #include "frameworkapi/ui/Application.h"
 
+#include "base/Paths.h"
 #include "platform/ui/UserScript.h"
+#include "platform/ui/draw/FontFace.h"
 #include "platform/ui/window/Input.h"
 
 #include <QApplication>
@@ -185,6 +187,8 @@ CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(a
     application.installEventFilter(&m_toolkit->router);
     QObject::connect(&application, &QApplication::focusChanged, &m_toolkit->router, FollowFocus);
     QObject::connect(&application, &QApplication::applicationStateChanged, &m_toolkit->router, FollowActivation);
+    // Each program keeps the glyphs of its own screens.
+    FontFace::OpenGlyphStore(DataPath("tmp\\" + PathText(ProgramFile().stem()) + ".glyphs"));
     uiThread = QThread::currentThreadId();
     RefuseSentMessages(false);
     const std::scoped_lock lock(postMutex);
@@ -193,6 +197,7 @@ CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(a
 
 CWinApp::~CWinApp()
 {
+    FontFace::SaveGlyphs();
     RefuseSentMessages(true);
     DestroyAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

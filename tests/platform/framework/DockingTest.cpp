@@ -91,6 +91,31 @@ TEST_F(Docking, AFixedOrHiddenWindowLeavesTheRestToItsNeighbourAndOnlyShownOnesR
     EXPECT_EQ(board.refreshes, 0);
 }
 
+TEST_F(Docking, AViewPaintsOnlyWhatItsWindowsLeaveBareAndPaintsWhereOneLeaves)
+{
+    CVQView view;
+    ASSERT_TRUE(view.CWnd::Create(frame.get(), {0, 0, 200, 100}, WS_CHILD, 0));
+    view.ShowWindow();
+    Panel cover;
+    ASSERT_TRUE(cover.CWnd::Create(&view, {20, 20, 120, 80}, WS_CHILD, 0));
+    cover.color = Color::White;
+    cover.ShowWindow();
+    Pump();
+    const CDC dc(view);
+    const COLORREF background = VQMINIDOCKFRAME_COLOR{}.background;
+    EXPECT_EQ(dc.GetPixel({5, 5}), background);
+    EXPECT_EQ(dc.GetPixel({150, 90}), background);
+    EXPECT_EQ(dc.GetPixel({50, 50}), Color::Black) << "under the window, never seen";
+
+    cover.MoveWindow({40, 20, 140, 80});
+    Pump();
+    EXPECT_EQ(dc.GetPixel({30, 50}), background);
+    EXPECT_EQ(dc.GetPixel({50, 50}), Color::Black);
+    cover.ShowWindow(false);
+    Pump();
+    EXPECT_EQ(dc.GetPixel({50, 50}), background);
+}
+
 TEST_F(Docking, AFloatingWindowStaysWhereItIsDragged)
 {
     ChartView& view = Chart();

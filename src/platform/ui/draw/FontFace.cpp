@@ -1,9 +1,12 @@
 #include "platform/ui/draw/FontFace.h"
 
+#include "base/Log.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/draw/GlyphStore.h"
 
 #include <QFontMetricsF>
 
+#include <atomic>
 #include <mutex>
 
 namespace tt::platform {
@@ -13,6 +16,35 @@ constexpr int kDefaultHeight = 12;
 constexpr int kLargestHeight = 512;
 /// Where the baseline lies in a cell, as a share of its height.
 constexpr double kFixedBaseline = 0.86, kProportionalBaseline = 0.8;
+/// The coverage that the glyph store keeps at most: the glyphs shown first, which the next start shows first too.
+constexpr std::size_t kStoredCoverage = 1 << 20;
+
+using FaceKey = std::tuple<int, UINT, std::string>;
+
+/// Never freed: fonts may be held by statics of any library.
+struct Faces {
+    std::mutex mutex;
+    std::map<FaceKey, FontFace> made;
+    std::map<FaceKey, StoredFace> stored;  ///< from the glyph store, for faces not made yet
+    Path storeFile;
+};
+
+Faces& AllFaces()
+{
+    static auto& faces = *new Faces;
+    return faces;
+}
+
+/// Set when a glyph is drawn or an advance measured, which the glyph store may not have.
+std::atomic<bool> facesGrew = false;
+std::atomic<std::uint32_t> glyphsShown = 0;
+
+std::uint16_t CodeOf(std::string_view character)
+{
+    const auto trail = static_cast<std::uint8_t>(character.back());
+    return character.size() > 1 ? static_cast<std::uint16_t>(static_cast<std::uint8_t>(character.front()) << 8 | trail)
+                                : trail;
+}
 
 bool IsFixedPitch(std::string_view name)
 {
@@ -51,15 +83,78 @@ const Opacities& OpacitiesFor(QRgb ink)
 
 FontFace& FontFace::Get(int height, UINT style, std::string_view name)
 {
-    // Never freed: fonts may be held by statics of any library.
-    static auto& faces = *new std::map<std::tuple<int, UINT, std::string>, FontFace>;
-    static std::mutex mutex;
-
     height = height == 0 ? kDefaultHeight : std::abs(std::clamp(height, -kLargestHeight, kLargestHeight));
     if (name.empty())
         name = "宋体";
-    const std::scoped_lock lock(mutex);
-    return faces.try_emplace({height, style, std::string(name)}, height, style, name).first->second;
+    Faces& faces = AllFaces();
+    const std::scoped_lock lock(faces.mutex);
+    const auto [face, made] = faces.made.try_emplace({height, style, std::string(name)}, height, style, name);
+    if (made) {
+        if (const auto stored = faces.stored.extract(face->first))
+            face->second.Adopt(stored.mapped());
+    }
+    return face->second;
+}
+
+void FontFace::OpenGlyphStore(const Path& file)
+{
+    std::vector<StoredFace> read = ReadGlyphStore(file);
+    Faces& faces = AllFaces();
+    const std::scoped_lock lock(faces.mutex);
+    faces.storeFile = file;
+    for (StoredFace& stored : read) {
+        FaceKey key{stored.height, stored.style, stored.name};
+        if (const auto face = faces.made.find(key); face != faces.made.end())
+            face->second.Adopt(stored);
+        else
+            faces.stored.insert_or_assign(std::move(key), std::move(stored));
+    }
+}
+
+void FontFace::SaveGlyphs()
+{
+    Faces& faces = AllFaces();
+    const std::scoped_lock lock(faces.mutex);
+    if (faces.storeFile.empty() || !facesGrew.exchange(false))
+        return;
+
+    struct Shown {
+        const FontFace* face;
+        double scale;
+        std::uint16_t code;
+        const Glyph* glyph;
+    };
+    std::vector<Shown> shown;
+    std::map<const FontFace*, StoredFace> kept;
+    for (const FontFace& face : faces.made | std::views::values) {
+        if (std::ranges::any_of(face.m_narrowAdvances, [](std::int16_t advance) { return advance > 0; }))
+            kept.try_emplace(&face, face.Described());
+        for (const auto& [scale, pages] : face.m_glyphsByScale) {
+            for (std::size_t lead = 0; lead < pages.size(); ++lead) {
+                for (std::size_t trail = 0; pages[lead] && trail < pages[lead]->size(); ++trail) {
+                    if (const Glyph& glyph = (*pages[lead])[trail]; glyph.shownAt > 0)
+                        shown.push_back({&face, scale, static_cast<std::uint16_t>(lead << 8 | trail), &glyph});
+                }
+            }
+        }
+    }
+    std::ranges::sort(shown, {}, [](const Shown& glyph) { return glyph.glyph->shownAt; });
+    std::size_t coverage = 0;
+    for (const Shown& glyph : shown) {
+        coverage += glyph.glyph->coverage.size();
+        if (coverage > kStoredCoverage)
+            break;
+        auto& scales = kept.try_emplace(glyph.face, glyph.face->Described()).first->second.scales;
+        auto atScale = std::ranges::find(scales, glyph.scale, &StoredGlyphs::scale);
+        if (atScale == scales.end())
+            atScale = scales.insert(scales.end(), StoredGlyphs{glyph.scale, {}});
+        atScale->glyphs.push_back({glyph.code, glyph.glyph->box, glyph.glyph->coverage});
+    }
+    std::vector<StoredFace> written;
+    for (StoredFace& face : kept | std::views::values)
+        written.push_back(std::move(face));
+    if (const Status saved = WriteGlyphStore(faces.storeFile, written); !saved)
+        LogWarning("%s", saved.Reason());
 }
 
 FontFace::FontFace(int height, UINT style, std::string_view name)
@@ -93,9 +188,11 @@ int FontFace::Advance(std::string_view character)
     if (m_fixedPitch)
         return (m_height + 1) / 2;
     std::int16_t& advance = m_narrowAdvances[static_cast<std::uint8_t>(character.front())];
-    if (advance == 0)
+    if (advance == 0) {
         advance = static_cast<std::int16_t>(
             std::max(1, qRound(QFontMetricsF(QtFont()).horizontalAdvance(ToQString(character)))));
+        facesGrew = true;
+    }
     return advance;
 }
 
@@ -153,15 +250,44 @@ FontFace::Glyph FontFace::Render(std::string_view character, double scale) const
     return glyph;
 }
 
-const FontFace::Glyph& FontFace::GlyphOf(GlyphPages& pages, std::string_view character, double scale) const
+FontFace::Glyph& FontFace::Slot(GlyphPages& pages, std::uint16_t code)
 {
-    auto& page = pages[character.size() > 1 ? static_cast<std::uint8_t>(character.front()) : 0];
+    auto& page = pages[code >> 8];
     if (!page)
         page = std::make_unique<std::array<Glyph, 256>>();
-    Glyph& glyph = (*page)[static_cast<std::uint8_t>(character.back())];
-    if (!glyph.rendered)
+    return (*page)[code & 0xFF];
+}
+
+const FontFace::Glyph& FontFace::GlyphOf(GlyphPages& pages, std::string_view character, double scale) const
+{
+    Glyph& glyph = Slot(pages, CodeOf(character));
+    if (!glyph.rendered) {
         glyph = Render(character, scale);
+        facesGrew = true;
+    }
+    if (glyph.shownAt == 0)
+        glyph.shownAt = ++glyphsShown;
     return glyph;
+}
+
+void FontFace::Adopt(const StoredFace& stored)
+{
+    for (std::size_t character = 0; character < m_narrowAdvances.size(); ++character) {
+        if (m_narrowAdvances[character] == 0 && stored.narrowAdvances[character] > 0)
+            m_narrowAdvances[character] = stored.narrowAdvances[character];
+    }
+    for (const StoredGlyphs& glyphs : stored.scales) {
+        GlyphPages& pages = m_glyphsByScale[glyphs.scale];
+        for (const StoredGlyph& glyph : glyphs.glyphs) {
+            if (Glyph& slot = Slot(pages, glyph.code); !slot.rendered)
+                slot = {.rendered = true, .box = glyph.box, .coverage = glyph.coverage};
+        }
+    }
+}
+
+StoredFace FontFace::Described() const
+{
+    return {.height = m_height, .style = m_style, .name = m_name, .narrowAdvances = m_narrowAdvances, .scales = {}};
 }
 
 void FontFace::Draw(Surface& surface, const CRect& clip, CPoint topLeft, std::string_view text, COLORREF color)

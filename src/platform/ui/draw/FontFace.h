@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Paths.h"
 #include "platform/ui/draw/Surface.h"
 
 #include <QFont>
@@ -9,6 +10,8 @@
 #include <memory>
 
 namespace tt::platform {
+
+struct StoredFace;
 
 /// One font with its glyphs. Qt draws each glyph once; after that a text is only measured by table and copied, with
 /// no conversion or shaping.
@@ -27,11 +30,17 @@ public:
     /// Draws one line; `topLeft` and `clip` are in the surface's logical pixels, and `clip` lies inside it.
     void Draw(Surface& surface, const CRect& clip, CPoint topLeft, std::string_view text, COLORREF color);
 
+    /// Gives every face what an earlier run measured and drew with it, as the file keeps it, and remembers the file.
+    TT_API static void OpenGlyphStore(const Path& file);
+    /// Writes the glyphs that this run has shown to that file, if it drew or measured anything new.
+    TT_API static void SaveGlyphs();
+
 private:
     struct Glyph {
         bool rendered = false;
         CRect box;  ///< in device pixels, from the top left corner of the character's cell
         std::vector<std::uint8_t> coverage;
+        std::uint32_t shownAt = 0;  ///< the order of its first showing in this run, 0 before
     };
     /// Glyphs by first and second byte.
     using GlyphPages = std::array<std::unique_ptr<std::array<Glyph, 256>>, 256>;
@@ -39,7 +48,10 @@ private:
     int EmSize() const;
     int Advance(std::string_view character);
     Glyph Render(std::string_view character, double scale) const;
+    static Glyph& Slot(GlyphPages& pages, std::uint16_t code);
     const Glyph& GlyphOf(GlyphPages& pages, std::string_view character, double scale) const;
+    void Adopt(const StoredFace& stored);
+    StoredFace Described() const;
 
     int m_height;
     UINT m_style;

@@ -4,6 +4,7 @@
 #include "platform/ui/draw/Surface.h"
 
 #include <map>
+#include <mutex>
 
 namespace tt {
 
@@ -84,14 +85,17 @@ void DrawStroke(QPainter& painter, QString stroke, const QColor& color)
 
 CBitmap::CBitmap(StockIcon icon)
 {
-    static const auto icons = [] {
-        std::map<StockIcon, CBitmap> drawn;
-        for (const IconSketch& sketch : kSketches)
-            drawn[sketch.icon] = Sketch(sketch.strokes, sketch.color);
-        return drawn;
-    }();
-    if (const auto found = icons.find(icon); found != icons.end())
-        *this = found->second;
+    // Each is drawn when first asked for: a start shows only a few.
+    static std::map<StockIcon, CBitmap> drawn;
+    static std::mutex mutex;
+    const auto sketch = std::ranges::find(kSketches, icon, &IconSketch::icon);
+    if (sketch == std::end(kSketches))
+        return;
+    const std::scoped_lock lock(mutex);
+    auto [found, fresh] = drawn.try_emplace(icon);
+    if (fresh)
+        found->second = Sketch(sketch->strokes, sketch->color);
+    *this = found->second;
 }
 
 CBitmap CBitmap::Sketch(std::string_view strokes, COLORREF color, CSize size)

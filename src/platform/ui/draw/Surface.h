@@ -39,6 +39,7 @@ public:
     void Resize(CSize size, double scale);
     /// The image, which is allocated on first use.
     QImage& Image();
+    bool HasImage() const { return !m_image.isNull(); }
     /// A logical coordinate or rectangle in the image.
     int ToDevice(int value) const { return m_scale == 1 ? value : static_cast<int>(std::floor(value * m_scale + 0.5)); }
     CRect ToDevice(const CRect& r) const

@@ -67,7 +67,11 @@ void Canvas::paintEvent(QPaintEvent*)
         return;
     Surface& surface = *window->surface;
     QPainter painter(this);
-    painter.drawImage(QRectF({}, QSizeF(surface.Image().size()) / surface.Scale()), surface.Image());
+    // Pixels are made at the first drawing, and they start black.
+    if (surface.HasImage())
+        painter.drawImage(QRectF({}, QSizeF(surface.Image().size()) / surface.Scale()), surface.Image());
+    else
+        painter.fillRect(rect(), Qt::black);
     if (window->style & WS_BORDER) {
         painter.setPen(ToQColor(COLOR_3DDKSHADOW));
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));

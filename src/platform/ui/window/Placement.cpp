@@ -10,12 +10,63 @@ namespace tt {
 
 using namespace platform;
 
+namespace {
+
+/// What of `part` lies outside `cover`: the bands above and below it, and those beside it.
+void AddUncovered(const CRect& part, const CRect& cover, std::vector<CRect>& parts)
+{
+    const CRect overlap = part.Intersected(cover);
+    if (overlap.IsRectEmpty()) {
+        parts.push_back(part);
+        return;
+    }
+    const CRect bands[] = {{part.left, part.top, part.right, overlap.top},
+                           {part.left, overlap.bottom, part.right, part.bottom},
+                           {part.left, overlap.top, overlap.left, overlap.bottom},
+                           {overlap.right, overlap.top, part.right, overlap.bottom}};
+    for (const CRect& band : bands) {
+        if (!band.IsRectEmpty())
+            parts.push_back(band);
+    }
+}
+
+bool CoversParent(const Window& child)
+{
+    return child.object && !child.destroying && !child.IsControl() && child.widget && !child.IsTopLevel() &&
+           (child.style & WS_VISIBLE);
+}
+
+}  // namespace
+
+std::vector<CRect> platform::UncoveredParts(const Window& window)
+{
+    std::vector<CRect> parts{CRect::At({}, window.rect.Size())};
+    for (const HWND handle : window.children) {
+        const Window* child = FindWindow(handle);
+        if (!child || !CoversParent(*child))
+            continue;
+        std::vector<CRect> left;
+        for (const CRect& part : parts)
+            AddUncovered(part, child->rect, left);
+        parts = std::move(left);
+    }
+    return parts;
+}
+
+void platform::UncoverInParent(const Window& child, const CRect& was)
+{
+    const Window* parent = FindWindow(child.parent);
+    if (parent && parent->paintsAroundChildren && parent->object && !parent->destroying && CoversParent(child))
+        parent->object->InvalidateRect(was);
+}
+
 void platform::SetGeometry(Window& window, const CRect& rect)
 {
     const CRect old = std::exchange(window.rect, rect);
     if (old == rect)
         return;
     const DispatchScope scope;
+    UncoverInParent(window, old);
     if (old.Size() != rect.Size()) {
         if (window.surface && window.object) {
             window.surface->Resize(rect.Size(), window.surface->Scale());
@@ -30,6 +81,8 @@ void platform::SetShown(Window& window, bool shown)
 {
     if (shown == static_cast<bool>(window.style & WS_VISIBLE))
         return;
+    if (!shown)
+        UncoverInParent(window, window.rect);
     window.style ^= WS_VISIBLE;
     SchedulePainting();
     SendMessage(window.handle, WM_SHOWWINDOW, shown);

@@ -76,6 +76,7 @@ void Destroy(Window& window)
         return;
     const DispatchScope scope;
     LetGoOfInput(window);
+    UncoverInParent(window, window.rect);
     SendMessage(window.handle, WM_DESTROY);
     for (const HWND handle : std::vector(window.children))
         if (Window* child = FindWindow(handle))

@@ -37,6 +37,7 @@ struct Window {
     bool widgetDying = false;
     bool deleteOnDestroy = false;
     bool painting = false;
+    bool paintsAroundChildren = false;  ///< leaves unpainted what its child windows cover
     bool modal = false;
     std::optional<int> modalResult;
     std::optional<int> tipDelay;  ///< set while mouse moves ask for tool tips
@@ -56,6 +57,12 @@ Window* FindWindow(const QWidget* widget);
 HWND EnclosingWindow(HWND handle);
 /// Ends the windows that are left when the program does.
 void DestroyAllWindows();
+
+/// The parts of a window that none of its visible child windows covers. Controls do not count: they may let their
+/// parent's pixels show through.
+TT_API std::vector<CRect> UncoveredParts(const Window& window);
+/// A parent that paints around its children paints again what a child covered at `was`.
+void UncoverInParent(const Window& child, const CRect& was);
 
 /// Brings the record up to date after Qt has moved, resized, shown or hidden a widget, and tells the window.
 void SetGeometry(Window& window, const CRect& rect);

@@ -21,7 +21,8 @@ void WriteStats()
 
 void MemoryStats::OnAfterOpenUserDocument()
 {
-    WriteStats();
+    // Written once the first screen has been drawn.
+    PostToUiThread(WriteStats);
     m_timer.Start(kPeriod, WriteStats);
 }
 

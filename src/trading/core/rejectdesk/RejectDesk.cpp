@@ -4,6 +4,7 @@
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
@@ -161,8 +162,15 @@ public:
     }
 
     void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
-    /// The view watches while it is hidden.
-    void OnAfterOpenUserDocument() override { GetVQView(kViewId); }
+    /// The view watches while it is hidden. It is made after the first screen has been drawn; its first look at the
+    /// orders comes later still.
+    void OnAfterOpenUserDocument() override
+    {
+        PostToUiThread([] {
+            if (IsUserDocumentOpened())
+                GetVQView(kViewId);
+        });
+    }
 };
 
 }  // namespace
