@@ -276,6 +276,8 @@ TEST_F(ManagerDriver, ANewCombinationIsDefinedFirstAndCancellingDropsIt)
 
 TEST_F(ManagerDriver, AListMadeFromTheMenuStartsWithThePickedSecuritiesAndCancellingDropsIt)
 {
+    // The day may turn while the test runs.
+    const int firstDay = Clock::Today();
     AnswerModal([this](CWnd& shown) {
         EXPECT_EQ(shown.GetWindowText(), "设置品种");
         ClickText(shown, "取消");
@@ -298,7 +300,7 @@ TEST_F(ManagerDriver, AListMadeFromTheMenuStartsWithThePickedSecuritiesAndCancel
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(Shown(*list), "b");
     ASSERT_EQ(list->info.own.datedStocks.size(), 1u);
-    EXPECT_EQ(list->info.own.datedStocks[0].date, Clock::Today());
+    EXPECT_THAT(list->info.own.datedStocks[0].date, testing::AnyOf(firstDay, Clock::Today()));
 }
 
 class IndexManager : public ManagerDriver {
