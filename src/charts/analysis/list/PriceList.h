@@ -183,6 +183,12 @@ private:
 
     // PriceListColumns.cpp
     VQPRICELIST_FIELDSET* ColumnAt(int column);
+    /// The same, with what the catalogue says of it filled in.
+    VQPRICELIST_FIELDSET* ResolvedColumnAt(int column);
+    bool NeedsResolving(const VQPRICELIST_FIELDSET& column) const;
+    void ResolveColumn(VQPRICELIST_FIELDSET& column, Caption caption = Caption::Keep);
+    /// Wide enough for the column's caption and its widest value.
+    int FittingWidth(const VQPRICELIST_FIELDSET& field);
     int FieldAt(int column);
     /// Offers the header's pop tip: how to use the header, and the switches of the name column.
     void OfferHeaderTip(UINT flags, CPoint point);

@@ -31,7 +31,7 @@ CVQWndPriceList::RowMemory& CVQWndPriceList::GetScreenSave(int line)
 
 void CVQWndPriceList::OnGetListItemInfo(ListCell& cell)
 {
-    const VQPRICELIST_FIELDSET* field = ColumnAt(cell.column);
+    const VQPRICELIST_FIELDSET* field = ResolvedColumnAt(cell.column);
     const stock_hq* quote = field ? GetStockHQData(cell.line) : nullptr;
     if (!quote)
         return;

@@ -82,6 +82,27 @@ VQPRICELIST_FIELDSET* CVQWndPriceList::ColumnAt(int column)
     return column >= 0 && column < std::ssize(columns) && record < std::ssize(columns) ? &columns[record] : nullptr;
 }
 
+bool CVQWndPriceList::NeedsResolving(const VQPRICELIST_FIELDSET& column) const
+{
+    return column.catalogueIndex == 0 || (!IsNormal() && column.caption.empty());
+}
+
+void CVQWndPriceList::ResolveColumn(VQPRICELIST_FIELDSET& column, Caption caption)
+{
+    const Caption rule = column.id >= kFirstClassField ? Caption::Rewrite : caption;
+    GetSvrFieldName(column, m_info->listKind, rule, m_calculations.GetCalcField(column));
+}
+
+VQPRICELIST_FIELDSET* CVQWndPriceList::ResolvedColumnAt(int column)
+{
+    // The list can be laid out between a header's creation and its resolving, as when a class of another header
+    // type is shown: its columns are looked up when they are first asked for.
+    VQPRICELIST_FIELDSET* field = ColumnAt(column);
+    if (field && NeedsResolving(*field))
+        ResolveColumn(*field);
+    return field;
+}
+
 int CVQWndPriceList::FieldAt(int column)
 {
     const VQPRICELIST_FIELDSET* field = ColumnAt(column);
@@ -150,8 +171,7 @@ void CVQWndPriceList::ResetFieldDef(Caption caption)
     VQPRICELIST_FIELDDEF& header = Header();
     bool hasPans = false;
     for (VQPRICELIST_FIELDSET& column : header.Columns()) {
-        const Caption rule = column.id >= kFirstClassField ? Caption::Rewrite : caption;
-        GetSvrFieldName(column, m_info->listKind, rule, m_calculations.GetCalcField(column));
+        ResolveColumn(column, caption);
         hasPans |= IsViewField(column.id) && !column.hidden;
     }
     SetLockCols(header.lockedCount);
@@ -294,22 +314,31 @@ void CVQWndPriceList::OnSetListHeadColumeWidth(int column, int width)
     SetDocumentModify();
 }
 
+int CVQWndPriceList::FittingWidth(const VQPRICELIST_FIELDSET& field)
+{
+    const bool isText = field.format == FieldFormat::Text && field.id != Field::Code;
+    const CFont font = (isText ? m_listFont.text : m_listFont.digits).Font();
+    const int digits = IsViewField(field.id) ? kPanDigits : field.width;
+    const int mark = field.id == Field::Name || field.id == Field::Last ? kMarkWidth : 0;
+    const int icon = field.id == Field::RowNumber ? kAttentionWidth : 0;
+    const int content = digits * font.TextWidth("8") + mark + icon;
+    const int caption = m_listFont.head.Font().TextWidth(field.caption) + kMarkWidth;
+    return std::max(content, caption) + kCellPadding;
+}
+
 bool CVQWndPriceList::OnGetListHeadColumeInfo(int column, ListHead& head)
 {
-    VQPRICELIST_FIELDSET* field = ColumnAt(column);
+    VQPRICELIST_FIELDSET* field = ResolvedColumnAt(column);
     if (!field)
         return false;
-    if (field->pixelWidth <= 0) {
-        const bool isText = field->format == FieldFormat::Text && field->id != Field::Code;
-        const CFont font = (isText ? m_listFont.text : m_listFont.digits).Font();
-        const int digits = IsViewField(field->id) ? kPanDigits : field->width;
-        const int mark = field->id == Field::Name || field->id == Field::Last ? kMarkWidth : 0;
-        const int icon = field->id == Field::RowNumber ? kAttentionWidth : 0;
-        const int content = digits * font.TextWidth("8") + mark + icon;
-        const int caption = m_listFont.head.Font().TextWidth(field->caption) + kMarkWidth;
-        field->pixelWidth = static_cast<std::int16_t>(std::max(content, caption) + kCellPadding);
+    int width = field->pixelWidth;
+    if (width <= 0) {
+        width = FittingWidth(*field);
+        // A column that is not known yet, such as a class column before the classes are read, is measured again.
+        if (!NeedsResolving(*field))
+            field->pixelWidth = static_cast<std::int16_t>(width);
     }
-    head.width = field->hidden ? 0 : field->id == Field::NewsMark ? kNewsMarkWidth : field->pixelWidth;
+    head.width = field->hidden ? 0 : field->id == Field::NewsMark ? kNewsMarkWidth : width;
     // Option codes and names are longer than columns are made for; the small lists of rankings have no room to spare.
     head.growsToText = field->id == Field::Code || field->id == Field::Name || !IsNormal();
     head.ownerDrawn = field->id == Field::Attention || field->id == Field::NewsMark;

@@ -145,6 +145,28 @@ TEST_F(QuoteList, RankingShowsItsFieldAfterTheLockedColumns)
     EXPECT_TRUE(Shows(*list, list->GetStockHQData(0)->code.str()));
 }
 
+TEST_F(QuoteList, ClassesOfOtherHeaderTypesGetTheirHeadersColumnsAsWideAsTheFirst)
+{
+    const auto widths = [this] {
+        std::vector<int> pixels;
+        for (const VQPRICELIST_FIELDSET& column : list->Header().Columns())
+            pixels.push_back(column.pixelWidth);
+        return pixels;
+    };
+    // Wide enough for all columns, so that nothing scrolls sideways.
+    list->MoveWindow({0, 0, 1900, 560});
+    Pump();
+    const std::vector<int> shares = widths();
+    // The bonds and the small board, as the bottom tabs of a new view give them, each with a header of its own.
+    for (const auto& [number, headerType] : {std::pair(51, 2), std::pair(10, 6)}) {
+        list->ShowClass({SystemClassId(1), SystemClassPosition(number), 3, 3, headerType});
+        Pump();
+        EXPECT_EQ(list->Header().headerType, headerType);
+        EXPECT_EQ(widths(), shares) << "header type " << headerType;
+        EXPECT_TRUE(Shows(*list, "成交价")) << "header type " << headerType;
+    }
+}
+
 TEST_F(QuoteList, ColumnsAreInsertedAndDeletedDownToThree)
 {
     const chartkernel::VQEZPROGRAM_LIST pan{.kind = chartkernel::EntryKind::QuoteField, .column = FieldView::BidPan};
