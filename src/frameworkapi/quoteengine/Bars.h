@@ -54,15 +54,16 @@ static_assert(sizeof(analysisdata) == 144 && offsetof(analysisdata, volume) == 7
 struct analysisdata_gb {
     float turnoverBase = 0;  ///< the bar's turnover, percent
     std::int32_t reserved = 0;
-    double circulatingShares = 0;  ///< @8
-    double totalShares = 0;        ///< @16
-    double issuedShares = 0;       ///< @24
-    double freeShares = 0;         ///< @32
+    double circulatingShares = 0;
+    double totalShares = 0;
+    double issuedShares = 0;
+    double freeShares = 0;
     double yieldValue = 0;
     double marketValue = 0;  ///< of a bond: the compound yield
     double circulatingValue = 0;
 };
-static_assert(sizeof(analysisdata_gb) == 64);
+static_assert(sizeof(analysisdata_gb) == 64 && offsetof(analysisdata_gb, circulatingShares) == 8 &&
+              offsetof(analysisdata_gb, yieldValue) == 40);
 
 /// The latest report at a bar, in 10,000 yuan; flows are scaled to a year.
 struct analysisdata_bb {

@@ -129,29 +129,31 @@ struct CompanySecurity {
     FixedText<9> name;
 };
 
-/// A company's profile.
+/// A company's profile, as its company file stores it.
 struct BaseData_Company {
     std::int32_t key = 0;
     std::int32_t date = 0;
-    FixedText<9> companyCode;                     ///< @8
-    FixedText<49> name;                           ///< @17
-    FixedText<49> englishName;                    ///< @66
-    std::array<CompanySecurity, 4> securities{};  ///< @115
-    FixedText<19> legalRepresentative;            ///< @187
-    FixedText<49> registeredAddress;              ///< @206
-    FixedText<49> officeAddress;                  ///< @255
-    FixedText<25> email;                          ///< @304
-    FixedText<37> webAddress;                     ///< @329
-    FixedText<9> postCode;                        ///< @366
-    FixedText<49> secretary;                      ///< @375
-    FixedText<49> auditor;                        ///< @424
-    FixedText<17> telephone;                      ///< @473
-    FixedText<17> fax;                            ///< @490
-    FixedText<81> mainBusiness;                   ///< @507
-    FixedText<49> industry;                       ///< @588
+    FixedText<9> companyCode;
+    FixedText<49> name;
+    FixedText<49> englishName;
+    std::array<CompanySecurity, 4> securities{};
+    FixedText<19> legalRepresentative;
+    FixedText<49> registeredAddress;
+    FixedText<49> officeAddress;
+    FixedText<25> email;
+    FixedText<37> webAddress;
+    FixedText<9> postCode;
+    FixedText<49> secretary;
+    FixedText<49> auditor;
+    FixedText<17> telephone;
+    FixedText<17> fax;
+    FixedText<81> mainBusiness;
+    FixedText<49> industry;
     std::uint8_t reserved[3] = {};
 };
-static_assert(sizeof(BaseData_Company) == 640 && offsetof(BaseData_Company, industry) == 588);
+static_assert(sizeof(BaseData_Company) == 640 && offsetof(BaseData_Company, companyCode) == 8 &&
+              offsetof(BaseData_Company, securities) == 115 && offsetof(BaseData_Company, webAddress) == 329 &&
+              offsetof(BaseData_Company, industry) == 588);
 
 /// An event in a company's history.
 struct BaseData_CompanyHistory {

@@ -24,10 +24,10 @@ struct BookSide {
 
 /// Wherever a format speaks of a first side or of side 'A', that is the ask side.
 struct OrderBook {
-    std::int32_t settlement = 0;    ///< futures and options (@2432)
-    std::int32_t openInterest = 0;  ///< @2436
-    BookSide ask;  ///< cancelled @2440, average @2448, total @2456, prices @2472, volumes @2552, orders @2712
-    BookSide bid;  ///< cancelled @2444, average @2452, total @2464, prices @2512, volumes @2632, orders @2752
+    std::int32_t settlement = 0;  ///< of futures and options, like the next
+    std::int32_t openInterest = 0;
+    BookSide ask;
+    BookSide bid;
 
     bool operator==(const OrderBook&) const = default;
 };
@@ -41,17 +41,17 @@ struct IndexMover {
 
 /// How the members of an index stand.
 struct IndexBreadth {
-    std::int32_t members = 0;               ///< @2484
-    std::int32_t advancers = 0;             ///< @2488
-    std::int32_t decliners = 0;             ///< @2492
-    std::int32_t unchanged = 0;             ///< @2496
-    std::uint32_t advancersAmount = 0;      ///< in 10,000 yuan (@2500)
-    std::uint32_t declinersAmount = 0;      ///< @2504
-    std::int32_t unweightedChange = 0;      ///< hundredths of a percent: the leading indicator (@2512)
-    std::int32_t averagePrice = 0;          ///< of the members, x 10000 (@2520)
-    std::int32_t previousAveragePrice = 0;  ///< @2524
-    std::array<IndexMover, 5> leaders{};    ///< keys @2536, changes @2616
-    std::array<IndexMover, 5> laggers{};    ///< keys @2576, changes @2636
+    std::int32_t members = 0;
+    std::int32_t advancers = 0;
+    std::int32_t decliners = 0;
+    std::int32_t unchanged = 0;
+    std::uint32_t advancersAmount = 0;  ///< in 10,000 yuan, like the next
+    std::uint32_t declinersAmount = 0;
+    std::int32_t unweightedChange = 0;      ///< hundredths of a percent: the leading indicator
+    std::int32_t averagePrice = 0;          ///< of the members, x 10000
+    std::int32_t previousAveragePrice = 0;  ///< at their previous closes
+    std::array<IndexMover, 5> leaders{};    ///< the members that rose most, the first most
+    std::array<IndexMover, 5> laggers{};    ///< those that fell most, the first most
 };
 
 /// The first 50 orders that wait at the best price of one side.
@@ -66,8 +66,8 @@ struct OrderQueue {
 
 /// The best-price queues of both sides.
 struct KrvDynamicData_AB2data {
-    OrderQueue ask;  ///< @2792
-    OrderQueue bid;  ///< @3004
+    OrderQueue ask;
+    OrderQueue bid;
 };
 
 /// The queues of up to five levels of one side, one after another: time, price, number of orders, n,

@@ -154,14 +154,14 @@ enum : int { Day = 100, Today = 101, Week = 200, Month = 300, Quarter = 400, Yea
 struct VQPriceListDateTable {
     std::int32_t kind = DateKind::Today;
     std::uint8_t flag = 0;
-    bool stored = false;               ///< a whole calendar period, whose lists are read rather than built (@5)
-    char periodLetter = 0;             ///< 'W', 'M', 'S' or 'Y' (@6)
-    std::uint8_t option = 1;           ///< @7
-    std::int32_t mode = 5;             ///< @8
-    std::int32_t date = 0;             ///< the chosen or first day (@12)
-    std::int32_t endDate = 0;          ///< the last day (@16)
-    std::int32_t periodFirstDate = 0;  ///< @24
-    std::int32_t periodLastDate = 0;   ///< @28
+    bool stored = false;    ///< a whole calendar period, whose lists are read rather than built
+    char periodLetter = 0;  ///< 'W', 'M', 'S' or 'Y'
+    std::uint8_t option = 1;
+    std::int32_t mode = 5;             ///< the number of days of a list over the last trading days
+    std::int32_t date = 0;             ///< the chosen or first day
+    std::int32_t endDate = 0;          ///< the last day, which stops at today in a running period
+    std::int32_t periodFirstDate = 0;  ///< the whole period's first and last day
+    std::int32_t periodLastDate = 0;
     std::string caption;
     std::string fileName;
     std::array<std::vector<VQHQHistory_Packet>, kMarketCount> records;  ///< each sorted by code
@@ -180,36 +180,37 @@ struct sort_Table {
 struct ListOrder {
     enum Mode : std::int8_t { ByInstrument = 0, ByHeader = 2, Ranked = 3 };
 
-    std::int8_t dayPeriod = 0;        ///< @38
-    std::int8_t mode = ByInstrument;  ///< @40
-    std::int8_t direction = 0;        ///< 1 descending, -1 ascending (@42)
-    std::int32_t field = 0;           ///< @44
-    GUID fieldId;                     ///< of a class, calculated or server field (@52)
-    std::int8_t subIndex = 0;         ///< @84
+    std::int8_t dayPeriod = 0;  ///< which of the N-day periods the N-day fields take
+    std::int8_t mode = ByInstrument;
+    std::int8_t direction = 0;  ///< 1 descending, -1 ascending
+    std::int32_t field = 0;     ///< the field id sorted by
+    GUID fieldId;               ///< of a class, calculated or server field
+    std::int8_t subIndex = 0;   ///< which value of a calculated or server field
 };
 
 /// What a quote list shows. Its host owns it.
 struct winInformation {
-    VQTradeData_StockClassType classType;    ///< @4; the header type @32 is its kind
-    std::int8_t listKind = ListKind::Today;  ///< @36
-    std::int8_t minutePeriod = 0;            ///< @37
-    std::array<ListOrder, 2> orders{};       ///< by ListKind
-    bool reloadPastDay = false;              ///< @268
-    bool tradedOnly = false;                 ///< @360
+    VQTradeData_StockClassType classType;  ///< the class shown; its kind picks the columns
+    std::int8_t listKind = ListKind::Today;
+    std::int8_t minutePeriod = 0;       ///< the slot of `minuteOptions` that the minute fields take
+    std::array<ListOrder, 2> orders{};  ///< by ListKind
+    bool reloadPastDay = false;
+    bool tradedOnly = false;  ///< leaves out what has not traded today
     MinuteOptions minuteOptions;
-    bool inMultiChart = false;                        ///< @728
-    bool lockWhileSorting = false;                    ///< @729
-    bool searchByCode = false;                        ///< @730
-    SecurityKey cursorStock;                          ///< the security that the cursor follows
-    bool classLabelMark = false;                      ///< cleared when the user picks another class (@794)
-    std::int32_t firstLine = 0;                       ///< @832
-    std::int32_t visibleLines = 0;                    ///< @836
-    std::int32_t cursorLine = 0;                      ///< @840
-    VQTradeData_RecordTable classTable;               ///< the members of a class that is no system class (@1144)
-    std::uint8_t keepCursor = 0;                      ///< @1588
-    std::int32_t feedListVersion = 0;                 ///< @1592
-    std::vector<StockPosition> feedList;              ///< @1600
-    const VQPriceListDateTable* dateTable = nullptr;  ///< of a past-day list (@1604)
+    bool inMultiChart = false;  ///< the list feeds a multi-chart grid
+    bool lockWhileSorting = false;
+    bool searchByCode = false;
+    SecurityKey cursorStock;      ///< the security that the cursor follows
+    bool classLabelMark = false;  ///< cleared when the user picks another class
+    std::int32_t firstLine = 0;
+    std::int32_t visibleLines = 0;
+    std::int32_t cursorLine = 0;
+    VQTradeData_RecordTable classTable;  ///< the members of a class that is no system class
+    std::uint8_t keepCursor = 0;
+    std::int32_t feedListVersion = 0;  ///< moves whenever `feedList` changes
+    /// The securities around the page, for an order by a field that the server cannot sort by.
+    std::vector<StockPosition> feedList;
+    const VQPriceListDateTable* dateTable = nullptr;  ///< of a past-day list
     /// The values of a calculated ranking field, per market by row of its code table.
     std::array<std::vector<double>, kMarketCount> calculatedValues;
 

@@ -6,6 +6,8 @@
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/quoteengine/Security.h"
 
+#include <cstddef>
+
 namespace tt {
 
 /// The bits of a time word, in ticks and in Level-1 records.
@@ -32,8 +34,8 @@ struct StreamMark {
 
 /// How far a stream reaches. The engine keeps both marks.
 struct StreamCounters {
-    StreamMark held;       ///< with what was derived from quotes (Level-2 @100, @124; Level-1 @116, @76)
-    StreamMark confirmed;  ///< as received from the server (Level-2 @2200, @2224; Level-1 @64, @72)
+    StreamMark held;       ///< with what was derived from quotes
+    StreamMark confirmed;  ///< as received from the server
 };
 
 using DayPeriods = std::array<std::int16_t, kDayPeriodCount>;
@@ -43,20 +45,20 @@ inline constexpr DayPeriods kDefaultDayPeriods{5, 10, 20, 30, 60, 120, 250};
 struct VQHQDynamic_Head {
     static constexpr std::uint32_t kQueuePerLevel = 1;  ///< flags: order queues come for five levels
 
-    std::uint32_t flags = 0;     ///< @52
-    FixedText<4> market;         ///< @56
+    std::uint32_t flags = 0;
+    FixedText<4> market;
     std::uint8_t converted = 0;  ///< the day has been turned into history
     std::uint8_t endOfData = 0;
     std::uint8_t writeMarketFile = 0;
     std::uint8_t state = 0;
-    std::int32_t date = 0;                           ///< the trading day, also called data version or version A (@64)
-    std::int32_t count = 0;                          ///< securities; version B (@70)
-    DayPeriods dayPeriods = kDefaultDayPeriods;      ///< the N of the N-day statistics (@82)
-    std::array<std::uint32_t, 4> sourceWords{};      ///< the server's, sent back with requests (@104)
-    std::array<std::uint8_t, 63> sourceText{};       ///< @124
-    std::array<std::int32_t, 3> connectionCounts{};  ///< @212
-    std::int32_t tableStamp = 0;                     ///< of the code table; version C; -1 when stale (@224)
-    std::array<std::uint32_t, 11> streamState{};     ///< the Level-2 server stream's (@232 to @272)
+    std::int32_t date = 0;                           ///< the trading day, also called data version or version A
+    std::int32_t count = 0;                          ///< securities; version B
+    DayPeriods dayPeriods = kDefaultDayPeriods;      ///< the N of the N-day statistics
+    std::array<std::uint32_t, 4> sourceWords{};      ///< the server's calendar words, sent back with requests
+    std::array<std::uint8_t, 63> sourceText{};       ///< the server's trading times, sent back likewise
+    std::array<std::int32_t, 3> connectionCounts{};  ///< as the login gave them; the last counts this connection too
+    std::int32_t tableStamp = 0;                     ///< of the code table; version C; -1 when stale
+    std::array<std::uint32_t, 11> streamState{};     ///< the Level-2 server stream's
     std::int32_t streamPosition = 0;
     std::int32_t requestCount = 0;
     std::int32_t updateCount = 0;
@@ -84,10 +86,10 @@ template <class T>
 using PerDayPeriod = std::array<T, kDayPeriodCount>;
 
 /// Figures of the days before today, per N-day period. Volumes in lots, amounts in 10,000 yuan.
-/// The word numbers are those of the Level-1 statistics blocks.
+/// The word numbers are those of the Level-1 statistics blocks; the bridge sends the record as it lies.
 struct HistoryStatistics {
-    std::int16_t streak = 0;                      ///< days risen in a row; negative: fallen (@76)
-    std::uint16_t volatility = 0;                 ///< yearly, hundredths of a percent (@78)
+    std::int16_t streak = 0;                      ///< days risen in a row; negative: fallen
+    std::uint16_t volatility = 0;                 ///< yearly, hundredths of a percent
     std::int32_t allTimeHigh = 0;                 ///< word 20; Level-2 word 1885
     std::int32_t allTimeLow = 0;                  ///< word 21; Level-2 word 1886
     std::uint32_t allTimeVolume = 0;              ///< word 22; Level-2 word 1888
@@ -97,16 +99,18 @@ struct HistoryStatistics {
     PerDayPeriod<std::int32_t> low{};             ///< words 44-50
     PerDayPeriod<std::int32_t> baseClose{};       ///< the close before the N days; words 51-57
     PerDayPeriod<std::int32_t> average{};         ///< of the closes; words 58-64
-    PerDayPeriod<std::uint16_t> days{};           ///< how many there were (@260)
-    PerDayPeriod<std::uint16_t> buyShare{};       ///< ten-thousandths of the volume (@274)
+    PerDayPeriod<std::uint16_t> days{};           ///< how many there were
+    PerDayPeriod<std::uint16_t> buyShare{};       ///< ten-thousandths of the volume
     PerDayPeriod<std::int32_t> trades{};          ///< words 72-78
     PerDayPeriod<std::int32_t> averageAmount{};   ///< words 79-85
     PerDayPeriod<std::int32_t> averageVolume{};   ///< words 86-92
     PerDayPeriod<std::int32_t> firstClose{};      ///< of the first of the N days; words 93-99
     PerDayPeriod<std::int32_t> highestClose{};    ///< words 100-106
-    PerDayPeriod<std::uint8_t> risingDays{};      ///< @428
-    PerDayPeriod<std::uint8_t> fallingDays{};     ///< @435
+    PerDayPeriod<std::uint8_t> risingDays{};
+    PerDayPeriod<std::uint8_t> fallingDays{};
 };
+static_assert(offsetof(HistoryStatistics, days) == 184 && offsetof(HistoryStatistics, trades) == 212 &&
+              offsetof(HistoryStatistics, risingDays) == 352);
 
 /// Where the day stood at the start of a minute.
 struct PeriodMark {
@@ -118,7 +122,7 @@ struct PeriodMark {
 
 /// The last trading hour of a security, minute by minute.
 struct PeriodStatistics {
-    std::int32_t minute = 0;  ///< the minute of the day that `ago` counts back from (@622; Level-2 word 2329)
+    std::int32_t minute = 0;  ///< the minute of the day that `ago` counts back from (Level-2 word 2329)
     std::uint8_t mode = 0;
     std::array<PeriodMark, 61> ago{};  ///< by minutes back, 1 to 60
 };
@@ -164,7 +168,7 @@ struct VQHQDynamic_Packet {
     FixedText<17> code;
     FixedText<25> name;
     StreamCounters ticks;
-    std::uint16_t trendBits = 0;  ///< two bits a tick (1 down, 2 up), the newest in bits 12 and 13 (@100)
+    std::uint16_t trendBits = 0;  ///< two bits a tick (1 down, 2 up), the newest in bits 12 and 13
     /// TimeWord bits, and in bits 24-27 and 28-31 the top of the volume and the amount; word 30.
     std::uint32_t timeWord = 0;
     std::uint32_t volumeRatioBase = 0;   ///< word 31
@@ -188,10 +192,9 @@ struct VQHQDynamic_Packet {
     /// Five levels. Ask prices: words 49-53, bid prices 54-58, their volumes 59-63 and 64-68; Hong Kong
     /// order counts 69-73 and 74-78. A future or option: settlement word 69, open interest word 71.
     OrderBook book;
-    /// An index: counts @196 to @202, amounts words 51 and 52, average prices 53 and 54, unweighted
-    /// change word 55, leaders @224, laggers @259.
+    /// An index: amounts words 51 and 52, average prices 53 and 54, unweighted change word 55.
     IndexBreadth breadth;
-    exchange_time sessions;                       ///< where the security has its own (futures @296, world indexes @206)
+    exchange_time sessions;                       ///< where the security has its own: futures, world indexes
     std::int32_t expiryDate = 0;                  ///< a future: word 73
     std::uint32_t largeTradeCount = 0;            ///< word 79
     std::array<std::uint16_t, 4> tradeFigures{};  ///< TradeFigure; words 80 and 81
@@ -240,45 +243,45 @@ struct VQStepData_Packet {
 struct KrvDynamicData_Packet {
     FixedText<17> code;
     FixedText<25> name;
-    FixedText<17> secondName;                 ///< @32
-    FixedText<17> thirdName;                  ///< @48
-    std::array<std::uint32_t, 5> identity{};  ///< the source's own words (@64 to @80)
-    std::uint32_t type = 0;                   ///< @88
-    std::int32_t lotSize = 0;                 ///< @92
-    FixedText<4> market;                      ///< @96
+    FixedText<17> secondName;
+    FixedText<17> thirdName;
+    std::array<std::uint32_t, 5> identity{};  ///< the source's own words
+    std::uint32_t type = 0;
+    std::int32_t lotSize = 0;
+    FixedText<4> market;
     std::array<StreamCounters, kStreamKindCount> streams{};
 
     std::uint32_t decoderFlags = 0;  ///< the flags word: the feed decoder's
     std::uint8_t updateCounter = 0;
-    std::int8_t decimals = 0;       ///< @2282
-    std::uint8_t status = 0;        ///< TradeStatus bits (@2283)
-    std::uint8_t tradingPhase = 0;  ///< status byte 2 (@2286)
+    std::int8_t decimals = 0;
+    std::uint8_t status = 0;        ///< TradeStatus bits
+    std::uint8_t tradingPhase = 0;  ///< status byte 2
     std::array<std::uint8_t, 3> info{};
     std::array<std::array<char, 4>, 2> codeTexts{};
-    std::uint8_t textVersion = 0;
-    FixedText<44> text;      ///< @2298
-    std::int32_t date = 0;   ///< @2252
-    std::int32_t time = 0;   ///< seconds of the day (@2256)
-    exchange_time sessions;  ///< where the security has its own (@2264)
+    std::uint8_t textVersion = 0;  ///< moves with each new `text`
+    FixedText<44> text;            ///< the status text that the feed sends
+    std::int32_t date = 0;
+    std::int32_t time = 0;   ///< seconds of the day
+    exchange_time sessions;  ///< where the security has its own
 
-    std::int32_t previousClose = 0;               ///< the reference price (@2360)
-    std::int32_t open = 0;                        ///< price 1
-    std::int32_t high = 0;                        ///< price 2
-    std::int32_t low = 0;                         ///< price 3
-    std::int32_t last = 0;                        ///< @2376
-    std::int32_t upperLimit = 0;                  ///< price 5 (@2380)
-    std::int32_t lowerLimit = 0;                  ///< price 6 (@2384)
-    std::int32_t trades = 0;                      ///< count C (@2388)
-    std::int64_t volume = 0;                      ///< T1 (@2400)
-    std::int64_t amount = 0;                      ///< T2 (@2408)
-    std::int64_t buyVolume = 0;                   ///< T3 (@2416)
-    std::int64_t sellVolume = 0;                  ///< T4 (@2424)
-    std::int32_t lastVolume = 0;                  ///< value A; of an index the last amount (@2344)
-    std::int32_t previousTickPrice = 0;           ///< @2348
-    std::int32_t largestTrade = 0;                ///< value B (@2352)
+    std::int32_t previousClose = 0;  ///< the reference price
+    std::int32_t open = 0;           ///< price 1
+    std::int32_t high = 0;           ///< price 2
+    std::int32_t low = 0;            ///< price 3
+    std::int32_t last = 0;
+    std::int32_t upperLimit = 0;                  ///< price 5
+    std::int32_t lowerLimit = 0;                  ///< price 6
+    std::int32_t trades = 0;                      ///< count C
+    std::int64_t volume = 0;                      ///< T1
+    std::int64_t amount = 0;                      ///< T2
+    std::int64_t buyVolume = 0;                   ///< T3
+    std::int64_t sellVolume = 0;                  ///< T4
+    std::int32_t lastVolume = 0;                  ///< value A; of an index the last amount
+    std::int32_t previousTickPrice = 0;           ///< the last price before this one
+    std::int32_t largestTrade = 0;                ///< value B
     std::uint8_t indexByte = 0;                   ///< the bought share of an index's last amount, percent
-    std::uint32_t volumeRatioBase = 0;            ///< value D, lots (@7548)
-    std::array<std::int32_t, 6> extension{};      ///< X0-X5: see Extension (@3392)
+    std::uint32_t volumeRatioBase = 0;            ///< value D, lots
+    std::array<std::int32_t, 6> extension{};      ///< X0-X5: see Extension
     std::array<std::uint16_t, 4> tradeFigures{};  ///< H1-H4
     std::array<std::int32_t, 12> extended{};      ///< E0-E11
     std::int32_t largeTradeCount = 0;
@@ -286,16 +289,16 @@ struct KrvDynamicData_Packet {
     std::uint16_t trendBits = 0;
     std::int64_t circulatingShares = 0;  ///< in 10,000, from the base data (words 870-871)
 
-    OrderBook book;        ///< @2432
+    OrderBook book;
     IndexBreadth breadth;  ///< the book of an index
     std::array<std::int32_t, kBookLevels> askChanges{};
     std::array<std::int32_t, kBookLevels> bidChanges{};
-    KrvDynamicData_AB2data queues;  ///< @2792
+    KrvDynamicData_AB2data queues;
     HKSecDetailQueue_Information brokerQueue;
-    VQStepData_Packet lastStep;                   ///< @9568
-    OPTION_CONTRACT_INFO contract;                ///< S0-S13
-    HistoryStatistics history;                    ///< @7536
-    PeriodStatistics periods;                     ///< @7936
+    VQStepData_Packet lastStep;
+    OPTION_CONTRACT_INFO contract;  ///< S0-S13
+    HistoryStatistics history;
+    PeriodStatistics periods;
     std::array<std::int16_t, 61> periodShorts{};  ///< by period minutes
 
     /// The counters of one stream. Their record counts are also the step and trade sequences.

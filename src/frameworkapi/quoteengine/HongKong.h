@@ -20,7 +20,7 @@ struct VQHQHKBrokerDebug_Index {
     std::int16_t total = 0;
     std::int16_t sellCount = 0;
     std::int16_t buyCount = 0;
-    std::int32_t version = 0;  ///< of its details (@24)
+    std::int32_t version = 0;  ///< of its details
 };
 
 /// One queue in which a broker stands.

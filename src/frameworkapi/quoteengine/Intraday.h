@@ -14,27 +14,25 @@ inline constexpr int kMaxDayTicks = 8192;
 /// One change of a quote. Volumes in shares and amounts in yuan, for an index in hundreds.
 struct VQTickData_Packet {
     std::uint32_t timeWord = 0;  ///< TimeWord bits
-    std::int32_t price = 0;      ///< x 10000 (@8)
-    double volume = 0;           ///< so far (@16)
-    double amount = 0;           ///< so far (@24)
-    std::uint32_t trades = 0;    ///< so far (@32)
-    char kind = 0;               ///< 'B', 'S' or 0 (@36)
-    std::int32_t open = 0;       ///< the day's so far (@40)
+    std::int32_t price = 0;      ///< x 10000
+    double volume = 0;           ///< so far, like the amount, the trades and the buy and sell volumes
+    double amount = 0;
+    std::uint32_t trades = 0;
+    char kind = 0;          ///< 'B', 'S' or 0
+    std::int32_t open = 0;  ///< the day's so far, like the high and the low
     std::int32_t high = 0;
     std::int32_t low = 0;
-    std::int64_t buyVolume = 0;   ///< so far (@52)
-    std::int64_t sellVolume = 0;  ///< @56
-    std::int32_t lastVolume = 0;  ///< of this tick; of an index its amount (@60)
-    float working = 0;            ///< the chart's own (@64)
-    float average = 0;            ///< the day's average price so far (@68)
-    std::int16_t buyShare = 0;    ///< an index: ten-thousandths of this tick's amount (@72)
-    /// Ask prices @76, bid prices @116, volumes @156 and @196, orders @236 and @256, averages @276 and
-    /// @280, totals @284 and @288; a future's settlement @276 and open interest @280.
+    std::int64_t buyVolume = 0;
+    std::int64_t sellVolume = 0;
+    std::int32_t lastVolume = 0;  ///< of this tick; of an index its amount
+    float working = 0;            ///< the chart's own
+    float average = 0;            ///< the day's average price so far
+    std::int16_t buyShare = 0;    ///< an index: ten-thousandths of this tick's amount
     OrderBook book;
     /// As in the live record: a future's previous settlement and open interest, a fund's net values.
     std::array<std::int32_t, 2> extension{};
-    std::int32_t underlyingPrice = 0;  ///< a future's (@300)
-    IndexBreadth breadth;              ///< an index's (@74 to @193)
+    std::int32_t underlyingPrice = 0;  ///< a future's
+    IndexBreadth breadth;              ///< an index's
 
     int seconds() const { return static_cast<int>(timeWord & TimeWord::Seconds); }
     bool isBuy() const { return timeWord & TimeWord::Buy; }
@@ -70,12 +68,12 @@ struct VQOneMinuteData {
     double volume = 0;
     double amount = 0;
     double buyVolume = 0;
-    std::int32_t trades = 0;        ///< @40
-    std::int32_t openInterest = 0;  ///< @48
-    std::int16_t orderRatio = 0;    ///< hundredths of a percent (@2)
-    std::int16_t advancers = 0;     ///< @52
-    std::int16_t decliners = 0;     ///< @54
-    std::int32_t extra = 0;         ///< an index's unweighted change or a fund's IOPV, as in their records
+    std::int32_t trades = 0;
+    std::int32_t openInterest = 0;
+    std::int16_t orderRatio = 0;  ///< how far bids outweigh asks in the best five levels, hundredths of a percent
+    std::int16_t advancers = 0;
+    std::int16_t decliners = 0;
+    std::int32_t extra = 0;  ///< an index's unweighted change or a fund's IOPV, as in their records
 };
 
 /// One stream of one day, with what its prices and volumes are measured against.
@@ -102,15 +100,15 @@ struct VQHistoryTickData_Head {
 struct VQMINUTEMAP_ITEM {
     std::int32_t minute = 0;  ///< of the day
     float price = 0;
-    float average = 0;           ///< the day's average price; of an index the unweighted index
-    double volume = 0;           ///< so far, in shares
-    double amount = 0;           ///< so far
-    std::int32_t trades = 0;     ///< of this minute; of a future the open interest (@32)
-    double buyVolume = 0;        ///< so far (@40)
-    float orderRatio = 0;        ///< @56
-    std::int16_t advancers = 0;  ///< @60
+    float average = 0;        ///< the day's average price; of an index the unweighted index
+    double volume = 0;        ///< so far, in shares
+    double amount = 0;        ///< so far
+    std::int32_t trades = 0;  ///< of this minute; of a future the open interest
+    double buyVolume = 0;     ///< so far
+    float orderRatio = 0;     ///< as in VQOneMinuteData, in percent
+    std::int16_t advancers = 0;
     std::int16_t decliners = 0;
-    float extra = 0;  ///< an index's leading indicator, a fund's IOPV (@72)
+    float extra = 0;  ///< an index's leading indicator, a fund's IOPV
 };
 
 inline constexpr int kMaxMapDays = 10;
@@ -126,27 +124,27 @@ struct VQONEMINUTEMAP_DATA {
     /// low four, then a second parameter.
     std::array<std::uint8_t, 2> leadingOptions{};
     std::int32_t earlierDays = 0;  ///< 0 to 9
-    bool callAuction = false;      ///< @8896
+    bool callAuction = false;      ///< also the minutes of the call auction before the open
 
     /// Per day, the oldest first and the asked day at `earlierDays`. A day without data has date -1.
     std::array<std::int32_t, kMaxMapDays> dates{};
     std::array<std::int32_t, kMaxMapDays> rowCounts{};
     std::array<float, kMaxMapDays> previousCloses{};
     std::array<std::uint32_t, kMaxMapDays> volumeRatioBases{};
-    float previousClose = 0;  ///< of the oldest day with data (@492)
+    float previousClose = 0;  ///< of the oldest day with data
     float high = 0;
     float low = 0;
-    double largestVolume = 0;  ///< of a minute; of an index the amount (@504)
-    std::int32_t time = 0;     ///< of the last tick (@508)
+    double largestVolume = 0;  ///< of a minute; of an index the amount
+    std::int32_t time = 0;     ///< of the last tick
     stock_hq quote;
     std::int32_t rowsPerDay = 0;           ///< day d's rows begin at d x rowsPerDay
     std::vector<VQMINUTEMAP_ITEM> rows;    ///< ends with the last minute reached
     std::vector<VQTickData_Packet> ticks;  ///< of the asked day
 
     // The chart's scale.
-    float scaleHigh = 0;  ///< @8852
+    float scaleHigh = 0;  ///< the prices at the top and the bottom of the chart
     float scaleLow = 0;
-    float tickReference = 0;  ///< @8860
+    float tickReference = 0;  ///< what the tick chart's prices are measured against
     float pixelsPerUnit = 0;
 };
 

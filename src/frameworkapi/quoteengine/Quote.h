@@ -22,55 +22,55 @@ struct QuoteMover {
 
 /// One security's quote at one moment. Copy it freely: what it points to lives as long as the engine.
 struct stock_hq {
-    std::int32_t time = 0;           ///< of the last update, seconds of the day (@0)
-    std::int32_t rowNumber = 0;      ///< written by the list that shows it (@4)
-    StockPosition position = 0;      ///< @8 and @24
-    std::int32_t investmentRow = 0;  ///< the caller's (@16)
-    std::uint32_t type = 0;          ///< @28
+    std::int32_t time = 0;       ///< of the last update, seconds of the day
+    std::int32_t rowNumber = 0;  ///< written by the list that shows it
+    StockPosition position = 0;
+    std::int32_t investmentRow = 0;  ///< the caller's
+    std::uint32_t type = 0;
     FixedText<17> code;
     FixedText<25> name;
     FixedText<4> market;
-    std::int32_t decimals = 0;       ///< @80
-    std::int32_t lotSize = 0;        ///< @84
-    std::int32_t classPosition = 0;  ///< an own index: its number (@88)
-    GUID classId;                    ///< an own index: its class document (@92)
-    FixedText<17> secondName;        ///< the English name (@92 of a listed security)
-    FixedText<12> initials;          ///< @108
+    std::int32_t decimals = 0;
+    std::int32_t lotSize = 0;
+    std::int32_t classPosition = 0;  ///< an own index: its number
+    GUID classId;                    ///< an own index: its class document
+    FixedText<17> secondName;        ///< the English name
+    FixedText<12> initials;
 
     bool fromHistory = false;      ///< a past day's quote
     bool marked = false;           ///< lists append '*' to its values
-    std::int8_t bookLevels = 0;    ///< the market's kind byte (@122)
-    bool reread = false;           ///< asks a board to fetch the quote again before it paints (@123)
-    std::int32_t date = 0;         ///< the trading day (@124)
-    std::int32_t linkedCount = 0;  ///< linked Hong Kong codes (@128)
-    std::int32_t tickCount = 0;    ///< today's records of each stream: windows redraw when they move (@132)
-    std::int32_t minuteCount = 0;  ///< @136
-    std::int32_t matchCount = 0;   ///< @140
-    std::int32_t stepCount = 0;    ///< @144
-    std::int32_t queueCount = 0;   ///< @148
-    std::int32_t orderCount = 0;   ///< @152
-    char trend = ' ';              ///< 'u' or 'd' (@156)
-    char side = 0;                 ///< of the last trade: 'B', 'S' or 0 (@157)
-    bool fullPriceQuoted = false;  ///< a bond whose price includes accrued interest (@161)
-    std::uint8_t dataLevel = 0;    ///< @163
-    FixedText<48> statusText;      ///< @168
+    std::int8_t bookLevels = 0;    ///< the market's kind byte
+    bool reread = false;           ///< asks a board to fetch the quote again before it paints
+    std::int32_t date = 0;         ///< the trading day
+    std::int32_t linkedCount = 0;  ///< linked Hong Kong codes
+    std::int32_t tickCount = 0;    ///< today's records of each stream: windows redraw when they move
+    std::int32_t minuteCount = 0;
+    std::int32_t matchCount = 0;
+    std::int32_t stepCount = 0;
+    std::int32_t queueCount = 0;
+    std::int32_t orderCount = 0;
+    char trend = ' ';              ///< 'u' or 'd'
+    char side = 0;                 ///< of the last trade: 'B', 'S' or 0
+    bool fullPriceQuoted = false;  ///< a bond whose price includes accrued interest
+    std::uint8_t dataLevel = 0;
+    FixedText<48> statusText;  ///< such as "停牌"
 
-    /// By field id (@216 + 8 x id): use operator[].
+    /// By field id: use operator[].
     std::array<double, kQuoteFieldCount> values{};
 
-    const BaseData_HZ* finance = nullptr;  ///< @4216
-    std::array<QuoteMover, 5> leaders{};   ///< @7424
-    std::array<QuoteMover, 5> laggers{};   ///< @7596
-    OrderBook book;  ///< unscaled: ask prices @7776, bid prices @7816, their volumes @7856 and @7936
-    std::array<std::int32_t, kBookLevels> askChanges{};  ///< shares added at a level by the last update (@8096)
-    std::array<std::int32_t, kBookLevels> bidChanges{};  ///< @8136
-    exchange_time sessions;                              ///< @8224
-    double rawVolume = 0;                                ///< shares (@8248)
-    double rawAmount = 0;                                ///< yuan (@8256)
+    const BaseData_HZ* finance = nullptr;  ///< its base-data summary, or null
+    std::array<QuoteMover, 5> leaders{};
+    std::array<QuoteMover, 5> laggers{};
+    OrderBook book;                                      ///< unscaled
+    std::array<std::int32_t, kBookLevels> askChanges{};  ///< shares added at a level by the last update
+    std::array<std::int32_t, kBookLevels> bidChanges{};
+    exchange_time sessions;
+    double rawVolume = 0;  ///< shares
+    double rawAmount = 0;  ///< yuan
     double lastClose = 0;  ///< the previous close, also where Field::PreviousClose is a settlement price
-    std::optional<KrvDynamicData_AB2data> queues;             ///< Level-2 only (@8264)
-    std::optional<OPTION_CONTRACT_INFO> contract;             ///< options, warrants and futures (@8268)
-    std::optional<HKSecDetailQueue_Information> brokerQueue;  ///< Hong Kong only (@8276)
+    std::optional<KrvDynamicData_AB2data> queues;             ///< Level-2 only
+    std::optional<OPTION_CONTRACT_INFO> contract;             ///< options, warrants and futures
+    std::optional<HKSecDetailQueue_Information> brokerQueue;  ///< Hong Kong only
 
     /// The value of a field id below kQuoteFieldCount.
     double& operator[](int field) { return values[field]; }

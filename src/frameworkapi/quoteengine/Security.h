@@ -193,18 +193,18 @@ struct VQStockCode_Packet {
     StockPosition position = 0;
     FixedText<17> code;
     FixedText<25> name;
-    FixedText<8> initials;           ///< CreatePyCode() of the name (@46)
-    std::uint8_t searchMark = 0;     ///< the keyboard wizard's (@61)
-    std::uint32_t type = 0;          ///< @64
-    std::int32_t decimals = 0;       ///< @68
-    std::int32_t lotSize = 0;        ///< @72
-    FixedText<17> secondName;        ///< the English name (@76 of a listed security)
-    GUID classId;                    ///< an own index: its class document (@76)
-    std::int32_t classPosition = 0;  ///< an own index: its number in that document (@92)
-    FixedText<4> market;             ///< @96
-    std::int32_t baseValue = 0;      ///< a basket: its value on the base date (@108)
-    std::int32_t baseDate = 0;       ///< @140
-    std::uint32_t flags = 0;         ///< CodeFlag bits; the match rank in search results (@144)
+    FixedText<8> initials;        ///< CreatePyCode() of the name
+    std::uint8_t searchMark = 0;  ///< the keyboard wizard's
+    std::uint32_t type = 0;
+    std::int32_t decimals = 0;
+    std::int32_t lotSize = 0;
+    FixedText<17> secondName;        ///< the English name
+    GUID classId;                    ///< an own index: its class document
+    std::int32_t classPosition = 0;  ///< an own index: its number in that document
+    FixedText<4> market;
+    std::int32_t baseValue = 0;  ///< a basket: its value on the base date
+    std::int32_t baseDate = 0;
+    std::uint32_t flags = 0;  ///< CodeFlag bits; the match rank in search results
     /// Working data of an own index or basket (OwnIndex.h). Never owned: the engine leaves it null,
     /// so copies need no release.
     CodeExtension* extension = nullptr;
