@@ -36,11 +36,13 @@ public:
 
     /// Adds a page of buttons. A click sends the command to the main window of the document view that was active last.
     void AddToolsBox_Buttons(std::string_view name, std::vector<VQTOOLSBOX_BUTTON> buttons);
-    /// Greys the buttons of that page, or lets them work again.
+    /// Greys the buttons of that page, or lets them work again. While this view is the active one, greying waits
+    /// until it is left: a press on a button makes it active, and the buttons must not die under the pointer.
     void EnableToolsBox(std::string_view name, bool enable);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDraw(CDC& dc) override;
+    void OnActivateVQView(bool active) override;
 
 private:
     struct Pages;

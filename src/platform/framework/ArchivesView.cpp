@@ -107,6 +107,8 @@ struct CVQArchivesView::Pages {
     struct Page {
         ArchivesPage info;
         OwnedWnd<CVQWnd> window;
+        /// A tool box that its view asked to grey while this view was in front.
+        bool greyWhenLeft = false;
     };
 
     explicit Pages(CVQArchivesView& owner) : view(owner), tabs(&owner)
@@ -185,9 +187,25 @@ void CVQArchivesView::AddToolsBox_Buttons(std::string_view name, std::vector<VQT
 
 void CVQArchivesView::EnableToolsBox(std::string_view name, bool enable)
 {
-    if (const Pages::Page* page = m_pages->ToolBoxPage(name)) {
-        page->window->EnableWindow(enable);
-        page->window->Invalidate();
+    Pages::Page* page = m_pages->ToolBoxPage(name);
+    if (!page)
+        return;
+    page->greyWhenLeft = !enable && GetActiveVQView() == this;
+    if (page->greyWhenLeft)
+        return;
+    page->window->EnableWindow(enable);
+    page->window->Invalidate();
+}
+
+void CVQArchivesView::OnActivateVQView(bool active)
+{
+    if (active)
+        return;
+    for (Pages::Page& page : m_pages->pages) {
+        if (std::exchange(page.greyWhenLeft, false)) {
+            page.window->EnableWindow(false);
+            page.window->Invalidate();
+        }
     }
 }
 

@@ -88,10 +88,11 @@ void CVQWndKChart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
         menu.Add(ChartCmd::ShowKDataView, MenuText("数据分析(&K)"));
         menu.Add(IntradayMenuCmd::Playback, FunctionText("走势回放\tShift+F4"));
     }
-    menu.Add(KChartCmd::Properties, FunctionText("属性(&R)"));
+    // With the same pictures as in the intraday chart's menu.
+    menu.Add(KChartCmd::Properties, FunctionText("属性(&R)")).Image(StockIcon::Properties);
     if (quotes::CanRefresh()) {
         menu.AddSeparator();
-        menu.Add(ChartCmd::Reload, FunctionText("刷新数据(&F)"));
+        menu.Add(ChartCmd::Reload, FunctionText("刷新数据(&F)")).Image(StockIcon::Refresh);
     }
     AfterCreatePopupRMenu_Chart(menu);
     menu.TrackPopupMenu((source ? source : this)->ClientToScreen(point), *this);

@@ -651,14 +651,26 @@ TEST_F(AnalysisView, TheToolBoxOpensOnTheClassPageWithEveryPageFilled)
 
 TEST_F(AnalysisView, TheDrawingToolBoxWorksOnlyWhileAnAnalysisViewIsActive)
 {
+    Key(VK_F6);
+    auto* chart = dynamic_cast<CVQWndKChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart);
     CVQArchivesView* archives = GetArchivesView();
     ASSERT_TRUE(archives);
     archives->ShowWindow();
+    ActiveVQView(*view);
     ClickText(*archives, "工具");
     CWnd* tools = nullptr;
     for (CWnd* page : archives->GetChildren())
         tools = page->IsWindowVisible() && Shows(*page, "删除划线") ? page : tools;
     ASSERT_TRUE(tools);
+    // A press on the box makes it the active view; the tools still act on the chart.
+    ActiveVQView(*archives);
+    Pump();
+    EXPECT_TRUE(tools->IsWindowEnabled());
+    constexpr UINT kSegment = 36113;
+    ClickText(*tools, "线段");
+    EXPECT_EQ(chart->m_nPendingTool, static_cast<int>(kSegment - chartkernel::ChartCmd::ToolFirst));
+
     ActiveVQView(kProfitCalculatorViewId);
     Pump();
     EXPECT_FALSE(tools->IsWindowEnabled());
