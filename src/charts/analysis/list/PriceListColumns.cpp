@@ -15,10 +15,10 @@ constexpr int kFewestColumns = 3, kMostRowSpacing = 240, kDefaultRowSpacing = 5;
 constexpr int kCellPadding = 8, kMarkWidth = 10, kNewsMarkWidth = 11;
 constexpr int kPanLines = 5, kPanDigits = 20;
 
-/// Whether a column widens to its longest value. The catalogue's widths are made for the usual values, and an index's
-/// volumes and amounts, a future's open interest or a large count are longer: a number cut short cannot be read, and
-/// neither can the change after an index's leading class. Codes and names are as long as the market makes them. Only
-/// descriptions, such as a main business, may end in an ellipsis.
+/// Whether a column widens to its longest value. The catalogue's widths are made for the usual values; an index's
+/// current volume, which counts ten thousands of yuan, or a warrant's volume ratio can be longer. A number cut short
+/// cannot be read, and neither can the change after an index's leading class. Codes and names are as long as the market
+/// makes them. Only descriptions, such as a main business, may end in an ellipsis.
 bool GrowsToValues(const VQPRICELIST_FIELDSET& field)
 {
     constexpr int kMovers = 10;  // the five leading classes and the five lagging ones
