@@ -18,13 +18,21 @@ bool IsToday(int date, const stock_hq& quote)
     return date == quotes::GetMarketDate(quote.market.view());
 }
 
-// The quote before the first trade: today's without its values, or what was stored of a past day.
+// The quote before the first trade: today's without the values that the ticks bring, or what was stored of a past
+// day. Today's limit prices hold for the whole day, and the board shows them as it does live.
 void StartQuote(const VQHistoryTickData_Head& day, stock_hq& quote)
 {
-    if (!IsToday(day.date, quote) && !day.quote.code.empty())
+    const bool today = IsToday(day.date, quote);
+    if (!today && !day.quote.code.empty()) {
         quote = day.quote;
-    else
+    } else {
+        const double upper = quote[Field::UpperLimit], lower = quote[Field::LowerLimit];
         quote.values = {};
+        if (today) {
+            quote[Field::UpperLimit] = upper;
+            quote[Field::LowerLimit] = lower;
+        }
+    }
     if (day.sessions.count > 0)
         quote.sessions = day.sessions;
     quote.time = quote.tickCount = quote.matchCount = 0;

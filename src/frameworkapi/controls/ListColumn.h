@@ -30,7 +30,8 @@ struct ListColumnOptions {
     double divisor = 1;                   ///< the shown number is the value divided by this
     std::optional<ListAlign> align = {};  ///< by default texts stand left and numbers right
     bool hidden = false;
-    bool growsToText = false;  ///< widens to its longest text, as `ListHead::growsToText`
+    /// Widens to its longest text, as `ListHead::growsToText`. Numbers always do: a number cut short cannot be read.
+    bool growsToText = false;
 };
 
 /// A column of a `CVQSelectList`, whatever its row type.
@@ -65,6 +66,7 @@ struct ListColumn : VQLISTCTRL_HEAD {
         title = caption;
         width = pixels;
         align = options.align.value_or(isNumber ? ListAlign::Right : ListAlign::Left);
+        growsToText = options.growsToText || isNumber;
         value = [getter](const void* row) -> ListValue {
             const Row& typed = *static_cast<const Row*>(row);
             if constexpr (std::is_floating_point_v<Value>)

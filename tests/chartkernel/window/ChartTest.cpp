@@ -433,6 +433,24 @@ TEST_F(Chart, ADayIsPlayedTickByTick)
     EXPECT_EQ(index, 99);
 }
 
+TEST_F(Chart, TodaysPlaybackKeepsTheDaysLimitPrices)
+{
+    for (std::uint32_t tick = 0; tick < 10; ++tick)
+        market->ticks.push_back({.timeWord = 34200 + tick * 3, .price = static_cast<int>(100'000 + tick * 100)});
+    market->today = 20240103;
+    stock_hq& quote = *chart->m_pStockHQ;
+    quote[Field::UpperLimit] = 11;
+    quote[Field::LowerLimit] = 9;
+    chart->PlayHistoryDate(20240103);
+    EXPECT_DOUBLE_EQ(quote[Field::Last], 10.09);
+    EXPECT_DOUBLE_EQ(quote[Field::UpperLimit], 11);
+    EXPECT_DOUBLE_EQ(quote[Field::LowerLimit], 9);
+
+    // Another day had limits of its own, which today's are not.
+    chart->PlayHistoryDate(20240102);
+    EXPECT_DOUBLE_EQ(quote[Field::UpperLimit], 0);
+}
+
 TEST_F(Chart, SimulatedBarsAreAppendedOrCompared)
 {
     CPimChartSimulate* scheme = CPimChartSimulate::Obtain(chart->m_SchemeGuid[Scheme::Simulate]);

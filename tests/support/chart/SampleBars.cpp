@@ -3,6 +3,7 @@
 #include "base/Calendar.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
 
@@ -66,6 +67,7 @@ SampleBars::SampleBars()
             day.quote = Quote(market);
             day.ticks = ticks;
         }),
+        FindMarketDate.Serve([this](MarketText, int) { return today; }),
         RequestKDataUpdate.Serve(
             [](HWND, RequestId, const Mb1900KDataPacket&, KDataRequestMode) { return KDataAnswer{1}; }),
         RequestTodayTicks.Serve([](HWND, RequestId, const VQStockCode_Packet&, bool) { return 2; }),

@@ -26,6 +26,7 @@ public:
 
     std::vector<analysisdata> bars;
     std::vector<VQTickData_Packet> ticks;  ///< of any played day
+    int today = 0;                         ///< the markets' trading date
     int reads = 0;
     int partialReads = 0;  ///< among them
     datetypedef lastPeriod;

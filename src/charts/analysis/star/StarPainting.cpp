@@ -23,6 +23,19 @@ void FillCircle(CDC& dc, CPoint centre, int radius, COLORREF color)
     local.Ellipse({centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius});
 }
 
+/// Where a name of this length starts along one axis: centred on the star; beside it where the plot's edge would cut
+/// it, so that neither the star nor the frame covers its first letters; inside the plot where neither side has room.
+int NameStart(int centre, int length, int low, int high)
+{
+    constexpr int kGap = kStarRadius + 1;
+    int start = centre - length / 2;
+    if (start < low)
+        start = centre + kGap;
+    else if (start + length > high)
+        start = centre - kGap - length;
+    return std::clamp(start, low, std::max(low, high - length));
+}
+
 }  // namespace
 
 StarNames::StarNames(const CRect& plot, int rowHeight) : m_plot(plot), m_rowHeight(std::max(1, rowHeight))
@@ -32,10 +45,9 @@ StarNames::StarNames(const CRect& plot, int rowHeight) : m_plot(plot), m_rowHeig
 
 std::optional<CRect> StarNames::Place(CPoint centre, CSize size)
 {
-    CRect box = CRect::At({centre.x - size.cx / 2, centre.y - size.cy / 2}, size);
-    // A name at the edge of the plot moves inside rather than being cut.
-    box = box.Moved(std::max(0, m_plot.left - box.left) - std::max(0, box.right - m_plot.right),
-                    std::max(0, m_plot.top - box.top) - std::max(0, box.bottom - m_plot.bottom));
+    const CRect box = CRect::At({NameStart(centre.x, size.cx, m_plot.left, m_plot.right),
+                                 NameStart(centre.y, size.cy, m_plot.top, m_plot.bottom)},
+                                size);
     const int first = std::max(0, (box.top - m_plot.top) / m_rowHeight);
     const int last = std::min<int>(static_cast<int>(m_rows.size()) - 1, (box.bottom - 1 - m_plot.top) / m_rowHeight);
     for (int row = first; row <= last; ++row) {

@@ -43,7 +43,8 @@ struct CVQStarZoom {
 class StarNames {
 public:
     StarNames(const CRect& plot, int rowHeight);
-    /// The box of a name centred at a point, moved inside the plot; none when it would cover a name placed before.
+    /// The box of a star's name: centred on it, or beside it where the plot's edge would cut it; none when it would
+    /// cover a name placed before.
     std::optional<CRect> Place(CPoint centre, CSize size);
     /// Keeps a box free of names.
     void Reserve(const CRect& box);

@@ -3,6 +3,8 @@
 #include "support/detail/DetailFeed.h"
 #include "support/ui/UiTest.h"
 
+#include <gmock/gmock.h>
+
 namespace tt::charts {
 namespace {
 
@@ -143,6 +145,31 @@ TEST_F(DynTickWindow, FollowsTheTicksAndShowsTheBoardOfTheCursor)
     EXPECT_EQ(window->GetCursorLine(), 4);
     EXPECT_EQ(window->Snapshot().time, 34212);
     EXPECT_TRUE(Shows(*window, " 9:30:12"));
+}
+
+TEST_F(DynTickWindow, WidensNumberColumnsRatherThanCuttingTheirNumbers)
+{
+    test::DetailFeed::Install();
+    auto window = MakeWnd<CVQWndDynTickList>();
+    window->Create("盘口明细", &Host(), 11, {0, 0, 1900, 400});
+    window->ShowWindow();
+    stock_hq quote = Security(SecurityType::AShare);
+    window->SetShowMode(true);
+    window->SetListData(&quote);
+    // Five bids of five million shares at 100 yuan: "2500000000" yuan bid, ten digits in a column made for six.
+    VQTickData_Packet busy = Tick(34200, 1000000, 1e9, 1e11);
+    busy.book.bid.prices.fill(1000000);
+    busy.book.bid.volumes.fill(5'000'000);
+    window->ReadListData(std::vector{busy});
+    Pump();
+    window->Invalidate();
+    Pump();
+    std::vector<std::string> cut;
+    for (const test::ShownText& shown : Texts(*window))
+        if (shown.text.ends_with("…"))
+            cut.push_back(shown.text);
+    EXPECT_THAT(cut, testing::IsEmpty());
+    EXPECT_TRUE(Shows(*window, "2500000000"));
 }
 
 TEST_F(DynTickWindow, ReplaysTheOrderQueuesOfTheCursorRow)

@@ -96,11 +96,16 @@ TEST(StarNames, ANameNeverCoversAnotherAndStaysInsideThePlot)
     EXPECT_FALSE(names.Place({310, 205}, {48, 12}));
     EXPECT_TRUE(names.Place({300, 213}, {48, 12}));
 
-    // At the edges the box moves in rather than being cut.
-    const auto left = names.Place({70, 510}, {48, 12});
-    ASSERT_TRUE(left);
-    EXPECT_EQ(left->left, 70);
-    EXPECT_EQ(left->bottom, 510);
+    // Where the plot's edge would cut a name, it stands on the star's other side, clear of the star.
+    const auto corner = names.Place({72, 508}, {48, 12});
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(*corner, (CRect{76, 492, 124, 504}));
+    const auto right = names.Place({868, 300}, {48, 12});
+    ASSERT_TRUE(right);
+    EXPECT_EQ(*right, (CRect{816, 294, 864, 306}));
+    // A plot narrower than the name has it inside as far as it goes.
+    StarNames narrow({70, 10, 100, 510}, 12);
+    EXPECT_EQ(narrow.Place({85, 200}, {48, 12})->left, 70);
 
     names.Reserve({600, 100, 700, 112});
     EXPECT_FALSE(names.Place({650, 106}, {20, 12}));
