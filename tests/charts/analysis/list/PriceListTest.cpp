@@ -17,6 +17,10 @@
 namespace tt::charts {
 namespace {
 
+/// How long the market may take to show its first quotes: a whole market, under the thread checker on a busy
+/// machine, takes longer than a test's usual wait.
+constexpr int kFirstQuotesPatience = 60000;
+
 class QuoteList : public test::UiTest {
 protected:
     explicit QuoteList(std::string marketOptions = "--stocks 200")
@@ -26,16 +30,18 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, kFirstQuotesPatience));
         info.classType = {SystemClassId(1), SystemClassPosition(2), 3, 3, 0};
         list->Create("报价", &Host(), WNDTPL_VIEW_PRICE_LIST, {0, 0, 1300, 560});
         list->SetPriceListSet(&info, nullptr);
         list->SetPriceListFlags(CVQWndPriceList::kHeaderTabs | CVQWndPriceList::kClassLabels);
         list->Show();
-        ASSERT_TRUE(WaitUntil([this] {
-            list->TimerReflash();
-            return list->Rows().size() > 20 && (*list->GetStockHQData(5))[Field::Last] > 0;
-        }));
+        ASSERT_TRUE(WaitUntil(
+            [this] {
+                list->TimerReflash();
+                return list->Rows().size() > 20 && (*list->GetStockHQData(5))[Field::Last] > 0;
+            },
+            kFirstQuotesPatience));
         Pump();
     }
 
@@ -192,10 +198,12 @@ TEST_F(WholeMarketQuoteList, IndexNumbersLongerThanTheirColumnsWereMadeForAreSho
             length = std::max(length, FormatPriceField(Field::LastVolume, *list->GetStockHQData(line)).text.size());
         return length;
     };
-    ASSERT_TRUE(WaitUntil([&] {
-        list->TimerReflash();
-        return list->Rows().size() > 20 && longest() >= 8;
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            list->TimerReflash();
+            return list->Rows().size() > 20 && longest() >= 8;
+        },
+        kFirstQuotesPatience));
     Pump();
     std::vector<std::string> cut;
     for (const test::ShownText& shown : Texts(*list))
