@@ -49,8 +49,8 @@ struct ListHead {
     ListAlign align = ListAlign::Right;
     SortOrder sortMark = SortOrder::None;
     bool ownerDrawn = false;  ///< `OnDrawOwnerHeadColume` draws the caption
-    /// The column widens to the longest text that it has drawn, until `ForgetGrownColumns`: for codes and names, whose
-    /// length the list cannot know beforehand.
+    /// The column widens to the longest text that it has drawn, until `ForgetGrownColumns`: for codes, names and
+    /// numbers, whose length the list cannot know beforehand.
     bool growsToText = false;
 };
 

@@ -15,6 +15,19 @@ constexpr int kFewestColumns = 3, kMostRowSpacing = 240, kDefaultRowSpacing = 5;
 constexpr int kCellPadding = 8, kMarkWidth = 10, kNewsMarkWidth = 11;
 constexpr int kPanLines = 5, kPanDigits = 20;
 
+/// Whether a column widens to its longest value. The catalogue's widths are made for the usual values; an index's
+/// current volume, which counts ten thousands of yuan, or a warrant's volume ratio can be longer. A number cut short
+/// cannot be read, and neither can the change after an index's leading class. Codes and names are as long as the market
+/// makes them. Only descriptions, such as a main business, may end in an ellipsis.
+bool GrowsToValues(const VQPRICELIST_FIELDSET& field)
+{
+    constexpr int kMovers = 10;  // the five leading classes and the five lagging ones
+    const bool isText = field.format == FieldFormat::Text || field.format == FieldFormat::ColoredText ||
+                        field.format == FieldFormat::OwnerText;
+    const bool isMover = field.id >= Field::Leader1 && field.id < Field::Leader1 + kMovers;
+    return !isText || isMover || field.id == Field::Code || field.id == Field::Name;
+}
+
 /// A header's columns as displayed; `StoreColumns` is the way back.
 std::vector<VQPRICELIST_FIELDSET> ShownColumns(const VQPRICELIST_FIELDDEF& header)
 {
@@ -339,8 +352,8 @@ bool CVQWndPriceList::OnGetListHeadColumeInfo(int column, ListHead& head)
             field->pixelWidth = static_cast<std::int16_t>(width);
     }
     head.width = field->hidden ? 0 : field->id == Field::NewsMark ? kNewsMarkWidth : width;
-    // Option codes and names are longer than columns are made for; the small lists of rankings have no room to spare.
-    head.growsToText = field->id == Field::Code || field->id == Field::Name || !IsNormal();
+    // The small lists of rankings have no room to spare.
+    head.growsToText = GrowsToValues(*field) || !IsNormal();
     head.ownerDrawn = field->id == Field::Attention || field->id == Field::NewsMark;
     head.caption = head.ownerDrawn ? std::string_view() : field->caption.view();
     head.align = field->format == FieldFormat::Text ? ListAlign::Left : ListAlign::Right;

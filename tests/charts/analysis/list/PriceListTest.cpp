@@ -1,5 +1,7 @@
 #include "charts/analysis/list/PriceList.h"
 
+#include <gmock/gmock.h>
+
 #include <ranges>
 #include <set>
 
@@ -17,6 +19,11 @@ namespace {
 
 class QuoteList : public test::UiTest {
 protected:
+    explicit QuoteList(std::string marketOptions = "--stocks 200")
+        : terminal{*this, {.plugins = {"QuoteHub"}, .marketOptions = std::move(marketOptions)}}
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
@@ -34,7 +41,7 @@ protected:
 
     double Value(int line, int field) { return (*list->GetStockHQData(line))[field]; }
 
-    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}}};
+    test::LiveTerminal terminal;
     winInformation info;
     OwnedWnd<CVQWndPriceList> list = MakeWnd<CVQWndPriceList>();
 };
@@ -165,6 +172,42 @@ TEST_F(QuoteList, ClassesOfOtherHeaderTypesGetTheirHeadersColumnsAsWideAsTheFirs
         EXPECT_EQ(widths(), shares) << "header type " << headerType;
         EXPECT_TRUE(Shows(*list, "成交价")) << "header type " << headerType;
     }
+}
+
+/// A market of the usual size, whose indexes trade as much as a trader sees them trade.
+class WholeMarketQuoteList : public QuoteList {
+protected:
+    WholeMarketQuoteList() : QuoteList("--stocks 5000") {}
+};
+
+TEST_F(WholeMarketQuoteList, IndexNumbersLongerThanTheirColumnsWereMadeForAreShownWhole)
+{
+    constexpr int kCurrentVolume = 7;
+    list->MoveWindow({0, 0, 1900, 560});
+    list->ShowClass({SystemClassId(1), SystemClassPosition(9), 3, 3, 6});
+    // An index's current volume counts ten thousands of yuan: "4446.6万" is eight digits wide, the column six.
+    const auto longest = [this] {
+        std::size_t length = 0;
+        for (int line = 0; line < std::min<int>(std::ssize(list->Rows()), list->GetLinesPerPage()); ++line)
+            length = std::max(length, FormatPriceField(Field::LastVolume, *list->GetStockHQData(line)).text.size());
+        return length;
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        list->TimerReflash();
+        return list->Rows().size() > 20 && longest() >= 8;
+    }));
+    Pump();
+    std::vector<std::string> cut;
+    for (const test::ShownText& shown : Texts(*list))
+        if (shown.text.ends_with("…"))
+            cut.push_back(shown.text);
+    EXPECT_THAT(cut, testing::IsEmpty());
+
+    // Shares again: their columns are as wide as they were made.
+    const int indexWidth = list->GetItemRect(-1, kCurrentVolume).Width();
+    list->ShowClass({SystemClassId(1), SystemClassPosition(2), 3, 3, 0});
+    Pump();
+    EXPECT_LT(list->GetItemRect(-1, kCurrentVolume).Width(), indexWidth);
 }
 
 TEST_F(QuoteList, ColumnsAreInsertedAndDeletedDownToThree)
