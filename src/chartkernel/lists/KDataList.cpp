@@ -22,7 +22,8 @@ enum { kRise, kFall, kFlat };
 constexpr int kTitleHeight = 22;
 constexpr int kMostOutputs = 8;
 constexpr int kFirstDate = 20050101;
-/// To the data maintenance: edit a bar.
+/// The data maintenance, which edits stored bars, and its command to edit one.
+constexpr std::string_view kDataMaintenance = "VQDataCtrl";
 constexpr UINT kEditBar = 2;
 
 std::string Text(std::string_view original)
@@ -58,6 +59,7 @@ int CVQWndKDataList::OnCreate()
         picker->onChange = [this, picker] { ChangeRange(*picker); };
     }
     CreateButton(m_edit, Text("编辑(&E)"), 'E', kEdit);
+    m_edit.EnableWindow(false);
     CreateButton(m_close, Text("关闭(&C)"), 'C', kClose);
     RegisterAccelerator(VK_ESCAPE, Modifier::None, kClose, Text("关闭"));
     RegisterAccelerator(VK_SPACE, Modifier::None, ChartCmd::ContextMenu, Text("环境菜单"));
@@ -136,6 +138,7 @@ void CVQWndKDataList::Fill()
     m_syncing = true;
     SetListData(std::move(rows));
     m_syncing = false;
+    m_edit.EnableWindow(CanEditBars());
     SelectTab(tab > 0 && tab < m_tabs.GetItemCount() ? tab : 0);
     SyncCursorLine();
 }
@@ -363,17 +366,22 @@ bool CVQWndKDataList::OnVQProcessor(UINT command, CommandValue argument)
     return true;
 }
 
+bool CVQWndKDataList::CanEditBars() const
+{
+    return m_chart && EditablePeriod(m_chart->m_KChartParamSet) && GetResourceClass(kDataMaintenance);
+}
+
 void CVQWndKDataList::EditKData()
 {
-    if (!m_chart)
+    if (!CanEditBars())
         return;
-    const auto period = EditablePeriod(m_chart->m_KChartParamSet);
+    const int period = *EditablePeriod(m_chart->m_KChartParamSet);
     const auto security = quotes::SearchHistoryCode(m_chart->m_pStockHQ->code, m_chart->m_pStockHQ->market);
-    if (!period || !security)
+    if (!security)
         return;
     const auto* row = GetSelectedData<Row>();
     const std::array<std::int32_t, 2> moment{row ? row->bar.date : 0, row ? row->bar.time : 0};
-    if (GetResourceData("VQDataCtrl", kEditBar, &*security, *period, moment.data()).Int() == IDOK && m_chart)
+    if (GetResourceData(kDataMaintenance, kEditBar, &*security, period, moment.data()).Int() == IDOK && m_chart)
         m_chart->Reread();
 }
 

@@ -51,6 +51,8 @@ private:
     void AddTradingColumns(Columns& columns) const;
     void AddIndicatorColumns(Columns& columns, int line) const;
     void ApplyColors();
+    /// Only the chart's stored day and 30-minute bars can be edited, and only where the data maintenance is installed.
+    bool CanEditBars() const;
     void EditKData();
 
     CDockViewTabCtrl m_tabs;

@@ -269,8 +269,24 @@ struct BarEditor : CVQResource {
     std::vector<int> periods;
 };
 
+/// Whether the list offers its button "编辑"; it is greyed where pressing it would do nothing.
+bool OffersEdit(const CVQWndKDataList& list)
+{
+    const auto children = list.GetChildren();
+    const auto edit = std::ranges::find(children, std::string("编辑(&E)"), &CWnd::GetWindowText);
+    return edit != children.end() && (*edit)->IsWindowEnabled();
+}
+
 TEST_F(Panes, SecondBarsAreListedWithTheirTimeAndDoNotEditDays)
 {
+    // Without the data maintenance no bar can be edited. This test is the one that installs it, below.
+    ASSERT_EQ(GetResourceClass("VQDataCtrl"), nullptr);
+    Pane().ShowKDataView(true);
+    Pump();
+    EXPECT_FALSE(OffersEdit(dynamic_cast<CVQWndKDataList&>(*CVQKDataView::Visible()->GetMainVQWnd())));
+    Pane().ShowKDataView(false);
+    Pump();
+
     auto& editor = static_cast<BarEditor&>(*RegistVQExtResource({101, "VQDataCtrl", "", RuntimeClassOf<BarEditor>()}));
     for (const int period : {Period::Day, Period::Second5, Period::Second15, Period::NSeconds}) {
         SCOPED_TRACE(period);
@@ -283,6 +299,7 @@ TEST_F(Panes, SecondBarsAreListedWithTheirTimeAndDoNotEditDays)
         EXPECT_EQ(list.GetHeads()[1].hidden, period == Period::Day);
         list.SetFocus();
         list.SetCursorLine(3);
+        EXPECT_EQ(OffersEdit(list), period == Period::Day);
         Press('E', Modifier::Alt);
         EXPECT_EQ(editor.periods, period == Period::Day ? std::vector<int>{Period::Day} : std::vector<int>{});
         Pane().ShowKDataView(false);
