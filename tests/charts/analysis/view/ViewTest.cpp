@@ -649,6 +649,23 @@ TEST_F(AnalysisView, TheToolBoxOpensOnTheClassPageWithEveryPageFilled)
     EXPECT_TRUE(archives->GetArchivesWnd(kFieldPageId));
 }
 
+TEST_F(AnalysisView, AProgramForTheMarkedRangeIsChosenOnTheIndicatorPage)
+{
+    Key(VK_F6);
+    auto* chart = dynamic_cast<CVQWndKChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart && WaitUntil([&] { return chart->GetLoadedBars().size() > 10; }));
+    chart->ShowStatistics(3, 8);
+    Pump();
+    CWnd* statistics = view->GetVQWnd(ViewWnd::Statistics);
+    CVQArchivesView* archives = GetArchivesView();
+    ASSERT_TRUE(statistics && statistics->IsWindowVisible() && archives);
+    // The box opens on the class page; the programs are on another.
+    ChooseMenu("选择扩展统计栏目");
+    RightClick(*statistics, statistics->GetClientRect().CenterPoint());
+    EXPECT_EQ(GetActiveVQView(), archives);
+    EXPECT_TRUE(archives->GetArchivesWnd(chartkernel::kIndicatorPageId)->IsWindowVisible());
+}
+
 TEST_F(AnalysisView, TheDrawingToolBoxWorksOnlyWhileAnAnalysisViewIsActive)
 {
     Key(VK_F6);

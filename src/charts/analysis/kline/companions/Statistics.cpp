@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
+#include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/IndicatorEntry.h"
 #include "chartkernel/api/PaneCommands.h"
 #include "charts/analysis/Language.h"
@@ -173,7 +174,11 @@ bool CVQWndKChartStatistics::OnVQProcessor(UINT command, CommandValue argument)
         m_showExtended = !m_showExtended;
         Invalidate();
         return true;
-    case ChooseProgram: ActiveVQView(kArchivesViewId); return true;
+    case ChooseProgram:
+        // The user drags a program onto the window from the indicator page, whatever page the box last showed.
+        if (auto* archives = dynamic_cast<CVQArchivesView*>(ActiveVQView(kArchivesViewId)))
+            archives->ShowArchivesWnd(chartkernel::kIndicatorPageId);
+        return true;
     case quotes::DATA_NOTIFY_RELOAD: m_requested = {}; return true;
     case KChartCmd::Properties: return m_pChart && m_pChart->OnVQProcessor(ChartCmd::StatDataProperties, {});
     case ChartCmd::CopyRange:
