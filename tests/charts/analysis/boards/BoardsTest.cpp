@@ -176,6 +176,34 @@ TEST_F(CombinedBoard, TheClassicLevel2BoardListsTheSingleTradesBesideIt)
     EXPECT_EQ(stepList(), nullptr);
 }
 
+TEST_F(CombinedBoard, AnIndexsLargeAmountsStandClearOfThePriceAndItsArrow)
+{
+    // Each tick trades 44.2 hundred million yuan, counted in hundreds as an index's amounts are.
+    data.quote.type = SecurityType::Index;
+    data.quote[Field::PreviousClose] = 1000.0;
+    for (int i = 0; VQTickData_Packet & tick : ticks) {
+        tick.price = 9'990'900 + i % 2 * 100;
+        tick.amount = 44'207'560.0 * ++i;
+    }
+    board->SetStockHQ(&data.quote, ticks);
+    Refresh();
+    const auto texts = Texts(*board);
+    int rows = 0;
+    for (const test::ShownText& price : texts) {
+        if (price.text != "999.09" && price.text != "999.10")
+            continue;
+        const auto amount = std::ranges::find_if(texts, [&](const test::ShownText& shown) {
+            return shown.rect.top == price.rect.top && shown.rect.left > price.rect.left && shown.text.ends_with("万");
+        });
+        ASSERT_NE(amount, texts.end()) << price.text;
+        EXPECT_EQ(amount->text.substr(0, 6), "442076");
+        // The trend arrow takes half the row's height after the price.
+        EXPECT_GE(amount->rect.left, price.rect.right + price.rect.Height() / 2) << amount->text;
+        ++rows;
+    }
+    EXPECT_GT(rows, 5);
+}
+
 TEST_F(CombinedBoard, TabsFollowClicksAndTheStarKeyAndTicksTheCursor)
 {
     board->SetCursorTime(34200 + 5 * 60);
