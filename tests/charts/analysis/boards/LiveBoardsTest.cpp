@@ -1,6 +1,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
+#include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -28,6 +29,23 @@ TEST_F(LiveBoards, ABoardOnItsOwnFetchesTheDaysTicks)
         board->SetCursorTime(9 * 3600 + 31 * 60);
         return Shows(*board, " 9:31");
     }));
+}
+
+TEST_F(LiveBoards, AnIndexListsItsSamplesInPlaceOfItsTicks)
+{
+    const auto samples = quotes::FindTypeOfIndex("SH999991", {});
+    ASSERT_TRUE(samples && !samples->members[0].empty());
+    const std::string sample = quotes::GetQuoteByIndex(samples->members[0].front())->name.str();
+    auto board = MakeWnd<CVQWndCombinedPan>();
+    board->Create("组合报价板", &Host(), -1, {0, 0, 226, 700});
+    board->ShowWindow();
+    board->SetVQData("初始化", {}, {});
+    board->SetVQData("显示组合报价板", "999991", "SH");
+    ClickText(*board, "样本");
+    const auto children = board->GetChildren();
+    const auto members = std::ranges::find(children, "行情列表", &CWnd::GetWindowText);
+    ASSERT_NE(members, children.end());
+    EXPECT_TRUE(WaitUntil([&] { return Shows(**members, sample); }));
 }
 
 TEST_F(LiveBoards, TheStripShowsQuotesInEveryMode)

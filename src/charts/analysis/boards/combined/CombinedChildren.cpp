@@ -23,8 +23,13 @@ void Place(CVQWnd* window, const CRect& area)
 VQTradeData_StockClassType ClassOfIndex(const stock_hq& index)
 {
     const int market = MarketOf(index.position);
-    const auto found = quotes::FindTypeOfIndex(
-        index.code, {index.classId, index.classPosition, IsMarket(market) ? MarketBit(market) : 0});
+    // A delivered index is known by its market and code (one of market HZ by its code alone); one of the user's
+    // goes by its class.
+    const std::string key = market == Market::HZ || market == Market::MI
+                                ? index.code.str()
+                                : std::string(index.market.view()) + index.code.str();
+    const auto found =
+        quotes::FindTypeOfIndex(key, {index.classId, index.classPosition, IsMarket(market) ? MarketBit(market) : 0});
     return found ? found->classType : VQTradeData_StockClassType{.position = VQTradeData_StockClassType::kNothing};
 }
 
