@@ -283,6 +283,36 @@ TEST_F(CombinedBoard, TheDepthChartLeavesOutLabelsThatWouldCoverThoseNearerThePr
     }
 }
 
+TEST_F(CombinedBoard, TheDepthChartWritesEachVolumeRightOfTheBarsThatItsTextSpans)
+{
+    // Levels a tick apart stand closer than a line of text; the second ask is much the longest.
+    data.quote.book.ask.prices[4] = 200000;
+    data.quote.book.ask.volumes[1] = 5'000'000;
+    board->SelectTab(BoardTab::BookMap);
+    Refresh();
+    const auto axis = FindText(*board, "20.00");
+    ASSERT_TRUE(axis);
+    const auto texts = Texts(*board);
+    // The chart spans the heights of its price labels.
+    CRect chart = axis->rect;
+    for (const test::ShownText& shown : texts) {
+        if (shown.rect.right == axis->rect.right)
+            chart = chart.United(shown.rect);
+    }
+    int volumes = 0;
+    for (const test::ShownText& shown : texts) {
+        const bool inChart = shown.rect.left > chart.right && shown.rect.top >= chart.top &&
+                             shown.rect.bottom <= chart.bottom + shown.rect.Height();
+        if (!inChart || !std::ranges::all_of(shown.text, ::isdigit))
+            continue;
+        const CRect after{shown.rect.right + 1, shown.rect.top, shown.rect.right + 4, shown.rect.bottom};
+        for (const COLORREF bar : {data.color.sell, data.color.buy})
+            EXPECT_EQ(CountPixels(*board, bar, after), 0) << shown.text << " lies on a bar";
+        ++volumes;
+    }
+    EXPECT_GE(volumes, 3);
+}
+
 TEST_F(CombinedBoard, AUserBoardTakesNoMoreThanIsSaved)
 {
     UserBoards boards;

@@ -87,10 +87,20 @@ void DrawDepthChart(CDC& dc, const BoardLook& look, const stock_hq& quote, const
     };
     const auto endOf = [&](double lots) { return bars.left + 1 + ShareOf(bars.Width(), lots, largest); };
 
+    constexpr int kHalfBar = 2;
     for (DepthLevel& level : levels) {
         level.y = yOf(level.price);
-        dc.FillSolidRect({bars.left, level.y - 2, endOf(level.lots), level.y + 2}, level.color);
+        dc.FillSolidRect({bars.left, level.y - kHalfBar, endOf(level.lots), level.y + kHalfBar}, level.color);
     }
+    // A volume stands right of its bar, and of the bars of neighbours whose height it shares.
+    const auto clearOfBars = [&](int top, int bottom) {
+        int end = bars.left;
+        for (const DepthLevel& level : levels) {
+            if (level.y + kHalfBar > top && level.y - kHalfBar < bottom)
+                end = std::max(end, endOf(level.lots));
+        }
+        return end + 2;
+    };
     const auto labels = PlaceLabels(levels, digits.Height());
     for (std::size_t n = 0; n < levels.size(); ++n) {
         const DepthLevel& level = levels[n];
@@ -101,7 +111,8 @@ void DrawDepthChart(CDC& dc, const BoardLook& look, const stock_hq& quote, const
         dc.SelectObject(digits);
         DrawRightAligned(dc, QuotedPrice(quote, level.price), row, plot.left - 2, level.color);
         dc.SelectObject(small);
-        dc.TextOut(endOf(level.lots) + 2, y - small.Height() / 2, Format("%ld", level.lots), level.color);
+        const int top = y - small.Height() / 2;
+        dc.TextOut(clearOfBars(top, top + small.Height()), top, Format("%ld", level.lots), level.color);
     }
     if (last > 0)
         dc.Line({bars.left, yOf(last)}, {endOf(quote[Field::LastVolume]), yOf(last)}, {look.color->captionText});
