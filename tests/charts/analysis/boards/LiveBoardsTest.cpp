@@ -1,6 +1,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
+#include "frameworkapi/controls/ListCtrl.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -41,11 +42,18 @@ TEST_F(LiveBoards, AnIndexListsItsSamplesInPlaceOfItsTicks)
     board->ShowWindow();
     board->SetVQData("初始化", {}, {});
     board->SetVQData("显示组合报价板", "999991", "SH");
+    // As wide as a dock makes it.
+    board->OnSetVQWndDockSize();
+    board->MoveWindow({0, 0, board->GetDockSize().cx, 700});
     ClickText(*board, "样本");
     const auto children = board->GetChildren();
     const auto members = std::ranges::find(children, "行情列表", &CWnd::GetWindowText);
     ASSERT_NE(members, children.end());
-    EXPECT_TRUE(WaitUntil([&] { return Shows(**members, sample); }));
+    ASSERT_TRUE(WaitUntil([&] { return Shows(**members, sample); }));
+    // The changes end inside the lines, before the scroll bar; a text cut by it would reach the edge.
+    const CRect lines = static_cast<CVQListCtrl&>(**members).GetListRect();
+    for (const test::ShownText& shown : Texts(**members))
+        EXPECT_LT(shown.rect.right, lines.right) << shown.text;
 }
 
 TEST_F(LiveBoards, TheStripShowsQuotesInEveryMode)

@@ -50,6 +50,22 @@ void CVQWndCombinedPan::ShowMembersOfIndex()
         static_cast<CVQWndPriceList&>(*children.members).ShowClass(ClassOfIndex(*m_quote));
 }
 
+void CVQWndCombinedPan::SizeMembersColumns()
+{
+    // Four characters of a name, eight digits of a price and of a change, the last no wider than the lines leave.
+    auto& list = static_cast<CVQWndPriceList&>(*m_children->members);
+    list.CalcRect();
+    const int name = 4 * m_look.font->caption.Font().Height() + 4;
+    const int price = 4 * m_look.font->value.Font().Height() + 4;
+    const int change = std::clamp(list.GetListRect().Width() - name - price, 0, price - 4);
+    const std::array<std::int32_t, 4> widths{0, name, price, change};
+    const auto shown = std::span(list.Header().columns).first(widths.size());
+    if (!std::ranges::equal(widths, shown, {}, {}, &VQPRICELIST_FIELDSET::pixelWidth)) {
+        m_children->membersWidths = widths;
+        list.SetHotColWidth(&m_children->membersWidths);
+    }
+}
+
 void CVQWndCombinedPan::ShowKLine()
 {
     auto& chart = m_children->kLine;
@@ -122,6 +138,8 @@ void CVQWndCombinedPan::PlaceChildren(const Layout& layout)
     if (ShowsMembers())
         ShowMembersOfIndex();
     Place(m_children->members.get(), ShowsMembers() ? layout.ticks : CRect{});
+    if (ShowsMembers())
+        SizeMembersColumns();
 
     const bool showsKLine = m_quote && LowerTab() == BoardTab::KLine;
     if (showsKLine)
