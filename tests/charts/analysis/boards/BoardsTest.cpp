@@ -313,6 +313,17 @@ TEST_F(CombinedBoard, TheDepthChartWritesEachVolumeRightOfTheBarsThatItsTextSpan
     EXPECT_GE(volumes, 3);
 }
 
+TEST_F(CombinedBoard, AHongKongDepthChartCountsSharesAsItsCurrentVolumeDoes)
+{
+    data.quote.market = "HK";
+    data.quote.lotSize = 1000;
+    data.quote[Field::LastVolume] = 20000;
+    board->SelectTab(BoardTab::BookMap);
+    Refresh();
+    EXPECT_TRUE(Shows(*board, "100000")) << "an ask of 100,000 shares";
+    EXPECT_TRUE(Shows(*board, "300000"));
+}
+
 TEST_F(CombinedBoard, AUserBoardTakesNoMoreThanIsSaved)
 {
     UserBoards boards;

@@ -14,7 +14,7 @@ constexpr int kMostIndexes = 40;
 
 struct DepthLevel {
     std::int32_t price = 0;
-    std::int64_t lots = 0;
+    std::int64_t volume = 0;  ///< as the board shows volumes, see ShownLotOf()
     COLORREF color = 0;
     bool ask = false;
     int y = 0;  ///< where its bar stands
@@ -29,7 +29,7 @@ std::vector<DepthLevel> DepthLevels(const stock_hq& quote, const VQPRICE_PANCOLO
     for (const BookSide* side : {&quote.book.ask, &quote.book.bid}) {
         for (int level = 0; level < count; ++level) {
             if (side->prices[level] > floor)
-                levels.push_back({side->prices[level], side->volumes[level] / LotSizeOf(quote),
+                levels.push_back({side->prices[level], side->volumes[level] / ShownLotOf(quote),
                                   side == &quote.book.ask ? color.sell : color.buy, side == &quote.book.ask});
         }
     }
@@ -78,26 +78,26 @@ void DrawDepthChart(CDC& dc, const BoardLook& look, const stock_hq& quote, const
     for (const DepthLevel& level : levels) {
         low = std::min(low, level.price);
         high = std::max(high, level.price);
-        largest = std::max(largest, level.lots);
+        largest = std::max(largest, level.volume);
     }
     const CRect bars =
         plot.Deflated(1, digits.Height() / 2, small.TextWidth(Format("%ld", largest)) + 4, digits.Height() / 2);
     const auto yOf = [&](std::int32_t price) {
         return high > low ? bars.bottom - ShareOf(bars.Height(), price - low, high - low) : bars.CenterPoint().y;
     };
-    const auto endOf = [&](double lots) { return bars.left + 1 + ShareOf(bars.Width(), lots, largest); };
+    const auto endOf = [&](double volume) { return bars.left + 1 + ShareOf(bars.Width(), volume, largest); };
 
     constexpr int kHalfBar = 2;
     for (DepthLevel& level : levels) {
         level.y = yOf(level.price);
-        dc.FillSolidRect({bars.left, level.y - kHalfBar, endOf(level.lots), level.y + kHalfBar}, level.color);
+        dc.FillSolidRect({bars.left, level.y - kHalfBar, endOf(level.volume), level.y + kHalfBar}, level.color);
     }
     // A volume stands right of its bar, and of the bars of neighbours whose height it shares.
     const auto clearOfBars = [&](int top, int bottom) {
         int end = bars.left;
         for (const DepthLevel& level : levels) {
             if (level.y + kHalfBar > top && level.y - kHalfBar < bottom)
-                end = std::max(end, endOf(level.lots));
+                end = std::max(end, endOf(level.volume));
         }
         return end + 2;
     };
@@ -112,7 +112,7 @@ void DrawDepthChart(CDC& dc, const BoardLook& look, const stock_hq& quote, const
         DrawRightAligned(dc, QuotedPrice(quote, level.price), row, plot.left - 2, level.color);
         dc.SelectObject(small);
         const int top = y - small.Height() / 2;
-        dc.TextOut(clearOfBars(top, top + small.Height()), top, Format("%ld", level.lots), level.color);
+        dc.TextOut(clearOfBars(top, top + small.Height()), top, Format("%ld", level.volume), level.color);
     }
     if (last > 0)
         dc.Line({bars.left, yOf(last)}, {endOf(quote[Field::LastVolume]), yOf(last)}, {look.color->captionText});
