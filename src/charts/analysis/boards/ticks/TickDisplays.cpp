@@ -66,7 +66,7 @@ COLORREF CVQDrawPriceTick::PriceColor(std::int32_t price) const
 std::string CVQDrawPriceTick::VolumeText(const CDC& dc, std::int64_t volume, int room) const
 {
     if (IsIndex(m_quote->type)) {
-        // The largest amounts, such as a day's first, give up their tenths rather than run into the price.
+        // The largest amounts give up their tenths rather than run into the price and its arrow.
         const std::string unit = Tr("万", TextGroup::IntradayChart);
         std::string text = Format("%3.1f%s", volume / 10.0, unit);
         return dc.TextWidth(text) <= room ? text : Format("%.0f%s", volume / 10.0, unit);
