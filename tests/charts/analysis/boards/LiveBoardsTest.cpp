@@ -56,6 +56,19 @@ TEST_F(LiveBoards, AnIndexListsItsSamplesInPlaceOfItsTicks)
         EXPECT_LT(shown.rect.right, lines.right) << shown.text;
 }
 
+TEST_F(LiveBoards, AnIndexListsTheOtherIndexesOfItsMarket)
+{
+    // Shenzhen's table begins with its stocks.
+    const std::string other = quotes::GetQuoteByCode("399004", "SZ")->name.str();
+    auto board = MakeWnd<CVQWndCombinedPan>();
+    board->Create("组合报价板", &Host(), -1, {0, 0, 226, 700});
+    board->ShowWindow();
+    board->SetVQData("初始化", {}, {});
+    board->SetVQData("显示组合报价板", "399001", "SZ");
+    ClickText(*board, "指数");
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*board, other); }));
+}
+
 TEST_F(LiveBoards, TheStripShowsQuotesInEveryMode)
 {
     const quotes::VQSTOCKCODETABLE_SAVE codes[] = {{"000001", "SZ"}, {"NOSUCH", "SZ"}, {"999999", "SH"}};

@@ -3,6 +3,7 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/DrawPricePan.h"
 #include "charts/analysis/boards/BoardPainting.h"
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
@@ -153,12 +154,14 @@ std::vector<SecurityKey> CVQDrawPricePan::DrawIndexList(CDC& dc, const CRect& ar
     std::vector<SecurityKey> shown;
     CRect rest = area;
     const int rowHeight = m_look.font->caption.Font().Height() + 1;
-    StockPosition position = MakePosition(MarketOf(m_quote->position), kFirstStockIndex);
-    for (; !rest.IsRectEmpty() && shown.size() < kMostIndexes; ++position) {
-        const auto index = quotes::GetQuoteByIndex(position);
-        if (!index || !IsIndex(index->type))
+    // A market's table need not begin with its indexes: the securities among them are passed over.
+    for (const VQStockCode_Packet& code : quotes::GetDynCodes(MarketOf(m_quote->position))) {
+        if (rest.IsRectEmpty() || shown.size() >= kMostIndexes)
             break;
-        if (position == m_quote->position)
+        if (code.code.empty() || !IsIndex(code.type) || code.position == m_quote->position)
+            continue;
+        const auto index = quotes::GetQuoteByIndex(code.position);
+        if (!index)
             continue;
         const CRect row = rest.CutTop(rowHeight);
         DrawIndexRow(dc, m_look, *index, row);
