@@ -114,6 +114,7 @@ private:
     void DrawTabs(CDC& dc, const Layout& layout);
     void PlaceChildren(const Layout& layout);
     void ShowMembersOfIndex();
+    void SizeMembersColumns();
     void ShowKLine();
     void ShowIntraday();
     /// The board of the lower tab; null when a window stands there.

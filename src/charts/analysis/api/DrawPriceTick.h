@@ -63,7 +63,8 @@ private:
     CFont CaptionFont() const;
     CFont ValueFont() const;
     COLORREF PriceColor(std::int32_t price) const;
-    std::string VolumeText(std::int64_t volume) const;
+    /// A volume, or an index's amount, for a column `room` pixels wide.
+    std::string VolumeText(const CDC& dc, std::int64_t volume, int room) const;
     void GoToNewest();
     void Select(int row);
     void SeekStepLiskData() const;

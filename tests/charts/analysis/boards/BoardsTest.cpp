@@ -176,6 +176,34 @@ TEST_F(CombinedBoard, TheClassicLevel2BoardListsTheSingleTradesBesideIt)
     EXPECT_EQ(stepList(), nullptr);
 }
 
+TEST_F(CombinedBoard, AnIndexsLargeAmountsStandClearOfThePriceAndItsArrow)
+{
+    // Each tick trades 44.2 hundred million yuan, counted in hundreds as an index's amounts are.
+    data.quote.type = SecurityType::Index;
+    data.quote[Field::PreviousClose] = 1000.0;
+    for (int i = 0; VQTickData_Packet & tick : ticks) {
+        tick.price = 9'990'900 + i % 2 * 100;
+        tick.amount = 44'207'560.0 * ++i;
+    }
+    board->SetStockHQ(&data.quote, ticks);
+    Refresh();
+    const auto texts = Texts(*board);
+    int rows = 0;
+    for (const test::ShownText& price : texts) {
+        if (price.text != "999.09" && price.text != "999.10")
+            continue;
+        const auto amount = std::ranges::find_if(texts, [&](const test::ShownText& shown) {
+            return shown.rect.top == price.rect.top && shown.rect.left > price.rect.left && shown.text.ends_with("万");
+        });
+        ASSERT_NE(amount, texts.end()) << price.text;
+        EXPECT_EQ(amount->text.substr(0, 6), "442076");
+        // The trend arrow takes half the row's height after the price.
+        EXPECT_GE(amount->rect.left, price.rect.right + price.rect.Height() / 2) << amount->text;
+        ++rows;
+    }
+    EXPECT_GT(rows, 5);
+}
+
 TEST_F(CombinedBoard, TabsFollowClicksAndTheStarKeyAndTicksTheCursor)
 {
     board->SetCursorTime(34200 + 5 * 60);
@@ -253,6 +281,47 @@ TEST_F(CombinedBoard, TheDepthChartLeavesOutLabelsThatWouldCoverThoseNearerThePr
             EXPECT_FALSE(prices[i].rect.top < prices[j].rect.bottom && prices[j].rect.top < prices[i].rect.bottom)
                 << prices[i].text << " covers " << prices[j].text;
     }
+}
+
+TEST_F(CombinedBoard, TheDepthChartWritesEachVolumeRightOfTheBarsThatItsTextSpans)
+{
+    // Levels a tick apart stand closer than a line of text; the second ask is much the longest.
+    data.quote.book.ask.prices[4] = 200000;
+    data.quote.book.ask.volumes[1] = 5'000'000;
+    board->SelectTab(BoardTab::BookMap);
+    Refresh();
+    const auto axis = FindText(*board, "20.00");
+    ASSERT_TRUE(axis);
+    const auto texts = Texts(*board);
+    // The chart spans the heights of its price labels.
+    CRect chart = axis->rect;
+    for (const test::ShownText& shown : texts) {
+        if (shown.rect.right == axis->rect.right)
+            chart = chart.United(shown.rect);
+    }
+    int volumes = 0;
+    for (const test::ShownText& shown : texts) {
+        const bool inChart = shown.rect.left > chart.right && shown.rect.top >= chart.top &&
+                             shown.rect.bottom <= chart.bottom + shown.rect.Height();
+        if (!inChart || !std::ranges::all_of(shown.text, ::isdigit))
+            continue;
+        const CRect after{shown.rect.right + 1, shown.rect.top, shown.rect.right + 4, shown.rect.bottom};
+        for (const COLORREF bar : {data.color.sell, data.color.buy})
+            EXPECT_EQ(CountPixels(*board, bar, after), 0) << shown.text << " lies on a bar";
+        ++volumes;
+    }
+    EXPECT_GE(volumes, 3);
+}
+
+TEST_F(CombinedBoard, AHongKongDepthChartCountsSharesAsItsCurrentVolumeDoes)
+{
+    data.quote.market = "HK";
+    data.quote.lotSize = 1000;
+    data.quote[Field::LastVolume] = 20000;
+    board->SelectTab(BoardTab::BookMap);
+    Refresh();
+    EXPECT_TRUE(Shows(*board, "100000")) << "an ask of 100,000 shares";
+    EXPECT_TRUE(Shows(*board, "300000"));
 }
 
 TEST_F(CombinedBoard, AUserBoardTakesNoMoreThanIsSaved)

@@ -1,6 +1,8 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
+#include "frameworkapi/controls/ListCtrl.h"
+#include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -28,6 +30,43 @@ TEST_F(LiveBoards, ABoardOnItsOwnFetchesTheDaysTicks)
         board->SetCursorTime(9 * 3600 + 31 * 60);
         return Shows(*board, " 9:31");
     }));
+}
+
+TEST_F(LiveBoards, AnIndexListsItsSamplesInPlaceOfItsTicks)
+{
+    const auto samples = quotes::FindTypeOfIndex("SH999991", {});
+    ASSERT_TRUE(samples && !samples->members[0].empty());
+    const std::string sample = quotes::GetQuoteByIndex(samples->members[0].front())->name.str();
+    auto board = MakeWnd<CVQWndCombinedPan>();
+    board->Create("组合报价板", &Host(), -1, {0, 0, 226, 700});
+    board->ShowWindow();
+    board->SetVQData("初始化", {}, {});
+    board->SetVQData("显示组合报价板", "999991", "SH");
+    // As wide as a dock makes it.
+    board->OnSetVQWndDockSize();
+    board->MoveWindow({0, 0, board->GetDockSize().cx, 700});
+    ClickText(*board, "样本");
+    const auto children = board->GetChildren();
+    const auto members = std::ranges::find(children, "行情列表", &CWnd::GetWindowText);
+    ASSERT_NE(members, children.end());
+    ASSERT_TRUE(WaitUntil([&] { return Shows(**members, sample); }));
+    // The changes end inside the lines, before the scroll bar; a text cut by it would reach the edge.
+    const CRect lines = static_cast<CVQListCtrl&>(**members).GetListRect();
+    for (const test::ShownText& shown : Texts(**members))
+        EXPECT_LT(shown.rect.right, lines.right) << shown.text;
+}
+
+TEST_F(LiveBoards, AnIndexListsTheOtherIndexesOfItsMarket)
+{
+    // Shenzhen's table begins with its stocks.
+    const std::string other = quotes::GetQuoteByCode("399004", "SZ")->name.str();
+    auto board = MakeWnd<CVQWndCombinedPan>();
+    board->Create("组合报价板", &Host(), -1, {0, 0, 226, 700});
+    board->ShowWindow();
+    board->SetVQData("初始化", {}, {});
+    board->SetVQData("显示组合报价板", "399001", "SZ");
+    ClickText(*board, "指数");
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*board, other); }));
 }
 
 TEST_F(LiveBoards, TheStripShowsQuotesInEveryMode)

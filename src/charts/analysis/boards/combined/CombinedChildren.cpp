@@ -23,8 +23,13 @@ void Place(CVQWnd* window, const CRect& area)
 VQTradeData_StockClassType ClassOfIndex(const stock_hq& index)
 {
     const int market = MarketOf(index.position);
-    const auto found = quotes::FindTypeOfIndex(
-        index.code, {index.classId, index.classPosition, IsMarket(market) ? MarketBit(market) : 0});
+    // A delivered index is known by its market and code (one of market HZ by its code alone); one of the user's
+    // goes by its class.
+    const std::string key = market == Market::HZ || market == Market::MI
+                                ? index.code.str()
+                                : std::string(index.market.view()) + index.code.str();
+    const auto found =
+        quotes::FindTypeOfIndex(key, {index.classId, index.classPosition, IsMarket(market) ? MarketBit(market) : 0});
     return found ? found->classType : VQTradeData_StockClassType{.position = VQTradeData_StockClassType::kNothing};
 }
 
@@ -43,6 +48,22 @@ void CVQWndCombinedPan::ShowMembersOfIndex()
     }
     if (std::exchange(children.membersOf, m_quote->position) != m_quote->position)
         static_cast<CVQWndPriceList&>(*children.members).ShowClass(ClassOfIndex(*m_quote));
+}
+
+void CVQWndCombinedPan::SizeMembersColumns()
+{
+    // Four characters of a name, eight digits of a price and of a change, the last no wider than the lines leave.
+    auto& list = static_cast<CVQWndPriceList&>(*m_children->members);
+    list.CalcRect();
+    const int name = 4 * m_look.font->caption.Font().Height() + 4;
+    const int price = 4 * m_look.font->value.Font().Height() + 4;
+    const int change = std::clamp(list.GetListRect().Width() - name - price, 0, price - 4);
+    const std::array<std::int32_t, 4> widths{0, name, price, change};
+    const auto shown = std::span(list.Header().columns).first(widths.size());
+    if (!std::ranges::equal(widths, shown, {}, {}, &VQPRICELIST_FIELDSET::pixelWidth)) {
+        m_children->membersWidths = widths;
+        list.SetHotColWidth(&m_children->membersWidths);
+    }
 }
 
 void CVQWndCombinedPan::ShowKLine()
@@ -117,6 +138,8 @@ void CVQWndCombinedPan::PlaceChildren(const Layout& layout)
     if (ShowsMembers())
         ShowMembersOfIndex();
     Place(m_children->members.get(), ShowsMembers() ? layout.ticks : CRect{});
+    if (ShowsMembers())
+        SizeMembersColumns();
 
     const bool showsKLine = m_quote && LowerTab() == BoardTab::KLine;
     if (showsKLine)

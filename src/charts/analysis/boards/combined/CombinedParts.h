@@ -45,6 +45,7 @@ struct CVQWndCombinedPan::Children {
     winInformation membersInformation;
     ListOrder membersOrder;
     StockPosition membersOf = kNoPosition;
+    std::array<std::int32_t, 4> membersWidths{};  ///< the hidden key column, name, price and change
     OwnedWnd<CVQWnd> members;
 
     MiniKChartSettings kLineSettings;

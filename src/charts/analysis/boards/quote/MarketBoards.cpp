@@ -3,6 +3,7 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/DrawPricePan.h"
 #include "charts/analysis/boards/BoardPainting.h"
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
@@ -14,7 +15,7 @@ constexpr int kMostIndexes = 40;
 
 struct DepthLevel {
     std::int32_t price = 0;
-    std::int64_t lots = 0;
+    std::int64_t volume = 0;  ///< as the board shows volumes, see ShownLotOf()
     COLORREF color = 0;
     bool ask = false;
     int y = 0;  ///< where its bar stands
@@ -29,7 +30,7 @@ std::vector<DepthLevel> DepthLevels(const stock_hq& quote, const VQPRICE_PANCOLO
     for (const BookSide* side : {&quote.book.ask, &quote.book.bid}) {
         for (int level = 0; level < count; ++level) {
             if (side->prices[level] > floor)
-                levels.push_back({side->prices[level], side->volumes[level] / LotSizeOf(quote),
+                levels.push_back({side->prices[level], side->volumes[level] / ShownLotOf(quote),
                                   side == &quote.book.ask ? color.sell : color.buy, side == &quote.book.ask});
         }
     }
@@ -78,19 +79,29 @@ void DrawDepthChart(CDC& dc, const BoardLook& look, const stock_hq& quote, const
     for (const DepthLevel& level : levels) {
         low = std::min(low, level.price);
         high = std::max(high, level.price);
-        largest = std::max(largest, level.lots);
+        largest = std::max(largest, level.volume);
     }
     const CRect bars =
         plot.Deflated(1, digits.Height() / 2, small.TextWidth(Format("%ld", largest)) + 4, digits.Height() / 2);
     const auto yOf = [&](std::int32_t price) {
         return high > low ? bars.bottom - ShareOf(bars.Height(), price - low, high - low) : bars.CenterPoint().y;
     };
-    const auto endOf = [&](double lots) { return bars.left + 1 + ShareOf(bars.Width(), lots, largest); };
+    const auto endOf = [&](double volume) { return bars.left + 1 + ShareOf(bars.Width(), volume, largest); };
 
+    constexpr int kHalfBar = 2;
     for (DepthLevel& level : levels) {
         level.y = yOf(level.price);
-        dc.FillSolidRect({bars.left, level.y - 2, endOf(level.lots), level.y + 2}, level.color);
+        dc.FillSolidRect({bars.left, level.y - kHalfBar, endOf(level.volume), level.y + kHalfBar}, level.color);
     }
+    // A volume stands right of its bar, and of the bars of neighbours whose height it shares.
+    const auto clearOfBars = [&](int top, int bottom) {
+        int end = bars.left;
+        for (const DepthLevel& level : levels) {
+            if (level.y + kHalfBar > top && level.y - kHalfBar < bottom)
+                end = std::max(end, endOf(level.volume));
+        }
+        return end + 2;
+    };
     const auto labels = PlaceLabels(levels, digits.Height());
     for (std::size_t n = 0; n < levels.size(); ++n) {
         const DepthLevel& level = levels[n];
@@ -101,7 +112,8 @@ void DrawDepthChart(CDC& dc, const BoardLook& look, const stock_hq& quote, const
         dc.SelectObject(digits);
         DrawRightAligned(dc, QuotedPrice(quote, level.price), row, plot.left - 2, level.color);
         dc.SelectObject(small);
-        dc.TextOut(endOf(level.lots) + 2, y - small.Height() / 2, Format("%ld", level.lots), level.color);
+        const int top = y - small.Height() / 2;
+        dc.TextOut(clearOfBars(top, top + small.Height()), top, Format("%ld", level.volume), level.color);
     }
     if (last > 0)
         dc.Line({bars.left, yOf(last)}, {endOf(quote[Field::LastVolume]), yOf(last)}, {look.color->captionText});
@@ -142,12 +154,14 @@ std::vector<SecurityKey> CVQDrawPricePan::DrawIndexList(CDC& dc, const CRect& ar
     std::vector<SecurityKey> shown;
     CRect rest = area;
     const int rowHeight = m_look.font->caption.Font().Height() + 1;
-    StockPosition position = MakePosition(MarketOf(m_quote->position), kFirstStockIndex);
-    for (; !rest.IsRectEmpty() && shown.size() < kMostIndexes; ++position) {
-        const auto index = quotes::GetQuoteByIndex(position);
-        if (!index || !IsIndex(index->type))
+    // A market's table need not begin with its indexes: the securities among them are passed over.
+    for (const VQStockCode_Packet& code : quotes::GetDynCodes(MarketOf(m_quote->position))) {
+        if (rest.IsRectEmpty() || shown.size() >= kMostIndexes)
             break;
-        if (position == m_quote->position)
+        if (code.code.empty() || !IsIndex(code.type) || code.position == m_quote->position)
+            continue;
+        const auto index = quotes::GetQuoteByIndex(code.position);
+        if (!index)
             continue;
         const CRect row = rest.CutTop(rowHeight);
         DrawIndexRow(dc, m_look, *index, row);

@@ -18,6 +18,12 @@ std::string Thousands(std::int64_t volume, std::int64_t limit = 1000)
     return volume < limit ? Format("%ld", volume) : Format("%ldK", volume / 1000);
 }
 
+/// The trend arrow after a price is as high as its row less the margins, and half that wide.
+int ArrowHeight(const CRect& row)
+{
+    return row.Height() - 4;
+}
+
 }  // namespace
 
 /// The right edges of a tick's columns.
@@ -57,10 +63,14 @@ COLORREF CVQDrawPriceTick::PriceColor(std::int32_t price) const
     return m_look.fieldColors->OfChange(price - ScaledPrice((*m_quote)[Field::PreviousClose]));
 }
 
-std::string CVQDrawPriceTick::VolumeText(std::int64_t volume) const
+std::string CVQDrawPriceTick::VolumeText(const CDC& dc, std::int64_t volume, int room) const
 {
-    if (IsIndex(m_quote->type))
-        return Format("%3.1f%s", volume / 10.0, Tr("万", TextGroup::IntradayChart));
+    if (IsIndex(m_quote->type)) {
+        // The largest amounts give up their tenths rather than run into the price and its arrow.
+        const std::string unit = Tr("万", TextGroup::IntradayChart);
+        std::string text = Format("%3.1f%s", volume / 10.0, unit);
+        return dc.TextWidth(text) <= room ? text : Format("%.0f%s", volume / 10.0, unit);
+    }
     if (m_quote->market == "HK") {
         return m_type == TickType::Detail ? Thousands(volume)
                : volume < 1'000'000       ? Thousands(volume, 10'000)
@@ -147,7 +157,7 @@ void CVQDrawPriceTick::DrawPrice(CDC& dc, int index, const CRect& rect, const Co
     DrawRightAligned(dc, QuotedPrice(*m_quote, tick.price), rect, columns.price, PriceColor(tick.price));
     const std::int32_t before = index > 0 ? RowAt(index - 1).price : ScaledPrice((*m_quote)[Field::PreviousClose]);
     if (before != 0 && tick.price != before) {
-        DrawTrendArrow(dc, tick.price > before, columns.price + 1, rect, rect.Height() - 4,
+        DrawTrendArrow(dc, tick.price > before, columns.price + 1, rect, ArrowHeight(rect),
                        m_look.fieldColors->OfChange(tick.price - before));
     }
     if (m_type == TickType::Trades && IsContract(m_quote->type) && !HasPriceBias(m_quote->type)) {
@@ -165,7 +175,8 @@ void CVQDrawPriceTick::DrawVolume(CDC& dc, const TradeTick& tick, const CRect& r
         return;
     const FieldColors& colors = *m_look.fieldColors;
     const char side = tick.Side();
-    DrawRightAligned(dc, VolumeText(tick.volume), rect, columns.volume,
+    const int afterArrow = columns.price + 2 + ArrowHeight(rect) / 2;
+    DrawRightAligned(dc, VolumeText(dc, tick.volume, columns.volume - afterArrow), rect, columns.volume,
                      colors.Of(Field::LastVolume).Text(ClassOfSide(side)));
     const bool sideIsKnown = m_type == TickType::Detail || (m_quote->market != "HK" && !HasPriceBias(m_quote->type));
     if (sideIsKnown && !IsIndex(m_quote->type))
