@@ -4,9 +4,11 @@
 #include "base/FixedText.h"
 #include "frameworkapi/ui/Guid.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace tt {
 
@@ -145,6 +147,13 @@ constexpr bool HasPriceBias(std::uint32_t typeWord)
     return TypeOf(typeWord) == 126 || TypeOf(typeWord) == 127;
 }
 inline constexpr double kPriceBias = 5000;
+
+/// The shares that a shown volume counts: a lot, but a share in Hong Kong, whose lots differ from one security to the
+/// next.
+constexpr std::int32_t ShownLot(std::string_view market, std::int32_t lotSize)
+{
+    return market == "HK" ? 1 : std::max(lotSize, 1);
+}
 
 /// The trading sessions of a day, in minutes after midnight. An end below its start runs past midnight.
 struct exchange_time {

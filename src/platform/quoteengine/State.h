@@ -298,8 +298,7 @@ inline void Security::AppendRow(StreamKind kind, std::span<const std::int64_t> r
 /// How the quantities of a security's records become those that the user sees.
 struct Units {
     Units(std::uint32_t type, int lotSize, std::string_view market)
-        // Hong Kong lots differ from stock to stock, so that market is shown in shares.
-        : perLot(IsIndex(type) || market == "HK" ? 1 : std::max(lotSize, 1)), hundreds(IsIndex(type) ? 100 : 1)
+        : perLot(IsIndex(type) ? 1 : ShownLot(market, lotSize)), hundreds(IsIndex(type) ? 100 : 1)
     {
     }
     template <class Record>

@@ -29,12 +29,6 @@ inline int LotSizeOf(const stock_hq& quote)
     return std::max(quote.lotSize, 1);
 }
 
-/// The shares that a shown volume counts: a lot, but a share in Hong Kong, whose lots differ from stock to stock.
-inline int ShownLotOf(const stock_hq& quote)
-{
-    return quote.market == "HK" ? 1 : LotSizeOf(quote);
-}
-
 /// A stored price as the security quotes it.
 inline std::string QuotedPrice(const stock_hq& quote, std::int32_t price)
 {

@@ -273,7 +273,7 @@ void CVQWndRealChartList::FillFuturesCell(ListCell& cell, Content content, const
 void CVQWndRealChartList::FillLevelCell(ListCell& cell, Content content) const
 {
     const PRCVOL_ROW& level = m_tape.levels[cell.line];
-    const double lot = IsIndex(m_quote.type) ? 100 : m_quote.market == "HK" ? 1 : std::max(m_quote.lotSize, 1);
+    const double lot = IsIndex(m_quote.type) ? 100 : ShownLot(m_quote.market, m_quote.lotSize);
     const auto showVolume = [&](double shares, int field) {
         const auto lots = static_cast<std::int64_t>(shares / lot);
         cell.text = IsHongKongShare() && lots > 999 ? std::to_string(lots / 1000) + 'K' : UnlessZero(lots);

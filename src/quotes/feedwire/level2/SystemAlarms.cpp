@@ -141,7 +141,7 @@ bool EvaluateSysAlarmLevel2(std::string_view market, const KrvDynamicData_Packet
     const HistoryStatistics& past = record.history;
     switch (type) {
         using enum SysAlarmType;
-    case LargeVolume: return test.LargeVolume(market == "HK" ? 1 : std::max(record.lotSize, 1));
+    case LargeVolume: return test.LargeVolume(ShownLot(market, record.lotSize));
     case LargeAmount: return test.LargeAmount();
     case FastRise:
     case FastFall: return test.FastMove(type == FastRise, MinutesOf(parameter.periodIndex, periods));

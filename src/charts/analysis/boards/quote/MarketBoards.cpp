@@ -15,7 +15,7 @@ constexpr int kMostIndexes = 40;
 
 struct DepthLevel {
     std::int32_t price = 0;
-    std::int64_t volume = 0;  ///< as the board shows volumes, see ShownLotOf()
+    std::int64_t volume = 0;  ///< as the board shows volumes, see ShownLot()
     COLORREF color = 0;
     bool ask = false;
     int y = 0;  ///< where its bar stands
@@ -30,7 +30,7 @@ std::vector<DepthLevel> DepthLevels(const stock_hq& quote, const VQPRICE_PANCOLO
     for (const BookSide* side : {&quote.book.ask, &quote.book.bid}) {
         for (int level = 0; level < count; ++level) {
             if (side->prices[level] > floor)
-                levels.push_back({side->prices[level], side->volumes[level] / ShownLotOf(quote),
+                levels.push_back({side->prices[level], side->volumes[level] / ShownLot(quote.market, quote.lotSize),
                                   side == &quote.book.ask ? color.sell : color.buy, side == &quote.book.ask});
         }
     }

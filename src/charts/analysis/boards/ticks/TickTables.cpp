@@ -28,7 +28,7 @@ bool TickTables::Update(const stock_hq& quote, std::span<const VQTickData_Packet
     if (!continued || m_seen == 0) {
         *this = {};
         m_position = quote.position;
-        m_unit = quote.market == "HK" ? 1 : IsIndex(quote.type) ? kIndexUnit : std::max(quote.lotSize, 1);
+        m_unit = quote.market != "HK" && IsIndex(quote.type) ? kIndexUnit : ShownLot(quote.market, quote.lotSize);
         m_lastTick.book.openInterest = static_cast<std::int32_t>(quote[Field::PreviousOpenInterest]);
     }
     for (const VQTickData_Packet& tick : ticks.subspan(m_seen)) {

@@ -75,7 +75,7 @@ std::vector<Column> ColumnsOf(const stock_hq& quote)
             {"买出价", kWidth, [](const Row& row) { return row.tick.book.ask.prices[0]; }, As(kPrice, 3)});
         return columns;
     }
-    const bool inLots = quote.lotSize >= 2 && quote.market != "HK";
+    const bool inLots = ShownLot(quote.market, quote.lotSize) > 1;
     columns.push_back({inLots ? "总量(手)" : "总量", kWidth, &Row::totalVolume});
     if (group == 0x70) {
         const std::uint32_t kind = quote.type & 0xFF;

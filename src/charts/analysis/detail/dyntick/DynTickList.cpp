@@ -260,7 +260,7 @@ void CVQWndDynTickList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
     };
     const COLORREF up = m_look.fieldColors ? m_look.fieldColors->OfChange(1) : 0x0000FF;
     const COLORREF down = m_look.fieldColors ? m_look.fieldColors->OfChange(-1) : 0x008000;
-    const int unit = m_quote->market == "HK" ? 1 : std::max(m_quote->lotSize, 1);
+    const int unit = ShownLot(m_quote->market, m_quote->lotSize);
     switch (KindOf(head)) {
     case kTime: cell.text = SecondsText(static_cast<int>(value)); break;
     case kPrice: {

@@ -19,7 +19,7 @@ std::uint32_t GroupOf(const stock_hq& quote)
 
 int UnitOf(const stock_hq& quote)
 {
-    return quote.market == "HK" ? 1 : std::max(quote.lotSize, 1);
+    return ShownLot(quote.market, quote.lotSize);
 }
 
 /// Contracts whose open interest splits their volume three ways.
