@@ -82,11 +82,20 @@ TEST_F(Lists, TheFirstScreenShowsTheUsersOwnClassesWithTheirMarksAndColumns)
     const ClassType finance{delivered, 1}, property{delivered, 4};
     const ClassType mine = NewList("长线", "cb").info.own.type;
     const GUID ownIndustries = NewIndustries().info.Id();
-    const ClassType combined =
-        CPimStockClass::Create(ClassKind::Combination, "组合", nullptr, [&](VQINDEX_ClassInfo& info) {
-            info.own.combination = {
-                .sourceCount = 2, .operation = VQINDEX_CombinationSet::Union, .sources = {mine, property}};
-        })->info.own.type;
+    const auto combine = [](std::string_view name, std::vector<ClassType> sources) -> CPimStockClass& {
+        return *CPimStockClass::Create(ClassKind::Combination, name, nullptr, [&](VQINDEX_ClassInfo& info) {
+            info.own.combination = {.sourceCount = static_cast<std::int32_t>(sources.size()),
+                                    .operation = VQINDEX_CombinationSet::Union};
+            std::ranges::copy(sources, info.own.combination->sources.begin());
+        });
+    };
+    CPimStockClass& combination = combine("组合", {mine, property});
+    const ClassType combined = combination.info.own.type;
+    // One that takes it, and that it takes in turn.
+    const ClassType looped = combine("回环", {combined}).info.own.type;
+    combination.info.own.combination->sources[combination.info.own.combination->sourceCount++] = looped;
+    combination.Commit();
+    ASSERT_EQ(Shown(combined), "cbd");
     ClassSettings settings = Classes().Settings();
     settings.marks = {{.classType = mine, .kind = MarkSubChar, .subChar = 'm'},
                       {.classType = finance, .kind = MarkSuperChar, .superChar = 'f'}};
@@ -113,6 +122,7 @@ TEST_F(Lists, TheFirstScreenShowsTheUsersOwnClassesWithTheirMarksAndColumns)
     EXPECT_EQ(Shown(mine), "cb");
     EXPECT_EQ(marksOf('c'), "fm");
     EXPECT_EQ(Shown(combined), "cbd");
+    EXPECT_EQ(Shown(looped), "cbd");
 }
 
 TEST_F(Lists, MovingCountsOnlyTheLinesShown)
