@@ -174,7 +174,9 @@ void LogFirstQuotesShown(CVQWndPriceList& list)
 void CVQWndPriceList::OnDraw(CDC& dc)
 {
     TakeUpDay();
-    if (!m_updateCount || m_shownClass != m_info->classType)
+    // A view made with the user's documents reads its list before their classes are known; the user's own are known
+    // by the first paint. A list of its own securities is read only when they are given.
+    if (!m_updateCount || m_shownClass != m_info->classType || (m_rows.empty() && !m_link.HasOwnTable()))
         GetPriceListTable();
     m_quoteLine = -1;
     // A paint of the header alone places no cell.

@@ -17,6 +17,8 @@ public:
     bool RefreshClassTable();
     /// Makes the list one of these securities.
     void SetStockTable(std::span<const quotes::VQLPARAM_STOCKCODE> stocks);
+    /// Whether the list is one of securities given so, rather than a class's.
+    bool HasOwnTable() const { return m_ownTable.has_value(); }
     /// Replaces `quote` by that of the next or previous row, wrapping around, and returns the row; -1 without rows.
     /// A view that is locked to its security must not call it.
     int StepStock(stock_hq& quote, bool forward, quotes::RequestId request = quotes::kNoRequest);

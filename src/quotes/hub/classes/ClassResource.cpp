@@ -157,6 +157,24 @@ void CVQPLXIndex::LookUpWaitingMembers()
         StartCustomIndex(settings.dynIndexInterval, 1, settings.dynIndexFlags);
 }
 
+void CVQPLXIndex::LookUpMembersNow(const GUID& id)
+{
+    if (!IsUiThread() || !m_membersWaiting || !m_documentsOpen)
+        return;
+    CPimStockClass* document = FindClassDocument(ClassType{id});
+    // The engine lists the built-in classes itself, and a block analysis document's indexes are listed only with the
+    // others. The delivered classes wait for the first screen too, unless a combination of the user's takes them.
+    if (!document || document->info.kind == ClassKind::Basic || document->info.kind == ClassKind::BlockIndex ||
+        (document->IsBuiltIn() && m_lookingUpEarly == 0) || std::ranges::count(m_lookedUpEarly, id) > 0)
+        return;
+    // Noted first: a combination may take a class that takes it.
+    m_lookedUpEarly.push_back(id);
+    ++m_lookingUpEarly;
+    document->BuildClassTables();
+    --m_lookingUpEarly;
+    Publish(false);
+}
+
 void CVQPLXIndex::MakeManager()
 {
     GetVQView(kIndexManagerViewId);
@@ -182,6 +200,7 @@ void CVQPLXIndex::OnBeforeCloseUserDocument()
 void CVQPLXIndex::OnCloseUserDocument()
 {
     m_userPresent = m_documentsOpen = m_membersWaiting = m_recalculationWaiting = false;
+    m_lookedUpEarly.clear();
     Settings().Save();
     if (CPimStockClass* visited = FindClassDocument(ClassType{kVisitedListId}); visited && visited->IsModified())
         visited->SaveVQDocumentRegistData();
@@ -368,6 +387,7 @@ void CVQPLXIndex::Refresh()
 void CVQPLXIndex::ResetClassStockRecord()
 {
     m_membersWaiting = false;
+    m_lookedUpEarly.clear();
     for (CPimStockClass* document : m_documents) {
         if (!IsDerivedKind(document->info.kind))
             document->BuildClassTables();

@@ -46,6 +46,10 @@ public:
     bool LoadClassFile(const std::filesystem::path& file);
     /// Looks all members up again.
     void ResetClassStockRecord();
+    /// Looks up the members of the user's own document with that id now, on the window thread, if they are still
+    /// waiting for the first screen to be drawn: that screen may show the document, its members' marks or its columns.
+    /// What a combination takes from other classes follows, since its members are worked out at once.
+    void LookUpMembersNow(const GUID& id);
     /// The new day's recalculation of the block indexes, if the user wants it: by the manager, which may have yet to
     /// be made.
     void RecalculateBlockIndexesDaily();
@@ -99,6 +103,10 @@ private:
     int m_menuGeneration = 0;
     /// The documents have their classes' names and types, but the members are yet to be looked up.
     bool m_membersWaiting = false;
+    /// The documents whose members were looked up while the others' were waiting.
+    std::vector<GUID> m_lookedUpEarly;
+    /// How many of those are being looked up now.
+    int m_lookingUpEarly = 0;
     /// A daily recalculation was asked for before the manager was made.
     bool m_recalculationWaiting = false;
     std::atomic<unsigned> m_stale = 0;

@@ -10,6 +10,7 @@
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/PopTip.h"
+#include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -216,6 +217,24 @@ TEST_F(WholeMarketQuoteList, IndexNumbersLongerThanTheirColumnsWereMadeForAreSho
     list->ShowClass({SystemClassId(1), SystemClassPosition(2), 3, 3, 0});
     Pump();
     EXPECT_LT(list->GetItemRect(-1, kCurrentVolume).Width(), indexWidth);
+}
+
+TEST_F(QuoteList, AListWithoutRowsReadsItsClassAgainWhenItIsPainted)
+{
+    const auto mine = quotes::GetMyFirstStocks("", 0, false);
+    ASSERT_TRUE(mine);
+    list->ShowClass(*mine);
+    Pump();
+    ASSERT_THAT(list->Rows(), testing::IsEmpty());
+
+    // Members that come before the next refresh, as a view's do: it reads its list while the user's documents are
+    // being opened, and their members are known by its first paint.
+    const quotes::VQLPARAM_STOCKCODE stock{.market = "SH", .code = "600000"};
+    ASSERT_TRUE(quotes::AddToSelfSel({&stock, 1}, *mine, false));
+    list->Invalidate();
+    Pump();
+    EXPECT_THAT(list->Rows(), testing::SizeIs(1));
+    EXPECT_TRUE(Shows(*list, "600000"));
 }
 
 TEST_F(QuoteList, ColumnsAreInsertedAndDeletedDownToThree)

@@ -50,15 +50,15 @@ TEST_F(Lists, WhatIsAskedForBeforeTheMembersAreLookedUpComesWithTheChangesMadeMe
     const ClassType combined = combination.info.own.type;
     ASSERT_EQ(Shown(combined), "cba");
 
-    // Opened again, the documents look their members up once the first screen has been drawn.
+    // Opened again, the documents look their members up once the first screen has been drawn. A worker that asks
+    // before then, when only the window thread can look them up, finds them not yet known.
     ASSERT_TRUE(m_frame->OpenUserDocument({"user"}));
     EXPECT_EQ(FindClassName(finance), "金融");
     VQTradeData_RecordTable early{.documentKind = kOwnTableKind, .classType = kept};
     early.members[ListKind::Today] = {Position('f')};
-    EXPECT_EQ(GetClassCodes(kept, early), 0) << "not yet known";
+    std::jthread([&] { EXPECT_EQ(GetClassCodes(kept, early), 0) << "not yet known"; }).join();
     EXPECT_EQ(early.members[ListKind::Today], std::vector{Position('f')}) << "what the list had";
     EXPECT_EQ(early.classType.markets, kept.markets) << "and its markets";
-    EXPECT_EQ(Shown(kept), "");
     EXPECT_TRUE(AddToSelfSel(Codes("d"), edited, false));
 
     Pump();
@@ -70,6 +70,59 @@ TEST_F(Lists, WhatIsAskedForBeforeTheMembersAreLookedUpComesWithTheChangesMadeMe
     EXPECT_EQ(Shown(edited), "ad");
     EXPECT_EQ(Shown(finance), financeShown);
     EXPECT_EQ(Shown(combined), "cbad");
+}
+
+TEST_F(Lists, TheFirstScreenShowsTheUsersOwnClassesWithTheirMarksAndColumns)
+{
+    CPimStockClass& exported = NewIndustries();
+    const GUID delivered = DeliveredClassId(exported.info.Id());
+    ASSERT_TRUE(exported.RenameVQDocument("交付"));
+    ASSERT_TRUE(SaveAsSystemClass("交付", "basedata\\Hy.syc"));
+    ASSERT_TRUE(LoadClassFile("basedata\\Hy.syc"));
+    const ClassType finance{delivered, 1}, property{delivered, 4};
+    const ClassType mine = NewList("长线", "cb").info.own.type;
+    const GUID ownIndustries = NewIndustries().info.Id();
+    const auto combine = [](std::string_view name, std::vector<ClassType> sources) -> CPimStockClass& {
+        return *CPimStockClass::Create(ClassKind::Combination, name, nullptr, [&](VQINDEX_ClassInfo& info) {
+            info.own.combination = {.sourceCount = static_cast<std::int32_t>(sources.size()),
+                                    .operation = VQINDEX_CombinationSet::Union};
+            std::ranges::copy(sources, info.own.combination->sources.begin());
+        });
+    };
+    CPimStockClass& combination = combine("组合", {mine, property});
+    const ClassType combined = combination.info.own.type;
+    // One that takes it, and that it takes in turn.
+    const ClassType looped = combine("回环", {combined}).info.own.type;
+    combination.info.own.combination->sources[combination.info.own.combination->sourceCount++] = looped;
+    combination.Commit();
+    ASSERT_EQ(Shown(combined), "cbd");
+    ClassSettings settings = Classes().Settings();
+    settings.marks = {{.classType = mine, .kind = MarkSubChar, .subChar = 'm'},
+                      {.classType = finance, .kind = MarkSuperChar, .superChar = 'f'}};
+    Classes().SetSettings(settings);
+    const auto marksOf = [](char letter) {
+        std::string shown;
+        for (const VQIndex_BlockMarkSet& mark : GetBlockMark(Position(letter), false).marks)
+            shown += mark.kind == MarkSubChar ? mark.subChar : mark.superChar;
+        return shown;
+    };
+    ASSERT_EQ(marksOf('c'), "fm");
+
+    // Opened again, the window thread draws the first screen before the members of all classes are looked up.
+    ASSERT_TRUE(m_frame->OpenUserDocument({"user"}));
+    EXPECT_EQ(Shown(finance), "") << "a delivered class waits";
+    EXPECT_EQ(Shown(mine), "cb");
+    EXPECT_EQ(marksOf('c'), "m");
+    const auto column = GetClassFieldData(Position('c'), ownIndustries, kClassFieldBase + 1, ListKind::Today);
+    EXPECT_EQ(column.value_or(ClassFieldValue{}).name, "银行");
+    EXPECT_EQ(Shown(combined), "cbd") << "with what it takes from a delivered class";
+
+    Pump();
+    EXPECT_EQ(Shown(finance), "acb");
+    EXPECT_EQ(Shown(mine), "cb");
+    EXPECT_EQ(marksOf('c'), "fm");
+    EXPECT_EQ(Shown(combined), "cbd");
+    EXPECT_EQ(Shown(looped), "cbd");
 }
 
 TEST_F(Lists, MovingCountsOnlyTheLinesShown)

@@ -1,4 +1,5 @@
-// Questions about the classes. They read only the catalogue, so any thread may ask.
+// Questions about the classes. They read only the catalogue, so any thread may ask. Before the first screen has been
+// drawn, a class of the user's own that the window thread asks for has its members looked up first.
 
 #include "quotes/hub/classes/ClassResource.h"
 #include "quotes/hub/classes/commands/ClassCommands.h"
@@ -95,12 +96,14 @@ std::optional<ClassTableText> ClassByDocumentName(std::string_view name, int num
 int CopyClassCodes(const ClassType& type, RecordTable& copy)
 {
     constexpr int kUnknown = 0, kSameMarkets = 1, kOtherMarkets = 2;
+    Classes().LookUpMembersNow(type.id);
     const auto catalogue = Catalogue();
     const VQINDEX_ClassTable* table = catalogue->FindClassDocumentTable(type);
     // A list that showed a class which has gone must not go on showing its members.
     if (!table && !type.id.IsNull() && (copy.documentKind != kOwnTableKind || copy.classType.id != type.id))
         copy = {};
-    // Until its members have been looked up, a list keeps what it has, and takes the class up when they come.
+    // Until the members of a built-in class have been looked up, a list keeps what it has, and takes the class up when
+    // they come.
     if (!table || table->members == NoMembers())
         return kUnknown;
     const bool same = table->type.markets == 0 || table->type.markets == type.markets;

@@ -1,6 +1,7 @@
 #include "quotes/hub/classes/fields/BlockMarkTable.h"
 
 #include "base/Format.h"
+#include "quotes/hub/classes/ClassResource.h"
 
 namespace tt::quotes {
 namespace {
@@ -42,6 +43,9 @@ void BlockMarkTable::SetMarks(std::span<const VQIndex_BlockMarkSet> marks)
 
 void BlockMarkTable::Resolve()
 {
+    // The first screen shows the marks of the user's own classes.
+    for (const Resolved& resolved : m_marks)
+        Classes().LookUpMembersNow(resolved.mark.classType.id);
     auto catalogue = Catalogue();
     if (catalogue == m_resolvedIn)
         return;

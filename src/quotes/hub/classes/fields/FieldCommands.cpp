@@ -70,6 +70,8 @@ std::optional<ClassFieldDefine> ColumnAt(const Columns& columns, int number)
 template <class Read>
 auto FromDocument(const GUID& id, Read read) -> std::invoke_result_t<Read, const VQINDEX_ClassInfo&>
 {
+    // The first screen shows the columns of the user's own classes.
+    Classes().LookUpMembersNow(id);
     const auto catalogue = Catalogue();
     const VQINDEX_ClassInfo* info = catalogue->FindClassDocumentInfo(id);
     return info ? read(*info) : std::nullopt;
@@ -97,6 +99,7 @@ std::optional<std::string> RemarkOf(const VQINDEX_ClassInfo& info, StockPosition
 void SortByText(const winInformation& list, std::span<sort_Table> rows,
                 const std::function<std::string(const VQINDEX_ClassInfo&, StockPosition)>& textOf)
 {
+    Classes().LookUpMembersNow(list.order().fieldId);
     const auto catalogue = Catalogue();
     const VQINDEX_ClassInfo* info = catalogue->FindClassDocumentInfo(list.order().fieldId);
     if (!info)
