@@ -115,8 +115,6 @@ public:
     const CPen& GetPen() const { return m_pen; }
     const CBrush& GetBrush() const { return m_brush; }
     const CFont& GetFont() const { return m_font; }
-    COLORREF GetTextColor() const { return m_textColor; }
-    COLORREF GetBkColor() const { return m_backColor; }
 
     // Clipping
 
@@ -147,8 +145,6 @@ public:
     // Shapes, outlined with the pen and filled with the brush
 
     void Rectangle(const CRect& rect);
-    /// `corner` is the size of the ellipse that rounds the corners.
-    void RoundRect(const CRect& rect, CSize corner);
     void Ellipse(const CRect& rect);
     /// Filled by the alternate rule.
     void Polygon(std::span<const CPoint> points);
@@ -166,8 +162,6 @@ public:
     void Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight);
     /// Inverts the pixels; a second call restores them.
     void InvertRect(const CRect& rect);
-    /// A dotted, inverting frame; a second call removes it.
-    void DrawFocusRect(const CRect& rect);
 
     // Text
 

@@ -126,11 +126,6 @@ void CVQListCtrl::SetCursorLine(int line, bool notify)
         OnChangedSelectItem(line);
 }
 
-int CVQListCtrl::GetCursorColumn() const
-{
-    return m_state->cursorColumn;
-}
-
 int CVQListCtrl::GetFirstLine() const
 {
     return m_state->firstLine;
@@ -178,11 +173,6 @@ CRect CVQListCtrl::GetHeadRect() const
     return m_state->head;
 }
 
-CRect CVQListCtrl::GetTitleRect() const
-{
-    return m_state->title;
-}
-
 CRect CVQListCtrl::GetItemRect(int line, int column) const
 {
     const State& state = *m_state;
@@ -225,11 +215,6 @@ int CVQListCtrl::GetColumnFromPoint(CPoint point) const
     const int x = (point.x - state.lines.left) % state.blockWidth;
     const auto slot = std::ranges::find_if(state.placed, [x](const State::Slot& at) { return x < at.right; });
     return slot == state.placed.end() ? -1 : slot->column;
-}
-
-int CVQListCtrl::GetHotLine() const
-{
-    return m_state->hotLine;
 }
 
 CVQScrollBar& CVQListCtrl::GetHScrollBar()
