@@ -99,7 +99,6 @@ void CVQListCtrl::SetLineCount(int count)
         return;
     state.cursorLine = std::min(state.cursorLine, count - 1);
     state.firstLine = std::min(state.firstLine, state.LastFirstLine());
-    state.hotLine = state.hotLine < count ? state.hotLine : -1;
     Invalidate();
 }
 
