@@ -79,8 +79,6 @@ inline constexpr UINT DT_CELL_LEFT = DT_SINGLELINE | DT_VCENTER, DT_CELL_CENTER 
                       DT_CELL_RIGHT = DT_CELL_LEFT | DT_RIGHT;
 /// Which point of the text `TextOut` is given.
 inline constexpr UINT TA_LEFT = 0, TA_TOP = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8;
-/// Whether text is drawn on its background colour.
-inline constexpr int TRANSPARENT = 1, OPAQUE = 2;
 /// How a pen or brush combines with the pixels under it. All sixteen operations, 1 to 16, work.
 inline constexpr int R2_BLACK = 1, R2_NOTMERGEPEN = 2, R2_MASKNOTPEN = 3, R2_NOTCOPYPEN = 4, R2_MASKPENNOT = 5,
                      R2_NOT = 6, R2_XORPEN = 7, R2_NOTMASKPEN = 8, R2_MASKPEN = 9, R2_NOTXORPEN = 10, R2_NOP = 11,
@@ -104,9 +102,6 @@ public:
     CBrush SelectObject(const CBrush& brush) { return std::exchange(m_brush, brush); }
     CFont SelectObject(const CFont& font) { return std::exchange(m_font, font); }
     COLORREF SetTextColor(COLORREF color) { return std::exchange(m_textColor, color); }
-    COLORREF SetBkColor(COLORREF color) { return std::exchange(m_backColor, color); }
-    /// TRANSPARENT at first.
-    int SetBkMode(int mode) { return std::exchange(m_backMode, mode); }
     UINT SetTextAlign(UINT align) { return std::exchange(m_textAlign, align); }
     /// Applies to pens and brushes, not to text, pictures or `FillSolidRect`.
     int SetROP2(int operation) { return std::exchange(m_operation, operation); }
@@ -163,7 +158,7 @@ public:
     /// Inverts the pixels; a second call restores them.
     void InvertRect(const CRect& rect);
 
-    // Text
+    // Text, drawn over what lies beneath: fill a background first where one is wanted.
 
     /// Draws one line in the text colour and returns its width.
     int TextOut(int x, int y, std::string_view text) { return TextOut(x, y, text, m_textColor); }
@@ -204,8 +199,6 @@ private:
     CBrush m_brush;
     CFont m_font;
     COLORREF m_textColor = Color::Black;
-    COLORREF m_backColor = Color::White;
-    int m_backMode = TRANSPARENT;
     UINT m_textAlign = TA_LEFT;
     int m_operation = R2_COPYPEN;
 };
