@@ -136,8 +136,6 @@ public:
     int GetCursorLine() const;
     /// Moves the cursor (-1: nowhere) and scrolls to it. `notify` calls `OnChangedSelectItem` if it moved.
     void SetCursorLine(int line, bool notify = true);
-    /// The column of the column cursor.
-    int GetCursorColumn() const;
     /// The first visible line.
     int GetFirstLine() const;
     /// Scrolls a line to the top, as far as the list's end allows.
@@ -155,16 +153,12 @@ public:
     CRect GetListRect() const;
     /// Where the header is; empty without one.
     CRect GetHeadRect() const;
-    /// Where the title band is; empty without one.
-    CRect GetTitleRect() const;
     /// Where a cell is (line -1: its header; column -1: the whole line); empty when out of sight.
     CRect GetItemRect(int line, int column = -1) const;
     /// The line at a point, or -1.
     int GetRecordFromPoint(CPoint point) const;
     /// The column at a point of the header or the lines, or -1.
     int GetColumnFromPoint(CPoint point) const;
-    /// The line under the mouse pointer, or -1.
-    int GetHotLine() const;
     /// The horizontal scroll bar, for lists that share its row.
     CVQScrollBar& GetHScrollBar();
 

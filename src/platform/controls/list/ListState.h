@@ -64,7 +64,6 @@ struct CVQListCtrl::State {
     int firstColumn = 0;  // of those that scroll
     int cursorLine = -1;
     int cursorColumn = 0;
-    int hotLine = -1;
     int markedColumn = -1;
     bool revealCursor = false;  // the cursor was set before the list had a size
     bool layingOut = false;

@@ -921,6 +921,45 @@ TEST_F(AnalysisView, AStoredHeaderKeepsAtMostItsColumns)
     EXPECT_EQ(read[0].lockedCount, header.count);
 }
 
+TEST_F(AnalysisView, AnOlderWindowDescriptionWithItsRetiredFlagStillLoads)
+{
+    {
+        // Item 6 was a one-byte flag, between the orders and the traded-only switch.
+        std::int32_t initialised = 1;
+        std::uint8_t retiredFlag = 1, toolBarShown = 1;
+        winInformation old;
+        old.listKind = ListKind::PastDay;
+        old.orders[ListKind::PastDay].field = Field::ChangePercent;
+        old.tradedOnly = true;
+        old.cursorStock = {.market = "SH", .code = "600000"};
+        CVQDataChannelCtrl channel("view.set");
+        channel.RegisterSaveDataStruct(40, old, [&](SaveItems& items, winInformation& info) {
+            items.Item(1, initialised);
+            items.Item(3, info.listKind);
+            items.Item(5, info.orders);
+            items.Item(6, retiredFlag);
+            items.Item(7, info.tradedOnly);
+            items.Item(9, toolBarShown);
+            items.Item(14, info.cursorStock);
+        });
+        ASSERT_TRUE(channel.SaveRegistSaveData());
+    }
+    std::int32_t initialised = 0;
+    std::uint8_t toolBarShown = 0;
+    winInformation read;
+    CVQDataChannelCtrl channel("view.set");
+    channel.RegisterSaveDataStruct(40, read, [&](SaveItems& items, winInformation& info) {
+        DescribeWinInfo(items, info, initialised, toolBarShown);
+    });
+    ASSERT_TRUE(channel.ReadRegistSaveData());
+    EXPECT_EQ(initialised, 1);
+    EXPECT_EQ(read.listKind, ListKind::PastDay);
+    EXPECT_EQ(read.orders[ListKind::PastDay].field, Field::ChangePercent);
+    EXPECT_TRUE(read.tradedOnly);
+    EXPECT_EQ(toolBarShown, 1);
+    EXPECT_EQ(read.cursorStock.code, "600000");
+}
+
 TEST(AnalysisViewRules, F11CyclesAllMarketsThenEachOne)
 {
     struct Case {
