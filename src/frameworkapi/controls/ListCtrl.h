@@ -123,6 +123,8 @@ public:
     const std::string& GetListTitle() const;
     /// Gives each line at least this height, for cells that hold charts. 0: by the fonts alone.
     void SetMinLineHeight(int height);
+    /// Shows only the columns that fit whole, sharing the spare width among them; the rest lie beyond the edge.
+    void SetWholeColumns(bool whole);
     /// An inactive list draws its cursor in the idle colours.
     void SetListActive(bool active);
     /// Applies what was written into the settings members below, and repaints.

@@ -78,6 +78,12 @@ void CVQListCtrl::SetMinLineHeight(int height)
         Invalidate();
 }
 
+void CVQListCtrl::SetWholeColumns(bool whole)
+{
+    if (std::exchange(m_state->wholeColumns, whole) != whole)
+        Invalidate();
+}
+
 void CVQListCtrl::SetListActive(bool active)
 {
     if (std::exchange(m_state->active, active) != active)

@@ -55,6 +55,7 @@ struct CVQListCtrl::State {
     std::string titleText;
     std::string input;
     int minLineHeight = 0;
+    bool wholeColumns = false;
     int lockedColumns = 0;
     int heldColumns = 0;  // the locked columns that stay at this width; the others scroll
     bool active = true;

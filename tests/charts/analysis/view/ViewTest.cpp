@@ -11,6 +11,7 @@
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/detail/market/MarketDynStatView.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/ToolBoxes.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
@@ -706,6 +707,29 @@ TEST_F(AnalysisView, ThePastDaysChartBesideTheKLineChartTakesTheDarkLook)
     ASSERT_TRUE(history && history->IsWindowVisible());
     const CRect area = history->GetClientRect();
     EXPECT_GT(CountPixels(*history, 0, area), area.Width() * area.Height() / 2);
+}
+
+TEST_F(AnalysisView, TheSuperRankingTakesTheViewsColoursAndClassLabels)
+{
+    ASSERT_TRUE(view->IsDark());
+    Key(VK_F2, Modifier::Alt);
+    auto* rankings = dynamic_cast<CVQWndMultiList*>(view->GetMainVQWnd());
+    ASSERT_NE(rankings, nullptr);
+    ASSERT_TRUE(WaitUntil([&] {
+        rankings->TimerReflash();
+        return rankings->ListCount() > 0 && rankings->List(0)->GetStockHQData(0);
+    }));
+    Pump();
+    // The light table's names would be all but invisible on the dark lists.
+    const auto nameColor = [](const FieldColors& colors) {
+        return std::ranges::find(colors.groups, Field::Name, &VQPRICE_FIELDCOLOR::nFieldID)->crFore[0];
+    };
+    const COLORREF darkName = nameColor(DefaultFieldColors(view->GetViewKind()));
+    ASSERT_NE(darkName, nameColor(CopyDataItemTable()));
+    const auto name = FindText(*rankings->List(0), rankings->List(0)->GetStockHQData(0)->name.view());
+    ASSERT_TRUE(name.has_value());
+    EXPECT_EQ(name->color, darkName);
+    EXPECT_TRUE(Shows(*rankings, "中小板"));
 }
 
 TEST_F(AnalysisView, ThePeriodButtonsReachTheKLineChart)
