@@ -84,12 +84,6 @@ void Clock::Freeze(DateTime now)
     state.RunFrom(now, 1);
 }
 
-bool Clock::IsFrozen()
-{
-    const std::lock_guard lock(mutex);
-    return state.frozenAt.has_value();
-}
-
 void Clock::Advance(std::chrono::milliseconds step)
 {
     const std::lock_guard lock(mutex);

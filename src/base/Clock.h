@@ -22,7 +22,6 @@ public:
     static void Set(DateTime now, double speed = 1);
     /// Stops the date, the time and the ticks at `now`; only Advance() moves them.
     static void Freeze(DateTime now);
-    static bool IsFrozen();
     static void Advance(std::chrono::milliseconds step);
     /// Back to the computer's time.
     static void Reset();

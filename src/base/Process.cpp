@@ -124,12 +124,6 @@ std::optional<std::string> Process::ReadLine(milliseconds timeout)
     return line;
 }
 
-bool Process::WriteLine(std::string_view line)
-{
-    const std::string text = std::string(line) + '\n';
-    return send(m_channel, text.data(), text.size(), MSG_NOSIGNAL) == std::ssize(text);
-}
-
 void Process::CloseInput()
 {
     shutdown(m_channel, SHUT_WR);

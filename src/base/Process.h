@@ -31,7 +31,6 @@ public:
 
     /// The next line of a piped program's output; nothing at its end or after `timeout`.
     std::optional<std::string> ReadLine(std::chrono::milliseconds timeout);
-    bool WriteLine(std::string_view line);
     void CloseInput();
 
 private:

@@ -50,15 +50,6 @@ std::optional<Number> ParseWhole(std::string_view text)
 
 }  // namespace
 
-std::size_t CopyText(char* buffer, std::size_t bufferSize, std::string_view text)
-{
-    if (!buffer || bufferSize == 0)
-        return 0;
-    const std::string_view fitting = CutText(text, bufferSize - 1);
-    *std::ranges::copy(fitting, buffer).out = '\0';
-    return fitting.size();
-}
-
 std::vector<std::string_view> Characters(std::string_view text)
 {
     std::vector<std::string_view> characters;

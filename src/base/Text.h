@@ -56,9 +56,6 @@ constexpr std::string_view BoundedText(const char* field, std::size_t size)
     return whole.substr(0, whole.find('\0'));
 }
 
-/// Writes a terminated text into a caller's buffer, cut to fit. Returns its length.
-TT_API std::size_t CopyText(char* buffer, std::size_t bufferSize, std::string_view text);
-
 /// One view per character.
 TT_API std::vector<std::string_view> Characters(std::string_view text);
 

@@ -51,10 +51,6 @@ public:
     void SynchReflash();
     /// Offers the blocks of the chart's security as a tool tip of `window`, when the point lies in `area`.
     void HitBlockMarkTip(CWnd& window, CPoint point, const CRect& area) const;
-    /// Whether the docked panel keeps its width.
-    bool HasFixedWidth() const { return m_fixedWidth; }
-    /// Whether the docked panel keeps its height.
-    bool HasFixedHeight() const { return m_fixedHeight; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnDraw(CDC& dc) override;

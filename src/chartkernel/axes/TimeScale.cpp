@@ -242,6 +242,11 @@ private:
 
     void AddLabel(int x, std::string text, UINT align = TA_LEFT, bool major = false)
     {
+        // One that the band's right edge would cut is left out: "12/3" of "12/30" reads as another day.
+        const int width = static_cast<int>(text.size()) * m_digit;
+        const int end = align == TA_CENTER ? x + width / 2 : align == TA_RIGHT ? x : x + width;
+        if (end > m_band.right)
+            return;
         m_scale.labels.push_back({x, std::move(text), align, major});
     }
 

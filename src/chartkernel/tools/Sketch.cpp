@@ -95,7 +95,6 @@ Sketch::Sketch(const CVQChartLine& line, const CDC& dc) : DrawingSpace(line), m_
 {
     static const CFont labels(14, FontStyle::Regular, "Arial");
     m_dc.SelectObject(labels);
-    m_dc.SetBkMode(TRANSPARENT);
 }
 
 Sketch::Sketch(const CVQChartLine& line, CPoint probe) : DrawingSpace(line), m_probe(probe) {}

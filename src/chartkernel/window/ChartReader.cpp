@@ -77,6 +77,13 @@ analysisdata NextSlot(const analysisdata& bar, const datetypedef& type, const ex
     };
     const auto on = [&](int date) { return analysisdata{.date = date, .time = bar.time}; };
     switch (type.period) {
+    case Period::MinuteMap: {
+        // The rest of the day, whose hours the time scale marks; nothing after the close.
+        const int slot = MinuteSlot(sessions, bar.time);
+        if (slot >= TradingMinutes(sessions))
+            return {};
+        return {.date = bar.date, .time = SlotMinute(sessions, slot + 1) * 60};
+    }
     case Period::Minute2: return afterMinutes(2);
     case Period::Minute5: return afterMinutes(5);
     case Period::Minute15: return afterMinutes(15);

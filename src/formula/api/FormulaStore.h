@@ -12,7 +12,8 @@ namespace tt::formula::store {
 /// The name of the store's resource.
 inline constexpr std::string_view kResourceName = "ZOdEvizu";
 
-/// The store's command ids. It has no editor, selection dialog or icons: the last four answer 0.
+/// The store's command ids. It has no editor, nor a selection dialog or icons (commands 9, 102 and 1003, which no
+/// caller here sends): those answer 0.
 enum CommandId : std::uint32_t {
     FORMULA_LOAD = 2,
     FORMULA_RUN = 3,
@@ -24,9 +25,6 @@ enum CommandId : std::uint32_t {
     FORMULA_DESCRIBE_COLUMNS = 1000,
     FORMULA_CALC_COLUMNS = 1001,
 
-    FORMULA_SELECT = 9,
-    FORMULA_GET_ICON = 102,
-    FORMULA_GET_ITEM = 1003,
     FORMULA_EDIT = 1004,
 };
 

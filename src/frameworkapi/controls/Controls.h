@@ -108,8 +108,6 @@ class TT_API CEdit : public CControl {
 public:
     /// Limits the text to so many bytes, as the field that will hold it does.
     void LimitText(int bytes);
-    /// Lets the user select and copy, but not type.
-    void SetReadOnly(bool on);
     /// Shows dots in place of the characters.
     void SetPassword(bool on);
     /// Selects the whole text.
@@ -140,10 +138,6 @@ private:
 
 /// A box for several lines of text, which end in "\r\n".
 class TT_API CTextBox : public CControl {
-public:
-    /// Lets the user select and copy, but not type.
-    void SetReadOnly(bool on);
-
 protected:
     bool Attach(CWnd* parent, int id) override;
 };
@@ -153,8 +147,6 @@ class TT_API CNumberEdit : public CControl {
 public:
     /// Sets range, decimals and step.
     void SetFormat(const VQPROPERTY_FORMAT& format);
-    /// Range, decimals and step.
-    const VQPROPERTY_FORMAT& GetFormat() const;
     /// The number as typed so far, rounded and brought into the range.
     double GetValue() const;
     /// Shows a number.
@@ -221,8 +213,6 @@ class TT_API CVQProgress : public CControl {
 public:
     /// Shows `done` of `total`. May be called from any thread while the object lives.
     void SetPos(int done, int total);
-    /// What is shown as done.
-    int GetPos() const;
 
 protected:
     bool Attach(CWnd* parent, int id) override;

@@ -75,8 +75,6 @@ public:
     void AddPage(CWnd& page, std::string caption, std::string description = {});
     /// Turns to a page.
     void SetActivePage(int page);
-    /// The page in front.
-    int GetActivePage() const;
 
     /// Runs for "确定", "完成" and "应用"; the last is offered when this is set.
     std::function<void()> onApply;

@@ -51,8 +51,6 @@ public:
     FormRow& Radio(std::string_view text, NumberRef value, OptionValue option);
     /// A `CComboBox` that stores `first` plus the index of the choice.
     FormRow& Combo(const std::vector<std::string>& choices, NumberRef index, int first = 0);
-    /// A `CComboBox` that stores the text, chosen or typed.
-    FormRow& EditCombo(const std::vector<std::string>& choices, TextRef value);
     /// A `CComboBox` of sample lines that stores a pen style.
     FormRow& PenStyle(NumberRef style);
     /// A `CDateTimeCtrl` that stores yyyymmdd. What is no date becomes today.

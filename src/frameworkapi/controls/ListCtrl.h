@@ -123,6 +123,8 @@ public:
     const std::string& GetListTitle() const;
     /// Gives each line at least this height, for cells that hold charts. 0: by the fonts alone.
     void SetMinLineHeight(int height);
+    /// Shows only the columns that fit whole, sharing the spare width among them; the rest lie beyond the edge.
+    void SetWholeColumns(bool whole);
     /// An inactive list draws its cursor in the idle colours.
     void SetListActive(bool active);
     /// Applies what was written into the settings members below, and repaints.
@@ -136,8 +138,6 @@ public:
     int GetCursorLine() const;
     /// Moves the cursor (-1: nowhere) and scrolls to it. `notify` calls `OnChangedSelectItem` if it moved.
     void SetCursorLine(int line, bool notify = true);
-    /// The column of the column cursor.
-    int GetCursorColumn() const;
     /// The first visible line.
     int GetFirstLine() const;
     /// Scrolls a line to the top, as far as the list's end allows.
@@ -155,16 +155,12 @@ public:
     CRect GetListRect() const;
     /// Where the header is; empty without one.
     CRect GetHeadRect() const;
-    /// Where the title band is; empty without one.
-    CRect GetTitleRect() const;
     /// Where a cell is (line -1: its header; column -1: the whole line); empty when out of sight.
     CRect GetItemRect(int line, int column = -1) const;
     /// The line at a point, or -1.
     int GetRecordFromPoint(CPoint point) const;
     /// The column at a point of the header or the lines, or -1.
     int GetColumnFromPoint(CPoint point) const;
-    /// The line under the mouse pointer, or -1.
-    int GetHotLine() const;
     /// The horizontal scroll bar, for lists that share its row.
     CVQScrollBar& GetHScrollBar();
 

@@ -21,8 +21,6 @@ public:
     bool Create(CWnd* parent);
     /// Shows `page` of `count` items from `position` on.
     void SetScrollInfo(int count, int page, int position);
-    /// The first item shown.
-    int GetScrollPos() const;
     /// Sets colours and thickness.
     void SetVQScrollColorSet(const VQFC_VQSCROLLCOLORSET& colors);
     /// Sets the background of the window that the bar serves, which shines through it. Black at first.

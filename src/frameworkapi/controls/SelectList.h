@@ -158,8 +158,6 @@ protected:
     virtual bool CanChangeCheck(int /*record*/) { return true; }
     /// The user changed a record's check.
     virtual void OnCheckChanged(int /*record*/) {}
-    /// The column of the table that a displayed column shows; null for the line numbers.
-    const VQLISTCTRL_HEAD* GetHeadOfColumn(int column) const;
 
     static constexpr int kLineNumberId = -1;
 

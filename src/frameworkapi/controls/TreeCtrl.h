@@ -29,12 +29,6 @@ public:
     std::string GetItemText(HTREEITEM item) const;
     /// Sets an item's text.
     void SetItemText(HTREEITEM item, std::string_view text);
-    /// Sets an item's picture.
-    void SetItemImage(HTREEITEM item, const CBitmap& icon);
-    /// Shows an item's text bold.
-    void SetItemBold(HTREEITEM item, bool bold);
-    /// Sets an item's tool tip.
-    void SetItemTip(HTREEITEM item, std::string_view tip);
     /// An item's value; null when it has none of this type.
     template <class T>
     const T* GetItemData(HTREEITEM item) const
@@ -75,8 +69,6 @@ public:
     void SelectDropTarget(HTREEITEM item);
     /// Unfolds or folds an item.
     void Expand(HTREEITEM item, bool expand = true);
-    /// Whether an item is unfolded.
-    bool IsExpanded(HTREEITEM item) const;
     /// Lets the user type a new text for an item; `onRename` decides.
     void EditLabel(HTREEITEM item);
 

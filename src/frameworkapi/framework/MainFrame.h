@@ -68,8 +68,6 @@ TT_API int CreateFrameToolBarID(int first);
 /// Shows or hides a tool bar or band.
 TT_API void ShowFrameBar(int id, bool show);
 TT_API bool IsFrameBarShown(int id);
-/// Changes the height of a band.
-TT_API void SetFrameBarHeight(int id, int height);
 /// Removes a tool bar or band and destroys its window.
 TT_API void DestroyFrameBar(int id);
 

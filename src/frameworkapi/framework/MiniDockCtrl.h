@@ -70,8 +70,6 @@ public:
     void AddVQWndTemplate(int id, std::string_view caption, CRuntimeClass<CVQWnd> windowClass);
     void AddVQWndDockMode(VQVIEW_MODEDEFINE mode);
     int GetDockModeCount() const;
-    /// The current mode, or -1.
-    int GetVQWndDockMode() const;
     /// Destroys the windows that the mode lacks, creates its own and calls `OnDynVQWndCreateAfter`. It may be called
     /// from a handler of a window that it destroys. False for an unknown mode.
     bool SetVQWndDockMode(int mode);

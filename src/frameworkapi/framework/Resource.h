@@ -71,9 +71,6 @@ struct ResourceRegistration {
 /// start-up gets the callbacks it missed.
 TT_API CVQResource* RegistVQExtResource(const ResourceRegistration& registration);
 
-/// The working resources, in the order of registration.
-TT_API std::vector<ResourceRegistration> GetRegisteredResources();
-
 /// The resource of that name, or null when its plug-in is absent. Any thread.
 TT_API CVQResource* GetResourceClass(std::string_view name);
 

@@ -68,7 +68,6 @@ public:
 
     /// A company's text file of kind 0 to 3, kept with the server's stamp.
     Status SaveVQCompanyData(std::string_view companyCode, int kind, int date, int time, ByteView text);
-    std::optional<Bytes> ReadVQCompanyData(std::string_view companyCode, int kind) const;
     std::optional<CompanyFileInfo> GetCompanyFileInfo(std::string_view companyCode, int kind) const;
 
     /// The items of a BaseLibrary and their groups. Those of the quote library are handed in by the chart module.

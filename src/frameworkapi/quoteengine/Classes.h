@@ -194,8 +194,7 @@ struct winInformation {
     std::int8_t listKind = ListKind::Today;
     std::int8_t minutePeriod = 0;       ///< the slot of `minuteOptions` that the minute fields take
     std::array<ListOrder, 2> orders{};  ///< by ListKind
-    bool reloadPastDay = false;
-    bool tradedOnly = false;  ///< leaves out what has not traded today
+    bool tradedOnly = false;            ///< leaves out what has not traded today
     MinuteOptions minuteOptions;
     bool inMultiChart = false;  ///< the list feeds a multi-chart grid
     bool lockWhileSorting = false;
@@ -206,8 +205,7 @@ struct winInformation {
     std::int32_t visibleLines = 0;
     std::int32_t cursorLine = 0;
     VQTradeData_RecordTable classTable;  ///< the members of a class that is no system class
-    std::uint8_t keepCursor = 0;
-    std::int32_t feedListVersion = 0;  ///< moves whenever `feedList` changes
+    std::int32_t feedListVersion = 0;    ///< moves whenever `feedList` changes
     /// The securities around the page, for an order by a field that the server cannot sort by.
     std::vector<StockPosition> feedList;
     const VQPriceListDateTable* dateTable = nullptr;  ///< of a past-day list

@@ -8,9 +8,6 @@
 
 namespace tt {
 
-/// Room for a day's ticks.
-inline constexpr int kMaxDayTicks = 8192;
-
 /// One change of a quote. Volumes in shares and amounts in yuan, for an index in hundreds.
 struct VQTickData_Packet {
     std::uint32_t timeWord = 0;  ///< TimeWord bits
@@ -145,7 +142,6 @@ struct VQONEMINUTEMAP_DATA {
     float scaleHigh = 0;  ///< the prices at the top and the bottom of the chart
     float scaleLow = 0;
     float tickReference = 0;  ///< what the tick chart's prices are measured against
-    float pixelsPerUnit = 0;
 };
 
 }  // namespace tt

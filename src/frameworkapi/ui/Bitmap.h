@@ -75,8 +75,6 @@ public:
     static CBitmap Badge(std::string_view character, COLORREF color);
     /// Reads a BMP, PNG, JPEG, GIF or ICO file; null when that fails.
     static CBitmap Load(const std::filesystem::path& file);
-    /// Likewise from the bytes of such a file.
-    static CBitmap FromBytes(std::span<const std::uint8_t> bytes);
     /// Writes the format that the extension names.
     [[nodiscard]] bool Save(const std::filesystem::path& file) const;
 

@@ -79,8 +79,6 @@ inline constexpr UINT DT_CELL_LEFT = DT_SINGLELINE | DT_VCENTER, DT_CELL_CENTER 
                       DT_CELL_RIGHT = DT_CELL_LEFT | DT_RIGHT;
 /// Which point of the text `TextOut` is given.
 inline constexpr UINT TA_LEFT = 0, TA_TOP = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8;
-/// Whether text is drawn on its background colour.
-inline constexpr int TRANSPARENT = 1, OPAQUE = 2;
 /// How a pen or brush combines with the pixels under it. All sixteen operations, 1 to 16, work.
 inline constexpr int R2_BLACK = 1, R2_NOTMERGEPEN = 2, R2_MASKNOTPEN = 3, R2_NOTCOPYPEN = 4, R2_MASKPENNOT = 5,
                      R2_NOT = 6, R2_XORPEN = 7, R2_NOTMASKPEN = 8, R2_MASKPEN = 9, R2_NOTXORPEN = 10, R2_NOP = 11,
@@ -104,9 +102,6 @@ public:
     CBrush SelectObject(const CBrush& brush) { return std::exchange(m_brush, brush); }
     CFont SelectObject(const CFont& font) { return std::exchange(m_font, font); }
     COLORREF SetTextColor(COLORREF color) { return std::exchange(m_textColor, color); }
-    COLORREF SetBkColor(COLORREF color) { return std::exchange(m_backColor, color); }
-    /// TRANSPARENT at first.
-    int SetBkMode(int mode) { return std::exchange(m_backMode, mode); }
     UINT SetTextAlign(UINT align) { return std::exchange(m_textAlign, align); }
     /// Applies to pens and brushes, not to text, pictures or `FillSolidRect`.
     int SetROP2(int operation) { return std::exchange(m_operation, operation); }
@@ -115,8 +110,6 @@ public:
     const CPen& GetPen() const { return m_pen; }
     const CBrush& GetBrush() const { return m_brush; }
     const CFont& GetFont() const { return m_font; }
-    COLORREF GetTextColor() const { return m_textColor; }
-    COLORREF GetBkColor() const { return m_backColor; }
 
     // Clipping
 
@@ -147,8 +140,6 @@ public:
     // Shapes, outlined with the pen and filled with the brush
 
     void Rectangle(const CRect& rect);
-    /// `corner` is the size of the ellipse that rounds the corners.
-    void RoundRect(const CRect& rect, CSize corner);
     void Ellipse(const CRect& rect);
     /// Filled by the alternate rule.
     void Polygon(std::span<const CPoint> points);
@@ -166,10 +157,8 @@ public:
     void Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight);
     /// Inverts the pixels; a second call restores them.
     void InvertRect(const CRect& rect);
-    /// A dotted, inverting frame; a second call removes it.
-    void DrawFocusRect(const CRect& rect);
 
-    // Text
+    // Text, drawn over what lies beneath: fill a background first where one is wanted.
 
     /// Draws one line in the text colour and returns its width.
     int TextOut(int x, int y, std::string_view text) { return TextOut(x, y, text, m_textColor); }
@@ -210,8 +199,6 @@ private:
     CBrush m_brush;
     CFont m_font;
     COLORREF m_textColor = Color::Black;
-    COLORREF m_backColor = Color::White;
-    int m_backMode = TRANSPARENT;
     UINT m_textAlign = TA_LEFT;
     int m_operation = R2_COPYPEN;
 };

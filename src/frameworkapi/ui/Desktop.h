@@ -37,8 +37,6 @@ TT_API void ShowSystemMessageInfo(std::string_view text, std::string_view title 
 TT_API void CopyTextToSysClipboard(std::string_view text);
 /// The text on the clipboard, else empty.
 TT_API std::string GetTextFromSysClipboard();
-/// Puts a picture on the clipboard.
-TT_API void CopyBitmapToSysClipboard(const CBitmap& picture);
 /// Puts bytes on the clipboard under a format name of our own, beside a text for other programs.
 TT_API void CopyDataToClipboard(std::string_view format, std::span<const std::uint8_t> data,
                                 std::string_view text = {});
@@ -59,8 +57,6 @@ inline bool IsAltDown()
 {
     return GetModifiers() & Modifier::Alt;
 }
-/// The MK_ flags of the last mouse message.
-TT_API UINT GetMouseFlags();
 /// Where the pointer is on the screen.
 TT_API CPoint GetCursorPos();
 /// Moves the pointer, where the desktop allows that.
@@ -85,7 +81,5 @@ TT_API void MessageBeep();
 TT_API bool PlaySoundFile(const std::filesystem::path& file);
 /// Opens a web or mail address in the user's browser. False for any other kind of address.
 TT_API bool RunIE(std::string_view address);
-/// Opens a local document or folder with the program that the desktop has for it.
-TT_API bool OpenWithDesktop(const std::filesystem::path& file);
 
 }  // namespace tt

@@ -51,8 +51,6 @@ public:
     /// Rounded by the style's corner size.
     void DrawRoundRect(CDC& dc, const tagDRAWSTYLE& style, const CRect& rect);
     void DrawEllipse(CDC& dc, const tagDRAWSTYLE& style, const CRect& rect);
-    /// Part of an ellipse; angles are in degrees, clockwise from three o'clock.
-    void DrawArc(CDC& dc, const tagDRAWSTYLE& style, const CRect& rect, double startAngle, double sweepAngle);
 
     /// Whether the point lies on the outline of the last figure, at the width it was drawn with.
     bool IsTouchLastDrawn(CPoint point) const;

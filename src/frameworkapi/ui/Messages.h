@@ -58,8 +58,6 @@ struct MSG {
     constexpr bool IsKeyDown(UINT key) const { return message == WM_KEYDOWN && wParam == key; }
     /// Whether this is any key or character message.
     constexpr bool IsKey() const { return message >= WM_KEYDOWN && message <= WM_SYSCHAR; }
-    /// Whether this is any mouse message.
-    constexpr bool IsMouse() const { return message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL; }
     /// The point of a mouse message, in the client coordinates of `hwnd`.
     constexpr CPoint Point() const { return UnpackPoint(lParam); }
 };

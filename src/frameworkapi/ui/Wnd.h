@@ -120,8 +120,6 @@ public:
     CWnd* GetParent() const;
     /// Moves the window into another parent.
     void SetParent(CWnd* parent);
-    /// The top-level window that holds this one, or itself.
-    CWnd* GetTopLevelParent() const;
     /// The nearest ancestor that is a `T`, else null.
     template <class T>
     T* FindAncestor() const
@@ -174,8 +172,6 @@ public:
     /// The title. Controls override these for their content.
     virtual void SetWindowText(std::string_view text);
     virtual std::string GetWindowText() const;
-    /// The picture in a top-level window's title bar.
-    void SetIcon(const CBitmap& icon);
     /// Cuts the window to a polygon; an empty one restores the rectangle.
     void SetWindowRgn(const std::vector<CPoint>& outline);
     /// Lets what lies behind a top-level window show through: 0 is invisible, 255 opaque.

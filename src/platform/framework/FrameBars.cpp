@@ -161,12 +161,6 @@ bool IsFrameBarShown(int id)
     return FindBar(id) && !FindBar(id)->holder->isHidden();
 }
 
-void SetFrameBarHeight(int id, int height)
-{
-    if (QWidget* widget = FindBar(id) ? platform::WidgetOf(FindBar(id)->window.get()) : nullptr)
-        widget->setFixedHeight(height);
-}
-
 void DestroyFrameBar(int id)
 {
     if (instance)

@@ -138,11 +138,6 @@ int CVQMiniDockCtrl::GetDockModeCount() const
     return static_cast<int>(m_area->modes.size());
 }
 
-int CVQMiniDockCtrl::GetVQWndDockMode() const
-{
-    return m_area->mode;
-}
-
 bool CVQMiniDockCtrl::SetVQWndDockMode(int mode)
 {
     if (mode < 0 || mode >= GetDockModeCount())

@@ -102,17 +102,6 @@ CVQResource* RegistVQExtResource(const ResourceRegistration& registration)
     return registry.entries[index].Working();
 }
 
-std::vector<ResourceRegistration> GetRegisteredResources()
-{
-    const std::shared_lock lock(registry.mutex);
-    std::vector<ResourceRegistration> registrations;
-    for (const Entry& entry : registry.entries) {
-        if (entry.Working())
-            registrations.push_back(entry.registration);
-    }
-    return registrations;
-}
-
 CVQResource* GetResourceClass(std::string_view name)
 {
     const std::shared_lock lock(registry.mutex);

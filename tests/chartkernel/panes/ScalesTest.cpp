@@ -123,6 +123,27 @@ TEST_F(Bars, LabelsSuitThePeriod)
     EXPECT_EQ(CursorDateText(bar, Period::Second5), "23.01.03 二 09:35:20");
 }
 
+TEST_F(Bars, NoLabelIsCutByTheRightEdge)
+{
+    // Cut short, "12/30" would read as the third of December.
+    constexpr int kDigit = 7, kWidth = 600;
+    const auto endOf = [](const TimeScale::Label& label) {
+        const int width = static_cast<int>(label.text.size()) * kDigit;
+        return label.align == TA_CENTER ? label.x + width / 2 : label.align == TA_RIGHT ? label.x : label.x + width;
+    };
+    for (const auto& [period, minutes] : {std::pair{Period::Minute60, 60}, {Period::Minute5, 5}, {Period::Day, 0}}) {
+        if (minutes > 0)
+            UseMinutes(period, minutes);
+        else
+            settings.period = static_cast<std::int16_t>(period);
+        for (view.firstItem = 0; view.firstItem < 120; ++view.firstItem) {
+            LayOutBars(ctrl, kWidth, false);
+            for (const auto& label : BuildTimeScale(ctrl, {0, 0, kWidth, 20}, kDigit, true).labels)
+                EXPECT_LE(endOf(label), kWidth) << period << " from " << view.firstItem << ": " << label.text;
+        }
+    }
+}
+
 TEST_F(Bars, TheViewFollowsTheCursorAndStaysInsideTheBars)
 {
     const auto after = [&](UINT command) {

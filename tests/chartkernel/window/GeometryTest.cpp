@@ -1,7 +1,11 @@
 #include "chartkernel/api/Periods.h"
+#include "chartkernel/axes/BarLayout.h"
+#include "chartkernel/axes/TimeScale.h"
 #include "chartkernel/window/ChartReader.h"
 #include "chartkernel/window/PaneLayout.h"
 #include "chartkernel/window/Summary.h"
+
+#include <gmock/gmock.h>
 
 namespace tt::chartkernel {
 namespace {
@@ -70,6 +74,31 @@ TEST(FutureSlots, SkipTheLunchBreakAndTheWeekend)
     EXPECT_EQ(ctrl.Bar(1).time, 840 * 60);
     EXPECT_EQ(std::pair(ctrl.Bar(3).date, ctrl.Bar(3).time), std::pair(20240311, 630 * 60));
     EXPECT_EQ(ctrl.Bar(-1).date + ctrl.Bar(4).date, 0);
+}
+
+TEST(FutureSlots, TheMinuteMapRunsToTheCloseAndItsHoursAreMarked)
+{
+    VQPRICE_KCHARTPARAMSET set{.period = Period::MinuteMap};
+    VQPRICE_KCHARTSTATUS view;
+    stock_hq quote;
+    quote.date = 20240308;
+    quote.sessions = {.count = 2, .starts = {570, 780}, .ends = {690, 900}};
+    VQPRICE_KCHARTCTRL ctrl{.status = &view, .paramSet = &set, .quote = &quote};
+    // The morning's first hour has traded.
+    ctrl.bars.resize(300);
+    ctrl.count = 60;
+    for (int item = 0; item < ctrl.count; ++item)
+        ctrl.bars[item] = {.date = quote.date, .time = (571 + item) * 60, .close = 10};
+    ctrl.intradayItems = 241;
+    DateFutureSlots(ctrl);
+    EXPECT_EQ(ctrl.extraCount, 180);
+    EXPECT_EQ(ctrl.Bar(ctrl.count + ctrl.extraCount - 1).time, 900 * 60);
+
+    LayOutBars(ctrl, 800, false);
+    std::vector<std::string> labels;
+    for (const auto& label : BuildTimeScale(ctrl, {0, 0, 800, 20}, 7, false).labels)
+        labels.push_back(label.text);
+    EXPECT_THAT(labels, testing::IsSupersetOf({"10:00", "11:00", "13:00", "14:00", "15:00"}));
 }
 
 TEST(Summary, EarningsAreAlsoGivenOnThePresentShares)

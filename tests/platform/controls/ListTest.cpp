@@ -126,6 +126,20 @@ TEST_F(ListTest, LockedColumnsStayWhileTheOthersScroll)
     EXPECT_EQ(list.GetItemRect(0, 2).left, 80);
 }
 
+TEST_F(ListTest, WholeColumnsShareTheWidthAndNoneIsCutAtTheEdge)
+{
+    list.MoveWindow({0, 0, 300, 200});
+    Pump();
+    ASSERT_EQ(list.GetItemRect(0, 3).Width(), 60) << "the fourth column is cut";
+    list.SetWholeColumns(true);
+    Pump();
+    // Three of the four 80-pixel columns fit whole, and share the 60 pixels left.
+    EXPECT_EQ(list.GetItemRect(0, 1).left, 100);
+    EXPECT_EQ(list.GetItemRect(0, 2).right, 300);
+    EXPECT_TRUE(list.GetItemRect(0, 3).IsRectEmpty());
+    EXPECT_FALSE(Shows(list, "盈亏"));
+}
+
 TEST_F(ListTest, LockedColumnsThatTheListIsTooNarrowForScroll)
 {
     list.MoveWindow({0, 0, 200, 200});

@@ -63,7 +63,6 @@ Canvas::Canvas(const CDC& target, const CVQChartLine& painted)
       pane(state.rect), background(colors.back.top), scale(ScaleOf(line)), axis(data, pane), view(VisibleItems(line))
 {
     dc.SetROP2(R2_COPYPEN);
-    dc.SetBkMode(TRANSPARENT);
     dc.SetTextAlign(TA_LEFT);
     dc.SelectObject(fonts.lineData.Font());
 }

@@ -96,7 +96,6 @@ private:
     std::vector<MarketStatRow> m_rows;
     std::vector<IndustryRow> m_industries;
     std::string m_title;
-    std::string m_industryName;
     quotes::RequestId m_channel = quotes::kNoRequest;
     std::optional<KrvLevel2DynStatData_Head> m_requested;
 };

@@ -68,7 +68,6 @@ public:
     /// Reads the file of the set shown.
     void ReadMatchFile();
     void SetMatchNo(int matchNo);
-    int MatchNo() const { return m_matchNo; }
     /// The securities of the selected deals, or of the cursor's.
     std::vector<quotes::VQLPARAM_STOCKCODE> BuildSelectedStockCodes() const;
 

@@ -99,7 +99,8 @@ private:
     std::vector<QueueLevel> ReadQueues(bool ask) const;
     bool IsSideBySide() const { return m_embedded ? m_set->embeddedSideBySide : m_set->sideBySide; }
     void DrawSide(CDC& dc, bool ask, const CRect& half) const;
-    void DrawLevelTitle(CDC& dc, bool ask, int level, const CRect& row) const;
+    /// Returns the height that the title takes: a narrow window wraps it.
+    int DrawLevelTitle(CDC& dc, bool ask, int level, const CRect& area) const;
     int DrawABQueue(CDC& dc, const ShownLevel& shown, const QueueSideColors& colors, const CRect& area) const;
 
     const KrvDynamicData_AB200data* m_book = nullptr;

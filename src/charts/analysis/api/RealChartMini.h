@@ -109,8 +109,6 @@ public:
     /// One repaint, however often it is asked for before it comes.
     void InvalidateRChart();
 
-    /// Charts whose cursors and days follow this one's.
-    void AddSynChart(CVQWndRealChart_Mini& member);
     void ResetSynList();
     void SynRChartCursor(const CVQWndRealChart_Mini* origin);
     void SetSynRChartDaysSet();
@@ -123,8 +121,6 @@ public:
     const stock_hq& Quote() const { return m_StockHQ; }
     const VQONEMINUTEMAP_DATA& MinuteMap() const { return m_MinuteMap; }
     int DaysRead() const { return m_nDaysRead; }
-    /// The securities laid over the minute map, with data.
-    std::vector<SecurityKey> Overlays() const;
     int TickCount() const { return static_cast<int>(m_MinuteMap.ticks.size()); }
     int FirstTick() const { return m_nFirstTick; }
     /// The scroll bar of the tick chart, while it is shown.
@@ -134,7 +130,6 @@ public:
     /// The tip boxes of the cursor: time, price, percentage and the information box.
     std::array<CRect, 4> CursorTips() const { return {m_rcTipTime, m_rcTipPrice, m_rcTipPercent, m_rcTipInfo}; }
     const IndicatorSeries& SubChartSeries() const { return *m_pIndicator; }
-    const std::vector<float>& MovingAverageLine() const { return m_MALine; }
     CRect ChartRect() const { return m_rcChart; }
     int SplitY() const { return m_nSplitY; }
     CRect TimeAxisRect() const { return m_rcTimeAxis; }

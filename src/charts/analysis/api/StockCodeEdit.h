@@ -23,8 +23,6 @@ public:
     virtual void SetExcludeTypes(std::uint32_t typeClasses) = 0;
     /// Offers today's securities only, and only of the types in the bytes of `types`.
     virtual void SetIncludeTypes(std::uint32_t types) = 0;
-    /// Offers only codes that begin with one of the prefixes, which '|' separates.
-    virtual void SetCodePrefixes(std::string_view prefixes) = 0;
 };
 
 }  // namespace tt::charts

@@ -151,6 +151,19 @@ void CVQWndMultiList::SetChartInformation(winInformation* info)
     m_labelBar->SetLabelSet(nullptr, nullptr, m_info);
 }
 
+void CVQWndMultiList::SetFieldColors(FieldColors* colors)
+{
+    m_fieldColors = colors;
+    for (Slot& slot : m_slots)
+        if (slot.list)
+            slot.list->SetPriceListSet(&slot.info, m_fieldColors);
+}
+
+void CVQWndMultiList::SetLabelDefine(VQPRICELISTLABEL_DEFINE* labels)
+{
+    m_labelBar->SetLabelDefine(labels);
+}
+
 void CVQWndMultiList::RegisterKeys()
 {
     RegisterKeyTable(*this, kKeys, TextGroup::HotKeys);
@@ -381,7 +394,7 @@ void CVQWndMultiList::LayoutLists()
                                        .tip = [this](const stock_hq& quote) { return GetStockOrderTip(quote); }});
             each.list->SetHotColWidth(&definition->hotWidths[slot]);
             each.list->CVQWnd::Create("行情列表", this);
-            each.list->SetPriceListSet(&each.info, nullptr);
+            each.list->SetPriceListSet(&each.info, m_fieldColors);
         } else {
             each.list->SetHotColWidth(&definition->hotWidths[slot]);
         }

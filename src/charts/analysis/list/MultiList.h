@@ -71,6 +71,10 @@ public:
 
     /// The owner's description of what is shown; null keeps the window's own.
     void SetChartInformation(winInformation* info);
+    /// The owner's field colours, which every list paints with; null leaves the lists their own.
+    void SetFieldColors(FieldColors* colors);
+    /// The owner's class labels, for the bar below the lists.
+    void SetLabelDefine(VQPRICELISTLABEL_DEFINE* labels);
     /// Lays the lists out again; with `reload` they read their rows anew.
     void ReflashLists(bool reload);
     /// Every list moves its cursor to the security.
@@ -137,6 +141,7 @@ private:
 
     winInformation m_ownInfo;
     winInformation* m_info = &m_ownInfo;
+    FieldColors* m_fieldColors = nullptr;
     std::vector<VQMULTILIST_DEFINE> m_defines;
     std::array<std::int32_t, 2> m_selections{};
     int m_mode = 0;

@@ -6,6 +6,7 @@
 #include "charts/analysis/list/PriceList.h"
 #include "charts/analysis/list/Rankings.h"
 #include "charts/analysis/shell/ChartResource.h"
+#include "charts/analysis/shell/dialogs/ChartDialogs.h"
 #include "charts/analysis/shell/menus/FieldMenus.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -366,6 +367,7 @@ bool CVQWndPriceLabel::OnVQProcessor(UINT command, CommandValue)
     case LabelCmd::DeleteRanking: DeleteSortTab(); return true;
     case MenuCmd::BothMarkets:
     case MenuCmd::AllMarkets: SelectMarkets(MarketBit(Market::SZ) | MarketBit(Market::SH)); return true;
+    case MenuCmd::MarketCombination: ShowMarketCombo(this); return true;
     case MenuCmd::ManageLabels:
         if (m_labels && EditLabelGroups(this, m_labels->groups, m_labels->current))
             SetDocumentModify();

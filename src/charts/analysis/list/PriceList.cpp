@@ -92,6 +92,8 @@ void CVQWndPriceList::SetToMultiFlag(ListMode mode, ListOwnerHooks hooks)
         return;
     SetHeadDefine(HeaderOfMode(mode));
     m_listStyle |= ListStyle::FillWidth;
+    // A grid's small list shows the columns that fit, widened to fill it, and none cut at its edge.
+    SetWholeColumns(mode == ListMode::MultiChart);
     m_showTitle = mode != ListMode::CombinedBoard;
     m_show = {0, mode == ListMode::CombinedBoard, 0, 0};
 }

@@ -352,8 +352,10 @@ bool CVQWndPriceList::OnGetListHeadColumeInfo(int column, ListHead& head)
             field->pixelWidth = static_cast<std::int16_t>(width);
     }
     head.width = field->hidden ? 0 : field->id == Field::NewsMark ? kNewsMarkWidth : width;
-    // The small lists of rankings have no room to spare.
-    head.growsToText = GrowsToValues(*field) || !IsNormal();
+    // The small lists of rankings have no room to spare. Side by side in a super ranking, though, a long name, such as
+    // an option's, would push the value that the list ranks by out of its narrow window: there names are shortened.
+    const bool ranksBesideName = m_mode == ListMode::MultiList && field->id == Field::Name;
+    head.growsToText = (GrowsToValues(*field) || !IsNormal()) && !ranksBesideName;
     head.ownerDrawn = field->id == Field::Attention || field->id == Field::NewsMark;
     head.caption = head.ownerDrawn ? std::string_view() : field->caption.view();
     head.align = field->format == FieldFormat::Text ? ListAlign::Left : ListAlign::Right;

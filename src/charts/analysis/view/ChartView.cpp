@@ -277,6 +277,9 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
         // The past day's chart looks like the grid's intraday charts, dark in a dark view.
         history->SetToRChartPan(nullptr, &m_gridColor.intraday, nullptr);
         history->SetStockHQ(&m_StockHQ);
+    } else if (auto* rankings = dynamic_cast<CVQWndMultiList*>(&window)) {
+        rankings->SetLabelDefine(&m_LabelDefine);
+        rankings->SetFieldColors(&m_fieldColors);
     } else if (auto* star = dynamic_cast<CVQWndStarChart*>(&window)) {
         star->SetLabelDefine(&m_LabelDefine);
         star->SetChartInformation(&m_WinInfo);

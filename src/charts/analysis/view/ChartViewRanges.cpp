@@ -46,7 +46,6 @@ bool CVQPLXChartView::SetToHistoryHQHotFromKChart()
     ranking.field = Field::ChangePercent;
     ranking.subIndex = 0;
     list.orders[ListKind::Today].fieldId = {};
-    list.reloadPastDay = true;
     m_bShowDateLabel = 1;
     CreateDateListLabel();
 

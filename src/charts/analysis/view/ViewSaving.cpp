@@ -18,7 +18,7 @@ void DescribeWinInfo(SaveItems& items, winInformation& info, std::int32_t& initi
     items.Item(3, info.listKind);
     items.Item(4, info.minutePeriod);
     items.Item(5, info.orders);
-    items.Item(6, info.reloadPastDay);
+    // Item 6 held a flag that nothing read; its id stays reserved, and older files that hold it still load.
     items.Item(7, info.tradedOnly);
     items.Item(8, info.minuteOptions);
     items.Item(9, toolBarShown);
@@ -62,7 +62,6 @@ void SeedWinInfo(winInformation& to, const winInformation& from)
     to.listKind = from.listKind;
     to.minutePeriod = from.minutePeriod;
     to.orders = from.orders;
-    to.reloadPastDay = from.reloadPastDay;
     to.tradedOnly = from.tradedOnly;
     to.minuteOptions = from.minuteOptions;
     to.inMultiChart = from.inMultiChart;

@@ -64,11 +64,6 @@ void CVQEditStockCode::SetIncludeTypes(std::uint32_t types)
     m_wizard.m_search.includeTypes = types;
 }
 
-void CVQEditStockCode::SetCodePrefixes(std::string_view prefixes)
-{
-    m_wizard.m_search.codePrefixes = prefixes;
-}
-
 bool CVQEditStockCode::OnVQProcessor(UINT command, CommandValue argument)
 {
     if (command != OpenAlways)

@@ -19,7 +19,6 @@ public:
     std::optional<SecurityKey> GetCurrentStockCode() override;
     void SetExcludeTypes(std::uint32_t typeClasses) override;
     void SetIncludeTypes(std::uint32_t types) override;
-    void SetCodePrefixes(std::string_view prefixes) override;
 
     CVQWndKeyCommand& DropDown() { return m_wizard; }
     bool OnVQProcessor(UINT command, CommandValue argument) override;

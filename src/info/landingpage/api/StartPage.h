@@ -37,13 +37,6 @@ inline constexpr TypedCommand<bool(int* viewId, int* viewType)> GetActiveChartVi
 inline constexpr TypedCommand<void(std::string_view code, std::string_view market, const CPoint& screenPoint)>
     PopUpAttentionMenu{kResource, RESCMD_STARTPAGE_3};
 
-inline BrokerRecord GetBrokerRecord()
-{
-    BrokerRecord record;
-    GetResourceData(kResource, RESCMD_STARTPAGE_1000, {}, {}, &record);
-    return record;
-}
-
 /// The stored path of the display scheme that a screen-style command stands for; empty when none is installed.
 inline std::string GetScreenStyleFile(std::uint32_t command)
 {

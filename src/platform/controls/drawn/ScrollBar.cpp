@@ -35,11 +35,6 @@ void CVQScrollBar::SetScrollInfo(int count, int page, int position)
     Invalidate();
 }
 
-int CVQScrollBar::GetScrollPos() const
-{
-    return m_position;
-}
-
 void CVQScrollBar::SetVQScrollColorSet(const VQFC_VQSCROLLCOLORSET& colors)
 {
     m_colors = colors;

@@ -226,7 +226,6 @@ void CDockViewTabCtrl::OnDraw(CDC& dc)
 
     CDC tabs = strip.Clipped(layout.area);
     tabs.SelectObject(m_font.Font());
-    tabs.SetBkMode(TRANSPARENT);
     for (int index = layout.first; index < GetItemCount(); ++index)
         DrawTab(tabs, index, layout.tabs[index]);
 }

@@ -242,7 +242,6 @@ void CVQCtrlGroup::SetFocusItem(Item* item)
 void CVQCtrlGroup::OnDraw(CDC& dc)
 {
     CDC local = dc;
-    local.SetBkMode(TRANSPARENT);
     for (const Item& item : m_items) {
         if (item.m_window || !item.m_visible || item.m_rect.IsRectEmpty())
             continue;

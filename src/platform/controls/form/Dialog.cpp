@@ -171,11 +171,6 @@ void CVQPropertySheet::SetActivePage(int page)
     UpdateData();
 }
 
-int CVQPropertySheet::GetActivePage() const
-{
-    return m_active;
-}
-
 bool CVQPropertySheet::IsOnLastPage() const
 {
     return m_active + 1 >= std::ssize(m_pages);

@@ -159,15 +159,6 @@ FormRow& FormRow::Combo(const std::vector<std::string>& choices, NumberRef index
     return Bind(BindSelection(combo, index, first));
 }
 
-FormRow& FormRow::EditCombo(const std::vector<std::string>& choices, TextRef value)
-{
-    auto& combo = m_engine.Make<CComboBox>();
-    m_engine.Place(m_node, m_engine.LastField(), true);
-    combo.SetEditable(true);
-    combo.SetItems(choices);
-    return Bind(BindText(combo, value));
-}
-
 FormRow& FormRow::PenStyle(NumberRef style)
 {
     auto& combo = m_engine.Add<CComboBox>(m_node);

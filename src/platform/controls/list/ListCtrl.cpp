@@ -78,6 +78,12 @@ void CVQListCtrl::SetMinLineHeight(int height)
         Invalidate();
 }
 
+void CVQListCtrl::SetWholeColumns(bool whole)
+{
+    if (std::exchange(m_state->wholeColumns, whole) != whole)
+        Invalidate();
+}
+
 void CVQListCtrl::SetListActive(bool active)
 {
     if (std::exchange(m_state->active, active) != active)
@@ -99,7 +105,6 @@ void CVQListCtrl::SetLineCount(int count)
         return;
     state.cursorLine = std::min(state.cursorLine, count - 1);
     state.firstLine = std::min(state.firstLine, state.LastFirstLine());
-    state.hotLine = state.hotLine < count ? state.hotLine : -1;
     Invalidate();
 }
 
@@ -124,11 +129,6 @@ void CVQListCtrl::SetCursorLine(int line, bool notify)
     Invalidate();
     if (notify && line >= 0)
         OnChangedSelectItem(line);
-}
-
-int CVQListCtrl::GetCursorColumn() const
-{
-    return m_state->cursorColumn;
 }
 
 int CVQListCtrl::GetFirstLine() const
@@ -178,11 +178,6 @@ CRect CVQListCtrl::GetHeadRect() const
     return m_state->head;
 }
 
-CRect CVQListCtrl::GetTitleRect() const
-{
-    return m_state->title;
-}
-
 CRect CVQListCtrl::GetItemRect(int line, int column) const
 {
     const State& state = *m_state;
@@ -225,11 +220,6 @@ int CVQListCtrl::GetColumnFromPoint(CPoint point) const
     const int x = (point.x - state.lines.left) % state.blockWidth;
     const auto slot = std::ranges::find_if(state.placed, [x](const State::Slot& at) { return x < at.right; });
     return slot == state.placed.end() ? -1 : slot->column;
-}
-
-int CVQListCtrl::GetHotLine() const
-{
-    return m_state->hotLine;
 }
 
 CVQScrollBar& CVQListCtrl::GetHScrollBar()

@@ -113,7 +113,6 @@ void CVQListCtrl::OnMouseMove(UINT, CPoint point)
 {
     using Action = State::HeadDrag::Action;
     State& state = *m_state;
-    state.hotLine = GetRecordFromPoint(point);
     if (!state.headDrag) {
         SetVQCursor(state.EdgeAt(point) >= 0 ? Cursor::SplitColumns : Cursor::Default);
         return;
@@ -184,7 +183,6 @@ bool CVQListCtrl::OnMouseWheel(UINT flags, int delta, CPoint)
 
 void CVQListCtrl::OnMouseOut()
 {
-    m_state->hotLine = -1;
     if (!m_state->headDrag)
         MarkListHeadItem({-1, -1});
 }

@@ -53,7 +53,6 @@ int platform::DecorationWidth(const ListCell& cell)
 CVQListCtrl::Painter::Painter(CVQListCtrl& list, CDC& dc)
     : m_list(list), m_state(*list.m_state), m_colors(list.m_listColor), m_set(list.m_listSet), m_dc(dc)
 {
-    m_dc.SetBkMode(TRANSPARENT);
     m_dc.SetTextAlign(TA_LEFT);
 }
 

@@ -163,13 +163,23 @@ int CVQListCtrl::State::PlaceColumns(int columnsWidth)
         hidden += heads[scrolling[lastStart]].width;
     firstColumn = lastStart == 0 ? 0 : std::min(firstColumn, scrolling[lastStart]);
 
-    const bool fills = (list.m_listStyle & ListStyle::FillWidth) && columnsWidth > 0 && columnsWidth < blockWidth;
-    const auto edge = [&](int x) { return fills ? x * blockWidth / columnsWidth : x; };
-    placed.clear();
-    for (int column = 0, x = 0; column < std::ssize(heads) && x < blockWidth; ++column) {
+    std::vector<std::pair<int, int>> shown;  // column, width
+    int shownWidth = 0;
+    for (int column = 0; column < std::ssize(heads) && shownWidth < blockWidth; ++column) {
         const int width = heads[column].width;
         if (width == 0 || (column >= heldColumns && column < firstColumn))
             continue;
+        if (wholeColumns && !shown.empty() && shownWidth + width > blockWidth)
+            break;
+        shown.emplace_back(column, width);
+        shownWidth += width;
+    }
+    const bool fillsAll = (list.m_listStyle & ListStyle::FillWidth) && columnsWidth > 0 && columnsWidth < blockWidth;
+    const bool fillsWhole = wholeColumns && shownWidth > 0 && shownWidth < blockWidth;
+    const int filled = fillsAll ? columnsWidth : shownWidth;
+    const auto edge = [&](int x) { return fillsAll || fillsWhole ? x * blockWidth / filled : x; };
+    placed.clear();
+    for (int x = 0; const auto& [column, width] : shown) {
         placed.push_back({column, edge(x), std::min(edge(x + width), placed.empty() ? blockWidth : INT_MAX)});
         x += width;
     }

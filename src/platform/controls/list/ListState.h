@@ -55,6 +55,7 @@ struct CVQListCtrl::State {
     std::string titleText;
     std::string input;
     int minLineHeight = 0;
+    bool wholeColumns = false;
     int lockedColumns = 0;
     int heldColumns = 0;  // the locked columns that stay at this width; the others scroll
     bool active = true;
@@ -64,7 +65,6 @@ struct CVQListCtrl::State {
     int firstColumn = 0;  // of those that scroll
     int cursorLine = -1;
     int cursorColumn = 0;
-    int hotLine = -1;
     int markedColumn = -1;
     bool revealCursor = false;  // the cursor was set before the list had a size
     bool layingOut = false;

@@ -223,11 +223,6 @@ void CVQSelectList::SetCollapsed(int record, bool collapsed)
     ArrangeLines(GetDataBufferRecord(GetCursorLine()));
 }
 
-const VQLISTCTRL_HEAD* CVQSelectList::GetHeadOfColumn(int column) const
-{
-    return m_model->HeadIndex(column) < 0 ? nullptr : m_model->HeadOf(column);
-}
-
 bool CVQSelectList::OnGetListHeadColumeInfo(int column, ListHead& head)
 {
     Model& model = *m_model;

@@ -162,12 +162,6 @@ void CVQProgress::SetPos(int done, int total)
     });
 }
 
-int CVQProgress::GetPos() const
-{
-    const auto* bar = Body<QProgressBar>(this);
-    return bar ? bar->value() : 0;
-}
-
 bool CTabCtrl::Attach(CWnd* parent, int id)
 {
     auto* tabs = new QTabBar;

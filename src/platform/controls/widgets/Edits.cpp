@@ -117,12 +117,6 @@ void CEdit::LimitText(int bytes)
         edit->setValidator(bytes > 0 ? new ByteLimit(bytes, edit) : nullptr);
 }
 
-void CEdit::SetReadOnly(bool on)
-{
-    if (auto* edit = Body<QLineEdit>(this))
-        edit->setReadOnly(on);
-}
-
 void CEdit::SetPassword(bool on)
 {
     if (auto* edit = Body<QLineEdit>(this))
@@ -174,12 +168,6 @@ bool CTextBox::Attach(CWnd* parent, int id)
     return true;
 }
 
-void CTextBox::SetReadOnly(bool on)
-{
-    if (auto* box = Body<QPlainTextEdit>(this))
-        box->setReadOnly(on);
-}
-
 bool CNumberEdit::Attach(CWnd* parent, int id)
 {
     auto* box = new NumberBox;
@@ -219,11 +207,6 @@ void CNumberEdit::SetFormat(const VQPROPERTY_FORMAT& format)
         box->setSingleStep(format.step);
         box->setValue(typed);
     }
-}
-
-const VQPROPERTY_FORMAT& CNumberEdit::GetFormat() const
-{
-    return m_format;
 }
 
 double CNumberEdit::GetValue() const

@@ -192,25 +192,6 @@ void CTreeCtrl::SetItemText(HTREEITEM item, std::string_view text)
     m_impl->Change(item, [&](QTreeWidgetItem& found) { found.setText(0, ToQString(text)); });
 }
 
-void CTreeCtrl::SetItemImage(HTREEITEM item, const CBitmap& icon)
-{
-    m_impl->Change(item, [&](QTreeWidgetItem& found) { found.setIcon(0, ToQIcon(icon)); });
-}
-
-void CTreeCtrl::SetItemBold(HTREEITEM item, bool bold)
-{
-    m_impl->Change(item, [&](QTreeWidgetItem& found) {
-        QFont font = TreeOf(this)->font();
-        font.setBold(bold);
-        found.setFont(0, font);
-    });
-}
-
-void CTreeCtrl::SetItemTip(HTREEITEM item, std::string_view tip)
-{
-    m_impl->Change(item, [&](QTreeWidgetItem& found) { found.setToolTip(0, ToQString(tip)); });
-}
-
 const std::any* CTreeCtrl::ItemData(HTREEITEM item) const
 {
     return m_impl->Find(item) ? &m_impl->entries[item].data : nullptr;
@@ -297,12 +278,6 @@ void CTreeCtrl::SelectDropTarget(HTREEITEM item)
 void CTreeCtrl::Expand(HTREEITEM item, bool expand)
 {
     m_impl->Change(item, [&](QTreeWidgetItem& found) { found.setExpanded(expand); });
-}
-
-bool CTreeCtrl::IsExpanded(HTREEITEM item) const
-{
-    const QTreeWidgetItem* found = m_impl->Find(item);
-    return found && found->isExpanded();
 }
 
 void CTreeCtrl::EditLabel(HTREEITEM item)

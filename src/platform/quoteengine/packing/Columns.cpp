@@ -101,7 +101,6 @@ public:
         for (const std::int64_t word : words)
             *m_next++ = word;
     }
-    const std::int64_t* End() const { return m_next; }
 
 private:
     std::int64_t* m_next;

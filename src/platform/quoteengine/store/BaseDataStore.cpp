@@ -236,14 +236,6 @@ Status BaseDataStore::SaveVQCompanyData(std::string_view companyCode, int kind, 
     return WriteCheckedFile(CompanyFile(companyCode, Format("co%d", kind)), kCompanyTextLayout, out.View());
 }
 
-std::optional<Bytes> BaseDataStore::ReadVQCompanyData(std::string_view companyCode, int kind) const
-{
-    const auto content = ReadCheckedFile(CompanyFile(companyCode, Format("co%d", kind)));
-    if (!content || content->View().size() < sizeof(CompanyFileInfo))
-        return std::nullopt;
-    return ToBytes(content->View().subspan(sizeof(CompanyFileInfo)));
-}
-
 std::optional<CompanyFileInfo> BaseDataStore::GetCompanyFileInfo(std::string_view companyCode, int kind) const
 {
     const Bytes start =

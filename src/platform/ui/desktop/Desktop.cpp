@@ -43,11 +43,6 @@ std::string GetTextFromSysClipboard()
     return FromQString(QApplication::clipboard()->text());
 }
 
-void CopyBitmapToSysClipboard(const CBitmap& picture)
-{
-    QApplication::clipboard()->setImage(ToQImage(picture));
-}
-
 void CopyDataToClipboard(std::string_view format, std::span<const std::uint8_t> data, std::string_view text)
 {
     auto* content = new QMimeData;
@@ -67,11 +62,6 @@ std::vector<std::uint8_t> GetDataFromClipboard(std::string_view format)
 UINT GetModifiers()
 {
     return input.modifiers;
-}
-
-UINT GetMouseFlags()
-{
-    return input.mouseFlags;
 }
 
 CPoint GetCursorPos()
@@ -128,12 +118,6 @@ bool RunIE(std::string_view address)
     // Addresses come from servers too, and other schemes can start local programs.
     const QUrl url = QUrl::fromUserInput(ToQString(address));
     return url.isValid() && QStringList{"http", "https", "mailto"}.contains(url.scheme()) && Open(url);
-}
-
-bool OpenWithDesktop(const std::filesystem::path& file)
-{
-    const QFileInfo target(PathToQString(file));
-    return target.exists() && Open(QUrl::fromLocalFile(target.absoluteFilePath()));
 }
 
 }  // namespace tt

@@ -16,11 +16,6 @@ CBitmap CBitmap::Load(const std::filesystem::path& file)
     return FromQImage(QImage(PathToQString(file)));
 }
 
-CBitmap CBitmap::FromBytes(std::span<const std::uint8_t> bytes)
-{
-    return FromQImage(QImage::fromData(QByteArrayView(bytes)));
-}
-
 bool CBitmap::Save(const std::filesystem::path& file) const
 {
     return ToQImage(*this).save(PathToQString(file));

@@ -231,12 +231,6 @@ void CDC::Rectangle(const CRect& rect)
     }
 }
 
-void CDC::RoundRect(const CRect& rect, CSize corner)
-{
-    if (!rect.Normalized().IsRectEmpty())
-        DrawRounded(*this, RoundRectOutline(ThroughOuterPixels(rect), QSizeF(corner.cx, corner.cy)), m_operation);
-}
-
 void CDC::Ellipse(const CRect& rect)
 {
     if (!rect.Normalized().IsRectEmpty())
@@ -291,15 +285,6 @@ void CDC::Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight)
 void CDC::InvertRect(const CRect& rect)
 {
     DCAccess::Fill(*this, rect, Color::Black, R2_NOT);
-}
-
-void CDC::DrawFocusRect(const CRect& rect)
-{
-    CDC dotted = *this;
-    dotted.SetROP2(R2_NOT);
-    dotted.SelectObject(CPen{.style = PS_DOT});
-    dotted.SelectObject(NULL_BRUSH);
-    dotted.Rectangle(rect);
 }
 
 void CDC::DrawBitmap(const CRect& target, const CBitmap& bitmap, const CRect& source)

@@ -84,8 +84,6 @@ int CDC::TextOut(int x, int y, std::string_view text, COLORREF color)
     if (visible.IsRectEmpty() || text.empty())
         return size.cx;
 
-    if (m_backMode == OPAQUE)
-        FillSolidRect(cell, m_backColor);
     m_font.Glyphs().Draw(*m_surface, visible, cell.TopLeft() + m_origin, text, color);
     if (m_font.Style() & FontStyle::Underline)
         FillSolidRect({cell.left, cell.bottom, cell.right, cell.bottom + 1}, color);

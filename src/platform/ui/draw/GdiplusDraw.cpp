@@ -171,11 +171,6 @@ void CGdiplusDraw::DrawEllipse(CDC& dc, const tagDRAWSTYLE& style, const CRect& 
     Draw(dc, style, ToVertices(outline));
 }
 
-void CGdiplusDraw::DrawArc(CDC& dc, const tagDRAWSTYLE& style, const CRect& rect, double startAngle, double sweepAngle)
-{
-    Draw(dc, style, ToVertices(ArcOutline(ThroughCorners(rect), startAngle, sweepAngle)));
-}
-
 bool CGdiplusDraw::IsTouchLastDrawn(CPoint point) const
 {
     const double reach = m_width / 2.0 + 0.5;

@@ -216,12 +216,6 @@ std::string CWnd::GetWindowText() const
     return widget ? FromQString(widget->windowTitle()) : std::string();
 }
 
-void CWnd::SetIcon(const CBitmap& icon)
-{
-    if (QWidget* widget = WidgetOf(this))
-        widget->setWindowIcon(ToQIcon(icon));
-}
-
 void CWnd::SetWindowRgn(const std::vector<CPoint>& outline)
 {
     QPolygon polygon;

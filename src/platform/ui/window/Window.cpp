@@ -314,14 +314,6 @@ void CWnd::SetParent(CWnd* parent)
     ShowWindow(shown);
 }
 
-CWnd* CWnd::GetTopLevelParent() const
-{
-    HWND top = m_hWnd;
-    while (const HWND parent = EnclosingWindow(top))
-        top = parent;
-    return FromHandle(top);
-}
-
 std::vector<CWnd*> CWnd::GetChildren() const
 {
     std::vector<CWnd*> children;

@@ -18,8 +18,6 @@ public:
 
     /// The periods that the server was given with TELEPACKET_LEVEL2_RESYNC.
     void SetPeriods(const MinuteOptions& periods) { m_periods = periods; }
-    /// Told of each security whose record block was taken, with the engine locked: for the alarms.
-    void SetListener(std::function<void(StockPosition)> listener) { m_listener = std::move(listener); }
 
     /// The body of a TELEPACKET_MARKET_STATISTICS answer. Returns the number of blocks taken.
     int DecodePush(ByteView body);
@@ -57,7 +55,6 @@ private:
     std::uint32_t m_markets;
     int m_version;
     MinuteOptions m_periods;
-    std::function<void(StockPosition)> m_listener;
     KrvDynamicData_Packet m_working;
 };
 

@@ -325,8 +325,6 @@ std::size_t CVQLevel2Decoder::DecodeLockedRecordBlock(ByteView block, PositionFo
     else
         DecodeSecondary(in, kind, position, *live);
 
-    if (in.Ok() && live && m_listener)
-        m_listener(position);
     return in.Ok() ? in.Position() : 0;
 }
 

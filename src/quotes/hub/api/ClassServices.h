@@ -56,7 +56,7 @@ inline constexpr ClassCommand<void()> OwnIndexesStarted{CLASS_OWN_INDEX_STARTED}
 inline constexpr std::int32_t kOwnTableKind = -1;
 /// Copies a class's members. Returns 1, or 2 when its markets are no longer the caller's; 0 for an unknown class, and
 /// for one whose members are yet to be looked up, which leaves the copy as it is. Before the first screen has been
-/// drawn only the user's own classes are looked up, and only when the window thread asks.
+/// drawn, a class that is not built into the engine is looked up when the window thread asks for it.
 inline constexpr ClassCommand<int(const VQTradeData_StockClassType&, VQTradeData_RecordTable&)> GetClassCodes{
     CLASS_GET_CLASS_CODES};
 /// The members of the class with that name and code.

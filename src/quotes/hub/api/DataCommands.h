@@ -349,8 +349,6 @@ enum DataCommandId : std::uint32_t {
     DATA_NOTIFY_RELOAD = 0xF666FFFB,
 };
 
-/// The ids from this one on are the service's main-frame menu commands, numbered by their low 12 bits.
-inline constexpr std::uint32_t kFirstDataMenuCommand = 0xF666E000;
 /// The ids from this one on go to the feed connections.
 inline constexpr std::uint32_t kFirstFeedCommand = 0xF666F000;
 

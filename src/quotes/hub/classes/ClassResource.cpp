@@ -157,15 +157,16 @@ void CVQPLXIndex::LookUpWaitingMembers()
         StartCustomIndex(settings.dynIndexInterval, 1, settings.dynIndexFlags);
 }
 
-void CVQPLXIndex::LookUpMembersNow(const GUID& id)
+void CVQPLXIndex::LookUpEarly(const GUID& id, bool delivered)
 {
     if (!IsUiThread() || !m_membersWaiting || !m_documentsOpen)
         return;
     CPimStockClass* document = FindClassDocument(ClassType{id});
     // The engine lists the built-in classes itself, and a block analysis document's indexes are listed only with the
-    // others. The delivered classes wait for the first screen too, unless a combination of the user's takes them.
+    // others. A delivered class's marks and columns wait for the first screen too; its members, when that screen shows
+    // them or a combination of the user's takes them, do not.
     if (!document || document->info.kind == ClassKind::Basic || document->info.kind == ClassKind::BlockIndex ||
-        (document->IsBuiltIn() && m_lookingUpEarly == 0) || std::ranges::count(m_lookedUpEarly, id) > 0)
+        (document->IsBuiltIn() && !delivered && m_lookingUpEarly == 0) || std::ranges::count(m_lookedUpEarly, id) > 0)
         return;
     // Noted first: a combination may take a class that takes it.
     m_lookedUpEarly.push_back(id);

@@ -49,7 +49,9 @@ public:
     /// Looks up the members of the user's own document with that id now, on the window thread, if they are still
     /// waiting for the first screen to be drawn: that screen may show the document, its members' marks or its columns.
     /// What a combination takes from other classes follows, since its members are worked out at once.
-    void LookUpMembersNow(const GUID& id);
+    void LookUpMembersNow(const GUID& id) { LookUpEarly(id, false); }
+    /// The same for a class whose members are to be shown, which may also be a delivered one.
+    void LookUpShownMembersNow(const GUID& id) { LookUpEarly(id, true); }
     /// The new day's recalculation of the block indexes, if the user wants it: by the manager, which may have yet to
     /// be made.
     void RecalculateBlockIndexesDaily();
@@ -91,6 +93,7 @@ private:
     void SetVQIndexClassTable(bool system);
     void Publish(bool renumbered = true);
     void LookUpWaitingMembers();
+    void LookUpEarly(const GUID& id, bool delivered);
     void MakeManager();
 
     std::vector<CPimStockClass*> m_documents;

@@ -136,18 +136,6 @@ void FeedService::ShowStatusWindow(bool show)
         m_status->ShowWindow(show);
 }
 
-void FeedService::SetStockListener(StockListener listener)
-{
-    const auto lock = LockFeed();
-    m_listener = std::move(listener);
-}
-
-void FeedService::OnStockUpdate(StockPosition position) const
-{
-    if (m_listener)
-        m_listener(position);
-}
-
 void FeedService::OnHqClientStart(HQClient& client)
 {
     if (m_clients.size() == kMostConnections || std::ranges::count(m_clients, &client) > 0)

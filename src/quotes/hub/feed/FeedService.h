@@ -12,7 +12,6 @@ namespace tt::quotes {
 /// carry out.
 class FeedService : public ServicePart {
 public:
-    using StockListener = std::function<void(StockPosition)>;
     static constexpr std::size_t kMostConnections = 4;
 
     FeedService();
@@ -26,14 +25,9 @@ public:
     std::vector<HQClient*> ReadyClients() const;
     /// The bytes of all connections since the last login.
     Traffic& GetTraffic() { return m_traffic; }
-    FeedJobs& GetJobs() { return m_jobs; }
     /// The icon of the connections; null without a main frame.
     CVQWndHQStatus* GetStatusWindow() const { return m_status.get(); }
     void ShowStatusWindow(bool show);
-
-    /// For the alarms: `listener` hears of every security whose quote has changed, with the feed locked.
-    void SetStockListener(StockListener listener);
-    void OnStockUpdate(StockPosition position) const;
 
     // What the connections report.
 
@@ -53,7 +47,6 @@ public:
 private:
     std::vector<HQClient*> m_clients;
     Traffic m_traffic;
-    StockListener m_listener;
     std::vector<VQTELEPACKET_HQSERVER> m_offered;
     FeedJobs m_jobs;
     OwnedWnd<CVQWndHQStatus> m_status;

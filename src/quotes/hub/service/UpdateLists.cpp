@@ -102,7 +102,7 @@ std::vector<OutdatedCompanyFile> UpdateLists::ListOutdatedCompanyFiles(int libra
             continue;
         const auto local = Engine().GetCompanyFileInfo(row.companyCode, kind);
         if (!local || local->date != server.date || local->time != server.time || local->size != server.size)
-            outdated.push_back({row.companyCode, server});
+            outdated.push_back({row.companyCode});
     }
     return outdated;
 }

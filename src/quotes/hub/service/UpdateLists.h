@@ -27,7 +27,6 @@ struct UpdateListRow {
 /// A company file whose local copy is missing or differs from the server's.
 struct OutdatedCompanyFile {
     FixedText<16> companyCode;
-    CompanyFileInfo onServer;
 };
 
 /// The update lists of both libraries. Safe on any thread: a list is replaced whole.

@@ -47,6 +47,34 @@ TEST_F(OrderQueueWindow, ClearsMarksAfterFourIdleRefreshesAndTotalsALongQueueFro
     EXPECT_TRUE(Shows(*window, "4321"));
 }
 
+TEST_F(OrderQueueWindow, ANarrowWindowWrapsALevelsTitleAboveItsOrders)
+{
+    // As wide as beside an intraday chart on a small screen.
+    stock_hq quote{.position = 5, .type = SecurityType::AShare, .decimals = 2, .lotSize = 100};
+    quote.queues = {.ask = {36000, 11400, 2, {500, 700}}, .bid = {36000, 11300, 1, {100}}};
+    VQAB50_Set set;
+    const VQAB50_Font font;
+    const VQAB50_Color color;
+    const FieldColors fieldColors = CopyDataItemTable();
+    auto window = MakeWnd<CVQWndAB50>();
+    window->Create("委托队列", &Host(), -1, {0, 0, 200, 300});
+    window->SetAB50Set(&set, &font, &color, &fieldColors);
+    window->SetStockHQ(&quote);
+    window->ShowWindow();
+    Pump();
+
+    int titleBottom = 0;
+    for (const std::string_view text : {"1.14", "12", "2笔", "6.00手/笔", "10:00:00"}) {
+        const auto shown = FindText(*window, text);
+        ASSERT_TRUE(shown) << text;
+        EXPECT_EQ(shown->rect.Width(), font.data.Font().TextWidth(text)) << text << " is cut";
+        titleBottom = std::max(titleBottom, shown->rect.bottom);
+    }
+    const auto firstOrder = FindText(*window, "5");
+    ASSERT_TRUE(firstOrder);
+    EXPECT_GT(firstOrder->rect.top, titleBottom);
+}
+
 TEST_F(OrderQueueWindow, GivesAHongKongSecurityItsBrokerQueues)
 {
     stock_hq quote{.position = 6 << 16, .code = "00700", .market = "HK", .decimals = 3, .lotSize = 100};

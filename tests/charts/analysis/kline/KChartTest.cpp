@@ -31,11 +31,12 @@ using namespace chartkernel;
 struct FlowServer : CVQResource {
     CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(handlers, command); }
 
+    formula::server::MoneyFlow flow{{4e6, 3e6, 2e6, 9e6}, {5e6, 1e6, 6e6, 1.23e6}};
     int requests = 0;
     int released = 0;
     const std::map<std::uint32_t, CommandHandler> handlers = {
         formula::server::RequestMoneyFlow.Serve([this](int, const formula::server::MoneyFlowRequest& request) {
-            request.answer({{4e6, 3e6, 2e6, 9e6}, {5e6, 1e6, 6e6, 1.23e6}});
+            request.answer(flow);
             return ++requests;
         }),
         formula::server::Release.Serve([this](int) { ++released; })};
@@ -393,6 +394,37 @@ TEST_F(KChart, MoneyFlowPollsOnlyWhileVisible)
     board->ShowWindow(false);
     StepTimers(3000);
     EXPECT_EQ(std::pair(server.requests, server.released), std::pair(3, 1));
+}
+
+TEST_F(KChart, MoneyFlowFitsANarrowBoardAndWritesNoNegativeZero)
+{
+    auto& server = static_cast<FlowServer&>(
+        *RegistVQExtResource({101, std::string(formula::server::kResourceName), "", RuntimeClassOf<FlowServer>()}));
+    // Small orders sold 3,000 yuan more than they bought: 0.3 ten thousands.
+    server.flow.sold[0] = server.flow.bought[0] + 3000;
+    stock_hq quote = market->Quote();
+    quote.name = "示例银行";
+    const auto board = MakeWnd<CVQWnd_ColumnChart>();
+    board->Create("资金流向", &Host(), KChartWnd::MoneyFlow, {0, 0, 200, 400});
+    board->ShowWindow();
+    board->SetStockHQ(&quote);
+    // As narrow as beside an intraday chart on a small screen, and narrower.
+    for (const int width : {150, 120}) {
+        board->MoveWindow({0, 0, width, 400});
+        Pump();
+        const auto texts = Texts(*board);
+        const auto writes = [&](std::string_view value) {
+            return std::ranges::find(texts, value, &test::ShownText::text) != texts.end();
+        };
+        EXPECT_TRUE(writes("0")) << width;
+        EXPECT_FALSE(writes("-0")) << width;
+        for (const std::string_view title : {"资金流向", "成交解析", "净流入", "(万元)"})
+            EXPECT_TRUE(Shows(*board, title)) << width << " " << title;
+        for (const test::ShownText& text : texts) {
+            EXPECT_EQ(text.rect.Width(), CFont().TextWidth(text.text)) << width << " " << text.text << " is cut";
+            EXPECT_LT(text.rect.right, width) << text.text;
+        }
+    }
 }
 
 TEST(SmallKChart, RoundsItsScale)

@@ -1,4 +1,5 @@
 #include "charts/analysis/list/MultiList.h"
+#include "charts/analysis/shell/SystemClasses.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Quotes.h"
@@ -43,6 +44,36 @@ TEST_F(MultiList, RanksSideBySideAndKeepsOnlyTheListsThatFit)
     window->MoveWindow({0, 0, 1700, 640});
     Pump();
     EXPECT_EQ(window->ListCount(), 8);
+}
+
+TEST_F(MultiList, EachListShowsTheValueThatItRanksByBesideLongNames)
+{
+    // Among all securities the largest falls are options', with names of up to fifteen characters.
+    winInformation everything;
+    everything.classType = SystemClass::System(SystemClass::All);
+    window->SetChartInformation(&everything);
+    window->ReflashLists(true);
+    const auto longName = [this](int line) {
+        const stock_hq* quote = window->List(1)->GetStockHQData(line);
+        return quote && quote->name.view().size() > 12;
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        window->TimerReflash();
+        return longName(0);
+    }));
+    Pump();
+    // Every field of the default ranking has decimals: a value cut short loses them.
+    for (int slot = 0; slot < window->ListCount(); ++slot) {
+        CVQWndPriceList& list = *window->List(slot);
+        constexpr int kRankedColumn = 2;  // after the locked number and name
+        const CRect cell = list.GetItemRect(0, kRankedColumn);
+        const auto texts = Texts(list);
+        const auto value = std::ranges::find_if(texts, [&](const auto& shown) {
+            return cell.PtInRect(shown.rect.CenterPoint()) && !shown.rect.IsRectEmpty();
+        });
+        EXPECT_TRUE(value != texts.end() && value->text.find('.') != std::string::npos) << slot;
+    }
+    window->SetChartInformation(nullptr);
 }
 
 TEST_F(MultiList, SplitsAreDraggedButNoListGetsNarrowerThan120)

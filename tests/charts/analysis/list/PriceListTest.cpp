@@ -150,6 +150,18 @@ TEST_F(QuoteList, TheColoursOfTheBlockMarksAreSetFromTheList)
     EXPECT_TRUE(UnhandledCommands().empty());
 }
 
+TEST_F(QuoteList, TheMarketCombinationOpensFromTheList)
+{
+    std::string opened;
+    AnswerModal([&](CWnd& dialog) {
+        opened = dialog.GetWindowText();
+        dialog.SendMessage(WM_CLOSE);
+    });
+    EXPECT_TRUE(list->SendCommand(MenuCmd::MarketCombination));
+    EXPECT_EQ(opened, "设置市场组合");
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
 TEST_F(QuoteList, RankingShowsItsFieldAfterTheLockedColumns)
 {
     list->OnVQProcessor(MenuCmd::SortByAmount, {});

@@ -11,6 +11,7 @@
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/detail/market/MarketDynStatView.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/list/MultiList.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/ToolBoxes.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
@@ -708,6 +709,29 @@ TEST_F(AnalysisView, ThePastDaysChartBesideTheKLineChartTakesTheDarkLook)
     EXPECT_GT(CountPixels(*history, 0, area), area.Width() * area.Height() / 2);
 }
 
+TEST_F(AnalysisView, TheSuperRankingTakesTheViewsColoursAndClassLabels)
+{
+    ASSERT_TRUE(view->IsDark());
+    Key(VK_F2, Modifier::Alt);
+    auto* rankings = dynamic_cast<CVQWndMultiList*>(view->GetMainVQWnd());
+    ASSERT_NE(rankings, nullptr);
+    ASSERT_TRUE(WaitUntil([&] {
+        rankings->TimerReflash();
+        return rankings->ListCount() > 0 && rankings->List(0)->GetStockHQData(0);
+    }));
+    Pump();
+    // The light table's names would be all but invisible on the dark lists.
+    const auto nameColor = [](const FieldColors& colors) {
+        return std::ranges::find(colors.groups, Field::Name, &VQPRICE_FIELDCOLOR::nFieldID)->crFore[0];
+    };
+    const COLORREF darkName = nameColor(DefaultFieldColors(view->GetViewKind()));
+    ASSERT_NE(darkName, nameColor(CopyDataItemTable()));
+    const auto name = FindText(*rankings->List(0), rankings->List(0)->GetStockHQData(0)->name.view());
+    ASSERT_TRUE(name.has_value());
+    EXPECT_EQ(name->color, darkName);
+    EXPECT_TRUE(Shows(*rankings, "中小板"));
+}
+
 TEST_F(AnalysisView, ThePeriodButtonsReachTheKLineChart)
 {
     Key(VK_F6);
@@ -919,6 +943,45 @@ TEST_F(AnalysisView, AStoredHeaderKeepsAtMostItsColumns)
     EXPECT_EQ(read[0].columns[63].id, 64);
     EXPECT_EQ(read[0].columns[63].pixelWidth, 40);
     EXPECT_EQ(read[0].lockedCount, header.count);
+}
+
+TEST_F(AnalysisView, AnOlderWindowDescriptionWithItsRetiredFlagStillLoads)
+{
+    {
+        // Item 6 was a one-byte flag, between the orders and the traded-only switch.
+        std::int32_t initialised = 1;
+        std::uint8_t retiredFlag = 1, toolBarShown = 1;
+        winInformation old;
+        old.listKind = ListKind::PastDay;
+        old.orders[ListKind::PastDay].field = Field::ChangePercent;
+        old.tradedOnly = true;
+        old.cursorStock = {.market = "SH", .code = "600000"};
+        CVQDataChannelCtrl channel("view.set");
+        channel.RegisterSaveDataStruct(40, old, [&](SaveItems& items, winInformation& info) {
+            items.Item(1, initialised);
+            items.Item(3, info.listKind);
+            items.Item(5, info.orders);
+            items.Item(6, retiredFlag);
+            items.Item(7, info.tradedOnly);
+            items.Item(9, toolBarShown);
+            items.Item(14, info.cursorStock);
+        });
+        ASSERT_TRUE(channel.SaveRegistSaveData());
+    }
+    std::int32_t initialised = 0;
+    std::uint8_t toolBarShown = 0;
+    winInformation read;
+    CVQDataChannelCtrl channel("view.set");
+    channel.RegisterSaveDataStruct(40, read, [&](SaveItems& items, winInformation& info) {
+        DescribeWinInfo(items, info, initialised, toolBarShown);
+    });
+    ASSERT_TRUE(channel.ReadRegistSaveData());
+    EXPECT_EQ(initialised, 1);
+    EXPECT_EQ(read.listKind, ListKind::PastDay);
+    EXPECT_EQ(read.orders[ListKind::PastDay].field, Field::ChangePercent);
+    EXPECT_TRUE(read.tradedOnly);
+    EXPECT_EQ(toolBarShown, 1);
+    EXPECT_EQ(read.cursorStock.code, "600000");
 }
 
 TEST(AnalysisViewRules, F11CyclesAllMarketsThenEachOne)

@@ -110,11 +110,11 @@ TEST_F(Lists, TheFirstScreenShowsTheUsersOwnClassesWithTheirMarksAndColumns)
 
     // Opened again, the window thread draws the first screen before the members of all classes are looked up.
     ASSERT_TRUE(m_frame->OpenUserDocument({"user"}));
-    EXPECT_EQ(Shown(finance), "") << "a delivered class waits";
     EXPECT_EQ(Shown(mine), "cb");
-    EXPECT_EQ(marksOf('c'), "m");
+    EXPECT_EQ(marksOf('c'), "m") << "a delivered class's marks wait";
     const auto column = GetClassFieldData(Position('c'), ownIndustries, kClassFieldBase + 1, ListKind::Today);
     EXPECT_EQ(column.value_or(ClassFieldValue{}).name, "银行");
+    EXPECT_EQ(Shown(finance), "acb") << "a delivered class that is shown does not wait";
     EXPECT_EQ(Shown(combined), "cbd") << "with what it takes from a delivered class";
 
     Pump();

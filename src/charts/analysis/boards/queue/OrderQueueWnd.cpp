@@ -31,6 +31,15 @@ constexpr MenuRow kLayoutItems[] = {
     {},
 };
 
+/// One piece of a level's title, which wraps between pieces and never inside one.
+struct TitlePiece {
+    std::string text;
+    COLORREF color = 0;
+    const CFont* font = nullptr;  ///< else the data font
+    int lead = 0;                 ///< room before the text, for the price's arrow
+    std::string_view gap;         ///< before the piece, unless it starts a line
+};
+
 constexpr int kMarkedRefreshes = 4;
 constexpr int kLevels = 5;
 
@@ -193,44 +202,69 @@ void CVQWndAB50::DrawSide(CDC& target, bool ask, const CRect& half) const
             continue;
         if (level > 0)
             dc.Line(rest.TopLeft(), {rest.right, rest.top}, separator);
-        DrawLevelTitle(dc, ask, level, rest.CutTop(m_font->title.Font().Height() + 4));
+        rest.top += DrawLevelTitle(dc, ask, level, rest);
         dc.Line(rest.TopLeft(), {rest.right, rest.top}, separator);
         rest.top = DrawABQueue(dc, levels[level], colors, rest.Deflated(0, 2, 0, 0));
     }
 }
 
-void CVQWndAB50::DrawLevelTitle(CDC& dc, bool ask, int level, const CRect& row) const
+int CVQWndAB50::DrawLevelTitle(CDC& dc, bool ask, int level, const CRect& area) const
 {
     constexpr std::string_view kCircled[kLevels] = {"①", "②", "③", "④", "⑤"};
     const QueueSideColors& colors = ask ? m_color->sell : m_color->buy;
     const auto& [queue, orders, priceMove, idle] = (ask ? m_asks : m_bids)[level];
-    if (priceMove)
-        dc.FillSolidRect(row, colors.movedBack);
-
-    CRect rest = row.Deflated(1, 0);
-    const auto write = [&](const std::string& text, COLORREF color) {
-        dc.DrawText(text, rest.CutLeft(dc.TextWidth(text)), DT_CELL_LEFT, color);
-    };
+    const CFont& titleFont = m_font->title.Font();
+    const CFont& dataFont = m_font->data.Font();
+    const int arrowWidth = dataFont.Height() / 2 + 2;
     const auto colorOf = [&](int fieldId) { return m_fieldColors->Of(fieldId).Text(ColorClass::Rise); };
-    dc.SelectObject(m_font->title.Font());
-    write(Format(Tr(ask ? "卖%s:" : "买%s:", TextGroup::QuoteBoard), kCircled[level]),
-          priceMove ? colors.movedTitle : colors.title);
-
-    dc.SelectObject(m_font->data.Font());
-    const CRect arrow = rest.CutLeft(dc.TextHeight() / 2 + 2);
-    if (priceMove)
-        DrawTrendArrow(dc, priceMove > 0, arrow.left, arrow, dc.TextHeight(), m_fieldColors->OfChange(priceMove));
-    write(QuotedPrice(*m_quote, queue.price),
-          m_fieldColors->OfChange(queue.price - ScaledPrice((*m_quote)[Field::PreviousClose])));
 
     const int lot = LotSizeOf(*m_quote);
     const bool allListed = queue.orderCount <= std::ssize(queue.volumes);
     const std::int64_t total = allListed ? std::accumulate(queue.volumes.begin(), queue.volumes.end(), std::int64_t{0})
                                          : (ask ? m_quote->book.ask : m_quote->book.bid).volumes[level];
-    write("  " + LotsText(total, lot), colorOf(Field::BidVolume1));
-    write(Format("  %d笔", queue.orderCount), colorOf(Field::BidOrders1));
-    write(Format("  %4.2f手/笔", static_cast<double>(total) / lot / queue.orderCount), colorOf(Field::VolumePerTrade));
-    write(" " + SecondsText(queue.time), colorOf(Field::Time));
+    const TitlePiece pieces[] = {
+        {.text = Format(Tr(ask ? "卖%s:" : "买%s:", TextGroup::QuoteBoard), kCircled[level]),
+         .color = priceMove ? colors.movedTitle : colors.title,
+         .font = &titleFont},
+        {.text = QuotedPrice(*m_quote, queue.price),
+         .color = m_fieldColors->OfChange(queue.price - ScaledPrice((*m_quote)[Field::PreviousClose])),
+         .lead = arrowWidth},
+        {.text = LotsText(total, lot), .color = colorOf(Field::BidVolume1), .gap = "  "},
+        {.text = Format("%d笔", queue.orderCount), .color = colorOf(Field::BidOrders1), .gap = "  "},
+        {.text = Format("%4.2f手/笔", static_cast<double>(total) / lot / queue.orderCount),
+         .color = colorOf(Field::VolumePerTrade),
+         .gap = "  "},
+        {.text = SecondsText(queue.time), .color = colorOf(Field::Time), .gap = " "},
+    };
+
+    // Laid out first, since a moved price colours the background of every line.
+    const int lineHeight = std::max(titleFont.Height(), dataFont.Height()) + 4;
+    const int left = area.left + 1, right = area.right - 1;
+    std::vector<CPoint> places;
+    CPoint at{left, area.top};
+    for (const TitlePiece& piece : pieces) {
+        const CFont& font = piece.font ? *piece.font : dataFont;
+        const int width = piece.lead + font.TextWidth(piece.text);
+        if (at.x > left && at.x + font.TextWidth(piece.gap) + width > right)
+            at = {left, at.y + lineHeight};
+        else if (at.x > left)
+            at.x += font.TextWidth(piece.gap);
+        places.push_back(at);
+        at.x += width;
+    }
+    const CRect title{area.left, area.top, area.right, at.y + lineHeight};
+    if (priceMove)
+        dc.FillSolidRect(title, colors.movedBack);
+
+    for (std::size_t index = 0; index < std::size(pieces); ++index) {
+        const TitlePiece& piece = pieces[index];
+        dc.SelectObject(piece.font ? *piece.font : dataFont);
+        const CRect line{places[index].x, places[index].y, right, places[index].y + lineHeight};
+        if (piece.lead > 0 && priceMove)
+            DrawTrendArrow(dc, priceMove > 0, line.left, line, dataFont.Height(), m_fieldColors->OfChange(priceMove));
+        dc.DrawText(piece.text, {line.left + piece.lead, line.top, line.right, line.bottom}, DT_CELL_LEFT, piece.color);
+    }
+    return title.Height();
 }
 
 /// Returns where the next level may start.

@@ -490,12 +490,6 @@ void CVQWndRealChart_Mini::OnShowWindow(bool shown)
     }
 }
 
-void CVQWndRealChart_Mini::AddSynChart(CVQWndRealChart_Mini& member)
-{
-    if (&member != this)
-        m_SynList.emplace_back(&member);
-}
-
 void CVQWndRealChart_Mini::ResetSynList()
 {
     m_SynList.clear();

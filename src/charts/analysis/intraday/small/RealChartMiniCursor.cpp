@@ -157,7 +157,6 @@ void CVQWndRealChart_Mini::DrawCursorTips(CDC& target, const VQMINUTEMAP_ITEM& r
     };
     const auto text = [&](const CRect& box, std::string_view shown, COLORREF color, bool right) {
         CDC clipped = dc.Clipped(box);
-        clipped.SetBkMode(TRANSPARENT);
         clipped.SetTextAlign(right ? TA_RIGHT : TA_LEFT);
         clipped.TextOut(right ? box.right - 4 : box.left + 2, box.top, shown, color);
     };
@@ -197,7 +196,6 @@ void CVQWndRealChart_Mini::DrawCursorTips(CDC& target, const VQMINUTEMAP_ITEM& r
     const auto line = [&](int y, std::string_view shown, COLORREF color, bool right) {
         CRect box{m_rcTipInfo.left, y, m_rcTipInfo.right, y + h};
         CDC clipped = dc.Clipped(m_rcTipInfo);
-        clipped.SetBkMode(TRANSPARENT);
         clipped.SetTextAlign(right ? TA_RIGHT : TA_LEFT);
         clipped.TextOut(right ? box.right - 2 : box.left + 2, y, shown, color);
     };

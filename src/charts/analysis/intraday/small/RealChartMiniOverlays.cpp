@@ -62,13 +62,4 @@ void CVQWndRealChart_Mini::ReadOverlays()
     m_Overlays = std::move(overlays);
 }
 
-std::vector<SecurityKey> CVQWndRealChart_Mini::Overlays() const
-{
-    std::vector<SecurityKey> shown;
-    for (const Overlay& overlay : m_Overlays)
-        if (!overlay.map.rows.empty())
-            shown.push_back(overlay.security);
-    return shown;
-}
-
 }  // namespace tt::charts

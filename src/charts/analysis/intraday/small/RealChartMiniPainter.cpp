@@ -110,7 +110,6 @@ private:
         CVQDraw::draw_GradientFillWE(m_dc, rect, colors.title.back1, colors.title.back2);
         CDC dc = m_dc.Clipped(rect);
         dc.SelectObject(fonts.title.Font());
-        dc.SetBkMode(TRANSPARENT);
         dc.TextOut(rect.left + 1, rect.top + 2, w.m_szDateText, colors.title.text);
     }
 
@@ -152,7 +151,6 @@ private:
         rect.bottom -= 2;
         CVQDraw::draw_GradientFillNS(m_dc, rect, colors.quoteLine.back1, colors.quoteLine.back2);
         CDC dc = m_dc.Clipped(w.m_rcTitleFields);
-        dc.SetBkMode(TRANSPARENT);
         const stock_hq quote = w.QuoteShown();
         const int id = w.GetDlgCtrlID();
         QuoteLineContext context{.analysisView = id == kAnalysisViewChart || id == kAnalysisViewSecondChart,
@@ -702,7 +700,6 @@ private:
             font = {12, 0, 0, "宋体"};
         CDC dc = m_dc.Clipped(w.m_rcChart);
         dc.SelectObject(font.Font());
-        dc.SetBkMode(TRANSPARENT);
         const int y = VolumeShown() ? w.m_nSplitY + 4 : w.m_nSplitY - font.size - 2;
         dc.TextOut(w.m_rcChart.left + 2, y, w.m_StockHQ.statusText.view(), colors.information);
     }

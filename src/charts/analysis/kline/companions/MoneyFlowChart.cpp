@@ -1,6 +1,7 @@
 #include "charts/analysis/kline/companions/MoneyFlowChart.h"
 
 #include "base/Format.h"
+#include "base/Text.h"
 #include "charts/analysis/Language.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
@@ -23,11 +24,27 @@ constexpr COLORREF kFrame = 0x808080, kText = 0xDCDCDC;
 constexpr int kPanelTitleHeight = 26, kPanelFoot = 20;
 constexpr double kYuanPerUnit = 10000;
 
-void DrawPanel(CDC& dc, const CRect& panel, std::string_view title, COLORREF back, COLORREF text)
+/// Fills and frames a panel and writes its title; a panel too narrow for it gets its unit on a second line.
+/// Returns the height that the title takes beyond the usual one.
+int DrawPanel(CDC& dc, const CRect& panel, std::string_view title, COLORREF back, COLORREF text)
 {
+    constexpr int kTitleLeft = 8;
     dc.FillSolidRect(panel, back);
     dc.FrameRect(panel, kFrame);
-    dc.TextOut(panel.left + 8, panel.top + 5, title, text);
+    const std::size_t unit = FindText(title, "(");
+    if (unit == std::string_view::npos || panel.left + kTitleLeft + dc.TextWidth(title) <= panel.right - 1) {
+        dc.TextOut(panel.left + kTitleLeft, panel.top + 5, title, text);
+        return 0;
+    }
+    dc.TextOut(panel.left + kTitleLeft, panel.top + 5, title.substr(0, unit), text);
+    dc.TextOut(panel.left + kTitleLeft, panel.top + 5 + dc.TextHeight(), title.substr(unit), text);
+    return dc.TextHeight();
+}
+
+/// A whole number of ten thousands. Whatever rounds to nothing reads 0, never -0.
+std::string WholeText(double value)
+{
+    return Format("%.0f", std::nearbyint(value) + 0.0);
 }
 
 /// A bar that looks round: its rows run from a dark tone to the colour, and the upper half is lit.
@@ -118,11 +135,23 @@ void CVQWnd_ColumnChart::OnDraw(CDC& dc)
     dc.FillSolidRect(area, m_colors->tradesBack);
     dc.FrameRect(area, kFrame);
     dc.SelectObject(CFont());
-    dc.TextOut(3, 2, m_quote ? Format("资金流向-%s%s", m_quote->code.view(), m_quote->name.view()) : "资金流向",
-               m_colors->tradesTitle);
+    dc.TextOut(3, 2, Caption(dc, area.Width() - 4), m_colors->tradesTitle);
     area.CutTop(15);
     DrawTrades(dc, area.CutLeft(area.Width() * 8 / 15));
     DrawNetInflow(dc, area);
+}
+
+std::string CVQWnd_ColumnChart::Caption(const CDC& dc, int width) const
+{
+    // A narrow board leaves out the name, then the code.
+    const std::string captions[] = {
+        m_quote ? Format("资金流向-%s%s", m_quote->code.view(), m_quote->name.view()) : "",
+        m_quote ? Format("资金流向-%s", m_quote->code.view()) : "",
+    };
+    for (const std::string& caption : captions)
+        if (!caption.empty() && dc.TextWidth(caption) <= width)
+            return caption;
+    return "资金流向";
 }
 
 void CVQWnd_ColumnChart::DrawTrades(CDC& dc, const CRect& panel) const
@@ -145,24 +174,25 @@ void CVQWnd_ColumnChart::DrawTrades(CDC& dc, const CRect& panel) const
 
 void CVQWnd_ColumnChart::DrawNetInflow(CDC& dc, const CRect& panel) const
 {
-    DrawPanel(dc, panel, "净流入(万元)", m_colors->netBack, m_colors->netTitle);
+    const int rowsTop =
+        panel.top + kPanelTitleHeight + DrawPanel(dc, panel, "净流入(万元)", m_colors->netBack, m_colors->netTitle);
     std::array<double, kSizes> net{};
     double largest = 0;
     for (int size = 0; size < kSizes; ++size) {
         net[size] = (m_flow.bought[size] - m_flow.sold[size]) / kYuanPerUnit;
         largest = std::max(largest, std::abs(net[size]));
     }
-    const int height = (panel.Height() - kPanelTitleHeight - kPanelFoot) / kSizes;
+    const int height = (panel.bottom - rowsTop - kPanelFoot) / kSizes;
     const int centre = panel.CenterPoint().x;
     for (int size = 0; size < kSizes; ++size) {
         if (std::abs(net[size]) <= 0.001)
             continue;
-        const int y = panel.top + kPanelTitleHeight + size * (height + 3);
+        const int y = rowsTop + size * (height + 3);
         const int length = ToPixel((panel.Width() - 10) / 2 * std::abs(net[size]) / largest);
         const bool toRight = (net[size] > 0) == (m_set->inflowRight == 1);
         DrawBar(dc, CRect::At({toRight ? centre + 1 : centre - length, y}, {length, height}),
                 (net[size] > 0 ? m_colors->inflow : m_colors->outflow)[size]);
-        const std::string text = Format("%.0f", net[size]);
+        const std::string text = WholeText(net[size]);
         dc.TextOut(toRight ? centre - dc.TextWidth(text) : centre + 1, y + (height - dc.TextHeight()) / 2, text,
                    m_colors->netTitle);
     }

@@ -58,6 +58,8 @@ protected:
 private:
     void Request();
     void Cancel();
+    /// "资金流向" with as much of the security as `width` holds.
+    std::string Caption(const CDC& dc, int width) const;
     void DrawTrades(CDC& dc, const CRect& panel) const;
     void DrawNetInflow(CDC& dc, const CRect& panel) const;
 

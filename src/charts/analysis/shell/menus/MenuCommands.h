@@ -23,6 +23,7 @@ enum : UINT {
     FirstMarket = 0x200082,  ///< + the market
     BothMarkets = 0x20008D,
     AllMarkets,
+    MarketCombination = 0x200090,
     RankShenzhenFirst = 0x200096,  ///< A shares, B shares, bonds, funds
     RankShanghaiFirst = 0x20009A,  ///< likewise
     RankSmallBoard = 0x20009E,

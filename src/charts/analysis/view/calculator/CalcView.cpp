@@ -336,7 +336,6 @@ void CVQCalcView::OnDraw(CDC& dc)
     const CRect client = GetClientRect();
     const FrameColors frame = GetFrameColor();
     CVQDraw::draw_GradientFillNS(dc, client, frame.gradientTop, frame.gradientBottom);
-    dc.SetBkMode(TRANSPARENT);
     dc.SelectObject(CFont(16));
 
     const auto box = [&dc](const CRect& rect, COLORREF fill) {

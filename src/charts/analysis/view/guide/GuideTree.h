@@ -70,7 +70,6 @@ public:
     std::uint32_t TopCommand() const { return m_topCommand; }
     int ChosenPeriod() const { return m_period; }
     int ChosenIndicator() const { return m_indicator; }
-    int ChosenMarket() const { return m_market; }
     bool Ranking() const { return m_ranking; }
 
 private:

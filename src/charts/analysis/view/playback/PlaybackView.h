@@ -55,7 +55,6 @@ public:
     const PlayPosition& Position() const { return m_at; }
     PlayMode Mode() const { return m_mode; }
     int Step() const { return m_step; }
-    int Speed() const { return m_speed; }
     bool IsAutoPlaying() const;
     std::span<const VQAB50Data_Packet> Queues() const { return m_queues; }
     CVQToolBar* ToolBar() const { return m_toolBar; }

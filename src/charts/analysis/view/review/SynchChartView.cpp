@@ -14,8 +14,6 @@
 namespace tt::charts {
 namespace {
 
-constexpr int kReservedLength = 12;
-
 bool SameLayout(const VQSYNCH_KCHARTLAYOUT& a, const VQSYNCH_KCHARTLAYOUT& b)
 {
     return std::memcmp(&a, &b, sizeof(VQSYNCH_KCHARTLAYOUT)) == 0;

@@ -1,5 +1,6 @@
 // Questions about the classes. They read only the catalogue, so any thread may ask. Before the first screen has been
-// drawn, a class of the user's own that the window thread asks for has its members looked up first.
+// drawn, a class that the window thread asks for has its members looked up first: the user's own for any question,
+// a delivered one when its members are to be shown.
 
 #include "quotes/hub/classes/ClassResource.h"
 #include "quotes/hub/classes/commands/ClassCommands.h"
@@ -96,7 +97,7 @@ std::optional<ClassTableText> ClassByDocumentName(std::string_view name, int num
 int CopyClassCodes(const ClassType& type, RecordTable& copy)
 {
     constexpr int kUnknown = 0, kSameMarkets = 1, kOtherMarkets = 2;
-    Classes().LookUpMembersNow(type.id);
+    Classes().LookUpShownMembersNow(type.id);
     const auto catalogue = Catalogue();
     const VQINDEX_ClassTable* table = catalogue->FindClassDocumentTable(type);
     // A list that showed a class which has gone must not go on showing its members.

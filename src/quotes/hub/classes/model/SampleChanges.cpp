@@ -35,12 +35,6 @@ std::vector<VQSTOCKCODETABLE_SAVE> SamplesOfChange(const VQINDEX_ClassTable& tab
     return stocks;
 }
 
-std::size_t ChangesBefore(const VQINDEX_ClassTable& table, int date)
-{
-    return static_cast<std::size_t>(
-        std::ranges::count_if(table.sampleChanges, [date](const SampleChange& change) { return change.date < date; }));
-}
-
 SampleDifference CompareSamples(const VQINDEX_ClassTable& table, std::optional<std::size_t> previous,
                                 std::span<const VQSTOCKCODETABLE_SAVE> samples)
 {

@@ -12,8 +12,6 @@ struct SampleDifference {
     std::vector<VQSTOCKCODETABLE_SAVE> removed;
 };
 
-/// The place of the first change not before `date`.
-std::size_t ChangesBefore(const VQINDEX_ClassTable& table, int date);
 /// The difference of `samples` against change `previous`; against nothing for none.
 SampleDifference CompareSamples(const VQINDEX_ClassTable& table, std::optional<std::size_t> previous,
                                 std::span<const VQSTOCKCODETABLE_SAVE> samples);

@@ -228,7 +228,6 @@ CVQLevel2Decoder& HQClient::Decoder()
     if (!m_decoder) {
         m_decoder = std::make_unique<CVQLevel2Decoder>(Engine(), m_markets.Served(), m_login.decoderVersion);
         m_decoder->SetPeriods(DataService().GetMinutePeriods());
-        m_decoder->SetListener([](StockPosition position) { Feed().OnStockUpdate(position); });
     }
     return *m_decoder;
 }

@@ -366,8 +366,6 @@ void MarketSync::OnDynRecords(const Packet& packet)
         const DecodedBlock decoded = DecodeDynRecordBlock(Engine(), in.Rest(), market);
         if (decoded.length == 0)
             break;
-        if (decoded.content == DecodedBlock::Content::Quote)
-            Feed().OnStockUpdate(decoded.position);
         in.Skip(decoded.length);
     }
     ++counters.updates;

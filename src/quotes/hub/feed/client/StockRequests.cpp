@@ -179,8 +179,6 @@ void StockRequests::OnStockTicks(const Packet& packet)
     if (done && !ticks.empty())
         Engine().SaveDynMinuteAndMatchData(position);
     ++DataService().Counters().updates;
-    if (done)
-        Feed().OnStockUpdate(position);
 
     const RequestSlot* slot = m_client.Slots().FindAnswerSlot(packet.head);
     if (slot && (done || packet.head.type != TELEPACKET_STOCK_TICK))

@@ -33,8 +33,6 @@ public:
 
     const ReceiveSettings& Settings() const { return m_settings; }
     void SendReceiveLogin();
-    /// The server's answer to that, once it has come.
-    const std::optional<feed::VQTELEPACKET_HQRESOURCE_LOGIN>& GetLoginRecord() const { return m_record; }
     /// The server's count of connections, and the markets with their levels: "[3/9] SZ2;SH2;".
     std::string GetSummary() const;
     /// Shows a line about this link on the home page, once the lock is free.

@@ -55,7 +55,6 @@ void CVQWndCalcIndex::OnDraw(CDC& dc)
     else
         dc.FillSolidRect(band, Color::White);
     dc.SelectObject(CFont(16, FontStyle::Regular, "Fixedsys"));
-    dc.SetBkMode(TRANSPARENT);
     dc.TextOut(band.left + 8, band.top + 6, Title(), m_focused ? Color::White : Color::Black);
 }
 

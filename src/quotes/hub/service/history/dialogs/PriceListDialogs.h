@@ -53,7 +53,6 @@ public:
         std::string name;
         std::string dates;
     };
-    const std::vector<Preset>& Presets() const { return m_presets; }
 
 protected:
     void OnInitDialog(Form& form) override;

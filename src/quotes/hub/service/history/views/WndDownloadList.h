@@ -56,8 +56,6 @@ public:
     bool IsDownloading() const { return m_downloading; }
     bool IsConverting() const { return m_converting; }
     const std::vector<DownloadItem>& GetRows() const { return m_rows; }
-    /// The files recorded for a row.
-    const std::vector<TeleFileEntry>& FilesOf(int row) const { return m_jobs[row]->files; }
 
     /// Kept in the view's settings file.
     std::vector<DownloadSelection> selection;
