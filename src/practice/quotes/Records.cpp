@@ -17,7 +17,20 @@ std::int64_t UnitOf(const Security& security)
 
 std::string_view FlagOf(const Security& security)
 {
-    return security.exchange == Exchange::Shenzhen ? "SZ" : "SH";
+    switch (security.exchange) {
+    case Exchange::Shenzhen: return "SZ";
+    case Exchange::Shanghai: return "SH";
+    case Exchange::HongKong: return "HK";
+    case Exchange::Futures: return "CF";
+    }
+    return "SH";
+}
+
+/// The shares in one unit of the volumes that the terminal shows and compares: a hundred for an index, else a lot,
+/// but a single share in Hong Kong, whose lots differ from one security to the next.
+std::int64_t ShownUnitOf(const Security& security)
+{
+    return security.kind == Kind::Index ? UnitOf(security) : ShownLot(FlagOf(security), security.lot);
 }
 
 OPTION_CONTRACT_INFO ToContract(const Security& security, const Security& underlying)
@@ -175,7 +188,7 @@ VQStockCode_Receive ToCode(const Market& market, int id, const DayPlan& plan)
             .previousClose = plan.previousClose,
             .upperLimit = plan.upperLimit,
             .lowerLimit = plan.lowerLimit,
-            .volumeRatioBase = static_cast<std::uint32_t>(plan.usualVolume / security.lot),
+            .volumeRatioBase = static_cast<std::uint32_t>(plan.usualVolume / ShownUnitOf(security)),
             .contract = security.contract.expiry ? ToContract(security, market.Securities()[security.underlying])
                                                  : OPTION_CONTRACT_INFO{}};
 }
@@ -198,7 +211,7 @@ KrvDynamicData_Packet ToQuote(const Market& market, const Ticker& ticker, int de
     quote.previousClose = plan.previousClose;
     quote.upperLimit = plan.upperLimit;
     quote.lowerLimit = plan.lowerLimit;
-    quote.volumeRatioBase = static_cast<std::uint32_t>(plan.usualVolume / security.lot);
+    quote.volumeRatioBase = static_cast<std::uint32_t>(plan.usualVolume / ShownUnitOf(security));
     quote.open = day.open;
     quote.high = day.high;
     quote.low = day.low;
@@ -227,7 +240,7 @@ PeriodMark ToPeriodMark(const Ticker& ticker)
 {
     const Bar& day = ticker.Day();
     return {(day.close ? day.close : ticker.Plan().previousClose) / PriceStep(ticker.Listed().decimals),
-            static_cast<std::int32_t>(day.volume / ticker.Listed().lot),
+            static_cast<std::int32_t>(day.volume / ShownUnitOf(ticker.Listed())),
             static_cast<std::int32_t>(day.amount / TenThousand), day.trades};
 }
 

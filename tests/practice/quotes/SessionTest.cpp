@@ -162,6 +162,35 @@ TEST(PracticeSession, PushesKeepEveryQuoteCurrentAtEveryLevel)
     }
 }
 
+TEST(PracticeSession, VolumesCompareWithTheUsualDayWhateverTheLot)
+{
+    // Hong Kong volumes are shown in shares, as its lots differ: a lot of 500 or of 10,000 must not enter a ratio.
+    for (const std::uint32_t markets : {MainlandMarkets, HongKongMarkets}) {
+        Link link(1, At(10, 30), markets);
+        link.RunTo(At(10, 32));
+        double recent = 0;
+        double wholeDay = 0;
+        for (int id = 0; const Security& security : link.day.Generator().Securities()) {
+            const Ticker& ticker = link.day.TickerOf(id);
+            const StockPosition position = link.day.PositionOf(id++);
+            const auto record = link.client.GetDynRecord(position);
+            stock_hq quote;
+            if (!record || security.kind == Kind::Index || ticker.Plan().Suspended() ||
+                link.client.GetVQStockDynData(quote, position) == kNoPosition)
+                continue;
+            SCOPED_TRACE(Format("%s, %d shares a lot", security.code, security.lot));
+            // The ratio's base is the usual day in the units of the volume beside it. Until the next quote, the
+            // average of the last stored days can stand in for the server's and differ from it a little.
+            const double usualShare = static_cast<double>(record->volume) / ticker.Plan().usualVolume;
+            EXPECT_NEAR(quote[Field::Volume] / quote[Field::VolumeRatioBase], usualShare, 0.2 * usualShare);
+            recent += quote[Field::TickVolume + 2];
+            wholeDay += quote[Field::Volume];
+        }
+        // Five minutes of the hour that has passed.
+        EXPECT_LT(recent, 0.3 * wholeDay) << markets;
+    }
+}
+
 TEST(PracticeSession, StreamsHaveNoGapAndNoDoubleAcrossARestart)
 {
     Link first(2);

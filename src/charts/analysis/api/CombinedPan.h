@@ -39,8 +39,10 @@ public:
     CVQWndCombinedPan();
     ~CVQWndCombinedPan() override;
 
-    /// The settings stay the caller's, like the quote and the ticks.
-    void SetSetInfo(const BoardLook& look, VQPRICE_PANSET_EX* besideKLine = nullptr);
+    /// The settings stay the caller's, like the quote and the ticks. The quote fields go to the intraday chart of its
+    /// tab; an empty list keeps those given before.
+    void SetSetInfo(const BoardLook& look, VQPRICE_PANSET_EX* besideKLine = nullptr,
+                    std::span<const VQPRICELIST_FIELDSET> fields = {});
     /// The fonts of the ticks in the Level-2 side column.
     void SetStepListSet(const VQLISTSET_FONT* font) { m_listFont = font; }
     /// The cells of "统计" for a security class.
@@ -124,6 +126,7 @@ private:
 
     std::unique_ptr<OwnBoardData> m_own;
     BoardLook m_look;
+    std::vector<VQPRICELIST_FIELDSET> m_fieldSet;
     VQPRICE_PANSET_EX* m_besideKLine = nullptr;
     const VQLISTSET_FONT* m_listFont = nullptr;
     UserBoards m_facts;

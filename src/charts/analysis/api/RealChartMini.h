@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace tt {
 class CMenu;
@@ -83,8 +84,11 @@ public:
     /// user's edits go to `changed`, for all the rows.
     void SetToRChartList(int mode, const MiniRChartSettings& settings,
                          std::function<void(const MiniRChartSettings&)> changed = {});
-    /// Names the host's field colours and board settings, which must outlive the chart. Any may be null.
-    void SetSetInfo(const FieldColors* fieldColors, const VQPRICE_PANCOLOR* panColor, HostKind host = HostKind::Board);
+    /// Names the host's field colours and board settings, which must outlive the chart. Any may be null. The host's
+    /// quote fields, when it gives some, take a line of their own under the title in place of the chart's four; an
+    /// empty list keeps those given before.
+    void SetSetInfo(const FieldColors* fieldColors, const VQPRICE_PANCOLOR* panColor, HostKind host = HostKind::Board,
+                    std::span<const VQPRICELIST_FIELDSET> fields = {});
     /// Makes it a cell of a multi-chart grid.
     void SetToMultiMap(MiniRChartHooks hooks);
     /// Shows the caller's quote record, which must outlive the binding; null shows the window's own.
@@ -177,6 +181,8 @@ private:
     int& PointsSetting();
     bool IsTickMode() const;
     int DayMinutes() const;
+    /// The quote line shows the host's fields, on a line of their own.
+    bool ShowsHostFields() const { return m_RChartSet.showQuotes && !m_fieldSet.empty(); }
     /// The quote as the quote line shows it: a past day's closing values in place of today's.
     stock_hq QuoteShown() const;
 
@@ -217,6 +223,7 @@ private:
     VQPRICE_RCHARTSET* m_pRChartSet = nullptr;
     const FieldColors* m_pFieldColors = nullptr;
     const VQPRICE_PANCOLOR* m_pPanColor = nullptr;
+    std::vector<VQPRICELIST_FIELDSET> m_fieldSet;  ///< the host's, a copy
     HostKind m_nHostKind = HostKind::Alone;
     std::optional<MiniRChartHooks> m_grid;
     std::function<void(const MiniRChartSettings&)> m_listChanged;

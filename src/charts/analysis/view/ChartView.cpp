@@ -219,7 +219,7 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
         list->GetPriceListTable();
         list->SearchStock(current.code, current.market);
     } else if (auto* board = dynamic_cast<CVQWndCombinedPan*>(&window)) {
-        board->SetSetInfo({&m_PanFont, &m_PanColor, &m_PanSet, &m_fieldColors}, &m_PanSetEx);
+        board->SetSetInfo({&m_PanFont, &m_PanColor, &m_PanSet, &m_fieldColors}, &m_PanSetEx, m_fieldSet);
         for (int kind = 0; kind < static_cast<int>(m_panDefs[BoardRow::Statistics].size()); ++kind) {
             if (!m_panDefs[BoardRow::Statistics][kind].empty())
                 board->SetPanDef_Sta(m_panDefs[BoardRow::Statistics][kind], kind, 2);
@@ -273,7 +273,7 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
             side->SetVQScrollColorSet(m_PanColor.scroll);
         market->SetStockHQ(&m_StockHQ);
     } else if (auto* history = dynamic_cast<CVQWndRealChart_Mini*>(&window)) {
-        history->SetSetInfo(&m_fieldColors, &m_PanColor);
+        history->SetSetInfo(&m_fieldColors, &m_PanColor, CVQWndRealChart_Mini::HostKind::Board, m_fieldSet);
         // The past day's chart looks like the grid's intraday charts, dark in a dark view.
         history->SetToRChartPan(nullptr, &m_gridColor.intraday, nullptr);
         history->SetStockHQ(&m_StockHQ);

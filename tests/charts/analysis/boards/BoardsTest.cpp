@@ -1,6 +1,8 @@
 #include "chartkernel/api/IndicatorEntry.h"
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/RealChartMini.h"
 #include "charts/analysis/api/StepList.h"
+#include "charts/analysis/view/ViewDefaults.h"
 #include "support/ui/UiTest.h"
 
 namespace tt::charts {
@@ -255,6 +257,23 @@ TEST_F(CombinedBoard, TheKLineTabShowsItsWindowUntilAnotherIsChosen)
         Pump();
         EXPECT_EQ(showsChart(), tab == BoardTab::KLine);
     }
+}
+
+TEST_F(CombinedBoard, TheIntradayTabShowsTheViewsQuoteFields)
+{
+    board->SetSetInfo(data.Look(), nullptr, ClassicFieldSet());
+    board->SelectTab(BoardTab::Intraday);
+    Pump();
+    const auto children = board->GetChildren();
+    const auto chart =
+        std::ranges::find_if(children, [](const CWnd* child) { return child->GetWindowText() == "走势图"; });
+    ASSERT_NE(chart, children.end());
+    auto& intraday = dynamic_cast<CVQWndRealChart_Mini&>(**chart);
+    intraday.ChartSet().showQuotes = intraday.ChartSet().showQuoteCaptions = 1;
+    intraday.InvalidateRChart();
+    Pump();
+    for (const char* caption : {"成交", "总量"})
+        EXPECT_TRUE(Shows(intraday, caption)) << caption;
 }
 
 TEST_F(CombinedBoard, TheDepthChartLeavesOutLabelsThatWouldCoverThoseNearerThePrice)

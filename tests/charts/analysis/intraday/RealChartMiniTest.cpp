@@ -12,6 +12,7 @@
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/ChartScreen.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
+#include "charts/analysis/view/ViewDefaults.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/Markets.h"
@@ -446,6 +447,40 @@ TEST_F(MiniChart, QuoteLineShowsTheItemsOfEachClass)
         for (const std::string& text : c.absent)
             EXPECT_FALSE(drawn(text)) << text;
     }
+}
+
+TEST_F(MiniChart, HostFieldsTakeALineOfTheirOwnUnderTheTitle)
+{
+    OwnedWnd<CVQWndRealChart_Mini> view = MakeWnd<CVQWndRealChart_Mini>();
+    view->Create("分时走势", &Host(), 1, {0, 0, 1200, 420});
+    view->SetToRChartPan(&settings.fonts, &settings.colors, &settings.set);
+    view->SetSetInfo(nullptr, nullptr, CVQWndRealChart_Mini::HostKind::Board, ClassicFieldSet());
+    view->ShowWindow();
+    stock_hq quote = *quotes::GetQuoteByCode("000001", "SZ");
+    view->SetRChartStockCode(quote);
+    Pump();
+    const auto code = FindText(*view, "000001");
+    ASSERT_TRUE(code.has_value());
+    for (const char* caption : {"成交", "总量", "现量", "叫买", "叫卖", "金额"}) {
+        const auto shown = FindText(*view, caption);
+        ASSERT_TRUE(shown.has_value()) << caption;
+        EXPECT_GE(shown->rect.top, code->rect.bottom) << caption;
+    }
+    EXPECT_FALSE(Shows(*view, "市盈率:"));
+
+    // A host that gives no fields leaves those it gave before.
+    view->SetSetInfo(nullptr, nullptr, CVQWndRealChart_Mini::HostKind::Board, {});
+    view->InvalidateRChart();
+    Pump();
+    EXPECT_TRUE(Shows(*view, "叫买"));
+
+    // A past day has no last trade.
+    view->SendCommand(MiniRChartCmd::TimeSync);
+    quote.code = "990001";
+    view->SetTickDate(20250102, quote, {.barDate = 20250102, .previousClose = 20.5, .close = 21.25, .volume = 9});
+    Pump();
+    EXPECT_TRUE(Shows(*view, "成交"));
+    EXPECT_FALSE(Shows(*view, "现量"));
 }
 
 /// What the analysis view's own chart (window 70) shows in its quote line for a security that the quote service does

@@ -732,6 +732,19 @@ TEST_F(AnalysisView, TheSuperRankingTakesTheViewsColoursAndClassLabels)
     EXPECT_TRUE(Shows(*rankings, "中小板"));
 }
 
+TEST_F(AnalysisView, ThePastDaysChartShowsTheViewsQuoteFields)
+{
+    Key(VK_F6);
+    ASSERT_TRUE(view->ShowAssistVQWnds(1, Showing::Show));
+    auto* history = dynamic_cast<CVQWndRealChart_Mini*>(view->GetVQWnd(ViewWnd::HistoryIntraday));
+    ASSERT_TRUE(history && history->IsWindowVisible());
+    history->ChartSet().showQuotes = history->ChartSet().showQuoteCaptions = 1;
+    history->InvalidateRChart();
+    Pump();
+    for (const char* caption : {"成交", "总量", "叫买"})
+        EXPECT_TRUE(Shows(*history, caption)) << caption;
+}
+
 TEST_F(AnalysisView, ThePeriodButtonsReachTheKLineChart)
 {
     Key(VK_F6);

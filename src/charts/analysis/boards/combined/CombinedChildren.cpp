@@ -86,7 +86,7 @@ void CVQWndCombinedPan::ShowIntraday()
         chart->Create("走势图", this);
         MiniRChartSettings& own = m_children->intradaySettings;
         chart->SetToRChartPan(&own.fonts, &own.colors, &own.set);
-        chart->SetSetInfo(m_look.fieldColors, m_look.color);
+        chart->SetSetInfo(m_look.fieldColors, m_look.color, CVQWndRealChart_Mini::HostKind::Board, m_fieldSet);
     }
     if (m_quote->code != chart->Quote().code || m_quote->market != chart->Quote().market)
         chart->SetRChartStockCode(*m_quote);

@@ -107,8 +107,11 @@ void CVQWndCombinedPan::OnShowWindow(bool shown)
         m_stream.Close();
 }
 
-void CVQWndCombinedPan::SetSetInfo(const BoardLook& look, VQPRICE_PANSET_EX* besideKLine)
+void CVQWndCombinedPan::SetSetInfo(const BoardLook& look, VQPRICE_PANSET_EX* besideKLine,
+                                   std::span<const VQPRICELIST_FIELDSET> fields)
 {
+    if (!fields.empty())
+        m_fieldSet.assign(fields.begin(), fields.end());
     m_look = look;
     m_besideKLine = besideKLine;
     for (CVQDrawPricePan* board : m_painters->Boards())

@@ -214,6 +214,15 @@ QuoteLine QuoteLineItems(const stock_hq& quote, const QuoteLineContext& context)
     return {QuoteLayout::Plain, PlainItems(quote, context)};
 }
 
+QuoteLine HostFieldItems(std::span<const VQPRICELIST_FIELDSET> fields, const stock_hq& quote, bool historyDay)
+{
+    QuoteLine line;
+    for (const VQPRICELIST_FIELDSET& field : fields)
+        if (!(historyDay && field.id == Field::LastVolume))
+            line.items.push_back(FieldItem(field.caption.str(), field.id, quote));
+    return line;
+}
+
 std::string RatioText(double a, double b)
 {
     return WithoutTrailingZeros(WithoutTrailingZeros(Format("%4.3f", a)) + Format(" 1:%4.3f", b));

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ struct QuoteLineContext {
 
 /// The items to draw for `quote`, whose figures are those of the day shown.
 QuoteLine QuoteLineItems(const stock_hq& quote, const QuoteLineContext& context);
+
+/// The fields that a host chose, in its order and with its captions. A past day has no last trade to show.
+QuoteLine HostFieldItems(std::span<const VQPRICELIST_FIELDSET> fields, const stock_hq& quote, bool historyDay);
 
 /// An exercise ratio such as "2.5 1:1": both numbers with three decimals, trailing zeros and points removed.
 std::string RatioText(double a, double b);

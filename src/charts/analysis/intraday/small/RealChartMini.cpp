@@ -201,8 +201,11 @@ void CVQWndRealChart_Mini::SetToRChartList(int mode, const MiniRChartSettings& s
     SetRealChartSet(row);
 }
 
-void CVQWndRealChart_Mini::SetSetInfo(const FieldColors* fieldColors, const VQPRICE_PANCOLOR* panColor, HostKind host)
+void CVQWndRealChart_Mini::SetSetInfo(const FieldColors* fieldColors, const VQPRICE_PANCOLOR* panColor, HostKind host,
+                                      std::span<const VQPRICELIST_FIELDSET> fields)
 {
+    if (!fields.empty())
+        m_fieldSet.assign(fields.begin(), fields.end());
     m_pFieldColors = fieldColors;
     m_pPanColor = panColor;
     m_nHostKind = host;

@@ -158,7 +158,8 @@ private:
                                  .today = Clock::Today()};
         if (context.analysisView && quote.finance)
             context.reportDates = quotes::GetBaseDataDates(quote.market);
-        const QuoteLine line = QuoteLineItems(quote, context);
+        const QuoteLine line =
+            w.ShowsHostFields() ? HostFieldItems(w.m_fieldSet, quote, history) : QuoteLineItems(quote, context);
         const QuoteSpacing spacing = SpacingOf(line.layout);
         const int top = rect.top + 1;
         int x = rect.left + 2;
@@ -956,7 +957,10 @@ void CVQWndRealChart_Mini::Layout(CDC& dc)
         m_rcBSIndicator = {r.left, top, r.left + title.cx + 3, top + 8};
         y = std::max(y, m_rcBSIndicator.bottom);
     }
-    if (m_RChartSet.showQuotes) {
+    if (ShowsHostFields()) {
+        m_rcTitleFields = {r.left, y + 1, r.right, y + 4 + quote};
+        y = m_rcTitleFields.bottom;
+    } else if (m_RChartSet.showQuotes) {
         const int left = m_RChartSet.showTitle ? m_rcTitle.right : r.left;
         m_rcTitleFields = {left, r.top, r.right, r.top + quote + 3};
         y = std::max(y, m_rcTitleFields.bottom);
