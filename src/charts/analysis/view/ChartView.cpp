@@ -79,7 +79,7 @@ int CVQPLXChartView::OnCreate()
     m_creating = true;
     const bool read = ReadRegistSaveData();
     m_creating = false;
-    m_nRefreshInterval = m_nTimerInterval = 300;
+    m_nRefreshInterval = m_nTimerInterval = kRefreshInterval;
     m_nSelDateTable = std::max(m_nSelDateTable, 0);
     // A new view has its window information from its defaults, which no later read may replace.
     if (!read)

@@ -194,8 +194,10 @@ protected:
     std::string m_szPendingCode, m_szPendingMarket;
     bool m_bReading = false;
     int m_nReflash = 0;
-    std::int32_t m_nRefreshInterval = 300;
-    int m_nTimerInterval = 300;
+    /// Milliseconds between two refreshes of the windows; no saved value changes it.
+    static constexpr int kRefreshInterval = 300;
+    std::int32_t m_nRefreshInterval = kRefreshInterval;
+    int m_nTimerInterval = kRefreshInterval;
 
     std::vector<Step> m_history;  ///< at most kMostSteps, and the present one when it was left by Back
     int m_nHistoryPos = 0;
