@@ -123,6 +123,15 @@ std::optional<ShownText> UiDriver::FindText(const CWnd& window, std::string_view
     return found == texts.end() ? std::nullopt : std::optional(*found);
 }
 
+std::vector<std::string> UiDriver::CutTexts(const CWnd& window)
+{
+    std::vector<std::string> cut;
+    for (const ShownText& shown : Texts(window))
+        if (shown.text.ends_with("…"))
+            cut.push_back(shown.text);
+    return cut;
+}
+
 COLORREF UiDriver::Pixel(const CWnd& window, CPoint point)
 {
     Pump();

@@ -91,6 +91,8 @@ public:
     /// The first of them that equals `text`, else the first that contains it.
     std::optional<ShownText> FindText(const CWnd& window, std::string_view text);
     bool Shows(const CWnd& window, std::string_view text) { return FindText(window, text).has_value(); }
+    /// The texts that the window shows shortened with "…".
+    std::vector<std::string> CutTexts(const CWnd& window);
     /// The colour that the user sees at a client point.
     COLORREF Pixel(const CWnd& window, CPoint point);
     /// How many pixels of the window, or of an area of it, have this colour.

@@ -21,22 +21,31 @@ TEST(OrderQueue, MarksWhatBecameOfTheOrders)
         EXPECT_EQ(CalcABQueueChangeType(before, fresh), marked) << testing::PrintToString(fresh);
 }
 
-using OrderQueueWindow = test::UiTest;
+class OrderQueueWindow : public test::UiTest {
+protected:
+    /// The window over `quote`, which must outlive it, with the default settings.
+    OwnedWnd<CVQWndAB50> Open(stock_hq& quote, const CRect& area)
+    {
+        auto window = MakeWnd<CVQWndAB50>();
+        window->Create("委托队列", &Host(), -1, area);
+        window->SetAB50Set(&set, &font, &color, &fieldColors);
+        window->SetStockHQ(&quote);
+        window->ShowWindow();
+        return window;
+    }
+
+    VQAB50_Set set;
+    const VQAB50_Font font;
+    const VQAB50_Color color;
+    const FieldColors fieldColors = CopyDataItemTable();
+};
 
 TEST_F(OrderQueueWindow, ClearsMarksAfterFourIdleRefreshesAndTotalsALongQueueFromTheBook)
 {
     stock_hq quote{.position = 5, .type = SecurityType::AShare, .decimals = 2, .lotSize = 100};
     quote.queues = {.ask = {36000, 11400, 2, {500, 700}}, .bid = {36000, 11300, 120, {100}}};
     quote.book.bid.volumes[0] = 432100;
-    VQAB50_Set set;
-    const VQAB50_Font font;
-    const VQAB50_Color color;
-    const FieldColors fieldColors = CopyDataItemTable();
-    auto window = MakeWnd<CVQWndAB50>();
-    window->Create("委托队列", &Host(), -1, {0, 0, 400, 200});
-    window->SetAB50Set(&set, &font, &color, &fieldColors);
-    window->SetStockHQ(&quote);
-    window->ShowWindow();
+    auto window = Open(quote, {0, 0, 400, 200});
 
     quote.queues->ask = {36003, 11400, 3, {500, 700, 900}};
     for (int refresh = 0; refresh <= 4; ++refresh) {
@@ -52,15 +61,7 @@ TEST_F(OrderQueueWindow, ANarrowWindowWrapsALevelsTitleAboveItsOrders)
     // As wide as beside an intraday chart on a small screen.
     stock_hq quote{.position = 5, .type = SecurityType::AShare, .decimals = 2, .lotSize = 100};
     quote.queues = {.ask = {36000, 11400, 2, {500, 700}}, .bid = {36000, 11300, 1, {100}}};
-    VQAB50_Set set;
-    const VQAB50_Font font;
-    const VQAB50_Color color;
-    const FieldColors fieldColors = CopyDataItemTable();
-    auto window = MakeWnd<CVQWndAB50>();
-    window->Create("委托队列", &Host(), -1, {0, 0, 200, 300});
-    window->SetAB50Set(&set, &font, &color, &fieldColors);
-    window->SetStockHQ(&quote);
-    window->ShowWindow();
+    auto window = Open(quote, {0, 0, 200, 300});
     Pump();
 
     int titleBottom = 0;
@@ -79,15 +80,7 @@ TEST_F(OrderQueueWindow, GivesAHongKongSecurityItsBrokerQueues)
 {
     stock_hq quote{.position = 6 << 16, .code = "00700", .market = "HK", .decimals = 3, .lotSize = 100};
     quote.brokerQueue = HKSecDetailQueue_Information{.ask = {.count = 1, .entries = {0x0002}}};
-    VQAB50_Set set;
-    const VQAB50_Font font;
-    const VQAB50_Color color;
-    const FieldColors fieldColors = CopyDataItemTable();
-    auto window = MakeWnd<CVQWndAB50>();
-    window->Create("委托队列", &Host(), -1, {0, 0, 300, 200});
-    window->SetAB50Set(&set, &font, &color, &fieldColors);
-    window->SetStockHQ(&quote);
-    window->ShowWindow();
+    auto window = Open(quote, {0, 0, 300, 200});
     Pump();
     ASSERT_NE(window->BrokerQueue(), nullptr);
     EXPECT_TRUE(window->BrokerQueue()->IsWindowVisible());

@@ -164,11 +164,7 @@ TEST_F(DynTickWindow, WidensNumberColumnsRatherThanCuttingTheirNumbers)
     Pump();
     window->Invalidate();
     Pump();
-    std::vector<std::string> cut;
-    for (const test::ShownText& shown : Texts(*window))
-        if (shown.text.ends_with("…"))
-            cut.push_back(shown.text);
-    EXPECT_THAT(cut, testing::IsEmpty());
+    EXPECT_THAT(CutTexts(*window), testing::IsEmpty());
     EXPECT_TRUE(Shows(*window, "2500000000"));
 }
 

@@ -48,6 +48,18 @@ protected:
 
     double Value(int line, int field) { return (*list->GetStockHQData(line))[field]; }
 
+    /// The title of the dialog that the command opens, which is then closed; empty when none opens.
+    std::string DialogOpenedBy(UINT command)
+    {
+        std::string opened;
+        AnswerModal([&](CWnd& dialog) {
+            opened = dialog.GetWindowText();
+            dialog.SendMessage(WM_CLOSE);
+        });
+        EXPECT_TRUE(list->SendCommand(command));
+        return opened;
+    }
+
     test::LiveTerminal terminal;
     winInformation info;
     OwnedWnd<CVQWndPriceList> list = MakeWnd<CVQWndPriceList>();
@@ -140,25 +152,13 @@ TEST_F(QuoteList, TheHeaderOffersTipsWhoseLinksActOnTheList)
 
 TEST_F(QuoteList, TheColoursOfTheBlockMarksAreSetFromTheList)
 {
-    std::string opened;
-    AnswerModal([&](CWnd& dialog) {
-        opened = dialog.GetWindowText();
-        dialog.SendMessage(WM_CLOSE);
-    });
-    EXPECT_TRUE(list->SendCommand(PriceListCmd::BlockMarkColors));
-    EXPECT_FALSE(opened.empty());
+    EXPECT_FALSE(DialogOpenedBy(PriceListCmd::BlockMarkColors).empty());
     EXPECT_TRUE(UnhandledCommands().empty());
 }
 
 TEST_F(QuoteList, TheMarketCombinationOpensFromTheList)
 {
-    std::string opened;
-    AnswerModal([&](CWnd& dialog) {
-        opened = dialog.GetWindowText();
-        dialog.SendMessage(WM_CLOSE);
-    });
-    EXPECT_TRUE(list->SendCommand(MenuCmd::MarketCombination));
-    EXPECT_EQ(opened, "设置市场组合");
+    EXPECT_EQ(DialogOpenedBy(MenuCmd::MarketCombination), "设置市场组合");
     EXPECT_TRUE(UnhandledCommands().empty());
 }
 
@@ -218,11 +218,7 @@ TEST_F(WholeMarketQuoteList, IndexNumbersLongerThanTheirColumnsWereMadeForAreSho
         },
         kFirstQuotesPatience));
     Pump();
-    std::vector<std::string> cut;
-    for (const test::ShownText& shown : Texts(*list))
-        if (shown.text.ends_with("…"))
-            cut.push_back(shown.text);
-    EXPECT_THAT(cut, testing::IsEmpty());
+    EXPECT_THAT(CutTexts(*list), testing::IsEmpty());
 
     // Shares again: their columns are as wide as they were made.
     const int indexWidth = list->GetItemRect(-1, kCurrentVolume).Width();
