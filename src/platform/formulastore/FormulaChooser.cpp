@@ -64,7 +64,6 @@ void FormulaChooser::OnInitDialog(Form& form)
     form.Column().Row().Window(m_tree, {260, 360}).Focus();
     auto& details = form.Column();
     details.Row().Window(m_parameters, {320, 300});
-    details.Row().Note("").Width(320);
     details.Row().Label([this] { return m_shown ? m_shown->description : std::string(); }).Width(320);
 
     m_parameters.SetSource({this, [this](PropertyPages& pages) { return DescribeParameters(pages); }, {}});

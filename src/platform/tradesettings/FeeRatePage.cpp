@@ -32,19 +32,19 @@ PropertyGroup& Group(PropertyPage& page, std::string caption)
 void AddStockRates(PropertyPage& page, std::string caption, StockFeeRates& rates)
 {
     auto& group = Group(page, std::move(caption));
-    Row(group, "股票佣金(‱)", Rate("买入", rates.buyRate), Rate("卖出", rates.sellRate));
-    Row(group, "过户费、印花税(‱)", Rate("买入", rates.buyExtraRate), Rate("卖出", rates.sellExtraRate));
-    Row(group, "基金佣金(‱)", Rate("买入", rates.fundBuyRate), Rate("卖出", rates.fundSellRate));
-    Row(group, "ETF申购赎回费(‱)", Rate("申购", rates.creationRate), Rate("赎回", rates.redemptionRate));
+    Row(group, "股票佣金(万分之)", Rate("买入", rates.buyRate), Rate("卖出", rates.sellRate));
+    Row(group, "过户费、印花税(万分之)", Rate("买入", rates.buyExtraRate), Rate("卖出", rates.sellExtraRate));
+    Row(group, "基金佣金(万分之)", Rate("买入", rates.fundBuyRate), Rate("卖出", rates.fundSellRate));
+    Row(group, "ETF申购赎回费(万分之)", Rate("申购", rates.creationRate), Rate("赎回", rates.redemptionRate));
     Row(group, "最低佣金(元)", Rate("每笔", rates.minimumFee, kYuan));
 }
 
 void AddCreditRates(PropertyPage& page, std::string caption, CreditFeeRates& rates)
 {
     auto& group = Group(page, std::move(caption));
-    Row(group, "股票佣金(‱)", Rate("买入", rates.buyRate), Rate("卖出", rates.sellRate));
-    Row(group, "过户费、印花税(‱)", Rate("买入", rates.buyExtraRate), Rate("卖出", rates.sellExtraRate));
-    Row(group, "融券卖出佣金(‱)", Rate("卖出", rates.lendingSaleRate));
+    Row(group, "股票佣金(万分之)", Rate("买入", rates.buyRate), Rate("卖出", rates.sellRate));
+    Row(group, "过户费、印花税(万分之)", Rate("买入", rates.buyExtraRate), Rate("卖出", rates.sellExtraRate));
+    Row(group, "融券卖出佣金(万分之)", Rate("卖出", rates.lendingSaleRate));
     Row(group, "年利率(%)", Rate("融资", rates.financingInterest, kPercent),
         Rate("融券", rates.lendingInterest, kPercent));
     Row(group, "最低佣金(元)", Rate("每笔", rates.minimumFee, kYuan));
@@ -54,7 +54,7 @@ void AddOptionRates(PropertyPage& page, std::string caption, OptionFeeRates& rat
 {
     auto& group = Group(page, std::move(caption));
     Row(group, "每张手续费(元)", Rate("交易", rates.contractFee, kYuan), Rate("行权", rates.exerciseFixedFee, kYuan));
-    Row(group, "费率(‱)", Rate("权利金", rates.premiumRate), Rate("行权金额", rates.exerciseRate));
+    Row(group, "费率(万分之)", Rate("权利金", rates.premiumRate), Rate("行权金额", rates.exerciseRate));
 }
 
 }  // namespace
