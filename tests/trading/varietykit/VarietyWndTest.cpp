@@ -3,6 +3,7 @@
 #include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
 #include "trading/core/varietykit/Classifiers.h"
+#include "trading/core/varietykit/SettingDialog.h"
 #include "trading/core/varietykit/VarietyList.h"
 #include "trading/core/varietykit/api/VarietyKit.h"
 
@@ -217,6 +218,34 @@ TEST_F(VarietyWnd, ListsKeepAtMostWhatTheirFileHolds)
     ASSERT_TRUE(window.InsertClassItem(many.data(), static_cast<int>(many.size())));
     EXPECT_EQ(Classifier(CLASSIFY_STOCK).GetItems().size(), kMostVarieties);
     EXPECT_EQ(Stored(CLASSIFY_STOCK).size(), kMostVarieties);
+}
+
+}  // namespace
+}  // namespace tt::varietykit
+
+namespace tt::varietykit {
+namespace {
+
+TEST_F(VarietyWnd, InsertOpensTheSettingsDialogAndOkReplacesTheList)
+{
+    const SVarietyKit added[] = {Variety("600000", "SH"), Variety("000001", "SZ")};
+    window.SetCurIClassifyMgr(CLASSIFY_STOCK);
+    window.InsertClassItem(added, 2);
+    std::vector<std::string> shown;
+    AnswerModal([&](CWnd& dialog) {
+        shown = {Shows(dialog, "粘贴(P)") ? "粘贴(P)" : "", Shows(dialog, "000001") ? "000001" : ""};
+        auto* settings = dynamic_cast<CVQDlg_SettingClass*>(&dialog);
+        ASSERT_NE(settings, nullptr);
+        auto& selector = settings->Selector();
+        // Chooses 000001 only, and types ahead in the source list.
+        selector.SetTargetFromItems(std::vector{Variety("000001", "SZ"), Variety("000002", "SZ")});
+        selector.SearchStocks("N600");
+        settings->Accept();
+    });
+    window.SetListFocus();
+    Press(VK_INSERT);
+    EXPECT_EQ(shown, (std::vector<std::string>{"粘贴(P)", "000001"}));
+    EXPECT_EQ(Codes(Classifier(CLASSIFY_STOCK).GetItems()), (std::vector<std::string>{"000001", "000002"}));
 }
 
 }  // namespace

@@ -120,7 +120,6 @@ void CVQList_VarietyKit::ConfigureColumns()
     m_listColor.horizontalLine = m_listColor.verticalLine = 0;
     m_listSet.headBack = ListHeadBack::Gradient;
     m_listSet.cursorBack = ListCursorBack::Gradient;
-    m_listFont.head = {.size = 12, .face = "宋体"};
     m_listFont.text = {.size = 16, .face = "宋体"};
     m_listFont.digits = {.size = 16, .bold = 1, .face = "Tahoma"};
     InitResoruce();
