@@ -71,10 +71,10 @@ static_assert(sizeof(CreditFeeRates) == 52 && offsetof(CreditFeeRates, lendingIn
 
 /// The fees of one kind of option, in yuan per contract or per 10,000 of the amount.
 struct OptionFeeRates {
-    float contractFee = 0;      ///< fixed, per contract traded
-    float exerciseFixedFee = 0; ///< fixed, per contract exercised
-    float premiumRate = 0;      ///< on the premium paid or received
-    float exerciseRate = 0;     ///< on the strike amount of an exercise
+    float contractFee = 0;       ///< fixed, per contract traded
+    float exerciseFixedFee = 0;  ///< fixed, per contract exercised
+    float premiumRate = 0;       ///< on the premium paid or received
+    float exerciseRate = 0;      ///< on the strike amount of an exercise
 
     bool operator==(const OptionFeeRates&) const = default;
 };
@@ -82,14 +82,14 @@ static_assert(sizeof(OptionFeeRates) == 16);
 
 /// All fee rates, as the fee-rate file stores them: 66 single-precision words.
 struct FEERATEALLDATA {
-    StockFeeRates shanghai;        ///< words 0 to 12
-    StockFeeRates shenzhen;        ///< words 13 to 25
-    CreditFeeRates shenzhenCredit; ///< words 26 to 38
-    CreditFeeRates shanghaiCredit; ///< words 39 to 51
-    OptionFeeRates stockOptions;   ///< words 52 to 55: options on stocks
-    OptionFeeRates fundOptions;    ///< words 56 to 59: options on funds (ETFs)
-    float minimumOptionFee = 0;    ///< the least fee of one option order
-    float marginMultiple = 1;      ///< the broker's margin over the exchange's
+    StockFeeRates shanghai;         ///< words 0 to 12
+    StockFeeRates shenzhen;         ///< words 13 to 25
+    CreditFeeRates shenzhenCredit;  ///< words 26 to 38
+    CreditFeeRates shanghaiCredit;  ///< words 39 to 51
+    OptionFeeRates stockOptions;    ///< words 52 to 55: options on stocks
+    OptionFeeRates fundOptions;     ///< words 56 to 59: options on funds (ETFs)
+    float minimumOptionFee = 0;     ///< the least fee of one option order
+    float marginMultiple = 1;       ///< the broker's margin over the exchange's
     float reserved[4] = {};
 
     bool operator==(const FEERATEALLDATA&) const = default;

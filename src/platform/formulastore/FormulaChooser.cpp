@@ -36,13 +36,16 @@ VQPROPERTY_FORMAT FormatOf(const analysis_InputDef& parameter)
     return {.minimum = NumberOf(parameter, parameter.minimum),
             .maximum = NumberOf(parameter, parameter.maximum),
             .decimals = whole ? 0 : std::max<int>(parameter.decimals, 2),
-            .step = parameter.step > 0 ? parameter.step : whole ? 1 : 0.01};
+            .step = parameter.step > 0 ? parameter.step
+                    : whole            ? 1
+                                       : 0.01};
 }
 
 /// A value that the dialog does not edit, as the formula states it.
 std::string TextOf(const analysis_InputDef& parameter)
 {
-    return parameter.kind == ValueKind::Date ? Format("%d", parameter.value.Int()) : std::string(parameter.value.Text());
+    return parameter.kind == ValueKind::Date ? Format("%d", parameter.value.Int())
+                                             : std::string(parameter.value.Text());
 }
 
 std::string ItemText(const UserFormula& formula)

@@ -90,8 +90,7 @@ public:
     }
 
 private:
-    FeeRateStore()
-        : CVQDataChannelCtrl(Format("%s\\%s", GetVQKrvSystemInformation(SYSINFO_USER_DIR), kFeeRateFileName))
+    FeeRateStore() : CVQDataChannelCtrl(Format("%s\\%s", GetVQKrvSystemInformation(SYSINFO_USER_DIR), kFeeRateFileName))
     {
         RegisterSaveData(kFeeRateBlock, m_edited, SaveClass::Setting);
         ReadRegistSaveData();

@@ -1,10 +1,10 @@
+#include "frameworkapi/tradesettings/SetMgr.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
-#include "frameworkapi/tradesettings/SetMgr.h"
 #include "support/ui/UiTest.h"
 
 #include <gmock/gmock.h>

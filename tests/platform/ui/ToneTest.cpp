@@ -1,5 +1,5 @@
-#include "base/Bytes.h"
 #include "platform/ui/desktop/Tone.h"
+#include "base/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +41,10 @@ TEST(Tone, HasThePitchAndLengthAskedForWithinWhatCanBePlayed)
         int cycles, samples;
     };
     const Case cases[] = {
-        {1200, 300, 360, kToneSampleRate * 3 / 10},
-        {1600, 100, 160, kToneSampleRate / 10},
-        {5, 100, 4, kToneSampleRate / 10},           // raised to 37 Hz
-        {1000, 0, 10, kToneSampleRate / 100},        // at least 10 ms
-        {1000, 60000, 5000, kToneSampleRate * 5},    // at most 5 s
+        {1200, 300, 360, kToneSampleRate * 3 / 10}, {1600, 100, 160, kToneSampleRate / 10},
+        {5, 100, 4, kToneSampleRate / 10},         // raised to 37 Hz
+        {1000, 0, 10, kToneSampleRate / 100},      // at least 10 ms
+        {1000, 60000, 5000, kToneSampleRate * 5},  // at most 5 s
     };
     for (const Case& c : cases) {
         const Bytes wave = ToneWave(c.frequency, c.milliseconds);

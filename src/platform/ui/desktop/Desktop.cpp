@@ -42,8 +42,8 @@ bool HasSoundOutput()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     return QFileInfo::exists("/dev/snd") || qEnvironmentVariableIsSet("PULSE_SERVER") ||
-           (!runtime.isEmpty() && (QFileInfo::exists(runtime + "/pulse/native") ||
-                                   QFileInfo::exists(runtime + "/pipewire-0")));
+           (!runtime.isEmpty() &&
+            (QFileInfo::exists(runtime + "/pulse/native") || QFileInfo::exists(runtime + "/pipewire-0")));
 }
 
 /// The tone as a file that a player takes; written once for each pitch and length.

@@ -1,6 +1,5 @@
 #include "platform/ui/desktop/Tone.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -50,8 +49,8 @@ Bytes ToneWave(int frequency, int milliseconds)
     wave.Write(head);
     const double step = 2 * std::numbers::pi * frequency / kToneSampleRate;
     for (int i = 0; i < count; ++i) {
-        const double fade = std::min({1.0, static_cast<double>(i) / kFadeSamples,
-                                      static_cast<double>(count - 1 - i) / kFadeSamples});
+        const double fade =
+            std::min({1.0, static_cast<double>(i) / kFadeSamples, static_cast<double>(count - 1 - i) / kFadeSamples});
         wave.Write(static_cast<std::int16_t>(std::lround(std::sin(step * i) * fade * kLoudness * 32767)));
     }
     return wave.Take();
