@@ -23,7 +23,7 @@ namespace net {
 struct Channel;
 struct ProxySetting;
 class Engine;
-}
+}  // namespace net
 
 /// The proxies that a client link can go through, numbered as the link settings pass them on.
 enum class VZProxyKind : int { Socks4 = 0, Socks5 = 2, Http = 3 };
@@ -37,10 +37,10 @@ struct VZServerOptions {
 /// One line of the link list.
 struct VZLinkInfo {
     std::int64_t id = 0;
-    int port = 0;            ///< the listening port that took it; 0 for a client link
-    std::string serverName;  ///< the listening port's name
-    std::string peer;        ///< "address:port"
-    std::string route;       ///< the name under which messages reach it
+    int port = 0;                         ///< the listening port that took it; 0 for a client link
+    std::string serverName;               ///< the listening port's name
+    std::string peer;                     ///< "address:port"
+    std::string route;                    ///< the name under which messages reach it
     std::int64_t received = 0, sent = 0;  ///< bytes
     int buffered = 0;                     ///< messages that wait to be written
     std::map<int, std::string> texts;     ///< what the link's owner shows of it, by slot
@@ -59,11 +59,13 @@ public:
     CVZNetWorkServer& operator=(const CVZNetWorkServer&) = delete;
 
     /// Listens on a port of every address; false when the port is taken or already ours.
-    static bool CreateServer(unsigned short port, std::string_view name, Factory makeLink, VZServerOptions options = {});
+    static bool CreateServer(unsigned short port, std::string_view name, Factory makeLink,
+                             VZServerOptions options = {});
     template <class Link>
     static bool CreateServer(unsigned short port, std::string_view name, VZServerOptions options = {})
     {
-        return CreateServer(port, name, [] { return std::make_unique<Link>(); }, options);
+        return CreateServer(
+            port, name, [] { return std::make_unique<Link>(); }, options);
     }
     /// Stops listening and closes the port's links; false when nothing listened there.
     static bool DestroyServer(unsigned short port);

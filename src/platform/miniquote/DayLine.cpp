@@ -38,7 +38,8 @@ DayScale::DayScale(const CRect& plot, int dayMinutes, double low, double high)
 
 int DayScale::X(std::size_t minute) const
 {
-    return m_plot.left + static_cast<int>(std::min<std::size_t>(minute, m_lastSlot) * (m_plot.Width() - 1) / m_lastSlot);
+    return m_plot.left +
+           static_cast<int>(std::min<std::size_t>(minute, m_lastSlot) * (m_plot.Width() - 1) / m_lastSlot);
 }
 
 int DayScale::Y(double value) const

@@ -51,7 +51,8 @@ constexpr auto kFuturesRows = [] {
     std::array<Row, std::size(kStockRows) + 2> rows{};
     std::ranges::copy(kStockRows, rows.begin());
     rows[std::size(kStockRows)] = {"持仓", Field::OpenInterest, kNoVolume, false, Span::LeftHalf, Value::Count};
-    rows[std::size(kStockRows) + 1] = {"昨结", Field::PreviousClose, kNoVolume, false, Span::RightHalf, Value::Reference};
+    rows[std::size(kStockRows) + 1] = {"昨结", Field::PreviousClose, kNoVolume,
+                                       false,  Span::RightHalf,      Value::Reference};
     return rows;
 }();
 
@@ -65,7 +66,8 @@ std::span<const Row> RowsOf(int mode)
 /// Where each row lies in the box: lines share the height evenly, with a gap between the groups.
 std::vector<CRect> LayRows(std::span<const Row> rows, const CRect& client)
 {
-    const int lineCount = static_cast<int>(std::ranges::count_if(rows, [](const Row& row) { return row.span != Span::RightHalf; }));
+    const int lineCount =
+        static_cast<int>(std::ranges::count_if(rows, [](const Row& row) { return row.span != Span::RightHalf; }));
     const int groupCount = 1 + static_cast<int>(std::ranges::count_if(rows, &Row::startsGroup));
     const CRect area = client.Deflated(1, 2);
     const int linesHeight = area.Height() - kGroupGap * (groupCount - 1);

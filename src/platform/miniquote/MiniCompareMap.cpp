@@ -100,7 +100,8 @@ void CVQWnd_MiniCompareMap::OnDraw(CDC& dc)
 
     CRect title = area.CutTop(kTitleHeight);
     const double contractLast = contract.quote.currentPrice(), indexLast = index.quote.currentPrice();
-    dc.DrawText(Format("%s/%s", contract.security.code.view(), index.security.code.view()), title, DT_CELL_LEFT, Look::Text);
+    dc.DrawText(Format("%s/%s", contract.security.code.view(), index.security.code.view()), title, DT_CELL_LEFT,
+                Look::Text);
     if (contractLast > 0 && indexLast > 0)
         dc.DrawText(Format("基差 %.2f", contractLast - indexLast), title, DT_CELL_RIGHT, Look::Basis);
     if (basis.empty() || area.Height() < 2 * kFontHeight)

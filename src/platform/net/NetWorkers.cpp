@@ -60,8 +60,8 @@ void CallbackPool::Schedule(std::shared_ptr<Strand> strand)
 
 bool CallbackPool::IsWorker() const
 {
-    return std::ranges::any_of(m_workers,
-                               [](const std::jthread& worker) { return worker.get_id() == std::this_thread::get_id(); });
+    return std::ranges::any_of(
+        m_workers, [](const std::jthread& worker) { return worker.get_id() == std::this_thread::get_id(); });
 }
 
 void CallbackPool::Work(std::stop_token stop)
@@ -98,7 +98,8 @@ SocketThread::SocketThread()
 SocketThread::~SocketThread()
 {
     m_thread.request_stop();
-    QMetaObject::invokeMethod(m_context, [this] { m_loop->quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_context, [this] { m_loop->quit(); }, Qt::QueuedConnection);
 }
 
 void SocketThread::Run(std::stop_token stop)

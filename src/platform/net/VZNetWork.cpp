@@ -76,6 +76,8 @@ struct Channel : std::enable_shared_from_this<Channel> {
 
     // On the socket thread.
     void Attach(QTcpSocket* socket);
+    /// Keeps what the link's owner may ask of a connected socket.
+    void Linked(const QTcpSocket& socket);
     void Flush();
     void Read();
     void Ended();
@@ -109,7 +111,8 @@ public:
     std::shared_ptr<Channel> FindRoute(std::string_view route);
     std::vector<std::shared_ptr<Channel>> Channels(std::function<bool(const Channel&)> which = {});
 
-    bool Listen(unsigned short port, std::string_view name, CVZNetWorkServer::Factory makeLink, VZServerOptions options);
+    bool Listen(unsigned short port, std::string_view name, CVZNetWorkServer::Factory makeLink,
+                VZServerOptions options);
     bool StopListening(unsigned short port);
 
 private:
@@ -135,12 +138,8 @@ struct Engine::Server {
 };
 
 Channel::Channel(Engine& engine, int port, std::string serverName)
-    : engine(engine),
-      id(engine.NextId()),
-      port(port),
-      serverName(std::move(serverName)),
-      data(std::make_shared<Strand>(engine.Callbacks())),
-      events(std::make_shared<Strand>(engine.Callbacks()))
+    : engine(engine), id(engine.NextId()), port(port), serverName(std::move(serverName)),
+      data(std::make_shared<Strand>(engine.Callbacks())), events(std::make_shared<Strand>(engine.Callbacks()))
 {
 }
 
@@ -207,6 +206,17 @@ void Channel::Attach(QTcpSocket* newSocket)
         self->Flush();
     });
     QObject::connect(socket, &QTcpSocket::disconnected, socket, [self] { self->Ended(); });
+}
+
+void Channel::Linked(const QTcpSocket& linked)
+{
+    const std::lock_guard lock(mutex);
+    connected = true;
+    handle = static_cast<int>(linked.socketDescriptor());
+    bool isIpv4 = false;
+    peer.sin_family = AF_INET;
+    peer.sin_addr.s_addr = htonl(linked.peerAddress().toIPv4Address(&isIpv4));
+    peer.sin_port = htons(linked.peerPort());
 }
 
 void Channel::Flush()
@@ -417,7 +427,8 @@ bool Engine::Listen(unsigned short port, std::string_view name, CVZNetWorkServer
         QObject::connect(listener, &QTcpServer::newConnection, listener, [this, kept] { Accept(*kept); });
         kept->poll = new QTimer(listener);
         QObject::connect(kept->poll, &QTimer::timeout, listener, [this, kept] {
-            for (const auto& channel : Channels([kept](const Channel& channel) { return channel.port == kept->port; })) {
+            for (const auto& channel :
+                 Channels([kept](const Channel& channel) { return channel.port == kept->port; })) {
                 if (!channel->pollPending.exchange(true))
                     channel->data->Post([channel] { channel->DeliverPoll(); });
             }
@@ -446,15 +457,8 @@ void Engine::Accept(Server& server)
         channel->accepted->m_channel = channel;
         socket->setParent(&Sockets().Context());
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        {
-            const std::lock_guard lock(channel->mutex);
-            channel->open = channel->connected = true;
-            channel->handle = static_cast<int>(socket->socketDescriptor());
-            bool isIpv4 = false;
-            channel->peer.sin_family = AF_INET;
-            channel->peer.sin_addr.s_addr = htonl(socket->peerAddress().toIPv4Address(&isIpv4));
-            channel->peer.sin_port = htons(socket->peerPort());
-        }
+        channel->open = true;
+        channel->Linked(*socket);
         channel->Attach(socket);
         Register(channel);
         // Bytes that came with the connection are read once the signals are in place.
@@ -637,9 +641,10 @@ bool CVZNetWorkClient::Start(const char* ip, unsigned port, const net::ProxySett
     m_channel->open = true;
     QNetworkProxy through(QNetworkProxy::NoProxy);
     if (proxy)
-        through = QNetworkProxy(proxy->kind == VZProxyKind::Http ? QNetworkProxy::HttpProxy : QNetworkProxy::Socks5Proxy,
-                                QString::fromStdString(proxy->host), static_cast<quint16>(proxy->port),
-                                QString::fromStdString(proxy->user), QString::fromStdString(proxy->password));
+        through =
+            QNetworkProxy(proxy->kind == VZProxyKind::Http ? QNetworkProxy::HttpProxy : QNetworkProxy::Socks5Proxy,
+                          QString::fromStdString(proxy->host), static_cast<quint16>(proxy->port),
+                          QString::fromStdString(proxy->user), QString::fromStdString(proxy->password));
     engine.Register(m_channel);
     engine.Sockets().Post([channel = m_channel, host = QString::fromStdString(m_peerIp), port, through] {
         auto* socket = new QTcpSocket(&channel->engine.Sockets().Context());
@@ -656,15 +661,7 @@ bool CVZNetWorkClient::Start(const char* ip, unsigned port, const net::ProxySett
         QTimer::singleShot(net::kConnectTimeout, socket, fail);
         QObject::connect(socket, &QTcpSocket::connected, socket, [channel, socket] {
             socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            {
-                const std::lock_guard lock(channel->mutex);
-                channel->connected = true;
-                channel->handle = static_cast<int>(socket->socketDescriptor());
-                bool isIpv4 = false;
-                channel->peer.sin_family = AF_INET;
-                channel->peer.sin_addr.s_addr = htonl(socket->peerAddress().toIPv4Address(&isIpv4));
-                channel->peer.sin_port = htons(socket->peerPort());
-            }
+            channel->Linked(*socket);
             channel->Flush();
             channel->events->Post([channel] { channel->DeliverConnect(true); });
         });

@@ -28,7 +28,8 @@ private:
         if (message != WM_QUOTE_PRICE_PICKED)
             return 0;
         const auto& quote = *reinterpret_cast<const stock_hq*>(wParam);
-        picks.push_back({std::string(quote.code.view()), static_cast<int>(lParam), quote.price(static_cast<int>(lParam))});
+        picks.push_back(
+            {std::string(quote.code.view()), static_cast<int>(lParam), quote.price(static_cast<int>(lParam))});
         return 1;
     }
 };
@@ -44,15 +45,16 @@ protected:
             quote[Field::PreviousClose] = 3488;
         });
         quotes.Edit("000300", [](stock_hq& quote) { quote[Field::Last] = 3490; });
-        quotes.service.handlers.insert(quotes::ReadMinuteMap.Serve(
-            [this](StockPosition position, int, VQONEMINUTEMAP_DATA& map) {
+        quotes.service.handlers.insert(
+            quotes::ReadMinuteMap.Serve([this](StockPosition position, int, VQONEMINUTEMAP_DATA& map) {
                 const auto found = minutes.find(position);
                 if (found == minutes.end())
                     return false;
                 map.rowsPerDay = 240;
                 map.rows.clear();
                 for (std::size_t minute = 0; minute < found->second.size(); ++minute)
-                    map.rows.push_back({.minute = 570 + static_cast<int>(minute), .price = found->second[minute],
+                    map.rows.push_back({.minute = 570 + static_cast<int>(minute),
+                                        .price = found->second[minute],
                                         .average = found->second[minute]});
                 return true;
             }));

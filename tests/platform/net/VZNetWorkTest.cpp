@@ -180,7 +180,8 @@ TEST_F(NetWorkTest, ManyLinksEchoUnderIdsOfTheirOwn)
         clients.push_back(std::make_unique<TestClient>());
         ASSERT_TRUE(clients.back()->Connect("127.0.0.1", port));
     }
-    ASSERT_TRUE(Eventually([&] { return std::ranges::all_of(clients, [](auto& client) { return client->connects == 1; }); }));
+    ASSERT_TRUE(
+        Eventually([&] { return std::ranges::all_of(clients, [](auto& client) { return client->connects == 1; }); }));
     for (int index = 0; index < kLinks; ++index) {
         const std::string text = Format("link %d;", index);
         EXPECT_EQ(clients[index]->Send(text.data(), std::ssize(text)), std::ssize(text));
@@ -216,9 +217,8 @@ TEST_F(NetWorkTest, LinksBeyondTheLimitAreClosed)
         client = std::make_unique<TestClient>();
         client->Connect("127.0.0.1", port);
     }
-    ASSERT_TRUE(Eventually([&] {
-        return std::ranges::count_if(clients, [](auto& client) { return client->closes == 1; }) == 2;
-    }));
+    ASSERT_TRUE(Eventually(
+        [&] { return std::ranges::count_if(clients, [](auto& client) { return client->closes == 1; }) == 2; }));
     EXPECT_EQ(Accepted().size(), 3u);
 }
 
