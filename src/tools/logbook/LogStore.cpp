@@ -72,7 +72,9 @@ CLog::CLog()
 {
     const DateTime now = Clock::Now();
     const std::string folder = Format("%s\\log\\TradeLog", GetVQKrvSystemInformation(SYSINFO_ROOT_DIR));
-    InitialLog4cxxEx(folder, Format("%08d%06d.log", now.date, now.time));
+    const std::string name = Format("%08d%06d.log", now.date, now.time);
+    m_file = DataPath(Format("%s\\%s", folder, name));
+    InitialLog4cxxEx(folder, name);
 }
 
 CLog::~CLog()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Paths.h"
 #include "tools/logbook/RingBuffer.h"
 #include "tools/logbook/api/LogEntry.h"
 
@@ -35,10 +36,14 @@ public:
     /// The history stays below this many rows: a flush that would reach it drops as many of the oldest as it adds.
     static constexpr std::size_t kHistoryLimit = 2000;
 
-    /// The one store of the process, made on first use; its trade log file is named after that moment.
+    /// The one store of the process, made on first use.
     static CLog& Instance();
+    /// A store whose trade log file is named after this moment.
+    CLog();
     /// Writes what is pending.
     ~CLog();
+    CLog(const CLog&) = delete;
+    CLog& operator=(const CLog&) = delete;
 
     /// Keeps the entries, and forwards those that ask for it to the registered window after the lock is let go.
     void Write(std::span<const LOGMODULE_ITEM> entries);
@@ -55,12 +60,15 @@ public:
     std::size_t PendingCount() const;
     std::size_t HistoryCount() const;
 
+    /// The trade log file.
+    const Path& File() const { return m_file; }
+
 private:
-    CLog();
     /// Under the lock: moves the pending rows to the history and hands them over for the file.
     std::vector<LOGMODULE_ROW> TakePending(bool force);
     static void WriteToFile(const std::vector<LOGMODULE_ROW>& rows);
 
+    Path m_file;
     mutable std::mutex m_mutex;
     RingBuffer<LOGMODULE_ROW> m_pending{kFlushAt};
     RingBuffer<LOGMODULE_ROW> m_history{kHistoryLimit};
