@@ -12,10 +12,11 @@ namespace tt {
 /// From now on the lines go to `fileName` in `folder` (stored paths below the data root), after what it holds.
 TT_API void InitialLog4cxxEx(std::string_view folder, std::string_view fileName);
 
-/// One line "level source text". Levels below 3 are information, from 3 on errors; 2 is a usage point. Any thread.
+/// One line "level source text". Levels below 3 are information, from 3 on errors; 2 is a usage point. The line waits
+/// in memory for `FlushLog4cxxEx`. Any thread.
 TT_API void WriteLog4cxxEx(int level, std::string_view source, std::string_view text);
 
-/// Writes out the lines that wait in memory; call it after a batch of lines.
+/// Writes out the lines that wait; call it after a batch of lines.
 TT_API void FlushLog4cxxEx();
 
 template <class... Arguments>
