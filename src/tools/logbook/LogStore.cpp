@@ -5,6 +5,7 @@
 #include "frameworkapi/framework/LogSink.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Wnd.h"
+#include "trading/core/varietykit/api/ComfTools.h"
 
 namespace tt::logbook {
 namespace {
@@ -28,14 +29,20 @@ std::string AccountValue(std::string_view text, std::string_view key)
     return std::string(rest.substr(0, rest.find(';')));
 }
 
+/// Copies a text field up to its terminator, never past the end of either field.
+template <std::size_t To, std::size_t From>
+void CopyText(FixedText<To>& to, const FixedText<From>& from)
+{
+    varietykit::CComfTools::ExMemCopy(to.data(), from.data(), static_cast<int>(std::min(To, From + 1)));
+}
+
 LOGMODULE_ROW RowOf(const LOGMODULE_ITEM& entry)
 {
-    return {.time = entry.time,
-            .id = entry.id.view(),
-            .text = entry.text.view(),
-            .source = GetLogSourceName(entry.source),
-            .date = entry.date,
-            .level = static_cast<std::int32_t>(entry.level)};
+    LOGMODULE_ROW row{.time = entry.time, .date = entry.date, .level = static_cast<std::int32_t>(entry.level)};
+    CopyText(row.id, entry.id);
+    CopyText(row.text, entry.text);
+    CopyText(row.source, FixedText<48>(GetLogSourceName(entry.source)));
+    return row;
 }
 
 void Deliver(HWND window, LOGMODULE_FORWARD& forward)
