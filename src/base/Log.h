@@ -14,7 +14,8 @@ enum class LogLevel { Info, Warning, Error };
 TT_API void OpenLog(const Path& file);
 TT_API void WriteLog(LogLevel level, std::string_view text);
 
-/// A log of its own, beside the program's: one line for each text, in UTF-8, in one file that is never rolled. Any thread.
+/// A log of its own, beside the program's: one line for each text, in UTF-8, in one file that is never rolled. Any
+/// thread.
 class TT_API LogFile {
 public:
     LogFile();

@@ -27,8 +27,8 @@ std::vector<LOGMODULE_ITEM> Wave()
                            .flags = LOG_SHOW,
                            .level = LOG_LEVEL_INFO,
                            .source = 15,
-                           .text = Format("期现套利 买入 %06d 数量 %d 价格 %.2f 委托成功 合同号 %d", 600000 + i, 100 * (i + 1),
-                                          9.5 + i / 100.0, 700000 + i),
+                           .text = Format("期现套利 买入 %06d 数量 %d 价格 %.2f 委托成功 合同号 %d", 600000 + i,
+                                          100 * (i + 1), 9.5 + i / 100.0, 700000 + i),
                            .id = Format("%d", 1000 + i)});
     return entries;
 }
@@ -44,9 +44,9 @@ public:
         std::string lines;
         char line[640];
         for (const LOGMODULE_ITEM& entry : entries) {
-            const int length = std::snprintf(line, sizeof line, "info  %s [%d-%d] [%s] %s\n", "期现套利", entry.date,
-                                             entry.time, std::string(entry.id.view()).c_str(),
-                                             std::string(entry.text.view()).c_str());
+            const int length =
+                std::snprintf(line, sizeof line, "info  %s [%d-%d] [%s] %s\n", "期现套利", entry.date, entry.time,
+                              std::string(entry.id.view()).c_str(), std::string(entry.text.view()).c_str());
             lines.append(line, static_cast<std::size_t>(length));
         }
         const std::string utf8 = ToUtf8(lines);

@@ -107,7 +107,8 @@ std::string GetVFCLanguageString(int group, std::string_view text)
         // The editor offers every text that was asked for.
         if (VQFCLanguageGroup* known = FindGroup(group);
             known && std::ranges::find(known->items, text, &VQFCLanguageStringItem::key) == known->items.end()) {
-            known->items.push_back({.order = static_cast<std::int32_t>(known->items.size() + 1), .key = std::string(text)});
+            known->items.push_back(
+                {.order = static_cast<std::int32_t>(known->items.size() + 1), .key = std::string(text)});
         }
     }
     return texts.code == kTraditionalChinese ? ChnCode_GBtoBIG5(text) : std::string(text);
@@ -118,7 +119,8 @@ void RegisterVFCLanguageKeyID(int group, std::string_view module, std::string_vi
     const std::lock_guard lock(texts.mutex);
     const std::string section = Format("%s/%s", module, vocabulary);
     // A group that the file brought under its name takes the registered number.
-    const auto byName = std::ranges::find_if(texts.groups, [&](const auto& known) { return SectionOf(known) == section; });
+    const auto byName =
+        std::ranges::find_if(texts.groups, [&](const auto& known) { return SectionOf(known) == section; });
     VQFCLanguageGroup& named = byName != texts.groups.end() ? *byName : GroupFor(group);
     if (named.key != group) {
         texts.translations.erase(named.key);
@@ -140,7 +142,8 @@ void SetVFCLanguageCode(int code)
     const IniFile file = IniFile::LoadOrEmpty(LanguageFile(code));
     const std::lock_guard lock(texts.mutex);
     // The registered groups stay, with the texts of the new language.
-    std::erase_if(texts.groups, [](const VQFCLanguageGroup& group) { return group.groupName.empty() && group.key < 0; });
+    std::erase_if(texts.groups,
+                  [](const VQFCLanguageGroup& group) { return group.groupName.empty() && group.key < 0; });
     for (VQFCLanguageGroup& group : texts.groups)
         group.items.clear();
     texts.translations.clear();

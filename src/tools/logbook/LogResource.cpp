@@ -77,7 +77,8 @@ void CVQRes_LogInfo::UpdatePopup(std::span<const LOGMODULE_ITEM> entries)
         std::ranges::find_if(entries | std::views::reverse, [](const auto& entry) { return entry.flags & LOG_SHOW; });
     if (!m_popup || newest == (entries | std::views::reverse).end())
         return;
-    const auto show = [popup = m_popup, text = std::string(newest->text.view()), alert = newest->level >= LOG_LEVEL_ERROR] {
+    const auto show = [popup = m_popup, text = std::string(newest->text.view()),
+                       alert = newest->level >= LOG_LEVEL_ERROR] {
         if (auto* window = dynamic_cast<CVQWnd_LogShow*>(CWnd::FromHandle(popup)))
             window->ShowLine(text, alert);
     };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/logbook/api/LogEntry.h"
 #include "frameworkapi/ui/Wnd.h"
+#include "tools/logbook/api/LogEntry.h"
 
 #include <map>
 

@@ -12,9 +12,24 @@ namespace {
 
 /// The sending modules, by the numbers that they put in LOGMODULE_ITEM::source.
 constexpr std::string_view kSourceNames[] = {
-    "",           "首页",         "废单处理",     "沪深证券交易", "融资融券交易", "股指期货交易",
-    "个股期权交易", "ETF自助交易",  "ETF套利交易",  "期现配对交易", "策略交易",     "个股期权套利",
-    "期权涡轮交易", "组合交易",     "组合管理设置", "期现套利",     "多账户交易",   "模块最大",
+    "",
+    "首页",
+    "废单处理",
+    "沪深证券交易",
+    "融资融券交易",
+    "股指期货交易",
+    "个股期权交易",
+    "ETF自助交易",
+    "ETF套利交易",
+    "期现配对交易",
+    "策略交易",
+    "个股期权套利",
+    "期权涡轮交易",
+    "组合交易",
+    "组合管理设置",
+    "期现套利",
+    "多账户交易",
+    "模块最大",
 };
 
 constexpr std::string_view kProductTag = "Q7";

@@ -157,9 +157,8 @@ void CVQWndGroupList::CreateStrings(DisplayMode mode)
 CVQWndStringList::CVQWndStringList(const DisplayMode& mode) : m_mode(mode)
 {
     EnableSort(true);
-    SetHeadDef<StringRow>({{"OD", 36, &StringRow::order},
-                           {"Key", 294, &StringRow::shownKey},
-                           {"String", 294, &StringRow::string}});
+    SetHeadDef<StringRow>(
+        {{"OD", 36, &StringRow::order}, {"Key", 294, &StringRow::shownKey}, {"String", 294, &StringRow::string}});
     onActivate = [this](int) { Edit(); };
 }
 

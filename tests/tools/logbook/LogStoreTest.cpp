@@ -1,8 +1,8 @@
+#include "tools/logbook/LogStore.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "support/ui/UiTest.h"
-#include "tools/logbook/LogStore.h"
 
 #include <gmock/gmock.h>
 #include <thread>
