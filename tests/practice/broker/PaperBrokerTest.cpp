@@ -125,6 +125,8 @@ TEST_F(Paper, LendsMoneyAndSharesUntilTheyAreRepaid)
     EXPECT_THAT(Credit('B', CREDIT_FINANCING_BUY, 1'000'000, 10), HasSubstr("保证金"));
     EXPECT_THAT(Credit('B', CREDIT_BUY_TO_RETURN, 600, 10.02), HasSubstr("最多可委托500"));
     EXPECT_EQ(+First<tagAns_Fun1066>(kCredit).llOwedQty, 500);
+    // The contract gives the price of the fills; its debt includes the fee.
+    EXPECT_EQ(+First<tagAns_Fun1067>(kCredit).nDealPrice, 100100);
     const auto summary = First<tagAns_Fun1056>(kCredit);
     EXPECT_EQ(Fen(summary.dTotalDebt), Fen(10015 + 5000));
     EXPECT_EQ(Fen(summary.dAvailable), Fen(kOpening - 7.5));

@@ -123,6 +123,7 @@ struct Debt {
     Quantity quantity = 0;
     Quantity returned = 0;
     Money amount = 0;  ///< financing: with the fees; lending: the proceeds
+    Money dealt = 0;   ///< the value of the fills, without fees
     Money repaid = 0;
     Money interest = 0;
     Money interestPaid = 0;

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <set>
 #include <stdexcept>
 
 namespace tt::practice {
@@ -100,6 +101,7 @@ void Columns(Debt& debt, auto&& column)
     column("quantity", debt.quantity);
     column("returned", debt.returned);
     column("amount", debt.amount);
+    column("dealt", debt.dealt);
     column("repaid", debt.repaid);
     column("interest", debt.interest);
     column("interest_paid", debt.interestPaid);
@@ -167,6 +169,7 @@ public:
         Step(Prepare(database, Format("CREATE TABLE IF NOT EXISTS %s (account INTEGER, id INTEGER%s, "
                                       "PRIMARY KEY (account, id)) WITHOUT ROWID",
                                       name, columns)));
+        AddNewColumns(database, name, sample);
         m_write = Prepare(database, Format("REPLACE INTO %s (account, id%s) VALUES (?, ?%s)", name, names, slots));
         m_read = Prepare(database, Format("SELECT id%s FROM %s WHERE account = ? ORDER BY id", names, name));
         m_erase = Prepare(database, Format("DELETE FROM %s WHERE account = ? AND id < ?", name));
@@ -209,6 +212,20 @@ public:
     }
 
 private:
+    /// Books written before a column was added get it, empty in every row.
+    static void AddNewColumns(sqlite3* database, std::string_view name, Record& sample)
+    {
+        std::set<std::string, std::less<>> existing;
+        const Statement present = Prepare(database, Format("SELECT name FROM pragma_table_info('%s')", name));
+        while (Step(present))
+            existing.emplace(reinterpret_cast<const char*>(sqlite3_column_text(present.get(), 0)));
+        Columns(sample, [&](const char* column, auto& field) {
+            const char* type = kIsText<decltype(field)> ? "TEXT NOT NULL DEFAULT ''" : "INTEGER NOT NULL DEFAULT 0";
+            if (!existing.contains(column))
+                Step(Prepare(database, Format("ALTER TABLE %s ADD COLUMN %s %s", name, column, type)));
+        });
+    }
+
     static int Bind(const Statement& statement, const Account& account, std::int64_t id)
     {
         sqlite3_bind_int(statement.get(), 1, account.type);
