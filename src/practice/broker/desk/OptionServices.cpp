@@ -135,14 +135,14 @@ void HistoryDeals(Desk& desk)
     desk.AnswerDeals(DealRow, desk.account.DealsBetween(range.nBeginDate, range.nEndDate));
 }
 
-/// The underlying securities lie in the investor's stock account.
+/// The underlying securities lie in the investor's stock account at the same broker.
 void Lockable(Desk& desk)
 {
-    const Account& stocks = desk.ledger.OfType(ACCT_TYPE_STOCK);
+    const Account& stocks = desk.ledger.StockAccountOf(desk.account);
     std::vector<tagAns_Fun1343> rows;
     for (const auto& [key, position] : stocks.positions) {
         const Instrument& security = position.instrument;
-        const Quantity unused = desk.ledger.UnusedCover(security.id);
+        const Quantity unused = desk.ledger.UnusedCover(desk.account, security.id);
         rows.push_back({.szFundAcct = stocks.number,
                         .szHolderAcct = HolderCode(stocks, security.id.market),
                         .szCode = security.id.code,
