@@ -25,6 +25,9 @@ enum TradeCommand : std::int32_t {
     TRADECTRL_LINK_RELEASE = 9,          ///< wParam the link
     TRADECTRL_SEND_REQUEST = 10,         ///< wParam tagREQ_HEAD, lParam the records; positive when sent
     TRADECTRL_READ_ANSWER = 11,          ///< wParam tagANS_DESC
+    /// wParam tagANS_DESC, buffer a RowTable that takes the answer's rows without copying them; 0 when the channel
+    /// cannot share them, and they must be read
+    TRADECTRL_SHARE_ANSWER = 12,
     TRADECTRL_LOGIN_INTERACTIVE = 14,    ///< gives the link, negative for a failure
     TRADECTRL_CHECK_LOGIN = 15,          ///< wParam the link; 0 when it is not logged in
     TRADECTRL_QUERY_CACHED = 18,         ///< wParam the link, lParam a QueryId::Key(); -1 when no answer is held

@@ -39,6 +39,7 @@ std::vector<std::uint8_t> MarketsOf(int accountType)
 struct Client {
     Account* account = nullptr;
     std::vector<Service> services;
+    KeptLists kept;  ///< the lists that its desks keep up to date
     std::uint32_t session = 0;
     bool connected = true;
 };
@@ -151,7 +152,7 @@ bool PaperBroker::Login(std::string_view number)
         return false;
     m_state->ledger.Advance(Clock::Now());
     m_state->Commit();
-    m_state->clients[account->number] = {account, ServicesOf(account->type), ++m_state->lastSession};
+    m_state->clients[account->number] = {account, ServicesOf(account->type), {}, ++m_state->lastSession};
     return true;
 }
 
@@ -192,13 +193,13 @@ BrokerSession PaperBroker::Session(std::string_view number) const
 bool PaperBroker::Submit(const BrokerRequest& request, const AnswerHandler& handler)
 {
     const std::scoped_lock lock(m_state->mutex);
-    const Client* client = m_state->ClientOf(request.account);
+    Client* client = m_state->ClientOf(request.account);
     if (!client || !client->connected)
         return false;
     m_state->ledger.Advance(Clock::Now());
 
     Account& account = *client->account;
-    Desk desk(m_state->ledger, account, request,
+    Desk desk(m_state->ledger, account, client->kept, request,
               [&](Ticket ticket) { return m_state->Take(account, std::move(ticket)); });
     const auto service = std::ranges::find(client->services, request.function, &Service::function);
     if (service == client->services.end())

@@ -296,8 +296,8 @@ protected:
                                         FUN_TODAY_DEALS, FUN_CREDIT_ASSET_DEBT, FUN_CREDIT_CONTRACTS}) {
             paper.broker->Submit({paper.Account(kCredit).szAcctNo, function}, [&](const BrokerAnswer& answer) {
                 EXPECT_GT(answer.rows.Count(), 0u);
-                all.WriteBytes(answer.rows.bytes);
-                all.WriteBytes(answer.positions.bytes);
+                all.WriteBytes(answer.rows.Joined());
+                all.WriteBytes(answer.positions.Joined());
             });
         }
         return all.Take();
@@ -326,7 +326,7 @@ std::vector<std::string> Holdings(practice::PaperBroker& broker, std::string_vie
 {
     std::vector<std::string> codes;
     broker.Submit({account, FUN_FUNDS_AND_POSITIONS}, [&](const BrokerAnswer& answer) {
-        for (const auto& row : ByteReader(answer.positions.bytes).ReadArray<tagAns_Fun1023_1>(answer.positions.Count()))
+        for (const auto& row : ByteReader(answer.positions.Joined()).ReadArray<tagAns_Fun1023_1>(answer.positions.Count()))
             codes.push_back(row.szCode.str());
     });
     return codes;
@@ -345,8 +345,8 @@ std::map<std::string, Bytes> Statements(practice::PaperBroker& broker)
         ByteWriter all;
         for (const unsigned function : functions) {
             broker.Submit({account.number, function}, [&](const BrokerAnswer& answer) {
-                all.WriteBytes(answer.rows.bytes);
-                all.WriteBytes(answer.positions.bytes);
+                all.WriteBytes(answer.rows.Joined());
+                all.WriteBytes(answer.positions.Joined());
             });
         }
         statements[account.number] = all.Take();

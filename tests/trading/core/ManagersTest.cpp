@@ -170,6 +170,7 @@ TEST_F(OddChannel, AFailedReadLeavesNoRows)
             return command.buffer ? read : counted;
         };
         queries->SendMessage(WM_TRADE_PUSH_DATA, link << 16, QueryId{FUN_TODAY_ORDERS}.Key());
+        Pump();
         return queries->GetData(FUN_TODAY_ORDERS, 0);
     };
     EXPECT_EQ(push(7, "000", 3, 3), 3);
