@@ -382,6 +382,33 @@ TEST_F(Restart, EveryAccountKeepsItsOwnFundsPositionsAndOrders)
     }
 }
 
+TEST_F(Restart, ListsKeptOrderByOrderAnswerWhatAFreshReadingOfTheBooksGives)
+{
+    std::map<std::string, Bytes> kept;
+    {
+        test::PaperTrading paper;
+        const auto orders = ITradeMgr::Init(nullptr, paper.Account(kStock));
+        std::mt19937 random(7);
+        std::vector<std::string> placed;
+        // Enough orders for the lists to be kept in many blocks, changed at the start, the middle and the end.
+        for (int i = 0; i < 400; ++i) {
+            orders->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 100, 99000, 'B'});
+            placed.push_back(paper.LastOrder(kStock));
+            const std::string& some = placed[random() % placed.size()];
+            if (i % 3 == 0)
+                paper.broker->Fill(some, 100);
+            else if (i % 5 == 0)
+                orders->SendRequestEx(FUN_CANCEL_ORDER, 0,
+                                     StockCancelParam{.cMarket = 1, .szCode = "600000", .szContractNo = some});
+            if (i % 7 == 0)
+                Statements(*paper.broker);  // the lists are taken while they change
+        }
+        kept = Statements(*paper.broker);
+    }
+    test::PaperTrading paper;
+    EXPECT_TRUE(Statements(*paper.broker) == kept);
+}
+
 TEST_F(Restart, AFileOfTheFourAccountsOfEarlierVersionsKeepsThemAndGainsTheRest)
 {
     // Written by the version that had one account of each type, keyed by type.
