@@ -126,8 +126,9 @@ private:
     /// The table that an answer descriptor asks for, with the head written; null without an answer.
     const RowTable* AnsweredRows(const tagANS_DESC& wanted, std::shared_ptr<const BrokerAnswer>& answer) const
     {
-        answer = wanted.nFunction == FUN_ACCOUNT_LIST ? LoginAnswer(wanted.nLinkId)
-                                                      : m_links->Answer(wanted.nLinkId, {wanted.nFunction, wanted.nSub});
+        answer = wanted.nFunction == FUN_ACCOUNT_LIST
+                     ? LoginAnswer(wanted.nLinkId)
+                     : m_links->Answer(wanted.nLinkId, {wanted.nFunction, wanted.nSub});
         if (wanted.pHead)
             *wanted.pHead =
                 answer ? answer->head : tagANS_HEAD{.szReturnCode = TRADE_RESULT_REFUSED, .szMessage = "没有应答"};

@@ -326,30 +326,38 @@ std::vector<std::string> Holdings(practice::PaperBroker& broker, std::string_vie
 {
     std::vector<std::string> codes;
     broker.Submit({account, FUN_FUNDS_AND_POSITIONS}, [&](const BrokerAnswer& answer) {
-        for (const auto& row : ByteReader(answer.positions.Joined()).ReadArray<tagAns_Fun1023_1>(answer.positions.Count()))
+        for (const auto& row :
+             ByteReader(answer.positions.Joined()).ReadArray<tagAns_Fun1023_1>(answer.positions.Count()))
             codes.push_back(row.szCode.str());
     });
     return codes;
 }
 
-/// What the broker says about every account: funds and positions, orders, deals.
+/// What the broker says about a logged-in account: funds and positions, orders, deals.
+Bytes StatementOf(practice::PaperBroker& broker, const BrokerAccount& account)
+{
+    const bool futures = account.type == kFutures, options = account.type == kOption;
+    const auto functions =
+        futures   ? std::vector{FUN_FUT_FUNDS_AND_POSITIONS, FUN_FUT_TODAY_ORDERS, FUN_FUT_CANCELLABLE_ORDERS}
+        : options ? std::vector{FUN_OPT_FUNDS_AND_POSITIONS, FUN_OPT_TODAY_ORDERS, FUN_OPT_CANCELLABLE_ORDERS}
+                  : std::vector{FUN_FUNDS_AND_POSITIONS, FUN_TODAY_ORDERS, FUN_CANCELLABLE_ORDERS, FUN_TODAY_DEALS};
+    ByteWriter all;
+    for (const unsigned function : functions) {
+        broker.Submit({account.number, function}, [&](const BrokerAnswer& answer) {
+            all.WriteBytes(answer.rows.Joined());
+            all.WriteBytes(answer.positions.Joined());
+        });
+    }
+    return all.Take();
+}
+
+/// The same of every account, each logged in anew.
 std::map<std::string, Bytes> Statements(practice::PaperBroker& broker)
 {
     std::map<std::string, Bytes> statements;
     for (const BrokerAccount& account : broker.Accounts()) {
         EXPECT_TRUE(broker.Login(account.number));
-        const bool futures = account.type == kFutures, options = account.type == kOption;
-        const auto functions = futures   ? std::vector{FUN_FUT_FUNDS_AND_POSITIONS, FUN_FUT_TODAY_ORDERS}
-                               : options ? std::vector{FUN_OPT_FUNDS_AND_POSITIONS, FUN_OPT_TODAY_ORDERS}
-                                         : std::vector{FUN_FUNDS_AND_POSITIONS, FUN_TODAY_ORDERS, FUN_TODAY_DEALS};
-        ByteWriter all;
-        for (const unsigned function : functions) {
-            broker.Submit({account.number, function}, [&](const BrokerAnswer& answer) {
-                all.WriteBytes(answer.rows.Joined());
-                all.WriteBytes(answer.positions.Joined());
-            });
-        }
-        statements[account.number] = all.Take();
+        statements[account.number] = StatementOf(broker, account);
     }
     return statements;
 }
@@ -385,6 +393,7 @@ TEST_F(Restart, EveryAccountKeepsItsOwnFundsPositionsAndOrders)
 TEST_F(Restart, ListsKeptOrderByOrderAnswerWhatAFreshReadingOfTheBooksGives)
 {
     std::map<std::string, Bytes> kept;
+    std::map<std::string, Bytes> fresh;
     {
         test::PaperTrading paper;
         const auto orders = ITradeMgr::Init(nullptr, paper.Account(kStock));
@@ -399,14 +408,15 @@ TEST_F(Restart, ListsKeptOrderByOrderAnswerWhatAFreshReadingOfTheBooksGives)
                 paper.broker->Fill(some, 100);
             else if (i % 5 == 0)
                 orders->SendRequestEx(FUN_CANCEL_ORDER, 0,
-                                     StockCancelParam{.cMarket = 1, .szCode = "600000", .szContractNo = some});
+                                      StockCancelParam{.cMarket = 1, .szCode = "600000", .szContractNo = some});
             if (i % 7 == 0)
-                Statements(*paper.broker);  // the lists are taken while they change
+                StatementOf(*paper.broker, paper.broker->Accounts().front());  // taken while they change
         }
-        kept = Statements(*paper.broker);
+        kept[paper.Account(kStock).szAcctNo.str()] = StatementOf(*paper.broker, paper.broker->Accounts().front());
     }
     test::PaperTrading paper;
-    EXPECT_TRUE(Statements(*paper.broker) == kept);
+    fresh[paper.Account(kStock).szAcctNo.str()] = StatementOf(*paper.broker, paper.broker->Accounts().front());
+    EXPECT_TRUE(fresh == kept);
 }
 
 TEST_F(Restart, AFileOfTheFourAccountsOfEarlierVersionsKeepsThemAndGainsTheRest)

@@ -166,7 +166,8 @@ TEST_F(Managers, PushesOfOneTurnAreReadOnceAndGiveEveryOrdersFinalStateInOrder)
     for (std::size_t i = 0; i < placed.size(); ++i) {
         EXPECT_EQ(today[i].szContractNo, placed[i]);
         const int dealt = i == 0 ? 100 : i == 70 ? 40 : 0;
-        EXPECT_EQ(std::pair(+today[i].nDealQty, +today[i].nCancelQty), std::pair(dealt, i + 1 == placed.size() ? 100 : 0))
+        EXPECT_EQ(std::pair(+today[i].nDealQty, +today[i].nCancelQty),
+                  std::pair(dealt, i + 1 == placed.size() ? 100 : 0))
             << i;
     }
     const auto cancellable = Queries(kStock).Rows<tagAns_Fun1025>();

@@ -25,7 +25,8 @@ std::vector<std::int64_t> Desk::ChangedOrders(KeptList& list) const
         for (const auto& [number, order] : account.orders)
             changed.push_back(number);
     } else {
-        changed.assign(account.orderChanges.begin() + static_cast<std::ptrdiff_t>(list.seen), account.orderChanges.end());
+        changed.assign(account.orderChanges.begin() + static_cast<std::ptrdiff_t>(list.seen),
+                       account.orderChanges.end());
     }
     list.seen = account.orderChanges.size();
     return changed;

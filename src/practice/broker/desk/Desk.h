@@ -88,8 +88,7 @@ public:
         KeptList& list = KeptListOf(sizeof(Row));
         const std::span<const Deal> today = account.DealsToday();
         // Deals only ever come at the end, and never change.
-        const std::size_t firstNew =
-            std::exchange(list.filled, true) ? list.seen : account.deals.size() - today.size();
+        const std::size_t firstNew = std::exchange(list.filled, true) ? list.seen : account.deals.size() - today.size();
         for (const Deal& deal : std::span(account.deals).subspan(std::min(firstNew, account.deals.size())))
             list.rows.Set(deal.number, BytesOf(rowOf(account, deal)));
         list.seen = account.deals.size();

@@ -164,8 +164,7 @@ constexpr Service kServices[] = {
     {FUN_OPT_TODAY_ORDERS, sizeof(tagReq_Fun1336), [](Desk& desk) { desk.AnswerOrders(TodayRow); }},
     {FUN_OPT_HISTORY_DEALS, sizeof(tagReq_Fun1339), HistoryDeals},
     {FUN_OPT_CANCELLABLE_ORDERS, sizeof(tagReq_Fun1340), [](Desk& desk) { desk.AnswerWorkingOrders(CancellableRow); }},
-    {FUN_OPT_TODAY_DEALS, sizeof(tagReq_Fun1342),
-     [](Desk& desk) { desk.AnswerTodayDeals(DealRow); }},
+    {FUN_OPT_TODAY_DEALS, sizeof(tagReq_Fun1342), [](Desk& desk) { desk.AnswerTodayDeals(DealRow); }},
     {FUN_OPT_COVER_LOCK_QTY, sizeof(tagReq_Fun1343), Lockable},
     {FUN_OPT_QUERY_1344, sizeof(tagReq_Fun1344), AnswerNothing},
 };
