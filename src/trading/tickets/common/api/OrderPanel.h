@@ -32,6 +32,7 @@ public:
     OrderPanel(TicketAccount& account, std::string_view title, bool& noConfirm);
 
     void SetStockCode(const SecurityKey& security) override;
+    void FocusCode() { m_group.SetFocusItem(m_codeItem); }
 
 protected:
     /// Where the shared controls lie.
