@@ -99,6 +99,7 @@ public:
 
     int PreferredWidth() const override { return 368; }
     void SetStockCode(const SecurityKey& security) override { m_single.SetStockCode(security); }
+    void FocusCode() override { m_single.FocusCode(); }
     /// Opens the module's settings pages.
     std::function<void()> onSettings = [] {};
 

@@ -20,6 +20,8 @@ public:
     virtual int PreferredWidth() const = 0;
     /// Loads a security, as a double click in a list does.
     virtual void SetStockCode(const SecurityKey& security) = 0;
+    /// Puts the keyboard into the code box.
+    virtual void FocusCode() = 0;
     /// Told after the window has taken the broker's answer to an order.
     std::function<void(unsigned function)> onOrderAnswered = [](unsigned) {};
 };
@@ -32,7 +34,7 @@ public:
     OrderPanel(TicketAccount& account, std::string_view title, bool& noConfirm);
 
     void SetStockCode(const SecurityKey& security) override;
-    void FocusCode() { m_group.SetFocusItem(m_codeItem); }
+    void FocusCode() override { m_group.SetFocusItem(m_codeItem); }
 
 protected:
     /// Where the shared controls lie.
