@@ -25,8 +25,12 @@ TEST(FuturesRiskDegree, FallsBackToTheSecondEquity)
 
 struExchangeOrderInfo Report(int serial, std::string_view group, std::string_view code, std::string_view result)
 {
-    return {.nSerial = serial, .szResult = result, .szCode = code, .szOrderGroup = group,
-            .szErrorText = "资金不足", .szContractNo = std::to_string(serial)};
+    return {.nSerial = serial,
+            .szResult = result,
+            .szCode = code,
+            .szOrderGroup = group,
+            .szErrorText = "资金不足",
+            .szContractNo = std::to_string(serial)};
 }
 
 TEST(OrderReportTracker, SettlesEachOrderOnItsFirstResult)
@@ -34,14 +38,15 @@ TEST(OrderReportTracker, SettlesEachOrderOnItsFirstResult)
     OrderReportTracker tracker;
     tracker.Track("003093000", {"IF2406", "IF2406", "IH2406"});
     // An empty result is still unknown; another batch's report is not ours.
-    auto settled = tracker.Settle(std::vector{Report(1, "003093000", "IF2406", ""),
-                                              Report(2, "003092959", "IH2406", "000")});
+    auto settled =
+        tracker.Settle(std::vector{Report(1, "003093000", "IF2406", ""), Report(2, "003092959", "IH2406", "000")});
     EXPECT_TRUE(settled.empty());
     EXPECT_TRUE(tracker.IsTracking());
 
     // Two orders on one contract take two reports, not one twice.
-    settled = tracker.Settle(std::vector{Report(1, "003093000", "IF2406", "000"), Report(3, "003093000", "IF2406", "001"),
-                                         Report(4, "003093000", "IH2406", "")});
+    settled =
+        tracker.Settle(std::vector{Report(1, "003093000", "IF2406", "000"), Report(3, "003093000", "IF2406", "001"),
+                                   Report(4, "003093000", "IH2406", "")});
     ASSERT_EQ(settled.size(), 2u);
     EXPECT_TRUE(settled[0].accepted);
     EXPECT_EQ(settled[0].contractNo, "1");
@@ -49,7 +54,8 @@ TEST(OrderReportTracker, SettlesEachOrderOnItsFirstResult)
     EXPECT_EQ(settled[1].text, "资金不足");
     EXPECT_TRUE(tracker.IsTracking());
 
-    settled = tracker.Settle(std::vector{Report(1, "003093000", "IF2406", "000"), Report(4, "003093000", "IH2406", "000")});
+    settled =
+        tracker.Settle(std::vector{Report(1, "003093000", "IF2406", "000"), Report(4, "003093000", "IH2406", "000")});
     ASSERT_EQ(settled.size(), 1u);
     EXPECT_EQ(settled[0].code, "IH2406");
     EXPECT_FALSE(tracker.IsTracking());

@@ -170,8 +170,9 @@ double ClosePrice(const stock_hq& quote, char positionSide, int choice)
 void LogFuturesEvent(std::string_view text, std::string_view reference)
 {
     constexpr std::uint32_t kFuturesTicketSource = 5;
-    const logbook::LOGENTRY entry{Clock::Today(),        Clock::TimeOfDay(), logbook::LOG_SHOW,
-                                  logbook::LOG_LEVEL_INFO, kFuturesTicketSource, text, reference};
+    const logbook::LOGENTRY entry{
+        Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, logbook::LOG_LEVEL_INFO, kFuturesTicketSource,
+        text,           reference};
     logbook::WriteLogEntries(&entry, 1);
 }
 
@@ -285,9 +286,9 @@ void CVQList_KCD::CancelSelected()
     if (!selected)
         return;
     const Working order = *selected;
-    const std::string question =
-        Format("委托编号：%s\n委托品种：%s\n委托类别：%s\n价格：%0.3f\n委托数量：%d\n", order.szContractNo, order.szCode,
-               order.cDirection == SIDE_BUY ? "买入" : "卖出", PriceFromInt(order.nOrderPrice), int{order.nOrderQty});
+    const std::string question = Format(
+        "委托编号：%s\n委托品种：%s\n委托类别：%s\n价格：%0.3f\n委托数量：%d\n", order.szContractNo, order.szCode,
+        order.cDirection == SIDE_BUY ? "买入" : "卖出", PriceFromInt(order.nOrderPrice), int{order.nOrderQty});
     if (Settings().NoCancelConfirm || Ask(this, question, "确认撤单"))
         Cancel({order});
 }
@@ -332,7 +333,9 @@ private:
         const double lower = std::max(m_quote[Field::LowerLimit], 0.0);
         form.Row("合同号：").Label(m_order.szContractNo.view());
         form.Row("代码：").Label(m_order.szCode.view());
-        form.Row("方式：").Combo({"买入开仓", "买入平仓", "卖出开仓", "卖出平仓"}, &m_way).EnabledIf([] { return false; });
+        form.Row("方式：").Combo({"买入开仓", "买入平仓", "卖出开仓", "卖出平仓"}, &m_way).EnabledIf([] {
+            return false;
+        });
         form.Row("数量：").Label(Format("%d", Quantity()));
         form.Row("价格：").Number(&m_price, {lower, upper, 1, tick});
         form.Row().Note("撤单后再重新下单！");
@@ -527,7 +530,8 @@ void CVQList_HoldStock::CloseAllPositions(char side)
             .cPriceType = PRICE_TYPE_LIMIT});
         codes.push_back(position.szCode.str());
     }
-    const bool big = std::ranges::any_of(positions, [](const Position& row) { return Settings().IsBigOrder(row.nHoldQty); });
+    const bool big =
+        std::ranges::any_of(positions, [](const Position& row) { return Settings().IsBigOrder(row.nHoldQty); });
     if (big && !Ask(this, Format("委托手数大于等于%d,是否继续?", Settings().BigOrderQuantity), "下单确认", MB_YESNO))
         return;
     if (!m_account.Send(link, FUN_FUT_ORDER, orders, *this))

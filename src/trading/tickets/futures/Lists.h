@@ -3,9 +3,9 @@
 // The pages of the futures ticket: working orders, today's orders and fills, and the positions with close-all.
 // They are the common query lists with futures columns and the few rules of their own.
 
+#include "frameworkapi/quoteengine/Quote.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
-#include "frameworkapi/quoteengine/Quote.h"
 #include "trading/tickets/common/api/QueryList.h"
 
 namespace tt::trading::futures {
@@ -21,7 +21,6 @@ public:
     using typename Base::Columns;
 
 protected:
-
     FuturesList(TicketAccount& account, const Columns& columns, std::string_view title,
                 const std::int32_t* localOnly = nullptr);
 

@@ -11,10 +11,10 @@ namespace tt::trading::futures {
 CFuturesTicketSetMgr::CFuturesTicketSetMgr()
 {
     m_file.SetSaveDataFileName(Format("%s\\vqkvs_FuturesTicket.set", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
-    std::int32_t* fields[] = {&m_settings.NoPromptAfterOrder,   &m_settings.SwitchToCancellableAfterOrder,
-                              &m_settings.NoCancelConfirm,      &m_settings.BigOrderPrompt,
-                              &m_settings.BigOrderQuantity,     &m_settings.LocalOnlyCancellable,
-                              &m_settings.LocalOnlyFills,       &m_settings.LocalOnlyOrders};
+    std::int32_t* fields[] = {&m_settings.NoPromptAfterOrder, &m_settings.SwitchToCancellableAfterOrder,
+                              &m_settings.NoCancelConfirm,    &m_settings.BigOrderPrompt,
+                              &m_settings.BigOrderQuantity,   &m_settings.LocalOnlyCancellable,
+                              &m_settings.LocalOnlyFills,     &m_settings.LocalOnlyOrders};
     for (int id = 0; id < std::ssize(fields); ++id)
         m_file.RegisterSaveData(id, *fields[id]);
     if (!m_file.ReadRegistSaveData()) {

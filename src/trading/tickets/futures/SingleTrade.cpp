@@ -31,9 +31,12 @@ struct ModeRow {
     std::string_view text;
 };
 /// In the order of the menu.
-constexpr ModeRow kModes[] = {{PRICE_FIXED, "定价"},           {PRICE_OPPOSITE, "跟盘：对方价"},
-                              {PRICE_OWN, "跟盘：本方价"},     {PRICE_BEYOND_2, "跟盘：超价+2"},
-                              {PRICE_BEYOND_5, "跟盘：超价+5"}, {PRICE_LAST, "跟盘：最新价"},
+constexpr ModeRow kModes[] = {{PRICE_FIXED, "定价"},
+                              {PRICE_OPPOSITE, "跟盘：对方价"},
+                              {PRICE_OWN, "跟盘：本方价"},
+                              {PRICE_BEYOND_2, "跟盘：超价+2"},
+                              {PRICE_BEYOND_5, "跟盘：超价+5"},
+                              {PRICE_LAST, "跟盘：最新价"},
                               {PRICE_MARKET, "市价"}};
 
 std::string_view ModeText(FuturesPriceMode mode)
@@ -124,7 +127,8 @@ void CVQWnd_SingleTrade::CreateCtrl()
     m_menuItem = &m_group.AddButton("▼", 0).Place({147, 35, 162, 55}).OnChange([this] { ChooseContract(); });
     m_group.AddLabel("数量").Place({10, 60, 42, 80});
     m_quantityItem = &m_group.AddNumber(&m_quantity, {0, kLargestQuantity, 0, 1}).Place({52, 60, 162, 80});
-    m_lockItem = &m_group.AddCheck(" ", &m_quantityLocked).Place({163, 61, 181, 81}).OnChange([this] { OnLockChanged(); });
+    m_lockItem =
+        &m_group.AddCheck(" ", &m_quantityLocked).Place({163, 61, 181, 81}).OnChange([this] { OnLockChanged(); });
     m_priceButton = &m_group.AddButton("价格", 0).SetTextColor(Blue).Place({10, 82, 42, 112}).OnChange([this] {
         ChoosePriceMode();
     });
@@ -281,7 +285,10 @@ void CVQWnd_SingleTrade::ChooseContract()
     CMenu menu;
     for (std::size_t index = 0; index < contracts.size(); ++index) {
         const std::string& code = contracts[index];
-        menu.Add(code, [this, code] { SetStockCode({"CF", code}); })
+        menu.Add(code,
+                 [this, code] {
+                     SetStockCode({"CF", code});
+                 })
             .BreakColumn(index > 0 && index % 4 == 0)
             .Check(code == m_code.Text());
     }
@@ -358,7 +365,8 @@ void CVQWnd_SingleTrade::SendOrder(char side, char openClose)
                                   .cOpenClose = openClose,
                                   .cHedge = kHedgeFlags[std::clamp(m_hedgeIndex, 0, 2)],
                                   .cPriceType = m_priceType};
-    const std::string action = Format("%s%s", side == SIDE_BUY ? "买入" : "卖出", openClose == OFFSET_OPEN ? "开仓" : "平仓");
+    const std::string action =
+        Format("%s%s", side == SIDE_BUY ? "买入" : "卖出", openClose == OFFSET_OPEN ? "开仓" : "平仓");
     const std::string_view word = side == SIDE_BUY ? "买入" : "卖出";
     if (Settings().IsBigOrder(quantity) &&
         VQMessageBox(this, Format("委托手数大于等于%d,是否继续?", Settings().BigOrderQuantity), "下单确认",
@@ -532,7 +540,10 @@ bool CVQWnd_SingleTrade::OnKey(UINT key)
         return true;
     }
     if ((key == VK_TAB || key == VK_DOWN) && onButton) {
-        MoveFocus(focus == m_buyOpen ? m_buyClose : focus == m_buyClose ? m_sellOpen : focus == m_sellOpen ? m_sellClose : m_codeItem);
+        MoveFocus(focus == m_buyOpen    ? m_buyClose
+                  : focus == m_buyClose ? m_sellOpen
+                  : focus == m_sellOpen ? m_sellClose
+                                        : m_codeItem);
         return true;
     }
     if (key == VK_UP) {

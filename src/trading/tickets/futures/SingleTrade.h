@@ -84,8 +84,8 @@ private:
     int m_openable = 0;
 
     VQCtrlGroup_Item *m_accountItem = nullptr, *m_hedgeItem = nullptr, *m_nameItem = nullptr, *m_codeItem = nullptr,
-                     *m_menuItem = nullptr, *m_quantityItem = nullptr, *m_lockItem = nullptr,
-                     *m_priceButton = nullptr, *m_priceItem = nullptr, *m_modeLabel = nullptr;
+                     *m_menuItem = nullptr, *m_quantityItem = nullptr, *m_lockItem = nullptr, *m_priceButton = nullptr,
+                     *m_priceItem = nullptr, *m_modeLabel = nullptr;
     VQCtrlGroup_Item *m_buyOpen = nullptr, *m_buyClose = nullptr, *m_sellOpen = nullptr, *m_sellClose = nullptr;
     std::map<VQCtrlGroup_Item*, std::function<void()>> m_orderActions;
     VQCtrlGroup_Item *m_heldLong = nullptr, *m_heldShort = nullptr, *m_openableItem = nullptr;
