@@ -6,12 +6,10 @@
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "launcher/upgrade/api/UpgradeHandshake.h"
+#include "tools/logbook/api/LogEntry.h"
 
 namespace tt::loader {
 namespace {
-
-/// Both the command with which a window asks the log module for its monitored records, and their message.
-constexpr UINT LOGMODULE_FORWARD = 5100;
 
 /// Nobody may take practice data for a real market.
 std::string Title()
@@ -76,7 +74,7 @@ bool CMainFrame::Start()
     if (!admission || !Enter(*admission))
         return false;
     ShowWindow();
-    GetResourceData("LogModule", LOGMODULE_FORWARD, GetSafeHwnd());
+    logbook::SetLogForwardWindow(GetSafeHwnd());
     m_updaterWanted = NamedLock::Acquire(upgrade::UpdaterWantedEvent());
     return true;
 }
@@ -134,7 +132,7 @@ bool CMainFrame::OnQueryExit()
 LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // There is no monitor service to pass the record on to.
-    if (message == LOGMODULE_FORWARD)
+    if (message == logbook::WM_LOGMODULE_FORWARD)
         return wParam ? 1 : -1;
     return CVQMainFrame::OnMessage(message, wParam, lParam);
 }
