@@ -122,5 +122,24 @@ TEST_F(Trade, TheHomePageFitsANarrowViewWithFewerModulesToARow)
     }
 }
 
+TEST_F(Trade, ALowHomePageScrollsToItsLastModules)
+{
+    CVQView& home = *GetVQView(kStudioViewId);
+    constexpr int height = 300;
+    home.MoveWindow({0, 0, 900, height});
+    Pump();
+    const auto lastModuleBottom = [&] { return FindText(home, "未处理废单")->rect.bottom; };
+    ASSERT_GT(lastModuleBottom(), height);
+
+    Wheel(home, FindText(home, "工具箱")->rect.CenterPoint(), -10);
+    Pump();
+    EXPECT_LE(lastModuleBottom(), height);
+    EXPECT_GT(lastModuleBottom(), height - 40) << "no further than the page's end";
+
+    home.MoveWindow({0, 0, 900, 800});
+    Pump();
+    EXPECT_GT(FindText(home, "交易账户")->rect.top, 72) << "the whole page again, with its heading";
+}
+
 }  // namespace
 }  // namespace tt::trading
