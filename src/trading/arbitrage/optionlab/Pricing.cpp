@@ -5,6 +5,20 @@
 #include <cmath>
 
 namespace tt::optionlab {
+namespace {
+
+struct Ds {
+    double d1 = 0, d2 = 0;
+};
+
+/// d1 and d2 at once: the search evaluates the model up to 13 times for every contract.
+Ds D1D2(double K, double S, double r, double sigma, double T)
+{
+    const double d1 = CalcD1(K, S, r, sigma, T);
+    return {d1, T > kEpsilon ? d1 - sigma * std::sqrt(T) : 0};
+}
+
+}  // namespace
 
 double NormalPdf(double x)
 {
@@ -35,12 +49,14 @@ double CalcD2(double K, double S, double r, double sigma, double T)
 
 double CallValue(double K, double S, double r, double sigma, double T)
 {
-    return S * NormalCdf(CalcD1(K, S, r, sigma, T)) - K * std::exp(-r * T) * NormalCdf(CalcD2(K, S, r, sigma, T));
+    const auto [d1, d2] = D1D2(K, S, r, sigma, T);
+    return S * NormalCdf(d1) - K * std::exp(-r * T) * NormalCdf(d2);
 }
 
 double PutValue(double K, double S, double r, double sigma, double T)
 {
-    return K * std::exp(-r * T) * NormalCdf(-CalcD2(K, S, r, sigma, T)) - S * NormalCdf(-CalcD1(K, S, r, sigma, T));
+    const auto [d1, d2] = D1D2(K, S, r, sigma, T);
+    return K * std::exp(-r * T) * NormalCdf(-d2) - S * NormalCdf(-d1);
 }
 
 double OptionValue(char type, double K, double S, double r, double sigma, double T)
@@ -87,8 +103,7 @@ std::optional<Greeks> CalcGreeks(double K, double S, double r, double sigma, dou
 {
     if (K < kEpsilon || S < kEpsilon || T < kEpsilon || sigma < kEpsilon)
         return std::nullopt;
-    const double d1 = CalcD1(K, S, r, sigma, T);
-    const double d2 = CalcD2(K, S, r, sigma, T);
+    const auto [d1, d2] = D1D2(K, S, r, sigma, T);
     const double rootT = std::sqrt(T);
     const double discountedStrike = K * std::exp(-r * T);
     const bool call = IsCall(type);

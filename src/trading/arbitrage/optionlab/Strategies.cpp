@@ -28,9 +28,9 @@ struct LegPlan {
 /// Writes strategies into the table for one builder.
 class Builder {
 public:
-    Builder(std::vector<OptionStrategy>& table, const UnderlyingEntry& underlying, const ChainSnapshot& chain,
-            double expected)
-        : m_table(table), m_underlying(underlying), m_chain(chain), m_expected(expected), m_index(underlying.contracts)
+    Builder(std::vector<OptionStrategy>& table, const UnderlyingEntry& underlying, const ContractIndex& index,
+            const ChainSnapshot& chain, double expected)
+        : m_table(table), m_underlying(underlying), m_chain(chain), m_expected(expected), m_index(index)
     {
     }
 
@@ -77,7 +77,7 @@ private:
     const UnderlyingEntry& m_underlying;
     const ChainSnapshot& m_chain;
     double m_expected;
-    ContractIndex m_index;
+    const ContractIndex& m_index;
 };
 
 double Yuan(int strike)
@@ -224,10 +224,17 @@ std::span<const ContractEntry* const> ContractIndex::At(char type, int expiry, i
 int BuildStrategies(int kind, std::vector<OptionStrategy>& table, const UnderlyingEntry& underlying,
                     const StrategyFilter& filter, const ChainSnapshot& chain, double expected)
 {
+    return BuildStrategies(kind, table, underlying, ContractIndex(underlying.contracts), filter, chain, expected);
+}
+
+int BuildStrategies(int kind, std::vector<OptionStrategy>& table, const UnderlyingEntry& underlying,
+                    const ContractIndex& index, const StrategyFilter& filter, const ChainSnapshot& chain,
+                    double expected)
+{
     if (underlying.contracts.empty())
         return static_cast<int>(table.size());
     table.reserve(kStrategyCapacity);
-    Builder builder(table, underlying, chain, kind == kBoxSpread ? expected : 0);
+    Builder builder(table, underlying, index, chain, kind == kBoxSpread ? expected : 0);
     switch (kind) {
     case kLongCall:
     case kLongPut: BuildSingle(builder, underlying, filter, kind); break;

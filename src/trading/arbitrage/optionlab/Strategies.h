@@ -51,6 +51,10 @@ struct StrategyFilter {
 /// `expected` is the underlying's price at expiry for the expected profit. Returns the number listed.
 int BuildStrategies(int kind, std::vector<OptionStrategy>& table, const UnderlyingEntry& underlying,
                     const StrategyFilter& filter, const ChainSnapshot& chain, double expected);
+/// The same with the underlying's contracts indexed once for several kinds.
+int BuildStrategies(int kind, std::vector<OptionStrategy>& table, const UnderlyingEntry& underlying,
+                    const ContractIndex& index, const StrategyFilter& filter, const ChainSnapshot& chain,
+                    double expected);
 
 /// Prices one leg of a strategy.
 void FillLeg(StrategyLeg& leg, const ContractEntry& contract, const MarketQuote& option,
