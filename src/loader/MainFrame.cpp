@@ -79,11 +79,20 @@ bool CMainFrame::Start()
     return true;
 }
 
-/// The last user, else the practice user, whose password the settings hold.
-UserEntry CMainFrame::FirstUser()
+/// The user of the practice market, with the password that the settings hold.
+UserEntry CMainFrame::PracticeUser()
 {
     const PracticeSettings practice = PracticeSettings::Read();
-    UserEntry user = GetLastUserEntry().value_or(UserEntry{practice.userName});
+    UserEntry user{practice.userName};
+    user.password = practice.password;
+    return user;
+}
+
+/// The last user, else the practice user.
+UserEntry CMainFrame::FirstUser()
+{
+    const UserEntry practice = PracticeUser();
+    UserEntry user = GetLastUserEntry().value_or(practice);
     if (user.userName == practice.userName)
         user.password = practice.password;
     return user;
@@ -119,7 +128,8 @@ bool CMainFrame::Enter(const Admission& admission)
 
 void CMainFrame::ChangeUser()
 {
-    const auto admission = LoginDialog({}).Ask(*this);
+    // Filled in, so that coming back to the practice market takes one click.
+    const auto admission = LoginDialog(PracticeUser()).Ask(*this);
     if (admission && !Enter(*admission))
         PostQuitMessage(EXIT_FAILURE);
 }

@@ -98,6 +98,16 @@ TEST_F(Trade, LoggingOutOnTheHomePageClosesTheTicketAndLoggingInBringsItsAccount
     EXPECT_FALSE(Ask<tagAns_Fun1023_0>().empty());
 }
 
+TEST_F(Trade, AnOpenedTicketTakesTheCodeAsItIsTyped)
+{
+    ASSERT_TRUE(WaitUntil([] { return Quote().code == kCode; }));
+    CVQView& ticket = *ActiveVQView(kStockTicketView);
+    Pump();
+    Type(kCode);
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return Shows(ticket, Quote().name.view()); }));
+}
+
 TEST_F(Trade, TheHomePageFitsANarrowViewWithFewerModulesToARow)
 {
     CVQView& home = *GetVQView(kStudioViewId);
@@ -110,6 +120,25 @@ TEST_F(Trade, TheHomePageFitsANarrowViewWithFewerModulesToARow)
             EXPECT_LE(shown->rect.right, width) << text << " in " << width << " pixels";
         }
     }
+}
+
+TEST_F(Trade, ALowHomePageScrollsToItsLastModules)
+{
+    CVQView& home = *GetVQView(kStudioViewId);
+    constexpr int height = 300;
+    home.MoveWindow({0, 0, 900, height});
+    Pump();
+    const auto lastModuleBottom = [&] { return FindText(home, "未处理废单")->rect.bottom; };
+    ASSERT_GT(lastModuleBottom(), height);
+
+    Wheel(home, FindText(home, "工具箱")->rect.CenterPoint(), -10);
+    Pump();
+    EXPECT_LE(lastModuleBottom(), height);
+    EXPECT_GT(lastModuleBottom(), height - 40) << "no further than the page's end";
+
+    home.MoveWindow({0, 0, 900, 800});
+    Pump();
+    EXPECT_GT(FindText(home, "交易账户")->rect.top, 72) << "the whole page again, with its heading";
 }
 
 }  // namespace
