@@ -41,8 +41,11 @@ BenchChain MakeChain()
                 const double K = contract.StrikeYuan(), T = contract.Years();
                 const double smile = 0.2 + 0.6 * std::pow(std::log(kSpot / K), 2);
                 const double value = std::max(OptionValue(type, K, kSpot, RISK_FREE_RATE, smile, T), 0.0001);
-                chain.quotes.options[contract.stockIndex] = {
-                    .last = value, .bid = value * 0.99, .ask = value * 1.01, .previousClose = value, .settlement = value};
+                chain.quotes.options[contract.stockIndex] = {.last = value,
+                                                             .bid = value * 0.99,
+                                                             .ask = value * 1.01,
+                                                             .previousClose = value,
+                                                             .settlement = value};
                 chain.underlying.contracts.push_back(contract);
             }
         }
@@ -115,8 +118,8 @@ const bench::Benchmark chainBench("option-chain", [] {
     const auto ours = [&] {
         for (std::size_t n = 0; n < legs.size(); ++n) {
             const ContractEntry& contract = chain.underlying.contracts[n];
-            FillLeg(legs[n], contract, chain.quotes.Of(contract), chain.quotes.underlying, chain.quotes.volatility,
-                    'B', 1, true);
+            FillLeg(legs[n], contract, chain.quotes.Of(contract), chain.quotes.underlying, chain.quotes.volatility, 'B',
+                    1, true);
         }
         bench::Keep(legs.back().delta);
     };
@@ -169,8 +172,8 @@ const bench::Benchmark strategiesBench("option-strategies", [] {
                 return;
             OptionStrategy& s = table.emplace_back();
             for (const auto& [c, side, q] : legs)
-                FillLeg(s.legs[s.legCount++], *c, chain.quotes.Of(*c), chain.quotes.underlying,
-                        chain.quotes.volatility, side, q, false);
+                FillLeg(s.legs[s.legCount++], *c, chain.quotes.Of(*c), chain.quotes.underlying, chain.quotes.volatility,
+                        side, q, false);
             s.kind = kind;
             char description[40];
             const auto* c1 = std::get<0>(*legs.begin());

@@ -140,8 +140,8 @@ TEST(Strategies, MarginOfSoldOptions)
     call.marginClass = 1;
     EXPECT_NEAR(LegMargin(call, option, underlying), (0.6 + 0.15 * 2.6) * 10000, 1e-9);
     const ContractEntry put = Contract('P', 20000);
-    EXPECT_NEAR(LegMargin(put, {.settlement = 0.01}, underlying), (0.01 + std::max(0.25 * 2.6 - 0.6, 0.1 * 2.0)) * 10000,
-                1e-9);
+    EXPECT_NEAR(LegMargin(put, {.settlement = 0.01}, underlying),
+                (0.01 + std::max(0.25 * 2.6 - 0.6, 0.1 * 2.0)) * 10000, 1e-9);
 }
 
 TEST(Strategies, ListsAtMost4999)

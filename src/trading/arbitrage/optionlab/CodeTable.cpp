@@ -51,8 +51,8 @@ int OptionCodeTable::Load()
         const auto quote = quotes::GetQuoteByCode(record.code.view(), kOptionMarket);
         if (!quote || !quote->contract)
             continue;
-        m_options.push_back({quote->position, quote->code.str(), quote->name.str(), quote->market.str(),
-                             *quote->contract});
+        m_options.push_back(
+            {quote->position, quote->code.str(), quote->name.str(), quote->market.str(), *quote->contract});
         if (quote->contract->expiryDate > 0 && !quote->contract->underlyingCode.view().empty())
             ++m_complete;
     }

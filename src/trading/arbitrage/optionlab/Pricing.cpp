@@ -112,8 +112,8 @@ std::optional<Greeks> CalcGreeks(double K, double S, double r, double sigma, dou
     greeks.delta = call ? NormalCdf(d1) : NormalCdf(d1) - 1;
     greeks.gamma = NormalPdf(d1) / (S * sigma * rootT);
     const double decay = S * NormalPdf(d1) * sigma / (2 * rootT);
-    const double yearlyTheta = call ? -decay - r * discountedStrike * NormalCdf(d2)
-                                    : r * discountedStrike * NormalCdf(-d2) - decay;
+    const double yearlyTheta =
+        call ? -decay - r * discountedStrike * NormalCdf(d2) : r * discountedStrike * NormalCdf(-d2) - decay;
     greeks.theta = yearlyTheta * 100 / 365;
     greeks.vega = NormalPdf(d1) * S * rootT;
     greeks.rho = call ? T * discountedStrike * NormalCdf(d2) : -T * discountedStrike * NormalCdf(-d2);

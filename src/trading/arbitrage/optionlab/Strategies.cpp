@@ -11,9 +11,18 @@ namespace tt::optionlab {
 namespace {
 
 constexpr StrategyKindName kKindNames[] = {
-    {-1, "所有策略"}, {kLongCall, "认购"},     {kLongPut, "认沽"},       {kBullCallSpread, "牛市价差"},
-    {kBearPutSpread, "熊市价差"}, {kBoxSpread, "箱形价差"}, {kStraddle, "跨式组合"}, {kStrangle, "宽跨式"},
-    {kCondor, "秃鹰组合"},       {kRiskReversal, "风险逆转"}, {kButterfly, "蝶式价差"}, {kStrip, "条式组合"},
+    {-1, "所有策略"},
+    {kLongCall, "认购"},
+    {kLongPut, "认沽"},
+    {kBullCallSpread, "牛市价差"},
+    {kBearPutSpread, "熊市价差"},
+    {kBoxSpread, "箱形价差"},
+    {kStraddle, "跨式组合"},
+    {kStrangle, "宽跨式"},
+    {kCondor, "秃鹰组合"},
+    {kRiskReversal, "风险逆转"},
+    {kButterfly, "蝶式价差"},
+    {kStrip, "条式组合"},
     {kStrap, "带式组合"},
 };
 
@@ -253,8 +262,8 @@ int BuildStrategies(int kind, std::vector<OptionStrategy>& table, const Underlyi
     return static_cast<int>(table.size());
 }
 
-void FillLeg(StrategyLeg& leg, const ContractEntry& contract, const MarketQuote& option,
-             const MarketQuote& underlying, double volatility, char direction, int quantity, bool withVolatility)
+void FillLeg(StrategyLeg& leg, const ContractEntry& contract, const MarketQuote& option, const MarketQuote& underlying,
+             double volatility, char direction, int quantity, bool withVolatility)
 {
     const double K = contract.StrikeYuan(), S = underlying.Price(), r = RISK_FREE_RATE, T = contract.Years();
     leg = StrategyLeg{};
@@ -306,8 +315,7 @@ double LegMargin(const ContractEntry& contract, const MarketQuote& option, const
     return std::min(P + std::max(high * S - outOfTheMoney, low * K), K) * contract.unit;
 }
 
-void SumStrategy(const std::string_view code, const std::string_view market, OptionStrategy& strategy,
-                 double expected)
+void SumStrategy(const std::string_view code, const std::string_view market, OptionStrategy& strategy, double expected)
 {
     strategy.underlyingCode = code;
     strategy.market = market;
@@ -333,8 +341,8 @@ void SumStrategy(const std::string_view code, const std::string_view market, Opt
         strategy.premium += leg.premium * q;
         if (!leg.Bought())
             strategy.margin += leg.margin * q;
-        const double value = leg.callOrPut == 'C' ? std::max(expected - leg.strikeYuan, 0.0)
-                                                  : std::max(leg.strikeYuan - expected, 0.0);
+        const double value =
+            leg.callOrPut == 'C' ? std::max(expected - leg.strikeYuan, 0.0) : std::max(leg.strikeYuan - expected, 0.0);
         intrinsic += signed_ * value;
     }
     const double unit = std::max(strategy.legCount > 0 ? strategy.legs[0].contract.unit : 1, 1);

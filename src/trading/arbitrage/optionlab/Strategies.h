@@ -57,13 +57,12 @@ int BuildStrategies(int kind, std::vector<OptionStrategy>& table, const Underlyi
                     double expected);
 
 /// Prices one leg of a strategy.
-void FillLeg(StrategyLeg& leg, const ContractEntry& contract, const MarketQuote& option,
-             const MarketQuote& underlying, double volatility, char direction, int quantity, bool withVolatility);
+void FillLeg(StrategyLeg& leg, const ContractEntry& contract, const MarketQuote& option, const MarketQuote& underlying,
+             double volatility, char direction, int quantity, bool withVolatility);
 /// The opening margin of one sold contract.
 double LegMargin(const ContractEntry& contract, const MarketQuote& option, const MarketQuote& underlying);
 /// The totals over the legs and the expected profit and return at the price `expected`.
-void SumStrategy(const std::string_view code, const std::string_view market, OptionStrategy& strategy,
-                 double expected);
+void SumStrategy(const std::string_view code, const std::string_view market, OptionStrategy& strategy, double expected);
 /// Prices the strategy's legs again from fresh quotes.
 void Recalc(OptionStrategy& strategy, const ChainSnapshot& chain, double expected, bool withVolatility);
 
