@@ -48,7 +48,8 @@ TEST_F(Board, ListsTheStrikesOfTheUnderlyingAndReportsThePick)
     EXPECT_FALSE(rows.front().call.Empty());
     // The subscribed quotes arrive and the list's refresh takes them up.
     EXPECT_TRUE(WaitUntil([&] {
-        return std::ranges::any_of(board.List().RowsShown(), [](const TPriceCombRow& row) { return row.call.last > 0; });
+        return std::ranges::any_of(board.List().RowsShown(),
+                                   [](const TPriceCombRow& row) { return row.call.last > 0; });
     }));
     EXPECT_NE(board.List().GetHeads()[0].title.find("认购("), std::string::npos);
 

@@ -22,10 +22,8 @@ enum ChildId { kListId = 1, kPanelId = 2, kTitleId = 3 };
 }  // namespace
 
 CVQWnd_TShapePriceReport::CVQWnd_TShapePriceReport()
-    : m_store(std::make_unique<OptionDataStore>()),
-      m_title(MakeWnd<CVQWnd_TOPTitle>(*m_store)),
-      m_list(MakeWnd<CVQList_TOP>()),
-      m_panel(MakeWnd<CVQWnd_RealChart>())
+    : m_store(std::make_unique<OptionDataStore>()), m_title(MakeWnd<CVQWnd_TOPTitle>(*m_store)),
+      m_list(MakeWnd<CVQList_TOP>()), m_panel(MakeWnd<CVQWnd_RealChart>())
 {
 }
 
@@ -36,8 +34,8 @@ int CVQWnd_TShapePriceReport::OnCreate()
     m_list->Create("TOPList", this, kListId);
     m_panel->Create("RChart", this, kPanelId);
     m_title->Create("TOPList", this, kTitleId);
-    for (CVQWnd* child : {static_cast<CVQWnd*>(m_list.get()), static_cast<CVQWnd*>(m_panel.get()),
-                          static_cast<CVQWnd*>(m_title.get())})
+    for (CVQWnd* child :
+         {static_cast<CVQWnd*>(m_list.get()), static_cast<CVQWnd*>(m_panel.get()), static_cast<CVQWnd*>(m_title.get())})
         child->ShowWindow(true);
     SetTimer(kLoadTimer, kLoadPeriod);
     SetTimer(kCheckTimer, kCheckPeriod);
@@ -201,8 +199,9 @@ void CVQWnd_TShapePriceReport::ReportPicked(const TPriceCombSide& side)
     const STPriceReport report = m_current;
     if (CWnd* parent = GetParent()) {
         const HWND host = parent->GetSafeHwnd();
-        Post([host, report] { tt::SendMessage(host, WM_VQPROCESSOR, TOP_NOTIFY_OPTION_PICKED,
-                                              reinterpret_cast<LPARAM>(&report)); });
+        Post([host, report] {
+            tt::SendMessage(host, WM_VQPROCESSOR, TOP_NOTIFY_OPTION_PICKED, reinterpret_cast<LPARAM>(&report));
+        });
     }
     if (m_notifyMessage && IsWindow(m_notifyWindow)) {
         const HWND host = m_notifyWindow;

@@ -55,8 +55,7 @@ double SidePremiumRate(const stock_hq& option)
     if (!option.contract)
         return 0;
     const double S = UnderlyingPriceOf(option);
-    return 100 * PremiumRate(option.contract->callOrPut, option.contract->strike / 10000.0, S,
-                             option.currentPrice());
+    return 100 * PremiumRate(option.contract->callOrPut, option.contract->strike / 10000.0, S, option.currentPrice());
 }
 
 void FillSide(TPriceCombSide& side)
@@ -92,12 +91,11 @@ std::vector<ListColumn<TPriceCombRow>> Columns(const std::string& days)
         return Format("%s%s\n%s", call ? "认购" : "认沽", days, name);
     };
     using Row = TPriceCombRow;
-    const auto price = [](double value) { return value; };
     std::vector<ListColumn<Row>> columns;
     const auto add = [&](bool call, int id, std::string_view name, int width, auto field, int decimals) {
         columns.emplace_back(
             title(call, name), width,
-            [call, field, price](const Row& row) { return price(static_cast<double>((call ? row.call : row.put).*field)); },
+            [call, field](const Row& row) { return static_cast<double>((call ? row.call : row.put).*field); },
             ListColumnOptions{.id = call ? id : id + kPutOffset, .decimals = decimals});
     };
     add(true, kPremium, "溢价率(%)", 80, &TPriceCombSide::premiumRate, 2);
@@ -107,8 +105,9 @@ std::vector<ListColumn<TPriceCombRow>> Columns(const std::string& days)
     add(true, kBid, "买价", 64, &TPriceCombSide::bid, 4);
     add(true, kAsk, "卖价", 64, &TPriceCombSide::ask, 4);
     add(true, kAskVolume, "卖量", 64, &TPriceCombSide::askVolume, 0);
-    columns.emplace_back("行权价", 64, [](const Row& row) { return row.strike / 10000.0; },
-                         ListColumnOptions{.id = kStrike, .decimals = 4, .align = ListAlign::Center});
+    columns.emplace_back(
+        "行权价", 64, [](const Row& row) { return row.strike / 10000.0; },
+        ListColumnOptions{.id = kStrike, .decimals = 4, .align = ListAlign::Center});
     add(false, kBidVolume, "买量", 64, &TPriceCombSide::bidVolume, 0);
     add(false, kBid, "买价", 64, &TPriceCombSide::bid, 4);
     add(false, kAsk, "卖价", 64, &TPriceCombSide::ask, 4);
@@ -247,8 +246,7 @@ bool CVQList_TOP::PreTranslateMessage(MSG& message)
         return true;
     }
     const auto* board = dynamic_cast<CVQWnd_TShapePriceReport*>(GetParent());
-    if ((message.wParam == VK_PRIOR || message.wParam == VK_NEXT) && board &&
-        board->GetShowMode() == SHOW_LIST_ONLY) {
+    if ((message.wParam == VK_PRIOR || message.wParam == VK_NEXT) && board && board->GetShowMode() == SHOW_LIST_ONLY) {
         board->PostMessage(WM_VQPROCESSOR, TOP_NOTIFY_PAGE_KEY, static_cast<LPARAM>(message.wParam));
         return true;
     }
@@ -316,9 +314,7 @@ void CVQList_TOP::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, L
         changed(side.ask, side.shownAsk);
         cell.textColor = look::BySign(side.ask - previousClose, 0);
         break;
-    case kVolume:
-        cell.textColor = side.volume != side.shownVolume ? look::kVolumeChanged : look::kVolume;
-        break;
+    case kVolume: cell.textColor = side.volume != side.shownVolume ? look::kVolumeChanged : look::kVolume; break;
     case kBidVolume:
         cell.textColor = side.bidVolume != side.shownBidVolume ? look::kVolumeChanged : look::kVolume;
         break;
