@@ -111,7 +111,8 @@ void CVQWnd_TLModeChart::DrawAxes(CDC& dc) const
     const int priceX = m_plot.left + m_plot.Width() * 3 / 4 - fontHeight;
     dc.DrawText("价格", {priceX, m_plot.bottom + 2, priceX + 4 * fontHeight, m_plot.bottom + 2 + fontHeight},
                 DT_LEFT | DT_SINGLELINE, kFrame);
-    dc.DrawText("损益", {0, m_plot.top - fontHeight, m_plot.left - 1, m_plot.top}, DT_RIGHT | DT_SINGLELINE, kFrame);
+    // Right of the axis, so that the highest value's label beside it stays readable.
+    dc.TextOut(m_plot.left + 2, m_plot.top - fontHeight, "损益", kFrame);
 }
 
 void CVQWnd_TLModeChart::DrawCurve(CDC& dc)
@@ -153,7 +154,6 @@ void CVQWnd_TLModeChart::DrawCurve(CDC& dc)
 void CVQWnd_TLModeChart::DrawLabels(CDC& dc, double U) const
 {
     const OptionLook& look = CurrentLook();
-    const int fontHeight = dc.TextHeight();
     const auto text = [&](std::string_view s, int x, int y, UINT align, COLORREF color) {
         const int width = dc.TextWidth(s);
         const int left = align == DT_RIGHT ? x - width : align == DT_CENTER ? x - width / 2 : x;
@@ -184,7 +184,6 @@ void CVQWnd_TLModeChart::DrawLabels(CDC& dc, double U) const
         text(Format("%.3f", price), x + 3, y0 + 3, DT_LEFT, look.rise);
         dc.Line({x, y0 - kBreakEvenMark}, {x, y0 + kBreakEvenMark}, CPen{kCurve});
     }
-    (void)fontHeight;
 }
 
 void CVQWnd_TLModeChart::DrawCrossHair(CDC& dc) const
