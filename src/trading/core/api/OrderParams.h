@@ -115,7 +115,7 @@ struct FuturesCommandParam {
     int nValue2 = 0;
 };
 
-/// FUN_OPT_ORDER. Not sent without a positive quantity and price.
+/// FUN_OPT_ORDER. Not sent without a positive quantity, nor without a positive price unless it is at market.
 struct OptionOrderParam {
     OptionOrderKind kind;
     FixedText<40> szCode;
@@ -151,6 +151,8 @@ struct CoverLockParam {
     char cLockKind = 0;
     FixedText<40> szOptionCode;
     FixedText<32> szCode;  ///< of the underlying
+    /// The shareholder account that holds the shares; when empty, the account's own for the code.
+    FixedText<16> szHolderAcct;
     std::array<std::uint8_t, 3> lockFlags = {};
     int nQty = 0;
     FixedText<16> szStockFundAcct;

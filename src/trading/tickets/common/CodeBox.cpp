@@ -14,6 +14,9 @@ CVQEdit& CodeBox::Create(CWnd& parent, Kinds kinds)
         m_window.reset(static_cast<CVQEdit*>(fromTemplate.release()));
         if (kinds == Kinds::IndexFutures)
             m_suggesting->SetIncludeTypes(static_cast<std::uint32_t>(SecurityType::IndexFuture));
+        else if (kinds == Kinds::StockOptions)
+            m_suggesting->SetIncludeTypes(static_cast<std::uint32_t>(SecurityType::StockPut) << 8 |
+                                          static_cast<std::uint32_t>(SecurityType::StockCall));
         else
             m_suggesting->SetExcludeTypes(kFuturesAndOptions);
     } else {
