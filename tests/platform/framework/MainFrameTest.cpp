@@ -75,6 +75,25 @@ TEST_F(MainFrame, TheWindowComesBackWhereItStoodAndOntoTheScreen)
     }
 }
 
+TEST_F(MainFrame, TheTabRowIsThereAtTheNextStartWhicheverTabWasInFront)
+{
+    platform::WidgetOf(frame.get())->setWindowState(Qt::WindowMaximized);
+    Pump();
+    for (const bool chartInFront : {true, false}) {
+        if (chartInFront)
+            Chart();
+        else
+            ActiveVQView(*GetAppStudioView());
+        for (const bool shownFirst : {true, false}) {
+            Start(true, shownFirst);
+            const auto& tabs = *platform::WidgetOf(frame.get())->findChild<QTabBar*>();
+            EXPECT_EQ(tabs.currentIndex(), chartInFront ? 1 : 0);
+            EXPECT_EQ(tabs.height(), tabs.sizeHint().height())
+                << (chartInFront ? "chart" : "home") << " in front, window shown " << (shownFirst ? "first" : "last");
+        }
+    }
+}
+
 TEST_F(MainFrame, ADockViewKeepsTheNameItIsOfferedUnderWhateverCaptionItShows)
 {
     ActiveVQView(kTicketView);
