@@ -75,6 +75,20 @@ TEST_F(MainFrame, TheWindowComesBackWhereItStoodAndOntoTheScreen)
     }
 }
 
+TEST_F(MainFrame, LoggingInAgainLeavesAMaximisedWindowAsItStands)
+{
+    QWidget& window = *platform::WidgetOf(frame.get());
+    for (const char* user : {"张三", "李四", "张三"}) {
+        window.setWindowState(Qt::WindowMaximized);
+        Pump();
+        const QRect maximised = window.geometry();
+        ASSERT_TRUE(frame->OpenUserDocument({user}));
+        Pump();
+        EXPECT_TRUE(window.isMaximized()) << user;
+        EXPECT_EQ(window.geometry(), maximised) << user;
+    }
+}
+
 TEST_F(MainFrame, TheTabRowIsThereAtTheNextStartWhicheverTabWasInFront)
 {
     platform::WidgetOf(frame.get())->setWindowState(Qt::WindowMaximized);
