@@ -35,11 +35,10 @@ protected:
 
     static stock_hq Quote() { return quotes::GetQuoteByCode(kCode, "SH").value_or(stock_hq{}); }
 
-    test::LiveTerminal terminal{
-        *this,
-        {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket", "RejectDesk",
-                     "FuturesTicket"},
-         .marketOptions = "--stocks 200 --speed 0.001"}};
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket",
+                                             "CreditTicket", "RejectDesk", "FuturesTicket"},
+                                 .marketOptions = "--stocks 200 --speed 0.001"}};
 };
 
 TEST_F(Trade, ATypedOrderFillsInPartIsCancelledAndTheFundsAgreeAfterARestart)
@@ -80,8 +79,9 @@ TEST_F(Trade, AFutureIsBoughtClosedWithCloseAllAndARestingOrderIsCancelled)
     Pump();
     ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "可用资金:1000.00万"); }));
     ASSERT_TRUE(WaitUntil([] {
-        return std::ranges::any_of(quotes::GetDynCodes(TRADE_MARKET_FUTURES),
-                                   [](const VQStockCode_Packet& record) { return record.code.view().starts_with("IF"); });
+        return std::ranges::any_of(quotes::GetDynCodes(TRADE_MARKET_FUTURES), [](const VQStockCode_Packet& record) {
+            return record.code.view().starts_with("IF");
+        });
     }));
     ChooseMenu("IF");
     ClickText(ticket, "▼");

@@ -139,15 +139,19 @@ void CVQWnd_SingleTrade::CreateCtrl()
         ShowPrices();
     });
     m_modeLabel = &m_group.AddLabel({}).Place({52, 85, 162, 105}).Show(false);
-    m_buyOpen = &m_group.AddButton("买入开仓\n0.0", 0).SetFont(kTwoLineFont).SetTextColor(Red).Place({10, 113, 87, 150}).OnChange([this] {
-        SendOrder(SIDE_BUY, OFFSET_OPEN);
-    });
+    m_buyOpen = &m_group.AddButton("买入开仓\n0.0", 0)
+                     .SetFont(kTwoLineFont)
+                     .SetTextColor(Red)
+                     .Place({10, 113, 87, 150})
+                     .OnChange([this] { SendOrder(SIDE_BUY, OFFSET_OPEN); });
     m_buyClose = &m_group.AddButton("买入平仓 ", 0).SetTextColor(Red).Place({10, 160, 87, 185}).OnChange([this] {
         SendOrder(SIDE_BUY, OFFSET_CLOSE);
     });
-    m_sellOpen = &m_group.AddButton("卖出开仓\n0.0", 0).SetFont(kTwoLineFont).SetTextColor(Green).Place({97, 113, 174, 150}).OnChange([this] {
-        SendOrder(SIDE_SELL, OFFSET_OPEN);
-    });
+    m_sellOpen = &m_group.AddButton("卖出开仓\n0.0", 0)
+                      .SetFont(kTwoLineFont)
+                      .SetTextColor(Green)
+                      .Place({97, 113, 174, 150})
+                      .OnChange([this] { SendOrder(SIDE_SELL, OFFSET_OPEN); });
     m_sellClose = &m_group.AddButton("卖出平仓 ", 0).SetTextColor(Green).Place({97, 160, 174, 185}).OnChange([this] {
         SendOrder(SIDE_SELL, OFFSET_CLOSE);
     });
