@@ -151,13 +151,13 @@ struct CoverLockParam {
     char cLockKind = 0;
     FixedText<40> szOptionCode;
     FixedText<32> szCode;  ///< of the underlying
-    /// The shareholder account that holds the shares; when empty, the account's own for the code.
-    FixedText<16> szHolderAcct;
     std::array<std::uint8_t, 3> lockFlags = {};
     int nQty = 0;
     FixedText<16> szStockFundAcct;
     FixedText<16> szStockHolderAcct;
     FixedText<24> szStockPassword;
+    /// The shareholder account of the row that was chosen; when empty, the account's own for the code.
+    FixedText<16> szHolderAcct;
 };
 
 /// One order. A function does not send the orders of another.

@@ -107,11 +107,11 @@ private:
         const CoverLockParam lock{.cMarket = TRADE_MARKET_SH,
                                   .cLockKind = kind,
                                   .szCode = m_code,
-                                  .szHolderAcct = m_row.szHolderAcct,
                                   .nQty = quantity,
                                   .szStockFundAcct = m_stockAccount,
                                   .szStockHolderAcct = holder,
-                                  .szStockPassword = m_password};
+                                  .szStockPassword = m_password,
+                                  .szHolderAcct = m_row.szHolderAcct};
         // The list that opened the dialog shows the answer, after the dialog has gone.
         if (m_account.Send(m_account.Link(), FUN_OPT_COVER_LOCK, lock, m_answerTo))
             EndDialog(IDOK);
