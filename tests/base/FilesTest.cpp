@@ -1,5 +1,6 @@
 #include "base/Files.h"
 #include "base/Codec.h"
+#include "base/Format.h"
 #include "base/IniFile.h"
 
 #include <csignal>
@@ -43,6 +44,33 @@ TEST(Files, AKilledWriterLeavesTheOldFileOrTheNewOne)
         const auto found = ReadFile(path);
         ASSERT_TRUE(found && (*found == versions[0] || *found == versions[1]));
     }
+}
+
+TEST(Files, WhatEndedWritersLeftAsideIsRemovedAndNothingElse)
+{
+    const Path path = DataPath("sub\\user.set");
+    ASSERT_TRUE(ReplaceFile(path, Bytes(4000, 'a')));
+    int cutShort = 0;
+    for (int round = 0; round < 10; ++round) {
+        const pid_t writer = fork();
+        for (; writer == 0;)
+            static_cast<void>(ReplaceFile(path, Bytes(400000, 'b')));
+        usleep(2000 + round * 300);
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        cutShort += ListFiles(path.parent_path(), ".tmp").size() > static_cast<std::size_t>(cutShort);
+    }
+    ASSERT_GT(cutShort, 0) << "no kill came in the middle of a write";
+    // A live writer's file, and names that only look alike, stay.
+    const Path kept[] = {DataPath(Format("sub\\user.set.%d-1.tmp", getpid())), DataPath("sub\\my.1-x.tmp"),
+                         DataPath("notes.tmp"), path};
+    for (const Path& file : kept)
+        ASSERT_TRUE(WriteFileRange(file, 0, Bytes{1}));
+
+    EXPECT_GT(RemoveAbandonedAsideFiles(DataRoot()), 0u);
+    std::vector<Path> left = ListFiles(path.parent_path());
+    std::ranges::copy(ListFiles(DataRoot()), std::back_inserter(left));
+    EXPECT_THAT(left, testing::UnorderedElementsAreArray(kept));
 }
 
 TEST(Files, AFullDiskIsReportedAndLosesNothing)
