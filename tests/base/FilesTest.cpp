@@ -104,6 +104,19 @@ TEST(Files, KeepingAsideNeverOverwritesAnEarlierCopy)
     EXPECT_EQ(*ReadFile(DataPath("a.set.damaged2")), Bytes{2});
 }
 
+TEST(IniFile, ASpoiltFileIsKeptAsideAndTheSettingsStartAfresh)
+{
+    const Path path = DataPath("a.ini");
+    constexpr std::string_view kept = "[S]\nk=1\n";
+    Bytes spoilt(kept.begin(), kept.end());
+    spoilt.resize(64);
+    ASSERT_TRUE(ReplaceFile(path, spoilt));
+    EXPECT_EQ(IniFile::LoadOrEmpty(path).Find("S", "k"), std::nullopt);
+    ASSERT_TRUE(IniFile::Update(path, "S", "j", "2"));
+    EXPECT_EQ(*ReadFile(DataPath("a.ini.damaged")), spoilt);
+    EXPECT_EQ(IniFile::LoadOrEmpty(path).GetText("S", "j"), "2");
+}
+
 TEST(IniFile, ChangesOneValueAndKeepsTheRest)
 {
     IniFile ini("; note\n[Main]\r\nPort = 80\nodd line\n[Other]\nPort=1");
