@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/net/Digests.h"
@@ -140,8 +141,12 @@ void HQClient::RequestOfferedUpgrade()
     const bool newer = std::ranges::lexicographical_compare(std::span(running).first(kComparedNumbers),
                                                             std::span(m_login.offeredVersion).first(kComparedNumbers));
     // The package is only fetched. It bears no signature, so nothing here runs it.
-    if (newer && IsSafeFileName(m_login.upgradeFile))
+    if (!newer)
+        return;
+    if (IsSafeFileName(m_login.upgradeFile))
         m_files.RequestFile(TELEPACKET_SERVER_FILE, {}, Format("..\\Upgrade\\%s", m_login.upgradeFile));
+    else
+        LogWarning("拒绝了服务器提供的升级文件名“%s”", m_login.upgradeFile);
 }
 
 void HQClient::OnLoginAnswer(ByteView body)
