@@ -96,7 +96,8 @@ int AsideWriter(std::string_view name)
     name.remove_suffix(4);
     const auto dash = name.rfind('-');
     const auto dot = dash == std::string_view::npos ? dash : name.rfind('.', dash);
-    if (dot == std::string_view::npos || !IsDigits(name.substr(dash + 1)) || !IsDigits(name.substr(dot + 1, dash - dot - 1)))
+    if (dot == std::string_view::npos || !IsDigits(name.substr(dash + 1)) ||
+        !IsDigits(name.substr(dot + 1, dash - dot - 1)))
         return 0;
     return ToInt(name.substr(dot + 1, dash - dot - 1));
 }

@@ -7,9 +7,9 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/KrvNode.h"
-#include "quotes/hub/feed/relay/ReceiveService.h"
 #include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/feedwire/api/Packet.h"
+#include "quotes/hub/feed/relay/ReceiveService.h"
 #include "quotes/hub/feed/servers/WndHQServerList.h"
 
 #include <netinet/in.h>
@@ -131,8 +131,9 @@ private:
     void Serve(const std::stop_token& stop)
     {
         std::vector<int> links;
-        const Bytes accepted = feed::MakePacket({.requestId = 0, .type = feed::TELEPACKET_LOGIN_RESULT},
-                                                feed::WriteLoginAnswer({.result = feed::LoginAnswer::Result::Accepted}));
+        const Bytes accepted =
+            feed::MakePacket({.requestId = 0, .type = feed::TELEPACKET_LOGIN_RESULT},
+                             feed::WriteLoginAnswer({.result = feed::LoginAnswer::Result::Accepted}));
         while (!stop.stop_requested()) {
             pollfd waiting{m_socket, POLLIN, 0};
             if (poll(&waiting, 1, 20) <= 0)
@@ -210,7 +211,8 @@ TEST_F(FeedTest, AServerThatKeepsFailingIsTriedLessAndLessOftenAndLoggedTwice)
     const std::string text = FromUtf8({reinterpret_cast<const char*>(log->data()), log->size()});
     // The site's first failure and its repeat, and the list's word that the group is down.
     EXPECT_EQ(Split(text, "\n").size(), 3u) << text;
-    EXPECT_EQ(std::ranges::count(Split(text, "\n"), true, [](std::string_view line) { return ContainsText(line, "再次出现"); }),
+    EXPECT_EQ(std::ranges::count(Split(text, "\n"), true,
+                                 [](std::string_view line) { return ContainsText(line, "再次出现"); }),
               1)
         << text;
 }
