@@ -109,6 +109,12 @@ void TicketWindow::SetStockCode(const SecurityKey& security)
         m_orderWindow->SetStockCode(security);
 }
 
+void TicketWindow::FocusOrderEntry()
+{
+    if (m_orderWindow && !HasFocus())
+        m_orderWindow->FocusCode();
+}
+
 void TicketWindow::SelectAccount(int link, std::string_view accountNumber)
 {
     const auto accounts = GetAcctInfo();

@@ -22,6 +22,7 @@ public:
     OrderPanel(TicketAccount& account, std::string_view title, bool& noConfirm);
 
     void SetStockCode(const SecurityKey& security);
+    void FocusCode() { m_group.SetFocusItem(m_codeItem); }
     virtual int PreferredWidth() const = 0;
     /// Told after the window has taken the broker's answer to an order.
     std::function<void(unsigned function)> onOrderAnswered = [](unsigned) {};

@@ -54,6 +54,8 @@ public:
     /// Takes a login or logout. When its last account has gone, the view that holds the window closes.
     void SetLinkStatus(WPARAM event, const ACCTLINKINFO& link);
     void SetStockCode(const SecurityKey& security);
+    /// Puts the keyboard into the code box, unless the user already works inside the ticket.
+    void FocusOrderEntry();
     /// Makes an account current, if the ticket has it.
     void SelectAccount(int link, std::string_view accountNumber);
     void ChangePage2KCD() { m_pages.ShowPage(PAGE_CANCEL); }
@@ -86,6 +88,12 @@ public:
 
 protected:
     int OnCreate() override { return m_ticket.CreateDocked({}, *this) ? 0 : -1; }
+    // Opening a ticket is for typing an order.
+    void OnActivateVQView(bool active) override
+    {
+        if (active)
+            m_ticket.FocusOrderEntry();
+    }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
