@@ -116,18 +116,26 @@ protected:
     Bytes m_content = Bytes(kVersion.size);
 };
 
-TEST_F(ScriptedServer, TheLoginCarriesDigestsAndNoPassword)
+TEST_F(ScriptedServer, TheLoginCarriesThePasswordsDigestOnlyWhenTheServerAsksForIt)
 {
+    NoteUserPassword("secret");
     LogIn();
-    m_client->SendLogin("", 1);
-    const Bytes& login = m_client->sent.back();
-    ASSERT_EQ(login.size(), sizeof(VQTELEPACKET_HEAD) + sizeof(TerminalLogin));
+    const auto sent = [&](bool withPassword) {
+        m_client->SendLogin("", 1, withPassword);
+        const Bytes& login = m_client->sent.back();
+        EXPECT_EQ(login.size(), sizeof(VQTELEPACKET_HEAD) + sizeof(TerminalLogin));
+        return ReadRecord<TerminalLogin>(ByteView(login).subspan(sizeof(VQTELEPACKET_HEAD)));
+    };
     EXPECT_EQ(GetMD5("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    const auto record = ReadRecord<TerminalLogin>(ByteView(login).subspan(sizeof(VQTELEPACKET_HEAD)));
-    EXPECT_EQ(record.digest.view(), GetMD5("practice"));
-    EXPECT_EQ(record.user.view(), "vq");
-    EXPECT_EQ(record.loginValue, 1);
-    EXPECT_GE(record.version[2], 200) << "the build";
+    const auto first = sent(false);
+    EXPECT_EQ(first.digest.view(), GetUserMD5());
+    EXPECT_EQ(first.userDigest.view(), GetUserMD5());
+    EXPECT_EQ(first.user.view(), "vq");
+    EXPECT_EQ(first.loginValue, 1);
+    EXPECT_GE(first.version[2], 200) << "the build";
+    EXPECT_TRUE(m_client->CanOfferPassword());
+    EXPECT_EQ(sent(true).digest.view(), GetMD5("secret"));
+    EXPECT_FALSE(m_client->CanOfferPassword());
 }
 
 TEST_F(ScriptedServer, OnlyANewerUpgradeIsFetchedAndOnlyIntoItsFolder)

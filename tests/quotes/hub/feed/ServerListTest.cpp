@@ -7,6 +7,7 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/KrvNode.h"
+#include "frameworkapi/net/Digests.h"
 #include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/feedwire/api/Packet.h"
 #include "quotes/hub/feed/relay/ReceiveService.h"
@@ -103,10 +104,12 @@ TEST_F(Sites, TheUsersChoicesAreKept)
     EXPECT_EQ(again.ActiveOf(0), again.Entries()[1].get());
 }
 
-/// A server on a port of its own that takes every login and then answers each connection with what it is given.
+/// A server on a port of its own that takes every login, or only one that carries the digest that `wantedDigest`
+/// gives, and then answers each connection with what it is given.
 class BadServer {
 public:
-    explicit BadServer(Bytes afterLogin) : m_afterLogin(std::move(afterLogin))
+    explicit BadServer(Bytes afterLogin, std::function<std::string()> wantedDigest = {})
+        : m_afterLogin(std::move(afterLogin)), m_wantedDigest(std::move(wantedDigest))
     {
         m_socket = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
@@ -126,14 +129,23 @@ public:
 
     int Port() const { return m_port; }
     int Connections() const { return m_connections; }
+    /// Those of the logins so far.
+    std::vector<std::string> Digests() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_digests;
+    }
 
 private:
     void Serve(const std::stop_token& stop)
     {
         std::vector<int> links;
-        const Bytes accepted =
-            feed::MakePacket({.requestId = 0, .type = feed::TELEPACKET_LOGIN_RESULT},
-                             feed::WriteLoginAnswer({.result = feed::LoginAnswer::Result::Accepted}));
+        const auto answer = [](feed::LoginAnswer::Result result) {
+            return feed::MakePacket({.requestId = 0, .type = feed::TELEPACKET_LOGIN_RESULT},
+                                    feed::WriteLoginAnswer({.result = result}));
+        };
+        const Bytes accepted = answer(feed::LoginAnswer::Result::Accepted);
+        const Bytes refused = answer(feed::LoginAnswer::Result::IllegalUser);
         while (!stop.stop_requested()) {
             pollfd waiting{m_socket, POLLIN, 0};
             if (poll(&waiting, 1, 20) <= 0)
@@ -147,7 +159,16 @@ private:
             do
                 got = recv(link, login, sizeof login, 0);
             while (got < 0 && errno == EAGAIN && !stop.stop_requested());
-            if (got > 0) {
+            const auto record = got > 0 ? std::optional(feed::ReadRecord<feed::TerminalLogin>(
+                                              ByteView(login, got).subspan(sizeof(feed::VQTELEPACKET_HEAD))))
+                                        : std::nullopt;
+            if (record) {
+                const std::scoped_lock lock(m_mutex);
+                m_digests.emplace_back(record->digest.view());
+            }
+            if (record && m_wantedDigest && record->digest.view() != m_wantedDigest()) {
+                send(link, refused.data(), refused.size(), MSG_NOSIGNAL);
+            } else if (record) {
                 send(link, accepted.data(), accepted.size(), MSG_NOSIGNAL);
                 send(link, m_afterLogin.data(), m_afterLogin.size(), MSG_NOSIGNAL);
             }
@@ -158,6 +179,9 @@ private:
     }
 
     Bytes m_afterLogin;
+    std::function<std::string()> m_wantedDigest;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_digests;
     int m_socket = -1;
     int m_port = 0;
     std::atomic<int> m_connections = 0;
@@ -187,6 +211,21 @@ TEST_F(FeedTest, AServerThatSendsNoUsableSettingsIsDroppedAfterAWhileAndTriedAga
     EXPECT_EQ(Site().GetState(), CVQHqServerEntry::State::Waiting);
     EXPECT_EQ(Site().StatusText(), "接收系统设置超时!");
     ASSERT_TRUE(WaitUntil([&] { return server.Connections() == 2; }));
+}
+
+TEST_F(FeedTest, OnlyAServerThatAsksForThePasswordsDigestIsGivenIt)
+{
+    const BadServer server({}, [] { return GetUserPasswordMD5(); });
+    Start({.quoteServer = Format("127.0.0.1:%d", server.Port())});
+    const auto loggedIn = [&] { return Site().GetState() == CVQHqServerEntry::State::Settings; };
+    // The practice user's password is its name: until it is another, the server cannot tell them apart.
+    ASSERT_TRUE(WaitUntil(loggedIn));
+    NoteUserPassword("secret");
+    Site().Disconnect();
+    Site().Connect();
+    ASSERT_TRUE(WaitUntil(loggedIn));
+    EXPECT_THAT(server.Digests(), ElementsAre(GetUserMD5(), GetUserMD5(), GetMD5("secret")));
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(FeedTest, AServerThatKeepsFailingIsTriedLessAndLessOftenAndLoggedTwice)

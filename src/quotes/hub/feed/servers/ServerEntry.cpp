@@ -161,7 +161,7 @@ void CVQHqServerEntry::SendLogin()
     if (const auto& account = timeSeriesAccount)
         m_client->SendTimeSeriesLogin(account->user, account->password, account->loginBlock);
     else
-        m_client->SendLogin(site.verifyDigest, site.local);
+        m_client->SendLogin(site.verifyDigest, site.local, m_offersPassword);
 }
 
 bool CVQHqServerEntry::CheckLink()
@@ -190,6 +190,12 @@ bool CVQHqServerEntry::CheckLogin()
     if (login == LoginState::Accepted) {
         m_client->Markets().RequestSystemSettings();
         Enter(State::Settings, "接收系统设置...");
+    } else if (login == LoginState::Refused && m_client->CanOfferPassword()) {
+        // This server checks the password: it is asked once more, with its digest, now and at every later login.
+        LogInfo("%s %s:%d: 以密码摘要重新登录", site.name.str(), site.address.str(), +site.port);
+        m_offersPassword = true;
+        DropClient();
+        Connect();
     } else if (login == LoginState::Refused) {
         m_refused = true;
         return GiveUp("错误用户!");

@@ -87,6 +87,8 @@ private:
     /// Warnings logged since then.
     int m_warned = 0;
     bool m_refused = false;
+    /// The server has asked for the password's digest.
+    bool m_offersPassword = false;
     std::string m_status;
     std::int64_t m_connectedAt = 0;
     std::shared_ptr<HQClient> m_client;
