@@ -73,11 +73,17 @@ TEST_F(Trade, ATypedOrderFillsInPartIsCancelledAndTheFundsAgreeAfterARestart)
 
 TEST_F(Trade, LoggingOutOnTheHomePageClosesTheTicketAndLoggingInBringsItsAccountBack)
 {
-    const auto stockAccount = [] {
-        return *std::ranges::find(GetStartPageAccounts(), ACCT_TYPE_STOCK, &ACCTINFO::nAcctType);
+    const auto stockAccount = [](const std::string& number) {
+        return *std::ranges::find_if(GetStartPageAccounts(), [&](const ACCTINFO& account) {
+            return account.nAcctType == ACCT_TYPE_STOCK && account.szAcctNo.view() == number;
+        });
     };
-    const std::string number(stockAccount().szAcctNo);
-    const auto toggleLogin = [&](std::string_view button) {
+    std::vector<std::string> numbers;
+    for (const ACCTINFO& account : GetStartPageAccounts())
+        if (account.nAcctType == ACCT_TYPE_STOCK)
+            numbers.emplace_back(account.szAcctNo.view());
+    ASSERT_GE(numbers.size(), 2U) << "the practice investor has several stock accounts";
+    const auto toggleLogin = [&](const std::string& number, std::string_view button) {
         CVQView& home = *ActiveVQView(kStudioViewId);
         Pump();
         ClickText(home, number);
@@ -85,16 +91,20 @@ TEST_F(Trade, LoggingOutOnTheHomePageClosesTheTicketAndLoggingInBringsItsAccount
     };
     const WndRef<CVQView> ticket = ActiveVQView(kStockTicketView);
     Pump();
-    ASSERT_TRUE(Shows(*ticket, number));
+    ASSERT_TRUE(Shows(*ticket, numbers.front()));
 
-    toggleLogin("注销");
-    EXPECT_EQ(int{stockAccount().nLinkId}, -1);
+    // The ticket stays while another stock account is logged in, and closes with the last one.
+    toggleLogin(numbers.front(), "注销");
+    EXPECT_EQ(int{stockAccount(numbers.front()).nLinkId}, -1);
+    EXPECT_TRUE(ticket && ticket->IsWindowVisible());
+    for (const std::string& number : numbers | std::views::drop(1))
+        toggleLogin(number, "注销");
     EXPECT_FALSE(ticket && ticket->IsWindowVisible());
 
-    toggleLogin("登录");
+    toggleLogin(numbers.front(), "登录");
     CVQView& reopened = *ActiveVQView(kStockTicketView);
     Pump();
-    EXPECT_TRUE(Shows(reopened, number));
+    EXPECT_TRUE(Shows(reopened, numbers.front()));
     EXPECT_FALSE(Ask<tagAns_Fun1023_0>().empty());
 }
 
@@ -120,6 +130,25 @@ TEST_F(Trade, TheHomePageFitsANarrowViewWithFewerModulesToARow)
             EXPECT_LE(shown->rect.right, width) << text << " in " << width << " pixels";
         }
     }
+}
+
+TEST_F(Trade, ALowHomePageScrollsToItsLastModules)
+{
+    CVQView& home = *GetVQView(kStudioViewId);
+    constexpr int height = 300;
+    home.MoveWindow({0, 0, 900, height});
+    Pump();
+    const auto lastModuleBottom = [&] { return FindText(home, "未处理废单")->rect.bottom; };
+    ASSERT_GT(lastModuleBottom(), height);
+
+    Wheel(home, FindText(home, "工具箱")->rect.CenterPoint(), -10);
+    Pump();
+    EXPECT_LE(lastModuleBottom(), height);
+    EXPECT_GT(lastModuleBottom(), height - 40) << "no further than the page's end";
+
+    home.MoveWindow({0, 0, 900, 800});
+    Pump();
+    EXPECT_GT(FindText(home, "交易账户")->rect.top, 72) << "the whole page again, with its heading";
 }
 
 }  // namespace

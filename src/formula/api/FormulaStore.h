@@ -1,7 +1,7 @@
 #pragma once
 
-// The user's formulas, as charts, lists and alarms reach them. Every command may be sent from any thread.
-// Without the store there are no formulas.
+// The user's formulas, as charts, lists and alarms reach them. Every command but the selection may be sent from any
+// thread. Without the store there are no formulas.
 
 #include "formula/api/FormulaEngine.h"
 #include "frameworkapi/framework/TypedCommand.h"

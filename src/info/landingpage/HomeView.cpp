@@ -17,6 +17,8 @@ constexpr int kFewestModulesPerRow = 2;
 constexpr int kModuleButtonWidth = 148;
 constexpr int kModuleStep = kModuleButtonWidth + 6;  // with the gap that the form leaves between buttons
 constexpr int kAccountListHeight = 130;
+constexpr int kBottomMargin = 12;
+constexpr int kWheelStep = 40;
 
 Accounts& TheAccounts()
 {
@@ -37,6 +39,10 @@ int HomeView::OnCreate()
 {
     m_accounts.onSelect = [this](int) { m_panel.UpdateData(); };
     m_accounts.onActivate = [this](int) { ToggleLogin(); };
+    if (!m_scroll.Create(this))
+        return -1;
+    m_scroll.SetBackdrop(GetFrameColor().gradientBottom);
+    m_scroll.onScroll = [this](ScrollCode, int position) { ScrollTo(position); };
     BuildPanel(kMostModulesPerRow);
     if (!m_panel.GetSafeHwnd())
         return -1;
@@ -73,10 +79,39 @@ void HomeView::OnSize(CSize size)
         --wanted;
     if (wanted != m_modulesPerRow)
         BuildPanel(wanted);
+    PlacePanel();
+}
+
+void HomeView::PlacePanel()
+{
+    // A view lower than the page, with a docked ticket or on a scaled screen, scrolls rather than cut the modules off.
+    const CSize size = GetClientRect().Size();
     const CSize panel = m_panel.GetPreferredSize();
-    const CPoint topLeft{std::max((size.cx - panel.cx) / 2, 0),
-                         kHeadingHeight + std::max((size.cy - kHeadingHeight - panel.cy) / 3, 0)};
+    const int page = kHeadingHeight + panel.cy + kBottomMargin;
+    const bool scrolls = page > size.cy;
+    const int bar = scrolls ? m_scroll.GetThickness() : 0;
+    m_scrolled = std::clamp(m_scrolled, 0, std::max(0, page - size.cy));
+    const CPoint topLeft{std::max((size.cx - bar - panel.cx) / 2, 0),
+                         kHeadingHeight + std::max((size.cy - page) / 3, 0) - m_scrolled};
     m_panel.MoveWindow(CRect::At(topLeft, panel));
+    m_scroll.MoveWindow({size.cx - bar, 0, size.cx, size.cy});
+    m_scroll.ShowWindow(scrolls);
+    m_scroll.SetScrollInfo(page, size.cy, m_scrolled);
+    Invalidate();
+}
+
+void HomeView::ScrollTo(int offset)
+{
+    m_scrolled = offset;
+    PlacePanel();
+}
+
+bool HomeView::OnMouseWheel(UINT /*flags*/, int delta, CPoint /*point*/)
+{
+    if (!m_scroll.IsWindowVisible())
+        return false;
+    ScrollTo(m_scrolled - delta / WHEEL_DELTA * kWheelStep);
+    return true;
 }
 
 void HomeView::OnDraw(CDC& dc)

@@ -14,6 +14,7 @@
 #include "platform/framework/LiveWindows.h"
 #include "platform/framework/ResourceRegistry.h"
 #include "platform/framework/SavedState.h"
+#include "platform/framework/ScreenFit.h"
 #include "platform/framework/TerminationRequest.h"
 #include "platform/framework/Workspace.h"
 #include "platform/ui/QtBridge.h"
@@ -186,6 +187,7 @@ bool CVQMainFrame::InitilizeVQMainFrame(std::string_view title)
     auto* widget = new QMainWindow;
     widget->setContextMenuPolicy(Qt::NoContextMenu);
     widget->resize(kFirstSize.boundedTo(widget->screen()->availableSize()));
+    FitOnScreenWhenFramed(*widget);
     DressMainWindow(*widget);
     if (!AttachWidget(*this, widget, nullptr, {}, WS_CAPTION | WS_THICKFRAME))
         return false;

@@ -2,6 +2,7 @@
 #include "base/Files.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
+#include "platform/framework/ScreenFit.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QAbstractButton>
@@ -72,6 +73,20 @@ TEST_F(MainFrame, TheWindowComesBackWhereItStoodAndOntoTheScreen)
             Start();
             EXPECT_EQ(frame->GetWindowRect(), expected) << stood.left << "," << stood.top << ", start " << start;
         }
+    }
+}
+
+TEST(ScreenFit, TheFramedWindowFitsTheFreeRoomOfItsScreen)
+{
+    const QMargins titleBar(1, 22, 1, 1);
+    const QRect screen(0, 0, 1600, 900), belowAPanel(0, 30, 1600, 870);
+    for (const auto& [room, inside, fitted] : {
+             std::tuple{screen, QRect(0, 0, 1440, 900), QRect(1, 22, 1440, 877)},  // the first window
+             std::tuple{screen, QRect(100, 50, 1200, 700), QRect(100, 50, 1200, 700)},
+             std::tuple{screen, QRect(300, 400, 1200, 700), QRect(300, 199, 1200, 700)},
+             std::tuple{belowAPanel, QRect(0, 0, 1600, 800), QRect(1, 52, 1598, 800)},
+         }) {
+        EXPECT_EQ(platform::FitInside(inside, titleBar, room), fitted) << inside.x() << "," << inside.y();
     }
 }
 

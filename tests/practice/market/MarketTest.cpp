@@ -116,6 +116,28 @@ TEST(PracticeMarket, AnIndexIsItsMembersAndItsContractsFollowIt)
     EXPECT_NEAR(PriceAt(Id(Exchange::Futures, "IH2612"), time) / level, 1, 0.005);
 }
 
+TEST(PracticeMarket, EachBoardHasItsOwnPriceLimit)
+{
+    const auto limitOn = [](std::string_view code, int date) {
+        const int id = Id(code.starts_with('6') ? Exchange::Shanghai : Exchange::Shenzhen, code);
+        for (const DayPlan& plan : TheMarket().Plans(id))
+            if (TheMarket().Dates()[plan.day] >= date)
+                return std::round(100.0 * (plan.upperLimit - plan.previousClose) / plan.previousClose);
+        return 0.0;
+    };
+    EXPECT_EQ(limitOn("600000", Today), 10);
+    EXPECT_EQ(limitOn("000001", Today), 10);
+    EXPECT_EQ(limitOn("300001", Today), 20);
+    EXPECT_EQ(limitOn("300001", 20200821), 10) << "before the reform";
+
+    Security security = TheMarket().Securities()[Id(Exchange::Shanghai, "600000")];
+    security.name = "*ST华发";
+    EXPECT_EQ(security.LimitOn(Today), 0.05);
+    security.name = "华发股份";
+    security.code = "688001";
+    EXPECT_EQ(security.LimitOn(Today), 0.2);
+}
+
 TEST(PracticeMarket, TheYearsBringDistributionsSuspensionsLimitsAndReports)
 {
     int suspended = 0, limitUp = 0, bonusIssues = 0;

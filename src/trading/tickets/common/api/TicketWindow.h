@@ -16,7 +16,9 @@ enum TicketPage {
     PAGE_LENDING,
     PAGE_ASSETS,
     PAGE_ELIGIBLE,
-    PAGE_HISTORY
+    PAGE_HISTORY,
+    PAGE_FUNDS = 107,
+    PAGE_SETTLEMENT
 };
 
 /// The pages of a ticket under their tabs.
@@ -35,6 +37,8 @@ public:
     void ShowPage(int page) override;
     /// F3 to F7 turn the pages, and '/' cancels all orders. True when the key was one of them.
     bool OnPageKey(UINT key);
+    /// A page by its id; null for one that the window lacks.
+    CVQWnd* Page(int id) const { return m_pages.contains(id) ? m_pages.at(id).get() : nullptr; }
 
 private:
     void CreateCtrl() override;
@@ -65,7 +69,7 @@ public:
 
 protected:
     TicketWindow(AcctType type, TicketPage pageAfterOrder);
-    virtual OwnedWnd<OrderPanel> MakeOrderWindow() = 0;
+    virtual OwnedWnd<OrderSide> MakeOrderWindow() = 0;
 
     TicketAccount m_account;
     CVQWnd_QureyInfo m_pages{m_account};
@@ -75,7 +79,7 @@ private:
     void ResetCtrlPos(const CRect& area) override;
     bool PreTranslateMessage(MSG& message) override;
 
-    OwnedWnd<OrderPanel> m_orderWindow;
+    OwnedWnd<OrderSide> m_orderWindow;
     TicketPage m_pageAfterOrder;
     bool m_hideOrderWindow = false;
 };
