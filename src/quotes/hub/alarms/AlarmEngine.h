@@ -23,12 +23,15 @@ struct SysAlarmConditionSetting {
     std::uint8_t popup = 0;
     std::uint8_t reserved = 0;
     std::int32_t value1 = 0;  ///< of the N-minute kinds: the index into 2, 5, 10, 15, 20, 30 and 60 minutes
-    std::int32_t value2 = 0;  ///< lots or 10,000 yuan; of the percentages the bits of a float
+    /// The threshold: lots or 10,000 yuan, or of the percentages and the turnover a float, as the kind has it.
+    union {
+        std::int32_t value2 = 0;
+        float percent;
+    };
 
     /// The same twelve bytes as the feed's own record of a condition.
     feed::SysAlarmParameter Parameter() const { return std::bit_cast<feed::SysAlarmParameter>(*this); }
-    float Percent() const { return std::bit_cast<float>(value2); }
-    void SetPercent(float percent) { value2 = std::bit_cast<std::int32_t>(percent); }
+    void SetPercent(float value) { percent = value; }
 };
 static_assert(sizeof(SysAlarmConditionSetting) == 12);
 #pragma pack(pop)

@@ -1,5 +1,6 @@
 #include "quotes/hub/alarms/AlarmService.h"
 
+#include "quotes/hub/alarms/AlarmDocument.h"
 #include "quotes/hub/alarms/AlarmThreads.h"
 #include "quotes/hub/service/DataService.h"
 
@@ -16,6 +17,7 @@ void AlarmService::OnCreate()
     // security.
     Engine().SetDataFeedCallbackFuncPtr([](StockPosition position) { Alarms().Push(position); });
     Alarms().Start();
+    RegistVQFileType(kAlarmDocuments, RuntimeClassOf<CZelPLXAlarm>());
 }
 
 void AlarmService::OnCloseUserDocument()

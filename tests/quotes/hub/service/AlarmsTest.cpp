@@ -1,6 +1,6 @@
 #include "ServiceTest.h"
 #include "base/Format.h"
-#include "quotes/hub/alarms/AlarmEngine.h"
+#include "quotes/hub/alarms/AlarmDocument.h"
 
 namespace tt::quotes::alarms {
 namespace {
@@ -148,6 +148,55 @@ TEST_F(AlarmsTest, QueuesEachSecurityOnceAndDropsNoneOfManyForTheScan)
     while (m_engine.ScanNext())
         ++scanned;
     EXPECT_EQ(scanned, 5000);
+}
+
+}  // namespace
+}  // namespace tt::quotes::alarms
+
+namespace tt::quotes::alarms {
+namespace {
+
+VQAlarmData Raised(std::int32_t kind, std::int32_t stamp = 3'15'093000)
+{
+    VQAlarmData alarm;
+    alarm.kind = kind;
+    alarm.stamp = stamp;
+    alarm.market = "SH";
+    alarm.code = "600000";
+    return alarm;
+}
+
+TEST(AlarmDocument, AChangeOfSettingsDropsOnlyTheAlarmsOfRemovedFormulas)
+{
+    AlarmContent content = DefaultAlarmContent();
+    content.stockAlarms.push_back({.id = 100});
+    content.conditionAlarms.push_back({.name = "突破", .id = 10000});
+    std::vector<VQAlarmData> raised{Raised(AlarmKind::SealedUp),
+                                    Raised(AlarmKind::StockAbove),
+                                    Raised(100),
+                                    Raised(101),
+                                    Raised(10000),
+                                    Raised(10001)};
+    PurgeRemovedAlarms(raised, content);
+    EXPECT_THAT(Column(raised, &VQAlarmData::kind),
+                ElementsAre(AlarmKind::SealedUp, AlarmKind::StockAbove, 100, 10000));
+}
+
+TEST(AlarmHistory, KeepsTheLastDaysOfTheFamiliesThatAreKept)
+{
+    const std::vector<VQAlarmData> raised{Raised(AlarmKind::NewHigh, 3'13'100000),
+                                          Raised(AlarmKind::NewHigh, 3'14'100000), Raised(100, 3'14'110000),
+                                          Raised(AlarmKind::NewLow, 3'15'100000), Raised(10000, 3'15'110000)};
+    const std::array<HistoryKeeping, 3> keeping{{{true, 2}, {false, 9}, {true, 1}}};
+    const auto kept = KeptHistory(raised, keeping);
+    EXPECT_THAT(Column(kept, &SavedAlarmData::stamp), ElementsAre(3'14'100000, 3'15'100000, 3'15'110000));
+
+    std::vector<SavedAlarmData> stored = kept;
+    stored.push_back(ToSaved(Raised(AlarmKind::NewHigh)));
+    stored.back().market = "XX";
+    stored.push_back(ToSaved(Raised(AlarmKind::NewHigh)));
+    stored.back().code = "A00001";
+    EXPECT_THAT(RestoredHistory(stored), SizeIs(3));
 }
 
 }  // namespace
