@@ -156,13 +156,26 @@ void AlarmEngine::MarkAlarmedStocks()
 
 void AlarmEngine::OnStockUpdate(StockPosition position)
 {
+    OnStockUpdates(std::span(&position, 1));
+}
+
+void AlarmEngine::OnStockUpdates(std::span<const StockPosition> positions)
+{
+    if (m_settings.customRangeOn)
+        LookUpMembers(m_settings.customRange, m_customMembers);
+    // Held for the whole batch: each test takes well under a microsecond.
+    const auto lock = Engine().Lock();
+    const std::scoped_lock stateLock(m_stateMutex);
+    for (const StockPosition position : positions)
+        TestUpdate(position);
+}
+
+void AlarmEngine::TestUpdate(StockPosition position)
+{
     const int market = MarketOf(position);
     if (!IsMarket(market))
         return;
-    if (m_settings.customRangeOn)
-        LookUpMembers(m_settings.customRange, m_customMembers);
     CVQTradeData& engine = Engine();
-    const auto lock = engine.Lock();
     const VQHQDynamic_Head* head = engine.GetDynDataHead(market);
     if (!head || engine.GetClearDataFlag(market))
         return;
@@ -182,7 +195,6 @@ void AlarmEngine::OnStockUpdate(StockPosition position)
     if (TypeOf(quote.type()) < 16)
         return;
 
-    const std::scoped_lock stateLock(m_stateMutex);
     if (m_dates[market] != head->date) {
         m_dates[market] = head->date;
         m_states[market].clear();

@@ -95,6 +95,7 @@ public:
     const std::vector<AlarmConditionRecord>& ConditionAlarms() const { return m_conditionAlarms; }
 
     void OnStockUpdate(StockPosition position) override;
+    void OnStockUpdates(std::span<const StockPosition> positions) override;
     bool ScanNext() override;
 
     /// How many updates passed the change gate and were tested.
@@ -118,6 +119,8 @@ private:
     /// One security's quote, in the form that its market keeps.
     struct Quote;
 
+    /// The cheap tests of one security, with the engine's lock and `m_stateMutex` held.
+    void TestUpdate(StockPosition position);
     SecurityState* StateOf(StockPosition position);
     void MarkAlarmedStocks();
     void CheckSystemAlarms(const Quote& quote, SecurityState& state);

@@ -95,10 +95,8 @@ void AlarmThreads::Unregister(AlarmWatcher& watcher)
 void AlarmThreads::Evaluate(const std::vector<StockPosition>& changed)
 {
     const std::scoped_lock lock(m_intakeMutex);
-    for (AlarmWatcher* watcher : m_watchers) {
-        for (const StockPosition position : changed)
-            watcher->OnStockUpdate(position);
-    }
+    for (AlarmWatcher* watcher : m_watchers)
+        watcher->OnStockUpdates(changed);
 }
 
 bool AlarmThreads::ScanRound()

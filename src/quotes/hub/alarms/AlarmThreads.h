@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,12 @@ public:
     virtual ~AlarmWatcher() = default;
     /// The security's quote has changed since the last call: the tests that take no formula.
     virtual void OnStockUpdate(StockPosition position) = 0;
+    /// The same for several, which a watcher may test under one taking of its locks.
+    virtual void OnStockUpdates(std::span<const StockPosition> positions)
+    {
+        for (const StockPosition position : positions)
+            OnStockUpdate(position);
+    }
     /// The next queued formula test; false when none was queued.
     virtual bool ScanNext() = 0;
 };
