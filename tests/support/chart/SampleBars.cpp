@@ -72,8 +72,13 @@ SampleBars::SampleBars()
         RequestKDataUpdate.Serve(
             [](HWND, RequestId, const Mb1900KDataPacket&, KDataRequestMode) { return KDataAnswer{1}; }),
         RequestTodayTicks.Serve([this](HWND, RequestId, const VQStockCode_Packet& code, bool) {
+            todayRequests.push_back(quotes::DATA_REQ_TODAY_TICKS);
             tickRequests.push_back(code.code.str());
             return 2;
+        }),
+        RequestDynData.Serve([this](HWND, RequestId, const VQStockCode_Packet&, bool) {
+            todayRequests.push_back(quotes::DATA_REQ_DYN_DATA);
+            return 3;
         }),
         QueueRelease.Serve([this](HWND, RequestId request) { released.push_back(request); }),
     };

@@ -22,6 +22,8 @@ constexpr double kNothing = 0.00005;
 constexpr double kLargestQuantity = std::numeric_limits<std::int32_t>::max();
 constexpr double kLargestPrice = 214748;
 constexpr int kStatusLineHeight = 20, kTallEnoughForStatus = 284;
+/// Two lines of it fit the 30 pixels of an order button.
+const FontSetting kTwoLineFont{12};
 
 const std::vector<std::string> kHedges = {"投机", "保值", "套利"};
 constexpr char kHedgeFlags[] = {HEDGE_SPECULATION, HEDGE_HEDGING, HEDGE_ARBITRAGE};
@@ -137,15 +139,19 @@ void CVQWnd_SingleTrade::CreateCtrl()
         ShowPrices();
     });
     m_modeLabel = &m_group.AddLabel({}).Place({52, 85, 162, 105}).Show(false);
-    m_buyOpen = &m_group.AddButton("买入开仓\n0.0", 0).SetTextColor(Red).Place({10, 120, 87, 150}).OnChange([this] {
-        SendOrder(SIDE_BUY, OFFSET_OPEN);
-    });
+    m_buyOpen = &m_group.AddButton("买入开仓\n0.0", 0)
+                     .SetFont(kTwoLineFont)
+                     .SetTextColor(Red)
+                     .Place({10, 113, 87, 150})
+                     .OnChange([this] { SendOrder(SIDE_BUY, OFFSET_OPEN); });
     m_buyClose = &m_group.AddButton("买入平仓 ", 0).SetTextColor(Red).Place({10, 160, 87, 185}).OnChange([this] {
         SendOrder(SIDE_BUY, OFFSET_CLOSE);
     });
-    m_sellOpen = &m_group.AddButton("卖出开仓\n0.0", 0).SetTextColor(Green).Place({97, 120, 174, 150}).OnChange([this] {
-        SendOrder(SIDE_SELL, OFFSET_OPEN);
-    });
+    m_sellOpen = &m_group.AddButton("卖出开仓\n0.0", 0)
+                      .SetFont(kTwoLineFont)
+                      .SetTextColor(Green)
+                      .Place({97, 113, 174, 150})
+                      .OnChange([this] { SendOrder(SIDE_SELL, OFFSET_OPEN); });
     m_sellClose = &m_group.AddButton("卖出平仓 ", 0).SetTextColor(Green).Place({97, 160, 174, 185}).OnChange([this] {
         SendOrder(SIDE_SELL, OFFSET_CLOSE);
     });
@@ -204,7 +210,6 @@ void CVQWnd_SingleTrade::SetStockCode(const SecurityKey& security)
 
 void CVQWnd_SingleTrade::LoadContract()
 {
-    m_group.UpdateData(true);
     const SecurityKey security = m_code.Security();
     if (security.code.empty()) {
         m_quote = {};
@@ -224,6 +229,7 @@ void CVQWnd_SingleTrade::LoadContract()
     m_priceItem->Control<CNumberEdit>().SetFormat({0, kLargestPrice, m_quote.decimals, tick});
     m_book.SetStockCode(m_quote.code, m_quote.market, GetSafeHwnd(), WM_MINIQUOTE_PRICE);
     ApplyPriceMode(m_mode);
+    m_group.UpdateData(false);
     RefreshFigures();
     AskOpenable();
 }
@@ -236,6 +242,7 @@ void CVQWnd_SingleTrade::RefreshQuote()
         m_quote = *quote;
     if (m_price <= 0.000005 && m_quote[Field::Last] > 0) {
         m_price = m_quote[Field::Last];
+        m_group.UpdateData(false);
         AskOpenable();
     }
     ApplyPriceMode(m_mode);
@@ -245,7 +252,6 @@ void CVQWnd_SingleTrade::ApplyPriceMode(FuturesPriceMode mode)
 {
     m_mode = mode;
     m_priceType = mode == PRICE_MARKET ? PRICE_TYPE_MARKET : PRICE_TYPE_LIMIT;
-    m_group.UpdateData(true);
     m_prices = PricesOfMode(mode, m_quote, m_price);
     const bool fixed = mode == PRICE_FIXED;
     m_priceItem->Show(fixed).Enable(fixed);
@@ -264,7 +270,6 @@ void CVQWnd_SingleTrade::ShowPrices()
     };
     m_buyOpen->SetText(caption("买入开仓", m_prices.buy));
     m_sellOpen->SetText(caption("卖出开仓", m_prices.sell));
-    m_group.UpdateData(false);
     Invalidate();
 }
 
@@ -465,6 +470,7 @@ LRESULT CVQWnd_SingleTrade::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
     if (picked > 0) {
         m_price = picked;
         ApplyPriceMode(PRICE_FIXED);
+        m_group.UpdateData(false);
         MoveFocus(m_priceItem);
     }
     return 1;
@@ -505,6 +511,7 @@ void CVQWnd_SingleTrade::StepPrice(bool up)
     else
         m_price = std::max(m_price - Tick(m_quote), lower);
     m_prices = {m_price, m_price};
+    m_group.UpdateData(false);
     ShowPrices();
 }
 

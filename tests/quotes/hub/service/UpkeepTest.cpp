@@ -63,14 +63,21 @@ TEST_F(ServiceTest, TellsAListenerOfQuotesUntilItLeaves)
     EXPECT_THAT(heard, ElementsAre(Position("000002")));
 }
 
-TEST_F(ServiceTest, ReportsAFailedStart)
+TEST_F(ServiceTest, AListOfNoMarketFallsBackAndAnUnreadableSettingsFileFailsTheStart)
 {
     Set("UserDef", "Markets", "XX1;");
+    EXPECT_TRUE(Start());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(DataService().Setup().marketList, "SZ1;SH1;HZ1;");
+    EXPECT_TRUE(DataService().Setup().markets & MarketBit(Market::SZ));
+
+    DataService().OnCloseUserDocument();
+    ASSERT_TRUE(RemoveFile(DataPath("vqconfig\\VQKrvSet.set")));
+    ASSERT_TRUE(CreateFolder(DataPath("vqconfig\\VQKrvSet.set")));
     AnswerBox(IDOK);
     EXPECT_FALSE(Start());
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "系统配置错误!");
-    EXPECT_FALSE(GetQuoteByCode("000001", "SZ"));
+    EXPECT_THAT(Boxes()[0].text, testing::HasSubstr("VQKrvSet.set"));
 }
 
 TEST_F(ServiceTest, OnALocalNetworkNeitherAsksNorSaves)
