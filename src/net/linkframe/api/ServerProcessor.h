@@ -64,6 +64,8 @@ protected:
 private:
     friend class ServerLink;
     friend struct ServerProcessorState;
+    void SetTimedSending(bool on, bool dropQueued);
+
     std::unique_ptr<ServerProcessorState> m_state;
 };
 

@@ -46,7 +46,6 @@ public:
     static void End();
 
 protected:
-    void OnConnected(bool ok) override;
     /// Empties the content table that every fetcher shares.
     void OnDisconnected() override;
     void OnReceivePacket(const void* data, int length) override;
@@ -63,6 +62,8 @@ private:
     bool SendMessage(const Bytes& message);
     void TakePush(const Push& push);
     void TakeContents(std::vector<Content> contents);
+    /// Tells of contents that were held already, on the delivery thread.
+    bool DeliverLater(std::vector<Rqt_stra_id> ids);
 
     struct ProxySetting {
         VZ_PROXY_TYPE kind = static_cast<VZ_PROXY_TYPE>(-1);
