@@ -172,7 +172,10 @@ TEST_F(ServiceTest, FindsOutdatedCompanyFiles)
                                              {"SZ1", "2", "20240301", "1"},
                                              {"SZ2", "2", "20240302", "1"},
                                              {"SZ4", "0", "20240301", "1"},
-                                             {"#NOTE", "2", "20240301", "1"}};
+                                             {"#NOTE", "2", "20240301", "1"},
+                                             // A code from the server names a file: it must not lead elsewhere.
+                                             {"..\\SZ5", "2", "20240301", "1"},
+                                             {"SZ/6", "2", "20240301", "1"}};
     WriteFile(UpdateLists::FileName(CompanyLibrary::HongKong), MakeTableFile(fields, rows));
     for (const char* company : {"SZ1", "SZ2"})
         ASSERT_TRUE(Engine().SaveVQCompanyData(company, 1, 20240301, 1, Bytes{1, 2}));
