@@ -118,6 +118,7 @@ void CVQWnd_PairedTrade::CreateCtrl()
     m_spreadItem = &m_group.AddLabel("0").SetTextColor(Blue).Place({157, 222, 234, 242});
     sell.nameItem = &m_group.AddLabel({}).Place({264, 222, 341, 242});
     ShowPrices();
+    m_account.Observe(*this, {});
 }
 
 std::function<void()> CVQWnd_PairedTrade::Command(std::function<void()> action)
@@ -204,7 +205,7 @@ void CVQWnd_PairedTrade::ChooseMode(FuturesPriceMode mode)
     for (Leg& leg : m_legs)
         leg.fixed = mode == PRICE_FIXED;
     ShowLegFields();
-    Reprice();
+    RefreshQuotes();
 }
 
 void CVQWnd_PairedTrade::Reprice()
@@ -382,6 +383,7 @@ void CVQWnd_PairedTrade::SendLeg(Leg& leg)
     m_group.UpdateData(true);
     if (leg.code.Text() != leg.quote.code.view())
         LoadLeg(leg);
+    RefreshQuotes();
     // Taken before any question: quotes and logins go on while a box is open.
     const int link = m_account.Link();
     const stock_hq contract = leg.quote;
@@ -409,6 +411,8 @@ void CVQWnd_PairedTrade::SendPair()
         if (leg.code.Text() != leg.quote.code.view())
             LoadLeg(leg);
     }
+    // Followed prices as they are now, not at the last tick of the timer.
+    RefreshQuotes();
     const int link = m_account.Link();
     const Leg& buy = m_legs[0];
     const Leg& sell = m_legs[1];
