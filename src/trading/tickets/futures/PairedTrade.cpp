@@ -536,15 +536,6 @@ CVQWnd_PairedTrade::Leg* CVQWnd_PairedTrade::LegOf(const VQCtrlGroup_Item* item)
     return nullptr;
 }
 
-VQCtrlGroup_Item* CVQWnd_PairedTrade::FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items) const
-{
-    for (VQCtrlGroup_Item* item : items) {
-        if (item->IsUsable())
-            return item;
-    }
-    return *std::prev(items.end());
-}
-
 bool CVQWnd_PairedTrade::PreTranslateMessage(MSG& message)
 {
     if (message.message != WM_KEYDOWN)

@@ -87,7 +87,6 @@ private:
 
     bool OnKey(UINT key);
     Leg* LegOf(const VQCtrlGroup_Item* item);
-    VQCtrlGroup_Item* FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items) const;
     void MoveFocus(VQCtrlGroup_Item* to) { m_group.SetFocusItem(to); }
 
     TicketAccount& m_account;

@@ -310,11 +310,7 @@ void CVQWnd_SingleTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         m_accountItem->Control<CComboBox>().SetCurSel(m_accountIndex);
         RefreshFigures();
     } else if (wParam == FUN_FUT_ORDER) {
-        const TRADEANSINFO& answer = OrderAnswer(lParam);
-        if (!Succeeded(answer.head))
-            VQMessageBox(this, answer.head.szMessage, "失败", MB_ICONINFORMATION);
-        else if (!Settings().NoPromptAfterOrder)
-            VQMessageBox(this, "买卖委托发送成功！", "成功", MB_ICONINFORMATION);
+        ShowOrderAnswer(this, OrderAnswer(lParam), "买卖委托发送成功！");
         if (!GetSafeHwnd())
             return;
         AskOpenable();
@@ -362,15 +358,6 @@ bool CVQWnd_SingleTrade::PreTranslateMessage(MSG& message)
     if (message.message != WM_KEYDOWN)
         return false;
     return OnKey(static_cast<UINT>(message.wParam)) || m_group.PreTranslateMessage(message);
-}
-
-VQCtrlGroup_Item* CVQWnd_SingleTrade::FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items) const
-{
-    for (VQCtrlGroup_Item* item : items) {
-        if (item->IsUsable())
-            return item;
-    }
-    return *std::prev(items.end());
 }
 
 void CVQWnd_SingleTrade::StepQuantityKey(bool up)

@@ -46,7 +46,6 @@ private:
     void StepQuantityKey(bool up);
     void StepPriceKey(bool up);
     void MoveFocus(VQCtrlGroup_Item* to) { m_group.SetFocusItem(to); }
-    VQCtrlGroup_Item* FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items) const;
 
     TicketAccount& m_account;
     bool& m_noConfirm;

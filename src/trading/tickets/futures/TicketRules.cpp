@@ -108,6 +108,15 @@ std::string OrderCaption(std::string_view action, double price, int decimals, bo
     return Format("  %s  \n%0.*f", action, decimals, price);
 }
 
+VQCtrlGroup_Item* FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items)
+{
+    for (VQCtrlGroup_Item* item : items) {
+        if (item->IsUsable())
+            return item;
+    }
+    return *std::prev(items.end());
+}
+
 char HedgeFlag(int hedgeIndex)
 {
     return kHedgeFlags[std::clamp(hedgeIndex, 0, 2)];

@@ -2,7 +2,7 @@
 
 // What both futures order windows share: the price modes, the tick, the steps of the keys and the contract menu.
 
-#include "frameworkapi/controls/ColorSets.h"
+#include "frameworkapi/controls/CtrlGroup.h"
 #include "frameworkapi/quoteengine/Quote.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "frameworkapi/ui/Messages.h"
@@ -62,6 +62,9 @@ bool IsMinus(UINT key);
 std::string OrderCaption(std::string_view action, double price, int decimals, bool atMarket);
 /// Two lines of it fit the 30 pixels of an order button.
 inline const FontSetting kTwoLineFont{12};
+
+/// The first of these items that can take the focus; the last where none can.
+VQCtrlGroup_Item* FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items);
 
 inline const std::vector<std::string> kHedges = {"投机", "保值", "套利"};
 /// The hedge flag of an order by the index of the hedge box.
