@@ -515,6 +515,9 @@ void Workspace::RestoreViews(const Arrangement& arrangement)
             m_tabs->setCurrentIndex(placed);
         ++placed;
     }
+    // A hidden tab bar that is given a current tab lays its tabs out without asking its layout for their height: the
+    // row would be shown with none.
+    m_tabs->updateGeometry();
     OnTabChanged();
 }
 

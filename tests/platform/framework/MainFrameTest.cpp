@@ -76,6 +76,39 @@ TEST_F(MainFrame, TheWindowComesBackWhereItStoodAndOntoTheScreen)
     }
 }
 
+TEST_F(MainFrame, LoggingInAgainLeavesAMaximisedWindowAsItStands)
+{
+    QWidget& window = *platform::WidgetOf(frame.get());
+    for (const char* user : {"张三", "李四", "张三"}) {
+        window.setWindowState(Qt::WindowMaximized);
+        Pump();
+        const QRect maximised = window.geometry();
+        ASSERT_TRUE(frame->OpenUserDocument({user}));
+        Pump();
+        EXPECT_TRUE(window.isMaximized()) << user;
+        EXPECT_EQ(window.geometry(), maximised) << user;
+    }
+}
+
+TEST_F(MainFrame, TheTabRowIsThereAtTheNextStartWhicheverTabWasInFront)
+{
+    platform::WidgetOf(frame.get())->setWindowState(Qt::WindowMaximized);
+    Pump();
+    for (const bool chartInFront : {true, false}) {
+        if (chartInFront)
+            Chart();
+        else
+            ActiveVQView(*GetAppStudioView());
+        for (const bool shownFirst : {true, false}) {
+            Start(true, shownFirst);
+            const auto& tabs = *platform::WidgetOf(frame.get())->findChild<QTabBar*>();
+            EXPECT_EQ(tabs.currentIndex(), chartInFront ? 1 : 0);
+            EXPECT_EQ(tabs.height(), tabs.sizeHint().height())
+                << (chartInFront ? "chart" : "home") << " in front, window shown " << (shownFirst ? "first" : "last");
+        }
+    }
+}
+
 TEST(ScreenFit, TheFramedWindowFitsTheFreeRoomOfItsScreen)
 {
     const QMargins titleBar(1, 22, 1, 1);

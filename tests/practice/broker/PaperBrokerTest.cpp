@@ -1,8 +1,10 @@
 #include "base/Clock.h"
 #include "base/Files.h"
+#include "base/IniFile.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "practice/broker/LiveBooks.h"
+#include "quotes/feedwire/api/MatchFile.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/AccountLogin.h"
 
@@ -91,6 +93,37 @@ TEST_F(Paper, AnOrderTakesTheBookRestsFillsAndIsCancelled)
               std::tuple('0', 100200, 0));
     EXPECT_EQ(std::tuple(+deals[3].cOrderCategory, +deals[3].nDealQty, +deals[3].nCancelQty), std::tuple('1', 0, 1000));
     EXPECT_EQ(Fen(Queries(kStock).FirstRow<tagAns_Fun1023_0>()->dAvailable), Fen(kOpening - 30050 - 7.51));
+}
+
+TEST_F(Paper, TheDaysDealsAndCancelsGoOutAsTheMatchNoticesOfANamedSet)
+{
+    const auto notices = [] {
+        const auto file = ReadFile(DataPath(feed::MatchFilePath(0)));
+        return file ? feed::ReadMatchRecords(*file) : std::vector<feed::MatchFileRecord>{};
+    };
+    Trade(SIDE_BUY, "600000", 4000, 10.02);
+    const auto order = First<tagAns_Fun1025>(kStock);
+    ASSERT_TRUE(Succeeded(Order(kStock, FUN_CANCEL_ORDER, MakeCancel(order)).head));
+
+    const auto deals = Queries(kStock).Rows<tagAns_Fun1027>();
+    const auto announced = notices();
+    ASSERT_EQ(announced.size(), deals.size());
+    for (std::size_t n = 0; n < deals.size(); ++n) {
+        const tagAns_Fun1027& deal = deals[n];
+        const bool cancel = deal.nCancelQty > 0;
+        EXPECT_EQ(std::tuple(announced[n].dealNo.str(), announced[n].code.str(), announced[n].contractNo.str(),
+                             announced[n].holder.str(), announced[n].time),
+                  std::tuple(deal.szDealNo.str(), deal.szCode.str(), deal.szContractNo.str(), deal.szHolderAcct.str(),
+                             +deal.nDealTime));
+        EXPECT_EQ(feed::SideOf(announced[n]), cancel ? feed::MatchSide::Cancel : feed::MatchSide::Buy);
+        EXPECT_EQ(announced[n].volume, cancel ? deal.nCancelQty : deal.nDealQty);
+        EXPECT_EQ(announced[n].price, cancel ? deal.nOrderPrice : deal.nDealPrice);
+    }
+    EXPECT_NE(IniFile::LoadOrEmpty(DataPath("vqconfig\\NewsSet.ini")).GetText("Match", "0"), "");
+
+    // A new day starts with no notices.
+    GoTo(kToday + 1);
+    EXPECT_TRUE(notices().empty());
 }
 
 TEST_F(Paper, RefusesWhatABrokerWould)

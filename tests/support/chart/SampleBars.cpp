@@ -70,7 +70,14 @@ SampleBars::SampleBars()
         FindMarketDate.Serve([this](MarketText, int) { return today; }),
         RequestKDataUpdate.Serve(
             [](HWND, RequestId, const Mb1900KDataPacket&, KDataRequestMode) { return KDataAnswer{1}; }),
-        RequestTodayTicks.Serve([](HWND, RequestId, const VQStockCode_Packet&, bool) { return 2; }),
+        RequestTodayTicks.Serve([this](HWND, RequestId, const VQStockCode_Packet&, bool) {
+            todayRequests.push_back(quotes::DATA_REQ_TODAY_TICKS);
+            return 2;
+        }),
+        RequestDynData.Serve([this](HWND, RequestId, const VQStockCode_Packet&, bool) {
+            todayRequests.push_back(quotes::DATA_REQ_DYN_DATA);
+            return 3;
+        }),
         QueueRelease.Serve([this](HWND, RequestId request) { released.push_back(request); }),
     };
 }

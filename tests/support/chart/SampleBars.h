@@ -32,7 +32,8 @@ public:
     datetypedef lastPeriod;
     ExRightsMode lastExRights = ExRightsMode::None;
     std::string lastMarket;
-    std::vector<int> released;  ///< request ids
+    std::vector<int> released;                 ///< request ids
+    std::vector<std::uint32_t> todayRequests;  ///< the commands that asked for today's streams
 
 private:
     std::map<std::uint32_t, CommandHandler> m_handlers;

@@ -18,7 +18,9 @@ enum TicketPage {
     PAGE_ELIGIBLE,
     PAGE_HISTORY,
     PAGE_FUNDS = 107,
-    PAGE_SETTLEMENT
+    PAGE_SETTLEMENT,
+    PAGE_COVER_LOCK = 1102,
+    PAGE_EXERCISE
 };
 
 /// The pages of a ticket under their tabs.
@@ -71,12 +73,14 @@ protected:
     TicketWindow(AcctType type, TicketPage pageAfterOrder);
     virtual OwnedWnd<OrderSide> MakeOrderWindow() = 0;
 
+    void CreateCtrl() override;
+    /// The pages and the order window share what a ticket with more above them leaves.
+    void ResetCtrlPos(const CRect& area) override;
+
     TicketAccount m_account;
     CVQWnd_QureyInfo m_pages{m_account};
 
 private:
-    void CreateCtrl() override;
-    void ResetCtrlPos(const CRect& area) override;
     bool PreTranslateMessage(MSG& message) override;
 
     OwnedWnd<OrderSide> m_orderWindow;

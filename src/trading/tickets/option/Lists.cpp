@@ -1,0 +1,373 @@
+#include "trading/tickets/option/Lists.h"
+
+#include "base/Calendar.h"
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/option/BuySale.h"
+#include "trading/tickets/option/ListParts.h"
+
+namespace tt::trading::option {
+namespace {
+
+constexpr ListColumnOptions kTime{.format = ListFormat::Time, .align = ListAlign::Left};
+constexpr ListColumnOptions kDate{.format = ListFormat::Date, .align = ListAlign::Left};
+constexpr int kFundsPanelHeight = 48;
+
+constexpr auto Direction = [](const auto& row) { return SideText(row.cDirection); };
+constexpr auto OpenClose = [](const auto& row) { return OpenCloseText(row.cOpenClose); };
+constexpr auto Covered = [](const auto& row) { return CoveredText(row.cCovered); };
+constexpr auto Status = [](const auto& row) { return row.szStatus.view(); };
+
+/// A price in ten-thousandths with the contract's decimals, blank where it is negative.
+template <class Row>
+ListColumn<Row> ContractPrice(std::string_view caption, int width, std::int32_t Row::*price)
+{
+    return {caption,
+            width,
+            [price](const Row& row) { return PriceFromInt(ReadMember(row, price)); },
+            {.decimals = 4},
+            [price](const Row& row, ListCell& cell) {
+                const std::int32_t value = ReadMember(row, price);
+                cell.text = value < 0 ? " " : Format("%0.*f", ContractDecimals(row), PriceFromInt(value));
+            }};
+}
+
+using Working = tagAns_Fun1340;
+const CVQList_KCD::Columns kWorkingColumns = {
+    {"时间", 56, &Working::nOrderTime, kTime},
+    {"日期", 72, &Working::nOrderDate, kDate},
+    {"合同号", 56, &Working::szContractNo},
+    {"合约代码", 72, &Working::szCode},
+    {"合约名称", 184, &Working::szName},
+    {"买卖", 56, Direction},
+    {"开平", 56, OpenClose},
+    {"状态", 56, Status},
+    ContractPrice<Working>("委托价格", 72, &Working::nOrderPrice),
+    {"委托数量", 72, &Working::nOrderQty},
+    {"成交数量", 72, &Working::nDealQty},
+    ContractPrice<Working>("成交均价", 72, &Working::nDealAvgPrice),
+    {"备兑标志", 72, Covered},
+    {"委托编号", 56, &Working::szContractNo},
+    {"合约账户", 88, &Working::szFundAcct},
+};
+
+using Order = tagAns_Fun1336;
+const CVQList_Order::Columns kOrderColumns = {
+    {"委托日期", 72, &Order::nOrderDate, kDate},
+    {"委托时间", 56, &Order::nOrderTime, kTime},
+    {"合约代码", 72, &Order::szCode},
+    {"合约名称", 184, &Order::szName},
+    {"买卖", 56, [](const Order& order) { return OrderSideText(order.cOrderKind, order.cDirection); }},
+    {"开平", 56, OpenClose},
+    {"状态", 56, Status},
+    ContractPrice<Order>("委托价格", 72, &Order::nOrderPrice),
+    {"委托数量", 56, &Order::nOrderQty},
+    {"成交数量", 56, &Order::nDealQty},
+    ContractPrice<Order>("成交价格", 88, &Order::nDealAvgPrice),
+    {"撤单数量", 56, &Order::nCancelQty},
+    {"备兑标志", 88, Covered},
+    {"委托编号", 72, &Order::szContractNo},
+    {"合约账户", 88, &Order::szFundAcct},
+};
+
+template <class Deal>
+typename QueryList<Deal>::Columns DealColumns(bool history)
+{
+    return {
+        {history ? "成交日期" : "日期日期", 72, &Deal::nDealDate, kDate},
+        {history ? "成交时间" : "日期时间", 56, &Deal::nDealTime, kTime},
+        {"合约代码", 72, &Deal::szCode},
+        {"合约名称", 184, &Deal::szName},
+        {"买卖", 56, Direction},
+        {"开平", 56, OpenClose},
+        {"状态", 56, Status},
+        {"成交数量", 56, &Deal::nDealQty},
+        ContractPrice<Deal>(history ? "成交均价" : "成交价格", 72, &Deal::nDealPrice),
+        {"备兑标志", 72, Covered},
+        {"委托编号", 72, &Deal::szContractNo},
+        {"成交编号", 72, &Deal::szDealNo},
+        {"合约账户", 88, &Deal::szFundAcct},
+    };
+}
+
+bool IsDeal(const OptionDealRow& row)
+{
+    return row.cOrderCategory == CATEGORY_NORMAL;
+}
+
+using Position = tagAns_Fun1335_1;
+
+double LastOf(const Position& position)
+{
+    const auto quote = QuoteOf(position);
+    return quote ? quote->currentPrice() : 0;
+}
+
+void MarkLast(const Position& position, ListCell& cell)
+{
+    const auto quote = QuoteOf(position);
+    if (!quote || quote->currentPrice() <= 0) {
+        cell.text.clear();
+        return;
+    }
+    cell.text = Format("%0.*f", quote->decimals, quote->currentPrice());
+    const double move = (*quote)[Field::Last] > 0 ? (*quote)[Field::Last] - quote->lastClose : 0;
+    cell.textColor = move > 0 ? TradeColor::Red : move < 0 ? TradeColor::Green : Color::Black;
+}
+
+const CVQList_HoldStock::Columns kPositionColumns = {
+    {"合约代码", 72, &Position::szCode},
+    {"合约名称", 184, &Position::szName},
+    {"合约类型", 56, [](const Position& row) { return CallPutText(row.cCallPut, ""); }},
+    {"持仓类型", 56, [](const Position& row) { return PositionKindText(row.cPositionKind); }},
+    {"买卖", 56, Direction},
+    {"持仓", 72, &Position::nHoldQty},
+    {"可用", 72, &Position::nAvailQty},
+    ContractPrice<Position>("成本价", 72, &Position::nCostPrice),
+    {"最新价", 72, LastOf, {.decimals = 4}, MarkLast},
+    {"浮动盈亏", 72, &Position::dProfit, {.decimals = 2}},
+    {"备兑标志", 72, Covered},
+    {"证券冻结", 56, &Position::nFrozenQty},
+    {"合约账户", 88, &Position::szFundAcct},
+};
+
+std::string_view CancelSideText(char side)
+{
+    return side == SIDE_BUY ? "买入" : "卖出";
+}
+
+}  // namespace
+
+CVQList_KCD::CVQList_KCD(TicketAccount& account) : QueryList(account, kWorkingColumns, "可撤单委托")
+{
+    m_copyMenu = true;
+}
+
+int CVQList_KCD::OnCreate()
+{
+    m_cancel = &AddBarButton(m_group, "撤  单", Color::Black, [this] { CancelSelected(); });
+    m_reprice = &AddBarButton(m_group, "改价下单", Color::Black, [] {}).Enable(false);
+    m_cancelAll = &AddBarButton(m_group, "全部撤单", Color::Black, [this] { CancelAll(); });
+    return QueryList::OnCreate();
+}
+
+void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
+{
+    QueryList::LayOutBands(dc, area);
+    CRect bar = BottomBar(dc, area);
+    m_cancel->Place(bar.CutLeft(60));
+    bar.CutLeft(50);
+    m_reprice->Place(bar.CutLeft(60));
+    m_cancelAll->Place(bar.CutRight(60));
+}
+
+std::optional<COLORREF> CVQList_KCD::ColorOf(const Working& order) const
+{
+    return SideColor(order.cDirection);
+}
+
+void CVQList_KCD::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    if (GetRecordFromPoint(point) >= 0)
+        CancelSelected();
+    else
+        QueryList::OnLButtonDblClk(flags, point);
+}
+
+bool CVQList_KCD::HasOrders()
+{
+    if (GetRecordCount() == 0)
+        VQMessageBox(this, "没有可撤单的可撤单！", "撤单失败", MB_ICONINFORMATION);
+    return GetRecordCount() > 0;
+}
+
+void CVQList_KCD::CancelSelected()
+{
+    const Working* order = HasOrders() ? GetSelectedData<Working>() : nullptr;
+    if (!order)
+        return;
+    const std::string question = Format("委托编号：%s\n委托品种：%s\n委托类别：%s\n价格：%0.3f\n委托数量：%d\n",
+                                        order->szContractNo, order->szCode, CancelSideText(order->cDirection),
+                                        PriceFromInt(order->nOrderPrice), int{order->nOrderQty});
+    Cancel({*order}, CVQWnd_BuySale::NoConfirm() ? "" : question, "确认撤单");
+}
+
+void CVQList_KCD::CancelAll()
+{
+    // Always asked: the setting that skips the question covers single cancels only.
+    if (HasOrders())
+        Cancel(Rows<Working>(), Format("共%d笔可撤单委托，是否全部撤单？", GetRecordCount()), "撤单确认");
+}
+
+/// The orders are copies: the list can refresh while the question is open.
+void CVQList_KCD::Cancel(const std::vector<Working>& orders, std::string_view question, std::string_view caption)
+{
+    const int link = m_account.Link();
+    if (!question.empty() && VQMessageBox(this, question, caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    std::vector<TRADEPARAM> cancels;
+    for (const Working& order : orders)
+        cancels.emplace_back(MakeCancel(order));
+    m_account.Send(link, FUN_OPT_CANCEL, cancels, *this);
+    SetFocus();
+}
+
+CVQList_Order::CVQList_Order(TicketAccount& account) : QueryList(account, kOrderColumns, "当日委托信息")
+{
+    m_copyMenu = true;
+    PickOnDoubleClick<Order>(*this, account);
+}
+
+std::optional<COLORREF> CVQList_Order::ColorOf(const Order& order) const
+{
+    return SideColor(order.cDirection);
+}
+
+CVQList_Made::CVQList_Made(TicketAccount& account)
+    : QueryList(account, DealColumns<tagAns_Fun1342>(false), "当日成交信息")
+{
+    m_copyMenu = true;
+    PickOnDoubleClick<tagAns_Fun1342>(*this, account);
+}
+
+bool CVQList_Made::Shows(const tagAns_Fun1342& deal) const
+{
+    return IsDeal(deal);
+}
+
+std::optional<COLORREF> CVQList_Made::ColorOf(const tagAns_Fun1342& deal) const
+{
+    return SideColor(deal.cDirection);
+}
+
+CVQList_HisMade::CVQList_HisMade(TicketAccount& account)
+    : QueryList(account, DealColumns<tagAns_Fun1339>(true), "历史成交信息"), m_range{.nBeginDate =
+                                                                                         AddMonths(Clock::Today(), -1),
+                                                                                     .nEndDate = Clock::Today()}
+{
+    EnableCheck(true);
+    m_copyMenu = true;
+}
+
+int CVQList_HisMade::OnCreate()
+{
+    const int created = QueryList::OnCreate();
+    m_refresh->Show(false);
+    m_from = &m_group.AddDate(&m_range.nBeginDate);
+    m_to = &m_group.AddDate(&m_range.nEndDate);
+    m_query = &m_group.AddButton("查 询", 0).OnChange([this] { Request(); });
+    return created;
+}
+
+void CVQList_HisMade::Request()
+{
+    m_group.UpdateData(true);
+    m_account.Ask(tagAns_Fun1339::kQuery, m_range);
+}
+
+void CVQList_HisMade::LayOutBands(CDC&, CRect& area)
+{
+    CRect band = area.CutTop(kBandHeight + 6).Deflated(5, 3);
+    m_title->Place(band.CutLeft(100));
+    m_from->Place(band.CutLeft(125).Deflated(0, 0, 5, 0));
+    m_to->Place(band.CutLeft(125).Deflated(0, 0, 5, 0));
+    m_query->Place(band.CutLeft(60));
+}
+
+bool CVQList_HisMade::Shows(const tagAns_Fun1339& deal) const
+{
+    return IsDeal(deal);
+}
+
+CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account) : QueryList(account, kPositionColumns, "持仓明细(0)")
+{
+    m_copyMenu = true;
+    PickOnDoubleClick<Position>(*this, account);
+}
+
+int CVQList_HoldStock::OnCreate()
+{
+    m_account.Observe(*this, {tagAns_Fun1335_0::kQuery});
+    return QueryList::OnCreate();
+}
+
+void CVQList_HoldStock::OnDestroy()
+{
+    if (!m_subscribed.empty())
+        quotes::SubscribeQuotes({}, m_subscriber, m_served);
+}
+
+void CVQList_HoldStock::Request()
+{
+    m_account.Ask(tagAns_Fun1335_0::kQuery);
+}
+
+void CVQList_HoldStock::Reload()
+{
+    QueryList::Reload();
+    m_title->SetText(Format("持仓明细(%d)", GetRecordCount()));
+    Subscribe(Rows<Position>());
+}
+
+void CVQList_HoldStock::Subscribe(const std::vector<Position>& positions)
+{
+    // The table only grows: codes of closed positions stay subscribed, so a reopened one is live at once.
+    const std::size_t known = m_subscribed.size();
+    for (const Position& position : positions) {
+        if (std::ranges::none_of(m_subscribed,
+                                 [&](const SecurityKey& key) { return key.code == position.szQuoteCode; }))
+            m_subscribed.push_back({GetQuoteMarketCode(position.cMarket), position.szQuoteCode});
+    }
+    if (m_subscribed.size() > known)
+        m_served = quotes::SubscribeQuotes(m_subscribed, m_subscriber, m_served);
+}
+
+void CVQList_HoldStock::LayOutBands(CDC& dc, CRect& area)
+{
+    DrawFunds(dc, area.CutTop(kFundsPanelHeight));
+    QueryList::LayOutBands(dc, area);
+}
+
+void CVQList_HoldStock::DrawFunds(CDC& dc, const CRect& panel) const
+{
+    constexpr int kLabelWidth = 70, kValueWidth = 100, kCellHeight = 20;
+    constexpr COLORREF kCellFrame = 0x8D8B83;
+    const auto funds = m_account.FirstRow<tagAns_Fun1335_0>();
+    const auto amount = [&](double tagAns_Fun1335_0::*field) {
+        return funds ? Format("%0.2f", ReadMember(*funds, field)) : std::string(" ");
+    };
+    const std::array<std::array<std::pair<std::string, std::string>, 4>, 2> cells = {{
+        {{{"资金", funds ? "人民币(元)" : " "},
+          {"可用资金", amount(&tagAns_Fun1335_0::dAvailable)},
+          {"总资产", amount(&tagAns_Fun1335_0::dTotalAssets)},
+          {funds ? "客户权益" : "净资产", amount(&tagAns_Fun1335_0::dEquity)}}},
+        {{{"担保比例", funds ? "0.00%" : " "},
+          {"持仓保证金", amount(&tagAns_Fun1335_0::dMargin)},
+          {"浮动盈亏", amount(&tagAns_Fun1335_0::dProfit)},
+          {"", ""}}},
+    }};
+    dc.SelectObject(CFont(13));
+    for (int row = 0; row < 2; ++row) {
+        int left = panel.left + 2;
+        const int top = panel.top + 5 + row * (kCellHeight - 1);
+        for (const auto& [label, value] : cells[row]) {
+            for (const auto& [text, width, fill] :
+                 {std::tuple{label, kLabelWidth, TradeColor::Background}, {value, kValueWidth, Color::White}}) {
+                const CRect cell{left, top, left + width, top + kCellHeight};
+                dc.FillSolidRect(cell, fill);
+                dc.Draw3dRect(cell, kCellFrame, kCellFrame);
+                dc.DrawText(text, cell.Deflated(3, 0), DT_CELL_RIGHT, Color::Black);
+                left += width - 1;
+            }
+        }
+    }
+}
+
+}  // namespace tt::trading::option
