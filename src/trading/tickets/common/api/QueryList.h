@@ -16,6 +16,10 @@ protected:
 
 /// The part of a QueryList that does not depend on its rows.
 class TT_API QueryPage : public CVQList_Base {
+public:
+    /// Asks the broker again, as "刷新" does.
+    void Refresh() { Request(); }
+
 protected:
     static constexpr int kBandHeight = 22;
 
