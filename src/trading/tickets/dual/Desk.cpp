@@ -350,8 +350,8 @@ void VQWnd_AccountInfo::CreateCtrl()
         else if (type == ACCT_TYPE_OPTION)
             AccountOf(type).Ask(tagAns_Fun1335_0::kQuery);
     });
-    for (const char* text : kOptionLabels)
-        m_valueLabels[&text - kOptionLabels.data()] = &m_group.AddLabel(text);
+    for (std::size_t index = 0; index < kOptionLabels.size(); ++index)
+        m_valueLabels[index] = &m_group.AddLabel(kOptionLabels[index]);
     m_group.AddButton("刷新(F11)", IDC_REFRESH).Place({}).OnChange([this] { onRefresh(); });
     m_group.AddButton("设置", IDC_SETTINGS).OnChange([this] { onSettings(); });
     Accounts().RegObserver(GetSafeHwnd());
@@ -504,6 +504,7 @@ VQWnd_ZazorovEravi::~VQWnd_ZazorovEravi()
 {
     if (desk == this)
         desk = nullptr;
+    CUIMgr::GetInstance().ForgetPanels();
 }
 
 void VQWnd_ZazorovEravi::CreateCtrl()

@@ -36,6 +36,8 @@ public:
     int RegisterPanel(int type, VQWnd_ZazorovEraviBase* panel);
     VQWnd_ZazorovEraviBase* FindPanel(int type) const;
     int SetCurUserType(int type);
+    /// The window that owns the panels is going.
+    void ForgetPanels() { m_panels.clear(); }
     int CurUserType() const { return m_type; }
 
 private:

@@ -19,6 +19,8 @@ namespace {
 constexpr UINT kPriceTimer = 4098;
 constexpr int kPriceInterval = 300;
 constexpr double kLargestEntry = 2147483647.0;
+/// Two characters of the control group's font.
+constexpr int kCaptionWidth = 30;
 constexpr COLORREF kTitleBand = 0xFFF2EA, kActiveFrame = 0x071EE9, kModeColor = 0x516466;
 
 struct PriceTypeRow {
@@ -202,9 +204,10 @@ void CVQWnd_BaseTrade::CreateCtrl()
         m_positionCaptions[index] = &m_group.AddLabel(caption);
         m_positionValues[index] = &m_group.AddLink("0", id);
     }
+    // The box's own buttons and wheel step as the ticket's keys do.
     m_quantityItem->Control<CNumberEdit>().onStep = [this](double before) {
         m_typedQuantity = before;
-        OnItemValueChanged(*m_quantityItem);
+        AdjustQty(m_quantity > before);
     };
     m_account.Registry().RegObserver(GetSafeHwnd());
     m_account.Registry().RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, 1, GetSafeHwnd());
@@ -261,7 +264,7 @@ void CVQWnd_BaseTrade::ResetCtrlPos(const CRect& area)
     m_sendItem->Place({10, priceBottom + 13, l + 200, priceBottom + 53});
     CRect row{mode.left, priceBottom + 63, mode.left, priceBottom + 83};
     for (int index = 0; index < 3; ++index) {
-        row.left = row.right + (index ? 5 : 0), row.right = row.left + 25;
+        row.left = row.right + (index ? 5 : 0), row.right = row.left + kCaptionWidth;
         m_positionCaptions[index]->Place(row);
         row.left = row.right + 5, row.right = row.left + 35;
         m_positionValues[index]->Place(row);
@@ -557,6 +560,9 @@ void CVQWnd_BaseTrade::OnCodeApplied(std::string_view code)
 
 bool CVQWnd_BaseTrade::OnVQProcessor(UINT command, CommandValue argument)
 {
+    // The code box took Enter to choose from its suggestions; it counts as Enter on the code.
+    if (command == charts::CODE_EDIT_TAKEN)
+        return OnEnter();
     if (command != quotes::FEED_NOTICE_PARTIAL && command != quotes::FEED_NOTICE_DONE)
         return CVQWnd_Base::OnVQProcessor(command, argument);
     if (const auto quote = m_quote.market.empty() ? std::nullopt : quotes::GetQuoteByCode(m_quote.code, m_quote.market))
@@ -894,8 +900,9 @@ void CVQWnd_BaseTrade::OnKillFocusItem(VQCtrlGroup_Item& item)
 
 void CVQWnd_BaseTrade::OnItemValueChanged(VQCtrlGroup_Item& item)
 {
-    if (&item == m_quantityItem && m_quantity != m_typedQuantity)
-        AdjustQty(m_quantity > m_typedQuantity);
+    // A typed quantity is the one that the next step starts from.
+    if (&item == m_quantityItem)
+        m_typedQuantity = m_quantity;
 }
 
 LRESULT CVQWnd_BaseTrade::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
