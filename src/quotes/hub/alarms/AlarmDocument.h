@@ -29,8 +29,13 @@ struct AlarmContent {
 AlarmContent DefaultAlarmContent();
 /// The alarms that still stand after a change of the settings: those of formula kinds whose alarm is gone are dropped.
 void PurgeRemovedAlarms(std::vector<VQAlarmData>& raised, const AlarmContent& content);
+/// What the settings pages do besides editing fields: add, change and delete the user's alarms by their index.
+struct AlarmPageActions {
+    std::function<void()> addStock, addCondition;
+    std::function<void(std::size_t)> changeStock, deleteStock, changeCondition, deleteCondition;
+};
 /// Builds the settings pages of a document's content.
-void BuildAlarmPages(PropertyPages& pages, AlarmContent& content);
+void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPageActions& actions = {});
 
 class CVQViewSysAlarm;
 
@@ -51,6 +56,9 @@ public:
 
 private:
     CVQViewSysAlarm* AlarmView() const;
+    AlarmPageActions EditingActions();
+    /// Takes over the working copy after an alarm was added, changed or deleted, and shows the pages again.
+    void TakeEdits();
 
     AlarmContent m_content = DefaultAlarmContent();
     AlarmContent m_editing;  ///< what the settings window edits
