@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/controls/PropertyGrid.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
@@ -21,6 +22,7 @@ enum Block {
     ClassBlock = 0,
     RangesBlock = 1,
     ConditionsBlock = 2,
+    BarBlock = 3,
     SysOnBlock = 4,
     StockOnBlock = 5,
     SysBellBlock = 6,
@@ -33,10 +35,13 @@ enum Block {
     StockAlarmsBlock = 20,
     ConditionAlarmsBlock = 21,
     ShowListBlock = 30,
+    ShowBarBlock = 31,
     ShowPromptBlock = 32,
     PromptBlock = 34,
     HistoryKeepingBlock = 101,
 };
+/// The alarm bars' ids in the frame, and their height: two rows.
+constexpr int kFirstAlarmBarId = 300, kAlarmBarHeight = 2 * CVQAlarmInRebar::kRowHeight + 4;
 /// The view's block of kept alarms.
 constexpr int kHistoryBlock = 11;
 constexpr std::size_t kMostAlarms = 1024, kMostKept = 102'400;
@@ -282,6 +287,29 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
     }
     AddRows(conditions, actions.addCondition, 2);
 
+    PropertyPage& barPage = pages.AddPage("报警监视栏");
+    PropertyGroup& bar = barPage.AddGroup("动态行情报警监视栏颜色");
+    bar.Row({prop::Check("显示报警状态栏", &content.showStatusBar)});
+    bar.Row({prop::Check("显示边框", &content.bar.showBorder)});
+    bar.Row({prop::Check("显示图标", &content.bar.showIcon)});
+    PropertyGroup& barColors = bar.SubList({prop::Text("动态行情报警颜色").Back(0xDCDCDC)});
+    barColors.Split({0.3, 0.2, 0.3, 0.2});
+    const std::pair<const char*, COLORREF*> kBarColors[] = {
+        {"价格上涨颜色", &content.bar.upColor},       {"证券名称颜色", &content.bar.nameColor},
+        {"价格下跌颜色", &content.bar.downColor},     {"背景颜色", &content.bar.backColor},
+        {"价格持平颜色", &content.bar.flatColor},     {"分割线颜色", &content.bar.dividerColor},
+        {"报警名称颜色", &content.bar.alarmNameColor}};
+    for (std::size_t n = 0; n < std::size(kBarColors); n += 2) {
+        std::vector<PropertyCell> cells{prop::Text(kBarColors[n].first), prop::Color("", kBarColors[n].second)};
+        if (n + 1 < std::size(kBarColors)) {
+            cells.push_back(prop::Text(kBarColors[n + 1].first));
+            cells.push_back(prop::Color("", kBarColors[n + 1].second));
+        } else {
+            cells.push_back(prop::Text("").Back(0xFEFEFE));
+        }
+        barColors.Row(std::move(cells), 0xECECEC);
+    }
+
     PropertyPage& list = pages.AddPage("报警列表");
     PropertyGroup& shown = list.AddGroup("动态行情报警列表颜色");
     shown.Row({prop::Check("显示报警列表", &content.showAlarmList)});
@@ -317,6 +345,8 @@ void CPimPLXAlarm::OnInitVQDocument()
     RegisterSaveDataStruct(StockAlarmsBlock, m_content.stockAlarms, kMostAlarms, DescribeStockAlarm);
     RegisterSaveDataStruct(ConditionAlarmsBlock, m_content.conditionAlarms, kMostAlarms, DescribeConditionAlarm);
     RegisterSaveData(ShowListBlock, m_content.showAlarmList);
+    RegisterSaveData(ShowBarBlock, m_content.showStatusBar);
+    RegisterSaveData(BarBlock, m_content.bar);
     RegisterSaveData(ShowPromptBlock, m_content.showRiskPrompt);
     RegisterSaveData(PromptBlock, m_content.riskPrompt);
 }
@@ -429,6 +459,14 @@ AlarmPageActions CPimPLXAlarm::EditingActions()
         TakeEdits();
     };
     return actions;
+}
+
+CommandValue CPimPLXAlarm::GetVQDocumentData(int kind, CommandValue type, CommandValue)
+{
+    if (kind != kGetDocumentClass || !type)
+        return false;
+    *type.As<VQTradeData_StockClassType*>() = m_alarmClass;
+    return true;
 }
 
 bool CPimPLXAlarm::OnProperty()
@@ -575,16 +613,41 @@ int CVQViewSysAlarm::OnCreate()
     m_history.clear();
     m_list = MakeWnd<CVQWndAlarmList>(*this);
     m_list->Create(this, GetClientRect());
-    if (CPimPLXAlarm* document = Document())
+    if (CPimPLXAlarm* document = Document()) {
+        m_barId = CreateFrameToolBarID(kFirstAlarmBarId);
+        m_bar = dynamic_cast<CVQAlarmInRebar*>(
+            LoadToolReBarToFrame(m_barId, document->GetFileName(), RuntimeClassOf<CVQAlarmInRebar>(), kAlarmBarHeight));
+        if (m_bar.get())
+            m_bar->SetAlarmView(this, &m_barSettings);
         TakeContent(document->Content());
+    }
     RefreshList();
     Alarms().Register(m_engine);
     return 0;
 }
 
+CVQAlarmInRebar* CVQViewSysAlarm::AlarmBar() const
+{
+    return m_bar.get();
+}
+
+void CVQViewSysAlarm::ShowAlarmBar(bool show)
+{
+    if (!m_barId)
+        return;
+    ShowFrameBar(m_barId, show);
+    if (CPimPLXAlarm* document = Document(); document && document->Content().showStatusBar != show) {
+        AlarmContent content = document->Content();
+        content.showStatusBar = show;
+        document->SetContent(std::move(content));
+    }
+}
+
 void CVQViewSysAlarm::OnDestroy()
 {
     Alarms().Unregister(m_engine);
+    if (m_barId)
+        DestroyFrameBar(std::exchange(m_barId, 0));
     CVQView::OnDestroy();
 }
 
@@ -603,6 +666,12 @@ void CVQViewSysAlarm::TakeContent(const AlarmContent& content)
         m_engine.SetConditionAlarms(content.conditionAlarms);
     }
     m_keeping = content.history;
+    m_barSettings = content.bar;
+    if (m_barId) {
+        ShowFrameBar(m_barId, content.showStatusBar != 0);
+        if (CVQAlarmInRebar* bar = AlarmBar())
+            bar->Invalidate();
+    }
     PurgeRemovedAlarms(m_records, content);
     RefreshList();
 }
@@ -613,6 +682,8 @@ void CVQViewSysAlarm::RaiseAlarm(const RaisedAlarm& raised)
     alarm.reserved = 0;
     alarm.count = 0;
     m_records.push_back(alarm);
+    if (CVQAlarmInRebar* bar = AlarmBar())
+        bar->PushAlarm(alarm);
     if (const auto place = std::ranges::lower_bound(m_alarmed, raised.position);
         place == m_alarmed.end() || *place != raised.position) {
         m_alarmed.insert(place, raised.position);

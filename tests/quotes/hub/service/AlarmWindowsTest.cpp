@@ -1,7 +1,8 @@
-#include "quotes/hub/alarms/AlarmDialogs.h"
 #include "ServiceTest.h"
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/quoteengine/Bars.h"
+#include "quotes/hub/alarms/AlarmBar.h"
+#include "quotes/hub/alarms/AlarmDialogs.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/ClassMenus.h"
@@ -241,7 +242,7 @@ TEST(AlarmPages, TheStockAndConditionPagesAddChangeAndDeleteTheirAlarms)
     actions.changeCondition = actions.deleteCondition = [](std::size_t) {};
     PropertyPages pages;
     BuildAlarmPages(pages, content, actions);
-    ASSERT_EQ(pages.pages.size(), 4u);
+    ASSERT_EQ(pages.pages.size(), 5u);
 
     const auto stockAdds = CellsLabelled(pages.pages[1], "增加......");
     ASSERT_EQ(stockAdds.size(), 1u);
@@ -259,6 +260,41 @@ TEST(AlarmPages, TheStockAndConditionPagesAddChangeAndDeleteTheirAlarms)
     conditions[0]->key(VK_INSERT);
     EXPECT_EQ(done, (std::vector<std::string>{"add stock", "add condition", "change stock 0", "delete stock 0",
                                               "add stock"}));
+}
+
+TEST_F(ServiceTest, TheAlarmBarShowsTheNewestTwoTheNewestAtTheBottom)
+{
+    const auto alarm = [](const char* code, std::int32_t kind, std::int32_t price) {
+        VQAlarmData raised;
+        raised.market = "SH";
+        raised.code = code;
+        raised.kind = kind;
+        raised.price = price;
+        raised.priceScale = 2;
+        return raised;
+    };
+    CVQAlarmInRebar bar;
+    ASSERT_TRUE(bar.Create(&Host(), {0, 0, 600, 2 * CVQAlarmInRebar::kRowHeight + 4}));
+    bar.ShowWindow();
+    Pump();
+    EXPECT_TRUE(Shows(bar, "欢迎使用TradeTerm!"));
+
+    bar.PushAlarm(alarm("600000", AlarmKind::SealedUp, 110000));
+    bar.PushAlarm(alarm("600001", AlarmKind::NewHigh, 125000));
+    Pump();
+    const auto first = FindText(bar, "11.00");
+    const auto second = FindText(bar, "12.50");
+    ASSERT_TRUE(first && second);
+    EXPECT_LT(first->rect.top, second->rect.top);
+    EXPECT_TRUE(Shows(bar, FormatAlarmText(alarm("600000", AlarmKind::SealedUp, 110000)).text));
+    EXPECT_EQ(bar.AlarmAt({10, 8}).code, "600000");
+    EXPECT_EQ(bar.AlarmAt({10, 30}).code, "600001");
+
+    bar.MoveWindow({0, 0, 600, CVQAlarmInRebar::kRowHeight + 4});
+    Pump();
+    EXPECT_FALSE(Shows(bar, "11.00"));
+    EXPECT_TRUE(Shows(bar, "12.50"));
+    EXPECT_EQ(bar.AlarmAt({10, 8}).code, "600001");
 }
 
 }  // namespace
