@@ -113,7 +113,6 @@ void CVQWnd_FundBaskets::CreateCtrl()
     m_refresh =
         &m_group.AddButton("刷新清单", kRefreshId).SetTextColor(TradeColor::Blue).OnChange([this] { RefreshList(); });
     m_updated = &m_group.AddLabel(kNoTime).SetTextColor(kGrey);
-    CETFDetailMgr::GetInstance()->SetOwnerWindow(this);
     Accounts().RegObj4Mgr(FUN_ACCOUNT_ETF_LIST, 0, GetSafeHwnd());
     Accounts().RegObserver(GetSafeHwnd());
     FillEtfChoice();
@@ -171,6 +170,7 @@ bool CVQWnd_FundBaskets::ShowETF(int index)
     if (index >= std::ssize(m_etfs) || !details)
         return false;
     const VQStockCode_Packet& etf = m_etfs[index];
+    details->SetOwnerWindow(this);
     if (!details->LoadBasket(etf.code.view(), etf.market.view(), true)) {
         // A fetch may be under way; its end brings the list.
         m_text.SetText({});
@@ -189,6 +189,7 @@ void CVQWnd_FundBaskets::RefreshList()
     if (!details || m_shown < 0 || m_shown >= std::ssize(m_etfs) || details->IsBusy())
         return;
     const VQStockCode_Packet& etf = m_etfs[m_shown];
+    details->SetOwnerWindow(this);
     details->DeleteListFile(etf.code.view(), etf.market.view());
     if (details->LoadBasket(etf.code.view(), etf.market.view(), true))
         ShowUpdateTime();

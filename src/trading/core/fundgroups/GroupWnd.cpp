@@ -236,13 +236,21 @@ void CVQWnd_Show::ResetCtrlPos(const CRect& area)
 void CVQWnd_Show::Press(UINT id)
 {
     if (id == kCollapse || id == kExpand) {
-        m_collapsed = id == kCollapse;
-        m_collapse->Show(!m_collapsed);
-        m_expand->Show(m_collapsed);
-        m_caption->Show(m_collapsed);
+        SetCollapsed(id == kCollapse);
         tt::PostMessage(m_owner, WM_FUNDGROUPS_COLLAPSE, m_collapsed ? 1 : 0);
-        ResetCtrlPos(GetClientRect().Deflated(1, 1));
     }
+    Invalidate();
+}
+
+void CVQWnd_Show::SetCollapsed(bool collapsed)
+{
+    m_collapsed = collapsed;
+    if (!m_collapse)
+        return;
+    m_collapse->Show(!m_collapsed);
+    m_expand->Show(m_collapsed);
+    m_caption->Show(m_collapsed);
+    ResetCtrlPos(GetClientRect().Deflated(1, 1));
     Invalidate();
 }
 
@@ -292,8 +300,10 @@ void CVQWnd_FundGroupsMgr::ResetCtrlPos(const CRect& area)
 void CVQWnd_FundGroupsMgr::OnSetWndShow(WPARAM collapsed)
 {
     tt::PostMessage(m_parent, WM_FUNDGROUPS_COLLAPSE, collapsed);
-    if (collapsed <= 1)
+    if (collapsed <= 1) {
+        m_bar->SetCollapsed(collapsed == 1);
         m_groups->Show(collapsed == 0);
+    }
     ResetCtrlPos(GetClientRect().Deflated(1, 1));
     Invalidate();
 }

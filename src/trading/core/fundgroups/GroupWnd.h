@@ -52,6 +52,8 @@ public:
     bool IsCollapsed() const { return m_collapsed; }
     void SetOwnerHandle(HWND owner) { m_owner = owner; }
     void Press(UINT id);
+    /// Shows the buttons of a state without telling the owner.
+    void SetCollapsed(bool collapsed);
 
 protected:
     void CreateCtrl() override;
