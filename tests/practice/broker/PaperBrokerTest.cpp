@@ -245,7 +245,11 @@ TEST_F(Paper, CreatesAndRedeemsEtfSharesTheSameDay)
     const auto exchange = [&](char side, int shares) {
         return Refusal(Order(kStock, FUN_ETF_CREATE_REDEEM, EtfOrderParam{"", "510050", "SH", shares, 0, side}));
     };
-    EXPECT_EQ(First<tagAns_Fun1262>(kStock).szCode, "510050");
+    // Byte 0 is the market, so the lists match a Shanghai row on the first five characters.
+    const auto offered = First<tagAns_Fun1262>(kStock);
+    EXPECT_EQ(offered.szCode, "510050");
+    EXPECT_EQ(offered.cMarket, TRADE_MARKET_SH);
+    EXPECT_TRUE(offered.Names("510050") && !offered.Names("510300"));
     EXPECT_THAT(exchange('G', 10000), HasSubstr("600000"));
     Trade(SIDE_BUY, "600000", 1000, 10.01);
     EXPECT_THAT(exchange('G', 5000), HasSubstr("整数倍"));
