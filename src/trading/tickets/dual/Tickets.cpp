@@ -607,9 +607,15 @@ bool CVQWnd_BaseTrade::QueryCreditMaxQty(char kind, int sub)
     return true;
 }
 
-void CVQWnd_BaseTrade::OnTradeNotify(WPARAM wParam, LPARAM)
+void CVQWnd_BaseTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    if (TicketAccount::ChangesAccount(wParam)) {
+    if (wParam == FUN_FUNDS_AND_POSITIONS && lParam == 1) {
+        const auto positions = m_account.Rows<tagAns_Fun1023_1>(1);
+        const auto found =
+            std::ranges::find_if(positions, [this](const auto& row) { return row.szCode == m_quote.code; });
+        m_holding = found == positions.end() ? 0 : found->nHoldQty;
+        m_positionValues[0]->SetText(Format("%d", m_holding));
+    } else if (TicketAccount::ChangesAccount(wParam)) {
         m_forceQuery = true;
         OnQueryQty();
     }
@@ -984,12 +990,6 @@ void CVQWnd_StockTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         return;
     if (wParam == FUN_STOCK_ORDER) {
         ShowOrderAnswer(OrderAnswer(lParam));
-    } else if (wParam == FUN_FUNDS_AND_POSITIONS && lParam == 1) {
-        const auto positions = m_account.Rows<tagAns_Fun1023_1>(1);
-        const auto found =
-            std::ranges::find_if(positions, [this](const auto& row) { return row.szCode == Quote().code; });
-        m_holding = found == positions.end() ? 0 : found->nHoldQty;
-        m_positionValues[0]->SetText(Format("%d", m_holding));
     } else if (wParam == FUN_STOCK_MAX_QTY && (lParam == 0 || lParam == 1)) {
         const auto row = m_account.FirstRow<tagAns_Fun1014>(static_cast<int>(lParam));
         m_openable = !row ? 0 : row->llMaxQty > 0 ? std::int64_t{row->llMaxQty} : std::int64_t{row->nMaxQty};
@@ -1094,12 +1094,6 @@ void CVQWnd_CreditTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         return;
     if (wParam == FUN_CREDIT_ORDER) {
         ShowOrderAnswer(OrderAnswer(lParam));
-    } else if (wParam == FUN_FUNDS_AND_POSITIONS && lParam == 1) {
-        const auto positions = m_account.Rows<tagAns_Fun1023_1>(1);
-        const auto found =
-            std::ranges::find_if(positions, [this](const auto& row) { return row.szCode == Quote().code; });
-        m_holding = found == positions.end() ? 0 : found->nHoldQty;
-        m_positionValues[0]->SetText(Format("%d", m_holding));
     } else if (wParam == FUN_CREDIT_MAX_QTY) {
         const auto row = m_account.FirstRow<tagAns_Fun1051>(static_cast<int>(lParam));
         m_openable = row ? std::int64_t{row->llMaxQty} : 0;
