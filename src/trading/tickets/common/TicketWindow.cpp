@@ -80,7 +80,8 @@ void TicketWindow::CreateCtrl()
     m_pages.Show();
     GetUserInfoMgr().InitUserInfo();
     // '/' works from every page, so the orders that it would cancel must be known from the start.
-    m_account.Ask(tagAns_Fun1025::kQuery);
+    if (auto* cancelling = dynamic_cast<CancellingPage*>(m_pages.Page(PAGE_CANCEL)))
+        cancelling->AskOrders();
 }
 
 void TicketWindow::ResetCtrlPos(const CRect& area)

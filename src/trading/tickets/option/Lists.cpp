@@ -138,14 +138,9 @@ const CVQList_HoldStock::Columns kPositionColumns = {
     {"合约账户", 88, &Position::szFundAcct},
 };
 
-std::string_view CancelSideText(char side)
-{
-    return side == SIDE_BUY ? "买入" : "卖出";
-}
-
 }  // namespace
 
-CVQList_KCD::CVQList_KCD(TicketAccount& account) : QueryList(account, kWorkingColumns, "可撤单委托")
+CVQList_KCD::CVQList_KCD(TicketAccount& account) : CancelPage(FUN_OPT_CANCEL, account, kWorkingColumns, "可撤单委托")
 {
     m_copyMenu = true;
 }
@@ -155,12 +150,12 @@ int CVQList_KCD::OnCreate()
     m_cancel = &AddBarButton(m_group, "撤  单", Color::Black, [this] { CancelSelected(); });
     m_reprice = &AddBarButton(m_group, "改价下单", Color::Black, [] {}).Enable(false);
     m_cancelAll = &AddBarButton(m_group, "全部撤单", Color::Black, [this] { CancelAll(); });
-    return QueryList::OnCreate();
+    return CancelPage::OnCreate();
 }
 
 void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
 {
-    QueryList::LayOutBands(dc, area);
+    CancelPage::LayOutBands(dc, area);
     CRect bar = BottomBar(dc, area);
     m_cancel->Place(bar.CutLeft(60));
     bar.CutLeft(50);
@@ -173,50 +168,10 @@ std::optional<COLORREF> CVQList_KCD::ColorOf(const Working& order) const
     return SideColor(order.cDirection);
 }
 
-void CVQList_KCD::OnLButtonDblClk(UINT flags, CPoint point)
+/// "委托不确认" of the order window covers single cancels; all of them are always asked.
+bool CVQList_KCD::SkipsQuestion(bool all) const
 {
-    if (GetRecordFromPoint(point) >= 0)
-        CancelSelected();
-    else
-        QueryList::OnLButtonDblClk(flags, point);
-}
-
-bool CVQList_KCD::HasOrders()
-{
-    if (GetRecordCount() == 0)
-        VQMessageBox(this, "没有可撤单的可撤单！", "撤单失败", MB_ICONINFORMATION);
-    return GetRecordCount() > 0;
-}
-
-void CVQList_KCD::CancelSelected()
-{
-    const Working* order = HasOrders() ? GetSelectedData<Working>() : nullptr;
-    if (!order)
-        return;
-    const std::string question = Format("委托编号：%s\n委托品种：%s\n委托类别：%s\n价格：%0.3f\n委托数量：%d\n",
-                                        order->szContractNo, order->szCode, CancelSideText(order->cDirection),
-                                        PriceFromInt(order->nOrderPrice), int{order->nOrderQty});
-    Cancel({*order}, CVQWnd_BuySale::NoConfirm() ? "" : question, "确认撤单");
-}
-
-void CVQList_KCD::CancelAll()
-{
-    // Always asked: the setting that skips the question covers single cancels only.
-    if (HasOrders())
-        Cancel(Rows<Working>(), Format("共%d笔可撤单委托，是否全部撤单？", GetRecordCount()), "撤单确认");
-}
-
-/// The orders are copies: the list can refresh while the question is open.
-void CVQList_KCD::Cancel(const std::vector<Working>& orders, std::string_view question, std::string_view caption)
-{
-    const int link = m_account.Link();
-    if (!question.empty() && VQMessageBox(this, question, caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return;
-    std::vector<TRADEPARAM> cancels;
-    for (const Working& order : orders)
-        cancels.emplace_back(MakeCancel(order));
-    m_account.Send(link, FUN_OPT_CANCEL, cancels, *this);
-    SetFocus();
+    return !all && CVQWnd_BuySale::NoConfirm();
 }
 
 CVQList_Order::CVQList_Order(TicketAccount& account) : QueryList(account, kOrderColumns, "当日委托信息")
@@ -300,8 +255,7 @@ int CVQList_HoldStock::OnCreate()
 
 void CVQList_HoldStock::OnDestroy()
 {
-    if (!m_subscribed.empty())
-        quotes::SubscribeQuotes({}, m_subscriber, m_served);
+    m_subscription.Clear();
 }
 
 void CVQList_HoldStock::Request()
@@ -313,20 +267,8 @@ void CVQList_HoldStock::Reload()
 {
     QueryList::Reload();
     m_title->SetText(Format("持仓明细(%d)", GetRecordCount()));
-    Subscribe(Rows<Position>());
-}
-
-void CVQList_HoldStock::Subscribe(const std::vector<Position>& positions)
-{
-    // The table only grows: codes of closed positions stay subscribed, so a reopened one is live at once.
-    const std::size_t known = m_subscribed.size();
-    for (const Position& position : positions) {
-        if (std::ranges::none_of(m_subscribed,
-                                 [&](const SecurityKey& key) { return key.code == position.szQuoteCode; }))
-            m_subscribed.push_back({GetQuoteMarketCode(position.cMarket), position.szQuoteCode});
-    }
-    if (m_subscribed.size() > known)
-        m_served = quotes::SubscribeQuotes(m_subscribed, m_subscriber, m_served);
+    // The code that the quotes know the contract by.
+    m_subscription.AddRows(Rows<Position>(), &Position::szQuoteCode);
 }
 
 void CVQList_HoldStock::LayOutBands(CDC& dc, CRect& area)

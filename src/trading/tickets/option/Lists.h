@@ -3,25 +3,20 @@
 // The pages of the option ticket: the common query lists with option columns and the few rules of their own.
 
 #include "frameworkapi/ui/Guid.h"
-#include "trading/tickets/common/api/QueryList.h"
+#include "trading/tickets/common/api/CancelPage.h"
 
 namespace tt::trading::option {
 
 /// The orders that can still be cancelled.
-class CVQList_KCD : public QueryList<tagAns_Fun1340>, public CancellingPage {
+class CVQList_KCD : public CancelPage<QueryList<tagAns_Fun1340>> {
 public:
     explicit CVQList_KCD(TicketAccount& account);
-    void CancelAll() override;
 
 private:
     int OnCreate() override;
     void LayOutBands(CDC& dc, CRect& area) override;
     std::optional<COLORREF> ColorOf(const tagAns_Fun1340& order) const override;
-    void OnLButtonDblClk(UINT flags, CPoint point) override;
-
-    bool HasOrders();
-    void CancelSelected();
-    void Cancel(const std::vector<tagAns_Fun1340>& orders, std::string_view question, std::string_view caption);
+    bool SkipsQuestion(bool all) const override;
 
     VQCtrlGroup_Item *m_cancel = nullptr, *m_reprice = nullptr, *m_cancelAll = nullptr;
 };
@@ -72,12 +67,9 @@ private:
     void Reload() override;
     void LayOutBands(CDC& dc, CRect& area) override;
 
-    void Subscribe(const std::vector<tagAns_Fun1335_1>& positions);
     void DrawFunds(CDC& dc, const CRect& panel) const;
 
-    GUID m_subscriber = UuidCreate();
-    std::vector<SecurityKey> m_subscribed;
-    std::uint32_t m_served = 0;
+    QuoteSubscription m_subscription;
 };
 
 /// The positions that may be exercised today, and their exercise.
