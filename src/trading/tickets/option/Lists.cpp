@@ -279,8 +279,10 @@ void CVQList_HoldStock::LayOutBands(CDC& dc, CRect& area)
 
 void CVQList_HoldStock::DrawFunds(CDC& dc, const CRect& panel) const
 {
-    constexpr int kLabelWidth = 70, kValueWidth = 100, kCellHeight = 20;
+    constexpr int kLabelWidth = 70, kCellHeight = 20;
     constexpr COLORREF kCellFrame = 0x8D8B83;
+    // The values give up width before the panel is cut at the right, as in a ticket of the view's first size.
+    const int valueWidth = std::clamp((panel.Width() - 276) / 4, 60, 100);
     const auto funds = m_account.FirstRow<tagAns_Fun1335_0>();
     const auto amount = [&](double tagAns_Fun1335_0::*field) {
         return funds ? Format("%0.2f", ReadMember(*funds, field)) : std::string(" ");
@@ -301,7 +303,7 @@ void CVQList_HoldStock::DrawFunds(CDC& dc, const CRect& panel) const
         const int top = panel.top + 5 + row * (kCellHeight - 1);
         for (const auto& [label, value] : cells[row]) {
             for (const auto& [text, width, fill] :
-                 {std::tuple{label, kLabelWidth, TradeColor::Background}, {value, kValueWidth, Color::White}}) {
+                 {std::tuple{label, kLabelWidth, TradeColor::Background}, {value, valueWidth, Color::White}}) {
                 const CRect cell{left, top, left + width, top + kCellHeight};
                 dc.FillSolidRect(cell, fill);
                 dc.Draw3dRect(cell, kCellFrame, kCellFrame);

@@ -106,6 +106,19 @@ TEST_F(OptionTicket, BuysToOpenAndShowsThePosition)
     EXPECT_TRUE(Shows(m_ticket, "权利仓"));
 }
 
+TEST_F(OptionTicket, TheBrokersAnswerTurnsToTheWorkingOrdersWhetherItTookTheOrderOrNot)
+{
+    for (const auto& [button, caption] : {std::pair{"买入平仓", "失败"}, {"买入开仓", "成功"}}) {
+        ClickText(m_ticket, "资金持仓");
+        ASSERT_FALSE(Shows(m_ticket, "可撤单委托"));
+        Load("10000001", "1");
+        AnswerBox(IDYES);
+        ClickText(m_ticket, button);
+        EXPECT_EQ(Boxes().back().caption, caption) << Boxes().back().text;
+        EXPECT_TRUE(Shows(m_ticket, "可撤单委托")) << button;
+    }
+}
+
 TEST_F(OptionTicket, AtMarketTheQuestionNamesTheWayAndNoPriceIsNeeded)
 {
     Load("10000002", "2");
