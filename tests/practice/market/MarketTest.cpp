@@ -116,6 +116,38 @@ TEST(PracticeMarket, AnIndexIsItsMembersAndItsContractsFollowIt)
     EXPECT_NEAR(PriceAt(Id(Exchange::Futures, "IH2612"), time) / level, 1, 0.005);
 }
 
+TEST(PracticeMarket, EachEtfHasAnOptionChainWithAdjustedContracts)
+{
+    for (const std::string_view etf : {"510050", "510300"}) {
+        const int underlying = Id(Exchange::Shanghai, etf);
+        std::set<int> standardExpiries;
+        int adjusted = 0, exercisableToday = 0;
+        std::set<char> styles;
+        for (const Security& option : TheMarket().Securities()) {
+            if (option.kind != Kind::Option || option.underlying != underlying)
+                continue;
+            const Contract& terms = option.contract;
+            ASSERT_GT(terms.tradingCode.size(), 11u);
+            const bool standard = terms.tradingCode[11] == 'M';
+            EXPECT_EQ(terms.multiplier, standard ? 10000 : 10220) << terms.tradingCode;
+            if (standard)
+                standardExpiries.insert(terms.expiry);
+            adjusted += !standard;
+            styles.insert(terms.exerciseStyle);
+            exercisableToday += terms.exerciseStyle == 'E' && terms.firstExercise <= Today && Today <= terms.expiry;
+            EXPECT_GE(terms.expiry, Today);
+        }
+        EXPECT_EQ(standardExpiries.size(), 4u) << etf;
+        EXPECT_EQ(adjusted, 6) << etf;
+        if (etf == "510050") {
+            EXPECT_EQ(exercisableToday, 6) << "its adjusted series expires today";
+            EXPECT_EQ(styles, std::set<char>{'E'});
+        } else {
+            EXPECT_EQ(styles, (std::set<char>{'A', 'E'}));
+        }
+    }
+}
+
 TEST(PracticeMarket, EachBoardHasItsOwnPriceLimit)
 {
     const auto limitOn = [](std::string_view code, int date) {
