@@ -10,11 +10,11 @@ void CVQWnd_QureyInfo::CreateCtrl()
     for (const auto& [id, page] : m_pages)
         page->Create({}, this, id);
     // Credit accounts show their sums on the positions page, futures accounts theirs beside the orders.
-    if (m_account.Type() == ACCT_TYPE_STOCK) {
+    if (m_account.Type() == ACCT_TYPE_STOCK && m_showsFunds) {
         m_funds = &m_group.AddLabel("可用:--.--万 市值:--.--万").SetFont({12});
         m_account.Observe(*this, {tagAns_Fun1023_0::kQuery});
     }
-    ShowPage(PAGE_POSITIONS);
+    ShowPage(m_firstPage);
 }
 
 void CVQWnd_QureyInfo::ResetCtrlPos(const CRect& area)
