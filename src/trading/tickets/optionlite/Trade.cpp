@@ -8,7 +8,9 @@ namespace tt::trading::optionlite {
 namespace {
 
 constexpr int kBookLeft = 250;
-constexpr int kChartHeight = 120;
+/// The book of a side reaches this far down.
+constexpr int kSideHeight = 252;
+constexpr int kLeastChartHeight = 80;
 /// The price scale of the chart takes what is left beyond the lines.
 constexpr int kChartLines = 200;
 
@@ -30,7 +32,7 @@ void CVQWnd_Trade::CreateOrderControls()
         OnOrderInputChanged();
     });
     m_button = &AddOrderButton(m_look.button, m_look.color, [this] { Send(); });
-    m_most = &AddFigure(m_look.side == SIDE_BUY ? "可买:" : "可卖:", {});
+    m_most = &AddFigure(m_look.side == SIDE_BUY ? "可买:" : "可卖:", {5, 172, 200, 192});
     m_focusOrder.SetItems(m_group, {m_codeItem, m_priceItem, m_quantityItem, m_button});
 }
 
@@ -40,7 +42,6 @@ void CVQWnd_Trade::ResetCtrlPos(const CRect&)
     const CRect price = m_priceItem->GetRect();
     m_marketItem->Place({price.right + 38, price.top, price.right + 80, price.bottom});
     m_button->Place({39, 140, 167, 166});
-    m_most->Place({5, 172, 200, 192});
 }
 
 double CVQWnd_Trade::OrderPrice() const
@@ -120,9 +121,14 @@ void CVQWnd_BuySale::CreateCtrl()
 
 void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
 {
+    // The chart takes what the two sides leave, and gives way to them in a low window.
     CRect rest = area;
-    m_chart.MoveWindow(rest.CutBottom(kChartHeight));
-    rest.CutBottom(2);
+    const int spare = rest.Height() - 2 * kSideHeight - 4;
+    m_chart.Show(spare >= kLeastChartHeight);
+    if (spare >= kLeastChartHeight) {
+        m_chart.MoveWindow(rest.CutBottom(spare));
+        rest.CutBottom(2);
+    }
     const int half = (rest.Height() - 2) / 2;
     m_buy.MoveWindow(rest.CutTop(half));
     rest.CutTop(2);

@@ -32,7 +32,7 @@ protected:
 TEST_F(OptionTicketLite, ShowsBothSidesBesideThreeWindowsOfLists)
 {
     for (const std::string_view text : {"买入(F1)", "卖出(F2)", "委托单(F3)", "成交查询(F4)", "委托查询",
-                                        "持仓查询(F5)", "可撤单委托", "当日成交信息"})
+                                        "持仓查询(F5)", "可撤单委托", "当日成交信息", "可买:", "可卖:"})
         EXPECT_TRUE(Shows(m_ticket, text)) << text;
     EXPECT_FALSE(Shows(m_ticket, "当日委托信息")) << "today's deals are shown first";
     // The sides take 460 pixels on the left; the windows on the right share the height in three.
