@@ -6,6 +6,7 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hub/alarms/AlarmBar.h"
 #include "quotes/hub/alarms/AlarmEngine.h"
 #include "quotes/hub/alarms/AlarmHistory.h"
 
@@ -19,6 +20,8 @@ struct AlarmContent {
     AlarmSettings settings;
     std::array<HistoryKeeping, 3> history{};  ///< by AlarmFamily
     std::uint8_t showAlarmList = 1;
+    std::uint8_t showStatusBar = 1;  ///< the alarm bar in the frame
+    AlarmBarSettings bar;
     std::uint8_t showRiskPrompt = 0;
     std::string riskPrompt;
     std::vector<StockAlarmRecord> stockAlarms;
@@ -29,8 +32,13 @@ struct AlarmContent {
 AlarmContent DefaultAlarmContent();
 /// The alarms that still stand after a change of the settings: those of formula kinds whose alarm is gone are dropped.
 void PurgeRemovedAlarms(std::vector<VQAlarmData>& raised, const AlarmContent& content);
+/// What the settings pages do besides editing fields: add, change and delete the user's alarms by their index.
+struct AlarmPageActions {
+    std::function<void()> addStock, addCondition;
+    std::function<void(std::size_t)> changeStock, deleteStock, changeCondition, deleteCondition;
+};
 /// Builds the settings pages of a document's content.
-void BuildAlarmPages(PropertyPages& pages, AlarmContent& content);
+void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPageActions& actions = {});
 
 class CVQViewSysAlarm;
 
@@ -48,9 +56,14 @@ public:
     bool OnOpenVQDocument() override;
     void OnCloseVQDocument() override;
     bool OnProperty() override;
+    /// Dragged onto a chart, the document carries its class of alarmed securities.
+    CommandValue GetVQDocumentData(int kind, CommandValue type, CommandValue) override;
 
 private:
     CVQViewSysAlarm* AlarmView() const;
+    AlarmPageActions EditingActions();
+    /// Takes over the working copy after an alarm was added, changed or deleted, and shows the pages again.
+    void TakeEdits();
 
     AlarmContent m_content = DefaultAlarmContent();
     AlarmContent m_editing;  ///< what the settings window edits
@@ -98,6 +111,9 @@ public:
     /// The name of the user's alarm that raised a record; empty for the system's kinds.
     std::string GetAlarmName(const VQAlarmData& alarm) const;
     AlarmEngine& Tests() { return m_engine; }
+    /// Shows or hides the frame's alarm bar; the document keeps the choice.
+    void ShowAlarmBar(bool show);
+    CVQAlarmInRebar* AlarmBar() const;
 
     int OnCreate() override;
     void OnDestroy() override;
@@ -114,6 +130,9 @@ private:
     std::vector<StockPosition> m_alarmed;  ///< sorted
     std::array<HistoryKeeping, 3> m_keeping{};
     OwnedWnd<CVQWndAlarmList> m_list;
+    int m_barId = 0;
+    WndRef<CVQAlarmInRebar> m_bar;
+    AlarmBarSettings m_barSettings;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -133,7 +133,8 @@ bool Ask(const CWnd* owner, std::string_view question, std::string_view caption,
     return VQMessageBox(owner, question, caption, buttons | MB_ICONQUESTION) == yes;
 }
 
-/// Shows the broker's answer to a single order, as the ticket does.
+}  // namespace
+
 void ShowOrderAnswer(const CWnd* owner, const TRADEANSINFO& answer, std::string_view success)
 {
     if (!Succeeded(answer.head))
@@ -141,8 +142,6 @@ void ShowOrderAnswer(const CWnd* owner, const TRADEANSINFO& answer, std::string_
     else if (!Settings().NoPromptAfterOrder)
         VQMessageBox(owner, success, "成功", MB_ICONINFORMATION);
 }
-
-}  // namespace
 
 double ClosePrice(const stock_hq& quote, char positionSide, int choice)
 {

@@ -93,6 +93,9 @@ private:
 /// beyond it within the day's limits, 2 the own side, 3 the last price. In points; 0 for an unknown choice.
 double ClosePrice(const stock_hq& quote, char positionSide, int choice);
 
+/// Shows the broker's answer to a single order: its reason under "失败", or `success` unless the settings silence it.
+void ShowOrderAnswer(const CWnd* owner, const TRADEANSINFO& answer, std::string_view success);
+
 /// Writes a line of the futures ticket into the system log.
 void LogFuturesEvent(std::string_view text, std::string_view reference);
 
