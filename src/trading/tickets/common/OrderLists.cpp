@@ -199,38 +199,12 @@ std::optional<COLORREF> CVQList_Made::ColorOf(const Deal& deal) const
 }
 
 CVQList_HisMade::CVQList_HisMade(TicketAccount& account)
-    : QueryList(account, PastDealColumns(account.IsCredit()), "历史成交信息"), m_range{.nBeginDate = AddMonths(
-                                                                                           Clock::Today(), -1),
-                                                                                       .nEndDate = Clock::Today()}
+    : HistoryList(account, PastDealColumns(account.IsCredit()), "历史成交信息", "查询")
 {
     EnableCheck(true);
     m_copyMenu = !account.IsCredit();
     if (!account.IsCredit())
         PickOnDoubleClick<PastDeal>(*this, account);
-}
-
-int CVQList_HisMade::OnCreate()
-{
-    const int created = QueryList::OnCreate();
-    m_refresh->Show(false);
-    m_from = &m_group.AddDate(&m_range.nBeginDate);
-    m_to = &m_group.AddDate(&m_range.nEndDate);
-    m_query = &m_group.AddButton("查询", 0).OnChange([this] { Request(); });
-    return created;
-}
-
-void CVQList_HisMade::Request()
-{
-    m_account.Ask(PastDeal::kQuery, m_range);
-}
-
-void CVQList_HisMade::LayOutBands(CDC&, CRect& area)
-{
-    CRect band = area.CutTop(kBandHeight + 6).Deflated(5, 3);
-    m_title->Place(band.CutLeft(100));
-    m_from->Place(band.CutLeft(125).Deflated(0, 0, 5, 0));
-    m_to->Place(band.CutLeft(125).Deflated(0, 0, 5, 0));
-    m_query->Place(band.CutLeft(60));
 }
 
 bool CVQList_HisMade::Shows(const PastDeal& deal) const

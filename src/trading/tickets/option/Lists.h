@@ -4,6 +4,7 @@
 
 #include "frameworkapi/ui/Guid.h"
 #include "trading/tickets/common/api/CancelPage.h"
+#include "trading/tickets/common/api/HistoryList.h"
 
 namespace tt::trading::option {
 
@@ -40,19 +41,13 @@ private:
     std::optional<COLORREF> ColorOf(const tagAns_Fun1342& deal) const override;
 };
 
-/// The deals of a range of days, a month back from today at first.
-class CVQList_HisMade : public QueryList<tagAns_Fun1339> {
+/// The deals of a range of days.
+class CVQList_HisMade : public HistoryList<tagAns_Fun1339, OptionHistoryParam> {
 public:
     explicit CVQList_HisMade(TicketAccount& account);
 
 private:
-    int OnCreate() override;
-    void Request() override;
-    void LayOutBands(CDC& dc, CRect& area) override;
     bool Shows(const tagAns_Fun1339& deal) const override;
-
-    OptionHistoryParam m_range;
-    VQCtrlGroup_Item *m_from = nullptr, *m_to = nullptr, *m_query = nullptr;
 };
 
 /// The positions at live prices under the funds of the account.

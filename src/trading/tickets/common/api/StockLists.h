@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Guid.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/CancelPage.h"
+#include "trading/tickets/common/api/HistoryList.h"
 
 namespace tt::trading {
 
@@ -45,19 +46,13 @@ private:
 };
 
 /// The deals of a range of days.
-class TT_API CVQList_HisMade : public QueryList<tagAns_Fun1031> {
+class TT_API CVQList_HisMade : public HistoryList<tagAns_Fun1031, HistoryDealsParam> {
 public:
     explicit CVQList_HisMade(TicketAccount& account);
 
 private:
-    int OnCreate() override;
-    void Request() override;
-    void LayOutBands(CDC& dc, CRect& area) override;
     bool Shows(const tagAns_Fun1031& deal) const override;
     std::optional<COLORREF> ColorOf(const tagAns_Fun1031& deal) const override;
-
-    HistoryDealsParam m_range;
-    VQCtrlGroup_Item *m_from = nullptr, *m_to = nullptr, *m_query = nullptr;
 };
 
 /// The positions at live prices, under the funds (stock) or under their sums (credit).
