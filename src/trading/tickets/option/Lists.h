@@ -105,8 +105,8 @@ private:
     VQCtrlGroup_Item *m_security = nullptr, *m_available = nullptr, *m_lock = nullptr;
 };
 
-/// The stock account that backs an option account's covered calls: the last other stock account of its group, as the
-/// home page lists them; none for an account without a group.
+/// The stock account that backs an option account's covered calls: the first stock account of its group, as the home
+/// page lists them; none for an account without a group.
 std::optional<ACCTINFO> CoveringStockAccount(std::span<const ACCTINFO> accounts, const ACCTINFO& option);
 
 }  // namespace tt::trading::option

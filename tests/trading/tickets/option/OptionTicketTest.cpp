@@ -41,14 +41,16 @@ TEST(OptionRules, RatiosAndReferences)
     EXPECT_EQ(ExerciseReference(90507), "003090507");
 }
 
-TEST(OptionRules, CoveredCallsAreBackedByAnotherStockAccountOfTheGroup)
+TEST(OptionRules, CoveredCallsAreBackedByTheFirstStockAccountOfTheGroup)
 {
     const auto account = [](int type, std::string_view number, int group) {
         return ACCTINFO{.nAcctType = type, .szAcctNo = number, .nGroup = group};
     };
+    // The first stock account of the group, also where the group has two and the list begins with one of them.
     const std::vector<ACCTINFO> accounts = {
-        account(ACCT_TYPE_STOCK, "66010001", 1), account(ACCT_TYPE_STOCK, "88010001", 0),
-        account(ACCT_TYPE_OPTION, "88080001", 0), account(ACCT_TYPE_OPTION, "66080001", 1)};
+        account(ACCT_TYPE_STOCK, "88010001", 0), account(ACCT_TYPE_STOCK, "66010001", 1),
+        account(ACCT_TYPE_OPTION, "88080001", 0), account(ACCT_TYPE_OPTION, "66080001", 1),
+        account(ACCT_TYPE_STOCK, "88010002", 0)};
     EXPECT_EQ(CoveringStockAccount(accounts, accounts[2])->szAcctNo, "88010001");
     EXPECT_EQ(CoveringStockAccount(accounts, accounts[3])->szAcctNo, "66010001");
     EXPECT_FALSE(CoveringStockAccount(accounts, account(ACCT_TYPE_OPTION, "11111111", 0)));
