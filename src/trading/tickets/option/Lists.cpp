@@ -254,8 +254,6 @@ void CVQList_HoldStock::DrawFunds(CDC& dc, const CRect& panel) const
 {
     constexpr int kLabelWidth = 70, kCellHeight = 20;
     constexpr COLORREF kCellFrame = 0x8D8B83;
-    // The values give up width before the panel is cut at the right, as in a ticket of the view's first size.
-    const int valueWidth = std::clamp((panel.Width() - 276) / 4, 60, 100);
     const auto funds = m_account.FirstRow<tagAns_Fun1335_0>();
     const auto amount = [&](double tagAns_Fun1335_0::*field) {
         return funds ? Format("%0.2f", ReadMember(*funds, field)) : std::string(" ");
@@ -270,7 +268,15 @@ void CVQList_HoldStock::DrawFunds(CDC& dc, const CRect& panel) const
           {"浮动盈亏", amount(&tagAns_Fun1335_0::dProfit)},
           {"", ""}}},
     }};
-    dc.SelectObject(CFont(13));
+    const CFont font(13);
+    dc.SelectObject(font);
+    // The values give up width before the panel is cut at the right, as in a ticket of the view's first size, but
+    // never so much that a figure loses its first digits.
+    int widest = 0;
+    for (const auto& row : cells)
+        for (const auto& [label, value] : row)
+            widest = std::max(widest, font.TextWidth(value) + 8);
+    const int valueWidth = std::clamp((panel.Width() - 276) / 4, std::min(widest, 100), 100);
     for (int row = 0; row < 2; ++row) {
         int left = panel.left + 2;
         const int top = panel.top + 5 + row * (kCellHeight - 1);
