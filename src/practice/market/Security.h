@@ -56,6 +56,7 @@ struct Contract {
     int multiplier = 0;       ///< shares or yuan per point
     Price strike = 0;
     bool call = false;
+    std::string venue;  ///< futures: the exchange that lists it, "CFFEX", "CZCE", "DCE" or "SHFE"
 };
 
 /// One listed security and the traits from which all its prices follow.
