@@ -649,7 +649,8 @@ void Transfer(Job& job)
         job.Fail("发送期银转入转出请求失败");
         return;
     }
-    const SessionBlock& session = job.context.session;
+    // The session that carries the request: the slot's copy is that of its last login, which may be another's.
+    const SessionBlock session = job.instance.Session();
     const ctp::ReqTransfer request{.tradeCode =
                                        body.direction == 'I' ? ctp::kTradeBankToFuture : ctp::kTradeFutureToBank,
                                    .bankId = Cut(body.bankId, 3),

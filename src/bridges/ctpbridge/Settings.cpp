@@ -53,6 +53,12 @@ bool IsTcpAddress(std::string_view address)
     return ContainsText(ToLower(address), "tcp://");
 }
 
+/// A broker id names the flow files: one that could lead out of their folder is refused.
+bool IsSafeBrokerId(std::string_view broker)
+{
+    return broker.find_first_of("/\\:") == std::string_view::npos && !ContainsText(broker, "..");
+}
+
 int CounterOf(int value)
 {
     return value < 1 || value > 999'999 ? 1 : value;
@@ -116,6 +122,10 @@ void LoadSettings()
         const std::string address = Fitted(file.GetText(kSection, Format("备用地址%d", n)), 100);
         if (IsTcpAddress(address))
             live.backupAddresses.push_back(address);
+    }
+    if (!IsSafeBrokerId(live.brokerId)) {
+        LogWarning("期货中间件：经纪人代码“%s”不能用作文件名，改用默认值", live.brokerId);
+        live.brokerId = defaults.brokerId;
     }
     live.productId = defaults.productId;
     for (const NumberKey& number : kNumberKeys)
@@ -191,8 +201,10 @@ void ApplyServers(std::span<const MidServerEntry> servers)
     if (first.layout == kSwappedMarkets)
         std::swap(live.exchanges[static_cast<int>(Market::IndexFutures)],
                   live.exchanges[static_cast<int>(Market::Shanghai)]);
-    if (!first.brokerId.empty())
+    if (!first.brokerId.empty() && IsSafeBrokerId(first.brokerId))
         live.brokerId = first.brokerId.str();
+    else if (!first.brokerId.empty())
+        LogWarning("期货中间件：经纪人代码“%s”不能用作文件名，未采用", first.brokerId.view());
     if (!first.authCode.empty())
         live.authCode = first.authCode.str();
     if (const auto address = AddressOf(first))

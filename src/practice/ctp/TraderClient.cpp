@@ -72,7 +72,12 @@ FrontAddress ParseFront(std::string_view address)
 
 class TraderClient final : public TraderApi, private CVZNetWorkClient {
 public:
-    TraderClient() { CVZNetWorkClient::Init(); }
+    TraderClient()
+    {
+        // The transport is started once for the process; whoever ends the window system ends it first.
+        static std::once_flag started;
+        std::call_once(started, [] { CVZNetWorkClient::Init(); });
+    }
 
     void Release() override
     {
