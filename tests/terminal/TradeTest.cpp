@@ -1,12 +1,15 @@
 // Trading through the real plug-ins, against the paper broker and the practice market over TCP.
 
 #include "base/Format.h"
+#include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/UserInfoMgr.h"
+#include "trading/tickets/futures/api/FuturesTicket.h"
 #include "trading/tickets/stock/api/StockTicket.h"
 
 namespace tt::trading {
@@ -19,13 +22,13 @@ class Trade : public test::UiTest {
 protected:
     /// What the broker says now, asked through a registry of the test's own.
     template <class Row>
-    std::vector<Row> Ask()
+    std::vector<Row> Ask(int type = ACCT_TYPE_STOCK)
     {
         CUserInfoMgr accounts;
-        accounts.Init(&Host(), ACCT_TYPE_STOCK);
+        accounts.Init(&Host(), type);
         accounts.InitUserInfo();
         Pump();
-        const auto queries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK);
+        const auto queries = accounts.GetCurDataMgrByUserType(type);
         queries->SendRequestEx(Row::kQuery.function, Row::kQuery.sub, {});
         Pump();
         return queries->template Rows<Row>();
@@ -33,10 +36,10 @@ protected:
 
     static stock_hq Quote() { return quotes::GetQuoteByCode(kCode, "SH").value_or(stock_hq{}); }
 
-    test::LiveTerminal terminal{
-        *this,
-        {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket", "RejectDesk"},
-         .marketOptions = "--stocks 200 --speed 0.001"}};
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket",
+                                             "CreditTicket", "RejectDesk", "FuturesTicket"},
+                                 .marketOptions = "--stocks 200 --speed 0.001"}};
 };
 
 TEST_F(Trade, ATypedOrderFillsInPartIsCancelledAndTheFundsAgreeAfterARestart)
@@ -69,6 +72,64 @@ TEST_F(Trade, ATypedOrderFillsInPartIsCancelledAndTheFundsAgreeAfterARestart)
     const double spent = before - Ask<tagAns_Fun1023_0>().at(0).dAvailable;
     EXPECT_GT(spent, price * offered) << "fees are charged";
     EXPECT_LT(spent, price * offered * 1.001 + 5) << "nothing stays frozen";
+}
+
+TEST_F(Trade, AFutureIsBoughtClosedWithCloseAllAndARestingOrderIsCancelled)
+{
+    CVQView& ticket = *ActiveVQView(futures::kViewId);
+    Pump();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "可用资金:1000.00万"); }));
+    ASSERT_TRUE(WaitUntil([] {
+        return std::ranges::any_of(quotes::GetDynCodes(TRADE_MARKET_FUTURES), [](const VQStockCode_Packet& record) {
+            return record.code.view().starts_with("IF");
+        });
+    }));
+    ChooseMenu("IF");
+    ClickText(ticket, "▼");
+    const std::string code = FindText(ticket, "IF")->text;
+    const auto quote = [&] { return quotes::GetQuoteByCode(code, "CF").value_or(stock_hq{}); };
+    ASSERT_TRUE(WaitUntil([&] { return quote()[Field::AskVolume1] > 0; }));
+    const auto held = [&] {
+        int quantity = 0;
+        for (const tagAns_Fun1115_1& position : Ask<tagAns_Fun1115_1>(ACCT_TYPE_FUTURES))
+            quantity += position.szCode == code ? int{position.nHoldQty} : 0;
+        return quantity;
+    };
+
+    Press(VK_RETURN);
+    Type("1");
+    ChooseMenu("跟盘：超价+5");
+    ClickText(ticket, "价格");
+    AnswerBox(IDYES);
+    ClickText(ticket, "买入开仓");
+    EXPECT_EQ(Boxes().at(0).text.substr(0, Format("买入开仓：%s", code).size()), Format("买入开仓：%s", code));
+    ASSERT_TRUE(WaitUntil([&] { return held() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "持仓明细(1)"); }));
+
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "委托品种 1只"));
+        ClickText(dialog, "确定");
+    });
+    ClickText(ticket, "全部平仓");
+    ASSERT_TRUE(WaitUntil([&] { return held() == 0; }));
+
+    ChooseMenu("定价");
+    ClickText(ticket, "价格");
+    const CRect priceButton = FindText(ticket, "价格")->rect;
+    Click(ticket, {priceButton.right + 40, priceButton.CenterPoint().y});
+    Press('A', Modifier::Ctrl);
+    const std::string lowest = Format("%.1f", quote()[Field::LowerLimit]);
+    Type(lowest);
+    AnswerBox(IDYES);
+    ClickText(ticket, "买入开仓");
+    ASSERT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1120>(ACCT_TYPE_FUTURES).size() == 1; }))
+        << Boxes().at(Boxes().size() - 2).text;
+
+    ClickText(ticket, "撤 单");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, lowest + "00"); }));
+    AnswerBox(IDOK);
+    DoubleClick(ticket, FindText(ticket, lowest + "00")->rect.CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1120>(ACCT_TYPE_FUTURES).empty(); }));
 }
 
 TEST_F(Trade, LoggingOutOnTheHomePageClosesTheTicketAndLoggingInBringsItsAccountBack)
@@ -128,6 +189,37 @@ TEST_F(Trade, TheHomePageFitsANarrowViewWithFewerModulesToARow)
             const auto shown = FindText(home, text);
             ASSERT_TRUE(shown) << text;
             EXPECT_LE(shown->rect.right, width) << text << " in " << width << " pixels";
+        }
+    }
+}
+
+CVQListCtrl* FindList(const CWnd& window)
+{
+    for (CWnd* child : window.GetChildren()) {
+        if (auto* list = dynamic_cast<CVQListCtrl*>(child))
+            return list;
+        if (CVQListCtrl* list = FindList(*child))
+            return list;
+    }
+    return nullptr;
+}
+
+TEST_F(Trade, TheHomePageListsTheAccountsOnWholeRows)
+{
+    CVQView& home = *GetVQView(kStudioViewId);
+    const auto accounts = GetStartPageAccounts();
+    ASSERT_GT(accounts.size(), 6U) << "more accounts than the fewest rows";
+    for (const int height : {860, 430, 300}) {
+        home.MoveWindow({0, 0, 1400, height});
+        Pump();
+        CVQListCtrl* list = FindList(home);
+        ASSERT_TRUE(list);
+        list->CalcRect();
+        EXPECT_EQ(list->GetListRect().Height() % list->GetLineHeight(), 0) << "in " << height << " pixels";
+        if (height == 860) {
+            EXPECT_EQ(list->GetLinesPerPage(), std::ssize(accounts)) << "one row for each account";
+        } else if (height == 300) {
+            EXPECT_LT(list->GetLinesPerPage(), std::ssize(accounts)) << "within the room of a low page";
         }
     }
 }

@@ -1,7 +1,9 @@
 #include "trading/arbitrage/optionlab/BoardParts.h"
+#include "trading/arbitrage/optionlab/PanelChart.h"
 #include "trading/arbitrage/optionlab/TopList.h"
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
 
+#include "base/Format.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -60,8 +62,17 @@ TEST_F(Board, ListsTheStrikesOfTheUnderlyingAndReportsThePick)
     board.ChangeOneOP();
     ASSERT_TRUE(WaitUntil([&] { return !view->picked.empty(); }));
     EXPECT_EQ(view->picked.back(), put);
-    // The panel prices the put against the underlying, not against itself.
+    // The panel prices the put against the underlying, not against itself, and charts the put.
     EXPECT_EQ(board.Panel().UnderlyingCode(), "510050");
+    EXPECT_EQ(board.Panel().Chart().ShownCode(), put);
+    // The selectors are the title's own controls; wider than 1140 pixels the panel stands right of the list.
+    EXPECT_TRUE(Shows(board.Title(), "50ETF"));
+    EXPECT_TRUE(Shows(board.Title(), Format("%d", board.Title().Expiry())));
+    board.MoveWindow({0, 0, 1400, 600});
+    EXPECT_TRUE(board.Panel().IsWindowVisible());
+    EXPECT_EQ(board.Panel().GetWindowRect().left - board.GetWindowRect().left, 802 + 78 + 2);
+    board.MoveWindow({0, 0, 1140, 600});
+    EXPECT_FALSE(board.Panel().IsWindowVisible());
     EXPECT_EQ(board.SetSelectOptionCode("99999999", "SH"), -1);
 
     // Page Down steps to the next expiry; with Ctrl to the other underlying.

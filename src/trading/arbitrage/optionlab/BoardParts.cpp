@@ -8,6 +8,7 @@
 #include "trading/arbitrage/optionlab/Chain.h"
 #include "trading/arbitrage/optionlab/DataStore.h"
 #include "trading/arbitrage/optionlab/Look.h"
+#include "trading/arbitrage/optionlab/PanelChart.h"
 #include "trading/arbitrage/optionlab/api/Pricing.h"
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
 
@@ -37,11 +38,41 @@ std::string PremiumText(double percent)
 
 }  // namespace
 
+CVQWnd_TOPTitle::~CVQWnd_TOPTitle() = default;
+
 int CVQWnd_TOPTitle::OnCreate()
 {
+    m_group.SetFont({14, 0, 0, "宋体"});
+    m_underlyingBox = &m_group.AddCombo({}, &m_underlying).OnChange([this] { LoadEndDates(); });
+    m_expiryBox = &m_group.AddCombo({}, &m_expiry).OnChange([this] { LoadStrikes(); });
+    OnSize(GetClientRect().Size());
     SetTimer(kTitleTimer, kTitlePeriod);
     LoadUnderlyings();
     return 0;
+}
+
+void CVQWnd_TOPTitle::OnSize(CSize size)
+{
+    if (!m_underlyingBox)
+        return;
+    m_underlyingBox->Place({39, 4, 119, 23});
+    m_expiryBox->Place({size.cx - 87, 4, size.cx - 7, 23});
+    Invalidate();
+}
+
+void CVQWnd_TOPTitle::ShowChoices()
+{
+    if (!m_underlyingBox)
+        return;
+    std::vector<std::string> names;
+    for (const UnderlyingEntry& underlying : m_underlyings)
+        names.push_back(underlying.name.empty() ? underlying.code : underlying.name);
+    m_underlyingBox->Control<CComboBox>().SetItems(names);
+    std::vector<std::string> dates;
+    for (const int expiry : m_expiries)
+        dates.push_back(Format("%d", expiry));
+    m_expiryBox->Control<CComboBox>().SetItems(dates);
+    m_group.UpdateData(false);
 }
 
 const UnderlyingEntry* CVQWnd_TOPTitle::Underlying() const
@@ -87,6 +118,7 @@ void CVQWnd_TOPTitle::LoadEndDates()
 
 void CVQWnd_TOPTitle::LoadStrikes()
 {
+    ShowChoices();
     std::set<int> strikes;
     if (const UnderlyingEntry* chosen = Underlying())
         for (const ContractEntry& contract : chosen->contracts)
@@ -197,10 +229,9 @@ void CVQWnd_TOPTitle::OnDraw(CDC& dc)
     const CRect client = GetClientRect();
     dc.FillSolidRect(client, 0);
     Text(dc, 6, 39, 5, "标的", look::kText);
+    Text(dc, client.right - 120, client.right - 87, 5, "到期", look::kText);
+    m_group.OnDraw(dc);
     const UnderlyingEntry* chosen = Underlying();
-    Text(dc, 39, 125, 5, chosen ? chosen->name : "", look::kCodeText);
-    Text(dc, client.right - 160, client.right - 127, 5, "到期", look::kText);
-    Text(dc, client.right - 127, client.right - 7, 5, Expiry() ? Format("%d", Expiry()) : "", look::kCodeText);
     if (!chosen)
         return;
     const auto quote = quotes::GetQuoteByCode(chosen->code, chosen->market);
@@ -223,17 +254,48 @@ void CVQWnd_TOPTitle::OnDraw(CDC& dc)
     Text(dc, 385, 470, 5, Format("剩余%d天", days), look::kText);
 }
 
+CVQWnd_RealChart::CVQWnd_RealChart() : m_chart(MakeWnd<CVQWnd_FSZS>()) {}
+
+CVQWnd_RealChart::~CVQWnd_RealChart() = default;
+
 int CVQWnd_RealChart::OnCreate()
 {
     SetDockSize(320, -1);
+    m_chart->Create("分时图", this, -1);
+    m_chart->SetCode({}, {});
+    m_chart->ShowWindow(true);
+    LayoutChart();
     SetTimer(kPanelTimer, kPanelPeriod);
     return 0;
+}
+
+void CVQWnd_RealChart::OnSize(CSize size)
+{
+    CVQWnd::OnSize(size);
+    LayoutChart();
+}
+
+void CVQWnd_RealChart::LayoutChart()
+{
+    // Below the figures, or left of them in the wide layout.
+    constexpr int kHeader = 80, kSide = 350, kGap = 10;
+    const CRect client = GetClientRect();
+    if (!m_chart->GetSafeHwnd())
+        return;
+    if (wideLayout)
+        m_chart->MoveWindow(
+            {client.left, client.top, std::max(client.left, client.right - kSide - kGap), client.bottom});
+    else
+        m_chart->MoveWindow(
+            {client.left, client.top + kHeader, client.right, std::max(client.top + kHeader, client.bottom)});
 }
 
 void CVQWnd_RealChart::SetOptionCode(std::string_view code, std::string_view market)
 {
     m_code = code;
     m_market = market;
+    if (m_chart->GetSafeHwnd())
+        m_chart->SetCode(m_code.empty() ? m_underlyingCode : m_code, m_code.empty() ? m_underlyingMarket : m_market);
     UpdateQuoteValues();
     // A newly chosen option shows no change marks.
     m_before = m_figures;
@@ -242,8 +304,12 @@ void CVQWnd_RealChart::SetOptionCode(std::string_view code, std::string_view mar
 
 void CVQWnd_RealChart::SetUnderlying(std::string_view code, std::string_view market)
 {
+    const bool changed = m_underlyingCode != code || m_underlyingMarket != market;
     m_underlyingCode = code;
     m_underlyingMarket = market;
+    // Without an option the chart shows the underlying.
+    if (changed && m_code.empty() && m_chart->GetSafeHwnd())
+        m_chart->SetCode(code, market);
 }
 
 bool CVQWnd_RealChart::UpdateQuoteValues()

@@ -2,17 +2,20 @@
 
 // The title bar and the quote panel of the T-shaped board.
 
+#include "frameworkapi/controls/CtrlGroup.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "trading/arbitrage/optionlab/api/OptionRecords.h"
 
 namespace tt::optionlab {
 
 class OptionDataStore;
+class CVQWnd_FSZS;
 
 /// The underlying and expiry chosen, with the underlying's quote.
 class CVQWnd_TOPTitle : public CVQWnd {
 public:
     explicit CVQWnd_TOPTitle(OptionDataStore& store) : m_store(store) {}
+    ~CVQWnd_TOPTitle() override;
 
     /// Takes the store's underlyings when they changed.
     void LoadUnderlyings();
@@ -39,11 +42,18 @@ protected:
     int OnCreate() override;
     void OnDraw(CDC& dc) override;
     void OnTimer(UINT id) override;
+    void OnSize(CSize size) override;
     bool PreTranslateMessage(MSG& message) override;
 
 private:
     void StepUnderlying(int step);
     void Rebuild();
+    /// Shows the chosen underlying and expiry in the selectors.
+    void ShowChoices();
+
+    CVQCtrlGroup m_group{*this};
+    VQCtrlGroup_Item* m_underlyingBox = nullptr;
+    VQCtrlGroup_Item* m_expiryBox = nullptr;
 
     OptionDataStore& m_store;
     std::vector<UnderlyingEntry> m_underlyings;
@@ -57,6 +67,8 @@ private:
 /// The chosen option's figures: prices, implied volatility at each, change, premium, leverage and Greeks.
 class CVQWnd_RealChart : public CVQWnd {
 public:
+    CVQWnd_RealChart();
+    ~CVQWnd_RealChart() override;
     void SetOptionCode(std::string_view code, std::string_view market);
     void SetUnderlying(std::string_view code, std::string_view market);
     const std::string& OptionCode() const { return m_code; }
@@ -75,13 +87,19 @@ public:
     const Figures& Shown() const { return m_figures; }
     /// Computes the figures from the quotes.
     bool UpdateQuoteValues();
+    /// The intraday chart under the figures.
+    CVQWnd_FSZS& Chart() { return *m_chart; }
 
 protected:
     int OnCreate() override;
     void OnDraw(CDC& dc) override;
+    void OnSize(CSize size) override;
     void OnTimer(UINT id) override;
 
 private:
+    void LayoutChart();
+
+    OwnedWnd<CVQWnd_FSZS> m_chart;
     std::string m_code, m_market, m_underlyingCode, m_underlyingMarket;
     Figures m_figures;
     Figures m_before;

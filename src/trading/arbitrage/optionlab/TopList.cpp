@@ -284,7 +284,7 @@ void CVQList_TOP::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, L
     const bool active = head.id == kStrike || put != m_callSide;
     cell.back1 = cell.back2 = cell.isCursor && active ? look::kActiveSideBack : 0;
     if (head.id == kStrike) {
-        cell.textColor = row->strike / 10000.0 >= GetUnderlyingPrice() ? look::kRise : look::kFall;
+        cell.textColor = row->strike / 10000.0 >= GetUnderlyingPrice() ? look::Rise() : look::Fall();
         if (!cell.isCursor)
             cell.back1 = cell.back2 = look::kStrikeBack;
         return;

@@ -17,6 +17,8 @@ CVQEdit& CodeBox::Create(CWnd& parent, Kinds kinds)
         if (kinds == Kinds::IndexFutures) {
             m_suggesting->SetIncludeTypes(SecurityType::IndexFuture);
             m_suggesting->SetCodePrefixes(kIndexFuturePrefixes);
+        } else if (kinds == Kinds::StockOptions) {
+            m_suggesting->SetIncludeTypes(SecurityType::StockPut << 8 | SecurityType::StockCall);
         } else {
             m_suggesting->SetExcludeTypes(kFuturesAndOptions);
         }

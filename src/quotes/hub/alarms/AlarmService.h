@@ -1,0 +1,16 @@
+#pragma once
+
+#include "quotes/hub/service/ServicePart.h"
+
+namespace tt::quotes::alarms {
+
+/// Runs the alarm workers while the user is in, fed by the engine's listener of applied quotes.
+class AlarmService : public ServicePart {
+public:
+    ~AlarmService() override;
+
+    void OnCreate() override;
+    void OnCloseUserDocument() override;
+};
+
+}  // namespace tt::quotes::alarms
