@@ -3,6 +3,7 @@
 
 #include "base/Calendar.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "base/Text.h"
 #include "bridges/ctpbridge/Bridge.h"
 
@@ -380,6 +381,9 @@ bool QueryTradingCodes(Job& job)
     const auto outcome = job.Exchange(0, true, [&](int id) { return job.api.ReqQryTradingCode(request, id); });
     if (outcome == Job::Outcome::Succeeded && !job.instance.TradingCodes().empty())
         return true;
+    LogWarning("期货中间件：%s", outcome == Job::Outcome::TimedOut ? std::string("查询交易编码等待应答超时")
+                                 : outcome == Job::Outcome::Succeeded ? std::string("没有交易编码")
+                                                                      : job.StatusText());
     job.Fail("获取交易编码失败！");
     return false;
 }

@@ -2,7 +2,7 @@
 
 #include "base/Text.h"
 #include "bridges/ctpbridge/Bridge.h"
-#include "bridges/ctpbridge/PushHub.h"
+#include "bridges/ctpbridge/PushSubject.h"
 #include "bridges/ctpbridge/SettingsDialog.h"
 
 #include <cstring>
@@ -75,7 +75,7 @@ int Zor2014_Init(int slot, MidWindow* window, std::uint32_t message, std::uintpt
         pool.message = message;
         pool.wParam = wParam;
         pool.Create(Live().instanceCount);
-        PushHub::Get().Start();
+        CPushSubject::Get().Start();
     }
     return 1;
 }
@@ -90,7 +90,7 @@ int Zor2014_Quit(int slot)
         entry.reset();
     }
     if (IsLastSlot(slot)) {
-        PushHub::Get().Stop();
+        CPushSubject::Get().Stop();
         Pool::Get().Release();
     }
     return 1;
@@ -130,13 +130,13 @@ int Zor2014_GetNormalSet(int code, void* record, int length)
         const auto& observer = *static_cast<const MidObserverRecord*>(record);
         if (!observer.deliver)
             return 0;
-        PushHub::Get().Subscribe(KeyOf(observer), observer.deliver, observer.context, observer.tag);
+        CPushSubject::Get().Subscribe(KeyOf(observer), observer.deliver, observer.context, observer.tag);
         return 1;
     }
     case kUnsubscribe:
         if (length < static_cast<int>(offsetof(MidObserverRecord, deliver)))
             return 0;
-        PushHub::Get().Unsubscribe(KeyOf(*static_cast<const MidObserverRecord*>(record)));
+        CPushSubject::Get().Unsubscribe(KeyOf(*static_cast<const MidObserverRecord*>(record)));
         return 1;
     case kInterfaceKind:
         if (length < 1)
@@ -176,7 +176,7 @@ int Zor2014_YYBCX(std::intptr_t, const MidRequest* request, std::intptr_t, MidAn
         return 0;
     head->function = request->function;
     std::memcpy(rows1, kMarketEntries, sizeof kMarketEntries);
-    const Settings& live = Live();
+    const MidSettings& live = Live();
     auto* branches = static_cast<MidBranchEntry*>(rows2);
     const auto describe = [](MidBranchEntry& entry, std::string_view code, std::string_view name, std::uint8_t mask) {
         entry.code = CutText(code, 7);

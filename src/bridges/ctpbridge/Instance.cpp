@@ -3,7 +3,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "bridges/ctpbridge/Bridge.h"
-#include "bridges/ctpbridge/PushHub.h"
+#include "bridges/ctpbridge/PushSubject.h"
 #include "bridges/ctpbridge/Rows.h"
 
 namespace tt::ctpbridge {
@@ -358,7 +358,7 @@ void Instance::StoreOrderRow(const ctp::Order& order, bool push)
     MidOrderRow row{};
     FillOrderRow(row, order, m_session, push);
     if (push)
-        PushHub::Get().Add(order.investorId.str(), 1113, &row, sizeof row);
+        CPushSubject::Get().Add(order.investorId.str(), 1113, &row, sizeof row);
 }
 
 void Instance::OnRtnOrder(const ctp::Order* order)
@@ -405,7 +405,7 @@ void Instance::OnRtnTrade(const ctp::Trade* trade)
     const std::scoped_lock lock(m_mutex);
     MidDealRow row{};
     FillDealRow(row, *trade);
-    PushHub::Get().Add(trade->investorId.str(), 1121, &row, sizeof row);
+    CPushSubject::Get().Add(trade->investorId.str(), 1121, &row, sizeof row);
 }
 
 void Instance::OnRspQueryMaxOrderVolume(const ctp::QueryMaxOrderVolume* answer, const ctp::RspInfo* info, int id,
@@ -481,7 +481,7 @@ void Instance::OnRspQryTrade(const ctp::Trade* trade, const ctp::RspInfo* info, 
             FillDealRow(*row, *trade);
             ++m_targets[static_cast<int>(RowKind::Deal)].count;
             if (m_function == 1121)
-                PushHub::Get().Add(trade->investorId.str(), 1121, row, sizeof *row);
+                CPushSubject::Get().Add(trade->investorId.str(), 1121, row, sizeof *row);
         }
     }
     if (IsAnswer(id, last, {1114, 1121})) {

@@ -18,26 +18,26 @@ constexpr std::string_view kRedirectSection = "配置路径";
 /// A text key of the file and the width of its field.
 struct TextKey {
     std::string_view key;
-    std::string Settings::*field;
+    std::string MidSettings::*field;
     std::size_t width;
 };
 
 constexpr TextKey kTextKeys[] = {
-    {"营业部代码", &Settings::branchCode, 10},  {"营业部名称", &Settings::branchName, 30},
-    {"经纪人代码", &Settings::brokerId, 16},    {"市场代码标志", &Settings::marketFlags, 10},
-    {"前置地址", &Settings::frontAddress, 256}, {"认证码", &Settings::authCode, 17},
+    {"营业部代码", &MidSettings::branchCode, 10},  {"营业部名称", &MidSettings::branchName, 30},
+    {"经纪人代码", &MidSettings::brokerId, 16},    {"市场代码标志", &MidSettings::marketFlags, 10},
+    {"前置地址", &MidSettings::frontAddress, 256}, {"认证码", &MidSettings::authCode, 17},
 };
 constexpr std::string_view kExchangeKeys[kMarkets] = {"期指市场", "郑州市场", "大连市场", "上海市场"};
 
 struct NumberKey {
     std::string_view key;
-    int Settings::*field;
+    int MidSettings::*field;
 };
 
 constexpr NumberKey kNumberKeys[] = {
-    {"工作线程数", &Settings::workerThreads},    {"Api数量", &Settings::instanceCount},
-    {"超时时间", &Settings::timeoutSeconds},     {"登出时间", &Settings::idleLogoutMinutes},
-    {"最大在线会话数", &Settings::sessionLimit},
+    {"工作线程数", &MidSettings::workerThreads},    {"Api数量", &MidSettings::instanceCount},
+    {"超时时间", &MidSettings::timeoutSeconds},     {"登出时间", &MidSettings::idleLogoutMinutes},
+    {"最大在线会话数", &MidSettings::sessionLimit},
 };
 
 constexpr std::string_view kProxySchemes[] = {"", "sock4", "sock4a", "sock5", "http"};
@@ -66,15 +66,15 @@ int CounterOf(int value)
 
 }  // namespace
 
-Settings::Settings()
+MidSettings::MidSettings()
 {
     frontAddress = kDefaultFront;
     orderCounters.fill(1);
 }
 
-Settings& Live()
+MidSettings& Live()
 {
-    static Settings settings;
+    static MidSettings settings;
     return settings;
 }
 
@@ -95,7 +95,7 @@ Path SettingsFile()
     return BridgeFolder() / "CtpBridge.INI";
 }
 
-void ClampNumbers(Settings& settings)
+void ClampNumbers(MidSettings& settings)
 {
     settings.workerThreads = std::clamp(settings.workerThreads, 1, 50);
     if (settings.instanceCount < 5 || settings.instanceCount > kMostInstances)
@@ -109,8 +109,8 @@ void ClampNumbers(Settings& settings)
 void LoadSettings()
 {
     const IniFile file = IniFile::LoadOrEmpty(SettingsFile());
-    Settings& live = Live();
-    const Settings defaults;
+    MidSettings& live = Live();
+    const MidSettings defaults;
     for (const TextKey& text : kTextKeys)
         live.*text.field = Fitted(file.GetText(kSection, text.key, defaults.*text.field), text.width);
     for (int market = 0; market < kMarkets; ++market)
@@ -151,7 +151,7 @@ Status SaveSettings()
     if (!loaded)
         return Failure{loaded.Reason()};
     IniFile& file = *loaded;
-    const Settings& live = Live();
+    const MidSettings& live = Live();
     for (const TextKey& text : kTextKeys)
         file.Set(kSection, text.key, live.*text.field);
     for (int market = 0; market < kMarkets; ++market)
@@ -187,8 +187,8 @@ std::optional<std::string> AddressOf(const MidServerEntry& server)
 
 void ApplyServers(std::span<const MidServerEntry> servers)
 {
-    Settings& live = Live();
-    Settings fresh;
+    MidSettings& live = Live();
+    MidSettings fresh;
     fresh.brokerId = "3030";
     fresh.instanceCount = 2;
     fresh.sessionLimit = 2;
@@ -229,7 +229,7 @@ void ApplyProxy(const MidProxySet& proxy)
     if (!proxy.password.empty())
         suffix += proxy.password.view();
     suffix += Format("@%s:%u", proxy.host.view(), proxy.port);
-    Settings& live = Live();
+    MidSettings& live = Live();
     live.frontAddress += suffix;
     for (std::string& backup : live.backupAddresses)
         backup += suffix;

@@ -25,7 +25,7 @@ struct OtherBranch {
     std::string code, name, markets;
 };
 
-struct Settings {
+struct MidSettings {
     std::string branchCode = "01";
     std::string branchName = "营业部";
     std::string brokerId = "2030";
@@ -44,7 +44,7 @@ struct Settings {
     std::vector<OtherBranch> otherBranches;
     std::vector<std::string> backupAddresses;
 
-    Settings();
+    MidSettings();
 
     const std::string& Exchange(Market market) const { return exchanges[static_cast<int>(market)]; }
 };
@@ -53,7 +53,7 @@ struct Settings {
 inline constexpr const char* kDefaultFront = "tcp://127.0.0.1:41205";
 
 /// The live record, read without locks by the requests; the host changes it only while none runs.
-Settings& Live();
+MidSettings& Live();
 
 /// Where the settings file lies: as the redirect file says, else "CtpBridge/CtpBridge.INI" under the data root.
 Path SettingsFile();
@@ -74,6 +74,6 @@ void ApplyProxy(const MidProxySet& proxy);
 std::optional<std::string> AddressOf(const MidServerEntry& server);
 
 /// The worker count, instance count and the rest held to their ranges.
-void ClampNumbers(Settings& settings);
+void ClampNumbers(MidSettings& settings);
 
 }  // namespace tt::ctpbridge

@@ -16,15 +16,15 @@ constexpr const char* kAuthNote =
     "不同的券商会生成不同的认证码。只有设置了认证码，才会进行客户端认证。)";
 
 /// The dialog's copy of the settings, and the backup address it shows.
-class SettingsDialog : public CVQDialog {
+class CMidSetDlg : public CVQDialog {
 public:
-    SettingsDialog() : CVQDialog("中间件设置"), m_work(Live())
+    CMidSetDlg() : CVQDialog("中间件设置"), m_work(Live())
     {
         if (!m_work.backupAddresses.empty())
             m_shownBackup = m_work.backupAddresses.front();
     }
 
-    const Settings& Result() const { return m_work; }
+    const MidSettings& Result() const { return m_work; }
 
 protected:
     void OnInitDialog(Form& form) override
@@ -126,7 +126,7 @@ private:
         UpdateData();
     }
 
-    Settings m_work;
+    MidSettings m_work;
     std::string m_shownBackup;
     std::size_t m_index = 0;
     int m_queryCodes = Live().queryTradingCodes ? 1 : 0;
@@ -136,10 +136,10 @@ private:
 
 bool RunSettingsDialog()
 {
-    SettingsDialog dialog;
+    CMidSetDlg dialog;
     if (dialog.DoModal() != IDOK)
         return false;
-    Settings result = dialog.Result();
+    MidSettings result = dialog.Result();
     result.productId = Live().productId;
     result.orderCounters = Live().orderCounters;
     result.otherBranches = Live().otherBranches;

@@ -1,30 +1,30 @@
-#include "bridges/ctpbridge/PushHub.h"
+#include "bridges/ctpbridge/PushSubject.h"
 
 #include <chrono>
 #include <condition_variable>
 
 namespace tt::ctpbridge {
 
-PushHub& PushHub::Get()
+CPushSubject& CPushSubject::Get()
 {
-    static PushHub hub;
+    static CPushSubject hub;
     return hub;
 }
 
-void PushHub::Subscribe(std::string key, MidPushCallback deliver, void* context, std::uint32_t tag)
+void CPushSubject::Subscribe(std::string key, MidPushCallback deliver, void* context, std::uint32_t tag)
 {
     const std::scoped_lock lock(m_observerMutex);
     m_observers.emplace(std::move(key), Observer{deliver, context, tag});
 }
 
-void PushHub::Unsubscribe(const std::string& key)
+void CPushSubject::Unsubscribe(const std::string& key)
 {
     const std::scoped_lock lock(m_pendingMutex, m_observerMutex);
     m_observers.erase(key);
     m_pending.erase(key);
 }
 
-void PushHub::Add(const std::string& key, std::uint32_t function, const void* row, std::size_t rowSize)
+void CPushSubject::Add(const std::string& key, std::uint32_t function, const void* row, std::size_t rowSize)
 {
     Pending item{.head = {.function = function, .rowSize = static_cast<std::uint32_t>(rowSize)}};
     const auto* bytes = static_cast<const std::uint8_t*>(row);
@@ -33,7 +33,7 @@ void PushHub::Add(const std::string& key, std::uint32_t function, const void* ro
     m_pending[key].push_back(std::move(item));
 }
 
-void PushHub::Deliver()
+void CPushSubject::Deliver()
 {
     const std::scoped_lock lock(m_pendingMutex);
     for (auto& [key, items] : m_pending) {
@@ -52,7 +52,7 @@ void PushHub::Deliver()
     }
 }
 
-void PushHub::Start()
+void CPushSubject::Start()
 {
     m_thread = std::jthread([this](std::stop_token stop) {
         std::mutex idle;
@@ -65,7 +65,7 @@ void PushHub::Start()
     });
 }
 
-void PushHub::Stop()
+void CPushSubject::Stop()
 {
     m_thread = {};
 }

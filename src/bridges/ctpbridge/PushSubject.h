@@ -13,9 +13,9 @@
 
 namespace tt::ctpbridge {
 
-class PushHub {
+class CPushSubject {
 public:
-    static PushHub& Get();
+    static CPushSubject& Get();
 
     void Subscribe(std::string key, MidPushCallback deliver, void* context, std::uint32_t tag);
     /// Removes the key's observers and drops what waits for them.
