@@ -10,7 +10,11 @@ public:
     ~AlarmService() override;
 
     void OnCreate() override;
+    void OnOpenUserDocument() override;
     void OnCloseUserDocument() override;
+
+private:
+    void Listen();
 };
 
 }  // namespace tt::quotes::alarms
