@@ -357,7 +357,7 @@ bool CPimPLXAlarm::OnNewVQDocument(CWnd* parent)
     m_editing = m_content;
     PropertyGrid grid;
     m_creationGrid = &grid;
-    CVQPropertySheet sheet("创建动态报警 - " + GetFileName(), CVQPropertySheet::Mode::Tabs, {560, 420});
+    CVQPropertySheet sheet("创建动态报警 - " + GetFileName(), CVQPropertySheet::Mode::Tabs, {760, 480});
     sheet.AddPage(grid, std::string(kAlarmDocuments));
     sheet.onPagesCreated = [&] { grid.SetSource(EditingSource()); };
     sheet.onApply = [this] { SetContent(m_editing); };

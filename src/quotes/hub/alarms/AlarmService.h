@@ -9,8 +9,10 @@ class AlarmService : public ServicePart {
 public:
     ~AlarmService() override;
 
+    void AddCommands(CommandTable& commands) override;
     void OnCreate() override;
     void OnOpenUserDocument() override;
+    void OnAfterOpenUserDocument() override;
     void OnCloseUserDocument() override;
 
 private:
