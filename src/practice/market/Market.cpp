@@ -218,6 +218,11 @@ int Market::Find(Exchange exchange, std::string_view code) const
     return FindCode(m_securities, exchange, code);
 }
 
+double Market::IndexWeight(int member) const
+{
+    return Weight(m_securities[member], m_today[member]);
+}
+
 std::vector<int> Market::Members(int index) const
 {
     std::vector<int> members;

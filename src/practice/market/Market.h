@@ -34,6 +34,9 @@ public:
     int Find(Exchange exchange, std::string_view code) const;
     /// The ids of an index's members.
     std::vector<int> Members(int index) const;
+    /// A member's weight in today's indexes: the level moves by weight x its price change, over the sum of its
+    /// members' weight x previous close.
+    double IndexWeight(int member) const;
 
     /// Today's plan.
     const DayPlan& Today(int id) const { return m_today[id]; }
