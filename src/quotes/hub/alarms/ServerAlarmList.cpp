@@ -169,6 +169,8 @@ int CVQList_SystemDynAlarm::OnCreate()
 {
     SetHeadDef(Columns());
     SetListStyle(17);
+    // The kinds' colours are bright: they are meant for a dark list.
+    SetListColor(0, 0);
     return 0;
 }
 
