@@ -483,11 +483,12 @@ TEST_F(CtpHost, AnAnswerAfterTheTimeOutWritesNothing)
     s_front->SetAnswerDelay(0ms);
     EXPECT_EQ(late.head.result, kResultFailed);
     EXPECT_EQ(late.head.message, "等待应答超时");
-    // The late answer goes out before the next one; the next one is answered as its own.
+    // The late answer comes half a second after the time-out, and the host hears of it by nothing but its rows.
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(std::ranges::all_of(late.rows[0], [](std::uint8_t byte) { return byte == 0xAB; }));
     const Answer next = Ask(1113, Account<MidQueryBody>());
     EXPECT_EQ(next.head.result, kResultOk) << next.head.message;
     EXPECT_GE(next.head.rowCounts[0], 1u);
-    EXPECT_TRUE(std::ranges::all_of(late.rows[0], [](std::uint8_t byte) { return byte == 0xAB; }));
 }
 
 TEST_F(CtpHost, ASessionIsNamedByItsInvestor)
