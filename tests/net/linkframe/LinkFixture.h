@@ -140,8 +140,7 @@ protected:
     template <class Processor = Recorder>
     Processor* Make(short key2 = 1)
     {
-        static short lastKey = 1000;
-        const short key1 = ++lastKey;
+        const short key1 = ++s_lastKey;
         CVZClientNetFrameProcessor::Register<Processor>(key1, key2, "test");
         CVZServerNetFrameProcessor::Register<Echo>(key1, key2, "echo");
         return MakeOf<Processor>(key1, key2);
@@ -157,6 +156,7 @@ protected:
     unsigned short port = 0;
 
 private:
+    static inline short s_lastKey = 1000;  // one for every kind of processor
     std::vector<CVZClientNetFrameProcessor*> m_made;
 };
 
