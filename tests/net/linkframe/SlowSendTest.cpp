@@ -1,5 +1,5 @@
 #include "LinkFixture.h"
-#include "net/linkframe/ClientLink.h"
+#include "net/linkframe/ClientRealConnection.h"
 
 #include <future>
 
@@ -86,14 +86,14 @@ TEST_F(LinkFrameTest, TheSixtyFifthTimedProcessorStartsASecondWorker)
         processors.push_back(Make());
     for (int index = 0; index < 64; ++index)
         processors[index]->TimerSend(true);
-    EXPECT_EQ(ClientSlowSendThreads().WorkerCount(), 1u);
+    EXPECT_EQ(ClientSlowSendThreadMgr().WorkerCount(), 1u);
     processors[64]->TimerSend(true);
-    EXPECT_EQ(ClientSlowSendThreads().WorkerCount(), 2u);
+    EXPECT_EQ(ClientSlowSendThreadMgr().WorkerCount(), 2u);
     processors[64]->TimerSend(false);
-    EXPECT_EQ(ClientSlowSendThreads().WorkerCount(), 1u);
+    EXPECT_EQ(ClientSlowSendThreadMgr().WorkerCount(), 1u);
     for (int index = 0; index < 64; ++index)
         processors[index]->TimerSend(false);
-    EXPECT_EQ(ClientSlowSendThreads().WorkerCount(), 0u);
+    EXPECT_EQ(ClientSlowSendThreadMgr().WorkerCount(), 0u);
 }
 
 }  // namespace
