@@ -1,6 +1,7 @@
 // Trading through the real plug-ins, against the paper broker and the practice market over TCP.
 
 #include "base/Format.h"
+#include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
@@ -188,6 +189,37 @@ TEST_F(Trade, TheHomePageFitsANarrowViewWithFewerModulesToARow)
             const auto shown = FindText(home, text);
             ASSERT_TRUE(shown) << text;
             EXPECT_LE(shown->rect.right, width) << text << " in " << width << " pixels";
+        }
+    }
+}
+
+CVQListCtrl* FindList(const CWnd& window)
+{
+    for (CWnd* child : window.GetChildren()) {
+        if (auto* list = dynamic_cast<CVQListCtrl*>(child))
+            return list;
+        if (CVQListCtrl* list = FindList(*child))
+            return list;
+    }
+    return nullptr;
+}
+
+TEST_F(Trade, TheHomePageListsTheAccountsOnWholeRows)
+{
+    CVQView& home = *GetVQView(kStudioViewId);
+    const auto accounts = GetStartPageAccounts();
+    ASSERT_GT(accounts.size(), 6U) << "more accounts than the fewest rows";
+    for (const int height : {860, 430, 300}) {
+        home.MoveWindow({0, 0, 1400, height});
+        Pump();
+        CVQListCtrl* list = FindList(home);
+        ASSERT_TRUE(list);
+        list->CalcRect();
+        EXPECT_EQ(list->GetListRect().Height() % list->GetLineHeight(), 0) << "in " << height << " pixels";
+        if (height == 860) {
+            EXPECT_EQ(list->GetLinesPerPage(), std::ssize(accounts)) << "one row for each account";
+        } else if (height == 300) {
+            EXPECT_LT(list->GetLinesPerPage(), std::ssize(accounts)) << "within the room of a low page";
         }
     }
 }

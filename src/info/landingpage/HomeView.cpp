@@ -16,7 +16,9 @@ constexpr int kMostModulesPerRow = 4;
 constexpr int kFewestModulesPerRow = 2;
 constexpr int kModuleButtonWidth = 148;
 constexpr int kModuleStep = kModuleButtonWidth + 6;  // with the gap that the form leaves between buttons
-constexpr int kAccountListHeight = 130;
+// The list is described this high and grows to whole rows when the panel is placed.
+constexpr int kDescribedListHeight = 1;
+constexpr int kFewestAccountRows = 3;
 constexpr int kBottomMargin = 12;
 constexpr int kWheelStep = 40;
 
@@ -82,11 +84,29 @@ void HomeView::OnSize(CSize size)
     PlacePanel();
 }
 
+int HomeView::AccountListWidth() const
+{
+    // As wide as a row of modules; the list scrolls across what is wider.
+    return m_modulesPerRow * kModuleStep + 4;
+}
+
+int HomeView::AccountListHeight(int room) const
+{
+    // A row for each account as far as the room goes, and never a part of one.
+    const int width = AccountListWidth();
+    int rows = std::max(m_accounts.GetLineCount(), kFewestAccountRows);
+    while (rows > kFewestAccountRows && m_accounts.GetHeightForLines(rows, width) > room)
+        --rows;
+    return m_accounts.GetHeightForLines(rows, width);
+}
+
 void HomeView::PlacePanel()
 {
     // A view lower than the page, with a docked ticket or on a scaled screen, scrolls rather than cut the modules off.
     const CSize size = GetClientRect().Size();
-    const CSize panel = m_panel.GetPreferredSize();
+    CSize panel = m_panel.GetPreferredSize();
+    const int aroundList = kHeadingHeight + panel.cy - kDescribedListHeight + kBottomMargin;
+    panel.cy += AccountListHeight(size.cy - aroundList) - kDescribedListHeight;
     const int page = kHeadingHeight + panel.cy + kBottomMargin;
     const bool scrolls = page > size.cy;
     const int bar = scrolls ? m_scroll.GetThickness() : 0;
@@ -132,8 +152,7 @@ void HomeView::DescribeAccounts(Form& form)
         {"券商", 170, &ACCTINFO::szLoginText},
         {"状态", 90, [](const ACCTINFO& account) { return IsLoggedIn(account) ? "已登录" : "未登录"; }},
     });
-    // As wide as a row of modules; the list scrolls across what is wider.
-    form.Row().Window(m_accounts, {m_modulesPerRow * kModuleStep + 4, kAccountListHeight});
+    form.Row().Window(m_accounts, {AccountListWidth(), kDescribedListHeight});
     form.Row()
         .Stretch()
         .Button("登录", [this] { ToggleLogin(); })
@@ -158,6 +177,7 @@ void HomeView::ShowAccounts()
     const auto accounts = TheAccounts().All();
     m_accounts.SetListData(std::vector(accounts.begin(), accounts.end()));
     m_panel.UpdateData();
+    PlacePanel();
 }
 
 bool HomeView::SelectedAccountIs(bool loggedIn) const

@@ -21,6 +21,9 @@ private:
 
     /// Lays the panel out again with this many modules to a row.
     void BuildPanel(int modulesPerRow);
+    int AccountListWidth() const;
+    /// The height of whole rows that the accounts need, within `room` if it can be.
+    int AccountListHeight(int room) const;
     /// Places the panel, and the scroll bar when the view is too low for the page.
     void PlacePanel();
     void ScrollTo(int offset);

@@ -206,6 +206,8 @@ bool CVQMainFrame::InitilizeVQMainFrame(std::string_view title)
         if (IsUserDocumentOpened())
             SaveUserDocument();
         PostQuitMessage();
+        // A box of the start has a loop of its own, and whatever the start would ask next is not asked.
+        QCoreApplication::exit();
     });
     LoadDockView({kArchivesViewId, "工具箱", RuntimeClassOf<CVQArchivesView>(), DockPlace::Left, kArchivesSize});
     return GetVQView(kArchivesViewId) != nullptr;

@@ -6,8 +6,10 @@
 #include "platform/ui/QtBridge.h"
 
 #include <QAbstractButton>
+#include <QDockWidget>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QWindow>
 #include <csignal>
 
 #include <gmock/gmock.h>
@@ -227,7 +229,7 @@ TEST_F(MainFrame, ADockViewIsMadeOnDemandKeepsItsStateAndHandsActivationBack)
     Start();
     ASSERT_TRUE(frame->OpenUserDocument({"张三"}));
     ASSERT_NE(FindVQView(kTicketView), nullptr);
-    EXPECT_TRUE(FindVQView(kTicketView)->IsWindowVisible());
+    EXPECT_TRUE(FindVQView(kTicketView)->GetStyle() & WS_VISIBLE);  // shown, but waiting
     EXPECT_EQ(dynamic_cast<TicketView&>(*FindVQView(kTicketView)).form.position, 4);
     EXPECT_TRUE(GetActiveVQDocumentView("分析图表", false)->IsWindowVisible());
     Choose("查看", "证券交易");
@@ -252,6 +254,36 @@ TEST_F(MainFrame, FloatingAndTransientViewsTakeTheKeyboardAndGiveItBack)
         Pump();
         EXPECT_TRUE(chart.active && chart.HasFocus()) << id;
     }
+}
+
+TEST_F(MainFrame, AFloatingDockComesAfterItsWindowAsItsToolWindow)
+{
+    ActiveVQView(kTicketView);
+    const auto dockOf = [&] {
+        return platform::WidgetOf(frame.get())->findChild<QDockWidget*>(QString::number(kTicketView));
+    };
+    ASSERT_TRUE(dockOf());
+    dockOf()->setFloating(true);
+    Pump();
+
+    // The loader shows the window only once the user is in. A desktop keeps a tool window above its window only when
+    // it knows that window as the tool window comes.
+    frame.reset();
+    frame = std::make_unique<CVQMainFrame>();
+    ASSERT_TRUE(frame->InitilizeVQMainFrame("TradeTerm"));
+    LoadDockView({kTicketView, "证券交易", RuntimeClassOf<TicketView>(), DockPlace::Bottom, {900, 200}});
+    StartResources();
+    ASSERT_TRUE(frame->OpenUserDocument({"张三"}));
+    Pump();
+    ASSERT_TRUE(dockOf() && dockOf()->isFloating());
+    EXPECT_FALSE(dockOf()->isVisible());
+    EXPECT_TRUE(FindVQView(kTicketView)->GetStyle() & WS_VISIBLE);  // shown, but waiting
+
+    frame->ShowWindow();
+    Pump();
+    ASSERT_TRUE(dockOf()->isVisible() && dockOf()->windowHandle());
+    EXPECT_EQ(dockOf()->windowHandle()->transientParent(), platform::WidgetOf(frame.get())->windowHandle());
+    EXPECT_FALSE(dockOf()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(MainFrame, TheRealMenuBarAndCloseButtonsWork)
