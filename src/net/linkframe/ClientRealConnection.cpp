@@ -172,18 +172,7 @@ void CClientRealConnection::OnClose()
 
 void CClientRealConnection::OnPacket(ByteView bytes)
 {
-    const std::optional<FrameView> frame = ReadFrame(bytes);
-    if (!frame)
-        return;
-    if (frame->processor.id == kSystemId) {
-        OnSystemMsg(*frame);
-        return;
-    }
-    if (!(frame->processor.flags & kCompressed)) {
-        Deliver(frame->processor.id, frame->carried);
-    } else if (const std::optional<Bytes> decoded = PayloadOf(*frame)) {
-        Deliver(frame->processor.id, *decoded);
-    }
+    Dispatch(bytes, [this](ProcessorId id, ByteView payload) { Deliver(id, payload); });
 }
 
 void CClientRealConnection::Deliver(ProcessorId id, ByteView payload)

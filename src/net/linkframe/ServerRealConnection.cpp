@@ -203,18 +203,7 @@ bool CServerRealConnection::OnClose()
 
 void CServerRealConnection::OnPacket(ByteView bytes)
 {
-    const std::optional<FrameView> frame = ReadFrame(bytes);
-    if (!frame)
-        return;
-    if (frame->processor.id == kSystemId) {
-        OnSystemMsg(*frame);
-        return;
-    }
-    if (!(frame->processor.flags & kCompressed)) {
-        Dispatch(frame->processor.id, frame->carried);
-    } else if (const std::optional<Bytes> decoded = PayloadOf(*frame)) {
-        Dispatch(frame->processor.id, *decoded);
-    }
+    Dispatch(bytes, [this](ProcessorId id, ByteView payload) { Deliver(id, payload); });
 }
 
 std::shared_ptr<CServerVirtualConnMap> CServerRealConnection::Table(bool make)
@@ -227,7 +216,7 @@ std::shared_ptr<CServerVirtualConnMap> CServerRealConnection::Table(bool make)
     return m_table;
 }
 
-void CServerRealConnection::Dispatch(ProcessorId id, ByteView payload)
+void CServerRealConnection::Deliver(ProcessorId id, ByteView payload)
 {
     const auto table = Table(true);
     const auto deliver = [&](CVZServerNetFrameProcessor& processor) {

@@ -72,7 +72,7 @@ protected:
     PeerAddress LinkPeerAddress() const override { return PeerAddressOf(GetPeerAddr()); }
 
 private:
-    void Dispatch(ProcessorId id, ByteView payload);
+    void Deliver(ProcessorId id, ByteView payload);
     CServerVirtualConnMap::Processor MakeProcessor(ProcessorId id) const;
     std::shared_ptr<CServerVirtualConnMap> Table(bool make);
 
