@@ -1,6 +1,7 @@
 #include "base/Format.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "harness/Bench.h"
+#include "quotes/hub/alarms/AlarmDocument.h"
 #include "quotes/hub/alarms/AlarmEngine.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/service/DataService.h"
@@ -16,17 +17,32 @@ constexpr int kSeconds = 2;
 /// The intake drains this often, in updates: every 100 ms of the feed.
 constexpr int kUpdatesPerDrain = kUpdatesPerSecond / 10;
 
-/// Every standard condition on, with thresholds that the wandering prices sometimes reach.
+/// What a new alarm document watches for: every standard condition, with the thresholds that it starts from.
 AlarmSettings AllConditions()
 {
-    AlarmSettings settings;
-    for (int kind = 0; kind < kSysAlarmKindCount; ++kind)
-        settings.conditions[kind].enabled = 1;
-    settings.conditions[0].value2 = 50;
-    settings.conditions[1].value2 = 50;
-    settings.conditions[2].SetPercent(0.5f);
-    settings.conditions[3].SetPercent(0.5f);
-    return settings;
+    return DefaultAlarmContent().settings;
+}
+
+/// The record of a raised alarm, as the plainest code would write it.
+VQAlarmData PlainAlarm(const VQHQDynamic_Packet& record, const feed::SysAlarmResult& result)
+{
+    VQAlarmData alarm;
+    const int time = record.seconds();
+    alarm.stamp = 315 * 1'000'000 + time / 3600 * 10000 + time / 60 % 60 * 100 + time % 60;
+    alarm.market = "SH";
+    alarm.code = record.code.view().substr(0, 6);
+    alarm.name = record.name.view().substr(0, 16);
+    alarm.side = record.timeWord & TimeWord::Buy ? 'B' : record.timeWord & TimeWord::Sell ? 'S' : ' ';
+    alarm.tick = record.timeWord & TimeWord::Up ? 'u' : record.timeWord & TimeWord::Down ? 'd' : ' ';
+    alarm.priceScale = 2;
+    alarm.price = record.last;
+    alarm.changePct = static_cast<float>((record.last - record.previousClose) * 100.0 / record.previousClose);
+    alarm.value = result.code <= feed::SysAlarmResult::FastFall
+                      ? result.value
+                      : static_cast<float>(record.lastVolume / record.lotSize);
+    alarm.kind = result.code;
+    alarm.minutes = result.minutes;
+    return alarm;
 }
 
 /// The next state of one security: a trade a second later, its price and book moved.
@@ -69,9 +85,10 @@ const bench::Benchmark intake("alarm-intake", [] {
         record.lowerLimit = ScaledPrice(9);
         record.timeWord = 34200;
         VQHQStatistic_Packet& statistic = statistics[row + kFirstStockIndex];
-        statistic.history.allTimeHigh = ScaledPrice(10.5);
-        statistic.history.allTimeLow = ScaledPrice(9.5);
-        statistic.history.allTimeVolume = 200;
+        // A stock's past as it usually is: far from today's prices and volume.
+        statistic.history.allTimeHigh = ScaledPrice(25);
+        statistic.history.allTimeLow = ScaledPrice(4);
+        statistic.history.allTimeVolume = 2'000'000;
         for (PeriodMark& mark : statistic.periods.ago)
             mark.level = 1000;  // 10 yuan in steps of a cent
     }
@@ -91,6 +108,8 @@ const bench::Benchmark intake("alarm-intake", [] {
     int update = 0;
     const auto theirs = AllConditions();
     std::vector<feed::SysAlarmState> states(kSecurities);
+    std::uint64_t plainRaised = 0;
+    std::int32_t plainKinds = 0;
 
     const bench::Measurement measured = bench::Compare(
         [&] {
@@ -109,17 +128,20 @@ const bench::Benchmark intake("alarm-intake", [] {
                 Step(records[index], statistics[index], ++update);
                 for (int kind = 0; kind < kSysAlarmKindCount; ++kind) {
                     feed::SysAlarmResult result;
-                    if (feed::EvaluateSysAlarm(records[index], statistics[index], &result,
-                                               theirs.conditions[kind].Parameter(),
-                                               static_cast<feed::SysAlarmType>(kind), states[row]) &&
-                        result.code != feed::SysAlarmResult::None)
+                    feed::EvaluateSysAlarm(records[index], statistics[index], &result,
+                                           theirs.conditions[kind].Parameter(), static_cast<feed::SysAlarmType>(kind),
+                                           states[row]);
+                    if (result.code != feed::SysAlarmResult::None) {
+                        plainKinds += PlainAlarm(records[index], result).kind;
+                        ++plainRaised;
                         break;
+                    }
                 }
             }
         });
-    std::fprintf(stderr, "alarm-intake: %llu updates evaluated of %llu pushed, %llu alarms\n",
+    std::fprintf(stderr, "alarm-intake: %llu updates evaluated of %llu pushed, %llu alarms (the plain loop %llu, %d)\n",
                  static_cast<unsigned long long>(ours.EvaluatedCount()), static_cast<unsigned long long>(pushed),
-                 static_cast<unsigned long long>(raised));
+                 static_cast<unsigned long long>(raised), static_cast<unsigned long long>(plainRaised), plainKinds);
     Alarms().Unregister(ours);
     ReleaseResources();
     return measured;

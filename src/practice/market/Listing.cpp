@@ -621,11 +621,56 @@ std::vector<Security> ListFutures(const Dice& dice, std::string_view prefix, int
         future.firstDay = month.firstDay;
         future.contract.expiry = month.expiry;
         future.contract.multiplier = multiplier;
+        future.contract.venue = "CFFEX";
         future.shares = 80'000;
         future.volatility = 0.003;
         future.turnover = 0.7;
         future.longestPause = 2;
         futures.push_back(std::move(future));
+    }
+    return futures;
+}
+
+std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int> dates)
+{
+    struct Product {
+        std::string_view prefix, name, venue;
+        int multiplier;
+        Price tick;
+        double anchor;  ///< yuan a unit
+    };
+    // Zhengzhou writes the year with one digit, the other two with two; Dalian and Shanghai in small letters.
+    static constexpr Product Products[] = {
+        {"SR", "白糖", "CZCE", 10, Yuan, 6200},      {"CF", "棉花", "CZCE", 5, 5 * Yuan, 15500},
+        {"m", "豆粕", "DCE", 10, Yuan, 3300},        {"i", "铁矿石", "DCE", 100, Yuan / 2, 780},
+        {"cu", "沪铜", "SHFE", 5, 10 * Yuan, 76000}, {"rb", "螺纹钢", "SHFE", 10, Yuan, 3600},
+    };
+    constexpr int Months = 2;
+    std::vector<Security> futures;
+    for (const Product& product : Products) {
+        const auto months = ContractMonths(dates, 3, Friday);
+        for (int n = 0; n < Months; ++n) {
+            const ContractMonth& month = months[n];
+            const std::string code = product.venue == "CZCE"
+                                         ? Format("%s%d%02d", product.prefix, month.year % 10, month.month)
+                                         : Format("%s%02d%02d", product.prefix, month.year, month.month);
+            Security future = NewSecurity(dice, Futures, Kind::Future, code,
+                                          Format("%s%02d%02d", product.name, month.year, month.month), code);
+            future.decimals = product.tick >= Yuan ? 0 : 1;
+            future.tick = product.tick;
+            future.lot = 1;
+            future.limit = 0.05;
+            future.contract.expiry = month.expiry;
+            future.contract.multiplier = product.multiplier;
+            future.contract.venue = product.venue;
+            future.anchor = product.anchor;
+            future.beta = 0.3;
+            future.volatility = 0.012;
+            future.shares = 120'000;
+            future.turnover = 0.8;
+            future.longestPause = 2;
+            futures.push_back(std::move(future));
+        }
     }
     return futures;
 }

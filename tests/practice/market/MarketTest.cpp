@@ -1,3 +1,4 @@
+#include "practice/market/Baskets.h"
 #include "practice/market/Company.h"
 #include "practice/market/Ticker.h"
 
@@ -215,6 +216,31 @@ TEST(PracticeMarket, TheYearsBringDistributionsSuspensionsLimitsAndReports)
         << suspended << ' ' << limitUp << ' ' << bonusIssues;
     EXPECT_EQ(Reports(TheMarket(), Id(Exchange::Shanghai, "600000")).back().date, 20260930);
     EXPECT_FALSE(Headlines(TheMarket()).empty());
+}
+
+TEST(PracticeMarket, AnEtfBasketIsWorthItsIopv)
+{
+    const Market& market = TheMarket();
+    constexpr int kTime = 103000;
+    for (const auto& [exchange, code, crossMarket] :
+         {std::tuple(Exchange::Shanghai, "510300", true), std::tuple(Exchange::Shanghai, "510050", false),
+          std::tuple(Exchange::Shenzhen, "159919", true)}) {
+        const int etf = Id(exchange, code);
+        const auto basket = CreationBasketOf(market, etf);
+        ASSERT_TRUE(basket) << code;
+        std::set<Exchange> exchanges;
+        double value = basket->cash;
+        for (const auto& component : basket->components) {
+            exchanges.insert(market.Securities()[component.id].exchange);
+            EXPECT_EQ(component.quantity % 100, 0) << code;
+            value += component.cashOnly ? component.cashAmount
+                                        : static_cast<double>(component.quantity) * PriceAt(component.id, kTime) / Yuan;
+        }
+        EXPECT_EQ(exchanges.size() == 2, crossMarket) << code;
+        const Security& fund = market.Securities()[etf];
+        const double iopv = market.IndexCourse(fund.underlying)[StockHours.SlotAt(kTime)].level * fund.ratio / Yuan;
+        EXPECT_NEAR(value / static_cast<double>(basket->unit), iopv, iopv * 0.0005) << code;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "quotes/hub/alarms/AlarmDocument.h"
 
+#include "quotes/hub/alarms/AlarmDialogs.h"
+
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/controls/PropertyGrid.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
@@ -19,6 +22,7 @@ enum Block {
     ClassBlock = 0,
     RangesBlock = 1,
     ConditionsBlock = 2,
+    BarBlock = 3,
     SysOnBlock = 4,
     StockOnBlock = 5,
     SysBellBlock = 6,
@@ -31,13 +35,59 @@ enum Block {
     StockAlarmsBlock = 20,
     ConditionAlarmsBlock = 21,
     ShowListBlock = 30,
+    ShowBarBlock = 31,
     ShowPromptBlock = 32,
     PromptBlock = 34,
     HistoryKeepingBlock = 101,
 };
+/// The alarm bars' ids in the frame, and their height: two rows.
+constexpr int kFirstAlarmBarId = 300, kAlarmBarHeight = 2 * CVQAlarmInRebar::kRowHeight + 4;
 /// The view's block of kept alarms.
 constexpr int kHistoryBlock = 11;
 constexpr std::size_t kMostAlarms = 1024, kMostKept = 102'400;
+
+constexpr COLORREF kAlarmRowBack = 0xFFFFFF, kAddRowBack = 0xFFEFEF;
+
+/// Gives a row of the user's alarm its menu and keys: change, add, delete.
+PropertyCell WithRowActions(PropertyCell cell, const AlarmPageActions& actions, bool stock, std::size_t index)
+{
+    const auto change = stock ? actions.changeStock : actions.changeCondition;
+    const auto remove = stock ? actions.deleteStock : actions.deleteCondition;
+    const auto add = stock ? actions.addStock : actions.addCondition;
+    if (!change)
+        return cell;
+    return std::move(cell)
+        .OnMenu([=](CPoint point) {
+            CWnd* grid = GetPropertyWindowGrid();
+            if (!grid)
+                return;
+            CMenu menu;
+            menu.Add(stock ? "修改报警条件" : "修改条件报警", [=] { change(index); });
+            menu.AddSeparator();
+            menu.Add(stock ? "增加报警品种" : "增加条件报警", add);
+            menu.Add(stock ? "删除报警品种(&D)" : "删除条件报警(&D)", [=] { remove(index); });
+            menu.TrackPopupMenu(point, *grid);
+        })
+        .OnKey([=](UINT key) {
+            if (key == VK_DELETE)
+                remove(index);
+            else if (key == VK_INSERT)
+                add();
+        });
+}
+
+/// The two rows after the alarms of a page, the second with "增加......".
+void AddRows(PropertyGroup& group, const std::function<void()>& add, int emptyCells)
+{
+    for (const bool second : {false, true}) {
+        std::vector<PropertyCell> cells{prop::Text("")};
+        PropertyCell command = second && add ? prop::Button("增加......", add) : prop::Text("");
+        cells.push_back(std::move(command).Back(second ? kAddRowBack : kAlarmRowBack));
+        for (int n = 0; n < emptyCells; ++n)
+            cells.push_back(prop::Text(""));
+        group.Row(std::move(cells), kAlarmRowBack);
+    }
+}
 
 /// Commands of the list's menu.
 enum ListCommand : UINT { CopyAlarms = 32695, DeleteSelected = 32667, DeleteAll = 32664, Settings = 32665 };
@@ -144,7 +194,7 @@ void PurgeRemovedAlarms(std::vector<VQAlarmData>& raised, const AlarmContent& co
     });
 }
 
-void BuildAlarmPages(PropertyPages& pages, AlarmContent& content)
+void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPageActions& actions)
 {
     AlarmSettings& settings = content.settings;
     pages.title = std::string(kAlarmDocuments);
@@ -203,24 +253,62 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content)
     PropertyGroup& stocks = stock.AddGroup("报警品种:");
     stocks.Split({0.08, 0.28, 0.08, 0.08, 0.48});
     stocks.Heading({"报警", "品种名称", "铃声", "弹出", "报警条件"});
-    for (StockAlarmRecord& alarm : content.stockAlarms) {
-        const auto found = SearchCode(alarm.settings.code.view(), alarm.settings.market.view());
-        stocks.Row({prop::Bit("警", &alarm.settings.families, StockAlarmSettings::SwitchedOn),
-                    prop::Text(alarm.settings.code.str() + (found ? found->name.str() : std::string())),
-                    prop::Check("铃", &alarm.settings.bell), prop::Check("弹", &alarm.settings.popup),
-                    prop::Text(FormatStockAlarmConditions(alarm))},
-                   0xFFFFFF);
+    for (std::size_t index = 0; index < content.stockAlarms.size(); ++index) {
+        StockAlarmRecord& alarm = content.stockAlarms[index];
+        const auto found = SearchHistoryCode(alarm.settings.code.view(), alarm.settings.market.view());
+        const auto change = [&actions, index] {
+            if (actions.changeStock)
+                actions.changeStock(index);
+        };
+        const auto row = [&](PropertyCell cell) { return WithRowActions(std::move(cell), actions, true, index); };
+        stocks.Row({row(prop::Bit("警", &alarm.settings.families, StockAlarmSettings::SwitchedOn)),
+                    row(prop::Button(alarm.settings.code.str() + (found ? found->name.str() : std::string()), change)),
+                    row(prop::Check("铃", &alarm.settings.bell)), row(prop::Check("弹", &alarm.settings.popup)),
+                    row(prop::Button(FormatStockAlarmConditions(alarm), change))},
+                   kAlarmRowBack);
     }
+    AddRows(stocks, actions.addStock, 3);
 
     PropertyPage& condition = pages.AddPage("条件报警");
     head(condition.AddGroup(), "启动条件报警", settings.conditionAlarmOn, settings.conditionBell, content.history[2]);
     PropertyGroup& conditions = condition.AddGroup("条件报警:");
     conditions.Split({0.1, 0.6, 0.15, 0.15});
     conditions.Heading({"报警", "报警条件", "铃声", "弹出"});
-    for (AlarmConditionRecord& alarm : content.conditionAlarms)
-        conditions.Row({prop::Check("警", &alarm.enabled), prop::Text(alarm.name), prop::Check("铃", &alarm.bell),
-                        prop::Check("弹", &alarm.popup)},
-                       0xFFFFFF);
+    for (std::size_t index = 0; index < content.conditionAlarms.size(); ++index) {
+        AlarmConditionRecord& alarm = content.conditionAlarms[index];
+        const auto change = [&actions, index] {
+            if (actions.changeCondition)
+                actions.changeCondition(index);
+        };
+        const auto row = [&](PropertyCell cell) { return WithRowActions(std::move(cell), actions, false, index); };
+        conditions.Row({row(prop::Check("警", &alarm.enabled)), row(prop::Button(alarm.name, change)),
+                        row(prop::Check("铃", &alarm.bell)), row(prop::Check("弹", &alarm.popup))},
+                       kAlarmRowBack);
+    }
+    AddRows(conditions, actions.addCondition, 2);
+
+    PropertyPage& barPage = pages.AddPage("报警监视栏");
+    PropertyGroup& bar = barPage.AddGroup("动态行情报警监视栏颜色");
+    bar.Row({prop::Check("显示报警状态栏", &content.showStatusBar)});
+    bar.Row({prop::Check("显示边框", &content.bar.showBorder)});
+    bar.Row({prop::Check("显示图标", &content.bar.showIcon)});
+    PropertyGroup& barColors = bar.SubList({prop::Text("动态行情报警颜色").Back(0xDCDCDC)});
+    barColors.Split({0.3, 0.2, 0.3, 0.2});
+    const std::pair<const char*, COLORREF*> kBarColors[] = {
+        {"价格上涨颜色", &content.bar.upColor},       {"证券名称颜色", &content.bar.nameColor},
+        {"价格下跌颜色", &content.bar.downColor},     {"背景颜色", &content.bar.backColor},
+        {"价格持平颜色", &content.bar.flatColor},     {"分割线颜色", &content.bar.dividerColor},
+        {"报警名称颜色", &content.bar.alarmNameColor}};
+    for (std::size_t n = 0; n < std::size(kBarColors); n += 2) {
+        std::vector<PropertyCell> cells{prop::Text(kBarColors[n].first), prop::Color("", kBarColors[n].second)};
+        if (n + 1 < std::size(kBarColors)) {
+            cells.push_back(prop::Text(kBarColors[n + 1].first));
+            cells.push_back(prop::Color("", kBarColors[n + 1].second));
+        } else {
+            cells.push_back(prop::Text("").Back(0xFEFEFE));
+        }
+        barColors.Row(std::move(cells), 0xECECEC);
+    }
 
     PropertyPage& list = pages.AddPage("报警列表");
     PropertyGroup& shown = list.AddGroup("动态行情报警列表颜色");
@@ -257,12 +345,27 @@ void CPimPLXAlarm::OnInitVQDocument()
     RegisterSaveDataStruct(StockAlarmsBlock, m_content.stockAlarms, kMostAlarms, DescribeStockAlarm);
     RegisterSaveDataStruct(ConditionAlarmsBlock, m_content.conditionAlarms, kMostAlarms, DescribeConditionAlarm);
     RegisterSaveData(ShowListBlock, m_content.showAlarmList);
+    RegisterSaveData(ShowBarBlock, m_content.showStatusBar);
+    RegisterSaveData(BarBlock, m_content.bar);
     RegisterSaveData(ShowPromptBlock, m_content.showRiskPrompt);
     RegisterSaveData(PromptBlock, m_content.riskPrompt);
 }
 
-bool CPimPLXAlarm::OnNewVQDocument(CWnd*)
+bool CPimPLXAlarm::OnNewVQDocument(CWnd* parent)
 {
+    // The user confirms the defaults, or changes them, before the document exists; cancelling makes none.
+    m_editing = m_content;
+    PropertyGrid grid;
+    m_creationGrid = &grid;
+    CVQPropertySheet sheet("创建动态报警 - " + GetFileName(), CVQPropertySheet::Mode::Tabs, {760, 480});
+    sheet.AddPage(grid, std::string(kAlarmDocuments));
+    sheet.onPagesCreated = [&] { grid.SetSource(EditingSource()); };
+    sheet.onApply = [this] { SetContent(m_editing); };
+    const bool confirmed = sheet.DoModal(parent) == IDOK;
+    grid.SetSource({});
+    m_creationGrid = nullptr;
+    if (!confirmed)
+        return false;
     AddAlarmClass(m_alarmClass, GetFileName());
     return true;
 }
@@ -298,16 +401,105 @@ void CPimPLXAlarm::SetContent(AlarmContent content)
     SetModifiedFlag();
 }
 
+void CPimPLXAlarm::TakeEdits()
+{
+    SetContent(m_editing);
+    if (m_creationGrid)
+        m_creationGrid->Rebuild();
+    else
+        UpdatePropertyWindow(this);
+}
+
+AlarmPageActions CPimPLXAlarm::EditingActions()
+{
+    AlarmPageActions actions;
+    CWnd* owner = m_creationGrid ? m_creationGrid : GetPropertyWindowGrid();
+    actions.addStock = [this, owner] {
+        CDialog_SetSpeAlarm dialog;
+        if (dialog.DoModal(owner) != IDOK)
+            return;
+        StockAlarmRecord alarm = dialog.Record();
+        alarm.id = NextAlarmId(m_editing.stockAlarms, AlarmKind::FirstStockAlarmId);
+        m_editing.stockAlarms.push_back(std::move(alarm));
+        TakeEdits();
+    };
+    actions.changeStock = [this, owner](std::size_t index) {
+        if (index >= m_editing.stockAlarms.size())
+            return;
+        CDialog_SetSpeAlarm dialog;
+        dialog.SetRecord(m_editing.stockAlarms[index]);
+        if (dialog.DoModal(owner) != IDOK || index >= m_editing.stockAlarms.size())
+            return;
+        m_editing.stockAlarms[index] = dialog.Record();
+        TakeEdits();
+    };
+    actions.deleteStock = [this, owner](std::size_t index) {
+        if (index >= m_editing.stockAlarms.size())
+            return;
+        const StockAlarmSettings& set = m_editing.stockAlarms[index].settings;
+        const auto found = SearchCode(set.code.view(), set.market.view());
+        const std::string question =
+            Format("确信删除个股报警“%s %s”吗？", set.code.str(), found ? found->name.str() : std::string());
+        if (VQMessageBox(owner, question, "删除", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        m_editing.stockAlarms.erase(m_editing.stockAlarms.begin() + static_cast<std::ptrdiff_t>(index));
+        TakeEdits();
+    };
+    actions.addCondition = [this, owner] {
+        CDialog_SetProgramAlarm dialog;
+        if (dialog.DoModal(owner) != IDOK)
+            return;
+        AlarmConditionRecord alarm = dialog.Record();
+        alarm.id = NextAlarmId(m_editing.conditionAlarms, AlarmKind::FirstConditionAlarmId);
+        alarm.enabled = 1;
+        m_editing.conditionAlarms.push_back(std::move(alarm));
+        TakeEdits();
+    };
+    actions.changeCondition = [this, owner](std::size_t index) {
+        if (index >= m_editing.conditionAlarms.size())
+            return;
+        CDialog_SetProgramAlarm dialog;
+        dialog.SetRecord(m_editing.conditionAlarms[index]);
+        if (dialog.DoModal(owner) != IDOK || index >= m_editing.conditionAlarms.size())
+            return;
+        m_editing.conditionAlarms[index] = dialog.Record();
+        TakeEdits();
+    };
+    actions.deleteCondition = [this, owner](std::size_t index) {
+        if (index >= m_editing.conditionAlarms.size())
+            return;
+        const std::string question = Format("确信删除条件报警“%s”吗？", m_editing.conditionAlarms[index].name);
+        if (VQMessageBox(owner, question, "删除", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        m_editing.conditionAlarms.erase(m_editing.conditionAlarms.begin() + static_cast<std::ptrdiff_t>(index));
+        TakeEdits();
+    };
+    return actions;
+}
+
+CommandValue CPimPLXAlarm::GetVQDocumentData(int kind, CommandValue type, CommandValue)
+{
+    if (kind != kGetDocumentClass || !type)
+        return false;
+    *type.As<VQTradeData_StockClassType*>() = m_alarmClass;
+    return true;
+}
+
 bool CPimPLXAlarm::OnProperty()
 {
     m_editing = m_content;
-    return ShowPropertyWindow({.key = this,
-                               .build =
-                                   [this](PropertyPages& pages) {
-                                       BuildAlarmPages(pages, m_editing);
-                                       return true;
-                                   },
-                               .changed = [this](const PropertyChange&) { SetContent(m_editing); }});
+    return ShowPropertyWindow(EditingSource());
+}
+
+PropertySource CPimPLXAlarm::EditingSource()
+{
+    return {.key = this,
+            .build =
+                [this](PropertyPages& pages) {
+                    BuildAlarmPages(pages, m_editing, EditingActions());
+                    return true;
+                },
+            .changed = [this](const PropertyChange&) { SetContent(m_editing); }};
 }
 
 int CVQWndAlarmList::OnCreate()
@@ -442,16 +634,41 @@ int CVQViewSysAlarm::OnCreate()
     m_history.clear();
     m_list = MakeWnd<CVQWndAlarmList>(*this);
     m_list->Create(this, GetClientRect());
-    if (CPimPLXAlarm* document = Document())
+    if (CPimPLXAlarm* document = Document()) {
+        m_barId = CreateFrameToolBarID(kFirstAlarmBarId);
+        m_bar = dynamic_cast<CVQAlarmInRebar*>(
+            LoadToolReBarToFrame(m_barId, document->GetFileName(), RuntimeClassOf<CVQAlarmInRebar>(), kAlarmBarHeight));
+        if (m_bar.get())
+            m_bar->SetAlarmView(this, &m_barSettings);
         TakeContent(document->Content());
+    }
     RefreshList();
     Alarms().Register(m_engine);
     return 0;
 }
 
+CVQAlarmInRebar* CVQViewSysAlarm::AlarmBar() const
+{
+    return m_bar.get();
+}
+
+void CVQViewSysAlarm::ShowAlarmBar(bool show)
+{
+    if (!m_barId)
+        return;
+    ShowFrameBar(m_barId, show);
+    if (CPimPLXAlarm* document = Document(); document && document->Content().showStatusBar != show) {
+        AlarmContent content = document->Content();
+        content.showStatusBar = show;
+        document->SetContent(std::move(content));
+    }
+}
+
 void CVQViewSysAlarm::OnDestroy()
 {
     Alarms().Unregister(m_engine);
+    if (m_barId)
+        DestroyFrameBar(std::exchange(m_barId, 0));
     CVQView::OnDestroy();
 }
 
@@ -470,6 +687,12 @@ void CVQViewSysAlarm::TakeContent(const AlarmContent& content)
         m_engine.SetConditionAlarms(content.conditionAlarms);
     }
     m_keeping = content.history;
+    m_barSettings = content.bar;
+    if (m_barId) {
+        ShowFrameBar(m_barId, content.showStatusBar != 0);
+        if (CVQAlarmInRebar* bar = AlarmBar())
+            bar->Invalidate();
+    }
     PurgeRemovedAlarms(m_records, content);
     RefreshList();
 }
@@ -480,6 +703,8 @@ void CVQViewSysAlarm::RaiseAlarm(const RaisedAlarm& raised)
     alarm.reserved = 0;
     alarm.count = 0;
     m_records.push_back(alarm);
+    if (CVQAlarmInRebar* bar = AlarmBar())
+        bar->PushAlarm(alarm);
     if (const auto place = std::ranges::lower_bound(m_alarmed, raised.position);
         place == m_alarmed.end() || *place != raised.position) {
         m_alarmed.insert(place, raised.position);

@@ -2,10 +2,11 @@
 
 // "动态报警": one alarm configuration of the user, its view of raised alarms and their list.
 
-#include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hub/alarms/AlarmBar.h"
 #include "quotes/hub/alarms/AlarmEngine.h"
 #include "quotes/hub/alarms/AlarmHistory.h"
 
@@ -19,6 +20,8 @@ struct AlarmContent {
     AlarmSettings settings;
     std::array<HistoryKeeping, 3> history{};  ///< by AlarmFamily
     std::uint8_t showAlarmList = 1;
+    std::uint8_t showStatusBar = 1;  ///< the alarm bar in the frame
+    AlarmBarSettings bar;
     std::uint8_t showRiskPrompt = 0;
     std::string riskPrompt;
     std::vector<StockAlarmRecord> stockAlarms;
@@ -29,8 +32,13 @@ struct AlarmContent {
 AlarmContent DefaultAlarmContent();
 /// The alarms that still stand after a change of the settings: those of formula kinds whose alarm is gone are dropped.
 void PurgeRemovedAlarms(std::vector<VQAlarmData>& raised, const AlarmContent& content);
+/// What the settings pages do besides editing fields: add, change and delete the user's alarms by their index.
+struct AlarmPageActions {
+    std::function<void()> addStock, addCondition;
+    std::function<void(std::size_t)> changeStock, deleteStock, changeCondition, deleteCondition;
+};
 /// Builds the settings pages of a document's content.
-void BuildAlarmPages(PropertyPages& pages, AlarmContent& content);
+void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPageActions& actions = {});
 
 class CVQViewSysAlarm;
 
@@ -48,12 +56,20 @@ public:
     bool OnOpenVQDocument() override;
     void OnCloseVQDocument() override;
     bool OnProperty() override;
+    /// Dragged onto a chart, the document carries its class of alarmed securities.
+    CommandValue GetVQDocumentData(int kind, CommandValue type, CommandValue) override;
 
 private:
     CVQViewSysAlarm* AlarmView() const;
+    /// The pages over the working copy, whose every change is taken over at once.
+    PropertySource EditingSource();
+    AlarmPageActions EditingActions();
+    /// Takes over the working copy after an alarm was added, changed or deleted, and shows the pages again.
+    void TakeEdits();
 
     AlarmContent m_content = DefaultAlarmContent();
-    AlarmContent m_editing;  ///< what the settings window edits
+    AlarmContent m_editing;                  ///< what the settings window edits
+    PropertyGrid* m_creationGrid = nullptr;  ///< the pages of the sheet that creates the document, while it is open
     VQTradeData_StockClassType m_alarmClass{.id = UuidCreate(), .position = 1};
 };
 
@@ -98,6 +114,9 @@ public:
     /// The name of the user's alarm that raised a record; empty for the system's kinds.
     std::string GetAlarmName(const VQAlarmData& alarm) const;
     AlarmEngine& Tests() { return m_engine; }
+    /// Shows or hides the frame's alarm bar; the document keeps the choice.
+    void ShowAlarmBar(bool show);
+    CVQAlarmInRebar* AlarmBar() const;
 
     int OnCreate() override;
     void OnDestroy() override;
@@ -108,13 +127,17 @@ private:
     CPimPLXAlarm* Document();
     void PublishMembers();
 
+    // Made before the engine, whose alarms reach the view only while it lives.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     AlarmEngine m_engine;
     std::vector<VQAlarmData> m_records;
     std::vector<SavedAlarmData> m_history;
     std::vector<StockPosition> m_alarmed;  ///< sorted
     std::array<HistoryKeeping, 3> m_keeping{};
     OwnedWnd<CVQWndAlarmList> m_list;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    int m_barId = 0;
+    WndRef<CVQAlarmInRebar> m_bar;
+    AlarmBarSettings m_barSettings;
 };
 
 }  // namespace tt::quotes::alarms

@@ -5,6 +5,7 @@
 #include "base/FixedText.h"
 #include "frameworkapi/quoteengine/Classes.h"
 #include "frameworkapi/ui/Guid.h"
+#include "frameworkapi/ui/Types.h"
 
 #include <array>
 #include <cstddef>
@@ -165,6 +166,21 @@ struct StockAlarmSettings {
     bool IsSwitchedOn() const { return (families & SwitchedOn) != 0; }
 };
 static_assert(sizeof(StockAlarmSettings) == 48);
+
+/// How the alarm bar in the frame looks ("报警监视栏").
+struct AlarmBarSettings {
+    std::int32_t reserved[5] = {0, 0, 2, 2, 100};
+    std::int32_t showIcon = 1;
+    std::int32_t showBorder = 0;
+    COLORREF backColor = 0x00FFFF;
+    COLORREF nameColor = 0xFF0000;
+    COLORREF dividerColor = 0xC0C0C0;
+    COLORREF upColor = 0x0000FF;
+    COLORREF downColor = 0x008000;
+    COLORREF flatColor = 0xFF0000;
+    COLORREF alarmNameColor = 0;
+};
+static_assert(sizeof(AlarmBarSettings) == 56 && offsetof(AlarmBarSettings, backColor) == 28);
 #pragma pack(pop)
 
 /// One alarm on a single security.
