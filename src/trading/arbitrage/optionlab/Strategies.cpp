@@ -265,7 +265,8 @@ int BuildStrategies(int kind, std::vector<OptionStrategy>& table, const Underlyi
 void FillLeg(StrategyLeg& leg, const ContractEntry& contract, const MarketQuote& option, const MarketQuote& underlying,
              double volatility, char direction, int quantity, bool withVolatility)
 {
-    const double K = contract.StrikeYuan(), S = underlying.Price(), r = RISK_FREE_RATE, T = contract.Years();
+    const double K = contract.StrikeYuan(), S = underlying.Price(), r = RISK_FREE_RATE,
+                 T = YearsToExpiry(contract.days);
     leg = StrategyLeg{};
     leg.quantity = quantity;
     leg.quantity32 = quantity;
