@@ -470,11 +470,14 @@ bool CVQList_OptionLab::Recalculate(std::vector<OptionStrategy>& rows, const std
     std::map<std::pair<std::string, std::string>, ChainSnapshot> chains;
     for (const auto& [key, of] : legs)
         chains.emplace(key, ReadChain(key.first, key.second, of.contracts));
+    std::map<std::pair<std::string, std::string>, LegCache> legCaches;
+    for (const auto& [key, chain] : chains)
+        legCaches.try_emplace(key, chain, false);
     const double expected = m_expected;
     for (OptionStrategy& row : rows) {
         if (stop.stop_requested() || PauseAsked())
             return false;
-        Recalc(row, chains.at({row.underlyingCode.str(), row.market.str()}), expected, false);
+        Recalc(row, legCaches.at({row.underlyingCode.str(), row.market.str()}), expected);
     }
     return true;
 }
