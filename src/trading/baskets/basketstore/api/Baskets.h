@@ -194,11 +194,6 @@ public:
     /// Stores the three limit counts that the live index worked out.
     void CalcFinish(const VQCOMBHEAD& head);
 
-    /// Opens the history download on the basket's members, then calculates.
-    void DownLoadCombData(const VQCOMBHEAD& head);
-    /// The same for the members of all baskets.
-    void DownLoadAllCombData();
-
     /// Adds the window to every store's watchers and answers `COMB_LOADED` at once.
     void RegObserver(HWND window);
     void UnRegObserver(HWND window);
