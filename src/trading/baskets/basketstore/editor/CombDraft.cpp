@@ -178,7 +178,8 @@ Basket CombDraft::Finish(int date, int time) const
     basket.head.modifiedDate = date;
     basket.head.modifiedTime = time;
     basket.head.memberCount = static_cast<std::int32_t>(basket.rows.size());
-    CalcWeightRatio(basket.head, basket.rows);
+    if (IsWeightKind(basket.head.kind))
+        CalcWeightRatio(basket.head, basket.rows);
     return basket;
 }
 
