@@ -43,10 +43,10 @@ void FindMarkets(std::vector<ETFBASKETITEM>& rows)
 
 }  // namespace
 
-CUserInfoMgr& Accounts()
+TicketAccount& DeskAccount()
 {
-    static CUserInfoMgr accounts;
-    return accounts;
+    static TicketAccount account(ACCT_TYPE_STOCK);
+    return account;
 }
 
 void LogEtf(std::string_view text, bool failure, std::string_view batch)

@@ -5,8 +5,8 @@
 // what they change reaches the worker as requests that it applies before its next refresh.
 
 #include "frameworkapi/ui/Guid.h"
-#include "trading/core/api/UserInfoMgr.h"
 #include "trading/etf/etfdesk/Basket.h"
+#include "trading/tickets/common/api/TicketAccount.h"
 
 #include <condition_variable>
 #include <map>
@@ -28,8 +28,12 @@ protected:
     ~COGlobalData() = default;
 };
 
-/// The desk's accounts, for every window of the plug-in.
-CUserInfoMgr& Accounts();
+/// The desk's stock accounts, for every window of the plug-in.
+TicketAccount& DeskAccount();
+inline CUserInfoMgr& Accounts()
+{
+    return DeskAccount().Registry();
+}
 
 class CGlobalData {
 public:

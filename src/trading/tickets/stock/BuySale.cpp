@@ -3,7 +3,6 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
-#include "trading/core/api/EtfLists.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 namespace tt::trading::stock {
@@ -157,46 +156,8 @@ void CVQWnd_BuySale::SendOrder(char side)
 
 void CVQWnd_BuySale::SendEtfOrder(char kind)
 {
-    const auto stop = [this](TicketLog level, std::string_view reason) {
-        LogTicketEvent(level, "单笔委托：" + std::string(reason));
-        m_message->SetText(reason);
-    };
     m_message->SetText({});
-    if (!m_account.Current())
-        return stop(TicketLog::Failure, "获取底层数据失败！");
-    if (!m_code.IsComplete() || m_quote.code != m_code.Text())
-        return stop(TicketLog::Remark, "获取证券代码不正确！");
-    if (!GetResourceClass(kFundBaskets))
-        return stop(TicketLog::Failure, "获取ETF品种失败！");
-    if (TypeOf(m_quote.type) != SecurityType::Etf)
-        return stop(TicketLog::Failure, "查找ETF失败，无法执行申购赎回操作！");
-    const auto definition = GetEtfDefinition(m_quote.code, m_quote.market, false);
-    if (!definition)
-        return stop(TicketLog::Failure, "获取清单详细失败！");
-    if (m_quantity < 1 || m_quantity > std::numeric_limits<std::int32_t>::max() || m_price <= 0) {
-        LogTicketEvent(TicketLog::Failure, "单笔委托：申购赎回数量或者价格小于等于0！操作失败！");
-        VQMessageBox(this, "申购赎回数量或者价格不能小于等于0！", "确认", MB_ICONWARNING);
-        return;
-    }
-
-    const bool creates = kind == SIDE_ETF_CREATE;
-    const int link = m_account.Link();
-    const EtfOrderParam order{"003",
-                              definition->creationCode,
-                              m_quote.market,
-                              static_cast<int>(m_quantity),
-                              PriceToInt(m_price),
-                              kind,
-                              GetEtfOrderKind(GetEtfCodeKind(m_quote.code))};
-    const std::string question =
-        Format(creates ? "申购代码: %s\n申购品种: %s\n买入数量: %.f\n买入价格: %.3f\n申购委托不能撤单"
-                       : "赎回代码: %s\n赎回品种: %s\n赎回数量: %.f\n赎回价格: %.3f\n赎回委托不能撤单",
-               order.szCode, m_quote.name, m_quantity, m_price);
-    if (VQMessageBox(this, question, "确认", MB_YESNO | MB_ICONINFORMATION) == IDYES &&
-        m_account.Send(link, FUN_ETF_CREATE_REDEEM, order, *this))
-        LogTicketEvent(TicketLog::Success, Format(creates ? "单笔委托申购ETF(代码: %s，数量: %d)请求已发送！"
-                                                          : "单笔委托赎回ETF(代码: %s，数量: %d)请求已发送！",
-                                                  order.szCode, order.nQty));
+    PlaceEtfOrder(kind, [this](std::string_view reason) { m_message->SetText(reason); });
 }
 
 void CVQWnd_BuySale::OnOrderAccepted(unsigned function)

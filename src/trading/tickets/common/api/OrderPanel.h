@@ -76,6 +76,9 @@ protected:
 
     /// Checks, asks and sends a plain order, or one of a credit kind. True when it went out.
     bool PlaceOrder(char side, double price, char creditKind = 0);
+    /// Checks, asks and sends a creation or redemption of the loaded ETF at the typed quantity and price; `report`
+    /// is told why it did not go out. True when it went out.
+    bool PlaceEtfOrder(char kind, const std::function<void(std::string_view reason)>& report);
 
     void OnTimer(UINT id) override;
     bool PreTranslateMessage(MSG& message) override;
