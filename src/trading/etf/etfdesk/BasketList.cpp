@@ -202,7 +202,7 @@ void CVQList_ETFTradeSelf::LayOutBands(CDC& dc, CRect& area)
     for (int value = 0; value < std::ssize(m_options); ++value) {
         const int width = static_cast<int>(kFilterNames[value].size() + 1) * 6 + 16;
         m_options[value]->Place({x, bar.top + 5, x + width, bar.bottom - 5});
-        m_options[value]->SetText((value == m_filter ? "◉" : "○") + std::string(kFilterNames[value]));
+        m_options[value]->SetTextColor(value == m_filter ? Red : Blue);
         x += width + 6;
     }
     area.top = bar.bottom;

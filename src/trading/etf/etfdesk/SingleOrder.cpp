@@ -32,7 +32,7 @@ void CVQWnd_BuySaleNew::CreateOrderControls()
         m_group.UpdateData(true);
         Invalidate();
     });
-    m_priceLink = &m_group.AddLink("委托价格", 5399).OnChange([this] { ChoosePriceMode(); });
+    m_priceLink = &m_group.AddLink("价格", 5399).OnChange([this] { ChoosePriceMode(); });
     m_modeLabel = &m_group.AddLabel({}).Show(false);
     m_message = &m_group.AddLabel({}).SetTextColor(Red);
     for (const QuickQuantity& quick : kQuick)
