@@ -371,7 +371,8 @@ BasketSummary BasketBook::Refresh(const RecordReader& read, std::vector<tagAns_F
     SortPositions(positions);
     BasketSummary summary;
     for (ETFBASKETITEM& row : rows) {
-        const double planned = row.unitQuantity * rules.units;
+        // A cash-only component is never traded, also when its record is missing.
+        const double planned = row.IsCashOnly() ? 0 : row.unitQuantity * rules.units;
         row.buy.quantity = row.sell.quantity = static_cast<std::int64_t>(planned);
         ApplyHoldings(row, positions);
         // Without a record the row keeps its last quotes and plan, with the plain quantities.
