@@ -325,4 +325,18 @@ bool PaperBroker::TransferIn(std::string_view number, const SecurityId& id, Quan
     return true;
 }
 
+Status PaperBroker::MoveCash(std::string_view number, Money amount)
+{
+    const std::scoped_lock lock(m_state->mutex);
+    Account* account = m_state->Find(number);
+    if (!account)
+        return Failure{"没有这个资金账号"};
+    if (amount < 0 && -amount > FundsOf(*account).available)
+        return Failure{"可取资金不足"};
+    account->cash += amount;
+    account->changed = true;
+    m_state->Commit();
+    return {};
+}
+
 }  // namespace tt::practice

@@ -58,12 +58,14 @@ struct Contract {
     bool call = false;
     char exerciseStyle = 'E';  ///< options: 'E' on the days of the window only, 'A' any day until expiry
     int firstExercise = 0;     ///< options: the first day of the exercise window, yyyymmdd; 0 is the expiry day
+    std::string venue;         ///< futures: the exchange that lists it, "CFFEX", "CZCE", "DCE" or "SHFE"
 };
 
 /// One listed security and the traits from which all its prices follow.
 struct Security {
     std::string code;
     std::string name;
+    std::string englishName;  ///< as the code tables give it second: capitals, at most 16 characters; none for options
     Exchange exchange = Exchange::Shenzhen;
     Kind kind = Kind::Index;
     int decimals = 2;

@@ -224,13 +224,29 @@ TEST_F(Paper, CoversCallsWithLockedSharesOfTheStockAccount)
     EXPECT_EQ(Fen(First<tagAns_Fun1335_0>(kOption).dAvailable), Fen(kOpening - 2 - 4));
 }
 
+TEST_F(Paper, ASellersMarginFollowsThePreviousSettlementAndTheUnderlyingNotTheOrderPrice)
+{
+    const auto margin = [&] { return Fen(First<tagAns_Fun1335_0>(kOption).dMargin); };
+    // A call struck at 2.4 over an underlying that closed at 2.5: 0.15 + max(25 % of 2.5 - 0, 10 % of 2.5) a unit.
+    EXPECT_EQ(Option({'S', 'K'}, 1, 0.1499), "");
+    EXPECT_EQ(margin(), Fen(7750));
+    EXPECT_EQ(Option({'S', 'K'}, 1, 0.12), "");
+    EXPECT_EQ(margin(), Fen(2 * 7750)) << "at any price";
+    // The put is out of the money by 0.1: 0.15 + max(0.625 - 0.1, 10 % of 2.4), and never above its strike.
+    EXPECT_EQ(Option({'S', 'K'}, 1, 0.1499, "10000002"), "");
+    EXPECT_EQ(margin(), Fen(2 * 7750 + 6750));
+    quotes.Edit("10000001", [](stock_hq& quote) { quote[Field::PreviousClose] = 0.2; });
+    EXPECT_EQ(Option({'S', 'K'}, 1, 0.1499), "");
+    EXPECT_EQ(margin(), Fen(2 * 7750 + 6750 + 8250));
+}
+
 TEST_F(Paper, ExercisesAndExpiresOptions)
 {
     Option({'B', 'K', 0, 0, 0, OPTION_PRICE_LIMIT_FOK}, 11, 0.1501);
     EXPECT_EQ(+First<tagAns_Fun1336>(kOption).nCancelQty, 11);
     Option({'B', 'K'}, 2, 0.1501);
     Option({'S', 'K'}, 1, 0.1499, "10000002");
-    EXPECT_EQ(Fen(First<tagAns_Fun1335_0>(kOption).dMargin), Fen(1499 + 2880));
+    EXPECT_EQ(Fen(First<tagAns_Fun1335_0>(kOption).dMargin), Fen(6750));
     EXPECT_THAT(Option({'S', OFFSET_EXERCISE}, 1, 2.4), HasSubstr("未到行权日"));
     GoTo(20260325);
     EXPECT_EQ(Option({'S', OFFSET_EXERCISE}, 1, 2.4), "");

@@ -5,8 +5,8 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/tickets/option/ListParts.h"
-#include "trading/tickets/option/Lists.h"
 #include "trading/tickets/option/Rules.h"
+#include "trading/tickets/option/api/OptionPages.h"
 
 namespace tt::trading::option {
 namespace {
@@ -138,12 +138,12 @@ std::optional<ACCTINFO> CoveringStockAccount(std::span<const ACCTINFO> accounts,
     });
     if (own == accounts.end() || own->nGroup == -1)
         return std::nullopt;
-    std::optional<ACCTINFO> found;
-    for (const ACCTINFO& each : accounts) {
-        if (each.nGroup == own->nGroup && each.nAcctType == ACCT_TYPE_STOCK && each.szAcctNo != own->szAcctNo)
-            found = each;
-    }
-    return found;
+    // The first, as brokers keep the shares of covered calls in the investor's main stock account: the last, or one
+    // told apart from the first record of the list, names another account as soon as a group has two.
+    const auto stocks = std::ranges::find_if(accounts, [&](const ACCTINFO& each) {
+        return each.nGroup == own->nGroup && each.nAcctType == ACCT_TYPE_STOCK;
+    });
+    return stocks != accounts.end() ? std::optional(*stocks) : std::nullopt;
 }
 
 CVQList_CoverTick::CVQList_CoverTick(TicketAccount& account) : QueryList(account, kColumns, "备兑查询")

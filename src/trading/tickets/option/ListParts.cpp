@@ -1,6 +1,5 @@
 #include "trading/tickets/option/ListParts.h"
 
-#include "frameworkapi/ui/VQDraw.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 namespace tt::trading::option {
@@ -67,21 +66,6 @@ COLORREF SideColor(char side)
     case 'H': return kDarkTeal;
     default: return Color::Black;
     }
-}
-
-VQCtrlGroup_Item& AddBarButton(CVQCtrlGroup& group, std::string_view caption, COLORREF text,
-                               std::function<void()> pressed)
-{
-    VQCtrlGroup_Item& item = group.AddButton(caption, 0).SetTextColor(text).OnChange(std::move(pressed));
-    item.Control<CButton>().SetFaceColor(0xF2F2F2);
-    return item;
-}
-
-CRect BottomBar(CDC& dc, CRect& area)
-{
-    const CRect bar = area.CutBottom(26);
-    CVQDraw::draw_GradientFillNS(dc, bar, 0xFFE8D7, 0xFFF6F0);
-    return bar.Deflated(10, 3);
 }
 
 }  // namespace tt::trading::option

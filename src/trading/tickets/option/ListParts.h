@@ -36,10 +36,4 @@ int ContractDecimals(const Row& row)
     return quote ? quote->decimals : 1;
 }
 
-/// A button of a page's bottom bar.
-VQCtrlGroup_Item& AddBarButton(CVQCtrlGroup& group, std::string_view caption, COLORREF text,
-                               std::function<void()> pressed);
-/// Draws the bottom bar of a page, takes it out of `area` and returns where its items go.
-CRect BottomBar(CDC& dc, CRect& area);
-
 }  // namespace tt::trading::option

@@ -1,4 +1,4 @@
-#include "trading/tickets/option/Lists.h"
+#include "trading/tickets/option/api/OptionPages.h"
 
 #include "base/Calendar.h"
 #include "base/Clock.h"
@@ -138,29 +138,24 @@ const CVQList_HoldStock::Columns kPositionColumns = {
     {"合约账户", 88, &Position::szFundAcct},
 };
 
-std::string_view CancelSideText(char side)
-{
-    return side == SIDE_BUY ? "买入" : "卖出";
-}
-
 }  // namespace
 
-CVQList_KCD::CVQList_KCD(TicketAccount& account) : QueryList(account, kWorkingColumns, "可撤单委托")
+CVQList_KCD::CVQList_KCD(TicketAccount& account) : CancelPage(FUN_OPT_CANCEL, account, kWorkingColumns, "可撤单委托")
 {
     m_copyMenu = true;
 }
 
 int CVQList_KCD::OnCreate()
 {
-    m_cancel = &AddBarButton(m_group, "撤  单", Color::Black, [this] { CancelSelected(); });
+    m_cancel = &AddBarButton(m_group, m_captions.one, Color::Black, [this] { CancelSelected(); });
     m_reprice = &AddBarButton(m_group, "改价下单", Color::Black, [] {}).Enable(false);
-    m_cancelAll = &AddBarButton(m_group, "全部撤单", Color::Black, [this] { CancelAll(); });
-    return QueryList::OnCreate();
+    m_cancelAll = &AddBarButton(m_group, m_captions.all, Color::Black, [this] { CancelAll(); });
+    return CancelPage::OnCreate();
 }
 
 void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
 {
-    QueryList::LayOutBands(dc, area);
+    CancelPage::LayOutBands(dc, area);
     CRect bar = BottomBar(dc, area);
     m_cancel->Place(bar.CutLeft(60));
     bar.CutLeft(50);
@@ -173,50 +168,10 @@ std::optional<COLORREF> CVQList_KCD::ColorOf(const Working& order) const
     return SideColor(order.cDirection);
 }
 
-void CVQList_KCD::OnLButtonDblClk(UINT flags, CPoint point)
+/// "委托不确认" of the order window covers single cancels; all of them are always asked.
+bool CVQList_KCD::SkipsQuestion(bool all) const
 {
-    if (GetRecordFromPoint(point) >= 0)
-        CancelSelected();
-    else
-        QueryList::OnLButtonDblClk(flags, point);
-}
-
-bool CVQList_KCD::HasOrders()
-{
-    if (GetRecordCount() == 0)
-        VQMessageBox(this, "没有可撤单的可撤单！", "撤单失败", MB_ICONINFORMATION);
-    return GetRecordCount() > 0;
-}
-
-void CVQList_KCD::CancelSelected()
-{
-    const Working* order = HasOrders() ? GetSelectedData<Working>() : nullptr;
-    if (!order)
-        return;
-    const std::string question = Format("委托编号：%s\n委托品种：%s\n委托类别：%s\n价格：%0.3f\n委托数量：%d\n",
-                                        order->szContractNo, order->szCode, CancelSideText(order->cDirection),
-                                        PriceFromInt(order->nOrderPrice), int{order->nOrderQty});
-    Cancel({*order}, CVQWnd_BuySale::NoConfirm() ? "" : question, "确认撤单");
-}
-
-void CVQList_KCD::CancelAll()
-{
-    // Always asked: the setting that skips the question covers single cancels only.
-    if (HasOrders())
-        Cancel(Rows<Working>(), Format("共%d笔可撤单委托，是否全部撤单？", GetRecordCount()), "撤单确认");
-}
-
-/// The orders are copies: the list can refresh while the question is open.
-void CVQList_KCD::Cancel(const std::vector<Working>& orders, std::string_view question, std::string_view caption)
-{
-    const int link = m_account.Link();
-    if (!question.empty() && VQMessageBox(this, question, caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return;
-    std::vector<TRADEPARAM> cancels;
-    for (const Working& order : orders)
-        cancels.emplace_back(MakeCancel(order));
-    m_account.Send(link, FUN_OPT_CANCEL, cancels, *this);
-    SetFocus();
+    return !all && CVQWnd_BuySale::NoConfirm();
 }
 
 CVQList_Order::CVQList_Order(TicketAccount& account) : QueryList(account, kOrderColumns, "当日委托信息")
@@ -248,37 +203,10 @@ std::optional<COLORREF> CVQList_Made::ColorOf(const tagAns_Fun1342& deal) const
 }
 
 CVQList_HisMade::CVQList_HisMade(TicketAccount& account)
-    : QueryList(account, DealColumns<tagAns_Fun1339>(true), "历史成交信息"), m_range{.nBeginDate =
-                                                                                         AddMonths(Clock::Today(), -1),
-                                                                                     .nEndDate = Clock::Today()}
+    : HistoryList(account, DealColumns<tagAns_Fun1339>(true), "历史成交信息", "查 询")
 {
     EnableCheck(true);
     m_copyMenu = true;
-}
-
-int CVQList_HisMade::OnCreate()
-{
-    const int created = QueryList::OnCreate();
-    m_refresh->Show(false);
-    m_from = &m_group.AddDate(&m_range.nBeginDate);
-    m_to = &m_group.AddDate(&m_range.nEndDate);
-    m_query = &m_group.AddButton("查 询", 0).OnChange([this] { Request(); });
-    return created;
-}
-
-void CVQList_HisMade::Request()
-{
-    m_group.UpdateData(true);
-    m_account.Ask(tagAns_Fun1339::kQuery, m_range);
-}
-
-void CVQList_HisMade::LayOutBands(CDC&, CRect& area)
-{
-    CRect band = area.CutTop(kBandHeight + 6).Deflated(5, 3);
-    m_title->Place(band.CutLeft(100));
-    m_from->Place(band.CutLeft(125).Deflated(0, 0, 5, 0));
-    m_to->Place(band.CutLeft(125).Deflated(0, 0, 5, 0));
-    m_query->Place(band.CutLeft(60));
 }
 
 bool CVQList_HisMade::Shows(const tagAns_Fun1339& deal) const
@@ -300,8 +228,7 @@ int CVQList_HoldStock::OnCreate()
 
 void CVQList_HoldStock::OnDestroy()
 {
-    if (!m_subscribed.empty())
-        quotes::SubscribeQuotes({}, m_subscriber, m_served);
+    m_subscription.Clear();
 }
 
 void CVQList_HoldStock::Request()
@@ -313,20 +240,8 @@ void CVQList_HoldStock::Reload()
 {
     QueryList::Reload();
     m_title->SetText(Format("持仓明细(%d)", GetRecordCount()));
-    Subscribe(Rows<Position>());
-}
-
-void CVQList_HoldStock::Subscribe(const std::vector<Position>& positions)
-{
-    // The table only grows: codes of closed positions stay subscribed, so a reopened one is live at once.
-    const std::size_t known = m_subscribed.size();
-    for (const Position& position : positions) {
-        if (std::ranges::none_of(m_subscribed,
-                                 [&](const SecurityKey& key) { return key.code == position.szQuoteCode; }))
-            m_subscribed.push_back({GetQuoteMarketCode(position.cMarket), position.szQuoteCode});
-    }
-    if (m_subscribed.size() > known)
-        m_served = quotes::SubscribeQuotes(m_subscribed, m_subscriber, m_served);
+    // The code that the quotes know the contract by.
+    m_subscription.AddRows(Rows<Position>(), &Position::szQuoteCode);
 }
 
 void CVQList_HoldStock::LayOutBands(CDC& dc, CRect& area)
@@ -337,7 +252,7 @@ void CVQList_HoldStock::LayOutBands(CDC& dc, CRect& area)
 
 void CVQList_HoldStock::DrawFunds(CDC& dc, const CRect& panel) const
 {
-    constexpr int kLabelWidth = 70, kValueWidth = 100, kCellHeight = 20;
+    constexpr int kLabelWidth = 70, kCellHeight = 20;
     constexpr COLORREF kCellFrame = 0x8D8B83;
     const auto funds = m_account.FirstRow<tagAns_Fun1335_0>();
     const auto amount = [&](double tagAns_Fun1335_0::*field) {
@@ -353,13 +268,21 @@ void CVQList_HoldStock::DrawFunds(CDC& dc, const CRect& panel) const
           {"浮动盈亏", amount(&tagAns_Fun1335_0::dProfit)},
           {"", ""}}},
     }};
-    dc.SelectObject(CFont(13));
+    const CFont font(13);
+    dc.SelectObject(font);
+    // The values give up width before the panel is cut at the right, as in a ticket of the view's first size, but
+    // never so much that a figure loses its first digits.
+    int widest = 0;
+    for (const auto& row : cells)
+        for (const auto& [label, value] : row)
+            widest = std::max(widest, font.TextWidth(value) + 8);
+    const int valueWidth = std::clamp((panel.Width() - 276) / 4, std::min(widest, 100), 100);
     for (int row = 0; row < 2; ++row) {
         int left = panel.left + 2;
         const int top = panel.top + 5 + row * (kCellHeight - 1);
         for (const auto& [label, value] : cells[row]) {
             for (const auto& [text, width, fill] :
-                 {std::tuple{label, kLabelWidth, TradeColor::Background}, {value, kValueWidth, Color::White}}) {
+                 {std::tuple{label, kLabelWidth, TradeColor::Background}, {value, valueWidth, Color::White}}) {
                 const CRect cell{left, top, left + width, top + kCellHeight};
                 dc.FillSolidRect(cell, fill);
                 dc.Draw3dRect(cell, kCellFrame, kCellFrame);

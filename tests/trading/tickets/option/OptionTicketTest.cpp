@@ -1,7 +1,7 @@
 #include "trading/tickets/option/api/OptionTicket.h"
 #include "support/trading/TradingTest.h"
-#include "trading/tickets/option/Lists.h"
 #include "trading/tickets/option/Rules.h"
+#include "trading/tickets/option/api/OptionPages.h"
 
 #include <gmock/gmock.h>
 
@@ -41,14 +41,16 @@ TEST(OptionRules, RatiosAndReferences)
     EXPECT_EQ(ExerciseReference(90507), "003090507");
 }
 
-TEST(OptionRules, CoveredCallsAreBackedByAnotherStockAccountOfTheGroup)
+TEST(OptionRules, CoveredCallsAreBackedByTheFirstStockAccountOfTheGroup)
 {
     const auto account = [](int type, std::string_view number, int group) {
         return ACCTINFO{.nAcctType = type, .szAcctNo = number, .nGroup = group};
     };
+    // The first stock account of the group, also where the group has two and the list begins with one of them.
     const std::vector<ACCTINFO> accounts = {
-        account(ACCT_TYPE_STOCK, "66010001", 1), account(ACCT_TYPE_STOCK, "88010001", 0),
-        account(ACCT_TYPE_OPTION, "88080001", 0), account(ACCT_TYPE_OPTION, "66080001", 1)};
+        account(ACCT_TYPE_STOCK, "88010001", 0), account(ACCT_TYPE_STOCK, "66010001", 1),
+        account(ACCT_TYPE_OPTION, "88080001", 0), account(ACCT_TYPE_OPTION, "66080001", 1),
+        account(ACCT_TYPE_STOCK, "88010002", 0)};
     EXPECT_EQ(CoveringStockAccount(accounts, accounts[2])->szAcctNo, "88010001");
     EXPECT_EQ(CoveringStockAccount(accounts, accounts[3])->szAcctNo, "66010001");
     EXPECT_FALSE(CoveringStockAccount(accounts, account(ACCT_TYPE_OPTION, "11111111", 0)));
@@ -104,6 +106,19 @@ TEST_F(OptionTicket, BuysToOpenAndShowsThePosition)
     ClickText(m_ticket, "资金持仓");
     EXPECT_TRUE(Shows(m_ticket, "持仓明细(1)"));
     EXPECT_TRUE(Shows(m_ticket, "权利仓"));
+}
+
+TEST_F(OptionTicket, TheBrokersAnswerTurnsToTheWorkingOrdersWhetherItTookTheOrderOrNot)
+{
+    for (const auto& [button, caption] : {std::pair{"买入平仓", "失败"}, {"买入开仓", "成功"}}) {
+        ClickText(m_ticket, "资金持仓");
+        ASSERT_FALSE(Shows(m_ticket, "可撤单委托"));
+        Load("10000001", "1");
+        AnswerBox(IDYES);
+        ClickText(m_ticket, button);
+        EXPECT_EQ(Boxes().back().caption, caption) << Boxes().back().text;
+        EXPECT_TRUE(Shows(m_ticket, "可撤单委托")) << button;
+    }
 }
 
 TEST_F(OptionTicket, AtMarketTheQuestionNamesTheWayAndNoPriceIsNeeded)

@@ -3,31 +3,29 @@
 // The pages of the option ticket: the common query lists with option columns and the few rules of their own.
 
 #include "frameworkapi/ui/Guid.h"
-#include "trading/tickets/common/api/QueryList.h"
+#include "trading/tickets/common/api/CancelPage.h"
+#include "trading/tickets/common/api/HistoryList.h"
 
 namespace tt::trading::option {
 
 /// The orders that can still be cancelled.
-class CVQList_KCD : public QueryList<tagAns_Fun1340>, public CancellingPage {
+class TT_API CVQList_KCD : public CancelPage<QueryList<tagAns_Fun1340>> {
 public:
     explicit CVQList_KCD(TicketAccount& account);
-    void CancelAll() override;
 
-private:
+protected:
     int OnCreate() override;
     void LayOutBands(CDC& dc, CRect& area) override;
-    std::optional<COLORREF> ColorOf(const tagAns_Fun1340& order) const override;
-    void OnLButtonDblClk(UINT flags, CPoint point) override;
 
-    bool HasOrders();
-    void CancelSelected();
-    void Cancel(const std::vector<tagAns_Fun1340>& orders, std::string_view question, std::string_view caption);
+private:
+    std::optional<COLORREF> ColorOf(const tagAns_Fun1340& order) const override;
+    bool SkipsQuestion(bool all) const override;
 
     VQCtrlGroup_Item *m_cancel = nullptr, *m_reprice = nullptr, *m_cancelAll = nullptr;
 };
 
 /// Today's orders.
-class CVQList_Order : public QueryList<tagAns_Fun1336> {
+class TT_API CVQList_Order : public QueryList<tagAns_Fun1336> {
 public:
     explicit CVQList_Order(TicketAccount& account);
 
@@ -36,7 +34,7 @@ private:
 };
 
 /// Today's deals; the records of cancels are left out.
-class CVQList_Made : public QueryList<tagAns_Fun1342> {
+class TT_API CVQList_Made : public QueryList<tagAns_Fun1342> {
 public:
     explicit CVQList_Made(TicketAccount& account);
 
@@ -45,23 +43,17 @@ private:
     std::optional<COLORREF> ColorOf(const tagAns_Fun1342& deal) const override;
 };
 
-/// The deals of a range of days, a month back from today at first.
-class CVQList_HisMade : public QueryList<tagAns_Fun1339> {
+/// The deals of a range of days.
+class TT_API CVQList_HisMade : public HistoryList<tagAns_Fun1339, OptionHistoryParam> {
 public:
     explicit CVQList_HisMade(TicketAccount& account);
 
 private:
-    int OnCreate() override;
-    void Request() override;
-    void LayOutBands(CDC& dc, CRect& area) override;
     bool Shows(const tagAns_Fun1339& deal) const override;
-
-    OptionHistoryParam m_range;
-    VQCtrlGroup_Item *m_from = nullptr, *m_to = nullptr, *m_query = nullptr;
 };
 
 /// The positions at live prices under the funds of the account.
-class CVQList_HoldStock : public QueryList<tagAns_Fun1335_1> {
+class TT_API CVQList_HoldStock : public QueryList<tagAns_Fun1335_1> {
 public:
     explicit CVQList_HoldStock(TicketAccount& account);
 
@@ -72,12 +64,9 @@ private:
     void Reload() override;
     void LayOutBands(CDC& dc, CRect& area) override;
 
-    void Subscribe(const std::vector<tagAns_Fun1335_1>& positions);
     void DrawFunds(CDC& dc, const CRect& panel) const;
 
-    GUID m_subscriber = UuidCreate();
-    std::vector<SecurityKey> m_subscribed;
-    std::uint32_t m_served = 0;
+    QuoteSubscription m_subscription;
 };
 
 /// The positions that may be exercised today, and their exercise.
@@ -118,8 +107,8 @@ private:
     VQCtrlGroup_Item *m_security = nullptr, *m_available = nullptr, *m_lock = nullptr;
 };
 
-/// The stock account that backs an option account's covered calls: the last other stock account of its group, as the
-/// home page lists them; none for an account without a group.
+/// The stock account that backs an option account's covered calls: the first stock account of its group, as the home
+/// page lists them; none for an account without a group.
 std::optional<ACCTINFO> CoveringStockAccount(std::span<const ACCTINFO> accounts, const ACCTINFO& option);
 
 }  // namespace tt::trading::option
