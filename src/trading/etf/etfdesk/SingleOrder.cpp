@@ -2,7 +2,6 @@
 
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
-#include "frameworkapi/ui/Menu.h"
 
 namespace tt::trading::etfdesk {
 namespace {
@@ -11,8 +10,6 @@ using namespace TradeColor;
 
 /// Shared by the desk's order windows.
 bool g_noConfirm = false;
-
-constexpr std::string_view kPriceModeNames[] = {"限价", "跟盘：对方价", "跟盘：本方价"};
 
 struct QuickQuantity {
     std::string_view caption;
@@ -32,8 +29,10 @@ void CVQWnd_BuySaleNew::CreateOrderControls()
         m_group.UpdateData(true);
         Invalidate();
     });
-    m_priceLink = &m_group.AddLink("价格", 5399).OnChange([this] { ChoosePriceMode(); });
-    m_modeLabel = &m_group.AddLabel({}).Show(false);
+    m_priceLink = &m_group.AddLink("价格", 5399).OnChange([this] {
+        ChoosePriceFollow({m_priceLink->GetRect().left, m_priceLink->GetRect().bottom});
+    });
+    m_followLabel = &m_group.AddLabel({}).Show(false);
     m_message = &m_group.AddLabel({}).SetTextColor(Red);
     for (const QuickQuantity& quick : kQuick)
         m_quick.push_back(&m_group.AddButton(quick.caption, 0).OnChange([this, quick] { SetQuantity(quick.shares); }));
@@ -58,7 +57,7 @@ void CVQWnd_BuySaleNew::ResetCtrlPos(const CRect& area)
     const int left = area.left + 5;
     m_directionItem->Place({left + 63, area.top + 130, left + 148, area.top + 150});
     m_priceLink->Place(m_priceCaption->GetRect());
-    m_modeLabel->Place(m_priceItem->GetRect());
+    m_followLabel->Place(m_priceItem->GetRect());
     int x = area.left + 8, y = area.top + 160;
     for (std::size_t n = 0; n < m_quick.size(); ++n) {
         const int width = 7 * static_cast<int>(kQuick[n].caption.size()) + 5;
@@ -98,19 +97,11 @@ void CVQWnd_BuySaleNew::SetQuantity(double quantity)
     ShowInput();
 }
 
-double CVQWnd_BuySaleNew::PriceOf(char side) const
-{
-    if (m_mode == PriceMode::Limit)
-        return m_price;
-    const bool takesAsk = (side == SIDE_BUY) == (m_mode == PriceMode::FollowOpposite);
-    return m_quote[takesAsk ? Field::AskPrice1 : Field::BidPrice1];
-}
-
 void CVQWnd_BuySaleNew::OnOrderInputChanged()
 {
     const auto caption = [this](std::string_view word, char side) {
-        return PriceOf(side) > 0 && m_mode != PriceMode::Limit
-                   ? Format("%s\n%0.*f", word, m_quote.code.empty() ? 2 : m_quote.decimals, PriceOf(side))
+        return FollowedPrice(side) > 0 && m_follow != PriceFollow::Limit
+                   ? Format("%s\n%0.*f", word, m_quote.code.empty() ? 2 : m_quote.decimals, FollowedPrice(side))
                    : std::string(word);
     };
     m_buy->SetText(caption("买 入", SIDE_BUY));
@@ -120,26 +111,10 @@ void CVQWnd_BuySaleNew::OnOrderInputChanged()
     m_redeem->Enable(mayBeEtf);
 }
 
-void CVQWnd_BuySaleNew::ChoosePriceMode()
-{
-    CMenu menu;
-    for (const PriceMode mode : {PriceMode::Limit, PriceMode::FollowOpposite, PriceMode::FollowOwn})
-        menu.Add(kPriceModeNames[static_cast<int>(mode)], [this, mode] { SetPriceMode(mode); }).Radio(mode == m_mode);
-    menu.TrackPopupMenu(ClientToScreen({m_priceLink->GetRect().left, m_priceLink->GetRect().bottom}), *this);
-}
-
-void CVQWnd_BuySaleNew::SetPriceMode(PriceMode mode)
-{
-    m_mode = mode;
-    m_priceItem->Show(mode == PriceMode::Limit);
-    m_modeLabel->SetText(kPriceModeNames[static_cast<int>(mode)]).Show(mode != PriceMode::Limit);
-    ShowInput();
-}
-
 void CVQWnd_BuySaleNew::SendOrder(char side)
 {
     m_message->SetText({});
-    PlaceOrder(side, PriceOf(side));
+    PlaceOrder(side, FollowedPrice(side));
 }
 
 bool CVQWnd_BuySaleNew::OnNavigationKey(UINT key)

@@ -20,25 +20,19 @@ public:
     double Quantity() const { return m_quantity; }
 
 private:
-    enum class PriceMode { Limit, FollowOpposite, FollowOwn };
-
     void CreateOrderControls() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnOrderInputChanged() override;
     void QueryMaxQuantity() override;
-    void OnPricePicked() override { SetPriceMode(PriceMode::Limit); }
+    void OnPricePicked() override { SetPriceFollow(PriceFollow::Limit); }
     void OnOrderAccepted(unsigned function) override;
     void OnFiguresChanged(std::optional<QueryId> query) override;
     bool OnNavigationKey(UINT key) override;
 
-    void ChoosePriceMode();
-    void SetPriceMode(PriceMode mode);
-    double PriceOf(char side) const;
     void SendOrder(char side);
 
-    PriceMode m_mode = PriceMode::Limit;
     int m_direction = 0;
-    VQCtrlGroup_Item *m_directionItem = nullptr, *m_priceLink = nullptr, *m_modeLabel = nullptr, *m_message = nullptr;
+    VQCtrlGroup_Item *m_directionItem = nullptr, *m_priceLink = nullptr, *m_message = nullptr;
     VQCtrlGroup_Item *m_buy = nullptr, *m_sell = nullptr, *m_create = nullptr, *m_redeem = nullptr;
     VQCtrlGroup_Item *m_funds = nullptr, *m_buyable = nullptr, *m_held = nullptr, *m_sellable = nullptr;
     std::vector<VQCtrlGroup_Item*> m_quick;

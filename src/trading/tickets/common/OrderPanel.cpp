@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
 #include "tools/logbook/api/LogEntry.h"
@@ -22,6 +23,8 @@ constexpr double kLargestPrice = 214748;
 constexpr CSize kBookSize{180, 202};
 /// Behind the day's prices in the bid/ask box, a shade lighter than the ticket.
 constexpr COLORREF kBookBand = 0xF8F5EC;
+
+constexpr std::string_view kPriceFollowNames[] = {"限价", "跟盘：对方价", "跟盘：本方价"};
 
 constexpr std::string_view kNoConfirmWarning =
     "    如果您勾选了'委托不确认'选项，则当进行买入、卖出以及撤单(但不包括全\n部撤单)委托操作时，委托请求将直接发送出去，而不弹出委托确认框，这样可以\n"
@@ -384,6 +387,32 @@ void OrderPanel::OnOrderAnswer(unsigned function, const TRADEANSINFO& answer)
         return;
     onOrderAnswered(function);
     m_group.SetFocusItem(m_quantityItem);
+}
+
+double OrderPanel::FollowedPrice(char side) const
+{
+    if (m_follow == PriceFollow::Limit)
+        return m_price;
+    const bool takesAsk = (side == SIDE_BUY) == (m_follow == PriceFollow::Opposite);
+    return m_quote[takesAsk ? Field::AskPrice1 : Field::BidPrice1];
+}
+
+void OrderPanel::ChoosePriceFollow(CPoint at)
+{
+    CMenu menu;
+    for (const PriceFollow follow : {PriceFollow::Limit, PriceFollow::Opposite, PriceFollow::Own})
+        menu.Add(kPriceFollowNames[static_cast<int>(follow)], [this, follow] { SetPriceFollow(follow); })
+            .Radio(follow == m_follow);
+    menu.TrackPopupMenu(ClientToScreen(at), *this);
+}
+
+void OrderPanel::SetPriceFollow(PriceFollow follow)
+{
+    m_follow = follow;
+    m_priceItem->Show(follow == PriceFollow::Limit);
+    if (m_followLabel)
+        m_followLabel->SetText(kPriceFollowNames[static_cast<int>(follow)]).Show(follow != PriceFollow::Limit);
+    ShowInput();
 }
 
 bool OrderPanel::PlaceEtfOrder(char kind, const std::function<void(std::string_view)>& report)

@@ -2,7 +2,6 @@
 
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "frameworkapi/ui/Menu.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 namespace tt::trading::stock {
@@ -12,7 +11,6 @@ namespace {
 bool QUICKORDER_NOCONFIRM = false;
 bool QUICKORDER_KEEP = false;
 
-constexpr std::string_view kPriceModeNames[] = {"限价", "跟盘：对方价", "跟盘：本方价"};
 constexpr int kBookLeft = 226;
 
 }  // namespace
@@ -26,8 +24,10 @@ void CVQWnd_BuySale::CreateOrderControls()
 {
     using namespace TradeColor;
     m_priceCaption->Show(false);
-    m_priceLink = &m_group.AddLink("价格", 0).OnChange([this] { ChoosePriceMode(); });
-    m_modeLabel = &m_group.AddLabel({}).Show(false);
+    m_priceLink = &m_group.AddLink("价格", 0).OnChange([this] {
+        ChoosePriceFollow({m_priceLink->GetRect().right, m_priceLink->GetRect().bottom});
+    });
+    m_followLabel = &m_group.AddLabel({}).Show(false);
     m_message = &m_group.AddLabel({}).SetTextColor(Red).Place({39, 138, kBookLeft, 154});
     m_group.AddCheck("保留", &QUICKORDER_KEEP).Place({kBookLeft + 125, 2, kBookLeft + 180, 20});
 
@@ -52,44 +52,21 @@ void CVQWnd_BuySale::ResetCtrlPos(const CRect&)
 {
     PlaceSharedControls({.rowPitch = 30, .boxRight = 167, .bookLeft = kBookLeft});
     m_priceLink->Place(m_priceCaption->GetRect());
-    m_modeLabel->Place(m_priceItem->GetRect());
-}
-
-double CVQWnd_BuySale::PriceOf(char side) const
-{
-    if (m_mode == PriceMode::Limit)
-        return m_price;
-    const bool takesAsk = (side == SIDE_BUY) == (m_mode == PriceMode::FollowOpposite);
-    return m_quote[takesAsk ? Field::AskPrice1 : Field::BidPrice1];
+    m_followLabel->Place(m_priceItem->GetRect());
 }
 
 void CVQWnd_BuySale::OnOrderInputChanged()
 {
     const auto caption = [this](std::string_view word, char side) {
-        return PriceOf(side) > 0 ? Format("%s\n%0.*f", word, m_quote.code.empty() ? 2 : m_quote.decimals, PriceOf(side))
-                                 : Format("%s\n ", word);
+        return FollowedPrice(side) > 0
+                   ? Format("%s\n%0.*f", word, m_quote.code.empty() ? 2 : m_quote.decimals, FollowedPrice(side))
+                   : Format("%s\n ", word);
     };
     m_buy->SetText(caption("买入", SIDE_BUY));
     m_sell->SetText(caption("卖出", SIDE_SELL));
     const bool mayBeEtf = m_quote.code.empty() || TypeOf(m_quote.type) == SecurityType::Etf;
     m_create->Enable(mayBeEtf);
     m_redeem->Enable(mayBeEtf);
-}
-
-void CVQWnd_BuySale::ChoosePriceMode()
-{
-    CMenu menu;
-    for (const PriceMode mode : {PriceMode::Limit, PriceMode::FollowOpposite, PriceMode::FollowOwn})
-        menu.Add(kPriceModeNames[static_cast<int>(mode)], [this, mode] { SetPriceMode(mode); }).Radio(mode == m_mode);
-    menu.TrackPopupMenu(ClientToScreen({m_priceLink->GetRect().right, m_priceLink->GetRect().bottom}), *this);
-}
-
-void CVQWnd_BuySale::SetPriceMode(PriceMode mode)
-{
-    m_mode = mode;
-    m_priceItem->Show(mode == PriceMode::Limit);
-    m_modeLabel->SetText(kPriceModeNames[static_cast<int>(mode)]).Show(mode != PriceMode::Limit);
-    ShowInput();
 }
 
 bool CVQWnd_BuySale::OnNavigationKey(UINT key)
@@ -150,7 +127,7 @@ void CVQWnd_BuySale::ClearInput()
 void CVQWnd_BuySale::SendOrder(char side)
 {
     m_message->SetText({});
-    if (PlaceOrder(side, PriceOf(side)))
+    if (PlaceOrder(side, FollowedPrice(side)))
         ClearInput();
 }
 
