@@ -85,6 +85,14 @@ TradeFees FeesOf(const FEERATEALLDATA& all, bool shanghai)
     return {shanghai ? all.shanghai : all.shenzhen};
 }
 
+std::string_view SubstitutionName(quotes::EtfSubstitution flag)
+{
+    static constexpr std::string_view kNames[] = {
+        "不允许", "允许", "必须", "深市股票-退补", "深市股票-必须", "非沪深市场-退补", "非沪深市场-必须"};
+    const auto index = static_cast<std::size_t>(flag);
+    return index < std::size(kNames) ? kNames[index] : std::string_view{};
+}
+
 bool GuessShanghai(std::string_view code)
 {
     return code.starts_with("60") || code.starts_with("510") || code.starts_with("511");

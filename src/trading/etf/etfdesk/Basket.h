@@ -121,6 +121,9 @@ struct TradeFees {
 };
 TradeFees FeesOf(const FEERATEALLDATA& all, bool shanghai);
 
+/// The text of a substitution flag 0 to 6; empty for any other value.
+std::string_view SubstitutionName(quotes::EtfSubstitution flag);
+
 /// The market of a code that the quotes do not know: Shanghai for "60", "510", "511", else Shenzhen.
 bool GuessShanghai(std::string_view code);
 

@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "trading/etf/etfdesk/GlobalData.h"
+#include "trading/etf/etfdesk/RowDialogs.h"
 
 namespace tt::trading::etfdesk {
 namespace {
@@ -18,8 +19,6 @@ constexpr int kBarHeight = 28;
 constexpr COLORREF kChoiceBuy = 0x0000C0;
 
 constexpr std::string_view kFilterNames[] = {"全部", "买盘不足", "现金替代", "使用库存", "卖盘不足", "保留股票"};
-constexpr std::string_view kSubstitutionNames[] = {
-    "不允许", "允许", "必须", "深市股票-退补", "深市股票-必须", "非沪深市场-退补", "非沪深市场-必须"};
 
 /// The trade units with their tenths kept, as the sample column multiplies them.
 double TenthsOfUnits()
@@ -120,10 +119,9 @@ std::vector<ListColumn<Row>> Columns()
         Shares("可申赎数量", 66, [](const Row& row) { return row.creatable; }),
         {"现金替代", 54,
          [](const Row& row) {
-             const auto flag = static_cast<std::size_t>(row.flag);
              // A flag that the list does not know is shown as its number.
-             return flag < std::size(kSubstitutionNames) ? std::string(kSubstitutionNames[flag])
-                                                         : std::to_string(static_cast<int>(row.flag));
+             const std::string_view name = SubstitutionName(row.flag);
+             return name.empty() ? std::to_string(static_cast<int>(row.flag)) : std::string(name);
          }},
         {"必须替代\n  金额",
          54,
@@ -213,6 +211,19 @@ const ETFBASKETITEM* CVQList_ETFTradeSelf::CursorRow() const
     return GetItemData<Row>(GetCursorLine());
 }
 
+void CVQList_ETFTradeSelf::OpenRowDialog(const FixedText<32>& code, UINT dialog)
+{
+    // The dialog starts from the basket as last refreshed, not from the list's sorted or filtered copy.
+    CGlobalData& data = CGlobalData::GetInstance();
+    const auto& rows = data.Rows();
+    const auto row = std::ranges::find_if(rows, [&](const Row& each) { return each.code.view() == code.view(); });
+    if (row == rows.end())
+        return;
+    if (const auto edit = RunRowDialog(this, *row, dialog, data.TradeUnits()))
+        data.EditRow(code.view(), *edit);
+    SetFocus();
+}
+
 void CVQList_ETFTradeSelf::OnRButtonUp(UINT flags, CPoint point)
 {
     CVQSelectList::OnLButtonDown(flags, point);
@@ -221,11 +232,8 @@ void CVQList_ETFTradeSelf::OnRButtonUp(UINT flags, CPoint point)
         const ETFBASKETITEM picked = *row;
         menu.Add("单笔委托", [this, picked] { onSingleOrder(picked); });
         menu.AddSeparator();
-        const auto dialog = [this, picked](UINT id) {
-            return [this, picked, id] {
-                if (!picked.IsCashOnly() && onRowDialog)
-                    onRowDialog(picked, id);
-            };
+        const auto dialog = [this, code = picked.code](UINT id) {
+            return [this, code, id] { OpenRowDialog(code, id); };
         };
         menu.Add("设置买入", dialog(kBuyDialog));
         menu.Add("设置卖出", dialog(kSellDialog));

@@ -22,8 +22,6 @@ public:
 
     /// A row handed to the single order window, with the quantity it should take (0 for none).
     std::function<void(const ETFBASKETITEM& row)> onSingleOrder;
-    /// One of the three dialogs on a row that may be traded.
-    std::function<void(const ETFBASKETITEM& row, UINT dialog)> onRowDialog;
 
     static constexpr UINT kBuyDialog = 6405, kSellDialog = 6406, kSampleDialog = 6407;
 
@@ -33,6 +31,8 @@ private:
     void OnRButtonUp(UINT flags, CPoint point) override;
 
     const ETFBASKETITEM* CursorRow() const;
+    /// One of the three setting dialogs on the basket's row of a component; its change reaches the next refresh.
+    void OpenRowDialog(const FixedText<32>& code, UINT dialog);
 
     int m_filter = 0;
     std::array<VQCtrlGroup_Item*, 6> m_options{};
