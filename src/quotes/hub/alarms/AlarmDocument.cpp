@@ -351,8 +351,21 @@ void CPimPLXAlarm::OnInitVQDocument()
     RegisterSaveData(PromptBlock, m_content.riskPrompt);
 }
 
-bool CPimPLXAlarm::OnNewVQDocument(CWnd*)
+bool CPimPLXAlarm::OnNewVQDocument(CWnd* parent)
 {
+    // The user confirms the defaults, or changes them, before the document exists; cancelling makes none.
+    m_editing = m_content;
+    PropertyGrid grid;
+    m_creationGrid = &grid;
+    CVQPropertySheet sheet("创建动态报警 - " + GetFileName(), CVQPropertySheet::Mode::Tabs, {760, 480});
+    sheet.AddPage(grid, std::string(kAlarmDocuments));
+    sheet.onPagesCreated = [&] { grid.SetSource(EditingSource()); };
+    sheet.onApply = [this] { SetContent(m_editing); };
+    const bool confirmed = sheet.DoModal(parent) == IDOK;
+    grid.SetSource({});
+    m_creationGrid = nullptr;
+    if (!confirmed)
+        return false;
     AddAlarmClass(m_alarmClass, GetFileName());
     return true;
 }
@@ -391,13 +404,16 @@ void CPimPLXAlarm::SetContent(AlarmContent content)
 void CPimPLXAlarm::TakeEdits()
 {
     SetContent(m_editing);
-    UpdatePropertyWindow(this);
+    if (m_creationGrid)
+        m_creationGrid->Rebuild();
+    else
+        UpdatePropertyWindow(this);
 }
 
 AlarmPageActions CPimPLXAlarm::EditingActions()
 {
     AlarmPageActions actions;
-    CWnd* owner = GetPropertyWindowGrid();
+    CWnd* owner = m_creationGrid ? m_creationGrid : GetPropertyWindowGrid();
     actions.addStock = [this, owner] {
         CDialog_SetSpeAlarm dialog;
         if (dialog.DoModal(owner) != IDOK)
@@ -472,13 +488,18 @@ CommandValue CPimPLXAlarm::GetVQDocumentData(int kind, CommandValue type, Comman
 bool CPimPLXAlarm::OnProperty()
 {
     m_editing = m_content;
-    return ShowPropertyWindow({.key = this,
-                               .build =
-                                   [this](PropertyPages& pages) {
-                                       BuildAlarmPages(pages, m_editing, EditingActions());
-                                       return true;
-                                   },
-                               .changed = [this](const PropertyChange&) { SetContent(m_editing); }});
+    return ShowPropertyWindow(EditingSource());
+}
+
+PropertySource CPimPLXAlarm::EditingSource()
+{
+    return {.key = this,
+            .build =
+                [this](PropertyPages& pages) {
+                    BuildAlarmPages(pages, m_editing, EditingActions());
+                    return true;
+                },
+            .changed = [this](const PropertyChange&) { SetContent(m_editing); }};
 }
 
 int CVQWndAlarmList::OnCreate()

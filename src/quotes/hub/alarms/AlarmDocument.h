@@ -2,7 +2,7 @@
 
 // "动态报警": one alarm configuration of the user, its view of raised alarms and their list.
 
-#include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/View.h"
@@ -61,12 +61,15 @@ public:
 
 private:
     CVQViewSysAlarm* AlarmView() const;
+    /// The pages over the working copy, whose every change is taken over at once.
+    PropertySource EditingSource();
     AlarmPageActions EditingActions();
     /// Takes over the working copy after an alarm was added, changed or deleted, and shows the pages again.
     void TakeEdits();
 
     AlarmContent m_content = DefaultAlarmContent();
-    AlarmContent m_editing;  ///< what the settings window edits
+    AlarmContent m_editing;                  ///< what the settings window edits
+    PropertyGrid* m_creationGrid = nullptr;  ///< the pages of the sheet that creates the document, while it is open
     VQTradeData_StockClassType m_alarmClass{.id = UuidCreate(), .position = 1};
 };
 
@@ -124,6 +127,8 @@ private:
     CPimPLXAlarm* Document();
     void PublishMembers();
 
+    // Made before the engine, whose alarms reach the view only while it lives.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     AlarmEngine m_engine;
     std::vector<VQAlarmData> m_records;
     std::vector<SavedAlarmData> m_history;
@@ -133,7 +138,6 @@ private:
     int m_barId = 0;
     WndRef<CVQAlarmInRebar> m_bar;
     AlarmBarSettings m_barSettings;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace tt::quotes::alarms

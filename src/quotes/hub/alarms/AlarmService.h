@@ -9,8 +9,14 @@ class AlarmService : public ServicePart {
 public:
     ~AlarmService() override;
 
+    void AddCommands(CommandTable& commands) override;
     void OnCreate() override;
+    void OnOpenUserDocument() override;
+    void OnAfterOpenUserDocument() override;
     void OnCloseUserDocument() override;
+
+private:
+    void Listen();
 };
 
 }  // namespace tt::quotes::alarms
