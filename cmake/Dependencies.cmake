@@ -9,7 +9,6 @@ find_package(SQLite3 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS i18n uc)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
-find_package(pugixml REQUIRED)
 
 # SQLite is linked into the one library that uses it: its own calls are then bound as that library is linked, rather
 # than the thousand of them looked up by name at each start. A second user would need a library of its own around it.
