@@ -4,12 +4,15 @@
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Markets.h"
+#include "trading/baskets/basketstore/editor/CombEditor.h"
 #include "trading/baskets/basketstore/imports/SheetWriter.h"
 #include "trading/baskets/basketstore/model/BasketManager.h"
 #include "trading/baskets/basketstore/model/MemberUpload.h"
 #include "trading/baskets/basketstore/model/SystemBaskets.h"
+#include "trading/baskets/basketstore/view/CombList.h"
 #include "trading/core/api/TradeTexts.h"
 
 namespace tt::baskets {
@@ -75,12 +78,19 @@ void CVQBasketStore::Shutdown()
 void CVQBasketStore::CreateComb()
 {
     trading::LogUsagePoint("新建组合", kEditUsageCode);
+    CVQDialog_CreateComb editor(m_manager->UserStore());
+    editor.DoModal();
 }
 
 void CVQBasketStore::ModifyCombInfo(const VQCOMBHEAD& head, int type)
 {
-    if (m_manager->Store(type) && m_manager->Store(type)->Find(head.id))
-        trading::LogUsagePoint("修改组合", kEditUsageCode);
+    CombStore* store = m_manager->Store(type);
+    const auto stored = store ? store->Find(head.id) : std::nullopt;
+    if (!stored)
+        return;
+    trading::LogUsagePoint("修改组合", kEditUsageCode);
+    CVQDialog_CreateComb editor(*store, Basket{.head = *stored, .rows = store->Rows(head.id)});
+    editor.DoModal();
 }
 
 void CVQBasketStore::DeleteCombInfo(const VQCOMBHEAD& head, int type)
@@ -153,8 +163,30 @@ bool CVQBasketStore::SaveCurCombToExcelFile(std::string_view rows, std::string_v
 
 namespace {
 
+constexpr const char* kViewTitle = "组合设置";
+
+/// The plug-in's view: the user's baskets.
+class CVQView_BasketStore : public CVQView {
+public:
+    CVQWnd_CombInfo& Baskets() { return m_baskets; }
+
+protected:
+    int OnCreate() override { return m_baskets.CreateDocked(kViewTitle, *this) ? 0 : -1; }
+
+private:
+    CVQWnd_CombInfo m_baskets;
+};
+
 class CVQResource_BasketStore : public CVQResource {
 public:
+    void OnInitResource() override
+    {
+        LoadDockView({.id = static_cast<int>(kBasketStoreResourceId),
+                      .title = kViewTitle,
+                      .viewClass = RuntimeClassOf<CVQView_BasketStore>(),
+                      .size = {900, 600}});
+    }
+
     bool OnCreate() override
     {
         // Made here, on the window thread, which then gets every notice of the baskets.
