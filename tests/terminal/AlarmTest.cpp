@@ -141,12 +141,15 @@ TEST_F(Alarms, APriceAlarmRingsAndItsAlarmComesBackAfterARestart)
     // Raised on the workers, they reach the view that was made for them.
     ASSERT_TRUE(Sees("上破0.01", 30000));
     EXPECT_TRUE(Sees("600000"));
-    EXPECT_EQ(platform::TonesAsked() - tonesBefore, 1);
+    // The condition alarm's lines bear its name.
+    ASSERT_TRUE(Sees("放量盯盘", 60000));
+    EXPECT_GE(platform::TonesAsked() - tonesBefore, 2);
 
     // Seen before any quote of the new run could raise it again.
     terminal.Restart();
     Pump();
     EXPECT_TRUE(Shows(terminal.Frame(), "上破0.01"));
+    EXPECT_TRUE(Shows(terminal.Frame(), "放量盯盘"));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "formula/api/FormulaStore.h"
 #include "formula/api/KData.h"
 #include "quotes/hub/api/ClassServices.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
 #include "quotes/hub/service/DataService.h"
 
 #include <algorithm>
@@ -116,6 +119,7 @@ void AlarmEngine::ResetStockStates()
     m_conditionHits.clear();
     m_queue.clear();
     m_bars.clear();
+    m_formulaHits.clear();
 }
 
 std::size_t AlarmEngine::QueuedCount() const
@@ -377,33 +381,39 @@ bool AlarmEngine::ScanNext()
             return true;
         }
     }
-    const std::scoped_lock stateLock(m_stateMutex);
-    SecurityState* state = StateOf(position);
-    if (!state)
-        return true;
-    if (m_settings.stockAlarmOn && state->stockAlarm >= 0)
-        CheckStockFormula(quote, *state);
+    // The tests read bars through the engine, so they run without the state lock, which the intake takes inside the
+    // engine's. The alarms change only while the scan is stopped.
+    std::int32_t stockAlarm = -1;
+    {
+        const std::scoped_lock stateLock(m_stateMutex);
+        const SecurityState* state = StateOf(position);
+        if (!state)
+            return true;
+        stockAlarm = state->stockAlarm;
+    }
+    if (m_settings.stockAlarmOn && stockAlarm >= 0)
+        CheckStockFormula(quote, m_stockAlarms[stockAlarm]);
     if (m_settings.conditionAlarmOn)
         CheckConditions(quote);
     return true;
 }
 
-void AlarmEngine::CheckStockFormula(const Quote& quote, SecurityState& state)
+void AlarmEngine::CheckStockFormula(const Quote& quote, const StockAlarmRecord& alarm)
 {
-    const StockAlarmRecord& alarm = m_stockAlarms[state.stockAlarm];
     const AlarmControlBlock& control = alarm.control;
     if (!(alarm.settings.families & Standard::FormulaOn) || !alarm.HasFormula())
         return;
-    if (control.stopAfter && state.formulaHits >= control.stopCount && !control.rearm)
+    std::int32_t& hits = m_formulaHits[quote.position];
+    if (control.stopAfter && hits >= control.stopCount && !control.rearm)
         return;
     if (!TestFormula(quote, alarm.formula, alarm.blocks.front())) {
         if (control.rearm)
-            state.formulaHits = 0;
+            hits = 0;
         return;
     }
-    if (control.stopAfter && state.formulaHits >= control.stopCount)
+    if (control.stopAfter && hits >= control.stopCount)
         return;
-    ++state.formulaHits;
+    ++hits;
     VQAlarmData raised = quote.Alarm();
     raised.kind = alarm.id;
     Announce(quote, raised, alarm.settings.bell ? std::optional(m_settings.stockBell) : std::nullopt,
@@ -474,10 +484,12 @@ formula::originalData& AlarmEngine::BarsFor(const Quote& quote, const FormulaPar
     int count = block.periodCount;
     if (count < 1)
         count = period == Period::NMinutes ? 120 : 3;
-    CachedBars& cached = m_bars[{quote.position, period, count, block.adjust}];
-    // The bars of a minute stay as they are read until the next minute begins.
-    const int minute = quote.seconds() / 60;
-    if (cached.minute != minute) {
+    auto [found, fresh] = m_bars.try_emplace({quote.position, period, count, block.adjust});
+    CachedBars& cached = found->second;
+    if (fresh)
+        RequestHistory(quote, period, count);
+    // Read again only after a trade: the newest bar, and the server's history once it has come, must be seen.
+    if (cached.volume != quote.volume()) {
         formula::originalData& data = cached.block;
         const VQAlarmData alarm = quote.Alarm();
         data.code = quote.level2 ? quote.level2->code.view() : quote.level1->code.view();
@@ -490,9 +502,24 @@ formula::originalData& AlarmEngine::BarsFor(const Quote& quote, const FormulaPar
         data.readOption1 = block.adjust;
         data.readParameter = block.optE;
         data.bars = formula::read_KData(formula::BarRequest(data, kMostBars)).bars;
-        cached.minute = minute;
+        cached.volume = quote.volume();
     }
     return cached.block;
+}
+
+void AlarmEngine::RequestHistory(const Quote& quote, int period, int count)
+{
+    // Of a security that no chart shows, the engine holds only the trades since the start: the server's history
+    // comes in a moment, and is read with the next trade.
+    const std::string_view code = quote.level2 ? quote.level2->code.view() : quote.level1->code.view();
+    const std::optional<stock_hq> stock = GetQuoteByCode(code, quote.market);
+    if (!stock)
+        return;
+    const Mb1900KDataPacket packet{.quote = &*stock, .period = {period, count}};
+    RequestKDataUpdate(0, kNoRequest, packet, KDataRequestMode::First);
+    // Today's trades before the start as well, as an intraday chart asks for them, with their continuation.
+    const TodayRequest& today = GetDataLevel(stock->market) == 0 ? RequestTodayTicks : RequestDynData;
+    today(0, kNoRequest, CodeOfQuote(*stock), false);
 }
 
 bool AlarmEngine::TestFormula(const Quote& quote, const GUID& formula, const FormulaParamBlock& block)

@@ -111,10 +111,9 @@ private:
         std::int64_t lastVolume = 0;
         std::int32_t lastTrades = -1;
         std::int64_t standardVolume = -1;  ///< at the last standard stock test
-        std::int32_t formulaHits = 0;
-        std::int32_t stockAlarm = -1;  ///< index into `m_stockAlarms`
-        std::uint8_t raised = 0;       ///< StockAlarmSettings::Raised
-        bool queued = false;           ///< waits for the scan
+        std::int32_t stockAlarm = -1;      ///< index into `m_stockAlarms`
+        std::uint8_t raised = 0;           ///< StockAlarmSettings::Raised
+        bool queued = false;               ///< waits for the scan
     };
     /// One security's quote, in the form that its market keeps.
     struct Quote;
@@ -125,13 +124,15 @@ private:
     void MarkAlarmedStocks();
     void CheckSystemAlarms(const Quote& quote, SecurityState& state);
     void CheckStandard(const Quote& quote, SecurityState& state);
-    void CheckStockFormula(const Quote& quote, SecurityState& state);
+    void CheckStockFormula(const Quote& quote, const StockAlarmRecord& alarm);
     void CheckConditions(const Quote& quote);
     struct RangeMembers;
     void LookUpMembers(const VQTradeData_StockClassType& type, RangeMembers& members);
     bool InRange(const AlarmConditionRecord& alarm, std::size_t index, StockPosition position);
     bool TestFormula(const Quote& quote, const GUID& formula, const FormulaParamBlock& block);
     formula::originalData& BarsFor(const Quote& quote, const FormulaParamBlock& block);
+    /// Asks the server for the history of a security's bars that the scan reads for the first time.
+    static void RequestHistory(const Quote& quote, int period, int count);
     void Announce(const Quote& quote, VQAlarmData alarm, std::optional<Bell> bell, bool popup,
                   const AlarmControlBlock* control = nullptr);
     void Queue(StockPosition position, SecurityState& state);
@@ -144,19 +145,21 @@ private:
     std::mutex m_stateMutex;  ///< the tables below are shared by both workers
     std::array<std::vector<SecurityState>, kMarketCount> m_states;
     std::array<std::int32_t, kMarketCount> m_dates{};
-    std::map<std::pair<StockPosition, std::size_t>, std::int32_t> m_conditionHits;  ///< by security and alarm
     std::deque<StockPosition> m_queue;
 
+    // The scan's own tables, which only a change of settings touches besides, while the scan is stopped.
+    std::map<std::pair<StockPosition, std::size_t>, std::int32_t> m_conditionHits;  ///< by security and alarm
+    std::map<StockPosition, std::int32_t> m_formulaHits;  ///< of the stock alarms' formulas, by security
     /// The members of each condition alarm's ranges, looked up now and then.
     struct RangeMembers {
         std::vector<StockPosition> members;  ///< sorted
         std::int64_t lookedUp = -1;          ///< tick count
     };
     std::map<std::pair<std::size_t, std::size_t>, RangeMembers> m_rangeMembers;
-    /// Bars by security, period, count and adjustment, and the minute of their reading.
+    /// Bars by security, period, count and adjustment, and the security's total volume when they were read.
     struct CachedBars {
         formula::originalData block;
-        int minute = -1;
+        std::int64_t volume = -1;
     };
     std::map<std::tuple<StockPosition, int, int, int>, CachedBars> m_bars;
     RangeMembers m_customMembers;
