@@ -71,6 +71,12 @@ protected:
     {
         if (!CVQDialog::OnOK())
             return false;
+        // The broker id names the flow files of the connections: it may not lead out of their folder.
+        if (!IsSafeBrokerId(m_work.brokerId)) {
+            VQMessageBox(
+                this, Format("经纪人代码“%s”不能含有“/”、“\\”、“:”或“..”：它是连接流文件名的一部分.", m_work.brokerId));
+            return false;
+        }
         // A backup address typed in and never added still counts: it is added, or replaces the one shown.
         const std::string typed = ToLower(m_shownBackup);
         if (ContainsText(typed, "tcp://")) {
