@@ -122,6 +122,8 @@ void ChangePassword(Job& job)
 {
     const auto body = job.BodyAs<MidPasswordBody>();
     job.Fail("修改密码失败");
+    if (body.kind != '0' && body.kind != '1')
+        return;  // no password of that kind: nothing is sent, so it is no failure to send
     Outcome outcome = Outcome::NotSent;
     if (body.kind == '0') {
         const ctp::UserPasswordUpdate request{.brokerId = body.brokerId,
@@ -129,7 +131,7 @@ void ChangePassword(Job& job)
                                               .oldPassword = body.password.view(),
                                               .newPassword = body.newPassword.view()};
         outcome = job.Exchange(1003, false, [&](int id) { return job.api.ReqUserPasswordUpdate(request, id); });
-    } else if (body.kind == '1') {
+    } else {
         const ctp::TradingAccountPasswordUpdate request{.brokerId = body.brokerId,
                                                         .accountId = Cut(body.accountId, 12),
                                                         .oldPassword = body.password.view(),

@@ -53,18 +53,17 @@ bool IsTcpAddress(std::string_view address)
     return ContainsText(ToLower(address), "tcp://");
 }
 
-/// A broker id names the flow files: one that could lead out of their folder is refused.
-bool IsSafeBrokerId(std::string_view broker)
-{
-    return broker.find_first_of("/\\:") == std::string_view::npos && !ContainsText(broker, "..");
-}
-
 int CounterOf(int value)
 {
     return value < 1 || value > 999'999 ? 1 : value;
 }
 
 }  // namespace
+
+bool IsSafeBrokerId(std::string_view broker)
+{
+    return broker.find_first_of("/\\:") == std::string_view::npos && !ContainsText(broker, "..");
+}
 
 MidSettings::MidSettings()
 {

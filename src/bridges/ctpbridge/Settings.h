@@ -73,6 +73,9 @@ void ApplyProxy(const MidProxySet& proxy);
 /// A front address as a host record gives it, or nothing when it is no "tcp://" address.
 std::optional<std::string> AddressOf(const MidServerEntry& server);
 
+/// A broker id names the flow files: one with a path separator, a drive colon or ".." could lead out of their folder.
+bool IsSafeBrokerId(std::string_view broker);
+
 /// The worker count, instance count and the rest held to their ranges.
 void ClampNumbers(MidSettings& settings);
 

@@ -53,24 +53,40 @@ protected:
             .Button("清空所有备用地址", [this] { ClearBackups(); })
             .EnabledIf([this] { return !m_work.backupAddresses.empty(); });
 
+        // Two fields a row, as in the original layout: one a row made the dialog taller than a 768-pixel screen.
         auto& client = form.Group("客户端认证");
-        client.Row("产品标识:").Edit(&m_work.productId, 10).ReadOnly();
-        client.Row("认证码:").Edit(&m_work.authCode, 16);
+        client.Row("产品标识:").Edit(&m_work.productId, 10).ReadOnly().Label("认证码:").Edit(&m_work.authCode, 16);
         client.Row().Note(kAuthNote);
 
-        auto& pool = form.Group("连接");
-        pool.Row("工作线程数:").Number(&m_work.workerThreads, {1, 100}).Label("(1-100)");
-        pool.Row("Api初始数量:").Number(&m_work.instanceCount, {5, 100}).Label("(5-100)");
-        pool.Row("等待超时时间:").Number(&m_work.timeoutSeconds, {1, 10'000'000}).Label("(单位:秒)");
-        pool.Row("无指令登出时间:").Number(&m_work.idleLogoutMinutes, {1, 10'000'000}).Label("(单位:分钟)");
-        pool.Row("最大允许在线会话数:").Number(&m_work.sessionLimit, {2, 50}).Label("(2-50,一般为6)");
-        pool.Row().Check("查询交易编码", &m_queryCodes);
+        auto& pool = form.Group("连接").Table();
+        pool.Row("工作线程数:")
+            .Number(&m_work.workerThreads, {1, 100})
+            .Label("(1-100)")
+            .Label("Api初始数量:")
+            .Number(&m_work.instanceCount, {5, 100})
+            .Label("(5-100)");
+        pool.Row("等待超时时间:")
+            .Number(&m_work.timeoutSeconds, {1, 10'000'000})
+            .Label("(单位:秒)")
+            .Label("无指令登出时间:")
+            .Number(&m_work.idleLogoutMinutes, {1, 10'000'000})
+            .Label("(单位:分钟)");
+        pool.Row("最大允许在线会话数:")
+            .Number(&m_work.sessionLimit, {2, 50})
+            .Label("(2-50,一般为6)")
+            .Check("查询交易编码", &m_queryCodes);
     }
 
     bool OnOK() override
     {
         if (!CVQDialog::OnOK())
             return false;
+        // The broker id names the flow files of the connections: it may not lead out of their folder.
+        if (!IsSafeBrokerId(m_work.brokerId)) {
+            VQMessageBox(
+                this, Format("经纪人代码“%s”不能含有“/”、“\\”、“:”或“..”：它是连接流文件名的一部分.", m_work.brokerId));
+            return false;
+        }
         // A backup address typed in and never added still counts: it is added, or replaces the one shown.
         const std::string typed = ToLower(m_shownBackup);
         if (ContainsText(typed, "tcp://")) {

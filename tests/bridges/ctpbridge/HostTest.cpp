@@ -8,6 +8,7 @@
 #include "base/Paths.h"
 #include "base/SharedLibrary.h"
 #include "bridges/ctpbridge/api/Exports.h"
+#include "frameworkapi/controls/Form.h"
 #include "frameworkapi/net/VZNetWork.h"
 #include "practice/ctp/CtpFront.h"
 #include "support/ui/UiTest.h"
@@ -102,7 +103,8 @@ struct Exports {
           branches(library.Find<decltype(Zor2014_YYBCX)>("Zor2014_YYBCX")),
           branchCode(library.Find<decltype(Zor2014_GetLocalYybCode)>("Zor2014_GetLocalYybCode")),
           workers(library.Find<decltype(Zor2014_GetWorkThreadItems)>("Zor2014_GetWorkThreadItems")),
-          hardId(library.Find<decltype(Zor2014_SetHardID)>("Zor2014_SetHardID"))
+          hardId(library.Find<decltype(Zor2014_SetHardID)>("Zor2014_SetHardID")),
+          modiSet(library.Find<decltype(Zor2014_ModiSet)>("Zor2014_ModiSet"))
     {
     }
 
@@ -116,6 +118,7 @@ struct Exports {
     decltype(Zor2014_GetLocalYybCode)* branchCode;
     decltype(Zor2014_GetWorkThreadItems)* workers;
     decltype(Zor2014_SetHardID)* hardId;
+    decltype(Zor2014_ModiSet)* modiSet;
 };
 
 SharedLibrary LoadBridge()
@@ -250,14 +253,45 @@ protected:
         return Ask(1100, body);
     }
 
-    static std::string FirstIndexFuture()
+    static std::string FirstIndexFuture() { return IndexFutureQuote().instrument.str(); }
+
+    static MidQuoteRow IndexFutureQuote()
     {
         const Answer quotes = Ask(1119, Account<MidQuoteQueryBody>());
         for (std::uint32_t n = 0; n < quotes.head.rowCounts[0]; ++n)
             if (quotes.At<MidQuoteRow>(0, n).market == 10)
-                return quotes.At<MidQuoteRow>(0, n).instrument.str();
+                return quotes.At<MidQuoteRow>(0, n);
         return {};
     }
+
+    /// Bids one contract just above the lower limit, where it waits in the book.
+    static Answer Rest()
+    {
+        const MidQuoteRow quote = IndexFutureQuote();
+        auto body = Account<MidOrderBody>();
+        body.market = 10;
+        body.exchange = '0';
+        body.direction = 'B';
+        body.offset = 'K';
+        body.hedge = '0';
+        body.instrument = quote.instrument.view();
+        body.volume = 1;
+        body.price = (quote.lowerLimit + 1) * 10000;
+        body.priceMode = '0';  // limit
+        return Ask(1100, body);
+    }
+
+    /// Types into the settings dialog's edit after `caption`, in place of what it holds.
+    static void Retype(CWnd& dialog, std::string_view caption, std::string_view typed)
+    {
+        CWnd* edit = dynamic_cast<FormWnd&>(dialog).FindControl(caption);
+        ASSERT_TRUE(edit) << caption;
+        s_driver->Click(*edit, edit->GetClientRect().CenterPoint());
+        s_driver->Press('A', Modifier::Ctrl);
+        s_driver->Type(typed);
+    }
+
+    static IniFile SavedSettings() { return IniFile::LoadOrEmpty(s_root / "CtpBridge" / "CtpBridge.INI"); }
 
     static std::size_t Pushes(std::uint32_t function)
     {
@@ -568,6 +602,228 @@ TEST_F(CtpHost, BranchEnquiryListsTheMarketsAndTheBranch)
     std::uint8_t kind = 0;
     EXPECT_EQ(s_exports->normalSet(104, &kind, 1), 1);
     EXPECT_EQ(kind, 19);
+}
+
+TEST_F(CtpHost, AnswersOfTheOtherFunctionsHaveTheirCodesAndRowFormats)
+{
+    Trade('B', 'K');
+    ASSERT_EQ(Rest().head.result, kResultOk);
+    const std::string contract = FirstIndexFuture();
+    const auto password = [](char kind) {
+        // The second paper account: a changed password must not shut the other tests out. Once changed, it is
+        // asked for at the next login, so the refused change goes first.
+        auto body = Account<MidPasswordBody>();
+        body.investorId = body.accountId = "66020001";
+        body.brokerId = "PAPERB";
+        body.newPassword = "ab12cd";
+        body.kind = kind;
+        return Ask(1003, body);
+    };
+    struct Case {
+        const char* name;
+        std::function<Answer()> ask;
+        const char* result;
+        const char* message;  ///< null: any
+        std::uint32_t blocks;
+        std::uint32_t rowSize;  ///< of block 1; 0 where the answer gives none
+        std::uint32_t leastRows;
+        std::function<void(const Answer&)> rows;  ///< null: none looked at
+    };
+    const Case cases[] = {
+        {"1003 unknown password kind", [&] { return password('2'); }, kResultFailed, "修改密码失败", 0, 0, 0, {}},
+        {"1003 login password", [&] { return password('0'); }, kResultOk, nullptr, 1, 69, 1,
+         [](const Answer& answer) { EXPECT_EQ(answer.At<std::uint32_t>(0, 0), 0u); }},
+        {"1102 statement confirmed",
+         [] {
+             auto body = Account<MidConfirmBody>();
+             body.date = 20260302;
+             body.time = 100000;
+             return Ask(1102, body);
+         },
+         kResultOk,
+         nullptr,
+         0,
+         0,
+         0,
+         {}},
+        {"1103 one instrument",
+         [&] {
+             auto body = Account<MidOrderBody>();
+             body.instrument = contract;
+             return Ask(1103, body);
+         },
+         kResultOk, nullptr, 1, 204, 1,
+         [&](const Answer& answer) {
+             const auto& row = answer.At<MidInstrumentInfoRow>(0, 0);
+             EXPECT_EQ(row.instrument, contract);
+             EXPECT_GT(row.available, 0);
+             EXPECT_GE(row.longPosition, 1);
+             EXPECT_EQ(row.hedge, '0');
+         }},
+        {"1104 most volume",
+         [&] {
+             auto body = Account<MidMaxVolumeBody>();
+             body.market = 10;
+             body.exchange = '0';
+             body.direction = 'B';
+             body.offset = 'K';
+             body.hedge = '0';
+             body.instrument = contract;
+             return Ask(1104, body);
+         },
+         kResultOk, nullptr, 1, 188, 1,
+         [](const Answer& answer) {
+             std::uint32_t most = 0;
+             std::int64_t most64 = 0;
+             std::memcpy(&most, answer.rows[0].data(), sizeof most);
+             std::memcpy(&most64, answer.rows[0].data() + 4, sizeof most64);
+             EXPECT_GT(most, 0u);
+             EXPECT_EQ(most64, most);
+         }},
+        {"1116 statement",
+         [] {
+             auto body = Account<MidConfirmBody>();
+             body.date = 20260302;
+             return Ask(1116, body);
+         },
+         kResultOk, nullptr, 1, 32808, 1,
+         [](const Answer& answer) {
+             const auto& row = answer.At<MidSettlementRow>(0, 0);
+             EXPECT_EQ(row.investorId, kInvestor);
+             EXPECT_EQ(row.accountId, kInvestor);
+             EXPECT_FALSE(row.text.empty());
+         }},
+        {"1120 cancellable orders", [] { return Ask(1120, Account<MidQueryBody>()); }, kResultOk, nullptr, 1, 436, 1,
+         [](const Answer& answer) {
+             for (std::uint32_t n = 0; n < answer.head.rowCounts[0]; ++n) {
+                 const auto& row = answer.At<MidCancellableRow>(0, n);
+                 EXPECT_EQ(row.ended, '0') << n;  // only orders still in the book
+                 EXPECT_TRUE(row.status == 2 || row.status == 5) << n << ' ' << int(row.status);
+                 EXPECT_EQ(row.lead, 'a');
+                 EXPECT_EQ(row.priceMode, '0');
+             }
+         }},
+        {"1260 deal pushes", [] { return Ask(1260, Account()); }, kResultOk, "期货增量成交查询失败", 1, 0, 0,
+         [](const Answer& answer) {
+             EXPECT_EQ(answer.At<std::uint32_t>(0, 0), 0u);
+             EXPECT_STREQ(reinterpret_cast<const char*>(answer.rows[0].data() + 16), "SUB OK");
+             EXPECT_EQ(answer.head.rowCounts[0], 0u);
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Answer answer = each.ask();
+        ASSERT_EQ(answer.result, 1);
+        EXPECT_EQ(answer.head.result, each.result) << answer.head.message;
+        if (each.message) {
+            EXPECT_EQ(answer.head.message, each.message);
+        }
+        EXPECT_EQ(answer.head.blockCount, each.blocks);
+        if (each.rowSize) {
+            EXPECT_EQ(answer.head.rowSizes[0], each.rowSize);
+            EXPECT_GE(answer.head.rowCounts[0], each.leastRows);
+        }
+        if (each.rows && answer.head.result == kResultOk)
+            each.rows(answer);
+    }
+}
+
+/// The exchange order id of a pushed order or deal row.
+std::string OrderOf(std::uint32_t function, const std::vector<std::uint8_t>& row)
+{
+    if (function == 1113 && row.size() == sizeof(MidOrderRow))
+        return reinterpret_cast<const MidOrderRow*>(row.data())->orderSysId.str();
+    if (function == 1121 && row.size() == sizeof(MidDealRow))
+        return reinterpret_cast<const MidDealRow*>(row.data())->orderSysId.str();
+    return {};
+}
+
+TEST_F(CtpHost, TheReportsOfAnOrderArriveWithinAFewRoundsOfThePushHub)
+{
+    const std::size_t before = [] {
+        const std::scoped_lock lock(s_heard.mutex);
+        return s_heard.pushes.size();
+    }();
+    const Answer order = Trade('B', 'K');
+    const auto answered = std::chrono::steady_clock::now();
+    ASSERT_EQ(order.head.result, kResultOk) << order.head.message;
+    const std::string orderSysId = order.At<MidOrderAnswer>(0, 0).orderSysId.str();
+    // The order's own pushes: its order reports and its deal.
+    const auto arrivals = [&](std::uint32_t function) {
+        std::vector<std::chrono::steady_clock::time_point> times;
+        for (std::size_t n = before; n < s_heard.pushes.size(); ++n) {
+            const auto& [pushed, row] = s_heard.pushes[n];
+            if (pushed == function && OrderOf(pushed, row) == orderSysId)
+                times.push_back(s_heard.pushTimes[n]);
+        }
+        return times;
+    };
+    ASSERT_TRUE(s_heard.WaitFor([&] { return !arrivals(1113).empty() && !arrivals(1121).empty(); }));
+    const std::scoped_lock lock(s_heard.mutex);
+    // The reports reached the library before its answer; the hub hands them on at its next round, every 10 ms. A
+    // few rounds leave room for a busy machine.
+    constexpr auto kFewRounds = 60ms;
+    for (const std::uint32_t function : {1113u, 1121u})
+        for (const auto arrived : arrivals(function))
+            EXPECT_LE(arrived - answered, kFewRounds)
+                << function << ": " << std::chrono::duration_cast<std::chrono::milliseconds>(arrived - answered).count()
+                << " ms";
+}
+
+TEST_F(CtpHost, TheSettingsDialogSavesWhatIsTypedAndItActsFromTheNextRequest)
+{
+    Ask(1110, Account());  // logged in before the front turns slow
+    s_driver->AnswerModal([](CWnd& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "中间件设置");
+        Retype(dialog, "营业部代码:", "07");
+        Retype(dialog, "等待超时时间:", "1");
+        s_driver->ClickText(dialog, "确定");
+    });
+    ASSERT_EQ(s_exports->modiSet(), 1);
+    const IniFile saved = SavedSettings();
+    EXPECT_EQ(saved.GetText("后台处理方式", "营业部代码"), "07");
+    EXPECT_EQ(saved.GetInt("后台处理方式", "超时时间", 0), 1);
+    EXPECT_EQ(saved.GetText("后台处理方式", "经纪人代码"), kBroker);
+    EXPECT_EQ(saved.GetText("后台处理方式", "前置地址"), Format("tcp://127.0.0.1:%d", s_port));
+    EXPECT_GT(saved.GetInt("委托序号", "线程0计数", 0), 1);  // the orders of the tests before
+
+    char code[16] = {};
+    ASSERT_EQ(s_exports->branchCode(code), 1);
+    EXPECT_STREQ(code, "07");
+    // Under the suite's time-out of 2 s an answer 1.5 s late would come in time; under 1 s it does not.
+    s_front->SetAnswerDelay(1500ms);
+    const Answer late = Ask(1110, Account());
+    s_front->SetAnswerDelay(0ms);
+    EXPECT_EQ(late.head.message, "等待应答超时");
+    std::this_thread::sleep_for(600ms);  // the late answer comes, and finds no request
+
+    s_driver->AnswerModal([](CWnd& dialog) {
+        Retype(dialog, "营业部代码:", "01");
+        Retype(dialog, "等待超时时间:", "2");
+        s_driver->ClickText(dialog, "确定");
+    });
+    ASSERT_EQ(s_exports->modiSet(), 1);
+    EXPECT_EQ(SavedSettings().GetInt("后台处理方式", "超时时间", 0), 2);
+    EXPECT_EQ(Ask(1110, Account()).head.result, kResultOk);
+}
+
+TEST_F(CtpHost, TheSettingsDialogRefusesABrokerIdThatLeavesTheFlowFolder)
+{
+    s_driver->AnswerModal([](CWnd& dialog) {
+        for (const char* broker : {"../x", "a\\b", "..", "c:"}) {
+            Retype(dialog, "经纪人代码:", broker);
+            const std::size_t boxes = s_driver->Boxes().size();
+            s_driver->ClickText(dialog, "确定");
+            ASSERT_EQ(s_driver->Boxes().size(), boxes + 1) << broker;
+            EXPECT_EQ(s_driver->Boxes().back().text,
+                      Format("经纪人代码“%s”不能含有“/”、“\\”、“:”或“..”：它是连接流文件名的一部分.", broker));
+            EXPECT_TRUE(dialog.IsWindowVisible()) << broker;
+        }
+        s_driver->ClickText(dialog, "取消");
+    });
+    EXPECT_EQ(s_exports->modiSet(), 0);
+    EXPECT_EQ(SavedSettings().GetText("后台处理方式", "经纪人代码"), kBroker);
+    EXPECT_EQ(Ask(1110, Account()).head.result, kResultOk);
 }
 
 }  // namespace
