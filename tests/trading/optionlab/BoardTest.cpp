@@ -1,12 +1,16 @@
 #include "trading/arbitrage/optionlab/BoardParts.h"
+#include "trading/arbitrage/optionlab/Chain.h"
 #include "trading/arbitrage/optionlab/PanelChart.h"
 #include "trading/arbitrage/optionlab/TopList.h"
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
 
 #include "base/Format.h"
+#include "charts/analysis/api/FieldCatalogue.h"
+#include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
+#include "trading/arbitrage/optionlab/api/Pricing.h"
 
 namespace tt::optionlab {
 namespace {
@@ -126,6 +130,113 @@ TEST_F(Board, PageKeysStepTheExpiryAndWithCtrlTheUnderlying)
     EXPECT_TRUE(WaitUntil([&] { return title.ExpiryIndex() == expiry + 1; }));
     Press(VK_NEXT, Modifier::Ctrl);
     EXPECT_TRUE(WaitUntil([&] { return title.Underlying()->code == "510300"; }));
+}
+
+/// The settings of the first line of this kind in a pane of the chart, as the chart keeps them.
+const chartkernel::analysis_Paramete* LineSettings(CVQWnd_FSZS& chart, int kind, int pane)
+{
+    const chartkernel::ChartLineQuery query{.line = {.kind = kind}, .pane = pane};
+    return chart.SetVQData("GetChartLineParam", &query).As<const chartkernel::analysis_Paramete*>();
+}
+
+TEST_F(Board, PanelChartTakesThePanelsFieldColoursAndPens)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("510050", "SH").has_value(); }));
+    LoadDockView({kViewId, "T型报价", RuntimeClassOf<BoardView>(), DockPlace::Tab});
+    CVQWnd_TShapePriceReport& board = *static_cast<BoardView*>(ActiveVQView(kViewId))->board;
+    ASSERT_TRUE(WaitUntil([&] { return !board.List().RowsShown().empty(); }, 20000));
+    board.MoveWindow({0, 0, 1400, 600});
+    CVQWnd_FSZS& chart = board.Panel().Chart();
+
+    // One entry per catalogue field, in its order, each with the panel's colours.
+    const auto fields = charts::GetPriceFieldTable();
+    const charts::FieldColors& colors = chart.FieldColorTable();
+    ASSERT_EQ(colors.groups.size(), std::min<std::size_t>(fields.size(), 512));
+    for (std::size_t n = 0; n < colors.groups.size(); ++n) {
+        const charts::VQPRICE_FIELDCOLOR& entry = colors.groups[n];
+        ASSERT_EQ(entry.nFieldID, fields[n].id);
+        EXPECT_EQ(entry.crFore[1], 0x008000u);
+        EXPECT_EQ(entry.crFore[2], 0xFF0000u);
+        EXPECT_EQ(entry.crFore[3], 0xFF00FFu);
+        EXPECT_EQ(entry.crBack1, (std::array<COLORREF, 4>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x00FFFF}));
+        EXPECT_EQ(entry.crBack2[0], 0xFFE6E6u);
+        EXPECT_EQ(entry.bAutoBack, (std::array<std::uint8_t, 4>{1, 1, 1, 1}));
+        if (n >= 2 && fields[n].id > Field::Name) {
+            EXPECT_EQ(entry.crFore[0], fields[n].style == charts::FieldStyle::Fixed ? 0xFF0000u : 0x0000FFu)
+                << fields[n].id;
+        }
+    }
+    EXPECT_EQ(colors.Of(Field::Time).crFore[0], 0xFF0000u);
+    EXPECT_EQ(colors.Of(Field::RowNumber).crFore[0], 0x008000u);
+    EXPECT_EQ(colors.Of(Field::Code).crFore[0], 0xFF0000u);
+    EXPECT_EQ(colors.Of(Field::Name).crFore[0], 0x202020u);
+    EXPECT_EQ(colors.Of(Field::Last).crFore[0], 0x0000FFu);
+
+    const std::string option = board.List().RowsShown()[board.List().RowsShown().size() / 2].call.code.str();
+    board.Panel().SetOptionCode(option, "SH");
+    Pump();
+
+    // The minute map has its yellow average line and a grey price line, the volume pane brown bars.
+    using formula::IndicatorKey;
+    namespace minute_pen = chartkernel::minute_pen;
+    const chartkernel::analysis_Paramete* minutes = LineSettings(chart, IndicatorKey::MinuteMap, 0);
+    ASSERT_NE(minutes, nullptr);
+    EXPECT_EQ(minutes->m_nLineStyle[minute_pen::Average], 1);
+    EXPECT_EQ(minutes->m_crLine[minute_pen::Average], 0x00FFFFu);
+    EXPECT_EQ(minutes->m_nLineStyle[minute_pen::SingleColor], 1);
+    EXPECT_EQ(minutes->m_crLine[minute_pen::SingleColor], 0xACACACu);
+    const chartkernel::analysis_Paramete* volume = LineSettings(chart, IndicatorKey::Volume, 1);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->m_nLineStyle[0], static_cast<std::uint8_t>(formula::DrawStyle::Bar));
+    EXPECT_EQ(volume->m_crLine[0], 0x0054A8u);
+    EXPECT_EQ(chart.ShownCode(), option);
+
+    // A newly chosen option marks no price; the timer tracks the latest against the one before.
+    EXPECT_EQ(board.Panel().LatestPrices().last, board.Panel().PreviousPrices().last);
+    EXPECT_EQ(board.Panel().LatestPrices().ask, board.Panel().PreviousPrices().ask);
+    EXPECT_EQ(CountPixels(board.Panel(), 0xC80000), 0);
+    const auto quote = quotes::GetQuoteByCode(option, "SH");
+    ASSERT_TRUE(quote.has_value());
+    EXPECT_EQ(board.Panel().LatestPrices().last, FiguresOf(*quote).last);
+
+    // Wide, the figures stand right of the chart: the title at the top, the rows from y 34.
+    board.SetShowMode(SHOW_PANEL_ONLY);
+    const CRect client = board.Panel().GetClientRect();
+    EXPECT_EQ(board.Panel().Places().title, CRect(client.right - 350, 4, client.right, 20));
+    EXPECT_EQ(board.Panel().Places().rows[2][7], CRect(client.right - 350 + 284, 74, client.right - 350 + 342, 90));
+    EXPECT_EQ(chart.GetClientRect().Width(), client.Width() - 360);
+}
+
+TEST_F(Board, TitleWorksTheVolatilityOutOncePerUnderlyingAndBars)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("510050", "SH").has_value(); }));
+    LoadDockView({kViewId, "T型报价", RuntimeClassOf<BoardView>(), DockPlace::Tab});
+    CVQWnd_TShapePriceReport& board = *static_cast<BoardView*>(ActiveVQView(kViewId))->board;
+    ASSERT_TRUE(WaitUntil([&] { return !board.List().RowsShown().empty(); }, 20000));
+    const CVQWnd_TOPTitle& title = board.Title();
+    ASSERT_EQ(title.Underlying()->code, "510050");
+    const int computations = title.VolatilityComputations();
+    ASSERT_GE(computations, 1);
+    EXPECT_EQ(title.Volatility(), HistoricalVolatility("510050", "SH").value_or(0));
+
+    // Paints and timer ticks over the same bars leave it be.
+    for (int n = 0; n < 5; ++n) {
+        board.Title().Invalidate();
+        Pump();
+    }
+    StepTimers(4500);
+    EXPECT_EQ(title.VolatilityComputations(), computations);
+    EXPECT_TRUE(Shows(board.Title(), Format("%.2f", title.Volatility())));
+
+    // Another underlying is worked out once.
+    Click(board.Title(), {20, 14});
+    Press(VK_NEXT, Modifier::Ctrl);
+    ASSERT_EQ(title.Underlying()->code, "510300");
+    EXPECT_EQ(title.VolatilityComputations(), computations + 1);
+    EXPECT_EQ(title.Volatility(), HistoricalVolatility("510300", "SH").value_or(0));
+    board.Title().Invalidate();
+    Pump();
+    EXPECT_EQ(title.VolatilityComputations(), computations + 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/optionlab/Chain.h"
 #include "trading/arbitrage/optionlab/DataStore.h"
@@ -99,11 +100,34 @@ void CVQWnd_TOPTitle::LoadUnderlyings()
     }
 }
 
+void CVQWnd_TOPTitle::RefreshVolatility()
+{
+    const UnderlyingEntry* chosen = Underlying();
+    if (!chosen) {
+        m_volatility = {.computations = m_volatility.computations};
+        return;
+    }
+    const std::vector<analysisdata> newest = quotes::ReadAdjustedDayBars(chosen->code, chosen->market, 1);
+    const int date = newest.empty() ? -1 : newest.back().date;
+    const double close = newest.empty() ? 0 : newest.back().close;
+    VolatilityMemo& memo = m_volatility;
+    if (memo.code == chosen->code && memo.market == chosen->market && memo.newestDate == date &&
+        memo.newestClose == close)
+        return;
+    memo = {.code = chosen->code,
+            .market = chosen->market,
+            .newestDate = date,
+            .newestClose = close,
+            .value = HistoricalVolatility(chosen->code, chosen->market).value_or(0),
+            .computations = memo.computations + 1};
+}
+
 void CVQWnd_TOPTitle::LoadEndDates()
 {
     UnderlyingEntry* chosen = const_cast<UnderlyingEntry*>(Underlying());
     if (!chosen)
         return;
+    RefreshVolatility();
     chosen->contracts = m_store.GetContracts(chosen->code, chosen->market);
     std::set<int> expiries;
     for (const ContractEntry& contract : chosen->contracts)
@@ -150,6 +174,7 @@ void CVQWnd_TOPTitle::StepUnderlying(int step)
     // The expiry keeps its place when the new list is that long.
     if (m_expiry >= std::ssize(m_expiries))
         m_expiry = 0;
+    RefreshVolatility();
 }
 
 void CVQWnd_TOPTitle::StepExpiry(int step)
@@ -209,6 +234,8 @@ void CVQWnd_TOPTitle::OnTimer(UINT id)
         if (!m_store.Ready())
             m_store.Reload();
         LoadUnderlyings();
+        // The bars may have been downloaded or a day added since.
+        RefreshVolatility();
         Invalidate();
         m_busy = false;
     }
@@ -250,8 +277,7 @@ void CVQWnd_TOPTitle::OnDraw(CDC& dc)
     Text(dc, 166, 219, 5, Format("%.2f", (*quote)[Field::Last]), color);
     Text(dc, 219, 272, 5, Format("%.2f%%", change), color);
     Text(dc, 278, 326, 5, "波动率:", look::kText);
-    Text(dc, 326, 379, 5, Format("%.2f", HistoricalVolatility(chosen->code, chosen->market).value_or(0)),
-         look::kCodeText);
+    Text(dc, 326, 379, 5, Format("%.2f", m_volatility.value), look::kCodeText);
     int days = -1;
     for (const ContractEntry& contract : chosen->contracts)
         if (contract.expiry == Expiry()) {
@@ -271,7 +297,7 @@ int CVQWnd_RealChart::OnCreate()
     m_chart->Create("分时图", this, -1);
     m_chart->SetCode({}, {});
     m_chart->ShowWindow(true);
-    LayoutChart();
+    LayoutItems();
     SetTimer(kPanelTimer, kPanelPeriod);
     return 0;
 }
@@ -279,17 +305,33 @@ int CVQWnd_RealChart::OnCreate()
 void CVQWnd_RealChart::OnSize(CSize size)
 {
     CVQWnd::OnSize(size);
-    LayoutChart();
+    LayoutItems();
 }
 
-void CVQWnd_RealChart::LayoutChart()
+void CVQWnd_RealChart::SetWideLayout(bool wide)
 {
-    // Below the figures, or left of them in the wide layout.
+    m_wideLayout = wide;
+    LayoutItems();
+}
+
+void CVQWnd_RealChart::LayoutItems()
+{
+    // Narrow, the figures lie over the chart; wide, right of it.
     constexpr int kHeader = 80, kSide = 350, kGap = 10;
+    constexpr int kNarrowTop = 24, kWideTop = 34, kRowStep = 20, kItemHeight = 16, kMargin = 5;
+    // Label and value columns, from the left edge of the figures.
+    static constexpr int kColumns[] = {0, 35, 93, 113, 171, 206, 264, 284, 342};
     const CRect client = GetClientRect();
+    const int left = m_wideLayout ? client.right - kSide : client.left + kMargin;
+    const int top = m_wideLayout ? kWideTop : kNarrowTop;
+    m_places.title = {left, 4, client.right, 4 + kItemHeight};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 8; ++column)
+            m_places.rows[row][column] = {left + kColumns[column], top + kRowStep * row, left + kColumns[column + 1],
+                                          top + kRowStep * row + kItemHeight};
     if (!m_chart->GetSafeHwnd())
         return;
-    if (wideLayout)
+    if (m_wideLayout)
         m_chart->MoveWindow(
             {client.left, client.top, std::max(client.left, client.right - kSide - kGap), client.bottom});
     else
@@ -303,9 +345,9 @@ void CVQWnd_RealChart::SetOptionCode(std::string_view code, std::string_view mar
     m_market = market;
     if (m_chart->GetSafeHwnd())
         m_chart->SetCode(m_code.empty() ? m_underlyingCode : m_code, m_code.empty() ? m_underlyingMarket : m_market);
-    UpdateQuoteValues();
     // A newly chosen option shows no change marks.
-    m_before = m_figures;
+    TrackPrices(true);
+    UpdateQuoteValues();
     Invalidate();
 }
 
@@ -317,6 +359,18 @@ void CVQWnd_RealChart::SetUnderlying(std::string_view code, std::string_view mar
     // Without an option the chart shows the underlying.
     if (changed && m_code.empty() && m_chart->GetSafeHwnd())
         m_chart->SetCode(code, market);
+}
+
+bool CVQWnd_RealChart::TrackPrices(bool reset)
+{
+    const auto option = quotes::GetQuoteByCode(m_code, m_market);
+    if (!option)
+        return false;
+    const MarketQuote figures = FiguresOf(*option);
+    const TrackedPrices fresh{figures.last, figures.ask, figures.bid};
+    m_previous = reset ? fresh : m_latest;
+    m_latest = fresh;
+    return true;
 }
 
 bool CVQWnd_RealChart::UpdateQuoteValues()
@@ -356,11 +410,11 @@ void CVQWnd_RealChart::OnTimer(UINT id)
 {
     if (id == kPanelTimer && IsWindowVisible() && !m_busy) {
         m_busy = true;
-        const Figures before = m_figures;
-        if (UpdateQuoteValues()) {
-            m_before = before;
+        TrackPrices(false);
+        if (UpdateQuoteValues())
             Invalidate();
-        }
+        if (m_chart->GetSafeHwnd())
+            m_chart->TimerReflash();
         m_busy = false;
     }
     CVQWnd::OnTimer(id);
@@ -368,13 +422,14 @@ void CVQWnd_RealChart::OnTimer(UINT id)
 
 void CVQWnd_RealChart::OnDraw(CDC& dc)
 {
-    const CRect client = GetClientRect();
-    dc.FillSolidRect(client, 0);
-    const int x0 = wideLayout ? client.right - 350 : 5;
-    const int top = wideLayout ? 34 : 24;
-    Text(dc, x0, client.right, top - 20, m_figures.title, look::kTitleText);
+    dc.FillSolidRect(GetClientRect(), 0);
     const Figures& f = m_figures;
+    const auto place = [&](const CRect& rect, std::string_view text, COLORREF color) {
+        Text(dc, rect.left, rect.right, rect.top, text, color);
+    };
+    place(m_places.title, f.title, look::kTitleText);
     const auto priceColor = [&](double price) { return look::BySign(price - f.previousClose, 0); };
+    const auto changed = [](double latest, double previous) { return std::abs(latest - previous) > 1e-6; };
     struct Cell {
         std::string_view label;
         std::string value;
@@ -382,31 +437,28 @@ void CVQWnd_RealChart::OnDraw(CDC& dc)
         bool marked;
     };
     const Cell rows[3][4] = {
-        {{"现价:", Format("%.4f", f.last), priceColor(f.last), std::abs(f.last - m_before.last) > 1e-6},
+        {{"现价:", Format("%.4f", f.last), priceColor(f.last), changed(m_latest.last, m_previous.last)},
          {"IV:", Format("%.2f", f.lastVolatility), look::kText, false},
          {"涨幅:", Format("%.2f%%", f.change), look::BySign(f.change, 0), false},
          {"△:", Format("%.2f", f.delta), look::kText, false}},
-        {{"卖价:", Format("%.4f", f.ask), priceColor(f.ask), std::abs(f.ask - m_before.ask) > 1e-6},
+        {{"卖价:", Format("%.4f", f.ask), priceColor(f.ask), changed(m_latest.ask, m_previous.ask)},
          {"IV:", Format("%.2f", f.askVolatility), look::kText, false},
          {"溢价:", PremiumText(f.premiumRate), look::BySign(f.premiumRate, 0), false},
          {"「:", Format("%.2f", f.gamma), look::kText, false}},
-        {{"买价:", Format("%.4f", f.bid), priceColor(f.bid), std::abs(f.bid - m_before.bid) > 1e-6},
+        {{"买价:", Format("%.4f", f.bid), priceColor(f.bid), changed(m_latest.bid, m_previous.bid)},
          {"IV:", Format("%.2f", f.bidVolatility), look::kText, false},
          {"杠杆:", Format("%.2f", f.leverage), look::kText, false},
          {"θ:", Format("%.2f", f.theta), look::kText, false}},
     };
-    // Label and value columns, from the left edge of the figures.
-    static constexpr int kColumns[] = {0, 35, 93, 113, 171, 206, 264, 284, 342};
     for (int row = 0; row < 3; ++row) {
-        const int y = top + 20 * row;
         for (int column = 0; column < 4; ++column) {
             const Cell& cell = rows[row][column];
-            const int labelLeft = x0 + kColumns[2 * column], valueLeft = x0 + kColumns[2 * column + 1];
-            const int valueRight = x0 + kColumns[2 * column + 2];
+            const CRect& label = m_places.rows[row][2 * column];
+            const CRect& value = m_places.rows[row][2 * column + 1];
             if (cell.marked)
-                dc.FillSolidRect({valueLeft, y, valueRight, y + 16}, look::kChangedBack);
-            Text(dc, labelLeft, valueLeft, y, cell.label, look::kText);
-            Text(dc, valueLeft, valueRight, y, cell.value, cell.color);
+                dc.FillSolidRect(value, look::kChangedBack);
+            place(label, cell.label, look::kText);
+            place(value, cell.value, cell.color);
         }
     }
 }

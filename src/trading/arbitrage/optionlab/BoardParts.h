@@ -37,6 +37,10 @@ public:
     int ExpiryIndex() const { return m_expiry; }
     /// Steps the expiry, and the underlying past either end.
     void StepExpiry(int step);
+    /// The chosen underlying's historical volatility, as the bar shows it.
+    double Volatility() const { return m_volatility.value; }
+    /// How often it has been worked out from the day bars.
+    int VolatilityComputations() const { return m_volatility.computations; }
 
 protected:
     int OnCreate() override;
@@ -51,6 +55,8 @@ private:
     void Rebuild();
     /// Shows the chosen underlying and expiry in the selectors.
     void ShowChoices();
+    /// Works the volatility out again when the underlying or its newest day bar changed.
+    void RefreshVolatility();
 
     CVQCtrlGroup m_group{*this};
     VQCtrlGroup_Item* m_underlyingBox = nullptr;
@@ -63,6 +69,16 @@ private:
     std::vector<int> m_expiries;
     std::vector<int> m_strikes;
     bool m_busy = false;
+
+    /// The volatility and what it was worked out from.
+    struct VolatilityMemo {
+        std::string code, market;
+        int newestDate = -1;  ///< of the newest day bar; -1 before there is one
+        double newestClose = 0;
+        double value = 0;
+        int computations = 0;
+    };
+    VolatilityMemo m_volatility;
 };
 
 /// The chosen option's figures: prices, implied volatility at each, change, premium, leverage and Greeks.
@@ -74,7 +90,9 @@ public:
     void SetUnderlying(std::string_view code, std::string_view market);
     const std::string& OptionCode() const { return m_code; }
     const std::string& UnderlyingCode() const { return m_underlyingCode; }
-    bool wideLayout = false;
+    /// The figures right of the chart rather than over it.
+    void SetWideLayout(bool wide);
+    bool WideLayout() const { return m_wideLayout; }
 
     /// The three rows of figures, as drawn.
     struct Figures {
@@ -88,6 +106,23 @@ public:
     const Figures& Shown() const { return m_figures; }
     /// Computes the figures from the quotes.
     bool UpdateQuoteValues();
+
+    /// The option's last, ask and bid prices.
+    struct TrackedPrices {
+        double last = 0, ask = 0, bid = 0;
+    };
+    /// Reads the option's prices; the latest become the previous, or with `reset` the new ones do, so that nothing
+    /// shows as changed. False, and nothing changes, without a quote.
+    bool TrackPrices(bool reset);
+    const TrackedPrices& LatestPrices() const { return m_latest; }
+    const TrackedPrices& PreviousPrices() const { return m_previous; }
+
+    /// Where the figures are drawn: the title, and a label and a value rectangle per column of the three rows.
+    struct ItemPlaces {
+        CRect title;
+        std::array<std::array<CRect, 8>, 3> rows;
+    };
+    const ItemPlaces& Places() const { return m_places; }
     /// The intraday chart under the figures.
     CVQWnd_FSZS& Chart() { return *m_chart; }
 
@@ -98,12 +133,15 @@ protected:
     void OnTimer(UINT id) override;
 
 private:
-    void LayoutChart();
+    /// Places the figures and the chart, narrow or wide.
+    void LayoutItems();
 
     OwnedWnd<CVQWnd_FSZS> m_chart;
     std::string m_code, m_market, m_underlyingCode, m_underlyingMarket;
     Figures m_figures;
-    Figures m_before;
+    TrackedPrices m_latest, m_previous;
+    ItemPlaces m_places;
+    bool m_wideLayout = false;
     bool m_busy = false;
 };
 

@@ -61,7 +61,7 @@ void CVQWnd_TShapePriceReport::OnSize(CSize size)
     case SHOW_PANEL_ONLY:
         m_title->ShowWindow(false);
         m_list->ShowWindow(false);
-        m_panel->wideLayout = true;
+        m_panel->SetWideLayout(true);
         m_panel->MoveWindow({0, 0, W, H});
         m_panel->ShowWindow(true);
         break;
@@ -71,6 +71,7 @@ void CVQWnd_TShapePriceReport::OnSize(CSize size)
         m_list->MoveWindow({0, kTitleHeight, listWidth, H});
         m_title->ShowWindow(true);
         m_list->ShowWindow(true);
+        m_panel->SetWideLayout(false);
         m_panel->MoveWindow(W <= kWideBoard ? CRect{} : CRect{listWidth + 2, 0, W, H});
         m_panel->ShowWindow(W > kWideBoard);
     }
