@@ -244,6 +244,15 @@ public:
 
     /// Fills the whole quote but its rowNumber, investmentRow and marked. Returns the position, or kNoPosition.
     StockPosition GetVQStockDynData(stock_hq& quote, StockPosition position, const MinuteOptions& options = {}) const;
+    /// Only the named fields, each as `quote.price(field)` of the whole quote would give it, without filling one:
+    /// what a list cell asks. Field::RowNumber is the caller's and comes back 0. Returns the position, or kNoPosition
+    /// and leaves `values` alone.
+    StockPosition GetQuoteFields(StockPosition position, std::span<const int> fields, std::span<double> values,
+                                 const MinuteOptions& options = {}) const;
+    /// The same for a code of today, found as SearchStockCode finds it; `type`, when given, gets its type word.
+    StockPosition GetQuoteFields(std::string_view code, std::string_view market, std::span<const int> fields,
+                                 std::span<double> values, const MinuteOptions& options = {},
+                                 std::uint32_t* type = nullptr) const;
     /// Adds the fields of one holding of an investment list.
     void GetInvestPriceData(stock_hq& quote, int row, const winInformation& list) const;
     /// The quote of a history position on the table's day or period; without a table or record only its names.
