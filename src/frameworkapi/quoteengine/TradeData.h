@@ -206,7 +206,8 @@ public:
     /// A copy of a live stream, with its head. A server sends it in pieces of whole records.
     PackedStream GetVQDynStream(StreamKind kind, StockPosition position) const;
     StreamCounters GetStreamCounters(StreamKind kind, StockPosition position) const;
-    /// The bytes that the streams of all of today's securities hold, which grow all day as they must.
+    /// The memory that the streams of all of today's securities hold in the program. The pages that long streams have
+    /// filled lie in the file cache and are not counted.
     std::uint64_t GetDayStreamBytes() const;
     /// Stores `records` records that begin at `from` ({0, 0}: with the head) in place of what was derived locally
     /// from there on. A piece already held changes nothing. False for a gap or a damaged piece.

@@ -1,13 +1,17 @@
 #include "platform/quoteengine/packing/StreamBytes.h"
 
 #include "base/Memory.h"
+#include "base/Paths.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tt::engine {
 namespace {
@@ -19,9 +23,11 @@ constexpr std::size_t kLeastGrowth = 256;
 /// have left this much, it hands the holes back.
 constexpr std::size_t kReturnAfter = 32 << 20;
 
+std::size_t PageSize();
+
 std::size_t WholePages(std::size_t bytes)
 {
-    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t page = PageSize();
     return (bytes + page - 1) / page * page;
 }
 
@@ -33,6 +39,65 @@ void LeftOnHeap(std::size_t bytes)
         left = 0;
         ReturnFreeMemory();
     }
+}
+
+/// Each long stream may grow to this much in its stretch of the page file; beyond it, it moves into plain memory.
+constexpr std::size_t kStretch = 64 << 20;
+
+/// The nameless file in which long streams keep their pages. It is sparse: only the pages written take disk room, and
+/// those of a freed stream are handed back at once. The system removes it when the program ends.
+class PageFile {
+public:
+    /// Never closed: a stream freed late would otherwise punch holes into whatever file got the number next.
+    static PageFile& Instance()
+    {
+        static PageFile& file = *new PageFile;
+        return file;
+    }
+
+    int Descriptor() const { return m_descriptor; }
+
+    /// The offset of a free stretch; -1 without a file.
+    std::int64_t Claim()
+    {
+        if (m_descriptor < 0)
+            return -1;
+        const std::scoped_lock lock(m_mutex);
+        if (!m_free.empty()) {
+            const std::int64_t offset = m_free.back();
+            m_free.pop_back();
+            return offset;
+        }
+        const std::int64_t offset = m_end;
+        if (ftruncate(m_descriptor, offset + static_cast<std::int64_t>(kStretch)) != 0)
+            return -1;
+        m_end += kStretch;
+        return offset;
+    }
+
+    void Release(std::int64_t offset, std::size_t used)
+    {
+        // The next stream to claim the stretch must find it empty, and the disk gets its room back.
+        if (fallocate(m_descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, offset,
+                      static_cast<off_t>(used)) != 0)
+            return;
+        const std::scoped_lock lock(m_mutex);
+        m_free.push_back(offset);
+    }
+
+private:
+    PageFile() : m_descriptor(open(DataRoot().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)) {}
+
+    const int m_descriptor;
+    std::mutex m_mutex;
+    std::int64_t m_end = 0;
+    std::vector<std::int64_t> m_free;
+};
+
+std::size_t PageSize()
+{
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return page;
 }
 
 }  // namespace
@@ -53,14 +118,24 @@ StreamBytes::~StreamBytes()
     if (m_lender)
         return;
     if (m_paged)
-        munmap(m_data, m_room);
+        FreePages();
     else
         std::free(m_data);
 }
 
 std::size_t StreamBytes::Held() const
 {
-    return m_paged ? WholePages(m_size) : m_room;
+    return m_paged ? WholePages(m_size) - m_letGo : m_room;
+}
+
+void StreamBytes::FreePages()
+{
+    munmap(m_data, m_room);
+    if (m_fileOffset >= 0)
+        PageFile::Instance().Release(m_fileOffset, m_room);
+    m_fileOffset = -1;
+    m_letGo = 0;
+    m_paged = false;
 }
 
 void StreamBytes::Reserve(std::size_t size)
@@ -70,6 +145,9 @@ void StreamBytes::Reserve(std::size_t size)
         return;
     }
     if (size <= m_room)
+        return;
+    const bool inFile = m_fileOffset >= 0;
+    if ((inFile || (!m_paged && size >= kPagedFrom)) && ReserveInFile(size))
         return;
     if (m_paged || size >= kPagedFrom) {
         if (ReserveInPages(size))
@@ -100,8 +178,7 @@ void StreamBytes::ReserveOnHeap(std::size_t size)
         std::memcpy(grown, m_data, m_size);
     if (m_paged) {
         // The system has no mapping left to give.
-        munmap(m_data, m_room);
-        m_paged = false;
+        FreePages();
     } else if (m_data) {
         std::free(m_data);
         LeftOnHeap(m_room);
@@ -114,7 +191,7 @@ bool StreamBytes::ReserveInPages(std::size_t size)
 {
     // Room that is never touched is only address space, so it may as well double, which spares the system moves.
     const std::size_t room = WholePages(std::max(size, 2 * m_room));
-    if (m_paged) {
+    if (m_paged && m_fileOffset < 0) {
         void* moved = mremap(m_data, m_room, room, MREMAP_MAYMOVE);
         if (moved == MAP_FAILED)
             return false;
@@ -127,12 +204,62 @@ bool StreamBytes::ReserveInPages(std::size_t size)
         return false;
     if (m_size > 0)
         std::memcpy(pages, m_data, m_size);
+    if (m_paged) {
+        // It outgrew its stretch of the file.
+        FreePages();
+    } else {
+        std::free(m_data);
+        LeftOnHeap(m_room);
+    }
+    m_data = static_cast<std::uint8_t*>(pages);
+    m_room = room;
+    m_paged = true;
+    return true;
+}
+
+bool StreamBytes::ReserveInFile(std::size_t size)
+{
+    const std::size_t room = WholePages(std::max(size, 2 * m_room));
+    if (room > kStretch)
+        return false;
+    if (m_fileOffset >= 0) {
+        // Its stretch of the file lies ahead of it, so the mapping can simply grow.
+        void* moved = mremap(m_data, m_room, room, MREMAP_MAYMOVE);
+        if (moved == MAP_FAILED)
+            return false;
+        m_data = static_cast<std::uint8_t*>(moved);
+        m_room = room;
+        return true;
+    }
+    PageFile& file = PageFile::Instance();
+    const std::int64_t offset = file.Claim();
+    if (offset < 0)
+        return false;
+    void* pages = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_SHARED, file.Descriptor(), offset);
+    if (pages == MAP_FAILED) {
+        file.Release(offset, 0);
+        return false;
+    }
+    if (m_size > 0)
+        std::memcpy(pages, m_data, m_size);
     std::free(m_data);
     LeftOnHeap(m_room);
     m_data = static_cast<std::uint8_t*>(pages);
     m_room = room;
     m_paged = true;
+    m_fileOffset = offset;
+    m_letGo = 0;
     return true;
+}
+
+void StreamBytes::LetGoOfFullPages()
+{
+    if (m_fileOffset < 0)
+        return;
+    // Also the pages that readers or a rewrite brought back since the last time.
+    const std::size_t full = m_size / PageSize() * PageSize();
+    if (full > m_letGo && madvise(m_data, full, MADV_DONTNEED) == 0)
+        m_letGo = full;
 }
 
 void StreamBytes::Resize(std::size_t size)
@@ -142,6 +269,7 @@ void StreamBytes::Resize(std::size_t size)
         std::memset(m_data + m_size, 0, size - m_size);
     }
     m_size = size;
+    m_letGo = std::min(m_letGo, size / PageSize() * PageSize());
 }
 
 void StreamBytes::Append(ByteView bytes)
@@ -152,6 +280,8 @@ void StreamBytes::Append(ByteView bytes)
 
 std::span<std::uint8_t> StreamBytes::Extend(std::size_t size)
 {
+    // Before the caller fills the new bytes, so that their pages are not let go of unwritten.
+    LetGoOfFullPages();
     Reserve(m_size + size);
     const std::span<std::uint8_t> added(m_data + m_size, size);
     m_size += size;
