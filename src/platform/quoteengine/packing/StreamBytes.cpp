@@ -18,6 +18,8 @@ namespace {
 
 /// A stream that needs this much moves into pages of its own.
 constexpr std::size_t kPagedFrom = 32 << 10;
+/// The same when the pages can lie in the page file: a page or two of memory is then all that one takes, however long.
+constexpr std::size_t kFiledFrom = 8 << 10;
 constexpr std::size_t kLeastGrowth = 256;
 /// The heap keeps what streams leave when they grow or move into pages, in holes between those that stay; once they
 /// have left this much, it hands the holes back.
@@ -147,7 +149,7 @@ void StreamBytes::Reserve(std::size_t size)
     if (size <= m_room)
         return;
     const bool inFile = m_fileOffset >= 0;
-    if ((inFile || (!m_paged && size >= kPagedFrom)) && ReserveInFile(size))
+    if ((inFile || (!m_paged && size >= kFiledFrom)) && ReserveInFile(size))
         return;
     if (m_paged || size >= kPagedFrom) {
         if (ReserveInPages(size))
