@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Application.h"
 #include "harness/Bench.h"
 #include "harness/Painting.h"
+#include "harness/PlainChart.h"
 #include "support/chart/SampleBars.h"
 
 #include <QImage>
@@ -13,6 +14,7 @@
 namespace tt::chartkernel {
 namespace {
 
+using bench::DrawPlainly;
 using bench::PaintWhatIsDue;
 using formula::IndicatorKey;
 
@@ -66,36 +68,58 @@ private:
     int m_step = 0;
 };
 
-// Candles, volume and MACD sticks, and the lines of the three panes.
-void DrawPlainly(QImage& image, std::span<const analysisdata> bars)
-{
-    const auto x = [](std::size_t item) { return static_cast<int>(60 + item * 1.85); };
-    const auto y = [](double price) { return static_cast<int>(630 - (price - 13) * 42); };
-    QPainter painter(&image);
-    painter.fillRect(image.rect(), Qt::black);
-    for (std::size_t item = 0; const analysisdata& bar : bars) {
-        const int column = x(item++);
-        painter.setPen(bar.close >= bar.open ? Qt::red : Qt::cyan);
-        painter.drawLine(column, y(bar.high), column, y(bar.low));
-        painter.drawLine(column, 850, column, static_cast<int>(850 - bar.volume / 500));
-        painter.drawLine(column, 960, column, static_cast<int>(960 - (bar.close - bar.open) * 90));
-    }
-    QPolygon line;
-    for (std::size_t item = 0; const analysisdata& bar : bars)
-        line.append({x(item++), y(bar.close) / 3});
-    for (int lineNumber = 0; lineNumber < 8; ++lineNumber)
-        painter.drawPolyline(line.translated(0, lineNumber * 100));
-}
-
 const bench::Benchmark chartPaint("chart-paint", [] {
     Scene scene;
     QImage image(kScreen.cx, kScreen.cy, QImage::Format_RGB32);
     return bench::Compare([&] { scene.Scroll(); }, [&] { DrawPlainly(image, scene.ShownBars()); });
 });
 
+// A cross-hair over a drawn chart: the strips under the old one put back, two lines, and the bar's date, price and
+// values written on the axes and in the title.
+class PlainCursor {
+public:
+    explicit PlainCursor(std::span<const analysisdata> bars) : m_bars(bars)
+    {
+        DrawPlainly(m_chart, bars);
+        m_shown = m_chart.copy();
+    }
+
+    void Move()
+    {
+        const int step = ++m_step % 200;
+        const QPoint at(300 + step * 5, 100 + step);
+        QPainter painter(&m_shown);
+        painter.drawImage(QPoint(m_last.x(), 0), m_chart, QRect(m_last.x(), 0, 1, kScreen.cy));
+        painter.drawImage(QPoint(0, m_last.y()), m_chart, QRect(0, m_last.y(), kScreen.cx, 1));
+        painter.drawImage(QPoint(0, 0), m_chart, QRect(0, 0, kScreen.cx, 20));
+        painter.drawImage(QPoint(0, kScreen.cy - 20), m_chart, QRect(0, kScreen.cy - 20, kScreen.cx, 20));
+        painter.setPen(Qt::white);
+        painter.drawLine(at.x(), 0, at.x(), kScreen.cy);
+        painter.drawLine(0, at.y(), kScreen.cx, at.y());
+        const analysisdata& bar = m_bars[static_cast<std::size_t>(at.x() - 60) * m_bars.size() / 1850];
+        painter.drawText(QRect(at.x() - 40, kScreen.cy - 20, 80, 20), Qt::AlignCenter, QString::number(bar.date));
+        painter.drawText(QRect(0, at.y() - 10, 60, 20), Qt::AlignRight, QString::number(bar.close, 'f', 2));
+        painter.drawText(QRect(0, 0, kScreen.cx, 20), Qt::AlignLeft,
+                         QString("%1 %2 %3 %4")
+                             .arg(bar.open, 0, 'f', 2)
+                             .arg(bar.high, 0, 'f', 2)
+                             .arg(bar.low, 0, 'f', 2)
+                             .arg(bar.close, 0, 'f', 2));
+        m_last = at;
+    }
+
+private:
+    std::span<const analysisdata> m_bars;
+    QImage m_chart{kScreen.cx, kScreen.cy, QImage::Format_RGB32};
+    QImage m_shown;
+    QPoint m_last{0, 0};
+    int m_step = 0;
+};
+
 const bench::Benchmark chartCursor("chart-cursor", [] {
     Scene scene;
-    return bench::Compare([&] { scene.MoveCursor(); }, [&] { scene.Scroll(); });
+    PlainCursor plain(scene.ShownBars());
+    return bench::Compare([&] { scene.MoveCursor(); }, [&] { plain.Move(); });
 });
 
 }  // namespace

@@ -1,41 +1,108 @@
+#include "formula/api/Catalogue.h"
 #include "formula/api/Indicators.h"
 #include "harness/Bench.h"
 
-#include <cmath>
+#include <random>
+
+// Each built-in indicator runs as a chart asks for it: the catalogue's row and defaults, one length set, the lines
+// prepared, through `calc_analysis_Line_System`. Its floor is one plain loop over the bars, written out here.
 
 namespace tt::formula {
 namespace {
 
-void PlainMacd(const std::vector<analysisdata>& bars, double* diff, double* dea, double* macd)
+constexpr int kBars = 6000;
+
+// A wandering daily price.
+std::vector<analysisdata> Bars()
 {
-    double fast = bars[0].close;
-    double slow = fast;
-    double signal = 0;
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        fast += (bars[i].close - fast) * (2.0 / 13);
-        slow += (bars[i].close - slow) * (2.0 / 27);
-        signal += (fast - slow - signal) * (2.0 / 10);
-        diff[i] = fast - slow;
-        dea[i] = signal;
-        macd[i] = (fast - slow - signal) * 2;
-    }
+    std::mt19937 random(7);
+    std::normal_distribution<double> move(0, 0.02);
+    std::vector<analysisdata> bars;
+    for (double price = 20; std::ssize(bars) < kBars; price *= 1 + move(random) + (20 - price) / 4000)
+        bars.push_back({.open = price, .high = price * 1.02, .low = price * 0.98, .close = price});
+    return bars;
+}
+
+/// A chart's request for an indicator whose numeric parameters are `lengths`, the rest switched off.
+originalData Request(int key, std::initializer_list<int> lengths)
+{
+    originalData data;
+    data.key = key;
+    data.definition = get_KChartLineSysProperty(key);
+    data.parameters = data.definition->parameters;
+    for (int k = 0; k < kMaxParameters; ++k)
+        data.parameters[k].value.SysTableCellInt(k < std::ssize(lengths) ? std::data(lengths)[k] : 0);
+    data.bars = Bars();
+    data.PrepareLines(data.definition->lineCount);
+    return data;
+}
+
+/// Runs the indicator against `plain`, which writes its lines into the spans it is given.
+template <class Plain>
+bench::Measurement Versus(originalData& data, Plain plain)
+{
+    std::vector<std::vector<double>> lines(3, std::vector<double>(kBars));
+    return bench::Compare([&] { calc_analysis_Line_System(data); },
+                          [&] {
+                              plain(data.bars, lines[0].data(), lines[1].data(), lines[2].data());
+                              bench::Keep(lines[0].back());
+                          });
 }
 
 const bench::Benchmark macd("indicator-macd", [] {
-    originalData data;
-    data.key = IndicatorKey::MACD;
-    for (int i = 0; i < 6000; ++i)
-        data.bars.push_back({.close = 10 + std::sin(i / 20.0)});
-    for (int k = 0; const int length : {12, 26, 9})
-        data.parameters[k++].value.SysTableCellInt(length);
-    data.PrepareLines(3);
-    auto& lines = data.series;
-    return bench::Compare([&] { calc_analysis_Line_System(data); },
-                          [&] {
-                              PlainMacd(data.bars, lines[0].values.data(), lines[1].values.data(),
-                                        lines[2].values.data());
-                              bench::Keep(lines[2].values.back());
-                          });
+    originalData data = Request(IndicatorKey::MACD, {12, 26, 9});
+    return Versus(data, [](const std::vector<analysisdata>& bars, double* dif, double* dea, double* histogram) {
+        const double fast = 2.0 / 13, slow = 2.0 / 27, signal = 2.0 / 10;
+        double fastEma = bars[0].close, slowEma = bars[0].close, signalEma = 0;
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            fastEma = fast * bars[i].close + (1 - fast) * fastEma;
+            slowEma = slow * bars[i].close + (1 - slow) * slowEma;
+            dif[i] = fastEma - slowEma;
+            signalEma = signal * dif[i] + (1 - signal) * signalEma;
+            dea[i] = signalEma;
+            histogram[i] = 2 * (dif[i] - dea[i]);
+        }
+    });
+});
+
+// Wilder's: the average gain and loss of 14 bars, smoothed by 1/14.
+const bench::Benchmark rsi("indicator-rsi", [] {
+    originalData data = Request(IndicatorKey::RSI, {14});
+    return Versus(data, [](const std::vector<analysisdata>& bars, double* out, double*, double*) {
+        const double alpha = 1.0 / 14;
+        double gain = 0, loss = 0;
+        out[0] = 50;
+        for (std::size_t i = 1; i < bars.size(); ++i) {
+            const double change = bars[i].close - bars[i - 1].close;
+            gain = alpha * std::max(change, 0.0) + (1 - alpha) * gain;
+            loss = alpha * std::max(-change, 0.0) + (1 - alpha) * loss;
+            out[i] = gain + loss > 0 ? 100 * gain / (gain + loss) : 50;
+        }
+    });
+});
+
+const bench::Benchmark ema("indicator-ema", [] {
+    originalData data = Request(IndicatorKey::EMA, {20});
+    return Versus(data, [](const std::vector<analysisdata>& bars, double* out, double*, double*) {
+        const double alpha = 2.0 / 21;
+        double average = bars[0].close;
+        for (std::size_t i = 0; i < bars.size(); ++i)
+            out[i] = average = alpha * bars[i].close + (1 - alpha) * average;
+    });
+});
+
+const bench::Benchmark ma("indicator-ma", [] {
+    originalData data = Request(IndicatorKey::MA, {20});
+    return Versus(data, [](const std::vector<analysisdata>& bars, double* out, double*, double*) {
+        const int n = 20;
+        double sum = 0;
+        for (int i = 0; i < std::ssize(bars); ++i) {
+            sum += bars[i].close;
+            if (i >= n)
+                sum -= bars[i - n].close;
+            out[i] = i >= n - 1 ? sum / n : 0;
+        }
+    });
 });
 
 }  // namespace

@@ -75,12 +75,34 @@ constexpr Reading kReadings[] = {
     {"音乐", "yy"}, {"调整", "tz"}, {"空调", "kt"}, {"人参", "rs"}, {"大参林", "dsl"}, {"会计", "kj"}, {"地", "d"},
 };
 
+/// Each character by itself, so that the text keeps its length.
+template <class Keep>
+std::string Traditional(std::string_view text, Keep keep)
+{
+    static Transliteration traditional("Hans-Hant");
+    std::string converted;
+    converted.reserve(text.size());
+    for (const std::string_view character : Characters(text)) {
+        if (character.size() < 2) {
+            converted += character;
+            continue;
+        }
+        const std::string changed = traditional(character);
+        converted += changed.size() == character.size() && keep(changed) ? std::string_view(changed) : character;
+    }
+    return converted;
+}
+
 }  // namespace
+
+std::string ChnCode_GBtoGBK(std::string_view text)
+{
+    return Traditional(text, [](const std::string&) { return true; });
+}
 
 std::string ChnCode_GBtoBIG5(std::string_view text)
 {
-    static Transliteration traditional("Hans-Hant");
-    return traditional(text);
+    return Traditional(text, [](const std::string& character) { return FromBig5(ToBig5(character)) == character; });
 }
 
 bool IsRareInitialsMade()

@@ -7,7 +7,10 @@
 
 namespace tt {
 
-/// The text in traditional characters. It stays GBK, like every text in the program.
+/// The text in traditional characters. It stays GBK, like every text in the program, and never grows: a character
+/// whose traditional form GBK lacks stays as it is.
+TT_API std::string ChnCode_GBtoGBK(std::string_view text);
+/// The same, keeping only the traditional characters that Big5 also has: the text as a Big5 reader would see it.
 TT_API std::string ChnCode_GBtoBIG5(std::string_view text);
 
 /// The search key of a name: lower-case pinyin initials, letters and digits, with n folded to l ("宁波银行": "lbyh").

@@ -6,12 +6,10 @@
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "launcher/upgrade/api/UpgradeHandshake.h"
+#include "tools/logbook/api/LogEntry.h"
 
 namespace tt::loader {
 namespace {
-
-/// Both the command with which a window asks the log module for its monitored records, and their message.
-constexpr UINT LOGMODULE_FORWARD = 5100;
 
 /// Nobody may take practice data for a real market.
 std::string Title()
@@ -76,16 +74,25 @@ bool CMainFrame::Start()
     if (!admission || !Enter(*admission))
         return false;
     ShowWindow();
-    GetResourceData("LogModule", LOGMODULE_FORWARD, GetSafeHwnd());
+    logbook::SetLogForwardWindow(GetSafeHwnd());
     m_updaterWanted = NamedLock::Acquire(upgrade::UpdaterWantedEvent());
     return true;
 }
 
-/// The last user, else the practice user, whose password the settings hold.
-UserEntry CMainFrame::FirstUser()
+/// The user of the practice market, with the password that the settings hold.
+UserEntry CMainFrame::PracticeUser()
 {
     const PracticeSettings practice = PracticeSettings::Read();
-    UserEntry user = GetLastUserEntry().value_or(UserEntry{practice.userName});
+    UserEntry user{practice.userName};
+    user.password = practice.password;
+    return user;
+}
+
+/// The last user, else the practice user.
+UserEntry CMainFrame::FirstUser()
+{
+    const UserEntry practice = PracticeUser();
+    UserEntry user = GetLastUserEntry().value_or(practice);
     if (user.userName == practice.userName)
         user.password = practice.password;
     return user;
@@ -121,7 +128,8 @@ bool CMainFrame::Enter(const Admission& admission)
 
 void CMainFrame::ChangeUser()
 {
-    const auto admission = LoginDialog({}).Ask(*this);
+    // Filled in, so that coming back to the practice market takes one click.
+    const auto admission = LoginDialog(PracticeUser()).Ask(*this);
     if (admission && !Enter(*admission))
         PostQuitMessage(EXIT_FAILURE);
 }
@@ -134,7 +142,7 @@ bool CMainFrame::OnQueryExit()
 LRESULT CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // There is no monitor service to pass the record on to.
-    if (message == LOGMODULE_FORWARD)
+    if (message == logbook::WM_LOGMODULE_FORWARD)
         return wParam ? 1 : -1;
     return CVQMainFrame::OnMessage(message, wParam, lParam);
 }

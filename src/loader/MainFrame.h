@@ -16,6 +16,7 @@ public:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    static UserEntry PracticeUser();
     static UserEntry FirstUser();
     std::optional<Admission> AdmitFirstUser(const UserEntry& user);
     bool Enter(const Admission& admission);

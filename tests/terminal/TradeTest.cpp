@@ -98,6 +98,16 @@ TEST_F(Trade, LoggingOutOnTheHomePageClosesTheTicketAndLoggingInBringsItsAccount
     EXPECT_FALSE(Ask<tagAns_Fun1023_0>().empty());
 }
 
+TEST_F(Trade, AnOpenedTicketTakesTheCodeAsItIsTyped)
+{
+    ASSERT_TRUE(WaitUntil([] { return Quote().code == kCode; }));
+    CVQView& ticket = *ActiveVQView(kStockTicketView);
+    Pump();
+    Type(kCode);
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return Shows(ticket, Quote().name.view()); }));
+}
+
 TEST_F(Trade, TheHomePageFitsANarrowViewWithFewerModulesToARow)
 {
     CVQView& home = *GetVQView(kStudioViewId);

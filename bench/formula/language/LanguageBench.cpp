@@ -2,6 +2,7 @@
 #include "formula/api/FormulaEngine.h"
 #include "harness/Bench.h"
 
+#include <algorithm>
 #include <random>
 
 namespace tt::formula {
@@ -34,25 +35,78 @@ std::function<void()> Formula(std::string_view text)
     };
 }
 
+// The three averages in one loop, as the textbook writes them.
 std::function<void()> PlainMacd()
 {
     return [bars = Chart().bars, dif = std::vector<double>(kBars), dea = std::vector<double>(kBars),
             macd = std::vector<double>(kBars)]() mutable {
-        double fast = bars[0].close, slow = fast, signal = 0;
+        const double fast = 2.0 / 13, slow = 2.0 / 27, signal = 2.0 / 10;
+        double fastEma = bars[0].close, slowEma = fastEma, signalEma = 0;
         for (int i = 0; i < kBars; ++i) {
-            fast += (bars[i].close - fast) * (2.0 / 13);
-            slow += (bars[i].close - slow) * (2.0 / 27);
-            dif[i] = fast - slow;
-            dea[i] = signal += (dif[i] - signal) * (2.0 / 10);
-            macd[i] = 2 * (dif[i] - signal);
+            fastEma = fast * bars[i].close + (1 - fast) * fastEma;
+            slowEma = slow * bars[i].close + (1 - slow) * slowEma;
+            dif[i] = fastEma - slowEma;
+            dea[i] = signalEma = signal * dif[i] + (1 - signal) * signalEma;
+            macd[i] = 2 * (dif[i] - dea[i]);
         }
         bench::Keep(macd.data());
+    };
+}
+
+// Wilder's RSI(14): the average gain and loss, smoothed by 1/14, in one loop.
+std::function<void()> PlainRsi()
+{
+    return [bars = Chart().bars, rsi = std::vector<double>(kBars)]() mutable {
+        const double alpha = 1.0 / 14;
+        double gain = 0, loss = 0;
+        for (int i = 1; i < kBars; ++i) {
+            const double change = bars[i].close - bars[i - 1].close;
+            gain = alpha * std::max(change, 0.0) + (1 - alpha) * gain;
+            loss = alpha * std::max(-change, 0.0) + (1 - alpha) * loss;
+            rsi[i] = gain + loss > 0 ? 100 * gain / (gain + loss) : 50;
+        }
+        bench::Keep(rsi.data());
+    };
+}
+
+// The price below which half the chips lie, with one distribution carried from bar to bar: each bar's turnover
+// takes its share from every price step and spreads it evenly between the bar's low and high.
+std::function<void()> PlainCost()
+{
+    return [block = Chart(), cost = std::vector<double>(kBars)]() mutable {
+        constexpr double kStep = 0.01;
+        const auto lowest = std::ranges::min(block.bars, {}, &analysisdata::low).low;
+        const auto highest = std::ranges::max(block.bars, {}, &analysisdata::high).high;
+        std::vector<double> chips(static_cast<std::size_t>((highest - lowest) / kStep) + 2);
+        const auto step = [&](double price) { return static_cast<std::size_t>((price - lowest) / kStep); };
+        double total = 0;
+        for (int i = 0; i < kBars; ++i) {
+            const analysisdata& bar = block.bars[i];
+            const double turnover = block.barsGb[i].turnoverBase / 100;
+            for (double& held : chips)
+                held *= 1 - turnover;
+            const std::size_t low = step(bar.low), high = step(bar.high);
+            for (std::size_t price = low; price <= high; ++price)
+                chips[price] += turnover / static_cast<double>(high - low + 1);
+            total = total * (1 - turnover) + turnover;
+            double below = 0;
+            std::size_t price = 0;
+            while (price + 1 < chips.size() && (below += chips[price]) < total / 2)
+                ++price;
+            cost[i] = lowest + static_cast<double>(price) * kStep;
+        }
+        bench::Keep(cost.data());
     };
 }
 
 const bench::Benchmark macd("formula-macd", [] {
     return bench::Compare(Formula("DIF:EMA(C,12)-EMA(C,26); DEA:EMA(DIF,9); MACD:2*(DIF-DEA),COLORSTICK;"),
                           PlainMacd());
+});
+
+const bench::Benchmark rsi("formula-rsi", [] {
+    return bench::Compare(Formula("LC:=REF(CLOSE,1); RSI:SMA(MAX(CLOSE-LC,0),14,1)/SMA(ABS(CLOSE-LC),14,1)*100;"),
+                          PlainRsi());
 });
 
 const bench::Benchmark window("formula-window", [] {
@@ -65,7 +119,7 @@ const bench::Benchmark window("formula-window", [] {
     return worst;
 });
 
-const bench::Benchmark cost("formula-cost", [] { return bench::Compare(Formula("COST(50)"), PlainMacd()); });
+const bench::Benchmark cost("formula-cost", [] { return bench::Compare(Formula("COST(50)"), PlainCost()); });
 
 }  // namespace
 }  // namespace tt::formula

@@ -1,24 +1,29 @@
 #pragma once
 
-// The user's formulas, as charts, lists and alarms reach them. Every command may be sent from any thread.
-// Without the store there are no formulas.
+// The user's formulas, as charts, lists and alarms reach them. Every command but the selection may be sent from any
+// thread. Without the store there are no formulas.
 
 #include "formula/api/FormulaEngine.h"
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/ui/Guid.h"
+
+namespace tt {
+class CWnd;
+}
 
 namespace tt::formula::store {
 
 /// The name of the store's resource.
 inline constexpr std::string_view kResourceName = "ZOdEvizu";
 
-/// The store's command ids. It has no editor, nor a selection dialog or icons (commands 9, 102 and 1003, which no
-/// caller here sends): those answer 0.
+/// The store's command ids. It has no editor, nor icons (commands 102 and 1003, which no caller here sends): those
+/// answer 0.
 enum CommandId : std::uint32_t {
     FORMULA_LOAD = 2,
     FORMULA_RUN = 3,
     FORMULA_LIST = 5,
     FORMULA_FIND = 6,
+    FORMULA_SELECT = 9,
     FORMULA_GET_CONDITION = 10,
     FORMULA_TEST_CONDITION = 12,
     FORMULA_GET_BYTE_CODE = 101,
@@ -70,6 +75,19 @@ inline constexpr TypedCommand<std::vector<ProgramRecord>(Source)> ListFormulas{k
 /// A formula's source. `file`, unless null, gets the stored path of its formula file (see EZFormula.h), which
 /// is written for the purpose: ask for that on the window thread only.
 inline constexpr TypedCommand<Source(const GUID&, std::string* file)> FindFormula{kResourceName, FORMULA_FIND, -1};
+
+/// A formula that the user chose.
+struct FormulaChoice {
+    GUID id;
+    std::string name;  ///< as the user saw it
+    Source source = Source::Unknown;
+    analysis_LineProperty definition;  ///< its parameters hold the values that the user set
+};
+
+/// Lets the user choose one of the formulas, by kind, and set its parameters; the choice starts at `current` when that
+/// is one. Nothing when the user cancelled. On the window thread only.
+inline constexpr TypedCommand<std::optional<FormulaChoice>(const GUID& current, CWnd* owner)> SelectFormula{
+    kResourceName, FORMULA_SELECT};
 
 /// A formula's names, pane, parameters with their defaults, and lines with their colours and styles.
 inline constexpr TypedCommand<std::optional<analysis_LineProperty>(const GUID&)> LoadDefinition{kResourceName,

@@ -71,6 +71,11 @@ public:
     }
     /// The price that the user chose to compute from.
     Series Prices() const { return Column(PriceMember(data.priceField)); }
+    /// That price read from the bar: `PriceAt()(i)`. Cheaper than `Prices()` for a single pass.
+    auto PriceAt() const
+    {
+        return [bars = bars, price = PriceMember(data.priceField)](std::size_t i) { return bars[i].*price; };
+    }
     Series Highs() const { return Column(&analysisdata::high); }
     Series Lows() const { return Column(&analysisdata::low); }
     Series Volumes() const { return Column(&analysisdata::volume); }

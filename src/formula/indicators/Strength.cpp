@@ -56,27 +56,60 @@ void Stochastic(Calculation& calc)
     StochasticSignals(calc, n + 1);
 }
 
-void RelativeStrength(Calculation& calc)
+/// 100 times the rises' share of all moves; 50 where nothing moved.
+double RiseShare(double rises, double falls)
 {
-    const int n = calc.Begin(0) = calc.Repair(0, 1, kUnbounded, 9);
-    const bool byVolume = calc.data.key == IndicatorKey::VRSI;
+    return DividePositive(100 * rises, rises + falls).value_or(50);
+}
+
+/// RSI and VRSI: rises and falls are plain totals up to bar `lastPlain`, after which each loses an n-th a bar.
+/// One loop with the totals side by side and no division on their way: most charts show this line.
+void DecayingStrength(Calculation& calc, int n, bool byVolume)
+{
+    const auto price = calc.PriceAt();
+    const int lastPlain = byVolume ? n - 1 : n;
+    const double kept = (n - 1.0) / n;
+    const std::span<double> line = calc.Line(0);
+    double rises = 0;
+    double falls = 0;
+    if (calc.count > 0)
+        line[0] = RiseShare(rises, falls);
+    for (int i = 1; i < calc.count; ++i) {
+        const double change = price(i) - price(i - 1);
+        const double size = byVolume ? calc.bars[i].volume : std::abs(change);
+        const double decay = i <= lastPlain ? 1 : kept;
+        rises = rises * decay + (change >= 0 ? size : 0);
+        falls = falls * decay + (change < 0 ? size : 0);
+        line[i] = RiseShare(rises, falls);
+    }
+}
+
+/// RSIs: rises and falls over the last n bars.
+void WindowStrength(Calculation& calc, int n)
+{
     const Series prices = calc.Prices();
     const auto total = [&](bool rises) {
-        Series moves = calc.Each(
-            [&](int i) {
-                const double change = prices[i] - prices[i - 1];
-                if ((change >= 0) != rises)
-                    return 0.0;
-                return byVolume ? calc.bars[i].volume : std::abs(change);
-            },
-            1);
-        if (calc.data.key == IndicatorKey::RSIs)
-            return Over(MovingSum, moves, n);
-        return DecayingSum(std::move(moves), n, byVolume ? n - 1 : n);
+        return Over(MovingSum,
+                    calc.Each(
+                        [&](int i) {
+                            const double change = prices[i] - prices[i - 1];
+                            return (change >= 0) == rises ? std::abs(change) : 0.0;
+                        },
+                        1),
+                    n);
     };
     const Series up = total(true);
     const Series down = total(false);
-    calc.Write(0, 0, [&](int i) { return DividePositive(100 * up[i], up[i] + down[i]).value_or(50); });
+    calc.Write(0, 0, [&](int i) { return RiseShare(up[i], down[i]); });
+}
+
+void RelativeStrength(Calculation& calc)
+{
+    const int n = calc.Begin(0) = calc.Repair(0, 1, kUnbounded, 9);
+    if (calc.data.key == IndicatorKey::RSIs)
+        WindowStrength(calc, n);
+    else
+        DecayingStrength(calc, n, calc.data.key == IndicatorKey::VRSI);
     calc.Averages(1);
 }
 

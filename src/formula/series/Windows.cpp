@@ -6,22 +6,6 @@
 namespace tt::formula {
 namespace {
 
-/// Calls `store(i, sum)` with the running sum of every window.
-template <class Store>
-void ForEachSum(Values x, std::size_t n, Store store)
-{
-    double sum = 0;
-    std::size_t zeros = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        sum += i < n ? x[i] : x[i] - x[i - n];
-        // Callers divide by the sum: a rounding residue must not pass for a quantity.
-        zeros = x[i] == 0 ? zeros + 1 : 0;
-        if (zeros >= n) [[unlikely]]
-            sum = 0;
-        store(i, sum);
-    }
-}
-
 /// Cuts the series into blocks of n: a window is the tail of one block and the head of the next.
 template <class Pick>
 void Extreme(Values x, std::size_t n, std::span<double> out, Pick pick)
@@ -46,12 +30,14 @@ void Extreme(Values x, std::size_t n, std::span<double> out, Pick pick)
 
 void MovingSum(Values x, int n, std::span<double> out)
 {
-    ForEachSum(x, n, [out](std::size_t i, double sum) { out[i] = sum; });
+    ForEachSum(
+        x.size(), [x](std::size_t i) { return x[i]; }, n, [out](std::size_t i, double sum) { out[i] = sum; });
 }
 
 void MovingAverage(Values x, int n, std::span<double> out)
 {
-    ForEachSum(x, n, [out, n](std::size_t i, double sum) { out[i] = sum / n; });
+    MovingAverageEach(
+        x.size(), [x](std::size_t i) { return x[i]; }, n, out);
 }
 
 void WeightedAverage(Values x, int n, std::span<double> out)
@@ -59,11 +45,13 @@ void WeightedAverage(Values x, int n, std::span<double> out)
     const double weights = (n + 1.0) * n / 2;
     double weighted = 0;
     double previousSum = 0;
-    ForEachSum(x, n, [&](std::size_t i, double sum) {
-        weighted += n * x[i] - previousSum;
-        previousSum = sum;
-        out[i] = weighted / weights;
-    });
+    ForEachSum(
+        x.size(), [x](std::size_t i) { return x[i]; }, n,
+        [&](std::size_t i, double sum) {
+            weighted += n * x[i] - previousSum;
+            previousSum = sum;
+            out[i] = weighted / weights;
+        });
 }
 
 void Highest(Values x, int n, std::span<double> out)
@@ -117,8 +105,8 @@ void MovingDeviation(Values x, int n, std::span<double> out)
 
 void Smooth(Values x, double factor, double seed, std::span<double> out)
 {
-    for (std::size_t i = 0; i < x.size(); ++i)
-        out[i] = seed += (x[i] - seed) * factor;
+    SmoothEach(
+        x.size(), [x](std::size_t i) { return x[i]; }, factor, seed, out);
 }
 
 void ExponentialAverage(Values x, int n, std::span<double> out)

@@ -2,6 +2,8 @@
 
 #include "base/Export.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -31,7 +33,7 @@ TT_API void MovingVariance(Values x, int n, std::span<double> out);
 /// The square root of `MovingVariance`.
 TT_API void MovingDeviation(Values x, int n, std::span<double> out);
 
-/// out[i] = previous + (x[i] - previous) * factor, starting with `seed` as the previous value.
+/// out[i] = factor * x[i] + (1 - factor) * previous, starting with `seed` as the previous value.
 TT_API void Smooth(Values x, double factor, double seed, std::span<double> out);
 /// Smoothing by 2 / (n + 1), starting at x[0].
 TT_API void ExponentialAverage(Values x, int n, std::span<double> out);
@@ -42,6 +44,62 @@ TT_API void WilderAverage(Values x, int n, std::span<double> out);
 constexpr double ExponentialFactor(double n)
 {
     return 2 / (n + 1);
+}
+
+// The kernels of the moving sums and of smoothing, over inputs that `at(i)` reads for i below `count`: a member of
+// each bar, for a routine that would otherwise copy the prices out first.
+
+/// Calls `store(i, sum)` with the running sum of every window.
+template <class At, class Store>
+void ForEachSum(std::size_t count, At at, std::size_t n, Store store)
+{
+    double sum = 0;
+    std::size_t zeros = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = at(i);
+        sum += i < n ? x : x - at(i - n);
+        // Callers divide by the sum: a rounding residue must not pass for a quantity.
+        zeros = x == 0 ? zeros + 1 : 0;
+        if (zeros >= n) [[unlikely]]
+            sum = 0;
+        store(i, sum);
+    }
+}
+
+/// As `MovingAverage`.
+template <class At>
+void MovingAverageEach(std::size_t count, At at, int n, std::span<double> out)
+{
+    ForEachSum(count, at, n, [out, n](std::size_t i, double sum) { out[i] = sum / n; });
+}
+
+/// As `Smooth`.
+template <class At>
+void SmoothEach(std::size_t count, At at, double factor, double seed, std::span<double> out)
+{
+    // out[i] = factor * x[i] + keep * out[i - 1]. Taken four bars ahead, out[i] = keep^4 * out[i - 4] plus the
+    // last four inputs weighted: four chains run side by side, where one would wait on each bar's result.
+    constexpr std::size_t kLanes = 4;
+    const double keep = 1 - factor;
+    const double keep2 = keep * keep, keep3 = keep2 * keep, keep4 = keep2 * keep2;
+    std::size_t i = 0;
+    for (; i < std::min(kLanes, count); ++i)
+        out[i] = seed = factor * at(i) + keep * seed;
+    if (i < kLanes)
+        return;
+    const auto step = [&](double& lane, std::size_t bar) {
+        const double newest = at(bar) + keep * at(bar - 1) + keep2 * at(bar - 2) + keep3 * at(bar - 3);
+        out[bar] = lane = keep4 * lane + factor * newest;
+    };
+    double lane0 = out[0], lane1 = out[1], lane2 = out[2], lane3 = out[3];
+    for (; i + kLanes <= count; i += kLanes) {
+        step(lane0, i);
+        step(lane1, i + 1);
+        step(lane2, i + 2);
+        step(lane3, i + 3);
+    }
+    for (; i < count; ++i)
+        out[i] = factor * at(i) + keep * out[i - 1];
 }
 
 /// The result of one of the functions above as a new series: `Over(Highest, highs, 9)`.

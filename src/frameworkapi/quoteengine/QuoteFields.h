@@ -30,7 +30,7 @@ enum : int {
     Amplitude = 24,
     Average = 25,
     PriceEarnings = 26,
-    Turnover = 27,     ///< of a future: the change of open interest
+    Turnover = 27,     ///< 0 without share capital: futures and options
     VolumeRatio = 28,  ///< a plain ratio
     BuyVolume = 29,    ///< bought at the ask (外盘)
     SellVolume = 30,   ///< sold at the bid (内盘)

@@ -4,6 +4,7 @@
 
 #include "base/Bytes.h"
 #include "frameworkapi/tradechannel/LinkRecords.h"
+#include "frameworkapi/tradechannel/RowTable.h"
 
 #include <functional>
 #include <string>
@@ -21,22 +22,6 @@ struct BrokerSession {
     tagAns_Fun1002_0 account;
     std::vector<tagAns_Fun1020_Ext> holders;
     std::vector<std::int32_t> functions;  ///< those that the account may use
-};
-
-/// Rows of one size, one after another.
-struct RowTable {
-    std::size_t rowSize = 1;
-    Bytes bytes;
-
-    /// A table of copies of the rows.
-    template <class Row>
-    static RowTable Of(const std::vector<Row>& rows)
-    {
-        return {sizeof(Row), ToBytes(BytesOfAll(rows))};
-    }
-
-    /// The number of rows.
-    std::size_t Count() const { return bytes.size() / rowSize; }
 };
 
 /// One request. A query without records asks for everything that the account has.

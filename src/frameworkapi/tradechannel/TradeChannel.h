@@ -16,15 +16,18 @@ inline constexpr std::string_view kTradeChannel = "RARidoRide";
 /// The channel's commands. Those that read take a buffer and its capacity in rows, and give the number of rows
 /// written; without a buffer, the number there is.
 enum TradeCommand : std::int32_t {
-    TRADECTRL_GET_USER_ENTRY = -23,      ///< buffer TRADEUSERENTRY
-    TRADECTRL_REGISTER_MODULE = -11,     ///< wParam a plug-in's id, buffer its caption
-    TRADECTRL_LINK_DISCONNECT = 2,       ///< wParam the link
-    TRADECTRL_LINK_INFO = 4,             ///< wParam the link, buffer TRADELINKINFO
-    TRADECTRL_REGISTER_WND = 5,          ///< wParam TRADEREGINFO
-    TRADECTRL_LOGIN_SAVED = 8,           ///< wParam TRADELINKINFO; gives the link, negative for a failure
-    TRADECTRL_LINK_RELEASE = 9,          ///< wParam the link
-    TRADECTRL_SEND_REQUEST = 10,         ///< wParam tagREQ_HEAD, lParam the records; positive when sent
-    TRADECTRL_READ_ANSWER = 11,          ///< wParam tagANS_DESC
+    TRADECTRL_GET_USER_ENTRY = -23,   ///< buffer TRADEUSERENTRY
+    TRADECTRL_REGISTER_MODULE = -11,  ///< wParam a plug-in's id, buffer its caption
+    TRADECTRL_LINK_DISCONNECT = 2,    ///< wParam the link
+    TRADECTRL_LINK_INFO = 4,          ///< wParam the link, buffer TRADELINKINFO
+    TRADECTRL_REGISTER_WND = 5,       ///< wParam TRADEREGINFO
+    TRADECTRL_LOGIN_SAVED = 8,        ///< wParam TRADELINKINFO; gives the link, negative for a failure
+    TRADECTRL_LINK_RELEASE = 9,       ///< wParam the link
+    TRADECTRL_SEND_REQUEST = 10,      ///< wParam tagREQ_HEAD, lParam the records; positive when sent
+    TRADECTRL_READ_ANSWER = 11,       ///< wParam tagANS_DESC
+    /// wParam tagANS_DESC, buffer a RowTable that takes the answer's rows without copying them; 0 when the channel
+    /// cannot share them, and they must be read
+    TRADECTRL_SHARE_ANSWER = 12,
     TRADECTRL_LOGIN_INTERACTIVE = 14,    ///< gives the link, negative for a failure
     TRADECTRL_CHECK_LOGIN = 15,          ///< wParam the link; 0 when it is not logged in
     TRADECTRL_QUERY_CACHED = 18,         ///< wParam the link, lParam a QueryId::Key(); -1 when no answer is held

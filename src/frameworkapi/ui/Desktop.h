@@ -77,6 +77,9 @@ public:
 
 /// The desktop's warning sound. Any thread may call.
 TT_API void MessageBeep();
+/// Sounds a tone of `frequency` Hz for `milliseconds`, without waiting for it to end, through the sound output; where
+/// there is none, the desktop's warning sound. Any thread may call.
+TT_API void Beep(int frequency, int milliseconds);
 /// Starts playing a sound file; beeps and returns false when the file or a player is missing. Any thread may call.
 TT_API bool PlaySoundFile(const std::filesystem::path& file);
 /// Opens a web or mail address in the user's browser. False for any other kind of address.

@@ -4,6 +4,7 @@
 #include "formula/api/EZFormula.h"
 #include "formula/api/KData.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "platform/formulastore/FormulaChooser.h"
 #include "platform/formulastore/FormulaFolder.h"
 
 namespace tt::platform {
@@ -84,6 +85,12 @@ private:
                 return Source::Unknown;
         }
         return formula->record.source;
+    }
+
+    std::optional<FormulaChoice> Select(const GUID& current, CWnd* owner)
+    {
+        FormulaChooser chooser(m_folder.Rescan(), current);
+        return chooser.DoModal(owner) == IDOK ? chooser.Choice() : std::nullopt;
     }
 
     std::optional<analysis_LineProperty> Definition(const GUID& id)
@@ -172,6 +179,7 @@ private:
     const std::map<std::uint32_t, CommandHandler> m_handlers = {
         ListFormulas.Serve(std::bind_front(&FormulaStore::List, this)),
         FindFormula.Serve(std::bind_front(&FormulaStore::Find, this)),
+        SelectFormula.Serve(std::bind_front(&FormulaStore::Select, this)),
         LoadDefinition.Serve(std::bind_front(&FormulaStore::Definition, this)),
         RunFormula.Serve(std::bind_front(&FormulaStore::Run, this)),
         GetCondition.Serve(std::bind_front(&FormulaStore::Condition, this)),

@@ -56,6 +56,14 @@ QString TabText(std::string_view title)
     return ToQString(title).replace('&', "&&");
 }
 
+/// Qt restores a floating dock as it is while being dragged, out of the window manager's hands: it would never get the
+/// keyboard, and the questions of its own view would open beneath it.
+void LeaveToWindowManager(QDockWidget& dock)
+{
+    if (dock.isFloating() && dock.windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
+        dock.setWindowFlag(Qt::X11BypassWindowManagerHint, false);
+}
+
 }  // namespace
 
 Workspace::Workspace(CWnd& frame, QMainWindow& window)
@@ -165,6 +173,7 @@ void Workspace::MakeDock(Pane& pane)
             dock->move(m_window.geometry().center() - dock->rect().center());
         }
     }
+    LeaveToWindowManager(*dock);
     dock->hide();
     // The view hears of its dock being closed, or opened, as of its own hiding and showing.
     connect(dock->toggleViewAction(), &QAction::toggled, this, [this, &pane](bool shown) {
@@ -479,8 +488,10 @@ void Workspace::RestoreDocks(const Arrangement& arrangement)
     m_window.restoreState(QByteArray(arrangement.docks.data(), std::ssize(arrangement.docks)));
     // Only their places: the plug-ins are not ready for their views yet.
     for (const Pane& pane : panes) {
-        if (pane.dock)
+        if (pane.dock) {
+            LeaveToWindowManager(*pane.dock);
             pane.dock->setVisible(IsShown(pane));
+        }
     }
 }
 

@@ -14,17 +14,13 @@ constexpr int kResourceId = 4700;
 /// Copies rows into the command's buffer at the caller's row size, which may be shorter or longer than theirs.
 int CopyRows(const RowTable& table, int rowSize, const ResourceCommand& command)
 {
-    const int count = static_cast<int>(table.Count());
     auto* target = command.buffer.As<std::uint8_t*>();
     if (!target)
-        return count;
-    const int copied = rowSize > 0 ? std::clamp(command.length, 0, count) : 0;
-    const std::size_t common = std::min<std::size_t>(table.rowSize, rowSize);
-    for (int row = 0; row < copied; ++row, target += rowSize) {
-        std::memcpy(target, table.bytes.data() + row * table.rowSize, common);
-        std::memset(target + common, 0, rowSize - common);
-    }
-    return copied;
+        return static_cast<int>(table.Count());
+    if (rowSize <= 0 || command.length <= 0)
+        return 0;
+    return static_cast<int>(
+        table.CopyTo(target, static_cast<std::size_t>(rowSize), static_cast<std::size_t>(command.length)));
 }
 
 RowTable AccountRows(const BrokerSession& session)
@@ -90,6 +86,7 @@ private:
         case TRADECTRL_SEND_REQUEST:
             return m_links->Send(*command.wParam.As<const tagREQ_HEAD*>(), command.lParam.As<const void*>());
         case TRADECTRL_READ_ANSWER: return ReadAnswer(*command.wParam.As<const tagANS_DESC*>(), command);
+        case TRADECTRL_SHARE_ANSWER: return ShareAnswer(*command.wParam.As<const tagANS_DESC*>(), command);
         case TRADECTRL_READ_ORDER_REPORTS: {
             const auto* request = command.lParam.As<const struExchOrderInfoReq*>();
             return request ? CopyRows(RowTable::Of(m_links->Reports(link)), request->nRowSize, command) : 0;
@@ -126,19 +123,38 @@ private:
                                               PreferredHolders(session));
     }
 
-    int ReadAnswer(const tagANS_DESC& wanted, const ResourceCommand& command) const
+    /// The table that an answer descriptor asks for, with the head written; null without an answer.
+    const RowTable* AnsweredRows(const tagANS_DESC& wanted, std::shared_ptr<const BrokerAnswer>& answer) const
     {
-        const auto answer = wanted.nFunction == FUN_ACCOUNT_LIST
-                                ? LoginAnswer(wanted.nLinkId)
-                                : m_links->Answer(wanted.nLinkId, {wanted.nFunction, wanted.nSub});
+        answer = wanted.nFunction == FUN_ACCOUNT_LIST
+                     ? LoginAnswer(wanted.nLinkId)
+                     : m_links->Answer(wanted.nLinkId, {wanted.nFunction, wanted.nSub});
         if (wanted.pHead)
             *wanted.pHead =
                 answer ? answer->head : tagANS_HEAD{.szReturnCode = TRADE_RESULT_REFUSED, .szMessage = "没有应答"};
         if (!answer)
-            return 0;
+            return nullptr;
         const bool second =
             wanted.nPart == 1 || (IsFundsAndPositions(wanted.nFunction) && wanted.nSub == SUB_POSITIONS);
-        return CopyRows(second ? answer->positions : answer->rows, wanted.nRowSize, command);
+        return second ? &answer->positions : &answer->rows;
+    }
+
+    int ReadAnswer(const tagANS_DESC& wanted, const ResourceCommand& command) const
+    {
+        std::shared_ptr<const BrokerAnswer> answer;
+        const RowTable* rows = AnsweredRows(wanted, answer);
+        return rows ? CopyRows(*rows, wanted.nRowSize, command) : 0;
+    }
+
+    int ShareAnswer(const tagANS_DESC& wanted, const ResourceCommand& command) const
+    {
+        std::shared_ptr<const BrokerAnswer> answer;
+        auto* target = command.buffer.As<RowTable*>();
+        if (!target)
+            return 0;
+        const RowTable* rows = AnsweredRows(wanted, answer);
+        *target = rows ? *rows : RowTable();
+        return 1;
     }
 
     int TypesOfLoginKind() const

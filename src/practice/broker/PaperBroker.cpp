@@ -13,9 +13,13 @@
 namespace tt::practice {
 namespace {
 
-constexpr std::string_view kBrokerName = "模拟券商";
-constexpr std::string_view kBrokerId = "PAPER";
 constexpr std::string_view kHolderName = "模拟投资者";
+
+/// The name of a broker, as the user sees it.
+std::string_view BrokerName(std::string_view broker)
+{
+    return broker == kSecondBroker ? "模拟券商乙" : "模拟券商";
+}
 
 char ClassOf(int accountType)
 {
@@ -35,6 +39,7 @@ std::vector<std::uint8_t> MarketsOf(int accountType)
 struct Client {
     Account* account = nullptr;
     std::vector<Service> services;
+    KeptLists kept;  ///< the lists that its desks keep up to date
     std::uint32_t session = 0;
     bool connected = true;
 };
@@ -134,7 +139,8 @@ std::vector<BrokerAccount> PaperBroker::Accounts() const
     const std::scoped_lock lock(m_state->mutex);
     std::vector<BrokerAccount> accounts;
     for (const Account& account : m_state->ledger.Accounts())
-        accounts.push_back({account.type, account.number, std::string(kHolderName), std::string(kBrokerName)});
+        accounts.push_back(
+            {account.type, account.number, std::string(kHolderName), std::string(BrokerName(account.broker))});
     return accounts;
 }
 
@@ -146,7 +152,7 @@ bool PaperBroker::Login(std::string_view number)
         return false;
     m_state->ledger.Advance(Clock::Now());
     m_state->Commit();
-    m_state->clients[account->number] = {account, ServicesOf(account->type), ++m_state->lastSession};
+    m_state->clients[account->number] = {account, ServicesOf(account->type), {}, ++m_state->lastSession};
     return true;
 }
 
@@ -163,7 +169,7 @@ BrokerSession PaperBroker::Session(std::string_view number) const
     if (!client)
         return {};
     const Account& account = *client->account;
-    BrokerSession session{.account = {.szAcctCode = kBrokerId,
+    BrokerSession session{.account = {.szAcctCode = account.broker,
                                       .szAcctText2 = number,
                                       .szAcctNo = number,
                                       .cAcctKind = ClassOf(account.type),
@@ -176,7 +182,7 @@ BrokerSession PaperBroker::Session(std::string_view number) const
              .cAcctClass = ClassOf(account.type),
              .cHolderFlag = HOLDER_USABLE,
              .cMarket = market,
-             .szAcctCode = kBrokerId,
+             .szAcctCode = account.broker,
              .szHolderAcct = HolderCode(account, market)});
     }
     for (const Service& service : client->services)
@@ -187,13 +193,13 @@ BrokerSession PaperBroker::Session(std::string_view number) const
 bool PaperBroker::Submit(const BrokerRequest& request, const AnswerHandler& handler)
 {
     const std::scoped_lock lock(m_state->mutex);
-    const Client* client = m_state->ClientOf(request.account);
+    Client* client = m_state->ClientOf(request.account);
     if (!client || !client->connected)
         return false;
     m_state->ledger.Advance(Clock::Now());
 
     Account& account = *client->account;
-    Desk desk(m_state->ledger, account, request,
+    Desk desk(m_state->ledger, account, client->kept, request,
               [&](Ticket ticket) { return m_state->Take(account, std::move(ticket)); });
     const auto service = std::ranges::find(client->services, request.function, &Service::function);
     if (service == client->services.end())
@@ -227,8 +233,10 @@ void PaperBroker::Step()
     if (m_state->clients.empty())
         return;
     // Contracts are margined, and expire, at their last price.
-    for (const int type : {ACCT_TYPE_FUTURES, ACCT_TYPE_OPTION})
-        m_state->ledger.Revalue(m_state->ledger.OfType(type));
+    for (const int type : {ACCT_TYPE_FUTURES, ACCT_TYPE_OPTION}) {
+        for (Account* account : m_state->ledger.OfType(type))
+            m_state->ledger.Revalue(*account);
+    }
     m_state->ledger.Advance(Clock::Now());
     if (m_state->matching) {
         for (Account& account : m_state->ledger.Accounts())

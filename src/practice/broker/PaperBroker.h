@@ -12,7 +12,8 @@ namespace tt::practice {
 /// Where the paper accounts are kept: beside the market's files, or where an earlier version kept them.
 TT_API Path PaperBrokerFile();
 
-/// A broker who trades no money: one account of each type, filled against a BookSource and kept in one file.
+/// A broker who trades no money: several accounts of each type under two broker ids, filled against a BookSource and
+/// kept in one file by account number.
 class TT_API PaperBroker : public IBroker {
 public:
     /// When the file cannot be read it is left as it is, and nobody can log in.

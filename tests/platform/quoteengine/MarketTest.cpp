@@ -212,6 +212,8 @@ TEST(Quotes, OptionsAndFuturesLookAtTheirUnderlying)
     const stock_hq quote = engine.Quote("IF2403");
     EXPECT_THAT((std::vector{quote[Field::Change], quote[Field::Premium], quote[Field::InterestChange]}),
                 Near({10, 30, 20}));
+    // A contract has no share capital, so no turnover: the change of open interest has a column of its own.
+    EXPECT_EQ(quote[Field::Turnover], 0);
 }
 
 TEST(Quotes, NamedFieldsAreThoseOfTheWholeQuote)

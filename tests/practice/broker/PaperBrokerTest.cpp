@@ -125,6 +125,8 @@ TEST_F(Paper, LendsMoneyAndSharesUntilTheyAreRepaid)
     EXPECT_THAT(Credit('B', CREDIT_FINANCING_BUY, 1'000'000, 10), HasSubstr("保证金"));
     EXPECT_THAT(Credit('B', CREDIT_BUY_TO_RETURN, 600, 10.02), HasSubstr("最多可委托500"));
     EXPECT_EQ(+First<tagAns_Fun1066>(kCredit).llOwedQty, 500);
+    // The contract gives the price of the fills; its debt includes the fee.
+    EXPECT_EQ(+First<tagAns_Fun1067>(kCredit).nDealPrice, 100100);
     const auto summary = First<tagAns_Fun1056>(kCredit);
     EXPECT_EQ(Fen(summary.dTotalDebt), Fen(10015 + 5000));
     EXPECT_EQ(Fen(summary.dAvailable), Fen(kOpening - 7.5));
@@ -296,8 +298,8 @@ protected:
                                         FUN_TODAY_DEALS, FUN_CREDIT_ASSET_DEBT, FUN_CREDIT_CONTRACTS}) {
             paper.broker->Submit({paper.Account(kCredit).szAcctNo, function}, [&](const BrokerAnswer& answer) {
                 EXPECT_GT(answer.rows.Count(), 0u);
-                all.WriteBytes(answer.rows.bytes);
-                all.WriteBytes(answer.positions.bytes);
+                all.WriteBytes(answer.rows.Joined());
+                all.WriteBytes(answer.positions.Joined());
             });
         }
         return all.Take();
@@ -319,6 +321,127 @@ TEST_F(Restart, KeepsTheAccountsAndTheWorkingOrders)
     test::PaperTrading paper;
     EXPECT_TRUE(Statement(paper) == before);
     EXPECT_EQ(paper.broker->Fill(paper.LastOrder(kCredit), 1000), 600);
+}
+
+/// The codes that a stock or credit account holds.
+std::vector<std::string> Holdings(practice::PaperBroker& broker, std::string_view account)
+{
+    std::vector<std::string> codes;
+    broker.Submit({account, FUN_FUNDS_AND_POSITIONS}, [&](const BrokerAnswer& answer) {
+        for (const auto& row :
+             ByteReader(answer.positions.Joined()).ReadArray<tagAns_Fun1023_1>(answer.positions.Count()))
+            codes.push_back(row.szCode.str());
+    });
+    return codes;
+}
+
+/// What the broker says about a logged-in account: funds and positions, orders, deals.
+Bytes StatementOf(practice::PaperBroker& broker, const BrokerAccount& account)
+{
+    const bool futures = account.type == kFutures, options = account.type == kOption;
+    const auto functions =
+        futures   ? std::vector{FUN_FUT_FUNDS_AND_POSITIONS, FUN_FUT_TODAY_ORDERS, FUN_FUT_CANCELLABLE_ORDERS}
+        : options ? std::vector{FUN_OPT_FUNDS_AND_POSITIONS, FUN_OPT_TODAY_ORDERS, FUN_OPT_CANCELLABLE_ORDERS}
+                  : std::vector{FUN_FUNDS_AND_POSITIONS, FUN_TODAY_ORDERS, FUN_CANCELLABLE_ORDERS, FUN_TODAY_DEALS};
+    ByteWriter all;
+    for (const unsigned function : functions) {
+        broker.Submit({account.number, function}, [&](const BrokerAnswer& answer) {
+            all.WriteBytes(answer.rows.Joined());
+            all.WriteBytes(answer.positions.Joined());
+        });
+    }
+    return all.Take();
+}
+
+/// The same of every account, each logged in anew.
+std::map<std::string, Bytes> Statements(practice::PaperBroker& broker)
+{
+    std::map<std::string, Bytes> statements;
+    for (const BrokerAccount& account : broker.Accounts()) {
+        EXPECT_TRUE(broker.Login(account.number));
+        statements[account.number] = StatementOf(broker, account);
+    }
+    return statements;
+}
+
+TEST_F(Restart, EveryAccountKeepsItsOwnFundsPositionsAndOrders)
+{
+    std::map<std::string, Bytes> before;
+    {
+        test::PaperTrading paper;
+        const auto stocks = paper.AccountsOf(kStock);
+        ASSERT_EQ(stocks.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(LogIn(*stocks[i]));
+            paper.broker->TransferIn(stocks[i]->szAcctNo, {TRADE_MARKET_SH, "600000"}, 1000 * (i + 1));
+            ITradeMgr::Init(nullptr, *stocks[i])
+                ->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 100 * (i + 1), 99000, 'B'});
+        }
+        before = Statements(*paper.broker);
+    }
+    test::PaperTrading paper;
+    const auto after = Statements(*paper.broker);
+    EXPECT_EQ(after.size(), 9u);
+    EXPECT_TRUE(after == before);
+    // The orders went to the accounts that placed them.
+    const auto stocks = paper.AccountsOf(kStock);
+    for (int i = 0; i < 3; ++i) {
+        const auto reports = paper.broker->Reports(stocks[i]->szAcctNo);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].nOrderQty, 100 * (i + 1));
+    }
+}
+
+TEST_F(Restart, ListsKeptOrderByOrderAnswerWhatAFreshReadingOfTheBooksGives)
+{
+    std::map<std::string, Bytes> kept;
+    std::map<std::string, Bytes> fresh;
+    {
+        test::PaperTrading paper;
+        const auto orders = ITradeMgr::Init(nullptr, paper.Account(kStock));
+        std::mt19937 random(7);
+        std::vector<std::string> placed;
+        // Enough orders for the lists to be kept in many blocks, changed at the start, the middle and the end.
+        for (int i = 0; i < 400; ++i) {
+            orders->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 100, 99000, 'B'});
+            placed.push_back(paper.LastOrder(kStock));
+            const std::string& some = placed[random() % placed.size()];
+            if (i % 3 == 0)
+                paper.broker->Fill(some, 100);
+            else if (i % 5 == 0)
+                orders->SendRequestEx(FUN_CANCEL_ORDER, 0,
+                                      StockCancelParam{.cMarket = 1, .szCode = "600000", .szContractNo = some});
+            if (i % 7 == 0)
+                StatementOf(*paper.broker, paper.broker->Accounts().front());  // taken while they change
+        }
+        kept[paper.Account(kStock).szAcctNo.str()] = StatementOf(*paper.broker, paper.broker->Accounts().front());
+    }
+    test::PaperTrading paper;
+    fresh[paper.Account(kStock).szAcctNo.str()] = StatementOf(*paper.broker, paper.broker->Accounts().front());
+    EXPECT_TRUE(fresh == kept);
+}
+
+TEST_F(Restart, AFileOfTheFourAccountsOfEarlierVersionsKeepsThemAndGainsTheRest)
+{
+    // Written by the version that had one account of each type, keyed by type.
+    const Path file = DataPath("PaperBroker.db");
+    std::filesystem::copy_file("tests/practice/broker/ledgers/four-accounts.db", file);
+    std::map<std::string, Bytes> upgraded;
+    {
+        test::PaperTrading paper;
+        EXPECT_THAT(Holdings(*paper.broker, paper.Account(kStock).szAcctNo), ElementsAre("000001"));
+        EXPECT_EQ(paper.broker->Reports(paper.Account(kStock).szAcctNo).size(), 2u);
+        EXPECT_EQ(paper.broker->Reports(paper.Account(kCredit).szAcctNo).size(), 2u);
+        EXPECT_EQ(paper.broker->Fill(paper.LastOrder(kCredit), 1000), 600);
+        for (ACCTINFO* newer : {paper.AccountsOf(kStock)[1], paper.AccountsOf(kCredit)[1]}) {
+            ASSERT_TRUE(LogIn(*newer));
+            EXPECT_TRUE(paper.broker->Reports(newer->szAcctNo).empty());
+            EXPECT_TRUE(Holdings(*paper.broker, newer->szAcctNo).empty());
+        }
+        upgraded = Statements(*paper.broker);
+    }
+    test::PaperTrading again;
+    EXPECT_TRUE(Statements(*again.broker) == upgraded);
 }
 
 TEST_F(Restart, LeavesAnUnreadableFileAlone)

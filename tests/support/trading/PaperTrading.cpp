@@ -211,8 +211,8 @@ PaperTrading::PaperTrading() : startPage(ScriptedResource::Register(trading::kSt
     StartResources();
 
     m_accounts = trading::ListBrokerAccounts();
-    for (trading::ACCTINFO& account : m_accounts)
-        EXPECT_TRUE(trading::LogIn(account));
+    for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT, ACCT_TYPE_FUTURES, ACCT_TYPE_OPTION})
+        EXPECT_TRUE(trading::LogIn(Account(type)));
     startPage.handlers[trading::RESCMD_STARTPAGE_5006] = [this](const ResourceCommand&) { return m_accounts.data(); };
     startPage.handlers[trading::RESCMD_STARTPAGE_5007] = [this](const ResourceCommand&) { return m_accounts.size(); };
 }
@@ -226,6 +226,16 @@ trading::ACCTINFO& PaperTrading::Account(int type)
 {
     return *std::ranges::find_if(m_accounts,
                                  [&](const trading::ACCTINFO& account) { return account.nAcctType == type; });
+}
+
+std::vector<trading::ACCTINFO*> PaperTrading::AccountsOf(int type)
+{
+    std::vector<trading::ACCTINFO*> accounts;
+    for (trading::ACCTINFO& account : m_accounts) {
+        if (account.nAcctType == type)
+            accounts.push_back(&account);
+    }
+    return accounts;
 }
 
 trading::ACCTLINKINFO PaperTrading::Link(int type)

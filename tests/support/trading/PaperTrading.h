@@ -57,8 +57,9 @@ private:
     std::map<int, std::vector<VQStockCode_Packet>> m_codes;  ///< by market
 };
 
-/// Sets the clock to Monday 2026-03-02 10:00:00, starts the resources and logs the four paper accounts in. Each has
-/// 10,000,000 yuan and no positions. Orders rest until `broker->Fill()`, unless `broker->SetMatching(true)`.
+/// Sets the clock to Monday 2026-03-02 10:00:00, starts the resources and logs the first paper account of each type
+/// in; the home page lists the others logged out. Each has 10,000,000 yuan and no positions. Orders rest until
+/// `broker->Fill()`, unless `broker->SetMatching(true)`.
 class PaperTrading {
 public:
     static constexpr int kToday = 20260302;
@@ -66,8 +67,10 @@ public:
     PaperTrading();
     ~PaperTrading();
 
-    /// The home page's record of an account type.
+    /// The home page's record of the first account of a type.
     trading::ACCTINFO& Account(int type);
+    /// The home page's records of all the accounts of a type.
+    std::vector<trading::ACCTINFO*> AccountsOf(int type);
     /// Its link, as WM_TRADE_LINK_EVENT carries it.
     trading::ACCTLINKINFO Link(int type);
     /// Gives an account shares that it can sell today.

@@ -134,6 +134,49 @@ TEST_F(Managers, EachSenderGetsItsOwnAnswerAlsoBehindAMessageBox)
     EXPECT_EQ(second.answers[0].szContractNo, LastOrder(kStock));
 }
 
+TEST_F(Managers, PushesOfOneTurnAreReadOnceAndGiveEveryOrdersFinalStateInOrder)
+{
+    NoticeWindow observer;
+    registry.RegObj4Mgr(FUN_TODAY_ORDERS, 0, observer.GetSafeHwnd());
+    registry.RegObj4Mgr(FUN_CANCELLABLE_ORDERS, 0, observer.GetSafeHwnd());
+    std::vector<std::string> placed;
+    for (int i = 0; i < 150; ++i) {
+        Orders(kStock).SendRequestEx(FUN_STOCK_ORDER, 0, kBuy);
+        placed.push_back(LastOrder(kStock));
+    }
+    const auto turn = [&](const std::function<void()>& changes) {
+        changes();
+        observer.queries.clear();
+        Pump();
+        std::map<unsigned, int> notices;
+        for (const QueryId& query : observer.queries)
+            ++notices[query.function];
+        EXPECT_EQ(notices, (std::map<unsigned, int>{{FUN_TODAY_ORDERS, 1}, {FUN_CANCELLABLE_ORDERS, 1}}));
+    };
+    turn([] {});
+    // In one turn: the first filled, one in the middle partly, the last cancelled.
+    turn([&] {
+        broker->Fill(placed.front(), 100);
+        broker->Fill(placed[70], 40);
+        Orders(kStock).SendRequestEx(FUN_CANCEL_ORDER, 0,
+                                     StockCancelParam{.cMarket = 1, .szCode = "600000", .szContractNo = placed.back()});
+    });
+    const auto today = Queries(kStock).Rows<tagAns_Fun1024>();
+    ASSERT_EQ(today.size(), placed.size());
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        EXPECT_EQ(today[i].szContractNo, placed[i]);
+        const int dealt = i == 0 ? 100 : i == 70 ? 40 : 0;
+        EXPECT_EQ(std::pair(+today[i].nDealQty, +today[i].nCancelQty),
+                  std::pair(dealt, i + 1 == placed.size() ? 100 : 0))
+            << i;
+    }
+    const auto cancellable = Queries(kStock).Rows<tagAns_Fun1025>();
+    ASSERT_EQ(cancellable.size(), placed.size() - 2);
+    EXPECT_EQ(cancellable.front().szContractNo, placed[1]);
+    EXPECT_EQ(std::string(cancellable[69].szRemark.str()), "部成");
+    EXPECT_EQ(cancellable.back().szContractNo, placed[placed.size() - 2]);
+}
+
 TEST_F(Managers, OutliveTheirLinkWhileANoticeOrAWorkerUsesThem)
 {
     NoticeWindow observer;
@@ -170,6 +213,7 @@ TEST_F(OddChannel, AFailedReadLeavesNoRows)
             return command.buffer ? read : counted;
         };
         queries->SendMessage(WM_TRADE_PUSH_DATA, link << 16, QueryId{FUN_TODAY_ORDERS}.Key());
+        Pump();
         return queries->GetData(FUN_TODAY_ORDERS, 0);
     };
     EXPECT_EQ(push(7, "000", 3, 3), 3);

@@ -73,6 +73,37 @@ TEST_F(Registry, TheCurrentAccountSurvivesTheRemovalOfAnEarlierOne)
     EXPECT_EQ(combo.Control<CComboBox>().GetCount(), 1);
 }
 
+TEST_F(Registry, SeveralAccountsOfATypeAreLinksOfTheirOwnWithTheirOwnOrders)
+{
+    for (ACCTINFO* account : AccountsOf(ACCT_TYPE_STOCK))
+        ASSERT_TRUE(LogIn(*account));
+    CUserInfoMgr accounts;
+    accounts.Init(&Host(), ACCT_TYPE_STOCK);
+    accounts.InitUserInfo();
+    Pump();
+    const auto stocks = accounts.GetAcctInfoByType(ACCT_TYPE_STOCK);
+    ASSERT_EQ(stocks.size(), 3u);
+    std::set<int> links;
+    for (std::size_t i = 0; i < stocks.size(); ++i) {
+        links.insert(stocks[i].nLinkId);
+        EXPECT_EQ(stocks[i].szAcctNo, AccountsOf(ACCT_TYPE_STOCK)[i]->szAcctNo);
+        const auto orders = accounts.GetTradeMgr(ACCT_TYPE_STOCK, stocks[i].nLinkId);
+        for (std::size_t n = 0; n <= i; ++n)
+            orders->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 100, 99000, SIDE_BUY});
+    }
+    Pump();
+    EXPECT_EQ(links.size(), 3u);
+    for (std::size_t i = 0; i < stocks.size(); ++i) {
+        const auto listed = accounts.GetDataMgr(ACCT_TYPE_STOCK, stocks[i].nLinkId)->Rows<tagAns_Fun1024>();
+        EXPECT_EQ(listed.size(), i + 1);
+        for (const auto& order : listed)
+            EXPECT_EQ(order.szFundAcct, stocks[i].szAcctNo);
+    }
+    // Switching accounts switches the managers.
+    accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, 2);
+    EXPECT_EQ(accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK)->Rows<tagAns_Fun1024>().size(), 3u);
+}
+
 TEST_F(Registry, LogsInByItselfAndChecksTheType)
 {
     LogOut(Account(ACCT_TYPE_FUTURES));

@@ -41,8 +41,19 @@ std::optional<double> Unary(Call& call, double (*value)(double))
     if (!x.IsSeries())
         return value(x.number) + 0.0;
     call.result.Intersect(*x.series);
-    call.result.Fill([&](int bar) { return value(x[bar]) + 0.0; });
+    const double* const values = x.series->values.data();
+    call.result.Fill([&](int bar) { return value(values[bar]) + 0.0; });
     return std::nullopt;
+}
+
+/// Calls `use` with the argument as a function of the bar, so that a loop over the bars does not ask each time
+/// whether it is a series or a number.
+void WithBarValues(const Value& x, auto use)
+{
+    if (x.series)
+        use([values = x.series->values.data()](int bar) { return values[bar]; });
+    else
+        use([number = x.number](int) { return number; });
 }
 
 // Of two series only MAX heeds the range of the second.
@@ -56,7 +67,9 @@ std::optional<double> Binary(Call& call, auto value)
         call.result.Intersect(*b.series);
     if (!a.IsSeries() && !b.IsSeries() && call.id != Fn::Pow)
         return value(a.number, b.number);
-    call.result.Fill([&](int bar) { return value(a[bar], b[bar]); });
+    WithBarValues(a, [&](auto aAt) {
+        WithBarValues(b, [&](auto bAt) { call.result.Fill([&](int bar) { return value(aAt(bar), bAt(bar)); }); });
+    });
     return std::nullopt;
 }
 

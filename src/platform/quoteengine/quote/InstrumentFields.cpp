@@ -95,7 +95,7 @@ void FillOpenInterest(Values v, const QuoteSource& q)
     v[Field::OpenInterest] = r.book.openInterest;
     v[Field::PreviousOpenInterest] = r.extension[Extension::PreviousOpenInterest];
     const double change = r.book.openInterest > 0 ? v[Field::OpenInterest] - v[Field::PreviousOpenInterest] : 0;
-    v[Field::Turnover] = v[Field::InterestChange] = change;
+    v[Field::InterestChange] = change;
     v[Field::LastInterestChange] = r.lastInterestChange;
 
     const double lastLots = Units(r).Lots(r.lastVolume);

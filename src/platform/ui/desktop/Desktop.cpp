@@ -2,7 +2,11 @@
 
 #include "frameworkapi/ui/Desktop.h"
 
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Paths.h"
 #include "platform/ui/UserScript.h"
+#include "platform/ui/desktop/Tone.h"
 #include "platform/ui/window/Input.h"
 
 #include <QApplication>
@@ -14,6 +18,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <mutex>
 
 namespace tt {
 
@@ -29,6 +35,26 @@ QString MimeTypeOf(std::string_view format)
 bool Open(const QUrl& url)
 {
     return ActiveUserScript() || QDesktopServices::openUrl(url);
+}
+
+/// A sound card, or a sound server that the players reach.
+bool HasSoundOutput()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return QFileInfo::exists("/dev/snd") || qEnvironmentVariableIsSet("PULSE_SERVER") ||
+           (!runtime.isEmpty() &&
+            (QFileInfo::exists(runtime + "/pulse/native") || QFileInfo::exists(runtime + "/pipewire-0")));
+}
+
+/// The tone as a file that a player takes; written once for each pitch and length.
+std::optional<Path> ToneFile(int frequency, int milliseconds)
+{
+    static std::mutex writing;
+    const Path file = DataPath(Format("temp\\tone_%d_%d.wav", frequency, milliseconds));
+    std::scoped_lock lock(writing);
+    if (FileExists(file) || ReplaceFile(file, ToneWave(frequency, milliseconds), Durability::Unsynced))
+        return file;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -100,6 +126,14 @@ CWaitCursor::~CWaitCursor()
 void MessageBeep()
 {
     PostToUiThread(QApplication::beep);
+}
+
+void Beep(int frequency, int milliseconds)
+{
+    if (const auto tone = HasSoundOutput() ? ToneFile(frequency, milliseconds) : std::nullopt)
+        PlaySoundFile(*tone);
+    else
+        MessageBeep();
 }
 
 bool PlaySoundFile(const std::filesystem::path& file)

@@ -68,6 +68,9 @@ int Ask(const CWnd* parent, std::string_view text, std::string_view caption, UIN
         box.setEscapeButton(widgets.back());
     }
     box.exec();
+    // The desktop may hand the keyboard to the main window; it belongs to the window that asked.
+    if (QWidget* owner = box.parentWidget(); owner && owner->isVisible())
+        owner->activateWindow();
     const qsizetype pressed = widgets.indexOf(box.clickedButton());
     return pressed < 0 ? IDCANCEL : buttons[pressed].id;
 }

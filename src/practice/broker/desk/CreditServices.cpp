@@ -119,6 +119,12 @@ void SecuritiesOwed(Desk& desk)
     desk.Answer(rows);
 }
 
+/// Books from before the fills were kept apart know only the debt, fees included.
+Money DealtOf(const Debt& debt)
+{
+    return debt.dealt > 0 ? debt.dealt : debt.amount;
+}
+
 tagAns_Fun1067 ContractRow(const Debt& debt)
 {
     const Instrument& security = debt.order.instrument;
@@ -129,7 +135,7 @@ tagAns_Fun1067 ContractRow(const Debt& debt)
             .nDate = debt.order.placed.date,
             .nExpiryDate = AddDays(debt.order.placed.date, kCreditTermDays),
             .llFinancingQty = debt.IsFinancing() ? debt.quantity : 0,
-            .nDealPrice = Narrow(AveragePrice(security, debt.quantity, debt.amount)),
+            .nDealPrice = Narrow(AveragePrice(security, debt.quantity, DealtOf(debt))),
             .llLendingQty = debt.IsFinancing() ? 0 : debt.quantity,
             .llReturnedQty = debt.returned,
             .llOwedQty = debt.OwedQuantity(),

@@ -4,10 +4,32 @@
 
 namespace tt::practice {
 
-Desk::Desk(Ledger& books, Account& client, const BrokerRequest& request, OrderTaker take)
-    : ledger(books), account(client), m_request(request), m_take(std::move(take))
+Desk::Desk(Ledger& books, Account& client, KeptLists& kept, const BrokerRequest& request, OrderTaker take)
+    : ledger(books), account(client), m_kept(kept), m_request(request), m_take(std::move(take))
 {
     answer.head.szReturnCode = TRADE_RESULT_OK;
+}
+
+KeptList& Desk::KeptListOf(std::size_t rowSize)
+{
+    KeptList& list = m_kept.try_emplace(m_request.function, KeptList{KeptRows(rowSize)}).first->second;
+    if (list.tradingDate != account.tradingDate)
+        list = {KeptRows(rowSize), account.tradingDate};
+    return list;
+}
+
+std::vector<std::int64_t> Desk::ChangedOrders(KeptList& list) const
+{
+    std::vector<std::int64_t> changed;
+    if (!std::exchange(list.filled, true)) {
+        for (const auto& [number, order] : account.orders)
+            changed.push_back(number);
+    } else {
+        changed.assign(account.orderChanges.begin() + static_cast<std::ptrdiff_t>(list.seen),
+                       account.orderChanges.end());
+    }
+    list.seen = account.orderChanges.size();
+    return changed;
 }
 
 Funds Desk::CurrentFunds()

@@ -3,6 +3,7 @@
 // The broker's counter: it turns request records into calls of the ledger, and the ledger into answer rows.
 
 #include "frameworkapi/tradechannel/Broker.h"
+#include "practice/broker/desk/KeptRows.h"
 #include "practice/broker/ledger/Ledger.h"
 #include "practice/broker/ledger/Terms.h"
 
@@ -14,7 +15,8 @@ public:
     /// Takes a new order and gives what became of it.
     using OrderTaker = std::function<Order(Ticket)>;
 
-    Desk(Ledger& books, Account& client, const BrokerRequest& request, OrderTaker take);
+    /// `kept` holds the lists that the desks of the account keep up to date.
+    Desk(Ledger& books, Account& client, KeptLists& kept, const BrokerRequest& request, OrderTaker take);
 
     /// The request's records; for a request without any, one with the default values.
     template <class Record>
@@ -69,24 +71,28 @@ public:
     template <class Row>
     void AnswerOrders(Row (*rowOf)(const Account&, const Order&))
     {
-        std::vector<Row> rows;
-        rows.reserve(account.orders.size());
-        for (const auto& [number, order] : account.orders) {
-            if (IsListed(order))
-                rows.push_back(rowOf(account, order));
-        }
-        Answer(rows);
+        AnswerKeptOrders(rowOf, &IsListed);
     }
 
     /// Answers with one row for each order that can be cancelled.
     template <class Row>
     void AnswerWorkingOrders(Row (*rowOf)(const Account&, const Order&))
     {
-        std::vector<Row> rows;
-        rows.reserve(account.working.size());
-        for (const auto number : account.working)
-            rows.push_back(rowOf(account, account.orders.at(number)));
-        Answer(rows);
+        AnswerKeptOrders(rowOf, [](const Order& order) { return order.state == OrderState::Working; });
+    }
+
+    /// Answers with one row for each of today's deals.
+    template <class Row>
+    void AnswerTodayDeals(Row (*rowOf)(const Account&, const Deal&))
+    {
+        KeptList& list = KeptListOf(sizeof(Row));
+        const std::span<const Deal> today = account.DealsToday();
+        // Deals only ever come at the end, and never change.
+        const std::size_t firstNew = std::exchange(list.filled, true) ? list.seen : account.deals.size() - today.size();
+        for (const Deal& deal : std::span(account.deals).subspan(std::min(firstNew, account.deals.size())))
+            list.rows.Set(deal.number, BytesOf(rowOf(account, deal)));
+        list.seen = account.deals.size();
+        answer.rows = list.rows.Table();
     }
 
     /// Answers with one row for each deal.
@@ -127,6 +133,27 @@ public:
 private:
     std::optional<Order> Place(std::optional<Ticket> ticket);
 
+    /// The function's list, emptied when the account has started a new day since.
+    KeptList& KeptListOf(std::size_t rowSize);
+    /// The orders that have changed since the list last followed them: at first, all.
+    std::vector<std::int64_t> ChangedOrders(KeptList& list) const;
+
+    /// Brings the rows of the orders that have changed up to date, and answers with them.
+    template <class Row, class Lists>
+    void AnswerKeptOrders(Row (*rowOf)(const Account&, const Order&), Lists lists)
+    {
+        KeptList& list = KeptListOf(sizeof(Row));
+        for (const std::int64_t number : ChangedOrders(list)) {
+            const auto order = account.orders.find(number);
+            if (order != account.orders.end() && lists(order->second))
+                list.rows.Set(number, BytesOf(rowOf(account, order->second)));
+            else
+                list.rows.Erase(number);
+        }
+        answer.rows = list.rows.Table();
+    }
+
+    KeptLists& m_kept;
     const BrokerRequest& m_request;
     OrderTaker m_take;
 };

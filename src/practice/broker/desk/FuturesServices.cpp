@@ -136,8 +136,7 @@ constexpr Service kServices[] = {
     {FUN_FUT_SETTLEMENT, sizeof(tagReq_Fun1116), Statement},
     {FUN_FUT_CANCELLABLE_ORDERS, sizeof(tagReq_Fun1120),
      [](Desk& desk) { desk.AnswerWorkingOrders(OrderRow<tagAns_Fun1120>); }},
-    {FUN_FUT_TODAY_DEALS, sizeof(tagReq_Fun1121),
-     [](Desk& desk) { desk.AnswerDeals(DealRow, desk.account.DealsToday()); }},
+    {FUN_FUT_TODAY_DEALS, sizeof(tagReq_Fun1121), [](Desk& desk) { desk.AnswerTodayDeals(DealRow); }},
 };
 
 }  // namespace

@@ -135,14 +135,14 @@ void HistoryDeals(Desk& desk)
     desk.AnswerDeals(DealRow, desk.account.DealsBetween(range.nBeginDate, range.nEndDate));
 }
 
-/// The underlying securities lie in the investor's stock account.
+/// The underlying securities lie in the investor's stock account at the same broker.
 void Lockable(Desk& desk)
 {
-    const Account& stocks = desk.ledger.OfType(ACCT_TYPE_STOCK);
+    const Account& stocks = desk.ledger.StockAccountOf(desk.account);
     std::vector<tagAns_Fun1343> rows;
     for (const auto& [key, position] : stocks.positions) {
         const Instrument& security = position.instrument;
-        const Quantity unused = desk.ledger.UnusedCover(security.id);
+        const Quantity unused = desk.ledger.UnusedCover(desk.account, security.id);
         rows.push_back({.szFundAcct = stocks.number,
                         .szHolderAcct = HolderCode(stocks, security.id.market),
                         .szCode = security.id.code,
@@ -164,8 +164,7 @@ constexpr Service kServices[] = {
     {FUN_OPT_TODAY_ORDERS, sizeof(tagReq_Fun1336), [](Desk& desk) { desk.AnswerOrders(TodayRow); }},
     {FUN_OPT_HISTORY_DEALS, sizeof(tagReq_Fun1339), HistoryDeals},
     {FUN_OPT_CANCELLABLE_ORDERS, sizeof(tagReq_Fun1340), [](Desk& desk) { desk.AnswerWorkingOrders(CancellableRow); }},
-    {FUN_OPT_TODAY_DEALS, sizeof(tagReq_Fun1342),
-     [](Desk& desk) { desk.AnswerDeals(DealRow, desk.account.DealsToday()); }},
+    {FUN_OPT_TODAY_DEALS, sizeof(tagReq_Fun1342), [](Desk& desk) { desk.AnswerTodayDeals(DealRow); }},
     {FUN_OPT_COVER_LOCK_QTY, sizeof(tagReq_Fun1343), Lockable},
     {FUN_OPT_QUERY_1344, sizeof(tagReq_Fun1344), AnswerNothing},
 };

@@ -135,7 +135,7 @@ constexpr Service kServices[] = {
     {FUN_TODAY_ORDERS, sizeof(tagReq_Fun1024), [](Desk& desk) { desk.AnswerOrders(OrderRow<tagAns_Fun1024>); }},
     {FUN_CANCELLABLE_ORDERS, sizeof(tagReq_Fun1025),
      [](Desk& desk) { desk.AnswerWorkingOrders(OrderRow<tagAns_Fun1025>); }},
-    {FUN_TODAY_DEALS, sizeof(tagReq_Fun1027), [](Desk& desk) { desk.AnswerDeals(DealRow, desk.account.DealsToday()); }},
+    {FUN_TODAY_DEALS, sizeof(tagReq_Fun1027), [](Desk& desk) { desk.AnswerTodayDeals(DealRow); }},
     {FUN_HISTORY_DEALS, sizeof(tagReq_Fun1031), HistoryDeals},
     {FUN_ACCOUNT_ETF_LIST, sizeof(tagReq_Fun1262), EtfList},
 };

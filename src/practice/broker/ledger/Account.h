@@ -123,6 +123,7 @@ struct Debt {
     Quantity quantity = 0;
     Quantity returned = 0;
     Money amount = 0;  ///< financing: with the fees; lending: the proceeds
+    Money dealt = 0;   ///< the value of the fills, without fees
     Money repaid = 0;
     Money interest = 0;
     Money interestPaid = 0;
@@ -148,6 +149,8 @@ struct Balance {
 struct Account : Balance {
     int type = 0;  ///< an AcctType
     std::string number;
+    std::string broker;  ///< the id of the broker that keeps it
+    int earlierKey = 0;  ///< what files of earlier versions keyed it by; 0 for an account that they did not have
     std::map<std::pair<SecurityId, Leg>, Position> positions;
     std::map<std::int64_t, Order> orders;  ///< today's
     std::vector<Deal> deals;               ///< of all days, oldest first
@@ -159,6 +162,8 @@ struct Account : Balance {
     Money frozenCredit = 0;
 
     bool changed = false;  ///< set by the ledger, cleared by whoever tells of it
+    /// The orders in the order in which they changed today, for those who keep their own copies up to date.
+    std::vector<std::int64_t> orderChanges;
 
     // What the store has yet to write.
     bool unsaved = true;

@@ -13,14 +13,21 @@ namespace {
 struct Opening {
     int type;
     const char* number;
+    const char* broker;
     std::int64_t orderNumbers;  // each account has a range of its own
 };
 
+// The first four are those of earlier versions, which had no others: their files key them by type.
 constexpr Opening kOpenings[] = {
-    {ACCT_TYPE_STOCK, "88010001", 10'000'000},
-    {ACCT_TYPE_CREDIT, "88040001", 40'000'000},
-    {ACCT_TYPE_FUTURES, "88020001", 20'000'000},
-    {ACCT_TYPE_OPTION, "88080001", 80'000'000},
+    {ACCT_TYPE_STOCK, "88010001", kFirstBroker, 10'000'000},
+    {ACCT_TYPE_CREDIT, "88040001", kFirstBroker, 40'000'000},
+    {ACCT_TYPE_FUTURES, "88020001", kFirstBroker, 20'000'000},
+    {ACCT_TYPE_OPTION, "88080001", kFirstBroker, 80'000'000},
+    {ACCT_TYPE_STOCK, "88010002", kFirstBroker, 110'000'000},
+    {ACCT_TYPE_STOCK, "66010001", kSecondBroker, 210'000'000},
+    {ACCT_TYPE_CREDIT, "66040001", kSecondBroker, 140'000'000},
+    {ACCT_TYPE_FUTURES, "66020001", kSecondBroker, 120'000'000},
+    {ACCT_TYPE_OPTION, "66080001", kSecondBroker, 180'000'000},
 };
 
 bool Buys(const Ticket& ticket)
@@ -78,20 +85,34 @@ Order* WorkingOrder(Account& account, std::int64_t number)
 
 }  // namespace
 
-Ledger::Ledger(BookSource& books) : m_books(books)
+Ledger::Ledger(BookSource& books) : m_books(books), m_accounts(std::size(kOpenings))
 {
     for (std::size_t i = 0; i < m_accounts.size(); ++i) {
         Account& account = m_accounts[i];
         account.type = kOpenings[i].type;
         account.number = kOpenings[i].number;
+        account.broker = kOpenings[i].broker;
+        account.earlierKey = i < kEarlierAccounts ? account.type : 0;
         account.lastOrderNumber = kOpenings[i].orderNumbers;
         account.cash = kOpeningCash;
     }
 }
 
-Account& Ledger::OfType(int type)
+Account& Ledger::StockAccountOf(const Account& account)
 {
-    return *std::ranges::find(m_accounts, type, &Account::type);
+    const auto stocks = std::ranges::find_if(
+        m_accounts, [&](const Account& each) { return each.type == ACCT_TYPE_STOCK && each.broker == account.broker; });
+    return stocks != m_accounts.end() ? *stocks : m_accounts.front();
+}
+
+std::vector<Account*> Ledger::OfType(int type)
+{
+    std::vector<Account*> accounts;
+    for (Account& account : m_accounts) {
+        if (account.type == type)
+            accounts.push_back(&account);
+    }
+    return accounts;
 }
 
 void Ledger::Advance(DateTime now)
@@ -114,6 +135,7 @@ void Ledger::StartDay(Account& account)
     }
     account.orders.clear();
     account.unsavedOrders.clear();
+    account.orderChanges.clear();
     for (auto& [key, position] : account.positions)
         position.boughtToday = 0;
     for (Debt& debt : account.debts)
@@ -196,6 +218,7 @@ void Ledger::SetState(Account& account, Order& order, OrderState state)
     else
         account.working.erase(order.number);
     account.unsavedOrders.insert(order.number);
+    account.orderChanges.push_back(order.number);
     account.changed = true;
 }
 

@@ -7,7 +7,14 @@
 
 namespace tt::practice {
 
-/// The books of one investor, who has one account of each type. It knows nothing of records, files or threads.
+/// The broker ids that the investor's accounts are opened under.
+inline constexpr const char* kFirstBroker = "PAPER";
+inline constexpr const char* kSecondBroker = "PAPERB";
+/// The accounts that earlier versions opened, one of each type.
+inline constexpr std::size_t kEarlierAccounts = 4;
+
+/// The books of one investor, who has several accounts of each type under two brokers. It knows nothing of records,
+/// files or threads.
 class Ledger {
 public:
     /// Opens the accounts with their opening cash.
@@ -15,8 +22,10 @@ public:
 
     std::span<Account> Accounts() { return m_accounts; }
     std::span<const Account> Accounts() const { return m_accounts; }
-    /// The account of a type.
-    Account& OfType(int type);
+    /// The accounts of a type.
+    std::vector<Account*> OfType(int type);
+    /// The stock account whose shares back the covered calls of an option account: the first at its broker.
+    Account& StockAccountOf(const Account& account);
     BookSource& Books() { return m_books; }
 
     /// Sets the time of what follows. A new day lapses the working orders, frees the day's purchases,
@@ -40,8 +49,8 @@ public:
 
     /// The most that an order like this could be for.
     Quantity MaxQuantity(const Account& account, Ticket ticket);
-    /// The locked shares of an underlying that back no covered call yet.
-    Quantity UnusedCover(const SecurityId& underlying);
+    /// The locked shares of an underlying that back no covered call of an option account yet.
+    Quantity UnusedCover(const Account& options, const SecurityId& underlying);
 
 private:
     // Ledger.cpp
@@ -64,7 +73,7 @@ private:
     Status Create(Account& account, const Order& order, const EtfBasket& basket);
     Status Redeem(Account& account, const Order& order, const EtfBasket& basket);
     Status Exercise(Account& account, Order& order);
-    Status LockCover(const Order& order);
+    Status LockCover(const Account& options, const Order& order);
     Status Repay(Account& account, Order& order);
     Status Return(Account& account, const Order& order);
 
@@ -75,7 +84,7 @@ private:
     };
 
     BookSource& m_books;
-    std::array<Account, 4> m_accounts;
+    std::vector<Account> m_accounts;  ///< never resized, so that accounts stay where they are
     std::map<SecurityId, Depth> m_depths;
     DateTime m_now;
 };

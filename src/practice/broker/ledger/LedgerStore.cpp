@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <set>
 #include <stdexcept>
 
 namespace tt::practice {
@@ -100,10 +101,19 @@ void Columns(Debt& debt, auto&& column)
     column("quantity", debt.quantity);
     column("returned", debt.returned);
     column("amount", debt.amount);
+    column("dealt", debt.dealt);
     column("repaid", debt.repaid);
     column("interest", debt.interest);
     column("interest_paid", debt.interestPaid);
     column("last_price", debt.last);
+}
+
+/// Rows belong to an account by its number. Files of version 0 keyed them by the account's type.
+constexpr int kVersion = 1;
+
+std::int64_t KeyOf(const Account& account)
+{
+    return ToInt64(account.number);
 }
 
 template <class Field>
@@ -167,9 +177,19 @@ public:
         Step(Prepare(database, Format("CREATE TABLE IF NOT EXISTS %s (account INTEGER, id INTEGER%s, "
                                       "PRIMARY KEY (account, id)) WITHOUT ROWID",
                                       name, columns)));
+        AddNewColumns(database, name, sample);
         m_write = Prepare(database, Format("REPLACE INTO %s (account, id%s) VALUES (?, ?%s)", name, names, slots));
         m_read = Prepare(database, Format("SELECT id%s FROM %s WHERE account = ? ORDER BY id", names, name));
         m_erase = Prepare(database, Format("DELETE FROM %s WHERE account = ? AND id < ?", name));
+        m_rekey = Prepare(database, Format("UPDATE %s SET account = ? WHERE account = ?", name));
+    }
+
+    /// Gives the rows of an earlier key to the account.
+    void Rekey(const Account& account, std::int64_t earlier)
+    {
+        sqlite3_bind_int64(m_rekey.get(), 1, KeyOf(account));
+        sqlite3_bind_int64(m_rekey.get(), 2, earlier);
+        Step(m_rekey);
     }
 
     void Write(const Account& account, std::int64_t id, Record& record)
@@ -187,7 +207,7 @@ public:
     std::vector<Record> Read(const Account& account)
     {
         std::vector<Record> records;
-        sqlite3_bind_int(m_read.get(), 1, account.type);
+        sqlite3_bind_int64(m_read.get(), 1, KeyOf(account));
         while (Step(m_read)) {
             int index = 0;
             Columns(records.emplace_back(), [&]<class Field>(const char*, Field& field) {
@@ -209,9 +229,23 @@ public:
     }
 
 private:
+    /// Books written before a column was added get it, empty in every row.
+    static void AddNewColumns(sqlite3* database, std::string_view name, Record& sample)
+    {
+        std::set<std::string, std::less<>> existing;
+        const Statement present = Prepare(database, Format("SELECT name FROM pragma_table_info('%s')", name));
+        while (Step(present))
+            existing.emplace(reinterpret_cast<const char*>(sqlite3_column_text(present.get(), 0)));
+        Columns(sample, [&](const char* column, auto& field) {
+            const char* type = kIsText<decltype(field)> ? "TEXT NOT NULL DEFAULT ''" : "INTEGER NOT NULL DEFAULT 0";
+            if (!existing.contains(column))
+                Step(Prepare(database, Format("ALTER TABLE %s ADD COLUMN %s %s", name, column, type)));
+        });
+    }
+
     static int Bind(const Statement& statement, const Account& account, std::int64_t id)
     {
-        sqlite3_bind_int(statement.get(), 1, account.type);
+        sqlite3_bind_int64(statement.get(), 1, KeyOf(account));
         sqlite3_bind_int64(statement.get(), 2, id);
         return 2;
     }
@@ -219,6 +253,7 @@ private:
     Statement m_write{nullptr, sqlite3_finalize};
     Statement m_read{nullptr, sqlite3_finalize};
     Statement m_erase{nullptr, sqlite3_finalize};
+    Statement m_rekey{nullptr, sqlite3_finalize};
 };
 
 void Validate(const Instrument& instrument)
@@ -276,6 +311,34 @@ public:
             m_deals.Write(account, deal.number, deal);
     }
 
+    /// Brings a file of an earlier version up to this one, all or nothing. Its accounts keep their rows; the
+    /// accounts that it did not have start afresh.
+    void Upgrade(std::span<const Account> accounts)
+    {
+        const Statement version = Prepare(m_database.get(), "PRAGMA user_version");
+        const int found = Step(version) ? sqlite3_column_int(version.get(), 0) : 0;
+        Step(version);
+        if (found >= kVersion)
+            return;
+        Execute("BEGIN");
+        try {
+            for (const Account& account : accounts) {
+                if (account.earlierKey == 0)
+                    continue;
+                m_balances.Rekey(account, account.earlierKey);
+                m_positions.Rekey(account, account.earlierKey);
+                m_debts.Rekey(account, account.earlierKey);
+                m_orders.Rekey(account, account.earlierKey);
+                m_deals.Rekey(account, account.earlierKey);
+            }
+            Execute(Format("PRAGMA user_version = %d", kVersion).c_str());
+            Execute("COMMIT");
+        } catch (const StoreError&) {
+            RollBack();
+            throw;
+        }
+    }
+
     void Execute(const char* sql) { Step(Prepare(m_database.get(), sql)); }
     void RollBack() { sqlite3_exec(m_database.get(), "ROLLBACK", nullptr, nullptr, nullptr); }
 
@@ -309,6 +372,7 @@ Status LedgerStore::Open(const Path& file, std::span<Account> accounts)
         return folder;
     try {
         auto tables = std::make_unique<Tables>(file);
+        tables->Upgrade(accounts);
         for (Account& account : accounts)
             tables->Read(account);
         m_tables = std::move(tables);

@@ -82,7 +82,7 @@ std::optional<Quantity> Ledger::QuantityLimit(const Account& account, const Tick
     }
     case Business::Return: return std::min(position ? position->Free() : 0, account.Owed(instrument.id));
     case Business::CoveredOpen:
-        return UnusedCover({instrument.id.market, instrument.underlying}) / instrument.multiplier;
+        return UnusedCover(account, {instrument.id.market, instrument.underlying}) / instrument.multiplier;
     default: return std::nullopt;
     }
 }
@@ -112,15 +112,14 @@ Quantity Ledger::MaxQuantity(const Account& account, Ticket ticket)
     return (tooMany - lots.begin()) * lot;
 }
 
-Quantity Ledger::UnusedCover(const SecurityId& underlying)
+Quantity Ledger::UnusedCover(const Account& options, const SecurityId& underlying)
 {
-    const Position* shares = OfType(ACCT_TYPE_STOCK).Find(underlying);
+    const Position* shares = StockAccountOf(options).Find(underlying);
     Quantity unused = shares ? shares->locked : 0;
     const auto use = [&](const Instrument& option, Quantity contracts) {
         if (option.id.market == underlying.market && option.underlying == underlying.code)
             unused -= contracts * option.multiplier;
     };
-    const Account& options = OfType(ACCT_TYPE_OPTION);
     for (const auto& [key, position] : options.positions) {
         if (position.leg == Leg::Covered)
             use(position.instrument, position.quantity);

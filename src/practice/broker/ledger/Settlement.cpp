@@ -22,6 +22,7 @@ void Borrow(Account& account, const Deal& deal, Money amount)
         debt = account.debts.insert(debt, Debt{.order = deal.order});
     debt->quantity += deal.quantity;
     debt->amount += amount;
+    debt->dealt += deal.amount;
     debt->last = deal.price;
 }
 

@@ -45,7 +45,7 @@ Status Ledger::Transfer(Account& account, Order& order)
     switch (order.business) {
     case Business::Exercise: return Exercise(account, order);
     case Business::Lock:
-    case Business::Unlock: return LockCover(order);
+    case Business::Unlock: return LockCover(account, order);
     case Business::Return: return Return(account, order);
     default: return Exchange(account, order);
     }
@@ -149,12 +149,12 @@ Status Ledger::Exercise(Account& account, Order& order)
     return {};
 }
 
-Status Ledger::LockCover(const Order& order)
+Status Ledger::LockCover(const Account& options, const Order& order)
 {
-    Account& stocks = OfType(ACCT_TYPE_STOCK);
+    Account& stocks = StockAccountOf(options);
     const SecurityId& id = order.instrument.id;
     const bool locks = order.business == Business::Lock;
-    if (order.quantity > (locks ? FreeShares(stocks, id) : UnusedCover(id)))
+    if (order.quantity > (locks ? FreeShares(stocks, id) : UnusedCover(options, id)))
         return Failure{locks ? "可锁定数量不足" : "可解锁数量不足"};
     stocks.Find(id)->locked += locks ? order.quantity : -order.quantity;
     stocks.changed = true;

@@ -4,30 +4,58 @@
 
 #include "base/FixedText.h"
 #include "frameworkapi/framework/TypedCommand.h"
+#include "frameworkapi/ui/Types.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tt::logbook {
 
 /// The name of the log's resource.
 inline constexpr std::string_view kLogModule = "LogModule";
-/// Its command for new entries.
+/// Its command for new entries, from any thread.
 inline constexpr std::uint32_t RESCMD_LOG_WRITE = 5003;
+/// Its command that names the window which receives the forwarded entries; 0 stops forwarding.
+inline constexpr std::uint32_t RESCMD_LOG_SET_WINDOW = 5100;
+/// The message by which that window receives one forwarded entry: wParam points to a `LOGMODULE_FORWARD`.
+inline constexpr UINT WM_LOGMODULE_FORWARD = 5100;
 
-/// The bits of LOGENTRY::flags.
-enum LogFlags : std::uint32_t { LOG_SHOW = 1, LOG_WRITE = 2 };
+/// The bits of LOGMODULE_ITEM::flags.
+enum LogFlags : std::uint32_t {
+    LOG_SHOW = 1,     ///< shown in the status bar's pop-up
+    LOG_FORWARD = 2,  ///< forwarded to the window of RESCMD_LOG_SET_WINDOW
+    LOG_ACCOUNT = 8,  ///< the text is "Account=...;Broker=...;Online=...;"
+};
 
-/// One line of the log.
-struct LOGENTRY {
+/// What LOGMODULE_ITEM::level means; the store writes every entry whatever its level.
+enum LogLevels : std::uint32_t { LOG_LEVEL_INFO = 1, LOG_LEVEL_USAGE = 2, LOG_LEVEL_ERROR = 3 };
+
+/// One entry, as senders pass them, back to back.
+struct LOGMODULE_ITEM {
     std::int32_t date = 0;  ///< yyyymmdd
     std::int32_t time = 0;  ///< hhmmss
-    std::uint32_t flags = LOG_SHOW | LOG_WRITE;
-    std::uint32_t level = 0;  ///< above 2 it is shown as a warning
-    std::uint32_t kind = 0;
+    std::uint32_t flags = LOG_SHOW | LOG_FORWARD;
+    std::uint32_t level = 0;   ///< from LOG_LEVEL_ERROR on it is shown in red
+    std::uint32_t source = 0;  ///< the sending module, by the numbers of GetLogSourceName()
     FixedText<500> text;
-    FixedText<16> usagePoint;
+    FixedText<16> id;  ///< a usage point's 12 digits, or the sender's own batch number
 };
-static_assert(sizeof(LOGENTRY) == 536);
+static_assert(sizeof(LOGMODULE_ITEM) == 536 && offsetof(LOGMODULE_ITEM, text) == 20 &&
+              offsetof(LOGMODULE_ITEM, id) == 520);
+using LOGENTRY = LOGMODULE_ITEM;
+
+/// What the forward window receives, for the length of its message only.
+struct LOGMODULE_FORWARD {
+    std::string id;
+    std::string tag;  ///< the product: "Q7"
+    std::vector<std::pair<std::string, std::string>> fields;
+};
 
 /// Adds entries; nothing happens without the log's plug-in.
-inline constexpr TypedCommand<void(const LOGENTRY* entries, int count)> WriteLogEntries{kLogModule, RESCMD_LOG_WRITE};
+inline constexpr TypedCommand<void(const LOGMODULE_ITEM* entries, int count)> WriteLogEntries{kLogModule,
+                                                                                              RESCMD_LOG_WRITE};
+/// Names the window that receives the forwarded entries.
+inline constexpr TypedCommand<void(HWND window)> SetLogForwardWindow{kLogModule, RESCMD_LOG_SET_WINDOW};
 
 }  // namespace tt::logbook

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Bytes.h"
+#include "frameworkapi/tradechannel/RowTable.h"
 #include "trading/core/api/LinkWnd.h"
 #include "trading/core/api/QueryParams.h"
 
@@ -16,8 +17,10 @@ class IDataInterface;
 ///     queries->SendRequest(FUN_CANCELLABLE_ORDERS, 0, GetSafeHwnd());
 ///     const auto orders = queries->Rows<tagAns_Fun1025>();   // on the notice
 ///
-/// An answer to sub 0 of a funds-and-positions query fills both subs. The order reports are read anew every two
-/// seconds and at each SendRequest, without a notice. The public operations may be called from any thread.
+/// An answer to sub 0 of a funds-and-positions query fills both subs. Pushes are merged: however many come for a
+/// query in one turn of the window thread, it is read once, after them, unless an answer has been read since. The
+/// order reports are read anew every two seconds and at each SendRequest, without a notice. The public operations
+/// may be called from any thread.
 class TT_API IDataMgr : public CLinkWnd {
 public:
     ~IDataMgr() override;
@@ -36,8 +39,9 @@ public:
     std::vector<Row> Rows(int sub = Row::kQuery.sub) const
     {
         std::vector<Row> rows;
-        ReadRows({Row::kQuery.function, sub}, [&](ByteView bytes, const tagANS_HEAD&) {
-            rows = ByteReader(bytes).ReadArray<Row>(bytes.size() / sizeof(Row));
+        ReadRows({Row::kQuery.function, sub}, [&](const RowTable& table, const tagANS_HEAD&) {
+            rows.resize(table.Count());
+            table.CopyTo(reinterpret_cast<std::uint8_t*>(rows.data()), sizeof(Row), rows.size());
         });
         return rows;
     }
@@ -59,16 +63,19 @@ public:
 private:
     explicit IDataMgr(const ACCTINFO& account);
 
-    void OnMsgUserDataRespone(QueryId answer) override { RecievePushData(answer); }
-    void OnTradeData(QueryId push) override { RecievePushData(push); }
+    void OnMsgUserDataRespone(QueryId answer) override;
+    void OnTradeData(QueryId push) override;
     void OnTimer(UINT id) override;
 
     void RecievePushData(QueryId id);
+    /// Reads each query that was pushed since the last turn.
+    void ReadPushed();
     IDataInterface* Find(QueryId id) const;
     bool SendQuery(IDataInterface& query, HWND replyTo);
-    void ReadRows(QueryId id, const std::function<void(ByteView, const tagANS_HEAD&)>& reader) const;
+    void ReadRows(QueryId id, const std::function<void(const RowTable&, const tagANS_HEAD&)>& reader) const;
 
     std::map<QueryId, std::unique_ptr<IDataInterface>> m_queries;  ///< fixed once the manager is handed out
+    std::vector<QueryId> m_pushed;  ///< in the order of their first push; on the window thread
 };
 
 }  // namespace tt::trading

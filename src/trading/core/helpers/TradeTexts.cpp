@@ -166,9 +166,9 @@ void LogUsagePoint(std::string_view functionName, std::string_view usagePointId)
     const logbook::LOGENTRY entry{.date = now.date,
                                   .time = now.time,
                                   .level = kUsageLevel,
-                                  .kind = kUsageKind,
+                                  .source = kUsageKind,
                                   .text = Format("功能点:%s", functionName),
-                                  .usagePoint = usagePointId};
+                                  .id = usagePointId};
     logbook::WriteLogEntries(&entry, 1);
 }
 

@@ -9,8 +9,6 @@ namespace {
 
 /// How far the number yyyymmddhhmmss must move before an unanswered query is sent again.
 constexpr int kResendAfter = 5;
-/// Spare rows, so that a list that grows by a row at a time seldom allocates.
-constexpr std::size_t kSpareRows = 100;
 
 }  // namespace
 
@@ -31,13 +29,19 @@ void IDataInterface::Fetch(const std::function<int(void*, int)>& read)
 {
     const auto rowSize = static_cast<std::size_t>(m_spec.rowSize);
     const int count = std::max(0, read(nullptr, 0));
-    if (count * rowSize > m_rows.capacity()) {
-        m_rows.clear();
-        m_rows.reserve((count + kSpareRows) * rowSize);
-    }
-    m_rows.resize(count * rowSize);
+    auto rows = std::make_shared<Bytes>(count * rowSize);
     if (count > 0)
-        m_rows.resize(std::clamp(read(m_rows.data(), count), 0, count) * rowSize);
+        rows->resize(std::clamp(read(rows->data(), count), 0, count) * rowSize);
+    m_rows = RowTable(rowSize, {std::move(rows)});
+}
+
+bool IDataInterface::Share(const tagANS_DESC& answer)
+{
+    RowTable shared;
+    if (tradechannel::Send(TRADECTRL_SHARE_ANSWER, &answer, {}, &shared) == 0)
+        return false;
+    m_rows = Succeeded(m_head) ? std::move(shared) : RowTable();
+    return true;
 }
 
 void IDataInterface::Read(int part)
@@ -46,10 +50,12 @@ void IDataInterface::Read(int part)
         const std::scoped_lock lock(m_answerLock);
         m_head = {};
         const tagANS_DESC answer{m_link, m_sentSub, part, m_spec.id.function, m_spec.rowSize, &m_head};
-        Fetch([&](void* rows, int capacity) {
-            const int count = tradechannel::Send(TRADECTRL_READ_ANSWER, &answer, {}, rows, capacity);
-            return Succeeded(m_head) ? count : 0;
-        });
+        if (!Share(answer)) {
+            Fetch([&](void* rows, int capacity) {
+                const int count = tradechannel::Send(TRADECTRL_READ_ANSWER, &answer, {}, rows, capacity);
+                return Succeeded(m_head) ? count : 0;
+            });
+        }
     }
     // Without the lock, so that an observer's message box holds up no worker; and no longer pending, so that an
     // observer can ask again.
@@ -68,7 +74,7 @@ void IDataInterface::ReadReports()
     });
 }
 
-void IDataInterface::ReadRows(const std::function<void(ByteView, const tagANS_HEAD&)>& reader) const
+void IDataInterface::ReadRows(const std::function<void(const RowTable&, const tagANS_HEAD&)>& reader) const
 {
     const std::scoped_lock lock(m_answerLock);
     reader(m_rows, m_head);

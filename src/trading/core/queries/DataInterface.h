@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frameworkapi/tradechannel/RowTable.h"
 #include "trading/core/api/Observer.h"
 #include "trading/core/queries/QuerySets.h"
 
@@ -26,12 +27,14 @@ public:
     /// Reads the order reports, of which nobody is told.
     void ReadReports();
     /// Shows the cached rows to a reader, who must not call back.
-    void ReadRows(const std::function<void(ByteView, const tagANS_HEAD&)>& reader) const;
+    void ReadRows(const std::function<void(const RowTable&, const tagANS_HEAD&)>& reader) const;
     int RowSize() const { return m_spec.rowSize; }
 
 private:
     /// Fills the rows through `read(buffer, capacity)`, which counts them when it has no buffer.
     void Fetch(const std::function<int(void*, int)>& read);
+    /// Takes the answer's rows as the channel holds them; false when it cannot share them.
+    bool Share(const tagANS_DESC& answer);
 
     const QuerySpec& m_spec;
     const int m_link;
@@ -43,7 +46,7 @@ private:
     std::atomic<HWND> m_requester = 0;
 
     mutable std::mutex m_answerLock;
-    Bytes m_rows;
+    RowTable m_rows;  ///< shared with the channel, and with the broker's lists, until the next answer
     tagANS_HEAD m_head;
 };
 

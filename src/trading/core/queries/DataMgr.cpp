@@ -91,7 +91,7 @@ void IDataMgr::RegObserver(unsigned fun, int sub, HWND window)
         query->RegObserver(window);
 }
 
-void IDataMgr::ReadRows(QueryId id, const std::function<void(ByteView, const tagANS_HEAD&)>& reader) const
+void IDataMgr::ReadRows(QueryId id, const std::function<void(const RowTable&, const tagANS_HEAD&)>& reader) const
 {
     if (const IDataInterface* query = Find(id))
         query->ReadRows(reader);
@@ -103,16 +103,42 @@ int IDataMgr::GetData(unsigned fun, int sub, void* rows, int n, tagANS_HEAD* hea
     if (!query)
         return 0;
     int count = 0;
-    query->ReadRows([&](ByteView cached, const tagANS_HEAD& cachedHead) {
-        count = static_cast<int>(cached.size() / query->RowSize());
+    query->ReadRows([&](const RowTable& cached, const tagANS_HEAD& cachedHead) {
+        count = static_cast<int>(cached.Count());
         if (n < 1 || !rows || count == 0)
             return;
-        count = std::min(count, n);
-        std::memcpy(rows, cached.data(), static_cast<std::size_t>(count) * query->RowSize());
+        count = static_cast<int>(cached.CopyTo(static_cast<std::uint8_t*>(rows), query->RowSize(), n));
         if (head)
             *head = cachedHead;
     });
     return count;
+}
+
+void IDataMgr::OnMsgUserDataRespone(QueryId answer)
+{
+    // The answer is the latest: a push of the same query that waits would only read it again.
+    std::erase(m_pushed, answer);
+    RecievePushData(answer);
+}
+
+void IDataMgr::OnTradeData(QueryId push)
+{
+    if (std::ranges::find(m_pushed, push) != m_pushed.end())
+        return;
+    m_pushed.push_back(push);
+    // Kept alive as a message would be: an observer may remove the link while it is told.
+    if (m_pushed.size() == 1)
+        Post([this, self = weak_from_this()] {
+            if (const auto alive = self.lock())
+                ReadPushed();
+        });
+}
+
+void IDataMgr::ReadPushed()
+{
+    // An observer may cause the next pushes while it is told of these.
+    for (const QueryId id : std::exchange(m_pushed, {}))
+        RecievePushData(id);
 }
 
 void IDataMgr::RecievePushData(QueryId id)

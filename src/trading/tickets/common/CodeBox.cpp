@@ -1,21 +1,34 @@
 #include "trading/tickets/common/api/CodeBox.h"
 
+#include "trading/core/api/QuoteHelpers.h"
+
 namespace tt::trading {
 
-CVQEdit& CodeBox::Create(CWnd& parent)
+CVQEdit& CodeBox::Create(CWnd& parent, Kinds kinds)
 {
+    m_kinds = kinds;
     constexpr std::uint32_t kFuturesAndOptions = 0x7090;
     auto fromTemplate = CreateCVQWndObject(GetVQWndRuntimeClassFromTemplate(charts::kStockCodeEditTemplate), parent);
     m_suggesting = dynamic_cast<charts::StockCodeEdit*>(fromTemplate.get());
     if (m_suggesting) {
         m_window.reset(static_cast<CVQEdit*>(fromTemplate.release()));
-        m_suggesting->SetExcludeTypes(kFuturesAndOptions);
+        if (kinds == Kinds::IndexFutures)
+            m_suggesting->SetIncludeTypes(static_cast<std::uint32_t>(SecurityType::IndexFuture));
+        else
+            m_suggesting->SetExcludeTypes(kFuturesAndOptions);
     } else {
         m_window = MakeWnd<CVQEdit>();
         m_window->Create({}, &parent);
     }
     m_window->Show();
     return *m_window;
+}
+
+bool CodeBox::IsComplete() const
+{
+    const std::string text = Text();
+    const bool wellFormed = m_kinds == Kinds::IndexFutures ? IsIndexFutureCode(text) : IsDigits(text);
+    return wellFormed && text.size() >= kCodeLength;
 }
 
 SecurityKey CodeBox::Security() const

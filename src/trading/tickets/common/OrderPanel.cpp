@@ -19,6 +19,8 @@ constexpr double kLargestQuantity = 1e10;
 /// The records carry a price as ten-thousandths in 32 bits.
 constexpr double kLargestPrice = 214748;
 constexpr CSize kBookSize{180, 202};
+/// Behind the day's prices in the bid/ask box, a shade lighter than the ticket.
+constexpr COLORREF kBookBand = 0xF8F5EC;
 
 constexpr std::string_view kNoConfirmWarning =
     "    如果您勾选了'委托不确认'选项，则当进行买入、卖出以及撤单(但不包括全\n部撤单)委托操作时，委托请求将直接发送出去，而不弹出委托确认框，这样可以\n"
@@ -53,7 +55,8 @@ OrderPanel::OrderPanel(TicketAccount& account, std::string_view title, bool& noC
 void OrderPanel::CreateCtrl()
 {
     m_book.Create("报价", this);
-    m_book.SetPenColor(0xFF9E5C, TradeColor::Background);
+    m_book.SetPenColor(kBookBand, 0xFF9E5C, TradeColor::Background);
+    m_book.SetShowMode(MiniBookMode::Stock);
     m_book.Show();
 
     m_captions = {&m_group.AddLabel("账户"), &m_group.AddLabel("代码"), &m_group.AddLabel("价格"),

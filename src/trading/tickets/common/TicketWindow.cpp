@@ -9,7 +9,8 @@ void CVQWnd_QureyInfo::CreateCtrl()
 {
     for (const auto& [id, page] : m_pages)
         page->Create({}, this, id);
-    if (!m_account.IsCredit()) {
+    // Credit accounts show their sums on the positions page, futures accounts theirs beside the orders.
+    if (m_account.Type() == ACCT_TYPE_STOCK) {
         m_funds = &m_group.AddLabel("可用:--.--万 市值:--.--万").SetFont({12});
         m_account.Observe(*this, {tagAns_Fun1023_0::kQuery});
     }
@@ -41,9 +42,10 @@ bool CVQWnd_QureyInfo::OnPageKey(UINT key)
                                                          {VK_F5, PAGE_POSITIONS},
                                                          {VK_F6, PAGE_ORDERS},
                                                          {VK_F7, PAGE_HISTORY}};
-    if (key == VK_DIVIDE || key == VK_SLASH)
-        static_cast<CVQList_KCD&>(*m_pages.at(PAGE_CANCEL)).CancelAll();
-    else if (pageOfKey.contains(key))
+    auto* cancelling = dynamic_cast<CancellingPage*>(Page(PAGE_CANCEL));
+    if ((key == VK_DIVIDE || key == VK_SLASH) && cancelling)
+        cancelling->CancelAll();
+    else if (pageOfKey.contains(key) && Page(pageOfKey.at(key)))
         ShowPage(pageOfKey.at(key));
     else
         return false;
@@ -52,6 +54,8 @@ bool CVQWnd_QureyInfo::OnPageKey(UINT key)
 
 void CVQWnd_QureyInfo::OnTradeNotify(WPARAM, LPARAM)
 {
+    if (!m_funds)
+        return;
     const auto funds = m_account.FirstRow<tagAns_Fun1023_0>();
     m_funds->SetText(
         funds ? Format("可用:%s 资产:%s", TenThousandYuan(funds->dAvailable), TenThousandYuan(funds->dTotalAssets))
@@ -107,6 +111,12 @@ void TicketWindow::SetStockCode(const SecurityKey& security)
 {
     if (m_orderWindow)
         m_orderWindow->SetStockCode(security);
+}
+
+void TicketWindow::FocusOrderEntry()
+{
+    if (m_orderWindow && !HasFocus())
+        m_orderWindow->FocusCode();
 }
 
 void TicketWindow::SelectAccount(int link, std::string_view accountNumber)

@@ -45,7 +45,7 @@ CVQWnd_CreditTicket::CVQWnd_CreditTicket() : TicketWindow(ACCT_TYPE_CREDIT, PAGE
     m_pages.AddPage<CVQList_HisMade>(PAGE_HISTORY, "历史成交(F7)");
 }
 
-OwnedWnd<OrderPanel> CVQWnd_CreditTicket::MakeOrderWindow()
+OwnedWnd<OrderSide> CVQWnd_CreditTicket::MakeOrderWindow()
 {
     return MakeWnd<CVQWnd_BuySale>(m_account);
 }

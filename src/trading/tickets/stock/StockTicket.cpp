@@ -75,7 +75,7 @@ CVQWnd_StockTicket::CVQWnd_StockTicket() : TicketWindow(ACCT_TYPE_STOCK, PAGE_CA
     m_pages.AddPage<CVQList_HisMade>(PAGE_HISTORY, "历史成交(F7)");
 }
 
-OwnedWnd<OrderPanel> CVQWnd_StockTicket::MakeOrderWindow()
+OwnedWnd<OrderSide> CVQWnd_StockTicket::MakeOrderWindow()
 {
     return MakeWnd<CVQWnd_BuySale>(m_account);
 }

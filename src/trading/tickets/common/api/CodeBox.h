@@ -8,13 +8,15 @@ namespace tt::trading {
 class TT_API CodeBox {
 public:
     static constexpr std::size_t kCodeLength = 6;
+    /// What the box offers: stocks, funds and bonds, or the contracts of the index futures.
+    enum class Kinds { Securities, IndexFutures };
 
     /// Creates the window, shown.
-    CVQEdit& Create(CWnd& parent);
+    CVQEdit& Create(CWnd& parent, Kinds kinds = Kinds::Securities);
     CVQEdit& Window() const { return *m_window; }
 
     std::string Text() const { return m_window->GetWindowText(); }
-    bool IsComplete() const { return IsDigits(Text()) && Text().size() >= kCodeLength; }
+    bool IsComplete() const;
     /// What the text stands for; the market is empty where only a code is known.
     SecurityKey Security() const;
     void SetSecurity(const SecurityKey& security);
@@ -23,6 +25,7 @@ private:
     OwnedWnd<CVQEdit> m_window;
     charts::StockCodeEdit* m_suggesting = nullptr;
     SecurityKey m_given;
+    Kinds m_kinds = Kinds::Securities;
 };
 
 }  // namespace tt::trading

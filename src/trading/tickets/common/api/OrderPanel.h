@@ -14,17 +14,27 @@ enum class TicketLog { Remark = 0, Success = 1, Failure = 3 };
 /// Shows a line in the log window, if there is one.
 TT_API void LogTicketEvent(TicketLog level, std::string_view text);
 
+/// The right side of a ticket's main window, where orders are given.
+class TT_API OrderSide : public CVQWnd_Base {
+public:
+    virtual int PreferredWidth() const = 0;
+    /// Loads a security, as a double click in a list does.
+    virtual void SetStockCode(const SecurityKey& security) = 0;
+    /// Puts the keyboard into the code box.
+    virtual void FocusCode() = 0;
+    /// Told after the window has taken the broker's answer to an order.
+    std::function<void(unsigned function)> onOrderAnswered = [](unsigned) {};
+};
+
 /// What the stock and the credit order window share: account, code, price and quantity beside the live book, and the
 /// way of an order from the button through the checks and the question to the broker.
-class TT_API OrderPanel : public CVQWnd_Base {
+class TT_API OrderPanel : public OrderSide {
 public:
     /// `noConfirm` is shared by all order windows of a plug-in.
     OrderPanel(TicketAccount& account, std::string_view title, bool& noConfirm);
 
-    void SetStockCode(const SecurityKey& security);
-    virtual int PreferredWidth() const = 0;
-    /// Told after the window has taken the broker's answer to an order.
-    std::function<void(unsigned function)> onOrderAnswered = [](unsigned) {};
+    void SetStockCode(const SecurityKey& security) override;
+    void FocusCode() override { m_group.SetFocusItem(m_codeItem); }
 
 protected:
     /// Where the shared controls lie.

@@ -5,6 +5,15 @@
 
 namespace tt::trading {
 
+/// A page of working orders, which the '/' key cancels from every page.
+class TT_API CancellingPage {
+public:
+    virtual void CancelAll() = 0;
+
+protected:
+    ~CancellingPage() = default;
+};
+
 /// The part of a QueryList that does not depend on its rows.
 class TT_API QueryPage : public CVQList_Base {
 protected:

@@ -9,10 +9,10 @@
 namespace tt::trading {
 
 /// The orders that can still be cancelled.
-class TT_API CVQList_KCD : public QueryList<tagAns_Fun1025> {
+class TT_API CVQList_KCD : public QueryList<tagAns_Fun1025>, public CancellingPage {
 public:
     explicit CVQList_KCD(TicketAccount& account);
-    void CancelAll();
+    void CancelAll() override;
 
 private:
     int OnCreate() override;

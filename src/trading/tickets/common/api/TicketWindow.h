@@ -16,7 +16,9 @@ enum TicketPage {
     PAGE_LENDING,
     PAGE_ASSETS,
     PAGE_ELIGIBLE,
-    PAGE_HISTORY
+    PAGE_HISTORY,
+    PAGE_FUNDS = 107,
+    PAGE_SETTLEMENT
 };
 
 /// The pages of a ticket under their tabs.
@@ -35,6 +37,8 @@ public:
     void ShowPage(int page) override;
     /// F3 to F7 turn the pages, and '/' cancels all orders. True when the key was one of them.
     bool OnPageKey(UINT key);
+    /// A page by its id; null for one that the window lacks.
+    CVQWnd* Page(int id) const { return m_pages.contains(id) ? m_pages.at(id).get() : nullptr; }
 
 private:
     void CreateCtrl() override;
@@ -54,6 +58,8 @@ public:
     /// Takes a login or logout. When its last account has gone, the view that holds the window closes.
     void SetLinkStatus(WPARAM event, const ACCTLINKINFO& link);
     void SetStockCode(const SecurityKey& security);
+    /// Puts the keyboard into the code box, unless the user already works inside the ticket.
+    void FocusOrderEntry();
     /// Makes an account current, if the ticket has it.
     void SelectAccount(int link, std::string_view accountNumber);
     void ChangePage2KCD() { m_pages.ShowPage(PAGE_CANCEL); }
@@ -63,7 +69,7 @@ public:
 
 protected:
     TicketWindow(AcctType type, TicketPage pageAfterOrder);
-    virtual OwnedWnd<OrderPanel> MakeOrderWindow() = 0;
+    virtual OwnedWnd<OrderSide> MakeOrderWindow() = 0;
 
     TicketAccount m_account;
     CVQWnd_QureyInfo m_pages{m_account};
@@ -73,7 +79,7 @@ private:
     void ResetCtrlPos(const CRect& area) override;
     bool PreTranslateMessage(MSG& message) override;
 
-    OwnedWnd<OrderPanel> m_orderWindow;
+    OwnedWnd<OrderSide> m_orderWindow;
     TicketPage m_pageAfterOrder;
     bool m_hideOrderWindow = false;
 };
@@ -86,6 +92,12 @@ public:
 
 protected:
     int OnCreate() override { return m_ticket.CreateDocked({}, *this) ? 0 : -1; }
+    // Opening a ticket is for typing an order.
+    void OnActivateVQView(bool active) override
+    {
+        if (active)
+            m_ticket.FocusOrderEntry();
+    }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {

@@ -13,7 +13,7 @@ public:
     CVQWnd_CreditTicket();
 
 private:
-    OwnedWnd<OrderPanel> MakeOrderWindow() override;
+    OwnedWnd<OrderSide> MakeOrderWindow() override;
 };
 
 }  // namespace tt::trading::credit

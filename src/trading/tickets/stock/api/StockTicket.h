@@ -15,7 +15,7 @@ public:
     CVQWnd_StockTicket();
 
 private:
-    OwnedWnd<OrderPanel> MakeOrderWindow() override;
+    OwnedWnd<OrderSide> MakeOrderWindow() override;
 };
 
 }  // namespace tt::trading::stock

@@ -1,0 +1,155 @@
+#pragma once
+
+// The TCP transport under the network frame: client links, and listening ports whose accepted links are objects of
+// the caller's class. Its callbacks run on the transport's workers, never on the window thread; those of one link
+// come one at a time and in order, and a client's `OnConnect` runs apart from its received bytes, so that it may
+// wait for a greeting that they bring.
+
+#include "base/Export.h"
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tt {
+
+namespace net {
+struct Channel;
+struct ProxySetting;
+class Engine;
+}  // namespace net
+
+/// The proxies that a client link can go through, numbered as the link settings pass them on.
+enum class VZProxyKind : int { Socks4 = 0, Socks5 = 2, Http = 3 };
+
+/// How a listening port takes its links.
+struct VZServerOptions {
+    int maxLinks = 1200;        ///< further links are closed as soon as they come
+    int pollMilliseconds = 20;  ///< how often `OnPoll` runs on each link
+};
+
+/// One line of the link list.
+struct VZLinkInfo {
+    std::int64_t id = 0;
+    int port = 0;                         ///< the listening port that took it; 0 for a client link
+    std::string serverName;               ///< the listening port's name
+    std::string peer;                     ///< "address:port"
+    std::string route;                    ///< the name under which messages reach it
+    std::int64_t received = 0, sent = 0;  ///< bytes
+    int buffered = 0;                     ///< messages that wait to be written
+    std::map<int, std::string> texts;     ///< what the link's owner shows of it, by slot
+    std::map<int, std::int64_t> counts;   ///< what the link's owner counts of it, by slot
+};
+
+/// One accepted link. The transport makes it from the class given to `CreateServer`, and deletes it after its
+/// `OnClose`, when no callback of it runs any more.
+class TT_API CVZNetWorkServer {
+public:
+    using Factory = std::function<std::unique_ptr<CVZNetWorkServer>()>;
+
+    CVZNetWorkServer();
+    virtual ~CVZNetWorkServer();
+    CVZNetWorkServer(const CVZNetWorkServer&) = delete;
+    CVZNetWorkServer& operator=(const CVZNetWorkServer&) = delete;
+
+    /// Listens on a port of every address; false when the port is taken or already ours.
+    static bool CreateServer(unsigned short port, std::string_view name, Factory makeLink,
+                             VZServerOptions options = {});
+    template <class Link>
+    static bool CreateServer(unsigned short port, std::string_view name, VZServerOptions options = {})
+    {
+        return CreateServer(
+            port, name, [] { return std::make_unique<Link>(); }, options);
+    }
+    /// Stops listening and closes the port's links; false when nothing listened there.
+    static bool DestroyServer(unsigned short port);
+    /// Queues bytes on the link of that id; the length, or 0 when no such link is open.
+    static int SendData(std::int64_t id, const void* data, int length);
+    /// The same to the link that carries this route name.
+    static int SendToRoute(std::string_view route, const void* data, int length);
+    /// Every open link, of every port and of the clients.
+    static std::vector<VZLinkInfo> Links();
+
+    /// Unique among all links of this run, never reused.
+    std::int64_t GetId() const;
+    /// Queues bytes, from any thread; the length, or 0 once the link is closing.
+    int Send(const void* data, int length);
+    /// Writes what is queued, then ends the link.
+    void Close();
+    sockaddr_in GetPeerAddr() const;
+    int GetSocketHandle() const;
+    /// Messages queued and not yet handed to the socket: how far the other end lags.
+    int GetBufferDataCount() const;
+    /// The name under which `SendToRoute` finds this link; empty for none.
+    void SetRouteName(std::string_view route);
+    /// What the link list shows of this link.
+    void SetLinkText(int slot, std::string_view text);
+    void AddLinkCount(int slot, std::int64_t amount);
+
+protected:
+    /// The next bytes of the stream, cut anywhere.
+    virtual void OnReceive(const void* /*data*/, int /*length*/) {}
+    /// The link has ended; nothing of it follows.
+    virtual bool OnClose() { return true; }
+    /// Runs every `pollMilliseconds` while the link is open, between received bytes.
+    virtual void OnPoll() {}
+
+private:
+    friend struct net::Channel;
+    friend class net::Engine;
+    std::shared_ptr<net::Channel> m_channel;
+};
+
+/// One outgoing link.
+class TT_API CVZNetWorkClient {
+public:
+    CVZNetWorkClient();
+    /// Closes the link and waits for a running callback of it, unless called from inside one.
+    virtual ~CVZNetWorkClient();
+    CVZNetWorkClient(const CVZNetWorkClient&) = delete;
+    CVZNetWorkClient& operator=(const CVZNetWorkClient&) = delete;
+
+    /// Starts the client side; `Connect` fails before it.
+    static bool Init();
+    /// Ends it, closing every client link.
+    static bool UnInit();
+
+    /// Starts to connect; true when started. `OnConnect` tells how it ended. The flag is kept for the callers.
+    bool Connect(const char* ip, unsigned port, bool flag = false);
+    /// The same through a proxy. SOCKS 4 is not offered: false.
+    bool Connect(const char* ip, unsigned port, VZProxyKind kind, const char* proxyAddress, unsigned proxyPort,
+                 const char* user, const char* password, bool flag = false);
+    bool IsConnected() const;
+    /// Queues bytes, from any thread; the length, or 0 when not connected.
+    int Send(const void* data, int length);
+    /// Ends the link; false when there was none.
+    bool Disconnect(bool failedGreeting = false);
+    /// Of the last `Connect`: null and 0 before the first.
+    const char* GetPeerIp() const;
+    unsigned GetPeerPort() const;
+    sockaddr_in GetPeerAddr() const;
+    int GetSocketHanle() const;
+
+protected:
+    virtual void OnConnect(bool /*connected*/) {}
+    /// A connected link has ended.
+    virtual void OnClose() {}
+    /// The next bytes of the stream, cut anywhere.
+    virtual void OnReceive(const void* /*data*/, int /*length*/) {}
+
+private:
+    friend struct net::Channel;
+    bool Start(const char* ip, unsigned port, const net::ProxySetting* proxy);
+
+    std::shared_ptr<net::Channel> m_channel;
+    std::string m_peerIp;
+    unsigned m_peerPort = 0;
+};
+
+}  // namespace tt

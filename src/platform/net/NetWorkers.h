@@ -1,0 +1,95 @@
+#pragma once
+
+// The transport's threads: one that owns the sockets and runs their event loop, and a few that run the links'
+// callbacks, each link's in order.
+
+#include <QObject>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace tt::net {
+
+class CallbackPool;
+
+/// Runs its tasks one after the other, in the order posted, on whichever worker of the pool is free.
+class Strand : public std::enable_shared_from_this<Strand> {
+public:
+    explicit Strand(CallbackPool& pool) : m_pool(pool) {}
+
+    void Post(std::function<void()> task);
+    /// Runs the oldest task; the pool calls it.
+    void RunOne();
+
+private:
+    CallbackPool& m_pool;
+    std::mutex m_mutex;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_scheduled = false;
+};
+
+class CallbackPool {
+public:
+    explicit CallbackPool(int workers);
+    ~CallbackPool();
+
+    void Schedule(std::shared_ptr<Strand> strand);
+    /// True on one of the pool's workers.
+    bool IsWorker() const;
+
+private:
+    void Work(std::stop_token stop);
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_ready;
+    std::deque<std::shared_ptr<Strand>> m_queue;
+    std::vector<std::jthread> m_workers;
+};
+
+/// The thread of the sockets. Everything that touches a socket is posted here.
+class SocketThread {
+public:
+    SocketThread();
+    /// Quits the loop; what is still open is deleted on the thread before it ends.
+    ~SocketThread();
+
+    void Post(std::function<void()> task);
+    /// Runs a task there and waits for it; only for work that does not wait on the network.
+    template <class Result>
+    Result Call(std::function<Result()> task);
+    bool IsCurrent() const { return std::this_thread::get_id() == m_id; }
+    /// The owner of the thread's sockets and timers: deleting it at the end deletes them.
+    QObject& Context() { return *m_context; }
+
+private:
+    void Run(std::stop_token stop);
+
+    std::thread::id m_id;
+    QObject* m_context = nullptr;
+    class QEventLoop* m_loop = nullptr;
+    std::jthread m_thread;
+};
+
+template <class Result>
+Result SocketThread::Call(std::function<Result()> task)
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<Result> result;
+    Post([&] {
+        Result value = task();
+        const std::lock_guard lock(mutex);
+        result = std::move(value);
+        done.notify_one();
+    });
+    std::unique_lock lock(mutex);
+    done.wait(lock, [&] { return result.has_value(); });
+    return std::move(*result);
+}
+
+}  // namespace tt::net

@@ -1,0 +1,725 @@
+#include "frameworkapi/net/VZNetWork.h"
+
+#include "platform/net/NetWorkers.h"
+
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <atomic>
+#include <condition_variable>
+
+namespace tt {
+namespace net {
+namespace {
+
+/// While the socket holds this much, messages stay in the queue and count as buffered.
+constexpr qint64 kMostUnwritten = 64 << 10;
+/// Received bytes not yet handed to the link's owner; beyond this the socket is left to fill and the other end
+/// has to wait.
+constexpr qint64 kMostUndelivered = 4 << 20;
+/// A connect that has not ended by then has failed.
+constexpr int kConnectTimeout = 20000;
+constexpr int kCallbackWorkers = 4;
+
+}  // namespace
+
+struct ProxySetting {
+    VZProxyKind kind;
+    std::string host;
+    unsigned port;
+    std::string user;
+    std::string password;
+};
+
+class Engine;
+
+/// One link, between its socket on the socket thread and its owner's callbacks on the workers.
+struct Channel : std::enable_shared_from_this<Channel> {
+    Channel(Engine& engine, int port, std::string serverName);
+
+    // Owned by the transport for an accepted link, or the caller's object for a client link.
+    std::unique_ptr<CVZNetWorkServer> accepted;
+    CVZNetWorkClient* client = nullptr;
+
+    Engine& engine;
+    const std::int64_t id;
+    const int port;
+    const std::string serverName;
+    std::shared_ptr<Strand> data;    ///< received bytes, polls and the end, in order
+    std::shared_ptr<Strand> events;  ///< a client's connect outcome, which may wait for bytes
+
+    // The socket thread's.
+    QPointer<QTcpSocket> socket;
+    bool readHeld = false;
+
+    mutable std::mutex mutex;
+    std::condition_variable ownerFree;
+    std::vector<std::thread::id> runners;  ///< the threads in a callback of this link
+    std::deque<QByteArray> unsent;
+    bool open = false;  ///< takes bytes to send
+    bool connected = false;
+    sockaddr_in peer{};
+    int handle = -1;
+    std::string route;
+    std::map<int, std::string> texts;
+    std::map<int, std::int64_t> counts;
+
+    std::atomic<bool> flushPosted = false, pollPending = false;
+    std::atomic<std::int64_t> received = 0, sent = 0, undelivered = 0;
+
+    int Queue(const void* bytes, int length);
+    void Close();
+    VZLinkInfo Info() const;
+
+    // On the socket thread.
+    void Attach(QTcpSocket* socket);
+    /// Keeps what the link's owner may ask of a connected socket.
+    void Linked(const QTcpSocket& socket);
+    void Flush();
+    void Read();
+    void Ended();
+
+    // On the workers: each runs the owner's callback unless the owner has gone.
+    void DeliverBytes(const QByteArray& bytes);
+    void DeliverConnect(bool ok);
+    void DeliverEnd();
+    void DeliverPoll();
+    template <class Callback>
+    void WithOwner(Callback&& callback);
+    /// Makes the client's destructor wait for a running callback, unless it runs inside one.
+    void ReleaseClient();
+};
+
+/// The threads and tables of the transport, started on first use.
+class Engine {
+public:
+    static Engine& Get();
+
+    void Retain();
+    void Release();
+    bool Running() const { return m_sockets != nullptr; }
+    SocketThread& Sockets() { return *m_sockets; }
+    CallbackPool& Callbacks() { return *m_callbacks; }
+    std::int64_t NextId() { return ++m_lastId; }
+
+    void Register(const std::shared_ptr<Channel>& channel);
+    void Unregister(std::int64_t id);
+    std::shared_ptr<Channel> Find(std::int64_t id);
+    std::shared_ptr<Channel> FindRoute(std::string_view route);
+    std::vector<std::shared_ptr<Channel>> Channels(std::function<bool(const Channel&)> which = {});
+
+    bool Listen(unsigned short port, std::string_view name, CVZNetWorkServer::Factory makeLink,
+                VZServerOptions options);
+    bool StopListening(unsigned short port);
+
+private:
+    struct Server;
+    void Accept(Server& server);
+
+    std::mutex m_mutex;
+    int m_users = 0;
+    std::unique_ptr<CallbackPool> m_callbacks;
+    std::unique_ptr<SocketThread> m_sockets;
+    std::atomic<std::int64_t> m_lastId = 0;
+    std::map<std::int64_t, std::weak_ptr<Channel>> m_channels;
+    std::map<unsigned short, Server*> m_servers;  ///< the socket thread's, but for the keys
+};
+
+struct Engine::Server {
+    std::string name;
+    CVZNetWorkServer::Factory makeLink;
+    VZServerOptions options;
+    QTcpServer* listener = nullptr;
+    QTimer* poll = nullptr;
+    unsigned short port = 0;
+};
+
+Channel::Channel(Engine& engine, int port, std::string serverName)
+    : engine(engine), id(engine.NextId()), port(port), serverName(std::move(serverName)),
+      data(std::make_shared<Strand>(engine.Callbacks())), events(std::make_shared<Strand>(engine.Callbacks()))
+{
+}
+
+int Channel::Queue(const void* bytes, int length)
+{
+    if (length <= 0 || !bytes)
+        return 0;
+    {
+        const std::lock_guard lock(mutex);
+        if (!open)
+            return 0;
+        unsent.emplace_back(static_cast<const char*>(bytes), length);
+    }
+    if (!flushPosted.exchange(true))
+        engine.Sockets().Post([self = shared_from_this()] { self->Flush(); });
+    return length;
+}
+
+void Channel::Close()
+{
+    engine.Sockets().Post([self = shared_from_this()] {
+        if (!self->socket)
+            return;
+        self->Flush();
+        {
+            const std::lock_guard lock(self->mutex);
+            self->open = false;
+            // What the socket cannot take yet is still written before it closes.
+            while (!self->unsent.empty()) {
+                self->socket->write(self->unsent.front());
+                self->unsent.pop_front();
+            }
+        }
+        self->socket->disconnectFromHost();
+    });
+}
+
+VZLinkInfo Channel::Info() const
+{
+    const std::lock_guard lock(mutex);
+    char address[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
+    return {.id = id,
+            .port = port,
+            .serverName = serverName,
+            .peer = std::string(address) + ":" + std::to_string(ntohs(peer.sin_port)),
+            .route = route,
+            .received = received,
+            .sent = sent,
+            .buffered = static_cast<int>(unsent.size()),
+            .texts = texts,
+            .counts = counts};
+}
+
+void Channel::Attach(QTcpSocket* newSocket)
+{
+    socket = newSocket;
+    socket->setReadBufferSize(kMostUndelivered);
+    // The socket keeps its link alive until it is deleted, which `Ended` or the end of the thread does.
+    const auto self = shared_from_this();
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [self] { self->Read(); });
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [self](qint64 bytes) {
+        self->sent += bytes;
+        self->Flush();
+    });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, [self] { self->Ended(); });
+}
+
+void Channel::Linked(const QTcpSocket& linked)
+{
+    const std::lock_guard lock(mutex);
+    connected = true;
+    handle = static_cast<int>(linked.socketDescriptor());
+    bool isIpv4 = false;
+    peer.sin_family = AF_INET;
+    peer.sin_addr.s_addr = htonl(linked.peerAddress().toIPv4Address(&isIpv4));
+    peer.sin_port = htons(linked.peerPort());
+}
+
+void Channel::Flush()
+{
+    flushPosted = false;
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    const std::lock_guard lock(mutex);
+    while (!unsent.empty() && socket->bytesToWrite() < kMostUnwritten) {
+        socket->write(unsent.front());
+        unsent.pop_front();
+    }
+}
+
+void Channel::Read()
+{
+    if (!socket)
+        return;
+    readHeld = undelivered > kMostUndelivered;
+    if (readHeld)
+        return;
+    const QByteArray bytes = socket->readAll();
+    if (bytes.isEmpty())
+        return;
+    received += bytes.size();
+    undelivered += bytes.size();
+    data->Post([self = shared_from_this(), bytes] { self->DeliverBytes(bytes); });
+}
+
+void Channel::Ended()
+{
+    const bool wasConnected = [this] {
+        const std::lock_guard lock(mutex);
+        open = false;
+        unsent.clear();
+        return std::exchange(connected, false);
+    }();
+    if (socket)
+        socket->deleteLater();
+    socket = nullptr;
+    engine.Unregister(id);
+    if (wasConnected)
+        data->Post([self = shared_from_this()] { self->DeliverEnd(); });
+}
+
+template <class Callback>
+void Channel::WithOwner(Callback&& callback)
+{
+    {
+        const std::lock_guard lock(mutex);
+        if (!accepted && !client)
+            return;
+        runners.push_back(std::this_thread::get_id());
+    }
+    callback();
+    const std::lock_guard lock(mutex);
+    std::erase(runners, std::this_thread::get_id());
+    ownerFree.notify_all();
+}
+
+void Channel::DeliverBytes(const QByteArray& bytes)
+{
+    WithOwner([&] {
+        if (accepted)
+            accepted->OnReceive(bytes.constData(), static_cast<int>(bytes.size()));
+        else
+            client->OnReceive(bytes.constData(), static_cast<int>(bytes.size()));
+    });
+    // Bytes held back in the socket come once the owner has caught up.
+    if ((undelivered -= bytes.size()) <= kMostUndelivered)
+        engine.Sockets().Post([self = shared_from_this()] {
+            if (self->readHeld)
+                self->Read();
+        });
+}
+
+void Channel::DeliverConnect(bool ok)
+{
+    WithOwner([&] { client->OnConnect(ok); });
+}
+
+void Channel::DeliverEnd()
+{
+    WithOwner([&] {
+        if (accepted)
+            accepted->OnClose();
+        else
+            client->OnClose();
+    });
+    // The accepted link ends here, after its last callback, on its own strand.
+    std::unique_ptr<CVZNetWorkServer> link;
+    {
+        const std::lock_guard lock(mutex);
+        link = std::move(accepted);
+    }
+}
+
+void Channel::DeliverPoll()
+{
+    pollPending = false;
+    WithOwner([&] {
+        if (accepted && open)
+            accepted->OnPoll();
+    });
+}
+
+void Channel::ReleaseClient()
+{
+    std::unique_lock lock(mutex);
+    client = nullptr;
+    ownerFree.wait(lock, [this] {
+        return runners.empty() || (runners.size() == 1 && runners.front() == std::this_thread::get_id());
+    });
+}
+
+Engine& Engine::Get()
+{
+    static Engine engine;
+    return engine;
+}
+
+void Engine::Retain()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_users++ == 0 && !m_sockets) {
+        m_callbacks = std::make_unique<CallbackPool>(kCallbackWorkers);
+        m_sockets = std::make_unique<SocketThread>();
+    }
+}
+
+void Engine::Release()
+{
+    const std::lock_guard lock(m_mutex);
+    if (--m_users > 0)
+        return;
+    m_users = 0;
+    // A thread cannot join itself: ended from inside a callback, the threads stay for the next user.
+    if (m_callbacks->IsWorker() || m_sockets->IsCurrent())
+        return;
+    m_sockets.reset();
+    m_callbacks.reset();
+}
+
+void Engine::Register(const std::shared_ptr<Channel>& channel)
+{
+    const std::lock_guard lock(m_mutex);
+    m_channels[channel->id] = channel;
+}
+
+void Engine::Unregister(std::int64_t id)
+{
+    const std::lock_guard lock(m_mutex);
+    m_channels.erase(id);
+}
+
+std::shared_ptr<Channel> Engine::Find(std::int64_t id)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_channels.find(id);
+    return found == m_channels.end() ? nullptr : found->second.lock();
+}
+
+std::shared_ptr<Channel> Engine::FindRoute(std::string_view route)
+{
+    for (const auto& channel : Channels([route](const Channel& channel) {
+             const std::lock_guard lock(channel.mutex);
+             return channel.route == route;
+         }))
+        return channel;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Channel>> Engine::Channels(std::function<bool(const Channel&)> which)
+{
+    std::vector<std::shared_ptr<Channel>> channels;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const auto& [id, weak] : m_channels) {
+            if (auto channel = weak.lock())
+                channels.push_back(std::move(channel));
+        }
+    }
+    if (which)
+        std::erase_if(channels, [&](const auto& channel) { return !which(*channel); });
+    return channels;
+}
+
+bool Engine::Listen(unsigned short port, std::string_view name, CVZNetWorkServer::Factory makeLink,
+                    VZServerOptions options)
+{
+    Retain();
+    auto server = std::make_unique<Server>(Server{std::string(name), std::move(makeLink), options});
+    server->port = port;
+    const bool listening = Sockets().Call<bool>([this, &server] {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_servers.contains(server->port))
+                return false;
+        }
+        auto* listener = new QTcpServer(&Sockets().Context());
+        if (!listener->listen(QHostAddress::Any, server->port)) {
+            delete listener;
+            return false;
+        }
+        listener->setMaxPendingConnections(server->options.maxLinks);
+        server->listener = listener;
+        Server* kept = server.release();
+        QObject::connect(listener, &QTcpServer::newConnection, listener, [this, kept] { Accept(*kept); });
+        kept->poll = new QTimer(listener);
+        QObject::connect(kept->poll, &QTimer::timeout, listener, [this, kept] {
+            for (const auto& channel :
+                 Channels([kept](const Channel& channel) { return channel.port == kept->port; })) {
+                if (!channel->pollPending.exchange(true))
+                    channel->data->Post([channel] { channel->DeliverPoll(); });
+            }
+        });
+        kept->poll->start(std::max(kept->options.pollMilliseconds, 1));
+        const std::lock_guard lock(m_mutex);
+        m_servers[kept->port] = kept;
+        return true;
+    });
+    if (!listening)
+        Release();
+    return listening;
+}
+
+void Engine::Accept(Server& server)
+{
+    while (QTcpSocket* socket = server.listener->nextPendingConnection()) {
+        const auto ofThisPort = [&server](const Channel& channel) { return channel.port == server.port; };
+        if (std::ssize(Channels(ofThisPort)) >= server.options.maxLinks) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto channel = std::make_shared<Channel>(*this, server.port, server.name);
+        channel->accepted = server.makeLink();
+        channel->accepted->m_channel = channel;
+        socket->setParent(&Sockets().Context());
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        channel->open = true;
+        channel->Linked(*socket);
+        channel->Attach(socket);
+        Register(channel);
+        // Bytes that came with the connection are read once the signals are in place.
+        channel->Read();
+    }
+}
+
+bool Engine::StopListening(unsigned short port)
+{
+    if (!Running())
+        return false;
+    const bool stopped = Sockets().Call<bool>([this, port] {
+        Server* server = nullptr;
+        {
+            const std::lock_guard lock(m_mutex);
+            const auto found = m_servers.find(port);
+            if (found == m_servers.end())
+                return false;
+            server = found->second;
+            m_servers.erase(found);
+        }
+        delete server->listener;
+        delete server;
+        for (const auto& channel : Channels([port](const Channel& channel) { return channel.port == port; })) {
+            if (channel->socket)
+                channel->socket->abort();
+        }
+        return true;
+    });
+    if (stopped)
+        Release();
+    return stopped;
+}
+
+}  // namespace net
+
+using net::Engine;
+
+CVZNetWorkServer::CVZNetWorkServer() = default;
+CVZNetWorkServer::~CVZNetWorkServer() = default;
+
+bool CVZNetWorkServer::CreateServer(unsigned short port, std::string_view name, Factory makeLink,
+                                    VZServerOptions options)
+{
+    return makeLink && Engine::Get().Listen(port, name, std::move(makeLink), options);
+}
+
+bool CVZNetWorkServer::DestroyServer(unsigned short port)
+{
+    return Engine::Get().StopListening(port);
+}
+
+int CVZNetWorkServer::SendData(std::int64_t id, const void* data, int length)
+{
+    const auto channel = Engine::Get().Running() ? Engine::Get().Find(id) : nullptr;
+    return channel ? channel->Queue(data, length) : 0;
+}
+
+int CVZNetWorkServer::SendToRoute(std::string_view route, const void* data, int length)
+{
+    const auto channel = Engine::Get().Running() && !route.empty() ? Engine::Get().FindRoute(route) : nullptr;
+    return channel ? channel->Queue(data, length) : 0;
+}
+
+std::vector<VZLinkInfo> CVZNetWorkServer::Links()
+{
+    std::vector<VZLinkInfo> links;
+    for (const auto& channel : Engine::Get().Channels())
+        links.push_back(channel->Info());
+    return links;
+}
+
+std::int64_t CVZNetWorkServer::GetId() const
+{
+    return m_channel->id;
+}
+
+int CVZNetWorkServer::Send(const void* data, int length)
+{
+    return m_channel->Queue(data, length);
+}
+
+void CVZNetWorkServer::Close()
+{
+    m_channel->Close();
+}
+
+sockaddr_in CVZNetWorkServer::GetPeerAddr() const
+{
+    const std::lock_guard lock(m_channel->mutex);
+    return m_channel->peer;
+}
+
+int CVZNetWorkServer::GetSocketHandle() const
+{
+    const std::lock_guard lock(m_channel->mutex);
+    return m_channel->handle;
+}
+
+int CVZNetWorkServer::GetBufferDataCount() const
+{
+    const std::lock_guard lock(m_channel->mutex);
+    return static_cast<int>(m_channel->unsent.size());
+}
+
+void CVZNetWorkServer::SetRouteName(std::string_view route)
+{
+    const std::lock_guard lock(m_channel->mutex);
+    m_channel->route = route;
+}
+
+void CVZNetWorkServer::SetLinkText(int slot, std::string_view text)
+{
+    const std::lock_guard lock(m_channel->mutex);
+    m_channel->texts[slot] = text;
+}
+
+void CVZNetWorkServer::AddLinkCount(int slot, std::int64_t amount)
+{
+    const std::lock_guard lock(m_channel->mutex);
+    m_channel->counts[slot] += amount;
+}
+
+CVZNetWorkClient::CVZNetWorkClient() = default;
+
+CVZNetWorkClient::~CVZNetWorkClient()
+{
+    Disconnect();
+    if (m_channel)
+        m_channel->ReleaseClient();
+}
+
+bool CVZNetWorkClient::Init()
+{
+    Engine::Get().Retain();
+    return true;
+}
+
+bool CVZNetWorkClient::UnInit()
+{
+    Engine& engine = Engine::Get();
+    if (!engine.Running())
+        return false;
+    for (const auto& channel : engine.Channels([](const net::Channel& channel) { return channel.port == 0; }))
+        channel->Close();
+    engine.Release();
+    return true;
+}
+
+bool CVZNetWorkClient::Connect(const char* ip, unsigned port, bool)
+{
+    return Start(ip, port, nullptr);
+}
+
+bool CVZNetWorkClient::Connect(const char* ip, unsigned port, VZProxyKind kind, const char* proxyAddress,
+                               unsigned proxyPort, const char* user, const char* password, bool)
+{
+    if (kind == VZProxyKind::Socks4 || !proxyAddress)
+        return false;
+    const net::ProxySetting proxy{kind, proxyAddress, proxyPort, user ? user : "", password ? password : ""};
+    return Start(ip, port, &proxy);
+}
+
+bool CVZNetWorkClient::Start(const char* ip, unsigned port, const net::ProxySetting* proxy)
+{
+    Engine& engine = Engine::Get();
+    if (!engine.Running() || !ip || !*ip || port == 0 || port > 65535)
+        return false;
+    if (m_channel) {
+        const std::lock_guard lock(m_channel->mutex);
+        if (m_channel->open)
+            return false;
+    }
+    if (m_channel)
+        m_channel->ReleaseClient();
+    m_peerIp = ip;
+    m_peerPort = port;
+    m_channel = std::make_shared<net::Channel>(engine, 0, std::string());
+    m_channel->client = this;
+    m_channel->open = true;
+    QNetworkProxy through(QNetworkProxy::NoProxy);
+    if (proxy)
+        through =
+            QNetworkProxy(proxy->kind == VZProxyKind::Http ? QNetworkProxy::HttpProxy : QNetworkProxy::Socks5Proxy,
+                          QString::fromStdString(proxy->host), static_cast<quint16>(proxy->port),
+                          QString::fromStdString(proxy->user), QString::fromStdString(proxy->password));
+    engine.Register(m_channel);
+    engine.Sockets().Post([channel = m_channel, host = QString::fromStdString(m_peerIp), port, through] {
+        auto* socket = new QTcpSocket(&channel->engine.Sockets().Context());
+        socket->setProxy(through);
+        channel->Attach(socket);
+        const auto fail = [channel] {
+            if (!channel->socket || channel->socket->state() == QAbstractSocket::ConnectedState)
+                return;
+            channel->socket->abort();
+            channel->Ended();
+            channel->events->Post([channel] { channel->DeliverConnect(false); });
+        };
+        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, fail);
+        QTimer::singleShot(net::kConnectTimeout, socket, fail);
+        QObject::connect(socket, &QTcpSocket::connected, socket, [channel, socket] {
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            channel->Linked(*socket);
+            channel->Flush();
+            channel->events->Post([channel] { channel->DeliverConnect(true); });
+        });
+        socket->connectToHost(host, static_cast<quint16>(port));
+    });
+    return true;
+}
+
+bool CVZNetWorkClient::IsConnected() const
+{
+    if (!m_channel)
+        return false;
+    const std::lock_guard lock(m_channel->mutex);
+    return m_channel->connected;
+}
+
+int CVZNetWorkClient::Send(const void* data, int length)
+{
+    return IsConnected() ? m_channel->Queue(data, length) : 0;
+}
+
+bool CVZNetWorkClient::Disconnect(bool)
+{
+    if (!m_channel || !Engine::Get().Running())
+        return false;
+    {
+        const std::lock_guard lock(m_channel->mutex);
+        if (!m_channel->open && !m_channel->connected)
+            return false;
+    }
+    m_channel->Close();
+    return true;
+}
+
+const char* CVZNetWorkClient::GetPeerIp() const
+{
+    return m_peerIp.empty() ? nullptr : m_peerIp.c_str();
+}
+
+unsigned CVZNetWorkClient::GetPeerPort() const
+{
+    return m_peerPort;
+}
+
+sockaddr_in CVZNetWorkClient::GetPeerAddr() const
+{
+    if (!m_channel)
+        return {};
+    const std::lock_guard lock(m_channel->mutex);
+    return m_channel->peer;
+}
+
+int CVZNetWorkClient::GetSocketHanle() const
+{
+    if (!m_channel)
+        return -1;
+    const std::lock_guard lock(m_channel->mutex);
+    return m_channel->handle;
+}
+
+}  // namespace tt

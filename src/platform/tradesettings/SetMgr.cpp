@@ -1,0 +1,169 @@
+#include "frameworkapi/tradesettings/SetMgr.h"
+
+#include "base/Format.h"
+#include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/framework/DataChannelCtrl.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/VQWnd.h"
+#include "platform/tradesettings/FeeRatePage.h"
+
+#include <mutex>
+
+namespace tt {
+namespace platform {
+namespace {
+
+constexpr int kFeeRateBlock = 0;
+
+StockFeeRates DefaultStockRates()
+{
+    return {.buyRate = 2.5f,
+            .sellRate = 2.5f,
+            .buyExtraRate = 0.1f,
+            .sellExtraRate = 5.1f,
+            .fundBuyRate = 2.5f,
+            .fundSellRate = 2.5f,
+            .creationRate = 5,
+            .redemptionRate = 5,
+            .minimumFee = 5};
+}
+
+CreditFeeRates DefaultCreditRates()
+{
+    return {.buyRate = 2.5f,
+            .sellRate = 2.5f,
+            .lendingSaleRate = 2.5f,
+            .buyExtraRate = 0.1f,
+            .sellExtraRate = 5.1f,
+            .financingInterest = 8.35f,
+            .lendingInterest = 10.35f,
+            .minimumFee = 5};
+}
+
+}  // namespace
+
+/// The terminal's one set of fee rates, alive while any manager is. The pages edit a copy on the window thread; what
+/// the modules read is taken over from it under the lock, so that a worker never sees a rate half written.
+class FeeRateStore : CVQDataChannelCtrl {
+public:
+    /// Managers are made on the window thread only.
+    static std::shared_ptr<FeeRateStore> Share()
+    {
+        static std::weak_ptr<FeeRateStore> shared;
+        auto store = shared.lock();
+        if (!store) {
+            store.reset(new FeeRateStore);
+            shared = store;
+        }
+        return store;
+    }
+
+    FEERATEALLDATA& Edited() { return m_edited; }
+
+    FEERATEALLDATA Current() const
+    {
+        std::scoped_lock lock(m_mutex);
+        return m_current;
+    }
+
+    /// The edited rates hold from now on, and are to be written.
+    void Publish()
+    {
+        m_unsaved = true;
+        std::scoped_lock lock(m_mutex);
+        m_current = m_edited;
+    }
+
+    /// Takes what the file holds, unless an edit has not been written yet.
+    void Reload()
+    {
+        if (m_unsaved || !ReadRegistSaveData())
+            return;
+        std::scoped_lock lock(m_mutex);
+        m_current = m_edited;
+    }
+
+    void SaveIfChanged()
+    {
+        if (m_unsaved && SaveRegistSaveData())
+            m_unsaved = false;
+    }
+
+private:
+    FeeRateStore() : CVQDataChannelCtrl(Format("%s\\%s", GetVQKrvSystemInformation(SYSINFO_USER_DIR), kFeeRateFileName))
+    {
+        RegisterSaveData(kFeeRateBlock, m_edited, SaveClass::Setting);
+        ReadRegistSaveData();
+        m_current = m_edited;
+    }
+
+    FEERATEALLDATA m_edited = DefaultFeeRates();
+    FEERATEALLDATA m_current;
+    bool m_unsaved = false;
+    mutable std::mutex m_mutex;
+};
+
+}  // namespace platform
+
+FEERATEALLDATA DefaultFeeRates()
+{
+    FEERATEALLDATA rates;
+    rates.shanghai = rates.shenzhen = platform::DefaultStockRates();
+    rates.shanghaiCredit = rates.shenzhenCredit = platform::DefaultCreditRates();
+    rates.stockOptions = rates.fundOptions = {.contractFee = 5, .exerciseFixedFee = 1};
+    rates.minimumOptionFee = 0;
+    rates.marginMultiple = 1;
+    return rates;
+}
+
+CSetMgr::CSetMgr() : m_rates(platform::FeeRateStore::Share()) {}
+
+CSetMgr::~CSetMgr() = default;
+
+void CSetMgr::Init(CWnd* owner)
+{
+    m_owner = owner;
+}
+
+void CSetMgr::RefreshPropertyInfo()
+{
+    const FEERATEALLDATA shown = m_rates->Edited();
+    m_rates->Reload();
+    if (m_rates->Edited() == shown)
+        return;
+    if (auto* owner = dynamic_cast<CVQDataChannelCtrl*>(m_owner))
+        owner->UpdatePropertyInfo();
+}
+
+void CSetMgr::SetPropertyInfo(PropertyPages& pages)
+{
+    OnUserPropertySet(pages, static_cast<int>(pages.pages.size()));
+    platform::AddFeeRatePage(pages, m_rates->Edited());
+}
+
+bool CSetMgr::IsRestFEE(const PropertyChange& change)
+{
+    const bool reset = change.id == platform::kResetFeeRatesCell;
+    if (!reset && change.id != platform::kFeeRateCell)
+        return false;
+    if (reset)
+        m_rates->Edited() = DefaultFeeRates();
+    // Published first: showing the pages again reloads the file, which must not undo the edit.
+    m_rates->Publish();
+    if (auto* owner = dynamic_cast<CVQDataChannelCtrl*>(m_owner); owner && reset)
+        owner->UpdatePropertyInfo();
+    return true;
+}
+
+void CSetMgr::SaveSetData()
+{
+    m_rates->SaveIfChanged();
+    OnSaveSetData();
+}
+
+FEERATEALLDATA CSetMgr::GetFeeRateSetData() const
+{
+    return m_rates->Current();
+}
+
+}  // namespace tt

@@ -1,0 +1,210 @@
+#include "tools/logbook/LogStore.h"
+
+#include "base/Clock.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/LogSink.h"
+#include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/Wnd.h"
+#include "trading/core/varietykit/api/ComfTools.h"
+
+namespace tt::logbook {
+namespace {
+
+/// The sending modules, by the numbers that they put in LOGMODULE_ITEM::source.
+constexpr std::string_view kSourceNames[] = {
+    "",
+    "首页",
+    "废单处理",
+    "沪深证券交易",
+    "融资融券交易",
+    "股指期货交易",
+    "个股期权交易",
+    "ETF自助交易",
+    "ETF套利交易",
+    "期现配对交易",
+    "策略交易",
+    "个股期权套利",
+    "期权涡轮交易",
+    "组合交易",
+    "组合管理设置",
+    "期现套利",
+    "多账户交易",
+    "模块最大",
+};
+
+constexpr std::string_view kProductTag = "Q7";
+
+/// The value after `key` and one separator, up to the next ";"; empty when the key is missing.
+std::string AccountValue(std::string_view text, std::string_view key)
+{
+    const std::size_t found = text.find(key);
+    if (found == std::string_view::npos)
+        return {};
+    const std::string_view rest = text.substr(std::min(text.size(), found + key.size() + 1));
+    return std::string(rest.substr(0, rest.find(';')));
+}
+
+/// Copies a text field up to its terminator, never past the end of either field.
+template <std::size_t To, std::size_t From>
+void CopyText(FixedText<To>& to, const FixedText<From>& from)
+{
+    varietykit::CComfTools::ExMemCopy(to.data(), from.data(), static_cast<int>(std::min(To, From + 1)));
+}
+
+LOGMODULE_ROW RowOf(const LOGMODULE_ITEM& entry)
+{
+    LOGMODULE_ROW row{.time = entry.time, .date = entry.date, .level = static_cast<std::int32_t>(entry.level)};
+    CopyText(row.id, entry.id);
+    CopyText(row.text, entry.text);
+    CopyText(row.source, FixedText<48>(GetLogSourceName(entry.source)));
+    return row;
+}
+
+void Deliver(HWND window, LOGMODULE_FORWARD& forward)
+{
+    SendMessage(window, WM_LOGMODULE_FORWARD, reinterpret_cast<WPARAM>(&forward));
+}
+
+}  // namespace
+
+std::string_view GetLogSourceName(std::uint32_t source)
+{
+    return source < std::size(kSourceNames) ? kSourceNames[source] : std::string_view();
+}
+
+LOGMODULE_FORWARD MakeForward(const LOGMODULE_ITEM& entry)
+{
+    LOGMODULE_FORWARD forward{.id = std::string(entry.id.view()), .tag = std::string(kProductTag)};
+    const std::string_view text = entry.text.view();
+    if (entry.flags & LOG_ACCOUNT)
+        forward.fields.emplace_back("Account", Format("%s,Broker=%s,Online=%s", AccountValue(text, "Account"),
+                                                      AccountValue(text, "Broker"), AccountValue(text, "Online")));
+    else
+        forward.fields.emplace_back("Info", std::string(text));
+    return forward;
+}
+
+CLog& CLog::Instance()
+{
+    static CLog log;
+    return log;
+}
+
+CLog::CLog()
+{
+    const DateTime now = Clock::Now();
+    const std::string folder = Format("%s\\log\\TradeLog", GetVQKrvSystemInformation(SYSINFO_ROOT_DIR));
+    const std::string name = Format("%08d%06d.log", now.date, now.time);
+    m_file = DataPath(Format("%s\\%s", folder, name));
+    InitialLog4cxxEx(folder, name);
+}
+
+CLog::~CLog()
+{
+    Flush(true);
+}
+
+void CLog::Write(std::span<const LOGMODULE_ITEM> entries)
+{
+    std::vector<LOGMODULE_FORWARD> forwards;
+    std::unique_lock lock(m_mutex);
+    const HWND window = m_forwardWindow;
+    std::vector<LOGMODULE_ROW> written;
+    for (const LOGMODULE_ITEM& entry : entries) {
+        if ((entry.flags & LOG_FORWARD) && window)
+            forwards.push_back(MakeForward(entry));
+        m_pending.push_back(RowOf(entry));
+        if (m_pending.size() >= kFlushAt) {
+            // A batch longer than the pending buffer goes out in turns, in order.
+            const std::lock_guard file(m_fileMutex);
+            WriteToFile(TakePending(false));
+        }
+    }
+    ++m_version;
+    lock.unlock();
+
+    // The window's thread may itself be waiting for the lock in a write of its own: never send while holding it.
+    if (forwards.empty())
+        return;
+    if (IsUiThread()) {
+        for (LOGMODULE_FORWARD& forward : forwards)
+            Deliver(window, forward);
+    } else {
+        PostToUiThread([window, forwards = std::move(forwards)]() mutable {
+            for (LOGMODULE_FORWARD& forward : forwards)
+                Deliver(window, forward);
+        });
+    }
+}
+
+void CLog::Flush(bool force)
+{
+    std::unique_lock lock(m_mutex);
+    std::vector<LOGMODULE_ROW> rows = TakePending(force);
+    if (rows.empty())
+        return;
+    ++m_version;
+    // Taken before the store is let go, so that batches reach the file in their order.
+    const std::lock_guard file(m_fileMutex);
+    lock.unlock();
+    WriteToFile(rows);
+}
+
+std::vector<LOGMODULE_ROW> CLog::TakePending(bool force)
+{
+    const std::size_t count = m_pending.size();
+    if (count < kFlushAt && !(force && count > 0))
+        return {};
+    if (m_history.size() + count >= kHistoryLimit)
+        m_history.pop_front(count);
+    std::vector<LOGMODULE_ROW> rows;
+    rows.reserve(count);
+    m_pending.AppendTo(rows);
+    for (const LOGMODULE_ROW& row : rows)
+        m_history.push_back(row);
+    m_pending.clear();
+    return rows;
+}
+
+void CLog::WriteToFile(const std::vector<LOGMODULE_ROW>& rows)
+{
+    for (const LOGMODULE_ROW& row : rows)
+        Log4cxxEx(row.level, row.source.view(), "[%d-%d] [%s] %s", row.date, row.time, row.id, row.text);
+    FlushLog4cxxEx();
+}
+
+void CLog::SetForwardWindow(HWND window)
+{
+    const std::lock_guard lock(m_mutex);
+    m_forwardWindow = window;
+}
+
+std::vector<LOGMODULE_ROW> CLog::Rows() const
+{
+    std::vector<LOGMODULE_ROW> rows;
+    const std::lock_guard lock(m_mutex);
+    rows.reserve(m_history.size() + m_pending.size());
+    m_history.AppendTo(rows);
+    m_pending.AppendTo(rows);
+    return rows;
+}
+
+std::uint64_t CLog::Version() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_version;
+}
+
+std::size_t CLog::PendingCount() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_pending.size();
+}
+
+std::size_t CLog::HistoryCount() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_history.size();
+}
+
+}  // namespace tt::logbook

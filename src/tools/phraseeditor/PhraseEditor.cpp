@@ -1,0 +1,94 @@
+// "VQFC多语言编辑器": the texts of the interface language, by group, for translators.
+
+#include "base/Log.h"
+#include "frameworkapi/controls/ToolBar.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/View.h"
+#include "tools/phraseeditor/PhraseLists.h"
+
+namespace tt::phraseeditor {
+namespace {
+
+constexpr int kResourceId = 111;
+constexpr int kViewId = 1099;
+
+// The tool bar's commands.
+constexpr UINT kShowStored = 32772, kShowBig5 = 32773, kShowGbk = 32774, kReload = 32775, kSave = 99999;
+
+class CVQFCLanguageEditFrame : public CVQView {
+public:
+    CVQFCLanguageEditFrame() : m_groups(m_mode, m_strings), m_strings(m_mode) {}
+
+    CVQWndGroupList& Groups() { return m_groups; }
+    CVQWndStringList& Strings() { return m_strings; }
+
+private:
+    int OnCreate() override
+    {
+        CVQToolBar& tools = LoadToolBar();
+        tools.AddButtons({{.id = kShowStored, .caption = "原文", .tip = "按存储的样子显示", .checkable = true},
+                          {.id = kShowGbk, .caption = "GBK", .tip = "显示为 GBK 繁体", .checkable = true},
+                          {.id = kShowBig5, .caption = "BIG5", .tip = "显示为 BIG5 繁体", .checkable = true},
+                          {},
+                          {.id = kReload, .caption = "刷新"},
+                          {},
+                          {.id = kSave, .caption = "保存"}});
+        tools.SetButtonCheck(kShowStored, true);
+        if (!m_groups.CreateDocked("Group", *this) || !m_strings.Create("String", this))
+            return -1;
+        DockVQWnd(m_strings, &m_groups, DockSide::Right, 0.72f);
+        m_strings.Show();
+        m_groups.Fill();
+        return 0;
+    }
+
+    bool OnCommand(UINT id, LPARAM argument) override
+    {
+        switch (id) {
+        case kShowStored: Show(DisplayMode::Stored); return true;
+        case kShowGbk: Show(DisplayMode::Gbk); return true;
+        case kShowBig5: Show(DisplayMode::Big5); return true;
+        case kReload: m_groups.Fill(); return true;
+        case kSave: SaveTexts(*this); return true;
+        default: return CVQView::OnCommand(id, argument);
+        }
+    }
+
+    void Show(DisplayMode mode)
+    {
+        m_mode = mode;
+        CVQToolBar& tools = LoadToolBar();
+        tools.SetButtonCheck(kShowStored, mode == DisplayMode::Stored);
+        tools.SetButtonCheck(kShowGbk, mode == DisplayMode::Gbk);
+        tools.SetButtonCheck(kShowBig5, mode == DisplayMode::Big5);
+        m_groups.Fill();
+    }
+
+    DisplayMode m_mode = DisplayMode::Stored;
+    CVQWndGroupList m_groups;
+    CVQWndStringList m_strings;
+};
+
+class CVQFCLanguageResource : public CVQResource {
+public:
+    bool OnCreate() override
+    {
+        if (const Status made = GetLanguageManager().CreateLanguageFile(); !made)
+            LogWarning("%s", made.Reason());
+        return true;
+    }
+
+    void OnAfterOpenUserDocument() override
+    {
+        LoadDockView({.id = kViewId,
+                      .title = "VQFC多语言编辑器",
+                      .viewClass = RuntimeClassOf<CVQFCLanguageEditFrame>(),
+                      .size = {850, 600}});
+    }
+};
+
+}  // namespace
+}  // namespace tt::phraseeditor
+
+TT_CONVENTION_PLUGIN(tt::phraseeditor::kResourceId, "VFCLanguageEditer", "澄岚KRV多语种编辑器",
+                     tt::phraseeditor::CVQFCLanguageResource)

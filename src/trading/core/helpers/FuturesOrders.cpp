@@ -1,0 +1,101 @@
+#include "trading/core/api/FuturesOrders.h"
+
+#include <algorithm>
+
+namespace tt::trading {
+
+int FutPriceToTicks(double price)
+{
+    constexpr int kTenth = 1000;  // of a point, in 1/10000
+    const int exact = static_cast<int>((price + 0.00005) * 10000);
+    const int tenths = exact / kTenth;
+    if (tenths % 2 == 1)
+        return (tenths + 1) * kTenth;
+    if (exact - tenths * kTenth > 0)
+        return tenths * kTenth;
+    return exact;
+}
+
+std::optional<double> FuturesRiskDegree(const tagAns_Fun1115_0& funds)
+{
+    constexpr double kNoEquity = 0.00001;
+    // Some brokers leave the current equity empty and give it only in the second figure.
+    for (const double equity : {double{funds.dEquity}, double{funds.dEquity2}}) {
+        if (equity > kNoEquity)
+            return funds.dMargin * 100 / equity;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+struct CharText {
+    char code;
+    std::string_view text;
+};
+
+constexpr CharText kOpenClose[] = {
+    {OFFSET_OPEN, "开仓"}, {OFFSET_CLOSE, "平仓"}, {OFFSET_EXERCISE, "行权"}, {OFFSET_CLOSE_TODAY, "平今仓"}};
+constexpr CharText kHedges[] = {{HEDGE_SPECULATION, "投机"}, {HEDGE_HEDGING, "保值"}, {HEDGE_ARBITRAGE, "套利"}};
+constexpr CharText kCovered[] = {{COVERED_NO, "非备兑"}, {COVERED_YES, "备兑"}, {COVERED_CLOSE_FIRST, "备兑优先平仓"}};
+
+std::string_view TextOf(std::span<const CharText> table, char code)
+{
+    const auto found = std::ranges::find(table, code, &CharText::code);
+    return found == table.end() ? std::string_view() : found->text;
+}
+
+}  // namespace
+
+std::string_view GetOpenCloseText(char openClose)
+{
+    return TextOf(kOpenClose, openClose);
+}
+
+std::string_view GetHedgeText(char hedge)
+{
+    return TextOf(kHedges, hedge);
+}
+
+std::string_view GetCoveredText(char covered)
+{
+    return TextOf(kCovered, covered);
+}
+
+void OrderReportTracker::Track(std::string_view group, std::vector<std::string> codes)
+{
+    m_group = group;
+    m_entries.clear();
+    m_used.clear();
+    for (std::string& code : codes)
+        m_entries.push_back({std::move(code)});
+}
+
+std::vector<OrderReportTracker::Outcome> OrderReportTracker::Settle(std::span<const struExchangeOrderInfo> reports)
+{
+    std::vector<Outcome> settled;
+    for (Entry& entry : m_entries) {
+        if (entry.settled)
+            continue;
+        const auto report = std::ranges::find_if(reports, [&](const struExchangeOrderInfo& candidate) {
+            return candidate.szOrderGroup == m_group && candidate.szCode == entry.code && !candidate.szResult.empty() &&
+                   std::ranges::find(m_used, candidate.nSerial) == m_used.end();
+        });
+        if (report == reports.end())
+            continue;
+        entry.settled = true;
+        m_used.push_back(report->nSerial);
+        settled.push_back(Outcome{.code = entry.code,
+                                  .contractNo = report->szContractNo.str(),
+                                  .accepted = report->szResult == TRADE_RESULT_OK,
+                                  .text = report->szErrorText.str()});
+    }
+    return settled;
+}
+
+bool OrderReportTracker::IsTracking() const
+{
+    return std::ranges::any_of(m_entries, [](const Entry& entry) { return !entry.settled; });
+}
+
+}  // namespace tt::trading

@@ -1,0 +1,125 @@
+#include "trading/tickets/futures/api/FuturesTicket.h"
+
+#include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "quotes/hub/api/Requests.h"
+#include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/futures/FundPages.h"
+#include "trading/tickets/futures/Lists.h"
+#include "trading/tickets/futures/Settings.h"
+#include "trading/tickets/futures/SingleTrade.h"
+
+namespace tt::trading::futures {
+namespace {
+
+constexpr const char* kCaption = "快速交易(期货账户)";
+
+class CVQView_FuturesTicket : public TicketView<CVQWnd_FuturesTicket> {
+    int OnCreate() override
+    {
+        GetFuturesTicketSetMgr().Init(this);
+        Ticket().onSettings = [this] { ActivePropertyPage(); };
+        return TicketView::OnCreate();
+    }
+
+    void OnShowWindow(bool shown) override
+    {
+        if (shown)
+            LogUsagePoint("股指期货交易", "922600620004");
+    }
+
+    bool OnSetPropertyInfo(PropertyPages& pages) override
+    {
+        CFuturesTicketSetMgr& settings = GetFuturesTicketSetMgr();
+        settings.RefreshPropertyInfo();
+        settings.SetPropertyInfo(pages);
+        return true;
+    }
+
+    void OnChangePropertyItemInfo(const PropertyChange& change) override
+    {
+        CFuturesTicketSetMgr& settings = GetFuturesTicketSetMgr();
+        settings.IsRestFEE(change);
+        settings.SaveSetData();
+        Ticket().ReloadLists();
+    }
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override
+    {
+        if (command != quotes::DATA_NOTIFY_RELOAD)
+            return TicketView::OnVQProcessor(command, argument);
+        Ticket().ReUpLoadStock();
+        return true;
+    }
+};
+
+class CVQResource_FuturesTicket : public CVQResource {
+public:
+    void OnOpenUserDocument() override
+    {
+        tradechannel::RegisterModule(kViewId, "股指期货");
+        LoadDockView({.id = kViewId,
+                      .title = "股指期货交易",
+                      .viewClass = RuntimeClassOf<CVQView_FuturesTicket>(),
+                      .size = {1000, 330},
+                      .listed = true});
+    }
+
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        if (command.id == RESCMD_TICKET_SELECT_ACCOUNT)
+            SelectTicketAccount<CVQView_FuturesTicket>(kViewId, command);
+        return 0;
+    }
+};
+
+}  // namespace
+
+CVQWnd_FuturesTicket::CVQWnd_FuturesTicket() : TicketWindow(ACCT_TYPE_FUTURES, PAGE_CANCEL)
+{
+    m_pages.AddPage<CVQList_KCD>(PAGE_CANCEL, " 撤 单 ");
+    m_pages.AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "持仓");
+    m_pages.AddPage<CVQList_Made>(PAGE_DEALS, "成交");
+    m_pages.AddPage<CVQList_Order>(PAGE_ORDERS, "委托");
+    m_pages.AddPage<CVQWnd_FundInfo>(PAGE_FUNDS, "资金");
+    m_pages.AddPage<CVQWnd_Settle>(PAGE_SETTLEMENT, "结算单");
+}
+
+int CVQWnd_FuturesTicket::OnCreate()
+{
+    const int created = TicketWindow::OnCreate();
+    ReUpLoadStock();
+    return created;
+}
+
+OwnedWnd<OrderSide> CVQWnd_FuturesTicket::MakeOrderWindow()
+{
+    auto side = MakeWnd<CVQWnd_TradeInfo>(m_account);
+    side->onSettings = [this] { onSettings(); };
+    return side;
+}
+
+long CVQWnd_FuturesTicket::ReUpLoadStock()
+{
+    std::vector<SecurityKey> contracts;
+    for (const std::string& code : IndexFuturesContracts())
+        contracts.push_back({"CF", code});
+    if (contracts.empty())
+        return -1;
+    m_served = quotes::SubscribeQuotes(contracts, m_subscriber, m_served);
+    return static_cast<long>(m_served);
+}
+
+void CVQWnd_FuturesTicket::ReloadLists()
+{
+    for (const int page : {PAGE_CANCEL, PAGE_ORDERS, PAGE_DEALS}) {
+        if (CVQWnd* list = m_pages.Page(page))
+            list->SendMessage(WM_TRADE_NOTIFY, ACCTNOTIFY_WPARAM, 0);
+    }
+}
+
+}  // namespace tt::trading::futures
+
+TT_CONVENTION_PLUGIN(tt::trading::futures::kViewId, "FuturesTicket", tt::trading::futures::kCaption,
+                     tt::trading::futures::CVQResource_FuturesTicket)

@@ -1,0 +1,563 @@
+#include "trading/tickets/futures/Lists.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/controls/Form.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Guid.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
+#include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/common/api/StockLists.h"
+#include "trading/tickets/futures/OrderRegister.h"
+#include "trading/tickets/futures/Settings.h"
+
+namespace tt::trading::futures {
+namespace {
+
+constexpr ListColumnOptions kTime{.format = ListFormat::Time, .align = ListAlign::Left};
+constexpr ListColumnOptions kDate{.format = ListFormat::Date, .align = ListAlign::Left};
+constexpr UINT kCloseAllTimer = 1105;
+constexpr int kCloseAllInterval = 1000;
+constexpr std::string_view kFuturesMarket = "CF";
+
+/// The choices of the close-all dialog, in the order of ClosePrice.
+const std::vector<std::string> kClosePrices = {"对方价", "超价", "本方价", "最新价"};
+
+std::string_view SideText(char side)
+{
+    return side == SIDE_BUY ? "买入" : side == SIDE_SELL ? "卖出" : "";
+}
+
+COLORREF SideColor(char side)
+{
+    return side == SIDE_BUY ? TradeColor::Red : side == SIDE_SELL ? TradeColor::Blue : Color::Black;
+}
+
+constexpr auto Direction = [](const auto& row) { return SideText(row.cDirection); };
+constexpr auto OpenClose = [](const auto& row) { return GetOpenCloseText(row.cOpenClose); };
+constexpr auto Hedge = [](const auto& row) { return GetHedgeText(row.cHedge); };
+constexpr auto Status = [](const auto& row) { return row.szStatus.view(); };
+
+using Working = tagAns_Fun1120;
+const CVQList_KCD::Columns kWorkingColumns = {
+    {"时间", 64, &Working::nOrderTime, kTime},
+    {"合同号", 64, &Working::szContractNo},
+    {"合约代码", 72, &Working::szCode},
+    {"买卖", 48, Direction},
+    {"开平", 48, OpenClose},
+    {"状态", 72, Status},
+    PriceColumn<Working>("委托价格", 72, &Working::nOrderPrice),
+    {"委托数量", 64, &Working::nOrderQty},
+    {"成交数量", 64, &Working::nDealQty},
+    PriceColumn<Working>("成交均价", 72, &Working::nDealAvgPrice),
+    {"委托编号", 64, &Working::szContractNo},
+    {"投保", 48, Hedge},
+    {"合约账户", 88, &Working::szFundAcct},
+    {"日期", 80, &Working::nOrderDate, kDate},
+};
+
+using Order = tagAns_Fun1113;
+const CVQList_Order::Columns kOrderColumns = {
+    {"委托时间", 64, &Order::nOrderTime, kTime},
+    {"合约代码", 72, &Order::szCode},
+    {"买卖", 48, Direction},
+    {"开平", 48, OpenClose},
+    {"状态", 72, Status},
+    PriceColumn<Order>("委托价格", 72, &Order::nOrderPrice),
+    {"委托数量", 64, &Order::nOrderQty},
+    {"成交数量", 64, &Order::nDealQty},
+    PriceColumn<Order>("成交价格", 72, &Order::nDealAvgPrice),
+    {"撤单数量", 64, &Order::nCancelQty},
+    {"委托编号", 72, &Order::szContractNo},
+    {"投保", 48, Hedge},
+    {"合约账户", 88, &Order::szFundAcct},
+    {"委托日期", 80, &Order::nOrderDate, kDate},
+};
+
+using Deal = tagAns_Fun1121;
+const CVQList_Made::Columns kDealColumns = {
+    {"成交时间", 64, &Deal::nDealTime, kTime},
+    {"合约代码", 72, &Deal::szCode},
+    {"买卖", 48, Direction},
+    {"开平", 48, OpenClose},
+    {"成交数量", 64, &Deal::nDealQty},
+    PriceColumn<Deal>("成交价格", 72, &Deal::nDealPrice),
+    {"委托编号", 72, &Deal::szContractNo},
+    {"成交编号", 72, &Deal::szDealNo},
+    {"投保", 48, Hedge},
+    {"合约账户", 88, &Deal::szFundAcct},
+    {"成交日期", 80, &Deal::nDealDate, kDate},
+};
+
+using Position = tagAns_Fun1115_1;
+std::optional<stock_hq> QuoteOf(const Position& position)
+{
+    return quotes::GetQuoteByCode(position.szCode, GetQuoteMarketCode(position.cMarket));
+}
+
+double LivePrice(const Position& position)
+{
+    const auto quote = QuoteOf(position);
+    if (!quote)
+        return PriceFromInt(position.nLastPrice);
+    return (*quote)[Field::Last] > 0 ? (*quote)[Field::Last] : (*quote)[Field::PreviousClose];
+}
+
+const CVQList_HoldStock::Columns kPositionColumns = {
+    {"合约代码", 72, &Position::szCode},
+    {"买卖", 48, Direction},
+    {"持仓", 64, &Position::nHoldQty},
+    {"可用", 64, &Position::nAvailQty},
+    {"开仓均价", 72, [](const Position& row) { return PriceFromInt(row.llOpenPrice); }, {.decimals = 3}},
+    PriceColumn<Position>("持仓均价", 72, &Position::nCostPrice),
+    {"最新价", 72, LivePrice, {.decimals = 3}},
+    {"持仓盈亏", 80, &Position::dProfit, {.decimals = 2}},
+    {"投保", 48, Hedge},
+    {"市场", 48, [](const Position& row) { return GetMarketText(row.cMarket); }},
+    {"合约账户", 88, &Position::szFundAcct},
+};
+
+/// Places the buttons of a list's bottom band, from the left and from the right.
+CRect BottomBand(CRect& area)
+{
+    return area.CutBottom(26).Deflated(10, 3);
+}
+
+VQCtrlGroup_Item& AddBarButton(CVQCtrlGroup& group, std::string_view caption, COLORREF text,
+                               std::function<void()> pressed)
+{
+    VQCtrlGroup_Item& item = group.AddButton(caption, 0).SetTextColor(text).OnChange(std::move(pressed));
+    item.Control<CButton>().SetFaceColor(0xF2F2F2);
+    return item;
+}
+
+bool Ask(const CWnd* owner, std::string_view question, std::string_view caption, UINT buttons = MB_OKCANCEL)
+{
+    const int yes = buttons == MB_YESNO ? IDYES : IDOK;
+    return VQMessageBox(owner, question, caption, buttons | MB_ICONQUESTION) == yes;
+}
+
+/// Shows the broker's answer to a single order, as the ticket does.
+void ShowOrderAnswer(const CWnd* owner, const TRADEANSINFO& answer, std::string_view success)
+{
+    if (!Succeeded(answer.head))
+        VQMessageBox(owner, answer.head.szMessage, "失败", MB_ICONINFORMATION);
+    else if (!Settings().NoPromptAfterOrder)
+        VQMessageBox(owner, success, "成功", MB_ICONINFORMATION);
+}
+
+}  // namespace
+
+double ClosePrice(const stock_hq& quote, char positionSide, int choice)
+{
+    const double tick = 2 * std::pow(10.0, -quote.decimals);
+    const bool sells = positionSide == SIDE_BUY;
+    const double bid = quote[Field::BidPrice1], ask = quote[Field::AskPrice1];
+    switch (choice) {
+    case 0: return sells ? bid : ask;
+    case 1:
+        return sells ? std::max(quote[Field::LowerLimit], bid - tick) : std::min(quote[Field::UpperLimit], ask + tick);
+    case 2: return sells ? ask : bid;
+    case 3: return quote[Field::Last];
+    default: return 0;
+    }
+}
+
+void LogFuturesEvent(std::string_view text, std::string_view reference)
+{
+    constexpr std::uint32_t kFuturesTicketSource = 5;
+    const logbook::LOGENTRY entry{
+        Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, logbook::LOG_LEVEL_INFO, kFuturesTicketSource,
+        text,           reference};
+    logbook::WriteLogEntries(&entry, 1);
+}
+
+std::string OrderGroupNow(std::string_view prefix)
+{
+    return Format("%s%06d", std::string(prefix), Clock::TimeOfDay());
+}
+
+template <class Row>
+FuturesList<Row>::FuturesList(TicketAccount& account, const Columns& columns, std::string_view title,
+                              const std::int32_t* localOnly)
+    : Base(account, columns, title), m_localOnly(localOnly)
+{
+    this->m_copyMenu = true;
+    PickOnDoubleClick<Row>(*this, account);
+}
+
+template <class Row>
+bool FuturesList<Row>::Shows(const Row& row) const
+{
+    if constexpr (requires { row.szContractNo; })
+        return !m_localKeys || CFutOrderNumberManager::IsLocalOrder(*m_localKeys, row.szCode, row.szContractNo);
+    else
+        return true;
+}
+
+template <class Row>
+std::optional<COLORREF> FuturesList<Row>::ColorOf(const Row& row) const
+{
+    return SideColor(row.cDirection);
+}
+
+template <class Row>
+void FuturesList<Row>::Reload()
+{
+    const auto queries = this->m_account.Registry().GetCurDataMgrByUserType(this->m_account.Type());
+    const ACCTINFO* account = this->m_account.Current();
+    m_localKeys = nullptr;
+    if (m_localOnly && queries && account) {
+        // The register learns every order on every load, so that switching the setting on later misses none.
+        const std::string fundAccount = account->szAcctNo.str();
+        OrderRegister().Refresh(*queries, fundAccount);
+        if (*m_localOnly)
+            m_localKeys = &OrderRegister().GetAccountKeys(fundAccount);
+    }
+    Base::Reload();
+    m_localKeys = nullptr;
+}
+
+template <class Row>
+void FuturesList<Row>::OnLButtonDown(UINT flags, CPoint point)
+{
+    Base::OnLButtonDown(flags, point);
+    const int record = this->GetRecordFromPoint(point);
+    if (const Row* row = record >= 0 ? this->template GetRecordData<Row>(record) : nullptr)
+        this->m_account.onPickSecurity({std::string(kFuturesMarket), row->szCode.str()});
+}
+
+CVQList_KCD::CVQList_KCD(TicketAccount& account)
+    : FuturesList(account, kWorkingColumns, "可撤单委托", &GetFuturesTicketSetMgr().Settings().LocalOnlyCancellable),
+      m_chase(account.Registry())
+{
+}
+
+int CVQList_KCD::OnCreate()
+{
+    m_cancel = &AddBarButton(m_group, "撤  单", Color::Black, [this] { CancelSelected(); });
+    m_reorder = &AddBarButton(m_group, "改价下单", Color::Black, [this] { ReOrder(); });
+    m_cancelAll = &AddBarButton(m_group, "  全部撤单 /  ", Color::Black, [this] { CancelAll(); });
+    return FuturesList::OnCreate();
+}
+
+void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
+{
+    FuturesList::LayOutBands(dc, area);
+    CRect bar = BottomBand(area);
+    m_cancel->Place(bar.CutLeft(60));
+    bar.CutLeft(50);
+    m_reorder->Place(bar.CutLeft(60));
+    bar.CutRight(35);
+    m_cancelAll->Place(bar.CutRight(90));
+}
+
+void CVQList_KCD::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    if (GetRecordFromPoint(point) >= 0)
+        CancelSelected();
+    else
+        FuturesList::OnLButtonDblClk(flags, point);
+}
+
+void CVQList_KCD::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == FUN_FUT_CANCEL)
+        ShowOrderAnswer(this, OrderAnswer(lParam), "撤单成功!!!");
+    FuturesList::OnTradeNotify(wParam, lParam);
+}
+
+bool CVQList_KCD::HasOrders(std::string_view complaint, std::string_view caption)
+{
+    if (GetRecordCount() == 0)
+        VQMessageBox(this, complaint, caption, MB_ICONINFORMATION);
+    return GetRecordCount() > 0;
+}
+
+void CVQList_KCD::CancelSelected()
+{
+    if (!HasOrders("没有可撤单的可撤单！", "撤单失败"))
+        return;
+    const Working* selected = GetSelectedData<Working>();
+    if (!selected)
+        return;
+    const Working order = *selected;
+    const std::string question = Format(
+        "委托编号：%s\n委托品种：%s\n委托类别：%s\n价格：%0.3f\n委托数量：%d\n", order.szContractNo, order.szCode,
+        order.cDirection == SIDE_BUY ? "买入" : "卖出", PriceFromInt(order.nOrderPrice), int{order.nOrderQty});
+    if (Settings().NoCancelConfirm || Ask(this, question, "确认撤单"))
+        Cancel({order});
+}
+
+void CVQList_KCD::CancelAll()
+{
+    // Copied first: the list can refresh while the question is open.
+    const auto orders = Rows<Working>();
+    if (!HasOrders("没有可撤单的可撤单！", "撤单失败"))
+        return;
+    if (Settings().NoCancelConfirm || Ask(this, Format("共%d笔可撤单委托，是否全部撤单？", orders.size()), "撤单确认"))
+        Cancel(orders);
+}
+
+void CVQList_KCD::Cancel(const std::vector<Working>& orders)
+{
+    std::vector<TRADEPARAM> cancels;
+    for (const Working& order : orders)
+        cancels.emplace_back(MakeCancel(order));
+    m_account.Send(m_account.Link(), FUN_FUT_CANCEL, cancels, *this);
+}
+
+/// Asks the new price of a re-order. The quantity is what is still unfilled.
+class CVQDlg_RebuyOrder : public CVQDialog {
+public:
+    explicit CVQDlg_RebuyOrder(const Working& order) : CVQDialog("改价下单"), m_order(order)
+    {
+        m_quote = quotes::GetQuoteByCode(order.szCode, kFuturesMarket).value_or(stock_hq{});
+        const bool buys = order.cDirection == SIDE_BUY;
+        m_price = m_quote[buys ? Field::AskPrice1 : Field::BidPrice1];
+        m_way = (buys ? 0 : 2) + (order.cOpenClose == OFFSET_CLOSE ? 1 : 0);
+    }
+
+    double Price() const { return m_price; }
+    int Quantity() const { return m_order.nOrderQty - m_order.nDealQty; }
+
+private:
+    void OnInitDialog(Form& form) override
+    {
+        const double tick = 2 * std::pow(10.0, -std::max(m_quote.decimals, 1));
+        const double upper = m_quote[Field::UpperLimit] > 0 ? m_quote[Field::UpperLimit] : 214748.0;
+        const double lower = std::max(m_quote[Field::LowerLimit], 0.0);
+        form.Row("合同号：").Label(m_order.szContractNo.view());
+        form.Row("代码：").Label(m_order.szCode.view());
+        form.Row("方式：").Combo({"买入开仓", "买入平仓", "卖出开仓", "卖出平仓"}, &m_way).EnabledIf([] {
+            return false;
+        });
+        form.Row("数量：").Label(Format("%d", Quantity()));
+        form.Row("价格：").Number(&m_price, {lower, upper, 1, tick});
+        form.Row().Note("撤单后再重新下单！");
+        form.Row().Label(Format("叫卖：%0.1f", m_quote[Field::AskPrice1]));
+        form.Row().Label(Format("叫买：%0.1f", m_quote[Field::BidPrice1]));
+    }
+
+    bool OnOK() override
+    {
+        // The service cancels first and orders nothing at a price below one: the order would be lost.
+        if (m_price > 0)
+            return true;
+        VQMessageBox(this, "委托价格错误！", "改价下单失败", MB_ICONINFORMATION);
+        return false;
+    }
+
+    Working m_order;
+    stock_hq m_quote;
+    double m_price = 0;
+    int m_way = 0;
+};
+
+void CVQList_KCD::ReOrder()
+{
+    if (!HasOrders("没有可撤单的记录！", "改价下单失败"))
+        return;
+    const Working* selected = GetSelectedData<Working>();
+    if (!selected)
+        return;
+    const Working order = *selected;
+    const bool knownWay = (order.cDirection == SIDE_BUY || order.cDirection == SIDE_SELL) &&
+                          (order.cOpenClose == OFFSET_OPEN || order.cOpenClose == OFFSET_CLOSE);
+    if (!knownWay)
+        return;
+    const int link = m_account.Link();
+    CVQDlg_RebuyOrder dialog(order);
+    if (dialog.DoModal(this) != IDOK)
+        return;
+
+    // The row goes as it is: its hedge flag names the position that a close must take.
+    const KCDINFO job{.szOrderRow = order,
+                      .nAcctType = ACCT_TYPE_FUTURES,
+                      .nLinkId = link,
+                      .bFixPrice = true,
+                      .nFixPrice = FutPriceToTicks(dialog.Price())};
+    const std::string what =
+        Format("(代码：%s, 价格：%.1f, 数量：%d)", order.szCode, PriceFromInt(job.nFixPrice), dialog.Quantity());
+    if (m_chase.KCDOprate({&job, 1}, KCD_MODE_CHASE))
+        LogFuturesEvent("改价下单" + what + "委托请求已发送！", order.szContractNo.view());
+    else
+        LogFuturesEvent("改价下单" + what + "未能执行！", order.szContractNo.view());
+}
+
+CVQList_Order::CVQList_Order(TicketAccount& account)
+    : FuturesList(account, kOrderColumns, "当日委托信息", &GetFuturesTicketSetMgr().Settings().LocalOnlyOrders)
+{
+}
+
+CVQList_Made::CVQList_Made(TicketAccount& account)
+    : FuturesList(account, kDealColumns, "当日成交信息", &GetFuturesTicketSetMgr().Settings().LocalOnlyFills)
+{
+}
+
+bool CVQList_Made::Shows(const Deal& deal) const
+{
+    return deal.cOrderCategory == CATEGORY_NORMAL && FuturesList::Shows(deal);
+}
+
+CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account)
+    : FuturesList(account, kPositionColumns, "持仓明细(0)"), m_subscriber(UuidCreate())
+{
+}
+
+int CVQList_HoldStock::OnCreate()
+{
+    m_closeLong = &AddBarButton(m_group, "平买", TradeColor::Green, [this] { CloseAllPositions(SIDE_BUY); });
+    m_closeShort = &AddBarButton(m_group, "平卖", TradeColor::Red, [this] { CloseAllPositions(SIDE_SELL); });
+    m_closeAll = &AddBarButton(m_group, "全部平仓", Color::Black, [this] { CloseAllPositions(0); });
+    m_account.Observe(*this, {tagAns_Fun1115_0::kQuery});
+    return FuturesList::OnCreate();
+}
+
+void CVQList_HoldStock::OnDestroy()
+{
+    if (!m_subscribed.empty())
+        quotes::SubscribeQuotes({}, m_subscriber, m_served);
+}
+
+void CVQList_HoldStock::Request()
+{
+    // The positions come with the answer to the funds.
+    m_account.Ask(tagAns_Fun1115_0::kQuery);
+}
+
+void CVQList_HoldStock::Reload()
+{
+    FuturesList::Reload();
+    m_title->SetText(Format("持仓明细(%d)", GetRecordCount()));
+    const std::size_t known = m_subscribed.size();
+    for (const Position& position : Rows<Position>()) {
+        if (std::ranges::none_of(m_subscribed, [&](const SecurityKey& key) { return key.code == position.szCode; }))
+            m_subscribed.push_back({std::string(GetQuoteMarketCode(position.cMarket)), position.szCode.str()});
+    }
+    if (m_subscribed.size() > known)
+        m_served = quotes::SubscribeQuotes(m_subscribed, m_subscriber, m_served);
+}
+
+void CVQList_HoldStock::TimerReflash()
+{
+    if (GetRecordCount() > 0)
+        Invalidate();
+}
+
+void CVQList_HoldStock::LayOutBands(CDC& dc, CRect& area)
+{
+    FuturesList::LayOutBands(dc, area);
+    CRect bar = BottomBand(area);
+    m_closeLong->Place(bar.CutLeft(60));
+    bar.CutLeft(50);
+    m_closeShort->Place(bar.CutLeft(60));
+    bar.CutRight(5);
+    m_closeAll->Place(bar.CutRight(60));
+}
+
+void CVQList_HoldStock::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    // Several orders at once get no answer; one alone does.
+    if (wParam == FUN_FUT_ORDER) {
+        ShowOrderAnswer(this, OrderAnswer(lParam), "买卖委托发送成功！");
+        SetFocus();
+        return;
+    }
+    FuturesList::OnTradeNotify(wParam, lParam);
+}
+
+/// Asks the user to confirm a close-all, and the price rule of its orders.
+class CVQDlg_SureClose : public CVQDialog {
+public:
+    CVQDlg_SureClose(std::string question, int count)
+        : CVQDialog("平仓"), m_question(std::move(question)), m_count(Format("委托品种 %d只", count))
+    {
+    }
+
+    int Choice() const { return m_choice; }
+
+private:
+    void OnInitDialog(Form& form) override
+    {
+        form.Row().Label(m_question);
+        form.Row().Label(m_count);
+        form.Row("委托价格").Combo(kClosePrices, &m_choice);
+    }
+
+    std::string m_question;
+    std::string m_count;
+    int m_choice = 0;
+};
+
+void CVQList_HoldStock::CloseAllPositions(char side)
+{
+    std::vector<Position> positions = Rows<Position>();
+    std::erase_if(positions, [side](const Position& row) { return side && row.cDirection != side; });
+    if (positions.empty() || !m_account.Current()) {
+        VQMessageBox(this, "没有可平仓的交易！！！", "平仓", MB_ICONINFORMATION);
+        return;
+    }
+    const int link = m_account.Link();
+    CVQDlg_SureClose dialog(side == SIDE_BUY    ? "是否确认全部平仓（平买）？"
+                            : side == SIDE_SELL ? "是否确认全部平仓（平卖）？"
+                                                : "是否确认全部平仓？",
+                            static_cast<int>(positions.size()));
+    if (dialog.DoModal(this) != IDOK)
+        return;
+
+    const std::string group = OrderGroupNow("003");
+    std::vector<TRADEPARAM> orders;
+    std::vector<std::string> codes;
+    for (const Position& position : positions) {
+        const stock_hq quote = quotes::GetQuoteByCode(position.szCode, kFuturesMarket).value_or(stock_hq{});
+        const bool known = position.cDirection == SIDE_BUY || position.cDirection == SIDE_SELL;
+        const char direction = position.cDirection == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
+        // The hedge flag stays the position's: a hedging position is not closed as speculation.
+        orders.emplace_back(FuturesOrderParam{
+            .szCode = position.szCode.view(),
+            .szMarket = kFuturesMarket,
+            .szOrderGroup = group,
+            .nQty = position.nHoldQty,
+            .nPrice = known ? FutPriceToTicks(ClosePrice(quote, position.cDirection, dialog.Choice())) : 0,
+            .cDirection = known ? direction : '\0',
+            .cOpenClose = OFFSET_CLOSE,
+            .cHedge = position.cHedge ? position.cHedge : HEDGE_SPECULATION,
+            .cPriceType = PRICE_TYPE_LIMIT});
+        codes.push_back(position.szCode.str());
+    }
+    const bool big =
+        std::ranges::any_of(positions, [](const Position& row) { return Settings().IsBigOrder(row.nHoldQty); });
+    if (big && !Ask(this, Format("委托手数大于等于%d,是否继续?", Settings().BigOrderQuantity), "下单确认", MB_YESNO))
+        return;
+    if (!m_account.Send(link, FUN_FUT_ORDER, orders, *this))
+        return;
+    LogFuturesEvent(Format("全部平仓(品种：%d)请求已发送！", orders.size()), group);
+    m_closing.Track(group, std::move(codes));
+    SetTimer(kCloseAllTimer, kCloseAllInterval);
+}
+
+void CVQList_HoldStock::OnTimer(UINT id)
+{
+    if (id == kCloseAllTimer)
+        TrackCloseAllResults();
+    else
+        FuturesList::OnTimer(id);
+}
+
+void CVQList_HoldStock::TrackCloseAllResults()
+{
+    for (const auto& outcome : m_closing.Settle(m_account.Rows<struExchangeOrderInfo>())) {
+        const std::string order = Format("全部平仓(代码：%s 合同号：%s)", outcome.code, outcome.contractNo);
+        LogFuturesEvent(outcome.accepted ? order + "委托成功！" : order + "委托失败！" + outcome.text,
+                        m_closing.Group());
+    }
+    if (!m_closing.IsTracking())
+        KillTimer(kCloseAllTimer);
+}
+
+}  // namespace tt::trading::futures

@@ -1,0 +1,108 @@
+#pragma once
+
+// The pages of the futures ticket: working orders, today's orders and fills, and the positions with close-all.
+// They are the common query lists with futures columns and the few rules of their own.
+
+#include "frameworkapi/quoteengine/Quote.h"
+#include "trading/core/api/FuturesOrders.h"
+#include "trading/core/cancelchase/api/KCDMgr.h"
+#include "trading/tickets/common/api/QueryList.h"
+
+namespace tt::trading::futures {
+
+/// A futures page: a click on a row loads its contract into the ticket, and with its setting on the page shows only
+/// the orders that this terminal sent.
+template <class Row>
+class FuturesList : public QueryList<Row> {
+protected:
+    using Base = QueryList<Row>;
+
+public:
+    using typename Base::Columns;
+
+protected:
+    FuturesList(TicketAccount& account, const Columns& columns, std::string_view title,
+                const std::int32_t* localOnly = nullptr);
+
+    bool Shows(const Row& row) const override;
+    std::optional<COLORREF> ColorOf(const Row& row) const override;
+    void Reload() override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+
+private:
+    const std::int32_t* m_localOnly;
+    const std::set<std::string>* m_localKeys = nullptr;
+};
+
+/// The orders that can still be cancelled, or re-ordered at a new price.
+class CVQList_KCD : public FuturesList<tagAns_Fun1120>, public CancellingPage {
+public:
+    explicit CVQList_KCD(TicketAccount& account);
+    void CancelAll() override;
+
+private:
+    int OnCreate() override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+
+    bool HasOrders(std::string_view complaint, std::string_view caption);
+    void CancelSelected();
+    void Cancel(const std::vector<tagAns_Fun1120>& orders);
+    void ReOrder();
+
+    CKCDMgr m_chase;
+    VQCtrlGroup_Item *m_cancel = nullptr, *m_cancelAll = nullptr, *m_reorder = nullptr;
+};
+
+/// Today's orders.
+class CVQList_Order : public FuturesList<tagAns_Fun1113> {
+public:
+    explicit CVQList_Order(TicketAccount& account);
+};
+
+/// Today's fills; the records of cancels are left out.
+class CVQList_Made : public FuturesList<tagAns_Fun1121> {
+public:
+    explicit CVQList_Made(TicketAccount& account);
+
+private:
+    bool Shows(const tagAns_Fun1121& deal) const override;
+};
+
+/// The positions, closed in bulk by "平买", "平卖" and "全部平仓".
+class CVQList_HoldStock : public FuturesList<tagAns_Fun1115_1> {
+public:
+    explicit CVQList_HoldStock(TicketAccount& account);
+    void TimerReflash() override;
+
+private:
+    int OnCreate() override;
+    void OnDestroy() override;
+    void Request() override;
+    void Reload() override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+    void OnTimer(UINT id) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+
+    void CloseAllPositions(char side);
+    void TrackCloseAllResults();
+
+    OrderReportTracker m_closing;
+    GUID m_subscriber;
+    std::vector<SecurityKey> m_subscribed;
+    std::uint32_t m_served = 0;
+    VQCtrlGroup_Item *m_closeLong = nullptr, *m_closeShort = nullptr, *m_closeAll = nullptr;
+};
+
+/// The price at which a position is closed by the choice of the close-all dialog: 0 the opposite side, 1 one tick
+/// beyond it within the day's limits, 2 the own side, 3 the last price. In points; 0 for an unknown choice.
+double ClosePrice(const stock_hq& quote, char positionSide, int choice);
+
+/// Writes a line of the futures ticket into the system log.
+void LogFuturesEvent(std::string_view text, std::string_view reference);
+
+/// The order group of the ticket's orders: a prefix and the time, "004093507".
+std::string OrderGroupNow(std::string_view prefix);
+
+}  // namespace tt::trading::futures

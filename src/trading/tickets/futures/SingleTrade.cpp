@@ -1,0 +1,664 @@
+#include "trading/tickets/futures/SingleTrade.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
+#include "trading/core/api/FuturesOrders.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/tickets/futures/Lists.h"
+#include "trading/tickets/futures/Settings.h"
+
+namespace tt::trading::futures {
+namespace {
+
+constexpr UINT kFollowTimer = 1031, kFundsTimer = 1106;
+constexpr int kFollowInterval = 300, kFundsInterval = 3000;
+constexpr int kSingleTab = 1901;
+constexpr double kNothing = 0.00005;
+/// An order record carries the quantity in 32 bits.
+constexpr double kLargestQuantity = std::numeric_limits<std::int32_t>::max();
+constexpr double kLargestPrice = 214748;
+constexpr int kStatusLineHeight = 20, kTallEnoughForStatus = 284;
+
+const std::vector<std::string> kHedges = {"投机", "保值", "套利"};
+constexpr char kHedgeFlags[] = {HEDGE_SPECULATION, HEDGE_HEDGING, HEDGE_ARBITRAGE};
+
+struct ModeRow {
+    FuturesPriceMode mode;
+    std::string_view text;
+};
+/// In the order of the menu.
+constexpr ModeRow kModes[] = {{PRICE_FIXED, "定价"},
+                              {PRICE_OPPOSITE, "跟盘：对方价"},
+                              {PRICE_OWN, "跟盘：本方价"},
+                              {PRICE_BEYOND_2, "跟盘：超价+2"},
+                              {PRICE_BEYOND_5, "跟盘：超价+5"},
+                              {PRICE_LAST, "跟盘：最新价"},
+                              {PRICE_MARKET, "市价"}};
+
+std::string_view ModeText(FuturesPriceMode mode)
+{
+    return std::ranges::find(kModes, mode, &ModeRow::mode)->text;
+}
+
+double Tick(const stock_hq& quote)
+{
+    return 2 * std::pow(10.0, -quote.decimals);
+}
+
+bool IsPlus(UINT key)
+{
+    return key == VK_ADD || key == VK_EQUALS;
+}
+
+bool IsMinus(UINT key)
+{
+    return key == VK_SUBTRACT || key == VK_MINUS;
+}
+
+/// The highest power of ten not above the quantity; from a power of ten, down goes by a tenth and at least 100.
+double QuantityStep(double quantity, bool up)
+{
+    double step = 1;
+    while (step * 10 <= quantity)
+        step *= 10;
+    return !up && std::abs(quantity - step) < 0.000001 ? std::max(step / 10, 100.0) : step;
+}
+
+}  // namespace
+
+SidePrices PricesOfMode(FuturesPriceMode mode, const stock_hq& quote, double typed)
+{
+    const double bid = quote[Field::BidPrice1], ask = quote[Field::AskPrice1], tick = Tick(quote);
+    const double upper = quote[Field::UpperLimit], lower = quote[Field::LowerLimit];
+    const auto beyond = [&](int ticks) {
+        // Never past the day's limits; an empty side stays empty rather than becoming the limit.
+        const double buy = ask > 0 ? (upper > 0 ? std::min(ask + ticks * tick, upper) : ask + ticks * tick) : 0;
+        const double sell = bid > 0 ? std::max(bid - ticks * tick, lower) : 0;
+        return SidePrices{buy, sell};
+    };
+    switch (mode) {
+    case PRICE_OPPOSITE: return {ask, bid};
+    case PRICE_OWN: return {bid, ask};
+    case PRICE_BEYOND_2: return beyond(2);
+    case PRICE_BEYOND_5: return beyond(5);
+    case PRICE_LAST:
+    case PRICE_MARKET: return {quote[Field::Last], quote[Field::Last]};
+    case PRICE_FIXED: break;
+    }
+    return {typed, typed};
+}
+
+std::vector<std::string> IndexFuturesContracts()
+{
+    constexpr std::size_t kMostContracts = 200;
+    std::vector<std::string> contracts;
+    const auto records = quotes::GetDynCodes(TRADE_MARKET_FUTURES);
+    for (const std::string_view prefix : {"IF", "IH", "IC"}) {
+        for (const VQStockCode_Packet& record : records) {
+            if ((record.type & 0xFF) == SecurityType::IndexFuture && record.market.view().starts_with("CF") &&
+                record.code.view().starts_with(prefix) && contracts.size() < kMostContracts)
+                contracts.push_back(record.code.str());
+        }
+    }
+    return contracts;
+}
+
+CVQWnd_SingleTrade::CVQWnd_SingleTrade(TicketAccount& account, bool& noConfirm)
+    : m_account(account), m_noConfirm(noConfirm)
+{
+}
+
+void CVQWnd_SingleTrade::CreateCtrl()
+{
+    using namespace TradeColor;
+    m_group.AddLabel("账号").Place({10, 10, 42, 30});
+    m_accountItem = &m_group.AddCombo({}, &m_accountIndex).Place({52, 10, 162, 30}).OnChange([this] {
+        m_account.Registry().SetCurAcctInfo(m_account.Type(), m_accountIndex);
+        LoadContract();
+    });
+    m_hedgeItem = &m_group.AddCombo(kHedges, &m_hedgeIndex).Place({182, 10, 242, 30});
+    m_nameItem = &m_group.AddLabel("期货名称").Place({252, 10, 362, 30});
+    m_group.AddLabel("代码").Place({10, 35, 42, 55});
+    m_codeItem = &m_group.AddWindow(m_code.Create(*this, CodeBox::Kinds::IndexFutures)).Place({52, 35, 146, 55});
+    m_menuItem = &m_group.AddButton("▼", 0).Place({147, 35, 162, 55}).OnChange([this] { ChooseContract(); });
+    m_group.AddLabel("数量").Place({10, 60, 42, 80});
+    m_quantityItem = &m_group.AddNumber(&m_quantity, {0, kLargestQuantity, 0, 1}).Place({52, 60, 162, 80});
+    m_lockItem =
+        &m_group.AddCheck(" ", &m_quantityLocked).Place({163, 61, 181, 81}).OnChange([this] { OnLockChanged(); });
+    m_priceButton = &m_group.AddButton("价格", 0).SetTextColor(Blue).Place({10, 82, 42, 112}).OnChange([this] {
+        ChoosePriceMode();
+    });
+    m_priceItem = &m_group.AddNumber(&m_price, {0, kLargestPrice, 1, 0.2}).Place({52, 85, 162, 105}).OnChange([this] {
+        m_prices = {m_price, m_price};
+        ShowPrices();
+    });
+    m_modeLabel = &m_group.AddLabel({}).Place({52, 85, 162, 105}).Show(false);
+    m_buyOpen = &m_group.AddButton("买入开仓\n0.0", 0).SetTextColor(Red).Place({10, 120, 87, 150}).OnChange([this] {
+        SendOrder(SIDE_BUY, OFFSET_OPEN);
+    });
+    m_buyClose = &m_group.AddButton("买入平仓 ", 0).SetTextColor(Red).Place({10, 160, 87, 185}).OnChange([this] {
+        SendOrder(SIDE_BUY, OFFSET_CLOSE);
+    });
+    m_sellOpen = &m_group.AddButton("卖出开仓\n0.0", 0).SetTextColor(Green).Place({97, 120, 174, 150}).OnChange([this] {
+        SendOrder(SIDE_SELL, OFFSET_OPEN);
+    });
+    m_sellClose = &m_group.AddButton("卖出平仓 ", 0).SetTextColor(Green).Place({97, 160, 174, 185}).OnChange([this] {
+        SendOrder(SIDE_SELL, OFFSET_CLOSE);
+    });
+    m_orderActions = {{m_buyOpen, [this] { SendOrder(SIDE_BUY, OFFSET_OPEN); }},
+                      {m_buyClose, [this] { SendOrder(SIDE_BUY, OFFSET_CLOSE); }},
+                      {m_sellOpen, [this] { SendOrder(SIDE_SELL, OFFSET_OPEN); }},
+                      {m_sellClose, [this] { SendOrder(SIDE_SELL, OFFSET_CLOSE); }}};
+    const auto figure = [this](std::string_view caption, CRect captionPlace, CRect valuePlace) {
+        m_group.AddLabel(caption).Place(captionPlace);
+        VQCtrlGroup_Item& item = m_group.AddLink("0", 0).SetTextColor(Blue).Place(valuePlace);
+        return &item.OnChange([this, &item] {
+            if (const double value = ToDouble(item.GetText()); value > 0)
+                m_quantity = value;
+            m_group.UpdateData(false);
+            RefreshFigures();
+        });
+    };
+    m_heldLong = figure("持买：", {5, 190, 45, 210}, {47, 192, 95, 212});
+    m_heldShort = figure("持卖：", {105, 190, 145, 210}, {147, 192, 195, 212});
+    m_openableItem = figure("可开：", {5, 215, 45, 235}, {47, 217, 143, 237});
+
+    m_book.Create("报价", this);
+    m_book.SetShowMode(MiniBookMode::Futures);
+    m_book.SetPenColor(0xF8F5EC, 0xFF9E5C, Background);
+    m_book.Show();
+    m_account.Observe(*this, {tagAns_Fun1115_1::kQuery});
+}
+
+void CVQWnd_SingleTrade::ResetCtrlPos(const CRect&)
+{
+    m_book.MoveWindow(CRect::At({183, 35}, {180, 202}));
+}
+
+void CVQWnd_SingleTrade::OnDestroy()
+{
+    if (m_quoteRequest != quotes::kNoRequest)
+        quotes::QueueRelease(0, std::exchange(m_quoteRequest, quotes::kNoRequest));
+}
+
+void CVQWnd_SingleTrade::StartFollowing(bool on)
+{
+    if (on)
+        SetTimer(kFollowTimer, kFollowInterval);
+    else
+        KillTimer(kFollowTimer);
+}
+
+void CVQWnd_SingleTrade::SetStockCode(const SecurityKey& security)
+{
+    m_code.SetSecurity(security);
+    if (security.code.size() >= CodeBox::kCodeLength) {
+        m_price = 0;
+        LoadContract();
+    }
+}
+
+void CVQWnd_SingleTrade::LoadContract()
+{
+    m_group.UpdateData(true);
+    const SecurityKey security = m_code.Security();
+    if (security.code.empty()) {
+        m_quote = {};
+        m_price = 0;
+        return;
+    }
+    if (const auto quote = quotes::GetQuoteByCode(security.code, security.market)) {
+        m_quote = *quote;
+        const VQStockCode_Packet record{.position = m_quote.position, .code = m_quote.code, .market = m_quote.market};
+        m_quoteRequest = quotes::RequestDynData(GetSafeHwnd(), m_quoteRequest, record, true);
+        m_price = m_quote[Field::Last];
+    } else {
+        m_quote = {.code = security.code, .name = security.code, .decimals = 3};
+    }
+    m_nameItem->SetText(m_quote.name);
+    const double tick = Tick(m_quote);
+    m_priceItem->Control<CNumberEdit>().SetFormat({0, kLargestPrice, m_quote.decimals, tick});
+    m_book.SetStockCode(m_quote.code, m_quote.market, GetSafeHwnd(), WM_MINIQUOTE_PRICE);
+    ApplyPriceMode(m_mode);
+    RefreshFigures();
+    AskOpenable();
+}
+
+void CVQWnd_SingleTrade::RefreshQuote()
+{
+    if (m_quote.market.empty())
+        return;
+    if (const auto quote = quotes::GetQuoteByCode(m_quote.code, m_quote.market))
+        m_quote = *quote;
+    if (m_price <= 0.000005 && m_quote[Field::Last] > 0) {
+        m_price = m_quote[Field::Last];
+        AskOpenable();
+    }
+    ApplyPriceMode(m_mode);
+}
+
+void CVQWnd_SingleTrade::ApplyPriceMode(FuturesPriceMode mode)
+{
+    m_mode = mode;
+    m_priceType = mode == PRICE_MARKET ? PRICE_TYPE_MARKET : PRICE_TYPE_LIMIT;
+    m_group.UpdateData(true);
+    m_prices = PricesOfMode(mode, m_quote, m_price);
+    const bool fixed = mode == PRICE_FIXED;
+    m_priceItem->Show(fixed).Enable(fixed);
+    m_modeLabel->SetText(ModeText(mode)).Show(!fixed);
+    ShowPrices();
+}
+
+void CVQWnd_SingleTrade::ShowPrices()
+{
+    const auto caption = [this](std::string_view word, double price) {
+        if (m_mode == PRICE_MARKET)
+            return Format("%s\n市价", word);
+        if (std::abs(price) < kNothing)
+            return Format("%s\n0.0", word);
+        return Format("  %s  \n%0.*f", word, m_quote.decimals, price);
+    };
+    m_buyOpen->SetText(caption("买入开仓", m_prices.buy));
+    m_sellOpen->SetText(caption("卖出开仓", m_prices.sell));
+    m_group.UpdateData(false);
+    Invalidate();
+}
+
+void CVQWnd_SingleTrade::ChoosePriceMode()
+{
+    CMenu menu;
+    for (const ModeRow& row : kModes)
+        menu.Add(row.text, [this, mode = row.mode] { ApplyPriceMode(mode); }).Radio(row.mode == m_mode);
+    const CRect button = m_priceButton->GetRect();
+    menu.TrackPopupMenu(ClientToScreen({button.right - 3, button.bottom - 8}), *this);
+}
+
+void CVQWnd_SingleTrade::ChooseContract()
+{
+    MoveFocus(m_codeItem);
+    m_code.Window().GetEdit().SelectAll();
+    const std::vector<std::string> contracts = IndexFuturesContracts();
+    CMenu menu;
+    for (std::size_t index = 0; index < contracts.size(); ++index) {
+        const std::string& code = contracts[index];
+        menu.Add(code,
+                 [this, code] {
+                     SetStockCode({"CF", code});
+                 })
+            .BreakColumn(index > 0 && index % 4 == 0)
+            .Check(code == m_code.Text());
+    }
+    const CRect box = m_codeItem->GetRect();
+    menu.TrackPopupMenu(ClientToScreen({box.left, box.bottom}), *this);
+}
+
+void CVQWnd_SingleTrade::CycleContract(bool forward)
+{
+    const std::vector<std::string> contracts = IndexFuturesContracts();
+    if (contracts.empty())
+        return;
+    const auto count = static_cast<int>(contracts.size());
+    const auto found = std::ranges::find(contracts | std::views::reverse, m_code.Text());
+    const int current = found == contracts.rend() ? -1 : static_cast<int>(contracts.rend() - found) - 1;
+    const int next = forward ? (current + 1) % count : (current <= 0 ? count - 1 : current - 1);
+    SetStockCode({"CF", contracts[next]});
+    MoveFocus(m_codeItem);
+}
+
+void CVQWnd_SingleTrade::OnLockChanged()
+{
+    m_group.UpdateData(true);
+    m_quantityItem->Enable(!m_quantityLocked);
+    if (m_quantityLocked) {
+        if (m_group.GetFocusItem() == m_quantityItem)
+            MoveFocus(m_priceItem->IsUsable() ? m_priceItem : m_buyOpen);
+        if (m_quantity <= 0)
+            m_quantity = 1;
+    }
+    m_group.UpdateData(false);
+}
+
+bool CVQWnd_SingleTrade::Validate(double price)
+{
+    const auto refuse = [this](std::string_view reason) {
+        VQMessageBox(this, reason, "下单失败", MB_ICONINFORMATION);
+        return false;
+    };
+    if (!quotes::GetQuoteByCode(m_quote.code, m_quote.market) &&
+        VQMessageBox(this, "代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return false;
+    // A limit order goes at the price that a follow mode found, which is 0 where that side of the book is empty.
+    if (m_priceType == PRICE_TYPE_LIMIT && (price <= kNothing || m_prices.buy + m_prices.sell <= 0))
+        return refuse("委托价格错误！");
+    if (m_priceType == PRICE_TYPE_MARKET && m_quote[Field::Last] <= kNothing && m_price <= kNothing)
+        return refuse("委托价格错误！");
+    if (m_quantity <= kNothing || m_quantity > kLargestQuantity)
+        return refuse("委托数量错误！");
+    return true;
+}
+
+void CVQWnd_SingleTrade::SendOrder(char side, char openClose)
+{
+    if (!m_account.Current())
+        return;
+    m_group.UpdateData(true);
+    if (m_code.Text() != m_quote.code.view())
+        LoadContract();
+    // Taken before any question: quotes and logins go on while a box is open.
+    const int link = m_account.Link();
+    const stock_hq contract = m_quote;
+    const double price = side == SIDE_BUY ? m_prices.buy : m_prices.sell;
+    const auto quantity = static_cast<int>(m_quantity);
+    if (!Validate(price))
+        return;
+    const bool atMarket = m_priceType == PRICE_TYPE_MARKET;
+    const FuturesOrderParam order{.szCode = contract.code.view(),
+                                  .szMarket = "CF",
+                                  .szOrderGroup = OrderGroupNow("004"),
+                                  .nQty = quantity,
+                                  .nPrice = atMarket ? 0 : FutPriceToTicks(price),
+                                  .cDirection = side,
+                                  .cOpenClose = openClose,
+                                  .cHedge = kHedgeFlags[std::clamp(m_hedgeIndex, 0, 2)],
+                                  .cPriceType = m_priceType};
+    const std::string action =
+        Format("%s%s", side == SIDE_BUY ? "买入" : "卖出", openClose == OFFSET_OPEN ? "开仓" : "平仓");
+    const std::string_view word = side == SIDE_BUY ? "买入" : "卖出";
+    if (Settings().IsBigOrder(quantity) &&
+        VQMessageBox(this, Format("委托手数大于等于%d,是否继续?", Settings().BigOrderQuantity), "下单确认",
+                     MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return;
+    const std::string question = Format("%s：%s %s\n%s数量：%0.0f\n%s价格：%0.*f", action, contract.code, contract.name,
+                                        word, double(quantity), word, contract.decimals, PriceFromInt(order.nPrice));
+    if (!m_noConfirm && VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return;
+    if (m_account.Send(link, FUN_FUT_ORDER, order, *this))
+        LogFuturesEvent(Format("%s(代码：%s, 价格：%.4f, 数量：%0.0f)委托请求已发送！", action, contract.code,
+                               PriceFromInt(order.nPrice), double(quantity)),
+                        order.szOrderGroup.view());
+    RefreshFigures();
+    AskOpenable();
+}
+
+void CVQWnd_SingleTrade::RefreshFigures()
+{
+    int held[2] = {};
+    for (const tagAns_Fun1115_1& position : m_account.Rows<tagAns_Fun1115_1>()) {
+        if (position.szCode == m_code.Text())
+            held[position.cDirection == SIDE_BUY ? 0 : 1] += position.nHoldQty;
+    }
+    m_heldLong->SetText(std::to_string(held[0]));
+    m_heldShort->SetText(std::to_string(held[1]));
+    m_openableItem->SetText(std::to_string(m_openable));
+    Invalidate();
+}
+
+void CVQWnd_SingleTrade::AskOpenable()
+{
+    if (m_quote.code.empty())
+        return;
+    m_account.Ask({FUN_FUT_MAX_QTY, SUB_BUY},
+                  FuturesMaxQtyParam{.cDirection = SIDE_BUY,
+                                     .cOpenClose = OFFSET_OPEN,
+                                     .cHedge = kHedgeFlags[std::clamp(m_hedgeIndex, 0, 2)],
+                                     .szCode = m_quote.code.view(),
+                                     .nPrice = FutPriceToTicks(m_price),
+                                     .cPriceType = m_priceType},
+                  this);
+}
+
+void CVQWnd_SingleTrade::OnTimer(UINT id)
+{
+    if (id == kFollowTimer && IsWindowVisible())
+        RefreshQuote();
+}
+
+void CVQWnd_SingleTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (TicketAccount::ChangesAccount(wParam)) {
+        m_accountIndex = m_account.Registry().SetAcctShow(m_account.Type(), m_accountItem);
+        m_accountItem->Control<CComboBox>().SetCurSel(m_accountIndex);
+        RefreshFigures();
+    } else if (wParam == FUN_FUT_ORDER) {
+        const TRADEANSINFO& answer = OrderAnswer(lParam);
+        if (!Succeeded(answer.head))
+            VQMessageBox(this, answer.head.szMessage, "失败", MB_ICONINFORMATION);
+        else if (!Settings().NoPromptAfterOrder)
+            VQMessageBox(this, "买卖委托发送成功！", "成功", MB_ICONINFORMATION);
+        if (!GetSafeHwnd())
+            return;
+        AskOpenable();
+        if (Settings().SwitchToCancellableAfterOrder)
+            onOrderAnswered();
+        SetFocus();
+    } else if (wParam == FUN_FUT_MAX_QTY && lParam == SUB_BUY) {
+        const auto row = m_account.FirstRow<tagAns_Fun1104>(SUB_BUY);
+        m_openable = row ? row->nMaxQty : 0;
+        RefreshFigures();
+    } else if (wParam == FUN_FUT_FUNDS_AND_POSITIONS) {
+        RefreshFigures();
+    }
+    Invalidate();
+}
+
+bool CVQWnd_SingleTrade::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command == charts::CODE_EDIT_TAKEN)
+        OnKey(VK_RETURN);
+    else if (command == quotes::FEED_NOTICE_PARTIAL || command == quotes::FEED_NOTICE_DONE)
+        RefreshQuote();
+    else
+        return CVQWnd_Base::OnVQProcessor(command, argument);
+    return true;
+}
+
+LRESULT CVQWnd_SingleTrade::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_MINIQUOTE_PRICE)
+        return CVQWnd_Base::OnMessage(message, wParam, lParam);
+    m_group.UpdateData(true);
+    const double picked = reinterpret_cast<const stock_hq*>(wParam)->price(static_cast<int>(lParam));
+    if (picked > 0) {
+        m_price = picked;
+        ApplyPriceMode(PRICE_FIXED);
+        MoveFocus(m_priceItem);
+    }
+    return 1;
+}
+
+bool CVQWnd_SingleTrade::PreTranslateMessage(MSG& message)
+{
+    if (message.message != WM_KEYDOWN)
+        return false;
+    return OnKey(static_cast<UINT>(message.wParam)) || m_group.PreTranslateMessage(message);
+}
+
+VQCtrlGroup_Item* CVQWnd_SingleTrade::FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items) const
+{
+    for (VQCtrlGroup_Item* item : items) {
+        if (item->IsUsable())
+            return item;
+    }
+    return *std::prev(items.end());
+}
+
+void CVQWnd_SingleTrade::StepQuantity(bool up)
+{
+    m_group.UpdateData(true);
+    const double step = QuantityStep(m_quantity, up);
+    m_quantity = std::clamp(std::floor(m_quantity + (up ? step : -step)), 0.0, kLargestQuantity);
+    m_group.UpdateData(false);
+}
+
+void CVQWnd_SingleTrade::StepPrice(bool up)
+{
+    m_group.UpdateData(true);
+    const double upper = m_quote[Field::UpperLimit], lower = m_quote[Field::LowerLimit];
+    if (m_price <= 0)
+        m_price = m_quote[Field::Last];
+    else if (up)
+        m_price = upper > 0 ? std::min(m_price + Tick(m_quote), upper) : m_price + Tick(m_quote);
+    else
+        m_price = std::max(m_price - Tick(m_quote), lower);
+    m_prices = {m_price, m_price};
+    ShowPrices();
+}
+
+bool CVQWnd_SingleTrade::OnKey(UINT key)
+{
+    VQCtrlGroup_Item* focus = m_group.GetFocusItem();
+    const bool onButton = focus == m_buyOpen || focus == m_buyClose || focus == m_sellOpen || focus == m_sellClose;
+    const bool forward = (key == VK_TAB || key == VK_RETURN || key == VK_DOWN) && !IsCtrlDown();
+    if (key == 'L') {
+        if (IsCtrlDown()) {
+            m_quantityLocked = !m_quantityLocked;
+            m_group.UpdateData(false);
+            OnLockChanged();
+        }
+        return true;  // never typed into a field
+    }
+    if (forward && focus == m_codeItem) {
+        if (key == VK_RETURN && !m_quantityLocked)
+            m_quantity = 0;
+        MoveFocus(FirstUsable({m_quantityItem, m_priceItem, m_buyOpen}));
+        m_price = 0;
+        LoadContract();
+        return true;
+    }
+    if (forward && focus == m_quantityItem)
+        return MoveFocus(FirstUsable({m_priceItem, m_buyOpen})), true;
+    if (forward && focus == m_priceItem)
+        return MoveFocus(m_buyOpen), true;
+    if (key == VK_RETURN && onButton) {
+        m_orderActions.at(focus)();
+        if (GetSafeHwnd())
+            MoveFocus(focus);
+        return true;
+    }
+    if ((key == VK_TAB || key == VK_DOWN) && onButton) {
+        MoveFocus(focus == m_buyOpen    ? m_buyClose
+                  : focus == m_buyClose ? m_sellOpen
+                  : focus == m_sellOpen ? m_sellClose
+                                        : m_codeItem);
+        return true;
+    }
+    if (key == VK_UP) {
+        if (focus == m_codeItem)
+            MoveFocus(m_sellClose);
+        else if (focus == m_quantityItem)
+            MoveFocus(m_codeItem);
+        else if (focus == m_priceItem)
+            MoveFocus(FirstUsable({m_quantityItem, m_codeItem}));
+        else if (focus == m_buyOpen)
+            MoveFocus(FirstUsable({m_priceItem, m_quantityItem, m_codeItem}));
+        else if (focus == m_buyClose)
+            MoveFocus(m_buyOpen);
+        else if (focus == m_sellOpen)
+            MoveFocus(m_buyClose);
+        else if (focus == m_sellClose)
+            MoveFocus(m_sellOpen);
+        else
+            return false;
+        return true;
+    }
+    if ((key == VK_LEFT || key == VK_RIGHT) && onButton) {
+        const std::map<VQCtrlGroup_Item*, VQCtrlGroup_Item*> across = {
+            {m_buyOpen, m_sellOpen}, {m_sellOpen, m_buyOpen}, {m_buyClose, m_sellClose}, {m_sellClose, m_buyClose}};
+        MoveFocus(across.at(focus));
+        return true;
+    }
+    if ((key == VK_LEFT || key == VK_RIGHT) && focus == m_priceItem)
+        return StepPrice(key == VK_RIGHT), true;
+    if ((key == VK_LEFT || key == VK_RIGHT) && focus == m_quantityItem) {
+        m_group.UpdateData(true);
+        const double unit = std::max(m_quote.lotSize, 1);
+        m_quantity = std::clamp(m_quantity + (key == VK_RIGHT ? unit : -unit), 0.0, kLargestQuantity);
+        m_group.UpdateData(false);
+        return true;
+    }
+    if (IsPlus(key) || IsMinus(key)) {
+        if (focus == m_codeItem)
+            CycleContract(IsPlus(key));
+        else if (focus == m_quantityItem)
+            StepQuantity(IsPlus(key));
+        else if (focus == m_priceItem)
+            StepPrice(IsPlus(key));
+        else
+            return false;
+        return true;
+    }
+    return false;
+}
+
+CVQWnd_TradeInfo::CVQWnd_TradeInfo(TicketAccount& account) : m_account(account), m_single(account, m_noConfirm)
+{
+    m_tabBar.AddTabItem({.text = " 单笔交易 ", .id = kSingleTab});
+    m_single.onOrderAnswered = [this] { onOrderAnswered(FUN_FUT_ORDER); };
+}
+
+void CVQWnd_TradeInfo::CreateCtrl()
+{
+    m_noConfirmItem = &m_group.AddCheck("委托不确定", &m_noConfirm).OnChange([this] { OnNoConfirmClicked(); });
+    m_settingsItem = &m_group.AddButton("设置", 0).OnChange([this] { onSettings(); });
+    m_settingsItem->Control<CButton>().SetFaceColor(0xF2F2F2);
+    m_status = &m_group.AddLabel("可用资金：--.--万  权益：--.--万  风险：0.0%").SetFont({12});
+    m_single.Create({}, this, kSingleTab);
+    m_single.Show();
+    ShowPage(kSingleTab);
+    m_account.Observe(*this, {tagAns_Fun1115_0::kQuery});
+    SetTimer(kFundsTimer, kFundsInterval);
+}
+
+void CVQWnd_TradeInfo::ResetCtrlPos(const CRect& area)
+{
+    m_noConfirmItem->Place({area.left + 181, area.top + 3, area.left + 270, area.top + 19});
+    m_settingsItem->Place({area.right - 50, area.top + 1, area.right - 10, area.top + 19});
+    CRect pages = area;
+    pages.CutTop(kTabBarHeight + 2);
+    const bool tall = area.Height() > kTallEnoughForStatus;
+    m_status->Show(tall);
+    if (tall)
+        m_status->Place(CRect(pages.CutBottom(kStatusLineHeight + 3)).Deflated(5, 0, 0, 3));
+    m_single.MoveWindow(pages);
+}
+
+void CVQWnd_TradeInfo::ShowPage(int page)
+{
+    if (page != kSingleTab)
+        return;
+    m_tabBar.SetCurSelTo(page);
+    m_single.Show();
+    m_single.FocusCode();
+    m_single.StartFollowing(true);
+}
+
+void CVQWnd_TradeInfo::OnNoConfirmClicked()
+{
+    constexpr std::string_view kWarning =
+        "    如果您勾选了'委托不确认'选项，则当进行买入、卖出委托操作时，\r\n委托请求将直接发送出去，而不弹出委托确认框，"
+        "这样可以加速下单的\r\n速度，请您小心使用。\n\n\n是否使用'委托不确认'选项？";
+    if (std::exchange(m_noConfirm, false))
+        m_noConfirm = VQMessageBox(this, kWarning, "委托不确认", MB_OKCANCEL) == IDOK;
+    m_group.UpdateData(false);
+}
+
+void CVQWnd_TradeInfo::OnTimer(UINT id)
+{
+    if (id == kFundsTimer && IsWindowVisible())
+        m_account.Ask(tagAns_Fun1115_0::kQuery);
+}
+
+void CVQWnd_TradeInfo::OnTradeNotify(WPARAM, LPARAM)
+{
+    const auto funds = m_account.FirstRow<tagAns_Fun1115_0>();
+    m_status->SetText(funds ? Format("可用资金:%0.2f万 权益:%0.2f万 风险：%.2f%%", funds->dAvailable / 10000,
+                                     funds->dEquity / 10000, FuturesRiskDegree(*funds).value_or(0))
+                            : "可用资金:0.0万 权益:0.0万 风险：0.0%");
+    Invalidate();
+}
+
+}  // namespace tt::trading::futures

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "frameworkapi/miniquote/MiniBSHQ.h"
+#include "trading/tickets/common/api/CodeBox.h"
+#include "trading/tickets/common/api/OrderPanel.h"
+#include "trading/tickets/common/api/TicketAccount.h"
+
+namespace tt::trading::futures {
+
+/// How an order takes its price, by the ids of the price menu.
+enum FuturesPriceMode : UINT {
+    PRICE_FIXED = 2301,
+    PRICE_OPPOSITE,
+    PRICE_BEYOND_2,
+    PRICE_OWN,
+    PRICE_LAST,
+    PRICE_MARKET,
+    PRICE_BEYOND_5,
+};
+
+/// The prices that a mode gives a buy and a sell, from the quote; the typed price for PRICE_FIXED.
+struct SidePrices {
+    double buy = 0;
+    double sell = 0;
+};
+SidePrices PricesOfMode(FuturesPriceMode mode, const stock_hq& quote, double typed);
+
+/// The index futures contracts of today's code table: all IF, then IH, then IC.
+std::vector<std::string> IndexFuturesContracts();
+
+/// One order for one contract: buy or sell, to open or to close, at a typed or a followed price.
+class CVQWnd_SingleTrade : public CVQWnd_Base {
+public:
+    CVQWnd_SingleTrade(TicketAccount& account, bool& noConfirm);
+
+    void SetStockCode(const SecurityKey& security);
+    void StartFollowing(bool on);
+    void FocusCode() { m_group.SetFocusItem(m_codeItem); }
+    /// Told after the window has taken the broker's answer to an order.
+    std::function<void()> onOrderAnswered = [] {};
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnDestroy() override;
+    void OnTimer(UINT id) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool PreTranslateMessage(MSG& message) override;
+
+    void LoadContract();
+    void RefreshQuote();
+    void ApplyPriceMode(FuturesPriceMode mode);
+    void ShowPrices();
+    void ChoosePriceMode();
+    void ChooseContract();
+    void CycleContract(bool forward);
+    void OnLockChanged();
+    void SendOrder(char side, char openClose);
+    bool Validate(double price);
+    void RefreshFigures();
+    void AskOpenable();
+    bool OnKey(UINT key);
+    void StepQuantity(bool up);
+    void StepPrice(bool up);
+    void MoveFocus(VQCtrlGroup_Item* to) { m_group.SetFocusItem(to); }
+    VQCtrlGroup_Item* FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items) const;
+
+    TicketAccount& m_account;
+    bool& m_noConfirm;
+    CodeBox m_code;
+    CVQWnd_MiniBSHQ m_book;
+    stock_hq m_quote;
+    int m_quoteRequest = -1;
+    int m_accountIndex = 0;
+    int m_hedgeIndex = 0;
+    double m_price = 0;
+    double m_quantity = 0;
+    bool m_quantityLocked = false;
+    FuturesPriceMode m_mode = PRICE_FIXED;
+    char m_priceType = PRICE_TYPE_LIMIT;
+    SidePrices m_prices;
+    int m_openable = 0;
+
+    VQCtrlGroup_Item *m_accountItem = nullptr, *m_hedgeItem = nullptr, *m_nameItem = nullptr, *m_codeItem = nullptr,
+                     *m_menuItem = nullptr, *m_quantityItem = nullptr, *m_lockItem = nullptr, *m_priceButton = nullptr,
+                     *m_priceItem = nullptr, *m_modeLabel = nullptr;
+    VQCtrlGroup_Item *m_buyOpen = nullptr, *m_buyClose = nullptr, *m_sellOpen = nullptr, *m_sellClose = nullptr;
+    std::map<VQCtrlGroup_Item*, std::function<void()>> m_orderActions;
+    VQCtrlGroup_Item *m_heldLong = nullptr, *m_heldShort = nullptr, *m_openableItem = nullptr;
+};
+
+/// The right side of the futures ticket: the order ticket under its tab, the switch to order without questions, the
+/// settings and a line of the account's funds.
+class CVQWnd_TradeInfo : public OrderSide {
+public:
+    explicit CVQWnd_TradeInfo(TicketAccount& account);
+
+    int PreferredWidth() const override { return 368; }
+    void SetStockCode(const SecurityKey& security) override { m_single.SetStockCode(security); }
+    void FocusCode() override { m_single.FocusCode(); }
+    /// Opens the module's settings pages.
+    std::function<void()> onSettings = [] {};
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void ShowPage(int page) override;
+    void OnTimer(UINT id) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnNoConfirmClicked();
+
+    TicketAccount& m_account;
+    bool m_noConfirm = false;
+    CVQWnd_SingleTrade m_single;
+    VQCtrlGroup_Item *m_noConfirmItem = nullptr, *m_settingsItem = nullptr, *m_status = nullptr;
+};
+
+}  // namespace tt::trading::futures

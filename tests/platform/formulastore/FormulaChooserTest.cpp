@@ -1,0 +1,92 @@
+#include "base/Paths.h"
+#include "base/SharedLibrary.h"
+#include "formula/api/FormulaStore.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "support/ui/UiTest.h"
+
+namespace tt {
+namespace {
+
+using namespace formula;
+using namespace formula::store;
+
+class FormulaChooser : public test::UiTest {
+protected:
+    FormulaChooser()
+    {
+        const auto library = SharedLibrary::Load(ProgramFolder() / "plugins/libFormulaStore.so");
+        static const SharedLibrary keptLoaded = *library;
+        std::vector<ResourceRegistration> classes;
+        library->Find<void(std::vector<ResourceRegistration>&)>("GetResourceClasses_DLL")(classes);
+        RegistVQExtResource(classes.at(0));
+    }
+    ~FormulaChooser() override { ReleaseResources(); }
+
+    static GUID IdOf(Source source, std::string_view name)
+    {
+        const auto records = ListFormulas(source);
+        const auto record = std::ranges::find(records, name, &ProgramRecord::shortName);
+        return record == records.end() ? GUID{} : record->id;
+    }
+
+    /// The value of the parameter row whose value is shown as `shown`, set to `typed`.
+    void SetParameter(CWnd& dialog, std::string_view shown, std::string_view typed)
+    {
+        ClickText(dialog, shown);
+        Press(VK_SPACE);
+        Type(typed);
+        Press(VK_TAB);
+    }
+};
+
+TEST_F(FormulaChooser, ReturnsTheChosenFormulaWithTheParametersThatTheUserSet)
+{
+    AnswerModal([&](CWnd& dialog) {
+        for (const char* shown : {"技术指标", "条件公式", "栏目公式", "趋势", "请在左边选择一个公式"})
+            EXPECT_TRUE(Shows(dialog, shown)) << shown;
+        ClickText(dialog, "QSXH 趋势信号");
+        EXPECT_TRUE(Shows(dialog, "2～120"));
+        SetParameter(dialog, "10", "12");
+        SetParameter(dialog, "30", "1");
+        ClickText(dialog, "确定");
+    });
+    const auto choice = SelectFormula(GUID{}, &Host());
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->id, IdOf(Source::Indicator, "QSXH"));
+    EXPECT_EQ(choice->name, "趋势信号");
+    EXPECT_EQ(choice->source, Source::Indicator);
+    ASSERT_EQ(choice->definition.parameterCount, 2);
+    EXPECT_EQ(choice->definition.parameters[0].value.Int(), 12);
+    EXPECT_EQ(choice->definition.parameters[1].value.Int(), 3);  // kept within the range
+    EXPECT_EQ(choice->definition.lineCount, LoadDefinition(choice->id)->lineCount);
+}
+
+TEST_F(FormulaChooser, StartsAtTheCurrentFormulaAndGivesNothingWhenCancelled)
+{
+    const GUID current = IdOf(Source::Indicator, "JGTD");
+    AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确定"); });
+    const auto kept = SelectFormula(current, &Host());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->id, current);
+    EXPECT_EQ(kept->definition.parameters[0].value.Int(), 20);
+
+    AnswerModal([&](CWnd& dialog) {
+        ClickText(dialog, "趋势信号");
+        ClickText(dialog, "取消");
+    });
+    EXPECT_FALSE(SelectFormula(current, &Host()));
+}
+
+TEST_F(FormulaChooser, AKindOrGroupIsNoChoice)
+{
+    AnswerModal([&](CWnd& dialog) {
+        ClickText(dialog, "条件公式");
+        ClickText(dialog, "确定");
+        EXPECT_TRUE(dialog.IsWindowVisible());
+        ClickText(dialog, "取消");
+    });
+    EXPECT_FALSE(SelectFormula(GUID{}, &Host()));
+}
+
+}  // namespace
+}  // namespace tt

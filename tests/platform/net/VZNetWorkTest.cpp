@@ -1,0 +1,426 @@
+#include "frameworkapi/net/VZNetWork.h"
+#include "base/Format.h"
+#include "support/ui/UiTest.h"
+
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace tt {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// Waits for what another thread brings, for at most five seconds.
+template <class Predicate>
+bool Eventually(Predicate&& predicate)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!predicate()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+/// A plain socket, for the other end of the links and the proxies.
+struct RawSocket {
+    int fd = -1;
+
+    RawSocket() : fd(::socket(AF_INET, SOCK_STREAM, 0)) {}
+    explicit RawSocket(int fd) : fd(fd) {}
+    RawSocket(RawSocket&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    ~RawSocket()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    static sockaddr_in Loopback(unsigned short port)
+    {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        return address;
+    }
+    bool Connect(unsigned short port)
+    {
+        const sockaddr_in address = Loopback(port);
+        return ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    /// Listens on a free port of this computer and gives it.
+    unsigned short Listen()
+    {
+        sockaddr_in address = Loopback(0);
+        socklen_t size = sizeof address;
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&address), size);
+        ::listen(fd, 16);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+        return ntohs(address.sin_port);
+    }
+    std::string Read(std::size_t count)
+    {
+        std::string bytes(count, '\0');
+        std::size_t got = 0;
+        while (got < count) {
+            const ssize_t read = ::recv(fd, bytes.data() + got, count - got, 0);
+            if (read <= 0)
+                return bytes.substr(0, got);
+            got += static_cast<std::size_t>(read);
+        }
+        return bytes;
+    }
+    void Write(std::string_view bytes) { ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+};
+
+unsigned short FreePort()
+{
+    return RawSocket().Listen();
+}
+
+/// What the accepted links of a test saw.
+struct Seen {
+    std::mutex mutex;
+    std::string received;
+    std::atomic<int> polls = 0, closes = 0;
+};
+
+/// Echoes what it gets, and counts.
+class EchoLink : public CVZNetWorkServer {
+public:
+    explicit EchoLink(Seen& seen) : m_seen(seen) {}
+
+private:
+    void OnReceive(const void* data, int length) override
+    {
+        {
+            const std::lock_guard lock(m_seen.mutex);
+            m_seen.received.append(static_cast<const char*>(data), length);
+        }
+        AddLinkCount(1, length);
+        Send(data, length);
+    }
+    bool OnClose() override
+    {
+        ++m_seen.closes;
+        return true;
+    }
+    void OnPoll() override
+    {
+        ++m_seen.polls;
+        SetLinkText(1, "polled");
+    }
+
+    Seen& m_seen;
+};
+
+class TestClient : public CVZNetWorkClient {
+public:
+    std::atomic<int> connects = 0, failures = 0, closes = 0;
+
+    std::string Received()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_received;
+    }
+    bool Ended() const { return connects + failures > 0; }
+
+private:
+    void OnConnect(bool ok) override { ++(ok ? connects : failures); }
+    void OnClose() override { ++closes; }
+    void OnReceive(const void* data, int length) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_received.append(static_cast<const char*>(data), length);
+    }
+
+    std::mutex m_mutex;
+    std::string m_received;
+};
+
+class NetWorkTest : public test::UiTest {
+protected:
+    NetWorkTest() { CVZNetWorkClient::Init(); }
+    ~NetWorkTest() override
+    {
+        CVZNetWorkServer::DestroyServer(port);
+        CVZNetWorkClient::UnInit();
+    }
+
+    bool Listen(VZServerOptions options = {})
+    {
+        return CVZNetWorkServer::CreateServer(
+            port, "internal", [this] { return std::make_unique<EchoLink>(seen); }, options);
+    }
+    std::vector<VZLinkInfo> Accepted() const
+    {
+        auto links = CVZNetWorkServer::Links();
+        std::erase_if(links, [this](const VZLinkInfo& link) { return link.port != port; });
+        return links;
+    }
+
+    unsigned short port = FreePort();
+    Seen seen;
+};
+
+TEST_F(NetWorkTest, ManyLinksEchoUnderIdsOfTheirOwn)
+{
+    ASSERT_TRUE(Listen());
+    EXPECT_FALSE(Listen()) << "the port is taken";
+    constexpr int kLinks = 60;
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (int index = 0; index < kLinks; ++index) {
+        clients.push_back(std::make_unique<TestClient>());
+        ASSERT_TRUE(clients.back()->Connect("127.0.0.1", port));
+    }
+    ASSERT_TRUE(
+        Eventually([&] { return std::ranges::all_of(clients, [](auto& client) { return client->connects == 1; }); }));
+    for (int index = 0; index < kLinks; ++index) {
+        const std::string text = Format("link %d;", index);
+        EXPECT_EQ(clients[index]->Send(text.data(), std::ssize(text)), std::ssize(text));
+    }
+    ASSERT_TRUE(Eventually([&] {
+        for (int index = 0; index < kLinks; ++index) {
+            if (clients[index]->Received() != Format("link %d;", index))
+                return false;
+        }
+        return true;
+    }));
+
+    const auto links = CVZNetWorkServer::Links();
+    EXPECT_EQ(Accepted().size(), std::size_t{kLinks});
+    std::set<std::int64_t> ids;
+    for (const VZLinkInfo& link : links)
+        ids.insert(link.id);
+    EXPECT_EQ(ids.size(), links.size());
+    EXPECT_EQ(links.size(), std::size_t{2 * kLinks});
+    for (const VZLinkInfo& link : Accepted()) {
+        EXPECT_EQ(link.serverName, "internal");
+        EXPECT_EQ(link.received, link.sent);
+        EXPECT_EQ(link.counts.at(1), link.received);
+        EXPECT_THAT(link.peer, testing::StartsWith("127.0.0.1:"));
+    }
+}
+
+TEST_F(NetWorkTest, LinksBeyondTheLimitAreClosed)
+{
+    ASSERT_TRUE(Listen({.maxLinks = 3}));
+    std::vector<std::unique_ptr<TestClient>> clients(5);
+    for (auto& client : clients) {
+        client = std::make_unique<TestClient>();
+        client->Connect("127.0.0.1", port);
+    }
+    ASSERT_TRUE(Eventually(
+        [&] { return std::ranges::count_if(clients, [](auto& client) { return client->closes == 1; }) == 2; }));
+    EXPECT_EQ(Accepted().size(), 3u);
+}
+
+TEST_F(NetWorkTest, ADroppedLinkLeavesTheListAndPollsStop)
+{
+    ASSERT_TRUE(Listen({.pollMilliseconds = 5}));
+    TestClient staying, leaving;
+    staying.Connect("127.0.0.1", port);
+    leaving.Connect("127.0.0.1", port);
+    ASSERT_TRUE(Eventually([&] { return Accepted().size() == 2 && seen.polls > 10; }));
+    EXPECT_EQ(Accepted()[0].texts.at(1), "polled");
+
+    EXPECT_TRUE(leaving.Disconnect());
+    ASSERT_TRUE(Eventually([&] { return seen.closes == 1 && Accepted().size() == 1; }));
+    EXPECT_EQ(leaving.closes, 1);
+    EXPECT_FALSE(leaving.IsConnected());
+    EXPECT_EQ(leaving.Send("x", 1), 0);
+    EXPECT_TRUE(staying.IsConnected());
+
+    EXPECT_TRUE(CVZNetWorkServer::DestroyServer(port));
+    EXPECT_FALSE(CVZNetWorkServer::DestroyServer(port));
+    ASSERT_TRUE(Eventually([&] { return staying.closes == 1 && seen.closes == 2; }));
+    const int polls = seen.polls;
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(seen.polls, polls);
+}
+
+TEST_F(NetWorkTest, BytesThatTheOtherEndDoesNotReadAreCountedAsBuffered)
+{
+    ASSERT_TRUE(Listen());
+    RawSocket reader;
+    ASSERT_TRUE(reader.Connect(port));
+    ASSERT_TRUE(Eventually([&] { return Accepted().size() == 1; }));
+    const std::int64_t id = Accepted()[0].id;
+    const std::string block(64 << 10, 'b');
+    constexpr int kBlocks = 400;
+    for (int index = 0; index < kBlocks; ++index)
+        ASSERT_EQ(CVZNetWorkServer::SendData(id, block.data(), std::ssize(block)), std::ssize(block));
+    ASSERT_TRUE(Eventually([&] { return Accepted()[0].buffered > 0; }));
+
+    EXPECT_EQ(reader.Read(block.size() * kBlocks).size(), block.size() * kBlocks);
+    ASSERT_TRUE(Eventually([&] { return Accepted()[0].buffered == 0; }));
+    EXPECT_EQ(Accepted()[0].sent, std::int64_t{kBlocks} * std::ssize(block));
+    EXPECT_EQ(CVZNetWorkServer::SendData(id + 1000, "x", 1), 0);
+}
+
+/// A link that takes its route name from its first bytes.
+class NamedLink : public CVZNetWorkServer {
+    void OnReceive(const void* data, int length) override
+    {
+        SetRouteName({static_cast<const char*>(data), static_cast<std::size_t>(length)});
+    }
+};
+
+TEST_F(NetWorkTest, ARouteNameReachesItsLink)
+{
+    ASSERT_TRUE(CVZNetWorkServer::CreateServer<NamedLink>(port, "bus"));
+    TestClient east, west;
+    east.Connect("127.0.0.1", port);
+    west.Connect("127.0.0.1", port);
+    ASSERT_TRUE(Eventually([&] { return east.connects + west.connects == 2; }));
+    east.Send("east", 4);
+    west.Send("west", 4);
+    ASSERT_TRUE(Eventually([&] {
+        return std::ranges::count_if(Accepted(), [](const VZLinkInfo& link) { return !link.route.empty(); }) == 2;
+    }));
+    EXPECT_EQ(CVZNetWorkServer::SendToRoute("west", "to west", 7), 7);
+    EXPECT_EQ(CVZNetWorkServer::SendToRoute("north", "lost", 4), 0);
+    ASSERT_TRUE(Eventually([&] { return west.Received() == "to west"; }));
+    EXPECT_EQ(east.Received(), "");
+}
+
+TEST_F(NetWorkTest, ARefusedConnectReportsFailure)
+{
+    TestClient client;
+    EXPECT_EQ(client.GetPeerIp(), nullptr);
+    ASSERT_TRUE(client.Connect("127.0.0.1", port));
+    ASSERT_TRUE(Eventually([&] { return client.Ended(); }));
+    EXPECT_EQ(client.failures, 1);
+    EXPECT_EQ(client.closes, 0);
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_STREQ(client.GetPeerIp(), "127.0.0.1");
+    EXPECT_EQ(client.GetPeerPort(), port);
+    EXPECT_FALSE(client.Connect("", port));
+    EXPECT_FALSE(client.Connect("127.0.0.1", port, VZProxyKind::Socks4, "127.0.0.1", 1080, "", ""));
+}
+
+/// A proxy of one link: it answers the handshake, connects to the target and carries the bytes both ways.
+class TinyProxy {
+public:
+    using Handshake = std::function<unsigned short(RawSocket&, std::string& user)>;
+
+    explicit TinyProxy(Handshake handshake)
+        : port(m_listener.Listen()), m_thread([this, handshake](std::stop_token stop) { Serve(stop, handshake); })
+    {
+    }
+
+private:
+    RawSocket m_listener;
+
+public:
+    const unsigned short port;
+    std::string user;  ///< as the client gave it
+    std::atomic<bool> used = false;
+
+private:
+    void Serve(std::stop_token stop, const Handshake& handshake)
+    {
+        pollfd waiting{m_listener.fd, POLLIN, 0};
+        while (!stop.stop_requested() && ::poll(&waiting, 1, 20) == 0) {
+        }
+        if (stop.stop_requested())
+            return;
+        RawSocket client(::accept(m_listener.fd, nullptr, nullptr));
+        const unsigned short target = handshake(client, user);
+        RawSocket upstream;
+        if (target == 0 || !upstream.Connect(target))
+            return;
+        used = true;
+        pollfd ends[] = {{client.fd, POLLIN, 0}, {upstream.fd, POLLIN, 0}};
+        char buffer[4096];
+        while (!stop.stop_requested()) {
+            if (::poll(ends, 2, 20) <= 0)
+                continue;
+            for (int side = 0; side < 2; ++side) {
+                if (!(ends[side].revents & (POLLIN | POLLHUP)))
+                    continue;
+                const ssize_t read = ::recv(ends[side].fd, buffer, sizeof buffer, 0);
+                if (read <= 0)
+                    return;
+                ::send(ends[1 - side].fd, buffer, static_cast<std::size_t>(read), MSG_NOSIGNAL);
+            }
+        }
+    }
+
+    std::jthread m_thread;
+};
+
+/// SOCKS 5 with a user name and password, to an IPv4 address.
+unsigned short Socks5(RawSocket& client, std::string& user)
+{
+    const std::string greeting = client.Read(2);
+    client.Read(static_cast<unsigned char>(greeting[1]));
+    client.Write({"\x05\x02", 2});
+    const std::string head = client.Read(2);
+    user = client.Read(static_cast<unsigned char>(head[1]));
+    const std::string password = client.Read(static_cast<unsigned char>(client.Read(1)[0]));
+    client.Write(password == "secret" ? std::string_view("\x01\x00", 2) : std::string_view("\x01\x01", 2));
+    if (password != "secret")
+        return 0;
+    const std::string request = client.Read(4);
+    if (request[3] != 1)
+        return 0;
+    client.Read(4);
+    const std::string port = client.Read(2);
+    client.Write({"\x05\x00\x00\x01\x7f\x00\x00\x01\x00\x00", 10});
+    return static_cast<unsigned short>(static_cast<unsigned char>(port[0]) << 8 | static_cast<unsigned char>(port[1]));
+}
+
+/// An HTTP proxy's CONNECT.
+unsigned short HttpConnect(RawSocket& client, std::string&)
+{
+    std::string request;
+    while (!request.ends_with("\r\n\r\n")) {
+        const std::string next = client.Read(1);
+        if (next.empty())
+            return 0;
+        request += next;
+    }
+    const auto colon = request.find(':', request.find(' '));
+    client.Write("HTTP/1.1 200 Connection established\r\n\r\n");
+    return static_cast<unsigned short>(std::stoi(request.substr(colon + 1)));
+}
+
+TEST_F(NetWorkTest, AClientConnectsThroughAProxy)
+{
+    ASSERT_TRUE(Listen());
+    for (const auto& [kind, handshake] : {std::pair{VZProxyKind::Socks5, &Socks5}, {VZProxyKind::Http, &HttpConnect}}) {
+        TinyProxy proxy(handshake);
+        TestClient client;
+        ASSERT_TRUE(client.Connect("127.0.0.1", port, kind, "127.0.0.1", proxy.port, "trader", "secret"));
+        ASSERT_TRUE(Eventually([&] { return client.Ended(); }));
+        ASSERT_EQ(client.connects, 1) << static_cast<int>(kind);
+        client.Send("through", 7);
+        ASSERT_TRUE(Eventually([&] { return client.Received() == "through"; }));
+        EXPECT_TRUE(proxy.used);
+        if (kind == VZProxyKind::Socks5) {
+            EXPECT_EQ(proxy.user, "trader");
+        }
+    }
+}
+
+TEST_F(NetWorkTest, AProxyThatRefusesTheLoginFailsTheConnect)
+{
+    ASSERT_TRUE(Listen());
+    TinyProxy proxy(&Socks5);
+    TestClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", port, VZProxyKind::Socks5, "127.0.0.1", proxy.port, "trader", "wrong"));
+    ASSERT_TRUE(Eventually([&] { return client.Ended(); }));
+    EXPECT_EQ(client.failures, 1);
+    EXPECT_TRUE(Accepted().empty());
+}
+
+}  // namespace
+}  // namespace tt
