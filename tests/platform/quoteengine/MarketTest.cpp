@@ -221,16 +221,17 @@ TEST(Quotes, NamedFieldsAreThoseOfTheWholeQuote)
     Exchange engine;
     engine.Trade("000001", 93100, 10.25, 5000);
     engine.Trade("399001", 93100, 9050, 120000);
-    engine.InsertCodeToTable(Market::SZ, {.code = "112001", .type = SecurityType::CorporateBond, .previousClose = 1000000});
+    engine.InsertCodeToTable(Market::SZ,
+                             {.code = "112001", .type = SecurityType::CorporateBond, .previousClose = 1000000});
     engine.InsertCodeToTable(Market::SZ, {.code = "159901", .type = SecurityType::Etf, .previousClose = 30000});
-    engine.InsertCodeToTable(Market::SZ, {.code = "90000001",
-                                          .type = SecurityType::StockCall,
-                                          .decimals = 4,
-                                          .previousClose = 9413,
-                                          .contract = {.underlyingCode = "000001",
-                                                       .callOrPut = 'C',
-                                                       .strike = 100000,
-                                                       .expiryDate = AddDays(kToday, 365)}});
+    engine.InsertCodeToTable(
+        Market::SZ,
+        {.code = "90000001",
+         .type = SecurityType::StockCall,
+         .decimals = 4,
+         .previousClose = 9413,
+         .contract = {
+             .underlyingCode = "000001", .callOrPut = 'C', .strike = 100000, .expiryDate = AddDays(kToday, 365)}});
     std::vector<int> fields;
     for (int field = 0; field < kFirstClassField; ++field)
         fields.push_back(field);

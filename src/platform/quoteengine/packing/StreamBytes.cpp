@@ -80,8 +80,7 @@ public:
     void Release(std::int64_t offset, std::size_t used)
     {
         // The next stream to claim the stretch must find it empty, and the disk gets its room back.
-        if (fallocate(m_descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, offset,
-                      static_cast<off_t>(used)) != 0)
+        if (fallocate(m_descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, offset, static_cast<off_t>(used)) != 0)
             return;
         const std::scoped_lock lock(m_mutex);
         m_free.push_back(offset);

@@ -94,7 +94,7 @@ void engine::FillFields(std::span<const int> fields, std::span<double> values, c
     if (!HasInstrumentFields(q)) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const int field = fields[i];
-            values[i] = field == Field::RowNumber    ? 0
+            values[i] = field == Field::RowNumber  ? 0
                         : field < kQuoteFieldCount ? FieldValue(q, field)
                         : field >= 0               ? summaryValue(field, q.Current())
                                                    : 0;
@@ -178,9 +178,9 @@ StockPosition CVQTradeData::GetQuoteFields(StockPosition position, std::span<con
     return position;
 }
 
-StockPosition CVQTradeData::GetQuoteFields(std::string_view code, std::string_view market,
-                                           std::span<const int> fields, std::span<double> values,
-                                           const MinuteOptions& options, std::uint32_t* type) const
+StockPosition CVQTradeData::GetQuoteFields(std::string_view code, std::string_view market, std::span<const int> fields,
+                                           std::span<double> values, const MinuteOptions& options,
+                                           std::uint32_t* type) const
 {
     const auto lock = Lock();
     const StockPosition position = SearchStockCode(code, market);
