@@ -70,10 +70,16 @@ public:
             m_free.pop_back();
             return offset;
         }
-        const std::int64_t offset = m_end;
-        if (ftruncate(m_descriptor, offset + static_cast<std::int64_t>(kStretch)) != 0)
-            return -1;
-        m_end += kStretch;
+        if (m_next == m_end) {
+            // In large steps: each change of the file's size is a write to the file system's journal, and thousands
+            // of streams come at once when the market opens.
+            const std::int64_t end = m_end + kStretchesAtOnce * static_cast<std::int64_t>(kStretch);
+            if (ftruncate(m_descriptor, end) != 0)
+                return -1;
+            m_end = end;
+        }
+        const std::int64_t offset = m_next;
+        m_next += kStretch;
         return offset;
     }
 
@@ -91,6 +97,9 @@ private:
 
     const int m_descriptor;
     std::mutex m_mutex;
+    static constexpr std::int64_t kStretchesAtOnce = 1024;
+
+    std::int64_t m_next = 0;
     std::int64_t m_end = 0;
     std::vector<std::int64_t> m_free;
 };
