@@ -45,6 +45,15 @@ void LeftOnHeap(std::size_t bytes)
 
 /// Each long stream may grow to this much in its stretch of the page file; beyond it, it moves into plain memory.
 constexpr std::size_t kStretch = 64 << 20;
+/// The page file is mapped in blocks of this many stretches, 16 GB of addresses that take no memory until written.
+/// Thousands of streams move into the file when the market opens: a stream that moves then makes no system call.
+constexpr std::size_t kStretchesPerBlock = 256;
+
+/// Where a stream's stretch lies in the file and in memory.
+struct Stretch {
+    std::uint8_t* data = nullptr;
+    std::int64_t offset = -1;
+};
 
 /// The nameless file in which long streams keep their pages. It is sparse: only the pages written take disk room, and
 /// those of a freed stream are handed back at once. The system removes it when the program ends.
@@ -57,51 +66,62 @@ public:
         return file;
     }
 
-    int Descriptor() const { return m_descriptor; }
-
-    /// The offset of a free stretch; -1 without a file.
-    std::int64_t Claim()
+    /// A free stretch; none without a file.
+    Stretch Claim()
     {
         if (m_descriptor < 0)
-            return -1;
+            return {};
         const std::scoped_lock lock(m_mutex);
         if (!m_free.empty()) {
-            const std::int64_t offset = m_free.back();
+            const Stretch stretch = m_free.back();
             m_free.pop_back();
-            return offset;
+            return stretch;
         }
-        if (m_next == m_end) {
-            // In large steps: each change of the file's size is a write to the file system's journal, and thousands
-            // of streams come at once when the market opens.
-            const std::int64_t end = m_end + kStretchesAtOnce * static_cast<std::int64_t>(kStretch);
-            if (ftruncate(m_descriptor, end) != 0)
-                return -1;
-            m_end = end;
-        }
-        const std::int64_t offset = m_next;
+        if (m_next == m_blockEnd && !MapBlock())
+            return {};
+        const Stretch stretch{m_next, m_nextOffset};
         m_next += kStretch;
-        return offset;
+        m_nextOffset += kStretch;
+        return stretch;
     }
 
-    void Release(std::int64_t offset, std::size_t used)
+    void Release(Stretch stretch)
     {
-        // The next stream to claim the stretch must find it empty, and the disk gets its room back.
-        if (fallocate(m_descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, offset, static_cast<off_t>(used)) != 0)
+        // The next stream to claim the stretch must find it empty, and the disk gets its room back; the pages leave
+        // the mapping with it.
+        if (fallocate(m_descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, stretch.offset, kStretch) != 0)
             return;
         const std::scoped_lock lock(m_mutex);
-        m_free.push_back(offset);
+        m_free.push_back(stretch);
     }
 
 private:
     PageFile() : m_descriptor(open(DataRoot().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)) {}
 
+    /// Grows the file by a block and maps it; false when the system refuses either.
+    bool MapBlock()
+    {
+        constexpr std::size_t kBlock = kStretch * kStretchesPerBlock;
+        const std::int64_t offset = m_nextOffset;
+        if (ftruncate(m_descriptor, static_cast<off_t>(offset + kBlock)) != 0)
+            return false;
+        void* block = mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_NORESERVE, m_descriptor, offset);
+        if (block == MAP_FAILED)
+            return false;
+        // A stream writes its pages one after the other; reading ahead would fill the file cache with the zeros of
+        // the holes behind each one that it begins.
+        madvise(block, kBlock, MADV_RANDOM);
+        m_next = static_cast<std::uint8_t*>(block);
+        m_blockEnd = m_next + kBlock;
+        return true;
+    }
+
     const int m_descriptor;
     std::mutex m_mutex;
-    static constexpr std::int64_t kStretchesAtOnce = 1024;
-
-    std::int64_t m_next = 0;
-    std::int64_t m_end = 0;
-    std::vector<std::int64_t> m_free;
+    std::uint8_t* m_next = nullptr;
+    std::uint8_t* m_blockEnd = nullptr;
+    std::int64_t m_nextOffset = 0;
+    std::vector<Stretch> m_free;
 };
 
 std::size_t PageSize()
@@ -140,9 +160,10 @@ std::size_t StreamBytes::Held() const
 
 void StreamBytes::FreePages()
 {
-    munmap(m_data, m_room);
     if (m_fileOffset >= 0)
-        PageFile::Instance().Release(m_fileOffset, m_room);
+        PageFile::Instance().Release({m_data, m_fileOffset});
+    else
+        munmap(m_data, m_room);
     m_fileOffset = -1;
     m_letGo = 0;
     m_paged = false;
@@ -156,8 +177,7 @@ void StreamBytes::Reserve(std::size_t size)
     }
     if (size <= m_room)
         return;
-    const bool inFile = m_fileOffset >= 0;
-    if ((inFile || (!m_paged && size >= kFiledFrom)) && ReserveInFile(size))
+    if (!m_paged && size >= kFiledFrom && ReserveInFile(size))
         return;
     if (m_paged || size >= kPagedFrom) {
         if (ReserveInPages(size))
@@ -229,35 +249,20 @@ bool StreamBytes::ReserveInPages(std::size_t size)
 
 bool StreamBytes::ReserveInFile(std::size_t size)
 {
-    const std::size_t room = WholePages(std::max(size, 2 * m_room));
-    if (room > kStretch)
+    // A stream in the file has the whole of its stretch as room.
+    if (m_fileOffset >= 0 || size > kStretch)
         return false;
-    if (m_fileOffset >= 0) {
-        // Its stretch of the file lies ahead of it, so the mapping can simply grow.
-        void* moved = mremap(m_data, m_room, room, MREMAP_MAYMOVE);
-        if (moved == MAP_FAILED)
-            return false;
-        m_data = static_cast<std::uint8_t*>(moved);
-        m_room = room;
-        return true;
-    }
-    PageFile& file = PageFile::Instance();
-    const std::int64_t offset = file.Claim();
-    if (offset < 0)
+    const Stretch stretch = PageFile::Instance().Claim();
+    if (!stretch.data)
         return false;
-    void* pages = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_SHARED, file.Descriptor(), offset);
-    if (pages == MAP_FAILED) {
-        file.Release(offset, 0);
-        return false;
-    }
     if (m_size > 0)
-        std::memcpy(pages, m_data, m_size);
+        std::memcpy(stretch.data, m_data, m_size);
     std::free(m_data);
     LeftOnHeap(m_room);
-    m_data = static_cast<std::uint8_t*>(pages);
-    m_room = room;
+    m_data = stretch.data;
+    m_room = kStretch;
     m_paged = true;
-    m_fileOffset = offset;
+    m_fileOffset = stretch.offset;
     m_letGo = 0;
     return true;
 }
