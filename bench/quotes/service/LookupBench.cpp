@@ -54,8 +54,8 @@ const bench::Benchmark lookup("quote-lookup", [] {
 /// What a list's cells of one row ask.
 constexpr std::array kCellFields{+Field::Last, +Field::ChangePercent, +Field::Volume, +Field::Amount};
 
-/// The cells of 200 rows spread over a market of 20,000, read through the service by code, against a hash table of
-/// the values ready.
+/// The cells of 200 rows spread over a market of 20,000, read through the service by code as a list's paint reads them,
+/// against a hash table of the values ready.
 const bench::Benchmark cell("quote-cell", [] {
     constexpr int kSecurities = 20000, kStep = kSecurities / 200;
     bench::Measurement measured;
@@ -72,8 +72,9 @@ const bench::Benchmark cell("quote-cell", [] {
         Values values{};
         measured = bench::Compare(
             [&] {
+                const QuoteFieldReader read = GetQuoteFieldReader();
                 for (int row = 0; row < kSecurities; row += kStep)
-                    bench::Keep(ReadQuoteFields(codes[row].code, "SZ", {kCellFields, values}));
+                    bench::Keep(read(keys[row], "SZ", {kCellFields, values}));
                 bench::Keep(values);
             },
             [&] {

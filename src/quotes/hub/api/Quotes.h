@@ -42,6 +42,11 @@ inline constexpr DataCommand<StockPosition(Code, MarketText, QuoteFieldRead)> Re
 /// The same by its position in today's table, as FillQuoteByIndex fills them (without holdings).
 inline constexpr DataCommand<StockPosition(StockPosition, QuoteFieldRead)> ReadQuoteFieldsByIndex{
     DATA_READ_QUOTE_FIELDS_BY_INDEX, kNoPosition};
+/// Reads as ReadQuoteFields does, but without a command's way through the service each time: what a list asks once
+/// and calls for each of its cells, on any thread. It stays valid while the service runs.
+using QuoteFieldReader = StockPosition (*)(Code, MarketText, QuoteFieldRead);
+/// Null without the service.
+inline constexpr DataCommand<QuoteFieldReader()> GetQuoteFieldReader{DATA_GET_QUOTE_FIELD_READER};
 
 /// Refills the quote of a position in today's table; returns the position, or `kNoPosition`. With `withInvestment`
 /// the holding `quote.investmentRow` of the list `window` is added; otherwise `window` may be null.

@@ -41,6 +41,11 @@ TEST_F(ServiceTest, ReadsTheFieldsOfACellAsTheWholeQuoteHasThem)
     values = {};
     EXPECT_EQ(ReadQuoteFieldsByIndex(quote.position, {fields, values}), quote.position);
     EXPECT_EQ(values[0], 10.5);
+    values = {};
+    const QuoteFieldReader read = GetQuoteFieldReader();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read("000002", "SZ", {fields, values}), quote.position);
+    EXPECT_EQ(values[1], quote[Field::ChangePercent]);
 
     values.fill(-1);
     EXPECT_EQ(ReadQuoteFields("000009", "SZ", {fields, values}), kNoPosition);

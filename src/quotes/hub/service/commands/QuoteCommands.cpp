@@ -80,9 +80,11 @@ StockPosition QuoteByCode(Code code, MarketText market, stock_hq* quote)
     return position;
 }
 
-bool NeedsCorrection(std::uint32_t type, MarketText market)
+/// The market's flag is looked at last: a list asks this for each of its cells.
+bool NeedsCorrection(std::uint32_t type, StockPosition position)
 {
-    return (type & kNoPriceLimitsBit && market == "SH") || (type & kFutureBits) == kFutureBits;
+    return (type & kNoPriceLimitsBit && Engine().GetExchangeFileFlag(MarketOf(position)) == "SH") ||
+           (type & kFutureBits) == kFutureBits;
 }
 
 /// The fields as FillQuoteByCode would give them.
@@ -90,9 +92,9 @@ StockPosition FieldsByCode(Code code, MarketText market, QuoteFieldRead read)
 {
     const auto lock = Engine().Lock();
     std::uint32_t type = 0;
-    const StockPosition position =
-        Engine().GetQuoteFields(code, market, read.fields, read.values, DataService().GetMinutePeriods(), &type);
-    if (position == kNoPosition || !NeedsCorrection(type, Engine().GetExchangeFileFlag(MarketOf(position))))
+    const StockPosition position = Engine().GetQuoteFields(code, market, read.fields, read.values,
+                                                           DataService().MinutePeriodsWhileLocked(), &type);
+    if (position == kNoPosition || !NeedsCorrection(type, position))
         return position;
     // Corrections work on the whole quote; only few securities need them.
     stock_hq quote;
@@ -280,6 +282,7 @@ void AddQuoteCommands(CommandTable& commands)
         FillQuoteByCode.Serve(QuoteByCode),
         FillQuoteByIndex.Serve(QuoteByIndex),
         ReadQuoteFields.Serve(FieldsByCode),
+        GetQuoteFieldReader.Serve([] { return &FieldsByCode; }),
         ReadQuoteFieldsByIndex.Serve([](StockPosition position, QuoteFieldRead read) {
             return Engine().GetQuoteFields(position, read.fields, read.values, DataService().GetMinutePeriods());
         }),
