@@ -5,7 +5,8 @@
 #include <random>
 
 // Each built-in indicator runs as a chart asks for it: the catalogue's row and defaults, one length set, the lines
-// prepared, through `calc_analysis_Line_System`. Its floor is one plain loop over the bars, written out here.
+// prepared, through `calc_analysis_Line_System`. Its floor is one plain loop over the bars, written out here. The
+// floors' averages move toward each value, `average += a * (x - average)`: the limits were set against that form.
 
 namespace tt::formula {
 namespace {
@@ -55,10 +56,10 @@ const bench::Benchmark macd("indicator-macd", [] {
         const double fast = 2.0 / 13, slow = 2.0 / 27, signal = 2.0 / 10;
         double fastEma = bars[0].close, slowEma = bars[0].close, signalEma = 0;
         for (std::size_t i = 0; i < bars.size(); ++i) {
-            fastEma = fast * bars[i].close + (1 - fast) * fastEma;
-            slowEma = slow * bars[i].close + (1 - slow) * slowEma;
+            fastEma += fast * (bars[i].close - fastEma);
+            slowEma += slow * (bars[i].close - slowEma);
             dif[i] = fastEma - slowEma;
-            signalEma = signal * dif[i] + (1 - signal) * signalEma;
+            signalEma += signal * (dif[i] - signalEma);
             dea[i] = signalEma;
             histogram[i] = 2 * (dif[i] - dea[i]);
         }
@@ -74,8 +75,8 @@ const bench::Benchmark rsi("indicator-rsi", [] {
         out[0] = 50;
         for (std::size_t i = 1; i < bars.size(); ++i) {
             const double change = bars[i].close - bars[i - 1].close;
-            gain = alpha * std::max(change, 0.0) + (1 - alpha) * gain;
-            loss = alpha * std::max(-change, 0.0) + (1 - alpha) * loss;
+            gain += alpha * (std::max(change, 0.0) - gain);
+            loss += alpha * (std::max(-change, 0.0) - loss);
             out[i] = gain + loss > 0 ? 100 * gain / (gain + loss) : 50;
         }
     });
@@ -87,7 +88,7 @@ const bench::Benchmark ema("indicator-ema", [] {
         const double alpha = 2.0 / 21;
         double average = bars[0].close;
         for (std::size_t i = 0; i < bars.size(); ++i)
-            out[i] = average = alpha * bars[i].close + (1 - alpha) * average;
+            out[i] = average += alpha * (bars[i].close - average);
     });
 });
 

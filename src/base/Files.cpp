@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -85,6 +86,25 @@ Path AsideName(const Path& path)
 {
     static std::atomic<int> serial;
     return path.native() + Format(".%d-%d.tmp", getpid(), ++serial);
+}
+
+/// The process that wrote a file named by AsideName(), or 0 for any other name.
+int AsideWriter(std::string_view name)
+{
+    if (!name.ends_with(".tmp"))
+        return 0;
+    name.remove_suffix(4);
+    const auto dash = name.rfind('-');
+    const auto dot = dash == std::string_view::npos ? dash : name.rfind('.', dash);
+    if (dot == std::string_view::npos || !IsDigits(name.substr(dash + 1)) ||
+        !IsDigits(name.substr(dot + 1, dash - dot - 1)))
+        return 0;
+    return ToInt(name.substr(dot + 1, dash - dot - 1));
+}
+
+bool IsAlive(int process)
+{
+    return process == getpid() || kill(process, 0) == 0 || errno == EPERM;
 }
 
 std::vector<Path> ListEntries(const Path& folder, fs::file_type type, std::string_view suffix)
@@ -215,6 +235,23 @@ Result<Path> KeepAside(const Path& path)
         return Failure{moved.Reason()};
     LogWarning("无法读取的文件已另存为“%s”", PathText(kept));
     return kept;
+}
+
+std::uint64_t RemoveAbandonedAsideFiles(const Path& folder)
+{
+    std::uint64_t freed = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && entry != end; entry.increment(error)) {
+        std::error_code vanished;
+        const int writer = AsideWriter(entry->path().filename().native());
+        if (writer <= 0 || IsAlive(writer) || !entry->is_regular_file(vanished))
+            continue;
+        const std::uint64_t size = entry->file_size(vanished);
+        if (fs::remove(entry->path(), vanished))
+            freed += size;
+    }
+    return freed;
 }
 
 std::vector<Path> ListFiles(const Path& folder, std::string_view suffix)

@@ -38,6 +38,10 @@ TT_API Status RemoveFile(const Path& path);
 /// Moves a file that cannot be read out of harm's way, to "name.damaged" or a numbered sibling, and logs it.
 TT_API Result<Path> KeepAside(const Path& path);
 
+/// Removes, in the folder and all below it, what writers that have ended left of their files written aside (a kill
+/// cuts a replacement short before its rename). Returns how many bytes that freed.
+TT_API std::uint64_t RemoveAbandonedAsideFiles(const Path& folder);
+
 /// The files of a folder whose names end in `suffix` (in any case), sorted by name. None for a missing folder.
 TT_API std::vector<Path> ListFiles(const Path& folder, std::string_view suffix = {});
 TT_API std::vector<Path> ListFolders(const Path& folder);

@@ -55,6 +55,13 @@ Result<IniFile> IniFile::Load(const Path& path)
     const auto bytes = ReadFile(path);
     if (!bytes)
         return Failure{bytes.Reason()};
+    // No settings file holds a NUL: this one was spoilt, by a crash or a disk. It is kept for whoever can mend it,
+    // and the settings start afresh.
+    if (std::ranges::find(*bytes, std::uint8_t{0}) != bytes->end()) {
+        if (const auto kept = KeepAside(path); !kept)
+            return Failure{kept.Reason()};
+        return IniFile();
+    }
     return IniFile(TextOf(*bytes));
 }
 

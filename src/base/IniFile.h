@@ -20,6 +20,7 @@ public:
     explicit IniFile(std::string_view text);
 
     /// A missing file reads as an empty one. One that exists but cannot be read fails, so that nobody saves over it.
+    /// One that is not text is moved aside (and logged) and reads as empty.
     static Result<IniFile> Load(const Path& path);
     /// For callers that only read: any failure gives an empty file, and so the defaults.
     static IniFile LoadOrEmpty(const Path& path);

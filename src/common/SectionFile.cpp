@@ -93,11 +93,12 @@ Result<VQDotNetFileHead> VQDotNetFileHead::Decode(ByteView image)
 {
     ByteReader reader(image);
     const auto head = reader.Read<StoredHead>();
+    // A file of another kind, or one written over, is told apart from one that was cut short.
+    if (reader.Ok() && (head.magic != Magic || head.identity != Identity || head.headLength != sizeof head ||
+                        head.sectionEntrySize != sizeof(StoredSection)))
+        return Failure{"文件格式不正确"};
     if (!reader.Ok() || head.fileLength != image.size())
         return Failure{"文件不完整"};
-    if (head.magic != Magic || head.identity != Identity || head.headLength != sizeof head ||
-        head.sectionEntrySize != sizeof(StoredSection))
-        return Failure{"文件格式不正确"};
     const auto entries = reader.ReadArray<StoredSection>(head.sectionCount);
     if (!reader.Ok() || head.checksum != ChecksumOf(head, image))
         return Failure{"文件已损坏"};

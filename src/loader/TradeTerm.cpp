@@ -49,6 +49,9 @@ int Run(int& argc, char** argv)
     const bool cutShort = FileExists(RunningMark());
     if (cutShort)
         LogWarning("%s", kCutShort);
+    // Only under the lock: no other terminal of this root is writing, and its own files are this process's.
+    if (const std::uint64_t freed = RemoveAbandonedAsideFiles(DataRoot()))
+        LogInfo("已删除中断的写入留下的临时文件（%llu 字节）", static_cast<unsigned long long>(freed));
     if (const Status marked = ReplaceFile(RunningMark(), {}, Durability::Unsynced); !marked)
         LogWarning("%s", marked.Reason());
     int exitCode = EXIT_FAILURE;

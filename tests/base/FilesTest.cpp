@@ -1,5 +1,6 @@
 #include "base/Files.h"
 #include "base/Codec.h"
+#include "base/Format.h"
 #include "base/IniFile.h"
 
 #include <csignal>
@@ -45,6 +46,33 @@ TEST(Files, AKilledWriterLeavesTheOldFileOrTheNewOne)
     }
 }
 
+TEST(Files, WhatEndedWritersLeftAsideIsRemovedAndNothingElse)
+{
+    const Path path = DataPath("sub\\user.set");
+    ASSERT_TRUE(ReplaceFile(path, Bytes(4000, 'a')));
+    int cutShort = 0;
+    for (int round = 0; round < 10; ++round) {
+        const pid_t writer = fork();
+        for (; writer == 0;)
+            static_cast<void>(ReplaceFile(path, Bytes(400000, 'b')));
+        usleep(2000 + round * 300);
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        cutShort += ListFiles(path.parent_path(), ".tmp").size() > static_cast<std::size_t>(cutShort);
+    }
+    ASSERT_GT(cutShort, 0) << "no kill came in the middle of a write";
+    // A live writer's file, and names that only look alike, stay.
+    const Path kept[] = {DataPath(Format("sub\\user.set.%d-1.tmp", getpid())), DataPath("sub\\my.1-x.tmp"),
+                         DataPath("notes.tmp"), path};
+    for (const Path& file : kept)
+        ASSERT_TRUE(WriteFileRange(file, 0, Bytes{1}));
+
+    EXPECT_GT(RemoveAbandonedAsideFiles(DataRoot()), 0u);
+    std::vector<Path> left = ListFiles(path.parent_path());
+    std::ranges::copy(ListFiles(DataRoot()), std::back_inserter(left));
+    EXPECT_THAT(left, testing::UnorderedElementsAreArray(kept));
+}
+
 TEST(Files, AFullDiskIsReportedAndLosesNothing)
 {
     const Path path = DataPath("user.set");
@@ -74,6 +102,19 @@ TEST(Files, KeepingAsideNeverOverwritesAnEarlierCopy)
     }
     EXPECT_EQ(*ReadFile(DataPath("a.set.damaged")), Bytes{1});
     EXPECT_EQ(*ReadFile(DataPath("a.set.damaged2")), Bytes{2});
+}
+
+TEST(IniFile, ASpoiltFileIsKeptAsideAndTheSettingsStartAfresh)
+{
+    const Path path = DataPath("a.ini");
+    constexpr std::string_view kept = "[S]\nk=1\n";
+    Bytes spoilt(kept.begin(), kept.end());
+    spoilt.resize(64);
+    ASSERT_TRUE(ReplaceFile(path, spoilt));
+    EXPECT_EQ(IniFile::LoadOrEmpty(path).Find("S", "k"), std::nullopt);
+    ASSERT_TRUE(IniFile::Update(path, "S", "j", "2"));
+    EXPECT_EQ(*ReadFile(DataPath("a.ini.damaged")), spoilt);
+    EXPECT_EQ(IniFile::LoadOrEmpty(path).GetText("S", "j"), "2");
 }
 
 TEST(IniFile, ChangesOneValueAndKeepsTheRest)

@@ -76,6 +76,25 @@ TEST(SaveDataFile, RefusesEveryCutAndEveryAlteredByte)
     }
 }
 
+TEST(SaveDataFile, SaysWhetherAFileWasCutShortWrittenOverOrDamaged)
+{
+    const Bytes image = Sample().Encode();
+    Bytes overwritten(image.size(), 'x');
+    Bytes damaged = image;
+    damaged.back() ^= 1;
+    Bytes longer = image;
+    longer.push_back(0);
+    const std::pair<ByteView, std::string_view> cases[] = {
+        {ByteView(image).first(10), "文件不完整"},
+        {ByteView(image).first(image.size() - 1), "文件不完整"},
+        {longer, "文件不完整"},
+        {overwritten, "文件格式不正确"},
+        {damaged, "文件已损坏"},
+    };
+    for (const auto& [bytes, reason] : cases)
+        EXPECT_EQ(SaveDataFile::Decode(bytes).Reason(), reason) << bytes.size();
+}
+
 TEST(SaveDataFile, RefusesEndlessNesting)
 {
     SaveDataBlocks blocks;

@@ -1,12 +1,15 @@
 // Trading through the real plug-ins, against the paper broker and the practice market over TCP.
 
 #include "base/Format.h"
+#include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/UserInfoMgr.h"
+#include "trading/tickets/futures/api/FuturesTicket.h"
 #include "trading/tickets/stock/api/StockTicket.h"
 
 namespace tt::trading {
@@ -19,13 +22,13 @@ class Trade : public test::UiTest {
 protected:
     /// What the broker says now, asked through a registry of the test's own.
     template <class Row>
-    std::vector<Row> Ask()
+    std::vector<Row> Ask(int type = ACCT_TYPE_STOCK)
     {
         CUserInfoMgr accounts;
-        accounts.Init(&Host(), ACCT_TYPE_STOCK);
+        accounts.Init(&Host(), type);
         accounts.InitUserInfo();
         Pump();
-        const auto queries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK);
+        const auto queries = accounts.GetCurDataMgrByUserType(type);
         queries->SendRequestEx(Row::kQuery.function, Row::kQuery.sub, {});
         Pump();
         return queries->template Rows<Row>();
@@ -33,10 +36,10 @@ protected:
 
     static stock_hq Quote() { return quotes::GetQuoteByCode(kCode, "SH").value_or(stock_hq{}); }
 
-    test::LiveTerminal terminal{
-        *this,
-        {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket", "RejectDesk"},
-         .marketOptions = "--stocks 200 --speed 0.001"}};
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket",
+                                             "CreditTicket", "RejectDesk", "FuturesTicket"},
+                                 .marketOptions = "--stocks 200 --speed 0.001"}};
 };
 
 TEST_F(Trade, ATypedOrderFillsInPartIsCancelledAndTheFundsAgreeAfterARestart)
@@ -71,13 +74,77 @@ TEST_F(Trade, ATypedOrderFillsInPartIsCancelledAndTheFundsAgreeAfterARestart)
     EXPECT_LT(spent, price * offered * 1.001 + 5) << "nothing stays frozen";
 }
 
+TEST_F(Trade, AFutureIsBoughtClosedWithCloseAllAndARestingOrderIsCancelled)
+{
+    CVQView& ticket = *ActiveVQView(futures::kViewId);
+    Pump();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "可用资金:1000.00万"); }));
+    ASSERT_TRUE(WaitUntil([] {
+        return std::ranges::any_of(quotes::GetDynCodes(TRADE_MARKET_FUTURES), [](const VQStockCode_Packet& record) {
+            return record.code.view().starts_with("IF");
+        });
+    }));
+    ChooseMenu("IF");
+    ClickText(ticket, "▼");
+    const std::string code = FindText(ticket, "IF")->text;
+    const auto quote = [&] { return quotes::GetQuoteByCode(code, "CF").value_or(stock_hq{}); };
+    ASSERT_TRUE(WaitUntil([&] { return quote()[Field::AskVolume1] > 0; }));
+    const auto held = [&] {
+        int quantity = 0;
+        for (const tagAns_Fun1115_1& position : Ask<tagAns_Fun1115_1>(ACCT_TYPE_FUTURES))
+            quantity += position.szCode == code ? int{position.nHoldQty} : 0;
+        return quantity;
+    };
+
+    Press(VK_RETURN);
+    Type("1");
+    ChooseMenu("跟盘：超价+5");
+    ClickText(ticket, "价格");
+    AnswerBox(IDYES);
+    ClickText(ticket, "买入开仓");
+    EXPECT_EQ(Boxes().at(0).text.substr(0, Format("买入开仓：%s", code).size()), Format("买入开仓：%s", code));
+    ASSERT_TRUE(WaitUntil([&] { return held() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "持仓明细(1)"); }));
+
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "委托品种 1只"));
+        ClickText(dialog, "确定");
+    });
+    ClickText(ticket, "全部平仓");
+    ASSERT_TRUE(WaitUntil([&] { return held() == 0; }));
+
+    ChooseMenu("定价");
+    ClickText(ticket, "价格");
+    const CRect priceButton = FindText(ticket, "价格")->rect;
+    Click(ticket, {priceButton.right + 40, priceButton.CenterPoint().y});
+    Press('A', Modifier::Ctrl);
+    const std::string lowest = Format("%.1f", quote()[Field::LowerLimit]);
+    Type(lowest);
+    AnswerBox(IDYES);
+    ClickText(ticket, "买入开仓");
+    ASSERT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1120>(ACCT_TYPE_FUTURES).size() == 1; }))
+        << Boxes().at(Boxes().size() - 2).text;
+
+    ClickText(ticket, "撤 单");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, lowest + "00"); }));
+    AnswerBox(IDOK);
+    DoubleClick(ticket, FindText(ticket, lowest + "00")->rect.CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1120>(ACCT_TYPE_FUTURES).empty(); }));
+}
+
 TEST_F(Trade, LoggingOutOnTheHomePageClosesTheTicketAndLoggingInBringsItsAccountBack)
 {
-    const auto stockAccount = [] {
-        return *std::ranges::find(GetStartPageAccounts(), ACCT_TYPE_STOCK, &ACCTINFO::nAcctType);
+    const auto stockAccount = [](const std::string& number) {
+        return *std::ranges::find_if(GetStartPageAccounts(), [&](const ACCTINFO& account) {
+            return account.nAcctType == ACCT_TYPE_STOCK && account.szAcctNo.view() == number;
+        });
     };
-    const std::string number(stockAccount().szAcctNo);
-    const auto toggleLogin = [&](std::string_view button) {
+    std::vector<std::string> numbers;
+    for (const ACCTINFO& account : GetStartPageAccounts())
+        if (account.nAcctType == ACCT_TYPE_STOCK)
+            numbers.emplace_back(account.szAcctNo.view());
+    ASSERT_GE(numbers.size(), 2U) << "the practice investor has several stock accounts";
+    const auto toggleLogin = [&](const std::string& number, std::string_view button) {
         CVQView& home = *ActiveVQView(kStudioViewId);
         Pump();
         ClickText(home, number);
@@ -85,16 +152,20 @@ TEST_F(Trade, LoggingOutOnTheHomePageClosesTheTicketAndLoggingInBringsItsAccount
     };
     const WndRef<CVQView> ticket = ActiveVQView(kStockTicketView);
     Pump();
-    ASSERT_TRUE(Shows(*ticket, number));
+    ASSERT_TRUE(Shows(*ticket, numbers.front()));
 
-    toggleLogin("注销");
-    EXPECT_EQ(int{stockAccount().nLinkId}, -1);
+    // The ticket stays while another stock account is logged in, and closes with the last one.
+    toggleLogin(numbers.front(), "注销");
+    EXPECT_EQ(int{stockAccount(numbers.front()).nLinkId}, -1);
+    EXPECT_TRUE(ticket && ticket->IsWindowVisible());
+    for (const std::string& number : numbers | std::views::drop(1))
+        toggleLogin(number, "注销");
     EXPECT_FALSE(ticket && ticket->IsWindowVisible());
 
-    toggleLogin("登录");
+    toggleLogin(numbers.front(), "登录");
     CVQView& reopened = *ActiveVQView(kStockTicketView);
     Pump();
-    EXPECT_TRUE(Shows(reopened, number));
+    EXPECT_TRUE(Shows(reopened, numbers.front()));
     EXPECT_FALSE(Ask<tagAns_Fun1023_0>().empty());
 }
 
@@ -120,6 +191,56 @@ TEST_F(Trade, TheHomePageFitsANarrowViewWithFewerModulesToARow)
             EXPECT_LE(shown->rect.right, width) << text << " in " << width << " pixels";
         }
     }
+}
+
+CVQListCtrl* FindList(const CWnd& window)
+{
+    for (CWnd* child : window.GetChildren()) {
+        if (auto* list = dynamic_cast<CVQListCtrl*>(child))
+            return list;
+        if (CVQListCtrl* list = FindList(*child))
+            return list;
+    }
+    return nullptr;
+}
+
+TEST_F(Trade, TheHomePageListsTheAccountsOnWholeRows)
+{
+    CVQView& home = *GetVQView(kStudioViewId);
+    const auto accounts = GetStartPageAccounts();
+    ASSERT_GT(accounts.size(), 6U) << "more accounts than the fewest rows";
+    for (const int height : {860, 430, 300}) {
+        home.MoveWindow({0, 0, 1400, height});
+        Pump();
+        CVQListCtrl* list = FindList(home);
+        ASSERT_TRUE(list);
+        list->CalcRect();
+        EXPECT_EQ(list->GetListRect().Height() % list->GetLineHeight(), 0) << "in " << height << " pixels";
+        if (height == 860) {
+            EXPECT_EQ(list->GetLinesPerPage(), std::ssize(accounts)) << "one row for each account";
+        } else if (height == 300) {
+            EXPECT_LT(list->GetLinesPerPage(), std::ssize(accounts)) << "within the room of a low page";
+        }
+    }
+}
+
+TEST_F(Trade, ALowHomePageScrollsToItsLastModules)
+{
+    CVQView& home = *GetVQView(kStudioViewId);
+    constexpr int height = 300;
+    home.MoveWindow({0, 0, 900, height});
+    Pump();
+    const auto lastModuleBottom = [&] { return FindText(home, "未处理废单")->rect.bottom; };
+    ASSERT_GT(lastModuleBottom(), height);
+
+    Wheel(home, FindText(home, "工具箱")->rect.CenterPoint(), -10);
+    Pump();
+    EXPECT_LE(lastModuleBottom(), height);
+    EXPECT_GT(lastModuleBottom(), height - 40) << "no further than the page's end";
+
+    home.MoveWindow({0, 0, 900, 800});
+    Pump();
+    EXPECT_GT(FindText(home, "交易账户")->rect.top, 72) << "the whole page again, with its heading";
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ std::function<void()> Formula(std::string_view text)
     };
 }
 
-// The three averages in one loop, as the textbook writes them.
+// The three averages in one loop, each moving toward its input, `average += a * (x - average)`: the limit was set
+// against that form.
 std::function<void()> PlainMacd()
 {
     return [bars = Chart().bars, dif = std::vector<double>(kBars), dea = std::vector<double>(kBars),
@@ -43,17 +44,17 @@ std::function<void()> PlainMacd()
         const double fast = 2.0 / 13, slow = 2.0 / 27, signal = 2.0 / 10;
         double fastEma = bars[0].close, slowEma = fastEma, signalEma = 0;
         for (int i = 0; i < kBars; ++i) {
-            fastEma = fast * bars[i].close + (1 - fast) * fastEma;
-            slowEma = slow * bars[i].close + (1 - slow) * slowEma;
+            fastEma += fast * (bars[i].close - fastEma);
+            slowEma += slow * (bars[i].close - slowEma);
             dif[i] = fastEma - slowEma;
-            dea[i] = signalEma = signal * dif[i] + (1 - signal) * signalEma;
+            dea[i] = signalEma += signal * (dif[i] - signalEma);
             macd[i] = 2 * (dif[i] - dea[i]);
         }
         bench::Keep(macd.data());
     };
 }
 
-// Wilder's RSI(14): the average gain and loss, smoothed by 1/14, in one loop.
+// Wilder's RSI(14): the average gain and loss, smoothed by 1/14 in the same form, in one loop.
 std::function<void()> PlainRsi()
 {
     return [bars = Chart().bars, rsi = std::vector<double>(kBars)]() mutable {
@@ -61,8 +62,8 @@ std::function<void()> PlainRsi()
         double gain = 0, loss = 0;
         for (int i = 1; i < kBars; ++i) {
             const double change = bars[i].close - bars[i - 1].close;
-            gain = alpha * std::max(change, 0.0) + (1 - alpha) * gain;
-            loss = alpha * std::max(-change, 0.0) + (1 - alpha) * loss;
+            gain += alpha * (std::max(change, 0.0) - gain);
+            loss += alpha * (std::max(-change, 0.0) - loss);
             rsi[i] = gain + loss > 0 ? 100 * gain / (gain + loss) : 50;
         }
         bench::Keep(rsi.data());

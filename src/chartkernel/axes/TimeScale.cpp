@@ -229,7 +229,9 @@ private:
     template <class Visit>
     void ForEachBar(Visit visit) const
     {
-        const auto slots = m_ctrl.DatedSlots();
+        // An intraday chart marks the hours of the whole day ahead; a K-line chart only what it has bars for, not the
+        // dated places after them that drawings may reach.
+        const auto slots = m_ctrl.paramSet->period < 0 ? m_ctrl.DatedSlots() : m_ctrl.Bars();
         for (int item = m_first; item < std::ssize(slots) && slots[item].date > 0; ++item) {
             const int x = Center(item);
             if (x > m_band.right - 3)

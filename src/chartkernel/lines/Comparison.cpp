@@ -219,7 +219,8 @@ void CVQChartLine::SetStock(std::string_view code, std::string_view market)
                                                      Chart().m_bKLineMode ? missingDays : elevenDays);
     else
         feed.history = quotes::RequestKDataList(window, feed.history, *record, period);
-    const auto& requestToday = IsDayBased(period) ? quotes::RequestDynData : quotes::RequestTodayTicks;
+    // Bars of any length are built from the quotes; only a tick chart follows the ticks themselves.
+    const auto& requestToday = period == Period::Tick ? quotes::RequestTodayTicks : quotes::RequestDynData;
     feed.live = requestToday(window, feed.live, *record, false);
 }
 

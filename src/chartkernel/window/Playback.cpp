@@ -61,11 +61,15 @@ void CVQWndPLXBaseChart::ReadHistoryData(int date, std::string_view code, std::s
                                          const PlaybackQueues& queues)
 {
     m_bHistoryMode = true;
-    const bool otherInstrument = !code.empty() && (m_pStockHQ->code != code || m_pStockHQ->market != market);
+    // The quote shown can be the host's, which has often turned to the instrument already: the day held is that of
+    // the chart's own copy.
+    const auto names = [&](const stock_hq& quote) { return quote.code == code && quote.market == market; };
+    const bool otherInstrument = !code.empty() && !(names(m_StockHQ) && names(*m_pStockHQ));
     if (otherInstrument) {
         stock_hq named{.code = code, .market = market};
         const auto listed = quotes::SearchHistoryCode(code, market);
         *m_pStockHQ = quotes::GetQuoteByCode(code, market).value_or(listed ? QuoteOfCode(*listed) : named);
+        m_StockHQ = *m_pStockHQ;
     }
     if (date != m_nHistoryDate || otherInstrument || reread || m_bQuoteChanged || !m_pHistoryTick) {
         m_bHistoryReload = true;

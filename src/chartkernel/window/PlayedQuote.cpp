@@ -211,11 +211,13 @@ void CalcLevelChanges(Ticks ticks, stock_hq& quote)
     if (ticks.empty())
         return;
 
+    const std::int64_t lot = std::max(quote.lotSize, 1);
     const auto fill = [&](BookSide OrderBook::*side, auto& changes) {
         const BookSide& now = book.*side;
         for (int level = 0; level < levels && now.prices[level] != 0; ++level)
-            changes[level] =
-                static_cast<std::int32_t>(now.volumes[level] - EarlierVolume(ticks, side, levels, now.prices[level]));
+            changes[level] = static_cast<std::int32_t>((static_cast<std::int64_t>(now.volumes[level]) -
+                                                        EarlierVolume(ticks, side, levels, now.prices[level])) /
+                                                       lot);
     };
     fill(&OrderBook::ask, quote.askChanges);
     fill(&OrderBook::bid, quote.bidChanges);

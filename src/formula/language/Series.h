@@ -73,6 +73,14 @@ struct VQExpressions_Data {
             (*this)[bar] = valueAt(bar);
     }
 
+    /// Sets the bars outside the range to 0, as in a series made for a result.
+    void ZeroOutside()
+    {
+        const auto first = values.begin() + std::clamp(begin, 0, Size());
+        std::fill(values.begin(), first, 0.0);
+        std::fill(first + std::clamp(Length(), 0, static_cast<int>(values.end() - first)), values.end(), 0.0);
+    }
+
     /// The value of the bar before, or 0 at bar 0.
     double Before(int bar) const { return bar > 0 ? (*this)[bar - 1] : 0; }
 };

@@ -68,6 +68,15 @@ void ChipGrid::Spread(double low, double high, double amount)
     m_total += amount;
 }
 
+void ChipGrid::Scale(double factor)
+{
+    if (m_firstUsed <= m_lastUsed) {
+        for (double& change : std::span(m_changes).subspan(m_firstUsed, m_lastUsed - m_firstUsed + 2))
+            change *= factor;
+    }
+    m_total *= factor;
+}
+
 std::optional<double> ChipGrid::PriceAt(double percent) const
 {
     if (!(m_total > 0 && percent <= 100))

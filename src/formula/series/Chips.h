@@ -44,8 +44,11 @@ public:
     /// Removes all holdings.
     void Clear();
 
-    /// Adds holdings evenly between two prices.
+    /// Adds holdings evenly between two prices; a negative amount takes back what the same call added.
     void Spread(double low, double high, double amount);
+
+    /// Multiplies all holdings by `factor`.
+    void Scale(double factor);
 
     /// The lowest price step with `percent` of the holdings at or below it.
     std::optional<double> PriceAt(double percent) const;

@@ -139,6 +139,8 @@ protected:
     virtual void OnItemKillFocus(VQCtrlGroup_Item&) {}
     /// A number was stepped away from `before` by its buttons, the arrow keys or the wheel.
     virtual void OnItemStepped(VQCtrlGroup_Item&, double /*before*/) {}
+    /// The user changed an item's value, which its variable already holds; before the item's own handler.
+    virtual void OnItemChanged(VQCtrlGroup_Item&) {}
 
 private:
     friend class VQCtrlGroup_Item;

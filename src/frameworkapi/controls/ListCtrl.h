@@ -148,6 +148,8 @@ public:
     int GetLinesPerPage() const;
     /// The height of a line; 0 before the first layout.
     int GetLineHeight() const;
+    /// The height of a list of that width that shows so many whole lines, with its bands and scroll bars.
+    int GetHeightForLines(int lines, int width) const;
 
     /// Lays the list out now, as the next paint would.
     void CalcRect();

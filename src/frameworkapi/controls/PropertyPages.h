@@ -55,6 +55,10 @@ struct TT_API PropertyCell {
     PropertyCell&& OnChange(std::function<void()> handler) &&;
     /// Lets the user drag the cell: `start` begins the drag.
     PropertyCell&& OnDrag(std::function<void()> start) &&;
+    /// Runs `open` when the right button is released over the cell, with the point on the screen: a row's menu.
+    PropertyCell&& OnMenu(std::function<void(CPoint screenPoint)> open) &&;
+    /// Runs `pressed` for a key that the grid does not take itself while the cell has the focus (Delete, Insert).
+    PropertyCell&& OnKey(std::function<void(UINT key)> pressed) &&;
     /// Sets the tool tip.
     PropertyCell&& Tip(std::string tipText) &&;
     /// Sets the text colour.
@@ -75,6 +79,8 @@ struct TT_API PropertyCell {
     std::function<void(CWnd&)> readEditor;
     std::function<void()> changed;
     std::function<void()> drag;
+    std::function<void(CPoint)> menu;
+    std::function<void(UINT)> key;
     UINT id = 0;
     std::any data;
     std::string tip;

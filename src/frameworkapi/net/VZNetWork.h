@@ -83,6 +83,8 @@ public:
     /// Writes what is queued, then ends the link.
     void Close();
     sockaddr_in GetPeerAddr() const;
+    /// This end's address and port.
+    sockaddr_in GetOwnAddr() const;
     int GetSocketHandle() const;
     /// Messages queued and not yet handed to the socket: how far the other end lags.
     int GetBufferDataCount() const;
@@ -134,6 +136,8 @@ public:
     const char* GetPeerIp() const;
     unsigned GetPeerPort() const;
     sockaddr_in GetPeerAddr() const;
+    /// This end's address and port.
+    sockaddr_in GetOwnAddr() const;
     int GetSocketHanle() const;
 
 protected:

@@ -345,9 +345,20 @@ static_assert(sizeof(tagReq_Fun1262) == 161);
 struct tagAns_Fun1262 {
     static constexpr QueryId kQuery{FUN_ACCOUNT_ETF_LIST, 0};
 
-    std::uint8_t cMarket = 0;
-    FixedText<8> szCode;
+    std::uint8_t cMarket = 0;  ///< the market number, TRADE_MARKET_SH or TRADE_MARKET_SZ
+    FixedText<8> szCode;       ///< the fund's code, or in Shanghai its creation code
     std::uint8_t reserved9[16] = {};
+
+    /// Whether the row names the ETF of this code. A Shanghai row may name it by its creation code, which differs
+    /// from the fund's in the sixth character only.
+    bool Names(std::string_view etfCode) const
+    {
+        const std::size_t compared = cMarket == TRADE_MARKET_SH ? 5 : 6;
+        const std::string_view code = szCode.view();
+        return code.size() >= compared && etfCode.size() >= compared &&
+               code.substr(0, compared) == etfCode.substr(0, compared) &&
+               (compared == 5 || code.substr(0, 6) == etfCode.substr(0, 6));
+    }
 };
 TT_LAYOUT(tagAns_Fun1262, 25, (szCode, 1));
 

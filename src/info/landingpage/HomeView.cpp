@@ -16,7 +16,11 @@ constexpr int kMostModulesPerRow = 4;
 constexpr int kFewestModulesPerRow = 2;
 constexpr int kModuleButtonWidth = 148;
 constexpr int kModuleStep = kModuleButtonWidth + 6;  // with the gap that the form leaves between buttons
-constexpr int kAccountListHeight = 130;
+// The list is described this high and grows to whole rows when the panel is placed.
+constexpr int kDescribedListHeight = 1;
+constexpr int kFewestAccountRows = 3;
+constexpr int kBottomMargin = 12;
+constexpr int kWheelStep = 40;
 
 Accounts& TheAccounts()
 {
@@ -37,6 +41,10 @@ int HomeView::OnCreate()
 {
     m_accounts.onSelect = [this](int) { m_panel.UpdateData(); };
     m_accounts.onActivate = [this](int) { ToggleLogin(); };
+    if (!m_scroll.Create(this))
+        return -1;
+    m_scroll.SetBackdrop(GetFrameColor().gradientBottom);
+    m_scroll.onScroll = [this](ScrollCode, int position) { ScrollTo(position); };
     BuildPanel(kMostModulesPerRow);
     if (!m_panel.GetSafeHwnd())
         return -1;
@@ -73,10 +81,57 @@ void HomeView::OnSize(CSize size)
         --wanted;
     if (wanted != m_modulesPerRow)
         BuildPanel(wanted);
-    const CSize panel = m_panel.GetPreferredSize();
-    const CPoint topLeft{std::max((size.cx - panel.cx) / 2, 0),
-                         kHeadingHeight + std::max((size.cy - kHeadingHeight - panel.cy) / 3, 0)};
+    PlacePanel();
+}
+
+int HomeView::AccountListWidth() const
+{
+    // As wide as a row of modules; the list scrolls across what is wider.
+    return m_modulesPerRow * kModuleStep + 4;
+}
+
+int HomeView::AccountListHeight(int room) const
+{
+    // A row for each account as far as the room goes, and never a part of one.
+    const int width = AccountListWidth();
+    int rows = std::max(m_accounts.GetLineCount(), kFewestAccountRows);
+    while (rows > kFewestAccountRows && m_accounts.GetHeightForLines(rows, width) > room)
+        --rows;
+    return m_accounts.GetHeightForLines(rows, width);
+}
+
+void HomeView::PlacePanel()
+{
+    // A view lower than the page, with a docked ticket or on a scaled screen, scrolls rather than cut the modules off.
+    const CSize size = GetClientRect().Size();
+    CSize panel = m_panel.GetPreferredSize();
+    const int aroundList = kHeadingHeight + panel.cy - kDescribedListHeight + kBottomMargin;
+    panel.cy += AccountListHeight(size.cy - aroundList) - kDescribedListHeight;
+    const int page = kHeadingHeight + panel.cy + kBottomMargin;
+    const bool scrolls = page > size.cy;
+    const int bar = scrolls ? m_scroll.GetThickness() : 0;
+    m_scrolled = std::clamp(m_scrolled, 0, std::max(0, page - size.cy));
+    const CPoint topLeft{std::max((size.cx - bar - panel.cx) / 2, 0),
+                         kHeadingHeight + std::max((size.cy - page) / 3, 0) - m_scrolled};
     m_panel.MoveWindow(CRect::At(topLeft, panel));
+    m_scroll.MoveWindow({size.cx - bar, 0, size.cx, size.cy});
+    m_scroll.ShowWindow(scrolls);
+    m_scroll.SetScrollInfo(page, size.cy, m_scrolled);
+    Invalidate();
+}
+
+void HomeView::ScrollTo(int offset)
+{
+    m_scrolled = offset;
+    PlacePanel();
+}
+
+bool HomeView::OnMouseWheel(UINT /*flags*/, int delta, CPoint /*point*/)
+{
+    if (!m_scroll.IsWindowVisible())
+        return false;
+    ScrollTo(m_scrolled - delta / WHEEL_DELTA * kWheelStep);
+    return true;
 }
 
 void HomeView::OnDraw(CDC& dc)
@@ -97,8 +152,7 @@ void HomeView::DescribeAccounts(Form& form)
         {"券商", 170, &ACCTINFO::szLoginText},
         {"状态", 90, [](const ACCTINFO& account) { return IsLoggedIn(account) ? "已登录" : "未登录"; }},
     });
-    // As wide as a row of modules; the list scrolls across what is wider.
-    form.Row().Window(m_accounts, {m_modulesPerRow * kModuleStep + 4, kAccountListHeight});
+    form.Row().Window(m_accounts, {AccountListWidth(), kDescribedListHeight});
     form.Row()
         .Stretch()
         .Button("登录", [this] { ToggleLogin(); })
@@ -123,6 +177,7 @@ void HomeView::ShowAccounts()
     const auto accounts = TheAccounts().All();
     m_accounts.SetListData(std::vector(accounts.begin(), accounts.end()));
     m_panel.UpdateData();
+    PlacePanel();
 }
 
 bool HomeView::SelectedAccountIs(bool loggedIn) const

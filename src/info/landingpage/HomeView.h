@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frameworkapi/controls/Form.h"
+#include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/StudioView.h"
 
@@ -16,9 +17,16 @@ private:
     void OnDestroy() override;
     void OnSize(CSize size) override;
     void OnDraw(CDC& dc) override;
+    bool OnMouseWheel(UINT flags, int delta, CPoint point) override;
 
     /// Lays the panel out again with this many modules to a row.
     void BuildPanel(int modulesPerRow);
+    int AccountListWidth() const;
+    /// The height of whole rows that the accounts need, within `room` if it can be.
+    int AccountListHeight(int room) const;
+    /// Places the panel, and the scroll bar when the view is too low for the page.
+    void PlacePanel();
+    void ScrollTo(int offset);
     void DescribeAccounts(Form& form);
     void DescribeModules(Form& form);
     void ShowAccounts();
@@ -28,6 +36,8 @@ private:
     CVQSelectList m_accounts;
     int m_modulesPerRow = 0;
     FormWnd m_panel;
+    CVQScrollBar m_scroll{CVQScrollBar::Direction::Vertical};
+    int m_scrolled = 0;  ///< pixels of the page above the view
 };
 
 }  // namespace tt::startpage

@@ -14,6 +14,7 @@
 #include "platform/framework/LiveWindows.h"
 #include "platform/framework/ResourceRegistry.h"
 #include "platform/framework/SavedState.h"
+#include "platform/framework/ScreenFit.h"
 #include "platform/framework/TerminationRequest.h"
 #include "platform/framework/Workspace.h"
 #include "platform/ui/QtBridge.h"
@@ -94,6 +95,11 @@ WindowPlacement PlacementOf(const QMainWindow& window)
 /// of a screen without one down at each start. Only what no screen shows any more is moved, onto the nearest screen.
 void Restore(QMainWindow& window, const WindowPlacement& placement)
 {
+    // A window that the window manager keeps maximised does not take another size: Qt would lay its contents out for
+    // a size that it never gets.
+    if (window.isMaximized() && placement.maximized)
+        return;
+    window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     QRect kept(placement.left, placement.top, placement.width, placement.height);
     const QScreen* screen = QGuiApplication::screenAt(kept.center());
     const QRect room = (screen ? screen : window.screen())->availableGeometry();
@@ -186,6 +192,7 @@ bool CVQMainFrame::InitilizeVQMainFrame(std::string_view title)
     auto* widget = new QMainWindow;
     widget->setContextMenuPolicy(Qt::NoContextMenu);
     widget->resize(kFirstSize.boundedTo(widget->screen()->availableSize()));
+    FitOnScreenWhenFramed(*widget);
     DressMainWindow(*widget);
     if (!AttachWidget(*this, widget, nullptr, {}, WS_CAPTION | WS_THICKFRAME))
         return false;
@@ -199,6 +206,8 @@ bool CVQMainFrame::InitilizeVQMainFrame(std::string_view title)
         if (IsUserDocumentOpened())
             SaveUserDocument();
         PostQuitMessage();
+        // A box of the start has a loop of its own, and whatever the start would ask next is not asked.
+        QCoreApplication::exit();
     });
     LoadDockView({kArchivesViewId, "工具箱", RuntimeClassOf<CVQArchivesView>(), DockPlace::Left, kArchivesSize});
     return GetVQView(kArchivesViewId) != nullptr;

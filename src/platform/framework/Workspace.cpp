@@ -263,7 +263,7 @@ void Workspace::Show(Pane& pane, bool show)
             const CPoint corner = m_frame.GetWindowRect().BottomRight() - kTransientMargin;
             view->MoveWindow(CRect::Between(corner, corner - view->GetClientRect().BottomRight()));
         }
-        if (pane.dock && pane.dock->isHidden() == show)
+        if (pane.dock && pane.dock->isHidden() == show && !(show && WaitsForTheWindow(*pane.dock)))
             pane.dock->setVisible(show);
         view->ShowWindow(show);
     }
@@ -307,7 +307,26 @@ bool Workspace::eventFilter(QObject* target, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && target->isWidgetType())
         Follow(static_cast<QWidget*>(target), true);
+    // Once the window is on the screen: the show event comes before the window is mapped.
+    if (event->type() == QEvent::Show && target == &m_window)
+        PostToUiThread([] {
+            if (instance)
+                instance->ShowWaitingDocks();
+        });
     return false;
+}
+
+bool Workspace::WaitsForTheWindow(const QDockWidget& dock) const
+{
+    return dock.isFloating() && !m_window.isVisible();
+}
+
+void Workspace::ShowWaitingDocks()
+{
+    for (const Pane& pane : panes) {
+        if (pane.dock && pane.dock->isHidden() && IsShown(pane) && !WaitsForTheWindow(*pane.dock))
+            pane.dock->show();
+    }
 }
 
 void Workspace::Follow(QWidget* widget, bool takeFocus)
@@ -490,7 +509,7 @@ void Workspace::RestoreDocks(const Arrangement& arrangement)
     for (const Pane& pane : panes) {
         if (pane.dock) {
             LeaveToWindowManager(*pane.dock);
-            pane.dock->setVisible(IsShown(pane));
+            pane.dock->setVisible(IsShown(pane) && !WaitsForTheWindow(*pane.dock));
         }
     }
 }
@@ -515,6 +534,9 @@ void Workspace::RestoreViews(const Arrangement& arrangement)
             m_tabs->setCurrentIndex(placed);
         ++placed;
     }
+    // A hidden tab bar that is given a current tab lays its tabs out without asking its layout for their height: the
+    // row would be shown with none.
+    m_tabs->updateGeometry();
     OnTabChanged();
 }
 

@@ -82,6 +82,10 @@ public:
 
 private:
     bool eventFilter(QObject* target, QEvent* event) override;
+    /// A floating dock is shown only after the window: a desktop keeps a tool window above the window that it belongs
+    /// to only when it knows that window already as the tool window comes.
+    bool WaitsForTheWindow(const QDockWidget& dock) const;
+    void ShowWaitingDocks();
     void MakeDock(Pane& pane);
     void AddTab(Pane& pane);
     int TabIndex(const Pane& pane) const;

@@ -62,6 +62,7 @@ struct Channel : std::enable_shared_from_this<Channel> {
     bool open = false;  ///< takes bytes to send
     bool connected = false;
     sockaddr_in peer{};
+    sockaddr_in own{};  ///< this end's address
     int handle = -1;
     std::string route;
     std::map<int, std::string> texts;
@@ -217,6 +218,9 @@ void Channel::Linked(const QTcpSocket& linked)
     peer.sin_family = AF_INET;
     peer.sin_addr.s_addr = htonl(linked.peerAddress().toIPv4Address(&isIpv4));
     peer.sin_port = htons(linked.peerPort());
+    own.sin_family = AF_INET;
+    own.sin_addr.s_addr = htonl(linked.localAddress().toIPv4Address(&isIpv4));
+    own.sin_port = htons(linked.localPort());
 }
 
 void Channel::Flush()
@@ -552,6 +556,12 @@ sockaddr_in CVZNetWorkServer::GetPeerAddr() const
     return m_channel->peer;
 }
 
+sockaddr_in CVZNetWorkServer::GetOwnAddr() const
+{
+    const std::lock_guard lock(m_channel->mutex);
+    return m_channel->own;
+}
+
 int CVZNetWorkServer::GetSocketHandle() const
 {
     const std::lock_guard lock(m_channel->mutex);
@@ -712,6 +722,14 @@ sockaddr_in CVZNetWorkClient::GetPeerAddr() const
         return {};
     const std::lock_guard lock(m_channel->mutex);
     return m_channel->peer;
+}
+
+sockaddr_in CVZNetWorkClient::GetOwnAddr() const
+{
+    if (!m_channel)
+        return {};
+    const std::lock_guard lock(m_channel->mutex);
+    return m_channel->own;
 }
 
 int CVZNetWorkClient::GetSocketHanle() const

@@ -42,6 +42,7 @@ struct Instrument {
     bool call = false;
     Money strike = 0;
     int firstExercise = 0;  ///< the first day on which an option can be exercised
+    Money shortMargin = 0;  ///< of an option, per unit: what a seller must lodge today; 0 where it is not known
 };
 
 /// What is offered at one price.

@@ -2,6 +2,7 @@
 
 #include "frameworkapi/quoteengine/Quote.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
+#include "practice/broker/ledger/Terms.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/EtfList.h"
 #include "quotes/hub/api/Quotes.h"
@@ -40,13 +41,25 @@ Instrument InstrumentOf(const auto& record, InstrumentKind kind)
     return {.id = {static_cast<std::uint8_t>(MarketOf(record.position)), record.code.str()},
             .name = record.name.str(),
             .kind = kind,
-            .lot = IsContract(record.type) ? 1 : std::max(1, record.lotSize),
+            .lot = tt::IsContract(record.type) ? 1 : std::max(1, record.lotSize),
             .tick = kind == InstrumentKind::Future ? kFuturesTick : PriceStep(record.decimals)};
 }
 
 Quantity UsualMultiplier(const Instrument& contract)
 {
     return contract.kind == InstrumentKind::Option ? 10000 : contract.id.code.starts_with("IC") ? 200 : 300;
+}
+
+/// The margin of a seller is fixed for the day, from the closing prices of the day before.
+Money ShortMarginOf(const Instrument& option, const OPTION_CONTRACT_INFO& terms, const stock_hq& quote,
+                    std::string_view market)
+{
+    const auto underlying = quotes::GetQuoteByCode(terms.underlyingCode, market);
+    const double underlyingClose = underlying ? (*underlying)[Field::PreviousClose] : 0;
+    if (underlyingClose <= 0 || quote[Field::PreviousClose] <= 0)
+        return 0;
+    return ShortOptionMargin(option.call, option.strike, ToMoney(quote[Field::PreviousClose]), ToMoney(underlyingClose),
+                             terms.marginClass == 1);
 }
 
 void AddTerms(Instrument& contract, const OPTION_CONTRACT_INFO& terms)
@@ -120,8 +133,10 @@ std::optional<Book> LiveBooks::Find(const SecurityId& id)
               .bids = LevelsOf(quote->book.bid),
               .asks = LevelsOf(quote->book.ask),
               .traded = std::llround(quote->rawVolume)};
-    if (IsContract(quote->type))
+    if (tt::IsContract(quote->type))
         AddTerms(book.instrument, quote->contract.value_or(OPTION_CONTRACT_INFO{}));
+    if (*kind == InstrumentKind::Option && quote->contract)
+        book.instrument.shortMargin = ShortMarginOf(book.instrument, *quote->contract, *quote, key.market);
     return book;
 }
 

@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
+#include "practice/broker/MatchNotices.h"
 #include "practice/broker/desk/Desk.h"
 #include "practice/broker/ledger/LedgerStore.h"
 #include "practice/broker/ledger/Settlement.h"
@@ -93,6 +94,17 @@ struct PaperBroker::State {
         if (!saved && !saveFailed)
             LogError("模拟账户无法保存：%s", saved.Reason());
         saveFailed = !saved;
+        AnnounceDeals();
+    }
+
+    /// The day's deals go out as the market's match notices whenever there are more, and afresh on a new day.
+    void AnnounceDeals()
+    {
+        std::pair<int, std::size_t> today{ledger.Accounts().front().tradingDate, 0};
+        for (const Account& account : ledger.Accounts())
+            today.second += account.DealsToday().size();
+        if (std::exchange(announced, today) != today)
+            DeliverMatchNotices(ledger.Accounts());
     }
 
     std::mutex mutex;
@@ -102,6 +114,8 @@ struct PaperBroker::State {
     bool open = false;
     std::string unreadable;
     bool saveFailed = false;
+    /// The trading day and the number of deals last announced.
+    std::optional<std::pair<int, std::size_t>> announced;
     IBrokerListener* listener = nullptr;
     std::map<std::string, Client, std::less<>> clients;
     std::uint32_t lastSession = 0;
@@ -309,6 +323,20 @@ bool PaperBroker::TransferIn(std::string_view number, const SecurityId& id, Quan
     account->changed = true;
     m_state->Commit();
     return true;
+}
+
+Status PaperBroker::MoveCash(std::string_view number, Money amount)
+{
+    const std::scoped_lock lock(m_state->mutex);
+    Account* account = m_state->Find(number);
+    if (!account)
+        return Failure{"没有这个资金账号"};
+    if (amount < 0 && -amount > FundsOf(*account).available)
+        return Failure{"可取资金不足"};
+    account->cash += amount;
+    account->changed = true;
+    m_state->Commit();
+    return {};
 }
 
 }  // namespace tt::practice

@@ -2,6 +2,7 @@
 
 #include "base/Export.h"
 #include "base/Paths.h"
+#include "base/Result.h"
 #include "frameworkapi/tradechannel/Broker.h"
 #include "practice/broker/BookSource.h"
 
@@ -48,6 +49,9 @@ public:
     void SetConnected(std::string_view account, bool connected);
     /// Puts shares into an account, as if bought on an earlier day at the last price. False for an unknown security.
     bool TransferIn(std::string_view account, const SecurityId& id, Quantity quantity);
+    /// Moves cash in from a bank (a positive amount) or out to it, as a transfer does. Refuses an unknown account and
+    /// what would take more than the account has available.
+    Status MoveCash(std::string_view account, Money amount);
 
 private:
     struct State;

@@ -93,7 +93,7 @@ bool DailyWalk::Next()
         else if (date >= m_nextDistribution)
             Distribute(date);
     }
-    SetLimits(m_plan, m_security, m_plan.previousClose * m_security.limit);
+    SetLimits(m_plan, m_security, m_plan.previousClose * m_security.LimitOn(date));
     if (m_suspendedDays > 0) {
         --m_suspendedDays;
         m_plan.volume = 0;
@@ -122,7 +122,8 @@ double DailyWalk::OwnChange()
         return change;
     // News: enough to reach a price limit, good more often than bad.
     const double news = m_dice.Unit();
-    const double jump = m_security.longestPause <= 2 ? 0 : news < 0.005 ? 0.13 : news > 0.9975 ? -0.13 : 0;
+    const double reach = 1.3 * std::max(0.1, m_security.LimitOn(m_economy.Dates()[m_plan.day]));
+    const double jump = m_security.longestPause <= 2 ? 0 : news < 0.005 ? reach : news > 0.9975 ? -reach : 0;
     return change + jump + m_economy.IndustryChanges(m_security.industry)[m_plan.day];
 }
 

@@ -439,6 +439,34 @@ std::vector<ContractMonth> ContractMonths(std::span<const int> dates, int ordina
     return listed;
 }
 
+/// The series that expires on the market's date, listed two months before.
+ContractMonth ExpiringToday(std::span<const int> dates)
+{
+    const int today = dates.back();
+    const auto first = std::max<std::ptrdiff_t>(0, std::ssize(dates) - 40);
+    return {YearOf(today) % 100, MonthOf(today), today, static_cast<int>(first)};
+}
+
+constexpr int StandardUnit = 10000;
+constexpr char StandardMark = 'M';
+
+/// What sets the contracts of a series apart: standard, or adjusted after a distribution.
+struct OptionSeries {
+    char mark;       // the 12th character of the trading code
+    int unit;        // shares per contract
+    char style;      // 'E' European, 'A' American
+    int codeOffset;  // keeps the codes apart from the standard contracts'
+};
+constexpr OptionSeries Standard{StandardMark, StandardUnit, 'E', 0};
+constexpr OptionSeries AdjustedExpiringToday{'A', 10220, 'E', 200};
+constexpr OptionSeries AdjustedAmerican{'A', 10220, 'A', 200};
+
+/// A distribution raises the unit and lowers the strike so that the contract's value stays, rounded to 0.001 yuan.
+Price AdjustedStrike(Price strike, int unit)
+{
+    return static_cast<Price>(std::lround(static_cast<double>(strike) * StandardUnit / unit / 10)) * 10;
+}
+
 }  // namespace
 
 std::span<const std::string_view> Industries()
@@ -502,11 +530,56 @@ std::vector<Security> ListFutures(const Dice& dice, std::string_view prefix, int
         future.firstDay = month.firstDay;
         future.contract.expiry = month.expiry;
         future.contract.multiplier = multiplier;
+        future.contract.venue = "CFFEX";
         future.shares = 80'000;
         future.volatility = 0.003;
         future.turnover = 0.7;
         future.longestPause = 2;
         futures.push_back(std::move(future));
+    }
+    return futures;
+}
+
+std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int> dates)
+{
+    struct Product {
+        std::string_view prefix, name, venue;
+        int multiplier;
+        Price tick;
+        double anchor;  ///< yuan a unit
+    };
+    // Zhengzhou writes the year with one digit, the other two with two; Dalian and Shanghai in small letters.
+    static constexpr Product Products[] = {
+        {"SR", "白糖", "CZCE", 10, Yuan, 6200},      {"CF", "棉花", "CZCE", 5, 5 * Yuan, 15500},
+        {"m", "豆粕", "DCE", 10, Yuan, 3300},        {"i", "铁矿石", "DCE", 100, Yuan / 2, 780},
+        {"cu", "沪铜", "SHFE", 5, 10 * Yuan, 76000}, {"rb", "螺纹钢", "SHFE", 10, Yuan, 3600},
+    };
+    constexpr int Months = 2;
+    std::vector<Security> futures;
+    for (const Product& product : Products) {
+        const auto months = ContractMonths(dates, 3, Friday);
+        for (int n = 0; n < Months; ++n) {
+            const ContractMonth& month = months[n];
+            const std::string code = product.venue == "CZCE"
+                                         ? Format("%s%d%02d", product.prefix, month.year % 10, month.month)
+                                         : Format("%s%02d%02d", product.prefix, month.year, month.month);
+            Security future = NewSecurity(dice, Futures, Kind::Future, code,
+                                          Format("%s%02d%02d", product.name, month.year, month.month));
+            future.decimals = product.tick >= Yuan ? 0 : 1;
+            future.tick = product.tick;
+            future.lot = 1;
+            future.limit = 0.05;
+            future.contract.expiry = month.expiry;
+            future.contract.multiplier = product.multiplier;
+            future.contract.venue = product.venue;
+            future.anchor = product.anchor;
+            future.beta = 0.3;
+            future.volatility = 0.012;
+            future.shares = 120'000;
+            future.turnover = 0.8;
+            future.longestPause = 2;
+            futures.push_back(std::move(future));
+        }
     }
     return futures;
 }
@@ -519,31 +592,48 @@ std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price p
     const int middle = std::max(price / StrikeStep, StrikesEachSide + 1);
 
     std::vector<Security> options;
-    for (const ContractMonth& month : ContractMonths(dates, 4, Wednesday)) {
-        for (int step = middle - StrikesEachSide; step <= middle + StrikesEachSide; ++step) {
-            for (const bool call : {true, false}) {
-                // The code spells the terms, so a contract keeps it from day to day.
-                const int number =
-                    10'000'000 + ((month.year % 4 * 12 + month.month) * 2 + series) * 1000 + step * 2 + !call;
-                const int thousandths = step * StrikeStep / 10;
-                Security option =
-                    NewSecurity(dice, Shanghai, Kind::Option, std::to_string(number),
-                                Format("%s%s%d月%d", etf.name, call ? "购" : "沽", month.month, thousandths));
-                SetDecimals(option, 4);
-                option.lot = 1;
-                option.firstDay = month.firstDay;
-                option.contract = {
-                    Format("%s%c%02d%02dM%05d", etf.code, call ? 'C' : 'P', month.year, month.month, thousandths),
-                    month.expiry, 10000, step * StrikeStep, call};
-                option.shares = 30'000;
-                option.beta = call ? 10 : -10;
-                option.volatility = 0.03;
-                option.turnover = 0.5;
-                option.longestPause = 4;
-                options.push_back(std::move(option));
-            }
-        }
-    }
+    const auto list = [&](const ContractMonth& month, const OptionSeries& kind, int step, bool call) {
+        // The code spells the terms, so a contract keeps it from day to day.
+        const int number = 10'000'000 + ((month.year % 4 * 12 + month.month) * 2 + series) * 1000 +
+                           (step + kind.codeOffset) * 2 + !call;
+        const Price strike =
+            kind.unit == StandardUnit ? step * StrikeStep : AdjustedStrike(step * StrikeStep, kind.unit);
+        const int thousandths = strike / 10;
+        Security option = NewSecurity(dice, Shanghai, Kind::Option, std::to_string(number),
+                                      Format("%s%s%d月%d%s", etf.name, call ? "购" : "沽", month.month, thousandths,
+                                             kind.mark == StandardMark ? "" : "A"));
+        SetDecimals(option, 4);
+        option.lot = 1;
+        option.firstDay = month.firstDay;
+        option.contract = {
+            Format("%s%c%02d%02d%c%05d", etf.code, call ? 'C' : 'P', month.year, month.month, kind.mark, thousandths),
+            month.expiry,
+            kind.unit,
+            strike,
+            call,
+            kind.style,
+            kind.style == 'A' ? dates[month.firstDay] : month.expiry};
+        option.shares = kind.unit == StandardUnit ? 30'000 : 6'000;
+        option.beta = call ? 10 : -10;
+        option.volatility = 0.03;
+        option.turnover = 0.5;
+        option.longestPause = 4;
+        options.push_back(std::move(option));
+    };
+
+    const std::vector<ContractMonth> months = ContractMonths(dates, 4, Wednesday);
+    for (const ContractMonth& month : months)
+        for (int step = middle - StrikesEachSide; step <= middle + StrikesEachSide; ++step)
+            for (const bool call : {true, false})
+                list(month, Standard, step, call);
+
+    // A few contracts adjusted after a distribution. Those of the first ETF belong to a series that expires on the
+    // market's date, so a European contract can be exercised today; those of the second may be exercised any day.
+    const OptionSeries& adjusted = series == 0 ? AdjustedExpiringToday : AdjustedAmerican;
+    const ContractMonth month = series == 0 ? ExpiringToday(dates) : months.front();
+    for (int step = middle - 1; step <= middle + 1; ++step)
+        for (const bool call : {true, false})
+            list(month, adjusted, step, call);
     return options;
 }
 

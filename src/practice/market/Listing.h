@@ -13,6 +13,10 @@ std::vector<Security> ListSecurities(const Dice& dice, int stockCount);
 std::vector<Security> ListFutures(const Dice& dice, std::string_view prefix, int multiplier,
                                   std::span<const int> dates);
 
+/// The commodity futures of the three commodity exchanges that trade on a date: two months of each product. They
+/// follow no index.
+std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int> dates);
+
 /// The options that trade on a date on an ETF, at strikes around its price. The series keeps the
 /// codes of different ETFs apart.
 std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price price, int series,

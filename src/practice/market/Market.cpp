@@ -96,6 +96,23 @@ Market::Market(const MarketSettings& settings, int date)
     WalkDays(groups);
     ListContracts(Dice(settings.seed));
     TraceIndexes(groups);
+    ListCommodities(Dice(settings.seed));
+}
+
+void Market::ListCommodities(const Dice& dice)
+{
+    m_commodities = ListCommodityFutures(dice, Dates());
+    for (const Security& future : m_commodities) {
+        DailyWalk walk(future, m_economy);
+        while (walk.Next()) {
+        }
+        m_commodityToday.push_back(walk.Plan());
+    }
+}
+
+Tape Market::OpenCommodityTape(int n) const
+{
+    return {m_commodities[n], m_commodityToday[n], m_economy};
 }
 
 // Members of the same indexes are summed once, then the sum goes to each of those indexes.
@@ -216,6 +233,11 @@ void Market::TraceIndexes(const Groups& groups)
 int Market::Find(Exchange exchange, std::string_view code) const
 {
     return FindCode(m_securities, exchange, code);
+}
+
+double Market::IndexWeight(int member) const
+{
+    return Weight(m_securities[member], m_today[member]);
 }
 
 std::vector<int> Market::Members(int index) const

@@ -34,6 +34,9 @@ public:
     int Find(Exchange exchange, std::string_view code) const;
     /// The ids of an index's members.
     std::vector<int> Members(int index) const;
+    /// A member's weight in today's indexes: the level moves by weight x its price change, over the sum of its
+    /// members' weight x previous close.
+    double IndexWeight(int member) const;
 
     /// Today's plan.
     const DayPlan& Today(int id) const { return m_today[id]; }
@@ -50,6 +53,13 @@ public:
     Bar SketchDayBar(int id, const DayPlan& plan) const;
     /// One planned day in bars of some minutes, without gaps; none for a suspended day.
     std::vector<Bar> MinuteBars(int id, const DayPlan& plan, int minutes) const;
+    /// The commodity futures. They are apart from `Securities()`, since only the futures trader front offers them.
+    std::span<const Security> Commodities() const { return m_commodities; }
+    /// Today's plan of one of them, by its place in `Commodities()`.
+    const DayPlan& CommodityToday(int n) const { return m_commodityToday[n]; }
+    /// The ticks of one of them through today (a `Ticker` follows them).
+    Tape OpenCommodityTape(int n) const;
+
     /// Today's course of an index, slot by slot.
     std::span<const IndexPoint> IndexCourse(int index) const { return m_indexCourses[index]; }
 
@@ -60,6 +70,7 @@ private:
     void WalkDays(const Groups& groups);
     void ListContracts(const Dice& dice);
     void TraceIndexes(const Groups& groups);
+    void ListCommodities(const Dice& dice);
 
     Economy m_economy;
     std::vector<Security> m_securities;
@@ -67,6 +78,8 @@ private:
     std::vector<std::vector<Distribution>> m_distributions;
     std::vector<std::vector<DayPlan>> m_indexPlans;
     std::vector<std::vector<IndexPoint>> m_indexCourses;
+    std::vector<Security> m_commodities;
+    std::vector<DayPlan> m_commodityToday;
 };
 
 }  // namespace tt::practice

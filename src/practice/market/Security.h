@@ -56,6 +56,9 @@ struct Contract {
     int multiplier = 0;       ///< shares or yuan per point
     Price strike = 0;
     bool call = false;
+    char exerciseStyle = 'E';  ///< options: 'E' on the days of the window only, 'A' any day until expiry
+    int firstExercise = 0;     ///< options: the first day of the exercise window, yyyymmdd; 0 is the expiry day
+    std::string venue;         ///< futures: the exchange that lists it, "CFFEX", "CZCE", "DCE" or "SHFE"
 };
 
 /// One listed security and the traits from which all its prices follow.
@@ -67,7 +70,7 @@ struct Security {
     int decimals = 2;
     Price tick = 100;
     int lot = 100;
-    double limit = 0.1;  ///< the daily price limit as a fraction; 0 for none
+    double limit = 0.1;  ///< the usual daily price limit as a fraction; 0 for none (see `LimitOn`)
     int firstDay = 0;    ///< its first place in the market's trading dates
 
     int industry = -1;  ///< companies only
@@ -94,6 +97,21 @@ struct Security {
     bool IsStock() const { return kind >= Kind::MainBoard && kind <= Kind::BShare; }
     /// Whether it is a mainland company's share that trades in yuan.
     bool IsAShare() const { return IsStock() && kind != Kind::BShare && exchange != Exchange::HongKong; }
+
+    /// The daily price limit as a fraction on a date (yyyymmdd); 0 for none. ChiNext shares have moved up to 20%
+    /// since the registration reform of 24 August 2020, STAR shares always have; shares under special treatment
+    /// ("ST", "*ST") are held to 5%.
+    double LimitOn(int date) const
+    {
+        constexpr int ChiNextReform = 20200824;
+        if (limit <= 0 || !IsAShare())
+            return limit;
+        if (name.starts_with("ST") || name.starts_with("*ST"))
+            return 0.05;
+        const bool star = exchange == Exchange::Shanghai && code.starts_with("688");
+        const bool chiNext = kind == Kind::GrowthBoard || (exchange == Exchange::Shenzhen && code.starts_with("300"));
+        return star || (chiNext && date >= ChiNextReform) ? 0.2 : limit;
+    }
 
     /// When it trades.
     const TradingHours& Hours() const

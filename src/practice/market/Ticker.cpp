@@ -27,6 +27,12 @@ Ticker::Ticker(const Market& market, int id, const DayPlan& plan)
 {
 }
 
+Ticker::Ticker(const Market& market, int commodity)
+    : m_id(-1), m_security(&market.Commodities()[commodity]), m_plan(market.CommodityToday(commodity)),
+      m_tape(market.OpenCommodityTape(commodity)), m_day{.date = market.Date()}
+{
+}
+
 bool Ticker::Step(int time)
 {
     if (!m_tape.HasTickBy(m_security->Hours().SlotAt(time)))

@@ -33,6 +33,8 @@ struct Book {
 class TT_API Ticker {
 public:
     Ticker(const Market& market, int id, const DayPlan& plan);
+    /// One of the market's commodity futures through today; its id is -1.
+    Ticker(const Market& market, int commodity);
 
     /// Takes the next tick if it has happened by the time (seconds after midnight).
     bool Step(int time);

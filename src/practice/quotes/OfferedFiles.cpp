@@ -223,6 +223,7 @@ PracticeFolder OfferFiles(TradingDay& day, const Path& path)
     folder.Offer("basedata\\AHList.ini",
                  [] { return ToBytes(BytesOfAll(std::string_view("[Set]\r\nRate=0.92\r\n[AH]\r\n"))); });
     OfferClassFiles(folder, day);
+    OfferEtfLists(folder, day.Generator());
     OfferNews(folder, day.Generator());
     OfferPastDays(folder, day);
     return folder;

@@ -44,10 +44,11 @@ OPTION_CONTRACT_INFO ToContract(const Security& security, const Security& underl
     }
     contract.tradeCode = terms.tradingCode;
     contract.marginClass = 1;
-    contract.exerciseStyle = 'E';
+    contract.exerciseStyle = terms.exerciseStyle;
     contract.callOrPut = terms.call ? 'C' : 'P';
     contract.strike = terms.strike;
-    contract.firstExerciseDate = contract.exerciseDate = terms.expiry;
+    contract.firstExerciseDate = terms.firstExercise ? terms.firstExercise : terms.expiry;
+    contract.exerciseDate = terms.expiry;
     contract.deliveryDate = NextTradingDate(terms.expiry);
     return contract;
 }

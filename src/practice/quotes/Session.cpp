@@ -39,6 +39,7 @@ void Session::Dispatch(const Packet& request)
     case TELEPACKET_PRICE_TABLE: return OnPriceTable(request);
     case TELEPACKET_INDEX_COMPONENTS: return OnIndexComponents(request);
     case TELEPACKET_LEVEL2_STATISTICS: return AnswerRanking(request);
+    case TELEPACKET_SYSTEM_ALARMS: return AnswerSystemAlarms(request);
     case TELEPACKET_HK_BROKER_INDEX: return AnswerBrokerIndex(request);
     case TELEPACKET_HK_BROKER_DATA: return AnswerBrokerDetails(request);
     case TELEPACKET_STOCK_DATA:

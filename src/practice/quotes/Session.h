@@ -71,6 +71,7 @@ private:
     void OnPriceTable(const feed::Packet& request);
     void OnIndexComponents(const feed::Packet& request);
     void AnswerRanking(const feed::Packet& request);
+    void AnswerSystemAlarms(const feed::Packet& request);
     std::vector<StockPosition> PositionsOf(std::uint32_t markets) const;
     int Push(Sweep& sweep, std::span<const StockPosition> positions, ByteWriter& out);
     std::size_t WriteRecordBlock(StockPosition position, ByteWriter& out);

@@ -123,7 +123,19 @@ void TradingDay::FinishStep()
         m_engine.UpdateMarketSummary(static_cast<int>(exchange));
         m_engine.GetDynSumPacket(static_cast<int>(exchange))->time = m_time;
     }
+    ScanAlarms();
     ++m_changes;
+}
+
+// As a relay's alarm thread does, on the Level-2 records of the two stock exchanges.
+void TradingDay::ScanAlarms()
+{
+    if (m_settings.level < 2)
+        return;
+    for (const Exchange exchange : {Exchange::Shenzhen, Exchange::Shanghai}) {
+        const int market = static_cast<int>(exchange);
+        m_alarms.Scan(market, m_engine.GetExchangeFileFlag(market), m_engine.GetDynDataL2Packet(market));
+    }
 }
 
 void TradingDay::Publish(const Quote& quote)

@@ -2,6 +2,7 @@
 
 #include "practice/quotes/MarketClock.h"
 #include "practice/quotes/Records.h"
+#include "quotes/feedwire/api/ServerAlarms.h"
 
 namespace tt::practice {
 
@@ -22,6 +23,8 @@ public:
     const Market& Generator() const { return m_market; }
     CVQTradeData& Engine() { return m_engine; }
     MarketTime Now() const { return {m_market.Date(), m_time}; }
+    /// The system alarms raised over Shenzhen and Shanghai since the start, which sessions pass on to their clients.
+    const feed::ServerAlarms& Alarms() const { return m_alarms; }
     /// Grows whenever anything in the engine has changed.
     int Changes() const { return m_changes; }
 
@@ -60,6 +63,7 @@ private:
     void Publish(const Quote& quote);
     void AddMembers(IndexBreadth& breadth, std::span<const int> members) const;
     void FinishStep();
+    void ScanAlarms();
     StockPosition Replay(int id, const DayPlan& plan, int until);
 
     ServerSettings m_settings;
@@ -71,6 +75,7 @@ private:
     int m_time;
     int m_changes = 0;
     int m_warmed = 0;
+    feed::ServerAlarms m_alarms;
 };
 
 }  // namespace tt::practice

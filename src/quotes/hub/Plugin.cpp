@@ -1,6 +1,7 @@
 // What the plug-in is made of: its resources, and the parts of the quote data service.
 
 #include "frameworkapi/framework/Plugin.h"
+#include "quotes/hub/alarms/AlarmService.h"
 #include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/classes/ClassResource.h"
 #include "quotes/hub/classes/fields/CalcFieldThread.h"
@@ -20,6 +21,7 @@ void CROZUVUver::AddParts()
     m_parts.push_back(std::make_unique<CVQCalcFieldThread>());
     m_parts.push_back(std::make_unique<CVQComboBox_StockType>());
     m_parts.push_back(std::make_unique<MemoryStats>());
+    m_parts.push_back(std::make_unique<alarms::AlarmService>());
 }
 
 }  // namespace tt::quotes

@@ -192,6 +192,22 @@ TEST_F(Lines, AComparedInstrumentIsLaidOnTheChartsDates)
     EXPECT_EQ(line->Results().series[0].values[281], data.bars[281].close);
 }
 
+TEST_F(Lines, AComparedInstrumentFollowsItsTicksOnlyOnATickChart)
+{
+    for (const auto& [period, request] : {std::pair(Period::Tick, quotes::DATA_REQ_TODAY_TICKS),
+                                          {Period::MinuteMap, quotes::DATA_REQ_DYN_DATA},
+                                          {Period::Minute5, quotes::DATA_REQ_DYN_DATA},
+                                          {Period::Minute30, quotes::DATA_REQ_DYN_DATA},
+                                          {Period::Day, quotes::DATA_REQ_DYN_DATA}}) {
+        chart.m_KChartParamSet.period = period;
+        const auto line = Line(K::PriceComparison);
+        line->SetLineName("SH000001");
+        market->todayRequests.clear();
+        Calculate(*line);
+        EXPECT_THAT(market->todayRequests, ElementsAre(request)) << period;
+    }
+}
+
 TEST_F(Lines, BarsAndOutputsAreHit)
 {
     const auto candles = Line(K::KLine);

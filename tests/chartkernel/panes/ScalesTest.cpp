@@ -6,6 +6,7 @@
 #include "chartkernel/lists/SimulateDialog.h"
 #include "chartkernel/panes/LineTexts.h"
 #include "chartkernel/panes/ViewNavigation.h"
+#include "chartkernel/window/ChartReader.h"
 #include "frameworkapi/framework/VQTime.h"
 #include "frameworkapi/quoteengine/Sessions.h"
 
@@ -141,6 +142,28 @@ TEST_F(Bars, NoLabelIsCutByTheRightEdge)
             for (const auto& label : BuildTimeScale(ctrl, {0, 0, kWidth, 20}, kDigit, true).labels)
                 EXPECT_LE(endOf(label), kWidth) << period << " from " << view.firstItem << ": " << label.text;
         }
+    }
+}
+
+TEST_F(Bars, NoDateIsLabelledBeyondTheLastBar)
+{
+    // The dated places after the last bar, where drawings may reach, have nothing under them to label.
+    constexpr int kDigit = 7, kWidth = 600;
+    for (const auto& [period, minutes] : {std::pair{Period::Day, 0}, {Period::Minute60, 60}}) {
+        settings.period = static_cast<std::int16_t>(period);
+        if (minutes > 0)
+            UseMinutes(period, minutes);
+        // The last bar closes a year, or a day.
+        ctrl.count = 600;
+        while (ctrl.count > 0 && ctrl.bars[ctrl.count - 1].date >= 20241231)
+            --ctrl.count;
+        DateFutureSlots(ctrl);
+        ASSERT_GT(ctrl.extraCount, 20);
+        view.firstItem = ctrl.count - 40;
+        LayOutBars(ctrl, kWidth, false);
+        const int lastBar = ExtentOfBar(ctrl, 0, ctrl.count - 1).right;
+        for (const auto& label : BuildTimeScale(ctrl, {0, 0, kWidth, 20}, kDigit, true).labels)
+            EXPECT_LE(label.x, lastBar + 2) << period << ": " << label.text;
     }
 }
 

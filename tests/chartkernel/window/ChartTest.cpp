@@ -27,6 +27,7 @@ namespace tt::chartkernel {
 namespace {
 
 using formula::IndicatorKey;
+using testing::Contains;
 using testing::ElementsAre;
 
 class Chart : public ChartInView {
@@ -449,6 +450,23 @@ TEST_F(Chart, TodaysPlaybackKeepsTheDaysLimitPrices)
     // Another day had limits of its own, which today's are not.
     chart->PlayHistoryDate(20240102);
     EXPECT_DOUBLE_EQ(quote[Field::UpperLimit], 0);
+}
+
+TEST_F(Chart, TodaysPlaybackAsksForTheTicksOfEachInstrument)
+{
+    market->today = 20240103;
+    stock_hq hosts = market->Quote();
+    chart->SetStockHQ(&hosts);
+    chart->ReadHistoryData(20240103, "000001", "SZ");
+    EXPECT_THAT(market->tickRequests, Contains("000001"));
+
+    // The host turns the record that it shares with the chart to the next instrument, then asks for its day.
+    market->tickRequests.clear();
+    hosts.code = "000002";
+    chart->ReadHistoryData(20240103, "000002", "SZ");
+    chart->ReadHistoryData(20240103, "000002", "SZ");
+    EXPECT_THAT(market->tickRequests, ElementsAre("000002"));
+    chart->SetKChartStockCode(market->Quote());
 }
 
 TEST_F(Chart, SimulatedBarsAreAppendedOrCompared)

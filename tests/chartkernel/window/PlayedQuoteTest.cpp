@@ -28,6 +28,9 @@ TEST(PlayedQuote, LevelChangesCompareWithTheLastBookThatKnewThePrice)
     const auto now = WithAsks({{11, 150}, {12, 70}, {14, 900}});
     EXPECT_THAT(changes({oldest, older, now, now}), ElementsAre(-50, 70, 500));
     EXPECT_THAT(changes({now, now}), ElementsAre(0, 0, 0));
+    // In lots, cut toward zero.
+    quote.lotSize = 100;
+    EXPECT_THAT(changes({oldest, older, now, now}), ElementsAre(0, 0, 5));
 }
 
 TEST(PlayedQuote, AStockGetsItsTotalsAndZeroDivisorsGiveZero)

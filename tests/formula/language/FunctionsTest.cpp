@@ -235,5 +235,33 @@ TEST(Functions, CostDistribution)
                 (closes[0] * kept + closes[1] * block.bars[1].volume) / (kept + block.bars[1].volume), 1e-9);
 }
 
+// The distribution is carried from bar to bar; over long runs, with quiet and hectic days, a day that turned all shares
+// over and near ties, it must find the same price steps as spreading every bar afresh.
+TEST(Functions, CostCarriedFromBarToBar)
+{
+    std::mt19937 random(11);
+    Numbers closes;
+    for (int i = 0; i < 700; ++i)
+        closes.push_back(15 + 4 * std::sin(i / 35.0) + random() % 50 / 100.0);
+    originalData block = WithCloses(closes);
+    for (std::size_t i = 0; i < block.bars.size(); ++i) {
+        const int kind = static_cast<int>(random() % 20);
+        const double turnover = i == 350    ? 100
+                                : kind == 0 ? 0
+                                : kind == 1 ? 30 + random() % 40
+                                            : random() % 500 / 100.0;
+        block.bars[i].volume = turnover;
+        block.barsGb.push_back({.turnoverBase = static_cast<float>(turnover), .circulatingShares = 1});
+    }
+    const originalData result = Computed("COST(10); COST(50); COST(90);", block);
+    const double percents[] = {10, 50, 90};
+    for (int line = 0; line < 3; ++line) {
+        for (int bar = 0; bar < std::ssize(closes); ++bar)
+            ASSERT_EQ(Format("%.2f", result.series[line].values[bar]),
+                      Format("%.2f", PlainCost(block, bar, percents[line])))
+                << percents[line] << "% at bar " << bar;
+    }
+}
+
 }  // namespace
 }  // namespace tt::formula::test

@@ -74,6 +74,18 @@ TEST_F(NavigationTest, TabsThatDoNotFitScroll)
         Click(owner, {280, 10});
     EXPECT_EQ(owner.tabs.HitTest({5, 5}), 0);
     EXPECT_EQ(owner.tabs.GetCurSel(), 19);
+
+    // Those that do not fit whole wait behind the arrows.
+    owner.tabs.SetCurSelTo(0);
+    Pump();
+    const int whole = owner.tabs.GetItemRect(0).Width();
+    int shown = 0;
+    for (int id = 1; id < 10; ++id) {  // as wide as the first
+        const CRect tab = owner.tabs.GetItemRect(id);
+        EXPECT_TRUE(tab.IsRectEmpty() || tab.Width() == whole) << id;
+        shown += !tab.IsRectEmpty();
+    }
+    EXPECT_GE(shown, 3);
 }
 
 TEST_F(NavigationTest, TreeItemsAreSelectedRenamedDraggedAndDeleted)

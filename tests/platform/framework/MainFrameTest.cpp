@@ -2,11 +2,14 @@
 #include "base/Files.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
+#include "platform/framework/ScreenFit.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QAbstractButton>
+#include <QDockWidget>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QWindow>
 #include <csignal>
 
 #include <gmock/gmock.h>
@@ -72,6 +75,53 @@ TEST_F(MainFrame, TheWindowComesBackWhereItStoodAndOntoTheScreen)
             Start();
             EXPECT_EQ(frame->GetWindowRect(), expected) << stood.left << "," << stood.top << ", start " << start;
         }
+    }
+}
+
+TEST_F(MainFrame, LoggingInAgainLeavesAMaximisedWindowAsItStands)
+{
+    QWidget& window = *platform::WidgetOf(frame.get());
+    for (const char* user : {"张三", "李四", "张三"}) {
+        window.setWindowState(Qt::WindowMaximized);
+        Pump();
+        const QRect maximised = window.geometry();
+        ASSERT_TRUE(frame->OpenUserDocument({user}));
+        Pump();
+        EXPECT_TRUE(window.isMaximized()) << user;
+        EXPECT_EQ(window.geometry(), maximised) << user;
+    }
+}
+
+TEST_F(MainFrame, TheTabRowIsThereAtTheNextStartWhicheverTabWasInFront)
+{
+    platform::WidgetOf(frame.get())->setWindowState(Qt::WindowMaximized);
+    Pump();
+    for (const bool chartInFront : {true, false}) {
+        if (chartInFront)
+            Chart();
+        else
+            ActiveVQView(*GetAppStudioView());
+        for (const bool shownFirst : {true, false}) {
+            Start(true, shownFirst);
+            const auto& tabs = *platform::WidgetOf(frame.get())->findChild<QTabBar*>();
+            EXPECT_EQ(tabs.currentIndex(), chartInFront ? 1 : 0);
+            EXPECT_EQ(tabs.height(), tabs.sizeHint().height())
+                << (chartInFront ? "chart" : "home") << " in front, window shown " << (shownFirst ? "first" : "last");
+        }
+    }
+}
+
+TEST(ScreenFit, TheFramedWindowFitsTheFreeRoomOfItsScreen)
+{
+    const QMargins titleBar(1, 22, 1, 1);
+    const QRect screen(0, 0, 1600, 900), belowAPanel(0, 30, 1600, 870);
+    for (const auto& [room, inside, fitted] : {
+             std::tuple{screen, QRect(0, 0, 1440, 900), QRect(1, 22, 1440, 877)},  // the first window
+             std::tuple{screen, QRect(100, 50, 1200, 700), QRect(100, 50, 1200, 700)},
+             std::tuple{screen, QRect(300, 400, 1200, 700), QRect(300, 199, 1200, 700)},
+             std::tuple{belowAPanel, QRect(0, 0, 1600, 800), QRect(1, 52, 1598, 800)},
+         }) {
+        EXPECT_EQ(platform::FitInside(inside, titleBar, room), fitted) << inside.x() << "," << inside.y();
     }
 }
 
@@ -179,7 +229,7 @@ TEST_F(MainFrame, ADockViewIsMadeOnDemandKeepsItsStateAndHandsActivationBack)
     Start();
     ASSERT_TRUE(frame->OpenUserDocument({"张三"}));
     ASSERT_NE(FindVQView(kTicketView), nullptr);
-    EXPECT_TRUE(FindVQView(kTicketView)->IsWindowVisible());
+    EXPECT_TRUE(FindVQView(kTicketView)->GetStyle() & WS_VISIBLE);  // shown, but waiting
     EXPECT_EQ(dynamic_cast<TicketView&>(*FindVQView(kTicketView)).form.position, 4);
     EXPECT_TRUE(GetActiveVQDocumentView("分析图表", false)->IsWindowVisible());
     Choose("查看", "证券交易");
@@ -204,6 +254,36 @@ TEST_F(MainFrame, FloatingAndTransientViewsTakeTheKeyboardAndGiveItBack)
         Pump();
         EXPECT_TRUE(chart.active && chart.HasFocus()) << id;
     }
+}
+
+TEST_F(MainFrame, AFloatingDockComesAfterItsWindowAsItsToolWindow)
+{
+    ActiveVQView(kTicketView);
+    const auto dockOf = [&] {
+        return platform::WidgetOf(frame.get())->findChild<QDockWidget*>(QString::number(kTicketView));
+    };
+    ASSERT_TRUE(dockOf());
+    dockOf()->setFloating(true);
+    Pump();
+
+    // The loader shows the window only once the user is in. A desktop keeps a tool window above its window only when
+    // it knows that window as the tool window comes.
+    frame.reset();
+    frame = std::make_unique<CVQMainFrame>();
+    ASSERT_TRUE(frame->InitilizeVQMainFrame("TradeTerm"));
+    LoadDockView({kTicketView, "证券交易", RuntimeClassOf<TicketView>(), DockPlace::Bottom, {900, 200}});
+    StartResources();
+    ASSERT_TRUE(frame->OpenUserDocument({"张三"}));
+    Pump();
+    ASSERT_TRUE(dockOf() && dockOf()->isFloating());
+    EXPECT_FALSE(dockOf()->isVisible());
+    EXPECT_TRUE(FindVQView(kTicketView)->GetStyle() & WS_VISIBLE);  // shown, but waiting
+
+    frame->ShowWindow();
+    Pump();
+    ASSERT_TRUE(dockOf()->isVisible() && dockOf()->windowHandle());
+    EXPECT_EQ(dockOf()->windowHandle()->transientParent(), platform::WidgetOf(frame.get())->windowHandle());
+    EXPECT_FALSE(dockOf()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(MainFrame, TheRealMenuBarAndCloseButtonsWork)

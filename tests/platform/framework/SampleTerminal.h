@@ -120,7 +120,8 @@ protected:
     void SetUp() override { Start(); }
     void TearDown() override { frame.reset(); }
 
-    void Start(bool withFileTypes = true)
+    /// As a user starts it; the loader shows the window only once the user is in, unless it asks for a login.
+    void Start(bool withFileTypes = true, bool shownFirst = true)
     {
         frame.reset();
         frame = std::make_unique<CVQMainFrame>();
@@ -130,8 +131,10 @@ protected:
         LoadDockView({kStudioViewId, "首页", RuntimeClassOf<CVQAppStudioView>(), DockPlace::Tab});
         LoadDockView({kTicketView, "证券交易", RuntimeClassOf<TicketView>(), DockPlace::Bottom, {900, 200}});
         StartResources();
-        frame->ShowWindow();
+        if (shownFirst)
+            frame->ShowWindow();
         ASSERT_TRUE(frame->OpenUserDocument({"张三"}));
+        frame->ShowWindow();
         Pump();
     }
 

@@ -171,14 +171,14 @@ TEST(Quotes, LevelChangesFollowEachPriceToWhereItFirstStood)
     r.last = r.open = r.high = r.low = 100100;
     r.volume = 100;
     r.book.ask.prices = {100200, 100300, 100300, 100500, 100600, 100700, 100800, 100900, 101000, 101100};
-    r.book.ask.volumes = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+    r.book.ask.volumes = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
     engine.OnProcessorKrvDynamicData(at, r);
 
     // The book moves up a level; a price seen twice counts from its first level, the last level is searched as well,
     // a price not there before changes nothing, and neither does an empty level that was not empty before.
     r.time += 3;
     r.book.ask.prices = {100300, 100500, 100600, 100700, 100800, 100900, 101000, 101100, 101200, 0};
-    r.book.ask.volumes = {25, 40, 55, 60, 70, 80, 90, 99, 5, 0};
+    r.book.ask.volumes = {2500, 4000, 5550, 6000, 7000, 8000, 9000, 9900, 500, 0};
     engine.OnProcessorKrvDynamicData(at, r);
     EXPECT_THAT(engine.GetDynRecord(at)->askChanges, ElementsAre(5, 0, 5, 0, 0, 0, 0, -1, 0, 0));
 }

@@ -82,6 +82,25 @@ TEST_F(Input, AControlGetsItsTypingUnlessItsHandlerSwallowsIt)
     EXPECT_EQ(CWnd::GetFocus(), &parent);
 }
 
+TEST_F(Input, AKeyThatGivesAWindowTheFocusActivatesItAfterTheActiveWindowHasGone)
+{
+    // As after a login box: the desktop hands the keyboard on to one of ours, but Qt knows no active window.
+    Probe wizard;
+    wizard.Create(nullptr, {0, 0, 200, 100}, WS_CAPTION | WS_VISIBLE);
+    child.onKey = [&](UINT) { wizard.SetFocus(); };
+    child.SetFocus();
+    {
+        Probe login;
+        login.Create(nullptr, {0, 0, 200, 100}, WS_CAPTION | WS_VISIBLE);
+        Pump();
+    }
+    Pump();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    Press(VK_F2);
+    Pump();
+    EXPECT_EQ(QApplication::activeWindow(), platform::WidgetOf(&wizard));
+}
+
 TEST_F(Input, AnInputMethodTypesIntoEveryKindOfEdit)
 {
     CEdit edit;

@@ -15,6 +15,7 @@ public:
     void Log(const std::string& event) { m_log += (m_log.empty() ? "" : " ") + event; }
 
     std::function<void()> onPress = [] {};
+    std::function<void(UINT)> onKey = [](UINT) {};
     std::function<void(CDC&)> onPaint = [](CDC&) {};
     std::function<bool(UINT)> onCommand = [](UINT) { return false; };
     std::function<bool(MSG&)> onPreTranslate = [](MSG&) { return false; };
@@ -23,7 +24,11 @@ public:
     void OnDestroy() override { Log("destroy"); }
     void OnTimer(UINT id) override { Log(Format("timer%d", id)); }
     void OnChar(UINT character) override { Log(Format("char%d", character)); }
-    void OnKeyDown(UINT key) override { Log(Format("key%d", key)); }
+    void OnKeyDown(UINT key) override
+    {
+        Log(Format("key%d", key));
+        onKey(key);
+    }
     void OnLButtonDblClk(UINT, CPoint) override { Log("double"); }
     void OnLButtonUp(UINT, CPoint point) override { Log(Format("up%d,%d", point.x, point.y)); }
     bool PreTranslateMessage(MSG& message) override { return onPreTranslate(message); }

@@ -1,8 +1,10 @@
 #include "base/Clock.h"
 #include "base/Files.h"
+#include "base/IniFile.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "practice/broker/LiveBooks.h"
+#include "quotes/feedwire/api/MatchFile.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/AccountLogin.h"
 
@@ -91,6 +93,37 @@ TEST_F(Paper, AnOrderTakesTheBookRestsFillsAndIsCancelled)
               std::tuple('0', 100200, 0));
     EXPECT_EQ(std::tuple(+deals[3].cOrderCategory, +deals[3].nDealQty, +deals[3].nCancelQty), std::tuple('1', 0, 1000));
     EXPECT_EQ(Fen(Queries(kStock).FirstRow<tagAns_Fun1023_0>()->dAvailable), Fen(kOpening - 30050 - 7.51));
+}
+
+TEST_F(Paper, TheDaysDealsAndCancelsGoOutAsTheMatchNoticesOfANamedSet)
+{
+    const auto notices = [] {
+        const auto file = ReadFile(DataPath(feed::MatchFilePath(0)));
+        return file ? feed::ReadMatchRecords(*file) : std::vector<feed::MatchFileRecord>{};
+    };
+    Trade(SIDE_BUY, "600000", 4000, 10.02);
+    const auto order = First<tagAns_Fun1025>(kStock);
+    ASSERT_TRUE(Succeeded(Order(kStock, FUN_CANCEL_ORDER, MakeCancel(order)).head));
+
+    const auto deals = Queries(kStock).Rows<tagAns_Fun1027>();
+    const auto announced = notices();
+    ASSERT_EQ(announced.size(), deals.size());
+    for (std::size_t n = 0; n < deals.size(); ++n) {
+        const tagAns_Fun1027& deal = deals[n];
+        const bool cancel = deal.nCancelQty > 0;
+        EXPECT_EQ(std::tuple(announced[n].dealNo.str(), announced[n].code.str(), announced[n].contractNo.str(),
+                             announced[n].holder.str(), announced[n].time),
+                  std::tuple(deal.szDealNo.str(), deal.szCode.str(), deal.szContractNo.str(), deal.szHolderAcct.str(),
+                             +deal.nDealTime));
+        EXPECT_EQ(feed::SideOf(announced[n]), cancel ? feed::MatchSide::Cancel : feed::MatchSide::Buy);
+        EXPECT_EQ(announced[n].volume, cancel ? deal.nCancelQty : deal.nDealQty);
+        EXPECT_EQ(announced[n].price, cancel ? deal.nOrderPrice : deal.nDealPrice);
+    }
+    EXPECT_NE(IniFile::LoadOrEmpty(DataPath("vqconfig\\NewsSet.ini")).GetText("Match", "0"), "");
+
+    // A new day starts with no notices.
+    GoTo(kToday + 1);
+    EXPECT_TRUE(notices().empty());
 }
 
 TEST_F(Paper, RefusesWhatABrokerWould)
@@ -191,13 +224,29 @@ TEST_F(Paper, CoversCallsWithLockedSharesOfTheStockAccount)
     EXPECT_EQ(Fen(First<tagAns_Fun1335_0>(kOption).dAvailable), Fen(kOpening - 2 - 4));
 }
 
+TEST_F(Paper, ASellersMarginFollowsThePreviousSettlementAndTheUnderlyingNotTheOrderPrice)
+{
+    const auto margin = [&] { return Fen(First<tagAns_Fun1335_0>(kOption).dMargin); };
+    // A call struck at 2.4 over an underlying that closed at 2.5: 0.15 + max(25 % of 2.5 - 0, 10 % of 2.5) a unit.
+    EXPECT_EQ(Option({'S', 'K'}, 1, 0.1499), "");
+    EXPECT_EQ(margin(), Fen(7750));
+    EXPECT_EQ(Option({'S', 'K'}, 1, 0.12), "");
+    EXPECT_EQ(margin(), Fen(2 * 7750)) << "at any price";
+    // The put is out of the money by 0.1: 0.15 + max(0.625 - 0.1, 10 % of 2.4), and never above its strike.
+    EXPECT_EQ(Option({'S', 'K'}, 1, 0.1499, "10000002"), "");
+    EXPECT_EQ(margin(), Fen(2 * 7750 + 6750));
+    quotes.Edit("10000001", [](stock_hq& quote) { quote[Field::PreviousClose] = 0.2; });
+    EXPECT_EQ(Option({'S', 'K'}, 1, 0.1499), "");
+    EXPECT_EQ(margin(), Fen(2 * 7750 + 6750 + 8250));
+}
+
 TEST_F(Paper, ExercisesAndExpiresOptions)
 {
     Option({'B', 'K', 0, 0, 0, OPTION_PRICE_LIMIT_FOK}, 11, 0.1501);
     EXPECT_EQ(+First<tagAns_Fun1336>(kOption).nCancelQty, 11);
     Option({'B', 'K'}, 2, 0.1501);
     Option({'S', 'K'}, 1, 0.1499, "10000002");
-    EXPECT_EQ(Fen(First<tagAns_Fun1335_0>(kOption).dMargin), Fen(1499 + 2880));
+    EXPECT_EQ(Fen(First<tagAns_Fun1335_0>(kOption).dMargin), Fen(6750));
     EXPECT_THAT(Option({'S', OFFSET_EXERCISE}, 1, 2.4), HasSubstr("未到行权日"));
     GoTo(20260325);
     EXPECT_EQ(Option({'S', OFFSET_EXERCISE}, 1, 2.4), "");
@@ -212,7 +261,11 @@ TEST_F(Paper, CreatesAndRedeemsEtfSharesTheSameDay)
     const auto exchange = [&](char side, int shares) {
         return Refusal(Order(kStock, FUN_ETF_CREATE_REDEEM, EtfOrderParam{"", "510050", "SH", shares, 0, side}));
     };
-    EXPECT_EQ(First<tagAns_Fun1262>(kStock).szCode, "510050");
+    // Byte 0 is the market, so the lists match a Shanghai row on the first five characters.
+    const auto offered = First<tagAns_Fun1262>(kStock);
+    EXPECT_EQ(offered.szCode, "510050");
+    EXPECT_EQ(offered.cMarket, TRADE_MARKET_SH);
+    EXPECT_TRUE(offered.Names("510050") && !offered.Names("510300"));
     EXPECT_THAT(exchange('G', 10000), HasSubstr("600000"));
     Trade(SIDE_BUY, "600000", 1000, 10.01);
     EXPECT_THAT(exchange('G', 5000), HasSubstr("整数倍"));

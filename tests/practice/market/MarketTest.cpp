@@ -1,3 +1,4 @@
+#include "practice/market/Baskets.h"
 #include "practice/market/Company.h"
 #include "practice/market/Ticker.h"
 
@@ -116,6 +117,60 @@ TEST(PracticeMarket, AnIndexIsItsMembersAndItsContractsFollowIt)
     EXPECT_NEAR(PriceAt(Id(Exchange::Futures, "IH2612"), time) / level, 1, 0.005);
 }
 
+TEST(PracticeMarket, EachEtfHasAnOptionChainWithAdjustedContracts)
+{
+    for (const std::string_view etf : {"510050", "510300"}) {
+        const int underlying = Id(Exchange::Shanghai, etf);
+        std::set<int> standardExpiries;
+        int adjusted = 0, exercisableToday = 0;
+        std::set<char> styles;
+        for (const Security& option : TheMarket().Securities()) {
+            if (option.kind != Kind::Option || option.underlying != underlying)
+                continue;
+            const Contract& terms = option.contract;
+            ASSERT_GT(terms.tradingCode.size(), 11u);
+            const bool standard = terms.tradingCode[11] == 'M';
+            EXPECT_EQ(terms.multiplier, standard ? 10000 : 10220) << terms.tradingCode;
+            if (standard)
+                standardExpiries.insert(terms.expiry);
+            adjusted += !standard;
+            styles.insert(terms.exerciseStyle);
+            exercisableToday += terms.exerciseStyle == 'E' && terms.firstExercise <= Today && Today <= terms.expiry;
+            EXPECT_GE(terms.expiry, Today);
+        }
+        EXPECT_EQ(standardExpiries.size(), 4u) << etf;
+        EXPECT_EQ(adjusted, 6) << etf;
+        if (etf == "510050") {
+            EXPECT_EQ(exercisableToday, 6) << "its adjusted series expires today";
+            EXPECT_EQ(styles, std::set<char>{'E'});
+        } else {
+            EXPECT_EQ(styles, (std::set<char>{'A', 'E'}));
+        }
+    }
+}
+
+TEST(PracticeMarket, EachBoardHasItsOwnPriceLimit)
+{
+    const auto limitOn = [](std::string_view code, int date) {
+        const int id = Id(code.starts_with('6') ? Exchange::Shanghai : Exchange::Shenzhen, code);
+        for (const DayPlan& plan : TheMarket().Plans(id))
+            if (TheMarket().Dates()[plan.day] >= date)
+                return std::round(100.0 * (plan.upperLimit - plan.previousClose) / plan.previousClose);
+        return 0.0;
+    };
+    EXPECT_EQ(limitOn("600000", Today), 10);
+    EXPECT_EQ(limitOn("000001", Today), 10);
+    EXPECT_EQ(limitOn("300001", Today), 20);
+    EXPECT_EQ(limitOn("300001", 20200821), 10) << "before the reform";
+
+    Security security = TheMarket().Securities()[Id(Exchange::Shanghai, "600000")];
+    security.name = "*ST华发";
+    EXPECT_EQ(security.LimitOn(Today), 0.05);
+    security.name = "华发股份";
+    security.code = "688001";
+    EXPECT_EQ(security.LimitOn(Today), 0.2);
+}
+
 TEST(PracticeMarket, TheYearsBringDistributionsSuspensionsLimitsAndReports)
 {
     int suspended = 0, limitUp = 0, bonusIssues = 0;
@@ -131,6 +186,31 @@ TEST(PracticeMarket, TheYearsBringDistributionsSuspensionsLimitsAndReports)
         << suspended << ' ' << limitUp << ' ' << bonusIssues;
     EXPECT_EQ(Reports(TheMarket(), Id(Exchange::Shanghai, "600000")).back().date, 20260930);
     EXPECT_FALSE(Headlines(TheMarket()).empty());
+}
+
+TEST(PracticeMarket, AnEtfBasketIsWorthItsIopv)
+{
+    const Market& market = TheMarket();
+    constexpr int kTime = 103000;
+    for (const auto& [exchange, code, crossMarket] :
+         {std::tuple(Exchange::Shanghai, "510300", true), std::tuple(Exchange::Shanghai, "510050", false),
+          std::tuple(Exchange::Shenzhen, "159919", true)}) {
+        const int etf = Id(exchange, code);
+        const auto basket = CreationBasketOf(market, etf);
+        ASSERT_TRUE(basket) << code;
+        std::set<Exchange> exchanges;
+        double value = basket->cash;
+        for (const auto& component : basket->components) {
+            exchanges.insert(market.Securities()[component.id].exchange);
+            EXPECT_EQ(component.quantity % 100, 0) << code;
+            value += component.cashOnly ? component.cashAmount
+                                        : static_cast<double>(component.quantity) * PriceAt(component.id, kTime) / Yuan;
+        }
+        EXPECT_EQ(exchanges.size() == 2, crossMarket) << code;
+        const Security& fund = market.Securities()[etf];
+        const double iopv = market.IndexCourse(fund.underlying)[StockHours.SlotAt(kTime)].level * fund.ratio / Yuan;
+        EXPECT_NEAR(value / static_cast<double>(basket->unit), iopv, iopv * 0.0005) << code;
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ SampleBars& SampleBars::Install(int barCount)
     service.bars.clear();
     service.ticks.clear();
     service.released.clear();
+    service.tickRequests.clear();
     service.reads = service.partialReads = 0;
     while (std::ssize(service.bars) < barCount)
         service.AddBar();
@@ -70,7 +71,15 @@ SampleBars::SampleBars()
         FindMarketDate.Serve([this](MarketText, int) { return today; }),
         RequestKDataUpdate.Serve(
             [](HWND, RequestId, const Mb1900KDataPacket&, KDataRequestMode) { return KDataAnswer{1}; }),
-        RequestTodayTicks.Serve([](HWND, RequestId, const VQStockCode_Packet&, bool) { return 2; }),
+        RequestTodayTicks.Serve([this](HWND, RequestId, const VQStockCode_Packet& code, bool) {
+            todayRequests.push_back(quotes::DATA_REQ_TODAY_TICKS);
+            tickRequests.push_back(code.code.str());
+            return 2;
+        }),
+        RequestDynData.Serve([this](HWND, RequestId, const VQStockCode_Packet&, bool) {
+            todayRequests.push_back(quotes::DATA_REQ_DYN_DATA);
+            return 3;
+        }),
         QueueRelease.Serve([this](HWND, RequestId request) { released.push_back(request); }),
     };
 }

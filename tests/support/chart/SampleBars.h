@@ -32,7 +32,9 @@ public:
     datetypedef lastPeriod;
     ExRightsMode lastExRights = ExRightsMode::None;
     std::string lastMarket;
-    std::vector<int> released;  ///< request ids
+    std::vector<int> released;                 ///< request ids
+    std::vector<std::uint32_t> todayRequests;  ///< the commands that asked for today's streams
+    std::vector<std::string> tickRequests;     ///< the codes whose ticks of today were asked for
 
 private:
     std::map<std::uint32_t, CommandHandler> m_handlers;

@@ -31,6 +31,10 @@ public:
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toUtf8());
         qInstallMessageHandler(ReportUnlessHarmless);
         m_application = std::make_unique<CWinApp>(m_argumentCount, m_arguments);
+        // A program that runs no tests, such as a benchmark, never tears the environment down. Ended at exit by a
+        // handler registered after the toolkit made its statics, the application ends before they do.
+        s_started = this;
+        std::atexit([] { s_started->TearDown(); });
         qputenv("QT_QPA_PLATFORM", "offscreen");
         Surface::KeepTexts(true);
     }
@@ -48,6 +52,7 @@ private:
     char* m_arguments[2] = {m_name, nullptr};
     int m_argumentCount = 1;
     std::unique_ptr<CWinApp> m_application;
+    static inline WindowSystem* s_started = nullptr;
 };
 
 auto* const windowSystem = static_cast<WindowSystem*>(::testing::AddGlobalTestEnvironment(new WindowSystem));

@@ -74,7 +74,7 @@ TEST_F(Managers, TheTimerReadsReportsAndAsksForCreditOrders)
     const std::vector<TRADEPARAM> basket(120, kBuy);
     NoticeWindow sender;
     TakeRequests();
-    EXPECT_EQ(Orders(kStock).SendRequestEx(FUN_STOCK_ORDER, sender.GetSafeHwnd(), basket), 120);
+    EXPECT_EQ(Orders(kStock).SendRequestEx(FUN_STOCK_ORDER, sender.GetSafeHwnd(), basket), 1);
     EXPECT_EQ(Queries(kStock).GetData(FUN_EXCHANGE_ORDER_INFO, 0), 0);
     StepTimers(2000);
 

@@ -1,5 +1,8 @@
 #include "base/Format.h"
+#include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
+#include "info/landingpage/api/StartPage.h"
+#include "quotes/hub/api/Quotes.h"
 #include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
 #include "trading/core/varietykit/Classifiers.h"
@@ -246,6 +249,150 @@ TEST_F(VarietyWnd, InsertOpensTheSettingsDialogAndOkReplacesTheList)
     Press(VK_INSERT);
     EXPECT_EQ(shown, (std::vector<std::string>{"粘贴(P)", "000001"}));
     EXPECT_EQ(Codes(Classifier(CLASSIFY_STOCK).GetItems()), (std::vector<std::string>{"000001", "000002"}));
+}
+
+}  // namespace
+}  // namespace tt::varietykit
+
+namespace tt::varietykit {
+namespace {
+
+/// Keeps the index short codes of the chart module that the selector reads.
+constexpr charts::IndexShortCode kIndexShortCodes[] = {{"SH", "hs300", "000300"}};
+
+/// The selector over a class of a few securities, alone in the host.
+class Selector : public test::UiTest {
+protected:
+    Selector()
+    {
+        const struct {
+            std::string_view market, code, name, initials;
+            std::uint32_t type;
+        } listed[] = {
+            {"SH", "600519", "凌云股份", "lygf", SecurityType::AShare},
+            {"SZ", "002415", "宁信科技", "nxkj", SecurityType::SmallBoard},
+            {"SH", "000300", "沪深300", "", SecurityType::Index},
+            {"HK", "00005", "汇丰控股", "hfkg", SecurityType::AShare},
+            {"HK", "00700", "腾讯控股", "txkg", SecurityType::AShare},
+        };
+        for (const auto& security : listed) {
+            quotes.Add(security.market, security.code, security.name, security.type, 10);
+            quotes.Edit(security.code, [&](stock_hq& quote) {
+                quote.initials = security.initials;
+                if (security.market == "HK") {
+                    quote.market = "HK";
+                    quote.position = MakePosition(Market::HK, IndexOf(quote.position));
+                }
+            });
+        }
+        for (const std::string_view code : {"600000", "000001", "510050", "IF2603", "10000001", "10000002", "600519",
+                                            "002415", "000300", "00005", "00700"})
+            m_class.push_back(*quotes::GetQuoteByCode(code, ""));
+        ServeTheClass();
+        test::ScriptedResource::Register(charts::kResourceName).handlers.insert(charts::GetIndexCodeMap.Serve([] {
+            return std::span(kIndexShortCodes);
+        }));
+    }
+
+    /// The securities offered after typing, by real keys with the focus on the chosen list.
+    std::vector<std::string> Offered(std::string_view typed)
+    {
+        selector.GetSourceList().SetInputText("");
+        selector.GetDestineList().SetFocus();
+        Type(typed);
+        EXPECT_TRUE(selector.GetSourceList().HasFocus());
+        std::vector<std::string> codes;
+        for (int line = 0; line < selector.GetSourceList().GetLineCount(); ++line)
+            codes.push_back(selector.GetSourceList().GetItemData<SelectorRow>(line)->code.str());
+        std::ranges::sort(codes);
+        return codes;
+    }
+
+    void Create()
+    {
+        selector.Create("", &Host(), -1, {0, 0, 560, 300});
+        selector.Show(true);
+        Pump();
+    }
+
+    test::TestQuotes quotes;
+    CVQWndSelectStocks selector;
+
+private:
+    void ServeTheClass()
+    {
+        quotes.service.handlers.insert(quotes::GetPriceTable.Serve([this](winInformation&) {
+            std::vector<sort_Table> table;
+            for (const stock_hq& quote : m_class)
+                table.push_back({.position = quote.position});
+            return table;
+        }));
+        quotes.service.handlers.insert(quotes::FillQuoteByIndex.Serve(
+            [this](StockPosition position, const winInformation*, stock_hq& quote, bool) {
+                const auto found = std::ranges::find(m_class, position, &stock_hq::position);
+                if (found == m_class.end())
+                    return kNoPosition;
+                quote = *found;
+                return position;
+            }));
+    }
+
+    std::vector<stock_hq> m_class;
+};
+
+TEST_F(Selector, TypingAnywhereSearchesTheOfferedSecurities)
+{
+    Create();
+    const struct {
+        std::string_view typed;
+        std::vector<std::string> offered;
+    } cases[] = {
+        // n and N are searched as l, both ways.
+        {"N", {"002415", "600519"}},
+        {"l", {"002415", "600519"}},
+        {"ny", {"600519"}},
+        {"NX", {"002415"}},
+        // On Hong Kong also as five digits; one digit alone does not reach into other codes.
+        {"5", {"00005", "510050"}},
+        {"700", {"00700"}},
+        {"000005", {"00005"}},
+        // Two digits or more also match shares and funds from the third (SZ) or fourth (SH) character on.
+        {"24", {"002415"}},
+        {"000", {"000001", "00005", "000300", "600000"}},
+        {"30", {}},
+        // An index by its short code.
+        {"hs3", {"000300"}},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(Offered(test.typed), test.offered) << test.typed;
+
+    // Backspace takes the last character away; an empty text offers the whole class again.
+    Offered("245");
+    Press(VK_BACK);
+    EXPECT_EQ(selector.GetSourceList().GetLineCount(), 1);
+    Press(VK_BACK);
+    Press(VK_BACK);
+    EXPECT_EQ(selector.GetSourceList().GetLineCount(), 11);
+}
+
+TEST_F(Selector, TheHomePageMayHideTheClassTree)
+{
+    for (const int edition : {0, 1}) {
+        SCOPED_TRACE(edition);
+        test::ScriptedResource::Register(startpage::kResource)
+            .handlers.insert_or_assign(startpage::RESCMD_STARTPAGE_0,
+                                       startpage::GetMode
+                                           .Serve([edition](int* flag, FixedText<64>*, FixedText<13>*) {
+                                               *flag = edition;
+                                               return startpage::kTerminalMode;
+                                           })
+                                           .second);
+        CVQWndSelectStocks another;
+        another.Create("", &Host(), -1, {0, 0, 560, 300});
+        another.Show(true);
+        ASSERT_NE(another.GetDlgItem(102), nullptr);
+        EXPECT_EQ(another.GetDlgItem(102)->IsWindowVisible(), edition == 0);
+    }
 }
 
 }  // namespace

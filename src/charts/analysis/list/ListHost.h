@@ -3,14 +3,13 @@
 
 #include "charts/analysis/api/FieldSet.h"
 #include "frameworkapi/controls/ColorSets.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/quoteengine/Classes.h"
 
 namespace tt {
 class CDC;
 class CMenu;
 class CWnd;
-class PropertyGroup;
-class PropertyPages;
 }  // namespace tt
 
 namespace tt::charts {
@@ -49,8 +48,11 @@ public:
     /// The items that open a list's context menu, and those before its "属性".
     virtual void CreatePLXChartMainRMenu(CMenu&) {}
     virtual void AppendViewItems(CMenu&) {}
-    /// The view's switches on the list's own property page, and the view's pages after it.
-    virtual void AddListSwitches(PropertyGroup&) {}
+    /// The view's switches on the list's own property page: whether a typed code that the list finds opens the
+    /// intraday chart, and whether lists show English names. None outside a view.
+    virtual std::optional<PropertyCell> TypedCodeSwitch() { return std::nullopt; }
+    virtual std::optional<PropertyCell> SecondNamesSwitch() { return std::nullopt; }
+    /// The view's pages after the list's own.
     virtual void AddListPages(PropertyPages&, const VQPRICELIST_FIELDDEF&, bool /*mainWindow*/) {}
 };
 

@@ -265,10 +265,14 @@ bool CVQWndPriceList::OnSetPropertyInfo(PropertyPages& pages)
     group.Row({Check("显示列光标", &m_listLayout.columnCursor), Check("显示列滚动条", &m_show.columnScroll)});
     group.Row({Bit("多列显示", &m_listStyle, ListStyle::MultiColumn), Check("显示排行标签", &m_show.rankingLabels)});
     group.Row({Bit("显示抬头", &m_listStyle, ListStyle::Head), Check("切换排行时光标定位到第一行", &m_cursorToFirst)});
-    group.Row({Check("显示行情分类标签", &m_show.classLabels)});
-    Host().AddListSwitches(group);
+    if (std::optional<PropertyCell> typedCode = Host().TypedCodeSwitch())
+        group.Row({*std::move(typedCode), Check("显示行情分类标签", &m_show.classLabels)});
+    else
+        group.Row({Check("显示行情分类标签", &m_show.classLabels)});
     group.ListRows(&m_listFont, &m_listColor, &m_listSet, ListRowsPart::All,
                    {{"动态行情", &m_rowColors[ListKind::Today]}, {"历史行情", &m_rowColors[ListKind::PastDay]}});
+    if (std::optional<PropertyCell> secondNames = Host().SecondNamesSwitch())
+        group.Row({*std::move(secondNames)});
     Host().AddListPages(pages, Header(), IsMainVQWnd());
     return true;
 }

@@ -71,6 +71,12 @@ public:
     void CreateMarketFrameMenu(CMenu& menu) override;
     void AddQuoteProperties(PropertyPages& pages) override;
     void AddListPages(PropertyPages& pages, const VQPRICELIST_FIELDDEF& columns, bool mainWindow) override;
+    std::optional<PropertyCell> TypedCodeSwitch() override
+    {
+        return prop::Check("输入代码切换到走势图", &m_nOption118);
+    }
+    std::optional<PropertyCell> SecondNamesSwitch() override { return prop::Check("显示英文证券名称", &m_bOption21); }
+    bool ShowsSecondNames() const override { return m_bOption21 != 0; }
     PageTurns GetPageTurns() override;
     bool IsStockLocked() const override { return m_bLockStock; }
     void ShowCursorDay(const stock_hq& quote, const CursorDay& day) override;
@@ -209,7 +215,9 @@ protected:
     bool m_bInTimer = false;
     std::int32_t m_nLastPosition = -1;
     std::array<double, 3> m_nLastQuote{};
+    /// "输入代码切换到走势图": a typed code that the quote list finds opens its intraday chart all the same.
     std::int32_t m_nOption118 = 1;
+    /// "显示英文证券名称": the lists show a security's second name.
     std::uint8_t m_bOption21 = 0;
     std::array<std::uint8_t, 8> m_bAutoPage{};
     std::array<std::int16_t, 8> m_nAutoPageSeconds{5, 5, 5, 5, 5, 5, 5, 5};

@@ -9,6 +9,7 @@ namespace {
 
 constexpr CSize kDropDownSize{260, 240};
 constexpr UINT kListKeys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
+constexpr std::size_t kLongestPrefixes = 126;
 
 }  // namespace
 
@@ -52,26 +53,29 @@ std::optional<SecurityKey> CVQEditStockCode::GetCurrentStockCode()
     return best ? std::optional(SecurityKey{best->market, best->code}) : std::nullopt;
 }
 
-void CVQEditStockCode::SetExcludeTypes(std::uint32_t typeClasses)
-{
-    m_wizard.m_search.todayOnly = true;
-    m_wizard.m_search.excludeTypes = typeClasses;
-}
-
-void CVQEditStockCode::SetIncludeTypes(std::uint32_t types)
-{
-    m_wizard.m_search.todayOnly = true;
-    m_wizard.m_search.includeTypes = types;
-}
-
 bool CVQEditStockCode::OnVQProcessor(UINT command, CommandValue argument)
 {
-    if (command != OpenAlways)
-        return StockCodeEdit::OnVQProcessor(command, argument);
-    m_openAlways = argument.As<LPARAM>() != 0;
-    if (m_openAlways)
-        m_wizard.m_search.todayOnly = true;
-    return true;
+    SearchOptions& search = m_wizard.m_search;
+    switch (command) {
+    case OpenAlways:
+        m_openAlways = argument.As<LPARAM>() != 0;
+        search.todayOnly = search.todayOnly || m_openAlways;
+        return true;
+    case IncludeTypes:
+        search.todayOnly = true;
+        search.includeTypes = argument.As<std::uint32_t>();
+        return true;
+    case ExcludeTypes:
+        search.todayOnly = true;
+        search.excludeTypes = argument.As<std::uint32_t>();
+        return true;
+    case CodePrefixes: {
+        const char* prefixes = argument.As<const char*>();
+        search.codePrefixes = prefixes ? CutText(prefixes, kLongestPrefixes) : "";
+        return true;
+    }
+    default: return StockCodeEdit::OnVQProcessor(command, argument);
+    }
 }
 
 void CVQEditStockCode::OnTextChanged()

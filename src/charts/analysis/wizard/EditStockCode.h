@@ -8,17 +8,8 @@ namespace tt::charts {
 /// A box for a security's code, with the keyboard wizard as its drop-down.
 class CVQEditStockCode : public StockCodeEdit {
 public:
-    /// Commands of its owner.
-    enum Command : UINT {
-        /// With a non-zero argument the drop-down opens on every change, also of a pasted text, and offers today's
-        /// securities only.
-        OpenAlways = 3,
-    };
-
     void SetCode(const SecurityKey& security) override;
     std::optional<SecurityKey> GetCurrentStockCode() override;
-    void SetExcludeTypes(std::uint32_t typeClasses) override;
-    void SetIncludeTypes(std::uint32_t types) override;
 
     CVQWndKeyCommand& DropDown() { return m_wizard; }
     bool OnVQProcessor(UINT command, CommandValue argument) override;

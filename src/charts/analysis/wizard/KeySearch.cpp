@@ -21,13 +21,34 @@ bool Contains(std::string_view text, std::string_view part)
     return text.find(part) != std::string_view::npos;
 }
 
-bool HoldsByte(std::uint32_t list, std::uint32_t byte)
+/// Whether a list of types, a byte each from the lowest and ended by a zero byte, holds the type.
+bool HoldsType(std::uint32_t list, std::uint32_t type)
 {
-    for (; list != 0; list >>= 8) {
-        if ((list & 0xFF) == byte)
+    for (; (list & 0xFF) != 0; list >>= 8) {
+        if ((list & 0xFF) == type)
             return true;
     }
     return false;
+}
+
+/// Whether a list of classes holds the class. The list is read from the lowest byte, as long as the bytes are
+/// classes (multiples of 16); a zero byte after the first ends it.
+bool HoldsClass(std::uint32_t list, std::uint32_t typeClass)
+{
+    for (int place = 0; place < 4; ++place, list >>= 8) {
+        const std::uint32_t entry = list & 0xFF;
+        if ((entry & 0x0F) != 0 || (entry == 0 && place > 0))
+            return false;
+        if (entry == typeClass)
+            return true;
+    }
+    return false;
+}
+
+/// The prefixes that a code must begin with; none where any code may, as also for a list that begins with '|'.
+std::vector<std::string_view> PrefixesOf(std::string_view list)
+{
+    return list.starts_with('|') ? std::vector<std::string_view>{} : Split(list, "|");
 }
 
 /// Initials are made with 'l' for 'n', which many speakers do not tell apart.
@@ -41,15 +62,15 @@ class Search {
 public:
     Search(std::string_view typed, const SearchOptions& options)
         : m_options(options), m_lower(ToLower(CutText(typed, kLongestText))), m_upper(ToUpper(m_lower)),
-          m_prefixes(Split(options.codePrefixes, "|"))
+          m_prefixes(PrefixesOf(options.codePrefixes))
     {
         m_isChinese = options.chineseInput && std::ranges::any_of(m_lower, IsLeadByte);
         m_initials = options.chineseInput ? m_lower : Blurred(m_lower);
         m_hasLetter = !m_isChinese && std::ranges::any_of(m_lower, IsLetter);
         m_number = IsDigits(m_upper) ? ToInt(m_upper) : m_upper.starts_with("HK") ? ToInt(m_upper.substr(2)) : 0;
         m_wantsOptions = options.todayOnly && m_upper.size() < kOptionCodeLength &&
-                         (HoldsByte(options.includeTypes, SecurityType::StockCall) ||
-                          HoldsByte(options.includeTypes, SecurityType::StockPut));
+                         (HoldsType(options.includeTypes, SecurityType::StockCall) ||
+                          HoldsType(options.includeTypes, SecurityType::StockPut));
     }
 
     std::vector<KeyMatchLine> Run(std::span<const VQKeyTipMatchStruct> tables) &&
@@ -117,12 +138,20 @@ private:
             return false;
         if (m_options.todayOnly && IsIndex(record.type))
             return false;
-        if (HoldsByte(m_options.excludeTypes, static_cast<std::uint32_t>(ClassOf(record.type))))
+        if (m_options.excludeTypes != 0 &&
+            HoldsClass(m_options.excludeTypes, static_cast<std::uint32_t>(ClassOf(record.type))))
             return false;
-        if (m_options.includeTypes != 0 && !HoldsByte(m_options.includeTypes, TypeOf(record.type)))
+        if (m_options.includeTypes != 0 && !HoldsType(m_options.includeTypes, TypeOf(record.type)))
             return false;
+        return HasWantedPrefix(record.code);
+    }
+
+    template <std::size_t N>
+    bool HasWantedPrefix(const FixedText<N>& code) const
+    {
+        // The code's length is measured only when there is a prefix to compare.
         return m_prefixes.empty() ||
-               std::ranges::any_of(m_prefixes, [&](auto prefix) { return record.code.view().starts_with(prefix); });
+               std::ranges::any_of(m_prefixes, [&](auto prefix) { return code.view().starts_with(prefix); });
     }
 
     /// By its initials, or in Hong Kong by its number.
@@ -191,7 +220,7 @@ private:
     void AddFormerNames(int market)
     {
         for (const BaseData_MCBG& former : quotes::GetFormerNames(market)) {
-            if (Contains(former.searchKey, m_initials))
+            if (Contains(former.searchKey, m_initials) && HasWantedPrefix(former.code))
                 m_lines.push_back({former.code, Format("%s【%s】", former.name, former.secondName), market});
         }
     }
@@ -203,7 +232,7 @@ private:
         for (const IndexShortCode& index : IndexCodeMap()) {
             if (!index.shortCode.starts_with(m_lower))
                 continue;
-            if (const auto record = quotes::SearchCode(index.code, index.market))
+            if (const auto record = quotes::SearchCode(index.code, index.market); record && IsOffered(*record))
                 Add(MarketOf(record->position), *record, Format("(%s)%s", index.shortCode, record->name));
         }
     }

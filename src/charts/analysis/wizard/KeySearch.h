@@ -10,9 +10,9 @@ struct SearchOptions {
     bool chineseInput = false;
     bool securitiesOnly = false;
     bool todayOnly = false;          ///< no indexes, and nothing that is no longer listed
-    std::uint32_t includeTypes = 0;  ///< up to four security types, a byte each; 0 for all
-    std::uint32_t excludeTypes = 0;  ///< up to four security classes
-    std::string codePrefixes = {};   ///< separated by '|'
+    std::uint32_t includeTypes = 0;  ///< up to four security types, a byte each from the lowest; 0 for all
+    std::uint32_t excludeTypes = 0;  ///< up to four security classes, likewise; 0 for none
+    std::string codePrefixes = {};   ///< what codes begin with, separated by '|'; empty for any
 };
 
 /// A line of the wizard: a security, or a row of a table. It is small, since an empty text matches everything.

@@ -56,6 +56,28 @@ int AlignArguments(std::vector<Value>& arguments, bool toOwnBars, SystemData& da
     return kOwnBars;
 }
 
+// The arithmetic functions compute each bar from the same bar of their arguments alone.
+bool WorksBarByBar(Fn id)
+{
+    return GroupOf(id) == Group::Math && id != Fn::Rand;
+}
+
+// A series of zeros for the result. A function that works bar by bar writes over its first series argument instead,
+// when nobody else holds it: that saves a series and a pass over it. Its range stays, which is what the function
+// narrows the result's to.
+std::pair<SharedSeries, bool> PrepareResult(Fn id, std::vector<Value>& arguments, int length, int source)
+{
+    auto series = SeriesAmong(arguments);
+    if (WorksBarByBar(id) && !std::ranges::empty(series)) {
+        SharedSeries& first = *series.begin();
+        if (first.use_count() == 1 && first->Size() == length) {
+            first->source = source;
+            return {first, true};
+        }
+    }
+    return {SizeSeries(length, source), false};
+}
+
 Value NumberOr(std::optional<double> number, const SharedSeries& result)
 {
     return number ? Value::Of(*number) : Value::Of(result);
@@ -81,15 +103,17 @@ Value Interpreter::RunExpFunction(const Node& node)
         length = std::max(length, series->end + 1);
         allHaveValues &= !series->values.empty();
     }
-    const SharedSeries result = SizeSeries(length, source);
     if ((!allHaveValues && !ToleratesNoValues(id)) || (length == 0 && !std::ranges::empty(SeriesAmong(arguments))))
-        return Value::Of(result);
+        return Value::Of(SizeSeries(length, source));
     for (SharedSeries& series : SeriesAmong(arguments))
         EnsureSeriesStorage(series, length);
 
+    const auto [result, overArgument] = PrepareResult(id, arguments, length, source);
     Call call{id, node, arguments, *result, m_block, m_data};
     Value value = Dispatch(call, result);
     result->ClampRange();
+    if (overArgument)
+        result->ZeroOutside();
     return value;
 }
 

@@ -6,12 +6,34 @@
 #include "formula/language/compiler/StatementParser.h"
 #include "formula/language/engine/Interpreter.h"
 
+#include <deque>
+
 namespace tt::formula {
 namespace {
 
 FormulaError Report(const CompileError& error)
 {
     return {error.text, error.word, error.position.line, error.position.offset};
+}
+
+// Reading byte code checks every count, length and index in it. Charts and lists run the same few formulas again and
+// again, so each thread keeps the last ones that it read, by their bytes. Shared, so that a formula stays while it
+// runs even if one that it calls pushes it out.
+std::shared_ptr<const CompiledFormula> ReadOnce(std::span<const std::uint8_t> code)
+{
+    constexpr std::size_t kKept = 8;
+    thread_local std::deque<std::pair<ByteCode, std::shared_ptr<const CompiledFormula>>> read;
+    const auto known =
+        std::ranges::find_if(read, [&](const auto& entry) { return std::ranges::equal(entry.first, code); });
+    if (known != read.end())
+        return known->second;
+    auto formula = ReadByteCode(code);
+    if (!formula)
+        return nullptr;
+    if (read.size() == kKept)
+        read.pop_front();
+    return read.emplace_back(ByteCode(code.begin(), code.end()), std::make_shared<CompiledFormula>(std::move(*formula)))
+        .second;
 }
 
 }  // namespace
@@ -41,7 +63,7 @@ bool CVQExpressionsEngine::Compiler(std::string_view text, analysis_LineProperty
 bool CVQExpressionsEngine::Run(originalData& block, std::span<const std::uint8_t> code, bool keep)
 {
     block.markFlags = 0;
-    const auto loaded = m_compiled ? std::nullopt : ReadByteCode(code);
+    const auto loaded = m_compiled ? nullptr : ReadOnce(code);
     if (!m_compiled && !loaded)
         return false;
     const CompiledFormula& formula = loaded ? *loaded : *m_compiled;

@@ -213,7 +213,7 @@ Value Interpreter::RunChain(const Node& node)
             m_data.VQExpressions_Synch_KData(running.series);
             m_data.VQExpressions_Synch_KData(operand.series);
         }
-        running = Combine(std::move(running), node.operators[i], operand);
+        running = Combine(std::move(running), node.operators[i], std::move(operand));
     }
     return running;
 }

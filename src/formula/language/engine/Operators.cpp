@@ -58,11 +58,19 @@ SharedSeries EitherOf(const SeriesData& a, const SeriesData& b)
     return result;
 }
 
-SharedSeries NumberWithSeries(double number, Operator op, const SeriesData& series)
+// A series that nobody else holds takes the result in its place; division reads the result's bar before, and gets a
+// series of its own.
+SharedSeries NumberWithSeries(double number, Operator op, SharedSeries series)
 {
-    SharedSeries result = SizeSeries(series.Size(), series.source);
-    result->TakeRange(series);
-    Apply(*result, op, Constant(number), BarsOf(series));
+    SharedSeries result;
+    if (series.use_count() == 1 && op != Operator::Divide) {
+        result = series;
+        result->ZeroOutside();
+    } else {
+        result = SizeSeries(series->Size(), series->source);
+        result->TakeRange(*series);
+    }
+    Apply(*result, op, Constant(number), BarsOf(*series));
     if (op == Operator::Or)
         result->begin = 0;
     return result;
@@ -70,7 +78,7 @@ SharedSeries NumberWithSeries(double number, Operator op, const SeriesData& seri
 
 }  // namespace
 
-Value Combine(Value left, Operator op, const Value& right)
+Value Combine(Value left, Operator op, Value right)
 {
     if (left.IsText() || right.IsText())
         return Value::Of(left.text + right.text);
@@ -80,7 +88,7 @@ Value Combine(Value left, Operator op, const Value& right)
     if (left.IsNumber() && right.IsNumber()) {
         WithFunction(op, [&](auto function) { left.number = function(left.number, right.number); });
     } else if (left.IsNumber()) {
-        return Value::Of(NumberWithSeries(left.number, op, *right.series));
+        return Value::Of(NumberWithSeries(left.number, op, std::move(right.series)));
     } else if (right.IsNumber()) {
         SeriesData& result = Unshare(left.series);
         Apply(result, op, BarsOf(result), Constant(right.number));

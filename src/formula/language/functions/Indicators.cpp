@@ -18,15 +18,17 @@ Values Prices(Call& call, DataKind kind)
     return call.data.GetBlockSeries(kind)->values;  // the cache keeps it alive
 }
 
-void CostDistribution(Call& call, double percent)
+Series TurnoversOf(const Call& call)
 {
-    const Values lows = Prices(call, DataKind::Low);
-    const Values highs = Prices(call, DataKind::High);
-    Series turnover(lows.size());
+    Series turnover(call.block.bars.size());
     for (std::size_t bar = 0; bar < turnover.size() && bar < call.block.barsGb.size(); ++bar)
         turnover[bar] = call.block.barsGb[bar].turnoverBase;
+    return turnover;
+}
 
-    ChipGrid grid(std::ranges::min(lows), std::ranges::max(highs));
+// Each bar's distribution gathered afresh, walking back from it.
+void CostByWalking(Call& call, Values lows, Values highs, Values turnover, double percent, ChipGrid& grid)
+{
     for (int bar = 0; bar < call.block.barCount(); ++bar) {
         double traded = 0;
         grid.Clear();
@@ -37,6 +39,52 @@ void CostDistribution(Call& call, double percent)
         });
         call.result[bar] = grid.PriceAt(percent).value_or(0);
     }
+}
+
+// The same distribution carried from bar to bar: the holdings shrink by the new bar's turnover, its purchases are
+// added, and the oldest bars leave once the walk back would stop before them. With turnovers between 0 and 100%
+// that point only moves forward.
+void CostCarried(Call& call, Values lows, Values highs, Values turnover, double percent, ChipGrid& grid)
+{
+    const auto keptOf = [&](int bar) { return (100 - turnover[bar]) / 100; };
+    const auto heldAfter = [&](int first, int last) {
+        double held = 1;
+        for (int later = last; later > first; --later)
+            held *= keptOf(later);
+        return held;
+    };
+    int oldest = 0;
+    double tradedSince = 0;  // the turnover of the bars after the oldest
+    double heldSince = 1;    // the part of its purchases that the bar after the oldest still holds
+    for (int bar = 0; bar < call.block.barCount(); ++bar) {
+        grid.Scale(keptOf(bar));
+        grid.Spread(lows[bar], highs[bar], turnover[bar]);
+        if (bar > oldest)
+            tradedSince += turnover[bar];
+        if (bar > oldest + 1)
+            heldSince *= keptOf(bar);
+        while (oldest < bar && !(tradedSince < kRenewingTurnover && 100 * heldSince >= 1)) {
+            grid.Spread(lows[oldest], highs[oldest], -turnover[oldest] * keptOf(oldest + 1) * heldSince);
+            ++oldest;
+            tradedSince -= turnover[oldest];
+            // A bar that turned all shares over leaves nothing to divide by.
+            const bool divisible = oldest + 1 < bar && keptOf(oldest + 1) > 0;
+            heldSince = divisible ? heldSince / keptOf(oldest + 1) : heldAfter(oldest + 1, bar);
+        }
+        call.result[bar] = grid.PriceAt(percent).value_or(0);
+    }
+}
+
+void CostDistribution(Call& call, double percent)
+{
+    const Values lows = Prices(call, DataKind::Low);
+    const Values highs = Prices(call, DataKind::High);
+    const Series turnover = TurnoversOf(call);
+    ChipGrid grid(std::ranges::min(lows), std::ranges::max(highs));
+    if (std::ranges::all_of(turnover, [](double percent) { return percent >= 0 && percent <= 100; }))
+        CostCarried(call, lows, highs, turnover, percent, grid);
+    else
+        CostByWalking(call, lows, highs, turnover, percent, grid);
 }
 
 void WinnerRatio(Call& call, const SeriesData& prices)

@@ -7,35 +7,37 @@
 namespace tt::formula {
 namespace {
 
-struct UnaryFunction {
-    Fn id;
-    double (*value)(double);
-};
-
-// CEILING and FLOOR are not the textbook's: users' formulas rely on these very values.
-constexpr UnaryFunction kUnaryFunctions[] = {
-    {Fn::Abs, [](double x) { return std::abs(x); }},
-    {Fn::Ceiling, [](double x) { return std::trunc(x); }},
-    {Fn::Floor, [](double x) { return std::trunc(x > 0 ? x : x - 0.5); }},
-    {Fn::IntPart, [](double x) { return std::trunc(x); }},
-    {Fn::Round, [](double x) { return std::trunc(x > 0 ? x + 0.5 : x - 0.5); }},
-    {Fn::FracPart, [](double x) { return x - std::trunc(x); }},
-    {Fn::Sin, [](double x) { return std::sin(x); }},
-    {Fn::Cos, [](double x) { return std::cos(x); }},
-    {Fn::Tan, [](double x) { return std::tan(x); }},
-    {Fn::Asin, [](double x) { return std::asin(x); }},
-    {Fn::Acos, [](double x) { return std::acos(x); }},
-    {Fn::Atan, [](double x) { return std::atan(x); }},
-    {Fn::Sqrt, [](double x) { return std::sqrt(x); }},
-    {Fn::Exp, [](double x) { return std::exp(x); }},
-    {Fn::Ln, [](double x) { return std::log(x); }},
-    {Fn::Log, [](double x) { return std::log10(x); }},
-    {Fn::Sgn, [](double x) { return static_cast<double>((x > 0) - (x < 0)); }},
-    {Fn::Reverse, [](double x) { return -x; }},
-};
+// Hands the function to `use` as a function object, so that each gets a tight loop of its own; a function of another
+// kind is not handed. CEILING and FLOOR are not the textbook's: users' formulas rely on these very values.
+void WithUnaryFunction(Fn id, auto use)
+{
+    // clang-format off
+    switch (id) {
+    case Fn::Abs: return use([](double x) { return std::abs(x); });
+    case Fn::Ceiling: return use([](double x) { return std::trunc(x); });
+    case Fn::Floor: return use([](double x) { return std::trunc(x > 0 ? x : x - 0.5); });
+    case Fn::IntPart: return use([](double x) { return std::trunc(x); });
+    case Fn::Round: return use([](double x) { return std::trunc(x > 0 ? x + 0.5 : x - 0.5); });
+    case Fn::FracPart: return use([](double x) { return x - std::trunc(x); });
+    case Fn::Sin: return use([](double x) { return std::sin(x); });
+    case Fn::Cos: return use([](double x) { return std::cos(x); });
+    case Fn::Tan: return use([](double x) { return std::tan(x); });
+    case Fn::Asin: return use([](double x) { return std::asin(x); });
+    case Fn::Acos: return use([](double x) { return std::acos(x); });
+    case Fn::Atan: return use([](double x) { return std::atan(x); });
+    case Fn::Sqrt: return use([](double x) { return std::sqrt(x); });
+    case Fn::Exp: return use([](double x) { return std::exp(x); });
+    case Fn::Ln: return use([](double x) { return std::log(x); });
+    case Fn::Log: return use([](double x) { return std::log10(x); });
+    case Fn::Sgn: return use([](double x) { return static_cast<double>((x > 0) - (x < 0)); });
+    case Fn::Reverse: return use([](double x) { return -x; });
+    default: return;
+    }
+    // clang-format on
+}
 
 // Adding 0 turns -0 into 0, which would otherwise be shown as "-0.00".
-std::optional<double> Unary(Call& call, double (*value)(double))
+std::optional<double> Unary(Call& call, auto value)
 {
     const Value& x = call[0];
     if (!x.IsSeries())
@@ -100,8 +102,9 @@ std::optional<double> RunExpFunction_Math(Call& call)
     case Fn::Pow: return Binary(call, [](double a, double b) { return std::pow(a, b); });
     case Fn::Rand: return Random(call);
     default:
-        const auto function = std::ranges::find(kUnaryFunctions, call.id, &UnaryFunction::id);
-        return function == std::end(kUnaryFunctions) ? std::nullopt : Unary(call, function->value);
+        std::optional<double> number;
+        WithUnaryFunction(call.id, [&](auto value) { number = Unary(call, value); });
+        return number;
     }
 }
 

@@ -26,7 +26,7 @@ struct CDockViewTabCtrl::Layout {
     CRect forward;
     CRect list;
     int first = 0;
-    std::vector<CRect> tabs;  // empty before the first; the last ones may reach out of the area
+    std::vector<CRect> tabs;  // empty before the first and for those that the area cannot show whole
 };
 
 CDockViewTabCtrl::CDockViewTabCtrl(CWnd* parent) : m_parent(parent) {}
@@ -166,7 +166,8 @@ CDockViewTabCtrl::Layout CDockViewTabCtrl::Arrange() const
 
     const int wanted = GetTabsWidth();
     int x = m_rightAligned ? layout.area.right - wanted : layout.area.left;
-    if (wanted > layout.area.Width() && !m_items.empty()) {
+    const bool scrolls = wanted > layout.area.Width() && !m_items.empty();
+    if (scrolls) {
         layout.forward = layout.area.CutRight(kButtonWidth);
         layout.back = layout.area.CutRight(kButtonWidth);
         const auto firstThatShows = [&](int last) {
@@ -183,8 +184,12 @@ CDockViewTabCtrl::Layout CDockViewTabCtrl::Arrange() const
 
     layout.tabs.resize(m_items.size());
     for (int index = layout.first; index < GetItemCount(); ++index) {
-        layout.tabs[index] = {x, m_rect.top, x + WidthOf(m_items[index]), m_rect.bottom};
-        x = layout.tabs[index].right;
+        const CRect tab{x, m_rect.top, x + WidthOf(m_items[index]), m_rect.bottom};
+        // Beside the scroll buttons only whole tabs show: a cut one would read as another name.
+        if (scrolls && index > layout.first && tab.right > layout.area.right)
+            break;
+        layout.tabs[index] = tab;
+        x = tab.right;
     }
     return layout;
 }
@@ -226,7 +231,7 @@ void CDockViewTabCtrl::OnDraw(CDC& dc)
 
     CDC tabs = strip.Clipped(layout.area);
     tabs.SelectObject(m_font.Font());
-    for (int index = layout.first; index < GetItemCount(); ++index)
+    for (int index = layout.first; index < GetItemCount() && !layout.tabs[index].IsRectEmpty(); ++index)
         DrawTab(tabs, index, layout.tabs[index]);
 }
 

@@ -213,6 +213,7 @@ Item& CVQCtrlGroup::AddWindow(CWnd& window)
 void CVQCtrlGroup::Changed(Item& item)
 {
     Notify(item.m_read);
+    OnItemChanged(item);
     if (item.m_changed)
         Notify(item.m_changed);
     else if (item.m_id != 0)

@@ -162,6 +162,11 @@ int CVQListCtrl::GetLineHeight() const
     return m_state->lineHeight;
 }
 
+int CVQListCtrl::GetHeightForLines(int lines, int width) const
+{
+    return m_state->HeightFor(lines, width);
+}
+
 void CVQListCtrl::CalcRect()
 {
     CDC nowhere;

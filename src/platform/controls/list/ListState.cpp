@@ -87,12 +87,38 @@ void CVQListCtrl::State::HoldLockedColumns()
             scrolling.push_back(column);
 }
 
+int CVQListCtrl::State::LineHeight() const
+{
+    const int spacing = std::clamp(list.m_listSet.rowSpacing, 0, 240);
+    return std::max(minLineHeight, std::max(textFont.Height(), digitFont.Height()) + spacing);
+}
+
+// Divides the window as Layout() and Arrange() do.
+int CVQListCtrl::State::HeightFor(int shownLines, int width)
+{
+    textFont = list.m_listFont.text.Font();
+    digitFont = list.m_listFont.digits.Font();
+    AskHeads();
+    const int border = list.GetStyle() & WS_BORDER ? 1 : 0;
+    const bool titled = (list.m_listStyle & ListStyle::Title) && !titleText.empty();
+    const bool headed = list.m_listStyle & ListStyle::Head;
+    int columnsWidth = 0;
+    for (const ListHead& column : heads)
+        columnsWidth += column.width;
+    const bool vertical = Shown(verticalMode, lineCount > shownLines);
+    const int linesWidth = width - 2 * border - (vertical ? verticalBar.GetThickness() : 0);
+    const bool underLines = !(list.m_listStyle & ListStyle::MultiColumn) && !list.OnPlaceHScrollBar();
+    const bool horizontal = underLines && Shown(horizontalMode, columnsWidth > linesWidth);
+    return 2 * border + (titled ? list.m_listFont.title.Font().Height() + kBandPadding : 0) +
+           (headed ? list.m_listFont.head.Font().Height() + kBandPadding : 0) + shownLines * LineHeight() +
+           (horizontal ? horizontalBar.GetThickness() : 0);
+}
+
 void CVQListCtrl::State::Arrange()
 {
     textFont = list.m_listFont.text.Font();
     digitFont = list.m_listFont.digits.Font();
-    const int spacing = std::clamp(list.m_listSet.rowSpacing, 0, 240);
-    lineHeight = std::max(minLineHeight, std::max(textFont.Height(), digitFont.Height()) + spacing);
+    lineHeight = LineHeight();
     AskHeads();
     int columnsWidth = 0;
     for (const ListHead& column : heads)

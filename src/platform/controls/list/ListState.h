@@ -30,6 +30,10 @@ struct CVQListCtrl::State {
     void Layout(CDC& dc);
     /// Arranges title, header, lines and scroll bars inside `outer`.
     void Arrange();
+    /// The height of a window of that width that shows so many whole lines.
+    int HeightFor(int shownLines, int width);
+    /// By the fonts and the spacing.
+    int LineHeight() const;
     /// Scrolls just far enough to show a line.
     void Reveal(int line);
     /// Moves the column cursor, or else scrolls sideways, by so many visible columns.

@@ -101,7 +101,11 @@ void PropertyGrid::OnKeyDown(UINT key)
     case VK_NEXT: m_impl->ScrollTo(m_impl->scroll + m_impl->body.Height()); break;
     case VK_SPACE:
     case VK_RETURN: m_impl->Activate(m_impl->focus); break;
-    default: CVQWnd::OnKeyDown(key);
+    default:
+        if (const PropertyCell* cell = m_impl->CellAt(m_impl->focus); cell && cell->key)
+            platform::Notify(cell->key, key);
+        else
+            CVQWnd::OnKeyDown(key);
     }
 }
 
@@ -127,6 +131,20 @@ void PropertyGrid::OnLButtonDblClk(UINT flags, CPoint point)
     const PropertyCell* cell = m_impl->CellAt(m_impl->HitTest(point));
     if (!cell || cell->kind != PropertyKind::Button)
         OnLButtonDown(flags, point);
+}
+
+void PropertyGrid::OnRButtonUp(UINT flags, CPoint point)
+{
+    const Impl::Place place = m_impl->HitTest(point);
+    const PropertyCell* cell = m_impl->CellAt(place);
+    if (!cell || !cell->menu) {
+        CVQWnd::OnRButtonUp(flags, point);
+        return;
+    }
+    m_impl->CommitEditor();
+    m_impl->focus = place;
+    Invalidate();
+    platform::Notify(cell->menu, ClientToScreen(point));
 }
 
 void PropertyGrid::OnMouseMove(UINT flags, CPoint point)

@@ -29,6 +29,18 @@ PropertyCell&& PropertyCell::OnDrag(std::function<void()> start) &&
     return std::move(*this);
 }
 
+PropertyCell&& PropertyCell::OnMenu(std::function<void(CPoint)> open) &&
+{
+    menu = std::move(open);
+    return std::move(*this);
+}
+
+PropertyCell&& PropertyCell::OnKey(std::function<void(UINT)> pressed) &&
+{
+    key = std::move(pressed);
+    return std::move(*this);
+}
+
 PropertyCell&& PropertyCell::Tip(std::string tipText) &&
 {
     tip = std::move(tipText);

@@ -135,8 +135,9 @@ private:
 #endif
 };
 
-/// The change of the volume waiting at each price.
-void NoteLevelChanges(std::array<std::int32_t, kBookLevels>& changes, const BookSide& before, const BookSide& after)
+/// The change of the volume waiting at each price, in lots.
+void NoteLevelChanges(std::array<std::int32_t, kBookLevels>& changes, const BookSide& before, const BookSide& after,
+                      std::int64_t lot)
 {
     if (before.prices == after.prices && before.volumes == after.volumes)
         return;
@@ -144,7 +145,7 @@ void NoteLevelChanges(std::array<std::int32_t, kBookLevels>& changes, const Book
     for (int level = 0; level < kBookLevels; ++level) {
         const int same = levels.Find(after.prices[level]);
         changes[level] =
-            same < kBookLevels ? static_cast<std::int32_t>(Minus(after.volumes[level], before.volumes[same])) : 0;
+            same < kBookLevels ? Saturated<std::int32_t>(Minus(after.volumes[level], before.volumes[same]) / lot) : 0;
     }
 }
 
@@ -303,8 +304,9 @@ void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
     if (update.decoderFlags != 0 || update.tradeFigures > live.tradeFigures)
         live.tradeFigures = update.tradeFigures;
     TakeTrade(live, update);
-    NoteLevelChanges(live.askChanges, live.book.ask, update.book.ask);
-    NoteLevelChanges(live.bidChanges, live.book.bid, update.book.bid);
+    const std::int64_t lot = std::max(live.lotSize, 1);
+    NoteLevelChanges(live.askChanges, live.book.ask, update.book.ask, lot);
+    NoteLevelChanges(live.bidChanges, live.book.bid, update.book.bid, lot);
 
     live.time = time;
     live.date = update.date;

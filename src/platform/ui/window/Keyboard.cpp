@@ -250,7 +250,10 @@ void CWnd::SetFocus()
         MoveFocus(window->handle);
     const bool mayActivate =
         top->isVisible() && !top->testAttribute(Qt::WA_ShowWithoutActivating) && !QApplication::activeModalWidget();
-    if (mayActivate && QApplication::activeWindow() && QApplication::activeWindow() != top)
+    // A window of ours is active, or the user is typing into one: Qt can lose track of the active window when the one
+    // that had the keyboard goes, although the desktop has handed the keyboard on to another of ours.
+    const bool ours = QApplication::activeWindow() || currentPress.event;
+    if (mayActivate && ours && QApplication::activeWindow() != top)
         top->activateWindow();
 }
 

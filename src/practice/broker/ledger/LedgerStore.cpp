@@ -39,6 +39,7 @@ void Columns(Instrument& instrument, auto&& column)
     column("is_call", instrument.call);
     column("strike", instrument.strike);
     column("first_exercise", instrument.firstExercise);
+    column("short_margin", instrument.shortMargin);
 }
 
 void Columns(Ticket& ticket, auto&& column)

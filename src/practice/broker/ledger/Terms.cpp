@@ -15,7 +15,9 @@ constexpr Rate kStampDuty{500};  // on sales of stocks
 constexpr Rate kFuturesFee{23};
 constexpr Money kOptionFee = 2 * kYuan;  // per contract
 constexpr Rate kFuturesMargin{120'000};
-constexpr Rate kOptionMargin{120'000};  // of the strike, on top of the premium
+constexpr Rate kOptionMargin{120'000};  // of the strike, on top of the premium, where no settlement is known
+constexpr Rate kOptionHighRate{250'000}, kOptionLowRate{100'000};
+constexpr Rate kOptionHighRateLowClass{150'000}, kOptionLowRateLowClass{70'000};
 constexpr Rate kFinancingRate{60'000};
 constexpr Rate kLendingRate{80'000};
 constexpr int kInterestDaysPerYear = 360;
@@ -88,14 +90,29 @@ Money FeeOf(const Ticket& order, Quantity filled, Money amount)
     return std::max(amount * kCommission, kLeastCommission) + (dutiable ? amount * kStampDuty : 0);
 }
 
+Money ShortOptionMargin(bool call, Money strike, Money settlement, Money underlyingClose, bool lowRates)
+{
+    const Rate high = lowRates ? kOptionHighRateLowClass : kOptionHighRate;
+    const Rate low = lowRates ? kOptionLowRateLowClass : kOptionLowRate;
+    // Prices per unit, so not rounded to the fen as amounts are.
+    const auto part = [](Money price, Rate rate) { return Divide(price * static_cast<long double>(rate), kWholeRate); };
+    const Money outOfTheMoney = std::max<Money>(call ? strike - underlyingClose : underlyingClose - strike, 0);
+    const Money least = part(call ? underlyingClose : strike, low);
+    const Money margin = settlement + std::max(part(underlyingClose, high) - outOfTheMoney, least);
+    return call ? margin : std::min(margin, strike);
+}
+
 Money MarginOf(const Ticket& order, Quantity quantity, Money price)
 {
     const Instrument& contract = order.instrument;
     if (contract.kind == InstrumentKind::Future)
         return ValueOf(contract, quantity, price) * kFuturesMargin;
-    if (order.business == Business::OpenShort)
-        return ValueOf(contract, quantity, price) + ValueOf(contract, quantity, contract.strike) * kOptionMargin;
-    return 0;
+    if (order.business != Business::OpenShort)
+        return 0;
+    if (contract.shortMargin > 0)
+        return ValueOf(contract, quantity, contract.shortMargin);
+    // Orders booked before the margin followed the settlement keep the terms they were taken on.
+    return ValueOf(contract, quantity, price) + ValueOf(contract, quantity, contract.strike) * kOptionMargin;
 }
 
 bool Borrows(Business business)

@@ -33,6 +33,11 @@ Money ValueOf(const Instrument& instrument, Quantity quantity, Money price);
 Money AveragePrice(const Instrument& instrument, Quantity quantity, Money amount);
 /// The fees of an order once so much of it has been filled. The least commission is due once per order.
 Money FeeOf(const Ticket& order, Quantity filled, Money amount);
+/// What the exchange asks, per unit of the underlying, of one who sells an option to open: the previous settlement
+/// and a part of the underlying's previous close less what the option is out of the money, at least a smaller part
+/// of that close (a call) or of the strike (a put); a put never more than its strike. The contracts of the low margin
+/// class take 15 % and 7 %, the others 25 % and 10 %.
+Money ShortOptionMargin(bool call, Money strike, Money settlement, Money underlyingClose, bool lowRates);
 /// The margin that opening a position takes.
 Money MarginOf(const Ticket& order, Quantity quantity, Money price);
 /// Whether an order uses the credit line rather than cash.

@@ -133,6 +133,8 @@ Status Ledger::Exercise(Account& account, Order& order)
         return Failure{"可行权数量不足"};
     if (m_now.date < option.firstExercise)
         return Failure{Format("未到行权日(%d)", option.firstExercise)};
+    if (option.expiry > 0 && m_now.date > option.expiry)
+        return Failure{Format("已过行权期(%d)", option.expiry)};
     const auto underlying = m_books.Find({option.id.market, option.underlying});
     if (!underlying)
         return Failure{"标的证券没有行情"};

@@ -9,7 +9,7 @@
 namespace tt::feed {
 
 /// The kinds of status line that the feed posts.
-enum StatusLineKind : int { LoginLine = 0, LinkBrokenLine = 2, FeedLine = 10 };
+enum StatusLineKind : int { PlainLine = -2, LoginLine = 0, LinkBrokenLine = 2, FeedLine = 10 };
 
 /// Shows a line about a connection on the home page, when that is loaded. A port of 0 leaves the address out.
 inline void PostStartPageMessage(int kind, const std::string& user, std::string_view text, std::string_view address,

@@ -79,4 +79,9 @@ TT_API bool EvaluateSysAlarmLevel2(std::string_view market, const KrvDynamicData
                                    const SysAlarmParameter& parameter, SysAlarmType type, SysAlarmState& state,
                                    const MinuteOptions* periods = nullptr);
 
+/// The same for a Level-1 record and its statistics, on the same state; a Level-1 market has no turnover alarm.
+TT_API bool EvaluateSysAlarm(const VQHQDynamic_Packet& record, const VQHQStatistic_Packet& statistics,
+                             SysAlarmResult* result, const SysAlarmParameter& parameter, SysAlarmType type,
+                             SysAlarmState& state, const MinuteOptions* periods = nullptr);
+
 }  // namespace tt::feed

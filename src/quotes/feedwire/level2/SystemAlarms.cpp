@@ -20,8 +20,69 @@ bool IsThin(const BookSide& side)
     return side.volumes[1] == 0 && side.volumes[2] == 0 && side.volumes[3] == 0;
 }
 
+/// The fields that the alarms read, from a Level-2 record or from a Level-1 record with its statistics.
+struct AlarmQuote {
+    const OrderBook& book;
+    const PeriodStatistics& periods;
+    const HistoryStatistics& history;
+    std::uint32_t type = 0;
+    int time = 0;  ///< seconds of the day
+    int decimals = 0;
+    int trades = 0;
+    std::int32_t previousClose = 0, high = 0, low = 0, last = 0, previousTickPrice = 0;
+    std::int32_t upperLimit = 0, lowerLimit = 0, lastVolume = 0;
+    std::int64_t volume = 0;
+    std::int64_t circulatingShares = 0;
+    bool level1 = false;  ///< its limit tests also want a trade and a security type above 10
+
+    static AlarmQuote Of(const KrvDynamicData_Packet& record)
+    {
+        return {record.book,
+                record.periods,
+                record.history,
+                record.type,
+                record.time,
+                record.decimals,
+                record.trades,
+                record.previousClose,
+                record.high,
+                record.low,
+                record.last,
+                record.previousTickPrice,
+                record.upperLimit,
+                record.lowerLimit,
+                record.lastVolume,
+                record.volume,
+                record.circulatingShares};
+    }
+    static AlarmQuote Of(const VQHQDynamic_Packet& record, const VQHQStatistic_Packet& statistics)
+    {
+        return {record.book,
+                statistics.periods,
+                statistics.history,
+                record.type,
+                record.seconds(),
+                record.decimals,
+                static_cast<int>(record.trades),
+                record.previousClose,
+                record.high,
+                record.low,
+                record.last,
+                record.previousTickPrice,
+                record.upperLimit,
+                record.lowerLimit,
+                record.lastVolume,
+                record.volume(),
+                0,
+                true};
+    }
+
+    /// A limit counts only for what can be traded at one.
+    bool CanReachLimit() const { return level1 ? TypeOf(type) > 10 && trades > 0 : !IsIndex(type); }
+};
+
 struct Evaluation {
-    const KrvDynamicData_Packet& record;
+    const AlarmQuote& record;
     const SysAlarmParameter& parameter;
     SysAlarmState& state;
     SysAlarmResult* result;
@@ -67,7 +128,7 @@ struct Evaluation {
     bool SealedUp() const
     {
         const bool sellers = record.book.ask.volumes[0] != 0;
-        if (IsIndex(record.type) || record.book.bid.volumes[0] <= 0 || !IsThin(record.book.ask) ||
+        if (!record.CanReachLimit() || record.book.bid.volumes[0] <= 0 || !IsThin(record.book.ask) ||
             record.previousClose <= 0 || (sellers && record.last < record.previousTickPrice) ||
             record.upperLimit == 0 || record.last < record.upperLimit)
             return false;
@@ -80,8 +141,8 @@ struct Evaluation {
 
     bool SealedDown() const
     {
-        if (record.book.ask.volumes[0] <= 0 || !IsThin(record.book.bid) || record.previousClose <= 0 ||
-            record.lowerLimit == 0 || record.last > record.lowerLimit)
+        if (!record.CanReachLimit() || record.book.ask.volumes[0] <= 0 || !IsThin(record.book.bid) ||
+            record.previousClose <= 0 || record.lowerLimit == 0 || record.last > record.lowerLimit)
             return false;
         if (result && state.seal != Seal::Lower)
             NoteSeal(Seal::Lower, record.book.bid.volumes[0] != 0, SysAlarmResult::SealedDown,
@@ -127,11 +188,9 @@ struct Evaluation {
     }
 };
 
-}  // namespace
-
-bool EvaluateSysAlarmLevel2(std::string_view market, const KrvDynamicData_Packet& record, SysAlarmResult* result,
-                            const SysAlarmParameter& parameter, SysAlarmType type, SysAlarmState& state,
-                            const MinuteOptions* periods)
+/// The one evaluation behind both forms.
+bool Evaluate(const AlarmQuote& record, int lot, SysAlarmResult* result, const SysAlarmParameter& parameter,
+              SysAlarmType type, SysAlarmState& state, const MinuteOptions* periods)
 {
     if (parameter.active != 1 || record.volume <= 0 || record.lastVolume <= 0)
         return false;
@@ -141,7 +200,7 @@ bool EvaluateSysAlarmLevel2(std::string_view market, const KrvDynamicData_Packet
     const HistoryStatistics& past = record.history;
     switch (type) {
         using enum SysAlarmType;
-    case LargeVolume: return test.LargeVolume(ShownLot(market, record.lotSize));
+    case LargeVolume: return test.LargeVolume(std::max(lot, 1));
     case LargeAmount: return test.LargeAmount();
     case FastRise:
     case FastFall: return test.FastMove(type == FastRise, MinutesOf(parameter.periodIndex, periods));
@@ -158,9 +217,25 @@ bool EvaluateSysAlarmLevel2(std::string_view market, const KrvDynamicData_Packet
     case RecordVolume:
         return past.allTimeVolume > 1 && record.volume > past.allTimeVolume * 100LL &&
                test.Hit(SysAlarmResult::RecordVolume);
-    case Turnover: return test.Turnover();
+    case Turnover: return !record.level1 && test.Turnover();
     }
     return false;
+}
+
+}  // namespace
+
+bool EvaluateSysAlarmLevel2(std::string_view market, const KrvDynamicData_Packet& record, SysAlarmResult* result,
+                            const SysAlarmParameter& parameter, SysAlarmType type, SysAlarmState& state,
+                            const MinuteOptions* periods)
+{
+    return Evaluate(AlarmQuote::Of(record), ShownLot(market, record.lotSize), result, parameter, type, state, periods);
+}
+
+bool EvaluateSysAlarm(const VQHQDynamic_Packet& record, const VQHQStatistic_Packet& statistics, SysAlarmResult* result,
+                      const SysAlarmParameter& parameter, SysAlarmType type, SysAlarmState& state,
+                      const MinuteOptions* periods)
+{
+    return Evaluate(AlarmQuote::Of(record, statistics), record.lotSize, result, parameter, type, state, periods);
 }
 
 }  // namespace tt::feed

@@ -87,6 +87,7 @@ inline constexpr ClassCommand<std::vector<StockPosition>()> GetCustomIndexStocks
 struct OwnIndexSettings {
     int interval = 0;  ///< a round every (interval + 1) x 10 seconds
     bool calculate = false;
+    bool storeAtClose = false;  ///< their day becomes history after the close
 };
 /// Those choices.
 inline constexpr ClassCommand<OwnIndexSettings()> GetOwnIndexSettings{CLASS_GET_OWN_INDEX_SETTINGS};

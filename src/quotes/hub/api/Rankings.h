@@ -3,6 +3,7 @@
 // The exchange's Level-2 rankings, and the alarms that the service raises over all securities.
 
 #include "frameworkapi/quoteengine/Level2Statistics.h"
+#include "quotes/feedwire/api/ServerAlarms.h"
 #include "quotes/hub/api/Requests.h"
 
 namespace tt::quotes {
@@ -36,19 +37,8 @@ inline Level2Ranking GetLevel2Ranking(const KrvLevel2DynStatData_Head& head)
 inline constexpr DataCommand<RequestId(HWND, RequestId previous, const KrvLevel2DynStatData_Head&)>
     RequestLevel2Ranking{DATA_REQ_L2_T129, kNoRequest};
 
-/// One alarm of the service.
-struct VQSystemAlarm_Result {
-    static constexpr std::int32_t kAbovePreviousClose = 0x80, kBelowPreviousClose = 0x40;
-
-    std::int32_t kind = 0;
-    std::int32_t time = 0;   ///< seconds of the day
-    std::int32_t price = 0;  ///< x 10000
-    std::int32_t value = 0;  ///< by kind: 1 a volume, 2 an amount in 10,000 yuan, 3 and 4 hundredths of a percent
-    FixedText<6> code;
-    FixedText<2> market;
-    std::int32_t flags = 0;
-};
-static_assert(sizeof(VQSystemAlarm_Result) == 28);
+/// One alarm of the service, as its server raised it.
+using feed::VQSystemAlarm_Result;
 
 /// The alarms of set 0 or 1 and their new `serial`; none while the caller's serial is current.
 inline constexpr DataCommand<std::vector<VQSystemAlarm_Result>(const GUID& source, int& serial, int set)>

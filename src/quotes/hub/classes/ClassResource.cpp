@@ -77,7 +77,8 @@ void CVQPLXIndex::AddUpkeepCommands()
         GetOwnIndexSettings.Serve([this] {
             const ClassSettings settings = Settings();
             return OwnIndexSettings{settings.dynIndexInterval,
-                                    (settings.dynIndexFlags & ClassSettings::CalculateLive) != 0};
+                                    (settings.dynIndexFlags & ClassSettings::CalculateLive) != 0,
+                                    (settings.dynIndexFlags & ClassSettings::StoreAtClose) != 0};
         }),
     });
 }

@@ -92,6 +92,11 @@ void FeedService::OnCreate()
             m_status->MarkStarted();
         m_jobs.FollowMarketFiles();
     }
+    // A service keeps the day for others: it saves and converts it by itself. A terminal fetches its history.
+    constexpr DataMode kKeepers[] = {DataMode::MemoryService, DataMode::DataServer, DataMode::HongKongServer,
+                                     DataMode::ForexServer};
+    if (std::ranges::count(kKeepers, DataService().Setup().mode) > 0)
+        m_jobs.ConvertDays();
 }
 
 void FeedService::OnVQKrvServerSet(const CKrvNode* loginAnswer)

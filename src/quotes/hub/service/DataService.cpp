@@ -1,5 +1,6 @@
 #include "quotes/hub/service/DataService.h"
 
+#include "base/Log.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -77,6 +78,7 @@ bool CROZUVUver::OnCreate()
 {
     m_setup = ReadServiceSetup();
     if (const Status opened = OpenVQKRVDataClass(m_setup); !opened) {
+        LogError("%s", opened.Reason());
         VQMessageBox(GetVQMainFrame(), opened.Reason(), "Error", MB_ICONERROR);
         return false;
     }

@@ -17,6 +17,8 @@ constexpr std::uint32_t kMarketsWithoutLan = kHongKongMarkets | MarketBit(Market
 /// The application value that tells other plug-ins that the data folders are shared.
 constexpr int kSharedDataValue = 81;
 constexpr int kSharedArchitecture = 2;
+/// The markets of a terminal whose settings name none.
+constexpr std::string_view kDefaultMarkets = "SZ1;SH1;HZ1;";
 
 std::string MarketLine(std::string_view format, int market)
 {
@@ -37,7 +39,7 @@ std::uint32_t FixedMarkets(const ServiceSetup& setup)
     return setup.mode == DataMode::ForexServer ? MarketBit(Market::FE) : 0;
 }
 
-void ChooseMarkets(ServiceSetup& setup)
+void EnableMarkets(ServiceSetup& setup)
 {
     const std::uint32_t fixed = FixedMarkets(setup);
     const std::string level1List = GetPrivateProfileString_UserDef("LSMarkets");
@@ -53,6 +55,18 @@ void ChooseMarkets(ServiceSetup& setup)
         if (level1List.empty() ? level < 2 : GetMarketLevelFromList(settings.flag, level1List) >= 0)
             setup.level1Markets |= bit;
     }
+}
+
+void ChooseMarkets(ServiceSetup& setup)
+{
+    EnableMarkets(setup);
+    if (setup.markets != 0 || FixedMarkets(setup) != 0)
+        return;
+    // A list that names no market would stop every start; the user is told where it is, and it stays for them to mend.
+    LogWarning("%s [UserDef] Markets=%s 没有可用的市场，改用 %s", GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI),
+               setup.marketList, kDefaultMarkets);
+    setup.marketList = kDefaultMarkets;
+    EnableMarkets(setup);
 }
 
 /// A market whose saved day could not be read starts an empty one.

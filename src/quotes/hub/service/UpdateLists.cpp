@@ -27,10 +27,14 @@ UpdateListRow ReadRow(const CVQFoxBase& table)
     return row;
 }
 
-/// Rows whose code begins with one of these signs are the list's own notes.
+/// A company's code names its files, so only letters and digits are taken: the list's own notes begin with signs,
+/// and a code from the server must not lead a path elsewhere.
 bool NamesCompany(const UpdateListRow& row)
 {
-    return !row.companyCode.empty() && std::string_view("!#$%&*@^").find(row.companyCode[0]) == std::string_view::npos;
+    const std::string_view code = row.companyCode.view();
+    return !code.empty() && std::ranges::all_of(code, [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
 }
 
 }  // namespace

@@ -15,12 +15,18 @@ std::span<const ACCTINFO> GetStartPageAccounts()
 std::vector<ACCTINFO> ListBrokerAccounts()
 {
     std::vector<ACCTINFO> accounts;
+    // The accounts of one broker form a group: an option account's covered calls are backed by its stock account.
+    std::vector<std::string> brokers;
     for (const BrokerAccount& offered : tradechannel::ListAccounts()) {
+        auto broker = std::ranges::find(brokers, offered.brokerName);
+        if (broker == brokers.end())
+            broker = brokers.insert(broker, offered.brokerName);
         accounts.push_back({.nAcctKey = static_cast<int>(accounts.size()),
                             .nAcctType = offered.type,
                             .szHolderName = offered.holderName,
                             .szLoginText = offered.brokerName,
-                            .szAcctNo = offered.number});
+                            .szAcctNo = offered.number,
+                            .nGroup = static_cast<int>(broker - brokers.begin())});
     }
     return accounts;
 }

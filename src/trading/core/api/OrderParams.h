@@ -115,7 +115,7 @@ struct FuturesCommandParam {
     int nValue2 = 0;
 };
 
-/// FUN_OPT_ORDER. Not sent without a positive quantity and price.
+/// FUN_OPT_ORDER. Not sent without a positive quantity, nor without a positive price unless it is at market.
 struct OptionOrderParam {
     OptionOrderKind kind;
     FixedText<40> szCode;
@@ -156,6 +156,8 @@ struct CoverLockParam {
     FixedText<16> szStockFundAcct;
     FixedText<16> szStockHolderAcct;
     FixedText<24> szStockPassword;
+    /// The shareholder account of the row that was chosen; when empty, the account's own for the code.
+    FixedText<16> szHolderAcct;
 };
 
 /// One order. A function does not send the orders of another.

@@ -21,7 +21,8 @@ class TT_API ITradeMgr : public CLinkWnd {
 public:
     /// Replaces the orders that the next SendRequest sends.
     void SetParameter(unsigned fun, std::span<const TRADEPARAM> orders);
-    /// Sends them, 50 to a request, and returns how many went out. Those that did not are not tried again.
+    /// Sends them, 50 to a request: 1 when the channel took at least one request, else 0. Orders that cannot be sent
+    /// (no quantity, no price, an unknown code) are left out, and none is tried again.
     /// Repayments, returns, locks and account commands go one at a time, and stay set.
     int SendRequest(unsigned fun, HWND replyTo = 0);
     /// Both in one step.

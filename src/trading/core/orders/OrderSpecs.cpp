@@ -155,7 +155,10 @@ std::optional<tagReq_Fun1102> RequestOf(const ACCTINFO& account, const FuturesCo
 std::optional<tagReq_Fun1330> RequestOf(const ACCTINFO& account, const OptionOrderParam& order)
 {
     const auto* holder = HolderForCode(account, order.szCode, order.szMarket);
-    if (!holder || order.nQty <= 0 || order.nPrice <= 0)
+    const char type = order.kind.cPriceType;
+    const bool atMarket =
+        type == OPTION_PRICE_MARKET_IOC || type == OPTION_PRICE_MARKET_FOK || type == OPTION_PRICE_MARKET_GTC;
+    if (!holder || order.nQty <= 0 || (order.nPrice <= 0 && !atMarket))
         return std::nullopt;
     return tagReq_Fun1330{.acct = holder->acct,
                           .cMarket = holder->cMarket,
@@ -193,6 +196,12 @@ std::optional<tagReq_Fun1331> RequestOf(const ACCTINFO& account, const OptionCan
 
 tagFun_Block_Ext HolderForLock(const ACCTINFO& account, const CoverLockParam& lock)
 {
+    if (!lock.szHolderAcct.empty()) {
+        for (const auto& holder : Holders(account)) {
+            if (holder.szHolderAcct == lock.szHolderAcct)
+                return holder;
+        }
+    }
     if (const auto* holder = HolderForCode(account, lock.szCode, {}))
         return *holder;
     tagFun_Block_Ext lastOfMarket;

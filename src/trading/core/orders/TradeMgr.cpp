@@ -71,15 +71,15 @@ int ITradeMgr::SendPrepared(ITradeInterface& function, HWND replyTo)
     if (!spec.single)
         function.prepared.clear();
 
-    int sent = 0;
+    bool sent = false;
     for (ByteReader unsent(records.View()); !unsent.AtEnd();) {
         const int count = std::min(kRecordsPerRequest, static_cast<int>(unsent.Remaining() / spec.requestSize));
         if (Send({spec.function}, unsent.ReadBytes(count * spec.requestSize).data(), spec.requestSize, count)) {
             function.requesters.push_back(requester);
-            sent += count;
+            sent = true;
         }
     }
-    return sent;
+    return sent ? 1 : 0;
 }
 
 HWND ITradeMgr::TakeRequester(ITradeInterface& function)

@@ -4,6 +4,8 @@
 #include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/Resource.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/api/Codes.h"
@@ -11,6 +13,7 @@
 #include "quotes/hub/api/Quotes.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace tt::varietykit {
 namespace {
@@ -21,6 +24,14 @@ constexpr std::size_t kLongestTyped = 63;
 /// The information module, whose dialog recognises securities in pasted text.
 constexpr std::string_view kInformationResource = "VQPLXMine";
 constexpr UINT kRecogniseDialog = 9;
+
+/// A digit, a letter or Backspace, pressed alone.
+bool IsTypeAheadKey(const MSG& message)
+{
+    const auto key = static_cast<char>(message.wParam);
+    const bool typed = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || key == VK_BACK;
+    return message.message == WM_KEYDOWN && message.wParam <= 0xFF && typed && GetModifiers() == Modifier::None;
+}
 
 SelectorRow FormatRow(const stock_hq& quote)
 {
@@ -37,6 +48,14 @@ VQTradeData_StockClassType StartClass()
                                       ? MarketBit(Market::HK)
                                       : kShares;
     return {SystemClassId(1), SystemClassPosition(1), markets, markets, 0};
+}
+
+/// The class tree is for the home page's edition 0 only; what the other editions are is the home page's affair.
+bool HomePageHidesClasses()
+{
+    int edition = 0;
+    startpage::GetMode(&edition, nullptr, nullptr);
+    return edition != 0;
 }
 
 /// The typed text as codes and initials are searched: lower case, with 'n' read as 'l'.
@@ -88,6 +107,8 @@ int CVQWndSelectStocks::OnCreate()
     quotes::FillClassTree(&m_info.classType, m_classes.GetTreeCtrl(), 0);
     quotes::SelectClassItem(m_info.classType, &m_classes.GetTreeCtrl());
     m_classes.onChange = [this] { OnClassChanged(); };
+    if (HomePageHidesClasses())
+        m_classes.ShowWindow(false);
     m_paste.Create(this, "粘贴(P)", kPasteId);
     m_paste.onChange = [this] { PasteStocks(); };
     LoadSourceStocks();
@@ -152,7 +173,7 @@ int CVQWndSelectStocks::SearchStocks(std::string_view typed, UINT key)
         if (quote && std::ranges::find(m_sourceSet, quote->position) != m_sourceSet.end())
             add(FormatRow(*quote));
     }
-    const std::string fiveDigits = IsDigits(text) && text.size() <= 5 ? Format("%05d", ToInt(text)) : std::string();
+    const std::string fiveDigits = IsDigits(text) ? Format("%05d", ToInt(text)) : std::string();
     for (const StockPosition position : m_sourceSet)
         if (const auto quote = quotes::GetQuoteByIndex(position); quote && Matches(*quote, text, fiveDigits))
             add(FormatRow(*quote));
@@ -240,6 +261,12 @@ bool CVQWndSelectStocks::PreTranslateMessage(MSG& message)
 {
     if (message.message == WM_SYSKEYDOWN && (message.wParam == 'P' || message.wParam == 'p')) {
         PostCommand(kPasteId);
+        return true;
+    }
+    if (IsTypeAheadKey(message) && !GetSourceList().HasFocus()) {
+        // Typing searches the offered securities wherever the focus is in the selector.
+        GetSourceList().SetFocus();
+        GetSourceList().KeyInputProc(static_cast<UINT>(std::tolower(static_cast<int>(message.wParam))));
         return true;
     }
     return SelectCtrlBase::PreTranslateMessage(message);

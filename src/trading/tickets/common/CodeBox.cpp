@@ -7,15 +7,21 @@ namespace tt::trading {
 CVQEdit& CodeBox::Create(CWnd& parent, Kinds kinds)
 {
     m_kinds = kinds;
+    // The classes of futures and options; the index futures, by their type and the prefixes of their codes.
     constexpr std::uint32_t kFuturesAndOptions = 0x7090;
+    constexpr std::string_view kIndexFuturePrefixes = "IF|IH|IC|if";
     auto fromTemplate = CreateCVQWndObject(GetVQWndRuntimeClassFromTemplate(charts::kStockCodeEditTemplate), parent);
     m_suggesting = dynamic_cast<charts::StockCodeEdit*>(fromTemplate.get());
     if (m_suggesting) {
         m_window.reset(static_cast<CVQEdit*>(fromTemplate.release()));
-        if (kinds == Kinds::IndexFutures)
-            m_suggesting->SetIncludeTypes(static_cast<std::uint32_t>(SecurityType::IndexFuture));
-        else
+        if (kinds == Kinds::IndexFutures) {
+            m_suggesting->SetIncludeTypes(SecurityType::IndexFuture);
+            m_suggesting->SetCodePrefixes(kIndexFuturePrefixes);
+        } else if (kinds == Kinds::StockOptions) {
+            m_suggesting->SetIncludeTypes(SecurityType::StockPut << 8 | SecurityType::StockCall);
+        } else {
             m_suggesting->SetExcludeTypes(kFuturesAndOptions);
+        }
     } else {
         m_window = MakeWnd<CVQEdit>();
         m_window->Create({}, &parent);

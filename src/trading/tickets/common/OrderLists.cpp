@@ -110,32 +110,24 @@ CVQList_HisMade::Columns PastDealColumns(bool credit)
     };
 }
 
-std::string CancelQuestion(const Working& order)
-{
-    const auto quote = quotes::GetQuoteByCode(order.szCode, GetQuoteMarketCode(order.cMarket));
-    return Format("委托编号: %s\n委托品种: %s %s\n委托类别: %s\n价格: %4.*f\n数量：%d", order.szContractNo,
-                  order.szCode, order.szName, order.cBsType == SIDE_BUY ? "买入" : "卖出", quote ? quote->decimals : 3,
-                  PriceFromInt(order.nOrderPrice), int{order.nOrderQty});
-}
-
 }  // namespace
 
-CVQList_KCD::CVQList_KCD(TicketAccount& account) : QueryList(account, kWorkingColumns, "可撤单委托") {}
+CVQList_KCD::CVQList_KCD(TicketAccount& account) : CancelPage(FUN_CANCEL_ORDER, account, kWorkingColumns, "可撤单委托")
+{
+}
 
 int CVQList_KCD::OnCreate()
 {
     m_cancel = &m_group.AddButton("撤  单", 0).OnChange([this] { CancelSelected(); });
     m_cancelAll = &m_group.AddButton("全部撤单 /", 0).OnChange([this] { CancelAll(); });
     m_noConfirmItem = &m_group.AddCheck("撤单不确认", &m_noConfirm);
-    return QueryList::OnCreate();
+    return CancelPage::OnCreate();
 }
 
 void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
 {
-    QueryList::LayOutBands(dc, area);
-    CRect bar = area.CutBottom(28);
-    CVQDraw::draw_GradientFillNS(dc, bar, 0xFFE8D7, 0xFFF6F0);
-    bar = bar.Deflated(10, 3);
+    CancelPage::LayOutBands(dc, area);
+    CRect bar = BottomBar(dc, area, 28);
     m_noConfirmItem->Place(bar.CutLeft(100));
     m_cancelAll->Place(bar.CutRight(90));
     bar.CutRight(20);
@@ -147,60 +139,22 @@ std::optional<COLORREF> CVQList_KCD::ColorOf(const Working& order) const
     return SideColor(order.cBsType, order.cOrderCategory);
 }
 
-void CVQList_KCD::OnLButtonDblClk(UINT flags, CPoint point)
+CancelQuestion CVQList_KCD::QuestionFor(const Working& order) const
 {
-    if (GetRecordFromPoint(point) >= 0)
-        CancelSelected();
-    else
-        QueryList::OnLButtonDblClk(flags, point);
+    if (m_account.IsCredit())
+        return {"是否对选中的可撤单进行撤单？", "撤单确认"};
+    const auto quote = quotes::GetQuoteByCode(order.szCode, GetQuoteMarketCode(order.cMarket));
+    return {Format("委托编号: %s\n委托品种: %s %s\n委托类别: %s\n价格: %4.*f\n数量：%d", order.szContractNo,
+                   order.szCode, order.szName, order.cBsType == SIDE_BUY ? "买入" : "卖出", quote ? quote->decimals : 3,
+                   PriceFromInt(order.nOrderPrice), int{order.nOrderQty}),
+            "撤单确认"};
 }
 
-void CVQList_KCD::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+/// With the questions off, an empty page is no news either.
+void CVQList_KCD::ReportNothingToCancel()
 {
-    if (wParam == FUN_CANCEL_ORDER && !Succeeded(OrderAnswer(lParam).head))
-        ShowSystemMessageInfo(OrderAnswer(lParam).head.szMessage, "撤单失败");
-
-    // The cursor stays on its order when the ones above it go, so that a cancel never hits a neighbour.
-    const Working* selected = GetSelectedData<Working>();
-    const auto contract = selected ? selected->szContractNo : decltype(selected->szContractNo)();
-    QueryList::OnTradeNotify(wParam, lParam);
-    if (contract.empty())
-        return;
-    const auto orders = Rows<Working>();
-    const auto found = std::ranges::find(orders, contract, &Working::szContractNo);
-    SetCursorLine(found == orders.end() ? -1 : GetListRecord(static_cast<int>(found - orders.begin())), false);
-}
-
-bool CVQList_KCD::HasOrders()
-{
-    if (GetRecordCount() == 0 && !m_noConfirm)
-        VQMessageBox(this, "没有可撤单的可撤单！", "撤单失败");
-    return GetRecordCount() > 0;
-}
-
-void CVQList_KCD::CancelSelected()
-{
-    if (const Working* order = HasOrders() ? GetSelectedData<Working>() : nullptr)
-        Cancel({*order}, m_account.IsCredit() ? "是否对选中的可撤单进行撤单？" : CancelQuestion(*order));
-}
-
-void CVQList_KCD::CancelAll()
-{
-    if (HasOrders())
-        Cancel(Rows<Working>(), Format("共%d笔可撤单委托，是否全部撤单？", GetRecordCount()));
-}
-
-/// The orders are copies: the list can refresh while the question is open.
-void CVQList_KCD::Cancel(const std::vector<Working>& orders, std::string_view question)
-{
-    const int link = m_account.Link();
-    if (!m_noConfirm && VQMessageBox(this, question, "撤单确认", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return;
-    std::vector<TRADEPARAM> cancels;
-    for (const Working& order : orders)
-        cancels.emplace_back(MakeCancel(order));
-    m_account.Send(link, FUN_CANCEL_ORDER, cancels, *this);
-    SetFocus();
+    if (!m_noConfirm)
+        CancelPage::ReportNothingToCancel();
 }
 
 CVQList_Order::CVQList_Order(TicketAccount& account)
@@ -245,38 +199,12 @@ std::optional<COLORREF> CVQList_Made::ColorOf(const Deal& deal) const
 }
 
 CVQList_HisMade::CVQList_HisMade(TicketAccount& account)
-    : QueryList(account, PastDealColumns(account.IsCredit()), "历史成交信息"), m_range{.nBeginDate = AddMonths(
-                                                                                           Clock::Today(), -1),
-                                                                                       .nEndDate = Clock::Today()}
+    : HistoryList(account, PastDealColumns(account.IsCredit()), "历史成交信息", "查询")
 {
     EnableCheck(true);
     m_copyMenu = !account.IsCredit();
     if (!account.IsCredit())
         PickOnDoubleClick<PastDeal>(*this, account);
-}
-
-int CVQList_HisMade::OnCreate()
-{
-    const int created = QueryList::OnCreate();
-    m_refresh->Show(false);
-    m_from = &m_group.AddDate(&m_range.nBeginDate);
-    m_to = &m_group.AddDate(&m_range.nEndDate);
-    m_query = &m_group.AddButton("查询", 0).OnChange([this] { Request(); });
-    return created;
-}
-
-void CVQList_HisMade::Request()
-{
-    m_account.Ask(PastDeal::kQuery, m_range);
-}
-
-void CVQList_HisMade::LayOutBands(CDC&, CRect& area)
-{
-    CRect band = area.CutTop(kBandHeight + 6).Deflated(5, 3);
-    m_title->Place(band.CutLeft(100));
-    m_from->Place(band.CutLeft(125).Deflated(0, 0, 5, 0));
-    m_to->Place(band.CutLeft(125).Deflated(0, 0, 5, 0));
-    m_query->Place(band.CutLeft(60));
 }
 
 bool CVQList_HisMade::Shows(const PastDeal& deal) const

@@ -86,8 +86,7 @@ int CVQList_HoldStock::OnCreate()
 
 void CVQList_HoldStock::OnDestroy()
 {
-    if (!m_subscribed.empty())
-        quotes::SubscribeQuotes({}, m_subscriber, m_served);
+    m_subscription.Clear();
 }
 
 void CVQList_HoldStock::Request()
@@ -99,24 +98,13 @@ void CVQList_HoldStock::Reload()
 {
     QueryList::Reload();
     m_title->SetText(Format(m_account.IsCredit() ? "持仓明细（%d）" : "持仓明细(%d)", GetRecordCount()));
-    Subscribe(Rows<Position>());
+    m_subscription.AddRows(Rows<Position>(), &Position::szCode);
 }
 
 void CVQList_HoldStock::TimerReflash()
 {
     if (GetRecordCount() > 0)
         Invalidate();
-}
-
-void CVQList_HoldStock::Subscribe(const std::vector<Position>& positions)
-{
-    const std::size_t known = m_subscribed.size();
-    for (const Position& position : positions) {
-        if (std::ranges::none_of(m_subscribed, [&](const SecurityKey& key) { return key.code == position.szCode; }))
-            m_subscribed.push_back({GetQuoteMarketCode(position.cMarket), position.szCode});
-    }
-    if (m_subscribed.size() > known)
-        m_served = quotes::SubscribeQuotes(m_subscribed, m_subscriber, m_served);
 }
 
 std::optional<COLORREF> CVQList_HoldStock::ColorOf(const Position& position) const

@@ -1,5 +1,9 @@
 #include "trading/tickets/common/api/QueryList.h"
 
+#include "frameworkapi/ui/Guid.h"
+#include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/api/Requests.h"
+
 namespace tt::trading {
 
 QueryPage::QueryPage(TicketAccount& account, QueryId query, std::string_view title)
@@ -44,6 +48,42 @@ void QueryPage::LayOutBands(CDC&, CRect& area)
     CRect band = area.CutTop(kBandHeight).Deflated(5, 1);
     m_title->Place(band.CutLeft(120));
     m_refresh->Place(band.CutRight(40));
+}
+
+QuoteSubscription::QuoteSubscription() : m_subscriber(UuidCreate()) {}
+
+void QuoteSubscription::Add(std::span<const SecurityKey> securities)
+{
+    const std::size_t known = m_subscribed.size();
+    for (const SecurityKey& security : securities) {
+        if (std::ranges::none_of(m_subscribed, [&](const SecurityKey& key) { return key.code == security.code; }))
+            m_subscribed.push_back(security);
+    }
+    if (m_subscribed.size() > known)
+        m_served = quotes::SubscribeQuotes(m_subscribed, m_subscriber, m_served);
+}
+
+void QuoteSubscription::Clear()
+{
+    if (!m_subscribed.empty())
+        quotes::SubscribeQuotes({}, m_subscriber, m_served);
+    m_subscribed.clear();
+    m_served = 0;
+}
+
+VQCtrlGroup_Item& AddBarButton(CVQCtrlGroup& group, std::string_view caption, COLORREF text,
+                               std::function<void()> pressed)
+{
+    VQCtrlGroup_Item& item = group.AddButton(caption, 0).SetTextColor(text).OnChange(std::move(pressed));
+    item.Control<CButton>().SetFaceColor(0xF2F2F2);
+    return item;
+}
+
+CRect BottomBar(CDC& dc, CRect& area, int height)
+{
+    const CRect bar = area.CutBottom(height);
+    CVQDraw::draw_GradientFillNS(dc, bar, 0xFFE8D7, 0xFFF6F0);
+    return bar.Deflated(10, 3);
 }
 
 }  // namespace tt::trading

@@ -21,11 +21,10 @@ void TicketAccount::Ask(QueryId query, const DATAPARAM& parameters, const CWnd* 
 bool TicketAccount::Send(int link, unsigned function, std::span<const TRADEPARAM> orders, const CWnd& sender) const
 {
     const auto manager = m_registry.GetTradeMgr(m_type, link);
-    const int sent = manager ? manager->SendRequestEx(function, sender.GetSafeHwnd(), orders) : 0;
-    if (sent == std::ssize(orders))
+    // Which of several orders went out is in the order reports.
+    if (manager && manager->SendRequestEx(function, sender.GetSafeHwnd(), orders) != 0)
         return true;
-    const std::string what = sent > 0 ? Format("%d笔委托未能发出", std::ssize(orders) - sent) : "委托未能发出";
-    VQMessageBox(&sender, what + "：账户未连接，或不能交易该证券。", "失败", MB_ICONERROR);
+    VQMessageBox(&sender, "委托未能发出：账户未连接，或不能交易该证券。", "失败", MB_ICONERROR);
     return false;
 }
 

@@ -10,11 +10,11 @@ void CVQWnd_QureyInfo::CreateCtrl()
     for (const auto& [id, page] : m_pages)
         page->Create({}, this, id);
     // Credit accounts show their sums on the positions page, futures accounts theirs beside the orders.
-    if (m_account.Type() == ACCT_TYPE_STOCK) {
+    if (m_account.Type() == ACCT_TYPE_STOCK && m_showsFunds) {
         m_funds = &m_group.AddLabel("可用:--.--万 市值:--.--万").SetFont({12});
         m_account.Observe(*this, {tagAns_Fun1023_0::kQuery});
     }
-    ShowPage(PAGE_POSITIONS);
+    ShowPage(m_firstPage);
 }
 
 void CVQWnd_QureyInfo::ResetCtrlPos(const CRect& area)
@@ -80,7 +80,8 @@ void TicketWindow::CreateCtrl()
     m_pages.Show();
     GetUserInfoMgr().InitUserInfo();
     // '/' works from every page, so the orders that it would cancel must be known from the start.
-    m_account.Ask(tagAns_Fun1025::kQuery);
+    if (auto* cancelling = dynamic_cast<CancellingPage*>(m_pages.Page(PAGE_CANCEL)))
+        cancelling->AskOrders();
 }
 
 void TicketWindow::ResetCtrlPos(const CRect& area)

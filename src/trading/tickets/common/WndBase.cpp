@@ -20,6 +20,36 @@ constexpr VQTABLELABEL_COLOR kTabColors{.tab = {0, 0xFFF2E9, 0xFFECE0},
 
 }  // namespace
 
+VQCtrlGroup_Item& CVQZRTCtrlGroup::AddEditWindow(CVQEdit& window)
+{
+    VQCtrlGroup_Item& item = AddWindow(window);
+    CEdit& edit = window.GetEdit();
+    edit.onFocus = [this, &item, own = std::move(edit.onFocus)](bool focused) {
+        if (own)
+            own(focused);
+        focused ? OnItemSetFocus(item) : OnItemKillFocus(item);
+    };
+    return item;
+}
+
+void CVQZRTCtrlGroup::OnItemSetFocus(VQCtrlGroup_Item& item)
+{
+    if (m_observer)
+        m_observer->OnSetFocusItem(item);
+}
+
+void CVQZRTCtrlGroup::OnItemKillFocus(VQCtrlGroup_Item& item)
+{
+    if (m_observer)
+        m_observer->OnKillFocusItem(item);
+}
+
+void CVQZRTCtrlGroup::OnItemChanged(VQCtrlGroup_Item& item)
+{
+    if (m_observer)
+        m_observer->OnItemValueChanged(item);
+}
+
 CVQWnd_Base::CVQWnd_Base()
 {
     m_group.SetFont({13});

@@ -1,4 +1,4 @@
-#include "trading/tickets/credit/CreditPages.h"
+#include "trading/tickets/credit/api/CreditPages.h"
 
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"

@@ -3,7 +3,7 @@
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "trading/tickets/credit/BuySale.h"
-#include "trading/tickets/credit/CreditPages.h"
+#include "trading/tickets/credit/api/CreditPages.h"
 
 namespace tt::trading::credit {
 namespace {

@@ -127,21 +127,14 @@ CRect BottomBand(CRect& area)
     return area.CutBottom(26).Deflated(10, 3);
 }
 
-VQCtrlGroup_Item& AddBarButton(CVQCtrlGroup& group, std::string_view caption, COLORREF text,
-                               std::function<void()> pressed)
-{
-    VQCtrlGroup_Item& item = group.AddButton(caption, 0).SetTextColor(text).OnChange(std::move(pressed));
-    item.Control<CButton>().SetFaceColor(0xF2F2F2);
-    return item;
-}
-
 bool Ask(const CWnd* owner, std::string_view question, std::string_view caption, UINT buttons = MB_OKCANCEL)
 {
     const int yes = buttons == MB_YESNO ? IDYES : IDOK;
     return VQMessageBox(owner, question, caption, buttons | MB_ICONQUESTION) == yes;
 }
 
-/// Shows the broker's answer to a single order, as the ticket does.
+}  // namespace
+
 void ShowOrderAnswer(const CWnd* owner, const TRADEANSINFO& answer, std::string_view success)
 {
     if (!Succeeded(answer.head))
@@ -149,8 +142,6 @@ void ShowOrderAnswer(const CWnd* owner, const TRADEANSINFO& answer, std::string_
     else if (!Settings().NoPromptAfterOrder)
         VQMessageBox(owner, success, "成功", MB_ICONINFORMATION);
 }
-
-}  // namespace
 
 double ClosePrice(const stock_hq& quote, char positionSide, int choice)
 {
@@ -232,7 +223,8 @@ void FuturesList<Row>::OnLButtonDown(UINT flags, CPoint point)
 }
 
 CVQList_KCD::CVQList_KCD(TicketAccount& account)
-    : FuturesList(account, kWorkingColumns, "可撤单委托", &GetFuturesTicketSetMgr().Settings().LocalOnlyCancellable),
+    : CancelPage(FUN_FUT_CANCEL, account, kWorkingColumns, "可撤单委托",
+                 &GetFuturesTicketSetMgr().Settings().LocalOnlyCancellable),
       m_chase(account.Registry())
 {
 }
@@ -242,12 +234,12 @@ int CVQList_KCD::OnCreate()
     m_cancel = &AddBarButton(m_group, "撤  单", Color::Black, [this] { CancelSelected(); });
     m_reorder = &AddBarButton(m_group, "改价下单", Color::Black, [this] { ReOrder(); });
     m_cancelAll = &AddBarButton(m_group, "  全部撤单 /  ", Color::Black, [this] { CancelAll(); });
-    return FuturesList::OnCreate();
+    return CancelPage::OnCreate();
 }
 
 void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
 {
-    FuturesList::LayOutBands(dc, area);
+    CancelPage::LayOutBands(dc, area);
     CRect bar = BottomBand(area);
     m_cancel->Place(bar.CutLeft(60));
     bar.CutLeft(50);
@@ -256,59 +248,15 @@ void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
     m_cancelAll->Place(bar.CutRight(90));
 }
 
-void CVQList_KCD::OnLButtonDblClk(UINT flags, CPoint point)
+/// The ticket's setting covers single cancels and "全部撤单" alike.
+bool CVQList_KCD::SkipsQuestion(bool) const
 {
-    if (GetRecordFromPoint(point) >= 0)
-        CancelSelected();
-    else
-        FuturesList::OnLButtonDblClk(flags, point);
+    return Settings().NoCancelConfirm;
 }
 
-void CVQList_KCD::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void CVQList_KCD::OnCancelAnswer(const TRADEANSINFO& answer)
 {
-    if (wParam == FUN_FUT_CANCEL)
-        ShowOrderAnswer(this, OrderAnswer(lParam), "撤单成功!!!");
-    FuturesList::OnTradeNotify(wParam, lParam);
-}
-
-bool CVQList_KCD::HasOrders(std::string_view complaint, std::string_view caption)
-{
-    if (GetRecordCount() == 0)
-        VQMessageBox(this, complaint, caption, MB_ICONINFORMATION);
-    return GetRecordCount() > 0;
-}
-
-void CVQList_KCD::CancelSelected()
-{
-    if (!HasOrders("没有可撤单的可撤单！", "撤单失败"))
-        return;
-    const Working* selected = GetSelectedData<Working>();
-    if (!selected)
-        return;
-    const Working order = *selected;
-    const std::string question = Format(
-        "委托编号：%s\n委托品种：%s\n委托类别：%s\n价格：%0.3f\n委托数量：%d\n", order.szContractNo, order.szCode,
-        order.cDirection == SIDE_BUY ? "买入" : "卖出", PriceFromInt(order.nOrderPrice), int{order.nOrderQty});
-    if (Settings().NoCancelConfirm || Ask(this, question, "确认撤单"))
-        Cancel({order});
-}
-
-void CVQList_KCD::CancelAll()
-{
-    // Copied first: the list can refresh while the question is open.
-    const auto orders = Rows<Working>();
-    if (!HasOrders("没有可撤单的可撤单！", "撤单失败"))
-        return;
-    if (Settings().NoCancelConfirm || Ask(this, Format("共%d笔可撤单委托，是否全部撤单？", orders.size()), "撤单确认"))
-        Cancel(orders);
-}
-
-void CVQList_KCD::Cancel(const std::vector<Working>& orders)
-{
-    std::vector<TRADEPARAM> cancels;
-    for (const Working& order : orders)
-        cancels.emplace_back(MakeCancel(order));
-    m_account.Send(m_account.Link(), FUN_FUT_CANCEL, cancels, *this);
+    ShowOrderAnswer(this, answer, "撤单成功!!!");
 }
 
 /// Asks the new price of a re-order. The quantity is what is still unfilled.
@@ -360,8 +308,10 @@ private:
 
 void CVQList_KCD::ReOrder()
 {
-    if (!HasOrders("没有可撤单的记录！", "改价下单失败"))
+    if (GetRecordCount() == 0) {
+        VQMessageBox(this, "没有可撤单的记录！", "改价下单失败", MB_ICONINFORMATION);
         return;
+    }
     const Working* selected = GetSelectedData<Working>();
     if (!selected)
         return;
@@ -404,10 +354,7 @@ bool CVQList_Made::Shows(const Deal& deal) const
     return deal.cOrderCategory == CATEGORY_NORMAL && FuturesList::Shows(deal);
 }
 
-CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account)
-    : FuturesList(account, kPositionColumns, "持仓明细(0)"), m_subscriber(UuidCreate())
-{
-}
+CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account) : FuturesList(account, kPositionColumns, "持仓明细(0)") {}
 
 int CVQList_HoldStock::OnCreate()
 {
@@ -420,8 +367,7 @@ int CVQList_HoldStock::OnCreate()
 
 void CVQList_HoldStock::OnDestroy()
 {
-    if (!m_subscribed.empty())
-        quotes::SubscribeQuotes({}, m_subscriber, m_served);
+    m_subscription.Clear();
 }
 
 void CVQList_HoldStock::Request()
@@ -434,13 +380,7 @@ void CVQList_HoldStock::Reload()
 {
     FuturesList::Reload();
     m_title->SetText(Format("持仓明细(%d)", GetRecordCount()));
-    const std::size_t known = m_subscribed.size();
-    for (const Position& position : Rows<Position>()) {
-        if (std::ranges::none_of(m_subscribed, [&](const SecurityKey& key) { return key.code == position.szCode; }))
-            m_subscribed.push_back({std::string(GetQuoteMarketCode(position.cMarket)), position.szCode.str()});
-    }
-    if (m_subscribed.size() > known)
-        m_served = quotes::SubscribeQuotes(m_subscribed, m_subscriber, m_served);
+    m_subscription.AddRows(Rows<Position>(), &Position::szCode);
 }
 
 void CVQList_HoldStock::TimerReflash()

@@ -6,7 +6,7 @@
 #include "frameworkapi/quoteengine/Quote.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
-#include "trading/tickets/common/api/QueryList.h"
+#include "trading/tickets/common/api/CancelPage.h"
 
 namespace tt::trading::futures {
 
@@ -35,20 +35,16 @@ private:
 };
 
 /// The orders that can still be cancelled, or re-ordered at a new price.
-class CVQList_KCD : public FuturesList<tagAns_Fun1120>, public CancellingPage {
+class CVQList_KCD : public CancelPage<FuturesList<tagAns_Fun1120>> {
 public:
     explicit CVQList_KCD(TicketAccount& account);
-    void CancelAll() override;
 
 private:
     int OnCreate() override;
     void LayOutBands(CDC& dc, CRect& area) override;
-    void OnLButtonDblClk(UINT flags, CPoint point) override;
-    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    bool SkipsQuestion(bool all) const override;
+    void OnCancelAnswer(const TRADEANSINFO& answer) override;
 
-    bool HasOrders(std::string_view complaint, std::string_view caption);
-    void CancelSelected();
-    void Cancel(const std::vector<tagAns_Fun1120>& orders);
     void ReOrder();
 
     CKCDMgr m_chase;
@@ -89,15 +85,16 @@ private:
     void TrackCloseAllResults();
 
     OrderReportTracker m_closing;
-    GUID m_subscriber;
-    std::vector<SecurityKey> m_subscribed;
-    std::uint32_t m_served = 0;
+    QuoteSubscription m_subscription;
     VQCtrlGroup_Item *m_closeLong = nullptr, *m_closeShort = nullptr, *m_closeAll = nullptr;
 };
 
 /// The price at which a position is closed by the choice of the close-all dialog: 0 the opposite side, 1 one tick
 /// beyond it within the day's limits, 2 the own side, 3 the last price. In points; 0 for an unknown choice.
 double ClosePrice(const stock_hq& quote, char positionSide, int choice);
+
+/// Shows the broker's answer to a single order: its reason under "失败", or `success` unless the settings silence it.
+void ShowOrderAnswer(const CWnd* owner, const TRADEANSINFO& answer, std::string_view success);
 
 /// Writes a line of the futures ticket into the system log.
 void LogFuturesEvent(std::string_view text, std::string_view reference);

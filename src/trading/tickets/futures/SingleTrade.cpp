@@ -16,96 +16,10 @@ namespace {
 
 constexpr UINT kFollowTimer = 1031, kFundsTimer = 1106;
 constexpr int kFollowInterval = 300, kFundsInterval = 3000;
-constexpr int kSingleTab = 1901;
-constexpr double kNothing = 0.00005;
-/// An order record carries the quantity in 32 bits.
-constexpr double kLargestQuantity = std::numeric_limits<std::int32_t>::max();
-constexpr double kLargestPrice = 214748;
+constexpr int kSingleTab = 1901, kPairedTab = 1902;
 constexpr int kStatusLineHeight = 20, kTallEnoughForStatus = 284;
 
-const std::vector<std::string> kHedges = {"投机", "保值", "套利"};
-constexpr char kHedgeFlags[] = {HEDGE_SPECULATION, HEDGE_HEDGING, HEDGE_ARBITRAGE};
-
-struct ModeRow {
-    FuturesPriceMode mode;
-    std::string_view text;
-};
-/// In the order of the menu.
-constexpr ModeRow kModes[] = {{PRICE_FIXED, "定价"},
-                              {PRICE_OPPOSITE, "跟盘：对方价"},
-                              {PRICE_OWN, "跟盘：本方价"},
-                              {PRICE_BEYOND_2, "跟盘：超价+2"},
-                              {PRICE_BEYOND_5, "跟盘：超价+5"},
-                              {PRICE_LAST, "跟盘：最新价"},
-                              {PRICE_MARKET, "市价"}};
-
-std::string_view ModeText(FuturesPriceMode mode)
-{
-    return std::ranges::find(kModes, mode, &ModeRow::mode)->text;
-}
-
-double Tick(const stock_hq& quote)
-{
-    return 2 * std::pow(10.0, -quote.decimals);
-}
-
-bool IsPlus(UINT key)
-{
-    return key == VK_ADD || key == VK_EQUALS;
-}
-
-bool IsMinus(UINT key)
-{
-    return key == VK_SUBTRACT || key == VK_MINUS;
-}
-
-/// The highest power of ten not above the quantity; from a power of ten, down goes by a tenth and at least 100.
-double QuantityStep(double quantity, bool up)
-{
-    double step = 1;
-    while (step * 10 <= quantity)
-        step *= 10;
-    return !up && std::abs(quantity - step) < 0.000001 ? std::max(step / 10, 100.0) : step;
-}
-
 }  // namespace
-
-SidePrices PricesOfMode(FuturesPriceMode mode, const stock_hq& quote, double typed)
-{
-    const double bid = quote[Field::BidPrice1], ask = quote[Field::AskPrice1], tick = Tick(quote);
-    const double upper = quote[Field::UpperLimit], lower = quote[Field::LowerLimit];
-    const auto beyond = [&](int ticks) {
-        // Never past the day's limits; an empty side stays empty rather than becoming the limit.
-        const double buy = ask > 0 ? (upper > 0 ? std::min(ask + ticks * tick, upper) : ask + ticks * tick) : 0;
-        const double sell = bid > 0 ? std::max(bid - ticks * tick, lower) : 0;
-        return SidePrices{buy, sell};
-    };
-    switch (mode) {
-    case PRICE_OPPOSITE: return {ask, bid};
-    case PRICE_OWN: return {bid, ask};
-    case PRICE_BEYOND_2: return beyond(2);
-    case PRICE_BEYOND_5: return beyond(5);
-    case PRICE_LAST:
-    case PRICE_MARKET: return {quote[Field::Last], quote[Field::Last]};
-    case PRICE_FIXED: break;
-    }
-    return {typed, typed};
-}
-
-std::vector<std::string> IndexFuturesContracts()
-{
-    constexpr std::size_t kMostContracts = 200;
-    std::vector<std::string> contracts;
-    const auto records = quotes::GetDynCodes(TRADE_MARKET_FUTURES);
-    for (const std::string_view prefix : {"IF", "IH", "IC"}) {
-        for (const VQStockCode_Packet& record : records) {
-            if ((record.type & 0xFF) == SecurityType::IndexFuture && record.market.view().starts_with("CF") &&
-                record.code.view().starts_with(prefix) && contracts.size() < kMostContracts)
-                contracts.push_back(record.code.str());
-        }
-    }
-    return contracts;
-}
 
 CVQWnd_SingleTrade::CVQWnd_SingleTrade(TicketAccount& account, bool& noConfirm)
     : m_account(account), m_noConfirm(noConfirm)
@@ -137,15 +51,19 @@ void CVQWnd_SingleTrade::CreateCtrl()
         ShowPrices();
     });
     m_modeLabel = &m_group.AddLabel({}).Place({52, 85, 162, 105}).Show(false);
-    m_buyOpen = &m_group.AddButton("买入开仓\n0.0", 0).SetTextColor(Red).Place({10, 120, 87, 150}).OnChange([this] {
-        SendOrder(SIDE_BUY, OFFSET_OPEN);
-    });
+    m_buyOpen = &m_group.AddButton("买入开仓\n0.0", 0)
+                     .SetFont(kTwoLineFont)
+                     .SetTextColor(Red)
+                     .Place({10, 113, 87, 150})
+                     .OnChange([this] { SendOrder(SIDE_BUY, OFFSET_OPEN); });
     m_buyClose = &m_group.AddButton("买入平仓 ", 0).SetTextColor(Red).Place({10, 160, 87, 185}).OnChange([this] {
         SendOrder(SIDE_BUY, OFFSET_CLOSE);
     });
-    m_sellOpen = &m_group.AddButton("卖出开仓\n0.0", 0).SetTextColor(Green).Place({97, 120, 174, 150}).OnChange([this] {
-        SendOrder(SIDE_SELL, OFFSET_OPEN);
-    });
+    m_sellOpen = &m_group.AddButton("卖出开仓\n0.0", 0)
+                      .SetFont(kTwoLineFont)
+                      .SetTextColor(Green)
+                      .Place({97, 113, 174, 150})
+                      .OnChange([this] { SendOrder(SIDE_SELL, OFFSET_OPEN); });
     m_sellClose = &m_group.AddButton("卖出平仓 ", 0).SetTextColor(Green).Place({97, 160, 174, 185}).OnChange([this] {
         SendOrder(SIDE_SELL, OFFSET_CLOSE);
     });
@@ -204,7 +122,6 @@ void CVQWnd_SingleTrade::SetStockCode(const SecurityKey& security)
 
 void CVQWnd_SingleTrade::LoadContract()
 {
-    m_group.UpdateData(true);
     const SecurityKey security = m_code.Security();
     if (security.code.empty()) {
         m_quote = {};
@@ -224,6 +141,7 @@ void CVQWnd_SingleTrade::LoadContract()
     m_priceItem->Control<CNumberEdit>().SetFormat({0, kLargestPrice, m_quote.decimals, tick});
     m_book.SetStockCode(m_quote.code, m_quote.market, GetSafeHwnd(), WM_MINIQUOTE_PRICE);
     ApplyPriceMode(m_mode);
+    m_group.UpdateData(false);
     RefreshFigures();
     AskOpenable();
 }
@@ -236,6 +154,7 @@ void CVQWnd_SingleTrade::RefreshQuote()
         m_quote = *quote;
     if (m_price <= 0.000005 && m_quote[Field::Last] > 0) {
         m_price = m_quote[Field::Last];
+        m_group.UpdateData(false);
         AskOpenable();
     }
     ApplyPriceMode(m_mode);
@@ -245,7 +164,6 @@ void CVQWnd_SingleTrade::ApplyPriceMode(FuturesPriceMode mode)
 {
     m_mode = mode;
     m_priceType = mode == PRICE_MARKET ? PRICE_TYPE_MARKET : PRICE_TYPE_LIMIT;
-    m_group.UpdateData(true);
     m_prices = PricesOfMode(mode, m_quote, m_price);
     const bool fixed = mode == PRICE_FIXED;
     m_priceItem->Show(fixed).Enable(fixed);
@@ -255,57 +173,33 @@ void CVQWnd_SingleTrade::ApplyPriceMode(FuturesPriceMode mode)
 
 void CVQWnd_SingleTrade::ShowPrices()
 {
-    const auto caption = [this](std::string_view word, double price) {
-        if (m_mode == PRICE_MARKET)
-            return Format("%s\n市价", word);
-        if (std::abs(price) < kNothing)
-            return Format("%s\n0.0", word);
-        return Format("  %s  \n%0.*f", word, m_quote.decimals, price);
-    };
-    m_buyOpen->SetText(caption("买入开仓", m_prices.buy));
-    m_sellOpen->SetText(caption("卖出开仓", m_prices.sell));
-    m_group.UpdateData(false);
+    const bool atMarket = m_mode == PRICE_MARKET;
+    m_buyOpen->SetText(OrderCaption("买入开仓", m_prices.buy, m_quote.decimals, atMarket));
+    m_sellOpen->SetText(OrderCaption("卖出开仓", m_prices.sell, m_quote.decimals, atMarket));
     Invalidate();
 }
 
 void CVQWnd_SingleTrade::ChoosePriceMode()
 {
-    CMenu menu;
-    for (const ModeRow& row : kModes)
-        menu.Add(row.text, [this, mode = row.mode] { ApplyPriceMode(mode); }).Radio(row.mode == m_mode);
-    const CRect button = m_priceButton->GetRect();
-    menu.TrackPopupMenu(ClientToScreen({button.right - 3, button.bottom - 8}), *this);
+    ChooseModeFromMenu(*this, m_priceButton->GetRect(), m_mode,
+                       [this](FuturesPriceMode mode) { ApplyPriceMode(mode); });
 }
 
 void CVQWnd_SingleTrade::ChooseContract()
 {
     MoveFocus(m_codeItem);
     m_code.Window().GetEdit().SelectAll();
-    const std::vector<std::string> contracts = IndexFuturesContracts();
-    CMenu menu;
-    for (std::size_t index = 0; index < contracts.size(); ++index) {
-        const std::string& code = contracts[index];
-        menu.Add(code,
-                 [this, code] {
-                     SetStockCode({"CF", code});
-                 })
-            .BreakColumn(index > 0 && index % 4 == 0)
-            .Check(code == m_code.Text());
-    }
-    const CRect box = m_codeItem->GetRect();
-    menu.TrackPopupMenu(ClientToScreen({box.left, box.bottom}), *this);
+    ChooseContractFromMenu(*this, m_codeItem->GetRect(), m_code.Text(), [this](const std::string& code) {
+        SetStockCode({"CF", code});
+    });
 }
 
 void CVQWnd_SingleTrade::CycleContract(bool forward)
 {
-    const std::vector<std::string> contracts = IndexFuturesContracts();
-    if (contracts.empty())
+    const std::string next = NextContract(IndexFuturesContracts(), m_code.Text(), forward);
+    if (next.empty())
         return;
-    const auto count = static_cast<int>(contracts.size());
-    const auto found = std::ranges::find(contracts | std::views::reverse, m_code.Text());
-    const int current = found == contracts.rend() ? -1 : static_cast<int>(contracts.rend() - found) - 1;
-    const int next = forward ? (current + 1) % count : (current <= 0 ? count - 1 : current - 1);
-    SetStockCode({"CF", contracts[next]});
+    SetStockCode({"CF", next});
     MoveFocus(m_codeItem);
 }
 
@@ -331,10 +225,7 @@ bool CVQWnd_SingleTrade::Validate(double price)
     if (!quotes::GetQuoteByCode(m_quote.code, m_quote.market) &&
         VQMessageBox(this, "代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return false;
-    // A limit order goes at the price that a follow mode found, which is 0 where that side of the book is empty.
-    if (m_priceType == PRICE_TYPE_LIMIT && (price <= kNothing || m_prices.buy + m_prices.sell <= 0))
-        return refuse("委托价格错误！");
-    if (m_priceType == PRICE_TYPE_MARKET && m_quote[Field::Last] <= kNothing && m_price <= kNothing)
+    if (!IsSendablePrice(m_priceType, price, m_price, m_quote))
         return refuse("委托价格错误！");
     if (m_quantity <= kNothing || m_quantity > kLargestQuantity)
         return refuse("委托数量错误！");
@@ -363,17 +254,12 @@ void CVQWnd_SingleTrade::SendOrder(char side, char openClose)
                                   .nPrice = atMarket ? 0 : FutPriceToTicks(price),
                                   .cDirection = side,
                                   .cOpenClose = openClose,
-                                  .cHedge = kHedgeFlags[std::clamp(m_hedgeIndex, 0, 2)],
+                                  .cHedge = HedgeFlag(m_hedgeIndex),
                                   .cPriceType = m_priceType};
-    const std::string action =
-        Format("%s%s", side == SIDE_BUY ? "买入" : "卖出", openClose == OFFSET_OPEN ? "开仓" : "平仓");
-    const std::string_view word = side == SIDE_BUY ? "买入" : "卖出";
-    if (Settings().IsBigOrder(quantity) &&
-        VQMessageBox(this, Format("委托手数大于等于%d,是否继续?", Settings().BigOrderQuantity), "下单确认",
-                     MB_YESNO | MB_ICONINFORMATION) != IDYES)
+    const std::string action = ActionText(side, openClose);
+    if (!AcceptsBigOrder(*this, quantity))
         return;
-    const std::string question = Format("%s：%s %s\n%s数量：%0.0f\n%s价格：%0.*f", action, contract.code, contract.name,
-                                        word, double(quantity), word, contract.decimals, PriceFromInt(order.nPrice));
+    const std::string question = OrderQuestion(action, contract, quantity, order.nPrice);
     if (!m_noConfirm && VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return;
     if (m_account.Send(link, FUN_FUT_ORDER, order, *this))
@@ -404,7 +290,7 @@ void CVQWnd_SingleTrade::AskOpenable()
     m_account.Ask({FUN_FUT_MAX_QTY, SUB_BUY},
                   FuturesMaxQtyParam{.cDirection = SIDE_BUY,
                                      .cOpenClose = OFFSET_OPEN,
-                                     .cHedge = kHedgeFlags[std::clamp(m_hedgeIndex, 0, 2)],
+                                     .cHedge = HedgeFlag(m_hedgeIndex),
                                      .szCode = m_quote.code.view(),
                                      .nPrice = FutPriceToTicks(m_price),
                                      .cPriceType = m_priceType},
@@ -424,11 +310,7 @@ void CVQWnd_SingleTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         m_accountItem->Control<CComboBox>().SetCurSel(m_accountIndex);
         RefreshFigures();
     } else if (wParam == FUN_FUT_ORDER) {
-        const TRADEANSINFO& answer = OrderAnswer(lParam);
-        if (!Succeeded(answer.head))
-            VQMessageBox(this, answer.head.szMessage, "失败", MB_ICONINFORMATION);
-        else if (!Settings().NoPromptAfterOrder)
-            VQMessageBox(this, "买卖委托发送成功！", "成功", MB_ICONINFORMATION);
+        ShowOrderAnswer(this, OrderAnswer(lParam), "买卖委托发送成功！");
         if (!GetSafeHwnd())
             return;
         AskOpenable();
@@ -465,6 +347,7 @@ LRESULT CVQWnd_SingleTrade::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
     if (picked > 0) {
         m_price = picked;
         ApplyPriceMode(PRICE_FIXED);
+        m_group.UpdateData(false);
         MoveFocus(m_priceItem);
     }
     return 1;
@@ -477,34 +360,19 @@ bool CVQWnd_SingleTrade::PreTranslateMessage(MSG& message)
     return OnKey(static_cast<UINT>(message.wParam)) || m_group.PreTranslateMessage(message);
 }
 
-VQCtrlGroup_Item* CVQWnd_SingleTrade::FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items) const
-{
-    for (VQCtrlGroup_Item* item : items) {
-        if (item->IsUsable())
-            return item;
-    }
-    return *std::prev(items.end());
-}
-
-void CVQWnd_SingleTrade::StepQuantity(bool up)
+void CVQWnd_SingleTrade::StepQuantityKey(bool up)
 {
     m_group.UpdateData(true);
-    const double step = QuantityStep(m_quantity, up);
-    m_quantity = std::clamp(std::floor(m_quantity + (up ? step : -step)), 0.0, kLargestQuantity);
+    m_quantity = StepQuantity(m_quantity, up);
     m_group.UpdateData(false);
 }
 
-void CVQWnd_SingleTrade::StepPrice(bool up)
+void CVQWnd_SingleTrade::StepPriceKey(bool up)
 {
     m_group.UpdateData(true);
-    const double upper = m_quote[Field::UpperLimit], lower = m_quote[Field::LowerLimit];
-    if (m_price <= 0)
-        m_price = m_quote[Field::Last];
-    else if (up)
-        m_price = upper > 0 ? std::min(m_price + Tick(m_quote), upper) : m_price + Tick(m_quote);
-    else
-        m_price = std::max(m_price - Tick(m_quote), lower);
+    m_price = StepPrice(m_price, m_quote, up);
     m_prices = {m_price, m_price};
+    m_group.UpdateData(false);
     ShowPrices();
 }
 
@@ -572,7 +440,7 @@ bool CVQWnd_SingleTrade::OnKey(UINT key)
         return true;
     }
     if ((key == VK_LEFT || key == VK_RIGHT) && focus == m_priceItem)
-        return StepPrice(key == VK_RIGHT), true;
+        return StepPriceKey(key == VK_RIGHT), true;
     if ((key == VK_LEFT || key == VK_RIGHT) && focus == m_quantityItem) {
         m_group.UpdateData(true);
         const double unit = std::max(m_quote.lotSize, 1);
@@ -584,9 +452,9 @@ bool CVQWnd_SingleTrade::OnKey(UINT key)
         if (focus == m_codeItem)
             CycleContract(IsPlus(key));
         else if (focus == m_quantityItem)
-            StepQuantity(IsPlus(key));
+            StepQuantityKey(IsPlus(key));
         else if (focus == m_priceItem)
-            StepPrice(IsPlus(key));
+            StepPriceKey(IsPlus(key));
         else
             return false;
         return true;
@@ -594,10 +462,29 @@ bool CVQWnd_SingleTrade::OnKey(UINT key)
     return false;
 }
 
-CVQWnd_TradeInfo::CVQWnd_TradeInfo(TicketAccount& account) : m_account(account), m_single(account, m_noConfirm)
+CVQWnd_TradeInfo::CVQWnd_TradeInfo(TicketAccount& account)
+    : m_account(account), m_single(account, m_noConfirm), m_paired(account, m_noConfirm)
 {
     m_tabBar.AddTabItem({.text = " 单笔交易 ", .id = kSingleTab});
+    m_tabBar.AddTabItem({.text = " 配对交易 ", .id = kPairedTab});
     m_single.onOrderAnswered = [this] { onOrderAnswered(FUN_FUT_ORDER); };
+    m_paired.onOrderAnswered = [this] { onOrderAnswered(FUN_FUT_ORDER); };
+}
+
+void CVQWnd_TradeInfo::SetStockCode(const SecurityKey& security)
+{
+    if (m_paired.IsWindowVisible())
+        m_paired.SetStockCode(security);
+    else
+        m_single.SetStockCode(security);
+}
+
+void CVQWnd_TradeInfo::FocusCode()
+{
+    if (m_paired.IsWindowVisible())
+        m_paired.FocusCode();
+    else
+        m_single.FocusCode();
 }
 
 void CVQWnd_TradeInfo::CreateCtrl()
@@ -607,7 +494,7 @@ void CVQWnd_TradeInfo::CreateCtrl()
     m_settingsItem->Control<CButton>().SetFaceColor(0xF2F2F2);
     m_status = &m_group.AddLabel("可用资金：--.--万  权益：--.--万  风险：0.0%").SetFont({12});
     m_single.Create({}, this, kSingleTab);
-    m_single.Show();
+    m_paired.Create({}, this, kPairedTab);
     ShowPage(kSingleTab);
     m_account.Observe(*this, {tagAns_Fun1115_0::kQuery});
     SetTimer(kFundsTimer, kFundsInterval);
@@ -624,16 +511,21 @@ void CVQWnd_TradeInfo::ResetCtrlPos(const CRect& area)
     if (tall)
         m_status->Place(CRect(pages.CutBottom(kStatusLineHeight + 3)).Deflated(5, 0, 0, 3));
     m_single.MoveWindow(pages);
+    m_paired.MoveWindow(pages);
 }
 
 void CVQWnd_TradeInfo::ShowPage(int page)
 {
-    if (page != kSingleTab)
+    if (page != kSingleTab && page != kPairedTab)
         return;
+    const bool single = page == kSingleTab;
     m_tabBar.SetCurSelTo(page);
-    m_single.Show();
-    m_single.FocusCode();
-    m_single.StartFollowing(true);
+    // Only the ticket that is shown follows the market.
+    m_single.StartFollowing(single);
+    m_paired.StartFollowing(!single);
+    m_single.Show(single);
+    m_paired.Show(!single);
+    FocusCode();
 }
 
 void CVQWnd_TradeInfo::OnNoConfirmClicked()

@@ -4,29 +4,10 @@
 #include "trading/tickets/common/api/CodeBox.h"
 #include "trading/tickets/common/api/OrderPanel.h"
 #include "trading/tickets/common/api/TicketAccount.h"
+#include "trading/tickets/futures/PairedTrade.h"
+#include "trading/tickets/futures/TicketRules.h"
 
 namespace tt::trading::futures {
-
-/// How an order takes its price, by the ids of the price menu.
-enum FuturesPriceMode : UINT {
-    PRICE_FIXED = 2301,
-    PRICE_OPPOSITE,
-    PRICE_BEYOND_2,
-    PRICE_OWN,
-    PRICE_LAST,
-    PRICE_MARKET,
-    PRICE_BEYOND_5,
-};
-
-/// The prices that a mode gives a buy and a sell, from the quote; the typed price for PRICE_FIXED.
-struct SidePrices {
-    double buy = 0;
-    double sell = 0;
-};
-SidePrices PricesOfMode(FuturesPriceMode mode, const stock_hq& quote, double typed);
-
-/// The index futures contracts of today's code table: all IF, then IH, then IC.
-std::vector<std::string> IndexFuturesContracts();
 
 /// One order for one contract: buy or sell, to open or to close, at a typed or a followed price.
 class CVQWnd_SingleTrade : public CVQWnd_Base {
@@ -62,10 +43,9 @@ private:
     void RefreshFigures();
     void AskOpenable();
     bool OnKey(UINT key);
-    void StepQuantity(bool up);
-    void StepPrice(bool up);
+    void StepQuantityKey(bool up);
+    void StepPriceKey(bool up);
     void MoveFocus(VQCtrlGroup_Item* to) { m_group.SetFocusItem(to); }
-    VQCtrlGroup_Item* FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items) const;
 
     TicketAccount& m_account;
     bool& m_noConfirm;
@@ -91,15 +71,16 @@ private:
     VQCtrlGroup_Item *m_heldLong = nullptr, *m_heldShort = nullptr, *m_openableItem = nullptr;
 };
 
-/// The right side of the futures ticket: the order ticket under its tab, the switch to order without questions, the
-/// settings and a line of the account's funds.
+/// The right side of the futures ticket: the single and the paired ticket under their tabs, the switch to order
+/// without questions, the settings and a line of the account's funds.
 class CVQWnd_TradeInfo : public OrderSide {
 public:
     explicit CVQWnd_TradeInfo(TicketAccount& account);
 
     int PreferredWidth() const override { return 368; }
-    void SetStockCode(const SecurityKey& security) override { m_single.SetStockCode(security); }
-    void FocusCode() override { m_single.FocusCode(); }
+    /// Into the ticket that is shown; on the paired one, into the leg that the user last worked on.
+    void SetStockCode(const SecurityKey& security) override;
+    void FocusCode() override;
     /// Opens the module's settings pages.
     std::function<void()> onSettings = [] {};
 
@@ -114,6 +95,7 @@ private:
     TicketAccount& m_account;
     bool m_noConfirm = false;
     CVQWnd_SingleTrade m_single;
+    CVQWnd_PairedTrade m_paired;
     VQCtrlGroup_Item *m_noConfirmItem = nullptr, *m_settingsItem = nullptr, *m_status = nullptr;
 };
 

@@ -31,7 +31,8 @@ stock_hq SampleQuote(std::uint32_t type = SecurityType::AShare)
         quote.book.ask.volumes[level] = 100000;
         quote.book.bid.volumes[level] = 300000;
     }
-    quote.askChanges[0] = -1500;
+    quote.askChanges[0] = -15;  // lots
+    quote.bidChanges[0] = 12345;
     return quote;
 }
 
@@ -130,6 +131,12 @@ TEST_F(CombinedBoard, EachClassHasItsOwnFields)
     Refresh();
     EXPECT_TRUE(Shows(*board, "IEP"));
     EXPECT_TRUE(Shows(*board, "75%:25%"));
+}
+
+TEST_F(CombinedBoard, ALevelsChangeIsShownInLotsAsItStands)
+{
+    EXPECT_TRUE(Shows(*board, "-15"));
+    EXPECT_TRUE(Shows(*board, "+12K"));
 }
 
 TEST_F(CombinedBoard, ALongNameIsShownWholeInTheTitle)

@@ -9,6 +9,9 @@
 namespace tt::charts {
 namespace {
 
+using feed::MatchFileHead;
+using feed::MatchFileRecord;
+
 MatchFileRecord Deal(std::string_view dealNo, char side, std::int32_t price, std::int32_t volume)
 {
     MatchFileRecord deal;
@@ -25,36 +28,29 @@ MatchFileRecord Deal(std::string_view dealNo, char side, std::int32_t price, std
 
 Bytes MatchFile(const std::vector<MatchFileRecord>& deals, MatchFileHead head = {})
 {
-    if (head.count == 0)
-        head.count = static_cast<std::int32_t>(deals.size());
-    Bytes file(BytesOf(head).begin(), BytesOf(head).end());
-    for (const MatchFileRecord& deal : deals) {
-        const auto stored = ScrambleMatchRecord(deal);
-        file.insert(file.end(), stored.begin(), stored.end());
-    }
-    return file;
+    return feed::MakeMatchFile(deals, head);
 }
 
 TEST(MatchFile, ReadsTheDealsThatTheFileHolds)
 {
     const std::vector deals{Deal("1", 'B', 100100, 1000), Deal("2", 's', 99900, 500)};
-    const auto read = ReadMatchRecords(MatchFile(deals));
+    const auto read = feed::ReadMatchRecords(MatchFile(deals));
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[1].dealNo.view(), "2");
     EXPECT_EQ(read[1].holder.view(), "A12345678901234");
-    EXPECT_EQ(SideOf(read[1]), MatchSide::Sell);
+    EXPECT_EQ(feed::SideOf(read[1]), feed::MatchSide::Sell);
 
     // A count beyond the file is cut to what it holds; another offset or kind gives nothing.
-    EXPECT_EQ(ReadMatchRecords(MatchFile(deals, {.count = 1'000'000'000})).size(), 2u);
-    EXPECT_TRUE(ReadMatchRecords(MatchFile(deals, {.offset = 200})).empty());
-    EXPECT_TRUE(ReadMatchRecords(MatchFile(deals, {.kind = 8})).empty());
-    EXPECT_TRUE(ReadMatchRecords(MatchFile(deals, {.count = -1})).empty());
+    EXPECT_EQ(feed::ReadMatchRecords(MatchFile(deals, {.count = 1'000'000'000})).size(), 2u);
+    EXPECT_TRUE(feed::ReadMatchRecords(MatchFile(deals, {.offset = 200})).empty());
+    EXPECT_TRUE(feed::ReadMatchRecords(MatchFile(deals, {.kind = 8})).empty());
+    EXPECT_TRUE(feed::ReadMatchRecords(MatchFile(deals, {.count = -1})).empty());
 
     // A damaged record reads as zeros.
     Bytes damaged = MatchFile(deals);
     damaged[sizeof(MatchFileHead) + 20] ^= 0x55;
-    EXPECT_EQ(ReadMatchRecords(damaged)[0].volume, 0);
-    EXPECT_EQ(ReadMatchRecords(damaged)[1].volume, 500);
+    EXPECT_EQ(feed::ReadMatchRecords(damaged)[0].volume, 0);
+    EXPECT_EQ(feed::ReadMatchRecords(damaged)[1].volume, 500);
 }
 
 TEST(MatchFile, RoundsOnlyTheProfit)
@@ -101,7 +97,7 @@ TEST_F(MatchListWindow, ShowsTheDealsOfTheChosenSetWithTheirProfit)
     quote[Field::Last] = 10.0;
     feed.quote = quote;
     ASSERT_TRUE(CreateFolder(DataPath("telecom")));
-    ASSERT_TRUE(ReplaceFile(DataPath(MatchFilePath(1)),
+    ASSERT_TRUE(ReplaceFile(DataPath(feed::MatchFilePath(1)),
                             MatchFile({Deal("1", 'S', 100500, 1000), Deal("2", 'x', 100000, 100)})));
 
     auto window = MakeWnd<CVQWndMatchList>();

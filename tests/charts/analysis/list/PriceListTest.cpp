@@ -7,6 +7,7 @@
 
 #include "chartkernel/api/IndicatorEntry.h"
 #include "charts/analysis/api/RealChartMini.h"
+#include "charts/analysis/list/ListCommands.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/PopTip.h"
@@ -75,6 +76,27 @@ TEST_F(QuoteList, HeaderClicksGiveDescendingAscendingAndInstrumentOrder)
     EXPECT_LE(Value(0, Field::Last), Value(10, Field::Last));
     ClickText(*list, "成交价");
     EXPECT_EQ(list->Rows()[0].position, first);
+}
+
+TEST_F(QuoteList, AHeaderSortKeepsTheSecurityUnderTheCursorAndALockKeepsItThereAsTheListResorts)
+{
+    const auto underCursor = [&] { return list->Rows()[list->GetCursorLine()].position; };
+    list->SetCursorLine(7);
+    const StockPosition chosen = underCursor();
+    ClickText(*list, "成交价");
+    EXPECT_EQ(underCursor(), chosen) << "after the header click";
+
+    // The amounts grow as the market trades, and the ranking moves the security to other rows.
+    list->OnVQProcessor(PriceListCmd::LockWhileSorting, {});
+    list->OnVQProcessor(MenuCmd::SortByAmount, {});
+    Pump();
+    EXPECT_EQ(underCursor(), chosen) << "after the ranking";
+    const int line = list->GetCursorLine();
+    ASSERT_TRUE(WaitUntil([&] {
+        list->TimerReflash();
+        return list->GetListLineFromStockRecord(chosen) != line;
+    }));
+    EXPECT_EQ(underCursor(), chosen) << "after a re-sort";
 }
 
 TEST_F(QuoteList, AClassColumnFromTheHeaderMenuSortsTheRowsByClass)

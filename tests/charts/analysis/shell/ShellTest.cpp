@@ -1,5 +1,6 @@
 // The chart module's resource, menus and keyboard wizard, against the practice market.
 
+#include "base/Files.h"
 #include "base/Paths.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/ChartWinLink.h"
@@ -11,6 +12,7 @@
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/wizard/EditStockCode.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
+#include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "quotes/hub/api/Quotes.h"
@@ -208,6 +210,41 @@ TEST_F(Shell, AHeaderSurvivesItsDialogAndItsFile)
     EXPECT_TRUE(std::ranges::equal(imported->Columns(), original.Columns(), {}, &VQPRICELIST_FIELDSET::id,
                                    &VQPRICELIST_FIELDSET::id));
     EXPECT_FALSE(ImportPriceFieldDef(file, NewPriceFieldDefine(1, ListKind::Today)));
+}
+
+/// A formula store that knows one formula of columns.
+struct OneColumnFormula : CVQResource {
+    static constexpr GUID kSums{1, 2, 3, {4}};
+
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        using namespace formula::store;
+        const std::map<std::uint32_t, CommandHandler> handlers = {
+            ListFormulas.Serve([](Source source) {
+                return source == Source::Column ? std::vector{ProgramRecord{.id = kSums, .displayName = "合计"}}
+                                                : std::vector<ProgramRecord>{};
+            }),
+            DescribeColumns.Serve([](const GUID&) {
+                return std::optional(
+                    ColumnsInfo{.columns = {{.caption = "总量"}, {.caption = "隐藏", .hidden = true}}});
+            }),
+        };
+        return ServeCommand(handlers, command);
+    }
+};
+
+TEST_F(Shell, AHeaderTakesTheColumnsThatAFormulaCalculates)
+{
+    RegistVQExtResource({0, std::string(formula::store::kResourceName), "", RuntimeClassOf<OneColumnFormula>()});
+    VQPRICELIST_FIELDDEF header = NewPriceFieldDefine(0, ListKind::Today);
+    bool offered = false;
+    AnswerModal([&](CWnd& dialog) {
+        ClickText(dialog, "自定义栏目");
+        offered = Shows(dialog, "总量") && !Shows(dialog, "隐藏");
+        static_cast<CVQDialog&>(dialog).Accept();
+    });
+    ASSERT_TRUE(EditPriceFieldDef(&Host(), header, true));
+    EXPECT_TRUE(offered);
 }
 
 TEST_F(Shell, EachFieldTreeKeepsItsOwnItems)

@@ -349,6 +349,22 @@ TEST_F(ViewProperties, TheRiseColourRecoloursTheListsPricesAndSurvivesARestart)
         EXPECT_EQ(color, kRise);
 }
 
+TEST_F(ViewProperties, TheListPageHoldsTheViewsSwitchesForTypedCodesAndEnglishNames)
+{
+    PropertyPages pages = ListPages();
+    auto* typedCode = FindRow(pages, "列表", "输入代码切换到走势图");
+    auto* englishNames = FindRow(pages, "列表", "显示英文证券名称");
+    ASSERT_TRUE(typedCode && englishNames);
+    EXPECT_EQ(typedCode->at(0).number.Get(), 1);
+    EXPECT_FALSE(view->ShowsSecondNames());
+    Edit(englishNames->at(0), 1);
+    EXPECT_TRUE(view->ShowsSecondNames());
+
+    terminal.Restart();
+    Open();
+    EXPECT_TRUE(view->ShowsSecondNames());
+}
+
 TEST_F(ViewProperties, TheIntradayScreenSetsTheAssistWindowsAndTheirSettingsSurviveARestart)
 {
     PropertyPages pages = IntradayPages();

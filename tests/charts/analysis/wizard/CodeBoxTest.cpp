@@ -53,5 +53,107 @@ TEST_F(CodeBox, TypingOpensTheListAndAPastedCodeIsOnlySearchedUnlessTheListIsToO
         EXPECT_FALSE(IsIndex(match.type)) << match.key.view();
 }
 
+/// A security that a search must offer: its code begins so, and it is of that type.
+struct Offered {
+    std::string_view code;
+    std::uint32_t type;
+};
+
+struct FilterCase {
+    std::string_view name;
+    std::function<void(StockCodeEdit&)> set;
+    std::string_view typed;
+    /// What every offered security must be.
+    std::function<bool(std::string_view code, std::uint32_t type)> allowed;
+    /// What must be among them; none where nothing may be offered.
+    std::vector<Offered> wanted;
+};
+
+bool IsAnyOf(std::uint32_t type, std::initializer_list<std::uint32_t> types)
+{
+    return std::ranges::count(types, TypeOf(type)) > 0;
+}
+
+TEST_F(CodeBox, EachFilterOffersItsSecuritiesAndNoOthers)
+{
+    const auto any = [](std::string_view, std::uint32_t) { return true; };
+    const FilterCase cases[] = {
+        {"no filter", [](StockCodeEdit&) {}, "100", any, {{"100", SecurityType::StockCall}}},
+        {"index futures by type and prefix",
+         [](StockCodeEdit& box) {
+             box.SetIncludeTypes(SecurityType::IndexFuture);
+             box.SetCodePrefixes("IF|IH|IC|if");
+         },
+         "I",
+         [](std::string_view code, std::uint32_t type) {
+             return TypeOf(type) == SecurityType::IndexFuture &&
+                    (code.starts_with("IF") || code.starts_with("IH") || code.starts_with("IC"));
+         },
+         {{"IF", SecurityType::IndexFuture}, {"IH", SecurityType::IndexFuture}, {"IC", SecurityType::IndexFuture}}},
+        {"one prefix",
+         [](StockCodeEdit& box) { box.SetCodePrefixes("IH"); },
+         "I",
+         [](std::string_view code, std::uint32_t) { return code.starts_with("IH"); },
+         {{"IH", SecurityType::IndexFuture}}},
+        {"a prefix list that begins with a bar lets all pass",
+         [](StockCodeEdit& box) { box.SetCodePrefixes("|IH"); },
+         "I",
+         any,
+         {{"IF", SecurityType::IndexFuture}, {"IH", SecurityType::IndexFuture}}},
+        {"options of the option window, 37009",
+         [](StockCodeEdit& box) { box.SetIncludeTypes(37009); },
+         "100",
+         [](std::string_view, std::uint32_t type) {
+             return IsAnyOf(type, {SecurityType::StockCall, SecurityType::StockPut});
+         },
+         {{"100", SecurityType::StockCall}, {"100", SecurityType::StockPut}}},
+        {"options and shares of the two-ticket panel",
+         [](StockCodeEdit& box) { box.SetIncludeTypes(0x109091); },
+         "100",
+         [](std::string_view, std::uint32_t type) {
+             return IsAnyOf(type, {SecurityType::StockCall, SecurityType::StockPut, SecurityType::AShare});
+         },
+         {{"100", SecurityType::StockCall}, {"100", SecurityType::StockPut}}},
+        {"shares of the two-ticket panel",
+         [](StockCodeEdit& box) { box.SetIncludeTypes(0x109091); },
+         "600",
+         [](std::string_view, std::uint32_t type) {
+             return IsAnyOf(type, {SecurityType::StockCall, SecurityType::StockPut, SecurityType::AShare});
+         },
+         {{"600000", SecurityType::AShare}}},
+        {"no futures or options, by digits",
+         [](StockCodeEdit& box) { box.SetExcludeTypes(0x7090); },
+         "100",
+         [](std::string_view, std::uint32_t type) {
+             return ClassOf(type) != SecurityClass::Future && ClassOf(type) != SecurityClass::Option;
+         },
+         {{"10001", SecurityType::CallWarrant}}},
+        {"no futures or options, by letters, as a message from a peer",
+         [](StockCodeEdit& box) { box.SendMessage(WM_VQPROCESSOR, StockCodeEdit::ExcludeTypes, 0x7090); },
+         "IF",
+         any,
+         {}},
+    };
+    for (const FilterCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto edit = MakeWnd<CVQEditStockCode>();
+        edit->Create(&Host(), {}, 1003);
+        edit->MoveWindow({0, 30, 120, 54});
+        test.set(*edit);
+        edit->SetFocus();
+        Type(test.typed);
+        const auto matches = edit->DropDown().Matches();
+        EXPECT_EQ(edit->DropDown().IsWindowVisible(), !test.wanted.empty());
+        for (const KeyMatchLine& match : matches)
+            EXPECT_TRUE(test.allowed(match.key.view(), match.type)) << match.key.view();
+        for (const Offered& wanted : test.wanted) {
+            EXPECT_TRUE(std::ranges::any_of(matches, [&](const KeyMatchLine& match) {
+                return match.key.view().starts_with(wanted.code) && TypeOf(match.type) == wanted.type;
+            })) << wanted.code;
+        }
+        EXPECT_EQ(matches.empty(), test.wanted.empty());
+    }
+}
+
 }  // namespace
 }  // namespace tt::charts

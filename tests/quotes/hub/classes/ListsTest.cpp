@@ -1,5 +1,7 @@
 #include "ClassTest.h"
 #include "base/Codec.h"
+#include "base/Log.h"
+#include "base/Text.h"
 #include "common/SaveDataFile.h"
 #include "quotes/hub/classes/commands/SystemFileRecords.h"
 #include "quotes/hub/classes/model/SampleChanges.h"
@@ -327,6 +329,18 @@ TEST_F(Lists, CountsAndTextsFromAFileStayWithinWhatItHolds)
         EXPECT_EQ(table.combination->sourceCount, damages[n].keptSources) << n;
         EXPECT_EQ(table.name, damages[n].keptName) << n;
     }
+}
+
+TEST_F(Lists, AClassFileThatCannotBeReadIsReportedInWords)
+{
+    const Path log = DataPath("log\\classes.log");
+    OpenLog(log);
+    ASSERT_TRUE(ReplaceFile(DataPath("basedata\\bad.syc"), Bytes(300, 'x')));
+    EXPECT_FALSE(LoadClassFile("basedata\\bad.syc"));
+    const auto logged = ReadFile(log);
+    ASSERT_TRUE(logged);
+    EXPECT_THAT(FromUtf8({reinterpret_cast<const char*>(logged->data()), logged->size()}),
+                testing::HasSubstr("无法读取板块文件“bad.syc”"));
 }
 
 TEST_F(Lists, VisitedAlarmAndFilterListsFillFromAnyThread)

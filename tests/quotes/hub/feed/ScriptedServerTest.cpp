@@ -3,6 +3,8 @@
 #include "FeedTesting.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Log.h"
+#include "base/Text.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/net/Digests.h"
@@ -44,6 +46,13 @@ struct Tapped : Client {
 
     std::deque<Bytes> sent;
 };
+
+/// What the log file holds, as GBK.
+std::string Logged(const Path& log)
+{
+    const auto bytes = ReadFile(log);
+    return bytes ? FromUtf8({reinterpret_cast<const char*>(bytes->data()), bytes->size()}) : std::string();
+}
 
 Bytes PackedTable()
 {
@@ -107,18 +116,26 @@ protected:
     Bytes m_content = Bytes(kVersion.size);
 };
 
-TEST_F(ScriptedServer, TheLoginCarriesDigestsAndNoPassword)
+TEST_F(ScriptedServer, TheLoginCarriesThePasswordsDigestOnlyWhenTheServerAsksForIt)
 {
+    NoteUserPassword("secret");
     LogIn();
-    m_client->SendLogin("", 1);
-    const Bytes& login = m_client->sent.back();
-    ASSERT_EQ(login.size(), sizeof(VQTELEPACKET_HEAD) + sizeof(TerminalLogin));
+    const auto sent = [&](bool withPassword) {
+        m_client->SendLogin("", 1, withPassword);
+        const Bytes& login = m_client->sent.back();
+        EXPECT_EQ(login.size(), sizeof(VQTELEPACKET_HEAD) + sizeof(TerminalLogin));
+        return ReadRecord<TerminalLogin>(ByteView(login).subspan(sizeof(VQTELEPACKET_HEAD)));
+    };
     EXPECT_EQ(GetMD5("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    const auto record = ReadRecord<TerminalLogin>(ByteView(login).subspan(sizeof(VQTELEPACKET_HEAD)));
-    EXPECT_EQ(record.digest.view(), GetMD5("practice"));
-    EXPECT_EQ(record.user.view(), "vq");
-    EXPECT_EQ(record.loginValue, 1);
-    EXPECT_GE(record.version[2], 200) << "the build";
+    const auto first = sent(false);
+    EXPECT_EQ(first.digest.view(), GetUserMD5());
+    EXPECT_EQ(first.userDigest.view(), GetUserMD5());
+    EXPECT_EQ(first.user.view(), "vq");
+    EXPECT_EQ(first.loginValue, 1);
+    EXPECT_GE(first.version[2], 200) << "the build";
+    EXPECT_TRUE(m_client->CanOfferPassword());
+    EXPECT_EQ(sent(true).digest.view(), GetMD5("secret"));
+    EXPECT_FALSE(m_client->CanOfferPassword());
 }
 
 TEST_F(ScriptedServer, OnlyANewerUpgradeIsFetchedAndOnlyIntoItsFolder)
@@ -128,10 +145,13 @@ TEST_F(ScriptedServer, OnlyANewerUpgradeIsFetchedAndOnlyIntoItsFolder)
         {{major, minor + 1, 0, 0}, "new.zip", 1},
         {{major - 1, minor + 1, build + 1, 0}, "old.zip", 0},
         {{major + 1, 0, 0, 0}, "..\\x.zip", 0}};
+    const Path log = DataPath("log\\feed.log");
+    OpenLog(log);
     for (const auto& [version, file, requests] : cases) {
         LogIn({.offeredVersion = version, .upgradeFile = file});
         EXPECT_EQ(m_client->Sent(TELEPACKET_SERVER_FILE).size(), requests) << file;
     }
+    EXPECT_THAT(Logged(log), testing::HasSubstr("“..\\x.zip”"));
 }
 
 TEST_F(ScriptedServer, ATableSplitAtAnyByteArrivesAndOneThatOverrunsIsAskedForAgain)
@@ -236,7 +256,10 @@ TEST_F(ScriptedServer, WindowsShareAStreamUntilItsOwnerLeaves)
 TEST_F(ScriptedServer, AFileIsWrittenOnlyWholeAndOnlyWhereItWasAskedFor)
 {
     Connect();
+    const Path log = DataPath("log\\feed.log");
+    OpenLog(log);
     EXPECT_EQ(RequestFileWhole(m_window, kNoRequest, "..\\..\\outside.dat"), kNoRequest);
+    EXPECT_THAT(Logged(log), testing::HasSubstr("“..\\..\\outside.dat”"));
     EXPECT_EQ(RequestFileWhole(m_window, kNoRequest, "HK:..\\basedata\\a.dat"), kNoRequest);
     const std::string path = "..\\basedata\\a.dat";
     const Path file = DataPath("basedata\\a.dat");

@@ -1,11 +1,23 @@
 #include "FeedTesting.h"
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/IniFile.h"
+#include "base/Log.h"
+#include "base/Text.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/KrvNode.h"
+#include "frameworkapi/net/Digests.h"
+#include "quotes/feedwire/api/LinkMessages.h"
+#include "quotes/feedwire/api/Packet.h"
 #include "quotes/hub/feed/relay/ReceiveService.h"
 #include "quotes/hub/feed/servers/WndHQServerList.h"
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace tt::quotes {
 namespace {
@@ -90,6 +102,158 @@ TEST_F(Sites, TheUsersChoicesAreKept)
     EXPECT_EQ(again.Entries()[0]->site.loginMode, LoginMode::Disabled);
     EXPECT_TRUE(again.Entries()[0]->site.reportsBreaks);
     EXPECT_EQ(again.ActiveOf(0), again.Entries()[1].get());
+}
+
+/// A server on a port of its own that takes every login, or only one that carries the digest that `wantedDigest`
+/// gives, and then answers each connection with what it is given.
+class BadServer {
+public:
+    explicit BadServer(Bytes afterLogin, std::function<std::string()> wantedDigest = {})
+        : m_afterLogin(std::move(afterLogin)), m_wantedDigest(std::move(wantedDigest))
+    {
+        m_socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+        socklen_t size = sizeof address;
+        EXPECT_EQ(bind(m_socket, reinterpret_cast<sockaddr*>(&address), size), 0);
+        listen(m_socket, 16);
+        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::jthread([this](const std::stop_token& stop) { Serve(stop); });
+    }
+    ~BadServer()
+    {
+        m_thread.request_stop();
+        m_thread.join();
+        close(m_socket);
+    }
+
+    int Port() const { return m_port; }
+    int Connections() const { return m_connections; }
+    /// Those of the logins so far.
+    std::vector<std::string> Digests() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_digests;
+    }
+
+private:
+    void Serve(const std::stop_token& stop)
+    {
+        std::vector<int> links;
+        const auto answer = [](feed::LoginAnswer::Result result) {
+            return feed::MakePacket({.requestId = 0, .type = feed::TELEPACKET_LOGIN_RESULT},
+                                    feed::WriteLoginAnswer({.result = result}));
+        };
+        const Bytes accepted = answer(feed::LoginAnswer::Result::Accepted);
+        const Bytes refused = answer(feed::LoginAnswer::Result::IllegalUser);
+        while (!stop.stop_requested()) {
+            pollfd waiting{m_socket, POLLIN, 0};
+            if (poll(&waiting, 1, 20) <= 0)
+                continue;
+            const int link = accept(m_socket, nullptr, nullptr);
+            ++m_connections;
+            const timeval patience{.tv_sec = 0, .tv_usec = 200000};
+            setsockopt(link, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+            std::uint8_t login[4096];
+            ssize_t got = 0;
+            do
+                got = recv(link, login, sizeof login, 0);
+            while (got < 0 && errno == EAGAIN && !stop.stop_requested());
+            const auto record = got > 0 ? std::optional(feed::ReadRecord<feed::TerminalLogin>(
+                                              ByteView(login, got).subspan(sizeof(feed::VQTELEPACKET_HEAD))))
+                                        : std::nullopt;
+            if (record) {
+                const std::scoped_lock lock(m_mutex);
+                m_digests.emplace_back(record->digest.view());
+            }
+            if (record && m_wantedDigest && record->digest.view() != m_wantedDigest()) {
+                send(link, refused.data(), refused.size(), MSG_NOSIGNAL);
+            } else if (record) {
+                send(link, accepted.data(), accepted.size(), MSG_NOSIGNAL);
+                send(link, m_afterLogin.data(), m_afterLogin.size(), MSG_NOSIGNAL);
+            }
+            links.push_back(link);
+        }
+        for (const int link : links)
+            close(link);
+    }
+
+    Bytes m_afterLogin;
+    std::function<std::string()> m_wantedDigest;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_digests;
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<int> m_connections = 0;
+    std::jthread m_thread;
+};
+
+/// Runs the feed's checks for that long, without waiting for it.
+void RunChecks(test::UiDriver& driver, int seconds)
+{
+    for (int second = 0; second < seconds; ++second)
+        driver.StepTimers(1000);
+}
+
+TEST_F(FeedTest, AServerThatSendsNoUsableSettingsIsDroppedAfterAWhileAndTriedAgain)
+{
+    // The settings come with a head, but their body is noise.
+    Bytes noise(300);
+    for (std::size_t n = 0; n < noise.size(); ++n)
+        noise[n] = static_cast<std::uint8_t>(n * 37 + 11);
+    const BadServer server(feed::MakePacket({.requestId = 0, .type = feed::TELEPACKET_SYSTEM_SETTINGS}, noise));
+    Start({.quoteServer = Format("127.0.0.1:%d", server.Port())});
+    ASSERT_TRUE(WaitUntil([&] { return Site().GetState() == CVQHqServerEntry::State::Settings; }));
+    RunChecks(*this, 29);
+    EXPECT_EQ(Site().GetState(), CVQHqServerEntry::State::Settings);
+    for (int check = 0; check < 20 && Site().GetState() == CVQHqServerEntry::State::Settings; ++check)
+        StepTimers(100);
+    EXPECT_EQ(Site().GetState(), CVQHqServerEntry::State::Waiting);
+    EXPECT_EQ(Site().StatusText(), "接收系统设置超时!");
+    ASSERT_TRUE(WaitUntil([&] { return server.Connections() == 2; }));
+}
+
+TEST_F(FeedTest, OnlyAServerThatAsksForThePasswordsDigestIsGivenIt)
+{
+    const BadServer server({}, [] { return GetUserPasswordMD5(); });
+    Start({.quoteServer = Format("127.0.0.1:%d", server.Port())});
+    const auto loggedIn = [&] { return Site().GetState() == CVQHqServerEntry::State::Settings; };
+    // The practice user's password is its name: until it is another, the server cannot tell them apart.
+    ASSERT_TRUE(WaitUntil(loggedIn));
+    NoteUserPassword("secret");
+    Site().Disconnect();
+    Site().Connect();
+    ASSERT_TRUE(WaitUntil(loggedIn));
+    EXPECT_THAT(server.Digests(), ElementsAre(GetUserMD5(), GetUserMD5(), GetMD5("secret")));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(FeedTest, AServerThatKeepsFailingIsTriedLessAndLessOftenAndLoggedTwice)
+{
+    // Noise at once: the link breaks as soon as it is made.
+    const BadServer server(Bytes(4096, 0xA5));
+    const Path logFile = DataPath("log\\feed.log");
+    OpenLog(logFile);
+    Start({.quoteServer = Format("127.0.0.1:%d", server.Port())});
+    std::vector<int> attempts;
+    for (int second = 0; second < 300; ++second) {
+        StepTimers(1000);
+        // The links are made and broken on the network's own time.
+        static_cast<void>(WaitUntil([] { return false; }, 5));
+        attempts.push_back(server.Connections());
+    }
+    // Many in the first seconds, then about one a minute.
+    EXPECT_GT(attempts[10], 3);
+    EXPECT_LE(attempts[299] - attempts[179], 3);
+    const auto log = ReadFile(logFile);
+    ASSERT_TRUE(log);
+    const std::string text = FromUtf8({reinterpret_cast<const char*>(log->data()), log->size()});
+    // The site's first failure and its repeat, and the list's word that the group is down.
+    EXPECT_EQ(Split(text, "\n").size(), 3u) << text;
+    EXPECT_EQ(std::ranges::count(Split(text, "\n"), true,
+                                 [](std::string_view line) { return ContainsText(line, "再次出现"); }),
+              1)
+        << text;
 }
 
 TEST_F(FeedTest, ServersComeFromTheLoginAnswerOrTheSettings)

@@ -33,9 +33,13 @@ TEST(DownloadDates, ServerPathsAndSendValues)
     EXPECT_EQ(RemoteDownloadPath(DownloadKind::Days, "SZ", Market::SZ, 1, 20240315),
               "..\\data\\viewdata\\sz\\sz2024\\sz240315.ddv");
     EXPECT_EQ(RemoteDownloadPath(DownloadKind::Ticks, "SH", Market::SH, 2, 20240315),
-              "..\\data2\\teledata\\sh\\sh2024\\sh240315.tlf");
+              "..\\Data2\\TeleData\\SH\\SH2024\\SH240315.tlf");
+    EXPECT_EQ(RemoteDownloadPath(DownloadKind::Minute30, "SH", Market::SH, 1, 20240315),
+              "..\\Data\\TeleData\\SH\\SH2024\\SH240315.tlm");
     EXPECT_EQ(RemoteDownloadPath(DownloadKind::Minutes, "HK", Market::HK, 1, 20240315),
-              "hk:..\\data\\teledata\\hk\\hk2024\\hk240315.tl1");
+              "HK:..\\Data\\TeleData\\HK\\HK2024\\HK240315.tl1");
+    EXPECT_EQ(RemoteDownloadPath(DownloadKind::Days, "HK", Market::HK, 1, 20240315),
+              "hk:..\\data\\viewdata\\hk\\hk2024\\hk240315.ddv");
     const std::pair<int, int> sends[] = {{100000, 10}, {160000, 1}, {91459, 1}, {91500, 10}, {155959, 10}};
     for (const auto& [time, value] : sends)
         EXPECT_EQ(DownloadSendValue(time), value) << time;

@@ -63,14 +63,21 @@ TEST_F(ServiceTest, TellsAListenerOfQuotesUntilItLeaves)
     EXPECT_THAT(heard, ElementsAre(Position("000002")));
 }
 
-TEST_F(ServiceTest, ReportsAFailedStart)
+TEST_F(ServiceTest, AListOfNoMarketFallsBackAndAnUnreadableSettingsFileFailsTheStart)
 {
     Set("UserDef", "Markets", "XX1;");
+    EXPECT_TRUE(Start());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(DataService().Setup().marketList, "SZ1;SH1;HZ1;");
+    EXPECT_TRUE(DataService().Setup().markets & MarketBit(Market::SZ));
+
+    DataService().OnCloseUserDocument();
+    ASSERT_TRUE(RemoveFile(DataPath("vqconfig\\VQKrvSet.set")));
+    ASSERT_TRUE(CreateFolder(DataPath("vqconfig\\VQKrvSet.set")));
     AnswerBox(IDOK);
     EXPECT_FALSE(Start());
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "系统配置错误!");
-    EXPECT_FALSE(GetQuoteByCode("000001", "SZ"));
+    EXPECT_THAT(Boxes()[0].text, testing::HasSubstr("VQKrvSet.set"));
 }
 
 TEST_F(ServiceTest, OnALocalNetworkNeitherAsksNorSaves)
@@ -165,7 +172,10 @@ TEST_F(ServiceTest, FindsOutdatedCompanyFiles)
                                              {"SZ1", "2", "20240301", "1"},
                                              {"SZ2", "2", "20240302", "1"},
                                              {"SZ4", "0", "20240301", "1"},
-                                             {"#NOTE", "2", "20240301", "1"}};
+                                             {"#NOTE", "2", "20240301", "1"},
+                                             // A code from the server names a file: it must not lead elsewhere.
+                                             {"..\\SZ5", "2", "20240301", "1"},
+                                             {"SZ/6", "2", "20240301", "1"}};
     WriteFile(UpdateLists::FileName(CompanyLibrary::HongKong), MakeTableFile(fields, rows));
     for (const char* company : {"SZ1", "SZ2"})
         ASSERT_TRUE(Engine().SaveVQCompanyData(company, 1, 20240301, 1, Bytes{1, 2}));

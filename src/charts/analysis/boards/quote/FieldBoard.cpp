@@ -303,7 +303,7 @@ void CVQDrawPricePan::DrawLevelMarks(CDC& dc, int volumeField, const CRect& rect
         const std::string orders =
             level->orders >= 1000 ? Format("%1.0fK", level->orders / 1000) : Format("%1.0f", level->orders);
         dc.DrawText(orders, rest, DT_CELL_RIGHT, colors.Of(ordersField).Text(ColorClass::Rise));
-    } else if (const std::string change = VolumeChangeText(level->price != 0 ? level->change / LotSizeOf(quote) : 0);
+    } else if (const std::string change = VolumeChangeText(level->price != 0 ? level->change : 0);
                dc.TextWidth(change) < rest.Width()) {
         DrawRightAligned(dc, change, rest, rest.right - 1, colors.OfChange(level->change));
     }

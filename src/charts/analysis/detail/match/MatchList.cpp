@@ -12,7 +12,13 @@
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 
+#include <cmath>
+
 namespace tt::charts {
+
+using feed::MatchFileRecord;
+using feed::MatchSide;
+
 namespace {
 
 enum ColumnId { kDealNo = 1, kCode, kName, kContract, kSide, kPrice, kVolume, kTime, kLatest, kProfit, kHolder };
@@ -45,6 +51,17 @@ std::optional<stock_hq> QuoteOf(const MatchFileRecord& record)
 
 }  // namespace
 
+std::optional<double> MatchProfit(const MatchFileRecord& record, double latestPrice)
+{
+    const MatchSide side = feed::SideOf(record);
+    if (side == MatchSide::Cancel)
+        return std::nullopt;
+    const double price = record.price / 10000.0;
+    const double difference = side == MatchSide::Sell ? price - latestPrice : latestPrice - price;
+    // Only the product is rounded: rounding the difference first would be multiplied by the volume.
+    return std::round(difference * record.volume * 1000) / 1000;
+}
+
 int CVQWndMatchList::OnCreate()
 {
     RegisterSaveData(2, m_columnOrder);
@@ -73,8 +90,8 @@ int CVQWndMatchList::OnCreate()
 void CVQWndMatchList::ReadMatchFile()
 {
     SetListTitle(quotes::GetMatchName(m_matchNo));
-    const auto file = tt::ReadFile(DataPath(MatchFilePath(m_matchNo)));
-    SetListData(file ? ReadMatchRecords(*file) : std::vector<MatchFileRecord>{});
+    const auto file = tt::ReadFile(DataPath(feed::MatchFilePath(m_matchNo)));
+    SetListData(file ? feed::ReadMatchRecords(*file) : std::vector<MatchFileRecord>{});
 }
 
 void CVQWndMatchList::SetMatchNo(int matchNo)
@@ -95,7 +112,7 @@ void CVQWndMatchList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
     const MatchFileRecord* deal = GetRecordData<MatchFileRecord>(record);
     if (!deal || head.id == kLineNumberId)
         return;
-    const MatchSide side = SideOf(*deal);
+    const MatchSide side = feed::SideOf(*deal);
     switch (head.id) {
     case kName: {
         const auto quote = QuoteOf(*deal);

@@ -21,6 +21,8 @@ using chartkernel::VQEZPROGRAM_LIST;
 constexpr std::string_view kHeaderFilter = "表头定义(*.表头定义)|*.表头定义", kHeaderTag = "澄岚表头定义";
 constexpr int kTagBlock = 1, kHeaderBlock = 2, kLongestName = 30;
 constexpr VQPROPERTY_FORMAT kLockedColumns{0, VQPRICELIST_FIELDDEF::kMostColumns - 1}, kRowSpacing{1, 240};
+/// The columns that the user's formulas calculate: a group of the dialog, not of the catalogue.
+constexpr auto kCalculatedGroup = static_cast<FieldGroup>(1000);
 
 struct Column {
     VQPRICELIST_FIELDSET field;
@@ -40,6 +42,9 @@ public:
         std::ranges::copy_if(GetFieldGroupTable(listKind), std::back_inserter(m_groups), [&](const auto& group) {
             return !group.name.empty() && (withViews || group.group != FieldGroup::Views);
         });
+        // A ranking of several items ranks by fields that every security has at once; a header may calculate more.
+        if (withViews)
+            m_groups.push_back({"自定义栏目", kCalculatedGroup});
         if (withViews && listKind == ListKind::Today)
             m_groups.push_back({"服务器栏目", FieldGroup::NoGroup});
     }
@@ -69,10 +74,31 @@ public:
     std::vector<Column> Chosen() { return m_columns.GetDestineData(); }
 
 private:
+    /// A column for each shown output of each formula of columns.
+    static std::vector<Column> CalculatedColumns()
+    {
+        std::vector<Column> offered;
+        for (const VQEZPROGRAM_LIST& formula : FormulaColumns(0, chartkernel::EntryKind::FormulaField)) {
+            const auto described = formula::store::DescribeColumns(formula.guid);
+            for (std::int8_t output = 0; described && output < std::ssize(described->columns); ++output) {
+                const auto& column = described->columns[output];
+                if (!column.hidden)
+                    offered.push_back({{.id = kFirstCalculatedField,
+                                        .source = formula.guid,
+                                        .subIndex = output,
+                                        .caption = column.caption.empty() ? formula.name.str() : column.caption}});
+            }
+        }
+        return offered;
+    }
+
     void Offer(int line)
     {
         std::vector<Column> offered;
-        if (const auto* group = m_groupList.GetItemData<VQPRICEFIELD_GROUP>(line)) {
+        const auto* group = m_groupList.GetItemData<VQPRICEFIELD_GROUP>(line);
+        if (group && group->group == kCalculatedGroup) {
+            offered = CalculatedColumns();
+        } else if (group) {
             for (const VQEZPROGRAM_LIST& entry : FieldsOfGroup(group->group, m_listKind)) {
                 const bool fromServer = entry.kind == chartkernel::EntryKind::ServerField;
                 offered.push_back({{.id = fromServer ? kFirstServerField : entry.column,
@@ -183,7 +209,15 @@ private:
     void TakeColumns()
     {
         m_definition.count = 1;
-        for (const Column& column : m_chooser.Chosen()) {
+        // The outputs of one formula share an id, which no other formula of the header has.
+        std::vector<GUID> formulas;
+        for (Column column : m_chooser.Chosen()) {
+            if (SourceOf(column.field.id) == FieldSource::Calculated) {
+                const auto known = std::ranges::find(formulas, column.field.source);
+                column.field.id = kFirstCalculatedField + static_cast<int>(known - formulas.begin());
+                if (known == formulas.end())
+                    formulas.push_back(column.field.source);
+            }
             if (m_definition.count < VQPRICELIST_FIELDDEF::kMostColumns)
                 m_definition.columns[m_definition.count++] = column.field;
         }

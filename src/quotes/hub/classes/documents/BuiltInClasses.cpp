@@ -66,7 +66,7 @@ std::unique_ptr<CPimStockClass> CPimStockClass::LoadClassDefinitionFile(const Pa
     const Result<Bytes> image = ReadFile(file);
     auto content = image ? CVQIndexClassSave::ReadClassFile(*image) : std::nullopt;
     if (!content) {
-        LogWarning("The class file %s cannot be read", name);
+        LogWarning("无法读取板块文件“%s”：%s", name, image ? "文件格式不正确" : image.Reason());
         return nullptr;
     }
     auto document = std::make_unique<CPimStockClass>();

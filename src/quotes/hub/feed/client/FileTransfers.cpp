@@ -48,7 +48,12 @@ std::optional<Transfer> MakeTransfer(std::string_view path)
 {
     const std::string_view requested = WithoutPrefix(path);
     const auto local = requested.size() <= LongestFilePath ? MapRemoteDataPath(LocalPath(requested)) : std::nullopt;
-    return local ? std::optional(Transfer{std::string(requested), *local}) : std::nullopt;
+    if (!local) {
+        // The names often come from a server's lists; one that would leave the data folder is worth a word.
+        LogWarning("拒绝了数据目录之外的文件路径“%s”", CutText(requested, LongestFilePath));
+        return std::nullopt;
+    }
+    return Transfer{std::string(requested), *local};
 }
 
 std::string_view CompanyOf(std::string_view name)

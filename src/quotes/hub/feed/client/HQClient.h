@@ -56,8 +56,11 @@ public:
     /// Ends it so that its owner connects again.
     void CloseFor(CloseReason reason);
 
-    /// The terminal's login, as the user who is logged in to the service.
-    void SendLogin(std::string_view loginBlock, int loginValue);
+    /// The terminal's login, as the user who is logged in to the service. The digest of the password, which is not
+    /// salted, goes only `withPassword`: to a server that has turned the login without it away.
+    void SendLogin(std::string_view loginBlock, int loginValue, bool withPassword = false);
+    /// Whether a refused login may be tried again with the password's digest.
+    bool CanOfferPassword() const { return !m_finalLogin; }
     /// The login to a time-series service.
     void SendTimeSeriesLogin(std::string_view user, std::string_view password, std::string_view loginBlock);
     LoginState GetLoginResult() const { return m_loginState; }
@@ -128,6 +131,8 @@ private:
     CloseReason m_closeReason = CloseReason::None;
 
     LoginState m_loginState = LoginState::Pending;
+    /// The last login carried all that this user can give.
+    bool m_finalLogin = false;
     std::string m_loginText;
     feed::LoginAnswer m_login;
     HongKongRights m_hongKong;

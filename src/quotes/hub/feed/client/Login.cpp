@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/net/Digests.h"
@@ -50,13 +51,15 @@ std::uint32_t KnownMarkets()
 
 }  // namespace
 
-void HQClient::SendLogin(std::string_view loginBlock, int loginValue)
+void HQClient::SendLogin(std::string_view loginBlock, int loginValue, bool withPassword)
 {
     const UserIdentity user = GetCurrentUser();
     const bool abroad = m_siteMarkets & (MarketBit(Market::HK) | MarketBit(Market::FE));
     TerminalLogin login;
     login.user = kTerminalUser;
-    login.digest = abroad ? GetUserMD5() : GetUserPasswordMD5();
+    // The servers abroad never see the password's digest.
+    m_finalLogin = abroad || withPassword;
+    login.digest = !abroad && withPassword ? GetUserPasswordMD5() : GetUserMD5();
     login.nickname = user.nickName;
     login.documentName = user.documentName;
     login.userDigest = GetUserMD5();
@@ -98,7 +101,7 @@ void HQClient::OnLoginResult(ByteView body)
     if (m_loginState != LoginState::Pending)
         return;
     m_login = ReadLoginAnswer(body);
-    if (m_login.result == LoginAnswer::Result::IllegalUser) {
+    if (m_login.result == LoginAnswer::Result::IllegalUser && m_finalLogin) {
         MessageBeep();
         PostToUiThread([text = Format(FeedText("连接 %s 失败!\n\n  非法用户!"), Address().name)] {
             VQMessageBox(GetMainWnd(), text, kApplicationName, MB_ICONERROR);
@@ -140,8 +143,12 @@ void HQClient::RequestOfferedUpgrade()
     const bool newer = std::ranges::lexicographical_compare(std::span(running).first(kComparedNumbers),
                                                             std::span(m_login.offeredVersion).first(kComparedNumbers));
     // The package is only fetched. It bears no signature, so nothing here runs it.
-    if (newer && IsSafeFileName(m_login.upgradeFile))
+    if (!newer)
+        return;
+    if (IsSafeFileName(m_login.upgradeFile))
         m_files.RequestFile(TELEPACKET_SERVER_FILE, {}, Format("..\\Upgrade\\%s", m_login.upgradeFile));
+    else
+        LogWarning("拒绝了服务器提供的升级文件名“%s”", m_login.upgradeFile);
 }
 
 void HQClient::OnLoginAnswer(ByteView body)

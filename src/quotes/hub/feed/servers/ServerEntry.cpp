@@ -15,8 +15,39 @@ constexpr int kChecksBeforeRetry = 5;
 constexpr int kRepeatLoginAt = 15, kAbandonLoginAt = 30;
 /// The pushes are asked for once more at this check of the steady state.
 constexpr int kFollowUpAt = 12;
+/// A link that is still being made, or a server that sends no usable settings or code tables, is given up after
+/// these checks (of 100 ms), and the site is tried again.
+constexpr int kLinkingLimit = 100, kSettingsLimit = 300, kCodeTablesLimit = 300;
+/// Once a whole round of retries has failed, each wait is twice the last, up to a minute.
+constexpr int kLongestWait = 600;
+/// The state's count stops here, past every limit above.
+constexpr int kLastCount = kLongestWait + 1;
 
 }  // namespace
+
+int CVQHqServerEntry::RetryWait() const
+{
+    const int doublings = std::clamp(m_brokenInARow - site.retryLimit, 0, 10);
+    return std::min(kChecksBeforeRetry << doublings, kLongestWait);
+}
+
+void CVQHqServerEntry::Warn(std::string_view status)
+{
+    // A server that keeps failing in the same way is not allowed to fill the log.
+    if (m_warned > 1)
+        return;
+    const char* more = m_warned++ == 0 ? "" : "（再次出现；连接成功之前不再记录）";
+    LogWarning("%s %s:%d: %s%s", site.name.str(), site.address.str(), +site.port, status, more);
+}
+
+void CVQHqServerEntry::Retry(std::string_view status)
+{
+    DropClient();
+    Enter(State::Waiting, status);
+    Warn(m_status);
+    ++m_failures;
+    ++m_brokenInARow;
+}
 
 void CVQHqServerEntry::Enter(State state, std::string_view status)
 {
@@ -35,6 +66,7 @@ bool CVQHqServerEntry::GiveUp(std::string_view status)
 {
     Enter(State::Idle, status);
     DropClient();
+    ++m_brokenInARow;
     if (site.stopsAfterFailure)
         Report(m_status);
     return site.loginMode == LoginMode::Automatic && !site.stopsAfterFailure;
@@ -85,9 +117,7 @@ void CVQHqServerEntry::OnLinkBroken(bool broken, CloseReason reason)
         return Enter(State::Clearing, "正在清盘!");
     if (!broken)
         return Enter(State::Idle, "已经终止!");
-    Enter(State::Waiting, "连接中断!");
-    LogWarning("%s %s:%d: %s", site.name.str(), site.address.str(), +site.port, m_status);
-    ++m_failures;
+    Retry("连接中断!");
     if (site.reportsBreaks)
         Report(FeedText("行情服务器连接中断!"));
 }
@@ -95,12 +125,12 @@ void CVQHqServerEntry::OnLinkBroken(bool broken, CloseReason reason)
 bool CVQHqServerEntry::OnTimerCheck()
 {
     // Past its last use the count stands still.
-    m_checks = std::min(m_checks + 1, kAbandonLoginAt + 1);
+    m_checks = std::min(m_checks + 1, kLastCount);
     switch (m_state) {
     case State::Waiting:
         if (m_failures > site.retryLimit)
             return GiveUp("连接中断!");
-        if (m_checks > kChecksBeforeRetry)
+        if (m_checks > RetryWait())
             Connect();
         break;
     case State::Connecting: return CheckLink();
@@ -131,7 +161,7 @@ void CVQHqServerEntry::SendLogin()
     if (const auto& account = timeSeriesAccount)
         m_client->SendTimeSeriesLogin(account->user, account->password, account->loginBlock);
     else
-        m_client->SendLogin(site.verifyDigest, site.local);
+        m_client->SendLogin(site.verifyDigest, site.local, m_offersPassword);
 }
 
 bool CVQHqServerEntry::CheckLink()
@@ -141,13 +171,14 @@ bool CVQHqServerEntry::CheckLink()
         SendLogin();
         Enter(State::LoggingIn, "正在登陆...");
     }
-    if (status == LinkStatus::Linked || status == LinkStatus::Linking)
+    if (status == LinkStatus::Linked || (status == LinkStatus::Linking && m_checks < kLinkingLimit))
         return false;
     if (site.reportsFailures)
         Report(Format(FeedText("第%d次连接行情服务器失败!"), m_failures + 1));
     if (m_failures >= site.retryLimit || status == LinkStatus::Unreachable)
         return GiveUp("连接失败!");
     ++m_failures;
+    ++m_brokenInARow;
     DropClient();
     ConnectLater();
     return false;
@@ -159,6 +190,12 @@ bool CVQHqServerEntry::CheckLogin()
     if (login == LoginState::Accepted) {
         m_client->Markets().RequestSystemSettings();
         Enter(State::Settings, "接收系统设置...");
+    } else if (login == LoginState::Refused && m_client->CanOfferPassword()) {
+        // This server checks the password: it is asked once more, with its digest, now and at every later login.
+        LogInfo("%s %s:%d: 以密码摘要重新登录", site.name.str(), site.address.str(), +site.port);
+        m_offersPassword = true;
+        DropClient();
+        Connect();
     } else if (login == LoginState::Refused) {
         m_refused = true;
         return GiveUp("错误用户!");
@@ -172,8 +209,11 @@ bool CVQHqServerEntry::CheckLogin()
 
 void CVQHqServerEntry::CheckSettings()
 {
-    if (!m_client->Markets().IsSettingsReceived())
+    if (!m_client->Markets().IsSettingsReceived()) {
+        if (m_checks >= kSettingsLimit)
+            Retry("接收系统设置超时!");
         return;
+    }
     Enter(State::CodeTables, m_client->Markets().RequestStaleTables() ? "接收代码表..." : "接收系统设置...");
 }
 
@@ -187,10 +227,15 @@ void CVQHqServerEntry::RequestPushes()
 
 void CVQHqServerEntry::CheckCodeTables()
 {
-    if (!m_client->Markets().IsCodeTablesComplete())
+    if (!m_client->Markets().IsCodeTablesComplete()) {
+        if (m_checks >= kCodeTablesLimit)
+            Retry("接收代码表超时!");
         return;
+    }
     RequestPushes();
     Enter(State::Steady, "连接成功");
+    m_brokenInARow = 0;
+    m_warned = 0;
     LogInfo("%s %s:%d: %s", site.name.str(), site.address.str(), +site.port, m_status);
     m_connectedAt = Clock::Ticks();
 

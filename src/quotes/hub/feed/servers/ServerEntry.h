@@ -63,6 +63,11 @@ public:
 private:
     void Enter(State state, std::string_view status);
     bool GiveUp(std::string_view status);
+    /// Drops the link, and connects again after a wait.
+    void Retry(std::string_view status);
+    /// The checks to wait before the next attempt.
+    int RetryWait() const;
+    void Warn(std::string_view status);
     void DropClient();
     void Report(std::string headline) const;
     void SendLogin();
@@ -77,7 +82,13 @@ private:
     State m_state = State::Idle;
     int m_checks = 0;
     int m_failures = 0;
+    /// Failed attempts since the last steady link, across fail-overs.
+    int m_brokenInARow = 0;
+    /// Warnings logged since then.
+    int m_warned = 0;
     bool m_refused = false;
+    /// The server has asked for the password's digest.
+    bool m_offersPassword = false;
     std::string m_status;
     std::int64_t m_connectedAt = 0;
     std::shared_ptr<HQClient> m_client;

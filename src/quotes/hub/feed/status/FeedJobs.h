@@ -23,6 +23,9 @@ public:
     void FollowMarketFiles() { m_followsFiles = true; }
     /// Brings the day bars of all indexes up to date, one after the other.
     void StartPrefetch();
+    /// From now on the day is saved in the course of the day and converted into history after the close; without
+    /// this, only the own indexes are converted, when the user asked for that.
+    void ConvertDays() { m_convertsDays = true; }
 
 private:
     /// The day's course of one update list.
@@ -39,11 +42,19 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void CheckUpdateLog(int library);
     void PrefetchNextStock();
+    void ConvertTheDay();
+    void SaveTheDayInSteps();
+    void ConvertOwnIndexes();
 
     std::array<UpdateLog, CompanyLibrary::Count> m_logs;
     std::atomic<bool> m_followsFiles = false;
     std::vector<VQStockCode_Packet> m_prefetch;
     RequestId m_prefetchRequest = kNoRequest;
+    bool m_convertsDays = false;
+    bool m_ticking = false;  ///< a conversion dialog can run inside a tick
+    int m_marketDate = 0;
+    int m_savesToday = 0;  ///< of the day's saves at fixed times
+    int m_ownIndexesConvertedOn = 0;
 };
 
 }  // namespace tt::quotes

@@ -290,8 +290,8 @@ int HistoryService::ConvertOwnIndexes(bool automatic, int today, int now)
     if (automatic && !(head && (head->date != today || head->converted == 0)))
         return 0;
     m_lastOwnIndexConversion = today;
-    CDialog_TranslateData(true, Market::MI).DoModal();
-    return 0;
+    // The date tells an automatic caller that it need not ask again today.
+    return CDialog_TranslateData(true, Market::MI).DoModal() == IDOK ? today : 0;
 }
 
 bool HistoryService::IsAnyMarketOpen(int now) const

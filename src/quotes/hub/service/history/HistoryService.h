@@ -42,7 +42,7 @@ public:
 
     /// Starts a conversion of today's data into history, asking the user unless `automatic`. `kind` 5 converts the
     /// own indexes alone. Returns, for an automatic conversion of the other markets, the date converted, negated
-    /// when the user cancelled; else 0.
+    /// when the user cancelled; for the own indexes, the date converted; else 0.
     int TranslateData(bool automatic, int kind);
 
     void AddCommands(CommandTable& commands) override;

@@ -8,8 +8,8 @@ namespace tt::trading {
 class TT_API CodeBox {
 public:
     static constexpr std::size_t kCodeLength = 6;
-    /// What the box offers: stocks, funds and bonds, or the contracts of the index futures.
-    enum class Kinds { Securities, IndexFutures };
+    /// What the box offers: stocks, funds and bonds, the contracts of the index futures, or stock options.
+    enum class Kinds { Securities, IndexFutures, StockOptions };
 
     /// Creates the window, shown.
     CVQEdit& Create(CWnd& parent, Kinds kinds = Kinds::Securities);

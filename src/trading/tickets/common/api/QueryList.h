@@ -1,14 +1,52 @@
 #pragma once
 
+#include "frameworkapi/ui/Guid.h"
+#include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 namespace tt::trading {
 
+/// The securities whose quotes a list keeps live, such as those of its positions. The set only grows: a security that
+/// leaves the list and comes back is live at once.
+class TT_API QuoteSubscription {
+public:
+    QuoteSubscription();
+    ~QuoteSubscription() { Clear(); }
+    QuoteSubscription(const QuoteSubscription&) = delete;
+    QuoteSubscription& operator=(const QuoteSubscription&) = delete;
+
+    /// Subscribes those that are new, in one request.
+    void Add(std::span<const SecurityKey> securities);
+    /// The securities of some rows, each named by its market number and a code of the row.
+    template <class Row, class Code>
+    void AddRows(const std::vector<Row>& rows, const Code Row::*code)
+    {
+        std::vector<SecurityKey> securities;
+        for (const Row& row : rows)
+            securities.push_back({GetQuoteMarketCode(row.cMarket), (row.*code).str()});
+        Add(securities);
+    }
+    void Clear();
+
+private:
+    GUID m_subscriber;
+    std::vector<SecurityKey> m_subscribed;
+    std::uint32_t m_served = 0;
+};
+
+/// A button of a page's bottom bar, on the bar's face.
+TT_API VQCtrlGroup_Item& AddBarButton(CVQCtrlGroup& group, std::string_view caption, COLORREF text,
+                                      std::function<void()> pressed);
+/// Draws the bottom bar of a page, takes it out of `area` and returns where its items go.
+TT_API CRect BottomBar(CDC& dc, CRect& area, int height = 26);
+
 /// A page of working orders, which the '/' key cancels from every page.
 class TT_API CancellingPage {
 public:
     virtual void CancelAll() = 0;
+    /// Asks the broker for the orders, whether the page is shown or not.
+    virtual void AskOrders() = 0;
 
 protected:
     ~CancellingPage() = default;
@@ -16,6 +54,10 @@ protected:
 
 /// The part of a QueryList that does not depend on its rows.
 class TT_API QueryPage : public CVQList_Base {
+public:
+    /// Asks the broker again, as "刷新" does.
+    void Refresh() { Request(); }
+
 protected:
     static constexpr int kBandHeight = 22;
 
@@ -45,6 +87,7 @@ private:
 template <class Row>
 class QueryList : public QueryPage {
 public:
+    using RowType = Row;
     using Columns = std::vector<ListColumn<Row>>;
 
 protected:

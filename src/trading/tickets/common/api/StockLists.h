@@ -4,26 +4,23 @@
 
 #include "frameworkapi/ui/Guid.h"
 #include "trading/core/api/TradeTexts.h"
-#include "trading/tickets/common/api/QueryList.h"
+#include "trading/tickets/common/api/CancelPage.h"
+#include "trading/tickets/common/api/HistoryList.h"
 
 namespace tt::trading {
 
 /// The orders that can still be cancelled.
-class TT_API CVQList_KCD : public QueryList<tagAns_Fun1025>, public CancellingPage {
+class TT_API CVQList_KCD : public CancelPage<QueryList<tagAns_Fun1025>> {
 public:
     explicit CVQList_KCD(TicketAccount& account);
-    void CancelAll() override;
 
 private:
     int OnCreate() override;
     void LayOutBands(CDC& dc, CRect& area) override;
     std::optional<COLORREF> ColorOf(const tagAns_Fun1025& order) const override;
-    void OnLButtonDblClk(UINT flags, CPoint point) override;
-    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
-
-    void CancelSelected();
-    void Cancel(const std::vector<tagAns_Fun1025>& orders, std::string_view question);
-    bool HasOrders();
+    bool SkipsQuestion(bool) const override { return m_noConfirm; }
+    CancelQuestion QuestionFor(const tagAns_Fun1025& order) const override;
+    void ReportNothingToCancel() override;
 
     bool m_noConfirm = false;
     VQCtrlGroup_Item *m_cancel = nullptr, *m_cancelAll = nullptr, *m_noConfirmItem = nullptr;
@@ -49,19 +46,13 @@ private:
 };
 
 /// The deals of a range of days.
-class TT_API CVQList_HisMade : public QueryList<tagAns_Fun1031> {
+class TT_API CVQList_HisMade : public HistoryList<tagAns_Fun1031, HistoryDealsParam> {
 public:
     explicit CVQList_HisMade(TicketAccount& account);
 
 private:
-    int OnCreate() override;
-    void Request() override;
-    void LayOutBands(CDC& dc, CRect& area) override;
     bool Shows(const tagAns_Fun1031& deal) const override;
     std::optional<COLORREF> ColorOf(const tagAns_Fun1031& deal) const override;
-
-    HistoryDealsParam m_range;
-    VQCtrlGroup_Item *m_from = nullptr, *m_to = nullptr, *m_query = nullptr;
 };
 
 /// The positions at live prices, under the funds (stock) or under their sums (credit).
@@ -78,13 +69,10 @@ private:
     void LayOutBands(CDC& dc, CRect& area) override;
     std::optional<COLORREF> ColorOf(const tagAns_Fun1023_1& position) const override;
 
-    void Subscribe(const std::vector<tagAns_Fun1023_1>& positions);
     void DrawFunds(CDC& dc, const CRect& block) const;
     void DrawSums(CDC& dc, CRect line) const;
 
-    GUID m_subscriber = UuidCreate();
-    std::vector<SecurityKey> m_subscribed;
-    std::uint32_t m_served = 0;
+    QuoteSubscription m_subscription;
 };
 
 /// Makes a double click on a row name its security for the order window.

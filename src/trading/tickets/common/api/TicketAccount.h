@@ -8,7 +8,9 @@ namespace tt::trading {
 /// What the windows of one ticket share: its accounts, seen through the current one.
 class TT_API TicketAccount {
 public:
-    explicit TicketAccount(AcctType type) : m_type(type) {}
+    explicit TicketAccount(AcctType type) : m_type(type), m_registry(m_own) {}
+    /// Over the registry of a plug-in whose windows serve accounts of several types.
+    TicketAccount(AcctType type, CUserInfoMgr& shared) : m_type(type), m_registry(shared) {}
 
     AcctType Type() const { return m_type; }
     bool IsCredit() const { return m_type == ACCT_TYPE_CREDIT; }
@@ -53,7 +55,8 @@ public:
 
 private:
     AcctType m_type;
-    CUserInfoMgr m_registry;
+    CUserInfoMgr m_own;
+    CUserInfoMgr& m_registry;
 };
 
 /// A margin account's guarantee ratio as a percentage.

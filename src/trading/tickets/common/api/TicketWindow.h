@@ -18,7 +18,9 @@ enum TicketPage {
     PAGE_ELIGIBLE,
     PAGE_HISTORY,
     PAGE_FUNDS = 107,
-    PAGE_SETTLEMENT
+    PAGE_SETTLEMENT,
+    PAGE_COVER_LOCK = 1102,
+    PAGE_EXERCISE
 };
 
 /// The pages of a ticket under their tabs.
@@ -34,6 +36,11 @@ public:
         m_tabBar.AddTabItem({.text = std::string(caption), .id = id});
     }
 
+    /// The page shown at creation; the positions unless a ticket says otherwise.
+    void SetFirstPage(TicketPage page) { m_firstPage = page; }
+    /// A stock account's window shows its funds beside the tabs, unless told not to.
+    void ShowFunds(bool shown) { m_showsFunds = shown; }
+
     void ShowPage(int page) override;
     /// F3 to F7 turn the pages, and '/' cancels all orders. True when the key was one of them.
     bool OnPageKey(UINT key);
@@ -47,6 +54,8 @@ private:
 
     TicketAccount& m_account;
     std::map<int, OwnedWnd<CVQWnd>> m_pages;
+    TicketPage m_firstPage = PAGE_POSITIONS;
+    bool m_showsFunds = true;
     VQCtrlGroup_Item* m_funds = nullptr;
 };
 
@@ -71,12 +80,17 @@ protected:
     TicketWindow(AcctType type, TicketPage pageAfterOrder);
     virtual OwnedWnd<OrderSide> MakeOrderWindow() = 0;
 
+    void CreateCtrl() override;
+    /// The pages and the order window share what a ticket with more above them leaves.
+    void ResetCtrlPos(const CRect& area) override;
+
+    /// Null when the window has none.
+    OrderSide* OrderWindow() const { return m_orderWindow.get(); }
+
     TicketAccount m_account;
     CVQWnd_QureyInfo m_pages{m_account};
 
 private:
-    void CreateCtrl() override;
-    void ResetCtrlPos(const CRect& area) override;
     bool PreTranslateMessage(MSG& message) override;
 
     OwnedWnd<OrderSide> m_orderWindow;

@@ -13,6 +13,37 @@ inline constexpr COLORREF Background = 0xF3EEDB, Frame = 0xA48080, ListFrame = 0
 inline constexpr COLORREF Red = 0x0000FF, Green = 0x008000, Blue = 0xFF0000;
 }  // namespace TradeColor
 
+/// Learns what happens inside a control group: an order window whose fields belong to several orders follows which
+/// one the user works on.
+class TT_API CVQZRTCtrlGroup_Observer {
+public:
+    virtual void OnItemValueChanged(VQCtrlGroup_Item&) {}
+    virtual void OnKillFocusItem(VQCtrlGroup_Item&) {}
+    virtual void OnSetFocusItem(VQCtrlGroup_Item&) {}
+
+protected:
+    ~CVQZRTCtrlGroup_Observer() = default;
+};
+
+/// A control group that tells its observer, if it has one, of focus and value changes.
+class TT_API CVQZRTCtrlGroup : public CVQCtrlGroup {
+public:
+    using CVQCtrlGroup::CVQCtrlGroup;
+
+    /// Null: nothing is told. An observer that dies before the group takes itself away first.
+    void SetObserver(CVQZRTCtrlGroup_Observer* observer) { m_observer = observer; }
+    /// Adds a framework edit window, whose focus is told like that of the group's own controls.
+    VQCtrlGroup_Item& AddEditWindow(CVQEdit& window);
+
+protected:
+    void OnItemSetFocus(VQCtrlGroup_Item& item) override;
+    void OnItemKillFocus(VQCtrlGroup_Item& item) override;
+    void OnItemChanged(VQCtrlGroup_Item& item) override;
+
+private:
+    CVQZRTCtrlGroup_Observer* m_observer = nullptr;
+};
+
 /// A window with a group of controls and, if it adds tabs, a tab bar along its top.
 class TT_API CVQWnd_Base : public CVQWnd {
 public:
@@ -38,7 +69,7 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    CVQCtrlGroup m_group{*this};
+    CVQZRTCtrlGroup m_group{*this};
     CDockViewTabCtrl m_tabBar{this};
 };
 

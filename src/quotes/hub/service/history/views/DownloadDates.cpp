@@ -50,9 +50,8 @@ std::string RemoteDownloadPath(int kind, std::string_view flag, int market, int 
                               kind == DownloadKind::Minute30  ? "tlm"
                               : kind == DownloadKind::Minutes ? "tl1"
                                                               : "tlf");
-    if (market == Market::HK)
-        path = "HK:" + path;
-    return ToLower(path);
+    // Unlike a day's view file, these keep the case in which the server's folders are named.
+    return market == Market::HK ? "HK:" + path : path;
 }
 
 int DownloadSendValue(int timeOfDay)

@@ -1,13 +1,13 @@
 #pragma once
 
-// The pages that only margin accounts have.
+// The pages that only margin accounts have, which the two-ticket panel shows too.
 
 #include "trading/tickets/common/api/QueryList.h"
 
 namespace tt::trading::credit {
 
 /// The open contracts of one kind.
-class ContractList : public QueryList<tagAns_Fun1067> {
+class TT_API ContractList : public QueryList<tagAns_Fun1067> {
 protected:
     ContractList(TicketAccount& account, char kind);
 
@@ -18,16 +18,16 @@ private:
     char m_kind;
 };
 
-struct CVQList_FinancingInfo : ContractList {
+struct TT_API CVQList_FinancingInfo : ContractList {
     explicit CVQList_FinancingInfo(TicketAccount& account) : ContractList(account, CREDIT_FINANCING_BUY) {}
 };
 
-struct CVQList_LiabilitiesInfo : ContractList {
+struct TT_API CVQList_LiabilitiesInfo : ContractList {
     explicit CVQList_LiabilitiesInfo(TicketAccount& account) : ContractList(account, CREDIT_LENDING_SELL) {}
 };
 
 /// The securities that can be traded on credit, with a search by code.
-class CVQList_ObjectCoupon : public QueryList<tagAns_Fun1060> {
+class TT_API CVQList_ObjectCoupon : public QueryList<tagAns_Fun1060> {
 public:
     explicit CVQList_ObjectCoupon(TicketAccount& account);
 
@@ -41,7 +41,7 @@ private:
 };
 
 /// The summary of assets and debts.
-class CVQWnd_FundInfo : public CVQWnd {
+class TT_API CVQWnd_FundInfo : public CVQWnd {
 public:
     explicit CVQWnd_FundInfo(TicketAccount& account) : m_account(account) {}
 

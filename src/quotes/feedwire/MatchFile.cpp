@@ -1,12 +1,11 @@
-#include "charts/analysis/api/MatchList.h"
+#include "quotes/feedwire/api/MatchFile.h"
 
 #include "base/Format.h"
 #include "frameworkapi/framework/Checksum.h"
 
-#include <cmath>
 #include <cstring>
 
-namespace tt::charts {
+namespace tt::feed {
 namespace {
 
 constexpr std::size_t kGroup = 10, kGroups = sizeof(MatchFileRecord) / kGroup;
@@ -75,6 +74,18 @@ MatchFileRecord UnscrambleMatchRecord(std::span<const std::uint8_t, sizeof(Match
     return record;
 }
 
+Bytes MakeMatchFile(std::span<const MatchFileRecord> deals, MatchFileHead head)
+{
+    if (head.count == 0)
+        head.count = static_cast<std::int32_t>(deals.size());
+    Bytes file = ToBytes(BytesOf(head));
+    for (const MatchFileRecord& deal : deals) {
+        const auto stored = ScrambleMatchRecord(deal);
+        file.insert(file.end(), stored.begin(), stored.end());
+    }
+    return file;
+}
+
 std::vector<MatchFileRecord> ReadMatchRecords(ByteView file)
 {
     ByteReader reader(file);
@@ -100,15 +111,4 @@ std::string MatchFilePath(int matchNo)
     return Format("telecom\\Match%d.mat", matchNo);
 }
 
-std::optional<double> MatchProfit(const MatchFileRecord& record, double latestPrice)
-{
-    const MatchSide side = SideOf(record);
-    if (side == MatchSide::Cancel)
-        return std::nullopt;
-    const double price = record.price / 10000.0;
-    const double difference = side == MatchSide::Sell ? price - latestPrice : latestPrice - price;
-    // Only the product is rounded: rounding the difference first would be multiplied by the volume.
-    return std::round(difference * record.volume * 1000) / 1000;
-}
-
-}  // namespace tt::charts
+}  // namespace tt::feed

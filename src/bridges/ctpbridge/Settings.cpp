@@ -1,0 +1,238 @@
+#include "bridges/ctpbridge/Settings.h"
+
+#include "base/Format.h"
+#include "base/IniFile.h"
+#include "base/Log.h"
+#include "base/Text.h"
+
+#include <algorithm>
+
+namespace tt::ctpbridge {
+namespace {
+
+constexpr std::string_view kSection = "后台处理方式";
+constexpr std::string_view kCounterSection = "委托序号";
+constexpr std::string_view kBranchSection = "其它营业部";
+constexpr std::string_view kRedirectSection = "配置路径";
+
+/// A text key of the file and the width of its field.
+struct TextKey {
+    std::string_view key;
+    std::string MidSettings::*field;
+    std::size_t width;
+};
+
+constexpr TextKey kTextKeys[] = {
+    {"营业部代码", &MidSettings::branchCode, 10},  {"营业部名称", &MidSettings::branchName, 30},
+    {"经纪人代码", &MidSettings::brokerId, 16},    {"市场代码标志", &MidSettings::marketFlags, 10},
+    {"前置地址", &MidSettings::frontAddress, 256}, {"认证码", &MidSettings::authCode, 17},
+};
+constexpr std::string_view kExchangeKeys[kMarkets] = {"期指市场", "郑州市场", "大连市场", "上海市场"};
+
+struct NumberKey {
+    std::string_view key;
+    int MidSettings::*field;
+};
+
+constexpr NumberKey kNumberKeys[] = {
+    {"工作线程数", &MidSettings::workerThreads},    {"Api数量", &MidSettings::instanceCount},
+    {"超时时间", &MidSettings::timeoutSeconds},     {"登出时间", &MidSettings::idleLogoutMinutes},
+    {"最大在线会话数", &MidSettings::sessionLimit},
+};
+
+constexpr std::string_view kProxySchemes[] = {"", "sock4", "sock4a", "sock5", "http"};
+
+/// What a fixed-width field of the file reads back as: at most width − 1 bytes, cut between characters.
+std::string Fitted(std::string_view text, std::size_t width)
+{
+    return std::string(CutText(text, width - 1));
+}
+
+bool IsTcpAddress(std::string_view address)
+{
+    return ContainsText(ToLower(address), "tcp://");
+}
+
+/// A broker id names the flow files: one that could lead out of their folder is refused.
+bool IsSafeBrokerId(std::string_view broker)
+{
+    return broker.find_first_of("/\\:") == std::string_view::npos && !ContainsText(broker, "..");
+}
+
+int CounterOf(int value)
+{
+    return value < 1 || value > 999'999 ? 1 : value;
+}
+
+}  // namespace
+
+MidSettings::MidSettings()
+{
+    frontAddress = kDefaultFront;
+    orderCounters.fill(1);
+}
+
+MidSettings& Live()
+{
+    static MidSettings settings;
+    return settings;
+}
+
+Path BridgeFolder()
+{
+    return DataRoot() / "CtpBridge";
+}
+
+Path SettingsFile()
+{
+    const IniFile redirect = IniFile::LoadOrEmpty(BridgeFolder() / "redirect.ini");
+    const std::string chosen = Fitted(redirect.GetText(kRedirectSection, "绝对路径"), 128);
+    if (redirect.GetInt(kRedirectSection, "类型", 0) == 1 && !chosen.empty()) {
+        if (const auto path = ResolvePath(chosen))
+            return *path;
+        LogWarning("期货中间件：重定向的设置文件“%s”不在数据目录下，改用默认位置", chosen);
+    }
+    return BridgeFolder() / "CtpBridge.INI";
+}
+
+void ClampNumbers(MidSettings& settings)
+{
+    settings.workerThreads = std::clamp(settings.workerThreads, 1, 50);
+    if (settings.instanceCount < 5 || settings.instanceCount > kMostInstances)
+        settings.instanceCount = 10;
+    settings.timeoutSeconds = std::max(settings.timeoutSeconds, 1);
+    settings.idleLogoutMinutes = std::max(settings.idleLogoutMinutes, 1);
+    if (settings.sessionLimit < 2 || settings.sessionLimit > 50)
+        settings.sessionLimit = 6;
+}
+
+void LoadSettings()
+{
+    const IniFile file = IniFile::LoadOrEmpty(SettingsFile());
+    MidSettings& live = Live();
+    const MidSettings defaults;
+    for (const TextKey& text : kTextKeys)
+        live.*text.field = Fitted(file.GetText(kSection, text.key, defaults.*text.field), text.width);
+    for (int market = 0; market < kMarkets; ++market)
+        live.exchanges[market] = Fitted(file.GetText(kSection, kExchangeKeys[market], defaults.exchanges[market]), 10);
+
+    live.backupAddresses.clear();
+    const int backups = file.GetInt(kSection, "备用地址个数", 0);
+    for (int n = 0; n < backups; ++n) {
+        const std::string address = Fitted(file.GetText(kSection, Format("备用地址%d", n)), 100);
+        if (IsTcpAddress(address))
+            live.backupAddresses.push_back(address);
+    }
+    if (!IsSafeBrokerId(live.brokerId)) {
+        LogWarning("期货中间件：经纪人代码“%s”不能用作文件名，改用默认值", live.brokerId);
+        live.brokerId = defaults.brokerId;
+    }
+    live.productId = defaults.productId;
+    for (const NumberKey& number : kNumberKeys)
+        live.*number.field = file.GetInt(kSection, number.key, defaults.*number.field);
+    live.queryTradingCodes = file.GetInt(kSection, "查询交易编码", 0) != 0;
+    ClampNumbers(live);
+
+    for (int slot = 0; slot < kSlots; ++slot)
+        live.orderCounters[slot] = CounterOf(file.GetInt(kCounterSection, Format("线程%d计数", slot), 1));
+
+    live.otherBranches.clear();
+    const int branches = std::min(file.GetInt(kBranchSection, "营业部数量", 0), kMostOtherBranches);
+    for (int n = 0; n < branches; ++n)
+        live.otherBranches.push_back({Fitted(file.GetText(kBranchSection, Format("营业部%d代码", n)), 6),
+                                      Fitted(file.GetText(kBranchSection, Format("营业部%d名称", n)), 29),
+                                      Fitted(file.GetText(kBranchSection, Format("营业部%d市场", n)), 9)});
+}
+
+Status SaveSettings()
+{
+    const Path path = SettingsFile();
+    auto loaded = IniFile::Load(path);
+    if (!loaded)
+        return Failure{loaded.Reason()};
+    IniFile& file = *loaded;
+    const MidSettings& live = Live();
+    for (const TextKey& text : kTextKeys)
+        file.Set(kSection, text.key, live.*text.field);
+    for (int market = 0; market < kMarkets; ++market)
+        file.Set(kSection, kExchangeKeys[market], live.exchanges[market]);
+    for (const NumberKey& number : kNumberKeys)
+        file.Set(kSection, number.key, live.*number.field);
+    file.Set(kSection, "查询交易编码", live.queryTradingCodes ? 1 : 0);
+    file.Set(kSection, "备用地址个数", static_cast<int>(live.backupAddresses.size()));
+    for (std::size_t n = 0; n < live.backupAddresses.size(); ++n)
+        file.Set(kSection, Format("备用地址%d", n), live.backupAddresses[n]);
+    for (int slot = 0; slot < kSlots; ++slot)
+        file.Set(kCounterSection, Format("线程%d计数", slot), live.orderCounters[slot]);
+    return file.Save(path);
+}
+
+void SaveOrderCounter(int slot)
+{
+    const Status saved = IniFile::Update(SettingsFile(), kCounterSection, Format("线程%d计数", slot),
+                                         std::to_string(Live().orderCounters[slot]));
+    if (!saved)
+        LogError("期货中间件：委托序号无法保存：%s", saved.Reason());
+}
+
+std::optional<std::string> AddressOf(const MidServerEntry& server)
+{
+    const std::string text = server.address.str();
+    if (!StartsWithNoCase(text, "tcp://"))
+        return std::nullopt;
+    if (text.find(':', 6) != std::string::npos)
+        return text;
+    return Format("%s:%d", text, server.port);
+}
+
+void ApplyServers(std::span<const MidServerEntry> servers)
+{
+    MidSettings& live = Live();
+    MidSettings fresh;
+    fresh.brokerId = "3030";
+    fresh.instanceCount = 2;
+    fresh.sessionLimit = 2;
+    fresh.orderCounters = live.orderCounters;
+    fresh.otherBranches = std::move(live.otherBranches);
+    fresh.backupAddresses = std::move(live.backupAddresses);
+    live = std::move(fresh);
+
+    const MidServerEntry& first = servers.front();
+    if (first.layout == kSwappedMarkets)
+        std::swap(live.exchanges[static_cast<int>(Market::IndexFutures)],
+                  live.exchanges[static_cast<int>(Market::Shanghai)]);
+    if (!first.brokerId.empty() && IsSafeBrokerId(first.brokerId))
+        live.brokerId = first.brokerId.str();
+    else if (!first.brokerId.empty())
+        LogWarning("期货中间件：经纪人代码“%s”不能用作文件名，未采用", first.brokerId.view());
+    if (!first.authCode.empty())
+        live.authCode = first.authCode.str();
+    if (const auto address = AddressOf(first))
+        live.frontAddress = *address;
+    for (const MidServerEntry& server : servers.subspan(1)) {
+        const auto address = AddressOf(server);
+        if (address && *address != live.frontAddress &&
+            std::ranges::find(live.backupAddresses, *address) == live.backupAddresses.end())
+            live.backupAddresses.push_back(*address);
+    }
+}
+
+void ApplyProxy(const MidProxySet& proxy)
+{
+    if (proxy.kind == 0 || proxy.kind >= std::size(kProxySchemes) || proxy.port == 0 || proxy.host.empty())
+        return;
+    // Built as a growing text: the front field of the file would not hold an address and a proxy of full length.
+    std::string suffix = Format(" %s://", kProxySchemes[proxy.kind]);
+    if (!proxy.user.empty())
+        suffix += proxy.user.view();
+    suffix += ':';
+    if (!proxy.password.empty())
+        suffix += proxy.password.view();
+    suffix += Format("@%s:%u", proxy.host.view(), proxy.port);
+    MidSettings& live = Live();
+    live.frontAddress += suffix;
+    for (std::string& backup : live.backupAddresses)
+        backup += suffix;
+}
+
+}  // namespace tt::ctpbridge

@@ -1,0 +1,79 @@
+#pragma once
+
+// The settings of the order interface: one live record, loaded from the settings file or from the fronts that the
+// host hands over, edited in the settings dialog and saved by it.
+
+#include "base/Paths.h"
+#include "base/Result.h"
+#include "bridges/ctpbridge/api/HostRecords.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tt::ctpbridge {
+
+/// The four futures markets, in the order of the market flags.
+enum class Market { IndexFutures, Zhengzhou, Dalian, Shanghai };
+inline constexpr int kMarkets = 4;
+inline constexpr int kSlots = 100;
+inline constexpr int kMostInstances = 100;
+inline constexpr int kMostOtherBranches = 50;
+
+struct OtherBranch {
+    std::string code, name, markets;
+};
+
+struct MidSettings {
+    std::string branchCode = "01";
+    std::string branchName = "营业部";
+    std::string brokerId = "2030";
+    std::string marketFlags = "1111**";
+    std::string frontAddress;  ///< may grow past the file's width once a proxy is written after it
+    std::array<std::string, kMarkets> exchanges = {"CFFEX", "CZCE", "DCE", "SHFE"};
+    std::string productId = "VQ_Futures";
+    std::string authCode;
+    int workerThreads = 2;
+    int instanceCount = 10;
+    int timeoutSeconds = 10;
+    int idleLogoutMinutes = 5;  ///< kept and edited only
+    int sessionLimit = 6;
+    bool queryTradingCodes = false;
+    std::array<int, kSlots> orderCounters{};
+    std::vector<OtherBranch> otherBranches;
+    std::vector<std::string> backupAddresses;
+
+    MidSettings();
+
+    const std::string& Exchange(Market market) const { return exchanges[static_cast<int>(market)]; }
+};
+
+/// The front of the practice world.
+inline constexpr const char* kDefaultFront = "tcp://127.0.0.1:41205";
+
+/// The live record, read without locks by the requests; the host changes it only while none runs.
+MidSettings& Live();
+
+/// Where the settings file lies: as the redirect file says, else "CtpBridge/CtpBridge.INI" under the data root.
+Path SettingsFile();
+/// The folder of the redirect file and of the flow files: "CtpBridge" under the data root.
+Path BridgeFolder();
+
+/// Loads the live record from the settings file.
+void LoadSettings();
+/// Writes the live record to the settings file; the other branches are not written.
+Status SaveSettings();
+/// Writes one slot's order counter, so that a restart does not repeat order numbers.
+void SaveOrderCounter(int slot);
+/// Resets to the host's defaults and takes the fronts, broker and authentication code from the host's records.
+void ApplyServers(std::span<const MidServerEntry> servers);
+/// Writes the proxy after the front and every backup address.
+void ApplyProxy(const MidProxySet& proxy);
+/// A front address as a host record gives it, or nothing when it is no "tcp://" address.
+std::optional<std::string> AddressOf(const MidServerEntry& server);
+
+/// The worker count, instance count and the rest held to their ranges.
+void ClampNumbers(MidSettings& settings);
+
+}  // namespace tt::ctpbridge

@@ -1,0 +1,152 @@
+#include "bridges/ctpbridge/SettingsDialog.h"
+
+#include "base/Format.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "bridges/ctpbridge/Settings.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/ui/Desktop.h"
+
+namespace tt::ctpbridge {
+namespace {
+
+constexpr const char* kMarketHint = "(依次是期指、郑州、大连、上海,有效填'1',没有填'*')";
+constexpr const char* kAuthNote =
+    "( 把产品标识发给期货公司，期货公司根据产品标识和经纪人代码生成16位的认证码，填入即可。产品标识不可更改，"
+    "不同的券商会生成不同的认证码。只有设置了认证码，才会进行客户端认证。)";
+
+/// The dialog's copy of the settings, and the backup address it shows.
+class CMidSetDlg : public CVQDialog {
+public:
+    CMidSetDlg() : CVQDialog("中间件设置"), m_work(Live())
+    {
+        if (!m_work.backupAddresses.empty())
+            m_shownBackup = m_work.backupAddresses.front();
+    }
+
+    const MidSettings& Result() const { return m_work; }
+
+protected:
+    void OnInitDialog(Form& form) override
+    {
+        auto& branch = form.Group("营业部");
+        branch.Row("营业部代码:").Edit(&m_work.branchCode, 9).Label("经纪人代码:").Edit(&m_work.brokerId, 15);
+        branch.Row("营业部名称:").Edit(&m_work.branchName, 29);
+        branch.Row("市场有效标志:").Edit(&m_work.marketFlags, 9).Note(kMarketHint);
+
+        auto& exchanges = form.Group("交易所代码:");
+        constexpr const char* kMarketNames[kMarkets] = {"期指市场", "郑州市场", "大连市场", "上海市场"};
+        FormRow& codes = exchanges.Row();
+        for (int market = 0; market < kMarkets; ++market)
+            codes.Label(kMarketNames[market]).Edit(&m_work.exchanges[market], 9);
+
+        auto& fronts = form.Group("柜台地址");
+        fronts.Row("连接地址:").Edit(&m_work.frontAddress, 99);
+        fronts.Row("备用地址:").Edit(&m_shownBackup, 99).Button("添加", [this] { AddBackup(); });
+        fronts.Row()
+            .Button("前一个备用地址", [this] { Step(-1); })
+            .EnabledIf([this] { return !m_work.backupAddresses.empty(); })
+            .Button("后一个备用地址", [this] { Step(1); })
+            .EnabledIf([this] { return !m_work.backupAddresses.empty(); })
+            .Label(" 当前/总数:")
+            .Label([this] { return Position(); })
+            .Button("清空所有备用地址", [this] { ClearBackups(); })
+            .EnabledIf([this] { return !m_work.backupAddresses.empty(); });
+
+        auto& client = form.Group("客户端认证");
+        client.Row("产品标识:").Edit(&m_work.productId, 10).ReadOnly();
+        client.Row("认证码:").Edit(&m_work.authCode, 16);
+        client.Row().Note(kAuthNote);
+
+        auto& pool = form.Group("连接");
+        pool.Row("工作线程数:").Number(&m_work.workerThreads, {1, 100}).Label("(1-100)");
+        pool.Row("Api初始数量:").Number(&m_work.instanceCount, {5, 100}).Label("(5-100)");
+        pool.Row("等待超时时间:").Number(&m_work.timeoutSeconds, {1, 10'000'000}).Label("(单位:秒)");
+        pool.Row("无指令登出时间:").Number(&m_work.idleLogoutMinutes, {1, 10'000'000}).Label("(单位:分钟)");
+        pool.Row("最大允许在线会话数:").Number(&m_work.sessionLimit, {2, 50}).Label("(2-50,一般为6)");
+        pool.Row().Check("查询交易编码", &m_queryCodes);
+    }
+
+    bool OnOK() override
+    {
+        if (!CVQDialog::OnOK())
+            return false;
+        // A backup address typed in and never added still counts: it is added, or replaces the one shown.
+        const std::string typed = ToLower(m_shownBackup);
+        if (ContainsText(typed, "tcp://")) {
+            if (m_work.backupAddresses.empty())
+                m_work.backupAddresses.push_back(typed);
+            else
+                m_work.backupAddresses[m_index] = typed;
+        }
+        m_work.queryTradingCodes = m_queryCodes != 0;
+        return true;
+    }
+
+private:
+    std::string Position() const
+    {
+        return m_work.backupAddresses.empty() ? std::string("0/0")
+                                              : Format("%d/%d", m_index + 1, m_work.backupAddresses.size());
+    }
+
+    void Step(int by)
+    {
+        const int next = static_cast<int>(m_index) + by;
+        if (next < 0 || next >= static_cast<int>(m_work.backupAddresses.size()))
+            return;
+        m_index = static_cast<std::size_t>(next);
+        m_shownBackup = m_work.backupAddresses[m_index];
+        UpdateData();
+    }
+
+    void ClearBackups()
+    {
+        m_work.backupAddresses.clear();
+        m_shownBackup.clear();
+        m_index = 0;
+        UpdateData();
+    }
+
+    void AddBackup()
+    {
+        const std::string address = ToLower(m_shownBackup);
+        const bool known = std::ranges::find(m_work.backupAddresses, address) != m_work.backupAddresses.end();
+        if (known || address == ToLower(m_work.frontAddress)) {
+            VQMessageBox(this, Format("%s\n已经存在,不需要重复添加.", address));
+            return;
+        }
+        if (!address.starts_with("tcp://")) {
+            VQMessageBox(this, Format("%s\n输入的地址没有以'tcp://'开头", address));
+            return;
+        }
+        m_work.backupAddresses.push_back(address);
+        m_index = m_work.backupAddresses.size() - 1;
+        m_shownBackup = address;
+        UpdateData();
+    }
+
+    MidSettings m_work;
+    std::string m_shownBackup;
+    std::size_t m_index = 0;
+    int m_queryCodes = Live().queryTradingCodes ? 1 : 0;
+};
+
+}  // namespace
+
+bool RunSettingsDialog()
+{
+    CMidSetDlg dialog;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    MidSettings result = dialog.Result();
+    result.productId = Live().productId;
+    result.orderCounters = Live().orderCounters;
+    result.otherBranches = Live().otherBranches;
+    Live() = std::move(result);
+    if (const Status saved = SaveSettings(); !saved)
+        LogError("期货中间件：设置无法保存：%s", saved.Reason());
+    return true;
+}
+
+}  // namespace tt::ctpbridge

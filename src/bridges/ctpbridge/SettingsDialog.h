@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tt::ctpbridge {
+
+/// "中间件设置": edits a copy of the live settings; OK makes it live and saves it. True for OK.
+bool RunSettingsDialog();
+
+}  // namespace tt::ctpbridge

@@ -1,0 +1,392 @@
+#include "net/linkframe/ServerLink.h"
+
+namespace tt::linkframe {
+namespace {
+
+struct ServerType {
+    short key1 = 0, key2 = 0;
+    std::string name;
+    CVZServerNetFrameProcessor::Factory make;
+};
+
+/// Server types by their first key alone.
+class ServerTypes {
+public:
+    bool Add(ServerType type)
+    {
+        const std::lock_guard lock(m_lock);
+        return m_types.try_emplace(type.key1, std::move(type)).second;
+    }
+    std::optional<ServerType> Find(short key1) const
+    {
+        const std::lock_guard lock(m_lock);
+        const auto found = m_types.find(key1);
+        return found == m_types.end() ? std::nullopt : std::optional(found->second);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::map<short, ServerType> m_types;
+};
+
+ServerTypes& Types()
+{
+    static ServerTypes types;
+    return types;
+}
+
+struct ServerName {
+    std::mutex lock;
+    std::string name = "tradeterm-server";
+};
+
+ServerName& Name()
+{
+    static ServerName name;
+    return name;
+}
+
+std::string CurrentServerName()
+{
+    ServerName& name = Name();
+    const std::lock_guard lock(name.lock);
+    return name.name;
+}
+
+}  // namespace
+
+SlowSendThreads<CVZServerNetFrameProcessor>& ServerSlowSendThreads()
+{
+    static SlowSendThreads<CVZServerNetFrameProcessor> threads;
+    return threads;
+}
+
+template <>
+void ServeSlowPass(CVZServerNetFrameProcessor& processor)
+{
+    ServerProcessorState::ServeSlowPass(processor);
+}
+
+void ServerProcessorState::ServeSlowPass(CVZServerNetFrameProcessor& processor)
+{
+    ServerProcessorState& state = *processor.m_state;
+    std::optional<ServerSendElem> next;
+    if (const std::lock_guard lock(state.lock); state.queue)
+        next = state.queue->Pop();
+    if (next && next->delay > 0) {
+        --next->delay;
+        const std::lock_guard lock(state.lock);
+        if (state.queue)
+            state.queue->Push(std::move(*next));
+        return;
+    }
+    if (next) {
+        CVZNetWorkServer::SendData(next->target, next->frame->data(), static_cast<int>(next->frame->size()));
+        return;
+    }
+    void* data = nullptr;
+    const int length = processor.OnSendData(&data);
+    if (!data)
+        return;
+    if (length > 0) {
+        const Bytes frame =
+            BuildFrame(state.id, {static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)});
+        CVZNetWorkServer::SendData(state.linkId, frame.data(), static_cast<int>(frame.size()));
+    }
+    processor.DeleteOnSendData(data);
+}
+
+void ServerProcessorState::Disconnect(CVZServerNetFrameProcessor& processor)
+{
+    processor.SetTimedSending(false, false);
+    processor.OnDisconnect();
+}
+
+CServerVirtualConnMap::Processor CServerVirtualConnMap::Find(ProcessorId id) const
+{
+    const std::lock_guard lock(m_lock);
+    const auto found = m_processors.find(id);
+    return found == m_processors.end() ? nullptr : found->second;
+}
+
+bool CServerVirtualConnMap::Insert(ProcessorId id, Processor processor)
+{
+    const std::lock_guard lock(m_lock);
+    return !m_retired && m_processors.try_emplace(id, std::move(processor)).second;
+}
+
+bool CServerVirtualConnMap::Remove(ProcessorId id)
+{
+    const std::lock_guard lock(m_lock);
+    if (m_processors.erase(id) == 0 || !m_processors.empty())
+        return false;
+    m_retired = true;
+    return true;
+}
+
+bool CServerVirtualConnMap::Retired() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_retired;
+}
+
+std::vector<CServerVirtualConnMap::Processor> CServerVirtualConnMap::All() const
+{
+    const std::lock_guard lock(m_lock);
+    std::vector<Processor> all;
+    for (const auto& [id, processor] : m_processors)
+        all.push_back(processor);
+    return all;
+}
+
+CServerVCMapMgr& CServerVCMapMgr::Instance()
+{
+    static CServerVCMapMgr tables;
+    return tables;
+}
+
+void CServerVCMapMgr::Add(std::shared_ptr<CServerVirtualConnMap> table)
+{
+    const std::lock_guard lock(m_lock);
+    m_tables[table->LinkId()] = std::move(table);
+}
+
+std::shared_ptr<CServerVirtualConnMap> CServerVCMapMgr::Find(std::int64_t linkId) const
+{
+    const std::lock_guard lock(m_lock);
+    const auto found = m_tables.find(linkId);
+    return found == m_tables.end() ? nullptr : found->second;
+}
+
+void CServerVCMapMgr::Remove(std::int64_t linkId)
+{
+    const std::lock_guard lock(m_lock);
+    m_tables.erase(linkId);
+}
+
+void ServerLink::OnReceive(const void* data, int length)
+{
+    if (m_refused)
+        return;
+    ByteView bytes(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(std::max(length, 0)));
+    if (!m_greeting.Complete()) {
+        if (!m_greeting.Take(bytes))
+            return;
+        if (!IsClientGreeting(m_greeting.Bytes())) {
+            m_refused = true;
+            Close();
+            return;
+        }
+        const Bytes greeting = ServerGreeting(CurrentServerName());
+        Send(greeting.data(), static_cast<int>(greeting.size()));
+        SendAddressReport();
+    }
+    if (!OnReceiveData(bytes)) {
+        m_refused = true;
+        Close();
+    }
+}
+
+bool ServerLink::OnClose()
+{
+    std::shared_ptr<CServerVirtualConnMap> table;
+    {
+        const std::lock_guard lock(m_tableLock);
+        table = m_table;
+    }
+    if (table) {
+        for (const auto& processor : table->All())
+            ServerProcessorState::Disconnect(*processor);
+    }
+    return true;
+}
+
+void ServerLink::OnPacket(ByteView bytes)
+{
+    const std::optional<FrameView> frame = ReadFrame(bytes);
+    if (!frame)
+        return;
+    if (frame->processor.id == kSystemId) {
+        OnSystemMsg(*frame);
+        return;
+    }
+    if (!(frame->processor.flags & kCompressed)) {
+        Dispatch(frame->processor.id, frame->carried);
+    } else if (const std::optional<Bytes> decoded = PayloadOf(*frame)) {
+        Dispatch(frame->processor.id, *decoded);
+    }
+}
+
+std::shared_ptr<CServerVirtualConnMap> ServerLink::Table(bool make)
+{
+    const std::lock_guard lock(m_tableLock);
+    if ((!m_table || m_table->Retired()) && make) {
+        m_table = std::make_shared<CServerVirtualConnMap>(GetId());
+        CServerVCMapMgr::Instance().Add(m_table);
+    }
+    return m_table;
+}
+
+void ServerLink::Dispatch(ProcessorId id, ByteView payload)
+{
+    const auto table = Table(true);
+    const auto deliver = [&](CVZServerNetFrameProcessor& processor) {
+        processor.OnReceivePacket(payload.data(), static_cast<int>(payload.size()));
+    };
+    if (const auto processor = table->Find(id)) {
+        deliver(*processor);
+        return;
+    }
+    const auto processor = MakeProcessor(id);
+    if (processor && table->Insert(id, processor)) {
+        processor->OnInit();
+        deliver(*processor);
+    }
+}
+
+CServerVirtualConnMap::Processor ServerLink::MakeProcessor(ProcessorId id) const
+{
+    const short key1 = FirstKeyOf(id);
+    const std::optional<ServerType> type = key1 == 0 ? std::nullopt : Types().Find(key1);
+    if (!type)
+        return nullptr;
+    CServerVirtualConnMap::Processor processor = type->make();
+    if (!processor)
+        return nullptr;
+    ServerProcessorState& state = *processor->m_state;
+    state.key1 = type->key1;
+    state.key2 = SecondKeyOf(id);
+    state.id = id;
+    state.linkId = GetId();
+    state.peer = PeerAddressOf(GetPeerAddr());
+    return processor;
+}
+
+void ServerLink::CloseProcessor(ProcessorId id)
+{
+    if (const auto table = Table(false)) {
+        if (const auto processor = table->Find(id))
+            ServerProcessorState::Disconnect(*processor);
+    }
+}
+
+CVZServerNetFrameProcessor::CVZServerNetFrameProcessor() : m_state(std::make_unique<ServerProcessorState>()) {}
+
+CVZServerNetFrameProcessor::~CVZServerNetFrameProcessor() = default;
+
+bool CVZServerNetFrameProcessor::Register(short key1, short key2, std::string_view name, Factory make)
+{
+    return make && Types().Add({key1, key2, std::string(name), std::move(make)});
+}
+
+bool CVZServerNetFrameProcessor::Init()
+{
+    return true;
+}
+
+bool CVZServerNetFrameProcessor::UnInit()
+{
+    ServerSlowSendThreads().StopAll();
+    return true;
+}
+
+bool CVZServerNetFrameProcessor::Listen(unsigned port)
+{
+    return port <= 0xFFFF && CVZNetWorkServer::CreateServer<ServerLink>(static_cast<unsigned short>(port), "internal");
+}
+
+bool CVZServerNetFrameProcessor::StopListen(unsigned port)
+{
+    return port <= 0xFFFF && CVZNetWorkServer::DestroyServer(static_cast<unsigned short>(port));
+}
+
+void CVZServerNetFrameProcessor::SetServerName(std::string_view name)
+{
+    ServerName& server = Name();
+    const std::lock_guard lock(server.lock);
+    server.name = name;
+}
+
+int CVZServerNetFrameProcessor::Send(const void* data, int length, int now, int delay, int flags)
+{
+    if (length < 0 || (!data && length > 0))
+        return -1;
+    Bytes frame =
+        BuildFrame(m_state->id, {static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)}, flags);
+    if (frame.size() > kMostFrameBytes)
+        return -1;
+    if (now) {
+        const int written = CVZNetWorkServer::SendData(m_state->linkId, frame.data(), static_cast<int>(frame.size()));
+        return written <= 0 ? written : length;
+    }
+    const std::lock_guard lock(m_state->lock);
+    if (!m_state->queue)
+        return -1;
+    const bool queued = m_state->queue->Push({std::make_shared<const Bytes>(std::move(frame)), m_state->linkId, delay});
+    return queued ? length : -1;
+}
+
+bool CVZServerNetFrameProcessor::TimerSend(bool on)
+{
+    SetTimedSending(on, true);
+    return true;
+}
+
+void CVZServerNetFrameProcessor::SetTimedSending(bool on, bool dropQueued)
+{
+    std::optional<int> worker;
+    {
+        const std::lock_guard lock(m_state->lock);
+        if (on && !m_state->slowSendWorker)
+            m_state->queue = std::make_unique<SendQueue<ServerSendElem>>(ServerProcessorState::kQueueSlots - 1);
+        if (on == m_state->slowSendWorker.has_value())
+            return;
+        if (!on) {
+            worker = std::exchange(m_state->slowSendWorker, std::nullopt);
+            if (dropQueued && m_state->queue)
+                m_state->queue->Clear();
+        }
+    }
+    if (on) {
+        const int id = ServerSlowSendThreads().Add(shared_from_this());
+        const std::lock_guard lock(m_state->lock);
+        m_state->slowSendWorker = id;
+    } else {
+        ServerSlowSendThreads().Remove(*this, *worker);
+    }
+}
+
+void CVZServerNetFrameProcessor::Destroy()
+{
+    SetTimedSending(false, true);
+    const auto table = CServerVCMapMgr::Instance().Find(m_state->linkId);
+    if (table && table->Remove(m_state->id))
+        CServerVCMapMgr::Instance().Remove(m_state->linkId);
+}
+
+PeerAddress CVZServerNetFrameProcessor::GetPeerAddr() const
+{
+    return m_state->peer;
+}
+
+short CVZServerNetFrameProcessor::Key1() const
+{
+    return m_state->key1;
+}
+
+short CVZServerNetFrameProcessor::Key2() const
+{
+    return m_state->key2;
+}
+
+ProcessorId CVZServerNetFrameProcessor::Id() const
+{
+    return m_state->id;
+}
+
+std::int64_t CVZServerNetFrameProcessor::LinkId() const
+{
+    return m_state->linkId;
+}
+
+}  // namespace tt::linkframe

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "net/linkframe/api/ClientProcessor.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace tt::linkframe {
+
+/// The side of a link that answers the frames to processor 0.
+class CSystemMsg {
+public:
+    virtual ~CSystemMsg() = default;
+
+    void OnSystemMsg(const FrameView& frame);
+    /// The address report that both sides send right after the greetings.
+    void SendAddressReport();
+
+    AddressReport LastAddressReport() const;
+    /// Of the last round trip that this side measured; -1 before any.
+    int RoundTripMilliseconds() const { return m_roundTrip; }
+
+protected:
+    virtual void SendRaw(ByteView bytes) = 0;
+    /// The peer has closed the processors of that id on this link.
+    virtual void CloseProcessor(ProcessorId id) = 0;
+    virtual PeerAddress OwnAddress() const = 0;
+    virtual PeerAddress LinkPeerAddress() const = 0;
+
+private:
+    void AnswerRoundTrip(ByteView payload);
+
+    mutable std::mutex m_lock;
+    AddressReport m_lastReport;
+    std::atomic<int> m_roundTrip = -1;
+};
+
+}  // namespace tt::linkframe

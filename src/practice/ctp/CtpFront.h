@@ -1,0 +1,43 @@
+#pragma once
+
+// The practice futures front: what the trader interface connects to over loopback. It trades in the paper broker's
+// futures accounts against the practice market's index and commodity futures, and keeps a pretend bank for
+// transfers.
+
+#include "base/Paths.h"
+#include "base/Result.h"
+#include "practice/broker/PaperBroker.h"
+
+#include <memory>
+
+namespace tt::practice::ctp {
+
+class TT_API CtpFront {
+public:
+    /// The port of the default front address, "tcp://127.0.0.1:41205".
+    static constexpr unsigned short kDefaultPort = 41205;
+
+    struct Options {
+        unsigned short port = kDefaultPort;
+        std::uint64_t seed = 1;  ///< of the practice market
+        int stockCount = 20;
+        Path brokerFile = PaperBrokerFile();
+    };
+
+    explicit CtpFront(Options options);
+    ~CtpFront();
+
+    /// Listens; fails when the port is taken.
+    Status Start();
+    /// The broker behind the front, for stepping it by hand.
+    PaperBroker& Broker();
+    /// Drops every link, as a front that goes down does; the interfaces connect again by themselves.
+    void DropLinks();
+
+    struct State;  ///< also seen by the links
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace tt::practice::ctp

@@ -1,0 +1,110 @@
+#include "practice/ctp/FrontMarket.h"
+
+#include "base/Clock.h"
+#include "practice/market/Ticker.h"
+
+#include <mutex>
+
+namespace tt::practice::ctp {
+namespace {
+
+constexpr std::uint8_t kIndexFuturesMarket = 10, kCommodityMarket = 7;
+
+int SecondsOf(int hhmmss)
+{
+    return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+}
+
+int HhmmssOf(int seconds)
+{
+    return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
+}
+
+ContractQuote QuoteOf(const Ticker& ticker, std::uint8_t market)
+{
+    const Security& listed = ticker.Listed();
+    const DayPlan& plan = ticker.Plan();
+    const Bar& day = ticker.Day();
+    ContractQuote quote{.code = listed.code,
+                        .name = listed.name,
+                        .venue = listed.contract.venue,
+                        .market = market,
+                        .multiplier = listed.contract.multiplier,
+                        .tick = listed.tick,
+                        .expiry = listed.contract.expiry,
+                        .date = day.date,
+                        .time = ticker.Last().slot < 0 ? 0 : HhmmssOf(ticker.Last().time),
+                        .previousClose = plan.previousClose,
+                        .open = day.open,
+                        .high = day.high,
+                        .low = day.low,
+                        .last = day.close ? day.close : plan.previousClose,
+                        .upperLimit = plan.upperLimit,
+                        .lowerLimit = plan.lowerLimit,
+                        .volume = day.volume,
+                        .turnover = day.amount,
+                        .openInterest = ticker.OpenInterest()};
+    const Book book = ticker.CurrentBook();
+    for (std::size_t level = 0; level < quote.bids.size(); ++level) {
+        quote.bids[level] = {book.bids[level].price, book.bids[level].volume};
+        quote.asks[level] = {book.asks[level].price, book.asks[level].volume};
+    }
+    return quote;
+}
+
+}  // namespace
+
+struct FrontMarket::State {
+    MarketSettings settings;
+    std::mutex mutex;
+    std::unique_ptr<Market> market;
+    std::vector<std::pair<Ticker, std::uint8_t>> tickers;
+
+    /// The market of the clock's day, with its tickers at the clock's time.
+    void Follow()
+    {
+        const DateTime now = Clock::Now();
+        if (!market || market->Date() != LatestTradingDate(now.date)) {
+            tickers.clear();
+            market = std::make_unique<Market>(settings, now.date);
+            const auto securities = market->Securities();
+            for (int id = 0; id < std::ssize(securities); ++id)
+                if (securities[id].kind == Kind::Future)
+                    tickers.emplace_back(Ticker(*market, id, market->Today(id)), kIndexFuturesMarket);
+            for (int n = 0; n < std::ssize(market->Commodities()); ++n)
+                tickers.emplace_back(Ticker(*market, n), kCommodityMarket);
+        }
+        const int seconds = market->Date() < now.date ? 24 * 3600 : SecondsOf(now.time);
+        for (auto& [ticker, kind] : tickers)
+            ticker.AdvanceTo(seconds);
+    }
+};
+
+FrontMarket::FrontMarket(std::uint64_t seed, int stockCount) : m_state(std::make_unique<State>())
+{
+    m_state->settings = {.seed = seed, .stockCount = stockCount};
+}
+
+FrontMarket::~FrontMarket() = default;
+
+std::vector<ContractQuote> FrontMarket::Quotes()
+{
+    const std::scoped_lock lock(m_state->mutex);
+    m_state->Follow();
+    std::vector<ContractQuote> quotes;
+    for (const auto& [ticker, market] : m_state->tickers)
+        quotes.push_back(QuoteOf(ticker, market));
+    return quotes;
+}
+
+std::optional<ContractQuote> FrontMarket::Quote(std::string_view code)
+{
+    const std::scoped_lock lock(m_state->mutex);
+    m_state->Follow();
+    for (const auto& [ticker, market] : m_state->tickers)
+        if (ticker.Listed().code == code)
+            return QuoteOf(ticker, market);
+    return std::nullopt;
+}
+
+}  // namespace tt::practice::ctp

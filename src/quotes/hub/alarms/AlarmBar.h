@@ -1,0 +1,53 @@
+#pragma once
+
+// The strip in the frame that shows the newest two alarms of an alarm document.
+
+#include "frameworkapi/controls/ToolBar.h"
+#include "quotes/hub/alarms/AlarmRecords.h"
+
+namespace tt::quotes::alarms {
+
+class CVQViewSysAlarm;
+
+/// The text of an alarm's price by its scale: "12.50", "12.500".
+std::string AlarmPriceText(std::int32_t price, int scale);
+
+/// The alarm bar of an alarm document: the last two alarms, the newest at the bottom.
+class CVQAlarmInRebar : public CVQBarStatic {
+public:
+    static constexpr int kRowHeight = 18;
+
+    CVQAlarmInRebar();
+
+    void SetAlarmView(CVQViewSysAlarm* view, const AlarmBarSettings* settings);
+    /// The newest alarm; the one before moves up.
+    void PushAlarm(const VQAlarmData& alarm);
+    const VQAlarmData& Current() const { return m_current; }
+    const VQAlarmData& Previous() const { return m_previous; }
+    /// The alarm drawn at a point: the previous one in the top row of a bar of two rows.
+    const VQAlarmData& AlarmAt(CPoint point) const;
+
+protected:
+    void Draw(CDC& dc, CPoint pointer) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnDrag(CPoint pressPoint) override;
+    void OnContextMenu(CPoint screenPoint) override;
+
+private:
+    int Rows() const;
+    void DrawAlarm(CDC& dc, const VQAlarmData& alarm, int y) const;
+    void ShowChart(const VQAlarmData& alarm) const;
+    void ShowAlarmedInQuoteList() const;
+
+    std::string m_welcome;
+    bool m_hasAlarm = false;
+    VQAlarmData m_current, m_previous;
+    std::optional<CPoint> m_pressed;
+    CVQViewSysAlarm* m_view = nullptr;
+    const AlarmBarSettings* m_settings = nullptr;
+    AlarmBarSettings m_defaults;
+};
+
+}  // namespace tt::quotes::alarms

@@ -1,0 +1,790 @@
+#include "quotes/hub/alarms/AlarmDocument.h"
+
+#include "quotes/hub/alarms/AlarmDialogs.h"
+
+#include "base/Format.h"
+#include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/controls/PropertyGrid.h"
+#include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/ClassLists.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/service/DataService.h"
+
+namespace tt::quotes::alarms {
+namespace {
+
+/// The document's blocks in its file.
+enum Block {
+    ClassBlock = 0,
+    RangesBlock = 1,
+    ConditionsBlock = 2,
+    BarBlock = 3,
+    SysOnBlock = 4,
+    StockOnBlock = 5,
+    SysBellBlock = 6,
+    StockBellBlock = 8,
+    ConditionOnBlock = 10,
+    ConditionBellBlock = 11,
+    CustomOnBlock = 15,
+    CustomClassBlock = 16,
+    MarketBlock = 18,
+    StockAlarmsBlock = 20,
+    ConditionAlarmsBlock = 21,
+    ShowListBlock = 30,
+    ShowBarBlock = 31,
+    ShowPromptBlock = 32,
+    PromptBlock = 34,
+    HistoryKeepingBlock = 101,
+};
+/// The alarm bars' ids in the frame, and their height: two rows.
+constexpr int kFirstAlarmBarId = 300, kAlarmBarHeight = 2 * CVQAlarmInRebar::kRowHeight + 4;
+/// The view's block of kept alarms.
+constexpr int kHistoryBlock = 11;
+constexpr std::size_t kMostAlarms = 1024, kMostKept = 102'400;
+
+constexpr COLORREF kAlarmRowBack = 0xFFFFFF, kAddRowBack = 0xFFEFEF;
+
+/// Gives a row of the user's alarm its menu and keys: change, add, delete.
+PropertyCell WithRowActions(PropertyCell cell, const AlarmPageActions& actions, bool stock, std::size_t index)
+{
+    const auto change = stock ? actions.changeStock : actions.changeCondition;
+    const auto remove = stock ? actions.deleteStock : actions.deleteCondition;
+    const auto add = stock ? actions.addStock : actions.addCondition;
+    if (!change)
+        return cell;
+    return std::move(cell)
+        .OnMenu([=](CPoint point) {
+            CWnd* grid = GetPropertyWindowGrid();
+            if (!grid)
+                return;
+            CMenu menu;
+            menu.Add(stock ? "修改报警条件" : "修改条件报警", [=] { change(index); });
+            menu.AddSeparator();
+            menu.Add(stock ? "增加报警品种" : "增加条件报警", add);
+            menu.Add(stock ? "删除报警品种(&D)" : "删除条件报警(&D)", [=] { remove(index); });
+            menu.TrackPopupMenu(point, *grid);
+        })
+        .OnKey([=](UINT key) {
+            if (key == VK_DELETE)
+                remove(index);
+            else if (key == VK_INSERT)
+                add();
+        });
+}
+
+/// The two rows after the alarms of a page, the second with "增加......".
+void AddRows(PropertyGroup& group, const std::function<void()>& add, int emptyCells)
+{
+    for (const bool second : {false, true}) {
+        std::vector<PropertyCell> cells{prop::Text("")};
+        PropertyCell command = second && add ? prop::Button("增加......", add) : prop::Text("");
+        cells.push_back(std::move(command).Back(second ? kAddRowBack : kAlarmRowBack));
+        for (int n = 0; n < emptyCells; ++n)
+            cells.push_back(prop::Text(""));
+        group.Row(std::move(cells), kAlarmRowBack);
+    }
+}
+
+/// Commands of the list's menu.
+enum ListCommand : UINT { CopyAlarms = 32695, DeleteSelected = 32667, DeleteAll = 32664, Settings = 32665 };
+
+void DescribeStockAlarm(SaveItems& items, StockAlarmRecord& alarm)
+{
+    items.Item(0, alarm.settings);
+    items.Item(1, alarm.formula);
+    items.Item(3, alarm.blocks, 64);
+    items.Item(4, alarm.control);
+    items.Item(8, alarm.id);
+    if (items.IsReading())
+        alarm.settings.raised = 0;
+}
+
+void DescribeConditionAlarm(SaveItems& items, AlarmConditionRecord& alarm)
+{
+    std::array<std::uint8_t, 3> switches{alarm.enabled, alarm.bell, alarm.popup};
+    items.Item(0, switches);
+    items.Item(1, alarm.marketTexts);
+    items.Item(2, alarm.name);
+    items.Item(4, alarm.conditions, 64);
+    items.Item(5, alarm.rangeActive, 256);
+    items.Item(6, alarm.ranges, 256);
+    items.Item(7, alarm.control);
+    items.Item(8, alarm.id);
+    if (items.IsReading()) {
+        std::tie(alarm.enabled, alarm.bell, alarm.popup) = std::tuple(switches[0], switches[1], switches[2]);
+        alarm.rangeActive.resize(alarm.ranges.size());
+    }
+}
+
+std::string PriceText(std::int32_t price, int scale)
+{
+    switch (scale) {
+    case 0: return Format("%d", price / 10000);
+    case 3: return Format("%d.%03d", price / 10000, price / 10 % 1000);
+    case 4: return Format("%d.%04d", price / 10000, price % 10000);
+    default: return Format("%d.%02d", price / 10000, price / 100 % 100);
+    }
+}
+
+enum ColumnId {
+    kTime = 'h',
+    kCount = 'l',
+    kIcon = 'i',
+    kCode = 'c',
+    kName = 'n',
+    kPrice = 'p',
+    kText = 'a',
+    kChange = 'f',
+    kNow = 'y'
+};
+
+const std::vector<ListColumn<VQAlarmData>>& AlarmColumns()
+{
+    using Alarm = VQAlarmData;
+    static const std::vector<ListColumn<Alarm>> columns{
+        {"时间", 76, &Alarm::stamp, {.id = kTime, .align = ListAlign::Left}},
+        {"次数", 24, &Alarm::count, {.id = kCount, .hidden = true}},
+        {"代码", 48, [](const Alarm& alarm) { return alarm.code.str(); }, {.id = kCode}},
+        {"名称", 64, [](const Alarm& alarm) { return alarm.name.str(); }, {.id = kName}},
+        {"价格", 54, &Alarm::price, {.id = kPrice, .align = ListAlign::Right}},
+        {"报警内容", 110, [](const Alarm&) { return std::string(); }, {.id = kText}},
+        {"涨幅", 48, &Alarm::changePct, {.id = kChange}},
+        {"现价/盈亏", 96, [](const Alarm&) { return std::string(); }, {.id = kNow, .align = ListAlign::Right}},
+    };
+    return columns;
+}
+
+constexpr COLORREF kUp = 0x0000FF, kDown = 0x00A000, kFlat = 0;
+
+COLORREF SignColor(double value)
+{
+    return value > 0 ? kUp : value < 0 ? kDown : kFlat;
+}
+
+}  // namespace
+
+AlarmContent DefaultAlarmContent()
+{
+    AlarmContent content;
+    SysAlarmConditions& conditions = content.settings.conditions;
+    for (int kind = 0; kind < kSysAlarmKindCount; ++kind)
+        conditions[kind].enabled = 1;
+    conditions[0].value2 = conditions[1].value2 = 500;
+    for (const int kind : {2, 3}) {
+        conditions[kind].value1 = 5;
+        conditions[kind].SetPercent(3.5f);
+    }
+    conditions[11].SetPercent(1.0f);
+    return content;
+}
+
+void PurgeRemovedAlarms(std::vector<VQAlarmData>& raised, const AlarmContent& content)
+{
+    // The system's own kinds stay whatever changed: only an alarm that was removed takes its records with it.
+    std::erase_if(raised, [&](const VQAlarmData& alarm) {
+        if (AlarmKind::IsStockAlarmId(alarm.kind))
+            return std::ranges::none_of(content.stockAlarms, [&](const auto& own) { return own.id == alarm.kind; });
+        if (AlarmKind::IsConditionAlarmId(alarm.kind))
+            return std::ranges::none_of(content.conditionAlarms, [&](const auto& own) { return own.id == alarm.kind; });
+        return false;
+    });
+}
+
+void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPageActions& actions)
+{
+    AlarmSettings& settings = content.settings;
+    pages.title = std::string(kAlarmDocuments);
+    pages.languageGroup = TextGroup::Alarms;
+    constexpr VQPROPERTY_FORMAT kFrequency{600, 9999}, kLength{10, 500}, kDays{0, 99}, kLots{50, 99999999},
+        kPercent{0.1, 9999, 2};
+
+    const auto head = [&](PropertyGroup& group, std::string on, auto& enabled, Bell& bell, HistoryKeeping& history) {
+        group.Row({prop::Check(std::move(on), &enabled)});
+        group.Row({prop::Number("报警铃声频率:", &bell.frequency, kFrequency),
+                   prop::Number("报警铃声长度:", &bell.length, kLength)});
+        group.Row({prop::Check("保存历史报警  ", &history.keep), prop::Number("保存天数:", &history.days, kDays)});
+    };
+
+    PropertyPage& system = pages.AddPage("系统报警");
+    head(system.AddGroup(), "启动系统报警", settings.sysAlarmOn, settings.sysBell, content.history[0]);
+    PropertyGroup& ranges = system.AddGroup("系统报警范围:");
+    constexpr std::pair<const char*, int> kRanges[] = {
+        {"Ａ股", 0},     {"基金", 2},   {"企债", 6},     {"国债", 4}, {"中小板", 8},    {"Ｂ股", 1},
+        {"开放基金", 3}, {"可转债", 7}, {"国债回购", 5}, {"其他", 9}, {"认购权证", 10}, {"认沽权证", 11}};
+    for (std::size_t row = 0; row < std::size(kRanges); row += 5) {
+        std::vector<PropertyCell> cells;
+        for (std::size_t n = row; n < std::min(row + 5, std::size(kRanges)); ++n)
+            cells.push_back(prop::Check(kRanges[n].first, &settings.ranges[kRanges[n].second]));
+        ranges.Row(std::move(cells));
+    }
+    PropertyGroup& kinds = system.AddGroup("系统报警条件:");
+    std::vector<std::string> windows;
+    for (const int minutes : kAlarmWindows)
+        windows.push_back(Format("%d", minutes));
+    constexpr const char* kPlainKinds[] = {"涨停板",      "打开涨停板(*须打开涨停板报警)",
+                                           "跌停板",      "打开跌停板(*须打开跌停板报警)",
+                                           "创历史新高",  "创历史新低",
+                                           "创历史最高量"};
+    for (int kind = 0; kind < kSysAlarmKindCount + 1; ++kind) {
+        SysAlarmConditionSetting& condition = settings.conditions[kind];
+        std::vector<PropertyCell> cells{prop::Check(Format("条件(%d)", kind + 1), &condition.enabled)};
+        if (kind <= 1)
+            cells.push_back(
+                prop::Number(kind == 0 ? "单笔成交量大于(百股):" : "单笔成交额大于(万元):", &condition.value2, kLots));
+        else if (kind <= 3) {
+            cells.push_back(prop::Choice(windows, &condition.value1));
+            cells.push_back(
+                prop::Number(kind == 2 ? "分钟涨幅％上破:" : "分钟跌幅％下破:", &condition.percent, kPercent));
+        } else if (kind < kSysAlarmKindCount)
+            cells.push_back(prop::Text(kPlainKinds[kind - 4]));
+        else
+            cells.push_back(prop::Number("股票单笔换手大于(‰):", &condition.percent, {0.05, 10, 2}));
+        cells.push_back(prop::Check("铃", &condition.bell));
+        cells.push_back(prop::Check("弹出", &condition.popup));
+        kinds.Row(std::move(cells));
+    }
+
+    PropertyPage& stock = pages.AddPage("个股报警");
+    head(stock.AddGroup(), "启动个股报警", settings.stockAlarmOn, settings.stockBell, content.history[1]);
+    PropertyGroup& stocks = stock.AddGroup("报警品种:");
+    stocks.Split({0.08, 0.28, 0.08, 0.08, 0.48});
+    stocks.Heading({"报警", "品种名称", "铃声", "弹出", "报警条件"});
+    for (std::size_t index = 0; index < content.stockAlarms.size(); ++index) {
+        StockAlarmRecord& alarm = content.stockAlarms[index];
+        const auto found = SearchHistoryCode(alarm.settings.code.view(), alarm.settings.market.view());
+        const auto change = [&actions, index] {
+            if (actions.changeStock)
+                actions.changeStock(index);
+        };
+        const auto row = [&](PropertyCell cell) { return WithRowActions(std::move(cell), actions, true, index); };
+        stocks.Row({row(prop::Bit("警", &alarm.settings.families, StockAlarmSettings::SwitchedOn)),
+                    row(prop::Button(alarm.settings.code.str() + (found ? found->name.str() : std::string()), change)),
+                    row(prop::Check("铃", &alarm.settings.bell)), row(prop::Check("弹", &alarm.settings.popup)),
+                    row(prop::Button(FormatStockAlarmConditions(alarm), change))},
+                   kAlarmRowBack);
+    }
+    AddRows(stocks, actions.addStock, 3);
+
+    PropertyPage& condition = pages.AddPage("条件报警");
+    head(condition.AddGroup(), "启动条件报警", settings.conditionAlarmOn, settings.conditionBell, content.history[2]);
+    PropertyGroup& conditions = condition.AddGroup("条件报警:");
+    conditions.Split({0.1, 0.6, 0.15, 0.15});
+    conditions.Heading({"报警", "报警条件", "铃声", "弹出"});
+    for (std::size_t index = 0; index < content.conditionAlarms.size(); ++index) {
+        AlarmConditionRecord& alarm = content.conditionAlarms[index];
+        const auto change = [&actions, index] {
+            if (actions.changeCondition)
+                actions.changeCondition(index);
+        };
+        const auto row = [&](PropertyCell cell) { return WithRowActions(std::move(cell), actions, false, index); };
+        conditions.Row({row(prop::Check("警", &alarm.enabled)), row(prop::Button(alarm.name, change)),
+                        row(prop::Check("铃", &alarm.bell)), row(prop::Check("弹", &alarm.popup))},
+                       kAlarmRowBack);
+    }
+    AddRows(conditions, actions.addCondition, 2);
+
+    PropertyPage& barPage = pages.AddPage("报警监视栏");
+    PropertyGroup& bar = barPage.AddGroup("动态行情报警监视栏颜色");
+    bar.Row({prop::Check("显示报警状态栏", &content.showStatusBar)});
+    bar.Row({prop::Check("显示边框", &content.bar.showBorder)});
+    bar.Row({prop::Check("显示图标", &content.bar.showIcon)});
+    PropertyGroup& barColors = bar.SubList({prop::Text("动态行情报警颜色").Back(0xDCDCDC)});
+    barColors.Split({0.3, 0.2, 0.3, 0.2});
+    const std::pair<const char*, COLORREF*> kBarColors[] = {
+        {"价格上涨颜色", &content.bar.upColor},       {"证券名称颜色", &content.bar.nameColor},
+        {"价格下跌颜色", &content.bar.downColor},     {"背景颜色", &content.bar.backColor},
+        {"价格持平颜色", &content.bar.flatColor},     {"分割线颜色", &content.bar.dividerColor},
+        {"报警名称颜色", &content.bar.alarmNameColor}};
+    for (std::size_t n = 0; n < std::size(kBarColors); n += 2) {
+        std::vector<PropertyCell> cells{prop::Text(kBarColors[n].first), prop::Color("", kBarColors[n].second)};
+        if (n + 1 < std::size(kBarColors)) {
+            cells.push_back(prop::Text(kBarColors[n + 1].first));
+            cells.push_back(prop::Color("", kBarColors[n + 1].second));
+        } else {
+            cells.push_back(prop::Text("").Back(0xFEFEFE));
+        }
+        barColors.Row(std::move(cells), 0xECECEC);
+    }
+
+    PropertyPage& list = pages.AddPage("报警列表");
+    PropertyGroup& shown = list.AddGroup("动态行情报警列表颜色");
+    shown.Row({prop::Check("显示报警列表", &content.showAlarmList)});
+    shown.Row({prop::Check("显示风险提示:", &content.showRiskPrompt), prop::Edit("", &content.riskPrompt)});
+}
+
+void CZelPLXAlarm::OnRegistFileType()
+{
+    RegistFileType({.documentClass = RuntimeClassOf<CPimPLXAlarm>(),
+                    .extension = ".als",
+                    .name = std::string(kAlarmDocuments),
+                    .description = std::string(kAlarmDocuments),
+                    .viewClass = RuntimeClassOf<CVQViewSysAlarm>(),
+                    .firstDocumentId = kFirstAlarmDocumentId});
+}
+
+void CPimPLXAlarm::OnInitVQDocument()
+{
+    AlarmSettings& settings = m_content.settings;
+    RegisterSaveData(ClassBlock, m_alarmClass);
+    RegisterSaveData(RangesBlock, settings.ranges);
+    RegisterSaveData(ConditionsBlock, settings.conditions);
+    RegisterSaveData(SysOnBlock, settings.sysAlarmOn);
+    RegisterSaveData(StockOnBlock, settings.stockAlarmOn);
+    RegisterSaveData(ConditionOnBlock, settings.conditionAlarmOn);
+    RegisterSaveData(SysBellBlock, settings.sysBell);
+    RegisterSaveData(StockBellBlock, settings.stockBell);
+    RegisterSaveData(ConditionBellBlock, settings.conditionBell);
+    RegisterSaveData(HistoryKeepingBlock, m_content.history);
+    RegisterSaveData(CustomOnBlock, settings.customRangeOn);
+    RegisterSaveData(CustomClassBlock, settings.customRange);
+    RegisterSaveData(MarketBlock, settings.sysAlarmMarket);
+    RegisterSaveDataStruct(StockAlarmsBlock, m_content.stockAlarms, kMostAlarms, DescribeStockAlarm);
+    RegisterSaveDataStruct(ConditionAlarmsBlock, m_content.conditionAlarms, kMostAlarms, DescribeConditionAlarm);
+    RegisterSaveData(ShowListBlock, m_content.showAlarmList);
+    RegisterSaveData(ShowBarBlock, m_content.showStatusBar);
+    RegisterSaveData(BarBlock, m_content.bar);
+    RegisterSaveData(ShowPromptBlock, m_content.showRiskPrompt);
+    RegisterSaveData(PromptBlock, m_content.riskPrompt);
+}
+
+bool CPimPLXAlarm::OnNewVQDocument(CWnd* parent)
+{
+    // The user confirms the defaults, or changes them, before the document exists; cancelling makes none.
+    m_editing = m_content;
+    PropertyGrid grid;
+    m_creationGrid = &grid;
+    CVQPropertySheet sheet("创建动态报警 - " + GetFileName(), CVQPropertySheet::Mode::Tabs, {760, 480});
+    sheet.AddPage(grid, std::string(kAlarmDocuments));
+    sheet.onPagesCreated = [&] { grid.SetSource(EditingSource()); };
+    sheet.onApply = [this] { SetContent(m_editing); };
+    const bool confirmed = sheet.DoModal(parent) == IDOK;
+    grid.SetSource({});
+    m_creationGrid = nullptr;
+    if (!confirmed)
+        return false;
+    AddAlarmClass(m_alarmClass, GetFileName());
+    return true;
+}
+
+bool CPimPLXAlarm::OnOpenVQDocument()
+{
+    if (!ReadRegistSaveData())
+        return false;
+    for (StockAlarmRecord& alarm : m_content.stockAlarms) {
+        if (!AlarmKind::IsStockAlarmId(alarm.id))
+            alarm.id = NextAlarmId(m_content.stockAlarms, AlarmKind::FirstStockAlarmId);
+    }
+    AddAlarmClass(m_alarmClass, GetFileName());
+    return true;
+}
+
+void CPimPLXAlarm::OnCloseVQDocument()
+{
+    DropPropertyWindow(this);
+    DeleteAlarmClass(m_alarmClass);
+}
+
+CVQViewSysAlarm* CPimPLXAlarm::AlarmView() const
+{
+    return dynamic_cast<CVQViewSysAlarm*>(GetView());
+}
+
+void CPimPLXAlarm::SetContent(AlarmContent content)
+{
+    m_content = std::move(content);
+    if (CVQViewSysAlarm* view = AlarmView())
+        view->TakeContent(m_content);
+    SetModifiedFlag();
+}
+
+void CPimPLXAlarm::TakeEdits()
+{
+    SetContent(m_editing);
+    if (m_creationGrid)
+        m_creationGrid->Rebuild();
+    else
+        UpdatePropertyWindow(this);
+}
+
+AlarmPageActions CPimPLXAlarm::EditingActions()
+{
+    AlarmPageActions actions;
+    CWnd* owner = m_creationGrid ? m_creationGrid : GetPropertyWindowGrid();
+    actions.addStock = [this, owner] {
+        CDialog_SetSpeAlarm dialog;
+        if (dialog.DoModal(owner) != IDOK)
+            return;
+        StockAlarmRecord alarm = dialog.Record();
+        alarm.id = NextAlarmId(m_editing.stockAlarms, AlarmKind::FirstStockAlarmId);
+        m_editing.stockAlarms.push_back(std::move(alarm));
+        TakeEdits();
+    };
+    actions.changeStock = [this, owner](std::size_t index) {
+        if (index >= m_editing.stockAlarms.size())
+            return;
+        CDialog_SetSpeAlarm dialog;
+        dialog.SetRecord(m_editing.stockAlarms[index]);
+        if (dialog.DoModal(owner) != IDOK || index >= m_editing.stockAlarms.size())
+            return;
+        m_editing.stockAlarms[index] = dialog.Record();
+        TakeEdits();
+    };
+    actions.deleteStock = [this, owner](std::size_t index) {
+        if (index >= m_editing.stockAlarms.size())
+            return;
+        const StockAlarmSettings& set = m_editing.stockAlarms[index].settings;
+        const auto found = SearchCode(set.code.view(), set.market.view());
+        const std::string question =
+            Format("确信删除个股报警“%s %s”吗？", set.code.str(), found ? found->name.str() : std::string());
+        if (VQMessageBox(owner, question, "删除", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        m_editing.stockAlarms.erase(m_editing.stockAlarms.begin() + static_cast<std::ptrdiff_t>(index));
+        TakeEdits();
+    };
+    actions.addCondition = [this, owner] {
+        CDialog_SetProgramAlarm dialog;
+        if (dialog.DoModal(owner) != IDOK)
+            return;
+        AlarmConditionRecord alarm = dialog.Record();
+        alarm.id = NextAlarmId(m_editing.conditionAlarms, AlarmKind::FirstConditionAlarmId);
+        alarm.enabled = 1;
+        m_editing.conditionAlarms.push_back(std::move(alarm));
+        TakeEdits();
+    };
+    actions.changeCondition = [this, owner](std::size_t index) {
+        if (index >= m_editing.conditionAlarms.size())
+            return;
+        CDialog_SetProgramAlarm dialog;
+        dialog.SetRecord(m_editing.conditionAlarms[index]);
+        if (dialog.DoModal(owner) != IDOK || index >= m_editing.conditionAlarms.size())
+            return;
+        m_editing.conditionAlarms[index] = dialog.Record();
+        TakeEdits();
+    };
+    actions.deleteCondition = [this, owner](std::size_t index) {
+        if (index >= m_editing.conditionAlarms.size())
+            return;
+        const std::string question = Format("确信删除条件报警“%s”吗？", m_editing.conditionAlarms[index].name);
+        if (VQMessageBox(owner, question, "删除", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        m_editing.conditionAlarms.erase(m_editing.conditionAlarms.begin() + static_cast<std::ptrdiff_t>(index));
+        TakeEdits();
+    };
+    return actions;
+}
+
+CommandValue CPimPLXAlarm::GetVQDocumentData(int kind, CommandValue type, CommandValue)
+{
+    if (kind != kGetDocumentClass || !type)
+        return false;
+    *type.As<VQTradeData_StockClassType*>() = m_alarmClass;
+    return true;
+}
+
+bool CPimPLXAlarm::OnProperty()
+{
+    m_editing = m_content;
+    return ShowPropertyWindow(EditingSource());
+}
+
+PropertySource CPimPLXAlarm::EditingSource()
+{
+    return {.key = this,
+            .build =
+                [this](PropertyPages& pages) {
+                    BuildAlarmPages(pages, m_editing, EditingActions());
+                    return true;
+                },
+            .changed = [this](const PropertyChange&) { SetContent(m_editing); }};
+}
+
+int CVQWndAlarmList::OnCreate()
+{
+    SetHeadDef(AlarmColumns());
+    SetListStyle(1);
+    return 0;
+}
+
+void CVQWndAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    VQAlarmData* alarm = const_cast<VQAlarmData*>(GetRecordData<VQAlarmData>(record));
+    if (!alarm)
+        return;
+    switch (head.id) {
+    case kTime:
+        cell.text = Format("%d/%02d %2d:%02d", alarm->Month(), alarm->Day(), alarm->Hour(), alarm->Minute());
+        break;
+    case kName:
+        // Alarms of the history come without names.
+        if (alarm->name.empty()) {
+            if (const auto found = SearchCode(alarm->code.view(), alarm->market.view()))
+                alarm->name = found->name.view().substr(0, 16);
+        }
+        cell.text = alarm->name.str();
+        break;
+    case kPrice:
+        cell.text = PriceText(alarm->price, alarm->priceScale);
+        cell.textColor = SignColor(alarm->changePct);
+        break;
+    case kText:
+        cell.text = AlarmKind::IsBuiltIn(alarm->kind) ? FormatAlarmText(*alarm).text : m_view.GetAlarmName(*alarm);
+        break;
+    case kChange:
+        cell.text = alarm->changePct != 0 ? Format("%+4.2f", static_cast<double>(alarm->changePct)) : std::string();
+        cell.textColor = SignColor(alarm->changePct);
+        break;
+    case kNow: {
+        if (alarm->price == 0)
+            break;
+        const auto quote = GetQuoteByCode(alarm->code.view(), alarm->market.view());
+        if (!quote)
+            break;
+        double now = (*quote)[Field::Last];
+        if (now == 0)
+            now = (*quote)[Field::PreviousClose];
+        const double then = alarm->price / 10000.0;
+        cell.text = Format("%4.2f/%+4.2f%%", now, (now - then) * 100 / then);
+        cell.textColor = SignColor(now - then);
+        break;
+    }
+    default: break;
+    }
+}
+
+void CVQWndAlarmList::OnLButtonDblClkOnListRecord(int line)
+{
+    if (const VQAlarmData* alarm = GetItemData<VQAlarmData>(line))
+        charts::ChangeChartTo(alarm->code.view(), alarm->market.view(), 0);
+}
+
+void CVQWndAlarmList::OnContextMenu(CPoint screenPoint)
+{
+    CMenu menu;
+    menu.Add(CopyAlarms, "拷贝报警数据(&C)");
+    menu.AddSeparator();
+    const auto selected = GetSelectedRecords();
+    if (const VQAlarmData* alarm = GetItemData<VQAlarmData>(GetCursorLine())) {
+        menu.Add(DeleteSelected,
+                 selected.size() > 1 ? std::string("删除记录(&D)") : Format("删除《%s》(&D)", alarm->name.str()));
+    }
+    menu.Add(DeleteAll, "删除所有报警记录");
+    menu.AddSeparator();
+    menu.Add(Settings, "设置");
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+bool CVQWndAlarmList::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    switch (command) {
+    case CopyAlarms: CopyDataToClipboard(); return true;
+    case DeleteSelected: {
+        std::vector<int> records = GetSelectedRecords();
+        if (records.empty() && GetCursorLine() >= 0)
+            records.push_back(GetCursorLine());
+        for (const int record : records) {
+            if (std::cmp_less(record, m_view.Records().size()))
+                m_view.Records()[record].marked = 1;
+        }
+        m_view.DeleteMarkedRecords();
+        return true;
+    }
+    case DeleteAll:
+        if (VQMessageBox(this, "确信清除所有报警记录吗?", "信息", MB_YESNO | MB_ICONQUESTION) == IDYES)
+            m_view.DeleteAllRecords();
+        return true;
+    case Settings:
+        if (CVQDocument* document = m_view.GetVQDocument())
+            document->OnProperty();
+        return true;
+    default: return CVQSelectList::OnVQProcessor(command, argument);
+    }
+}
+
+CVQViewSysAlarm::CVQViewSysAlarm()
+    : m_engine([alive = std::weak_ptr<bool>(m_alive), this](const RaisedAlarm& raised) {
+          // Raised on a worker; the records belong to the window thread.
+          PostToUiThread([alive, this, raised] {
+              if (alive.lock())
+                  RaiseAlarm(raised);
+          });
+      })
+{
+}
+
+CVQViewSysAlarm::~CVQViewSysAlarm()
+{
+    m_alive.reset();
+    Alarms().Unregister(m_engine);
+}
+
+CPimPLXAlarm* CVQViewSysAlarm::Document()
+{
+    return dynamic_cast<CPimPLXAlarm*>(GetVQDocument());
+}
+
+int CVQViewSysAlarm::OnCreate()
+{
+    RegisterSaveDataAddress(kHistoryBlock, m_history, kMostKept);
+    ReadRegistSaveData();
+    m_records = RestoredHistory(m_history);
+    m_history.clear();
+    m_list = MakeWnd<CVQWndAlarmList>(*this);
+    m_list->Create(this, GetClientRect());
+    if (CPimPLXAlarm* document = Document()) {
+        m_barId = CreateFrameToolBarID(kFirstAlarmBarId);
+        m_bar = dynamic_cast<CVQAlarmInRebar*>(
+            LoadToolReBarToFrame(m_barId, document->GetFileName(), RuntimeClassOf<CVQAlarmInRebar>(), kAlarmBarHeight));
+        if (m_bar.get())
+            m_bar->SetAlarmView(this, &m_barSettings);
+        TakeContent(document->Content());
+    }
+    RefreshList();
+    Alarms().Register(m_engine);
+    return 0;
+}
+
+CVQAlarmInRebar* CVQViewSysAlarm::AlarmBar() const
+{
+    return m_bar.get();
+}
+
+void CVQViewSysAlarm::ShowAlarmBar(bool show)
+{
+    if (!m_barId)
+        return;
+    ShowFrameBar(m_barId, show);
+    if (CPimPLXAlarm* document = Document(); document && document->Content().showStatusBar != show) {
+        AlarmContent content = document->Content();
+        content.showStatusBar = show;
+        document->SetContent(std::move(content));
+    }
+}
+
+void CVQViewSysAlarm::OnDestroy()
+{
+    Alarms().Unregister(m_engine);
+    if (m_barId)
+        DestroyFrameBar(std::exchange(m_barId, 0));
+    CVQView::OnDestroy();
+}
+
+void CVQViewSysAlarm::OnSize(CSize size)
+{
+    if (m_list)
+        m_list->MoveWindow({0, 0, size.cx, size.cy});
+}
+
+void CVQViewSysAlarm::TakeContent(const AlarmContent& content)
+{
+    {
+        const auto lock = Alarms().Lock();
+        m_engine.SetSettings(content.settings);
+        m_engine.SetStockAlarms(content.stockAlarms);
+        m_engine.SetConditionAlarms(content.conditionAlarms);
+    }
+    m_keeping = content.history;
+    m_barSettings = content.bar;
+    if (m_barId) {
+        ShowFrameBar(m_barId, content.showStatusBar != 0);
+        if (CVQAlarmInRebar* bar = AlarmBar())
+            bar->Invalidate();
+    }
+    PurgeRemovedAlarms(m_records, content);
+    RefreshList();
+}
+
+void CVQViewSysAlarm::RaiseAlarm(const RaisedAlarm& raised)
+{
+    VQAlarmData alarm = raised.alarm;
+    alarm.reserved = 0;
+    alarm.count = 0;
+    m_records.push_back(alarm);
+    if (CVQAlarmInRebar* bar = AlarmBar())
+        bar->PushAlarm(alarm);
+    if (const auto place = std::ranges::lower_bound(m_alarmed, raised.position);
+        place == m_alarmed.end() || *place != raised.position) {
+        m_alarmed.insert(place, raised.position);
+        PublishMembers();
+    }
+    if (raised.addTo) {
+        VQLPARAM_STOCKCODE code;
+        code.market = alarm.market.view();
+        code.code = alarm.code.view();
+        AddToSelfSelSilent(std::span(&code, 1), *raised.addTo, true);
+    }
+    RefreshList();
+    if (raised.bell)
+        Beep(raised.bell->frequency, raised.bell->length);
+    if (raised.popup && !IsWindowVisible())
+        ShowVQView(*this, true);
+    SetDocumentModify();
+}
+
+void CVQViewSysAlarm::PublishMembers()
+{
+    CPimPLXAlarm* document = Document();
+    if (!document)
+        return;
+    std::vector<VQLPARAM_STOCKCODE> codes;
+    for (const StockPosition position : m_alarmed) {
+        VQLPARAM_STOCKCODE& code = codes.emplace_back();
+        code.market = Engine().GetExchangeFileFlag(MarketOf(position));
+        if (const auto table = Engine().GetDynStockCode(MarketOf(position));
+            RowOf(position) >= 0 && std::cmp_less(RowOf(position), table.size()))
+            code.code = table[RowOf(position)].code.view();
+        code.position = position;
+    }
+    SetAlarmClassMembers(document->AlarmClass(), codes);
+}
+
+void CVQViewSysAlarm::RefreshList()
+{
+    if (!m_list)
+        return;
+    m_list->SetListDataPointer(m_records);
+    if (!m_records.empty())
+        m_list->SetCursorLine(static_cast<int>(m_records.size()) - 1, false);
+}
+
+void CVQViewSysAlarm::DeleteMarkedRecords()
+{
+    std::erase_if(m_records, [](const VQAlarmData& alarm) { return alarm.marked == 1; });
+    RefreshList();
+    SetDocumentModify();
+}
+
+void CVQViewSysAlarm::DeleteAllRecords()
+{
+    m_records.clear();
+    m_alarmed.clear();
+    PublishMembers();
+    m_list->ClearListData();
+    SetDocumentModify();
+}
+
+std::string CVQViewSysAlarm::GetAlarmName(const VQAlarmData& alarm) const
+{
+    if (AlarmKind::IsConditionAlarmId(alarm.kind)) {
+        for (const AlarmConditionRecord& own : m_engine.ConditionAlarms()) {
+            if (own.id == alarm.kind)
+                return own.name;
+        }
+    } else if (AlarmKind::IsStockAlarmId(alarm.kind)) {
+        for (const StockAlarmRecord& own : m_engine.StockAlarms()) {
+            if (own.id == alarm.kind)
+                return own.conditionText;
+        }
+    }
+    return {};
+}
+
+void CVQViewSysAlarm::OnBeforeSaveRegistSaveData()
+{
+    m_history = KeptHistory(m_records, m_keeping);
+}
+
+}  // namespace tt::quotes::alarms

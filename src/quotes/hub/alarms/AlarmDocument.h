@@ -1,0 +1,143 @@
+#pragma once
+
+// "动态报警": one alarm configuration of the user, its view of raised alarms and their list.
+
+#include "frameworkapi/controls/PropertyGrid.h"
+#include "frameworkapi/controls/SelectList.h"
+#include "frameworkapi/framework/Document.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hub/alarms/AlarmBar.h"
+#include "quotes/hub/alarms/AlarmEngine.h"
+#include "quotes/hub/alarms/AlarmHistory.h"
+
+namespace tt::quotes::alarms {
+
+inline constexpr std::string_view kAlarmDocuments = "动态报警";
+inline constexpr int kFirstAlarmDocumentId = 41700;
+
+/// All that the user sets in an alarm document.
+struct AlarmContent {
+    AlarmSettings settings;
+    std::array<HistoryKeeping, 3> history{};  ///< by AlarmFamily
+    std::uint8_t showAlarmList = 1;
+    std::uint8_t showStatusBar = 1;  ///< the alarm bar in the frame
+    AlarmBarSettings bar;
+    std::uint8_t showRiskPrompt = 0;
+    std::string riskPrompt;
+    std::vector<StockAlarmRecord> stockAlarms;
+    std::vector<AlarmConditionRecord> conditionAlarms;
+};
+
+/// The defaults that a new document starts from: system alarms on conditions 1 to 11.
+AlarmContent DefaultAlarmContent();
+/// The alarms that still stand after a change of the settings: those of formula kinds whose alarm is gone are dropped.
+void PurgeRemovedAlarms(std::vector<VQAlarmData>& raised, const AlarmContent& content);
+/// What the settings pages do besides editing fields: add, change and delete the user's alarms by their index.
+struct AlarmPageActions {
+    std::function<void()> addStock, addCondition;
+    std::function<void(std::size_t)> changeStock, deleteStock, changeCondition, deleteCondition;
+};
+/// Builds the settings pages of a document's content.
+void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPageActions& actions = {});
+
+class CVQViewSysAlarm;
+
+/// The alarm document.
+class CPimPLXAlarm : public CVQDocument {
+public:
+    const AlarmContent& Content() const { return m_content; }
+    /// Takes over new settings and alarms and hands them to the view.
+    void SetContent(AlarmContent content);
+    /// Identifies the class of alarmed securities.
+    const VQTradeData_StockClassType& AlarmClass() const { return m_alarmClass; }
+
+    void OnInitVQDocument() override;
+    bool OnNewVQDocument(CWnd* parent) override;
+    bool OnOpenVQDocument() override;
+    void OnCloseVQDocument() override;
+    bool OnProperty() override;
+    /// Dragged onto a chart, the document carries its class of alarmed securities.
+    CommandValue GetVQDocumentData(int kind, CommandValue type, CommandValue) override;
+
+private:
+    CVQViewSysAlarm* AlarmView() const;
+    /// The pages over the working copy, whose every change is taken over at once.
+    PropertySource EditingSource();
+    AlarmPageActions EditingActions();
+    /// Takes over the working copy after an alarm was added, changed or deleted, and shows the pages again.
+    void TakeEdits();
+
+    AlarmContent m_content = DefaultAlarmContent();
+    AlarmContent m_editing;                  ///< what the settings window edits
+    PropertyGrid* m_creationGrid = nullptr;  ///< the pages of the sheet that creates the document, while it is open
+    VQTradeData_StockClassType m_alarmClass{.id = UuidCreate(), .position = 1};
+};
+
+/// The type of those documents.
+class CZelPLXAlarm : public CVQRegistVQFileType {
+public:
+    void OnRegistFileType() override;
+};
+
+/// The list of raised alarms, newest last.
+class CVQWndAlarmList : public CVQSelectList {
+public:
+    explicit CVQWndAlarmList(CVQViewSysAlarm& view) : m_view(view) {}
+
+    int OnCreate() override;
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+
+protected:
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void OnLButtonDblClkOnListRecord(int line) override;
+    void OnContextMenu(CPoint screenPoint) override;
+
+private:
+    CVQViewSysAlarm& m_view;
+};
+
+/// The view of an alarm document: it tests the document's alarms and keeps those raised.
+class CVQViewSysAlarm : public CVQView {
+public:
+    CVQViewSysAlarm();
+    ~CVQViewSysAlarm() override;
+
+    /// Takes the document's settings and alarms; the alarms raised for formulas that are gone are dropped.
+    void TakeContent(const AlarmContent& content);
+    /// Adds a raised alarm: rings, brings the view forward, publishes the security as a member of the alarm class.
+    void RaiseAlarm(const RaisedAlarm& raised);
+    std::vector<VQAlarmData>& Records() { return m_records; }
+    void RefreshList();
+    /// Removes the records whose `marked` is set.
+    void DeleteMarkedRecords();
+    void DeleteAllRecords();
+    /// The name of the user's alarm that raised a record; empty for the system's kinds.
+    std::string GetAlarmName(const VQAlarmData& alarm) const;
+    AlarmEngine& Tests() { return m_engine; }
+    /// Shows or hides the frame's alarm bar; the document keeps the choice.
+    void ShowAlarmBar(bool show);
+    CVQAlarmInRebar* AlarmBar() const;
+
+    int OnCreate() override;
+    void OnDestroy() override;
+    void OnSize(CSize size) override;
+    void OnBeforeSaveRegistSaveData() override;
+
+private:
+    CPimPLXAlarm* Document();
+    void PublishMembers();
+
+    // Made before the engine, whose alarms reach the view only while it lives.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    AlarmEngine m_engine;
+    std::vector<VQAlarmData> m_records;
+    std::vector<SavedAlarmData> m_history;
+    std::vector<StockPosition> m_alarmed;  ///< sorted
+    std::array<HistoryKeeping, 3> m_keeping{};
+    OwnedWnd<CVQWndAlarmList> m_list;
+    int m_barId = 0;
+    WndRef<CVQAlarmInRebar> m_bar;
+    AlarmBarSettings m_barSettings;
+};
+
+}  // namespace tt::quotes::alarms

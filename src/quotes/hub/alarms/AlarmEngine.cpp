@@ -1,0 +1,515 @@
+#include "quotes/hub/alarms/AlarmEngine.h"
+
+#include "base/Clock.h"
+#include "formula/api/FormulaEngine.h"
+#include "formula/api/FormulaStore.h"
+#include "formula/api/KData.h"
+#include "quotes/hub/api/ClassServices.h"
+#include "quotes/hub/service/DataService.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tt::quotes::alarms {
+namespace {
+
+using feed::SysAlarmResult;
+using feed::SysAlarmType;
+using Standard = StockAlarmSettings;
+
+/// The security type that each range byte stands for; the custom class comes after them.
+constexpr std::array<std::uint32_t, 12> kRangeTypes{16, 22, 32, 33, 48, 64, 49, 51, 17, 240, 97, 98};
+/// Members of a condition alarm's classes are looked up again after this long.
+constexpr std::int64_t kRangeLookupMs = 10'000;
+constexpr int kMostBars = 6144;
+
+bool ChecksPrices(std::int64_t base, std::int32_t low, std::int32_t high, std::int32_t last)
+{
+    return base > 0 && low > 0 && base >= low && high > 0 && base <= high && last > 0 && last >= low;
+}
+
+}  // namespace
+
+/// The fields of a security that the tests read, in place, while the engine's lock is held.
+struct AlarmEngine::Quote {
+    StockPosition position = kNoPosition;
+    const KrvDynamicData_Packet* level2 = nullptr;
+    const VQHQDynamic_Packet* level1 = nullptr;
+    const VQHQStatistic_Packet* statistics = nullptr;
+    std::int32_t date = 0;
+    std::string_view market;
+
+    std::uint32_t type() const { return level2 ? level2->type : level1->type; }
+    int seconds() const { return level2 ? level2->time : level1->seconds(); }
+    int decimals() const { return level2 ? level2->decimals : level1->decimals; }
+    int trades() const { return level2 ? level2->trades : static_cast<int>(level1->trades); }
+    std::int64_t volume() const { return level2 ? level2->volume : level1->volume(); }
+    std::int32_t lastVolume() const { return level2 ? level2->lastVolume : level1->lastVolume; }
+    std::int32_t last() const { return level2 ? level2->last : level1->last; }
+    std::int32_t high() const { return level2 ? level2->high : level1->high; }
+    std::int32_t low() const { return level2 ? level2->low : level1->low; }
+    std::int32_t previousClose() const { return level2 ? level2->previousClose : level1->previousClose; }
+    const PeriodStatistics& periods() const { return level2 ? level2->periods : statistics->periods; }
+
+    /// The record of an alarm on this security, but for its kind and value.
+    VQAlarmData Alarm() const
+    {
+        VQAlarmData alarm;
+        const int time = seconds();
+        alarm.stamp = date % 10000 * 1'000'000 + time / 3600 * 10000 + time / 60 % 60 * 100 + time % 60;
+        alarm.market = market.substr(0, 2);
+        alarm.code = (level2 ? level2->code.view() : level1->code.view()).substr(0, 6);
+        alarm.name = (level2 ? level2->name.view() : level1->name.view()).substr(0, 16);
+        if (level2) {
+            const std::uint8_t status = level2->status;
+            alarm.side = status & TradeStatus::Buy ? 'B' : status & TradeStatus::Sell ? 'S' : ' ';
+            alarm.tick = status & TradeStatus::Up ? 'u' : status & TradeStatus::Down ? 'd' : ' ';
+        } else {
+            const std::uint32_t word = level1->timeWord;
+            alarm.side = word & TimeWord::Buy ? 'B' : word & TimeWord::Sell ? 'S' : ' ';
+            alarm.tick = word & TimeWord::Up ? 'u' : word & TimeWord::Down ? 'd' : ' ';
+        }
+        alarm.priceScale = static_cast<std::uint8_t>(decimals());
+        alarm.price = last();
+        if (previousClose() > 0)
+            alarm.changePct = static_cast<float>((last() - previousClose()) * 100.0 / previousClose());
+        // The kinds that report no value of their own report the trade's lots.
+        alarm.value = static_cast<float>(lastVolume() / std::max(level2 ? level2->lotSize : level1->lotSize, 1));
+        return alarm;
+    }
+};
+
+void AlarmEngine::SetSettings(const AlarmSettings& settings)
+{
+    m_settings = settings;
+    ResetStockStates();
+}
+
+void AlarmEngine::SetStockAlarms(std::vector<StockAlarmRecord> alarms)
+{
+    m_stockAlarms = std::move(alarms);
+    for (StockAlarmRecord& alarm : m_stockAlarms) {
+        if (!AlarmKind::IsStockAlarmId(alarm.id))
+            alarm.id = NextAlarmId(m_stockAlarms, AlarmKind::FirstStockAlarmId);
+    }
+    ResetStockStates();
+}
+
+void AlarmEngine::SetConditionAlarms(std::vector<AlarmConditionRecord> alarms)
+{
+    m_conditionAlarms = std::move(alarms);
+    for (AlarmConditionRecord& alarm : m_conditionAlarms) {
+        if (!AlarmKind::IsConditionAlarmId(alarm.id))
+            alarm.id = NextAlarmId(m_conditionAlarms, AlarmKind::FirstConditionAlarmId);
+        alarm.SelectMarkets();
+    }
+    const std::scoped_lock lock(m_stateMutex);
+    m_conditionHits.clear();
+    m_rangeMembers.clear();
+}
+
+void AlarmEngine::ResetStockStates()
+{
+    const std::scoped_lock lock(m_stateMutex);
+    for (auto& states : m_states)
+        states.clear();
+    m_conditionHits.clear();
+    m_queue.clear();
+    m_bars.clear();
+}
+
+std::size_t AlarmEngine::QueuedCount() const
+{
+    return m_queue.size();
+}
+
+AlarmEngine::SecurityState* AlarmEngine::StateOf(StockPosition position)
+{
+    const int market = MarketOf(position);
+    std::vector<SecurityState>& states = m_states[market];
+    const auto index = static_cast<std::size_t>(IndexOf(position));
+    if (index >= states.size()) {
+        const std::size_t count = static_cast<std::size_t>(Engine().GetStockItems(market)) + kFirstStockIndex;
+        if (index >= count)
+            return nullptr;
+        states.resize(count + 256);
+        MarkAlarmedStocks();
+    }
+    return &states[index];
+}
+
+void AlarmEngine::MarkAlarmedStocks()
+{
+    for (auto& states : m_states) {
+        for (SecurityState& state : states)
+            state.stockAlarm = -1;
+    }
+    for (int index = 0; const StockAlarmRecord& alarm : m_stockAlarms) {
+        const StockPosition position =
+            Engine().SearchStockCode(alarm.settings.code.view(), alarm.settings.market.view());
+        auto& states = position >= 0 ? m_states[MarketOf(position)] : m_states[0];
+        if (position >= 0 && alarm.settings.IsSwitchedOn() && std::cmp_less(IndexOf(position), states.size()))
+            states[IndexOf(position)].stockAlarm = index;
+        ++index;
+    }
+}
+
+void AlarmEngine::OnStockUpdate(StockPosition position)
+{
+    OnStockUpdates(std::span(&position, 1));
+}
+
+void AlarmEngine::OnStockUpdates(std::span<const StockPosition> positions)
+{
+    if (m_settings.customRangeOn)
+        LookUpMembers(m_settings.customRange, m_customMembers);
+    // Held for the whole batch: each test takes well under a microsecond.
+    const auto lock = Engine().Lock();
+    const std::scoped_lock stateLock(m_stateMutex);
+    for (const StockPosition position : positions)
+        TestUpdate(position);
+}
+
+void AlarmEngine::TestUpdate(StockPosition position)
+{
+    const int market = MarketOf(position);
+    if (!IsMarket(market))
+        return;
+    CVQTradeData& engine = Engine();
+    const VQHQDynamic_Head* head = engine.GetDynDataHead(market);
+    if (!head || engine.GetClearDataFlag(market))
+        return;
+    Quote quote{.position = position, .date = head->date, .market = engine.GetExchangeFileFlag(market)};
+    const auto index = static_cast<std::size_t>(IndexOf(position));
+    if (const auto level2 = engine.GetDynDataL2Packet(market); index < level2.size()) {
+        quote.level2 = &level2[index];
+    } else if (const auto level1 = engine.GetDynDataPacket(market); index < level1.size()) {
+        const auto statistics = engine.GetStaDataPacket(market);
+        if (index >= statistics.size())
+            return;
+        quote.level1 = &level1[index];
+        quote.statistics = &statistics[index];
+    } else {
+        return;
+    }
+    if (TypeOf(quote.type()) < 16)
+        return;
+
+    if (m_dates[market] != head->date) {
+        m_dates[market] = head->date;
+        m_states[market].clear();
+    }
+    SecurityState* state = StateOf(position);
+    // Only a new trade is worth testing: a changed book alone raises nothing.
+    if (!state || quote.seconds() < state->lastTime || quote.volume() <= 0 || quote.volume() <= state->lastVolume ||
+        quote.last() <= 0 || quote.trades() == state->lastTrades)
+        return;
+    state->lastTime = quote.seconds();
+    state->lastVolume = quote.volume();
+    state->lastTrades = quote.trades();
+    ++m_evaluated;
+
+    if (m_settings.sysAlarmOn)
+        CheckSystemAlarms(quote, *state);
+    if (m_settings.stockAlarmOn && state->stockAlarm >= 0) {
+        CheckStandard(quote, *state);
+        if (m_stockAlarms[state->stockAlarm].settings.families & Standard::FormulaOn)
+            Queue(position, *state);
+    }
+    if (m_settings.conditionAlarmOn && !m_conditionAlarms.empty())
+        Queue(position, *state);
+}
+
+void AlarmEngine::Queue(StockPosition position, SecurityState& state)
+{
+    if (!std::exchange(state.queued, true))
+        m_queue.push_back(position);
+}
+
+void AlarmEngine::CheckSystemAlarms(const Quote& quote, SecurityState& state)
+{
+    if (!(m_settings.sysAlarmMarket & MarketBit(MarketOf(quote.position))))
+        return;
+    const std::uint32_t type = TypeOf(quote.type());
+    bool watched = false;
+    for (std::size_t slot = 0; slot < kRangeTypes.size() && !watched; ++slot)
+        watched = m_settings.ranges[slot] && kRangeTypes[slot] == type;
+    if (!watched && m_settings.customRangeOn)
+        watched = std::ranges::binary_search(m_customMembers.members, quote.position);
+    if (!watched)
+        return;
+
+    const int kinds = quote.level2 ? kSysAlarmKindCount + 1 : kSysAlarmKindCount;
+    for (int kind = 0; kind < kinds; ++kind) {
+        const SysAlarmConditionSetting& condition = m_settings.conditions[kind];
+        if (condition.enabled != 1)
+            continue;
+        SysAlarmResult result;
+        const auto parameter = condition.Parameter();
+        const auto type_ = static_cast<SysAlarmType>(kind);
+        if (quote.level2)
+            feed::EvaluateSysAlarmLevel2(quote.market, *quote.level2, &result, parameter, type_, state.system);
+        else
+            feed::EvaluateSysAlarm(*quote.level1, *quote.statistics, &result, parameter, type_, state.system);
+        // The openings of a seal report a result without holding.
+        if (result.code == SysAlarmResult::None)
+            continue;
+        VQAlarmData alarm = quote.Alarm();
+        alarm.kind = result.code;
+        alarm.minutes = result.minutes;
+        if (result.code <= SysAlarmResult::FastFall || result.code == SysAlarmResult::Turnover)
+            alarm.value = result.value;
+        Announce(quote, alarm, condition.bell ? std::optional(m_settings.sysBell) : std::nullopt, condition.popup);
+        return;
+    }
+}
+
+void AlarmEngine::CheckStandard(const Quote& quote, SecurityState& state)
+{
+    const StockAlarmRecord& record = m_stockAlarms[state.stockAlarm];
+    const StockAlarmSettings& set = record.settings;
+    if (!(set.families & Standard::StandardOn) || quote.volume() == state.standardVolume)
+        return;
+    state.standardVolume = quote.volume();
+    const std::int32_t last = quote.last();
+    VQAlarmData alarm = quote.Alarm();
+
+    const auto window = [&](int minutes, bool rise, float threshold) -> std::optional<float> {
+        const PeriodStatistics& periods = quote.periods();
+        if (minutes < 1 || minutes > 60 || quote.seconds() / 60 - 1 >= periods.minute)
+            return std::nullopt;
+        const std::int64_t base = std::int64_t{periods.ago[minutes].level} * PriceStep(quote.decimals());
+        if (!ChecksPrices(base, quote.low(), quote.high(), last))
+            return std::nullopt;
+        const auto percent = static_cast<float>((last - base) * 100.0 / static_cast<double>(base));
+        const bool holds = rise ? percent >= threshold && percent < 100 : percent <= -threshold && percent > -100;
+        return holds ? std::optional(percent) : std::nullopt;
+    };
+
+    if (set.standard & Standard::Above) {
+        if (last < set.upPrice)
+            state.raised &= ~Standard::RaisedAbove;
+        else if (last > set.upPrice && !(state.raised & Standard::RaisedAbove)) {
+            state.raised |= Standard::RaisedAbove;
+            alarm.kind = AlarmKind::StockAbove;
+            alarm.value = static_cast<float>(set.upPrice / 10000.0);
+        }
+    }
+    // Like the break above, the break below fires again once the price has come back.
+    if (alarm.kind == AlarmKind::None && (set.standard & Standard::Below)) {
+        if (last > set.downPrice)
+            state.raised &= ~Standard::RaisedBelow;
+        else if (last < set.downPrice && !(state.raised & Standard::RaisedBelow)) {
+            state.raised |= Standard::RaisedBelow;
+            alarm.kind = AlarmKind::StockBelow;
+            alarm.value = static_cast<float>(set.downPrice / 10000.0);
+        }
+    }
+    if (alarm.kind == AlarmKind::None && (set.standard & Standard::Volume) && quote.lastVolume() / 100 >= set.volume) {
+        alarm.kind = AlarmKind::StockVolume;
+        alarm.value = static_cast<float>(quote.lastVolume() / 100);
+    }
+    if (alarm.kind == AlarmKind::None && (set.standard & Standard::Amount)) {
+        const double amount = quote.lastVolume() / 10000.0 * last / 10000.0;
+        if (set.amount <= amount / 100) {
+            alarm.kind = AlarmKind::StockAmount;
+            alarm.value = static_cast<float>(amount);
+        }
+    }
+    if (alarm.kind == AlarmKind::None && (set.standard & Standard::Rise)) {
+        if (const auto percent = window(set.riseMinutes, true, set.risePct)) {
+            alarm.kind = AlarmKind::StockRise;
+            alarm.minutes = static_cast<std::uint8_t>(set.riseMinutes);
+            alarm.value = (*percent + 0.000005f) * 10000;
+        }
+    }
+    if (alarm.kind == AlarmKind::None && (set.standard & Standard::Fall)) {
+        if (const auto percent = window(set.fallMinutes, false, set.fallPct)) {
+            alarm.kind = AlarmKind::StockFall;
+            alarm.minutes = static_cast<std::uint8_t>(set.fallMinutes);
+            alarm.value = (*percent + 0.000005f) * 10000;
+        }
+    }
+    if (alarm.kind != AlarmKind::None)
+        Announce(quote, alarm, set.bell ? std::optional(m_settings.stockBell) : std::nullopt, set.popup != 0);
+}
+
+void AlarmEngine::Announce(const Quote& quote, VQAlarmData alarm, std::optional<Bell> bell, bool popup,
+                           const AlarmControlBlock* control)
+{
+    const bool add = control && control->autoAdd && control->target.id != GUID{};
+    m_raise({alarm, quote.position, bell, popup, add ? &control->target : nullptr});
+}
+
+bool AlarmEngine::ScanNext()
+{
+    StockPosition position = kNoPosition;
+    {
+        const std::scoped_lock lock(m_stateMutex);
+        if (m_queue.empty())
+            return false;
+        position = m_queue.front();
+        m_queue.pop_front();
+        if (SecurityState* state = StateOf(position))
+            state->queued = false;
+    }
+    // Formula tests take long: they run on copies, without the engine's lock.
+    std::optional<KrvDynamicData_Packet> level2;
+    std::optional<VQHQDynamic_Packet> level1;
+    std::optional<VQHQStatistic_Packet> statistics;
+    Quote quote{.position = position};
+    {
+        CVQTradeData& engine = Engine();
+        const auto lock = engine.Lock();
+        const int market = MarketOf(position);
+        const VQHQDynamic_Head* head = engine.GetDynDataHead(market);
+        if (!head || engine.IsClearingData())
+            return true;
+        quote.date = head->date;
+        quote.market = engine.GetExchangeFileFlag(market);
+        const auto index = static_cast<std::size_t>(IndexOf(position));
+        if (const auto records = engine.GetDynDataL2Packet(market); index < records.size()) {
+            quote.level2 = &level2.emplace(records[index]);
+        } else if (const auto records1 = engine.GetDynDataPacket(market); index < records1.size()) {
+            quote.level1 = &level1.emplace(records1[index]);
+            quote.statistics = &statistics.emplace(engine.GetStaDataPacket(market)[index]);
+        } else {
+            return true;
+        }
+    }
+    const std::scoped_lock stateLock(m_stateMutex);
+    SecurityState* state = StateOf(position);
+    if (!state)
+        return true;
+    if (m_settings.stockAlarmOn && state->stockAlarm >= 0)
+        CheckStockFormula(quote, *state);
+    if (m_settings.conditionAlarmOn)
+        CheckConditions(quote);
+    return true;
+}
+
+void AlarmEngine::CheckStockFormula(const Quote& quote, SecurityState& state)
+{
+    const StockAlarmRecord& alarm = m_stockAlarms[state.stockAlarm];
+    const AlarmControlBlock& control = alarm.control;
+    if (!(alarm.settings.families & Standard::FormulaOn) || !alarm.HasFormula())
+        return;
+    if (control.stopAfter && state.formulaHits >= control.stopCount && !control.rearm)
+        return;
+    if (!TestFormula(quote, alarm.formula, alarm.blocks.front())) {
+        if (control.rearm)
+            state.formulaHits = 0;
+        return;
+    }
+    if (control.stopAfter && state.formulaHits >= control.stopCount)
+        return;
+    ++state.formulaHits;
+    VQAlarmData raised = quote.Alarm();
+    raised.kind = alarm.id;
+    Announce(quote, raised, alarm.settings.bell ? std::optional(m_settings.stockBell) : std::nullopt,
+             alarm.settings.popup != 0, &control);
+}
+
+void AlarmEngine::LookUpMembers(const VQTradeData_StockClassType& type, RangeMembers& members)
+{
+    const std::int64_t now = Clock::Ticks();
+    if (members.lookedUp >= 0 && now - members.lookedUp < kRangeLookupMs)
+        return;
+    VQTradeData_RecordTable table;
+    GetClassCodes(type, table);
+    members.members = table.members[0];
+    std::ranges::sort(members.members);
+    members.lookedUp = now;
+}
+
+bool AlarmEngine::InRange(const AlarmConditionRecord& alarm, std::size_t index, StockPosition position)
+{
+    for (std::size_t range = 0; range < alarm.ranges.size(); ++range) {
+        if (range >= alarm.rangeActive.size() || !alarm.rangeActive[range])
+            continue;
+        RangeMembers& members = m_rangeMembers[{index, range}];
+        LookUpMembers(alarm.ranges[range], members);
+        if (std::ranges::binary_search(members.members, position))
+            return true;
+    }
+    return false;
+}
+
+void AlarmEngine::CheckConditions(const Quote& quote)
+{
+    const int market = MarketOf(quote.position);
+    for (std::size_t index = 0; index < m_conditionAlarms.size(); ++index) {
+        const AlarmConditionRecord& alarm = m_conditionAlarms[index];
+        if (!alarm.enabled || market >= AlarmConditionRecord::kMarketSlots || !alarm.marketSelected[market] ||
+            alarm.conditions.empty() || !InRange(alarm, index, quote.position))
+            continue;
+        std::int32_t& hits = m_conditionHits[{quote.position, index}];
+        const AlarmControlBlock& control = alarm.control;
+        for (const ConditionFormulaEntry& condition : alarm.conditions) {
+            if (!condition.enabled)
+                continue;
+            if (control.stopAfter && hits >= control.stopCount && !control.rearm)
+                break;
+            if (!TestFormula(quote, condition.formula, condition.block)) {
+                if (control.rearm)
+                    hits = 0;
+                continue;
+            }
+            // The conditions of one alarm are alternatives: the first that holds raises it.
+            if (control.stopAfter && hits >= control.stopCount)
+                break;
+            ++hits;
+            VQAlarmData raised = quote.Alarm();
+            raised.kind = alarm.id;
+            Announce(quote, raised, alarm.bell ? std::optional(m_settings.conditionBell) : std::nullopt,
+                     alarm.popup != 0, &control);
+            break;
+        }
+    }
+}
+
+formula::originalData& AlarmEngine::BarsFor(const Quote& quote, const FormulaParamBlock& block)
+{
+    int period = block.period >= Period::Minute2 && block.period <= Period::NMonths ? block.period : Period::Day;
+    int count = block.periodCount;
+    if (count < 1)
+        count = period == Period::NMinutes ? 120 : 3;
+    CachedBars& cached = m_bars[{quote.position, period, count, block.adjust}];
+    // The bars of a minute stay as they are read until the next minute begins.
+    const int minute = quote.seconds() / 60;
+    if (cached.minute != minute) {
+        formula::originalData& data = cached.block;
+        const VQAlarmData alarm = quote.Alarm();
+        data.code = quote.level2 ? quote.level2->code.view() : quote.level1->code.view();
+        data.market = quote.market;
+        data.securityName = alarm.name.view();
+        data.securityType = static_cast<std::uint8_t>(TypeOf(quote.type()));
+        data.priceDecimals = static_cast<std::uint8_t>(quote.decimals());
+        data.period = period;
+        data.periodCount = count;
+        data.readOption1 = block.adjust;
+        data.readParameter = block.optE;
+        data.bars = formula::read_KData(formula::BarRequest(data, kMostBars)).bars;
+        cached.minute = minute;
+    }
+    return cached.block;
+}
+
+bool AlarmEngine::TestFormula(const Quote& quote, const GUID& formula, const FormulaParamBlock& block)
+{
+    formula::originalData& data = BarsFor(quote, block);
+    if (data.bars.empty())
+        return false;
+    auto [known, fresh] = m_parameterCounts.try_emplace(formula, 0);
+    if (fresh) {
+        const auto condition = formula::store::GetCondition(formula);
+        known->second = condition ? static_cast<int>(std::min<std::size_t>(condition->parameters.size(), 16)) : 0;
+    }
+    // Only the formula's own parameters: the others keep their defaults.
+    std::array<formula::ValueCell, 16> values{};
+    for (int slot = 0; slot < known->second; ++slot)
+        std::memcpy(values[slot].bytes.data(), block.parameters[slot].data(), values[slot].bytes.size());
+    return formula::store::TestCondition(formula, data, std::span(values).first(known->second)).holdsNow;
+}
+
+}  // namespace tt::quotes::alarms

@@ -1,0 +1,78 @@
+#include "quotes/hub/alarms/AlarmService.h"
+
+#include "quotes/hub/alarms/AlarmDocument.h"
+#include "quotes/hub/alarms/AlarmThreads.h"
+#include "quotes/hub/alarms/ServerAlarmList.h"
+#include "quotes/hub/service/DataService.h"
+
+namespace tt::quotes::alarms {
+
+AlarmService::~AlarmService()
+{
+    OnCloseUserDocument();
+}
+
+namespace {
+
+CVQView_SystemDynAlarm* ServerAlarmView()
+{
+    return dynamic_cast<CVQView_SystemDynAlarm*>(FindVQView(kSystemAlarmViewId));
+}
+
+}  // namespace
+
+void AlarmService::AddCommands(CommandTable& commands)
+{
+    commands.insert({
+        GetServerAlarms.Serve([](const GUID&, int& serial, int set) {
+            CVQView_SystemDynAlarm* view = ServerAlarmView();
+            return view ? view->Store().Since(set, serial) : std::vector<VQSystemAlarm_Result>();
+        }),
+        GetServerAlarmName.Serve([](const GUID&, int kind, int set) {
+            CVQView_SystemDynAlarm* view = ServerAlarmView();
+            const VQSystemAlarm_Item* item = view ? view->Store().KindOf(set, kind) : nullptr;
+            return item ? item->name.str() : std::string();
+        }),
+    });
+}
+
+void AlarmService::OnCreate()
+{
+    RegistVQFileType(kAlarmDocuments, RuntimeClassOf<CZelPLXAlarm>());
+    LoadDockView({.id = kSystemAlarmViewId,
+                  .title = "服务器系统报警",
+                  .viewClass = RuntimeClassOf<CVQView_SystemDynAlarm>(),
+                  .place = DockPlace::Bottom,
+                  .size = {300, 200}});
+    Listen();
+}
+
+// A closing stops the workers, and the next user's documents bring their alarm views again.
+void AlarmService::OnOpenUserDocument()
+{
+    Listen();
+}
+
+// The servers' alarms are kept from the first on, whether or not the user looks at them.
+void AlarmService::OnAfterOpenUserDocument()
+{
+    GetVQView(kSystemAlarmViewId);
+}
+
+void AlarmService::OnCloseUserDocument()
+{
+    Engine().SetDataFeedCallbackFuncPtr({});
+    Alarms().Stop();
+}
+
+void AlarmService::Listen()
+{
+    if (Alarms().IsRunning())
+        return;
+    // Called inside the engine's lock after every applied quote, also those of the block indexes: it only notes the
+    // security.
+    Engine().SetDataFeedCallbackFuncPtr([](StockPosition position) { Alarms().Push(position); });
+    Alarms().Start();
+}
+
+}  // namespace tt::quotes::alarms

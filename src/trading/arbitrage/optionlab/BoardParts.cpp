@@ -1,0 +1,407 @@
+#include "trading/arbitrage/optionlab/BoardParts.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/arbitrage/optionlab/Chain.h"
+#include "trading/arbitrage/optionlab/DataStore.h"
+#include "trading/arbitrage/optionlab/Look.h"
+#include "trading/arbitrage/optionlab/PanelChart.h"
+#include "trading/arbitrage/optionlab/api/Pricing.h"
+#include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
+
+#include <cmath>
+#include <set>
+
+namespace tt::optionlab {
+namespace {
+
+constexpr UINT kTitleTimer = 1000;
+constexpr int kTitlePeriod = 2000;
+constexpr UINT kPanelTimer = 1000;
+constexpr int kPanelPeriod = 500;
+constexpr int kMostExpiries = 100, kMostStrikes = 200;
+
+void Text(CDC& dc, int left, int right, int top, std::string_view text, COLORREF color)
+{
+    dc.DrawText(text, {left, top, right, top + 19}, DT_CELL_LEFT, color);
+}
+
+/// "150.5%" keeps fewer decimals as the premium grows.
+std::string PremiumText(double percent)
+{
+    const char* format = std::abs(percent) < 100 ? "%.2f%%" : std::abs(percent) < 1000 ? "%.1f%%" : "%.0f%%";
+    return Format(format, percent);
+}
+
+}  // namespace
+
+CVQWnd_TOPTitle::~CVQWnd_TOPTitle() = default;
+
+int CVQWnd_TOPTitle::OnCreate()
+{
+    m_group.SetFont({14, 0, 0, "宋体"});
+    m_underlyingBox = &m_group.AddCombo({}, &m_underlying).OnChange([this] { LoadEndDates(); });
+    m_expiryBox = &m_group.AddCombo({}, &m_expiry).OnChange([this] { LoadStrikes(); });
+    OnSize(GetClientRect().Size());
+    SetTimer(kTitleTimer, kTitlePeriod);
+    LoadUnderlyings();
+    return 0;
+}
+
+void CVQWnd_TOPTitle::OnSize(CSize size)
+{
+    if (!m_underlyingBox)
+        return;
+    m_underlyingBox->Place({39, 4, 119, 23});
+    m_expiryBox->Place({size.cx - 87, 4, size.cx - 7, 23});
+    Invalidate();
+}
+
+void CVQWnd_TOPTitle::ShowChoices()
+{
+    if (!m_underlyingBox)
+        return;
+    std::vector<std::string> names;
+    for (const UnderlyingEntry& underlying : m_underlyings)
+        names.push_back(underlying.name.empty() ? underlying.code : underlying.name);
+    m_underlyingBox->Control<CComboBox>().SetItems(names);
+    std::vector<std::string> dates;
+    for (const int expiry : m_expiries)
+        dates.push_back(Format("%d", expiry));
+    m_expiryBox->Control<CComboBox>().SetItems(dates);
+    m_group.UpdateData(false);
+}
+
+const UnderlyingEntry* CVQWnd_TOPTitle::Underlying() const
+{
+    return m_underlying >= 0 && m_underlying < std::ssize(m_underlyings) ? &m_underlyings[m_underlying] : nullptr;
+}
+
+int CVQWnd_TOPTitle::Expiry() const
+{
+    return m_expiries.empty() ? 0 : m_expiries[std::clamp(m_expiry, 0, static_cast<int>(m_expiries.size()) - 1)];
+}
+
+void CVQWnd_TOPTitle::LoadUnderlyings()
+{
+    std::vector<UnderlyingEntry> fresh = m_store.GetUnderlyings();
+    if (fresh.size() != m_underlyings.size()) {
+        m_underlyings = std::move(fresh);
+        if (m_underlying < 0 || m_underlying >= std::ssize(m_underlyings))
+            m_underlying = 0;
+        LoadEndDates();
+    } else if (const UnderlyingEntry* chosen = Underlying()) {
+        if (m_store.GetContracts(chosen->code, chosen->market).size() != chosen->contracts.size())
+            LoadEndDates();
+    }
+}
+
+void CVQWnd_TOPTitle::LoadEndDates()
+{
+    UnderlyingEntry* chosen = const_cast<UnderlyingEntry*>(Underlying());
+    if (!chosen)
+        return;
+    chosen->contracts = m_store.GetContracts(chosen->code, chosen->market);
+    std::set<int> expiries;
+    for (const ContractEntry& contract : chosen->contracts)
+        expiries.insert(contract.expiry);
+    m_expiries.assign(expiries.begin(), expiries.end());
+    if (std::ssize(m_expiries) > kMostExpiries)
+        m_expiries.resize(kMostExpiries);
+    if (m_expiry >= std::ssize(m_expiries))
+        m_expiry = 0;
+    LoadStrikes();
+}
+
+void CVQWnd_TOPTitle::LoadStrikes()
+{
+    ShowChoices();
+    std::set<int> strikes;
+    if (const UnderlyingEntry* chosen = Underlying())
+        for (const ContractEntry& contract : chosen->contracts)
+            if (contract.expiry == Expiry())
+                strikes.insert(contract.strike);
+    m_strikes.assign(strikes.begin(), strikes.end());
+    if (std::ssize(m_strikes) > kMostStrikes)
+        m_strikes.resize(kMostStrikes);
+    Rebuild();
+}
+
+void CVQWnd_TOPTitle::Rebuild()
+{
+    if (CWnd* board = GetParent())
+        board->SendMessage(WM_VQPROCESSOR, TOP_NOTIFY_REBUILD, 0);
+    Invalidate();
+}
+
+void CVQWnd_TOPTitle::StepUnderlying(int step)
+{
+    const int count = static_cast<int>(m_underlyings.size());
+    m_underlying = (m_underlying + step + count) % count;
+    UnderlyingEntry& chosen = m_underlyings[m_underlying];
+    chosen.contracts = m_store.GetContracts(chosen.code, chosen.market);
+    std::set<int> expiries;
+    for (const ContractEntry& contract : chosen.contracts)
+        expiries.insert(contract.expiry);
+    m_expiries.assign(expiries.begin(), expiries.end());
+    // The expiry keeps its place when the new list is that long.
+    if (m_expiry >= std::ssize(m_expiries))
+        m_expiry = 0;
+}
+
+void CVQWnd_TOPTitle::StepExpiry(int step)
+{
+    if (m_underlyings.empty() || m_expiries.empty())
+        return;
+    m_expiry += step;
+    if (m_expiry < 0) {
+        const int last = static_cast<int>(m_expiries.size()) - 1;
+        StepUnderlying(-1);
+        m_expiry = std::min(last, static_cast<int>(m_expiries.size()) - 1);
+    } else if (m_expiry >= std::ssize(m_expiries)) {
+        m_expiry = 0;
+        StepUnderlying(1);
+    }
+    LoadStrikes();
+}
+
+void CVQWnd_TOPTitle::OnPageKey(UINT key, bool control)
+{
+    if ((key != VK_PRIOR && key != VK_NEXT) || m_underlyings.empty() || m_expiries.empty())
+        return;
+    const int step = key == VK_PRIOR ? -1 : 1;
+    if (control) {
+        StepUnderlying(step);
+        LoadStrikes();
+    } else {
+        StepExpiry(step);
+    }
+}
+
+bool CVQWnd_TOPTitle::Select(std::string_view code, std::string_view market, int expiry)
+{
+    for (int n = 0; n < std::ssize(m_underlyings); ++n) {
+        if (m_underlyings[n].code != code || m_underlyings[n].market != market)
+            continue;
+        if (n != m_underlying) {
+            m_underlying = n;
+            LoadEndDates();
+        }
+        const auto at = std::ranges::find(m_expiries, expiry);
+        if (at == m_expiries.end())
+            return false;
+        if (at - m_expiries.begin() != m_expiry) {
+            m_expiry = static_cast<int>(at - m_expiries.begin());
+            LoadStrikes();
+        }
+        return true;
+    }
+    return false;
+}
+
+void CVQWnd_TOPTitle::OnTimer(UINT id)
+{
+    if (id == kTitleTimer && IsWindowVisible() && !m_busy) {
+        m_busy = true;
+        if (!m_store.Ready())
+            m_store.Reload();
+        LoadUnderlyings();
+        Invalidate();
+        m_busy = false;
+    }
+    CVQWnd::OnTimer(id);
+}
+
+bool CVQWnd_TOPTitle::PreTranslateMessage(MSG& message)
+{
+    if (message.message == WM_KEYDOWN && (message.wParam == VK_PRIOR || message.wParam == VK_NEXT)) {
+        OnPageKey(static_cast<UINT>(message.wParam), IsCtrlDown());
+        return true;
+    }
+    return CVQWnd::PreTranslateMessage(message);
+}
+
+void CVQWnd_TOPTitle::OnDraw(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    dc.FillSolidRect(client, 0);
+    Text(dc, 6, 39, 5, "标的", look::kText);
+    Text(dc, client.right - 120, client.right - 87, 5, "到期", look::kText);
+    m_group.OnDraw(dc);
+    const UnderlyingEntry* chosen = Underlying();
+    if (!chosen)
+        return;
+    const auto quote = quotes::GetQuoteByCode(chosen->code, chosen->market);
+    if (!quote)
+        return;
+    const double change = (*quote)[Field::ChangePercent];
+    const COLORREF color = look::BySign(change, 0);
+    Text(dc, 131, 166, 5, "现价:", look::kText);
+    Text(dc, 166, 219, 5, Format("%.2f", (*quote)[Field::Last]), color);
+    Text(dc, 219, 272, 5, Format("%.2f%%", change), color);
+    Text(dc, 278, 326, 5, "波动率:", look::kText);
+    Text(dc, 326, 379, 5, Format("%.2f", HistoricalVolatility(chosen->code, chosen->market).value_or(0)),
+         look::kCodeText);
+    int days = -1;
+    for (const ContractEntry& contract : chosen->contracts)
+        if (contract.expiry == Expiry()) {
+            days = contract.days;
+            break;
+        }
+    Text(dc, 385, 470, 5, Format("剩余%d天", days), look::kText);
+}
+
+CVQWnd_RealChart::CVQWnd_RealChart() : m_chart(MakeWnd<CVQWnd_FSZS>()) {}
+
+CVQWnd_RealChart::~CVQWnd_RealChart() = default;
+
+int CVQWnd_RealChart::OnCreate()
+{
+    SetDockSize(320, -1);
+    m_chart->Create("分时图", this, -1);
+    m_chart->SetCode({}, {});
+    m_chart->ShowWindow(true);
+    LayoutChart();
+    SetTimer(kPanelTimer, kPanelPeriod);
+    return 0;
+}
+
+void CVQWnd_RealChart::OnSize(CSize size)
+{
+    CVQWnd::OnSize(size);
+    LayoutChart();
+}
+
+void CVQWnd_RealChart::LayoutChart()
+{
+    // Below the figures, or left of them in the wide layout.
+    constexpr int kHeader = 80, kSide = 350, kGap = 10;
+    const CRect client = GetClientRect();
+    if (!m_chart->GetSafeHwnd())
+        return;
+    if (wideLayout)
+        m_chart->MoveWindow(
+            {client.left, client.top, std::max(client.left, client.right - kSide - kGap), client.bottom});
+    else
+        m_chart->MoveWindow(
+            {client.left, client.top + kHeader, client.right, std::max(client.top + kHeader, client.bottom)});
+}
+
+void CVQWnd_RealChart::SetOptionCode(std::string_view code, std::string_view market)
+{
+    m_code = code;
+    m_market = market;
+    if (m_chart->GetSafeHwnd())
+        m_chart->SetCode(m_code.empty() ? m_underlyingCode : m_code, m_code.empty() ? m_underlyingMarket : m_market);
+    UpdateQuoteValues();
+    // A newly chosen option shows no change marks.
+    m_before = m_figures;
+    Invalidate();
+}
+
+void CVQWnd_RealChart::SetUnderlying(std::string_view code, std::string_view market)
+{
+    const bool changed = m_underlyingCode != code || m_underlyingMarket != market;
+    m_underlyingCode = code;
+    m_underlyingMarket = market;
+    // Without an option the chart shows the underlying.
+    if (changed && m_code.empty() && m_chart->GetSafeHwnd())
+        m_chart->SetCode(code, market);
+}
+
+bool CVQWnd_RealChart::UpdateQuoteValues()
+{
+    const auto underlying = quotes::GetQuoteByCode(m_underlyingCode, m_underlyingMarket);
+    const auto option = quotes::GetQuoteByCode(m_code, m_market);
+    if (!underlying || !option)
+        return false;
+    const double S = underlying->currentPrice(), r = RISK_FREE_RATE;
+    const double sigma = HistoricalVolatility(underlying->code.view(), underlying->market.view()).value_or(0);
+    const OPTION_CONTRACT_INFO terms = option->contract.value_or(OPTION_CONTRACT_INFO{.callOrPut = 'C'});
+    const double K = terms.strike / 10000.0;
+    const double T = std::max(DaysToExpiry(Clock::Today(), terms.expiryDate), 0) / 365.0;
+    const char type = terms.callOrPut;
+    const Greeks greeks = CalcGreeks(K, S, r, sigma, T, type).value_or(Greeks{});
+    const MarketQuote figures = FiguresOf(*option);
+    const double price = figures.Price();
+
+    m_figures = {.title = Format("%s %s", option->code.view(), option->name.view()),
+                 .last = figures.last,
+                 .ask = figures.ask,
+                 .bid = figures.bid,
+                 .lastVolatility = ImpliedVolatility(K, S, r, sigma, T, figures.last, type),
+                 .askVolatility = ImpliedVolatility(K, S, r, sigma, T, figures.ask, type),
+                 .bidVolatility = ImpliedVolatility(K, S, r, sigma, T, figures.bid, type),
+                 .change = figures.change,
+                 .premiumRate = 100 * PremiumRate(type, K, S, figures.last),
+                 .leverage = price > kEpsilon ? std::abs(greeks.delta) * S / price : 0,
+                 .delta = greeks.delta,
+                 .gamma = greeks.gamma,
+                 .theta = greeks.theta,
+                 .previousClose = figures.previousClose};
+    return true;
+}
+
+void CVQWnd_RealChart::OnTimer(UINT id)
+{
+    if (id == kPanelTimer && IsWindowVisible() && !m_busy) {
+        m_busy = true;
+        const Figures before = m_figures;
+        if (UpdateQuoteValues()) {
+            m_before = before;
+            Invalidate();
+        }
+        m_busy = false;
+    }
+    CVQWnd::OnTimer(id);
+}
+
+void CVQWnd_RealChart::OnDraw(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    dc.FillSolidRect(client, 0);
+    const int x0 = wideLayout ? client.right - 350 : 5;
+    const int top = wideLayout ? 34 : 24;
+    Text(dc, x0, client.right, top - 20, m_figures.title, look::kTitleText);
+    const Figures& f = m_figures;
+    const auto priceColor = [&](double price) { return look::BySign(price - f.previousClose, 0); };
+    struct Cell {
+        std::string_view label;
+        std::string value;
+        COLORREF color;
+        bool marked;
+    };
+    const Cell rows[3][4] = {
+        {{"现价:", Format("%.4f", f.last), priceColor(f.last), std::abs(f.last - m_before.last) > 1e-6},
+         {"IV:", Format("%.2f", f.lastVolatility), look::kText, false},
+         {"涨幅:", Format("%.2f%%", f.change), look::BySign(f.change, 0), false},
+         {"△:", Format("%.2f", f.delta), look::kText, false}},
+        {{"卖价:", Format("%.4f", f.ask), priceColor(f.ask), std::abs(f.ask - m_before.ask) > 1e-6},
+         {"IV:", Format("%.2f", f.askVolatility), look::kText, false},
+         {"溢价:", PremiumText(f.premiumRate), look::BySign(f.premiumRate, 0), false},
+         {"「:", Format("%.2f", f.gamma), look::kText, false}},
+        {{"买价:", Format("%.4f", f.bid), priceColor(f.bid), std::abs(f.bid - m_before.bid) > 1e-6},
+         {"IV:", Format("%.2f", f.bidVolatility), look::kText, false},
+         {"杠杆:", Format("%.2f", f.leverage), look::kText, false},
+         {"θ:", Format("%.2f", f.theta), look::kText, false}},
+    };
+    // Label and value columns, from the left edge of the figures.
+    static constexpr int kColumns[] = {0, 35, 93, 113, 171, 206, 264, 284, 342};
+    for (int row = 0; row < 3; ++row) {
+        const int y = top + 20 * row;
+        for (int column = 0; column < 4; ++column) {
+            const Cell& cell = rows[row][column];
+            const int labelLeft = x0 + kColumns[2 * column], valueLeft = x0 + kColumns[2 * column + 1];
+            const int valueRight = x0 + kColumns[2 * column + 2];
+            if (cell.marked)
+                dc.FillSolidRect({valueLeft, y, valueRight, y + 16}, look::kChangedBack);
+            Text(dc, labelLeft, valueLeft, y, cell.label, look::kText);
+            Text(dc, valueLeft, valueRight, y, cell.value, cell.color);
+        }
+    }
+}
+
+}  // namespace tt::optionlab

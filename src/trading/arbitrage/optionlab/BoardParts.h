@@ -1,0 +1,109 @@
+#pragma once
+
+// The title bar and the quote panel of the T-shaped board.
+
+#include "frameworkapi/controls/CtrlGroup.h"
+#include "frameworkapi/framework/VQWnd.h"
+#include "trading/arbitrage/optionlab/api/OptionRecords.h"
+
+namespace tt::optionlab {
+
+class OptionDataStore;
+class CVQWnd_FSZS;
+
+/// The underlying and expiry chosen, with the underlying's quote.
+class CVQWnd_TOPTitle : public CVQWnd {
+public:
+    explicit CVQWnd_TOPTitle(OptionDataStore& store) : m_store(store) {}
+    ~CVQWnd_TOPTitle() override;
+
+    /// Takes the store's underlyings when they changed.
+    void LoadUnderlyings();
+    /// The expiries and strikes of the chosen underlying; the board is told to rebuild.
+    void LoadEndDates();
+    /// The strikes of the chosen expiry; the board is told to rebuild.
+    void LoadStrikes();
+    /// Page Up and Page Down step the expiry, with Ctrl the underlying.
+    void OnPageKey(UINT key, bool control);
+    /// Chooses an underlying and an expiry; false when the title lists neither.
+    bool Select(std::string_view code, std::string_view market, int expiry);
+
+    const UnderlyingEntry* Underlying() const;
+    int Expiry() const;
+    const std::vector<int>& Strikes() const { return m_strikes; }
+    const std::vector<int>& Expiries() const { return m_expiries; }
+    const std::vector<UnderlyingEntry>& Underlyings() const { return m_underlyings; }
+    int UnderlyingIndex() const { return m_underlying; }
+    int ExpiryIndex() const { return m_expiry; }
+    /// Steps the expiry, and the underlying past either end.
+    void StepExpiry(int step);
+
+protected:
+    int OnCreate() override;
+    void OnDraw(CDC& dc) override;
+    void OnTimer(UINT id) override;
+    void OnSize(CSize size) override;
+    bool PreTranslateMessage(MSG& message) override;
+
+private:
+    void StepUnderlying(int step);
+    void Rebuild();
+    /// Shows the chosen underlying and expiry in the selectors.
+    void ShowChoices();
+
+    CVQCtrlGroup m_group{*this};
+    VQCtrlGroup_Item* m_underlyingBox = nullptr;
+    VQCtrlGroup_Item* m_expiryBox = nullptr;
+
+    OptionDataStore& m_store;
+    std::vector<UnderlyingEntry> m_underlyings;
+    int m_underlying = -1;
+    int m_expiry = 0;
+    std::vector<int> m_expiries;
+    std::vector<int> m_strikes;
+    bool m_busy = false;
+};
+
+/// The chosen option's figures: prices, implied volatility at each, change, premium, leverage and Greeks.
+class CVQWnd_RealChart : public CVQWnd {
+public:
+    CVQWnd_RealChart();
+    ~CVQWnd_RealChart() override;
+    void SetOptionCode(std::string_view code, std::string_view market);
+    void SetUnderlying(std::string_view code, std::string_view market);
+    const std::string& OptionCode() const { return m_code; }
+    const std::string& UnderlyingCode() const { return m_underlyingCode; }
+    bool wideLayout = false;
+
+    /// The three rows of figures, as drawn.
+    struct Figures {
+        std::string title;
+        double last = 0, ask = 0, bid = 0;
+        double lastVolatility = 0, askVolatility = 0, bidVolatility = 0;
+        double change = 0, premiumRate = 0, leverage = 0;
+        double delta = 0, gamma = 0, theta = 0;
+        double previousClose = 0;
+    };
+    const Figures& Shown() const { return m_figures; }
+    /// Computes the figures from the quotes.
+    bool UpdateQuoteValues();
+    /// The intraday chart under the figures.
+    CVQWnd_FSZS& Chart() { return *m_chart; }
+
+protected:
+    int OnCreate() override;
+    void OnDraw(CDC& dc) override;
+    void OnSize(CSize size) override;
+    void OnTimer(UINT id) override;
+
+private:
+    void LayoutChart();
+
+    OwnedWnd<CVQWnd_FSZS> m_chart;
+    std::string m_code, m_market, m_underlyingCode, m_underlyingMarket;
+    Figures m_figures;
+    Figures m_before;
+    bool m_busy = false;
+};
+
+}  // namespace tt::optionlab

@@ -1,0 +1,231 @@
+#include "trading/arbitrage/optionlab/DataStore.h"
+
+#include "base/Log.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/arbitrage/optionlab/Chain.h"
+
+#include <algorithm>
+#include <set>
+
+namespace tt::optionlab {
+namespace {
+
+constexpr auto kScanPause = std::chrono::milliseconds(100);
+/// Costs of a parity trade: carrying the underlying, fees on both trades and a fixed charge on each side.
+constexpr double kCarryRate = 0.05, kFeeRate = 0.0006, kFixedCharge = 40;
+
+double ParityCost(int days, double unit, double price)
+{
+    return days * unit * price * kCarryRate / 365 + (unit * 2 * price * kFeeRate + kFixedCharge) + kFixedCharge;
+}
+
+}  // namespace
+
+ParityResult EvalParity(int strike, int days, const MarketQuote& underlying, const MarketQuote& call,
+                        const MarketQuote& put, double callUnit, double putUnit)
+{
+    ParityResult result{.unit = callUnit};
+    if (callUnit != putUnit)
+        return result;
+    const double unit = callUnit, K = strike / 10000.0;
+    if (call.bid > 0.00001 && put.ask > 0.00001 && underlying.ask > 0.0001) {
+        // Conversion: buy the underlying, sell the call, buy the put.
+        const double profit = unit * (call.bid - put.ask - underlying.ask + K);
+        if (profit > 0)
+            return {1, profit, ParityCost(days, unit, underlying.ask), unit};
+    }
+    if (call.ask > 0.00001 && put.bid > 0.00001 && underlying.bid > 0.00001) {
+        // Reversal: sell the underlying, sell the put, buy the call.
+        const double profit = unit * (underlying.bid + put.bid - call.ask - K);
+        if (profit > 0)
+            return {-1, profit, ParityCost(days, unit, underlying.bid), unit};
+    }
+    return result;
+}
+
+OptionDataStore::OptionDataStore() = default;
+
+OptionDataStore::~OptionDataStore()
+{
+    StopWorker();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void OptionDataStore::Reload()
+{
+    std::scoped_lock lock(m_tableLock);
+    m_table.Load();
+    m_ready = m_table.BuildUnderlyings() > 0;
+}
+
+void OptionDataStore::EnsureLoaded()
+{
+    if (!m_ready)
+        Reload();
+}
+
+void OptionDataStore::StartWorker()
+{
+    {
+        std::scoped_lock lock(m_tableLock);
+        m_table.Load();
+        m_table.BuildUnderlyings();
+    }
+    if (!WorkerRunning()) {
+        if (m_worker.joinable())
+            m_worker.join();
+        m_workerEnded = false;
+        m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
+    }
+    restart = false;
+}
+
+void OptionDataStore::StopWorker()
+{
+    m_worker.request_stop();
+}
+
+void OptionDataStore::Run(std::stop_token stop)
+{
+    while (!stop.stop_requested()) {
+        std::this_thread::sleep_for(kScanPause);
+        std::scoped_lock lock(m_tableLock);
+        const auto& underlyings = m_table.Underlyings();
+        if (underlyings.empty())
+            continue;
+        if (m_scanIndex >= underlyings.size())
+            m_scanIndex = 0;
+        ScanUnderlyingParity(underlyings[m_scanIndex++]);
+    }
+    m_workerEnded = true;
+}
+
+void OptionDataStore::ScanUnderlyingParity(const UnderlyingEntry& underlying)
+{
+    if (underlying.contracts.empty())
+        return;
+    std::set<int> strikes, expiries;
+    for (const ContractEntry& contract : underlying.contracts) {
+        strikes.insert(contract.strike);
+        expiries.insert(contract.expiry);
+    }
+    const std::vector<int> dates(expiries.begin(), expiries.end());
+    const int slotsUsed = std::min<int>(std::ssize(dates), ParityRecord::kSlots);
+    const auto underlyingQuote = quotes::GetQuoteByCode(underlying.code, underlying.market);
+    if (!underlyingQuote)
+        LogInfo("没有取到标的行情[%s]", underlying.code);
+    const MarketQuote spot = underlyingQuote ? FiguresOf(*underlyingQuote) : MarketQuote{};
+
+    for (const int strike : strikes) {
+        ParityRecord record{.strike = strike};
+        std::array<const ContractEntry*, ParityRecord::kSlots> calls{};
+        for (const ContractEntry& contract : underlying.contracts) {
+            if (contract.strike != strike)
+                continue;
+            const int rank = static_cast<int>(std::ranges::lower_bound(dates, contract.expiry) - dates.begin());
+            if (rank >= ParityRecord::kSlots)
+                continue;
+            ParityRecord::Slot& slot = record.slots[rank];
+            StockPosition& position = contract.IsCall() ? slot.call : slot.put;
+            int& expiry = contract.IsCall() ? slot.callExpiry : slot.putExpiry;
+            // A standard contract takes the place of an adjusted one of the same terms.
+            if (position && expiry == contract.expiry && !contract.IsStandard())
+                continue;
+            position = contract.stockIndex;
+            expiry = contract.expiry;
+            if (contract.IsCall())
+                calls[rank] = &contract;
+        }
+        for (int k = 0; k < slotsUsed; ++k) {
+            const ParityRecord::Slot& slot = record.slots[k];
+            if (!slot.call || !slot.put)
+                continue;
+            const auto call = quotes::GetQuoteByIndex(slot.call);
+            const auto put = quotes::GetQuoteByIndex(slot.put);
+            if (!call || !put || !call->contract || !put->contract)
+                continue;
+            record.results[k] = EvalParity(strike, calls[k] ? calls[k]->days : 0, spot, FiguresOf(*call),
+                                           FiguresOf(*put), call->contract->contractUnit, put->contract->contractUnit);
+        }
+        std::scoped_lock lock(m_parityLock);
+        m_parity[underlying.code][strike] = record;
+    }
+}
+
+std::map<int, ParityRecord> OptionDataStore::Parity(std::string_view code)
+{
+    std::scoped_lock lock(m_parityLock);
+    const auto found = m_parity.find(std::string(code));
+    return found == m_parity.end() ? std::map<int, ParityRecord>{} : found->second;
+}
+
+std::vector<UnderlyingEntry> OptionDataStore::GetUnderlyings()
+{
+    EnsureLoaded();
+    std::scoped_lock lock(m_tableLock);
+    std::vector<UnderlyingEntry> copies;
+    for (const UnderlyingEntry& entry : m_table.Underlyings())
+        copies.push_back({.code = entry.code, .market = entry.market, .name = entry.name});
+    return copies;
+}
+
+std::vector<ContractEntry> OptionDataStore::GetContracts(std::string_view code, std::string_view market)
+{
+    EnsureLoaded();
+    std::scoped_lock lock(m_tableLock);
+    for (const UnderlyingEntry& entry : m_table.Underlyings())
+        if (entry.code == code && entry.market == market)
+            return entry.contracts;
+    return {};
+}
+
+std::optional<OptionDataStore::Found> OptionDataStore::FindContract(std::string_view code, std::string_view market)
+{
+    if (code.empty())
+        return std::nullopt;
+    std::scoped_lock lock(m_tableLock);
+    for (const UnderlyingEntry& entry : m_table.Underlyings())
+        for (const ContractEntry& contract : entry.contracts)
+            if (contract.code == code && contract.market == market)
+                return Found{entry.code, entry.market, contract};
+    return std::nullopt;
+}
+
+void OptionDataStore::OnLoadTick(bool visible)
+{
+    if (!visible)
+        return;
+    if (!m_ready) {
+        Reload();
+        StartWorker();
+    }
+    if (restart && !WorkerRunning()) {
+        Reload();
+        StartWorker();
+    }
+}
+
+void OptionDataStore::OnCheckTick()
+{
+    const int options = m_table.OptionCount();
+    if (options > 0 && options == m_table.CompleteCount()) {
+        if (!WorkerRunning())
+            restart = true;
+        return;
+    }
+    if (restart && !WorkerRunning())
+        return;
+    m_table.ForgetSubscription();
+    StopWorker();
+    restart = true;
+}
+
+void OptionDataStore::OnReload()
+{
+    m_table.ForgetSubscription();
+    StopWorker();
+    restart = true;
+}
+
+}  // namespace tt::optionlab

@@ -1,0 +1,328 @@
+#include "trading/arbitrage/optionlab/TopList.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
+#include "trading/arbitrage/optionlab/Chain.h"
+#include "trading/arbitrage/optionlab/CodeTable.h"
+#include "trading/arbitrage/optionlab/Look.h"
+#include "trading/arbitrage/optionlab/api/Pricing.h"
+#include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
+
+#include <cmath>
+
+namespace tt::optionlab {
+namespace {
+
+constexpr UINT kRepaintTimer = 1000;
+constexpr int kRepaintPeriod = 500;
+
+/// The column ids; the put's mirror the call's from 11.
+enum Column : int {
+    kPremium = 1,
+    kVolume = 2,
+    kLast = 3,
+    kBidVolume = 4,
+    kAskVolume = 5,
+    kBid = 6,
+    kAsk = 7,
+    kStrike = 10,
+    kPutOffset = 10,
+};
+
+bool IsPutColumn(int id)
+{
+    return id > kStrike;
+}
+
+int SideColumn(int id)
+{
+    return IsPutColumn(id) ? id - kPutOffset : id;
+}
+
+/// The underlying price for an option: its last price, or the previous close before the first trade.
+double UnderlyingPriceOf(const stock_hq& option)
+{
+    if (!option.contract)
+        return 0;
+    const auto underlying = quotes::GetQuoteByCode(option.contract->underlyingCode.view(), kOptionMarket);
+    return underlying ? underlying->currentPrice() : 0;
+}
+
+double SidePremiumRate(const stock_hq& option)
+{
+    if (!option.contract)
+        return 0;
+    const double S = UnderlyingPriceOf(option);
+    return 100 * PremiumRate(option.contract->callOrPut, option.contract->strike / 10000.0, S, option.currentPrice());
+}
+
+void FillSide(TPriceCombSide& side)
+{
+    const auto quote = side.Empty() ? std::nullopt : quotes::GetQuoteByCode(side.code.view(), side.market.view());
+    if (quote) {
+        const MarketQuote figures = FiguresOf(*quote);
+        side.premiumRate = SidePremiumRate(*quote);
+        side.last = figures.last;
+        side.volume = static_cast<std::int64_t>(figures.volume);
+        side.bidVolume = figures.bidVolume;
+        side.askVolume = figures.askVolume;
+        side.bid = figures.bid;
+        side.ask = figures.ask;
+    }
+}
+
+/// Remembers what the next paint compares with.
+void MarkShown(TPriceCombSide& side)
+{
+    side.builtPremiumRate = side.premiumRate;
+    side.shownVolume = side.volume;
+    side.shownLast = side.last;
+    side.shownBidVolume = side.bidVolume;
+    side.shownBid = side.bid;
+    side.shownAsk = side.ask;
+    side.shownAskVolume = side.askVolume;
+}
+
+std::vector<ListColumn<TPriceCombRow>> Columns(const std::string& days)
+{
+    const auto title = [&](bool call, std::string_view name) {
+        return Format("%s%s\n%s", call ? "认购" : "认沽", days, name);
+    };
+    using Row = TPriceCombRow;
+    std::vector<ListColumn<Row>> columns;
+    const auto add = [&](bool call, int id, std::string_view name, int width, auto field, int decimals) {
+        columns.emplace_back(
+            title(call, name), width,
+            [call, field](const Row& row) { return static_cast<double>((call ? row.call : row.put).*field); },
+            ListColumnOptions{.id = call ? id : id + kPutOffset, .decimals = decimals});
+    };
+    add(true, kPremium, "溢价率(%)", 80, &TPriceCombSide::premiumRate, 2);
+    add(true, kVolume, "成交量", 64, &TPriceCombSide::volume, 0);
+    add(true, kLast, "现价", 64, &TPriceCombSide::last, 4);
+    add(true, kBidVolume, "买量", 64, &TPriceCombSide::bidVolume, 0);
+    add(true, kBid, "买价", 64, &TPriceCombSide::bid, 4);
+    add(true, kAsk, "卖价", 64, &TPriceCombSide::ask, 4);
+    add(true, kAskVolume, "卖量", 64, &TPriceCombSide::askVolume, 0);
+    columns.emplace_back(
+        "行权价", 64, [](const Row& row) { return row.strike / 10000.0; },
+        ListColumnOptions{.id = kStrike, .decimals = 4, .align = ListAlign::Center});
+    add(false, kBidVolume, "买量", 64, &TPriceCombSide::bidVolume, 0);
+    add(false, kBid, "买价", 64, &TPriceCombSide::bid, 4);
+    add(false, kAsk, "卖价", 64, &TPriceCombSide::ask, 4);
+    add(false, kAskVolume, "卖量", 64, &TPriceCombSide::askVolume, 0);
+    add(false, kLast, "现价", 64, &TPriceCombSide::last, 4);
+    add(false, kVolume, "成交量", 64, &TPriceCombSide::volume, 0);
+    add(false, kPremium, "溢价率(%)", 80, &TPriceCombSide::premiumRate, 2);
+    return columns;
+}
+
+}  // namespace
+
+void FillTPriceQuotes(std::vector<TPriceCombRow>& rows)
+{
+    for (TPriceCombRow& row : rows) {
+        FillSide(row.call);
+        FillSide(row.put);
+        MarkShown(row.call);
+        MarkShown(row.put);
+    }
+}
+
+CVQList_TOP::CVQList_TOP() : m_key(UuidCreate()) {}
+
+CVQList_TOP::~CVQList_TOP()
+{
+    if (m_served)
+        quotes::SubscribeQuotes({}, m_key, m_served);
+}
+
+int CVQList_TOP::OnCreate()
+{
+    if (CVQSelectList::OnCreate() < 0)
+        return -1;
+    EnableSort(false);
+    MakeHeadDef();
+    SetTimer(kRepaintTimer, kRepaintPeriod);
+    return 0;
+}
+
+void CVQList_TOP::MakeHeadDef()
+{
+    SetHeadDef(Columns(m_rows.empty() ? std::string() : Format("(%d天)", GetRemainDays())));
+}
+
+void CVQList_TOP::SetRows(std::vector<TPriceCombRow> rows)
+{
+    m_rows = std::move(rows);
+    SetListDataPointer(m_rows);
+    SubscribeRows();
+}
+
+const TPriceCombSide* CVQList_TOP::CurrentSide() const
+{
+    const TPriceCombRow* row = GetSelectedData<TPriceCombRow>();
+    if (!row)
+        return nullptr;
+    return m_callSide ? &row->call : &row->put;
+}
+
+int CVQList_TOP::GetRemainDays() const
+{
+    if (m_rows.empty())
+        return 0;
+    const auto quote = quotes::GetQuoteByCode(m_rows[0].call.code.view(), m_rows[0].call.market.view());
+    if (!quote || !quote->contract)
+        return 0;
+    return std::max(DaysToExpiry(Clock::Today(), quote->contract->expiryDate), 0);
+}
+
+double CVQList_TOP::GetUnderlyingPrice() const
+{
+    if (m_rows.empty())
+        return 0;
+    const auto quote = quotes::GetQuoteByCode(m_rows[0].call.code.view(), m_rows[0].call.market.view());
+    return quote ? UnderlyingPriceOf(*quote) : 0;
+}
+
+bool CVQList_TOP::SelectOptionCode(std::string_view code, std::string_view market)
+{
+    for (int record = 0; record < std::ssize(m_rows); ++record) {
+        const TPriceCombRow& row = m_rows[record];
+        const bool call = row.call.code == code && row.call.market == market;
+        if (call || (row.put.code == code && row.put.market == market)) {
+            m_callSide = call;
+            SetCursorLine(GetListRecord(record), false);
+            RedrawWindow();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CVQList_TOP::SubscribeRows()
+{
+    if (m_rows.empty())
+        return;
+    std::vector<SecurityKey> keys;
+    for (const TPriceCombRow& row : m_rows)
+        for (const TPriceCombSide* side : {&row.call, &row.put})
+            keys.push_back({.market = side->market.view(), .code = side->code.view().substr(0, 16)});
+    m_served = quotes::SubscribeQuotes(keys, m_key, 0);
+}
+
+void CVQList_TOP::OnTimer(UINT id)
+{
+    if (id == kRepaintTimer && IsWindowVisible() && !m_busy) {
+        m_busy = true;
+        // Each row's two quotes are read once a paint; the cells compare with what the paint before showed.
+        for (TPriceCombRow& row : m_rows) {
+            MarkShown(row.call);
+            MarkShown(row.put);
+            FillSide(row.call);
+            FillSide(row.put);
+        }
+        RedrawWindow();
+        m_busy = false;
+    }
+    CVQSelectList::OnTimer(id);
+}
+
+void CVQList_TOP::NotifySide()
+{
+    if (CWnd* parent = GetParent())
+        parent->PostMessage(WM_VQPROCESSOR, TOP_NOTIFY_SELECT, 0);
+}
+
+bool CVQList_TOP::PreTranslateMessage(MSG& message)
+{
+    if (message.message != WM_KEYDOWN)
+        return CVQSelectList::PreTranslateMessage(message);
+    if (message.wParam == VK_LEFT || message.wParam == VK_RIGHT) {
+        m_callSide = !m_callSide;
+        NotifySide();
+        RedrawWindow();
+        return true;
+    }
+    const auto* board = dynamic_cast<CVQWnd_TShapePriceReport*>(GetParent());
+    if ((message.wParam == VK_PRIOR || message.wParam == VK_NEXT) && board && board->GetShowMode() == SHOW_LIST_ONLY) {
+        board->PostMessage(WM_VQPROCESSOR, TOP_NOTIFY_PAGE_KEY, static_cast<LPARAM>(message.wParam));
+        return true;
+    }
+    return CVQSelectList::PreTranslateMessage(message);
+}
+
+void CVQList_TOP::OnLButtonDown(UINT flags, CPoint point)
+{
+    // The strike column is the eighth: left of it is the call side, right of it the put side.
+    const auto heads = GetHeads();
+    int left = 0;
+    for (std::size_t n = 0; n + 1 < 8 && n < heads.size(); ++n)
+        left += heads[n].width;
+    const int right = heads.size() > 7 ? left + heads[7].width : left;
+    if (point.x < left || point.x >= right) {
+        m_callSide = point.x < left;
+        NotifySide();
+    }
+    CVQSelectList::OnLButtonDown(flags, point);
+}
+
+void CVQList_TOP::OnChangedSelectItem(int line)
+{
+    CVQSelectList::OnChangedSelectItem(line);
+    if (CWnd* parent = GetParent())
+        parent->PostMessage(WM_VQPROCESSOR, TOP_NOTIFY_SELECT, static_cast<LPARAM>(line));
+}
+
+void CVQList_TOP::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    const TPriceCombRow* row = GetRecordData<TPriceCombRow>(record);
+    if (!row || head.id == kLineNumberId)
+        return;
+    const bool put = IsPutColumn(head.id);
+    const bool active = head.id == kStrike || put != m_callSide;
+    cell.back1 = cell.back2 = cell.isCursor && active ? look::kActiveSideBack : 0;
+    if (head.id == kStrike) {
+        cell.textColor = row->strike / 10000.0 >= GetUnderlyingPrice() ? look::Rise() : look::Fall();
+        if (!cell.isCursor)
+            cell.back1 = cell.back2 = look::kStrikeBack;
+        return;
+    }
+    const TPriceCombSide& side = put ? row->put : row->call;
+    if (side.Empty()) {
+        cell.text.clear();
+        return;
+    }
+    const auto changed = [&](double now, double before) {
+        if (std::abs(now - before) > 1e-6)
+            cell.back1 = cell.back2 = look::kChangedBack;
+    };
+    const auto quote = quotes::GetQuoteByCode(side.code.view(), side.market.view());
+    const double previousClose = quote ? (*quote)[Field::PreviousClose] : 0;
+    switch (SideColumn(head.id)) {
+    case kPremium: cell.textColor = look::BySign(side.premiumRate, 0); break;
+    case kLast:
+        changed(side.last, side.shownLast);
+        cell.textColor = look::BySign(side.last - previousClose, 0);
+        break;
+    case kBid:
+        changed(side.bid, side.shownBid);
+        cell.textColor = look::BySign(side.bid - previousClose, 0);
+        break;
+    case kAsk:
+        changed(side.ask, side.shownAsk);
+        cell.textColor = look::BySign(side.ask - previousClose, 0);
+        break;
+    case kVolume: cell.textColor = side.volume != side.shownVolume ? look::kVolumeChanged : look::kVolume; break;
+    case kBidVolume:
+        cell.textColor = side.bidVolume != side.shownBidVolume ? look::kVolumeChanged : look::kVolume;
+        break;
+    case kAskVolume:
+        cell.textColor = side.askVolume != side.shownAskVolume ? look::kVolumeChanged : look::kVolume;
+        break;
+    default: break;
+    }
+}
+
+}  // namespace tt::optionlab

@@ -1,0 +1,247 @@
+#include "trading/core/fundbaskets/EtfDetails.h"
+
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+
+namespace tt::trading::fundbaskets {
+namespace {
+
+constexpr int kDeadlineCheck = 100;  ///< milliseconds between looks at the deadline
+/// How long a worker waits beyond the deadline for the window thread to end the fetch.
+constexpr auto kWorkerGrace = std::chrono::seconds(2);
+
+CETFDetailMgr* g_instance = nullptr;
+
+std::string ServerPath(std::string_view stored)
+{
+    return "..\\" + std::string(stored);
+}
+
+/// The markets of the components, as the quote service knows them.
+std::vector<std::string> ComponentMarkets(const quotes::VQETFCreationRedemptionList& list)
+{
+    std::vector<std::string> markets;
+    for (const quotes::VQETFComponent& component : list.components)
+        if (const auto quote = quotes::GetQuoteByCode(component.code.view(), {}))
+            markets.push_back(quote->market.str());
+    return markets;
+}
+
+void LearnCrossMarket(std::string_view code, const quotes::VQETFCreationRedemptionList& list)
+{
+    const Path path = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    // A settings file that cannot be read is left alone rather than written over.
+    auto settings = IniFile::Load(path);
+    if (!settings)
+        return;
+    const std::string before = settings->Text();
+    if (CKSKJEtfMgr::GetInstance().LearnCrossMarket(code, ComponentMarkets(list), *settings) &&
+        settings->Text() != before)
+        if (const Status saved = settings->Save(path); !saved)
+            LogWarning("Cannot keep the cross-market ETF %s: %s", code, saved.Reason());
+}
+
+}  // namespace
+
+CETFDetailMgr::CETFDetailMgr()
+{
+    g_instance = this;
+}
+
+CETFDetailMgr::~CETFDetailMgr()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+    quotes::ReleaseRequest(m_request);
+    DestroyWindow();
+}
+
+CETFDetailMgr* CETFDetailMgr::GetInstance()
+{
+    return g_instance;
+}
+
+int CETFDetailMgr::OnCreate()
+{
+    return CVQWnd::OnCreate();
+}
+
+void CETFDetailMgr::SetOwnerWindow(CWnd* owner)
+{
+    std::scoped_lock lock(m_mutex);
+    m_owner = owner ? owner->GetSafeHwnd() : 0;
+}
+
+bool CETFDetailMgr::IsBusy() const
+{
+    std::scoped_lock lock(m_mutex);
+    return m_fetch.has_value();
+}
+
+std::string CETFDetailMgr::GetDetailText() const
+{
+    std::scoped_lock lock(m_mutex);
+    return m_detail;
+}
+
+bool CETFDetailMgr::DeleteListFile(std::string_view code, std::string_view market)
+{
+    if (!IsSafeEtfKey(code, market))
+        return false;
+    const Path path = DataPath(EtfListPath(code, market));
+    return !FileExists(path) || RemoveFile(path);
+}
+
+void CETFDetailMgr::Tell(std::string_view text, std::string_view caption) const
+{
+    // Message boxes belong to the window thread, whoever asked.
+    PostToUiThread([owner = m_owner, text = std::string(text), caption = std::string(caption)] {
+        VQMessageBox(CWnd::FromHandle(owner), text, caption, MB_ICONERROR);
+    });
+}
+
+std::optional<quotes::VQETFCreationRedemptionList> CETFDetailMgr::ReadGood(std::string_view code,
+                                                                           std::string_view market, ListCheck& check)
+{
+    auto list = quotes::ReadEtfList(code, market);
+    check = CheckList(list, quotes::GetMarketDate(market));
+    return check == ListCheck::Good ? std::optional(std::move(list)) : std::nullopt;
+}
+
+void CETFDetailMgr::Remember(const quotes::VQETFCreationRedemptionList& list)
+{
+    std::string text = DetailText(list);
+    std::scoped_lock lock(m_mutex);
+    m_detail = std::move(text);
+}
+
+std::optional<quotes::VQETFCreationRedemptionList> CETFDetailMgr::LoadBasket(std::string_view code,
+                                                                             std::string_view market, bool showMessages)
+{
+    // Codes come from other plug-ins and end up in paths.
+    if (!IsSafeEtfKey(code, market))
+        return std::nullopt;
+    std::unique_lock lock(m_mutex);
+    if (m_fetch) {
+        lock.unlock();
+        if (showMessages)
+            Tell("上一次请求还未结束，请稍后再请求。", "请求失败");
+        return std::nullopt;
+    }
+    lock.unlock();
+
+    ListCheck check = ListCheck::Empty;
+    if (auto list = ReadGood(code, market, check)) {
+        Remember(*list);
+        return list;
+    }
+
+    lock.lock();
+    if (m_fetch) {  // another thread began one meanwhile
+        lock.unlock();
+        if (showMessages)
+            Tell("上一次请求还未结束，请稍后再请求。", "请求失败");
+        return std::nullopt;
+    }
+    m_fetch = Fetch{std::string(code), std::string(market), showMessages, Clock::Ticks() + kFetchMilliseconds, check};
+    const int ended = m_fetchesEnded;
+    lock.unlock();
+
+    if (IsUiThread()) {
+        StartFetch();
+        return std::nullopt;
+    }
+    PostToUiThread([this] { StartFetch(); });
+    lock.lock();
+    m_ended.wait_for(lock, std::chrono::milliseconds(kFetchMilliseconds) + kWorkerGrace,
+                     [&] { return m_fetchesEnded != ended; });
+    return m_fetchesEnded != ended ? m_fetched : std::nullopt;
+}
+
+void CETFDetailMgr::StartFetch()
+{
+    if (!GetSafeHwnd())
+        CreateMessageWindow();
+    std::string path;
+    {
+        std::scoped_lock lock(m_mutex);
+        if (!m_fetch)
+            return;
+        path = ServerPath(EtfListPath(m_fetch->code, m_fetch->market));
+    }
+    m_request = quotes::RequestFileIfNewer(GetSafeHwnd(), m_request, path);
+    m_deadlineTimer.Start(kDeadlineCheck, [this] { CheckFetch(false); });
+}
+
+bool CETFDetailMgr::OnVQProcessor(UINT command, CommandValue argument)
+{
+    const quotes::AnswerNotice* notice = quotes::AnswerNotice::From(argument);
+    const bool ours = notice && notice->request == m_request;
+    if (ours && (command == quotes::FEED_NOTICE_DONE || command == quotes::FEED_NOTICE_NOT_FOUND ||
+                 command == quotes::FEED_NOTICE_CLOSED)) {
+        CheckFetch(true);
+        return true;
+    }
+    return CVQWnd::OnVQProcessor(command, argument);
+}
+
+void CETFDetailMgr::CheckFetch(bool answered)
+{
+    std::optional<Fetch> fetch;
+    {
+        std::scoped_lock lock(m_mutex);
+        fetch = m_fetch;
+    }
+    if (!fetch)
+        return;
+    ListCheck check = fetch->lastCheck;
+    if (answered) {
+        if (auto list = ReadGood(fetch->code, fetch->market, check)) {
+            AfterDownload(*fetch, *list);
+            return EndFetch(std::move(list));
+        }
+    }
+    // The server has answered that it has nothing better, or the time is up.
+    if (answered || Clock::Ticks() >= fetch->deadline) {
+        if (fetch->showMessages)
+            Tell(check == ListCheck::WrongDate ? "ETF的清单日期错误。" : "ETF的清单获取失败，请确认行情是否连接。",
+                 "获取失败");
+        EndFetch(std::nullopt);
+    }
+}
+
+void CETFDetailMgr::AfterDownload(const Fetch& fetch, const quotes::VQETFCreationRedemptionList& list)
+{
+    const Path history = DataPath(EtfHistoryPath(fetch.code, fetch.market, Clock::Today()));
+    const auto content = ReadFile(DataPath(EtfListPath(fetch.code, fetch.market)));
+    if (content && CreateFolder(history.parent_path()))
+        if (const Status kept = ReplaceFile(history, *content); !kept)
+            LogWarning("Cannot keep a copy of the ETF list %s: %s", fetch.code, kept.Reason());
+    LearnCrossMarket(fetch.code, list);
+    Remember(list);
+}
+
+void CETFDetailMgr::EndFetch(std::optional<quotes::VQETFCreationRedemptionList> list)
+{
+    m_deadlineTimer.Stop();
+    const bool good = list.has_value();
+    HWND owner = 0;
+    {
+        std::scoped_lock lock(m_mutex);
+        m_fetched = std::move(list);
+        m_fetch.reset();
+        ++m_fetchesEnded;
+        owner = m_owner;
+    }
+    m_ended.notify_all();
+    PostMessage(owner, WM_ETF_LIST_FETCHED, good ? 1 : 0);
+}
+
+}  // namespace tt::trading::fundbaskets

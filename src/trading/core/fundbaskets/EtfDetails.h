@@ -1,0 +1,74 @@
+#pragma once
+
+#include "frameworkapi/framework/VQWnd.h"
+#include "frameworkapi/ui/Application.h"
+#include "quotes/hub/api/EtfList.h"
+#include "quotes/hub/api/Requests.h"
+#include "trading/core/fundbaskets/EtfCatalog.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+namespace tt::trading::fundbaskets {
+
+/// Posted to the owner window on the window thread when a fetch ends; wParam 1 when it brought a good list.
+inline constexpr UINT WM_ETF_LIST_FETCHED = 0x6110;
+
+/// Loads an ETF's list and fetches a newer one from the quote server when the list on disk is of another day or has
+/// no components. One fetch runs at a time and ends at the latest five seconds after it began. On the window thread a
+/// load that needs a fetch returns nothing at once and the owner hears of the outcome; a worker waits for it.
+/// The window itself only receives the download's answer.
+class CETFDetailMgr : public CVQWnd {
+public:
+    static constexpr std::int64_t kFetchMilliseconds = 5000;
+
+    CETFDetailMgr();
+    ~CETFDetailMgr() override;
+
+    /// The one made by the plug-in's resource; null before it or after it.
+    static CETFDetailMgr* GetInstance();
+
+    std::optional<quotes::VQETFCreationRedemptionList> LoadBasket(std::string_view code, std::string_view market,
+                                                                  bool showMessages);
+    /// The description of the list last loaded.
+    std::string GetDetailText() const;
+    /// Deletes the list file, so that the next load fetches it.
+    bool DeleteListFile(std::string_view code, std::string_view market);
+    /// The window that message boxes belong to and that hears when a fetch ends.
+    void SetOwnerWindow(CWnd* owner);
+    bool IsBusy() const;
+
+protected:
+    int OnCreate() override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+
+private:
+    struct Fetch {
+        std::string code, market;
+        bool showMessages = false;
+        std::int64_t deadline = 0;  ///< Clock::Ticks()
+        ListCheck lastCheck = ListCheck::Empty;
+    };
+
+    std::optional<quotes::VQETFCreationRedemptionList> ReadGood(std::string_view code, std::string_view market,
+                                                                ListCheck& check);
+    void Remember(const quotes::VQETFCreationRedemptionList& list);
+    void StartFetch();
+    void CheckFetch(bool answered);
+    void EndFetch(std::optional<quotes::VQETFCreationRedemptionList> list);
+    void AfterDownload(const Fetch& fetch, const quotes::VQETFCreationRedemptionList& list);
+    void Tell(std::string_view text, std::string_view caption) const;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_ended;
+    std::optional<Fetch> m_fetch;  ///< while one runs
+    int m_fetchesEnded = 0;
+    std::optional<quotes::VQETFCreationRedemptionList> m_fetched;  ///< what the last fetch brought
+    std::string m_detail;
+    HWND m_owner = 0;
+    quotes::RequestId m_request = quotes::kNoRequest;
+    Timer m_deadlineTimer;
+};
+
+}  // namespace tt::trading::fundbaskets

@@ -1,0 +1,169 @@
+// "ETF清单": the creation and redemption list of an ETF, and what the other trading plug-ins ask of ETF lists.
+
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "trading/core/api/TradeTexts.h"
+#include "trading/core/fundbaskets/Accounts.h"
+#include "trading/core/fundbaskets/BasketWnd.h"
+
+namespace tt::trading::fundbaskets {
+
+CUserInfoMgr& Accounts()
+{
+    static CUserInfoMgr accounts;
+    return accounts;
+}
+
+namespace {
+
+constexpr int kViewId = 4613;
+constexpr const char* kCaption = "ETF清单";
+
+class CVQView_FundBaskets : public CVQView {
+public:
+    CVQWnd_FundBaskets& Baskets() { return m_window; }
+
+protected:
+    int OnCreate() override
+    {
+        Accounts().Init(this, ACCT_TYPE_STOCK);
+        Accounts().InitUserInfo();
+        for (const ACCTINFO& account : Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK))
+            AskBroker(account.nLinkId);
+        return m_window.CreateDocked("ETF清单", *this) ? 0 : -1;
+    }
+
+    void OnShowWindow(bool shown) override
+    {
+        CVQView::OnShowWindow(shown);
+        if (!shown)
+            return;
+        LogUsagePoint(kCaption, "922600630006");
+        if (!std::exchange(m_shown, true))
+            m_window.ShowFirst();
+    }
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_TRADE_LINK_EVENT)
+            return CVQView::OnMessage(message, wParam, lParam);
+        const ACCTLINKINFO& link = EventLink(lParam);
+        if (wParam == LINK_EVENT_LOGIN) {
+            Accounts().AddUserInfo(link);
+            AskBroker(link.nLinkId);
+        } else {
+            Accounts().DelUserInfo(link);
+            CFundBasketsMgr::GetInstance().DropLink(link.nLinkId);
+            if (!Accounts().IsExistAcct() && m_shown)
+                DestoryVQView(*this);
+        }
+        return 1;
+    }
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override
+    {
+        if (command == quotes::FEED_NOTICE_PARTIAL || command == quotes::DATA_NOTIFY_RELOAD) {
+            CFundBasketsMgr::GetInstance().LoadAllETFs();
+            return true;
+        }
+        return CVQView::OnVQProcessor(command, argument);
+    }
+
+private:
+    void AskBroker(int link)
+    {
+        CFundBasketsMgr::GetInstance().LoadLinkETFs(link);
+        if (const auto queries = Accounts().GetDataMgr(ACCT_TYPE_STOCK, link))
+            queries->SendRequest(FUN_ACCOUNT_ETF_LIST, 0, m_window.GetSafeHwnd());
+    }
+
+    CVQWnd_FundBaskets m_window;
+    bool m_shown = false;
+};
+
+CVQWnd_FundBaskets* Window()
+{
+    auto* view = dynamic_cast<CVQView_FundBaskets*>(FindVQView(kViewId));
+    return view ? &view->Baskets() : nullptr;
+}
+
+std::optional<quotes::VQETFCreationRedemptionList> Definition(quotes::Code code, quotes::MarketText market,
+                                                              bool showMessages)
+{
+    CETFDetailMgr* details = CETFDetailMgr::GetInstance();
+    auto list = details ? details->LoadBasket(code, market, showMessages) : std::nullopt;
+    return list && !list->components.empty() ? list : std::nullopt;
+}
+
+int ShowEtf(quotes::Code code)
+{
+    CVQWnd_FundBaskets* window = code.empty() ? nullptr : Window();
+    if (!window)
+        return 0;
+    if (window->SelectETFByCode(code))
+        ActiveVQView(kViewId);
+    return 0;
+}
+
+EtfCodeKind KindOf(quotes::Code code)
+{
+    return code.empty() ? ETF_KIND_ORDINARY : CKSKJEtfMgr::GetInstance().Classify(code);
+}
+
+class CVQResource_FundBaskets : public CVQResource {
+public:
+    void OnInitResource() override
+    {
+        LoadDockView({.id = kViewId,
+                      .title = "ETF清单",
+                      .viewClass = RuntimeClassOf<CVQView_FundBaskets>(),
+                      .size = {600, 560}});
+    }
+
+    void OnOpenUserDocument() override
+    {
+        tradechannel::RegisterModule(kViewId, kCaption);
+        if (!m_details->GetSafeHwnd())
+            m_details->CreateMessageWindow();
+    }
+
+    void OnAfterOpenUserDocument() override
+    {
+        // The view hears of the logins, and so of each broker's ETFs, also while it is hidden.
+        PostToUiThread([] {
+            if (IsUserDocumentOpened())
+                GetVQView(kViewId);
+        });
+    }
+
+    void OnCloseUserDocument() override { m_details->DestroyWindow(); }
+
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        static const std::map<std::uint32_t, CommandHandler> handlers{
+            GetLinkEtfList.Serve([](int link) { return CFundBasketsMgr::GetInstance().GetLinkETFs(link); }),
+            GetEtfDefinition.Serve(Definition),
+            ShowEtfList.Serve(ShowEtf),
+            GetEtfCodeKind.Serve(KindOf),
+        };
+        return ServeCommand(handlers, command);
+    }
+
+private:
+    OwnedWnd<CETFDetailMgr> m_details = MakeWnd<CETFDetailMgr>();
+};
+
+}  // namespace
+
+CKSKJEtfMgr& CKSKJEtfMgr::GetInstance()
+{
+    static CKSKJEtfMgr instance(IniFile::LoadOrEmpty(DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI))));
+    return instance;
+}
+
+}  // namespace tt::trading::fundbaskets
+
+TT_CONVENTION_PLUGIN(tt::trading::fundbaskets::kViewId, "FundBaskets", tt::trading::fundbaskets::kCaption,
+                     tt::trading::fundbaskets::CVQResource_FundBaskets)

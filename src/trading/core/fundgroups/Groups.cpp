@@ -1,0 +1,208 @@
+// The three groups and the files of the user's two.
+
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Log.h"
+#include "common/SaveDataFile.h"
+#include "frameworkapi/framework/Environment.h"
+#include "trading/core/fundgroups/api/FundGroups.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace tt::trading::fundgroups {
+namespace {
+
+constexpr std::uint32_t kRecordsBlock = 0;
+constexpr std::uint32_t kMostStored = 1000;
+constexpr std::string_view kFileTitle = "设置文件";
+
+std::string GroupPath(std::string_view folder, std::string_view file)
+{
+    return Format("%s\\FundGroups\\%s\\%s", GetVQKrvSystemInformation(SYSINFO_USER_DIR), folder, file);
+}
+
+bool SameCode(const struFundGroups& a, const struFundGroups& b)
+{
+    return std::memcmp(a.code.data(), b.code.data(), sizeof a.code) == 0;
+}
+
+}  // namespace
+
+bool EtfPick::ToMessage(const struFundGroups& record, WPARAM& wParam, LPARAM& lParam)
+{
+    static_assert(sizeof(WPARAM) >= 8 && sizeof(LPARAM) >= 4);
+    const std::string_view code = record.code.view(), market = record.market.view();
+    if (code.size() > 8)
+        return false;
+    std::uint64_t codeWord = 0;
+    std::uint32_t marketWord = 0;
+    std::memcpy(&codeWord, code.data(), code.size());
+    std::memcpy(&marketWord, market.data(), std::min<std::size_t>(market.size(), 3));
+    wParam = static_cast<WPARAM>(codeWord);
+    lParam = static_cast<LPARAM>(marketWord);
+    return true;
+}
+
+EtfPick EtfPick::From(WPARAM wParam, LPARAM lParam)
+{
+    const auto codeWord = static_cast<std::uint64_t>(wParam);
+    const auto marketWord = static_cast<std::uint32_t>(lParam);
+    char code[9] = {}, market[5] = {};
+    std::memcpy(code, &codeWord, 8);
+    std::memcpy(market, &marketWord, 3);
+    return {.code = std::string_view(code), .market = std::string_view(market)};
+}
+
+IFundGroups::~IFundGroups() = default;
+
+bool IFundGroups::Init()
+{
+    if (!m_initialised) {
+        m_records.clear();
+        m_records.reserve(150);
+        m_initialised = true;
+    }
+    return true;
+}
+
+bool IFundGroups::UnInit()
+{
+    m_records.clear();
+    m_initialised = false;
+    return true;
+}
+
+int IFundGroups::AddETF(std::span<const struFundGroups> records)
+{
+    if (records.empty())
+        return -1;
+    int added = 0;
+    for (const struFundGroups& record : records) {
+        if (std::ranges::none_of(m_records, [&](const struFundGroups& held) { return SameCode(held, record); })) {
+            m_records.push_back(record);
+            ++added;
+        }
+    }
+    if (!m_records.empty())
+        SaveETFDetail();
+    return added;
+}
+
+int IFundGroups::DeleteETF(std::span<const struFundGroups> records)
+{
+    if (records.empty() || m_records.empty())
+        return -1;
+    int removed = 0;
+    for (const struFundGroups& record : records) {
+        const auto held =
+            std::ranges::find_if(m_records, [&](const struFundGroups& kept) { return SameCode(kept, record); });
+        if (held != m_records.end()) {
+            m_records.erase(held);
+            ++removed;
+        }
+    }
+    SaveETFDetail();
+    return removed;
+}
+
+int IFundGroups::ModifyETF(std::span<const struFundGroups> records)
+{
+    if (records.empty() || m_records.empty())
+        return -1;
+    for (const struFundGroups& record : records) {
+        const auto held =
+            std::ranges::find_if(m_records, [&](const struFundGroups& kept) { return SameCode(kept, record); });
+        if (held != m_records.end())
+            *held = record;
+    }
+    return 0;
+}
+
+int IFundGroups::GetETFDetail(int)
+{
+    return 0;
+}
+
+int IFundGroups::SaveETFDetail()
+{
+    return 0;
+}
+
+bool IFundGroups::SaveETFInfo() const
+{
+    if (m_path.empty())
+        return false;
+    SaveDataFile file{.title = std::string(kFileTitle)};
+    file.blocks.Put(SaveDataBlock::FromArray(kRecordsBlock, m_records, kMostStored));
+    const Path path = DataPath(m_path);
+    Status saved = CreateFolder(path.parent_path());
+    if (saved)
+        saved = file.Save(path);
+    if (!saved)
+        LogWarning("Cannot save the ETF group %s: %s", m_path, saved.Reason());
+    return static_cast<bool>(saved);
+}
+
+bool IFundGroups::ReadETFInfo()
+{
+    const Path path = DataPath(m_path);
+    if (m_path.empty() || !FileExists(path))
+        return false;
+    const auto file = SaveDataFile::Load(path);
+    if (!file) {
+        // Kept as it is: the next change would write over what the user may still want back.
+        LogWarning("Cannot read the ETF group %s: %s", m_path, file.Reason());
+        return false;
+    }
+    const SaveDataBlock* block = file->blocks.Find(kRecordsBlock);
+    if (block && block->elementSize == sizeof(struFundGroups)) {
+        const auto records = block->Array<struFundGroups>(kMostStored);
+        m_records.clear();
+        for (const struFundGroups& record : records)
+            if (std::ranges::none_of(m_records, [&](const struFundGroups& held) { return SameCode(held, record); }))
+                m_records.push_back(record);
+    }
+    return true;
+}
+
+CETF_FirOptionGroup::CETF_FirOptionGroup()
+{
+    m_path = GroupPath("FirstGroup", "First.etf");
+}
+
+int CETF_FirOptionGroup::GetETFDetail(int groupType)
+{
+    if (groupType != ETF_GROUP_FIRST)
+        return -1;
+    ReadETFInfo();
+    return 0;
+}
+
+int CETF_FirOptionGroup::SaveETFDetail()
+{
+    SaveETFInfo();
+    return 0;
+}
+
+CETF_SecOptionGroup::CETF_SecOptionGroup()
+{
+    m_path = GroupPath("SecondGroup", "Second.etf");
+}
+
+int CETF_SecOptionGroup::GetETFDetail(int groupType)
+{
+    if (groupType != ETF_GROUP_SECOND)
+        return -1;
+    ReadETFInfo();
+    return 0;
+}
+
+int CETF_SecOptionGroup::SaveETFDetail()
+{
+    SaveETFInfo();
+    return 0;
+}
+
+}  // namespace tt::trading::fundgroups

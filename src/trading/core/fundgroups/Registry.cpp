@@ -1,0 +1,322 @@
+// The registry of the groups and its refresh worker.
+
+#include "base/Clock.h"
+#include "base/Log.h"
+#include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/Guid.h"
+#include "frameworkapi/ui/WinThread.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
+#include "trading/core/api/EtfLists.h"
+#include "trading/core/api/UserInfoMgr.h"
+#include "trading/core/fundgroups/Refresh.h"
+#include "trading/core/fundgroups/api/FundGroups.h"
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+namespace tt::trading::fundgroups {
+namespace {
+
+constexpr std::uint32_t kHiddenPeriod = 20000;
+
+/// The stock accounts of the library.
+CUserInfoMgr& Accounts()
+{
+    static CUserInfoMgr accounts;
+    return accounts;
+}
+
+struFundGroups RecordOf(const VQStockCode_Packet& code)
+{
+    struFundGroups record;
+    record.code = code.code.view();
+    record.name = code.name.view();
+    record.market = code.market.view();
+    return record;
+}
+
+}  // namespace
+
+int CETF_AllGroup::GetETFDetail(int groupType)
+{
+    if (groupType != ETF_GROUP_ALL)
+        return -1;
+    const auto accounts = Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK);
+    if (accounts.empty())
+        return -1;
+    const auto etfs = GetLinkEtfList(accounts.front().nLinkId);
+    if (etfs.empty())
+        return -1;
+    std::vector<struFundGroups> records;
+    for (const VQStockCode_Packet& etf : etfs)
+        records.push_back(RecordOf(etf));
+    AddETF(records);
+    return 0;
+}
+
+struct CFundGroupsMgr::State {
+    mutable std::mutex mutex;  ///< the groups and their records
+    std::map<ETF_GROUP_TYPE, std::unique_ptr<IFundGroups>> groups;
+    int users = 0;
+    std::atomic<ETF_GROUP_TYPE> current{ETF_GROUP_ALL};
+    std::atomic<std::uint32_t> period{kHiddenPeriod};
+
+    std::mutex wakeMutex;
+    std::condition_variable_any wake;
+    bool woken = false;
+    std::jthread worker;
+
+    GUID subscriber = UuidCreate();
+    std::vector<SecurityKey> subscribed;
+    std::uint32_t served = 0;
+    bool allGroupAsked = false;  ///< a load of all ETFs is posted to the window thread
+};
+
+CFundGroupsMgr* CFundGroupsMgr::GetInstance()
+{
+    static CFundGroupsMgr instance;
+    return &instance;
+}
+
+void CFundGroupsMgr::ReleaseInstance()
+{
+    CFundGroupsMgr* manager = GetInstance();
+    manager->StopWorker();
+    std::scoped_lock lock(manager->m_state->mutex);
+    manager->m_state->groups.clear();
+    manager->m_state->users = 0;
+}
+
+CFundGroupsMgr::CFundGroupsMgr() : m_state(std::make_unique<State>()) {}
+
+CFundGroupsMgr::~CFundGroupsMgr()
+{
+    StopWorker();
+}
+
+bool CFundGroupsMgr::Initialize()
+{
+    InitUserInfo();
+    {
+        std::scoped_lock lock(m_state->mutex);
+        if (m_state->users++ > 0)
+            return true;
+        m_state->groups[ETF_GROUP_ALL] = std::make_unique<CETF_AllGroup>();
+        m_state->groups[ETF_GROUP_FIRST] = std::make_unique<CETF_FirOptionGroup>();
+        m_state->groups[ETF_GROUP_SECOND] = std::make_unique<CETF_SecOptionGroup>();
+        for (auto& [type, group] : m_state->groups) {
+            group->Init();
+            if (type != ETF_GROUP_ALL)
+                group->GetETFDetail(type);
+        }
+    }
+    LoadAllGroup();
+    StartWorker();
+    return true;
+}
+
+bool CFundGroupsMgr::UnInitialize()
+{
+    {
+        std::scoped_lock lock(m_state->mutex);
+        if (m_state->users == 0 || --m_state->users > 0)
+            return true;
+    }
+    // The worker may be inside a pass: it is joined before the groups that it reads go.
+    StopWorker();
+    std::scoped_lock lock(m_state->mutex);
+    if (m_state->users == 0)
+        m_state->groups.clear();
+    return true;
+}
+
+int CFundGroupsMgr::Users() const
+{
+    std::scoped_lock lock(m_state->mutex);
+    return m_state->users;
+}
+
+void CFundGroupsMgr::InitUserInfo()
+{
+    if (!IsUiThread())
+        return;
+    Accounts().Init(GetMainWnd(), ACCT_TYPE_STOCK);
+    Accounts().InitUserInfo();
+}
+
+void CFundGroupsMgr::RegObjectWnd(HWND window)
+{
+    if (window)
+        RegObserver(window);
+}
+
+std::vector<struFundGroups> CFundGroupsMgr::GetFundGroupsData(ETF_GROUP_TYPE type) const
+{
+    std::scoped_lock lock(m_state->mutex);
+    const auto group = m_state->groups.find(type);
+    return group == m_state->groups.end() ? std::vector<struFundGroups>() : group->second->GetETFData();
+}
+
+int CFundGroupsMgr::AddETFDataToGroup(ETF_GROUP_TYPE type, std::span<const struFundGroups> records)
+{
+    if (records.empty())
+        return -1;
+    int added = 0;
+    {
+        std::scoped_lock lock(m_state->mutex);
+        const auto group = m_state->groups.find(type);
+        added = group == m_state->groups.end() ? 0 : group->second->AddETF(records);
+    }
+    if (added > 0)
+        NotifyObservers(FUNDGROUP_DATA_CHANGED, 0);
+    return added;
+}
+
+int CFundGroupsMgr::DelDataFromGroup(ETF_GROUP_TYPE type, std::span<const struFundGroups> records)
+{
+    if (records.empty())
+        return -1;
+    int removed = 0;
+    {
+        std::scoped_lock lock(m_state->mutex);
+        const auto group = m_state->groups.find(type);
+        removed = group == m_state->groups.end() ? 0 : group->second->DeleteETF(records);
+    }
+    if (removed > 0)
+        NotifyObservers(FUNDGROUP_DATA_REMOVED, 0);
+    return removed;
+}
+
+void CFundGroupsMgr::SetCurETFType(ETF_GROUP_TYPE type)
+{
+    m_state->current = type;
+}
+
+ETF_GROUP_TYPE CFundGroupsMgr::GetCurETFType() const
+{
+    return m_state->current;
+}
+
+void CFundGroupsMgr::SetThreadWaitTime(std::uint32_t milliseconds)
+{
+    if (milliseconds == 0)
+        return;
+    m_state->period = milliseconds;
+    {
+        std::scoped_lock lock(m_state->wakeMutex);
+        m_state->woken = true;
+    }
+    m_state->wake.notify_all();
+}
+
+std::uint32_t CFundGroupsMgr::GetThreadWaitTime() const
+{
+    return m_state->period;
+}
+
+int CFundGroupsMgr::ReUpLoadStock()
+{
+    std::vector<SecurityKey> codes;
+    {
+        std::scoped_lock lock(m_state->mutex);
+        codes = m_state->subscribed;
+    }
+    if (codes.empty())
+        return 0;
+    m_state->served = quotes::SubscribeQuotes(codes, m_state->subscriber, 0);
+    return m_state->served != 0 ? 1 : 0;
+}
+
+void CFundGroupsMgr::LoadAllGroup()
+{
+    std::vector<SecurityKey> codes;
+    {
+        std::scoped_lock lock(m_state->mutex);
+        m_state->allGroupAsked = false;
+        const auto group = m_state->groups.find(ETF_GROUP_ALL);
+        if (group == m_state->groups.end() || !group->second->GetETFData().empty())
+            return;
+    }
+    // Asked outside the lock: "FundBaskets" and the accounts answer on this thread and may take a while.
+    CETF_AllGroup loaded;
+    loaded.Init();
+    if (loaded.GetETFDetail(ETF_GROUP_ALL) < 0)
+        return;
+    for (const struFundGroups& record : loaded.GetETFData())
+        if (record.code.view() != "XCASH")
+            codes.push_back({record.market.str(), record.code.str()});
+    {
+        std::scoped_lock lock(m_state->mutex);
+        const auto group = m_state->groups.find(ETF_GROUP_ALL);
+        if (group == m_state->groups.end())
+            return;
+        group->second->AddETF(loaded.GetETFData());
+        m_state->subscribed = codes;
+    }
+    m_state->served = quotes::SubscribeQuotes(codes, m_state->subscriber, 0);
+    NotifyObservers(FUNDGROUP_DATA_CHANGED, 0);
+}
+
+void CFundGroupsMgr::RefreshThread()
+{
+    const ETF_GROUP_TYPE current = m_state->current;
+    bool askAll = false;
+    {
+        std::scoped_lock lock(m_state->mutex);
+        const auto group = m_state->groups.find(current);
+        if (group == m_state->groups.end())
+            return;
+        auto& records = group->second->Records();
+        if (current == ETF_GROUP_ALL && records.empty())
+            askAll = !std::exchange(m_state->allGroupAsked, true);
+        for (struFundGroups& record : records) {
+            if (quotes::IsClearing(0))
+                continue;
+            if (const auto level2 = quotes::GetLevel2Record(record.code.view(), record.market.view()))
+                ApplyLevel2(record, *level2);
+        }
+    }
+    // Windows and the account lists belong to the window thread; neither is waited for here.
+    if (askAll)
+        PostToUiThread([this] { LoadAllGroup(); });
+    PostToUiThread([this] { NotifyObservers(FUNDGROUP_DATA_CHANGED, 0); });
+}
+
+void CFundGroupsMgr::StartWorker()
+{
+    if (m_state->worker.joinable())
+        return;
+    m_state->worker = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void CFundGroupsMgr::StopWorker()
+{
+    if (!m_state->worker.joinable())
+        return;
+    {
+        std::scoped_lock lock(m_state->wakeMutex);
+        m_state->woken = true;
+    }
+    StopAndJoin(m_state->worker);
+    m_state->worker = {};
+}
+
+void CFundGroupsMgr::Run(std::stop_token stop)
+{
+    while (!stop.stop_requested()) {
+        {
+            std::unique_lock lock(m_state->wakeMutex);
+            m_state->wake.wait_for(lock, stop, std::chrono::milliseconds(m_state->period.load()),
+                                   [&] { return m_state->woken; });
+            m_state->woken = false;
+        }
+        if (stop.stop_requested())
+            return;
+        RefreshThread();
+    }
+}
+
+}  // namespace tt::trading::fundgroups

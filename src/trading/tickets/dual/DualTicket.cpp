@@ -1,0 +1,107 @@
+#include "base/CrashDump.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Requests.h"
+#include "trading/tickets/dual/Desk.h"
+#include "trading/tickets/dual/Settings.h"
+
+namespace tt::trading::dual {
+namespace {
+
+constexpr int kViewId = 4615;
+constexpr const char* kCaption = "涡轮交易";
+constexpr CSize kViewSize{980, 560};
+
+/// The one view: the panel's window, the accounts that come and go, and the settings pages.
+class CVQView_ZazorovEravi : public CVQView {
+public:
+    ~CVQView_ZazorovEravi() override { CZazorovEraviSetMgr::Release(); }
+
+private:
+    int OnCreate() override
+    {
+        InstallCrashDumpFilter();
+        Accounts().Init(this, ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_OPTION);
+        m_desk.onSettings = [this] { ActivePropertyPage(); };
+        if (!m_desk.CreateDocked({}, *this))
+            return -1;
+        CZazorovEraviSetMgr::GetInstance().Init(this);
+        CZazorovEraviSetMgr::GetInstance().onLayoutChanged = [this] { m_desk.ReLayout(); };
+        return 0;
+    }
+
+    void OnShowWindow(bool shown) override
+    {
+        if (!shown)
+            return;
+        if (std::exchange(m_loaded, true))
+            return;
+        Accounts().InitUserInfo();
+    }
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_TRADE_LINK_EVENT)
+            return CVQView::OnMessage(message, wParam, lParam);
+        const ACCTLINKINFO& link = EventLink(lParam);
+        if (wParam != LINK_EVENT_LOGIN)
+            m_desk.AccountStrip().NoteRemovedLink(link);
+        Accounts().OnLinkEvent(wParam, lParam);
+        if (wParam != LINK_EVENT_LOGIN && !Accounts().IsExistAcct())
+            DestoryVQView(*this);
+        return 1;
+    }
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override
+    {
+        constexpr UINT kChartSwitchesViews = 0x800C;
+        if (command == kChartSwitchesViews || command == quotes::DATA_NOTIFY_RELOAD)
+            return true;
+        return CVQView::OnVQProcessor(command, argument);
+    }
+
+    bool OnSetPropertyInfo(PropertyPages& pages) override
+    {
+        CZazorovEraviSetMgr& settings = CZazorovEraviSetMgr::GetInstance();
+        settings.RefreshPropertyInfo();
+        settings.SetPropertyInfo(pages);
+        return true;
+    }
+
+    void OnChangePropertyItemInfo(const PropertyChange& change) override
+    {
+        CZazorovEraviSetMgr& settings = CZazorovEraviSetMgr::GetInstance();
+        const std::int32_t after = settings.m_set.quantityAfterPrice;
+        settings.IsRestFEE(change);
+        settings.SaveSetData();
+        if (after != m_quantityAfterPrice)
+            m_desk.ReLayout();
+        m_quantityAfterPrice = after;
+    }
+
+    VQWnd_ZazorovEravi m_desk;
+    bool m_loaded = false;
+    std::int32_t m_quantityAfterPrice = Settings().quantityAfterPrice;
+};
+
+class CVQResource_ZazorovEravi : public CVQResource {
+public:
+    void OnOpenUserDocument() override
+    {
+        tradechannel::RegisterModule(kViewId, kCaption);
+        LoadDockView({.id = kViewId,
+                      .title = kCaption,
+                      .viewClass = RuntimeClassOf<CVQView_ZazorovEravi>(),
+                      .size = kViewSize,
+                      .listed = true});
+    }
+
+    CommandValue ResourceData(const ResourceCommand&) override { return 0; }
+};
+
+}  // namespace
+}  // namespace tt::trading::dual
+
+TT_CONVENTION_PLUGIN(4615, "DualTicket", "涡轮交易", tt::trading::dual::CVQResource_ZazorovEravi)

@@ -1,0 +1,1107 @@
+#include "trading/tickets/dual/Tickets.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
+#include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/dual/Desk.h"
+#include "trading/tickets/dual/Settings.h"
+
+namespace tt::trading::dual {
+namespace {
+
+constexpr UINT kPriceTimer = 4098;
+constexpr int kPriceInterval = 300;
+constexpr double kLargestEntry = 2147483647.0;
+/// Two characters of the control group's font.
+constexpr int kCaptionWidth = 30;
+constexpr COLORREF kTitleBand = 0xFFF2EA, kActiveFrame = 0x071EE9, kModeColor = 0x516466;
+
+struct PriceTypeRow {
+    int id;
+    std::string_view menu;     ///< empty: not in a menu
+    std::string_view caption;  ///< on the price-type button
+    int field;                 ///< the followed level for a buy; 0 for a limit, -1 for market
+    int sellField;
+    std::string_view marketText = {};
+};
+
+constexpr int kAuto = -2;
+constexpr PriceTypeRow kPriceTypes[] = {
+    {PT_OPT_LIMIT, "限价", "限价", 0, 0},
+    {PT_OPT_LIMIT_FOK, "限价FOK", "限价\nFOK", 0, 0},
+    {PT_OPT_FOLLOW, "跟价(跟盘价格)", "跟价", Field::AskPrice1, Field::BidPrice1},
+    {PT_OPT_FOLLOW_FOK, "跟价FOK(跟盘价格)", "跟价\nFOK", Field::AskPrice1, Field::BidPrice1},
+    {PT_OPT_MARKET_IOC, "市价IOC(剩余撤销)", "市价\nIOC", -1, -1, "剩余撤销"},
+    {PT_OPT_MARKET_GTC, "市价GTC(剩余转限价)", "市价\nGTC", -1, -1, "剩余转限价"},
+    {PT_OPT_MARKET_FOK, "市价FOK(全成或撤销)", "市价\nFOK", -1, -1, "全成或撤销"},
+    {PT_STK_FIXED, "定价", "定价", 0, 0},
+    {PT_STK_AUTO, "跟盘：自动盘口", "自动", kAuto, kAuto},
+    {PT_STK_ASK1, "跟盘：卖一", "卖一", Field::AskPrice1, Field::AskPrice1},
+    {PT_STK_BID1, "跟盘：买一", "买一", Field::BidPrice1, Field::BidPrice1},
+    {PT_STK_LAST, "跟盘：最新", "最新", Field::Last, Field::Last},
+    {PT_CRD_LIMIT, {}, "限价", 0, 0},
+    {PT_CRD_COUNTER, {}, "对方", Field::AskPrice1, Field::BidPrice1},
+    {PT_CRD_LAST, {}, "最新", Field::Last, Field::Last},
+    {PT_CRD_OWN, {}, "本方", Field::BidPrice1, Field::AskPrice1},
+    {PT_CRD_AUTO, {}, "自动", kAuto, kAuto},
+    {PT_CRD_BEYOND1, {}, "超一", Field::AskPrice1 + 1, Field::BidPrice1 + 1},
+    {PT_CRD_BEYOND3, {}, "超三", Field::AskPrice1 + 3, Field::BidPrice1 + 3},
+};
+
+const PriceTypeRow* FindPriceType(int id)
+{
+    const auto found = std::ranges::find(kPriceTypes, id, &PriceTypeRow::id);
+    return found == std::end(kPriceTypes) ? nullptr : &*found;
+}
+
+/// The menus of the price-type button, with separators where a row is null.
+constexpr std::array<int, 6> kStockMenu = {PT_STK_FIXED, 0, PT_STK_AUTO, PT_STK_ASK1, PT_STK_BID1, PT_STK_LAST};
+constexpr std::array<int, 9> kOptionMenu = {PT_OPT_LIMIT,      PT_OPT_LIMIT_FOK,  0,
+                                            PT_OPT_FOLLOW,     PT_OPT_FOLLOW_FOK, 0,
+                                            PT_OPT_MARKET_IOC, PT_OPT_MARKET_GTC, PT_OPT_MARKET_FOK};
+
+bool IsPriceField(int field)
+{
+    return field == Field::Last || (field >= Field::BidPrice1 && field < Field::BidPrice1 + 10) ||
+           field == Field::UpperLimit || field == Field::LowerLimit ||
+           (field >= Field::BidPrice6 && field < Field::BidPrice6 + 10);
+}
+
+void LogOrder(std::uint32_t level, std::string_view text)
+{
+    constexpr std::uint32_t kTwoTicketEntry = 12;
+    const logbook::LOGENTRY entry{Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, level, kTwoTicketEntry, text,
+                                  "009"};
+    logbook::WriteLogEntries(&entry, 1);
+}
+
+}  // namespace
+
+bool IsMarketPriceType(int type)
+{
+    return type == PT_OPT_MARKET_IOC || type == PT_OPT_MARKET_GTC || type == PT_OPT_MARKET_FOK;
+}
+
+bool IsFollowPriceType(int type)
+{
+    return type != PT_OPT_LIMIT && type != PT_OPT_LIMIT_FOK && type != PT_STK_FIXED && type != PT_CRD_LIMIT;
+}
+
+int GetDefaultPriceType(int accountType, int current)
+{
+    switch (accountType) {
+    case ACCT_TYPE_STOCK: return PT_STK_FIXED;
+    case ACCT_TYPE_CREDIT: return PT_CRD_LIMIT;
+    case ACCT_TYPE_OPTION: return current == PT_OPT_FOLLOW_FOK ? PT_OPT_LIMIT_FOK : PT_OPT_LIMIT;
+    default: return PT_NONE;
+    }
+}
+
+int NextPriceType(int accountType, int type)
+{
+    if (accountType == ACCT_TYPE_STOCK || accountType == ACCT_TYPE_CREDIT) {
+        // A credit ticket starts on its own limit type; Ctrl+P takes it into the stock menu's cycle.
+        if (type == PT_STK_LAST || type == PT_CRD_LIMIT)
+            return PT_STK_FIXED;
+        return type == PT_STK_FIXED ? PT_STK_AUTO : type + 1;
+    }
+    if (accountType == ACCT_TYPE_OPTION) {
+        switch (type) {
+        case PT_OPT_MARKET_FOK: return PT_OPT_LIMIT;
+        case PT_OPT_LIMIT_FOK: return PT_OPT_FOLLOW;
+        case PT_OPT_FOLLOW_FOK: return PT_OPT_MARKET_IOC;
+        default: return type + 1;
+        }
+    }
+    return type;
+}
+
+double GetQtyStep(bool up, double quantity, double base)
+{
+    double step = base;
+    while (quantity / step >= 10)
+        step *= 10;
+    if (!up && std::abs(quantity - step) < 0.000001)
+        return std::max(step / 10, base);
+    return step;
+}
+
+int CalcAutoBookPrice(const stock_hq& quote, char kind, int quantity)
+{
+    const bool buys = kind == 'B' || kind == 'o' || kind == 'q';
+    const bool sells = kind == 'S' || kind == 't';
+    double price = 0;
+    if (kind == 'p') {
+        price = quote[Field::AskPrice1];
+    } else if (buys || sells) {
+        constexpr int kLevels = 5;
+        double volume = 0;
+        for (int level = 0; level < kLevels; ++level) {
+            const double levelPrice = quote[buys ? AskPriceField(level) : BidPriceField(level)];
+            if (levelPrice <= 0) {
+                // An empty first level: the last price; an empty later one: no price for the quantity.
+                price = level == 0 ? quote[Field::Last] : 0;
+                break;
+            }
+            volume += quote[buys ? AskVolumeField(level) : BidVolumeField(level)];
+            price = levelPrice;
+            if (quantity <= volume)
+                break;
+        }
+    }
+    int result = PriceToInt(price);
+    if (result <= 0)
+        return result;
+    if (const int upper = PriceToInt(quote[Field::UpperLimit]); upper > 0 && result > upper)
+        result = upper;
+    if (const int lower = PriceToInt(quote[Field::LowerLimit]); lower > 0 && result < lower)
+        result = lower;
+    return result;
+}
+
+CVQWnd_BaseTrade::CVQWnd_BaseTrade(TicketAccount& account, int side)
+    : m_account(account), m_side(side), m_priceType(GetDefaultPriceType(account.Type()))
+{
+    m_group.SetObserver(this);
+}
+
+CVQWnd_BaseTrade::~CVQWnd_BaseTrade()
+{
+    m_group.SetObserver(nullptr);
+}
+
+void CVQWnd_BaseTrade::CreateCtrl()
+{
+    const FontSetting entryFont{18, 0, 0, "Ms Sans Serif"};
+    m_book.Create("报价", this);
+    m_book.SetShowMode(MiniBookMode::Stock);
+    m_book.Show();
+
+    constexpr std::array kLabels = {"方式", "代码", "数量", "价格"};
+    for (std::size_t index = 0; index < kLabels.size(); ++index)
+        m_labels[index] = &m_group.AddLabel(kLabels[index]);
+    m_modeItem = &m_group.AddCombo({"自动开平仓", "开仓", "平仓", "备兑平仓"}, &m_mode).SetTextColor(kModeColor);
+    m_modeItem->OnChange([this] {
+        LoadSecurity(true);
+        OnQueryQty();
+    });
+    m_codeItem = &m_group.AddEditWindow(m_code.Create(*this, CodeKinds()));
+    m_nameItem = &m_group.AddLabel({}).SetTextColor(Color::Black);
+    m_priceItem = &m_group.AddNumber(&m_price, {0, kLargestEntry, 2, 0.01}).SetFont(entryFont);
+    m_marketItem = &m_group.AddLabel({}).Enable(false);
+    m_priceTypeItem = &m_group.AddButton("价格", IDC_PRICE_TYPE);
+    m_quantityItem = &m_group.AddNumber(&m_quantity, {0, kLargestEntry, 0, 1}).SetFont(entryFont);
+    m_sendItem = &m_group.AddButton("买入开仓", IDC_ORDER_SEND).SetFont({27, 0, 0, "微软雅黑"});
+    for (const auto& [index, caption, id] :
+         {std::tuple{0, "持仓:", IDC_POS_HOLD}, {1, "持卖:", IDC_POS_SHORT}, {2, "可开:", IDC_POS_OPENABLE}}) {
+        m_positionCaptions[index] = &m_group.AddLabel(caption);
+        m_positionValues[index] = &m_group.AddLink("0", id);
+    }
+    // The box's own buttons and wheel step as the ticket's keys do.
+    m_quantityItem->Control<CNumberEdit>().onStep = [this](double before) {
+        m_typedQuantity = before;
+        AdjustQty(m_quantity > before);
+    };
+    m_account.Registry().RegObserver(GetSafeHwnd());
+    m_account.Registry().RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, 1, GetSafeHwnd());
+    SetFocusOrder();
+    SetPriceType(m_priceType, true);
+    SetTimer(kPriceTimer, kPriceInterval);
+}
+
+void CVQWnd_BaseTrade::SetFocusOrder()
+{
+    m_focusOrder = Settings().quantityAfterPrice ? std::vector{m_codeItem, m_priceItem, m_quantityItem, m_sendItem}
+                                                 : std::vector{m_codeItem, m_quantityItem, m_priceItem, m_sendItem};
+    m_focusSwitch.SetItems(m_group, m_focusOrder);
+}
+
+void CVQWnd_BaseTrade::ReLayout()
+{
+    ResetCtrlPos(GetClientRect().Deflated(1, 1));
+    SetFocusOrder();
+    Invalidate();
+}
+
+void CVQWnd_BaseTrade::ResetCtrlPos(const CRect& area)
+{
+    const int l = area.left, t = area.top;
+    const auto below = [](const CRect& above, int gap) {
+        return CRect{above.left, above.bottom + gap, above.right, above.bottom + gap + 20};
+    };
+    const CRect mode{l + 10, t + 35, l + 50, t + 55};
+    m_labels[0]->Place(mode);
+    const CRect box{mode.right + 5, mode.top - 1, mode.right + 125, mode.bottom + 1};
+    m_modeItem->Place(box);
+    const CRect code = below(mode, 8);
+    m_labels[1]->Place(code);
+    m_codeItem->Place({box.left, code.top + 1, box.right, code.bottom + 1});
+    const CRect quantity = below(code, 8);
+    m_labels[2]->Place(quantity);
+    CRect quantityBox{box.left, quantity.top + 1, box.right, quantity.bottom + 1};
+    CRect price = below(quantityBox, 8);
+    CRect priceButton{price.left, price.top, price.right - 10, price.top + 27};
+    CRect priceBox{box.left, price.top, box.right, price.bottom};
+    if (Settings().quantityAfterPrice) {
+        const int d = priceBox.top - quantityBox.top;
+        price = price.Moved(0, -d), priceButton = priceButton.Moved(0, -d), priceBox = priceBox.Moved(0, -d);
+        quantityBox = quantityBox.Moved(0, d);
+        m_labels[2]->Place(quantity.Moved(0, d));
+    }
+    m_labels[3]->Place(price).Show(false);
+    m_quantityItem->Place(quantityBox);
+    m_priceTypeItem->Place(priceButton);
+    m_priceItem->Place(priceBox);
+    m_marketItem->Place(priceBox);
+    const int priceBottom = std::max(priceBox.bottom, quantityBox.bottom);
+    m_sendItem->Place({10, priceBottom + 13, l + 200, priceBottom + 53});
+    CRect row{mode.left, priceBottom + 63, mode.left, priceBottom + 83};
+    for (int index = 0; index < 3; ++index) {
+        row.left = row.right + (index ? 5 : 0), row.right = row.left + kCaptionWidth;
+        m_positionCaptions[index]->Place(row);
+        row.left = row.right + 5, row.right = row.left + 35;
+        m_positionValues[index]->Place(row);
+    }
+    m_nameItem->Place({l + (area.Width()) / 2 + 20, t + 1, area.right, t + 21});
+    m_book.MoveWindow({l + 210, t + 21, area.right - 1, t + 21 + 203});
+    ShowMarketText(IsMarketPriceType(m_priceType) ? FindPriceType(m_priceType)->marketText : std::string_view());
+}
+
+void CVQWnd_BaseTrade::OnDraw(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    dc.FillSolidRect(client, TradeColor::Background);
+    CRect band{client.left + 2, client.top + 1, client.right - 2, 21};
+    dc.FillSolidRect(band, kTitleBand);
+    dc.DrawText(Title(), band.Deflated(10, 0, 0, 0), DT_CELL_LEFT,
+                GetDirection() == 'B' ? TradeColor::Red : TradeColor::Green);
+    const CRect price = m_priceTypeItem->GetRect();
+    m_arrow = {price.right, price.top + 2, price.right + 6, price.top + 18};
+    dc.DrawText("▼", m_arrow, DT_CELL_LEFT, Color::Black);
+    dc.FrameRect({client.left + 1, client.top + 1, client.right - 2, client.bottom - 3}, TradeColor::Frame);
+    if (m_active)
+        for (int inset = 0; inset < 2; ++inset)
+            dc.FrameRect(CRect{client.left, client.top, client.right - 2, client.bottom - 2}.Deflated(inset, inset),
+                         kActiveFrame);
+    m_group.OnDraw(dc);
+}
+
+void CVQWnd_BaseTrade::SetActive(bool active)
+{
+    m_active = active;
+    Invalidate();
+}
+
+void CVQWnd_BaseTrade::FocusCode()
+{
+    SetFocus();
+    m_group.SetFocusItem(m_codeItem);
+}
+
+void CVQWnd_BaseTrade::PostOrderCommand()
+{
+    PostMessage(WM_CTRLGROUP_COMMAND, IDC_ORDER_SEND, 0);
+}
+
+bool CVQWnd_BaseTrade::RestoreFocus()
+{
+    if (!m_savedFocus)
+        return false;
+    m_group.SetFocusItem(std::exchange(m_savedFocus, nullptr));
+    return true;
+}
+
+TicketState CVQWnd_BaseTrade::GetTicketState()
+{
+    m_group.UpdateData(true);
+    const stock_hq quote = GetEditCodeQuote();
+    return {.code = m_code.Text(),
+            .quantity = m_quantityItem->GetText(),
+            .price = m_priceItem->GetText(),
+            .priceTyped = m_priceItem->IsUsable(),
+            .autoPrice = PriceFromInt(CalcAutoBookPrice(quote, GetDirection(), static_cast<int>(m_quantity)))};
+}
+
+stock_hq CVQWnd_BaseTrade::GetEditCodeQuote() const
+{
+    const SecurityKey security = m_code.Security();
+    if (security.code.empty())
+        return m_quote;
+    return quotes::GetQuoteByCode(security.code, security.market).value_or(m_quote);
+}
+
+void CVQWnd_BaseTrade::ClearTicket()
+{
+    m_group.UpdateData(true);
+    m_code.SetSecurity({});
+    m_quote = {};
+    m_nameItem->SetText({});
+    m_price = 0;
+    if (!Flags().keepQuantity)
+        m_quantity = 0;
+    m_holding = m_short = m_openable = 0;
+    for (VQCtrlGroup_Item* value : m_positionValues)
+        value->SetText("0");
+    m_book.SetStockCode({}, {}, GetSafeHwnd(), WM_MINIQUOTE_PRICE);
+    m_group.UpdateData(false);
+    Invalidate();
+}
+
+// --- Prices ---
+
+double CVQWnd_BaseTrade::FollowPrice(int field) const
+{
+    const double price = m_quote[field];
+    return price > 0 ? price : m_quote[Field::Last];
+}
+
+double CVQWnd_BaseTrade::DefaultLimitPrice() const
+{
+    const bool buys = GetDirection() == 'B';
+    switch (Settings().defaultPrice) {
+    case DefaultPrice::Counter: return m_quote[buys ? Field::AskPrice1 : Field::BidPrice1];
+    case DefaultPrice::Own: return m_quote[buys ? Field::BidPrice1 : Field::AskPrice1];
+    default: return m_quote[Field::Last];
+    }
+}
+
+void CVQWnd_BaseTrade::ShowMarketText(std::string_view text)
+{
+    const bool market = !text.empty();
+    m_marketItem->SetText(text).Show(market);
+    m_priceItem->Show(!market).Enable(!market);
+}
+
+void CVQWnd_BaseTrade::SetPriceType(int id, bool apply)
+{
+    m_priceType = id;
+    const PriceTypeRow* row = FindPriceType(id);
+    double candidate = m_price;
+    if (row) {
+        const int field = GetDirection() == 'B' ? row->field : row->sellField;
+        ShowMarketText(row->marketText);
+        if (field == 0)
+            candidate = DefaultLimitPrice();
+        else if (field == kAuto)
+            candidate = PriceFromInt(CalcAutoBookPrice(m_quote, GetDirection(), static_cast<int>(m_quantity)));
+        else if (field > 0)
+            candidate = FollowPrice(field);
+        if (field == 0 && !Settings().fillDefaultPrice)
+            apply = false;
+    }
+    m_priceTypeItem->SetText(row ? row->caption : "价格");
+    const bool apply_ = [&] {
+        if (!m_pendingDefault)
+            return apply;
+        if (candidate == 0)
+            return false;
+        m_pendingDefault = false;
+        return Settings().fillDefaultPrice != 0;
+    }();
+    if (apply_ && !IsMarketPriceType(id)) {
+        m_price = candidate;
+        m_group.UpdateData(false);
+    }
+    Invalidate();
+}
+
+void CVQWnd_BaseTrade::OpenPriceTypeMenu()
+{
+    const int type = CUIMgr::GetInstance().CurUserType();
+    const std::span<const int> rows = type == ACCT_TYPE_OPTION ? std::span<const int>(kOptionMenu)
+                                      : (type == ACCT_TYPE_STOCK || type == ACCT_TYPE_CREDIT)
+                                          ? std::span<const int>(kStockMenu)
+                                          : std::span<const int>();
+    CMenu menu;
+    for (const int id : rows) {
+        if (id == 0)
+            menu.AddSeparator();
+        else
+            menu.Add(static_cast<UINT>(id), FindPriceType(id)->menu);
+    }
+    menu.CheckMenuRadioItem(static_cast<UINT>(m_priceType));
+    const CRect button = m_priceTypeItem->GetRect();
+    if (const UINT chosen = menu.Choose(ClientToScreen({button.right, button.bottom}), *this))
+        SetPriceType(static_cast<int>(chosen), true);
+}
+
+void CVQWnd_BaseTrade::OnPriceClicked(const stock_hq& quote, int field)
+{
+    if (field <= 0)
+        return;
+    if (IsPriceField(field)) {
+        m_quote = quote;
+        if (m_priceItem->IsUsable()) {
+            m_price = quote[field];
+            m_group.UpdateData(false);
+            m_group.SetFocusItem(m_priceItem);
+            m_pendingDefault = false;
+        }
+        MakeActiveArea();
+        SetPriceType(GetDefaultPriceType(m_account.Type(), m_priceType), false);
+    }
+    Invalidate();
+}
+
+void CVQWnd_BaseTrade::AdjustPrice(bool up)
+{
+    const double step = std::pow(10.0, -(m_quote.decimals > 0 ? m_quote.decimals : 2));
+    if (up)
+        m_price = std::min(m_price + step, m_quote[Field::UpperLimit]);
+    else
+        m_price = std::max(m_price - step, m_quote[Field::LowerLimit]);
+    m_group.UpdateData(false);
+}
+
+double CVQWnd_BaseTrade::GetQueryPrice() const
+{
+    const bool buys = GetDirection() == 'B';
+    if (IsMarketPriceType(m_priceType))
+        return m_quote[buys ? Field::UpperLimit : Field::LowerLimit];
+    if (m_price > 0)
+        return m_price;
+    const double best = m_quote[buys ? Field::AskPrice1 : Field::BidPrice1];
+    return best > 0 ? best : m_quote[Field::Last];
+}
+
+void CVQWnd_BaseTrade::OnTimer(UINT id)
+{
+    if (id != kPriceTimer || !IsWindowVisible())
+        return;
+    if (IsFollowPriceType(m_priceType))
+        SetPriceType(m_priceType, true);
+    else if (m_pendingDefault)
+        SetPriceType(m_priceType, true);
+}
+
+// --- Security entry ---
+
+void CVQWnd_BaseTrade::SetCode(std::string_view code)
+{
+    const std::string old = m_code.Text();
+    m_code.SetSecurity({{}, code});
+    if (code.size() >= CodeBox::kCodeLength) {
+        const bool changed = old != code;
+        LoadSecurity(changed);
+        BindBook();
+        SetPriceType(m_priceType, IsFollowPriceType(m_priceType) || changed);
+        OnQueryQty();
+    }
+}
+
+void CVQWnd_BaseTrade::LoadSecurity(bool notify)
+{
+    const SecurityKey security = m_code.Security();
+    if (security.code.empty())
+        return;
+    if (const auto quote = quotes::GetQuoteByCode(security.code, security.market)) {
+        m_quote = *quote;
+        const VQStockCode_Packet record{.position = m_quote.position, .code = m_quote.code, .market = m_quote.market};
+        m_quoteRequest = quotes::RequestDynData(GetSafeHwnd(), m_quoteRequest, record, true);
+        m_priceItem->Control<CNumberEdit>().SetFormat(
+            {0, kLargestEntry, m_quote.decimals, std::pow(10.0, -m_quote.decimals)});
+        if (notify)
+            SetPriceType(m_priceType, true);
+    } else {
+        m_quote = {.code = security.code, .name = security.code, .decimals = 3};
+    }
+    m_nameItem->SetText(m_quote.name);
+    m_group.UpdateData(false);
+    Invalidate();
+}
+
+void CVQWnd_BaseTrade::BindBook()
+{
+    m_book.SetStockCode(m_quote.code, m_quote.market, GetSafeHwnd(), WM_MINIQUOTE_PRICE);
+}
+
+void CVQWnd_BaseTrade::LoadSecurityFromEdit()
+{
+    const int area = TheDesk() ? TheDesk()->GetFocusArea() : m_side;
+    if (area != m_side)
+        return;
+    const std::string text = m_code.Text();
+    const bool changed = text != m_quote.code.view();
+    if (changed) {
+        m_price = 0;
+        if (!Flags().keepQuantity)
+            m_quantity = 0;
+        m_group.UpdateData(false);
+    }
+    if (text.size() < CodeBox::kCodeLength) {
+        m_nameItem->SetText(text);
+        m_book.SetStockCode({}, {}, GetSafeHwnd(), WM_MINIQUOTE_PRICE);
+        return;
+    }
+    if (!changed)
+        return;
+    m_pendingDefault = IsFollowPriceType(m_priceType) || text != m_lastCode;
+    LoadSecurity(m_pendingDefault);
+    BindBook();
+    OnQueryQty();
+    OnCodeApplied(m_quote.code);
+}
+
+void CVQWnd_BaseTrade::OnCodeApplied(std::string_view code)
+{
+    if (!Settings().codeSync || !TheDesk() || !TheDesk()->CurrentPanel())
+        return;
+    CVQWnd_BaseTrade& partner = TheDesk()->CurrentPanel()->Ticket(PartnerIndex());
+    if (&partner != this && partner.m_code.Text() != code)
+        partner.SetCode(code);
+}
+
+bool CVQWnd_BaseTrade::OnVQProcessor(UINT command, CommandValue argument)
+{
+    // The code box took Enter to choose from its suggestions; it counts as Enter on the code.
+    if (command == charts::CODE_EDIT_TAKEN)
+        return OnEnter();
+    if (command != quotes::FEED_NOTICE_PARTIAL && command != quotes::FEED_NOTICE_DONE)
+        return CVQWnd_Base::OnVQProcessor(command, argument);
+    if (const auto quote = m_quote.market.empty() ? std::nullopt : quotes::GetQuoteByCode(m_quote.code, m_quote.market))
+        m_quote = *quote;
+    Invalidate();
+    return true;
+}
+
+// --- Queries ---
+
+bool CVQWnd_BaseTrade::NewQuery(const QueryKey& query)
+{
+    if (!m_forceQuery && query == m_lastQuery)
+        return false;
+    m_lastQuery = query;
+    m_forceQuery = false;
+    return true;
+}
+
+bool CVQWnd_BaseTrade::QueryStockMaxQty(char side, int sub)
+{
+    if (!m_account.Current() || m_quote.code.empty())
+        return false;
+    OnTradeNotify(FUN_FUNDS_AND_POSITIONS, 1);
+    const int price = PriceToInt(GetQueryPrice());
+    if (!NewQuery({FUN_STOCK_MAX_QTY, m_quote.code.str(), m_quote.market.str(), side, price}))
+        return true;
+    m_account.Ask({FUN_STOCK_MAX_QTY, sub}, StockMaxQtyParam{m_quote.code, m_quote.market, side, price}, this);
+    LogOrder(0, Format("股票账户查询(代码：%s, 价格：%.2f),请求已发送!", m_quote.code, GetQueryPrice()));
+    return true;
+}
+
+bool CVQWnd_BaseTrade::QueryCreditMaxQty(char kind, int sub)
+{
+    if (!m_account.Current() || m_quote.code.empty())
+        return false;
+    const int price = PriceToInt(GetQueryPrice());
+    if (!NewQuery({FUN_CREDIT_MAX_QTY, m_quote.code.str(), m_quote.market.str(), kind, price}))
+        return true;
+    m_account.Ask({FUN_CREDIT_MAX_QTY, sub}, CreditMaxQtyParam{m_quote.code, m_quote.market, price, kind}, this);
+    LogOrder(0, Format("信用账户融资融券查询(代码：%s, 价格：%.2f),请求已发送!", m_quote.code, GetQueryPrice()));
+    return true;
+}
+
+void CVQWnd_BaseTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == FUN_FUNDS_AND_POSITIONS && lParam == 1) {
+        const auto positions = m_account.Rows<tagAns_Fun1023_1>(1);
+        const auto found =
+            std::ranges::find_if(positions, [this](const auto& row) { return row.szCode == m_quote.code; });
+        m_holding = found == positions.end() ? 0 : found->nHoldQty;
+        m_positionValues[0]->SetText(Format("%d", m_holding));
+    } else if (TicketAccount::ChangesAccount(wParam)) {
+        m_forceQuery = true;
+        OnQueryQty();
+    }
+}
+
+// --- Orders ---
+
+bool CVQWnd_BaseTrade::ValidateOrder()
+{
+    // A limit order at no price would be refused by the broker at best; only an order at market carries none.
+    if (!IsMarketPriceType(m_priceType) && m_price <= 0) {
+        VQMessageBox(this, "委托价格错误！", "下单失败", MB_ICONINFORMATION);
+        return false;
+    }
+    if (m_quantity <= 0 || m_quantity > kLargestEntry) {
+        VQMessageBox(this, "委托数量错误！", "下单失败", MB_ICONINFORMATION);
+        return false;
+    }
+    return true;
+}
+
+bool CVQWnd_BaseTrade::ConfirmLargeQty(std::int64_t quantity, std::int64_t threshold)
+{
+    return quantity <= threshold || VQMessageBox(this, Format("委托数量超过%d，是否继续交易？", threshold), "提示",
+                                                 MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+bool CVQWnd_BaseTrade::Dispatch(unsigned function, TRADEPARAM order, const std::string& question)
+{
+    if (m_capture) {
+        m_draft = order;
+        return false;
+    }
+    if (m_sendStored) {
+        // Sent as the user confirmed it, whatever the ticket shows now; nothing when it was not captured.
+        if (!m_draft)
+            return false;
+        order = *m_draft;
+    } else if (!Flags().noConfirm) {
+        VQCtrlGroup_Item* focused = m_group.GetFocusItem();
+        if (VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+            m_group.SetFocusItem(focused);
+            m_restoreFocus = focused;
+            return false;
+        }
+    }
+    const int link = m_account.Link();
+    const bool sent = m_account.Send(link, function, order, *this);
+    AfterOrderSent();
+    return sent;
+}
+
+bool CVQWnd_BaseTrade::SendStockOrder(char side)
+{
+    m_group.UpdateData(true);
+    if (Settings().sharePrompt && !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), Settings().shareLimit))
+        return false;
+    if (!m_account.Current() || !ValidateOrder())
+        return false;
+    const StockOrderParam order{m_quote.code, m_quote.market, "009", static_cast<int>(m_quantity), PriceToInt(m_price),
+                                side};
+    const bool buys = side == 'B';
+    const std::string question = Format(buys ? "买入品种：%s %s\n买入数量：%0.0f\n买入价格：%0.3f"
+                                             : "卖出品种：%s %s\n卖出数量：%0.0f\n卖出价格：%0.3f",
+                                        m_quote.code, m_quote.name, m_quantity, PriceFromInt(order.nPrice));
+    const bool wasCapturing = m_capture;
+    const bool sent = Dispatch(FUN_STOCK_ORDER, order, question);
+    if (wasCapturing || (!sent && !m_sendStored && !Flags().noConfirm && m_restoreFocus))
+        return sent;
+    const StockOrderParam& went = m_draft && m_sendStored ? std::get<StockOrderParam>(*m_draft) : order;
+    LogOrder(1, Format(buys ? "买入股票委托(代码：%s, 价格：%.3f, 数量：%d),%s"
+                            : "卖出股票委托(代码：%s, 价格：%.3f, 数量：%d),%s",
+                       went.szCode, PriceFromInt(went.nPrice), went.nQty, sent ? "请求已发送!" : "请求发送失败!"));
+    return sent;
+}
+
+bool CVQWnd_BaseTrade::SendCreditOrder(char side, char kind, int)
+{
+    m_group.UpdateData(true);
+    if (Settings().sharePrompt && !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), Settings().shareLimit))
+        return false;
+    if (!m_account.Current() || !ValidateOrder())
+        return false;
+    const CreditOrderParam order{m_quote.code,        m_quote.market, "009", static_cast<std::int64_t>(m_quantity),
+                                 PriceToInt(m_price), side,           kind};
+    const std::string question = Format("委托品种：%s %s\n委托数量：%0.0f\n委托价格：%0.3f", m_quote.code, m_quote.name,
+                                        m_quantity, PriceFromInt(order.nPrice));
+    const bool wasCapturing = m_capture;
+    const bool sent = Dispatch(FUN_CREDIT_ORDER, order, question);
+    if (wasCapturing || (!sent && !m_sendStored && !Flags().noConfirm && m_restoreFocus))
+        return sent;
+    const CreditOrderParam& went = m_draft && m_sendStored ? std::get<CreditOrderParam>(*m_draft) : order;
+    LogOrder(1, Format(sent ? "信用账户买卖委托(代码：%s, 价格：%.3f, 数量：%d),请求已发送!"
+                            : "信用账户买卖委托(代码：%s, 价格：%.2f, 数量：%d),请求发送失败!",
+                       went.szCode, PriceFromInt(went.nPrice), static_cast<int>(went.llQty)));
+    return sent;
+}
+
+void CVQWnd_BaseTrade::AfterOrderSent()
+{
+    if (m_capture)
+        return;
+    if (!Flags().keepQuantity) {
+        m_quantity = 0;
+        m_group.UpdateData(false);
+    }
+    Invalidate();
+}
+
+void CVQWnd_BaseTrade::ShowOrderAnswer(const TRADEANSINFO& answer)
+{
+    if (Succeeded(answer.head)) {
+        if (!Settings().noSuccessMessage)
+            VQMessageBox(this, "买卖委托发送成功！", "成功", MB_ICONINFORMATION);
+        if (Settings().switchAfterSending && TheDesk()) {
+            TheDesk()->SetFocusArea(PartnerIndex());
+            return;
+        }
+    } else {
+        VQMessageBox(this, answer.head.szMessage, "失败", MB_ICONINFORMATION);
+    }
+    if (!GetSafeHwnd())
+        return;
+    SetFocus();
+    m_group.SetFocusItem(m_focusOrder[1]);
+}
+
+void CVQWnd_BaseTrade::OnCtrlGroupCommand(UINT id)
+{
+    switch (id) {
+    case IDC_ORDER_SEND:
+        if (OnOrderCommand() && TheDesk() && TheDesk()->CurrentPanel()) {
+            m_forceQuery = true;
+            OnQueryQty();
+            for (int ticket = 0; ticket < 2; ++ticket)
+                TheDesk()->CurrentPanel()->Ticket(ticket).LoadSecurity(false);
+        }
+        break;
+    case IDC_PRICE_TYPE: OpenPriceTypeMenu(); break;
+    case IDC_POS_HOLD:
+    case IDC_POS_SHORT:
+    case IDC_POS_OPENABLE:
+        m_quantity = static_cast<double>(id == IDC_POS_HOLD ? m_holding : id == IDC_POS_SHORT ? m_short : m_openable);
+        m_group.UpdateData(false);
+        break;
+    default: break;
+    }
+    Invalidate();
+}
+
+// --- Keys ---
+
+void CVQWnd_BaseTrade::MakeActiveArea()
+{
+    if (TheDesk() && TheDesk()->GetFocusArea() != m_side)
+        TheDesk()->SetFocusArea(m_side);
+}
+
+void CVQWnd_BaseTrade::OnLButtonDown(UINT flags, CPoint point)
+{
+    MakeActiveArea();
+    if (m_arrow.PtInRect(point))
+        OpenPriceTypeMenu();
+    else
+        CVQWnd_Base::OnLButtonDown(flags, point);
+}
+
+bool CVQWnd_BaseTrade::PreTranslateMessage(MSG& message)
+{
+    if (message.message != WM_KEYDOWN)
+        return false;
+    const auto key = static_cast<UINT>(message.wParam);
+    VQCtrlGroup_Item* focused = m_group.GetFocusItem();
+    const bool typingPrice =
+        focused == m_priceItem && ((key >= '0' && key <= '9') || (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) ||
+                                   key == 190 || key == VK_DECIMAL || key == VK_BACK || key == VK_DELETE);
+    if (typingPrice) {
+        m_pendingDefault = false;
+        SetPriceType(GetDefaultPriceType(m_account.Type(), m_priceType), false);
+    }
+    m_typedQuantity = ToDouble(m_quantityItem->GetText());
+    const bool ctrl = IsCtrlDown();
+    switch (key) {
+    case VK_RIGHT:
+    case VK_ADD:
+    case 187: return OnStepKey(true);
+    case VK_LEFT:
+    case VK_SUBTRACT:
+    case 189: return OnStepKey(false);
+    case VK_UP:
+    case VK_DOWN: return m_focusSwitch.Move(key == VK_DOWN) != nullptr;
+    case VK_RETURN: return OnEnter();
+    case 'F':
+        if (!ctrl)
+            return false;
+        m_group.UpdateData(true);
+        ++m_mode;
+        LoadSecurity(true);
+        OnQueryQty();
+        return true;
+    case 'P':
+        if (!ctrl)
+            return false;
+        m_group.UpdateData(true);
+        SetPriceType(NextPriceType(m_account.Type(), m_priceType), true);
+        return true;
+    default: return false;
+    }
+}
+
+bool CVQWnd_BaseTrade::OnEnter()
+{
+    m_restoreFocus = nullptr;
+    VQCtrlGroup_Item* focused = m_group.GetFocusItem();
+    const auto last = m_focusOrder.end() - 2;
+    if (focused == m_sendItem || (focused == *last && Settings().enterConfirms)) {
+        if (focused != m_sendItem)
+            m_group.SetFocusItem(m_sendItem);
+        if (focused == m_codeItem)
+            LoadSecurityFromEdit();
+        OnCtrlGroupCommand(IDC_ORDER_SEND);
+        m_restoreFocus = m_focusOrder[1];
+    }
+    if (focused == m_codeItem)
+        LoadSecurityFromEdit();
+    if (m_restoreFocus && GetSafeHwnd()) {
+        m_group.SetFocusItem(std::exchange(m_restoreFocus, nullptr));
+        return true;
+    }
+    return m_focusSwitch.Move(true) != nullptr;
+}
+
+bool CVQWnd_BaseTrade::OnStepKey(bool up)
+{
+    VQCtrlGroup_Item* focused = m_group.GetFocusItem();
+    if (focused == m_codeItem && m_account.Type() != ACCT_TYPE_OPTION)
+        CycleQuickCode(up);
+    else if (focused == m_quantityItem)
+        AdjustQty(up);
+    else if (focused == m_priceItem) {
+        AdjustPrice(up);
+        SetPriceType(GetDefaultPriceType(m_account.Type(), m_priceType), false);
+    } else
+        return false;
+    return true;
+}
+
+void CVQWnd_BaseTrade::AdjustQty(bool up)
+{
+    const double base = m_account.Type() == ACCT_TYPE_OPTION ? 1 : 100;
+    const double step = GetQtyStep(up, m_typedQuantity, base);
+    m_quantity = std::clamp(m_typedQuantity + (up ? step : -step), 0.0, kLargestEntry);
+    m_typedQuantity = m_quantity;
+    m_group.UpdateData(false);
+}
+
+void CVQWnd_BaseTrade::CycleQuickCode(bool up)
+{
+    const auto& varieties = Settings().quickVarieties;
+    const int count = static_cast<int>(varieties.size());
+    int index = std::max(m_quickIndex, 0);
+    for (int tried = 0; tried < count; ++tried) {
+        index = (index + (up ? 1 : count - 1)) % count;
+        if (!varieties[index].code.empty()) {
+            m_quickIndex = index;
+            SetCode(varieties[index].code);
+            FocusCode();
+            return;
+        }
+    }
+}
+
+void CVQWnd_BaseTrade::OnSetFocusItem(VQCtrlGroup_Item& item)
+{
+    if (&item == m_codeItem)
+        m_lastCode = m_code.Text();
+    else if (&item == m_priceItem)
+        m_priceItem->Control<CNumberEdit>().SelectAll();
+}
+
+void CVQWnd_BaseTrade::OnKillFocusItem(VQCtrlGroup_Item& item)
+{
+    if (&item == m_codeItem)
+        LoadSecurityFromEdit();
+    else if (&item == m_priceItem)
+        OnQueryQty();
+}
+
+void CVQWnd_BaseTrade::OnItemValueChanged(VQCtrlGroup_Item& item)
+{
+    // A typed quantity is the one that the next step starts from.
+    if (&item == m_quantityItem)
+        m_typedQuantity = m_quantity;
+}
+
+LRESULT CVQWnd_BaseTrade::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_MINIQUOTE_PRICE)
+        return CVQWnd_Base::OnMessage(message, wParam, lParam);
+    OnPriceClicked(*reinterpret_cast<const stock_hq*>(wParam), static_cast<int>(lParam));
+    return 1;
+}
+
+// --- Stock tickets ---
+
+CVQWnd_StockTrade::CVQWnd_StockTrade(TicketAccount& account, int side) : CVQWnd_BaseTrade(account, side)
+{
+    m_mode = side;
+}
+
+void CVQWnd_StockTrade::CreateCtrl()
+{
+    CVQWnd_BaseTrade::CreateCtrl();
+    m_modeItem->Control<CComboBox>().SetItems({"买入", "卖出"});
+    m_account.Registry().RegObj4Mgr(FUN_STOCK_MAX_QTY, 0, GetSafeHwnd());
+    m_account.Registry().RegObj4Mgr(FUN_STOCK_MAX_QTY, 1, GetSafeHwnd());
+    m_group.UpdateData(false);
+    OnQueryQty();
+}
+
+void CVQWnd_StockTrade::ResetCtrlPos(const CRect& area)
+{
+    CVQWnd_BaseTrade::ResetCtrlPos(area);
+    // The available quantity stands before the position, and there is no third figure.
+    const CRect first = m_positionCaptions[0]->GetRect();
+    const CRect value = m_positionValues[0]->GetRect();
+    m_positionCaptions[1]->Place(first);
+    m_positionValues[1]->Place(value);
+    m_positionCaptions[0]->Place(first.Moved(70, 0));
+    m_positionValues[0]->Place(value.Moved(70, 0));
+    m_positionCaptions[2]->Show(false);
+    m_positionValues[2]->Show(false);
+    const CRect code = m_codeItem->GetRect();
+    m_codeItem->Place({code.left, code.top, code.left + 66, code.bottom});
+    m_nameItem->Place({code.left + 68, code.top, area.left + 205, code.bottom});
+}
+
+void CVQWnd_StockTrade::OnQueryQty()
+{
+    m_group.UpdateData(true);
+    if (m_mode > 1)
+        m_mode = 0;
+    const bool buys = m_mode == 0;
+    if (m_priceType == (buys ? PT_STK_ASK1 : PT_STK_BID1))
+        SetPriceType(buys ? PT_STK_BID1 : PT_STK_ASK1, true);
+    m_sendItem->SetText(buys ? "买入" : "卖出").SetTextColor(buys ? TradeColor::Red : TradeColor::Green);
+    m_positionCaptions[1]->SetText(buys ? "可买" : "可卖");
+    m_positionCaptions[0]->SetText("持仓");
+    m_group.UpdateData(false);
+    QueryStockMaxQty(buys ? 'B' : 'S', buys ? 0 : 1);
+    Invalidate();
+}
+
+bool CVQWnd_StockTrade::OnOrderCommand()
+{
+    return SendStockOrder(m_mode == 0 ? 'B' : 'S');
+}
+
+std::string CVQWnd_StockTrade::FormatConfirmText() const
+{
+    if (!m_draft)
+        return {};
+    const auto& order = std::get<StockOrderParam>(*m_draft);
+    const char* verb = order.cDirection == 'S' ? "卖出" : "买入";
+    return Format("%s品种: %s    %s\r\n%s数量: %d\r\n%s价格: %0.3f\r\n\r\n", verb, order.szCode, Name(), verb,
+                  order.nQty, verb, PriceFromInt(order.nPrice));
+}
+
+void CVQWnd_StockTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (!IsWindowVisible() && wParam != ACCTNOTIFY_WPARAM)
+        return;
+    if (wParam == FUN_STOCK_ORDER) {
+        ShowOrderAnswer(OrderAnswer(lParam));
+    } else if (wParam == FUN_STOCK_MAX_QTY && (lParam == 0 || lParam == 1)) {
+        const auto row = m_account.FirstRow<tagAns_Fun1014>(static_cast<int>(lParam));
+        m_openable = !row ? 0 : row->llMaxQty > 0 ? std::int64_t{row->llMaxQty} : std::int64_t{row->nMaxQty};
+        m_positionValues[1]->SetText(Format("%lld", static_cast<long long>(m_openable)));
+    } else {
+        CVQWnd_BaseTrade::OnTradeNotify(wParam, lParam);
+    }
+    Invalidate();
+}
+
+// --- Credit tickets ---
+
+namespace {
+
+struct CreditWay {
+    std::string_view caption;
+    char side;
+    char kind;
+    std::string_view available;  ///< the figure after the position
+};
+constexpr CreditWay kCreditWays[] = {
+    {"买入", 'B', '0', "可买"}, {"融资买入", 'B', '0', "可融资买"}, {"买券还券", 'B', '2', "可买"},
+    {"卖出", 'S', '1', "可卖"}, {"融券卖出", 'S', '1', "可融券卖"}, {"卖券还款", 'S', '3', "可卖"},
+};
+/// The plain ways send no credit kind of their own: a collateral trade.
+constexpr char kCollateral = 0;
+
+}  // namespace
+
+CVQWnd_CreditTrade::CVQWnd_CreditTrade(TicketAccount& account, int side) : CVQWnd_BaseTrade(account, side)
+{
+    m_mode = side ? 3 : 0;
+}
+
+void CVQWnd_CreditTrade::CreateCtrl()
+{
+    CVQWnd_BaseTrade::CreateCtrl();
+    std::vector<std::string> ways;
+    for (const CreditWay& way : kCreditWays)
+        ways.emplace_back(way.caption);
+    m_modeItem->Control<CComboBox>().SetItems(ways);
+    for (int sub = 0; sub < 4; ++sub)
+        m_account.Registry().RegObj4Mgr(FUN_CREDIT_MAX_QTY, sub, GetSafeHwnd());
+    m_group.UpdateData(false);
+    OnQueryQty();
+}
+
+void CVQWnd_CreditTrade::ResetCtrlPos(const CRect& area)
+{
+    CVQWnd_BaseTrade::ResetCtrlPos(area);
+    m_positionCaptions[2]->Show(false);
+    m_positionValues[2]->Show(false);
+    const CRect first = m_positionCaptions[0]->GetRect();
+    m_positionCaptions[1]->Place({first.right + 45, first.top, first.right + 105, first.bottom});
+    const CRect caption = m_positionCaptions[1]->GetRect();
+    m_positionValues[1]->Place({caption.right + 5, caption.top, caption.right + 60, caption.bottom});
+    const CRect code = m_codeItem->GetRect();
+    m_codeItem->Place({code.left, code.top, code.left + 66, code.bottom});
+    m_nameItem->Place({code.left + 68, code.top, area.left + 205, code.bottom});
+}
+
+char CVQWnd_CreditTrade::GetDirection() const
+{
+    return kCreditWays[std::clamp(m_mode, 0, 5)].side;
+}
+
+void CVQWnd_CreditTrade::OnQueryQty()
+{
+    m_group.UpdateData(true);
+    if (m_mode < 0 || m_mode > 5)
+        m_mode = 0;
+    const CreditWay& way = kCreditWays[m_mode];
+    const bool buys = way.side == 'B';
+    m_sendItem->SetText(way.caption).SetTextColor(buys ? TradeColor::Red : TradeColor::Green);
+    m_positionCaptions[0]->SetText("持仓");
+    m_positionCaptions[1]->SetText(way.available);
+    m_group.UpdateData(false);
+    QueryCreditMaxQty(way.kind, way.kind - '0');
+    Invalidate();
+}
+
+bool CVQWnd_CreditTrade::OnOrderCommand()
+{
+    const CreditWay& way = kCreditWays[std::clamp(m_mode, 0, 5)];
+    const bool plain = m_mode == 0 || m_mode == 3;
+    return SendCreditOrder(way.side, plain ? kCollateral : way.kind, way.kind - '0');
+}
+
+std::string CVQWnd_CreditTrade::FormatConfirmText() const
+{
+    if (!m_draft)
+        return {};
+    const auto& order = std::get<CreditOrderParam>(*m_draft);
+    const std::string verb(GetBusinessTypeText(order.cDirection, order.cCreditKind));
+    return Format("%s品种: %s    %s\r\n%s数量: %lld\r\n%s价格: %0.3f\r\n\r\n", verb, order.szCode, Name(), verb,
+                  static_cast<long long>(order.llQty), verb, PriceFromInt(order.nPrice));
+}
+
+void CVQWnd_CreditTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (!IsWindowVisible() && wParam != ACCTNOTIFY_WPARAM)
+        return;
+    if (wParam == FUN_CREDIT_ORDER) {
+        ShowOrderAnswer(OrderAnswer(lParam));
+    } else if (wParam == FUN_CREDIT_MAX_QTY) {
+        const auto row = m_account.FirstRow<tagAns_Fun1051>(static_cast<int>(lParam));
+        m_openable = row ? std::int64_t{row->llMaxQty} : 0;
+        m_positionValues[1]->SetText(Format("%lld", static_cast<long long>(m_openable)));
+    } else {
+        CVQWnd_BaseTrade::OnTradeNotify(wParam, lParam);
+    }
+    Invalidate();
+}
+
+}  // namespace tt::trading::dual

@@ -1,0 +1,247 @@
+#pragma once
+
+// The order tickets of the two-ticket panel: one security, quantity and price each, beside its bid/ask box, made for
+// the keyboard.
+
+#include "frameworkapi/miniquote/MiniBSHQ.h"
+#include "trading/core/api/OrderParams.h"
+#include "trading/tickets/common/api/CodeBox.h"
+#include "trading/tickets/common/api/TicketAccount.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+namespace tt::trading::dual {
+
+/// Where the price of an order comes from; the ids are those of the price-type menu.
+enum PriceType : int {
+    PT_NONE = -1,
+    PT_OPT_LIMIT = 5889,
+    PT_OPT_LIMIT_FOK = 5890,
+    PT_OPT_FOLLOW = 5892,
+    PT_OPT_FOLLOW_FOK = 5893,
+    PT_OPT_MARKET_IOC = 5895,
+    PT_OPT_MARKET_GTC = 5896,
+    PT_OPT_MARKET_FOK = 5897,
+    PT_STK_FIXED = 5937,
+    PT_STK_AUTO = 5939,
+    PT_STK_ASK1 = 5940,
+    PT_STK_BID1 = 5941,
+    PT_STK_LAST = 5942,
+    PT_CRD_LIMIT = 5969,
+    PT_CRD_COUNTER = 5971,
+    PT_CRD_LAST = 5972,
+    PT_CRD_OWN = 5973,
+    PT_CRD_AUTO = 5975,
+    PT_CRD_BEYOND1 = 5976,
+    PT_CRD_BEYOND3 = 5977,
+};
+
+/// The commands of a ticket's controls.
+enum TicketCommand : UINT {
+    IDC_ORDER_SEND = 0x1601,
+    IDC_POS_HOLD,
+    IDC_POS_SHORT,
+    IDC_POS_OPENABLE,
+    IDC_PRICE_TYPE = 5644
+};
+
+/// Whether a type's price follows the book (market types included).
+bool IsFollowPriceType(int type);
+bool IsMarketPriceType(int type);
+/// The limit type of an account type; -1 for another type.
+int GetDefaultPriceType(int accountType, int current = PT_NONE);
+/// The next type of Ctrl+P.
+int NextPriceType(int accountType, int type);
+/// The step of +/- on a quantity: `base` times the power of ten that keeps the quantity / step below 10; down from a
+/// power of ten, a tenth of it, never below `base`.
+double GetQtyStep(bool up, double quantity, double base);
+/// The price that the automatic book price gives an order of `quantity` in ten-thousandths, 0 for none: the level of
+/// the opposite side that fills it, the fifth when five do not, kept inside the day's limits.
+int CalcAutoBookPrice(const stock_hq& quote, char kind, int quantity);
+
+/// What the two-ticket window reads of a ticket to show the spread and the net amount.
+struct TicketState {
+    std::string code, quantity, price;
+    bool priceTyped = false;  ///< the price edit is shown and enabled
+    double autoPrice = 0;     ///< the automatic book price, whatever the ticket's own type
+};
+
+/// The base of every ticket of the panel. Ticket one has side 0, ticket two side 1.
+class CVQWnd_BaseTrade : public CVQWnd_Base, public CVQZRTCtrlGroup_Observer {
+public:
+    CVQWnd_BaseTrade(TicketAccount& account, int side);
+    ~CVQWnd_BaseTrade() override;
+
+    int Side() const { return m_side; }
+    void SetActive(bool active);
+    bool IsActive() const { return m_active; }
+    void FocusCode();
+    /// Loads a security, as a list's double click or the other ticket's code does.
+    void SetCode(std::string_view code);
+    void ClearTicket();
+    void ReLayout();
+    /// Presses the order button, once the keys that are being handled are done.
+    void PostOrderCommand();
+    TicketState GetTicketState();
+    stock_hq GetEditCodeQuote() const;
+    /// 'B' or 'S'.
+    virtual char GetDirection() const { return m_side ? 'S' : 'B'; }
+    virtual std::string FormatConfirmText() const = 0;
+    std::string_view Name() const { return m_quote.name; }
+
+    /// The simultaneous order: first the order is only built and kept; after the question it is sent as kept.
+    void BeginCapture()
+    {
+        m_draft.reset();
+        m_capture = true;
+        m_sendStored = false;
+    }
+    void BeginSendStored()
+    {
+        m_capture = false;
+        m_sendStored = true;
+    }
+    void EndSimultaneous() { m_capture = m_sendStored = false; }
+    bool HasDraft() const { return m_draft.has_value(); }
+    /// Presses the order button as the user does.
+    void SendOrder() { OnCtrlGroupCommand(IDC_ORDER_SEND); }
+
+    /// Remembers and gives back the group's focus around a cancel-all.
+    void SaveFocus() { m_savedFocus = m_group.GetFocusItem(); }
+    bool RestoreFocus();
+
+protected:
+    struct OrderText {
+        std::string_view verb;  ///< "买入", "卖出", "委托"
+    };
+
+    /// The mode box's choices and the caption of the order button follow the direction.
+    virtual void OnQueryQty() {}
+    /// A code that the user applied; the code synchronisation passes it on.
+    virtual void OnCodeApplied(std::string_view code);
+    /// Configures the code box.
+    virtual CodeBox::Kinds CodeKinds() const { return CodeBox::Kinds::Securities; }
+    /// The ticket's own order step for the order button; true when an order went out.
+    virtual bool OnOrderCommand() = 0;
+    virtual std::string_view Title() const = 0;
+    int PartnerIndex() const { return 1 - m_side; }
+
+    /// The checks of every order; false after a box.
+    bool ValidateOrder();
+    bool ConfirmLargeQty(std::int64_t quantity, std::int64_t threshold);
+    /// Builds a stock or credit order, asks, sends and logs it. True when it went out.
+    bool SendStockOrder(char side);
+    bool SendCreditOrder(char side, char kind, int sub);
+    void AfterOrderSent();
+    /// Asks for the most that an order can be for; a repeat of the last query goes only when forced.
+    bool QueryStockMaxQty(char side, int sub);
+    bool QueryCreditMaxQty(char kind, int sub);
+    /// The price for the maximum-quantity queries.
+    double GetQueryPrice() const;
+    void ShowOrderAnswer(const TRADEANSINFO& answer);
+    const stock_hq& Quote() const { return m_quote; }
+    void LoadSecurity(bool notify);
+    void SetPriceType(int id, bool apply);
+
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnCtrlGroupCommand(UINT id) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnDraw(CDC& dc) override;
+    void OnTimer(UINT id) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    bool PreTranslateMessage(MSG& message) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    TicketAccount& m_account;
+    int m_side;
+    int m_mode = 0;
+    double m_quantity = 0;
+    double m_price = 0;
+    std::int64_t m_holding = 0, m_short = 0, m_openable = 0;
+    int m_priceType = PT_NONE;
+    bool m_forceQuery = false;
+    /// The order kept for the simultaneous order and for its confirmation text.
+    std::optional<TRADEPARAM> m_draft;
+    VQCtrlGroup_Item *m_modeItem = nullptr, *m_codeItem = nullptr, *m_priceItem = nullptr, *m_quantityItem = nullptr,
+                     *m_sendItem = nullptr, *m_priceTypeItem = nullptr, *m_nameItem = nullptr, *m_marketItem = nullptr;
+    std::array<VQCtrlGroup_Item*, 3> m_positionCaptions{}, m_positionValues{};
+    std::array<VQCtrlGroup_Item*, 4> m_labels{};
+
+private:
+    void OnItemValueChanged(VQCtrlGroup_Item& item) override;
+    void OnKillFocusItem(VQCtrlGroup_Item& item) override;
+    void OnSetFocusItem(VQCtrlGroup_Item& item) override;
+
+    bool OnEnter();
+    bool OnStepKey(bool up);
+    void AdjustQty(bool up);
+    void AdjustPrice(bool up);
+    void CycleQuickCode(bool up);
+    void OpenPriceTypeMenu();
+    void OnPriceClicked(const stock_hq& quote, int field);
+    void LoadSecurityFromEdit();
+    void BindBook();
+    void SetFocusOrder();
+    void MakeActiveArea();
+    /// Whether the order may go after the captures, questions and modes; sends it then.
+    bool Dispatch(unsigned function, TRADEPARAM order, const std::string& question);
+    double DefaultLimitPrice() const;
+    double FollowPrice(int field) const;
+    void ShowMarketText(std::string_view text);
+
+    CodeBox m_code;
+    CVQWnd_MiniBSHQ m_book;
+    stock_hq m_quote;
+    int m_quoteRequest = -1;
+    bool m_active = false;
+    bool m_pendingDefault = false;
+    bool m_capture = false, m_sendStored = false;
+    double m_typedQuantity = 0;
+    int m_quickIndex = -1;
+    /// A query asks again only when it would ask something else, or when forced.
+    using QueryKey = std::tuple<unsigned, std::string, std::string, char, int>;
+    bool NewQuery(const QueryKey& query);
+    QueryKey m_lastQuery;
+    std::string m_lastCode;
+    CRect m_arrow;
+    CVQCtrlGroupFocusSwitch m_focusSwitch;
+    VQCtrlGroup_Item *m_restoreFocus = nullptr, *m_savedFocus = nullptr;
+    std::vector<VQCtrlGroup_Item*> m_focusOrder;
+};
+
+/// Buys or sells stocks, funds and bonds.
+class CVQWnd_StockTrade : public CVQWnd_BaseTrade {
+public:
+    CVQWnd_StockTrade(TicketAccount& account, int side);
+
+    char GetDirection() const override { return m_mode == 0 ? 'B' : 'S'; }
+    std::string FormatConfirmText() const override;
+
+private:
+    std::string_view Title() const override { return m_side ? "委托二(F2)" : "委托一(F1)"; }
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnQueryQty() override;
+    bool OnOrderCommand() override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+};
+
+/// The six kinds of order of a margin account.
+class CVQWnd_CreditTrade : public CVQWnd_BaseTrade {
+public:
+    CVQWnd_CreditTrade(TicketAccount& account, int side);
+
+    char GetDirection() const override;
+    std::string FormatConfirmText() const override;
+
+private:
+    std::string_view Title() const override { return m_side ? "委托二(F2)" : "委托一(F1)"; }
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnQueryQty() override;
+    bool OnOrderCommand() override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+};
+
+}  // namespace tt::trading::dual

@@ -1,0 +1,89 @@
+#pragma once
+
+// What both futures order windows share: the price modes, the tick, the steps of the keys and the contract menu.
+
+#include "frameworkapi/controls/CtrlGroup.h"
+#include "frameworkapi/quoteengine/Quote.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
+#include "frameworkapi/ui/Messages.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace tt {
+class CWnd;
+}
+
+namespace tt::trading::futures {
+
+/// How an order takes its price, by the ids of the price menu.
+enum FuturesPriceMode : UINT {
+    PRICE_FIXED = 2301,
+    PRICE_OPPOSITE,
+    PRICE_BEYOND_2,
+    PRICE_OWN,
+    PRICE_LAST,
+    PRICE_MARKET,
+    PRICE_BEYOND_5,
+};
+
+/// The prices that a mode gives a buy and a sell, from the quote; the typed price for PRICE_FIXED.
+struct SidePrices {
+    double buy = 0;
+    double sell = 0;
+};
+SidePrices PricesOfMode(FuturesPriceMode mode, const stock_hq& quote, double typed);
+/// "定价", "跟盘：对方价" and the others, as the menu and the mode label show them.
+std::string_view ModeText(FuturesPriceMode mode);
+/// Lets the user choose a mode from the menu beside the price button, the current one marked.
+void ChooseModeFromMenu(CWnd& window, const CRect& button, FuturesPriceMode current,
+                        const std::function<void(FuturesPriceMode)>& chosen);
+
+/// An order record carries the quantity in 32 bits.
+inline constexpr double kLargestQuantity = std::numeric_limits<std::int32_t>::max();
+/// And the price in 1/10000 in 32 bits.
+inline constexpr double kLargestPrice = 214748;
+/// What is taken as no price or no quantity.
+inline constexpr double kNothing = 0.00005;
+
+/// One price step: 0.2 points with one decimal.
+double Tick(const stock_hq& quote);
+/// A price one tick up or down, within the day's limits; the last price from nothing.
+double StepPrice(double price, const stock_hq& quote, bool up);
+/// The quantity after + or −: by the highest power of ten at or below it; from a power of ten, down is finer.
+double StepQuantity(double quantity, bool up);
+bool IsPlus(UINT key);
+bool IsMinus(UINT key);
+
+/// The two lines of an order button: what it does and at what price.
+std::string OrderCaption(std::string_view action, double price, int decimals, bool atMarket);
+/// Two lines of it fit the 30 pixels of an order button.
+inline const FontSetting kTwoLineFont{12};
+
+/// The first of these items that can take the focus; the last where none can.
+VQCtrlGroup_Item* FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items);
+
+inline const std::vector<std::string> kHedges = {"投机", "保值", "套利"};
+/// The hedge flag of an order by the index of the hedge box.
+char HedgeFlag(int hedgeIndex);
+/// "买入开仓", "卖出平仓" and their siblings.
+std::string ActionText(char side, char openClose);
+/// The question before an order: "买入开仓：IF2603 股指2603\n买入数量：1\n买入价格：3500.2".
+std::string OrderQuestion(std::string_view action, const stock_hq& contract, int quantity, int ticks);
+/// Asks whether an order of so many contracts may go, where the settings want that asked. True when it may.
+bool AcceptsBigOrder(const CWnd& window, std::int64_t quantity);
+/// Whether an order can go at the price that it carries: a limit order needs a price, a market order a market.
+bool IsSendablePrice(char priceType, double sent, double typed, const stock_hq& quote);
+
+/// The index futures contracts of today's code table: all IF, then IH, then IC.
+std::vector<std::string> IndexFuturesContracts();
+/// The contract after or before the current one, wrapping; from an unknown one, the first or the last.
+std::string NextContract(const std::vector<std::string>& contracts, std::string_view current, bool forward);
+/// Shows the contracts four to a column under a code box, the current one checked.
+void ChooseContractFromMenu(CWnd& window, const CRect& codeBox, std::string_view current,
+                            const std::function<void(const std::string&)>& chosen);
+
+}  // namespace tt::trading::futures

@@ -1,0 +1,104 @@
+#include "trading/tickets/option/api/OptionTicket.h"
+
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/option/BuySale.h"
+#include "trading/tickets/option/Lists.h"
+
+namespace tt::trading::option {
+namespace {
+
+constexpr const char* kCaption = "快速交易(衍生品账户)";
+/// Below the board: the pages and the order window.
+constexpr int kLowerHeight = 330;
+
+class CVQView_OptionTicket : public TicketView<CVQWnd_QuikTradeSP> {
+    void OnShowWindow(bool shown) override
+    {
+        if (shown)
+            LogUsagePoint("个股期权交易", "922600620005");
+    }
+};
+
+class CVQResource_OptionTicket : public CVQResource {
+public:
+    void OnOpenUserDocument() override
+    {
+        tradechannel::RegisterModule(kViewId, "个股期权");
+        LoadDockView({.id = kViewId,
+                      .title = "个股期权交易",
+                      .viewClass = RuntimeClassOf<CVQView_OptionTicket>(),
+                      .size = {1024, 568},
+                      .listed = true});
+    }
+
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        if (command.id == RESCMD_TICKET_SELECT_ACCOUNT)
+            SelectTicketAccount<CVQView_OptionTicket>(kViewId, command);
+        return 0;
+    }
+};
+
+}  // namespace
+
+CVQWnd_QuikTradeSP::CVQWnd_QuikTradeSP() : TicketWindow(ACCT_TYPE_OPTION, PAGE_CANCEL)
+{
+    m_pages.AddPage<CVQList_KCD>(PAGE_CANCEL, " 撤 单 ");
+    m_pages.AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "资金持仓");
+    m_pages.AddPage<CVQList_Made>(PAGE_DEALS, "成交");
+    m_pages.AddPage<CVQList_Order>(PAGE_ORDERS, "委托");
+    m_pages.AddPage<CVQList_CoverTick>(PAGE_COVER_LOCK, "备兑");
+    m_pages.AddPage<CVQList_ExerRight>(PAGE_EXERCISE, "行权");
+    m_pages.AddPage<CVQList_HisMade>(PAGE_HISTORY, "历史成交");
+}
+
+void CVQWnd_QuikTradeSP::CreateCtrl()
+{
+    m_board.Create({}, this);
+    m_board.SetNotifyMessage(GetSafeHwnd(), WM_OPTION_PICKED);
+    m_board.Show();
+    TicketWindow::CreateCtrl();
+}
+
+void CVQWnd_QuikTradeSP::ResetCtrlPos(const CRect& area)
+{
+    CRect board = area;
+    const CRect lower = board.CutBottom(kLowerHeight);
+    board.CutBottom(2);
+    m_board.MoveWindow(board);
+    TicketWindow::ResetCtrlPos(lower);
+}
+
+LRESULT CVQWnd_QuikTradeSP::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_OPTION_PICKED)
+        return TicketWindow::OnMessage(message, wParam, lParam);
+    // Both texts live only for the call.
+    const auto* code = reinterpret_cast<const char*>(wParam);
+    const auto* market = reinterpret_cast<const char*>(lParam);
+    if (code)
+        SetStockCode({market ? market : "", code});
+    Invalidate();
+    return 1;
+}
+
+OwnedWnd<OrderSide> CVQWnd_QuikTradeSP::MakeOrderWindow()
+{
+    auto window = MakeWnd<CVQWnd_BuySale>(m_account);
+    window->onCodeTyped = [this](const SecurityKey& security) {
+        SetSelectOptionCode(security.code.str(), security.market.str());
+    };
+    return window;
+}
+
+void CVQWnd_QuikTradeSP::SetSelectOptionCode(const std::string& code, const std::string& market)
+{
+    m_board.SetSelectOptionCode(code, market);
+}
+
+}  // namespace tt::trading::option
+
+TT_CONVENTION_PLUGIN(tt::trading::option::kViewId, "OptionTicket", tt::trading::option::kCaption,
+                     tt::trading::option::CVQResource_OptionTicket)

@@ -1,0 +1,37 @@
+#include "trading/tickets/option/Rules.h"
+
+#include "base/Format.h"
+
+namespace tt::trading::option {
+
+bool MayExercise(const tagAns_Fun1335_1& position, const OPTION_CONTRACT_INFO& contract, int date)
+{
+    constexpr char kObligation = '1';
+    if (position.cPositionKind == kObligation)
+        return false;
+    if (contract.exerciseStyle == 'A')
+        return true;
+    return contract.exerciseStyle == 'E' &&
+           (date == contract.exerciseDate || (contract.firstExerciseDate <= date && date <= contract.expiryDate));
+}
+
+double InTheMoneyRatio(const OPTION_CONTRACT_INFO& contract, double underlyingPrice)
+{
+    const double strike = contract.strike / 10000.0;
+    if (strike <= 0.00005)
+        return strike;
+    const double gain = contract.callOrPut == 'P' ? strike - underlyingPrice : underlyingPrice - strike;
+    return gain * 100 / strike;
+}
+
+std::string SingleOrderReference(int timeOfDay)
+{
+    return Format("003%d", timeOfDay);
+}
+
+std::string ExerciseReference(int timeOfDay)
+{
+    return Format("003%06d", timeOfDay);
+}
+
+}  // namespace tt::trading::option

@@ -1,0 +1,73 @@
+#include "trading/tickets/optionlite/api/OptionTicketLite.h"
+
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "trading/tickets/optionlite/Trade.h"
+
+namespace tt::trading::optionlite {
+namespace {
+
+constexpr int kGap = 5;
+
+class CVQResource_OptionTicketLite : public CVQResource {
+public:
+    void OnOpenUserDocument() override
+    {
+        tradechannel::RegisterModule(kViewId, kCaption);
+        LoadDockView({.id = kViewId,
+                      .title = kCaption,
+                      .viewClass = RuntimeClassOf<TicketView<CVQWnd_OptionTicketLite>>(),
+                      .size = {1024, 568},
+                      .listed = true});
+    }
+};
+
+}  // namespace
+
+// Today's deals are shown first; after an order, today's orders.
+CVQWnd_OptionTicketLite::CVQWnd_OptionTicketLite() : TicketWindow(ACCT_TYPE_STOCK, PAGE_ORDERS)
+{
+    m_working.AddPage<CVQList_KCD>(PAGE_CANCEL, "委托单(F3)");
+    m_working.SetFirstPage(PAGE_CANCEL);
+    m_pages.AddPage<CVQList_Made>(PAGE_DEALS, "成交查询(F4)");
+    m_pages.AddPage<CVQList_Order>(PAGE_ORDERS, "委托查询");
+    m_pages.SetFirstPage(PAGE_DEALS);
+    m_holdings.AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "持仓查询(F5)");
+    for (CVQWnd_QureyInfo* window : {&m_working, &m_pages})
+        window->ShowFunds(false);
+}
+
+void CVQWnd_OptionTicketLite::CreateCtrl()
+{
+    TicketWindow::CreateCtrl();
+    for (CVQWnd_QureyInfo* window : {&m_working, &m_holdings}) {
+        window->Create({}, this);
+        window->Show();
+    }
+}
+
+/// The right-hand windows share the height in three.
+void CVQWnd_OptionTicketLite::ResetCtrlPos(const CRect& area)
+{
+    CRect rest = area.Deflated(kGap, kGap);
+    if (OrderSide* order = OrderWindow()) {
+        order->MoveWindow(rest.CutLeft(order->PreferredWidth()));
+        rest.CutLeft(kGap);
+    }
+    const int third = (rest.Height() - 2 * kGap) / 3;
+    m_working.MoveWindow(rest.CutTop(third));
+    rest.CutTop(kGap);
+    m_pages.MoveWindow(rest.CutTop(third));
+    rest.CutTop(kGap);
+    m_holdings.MoveWindow(rest);
+}
+
+OwnedWnd<OrderSide> CVQWnd_OptionTicketLite::MakeOrderWindow()
+{
+    return MakeWnd<CVQWnd_BuySale>(m_account);
+}
+
+}  // namespace tt::trading::optionlite
+
+TT_CONVENTION_PLUGIN(tt::trading::optionlite::kViewId, "OptionTicketLite", tt::trading::optionlite::kCaption,
+                     tt::trading::optionlite::CVQResource_OptionTicketLite)

@@ -1,0 +1,153 @@
+#include "trading/tickets/optionlite/Trade.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+namespace tt::trading::optionlite {
+namespace {
+
+constexpr int kBookLeft = 250;
+/// The book of a side reaches this far down.
+constexpr int kSideHeight = 252;
+constexpr int kLeastChartHeight = 80;
+/// The price scale of the chart takes what is left beyond the lines.
+constexpr int kChartLines = 200;
+
+constexpr CVQWnd_Trade::Look kBuy{"买入(F1)", "买入(自动开平)", SIDE_BUY, 0x190CFF};
+constexpr CVQWnd_Trade::Look kSell{"卖出(F2)", "卖出(自动开平)", SIDE_SELL, 0x8FCC5B};
+
+}  // namespace
+
+CVQWnd_Trade::CVQWnd_Trade(TicketAccount& account, const Look& look, bool& noConfirm)
+    : OrderPanel(account, look.caption, noConfirm), m_look(look)
+{
+}
+
+void CVQWnd_Trade::CreateOrderControls()
+{
+    m_marketItem = &m_group.AddCheck("市价", &m_atMarket).OnChange([this] {
+        m_group.UpdateData(true);
+        m_priceItem->Enable(!m_atMarket);
+        OnOrderInputChanged();
+    });
+    m_button = &AddOrderButton(m_look.button, m_look.color, [this] { Send(); });
+    m_most = &AddFigure(m_look.side == SIDE_BUY ? "可买:" : "可卖:", {5, 172, 200, 192});
+    m_focusOrder.SetItems(m_group, {m_codeItem, m_priceItem, m_quantityItem, m_button});
+}
+
+void CVQWnd_Trade::ResetCtrlPos(const CRect&)
+{
+    PlaceSharedControls({.rowPitch = 28, .boxRight = 167, .bookLeft = kBookLeft});
+    const CRect price = m_priceItem->GetRect();
+    m_marketItem->Place({price.right + 38, price.top, price.right + 80, price.bottom});
+    m_button->Place({39, 140, 167, 166});
+}
+
+double CVQWnd_Trade::OrderPrice() const
+{
+    if (!m_atMarket)
+        return m_price;
+    return m_quote[m_look.side == SIDE_BUY ? Field::UpperLimit : Field::LowerLimit];
+}
+
+void CVQWnd_Trade::OnOrderInputChanged()
+{
+    const double price = OrderPrice();
+    m_button->SetText(m_atMarket  ? Format("%s\n市价", m_look.button)
+                      : price > 0 ? Format("%s\n%0.*f", m_look.button, m_quote.decimals, price)
+                                  : std::string(m_look.button));
+    onSecurityLoaded(m_quote);
+}
+
+void CVQWnd_Trade::OnFiguresChanged(std::optional<QueryId> query)
+{
+    if (m_look.side == SIDE_BUY) {
+        if (!query || query->function == FUN_STOCK_MAX_QTY)
+            m_most->SetText(std::to_string(query ? MaxQuantity(SUB_BUY) : 0));
+    } else {
+        m_most->SetText(std::to_string(Position().nAvailQty));
+    }
+}
+
+bool CVQWnd_Trade::OnNavigationKey(UINT key)
+{
+    switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+        if (m_group.GetFocusItem() == m_priceItem)
+            StepPrice(key == VK_RIGHT, true);
+        return m_group.GetFocusItem() == m_priceItem;
+    case VK_RETURN:
+        if (m_group.GetFocusItem() == m_codeItem)
+            LoadSecurity();
+        return PressFocusedButton() || m_focusOrder.Move(true) != nullptr;
+    case VK_TAB:
+    case VK_DOWN: return m_focusOrder.Move(!IsShiftDown()) != nullptr;
+    case VK_UP: return m_focusOrder.Move(false) != nullptr;
+    default: return false;
+    }
+}
+
+void CVQWnd_Trade::Send()
+{
+    // A market order needs the day's limits, which a security without a quote does not have.
+    if (m_atMarket && OrderPrice() <= 0) {
+        VQMessageBox(this, "没有涨跌停价，不能市价委托！", "下单失败", MB_ICONINFORMATION);
+        return;
+    }
+    if (m_atMarket)
+        m_price = OrderPrice();
+    PlaceOrder(m_look.side, OrderPrice());
+}
+
+CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account)
+    : m_buy(account, kBuy, m_noConfirm), m_sell(account, kSell, m_noConfirm)
+{
+}
+
+void CVQWnd_BuySale::CreateCtrl()
+{
+    for (CVQWnd_Trade* side : {&m_buy, &m_sell}) {
+        side->Create({}, this);
+        side->Show();
+        side->onOrderAnswered = [this](unsigned function) { onOrderAnswered(function); };
+        side->onSecurityLoaded = [this](const stock_hq& quote) { ShowChartOf(quote); };
+    }
+    m_chart.Create({}, this);
+    m_chart.SetModeWidth(MiniMapMode::Price, kChartLines);
+    m_chart.Show();
+}
+
+void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
+{
+    // The chart takes what the two sides leave, and gives way to them in a low window.
+    CRect rest = area;
+    const int spare = rest.Height() - 2 * kSideHeight - 4;
+    m_chart.Show(spare >= kLeastChartHeight);
+    if (spare >= kLeastChartHeight) {
+        m_chart.MoveWindow(rest.CutBottom(spare));
+        rest.CutBottom(2);
+    }
+    const int half = (rest.Height() - 2) / 2;
+    m_buy.MoveWindow(rest.CutTop(half));
+    rest.CutTop(2);
+    m_sell.MoveWindow(rest);
+}
+
+/// A code given from outside goes to both sides: a warrant is bought and sold alike.
+void CVQWnd_BuySale::SetStockCode(const SecurityKey& security)
+{
+    m_buy.SetStockCode(security);
+    m_sell.SetStockCode(security);
+}
+
+void CVQWnd_BuySale::ShowChartOf(const stock_hq& quote)
+{
+    if (m_charted.code == quote.code && m_charted.market == quote.market)
+        return;
+    m_charted = {quote.market, quote.code};
+    m_chart.SetStockCode(quote.code.view(), quote.market.view(), 0, 0);
+}
+
+}  // namespace tt::trading::optionlite

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "frameworkapi/miniquote/MiniMap.h"
+#include "trading/tickets/common/api/OrderPanel.h"
+
+namespace tt::trading::optionlite {
+
+/// One side of the ticket: a buy or a sell of the security in the code box, at the typed price or at market.
+class CVQWnd_Trade : public OrderPanel {
+public:
+    struct Look {
+        std::string_view caption;  ///< on the band along the top
+        std::string_view button;
+        char side;
+        COLORREF color;
+    };
+
+    CVQWnd_Trade(TicketAccount& account, const Look& look, bool& noConfirm);
+    int PreferredWidth() const override { return 440; }
+    /// Told of each security that the side loads.
+    std::function<void(const stock_hq&)> onSecurityLoaded = [](const stock_hq&) {};
+
+private:
+    void CreateOrderControls() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnOrderInputChanged() override;
+    void QueryMaxQuantity() override { AskMaxQuantity(m_look.side); }
+    void OnOrderAccepted(unsigned) override { QueryMaxQuantity(); }
+    void OnFiguresChanged(std::optional<QueryId> query) override;
+    bool OnNavigationKey(UINT key) override;
+
+    /// At market, the day's limit on the other side, so that the order takes what the book offers.
+    double OrderPrice() const;
+    void Send();
+
+    Look m_look;
+    bool m_atMarket = false;
+    CVQCtrlGroupFocusSwitch m_focusOrder;
+    VQCtrlGroup_Item *m_marketItem = nullptr, *m_button = nullptr, *m_most = nullptr;
+};
+
+/// The left of the screen: the buy side above the sell side, and the day's chart of what they trade.
+class CVQWnd_BuySale : public OrderSide {
+public:
+    explicit CVQWnd_BuySale(TicketAccount& account);
+
+    int PreferredWidth() const override { return 460; }
+    void SetStockCode(const SecurityKey& security) override;
+    void FocusCode() override { m_buy.FocusCode(); }
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void ShowChartOf(const stock_hq& quote);
+
+    bool m_noConfirm = false;
+    CVQWnd_Trade m_buy, m_sell;
+    CVQWnd_MiniMap m_chart;
+    SecurityKey m_charted;
+};
+
+}  // namespace tt::trading::optionlite

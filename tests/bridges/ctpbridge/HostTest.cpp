@@ -1,0 +1,498 @@
+// The tests play the host program: they load the library by its exports, as a trading program outside the terminal
+// does, and trade through it against the practice front.
+
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/IniFile.h"
+#include "base/Paths.h"
+#include "base/SharedLibrary.h"
+#include "bridges/ctpbridge/api/Exports.h"
+#include "frameworkapi/net/VZNetWork.h"
+#include "practice/ctp/CtpFront.h"
+#include "support/ui/UiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace tt::ctpbridge {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kInvestor = "88020001";
+constexpr const char* kBroker = "PAPER";
+constexpr int kSlotCount = 3;
+
+/// A request as the host lays it out: the head, then the body.
+template <class Body>
+struct Request {
+    MidRequest head{.bodyOffset = sizeof(MidRequest)};
+    Body body{};
+};
+
+/// Row buffers of a generous size, as a host keeps them.
+struct Answer {
+    MidAnswerHead head{};
+    std::vector<std::uint8_t> rows[3] = {std::vector<std::uint8_t>(400'000), std::vector<std::uint8_t>(400'000),
+                                         std::vector<std::uint8_t>(4'000)};
+    int result = 0;
+
+    template <class Row>
+    const Row& At(int block, std::size_t n) const
+    {
+        return reinterpret_cast<const Row*>(rows[block].data())[n];
+    }
+};
+
+/// What the host window and the observer heard.
+struct Heard {
+    std::recursive_mutex mutex;  // the conditions of WaitFor count under it again
+    std::condition_variable_any changed;
+    std::vector<MidConnNotice> notices;
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> pushes;
+    std::vector<std::chrono::steady_clock::time_point> pushTimes;
+
+    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, timeout, done);
+    }
+};
+
+struct HostWindow : MidWindow {
+    Heard* heard = nullptr;
+};
+
+std::intptr_t SendNotice(MidWindow* window, std::uint32_t, std::uintptr_t, const MidConnNotice* notice)
+{
+    Heard& heard = *static_cast<HostWindow*>(window)->heard;
+    const std::scoped_lock lock(heard.mutex);
+    heard.notices.push_back(*notice);
+    heard.changed.notify_all();
+    return 0;
+}
+
+void Observe(void* context, const MidPushItem* item)
+{
+    Heard& heard = *static_cast<Heard*>(context);
+    const std::scoped_lock lock(heard.mutex);
+    const auto* row = static_cast<const std::uint8_t*>(item->row);
+    heard.pushes.emplace_back(item->head.function, std::vector<std::uint8_t>(row, row + item->head.rowSize));
+    heard.pushTimes.push_back(std::chrono::steady_clock::now());
+    heard.changed.notify_all();
+}
+
+/// The library's exports, found by name.
+struct Exports {
+    explicit Exports(const SharedLibrary& library)
+        : init(library.Find<decltype(Zor2014_Init)>("Zor2014_Init")),
+          quit(library.Find<decltype(Zor2014_Quit)>("Zor2014_Quit")),
+          readSet(library.Find<decltype(Zor2014_ReadSet)>("Zor2014_ReadSet")),
+          normalSet(library.Find<decltype(Zor2014_GetNormalSet)>("Zor2014_GetNormalSet")),
+          answer(library.Find<decltype(Zor2014_GetAnswer)>("Zor2014_GetAnswer")),
+          remote(library.Find<decltype(Zor2014_GetRemoteZjzh)>("Zor2014_GetRemoteZjzh")),
+          branches(library.Find<decltype(Zor2014_YYBCX)>("Zor2014_YYBCX")),
+          branchCode(library.Find<decltype(Zor2014_GetLocalYybCode)>("Zor2014_GetLocalYybCode")),
+          workers(library.Find<decltype(Zor2014_GetWorkThreadItems)>("Zor2014_GetWorkThreadItems")),
+          hardId(library.Find<decltype(Zor2014_SetHardID)>("Zor2014_SetHardID"))
+    {
+    }
+
+    decltype(Zor2014_Init)* init;
+    decltype(Zor2014_Quit)* quit;
+    decltype(Zor2014_ReadSet)* readSet;
+    decltype(Zor2014_GetNormalSet)* normalSet;
+    decltype(Zor2014_GetAnswer)* answer;
+    decltype(Zor2014_GetRemoteZjzh)* remote;
+    decltype(Zor2014_YYBCX)* branches;
+    decltype(Zor2014_GetLocalYybCode)* branchCode;
+    decltype(Zor2014_GetWorkThreadItems)* workers;
+    decltype(Zor2014_SetHardID)* hardId;
+};
+
+SharedLibrary LoadBridge()
+{
+    auto library = SharedLibrary::Load(ProgramFolder() / "libCtpBridge.so");
+    EXPECT_TRUE(library) << library.Reason();
+    return std::move(*library);
+}
+
+/// A host with three worker slots over a practice front of its own.
+class CtpHost : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The transport's sockets run in the window system's event loop.
+        s_driver = new test::UiDriver();
+        s_root = std::filesystem::temp_directory_path() / Format("ctpbridge-%d", getpid());
+        std::filesystem::remove_all(s_root);
+        std::filesystem::create_directories(s_root / "CtpBridge");
+        SetDataRoot(s_root);
+        Clock::Set({.date = 20260302, .time = 100000});
+        s_port = static_cast<unsigned short>(42000 + getpid() % 2000);
+        s_front = new practice::ctp::CtpFront({.port = s_port, .brokerFile = s_root / "PaperBroker.db"});
+        ASSERT_TRUE(s_front->Start());
+
+        IniFile file;
+        file.Set("后台处理方式", "前置地址", Format("tcp://127.0.0.1:%d", s_port));
+        file.Set("后台处理方式", "经纪人代码", kBroker);
+        file.Set("后台处理方式", "工作线程数", kSlotCount);
+        file.Set("后台处理方式", "Api数量", 5);
+        file.Set("后台处理方式", "超时时间", 2);
+        file.Set("后台处理方式", "最大在线会话数", 2);
+        ASSERT_TRUE(file.Save(s_root / "CtpBridge" / "CtpBridge.INI"));
+
+        s_library = new SharedLibrary(LoadBridge());
+        s_exports = new Exports(*s_library);
+        ASSERT_EQ(s_exports->readSet(), 1);
+        int workers = 0;
+        ASSERT_EQ(s_exports->workers(&workers), 1);
+        ASSERT_EQ(workers, kSlotCount);
+        s_window.send = SendNotice;
+        s_window.heard = &s_heard;
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            ASSERT_EQ(s_exports->init(slot, &s_window, 0x5300, 7, 0), 1);
+        ASSERT_TRUE(s_heard.WaitFor([] { return !s_heard.notices.empty(); }));
+
+        std::string key = kInvestor;
+        MidObserverRecord observer{.key = key.data(), .keyLength = key.size(), .deliver = Observe, .context = &s_heard};
+        ASSERT_EQ(s_exports->normalSet(103, &observer, sizeof observer), 1);
+    }
+
+    static void TearDownTestSuite()
+    {
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            s_exports->quit(slot);
+        delete s_exports;
+        delete s_library;
+        delete s_front;
+        CVZNetWorkClient::UnInit();  // the sockets' thread ends while the window system still runs
+        delete s_driver;
+        Clock::Reset();
+    }
+
+    // Each test is given a data root and clock of its own; these tests share one host.
+    void SetUp() override
+    {
+        SetDataRoot(s_root);
+        Clock::Set({.date = 20260302, .time = 100000});
+    }
+
+    template <class Body>
+    static Answer Ask(std::uint32_t function, Body body, int slot = 0)
+    {
+        Request<Body> request{.body = body};
+        request.head.function = function;
+        Answer answer;
+        answer.result = s_exports->answer(0, slot, 0, &request.head, 0, &answer.head, answer.rows[0].data(),
+                                          static_cast<int>(answer.rows[0].size()), answer.rows[1].data(),
+                                          static_cast<int>(answer.rows[1].size()), answer.rows[2].data(),
+                                          static_cast<int>(answer.rows[2].size()), 0, 0, 0, 0, 0);
+        return answer;
+    }
+
+    template <class Body = MidAccountBody>
+    static Body Account()
+    {
+        Body body{};
+        body.investorId = kInvestor;
+        body.accountId = kInvestor;
+        body.brokerId = kBroker;
+        return body;
+    }
+
+    /// Buys or sells one contract at the far side of the book, so that it fills at once.
+    static Answer Trade(char direction, char offset, std::string_view contract = "")
+    {
+        auto body = Account<MidOrderBody>();
+        body.market = 10;
+        body.exchange = '0';
+        body.direction = direction;
+        body.offset = offset;
+        body.hedge = '0';
+        body.instrument = contract.empty() ? FirstIndexFuture() : std::string(contract);
+        body.volume = 1;
+        body.priceMode = '1';  // any price
+        return Ask(1100, body);
+    }
+
+    static std::string FirstIndexFuture()
+    {
+        const Answer quotes = Ask(1119, Account<MidQuoteQueryBody>());
+        for (std::uint32_t n = 0; n < quotes.head.rowCounts[0]; ++n)
+            if (quotes.At<MidQuoteRow>(0, n).market == 10)
+                return quotes.At<MidQuoteRow>(0, n).instrument.str();
+        return {};
+    }
+
+    static std::size_t Pushes(std::uint32_t function)
+    {
+        const std::scoped_lock lock(s_heard.mutex);
+        return std::ranges::count(s_heard.pushes, function, &decltype(s_heard.pushes)::value_type::first);
+    }
+
+    static inline test::UiDriver* s_driver = nullptr;
+    static inline Path s_root;
+    static inline unsigned short s_port = 0;
+    static inline practice::ctp::CtpFront* s_front = nullptr;
+    static inline SharedLibrary* s_library = nullptr;
+    static inline Exports* s_exports = nullptr;
+    static inline Heard s_heard;
+    static inline HostWindow s_window;
+};
+
+TEST_F(CtpHost, ConnectionNoticesGoToTheWindowOfSlotZero)
+{
+    const std::scoped_lock lock(s_heard.mutex);
+    ASSERT_GE(s_heard.notices.size(), 2u);
+    EXPECT_EQ(s_heard.notices[0].kind, kNoticeText);
+    EXPECT_EQ(s_heard.notices[1].kind, kNoticeConnected);
+    EXPECT_TRUE(s_heard.notices[0].text.view().ends_with("连接上期柜台成功"));
+}
+
+TEST_F(CtpHost, EveryExportRefusesSlotsOutsideTheTable)
+{
+    for (const int slot : {-1, -100, 100, 1000}) {
+        EXPECT_EQ(s_exports->init(slot, &s_window, 0, 0, 0), 0) << slot;
+        EXPECT_EQ(s_exports->quit(slot), 0) << slot;
+        EXPECT_EQ(s_exports->remote(0, slot, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0) << slot;
+        EXPECT_EQ(Ask(1110, Account(), slot).result, 0) << slot;
+    }
+    EXPECT_EQ(s_exports->remote(0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(s_exports->hardId(1, 2), 0);
+}
+
+TEST_F(CtpHost, LoginAnswersTheAccountItsCodesAndTheFunctions)
+{
+    MidLoginBody body{};
+    body.echoed = 'x';
+    body.userId = kInvestor;
+    const Answer answer = Ask(1002, body);
+    ASSERT_EQ(answer.result, 1);
+    ASSERT_EQ(answer.head.result, kResultOk) << answer.head.message;
+    EXPECT_EQ(answer.head.blockCount, 3u);
+    EXPECT_EQ(answer.head.rowSizes[0], 189u);
+    EXPECT_EQ(answer.head.rowCounts[1], 4u);  // the default table: one a market
+    EXPECT_EQ(answer.head.rowSizes[1], 92u);
+    EXPECT_EQ(answer.head.rowCounts[2], 23u);
+    const auto& account = answer.At<MidAccountRow>(0, 0);
+    EXPECT_EQ(account.userId, kInvestor);
+    EXPECT_EQ(account.echoed, 'x');
+    EXPECT_EQ(account.tradingDay, 20260302);
+    EXPECT_EQ(account.previousTradingDay, 20260227);  // a Monday's is the Friday
+    EXPECT_EQ(answer.At<std::uint32_t>(2, 0), 1002u);
+    EXPECT_EQ(answer.At<std::uint32_t>(2, 22), 8999u);
+
+    const Answer codes = Ask(1020, Account());
+    ASSERT_EQ(codes.head.result, kResultOk);
+    EXPECT_EQ(codes.head.rowCounts[0], 4u);
+    EXPECT_EQ(codes.At<MidTradingCode>(0, 0).marketA, 11);
+    EXPECT_EQ(codes.At<MidTradingCode>(0, 0).marketB, 10);
+}
+
+TEST_F(CtpHost, OrdersAnswerTheExchangeIdAndArePushedWithTheirDeals)
+{
+    const std::size_t orderPushes = Pushes(1113), dealPushes = Pushes(1121);
+    const Answer order = Trade('B', 'K');
+    ASSERT_EQ(order.result, 1);
+    ASSERT_EQ(order.head.result, kResultOk) << order.head.message;
+    const auto& row = order.At<MidOrderAnswer>(0, 0);
+    EXPECT_FALSE(row.orderSysId.empty());
+    EXPECT_EQ(order.head.rowSizes[0], 115u);
+    EXPECT_TRUE(s_heard.WaitFor([&] { return Pushes(1113) > orderPushes && Pushes(1121) > dealPushes; }));
+    const std::scoped_lock lock(s_heard.mutex);
+    const auto deal = std::ranges::find(s_heard.pushes, 1121u, &decltype(s_heard.pushes)::value_type::first);
+    ASSERT_NE(deal, s_heard.pushes.end());
+    ASSERT_EQ(deal->second.size(), sizeof(MidDealRow));
+    MidDealRow dealRow;
+    std::memcpy(&dealRow, deal->second.data(), sizeof dealRow);
+    EXPECT_EQ(dealRow.investorId, kInvestor);
+    EXPECT_EQ(dealRow.direction, 'B');
+}
+
+TEST_F(CtpHost, OrderCountersAreSavedWithEachOrder)
+{
+    Trade('B', 'K');
+    const IniFile file = IniFile::LoadOrEmpty(s_root / "CtpBridge" / "CtpBridge.INI");
+    EXPECT_GT(file.GetInt("委托序号", "线程0计数", 1), 1);
+}
+
+TEST_F(CtpHost, FundsAndPositionsAnswerTheirRows)
+{
+    Trade('B', 'K');
+    const Answer answer = Ask(1115, Account<MidQueryBody>());
+    ASSERT_EQ(answer.head.result, kResultOk) << answer.head.message;
+    EXPECT_EQ(answer.head.blockCount, 2u);
+    EXPECT_EQ(answer.head.rowSizes[0], 385u);
+    EXPECT_EQ(answer.head.rowSizes[1], 360u);
+    ASSERT_GE(answer.head.rowCounts[1], 1u);
+    const auto& funds = answer.At<MidFundsRow>(0, 0);
+    EXPECT_EQ(funds.investorId, kInvestor);
+    EXPECT_GT(funds.available, 0);
+    const auto& position = answer.At<MidPositionRow>(1, 0);
+    EXPECT_EQ(position.direction, 'B');
+    EXPECT_GE(position.position, 1);
+    EXPECT_GT(position.holdingPrice, 0);
+    EXPECT_FALSE(position.name.empty());
+}
+
+TEST_F(CtpHost, QueriesAnswerTheirRowFormats)
+{
+    Trade('B', 'K');
+    struct Case {
+        std::uint32_t function;
+        std::uint32_t rowSize;
+    };
+    for (const Case& each : {Case{1113, 462}, Case{1114, 436}, Case{1121, 436}, Case{1110, 385}, Case{1119, 267}}) {
+        const Answer answer = Ask(each.function, Account<MidQueryBody>());
+        EXPECT_EQ(answer.head.result, kResultOk) << each.function << answer.head.message;
+        EXPECT_EQ(answer.head.rowSizes[0], each.rowSize) << each.function;
+        EXPECT_GE(answer.head.rowCounts[0], 1u) << each.function;
+    }
+    const Answer contracts = Ask(1111, Account<MidContractQueryBody>());
+    ASSERT_EQ(contracts.head.result, kResultOk);
+    ASSERT_GE(contracts.head.rowCounts[0], 12u);
+    std::set<char> exchanges;
+    for (std::uint32_t n = 0; n < contracts.head.rowCounts[0]; ++n)
+        exchanges.insert(contracts.At<MidContractRow>(0, n).exchange);
+    EXPECT_EQ(exchanges, (std::set<char>{'0', '1', '2', '3'}));
+
+    const Answer limited = Ask(1113, [] {
+        auto body = Account<MidQueryBody>();
+        body.rowLimit = 1;
+        return body;
+    }());
+    EXPECT_EQ(limited.head.rowCounts[0], 1u);
+}
+
+TEST_F(CtpHost, ABufferTooSmallForTheMarginGetsNoRow)
+{
+    Trade('B', 'K');
+    Request<MidQueryBody> request{.body = Account<MidQueryBody>()};
+    request.head.function = 1113;
+    // Five rows' room, less than the margin of ten that is kept free: nothing may be written, before it or in it.
+    std::vector<std::uint8_t> room(16 + 5 * sizeof(MidOrderRow), 0xAB);
+    MidAnswerHead head{};
+    ASSERT_EQ(s_exports->answer(0, 0, 0, &request.head, 0, &head, room.data() + 16, 5 * sizeof(MidOrderRow), nullptr, 0,
+                                nullptr, 0, 0, 0, 0, 0, 0),
+              1);
+    EXPECT_EQ(head.rowCounts[0], 0u);
+    EXPECT_TRUE(std::ranges::all_of(room, [](std::uint8_t byte) { return byte == 0xAB; }));
+}
+
+TEST_F(CtpHost, RefusedFunctionsAnswerTheirTexts)
+{
+    struct Case {
+        std::uint32_t function;
+        const char* text;
+    };
+    for (const Case& each : {Case{111, "未知请求不响应"}, Case{4711, "未知请求不响应"},
+                             Case{1118, "期货历史成交查询不支持"}, Case{1131, "银行业务信息查询暂不支持"}}) {
+        const Answer answer = Ask(each.function, Account());
+        EXPECT_EQ(answer.result, 1) << each.function;
+        EXPECT_EQ(answer.head.result, kResultFailed) << each.function;
+        EXPECT_EQ(answer.head.message, each.text) << each.function;
+    }
+    const auto orders = [] { return Ask(1113, Account<MidQueryBody>()).head.rowCounts[0]; };
+    const std::uint32_t before = orders();
+    for (const char mode : {'3', '4', '5', '6'}) {
+        auto body = Account<MidOrderBody>();
+        body.market = 10;
+        body.direction = 'B';
+        body.offset = 'K';
+        body.instrument = FirstIndexFuture();
+        body.volume = 1;
+        body.priceMode = mode;
+        const Answer answer = Ask(1100, body);
+        EXPECT_EQ(answer.head.message, "暂时不支持止损止盈条件单") << mode;
+    }
+    EXPECT_EQ(orders(), before);
+}
+
+TEST_F(CtpHost, AThirdRequestWaitsForOneOfTheTwoSessions)
+{
+    Ask(1110, Account());
+    std::vector<std::future<Answer>> answers;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        answers.push_back(std::async(std::launch::async, [slot] { return Ask(1115, Account<MidQueryBody>(), slot); }));
+    for (auto& answer : answers) {
+        const Answer got = answer.get();
+        EXPECT_EQ(got.result, 1);
+        EXPECT_EQ(got.head.result, kResultOk) << got.head.message;
+    }
+}
+
+TEST_F(CtpHost, LogoutEndsTheSession)
+{
+    Trade('B', 'K');
+    const std::size_t before = Pushes(1113);
+    const Answer logout = Ask(8999, Account());
+    EXPECT_EQ(logout.head.result, kResultOk);
+    // The next request logs in again, and a new login replays the day's orders.
+    Ask(1110, Account());
+    EXPECT_TRUE(s_heard.WaitFor([&] { return Pushes(1113) > before; }));
+}
+
+TEST_F(CtpHost, TransfersMoveMoneyAndAreListedWithBankNames)
+{
+    auto transfer = Account<MidTransferBody>();
+    transfer.currency = '0';
+    transfer.direction = 'I';
+    transfer.bankId = "1";
+    transfer.bankPassword = "123456";
+    transfer.amount = 5000;
+    const Answer in = Ask(1132, transfer);
+    ASSERT_EQ(in.head.result, kResultOk) << in.head.message;
+    EXPECT_FALSE(std::string_view(reinterpret_cast<const char*>(in.rows[0].data())).empty());
+
+    auto balance = Account<MidBankQueryBody>();
+    balance.currency = '0';
+    balance.bankId = "1";
+    balance.bankPassword = "123456";
+    const Answer bank = Ask(1133, balance);
+    ASSERT_EQ(bank.head.result, kResultOk) << bank.head.message;
+    double amount = 0;
+    std::memcpy(&amount, bank.rows[0].data() + 36, sizeof amount);
+    EXPECT_DOUBLE_EQ(amount, 1'000'000 - 5000);
+
+    const Answer history = Ask(1134, Account());
+    ASSERT_EQ(history.head.result, kResultOk) << history.head.message;
+    ASSERT_GE(history.head.rowCounts[0], 1u);
+    const auto& row = history.At<MidTransferRow>(0, 0);
+    EXPECT_EQ(row.direction, 'I');
+    EXPECT_EQ(row.bankName, "工商银行");
+    EXPECT_DOUBLE_EQ(row.amount, 5000);
+
+    const Answer accounts = Ask(1130, Account());
+    ASSERT_EQ(accounts.head.result, kResultOk) << accounts.head.message;
+    EXPECT_EQ(accounts.At<MidBankAccountRow>(0, 0).bankName, "工商银行");
+}
+
+TEST_F(CtpHost, BranchEnquiryListsTheMarketsAndTheBranch)
+{
+    MidRequest request{.function = 9001};
+    MidAnswerHead head{};
+    MidMarketEntry markets[4];
+    MidBranchEntry branches[4]{};
+    ASSERT_EQ(s_exports->branches(0, &request, 0, &head, markets, 0, branches, 0, 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(head.function, 9001u);
+    EXPECT_EQ(head.rowCounts[1], 1u);
+    EXPECT_EQ(branches[0].marketMask, 0xF0);
+    EXPECT_EQ(markets[3].name, "大连账号");
+    char code[16] = {};
+    EXPECT_EQ(s_exports->branchCode(code), 1);
+    EXPECT_STREQ(code, "01");
+    std::uint8_t kind = 0;
+    EXPECT_EQ(s_exports->normalSet(104, &kind, 1), 1);
+    EXPECT_EQ(kind, 19);
+}
+
+}  // namespace
+}  // namespace tt::ctpbridge

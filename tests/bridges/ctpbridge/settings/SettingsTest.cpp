@@ -1,0 +1,126 @@
+#include "base/Format.h"
+#include "base/IniFile.h"
+#include "bridges/ctpbridge/Bridge.h"
+#include "bridges/ctpbridge/Rows.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::ctpbridge {
+namespace {
+
+MidServerEntry Server(std::string_view address, std::uint32_t port = 0, std::string_view broker = {})
+{
+    MidServerEntry server;
+    server.address = address;
+    server.port = port;
+    server.brokerId = broker;
+    return server;
+}
+
+void WriteSettings(std::initializer_list<std::pair<const char*, std::string>> values)
+{
+    IniFile file;
+    for (const auto& [key, value] : values)
+        file.Set("后台处理方式", key, value);
+    std::filesystem::create_directories(BridgeFolder());
+    ASSERT_TRUE(file.Save(BridgeFolder() / "CtpBridge.INI"));
+}
+
+TEST(CtpSettings, NumbersOutsideTheirRangesAreMended)
+{
+    WriteSettings({{"Api数量", "4"}, {"工作线程数", "60"}, {"最大在线会话数", "1"}, {"超时时间", "0"}});
+    LoadSettings();
+    EXPECT_EQ(Live().instanceCount, 10);
+    EXPECT_EQ(Live().workerThreads, 50);
+    EXPECT_EQ(Live().sessionLimit, 6);
+    EXPECT_EQ(Live().timeoutSeconds, 1);
+}
+
+TEST(CtpSettings, ABrokerIdThatLeavesTheFlowFolderIsRefused)
+{
+    for (const char* broker : {"../x", "a/b", "a\\b", "..", "c:"}) {
+        WriteSettings({{"经纪人代码", broker}});
+        LoadSettings();
+        EXPECT_EQ(Live().brokerId, "2030") << broker;
+        const MidServerEntry servers[] = {Server("tcp://127.0.0.1:1", 0, broker)};
+        ApplyServers(servers);
+        EXPECT_EQ(Live().brokerId, "3030") << broker;
+    }
+    const MidServerEntry servers[] = {Server("tcp://127.0.0.1:1", 0, "9999")};
+    ApplyServers(servers);
+    EXPECT_EQ(Live().brokerId, "9999");
+}
+
+TEST(CtpSettings, HostServersGiveTheFrontAndTheBackups)
+{
+    const MidServerEntry servers[] = {Server("tcp://10.0.0.1", 41205), Server("tcp://10.0.0.1:41205"),
+                                      Server("tcp://10.0.0.2:5"), Server("udp://10.0.0.3:5")};
+    ApplyServers(servers);
+    EXPECT_EQ(Live().frontAddress, "tcp://10.0.0.1:41205");
+    EXPECT_EQ(Live().backupAddresses, std::vector<std::string>{"tcp://10.0.0.2:5"});
+}
+
+TEST(CtpSettings, TheProxyIsWrittenAfterAnAddressOfAnyLength)
+{
+    const std::string longest = "tcp://" + std::string(243, 'h') + ":41205";  // 255 bytes, the file's most
+    Live().frontAddress = longest;
+    Live().backupAddresses = {"tcp://b:1"};
+    MidProxySet proxy;
+    proxy.kind = 3;
+    proxy.host = std::string(31, 'p');
+    proxy.port = 1080;
+    proxy.user = std::string(31, 'u');
+    proxy.password = std::string(31, 'w');
+    ApplyProxy(proxy);
+    const std::string suffix =
+        Format(" sock5://%s:%s@%s:1080", std::string(31, 'u'), std::string(31, 'w'), std::string(31, 'p'));
+    EXPECT_EQ(Live().frontAddress, longest + suffix);
+    EXPECT_EQ(Live().backupAddresses.front(), "tcp://b:1" + suffix);
+
+    Live().frontAddress = "tcp://a:1";
+    proxy.user = proxy.password = "";
+    ApplyProxy(proxy);
+    EXPECT_EQ(Live().frontAddress, Format("tcp://a:1 sock5://:@%s:1080", std::string(31, 'p')));
+}
+
+TEST(CtpRows, ErrorTextsAreCutBetweenCharactersToTheMessageField)
+{
+    ctp::RspInfo info{.errorId = 3};
+    std::string message;
+    for (int n = 0; n < 40; ++n)
+        message += "错";  // two bytes each
+    info.errorMsg = message;
+    const std::string text = ErrorText(info);
+    EXPECT_LE(text.size(), 63u);
+    EXPECT_TRUE(text.starts_with("Err3:"));
+    EXPECT_EQ((text.size() - 5) % 2, 0u);  // whole characters only
+}
+
+TEST(CtpRows, PreviousTradingDays)
+{
+    EXPECT_EQ(PreviousTradingDay(20260302), 20260227);  // Monday: Friday
+    EXPECT_EQ(PreviousTradingDay(20260301), 20260227);  // Sunday: Friday
+    EXPECT_EQ(PreviousTradingDay(20240301), 20240229);  // a leap year
+}
+
+TEST(CtpRows, TransferMessagesArePiecedBetweenCharacters)
+{
+    std::string message = "a";
+    for (int n = 0; n < 40; ++n)
+        message += "转";
+    const auto pieces = MessagePieces(message, 3);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].size(), 47u);  // 'a' and 23 characters: the boundary at or after 46
+    EXPECT_EQ(pieces[0] + pieces[1], message);
+}
+
+TEST(CtpRows, PricesAndModes)
+{
+    EXPECT_EQ(Scaled(3521.2), 35212000);
+    EXPECT_EQ(HostPriceMode(ctp::kPriceAny, ctp::kConditionTouch), '3');
+    EXPECT_EQ(HostPriceMode(ctp::kPriceLimit, ctp::kConditionTouchProfit), '6');
+    EXPECT_EQ(HostPriceMode(ctp::kPriceBest, ctp::kConditionImmediately), '2');
+}
+
+}  // namespace
+}  // namespace tt::ctpbridge

@@ -1,0 +1,301 @@
+#include "ServiceTest.h"
+#include "formula/api/FormulaStore.h"
+#include "frameworkapi/quoteengine/Bars.h"
+#include "quotes/hub/alarms/AlarmBar.h"
+#include "quotes/hub/alarms/AlarmDialogs.h"
+#include "quotes/hub/alarms/AlarmDocument.h"
+#include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/ClassMenus.h"
+
+namespace tt::quotes::alarms {
+namespace {
+
+using formula::store::FormulaChoice;
+
+TEST(AlarmDialogs, PeriodTextsAndPrices)
+{
+    const std::tuple<int, int, const char*> periods[] = {
+        {Period::Day, 3, "日线"},           {Period::Minute15, 3, "15分钟"}, {Period::NDays, 3, "3日线"},
+        {Period::NMinutes, 120, "120分钟"}, {Period::Week, -1, "*周线"},     {99, 0, "日线"},
+    };
+    for (const auto& [period, count, text] : periods)
+        EXPECT_EQ(PeriodText(period, count), text) << period;
+
+    const std::pair<const char*, std::int32_t> prices[] = {{"12.5", 125000}, {"12.34565", 123456}, {"abc", 0}};
+    for (const auto& [text, price] : prices)
+        EXPECT_EQ(PriceFromText(text), price) << text;
+    EXPECT_EQ(PriceToText(125000), "12.5000");
+}
+
+TEST_F(ServiceTest, ThePeriodDialogShowsTheCountOfItsPeriodAndReadsOnlyThat)
+{
+    CDialog_SetAlaramParam dialog;
+    dialog.SetPeriod(Period::NDays, 5);
+    AnswerModal([&](CWnd& shown) {
+        auto& form = dynamic_cast<CDialog_SetAlaramParam&>(shown);
+        EXPECT_TRUE(dynamic_cast<CButton*>(form.FindControl("多日线"))->GetCheck());
+        EXPECT_TRUE(Shows(shown, "5"));
+        EXPECT_TRUE(Shows(shown, "120"));
+        ClickText(shown, "多分钟");
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.Period(), Period::NMinutes);
+    EXPECT_EQ(dialog.PeriodCount(), 120);
+
+    dialog.SetPeriod(Period::Day, 7);
+    AnswerModal([&](CWnd& shown) {
+        ClickText(shown, "&5分钟");
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.Period(), Period::Minute5);
+    EXPECT_EQ(dialog.PeriodCount(), 7);
+}
+
+/// The dialogs with a formula store and a class resource that answer as the test wants.
+class AlarmDialogTest : public ServiceTest {
+protected:
+    AlarmDialogTest()
+    {
+        CommandTable& store = Fake(formula::store::kResourceName);
+        store.insert(formula::store::SelectFormula.Serve([this](const GUID&, CWnd*) { return m_choice; }));
+        store.insert(formula::store::GetCondition.Serve([this](const GUID& id) {
+            return id == kFormula ? std::optional(formula::store::ConditionInfo{.name = "放量突破"}) : std::nullopt;
+        }));
+        CommandTable& classes = Fake(kClassResource);
+        classes.insert(SelectClassTypeDialog.Serve(
+            [this](const VQTradeData_StockClassType*, std::string_view, int) { return m_class; }));
+        classes.insert(FindClassName.Serve([](const VQTradeData_StockClassType& type) {
+            return type.id == kClass ? std::optional<std::string>("我的自选") : std::nullopt;
+        }));
+    }
+
+    static FormulaChoice Choice()
+    {
+        FormulaChoice choice{.id = kFormula, .name = "放量突破"};
+        choice.definition.parameterCount = 1;
+        choice.definition.parameters[0].value.SysTableCellDouble(5.0);
+        return choice;
+    }
+
+    static constexpr GUID kFormula{1, 2, 3, {4}};
+    static constexpr GUID kClass{9, 9, 9, {9}};
+    static constexpr GUID kOther{7};
+    std::optional<FormulaChoice> m_choice = Choice();
+    std::optional<VQTradeData_StockClassType> m_class = VQTradeData_StockClassType{.id = kClass, .position = 3};
+};
+
+TEST_F(AlarmDialogTest, EditingAStockAlarmKeepsItSwitchedOnAndReadsItsPrices)
+{
+    StockAlarmRecord alarm;
+    alarm.settings.code = "600000";
+    alarm.settings.market = "SH";
+    alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
+    alarm.settings.standard = StockAlarmSettings::Above;
+    alarm.settings.upPrice = 110000;
+    alarm.settings.riseMinutes = 15;
+    CDialog_SetSpeAlarm dialog;
+    dialog.SetRecord(alarm);
+    AnswerModal([&](CWnd& shown) {
+        EXPECT_TRUE(Shows(shown, "11.0000"));
+        EXPECT_TRUE(Shows(shown, "15"));
+        ClickText(shown, "11.0000");
+        Press('A', Modifier::Ctrl);
+        Type("12.5");
+        ClickText(shown, "2) 向下突破价:");
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    const StockAlarmSettings& set = dialog.Record().settings;
+    EXPECT_EQ(set.families, StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn);
+    EXPECT_EQ(set.standard, StockAlarmSettings::Above | StockAlarmSettings::Below);
+    EXPECT_EQ(set.upPrice, 125000);
+    EXPECT_EQ(set.riseMinutes, 15);
+    EXPECT_EQ(FormatStockAlarmConditions(dialog.Record()), "上破:12.500 |下破:0.000 |");
+}
+
+TEST_F(AlarmDialogTest, AFormulaIsReplacedOnlyByAChoiceAndAnUnknownSecurityStaysInTheDialog)
+{
+    StockAlarmRecord alarm;
+    alarm.settings.code = "600000";
+    alarm.settings.market = "SH";
+    alarm.formula = kOther;
+    alarm.blocks.resize(1);
+    CDialog_SetSpeAlarm dialog;
+    dialog.SetRecord(alarm);
+    m_choice.reset();
+    AnswerModal([&](CWnd& shown) {
+        ClickText(shown, "自定义报警条件");
+        ClickText(shown, "更改(&C)");
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.Record().formula, kOther);
+    EXPECT_TRUE(dialog.Record().HasFormula());
+
+    m_choice = Choice();
+    AnswerModal([&](CWnd& shown) {
+        ClickText(shown, "更改(&C)");
+        EXPECT_TRUE(Shows(shown, "放量突破"));
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.Record().formula, kFormula);
+    ASSERT_EQ(dialog.Record().blocks.size(), 1u);
+    EXPECT_EQ(dialog.Record().blocks[0].Parameter(0), 5.0);
+    EXPECT_EQ(dialog.Record().conditionText, "放量突破");
+
+    alarm.settings.code = "999998";
+    CDialog_SetSpeAlarm unknown;
+    unknown.SetRecord(alarm);
+    AnswerModal([&](CWnd& shown) {
+        ClickText(shown, "确定");
+        ClickText(shown, "取消");
+    });
+    EXPECT_NE(unknown.DoModal(), IDOK);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "证券品种错误!");
+}
+
+TEST_F(AlarmDialogTest, AConditionAlarmTakesItsMarketsRangesAndFormulasWithTheirChecks)
+{
+    CDialog_SetProgramAlarm dialog;
+    EXPECT_EQ(dialog.Record().name, "条件报警2024.03.15 10:00:00");
+    AnswerModal([&](CWnd& shown) {
+        const auto buttons = [&](std::string_view text) {
+            std::vector<CWnd*> found;
+            for (CWnd* child : shown.GetChildren()) {
+                if (child->GetWindowText() == text)
+                    found.push_back(child);
+            }
+            return found;
+        };
+        // The first "增加" adds a range class, the second a formula.
+        const auto adds = buttons("增加");
+        ASSERT_EQ(adds.size(), 2u);
+        Click(*adds[0], {4, 4});
+        Click(*adds[1], {4, 4});
+        EXPECT_TRUE(Shows(shown, "我的自选"));
+        EXPECT_TRUE(Shows(shown, "放量突破"));
+        EXPECT_TRUE(Shows(shown, "日线"));
+        ClickText(shown, "在报警产生");
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    const AlarmConditionRecord& record = dialog.Record();
+    ASSERT_EQ(record.ranges.size(), 1u);
+    EXPECT_EQ(record.ranges[0].id, kClass);
+    EXPECT_EQ(record.rangeActive, std::vector<std::uint8_t>{1});
+    ASSERT_EQ(record.conditions.size(), 1u);
+    EXPECT_EQ(record.conditions[0].enabled, 1);
+    EXPECT_EQ(record.conditions[0].formula, kFormula);
+    EXPECT_EQ(record.conditions[0].block.Parameter(0), 5.0);
+    EXPECT_EQ(record.control.stopAfter, 0);
+
+    // Opened again on the record, the formula's row unchecked.
+    CDialog_SetProgramAlarm again;
+    again.SetRecord(record);
+    AnswerModal([&](CWnd& shown) {
+        EXPECT_TRUE(Shows(shown, "放量突破"));
+        for (CWnd* child : shown.GetChildren()) {
+            if (auto* list = dynamic_cast<CheckedRowList*>(child);
+                list && !list->rows.empty() && list->rows[0].text == "放量突破") {
+                list->rows[0].checked = false;
+                list->Refresh();
+            }
+        }
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(again.DoModal(), IDOK);
+    EXPECT_EQ(again.Record().conditions[0].enabled, 0);
+}
+
+/// The cells of a page with this label.
+std::vector<const PropertyCell*> CellsLabelled(const PropertyPage& page, std::string_view label)
+{
+    std::vector<const PropertyCell*> found;
+    for (const PropertyGroup& group : page.groups) {
+        for (const PropertyRow& row : group.rows) {
+            for (const PropertyCell& cell : row.cells) {
+                if (cell.label == label)
+                    found.push_back(&cell);
+            }
+        }
+    }
+    return found;
+}
+
+TEST(AlarmPages, TheStockAndConditionPagesAddChangeAndDeleteTheirAlarms)
+{
+    AlarmContent content = DefaultAlarmContent();
+    content.stockAlarms.resize(1);
+    content.stockAlarms[0].settings.code = "600000";
+    content.stockAlarms[0].settings.standard = StockAlarmSettings::Above;
+    content.stockAlarms[0].settings.upPrice = 125000;
+    std::vector<std::string> done;
+    AlarmPageActions actions;
+    actions.addStock = [&] { done.push_back("add stock"); };
+    actions.addCondition = [&] { done.push_back("add condition"); };
+    actions.changeStock = [&](std::size_t index) { done.push_back("change stock " + std::to_string(index)); };
+    actions.deleteStock = [&](std::size_t index) { done.push_back("delete stock " + std::to_string(index)); };
+    actions.changeCondition = actions.deleteCondition = [](std::size_t) {};
+    PropertyPages pages;
+    BuildAlarmPages(pages, content, actions);
+    ASSERT_EQ(pages.pages.size(), 5u);
+
+    const auto stockAdds = CellsLabelled(pages.pages[1], "增加......");
+    ASSERT_EQ(stockAdds.size(), 1u);
+    EXPECT_EQ(stockAdds[0]->kind, PropertyKind::Button);
+    stockAdds[0]->changed();
+    // An empty list still has its add row.
+    const auto conditionAdds = CellsLabelled(pages.pages[2], "增加......");
+    ASSERT_EQ(conditionAdds.size(), 1u);
+    conditionAdds[0]->changed();
+
+    const auto conditions = CellsLabelled(pages.pages[1], "上破:12.500 |");
+    ASSERT_EQ(conditions.size(), 1u);
+    conditions[0]->changed();
+    conditions[0]->key(VK_DELETE);
+    conditions[0]->key(VK_INSERT);
+    EXPECT_EQ(done, (std::vector<std::string>{"add stock", "add condition", "change stock 0", "delete stock 0",
+                                              "add stock"}));
+}
+
+TEST_F(ServiceTest, TheAlarmBarShowsTheNewestTwoTheNewestAtTheBottom)
+{
+    const auto alarm = [](const char* code, std::int32_t kind, std::int32_t price) {
+        VQAlarmData raised;
+        raised.market = "SH";
+        raised.code = code;
+        raised.kind = kind;
+        raised.price = price;
+        raised.priceScale = 2;
+        return raised;
+    };
+    CVQAlarmInRebar bar;
+    ASSERT_TRUE(bar.Create(&Host(), {0, 0, 600, 2 * CVQAlarmInRebar::kRowHeight + 4}));
+    bar.ShowWindow();
+    Pump();
+    EXPECT_TRUE(Shows(bar, "欢迎使用TradeTerm!"));
+
+    bar.PushAlarm(alarm("600000", AlarmKind::SealedUp, 110000));
+    bar.PushAlarm(alarm("600001", AlarmKind::NewHigh, 125000));
+    Pump();
+    const auto first = FindText(bar, "11.00");
+    const auto second = FindText(bar, "12.50");
+    ASSERT_TRUE(first && second);
+    EXPECT_LT(first->rect.top, second->rect.top);
+    EXPECT_TRUE(Shows(bar, FormatAlarmText(alarm("600000", AlarmKind::SealedUp, 110000)).text));
+    EXPECT_EQ(bar.AlarmAt({10, 8}).code, "600000");
+    EXPECT_EQ(bar.AlarmAt({10, 30}).code, "600001");
+
+    bar.MoveWindow({0, 0, 600, CVQAlarmInRebar::kRowHeight + 4});
+    Pump();
+    EXPECT_FALSE(Shows(bar, "11.00"));
+    EXPECT_TRUE(Shows(bar, "12.50"));
+    EXPECT_EQ(bar.AlarmAt({10, 8}).code, "600001");
+}
+
+}  // namespace
+}  // namespace tt::quotes::alarms

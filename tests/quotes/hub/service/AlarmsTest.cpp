@@ -1,0 +1,203 @@
+#include "ServiceTest.h"
+#include "base/Format.h"
+#include "quotes/hub/alarms/AlarmDocument.h"
+
+namespace tt::quotes::alarms {
+namespace {
+
+using testing::ElementsAre;
+using testing::SizeIs;
+
+TEST(ChangedSecurities, DrainsEverySecurityOnceHoweverManyChangesCame)
+{
+    ChangedSecurities changed;
+    // Far more than a ring of 1,024 would hold between two passes.
+    for (int round = 0; round < 3; ++round) {
+        for (int index = kFirstStockIndex; index < 5000 + kFirstStockIndex; ++index)
+            changed.Push(MakePosition(Market::SZ, index));
+    }
+    changed.Push(MakePosition(Market::SH, 7));
+    std::vector<StockPosition> drained;
+    changed.Drain(drained);
+    ASSERT_THAT(drained, SizeIs(5001));
+    EXPECT_EQ(drained.front(), MakePosition(Market::SZ, kFirstStockIndex));
+    EXPECT_EQ(drained.back(), MakePosition(Market::SH, 7));
+    EXPECT_TRUE(changed.Empty());
+
+    changed.Push(MakePosition(Market::SZ, kFirstStockIndex));
+    changed.Drain(drained);
+    EXPECT_THAT(drained, ElementsAre(MakePosition(Market::SZ, kFirstStockIndex)));
+}
+
+/// One alarm document's tests over the service's markets: SZ at Level-2, SH at Level-1.
+class AlarmsTest : public ServiceTest {
+protected:
+    AlarmsTest()
+    {
+        // The test runs the workers' passes itself.
+        Alarms().Stop();
+        m_settings.conditions[0] = {.enabled = 1, .value2 = 500};
+        for (int kind = 4; kind <= 10; ++kind)
+            m_settings.conditions[kind].enabled = 1;
+        m_engine.SetSettings(m_settings);
+        Alarms().Register(m_engine);
+    }
+    ~AlarmsTest() override { Alarms().Unregister(m_engine); }
+
+    /// A trade of `lots` at `price`, with that book, a minute after the last.
+    static void Quote(Code code, MarketText market, double price, int lots, std::int64_t bid, std::int64_t ask,
+                      double upper = 11)
+    {
+        const StockPosition position = Position(code, market);
+        KrvDynamicData_Packet record = Engine().GetDynRecord(position).value();
+        record.date = kToday;
+        record.time = std::max(record.time, TimeToSeconds(93000)) + 60;
+        record.last = ScaledPrice(price);
+        record.high = std::max(record.high, record.last);
+        record.low = record.low ? std::min(record.low, record.last) : record.last;
+        record.upperLimit = ScaledPrice(upper);
+        record.lowerLimit = ScaledPrice(9);
+        record.volume += lots * 100;
+        record.lastVolume = lots * 100;
+        record.trades += 1;
+        record.book = {};
+        record.book.bid.volumes[0] = bid;
+        record.book.ask.volumes[0] = ask;
+        Engine().OnProcessorKrvDynamicData(position, record);
+        // As a feed slower than the intake: each update is tested before the next.
+        Alarms().RunPending();
+    }
+
+    std::vector<std::int32_t> Kinds()
+    {
+        Alarms().RunPending();
+        std::vector<std::int32_t> kinds;
+        for (const RaisedAlarm& raised : m_raised)
+            kinds.push_back(raised.alarm.kind);
+        m_raised.clear();
+        return kinds;
+    }
+
+    AlarmSettings m_settings;
+    std::vector<RaisedAlarm> m_raised;
+    AlarmEngine m_engine{[this](const RaisedAlarm& raised) { m_raised.push_back(raised); }};
+};
+
+TEST_F(AlarmsTest, RaisesASealedLimitOnceAndItsOpeningOnLevelOneAndLevelTwo)
+{
+    for (const auto& [code, market] : {std::pair{"600000", "SH"}, {"000002", "SZ"}}) {
+        Quote(code, market, 11, 10, 50000, 0);
+        Quote(code, market, 11, 10, 50000, 0);
+        Quote(code, market, 11, 10, 50000, 300);
+        EXPECT_THAT(Kinds(), ElementsAre(AlarmKind::SealedUp, AlarmKind::UpperOpened)) << market;
+    }
+    Quote("600000", "SH", 10.5, 600, 100, 100);
+    Alarms().RunPending();
+    ASSERT_THAT(m_raised, SizeIs(1));
+    EXPECT_EQ(m_raised[0].alarm.kind, AlarmKind::BigVolume);
+    EXPECT_EQ(m_raised[0].alarm.code, "600000");
+    EXPECT_EQ(m_raised[0].alarm.stamp / 1'000'000, 315);
+    EXPECT_EQ(FormatAlarmText(m_raised[0].alarm).text, "成交量600 S");
+}
+
+TEST_F(AlarmsTest, AStockAlarmBreaksAboveAndBelowAgainAfterThePriceCameBack)
+{
+    StockAlarmRecord alarm;
+    alarm.settings.code = "600000";
+    alarm.settings.market = "SH";
+    alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
+    alarm.settings.standard = StockAlarmSettings::Above | StockAlarmSettings::Below;
+    alarm.settings.upPrice = 125000;
+    alarm.settings.downPrice = 95000;
+    m_settings.stockAlarmOn = true;
+    m_settings.sysAlarmOn = false;
+    m_engine.SetSettings(m_settings);
+    m_engine.SetStockAlarms({alarm});
+
+    for (const double price : {12.6, 12.4, 12.6, 12.7, 9.4, 9.6, 9.4})
+        Quote("600000", "SH", price, 1, 100, 100, 20);
+    EXPECT_THAT(Kinds(), ElementsAre(AlarmKind::StockAbove, AlarmKind::StockAbove, AlarmKind::StockBelow,
+                                     AlarmKind::StockBelow));
+    EXPECT_EQ(FormatStockAlarmConditions(m_engine.StockAlarms()[0]), "上破:12.500 |下破:9.500 |");
+}
+
+TEST_F(AlarmsTest, QueuesEachSecurityOnceAndDropsNoneOfManyForTheScan)
+{
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int n = 0; n < 5000; ++n)
+        many.emplace_back(Format("%06d", 300000 + n), "A");
+    List(Market::SZ, many);
+    m_settings.sysAlarmOn = false;
+    m_settings.conditionAlarmOn = true;
+    m_engine.SetSettings(m_settings);
+    m_engine.SetConditionAlarms({AlarmConditionRecord{.name = "突破", .enabled = 1}});
+    Alarms().Unregister(m_engine);  // the scan must not take them meanwhile
+
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [code, name] : many)
+            Quote(code, "SZ", 10.1 + round * 0.1, 1, 100, 100);
+        // Tested by hand, so that nothing but this test's scan takes them.
+        std::vector<StockPosition> changed;
+        for (const auto& [code, name] : many)
+            changed.push_back(Position(code, "SZ"));
+        for (const StockPosition position : changed)
+            m_engine.OnStockUpdate(position);
+    }
+    EXPECT_EQ(m_engine.QueuedCount(), 5000u);
+    int scanned = 0;
+    while (m_engine.ScanNext())
+        ++scanned;
+    EXPECT_EQ(scanned, 5000);
+}
+
+}  // namespace
+}  // namespace tt::quotes::alarms
+
+namespace tt::quotes::alarms {
+namespace {
+
+VQAlarmData Raised(std::int32_t kind, std::int32_t stamp = 3'15'093000)
+{
+    VQAlarmData alarm;
+    alarm.kind = kind;
+    alarm.stamp = stamp;
+    alarm.market = "SH";
+    alarm.code = "600000";
+    return alarm;
+}
+
+TEST(AlarmDocument, AChangeOfSettingsDropsOnlyTheAlarmsOfRemovedFormulas)
+{
+    AlarmContent content = DefaultAlarmContent();
+    content.stockAlarms.push_back({.id = 100});
+    content.conditionAlarms.push_back({.name = "突破", .id = 10000});
+    std::vector<VQAlarmData> raised{Raised(AlarmKind::SealedUp),
+                                    Raised(AlarmKind::StockAbove),
+                                    Raised(100),
+                                    Raised(101),
+                                    Raised(10000),
+                                    Raised(10001)};
+    PurgeRemovedAlarms(raised, content);
+    EXPECT_THAT(Column(raised, &VQAlarmData::kind),
+                ElementsAre(AlarmKind::SealedUp, AlarmKind::StockAbove, 100, 10000));
+}
+
+TEST(AlarmHistory, KeepsTheLastDaysOfTheFamiliesThatAreKept)
+{
+    const std::vector<VQAlarmData> raised{Raised(AlarmKind::NewHigh, 3'13'100000),
+                                          Raised(AlarmKind::NewHigh, 3'14'100000), Raised(100, 3'14'110000),
+                                          Raised(AlarmKind::NewLow, 3'15'100000), Raised(10000, 3'15'110000)};
+    const std::array<HistoryKeeping, 3> keeping{{{true, 2}, {false, 9}, {true, 1}}};
+    const auto kept = KeptHistory(raised, keeping);
+    EXPECT_THAT(Column(kept, &SavedAlarmData::stamp), ElementsAre(3'14'100000, 3'15'100000, 3'15'110000));
+
+    std::vector<SavedAlarmData> stored = kept;
+    stored.push_back(ToSaved(Raised(AlarmKind::NewHigh)));
+    stored.back().market = "XX";
+    stored.push_back(ToSaved(Raised(AlarmKind::NewHigh)));
+    stored.back().code = "A00001";
+    EXPECT_THAT(RestoredHistory(stored), SizeIs(3));
+}
+
+}  // namespace
+}  // namespace tt::quotes::alarms

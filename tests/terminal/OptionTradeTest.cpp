@@ -1,0 +1,201 @@
+// Trading stock options through the real plug-ins: the T-shaped board, the option ticket and the paper broker, against
+// the practice market's option chain over TCP.
+
+#include "base/Clock.h"
+#include "base/Text.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+#include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
+#include "trading/core/api/UserInfoMgr.h"
+#include "trading/tickets/option/api/OptionTicket.h"
+
+namespace tt::trading {
+namespace {
+
+class OptionTrade : public test::UiTest {
+protected:
+    std::vector<tagAns_Fun1335_1> Positions()
+    {
+        CUserInfoMgr accounts;
+        accounts.Init(&Host(), ACCT_TYPE_OPTION);
+        accounts.InitUserInfo();
+        Pump();
+        const auto queries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION);
+        queries->SendRequestEx(tagAns_Fun1335_1::kQuery.function, tagAns_Fun1335_0::kQuery.sub, {});
+        Pump();
+        return queries->Rows<tagAns_Fun1335_1>();
+    }
+
+    /// The T-shaped board inside a window.
+    static optionlab::CVQWnd_TShapePriceReport* BoardIn(const CWnd& window)
+    {
+        for (CWnd* child : window.GetChildren()) {
+            if (auto* board = dynamic_cast<optionlab::CVQWnd_TShapePriceReport*>(child))
+                return board;
+            if (auto* board = BoardIn(*child))
+                return board;
+        }
+        return nullptr;
+    }
+
+    /// The figure that the board's panel shows after a caption, such as "IV:"; -1 when there is none.
+    double PanelFigure(const CWnd& window, std::string_view caption)
+    {
+        const auto label = FindText(window, caption);
+        if (!label)
+            return -1;
+        std::optional<test::ShownText> figure;
+        for (const test::ShownText& shown : Texts(window)) {
+            const bool sameLine = std::abs(shown.rect.CenterPoint().y - label->rect.CenterPoint().y) <= 3;
+            if (sameLine && shown.rect.left >= label->rect.right && (!figure || shown.rect.left < figure->rect.left))
+                figure = shown;
+        }
+        return figure ? ToDouble(figure->text) : -1;
+    }
+
+    /// The order window names the call that it has loaded, such as "50ETF购1月2800".
+    bool LoadedCall(const CWnd& window)
+    {
+        return std::ranges::any_of(
+            Texts(window), [](const test::ShownText& shown) { return shown.text.find("ETF购") != std::string::npos; });
+    }
+
+    /// The strike of the board's middle column that is nearest to a price, such as "2.8000".
+    std::optional<test::ShownText> Strike(const CWnd& window, double near = 0)
+    {
+        const auto column = FindText(window, "行权价");
+        std::optional<test::ShownText> nearest;
+        for (const test::ShownText& shown : column ? Texts(window) : std::vector<test::ShownText>()) {
+            const int middle = shown.rect.CenterPoint().x;
+            const bool inColumn = shown.rect.top > column->rect.bottom && column->rect.left <= middle &&
+                                  middle <= column->rect.right && ToDouble(shown.text) > 0;
+            if (inColumn &&
+                (!nearest || std::abs(ToDouble(shown.text) - near) < std::abs(ToDouble(nearest->text) - near)))
+                nearest = shown;
+        }
+        return nearest;
+    }
+
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "OptionLab", "OptionTicket"},
+                                 .marketOptions = "--stocks 200 --speed 0.001"}};
+};
+
+TEST_F(OptionTrade, ACallPickedOnTheBoardIsBoughtToOpenAndShownWithItsFigures)
+{
+    CVQView& ticket = *ActiveVQView(option::kViewId);
+    ticket.MoveWindow({0, 0, 1600, 860});
+    Pump();
+    // The board lists the chain of the first underlying once its quotes have come.
+    ASSERT_TRUE(WaitUntil([&] { return Strike(ticket).has_value(); }, 30000));
+    // Past the series that expires today, whose volatility means nothing.
+    ASSERT_NE(BoardIn(ticket), nullptr);
+    BoardIn(ticket)->ChangeOptionSubjectMonthViaKeyBoard(VK_NEXT);
+    ASSERT_TRUE(WaitUntil([&] { return !Shows(ticket, "剩余0天") && Strike(ticket); }));
+    const double underlying = quotes::GetQuoteByCode("510050", "SH").value_or(stock_hq{}).currentPrice();
+    const CRect strike = Strike(ticket, underlying)->rect;
+    Click(ticket, {strike.left - 40, strike.CenterPoint().y});
+    ASSERT_TRUE(WaitUntil([&] { return LoadedCall(ticket); })) << "the pick reaches the order window";
+
+    // What the board's panel tells of the chosen call.
+    EXPECT_TRUE(WaitUntil([&] { return PanelFigure(ticket, "IV:") > 0; })) << "an implied volatility from its price";
+    const double volatility = PanelFigure(ticket, "IV:");
+    EXPECT_LT(volatility, 2);
+    // The Greeks follow the underlying's volatility, once its day bars have come.
+    EXPECT_TRUE(WaitUntil([&] { return PanelFigure(ticket, "△:") > 0; }, 30000)) << "a call's delta";
+    const double delta = PanelFigure(ticket, "△:");
+    EXPECT_LT(delta, 1);
+
+    const CRect quantity = FindText(ticket, "数量")->rect;
+    DoubleClick(ticket, {quantity.right + 30, quantity.CenterPoint().y});
+    Type("2");
+    Press(VK_RETURN);
+    ChooseMenu("跟盘：对方价");
+    ClickText(ticket, "价格");
+    AnswerBox(IDYES);
+    ClickText(ticket, "买入开仓");
+    ASSERT_GE(Boxes().size(), 1u);
+    EXPECT_TRUE(Boxes()[0].text.starts_with("买入开仓：代码")) << Boxes()[0].text;
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto positions = Positions();
+        return !positions.empty() && int{positions[0].nHoldQty} == 2;
+    })) << Boxes().back().text;
+    EXPECT_TRUE(WaitUntil([&] { return Shows(ticket, " 撤 单 "); }));
+
+    ClickText(ticket, "资金持仓");
+    EXPECT_TRUE(WaitUntil([&] { return Shows(ticket, "持仓明细(1)"); }));
+    EXPECT_TRUE(Shows(ticket, "权利仓"));
+    EXPECT_TRUE(Shows(ticket, "认购"));
+}
+
+/// A European call that may be exercised today and is in the money: the practice chain's adjusted series that expires
+/// on the market's date.
+std::optional<stock_hq> ExercisableCall()
+{
+    for (const VQStockCode_Packet& record : quotes::GetDynCodes(TRADE_MARKET_SH)) {
+        const auto quote = quotes::GetQuoteByCode(record.code.view(), "SH");
+        if (!quote || !quote->contract || quote->contract->exerciseStyle != 'E' || quote->contract->callOrPut != 'C')
+            continue;
+        const OPTION_CONTRACT_INFO& terms = *quote->contract;
+        const auto underlying = quotes::GetQuoteByCode(terms.underlyingCode.view(), "SH");
+        const int today = Clock::Today();
+        if (underlying && terms.firstExerciseDate <= today && today <= terms.expiryDate &&
+            terms.strike / 10000.0 < underlying->currentPrice() - 0.05 && (*quote)[Field::AskVolume1] > 0)
+            return quote;
+    }
+    return std::nullopt;
+}
+
+TEST_F(OptionTrade, AEuropeanCallIsExercisedInsideItsWindow)
+{
+    ASSERT_TRUE(WaitUntil([] { return ExercisableCall().has_value(); }, 30000))
+        << "the practice chain has a European series that expires today";
+    const stock_hq call = *ExercisableCall();
+    CVQView& ticket = *ActiveVQView(option::kViewId);
+    ticket.MoveWindow({0, 0, 1600, 860});
+    Pump();
+
+    const CRect code = FindText(ticket, "代码")->rect;
+    DoubleClick(ticket, {code.right + 30, code.CenterPoint().y});
+    Type(call.code.view());
+    Press(VK_RETURN);
+    Type("1");
+    Press(VK_RETURN);
+    ChooseMenu("跟盘：对方价");
+    ClickText(ticket, "价格");
+    AnswerBox(IDYES);
+    ClickText(ticket, "买入开仓");
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::ranges::any_of(Positions(), [&](const tagAns_Fun1335_1& position) {
+            return position.szCode == call.code.view() && position.nAvailQty > 0;
+        });
+    })) << Boxes().back().text;
+
+    ClickText(ticket, "行权");
+    ClickText(ticket, "刷新");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "权利仓"); })) << "listed inside its window";
+    ClickText(ticket, "权利仓");
+    ASSERT_TRUE(Shows(ticket, "行权价："));
+    const CRect caption = FindText(ticket, "行权数量")->rect;
+    DoubleClick(ticket, {caption.right + 30, caption.CenterPoint().y});
+    Type("1");
+    AnswerBox(IDYES);
+    // The button at the right end of the bar: the tab has the same word.
+    const auto buttons = Texts(ticket);
+    const auto button = std::ranges::max_element(
+        buttons, {}, [](const test::ShownText& shown) { return shown.text == "行权" ? shown.rect.bottom : -1; });
+    Click(ticket, button->rect.CenterPoint());
+    ASSERT_GE(Boxes().size(), 2u);
+    EXPECT_TRUE(Boxes()[Boxes().size() - 2].text.starts_with("行权品种：")) << Boxes()[Boxes().size() - 2].text;
+    EXPECT_EQ(Boxes().back().text, "行权委托发送成功！");
+    EXPECT_TRUE(WaitUntil([&] {
+        return std::ranges::none_of(Positions(), [&](const tagAns_Fun1335_1& position) {
+            return position.szCode == call.code.view() && position.nHoldQty > 0;
+        });
+    })) << "settled in cash";
+}
+
+}  // namespace
+}  // namespace tt::trading

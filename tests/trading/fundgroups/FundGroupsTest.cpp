@@ -1,0 +1,100 @@
+#include "trading/core/fundgroups/api/FundGroups.h"
+#include "support/ui/UiTest.h"
+#include "trading/core/fundgroups/Refresh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tt::trading::fundgroups {
+namespace {
+
+struFundGroups Record(std::string_view code, std::string_view market = "SH")
+{
+    struFundGroups record;
+    record.code = code;
+    record.market = market;
+    return record;
+}
+
+TEST(FundGroupRefresh, TakesTheLevel2FiguresAndShowsNoRatioWithoutAPreviousClose)
+{
+    KrvDynamicData_Packet level2{};
+    level2.previousClose = 38000;
+    level2.last = 39000;
+    level2.volume = 123456;
+    level2.extension[Extension::Iopv] = 38800;
+    struFundGroups record = Record("510300");
+    ApplyLevel2(record, level2);
+    EXPECT_DOUBLE_EQ(record.last, 3.9);
+    EXPECT_DOUBLE_EQ(record.iopv, 3.88);
+    EXPECT_NEAR(record.premiumRate, 0.02 / 3.88, 1e-12);
+    EXPECT_NEAR(record.changeRatio, 0.1 / 3.8, 1e-12);
+    EXPECT_EQ(record.volume, 123456);
+
+    level2.previousClose = 0;
+    level2.extension[Extension::Iopv] = 0;
+    ApplyLevel2(record, level2);
+    EXPECT_EQ(record.changeRatio, 0) << "no infinite ratio";
+    EXPECT_TRUE(std::isfinite(record.changeRatio));
+    EXPECT_NEAR(record.premiumRate, 0.02 / 3.88, 1e-12) << "without an IOPV the premium stays";
+}
+
+TEST(FundGroupPick, TravelsAsACopyOfCodeAndMarket)
+{
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    ASSERT_TRUE(EtfPick::ToMessage(Record("159919", "SZ"), wParam, lParam));
+    const EtfPick pick = EtfPick::From(wParam, lParam);
+    EXPECT_EQ(pick.code, "159919");
+    EXPECT_EQ(pick.market, "SZ");
+    EXPECT_FALSE(EtfPick::ToMessage(Record("123456789"), wParam, lParam));
+}
+
+class FundGroupsRegistry : public test::UiTest {
+protected:
+    ~FundGroupsRegistry() override { CFundGroupsMgr::ReleaseInstance(); }
+    CFundGroupsMgr& registry = *CFundGroupsMgr::GetInstance();
+};
+
+TEST_F(FundGroupsRegistry, OwnGroupsHoldEachCodeOnceAndSurviveARestart)
+{
+    registry.Initialize();
+    const struFundGroups twice[] = {Record("510300"), Record("510300"), Record("159919", "SZ")};
+    EXPECT_EQ(registry.AddETFDataToGroup(ETF_GROUP_FIRST, twice), 2);
+    EXPECT_EQ(registry.AddETFDataToGroup(ETF_GROUP_FIRST, twice), 0);
+    EXPECT_EQ(registry.AddETFDataToGroup(ETF_GROUP_SECOND, {&twice[2], 1}), 1);
+    EXPECT_EQ(registry.DelDataFromGroup(ETF_GROUP_FIRST, {&twice[0], 1}), 1);
+    registry.UnInitialize();
+    EXPECT_TRUE(registry.GetFundGroupsData(ETF_GROUP_FIRST).empty()) << "the last user frees the groups";
+
+    registry.Initialize();
+    const auto first = registry.GetFundGroupsData(ETF_GROUP_FIRST),
+               second = registry.GetFundGroupsData(ETF_GROUP_SECOND);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].code, "159919");
+    EXPECT_EQ(first[0].market, "SZ");
+    ASSERT_EQ(second.size(), 1u);
+    registry.UnInitialize();
+}
+
+TEST_F(FundGroupsRegistry, OneUserLeavingKeepsTheGroupsAndTheRefreshOfTheOthers)
+{
+    registry.Initialize();
+    registry.Initialize();
+    registry.AddETFDataToGroup(ETF_GROUP_FIRST, std::vector{Record("510050")});
+    registry.SetCurETFType(ETF_GROUP_FIRST);
+    registry.SetThreadWaitTime(1);
+    registry.UnInitialize();
+    EXPECT_EQ(registry.Users(), 1);
+    EXPECT_EQ(registry.GetFundGroupsData(ETF_GROUP_FIRST).size(), 1u);
+    // The worker keeps passing over the group while the other user reads it.
+    for (int n = 0; n < 50; ++n)
+        EXPECT_EQ(registry.GetFundGroupsData(ETF_GROUP_FIRST).size(), 1u);
+    registry.UnInitialize();
+    EXPECT_EQ(registry.Users(), 0);
+    EXPECT_TRUE(registry.GetFundGroupsData(ETF_GROUP_FIRST).empty());
+}
+
+}  // namespace
+}  // namespace tt::trading::fundgroups

@@ -1,0 +1,189 @@
+#include "base/Format.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/trading/TradingTest.h"
+#include "trading/tickets/dual/Desk.h"
+#include "trading/tickets/dual/Settings.h"
+
+namespace tt::trading::dual {
+namespace {
+
+class DualTicket : public test::TradingTest {
+protected:
+    DualTicket()
+    {
+        CZazorovEraviSetMgr::GetInstance().m_set = {};
+        Flags() = {};
+        Accounts().Init(&Host(), ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_OPTION);
+        m_desk.Create({}, &Host(), 1, {0, 0, 980, 560});
+        m_desk.Show();
+        Accounts().InitUserInfo();
+        Pump();
+    }
+
+    ZAZOROVERAVI_SET& Set() { return CZazorovEraviSetMgr::GetInstance().m_set; }
+    CVQWnd_BaseTrade& Ticket(int index) { return m_desk.CurrentPanel()->Ticket(index); }
+
+    /// Code, Enter, quantity, Enter, price by keys alone; the price's Enter sends.
+    void FillTicket(int index, std::string_view code, std::string_view quantity, std::string_view price)
+    {
+        Press(index == 0 ? VK_F1 : VK_F2);
+        Type(code);
+        Press(VK_RETURN);
+        Type(quantity);
+        Press(VK_RETURN);
+        Press('A', Modifier::Ctrl);
+        Type(price);
+    }
+
+    std::vector<tagAns_Fun1024> BrokersOrders() { return Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK); }
+
+    bool Asked(std::string_view start)
+    {
+        return std::ranges::any_of(Boxes(), [start](const test::ShownBox& box) { return box.text.starts_with(start); });
+    }
+
+    VQWnd_ZazorovEravi m_desk;
+};
+
+TEST_F(DualTicket, TheFirstAccountIsChosenWithTheStockPanelAndTicketOneHasTheKeys)
+{
+    ASSERT_NE(m_desk.CurrentPanel(), nullptr);
+    EXPECT_EQ(m_desk.CurrentPanel()->Type(), ACCT_TYPE_STOCK);
+    EXPECT_EQ(m_desk.GetFocusArea(), AREA_TICKET_ONE);
+    EXPECT_TRUE(Shows(Ticket(0), "委托一(F1)"));
+    EXPECT_TRUE(Shows(Ticket(1), "委托二(F2)"));
+    EXPECT_TRUE(Shows(Ticket(1), "可卖"));
+    EXPECT_TRUE(Shows(m_desk.AccountStrip(), "可用资金："));
+}
+
+TEST_F(DualTicket, KeysMoveTheFocusAreaBetweenTicketsAndPanes)
+{
+    const std::vector<std::pair<UINT, int>> steps = {
+        {VK_TAB, AREA_TICKET_TWO}, {VK_TAB, AREA_CANCELLABLE}, {VK_TAB, AREA_FILLS},      {VK_TAB, AREA_TICKET_ONE},
+        {VK_F6, AREA_ORDERS},      {VK_F5, AREA_POSITIONS},    {VK_F7, AREA_STOCK_THIRD}, {VK_F2, AREA_TICKET_TWO},
+        {VK_TAB, AREA_ORDERS},     {VK_TAB, AREA_STOCK_THIRD}, {VK_F1, AREA_TICKET_ONE},
+    };
+    for (const auto& [key, area] : steps) {
+        Press(key);
+        EXPECT_EQ(m_desk.GetFocusArea(), area) << key;
+    }
+}
+
+TEST_F(DualTicket, PlusAndMinusStepTheFocusedQuantityBeforeThePanelSeesThem)
+{
+    Press(VK_F1);
+    Type("600000");
+    Press(VK_RETURN);
+    for (const auto& [typed, key, shown] : {std::tuple{"300", VK_ADD, "400"},
+                                            {"2500", VK_ADD, "3500"},
+                                            {"1000", VK_SUBTRACT, "900"},
+                                            {"2500", VK_SUBTRACT, "1500"},
+                                            {"100", VK_SUBTRACT, "0"}}) {
+        Press('A', Modifier::Ctrl);
+        Type(typed);
+        Press(key);
+        EXPECT_EQ(Ticket(0).GetTicketState().quantity, shown) << typed;
+    }
+    EXPECT_EQ(GetQtyStep(true, 9, 1), 1);
+    EXPECT_EQ(GetQtyStep(false, 10, 1), 1);
+    EXPECT_EQ(GetQtyStep(true, 10, 1), 10);
+}
+
+TEST_F(DualTicket, EnterOnThePriceSendsAfterTheQuestionAndReturnsToTheQuantity)
+{
+    AnswerBox(IDYES);
+    FillTicket(0, "600000", "200", "10.01");
+    Press(VK_RETURN);
+    ASSERT_TRUE(Asked("买入品种：600000 浦江银行\n买入数量：200\n买入价格：10.010"));
+    const auto orders = BrokersOrders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(int{orders[0].nOrderQty}, 200);
+    EXPECT_EQ(int{orders[0].nOrderPrice}, 100100);
+}
+
+TEST_F(DualTicket, ALimitOrderAtPriceZeroIsRefused)
+{
+    Set().fillDefaultPrice = 0;
+    FillTicket(0, "600000", "100", "0");
+    Press(VK_RETURN);
+    EXPECT_TRUE(Asked("委托价格错误！"));
+    EXPECT_TRUE(BrokersOrders().empty());
+}
+
+TEST_F(DualTicket, TheSimultaneousOrderSendsBothOnlyWhenBothTicketsBuiltOne)
+{
+    Flags().noConfirm = true;
+    FillTicket(0, "600000", "100", "10.00");
+    FillTicket(1, "600000", "100", "10.05");
+    ClickText(m_desk.CurrentPanel()->Trade(), " ");
+    StepTimers(300);
+    EXPECT_TRUE(Shows(m_desk.CurrentPanel()->Trade(), "委托价差:0.0500"));
+    EXPECT_TRUE(Shows(m_desk.CurrentPanel()->Trade(), "净额:5.00"));
+
+    AnswerBox(IDCUSTOM);
+    ClickText(m_desk.CurrentPanel()->Trade(), "同时下单");
+    ASSERT_TRUE(Asked("是否确认同时下单?"));
+    EXPECT_EQ(BrokersOrders().size(), 2u);
+
+    // The second round: ticket two's large-quantity question is answered No, so it builds nothing.
+    Set().sharePrompt = 1;
+    Set().shareLimit = 100;
+    FillTicket(1, "600000", "200", "10.05");
+    FillTicket(0, "600000", "100", "10.00");
+    StepTimers(300);
+    const std::size_t asked =
+        std::ranges::count_if(Boxes(), [](const auto& box) { return box.text.starts_with("是否确认同时下单?"); });
+    AnswerBox(IDNO);
+    ClickText(m_desk.CurrentPanel()->Trade(), "同时下单");
+    EXPECT_TRUE(Asked("委托数量超过100"));
+    EXPECT_EQ(std::ranges::count_if(Boxes(), [](const auto& box) { return box.text.starts_with("是否确认同时下单?"); }),
+              asked);
+    EXPECT_EQ(BrokersOrders().size(), 2u) << "neither the refused order nor the last round's again";
+}
+
+TEST_F(DualTicket, TheAutomaticBookPriceTakesTheLevelThatFillsTheQuantity)
+{
+    quotes.Edit("600000", [](stock_hq& quote) {
+        const std::array<std::pair<double, double>, 5> asks = {
+            {{10.00, 100}, {10.01, 200}, {10.02, 500}, {0, 0}, {0, 0}}};
+        for (int level = 0; level < 5; ++level) {
+            quote[AskPriceField(level)] = asks[level].first;
+            quote[AskVolumeField(level)] = asks[level].second;
+        }
+        quote[Field::Last] = 9.99;
+    });
+    const stock_hq quote = *quotes::GetQuoteByCode("600000", "SH");
+    EXPECT_EQ(CalcAutoBookPrice(quote, 'B', 250), 100100);
+    EXPECT_EQ(CalcAutoBookPrice(quote, 'B', 2000), 0) << "an empty later level before the quantity is met";
+    EXPECT_EQ(CalcAutoBookPrice(quote, 'p', 1), 100000);
+    EXPECT_EQ(CalcAutoBookPrice(quote, 'r', 1), 0);
+    stock_hq empty = quote;
+    empty[Field::AskPrice1] = 0;
+    EXPECT_EQ(CalcAutoBookPrice(empty, 'B', 100), 99900) << "no ask at all: the last price";
+}
+
+TEST_F(DualTicket, WithoutASettingsFileTheDefaultsHold)
+{
+    CZazorovEraviSetMgr::Release();
+    const ZAZOROVERAVI_SET& set = Settings();
+    EXPECT_EQ(set.enterConfirms, 1);
+    EXPECT_EQ(set.fillDefaultPrice, 1);
+    EXPECT_EQ(set.defaultPrice, DefaultPrice::Counter);
+    EXPECT_EQ(set.defaultSellWay, 1);
+    EXPECT_EQ(set.reserved[2], 1);
+    EXPECT_EQ(set.codeSync, 0);
+}
+
+TEST_F(DualTicket, PriceTypesCycleWithCtrlP)
+{
+    for (const auto& [from, to] : {std::pair{PT_STK_LAST, PT_STK_FIXED},
+                                   {PT_STK_FIXED, PT_STK_AUTO},
+                                   {PT_STK_AUTO, PT_STK_ASK1},
+                                   {PT_CRD_LIMIT, PT_STK_FIXED}})
+        EXPECT_EQ(NextPriceType(ACCT_TYPE_STOCK, from), to) << from;
+    EXPECT_EQ(NextPriceType(ACCT_TYPE_OPTION, PT_OPT_MARKET_FOK), PT_OPT_LIMIT);
+    EXPECT_EQ(NextPriceType(ACCT_TYPE_OPTION, PT_OPT_LIMIT_FOK), PT_OPT_FOLLOW);
+}
+
+}  // namespace
+}  // namespace tt::trading::dual

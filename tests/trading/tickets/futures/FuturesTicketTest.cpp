@@ -1,0 +1,503 @@
+#include "trading/tickets/futures/api/FuturesTicket.h"
+#include "base/Format.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/trading/TradingTest.h"
+#include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/FuturesOrders.h"
+#include "trading/core/api/OrderParams.h"
+#include "trading/tickets/futures/OrderRegister.h"
+#include "trading/tickets/futures/Settings.h"
+
+namespace tt::trading::futures {
+namespace {
+
+class FuturesTicket : public test::TradingTest {
+protected:
+    FuturesTicket()
+    {
+        quotes.Add("CF", "IH2603", "上证2603", SecurityType::IndexFuture, 2500);
+        quotes.Add("CF", "IC2603", "中证2603", SecurityType::IndexFuture, 5500);
+        GetFuturesTicketSetMgr().Settings() = {};
+        m_ticket.Create({}, &Host(), 1, {0, 0, 1020, 338});
+        m_ticket.Show();
+        Pump();
+    }
+
+    /// The text of the field to the right of a caption.
+    std::string FieldOf(std::string_view caption)
+    {
+        const CRect label = FindText(m_ticket, caption)->rect;
+        const CPoint inside{label.right + 40, label.CenterPoint().y};
+        for (const test::ShownText& shown : Texts(m_ticket)) {
+            if (shown.rect.PtInRect(inside))
+                return shown.text;
+        }
+        return {};
+    }
+
+    void TypeInto(std::string_view caption, std::string_view text)
+    {
+        const CRect label = FindText(m_ticket, caption)->rect;
+        Click(m_ticket, {label.right + 40, label.CenterPoint().y});
+        Press('A', Modifier::Ctrl);
+        Type(text);
+    }
+
+    /// Leaves the focus in the quantity.
+    void EnterContract(std::string_view code)
+    {
+        TypeInto("代码", code);
+        Press(VK_RETURN);
+    }
+
+    /// An order of the test's own, filled at once unless it rests at a price away from the book.
+    void Place(std::string_view code, char side, int quantity, char hedge, double price)
+    {
+        broker->SetMatching(true);
+        Order(ACCT_TYPE_FUTURES, FUN_FUT_ORDER,
+              FuturesOrderParam{.szCode = code,
+                                .szMarket = "CF",
+                                .szOrderGroup = "001100000",
+                                .nQty = quantity,
+                                .nPrice = FutPriceToTicks(price),
+                                .cDirection = side,
+                                .cOpenClose = OFFSET_OPEN,
+                                .cHedge = hedge,
+                                .cPriceType = PRICE_TYPE_LIMIT});
+        Pump();
+    }
+
+    std::vector<tagAns_Fun1113> BrokersOrders() { return Ask<tagAns_Fun1113>(ACCT_TYPE_FUTURES); }
+
+    CVQWnd_FuturesTicket m_ticket;
+};
+
+TEST_F(FuturesTicket, ALimitOrderIsRefusedWhereTheFollowedSideOfTheBookIsEmpty)
+{
+    quotes.Edit("IF2603", [](stock_hq& quote) {
+        for (int level = 0; level < 5; ++level) {
+            quote[AskPriceField(level)] = 0;
+            quote[AskVolumeField(level)] = 0;
+        }
+    });
+    EnterContract("IF2603");
+    Type("1");
+    ChooseMenu("跟盘：对方价");
+    ClickText(m_ticket, "价格");
+    ClickText(m_ticket, "买入开仓");
+    EXPECT_EQ(Boxes().back().text, "委托价格错误！");
+    EXPECT_TRUE(BrokersOrders().empty());
+
+    AnswerBox(IDYES);
+    ClickText(m_ticket, "卖出开仓");
+    const auto orders = BrokersOrders();
+    ASSERT_EQ(orders.size(), 1u) << "the bid side is there";
+    EXPECT_EQ(int{orders[0].nOrderPrice},
+              int{FutPriceToTicks(quotes::GetQuoteByCode("IF2603", "CF")->price(Field::BidPrice1))});
+}
+
+TEST_F(FuturesTicket, TheQuantityKeysStepByPowersOfTenWithinWhatAnOrderHolds)
+{
+    EnterContract("IF2603");
+    for (const auto& [typed, key, shown] : {std::tuple{"9", VK_ADD, "10"},
+                                            {"10", VK_SUBTRACT, "0"},
+                                            {"57", VK_SUBTRACT, "47"},
+                                            {"1000", VK_SUBTRACT, "900"},
+                                            {"2147483647", VK_ADD, "2147483647"},
+                                            {"2147483600", VK_ADD, "2147483647"}}) {
+        TypeInto("数量", typed);
+        Press(key);
+        EXPECT_EQ(FieldOf("数量"), shown) << typed;
+    }
+    TypeInto("数量", "99999999999");
+    AnswerBox(IDYES);
+    ClickText(m_ticket, "买入开仓");
+    const auto orders = BrokersOrders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_GT(int{orders[0].nOrderQty}, 0) << "no quantity wraps";
+}
+
+TEST_F(FuturesTicket, PlusAndMinusOnTheCodeGoThroughEveryContractAndWrap)
+{
+    EnterContract("IF2603");
+    TypeInto("代码", "IF2603");
+    for (const auto& [key, code] :
+         {std::pair{VK_ADD, "IH2603"}, {VK_ADD, "IC2603"}, {VK_ADD, "IF2603"}, {VK_SUBTRACT, "IC2603"}}) {
+        Press(key);
+        EXPECT_EQ(FieldOf("代码"), code);
+    }
+}
+
+TEST_F(FuturesTicket, CloseAllKeepsEachPositionsHedgeFlagAndAsksWhenAnyOrderIsBig)
+{
+    Place("IF2603", SIDE_BUY, 1, HEDGE_SPECULATION, 3600);
+    Place("IH2603", SIDE_SELL, 6, HEDGE_HEDGING, 2400);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "持仓明细(2)"); }));
+    GetFuturesTicketSetMgr().Settings().BigOrderPrompt = 1;
+    GetFuturesTicketSetMgr().Settings().BigOrderQuantity = 5;
+
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "委托品种 2只"));
+        ClickText(dialog, "确定");
+    });
+    AnswerBox(IDYES);
+    ClickText(m_ticket, "全部平仓");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "委托手数大于等于5,是否继续?");
+
+    std::map<std::string, char> closed;
+    for (const tagAns_Fun1113& order : BrokersOrders()) {
+        if (order.cOpenClose == OFFSET_CLOSE)
+            closed[order.szCode.str()] = order.cHedge;
+    }
+    EXPECT_EQ(closed, (std::map<std::string, char>{{"IF2603", HEDGE_SPECULATION}, {"IH2603", HEDGE_HEDGING}}));
+}
+
+TEST_F(FuturesTicket, AReOrderKeepsTheHedgeFlagAndRefusesAPriceOfNothing)
+{
+    Place("IF2603", SIDE_BUY, 2, HEDGE_ARBITRAGE, 3400);
+    ClickText(m_ticket, "撤 单");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "3400.000"); }));
+    Click(m_ticket, FindText(m_ticket, "3400.000")->rect.CenterPoint());
+
+    // A book without sellers and a quote without limits: the dialog offers a price of nothing.
+    quotes.Edit("IF2603", [](stock_hq& quote) {
+        for (int level = 0; level < 5; ++level)
+            quote[AskPriceField(level)] = 0;
+        quote[Field::LowerLimit] = 0;
+    });
+    AnswerModal([&](CWnd& dialog) {
+        ClickText(dialog, "确定");
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().text, "委托价格错误！");
+        EXPECT_TRUE(dialog.IsWindowVisible());
+        Press(VK_ESCAPE);
+    });
+    ClickText(m_ticket, "改价下单");
+    EXPECT_EQ(Ask<tagAns_Fun1120>(ACCT_TYPE_FUTURES).size(), 1u) << "nothing was cancelled";
+
+    quotes.SetPrice("IF2603", 3500);
+    AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确定"); });
+    ClickText(m_ticket, "改价下单");
+    ASSERT_TRUE(WaitUntil([&] {
+        StepTimers(500);
+        return BrokersOrders().size() == 2;
+    }));
+    const tagAns_Fun1113 again = BrokersOrders().back();
+    EXPECT_EQ(again.cHedge, HEDGE_ARBITRAGE);
+    EXPECT_EQ(int{again.nOrderQty}, 2);
+}
+
+/// The paired ticket, its first leg buying IF2603 and its second selling IH2603.
+class PairedTicket : public FuturesTicket {
+protected:
+    static constexpr int kBuyLeg = 0, kSellLeg = 1;
+
+    PairedTicket()
+    {
+        ClickText(m_ticket, "配对交易");
+        GetFuturesTicketSetMgr().Settings().NoPromptAfterOrder = 1;
+        EnterLeg(kBuyLeg, "IF2603");
+        EnterLeg(kSellLeg, "IH2603");
+    }
+
+    static stock_hq Quote(std::string_view code) { return quotes::GetQuoteByCode(code, "CF").value_or(stock_hq{}); }
+
+    /// A point inside a leg's field on a row of the ticket: the code at 60, the quantity at 105, the price at 150.
+    CPoint LegPoint(int leg, int rowTop)
+    {
+        const CRect caption = FindText(m_ticket, "方式")->rect;
+        return {caption.left - 10 + (leg == kBuyLeg ? 90 : 250), caption.top - 35 + rowTop + 10};
+    }
+
+    void TypeIntoLeg(int leg, int rowTop, std::string_view text)
+    {
+        Click(m_ticket, LegPoint(leg, rowTop));
+        Press('A', Modifier::Ctrl);
+        Type(text);
+    }
+
+    void EnterLeg(int leg, std::string_view code)
+    {
+        TypeIntoLeg(leg, 60, code);
+        Press(VK_RETURN);
+    }
+
+    std::string TextAt(CPoint point)
+    {
+        for (const test::ShownText& shown : Texts(m_ticket)) {
+            if (shown.rect.PtInRect(point))
+                return shown.text;
+        }
+        return {};
+    }
+
+    /// The two lines of the order button that names this action.
+    std::string Showing(std::string_view action)
+    {
+        for (const test::ShownText& shown : Texts(m_ticket)) {
+            if (shown.text.find(action) != std::string::npos && shown.text.find('\n') != std::string::npos)
+                return shown.text;
+        }
+        return {};
+    }
+
+    /// The requests of orders that reached the broker since the last call, each with its records.
+    std::vector<std::vector<tagReq_Fun1100>> OrderRequests()
+    {
+        std::vector<std::vector<tagReq_Fun1100>> requests;
+        for (const Request& request : TakeRequests()) {
+            if (request.function != FUN_FUT_ORDER)
+                continue;
+            auto& records = requests.emplace_back(request.records.size() / sizeof(tagReq_Fun1100));
+            std::memcpy(records.data(), request.records.data(), records.size() * sizeof(tagReq_Fun1100));
+        }
+        return requests;
+    }
+};
+
+TEST_F(PairedTicket, EachModePricesTheBuyingLegFromItsQuoteAndTheSellingLegFromItsOwn)
+{
+    const stock_hq buy = Quote("IF2603"), sell = Quote("IH2603");
+    struct Case {
+        std::string_view mode;
+        double buyPrice, sellPrice;
+    };
+    for (const auto& [mode, buyPrice, sellPrice] :
+         {Case{"跟盘：对方价", buy[Field::AskPrice1], sell[Field::BidPrice1]},
+          {"跟盘：本方价", buy[Field::BidPrice1], sell[Field::AskPrice1]},
+          {"跟盘：超价+2", buy[Field::AskPrice1] + 0.4, sell[Field::BidPrice1] - 0.4},
+          {"跟盘：超价+5", buy[Field::AskPrice1] + 1.0, sell[Field::BidPrice1] - 1.0},
+          {"跟盘：最新价", buy[Field::Last], sell[Field::Last]},
+          {"定价", buy[Field::Last], sell[Field::Last]}}) {
+        ChooseMenu(std::string(mode));
+        ClickText(m_ticket, "价格");
+        EXPECT_EQ(Showing("买入开仓"), Format("  买入开仓  \n%.1f", buyPrice)) << mode;
+        EXPECT_EQ(Showing("卖出开仓"), Format("  卖出开仓  \n%.1f", sellPrice)) << mode;
+        EXPECT_EQ(Showing("同时下单"), Format("  同时下单  \n%.1f", sellPrice - buyPrice)) << mode;
+        EXPECT_EQ(Shows(m_ticket, mode), mode != "定价") << "the mode label stands in for the price fields";
+    }
+    EXPECT_TRUE(Shows(m_ticket, Format("%.1f", sell[Field::BidPrice1] - buy[Field::AskPrice1]))) << "the spread";
+
+    // Near the limit, beyond the ask stops at it.
+    quotes.Edit("IF2603", [&](stock_hq& quote) { quote[Field::AskPrice1] = quote[Field::UpperLimit] - 0.2; });
+    ChooseMenu("跟盘：超价+5");
+    ClickText(m_ticket, "价格");
+    EXPECT_EQ(Showing("买入开仓"), Format("  买入开仓  \n%.1f", buy[Field::UpperLimit]));
+
+    ChooseMenu("市价");
+    ClickText(m_ticket, "价格");
+    EXPECT_EQ(Showing("买入开仓"), "买入开仓\n市价");
+    EXPECT_EQ(Showing("卖出开仓"), "卖出开仓\n市价");
+    EXPECT_EQ(Showing("同时下单"), Format("  同时下单  \n%.1f", sell[Field::Last] - buy[Field::Last]));
+}
+
+TEST_F(PairedTicket, AClickedBidFixesItsLegWhileTheOtherFollows)
+{
+    const stock_hq buy = Quote("IF2603"), sell = Quote("IH2603");
+    ChooseMenu("跟盘：对方价");
+    ClickText(m_ticket, "价格");
+    ClickText(m_ticket, Format("%.1f", buy[Field::BidPrice1]));
+    EXPECT_EQ(Showing("买入开仓"), Format("  买入开仓  \n%.1f", buy[Field::BidPrice1]));
+    EXPECT_EQ(TextAt(LegPoint(kBuyLeg, 150)), Format("%.1f", buy[Field::BidPrice1])) << "its price field is back";
+    quotes.SetPrice("IH2603", 2510);
+    StepTimers(300);
+    EXPECT_EQ(Showing("卖出开仓"), Format("  卖出开仓  \n%.1f", Quote("IH2603")[Field::BidPrice1]));
+
+    ChooseMenu("跟盘：对方价");
+    ClickText(m_ticket, "价格");
+    EXPECT_EQ(Showing("买入开仓"), Format("  买入开仓  \n%.1f", buy[Field::AskPrice1])) << "both follow again";
+    EXPECT_NE(Showing("卖出开仓"), Format("  卖出开仓  \n%.1f", sell[Field::BidPrice1]));
+}
+
+TEST_F(PairedTicket, TheSwapExchangesTheLegsAndAnUnknownCodeLeavesNothingToOpen)
+{
+    ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "上证2603"); }));
+    const CRect buyName = FindText(m_ticket, "股指2603")->rect;
+    ClickText(m_ticket, "<==>");
+    EXPECT_EQ(TextAt(LegPoint(kBuyLeg, 60)), "IH2603");
+    EXPECT_EQ(TextAt(LegPoint(kSellLeg, 60)), "IF2603");
+    EXPECT_EQ(TextAt(buyName.CenterPoint()), "上证2603");
+
+    EnterLeg(kSellLeg, "IF2699");
+    ClickText(m_ticket, "<==>");
+    EXPECT_EQ(TextAt(buyName.CenterPoint()), "") << "no name for a code that the quotes lack";
+    EXPECT_EQ(TextAt(LegPoint(kBuyLeg, 85)), "可开：0");
+}
+
+TEST_F(PairedTicket, BothLegsGoInOneRequestAndEachOutcomeIsToldFromTheOrderReports)
+{
+    std::vector<std::string> logged;
+    test::ScriptedResource::Register(logbook::kLogModule)
+        .handlers.insert(logbook::WriteLogEntries.Serve([&](const logbook::LOGMODULE_ITEM* entries, int count) {
+            for (const auto& entry : std::span(entries, count))
+                logged.push_back(entry.text.str());
+        }));
+    TypeIntoLeg(kBuyLeg, 105, "2");
+    TypeIntoLeg(kSellLeg, 105, "3");
+    ChooseMenu("跟盘：对方价");
+    ClickText(m_ticket, "价格");
+    broker->SetMatching(true);
+    broker->RejectNext("保证金不足");
+    TakeRequests();
+    AnswerBox(IDYES);
+    ClickText(m_ticket, "同时下单");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_NE(Boxes().back().text.find("买入开仓：IF2603 股指2603\n买入数量：2 "), std::string::npos);
+
+    const auto requests = OrderRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests[0].size(), 2u);
+    const auto& [first, second] = std::tie(requests[0][0], requests[0][1]);
+    EXPECT_EQ(first.szCode.str(), "IF2603");
+    EXPECT_EQ(first.cDirection, SIDE_BUY);
+    EXPECT_EQ(int{first.nQty}, 2);
+    EXPECT_EQ(int{first.nPrice}, FutPriceToTicks(Quote("IF2603")[Field::AskPrice1]));
+    EXPECT_EQ(second.szCode.str(), "IH2603");
+    EXPECT_EQ(second.cDirection, SIDE_SELL);
+    EXPECT_EQ(int{second.nQty}, 3);
+    EXPECT_EQ(first.szOrderGroup, second.szOrderGroup);
+
+    ASSERT_TRUE(WaitUntil([&] {
+        StepTimers(1000);
+        return logged.size() == 3;
+    })) << "the line of the request and one of each leg";
+    const auto has = [&](std::string_view start, std::string_view end) {
+        return std::ranges::any_of(
+            logged, [&](const std::string& line) { return line.starts_with(start) && line.ends_with(end); });
+    };
+    EXPECT_TRUE(has("配对交易(代码：IF2603 合同号：", "委托失败！保证金不足"));
+    EXPECT_TRUE(has("配对交易(代码：IH2603 合同号：", "委托成功！"));
+    EXPECT_EQ(Boxes().back().text, "保证金不足\r\n");
+    EXPECT_EQ(Boxes().back().caption, "失败");
+    const std::size_t lines = logged.size(), boxes = Boxes().size();
+    StepTimers(3000);
+    EXPECT_EQ(logged.size(), lines) << "each leg is told once";
+    EXPECT_EQ(Boxes().size(), boxes);
+}
+
+TEST_F(PairedTicket, APairIsRefusedWhereALegWouldGoAtNothingOrBothLegsAreOneContract)
+{
+    quotes.Edit("IF2603", [](stock_hq& quote) {
+        for (int level = 0; level < 5; ++level)
+            quote[AskPriceField(level)] = 0;
+    });
+    TypeIntoLeg(kBuyLeg, 105, "1");
+    TypeIntoLeg(kSellLeg, 105, "1");
+    ChooseMenu("跟盘：对方价");
+    ClickText(m_ticket, "价格");
+    TakeRequests();
+    for (const std::string_view button : {"同时下单", "买入开仓"}) {
+        ClickText(m_ticket, button);
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().text, "委托价格错误！") << button;
+    }
+
+    ChooseMenu("定价");
+    ClickText(m_ticket, "价格");
+    EnterLeg(kBuyLeg, "IH2603");
+    TypeIntoLeg(kBuyLeg, 105, "1");
+    ClickText(m_ticket, "同时下单");
+    EXPECT_EQ(Boxes().back().text, "配对交易的两个合约不能相同！");
+    EXPECT_TRUE(OrderRequests().empty());
+}
+
+TEST_F(PairedTicket, QuantitiesStayWithinWhatAnOrderHolds)
+{
+    for (const auto& [typed, key, shown] : {std::tuple{"9", VK_ADD, "10"},
+                                            {"1000", VK_SUBTRACT, "900"},
+                                            {"2147483600", VK_ADD, "2147483647"},
+                                            {"2147483647", VK_RIGHT, "2147483647"}}) {
+        TypeIntoLeg(kSellLeg, 105, typed);
+        Press(key);
+        EXPECT_EQ(TextAt(LegPoint(kSellLeg, 105)), shown) << typed;
+    }
+    TypeIntoLeg(kBuyLeg, 105, "99999999999");
+    EXPECT_EQ(TextAt(LegPoint(kBuyLeg, 105)), "999999999") << "no digit that would pass what an order holds";
+    AnswerBox(IDYES);
+    TakeRequests();
+    ClickText(m_ticket, "同时下单");
+    const auto requests = OrderRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests[0].size(), 2u);
+    EXPECT_EQ(int{requests[0][0].nQty}, 999999999);
+    EXPECT_EQ(int{requests[0][1].nQty}, 2147483647) << "no quantity wraps";
+}
+
+TEST_F(PairedTicket, AListPickGoesIntoTheLegLastWorkedOn)
+{
+    Place("IC2603", SIDE_BUY, 1, HEDGE_SPECULATION, 5600);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "持仓明细(1)"); }));
+    Click(m_ticket, LegPoint(kSellLeg, 105));
+    DoubleClick(m_ticket, FindText(m_ticket, "IC2603")->rect.CenterPoint());
+    EXPECT_EQ(TextAt(LegPoint(kSellLeg, 60)), "IC2603");
+    EXPECT_EQ(TextAt(LegPoint(kBuyLeg, 60)), "IF2603");
+}
+
+using CtrlGroupObserver = test::UiTest;
+
+TEST_F(CtrlGroupObserver, HearsOfFocusAndChangesAndANullObserverOfNothing)
+{
+    struct Heard : CVQZRTCtrlGroup_Observer {
+        std::vector<std::string> events;
+        void OnSetFocusItem(VQCtrlGroup_Item& item) override { events.push_back("set " + item.GetText()); }
+        void OnKillFocusItem(VQCtrlGroup_Item& item) override { events.push_back("kill " + item.GetText()); }
+        void OnItemValueChanged(VQCtrlGroup_Item& item) override { events.push_back("changed " + item.GetText()); }
+    };
+    CVQWnd window;
+    window.Create({}, &Host(), 1, {0, 0, 300, 100});
+    window.Show();
+    CVQZRTCtrlGroup group(window);
+    CVQEdit code;
+    code.Create({}, &window);
+    std::string text;
+    VQCtrlGroup_Item& box = group.AddEdit(&text).Place({0, 0, 100, 20});
+    group.AddEditWindow(code).Place({0, 30, 100, 50});
+    Heard heard;
+
+    group.SetFocusItem(&box);
+    Pump();
+    group.SetObserver(&heard);
+    Type("7");
+    Click(window, {50, 40});
+    Pump();
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"changed 7", "kill 7", "set "}));
+
+    group.SetObserver(nullptr);
+    group.SetFocusItem(&box);
+    Type("8");
+    Pump();
+    EXPECT_EQ(heard.events.size(), 3u);
+}
+
+TEST(OrderRegister, OnlyAPlainAccountNumberBecomesAFile)
+{
+    for (const auto& [account, fileable] : {std::pair{"88020001", true},
+                                            {"", false},
+                                            {"..", false},
+                                            {"../88020001", false},
+                                            {"a/b", false},
+                                            {"a\\b", false},
+                                            {"88\x01", false}})
+        EXPECT_EQ(CFutOrderNumberManager::IsFileableAccount(account), fileable) << account;
+}
+
+TEST_F(FuturesTicket, TheRegisterKnowsTodaysOrdersAfterARestartAndKeepsOddAccountsInMemory)
+{
+    struExchangeOrderInfo report{.szResult = TRADE_RESULT_OK, .szCode = "IF2603", .szContractNo = "20000001"};
+    for (const std::string account : {"88020001", "../88020001"}) {
+        CFutOrderNumberManager before;
+        const std::span reports(&report, 1);
+        before.RecordReports(account, reports);
+        EXPECT_TRUE(CFutOrderNumberManager::IsLocalOrder(before.GetAccountKeys(account), "IF2603", "20000001"));
+
+        CFutOrderNumberManager after;
+        after.Load(account);
+        EXPECT_EQ(CFutOrderNumberManager::IsLocalOrder(after.GetAccountKeys(account), "IF2603", "20000001"),
+                  account == "88020001")
+            << account;
+    }
+}
+
+}  // namespace
+}  // namespace tt::trading::futures

@@ -1,0 +1,182 @@
+#include "trading/tickets/option/api/OptionTicket.h"
+#include "support/trading/TradingTest.h"
+#include "trading/tickets/option/Lists.h"
+#include "trading/tickets/option/Rules.h"
+
+#include <gmock/gmock.h>
+
+namespace tt::trading::option {
+namespace {
+
+using testing::HasSubstr;
+
+TEST(OptionRules, ExerciseNeedsARightAndTheWindow)
+{
+    const OPTION_CONTRACT_INFO european{
+        .exerciseStyle = 'E', .firstExerciseDate = 20260320, .expiryDate = 20260325, .exerciseDate = 20260325};
+    OPTION_CONTRACT_INFO american = european;
+    american.exerciseStyle = 'A';
+    for (const auto& [contract, kind, date, may] : {std::tuple{european, '0', 20260319, false},
+                                                    {european, '0', 20260320, true},
+                                                    {european, '2', 20260325, true},
+                                                    {european, '0', 20260326, false},
+                                                    {european, '1', 20260322, false},
+                                                    {american, '0', 20260101, true},
+                                                    {american, '1', 20260101, false}}) {
+        const tagAns_Fun1335_1 position{.cPositionKind = kind};
+        EXPECT_EQ(MayExercise(position, contract, date), may) << contract.exerciseStyle << kind << date;
+    }
+}
+
+TEST(OptionRules, RatiosAndReferences)
+{
+    OPTION_CONTRACT_INFO contract{.callOrPut = 'C', .strike = 25000};
+    EXPECT_NEAR(InTheMoneyRatio(contract, 2.75), 10, 1e-9);
+    contract.callOrPut = 'P';
+    EXPECT_NEAR(InTheMoneyRatio(contract, 2.75), -10, 1e-9);
+    contract.strike = 0;
+    EXPECT_EQ(InTheMoneyRatio(contract, 2.75), 0);
+    EXPECT_EQ(SingleOrderReference(90507), "00390507");
+    EXPECT_EQ(SingleOrderReference(143000), "003143000");
+    EXPECT_EQ(ExerciseReference(90507), "003090507");
+}
+
+TEST(OptionRules, CoveredCallsAreBackedByTheFirstStockAccountOfTheGroup)
+{
+    const auto account = [](int type, std::string_view number, int group) {
+        return ACCTINFO{.nAcctType = type, .szAcctNo = number, .nGroup = group};
+    };
+    // The first stock account of the group, also where the group has two and the list begins with one of them.
+    const std::vector<ACCTINFO> accounts = {
+        account(ACCT_TYPE_STOCK, "88010001", 0), account(ACCT_TYPE_STOCK, "66010001", 1),
+        account(ACCT_TYPE_OPTION, "88080001", 0), account(ACCT_TYPE_OPTION, "66080001", 1),
+        account(ACCT_TYPE_STOCK, "88010002", 0)};
+    EXPECT_EQ(CoveringStockAccount(accounts, accounts[2])->szAcctNo, "88010001");
+    EXPECT_EQ(CoveringStockAccount(accounts, accounts[3])->szAcctNo, "66010001");
+    EXPECT_FALSE(CoveringStockAccount(accounts, account(ACCT_TYPE_OPTION, "11111111", 0)));
+}
+
+class OptionTicket : public test::TradingTest {
+protected:
+    OptionTicket()
+    {
+        m_ticket.Create({}, &Host(), 1, {0, 0, 1200, 700});
+        m_ticket.Show();
+        Pump();
+    }
+
+    void Load(std::string_view code, std::string_view quantity)
+    {
+        m_ticket.SetStockCode({"SH", code});
+        Pump();
+        const CRect caption = FindText(m_ticket, "数量")->rect;
+        DoubleClick(m_ticket, {caption.right + 30, caption.CenterPoint().y});
+        Type(quantity);
+        Press(VK_RETURN);
+    }
+
+    std::vector<tagAns_Fun1336> BrokersOrders() { return Ask<tagAns_Fun1336>(ACCT_TYPE_OPTION); }
+
+    CVQWnd_QuikTradeSP m_ticket;
+};
+
+TEST_F(OptionTicket, StartsOnTheFundsWithAllPages)
+{
+    for (const std::string_view tab : {" 撤 单 ", "资金持仓", "成交", "委托", "备兑", "行权", "历史成交"})
+        EXPECT_TRUE(Shows(m_ticket, tab)) << tab;
+    for (const std::string_view text :
+         {"可用资金", "担保比例", "0.00%", "持仓保证金", "持仓明细(0)", "可买开:", "可卖平:"})
+        EXPECT_TRUE(Shows(m_ticket, text)) << text;
+}
+
+TEST_F(OptionTicket, BuysToOpenAndShowsThePosition)
+{
+    Load("10000001", "3");
+    AnswerBox(IDYES);
+    ClickText(m_ticket, "买入开仓");
+    ASSERT_GE(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0].text, "买入开仓：代码10000001 蓝筹购3月2400\n数量：3\n价格：0.1500");
+    EXPECT_EQ(Boxes()[1].text, "买卖委托发送成功！");
+    const auto orders = BrokersOrders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(std::string({orders[0].cDirection, orders[0].cOpenClose, orders[0].cCovered}), "BK0");
+    EXPECT_EQ(int{orders[0].nOrderQty}, 3);
+
+    broker->Fill(LastOrder(ACCT_TYPE_OPTION), 3);
+    ClickText(m_ticket, "资金持仓");
+    EXPECT_TRUE(Shows(m_ticket, "持仓明细(1)"));
+    EXPECT_TRUE(Shows(m_ticket, "权利仓"));
+}
+
+TEST_F(OptionTicket, TheBrokersAnswerTurnsToTheWorkingOrdersWhetherItTookTheOrderOrNot)
+{
+    for (const auto& [button, caption] : {std::pair{"买入平仓", "失败"}, {"买入开仓", "成功"}}) {
+        ClickText(m_ticket, "资金持仓");
+        ASSERT_FALSE(Shows(m_ticket, "可撤单委托"));
+        Load("10000001", "1");
+        AnswerBox(IDYES);
+        ClickText(m_ticket, button);
+        EXPECT_EQ(Boxes().back().caption, caption) << Boxes().back().text;
+        EXPECT_TRUE(Shows(m_ticket, "可撤单委托")) << button;
+    }
+}
+
+TEST_F(OptionTicket, AtMarketTheQuestionNamesTheWayAndNoPriceIsNeeded)
+{
+    Load("10000002", "2");
+    ChooseMenu("市价IOC（剩余撤销）");
+    ClickText(m_ticket, "价格");
+    EXPECT_TRUE(Shows(m_ticket, "剩余撤销"));
+    AnswerBox(IDYES);
+    ClickText(m_ticket, "卖出开仓");
+    EXPECT_THAT(Boxes().at(0).text, HasSubstr("数量：2\n价格：市价IOC"));
+    const auto orders = BrokersOrders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].cDirection, SIDE_SELL);
+}
+
+TEST_F(OptionTicket, CancelsOneOrAll)
+{
+    for (int order = 0; order < 2; ++order) {
+        Load("10000001", "1");
+        AnswerBox(IDYES);
+        ClickText(m_ticket, "买入开仓");
+    }
+    ClickText(m_ticket, " 撤 单 ");
+    AnswerBox(IDOK);
+    ClickText(m_ticket, "全部撤单");
+    EXPECT_EQ(Boxes().back().text, "共2笔可撤单委托，是否全部撤单？");
+    EXPECT_TRUE(Ask<tagAns_Fun1340>(ACCT_TYPE_OPTION).empty());
+}
+
+TEST_F(OptionTicket, ExercisesARightInsideItsWindow)
+{
+    Load("10000001", "2");
+    AnswerBox(IDYES);
+    ClickText(m_ticket, "买入开仓");
+    broker->Fill(LastOrder(ACCT_TYPE_OPTION), 2);
+
+    ClickText(m_ticket, "行权");
+    ClickText(m_ticket, "刷新");
+    EXPECT_FALSE(Shows(m_ticket, "权利仓")) << "outside its window";
+
+    quotes.Edit("10000001", [](stock_hq& quote) { quote.contract->firstExerciseDate = PaperTrading::kToday; });
+    ClickText(m_ticket, "刷新");
+    ASSERT_TRUE(Shows(m_ticket, "权利仓"));
+    ClickText(m_ticket, "权利仓");
+    EXPECT_TRUE(Shows(m_ticket, "行权价：2.40"));
+    const CRect caption = FindText(m_ticket, "行权数量")->rect;
+    DoubleClick(m_ticket, {caption.right + 30, caption.CenterPoint().y});
+    Type("2");
+    AnswerBox(IDYES);
+    // The button at the right end of the bar; the tab and the labels have the same word.
+    Click(m_ticket, {m_ticket.GetClientRect().right - 368 - 2 - 45, caption.CenterPoint().y});
+    ASSERT_GE(Boxes().size(), 4u);
+    EXPECT_EQ(Boxes()[2].text, "行权品种：10000001 蓝筹购3月2400\n行权数量：2\n行权价格：2.40");
+    EXPECT_EQ(Boxes()[3].text, "行权委托发送成功！");
+    const auto positions = Ask<tagAns_Fun1335_1>(ACCT_TYPE_OPTION);
+    EXPECT_TRUE(positions.empty() || int{positions[0].nHoldQty} == 0);
+}
+
+}  // namespace
+}  // namespace tt::trading::option
