@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/Document.h"
+#include "frameworkapi/framework/KrvNode.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Menu.h"
@@ -60,14 +61,6 @@ void ShowAttentionMenu(std::string_view code, std::string_view market, const CPo
         menu.TrackPopupMenu(screenPoint, *GetMainWnd());
 }
 
-CommandValue GiveBrokerRecord(const ResourceCommand& command)
-{
-    // Only a broker's own edition has one.
-    if (command.buffer)
-        *command.buffer.As<BrokerRecord*>() = {};
-    return 0;
-}
-
 }  // namespace
 
 std::vector<Module> ListModules()
@@ -87,7 +80,12 @@ CVQResource_LandingPage::CVQResource_LandingPage()
           GetMode.Serve(DescribeMode),
           GetActiveChartView.Serve(DescribeChartView),
           PopUpAttentionMenu.Serve(ShowAttentionMenu),
-          {RESCMD_STARTPAGE_1000, GiveBrokerRecord},
+          {RESCMD_STARTPAGE_1000,
+           [this](const ResourceCommand& command) {
+               if (command.buffer)
+                   *command.buffer.As<BrokerRecord*>() = m_broker;
+               return CommandValue();
+           }},
           {trading::RESCMD_STARTPAGE_5006, [this](auto&) { return m_accounts.All().data(); }},
           {trading::RESCMD_STARTPAGE_5007, [this](auto&) { return m_accounts.All().size(); }},
       }
@@ -114,6 +112,18 @@ void CVQResource_LandingPage::OnInitResource()
         for (const std::string_view menu : kChartMenus)
             AddResourceAppStudioMenu(kChartModule, menu);
     }
+}
+
+void CVQResource_LandingPage::OnVQKrvServerSet(const CKrvNode* loginAnswer)
+{
+    m_broker = {};
+    if (!loginAnswer)
+        return;
+    m_broker.brokerId = loginAnswer->GetValue("Broker/BrokerID");
+    m_broker.strategyHost = loginAnswer->GetValue("Broker/StrategyIP");
+    m_broker.strategyPort = static_cast<std::uint32_t>(loginAnswer->GetInt("Broker/StrategyPort"));
+    m_broker.backupHost = loginAnswer->GetValue("Broker/BackupIP");
+    m_broker.backupPort = static_cast<std::uint32_t>(loginAnswer->GetInt("Broker/BackupPort"));
 }
 
 /// Before the views of the last session come back, since a ticket closes when it finds no account.

@@ -2,6 +2,7 @@
 
 #include "frameworkapi/framework/TypedCommand.h"
 #include "info/landingpage/Accounts.h"
+#include "info/landingpage/api/StartPage.h"
 
 #include <map>
 
@@ -26,6 +27,8 @@ public:
 
     CommandValue ResourceData(const ResourceCommand& command) override;
     void OnInitResource() override;
+    /// The broker's record, with the address of its strategy server, comes with the login.
+    void OnVQKrvServerSet(const CKrvNode* loginAnswer) override;
     void OnOpenUserDocument() override;
     void OnAfterOpenUserDocument() override;
     void OnCloseUserDocument() override;
@@ -36,6 +39,7 @@ private:
     std::map<std::uint32_t, CommandHandler> m_handlers;
     Accounts m_accounts;
     std::string m_screenStyleFile;
+    BrokerRecord m_broker;  ///< empty without a broker
 };
 
 }  // namespace tt::startpage

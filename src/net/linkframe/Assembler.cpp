@@ -27,16 +27,15 @@ bool CCCEPacket::OnReceiveData(ByteView bytes)
         // The head first, then the rest of the frame that it announces.
         const std::size_t headMissing = sizeof(tagMSG_HEAD) - std::min(m_held.size(), sizeof(tagMSG_HEAD));
         std::size_t wanted = headMissing;
-        if (headMissing == 0) {
-            const std::size_t length = *FrameLength(m_held);
-            if (length > kMostFrameBytes)
-                return false;
-            wanted = length - m_held.size();
-        }
+        if (headMissing == 0)
+            wanted = *FrameLength(m_held) - m_held.size();
         const std::size_t taken = std::min(wanted, bytes.size());
         m_held.insert(m_held.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
         bytes = bytes.subspan(taken);
-        if (const std::optional<std::size_t> length = FrameLength(m_held); length && m_held.size() == *length) {
+        const std::optional<std::size_t> length = FrameLength(m_held);
+        if (length && *length > kMostFrameBytes)
+            return false;
+        if (length && m_held.size() == *length) {
             OnPacket(m_held);
             m_held.clear();
         }

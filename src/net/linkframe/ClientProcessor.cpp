@@ -1,4 +1,4 @@
-#include "net/linkframe/ClientLink.h"
+#include "net/linkframe/ClientRealConnection.h"
 
 #include <map>
 
@@ -43,9 +43,9 @@ std::atomic<std::chrono::milliseconds::rep> g_greetingTimeout = CVZClientNetFram
 
 }  // namespace
 
-SlowSendThreads<CVZClientNetFrameProcessor>& ClientSlowSendThreads()
+CClientSlowSendThreadMgr& ClientSlowSendThreadMgr()
 {
-    static SlowSendThreads<CVZClientNetFrameProcessor> threads;
+    static CClientSlowSendThreadMgr threads;
     return threads;
 }
 
@@ -116,7 +116,7 @@ bool CVZClientNetFrameProcessor::Destroy(CVZClientNetFrameProcessor* processor)
     if (!processor || !processor->m_state->self)
         return false;
     ClientProcessorState& state = *processor->m_state;
-    std::shared_ptr<ClientLink> link;
+    std::shared_ptr<CClientRealConnection> link;
     {
         const std::lock_guard lock(state.lock);
         link = std::move(state.link);
@@ -136,7 +136,7 @@ bool CVZClientNetFrameProcessor::Init()
 
 bool CVZClientNetFrameProcessor::UnInit()
 {
-    ClientSlowSendThreads().StopAll();
+    ClientSlowSendThreadMgr().StopAllThreads();
     CClientRealConnectionMgr::Instance().Clear();
     return CVZNetWorkClient::UnInit();
 }
@@ -172,7 +172,7 @@ bool ClientProcessorState::Connect(CVZClientNetFrameProcessor& processor, const 
     ClientProcessorState& state = *processor.m_state;
     if (!state.self)
         return false;
-    std::shared_ptr<ClientLink> link;
+    std::shared_ptr<CClientRealConnection> link;
     bool joined = false;
     {
         const std::lock_guard lock(state.lock);
@@ -185,15 +185,15 @@ bool ClientProcessorState::Connect(CVZClientNetFrameProcessor& processor, const 
     if (joined)
         link->Attach(state.self);
     switch (link->CurrentPhase()) {
-    case ClientLink::Phase::Ready:
+    case CClientRealConnection::Phase::Ready:
         state.connected = true;
         processor.OnConnected(true);
         return true;
-    case ClientLink::Phase::Connecting:
-    case ClientLink::Phase::Greeting:
+    case CClientRealConnection::Phase::Connecting:
+    case CClientRealConnection::Phase::Greeting:
         // The link tells every processor on it once it is up.
         return true;
-    case ClientLink::Phase::Closed: break;
+    case CClientRealConnection::Phase::Closed: break;
     }
     return link->Open(target);
 }
@@ -201,7 +201,7 @@ bool ClientProcessorState::Connect(CVZClientNetFrameProcessor& processor, const 
 bool CVZClientNetFrameProcessor::Disconnect()
 {
     SetTimedSending(false, false);
-    std::shared_ptr<ClientLink> link;
+    std::shared_ptr<CClientRealConnection> link;
     {
         const std::lock_guard lock(m_state->lock);
         link = std::move(m_state->link);
@@ -217,7 +217,7 @@ int CVZClientNetFrameProcessor::Send(const void* data, int length, bool now, int
 {
     if (!IsConnected() || length < 0 || (!data && length > 0))
         return -1;
-    const std::shared_ptr<ClientLink> link = m_state->Link();
+    const std::shared_ptr<CClientRealConnection> link = m_state->Link();
     if (!link)
         return -1;
     Bytes frame =
@@ -233,7 +233,7 @@ int CVZClientNetFrameProcessor::Send(const void* data, int length, bool now, int
     if (!m_state->slowSendWorker)
         return -1;
     if (!m_state->queue)
-        m_state->queue = std::make_unique<SendQueue<ClientSendElem>>(ClientProcessorState::kQueueSlots - 1);
+        m_state->queue = std::make_unique<CThreadSafeCycleQueue<ClientSendElem>>(ClientProcessorState::kQueueSlots - 1);
     const bool queued = m_state->queue->Push({std::make_shared<const Bytes>(std::move(frame)), link, delay});
     return queued ? length : -1;
 }
@@ -257,11 +257,11 @@ void CVZClientNetFrameProcessor::SetTimedSending(bool on, bool dropQueued)
             m_state->queue->Clear();
     }
     if (on) {
-        const int id = ClientSlowSendThreads().Add(m_state->self);
+        const int id = ClientSlowSendThreadMgr().AddProcessor(m_state->self);
         const std::lock_guard lock(m_state->lock);
         m_state->slowSendWorker = id;
     } else {
-        ClientSlowSendThreads().Remove(*this, *worker);
+        ClientSlowSendThreadMgr().RemoveProcessor(*this, *worker);
     }
 }
 

@@ -18,9 +18,9 @@ namespace tt::linkframe {
 
 /// A bounded queue with its own lock.
 template <class Elem>
-class SendQueue {
+class CThreadSafeCycleQueue {
 public:
-    explicit SendQueue(std::size_t most) : m_most(most) {}
+    explicit CThreadSafeCycleQueue(std::size_t most) : m_most(most) {}
 
     /// False when full; the frame is then the caller's to drop.
     bool Push(Elem elem)
@@ -68,9 +68,9 @@ inline constexpr std::size_t kProcessorsPerWorker = 64;
 inline constexpr std::chrono::milliseconds kSlowSendPass{50};
 
 template <class Processor>
-class SlowSendWorker {
+class CSlowSendThread {
 public:
-    explicit SlowSendWorker(int id) : m_id(id)
+    explicit CSlowSendThread(int id) : m_id(id)
     {
         m_thread = std::jthread([this](std::stop_token stop) {
             std::mutex waiting;
@@ -121,36 +121,36 @@ private:
 
 /// The workers of one side, process-wide.
 template <class Processor>
-class SlowSendThreads {
+class CSlowSendThreadMgr {
 public:
     /// Places the processor with the first worker that has room, or a new one; gives that worker's id.
-    int Add(std::shared_ptr<Processor> processor)
+    int AddProcessor(std::shared_ptr<Processor> processor)
     {
         const std::lock_guard lock(m_lock);
         for (const auto& worker : m_workers) {
             if (worker->Add(processor))
                 return worker->Id();
         }
-        m_workers.push_back(std::make_unique<SlowSendWorker<Processor>>(++m_lastId));
+        m_workers.push_back(std::make_unique<CSlowSendThread<Processor>>(++m_lastId));
         m_workers.back()->Add(std::move(processor));
         return m_lastId;
     }
     /// A worker that is left with nobody ends.
-    void Remove(const Processor& processor, int workerId)
+    void RemoveProcessor(const Processor& processor, int workerId)
     {
-        std::unique_ptr<SlowSendWorker<Processor>> ended;
+        std::unique_ptr<CSlowSendThread<Processor>> ended;
         {
             const std::lock_guard lock(m_lock);
-            const auto worker = std::ranges::find(m_workers, workerId, &SlowSendWorker<Processor>::Id);
+            const auto worker = std::ranges::find(m_workers, workerId, &CSlowSendThread<Processor>::Id);
             if (worker == m_workers.end() || !(*worker)->Remove(processor))
                 return;
             ended = std::move(*worker);
             m_workers.erase(worker);
         }
     }
-    void StopAll()
+    void StopAllThreads()
     {
-        std::vector<std::unique_ptr<SlowSendWorker<Processor>>> ended;
+        std::vector<std::unique_ptr<CSlowSendThread<Processor>>> ended;
         {
             const std::lock_guard lock(m_lock);
             for (const auto& worker : m_workers)
@@ -167,7 +167,7 @@ public:
 
 private:
     mutable std::mutex m_lock;
-    std::vector<std::unique_ptr<SlowSendWorker<Processor>>> m_workers;
+    std::vector<std::unique_ptr<CSlowSendThread<Processor>>> m_workers;
     int m_lastId = 0;
 };
 

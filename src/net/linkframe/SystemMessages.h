@@ -13,6 +13,20 @@ public:
     virtual ~CSystemMsg() = default;
 
     void OnSystemMsg(const FrameView& frame);
+    /// Takes a received frame: the link's own messages here, a processor's payload, decoded, to `deliver`.
+    template <class Deliver>
+    void Dispatch(ByteView bytes, Deliver&& deliver)
+    {
+        const std::optional<FrameView> frame = ReadFrame(bytes);
+        if (!frame)
+            return;
+        if (frame->processor.id == kSystemId)
+            OnSystemMsg(*frame);
+        else if (!(frame->processor.flags & kCompressed))
+            deliver(frame->processor.id, frame->carried);
+        else if (const std::optional<Bytes> decoded = PayloadOf(*frame))
+            deliver(frame->processor.id, ByteView(*decoded));
+    }
     /// The address report that both sides send right after the greetings.
     void SendAddressReport();
 

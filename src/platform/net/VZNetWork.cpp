@@ -289,8 +289,8 @@ void Channel::DeliverBytes(const QByteArray& bytes)
         else
             client->OnReceive(bytes.constData(), static_cast<int>(bytes.size()));
     });
-    // Bytes held back in the socket come once the owner has caught up.
-    if ((undelivered -= bytes.size()) <= kMostUndelivered)
+    // Bytes held back in the socket come once the owner has caught up; none come while the engine stops.
+    if ((undelivered -= bytes.size()) <= kMostUndelivered && engine.Running())
         engine.Sockets().Post([self = shared_from_this()] {
             if (self->readHeld)
                 self->Read();
@@ -353,15 +353,22 @@ void Engine::Retain()
 
 void Engine::Release()
 {
-    const std::lock_guard lock(m_mutex);
-    if (--m_users > 0)
-        return;
-    m_users = 0;
-    // A thread cannot join itself: ended from inside a callback, the threads stay for the next user.
-    if (m_callbacks->IsWorker() || m_sockets->IsCurrent())
-        return;
-    m_sockets.reset();
-    m_callbacks.reset();
+    std::unique_ptr<SocketThread> sockets;
+    std::unique_ptr<CallbackPool> callbacks;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (--m_users > 0)
+            return;
+        m_users = 0;
+        // A thread cannot join itself: ended from inside a callback, the threads stay for the next user.
+        if (m_callbacks->IsWorker() || m_sockets->IsCurrent())
+            return;
+        sockets = std::move(m_sockets);
+        callbacks = std::move(m_callbacks);
+    }
+    // Joined outside the lock, which the sockets that end on the way out still take.
+    sockets.reset();
+    callbacks.reset();
 }
 
 void Engine::Register(const std::shared_ptr<Channel>& channel)

@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::string_view kUsers = "Users";
 constexpr std::string_view kNodeId = "SIM";
+/// The practice's broker, whose strategy server runs beside the market.
+constexpr std::string_view kPracticeBroker = "SIM001";
 constexpr const char* kMainland = "SZ;SH;CF";
 /// Every market that the practice market serves: both mainland exchanges, Hong Kong and the financial futures.
 constexpr std::string_view kPracticeMarkets = "SZ1;SH1;HK1;CF1;";
@@ -135,6 +137,11 @@ private:
             .SetValue("UserID", ToLower(name))
             .SetValue("NickName", name);
         Describe(response.node.AddNode("MarketServers"), "MarketServer", "MarketServerID", "Type");
+        if (m_market)
+            response.node.AddNode("Broker")
+                .SetValue("BrokerID", kPracticeBroker)
+                .SetValue("StrategyIP", "127.0.0.1")
+                .SetValue("StrategyPort", std::to_string(m_market->StrategyPort()));
         return response;
     }
 

@@ -22,7 +22,8 @@ Status MarketProcess::Listening()
 {
     if (m_listener.joinable())
         return {};
-    while (m_hongKongPort == 0) {
+    // The strategy server's port comes last.
+    while (m_strategyPort == 0) {
         if (!TakeLine(30s))
             return Failure{"模拟行情服务器未能启动"};
     }
@@ -42,8 +43,12 @@ bool MarketProcess::TakeLine(std::chrono::milliseconds timeout)
     const auto words = Split(*line, " ");
     if (words.size() == 4 && words[0] == "clock")
         Clock::Set({ToInt(words[1]), ToInt(words[2])}, ToDouble(words[3]));
-    else if (words.size() == 2 && (words[0] == "port" || words[0] == "hongkong"))
-        (words[0] == "port" ? m_port : m_hongKongPort) = ToInt(words[1]);
+    else if (words.size() == 2 && words[0] == "port")
+        m_port = ToInt(words[1]);
+    else if (words.size() == 2 && words[0] == "hongkong")
+        m_hongKongPort = ToInt(words[1]);
+    else if (words.size() == 2 && words[0] == "strategy")
+        m_strategyPort = ToInt(words[1]);
     return true;
 }
 

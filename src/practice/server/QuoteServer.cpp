@@ -41,7 +41,8 @@ void AnswerWaitingLogin(QTcpSocket& socket)
 }  // namespace
 
 QuoteServer::QuoteServer(Options options)
-    : m_options(std::move(options)), m_clock(m_options.folder / "clock.ini", Clock::Today(), m_options.start)
+    : m_options(std::move(options)), m_clock(m_options.folder / "clock.ini", Clock::Today(), m_options.start),
+      m_strategies({.port = m_options.strategyPort})
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &QuoteServer::Work);
@@ -56,6 +57,9 @@ Status QuoteServer::Start()
     Report(Format("port %d", m_mainland.serverPort()));
     ReportClock();
     Report(Format("hongkong %d", m_hongKong.serverPort()));
+    if (Status listening = m_strategies.Start(); !listening)
+        return listening;
+    Report(Format("strategy %d", m_strategies.Port()));
     m_sinceLastMove.start();
     OpenDay();
     m_timer.start(0);
@@ -101,8 +105,10 @@ void QuoteServer::OpenDay()
 
 bool QuoteServer::IsDayOpen()
 {
-    if (m_opening.valid() && m_opening.wait_for(std::chrono::seconds{0}) == std::future_status::ready)
+    if (m_opening.valid() && m_opening.wait_for(std::chrono::seconds{0}) == std::future_status::ready) {
         m_opening.get();
+        m_strategies.Open(m_day->Generator(), m_clock.Now().date, SecondsToTime(m_clock.Now().seconds));
+    }
     return !m_opening.valid();
 }
 
@@ -117,6 +123,7 @@ void QuoteServer::MoveClock()
         m_clock.Advance(static_cast<double>(m_sinceLastMove.restart()) / 1000 * m_options.speed);
     if (const Status saved = m_clock.Save(); !saved)
         LogWarning("Cannot remember the market's time: %s", saved.Reason());
+    m_strategies.SetTime(SecondsToTime(m_clock.Now().seconds));
     if (step != MarketClock::Step::Ran)
         ReportClock();
     if (step == MarketClock::Step::NewDay)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "practice/quotes/Session.h"
+#include "practice/strategy/StrategyServer.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -20,7 +21,7 @@ public:
         Path folder;
         double speed = 1;  ///< market seconds for each real one
         std::optional<MarketTime> start;
-        int port = 0, hongKongPort = 0;  ///< 0: any free one
+        int port = 0, hongKongPort = 0, strategyPort = 0;  ///< 0: any free one
     };
 
     explicit QuoteServer(Options options);
@@ -53,6 +54,7 @@ private:
     QTimer m_timer;
     QTcpServer m_mainland, m_hongKong;  // after the timer, which their closing sockets start
     std::future<void> m_opening;        // valid while another thread makes the day and its files
+    StrategyServer m_strategies;
 };
 
 }  // namespace tt::practice

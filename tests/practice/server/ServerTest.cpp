@@ -31,6 +31,7 @@ TEST(PracticeServer, ServesOverTcpRollsIntoTheNextDayAndEndsWithItsInput)
     ASSERT_TRUE(port.starts_with("port ")) << server.errorString().toStdString();
     EXPECT_EQ(NextLine(server), "clock 20261225 145900 30");
     EXPECT_TRUE(NextLine(server).starts_with("hongkong "));
+    EXPECT_TRUE(NextLine(server).starts_with("strategy "));
 
     QTcpSocket socket;
     socket.connectToHost("127.0.0.1", static_cast<quint16>(ToInt(port.substr(5))));

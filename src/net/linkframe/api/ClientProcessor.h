@@ -22,7 +22,7 @@ struct PeerAddress {
 };
 
 struct ClientProcessorState;
-class ClientLink;
+class CClientRealConnection;
 
 class TT_API CVZClientNetFrameProcessor : public std::enable_shared_from_this<CVZClientNetFrameProcessor> {
 public:
@@ -90,7 +90,7 @@ protected:
     virtual void DeleteOnSendData(const void* /*data*/) {}
 
 private:
-    friend class ClientLink;
+    friend class CClientRealConnection;
     friend struct ClientProcessorState;
     void SetTimedSending(bool on, bool dropQueued);
 

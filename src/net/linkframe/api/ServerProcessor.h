@@ -10,7 +10,7 @@
 namespace tt::linkframe {
 
 struct ServerProcessorState;
-class ServerLink;
+class CServerRealConnection;
 
 class TT_API CVZServerNetFrameProcessor : public std::enable_shared_from_this<CVZServerNetFrameProcessor> {
 public:
@@ -62,7 +62,7 @@ protected:
     virtual void OnDisconnect() {}
 
 private:
-    friend class ServerLink;
+    friend class CServerRealConnection;
     friend struct ServerProcessorState;
     void SetTimedSending(bool on, bool dropQueued);
 

@@ -114,12 +114,13 @@ CVQList_HisMade::Columns PastDealColumns(bool credit)
 
 CVQList_KCD::CVQList_KCD(TicketAccount& account) : CancelPage(FUN_CANCEL_ORDER, account, kWorkingColumns, "可撤单委托")
 {
+    SetCaptions({"撤  单", "全部撤单 /"});
 }
 
 int CVQList_KCD::OnCreate()
 {
-    m_cancel = &m_group.AddButton("撤  单", 0).OnChange([this] { CancelSelected(); });
-    m_cancelAll = &m_group.AddButton("全部撤单 /", 0).OnChange([this] { CancelAll(); });
+    m_cancel = &m_group.AddButton(m_captions.one, 0).OnChange([this] { CancelSelected(); });
+    m_cancelAll = &m_group.AddButton(m_captions.all, 0).OnChange([this] { CancelAll(); });
     m_noConfirmItem = &m_group.AddCheck("撤单不确认", &m_noConfirm);
     return CancelPage::OnCreate();
 }

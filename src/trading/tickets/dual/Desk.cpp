@@ -8,6 +8,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/tickets/common/api/StockLists.h"
 #include "trading/tickets/credit/api/CreditPages.h"
+#include "trading/tickets/dual/Pages.h"
 #include "trading/tickets/dual/Settings.h"
 
 namespace tt::trading::dual {
@@ -157,6 +158,8 @@ VQWnd_Trade::VQWnd_Trade(int type)
     for (int side = 0; side < 2; ++side) {
         if (type == ACCT_TYPE_CREDIT)
             m_tickets[side] = MakeWnd<CVQWnd_CreditTrade>(account, side);
+        else if (type == ACCT_TYPE_OPTION)
+            m_tickets[side] = MakeWnd<CVQWnd_OptionTrade>(account, side);
         else
             m_tickets[side] = MakeWnd<CVQWnd_StockTrade>(account, side);
     }
@@ -299,9 +302,17 @@ VQWnd_ZazorovEraviBase::VQWnd_ZazorovEraviBase(int type) : m_type(type), m_trade
 {
     TicketAccount& account = AccountOf(type);
     m_orders.firstArea = AREA_CANCELLABLE;
-    m_orders.AddPage<CVQList_KCD>("可撤单(F3)", account);
-    m_orders.AddPage<CVQList_Order>("委托(F6)", account);
     m_fills.firstArea = AREA_FILLS;
+    if (type == ACCT_TYPE_OPTION) {
+        m_orders.AddPage<CVQList_OptionKCD>("可撤单(F3)", account);
+        m_orders.AddPage<option::CVQList_Order>("委托(F6)", account);
+        m_fills.AddPage<option::CVQList_Made>("成交(F4)", account);
+        m_fills.AddPage<option::CVQList_HoldStock>("持仓(F5)", account);
+        m_fills.AddPage<option::CVQList_HisMade>("历史成交(F7)", account);
+        return;
+    }
+    m_orders.AddPage<CVQList_StockKCD>("可撤单(F3)", account);
+    m_orders.AddPage<CVQList_Order>("委托(F6)", account);
     m_fills.AddPage<CVQList_Made>("成交(F4)", account);
     m_fills.AddPage<CVQList_HoldStock>("持仓(F5)", account);
     if (type == ACCT_TYPE_CREDIT) {
@@ -544,7 +555,8 @@ void VQWnd_ZazorovEravi::OnTradeNotify(WPARAM wParam, LPARAM lParam)
             if (old != m_panel)
                 for (int ticket = 0; ticket < 2; ++ticket)
                     m_panel->Ticket(ticket).ClearTicket();
-            if (m_area != AREA_TICKET_ONE)
+            // The keys go to the shown panel's ticket one, also when the hidden panel's ticket one had them.
+            if (m_area != AREA_TICKET_ONE || old != m_panel)
                 ActivateFirstTicket();
         }
     }
@@ -720,7 +732,7 @@ bool VQWnd_ZazorovEravi::OnKey(MSG& message)
     case VK_F5: SetFocusArea(AREA_POSITIONS); return true;
     case VK_F6: SetFocusArea(AREA_ORDERS); return true;
     case VK_F7:
-        if (CUIMgr::GetInstance().CurUserType() == ACCT_TYPE_STOCK)
+        if (CUIMgr::GetInstance().CurUserType() != ACCT_TYPE_CREDIT)
             SetFocusArea(AREA_STOCK_THIRD);
         else if (CUIMgr::GetInstance().CurUserType() == ACCT_TYPE_CREDIT)
             SetFocusArea(AREA_CREDIT_THIRD);

@@ -211,6 +211,7 @@ void CVQWnd_BaseTrade::CreateCtrl()
     };
     m_account.Registry().RegObserver(GetSafeHwnd());
     m_account.Registry().RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, 1, GetSafeHwnd());
+    m_account.Registry().RegObj4Mgr(FUN_OPT_FUNDS_AND_POSITIONS, SUB_POSITIONS, GetSafeHwnd());
     SetFocusOrder();
     SetPriceType(m_priceType, true);
     SetTimer(kPriceTimer, kPriceInterval);
@@ -607,9 +608,47 @@ bool CVQWnd_BaseTrade::QueryCreditMaxQty(char kind, int sub)
     return true;
 }
 
+bool CVQWnd_BaseTrade::QueryOptionMaxQty()
+{
+    if (m_account.Type() != ACCT_TYPE_OPTION || !m_account.Current() || m_quote.code.empty())
+        return false;
+    // Ticket one asks sub 0 (buy open) or 3 (covered close), ticket two sub 1 (sell open) or 2 (covered open).
+    const bool covered = m_mode == 3;
+    const OptionOrderKind kind{.cDirection = m_side ? SIDE_SELL : SIDE_BUY,
+                               .cOpenClose = covered && !m_side ? 'P' : 'K',
+                               .cCovered = covered ? '1' : '0',
+                               .cCallPut = m_quote.contract ? m_quote.contract->callOrPut : '\0',
+                               .cPriceType = '0'};
+    const int sub = m_side ? (covered ? 2 : 1) : (covered ? 3 : 0);
+    // The price is truncated, not rounded, as the broker reads it.
+    const int price = static_cast<int>(GetQueryPrice() * 10000);
+    if (!NewQuery({FUN_OPT_MAX_QTY, m_quote.code.str(), m_quote.market.str(), kind.cCovered, price}))
+        return true;
+    m_account.Ask({FUN_OPT_MAX_QTY, sub}, OptionMaxQtyParam{kind, m_quote.code, m_quote.market, price}, this);
+    return true;
+}
+
+void CVQWnd_BaseTrade::RefreshOptionPositions()
+{
+    m_holding = m_short = 0;
+    const std::string code = m_code.Text();
+    if (code.size() >= CodeBox::kCodeLength) {
+        for (const auto& position : m_account.Rows<tagAns_Fun1335_1>(SUB_POSITIONS)) {
+            if (position.szCode != code)
+                continue;
+            (position.cDirection == SIDE_BUY ? m_holding : m_short) = position.nHoldQty;
+        }
+    }
+    m_positionValues[0]->SetText(Format("%lld", static_cast<long long>(m_holding)));
+    m_positionValues[1]->SetText(Format("%lld", static_cast<long long>(m_short)));
+    Invalidate();
+}
+
 void CVQWnd_BaseTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    if (wParam == FUN_FUNDS_AND_POSITIONS && lParam == 1) {
+    if (wParam == FUN_OPT_FUNDS_AND_POSITIONS && lParam == SUB_POSITIONS) {
+        RefreshOptionPositions();
+    } else if (wParam == FUN_FUNDS_AND_POSITIONS && lParam == 1) {
         const auto positions = m_account.Rows<tagAns_Fun1023_1>(1);
         const auto found =
             std::ranges::find_if(positions, [this](const auto& row) { return row.szCode == m_quote.code; });
@@ -646,14 +685,14 @@ bool CVQWnd_BaseTrade::ConfirmLargeQty(std::int64_t quantity, std::int64_t thres
 bool CVQWnd_BaseTrade::Dispatch(unsigned function, TRADEPARAM order, const std::string& question)
 {
     if (m_capture) {
-        m_draft = order;
+        m_drafts.push_back(order);
         return false;
     }
     if (m_sendStored) {
         // Sent as the user confirmed it, whatever the ticket shows now; nothing when it was not captured.
-        if (!m_draft)
+        if (m_nextDraft >= m_drafts.size())
             return false;
-        order = *m_draft;
+        order = m_drafts[m_nextDraft++];
     } else if (!Flags().noConfirm) {
         VQCtrlGroup_Item* focused = m_group.GetFocusItem();
         if (VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES) {
@@ -685,7 +724,7 @@ bool CVQWnd_BaseTrade::SendStockOrder(char side)
     const bool sent = Dispatch(FUN_STOCK_ORDER, order, question);
     if (wasCapturing || (!sent && !m_sendStored && !Flags().noConfirm && m_restoreFocus))
         return sent;
-    const StockOrderParam& went = m_draft && m_sendStored ? std::get<StockOrderParam>(*m_draft) : order;
+    const StockOrderParam& went = HasDraft() && m_sendStored ? std::get<StockOrderParam>(m_drafts.front()) : order;
     LogOrder(1, Format(buys ? "买入股票委托(代码：%s, 价格：%.3f, 数量：%d),%s"
                             : "卖出股票委托(代码：%s, 价格：%.3f, 数量：%d),%s",
                        went.szCode, PriceFromInt(went.nPrice), went.nQty, sent ? "请求已发送!" : "请求发送失败!"));
@@ -707,7 +746,7 @@ bool CVQWnd_BaseTrade::SendCreditOrder(char side, char kind, int)
     const bool sent = Dispatch(FUN_CREDIT_ORDER, order, question);
     if (wasCapturing || (!sent && !m_sendStored && !Flags().noConfirm && m_restoreFocus))
         return sent;
-    const CreditOrderParam& went = m_draft && m_sendStored ? std::get<CreditOrderParam>(*m_draft) : order;
+    const CreditOrderParam& went = HasDraft() && m_sendStored ? std::get<CreditOrderParam>(m_drafts.front()) : order;
     LogOrder(1, Format(sent ? "信用账户买卖委托(代码：%s, 价格：%.3f, 数量：%d),请求已发送!"
                             : "信用账户买卖委托(代码：%s, 价格：%.2f, 数量：%d),请求发送失败!",
                        went.szCode, PriceFromInt(went.nPrice), static_cast<int>(went.llQty)));
@@ -716,7 +755,7 @@ bool CVQWnd_BaseTrade::SendCreditOrder(char side, char kind, int)
 
 void CVQWnd_BaseTrade::AfterOrderSent()
 {
-    if (m_capture)
+    if (m_capture || m_deferReset)
         return;
     if (!Flags().keepQuantity) {
         m_quantity = 0;
@@ -725,17 +764,21 @@ void CVQWnd_BaseTrade::AfterOrderSent()
     Invalidate();
 }
 
-void CVQWnd_BaseTrade::ShowOrderAnswer(const TRADEANSINFO& answer)
+void CVQWnd_BaseTrade::ShowOrderAnswer(const TRADEANSINFO& answer, bool switchOnRefusal)
 {
-    if (Succeeded(answer.head)) {
+    const bool accepted = Succeeded(answer.head);
+    if (accepted) {
         if (!Settings().noSuccessMessage)
             VQMessageBox(this, "买卖委托发送成功！", "成功", MB_ICONINFORMATION);
-        if (Settings().switchAfterSending && TheDesk()) {
-            TheDesk()->SetFocusArea(PartnerIndex());
-            return;
-        }
+        if (m_account.Type() == ACCT_TYPE_OPTION)
+            QueryOptionMaxQty();
     } else {
-        VQMessageBox(this, answer.head.szMessage, "失败", MB_ICONINFORMATION);
+        VQMessageBox(this, answer.head.szMessage, "失败",
+                     m_account.Type() == ACCT_TYPE_OPTION ? MB_ICONERROR : MB_ICONINFORMATION);
+    }
+    if ((accepted || switchOnRefusal) && Settings().switchAfterSending && TheDesk()) {
+        TheDesk()->SetFocusArea(PartnerIndex());
+        return;
     }
     if (!GetSafeHwnd())
         return;
@@ -900,7 +943,8 @@ void CVQWnd_BaseTrade::OnKillFocusItem(VQCtrlGroup_Item& item)
 {
     if (&item == m_codeItem)
         LoadSecurityFromEdit();
-    else if (&item == m_priceItem)
+    // The option ticket's button names how much of the quantity closes and how much opens.
+    else if (&item == m_priceItem || &item == m_quantityItem)
         OnQueryQty();
 }
 
@@ -976,9 +1020,9 @@ bool CVQWnd_StockTrade::OnOrderCommand()
 
 std::string CVQWnd_StockTrade::FormatConfirmText() const
 {
-    if (!m_draft)
+    if (!HasDraft())
         return {};
-    const auto& order = std::get<StockOrderParam>(*m_draft);
+    const auto& order = std::get<StockOrderParam>(m_drafts.front());
     const char* verb = order.cDirection == 'S' ? "卖出" : "买入";
     return Format("%s品种: %s    %s\r\n%s数量: %d\r\n%s价格: %0.3f\r\n\r\n", verb, order.szCode, Name(), verb,
                   order.nQty, verb, PriceFromInt(order.nPrice));
@@ -1080,9 +1124,9 @@ bool CVQWnd_CreditTrade::OnOrderCommand()
 
 std::string CVQWnd_CreditTrade::FormatConfirmText() const
 {
-    if (!m_draft)
+    if (!HasDraft())
         return {};
-    const auto& order = std::get<CreditOrderParam>(*m_draft);
+    const auto& order = std::get<CreditOrderParam>(m_drafts.front());
     const std::string verb(GetBusinessTypeText(order.cDirection, order.cCreditKind));
     return Format("%s品种: %s    %s\r\n%s数量: %lld\r\n%s价格: %0.3f\r\n\r\n", verb, order.szCode, Name(), verb,
                   static_cast<long long>(order.llQty), verb, PriceFromInt(order.nPrice));

@@ -91,7 +91,7 @@ public:
     /// The simultaneous order: first the order is only built and kept; after the question it is sent as kept.
     void BeginCapture()
     {
-        m_draft.reset();
+        m_drafts.clear();
         m_capture = true;
         m_sendStored = false;
     }
@@ -99,9 +99,10 @@ public:
     {
         m_capture = false;
         m_sendStored = true;
+        m_nextDraft = 0;
     }
     void EndSimultaneous() { m_capture = m_sendStored = false; }
-    bool HasDraft() const { return m_draft.has_value(); }
+    bool HasDraft() const { return !m_drafts.empty(); }
     /// Presses the order button as the user does.
     void SendOrder() { OnCtrlGroupCommand(IDC_ORDER_SEND); }
 
@@ -137,7 +138,15 @@ protected:
     bool QueryCreditMaxQty(char kind, int sub);
     /// The price for the maximum-quantity queries.
     double GetQueryPrice() const;
-    void ShowOrderAnswer(const TRADEANSINFO& answer);
+    /// The broker's answer: its box, then the focus to the other ticket when the settings ask, after an accepted
+    /// order only unless `switchOnRefusal`.
+    void ShowOrderAnswer(const TRADEANSINFO& answer, bool switchOnRefusal = false);
+    /// Asks for the most contracts that the ticket's mode may order.
+    bool QueryOptionMaxQty();
+    /// The long and short positions of the contract in the code box, from the cached positions.
+    void RefreshOptionPositions();
+    /// Sends, or under the simultaneous order keeps, one order; false when it did not go out.
+    bool Dispatch(unsigned function, TRADEPARAM order, const std::string& question);
     const stock_hq& Quote() const { return m_quote; }
     void LoadSecurity(bool notify);
     void SetPriceType(int id, bool apply);
@@ -161,8 +170,11 @@ protected:
     std::int64_t m_holding = 0, m_short = 0, m_openable = 0;
     int m_priceType = PT_NONE;
     bool m_forceQuery = false;
-    /// The order kept for the simultaneous order and for its confirmation text.
-    std::optional<TRADEPARAM> m_draft;
+    /// The orders kept for the simultaneous order and for its confirmation text: one, or an automatic close and the
+    /// open of the rest.
+    std::vector<TRADEPARAM> m_drafts;
+    bool m_capture = false, m_sendStored = false;
+    bool m_deferReset = false;  ///< an order of several parts resets the ticket once, at its end
     VQCtrlGroup_Item *m_modeItem = nullptr, *m_codeItem = nullptr, *m_priceItem = nullptr, *m_quantityItem = nullptr,
                      *m_sendItem = nullptr, *m_priceTypeItem = nullptr, *m_nameItem = nullptr, *m_marketItem = nullptr;
     std::array<VQCtrlGroup_Item*, 3> m_positionCaptions{}, m_positionValues{};
@@ -184,8 +196,6 @@ private:
     void BindBook();
     void SetFocusOrder();
     void MakeActiveArea();
-    /// Whether the order may go after the captures, questions and modes; sends it then.
-    bool Dispatch(unsigned function, TRADEPARAM order, const std::string& question);
     double DefaultLimitPrice() const;
     double FollowPrice(int field) const;
     void ShowMarketText(std::string_view text);
@@ -196,7 +206,7 @@ private:
     int m_quoteRequest = -1;
     bool m_active = false;
     bool m_pendingDefault = false;
-    bool m_capture = false, m_sendStored = false;
+    std::size_t m_nextDraft = 0;
     double m_typedQuantity = 0;
     int m_quickIndex = -1;
     /// A query asks again only when it would ask something else, or when forced.
@@ -242,6 +252,32 @@ private:
     void OnQueryQty() override;
     bool OnOrderCommand() override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+};
+
+/// The two tickets of an option account: ticket one buys (open, close, covered close), ticket two sells (open, close,
+/// covered open). "自动开平仓" closes the opposite position first and opens the rest.
+class CVQWnd_OptionTrade : public CVQWnd_BaseTrade {
+public:
+    CVQWnd_OptionTrade(TicketAccount& account, int side);
+
+    std::string FormatConfirmText() const override;
+
+    struct Way;
+
+private:
+    std::string_view Title() const override { return m_side ? "卖出委托(F2)" : "买入委托(F1)"; }
+    CodeBox::Kinds CodeKinds() const override { return CodeBox::Kinds::StockOptions; }
+    void CreateCtrl() override;
+    void OnQueryQty() override;
+    bool OnOrderCommand() override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+
+    /// The position that "自动开平仓" closes first: the short one for a buy, the long one for a sell.
+    std::int64_t OppositePosition() const { return m_side ? m_holding : m_short; }
+    bool ConfirmDepth(int quantity);
+    bool SendOrders();
+    bool SendStep(const Way& way, int quantity);
+    bool SendStoredDrafts();
 };
 
 }  // namespace tt::trading::dual

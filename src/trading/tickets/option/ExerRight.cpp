@@ -3,8 +3,8 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/tickets/option/ListParts.h"
-#include "trading/tickets/option/Lists.h"
 #include "trading/tickets/option/Rules.h"
+#include "trading/tickets/option/api/OptionPages.h"
 
 namespace tt::trading::option {
 namespace {

@@ -1,4 +1,4 @@
-#include "trading/tickets/option/Lists.h"
+#include "trading/tickets/option/api/OptionPages.h"
 
 #include "base/Calendar.h"
 #include "base/Clock.h"
@@ -147,9 +147,9 @@ CVQList_KCD::CVQList_KCD(TicketAccount& account) : CancelPage(FUN_OPT_CANCEL, ac
 
 int CVQList_KCD::OnCreate()
 {
-    m_cancel = &AddBarButton(m_group, "撤  单", Color::Black, [this] { CancelSelected(); });
+    m_cancel = &AddBarButton(m_group, m_captions.one, Color::Black, [this] { CancelSelected(); });
     m_reprice = &AddBarButton(m_group, "改价下单", Color::Black, [] {}).Enable(false);
-    m_cancelAll = &AddBarButton(m_group, "全部撤单", Color::Black, [this] { CancelAll(); });
+    m_cancelAll = &AddBarButton(m_group, m_captions.all, Color::Black, [this] { CancelAll(); });
     return CancelPage::OnCreate();
 }
 

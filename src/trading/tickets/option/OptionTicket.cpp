@@ -4,7 +4,7 @@
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/option/BuySale.h"
-#include "trading/tickets/option/Lists.h"
+#include "trading/tickets/option/api/OptionPages.h"
 
 namespace tt::trading::option {
 namespace {

@@ -2,6 +2,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/trading/TradingTest.h"
 #include "trading/tickets/dual/Desk.h"
+#include "trading/tickets/dual/Pages.h"
 #include "trading/tickets/dual/Settings.h"
 
 namespace tt::trading::dual {
@@ -42,8 +43,135 @@ protected:
         return std::ranges::any_of(Boxes(), [start](const test::ShownBox& box) { return box.text.starts_with(start); });
     }
 
+    /// The option panel, with a short position of three contracts of 10000001.
+    void ChooseOptionsShortThree()
+    {
+        m_desk.AccountStrip().SelectAccount(2);
+        Pump();
+        const OptionOrderParam sellOpen{.kind = {.cDirection = 'S', .cOpenClose = 'K', .cHedge = '0', .cCovered = '0'},
+                                        .szCode = "10000001",
+                                        .szMarket = "SH",
+                                        .nPrice = 1500,
+                                        .nQty = 3};
+        Order(ACCT_TYPE_OPTION, FUN_OPT_ORDER, sellOpen);
+        broker->Fill(LastOrder(ACCT_TYPE_OPTION), 3);
+        Pump();
+    }
+
+    std::vector<std::string> OptionOrders()
+    {
+        std::vector<std::string> orders;
+        for (const auto& order : Ask<tagAns_Fun1336>(ACCT_TYPE_OPTION))
+            orders.push_back(
+                Format("%c%c%c %d", order.cDirection, order.cOpenClose, order.cCovered, int{order.nOrderQty}));
+        return orders;
+    }
+
     VQWnd_ZazorovEravi m_desk;
 };
+
+TEST_F(DualTicket, AnAutomaticBuyLargerThanTheShortPositionClosesItAndOpensTheRest)
+{
+    ChooseOptionsShortThree();
+    ASSERT_EQ(m_desk.CurrentPanel()->Type(), ACCT_TYPE_OPTION);
+    EXPECT_TRUE(Shows(Ticket(0), "买入委托(F1)"));
+    EXPECT_TRUE(Shows(m_desk.AccountStrip(), "保证金："));
+    Flags().noConfirm = true;
+    Set().noSuccessMessage = 1;
+    FillTicket(0, "10000001", "5", "0.15");
+    EXPECT_TRUE(Shows(Ticket(0), "买入平仓3,开仓2"));
+    Press(VK_RETURN);
+    EXPECT_EQ(OptionOrders(), (std::vector<std::string>{"SK0 3", "BP0 3", "BK0 2"}));
+
+    Set().closeExcess = CloseExcess::Drop;
+    FillTicket(0, "10000001", "5", "0.15");
+    Press(VK_RETURN);
+    EXPECT_EQ(OptionOrders().back(), "BP0 3") << "only the close when the rest is dropped";
+}
+
+TEST_F(DualTicket, TheSimultaneousOrderKeepsAndSendsBothHalvesOfASplit)
+{
+    ChooseOptionsShortThree();
+    Flags().noConfirm = true;
+    Set().noSuccessMessage = 1;
+    FillTicket(0, "10000001", "5", "0.15");
+    FillTicket(1, "10000001", "1", "0.16");
+    ClickText(m_desk.CurrentPanel()->Trade(), " ");
+    StepTimers(300);
+    AnswerBox(IDCUSTOM);
+    ClickText(m_desk.CurrentPanel()->Trade(), "同时下单");
+    ASSERT_TRUE(Asked("是否确认同时下单?"));
+    const std::string& question = Boxes().back().text;
+    for (const std::string_view line : {"买入平仓数量: 3", "买入开仓数量: 2", "卖出开仓数量: 1"})
+        EXPECT_NE(question.find(line), std::string::npos) << line;
+    EXPECT_EQ(OptionOrders(), (std::vector<std::string>{"SK0 3", "SK0 1", "BP0 3", "BK0 2"}));
+}
+
+TEST_F(DualTicket, OptionDepthShortfallAndPerOrderPromptsFollowTheSettings)
+{
+    ChooseOptionsShortThree();
+    quotes.Edit("10000001", [](stock_hq& quote) {
+        quote[AskVolumeField(0)] = 10;
+        quote[AskVolumeField(1)] = 5;
+    });
+    Set().depthPrompt = 1;
+    Set().depthLevels = 2;
+    Set().perOrderPrompt = 1;
+    Set().perOrderLimit = 2;
+    Press(VK_F1);
+    Type("10000001");
+    Press(VK_RETURN);
+    AnswerBox(IDNO);
+    for (const auto& [quantity, question] : {std::pair{"16", "买入委托数量超过2档委托数量15手，是否继续交易？"},
+                                             {"15", "买入平仓数量超过每笔最大限制2手，是否继续交易？"}}) {
+        FillTicket(0, "10000001", quantity, "0.15");
+        Set().closeExcess = CloseExcess::Drop;
+        Press(VK_RETURN);
+        EXPECT_EQ(Boxes().back().text, question) << quantity;
+    }
+    EXPECT_EQ(OptionOrders().size(), 1u);
+}
+
+TEST_F(DualTicket, AnOptionCancelLeavesOutOrdersWhoseCancelTodaysDealsReport)
+{
+    tagAns_Fun1342 cancel;
+    cancel.cOrderCategory = CATEGORY_CANCEL;
+    cancel.szContractNo = "17";
+    cancel.szCode = "10000001";
+    tagAns_Fun1342 fill = cancel;
+    fill.cOrderCategory = CATEGORY_NORMAL;
+    fill.szContractNo = "18";
+    tagAns_Fun1342 declared = cancel;
+    declared.szContractNo = "99";
+    declared.szRemark = "D20";
+    const std::vector deals = {cancel, fill, declared};
+    const CancelledOptionOrders cancelled(deals);
+    const auto order = [](std::string_view contract, std::string_view code, std::string_view declaration = {}) {
+        tagAns_Fun1340 row;
+        row.szContractNo = contract;
+        row.szCode = code;
+        row.szOrderExt12 = declaration;
+        return row;
+    };
+    EXPECT_TRUE(cancelled.Contains(order("17", "10000001")));
+    EXPECT_FALSE(cancelled.Contains(order("17", "10000002"))) << "another contract of the same number";
+    EXPECT_FALSE(cancelled.Contains(order("18", "10000001"))) << "a fill is no cancel";
+    EXPECT_TRUE(cancelled.Contains(order("20", "10000001", "D20"))) << "by its declaration number";
+
+    // The paper broker reports a cancel among today's deals, so that a second cancel-all sends nothing.
+    ChooseOptionsShortThree();
+    const OptionOrderParam buy{.kind = {.cDirection = 'B', .cOpenClose = 'K', .cHedge = '0', .cCovered = '0'},
+                               .szCode = "10000001",
+                               .szMarket = "SH",
+                               .nPrice = 1200,
+                               .nQty = 1};
+    Order(ACCT_TYPE_OPTION, FUN_OPT_ORDER, buy);
+    const auto working = Ask<tagAns_Fun1340>(ACCT_TYPE_OPTION);
+    ASSERT_EQ(working.size(), 1u);
+    Order(ACCT_TYPE_OPTION, FUN_OPT_CANCEL, MakeCancel(working[0]));
+    const auto reported = Ask<tagAns_Fun1342>(ACCT_TYPE_OPTION);
+    EXPECT_TRUE(CancelledOptionOrders(reported).Contains(working[0]));
+}
 
 TEST_F(DualTicket, TheFirstAccountIsChosenWithTheStockPanelAndTicketOneHasTheKeys)
 {

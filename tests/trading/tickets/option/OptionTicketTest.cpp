@@ -1,7 +1,7 @@
 #include "trading/tickets/option/api/OptionTicket.h"
 #include "support/trading/TradingTest.h"
-#include "trading/tickets/option/Lists.h"
 #include "trading/tickets/option/Rules.h"
+#include "trading/tickets/option/api/OptionPages.h"
 
 #include <gmock/gmock.h>
 

@@ -18,6 +18,12 @@ struct CancelQuestion {
     std::string_view caption;
 };
 
+/// The captions of a cancel page's two buttons.
+struct CancelCaptions {
+    std::string_view one = "撤  单";
+    std::string_view all = "全部撤单";
+};
+
 /// `List` is the query list of the working orders, with whatever the ticket adds to it; `function` the cancel request
 /// of its account type. A row needs a contract number and a cancel made by `MakeCancel`.
 template <class List>
@@ -38,6 +44,8 @@ public:
     }
 
     void AskOrders() override { this->Request(); }
+    /// Before the page is created: a window that cancels by keys names them on its buttons.
+    void SetCaptions(const CancelCaptions& captions) { m_captions = captions; }
 
 protected:
     template <class... ListArguments>
@@ -56,6 +64,9 @@ protected:
         Cancel({order}, SkipsQuestion(false) ? std::optional<CancelQuestion>() : QuestionFor(order));
     }
 
+    /// The orders of a cancel that are still to be cancelled; a ticket leaves out those whose cancel the broker
+    /// already reported.
+    virtual std::vector<Row> StillWorking(std::vector<Row> orders) { return orders; }
     /// Whether a setting of the ticket sends cancels without a question.
     virtual bool SkipsQuestion(bool /*all*/) const { return false; }
     virtual CancelQuestion QuestionFor(const Row& order) const
@@ -72,6 +83,8 @@ protected:
         if (!Succeeded(answer.head))
             ShowSystemMessageInfo(answer.head.szMessage, "撤单失败");
     }
+
+    CancelCaptions m_captions;
 
     void OnLButtonDblClk(UINT flags, CPoint point) override
     {
@@ -120,8 +133,10 @@ private:
         if (question && VQMessageBox(this, question->text, question->caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return;
         std::vector<TRADEPARAM> cancels;
-        for (const Row& order : orders)
+        for (const Row& order : StillWorking(orders))
             cancels.emplace_back(MakeCancel(order));
+        if (cancels.empty())
+            return;
         this->m_account.Send(link, m_function, cancels, *this);
         if (this->GetSafeHwnd())
             this->SetFocus();

@@ -1,4 +1,4 @@
-#include "net/linkframe/ClientLink.h"
+#include "net/linkframe/ClientRealConnection.h"
 
 #include "net/linkframe/Deadlines.h"
 
@@ -10,24 +10,24 @@ PeerAddress PeerAddressOf(const sockaddr_in& address)
     return {.ip = address.sin_addr.s_addr, .port = static_cast<std::uint16_t>(port >> 8 | port << 8)};
 }
 
-ClientLink::~ClientLink()
+CClientRealConnection::~CClientRealConnection()
 {
     Disconnect();
 }
 
-ClientLink::Phase ClientLink::CurrentPhase() const
+CClientRealConnection::Phase CClientRealConnection::CurrentPhase() const
 {
     const std::lock_guard lock(m_phaseLock);
     return m_phase;
 }
 
-void ClientLink::Attach(std::shared_ptr<CVZClientNetFrameProcessor> processor)
+void CClientRealConnection::Attach(std::shared_ptr<CVZClientNetFrameProcessor> processor)
 {
     const std::lock_guard lock(m_lock);
     m_processors.push_back(std::move(processor));
 }
 
-bool ClientLink::Detach(const CVZClientNetFrameProcessor& processor)
+bool CClientRealConnection::Detach(const CVZClientNetFrameProcessor& processor)
 {
     bool emptied = false;
     {
@@ -53,13 +53,13 @@ bool ClientLink::Detach(const CVZClientNetFrameProcessor& processor)
     return true;
 }
 
-std::vector<std::shared_ptr<CVZClientNetFrameProcessor>> ClientLink::Processors() const
+std::vector<std::shared_ptr<CVZClientNetFrameProcessor>> CClientRealConnection::Processors() const
 {
     const std::lock_guard lock(m_lock);
     return m_processors;
 }
 
-bool ClientLink::Open(const ConnectTarget& target)
+bool CClientRealConnection::Open(const ConnectTarget& target)
 {
     {
         const std::lock_guard lock(m_phaseLock);
@@ -79,7 +79,7 @@ bool ClientLink::Open(const ConnectTarget& target)
     return started;
 }
 
-void ClientLink::OnConnect(bool connected)
+void CClientRealConnection::OnConnect(bool connected)
 {
     if (!connected) {
         {
@@ -104,7 +104,7 @@ void ClientLink::OnConnect(bool connected)
     });
 }
 
-void ClientLink::GreetingTimedOut(std::uint64_t attempt)
+void CClientRealConnection::GreetingTimedOut(std::uint64_t attempt)
 {
     {
         const std::lock_guard lock(m_phaseLock);
@@ -116,7 +116,7 @@ void ClientLink::GreetingTimedOut(std::uint64_t attempt)
     Report(false);
 }
 
-void ClientLink::Report(bool connected)
+void CClientRealConnection::Report(bool connected)
 {
     const std::lock_guard lock(m_lock);
     // By index: a processor that is told may bring another one to this link.
@@ -127,7 +127,7 @@ void ClientLink::Report(bool connected)
     }
 }
 
-void ClientLink::OnReceive(const void* data, int length)
+void CClientRealConnection::OnReceive(const void* data, int length)
 {
     ByteView bytes(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(std::max(length, 0)));
     bool greeted = false;
@@ -151,7 +151,7 @@ void ClientLink::OnReceive(const void* data, int length)
         Disconnect(true);
 }
 
-void ClientLink::OnClose()
+void CClientRealConnection::OnClose()
 {
     bool wasReady = false;
     {
@@ -170,23 +170,12 @@ void ClientLink::OnClose()
     }
 }
 
-void ClientLink::OnPacket(ByteView bytes)
+void CClientRealConnection::OnPacket(ByteView bytes)
 {
-    const std::optional<FrameView> frame = ReadFrame(bytes);
-    if (!frame)
-        return;
-    if (frame->processor.id == kSystemId) {
-        OnSystemMsg(*frame);
-        return;
-    }
-    if (!(frame->processor.flags & kCompressed)) {
-        Deliver(frame->processor.id, frame->carried);
-    } else if (const std::optional<Bytes> decoded = PayloadOf(*frame)) {
-        Deliver(frame->processor.id, *decoded);
-    }
+    Dispatch(bytes, [this](ProcessorId id, ByteView payload) { Deliver(id, payload); });
 }
 
-void ClientLink::Deliver(ProcessorId id, ByteView payload)
+void CClientRealConnection::Deliver(ProcessorId id, ByteView payload)
 {
     const std::lock_guard lock(m_lock);
     for (std::size_t index = 0; index < m_processors.size(); ++index) {
@@ -195,7 +184,7 @@ void ClientLink::Deliver(ProcessorId id, ByteView payload)
     }
 }
 
-void ClientLink::CloseProcessor(ProcessorId id)
+void CClientRealConnection::CloseProcessor(ProcessorId id)
 {
     for (const auto& processor : Processors()) {
         if (processor->m_state->id == id) {
@@ -211,7 +200,7 @@ CClientRealConnectionMgr& CClientRealConnectionMgr::Instance()
     return links;
 }
 
-std::shared_ptr<ClientLink> CClientRealConnectionMgr::GetConnection(std::string_view ip, unsigned port)
+std::shared_ptr<CClientRealConnection> CClientRealConnectionMgr::GetConnection(std::string_view ip, unsigned port)
 {
     const std::lock_guard lock(m_lock);
     std::erase_if(m_links, [](const auto& entry) { return entry.second->HasBeenLeft(); });
@@ -219,14 +208,14 @@ std::shared_ptr<ClientLink> CClientRealConnectionMgr::GetConnection(std::string_
         if (link->IsFor(ip, port))
             return link;
     }
-    auto link = std::make_shared<ClientLink>(std::string(ip), port);
+    auto link = std::make_shared<CClientRealConnection>(std::string(ip), port);
     m_links.emplace(++m_lastKey, link);
     return link;
 }
 
 void CClientRealConnectionMgr::Clear()
 {
-    std::map<int, std::shared_ptr<ClientLink>> links;
+    std::map<int, std::shared_ptr<CClientRealConnection>> links;
     {
         const std::lock_guard lock(m_lock);
         links.swap(m_links);

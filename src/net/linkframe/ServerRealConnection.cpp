@@ -1,4 +1,4 @@
-#include "net/linkframe/ServerLink.h"
+#include "net/linkframe/ServerRealConnection.h"
 
 namespace tt::linkframe {
 namespace {
@@ -55,9 +55,9 @@ std::string CurrentServerName()
 
 }  // namespace
 
-SlowSendThreads<CVZServerNetFrameProcessor>& ServerSlowSendThreads()
+CServerSlowSendThreadMgr& ServerSlowSendThreadMgr()
 {
-    static SlowSendThreads<CVZServerNetFrameProcessor> threads;
+    static CServerSlowSendThreadMgr threads;
     return threads;
 }
 
@@ -164,7 +164,7 @@ void CServerVCMapMgr::Remove(std::int64_t linkId)
     m_tables.erase(linkId);
 }
 
-void ServerLink::OnReceive(const void* data, int length)
+void CServerRealConnection::OnReceive(const void* data, int length)
 {
     if (m_refused)
         return;
@@ -187,7 +187,7 @@ void ServerLink::OnReceive(const void* data, int length)
     }
 }
 
-bool ServerLink::OnClose()
+bool CServerRealConnection::OnClose()
 {
     std::shared_ptr<CServerVirtualConnMap> table;
     {
@@ -201,23 +201,12 @@ bool ServerLink::OnClose()
     return true;
 }
 
-void ServerLink::OnPacket(ByteView bytes)
+void CServerRealConnection::OnPacket(ByteView bytes)
 {
-    const std::optional<FrameView> frame = ReadFrame(bytes);
-    if (!frame)
-        return;
-    if (frame->processor.id == kSystemId) {
-        OnSystemMsg(*frame);
-        return;
-    }
-    if (!(frame->processor.flags & kCompressed)) {
-        Dispatch(frame->processor.id, frame->carried);
-    } else if (const std::optional<Bytes> decoded = PayloadOf(*frame)) {
-        Dispatch(frame->processor.id, *decoded);
-    }
+    Dispatch(bytes, [this](ProcessorId id, ByteView payload) { Deliver(id, payload); });
 }
 
-std::shared_ptr<CServerVirtualConnMap> ServerLink::Table(bool make)
+std::shared_ptr<CServerVirtualConnMap> CServerRealConnection::Table(bool make)
 {
     const std::lock_guard lock(m_tableLock);
     if ((!m_table || m_table->Retired()) && make) {
@@ -227,7 +216,7 @@ std::shared_ptr<CServerVirtualConnMap> ServerLink::Table(bool make)
     return m_table;
 }
 
-void ServerLink::Dispatch(ProcessorId id, ByteView payload)
+void CServerRealConnection::Deliver(ProcessorId id, ByteView payload)
 {
     const auto table = Table(true);
     const auto deliver = [&](CVZServerNetFrameProcessor& processor) {
@@ -244,7 +233,7 @@ void ServerLink::Dispatch(ProcessorId id, ByteView payload)
     }
 }
 
-CServerVirtualConnMap::Processor ServerLink::MakeProcessor(ProcessorId id) const
+CServerVirtualConnMap::Processor CServerRealConnection::MakeProcessor(ProcessorId id) const
 {
     const short key1 = FirstKeyOf(id);
     const std::optional<ServerType> type = key1 == 0 ? std::nullopt : Types().Find(key1);
@@ -262,7 +251,7 @@ CServerVirtualConnMap::Processor ServerLink::MakeProcessor(ProcessorId id) const
     return processor;
 }
 
-void ServerLink::CloseProcessor(ProcessorId id)
+void CServerRealConnection::CloseProcessor(ProcessorId id)
 {
     if (const auto table = Table(false)) {
         if (const auto processor = table->Find(id))
@@ -286,13 +275,14 @@ bool CVZServerNetFrameProcessor::Init()
 
 bool CVZServerNetFrameProcessor::UnInit()
 {
-    ServerSlowSendThreads().StopAll();
+    ServerSlowSendThreadMgr().StopAllThreads();
     return true;
 }
 
 bool CVZServerNetFrameProcessor::Listen(unsigned port)
 {
-    return port <= 0xFFFF && CVZNetWorkServer::CreateServer<ServerLink>(static_cast<unsigned short>(port), "internal");
+    return port <= 0xFFFF &&
+           CVZNetWorkServer::CreateServer<CServerRealConnection>(static_cast<unsigned short>(port), "internal");
 }
 
 bool CVZServerNetFrameProcessor::StopListen(unsigned port)
@@ -338,7 +328,8 @@ void CVZServerNetFrameProcessor::SetTimedSending(bool on, bool dropQueued)
     {
         const std::lock_guard lock(m_state->lock);
         if (on && !m_state->slowSendWorker)
-            m_state->queue = std::make_unique<SendQueue<ServerSendElem>>(ServerProcessorState::kQueueSlots - 1);
+            m_state->queue =
+                std::make_unique<CThreadSafeCycleQueue<ServerSendElem>>(ServerProcessorState::kQueueSlots - 1);
         if (on == m_state->slowSendWorker.has_value())
             return;
         if (!on) {
@@ -348,11 +339,11 @@ void CVZServerNetFrameProcessor::SetTimedSending(bool on, bool dropQueued)
         }
     }
     if (on) {
-        const int id = ServerSlowSendThreads().Add(shared_from_this());
+        const int id = ServerSlowSendThreadMgr().AddProcessor(shared_from_this());
         const std::lock_guard lock(m_state->lock);
         m_state->slowSendWorker = id;
     } else {
-        ServerSlowSendThreads().Remove(*this, *worker);
+        ServerSlowSendThreadMgr().RemoveProcessor(*this, *worker);
     }
 }
 

@@ -9,13 +9,15 @@
 namespace tt::trading::option {
 
 /// The orders that can still be cancelled.
-class CVQList_KCD : public CancelPage<QueryList<tagAns_Fun1340>> {
+class TT_API CVQList_KCD : public CancelPage<QueryList<tagAns_Fun1340>> {
 public:
     explicit CVQList_KCD(TicketAccount& account);
 
-private:
+protected:
     int OnCreate() override;
     void LayOutBands(CDC& dc, CRect& area) override;
+
+private:
     std::optional<COLORREF> ColorOf(const tagAns_Fun1340& order) const override;
     bool SkipsQuestion(bool all) const override;
 
@@ -23,7 +25,7 @@ private:
 };
 
 /// Today's orders.
-class CVQList_Order : public QueryList<tagAns_Fun1336> {
+class TT_API CVQList_Order : public QueryList<tagAns_Fun1336> {
 public:
     explicit CVQList_Order(TicketAccount& account);
 
@@ -32,7 +34,7 @@ private:
 };
 
 /// Today's deals; the records of cancels are left out.
-class CVQList_Made : public QueryList<tagAns_Fun1342> {
+class TT_API CVQList_Made : public QueryList<tagAns_Fun1342> {
 public:
     explicit CVQList_Made(TicketAccount& account);
 
@@ -42,7 +44,7 @@ private:
 };
 
 /// The deals of a range of days.
-class CVQList_HisMade : public HistoryList<tagAns_Fun1339, OptionHistoryParam> {
+class TT_API CVQList_HisMade : public HistoryList<tagAns_Fun1339, OptionHistoryParam> {
 public:
     explicit CVQList_HisMade(TicketAccount& account);
 
@@ -51,7 +53,7 @@ private:
 };
 
 /// The positions at live prices under the funds of the account.
-class CVQList_HoldStock : public QueryList<tagAns_Fun1335_1> {
+class TT_API CVQList_HoldStock : public QueryList<tagAns_Fun1335_1> {
 public:
     explicit CVQList_HoldStock(TicketAccount& account);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/linkframe/ClientLink.h"
+#include "net/linkframe/ClientRealConnection.h"
 #include "net/linkframe/api/ServerProcessor.h"
 
 namespace tt::linkframe {
@@ -18,7 +18,7 @@ struct ServerProcessorState {
 
     std::mutex lock;  ///< over the rest
     std::optional<int> slowSendWorker;
-    std::unique_ptr<SendQueue<ServerSendElem>> queue;  ///< made by TimerSend(true)
+    std::unique_ptr<CThreadSafeCycleQueue<ServerSendElem>> queue;  ///< made by TimerSend(true)
 
     static void ServeSlowPass(CVZServerNetFrameProcessor& processor);
     static void Disconnect(CVZServerNetFrameProcessor& processor);
@@ -60,7 +60,7 @@ private:
 };
 
 /// One accepted link.
-class ServerLink : public CVZNetWorkServer, public CCCEPacket, public CSystemMsg {
+class CServerRealConnection : public CVZNetWorkServer, public CCCEPacket, public CSystemMsg {
 protected:
     void OnReceive(const void* data, int length) override;
     bool OnClose() override;
@@ -72,7 +72,7 @@ protected:
     PeerAddress LinkPeerAddress() const override { return PeerAddressOf(GetPeerAddr()); }
 
 private:
-    void Dispatch(ProcessorId id, ByteView payload);
+    void Deliver(ProcessorId id, ByteView payload);
     CServerVirtualConnMap::Processor MakeProcessor(ProcessorId id) const;
     std::shared_ptr<CServerVirtualConnMap> Table(bool make);
 
@@ -82,6 +82,7 @@ private:
     std::shared_ptr<CServerVirtualConnMap> m_table;  ///< none before the first processor frame
 };
 
-SlowSendThreads<CVZServerNetFrameProcessor>& ServerSlowSendThreads();
+using CServerSlowSendThreadMgr = CSlowSendThreadMgr<CVZServerNetFrameProcessor>;
+CServerSlowSendThreadMgr& ServerSlowSendThreadMgr();
 
 }  // namespace tt::linkframe

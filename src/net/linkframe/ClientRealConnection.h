@@ -27,15 +27,15 @@ struct ConnectTarget {
 };
 
 /// The TCP link that every client processor of one address and port shares.
-class ClientLink : public CVZNetWorkClient,
-                   public CCCEPacket,
-                   public CSystemMsg,
-                   public std::enable_shared_from_this<ClientLink> {
+class CClientRealConnection : public CVZNetWorkClient,
+                              public CCCEPacket,
+                              public CSystemMsg,
+                              public std::enable_shared_from_this<CClientRealConnection> {
 public:
     enum class Phase { Closed, Connecting, Greeting, Ready };
 
-    ClientLink(std::string ip, unsigned port) : m_ip(std::move(ip)), m_port(port) {}
-    ~ClientLink() override;
+    CClientRealConnection(std::string ip, unsigned port) : m_ip(std::move(ip)), m_port(port) {}
+    ~CClientRealConnection() override;
 
     bool IsFor(std::string_view ip, unsigned port) const { return m_ip == ip && m_port == port; }
     Phase CurrentPhase() const;
@@ -86,16 +86,16 @@ class CClientRealConnectionMgr {
 public:
     static CClientRealConnectionMgr& Instance();
     /// The link of that address and port, made when there is none.
-    std::shared_ptr<ClientLink> GetConnection(std::string_view ip, unsigned port);
+    std::shared_ptr<CClientRealConnection> GetConnection(std::string_view ip, unsigned port);
     void Clear();
 
 private:
     std::mutex m_lock;
-    std::map<int, std::shared_ptr<ClientLink>> m_links;
+    std::map<int, std::shared_ptr<CClientRealConnection>> m_links;
     int m_lastKey = 0;
 };
 
-using ClientSendElem = SendElem<std::shared_ptr<ClientLink>>;
+using ClientSendElem = SendElem<std::shared_ptr<CClientRealConnection>>;
 
 /// What LinkFrame keeps for each client processor.
 struct ClientProcessorState {
@@ -108,22 +108,23 @@ struct ClientProcessorState {
     std::shared_ptr<CVZClientNetFrameProcessor> self;  ///< until Destroy
 
     std::mutex lock;  ///< over the rest
-    std::shared_ptr<ClientLink> link;
+    std::shared_ptr<CClientRealConnection> link;
     std::optional<int> slowSendWorker;
-    std::unique_ptr<SendQueue<ClientSendElem>> queue;  ///< made when the first frame waits
+    std::unique_ptr<CThreadSafeCycleQueue<ClientSendElem>> queue;  ///< made when the first frame waits
 
     static bool Connect(CVZClientNetFrameProcessor& processor, const ConnectTarget& target);
     /// One pass of a slow-send worker: the frame at the head of the queue, or what the processor offers.
     static void ServeSlowPass(CVZClientNetFrameProcessor& processor);
 
-    std::shared_ptr<ClientLink> Link()
+    std::shared_ptr<CClientRealConnection> Link()
     {
         const std::lock_guard guard(lock);
         return link;
     }
 };
 
-SlowSendThreads<CVZClientNetFrameProcessor>& ClientSlowSendThreads();
+using CClientSlowSendThreadMgr = CSlowSendThreadMgr<CVZClientNetFrameProcessor>;
+CClientSlowSendThreadMgr& ClientSlowSendThreadMgr();
 std::chrono::milliseconds GreetingTimeout();
 
 }  // namespace tt::linkframe

@@ -1,0 +1,125 @@
+#include "RawLink.h"
+#include "harness/Bench.h"
+#include "net/linkframe/api/ServerProcessor.h"
+
+#include <QCoreApplication>
+#include <condition_variable>
+#include <mutex>
+
+namespace tt::linkframe {
+namespace {
+
+constexpr int kMessages = 100000;
+constexpr std::size_t kPayload = 200;
+constexpr short kBenchKey = 77;
+
+/// Counts the echoes that come back.
+class Counter : public CVZClientNetFrameProcessor {
+public:
+    void WaitFor(int count)
+    {
+        std::unique_lock lock(m_lock);
+        m_arrived.wait(lock, [&] { return m_count >= count; });
+        m_count = 0;
+    }
+
+protected:
+    void OnReceivePacket(const void*, int) override
+    {
+        const std::lock_guard lock(m_lock);
+        if (++m_count == kMessages)
+            m_arrived.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_arrived;
+    int m_count = 0;
+};
+
+class Echo : public CVZServerNetFrameProcessor {
+protected:
+    void OnReceivePacket(const void* data, int length) override { Send(data, length); }
+};
+
+double Once(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// The same frames, cut and echoed by hand over plain sockets.
+double PlainRound(const Bytes& frame)
+{
+    bench::RawSocket listener;
+    const unsigned short port = listener.Listen();
+    std::jthread server([&] {
+        bench::RawSocket link = listener.Accept();
+        Bytes held;
+        std::vector<std::uint8_t> buffer(1 << 16);
+        for (int echoed = 0; echoed < kMessages;) {
+            const std::size_t read = link.Read(buffer.data(), buffer.size());
+            if (read == 0)
+                return;
+            held.insert(held.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read));
+            std::size_t at = 0;
+            while (held.size() - at >= 12) {
+                std::uint32_t length = 0;
+                std::memcpy(&length, held.data() + at + 8, sizeof length);
+                if (held.size() - at < 12 + length)
+                    break;
+                at += 12 + length;
+                ++echoed;
+            }
+            link.Write(ByteView(held).first(at));
+            held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    });
+    bench::RawSocket client;
+    client.Connect(port);
+    return Once([&] {
+        std::jthread writer([&] {
+            // Framed by hand into a buffer, and written as the socket takes it.
+            Bytes stream;
+            stream.reserve(frame.size() * kMessages);
+            for (int sent = 0; sent < kMessages; ++sent)
+                stream.insert(stream.end(), frame.begin(), frame.end());
+            client.Write(stream);
+        });
+        client.ReadExactly(frame.size() * kMessages);
+    });
+}
+
+const bench::Benchmark linkFrame("link-frame", [] {
+    int noArguments = 0;
+    QCoreApplication application(noArguments, nullptr);
+    CVZClientNetFrameProcessor::Register<Counter>(kBenchKey, 1, "bench");
+    CVZServerNetFrameProcessor::Register<Echo>(kBenchKey, 1, "bench");
+    CVZClientNetFrameProcessor::Init();
+    const unsigned short port = bench::FreePort();
+    CVZServerNetFrameProcessor::Listen(port);
+    auto* counter = static_cast<Counter*>(CVZClientNetFrameProcessor::Create(kBenchKey, 1));
+    counter->Connect("127.0.0.1", port);
+    while (!counter->IsConnected())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    const Bytes payload(kPayload, 'p');
+    const Bytes frame = BuildFrame(counter->Id(), payload);
+    bench::Measurement result{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), "ms"};
+    for (int round = 0; round < 3; ++round) {
+        result.ours = std::min(result.ours, Once([&] {
+                                                for (int sent = 0; sent < kMessages; ++sent)
+                                                    counter->Send(payload.data(), static_cast<int>(payload.size()));
+                                                counter->WaitFor(kMessages);
+                                            }) / 1000);
+        result.floor = std::min(result.floor, PlainRound(frame) / 1000);
+    }
+    CVZClientNetFrameProcessor::Destroy(counter);
+    CVZServerNetFrameProcessor::StopListen(port);
+    CVZClientNetFrameProcessor::UnInit();
+    return result;
+});
+
+}  // namespace
+}  // namespace tt::linkframe

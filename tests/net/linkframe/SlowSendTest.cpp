@@ -1,0 +1,100 @@
+#include "LinkFixture.h"
+#include "net/linkframe/ClientRealConnection.h"
+
+#include <future>
+
+namespace tt::linkframe {
+namespace {
+
+using testing::ElementsAre;
+
+/// Marks each pass of its worker on the link with the pass's number. The first pass waits until the test lets it
+/// go, so that the test can queue frames of another processor between two passes.
+class PassCounter : public Recorder {
+public:
+    std::promise<void> waiting, go;
+
+protected:
+    int OnSendData(void** data) override
+    {
+        if (m_passes++ == 0) {
+            waiting.set_value();
+            go.get_future().wait();
+        }
+        m_text = "pass " + std::to_string(m_passes - 1);
+        *data = m_text.data();
+        return m_passes > 1 ? static_cast<int>(m_text.size()) : 0;
+    }
+
+private:
+    int m_passes = 0;
+    std::string m_text;
+};
+
+std::vector<std::string> TextsOf(const std::vector<ServerLog::Payload>& payloads)
+{
+    std::vector<std::string> texts;
+    for (const auto& payload : payloads)
+        texts.emplace_back(TextOf(payload.bytes));
+    return texts;
+}
+
+TEST_F(LinkFrameTest, AHeldFrameGoesOnTheFifthPassAndOneBehindItOnTheSecond)
+{
+    Listen();
+    Recorder* sender = Make();
+    auto* counter = Make<PassCounter>();
+    for (Recorder* processor : {sender, static_cast<Recorder*>(counter)}) {
+        ASSERT_TRUE(processor->Connect(kLoopback, port));
+        ASSERT_TRUE(Eventually([&] { return processor->IsConnected(); }));
+    }
+    // The sender comes first in the worker's list, so each pass sends its frame before the counter's mark.
+    sender->TimerSend(true);
+    counter->TimerSend(true);
+    counter->waiting.get_future().wait();
+    EXPECT_EQ(sender->SendText("A", false, 3), 1);
+    EXPECT_EQ(sender->SendText("B", false, 0), 1);
+    counter->go.set_value();
+
+    ASSERT_TRUE(Eventually([] { return ServerLog::Instance().Payloads().size() >= 7; }));
+    const auto texts = TextsOf(ServerLog::Instance().Payloads());
+    EXPECT_THAT(std::vector(texts.begin(), texts.begin() + 7),
+                ElementsAre("pass 1", "B", "pass 2", "pass 3", "pass 4", "A", "pass 5"));
+    sender->TimerSend(false);
+    counter->TimerSend(false);
+}
+
+TEST_F(LinkFrameTest, TimerSendOffDropsWhatWaitsAndDisconnectKeepsIt)
+{
+    Listen();
+    Recorder* sender = Make();
+    ASSERT_TRUE(sender->Connect(kLoopback, port));
+    ASSERT_TRUE(Eventually([&] { return sender->IsConnected(); }));
+    sender->TimerSend(true);
+    EXPECT_EQ(sender->SendText("dropped", false, 1000), 7);
+    sender->TimerSend(false);
+    sender->TimerSend(true);
+    EXPECT_EQ(sender->SendText("sent", false, 1), 4);
+    ASSERT_TRUE(Eventually([&] { return sender->Payloads().size() == 1; }));
+    EXPECT_THAT(sender->Payloads(), ElementsAre(TextBytes("sent")));
+}
+
+TEST_F(LinkFrameTest, TheSixtyFifthTimedProcessorStartsASecondWorker)
+{
+    std::vector<Recorder*> processors;
+    for (int count = 0; count < 65; ++count)
+        processors.push_back(Make());
+    for (int index = 0; index < 64; ++index)
+        processors[index]->TimerSend(true);
+    EXPECT_EQ(ClientSlowSendThreadMgr().WorkerCount(), 1u);
+    processors[64]->TimerSend(true);
+    EXPECT_EQ(ClientSlowSendThreadMgr().WorkerCount(), 2u);
+    processors[64]->TimerSend(false);
+    EXPECT_EQ(ClientSlowSendThreadMgr().WorkerCount(), 1u);
+    for (int index = 0; index < 64; ++index)
+        processors[index]->TimerSend(false);
+    EXPECT_EQ(ClientSlowSendThreadMgr().WorkerCount(), 0u);
+}
+
+}  // namespace
+}  // namespace tt::linkframe

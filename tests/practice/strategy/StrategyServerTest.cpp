@@ -1,0 +1,91 @@
+#include "practice/strategy/StrategyServer.h"
+#include "net/strategyfetch/api/StrategyFetcher.h"
+#include "support/net/RawPeer.h"
+#include "support/ui/UiTest.h"
+
+#include <gmock/gmock.h>
+
+namespace tt::practice {
+namespace {
+
+using namespace strategyfetch;
+using linkframe::CVZClientNetFrameProcessor;
+using test::Eventually;
+using testing::HasSubstr;
+
+class Follower : public CStrategyFetcher {
+public:
+    std::atomic<int> logins = 0, userAnswers = 0, updates = 0, downloads = 0;
+
+protected:
+    void OnLoginRes(const Rqt_sps_login_res& answer) override { logins += answer.result == 0; }
+    void OnSetUserInfoRsp(const Rqt_sps_set_user_rsp&) override { ++userAnswers; }
+    void OnUpdateStraInfo(std::string_view) override { ++updates; }
+    void OnDownloadCompleted(std::span<const Rqt_stra_id> ids) override { downloads += static_cast<int>(ids.size()); }
+};
+
+std::string ContentOf(const Rqt_sps_stra_baseinfo& info)
+{
+    const std::optional<Bytes> content = CStrategyFetcher::GetContent({info.id, info.secondId});
+    return content ? std::string(TextOf(*content)) : std::string();
+}
+
+class PracticeStrategyTest : public test::UiTest {};
+
+TEST_F(PracticeStrategyTest, PublishesStrategiesOfPracticeSharesAndSendsTheirDocuments)
+{
+    const Market market({.seed = 1, .stockCount = 20}, 20261225);
+    StrategyServer server({.changeEvery = std::chrono::milliseconds(200)});
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(CVZClientNetFrameProcessor::Register<Follower>(kFetcherKey1, kFetcherKey2, kFetcherName));
+    CVZClientNetFrameProcessor::Init();
+    auto* follower = dynamic_cast<Follower*>(CVZClientNetFrameProcessor::Create(kFetcherKey1, kFetcherKey2));
+    ASSERT_TRUE(follower->Connect("127.0.0.1", static_cast<unsigned short>(server.Port())));
+    ASSERT_TRUE(Eventually([&] { return follower->IsConnected(); }));
+
+    ASSERT_TRUE(follower->Login({.loginText = "trader", .clientTag = "TT0001", .brokerId = "SIM001"}));
+    ASSERT_TRUE(follower->SetUserInfo(UserOperation::Add, std::vector<Rqt_sps_user_info>{{"310000000001"}}));
+    ASSERT_TRUE(follower->ReqPush());
+    ASSERT_TRUE(Eventually([&] { return follower->logins == 1 && follower->userAnswers == 1; }));
+    // Nothing is pushed before the market's day is open.
+    EXPECT_EQ(follower->updates, 0);
+    server.Open(market, 20261225, 103000);
+    ASSERT_TRUE(Eventually([&] { return follower->updates >= 1; }));
+
+    const auto strategies = follower->GetBaseInfoList(kStrategyKind);
+    const auto notifications = follower->GetBaseInfoList(kNotificationKind);
+    ASSERT_EQ(strategies.size(), 3u);
+    ASSERT_EQ(notifications.size(), 1u);
+    EXPECT_FALSE(follower->GetBaseInfoList(kMessageKind).empty());
+    EXPECT_EQ(strategies[0].updated.date, 20261225);
+
+    std::vector<Rqt_stra_id> ids;
+    for (const auto& info : {strategies[0], notifications[0]})
+        ids.push_back({info.id, info.secondId});
+    ASSERT_TRUE(follower->Download(ids));
+    ASSERT_TRUE(Eventually([&] { return follower->downloads == 2; }));
+    const std::string strategy = ContentOf(strategies[0]);
+    EXPECT_THAT(strategy, HasSubstr("<tradeinfo>"));
+    EXPECT_THAT(strategy, HasSubstr("<b:file_type>strategy</b:file_type>"));
+    EXPECT_THAT(strategy, HasSubstr("<e:stock_list type=\"long\">"));
+    EXPECT_THAT(strategy, HasSubstr("<e:stock_list type=\"short\">"));
+    EXPECT_THAT(strategy, HasSubstr("<e:desc>"));
+    // The legs are practice shares, by code and market.
+    const Security& largest =
+        *std::ranges::find(market.Securities(), 0, [](const Security& security) { return security.sizeRank; });
+    EXPECT_THAT(strategy,
+                HasSubstr("<e:code>" + largest.code + (largest.exchange == Exchange::Shanghai ? ".SH" : ".SZ")));
+    EXPECT_THAT(ContentOf(notifications[0]), HasSubstr("<b:file_type>notification</b:file_type>"));
+
+    // Later changes come by themselves, and usage reports are taken.
+    const int before = follower->updates;
+    EXPECT_TRUE(Eventually([&] { return follower->updates > before; }));
+    EXPECT_TRUE(follower->UploadUsedInfo(std::vector<Rqt_sps_used_info>{{.strategy = ids[0], .account = "a"}}));
+
+    CStrategyFetcher::End();
+    CVZClientNetFrameProcessor::Destroy(follower);
+    CVZClientNetFrameProcessor::UnInit();
+}
+
+}  // namespace
+}  // namespace tt::practice

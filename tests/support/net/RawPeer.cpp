@@ -1,0 +1,104 @@
+#include "support/net/RawPeer.h"
+
+#include <arpa/inet.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tt::test {
+namespace {
+
+sockaddr_in Loopback(unsigned short port)
+{
+    return {.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+}
+
+bool Readable(int fd, int milliseconds)
+{
+    pollfd watched{.fd = fd, .events = POLLIN, .revents = 0};
+    return ::poll(&watched, 1, milliseconds) > 0;
+}
+
+}  // namespace
+
+RawPeer::RawPeer() : m_fd(::socket(AF_INET, SOCK_STREAM, 0)) {}
+
+RawPeer::~RawPeer()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool RawPeer::Connect(unsigned short port)
+{
+    const sockaddr_in address = Loopback(port);
+    const int one = 1;
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+unsigned short RawPeer::Listen()
+{
+    sockaddr_in address = Loopback(0);
+    socklen_t size = sizeof address;
+    ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), size);
+    ::listen(m_fd, 16);
+    ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size);
+    return ntohs(address.sin_port);
+}
+
+std::optional<RawPeer> RawPeer::Accept(std::chrono::milliseconds most)
+{
+    if (!Readable(m_fd, static_cast<int>(most.count())))
+        return std::nullopt;
+    return RawPeer(::accept(m_fd, nullptr, nullptr));
+}
+
+Bytes RawPeer::Read(std::size_t count)
+{
+    Bytes bytes(count);
+    std::size_t got = 0;
+    while (got < count && Readable(m_fd, 5000)) {
+        const ssize_t read = ::recv(m_fd, bytes.data() + got, count - got, 0);
+        if (read <= 0)
+            break;
+        got += static_cast<std::size_t>(read);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+Bytes RawPeer::ReadFrame()
+{
+    Bytes frame = Read(12);
+    if (frame.size() < 12)
+        return frame;
+    std::uint32_t length = 0;
+    std::memcpy(&length, frame.data() + 8, sizeof length);
+    const Bytes rest = Read(length);
+    frame.insert(frame.end(), rest.begin(), rest.end());
+    return frame;
+}
+
+void RawPeer::Write(ByteView bytes)
+{
+    ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+}
+
+bool RawPeer::Closed()
+{
+    std::uint8_t byte = 0;
+    while (Readable(m_fd, 5000)) {
+        if (::recv(m_fd, &byte, 1, 0) <= 0)
+            return true;
+    }
+    return false;
+}
+
+unsigned short FreePort()
+{
+    return RawPeer().Listen();
+}
+
+}  // namespace tt::test
