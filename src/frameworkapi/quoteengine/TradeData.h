@@ -206,7 +206,8 @@ public:
     /// A copy of a live stream, with its head. A server sends it in pieces of whole records.
     PackedStream GetVQDynStream(StreamKind kind, StockPosition position) const;
     StreamCounters GetStreamCounters(StreamKind kind, StockPosition position) const;
-    /// The bytes that the streams of all of today's securities hold, which grow all day as they must.
+    /// The memory that the streams of all of today's securities hold in the program. The pages that long streams have
+    /// filled lie in the file cache and are not counted.
     std::uint64_t GetDayStreamBytes() const;
     /// Stores `records` records that begin at `from` ({0, 0}: with the head) in place of what was derived locally
     /// from there on. A piece already held changes nothing. False for a gap or a damaged piece.
@@ -244,6 +245,15 @@ public:
 
     /// Fills the whole quote but its rowNumber, investmentRow and marked. Returns the position, or kNoPosition.
     StockPosition GetVQStockDynData(stock_hq& quote, StockPosition position, const MinuteOptions& options = {}) const;
+    /// Only the named fields, each as `quote.price(field)` of the whole quote would give it, without filling one:
+    /// what a list cell asks. Field::RowNumber is the caller's and comes back 0. Returns the position, or kNoPosition
+    /// and leaves `values` alone.
+    StockPosition GetQuoteFields(StockPosition position, std::span<const int> fields, std::span<double> values,
+                                 const MinuteOptions& options = {}) const;
+    /// The same for a code of today, found as SearchStockCode finds it; `type`, when given, gets its type word.
+    StockPosition GetQuoteFields(std::string_view code, std::string_view market, std::span<const int> fields,
+                                 std::span<double> values, const MinuteOptions& options = {},
+                                 std::uint32_t* type = nullptr) const;
     /// Adds the fields of one holding of an investment list.
     void GetInvestPriceData(stock_hq& quote, int row, const winInformation& list) const;
     /// The quote of a history position on the table's day or period; without a table or record only its names.

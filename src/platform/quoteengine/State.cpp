@@ -14,6 +14,15 @@ std::size_t SlotCountFor(std::size_t records)
     return std::bit_ceil(std::max<std::size_t>(2 * records, 64));
 }
 
+/// Whether the field holds `text`, without measuring the field first: a list asks for a market by name for each of
+/// its cells, and most fields differ in their first byte.
+template <std::size_t N>
+bool Holds(const FixedText<N>& field, std::string_view text)
+{
+    return text.size() <= N && std::string_view(field.data(), text.size()) == text &&
+           (text.size() == N || field[text.size()] == '\0') && text.find('\0') == std::string_view::npos;
+}
+
 }  // namespace
 
 std::size_t CodeTable::FirstSlot(std::string_view code) const
@@ -221,7 +230,7 @@ int State::FindMarket(std::string_view text) const
     if (text == "商品" || text == "股指")
         return text == "商品" ? tt::Market::SP : tt::Market::CF;
     const auto found = std::ranges::find_if(markets, [&](const MarketData& market) {
-        return market.settings.flag == text || market.settings.internalName == text;
+        return Holds(market.settings.flag, text) || Holds(market.settings.internalName, text);
     });
     return text.empty() || found == markets.end() ? -1 : found->number;
 }

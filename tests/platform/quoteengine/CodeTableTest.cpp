@@ -34,5 +34,18 @@ TEST(CodeTable, FindsEachCodeAsTheTableGrowsAndRenewsThoseItHas)
     EXPECT_FALSE(table.Find("000007"));
 }
 
+TEST(CodeTable, ACodeIsSearchedInTheMarketOfThatWholeName)
+{
+    Exchange engine;
+    const StockPosition listed = engine.At("000001");
+    ASSERT_NE(listed, kNoPosition);
+    EXPECT_EQ(engine.SearchStockCode("000001", "SZ"), listed);
+    EXPECT_EQ(engine.SearchStockCode("000001", engine.MarketSet(Market::SZ).internalName.view()), listed);
+    for (const char* other : {"S", "SZZ", "SH"})
+        EXPECT_EQ(engine.SearchStockCode("000001", other), kNoPosition) << other;
+    EXPECT_EQ(engine.SearchStockCode("000001", std::string_view("SZ\0", 3)), kNoPosition);
+    EXPECT_EQ(engine.SearchStockCode("600000", "SZ"), kNoPosition);
+}
+
 }  // namespace
 }  // namespace tt

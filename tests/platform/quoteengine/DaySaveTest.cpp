@@ -78,6 +78,31 @@ TEST(DaySave, AStreamHoldsLittleMemoryBeyondItsBytes)
     EXPECT_EQ(stream.Records<VQTickData_Packet>().at(40000).price, 140000);
 }
 
+TEST(DaySave, LongStreamsLeaveTheirFullPagesToTheFileCache)
+{
+    DayStream stream;
+    AppendTicks(stream, 0, 20000);
+    ASSERT_GT(stream.Content().size(), 64 << 10);
+    EXPECT_LE(stream.Held(), 2 * 4096);
+
+    // A server's piece rewrites pages that were let go of, and a save holds them as the stream goes on.
+    DayStream server;
+    AppendTicks(server, 0, 100);
+    ASSERT_TRUE(stream.Store(StreamKind::Ticks, {}, 100, server.Content()));
+    AppendTicks(stream, 100, 30000);
+    const Bytes saved = AsCopied(stream);
+    PieceWriter save;
+    stream.Save(save);
+    AppendTicks(stream, 30000, 60000);
+    EXPECT_LE(stream.Held(), 2 * 4096);
+    EXPECT_EQ(Joined(save.Pieces()), saved);
+
+    const auto ticks = stream.Records<VQTickData_Packet>();
+    ASSERT_EQ(ticks.size(), 60000);
+    for (const int at : {0, 99, 100, 29999, 45000, 59999})
+        EXPECT_EQ(ticks[at].price, 100000 + at) << at;
+}
+
 TEST(DaySave, PiecesMakeTheFileThatOneBlockMakes)
 {
     const Bytes one = {1, 2, 3, 4, 5, 6, 7};
@@ -140,7 +165,7 @@ TEST(DaySave, AStreamReadFromTheDayBorrowsItsBytesUntilItChanges)
     }
 }
 
-TEST(DaySave, TheBytesOfTheDaysStreamsAreCounted)
+TEST(DaySave, TheMemoryOfTheDaysStreamsIsCounted)
 {
     Exchange engine;
     const auto held = [&] {
@@ -154,7 +179,10 @@ TEST(DaySave, TheBytesOfTheDaysStreamsAreCounted)
     for (int minute = 0; minute < 30; ++minute)
         engine.Trade("000001", 93000 + minute * 100, 10 + minute * 0.01, 100);
     EXPECT_GT(held(), heldBefore);
-    EXPECT_EQ(engine.GetDayStreamBytes() - before, held() - heldBefore);
+    // Short streams lie on the heap, with room for an eighth more.
+    const std::uint64_t grown = engine.GetDayStreamBytes() - before;
+    EXPECT_GE(grown, held() - heldBefore);
+    EXPECT_LE(grown, held() - heldBefore + held() / 8 + kStreamKindCount * 256);
 }
 
 TEST(DaySave, ADayReadAheadIsTheDayOnDisk)

@@ -216,6 +216,43 @@ TEST(Quotes, OptionsAndFuturesLookAtTheirUnderlying)
     EXPECT_EQ(quote[Field::Turnover], 0);
 }
 
+TEST(Quotes, NamedFieldsAreThoseOfTheWholeQuote)
+{
+    Exchange engine;
+    engine.Trade("000001", 93100, 10.25, 5000);
+    engine.Trade("399001", 93100, 9050, 120000);
+    engine.InsertCodeToTable(Market::SZ,
+                             {.code = "112001", .type = SecurityType::CorporateBond, .previousClose = 1000000});
+    engine.InsertCodeToTable(Market::SZ, {.code = "159901", .type = SecurityType::Etf, .previousClose = 30000});
+    engine.InsertCodeToTable(
+        Market::SZ,
+        {.code = "90000001",
+         .type = SecurityType::StockCall,
+         .decimals = 4,
+         .previousClose = 9413,
+         .contract = {
+             .underlyingCode = "000001", .callOrPut = 'C', .strike = 100000, .expiryDate = AddDays(kToday, 365)}});
+    std::vector<int> fields;
+    for (int field = 0; field < kFirstClassField; ++field)
+        fields.push_back(field);
+    for (const char* code : {"000001", "399001", "300001", "112001", "159901", "90000001"}) {
+        SCOPED_TRACE(code);
+        stock_hq quote = engine.Quote(code);
+        quote[Field::RowNumber] = 0;
+        std::vector<double> values(fields.size(), -1);
+        ASSERT_EQ(engine.GetQuoteFields(code, "SZ", fields, values), engine.At(code));
+        for (const int field : fields)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(values[field]), std::bit_cast<std::uint64_t>(quote.price(field)))
+                << field;
+        std::ranges::fill(values, -1);
+        ASSERT_EQ(engine.GetQuoteFields(engine.At(code), std::span(fields).subspan(17, 3), values), engine.At(code));
+        EXPECT_THAT(std::span(values).first(4), ElementsAre(quote[17], quote[18], quote[19], -1));
+    }
+    std::vector<double> values(1, -1);
+    EXPECT_EQ(engine.GetQuoteFields("999999", "SZ", std::span(fields).first(1), values), kNoPosition);
+    EXPECT_EQ(values[0], -1);
+}
+
 TEST(Quotes, DelayedCopiesAreNeverFresh)
 {
     Clock::Freeze({kToday, 100000});

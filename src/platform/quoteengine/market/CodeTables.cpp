@@ -68,11 +68,17 @@ const VQStockCode_Packet* FindIn(const CodeTable& table, int market, std::string
 StockPosition Search(const State& state, CodeTable MarketData::*table, std::string_view code,
                      std::string_view marketText, VQStockCode_Packet* record)
 {
+    if (!marketText.empty()) {
+        // One market: a list asks so for each of its cells.
+        const int wanted = state.FindMarket(marketText);
+        const VQStockCode_Packet* found =
+            IsMarket(wanted) ? FindIn(state.markets[wanted].*table, wanted, code) : nullptr;
+        if (found && record)
+            *record = *found;
+        return found ? found->position : kNoPosition;
+    }
     const VQStockCode_Packet* best = nullptr;
-    const int wanted = state.FindMarket(marketText);
     for (const MarketData& market : state.markets) {
-        if (!marketText.empty() && market.number != wanted)
-            continue;
         const VQStockCode_Packet* found = FindIn(market.*table, market.number, code);
         if (found && (!best || (IsIndex(best->type) && !IsIndex(found->type))))
             best = found;

@@ -285,7 +285,7 @@ std::uint64_t CVQTradeData::GetDayStreamBytes() const
     for (MarketData& market : m_state->markets) {
         for (const Security security : market.Securities()) {
             for (const DayStream& stream : security.Extras().streams)
-                bytes += stream.Content().size();
+                bytes += stream.Held();
         }
     }
     return bytes;

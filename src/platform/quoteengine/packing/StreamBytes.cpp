@@ -1,27 +1,35 @@
 #include "platform/quoteengine/packing/StreamBytes.h"
 
 #include "base/Memory.h"
+#include "base/Paths.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tt::engine {
 namespace {
 
 /// A stream that needs this much moves into pages of its own.
 constexpr std::size_t kPagedFrom = 32 << 10;
+/// The same when the pages can lie in the page file: a page or two of memory is then all that one takes, however long.
+constexpr std::size_t kFiledFrom = 8 << 10;
 constexpr std::size_t kLeastGrowth = 256;
 /// The heap keeps what streams leave when they grow or move into pages, in holes between those that stay; once they
 /// have left this much, it hands the holes back.
 constexpr std::size_t kReturnAfter = 32 << 20;
 
+std::size_t PageSize();
+
 std::size_t WholePages(std::size_t bytes)
 {
-    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t page = PageSize();
     return (bytes + page - 1) / page * page;
 }
 
@@ -33,6 +41,93 @@ void LeftOnHeap(std::size_t bytes)
         left = 0;
         ReturnFreeMemory();
     }
+}
+
+/// Each long stream may grow to this much in its stretch of the page file; beyond it, it moves into plain memory.
+constexpr std::size_t kStretch = 64 << 20;
+/// The page file is mapped in blocks of this many stretches, 16 GB of addresses that take no memory until written.
+/// Thousands of streams move into the file when the market opens: a stream that moves then makes no system call.
+constexpr std::size_t kStretchesPerBlock = 256;
+
+/// Where a stream's stretch lies in the file and in memory.
+struct Stretch {
+    std::uint8_t* data = nullptr;
+    std::int64_t offset = -1;
+};
+
+/// The nameless file in which long streams keep their pages. It is sparse: only the pages written take disk room, and
+/// those of a freed stream are handed back at once. The system removes it when the program ends.
+class PageFile {
+public:
+    /// Never closed: a stream freed late would otherwise punch holes into whatever file got the number next.
+    static PageFile& Instance()
+    {
+        static PageFile& file = *new PageFile;
+        return file;
+    }
+
+    /// A free stretch; none without a file.
+    Stretch Claim()
+    {
+        if (m_descriptor < 0)
+            return {};
+        const std::scoped_lock lock(m_mutex);
+        if (!m_free.empty()) {
+            const Stretch stretch = m_free.back();
+            m_free.pop_back();
+            return stretch;
+        }
+        if (m_next == m_blockEnd && !MapBlock())
+            return {};
+        const Stretch stretch{m_next, m_nextOffset};
+        m_next += kStretch;
+        m_nextOffset += kStretch;
+        return stretch;
+    }
+
+    void Release(Stretch stretch)
+    {
+        // The next stream to claim the stretch must find it empty, and the disk gets its room back; the pages leave
+        // the mapping with it.
+        if (fallocate(m_descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, stretch.offset, kStretch) != 0)
+            return;
+        const std::scoped_lock lock(m_mutex);
+        m_free.push_back(stretch);
+    }
+
+private:
+    PageFile() : m_descriptor(open(DataRoot().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)) {}
+
+    /// Grows the file by a block and maps it; false when the system refuses either.
+    bool MapBlock()
+    {
+        constexpr std::size_t kBlock = kStretch * kStretchesPerBlock;
+        const std::int64_t offset = m_nextOffset;
+        if (ftruncate(m_descriptor, static_cast<off_t>(offset + kBlock)) != 0)
+            return false;
+        void* block = mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_NORESERVE, m_descriptor, offset);
+        if (block == MAP_FAILED)
+            return false;
+        // A stream writes its pages one after the other; reading ahead would fill the file cache with the zeros of
+        // the holes behind each one that it begins.
+        madvise(block, kBlock, MADV_RANDOM);
+        m_next = static_cast<std::uint8_t*>(block);
+        m_blockEnd = m_next + kBlock;
+        return true;
+    }
+
+    const int m_descriptor;
+    std::mutex m_mutex;
+    std::uint8_t* m_next = nullptr;
+    std::uint8_t* m_blockEnd = nullptr;
+    std::int64_t m_nextOffset = 0;
+    std::vector<Stretch> m_free;
+};
+
+std::size_t PageSize()
+{
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return page;
 }
 
 }  // namespace
@@ -53,14 +148,25 @@ StreamBytes::~StreamBytes()
     if (m_lender)
         return;
     if (m_paged)
-        munmap(m_data, m_room);
+        FreePages();
     else
         std::free(m_data);
 }
 
 std::size_t StreamBytes::Held() const
 {
-    return m_paged ? WholePages(m_size) : m_room;
+    return m_paged ? WholePages(m_size) - m_letGo : m_room;
+}
+
+void StreamBytes::FreePages()
+{
+    if (m_fileOffset >= 0)
+        PageFile::Instance().Release({m_data, m_fileOffset});
+    else
+        munmap(m_data, m_room);
+    m_fileOffset = -1;
+    m_letGo = 0;
+    m_paged = false;
 }
 
 void StreamBytes::Reserve(std::size_t size)
@@ -70,6 +176,8 @@ void StreamBytes::Reserve(std::size_t size)
         return;
     }
     if (size <= m_room)
+        return;
+    if (!m_paged && size >= kFiledFrom && ReserveInFile(size))
         return;
     if (m_paged || size >= kPagedFrom) {
         if (ReserveInPages(size))
@@ -100,8 +208,7 @@ void StreamBytes::ReserveOnHeap(std::size_t size)
         std::memcpy(grown, m_data, m_size);
     if (m_paged) {
         // The system has no mapping left to give.
-        munmap(m_data, m_room);
-        m_paged = false;
+        FreePages();
     } else if (m_data) {
         std::free(m_data);
         LeftOnHeap(m_room);
@@ -114,7 +221,7 @@ bool StreamBytes::ReserveInPages(std::size_t size)
 {
     // Room that is never touched is only address space, so it may as well double, which spares the system moves.
     const std::size_t room = WholePages(std::max(size, 2 * m_room));
-    if (m_paged) {
+    if (m_paged && m_fileOffset < 0) {
         void* moved = mremap(m_data, m_room, room, MREMAP_MAYMOVE);
         if (moved == MAP_FAILED)
             return false;
@@ -127,12 +234,47 @@ bool StreamBytes::ReserveInPages(std::size_t size)
         return false;
     if (m_size > 0)
         std::memcpy(pages, m_data, m_size);
-    std::free(m_data);
-    LeftOnHeap(m_room);
+    if (m_paged) {
+        // It outgrew its stretch of the file.
+        FreePages();
+    } else {
+        std::free(m_data);
+        LeftOnHeap(m_room);
+    }
     m_data = static_cast<std::uint8_t*>(pages);
     m_room = room;
     m_paged = true;
     return true;
+}
+
+bool StreamBytes::ReserveInFile(std::size_t size)
+{
+    // A stream in the file has the whole of its stretch as room.
+    if (m_fileOffset >= 0 || size > kStretch)
+        return false;
+    const Stretch stretch = PageFile::Instance().Claim();
+    if (!stretch.data)
+        return false;
+    if (m_size > 0)
+        std::memcpy(stretch.data, m_data, m_size);
+    std::free(m_data);
+    LeftOnHeap(m_room);
+    m_data = stretch.data;
+    m_room = kStretch;
+    m_paged = true;
+    m_fileOffset = stretch.offset;
+    m_letGo = 0;
+    return true;
+}
+
+void StreamBytes::LetGoOfFullPages()
+{
+    if (m_fileOffset < 0)
+        return;
+    // Also the pages that readers or a rewrite brought back since the last time.
+    const std::size_t full = m_size / PageSize() * PageSize();
+    if (full > m_letGo && madvise(m_data, full, MADV_DONTNEED) == 0)
+        m_letGo = full;
 }
 
 void StreamBytes::Resize(std::size_t size)
@@ -142,6 +284,7 @@ void StreamBytes::Resize(std::size_t size)
         std::memset(m_data + m_size, 0, size - m_size);
     }
     m_size = size;
+    m_letGo = std::min(m_letGo, size / PageSize() * PageSize());
 }
 
 void StreamBytes::Append(ByteView bytes)
@@ -152,6 +295,8 @@ void StreamBytes::Append(ByteView bytes)
 
 std::span<std::uint8_t> StreamBytes::Extend(std::size_t size)
 {
+    // Before the caller fills the new bytes, so that their pages are not let go of unwritten.
+    LetGoOfFullPages();
     Reserve(m_size + size);
     const std::span<std::uint8_t> added(m_data + m_size, size);
     m_size += size;

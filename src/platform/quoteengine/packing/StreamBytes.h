@@ -12,6 +12,11 @@ namespace tt::engine {
 /// or are moved by the system without a copy, and go back to it when the stream is freed. Its room beyond the bytes
 /// is never touched, so it takes no memory, and a long stream that grows leaves no holes behind on the heap.
 ///
+/// A long stream's pages are a stretch of a nameless file beside the data, mapped in: as it fills a page it lets go of
+/// those before, which then lie in the system's file cache, are written out when memory is short, and are read back
+/// when touched. So a day's streams take about a page each of the program's own memory, and readers see no difference.
+/// Where no such file can be made the pages are plain memory.
+///
 /// A stream read from the saved day may instead be lent the bytes where the file lies in memory, until it first
 /// changes: most of a day's streams are read at the start, and many never change again.
 class StreamBytes {
@@ -28,7 +33,7 @@ public:
     std::size_t Size() const { return m_size; }
     /// How many bytes fit without a move.
     std::size_t Room() const { return m_room; }
-    /// What the bytes take in memory, with the room that they were given.
+    /// What the bytes take in the program's own memory, with the room that they were given.
     std::size_t Held() const;
 
     /// Makes room for at least `size` bytes in all.
@@ -45,11 +50,20 @@ private:
     void ReserveOnHeap(std::size_t size);
     /// False when the system has no more mappings to give.
     bool ReserveInPages(std::size_t size);
+    /// False when the stream's stretch of the file is full, or there is no file.
+    bool ReserveInFile(std::size_t size);
+    /// Gives the whole pages before the last one to the file cache.
+    void LetGoOfFullPages();
+    void FreePages();
 
     std::uint8_t* m_data = nullptr;
     std::size_t m_size = 0;
     std::size_t m_room = 0;
     bool m_paged = false;
+    /// Where the pages lie in the file, or -1 when they are plain memory.
+    std::int64_t m_fileOffset = -1;
+    /// The bytes before this are left to the file cache.
+    std::size_t m_letGo = 0;
     /// Set while the bytes are lent; they must not be written then.
     std::shared_ptr<const void> m_lender;
 };

@@ -55,6 +55,10 @@ double FieldValue(const QuoteSource& source, int field);
 void FillQuote(stock_hq& quote, const QuoteSource& source);
 /// Writes the fields that only bonds, funds, futures, options and warrants have.
 void FillInstrumentFields(std::span<double, kQuoteFieldCount> values, const QuoteSource& source);
+/// Whether FillInstrumentFields writes anything for the security.
+bool HasInstrumentFields(const QuoteSource& source);
+/// The named fields as a whole quote's `price()` gives them; Field::RowNumber is 0.
+void FillFields(std::span<const int> fields, std::span<double> values, const QuoteSource& source);
 /// Writes the fields of one holding of an investment list.
 void FillHoldingFields(std::span<double, kQuoteFieldCount> values, State& state, const winInformation& list, int row);
 

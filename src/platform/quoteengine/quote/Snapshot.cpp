@@ -86,6 +86,34 @@ void engine::FillQuote(stock_hq& quote, const QuoteSource& q)
         quote.brokerQueue = r.brokerQueue;
 }
 
+void engine::FillFields(std::span<const int> fields, std::span<double> values, const QuoteSource& q)
+{
+    const auto summaryValue = [&](int field, double current) {
+        return q.finance ? BaseFieldValue(*q.finance, field, current) : 0;
+    };
+    if (!HasInstrumentFields(q)) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const int field = fields[i];
+            values[i] = field == Field::RowNumber  ? 0
+                        : field < kQuoteFieldCount ? FieldValue(q, field)
+                        : field >= 0               ? summaryValue(field, q.Current())
+                                                   : 0;
+        }
+        return;
+    }
+    // Their fields are worked out together, and may replace the plain ones.
+    std::array<double, kQuoteFieldCount> all;
+    for (int field = 0; field < kQuoteFieldCount; ++field)
+        all[field] = FieldValue(q, field);
+    FillInstrumentFields(all, q);
+    all[Field::RowNumber] = 0;
+    const double current = all[Field::Last] > 0 ? all[Field::Last] : all[Field::PreviousClose];
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const int field = fields[i];
+        values[i] = field < 0 ? 0 : field < kQuoteFieldCount ? all[field] : summaryValue(field, current);
+    }
+}
+
 KrvDynamicData_Packet engine::PastRecord(const VQStockCode_Packet& code, const VQHQHistory_Packet* period)
 {
     KrvDynamicData_Packet record{.code = code.code,
@@ -136,6 +164,32 @@ StockPosition CVQTradeData::GetVQStockDynData(stock_hq& quote, StockPosition pos
         return kNoPosition;
     Rename(quote, security.Code());
     FillQuote(quote, QuoteSource::Live(*m_state, security, options));
+    return position;
+}
+
+StockPosition CVQTradeData::GetQuoteFields(StockPosition position, std::span<const int> fields,
+                                           std::span<double> values, const MinuteOptions& options) const
+{
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    if (!security || values.size() < fields.size())
+        return kNoPosition;
+    FillFields(fields, values, QuoteSource::Live(*m_state, security, options));
+    return position;
+}
+
+StockPosition CVQTradeData::GetQuoteFields(std::string_view code, std::string_view market, std::span<const int> fields,
+                                           std::span<double> values, const MinuteOptions& options,
+                                           std::uint32_t* type) const
+{
+    const auto lock = Lock();
+    const StockPosition position = SearchStockCode(code, market);
+    const Security security = m_state->At(position);
+    if (!security || values.size() < fields.size())
+        return kNoPosition;
+    if (type)
+        *type = security.Record().type;
+    FillFields(fields, values, QuoteSource::Live(*m_state, security, options));
     return position;
 }
 

@@ -7,6 +7,7 @@
 #include "quotes/hub/api/DataCommands.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tt::quotes {
@@ -27,6 +28,25 @@ inline std::optional<stock_hq> GetQuoteByCode(Code code, MarketText market)
         quote.reset();
     return quote;
 }
+
+/// What a list cell asks: some fields of one security, each as the whole quote would hold it, without filling one.
+/// Field::RowNumber is the caller's and comes back 0.
+struct QuoteFieldRead {
+    std::span<const int> fields;
+    std::span<double> values;  ///< as many as `fields`
+};
+
+/// Reads the fields of a security of today by code; returns its position, or `kNoPosition` and leaves the values.
+inline constexpr DataCommand<StockPosition(Code, MarketText, QuoteFieldRead)> ReadQuoteFields{DATA_READ_QUOTE_FIELDS,
+                                                                                              kNoPosition};
+/// The same by its position in today's table, as FillQuoteByIndex fills them (without holdings).
+inline constexpr DataCommand<StockPosition(StockPosition, QuoteFieldRead)> ReadQuoteFieldsByIndex{
+    DATA_READ_QUOTE_FIELDS_BY_INDEX, kNoPosition};
+/// Reads as ReadQuoteFields does, but without a command's way through the service each time: what a list asks once
+/// and calls for each of its cells, on any thread. It stays valid while the service runs.
+using QuoteFieldReader = StockPosition (*)(Code, MarketText, QuoteFieldRead);
+/// Null without the service.
+inline constexpr DataCommand<QuoteFieldReader()> GetQuoteFieldReader{DATA_GET_QUOTE_FIELD_READER};
 
 /// Refills the quote of a position in today's table; returns the position, or `kNoPosition`. With `withInvestment`
 /// the holding `quote.investmentRow` of the list `window` is added; otherwise `window` may be null.

@@ -170,6 +170,7 @@ MinuteOptions CROZUVUver::GetMinutePeriods() const
 void CROZUVUver::SetMinutePeriods(const MinuteOptions& options, bool announce)
 {
     {
+        const auto engineLock = m_engine->Lock();
         const std::scoped_lock lock(m_optionsMutex);
         m_minuteOptions = options;
     }

@@ -90,6 +90,8 @@ public:
     BaseTables& GetBaseTables() { return m_baseTables; }
     /// The periods of the minute statistics.
     MinuteOptions GetMinutePeriods() const;
+    /// The same for a caller that holds the engine's lock, under which they are also replaced.
+    const MinuteOptions& MinutePeriodsWhileLocked() const { return m_minuteOptions; }
     /// Replaces them. With `announce`, as after the user's change, the feed and the windows follow.
     void SetMinutePeriods(const MinuteOptions& options, bool announce);
 

@@ -4,10 +4,13 @@
 #include "base/Log.h"
 #include "quotes/hub/service/DataService.h"
 
+#include <condition_variable>
+#include <mutex>
+
 namespace tt::quotes {
 namespace {
 
-constexpr int kPeriod = 5000;
+constexpr std::chrono::seconds kPeriod{5};
 
 void WriteStats()
 {
@@ -21,14 +24,19 @@ void WriteStats()
 
 void MemoryStats::OnAfterOpenUserDocument()
 {
-    // Written once the first screen has been drawn.
-    PostToUiThread(WriteStats);
-    m_timer.Start(kPeriod, WriteStats);
+    m_writer = std::jthread([](std::stop_token stop) {
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        // The first after a period: the figure takes the engine's lock, which the first screen wants.
+        while (!wake.wait_for(lock, stop, kPeriod, [&] { return stop.stop_requested(); }))
+            WriteStats();
+    });
 }
 
 void MemoryStats::OnCloseUserDocument()
 {
-    m_timer.Stop();
+    m_writer = {};
 }
 
 }  // namespace tt::quotes

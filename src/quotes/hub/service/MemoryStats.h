@@ -2,8 +2,9 @@
 
 // What the day's quotes take in memory, for whoever watches the program over a long run.
 
-#include "frameworkapi/ui/Application.h"
 #include "quotes/hub/service/ServicePart.h"
+
+#include <thread>
 
 namespace tt::quotes {
 
@@ -15,7 +16,8 @@ public:
     void OnCloseUserDocument() override;
 
 private:
-    Timer m_timer;
+    /// Replacing a file can wait for the disk while another program writes much, and the window thread must not.
+    std::jthread m_writer;
 };
 
 }  // namespace tt::quotes

@@ -29,6 +29,29 @@ TEST_F(ServiceTest, NamesADelistedSecurityWithoutPrices)
     EXPECT_EQ(MapHistoryToToday(GetCodeInfo("000001", "SZ").position), kNoPosition);
 }
 
+TEST_F(ServiceTest, ReadsTheFieldsOfACellAsTheWholeQuoteHasThem)
+{
+    Trade("000002", 10.5);
+    const std::array fields{+Field::Last, +Field::ChangePercent, +Field::Volume, +Field::Name, +Field::TotalShares};
+    const stock_hq quote = GetQuoteByCode("000002", "SZ").value();
+    std::array<double, fields.size()> values{};
+    EXPECT_EQ(ReadQuoteFields("000002", "SZ", {fields, values}), quote.position);
+    EXPECT_THAT(values, ElementsAre(quote[Field::Last], quote[Field::ChangePercent], quote[Field::Volume],
+                                    quote[Field::Name], quote.price(Field::TotalShares)));
+    values = {};
+    EXPECT_EQ(ReadQuoteFieldsByIndex(quote.position, {fields, values}), quote.position);
+    EXPECT_EQ(values[0], 10.5);
+    values = {};
+    const QuoteFieldReader read = GetQuoteFieldReader();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read("000002", "SZ", {fields, values}), quote.position);
+    EXPECT_EQ(values[1], quote[Field::ChangePercent]);
+
+    values.fill(-1);
+    EXPECT_EQ(ReadQuoteFields("000009", "SZ", {fields, values}), kNoPosition);
+    EXPECT_EQ(values[0], -1);
+}
+
 TEST_F(ServiceTest, RefusesWhatLiesOutsideTheTables)
 {
     EXPECT_EQ(GetCodeRecord(Market::SZ, 4).value().code, "000004");

@@ -80,6 +80,31 @@ StockPosition QuoteByCode(Code code, MarketText market, stock_hq* quote)
     return position;
 }
 
+/// The market's flag is looked at last: a list asks this for each of its cells.
+bool NeedsCorrection(std::uint32_t type, StockPosition position)
+{
+    return (type & kNoPriceLimitsBit && Engine().GetExchangeFileFlag(MarketOf(position)) == "SH") ||
+           (type & kFutureBits) == kFutureBits;
+}
+
+/// The fields as FillQuoteByCode would give them.
+StockPosition FieldsByCode(Code code, MarketText market, QuoteFieldRead read)
+{
+    const auto lock = Engine().Lock();
+    std::uint32_t type = 0;
+    const StockPosition position = Engine().GetQuoteFields(code, market, read.fields, read.values,
+                                                           DataService().MinutePeriodsWhileLocked(), &type);
+    if (position == kNoPosition || !NeedsCorrection(type, position))
+        return position;
+    // Corrections work on the whole quote; only few securities need them.
+    stock_hq quote;
+    FillLiveQuote(position, quote);
+    CorrectQuote(quote);
+    std::ranges::transform(read.fields, read.values.begin(),
+                           [&](int field) { return field == Field::RowNumber ? 0 : quote.price(field); });
+    return position;
+}
+
 StockPosition QuoteByIndex(StockPosition position, const winInformation* window, stock_hq& quote, bool withInvestment)
 {
     const StockPosition found = FillLiveQuote(position, quote);
@@ -256,6 +281,11 @@ void AddQuoteCommands(CommandTable& commands)
         BumpUpdateCount.Serve([] { ++DataService().Counters().updates; }),
         FillQuoteByCode.Serve(QuoteByCode),
         FillQuoteByIndex.Serve(QuoteByIndex),
+        ReadQuoteFields.Serve(FieldsByCode),
+        GetQuoteFieldReader.Serve([] { return &FieldsByCode; }),
+        ReadQuoteFieldsByIndex.Serve([](StockPosition position, QuoteFieldRead read) {
+            return Engine().GetQuoteFields(position, read.fields, read.values, DataService().GetMinutePeriods());
+        }),
         FillPlainQuote.Serve(FillLiveQuote),
         FillHistoryQuote.Serve(PastQuote),
         FillPlainHistoryQuote.Serve(PastQuote),
