@@ -17,3 +17,11 @@ add_library(SQLiteInside INTERFACE)
 target_include_directories(SQLiteInside INTERFACE ${SQLite3_INCLUDE_DIRS})
 target_link_libraries(SQLiteInside INTERFACE ${SQLITE_ARCHIVE} m)
 target_link_options(SQLiteInside INTERFACE LINKER:--exclude-libs,libsqlite3.a)
+
+# Spreadsheets, for the baskets' imports and exports: .xlsx read through a zip reader and an XML parser, .xls read,
+# .xlsx written.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
+pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)

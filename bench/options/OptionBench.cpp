@@ -38,7 +38,7 @@ BenchChain MakeChain()
                 contract.expiry = 20240327 + e * 100;
                 contract.days = 20 + 30 * e;
                 contract.unit = 10000;
-                const double K = contract.StrikeYuan(), T = contract.Years();
+                const double K = contract.StrikeYuan(), T = contract.days / 365.0;
                 const double smile = 0.2 + 0.6 * std::pow(std::log(kSpot / K), 2);
                 const double value = std::max(OptionValue(type, K, kSpot, RISK_FREE_RATE, smile, T), 0.0001);
                 chain.quotes.options[contract.stockIndex] = {.last = value,
@@ -97,7 +97,7 @@ struct PlainFigures {
 PlainFigures PlainLeg(const ContractEntry& contract, const MarketQuote& quote, double sigma)
 {
     const bool call = contract.callOrPut == 'C';
-    const double K = contract.StrikeYuan(), S = kSpot, T = contract.Years(), r = RISK_FREE_RATE;
+    const double K = contract.StrikeYuan(), S = kSpot, T = contract.days / 365.0, r = RISK_FREE_RATE;
     const double d1 = (std::log(S / K) + T * (r + sigma * sigma / 2)) / (sigma * std::sqrt(T));
     const double d2 = d1 - sigma * std::sqrt(T), discounted = K * std::exp(-r * T);
     const double density = 0.39894228 * std::exp(-d1 * d1 / 2);
@@ -134,7 +134,7 @@ const bench::Benchmark chainBench("option-chain", [] {
     const double perVolatility = bench::Time([&] {
         double sum = 0;
         for (const ContractEntry& contract : chain.underlying.contracts)
-            sum += ImpliedVolatility(contract.StrikeYuan(), kSpot, RISK_FREE_RATE, 0.22, contract.Years(),
+            sum += ImpliedVolatility(contract.StrikeYuan(), kSpot, RISK_FREE_RATE, 0.22, contract.days / 365.0,
                                      chain.quotes.Of(contract).last, contract.callOrPut);
         bench::Keep(sum);
     });

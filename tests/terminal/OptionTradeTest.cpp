@@ -92,7 +92,8 @@ TEST_F(OptionTrade, ACallPickedOnTheBoardIsBoughtToOpenAndShownWithItsFigures)
     ASSERT_TRUE(WaitUntil([&] { return Strike(ticket).has_value(); }, 30000));
     // Past the series that expires today, whose volatility means nothing.
     ASSERT_NE(BoardIn(ticket), nullptr);
-    BoardIn(ticket)->ChangeOptionSubjectMonthViaKeyBoard(VK_NEXT);
+    Click(*BoardIn(ticket), {20, 14});
+    Press(VK_NEXT);
     ASSERT_TRUE(WaitUntil([&] { return !Shows(ticket, "剩余0天") && Strike(ticket); }));
     const double underlying = quotes::GetQuoteByCode("510050", "SH").value_or(stock_hq{}).currentPrice();
     const CRect strike = Strike(ticket, underlying)->rect;

@@ -297,7 +297,13 @@ TEST_F(Trade, ALowHomePageScrollsToItsLastModules)
     constexpr int height = 300;
     home.MoveWindow({0, 0, 900, height});
     Pump();
-    const auto lastModuleBottom = [&] { return FindText(home, "未处理废单")->rect.bottom; };
+    // The modules are the page's last lines, however many plug-ins offer one.
+    const auto lastModuleBottom = [&] {
+        int bottom = 0;
+        for (const auto& text : Texts(home))
+            bottom = std::max(bottom, int{text.rect.bottom});
+        return bottom;
+    };
     ASSERT_GT(lastModuleBottom(), height);
 
     Wheel(home, FindText(home, "工具箱")->rect.CenterPoint(), -10);

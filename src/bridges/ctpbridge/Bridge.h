@@ -21,6 +21,8 @@ namespace tt::ctpbridge {
 /// What the host's request names as its account.
 struct AccountKey {
     std::string broker, user, password;
+
+    bool operator==(const AccountKey&) const = default;
 };
 
 /// A logged-in session of one connection.
@@ -279,6 +281,7 @@ public:
     bool busy = false;
     bool connected = false;
     bool connectWait = false;
+    AccountKey claim;  ///< the account that a busy connection logs in for
 
 private:
     ctp::TraderApi* m_api = nullptr;
@@ -316,12 +319,13 @@ public:
     void Create(int count);
     /// Releases every connection (the last slot's end).
     void Release();
-    /// A session of the account: an idle one of it (state 1), or an idle connection to log in (state 2).
-    std::pair<Instance*, int> Select(const AccountKey& key);
-    /// The connections that hold the account's session.
+    /// A session of the account: an idle one of it (state 1), or, below the account's limit of sessions, an idle
+    /// connection to log in (state 2).
+    std::pair<Instance*, int> Select(const AccountKey& key, int limit);
+    /// The connections that hold the account's session or log in for it.
     int Sessions(const AccountKey& key);
-    /// A new connection for a slot, busy already; null when the pool is full.
-    Instance* Grow(int slot);
+    /// A new connection for a slot to log in for an account, busy already; null when the pool is full.
+    Instance* Grow(int slot, const AccountKey& key);
     void Invalidate(const AccountKey& key, const Instance& except);
     void Free(Instance& instance);
     /// Under the pool lock: the connection's connected state.
@@ -338,6 +342,7 @@ public:
 
 private:
     Instance* Open(int slot);
+    int CountSessions(const AccountKey& key);
 
     std::vector<std::unique_ptr<Instance>> m_instances;
 };

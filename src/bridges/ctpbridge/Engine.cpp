@@ -216,7 +216,7 @@ void Pool::Release()
     released.clear();
 }
 
-std::pair<Instance*, int> Pool::Select(const AccountKey& key)
+std::pair<Instance*, int> Pool::Select(const AccountKey& key, int limit)
 {
     const std::scoped_lock lock(mutex);
     for (const auto& instance : m_instances)
@@ -224,28 +224,41 @@ std::pair<Instance*, int> Pool::Select(const AccountKey& key)
             instance->busy = true;
             return {instance.get(), 1};
         }
+    // A connection to log in only while the account holds fewer sessions than it may: otherwise the request waits
+    // for one of its own to free.
+    if (CountSessions(key) >= limit)
+        return {nullptr, 0};
     for (const auto& instance : m_instances)
         if (!instance->busy && instance->connected && !instance->LoggedIn()) {
             instance->busy = true;
+            instance->claim = key;
             return {instance.get(), 2};
         }
     return {nullptr, 0};
 }
 
+int Pool::CountSessions(const AccountKey& key)
+{
+    // A connection that is logging in for the account counts as one of its sessions.
+    return static_cast<int>(std::ranges::count_if(m_instances, [&](const auto& instance) {
+        return instance->connected && (instance->SessionMatches(key) || (instance->busy && instance->claim == key));
+    }));
+}
+
 int Pool::Sessions(const AccountKey& key)
 {
     const std::scoped_lock lock(mutex);
-    return static_cast<int>(std::ranges::count_if(
-        m_instances, [&](const auto& instance) { return instance->connected && instance->SessionMatches(key); }));
+    return CountSessions(key);
 }
 
-Instance* Pool::Grow(int slot)
+Instance* Pool::Grow(int slot, const AccountKey& key)
 {
     const std::scoped_lock lock(mutex);
     if (static_cast<int>(m_instances.size()) >= kMostInstances)
         return nullptr;
     Instance* instance = Open(slot);
     instance->busy = true;
+    instance->claim = key;
     instance->connectWait = !instance->connected;
     return instance;
 }
@@ -302,17 +315,17 @@ std::pair<Instance*, int> WaitForSession(const AccountKey& key)
     const auto deadline = std::chrono::steady_clock::now() + Timeout();
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        if (const auto chosen = Pool::Get().Select(key); chosen.first)
+        if (const auto chosen = Pool::Get().Select(key, Live().sessionLimit); chosen.first)
             return chosen;
     }
     return {nullptr, 0};
 }
 
 /// A new connection, once it is up.
-Instance* OpenConnection(SlotContext& context)
+Instance* OpenConnection(SlotContext& context, const AccountKey& key)
 {
     context.event.Reset();
-    Instance* instance = Pool::Get().Grow(context.slot);
+    Instance* instance = Pool::Get().Grow(context.slot, key);
     if (!instance)
         return nullptr;
     if (!context.event.Wait(Timeout()) && !Pool::Get().StopWaiting(*instance)) {
@@ -419,12 +432,12 @@ int RunRequest(SlotContext& context, const MidRequest& request, MidAnswerHead& h
     const std::uint8_t* body = reinterpret_cast<const std::uint8_t*>(&request) + request.bodyOffset;
     const AccountKey key = AccountOf(request, body);
 
-    auto [instance, state] = Pool::Get().Select(key);
+    auto [instance, state] = Pool::Get().Select(key, Live().sessionLimit);
     if (!instance) {
         if (Pool::Get().Sessions(key) >= Live().sessionLimit) {
             std::tie(instance, state) = WaitForSession(key);
         } else {
-            instance = OpenConnection(context);
+            instance = OpenConnection(context, key);
             state = 2;
             if (!instance) {
                 head.result = kResultFailed;

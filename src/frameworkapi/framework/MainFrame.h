@@ -71,6 +71,17 @@ TT_API bool IsFrameBarShown(int id);
 /// Removes a tool bar or band and destroys its window.
 TT_API void DestroyFrameBar(int id);
 
+/// Where a band lies: in the main window, along the top of the screen outside it, or floating on the desktop, where
+/// the user dragged it by its grip.
+enum class BandDock : std::int32_t { Frame = 0, Screen = 1, Floating = 2 };
+/// Puts a band into the main window or on the screen's edge. The place is kept in the user's document, by bar id.
+TT_API void DockOnScreen(int id, BandDock dock);
+TT_API BandDock GetFrameBarDock(int id);
+/// Keeps a band that lies outside the main window above other windows. A band in the window ignores it until it
+/// leaves.
+TT_API void SetFrameBarTopMost(int id, bool topMost);
+TT_API bool IsFrameBarTopMost(int id);
+
 /// Adds a new window of the class to the right end of the status line, and returns it.
 TT_API CVQWnd* AddTeleMonitorWnd(CRuntimeClass<CVQWnd> windowClass, int width);
 /// Shows a text at the left of the status line until the next one.

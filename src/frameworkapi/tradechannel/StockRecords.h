@@ -57,7 +57,7 @@ struct tagReq_Fun1011 {
     REQACCTINFO acct;
     std::int32_t nOrderDate = 0;
     std::int32_t nOrderTime = 0;
-    std::uint8_t reserved153[16] = {};
+    FixedText<16> szOrderGroup;  ///< the tag of the order; senders that follow their own orders fill it
     FixedText<36> szContractNo;
     std::uint8_t cMarket = 0;
     FixedText<16> szHolderAcct;
@@ -71,9 +71,9 @@ struct tagReq_Fun1011 {
     FixedText<12> szOrderExt12;
     std::uint8_t reserved286[32] = {};
 };
-TT_LAYOUT(tagReq_Fun1011, 318, (nOrderDate, 145), (nOrderTime, 149), (szContractNo, 169), (cMarket, 205),
-          (szHolderAcct, 206), (szCode, 222), (nOrderQty, 254), (nOrderPrice, 258), (cBsType, 262), (cBsSubType, 263),
-          (orderFlags, 264), (szOrderExt8, 266), (szOrderExt12, 274));
+TT_LAYOUT(tagReq_Fun1011, 318, (nOrderDate, 145), (nOrderTime, 149), (szOrderGroup, 153), (szContractNo, 169),
+          (cMarket, 205), (szHolderAcct, 206), (szCode, 222), (nOrderQty, 254), (nOrderPrice, 258), (cBsType, 262),
+          (cBsSubType, 263), (orderFlags, 264), (szOrderExt8, 266), (szOrderExt12, 274));
 
 /// The answer to a cancel.
 struct tagAns_Fun1011 {

@@ -70,7 +70,7 @@ namespace {
 using namespace platform;
 
 /// The blocks of the user's document.
-enum UserBlock { kOpenDocuments = 1, kGeometry, kDocks, kShownViews, kTabs, kCurrentTab, kPlacement };
+enum UserBlock { kOpenDocuments = 1, kGeometry, kDocks, kShownViews, kTabs, kCurrentTab, kPlacement, kBandPlaces };
 
 constexpr QSize kFirstSize(1440, 900);
 constexpr CSize kArchivesSize{260, 500};
@@ -117,6 +117,7 @@ void ReadUserDocument(FrameWindow& frame)
     frame.geometry = {};
     frame.placement = {};
     frame.arrangement = {};
+    frame.bars.places = {};
     CVQDataChannelCtrl& file = SavedState::UserRoot();
     file.SetSaveDataFileName(Format("%s\\%s.xpim", GetUserDocumentPath(), GetCurrentUser().documentName));
     file.RegisterSaveDataStruct(kOpenDocuments, frame.openDocuments, kAnyCount, DescribeText);
@@ -126,6 +127,7 @@ void ReadUserDocument(FrameWindow& frame)
     file.RegisterSaveDataAddress(kShownViews, frame.arrangement.shownViews);
     file.RegisterSaveDataStruct(kTabs, frame.arrangement.tabs, kAnyCount, DescribeText);
     file.RegisterSaveData(kCurrentTab, frame.arrangement.currentTab);
+    file.RegisterSaveDataAddress(kBandPlaces, frame.bars.places);
     if (file.ReadRegistSaveData()) {
         if (frame.placement.width > 0)
             Restore(frame.widget, frame.placement);

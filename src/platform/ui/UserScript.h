@@ -29,6 +29,9 @@ TT_API const UserScript* ActiveUserScript();
 /// Tells the script, if any, that nothing handled the command of a menu item or accelerator.
 TT_API void ReportUnhandledCommand(UINT id);
 
+/// How many tones `Beep` was asked for since the program started, so that a test can hear the bells.
+TT_API int TonesAsked();
+
 /// Stops or restarts the time that timers run by.
 TT_API void FreezeTimers(bool frozen);
 /// Moves that time on, firing each timer when it is due. `passing` is told of every stretch before its timers fire.

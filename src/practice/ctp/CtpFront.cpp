@@ -7,7 +7,9 @@
 #include "practice/ctp/FrontBooks.h"
 #include "practice/ctp/Wire.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <future>
 #include <map>
 #include <mutex>
@@ -96,11 +98,13 @@ struct CtpFront::State : IBrokerListener {
     {
         broker.SetMatching(true);
         broker.SetListener(this);
+        answerDelay = static_cast<int>(options.answerDelay.count());
     }
 
     ~State()
     {
         worker = {};
+        sender = {};
         broker.SetListener(nullptr);
     }
 
@@ -245,6 +249,10 @@ struct CtpFront::State : IBrokerListener {
 
     void PushChanges(const std::string& account);
     void SendToAccount(std::string_view account, const Bytes& message);
+    /// An answer to a link, now or after the answer delay.
+    void Answer(FrontLink& link, const Bytes& message);
+    /// Sends the held answers when they are due.
+    void SendHeld(std::stop_token stop);
 
     Options options;
     FrontMarket market;
@@ -264,10 +272,23 @@ struct CtpFront::State : IBrokerListener {
     int lastSerial = 0;
     std::set<FrontLink*> links;
 
+    int logins = 0;
+
     std::mutex changeMutex;
     std::condition_variable_any wake;
     std::set<std::string> changed;
     std::jthread worker;
+
+    struct HeldAnswer {
+        std::chrono::steady_clock::time_point due;
+        FrontLink* link;
+        Bytes message;
+    };
+    std::atomic<int> answerDelay{0};  ///< in milliseconds
+    std::mutex heldMutex;
+    std::condition_variable_any heldChanged;
+    std::deque<HeldAnswer> held;  ///< in the order of their requests
+    std::jthread sender;
 };
 
 /// One connected trader interface.
@@ -288,8 +309,7 @@ public:
     template <class Record>
     void Reply(Call call, int id, const Record* record, const RspInfo& info = {}, bool last = true)
     {
-        const Bytes message = Encode(call, id, record, info, last);
-        Send(message.data(), static_cast<int>(message.size()));
+        m_front.Answer(*this, Encode(call, id, record, info, last));
     }
 
     template <class Record>
@@ -345,6 +365,46 @@ void CtpFront::State::SendToAccount(std::string_view account, const Bytes& messa
     for (FrontLink* link : links)
         if (link->Account() == account)
             link->Send(message.data(), static_cast<int>(message.size()));
+}
+
+void CtpFront::State::Answer(FrontLink& link, const Bytes& message)
+{
+    const std::chrono::milliseconds delay(answerDelay.load());
+    {
+        const std::scoped_lock lock(heldMutex);
+        if (delay.count() > 0 || !held.empty()) {
+            held.push_back({std::chrono::steady_clock::now() + delay, &link, message});
+            heldChanged.notify_one();
+            return;
+        }
+    }
+    link.Send(message.data(), static_cast<int>(message.size()));
+}
+
+void CtpFront::State::SendHeld(std::stop_token stop)
+{
+    std::unique_lock lock(heldMutex);
+    while (!stop.stop_requested()) {
+        if (held.empty()) {
+            heldChanged.wait(lock, stop, [&] { return !held.empty(); });
+            continue;
+        }
+        const auto due = held.front().due;
+        if (heldChanged.wait_until(lock, stop, due, [&] { return stop.stop_requested(); }))
+            break;
+        if (std::chrono::steady_clock::now() < due)
+            continue;
+        HeldAnswer answer = std::move(held.front());
+        held.pop_front();
+        lock.unlock();
+        {
+            // A link that went away meanwhile hears nothing.
+            const std::scoped_lock links(mutex);
+            if (this->links.contains(answer.link))
+                answer.link->Send(answer.message.data(), static_cast<int>(answer.message.size()));
+        }
+        lock.lock();
+    }
 }
 
 void CtpFront::State::PushChanges(const std::string& account)
@@ -636,6 +696,7 @@ void FrontLink::Login(const ReqUserLogin& request, int id)
             return;
         }
         sessionId = ++m_front.lastSession;
+        ++m_front.logins;
     }
     {
         const std::scoped_lock lock(m_sessionMutex);
@@ -872,12 +933,24 @@ Status CtpFront::Start()
                                         [&state] { return std::make_unique<FrontLink>(state); }))
         return Failure{Format("端口%d已被占用", state.options.port)};
     state.worker = std::jthread([&state](std::stop_token stop) { state.Work(stop); });
+    state.sender = std::jthread([&state](std::stop_token stop) { state.SendHeld(stop); });
     return {};
 }
 
 PaperBroker& CtpFront::Broker()
 {
     return m_state->broker;
+}
+
+void CtpFront::SetAnswerDelay(std::chrono::milliseconds delay)
+{
+    m_state->answerDelay = static_cast<int>(delay.count());
+}
+
+int CtpFront::Logins() const
+{
+    const std::scoped_lock lock(m_state->mutex);
+    return m_state->logins;
 }
 
 void CtpFront::DropLinks()

@@ -8,6 +8,7 @@
 #include "base/Result.h"
 #include "practice/broker/PaperBroker.h"
 
+#include <chrono>
 #include <memory>
 
 namespace tt::practice::ctp {
@@ -22,6 +23,8 @@ public:
         std::uint64_t seed = 1;  ///< of the practice market
         int stockCount = 20;
         Path brokerFile = PaperBrokerFile();
+        /// How long every answer to a request takes, as a slow or distant front.
+        std::chrono::milliseconds answerDelay{0};
     };
 
     explicit CtpFront(Options options);
@@ -33,6 +36,10 @@ public:
     PaperBroker& Broker();
     /// Drops every link, as a front that goes down does; the interfaces connect again by themselves.
     void DropLinks();
+    /// Answers requests this much later from now on; reports of orders and deals are not held back.
+    void SetAnswerDelay(std::chrono::milliseconds delay);
+    /// The logins that the front has let in.
+    int Logins() const;
 
     struct State;  ///< also seen by the links
 

@@ -2,11 +2,13 @@
 
 #include "base/Calendar.h"
 #include "base/Format.h"
+#include "base/Text.h"
 
 #include <cmath>
 #include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 namespace tt::practice {
 
@@ -19,31 +21,32 @@ struct IndustryRow {
     std::string_view classCode;  ///< of the listed companies' industry classification
     std::string_view indexCode;
     std::string_view indexName;
+    std::string_view indexEnglishName;
     std::string_view nameEndings;  // two characters each
 };
 
 constexpr IndustryRow IndustryRows[] = {
-    {"农林牧渔", "A", "399110", "农林指数", "农业种业牧业渔业"},
-    {"采掘", "B", "399120", "采掘指数", "矿业煤业能源资源"},
-    {"食品饮料", "C0", "399131", "食品指数", "食品酒业乳业糖业"},
-    {"纺织服装", "C1", "399132", "纺织指数", "纺织服饰家纺丝绸"},
-    {"木材家具", "C2", "399133", "木材指数", "家居木业"},
-    {"造纸印刷", "C3", "399134", "造纸指数", "纸业包装印务"},
-    {"石油化工", "C4", "399135", "石化指数", "化工石化新材化纤"},
-    {"电子", "C5", "399136", "电子指数", "电子光电微电精密"},
-    {"金属非金属", "C6", "399137", "金属指数", "钢铁铝业铜业建材"},
-    {"机械设备", "C7", "399138", "机械指数", "机械重工电气汽车"},
-    {"医药生物", "C8", "399139", "医药指数", "药业医药生物医疗"},
-    {"水电煤气", "D", "399140", "水电指数", "电力水务燃气热电"},
-    {"建筑", "E", "399150", "建筑指数", "建设路桥建工园林"},
-    {"交通运输", "F", "399160", "运输指数", "物流港务航运高速"},
-    {"信息技术", "G", "399170", "ＩＴ指数", "科技软件信息通信"},
-    {"批发零售", "H", "399180", "批零指数", "百货商贸商业"},
-    {"金融保险", "I", "399190", "金融指数", "银行证券信托保险"},
-    {"房地产", "J", "399200", "地产指数", "地产置业城建"},
-    {"社会服务", "K", "399210", "服务指数", "旅游环保酒店教育"},
-    {"传播文化", "L", "399220", "传播指数", "传媒影视出版文化"},
-    {"综合", "M", "399230", "综企指数", "控股实业集团发展"},
+    {"农林牧渔", "A", "399110", "农林指数", "SZSE AGRICULTURE", "农业种业牧业渔业"},
+    {"采掘", "B", "399120", "采掘指数", "SZSE MINING", "矿业煤业能源资源"},
+    {"食品饮料", "C0", "399131", "食品指数", "SZSE FOOD", "食品酒业乳业糖业"},
+    {"纺织服装", "C1", "399132", "纺织指数", "SZSE TEXTILE", "纺织服饰家纺丝绸"},
+    {"木材家具", "C2", "399133", "木材指数", "SZSE WOOD", "家居木业"},
+    {"造纸印刷", "C3", "399134", "造纸指数", "SZSE PAPER", "纸业包装印务"},
+    {"石油化工", "C4", "399135", "石化指数", "SZSE PETROCHEM", "化工石化新材化纤"},
+    {"电子", "C5", "399136", "电子指数", "SZSE ELECTRONICS", "电子光电微电精密"},
+    {"金属非金属", "C6", "399137", "金属指数", "SZSE METALS", "钢铁铝业铜业建材"},
+    {"机械设备", "C7", "399138", "机械指数", "SZSE MACHINERY", "机械重工电气汽车"},
+    {"医药生物", "C8", "399139", "医药指数", "SZSE PHARMA", "药业医药生物医疗"},
+    {"水电煤气", "D", "399140", "水电指数", "SZSE UTILITIES", "电力水务燃气热电"},
+    {"建筑", "E", "399150", "建筑指数", "SZSE CONSTRUCT", "建设路桥建工园林"},
+    {"交通运输", "F", "399160", "运输指数", "SZSE TRANSPORT", "物流港务航运高速"},
+    {"信息技术", "G", "399170", "ＩＴ指数", "SZSE IT", "科技软件信息通信"},
+    {"批发零售", "H", "399180", "批零指数", "SZSE RETAIL", "百货商贸商业"},
+    {"金融保险", "I", "399190", "金融指数", "SZSE FINANCE", "银行证券信托保险"},
+    {"房地产", "J", "399200", "地产指数", "SZSE PROPERTY", "地产置业城建"},
+    {"社会服务", "K", "399210", "服务指数", "SZSE SERVICES", "旅游环保酒店教育"},
+    {"传播文化", "L", "399220", "传播指数", "SZSE MEDIA", "传媒影视出版文化"},
+    {"综合", "M", "399230", "综企指数", "SZSE CONGLOM", "控股实业集团发展"},
 };
 constexpr int Food = 2, Medicine = 10, Utilities = 11, Transport = 13, Retail = 15, Property = 17, Mixed = 20;
 
@@ -57,6 +60,70 @@ constexpr std::string_view SecondCharacters =
     "川源泽峰宇瑞达盛邦恒越航晖岭湾丰隆驰拓融桥谷洲原林海帆石光远弘庭衡川溪野渡坤凌安";
 constexpr std::size_t CharacterBytes = 2;
 
+/// How the exchanges' English short names spell the characters and words of the invented names.
+constexpr std::pair<std::string_view, std::string_view> Spellings[] = {
+    {"澜", "LAN"},        {"岳", "YUE"},       {"枫", "FENG"},       {"栩", "XU"},        {"晟", "SHENG"},
+    {"琪", "QI"},         {"珩", "HENG"},      {"沐", "MU"},         {"昊", "HAO"},       {"瀚", "HAN"},
+    {"骏", "JUN"},        {"霖", "LIN"},       {"芮", "RUI"},        {"宸", "CHEN"},      {"璟", "JING"},
+    {"朗", "LANG"},       {"峻", "JUN"},       {"翎", "LING"},       {"泓", "HONG"},      {"熙", "XI"},
+    {"锦", "JIN"},        {"岚", "LAN"},       {"铭", "MING"},       {"润", "RUN"},       {"景", "JING"},
+    {"嘉", "JIA"},        {"启", "QI"},        {"卓", "ZHUO"},       {"睿", "RUI"},       {"禾", "HE"},
+    {"辰", "CHEN"},       {"煜", "YU"},        {"松", "SONG"},       {"柏", "BAI"},       {"鹤", "HE"},
+    {"砚", "YAN"},        {"舟", "ZHOU"},      {"穗", "SUI"},        {"屹", "YI"},        {"沛", "PEI"},
+    {"川", "CHUAN"},      {"源", "YUAN"},      {"泽", "ZE"},         {"峰", "FENG"},      {"宇", "YU"},
+    {"瑞", "RUI"},        {"达", "DA"},        {"盛", "SHENG"},      {"邦", "BANG"},      {"恒", "HENG"},
+    {"越", "YUE"},        {"航", "HANG"},      {"晖", "HUI"},        {"岭", "LING"},      {"湾", "WAN"},
+    {"丰", "FENG"},       {"隆", "LONG"},      {"驰", "CHI"},        {"拓", "TUO"},       {"融", "RONG"},
+    {"桥", "QIAO"},       {"谷", "GU"},        {"洲", "ZHOU"},       {"原", "YUAN"},      {"林", "LIN"},
+    {"海", "HAI"},        {"帆", "FAN"},       {"石", "SHI"},        {"光", "GUANG"},     {"远", "YUAN"},
+    {"弘", "HONG"},       {"庭", "TING"},      {"衡", "HENG"},       {"溪", "XI"},        {"野", "YE"},
+    {"渡", "DU"},         {"坤", "KUN"},       {"凌", "LING"},       {"安", "AN"},
+
+    {"农业", "AGRI"},     {"种业", "SEED"},    {"牧业", "RANCH"},    {"渔业", "FISH"},    {"矿业", "MINING"},
+    {"煤业", "COAL"},     {"能源", "ENERGY"},  {"资源", "RES"},      {"食品", "FOOD"},    {"酒业", "WINE"},
+    {"乳业", "DAIRY"},    {"糖业", "SUGAR"},   {"纺织", "TEXTILE"},  {"服饰", "APPAREL"}, {"家纺", "HOMETEX"},
+    {"丝绸", "SILK"},     {"家居", "HOME"},    {"木业", "WOOD"},     {"纸业", "PAPER"},   {"包装", "PACK"},
+    {"印务", "PRINT"},    {"化工", "CHEM"},    {"石化", "PETRO"},    {"新材", "MATL"},    {"化纤", "FIBER"},
+    {"电子", "ELEC"},     {"光电", "OPTO"},    {"微电", "MICRO"},    {"精密", "PREC"},    {"钢铁", "STEEL"},
+    {"铝业", "ALUM"},     {"铜业", "COPPER"},  {"建材", "BLDMAT"},   {"机械", "MACH"},    {"重工", "HEAVY"},
+    {"电气", "ELECTRIC"}, {"汽车", "AUTO"},    {"药业", "PHARM"},    {"医药", "MED"},     {"生物", "BIO"},
+    {"医疗", "HEALTH"},   {"电力", "POWER"},   {"水务", "WATER"},    {"燃气", "GAS"},     {"热电", "THERMAL"},
+    {"建设", "CONST"},    {"路桥", "ROAD"},    {"建工", "ENG"},      {"园林", "GARDEN"},  {"物流", "LOGIS"},
+    {"港务", "PORT"},     {"航运", "SHIP"},    {"高速", "EXPWY"},    {"科技", "TECH"},    {"软件", "SOFT"},
+    {"信息", "INFO"},     {"通信", "TELECOM"}, {"百货", "DEPT"},     {"商贸", "TRADE"},   {"商业", "COMM"},
+    {"银行", "BANK"},     {"证券", "SEC"},     {"信托", "TRUST"},    {"保险", "INS"},     {"地产", "PROP"},
+    {"置业", "REALTY"},   {"城建", "URBAN"},   {"旅游", "TOUR"},     {"环保", "ENV"},     {"酒店", "HOTEL"},
+    {"教育", "EDU"},      {"传媒", "MEDIA"},   {"影视", "FILM"},     {"出版", "PUBL"},    {"文化", "CULT"},
+    {"控股", "HLDG"},     {"实业", "IND"},     {"集团", "GROUP"},    {"发展", "DEV"},     {"成长", "GROWTH"},
+    {"价值", "VALUE"},    {"优选", "SELECT"},  {"红利", "DIVIDEND"}, {"稳健", "STABLE"},  {"转债", "CB"},
+    {"企债", "BOND"},
+};
+
+/// The code tables' field for the English name holds 16 characters.
+constexpr std::size_t EnglishNameLength = 16;
+
+std::string_view SpellingOf(std::string_view chinese)
+{
+    const auto found = std::ranges::find(Spellings, chinese, &std::pair<std::string_view, std::string_view>::first);
+    if (found == std::end(Spellings))
+        throw std::logic_error("a name's character has no spelling");
+    return found->second;
+}
+
+/// Cut to the code tables' field, as the vendors cut a long one.
+std::string EnglishName(std::string name)
+{
+    if (name.size() > EnglishNameLength)
+        name.resize(EnglishNameLength);
+    return std::string(Trim(name));
+}
+
+/// The spelt company part of an English name: "LANCHUAN" of "LANCHUAN PHARM".
+std::string_view StemOf(const Security& security)
+{
+    return std::string_view(security.englishName).substr(0, security.englishName.find(' '));
+}
+
 std::string_view Pick(Dice& dice, std::string_view text, std::size_t characters)
 {
     const std::size_t bytes = characters * CharacterBytes;
@@ -68,12 +135,14 @@ double Spread(Dice& dice, double median, double deviation)
     return median * std::exp(deviation * dice.Bell());
 }
 
-Security NewSecurity(const Dice& market, Exchange exchange, Kind kind, std::string code, std::string name = {})
+Security NewSecurity(const Dice& market, Exchange exchange, Kind kind, std::string code, std::string name = {},
+                     std::string englishName = {})
 {
     Security security;
     security.dice = market.For(static_cast<std::uint64_t>(exchange)).For(code);
     security.code = std::move(code);
     security.name = std::move(name);
+    security.englishName = EnglishName(std::move(englishName));
     security.exchange = exchange;
     security.kind = kind;
     return security;
@@ -116,13 +185,19 @@ public:
     }
 
 private:
-    std::string NewName(Dice& dice, std::string_view endings)
+    /// A name not yet given, and its English name.
+    void Name(Security& security, Dice& dice, std::string_view endings)
     {
         for (;;) {
-            std::string name{Pick(dice, FirstCharacters, 1)};
-            name.append(Pick(dice, SecondCharacters, 1)).append(Pick(dice, endings, 2));
-            if (m_names.insert(name).second)
-                return name;
+            const std::string_view first = Pick(dice, FirstCharacters, 1), second = Pick(dice, SecondCharacters, 1);
+            const std::string_view ending = Pick(dice, endings, 2);
+            std::string name = Format("%s%s%s", first, second, ending);
+            if (m_names.insert(name).second) {
+                security.name = std::move(name);
+                security.englishName =
+                    EnglishName(Format("%s%s %s", SpellingOf(first), SpellingOf(second), SpellingOf(ending)));
+                return;
+            }
         }
     }
 
@@ -130,7 +205,7 @@ private:
     {
         stock.industry = dice.Below(std::size(IndustryRows));
         stock.region = dice.Below(std::size(RegionNames));
-        stock.name = NewName(dice, IndustryRows[stock.industry].nameEndings);
+        Name(stock, dice, IndustryRows[stock.industry].nameEndings);
 
         // The first codes of the main boards are the ones people try first: make them the large caps.
         const bool blueChip = stock.kind == Kind::MainBoard && placeOnBoard < 40;
@@ -151,6 +226,7 @@ private:
 
         if (stock.kind == Kind::BShare) {
             stock.name.replace(3 * CharacterBytes, CharacterBytes, "Ｂ");
+            stock.englishName = Format("%s B", StemOf(stock));
             if (stock.exchange == Shanghai)
                 SetDecimals(stock, 3);
         } else if (stock.exchange == HongKong) {
@@ -163,7 +239,7 @@ private:
 
     void MakeFund(Security& fund, Dice& dice)
     {
-        fund.name = NewName(dice, "成长价值优选红利稳健");
+        Name(fund, dice, "成长价值优选红利稳健");
         SetDecimals(fund, 3);
         fund.anchor = dice.Between(0.8, 2);
         fund.shares = 1'000'000'000;
@@ -176,9 +252,13 @@ private:
     void MakeBond(Security& bond, Dice& dice, int placeOnBoard)
     {
         const bool convertible = bond.kind == Kind::ConvertibleBond;
-        bond.name = bond.kind == Kind::GovernmentBond
-                        ? Format("国债%02d%02d", 15 - static_cast<int>(bond.exchange), placeOnBoard + 1)
-                        : NewName(dice, convertible ? "转债" : "企债");
+        if (bond.kind == Kind::GovernmentBond) {
+            const std::string series = Format("%02d%02d", 15 - static_cast<int>(bond.exchange), placeOnBoard + 1);
+            bond.name = "国债" + series;
+            bond.englishName = "TREASURY " + series;
+        } else {
+            Name(bond, dice, convertible ? "转债" : "企债");
+        }
         SetDecimals(bond, 3);
         bond.lot = bond.exchange == Shenzhen ? 10 : 1;
         bond.limit = 0;
@@ -240,6 +320,7 @@ struct IndexRow {
     Exchange exchange;
     std::string_view code;
     std::string_view name;
+    std::string_view englishName;
     double firstLevel;
     Membership holds;
 };
@@ -280,40 +361,41 @@ std::vector<IndexRow> IndexRows(int stockCount)
 {
     const int midCapsFrom = std::min(300, stockCount / 2);
     std::vector<IndexRow> rows = {
-        {Shanghai, "999999", "上证指数", 3200, AllStocks(Shanghai)},
-        {Shanghai, "999998", "上证Ａ股", 3350, Largest(Shanghai)},
-        {Shanghai, "999997", "上证Ｂ股", 300, OfKind(Shanghai, Kind::BShare)},
-        {Shanghai, "999996", "工业指数", 2700, InIndustries(Shanghai, Food, Medicine)},
-        {Shanghai, "999995", "商业指数", 3100, InIndustries(Shanghai, Retail, Retail)},
-        {Shanghai, "999994", "地产指数", 5200, InIndustries(Shanghai, Property, Property)},
-        {Shanghai, "999993", "公用指数", 5000, InIndustries(Shanghai, Utilities, Transport)},
-        {Shanghai, "999992", "综合事业", 2800, InIndustries(Shanghai, Mixed, Mixed)},
-        {Shanghai, "999991", "上证180", 8200, Largest(Shanghai, 180)},
-        {Shanghai, "999990", "基金指数", 6200, OfKind(Shanghai, Kind::ClosedFund)},
-        {Shanghai, "999989", "国债指数", 160, OfKind(Shanghai, Kind::GovernmentBond)},
-        {Shanghai, "999988", "企债指数", 210, OfKind(Shanghai, Kind::CorporateBond)},
-        {Shanghai, "999987", "上证５０", 2700, Largest(Shanghai, 50)},
-        {Shanghai, "999986", "红利指数", 2900, Largest(Shanghai, 100)},
-        {Shanghai, "000300", "沪深300", 3800, Ranked(0, 300)},
-        {Shanghai, "990905", "中证500", 5800, Ranked(midCapsFrom, midCapsFrom + 500)},
-        {Shenzhen, "399001", "深证成指", 10500, Largest(Shenzhen, 500)},
-        {Shenzhen, "399002", "成份Ａ指", 12500, Largest(Shenzhen, 40)},
-        {Shenzhen, "399003", "成份Ｂ指", 6500, OfKind(Shenzhen, Kind::BShare)},
-        {Shenzhen, "399004", "深证100", 5200, Largest(Shenzhen, 100)},
-        {Shenzhen, "399005", "中小板指", 6800, OfKind(Shenzhen, Kind::SmallBoard)},
-        {Shenzhen, "399006", "创业板指", 2100, OfKind(Shenzhen, Kind::GrowthBoard)},
-        {Shenzhen, "399100", "新指数", 8500, Largest(Shenzhen)},
-        {Shenzhen, "399101", "中小板综", 11000, OfKind(Shenzhen, Kind::SmallBoard)},
-        {Shenzhen, "399106", "深证综指", 1950, AllStocks(Shenzhen)},
-        {Shenzhen, "399107", "深证Ａ指", 2050, Largest(Shenzhen)},
-        {Shenzhen, "399108", "深证Ｂ指", 1100, OfKind(Shenzhen, Kind::BShare)},
-        {Shenzhen, "399130", "制造指数", 2200, InIndustries(Shenzhen, Food, Medicine)},
-        {Shenzhen, "399300", "沪深300", 3800, Ranked(0, 300)},
-        {Shenzhen, "399305", "基金指数", 6400, OfKinds(Shenzhen, Kind::ClosedFund, Kind::ListedFund)},
-        {HongKong, "299001", "恒生指数", 22000, AllStocks(HongKong)},
+        {Shanghai, "999999", "上证指数", "SSE COMPOSITE", 3200, AllStocks(Shanghai)},
+        {Shanghai, "999998", "上证Ａ股", "SSE A SHARE", 3350, Largest(Shanghai)},
+        {Shanghai, "999997", "上证Ｂ股", "SSE B SHARE", 300, OfKind(Shanghai, Kind::BShare)},
+        {Shanghai, "999996", "工业指数", "SSE INDUSTRIAL", 2700, InIndustries(Shanghai, Food, Medicine)},
+        {Shanghai, "999995", "商业指数", "SSE COMMERCIAL", 3100, InIndustries(Shanghai, Retail, Retail)},
+        {Shanghai, "999994", "地产指数", "SSE PROPERTY", 5200, InIndustries(Shanghai, Property, Property)},
+        {Shanghai, "999993", "公用指数", "SSE UTILITIES", 5000, InIndustries(Shanghai, Utilities, Transport)},
+        {Shanghai, "999992", "综合事业", "SSE CONGLOMERATE", 2800, InIndustries(Shanghai, Mixed, Mixed)},
+        {Shanghai, "999991", "上证180", "SSE 180", 8200, Largest(Shanghai, 180)},
+        {Shanghai, "999990", "基金指数", "SSE FUND", 6200, OfKind(Shanghai, Kind::ClosedFund)},
+        {Shanghai, "999989", "国债指数", "SSE TREASURY", 160, OfKind(Shanghai, Kind::GovernmentBond)},
+        {Shanghai, "999988", "企债指数", "SSE CORP BOND", 210, OfKind(Shanghai, Kind::CorporateBond)},
+        {Shanghai, "999987", "上证５０", "SSE 50", 2700, Largest(Shanghai, 50)},
+        {Shanghai, "999986", "红利指数", "SSE DIVIDEND", 2900, Largest(Shanghai, 100)},
+        {Shanghai, "000300", "沪深300", "CSI 300", 3800, Ranked(0, 300)},
+        {Shanghai, "990905", "中证500", "CSI 500", 5800, Ranked(midCapsFrom, midCapsFrom + 500)},
+        {Shenzhen, "399001", "深证成指", "SZSE COMPONENT", 10500, Largest(Shenzhen, 500)},
+        {Shenzhen, "399002", "成份Ａ指", "SZSE COMP A", 12500, Largest(Shenzhen, 40)},
+        {Shenzhen, "399003", "成份Ｂ指", "SZSE COMP B", 6500, OfKind(Shenzhen, Kind::BShare)},
+        {Shenzhen, "399004", "深证100", "SZSE 100", 5200, Largest(Shenzhen, 100)},
+        {Shenzhen, "399005", "中小板指", "SME INDEX", 6800, OfKind(Shenzhen, Kind::SmallBoard)},
+        {Shenzhen, "399006", "创业板指", "CHINEXT INDEX", 2100, OfKind(Shenzhen, Kind::GrowthBoard)},
+        {Shenzhen, "399100", "新指数", "SZSE NEW INDEX", 8500, Largest(Shenzhen)},
+        {Shenzhen, "399101", "中小板综", "SME COMPOSITE", 11000, OfKind(Shenzhen, Kind::SmallBoard)},
+        {Shenzhen, "399106", "深证综指", "SZSE COMPOSITE", 1950, AllStocks(Shenzhen)},
+        {Shenzhen, "399107", "深证Ａ指", "SZSE A SHARE", 2050, Largest(Shenzhen)},
+        {Shenzhen, "399108", "深证Ｂ指", "SZSE B SHARE", 1100, OfKind(Shenzhen, Kind::BShare)},
+        {Shenzhen, "399130", "制造指数", "SZSE MANUFACTURE", 2200, InIndustries(Shenzhen, Food, Medicine)},
+        {Shenzhen, "399300", "沪深300", "CSI 300", 3800, Ranked(0, 300)},
+        {Shenzhen, "399305", "基金指数", "SZSE FUND", 6400, OfKinds(Shenzhen, Kind::ClosedFund, Kind::ListedFund)},
+        {HongKong, "299001", "恒生指数", "HANG SENG INDEX", 22000, AllStocks(HongKong)},
     };
     for (int n = 0; const IndustryRow& industry : IndustryRows) {
-        rows.push_back({Shenzhen, industry.indexCode, industry.indexName, 1500, InIndustries(Shenzhen, n, n)});
+        rows.push_back({Shenzhen, industry.indexCode, industry.indexName, industry.indexEnglishName, 1500,
+                        InIndustries(Shenzhen, n, n)});
         ++n;
     }
     return rows;
@@ -324,7 +406,8 @@ std::vector<Security> ListIndexes(const Dice& dice, std::span<Security> members,
 {
     std::vector<Security> indexes;
     for (const IndexRow& row : IndexRows(stockCount)) {
-        Security index = NewSecurity(dice, row.exchange, Kind::Index, std::string(row.code), std::string(row.name));
+        Security index = NewSecurity(dice, row.exchange, Kind::Index, std::string(row.code), std::string(row.name),
+                                     std::string(row.englishName));
         int count = 0;
         double betas = 0;
         for (Security& member : members) {
@@ -349,22 +432,28 @@ struct EtfRow {
     Exchange exchange;
     std::string_view code;
     std::string_view name;
+    std::string_view englishName;
     std::string_view indexCode;
     double ratio;
 };
 
 constexpr EtfRow Etfs[] = {
-    {Shanghai, "510050", "50ETF", "999987", 0.001},   {Shanghai, "510180", "180ETF", "999991", 0.0004},
-    {Shanghai, "510300", "300ETF", "000300", 0.001},  {Shanghai, "510500", "500ETF", "990905", 0.001},
-    {Shanghai, "510880", "红利ETF", "999986", 0.001}, {Shenzhen, "159901", "深100ETF", "399004", 0.001},
-    {Shenzhen, "159902", "中小板", "399005", 0.0005}, {Shenzhen, "159915", "创业板", "399006", 0.001},
-    {Shenzhen, "159919", "300ETF", "399300", 0.001},
+    {Shanghai, "510050", "50ETF", "SSE 50 ETF", "999987", 0.001},
+    {Shanghai, "510180", "180ETF", "SSE 180 ETF", "999991", 0.0004},
+    {Shanghai, "510300", "300ETF", "CSI 300 ETF", "000300", 0.001},
+    {Shanghai, "510500", "500ETF", "CSI 500 ETF", "990905", 0.001},
+    {Shanghai, "510880", "红利ETF", "SSE DIVIDEND ETF", "999986", 0.001},
+    {Shenzhen, "159901", "深100ETF", "SZSE 100 ETF", "399004", 0.001},
+    {Shenzhen, "159902", "中小板", "SME ETF", "399005", 0.0005},
+    {Shenzhen, "159915", "创业板", "CHINEXT ETF", "399006", 0.001},
+    {Shenzhen, "159919", "300ETF", "CSI 300 ETF SZ", "399300", 0.001},
 };
 
 void AddEtfs(const Dice& dice, std::vector<Security>& securities)
 {
     for (const EtfRow& row : Etfs) {
-        Security etf = NewSecurity(dice, row.exchange, Kind::Etf, std::string(row.code), std::string(row.name));
+        Security etf = NewSecurity(dice, row.exchange, Kind::Etf, std::string(row.code), std::string(row.name),
+                                   std::string(row.englishName));
         SetDecimals(etf, 3);
         etf.underlying = FindCode(securities, row.exchange, row.indexCode);
         etf.ratio = row.ratio;
@@ -384,12 +473,13 @@ void AddHongKongWarrants(const Dice& dice, std::vector<Security>& securities)
         Kind kind;
         int firstCode;
         const char* suffix;
+        const char* englishSuffix;
         double beta;
     };
-    constexpr Side Sides[] = {{Kind::CallWarrant, 10000, "购", 4},
-                              {Kind::PutWarrant, 20000, "沽", -4},
-                              {Kind::BullContract, 50000, "牛", 6},
-                              {Kind::BearContract, 60000, "熊", -6}};
+    constexpr Side Sides[] = {{Kind::CallWarrant, 10000, "购", "CALL", 4},
+                              {Kind::PutWarrant, 20000, "沽", "PUT", -4},
+                              {Kind::BullContract, 50000, "牛", "BULL", 6},
+                              {Kind::BearContract, 60000, "熊", "BEAR", -6}};
     const std::size_t listed = securities.size();
     for (std::size_t id = 0, number = 1; id < listed; ++id) {
         if (securities[id].exchange != HongKong || !securities[id].IsStock())
@@ -397,7 +487,8 @@ void AddHongKongWarrants(const Dice& dice, std::vector<Security>& securities)
         for (const Side& side : Sides) {
             const Security& stock = securities[id];
             Security warrant = NewSecurity(dice, HongKong, side.kind, Format("%05d", side.firstCode + number),
-                                           stock.name.substr(0, 2 * CharacterBytes) + side.suffix + "一");
+                                           stock.name.substr(0, 2 * CharacterBytes) + side.suffix + "一",
+                                           Format("%s %s", StemOf(stock), side.englishSuffix));
             SetDecimals(warrant, 3);
             warrant.writtenOn = static_cast<int>(id);
             warrant.lot = 10000;
@@ -523,7 +614,7 @@ std::vector<Security> ListFutures(const Dice& dice, std::string_view prefix, int
     std::vector<Security> futures;
     for (const ContractMonth& month : ContractMonths(dates, 3, Friday)) {
         const std::string code = Format("%s%02d%02d", prefix, month.year, month.month);
-        Security future = NewSecurity(dice, Futures, Kind::Future, code, code);
+        Security future = NewSecurity(dice, Futures, Kind::Future, code, code, code);
         future.decimals = 1;
         future.tick = Yuan / 5;
         future.lot = 1;
@@ -564,7 +655,7 @@ std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int
                                          ? Format("%s%d%02d", product.prefix, month.year % 10, month.month)
                                          : Format("%s%02d%02d", product.prefix, month.year, month.month);
             Security future = NewSecurity(dice, Futures, Kind::Future, code,
-                                          Format("%s%02d%02d", product.name, month.year, month.month));
+                                          Format("%s%02d%02d", product.name, month.year, month.month), code);
             future.decimals = product.tick >= Yuan ? 0 : 1;
             future.tick = product.tick;
             future.lot = 1;

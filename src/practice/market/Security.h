@@ -65,6 +65,7 @@ struct Contract {
 struct Security {
     std::string code;
     std::string name;
+    std::string englishName;  ///< as the code tables give it second: capitals, at most 16 characters; none for options
     Exchange exchange = Exchange::Shenzhen;
     Kind kind = Kind::Index;
     int decimals = 2;

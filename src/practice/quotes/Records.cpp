@@ -183,6 +183,7 @@ VQStockCode_Receive ToCode(const Market& market, int id, const DayPlan& plan)
     const Security& security = market.Securities()[id];
     return {.code = security.code,
             .name = security.name,
+            .secondName = security.englishName,
             .type = TypeWord(security),
             .decimals = security.decimals,
             .lotSize = security.lot,

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <unistd.h>
 
@@ -188,14 +189,40 @@ protected:
     template <class Body>
     static Answer Ask(std::uint32_t function, Body body, int slot = 0)
     {
+        Answer answer;
+        AskInto(answer, function, body, slot);
+        return answer;
+    }
+
+    /// Asks with buffers that the caller laid out.
+    template <class Body>
+    static void AskInto(Answer& answer, std::uint32_t function, Body body, int slot = 0)
+    {
         Request<Body> request{.body = body};
         request.head.function = function;
-        Answer answer;
         answer.result = s_exports->answer(0, slot, 0, &request.head, 0, &answer.head, answer.rows[0].data(),
                                           static_cast<int>(answer.rows[0].size()), answer.rows[1].data(),
                                           static_cast<int>(answer.rows[1].size()), answer.rows[2].data(),
                                           static_cast<int>(answer.rows[2].size()), 0, 0, 0, 0, 0);
-        return answer;
+    }
+
+    /// A request of each slot at once, each answer with the time it took.
+    template <class Body>
+    static std::vector<std::pair<Answer, std::chrono::milliseconds>> AskTogether(std::uint32_t function, Body body)
+    {
+        std::vector<std::future<std::pair<Answer, std::chrono::milliseconds>>> asked;
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            asked.push_back(std::async(std::launch::async, [=] {
+                const auto start = std::chrono::steady_clock::now();
+                Answer answer = Ask(function, body, slot);
+                return std::pair(std::move(answer), std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                        std::chrono::steady_clock::now() - start));
+            }));
+        std::vector<std::pair<Answer, std::chrono::milliseconds>> answers;
+        for (auto& each : asked)
+            answers.push_back(each.get());
+        std::ranges::sort(answers, {}, &std::pair<Answer, std::chrono::milliseconds>::second);
+        return answers;
     }
 
     template <class Body = MidAccountBody>
@@ -418,15 +445,64 @@ TEST_F(CtpHost, RefusedFunctionsAnswerTheirTexts)
 
 TEST_F(CtpHost, AThirdRequestWaitsForOneOfTheTwoSessions)
 {
-    Ask(1110, Account());
-    std::vector<std::future<Answer>> answers;
-    for (int slot = 0; slot < kSlotCount; ++slot)
-        answers.push_back(std::async(std::launch::async, [slot] { return Ask(1115, Account<MidQueryBody>(), slot); }));
-    for (auto& answer : answers) {
-        const Answer got = answer.get();
-        EXPECT_EQ(got.result, 1);
-        EXPECT_EQ(got.head.result, kResultOk) << got.head.message;
-    }
+    // Each answer takes 600 ms: a funds and positions query holds its session 1.2 s, and the third request, which
+    // may not log in a third session, finds one free at its second look, a second after the first.
+    s_front->SetAnswerDelay(600ms);
+    const auto first = AskTogether(1115, Account<MidQueryBody>());
+    for (const auto& [answer, took] : first)
+        EXPECT_EQ(answer.head.result, kResultOk) << answer.head.message;
+    EXPECT_GE(first.back().second - first.front().second, 900ms);
+
+    // Both sessions are logged in now: they serve again, without a new login.
+    const int logins = s_front->Logins();
+    const auto again = AskTogether(1115, Account<MidQueryBody>());
+    for (const auto& [answer, took] : again)
+        EXPECT_EQ(answer.head.result, kResultOk) << answer.head.message;
+    EXPECT_GE(again.back().second - again.front().second, 900ms);
+    EXPECT_EQ(s_front->Logins(), logins);
+
+    // Held 3 s, the sessions are still busy when the time-out of 2 s ends the third request's wait.
+    s_front->SetAnswerDelay(1500ms);
+    const auto busy = AskTogether(1115, Account<MidQueryBody>());
+    s_front->SetAnswerDelay(0ms);
+    EXPECT_EQ(busy[0].first.result, 0);
+    EXPECT_EQ(busy[0].first.head.message, "服务器忙,请稍后再试!");
+    for (const auto& [answer, took] : std::span(busy).subspan(1))
+        EXPECT_EQ(answer.head.result, kResultOk) << answer.head.message;
+    EXPECT_EQ(s_front->Logins(), logins);
+}
+
+TEST_F(CtpHost, AnAnswerAfterTheTimeOutWritesNothing)
+{
+    Trade('B', 'K');
+    Ask(1113, Account<MidQueryBody>());  // the session is logged in before the front turns slow
+    s_front->SetAnswerDelay(2500ms);     // beyond the time-out of 2 s
+    Answer late;
+    std::ranges::fill(late.rows[0], 0xAB);
+    AskInto(late, 1113, Account<MidQueryBody>());
+    s_front->SetAnswerDelay(0ms);
+    EXPECT_EQ(late.head.result, kResultFailed);
+    EXPECT_EQ(late.head.message, "等待应答超时");
+    // The late answer comes half a second after the time-out, and the host hears of it by nothing but its rows.
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(std::ranges::all_of(late.rows[0], [](std::uint8_t byte) { return byte == 0xAB; }));
+    const Answer next = Ask(1113, Account<MidQueryBody>());
+    EXPECT_EQ(next.head.result, kResultOk) << next.head.message;
+    EXPECT_GE(next.head.rowCounts[0], 1u);
+}
+
+TEST_F(CtpHost, ASessionIsNamedByItsInvestor)
+{
+    MidLoginBody login{};
+    login.userId = kInvestor;
+    ASSERT_EQ(Ask(1002, login).head.result, kResultOk);
+    const int logins = s_front->Logins();
+    // A request of the investor under another funds account reuses the investor's session.
+    auto body = Account();
+    body.accountId = "88029999";
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(Ask(1110, body).head.result, kResultOk);
+    EXPECT_EQ(s_front->Logins(), logins);
 }
 
 TEST_F(CtpHost, LogoutEndsTheSession)

@@ -2,12 +2,16 @@
 #include "base/Files.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
+#include "platform/framework/DesktopBand.h"
 #include "platform/framework/ScreenFit.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDockWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QTabBar>
 #include <QWindow>
 #include <csignal>
@@ -386,6 +390,91 @@ TEST_F(MainFrame, BarsAndToolBoxesShowAndCommandTheDocumentView)
     EXPECT_TRUE(status->IsWindowVisible());
     DestroyFrameBar(200);
     EXPECT_FALSE(band);
+}
+
+platform::BandGrip* GripOf(const QWidget& band)
+{
+    for (QWidget* widget : band.window()->findChildren<QWidget*>())
+        if (auto* grip = dynamic_cast<platform::BandGrip*>(widget))
+            return grip;
+    return nullptr;
+}
+
+/// Drags a band by its grip, with the real button, to a point of the screen.
+void DragGrip(QWidget& band, QPoint to)
+{
+    platform::BandGrip* grip = GripOf(band);
+    ASSERT_TRUE(grip);
+    const QPoint from = grip->mapToGlobal(grip->rect().center());
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        static quint64 time = 1'000'000'000;
+        QMouseEvent event(type, grip->mapFromGlobal(at), at, Qt::LeftButton, held, Qt::NoModifier);
+        event.setTimestamp(++time);
+        QApplication::sendEvent(grip, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QApplication::processEvents();
+}
+
+TEST_F(MainFrame, ABandDocksOnTheScreenFloatsStaysOnTopAndIsPutBackWhereTheUserLeftIt)
+{
+    constexpr int kBar = 200, kHeight = 24;
+    const auto bandWindow = [] {
+        return platform::WidgetOf(LoadToolReBarToFrame(kBar, "行情监视", RuntimeClassOf<Panel>(), kHeight));
+    };
+    QWidget* band = bandWindow();
+    const auto mainWindow = [this] { return platform::WidgetOf(frame.get())->window(); };
+    const QRect room = mainWindow()->screen()->availableGeometry();
+    const auto flags = [&] { return band->window()->windowFlags(); };
+    Pump();
+    EXPECT_EQ(band->window(), mainWindow());
+    EXPECT_EQ(GetFrameBarDock(kBar), BandDock::Frame);
+    SetFrameBarTopMost(kBar, true);
+    EXPECT_EQ(band->window(), mainWindow()) << "a band in the window is never above other programs";
+
+    // On the screen's edge: as wide as the screen, outside the main window, on top as asked.
+    DockOnScreen(kBar, BandDock::Screen);
+    Pump();
+    EXPECT_NE(band->window(), mainWindow());
+    EXPECT_TRUE(band->window()->isVisible());
+    EXPECT_EQ(band->window()->geometry(), QRect(room.left(), room.top(), room.width(), kHeight));
+    EXPECT_TRUE(flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(flags().testFlag(Qt::FramelessWindowHint));
+
+    // Dragged away from the edge it floats where it was dropped, half as wide as the screen.
+    const QPoint offset = GripOf(*band)->geometry().center();
+    DragGrip(*band, room.center());
+    EXPECT_EQ(GetFrameBarDock(kBar), BandDock::Floating);
+    EXPECT_EQ(band->window()->geometry(), QRect(room.center() - offset, QSize(room.width() / 2, kHeight)));
+    EXPECT_TRUE(flags().testFlag(Qt::WindowStaysOnTopHint));
+    SetFrameBarTopMost(kBar, false);
+    EXPECT_FALSE(IsFrameBarTopMost(kBar));
+    EXPECT_FALSE(flags().testFlag(Qt::WindowStaysOnTopHint));
+    DragGrip(*band, room.center() + QPoint(-100, 50));
+    const QRect floated = band->window()->geometry();
+    EXPECT_EQ(floated.topLeft(), room.center() + QPoint(-100, 50) - offset);
+
+    // The place is the user's, kept for the next start.
+    Start();
+    band = bandWindow();
+    Pump();
+    EXPECT_EQ(GetFrameBarDock(kBar), BandDock::Floating);
+    EXPECT_EQ(band->window()->geometry(), floated);
+    EXPECT_TRUE(band->window()->isVisible());
+
+    // Dropped on the top edge it docks there; from the menu it goes back into the window.
+    DragGrip(*band, room.topLeft() + QPoint(300, 2));
+    EXPECT_EQ(GetFrameBarDock(kBar), BandDock::Screen);
+    EXPECT_EQ(band->window()->geometry().topLeft(), room.topLeft());
+    DockOnScreen(kBar, BandDock::Frame);
+    Pump();
+    EXPECT_EQ(band->window(), mainWindow());
+    EXPECT_TRUE(band->isVisible());
+    ShowFrameBar(kBar, false);
+    EXPECT_FALSE(band->isVisible());
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 #include "practice/market/Company.h"
 #include "practice/market/Ticker.h"
 
+#include "base/Text.h"
+
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace tt::practice {
 namespace {
@@ -44,6 +48,32 @@ TEST(PracticeMarket, CodesAndCompanyNamesAreUnique)
     EXPECT_EQ(names.size(), 400u);
     EXPECT_GE(Id(Exchange::Futures, "IF2612"), 0);
     EXPECT_EQ(Market(Small, 20261221).Find(Exchange::Futures, "IF2612"), -1) << "it expired on the third Friday";
+}
+
+TEST(PracticeMarket, EverySecurityButTheOptionsHasAnEnglishNameThatFitsTheCodeTables)
+{
+    const auto securities = TheMarket().Securities();
+    for (const Security& security : securities) {
+        const std::string& english = security.englishName;
+        if (security.kind == Kind::Option) {
+            EXPECT_TRUE(english.empty()) << english;
+            continue;
+        }
+        EXPECT_FALSE(english.empty()) << security.code;
+        EXPECT_LE(english.size(), 16u) << english;
+        EXPECT_TRUE(std::ranges::all_of(english, [](char c) { return std::isupper(c) || std::isdigit(c) || c == ' '; }))
+            << english;
+        EXPECT_EQ(english, Trim(english)) << english;
+        if (security.IsStock()) {
+            EXPECT_EQ(security.kind == Kind::BShare, english.ends_with(" B")) << english;
+        }
+        if (security.writtenOn >= 0) {
+            const std::string& stock = securities[security.writtenOn].englishName;
+            EXPECT_TRUE(english.starts_with(stock.substr(0, stock.find(' ') + 1))) << english << " on " << stock;
+        }
+    }
+    EXPECT_EQ(securities[Id(Exchange::Shanghai, "999999")].englishName, "SSE COMPOSITE");
+    EXPECT_EQ(securities[Id(Exchange::Shenzhen, "101501")].englishName, "TREASURY 1501");
 }
 
 TEST(PracticeMarket, ALaterDateOnlyAddsToTheHistory)

@@ -283,6 +283,22 @@ TEST(PracticeSession, OnlyMissingBarsAndDaysAreSentAndTheyAgree)
               0);
 }
 
+TEST(PracticeSession, TheCodeTablesGiveEachSecurityItsEnglishName)
+{
+    Link link(1);
+    for (const int market : {tt::Market::SZ, tt::Market::SH}) {
+        const std::span<VQStockCode_Packet> codes = link.client.GetDynStockCode(market);
+        ASSERT_FALSE(codes.empty());
+        for (const VQStockCode_Packet& code : codes) {
+            const Exchange exchange = market == tt::Market::SH ? Exchange::Shanghai : Exchange::Shenzhen;
+            const Security& listed = link.day.Generator().Securities()[link.day.Generator().Find(exchange, code.code)];
+            EXPECT_EQ(code.secondName.view(), listed.englishName) << code.code.view();
+        }
+    }
+    const StockPosition composite = link.client.SearchStockCode("999999", "SH");
+    EXPECT_EQ(link.client.GetDynStockCode(tt::Market::SH)[RowOf(composite)].secondName.view(), "SSE COMPOSITE");
+}
+
 TEST(PracticeSession, APageIsSortedAndAnIndexListsItsMembers)
 {
     Link link(1);

@@ -132,6 +132,12 @@ TEST_F(Analysis, OpensOnBullSpreadsOf510050AndFollowsTheChosenStrategy)
 
     // Choosing a row shows its legs with the underlying's volatility, and its payoff.
     view->SelectStrategy(0);
+    // At 1600 pixels the leg list shows all its columns beside the payoff chart.
+    view->MoveWindow({0, 0, 1600, 840});
+    Pump();
+    const auto last = FindText(view->Legs(), "合约单位"), first = FindText(view->Legs(), "品种代码");
+    ASSERT_TRUE(last && first);
+    EXPECT_EQ(last->rect.Width(), first->rect.Width()) << "the last title is whole";
     EXPECT_EQ(view->Legs().Strategy().legCount, 2);
     EXPECT_EQ(view->Chart().Strategy().legs[0].direction, 'B');
     EXPECT_TRUE(Shows(view->Legs(), "BDL: "));

@@ -76,6 +76,25 @@ TEST(Pricing, GreeksOfCallsAndPuts)
     EXPECT_FALSE(CalcGreeks(K, S, r, 0, T, 'C'));
 }
 
+TEST(Pricing, TheExpiryDayCountsWhatIsLeftOfTheSession)
+{
+    EXPECT_DOUBLE_EQ(YearsToExpiry(30, 100000), 30.0 / 365);
+    EXPECT_EQ(YearsToExpiry(-1, 100000), 0);
+    // At 13:00 two hours of trading are left; after the close ten minutes stand in.
+    const double lastDay = YearsToExpiry(0, 130000);
+    EXPECT_DOUBLE_EQ(lastDay, 2.0 / 24 / 365);
+    EXPECT_DOUBLE_EQ(YearsToExpiry(0, 153000), 10.0 / 60 / 24 / 365);
+    EXPECT_LT(YearsToExpiry(0, 93000), 1.0 / 365);
+    // So the last day's contracts have their Greeks and volatility.
+    const auto greeks = CalcGreeks(2.6, S, r, sigma, lastDay, 'C');
+    ASSERT_TRUE(greeks);
+    EXPECT_GT(greeks->delta, 0.4);
+    EXPECT_LT(greeks->delta, 0.6);
+    EXPECT_LT(greeks->theta, 0);
+    const double price = CallValue(2.6, S, r, sigma, lastDay);
+    EXPECT_NEAR(ImpliedVolatility(2.6, S, r, 0.2, lastDay, price, 'C'), sigma, kImpliedVolatilityStep);
+}
+
 TEST(Pricing, VolatilityOfCloses)
 {
     EXPECT_EQ(VolatilityOfCloses(std::vector<double>(60, 2.5)), 0);

@@ -1,5 +1,6 @@
 #include "platform/controls/list/ListPainter.h"
 
+#include "base/Text.h"
 #include "frameworkapi/ui/VQDraw.h"
 
 namespace tt {
@@ -27,6 +28,18 @@ void DrawAligned(CDC& dc, std::string_view text, const CRect& rect, ListAlign al
     const int margin = std::min(kCellMargin, spare / 2);
     const int x = align == ListAlign::Left ? margin : align == ListAlign::Right ? spare - margin : spare / 2;
     dc.TextOut(rect.left + x, rect.top + (rect.Height() - dc.TextHeight()) / 2, text, color);
+}
+
+/// A caption of several lines, one under the other, the block centred in the band.
+void DrawCaption(CDC& dc, std::string_view caption, const CRect& rect, ListAlign align, COLORREF color)
+{
+    const std::vector<std::string_view> lines = Split(caption, "\n", EmptyPieces::Keep);
+    const int height = dc.TextHeight();
+    int top = rect.top + (rect.Height() - height * static_cast<int>(lines.size())) / 2;
+    for (const std::string_view line : lines) {
+        DrawAligned(dc, line, {rect.left, top, rect.right, top + height}, align, color);
+        top += height;
+    }
 }
 
 void DrawMark(CDC& dc, const CRect& rect, int mark, COLORREF color)
@@ -112,7 +125,7 @@ void CVQListCtrl::Painter::DrawHeadCell(CDC& dc, const CRect& rect, int column)
         CDC own = dc.Clipped(rect);
         m_list.OnDrawOwnerHeadColume(own, rect, column);
     } else {
-        DrawAligned(dc, head.caption, text, head.align, m_colors.head.text);
+        DrawCaption(dc, head.caption, text, head.align, m_colors.head.text);
     }
     if (column == m_state.markedColumn)
         dc.FrameRect(rect, Color::Red);

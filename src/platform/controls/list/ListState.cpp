@@ -173,7 +173,12 @@ void CVQListCtrl::State::Arrange()
 void CVQListCtrl::State::ArrangeLines(CRect area, int columnsWidth)
 {
     const bool headed = list.m_listStyle & ListStyle::Head;
-    head = headed ? area.CutTop(list.m_listFont.head.Font().Height() + kBandPadding) : CRect{};
+    // A caption may hold several lines; the band is as high as the tallest.
+    std::size_t headLines = 1;
+    for (const ListHead& column : heads)
+        headLines = std::max(headLines, 1 + static_cast<std::size_t>(std::ranges::count(column.caption, '\n')));
+    const int headHeight = static_cast<int>(headLines) * list.m_listFont.head.Font().Height() + kBandPadding;
+    head = headed ? area.CutTop(headHeight) : CRect{};
     lines = area;
     linesPerBlock = lines.IsRectEmpty() ? 0 : std::max(1, lines.Height() / lineHeight);
     const bool flows = (list.m_listStyle & ListStyle::MultiColumn) && columnsWidth > 0;

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <atomic>
 #include <mutex>
 
 namespace tt {
@@ -26,6 +27,9 @@ namespace tt {
 using namespace platform;
 
 namespace {
+
+/// Counted for tests: a tone leaves no trace that they could read.
+std::atomic<int> tonesAsked = 0;
 
 QString MimeTypeOf(std::string_view format)
 {
@@ -130,10 +134,16 @@ void MessageBeep()
 
 void Beep(int frequency, int milliseconds)
 {
+    ++tonesAsked;
     if (const auto tone = HasSoundOutput() ? ToneFile(frequency, milliseconds) : std::nullopt)
         PlaySoundFile(*tone);
     else
         MessageBeep();
+}
+
+int platform::TonesAsked()
+{
+    return tonesAsked;
 }
 
 bool PlaySoundFile(const std::filesystem::path& file)

@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <unordered_set>
 
 namespace tt::optionlab {
 namespace {
@@ -455,21 +456,28 @@ void CVQList_OptionLab::RunRefresh(std::stop_token stop)
 bool CVQList_OptionLab::Recalculate(std::vector<OptionStrategy>& rows, const std::stop_token& stop)
 {
     // One snapshot per underlying: its volatility once and each option's quote once, however many rows hold it.
-    std::map<std::pair<std::string, std::string>, std::vector<ContractEntry>> contracts;
+    struct Legs {
+        std::vector<ContractEntry> contracts;
+        std::unordered_set<StockPosition> seen;
+    };
+    std::map<std::pair<std::string, std::string>, Legs> legs;
     for (const OptionStrategy& row : rows) {
-        auto& list = contracts[{row.underlyingCode.str(), row.market.str()}];
+        Legs& of = legs[{row.underlyingCode.str(), row.market.str()}];
         for (int n = 0; n < std::clamp(row.legCount, 0, kMostLegs); ++n)
-            if (std::ranges::find(list, row.legs[n].contract.stockIndex, &ContractEntry::stockIndex) == list.end())
-                list.push_back(row.legs[n].contract);
+            if (of.seen.insert(row.legs[n].contract.stockIndex).second)
+                of.contracts.push_back(row.legs[n].contract);
     }
     std::map<std::pair<std::string, std::string>, ChainSnapshot> chains;
-    for (const auto& [key, list] : contracts)
-        chains.emplace(key, ReadChain(key.first, key.second, list));
+    for (const auto& [key, of] : legs)
+        chains.emplace(key, ReadChain(key.first, key.second, of.contracts));
+    std::map<std::pair<std::string, std::string>, LegCache> legCaches;
+    for (const auto& [key, chain] : chains)
+        legCaches.try_emplace(key, chain, false);
     const double expected = m_expected;
     for (OptionStrategy& row : rows) {
         if (stop.stop_requested() || PauseAsked())
             return false;
-        Recalc(row, chains.at({row.underlyingCode.str(), row.market.str()}), expected, false);
+        Recalc(row, legCaches.at({row.underlyingCode.str(), row.market.str()}), expected);
     }
     return true;
 }

@@ -224,6 +224,13 @@ bool CVQWnd_TOPTitle::PreTranslateMessage(MSG& message)
     return CVQWnd::PreTranslateMessage(message);
 }
 
+void CVQWnd_TOPTitle::OnLButtonDown(UINT flags, CPoint point)
+{
+    // A click on the bar gives it the keys, so that Page Up and Page Down step from there.
+    SetFocus();
+    CVQWnd::OnLButtonDown(flags, point);
+}
+
 void CVQWnd_TOPTitle::OnDraw(CDC& dc)
 {
     const CRect client = GetClientRect();
@@ -322,7 +329,7 @@ bool CVQWnd_RealChart::UpdateQuoteValues()
     const double sigma = HistoricalVolatility(underlying->code.view(), underlying->market.view()).value_or(0);
     const OPTION_CONTRACT_INFO terms = option->contract.value_or(OPTION_CONTRACT_INFO{.callOrPut = 'C'});
     const double K = terms.strike / 10000.0;
-    const double T = std::max(DaysToExpiry(Clock::Today(), terms.expiryDate), 0) / 365.0;
+    const double T = YearsToExpiry(DaysToExpiry(Clock::Today(), terms.expiryDate));
     const char type = terms.callOrPut;
     const Greeks greeks = CalcGreeks(K, S, r, sigma, T, type).value_or(Greeks{});
     const MarketQuote figures = FiguresOf(*option);

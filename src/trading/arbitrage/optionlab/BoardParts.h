@@ -44,6 +44,7 @@ protected:
     void OnTimer(UINT id) override;
     void OnSize(CSize size) override;
     bool PreTranslateMessage(MSG& message) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
 
 private:
     void StepUnderlying(int step);

@@ -1,5 +1,6 @@
 #include "trading/arbitrage/optionlab/Chain.h"
 
+#include "base/Clock.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/optionlab/api/Pricing.h"
 
@@ -41,6 +42,12 @@ ChainSnapshot ReadChain(std::string_view code, std::string_view market, std::spa
 ChainSnapshot ReadChain(const UnderlyingEntry& underlying)
 {
     return ReadChain(underlying.code, underlying.market, underlying.contracts);
+}
+
+double YearsToExpiry(int days)
+{
+    // The clock only matters on the expiry day.
+    return YearsToExpiry(days, days == 0 ? Clock::TimeOfDay() : 0);
 }
 
 int PrevCalendarDay(int date)

@@ -54,6 +54,8 @@ ChainSnapshot ReadChain(std::string_view code, std::string_view market, std::spa
 
 /// Calendar days from `today` to `expiry` (yyyymmdd): 0 on the day, at most 366, -1 once it is past.
 int DaysToExpiry(int today, int expiry);
+/// Years to expiry for `days` calendar days, now; on the expiry day, what is left of the session.
+double YearsToExpiry(int days);
 /// The calendar day before a date yyyymmdd.
 int PrevCalendarDay(int date);
 

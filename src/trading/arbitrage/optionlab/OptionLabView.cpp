@@ -12,6 +12,8 @@ constexpr UINT kLoadTimer = 1000, kCheckTimer = 10001, kRepaintTimer = 1;
 constexpr int kLoadPeriod = 3000, kCheckPeriod = 12000, kRepaintPeriod = 3000;
 enum ChildId { kListId = 1, kLegsId = 2, kChartId = 3, kBarId = 4 };
 constexpr int kBarHeight = 30;
+/// The payoff chart's share of the width beside the legs: at 1600 pixels the leg list keeps room for all its columns.
+constexpr float kChartShare = 0.16f;
 
 }  // namespace
 
@@ -34,7 +36,7 @@ int CVQView_OptionLab::OnCreate()
     m_bar->CreateDocked("Title", *this, kBarId);
     m_bar->SetDockSize(-1, kBarHeight);
     DockVQWnd(*m_legs, m_list.get(), DockSide::Bottom, 0.4f);
-    DockVQWnd(*m_chart, m_legs.get(), DockSide::Right, 0.2f);
+    DockVQWnd(*m_chart, m_legs.get(), DockSide::Right, kChartShare);
     DockVQWnd(*m_bar, m_list.get(), DockSide::Top, 0.2f);
     SetTimer(kLoadTimer, kLoadPeriod);
     SetTimer(kCheckTimer, kCheckPeriod);

@@ -18,7 +18,21 @@ Ds D1D2(double K, double S, double r, double sigma, double T)
     return {d1, T > kEpsilon ? d1 - sigma * std::sqrt(T) : 0};
 }
 
+constexpr double kDaysPerYear = 365;
+constexpr int kSecondsPerDay = 24 * 3600;
+constexpr int kSessionClose = 15 * 3600;
+constexpr int kLeastSecondsOnExpiryDay = 10 * 60;
+
 }  // namespace
+
+double YearsToExpiry(int days, int timeOfDay)
+{
+    if (days != 0)
+        return std::max(days, 0) / kDaysPerYear;
+    const int now = timeOfDay / 10000 * 3600 + timeOfDay / 100 % 100 * 60 + timeOfDay % 100;
+    const int left = std::max(kSessionClose - now, kLeastSecondsOnExpiryDay);
+    return left / static_cast<double>(kSecondsPerDay) / kDaysPerYear;
+}
 
 double NormalPdf(double x)
 {

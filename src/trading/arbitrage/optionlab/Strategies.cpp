@@ -265,7 +265,8 @@ int BuildStrategies(int kind, std::vector<OptionStrategy>& table, const Underlyi
 void FillLeg(StrategyLeg& leg, const ContractEntry& contract, const MarketQuote& option, const MarketQuote& underlying,
              double volatility, char direction, int quantity, bool withVolatility)
 {
-    const double K = contract.StrikeYuan(), S = underlying.Price(), r = RISK_FREE_RATE, T = contract.Years();
+    const double K = contract.StrikeYuan(), S = underlying.Price(), r = RISK_FREE_RATE,
+                 T = YearsToExpiry(contract.days);
     leg = StrategyLeg{};
     leg.quantity = quantity;
     leg.quantity32 = quantity;
@@ -351,19 +352,37 @@ void SumStrategy(const std::string_view code, const std::string_view market, Opt
     strategy.returnPercent = capital > kEpsilon ? 100 * strategy.expectedProfit / capital : 0;
 }
 
+const StrategyLeg& LegCache::Priced(const ContractEntry& contract, char direction)
+{
+    const std::uint64_t key =
+        static_cast<std::uint64_t>(contract.stockIndex) << 8 | static_cast<std::uint8_t>(direction);
+    const auto [at, fresh] = m_legs.try_emplace(key);
+    if (fresh)
+        FillLeg(at->second, contract, m_chain.Of(contract), m_chain.underlying, m_chain.volatility, direction, 1,
+                m_withVolatility);
+    return at->second;
+}
+
+void Recalc(OptionStrategy& strategy, LegCache& legs, double expected)
+{
+    // In place: a leg keeps only what it was built from, the contract, direction and quantity.
+    for (int n = 0; n < std::clamp(strategy.legCount, 0, kMostLegs); ++n) {
+        StrategyLeg& leg = strategy.legs[n];
+        const std::int64_t quantity = leg.quantity;
+        const ContractEntry contract = leg.contract;
+        leg = legs.Priced(contract, leg.direction);
+        leg.quantity = quantity;
+        leg.quantity32 = static_cast<std::int32_t>(quantity);
+    }
+    const FixedText<24> code = strategy.underlyingCode;
+    const FixedText<8> market = strategy.market;
+    SumStrategy(code, market, strategy, expected);
+}
+
 void Recalc(OptionStrategy& strategy, const ChainSnapshot& chain, double expected, bool withVolatility)
 {
-    const OptionStrategy before = strategy;
-    strategy = OptionStrategy{};
-    for (int n = 0; n < before.legCount && n < kMostLegs; ++n) {
-        const StrategyLeg& leg = before.legs[n];
-        FillLeg(strategy.legs[n], leg.contract, chain.Of(leg.contract), chain.underlying, chain.volatility,
-                leg.direction, static_cast<int>(leg.quantity), withVolatility);
-    }
-    strategy.kind = before.kind;
-    strategy.description = before.description;
-    strategy.legCount = before.legCount;
-    SumStrategy(before.underlyingCode, before.market, strategy, expected);
+    LegCache legs(chain, withVolatility);
+    Recalc(strategy, legs, expected);
 }
 
 }  // namespace tt::optionlab

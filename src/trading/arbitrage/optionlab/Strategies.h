@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace tt::optionlab {
@@ -63,7 +64,21 @@ void FillLeg(StrategyLeg& leg, const ContractEntry& contract, const MarketQuote&
 double LegMargin(const ContractEntry& contract, const MarketQuote& option, const MarketQuote& underlying);
 /// The totals over the legs and the expected profit and return at the price `expected`.
 void SumStrategy(const std::string_view code, const std::string_view market, OptionStrategy& strategy, double expected);
+/// Legs priced from one snapshot, each contract once in each direction, however many strategies hold it.
+class LegCache {
+public:
+    LegCache(const ChainSnapshot& chain, bool withVolatility) : m_chain(chain), m_withVolatility(withVolatility) {}
+    /// The contract's leg in this direction, of one contract.
+    const StrategyLeg& Priced(const ContractEntry& contract, char direction);
+
+private:
+    const ChainSnapshot& m_chain;
+    bool m_withVolatility;
+    std::unordered_map<std::uint64_t, StrategyLeg> m_legs;
+};
+
 /// Prices the strategy's legs again from fresh quotes.
 void Recalc(OptionStrategy& strategy, const ChainSnapshot& chain, double expected, bool withVolatility);
+void Recalc(OptionStrategy& strategy, LegCache& legs, double expected);
 
 }  // namespace tt::optionlab

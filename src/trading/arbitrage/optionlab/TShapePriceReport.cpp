@@ -174,7 +174,6 @@ void CVQWnd_TShapePriceReport::MakeTPriceComb()
     }
     std::erase_if(rows, [](const TPriceCombRow& row) { return row.call.Empty() && row.put.Empty(); });
     const int cursor = m_list->GetCursorLine();
-    FillTPriceQuotes(rows);
     const int count = static_cast<int>(rows.size());
     m_list->SetRows(std::move(rows));
     m_list->MakeHeadDef();

@@ -11,6 +11,7 @@
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
 
 #include <cmath>
+#include <map>
 
 namespace tt::optionlab {
 namespace {
@@ -41,37 +42,55 @@ int SideColumn(int id)
     return IsPutColumn(id) ? id - kPutOffset : id;
 }
 
-/// The underlying price for an option: its last price, or the previous close before the first trade.
-double UnderlyingPriceOf(const stock_hq& option)
-{
-    if (!option.contract)
-        return 0;
-    const auto underlying = quotes::GetQuoteByCode(option.contract->underlyingCode.view(), kOptionMarket);
-    return underlying ? underlying->currentPrice() : 0;
-}
-
-double SidePremiumRate(const stock_hq& option)
-{
-    if (!option.contract)
-        return 0;
-    const double S = UnderlyingPriceOf(option);
-    return 100 * PremiumRate(option.contract->callOrPut, option.contract->strike / 10000.0, S, option.currentPrice());
-}
-
-void FillSide(TPriceCombSide& side)
-{
-    const auto quote = side.Empty() ? std::nullopt : quotes::GetQuoteByCode(side.code.view(), side.market.view());
-    if (quote) {
+/// One pass over the rows: each option's quote is read once, and each underlying's once.
+class QuotePass {
+public:
+    /// The previous close of the side's option, or nothing when its quote cannot be read; fills the side's figures.
+    std::optional<double> Fill(TPriceCombSide& side)
+    {
+        const auto quote = side.Empty() ? std::nullopt : quotes::GetQuoteByCode(side.code.view(), side.market.view());
+        if (!quote)
+            return std::nullopt;
         const MarketQuote figures = FiguresOf(*quote);
-        side.premiumRate = SidePremiumRate(*quote);
+        side.premiumRate = PremiumRateOf(*quote, figures);
         side.last = figures.last;
         side.volume = static_cast<std::int64_t>(figures.volume);
         side.bidVolume = figures.bidVolume;
         side.askVolume = figures.askVolume;
         side.bid = figures.bid;
         side.ask = figures.ask;
+        if (!m_firstUnderlying)
+            m_firstUnderlying = UnderlyingPriceOf(*quote);
+        return figures.previousClose;
     }
-}
+    /// The underlying's price for the first option read, 0 when it had no contract.
+    double FirstUnderlyingPrice() const { return m_firstUnderlying.value_or(0); }
+
+    /// The underlying price for an option: its last price, or the previous close before the first trade.
+    double UnderlyingPriceOf(const stock_hq& option)
+    {
+        if (!option.contract)
+            return 0;
+        const std::string code = option.contract->underlyingCode.str();
+        const auto known = m_underlyings.find(code);
+        if (known != m_underlyings.end())
+            return known->second;
+        const auto underlying = quotes::GetQuoteByCode(code, kOptionMarket);
+        return m_underlyings[code] = underlying ? underlying->currentPrice() : 0;
+    }
+
+private:
+    double PremiumRateOf(const stock_hq& option, const MarketQuote& figures)
+    {
+        if (!option.contract)
+            return 0;
+        const double S = UnderlyingPriceOf(option);
+        return 100 * PremiumRate(option.contract->callOrPut, option.contract->strike / 10000.0, S, figures.Price());
+    }
+
+    std::map<std::string, double, std::less<>> m_underlyings;
+    std::optional<double> m_firstUnderlying;
+};
 
 /// Remembers what the next paint compares with.
 void MarkShown(TPriceCombSide& side)
@@ -120,16 +139,6 @@ std::vector<ListColumn<TPriceCombRow>> Columns(const std::string& days)
 
 }  // namespace
 
-void FillTPriceQuotes(std::vector<TPriceCombRow>& rows)
-{
-    for (TPriceCombRow& row : rows) {
-        FillSide(row.call);
-        FillSide(row.put);
-        MarkShown(row.call);
-        MarkShown(row.put);
-    }
-}
-
 CVQList_TOP::CVQList_TOP() : m_key(UuidCreate()) {}
 
 CVQList_TOP::~CVQList_TOP()
@@ -156,8 +165,29 @@ void CVQList_TOP::MakeHeadDef()
 void CVQList_TOP::SetRows(std::vector<TPriceCombRow> rows)
 {
     m_rows = std::move(rows);
+    FillTPriceQuotes();
+    // A fresh row shows no change marks.
+    MarkRowsShown();
     SetListDataPointer(m_rows);
     SubscribeRows();
+}
+
+void CVQList_TOP::FillTPriceQuotes()
+{
+    QuotePass pass;
+    m_closes.assign(m_rows.size(), {});
+    for (std::size_t n = 0; n < m_rows.size(); ++n)
+        m_closes[n] = {pass.Fill(m_rows[n].call), pass.Fill(m_rows[n].put)};
+    // The strikes are coloured against the underlying of the first row's call.
+    m_underlyingPrice = !m_rows.empty() && m_closes[0].call ? pass.FirstUnderlyingPrice() : 0;
+}
+
+void CVQList_TOP::MarkRowsShown()
+{
+    for (TPriceCombRow& row : m_rows) {
+        MarkShown(row.call);
+        MarkShown(row.put);
+    }
 }
 
 const TPriceCombSide* CVQList_TOP::CurrentSide() const
@@ -176,14 +206,6 @@ int CVQList_TOP::GetRemainDays() const
     if (!quote || !quote->contract)
         return 0;
     return std::max(DaysToExpiry(Clock::Today(), quote->contract->expiryDate), 0);
-}
-
-double CVQList_TOP::GetUnderlyingPrice() const
-{
-    if (m_rows.empty())
-        return 0;
-    const auto quote = quotes::GetQuoteByCode(m_rows[0].call.code.view(), m_rows[0].call.market.view());
-    return quote ? UnderlyingPriceOf(*quote) : 0;
 }
 
 bool CVQList_TOP::SelectOptionCode(std::string_view code, std::string_view market)
@@ -217,12 +239,8 @@ void CVQList_TOP::OnTimer(UINT id)
     if (id == kRepaintTimer && IsWindowVisible() && !m_busy) {
         m_busy = true;
         // Each row's two quotes are read once a paint; the cells compare with what the paint before showed.
-        for (TPriceCombRow& row : m_rows) {
-            MarkShown(row.call);
-            MarkShown(row.put);
-            FillSide(row.call);
-            FillSide(row.put);
-        }
+        MarkRowsShown();
+        FillTPriceQuotes();
         RedrawWindow();
         m_busy = false;
     }
@@ -284,13 +302,15 @@ void CVQList_TOP::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, L
     const bool active = head.id == kStrike || put != m_callSide;
     cell.back1 = cell.back2 = cell.isCursor && active ? look::kActiveSideBack : 0;
     if (head.id == kStrike) {
-        cell.textColor = row->strike / 10000.0 >= GetUnderlyingPrice() ? look::Rise() : look::Fall();
+        cell.textColor = row->strike / 10000.0 >= m_underlyingPrice ? look::Rise() : look::Fall();
         if (!cell.isCursor)
             cell.back1 = cell.back2 = look::kStrikeBack;
         return;
     }
     const TPriceCombSide& side = put ? row->put : row->call;
-    if (side.Empty()) {
+    const std::optional<double> previousClose =
+        record < std::ssize(m_closes) ? (put ? m_closes[record].put : m_closes[record].call) : std::nullopt;
+    if (!previousClose) {
         cell.text.clear();
         return;
     }
@@ -298,21 +318,19 @@ void CVQList_TOP::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, L
         if (std::abs(now - before) > 1e-6)
             cell.back1 = cell.back2 = look::kChangedBack;
     };
-    const auto quote = quotes::GetQuoteByCode(side.code.view(), side.market.view());
-    const double previousClose = quote ? (*quote)[Field::PreviousClose] : 0;
     switch (SideColumn(head.id)) {
     case kPremium: cell.textColor = look::BySign(side.premiumRate, 0); break;
     case kLast:
         changed(side.last, side.shownLast);
-        cell.textColor = look::BySign(side.last - previousClose, 0);
+        cell.textColor = look::BySign(side.last - *previousClose, 0);
         break;
     case kBid:
         changed(side.bid, side.shownBid);
-        cell.textColor = look::BySign(side.bid - previousClose, 0);
+        cell.textColor = look::BySign(side.bid - *previousClose, 0);
         break;
     case kAsk:
         changed(side.ask, side.shownAsk);
-        cell.textColor = look::BySign(side.ask - previousClose, 0);
+        cell.textColor = look::BySign(side.ask - *previousClose, 0);
         break;
     case kVolume: cell.textColor = side.volume != side.shownVolume ? look::kVolumeChanged : look::kVolume; break;
     case kBidVolume:

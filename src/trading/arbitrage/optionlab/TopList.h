@@ -20,8 +20,8 @@ public:
     void MakeHeadDef();
     /// Days to expiry of the first row's call, 0 without one.
     int GetRemainDays() const;
-    /// The underlying's price for the first row's call.
-    double GetUnderlyingPrice() const;
+    /// The underlying's price for the first row's call, as the last refresh read it.
+    double GetUnderlyingPrice() const { return m_underlyingPrice; }
     /// Moves the cursor to an option; false when no row holds it.
     bool SelectOptionCode(std::string_view code, std::string_view market);
     bool CallSideActive() const { return m_callSide; }
@@ -37,17 +37,25 @@ protected:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
 
 private:
+    /// The previous close of a row's two options, for the price colours; nothing where a quote could not be read.
+    struct RowCloses {
+        std::optional<double> call, put;
+    };
+
+    /// Reads each row's two quotes, once, into the rows' figures.
+    void FillTPriceQuotes();
+    /// Remembers what the next paint compares with.
+    void MarkRowsShown();
     void NotifySide();
     void SubscribeRows();
 
     std::vector<TPriceCombRow> m_rows;
+    std::vector<RowCloses> m_closes;  ///< by record, beside the rows
+    double m_underlyingPrice = 0;
     bool m_callSide = true;
     GUID m_key;
     std::uint32_t m_served = 0;
     bool m_busy = false;
 };
-
-/// Fills the quote fields of the rows, and marks them as shown so that a fresh row has no change marks.
-void FillTPriceQuotes(std::vector<TPriceCombRow>& rows);
 
 }  // namespace tt::optionlab

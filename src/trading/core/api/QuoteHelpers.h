@@ -42,6 +42,8 @@ TT_API int CalcOrderPriceByMode(const KrvDynamicData_Packet& record, const Price
 enum LimitState : int { LIMIT_STATE_NONE = -1, LIMIT_STATE_UP = 0, LIMIT_STATE_DOWN = 1, LIMIT_STATE_HALTED = 2 };
 /// LIMIT_STATE_NONE also for an unknown code, and up to 09:00.
 TT_API LimitState GetLimitState(std::string_view code, std::string_view market);
+/// The same from a Level-2 record that the caller has read.
+TT_API LimitState GetLimitState(const KrvDynamicData_Packet& record);
 
 /// Which shareholder entry trades a security.
 struct TradeMarketOfCode {

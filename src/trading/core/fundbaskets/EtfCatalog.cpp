@@ -174,6 +174,7 @@ void CFundBasketsMgr::LoadLinkETFs(int link)
 void CFundBasketsMgr::OnLinkETFAnswer(int link, std::span<const tagAns_Fun1262> rows)
 {
     std::scoped_lock lock(m_mutex);
+    m_answers[link].assign(rows.begin(), rows.end());
     const auto entry = m_links.find(link);
     if (entry == m_links.end())
         return;
@@ -185,13 +186,23 @@ void CFundBasketsMgr::DropLink(int link)
 {
     std::scoped_lock lock(m_mutex);
     m_links.erase(link);
+    m_answers.erase(link);
 }
 
-std::vector<VQStockCode_Packet> CFundBasketsMgr::GetLinkETFs(int link) const
+std::vector<VQStockCode_Packet> CFundBasketsMgr::GetLinkETFs(int link)
 {
     std::scoped_lock lock(m_mutex);
     const auto entry = m_links.find(link);
-    return entry == m_links.end() ? std::vector<VQStockCode_Packet>() : entry->second;
+    if (entry == m_links.end())
+        return {};
+    // A login before the code tables had come found no ETFs: they are taken now, as the broker narrowed them.
+    if (entry->second.empty()) {
+        entry->second = EtfsOfTheQuoteService();
+        if (const auto answer = m_answers.find(link); answer != m_answers.end())
+            if (auto offered = NarrowToBroker(entry->second, answer->second); !offered.empty())
+                entry->second = std::move(offered);
+    }
+    return entry->second;
 }
 
 std::vector<VQStockCode_Packet> CFundBasketsMgr::GetAllETFs() const

@@ -54,13 +54,15 @@ public:
     void OnLinkETFAnswer(int link, std::span<const tagAns_Fun1262> rows);
     void DropLink(int link);
 
-    std::vector<VQStockCode_Packet> GetLinkETFs(int link) const;
+    std::vector<VQStockCode_Packet> GetLinkETFs(int link);
     std::vector<VQStockCode_Packet> GetAllETFs() const;
 
 private:
     mutable std::mutex m_mutex;
     std::vector<VQStockCode_Packet> m_all;
     std::unordered_map<int, std::vector<VQStockCode_Packet>> m_links;
+    /// The broker's last answer of each link, for a list that is filled after it came.
+    std::unordered_map<int, std::vector<tagAns_Fun1262>> m_answers;
 };
 
 /// The cross-market and cross-border ETFs, in sections "VQKSETF" and "VQKJETF" of the settings file, keys "Code0" to

@@ -116,6 +116,19 @@ LimitState GetLimitState(std::string_view code, std::string_view market)
     return anySign <= kTolerance ? LIMIT_STATE_HALTED : LIMIT_STATE_NONE;
 }
 
+LimitState GetLimitState(const KrvDynamicData_Packet& record)
+{
+    if (record.time <= TimeToSeconds(90000) || record.upperLimit <= 0 || record.upperLimit == record.lowerLimit)
+        return LIMIT_STATE_NONE;
+    if (record.last > 0 && record.last >= record.upperLimit)
+        return LIMIT_STATE_UP;
+    if (record.last > 0 && record.last <= record.lowerLimit)
+        return LIMIT_STATE_DOWN;
+    const bool anySign =
+        record.last > 0 || record.volume > 0 || record.book.bid.prices[0] > 0 || record.book.ask.prices[0] > 0;
+    return anySign ? LIMIT_STATE_NONE : LIMIT_STATE_HALTED;
+}
+
 std::optional<TradeMarketOfCode> GetTradeMarketKind(std::string_view code, std::string_view market)
 {
     const auto quote = quotes::GetQuoteByCode(code, market);

@@ -8,9 +8,8 @@ namespace tt::trading {
 namespace {
 
 /// Also the request of a creation or redemption.
-std::optional<tagReq_Fun1010> SecuritiesRequest(const ACCTINFO& account, const auto& order, char etfKind)
+std::optional<tagReq_Fun1010> SecuritiesRequest(const auto& order, char etfKind, const tagFun_Block_Ext* holder)
 {
-    const auto* holder = HolderForCode(account, order.szCode, order.szMarket);
     if (!holder)
         return std::nullopt;
     return tagReq_Fun1010{.acct = holder->acct,
@@ -27,12 +26,19 @@ std::optional<tagReq_Fun1010> SecuritiesRequest(const ACCTINFO& account, const a
 
 std::optional<tagReq_Fun1010> RequestOf(const ACCTINFO& account, const StockOrderParam& order)
 {
-    return order.nQty > 0 && order.nPrice > 0 ? SecuritiesRequest(account, order, 0) : std::nullopt;
+    return order.nQty > 0 && order.nPrice > 0
+               ? SecuritiesRequest(order, 0, HolderForCode(account, order.szCode, order.szMarket))
+               : std::nullopt;
 }
 
 std::optional<tagReq_Fun1013> RequestOf(const ACCTINFO& account, const EtfOrderParam& order)
 {
-    return SecuritiesRequest(account, order, order.cEtfKind);
+    const auto* holder = HolderForCode(account, order.szCode, order.szMarket);
+    // A creation code (510051 for 510300) is not quoted: the fund's market names the entry.
+    if (!holder && (order.szMarket.view() == "SH" || order.szMarket.view() == "SZ"))
+        holder =
+            FindHolderEntry(account, TRADE_KIND_RMB, order.szMarket.view() == "SH" ? TRADE_MARKET_SH : TRADE_MARKET_SZ);
+    return SecuritiesRequest(order, order.cEtfKind, holder);
 }
 
 std::optional<tagReq_Fun1011> RequestOf(const ACCTINFO& account, const StockCancelParam& cancel)

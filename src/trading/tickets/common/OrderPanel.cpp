@@ -4,9 +4,11 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
 #include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/EtfLists.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 namespace tt::trading {
@@ -21,6 +23,8 @@ constexpr double kLargestPrice = 214748;
 constexpr CSize kBookSize{180, 202};
 /// Behind the day's prices in the bid/ask box, a shade lighter than the ticket.
 constexpr COLORREF kBookBand = 0xF8F5EC;
+
+constexpr std::string_view kPriceFollowNames[] = {"限价", "跟盘：对方价", "跟盘：本方价"};
 
 constexpr std::string_view kNoConfirmWarning =
     "    如果您勾选了'委托不确认'选项，则当进行买入、卖出以及撤单(但不包括全\n部撤单)委托操作时，委托请求将直接发送出去，而不弹出委托确认框，这样可以\n"
@@ -383,6 +387,78 @@ void OrderPanel::OnOrderAnswer(unsigned function, const TRADEANSINFO& answer)
         return;
     onOrderAnswered(function);
     m_group.SetFocusItem(m_quantityItem);
+}
+
+double OrderPanel::FollowedPrice(char side) const
+{
+    if (m_follow == PriceFollow::Limit)
+        return m_price;
+    const bool takesAsk = (side == SIDE_BUY) == (m_follow == PriceFollow::Opposite);
+    return m_quote[takesAsk ? Field::AskPrice1 : Field::BidPrice1];
+}
+
+void OrderPanel::ChoosePriceFollow(CPoint at)
+{
+    CMenu menu;
+    for (const PriceFollow follow : {PriceFollow::Limit, PriceFollow::Opposite, PriceFollow::Own})
+        menu.Add(kPriceFollowNames[static_cast<int>(follow)], [this, follow] { SetPriceFollow(follow); })
+            .Radio(follow == m_follow);
+    menu.TrackPopupMenu(ClientToScreen(at), *this);
+}
+
+void OrderPanel::SetPriceFollow(PriceFollow follow)
+{
+    m_follow = follow;
+    m_priceItem->Show(follow == PriceFollow::Limit);
+    if (m_followLabel)
+        m_followLabel->SetText(kPriceFollowNames[static_cast<int>(follow)]).Show(follow != PriceFollow::Limit);
+    ShowInput();
+}
+
+bool OrderPanel::PlaceEtfOrder(char kind, const std::function<void(std::string_view)>& report)
+{
+    const auto stop = [&](TicketLog level, std::string_view reason) {
+        LogTicketEvent(level, "单笔委托：" + std::string(reason));
+        report(reason);
+        return false;
+    };
+    if (!m_account.Current())
+        return stop(TicketLog::Failure, "获取底层数据失败！");
+    if (!m_code.IsComplete() || m_quote.code != m_code.Text())
+        return stop(TicketLog::Remark, "获取证券代码不正确！");
+    if (!GetResourceClass(kFundBaskets))
+        return stop(TicketLog::Failure, "获取ETF品种失败！");
+    if (TypeOf(m_quote.type) != SecurityType::Etf)
+        return stop(TicketLog::Failure, "查找ETF失败，无法执行申购赎回操作！");
+    const auto definition = GetEtfDefinition(m_quote.code, m_quote.market, false);
+    if (!definition)
+        return stop(TicketLog::Failure, "获取清单详细失败！");
+    if (m_quantity < 1 || m_quantity > std::numeric_limits<std::int32_t>::max() || m_price <= 0) {
+        LogTicketEvent(TicketLog::Failure, "单笔委托：申购赎回数量或者价格小于等于0！操作失败！");
+        VQMessageBox(this, "申购赎回数量或者价格不能小于等于0！", "确认", MB_ICONWARNING);
+        return false;
+    }
+
+    const bool creates = kind == SIDE_ETF_CREATE;
+    const int link = m_account.Link();
+    const EtfOrderParam order{"003",
+                              definition->creationCode,
+                              m_quote.market,
+                              static_cast<int>(m_quantity),
+                              PriceToInt(m_price),
+                              kind,
+                              GetEtfOrderKind(GetEtfCodeKind(m_quote.code))};
+    const std::string question =
+        Format(creates ? "申购代码: %s\n申购品种: %s\n买入数量: %.f\n买入价格: %.3f\n申购委托不能撤单"
+                       : "赎回代码: %s\n赎回品种: %s\n赎回数量: %.f\n赎回价格: %.3f\n赎回委托不能撤单",
+               order.szCode, m_quote.name, m_quantity, m_price);
+    if (VQMessageBox(this, question, "确认", MB_YESNO | MB_ICONINFORMATION) != IDYES ||
+        !m_account.Send(link, FUN_ETF_CREATE_REDEEM, order, *this))
+        return false;
+    LogTicketEvent(TicketLog::Success, Format(creates ? "单笔委托申购ETF(代码: %s，数量: %d)请求已发送！"
+                                                      : "单笔委托赎回ETF(代码: %s，数量: %d)请求已发送！",
+                                              order.szCode, order.nQty));
+    return true;
 }
 
 void LogTicketEvent(TicketLog level, std::string_view text)

@@ -2,8 +2,6 @@
 
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "frameworkapi/ui/Menu.h"
-#include "trading/core/api/EtfLists.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 namespace tt::trading::stock {
@@ -13,7 +11,6 @@ namespace {
 bool QUICKORDER_NOCONFIRM = false;
 bool QUICKORDER_KEEP = false;
 
-constexpr std::string_view kPriceModeNames[] = {"限价", "跟盘：对方价", "跟盘：本方价"};
 constexpr int kBookLeft = 226;
 
 }  // namespace
@@ -27,8 +24,10 @@ void CVQWnd_BuySale::CreateOrderControls()
 {
     using namespace TradeColor;
     m_priceCaption->Show(false);
-    m_priceLink = &m_group.AddLink("价格", 0).OnChange([this] { ChoosePriceMode(); });
-    m_modeLabel = &m_group.AddLabel({}).Show(false);
+    m_priceLink = &m_group.AddLink("价格", 0).OnChange([this] {
+        ChoosePriceFollow({m_priceLink->GetRect().right, m_priceLink->GetRect().bottom});
+    });
+    m_followLabel = &m_group.AddLabel({}).Show(false);
     m_message = &m_group.AddLabel({}).SetTextColor(Red).Place({39, 138, kBookLeft, 154});
     m_group.AddCheck("保留", &QUICKORDER_KEEP).Place({kBookLeft + 125, 2, kBookLeft + 180, 20});
 
@@ -53,44 +52,21 @@ void CVQWnd_BuySale::ResetCtrlPos(const CRect&)
 {
     PlaceSharedControls({.rowPitch = 30, .boxRight = 167, .bookLeft = kBookLeft});
     m_priceLink->Place(m_priceCaption->GetRect());
-    m_modeLabel->Place(m_priceItem->GetRect());
-}
-
-double CVQWnd_BuySale::PriceOf(char side) const
-{
-    if (m_mode == PriceMode::Limit)
-        return m_price;
-    const bool takesAsk = (side == SIDE_BUY) == (m_mode == PriceMode::FollowOpposite);
-    return m_quote[takesAsk ? Field::AskPrice1 : Field::BidPrice1];
+    m_followLabel->Place(m_priceItem->GetRect());
 }
 
 void CVQWnd_BuySale::OnOrderInputChanged()
 {
     const auto caption = [this](std::string_view word, char side) {
-        return PriceOf(side) > 0 ? Format("%s\n%0.*f", word, m_quote.code.empty() ? 2 : m_quote.decimals, PriceOf(side))
-                                 : Format("%s\n ", word);
+        return FollowedPrice(side) > 0
+                   ? Format("%s\n%0.*f", word, m_quote.code.empty() ? 2 : m_quote.decimals, FollowedPrice(side))
+                   : Format("%s\n ", word);
     };
     m_buy->SetText(caption("买入", SIDE_BUY));
     m_sell->SetText(caption("卖出", SIDE_SELL));
     const bool mayBeEtf = m_quote.code.empty() || TypeOf(m_quote.type) == SecurityType::Etf;
     m_create->Enable(mayBeEtf);
     m_redeem->Enable(mayBeEtf);
-}
-
-void CVQWnd_BuySale::ChoosePriceMode()
-{
-    CMenu menu;
-    for (const PriceMode mode : {PriceMode::Limit, PriceMode::FollowOpposite, PriceMode::FollowOwn})
-        menu.Add(kPriceModeNames[static_cast<int>(mode)], [this, mode] { SetPriceMode(mode); }).Radio(mode == m_mode);
-    menu.TrackPopupMenu(ClientToScreen({m_priceLink->GetRect().right, m_priceLink->GetRect().bottom}), *this);
-}
-
-void CVQWnd_BuySale::SetPriceMode(PriceMode mode)
-{
-    m_mode = mode;
-    m_priceItem->Show(mode == PriceMode::Limit);
-    m_modeLabel->SetText(kPriceModeNames[static_cast<int>(mode)]).Show(mode != PriceMode::Limit);
-    ShowInput();
 }
 
 bool CVQWnd_BuySale::OnNavigationKey(UINT key)
@@ -151,52 +127,14 @@ void CVQWnd_BuySale::ClearInput()
 void CVQWnd_BuySale::SendOrder(char side)
 {
     m_message->SetText({});
-    if (PlaceOrder(side, PriceOf(side)))
+    if (PlaceOrder(side, FollowedPrice(side)))
         ClearInput();
 }
 
 void CVQWnd_BuySale::SendEtfOrder(char kind)
 {
-    const auto stop = [this](TicketLog level, std::string_view reason) {
-        LogTicketEvent(level, "单笔委托：" + std::string(reason));
-        m_message->SetText(reason);
-    };
     m_message->SetText({});
-    if (!m_account.Current())
-        return stop(TicketLog::Failure, "获取底层数据失败！");
-    if (!m_code.IsComplete() || m_quote.code != m_code.Text())
-        return stop(TicketLog::Remark, "获取证券代码不正确！");
-    if (!GetResourceClass(kFundBaskets))
-        return stop(TicketLog::Failure, "获取ETF品种失败！");
-    if (TypeOf(m_quote.type) != SecurityType::Etf)
-        return stop(TicketLog::Failure, "查找ETF失败，无法执行申购赎回操作！");
-    const auto definition = GetEtfDefinition(m_quote.code, m_quote.market, false);
-    if (!definition)
-        return stop(TicketLog::Failure, "获取清单详细失败！");
-    if (m_quantity < 1 || m_quantity > std::numeric_limits<std::int32_t>::max() || m_price <= 0) {
-        LogTicketEvent(TicketLog::Failure, "单笔委托：申购赎回数量或者价格小于等于0！操作失败！");
-        VQMessageBox(this, "申购赎回数量或者价格不能小于等于0！", "确认", MB_ICONWARNING);
-        return;
-    }
-
-    const bool creates = kind == SIDE_ETF_CREATE;
-    const int link = m_account.Link();
-    const EtfOrderParam order{"003",
-                              definition->creationCode,
-                              m_quote.market,
-                              static_cast<int>(m_quantity),
-                              PriceToInt(m_price),
-                              kind,
-                              GetEtfOrderKind(GetEtfCodeKind(m_quote.code))};
-    const std::string question =
-        Format(creates ? "申购代码: %s\n申购品种: %s\n买入数量: %.f\n买入价格: %.3f\n申购委托不能撤单"
-                       : "赎回代码: %s\n赎回品种: %s\n赎回数量: %.f\n赎回价格: %.3f\n赎回委托不能撤单",
-               order.szCode, m_quote.name, m_quantity, m_price);
-    if (VQMessageBox(this, question, "确认", MB_YESNO | MB_ICONINFORMATION) == IDYES &&
-        m_account.Send(link, FUN_ETF_CREATE_REDEEM, order, *this))
-        LogTicketEvent(TicketLog::Success, Format(creates ? "单笔委托申购ETF(代码: %s，数量: %d)请求已发送！"
-                                                          : "单笔委托赎回ETF(代码: %s，数量: %d)请求已发送！",
-                                                  order.szCode, order.nQty));
+    PlaceEtfOrder(kind, [this](std::string_view reason) { m_message->SetText(reason); });
 }
 
 void CVQWnd_BuySale::OnOrderAccepted(unsigned function)

@@ -11,28 +11,22 @@ public:
     int PreferredWidth() const override { return 413; }
 
 private:
-    enum class PriceMode { Limit, FollowOpposite, FollowOwn };
-
     void CreateOrderControls() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnOrderInputChanged() override;
     void QueryMaxQuantity() override;
-    void OnPricePicked() override { SetPriceMode(PriceMode::Limit); }
+    void OnPricePicked() override { SetPriceFollow(PriceFollow::Limit); }
     void OnOrderAccepted(unsigned function) override;
     void OnFiguresChanged(std::optional<QueryId> query) override;
     bool OnNavigationKey(UINT key) override;
 
-    void ChoosePriceMode();
-    void SetPriceMode(PriceMode mode);
-    double PriceOf(char side) const;
     bool MoveFocus(bool forward, bool byEnter);
     void ClearInput();
     void SendOrder(char side);
     void SendEtfOrder(char kind);
 
-    PriceMode m_mode = PriceMode::Limit;
     CVQCtrlGroupFocusSwitch m_focusOrder;
-    VQCtrlGroup_Item *m_priceLink = nullptr, *m_modeLabel = nullptr, *m_message = nullptr;
+    VQCtrlGroup_Item *m_priceLink = nullptr, *m_message = nullptr;
     VQCtrlGroup_Item *m_buy = nullptr, *m_sell = nullptr, *m_create = nullptr, *m_redeem = nullptr;
     VQCtrlGroup_Item *m_buyable = nullptr, *m_sellable = nullptr, *m_held = nullptr, *m_funds = nullptr,
                      *m_assets = nullptr;

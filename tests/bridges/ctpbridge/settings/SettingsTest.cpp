@@ -2,8 +2,12 @@
 #include "base/IniFile.h"
 #include "bridges/ctpbridge/Bridge.h"
 #include "bridges/ctpbridge/Rows.h"
+#include "frameworkapi/net/VZNetWork.h"
+#include "support/ui/UiTest.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace tt::ctpbridge {
 namespace {
@@ -120,6 +124,54 @@ TEST(CtpRows, PricesAndModes)
     EXPECT_EQ(HostPriceMode(ctp::kPriceAny, ctp::kConditionTouch), '3');
     EXPECT_EQ(HostPriceMode(ctp::kPriceLimit, ctp::kConditionTouchProfit), '6');
     EXPECT_EQ(HostPriceMode(ctp::kPriceBest, ctp::kConditionImmediately), '2');
+}
+
+TEST(CtpCancels, ACancelIsSettledOnlyByTheReportOfItsOwnOrder)
+{
+    using namespace std::chrono_literals;
+    const test::UiDriver driver;  // the connection's transport runs in the window system's event loop
+    Live().frontAddress.clear();  // a connection that never connects
+    Live().backupAddresses.clear();
+    auto& entry = SlotEntry(0);
+    if (!entry)
+        entry = std::make_unique<SlotContext>();
+    SlotContext& context = *entry;
+    auto instance = std::make_unique<Instance>(0, 0);
+    MidRequest request{.bodyOffset = sizeof(MidRequest)};
+    request.function = 1101;
+    const MidAccountBody body{};
+    MidAnswerHead head{};
+    const Job job{context, *instance, instance->Api(), request, reinterpret_cast<const std::uint8_t*>(&body), head, {}};
+    instance->Bind(job, 1101);
+    instance->WaitForCancel(7, "200007", "CFFEX");
+    context.event.Reset();
+
+    struct Case {
+        const char* orderSysId;
+        const char* exchange;
+        char status;
+        bool settles;
+    };
+    const Case reports[] = {
+        {"100007", "CFFEX", ctp::kCanceled, false},  // an older order of the same number, replayed after a restart
+        {"200007", "SHFE", ctp::kCanceled, false},   // the same exchange order id on another exchange
+        {"200007", "CFFEX", ctp::kNoTradeQueueing, false},
+        {"200007", "CFFEX", ctp::kCanceled, true},
+    };
+    for (const Case& report : reports) {
+        ctp::Order order;
+        order.instrumentId = "IF2603";
+        order.requestId = 7;
+        order.orderSysId = report.orderSysId;
+        order.exchangeId = report.exchange;
+        order.orderStatus = report.status;
+        instance->OnRtnOrder(&order);
+        EXPECT_EQ(context.event.Wait(0ms), report.settles) << report.orderSysId << ' ' << report.exchange;
+    }
+    EXPECT_TRUE(instance->Result());
+    instance->Unbind();
+    instance.reset();
+    CVZNetWorkClient::UnInit();  // before the window system ends
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/boards/monitor/MonitorStrip.h"
 #include "frameworkapi/controls/ListCtrl.h"
+#include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -102,6 +104,49 @@ TEST_F(LiveBoards, TheStripOfADocumentTakesADroppedSecurityAndGivesItUp)
     ChooseMenu("删除");
     RightClick(*strip, {5, 5});
     EXPECT_TRUE(document.GetContent().stocks.empty());
+}
+
+TEST_F(LiveBoards, TheStripOfADocumentDocksOnTheScreenAndStaysOnTopByItsMenu)
+{
+    constexpr int kBar = 230;
+    CPimDataMonitorStatus document;
+    CPimDataMonitorStatus::Content content;
+    content.settings.barId = kBar;
+    document.SetContent(content);
+    auto* strip = dynamic_cast<CVQMonitorInRebar*>(
+        LoadToolReBarToFrame(kBar, "动态行情监视", RuntimeClassOf<CVQMonitorInRebar>(), 28));
+    ASSERT_TRUE(strip);
+    strip->OnVQProcessor(CPimDataMonitorStatus::kShowDocument, &document);
+    Pump();
+    const auto item = [this](std::string_view text) {
+        const auto found = std::ranges::find(LastMenu().items, text, &MenuItem::text);
+        return found == LastMenu().items.end() ? MenuItem{} : *found;
+    };
+    const auto choose = [&](std::string_view text) {
+        ChooseMenu(std::string(text));
+        RightClick(*strip, {5, 5});
+        Pump();
+    };
+
+    // In the main window it cannot be kept on top.
+    RightClick(*strip, {5, 5});
+    EXPECT_FALSE(item("总是前端显示").enabled);
+    EXPECT_TRUE(item("窗口停靠方式").checked);
+    EXPECT_FALSE(item("屏幕停靠方式").checked);
+
+    choose("屏幕停靠方式");
+    EXPECT_EQ(GetFrameBarDock(kBar), BandDock::Screen);
+    choose("总是前端显示");
+    EXPECT_TRUE(IsFrameBarTopMost(kBar));
+    RightClick(*strip, {5, 5});
+    EXPECT_TRUE(item("总是前端显示").enabled);
+    EXPECT_TRUE(item("总是前端显示").checked);
+    EXPECT_TRUE(item("屏幕停靠方式").checked);
+
+    choose("窗口停靠方式");
+    EXPECT_EQ(GetFrameBarDock(kBar), BandDock::Frame);
+    EXPECT_TRUE(strip->IsWindowVisible());
+    DestroyFrameBar(kBar);
 }
 
 }  // namespace

@@ -357,8 +357,26 @@ TEST_F(ViewProperties, TheListPageHoldsTheViewsSwitchesForTypedCodesAndEnglishNa
     ASSERT_TRUE(typedCode && englishNames);
     EXPECT_EQ(typedCode->at(0).number.Get(), 1);
     EXPECT_FALSE(view->ShowsSecondNames());
+
+    // The practice market names its securities in English too, as the vendors' code tables do.
+    auto& list = dynamic_cast<CVQWndPriceList&>(*view->GetMainVQWnd());
+    ASSERT_TRUE(WaitUntil([&] {
+        list.TimerReflash();
+        return list.GetStockHQData(0) != nullptr;
+    }));
+    const stock_hq& first = *list.GetStockHQData(0);
+    const std::string name{Trim(first.name.view())}, english = first.secondName.str();
+    ASSERT_FALSE(english.empty()) << name;
+    list.Invalidate();
+    Pump();
+    EXPECT_TRUE(Shows(list, name));
+    EXPECT_FALSE(Shows(list, english));
     Edit(englishNames->at(0), 1);
     EXPECT_TRUE(view->ShowsSecondNames());
+    list.OnChangePropertyItemInfo({});
+    Pump();
+    EXPECT_TRUE(Shows(list, english));
+    EXPECT_FALSE(Shows(list, name));
 
     terminal.Restart();
     Open();

@@ -10,6 +10,7 @@
 #include "frameworkapi/net/Digests.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/Rankings.h"
 #include "quotes/hub/feed/client/DataPaths.h"
 #include "quotes/hub/feed/client/PartialFile.h"
 #include "quotes/hub/feed/relay/RelayClient.h"
@@ -194,21 +195,8 @@ TEST_F(ScriptedServer, TheServerEndsTheLinkInFourWays)
     }
 }
 
-/// Stands in for the alarm view, which keeps what the server's alarm blocks held.
-struct AlarmView : CVQView {
-    bool OnCommand(UINT id, LPARAM argument) override
-    {
-        const auto& block = *reinterpret_cast<const SystemAlarmBlock*>(argument);
-        received.push_back({id, block.head.count, block.items.size()});
-        return true;
-    }
-    static inline std::vector<std::tuple<UINT, std::uint32_t, std::size_t>> received;
-};
-
 TEST_F(ScriptedServer, SystemAlarmsReachTheirViewOnlyWhole)
 {
-    AlarmView::received.clear();  // of an earlier run of the test
-    LoadDockView({kSystemAlarmViewId, "系统预警", RuntimeClassOf<AlarmView>()});
     ASSERT_NE(GetVQView(kSystemAlarmViewId), nullptr);
     Connect();
     const auto alarms = [&](std::int32_t content, std::uint32_t count, std::size_t bytes) {
@@ -216,13 +204,14 @@ TEST_F(ScriptedServer, SystemAlarmsReachTheirViewOnlyWhole)
                           MakeBody(SystemAlarmsHead{.content = content, .count = count}, Bytes(bytes, 1)));
     };
     // More alarms than the body holds, or an item cut short, drop the block; bytes behind the items are left out.
-    alarms(0, 3, 2 * SystemAlarmsHead::AlarmSize);
+    // The kinds come first: the view keeps only alarms of kinds it knows.
     alarms(SystemAlarmsHead::KindList, 1, SystemAlarmsHead::KindSize - 1);
-    alarms(0, 2, 2 * SystemAlarmsHead::AlarmSize + 5);
     alarms(SystemAlarmsHead::KindList, 1, SystemAlarmsHead::KindSize);
-    using Seen = std::tuple<UINT, std::uint32_t, std::size_t>;
-    EXPECT_THAT(AlarmView::received, testing::ElementsAre(Seen{kSystemAlarms, 2, 2 * SystemAlarmsHead::AlarmSize},
-                                                          Seen{kSystemAlarmKinds, 1, SystemAlarmsHead::KindSize}));
+    alarms(0, 3, 2 * SystemAlarmsHead::AlarmSize);
+    alarms(0, 2, 2 * SystemAlarmsHead::AlarmSize + 5);
+    int serial = 0;
+    EXPECT_EQ(GetServerAlarms(GUID{}, serial, 0).size(), 2U);
+    EXPECT_EQ(GetServerAlarmName(GUID{}, 0x01010101, 0), std::string(16, '\x01'));
 }
 
 TEST_F(ScriptedServer, WindowsShareAStreamUntilItsOwnerLeaves)

@@ -5,7 +5,9 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/boards/monitor/MonitorColumns.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/StudioView.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
@@ -18,7 +20,15 @@ using MonitorMode = VQSTOCKMONITOR_SET::Mode;
 using MonitorColumn = VQSTOCKMONITOR_SET::Item;
 using quotes::VQSTOCKCODETABLE_SAVE;
 
-enum Command : UINT { kFirstMode = 32660, kLastMode = 32664, kRemove = 32667, kClose = 32673 };
+enum Command : UINT {
+    kFirstMode = 32660,
+    kLastMode = 32664,
+    kRemove = 32667,
+    kDockFrame = 32670,
+    kDockScreen = 32671,
+    kTopMost = 32672,
+    kClose = 32673
+};
 
 constexpr UINT CommandOf(MonitorMode mode)
 {
@@ -372,6 +382,14 @@ void CVQMonitorInRebar::OnRButtonUp(UINT, CPoint point)
     const auto tr = [](std::string_view text) { return Tr(text, TextGroup::Monitor); };
     const auto item = ItemAt(point);
     CMenu menu;
+    if (m_document) {
+        const int bar = m_document->GetContent().settings.barId;
+        const BandDock dock = GetFrameBarDock(bar);
+        menu.Add(kTopMost, "总是前端显示").Check(IsFrameBarTopMost(bar)).Enable(dock != BandDock::Frame);
+        menu.Add(kDockFrame, "窗口停靠方式").Radio(dock == BandDock::Frame);
+        menu.Add(kDockScreen, "屏幕停靠方式").Radio(dock == BandDock::Screen);
+        menu.AddSeparator();
+    }
     if (m_document && item) {
         menu.Add(kRemove, Format(tr("删除“%s %s”(&D)"), item->entry.code, item->name)).Image(StockIcon::Delete);
         CMenu links;
@@ -429,6 +447,14 @@ bool CVQMonitorInRebar::OnVQProcessor(UINT command, CommandValue argument)
         GetParent()->PostMessage(WM_VQPROCESSOR, kHide);
     } else if (command == kClose && m_document) {
         AskToClose();
+    } else if ((command == kDockFrame || command == kDockScreen) && m_document) {
+        // Later: the strip moves to another window on the way, which must not happen inside its own menu's command.
+        const int bar = m_document->GetContent().settings.barId;
+        PostToUiThread(
+            [bar, dock = command == kDockScreen ? BandDock::Screen : BandDock::Frame] { DockOnScreen(bar, dock); });
+    } else if (command == kTopMost && m_document) {
+        const int bar = m_document->GetContent().settings.barId;
+        PostToUiThread([bar] { SetFrameBarTopMost(bar, !IsFrameBarTopMost(bar)); });
     } else {
         return false;
     }

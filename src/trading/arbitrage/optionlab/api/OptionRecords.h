@@ -42,7 +42,6 @@ struct ContractEntry {
     /// Whether it is a standard contract, not one adjusted after a distribution.
     bool IsStandard() const { return tradeCode.view().size() > 11 && tradeCode.view()[11] == kStandardContractMark; }
     double StrikeYuan() const { return strike / 10000.0; }
-    double Years() const { return days / 365.0; }
 };
 static_assert(sizeof(ContractEntry) == 112);
 static_assert(offsetof(ContractEntry, days) == 60 && offsetof(ContractEntry, tradeCode) == 64 &&

@@ -24,6 +24,11 @@ inline constexpr double kImpliedVolatilityStep = 0.003;
 /// Model evaluations after which the search gives its best value.
 inline constexpr int kImpliedVolatilityEvaluations = 13;
 
+/// Years to expiry for `days` calendar days (0 on the expiry day, -1 once expired) at a time of day hhmmss. The
+/// contract trades on its expiry day until the close at 15:00, so that day counts what is left of the session, and
+/// at least a few minutes, so that the last day's prices still have their volatility and Greeks.
+TT_API double YearsToExpiry(int days, int timeOfDay);
+
 /// 'C' is a call; any other letter is a put.
 inline bool IsCall(char type)
 {

@@ -57,7 +57,7 @@ static_assert(sizeof(struFundGroups) == 320 && offsetof(struFundGroups, name) ==
 
 /// The ETF that WM_FUNDGROUPS_PICK_ETF names. It travels by value in the message's two words, so that nothing points
 /// into a group that may have changed by the time the message is handled.
-struct EtfPick {
+struct TT_API EtfPick {
     FixedText<8> code;
     FixedText<4> market;
 

@@ -74,8 +74,20 @@ protected:
     void AskMaxQuantity(char side);
     std::int64_t MaxQuantity(int sub) const;
 
+    /// How the two order buttons take their price: as typed, or following the book.
+    enum class PriceFollow { Limit, Opposite, Own };
+    /// The price of an order of this side.
+    double FollowedPrice(char side) const;
+    /// Offers "限价", "跟盘：对方价" and "跟盘：本方价" at a point of the window.
+    void ChoosePriceFollow(CPoint at);
+    /// While it follows, `m_followLabel` names the way in place of the price box.
+    void SetPriceFollow(PriceFollow follow);
+
     /// Checks, asks and sends a plain order, or one of a credit kind. True when it went out.
     bool PlaceOrder(char side, double price, char creditKind = 0);
+    /// Checks, asks and sends a creation or redemption of the loaded ETF at the typed quantity and price; `report`
+    /// is told why it did not go out. True when it went out.
+    bool PlaceEtfOrder(char kind, const std::function<void(std::string_view reason)>& report);
 
     void OnTimer(UINT id) override;
     bool PreTranslateMessage(MSG& message) override;
@@ -87,6 +99,8 @@ protected:
     double m_price = 0;
     double m_quantity = 0;
     bool m_quantityLocked = false;
+    PriceFollow m_follow = PriceFollow::Limit;
+    VQCtrlGroup_Item* m_followLabel = nullptr;  ///< made by the window that offers the ways
     VQCtrlGroup_Item *m_codeItem = nullptr, *m_priceCaption = nullptr, *m_priceItem = nullptr,
                      *m_quantityItem = nullptr;
 

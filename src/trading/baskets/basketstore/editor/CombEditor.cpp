@@ -1,0 +1,168 @@
+#include "trading/baskets/basketstore/editor/CombEditor.h"
+
+#include "base/Clock.h"
+#include "frameworkapi/controls/Choosers.h"
+#include "frameworkapi/quoteengine/QuoteFields.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/TradeTexts.h"
+
+namespace tt::baskets {
+namespace {
+
+constexpr std::string_view kImportFilter = "Excel文件 (*.xls;*.xlsx)|*.xls;*.xlsx|文件文本 (*.txt;*.csv)|*.txt;*.csv";
+constexpr CSize kMemberGridSize{760, 380};
+
+/// What the user answers when an import meets members already there.
+ImportChoice AskImportChoice(const CWnd* parent)
+{
+    const int answer =
+        VQMessageBox(parent, kImportQuestionText, "提示", MB_ICONQUESTION, {"清空并替换", "叠加", "取消"});
+    return answer == IDCUSTOM       ? ImportChoice::Replace
+           : answer == IDCUSTOM + 1 ? ImportChoice::Append
+                                    : ImportChoice::Cancel;
+}
+
+std::optional<double> LastPrice(const VQCOMBDETAIL& row)
+{
+    const auto quote = quotes::GetQuoteByCode(row.code.view(), row.market.view());
+    return quote ? std::optional((*quote)[Field::Last]) : std::nullopt;
+}
+
+}  // namespace
+
+CVQDialog_CreateComb::CVQDialog_CreateComb(CombStore& target, SecurityLookup lookup)
+    : CVQDialog(std::string(kNewBasketName)), m_target(target), m_lookup(std::move(lookup)),
+      m_draft(Clock::Today(), Clock::TimeOfDay()), m_members(MakeWnd<CVQList_CreateComb>(m_draft, m_lookup))
+{
+    ShowDraft();
+}
+
+CVQDialog_CreateComb::CVQDialog_CreateComb(CombStore& target, Basket stored, SecurityLookup lookup)
+    : CVQDialog("修改组合"), m_target(target), m_lookup(std::move(lookup)), m_draft(std::move(stored)),
+      m_modifying(true), m_members(MakeWnd<CVQList_CreateComb>(m_draft, m_lookup))
+{
+    ShowDraft();
+}
+
+CVQDialog_CreateComb::~CVQDialog_CreateComb() = default;
+
+void CVQDialog_CreateComb::OnInitDialog(Form& form)
+{
+    SetButtons("确认", "取消");
+    m_members->changed = [this] { UpdateData(); };
+    const auto creating = [this] { return !m_modifying; };
+    form.Row().Button("文件导入", [this] { ChooseFileToImport(); }).Stretch();
+    form.Row("组合名称")
+        .Edit(&m_name, 31)
+        .OnChange([this] { NameEdited(); })
+        .Label("组合类型")
+        .Combo({std::begin(kEditorKinds), std::end(kEditorKinds)}, &m_kind)
+        .EnabledIf(creating)
+        .OnChange([this] { KindChosen(); })
+        .Stretch()
+        .Label([this] { return DateLine(); });
+    form.Row().Window(*m_members, kMemberGridSize);
+    form.Row().Label([this] { return SummaryLine(); }).Stretch();
+    // The summary follows the members' prices.
+    SetTimer(1000, 1000);
+}
+
+void CVQDialog_CreateComb::ShowDraft()
+{
+    m_name = m_draft.Head().name.str();
+    m_kind = std::clamp(m_draft.Kind(), 0, static_cast<int>(std::size(kEditorKinds)) - 1);
+    if (m_members->GetSafeHwnd())
+        m_members->Reload();
+    if (GetSafeHwnd())
+        UpdateData();
+}
+
+void CVQDialog_CreateComb::NameEdited()
+{
+    m_draft.SetName(m_name);
+}
+
+void CVQDialog_CreateComb::KindChosen()
+{
+    m_draft.SetKind(m_kind);
+    m_members->Reload();
+}
+
+void CVQDialog_CreateComb::ChooseFileToImport()
+{
+    const auto path = ChooseFileToOpen(this, kImportFilter);
+    if (!path)
+        return;
+    ImportFromFile(*path);
+    trading::LogUsagePoint("组合文件导入", "922600600008");
+}
+
+void CVQDialog_CreateComb::ImportFromFile(const Path& path)
+{
+    const auto imported = ImportFile(path, m_lookup);
+    if (!imported) {
+        VQMessageBox(this, imported.Reason(), "提示", MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (!imported->message.empty())
+        VQMessageBox(this, imported->message, "提示", MB_OK | MB_ICONWARNING);
+    if (!imported->failures.empty())
+        VQMessageBox(this, imported->failures, "提示", MB_OK | MB_ICONWARNING);
+    TakeImport(*imported, PathText(path.stem()));
+}
+
+bool CVQDialog_CreateComb::TakeImport(const ImportResult& imported, std::string_view name)
+{
+    if (imported.rows.empty())
+        return false;
+    ImportChoice choice = ImportChoice::Replace;
+    if (m_draft.ImportNeedsChoice(imported)) {
+        choice = AskImportChoice(this);
+        if (choice == ImportChoice::Cancel)
+            return false;
+        if (imported.kind != m_draft.Kind()) {
+            VQMessageBox(this, kKindMismatchText, "提示");
+            return false;
+        }
+    }
+    if (!m_draft.TakeImport(imported, choice, name))
+        return false;
+    ShowDraft();
+    return true;
+}
+
+bool CVQDialog_CreateComb::Save()
+{
+    m_draft.SetName(Trim(m_name));
+    if (const auto problem = m_draft.Problem()) {
+        VQMessageBox(this, *problem, "新建失败", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    m_target.Save(m_draft.Finish(Clock::Today(), Clock::TimeOfDay()));
+    return true;
+}
+
+bool CVQDialog_CreateComb::OnOK()
+{
+    return Save();
+}
+
+void CVQDialog_CreateComb::OnTimer(UINT id)
+{
+    if (id == 1000 && IsWindowVisible())
+        UpdateData();
+    CVQDialog::OnTimer(id);
+}
+
+std::string CVQDialog_CreateComb::SummaryLine() const
+{
+    return SummaryText(m_draft.Rows().size(), m_draft.MarketValue(LastPrice));
+}
+
+std::string CVQDialog_CreateComb::DateLine() const
+{
+    return ModifiedDateText(m_draft.Head().modifiedDate);
+}
+
+}  // namespace tt::baskets

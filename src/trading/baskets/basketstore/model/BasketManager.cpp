@@ -1,0 +1,156 @@
+#include "trading/baskets/basketstore/model/BasketManager.h"
+
+#include "trading/baskets/basketstore/model/MemberUpload.h"
+#include "trading/core/api/AcctInfo.h"
+
+namespace tt::baskets {
+
+BasketManager::BasketManager(ManagerSetup setup) : m_setup(std::move(setup))
+{
+    m_postbox.CreateMessageWindow();
+    auto hooks = [this](bool notifyTable) {
+        StoreHooks result{
+            .post = [this](std::function<void()> action) { Post(std::move(action)); },
+            .subscribe = [](std::span<const VQCOMBDETAIL> rows) { MemberUpload::GetInstance().AddCodes(rows); },
+        };
+        if (notifyTable)
+            result.changed = [this](CombEvent event, const Basket* basket) {
+                if (m_setup.changed)
+                    m_setup.changed(event, basket);
+            };
+        return result;
+    };
+    m_user = std::make_unique<CombStore>(COMB_TYPE_USER, m_setup.userFolder, hooks(true));
+    m_system = std::make_unique<CombStore>(COMB_TYPE_SYSTEM, m_setup.systemFolder, hooks(true));
+}
+
+BasketManager::~BasketManager()
+{
+    Stop();
+    m_user->WaitLoaded();
+    m_system->WaitLoaded();
+}
+
+void BasketManager::Start()
+{
+    m_user->Load();
+    m_system->Load([this] {
+        if (m_setup.systemLoaded)
+            m_setup.systemLoaded();
+    });
+    if (!m_refresher.joinable())
+        m_refresher = std::jthread([this](std::stop_token stop) { RefreshLoop(stop); });
+}
+
+void BasketManager::Stop()
+{
+    if (!m_refresher.joinable())
+        return;
+    m_refresher.request_stop();
+    m_wake.notify_all();
+    m_refresher.join();
+}
+
+CombStore* BasketManager::Store(int type)
+{
+    return type == COMB_TYPE_USER ? m_user.get() : type == COMB_TYPE_SYSTEM ? m_system.get() : nullptr;
+}
+
+std::vector<VQCOMBHEAD> BasketManager::Heads(int typeMask) const
+{
+    std::vector<VQCOMBHEAD> heads;
+    if (typeMask & COMB_TYPE_SYSTEM)
+        heads = m_system->Heads();
+    if (typeMask & COMB_TYPE_USER)
+        std::ranges::copy(m_user->Heads(), std::back_inserter(heads));
+    return heads;
+}
+
+std::vector<VQCOMBDETAIL> BasketManager::Rows(const VQCOMBHEAD& head) const
+{
+    const int type = CVQBasketStore::GetCombType(head);
+    const CombStore* store = type == COMB_TYPE_USER     ? m_user.get()
+                             : type == COMB_TYPE_SYSTEM ? m_system.get()
+                                                        : nullptr;
+    return store ? store->Rows(head.id) : std::vector<VQCOMBDETAIL>();
+}
+
+void BasketManager::SetCurrent(const VQCOMBHEAD& head)
+{
+    for (CombStore* store : {m_user.get(), m_system.get()}) {
+        if (!store->Find(head.id))
+            continue;
+        {
+            std::scoped_lock lock(m_mutex);
+            m_currentType = store->Type();
+            m_currentId = head.id;
+        }
+        store->Notify(COMB_CURRENT_CHANGED, 0);
+        return;
+    }
+}
+
+std::optional<VQCOMBHEAD> BasketManager::Current() const
+{
+    std::scoped_lock lock(m_mutex);
+    const CombStore* store = m_currentType == COMB_TYPE_SYSTEM ? m_system.get() : m_user.get();
+    return store->Find(m_currentId);
+}
+
+void BasketManager::RegObserver(HWND window)
+{
+    if (!window)
+        return;
+    m_user->RegObserver(window);
+    m_system->RegObserver(window);
+    const CombNotice loaded{COMB_LOADED, nullptr};
+    SendMessage(window, trading::WM_TRADE_NOTIFY, COMB_NOTIFY, reinterpret_cast<LPARAM>(&loaded));
+}
+
+void BasketManager::UnRegObserver(HWND window)
+{
+    if (!window)
+        return;
+    m_user->UnRegObserver(window);
+    m_system->UnRegObserver(window);
+}
+
+void BasketManager::RefreshPass()
+{
+    if (m_setup.marketClearing && m_setup.marketClearing())
+        return;
+    MemberCache members(m_setup.lookup);
+    for (CombStore* store : {m_system.get(), m_user.get()}) {
+        std::vector<Basket> baskets = store->All();
+        std::vector<VQCOMBHEAD> values;
+        values.reserve(baskets.size());
+        for (Basket& basket : baskets) {
+            if (m_refresher.get_stop_token().stop_requested())
+                return;
+            RefreshBasketValues(basket.head, basket.rows, members);
+            values.push_back(basket.head);
+        }
+        store->MergeValues(values, store == m_user.get());
+    }
+    m_lastLookups = members.Lookups();
+}
+
+void BasketManager::Post(std::function<void()> action) const
+{
+    m_postbox.Post(std::move(action));
+}
+
+void BasketManager::RefreshLoop(std::stop_token stop)
+{
+    while (!stop.stop_requested()) {
+        {
+            std::unique_lock lock(m_wakeMutex);
+            if (m_wake.wait_for(lock, stop, m_setup.refreshInterval, [] { return false; }))
+                return;
+        }
+        if (!stop.stop_requested())
+            RefreshPass();
+    }
+}
+
+}  // namespace tt::baskets

@@ -1,0 +1,74 @@
+#pragma once
+
+// What stands behind `CVQBasketStore`: the two stores, the refresh worker and the current basket.
+
+#include "frameworkapi/ui/Wnd.h"
+#include "trading/baskets/basketstore/model/CombStore.h"
+#include "trading/baskets/basketstore/model/Refresh.h"
+
+#include <condition_variable>
+
+namespace tt::baskets {
+
+/// Where the manager keeps its baskets and whom it tells.
+struct ManagerSetup {
+    Path userFolder;
+    Path systemFolder;
+    MemberLookup lookup = LookUpMember;
+    std::function<bool()> marketClearing;  ///< the basket market is being cleared for a new day
+    /// A basket changed, for the basket market's table.
+    std::function<void(CombEvent, const Basket*)> changed;
+    /// The system store finished loading: the system baskets can be built.
+    std::function<void()> systemLoaded;
+    std::chrono::milliseconds refreshInterval{6000};
+};
+
+class BasketManager {
+public:
+    /// Made on the window thread, which then gets every notice.
+    explicit BasketManager(ManagerSetup setup);
+    ~BasketManager();
+
+    /// Starts loading both stores and the refresh worker.
+    void Start();
+    /// Stops and joins the refresh worker.
+    void Stop();
+
+    CombStore* Store(int type);
+    CombStore& UserStore() { return *m_user; }
+    CombStore& SystemStore() { return *m_system; }
+
+    std::vector<VQCOMBHEAD> Heads(int typeMask) const;
+    std::vector<VQCOMBDETAIL> Rows(const VQCOMBHEAD& head) const;
+
+    void SetCurrent(const VQCOMBHEAD& head);
+    std::optional<VQCOMBHEAD> Current() const;
+
+    void RegObserver(HWND window);
+    void UnRegObserver(HWND window);
+
+    /// One refresh of every basket's figures; the worker runs it every interval.
+    void RefreshPass();
+    /// Member lookups of the last pass.
+    std::size_t LastLookups() const { return m_lastLookups; }
+
+    /// Runs an action on the window thread.
+    void Post(std::function<void()> action) const;
+
+private:
+    void RefreshLoop(std::stop_token stop);
+
+    ManagerSetup m_setup;
+    CWnd m_postbox;
+    std::unique_ptr<CombStore> m_user;
+    std::unique_ptr<CombStore> m_system;
+    mutable std::mutex m_mutex;  ///< the current basket
+    int m_currentType = COMB_TYPE_USER;
+    std::int64_t m_currentId = 0;
+    std::atomic<std::size_t> m_lastLookups = 0;
+    std::mutex m_wakeMutex;
+    std::condition_variable_any m_wake;
+    std::jthread m_refresher;
+};
+
+}  // namespace tt::baskets

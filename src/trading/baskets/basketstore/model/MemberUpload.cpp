@@ -1,0 +1,45 @@
+#include "trading/baskets/basketstore/model/MemberUpload.h"
+
+#include "quotes/hub/api/Requests.h"
+
+namespace tt::baskets {
+
+MemberUpload& MemberUpload::GetInstance()
+{
+    static MemberUpload upload;
+    return upload;
+}
+
+bool MemberUpload::AddCodes(std::span<const VQCOMBDETAIL> rows)
+{
+    std::scoped_lock lock(m_mutex);
+    bool added = false;
+    for (const VQCOMBDETAIL& row : rows) {
+        const std::string_view code = row.code.view().substr(0, 15);
+        if (code.empty() || code == kCashCode || !m_known.emplace(code).second)
+            continue;
+        m_codes.push_back({.market = row.market, .code = code});
+        added = true;
+    }
+    return added && Send();
+}
+
+bool MemberUpload::Resubscribe()
+{
+    std::scoped_lock lock(m_mutex);
+    return !m_codes.empty() && Send();
+}
+
+std::size_t MemberUpload::Count() const
+{
+    std::scoped_lock lock(m_mutex);
+    return m_codes.size();
+}
+
+bool MemberUpload::Send()
+{
+    // Each call replaces what this list was served before, so it is sent whole.
+    return quotes::SubscribeQuotes(m_codes, m_identity, 0) != 0;
+}
+
+}  // namespace tt::baskets

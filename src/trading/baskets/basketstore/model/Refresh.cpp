@@ -1,0 +1,96 @@
+#include "trading/baskets/basketstore/model/Refresh.h"
+
+#include "frameworkapi/quoteengine/QuoteFields.h"
+#include "quotes/hub/api/Quotes.h"
+
+namespace tt::baskets {
+namespace {
+
+constexpr double kPriceEpsilon = 0.00005;
+
+struct Sums {
+    double marketValue = 0;
+    double baseValue = 0;
+};
+
+void CountLimit(VQCOMBHEAD& head, trading::LimitState limit)
+{
+    if (limit == trading::LIMIT_STATE_UP)
+        ++head.atUpperLimit;
+    else if (limit == trading::LIMIT_STATE_DOWN)
+        ++head.atLowerLimit;
+    else if (limit == trading::LIMIT_STATE_HALTED)
+        ++head.halted;
+}
+
+/// Shares at the last price, or at the previous close before the first trade.
+void RefreshQuantityBasket(VQCOMBHEAD& head, std::span<const VQCOMBDETAIL> rows, MemberCache& members)
+{
+    Sums sums;
+    for (const VQCOMBDETAIL& row : rows) {
+        const MemberQuote& member = members.Get(row);
+        const double price = member.last > kPriceEpsilon ? member.last : member.previousClose;
+        sums.marketValue += price * row.quantity;
+        sums.baseValue += member.previousClose * row.quantity;
+        CountLimit(head, member.limit);
+    }
+    head.marketValue = sums.marketValue;
+    head.changeAmount = sums.marketValue - sums.baseValue;
+    if (sums.marketValue > kPriceEpsilon && sums.baseValue > 0)
+        head.changeRatio = head.changeAmount / sums.baseValue;
+}
+
+/// Each member's move, weighted; a weight basket has no money value.
+void RefreshWeightBasket(VQCOMBHEAD& head, std::span<const VQCOMBDETAIL> rows, MemberCache& members)
+{
+    Sums sums;
+    for (const VQCOMBDETAIL& row : rows) {
+        const MemberQuote& member = members.Get(row);
+        if (member.last <= kPriceEpsilon)
+            sums.marketValue += row.weightRatio;
+        else if (member.previousClose > kPriceEpsilon)
+            sums.marketValue += row.weightRatio * member.last / member.previousClose;
+        sums.baseValue += row.weightRatio;
+        CountLimit(head, member.limit);
+    }
+    if (sums.marketValue > 0.0000001 && sums.baseValue > 0)
+        head.changeRatio = (sums.marketValue - sums.baseValue) / sums.baseValue;
+}
+
+}  // namespace
+
+const MemberQuote& MemberCache::Get(const VQCOMBDETAIL& row)
+{
+    std::string key = row.market.str() + '|' + row.code.str();
+    auto known = m_members.find(key);
+    if (known == m_members.end()) {
+        ++m_lookups;
+        known = m_members.emplace(std::move(key), m_lookup(row.code, row.market).value_or(MemberQuote())).first;
+    }
+    return known->second;
+}
+
+void RefreshBasketValues(VQCOMBHEAD& head, std::span<const VQCOMBDETAIL> rows, MemberCache& members)
+{
+    head.atUpperLimit = head.atLowerLimit = head.halted = 0;
+    head.marketValue = head.changeRatio = head.changeAmount = 0;
+    switch (head.kind) {
+    case COMB_KIND_QUANTITY:
+    case COMB_KIND_QUANTITY_PRICE: RefreshQuantityBasket(head, rows, members); break;
+    case COMB_KIND_WEIGHT:
+    case COMB_KIND_SYSTEM_WEIGHT: RefreshWeightBasket(head, rows, members); break;
+    default: break;
+    }
+}
+
+std::optional<MemberQuote> LookUpMember(std::string_view code, std::string_view market)
+{
+    const auto quote = quotes::GetQuoteByCode(code, market);
+    if (!quote)
+        return std::nullopt;
+    return MemberQuote{.last = (*quote)[Field::Last],
+                       .previousClose = (*quote)[Field::PreviousClose],
+                       .limit = trading::GetLimitState(code, market)};
+}
+
+}  // namespace tt::baskets

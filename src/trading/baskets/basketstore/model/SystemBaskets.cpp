@@ -1,0 +1,138 @@
+#include "trading/baskets/basketstore/model/SystemBaskets.h"
+
+#include "base/Clock.h"
+#include "frameworkapi/quoteengine/QuoteFields.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/EtfLists.h"
+
+namespace tt::baskets {
+namespace {
+
+constexpr double kPriceEpsilon = 0.00005;
+/// The member class of every system basket member.
+constexpr int kSystemMemberClass = 1;
+
+VQCOMBHEAD SystemHead(const SystemBasketDefinition& definition, int date, int time)
+{
+    VQCOMBHEAD head;
+    head.id = definition.id;
+    head.code = definition.code;
+    head.market = kBasketMarket;
+    head.idText = definition.code;
+    head.name = definition.name;
+    head.kind = COMB_KIND_SYSTEM_WEIGHT;
+    head.modifiedDate = head.createdDate = date;
+    head.modifiedTime = head.createdTime = time;
+    return head;
+}
+
+}  // namespace
+
+std::optional<Basket> BuildSystemBasket(const SystemBasketDefinition& definition, const SystemBasketSources& sources,
+                                        int date, int time)
+{
+    const auto list = sources.etfList(definition.etfCode, definition.etfMarket);
+    if (!list || list->components.empty())
+        return std::nullopt;
+    Basket basket{.head = SystemHead(definition, date, time)};
+    double total = 0;
+    for (const quotes::VQETFComponent& component : list->components) {
+        if (basket.rows.size() == kMostSystemMembers)
+            break;
+        const auto quote = sources.previousClose(component.code);
+        if (!quote)
+            return std::nullopt;
+        const auto& [market, previousClose] = *quote;
+        if (component.quantity > 0 && previousClose <= kPriceEpsilon)
+            return std::nullopt;
+        VQCOMBDETAIL row;
+        row.code = component.code;
+        row.market = market;
+        row.name = sources.name ? sources.name(component.code, market) : component.name.str();
+        row.memberClass = kSystemMemberClass;
+        row.quantity = component.quantity;
+        row.weight = component.quantity > 0 ? previousClose * component.quantity : component.substitutionAmount;
+        total += row.weight;
+        basket.rows.push_back(row);
+    }
+    // A list of cash members alone sums to nothing and carries no prices to weigh.
+    if (total <= 0)
+        return std::nullopt;
+    for (VQCOMBDETAIL& row : basket.rows)
+        row.weightRatio = row.weight / total;
+    basket.head.weightTotal = total;
+    basket.head.memberCount = static_cast<std::int32_t>(basket.rows.size());
+    return basket;
+}
+
+SystemBasketBuilder::SystemBasketBuilder(CombStore& store, SystemBasketSources sources, std::chrono::milliseconds retry)
+    : m_store(store), m_sources(std::move(sources)), m_retry(retry)
+{
+}
+
+SystemBasketBuilder::~SystemBasketBuilder()
+{
+    Stop();
+}
+
+bool SystemBasketBuilder::BuildAll()
+{
+    std::scoped_lock lock(m_mutex);
+    bool all = true;
+    for (const SystemBasketDefinition& definition : kSystemBaskets) {
+        const auto now = Clock::Now();
+        if (auto basket = BuildSystemBasket(definition, m_sources, now.date, now.time))
+            m_store.Save(*basket);
+        else
+            all = false;
+    }
+    return all;
+}
+
+void SystemBasketBuilder::Start()
+{
+    if (BuildAll() || m_worker.joinable())
+        return;
+    m_retrying = true;
+    m_worker = std::jthread([this](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            std::unique_lock lock(m_wakeMutex);
+            if (m_wake.wait_for(lock, stop, m_retry, [] { return false; }))
+                break;
+            lock.unlock();
+            if (BuildAll())
+                break;
+        }
+        m_retrying = false;
+    });
+}
+
+void SystemBasketBuilder::Stop()
+{
+    if (!m_worker.joinable())
+        return;
+    m_worker.request_stop();
+    m_wake.notify_all();
+    m_worker.join();
+}
+
+SystemBasketSources LiveSystemBasketSources()
+{
+    return {
+        .etfList = [](std::string_view code,
+                      std::string_view market) { return trading::GetEtfDefinition(code, market, false); },
+        .previousClose = [](std::string_view code) -> std::optional<std::pair<std::string, double>> {
+            const auto quote = quotes::GetQuoteByCode(code, {});
+            if (!quote)
+                return std::nullopt;
+            return std::pair(quote->market.str(), (*quote)[Field::PreviousClose]);
+        },
+        .name =
+            [](std::string_view code, std::string_view market) {
+                const auto quote = quotes::GetQuoteByCode(code, market);
+                return quote ? std::string(quote->name.view().substr(0, 16)) : std::string();
+            },
+    };
+}
+
+}  // namespace tt::baskets

@@ -1,0 +1,71 @@
+#pragma once
+
+// The system baskets: the members of an index as an ETF's creation list gives them, weighted at the previous close.
+
+#include "quotes/hub/api/EtfList.h"
+#include "trading/baskets/basketstore/model/CombStore.h"
+
+#include <condition_variable>
+
+namespace tt::baskets {
+
+/// One system basket and the ETF whose list it follows.
+struct SystemBasketDefinition {
+    std::int64_t id = 0;
+    std::string_view code;
+    std::string_view name;
+    std::string_view etfCode;
+    std::string_view etfMarket;
+};
+
+inline constexpr SystemBasketDefinition kSystemBaskets[] = {
+    {kCsi300BasketId, "900001", "沪深300组合", "510300", "SH"},
+    {kSse50BasketId, "900002", "上证50组合", "510050", "SH"},
+};
+
+/// Most members of a system basket.
+inline constexpr std::size_t kMostSystemMembers = 601;
+
+/// What building needs from outside: the ETF lists and the quotes.
+struct SystemBasketSources {
+    std::function<std::optional<quotes::VQETFCreationRedemptionList>(std::string_view code, std::string_view market)>
+        etfList;
+    /// Market text and previous close of a code, or nothing when it is not listed.
+    std::function<std::optional<std::pair<std::string, double>>(std::string_view code)> previousClose;
+    std::function<std::string(std::string_view code, std::string_view market)> name;
+};
+
+/// The basket, or nothing while the list or a member's quote is missing.
+std::optional<Basket> BuildSystemBasket(const SystemBasketDefinition& definition, const SystemBasketSources& sources,
+                                        int date, int time);
+
+/// Builds every system basket into a store, and tries again every few minutes until all are built.
+class SystemBasketBuilder {
+public:
+    SystemBasketBuilder(CombStore& store, SystemBasketSources sources,
+                        std::chrono::milliseconds retry = std::chrono::minutes(3));
+    /// Stops a retry and waits for it.
+    ~SystemBasketBuilder();
+
+    /// One round; true when every basket was built.
+    bool BuildAll();
+    /// Builds now and, unless all were built, keeps trying on a worker.
+    void Start();
+    void Stop();
+    bool Retrying() const { return m_retrying; }
+
+private:
+    CombStore& m_store;
+    SystemBasketSources m_sources;
+    std::chrono::milliseconds m_retry;
+    std::mutex m_mutex;  ///< one round at a time
+    std::mutex m_wakeMutex;
+    std::condition_variable_any m_wake;
+    std::atomic<bool> m_retrying = false;
+    std::jthread m_worker;
+};
+
+/// Sources from the ETF list plug-in and the quote service.
+SystemBasketSources LiveSystemBasketSources();
+
+}  // namespace tt::baskets

@@ -1,0 +1,218 @@
+// The manager that every module reaches the baskets through, and the plug-in that serves it.
+
+#include "base/Paths.h"
+#include "frameworkapi/controls/Choosers.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Markets.h"
+#include "trading/baskets/basketstore/editor/CombEditor.h"
+#include "trading/baskets/basketstore/imports/SheetWriter.h"
+#include "trading/baskets/basketstore/model/BasketManager.h"
+#include "trading/baskets/basketstore/model/MemberUpload.h"
+#include "trading/baskets/basketstore/model/SystemBaskets.h"
+#include "trading/baskets/basketstore/view/CombList.h"
+#include "trading/core/api/TradeTexts.h"
+
+namespace tt::baskets {
+namespace {
+
+/// The usage code of the three editing functions.
+constexpr std::string_view kEditUsageCode = "922600600007";
+
+ManagerSetup LiveSetup()
+{
+    return {
+        .userFolder = DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR) + "\\BasketStore\\SelfStrategyInfo"),
+        .systemFolder = DataPath(GetVQKrvSystemInformation(SYSINFO_ROOT_DIR) + "\\BASEDATA\\SYSDATA"),
+        .marketClearing = [] { return quotes::IsClearing(Market::SL); },
+    };
+}
+
+std::unique_ptr<CVQBasketStore>& Instance()
+{
+    static std::unique_ptr<CVQBasketStore> instance;
+    return instance;
+}
+
+std::unique_ptr<SystemBasketBuilder>& Builder()
+{
+    static std::unique_ptr<SystemBasketBuilder> builder;
+    return builder;
+}
+
+}  // namespace
+
+CVQBasketStore::CVQBasketStore()
+{
+    ManagerSetup setup = LiveSetup();
+    setup.systemLoaded = [this] {
+        // The first round runs on the system store's loader, after the stored system baskets were listed.
+        if (!Builder())
+            Builder() = std::make_unique<SystemBasketBuilder>(m_manager->SystemStore(), LiveSystemBasketSources());
+        Builder()->Start();
+    };
+    m_manager = std::make_unique<BasketManager>(std::move(setup));
+}
+
+CVQBasketStore::~CVQBasketStore() = default;
+
+CVQBasketStore& CVQBasketStore::GetInstance()
+{
+    if (!Instance()) {
+        Instance().reset(new CVQBasketStore);
+        Instance()->m_manager->Start();
+    }
+    return *Instance();
+}
+
+void CVQBasketStore::Shutdown()
+{
+    if (Builder())
+        Builder()->Stop();
+    if (Instance())
+        Instance()->m_manager->Stop();
+}
+
+void CVQBasketStore::CreateComb()
+{
+    trading::LogUsagePoint("新建组合", kEditUsageCode);
+    CVQDialog_CreateComb editor(m_manager->UserStore());
+    editor.DoModal();
+}
+
+void CVQBasketStore::ModifyCombInfo(const VQCOMBHEAD& head, int type)
+{
+    CombStore* store = m_manager->Store(type);
+    const auto stored = store ? store->Find(head.id) : std::nullopt;
+    if (!stored)
+        return;
+    trading::LogUsagePoint("修改组合", kEditUsageCode);
+    CVQDialog_CreateComb editor(*store, Basket{.head = *stored, .rows = store->Rows(head.id)});
+    editor.DoModal();
+}
+
+void CVQBasketStore::DeleteCombInfo(const VQCOMBHEAD& head, int type)
+{
+    CombStore* store = m_manager->Store(type);
+    if (!store)
+        return;
+    store->Delete(head.id);
+    trading::LogUsagePoint("删除组合", kEditUsageCode);
+}
+
+std::vector<VQCOMBHEAD> CVQBasketStore::GetVQCombHeadInfoByType(int typeMask) const
+{
+    return m_manager->Heads(typeMask);
+}
+
+std::vector<VQCOMBDETAIL> CVQBasketStore::GetVQCombDetailInfo(const VQCOMBHEAD& head) const
+{
+    return m_manager->Rows(head);
+}
+
+void CVQBasketStore::ReqVQCombDetailInfo(const VQCOMBHEAD& head)
+{
+    if (CombStore* store = m_manager->Store(GetCombType(head)))
+        store->RequestDetail(head.id);
+}
+
+bool CVQBasketStore::ReUpLoadStock()
+{
+    return MemberUpload::GetInstance().Resubscribe();
+}
+
+void CVQBasketStore::SetCurCombInfo(const VQCOMBHEAD& head)
+{
+    m_manager->SetCurrent(head);
+}
+
+std::optional<VQCOMBHEAD> CVQBasketStore::GetCurCombInfo() const
+{
+    return m_manager->Current();
+}
+
+void CVQBasketStore::CalcFinish(const VQCOMBHEAD& head)
+{
+    if (CombStore* store = m_manager->Store(GetCombType(head)))
+        store->SetLimitCounts(head);
+}
+
+void CVQBasketStore::RegObserver(HWND window)
+{
+    m_manager->RegObserver(window);
+}
+
+void CVQBasketStore::UnRegObserver(HWND window)
+{
+    m_manager->UnRegObserver(window);
+}
+
+bool CVQBasketStore::SaveCurCombToExcelFile(std::string_view rows, std::string_view name, char columnSeparator,
+                                            char rowSeparator)
+{
+    const auto path = ChooseFileToSave(nullptr, "Excel文件 (*.xlsx)|*.xlsx", std::string(name) + ".xlsx");
+    if (!path)
+        return false;
+    const Status written = WriteSheetFile(SpreadsheetPath(*path), SplitCells(rows, columnSeparator, rowSeparator));
+    if (!written)
+        VQMessageBox(nullptr, written.Reason(), "提示");
+    return static_cast<bool>(written);
+}
+
+namespace {
+
+constexpr const char* kViewTitle = "组合设置";
+
+/// The plug-in's view: the user's baskets.
+class CVQView_BasketStore : public CVQView {
+public:
+    CVQWnd_CombInfo& Baskets() { return m_baskets; }
+
+protected:
+    int OnCreate() override { return m_baskets.CreateDocked(kViewTitle, *this) ? 0 : -1; }
+
+private:
+    CVQWnd_CombInfo m_baskets;
+};
+
+class CVQResource_BasketStore : public CVQResource {
+public:
+    void OnInitResource() override
+    {
+        LoadDockView({.id = static_cast<int>(kBasketStoreResourceId),
+                      .title = kViewTitle,
+                      .viewClass = RuntimeClassOf<CVQView_BasketStore>(),
+                      .size = {900, 600}});
+    }
+
+    bool OnCreate() override
+    {
+        // Made here, on the window thread, which then gets every notice of the baskets.
+        CVQBasketStore::GetInstance();
+        return true;
+    }
+
+    void OnBeforeCloseUserDocument() override
+    {
+        if (Builder())
+            Builder()->Stop();
+    }
+
+    void OnReleaseResource() override { CVQBasketStore::Shutdown(); }
+
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        static const std::map<std::uint32_t, CommandHandler> handlers{
+            GetBasketStore.Serve([] { return &CVQBasketStore::GetInstance(); }),
+        };
+        return ServeCommand(handlers, command);
+    }
+};
+
+}  // namespace
+}  // namespace tt::baskets
+
+TT_CONVENTION_PLUGIN(tt::baskets::kBasketStoreResourceId, "BasketStore", "新建组合",
+                     tt::baskets::CVQResource_BasketStore)

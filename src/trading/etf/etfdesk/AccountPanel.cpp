@@ -1,0 +1,179 @@
+#include "trading/etf/etfdesk/AccountPanel.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "trading/core/api/EtfLists.h"
+#include "trading/core/api/TradeTexts.h"
+#include "trading/etf/etfdesk/GlobalData.h"
+
+namespace tt::trading::etfdesk {
+namespace {
+
+constexpr UINT kRetryTimer = 4097, kLinkTimer = 4101;
+constexpr int kLinkPeriod = 2000, kFirstRetry = 1000, kRetryStep = 5000;
+constexpr int kMostFailureLines = 5;
+constexpr COLORREF kLinked = 0x00A000, kUnlinked = 0x808080;
+
+int g_failureLines = 0;
+
+}  // namespace
+
+int CVQWnd_ETFAccount::RetryPeriod(int tries)
+{
+    return tries > 1 ? tries * kRetryStep : kFirstRetry;
+}
+
+bool CVQWnd_ETFAccount::FetchAcctETFCodes()
+{
+    CGlobalData& data = CGlobalData::GetInstance();
+    bool allFetched = true;
+    for (const ACCTINFO& account : Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK)) {
+        if (data.GetAcctETFCodes(account.szAcctNo.view()))
+            continue;
+        auto etfs = GetLinkEtfList(account.nLinkId);
+        if (!etfs.empty()) {
+            data.SetAcctETFCodes(account.szAcctNo.view(), std::move(etfs));
+            LogEtf(Format("获取ETF品种(账号：%s)成功！", account.szAcctNo));
+            continue;
+        }
+        // Every account counts: one that failed is tried again, whatever the others did.
+        allFetched = false;
+        if (g_failureLines++ < kMostFailureLines)
+            LogEtf(Format("获取ETF品种(账号：%s)失败！", account.szAcctNo));
+    }
+    data.UseCurAcctETFCodes();
+    return allFetched;
+}
+
+void CVQWnd_ETFAccount::CreateCtrl()
+{
+    const FontSetting bold{15, 1, 0, "宋体"};
+    m_label = &m_group.AddLabel("证券账号");
+    m_selector = &m_group.AddCombo({}, &m_selected).OnChange([this] {
+        m_group.UpdateData(true);
+        Accounts().SetCurAcctInfo(ACCT_TYPE_STOCK, m_selected);
+        DeskAccount().Ask(tagAns_Fun1023_0::kQuery);
+        CGlobalData::GetInstance().UseCurAcctETFCodes();
+        if (m_selected != m_announced && onAccountChanged) {
+            m_announced = m_selected;
+            onAccountChanged();
+        }
+    });
+    m_funds = &m_group.AddLabel("可用资金：0万").SetFont(bold);
+    m_value = &m_group.AddLabel("证券市值：0万").SetFont(bold);
+    m_assets = &m_group.AddLabel("总资产：0万").SetFont(bold);
+    m_basket = &m_group.AddButton("ETF清单", 5377).OnChange([] {
+        const VQStockCode_Packet* etf = CGlobalData::GetInstance().CurrentEtfCode();
+        if (!etf)
+            return;
+        LogUsagePoint("ETF清单", "922600630006");
+        ShowEtfList(etf->code.view());
+    });
+    m_settings = &m_group.AddButton("设置", 5378).OnChange([this] {
+        if (onSettings)
+            onSettings();
+    });
+    DeskAccount().Observe(*this, {tagAns_Fun1023_0::kQuery});
+    FillAccounts();
+}
+
+void CVQWnd_ETFAccount::ResetCtrlPos(const CRect& area)
+{
+    const int top = area.top;
+    m_label->Place({area.left + 8, top + 4, area.left + 78, top + 24});
+    const int selectorRight = area.left + 81 + 120;
+    m_selector->Place({area.left + 81, top + 2, selectorRight, top + 24});
+    m_funds->Place({selectorRight + 50, top + 4, selectorRight + 250, top + 24});
+    m_value->Place({selectorRight + 270, top + 4, selectorRight + 470, top + 24});
+    m_assets->Place({selectorRight + 490, top + 4, selectorRight + 690, top + 24});
+    m_basket->Place({area.right - 150, top + 3, area.right - 80, area.bottom - 1});
+    m_settings->Place({area.right - 70, top + 3, area.right - 30, area.bottom - 1});
+}
+
+void CVQWnd_ETFAccount::OnDraw(CDC& dc)
+{
+    CVQWnd_Base::OnDraw(dc);
+    const CRect& selector = m_selector->GetRect();
+    const CRect mark{selector.right + 20, selector.top + 4, selector.right + 34, selector.top + 18};
+    dc.FillSolidRect(mark, m_linkStatus == LINK_STATUS_LOGGED_IN ? kLinked : kUnlinked);
+}
+
+void CVQWnd_ETFAccount::OnShowWindow(bool shown)
+{
+    CVQWnd_Base::OnShowWindow(shown);
+    if (shown)
+        SetTimer(kLinkTimer, kLinkPeriod);
+    else
+        KillTimer(kLinkTimer);
+}
+
+void CVQWnd_ETFAccount::StartRetries()
+{
+    m_tries = 0;
+    SetTimer(kRetryTimer, RetryPeriod(0));
+}
+
+void CVQWnd_ETFAccount::OnTimer(UINT id)
+{
+    if (id == kLinkTimer) {
+        if (const ACCTINFO* account = Accounts().GetCurAcctInfoByType(ACCT_TYPE_STOCK))
+            m_linkStatus = CUserInfoMgr::GetAcctLinkStatus(account->nLinkId);
+        Invalidate();
+    } else if (id == kRetryTimer) {
+        if (FetchAcctETFCodes())
+            KillTimer(kRetryTimer);
+        else
+            SetTimer(kRetryTimer, RetryPeriod(++m_tries));
+    } else {
+        CVQWnd_Base::OnTimer(id);
+    }
+}
+
+void CVQWnd_ETFAccount::FillAccounts()
+{
+    Accounts().SetAcctInfo(ACCT_TYPE_STOCK, m_selector);
+    m_selected = std::max(0, m_selected);
+    m_group.UpdateData(false);
+    if (!FetchAcctETFCodes())
+        StartRetries();
+}
+
+void CVQWnd_ETFAccount::ShowFunds()
+{
+    const auto funds = DeskAccount().FirstRow<tagAns_Fun1023_0>();
+    const auto tenThousands = [&](std::string_view caption, double value) {
+        return funds ? Format("%s%0.2f万", caption, value / 10000) : std::string(caption) + "--.--万";
+    };
+    m_funds->SetText(tenThousands("可用资金：", funds ? funds->dAvailable : 0));
+    m_value->SetText(tenThousands("证券市值: ", funds ? funds->dMarketValue : 0));
+    m_assets->SetText(tenThousands("总资产: ", funds ? funds->dTotalAssets : 0));
+}
+
+void CVQWnd_ETFAccount::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == FUN_FUNDS_AND_POSITIONS && lParam == SUB_FUNDS) {
+        ShowFunds();
+    } else if (TicketAccount::ChangesAccount(wParam) && !Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK).empty()) {
+        const ACCTNOTIFYINFO& notice = AccountNotice(lParam);
+        if (notice.nCode == ACCTNOTIFY_ADD) {
+            FillAccounts();
+        } else if (notice.nCode == ACCTNOTIFY_DEL) {
+            m_selected = 0;
+            FillAccounts();
+        }
+        CGlobalData::GetInstance().UseCurAcctETFCodes();
+        ShowFunds();
+    }
+    Invalidate();
+}
+
+bool CVQWnd_ETFAccount::RemoveAccountLink(const ACCTLINKINFO& link)
+{
+    CGlobalData& data = CGlobalData::GetInstance();
+    for (const ACCTINFO& account : Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK))
+        if (account.nLinkId == link.nLinkId)
+            data.DelAcctETFCodes(account.szAcctNo.view());
+    return !Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK).empty();
+}
+
+}  // namespace tt::trading::etfdesk

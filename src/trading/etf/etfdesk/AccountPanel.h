@@ -1,0 +1,43 @@
+#pragma once
+
+#include "trading/core/api/AcctInfo.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+namespace tt::trading::etfdesk {
+
+/// "ETF账号": the stock account that the desk trades with, its funds and link, and the ETFs of each account.
+class CVQWnd_ETFAccount : public CVQWnd_Base {
+public:
+    /// Fetches the ETF list of each stock account that lacks one; true when none lacks it any more.
+    static bool FetchAcctETFCodes();
+    /// The pause before the next try, after so many tries: 1 s, then from the third on 5 s times their count.
+    static int RetryPeriod(int tries);
+
+    /// A link has gone: its accounts' lists go with it. False when no stock account is left.
+    bool RemoveAccountLink(const ACCTLINKINFO& link);
+    std::function<void()> onSettings;
+    std::function<void()> onAccountChanged;
+
+    std::string FundsText() const { return m_funds->GetText(); }
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnDraw(CDC& dc) override;
+    void OnShowWindow(bool shown) override;
+    void OnTimer(UINT id) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+
+    void ShowFunds();
+    void FillAccounts();
+    void StartRetries();
+
+    int m_selected = 0;
+    int m_announced = 0;
+    int m_linkStatus = -1;
+    int m_tries = 0;
+    VQCtrlGroup_Item *m_label = nullptr, *m_selector = nullptr, *m_funds = nullptr, *m_value = nullptr,
+                     *m_assets = nullptr, *m_basket = nullptr, *m_settings = nullptr;
+};
+
+}  // namespace tt::trading::etfdesk

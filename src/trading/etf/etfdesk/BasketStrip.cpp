@@ -1,0 +1,194 @@
+#include "trading/etf/etfdesk/BasketStrip.h"
+
+#include "base/Format.h"
+#include "frameworkapi/controls/Controls.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/core/api/TradeTexts.h"
+
+namespace tt::trading::etfdesk {
+namespace {
+
+using namespace TradeColor;
+constexpr COLORREF kActionBlue = 0xFA3232;
+constexpr int kButtonWidth = 56, kButtonHeight = 46, kListWidth = 84, kRowHeight = 20;
+
+/// The four basket actions: caption, colour, and how they are used in the usage log.
+struct BasketAction {
+    std::string_view caption;
+    COLORREF color;
+    char side;
+    bool creation;
+    std::string_view usage, usageId;
+};
+constexpr BasketAction kActions[] = {
+    {"买入\r\n篮子", Red, SIDE_BUY, false, "买入ETF篮子", "922600630003"},
+    {"卖出\r\n篮子", Green, SIDE_SELL, false, "卖入ETF篮子", "922600630004"},
+    {"申购\r\nETF", kActionBlue, SIDE_ETF_CREATE, true, "申购ETF", "922600630005"},
+    {"赎回\r\n股票", kActionBlue, SIDE_ETF_REDEEM, true, "赎回ETF", "922600630007"},
+};
+
+std::string Estimate(std::string_view caption, double value, std::string_view none = "-.--")
+{
+    return value > 0 ? Format("%s%.4f", caption, value) : std::string(caption) + std::string(none);
+}
+
+}  // namespace
+
+void CVQWnd_ETFTrade::CreateCtrl()
+{
+    CGlobalData::GetInstance().RegObserver(GetSafeHwnd(), this);
+    m_buyLabel = &m_group.AddLabel("买入:");
+    m_sellLabel = &m_group.AddLabel("卖出:");
+    m_buyCount = &m_group.AddLabel("品种数:");
+    m_buyAmount = &m_group.AddLabel("委托金额:");
+    m_sellCount = &m_group.AddLabel("品种数:");
+    m_sellAmount = &m_group.AddLabel("委托金额:");
+    const auto choices = GetPriceModeList(PRICE_TABLE_PLAIN), floats = GetPriceOffsetList(OFFSET_TABLE_FLOAT);
+    m_lists[0] = &m_group.AddCombo(choices, &m_buyChoice).OnChange([this] { ChoiceChanged(ChoiceKind::BuyPrice); });
+    m_lists[1] = &m_group.AddCombo(choices, &m_sellChoice).OnChange([this] { ChoiceChanged(ChoiceKind::SellPrice); });
+    m_lists[2] = &m_group.AddCombo(floats, &m_buyFloat).OnChange([this] { ChoiceChanged(ChoiceKind::BuyFloat); });
+    m_lists[3] = &m_group.AddCombo(floats, &m_sellFloat).OnChange([this] { ChoiceChanged(ChoiceKind::SellFloat); });
+    for (std::size_t n = 0; n < std::size(kActions); ++n) {
+        const BasketAction& action = kActions[n];
+        m_buttons[n] = &m_group.AddButton(action.caption, 5381 + static_cast<UINT>(n))
+                            .SetTextColor(action.color)
+                            .OnChange([this, action] {
+                                CGlobalData& data = CGlobalData::GetInstance();
+                                if (action.creation)
+                                    data.CreateRedeemETF(*this, action.side);
+                                else
+                                    data.OrderBasket(*this, action.side);
+                                LogUsagePoint(action.usage, action.usageId);
+                            });
+    }
+    m_price = &m_group.AddLabel("现价:-:--");
+    m_iopv = &m_group.AddLabel("IOPV:-:--");
+    m_dopv = &m_group.AddLabel("DOPV:-:--");
+    m_buyCost = &m_group.AddLabel("预估买入价:-.--");
+    m_bid = &m_group.AddLabel("ETF买入价:");
+    m_premium = &m_group.AddLabel("溢价套利:-.--");
+    m_discount = &m_group.AddLabel("折价套利:-.--");
+    m_ask = &m_group.AddLabel("ETF卖出价:");
+    m_sellValue = &m_group.AddLabel("预估卖出价:-.--");
+}
+
+void CVQWnd_ETFTrade::OnDestroy()
+{
+    CGlobalData::GetInstance().UnRegObserver(GetSafeHwnd());
+    CVQWnd_Base::OnDestroy();
+}
+
+void CVQWnd_ETFTrade::ResetCtrlPos(const CRect& area)
+{
+    const int top = area.top + 4, bottom = area.bottom - 20;
+    // Left side, from the left edge.
+    int x = area.left + 4;
+    m_buyLabel->Place({x, top, x + 36, top + kRowHeight});
+    x += 36 + 8;
+    m_lists[0]->Place({x, top, x + kListWidth, top + kRowHeight});
+    x += kListWidth + 2;
+    m_lists[2]->Place({x, top, x + kListWidth, top + kRowHeight});
+    x += kListWidth + 4;
+    m_buttons[0]->Place({x, top, x + kButtonWidth, top + kButtonHeight});
+    x += kButtonWidth + 1;
+    m_buttons[2]->Place({x, top, x + kButtonWidth, top + kButtonHeight});
+    const int second = top + kRowHeight + 6;
+    m_buyCount->Place({area.left + 4, second, area.left + 80, second + kRowHeight});
+    m_buyAmount->Place({area.left + 80, second, area.left + 216, second + kRowHeight});
+    m_buyCost->Place({area.left + 4, bottom, area.left + 112, bottom + 16});
+    m_bid->Place({area.left + 114, bottom, area.left + 210, bottom + 16});
+    m_premium->Place({area.left + 212, bottom, area.left + 332, bottom + 16});
+
+    // Right side, from the right edge.
+    x = area.right - 4;
+    m_buttons[3]->Place({x - kButtonWidth, top, x, top + kButtonHeight});
+    x -= kButtonWidth + 1;
+    m_buttons[1]->Place({x - kButtonWidth, top, x, top + kButtonHeight});
+    x -= kButtonWidth + 1;
+    m_lists[3]->Place({x - kListWidth, top, x, top + kRowHeight});
+    x -= kListWidth + 1;
+    m_lists[1]->Place({x - kListWidth, top, x, top + kRowHeight});
+    x -= kListWidth + 10;
+    m_sellLabel->Place({x - 36, top, x, top + kRowHeight});
+    m_sellAmount->Place({x - 136, second, x, second + kRowHeight});
+    m_sellCount->Place({x - 212, second, x - 136, second + kRowHeight});
+    m_discount->Place({area.right - 124, bottom, area.right - 4, bottom + 16});
+    m_ask->Place({area.right - 222, bottom, area.right - 126, bottom + 16});
+    m_sellValue->Place({area.right - 334, bottom, area.right - 226, bottom + 16});
+
+    const int centre = (area.left + area.right) / 2 - 36;
+    m_price->Place({centre, top, centre + 72, top + 16});
+    m_iopv->Place({centre, top + 24, centre + 108, top + 40});
+    m_dopv->Place({centre, top + 48, centre + 108, top + 64});
+
+    // A narrow strip keeps its buttons: what would lie over one is hidden.
+    const auto overlapsButton = [this](const VQCtrlGroup_Item* item) {
+        return std::ranges::any_of(
+            m_buttons, [&](const VQCtrlGroup_Item* button) { return item->GetRect().Intersects(button->GetRect()); });
+    };
+    for (VQCtrlGroup_Item* item :
+         {m_buyLabel, m_sellLabel, m_buyCount, m_buyAmount, m_sellCount, m_sellAmount, m_lists[0], m_lists[1],
+          m_lists[2], m_lists[3], m_price, m_iopv, m_dopv, m_buyCost, m_bid, m_premium})
+        item->Show(!overlapsButton(item));
+}
+
+void CVQWnd_ETFTrade::ChoiceChanged(ChoiceKind kind)
+{
+    m_group.UpdateData(true);
+    CGlobalData::GetInstance().SetPriceChoice(kind, m_buyChoice, m_sellChoice, m_buyFloat, m_sellFloat);
+}
+
+void CVQWnd_ETFTrade::OnETFChanged(int, const VQStockCode_Packet&)
+{
+    m_group.UpdateData(true);
+    CGlobalData::GetInstance().LoadBasket(m_buyChoice, m_sellChoice, m_buyFloat, m_sellFloat);
+}
+
+void CVQWnd_ETFTrade::OnBasketSummary(const BasketSummary& summary)
+{
+    m_buyCost->SetText(Estimate("预估买入价:", summary.buyCost));
+    m_sellValue->SetText(Estimate("预估卖出价:", summary.sellValue));
+    m_iopv->SetText(Estimate("IOPV:", summary.iopv, "-:--"));
+    m_price->SetText(summary.etfPrice > 0
+                         ? Format("现价:%d.%03d", summary.etfPrice / 10000, summary.etfPrice % 10000 / 10)
+                         : "现价:-:--");
+    m_dopv->SetText(Estimate("DOPV:", summary.navEstimate, "-:--"));
+    m_buyCount->SetText(Format("品种数:%3d", summary.buyRows));
+    m_sellCount->SetText(Format("品种数:%3d", summary.sellRows));
+    m_buyAmount->SetText(Format("委托金额: %.2f万元", summary.buyAmount));
+    m_sellAmount->SetText(Format("委托金额: %.2f万元", summary.sellAmount));
+    m_bid->SetText(summary.bid1 > 0 ? Format("ETF买一价:%.3f", summary.bid1) : "ETF买一价:");
+    m_ask->SetText(summary.ask1 > 0 ? Format("ETF卖一价:%.3f", summary.ask1) : "ETF卖一价:");
+    const auto profit = [&](VQCtrlGroup_Item& item, std::string_view caption, bool known, float value) {
+        item.SetText(known ? Format("%s%.2f", caption, value) : std::string(caption) + "-.--");
+        item.SetTextColor(!known ? 0 : value > 0 ? Red : kActionBlue);
+    };
+    profit(*m_premium, "溢价套利:", summary.ask1 > 0 && summary.buyCost > 0, summary.premiumProfit);
+    profit(*m_discount, "折价套利:", summary.ask1 > 0 && summary.sellValue > 0, summary.discountProfit);
+    Invalidate();
+}
+
+std::vector<std::string> CVQWnd_ETFTrade::SummaryTexts() const
+{
+    std::vector<std::string> texts;
+    for (const VQCtrlGroup_Item* item : {m_buyCost, m_iopv, m_dopv, m_premium, m_discount, m_price, m_buyCount,
+                                         m_buyAmount, m_sellCount, m_sellAmount, m_bid, m_ask, m_sellValue})
+        texts.push_back(item->GetText());
+    return texts;
+}
+
+void CVQWnd_ETFTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == FUN_ETF_CREATE_REDEEM) {
+        const TRADEANSINFO& answer = OrderAnswer(lParam);
+        const bool good = answer.head.szReturnCode.view() == TRADE_RESULT_OK;
+        const std::string text = good ? "ETF申购赎回委托发送成功！" : answer.head.szMessage.str();
+        LogEtf(good ? text : Format("ETF申购赎回：%s！委托批号：%s！", text, answer.szOrderGroup), !good, "008");
+        VQMessageBox(this, text.empty() ? "ETF申购或赎回操作失败！" : text, good ? "成功" : "失败", MB_ICONINFORMATION);
+        SetFocus();
+    }
+    Invalidate();
+}
+
+}  // namespace tt::trading::etfdesk

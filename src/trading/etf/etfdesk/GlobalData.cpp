@@ -1,0 +1,411 @@
+#include "trading/etf/etfdesk/GlobalData.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/WinThread.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
+#include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/EtfLists.h"
+#include "trading/etf/etfdesk/Settings.h"
+
+namespace tt::trading::etfdesk {
+namespace {
+
+constexpr auto kRefreshPeriod = std::chrono::milliseconds(1010);
+constexpr std::uint32_t kEtfDeskSource = 7;
+
+/// The record of a component, unless the market is being cleared for a new day.
+std::optional<KrvDynamicData_Packet> ReadRecord(std::string_view code, std::string_view market)
+{
+    if (quotes::IsClearing(0))
+        return std::nullopt;
+    return quotes::GetLevel2Record(code, market);
+}
+
+/// The market of each component as the quotes know it; guessed from the code for one they do not.
+void FindMarkets(std::vector<ETFBASKETITEM>& rows)
+{
+    for (ETFBASKETITEM& row : rows) {
+        stock_hq quote;
+        if (quotes::FillQuoteByCode(row.code.view(), {}, &quote) == kNoPosition)
+            continue;
+        const std::string market = quote.market.str();
+        const StockPosition position = quotes::FillQuoteByCode(row.code.view(), market, &quote);
+        if (position == kNoPosition)
+            continue;
+        row.market = market;
+        row.marketNumber = MarketOf(position);
+    }
+}
+
+}  // namespace
+
+TicketAccount& DeskAccount()
+{
+    static TicketAccount account(ACCT_TYPE_STOCK);
+    return account;
+}
+
+void LogEtf(std::string_view text, bool failure, std::string_view batch)
+{
+    const logbook::LOGENTRY entry{Clock::Today(),
+                                  Clock::TimeOfDay(),
+                                  logbook::LOG_SHOW,
+                                  failure ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_INFO,
+                                  kEtfDeskSource,
+                                  text,
+                                  batch};
+    logbook::WriteLogEntries(&entry, 1);
+}
+
+CGlobalData& CGlobalData::GetInstance()
+{
+    static CGlobalData instance;
+    return instance;
+}
+
+CGlobalData::CGlobalData() : m_subscriber(UuidCreate()) {}
+
+CGlobalData::~CGlobalData()
+{
+    StopThread();
+}
+
+void CGlobalData::StartThread()
+{
+    if (m_worker.joinable())
+        return;
+    {
+        std::scoped_lock lock(m_mutex);
+        m_paused = false;
+    }
+    m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void CGlobalData::StopThread()
+{
+    if (!m_worker.joinable())
+        return;
+    StopAndJoin(m_worker);
+    m_worker = {};
+}
+
+bool CGlobalData::IsRunning() const
+{
+    return m_worker.joinable();
+}
+
+void CGlobalData::Pause(bool paused)
+{
+    {
+        std::scoped_lock lock(m_mutex);
+        m_paused = paused;
+    }
+    m_wake.notify_all();
+}
+
+int CGlobalData::RegObserver(HWND window, COGlobalData* observer)
+{
+    if (!window || !observer)
+        return -1;
+    return m_observers.emplace(window, observer).second ? 0 : 1;
+}
+
+void CGlobalData::UnRegObserver(HWND window)
+{
+    m_observers.erase(window);
+}
+
+template <class Notice>
+void CGlobalData::Notify(const Notice& notice)
+{
+    // An observer may take itself away inside its notice.
+    const auto observers = m_observers;
+    for (const auto& [window, observer] : observers)
+        if (m_observers.contains(window))
+            notice(*observer);
+}
+
+void CGlobalData::Signal(const std::function<void(Requests&)>& request)
+{
+    {
+        std::scoped_lock lock(m_mutex);
+        request(m_requests);
+        m_inputs.rules = m_rules;
+        const VQStockCode_Packet* etf = CurrentEtfCode();
+        m_inputs.etf = etf ? SecurityKey{etf->market.view(), etf->code.view()} : SecurityKey{};
+        const ACCTINFO* account = Accounts().GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+        m_inputs.link = account ? account->nLinkId : -1;
+    }
+    m_wake.notify_all();
+}
+
+void CGlobalData::PostInputs()
+{
+    Signal([](Requests& requests) { requests.refresh = true; });
+}
+
+void CGlobalData::RefreshAll()
+{
+    PostInputs();
+    Notify([](COGlobalData& observer) { observer.OnSettingChanged(); });
+}
+
+const VQStockCode_Packet* CGlobalData::CurrentEtfCode() const
+{
+    return m_current >= 0 && m_current < std::ssize(m_etfs) ? &m_etfs[m_current] : nullptr;
+}
+
+int CGlobalData::SelectETFByCode(std::string_view code)
+{
+    const auto found =
+        std::ranges::find_if(m_etfs, [&](const VQStockCode_Packet& etf) { return etf.code.view() == code; });
+    if (found != m_etfs.end())
+        m_current = static_cast<int>(found - m_etfs.begin());
+    if (const VQStockCode_Packet* etf = CurrentEtfCode()) {
+        const VQStockCode_Packet copy = *etf;
+        Notify([&](COGlobalData& observer) { observer.OnETFChanged(m_current, copy); });
+    }
+    return 0;
+}
+
+int CGlobalData::SelectETF(int index)
+{
+    if (index < 0 || index >= std::ssize(m_etfs))
+        return -1;
+    m_current = index;
+    const VQStockCode_Packet copy = m_etfs[index];
+    Notify([&](COGlobalData& observer) { observer.OnETFChanged(index, copy); });
+    return 0;
+}
+
+void CGlobalData::SetTradeUnits(double units)
+{
+    m_rules.units = units;
+    PostInputs();
+}
+
+void CGlobalData::SetPriceChoice(ChoiceKind kind, int buyPrice, int sellPrice, int buyFloat, int sellFloat)
+{
+    switch (kind) {
+    case ChoiceKind::BuyPrice: m_rules.buyChoice = buyPrice; break;
+    case ChoiceKind::BuyFloat: m_rules.buyFloat = buyFloat; break;
+    case ChoiceKind::SellPrice: m_rules.sellChoice = sellPrice; break;
+    case ChoiceKind::SellFloat: m_rules.sellFloat = sellFloat; break;
+    default: return;
+    }
+    Signal([kind](Requests& requests) {
+        requests.resets.push_back(kind);
+        requests.refresh = true;
+    });
+    Notify([](COGlobalData& observer) { observer.OnSettingChanged(); });
+}
+
+void CGlobalData::SetUseStock(bool on)
+{
+    m_rules.useHoldings = on;
+}
+
+void CGlobalData::SetSellByAvailable(bool on)
+{
+    m_rules.sellByAvailable = on;
+}
+
+void CGlobalData::SetNoBuyAtLimitDown(bool on)
+{
+    m_rules.noBuyAtLowerLimit = on;
+    LogSwitches();
+    PostInputs();
+}
+
+void CGlobalData::SetNoSellAtLimitUp(bool on)
+{
+    m_rules.noSellAtUpperLimit = on;
+    LogSwitches();
+    PostInputs();
+}
+
+void CGlobalData::ChangeUseStock(bool on)
+{
+    if (on != m_rules.useHoldings) {
+        m_rules.useHoldings = on;
+        Signal([](Requests& requests) { requests.useStock = true; });
+    }
+    LogSwitches();
+}
+
+void CGlobalData::ChangeSellByAvailable(bool on)
+{
+    if (on != m_rules.sellByAvailable) {
+        m_rules.sellByAvailable = on;
+        Signal([](Requests& requests) { requests.sellByAvailable = true; });
+    }
+    LogSwitches();
+}
+
+void CGlobalData::LogSwitches() const
+{
+    LogEtf(Format("勾选：%d, %d, %d, %d;", m_rules.useHoldings, m_rules.sellByAvailable, m_rules.noBuyAtLowerLimit,
+                  m_rules.noSellAtUpperLimit));
+}
+
+void CGlobalData::LoadBasket(int buyPrice, int sellPrice, int buyFloat, int sellFloat)
+{
+    m_rules.buyChoice = buyPrice;
+    m_rules.sellChoice = sellPrice;
+    m_rules.buyFloat = buyFloat;
+    m_rules.sellFloat = sellFloat;
+    Signal([](Requests& requests) { requests.load = true; });
+}
+
+void CGlobalData::EditRow(std::string_view code, std::function<void(ETFBASKETITEM&)> edit)
+{
+    Signal([&](Requests& requests) {
+        requests.edits.emplace_back(std::string(code), std::move(edit));
+        requests.refresh = true;
+    });
+}
+
+int CGlobalData::UploadCodeTable()
+{
+    if (m_rows.empty())
+        return 0;
+    std::vector<SecurityKey> codes;
+    for (const ETFBASKETITEM& row : m_rows)
+        codes.push_back({row.market.view(), row.code.view()});
+    if (const VQStockCode_Packet* etf = CurrentEtfCode())
+        codes.push_back({etf->market.view(), etf->code.view()});
+    return static_cast<int>(quotes::SubscribeQuotes(codes, m_subscriber, 0));
+}
+
+int CGlobalData::SetAcctETFCodes(std::string_view account, std::vector<VQStockCode_Packet> etfs)
+{
+    if (account.empty() || etfs.empty())
+        return -1;
+    return m_accountEtfs.emplace(std::string(account), std::move(etfs)).second ? 0 : 1;
+}
+
+int CGlobalData::DelAcctETFCodes(std::string_view account)
+{
+    if (account.empty())
+        return -1;
+    const auto found = m_accountEtfs.find(account);
+    if (found == m_accountEtfs.end())
+        return 1;
+    m_accountEtfs.erase(found);
+    return 0;
+}
+
+const std::vector<VQStockCode_Packet>* CGlobalData::GetAcctETFCodes(std::string_view account) const
+{
+    const auto found = m_accountEtfs.find(account);
+    return found == m_accountEtfs.end() ? nullptr : &found->second;
+}
+
+int CGlobalData::UseCurAcctETFCodes()
+{
+    const ACCTINFO* account = Accounts().GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    if (!account)
+        return -1;
+    const auto* etfs = GetAcctETFCodes(account->szAcctNo.view());
+    m_etfs = etfs ? *etfs : std::vector<VQStockCode_Packet>();
+    if (m_current >= std::ssize(m_etfs))
+        m_current = -1;
+    PostInputs();
+    return 0;
+}
+
+const std::vector<VQStockCode_Packet>& CGlobalData::GetCurETFCodes()
+{
+    UseCurAcctETFCodes();
+    return m_etfs;
+}
+
+void CGlobalData::Run(std::stop_token stop)
+{
+    while (!stop.stop_requested()) {
+        Requests requests;
+        Inputs inputs;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait_for(lock, stop, kRefreshPeriod, [&] { return !m_paused && m_requests.Any(); });
+            // A hidden view pauses the worker here, between two jobs, never inside one.
+            m_wake.wait(lock, stop, [&] { return !m_paused; });
+            if (stop.stop_requested())
+                return;
+            requests = std::exchange(m_requests, {});
+            inputs = m_inputs;
+        }
+        if (requests.load)
+            LoadDefinition(inputs);
+        for (auto& [code, edit] : requests.edits) {
+            const auto row =
+                std::ranges::find_if(m_book.rows, [&](const ETFBASKETITEM& item) { return item.code.view() == code; });
+            if (row != m_book.rows.end())
+                edit(*row);
+        }
+        if (requests.useStock)
+            for (ETFBASKETITEM& row : m_book.rows)
+                row.useHoldings = inputs.rules.useHoldings ? UseHoldings::Yes : UseHoldings::No;
+        if (requests.sellByAvailable)
+            for (ETFBASKETITEM& row : m_book.rows)
+                if (row.sellMode != SellMode::NotSold)
+                    row.sellMode = inputs.rules.sellByAvailable ? SellMode::AllAvailable : SellMode::PlannedLessKept;
+        RefreshBasket(inputs, requests.resets);
+    }
+}
+
+void CGlobalData::LoadDefinition(const Inputs& inputs)
+{
+    m_book = {};
+    if (inputs.etf.code.empty())
+        return;
+    auto definition = GetEtfDefinition(inputs.etf.code.view(), inputs.etf.market.view(), false);
+    if (!definition) {
+        LogEtf(Format("ETF交易：获取当前ETF股票清单(代码：%s, 市场：%s)失败！", inputs.etf.code, inputs.etf.market),
+               true);
+        PostToUiThread([this] { m_definition = {}; });
+        return;
+    }
+    LogEtf(
+        Format("ETF交易：获取当前ETF股票清单(代码: %s, 市场：%s)成功！", definition->creationCode, inputs.etf.market));
+    m_book.etf = inputs.etf;
+    m_book.definition = std::move(*definition);
+    m_book.Build(inputs.rules);
+    FindMarkets(m_book.rows);
+    PostToUiThread([this, definition = m_book.definition] {
+        m_definition = definition;
+        Notify([](COGlobalData& observer) { observer.OnBasketLoaded(); });
+    });
+}
+
+void CGlobalData::RefreshBasket(const Inputs& inputs, std::span<const ChoiceKind> resets)
+{
+    if (inputs.link < 0 || CUserInfoMgr::GetAcctLinkStatus(inputs.link) != LINK_STATUS_LOGGED_IN)
+        return;
+    std::vector<tagAns_Fun1023_1> positions;
+    if (const auto queries = Accounts().GetDataMgr(ACCT_TYPE_STOCK, inputs.link))
+        positions = queries->Rows<tagAns_Fun1023_1>();
+    m_book.ApplyChoices(inputs.rules, resets);
+    const BasketSummary summary =
+        m_book.Refresh(ReadRecord, std::move(positions), inputs.rules, CMySetMgr::GetInstance().GetFeeRateSetData());
+    Publish(m_book.rows, summary);
+}
+
+void CGlobalData::Publish(std::vector<ETFBASKETITEM> rows, const BasketSummary& summary)
+{
+    PostToUiThread([this, rows = std::move(rows), summary]() mutable {
+        const bool firstRows = m_rows.empty() && !rows.empty();
+        m_rows = std::move(rows);
+        m_summary = summary;
+        if (firstRows)
+            UploadCodeTable();
+        Notify([&](COGlobalData& observer) { observer.OnBasketRows(m_rows); });
+        Notify([&](COGlobalData& observer) { observer.OnBasketSummary(m_summary); });
+    });
+}
+
+}  // namespace tt::trading::etfdesk

@@ -1,0 +1,187 @@
+// The basket and the creation or redemption, as orders.
+
+#include "base/Format.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/core/api/EtfLists.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/etf/etfdesk/GlobalData.h"
+#include "trading/etf/etfdesk/HotList.h"
+#include "trading/etf/etfdesk/Settings.h"
+
+#include <limits>
+
+namespace tt::trading::etfdesk {
+namespace {
+
+constexpr std::string_view kBasketGroup = "008";
+/// The most shares of one order; a larger row goes as several.
+constexpr std::int64_t kMostPerOrder = 1000000;
+
+/// Grows by one after each basket and each creation or redemption: the batch of their log lines.
+int g_batch = 0;
+
+std::string Batch()
+{
+    return Format("%s%d", kBasketGroup, g_batch);
+}
+
+/// Orders of one row: at most a million shares each.
+std::vector<TRADEPARAM> SplitOrders(const StockOrderParam& order, std::int64_t quantity)
+{
+    std::vector<TRADEPARAM> orders;
+    for (; quantity > 0; quantity -= kMostPerOrder) {
+        StockOrderParam piece = order;
+        piece.nQty = static_cast<int>(std::min(quantity, kMostPerOrder));
+        orders.emplace_back(piece);
+    }
+    return orders;
+}
+
+}  // namespace
+
+int CGlobalData::OrderBasket(CWnd& owner, char side)
+{
+    const bool buys = side == SIDE_BUY;
+    if (!buys)
+        side = SIDE_SELL;
+    const auto orders = Accounts().GetCurTradeMgrByUserType(ACCT_TYPE_STOCK);
+    const ACCTINFO* account = Accounts().GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    if (!orders || !account || m_rows.empty()) {
+        LogEtf("ETF交易：买卖篮子失败！", true);
+        return -1;
+    }
+    // Copied first: the worker may publish a new plan while the question is open.
+    const std::vector<ETFBASKETITEM> rows = m_rows;
+    const int count = buys ? m_summary.buyRows : m_summary.sellRows;
+    const double amount = CalcBasketAmount(rows, side);
+    const std::string holder = account->nHolderCount > 0 ? account->holders[0].szHolderAcct.str() : std::string();
+    const std::string question = Format(buys ? "股东代码: %s\n买入品种数: %d\n委托金额: %.2f\n交易单位:%.1f"
+                                             : "股东代码: %s\n卖出品种数: %d\n委托金额: %.2f\n交易单位:%.1f",
+                                        holder, count, amount, m_rules.units);
+    if (!Settings().basketWithoutConfirm) {
+        const int answer = VQMessageBox(&owner, question, "确认", MB_YESNO | MB_ICONINFORMATION);
+        if (answer != IDYES)
+            return answer;
+    }
+
+    const PRICEMODEITEM choice = GetPriceModeText(buys ? m_rules.buyChoice : m_rules.sellChoice);
+    const PRICEMODEITEM offset = GetPriceOffsetText(buys ? m_rules.buyFloat : m_rules.sellFloat, OFFSET_TABLE_FLOAT);
+    const std::string summary = Format(
+        buys ? "买入篮子(账号：%s，代码：%s, 品种数：%d, 金额：%.2f, 单位：%.1f, 盘口：%s(ID: %d), 浮动: %s(ID:%d) !)"
+             : "卖出篮子(账号：%s，代码：%s, 品种数：%d, 金额：%.2f, 单位：%.1f, 盘口：%s(ID:%d), 浮动: %s(ID:%d) !)",
+        account->szAcctNo, m_definition.creationCode, count, amount, m_rules.units, choice.szText, choice.nCode,
+        offset.szText, offset.nCode);
+    const std::string_view sent = buys ? "买入篮子(代码：%s, 价格：%.2f, 数量：%d),请求已发送!"
+                                       : "卖出篮子(代码：%s, 价格：%.2f, 数量：%d),请求已发送!";
+
+    std::vector<TRADEPARAM> common;
+    std::vector<std::string> lines;
+    for (const ETFBASKETITEM& row : rows) {
+        const SidePricing& pricing = buys ? row.buy : row.sell;
+        const StockOrderParam order{row.code.view(), row.market.view(), kBasketGroup, 0, pricing.orderPrice, side};
+        if (pricing.quantity <= kMostPerOrder) {
+            StockOrderParam plain = order;
+            plain.nQty = static_cast<int>(pricing.quantity);
+            common.emplace_back(plain);
+            if (pricing.quantity > 0)
+                lines.push_back(Format(sent, row.code, pricing.orderPrice / 10000.0, plain.nQty));
+            continue;
+        }
+        // A row this large goes as a request of its own, so that every piece is sent.
+        orders->SendRequestEx(FUN_STOCK_ORDER, owner.GetSafeHwnd(), SplitOrders(order, pricing.quantity));
+        lines.push_back(Format(sent, row.code, pricing.orderPrice / 10000.0, kMostPerOrder));
+    }
+    orders->SendRequestEx(FUN_STOCK_ORDER, owner.GetSafeHwnd(), common);
+
+    const std::string batch = Batch();
+    LogEtf(summary, false, batch);
+    for (const std::string& line : lines)
+        LogEtf(line, false, batch);
+    ++g_batch;
+    if (const VQStockCode_Packet* etf = CurrentEtfCode())
+        RecordHotETF(etf->code.view());
+    if (Settings().cancellablePageAfterOrder && showCancellable)
+        showCancellable();
+    return 0;
+}
+
+int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
+{
+    const bool creates = kind == SIDE_ETF_CREATE;
+    if (!creates)
+        kind = SIDE_ETF_REDEEM;
+    const auto orders = Accounts().GetCurTradeMgrByUserType(ACCT_TYPE_STOCK);
+    const VQStockCode_Packet* etf = CurrentEtfCode();
+    if (!orders || !etf || m_definition.unit <= 0) {
+        LogEtf("ETF交易：ETF申购赎回失败！", true);
+        return -1;
+    }
+    const VQStockCode_Packet current = *etf;
+    const double units = m_rules.units;
+    const float price = creates ? m_summary.bid1 : m_summary.ask1;
+    const EtfOrderParam order{kBasketGroup,
+                              m_definition.creationCode,
+                              current.market.view(),
+                              static_cast<int>(m_definition.unit * units),
+                              static_cast<int>(price * 10000),
+                              kind,
+                              GetEtfOrderKind(GetEtfCodeKind(current.code.view()))};
+
+    std::string question, line, failedLine;
+    if (creates) {
+        // What holdings do not cover is paid in cash: cash-only components, and the rest of the others.
+        int cashRows = 0;
+        double cash = 0;
+        const bool shanghai = current.market.view().starts_with("SH");
+        for (const ETFBASKETITEM& row : m_rows) {
+            const double needed = row.unitQuantity * units;
+            if (row.IsCashOnly()) {
+                ++cashRows;
+                cash += row.substitutionAmount * units;
+            } else if (needed > row.creatable) {
+                ++cashRows;
+                const int value = row.last > 0 && shanghai ? row.last : row.previousClose;
+                cash += (needed - row.creatable) * value / 10000.0;
+            }
+        }
+        const double nav = m_summary.navEstimate;
+        const double ratio = nav > 0 && m_definition.unit > 0 ? cash / (m_definition.unit * nav * units) * 100 : 0;
+        question = Format("申购代码: %s\n申购品种: %s\n基金份额: %d\n现金替代比例: %.2f%%(%d)\n申购所需资金: %.2f\n\n"
+                          "申购委托不能撤单",
+                          order.szCode, current.name, order.nQty, ratio, cashRows, cash);
+        line = Format("申购ETF(代码: %s, 数量: %d)请求已发送!", order.szCode, order.nQty);
+        failedLine = Format("申购ETF(代码: %s, 数量: %d)请求发送失败!", order.szCode, order.nQty);
+    } else {
+        std::int64_t redeemable = 0;
+        if (const auto queries = Accounts().GetCurDataMgrByUserType(ACCT_TYPE_STOCK))
+            for (const tagAns_Fun1023_1& position : queries->Rows<tagAns_Fun1023_1>())
+                if (position.szCode.view() == current.code.view()) {
+                    redeemable = position.llCreatableQty > 0 ? position.llCreatableQty : position.nCreatableQty;
+                    break;
+                }
+        question = Format("赎回代码: %s\n赎回品种: %s\n基金份额: %d\n可赎回份额: %d\n\n赎回委托不能撤单", order.szCode,
+                          current.name, m_definition.unit, static_cast<int>(redeemable));
+        line = Format("赎回ETF(代码: %s, 基金份额: %d)请求已发送!", order.szCode, order.nQty);
+        failedLine = Format("赎回ETF(代码: %s, 基金份额: %d)请求发送失败!", order.szCode, order.nQty);
+    }
+    int answer = IDYES;
+    if (!Settings().creationWithoutConfirm) {
+        answer = VQMessageBox(&owner, question, "确认", MB_YESNO | MB_ICONINFORMATION);
+        if (answer != IDYES)
+            return answer;
+    }
+    const bool sent = orders->SendRequestEx(FUN_ETF_CREATE_REDEEM, owner.GetSafeHwnd(), TRADEPARAM(order));
+    if (!sent) {
+        answer = VQMessageBox(&owner, creates ? "申购失败！" : "赎回失败！", "提示", MB_ICONINFORMATION);
+        line = failedLine;
+    }
+    LogEtf(line, !sent, Batch());
+    ++g_batch;
+    RecordHotETF(current.code.view());
+    if (Settings().cancellablePageAfterOrder && showCancellable)
+        showCancellable();
+    return answer;
+}
+
+}  // namespace tt::trading::etfdesk

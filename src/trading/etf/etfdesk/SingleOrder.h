@@ -1,0 +1,41 @@
+#pragma once
+
+#include "trading/tickets/common/api/OrderPanel.h"
+
+namespace tt::trading::etfdesk {
+
+/// "单笔委托": one order of the current stock account at a limit or a followed price, with quick quantities, and the
+/// creation or redemption of an ETF.
+class CVQWnd_BuySaleNew : public OrderPanel {
+public:
+    enum class Direction : int { Any = 0, Buy = 1, Sell = 2 };
+
+    explicit CVQWnd_BuySaleNew(TicketAccount& account);
+    int PreferredWidth() const override { return 270; }
+
+    void SetDirection(Direction direction);
+    Direction GetDirection() const { return static_cast<Direction>(m_direction); }
+    /// The quantity, as a row or a setting gives it.
+    void SetQuantity(double quantity);
+    double Quantity() const { return m_quantity; }
+
+private:
+    void CreateOrderControls() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnOrderInputChanged() override;
+    void QueryMaxQuantity() override;
+    void OnPricePicked() override { SetPriceFollow(PriceFollow::Limit); }
+    void OnOrderAccepted(unsigned function) override;
+    void OnFiguresChanged(std::optional<QueryId> query) override;
+    bool OnNavigationKey(UINT key) override;
+
+    void SendOrder(char side);
+
+    int m_direction = 0;
+    VQCtrlGroup_Item *m_directionItem = nullptr, *m_priceLink = nullptr, *m_message = nullptr;
+    VQCtrlGroup_Item *m_buy = nullptr, *m_sell = nullptr, *m_create = nullptr, *m_redeem = nullptr;
+    VQCtrlGroup_Item *m_funds = nullptr, *m_buyable = nullptr, *m_held = nullptr, *m_sellable = nullptr;
+    std::vector<VQCtrlGroup_Item*> m_quick;
+};
+
+}  // namespace tt::trading::etfdesk

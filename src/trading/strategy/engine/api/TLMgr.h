@@ -1,0 +1,77 @@
+#pragma once
+
+// Arbitrage positions: each runs one strategy with real orders, opening its legs and later closing them, on a
+// worker of its own that follows the broker's answers. TLMgr keeps them all, with their heads, and their files.
+
+#include "frameworkapi/tradechannel/StockRecords.h"
+#include "trading/strategy/engine/api/Observer.h"
+#include "trading/strategy/engine/api/StrategyRecords.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tt::strategy {
+
+/// A detail row with its order records, as the windows read it.
+struct TLLeg {
+    STRATEGYTLLEG row;
+    std::vector<TLOrderRecord> orders;
+};
+
+class TLInterface;
+
+class TT_API TLMgr : public Observer {
+public:
+    static TLMgr& GetInstance();
+    ~TLMgr() override;
+
+    /// Restores every position folder on a worker, then starts the totals worker.
+    void LoadAll();
+    /// Opens a position from a request in phase 0 and its completed legs; its id, or 0 when nothing was opened.
+    std::int64_t OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYLEG> longLegs,
+                        std::span<const STRATEGYLEG> shortLegs);
+    /// Starts closing the position that a request in phase 2 names, with the close panel's legs. The position's
+    /// worker is paused by taking its lock, never by waiting for it. False when nothing started.
+    bool CloseTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG> longLegs,
+                 std::span<const STRATEGYTLLEG> shortLegs);
+    /// Deletes a position, its worker and its files.
+    bool DeleteTL(std::int64_t id);
+
+    void SetCurTL(std::int64_t id);
+    std::int64_t GetCurTLId() const;
+    void SetShown(bool shown);
+
+    /// Copies for the windows.
+    std::vector<STRATEGYTLHEAD> GetTLHeadList() const;
+    std::optional<STRATEGYTLHEAD> GetCurTLHead() const;
+    std::vector<TLLeg> GetTLLegData(std::int64_t id, LegList list) const;
+    std::vector<TLLeg> GetCurTLLegs() const;
+    std::vector<tagAns_Fun1025> GetCurTLOrders() const;
+    std::vector<tagAns_Fun1024> GetCurTLOrders1024() const;
+
+    /// Takes the published strategies' state, dates, text and name into the heads of their positions.
+    void UpdateTLHeads(std::span<const STRATEGYHEAD> strategies);
+    /// The windows sent (false) or failed to send (true) orders of the positions' tags.
+    void MarkOrdersSent(std::span<const tagReq_Fun1011> records, bool failed);
+    void MarkCurAcctTLHeads();
+    /// Stops and joins every worker.
+    void StopAll();
+    void Resubscribe();
+
+    /// Refreshes the heads' totals once, as the totals worker does every 2 s.
+    void RefreshTotals();
+
+private:
+    TLMgr();
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+/// "正在开仓(40.00%)" and the like.
+TT_API std::string FormatTLProgress(const STRATEGYTLHEAD& head);
+
+}  // namespace tt::strategy

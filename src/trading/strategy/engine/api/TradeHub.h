@@ -1,0 +1,104 @@
+#pragma once
+
+// The engine's own trade layer: one request object per trade function and sub, all owned by the hub, which alone
+// talks to the trade channel. Callers fill an object, send it with SendRequest and read copies of its answer rows
+// with GetData; every object keeps its rows under its own lock.
+
+#include "frameworkapi/tradechannel/CreditRecords.h"
+#include "frameworkapi/tradechannel/StockRecords.h"
+#include "trading/strategy/engine/api/Observer.h"
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace tt::strategy {
+
+/// The key of a request object.
+constexpr std::uint32_t MakeKey(int function, int sub)
+{
+    return (static_cast<std::uint32_t>(function) << 16) + static_cast<std::uint32_t>(sub);
+}
+
+/// The order objects' answer, as the observers get it (lParam of WM_TRADE_NOTIFY).
+#pragma pack(push, 1)
+struct TRADE_ORDER_NOTICE {
+    tagANS_HEAD head;
+    std::int32_t tag = 0;  ///< the sub of the request head: the caller's tag
+    FixedText<36> text1;
+    FixedText<16> text2;
+    FixedText<32> text3;
+    char flag = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(TRADE_ORDER_NOTICE) == 185);
+
+/// One order item of a batch: the record that goes out, and what the engine follows it by.
+struct OrderItem {
+    int function = FUN_STOCK_ORDER;
+    tagReq_Fun1010 stock;
+    tagReq_Fun1050 credit;
+    std::string code;
+    int quantity = 0;
+    int price = 0;
+    char side = 0;
+    char creditKind = 0;
+};
+
+class TT_API CData2TradeMgr {
+public:
+    static CData2TradeMgr& GetInstance();
+    ~CData2TradeMgr();
+
+    /// Creates the hidden window that the channel answers, under the view, and registers it.
+    void CreateWindow(HWND parent);
+    /// 1 when the channel took the request (an order batch: at least one chunk), else 0.
+    int SendRequest(int function, int link, int sub, int tag);
+    /// A copy of the object's rows as raw bytes, with its row size; nothing for an unknown key. With refresh the
+    /// object first reads its answer again, and the head receives the answer's head.
+    template <class Row>
+    std::vector<Row> GetData(int function, int sub, bool refresh = false, tagANS_HEAD* head = nullptr)
+    {
+        std::vector<Row> rows;
+        CopyRows(function, sub, refresh, head, sizeof(Row), [&](std::span<const std::byte> bytes) {
+            rows.resize(bytes.size() / sizeof(Row));
+            std::memcpy(rows.data(), bytes.data(), rows.size() * sizeof(Row));
+        });
+        return rows;
+    }
+    void RegObserver(int function, int sub, HWND window);
+    void UnRegObserver(int function, int sub, HWND window);
+
+    /// Adds a stock or credit order to its batch (null when the current account cannot trade the code, or the
+    /// quantity or price is 0 or less). Append false empties the batch first.
+    bool AddOrder(int function, std::string_view code, std::string_view tag, int quantity, int price, char side,
+                  char creditKind, bool append, bool silent);
+    /// Adds a cancel of a cancellable order, tagged with the order's tag.
+    bool AddCancel(const tagAns_Fun1025& order, bool append, bool silent);
+    /// The items waiting in a batch.
+    std::vector<OrderItem> PendingOrders(int function) const;
+
+    /// The channel's answers and pushes, as the hub window receives them.
+    void OnAnswer(WPARAM wParam, LPARAM lParam);
+    void OnPush(WPARAM wParam, LPARAM lParam);
+    HWND Window() const;
+
+    struct Objects;
+
+private:
+    CData2TradeMgr();
+    void CopyRows(int function, int sub, bool refresh, tagANS_HEAD* head, std::size_t rowSize,
+                  const std::function<void(std::span<const std::byte>)>& take);
+    std::unique_ptr<Objects> m_objects;
+};
+
+/// The hub's refusal rule: a request that is still unanswered is not sent again within 5 on the
+/// yyyymmddhhmmss stamp.
+TT_API bool IsTooSoon(bool outstanding, std::int64_t lastStamp, std::int64_t now);
+/// The local time as yyyymmddhhmmss.
+TT_API std::int64_t NowStamp();
+
+}  // namespace tt::strategy

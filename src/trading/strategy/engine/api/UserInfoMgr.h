@@ -1,0 +1,48 @@
+#pragma once
+
+// The engine's own list of the credit accounts it trades with. One is current; every query and order is made for it.
+
+#include "trading/core/api/AcctInfo.h"
+#include "trading/strategy/engine/api/Observer.h"
+#include "trading/strategy/engine/api/StrategyRecords.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tt::strategy {
+
+class TT_API CUserInfoMgr : public Observer {
+public:
+    static CUserInfoMgr& GetInstance();
+    ~CUserInfoMgr() override;
+
+    /// Takes every logged-in credit account of the home page.
+    void LoadAccounts();
+    /// Reads a link's account and shareholder rows and adds it; false when it has no usable shareholder entry.
+    bool AddAccount(const trading::ACCTLINKINFO& link);
+    void RemoveAccount(const trading::ACCTLINKINFO& link);
+
+    std::vector<trading::ACCTINFO> GetAccounts() const;
+    std::optional<trading::ACCTINFO> GetCurAcctInfo() const;
+    void SetCurAcct(int index);
+    /// The fund account numbers, each followed by ";"; makes the first account current.
+    std::string GetAcctIdList();
+    /// The current account's first entry of that account kind and market.
+    std::optional<trading::tagFun_Block_Ext> GetShareholderAcct(int kind, int market) const;
+    /// The channel's status of the current account's link; -1 without one.
+    int GetCurLinkStatus() const;
+
+    std::optional<StrategyServerRecord> GetStrategyServerAddr() const;
+    /// Sets the main address, clears the backup and has the link reconnect.
+    void SetStrategyServerAddr(std::string_view host, int port);
+    TRADEUSERENTRY GetUserEntry() const;
+
+private:
+    CUserInfoMgr();
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace tt::strategy

@@ -1,0 +1,153 @@
+// Setting alarms on the practice market through the real plug-ins, as a user does.
+
+#include "platform/ui/UserScript.h"
+#include "quotes/hub/api/Markets.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt {
+namespace {
+
+class Alarms : public test::UiTest {
+protected:
+    [[nodiscard]] bool Sees(std::string_view text, int milliseconds = 10000)
+    {
+        return WaitUntil([&] { return Shows(terminal.Frame(), text); }, milliseconds);
+    }
+
+    /// Runs "文件" > "新建(&N)" > the document type.
+    void ChooseNew(std::string_view type)
+    {
+        const CMenu file = terminal.Frame().GetMenu("文件");
+        const auto create = std::ranges::find(file.items, "新建(&N)", &MenuItem::text);
+        ASSERT_NE(create, file.items.end());
+        ASSERT_TRUE(create->enabled);
+        const auto item = std::ranges::find(create->popup.items, type, &MenuItem::text);
+        ASSERT_NE(item, create->popup.items.end());
+        item->action();
+        Pump();
+    }
+
+    /// Types into the edit that shows `shown`, in place of what it holds.
+    void Retype(CWnd& window, std::string_view shown, std::string_view typed)
+    {
+        ClickText(window, shown);
+        Press('A', Modifier::Ctrl);
+        Type(typed);
+    }
+
+    /// Clicks the check box in front of a list's row.
+    void ClickCheck(CWnd& window, std::string_view row)
+    {
+        const auto shown = FindText(window, row);
+        ASSERT_TRUE(shown) << row;
+        Click(window, {shown->rect.left - 8, shown->rect.CenterPoint().y});
+    }
+
+    /// The alarm's family keeps its alarms of the last two days.
+    void KeepTwoDays(CWnd& sheet)
+    {
+        ClickText(sheet, "保存历史报警");
+        ClickText(sheet, "1");
+        Press(VK_SPACE);
+        Type("2");
+        Press(VK_TAB);
+    }
+
+    /// On "个股报警": 600000 breaking above a price that it trades over, with its bell.
+    void AddPriceAlarm(CWnd& sheet)
+    {
+        ClickText(sheet, "个股报警");
+        ClickText(sheet, "启动个股报警");
+        KeepTwoDays(sheet);
+        AnswerModal([&](CWnd& dialog) {
+            EXPECT_EQ(dialog.GetWindowText(), "个股报警设置");
+            Type("600000");
+            Press(VK_RETURN);
+            ClickText(dialog, "1) 向上突破价:");
+            Retype(dialog, "0.0000", "0.01");
+            ClickText(dialog, "确定");
+        });
+        ClickText(sheet, "增加......");
+        ASSERT_TRUE(Shows(sheet, "上破:0.010 |"));
+        ClickText(sheet, "警");
+        ClickText(sheet, "铃");
+    }
+
+    /// On "条件报警": the shipped condition "放量上涨" over the A shares on 2-minute bars, once per security.
+    void AddConditionAlarm(CWnd& sheet)
+    {
+        ClickText(sheet, "条件报警");
+        ClickText(sheet, "启动条件报警");
+        KeepTwoDays(sheet);
+        AnswerModal([&](CWnd& dialog) {
+            EXPECT_EQ(dialog.GetWindowText(), "设置条件报警");
+            Retype(dialog, "条件报警", "放量盯盘");
+            for (const int market : {0, 1})
+                ClickCheck(dialog, quotes::GetMarketName(market, quotes::MarketNameKind::Full));
+            std::vector<CWnd*> adds;
+            for (CWnd* child : dialog.GetChildren()) {
+                if (child->GetWindowText() == "增加")
+                    adds.push_back(child);
+            }
+            ASSERT_EQ(adds.size(), 2u);
+            // The class dialog starts on the A shares.
+            AnswerModal([&](CWnd& classes) { ClickText(classes, "(&O)确定"); });
+            Click(*adds[0], {4, 4});
+            AnswerModal([&](CWnd& formulas) {
+                ClickText(formulas, "放量上涨");
+                // Any rise on more volume than the bar before.
+                for (const char* shown : {"5", "1.5"}) {
+                    ClickText(formulas, shown);
+                    Press(VK_SPACE);
+                    Type("1");
+                    Press(VK_TAB);
+                }
+                ClickText(formulas, "确定");
+            });
+            Click(*adds[1], {4, 4});
+            ASSERT_TRUE(Shows(dialog, "日线"));
+            ClickText(dialog, "放量上涨");
+            AnswerModal([&](CWnd& periods) {
+                ClickText(periods, "&2分钟");
+                ClickText(periods, "确定");
+            });
+            ClickText(dialog, "参数");
+            EXPECT_TRUE(Shows(dialog, "2分钟"));
+            ClickText(dialog, "在报警产生");
+            ClickText(dialog, "确定");
+        });
+        ClickText(sheet, "增加......");
+        ASSERT_TRUE(Shows(sheet, "放量盯盘"));
+        ClickText(sheet, "铃");
+    }
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore"}}};
+};
+
+TEST_F(Alarms, APriceAlarmRingsAndItsAlarmComesBackAfterARestart)
+{
+    ASSERT_TRUE(Sees("000002"));
+    // The name of the new document, then its settings, before it exists.
+    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
+    AnswerModal([&](CWnd& sheet) {
+        ClickText(sheet, "启动系统报警");  // only the user's own alarms ring
+        AddPriceAlarm(sheet);
+        AddConditionAlarm(sheet);
+        ClickText(sheet, "确定");
+    });
+    const int tonesBefore = platform::TonesAsked();
+    ChooseNew("动态报警");
+
+    // Raised on the workers, they reach the view that was made for them.
+    ASSERT_TRUE(Sees("上破0.01", 30000));
+    EXPECT_TRUE(Sees("600000"));
+    EXPECT_EQ(platform::TonesAsked() - tonesBefore, 1);
+
+    // Seen before any quote of the new run could raise it again.
+    terminal.Restart();
+    Pump();
+    EXPECT_TRUE(Shows(terminal.Frame(), "上破0.01"));
+}
+
+}  // namespace
+}  // namespace tt

@@ -1,0 +1,92 @@
+// The ETF desk through the real plug-ins: a basket bought, created into the ETF and the ETF sold.
+
+#include "trading/etf/etfdesk/api/EtfDesk.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+#include "trading/core/api/UserInfoMgr.h"
+
+namespace tt::trading {
+namespace {
+
+class EtfDesk : public test::UiTest {
+protected:
+    template <class Row>
+    std::vector<Row> Ask()
+    {
+        CUserInfoMgr accounts;
+        accounts.Init(&Host(), ACCT_TYPE_STOCK);
+        accounts.InitUserInfo();
+        Pump();
+        const auto queries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK);
+        queries->SendRequestEx(Row::kQuery.function, Row::kQuery.sub, {});
+        Pump();
+        return queries->template Rows<Row>();
+    }
+
+    std::int64_t Held(std::string_view code)
+    {
+        for (const tagAns_Fun1023_1& position : Ask<tagAns_Fun1023_1>())
+            if (position.szCode.view() == code)
+                return position.llHoldQty;
+        return 0;
+    }
+
+    /// The code of the ETF that the desk shows, from its code box ("510050 上证50ETF").
+    std::string ShownEtf(CVQView& desk)
+    {
+        for (const auto& text : Texts(desk))
+            if (text.text.size() > 7 && text.text.starts_with("51"))
+                return text.text.substr(0, 6);
+        return {};
+    }
+
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "FundBaskets",
+                                             "FundGroups", "EtfDesk"},
+                                 .marketOptions = "--stocks 200 --speed 0.001"}};
+};
+
+TEST_F(EtfDesk, ABasketBoughtIsCreatedIntoTheEtfWhichIsSoldAndTheFundsFollow)
+{
+    CVQView& desk = *ActiveVQView(etfdesk::kViewId);
+    ASSERT_TRUE(WaitUntil([&] { return !ShownEtf(desk).empty(); }, 20000)) << "the first ETF is chosen by itself";
+    const std::string etf = ShownEtf(desk);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(desk, "预估买入价:") && !Shows(desk, "预估买入价:-.--"); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return !Shows(desk, "品种数:  0"); }, 20000));
+    const double fundsBefore = Ask<tagAns_Fun1023_0>().at(0).dAvailable;
+
+    AnswerBox(IDYES);
+    ClickText(desk, "买入\r\n篮子");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_NE(Boxes().back().text.find("买入品种数:"), std::string::npos);
+    ASSERT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1023_1>().size() > 10; }, 20000)) << "the components are bought";
+    EXPECT_LT(Ask<tagAns_Fun1023_0>().at(0).dAvailable, fundsBefore);
+
+    const std::int64_t etfBefore = Held(etf);
+    AnswerBox(IDYES);
+    AnswerBox(IDOK);
+    ClickText(desk, "申购\r\nETF");
+    ASSERT_TRUE(WaitUntil([&] { return Held(etf) > etfBefore; }, 20000)) << "the ETF is created";
+    EXPECT_EQ(Boxes().back().text, "ETF申购赎回委托发送成功！");
+    const std::int64_t created = Held(etf) - etfBefore;
+
+    // The single order window has the ETF; it sells what was created at the bid.
+    const CRect quantity = FindText(desk, "数量")->rect;
+    DoubleClick(desk, {quantity.right + 30, quantity.CenterPoint().y});
+    Type(std::to_string(created));
+    AnswerBox(IDYES);
+    ClickText(desk, "价格");
+    ChooseMenu("跟盘：对方价");
+    ClickText(desk, "卖 出");
+    // The order goes to the broker; how much of it fills at once depends on the bid.
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto orders = Ask<tagAns_Fun1024>();
+        return std::ranges::any_of(orders, [&](const tagAns_Fun1024& order) {
+            return order.szCode.view() == etf && order.cBsType == SIDE_SELL && order.nOrderQty == created;
+        });
+    })) << "the ETF is offered for sale";
+}
+
+}  // namespace
+}  // namespace tt::trading

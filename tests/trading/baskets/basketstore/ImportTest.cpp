@@ -1,0 +1,222 @@
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Text.h"
+#include "trading/baskets/basketstore/imports/CombImport.h"
+#include "trading/baskets/basketstore/model/SystemBaskets.h"
+
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+namespace tt::baskets {
+namespace {
+
+/// Knows 600000 and 510050 in SH and 000001 in SZ.
+std::optional<KnownSecurity> Lookup(std::string_view code, std::string_view market)
+{
+    static const std::map<std::string, KnownSecurity> known{
+        {"600000", {"浦江银行", "SH", 1}}, {"510050", {"蓝筹ETF", "SH", 1}}, {"000001", {"平川科技", "SZ", 1}}};
+    const auto found = known.find(std::string(code));
+    if (found == known.end() || (!market.empty() && market != found->second.market))
+        return std::nullopt;
+    return found->second;
+}
+
+TEST(BasketImport, LinesByFormat)
+{
+    struct Case {
+        std::string_view text;
+        LineFormat format;
+        int kind;
+        std::vector<std::tuple<std::string, int, double, char>> rows;  // code, quantity, weight, direction
+    };
+    const Case cases[] = {
+        {"600000.sh,1000,s\r\n", LineFormat::Csv, COMB_KIND_QUANTITY, {{"600000", 1000, 0, 'S'}}},
+        // The TAB after the last field keeps "5%" from reading as a weight.
+        {"600000,5%\r\n", LineFormat::Csv, COMB_KIND_QUANTITY, {{"600000", 5, 0, 'B'}}},
+        {"600000,5%,b\r\n", LineFormat::Csv, COMB_KIND_WEIGHT, {{"600000", 0, 0.05, 'B'}}},
+        {"// a comment\r\n600000|100|b\r\n600000|50|b\r\n600000|10|s\r\n",
+         LineFormat::Text,
+         COMB_KIND_QUANTITY,
+         {{"600000", 150, 0, 'B'}, {"600000", 10, 0, 'S'}}},
+        {"000001\t0.5\tb\r\nxcash\t0.1\tb\r\n",
+         LineFormat::Text,
+         COMB_KIND_WEIGHT,
+         {{"000001", 0, 0.5, 'B'}, {"XCASH", 0, 0.1, 'B'}}},
+        {"600000,100,b\r\n600000,100,x\r\n000001,1,b\r\n",
+         LineFormat::Csv,
+         COMB_KIND_QUANTITY,
+         {{"600000", 100, 0, 'B'}}},
+    };
+    for (const Case& c : cases) {
+        const ImportResult result = ImportLines(c.text, c.format, Lookup);
+        EXPECT_EQ(result.kind, c.kind) << c.text;
+        ASSERT_EQ(result.rows.size(), c.rows.size()) << c.text;
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            const auto& [code, quantity, weight, direction] = c.rows[i];
+            EXPECT_EQ(result.rows[i].code, code) << c.text;
+            EXPECT_EQ(result.rows[i].quantity, quantity) << c.text;
+            EXPECT_DOUBLE_EQ(result.rows[i].weight, weight) << c.text;
+            EXPECT_EQ(result.rows[i].direction, direction) << c.text;
+        }
+    }
+}
+
+TEST(BasketImport, ProblemsAreReportedAndWhatWasReadIsKept)
+{
+    const ImportResult unknown = ImportLines("600000.sh,100,b\r\n999999.sz,100,b\r\n", LineFormat::Csv, Lookup);
+    EXPECT_EQ(unknown.rows.size(), 1u);
+    EXPECT_EQ(unknown.rows[0].name, "浦江银行");
+    EXPECT_EQ(unknown.failures, std::string(kFailureListStart) + "999999  SZ\n");
+
+    const ImportResult truncated = ImportLines("600000,100,b\r\n600000,100,q\r\n", LineFormat::Csv, Lookup);
+    EXPECT_EQ(truncated.message, "遇到非法格式[600000,100,q]，导入截断！");
+
+    const ImportResult noSeparator = ImportLines("600000\r\n", LineFormat::Text, Lookup);
+    EXPECT_EQ(noSeparator.message, kBadSeparatorText);
+    EXPECT_EQ(noSeparator.kind, COMB_KIND_UNDECIDED);
+}
+
+TEST(BasketImport, AFullFileKeepsTwoThousandMembersAndItsCashMember)
+{
+    std::string text = "xcash,1000,b\r\n";
+    for (int i = 0; i < 2100; ++i)
+        text += "600000,1,b\r\n510050,1,s\r\n000001,1,b\r\n";
+    int looked = 0;
+    const auto counting = [&](std::string_view code, std::string_view) {
+        ++looked;
+        return std::optional(KnownSecurity{std::string(code), "SH", 1});
+    };
+    std::string many = "xcash,1000,b\r\n";
+    for (int i = 0; i < 2100; ++i)
+        many += Format("%06d,1,b\r\n", i + 100);
+    const ImportResult result = ImportLines(many, LineFormat::Csv, counting);
+    ASSERT_EQ(result.rows.size(), 2001u);
+    EXPECT_TRUE(result.hasCash);
+    EXPECT_EQ(result.rows.back().code, "XCASH");
+    EXPECT_EQ(looked, 2000);
+    // Repeated codes are merged without another lookup.
+    looked = 0;
+    const ImportResult merged = ImportLines(text, LineFormat::Csv, counting);
+    EXPECT_EQ(merged.rows.size(), 4u);
+    EXPECT_EQ(merged.rows[0].quantity, 2100);
+    EXPECT_EQ(looked, 3);
+}
+
+Path WriteWorkbook(const Path& path, const std::vector<std::vector<std::string>>& rows)
+{
+    lxw_workbook* workbook = workbook_new(path.c_str());
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const std::string& cell = rows[r][c];
+            if (const auto number = ParseDouble(cell); number && !cell.empty())
+                worksheet_write_number(sheet, r, c, *number, nullptr);
+            else if (!cell.empty())
+                worksheet_write_string(sheet, r, c, ToUtf8(cell).c_str(), nullptr);
+        }
+    workbook_close(workbook);
+    return path;
+}
+
+TEST(BasketImport, SpreadsheetRowsGiveCodesMarketsAndKinds)
+{
+    const Path path = WriteWorkbook(DataRoot() / "basket.xlsx", {
+                                                                    {"1", "平川", "0.3"},
+                                                                    {"600000.sh", "浦江", "0.2", "10.5"},
+                                                                    {"510050", "", "500"},
+                                                                    {"xcash", "现金", "1000"},
+                                                                    {"123", "无", "1"},
+                                                                });
+    const auto result = ImportFile(path, Lookup);
+    ASSERT_TRUE(result) << result.Reason();
+    EXPECT_EQ(result->kind, COMB_KIND_QUANTITY_PRICE);
+    ASSERT_EQ(result->rows.size(), 4u);
+    EXPECT_EQ(result->rows[0].code, "000001");
+    EXPECT_EQ(result->rows[0].market, "SZ") << "tried in SZ when SH does not know it";
+    EXPECT_DOUBLE_EQ(result->rows[0].weight, 0.3);
+    EXPECT_DOUBLE_EQ(result->rows[1].weight, 0.2);
+    EXPECT_DOUBLE_EQ(result->rows[1].price, 10.5);
+    EXPECT_EQ(result->rows[2].quantity, 500);
+    EXPECT_EQ(result->rows[3].code, "XCASH");
+    EXPECT_EQ(result->failures, std::string(kFailureListStart) + "000123  SZ\n");
+}
+
+TEST(BasketImport, ExportedSheetsReadBackCellForCell)
+{
+    const SheetCells cells = SplitCells("600000|浦江银行|1000|B\n000001|平川科技|200|S\n", '|', '\n');
+    const Path path = DataRoot() / "out.xlsx";
+    ASSERT_TRUE(WriteSheetFile(path, cells));
+    const auto read = ReadSheetFile(path);
+    ASSERT_TRUE(read) << read.Reason();
+    EXPECT_EQ(*read, cells);
+    EXPECT_EQ(PathText(SpreadsheetPath(DataRoot() / "abc.txt").filename()), "abc.xlsx");
+    EXPECT_EQ(PathText(SpreadsheetPath(DataRoot() / "abc").filename()), "abc.xlsx");
+}
+
+TEST(BasketImport, WeightRatiosAndTheirEvenSplitWithoutATotal)
+{
+    VQCOMBHEAD head;
+    std::vector<VQCOMBDETAIL> rows(3);
+    rows[0].weight = 3;
+    rows[1].weight = 1;
+    rows[2].weight = -1;
+    CalcWeightRatio(head, rows);
+    EXPECT_DOUBLE_EQ(head.weightTotal, 4);
+    EXPECT_DOUBLE_EQ(rows[0].weightRatio, 0.75);
+    EXPECT_DOUBLE_EQ(rows[2].weightRatio, 0);
+    for (auto& row : rows)
+        row.weight = 0;
+    CalcWeightRatio(head, rows);
+    EXPECT_DOUBLE_EQ(rows[1].weightRatio, 1.0 / 3);
+}
+
+SystemBasketSources Sources(std::vector<quotes::VQETFComponent> components, double previousClose)
+{
+    return {
+        .etfList =
+            [components](std::string_view, std::string_view) {
+                quotes::VQETFCreationRedemptionList list;
+                list.components = components;
+                return std::optional(list);
+            },
+        .previousClose =
+            [previousClose](std::string_view) { return std::optional(std::pair(std::string("SH"), previousClose)); },
+    };
+}
+
+TEST(SystemBaskets, AmountsBecomeWeightRatios)
+{
+    const auto basket = BuildSystemBasket(
+        kSystemBaskets[0],
+        Sources({{.code = "600000", .quantity = 30}, {.code = "159901", .quantity = 0, .substitutionAmount = 700}}, 10),
+        20260302, 100000);
+    ASSERT_TRUE(basket);
+    EXPECT_EQ(basket->head.id, kCsi300BasketId);
+    EXPECT_EQ(basket->head.kind, COMB_KIND_SYSTEM_WEIGHT);
+    EXPECT_EQ(basket->head.name, "沪深300组合");
+    ASSERT_EQ(basket->rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(basket->rows[0].weightRatio, 0.3);
+    EXPECT_DOUBLE_EQ(basket->rows[1].weightRatio, 0.7);
+    // Without prices the list cannot be weighed; nothing is built rather than ratios that are not numbers.
+    EXPECT_FALSE(BuildSystemBasket(kSystemBaskets[0], Sources({{.code = "600000", .quantity = 30}}, 0), 0, 0));
+    EXPECT_FALSE(BuildSystemBasket(kSystemBaskets[0], Sources({{.code = "1", .substitutionAmount = 0}}, 1), 0, 0));
+}
+
+TEST(SystemBaskets, TheRetryStopsAtOnceWhenAsked)
+{
+    CombStore store(COMB_TYPE_SYSTEM, DataRoot() / "system", {});
+    SystemBasketBuilder builder(
+        store,
+        {.etfList = [](std::string_view,
+                       std::string_view) { return std::optional<quotes::VQETFCreationRedemptionList>(); }},
+        std::chrono::hours(1));
+    builder.Start();
+    EXPECT_TRUE(builder.Retrying());
+    const auto start = std::chrono::steady_clock::now();
+    builder.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(builder.Retrying());
+}
+
+}  // namespace
+}  // namespace tt::baskets
