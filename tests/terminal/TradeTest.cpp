@@ -1,6 +1,7 @@
 // Trading through the real plug-ins, against the paper broker and the practice market over TCP.
 
 #include "base/Format.h"
+#include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Codes.h"
@@ -9,6 +10,7 @@
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/UserInfoMgr.h"
+#include "trading/tickets/dual/api/DualTicket.h"
 #include "trading/tickets/futures/api/FuturesTicket.h"
 #include "trading/tickets/stock/api/StockTicket.h"
 
@@ -38,9 +40,22 @@ protected:
 
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket",
-                                             "CreditTicket", "RejectDesk", "FuturesTicket"},
+                                             "CreditTicket", "RejectDesk", "FuturesTicket", "DualTicket"},
                                  .marketOptions = "--stocks 200 --speed 0.001"}};
 };
+
+/// The first window of that class below `window`.
+template <class Window>
+Window* FindChild(const CWnd& window)
+{
+    for (CWnd* child : window.GetChildren()) {
+        if (auto* found = dynamic_cast<Window*>(child))
+            return found;
+        if (auto* found = FindChild<Window>(*child))
+            return found;
+    }
+    return nullptr;
+}
 
 TEST_F(Trade, ATypedOrderFillsInPartIsCancelledAndTheFundsAgreeAfterARestart)
 {
@@ -132,6 +147,69 @@ TEST_F(Trade, AFutureIsBoughtClosedWithCloseAllAndARestingOrderIsCancelled)
     EXPECT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1120>(ACCT_TYPE_FUTURES).empty(); }));
 }
 
+TEST_F(Trade, TheTwoTicketPanelSendsBothCreditOrdersAtOnceAndSlashCancelsThem)
+{
+    ASSERT_TRUE(WaitUntil([] { return Quote()[Field::LowerLimit] > 0; }));
+    CVQView& panel = *ActiveVQView(dual::kViewId);
+    Pump();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(panel, "可用资金："); }));
+
+    // The drop-down lists the logged-in stock accounts before the credit ones.
+    const auto accounts = GetStartPageAccounts();
+    const auto loggedIn = [](int type) {
+        return [type](const ACCTINFO& account) { return account.nAcctType == type && account.nLinkId > 0; };
+    };
+    const auto credit = std::ranges::find_if(accounts, loggedIn(ACCT_TYPE_CREDIT));
+    ASSERT_NE(credit, accounts.end());
+    // Into the closed list, as by a click that its drop-down does not cover; Down steps through it.
+    FindChild<CComboBox>(panel)->SetFocus();
+    for (auto stock = std::ranges::count_if(accounts, loggedIn(ACCT_TYPE_STOCK)); stock > 0; --stock)
+        Press(VK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(panel, "信用账户") && Shows(panel, credit->szAcctNo.view()); }));
+
+    // Ticket one buys on collateral at the day's lower limit, ticket two on margin a tick above, by keys alone.
+    const double lowest = Quote()[Field::LowerLimit];
+    Press(VK_F1);
+    for (const std::string& text : {std::string(kCode), std::string("100")}) {
+        Type(text);
+        Press(VK_RETURN);
+    }
+    Press('A', Modifier::Ctrl);
+    Type(Format("%.2f", lowest));
+    Press(VK_F2);
+    for (int way = 0; way < 4; ++way)
+        Press('F', Modifier::Ctrl);
+    ASSERT_TRUE(Shows(panel, "可融资买"));
+    for (const std::string& text : {std::string(kCode), std::string("200")}) {
+        Type(text);
+        Press(VK_RETURN);
+    }
+    Press('A', Modifier::Ctrl);
+    Type(Format("%.2f", lowest + 0.01));
+
+    ClickText(panel, " ");  // the simultaneous order's box, captioned by a space
+    ASSERT_TRUE(WaitUntil([&] { return Shows(panel, "委托价差:0.0100"); }));
+    AnswerBox(IDCUSTOM);
+    ClickText(panel, "同时下单");
+    ASSERT_FALSE(Boxes().empty());
+    const std::string question = Boxes().front().text;
+    EXPECT_TRUE(question.starts_with("是否确认同时下单?")) << question;
+    EXPECT_NE(question.find("融资买入数量: 200"), std::string::npos) << question;
+    ASSERT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT).size() == 2; })) << Boxes().back().text;
+    std::vector<int> quantities;
+    for (const tagAns_Fun1025& order : Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT))
+        quantities.push_back(int{order.nOrderQty});
+    std::ranges::sort(quantities);
+    EXPECT_EQ(quantities, (std::vector<int>{100, 200}));
+
+    ASSERT_TRUE(WaitUntil([&] { return Shows(panel, Format("%.3f", lowest + 0.01)); }))
+        << "the cancellable orders are listed";
+    AnswerBox(IDOK);
+    Press(VK_SLASH);
+    EXPECT_TRUE(Boxes().back().text.find("全部撤单") != std::string::npos) << Boxes().back().text;
+    EXPECT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT).empty(); }));
+}
+
 TEST_F(Trade, LoggingOutOnTheHomePageClosesTheTicketAndLoggingInBringsItsAccountBack)
 {
     const auto stockAccount = [](const std::string& number) {
@@ -193,17 +271,6 @@ TEST_F(Trade, TheHomePageFitsANarrowViewWithFewerModulesToARow)
     }
 }
 
-CVQListCtrl* FindList(const CWnd& window)
-{
-    for (CWnd* child : window.GetChildren()) {
-        if (auto* list = dynamic_cast<CVQListCtrl*>(child))
-            return list;
-        if (CVQListCtrl* list = FindList(*child))
-            return list;
-    }
-    return nullptr;
-}
-
 TEST_F(Trade, TheHomePageListsTheAccountsOnWholeRows)
 {
     CVQView& home = *GetVQView(kStudioViewId);
@@ -212,7 +279,7 @@ TEST_F(Trade, TheHomePageListsTheAccountsOnWholeRows)
     for (const int height : {860, 430, 300}) {
         home.MoveWindow({0, 0, 1400, height});
         Pump();
-        CVQListCtrl* list = FindList(home);
+        CVQListCtrl* list = FindChild<CVQListCtrl>(home);
         ASSERT_TRUE(list);
         list->CalcRect();
         EXPECT_EQ(list->GetListRect().Height() % list->GetLineHeight(), 0) << "in " << height << " pixels";

@@ -130,9 +130,9 @@ void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
     CancelPage::LayOutBands(dc, area);
     CRect bar = BottomBar(dc, area, 28);
     m_noConfirmItem->Place(bar.CutLeft(100));
-    m_cancelAll->Place(bar.CutRight(90));
+    m_cancelAll->Place(bar.CutRight(BarButtonWidth(m_captions.all, 90)));
     bar.CutRight(20);
-    m_cancel->Place(bar.CutRight(70));
+    m_cancel->Place(bar.CutRight(BarButtonWidth(m_captions.one, 70)));
 }
 
 std::optional<COLORREF> CVQList_KCD::ColorOf(const Working& order) const

@@ -79,6 +79,12 @@ VQCtrlGroup_Item& AddBarButton(CVQCtrlGroup& group, std::string_view caption, CO
     return item;
 }
 
+int BarButtonWidth(std::string_view caption, int least)
+{
+    constexpr int kPadding = 12;
+    return std::max(least, CFont().TextWidth(caption) + kPadding);
+}
+
 CRect BottomBar(CDC& dc, CRect& area, int height)
 {
     const CRect bar = area.CutBottom(height);

@@ -613,6 +613,16 @@ void VQWnd_ZazorovEravi::SetFocusArea(int area)
     }
 }
 
+/// The ticket's area is kept when it has it already, but the cursor goes back to its code when the user had put it
+/// elsewhere, as in the account list.
+void VQWnd_ZazorovEravi::FocusTicket(int area)
+{
+    if (m_area != area)
+        SetFocusArea(area);
+    else if (m_panel && !m_panel->Ticket(area).HasFocus())
+        m_panel->Ticket(area).FocusCode();
+}
+
 void VQWnd_ZazorovEravi::SelectFillsArea()
 {
     if (m_area != AREA_FILLS || !m_panel) {
@@ -725,7 +735,7 @@ bool VQWnd_ZazorovEravi::OnKey(MSG& message)
         if (ctrl && Settings().ctrlFKeysSend)
             sendTicket(key == VK_F1 ? 0 : 1);
         else if (!ctrl)
-            SetFocusArea(key == VK_F1 ? AREA_TICKET_ONE : AREA_TICKET_TWO);
+            FocusTicket(key == VK_F1 ? AREA_TICKET_ONE : AREA_TICKET_TWO);
         return true;
     case VK_F3: SetFocusArea(AREA_CANCELLABLE); return true;
     case VK_F4: SelectFillsArea(); return true;

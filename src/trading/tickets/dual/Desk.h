@@ -194,6 +194,7 @@ private:
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     bool PreTranslateMessage(MSG& message) override;
     void ActivateFirstTicket();
+    void FocusTicket(int area);
     void SelectFillsArea();
     void CancelAllKeepingFocus(bool keepFocus);
 

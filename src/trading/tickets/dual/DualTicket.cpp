@@ -1,3 +1,4 @@
+#include "trading/tickets/dual/api/DualTicket.h"
 #include "base/CrashDump.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
@@ -10,7 +11,6 @@
 namespace tt::trading::dual {
 namespace {
 
-constexpr int kViewId = 4615;
 constexpr const char* kCaption = "涡轮交易";
 constexpr CSize kViewSize{980, 560};
 

@@ -34,9 +34,10 @@ int CVQList_OptionKCD::OnCreate()
 void CVQList_OptionKCD::LayOutBands(CDC& dc, CRect& area)
 {
     CancelKeys::LayOutBands(dc, area);
-    // Beside the cancel-all button at the right of the bottom bar.
-    const CRect bar{area.right - 330, area.bottom + 4, area.right - 240, area.bottom + 22};
-    m_noConfirmItem->Place(bar);
+    // Beside the cancel-all button at the right of the bottom bar, which is as wide as its caption.
+    constexpr int kBarInset = 10, kGap = 10, kCheckWidth = 90;
+    const int right = area.right - kBarInset - BarButtonWidth(m_captions.all, 60) - kGap;
+    m_noConfirmItem->Place({right - kCheckWidth, area.bottom + 4, right, area.bottom + 22});
 }
 
 /// Today's deals are read and indexed once for the whole cancel, however many orders it holds.

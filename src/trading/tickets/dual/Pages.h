@@ -15,7 +15,7 @@ class CancelKeys : public Page {
 public:
     explicit CancelKeys(TicketAccount& account) : Page(account)
     {
-        this->SetCaptions({"撤  单(C)", "全部撤单(Ctrl+C,/)"});
+        this->SetCaptions({.one = "撤  单(C)", .all = "全部撤单(Ctrl+C,/)", .reprice = {}});
     }
 
 private:

@@ -247,7 +247,7 @@ void CVQWnd_BaseTrade::ResetCtrlPos(const CRect& area)
     const CRect quantity = below(code, 8);
     m_labels[2]->Place(quantity);
     CRect quantityBox{box.left, quantity.top + 1, box.right, quantity.bottom + 1};
-    CRect price = below(quantityBox, 8);
+    CRect price{mode.left, quantityBox.bottom + 8, mode.right, quantityBox.bottom + 28};
     CRect priceButton{price.left, price.top, price.right - 10, price.top + 27};
     CRect priceBox{box.left, price.top, box.right, price.bottom};
     if (Settings().quantityAfterPrice) {
@@ -855,7 +855,10 @@ bool CVQWnd_BaseTrade::PreTranslateMessage(MSG& message)
         if (!ctrl)
             return false;
         m_group.UpdateData(true);
-        ++m_mode;
+        // Written back at once: without a code nothing else writes the group before the way is read again.
+        if (const int ways = m_modeItem->Control<CComboBox>().GetCount(); ways > 0)
+            m_mode = (m_mode + 1) % ways;
+        m_group.UpdateData(false);
         LoadSecurity(true);
         OnQueryQty();
         return true;
@@ -1000,7 +1003,7 @@ void CVQWnd_StockTrade::ResetCtrlPos(const CRect& area)
 void CVQWnd_StockTrade::OnQueryQty()
 {
     m_group.UpdateData(true);
-    if (m_mode > 1)
+    if (m_mode < 0 || m_mode > 1)
         m_mode = 0;
     const bool buys = m_mode == 0;
     if (m_priceType == (buys ? PT_STK_ASK1 : PT_STK_BID1))
@@ -1018,14 +1021,21 @@ bool CVQWnd_StockTrade::OnOrderCommand()
     return SendStockOrder(m_mode == 0 ? 'B' : 'S');
 }
 
+namespace {
+
+/// The lines of a stock order in the question of the simultaneous order.
+std::string StockOrderText(const StockOrderParam& order, std::string_view name)
+{
+    const char* verb = order.cDirection == 'S' ? "卖出" : "买入";
+    return Format("%s品种: %s    %s\r\n%s数量: %d\r\n%s价格: %0.3f\r\n\r\n", verb, order.szCode, name, verb, order.nQty,
+                  verb, PriceFromInt(order.nPrice));
+}
+
+}  // namespace
+
 std::string CVQWnd_StockTrade::FormatConfirmText() const
 {
-    if (!HasDraft())
-        return {};
-    const auto& order = std::get<StockOrderParam>(m_drafts.front());
-    const char* verb = order.cDirection == 'S' ? "卖出" : "买入";
-    return Format("%s品种: %s    %s\r\n%s数量: %d\r\n%s价格: %0.3f\r\n\r\n", verb, order.szCode, Name(), verb,
-                  order.nQty, verb, PriceFromInt(order.nPrice));
+    return HasDraft() ? StockOrderText(std::get<StockOrderParam>(m_drafts.front()), Name()) : std::string();
 }
 
 void CVQWnd_StockTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
@@ -1051,15 +1061,19 @@ namespace {
 struct CreditWay {
     std::string_view caption;
     char side;
-    char kind;
+    char kind;                   ///< the credit kind; 0 for a trade on collateral, which goes as a stock order
     std::string_view available;  ///< the figure after the position
+    bool CreditLimit() const { return kind == CREDIT_FINANCING_BUY || kind == CREDIT_LENDING_SELL; }
+    int Sub() const { return side == 'B' ? 0 : 1; }
 };
 constexpr CreditWay kCreditWays[] = {
-    {"买入", 'B', '0', "可买"}, {"融资买入", 'B', '0', "可融资买"}, {"买券还券", 'B', '2', "可买"},
-    {"卖出", 'S', '1', "可卖"}, {"融券卖出", 'S', '1', "可融券卖"}, {"卖券还款", 'S', '3', "可卖"},
+    {"买入", 'B', 0, "可买"},
+    {"融资买入", 'B', CREDIT_FINANCING_BUY, "可融资买"},
+    {"买券还券", 'B', CREDIT_BUY_TO_RETURN, "可买"},
+    {"卖出", 'S', 0, "可卖"},
+    {"融券卖出", 'S', CREDIT_LENDING_SELL, "可融券卖"},
+    {"卖券还款", 'S', CREDIT_SELL_TO_REPAY, "可卖"},
 };
-/// The plain ways send no credit kind of their own: a collateral trade.
-constexpr char kCollateral = 0;
 
 }  // namespace
 
@@ -1075,8 +1089,10 @@ void CVQWnd_CreditTrade::CreateCtrl()
     for (const CreditWay& way : kCreditWays)
         ways.emplace_back(way.caption);
     m_modeItem->Control<CComboBox>().SetItems(ways);
-    for (int sub = 0; sub < 4; ++sub)
+    for (const int sub : {0, 1}) {
         m_account.Registry().RegObj4Mgr(FUN_CREDIT_MAX_QTY, sub, GetSafeHwnd());
+        m_account.Registry().RegObj4Mgr(FUN_STOCK_MAX_QTY, sub, GetSafeHwnd());
+    }
     m_group.UpdateData(false);
     OnQueryQty();
 }
@@ -1111,21 +1127,25 @@ void CVQWnd_CreditTrade::OnQueryQty()
     m_positionCaptions[0]->SetText("持仓");
     m_positionCaptions[1]->SetText(way.available);
     m_group.UpdateData(false);
-    QueryCreditMaxQty(way.kind, way.kind - '0');
+    if (way.CreditLimit())
+        QueryCreditMaxQty(way.kind, way.Sub());
+    else
+        QueryStockMaxQty(way.side, way.Sub());
     Invalidate();
 }
 
 bool CVQWnd_CreditTrade::OnOrderCommand()
 {
     const CreditWay& way = kCreditWays[std::clamp(m_mode, 0, 5)];
-    const bool plain = m_mode == 0 || m_mode == 3;
-    return SendCreditOrder(way.side, plain ? kCollateral : way.kind, way.kind - '0');
+    return way.kind ? SendCreditOrder(way.side, way.kind, way.Sub()) : SendStockOrder(way.side);
 }
 
 std::string CVQWnd_CreditTrade::FormatConfirmText() const
 {
     if (!HasDraft())
         return {};
+    if (const auto* stock = std::get_if<StockOrderParam>(&m_drafts.front()))
+        return StockOrderText(*stock, Name());
     const auto& order = std::get<CreditOrderParam>(m_drafts.front());
     const std::string verb(GetBusinessTypeText(order.cDirection, order.cCreditKind));
     return Format("%s品种: %s    %s\r\n%s数量: %lld\r\n%s价格: %0.3f\r\n\r\n", verb, order.szCode, Name(), verb,
@@ -1136,11 +1156,19 @@ void CVQWnd_CreditTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     if (!IsWindowVisible() && wParam != ACCTNOTIFY_WPARAM)
         return;
-    if (wParam == FUN_CREDIT_ORDER) {
+    if (wParam == FUN_CREDIT_ORDER || wParam == FUN_STOCK_ORDER) {
         ShowOrderAnswer(OrderAnswer(lParam));
-    } else if (wParam == FUN_CREDIT_MAX_QTY) {
-        const auto row = m_account.FirstRow<tagAns_Fun1051>(static_cast<int>(lParam));
-        m_openable = row ? std::int64_t{row->llMaxQty} : 0;
+    } else if (wParam == FUN_CREDIT_MAX_QTY || wParam == FUN_STOCK_MAX_QTY) {
+        // Only the answer to the way now chosen.
+        if (kCreditWays[std::clamp(m_mode, 0, 5)].CreditLimit() != (wParam == FUN_CREDIT_MAX_QTY))
+            return;
+        const auto sub = static_cast<int>(lParam);
+        const auto credit = m_account.FirstRow<tagAns_Fun1051>(sub);
+        const auto stock = m_account.FirstRow<tagAns_Fun1014>(sub);
+        m_openable = wParam == FUN_CREDIT_MAX_QTY ? (credit ? std::int64_t{credit->llMaxQty} : 0)
+                     : !stock                     ? 0
+                     : stock->llMaxQty > 0        ? std::int64_t{stock->llMaxQty}
+                                                  : std::int64_t{stock->nMaxQty};
         m_positionValues[1]->SetText(Format("%lld", static_cast<long long>(m_openable)));
     } else {
         CVQWnd_BaseTrade::OnTradeNotify(wParam, lParam);

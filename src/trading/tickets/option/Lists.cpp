@@ -148,7 +148,7 @@ CVQList_KCD::CVQList_KCD(TicketAccount& account) : CancelPage(FUN_OPT_CANCEL, ac
 int CVQList_KCD::OnCreate()
 {
     m_cancel = &AddBarButton(m_group, m_captions.one, Color::Black, [this] { CancelSelected(); });
-    m_reprice = &AddBarButton(m_group, "改价下单", Color::Black, [] {}).Enable(false);
+    m_reprice = &AddBarButton(m_group, m_captions.reprice, Color::Black, [] {}).Enable(false);
     m_cancelAll = &AddBarButton(m_group, m_captions.all, Color::Black, [this] { CancelAll(); });
     return CancelPage::OnCreate();
 }
@@ -157,10 +157,10 @@ void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
 {
     CancelPage::LayOutBands(dc, area);
     CRect bar = BottomBar(dc, area);
-    m_cancel->Place(bar.CutLeft(60));
+    m_cancel->Place(bar.CutLeft(BarButtonWidth(m_captions.one, 60)));
     bar.CutLeft(50);
-    m_reprice->Place(bar.CutLeft(60));
-    m_cancelAll->Place(bar.CutRight(60));
+    m_reprice->Place(bar.CutLeft(60)).Show(!m_captions.reprice.empty());
+    m_cancelAll->Place(bar.CutRight(BarButtonWidth(m_captions.all, 60)));
 }
 
 std::optional<COLORREF> CVQList_KCD::ColorOf(const Working& order) const

@@ -22,6 +22,7 @@ struct CancelQuestion {
 struct CancelCaptions {
     std::string_view one = "撤  单";
     std::string_view all = "全部撤单";
+    std::string_view reprice = "改价下单";  ///< empty where the page has no such button
 };
 
 /// `List` is the query list of the working orders, with whatever the ticket adds to it; `function` the cancel request

@@ -38,6 +38,8 @@ private:
 /// A button of a page's bottom bar, on the bar's face.
 TT_API VQCtrlGroup_Item& AddBarButton(CVQCtrlGroup& group, std::string_view caption, COLORREF text,
                                       std::function<void()> pressed);
+/// The width of a bar button that shows its whole caption, at least `least`.
+TT_API int BarButtonWidth(std::string_view caption, int least);
 /// Draws the bottom bar of a page, takes it out of `area` and returns where its items go.
 TT_API CRect BottomBar(CDC& dc, CRect& area, int height = 26);
 
