@@ -148,7 +148,8 @@ CVQList_KCD::CVQList_KCD(TicketAccount& account) : CancelPage(FUN_OPT_CANCEL, ac
 int CVQList_KCD::OnCreate()
 {
     m_cancel = &AddBarButton(m_group, m_captions.one, Color::Black, [this] { CancelSelected(); });
-    m_reprice = &AddBarButton(m_group, m_captions.reprice, Color::Black, [] {}).Enable(false);
+    // Shown for its place in the bar but never enabled: option orders are not re-priced from this list.
+    m_reprice = &AddBarButton(m_group, m_captions.reprice, Color::Black, {}).Enable(false);
     m_cancelAll = &AddBarButton(m_group, m_captions.all, Color::Black, [this] { CancelAll(); });
     return CancelPage::OnCreate();
 }
