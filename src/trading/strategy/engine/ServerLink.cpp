@@ -39,6 +39,8 @@ ServerLink::~ServerLink()
         CVZClientNetFrameProcessor::Destroy(m_fetcher);
         m_fetcher = nullptr;
     }
+    // The client side was started for this link: ended with it, its socket thread is joined now and not at exit.
+    CVZClientNetFrameProcessor::UnInit();
 }
 
 void ServerLink::Connect()
