@@ -358,9 +358,10 @@ void SubscribeDeals(Job& job)
     const ctp::QryTrade query{.brokerId = Cut(body.brokerId, 10), .investorId = Cut(body.investorId, 12)};
     // No answer ends this wait: the deals it brings are pushed.
     job.Exchange(1260, true, [&](int id) { return job.api.ReqQryTrade(query, id); });
-    if (job.rows[0].data && job.rows[0].length >= 23) {
-        std::memset(job.rows[0].data, 0, 23);
-        std::memcpy(job.rows[0].data + 16, "SUB OK", 6);
+    if (job.rows[0].data && job.rows[0].length >= sizeof(MidSubscribeRow)) {
+        MidSubscribeRow row;
+        row.acknowledgement = "SUB OK";
+        std::memcpy(job.rows[0].data, &row, sizeof row);
     }
 }
 

@@ -714,11 +714,11 @@ void Instance::OnRtnQueryBankBalanceByFuture(const ctp::NotifyQueryAccount* bala
     const std::scoped_lock lock(m_mutex);
     if (balance->requestId != m_expected || m_expected == 0 || m_function != 1133)
         return;
-    if (m_firstBuffer && m_firstLength >= 44) {
-        const std::string serial = std::to_string(balance->futureSerial);
-        std::memset(m_firstBuffer, 0, 36);
-        std::memcpy(m_firstBuffer, serial.data(), serial.size());
-        std::memcpy(m_firstBuffer + 36, &balance->bankUseAmount, sizeof(double));
+    if (m_firstBuffer && m_firstLength >= sizeof(MidBankBalanceRow)) {
+        MidBankBalanceRow row;
+        row.serial = std::to_string(balance->futureSerial);
+        row.bankBalance = balance->bankUseAmount;
+        std::memcpy(m_firstBuffer, &row, sizeof row);
     }
     m_result = true;
     Signal();

@@ -554,6 +554,20 @@ struct MidPushHead {
 };
 TT_LAYOUT(MidPushHead, 32, (function, 8), (headSize, 12), (rowCount, 16), (rowSize, 20), (rowSlot, 28));
 
+/// The first row of a bank balance answer (1133): the transfer's serial and what the bank holds.
+struct MidBankBalanceRow {
+    FixedText<36> serial;
+    double bankBalance = 0;
+};
+TT_LAYOUT(MidBankBalanceRow, 44, (bankBalance, 36));
+
+/// The one row of a deal subscription's answer (1260): its acknowledgement "SUB OK".
+struct MidSubscribeRow {
+    std::uint8_t reserved[16] = {};
+    FixedText<7> acknowledgement;
+};
+TT_LAYOUT(MidSubscribeRow, 23, (acknowledgement, 16));
+
 #pragma pack(pop)
 
 /// A pushed report as an observer gets it: the head, and the row beside it, valid during the call.
