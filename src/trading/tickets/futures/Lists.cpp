@@ -143,6 +143,19 @@ void ShowOrderAnswer(const CWnd* owner, const TRADEANSINFO& answer, std::string_
         VQMessageBox(owner, success, "成功", MB_ICONINFORMATION);
 }
 
+bool TakeOrderAnswer(CWnd& ticket, const TRADEANSINFO& answer, const std::function<void()>& askAgain,
+                     const std::function<void()>& onOrderAnswered)
+{
+    ShowOrderAnswer(&ticket, answer, "买卖委托发送成功！");
+    if (!ticket.GetSafeHwnd())
+        return false;
+    askAgain();
+    if (Settings().SwitchToCancellableAfterOrder)
+        onOrderAnswered();
+    ticket.SetFocus();
+    return true;
+}
+
 double ClosePrice(const stock_hq& quote, char positionSide, int choice)
 {
     const double tick = 2 * std::pow(10.0, -quote.decimals);

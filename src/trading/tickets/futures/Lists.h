@@ -95,6 +95,11 @@ double ClosePrice(const stock_hq& quote, char positionSide, int choice);
 
 /// Shows the broker's answer to a single order: its reason under "失败", or `success` unless the settings silence it.
 void ShowOrderAnswer(const CWnd* owner, const TRADEANSINFO& answer, std::string_view success);
+/// What a ticket does with the answer to its order: shows it, asks again what it may trade, turns to the cancellable
+/// orders when the settings ask, and takes the keyboard back. False, with nothing done, when the answer's box closed
+/// the ticket.
+bool TakeOrderAnswer(CWnd& ticket, const TRADEANSINFO& answer, const std::function<void()>& askAgain,
+                     const std::function<void()>& onOrderAnswered);
 
 /// Writes a line of the futures ticket into the system log.
 void LogFuturesEvent(std::string_view text, std::string_view reference);

@@ -482,13 +482,9 @@ void CVQWnd_PairedTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         m_accountItem->Control<CComboBox>().SetCurSel(m_accountIndex);
         AskAvailable();
     } else if (wParam == FUN_FUT_ORDER) {
-        ShowOrderAnswer(this, OrderAnswer(lParam), "买卖委托发送成功！");
-        if (!GetSafeHwnd())
+        if (!TakeOrderAnswer(
+                *this, OrderAnswer(lParam), [this] { AskAvailable(); }, onOrderAnswered))
             return;
-        AskAvailable();
-        if (Settings().SwitchToCancellableAfterOrder)
-            onOrderAnswered();
-        SetFocus();
     } else if (wParam == FUN_FUT_MAX_QTY && (lParam == SUB_BUY || lParam == SUB_SELL)) {
         Leg& leg = m_legs[lParam == SUB_BUY ? 0 : 1];
         const auto row = m_account.FirstRow<tagAns_Fun1104>(static_cast<int>(lParam));

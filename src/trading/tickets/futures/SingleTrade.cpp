@@ -310,13 +310,9 @@ void CVQWnd_SingleTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         m_accountItem->Control<CComboBox>().SetCurSel(m_accountIndex);
         RefreshFigures();
     } else if (wParam == FUN_FUT_ORDER) {
-        ShowOrderAnswer(this, OrderAnswer(lParam), "买卖委托发送成功！");
-        if (!GetSafeHwnd())
+        if (!TakeOrderAnswer(
+                *this, OrderAnswer(lParam), [this] { AskOpenable(); }, onOrderAnswered))
             return;
-        AskOpenable();
-        if (Settings().SwitchToCancellableAfterOrder)
-            onOrderAnswered();
-        SetFocus();
     } else if (wParam == FUN_FUT_MAX_QTY && lParam == SUB_BUY) {
         const auto row = m_account.FirstRow<tagAns_Fun1104>(SUB_BUY);
         m_openable = row ? row->nMaxQty : 0;
