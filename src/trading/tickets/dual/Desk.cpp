@@ -125,8 +125,8 @@ void CVQWnd_Pane::ShowPage(int page)
     m_tabBar.SetCurSelTo(m_current);
     for (int index = 0; index < std::ssize(m_pages); ++index)
         m_pages[index]->Show(index == m_current);
-    if (TheDesk() && TheDesk()->GetFocusArea() != firstArea + m_current)
-        TheDesk()->SetFocusArea(firstArea + m_current);
+    if (TheDesk() && TheDesk()->GetFocusArea() != CurrentArea())
+        TheDesk()->SetFocusArea(CurrentArea());
     Invalidate();
 }
 
@@ -147,7 +147,7 @@ void CVQWnd_Pane::OnLButtonDown(UINT flags, CPoint point)
 {
     CVQWnd_Base::OnLButtonDown(flags, point);
     if (TheDesk())
-        TheDesk()->SetFocusArea(firstArea + m_current);
+        TheDesk()->SetFocusArea(CurrentArea());
 }
 
 // --- The two tickets ---
@@ -306,20 +306,22 @@ VQWnd_ZazorovEraviBase::VQWnd_ZazorovEraviBase(int type) : m_type(type), m_trade
     if (type == ACCT_TYPE_OPTION) {
         m_orders.AddPage<CVQList_OptionKCD>("可撤单(F3)", account);
         m_orders.AddPage<option::CVQList_Order>("委托(F6)", account);
-        m_fills.AddPage<option::CVQList_Made>("成交(F4)", account);
+        m_fills.AddPage<CVQList_OptionMade>("成交(F4)", account);
         m_fills.AddPage<option::CVQList_HoldStock>("持仓(F5)", account);
         m_fills.AddPage<option::CVQList_HisMade>("历史成交(F7)", account);
         return;
     }
     m_orders.AddPage<CVQList_StockKCD>("可撤单(F3)", account);
-    m_orders.AddPage<CVQList_Order>("委托(F6)", account);
-    m_fills.AddPage<CVQList_Made>("成交(F4)", account);
-    m_fills.AddPage<CVQList_HoldStock>("持仓(F5)", account);
+    m_orders.AddPage<CVQList_StockOrder>("委托(F6)", account);
+    m_fills.AddPage<CVQList_StockMade>("成交(F4)", account);
+    m_fills.AddPage<CVQList_StockHold>("持仓(F5)", account);
     if (type == ACCT_TYPE_CREDIT) {
+        m_fills.thirdArea = AREA_CREDIT_THIRD;
         m_fills.AddPage<credit::CVQWnd_FundInfo>("资产负债(F7)", account);
         m_fills.AddPage<credit::CVQList_FinancingInfo>("融资合约", account);
         m_fills.AddPage<credit::CVQList_LiabilitiesInfo>("融券合约", account);
         m_fills.AddPage<credit::CVQList_ObjectCoupon>("标的券", account);
+        m_fills.AddPage<CVQList_HisMade>("历史成交", account);
     } else {
         m_fills.AddPage<CVQList_HisMade>("历史成交(F7)", account);
     }
@@ -605,7 +607,7 @@ void VQWnd_ZazorovEravi::SetFocusArea(int area)
         if (CWnd* page = orders.Page(area - AREA_CANCELLABLE))
             page->SetFocus();
     } else if (area < AREA_NONE) {
-        const int page = area >= AREA_STOCK_THIRD ? 2 : area - AREA_FILLS;
+        const int page = area < AREA_STOCK_THIRD ? area - AREA_FILLS : std::max(fills.CurrentPage(), 2);
         if (fills.CurrentPage() != page)
             fills.ShowPage(page);
         if (CWnd* shown = fills.Page(page))
@@ -629,8 +631,8 @@ void VQWnd_ZazorovEravi::SelectFillsArea()
         SetFocusArea(AREA_FILLS);
         return;
     }
-    if (auto* fills = dynamic_cast<QueryPage*>(m_panel->FillsPane().Page(0)))
-        fills->Refresh();
+    if (auto* fills = dynamic_cast<SummarySwitch*>(m_panel->FillsPane().Page(0)))
+        fills->ToggleSummary();
 }
 
 void VQWnd_ZazorovEravi::RefreshFocusedList()
@@ -742,10 +744,9 @@ bool VQWnd_ZazorovEravi::OnKey(MSG& message)
     case VK_F5: SetFocusArea(AREA_POSITIONS); return true;
     case VK_F6: SetFocusArea(AREA_ORDERS); return true;
     case VK_F7:
-        if (CUIMgr::GetInstance().CurUserType() != ACCT_TYPE_CREDIT)
-            SetFocusArea(AREA_STOCK_THIRD);
-        else if (CUIMgr::GetInstance().CurUserType() == ACCT_TYPE_CREDIT)
-            SetFocusArea(AREA_CREDIT_THIRD);
+        SetFocusArea(CUIMgr::GetInstance().CurUserType() == ACCT_TYPE_CREDIT ? AREA_CREDIT_THIRD : AREA_STOCK_THIRD);
+        if (m_panel && m_panel->FillsPane().CurrentPage() != 2)
+            m_panel->FillsPane().ShowPage(2);
         return true;
     case VK_F11: RefreshFocusedList(); return true;
     default: return false;

@@ -73,9 +73,12 @@ public:
     void ShowPage(int page) override;
     CVQWnd* Page(int index) const { return index < std::ssize(m_pages) ? m_pages[index].get() : nullptr; }
     int CurrentPage() const { return m_current; }
+    /// The focus area of the page shown: the pages after the second share one.
+    int CurrentArea() const { return m_current < 2 ? firstArea + m_current : thirdArea; }
     void SetSelected(bool selected);
-    /// The areas of its pages, from the first.
+    /// The areas of its first two pages, from the first, and of the pages after them.
     int firstArea = AREA_CANCELLABLE;
+    int thirdArea = AREA_STOCK_THIRD;
 
 private:
     void CreateCtrl() override;

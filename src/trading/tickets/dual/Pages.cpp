@@ -1,6 +1,78 @@
 #include "trading/tickets/dual/Pages.h"
 
+#include "trading/tickets/dual/Desk.h"
+#include "trading/tickets/dual/Settings.h"
+
 namespace tt::trading::dual {
+
+void LoadIntoBothTickets(std::string_view code)
+{
+    if (TheDesk())
+        TheDesk()->SetTicketCode(-1, code);
+}
+
+CVQList_StockMade::CVQList_StockMade(TicketAccount& account)
+    : SummedFills(account, {"成交时间",
+                            {"证券代码", "代码"},
+                            {"证券名称", "名称"},
+                            "类别",
+                            "成交数量",
+                            "成交价格",
+                            "状态说明",
+                            "成交编号",
+                            {"合同号", "委托编号"},
+                            "资金账号",
+                            "股东代码",
+                            "市场",
+                            "定位串"})
+{
+}
+
+CVQList_StockOrder::CVQList_StockOrder(TicketAccount& account)
+    : CVQList_Order(account, {{"时间", "委托时间"},
+                              "代码",
+                              {"证券名称", "名称"},
+                              "类别",
+                              "委托数量",
+                              "委托价格",
+                              "状态说明",
+                              "成交数量",
+                              "成交均价",
+                              {" 合同号", "委托编号"},
+                              "资金账号",
+                              "股东代码",
+                              "市场"})
+{
+}
+
+/// Stock and credit accounts show their columns in orders of their own.
+CVQList_StockHold::CVQList_StockHold(TicketAccount& account)
+    : CVQList_HoldStock(account,
+                        account.IsCredit()
+                            ? std::initializer_list<CVQList_HoldStock::PickedColumn>{"证券代码", "证券名称", "持股数量",
+                                                                                     "可用数量", "成本价", "现价",
+                                                                                     "市值", "浮动盈亏", "盈亏率(%)",
+                                                                                     "市场", " 股东代码", "备注",
+                                                                                     "股份余额", "冻结数量"}
+                            : std::initializer_list<CVQList_HoldStock::PickedColumn>{{"证券代码", "代码"},
+                                                                                     {"证券名称", "名称"},
+                                                                                     {"持股数量", "持仓数量"},
+                                                                                     "可用数量",
+                                                                                     "成本价",
+                                                                                     {"现价", "最新价"},
+                                                                                     "市值",
+                                                                                     "浮动盈亏",
+                                                                                     "盈亏率(%)",
+                                                                                     "资金账号",
+                                                                                     " 股东代码",
+                                                                                     "市场"})
+{
+    onActivate = [this](int line) {
+        if (const auto* position = GetItemData<tagAns_Fun1023_1>(line); position && TheDesk())
+            TheDesk()->SetTicketCode(Settings().codeSync || m_account.IsCredit() ? -1 : TheDesk()->LastTicket(),
+                                     position->szCode.view());
+    };
+}
 
 CancelledOptionOrders::CancelledOptionOrders(std::span<const tagAns_Fun1342> deals)
 {

@@ -313,5 +313,136 @@ TEST_F(DualTicket, PriceTypesCycleWithCtrlP)
     EXPECT_EQ(NextPriceType(ACCT_TYPE_OPTION, PT_OPT_LIMIT_FOK), PT_OPT_FOLLOW);
 }
 
+TEST_F(DualTicket, F4TwiceSumsTheDaysFillsBySecurityAndDirectionAndOnceMoreShowsThemOneByOne)
+{
+    for (const auto& [quantity, price] : {std::pair{100, 10.00}, {200, 10.10}, {300, 10.20}}) {
+        Trade(SIDE_BUY, "600000", quantity, price);
+        broker->Fill(LastOrder(ACCT_TYPE_STOCK), quantity);
+    }
+    GiveShares(ACCT_TYPE_STOCK, "600000", 100);
+    Trade(SIDE_SELL, "600000", 100, 10.30);
+    broker->Fill(LastOrder(ACCT_TYPE_STOCK), 100);
+    Trade(SIDE_BUY, "600000", 100, 10.00);  // working, so no deal
+    Pump();
+
+    Press(VK_F4);
+    ASSERT_EQ(m_desk.GetFocusArea(), AREA_FILLS);
+    CVQWnd* fills = m_desk.CurrentPanel()->FillsPane().Page(0);
+    ASSERT_NE(fills, nullptr);
+    auto& list = dynamic_cast<CVQList_StockMade&>(*fills);
+    EXPECT_EQ(list.GetRecordCount(), 4);
+    EXPECT_TRUE(Shows(list, "汇总(F4)"));
+    EXPECT_TRUE(Shows(list, "10:00:00")) << "the deal's time";
+
+    Press(VK_F4);
+    EXPECT_TRUE(Shows(list, "明细(F4)"));
+    const auto sums = list.Rows<tagAns_Fun1027>();
+    ASSERT_EQ(sums.size(), 2u);
+    EXPECT_EQ(sums[0].cBsType, SIDE_BUY);
+    EXPECT_EQ(int{sums[0].nDealQty}, 600);
+    EXPECT_EQ(int{sums[0].nDealPrice}, 101333) << "the amount over the quantity, cut to a whole number";
+    EXPECT_EQ(int{sums[0].nDealTime}, -1);
+    EXPECT_TRUE(sums[0].szContractNo.empty());
+    EXPECT_EQ(int{sums[1].nDealQty}, 100);
+    EXPECT_TRUE(Shows(list, "10.133"));
+
+    Press(VK_F4);
+    EXPECT_TRUE(Shows(list, "汇总(F4)"));
+    EXPECT_EQ(list.GetRecordCount(), 4);
+}
+
+TEST_F(DualTicket, TheSummaryKeepsDealsOfAnotherKindApartAndAddsNothingToAGroupOfNoQuantity)
+{
+    tagAns_Fun1027 deal;
+    deal.szCode = "600000";
+    deal.cMarket = 1;
+    deal.cBsType = SIDE_BUY;
+    deal.cBsSubType = '1';
+    deal.nDealQty = 0;
+    deal.nDealPrice = 99000;
+    deal.szExplain = "一";
+    tagAns_Fun1027 same = deal, financed = deal;
+    same.szExplain = "二";
+    financed.cBsSubType = '0';
+    const std::vector deals = {deal, financed, same};
+    const auto sums = BuildFillsSummary<tagAns_Fun1027>(deals);
+    ASSERT_EQ(sums.size(), 2u) << "the credit kind tells the groups apart";
+    EXPECT_EQ(int{sums[1].nDealPrice}, 99000) << "no quantity: the first deal's price";
+    EXPECT_TRUE(sums[1].szExplain.empty()) << "a text that the deals do not share";
+    EXPECT_EQ(sums[0].szExplain.view(), "一");
+
+    tagAns_Fun1342 open;
+    open.szCode = "10000001";
+    open.cDirection = 'B';
+    open.cOpenClose = 'K';
+    open.cCovered = '0';
+    open.nDealQty = 2;
+    open.nDealPrice = 1500;
+    tagAns_Fun1342 close = open, more = open;
+    close.cOpenClose = 'P';
+    more.nDealPrice = 1600;
+    const std::vector options = {open, close, more};
+    const auto optionSums = BuildFillsSummary<tagAns_Fun1342>(options);
+    ASSERT_EQ(optionSums.size(), 2u) << "an open and a close apart";
+    EXPECT_EQ(int{optionSums[0].nDealQty}, 4);
+    EXPECT_EQ(int{optionSums[0].nDealPrice}, 1550);
+}
+
+TEST_F(DualTicket, TodaysOrdersMarkACancelledOrderAndTheCreditPaneHasTheHistoryOfFills)
+{
+    Trade(SIDE_BUY, "600000", 100, 10.00);
+    const auto working = Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK);
+    ASSERT_EQ(working.size(), 1u);
+    Order(ACCT_TYPE_STOCK, FUN_CANCEL_ORDER, MakeCancel(working[0]));
+    Press(VK_F6);
+    CVQWnd* orders = m_desk.CurrentPanel()->OrdersPane().Page(1);
+    ASSERT_NE(orders, nullptr);
+    EXPECT_TRUE(Shows(*orders, "撤-买入"));
+    EXPECT_TRUE(Shows(*orders, "已撤"));
+    EXPECT_TRUE(Shows(*orders, "委托时间"));
+
+    m_desk.AccountStrip().SelectAccount(1);
+    Pump();
+    ASSERT_EQ(m_desk.CurrentPanel()->Type(), ACCT_TYPE_CREDIT);
+    ClickText(m_desk.CurrentPanel()->FillsPane(), "历史成交");
+    EXPECT_EQ(m_desk.GetFocusArea(), AREA_CREDIT_THIRD) << "not ticket one";
+    EXPECT_TRUE(Shows(*m_desk.CurrentPanel()->FillsPane().Page(6), "历史成交信息"));
+    Press(VK_F7);
+    EXPECT_EQ(m_desk.CurrentPanel()->FillsPane().CurrentPage(), 2) << "F7 is the assets and liabilities";
+}
+
+TEST_F(DualTicket, ThePositionsShowTheProfitOverTheCost)
+{
+    const auto ratio = [](std::int32_t cost, double value, double profit) {
+        tagAns_Fun1023_1 position;
+        position.nCostPrice = cost;
+        position.dMarketValue = value;
+        position.dProfit = profit;
+        return HoldingProfitRatio(position);
+    };
+    EXPECT_EQ(ratio(100000, 1100, 100), 0.1);
+    EXPECT_EQ(ratio(100000, 1125, 125), 0.125);
+    EXPECT_EQ(ratio(0, 1100, 100), 0.0) << "no cost";
+    EXPECT_EQ(ratio(100000, 100, 100), 0.0) << "nothing left of the cost";
+    EXPECT_EQ(ratio(-1, 1100, 100), std::nullopt);
+
+    Trade(SIDE_BUY, "600000", 1000, 10.00);
+    broker->Fill(LastOrder(ACCT_TYPE_STOCK), 1000);
+    quotes.SetPrice("600000", 11.25);
+    Press(VK_F5);
+    auto* positions = dynamic_cast<CVQList_StockHold*>(m_desk.CurrentPanel()->FillsPane().Page(1));
+    ASSERT_NE(positions, nullptr);
+    EXPECT_TRUE(Shows(*positions, "持仓明细(1)"));
+    // The column stands right of what the pane shows at first.
+    const auto heads = positions->GetHeads();
+    const auto ratioHead = std::ranges::find(heads, "盈亏率(%)", &VQLISTCTRL_HEAD::title);
+    ASSERT_NE(ratioHead, heads.end());
+    const auto* row = positions->GetRecordData<tagAns_Fun1023_1>(0);
+    ASSERT_NE(row, nullptr);
+    ListCell cell;
+    ratioHead->decorate(row, cell);
+    EXPECT_EQ(cell.text, "+12.44%") << "1245.00 over a cost of 10005.00";
+}
+
 }  // namespace
 }  // namespace tt::trading::dual
