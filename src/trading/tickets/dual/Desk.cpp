@@ -8,6 +8,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/tickets/common/api/StockLists.h"
 #include "trading/tickets/credit/api/CreditPages.h"
+#include "trading/tickets/dual/MessageBox.h"
 #include "trading/tickets/dual/Pages.h"
 #include "trading/tickets/dual/Settings.h"
 
@@ -36,11 +37,12 @@ std::string Trimmed(std::string_view text)
     return first == std::string_view::npos ? std::string() : std::string(text.substr(first, last - first + 1));
 }
 
-/// The panel's question over both orders: "是(&Y)" answers IDYES.
-bool ConfirmBoth(const CWnd& owner, const std::string& detail)
+/// The panel's own question over both orders, with each ticket's text.
+bool ConfirmBoth(CWnd& owner, const std::string& detail)
 {
-    return VQMessageBox(&owner, "是否确认同时下单?\n\n" + detail, "下单确认", MB_YESNO | MB_ICONINFORMATION,
-                        {"是(&Y)", "否(&N)"}) == IDCUSTOM;
+    CDialog_MessageBox box;
+    box.SetMessageBox("是否确认同时下单?", detail, "下单确认", MB_YESNO | MB_ICONINFORMATION);
+    return box.DoModal(&owner) == IDYES;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/trading/TradingTest.h"
 #include "trading/tickets/dual/Desk.h"
+#include "trading/tickets/dual/MessageBox.h"
 #include "trading/tickets/dual/Pages.h"
 #include "trading/tickets/dual/Settings.h"
 
@@ -38,6 +39,18 @@ protected:
 
     std::vector<tagAns_Fun1024> BrokersOrders() { return Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK); }
 
+    /// Answers the panel's own question over both orders with a key, and keeps what it showed.
+    void AnswerBothQuestion(UINT key)
+    {
+        AnswerModal([this, key](CWnd& box) {
+            std::string shown;
+            for (const auto& text : Texts(box))
+                shown += text.text + "\n";
+            m_bothQuestions.push_back(shown);
+            Press(key);
+        });
+    }
+
     bool Asked(std::string_view start)
     {
         return std::ranges::any_of(Boxes(), [start](const test::ShownBox& box) { return box.text.starts_with(start); });
@@ -68,6 +81,7 @@ protected:
     }
 
     VQWnd_ZazorovEravi m_desk;
+    std::vector<std::string> m_bothQuestions;
 };
 
 TEST_F(DualTicket, AnAutomaticBuyLargerThanTheShortPositionClosesItAndOpensTheRest)
@@ -98,10 +112,11 @@ TEST_F(DualTicket, TheSimultaneousOrderKeepsAndSendsBothHalvesOfASplit)
     FillTicket(1, "10000001", "1", "0.16");
     ClickText(m_desk.CurrentPanel()->Trade(), " ");
     StepTimers(300);
-    AnswerBox(IDCUSTOM);
+    AnswerBothQuestion(VK_RETURN);
     ClickText(m_desk.CurrentPanel()->Trade(), "同时下单");
-    ASSERT_TRUE(Asked("是否确认同时下单?"));
-    const std::string& question = Boxes().back().text;
+    ASSERT_EQ(m_bothQuestions.size(), 1u);
+    const std::string& question = m_bothQuestions.back();
+    EXPECT_NE(question.find("是否确认同时下单?"), std::string::npos);
     for (const std::string_view line : {"买入平仓数量: 3", "买入开仓数量: 2", "卖出开仓数量: 1"})
         EXPECT_NE(question.find(line), std::string::npos) << line;
     EXPECT_EQ(OptionOrders(), (std::vector<std::string>{"SK0 3", "SK0 1", "BP0 3", "BK0 2"}));
@@ -248,9 +263,14 @@ TEST_F(DualTicket, TheSimultaneousOrderSendsBothOnlyWhenBothTicketsBuiltOne)
     EXPECT_TRUE(Shows(m_desk.CurrentPanel()->Trade(), "委托价差:0.0500"));
     EXPECT_TRUE(Shows(m_desk.CurrentPanel()->Trade(), "净额:5.00"));
 
-    AnswerBox(IDCUSTOM);
+    AnswerBothQuestion(VK_ESCAPE);
     ClickText(m_desk.CurrentPanel()->Trade(), "同时下单");
-    ASSERT_TRUE(Asked("是否确认同时下单?"));
+    ASSERT_EQ(m_bothQuestions.size(), 1u);
+    EXPECT_TRUE(BrokersOrders().empty()) << "closed without a Yes";
+    AnswerBothQuestion(VK_RETURN);
+    ClickText(m_desk.CurrentPanel()->Trade(), "同时下单");
+    ASSERT_EQ(m_bothQuestions.size(), 2u);
+    EXPECT_NE(m_bothQuestions.back().find("卖出价格: 10.050"), std::string::npos);
     EXPECT_EQ(BrokersOrders().size(), 2u);
 
     // The second round: ticket two's large-quantity question is answered No, so it builds nothing.
@@ -259,14 +279,45 @@ TEST_F(DualTicket, TheSimultaneousOrderSendsBothOnlyWhenBothTicketsBuiltOne)
     FillTicket(1, "600000", "200", "10.05");
     FillTicket(0, "600000", "100", "10.00");
     StepTimers(300);
-    const std::size_t asked =
-        std::ranges::count_if(Boxes(), [](const auto& box) { return box.text.starts_with("是否确认同时下单?"); });
     AnswerBox(IDNO);
+    AnswerBothQuestion(VK_RETURN);
     ClickText(m_desk.CurrentPanel()->Trade(), "同时下单");
     EXPECT_TRUE(Asked("委托数量超过100"));
-    EXPECT_EQ(std::ranges::count_if(Boxes(), [](const auto& box) { return box.text.starts_with("是否确认同时下单?"); }),
-              asked);
+    EXPECT_EQ(m_bothQuestions.size(), 2u) << "not asked";
     EXPECT_EQ(BrokersOrders().size(), 2u) << "neither the refused order nor the last round's again";
+}
+
+TEST_F(DualTicket, ThePanelsMessageBoxOffersTheButtonsOfItsKindOrTheCallersOwn)
+{
+    const auto results = [](UINT type, std::vector<std::string> own = {}) {
+        CDialog_MessageBox box;
+        box.SetMessageBox("问", {}, {}, type, std::move(own));
+        std::vector<std::pair<std::string, int>> buttons;
+        for (const auto& button : box.Buttons())
+            buttons.emplace_back(button.caption, button.result);
+        return buttons;
+    };
+    using Buttons = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(results(MB_YESNO | MB_ICONINFORMATION), (Buttons{{"是(&Y)", IDYES}, {"否(&N)", IDNO}}));
+    EXPECT_EQ(results(MB_YESNOCANCEL), (Buttons{{"是(&Y)", IDYES}, {"否(&N)", IDNO}, {"取消(&C)", IDCANCEL}}));
+    EXPECT_EQ(results(MB_ABORTRETRYIGNORE).back(), (std::pair<std::string, int>{"忽略(&I)", IDIGNORE}));
+    EXPECT_EQ(results(9), (Buttons{{"确定(&O)", IDOK}})) << "an unknown kind has OK alone";
+    EXPECT_EQ(results(MB_OK, {"A", "B", "", "D"}), (Buttons{{"A", IDCUSTOM}, {"B", IDCUSTOM + 1}}));
+
+    for (const auto& [keys, answer] :
+         {std::pair{std::vector<UINT>{VK_RETURN}, IDYES}, {{VK_TAB, VK_RETURN}, IDNO}, {{VK_ESCAPE}, IDCANCEL}}) {
+        CDialog_MessageBox box;
+        box.SetMessageBox("是否确认同时下单?", "买入品种：600000", "下单确认", MB_YESNO | MB_ICONINFORMATION);
+        std::string caption;
+        AnswerModal([&, keys = keys](CWnd& shown) {
+            caption = shown.GetWindowText();
+            EXPECT_TRUE(Shows(shown, "买入品种：600000"));
+            for (const UINT key : keys)
+                Press(key);
+        });
+        EXPECT_EQ(box.DoModal(&Host()), answer) << keys.size();
+        EXPECT_EQ(caption, "下单确认");
+    }
 }
 
 TEST_F(DualTicket, TheAutomaticBookPriceTakesTheLevelThatFillsTheQuantity)
