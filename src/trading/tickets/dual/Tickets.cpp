@@ -828,6 +828,14 @@ void CVQWnd_BaseTrade::OnLButtonDown(UINT flags, CPoint point)
 
 bool CVQWnd_BaseTrade::PreTranslateMessage(MSG& message)
 {
+    if (Settings().priceFromTheRight && m_group.GetFocusItem() == m_priceItem && !m_rightToLeft.PointTyped() &&
+        m_rightToLeft.OnPriceKey(message, m_priceItem->Control<CNumberEdit>())) {
+        if (message.message == WM_KEYDOWN) {
+            m_pendingDefault = false;
+            SetPriceType(GetDefaultPriceType(m_account.Type(), m_priceType), false);
+        }
+        return true;
+    }
     if (message.message != WM_KEYDOWN)
         return false;
     const auto key = static_cast<UINT>(message.wParam);
@@ -939,7 +947,23 @@ void CVQWnd_BaseTrade::OnSetFocusItem(VQCtrlGroup_Item& item)
     if (&item == m_codeItem)
         m_lastCode = m_code.Text();
     else if (&item == m_priceItem)
+        OnPriceFocused();
+}
+
+/// Entered from the right, the price is typed with the caret at its end; else it is typed over.
+void CVQWnd_BaseTrade::OnPriceFocused()
+{
+    m_rightToLeft.Restart();
+    if (!Settings().priceFromTheRight) {
         m_priceItem->Control<CNumberEdit>().SelectAll();
+        return;
+    }
+    // Once the box has taken the focus, which puts a caret of its own.
+    Post([this] {
+        auto& price = m_priceItem->Control<CNumberEdit>();
+        if (m_group.GetFocusItem() == m_priceItem)
+            price.SetCaret(static_cast<int>(price.GetText().size()));
+    });
 }
 
 void CVQWnd_BaseTrade::OnKillFocusItem(VQCtrlGroup_Item& item)

@@ -8,6 +8,7 @@
 #include "trading/tickets/common/api/CodeBox.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/common/api/WndBase.h"
+#include "trading/tickets/dual/PriceEntry.h"
 
 namespace tt::trading::dual {
 
@@ -184,6 +185,7 @@ private:
     void OnItemValueChanged(VQCtrlGroup_Item& item) override;
     void OnKillFocusItem(VQCtrlGroup_Item& item) override;
     void OnSetFocusItem(VQCtrlGroup_Item& item) override;
+    void OnPriceFocused();
 
     bool OnEnter();
     bool OnStepKey(bool up);
@@ -216,6 +218,7 @@ private:
     std::string m_lastCode;
     CRect m_arrow;
     CVQCtrlGroupFocusSwitch m_focusSwitch;
+    CRight2LeftInputPrice m_rightToLeft;
     VQCtrlGroup_Item *m_restoreFocus = nullptr, *m_savedFocus = nullptr;
     std::vector<VQCtrlGroup_Item*> m_focusOrder;
 };

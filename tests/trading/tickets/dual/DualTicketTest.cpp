@@ -4,6 +4,7 @@
 #include "trading/tickets/dual/Desk.h"
 #include "trading/tickets/dual/MessageBox.h"
 #include "trading/tickets/dual/Pages.h"
+#include "trading/tickets/dual/PriceEntry.h"
 #include "trading/tickets/dual/Settings.h"
 
 namespace tt::trading::dual {
@@ -318,6 +319,40 @@ TEST_F(DualTicket, ThePanelsMessageBoxOffersTheButtonsOfItsKindOrTheCallersOwn)
         EXPECT_EQ(box.DoModal(&Host()), answer) << keys.size();
         EXPECT_EQ(caption, "下单确认");
     }
+}
+
+TEST_F(DualTicket, FromTheRightDigitsComeInAtTheEndAndThePointStays)
+{
+    for (const auto& [text, caret, typed, after, caretAfter] : {
+             std::tuple{"32.4", 0, '5', "324.5", 0},
+             {"3245", 3, '.', "5.", 2},
+             {"", 0, '7', "7", 0},
+             {"0.00", 4, '1', "0.01", 3},
+             {"0.01", 3, '2', "0.12", 2},
+             {"0.12", 2, '3', "1.23", 0},
+             {".5", 1, '6', "5.6", 0},
+         }) {
+        const PriceEntry entry = TypeFromTheRight(text, caret, typed);
+        EXPECT_EQ(entry.text, after) << text << " " << typed;
+        EXPECT_EQ(entry.caret, caretAfter) << text << " " << typed;
+    }
+
+    Set().priceFromTheRight = 1;
+    Set().fillDefaultPrice = 0;
+    Press(VK_F1);
+    Type("600000");
+    Press(VK_RETURN);
+    Type("100");
+    Press(VK_RETURN);
+    ASSERT_EQ(Ticket(0).GetTicketState().price, "0.00");
+    Type("1234");
+    EXPECT_EQ(Ticket(0).GetTicketState().price, "12.34");
+
+    Set().priceFromTheRight = 0;
+    Press(VK_UP);
+    Press(VK_DOWN);
+    Type("10.5");
+    EXPECT_EQ(Ticket(0).GetTicketState().price, "10.5") << "typed over, left to right";
 }
 
 TEST_F(DualTicket, TheAutomaticBookPriceTakesTheLevelThatFillsTheQuantity)
