@@ -9,6 +9,7 @@
 #include "trading/tickets/common/api/StockLists.h"
 #include "trading/tickets/credit/api/CreditPages.h"
 #include "trading/tickets/dual/MessageBox.h"
+#include "trading/tickets/dual/OneKey.h"
 #include "trading/tickets/dual/Pages.h"
 #include "trading/tickets/dual/Settings.h"
 
@@ -20,7 +21,7 @@ constexpr int kTwoTicketInterval = 300, kLinkInterval = 2000;
 constexpr int kTicketColumn = 390, kOrdersPaneHeight = 249, kStripHeight = 22, kTicketHeight = 228;
 constexpr COLORREF kGrey = 0x808080, kSelectedFrame = 0x071EE9, kStripBack = 0xF3EEDB + 0, kStripColor = 0xF3EED6;
 constexpr UINT IDC_NO_CONFIRM = 0x1605, IDC_KEEP_QTY = 0x1606, IDC_BOTH_ENABLE = 0x1615, IDC_BOTH_SEND = 0x1616,
-               IDC_SETTINGS = 0x1607, IDC_REFRESH = 0x1608;
+               IDC_SETTINGS = 0x1607, IDC_REFRESH = 0x1608, IDC_ONEKEY_RECONFIRM = 0x1201;
 
 constexpr std::string_view kNoConfirmWarning =
     "如果您勾选了'委托不确认'选项，则当进行买入、\n卖出委托操作时，委托请求将直接发送出去，而不\n弹出委托确认框，以加快下单的速度，请小心使用！\n\n\n\n是否使用'委托不确认'选项？";
@@ -173,6 +174,8 @@ void VQWnd_Trade::CreateCtrl()
     m_noConfirm =
         &m_group.AddCheck("委托不确认", &Flags().noConfirm, IDC_NO_CONFIRM).OnChange([this] { OnNoConfirmTicked(); });
     m_keep = &m_group.AddCheck("保留数量", &Flags().keepQuantity, IDC_KEEP_QTY);
+    m_oneKey =
+        &m_group.AddCheck("一键下单", &Flags().oneKey, IDC_ONEKEY_RECONFIRM).OnChange([this] { OnOneKeyTicked(); });
     m_enable = &m_group.AddCheck(" ", &m_bothEnabled, IDC_BOTH_ENABLE);
     m_send = &m_group.AddButton("同时下单", IDC_BOTH_SEND).SetTextColor(TradeColor::Blue).Enable(false);
     m_spread = &m_group.AddLabel({}).Show(false);
@@ -190,6 +193,7 @@ void VQWnd_Trade::ResetCtrlPos(const CRect& area)
     m_tickets[0]->MoveWindow({l, t, r, t + kTicketHeight});
     m_tickets[1]->MoveWindow({l, t + 248, r, t + 248 + kTicketHeight});
     m_clock->Place({l + 6, t + 229, l + 86, t + 247});
+    m_oneKey->Place({l + 126, t + 229, l + 206, t + 247});
     m_noConfirm->Place({l + 216, t + 229, l + 296, t + 247});
     m_keep->Place({l + 306, t + 229, l + 376, t + 247});
     m_enable->Place({l + 6, t + 484, l + 30, t + 504});
@@ -289,12 +293,30 @@ void VQWnd_Trade::OnNoConfirmTicked()
     m_group.UpdateData(false);
 }
 
+/// One-key ordering stays on only once the user confirmed it.
+void VQWnd_Trade::OnOneKeyTicked()
+{
+    if (!Flags().oneKey)
+        return;
+    Flags().oneKey = false;
+    m_group.UpdateData(false);
+    // The keys go back where they were, so that the panel's keys work at once.
+    const WndRef<CWnd> focus = GetFocus();
+    CVQWnd_OnceAddBill confirmation;
+    Flags().oneKey = confirmation.DoModal(this) == IDOK;
+    m_group.UpdateData(false);
+    if (CWnd* before = focus.get())
+        before->SetFocus();
+}
+
 void VQWnd_Trade::OnCtrlGroupCommand(UINT id)
 {
     if (id == IDC_BOTH_SEND && TheDesk())
         SendBothOrders(TheDesk()->WorkingTicket());
     else if (id == IDC_NO_CONFIRM)
         OnNoConfirmTicked();
+    else if (id == IDC_ONEKEY_RECONFIRM)
+        OnOneKeyTicked();
     Invalidate();
 }
 
@@ -730,7 +752,7 @@ bool VQWnd_ZazorovEravi::OnKey(MSG& message)
         return true;
     case VK_ADD:
     case VK_SUBTRACT:
-        // Nothing turns the one-key flag on yet; the keys stay the panel's either way.
+        // The keys stay the panel's whether one-key ordering is on or not.
         if (Flags().oneKey)
             sendTicket(key == VK_ADD ? 0 : 1);
         return true;

@@ -109,12 +109,13 @@ private:
     void OnCtrlGroupCommand(UINT id) override;
     void OnTimer(UINT id) override;
     void OnNoConfirmTicked();
+    void OnOneKeyTicked();
 
     std::array<OwnedWnd<CVQWnd_BaseTrade>, 2> m_tickets;
     bool m_bothEnabled = false;
     bool m_ready = false;
-    VQCtrlGroup_Item *m_clock = nullptr, *m_noConfirm = nullptr, *m_keep = nullptr, *m_enable = nullptr,
-                     *m_send = nullptr, *m_spread = nullptr, *m_net = nullptr;
+    VQCtrlGroup_Item *m_clock = nullptr, *m_noConfirm = nullptr, *m_keep = nullptr, *m_oneKey = nullptr,
+                     *m_enable = nullptr, *m_send = nullptr, *m_spread = nullptr, *m_net = nullptr;
 };
 
 /// The panel of one account type: the two tickets on the left, the orders pane over the fills pane on the right.

@@ -850,11 +850,13 @@ bool CVQWnd_BaseTrade::PreTranslateMessage(MSG& message)
     m_typedQuantity = ToDouble(m_quantityItem->GetText());
     const bool ctrl = IsCtrlDown();
     switch (key) {
-    case VK_RIGHT:
     case VK_ADD:
+    case VK_SUBTRACT:
+        // With one-key ordering on, the pad's + and − send the tickets: the panel takes them.
+        return !Flags().oneKey && OnStepKey(key == VK_ADD);
+    case VK_RIGHT:
     case 187: return OnStepKey(true);
     case VK_LEFT:
-    case VK_SUBTRACT:
     case 189: return OnStepKey(false);
     case VK_UP:
     case VK_DOWN: return m_focusSwitch.Move(key == VK_DOWN) != nullptr;

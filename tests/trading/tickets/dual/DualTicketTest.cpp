@@ -355,6 +355,35 @@ TEST_F(DualTicket, FromTheRightDigitsComeInAtTheEndAndThePointStays)
     EXPECT_EQ(Ticket(0).GetTicketState().price, "10.5") << "typed over, left to right";
 }
 
+TEST_F(DualTicket, OneKeyOrderingIsOnOnlyOnceConfirmedAndThenThePadsPlusSendsTicketOne)
+{
+    for (const std::vector<UINT>& keys : {std::vector<UINT>{VK_RIGHT, VK_RETURN}, {VK_ESCAPE}}) {
+        AnswerModal([&](CWnd& dialog) {
+            EXPECT_TRUE(Shows(dialog, "是否启用“一键下单”功能？"));
+            for (const UINT key : keys)
+                Press(key);
+        });
+        ClickText(m_desk.CurrentPanel()->Trade(), "一键下单");
+        EXPECT_FALSE(Flags().oneKey) << keys.size();
+    }
+    FillTicket(0, "600000", "100", "10.00");
+    Press(VK_ADD);
+    Pump();
+    EXPECT_TRUE(BrokersOrders().empty()) << "the key does nothing while one-key ordering is off";
+
+    AnswerModal([this](CWnd&) { Press(VK_RETURN); });
+    ClickText(m_desk.CurrentPanel()->Trade(), "一键下单");
+    ASSERT_TRUE(Flags().oneKey);
+    Flags().noConfirm = true;
+    Set().noSuccessMessage = 1;
+    Press(VK_F2);
+    Press(VK_ADD);
+    Pump();
+    const auto orders = BrokersOrders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].cBsType, SIDE_BUY);
+}
+
 TEST_F(DualTicket, TheAutomaticBookPriceTakesTheLevelThatFillsTheQuantity)
 {
     quotes.Edit("600000", [](stock_hq& quote) {
