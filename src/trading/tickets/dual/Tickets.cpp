@@ -13,6 +13,8 @@
 #include "trading/tickets/dual/Desk.h"
 #include "trading/tickets/dual/Settings.h"
 
+#include <numeric>
+
 namespace tt::trading::dual {
 namespace {
 
@@ -20,7 +22,7 @@ constexpr UINT kPriceTimer = 4098;
 constexpr int kPriceInterval = 300;
 constexpr double kLargestEntry = 2147483647.0;
 /// Two characters of the control group's font.
-constexpr int kCaptionWidth = 30;
+constexpr int kRowGap = 5, kBookLeft = 210;
 constexpr COLORREF kTitleBand = 0xFFF2EA, kActiveFrame = 0x071EE9, kModeColor = 0x516466;
 
 struct PriceTypeRow {
@@ -263,15 +265,23 @@ void CVQWnd_BaseTrade::ResetCtrlPos(const CRect& area)
     m_marketItem->Place(priceBox);
     const int priceBottom = std::max(priceBox.bottom, quantityBox.bottom);
     m_sendItem->Place({10, priceBottom + 13, l + 200, priceBottom + 53});
+    // Each caption as wide as its text; the values share what is left of the row before the book.
+    const CRect book{l + kBookLeft, t + 21, area.right - 1, t + 21 + 203};
+    std::array<int, 3> captionWidths{};
+    std::ranges::transform(m_positionCaptions, captionWidths.begin(),
+                           [](const VQCtrlGroup_Item* caption) { return caption->TextWidth() + 2; });
+    const int valueWidth = (book.left - kRowGap - mode.left -
+                            std::accumulate(captionWidths.begin(), captionWidths.end(), 0) - 5 * kRowGap) /
+                           3;
     CRect row{mode.left, priceBottom + 63, mode.left, priceBottom + 83};
     for (int index = 0; index < 3; ++index) {
-        row.left = row.right + (index ? 5 : 0), row.right = row.left + kCaptionWidth;
+        row.left = row.right + (index ? kRowGap : 0), row.right = row.left + captionWidths[index];
         m_positionCaptions[index]->Place(row);
-        row.left = row.right + 5, row.right = row.left + 35;
+        row.left = row.right + kRowGap, row.right = row.left + valueWidth;
         m_positionValues[index]->Place(row);
     }
     m_nameItem->Place({l + (area.Width()) / 2 + 20, t + 1, area.right, t + 21});
-    m_book.MoveWindow({l + 210, t + 21, area.right - 1, t + 21 + 203});
+    m_book.MoveWindow(book);
     ShowMarketText(IsMarketPriceType(m_priceType) ? FindPriceType(m_priceType)->marketText : std::string_view());
 }
 

@@ -384,6 +384,16 @@ TEST_F(DualTicket, OneKeyOrderingIsOnOnlyOnceConfirmedAndThenThePadsPlusSendsTic
     EXPECT_EQ(orders[0].cBsType, SIDE_BUY);
 }
 
+TEST_F(DualTicket, EveryPanelShowsItsTextsWhole)
+{
+    for (const int account : {0, 1, 2}) {
+        m_desk.AccountStrip().SelectAccount(account);
+        Pump();
+        EXPECT_EQ(CutTexts(m_desk), std::vector<std::string>{}) << m_desk.CurrentPanel()->Type();
+        SavePng(m_desk, Format("/tmp/dual-panel-%d.png", account));
+    }
+}
+
 TEST_F(DualTicket, TheAutomaticBookPriceTakesTheLevelThatFillsTheQuantity)
 {
     quotes.Edit("600000", [](stock_hq& quote) {
