@@ -390,7 +390,6 @@ TEST_F(DualTicket, EveryPanelShowsItsTextsWhole)
         m_desk.AccountStrip().SelectAccount(account);
         Pump();
         EXPECT_EQ(CutTexts(m_desk), std::vector<std::string>{}) << m_desk.CurrentPanel()->Type();
-        SavePng(m_desk, Format("/tmp/dual-panel-%d.png", account));
     }
 }
 
