@@ -22,7 +22,7 @@ constexpr UINT kPriceTimer = 4098;
 constexpr int kPriceInterval = 300;
 constexpr double kLargestEntry = 2147483647.0;
 /// Two characters of the control group's font.
-constexpr int kRowGap = 5, kBookLeft = 210;
+constexpr int kRowGap = 5, kBookLeft = 210, kCaptionMargin = 2;
 constexpr COLORREF kTitleBand = 0xFFF2EA, kActiveFrame = 0x071EE9, kModeColor = 0x516466;
 
 struct PriceTypeRow {
@@ -265,24 +265,42 @@ void CVQWnd_BaseTrade::ResetCtrlPos(const CRect& area)
     m_marketItem->Place(priceBox);
     const int priceBottom = std::max(priceBox.bottom, quantityBox.bottom);
     m_sendItem->Place({10, priceBottom + 13, l + 200, priceBottom + 53});
-    // Each caption as wide as its text; the values share what is left of the row before the book.
     const CRect book{l + kBookLeft, t + 21, area.right - 1, t + 21 + 203};
-    std::array<int, 3> captionWidths{};
-    std::ranges::transform(m_positionCaptions, captionWidths.begin(),
-                           [](const VQCtrlGroup_Item* caption) { return caption->TextWidth() + 2; });
-    const int valueWidth = (book.left - kRowGap - mode.left -
-                            std::accumulate(captionWidths.begin(), captionWidths.end(), 0) - 5 * kRowGap) /
-                           3;
-    CRect row{mode.left, priceBottom + 63, mode.left, priceBottom + 83};
-    for (int index = 0; index < 3; ++index) {
-        row.left = row.right + (index ? kRowGap : 0), row.right = row.left + captionWidths[index];
-        m_positionCaptions[index]->Place(row);
-        row.left = row.right + kRowGap, row.right = row.left + valueWidth;
-        m_positionValues[index]->Place(row);
-    }
+    m_positionRow = {mode.left, priceBottom + 63, book.left - kRowGap, priceBottom + 83};
+    PlacePositionRow();
     m_nameItem->Place({l + (area.Width()) / 2 + 20, t + 1, area.right, t + 21});
     m_book.MoveWindow(book);
     ShowMarketText(IsMarketPriceType(m_priceType) ? FindPriceType(m_priceType)->marketText : std::string_view());
+}
+
+/// Each caption and value as wide as its text, within the row before the book.
+void CVQWnd_BaseTrade::PlacePositionRow()
+{
+    const std::vector<int> pairs = PositionPairs();
+    int used = (2 * static_cast<int>(pairs.size()) - 1) * kRowGap;
+    for (const int pair : pairs)
+        used += m_positionCaptions[pair]->TextWidth() + m_positionValues[pair]->TextWidth() + 2 * kCaptionMargin;
+    // What is left goes to the values alike, so that they stand still while they change a little.
+    const int spare = std::max(m_positionRow.Width() - used, 0) / std::max<int>(pairs.size(), 1);
+    for (int pair = 0; pair < std::ssize(m_positionCaptions); ++pair) {
+        const bool shown = std::ranges::find(pairs, pair) != pairs.end();
+        m_positionCaptions[pair]->Show(shown);
+        m_positionValues[pair]->Show(shown);
+    }
+    CRect row{m_positionRow.left, m_positionRow.top, m_positionRow.left - kRowGap, m_positionRow.bottom};
+    for (const int pair : pairs) {
+        row.left = row.right + kRowGap, row.right = row.left + m_positionCaptions[pair]->TextWidth() + kCaptionMargin;
+        m_positionCaptions[pair]->Place(row);
+        row.left = row.right + kRowGap,
+        row.right = row.left + m_positionValues[pair]->TextWidth() + kCaptionMargin + spare;
+        m_positionValues[pair]->Place(row);
+    }
+}
+
+void CVQWnd_BaseTrade::ShowPosition(int pair, std::int64_t value)
+{
+    m_positionValues[pair]->SetText(Format("%lld", static_cast<long long>(value)));
+    PlacePositionRow();
 }
 
 void CVQWnd_BaseTrade::OnDraw(CDC& dc)
@@ -649,8 +667,8 @@ void CVQWnd_BaseTrade::RefreshOptionPositions()
             (position.cDirection == SIDE_BUY ? m_holding : m_short) = position.nHoldQty;
         }
     }
-    m_positionValues[0]->SetText(Format("%lld", static_cast<long long>(m_holding)));
-    m_positionValues[1]->SetText(Format("%lld", static_cast<long long>(m_short)));
+    ShowPosition(0, m_holding);
+    ShowPosition(1, m_short);
     Invalidate();
 }
 
@@ -663,7 +681,7 @@ void CVQWnd_BaseTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         const auto found =
             std::ranges::find_if(positions, [this](const auto& row) { return row.szCode == m_quote.code; });
         m_holding = found == positions.end() ? 0 : found->nHoldQty;
-        m_positionValues[0]->SetText(Format("%d", m_holding));
+        ShowPosition(0, m_holding);
     } else if (TicketAccount::ChangesAccount(wParam)) {
         m_forceQuery = true;
         OnQueryQty();
@@ -1022,15 +1040,6 @@ void CVQWnd_StockTrade::CreateCtrl()
 void CVQWnd_StockTrade::ResetCtrlPos(const CRect& area)
 {
     CVQWnd_BaseTrade::ResetCtrlPos(area);
-    // The available quantity stands before the position, and there is no third figure.
-    const CRect first = m_positionCaptions[0]->GetRect();
-    const CRect value = m_positionValues[0]->GetRect();
-    m_positionCaptions[1]->Place(first);
-    m_positionValues[1]->Place(value);
-    m_positionCaptions[0]->Place(first.Moved(70, 0));
-    m_positionValues[0]->Place(value.Moved(70, 0));
-    m_positionCaptions[2]->Show(false);
-    m_positionValues[2]->Show(false);
     const CRect code = m_codeItem->GetRect();
     m_codeItem->Place({code.left, code.top, code.left + 66, code.bottom});
     m_nameItem->Place({code.left + 68, code.top, area.left + 205, code.bottom});
@@ -1048,6 +1057,7 @@ void CVQWnd_StockTrade::OnQueryQty()
     m_positionCaptions[1]->SetText(buys ? "可买" : "可卖");
     m_positionCaptions[0]->SetText("持仓");
     m_group.UpdateData(false);
+    PlacePositionRow();
     QueryStockMaxQty(buys ? 'B' : 'S', buys ? 0 : 1);
     Invalidate();
 }
@@ -1083,7 +1093,7 @@ void CVQWnd_StockTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     } else if (wParam == FUN_STOCK_MAX_QTY && (lParam == 0 || lParam == 1)) {
         const auto row = m_account.FirstRow<tagAns_Fun1014>(static_cast<int>(lParam));
         m_openable = !row ? 0 : row->llMaxQty > 0 ? std::int64_t{row->llMaxQty} : std::int64_t{row->nMaxQty};
-        m_positionValues[1]->SetText(Format("%lld", static_cast<long long>(m_openable)));
+        ShowPosition(1, m_openable);
     } else {
         CVQWnd_BaseTrade::OnTradeNotify(wParam, lParam);
     }
@@ -1136,12 +1146,6 @@ void CVQWnd_CreditTrade::CreateCtrl()
 void CVQWnd_CreditTrade::ResetCtrlPos(const CRect& area)
 {
     CVQWnd_BaseTrade::ResetCtrlPos(area);
-    m_positionCaptions[2]->Show(false);
-    m_positionValues[2]->Show(false);
-    const CRect first = m_positionCaptions[0]->GetRect();
-    m_positionCaptions[1]->Place({first.right + 45, first.top, first.right + 105, first.bottom});
-    const CRect caption = m_positionCaptions[1]->GetRect();
-    m_positionValues[1]->Place({caption.right + 5, caption.top, caption.right + 60, caption.bottom});
     const CRect code = m_codeItem->GetRect();
     m_codeItem->Place({code.left, code.top, code.left + 66, code.bottom});
     m_nameItem->Place({code.left + 68, code.top, area.left + 205, code.bottom});
@@ -1163,6 +1167,7 @@ void CVQWnd_CreditTrade::OnQueryQty()
     m_positionCaptions[0]->SetText("持仓");
     m_positionCaptions[1]->SetText(way.available);
     m_group.UpdateData(false);
+    PlacePositionRow();
     if (way.CreditLimit())
         QueryCreditMaxQty(way.kind, way.Sub());
     else
@@ -1205,7 +1210,7 @@ void CVQWnd_CreditTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
                      : !stock                     ? 0
                      : stock->llMaxQty > 0        ? std::int64_t{stock->llMaxQty}
                                                   : std::int64_t{stock->nMaxQty};
-        m_positionValues[1]->SetText(Format("%lld", static_cast<long long>(m_openable)));
+        ShowPosition(1, m_openable);
     } else {
         CVQWnd_BaseTrade::OnTradeNotify(wParam, lParam);
     }

@@ -386,9 +386,15 @@ TEST_F(DualTicket, OneKeyOrderingIsOnOnlyOnceConfirmedAndThenThePadsPlusSendsTic
 
 TEST_F(DualTicket, EveryPanelShowsItsTextsWhole)
 {
-    for (const int account : {0, 1, 2}) {
+    for (const auto& [account, code] : {std::pair{0, "600000"}, {1, "600000"}, {2, "10000001"}}) {
         m_desk.AccountStrip().SelectAccount(account);
         Pump();
+        // With a security, the most that may be bought has as many digits as it will have.
+        for (const UINT ticket : {VK_F1, VK_F2}) {
+            Press(ticket);
+            Type(code);
+            Press(VK_RETURN);
+        }
         EXPECT_EQ(CutTexts(m_desk), std::vector<std::string>{}) << m_desk.CurrentPanel()->Type();
     }
 }
