@@ -27,6 +27,19 @@ void ClearUnlessShared(FixedText<N>& sum, const FixedText<N>& deal)
         sum = {};
 }
 
+/// Stock and option deals name their quantities alike; `texts` are those that only a shared value may keep.
+template <class Deal, class... Texts>
+void MergeDeal(Deal& sum, const Deal& deal, Texts... texts)
+{
+    sum.nOrderQty += deal.nOrderQty;
+    sum.nDealQty += deal.nDealQty;
+    sum.nCancelQty += deal.nCancelQty;
+    sum.nDealTime = -1;
+    sum.szPositionStr = {};
+    sum.szContractNo = {};
+    (ClearUnlessShared(sum.*texts, deal.*texts), ...);
+}
+
 }  // namespace
 
 std::string FormatSummaryKey(const tagAns_Fun1027& deal)
@@ -41,26 +54,12 @@ std::string FormatSummaryKey(const tagAns_Fun1342& deal)
 
 void MergeFillRow(tagAns_Fun1027& sum, const tagAns_Fun1027& deal)
 {
-    sum.nOrderQty += deal.nOrderQty;
-    sum.nDealQty += deal.nDealQty;
-    sum.nCancelQty += deal.nCancelQty;
-    sum.nDealTime = -1;
-    sum.szPositionStr = {};
-    sum.szContractNo = {};
-    ClearUnlessShared(sum.szExplain, deal.szExplain);
-    ClearUnlessShared(sum.szRemark, deal.szRemark);
+    MergeDeal(sum, deal, &tagAns_Fun1027::szExplain, &tagAns_Fun1027::szRemark);
 }
 
 void MergeFillRow(tagAns_Fun1342& sum, const tagAns_Fun1342& deal)
 {
-    sum.nCancelQty += deal.nCancelQty;
-    sum.nDealQty += deal.nDealQty;
-    sum.nOrderQty += deal.nOrderQty;
-    sum.nDealTime = -1;
-    sum.szPositionStr = {};
-    sum.szContractNo = {};
-    ClearUnlessShared(sum.szStatus, deal.szStatus);
-    ClearUnlessShared(sum.szRemark, deal.szRemark);
+    MergeDeal(sum, deal, &tagAns_Fun1342::szStatus, &tagAns_Fun1342::szRemark);
 }
 
 template <class Deal>
