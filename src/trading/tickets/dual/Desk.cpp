@@ -329,9 +329,9 @@ VQWnd_ZazorovEraviBase::VQWnd_ZazorovEraviBase(int type) : m_type(type), m_trade
     m_fills.firstArea = AREA_FILLS;
     if (type == ACCT_TYPE_OPTION) {
         m_orders.AddPage<CVQList_OptionKCD>("可撤单(F3)", account);
-        m_orders.AddPage<option::CVQList_Order>("委托(F6)", account);
+        m_orders.AddPage<CVQList_OptionOrder>("委托(F6)", account);
         m_fills.AddPage<CVQList_OptionMade>("成交(F4)", account);
-        m_fills.AddPage<option::CVQList_HoldStock>("持仓(F5)", account);
+        m_fills.AddPage<CVQList_OptionHold>("持仓(F5)", account);
         m_fills.AddPage<option::CVQList_HisMade>("历史成交(F7)", account);
         return;
     }

@@ -9,12 +9,33 @@
 
 namespace tt::trading::dual {
 
+/// Writes a line of the panel to the log.
+void LogPanelLine(std::uint32_t level, std::string_view text);
+/// The log's line for a query of the panel's lists; empty for one that is not logged.
+std::string_view QueryLogLine(unsigned function);
+
+/// A list of the panel whose queries leave a line in the log, when there is an account to ask.
+template <class Page>
+class LoggedQueries : public Page {
+public:
+    using Page::Page;
+
+protected:
+    void Request() override
+    {
+        if (this->m_account.Current())
+            if (const std::string_view line = QueryLogLine(Page::RowType::kQuery.function); !line.empty())
+                LogPanelLine(1, line);
+        Page::Request();
+    }
+};
+
 /// A cancel page of the panel: Enter and Ctrl+C cancel the order under the cursor while the page has the keys; from
 /// anywhere else the panel's Ctrl+C and '/' ask for all.
 template <class Page>
-class CancelKeys : public Page {
+class CancelKeys : public LoggedQueries<Page> {
 public:
-    explicit CancelKeys(TicketAccount& account) : Page(account)
+    explicit CancelKeys(TicketAccount& account) : LoggedQueries<Page>(account)
     {
         this->SetCaptions({.one = "撤  单(C)", .all = "全部撤单(Ctrl+C,/)", .reprice = {}});
     }
@@ -24,7 +45,7 @@ private:
     {
         const auto key = static_cast<UINT>(message.wParam);
         if (message.message != WM_KEYDOWN || !(key == VK_RETURN || (key == 'C' && IsCtrlDown())))
-            return Page::PreTranslateMessage(message);
+            return LoggedQueries<Page>::PreTranslateMessage(message);
         this->CancelSelected();
         if (this->GetSafeHwnd())
             this->SetFocus();
@@ -111,21 +132,23 @@ private:
 };
 
 /// The day's deals of a stock or credit account.
-class CVQList_StockMade : public SummedFills<CVQList_Made> {
+class CVQList_StockMade : public SummedFills<LoggedQueries<CVQList_Made>> {
 public:
     explicit CVQList_StockMade(TicketAccount& account);
 };
 
-using CVQList_OptionMade = SummedFills<option::CVQList_Made>;
+using CVQList_OptionMade = SummedFills<LoggedQueries<option::CVQList_Made>>;
+using CVQList_OptionOrder = LoggedQueries<option::CVQList_Order>;
+using CVQList_OptionHold = LoggedQueries<option::CVQList_HoldStock>;
 
 /// The day's orders of a stock or credit account, a cancelled one "撤-" and a refused one "废单-" before its kind.
-class CVQList_StockOrder : public CVQList_Order {
+class CVQList_StockOrder : public LoggedQueries<CVQList_Order> {
 public:
     explicit CVQList_StockOrder(TicketAccount& account);
 };
 
 /// The positions of a stock or credit account at live prices, with the profit over the cost.
-class CVQList_StockHold : public CVQList_HoldStock {
+class CVQList_StockHold : public LoggedQueries<CVQList_HoldStock> {
 public:
     explicit CVQList_StockHold(TicketAccount& account);
 };

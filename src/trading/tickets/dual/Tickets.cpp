@@ -11,6 +11,7 @@
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/dual/Desk.h"
+#include "trading/tickets/dual/Pages.h"
 #include "trading/tickets/dual/Settings.h"
 
 #include <numeric>
@@ -78,10 +79,7 @@ bool IsPriceField(int field)
 
 void LogOrder(std::uint32_t level, std::string_view text)
 {
-    constexpr std::uint32_t kTwoTicketEntry = 12;
-    const logbook::LOGENTRY entry{Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, level, kTwoTicketEntry, text,
-                                  "009"};
-    logbook::WriteLogEntries(&entry, 1);
+    LogPanelLine(level, text);
 }
 
 }  // namespace

@@ -67,10 +67,13 @@ public:
     CVQList_HoldStock(TicketAccount& account, std::initializer_list<PickedColumn> columns);
     void TimerReflash() override;
 
+protected:
+    /// Asks for the funds and positions in one query.
+    void Request() override;
+
 private:
     int OnCreate() override;
     void OnDestroy() override;
-    void Request() override;
     void Reload() override;
     void LayOutBands(CDC& dc, CRect& area) override;
     std::optional<COLORREF> ColorOf(const tagAns_Fun1023_1& position) const override;
