@@ -220,14 +220,19 @@ int CVZClientNetFrameProcessor::Send(const void* data, int length, bool now, int
     const std::shared_ptr<CClientRealConnection> link = m_state->Link();
     if (!link)
         return -1;
-    Bytes frame =
-        BuildFrame(m_state->id, {static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)}, flags);
-    if (frame.size() > kMostFrameBytes)
-        return -1;
+    const ByteView payload(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length));
     if (now) {
+        // The transport copies what it is given, so one buffer a thread serves every frame sent at once.
+        thread_local Bytes frame;
+        BuildFrameInto(frame, m_state->id, payload, flags);
+        if (frame.size() > kMostFrameBytes)
+            return -1;
         const int written = link->Write(frame);
         return written <= 0 ? written : length;
     }
+    Bytes frame = BuildFrame(m_state->id, payload, flags);
+    if (frame.size() > kMostFrameBytes)
+        return -1;
     // Queued frames go only to a processor that a worker serves, which is what decides whether they ever leave.
     const std::lock_guard lock(m_state->lock);
     if (!m_state->slowSendWorker)

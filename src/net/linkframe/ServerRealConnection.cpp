@@ -301,14 +301,19 @@ int CVZServerNetFrameProcessor::Send(const void* data, int length, int now, int 
 {
     if (length < 0 || (!data && length > 0))
         return -1;
-    Bytes frame =
-        BuildFrame(m_state->id, {static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)}, flags);
-    if (frame.size() > kMostFrameBytes)
-        return -1;
+    const ByteView payload(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length));
     if (now) {
+        // The transport copies what it is given, so one buffer a thread serves every frame sent at once.
+        thread_local Bytes frame;
+        BuildFrameInto(frame, m_state->id, payload, flags);
+        if (frame.size() > kMostFrameBytes)
+            return -1;
         const int written = CVZNetWorkServer::SendData(m_state->linkId, frame.data(), static_cast<int>(frame.size()));
         return written <= 0 ? written : length;
     }
+    Bytes frame = BuildFrame(m_state->id, payload, flags);
+    if (frame.size() > kMostFrameBytes)
+        return -1;
     const std::lock_guard lock(m_state->lock);
     if (!m_state->queue)
         return -1;
