@@ -1,4 +1,5 @@
 #include "net/linkframe/ClientRealConnection.h"
+#include "net/linkframe/Sending.h"
 
 #include <map>
 
@@ -221,17 +222,10 @@ int CVZClientNetFrameProcessor::Send(const void* data, int length, bool now, int
     if (!link)
         return -1;
     const ByteView payload(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length));
-    if (now) {
-        // The transport copies what it is given, so one buffer a thread serves every frame sent at once.
-        thread_local Bytes frame;
-        BuildFrameInto(frame, m_state->id, payload, flags);
-        if (frame.size() > kMostFrameBytes)
-            return -1;
-        const int written = link->Write(frame);
-        return written <= 0 ? written : length;
-    }
-    Bytes frame = BuildFrame(m_state->id, payload, flags);
-    if (frame.size() > kMostFrameBytes)
+    if (now)
+        return SendFramed(m_state->id, payload, flags, [&](ByteView frame) { return link->Write(frame); });
+    auto frame = FrameToQueue(m_state->id, payload, flags);
+    if (!frame)
         return -1;
     // Queued frames go only to a processor that a worker serves, which is what decides whether they ever leave.
     const std::lock_guard lock(m_state->lock);
@@ -239,7 +233,7 @@ int CVZClientNetFrameProcessor::Send(const void* data, int length, bool now, int
         return -1;
     if (!m_state->queue)
         m_state->queue = std::make_unique<CThreadSafeCycleQueue<ClientSendElem>>(ClientProcessorState::kQueueSlots - 1);
-    const bool queued = m_state->queue->Push({std::make_shared<const Bytes>(std::move(frame)), link, delay});
+    const bool queued = m_state->queue->Push({std::move(frame), link, delay});
     return queued ? length : -1;
 }
 

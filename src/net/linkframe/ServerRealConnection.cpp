@@ -1,4 +1,5 @@
 #include "net/linkframe/ServerRealConnection.h"
+#include "net/linkframe/Sending.h"
 
 namespace tt::linkframe {
 namespace {
@@ -302,22 +303,17 @@ int CVZServerNetFrameProcessor::Send(const void* data, int length, int now, int 
     if (length < 0 || (!data && length > 0))
         return -1;
     const ByteView payload(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length));
-    if (now) {
-        // The transport copies what it is given, so one buffer a thread serves every frame sent at once.
-        thread_local Bytes frame;
-        BuildFrameInto(frame, m_state->id, payload, flags);
-        if (frame.size() > kMostFrameBytes)
-            return -1;
-        const int written = CVZNetWorkServer::SendData(m_state->linkId, frame.data(), static_cast<int>(frame.size()));
-        return written <= 0 ? written : length;
-    }
-    Bytes frame = BuildFrame(m_state->id, payload, flags);
-    if (frame.size() > kMostFrameBytes)
+    if (now)
+        return SendFramed(m_state->id, payload, flags, [&](ByteView frame) {
+            return CVZNetWorkServer::SendData(m_state->linkId, frame.data(), static_cast<int>(frame.size()));
+        });
+    auto frame = FrameToQueue(m_state->id, payload, flags);
+    if (!frame)
         return -1;
     const std::lock_guard lock(m_state->lock);
     if (!m_state->queue)
         return -1;
-    const bool queued = m_state->queue->Push({std::make_shared<const Bytes>(std::move(frame)), m_state->linkId, delay});
+    const bool queued = m_state->queue->Push({std::move(frame), m_state->linkId, delay});
     return queued ? length : -1;
 }
 
