@@ -43,7 +43,7 @@ std::optional<double> ProfitPercent(const Position& position)
 
 }  // namespace
 
-std::optional<double> HoldingProfitRatio(const tagAns_Fun1023_1& position)
+std::optional<double> CalcHoldingProfitRatio(const tagAns_Fun1023_1& position)
 {
     const double cost = position.dMarketValue - position.dProfit;
     if (position.nCostPrice <= 0 || cost == 0)
@@ -56,7 +56,7 @@ namespace {
 /// The profit over the cost as "+12.50%": blank without a cost or a profit, "--" for a cost below zero.
 void ShowProfitRatio(const Position& position, ListCell& cell)
 {
-    const auto ratio = HoldingProfitRatio(position);
+    const auto ratio = CalcHoldingProfitRatio(position);
     cell.text = !ratio ? "--" : *ratio == 0 ? " " : Format("%+3.2f%%", *ratio * 100);
 }
 
@@ -64,7 +64,7 @@ void ShowProfitRatio(const Position& position, ListCell& cell)
 const CVQList_HoldStock::Columns kMorePositionColumns = {
     {"盈亏率(%)",
      72,
-     [](const Position& position) { return HoldingProfitRatio(position).value_or(0); },
+     [](const Position& position) { return CalcHoldingProfitRatio(position).value_or(0); },
      {},
      ShowProfitRatio},
     {"资金账号", 88, &Position::szFundAcct},

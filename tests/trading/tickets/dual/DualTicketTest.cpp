@@ -548,7 +548,7 @@ TEST_F(DualTicket, ThePositionsShowTheProfitOverTheCost)
         position.nCostPrice = cost;
         position.dMarketValue = value;
         position.dProfit = profit;
-        return HoldingProfitRatio(position);
+        return CalcHoldingProfitRatio(position);
     };
     EXPECT_EQ(ratio(100000, 1100, 100), 0.1);
     EXPECT_EQ(ratio(100000, 1125, 125), 0.125);

@@ -86,7 +86,7 @@ private:
 };
 
 /// A position's profit over its cost, 0 without a cost or with no cost left; none for a cost price below zero.
-TT_API std::optional<double> HoldingProfitRatio(const tagAns_Fun1023_1& position);
+TT_API std::optional<double> CalcHoldingProfitRatio(const tagAns_Fun1023_1& position);
 
 /// Makes a double click on a row name its security for the order window.
 template <class Row>
