@@ -91,7 +91,11 @@ std::string DealMoment(const Deal& deal)
 }
 
 const CVQList_Made::Columns kMoreDealColumns = {
-    {"成交时间", 72, &Deal::nDealTime, kTime},
+    {"成交时间", 72, &Deal::nDealTime, kTime,
+     [](const Deal& deal, ListCell& cell) {
+         if (deal.nDealTime < 0)
+             cell.text.clear();
+     }},
     {"状态说明", 72, [](const Deal& deal) { return deal.cOrderCategory == CATEGORY_NORMAL ? "成交" : ""; }},
 };
 

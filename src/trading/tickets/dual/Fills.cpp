@@ -37,6 +37,7 @@ void MergeDeal(Deal& sum, const Deal& deal, Texts... texts)
     sum.nDealTime = -1;
     sum.szPositionStr = {};
     sum.szContractNo = {};
+    sum.szDealNo = {};
     (ClearUnlessShared(sum.*texts, deal.*texts), ...);
 }
 

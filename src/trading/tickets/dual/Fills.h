@@ -17,7 +17,7 @@ std::string FormatSummaryKey(const tagAns_Fun1027& deal);
 std::string FormatSummaryKey(const tagAns_Fun1342& deal);
 
 /// Adds a deal of the same group to its summary row: the quantities add up, and what only one deal can say (its time,
-/// order number and position, a text that the deals do not share) is cleared.
+/// order and deal numbers and position, a text that the deals do not share) is cleared.
 void MergeFillRow(tagAns_Fun1027& sum, const tagAns_Fun1027& deal);
 void MergeFillRow(tagAns_Fun1342& sum, const tagAns_Fun1342& deal);
 

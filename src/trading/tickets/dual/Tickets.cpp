@@ -1029,8 +1029,8 @@ void CVQWnd_StockTrade::CreateCtrl()
 {
     CVQWnd_BaseTrade::CreateCtrl();
     m_modeItem->Control<CComboBox>().SetItems({"买入", "卖出"});
-    m_account.Registry().RegObj4Mgr(FUN_STOCK_MAX_QTY, 0, GetSafeHwnd());
-    m_account.Registry().RegObj4Mgr(FUN_STOCK_MAX_QTY, 1, GetSafeHwnd());
+    // The most that may be ordered comes only to the ticket that asked (see QueryStockMaxQty): the other ticket may
+    // trade another security, or the same one the other way.
     m_group.UpdateData(false);
     OnQueryQty();
 }
@@ -1133,10 +1133,7 @@ void CVQWnd_CreditTrade::CreateCtrl()
     for (const CreditWay& way : kCreditWays)
         ways.emplace_back(way.caption);
     m_modeItem->Control<CComboBox>().SetItems(ways);
-    for (const int sub : {0, 1}) {
-        m_account.Registry().RegObj4Mgr(FUN_CREDIT_MAX_QTY, sub, GetSafeHwnd());
-        m_account.Registry().RegObj4Mgr(FUN_STOCK_MAX_QTY, sub, GetSafeHwnd());
-    }
+    // As a stock ticket, it hears only the answers to its own questions for the most that may be ordered.
     m_group.UpdateData(false);
     OnQueryQty();
 }

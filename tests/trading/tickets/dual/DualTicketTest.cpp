@@ -288,6 +288,29 @@ TEST_F(DualTicket, TheSimultaneousOrderSendsBothOnlyWhenBothTicketsBuiltOne)
     EXPECT_EQ(BrokersOrders().size(), 2u) << "neither the refused order nor the last round's again";
 }
 
+TEST_F(DualTicket, EachTicketShowsTheMostThatItsOwnOrderMayBeFor)
+{
+    const auto figureAfter = [this](CWnd& ticket, std::string_view caption) {
+        const auto texts = Texts(ticket);
+        const auto label = std::ranges::find(texts, caption, &test::ShownText::text);
+        std::optional<test::ShownText> nearest;
+        for (const auto& text : texts)
+            if (label != texts.end() && std::abs(text.rect.top - label->rect.top) < 4 &&
+                text.rect.left >= label->rect.right && (!nearest || text.rect.left < nearest->rect.left))
+                nearest = text;
+        return nearest ? nearest->text : std::string("?");
+    };
+    for (const int account : {0, 1}) {
+        m_desk.AccountStrip().SelectAccount(account);
+        Pump();
+        Press(VK_F1);
+        Type("600000");
+        Press(VK_RETURN);
+        EXPECT_NE(figureAfter(Ticket(0), "可买"), "0") << account;
+        EXPECT_EQ(figureAfter(Ticket(1), "可卖"), "0") << "ticket two has no security yet";
+    }
+}
+
 TEST_F(DualTicket, ThePanelsMessageBoxOffersTheButtonsOfItsKindOrTheCallersOwn)
 {
     const auto results = [](UINT type, std::vector<std::string> own = {}) {
@@ -473,6 +496,8 @@ TEST_F(DualTicket, F4TwiceSumsTheDaysFillsBySecurityAndDirectionAndOnceMoreShows
     EXPECT_EQ(int{sums[0].nDealPrice}, 101333) << "the amount over the quantity, cut to a whole number";
     EXPECT_EQ(int{sums[0].nDealTime}, -1);
     EXPECT_TRUE(sums[0].szContractNo.empty());
+    EXPECT_TRUE(sums[0].szDealNo.empty());
+    EXPECT_FALSE(Shows(list, ":-1")) << "a sum has no time";
     EXPECT_EQ(int{sums[1].nDealQty}, 100);
     EXPECT_TRUE(Shows(list, "10.133"));
 
