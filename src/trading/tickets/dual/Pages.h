@@ -1,7 +1,8 @@
 #pragma once
 
-// The pages of the panel's panes that differ from the tickets' own: the cancel pages take Enter and Ctrl+C, and the
-// option cancel leaves out orders whose cancel today's deals already report.
+// The pages of the panel's panes: the tickets' own lists with what the panel adds to them (a log line for each query,
+// Enter and Ctrl+C on the cancel pages, the sums of the fills, columns in the panel's order), and the option cancel
+// that leaves out orders whose cancel today's deals already report.
 
 #include "trading/tickets/common/api/StockLists.h"
 #include "trading/tickets/dual/Fills.h"
@@ -62,7 +63,6 @@ void LoadIntoBothTickets(std::string_view code);
 class SummarySwitch {
 public:
     virtual void ToggleSummary() = 0;
-    virtual bool ShowsSummary() const = 0;
 
 protected:
     ~SummarySwitch() = default;
@@ -88,7 +88,6 @@ public:
         this->Reload();
         this->Invalidate();
     }
-    bool ShowsSummary() const override { return m_summary; }
 
 private:
     void LoadOnActivate()
