@@ -325,6 +325,9 @@ void VQWnd_Trade::OnCtrlGroupCommand(UINT id)
 VQWnd_ZazorovEraviBase::VQWnd_ZazorovEraviBase(int type) : m_type(type), m_trade(type)
 {
     TicketAccount& account = AccountOf(type);
+    // A double click on a deal, an option order or position loads it into both tickets; the stock positions choose
+    // for themselves.
+    account.onPickSecurity = [](const SecurityKey& security) { LoadIntoBothTickets(security.code); };
     m_orders.firstArea = AREA_CANCELLABLE;
     m_fills.firstArea = AREA_FILLS;
     if (type == ACCT_TYPE_OPTION) {
@@ -349,10 +352,6 @@ VQWnd_ZazorovEraviBase::VQWnd_ZazorovEraviBase(int type) : m_type(type), m_trade
     } else {
         m_fills.AddPage<CVQList_HisMade>("历史成交(F7)", account);
     }
-    account.onPickSecurity = [](const SecurityKey& security) {
-        if (TheDesk())
-            TheDesk()->SetTicketCode(Settings().codeSync ? -1 : TheDesk()->LastTicket(), security.code);
-    };
 }
 
 void VQWnd_ZazorovEraviBase::CreateCtrl()

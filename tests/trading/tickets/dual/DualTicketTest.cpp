@@ -311,6 +311,29 @@ TEST_F(DualTicket, EachTicketShowsTheMostThatItsOwnOrderMayBeFor)
     }
 }
 
+TEST_F(DualTicket, ADoubleClickOnAPositionLoadsItIntoTheTicketLastWorkedInOrForOptionsIntoBoth)
+{
+    const auto doubleClickOn = [this](std::string_view code) {
+        CVQWnd& positions = *m_desk.CurrentPanel()->FillsPane().Page(1);
+        const auto cell = FindText(positions, code);
+        ASSERT_TRUE(cell.has_value()) << code;
+        DoubleClick(positions, {cell->rect.left + 2, cell->rect.top + 2});
+    };
+    Trade(SIDE_BUY, "600000", 100, 10.00);
+    broker->Fill(LastOrder(ACCT_TYPE_STOCK), 100);
+    Press(VK_F2);
+    Press(VK_F5);
+    doubleClickOn("600000");
+    EXPECT_EQ(Ticket(1).GetTicketState().code, "600000");
+    EXPECT_EQ(Ticket(0).GetTicketState().code, "") << "without the code synchronisation";
+
+    ChooseOptionsShortThree();
+    Press(VK_F5);
+    doubleClickOn("10000001");
+    EXPECT_EQ(Ticket(0).GetTicketState().code, "10000001");
+    EXPECT_EQ(Ticket(1).GetTicketState().code, "10000001");
+}
+
 TEST_F(DualTicket, ThePanelsMessageBoxOffersTheButtonsOfItsKindOrTheCallersOwn)
 {
     const auto results = [](UINT type, std::vector<std::string> own = {}) {
