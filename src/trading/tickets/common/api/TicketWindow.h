@@ -40,6 +40,11 @@ public:
     void SetFirstPage(TicketPage page) { m_firstPage = page; }
     /// A stock account's window shows its funds beside the tabs, unless told not to.
     void ShowFunds(bool shown) { m_showsFunds = shown; }
+    /// A button at the right end of the tabs that is there with one page only. Before the window is created.
+    void AddPageButton(TicketPage page, std::string_view caption, std::function<void()> pressed)
+    {
+        m_pageButtons.push_back({page, std::string(caption), std::move(pressed)});
+    }
 
     void ShowPage(int page) override;
     /// F3 to F7 turn the pages, and '/' cancels all orders. True when the key was one of them.
@@ -54,9 +59,17 @@ private:
 
     TicketAccount& m_account;
     std::map<int, OwnedWnd<CVQWnd>> m_pages;
+    struct PageButton {
+        TicketPage page;
+        std::string caption;
+        std::function<void()> pressed;
+        VQCtrlGroup_Item* item = nullptr;
+    };
+
     TicketPage m_firstPage = PAGE_POSITIONS;
     bool m_showsFunds = true;
     VQCtrlGroup_Item* m_funds = nullptr;
+    std::vector<PageButton> m_pageButtons;
 };
 
 /// A ticket's main window: the pages on the left, the order window on the right, and the accounts that both use.
