@@ -114,7 +114,7 @@ void TicketWindow::SetLinkStatus(WPARAM event, const ACCTLINKINFO& link)
     if (link.nAcctType != m_account.Type())
         return;
     GetUserInfoMgr().OnLinkEvent(event, reinterpret_cast<LPARAM>(&link));
-    if (event != LINK_EVENT_LOGIN && GetAcctInfo().empty())
+    if (event != LINK_EVENT_LOGIN && GetAcctInfo().empty() && !m_keepsView)
         DestoryVQView(*this);
 }
 

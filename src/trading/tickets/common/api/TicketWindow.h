@@ -77,8 +77,10 @@ class TT_API TicketWindow : public CVQWnd_Base {
 public:
     /// Leaves the order window out. Call it before the window is created.
     void SetModeShow(bool hideOrderWindow) { m_hideOrderWindow = hideOrderWindow; }
-    /// Takes a login or logout. When its last account has gone, the view that holds the window closes.
+    /// Takes a login or logout. When its last account has gone, the view that holds the window closes, unless told not
+    /// to: a window that shares its view with windows of other accounts.
     void SetLinkStatus(WPARAM event, const ACCTLINKINFO& link);
+    void KeepViewWithoutAccounts(bool keep) { m_keepsView = keep; }
     void SetStockCode(const SecurityKey& security);
     /// Puts the keyboard into the code box, unless the user already works inside the ticket.
     void FocusOrderEntry();
@@ -109,6 +111,7 @@ private:
     OwnedWnd<OrderSide> m_orderWindow;
     TicketPage m_pageAfterOrder;
     bool m_hideOrderWindow = false;
+    bool m_keepsView = false;
 };
 
 /// A dock view that a ticket's main window fills.
