@@ -74,7 +74,7 @@ public:
         LoadDockView({.id = kViewId,
                       .title = "期现配对交易",
                       .viewClass = RuntimeClassOf<CVQView_PairDesk>(),
-                      .size = {1000, 700},
+                      .size = {1200, 700},
                       .listed = true});
     }
 

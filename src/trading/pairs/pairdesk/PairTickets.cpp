@@ -102,7 +102,7 @@ void PairTicket::CreateCtrl()
     const int left = m_shape.left, other = 190 - left;
     m_group.AddLabel(m_shape.title)
         .SetTextColor(m_shape.codes == CodeBox::Kinds::IndexFutures ? kGreen : kRed)
-        .Place({left + 5, 3, left + 82, 23});
+        .Place({left + 5, 3, left + 95, 23});
     m_group.AddLabel("代码").Place({left + 5, 33, left + 37, 53});
     m_codeItem = &m_group.AddWindow(m_code.Create(*this, m_shape.codes)).Place({left + 47, 33, left + 157, 53});
     m_group.AddLabel("方式").Place({left + 5, 63, left + 37, 83});
@@ -152,6 +152,7 @@ void PairTicket::CreateCtrl()
     m_book.Show();
     CreateOwnCtrl();
     ShowDirection();
+    ShowFigures();
     m_group.UpdateData(false);
 }
 
@@ -503,7 +504,7 @@ void CVQWnd_FuturesTrade::CreateOwnCtrl()
 void CVQWnd_FuturesTrade::ResetCtrlPos(const CRect& area)
 {
     PairTicket::ResetCtrlPos(area);
-    m_hedgeItem->Place({m_shape.left + 87, 4, m_shape.left + 147, 20});
+    m_hedgeItem->Place({m_shape.left + 100, 3, m_shape.left + 160, 23});
 }
 
 std::span<const PairDirection> CVQWnd_FuturesTrade::Directions() const

@@ -152,23 +152,29 @@ void CVQWnd_PairDesk::ResetCtrlPos(const CRect& area)
     m_bar = {0, 0, width, kBarHeight};
     m_panel = {middle - kPanelHalfWidth, kTicketsTop, middle + kPanelHalfWidth, kTicketsBottom};
 
-    // The account bar: the stock side from the left, the futures side from the middle.
-    const auto bar = [](VQCtrlGroup_Item* item, int left, int right) { item->Place({left, 2, right, 22}); };
-    bar(m_stockKind, 5, 65);
-    bar(m_stockBox, 65, 175);
-    for (int fund = STOCK_AVAILABLE; fund <= STOCK_VALUE; ++fund) {
-        bar(m_funds[fund].label, 185 + 120 * fund, 225 + 120 * fund);
-        bar(m_funds[fund].value, 225 + 120 * fund, 300 + 120 * fund);
-    }
-    bar(m_funds[PAIR_TOTAL].label, middle - 100, middle - 30);
-    bar(m_funds[PAIR_TOTAL].value, middle - 30, middle + 95);
-    bar(m_panelItems[0], middle + 100, middle + 160);
-    bar(m_futuresBox, middle + 160, middle + 270);
-    for (int fund = FUTURES_AVAILABLE; fund <= RISK; ++fund) {
-        const int left = middle + 280 + 120 * (fund - FUTURES_AVAILABLE);
-        bar(m_funds[fund].label, left, left + 40);
-        bar(m_funds[fund].value, left + 40, left + 118);
-    }
+    // The account bar: the stock side from the left, the futures side from the middle, each item as wide as its
+    // text: a Chinese character as wide as the font is high, a digit half that.
+    const auto textWidth = [](std::string_view text) { return static_cast<int>(text.size()) * 7 + 4; };
+    int x = 5;
+    const auto next = [&](VQCtrlGroup_Item* item, int width) {
+        item->Place({x, 2, x + width, 22});
+        x += width;
+    };
+    const auto fund = [&](FundIndex index) {
+        next(m_funds[index].label, textWidth(m_funds[index].label->GetText()));
+        next(m_funds[index].value, textWidth(m_funds[index].value->GetText()) + 6);
+    };
+    next(m_stockKind, 60);
+    next(m_stockBox, 110);
+    x += 10;
+    for (const FundIndex index : {STOCK_AVAILABLE, STOCK_ASSETS, STOCK_VALUE, PAIR_TOTAL})
+        fund(index);
+    x = std::max(x + 10, middle + 100);
+    next(m_panelItems[0], 60);
+    next(m_futuresBox, 110);
+    x += 10;
+    for (const FundIndex index : {FUTURES_AVAILABLE, FUTURES_EQUITY, RISK})
+        fund(index);
 
     // The pair panel, in its rows.
     const int a = m_panel.left, b = m_panel.top;
@@ -176,13 +182,14 @@ void CVQWnd_PairDesk::ResetCtrlPos(const CRect& area)
         item->Place({a + left, b + top, a + right, b + bottom});
     };
     at(m_panelItems[1], 5, 3, 45, 23);
-    for (int button = 0; button < 5; ++button)
+    for (int button = 0; button < 4; ++button)
         at(m_panelItems[2 + button], 50 + 25 * button, 3, 70 + 25 * button, 23);
+    at(m_panelItems[6], 150, 3, 186, 23);
     at(m_panelItems[7], 70, 28, 130, 48);
     const auto line = [&](VQCtrlGroup_Item* caption, VQCtrlGroup_Item* value, int top) {
-        at(caption, 20, top, 82, top + 20);
+        at(caption, 15, top, 92, top + 20);
         if (value)
-            at(value, 82, top, 195, top + 20);
+            at(value, 92, top, 195, top + 20);
     };
     line(m_panelItems[8], nullptr, 53);
     line(m_stockAction, m_stockCode, 73);
@@ -317,6 +324,8 @@ void CVQWnd_PairDesk::ShowFunds()
     m_funds[FUTURES_AVAILABLE].value->SetText(TenThousands(futures ? futures->dAvailable : 0));
     m_funds[FUTURES_EQUITY].value->SetText(TenThousands(equity));
     m_funds[RISK].value->SetText(Format("%.2f%%", futures ? FuturesRiskDegree(*futures).value_or(0) : 0.0));
+    // The bar's items are as wide as their texts.
+    ResetCtrlPos(GetClientRect());
     Invalidate();
 }
 
