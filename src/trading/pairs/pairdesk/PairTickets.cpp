@@ -193,6 +193,7 @@ void PairTicket::SetCode()
         return;
     }
     m_quote = *quote;
+    LoadOtherQuotes();
     const VQStockCode_Packet record{.position = m_quote.position, .code = m_quote.code, .market = m_quote.market};
     m_quoteRequest = quotes::RequestDynData(GetSafeHwnd(), m_quoteRequest, record, true);
     m_nameItem->SetText(m_quote.name);
@@ -201,6 +202,7 @@ void PairTicket::SetCode()
     m_quantityItem->Control<CNumberEdit>().SetFormat({0, kMostQuantity, 0, QuantityUnit()});
     m_book.SetStockCode(m_quote.code, m_quote.market, GetSafeHwnd(), WM_QUOTE_PRICE_PICKED);
     SetPriceMode(m_mode);
+    ShowFigures();
     m_group.UpdateData(false);
     QueryPositions();
     QueryMaxQty();
@@ -219,9 +221,10 @@ bool PairTicket::RefreshQuotes()
     if (m_quote.code.empty() || !quote)
         return false;
     m_quote = *quote;
+    const bool others = LoadOtherQuotes();
     SetPriceMode(m_mode);
     ShowFigures();
-    return true;
+    return others;
 }
 
 void PairTicket::SetPriceMode(FuturesPriceMode mode)
@@ -517,13 +520,11 @@ double CVQWnd_FuturesTrade::IndexPrice() const
     return m_index[Field::Last] >= kNothing ? m_index[Field::Last] : m_index[Field::PreviousClose];
 }
 
-bool CVQWnd_FuturesTrade::RefreshQuotes()
+bool CVQWnd_FuturesTrade::LoadOtherQuotes()
 {
     const auto index = quotes::GetQuoteByCode(IndexOfContract(m_quote.code.view()), "SH");
-    if (!index)
-        return false;
-    m_index = *index;
-    return PairTicket::RefreshQuotes();
+    m_index = index.value_or(stock_hq{});
+    return index.has_value();
 }
 
 void CVQWnd_FuturesTrade::ShowFigures()

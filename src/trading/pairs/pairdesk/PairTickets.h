@@ -88,6 +88,8 @@ protected:
     virtual void ShowFigures() = 0;
     /// The ticket's own fields, made after the common ones.
     virtual void CreateOwnCtrl() {}
+    /// Reads the quotes that the ticket needs besides its security's; false when one is unknown.
+    virtual bool LoadOtherQuotes() { return true; }
 
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
@@ -153,11 +155,12 @@ public:
 
     std::optional<SentLeg> SendOrder() override;
     bool ApplyTemplate(const PAIRTEMPLATE* pair) override;
-    bool RefreshQuotes() override;
     /// The index that the contract follows.
     const stock_hq& IndexQuote() const { return m_index; }
     /// The index's price: the last, or the previous close before the first trade.
     double IndexPrice() const;
+    /// "投机", "保值" or "套利", by index.
+    int Hedge() const { return m_hedge; }
 
 private:
     std::span<const PairDirection> Directions() const override;
@@ -170,6 +173,7 @@ private:
     void QueryPositions() override;
     void ShowFigures() override;
     void CreateOwnCtrl() override;
+    bool LoadOtherQuotes() override;
     void ResetCtrlPos(const CRect& area) override;
 
     TicketAccount& m_account;

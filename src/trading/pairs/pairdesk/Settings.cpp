@@ -135,14 +135,20 @@ CPairSetMgr& CPairSetMgr::GetInstance()
 
 CPairSetMgr::CPairSetMgr() : m_templates(kTemplateCount, Blank())
 {
-    m_file.SetSaveDataFileName(Format("%s\\VQPair.set", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
     m_file.RegisterSaveDataAddress(0, m_templates, 1000);
     RefreshContracts();
     ReadTemplates();
 }
 
+void CPairSetMgr::UseUserFolder()
+{
+    // Asked each time: the user, and so the folder, may have changed since.
+    m_file.SetSaveDataFileName(Format("%s\\VQPair.set", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
+}
+
 void CPairSetMgr::ReadTemplates()
 {
+    UseUserFolder();
     if (!FileExists(DataPath(m_file.GetSaveDataFileName()))) {
         m_templates = DefaultTemplates();
         m_file.SaveRegistSaveData();
@@ -192,6 +198,7 @@ void CPairSetMgr::OnUserPropertySet(PropertyPages& pages, int)
 
 void CPairSetMgr::OnSaveSetData()
 {
+    UseUserFolder();
     m_file.SaveRegistSaveData();
 }
 

@@ -74,6 +74,7 @@ public:
 
 private:
     CPairSetMgr();
+    void UseUserFolder();
     void OnUserPropertySet(PropertyPages& pages, int sheet) override;
     void OnSaveSetData() override;
 
