@@ -135,6 +135,31 @@ TEST_F(EtfQueries, TheFiltersNarrowByCodeDirectionAndThisTerminalsOrders)
     }
 }
 
+TEST_F(EtfQueries, ThePositionsShowTheEtfsOnlyAndADoubleClickFillsTheAvailableQuantity)
+{
+    GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
+    GiveShares(ACCT_TYPE_STOCK, "510050", 30000);
+    Open();
+    CVQList_EtfHoldStock& positions = queries.Positions();
+    queries.ShowPage(PAGE_POSITIONS);
+    ASSERT_TRUE(WaitUntil([&] { return positions.GetRecordCount() == 2; }));
+    ClickText(positions, "显示ETF");
+    EXPECT_EQ(positions.GetRecordCount(), 1);
+    ClickText(positions, "全部");
+    EXPECT_EQ(positions.GetRecordCount(), 2);
+
+    SecurityKey picked;
+    double quantity = 0;
+    account.onPickSecurity = [&](const SecurityKey& security) { picked = security; };
+    positions.onQuantity = [&](double shares) { quantity = shares; };
+    DoubleClick(positions, FindText(positions, "蓝筹ETF")->rect.CenterPoint());
+    EXPECT_EQ(picked.code, "510050");
+    EXPECT_EQ(quantity, 0) << "the setting is off";
+    CMySetMgr::GetInstance().Settings().positionFillsAvailable = 1;
+    DoubleClick(positions, FindText(positions, "蓝筹ETF")->rect.CenterPoint());
+    EXPECT_EQ(quantity, 30000);
+}
+
 TEST_F(EtfQueries, CloseAllIsOnThePositionsPageAndDoesNothingWithoutTheMultiAccountTrading)
 {
     Open();

@@ -101,6 +101,7 @@ private:
         };
         m_account->onSettings = [this] { PostMessage(WM_ETFDESK_SETTINGS, 0, 0); };
         m_account->onAccountChanged = [this] { m_queries->Cancellable().CheckAll(false); };
+        m_queries->Positions().onQuantity = [this](double quantity) { m_order->SetQuantity(quantity); };
         DeskAccount().onPickSecurity = [this](const SecurityKey& security) { m_order->SetStockCode(security); };
     }
 

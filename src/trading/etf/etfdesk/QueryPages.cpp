@@ -3,8 +3,10 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/GroupAccounts.h"
 #include "trading/core/api/OrderParams.h"
+#include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/etf/etfdesk/GlobalData.h"
 #include "trading/etf/etfdesk/Settings.h"
@@ -247,12 +249,60 @@ bool CVQList_EtfMade::Shows(const tagAns_Fun1027& deal) const
     return m_client->Sent(deal.szCode.view(), deal.szContractNo.view());
 }
 
+CVQList_EtfHoldStock::CVQList_EtfHoldStock(TicketAccount& account) : CVQList_HoldStock(account)
+{
+    onActivate = [this](int line) {
+        const tagAns_Fun1023_1* position = GetItemData<tagAns_Fun1023_1>(line);
+        if (!position)
+            return;
+        m_account.onPickSecurity({GetQuoteMarketCode(position->cMarket), position->szCode});
+        if (Settings().positionFillsAvailable && position->nAvailQty > 0)
+            onQuantity(position->nAvailQty);
+    };
+}
+
+int CVQList_EtfHoldStock::OnCreate()
+{
+    // Two boxes that act as one choice.
+    m_all = &m_group.AddCheck("全部", &m_allChecked).OnChange([this] { SetShown(ALL_POSITIONS); });
+    m_etfs = &m_group.AddCheck("显示ETF", &m_etfsChecked).OnChange([this] { SetShown(ETFS_ONLY); });
+    return CVQList_HoldStock::OnCreate();
+}
+
+void CVQList_EtfHoldStock::SetShown(Shown shown)
+{
+    m_shown = shown;
+    m_allChecked = shown == ALL_POSITIONS;
+    m_etfsChecked = shown == ETFS_ONLY;
+    m_group.UpdateData(false);
+    Reload();
+    Invalidate();
+}
+
+void CVQList_EtfHoldStock::LayOutBands(CDC& dc, CRect& area)
+{
+    CVQList_HoldStock::LayOutBands(dc, area);
+    // In the title's band, right-aligned before its "刷新".
+    CRect band = CRect{area.left, area.top - kBandHeight, area.right, area.top}.Deflated(5, 1, 50, 1);
+    m_etfs->Place(band.CutRight(dc.GetTextExtent("显示ETF").cx + 24));
+    band.CutRight(4);
+    m_all->Place(band.CutRight(dc.GetTextExtent("全部").cx + 24));
+}
+
+bool CVQList_EtfHoldStock::Shows(const tagAns_Fun1023_1& position) const
+{
+    if (m_shown != ETFS_ONLY)
+        return true;
+    const auto quote = quotes::GetQuoteByCode(position.szCode, GetQuoteMarketCode(position.cMarket));
+    return quote && TypeOf(quote->type) == SecurityType::Etf;
+}
+
 CVQWnd_StockTradeSelf::CVQWnd_StockTradeSelf(TicketAccount& account) : CVQWnd_QureyInfo(account), m_account(account)
 {
     AddPage<CVQList_EtfKCD>(PAGE_CANCEL, "可撤单查询(F3)");
     AddPage<CVQList_EtfOrder>(PAGE_ORDERS, "委托查询(F6)");
     AddPage<CVQList_EtfMade>(PAGE_DEALS, "成交查询(F4)");
-    AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "持仓查询(F5)");
+    AddPage<CVQList_EtfHoldStock>(PAGE_POSITIONS, "持仓查询(F5)");
     SetFirstPage(PAGE_CANCEL);
     AddPageButton(PAGE_POSITIONS, "一键平仓", [this] { CloseAllPositions(); });
 }

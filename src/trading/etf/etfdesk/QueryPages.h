@@ -86,6 +86,27 @@ private:
     std::optional<ClientOrders> m_client;
 };
 
+/// "持仓查询(F5)": the positions, all of them or the ETFs only. A double click names the security for the single order
+/// window, and with its setting on also the available quantity.
+class CVQList_EtfHoldStock : public CVQList_HoldStock {
+public:
+    enum Shown : int { ALL_POSITIONS = 1, ETFS_ONLY = 2 };
+
+    explicit CVQList_EtfHoldStock(TicketAccount& account);
+    void SetShown(Shown shown);
+
+    std::function<void(double quantity)> onQuantity = [](double) {};
+
+private:
+    int OnCreate() override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+    bool Shows(const tagAns_Fun1023_1& position) const override;
+
+    Shown m_shown = ALL_POSITIONS;
+    int m_allChecked = 1, m_etfsChecked = 0;
+    VQCtrlGroup_Item *m_all = nullptr, *m_etfs = nullptr;
+};
+
 /// "自助查询": the account's cancellable orders, orders, deals and positions. "一键平仓" beside the positions hands
 /// the account to the multi-account trading, where that is loaded.
 class CVQWnd_StockTradeSelf : public CVQWnd_QureyInfo {
@@ -93,6 +114,7 @@ public:
     explicit CVQWnd_StockTradeSelf(TicketAccount& account);
 
     CVQList_EtfKCD& Cancellable() const { return *static_cast<CVQList_EtfKCD*>(Page(PAGE_CANCEL)); }
+    CVQList_EtfHoldStock& Positions() const { return *static_cast<CVQList_EtfHoldStock*>(Page(PAGE_POSITIONS)); }
     /// Shows the lists anew, after a change of the settings that narrow them.
     void ReloadLists();
 

@@ -141,7 +141,8 @@ void PairTicket::CreateCtrl()
         &m_group.AddCheck("委托不确定", &m_noConfirm).Place({other + 65, 3, other + 175, 23}).OnChange([this] {
             OnNoConfirmClicked();
         });
-    m_nameItem = &m_group.AddLabel("").SetFont({.size = 14, .bold = 1}).Place({other + 5, 30, other + 185, 50});
+    m_nameItem =
+        &m_group.AddLabel(m_shape.name).SetFont({.size = 14, .bold = 1}).Place({other + 5, 30, other + 185, 50});
     for (int figure = 0; figure < 2; ++figure) {
         m_figureLabels[figure] = &m_group.AddLabel(m_shape.figures[figure]);
         m_figures[figure] = &m_group.AddLabel("");
@@ -487,6 +488,7 @@ bool PairTicket::OnKey(UINT key)
 
 CVQWnd_FuturesTrade::CVQWnd_FuturesTrade(TicketAccount& account)
     : PairTicket({.title = "【期货交易】",
+                  .name = "期货名称",
                   .left = 190,
                   .figures = {"基差", "溢价"},
                   .codes = CodeBox::Kinds::IndexFutures,
@@ -597,6 +599,7 @@ bool CVQWnd_FuturesTrade::ApplyTemplate(const PAIRTEMPLATE* pair)
 
 CVQWnd_StockTrade::CVQWnd_StockTrade(TicketAccount& stock, TicketAccount& credit)
     : PairTicket({.title = "【现货交易】",
+                  .name = "现货名称",
                   .left = 0,
                   .figures = {"IOPV", "溢价"},
                   .codes = CodeBox::Kinds::Securities,

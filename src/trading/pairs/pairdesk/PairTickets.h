@@ -68,7 +68,8 @@ public:
 protected:
     struct Shape {
         std::string_view title;
-        int left;  ///< of the column of fields; the book and the name take the other
+        std::string_view name;  ///< what the name shows before a code is given
+        int left;               ///< of the column of fields; the book and the name take the other
         std::string_view figures[2];
         CodeBox::Kinds codes;
         std::vector<FuturesPriceMode> modes;

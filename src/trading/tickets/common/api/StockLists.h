@@ -66,12 +66,14 @@ public:
     explicit CVQList_HoldStock(TicketAccount& account);
     void TimerReflash() override;
 
-private:
+protected:
     int OnCreate() override;
-    void OnDestroy() override;
-    void Request() override;
     void Reload() override;
     void LayOutBands(CDC& dc, CRect& area) override;
+
+private:
+    void OnDestroy() override;
+    void Request() override;
     std::optional<COLORREF> ColorOf(const tagAns_Fun1023_1& position) const override;
 
     void DrawFunds(CDC& dc, const CRect& block) const;
