@@ -21,7 +21,6 @@ using TradeColor::Background;
 
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x00C000, kModeColor = 0xFF0000;
 constexpr double kMostQuantity = 10'000'000'000.0;
-constexpr std::uint32_t kPairDeskSource = 9;
 constexpr std::string_view kReferencePrefix = "005";
 
 struct ModeRow {
@@ -76,14 +75,6 @@ std::vector<std::string> Captions(std::span<const PairDirection> directions)
     return captions;
 }
 
-void LogPairEvent(std::string_view text, std::string_view reference)
-{
-    const logbook::LOGENTRY entry{
-        Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, logbook::LOG_LEVEL_INFO, kPairDeskSource,
-        text,           reference};
-    logbook::WriteLogEntries(&entry, 1);
-}
-
 /// Whether a figure reads as a gain.
 COLORREF SignColor(double value)
 {
@@ -91,6 +82,15 @@ COLORREF SignColor(double value)
 }
 
 }  // namespace
+
+void LogPairEvent(std::string_view text, std::string_view reference)
+{
+    constexpr std::uint32_t kPairDeskSource = 9;
+    const logbook::LOGENTRY entry{
+        Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, logbook::LOG_LEVEL_INFO, kPairDeskSource,
+        text,           reference};
+    logbook::WriteLogEntries(&entry, 1);
+}
 
 bool IsFund(const stock_hq& quote)
 {

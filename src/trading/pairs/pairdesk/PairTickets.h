@@ -220,6 +220,9 @@ private:
     bool m_credit = false;
 };
 
+/// Writes a line of the desk into the system log, under the order group of its order.
+void LogPairEvent(std::string_view text, std::string_view reference);
+
 /// Whether a quote is of a fund, whose IOPV the tickets show.
 bool IsFund(const stock_hq& quote);
 

@@ -5,7 +5,6 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -22,15 +21,6 @@ constexpr std::string_view kTemplateButtons[] = {"①", "②", "③", "④"};
 
 /// The funds of the bar, by their place in CVQWnd_PairDesk::m_funds.
 enum FundIndex { STOCK_AVAILABLE, STOCK_ASSETS, STOCK_VALUE, PAIR_TOTAL, FUTURES_AVAILABLE, FUTURES_EQUITY, RISK };
-
-void LogPair(std::string_view text, std::string_view reference)
-{
-    constexpr std::uint32_t kPairDeskSource = 9;
-    const logbook::LOGENTRY entry{
-        Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, logbook::LOG_LEVEL_INFO, kPairDeskSource,
-        text,           reference};
-    logbook::WriteLogEntries(&entry, 1);
-}
 
 std::string TenThousands(double yuan)
 {
@@ -153,25 +143,26 @@ void CVQWnd_PairDesk::ResetCtrlPos(const CRect& area)
     m_panel = {middle - kPanelHalfWidth, kTicketsTop, middle + kPanelHalfWidth, kTicketsBottom};
 
     // The account bar: the stock side from the left, the futures side from the middle, each item as wide as its
-    // text: a Chinese character as wide as the font is high, a digit half that.
-    const auto textWidth = [](std::string_view text) { return static_cast<int>(text.size()) * 7 + 4; };
+    // text (a Chinese character as wide as the font is high, a digit half that). What a narrow window has no room
+    // for is left out rather than cut: the main tickets below show the same funds.
+    const auto textWidth = [](std::string_view text) { return static_cast<int>(text.size()) * 7 + 2; };
     int x = 5;
-    const auto next = [&](VQCtrlGroup_Item* item, int width) {
-        item->Place({x, 2, x + width, 22});
-        x += width;
+    const auto next = [&](VQCtrlGroup_Item* item, int itemWidth) {
+        item->Place({x, 2, x + itemWidth, 22}).Show(x + itemWidth <= width);
+        x += itemWidth;
     };
     const auto fund = [&](FundIndex index) {
         next(m_funds[index].label, textWidth(m_funds[index].label->GetText()));
-        next(m_funds[index].value, textWidth(m_funds[index].value->GetText()) + 6);
+        next(m_funds[index].value, textWidth(m_funds[index].value->GetText()) + 4);
     };
     next(m_stockKind, 60);
-    next(m_stockBox, 110);
+    next(m_stockBox, 100);
     x += 10;
     for (const FundIndex index : {STOCK_AVAILABLE, STOCK_ASSETS, STOCK_VALUE, PAIR_TOTAL})
         fund(index);
     x = std::max(x + 10, middle + 100);
     next(m_panelItems[0], 60);
-    next(m_futuresBox, 110);
+    next(m_futuresBox, 100);
     x += 10;
     for (const FundIndex index : {FUTURES_AVAILABLE, FUTURES_EQUITY, RISK})
         fund(index);
@@ -380,7 +371,7 @@ void CVQWnd_PairDesk::OnOneKeyOrder()
     LogUsagePoint("一键下单", "922600660002");
     if (const auto sent = SendPairOrder()) {
         ShowCancellable();
-        LogPair(sent->text, sent->reference);
+        LogPairEvent(sent->text, sent->reference);
     }
 }
 
@@ -397,7 +388,7 @@ std::optional<SentLeg> CVQWnd_PairDesk::SendPairOrder()
     if (!futuresLeg) {
         // The user holds one leg unhedged: that must not pass unnoticed.
         const std::string text = Format("配对交易：现货委托已发送，期货委托未发送！\n%s", stockLeg->text);
-        LogPair(text, stockLeg->reference);
+        LogPairEvent(text, stockLeg->reference);
         VQMessageBox(this, text, "配对交易", MB_ICONWARNING);
         ShowCancellable();
         return std::nullopt;
