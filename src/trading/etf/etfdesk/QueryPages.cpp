@@ -62,6 +62,7 @@ CVQList_EtfKCD::CVQList_EtfKCD(TicketAccount& account)
 {
     EnableCheck(true);
     EnableSort(true);
+    m_copyMenu = true;
 }
 
 int CVQList_EtfKCD::OnCreate()
