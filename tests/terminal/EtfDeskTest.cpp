@@ -3,9 +3,9 @@
 #include "trading/etf/etfdesk/api/EtfDesk.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/terminal/AskBroker.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/core/api/QuoteHelpers.h"
-#include "trading/core/api/UserInfoMgr.h"
 
 namespace tt::trading {
 namespace {
@@ -15,14 +15,7 @@ protected:
     template <class Row>
     std::vector<Row> Ask()
     {
-        CUserInfoMgr accounts;
-        accounts.Init(&Host(), ACCT_TYPE_STOCK);
-        accounts.InitUserInfo();
-        Pump();
-        const auto queries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK);
-        queries->SendRequestEx(Row::kQuery.function, Row::kQuery.sub, {});
-        Pump();
-        return queries->template Rows<Row>();
+        return test::AskBroker<Row>(*this);
     }
 
     /// The fills of the sales of a code, today's.

@@ -4,8 +4,8 @@
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/terminal/AskBroker.h"
 #include "support/terminal/LiveTerminal.h"
-#include "trading/core/api/UserInfoMgr.h"
 
 namespace tt::trading {
 namespace {
@@ -31,14 +31,7 @@ protected:
     template <class Row>
     std::vector<Row> Ask(int type)
     {
-        CUserInfoMgr accounts;
-        accounts.Init(&Host(), type);
-        accounts.InitUserInfo();
-        Pump();
-        const auto queries = accounts.GetCurDataMgrByUserType(type);
-        queries->SendRequestEx(Row::kQuery.function, Row::kQuery.sub, {});
-        Pump();
-        return queries->template Rows<Row>();
+        return test::AskBroker<Row>(*this, type);
     }
 
     test::LiveTerminal terminal{*this,
