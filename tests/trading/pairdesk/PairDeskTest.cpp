@@ -202,7 +202,7 @@ TEST_F(PairDesk, TheFuturesTicketPricesByItsModeAndSendsTheHedgeAndPriceType)
         char hedgeFlag, priceType;
         double price;
     } cases[] = {
-        {"跟盘：超价", 0, HEDGE_SPECULATION, PRICE_TYPE_LIMIT, Price("IF2603", Field::BidPrice1) - 0.4},
+        {"跟盘：超价", 0, HEDGE_SPECULATION, PRICE_TYPE_LIMIT, Price("IF2603", Field::BidPrice1) - 0.2},
         {"跟盘：对方价", 2, HEDGE_ARBITRAGE, PRICE_TYPE_LIMIT, Price("IF2603", Field::BidPrice1)},
         {"市价", 1, HEDGE_HEDGING, PRICE_TYPE_MARKET, Price("IF2603", Field::Last)},
     };

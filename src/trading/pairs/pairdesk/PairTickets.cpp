@@ -199,7 +199,7 @@ void PairTicket::SetCode()
     m_quoteRequest = quotes::RequestDynData(GetSafeHwnd(), m_quoteRequest, record, true);
     m_nameItem->SetText(m_quote.name);
     m_price = m_quote[Buys() ? Field::AskPrice1 : Field::BidPrice1];
-    m_priceItem->Control<CNumberEdit>().SetFormat({0, kLargestPrice, m_quote.decimals, PriceUnit()});
+    m_priceItem->Control<CNumberEdit>().SetFormat({0, kLargestPrice, m_quote.decimals, PriceStep()});
     m_quantityItem->Control<CNumberEdit>().SetFormat({0, kMostQuantity, 0, QuantityUnit()});
     m_book.SetStockCode(m_quote.code, m_quote.market, GetSafeHwnd(), WM_QUOTE_PRICE_PICKED);
     SetPriceMode(m_mode);
@@ -474,7 +474,7 @@ bool PairTicket::OnKey(UINT key)
         if (m_price <= 0)
             step(m_price, m_quote[Field::Last], 0, upper);
         else
-            step(m_price, key == VK_RIGHT ? PriceUnit() : -PriceUnit(), m_quote[Field::LowerLimit], upper);
+            step(m_price, key == VK_RIGHT ? PriceStep() : -PriceStep(), m_quote[Field::LowerLimit], upper);
         m_prices = {m_price, m_price};
     } else if ((key == VK_LEFT || key == VK_RIGHT) && focus == m_quantityItem) {
         step(m_quantity, key == VK_RIGHT ? QuantityUnit() : -QuantityUnit(), 0, kMostQuantity);

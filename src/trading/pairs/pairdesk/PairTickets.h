@@ -78,8 +78,10 @@ protected:
 
     virtual std::span<const PairDirection> Directions() const = 0;
     virtual bool Buys() const = 0;
-    /// The price step of the keys and of "超价".
-    virtual double PriceUnit() const = 0;
+    /// The smallest price unit of the security, of which "超价" goes two beyond the book.
+    double PriceUnit() const { return std::pow(10.0, -std::max(m_quote.decimals, 0)); }
+    /// The price step of the keys and of the price's buttons.
+    virtual double PriceStep() const = 0;
     /// The step of the quantity keys.
     virtual double QuantityUnit() const = 0;
     virtual TicketAccount& Account() const = 0;
@@ -166,7 +168,7 @@ public:
 private:
     std::span<const PairDirection> Directions() const override;
     bool Buys() const override { return Direction() < 2; }
-    double PriceUnit() const override { return futures::Tick(m_quote); }
+    double PriceStep() const override { return futures::Tick(m_quote); }
     double QuantityUnit() const override { return std::max(m_quote.lotSize, 1); }
     TicketAccount& Account() const override { return m_account; }
     std::string_view AccountKind() const override { return "期货"; }
@@ -206,7 +208,7 @@ public:
 private:
     std::span<const PairDirection> Directions() const override;
     bool Buys() const override { return Direction() % 2 == 0; }
-    double PriceUnit() const override { return std::pow(10.0, -std::max(m_quote.decimals, 0)); }
+    double PriceStep() const override { return PriceUnit(); }
     double QuantityUnit() const override { return 100; }
     TicketAccount& Account() const override { return m_credit ? m_creditAccount : m_stockAccount; }
     void CreateOwnCtrl() override;
