@@ -223,6 +223,31 @@ TEST_F(PairDesk, TheFuturesTicketPricesByItsModeAndSendsTheHedgeAndPriceType)
     }
 }
 
+TEST_F(PairDesk, TheStockTicketTakesAnOrderFromTheKeyboard)
+{
+    CVQWnd_StockTrade& ticket = desk.StockTicket();
+    const CRect code = FindText(ticket, "代码")->rect;
+    Click(ticket, {code.right + 40, code.CenterPoint().y});
+    Type("510300");
+    Press(VK_RETURN);
+    EXPECT_TRUE(Shows(ticket, "300ETF"));
+    EXPECT_TRUE(Shows(ticket, "IOPV")) << "a fund shows its IOPV";
+    Type("1000");
+    Press(VK_RETURN);
+    Press(VK_RIGHT);
+    const double price = Price("510300", Field::AskPrice1) + 0.001;
+    EXPECT_DOUBLE_EQ(ticket.OrderPrice(), price);
+    Press(VK_RETURN);
+    TakeRequests();
+    AnswerBox(IDYES);
+    Press(VK_RETURN);
+    EXPECT_EQ(Boxes().back().text, Format("买入：510300 300ETF\n数量：1000\n价格：%0.3f", price));
+    const auto orders = Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(int{orders[0].nOrderQty}, 1000);
+    EXPECT_EQ(int{orders[0].nOrderPrice}, PriceToInt(price));
+}
+
 TEST_F(PairDesk, TheAccountBehindTheStockAccountsTradesOnCreditWithSixDirections)
 {
     Choose(desk, Account(ACCT_TYPE_STOCK).szAcctNo.view(), 1);
