@@ -151,9 +151,15 @@ void CVQWnd_PairDesk::ResetCtrlPos(const CRect& area)
         item->Place({x, 2, x + itemWidth, 22}).Show(x + itemWidth <= width);
         x += itemWidth;
     };
+    // A caption goes with its figure.
     const auto fund = [&](FundIndex index) {
-        next(m_funds[index].label, textWidth(m_funds[index].label->GetText()));
-        next(m_funds[index].value, textWidth(m_funds[index].value->GetText()) + 4);
+        const int label = textWidth(m_funds[index].label->GetText());
+        const int value = textWidth(m_funds[index].value->GetText()) + 4;
+        const bool fits = x + label + value <= width;
+        next(m_funds[index].label, label);
+        next(m_funds[index].value, value);
+        m_funds[index].label->Show(fits);
+        m_funds[index].value->Show(fits);
     };
     next(m_stockKind, 60);
     next(m_stockBox, 100);

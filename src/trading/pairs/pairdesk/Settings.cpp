@@ -183,7 +183,10 @@ void CPairSetMgr::OnUserPropertySet(PropertyPages& pages, int)
     };
     for (int number = 0; number < kTemplateCount; ++number) {
         PAIRTEMPLATE& pair = m_templates[number];
+        group.Split({});
         group.Row({prop::Text(std::string(kTemplateNames[number]))}, prop::kHeadingBack);
+        // The code with its name, and the contract's choice, need the room.
+        group.Split({0.15, 0.21, 0.08, 0.13, 0.08, 0.13, 0.08, 0.14});
         group.Row({"    证券账户", CodeCell(pair.szStockCode), " 数量:", quantity(pair.dStockQty, 100, 100),
                    " 方式:", prop::Choice(kStockDirections, &pair.nStockDir).Back(kChoiceBack),
                    " 价格:", price(pair.nStockPrice)});
