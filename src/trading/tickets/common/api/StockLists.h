@@ -9,6 +9,11 @@
 
 namespace tt::trading {
 
+/// The text colour of an order, deal or working order by its side; a cancel's record is teal.
+TT_API COLORREF TradeSideColor(char side, char category = CATEGORY_NORMAL);
+/// The question before a stock account's working order is cancelled.
+TT_API CancelQuestion StockCancelQuestion(const tagAns_Fun1025& order);
+
 /// The orders that can still be cancelled.
 class TT_API CVQList_KCD : public CancelPage<QueryList<tagAns_Fun1025>> {
 public:
@@ -70,12 +75,12 @@ public:
 protected:
     /// Asks for the funds and positions in one query.
     void Request() override;
-
-private:
     int OnCreate() override;
-    void OnDestroy() override;
     void Reload() override;
     void LayOutBands(CDC& dc, CRect& area) override;
+
+private:
+    void OnDestroy() override;
     std::optional<COLORREF> ColorOf(const tagAns_Fun1023_1& position) const override;
 
     void DrawFunds(CDC& dc, const CRect& block) const;
