@@ -1,0 +1,54 @@
+#include "trading/accounts/groupaccounts/Account.h"
+
+#include "base/Format.h"
+
+#include <algorithm>
+
+namespace tt::trading::groupaccounts {
+
+std::string CAccount::DisplayName() const
+{
+    return IsGroup() ? GetAccountName() : Format("%s(%s)", GetAccountID(), GetAccountName());
+}
+
+bool IsSameAccount(const CAccount& one, const CAccount& other)
+{
+    return one.GetAccountType() == other.GetAccountType() && one.GetBrokerID() == other.GetBrokerID() &&
+           one.GetAccountID() == other.GetAccountID();
+}
+
+AccountDirectory& AccountDirectory::Instance()
+{
+    static AccountDirectory directory;
+    return directory;
+}
+
+void AccountDirectory::Add(CAccount* account)
+{
+    std::scoped_lock guard(m_mutex);
+    if (std::ranges::find(m_accounts, account) == m_accounts.end())
+        m_accounts.push_back(account);
+}
+
+void AccountDirectory::Remove(CAccount* account)
+{
+    std::scoped_lock guard(m_mutex);
+    std::erase(m_accounts, account);
+}
+
+CAccount* AccountDirectory::Find(int brokerId, std::string_view accountId) const
+{
+    std::scoped_lock guard(m_mutex);
+    for (CAccount* account : m_accounts)
+        if (account->GetBrokerID() == brokerId && account->GetAccountID() == accountId)
+            return account;
+    return nullptr;
+}
+
+std::vector<CAccount*> AccountDirectory::All() const
+{
+    std::scoped_lock guard(m_mutex);
+    return m_accounts;
+}
+
+}  // namespace tt::trading::groupaccounts

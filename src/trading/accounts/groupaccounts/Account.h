@@ -1,0 +1,131 @@
+#pragma once
+
+// What the batch engine, the allocators and the lists ask of a trading account or of an account group.
+
+#include "base/FixedText.h"
+#include "frameworkapi/tradechannel/LinkRecords.h"
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tt::trading::groupaccounts {
+
+class COrderItem;
+
+/// The account types of the home page that this module trades.
+enum AccountType : int { ACCOUNT_STOCK = 1, ACCOUNT_FUTURES = 2, ACCOUNT_CREDIT = 4 };
+/// The login state of an account that trades.
+inline constexpr int kLoggedIn = 2;
+
+/// An account's funds in one currency.
+struct FundRow {
+    char currency = '0';  ///< '0' RMB, '1' HKD, '2' USD
+    double dBalance = 0;
+    double dAvailFund = 0;
+    double dMarketValue = 0;
+    double dTotalAssets = 0;
+    double dProfit = 0;
+};
+
+/// An account's position in one security.
+struct PositionRow {
+    FixedText<32> chCode;
+    FixedText<4> chMarket;
+    FixedText<64> chObjectName;
+    std::int64_t iHoldVolumn = 0;
+    std::int64_t iAvailVolumn = 0;
+    double dCostPrice = 0;
+    double dLastPrice = 0;
+    double dMarketValue = 0;
+    double dProfit = 0;
+    double dProfitRatio = 0;  ///< percent
+};
+
+/// A fill, a cancellation or a rejection of a real order, as an account's deal list tells it.
+struct DealRow {
+    FixedText<36> chOrderNumber;
+    FixedText<32> chDealNumber;
+    int nTradeDate = 0;
+    FixedText<32> chCode;
+    FixedText<4> chMarket;
+    char chSide = 0;
+    char chStatus = '0';  ///< '0' fill, '1' cancellation, '2' rejection
+    FixedText<16> chOrderGroup;
+    double dPrice = 0;
+    std::int64_t iVolumn = 0;
+    FixedText<64> chAccountID;
+    FixedText<32> chOrderSource;
+    int nOrderDate = 0;
+    int nTime = 0;
+};
+
+class CAccount;
+
+/// Takes the answers of the accounts: the batch engine.
+class CAccountObserver {
+public:
+    virtual ~CAccountObserver() = default;
+    virtual void OnOrderReports(CAccount& account, std::span<const struExchangeOrderInfo> reports) = 0;
+    virtual void OnOrders(CAccount& account, std::span<const COrderItem> orders) = 0;
+    virtual void OnDeals(CAccount& account, std::span<const DealRow> deals) = 0;
+};
+
+/// One trading account of one broker, or a group of them.
+class CAccount {
+public:
+    virtual ~CAccount() = default;
+
+    virtual int GetAccountType() const = 0;
+    virtual std::string GetAccountID() const = 0;
+    virtual std::string GetAccountName() const = 0;
+    virtual int GetBrokerID() const = 0;
+    virtual std::string GetBrokerName() const = 0;
+    /// kLoggedIn when it can trade.
+    virtual int GetLoginState() const = 0;
+    /// Whether the trade channel calls its link usable.
+    virtual bool IsLinkUsable() const { return true; }
+
+    virtual bool IsGroup() const { return false; }
+    /// A group's members, in the group's order; none for an account.
+    virtual std::vector<CAccount*> Members() const { return {}; }
+    /// How many accounts it stands for: a plain account counts for none, a group for its members.
+    virtual int GetAccountCount() const { return 0; }
+
+    /// Its funds in a currency, when it has read them.
+    virtual std::optional<FundRow> GetFundRow(char currency) const = 0;
+    /// Its position in a security, when it holds one.
+    virtual std::optional<PositionRow> FindPosition(std::string_view code, std::string_view market) const = 0;
+
+    /// Sends real orders at once; false when the account took none of them.
+    virtual bool SendOrders(std::span<const COrderItem* const> orders) = 0;
+    /// Sends the cancel of a live real order; false when it could not go out.
+    virtual bool CancelOrder(const COrderItem& order) = 0;
+
+    /// The name that the lists show: a group's name, an account's id with its name.
+    std::string DisplayName() const;
+};
+
+/// The same broker, account id and account type.
+bool IsSameAccount(const CAccount& one, const CAccount& other);
+
+/// The accounts that orders can find by broker and account id. The window thread changes it; the answer thread
+/// reads it under its lock.
+class AccountDirectory {
+public:
+    static AccountDirectory& Instance();
+
+    void Add(CAccount* account);
+    void Remove(CAccount* account);
+    CAccount* Find(int brokerId, std::string_view accountId) const;
+    std::vector<CAccount*> All() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<CAccount*> m_accounts;
+};
+
+}  // namespace tt::trading::groupaccounts

@@ -1,0 +1,352 @@
+// The brokers' answers applied to the batches: order reports give real orders their contract numbers, the order
+// lists their final states, the deals their fills. An answer that comes again changes nothing.
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "base/Text.h"
+#include "trading/accounts/groupaccounts/Market.h"
+#include "trading/accounts/groupaccounts/TaskManager.h"
+#include "trading/core/api/TradeTexts.h"
+
+#include <set>
+#include <thread>
+
+namespace tt::trading::groupaccounts {
+
+/// What one call changed: written to the store and refreshed once, after all records.
+struct CTaskManager::Changes {
+    std::vector<std::shared_ptr<CTask>> tasks;
+    std::vector<CGroupOrder*> groupOrders;
+    std::vector<COrderItem*> orders;
+
+    template <class T>
+    static void Add(std::vector<T>& list, const T& item)
+    {
+        if (std::ranges::find(list, item) == list.end())
+            list.push_back(item);
+    }
+};
+
+namespace {
+
+/// Long runs of answers leave the window thread some room: it takes the same locks.
+class Breather {
+public:
+    explicit Breather(std::function<void()> beforePause = {}) : m_beforePause(std::move(beforePause)) {}
+
+    void Check()
+    {
+        if (Clock::Ticks() - m_since <= 150)
+            return;
+        if (m_beforePause)
+            m_beforePause();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        m_since = Clock::Ticks();
+    }
+
+private:
+    std::function<void()> m_beforePause;
+    std::int64_t m_since = Clock::Ticks();
+};
+
+/// The batch of each run of records, looked up once per run.
+class BatchFinder {
+public:
+    explicit BatchFinder(const CTaskManager& manager) : m_manager(manager) {}
+
+    CTask* Find(std::string_view group)
+    {
+        if (group != m_group) {
+            m_group = std::string(group);
+            m_task = m_manager.Find(group);
+        }
+        return m_task && !m_task->IsFinished() ? m_task.get() : nullptr;
+    }
+    const std::shared_ptr<CTask>& Current() const { return m_task; }
+
+private:
+    const CTaskManager& m_manager;
+    std::string m_group;
+    std::shared_ptr<CTask> m_task;
+};
+
+bool IsOurGroup(std::string_view group)
+{
+    return group.starts_with(kBatchPrefix);
+}
+
+std::string BrokerText(const CAccount& account)
+{
+    return Format("%d", account.GetBrokerID());
+}
+
+/// The group orders of a batch that belong to the answering account, in one security.
+template <class Visit>
+bool ForAccountOrders(CTask& task, CAccount& account, std::string_view code, Visit&& visit)
+{
+    const std::string id = account.GetAccountID();
+    for (CGroupOrder& order : task.groupOrders) {
+        const bool ours = !order.pAccount || order.pAccount == &account || IsSameAccount(*order.pAccount, account);
+        if (ours && order.chAccountID.view() == id && order.chCode.view() == code && visit(order))
+            return true;
+    }
+    return false;
+}
+
+bool MatchOrderReport(const struExchangeOrderInfo& report, COrderItem& order)
+{
+    if (!order.chOrderNumber.empty() || order.chStatus != ORDER_NEW)
+        return false;
+    const int price = static_cast<int>((order.dOrderPrice + 0.00005) * 10000);
+    if (report.cDirection != order.chSide || std::int64_t{report.nOrderQty} != order.iOrderVolumn ||
+        report.nOrderPrice != price || !EqualsNoCase(GetMarketCode(report.cMarket), order.chMarket.view()) ||
+        report.szCode.view() != order.chCode.view())
+        return false;
+    order.chOrderNumber = report.szContractNo.view();
+    order.nOrderDate = report.nDate;
+    if (report.szResult.view() == "111") {
+        order.chStatus = ORDER_FAILED;
+        order.chRemark = report.szErrorText.view();
+    } else {
+        order.chStatus = ORDER_REPORTED;
+    }
+    return true;
+}
+
+bool MatchOrderRow(COrderItem& mine, const COrderItem& row)
+{
+    if (!mine.chOrderSource.empty() && row.chStatus == ORDER_REPORTED)
+        return false;
+    if (mine.nOrderDate != 0 && row.nOrderDate != 0 && mine.nOrderDate != row.nOrderDate)
+        return false;
+    if (!row.chOrderSource.empty()) {
+        bool byNumber = false;
+        if (mine.chOrderSource.empty() && !mine.chOrderNumber.empty() && mine.chOrderNumber == row.chOrderNumber &&
+            mine.chCode == row.chCode) {
+            mine.chOrderSource = row.chOrderSource;
+            byNumber = true;
+        }
+        if (mine.chOrderSource == row.chOrderSource && row.chStatus == ORDER_CANCELLED)
+            mine.chStatus = ORDER_CANCELLED;
+        else if (!byNumber)
+            return false;
+    } else if (mine.chOrderNumber == row.chOrderNumber &&
+               (row.chStatus == ORDER_CANCELLED || row.chStatus == ORDER_FAILED)) {
+        mine.chStatus = row.chStatus;
+    } else if (!mine.chOrderNumber.empty() && mine.chOrderNumber != row.chOrderNumber) {
+        return false;
+    } else {
+        if (mine.chSide != row.chSide || mine.chOCFlag != row.chOCFlag || mine.chPriceFlag != row.chPriceFlag ||
+            mine.chAdditionFlag != row.chAdditionFlag || mine.iOrderVolumn != row.iOrderVolumn ||
+            mine.dOrderPrice != row.dOrderPrice || mine.chMarket != row.chMarket || mine.chCode != row.chCode)
+            return false;
+        mine.chOrderNumber = row.chOrderNumber;
+    }
+    if (row.IsFinal()) {
+        mine.chStatus = row.chStatus;
+        mine.iMadeVolumn = row.iMadeVolumn;
+        mine.dMadeAvgPrice = row.dMadeAvgPrice;
+        mine.dMadeAmount = row.dMadeAmount;
+    }
+    return true;
+}
+
+bool ApplyDeal(COrderItem& order, const DealRow& deal)
+{
+    if (deal.nTradeDate > 0 && order.nOrderDate != deal.nTradeDate && order.nOrderDate != deal.nOrderDate)
+        return false;
+    if (order.chOrderNumber.empty() || order.chOrderNumber.view() != deal.chOrderNumber.view())
+        return false;
+    const bool same = order.chSide == deal.chSide && order.chMarket.view() == deal.chMarket.view() &&
+                      order.chCode.view() == deal.chCode.view();
+    if (!same && (order.chOrderSource.empty() || order.chOrderSource.view() != deal.chOrderSource.view()))
+        return false;
+    const std::string number = deal.chDealNumber.str();
+    if (order.setSavedDealNo.contains(number) || order.setNewDealNo.contains(number))
+        return false;
+    switch (deal.chStatus) {
+    case '0':
+        order.chStatus = ORDER_REPORTED;
+        order.iMadeVolumn += deal.iVolumn;
+        order.dMadeAmount += static_cast<double>(deal.iVolumn) * deal.dPrice;
+        order.dMadeAvgPrice = order.iMadeVolumn > 0 ? order.dMadeAmount / static_cast<double>(order.iMadeVolumn) : 0;
+        break;
+    case '1': order.chStatus = ORDER_CANCELLED; break;
+    case '2': order.chStatus = ORDER_FAILED; break;
+    default: break;
+    }
+    order.setNewDealNo.insert(number);
+    return true;
+}
+
+}  // namespace
+
+void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchangeOrderInfo> reports)
+{
+    Changes changes;
+    BatchFinder finder(*this);
+    Breather breather([&changes] {
+        for (CGroupOrder* order : changes.groupOrders)
+            order->Refresh(TradingDate(order->chCode, order->chMarket));
+    });
+    const std::string accountId = account.GetAccountID(), broker = BrokerText(account);
+    int withoutNumber = 0;
+    for (const struExchangeOrderInfo& report : reports) {
+        breather.Check();
+        if (report.szResult.empty() || !IsOurGroup(report.szOrderGroup))
+            continue;
+        CTask* task = finder.Find(report.szOrderGroup);
+        if (!task)
+            continue;
+        const std::string key =
+            report.szContractNo.empty()
+                ? Format("Error_%d_%d_%d_%s_%s", report.nSerial, ++withoutNumber, report.nTime, accountId, broker)
+                : Format("%d_%s_%d_%s_%s", report.nSerial, report.szContractNo, report.nTime, accountId, broker);
+        std::scoped_lock guard(task->lock);
+        if (task->processedReportKeys.contains(key))
+            continue;
+        const bool applied = ForAccountOrders(*task, account, report.szCode, [&](CGroupOrder& group) {
+            for (auto& order : group.orders) {
+                if (!MatchOrderReport(report, *order))
+                    continue;
+                if (order->chStatus == ORDER_FAILED) {
+                    group.chStatus = ORDER_FAILED;
+                    group.szTxtStatus = "错误";
+                    group.chRemark = order->chRemark;
+                } else if (!order->chOrderNumber.empty()) {
+                    group.chStatus = ORDER_REPORTED;
+                    group.szTxtStatus = "已报";
+                }
+                Changes::Add(changes.orders, order.get());
+                Changes::Add(changes.groupOrders, &group);
+                return true;
+            }
+            return false;
+        });
+        if (applied) {
+            Changes::Add(changes.tasks, finder.Current());
+            task->processedReportKeys.insert(key);
+        }
+    }
+    Commit(changes);
+}
+
+void CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> orders)
+{
+    Changes changes;
+    BatchFinder finder(*this);
+    Breather breather([&changes] {
+        for (CGroupOrder* order : changes.groupOrders)
+            order->Refresh(TradingDate(order->chCode, order->chMarket));
+    });
+    const std::string accountId = account.GetAccountID(), broker = BrokerText(account);
+    // The newest rows come last; they are taken first.
+    for (auto row = orders.rbegin(); row != orders.rend(); ++row) {
+        breather.Check();
+        if ((row->chStatus == ORDER_REPORTED && row->chOrderSource.empty()) || row->chOrderNumber.empty() ||
+            !IsOurGroup(row->chBatchNO))
+            continue;
+        CTask* task = finder.Find(row->chBatchNO);
+        if (!task)
+            continue;
+        const bool final = row->IsFinal();
+        const std::string key =
+            Format("%s_%s_%s_%s_%s", row->chOrderNumber, row->chCode, row->chMarket, row->chAccountID, broker);
+        std::scoped_lock guard(task->lock);
+        if (final && task->processedOrderKeys.contains(key))
+            continue;
+        const bool applied = ForAccountOrders(*task, account, row->chCode, [&](CGroupOrder& group) {
+            for (auto& order : group.orders) {
+                if (!MatchOrderRow(*order, *row))
+                    continue;
+                Changes::Add(changes.orders, order.get());
+                Changes::Add(changes.groupOrders, &group);
+                if (row->chStatus == ORDER_FAILED) {
+                    group.setErrOrderNo.insert(row->chOrderNumber.str());
+                    group.chStatus = ORDER_FAILED;
+                    group.chRemark = row->chRemark;
+                }
+                return true;
+            }
+            return false;
+        });
+        if (!applied)
+            continue;
+        Changes::Add(changes.tasks, finder.Current());
+        if (final) {
+            task->processedOrderKeys.insert(key);
+            if (TradeStoreQueue* store = m_store.load())
+                store->InsertProcessedOrder(task->chBatchNO, key);
+        }
+    }
+    Commit(changes);
+    Notify();
+}
+
+void CTaskManager::OnDeals(CAccount& account, std::span<const DealRow> deals)
+{
+    Changes changes;
+    BatchFinder finder(*this);
+    Breather breather;
+    const std::string broker = BrokerText(account);
+    for (const DealRow& deal : deals) {
+        breather.Check();
+        if (deal.chOrderNumber.empty() || !IsOurGroup(deal.chOrderGroup))
+            continue;
+        CTask* task = finder.Find(deal.chOrderGroup);
+        if (!task)
+            continue;
+        const std::string key =
+            Format("%s_%s_%s_%s_%s", deal.chDealNumber, deal.chCode, deal.chMarket, deal.chAccountID, broker);
+        std::scoped_lock guard(task->lock);
+        if (task->processedDealKeys.contains(key))
+            continue;
+        const bool applied = ForAccountOrders(*task, account, deal.chCode, [&](CGroupOrder& group) {
+            if (group.chStatus == GROUP_FILLED)
+                return false;
+            for (auto& order : group.orders) {
+                if (!ApplyDeal(*order, deal))
+                    continue;
+                Changes::Add(changes.orders, order.get());
+                Changes::Add(changes.groupOrders, &group);
+                if (deal.chStatus == '2')
+                    group.setErrOrderNo.insert(deal.chOrderNumber.str());
+                return true;
+            }
+            return false;
+        });
+        if (applied) {
+            Changes::Add(changes.tasks, finder.Current());
+            task->processedDealKeys.insert(key);
+        }
+    }
+    Commit(changes);
+    Notify();
+}
+
+void CTaskManager::Commit(Changes& changes)
+{
+    TradeStoreQueue* store = m_store.load();
+    for (const auto& task : changes.tasks) {
+        std::scoped_lock guard(task->lock);
+        for (COrderItem* order : changes.orders) {
+            const auto* group = static_cast<const CGroupOrder*>(order->pParent);
+            if (group->pParent != task.get())
+                continue;
+            if (store)
+                store->UpdateTrueOrder(*order, group->nSN);
+            // The store now has them: the next write adds only newer ones.
+            order->setSavedDealNo.merge(order->setNewDealNo);
+            order->setNewDealNo.clear();
+        }
+        UpdateProgress(*task);
+        if (store) {
+            for (CGroupOrder* group : changes.groupOrders)
+                if (group->pParent == task.get())
+                    store->UpdateGroupOrder(*group);
+            store->UpdateTask(*task);
+        }
+    }
+}
+
+}  // namespace tt::trading::groupaccounts

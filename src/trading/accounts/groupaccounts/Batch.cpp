@@ -1,0 +1,292 @@
+// A group order's real orders and what they add up to, and a batch's progress over its group orders.
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "trading/accounts/groupaccounts/TaskManager.h"
+
+#include <atomic>
+#include <random>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+/// Pieces of a large order differ from each other, so that the broker does not see one order repeated.
+std::int64_t NextPieceVolume()
+{
+    static std::atomic<unsigned> pieces{0};
+    const unsigned counter = ++pieces;
+    const auto seconds = static_cast<unsigned>(Clock::Now().Stamp());
+    std::minstd_rand random(seconds + seconds % counter);
+    return 900'000 + 100 * static_cast<std::int64_t>(random() % 999);
+}
+
+std::unique_ptr<COrderItem> NewRealOrder(const CGroupOrder& group, std::int64_t volume)
+{
+    auto order = std::make_unique<COrderItem>(static_cast<const COrderItem&>(group));
+    order->iOrderVolumn = volume;
+    order->chOrderNumber.clear();
+    order->chStatus = ORDER_NEW;
+    order->iMadeVolumn = 0;
+    order->dMadeAmount = 0;
+    order->dMadeAvgPrice = 0;
+    order->chRemark.clear();
+    order->setSavedDealNo.clear();
+    order->setNewDealNo.clear();
+    order->nOrderSourceFlag = SOURCE_FIRST_SEND;
+    return order;
+}
+
+double Percent(std::int64_t part, std::int64_t whole)
+{
+    return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0;
+}
+
+}  // namespace
+
+bool COrderItem::IsFinal() const
+{
+    return chStatus == ORDER_CANCELLED || chStatus == ORDER_FAILED || iMadeVolumn == iOrderVolumn;
+}
+
+CGroupOrder::CGroupOrder(const CGroupOrder& other) : COrderItem(other)
+{
+    *this = other;
+}
+
+CGroupOrder& CGroupOrder::operator=(const CGroupOrder& other)
+{
+    if (this == &other)
+        return *this;
+    // The fields one by one would be a long list to keep; the real orders are the one member that needs more than
+    // a plain copy.
+    std::vector<std::unique_ptr<COrderItem>> copies;
+    copies.reserve(other.orders.size());
+    for (const auto& order : other.orders) {
+        copies.push_back(std::make_unique<COrderItem>(*order));
+        copies.back()->pParent = this;
+    }
+    auto& self = *this;
+    self.COrderItem::operator=(other);
+    szAcctName = other.szAcctName;
+    szBlokerName = other.szBlokerName;
+    iAvailVolumn = other.iAvailVolumn;
+    iHoldVolumn = other.iHoldVolumn;
+    dAvailFund = other.dAvailFund;
+    dTotalAssets = other.dTotalAssets;
+    dHoldRatio = other.dHoldRatio;
+    dLastPrice = other.dLastPrice;
+    szTxtStatus = other.szTxtStatus;
+    dIncome = other.dIncome;
+    dTotalOrderAmount = other.dTotalOrderAmount;
+    nErrorOrderCount = other.nErrorOrderCount;
+    nCanCancelOrderCount = other.nCanCancelOrderCount;
+    iSavedVolumn = other.iSavedVolumn;
+    bAccountOk = other.bAccountOk;
+    bAtLimitUp = other.bAtLimitUp;
+    bAtLimitDown = other.bAtLimitDown;
+    nPriceMode = other.nPriceMode;
+    nPriceUnits = other.nPriceUnits;
+    szPriceModeText = other.szPriceModeText;
+    nVolumnUnit = other.nVolumnUnit;
+    iTargetVolume = other.iTargetVolume;
+    setErrOrderNo = other.setErrOrderNo;
+    orders = std::move(copies);
+    return *this;
+}
+
+CTask::CTask(const CTask& other) : CTaskData(other), groupOrders(other.groupOrders)
+{
+    std::scoped_lock guard(other.lock);
+    processedOrderKeys = other.processedOrderKeys;
+    processedDealKeys = other.processedDealKeys;
+    processedReportKeys = other.processedReportKeys;
+    progressLine = other.progressLine;
+    for (CGroupOrder& order : groupOrders)
+        order.pParent = this;
+}
+
+void CGroupOrder::SplitOrders()
+{
+    chRemark.clear();
+    orders.clear();
+    if (iOrderVolumn <= 0) {
+        chStatus = GROUP_FILLED;
+        return;
+    }
+    if (dOrderPrice <= 0) {
+        chRemark = "委托价为零！";
+        chStatus = GROUP_ZERO_PRICE;
+        return;
+    }
+    std::int64_t rest = iOrderVolumn;
+    while (rest > kLargestOrder) {
+        const std::int64_t piece = NextPieceVolume();
+        orders.push_back(NewRealOrder(*this, piece));
+        rest -= piece;
+    }
+    orders.push_back(NewRealOrder(*this, rest));
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        orders[i]->nSN = static_cast<int>(i);
+        orders[i]->pParent = this;
+    }
+    nCanCancelOrderCount = static_cast<int>(orders.size());
+}
+
+bool CGroupOrder::CheckAccount()
+{
+    const CAccount* account = AccountOf(*this);
+    if (!account)
+        return false;
+    const bool loggedIn = account->GetLoginState() == kLoggedIn;
+    if (loggedIn && account->IsLinkUsable()) {
+        if (!bAccountOk) {
+            chRemark.clear();
+            --nErrorOrderCount;
+            bAccountOk = true;
+        }
+        return true;
+    }
+    if (bAccountOk) {
+        chRemark = loggedIn ? "账户连接中断" : "账户未登录";
+        ++nErrorOrderCount;
+        bAccountOk = false;
+    }
+    return false;
+}
+
+void CGroupOrder::Refresh(int today)
+{
+    std::int64_t made = 0;
+    double amount = 0;
+    int errors = 0, cancellable = 0;
+    bool allFinal = true, anyUnsent = false;
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        COrderItem& order = *orders[i];
+        const bool last = i + 1 == orders.size();
+        if (order.chStatus == ORDER_FAILED) {
+            chRemark = order.chRemark;
+            errors += last ? 1 : 0;
+        }
+        if (order.chOrderNumber.empty() && order.chStatus == ORDER_NEW)
+            anyUnsent = true;
+        if (!order.IsFinal() && !order.chOrderNumber.empty()) {
+            // An order of an earlier trading day is no longer at the broker.
+            if (order.nOrderDate >= 1 && order.nOrderDate < today) {
+                order.chStatus = ORDER_CANCELLED;
+                order.chRemark = "日期变更，自动设置为已撤!";
+            } else if (last) {
+                cancellable = 1;
+            }
+        }
+        if (!order.IsFinal())
+            allFinal = false;
+        made += order.iMadeVolumn;
+        amount += order.dMadeAmount;
+        if (last)
+            chRemark = order.chRemark;
+    }
+    if (!CheckAccount())
+        ++errors;
+    if (chStatus == GROUP_SEND_FAILED)
+        ++errors;
+    dMadeAmount = amount;
+    iMadeVolumn = made;
+    dMadeAvgPrice = made > 0 ? amount / static_cast<double>(made) : 0;
+    nCanCancelOrderCount = cancellable;
+    nErrorOrderCount = errors;
+    if (dLastPrice > 0)
+        dIncome = (chSide == 'S' ? -1 : 1) * (dLastPrice * static_cast<double>(made) - amount);
+
+    const bool chaseDue = !anyUnsent && cancellable == 0 && chStatus == ORDER_CHASE_CANCEL && made < iOrderVolumn;
+    if (!chaseDue && allFinal && !orders.empty()) {
+        if (made >= iOrderVolumn)
+            chStatus = GROUP_FILLED;
+        else if (chStatus == ORDER_CANCEL_SENT || orders.back()->chStatus == ORDER_CANCELLED)
+            chStatus = ORDER_CANCELLED;
+    }
+
+    const double percent = Percent(made, iOrderVolumn);
+    if (iOrderVolumn == 0)
+        szTxtStatus = "已成(100%)";
+    else if (chStatus == ORDER_CANCELLED)
+        szTxtStatus = Format("已撤(%0.0f%%)", percent);
+    else if (chStatus == ORDER_FAILED)
+        szTxtStatus = "错误";
+    else if (chStatus == ORDER_CANCEL_SENT)
+        szTxtStatus = "撤单";
+    else if (chStatus == GROUP_NO_CHASE_PRICE)
+        szTxtStatus = "未追单";
+    else if (chStatus == GROUP_CHASED)
+        szTxtStatus = "追单";
+    else if (made > 0)
+        szTxtStatus = Format("部成(%0.0f%%)", percent);
+    if (chStatus == GROUP_FILLED)
+        szTxtStatus = Format("已成(%0.0f%%)", percent);
+}
+
+void CTaskManager::UpdateProgress(CTask& task)
+{
+    std::scoped_lock guard(task.lock);
+    std::int64_t ordered = 0, made = 0;
+    double amount = 0, income = 0;
+    int errors = 0, cancellable = 0, complete = 0, withCancellable = 0;
+    bool allCancelled = true, allComplete = true;
+    std::vector<const CAccount*> accounts;
+    for (CGroupOrder& order : task.groupOrders) {
+        order.Refresh(TradingDate(order.chCode, order.chMarket));
+        const bool done = order.chStatus == GROUP_FILLED;
+        complete += done ? 1 : 0;
+        withCancellable += order.nCanCancelOrderCount > 0 ? 1 : 0;
+        errors += order.nErrorOrderCount;
+        if (const CAccount* account = AccountOf(order);
+            account && std::ranges::find(accounts, account) == accounts.end())
+            accounts.push_back(account);
+        allCancelled = allCancelled && (done || order.chStatus == ORDER_CANCELLED);
+        allComplete = allComplete && done;
+        cancellable += order.nCanCancelOrderCount;
+        if (!order.orders.empty())
+            ordered += order.iOrderVolumn;
+        made += order.iMadeVolumn;
+        amount += order.dMadeAmount;
+        income += order.dIncome;
+    }
+    task.dMadeAmount = amount;
+    task.nAccountCount = static_cast<int>(accounts.size());
+    task.nErrorOrderCount = errors;
+    task.nCanCancelOrderCount = cancellable;
+    task.iOrderVolumn = ordered;
+    task.iMadeVolumn = made;
+    task.dMadeAvgPrice = made > 0 ? amount / static_cast<double>(made) : 0;
+    task.dIncome = income;
+    if (allCancelled && task.chStatus == ORDER_CANCEL_SENT) {
+        task.chStatus = ORDER_CANCELLED;
+        task.nTaskStatus = TASK_CANCELLED;
+    }
+    if (allComplete && task.nTaskStatus != TASK_NEW) {
+        task.chStatus = GROUP_FILLED;
+        task.nTaskStatus = TASK_FINISHED;
+    }
+
+    const double percent = Percent(made, ordered);
+    if (ordered > 0) {
+        if (task.chStatus == ORDER_CANCELLED)
+            task.szTxtStatus = Format("已撤单(%0.0f%%)", percent);
+        else if (task.chStatus == ORDER_CANCEL_SENT)
+            task.szTxtStatus = Format("撤单已发(%0.0f%%)", percent);
+        else
+            task.szTxtStatus = Format("正在执行(%0.0f%%)", percent);
+    } else if (task.nTaskStatus != TASK_NEW) {
+        task.nTaskStatus = TASK_FINISHED;
+    }
+    const int whole = ordered > 0 ? static_cast<int>(percent) : 100;
+    if (task.nTaskStatus == TASK_FINISHED) {
+        task.szTxtStatus = Format("已完成(%d%%)", whole);
+        task.progressLine = task.szTxtStatus.str();
+    } else {
+        const int count = static_cast<int>(task.groupOrders.size());
+        task.progressLine =
+            Format("正在执行(%d%%),未完成:%d,可撤单:%d 已完成:%d", whole, count - complete, withCancellable, complete);
+    }
+}
+
+}  // namespace tt::trading::groupaccounts

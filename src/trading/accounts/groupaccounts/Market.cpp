@@ -1,0 +1,70 @@
+#include "trading/accounts/groupaccounts/Market.h"
+
+#include "base/Clock.h"
+#include "quotes/hub/api/Quotes.h"
+
+#include <mutex>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+std::optional<QuoteFacts> LiveQuote(std::string_view code, std::string_view market)
+{
+    const auto quote = quotes::GetQuoteByCode(code, market);
+    if (!quote)
+        return std::nullopt;
+    return QuoteFacts{.tradingDate = quote->date,
+                      .name = quote->name.str(),
+                      .decimals = quote->decimals > 0 ? quote->decimals : 4,
+                      .lotSize = quote->lotSize > 0 ? quote->lotSize : 1,
+                      .lastPrice = quote->price(Field::Last),
+                      .halted = quote->name.view().find("停牌") != std::string_view::npos ||
+                                quote->statusText.view().find("停牌") != std::string_view::npos};
+}
+
+struct Source {
+    std::mutex mutex;
+    QuoteSource read = LiveQuote;
+};
+
+Source& TheSource()
+{
+    static Source source;
+    return source;
+}
+
+}  // namespace
+
+std::optional<QuoteFacts> QuoteOf(std::string_view code, std::string_view market)
+{
+    QuoteSource read;
+    {
+        std::scoped_lock guard(TheSource().mutex);
+        read = TheSource().read;
+    }
+    return read ? read(code, market) : std::nullopt;
+}
+
+void SetQuoteSource(QuoteSource source)
+{
+    std::scoped_lock guard(TheSource().mutex);
+    TheSource().read = source ? std::move(source) : QuoteSource(LiveQuote);
+}
+
+int LocalDate()
+{
+    return Clock::Today();
+}
+
+int LocalTime()
+{
+    return Clock::TimeOfDay();
+}
+
+int LocalTimeWithMilliseconds()
+{
+    const DateTime now = Clock::Now();
+    return now.time * 1000 + now.millisecond;
+}
+
+}  // namespace tt::trading::groupaccounts

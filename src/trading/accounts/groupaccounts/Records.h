@@ -1,0 +1,197 @@
+#pragma once
+
+// The three levels of a batch: a real order as sent to a broker, one account's share of the batch (a group order)
+// with its real orders, and the batch itself. The field names are those of the trade store's columns.
+
+#include "base/Calendar.h"
+#include "base/FixedText.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tt::trading::groupaccounts {
+
+class CAccount;
+class CGroupOrder;
+class CTask;
+
+/// Real-order states (`chStatus` of a real order). A real order whose whole volume is filled is final whatever its
+/// state.
+enum OrderStatus : char {
+    ORDER_NEW = 0,               ///< not yet reported
+    ORDER_REPORTED = '0',        ///< live at the broker
+    ORDER_CANCELLED = '1',       ///< final
+    ORDER_FAILED = '2',          ///< rejected, final
+    ORDER_CANCEL_SENT = 'C',     ///< the user's cancel is under way
+    ORDER_CHASE_CANCEL = 'R',    ///< cancelled to be chased
+    GROUP_FILLED = 'F',          ///< a group order whose volume is filled, or 0
+    GROUP_SEND_FAILED = 'E',     ///< its account refused the send
+    GROUP_NO_CHASE_PRICE = 'N',  ///< a chase found no price
+    GROUP_CHASED = 'Z',          ///< chase orders went out
+};
+/// A group order priced 0 shares the code of a reported order: it is never sent.
+inline constexpr char GROUP_ZERO_PRICE = '0';
+
+/// Batch states (`nTaskStatus`).
+enum TaskStatus : int {
+    TASK_NEW = 0,
+    TASK_EXECUTING = 1,
+    TASK_CHASING = 2,
+    TASK_CANCELLED = 4,
+    TASK_FINISHED = 5,
+};
+
+/// `nOrderSourceFlag`: whence a real order came.
+enum OrderSource : int { SOURCE_NONE = 0, SOURCE_FIRST_SEND = 1, SOURCE_CHASE = 2 };
+
+/// The prefix of every batch number of this module.
+inline constexpr std::string_view kBatchPrefix = "00E";
+/// The largest real order; a group order above it goes out in pieces.
+inline constexpr std::int64_t kLargestOrder = 1'000'000;
+
+/// A real order, and the fields that a group order and a batch share with it.
+class COrderItem {
+public:
+    virtual ~COrderItem() = default;
+    COrderItem() = default;
+    COrderItem(const COrderItem&) = default;
+    COrderItem& operator=(const COrderItem&) = default;
+
+    /// Cancelled, failed, or filled.
+    virtual bool IsFinal() const;
+    virtual bool IsFilled() const { return iMadeVolumn == iOrderVolumn; }
+    bool IsCancelled() const { return chStatus == ORDER_CANCELLED; }
+    /// Live at the broker: reported, not final.
+    bool IsLive() const { return !chOrderNumber.empty() && !IsFinal(); }
+
+    bool bIsSelected = true;
+    int nSN = 0;
+    FixedText<64> chBrokerID;
+    FixedText<64> chAccountID;
+    FixedText<64> chUserID;
+    char chSide = 'B';
+    FixedText<32> chCode;
+    FixedText<4> chMarket;
+    char chMarketType = 0;
+    FixedText<64> chObjectName;
+    std::int64_t iOrderVolumn = 0;
+    double dOrderPrice = 0;
+    char chPriceFlag = 0;
+    char chOCFlag = 0;
+    char chAdditionFlag = 0;
+    std::int64_t iMadeVolumn = 0;
+    double dMadeAmount = 0;
+    double dMadeAvgPrice = 0;
+    char chStatus = ORDER_NEW;
+    FixedText<16> chBatchNO;
+    FixedText<32> chOrderNumber;
+    CAccount* pAccount = nullptr;  ///< looked up by broker and account id when empty
+    DateTime stOrderTime;          ///< of the send of a batch
+    int nOrderTimeInSeconds = -1;
+    int nObjectType = 0;
+    int nDec = 4;
+    /// A real order's group order, a group order's batch.
+    COrderItem* pParent = nullptr;
+    FixedText<64> chRemark;
+    FixedText<32> chOrderSource;
+    int nOrderSourceFlag = SOURCE_NONE;
+    std::set<std::string> setSavedDealNo;  ///< fills already in the store
+    std::set<std::string> setNewDealNo;    ///< fills counted since the last store write
+    int nOrderDate = 0;                    ///< the broker's trading date of the order
+};
+
+/// One account's share of a batch in one security, with the real orders that were sent for it.
+class CGroupOrder : public COrderItem {
+public:
+    CGroupOrder() = default;
+    CGroupOrder(const CGroupOrder& other);
+    CGroupOrder& operator=(const CGroupOrder& other);
+    CGroupOrder(CGroupOrder&&) = default;
+    CGroupOrder& operator=(CGroupOrder&&) = default;
+
+    bool IsFilled() const override { return chStatus == GROUP_FILLED; }
+
+    /// The real orders in send order; the last one is the current order. A copy gets copies.
+    std::vector<std::unique_ptr<COrderItem>> orders;
+
+    FixedText<24> szAcctName;
+    FixedText<128> szBlokerName;
+    std::int64_t iAvailVolumn = 0;
+    std::int64_t iHoldVolumn = 0;
+    double dAvailFund = 0;
+    double dTotalAssets = 0;
+    double dHoldRatio = 0;
+    double dLastPrice = 0;
+    FixedText<64> szTxtStatus;
+    double dIncome = 0;
+    double dTotalOrderAmount = 0;
+    int nErrorOrderCount = 0;
+    int nCanCancelOrderCount = 0;
+    std::int64_t iSavedVolumn = 0;  ///< kept by the execute window while a limit guard is on
+    bool bAccountOk = true;
+    bool bAtLimitUp = false;
+    bool bAtLimitDown = false;
+    int nPriceMode = -9999;  ///< a fixed price
+    int nPriceUnits = 0;
+    FixedText<32> szPriceModeText = "定价";
+    int nVolumnUnit = 1;
+    std::int64_t iTargetVolume = 0;  ///< the allocator's volume before the rounding and the limits
+    std::set<std::string> setErrOrderNo;
+
+    /// Builds the real orders of the first send.
+    void SplitOrders();
+    /// Status, sums, counters and texts from the real orders. `today` is the trading date.
+    void Refresh(int today);
+    /// Counts an error and says why while the account cannot trade; takes it back once it can.
+    bool CheckAccount();
+};
+
+/// A batch row: what the batch lists show of a batch.
+class CTaskData : public COrderItem {
+public:
+    FixedText<64> szTxtStatus;
+    FixedText<128> chAllocName;
+    FixedText<64> chPrimitiveAllocName;
+    FixedText<64> chAllocParamterInfo;
+    bool bRadomPrice = false;
+    double dOtherPrice = 0;
+    double dOrderAmount = 0;
+    FixedText<64> chAccountName;
+    int nTaskStatus = TASK_NEW;
+    CTask* pSourceTask = nullptr;  ///< on a row copy: the live batch
+    int nCanCancelOrderCount = 0;
+    int nErrorOrderCount = 0;
+    int nAccountCount = 0;
+    double dIncome = 0;
+    int nSelectedGroupOrderItems = 0;
+    double dLastPrice = 0;
+    FixedText<64> szCombinationName;
+    int nFirstOrderDate = 0;
+    bool bNoBuyAtLimitDown = false;
+    bool bNoSellAtLimitUp = false;
+};
+
+/// A live batch: its row, its group orders and what it has taken in of the answers. The batch lock guards all of it.
+class CTask : public CTaskData {
+public:
+    CTask() = default;
+    /// A copy for the store or a list: the same group orders, each with copies of its real orders.
+    CTask(const CTask& other);
+    CTask& operator=(const CTask&) = delete;
+
+    bool IsFinished() const { return nTaskStatus == TASK_FINISHED; }
+
+    std::vector<CGroupOrder> groupOrders;
+    std::set<std::string> processedOrderKeys;
+    std::set<std::string> processedDealKeys;
+    std::set<std::string> processedReportKeys;
+    std::string progressLine;
+
+    mutable std::recursive_mutex lock;
+};
+
+}  // namespace tt::trading::groupaccounts

@@ -1,0 +1,294 @@
+// The registry of batches, and the send of a new batch.
+
+#include "trading/accounts/groupaccounts/TaskManager.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "base/Text.h"
+#include "trading/accounts/groupaccounts/Market.h"
+
+#include <algorithm>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+bool PassesAccount(const CTask& task, const CAccount* account)
+{
+    if (!account || account->GetAccountName() == "全部")
+        return true;
+    if (task.pAccount && (task.pAccount == account || IsSameAccount(*task.pAccount, *account)))
+        return true;
+    return task.chAccountID.view() == account->GetAccountID() &&
+           task.chBrokerID.view() == Format("%d", account->GetBrokerID());
+}
+
+bool PassesFilter(const CTask& task, int filter)
+{
+    switch (filter) {
+    case TASKS_CANCELLABLE: return task.nCanCancelOrderCount != 0;
+    case TASKS_RUNNING: return task.nTaskStatus != TASK_NEW && task.nTaskStatus != TASK_FINISHED;
+    case TASKS_NOT_EXECUTED: return task.nTaskStatus == TASK_NEW;
+    default: return true;
+    }
+}
+
+/// The common side of the group orders; 'A' when they differ.
+char CommonSide(const CTask& task)
+{
+    if (task.groupOrders.empty())
+        return 0;
+    const char side = task.groupOrders.front().chSide;
+    const bool same =
+        std::ranges::all_of(task.groupOrders, [side](const CGroupOrder& order) { return order.chSide == side; });
+    return same ? side : 'A';
+}
+
+}  // namespace
+
+CAccount* AccountOf(COrderItem& order)
+{
+    if (!order.pAccount) {
+        const int broker = ToInt(order.chBrokerID);
+        order.pAccount = AccountDirectory::Instance().Find(broker, order.chAccountID.view().substr(0, 16));
+    }
+    return order.pAccount;
+}
+
+int TradingDate(std::string_view code, std::string_view market)
+{
+    const auto quote = QuoteOf(code, market);
+    return quote && quote->tradingDate > 0 ? quote->tradingDate : LocalDate();
+}
+
+CTaskManager::CTaskManager() = default;
+CTaskManager::~CTaskManager() = default;
+
+CTaskManager& CTaskManager::Instance()
+{
+    static CTaskManager manager;
+    return manager;
+}
+
+void CTaskManager::SetStore(TradeStoreQueue* store)
+{
+    m_store = store;
+}
+
+void CTaskManager::SetCounter(std::unique_ptr<OrderGroupCounter> counter)
+{
+    m_counter = std::move(counter);
+}
+
+void CTaskManager::SetListener(std::function<void()> listener)
+{
+    std::scoped_lock guard(m_mutex);
+    m_listener = std::move(listener);
+}
+
+std::string CTaskManager::NextBatchNumber()
+{
+    if (!m_counter)
+        m_counter = std::make_unique<OrderGroupCounter>(std::string(kBatchPrefix));
+    // The counters wrap after 9999, reset at a load and forget their step at a restart: a number that a batch
+    // already has would mix two batches' answers and overwrite its stored rows.
+    return m_counter->NextGroup([this](std::string_view number) {
+        {
+            std::scoped_lock guard(m_mutex);
+            if (m_byNumber.contains(number))
+                return true;
+        }
+        TradeStoreQueue* store = m_store.load();
+        return store && store->HasTask(number);
+    });
+}
+
+bool CTaskManager::Execute(std::shared_ptr<CTask> task)
+{
+    {
+        std::scoped_lock guard(task->lock);
+        if (task->nTaskStatus != TASK_NEW)
+            return false;
+        // Taken at once: a second Execute finds the batch started and keeps its number.
+        task->nTaskStatus = TASK_EXECUTING;
+    }
+    const std::string number = NextBatchNumber();
+    {
+        std::scoped_lock guard(task->lock);
+        task->chBatchNO = number;
+        task->chSide = CommonSide(*task);
+        task->iOrderVolumn = 0;
+        int serial = 0;
+        for (CGroupOrder& order : task->groupOrders) {
+            order.chBatchNO = task->chBatchNO;
+            order.pParent = task.get();
+            order.nSN = serial++;
+            if (order.bIsSelected)
+                order.SplitOrders();
+        }
+        const DateTime now = Clock::Now();
+        task->stOrderTime = now;
+        task->nOrderTimeInSeconds = now.time;
+        task->nFirstOrderDate = now.date;
+    }
+    // Registered, with its real orders stored, before anything is sent: the first answers may come at once.
+    Register(task, true);
+    CTaskData row;
+    {
+        std::scoped_lock guard(task->lock);
+        SendAccountOrders(*task);
+        UpdateProgress(*task);
+        row = *task;
+    }
+    if (TradeStoreQueue* store = m_store.load())
+        store->UpdateTask(row);
+    Notify();
+    return true;
+}
+
+void CTaskManager::SendAccountOrders(CTask& task)
+{
+    std::vector<CAccount*> accounts;
+    for (CGroupOrder& order : task.groupOrders)
+        if (CAccount* account = AccountOf(order);
+            order.bIsSelected && account && std::ranges::find(accounts, account) == accounts.end())
+            accounts.push_back(account);
+
+    for (CAccount* account : accounts) {
+        std::vector<CGroupOrder*> shares;
+        std::vector<const COrderItem*> orders;
+        for (CGroupOrder& order : task.groupOrders) {
+            if (!order.bIsSelected || order.pAccount != account)
+                continue;
+            shares.push_back(&order);
+            for (const auto& real : order.orders)
+                orders.push_back(real.get());
+        }
+        const int time = LocalTimeWithMilliseconds();
+        const bool sent = orders.empty() || (account->GetLoginState() == kLoggedIn && account->SendOrders(orders));
+        for (CGroupOrder* order : shares) {
+            if (order->orders.empty()) {
+                order->szTxtStatus = "未下单";
+                if (const auto quote = QuoteOf(order->chCode, order->chMarket); quote && quote->halted)
+                    order->chRemark = "停牌";
+            } else if (sent) {
+                order->nOrderTimeInSeconds = time;
+                order->szTxtStatus = "下单";
+            } else {
+                order->chStatus = GROUP_SEND_FAILED;
+                order->szTxtStatus = "下单失败";
+                order->chRemark = "下单失败";
+            }
+        }
+    }
+    // A group order whose account is unknown cannot be sent either.
+    for (CGroupOrder& order : task.groupOrders)
+        if (order.bIsSelected && !order.pAccount && !order.orders.empty()) {
+            order.chStatus = GROUP_SEND_FAILED;
+            order.szTxtStatus = "下单失败";
+            order.chRemark = "下单失败";
+        }
+}
+
+void CTaskManager::Register(const std::shared_ptr<CTask>& task, bool store)
+{
+    {
+        std::scoped_lock guard(m_mutex);
+        task->nSN = static_cast<int>(m_tasks.size());
+        m_tasks.push_back(task);
+        m_byNumber[task->chBatchNO.str()] = task;
+        if (TradeStoreQueue* queue = m_store.load(); store && queue) {
+            std::scoped_lock batch(task->lock);
+            queue->InsertTask(*task);
+            for (const CGroupOrder& order : task->groupOrders)
+                if (!order.orders.empty())
+                    queue->InsertTrueOrders(order);
+        }
+    }
+    Notify();
+}
+
+void CTaskManager::AddLoadedTask(std::shared_ptr<CTask> task)
+{
+    for (CGroupOrder& order : task->groupOrders) {
+        order.pParent = task.get();
+        for (auto& real : order.orders)
+            real->pParent = &order;
+    }
+    UpdateProgress(*task);
+    Register(task, false);
+}
+
+std::shared_ptr<CTask> CTaskManager::Find(std::string_view batch) const
+{
+    std::scoped_lock guard(m_mutex);
+    const auto found = m_byNumber.find(batch);
+    return found == m_byNumber.end() ? nullptr : found->second;
+}
+
+bool CTaskManager::GetTaskRows(std::vector<CTaskData>& rows, int filter, const CAccount* account, int& total,
+                               bool tryOnly) const
+{
+    std::unique_lock guard(m_mutex, std::defer_lock);
+    if (tryOnly) {
+        if (!guard.try_lock())
+            return false;
+    } else {
+        guard.lock();
+    }
+    total = static_cast<int>(m_tasks.size());
+    rows.clear();
+    for (const auto& task : m_tasks) {
+        if (!PassesAccount(*task, account))
+            continue;
+        std::scoped_lock batch(task->lock);
+        UpdateProgress(*task);
+        if (!PassesFilter(*task, filter))
+            continue;
+        CTaskData row = *task;
+        row.pSourceTask = task.get();
+        rows.push_back(row);
+    }
+    return true;
+}
+
+void CTaskManager::DeleteTasks(std::span<const std::string> batches)
+{
+    {
+        std::scoped_lock guard(m_mutex);
+        for (const std::string& batch : batches) {
+            if (TradeStoreQueue* store = m_store.load())
+                store->DeleteTask(batch);
+            m_byNumber.erase(batch);
+            std::erase_if(m_tasks, [&batch](const auto& task) { return task->chBatchNO.view() == batch; });
+        }
+        for (std::size_t i = 0; i < m_tasks.size(); ++i)
+            m_tasks[i]->nSN = static_cast<int>(i);
+    }
+    Notify();
+}
+
+std::size_t CTaskManager::Count() const
+{
+    std::scoped_lock guard(m_mutex);
+    return m_tasks.size();
+}
+
+void CTaskManager::Clear()
+{
+    std::scoped_lock guard(m_mutex);
+    m_tasks.clear();
+    m_byNumber.clear();
+}
+
+void CTaskManager::Notify() const
+{
+    std::function<void()> listener;
+    {
+        std::scoped_lock guard(m_mutex);
+        listener = m_listener;
+    }
+    if (listener)
+        listener();
+}
+
+}  // namespace tt::trading::groupaccounts

@@ -1,0 +1,96 @@
+#pragma once
+
+// The registry of live batches: it numbers and sends them, takes in the accounts' answers, and hands every change to
+// the trade store.
+
+#include "trading/accounts/groupaccounts/Account.h"
+#include "trading/accounts/groupaccounts/Records.h"
+#include "trading/core/api/OrderGroups.h"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace tt::trading::groupaccounts {
+
+/// Where the batches go to be kept. Every call takes copies; the store writes them on its own thread.
+class TradeStoreQueue {
+public:
+    virtual ~TradeStoreQueue() = default;
+    virtual void InsertTask(const CTask& task) = 0;
+    virtual void UpdateTask(const CTaskData& row) = 0;
+    virtual void UpdateGroupOrder(const CGroupOrder& order) = 0;
+    virtual void InsertTrueOrders(const CGroupOrder& order) = 0;
+    virtual void UpdateTrueOrder(const COrderItem& order, int groupSN) = 0;
+    virtual void InsertProcessedOrder(std::string_view batch, std::string_view key) = 0;
+    virtual void DeleteTask(std::string_view batch) = 0;
+    /// Whether a batch of that number is kept, also one that is not loaded.
+    virtual bool HasTask(std::string_view batch) const = 0;
+};
+
+/// Which batches the lists ask for.
+enum TaskFilter : int { TASKS_ALL = 0, TASKS_RUNNING = 1, TASKS_NOT_EXECUTED = 2, TASKS_CANCELLABLE = 3 };
+
+class CTaskManager : public CAccountObserver {
+public:
+    CTaskManager();
+    ~CTaskManager() override;
+
+    static CTaskManager& Instance();
+
+    /// The store that batches go to; none keeps them in memory only.
+    void SetStore(TradeStoreQueue* store);
+    /// The counter that numbers the batches; made at the first batch when none is given.
+    void SetCounter(std::unique_ptr<OrderGroupCounter> counter);
+    /// Called, on any thread, whenever the batches changed.
+    void SetListener(std::function<void()> listener);
+
+    /// Numbers, registers and sends a new batch; false when it was executed before. The batch is registered before
+    /// its first order goes out, so that no answer can come before it.
+    bool Execute(std::shared_ptr<CTask> task);
+    /// Registers a batch that the store read at start.
+    void AddLoadedTask(std::shared_ptr<CTask> task);
+    /// The live batch of a number, or null.
+    std::shared_ptr<CTask> Find(std::string_view batch) const;
+    /// Copies of the batch rows that pass the filters; `account` null or "全部" passes all. With `tryOnly` a busy
+    /// registry gives false at once: the lists refresh on a timer and must not wait.
+    bool GetTaskRows(std::vector<CTaskData>& rows, int filter, const CAccount* account, int& total, bool tryOnly) const;
+    /// Forgets batches, also in the store.
+    void DeleteTasks(std::span<const std::string> batches);
+    std::size_t Count() const;
+    /// Forgets everything, without touching the store: for the end of the plug-in, and for tests.
+    void Clear();
+
+    void OnOrderReports(CAccount& account, std::span<const struExchangeOrderInfo> reports) override;
+    void OnOrders(CAccount& account, std::span<const COrderItem> orders) override;
+    void OnDeals(CAccount& account, std::span<const DealRow> deals) override;
+
+    /// Recomputes a batch from its group orders; the caller holds its lock.
+    static void UpdateProgress(CTask& task);
+
+private:
+    struct Changes;
+
+    void Register(const std::shared_ptr<CTask>& task, bool store);
+    std::string NextBatchNumber();
+    void SendAccountOrders(CTask& task);
+    void Commit(Changes& changes);
+    void Notify() const;
+
+    mutable std::mutex m_mutex;
+    std::vector<std::shared_ptr<CTask>> m_tasks;
+    std::map<std::string, std::shared_ptr<CTask>, std::less<>> m_byNumber;
+    std::atomic<TradeStoreQueue*> m_store = nullptr;
+    std::unique_ptr<OrderGroupCounter> m_counter;
+    std::function<void()> m_listener;
+};
+
+/// The account of a record: its own, else the one of its broker and account id.
+CAccount* AccountOf(COrderItem& order);
+/// The trading date of a security: the quote's, else today's.
+int TradingDate(std::string_view code, std::string_view market);
+
+}  // namespace tt::trading::groupaccounts

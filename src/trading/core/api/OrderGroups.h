@@ -1,0 +1,43 @@
+#pragma once
+
+// Order-group codes: every batch that a plug-in sends carries its prefix and a four-digit code in each order, so that
+// the broker's answers lead back to the batch. The counters go on from run to run, one file per prefix.
+
+#include "base/Export.h"
+#include "base/Paths.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tt::trading {
+
+/// The counters of one prefix, in "OrderGroupMgr\<prefix>\OrderGroupSet.ini" of the document folder.
+class TT_API OrderGroupCounter {
+public:
+    /// Reads the counters; a missing file or key reads as 0. Counters that have run out start again.
+    explicit OrderGroupCounter(std::string prefix);
+    /// The same with a file of the caller's, for tests.
+    OrderGroupCounter(std::string prefix, Path file);
+
+    /// The next four-digit code; the counters are saved at once.
+    std::string NextCode();
+    /// The prefix and the next code that `taken` does not refuse. The counters wrap around after 9999 and a load
+    /// may reset them, so a code can come round again: it is skipped while a batch of that number exists.
+    std::string NextGroup(const std::function<bool(std::string_view group)>& taken);
+
+    const std::string& Prefix() const { return m_prefix; }
+
+private:
+    void Load();
+    void Save() const;
+
+    std::string m_prefix;
+    Path m_file;
+    std::array<int, 4> m_letters = {};  ///< kept and saved as they are; this prefix makes digit codes only
+    std::array<int, 4> m_digits = {};   ///< rightmost first
+    int m_step = 1;                     ///< grows each time the four digits run out; not stored
+};
+
+}  // namespace tt::trading

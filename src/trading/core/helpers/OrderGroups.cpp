@@ -1,0 +1,116 @@
+#include "trading/core/api/OrderGroups.h"
+
+#include "base/Format.h"
+#include "base/IniFile.h"
+#include "base/Log.h"
+#include "frameworkapi/framework/Environment.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tt::trading {
+namespace {
+
+constexpr std::string_view kSection = "OrderGroup";
+constexpr std::array<std::string_view, 4> kLetterKeys = {"nFirstIndex", "nSecondIndex", "nThreeIndex", "nFourIndex"};
+constexpr std::array<std::string_view, 4> kDigitKeys = {"nMainFirIndex", "nMainSecIndex", "nMainThrIndex",
+                                                        "nMainFourIndex"};
+constexpr std::string_view kDigits = "0123456789";
+constexpr int kLastStep = 9;
+
+Path CounterFile(std::string_view prefix)
+{
+    return DataPath(
+        Format("%s\\OrderGroupMgr\\%s\\OrderGroupSet.ini", GetVQKrvSystemInformation(SYSINFO_DOC_DIR), prefix));
+}
+
+/// Counters that have all run past their last value start again from zero.
+template <std::size_t N>
+void ResetWhenExhausted(std::array<int, N>& counters, int last)
+{
+    if (std::ranges::all_of(counters, [last](int counter) { return counter > last; }))
+        counters.fill(0);
+}
+
+}  // namespace
+
+OrderGroupCounter::OrderGroupCounter(std::string prefix) : OrderGroupCounter(prefix, CounterFile(prefix)) {}
+
+OrderGroupCounter::OrderGroupCounter(std::string prefix, Path file)
+    : m_prefix(std::move(prefix)), m_file(std::move(file))
+{
+    Load();
+}
+
+void OrderGroupCounter::Load()
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_file.parent_path(), error);
+    const IniFile ini = IniFile::LoadOrEmpty(m_file);
+    for (std::size_t i = 0; i < 4; ++i) {
+        m_letters[i] = ini.GetInt(kSection, kLetterKeys[i]);
+        m_digits[i] = ini.GetInt(kSection, kDigitKeys[i]);
+    }
+    ResetWhenExhausted(m_letters, 34);
+    ResetWhenExhausted(m_digits, 8);
+    m_step = 1;
+}
+
+void OrderGroupCounter::Save() const
+{
+    auto loaded = IniFile::Load(m_file);
+    if (!loaded) {
+        LogWarning("OrderGroupSet.ini: %s", loaded.Reason());
+        return;
+    }
+    IniFile ini = std::move(*loaded);
+    for (std::size_t i = 0; i < 4; ++i)
+        ini.Set(kSection, kLetterKeys[i], m_letters[i]);
+    for (std::size_t i = 0; i < 4; ++i)
+        ini.Set(kSection, kDigitKeys[i], m_digits[i]);
+    if (Status saved = ini.Save(m_file); !saved)
+        LogWarning("OrderGroupSet.ini: %s", saved.Reason());
+}
+
+std::string OrderGroupCounter::NextCode()
+{
+    auto& [first, second, third, fourth] = m_digits;
+    if (first > 9) {
+        ++second;
+        first = m_step - 1;
+    }
+    if (second > 9) {
+        second = 0;
+        ++third;
+    }
+    if (third > 9) {
+        third = 0;
+        ++fourth;
+    }
+    if (fourth > 9) {
+        // All four digits have run out: the next round counts with a larger step, so that it makes other codes.
+        ++m_step;
+        first = m_step - 1;
+        second = third = fourth = 0;
+    }
+    if (m_step > kLastStep)
+        m_step = 1;
+    const auto digit = [](int counter) { return kDigits[static_cast<std::size_t>(std::clamp(counter, 0, 9))]; };
+    std::string code{digit(fourth), digit(third), digit(second), digit(first)};
+    first += m_step;
+    Save();
+    return code;
+}
+
+std::string OrderGroupCounter::NextGroup(const std::function<bool(std::string_view group)>& taken)
+{
+    // Ten thousand codes make every one of them come round once.
+    for (int tries = 0; tries < 10000; ++tries) {
+        std::string group = m_prefix + NextCode();
+        if (!taken || !taken(group))
+            return group;
+    }
+    return m_prefix + NextCode();
+}
+
+}  // namespace tt::trading

@@ -1,0 +1,362 @@
+#include "Fixture.h"
+#include "base/Clock.h"
+#include "base/IniFile.h"
+#include "trading/accounts/groupaccounts/TaskManager.h"
+#include "trading/core/api/OrderGroups.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <numeric>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+using testing::FakeAccount;
+using testing::FakeQuotes;
+using testing::Share;
+
+class CounterTest : public ::testing::Test {
+protected:
+    Path m_file = std::filesystem::temp_directory_path() / ("OrderGroupSet-" + std::to_string(::getpid()) + ".ini");
+    void TearDown() override { std::filesystem::remove(m_file); }
+
+    void Write(std::initializer_list<std::pair<std::string_view, int>> counters)
+    {
+        IniFile ini;
+        for (const auto& [key, value] : counters)
+            ini.Set("OrderGroup", key, value);
+        ASSERT_TRUE(ini.Save(m_file));
+    }
+};
+
+TEST_F(CounterTest, CodesCountOnAcrossRunsAndCarry)
+{
+    {
+        OrderGroupCounter counter("00E", m_file);
+        EXPECT_EQ(counter.NextCode(), "0000");
+        EXPECT_EQ(counter.NextCode(), "0001");
+    }
+    OrderGroupCounter again("00E", m_file);
+    EXPECT_EQ(again.NextCode(), "0002");
+
+    Write({{"nMainFirIndex", 9}, {"nMainSecIndex", 9}, {"nMainThrIndex", 9}, {"nMainFourIndex", 3}});
+    OrderGroupCounter carry("00E", m_file);
+    EXPECT_EQ(carry.NextCode(), "3999");
+    EXPECT_EQ(carry.NextCode(), "4000");
+}
+
+TEST_F(CounterTest, ExhaustedCountersStartAgainAndTakenNumbersAreSkipped)
+{
+    Write({{"nMainFirIndex", 10}, {"nMainSecIndex", 9}, {"nMainThrIndex", 9}, {"nMainFourIndex", 9}});
+    OrderGroupCounter counter("00E", m_file);
+    // The reset makes 0000 and 0001 again: a batch that has them keeps them alone.
+    const auto taken = [](std::string_view number) { return number == "00E0000" || number == "00E0001"; };
+    EXPECT_EQ(counter.NextGroup(taken), "00E0002");
+}
+
+TEST_F(CounterTest, AfterTheLastCodeTheStepGrows)
+{
+    // All four at 9 or more would start again at the load; 8 in one place keeps them.
+    Write({{"nMainFirIndex", 9}, {"nMainSecIndex", 9}, {"nMainThrIndex", 9}, {"nMainFourIndex", 8}});
+    OrderGroupCounter counter("00E", m_file);
+    EXPECT_EQ(counter.NextCode(), "8999");
+    for (int i = 0; i < 999; ++i)
+        counter.NextCode();
+    EXPECT_EQ(counter.NextCode(), "9999");
+    EXPECT_EQ(counter.NextCode(), "0001");
+    EXPECT_EQ(counter.NextCode(), "0003");
+}
+
+TEST(SplitOrders, LargeOrdersGoOutInRoundPieces)
+{
+    for (const std::int64_t volume : {std::int64_t{1'000'000}, std::int64_t{1'000'001}, std::int64_t{2'500'000}}) {
+        FakeAccount account("1");
+        CGroupOrder order = Share(account, volume);
+        order.SplitOrders();
+        std::int64_t sum = 0;
+        for (std::size_t i = 0; i < order.orders.size(); ++i) {
+            const std::int64_t piece = order.orders[i]->iOrderVolumn;
+            sum += piece;
+            if (i + 1 < order.orders.size()) {
+                EXPECT_GE(piece, 900'000);
+                EXPECT_LE(piece, 999'800);
+                EXPECT_EQ(piece % 100, 0);
+            } else {
+                EXPECT_LE(piece, kLargestOrder);
+            }
+            EXPECT_EQ(order.orders[i]->pParent, &order);
+            EXPECT_EQ(order.orders[i]->nOrderSourceFlag, SOURCE_FIRST_SEND);
+        }
+        EXPECT_EQ(sum, volume);
+        EXPECT_EQ(order.nCanCancelOrderCount, static_cast<int>(order.orders.size()));
+        if (volume == 1'000'000) {
+            EXPECT_EQ(order.orders.size(), 1u);
+        }
+        if (volume == 2'500'000) {
+            EXPECT_GE(order.orders.size(), 3u);
+        }
+    }
+}
+
+TEST(SplitOrders, NothingToSendForNoVolumeOrNoPrice)
+{
+    FakeAccount account("1");
+    CGroupOrder none = Share(account, 0);
+    none.SplitOrders();
+    EXPECT_EQ(none.chStatus, GROUP_FILLED);
+    CGroupOrder free = Share(account, 100, 0);
+    free.SplitOrders();
+    EXPECT_EQ(free.chStatus, GROUP_ZERO_PRICE);
+    EXPECT_EQ(free.chRemark.view(), "委托价为零！");
+    EXPECT_TRUE(free.orders.empty());
+}
+
+TEST(GroupOrderRefresh, StatusTextsFollowTheRealOrders)
+{
+    FakeAccount account("1");
+    CGroupOrder order = Share(account, 100);
+    order.SplitOrders();
+    order.orders[0]->chOrderNumber = "N1";
+    order.orders[0]->chStatus = ORDER_REPORTED;
+    order.orders[0]->iMadeVolumn = 30;
+    order.orders[0]->dMadeAmount = 300;
+    order.chStatus = ORDER_CANCEL_SENT;
+    order.Refresh(20260105);
+    EXPECT_EQ(order.szTxtStatus.view(), "撤单");
+    EXPECT_EQ(order.nCanCancelOrderCount, 1);
+    EXPECT_DOUBLE_EQ(order.dMadeAvgPrice, 10);
+
+    order.orders[0]->chStatus = ORDER_CANCELLED;
+    order.Refresh(20260105);
+    EXPECT_EQ(order.chStatus, ORDER_CANCELLED);
+    EXPECT_EQ(order.szTxtStatus.view(), "已撤(30%)");
+}
+
+TEST(GroupOrderRefresh, AnOrderOfAnEarlierDayCountsAsCancelled)
+{
+    FakeAccount account("1");
+    CGroupOrder order = Share(account, 100);
+    order.SplitOrders();
+    order.orders[0]->chOrderNumber = "N1";
+    order.orders[0]->chStatus = ORDER_REPORTED;
+    order.orders[0]->nOrderDate = 20260105;
+    order.Refresh(20260106);
+    EXPECT_EQ(order.orders[0]->chStatus, ORDER_CANCELLED);
+    EXPECT_EQ(order.orders[0]->chRemark.view(), "日期变更，自动设置为已撤!");
+    EXPECT_EQ(order.nCanCancelOrderCount, 0);
+}
+
+TEST(GroupOrderRefresh, AnAccountThatDropsCountsOneErrorUntilItComesBack)
+{
+    FakeAccount account("1");
+    CGroupOrder order = Share(account, 100);
+    account.loginState = 0;
+    order.Refresh(20260105);
+    order.Refresh(20260105);
+    EXPECT_EQ(order.nErrorOrderCount, 1);
+    EXPECT_EQ(order.chRemark.view(), "账户未登录");
+    account.loginState = kLoggedIn;
+    account.linkUsable = false;
+    EXPECT_FALSE(order.CheckAccount());
+    account.linkUsable = true;
+    order.Refresh(20260105);
+    EXPECT_EQ(order.nErrorOrderCount, 0);
+}
+
+class BatchTest : public ::testing::Test {
+protected:
+    BatchTest()
+    {
+        m_manager.SetCounter(std::make_unique<OrderGroupCounter>("00E", m_counterFile));
+        m_quotes.quotes["600000"] = {.tradingDate = 20260105, .name = "浦发银行", .decimals = 2, .lotSize = 100};
+    }
+    ~BatchTest() override { std::filesystem::remove(m_counterFile); }
+
+    std::shared_ptr<CTask> Batch(std::initializer_list<CGroupOrder> shares)
+    {
+        auto task = std::make_shared<CTask>();
+        task->chCode = "600000";
+        task->chMarket = "SH";
+        for (const CGroupOrder& share : shares)
+            task->groupOrders.push_back(share);
+        return task;
+    }
+
+    struExchangeOrderInfo Report(const COrderItem& order, std::string_view contract, std::string_view result = "0")
+    {
+        struExchangeOrderInfo report;
+        report.nSerial = ++m_serial;
+        report.nDate = 20260105;
+        report.szResult = result;
+        report.szCode = order.chCode.view();
+        report.cDirection = order.chSide;
+        report.nOrderQty = static_cast<int>(order.iOrderVolumn);
+        report.nOrderPrice = static_cast<int>((order.dOrderPrice + 0.00005) * 10000);
+        report.szOrderGroup = order.chBatchNO.view();
+        report.szContractNo = contract;
+        report.cMarket = TRADE_MARKET_SH;
+        return report;
+    }
+
+    DealRow Fill(const COrderItem& order, std::string_view contract, std::string_view number, std::int64_t volume)
+    {
+        DealRow deal;
+        deal.chOrderNumber = contract;
+        deal.chDealNumber = number;
+        deal.nTradeDate = 20260105;
+        deal.chCode = order.chCode.view();
+        deal.chMarket = order.chMarket.view();
+        deal.chSide = order.chSide;
+        deal.chOrderGroup = order.chBatchNO.view();
+        deal.dPrice = order.dOrderPrice;
+        deal.iVolumn = volume;
+        deal.chAccountID = order.chAccountID.view();
+        return deal;
+    }
+
+    Path m_counterFile =
+        std::filesystem::temp_directory_path() / ("OrderGroupBatch-" + std::to_string(::getpid()) + ".ini");
+    FakeQuotes m_quotes;
+    CTaskManager m_manager;
+    int m_serial = 0;
+};
+
+TEST_F(BatchTest, ABatchGoesOutUnderOneNumberAndFinishesWithItsFills)
+{
+    FakeAccount first("88010001"), second("88010002");
+    auto task = Batch({Share(first, 300), Share(second, 700)});
+    ASSERT_TRUE(m_manager.Execute(task));
+    EXPECT_EQ(task->chBatchNO.view(), "00E0000");
+    ASSERT_EQ(first.sent.size(), 1u);
+    ASSERT_EQ(second.sent.size(), 1u);
+    EXPECT_EQ(second.sent[0].chBatchNO.view(), "00E0000");
+    EXPECT_EQ(task->szTxtStatus.view(), "正在执行(0%)");
+    EXPECT_FALSE(m_manager.Execute(task)) << "a batch is sent once";
+
+    const struExchangeOrderInfo reports[] = {Report(first.sent[0], "A1")};
+    m_manager.OnOrderReports(first, reports);
+    m_manager.OnOrderReports(second, std::vector{Report(second.sent[0], "B1")});
+    EXPECT_EQ(task->groupOrders[0].orders[0]->chOrderNumber.view(), "A1");
+    EXPECT_EQ(task->groupOrders[0].szTxtStatus.view(), "已报");
+
+    const DealRow firstFills[] = {Fill(first.sent[0], "A1", "D1", 300)};
+    m_manager.OnDeals(first, firstFills);
+    m_manager.OnDeals(first, firstFills);  // the same fill once more
+    EXPECT_EQ(task->groupOrders[0].iMadeVolumn, 300);
+    EXPECT_EQ(task->szTxtStatus.view(), "正在执行(30%)");
+
+    m_manager.OnDeals(second, std::vector{Fill(second.sent[0], "B1", "D2", 700)});
+    EXPECT_EQ(task->nTaskStatus, TASK_FINISHED);
+    EXPECT_EQ(task->szTxtStatus.view(), "已完成(100%)");
+    EXPECT_EQ(task->iMadeVolumn, 1000);
+    EXPECT_EQ(task->nAccountCount, 2);
+}
+
+TEST_F(BatchTest, AnswersThatComeDuringTheSendFindTheBatch)
+{
+    FakeAccount account("88010001");
+    auto task = Batch({Share(account, 500)});
+    // The broker answers before the send returns: the batch must already be known.
+    account.onSend = [&] { EXPECT_EQ(m_manager.Find(task->chBatchNO), task); };
+    ASSERT_TRUE(m_manager.Execute(task));
+    EXPECT_EQ(m_manager.Count(), 1u);
+}
+
+TEST_F(BatchTest, AFailedReportShowsTheBrokersText)
+{
+    FakeAccount account("88010001");
+    auto task = Batch({Share(account, 500)});
+    ASSERT_TRUE(m_manager.Execute(task));
+    struExchangeOrderInfo report = Report(account.sent[0], "", "111");
+    report.szErrorText = "资金不足";
+    m_manager.OnOrderReports(account, std::span(&report, 1));
+    const CGroupOrder& order = task->groupOrders[0];
+    EXPECT_EQ(order.orders[0]->chStatus, ORDER_FAILED);
+    EXPECT_EQ(order.szTxtStatus.view(), "错误");
+    EXPECT_EQ(order.chRemark.view(), "资金不足");
+    EXPECT_EQ(task->nErrorOrderCount, 1);
+}
+
+TEST_F(BatchTest, AnAccountThatIsNotLoggedInIsNotSent)
+{
+    FakeAccount in("88010001"), out("88010002");
+    out.loginState = 0;
+    auto task = Batch({Share(in, 100), Share(out, 100), Share(out, 200)});
+    ASSERT_TRUE(m_manager.Execute(task));
+    EXPECT_EQ(in.sent.size(), 1u);
+    EXPECT_TRUE(out.sent.empty());
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_EQ(task->groupOrders[i].chStatus, GROUP_SEND_FAILED);
+        EXPECT_EQ(task->groupOrders[i].chRemark.view(), "账户未登录");
+    }
+    EXPECT_EQ(task->groupOrders[1].szTxtStatus.view(), "下单失败");
+}
+
+TEST_F(BatchTest, ABatchWithoutVolumeFinishesAtOnceAndAnUntickedShareKeepsOneOpen)
+{
+    FakeAccount account("88010001");
+    auto empty = Batch({Share(account, 0), Share(account, 0)});
+    ASSERT_TRUE(m_manager.Execute(empty));
+    EXPECT_EQ(empty->nTaskStatus, TASK_FINISHED);
+    EXPECT_EQ(empty->szTxtStatus.view(), "已完成(100%)");
+
+    CGroupOrder unticked = Share(account, 100);
+    unticked.bIsSelected = false;
+    auto partial = Batch({Share(account, 100), unticked});
+    ASSERT_TRUE(m_manager.Execute(partial));
+    m_manager.OnOrderReports(account, std::vector{Report(account.sent.back(), "C1")});
+    m_manager.OnDeals(account, std::vector{Fill(account.sent.back(), "C1", "F1", 100)});
+    EXPECT_EQ(partial->groupOrders[0].chStatus, GROUP_FILLED);
+    EXPECT_NE(partial->nTaskStatus, TASK_FINISHED);
+}
+
+TEST_F(BatchTest, TheOrderListClosesOrdersOnce)
+{
+    FakeAccount account("88010001");
+    auto task = Batch({Share(account, 100)});
+    ASSERT_TRUE(m_manager.Execute(task));
+    COrderItem row = account.sent[0];
+    row.chOrderNumber = "L1";
+    row.chStatus = ORDER_REPORTED;
+    row.nOrderDate = 20260105;
+    // A live row without a second number says nothing new.
+    m_manager.OnOrders(account, std::span(&row, 1));
+    EXPECT_TRUE(task->groupOrders[0].orders[0]->chOrderNumber.empty());
+
+    row.chStatus = ORDER_CANCELLED;
+    m_manager.OnOrders(account, std::span(&row, 1));
+    EXPECT_EQ(task->groupOrders[0].orders[0]->chOrderNumber.view(), "L1");
+    EXPECT_EQ(task->groupOrders[0].chStatus, ORDER_CANCELLED);
+    EXPECT_EQ(task->processedOrderKeys.size(), 1u);
+}
+
+TEST_F(BatchTest, RowsForTheListsFollowTheFilters)
+{
+    FakeAccount first("88010001"), second("88010002");
+    auto running = Batch({Share(first, 100)});
+    running->pAccount = &first;
+    running->chAccountID = "88010001";
+    ASSERT_TRUE(m_manager.Execute(running));
+    auto done = Batch({Share(second, 0)});
+    done->pAccount = &second;
+    ASSERT_TRUE(m_manager.Execute(done));
+
+    std::vector<CTaskData> rows;
+    int total = 0;
+    ASSERT_TRUE(m_manager.GetTaskRows(rows, TASKS_RUNNING, nullptr, total, false));
+    EXPECT_EQ(total, 2);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].pSourceTask, running.get());
+    ASSERT_TRUE(m_manager.GetTaskRows(rows, TASKS_ALL, &second, total, false));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].pSourceTask, done.get());
+
+    const std::string gone[] = {running->chBatchNO.str()};
+    m_manager.DeleteTasks(gone);
+    EXPECT_EQ(m_manager.Count(), 1u);
+    EXPECT_EQ(m_manager.Find(gone[0]), nullptr);
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts

@@ -1,0 +1,95 @@
+#pragma once
+
+// Accounts and quotes of our own, so that the batch engine can be driven without a broker.
+
+#include "trading/accounts/groupaccounts/Account.h"
+#include "trading/accounts/groupaccounts/Market.h"
+#include "trading/accounts/groupaccounts/Records.h"
+
+#include <functional>
+#include <map>
+
+namespace tt::trading::groupaccounts::testing {
+
+class FakeAccount : public CAccount {
+public:
+    FakeAccount(std::string id, int broker = 8801, int type = ACCOUNT_STOCK)
+        : m_id(std::move(id)), m_broker(broker), m_type(type)
+    {
+        AccountDirectory::Instance().Add(this);
+    }
+    ~FakeAccount() override { AccountDirectory::Instance().Remove(this); }
+
+    int GetAccountType() const override { return m_type; }
+    std::string GetAccountID() const override { return m_id; }
+    std::string GetAccountName() const override { return "户" + m_id; }
+    int GetBrokerID() const override { return m_broker; }
+    std::string GetBrokerName() const override { return "模拟券商"; }
+    int GetLoginState() const override { return loginState; }
+    bool IsLinkUsable() const override { return linkUsable; }
+    std::optional<FundRow> GetFundRow(char) const override { return funds; }
+    std::optional<PositionRow> FindPosition(std::string_view code, std::string_view) const override
+    {
+        const auto found = positions.find(std::string(code));
+        return found == positions.end() ? std::nullopt : std::optional(found->second);
+    }
+    bool SendOrders(std::span<const COrderItem* const> orders) override
+    {
+        if (onSend)
+            onSend();
+        for (const COrderItem* order : orders)
+            sent.push_back(*order);
+        return acceptsOrders;
+    }
+    bool CancelOrder(const COrderItem& order) override
+    {
+        cancelled.push_back(order);
+        return true;
+    }
+
+    int loginState = kLoggedIn;
+    bool linkUsable = true;
+    bool acceptsOrders = true;
+    std::optional<FundRow> funds;
+    std::map<std::string, PositionRow> positions;
+    std::vector<COrderItem> sent;
+    std::vector<COrderItem> cancelled;
+    std::function<void()> onSend;
+
+private:
+    std::string m_id;
+    int m_broker;
+    int m_type;
+};
+
+/// Quotes of a few securities for the length of a test.
+class FakeQuotes {
+public:
+    FakeQuotes()
+    {
+        SetQuoteSource([this](std::string_view code, std::string_view) -> std::optional<QuoteFacts> {
+            const auto found = quotes.find(std::string(code));
+            return found == quotes.end() ? std::nullopt : std::optional(found->second);
+        });
+    }
+    ~FakeQuotes() { SetQuoteSource({}); }
+
+    std::map<std::string, QuoteFacts> quotes;
+};
+
+/// A group order of an account for a buy of 600000.
+inline CGroupOrder Share(CAccount& account, std::int64_t volume, double price = 10.0)
+{
+    CGroupOrder order;
+    order.pAccount = &account;
+    order.chAccountID = account.GetAccountID();
+    order.chBrokerID = std::to_string(account.GetBrokerID());
+    order.chCode = "600000";
+    order.chMarket = "SH";
+    order.chSide = 'B';
+    order.iOrderVolumn = volume;
+    order.dOrderPrice = price;
+    return order;
+}
+
+}  // namespace tt::trading::groupaccounts::testing
