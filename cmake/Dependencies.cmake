@@ -10,13 +10,10 @@ find_package(ICU REQUIRED COMPONENTS i18n uc)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
-# SQLite is linked into the one library that uses it: its own calls are then bound as that library is linked, rather
-# than the thousand of them looked up by name at each start. A second user would need a library of its own around it.
-find_library(SQLITE_ARCHIVE libsqlite3.a REQUIRED)
-add_library(SQLiteInside INTERFACE)
-target_include_directories(SQLiteInside INTERFACE ${SQLite3_INCLUDE_DIRS})
-target_link_libraries(SQLiteInside INTERFACE ${SQLITE_ARCHIVE} m)
-target_link_options(SQLiteInside INTERFACE LINKER:--exclude-libs,libsqlite3.a)
+# SQLite is the one shared library that the paper broker and the multi-account trading both open: two static copies
+# in one process would each keep their own locks and caches over the same files.
+add_library(SQLiteShared INTERFACE)
+target_link_libraries(SQLiteShared INTERFACE SQLite::SQLite3)
 
 # Spreadsheets, for the baskets' imports and exports: .xlsx read through a zip reader and an XML parser, .xls read,
 # .xlsx written.

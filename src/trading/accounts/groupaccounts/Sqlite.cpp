@@ -1,0 +1,147 @@
+#include "trading/accounts/groupaccounts/Sqlite.h"
+
+#include "base/Log.h"
+
+#include <sqlite3.h>
+
+namespace tt::trading::groupaccounts {
+
+CSQLiteDataBase::~CSQLiteDataBase()
+{
+    Close();
+}
+
+bool CSQLiteDataBase::Open(const Path& file)
+{
+    std::scoped_lock guard(m_mutex);
+    Close();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file.string().c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
+        LogWarning("%s: %s", PathText(file), m_db ? sqlite3_errmsg(m_db) : "cannot open");
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void CSQLiteDataBase::Close()
+{
+    std::scoped_lock guard(m_mutex);
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool CSQLiteDataBase::Execute(std::string_view sql)
+{
+    CSQLiteQuery query(*this, sql);
+    return query.Run();
+}
+
+void CSQLiteDataBase::AddColumnIfMissing(std::string_view table, std::string_view column, std::string_view type)
+{
+    std::scoped_lock guard(m_mutex);
+    std::string sql;
+    {
+        CSQLiteQuery schema(*this, "select sql from sqlite_master where type='table' and tbl_name=?");
+        schema.Bind(table);
+        if (!schema.Next())
+            return;
+        sql = schema.Text();
+    }
+    if (sql.find(column) != std::string::npos)
+        return;
+    // Names and types are the module's own, never a user's.
+    Execute(std::string("ALTER TABLE ") + std::string(table) + " ADD " + std::string(column) + " " + std::string(type));
+}
+
+CSQLiteQuery::CSQLiteQuery(CSQLiteDataBase& db, std::string_view sql) : m_db(db)
+{
+    m_db.Lock().lock();
+    if (db.Handle() &&
+        sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()), &m_statement, nullptr) != SQLITE_OK) {
+        LogWarning("SQLite: %s", sqlite3_errmsg(db.Handle()));
+        m_statement = nullptr;
+    }
+}
+
+CSQLiteQuery::~CSQLiteQuery()
+{
+    if (m_statement)
+        sqlite3_finalize(m_statement);
+    m_db.Lock().unlock();
+}
+
+CSQLiteQuery& CSQLiteQuery::Bind(std::string_view text)
+{
+    if (m_statement)
+        sqlite3_bind_text(m_statement, ++m_bind, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+CSQLiteQuery& CSQLiteQuery::Bind(std::int64_t value)
+{
+    if (m_statement)
+        sqlite3_bind_int64(m_statement, ++m_bind, value);
+    return *this;
+}
+
+CSQLiteQuery& CSQLiteQuery::Bind(double value)
+{
+    if (m_statement)
+        sqlite3_bind_double(m_statement, ++m_bind, value);
+    return *this;
+}
+
+bool CSQLiteQuery::Run()
+{
+    if (!m_statement)
+        return false;
+    const bool done = sqlite3_step(m_statement) == SQLITE_DONE;
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    m_bind = 0;
+    return done;
+}
+
+bool CSQLiteQuery::Next()
+{
+    m_column = 0;
+    return m_statement && sqlite3_step(m_statement) == SQLITE_ROW;
+}
+
+std::string CSQLiteQuery::Text()
+{
+    const int column = m_column++;
+    if (!m_statement || sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)));
+}
+
+std::int64_t CSQLiteQuery::Int64()
+{
+    const int column = m_column++;
+    if (!m_statement || sqlite3_column_type(m_statement, column) != SQLITE_INTEGER)
+        return 0;
+    return sqlite3_column_int64(m_statement, column);
+}
+
+double CSQLiteQuery::Double()
+{
+    const int column = m_column++;
+    return m_statement ? sqlite3_column_double(m_statement, column) : 0;
+}
+
+char CSQLiteQuery::Char()
+{
+    const std::string text = Text();
+    return text.empty() ? '\0' : text[0];
+}
+
+char CSQLiteQuery::Code()
+{
+    return static_cast<char>(Int64());
+}
+
+}  // namespace tt::trading::groupaccounts

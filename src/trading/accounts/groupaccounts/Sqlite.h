@@ -1,0 +1,96 @@
+#pragma once
+
+// A thin layer over SQLite for the two stores of this module: a connection, and a prepared statement whose values
+// are bound and read in column order.
+
+#include "base/FixedText.h"
+#include "base/Paths.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tt::trading::groupaccounts {
+
+/// One connection. Statements run on whichever thread calls; `Lock()` serialises them, as the connection is opened
+/// without SQLite's own locking.
+class CSQLiteDataBase {
+public:
+    CSQLiteDataBase() = default;
+    ~CSQLiteDataBase();
+    CSQLiteDataBase(const CSQLiteDataBase&) = delete;
+    CSQLiteDataBase& operator=(const CSQLiteDataBase&) = delete;
+
+    bool Open(const Path& file);
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    /// True only when the statement ran to its end.
+    bool Execute(std::string_view sql);
+    /// Adds a column to a table whose text lacks its name; older files so gain the later columns.
+    void AddColumnIfMissing(std::string_view table, std::string_view column, std::string_view type);
+
+    std::recursive_mutex& Lock() { return m_mutex; }
+    sqlite3* Handle() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::recursive_mutex m_mutex;
+};
+
+/// A prepared statement. Bind() and the readers count the positions themselves: a row is written and read as the
+/// list of its columns.
+class CSQLiteQuery {
+public:
+    CSQLiteQuery(CSQLiteDataBase& db, std::string_view sql);
+    ~CSQLiteQuery();
+    CSQLiteQuery(const CSQLiteQuery&) = delete;
+    CSQLiteQuery& operator=(const CSQLiteQuery&) = delete;
+
+    bool IsPrepared() const { return m_statement != nullptr; }
+
+    CSQLiteQuery& Bind(std::string_view text);
+    template <std::size_t N>
+    CSQLiteQuery& Bind(const FixedText<N>& text)
+    {
+        return Bind(text.view());
+    }
+    CSQLiteQuery& Bind(const char* text) { return Bind(std::string_view(text)); }
+    CSQLiteQuery& Bind(std::int64_t value);
+    CSQLiteQuery& Bind(int value) { return Bind(std::int64_t{value}); }
+    CSQLiteQuery& Bind(bool value) { return Bind(std::int64_t{value ? 1 : 0}); }
+    CSQLiteQuery& Bind(double value);
+    /// A one-character field as a text of that character; the code 0 as an empty text.
+    CSQLiteQuery& BindChar(char value) { return Bind(value ? std::string_view(&value, 1) : std::string_view()); }
+    /// A one-character field as its code.
+    CSQLiteQuery& BindCode(char value) { return Bind(int{static_cast<signed char>(value)}); }
+
+    /// Runs it; true when it is done. The bindings are then cleared for the next row.
+    bool Run();
+    /// Steps to the next row of a select.
+    bool Next();
+
+    /// Readers of the current row, in column order. A value of another storage class reads as empty or 0.
+    std::string Text();
+    template <std::size_t N>
+    void Read(FixedText<N>& field)
+    {
+        field = Text();
+    }
+    std::int64_t Int64();
+    int Int() { return static_cast<int>(Int64()); }
+    double Double();
+    char Char();  ///< the first character of a text
+    char Code();  ///< a character stored as its code
+
+private:
+    CSQLiteDataBase& m_db;
+    sqlite3_stmt* m_statement = nullptr;
+    int m_bind = 0;
+    int m_column = 0;
+};
+
+}  // namespace tt::trading::groupaccounts

@@ -1,0 +1,77 @@
+#pragma once
+
+// "GroupAccountsTrade.db": batches, group orders, real orders, the fills counted into them and the order reports,
+// written on the store's own thread in the order the changes were made.
+
+#include "trading/accounts/groupaccounts/Sqlite.h"
+#include "trading/accounts/groupaccounts/TaskManager.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <set>
+#include <thread>
+
+namespace tt::trading::groupaccounts {
+
+class CGroupAccountsTradeDataBase : public TradeStoreQueue {
+public:
+    CGroupAccountsTradeDataBase() = default;
+    ~CGroupAccountsTradeDataBase() override;
+
+    /// The store's file in the data root.
+    static Path DefaultFile();
+
+    /// Opens the file, makes its tables and starts the thread. A store that cannot be opened keeps nothing.
+    bool Open(const Path& file);
+    /// Runs the queue to its end, then closes: no write that was asked for is lost.
+    void Close();
+    bool IsOpen() const { return m_db.IsOpen(); }
+
+    /// Reads every batch into the registry. Order reports older than ten days go, unless their batch is kept.
+    bool LoadBatches(CTaskManager& manager);
+    /// Waits until the thread has written all that was queued before.
+    void Flush();
+
+    /// An account's order reports that name a batch.
+    void SaveOrderReports(int brokerId, std::string_view accountId, std::span<const struExchangeOrderInfo> reports);
+    /// The batch of each stored report of an account, by "contract_code_market".
+    std::map<std::string, std::string> LoadExchangeOrderIndex(int brokerId, std::string_view accountId);
+
+    void InsertTask(const CTask& task) override;
+    void UpdateTask(const CTaskData& row) override;
+    void UpdateGroupOrder(const CGroupOrder& order) override;
+    void InsertTrueOrders(const CGroupOrder& order) override;
+    void UpdateTrueOrder(const COrderItem& order, int groupSN) override;
+    void InsertProcessedOrder(std::string_view batch, std::string_view key) override;
+    void DeleteTask(std::string_view batch) override;
+    bool HasTask(std::string_view batch) const override;
+
+private:
+    using Job = std::function<void()>;
+
+    bool CreateTradeTables();
+    void LoadGroupOrders(CTask& task);
+    void LoadOrderItems(CGroupOrder& order);
+    void Post(Job job);
+    void Run(std::stop_token stop);
+
+    void WriteTask(const CTask& task);
+    void WriteTaskRow(const CTaskData& row);
+    void WriteGroupOrder(const CGroupOrder& order);
+    void WriteTrueOrders(const std::vector<COrderItem>& orders, int groupSN);
+    void WriteTrueOrder(const COrderItem& order, int groupSN);
+    void WriteProcessedOrder(const std::string& batch, const std::string& key);
+    void WriteDeletion(const std::string& batch);
+
+    CSQLiteDataBase m_db;
+    mutable std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::condition_variable m_idle;
+    std::deque<Job> m_jobs;
+    bool m_busy = false;
+    std::set<std::string, std::less<>> m_numbers;  ///< of every stored batch
+    std::jthread m_thread;
+};
+
+}  // namespace tt::trading::groupaccounts

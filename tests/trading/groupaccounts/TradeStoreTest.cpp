@@ -1,0 +1,147 @@
+#include "trading/accounts/groupaccounts/TradeStore.h"
+#include "Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+using testing::FakeAccount;
+using testing::FakeQuotes;
+using testing::Share;
+
+class TradeStoreTest : public ::testing::Test {
+protected:
+    TradeStoreTest()
+    {
+        std::filesystem::create_directories(m_folder);
+        m_quotes.quotes["600000"] = {.tradingDate = 20260105, .name = "浦发银行", .decimals = 2, .lotSize = 100};
+    }
+    ~TradeStoreTest() override { std::filesystem::remove_all(m_folder); }
+
+    std::unique_ptr<CTaskManager> Manager(CGroupAccountsTradeDataBase& store)
+    {
+        auto manager = std::make_unique<CTaskManager>();
+        manager->SetCounter(std::make_unique<OrderGroupCounter>("00E", m_folder / "OrderGroupSet.ini"));
+        manager->SetStore(&store);
+        return manager;
+    }
+
+    std::shared_ptr<CTask> Batch(FakeAccount& first, FakeAccount& second)
+    {
+        auto task = std::make_shared<CTask>();
+        task->chCode = "600000";
+        task->chMarket = "SH";
+        task->chAllocName = "总量买入(自动分配) 1000";
+        task->groupOrders.push_back(Share(first, 300));
+        task->groupOrders.push_back(Share(second, 1'500'000));
+        return task;
+    }
+
+    Path m_folder = std::filesystem::temp_directory_path() / ("GroupAccountsStore-" + std::to_string(::getpid()));
+    FakeQuotes m_quotes;
+};
+
+TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
+{
+    FakeAccount first("88010001"), second("88010002");
+    std::string number;
+    {
+        CGroupAccountsTradeDataBase store;
+        ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
+        auto manager = Manager(store);
+        auto task = Batch(first, second);
+        ASSERT_TRUE(manager->Execute(task));
+        number = task->chBatchNO.str();
+        struExchangeOrderInfo report;
+        report.szResult = "0";
+        report.nDate = 20260105;
+        report.szCode = "600000";
+        report.cDirection = 'B';
+        report.nOrderQty = 300;
+        report.nOrderPrice = 100000;
+        report.szOrderGroup = number;
+        report.szContractNo = "A1";
+        report.cMarket = TRADE_MARKET_SH;
+        manager->OnOrderReports(first, std::vector{report});
+        DealRow fill;
+        fill.chOrderNumber = "A1";
+        fill.chDealNumber = "D1";
+        fill.nTradeDate = 20260105;
+        fill.chCode = "600000";
+        fill.chMarket = "SH";
+        fill.chSide = 'B';
+        fill.chOrderGroup = number;
+        fill.dPrice = 10;
+        fill.iVolumn = 100;
+        fill.chAccountID = "88010001";
+        manager->OnDeals(first, std::vector{fill});
+        // Closed with the writes still queued: none of them may be lost.
+    }
+
+    CGroupAccountsTradeDataBase store;
+    ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
+    auto manager = Manager(store);
+    ASSERT_TRUE(store.LoadBatches(*manager));
+    ASSERT_EQ(manager->Count(), 1u);
+    auto task = manager->Find(number);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->chAllocName.view(), "总量买入(自动分配) 1000");
+    ASSERT_EQ(task->groupOrders.size(), 2u);
+    const CGroupOrder& share = task->groupOrders[0];
+    ASSERT_EQ(share.orders.size(), 1u);
+    EXPECT_EQ(share.orders[0]->chOrderNumber.view(), "A1");
+    EXPECT_EQ(share.orders[0]->iMadeVolumn, 100);
+    EXPECT_TRUE(share.orders[0]->setSavedDealNo.contains("D1"));
+    EXPECT_GE(task->groupOrders[1].orders.size(), 2u) << "the pieces of the large order are kept";
+    EXPECT_EQ(task->iMadeVolumn, 100);
+
+    // The same fill told again after the restart is not counted twice; a new one is.
+    DealRow again;
+    again.chOrderNumber = "A1";
+    again.chDealNumber = "D1";
+    again.nTradeDate = 20260105;
+    again.chCode = "600000";
+    again.chMarket = "SH";
+    again.chSide = 'B';
+    again.chOrderGroup = number;
+    again.dPrice = 10;
+    again.iVolumn = 100;
+    again.chAccountID = "88010001";
+    DealRow later = again;
+    later.chDealNumber = "D2";
+    manager->OnDeals(first, std::vector{again, later});
+    EXPECT_EQ(task->groupOrders[0].iMadeVolumn, 200);
+
+    // A new batch does not take the number of one that is stored.
+    auto next = Batch(first, second);
+    std::filesystem::remove(m_folder / "OrderGroupSet.ini");
+    manager->SetCounter(std::make_unique<OrderGroupCounter>("00E", m_folder / "OrderGroupSet.ini"));
+    ASSERT_TRUE(manager->Execute(next));
+    EXPECT_NE(next->chBatchNO.view(), number);
+}
+
+TEST_F(TradeStoreTest, ADeletedBatchIsGoneFromEveryTable)
+{
+    FakeAccount first("88010001"), second("88010002");
+    {
+        CGroupAccountsTradeDataBase store;
+        ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
+        auto manager = Manager(store);
+        auto task = Batch(first, second);
+        ASSERT_TRUE(manager->Execute(task));
+        const std::string numbers[] = {task->chBatchNO.str()};
+        manager->DeleteTasks(numbers);
+        EXPECT_FALSE(store.HasTask(numbers[0]));
+    }
+    CGroupAccountsTradeDataBase store;
+    ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
+    auto manager = Manager(store);
+    ASSERT_TRUE(store.LoadBatches(*manager));
+    EXPECT_EQ(manager->Count(), 0u);
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
