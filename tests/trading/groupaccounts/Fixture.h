@@ -62,6 +62,42 @@ private:
     int m_type;
 };
 
+/// A group of fake accounts with the shares that the user set.
+class FakeGroup : public CAccount {
+public:
+    FakeGroup(std::string name, std::vector<CAccount*> members, bool all = false)
+        : m_name(std::move(name)), m_members(std::move(members)), m_all(all)
+    {
+    }
+
+    int GetAccountType() const override { return 0; }
+    std::string GetAccountID() const override { return m_name; }
+    std::string GetAccountName() const override { return m_name; }
+    int GetBrokerID() const override { return 0; }
+    std::string GetBrokerName() const override { return {}; }
+    int GetLoginState() const override { return kLoggedIn; }
+    bool IsGroup() const override { return true; }
+    bool IsAllGroup() const override { return m_all; }
+    std::vector<CAccount*> Members() const override { return m_members; }
+    int GetAccountCount() const override { return static_cast<int>(m_members.size()); }
+    double MemberPercent(const CAccount& member) const override
+    {
+        const auto found = percents.find(&member);
+        return found == percents.end() ? 0 : found->second;
+    }
+    std::optional<FundRow> GetFundRow(char) const override { return std::nullopt; }
+    std::optional<PositionRow> FindPosition(std::string_view, std::string_view) const override { return std::nullopt; }
+    bool SendOrders(std::span<const COrderItem* const>) override { return false; }
+    bool CancelOrder(const COrderItem&) override { return false; }
+
+    std::map<const CAccount*, double> percents;
+
+private:
+    std::string m_name;
+    std::vector<CAccount*> m_members;
+    bool m_all;
+};
+
 /// Quotes of a few securities for the length of a test.
 class FakeQuotes {
 public:

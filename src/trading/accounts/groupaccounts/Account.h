@@ -94,6 +94,10 @@ public:
     virtual std::vector<CAccount*> Members() const { return {}; }
     /// How many accounts it stands for: a plain account counts for none, a group for its members.
     virtual int GetAccountCount() const { return 0; }
+    /// The group of every account, which leaves out the accounts that are not logged in.
+    virtual bool IsAllGroup() const { return false; }
+    /// A member's share that the user set for the group, in percent; 0 when none.
+    virtual double MemberPercent(const CAccount& /*member*/) const { return 0; }
 
     /// Its funds in a currency, when it has read them.
     virtual std::optional<FundRow> GetFundRow(char currency) const = 0;

@@ -1,0 +1,590 @@
+#include "trading/accounts/groupaccounts/Allocators.h"
+
+#include "base/Clock.h"
+#include "trading/accounts/groupaccounts/Account.h"
+#include "trading/accounts/groupaccounts/Market.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <random>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+/// What a buy costs beyond its price, so that an order the funds pay for is not refused for its fees.
+constexpr double kFeeAllowance = 1.0003;
+
+constexpr std::string_view kNotEnoughFunds = "资金不足,按可用买入";
+constexpr std::string_view kNotEnoughShares = "可用不足,按可用卖出";
+
+char MarketTypeOf(std::string_view market)
+{
+    if (market == "SH")
+        return static_cast<char>(TRADE_MARKET_SH);
+    if (market == "SZ")
+        return static_cast<char>(TRADE_MARKET_SZ);
+    return 0;
+}
+
+AllocParam SharesParam(std::string label, std::string unit = {})
+{
+    return {.label = std::move(label), .unit = std::move(unit), .step = 100, .maximum = kLargest};
+}
+
+AllocParam PercentParam(std::string label)
+{
+    return {.label = std::move(label), .unit = "%", .decimals = 2, .step = 1, .maximum = 100};
+}
+
+/// The same volume for every account.
+class CSameVolumnAllocator : public COrderAllocator {
+public:
+    using COrderAllocator::COrderAllocator;
+
+    bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out) override
+    {
+        if (!target)
+            return false;
+        m_volume = static_cast<std::int64_t>(TakeParam(params));
+        if (m_side == 'B')
+            m_volume = RoundToUnit(m_volume);
+        AllocateOver(*target, out);
+        return true;
+    }
+
+protected:
+    std::int64_t m_volume = 0;
+};
+
+class CSameVolumnAllocator_Buy : public CSameVolumnAllocator {
+public:
+    CSameVolumnAllocator_Buy()
+        : CSameVolumnAllocator("等量买入", "每个账户按相同数量买入（可用资金不足时按可买数量买）",
+                               SharesParam("每户数量"), "请输入每户数量")
+    {
+    }
+
+private:
+    void FillOrder(CAccount& account, CGroupOrder& order) override
+    {
+        COrderAllocator::FillOrder(account, order);
+        order.iTargetVolume = m_volume;
+        if (!CanPrice(order))
+            return;
+        const std::int64_t affordable = Affordable(order);
+        order.iOrderVolumn = std::min(m_volume, affordable);
+        if (affordable < m_volume)
+            order.chRemark = kNotEnoughFunds;
+    }
+};
+
+class CSameVolumnAllocator_Sell : public CSameVolumnAllocator {
+public:
+    CSameVolumnAllocator_Sell()
+        : CSameVolumnAllocator("等量卖出", "每个账户按相同数量卖出（可用数量不足时按可用数量卖）",
+                               SharesParam("每户数量"), "请输入每户数量")
+    {
+    }
+
+private:
+    void FillOrder(CAccount& account, CGroupOrder& order) override
+    {
+        COrderAllocator::FillOrder(account, order);
+        order.iTargetVolume = m_volume;
+        if (!CanPrice(order))
+            return;
+        order.iOrderVolumn = std::min(m_volume, order.iAvailVolumn);
+        if (order.iAvailVolumn < m_volume)
+            order.chRemark = kNotEnoughShares;
+    }
+};
+
+class CTotalAssetsPercentAllocator_Buy : public COrderAllocator {
+public:
+    CTotalAssetsPercentAllocator_Buy()
+        : COrderAllocator("按总资产比例买入", "每个账户按总资产比例买入（单笔超过100万股自动拆单）",
+                          PercentParam("资产比例"), "请输入总资产比例")
+    {
+    }
+
+    bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out) override
+    {
+        if (!target)
+            return false;
+        m_percent = TakeParam(params);
+        AllocateOver(*target, out);
+        return true;
+    }
+
+private:
+    void FillOrder(CAccount& account, CGroupOrder& order) override
+    {
+        COrderAllocator::FillOrder(account, order);
+        if (!CanPrice(order))
+            return;
+        const std::int64_t want =
+            RoundToUnit(static_cast<std::int64_t>(m_percent / 100 * order.dTotalAssets / order.dOrderPrice));
+        order.iTargetVolume = want;
+        order.iOrderVolumn = std::min(want, Affordable(order));
+    }
+
+    double m_percent = 0;
+};
+
+/// A total volume shared over the accounts by a weight. Accounts that cannot take their share come first: what
+/// they leave stays in the remaining volume while their share leaves the remaining share, so that the later
+/// accounts take it up.
+class CTotalVolAllocator : public COrderAllocator {
+public:
+    using COrderAllocator::COrderAllocator;
+
+    bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out) override
+    {
+        if (!target)
+            return false;
+        m_total = static_cast<std::int64_t>(TakeParam(params));
+        const std::vector<CAccount*> accounts = Participants(*target);
+        m_sources.clear();
+        m_weightSum = 0;
+        Prepare(*target, accounts);
+
+        struct Candidate {
+            CAccount* account;
+            std::size_t place;
+            std::int64_t weight;
+            CGroupOrder order;
+        };
+        std::vector<Candidate> candidates;
+        for (std::size_t i = 0; i < accounts.size(); ++i) {
+            Candidate candidate{accounts[i], i, 0, {}};
+            FillShare(*accounts[i], candidate.order);
+            candidate.weight = GetWeight(*accounts[i], candidate.order);
+            candidates.push_back(std::move(candidate));
+        }
+        std::ranges::stable_sort(candidates, std::greater{}, &Candidate::weight);
+
+        out.assign(accounts.size(), CGroupOrder{});
+        m_remaining = m_total;
+        m_remainingShare = 1;
+        for (Candidate& candidate : candidates) {
+            if (m_remaining > 0 && m_remainingShare > 0) {
+                const double share = AllocateOne(*candidate.account, candidate.order);
+                m_remainingShare -= share;
+                m_remaining -= candidate.order.iOrderVolumn;
+            }
+            out[candidate.place] = std::move(candidate.order);
+        }
+        return true;
+    }
+
+protected:
+    /// Sums the weight sources of the accounts.
+    virtual void Prepare(CAccount& target, const std::vector<CAccount*>& accounts) = 0;
+    /// How much more than it can take an account's share is.
+    virtual std::int64_t GetWeight(CAccount& account, const CGroupOrder& order) = 0;
+    /// The volume that an account can take at most.
+    virtual std::int64_t Limit(const CGroupOrder& order) const = 0;
+    virtual std::string_view LimitRemark() const { return {}; }
+
+    /// The account's share of the total, or 0 when the weights add up to nothing.
+    double Share(const CAccount& account) const
+    {
+        const auto found = m_sources.find(&account);
+        return m_weightSum > 0 && found != m_sources.end() ? found->second / m_weightSum : 0;
+    }
+
+    std::int64_t ShareOfTotal(const CAccount& account) const
+    {
+        return static_cast<std::int64_t>(Share(account) * static_cast<double>(m_total));
+    }
+
+    std::map<const CAccount*, double> m_sources;
+    double m_weightSum = 0;
+
+private:
+    void FillShare(CAccount& account, CGroupOrder& order)
+    {
+        FillOrder(account, order);
+        order.iOrderVolumn = 0;
+    }
+
+    double AllocateOne(CAccount& account, CGroupOrder& order)
+    {
+        if (!CanPrice(order) || m_weightSum <= 0) {
+            order.iOrderVolumn = 0;
+            return 0;
+        }
+        const double share = Share(account);
+        // Single precision as the volumes were always reckoned, so that the same input gives the same split.
+        const float exact = static_cast<float>(share / m_remainingShare * static_cast<double>(m_remaining));
+        const std::int64_t want = RoundToUnit(static_cast<std::int64_t>(std::ceil(exact)));
+        order.iTargetVolume = want;
+        const std::int64_t limit = Limit(order);
+        order.iOrderVolumn = std::max<std::int64_t>(0, std::min(want, limit));
+        if (limit < want && !LimitRemark().empty())
+            order.chRemark = LimitRemark();
+        return share;
+    }
+
+    std::int64_t m_total = 0;
+    std::int64_t m_remaining = 0;
+    double m_remainingShare = 1;
+};
+
+class CTotalVolBuyAllocator_Auto : public CTotalVolAllocator {
+public:
+    CTotalVolBuyAllocator_Auto()
+        : CTotalVolAllocator("总量买入(自动分配)", "输入总委托数量，每个账户的委托数量默认根据账户总资产比例分配",
+                             SharesParam("委托总量", "股"), "请输入股数")
+    {
+    }
+
+private:
+    void Prepare(CAccount&, const std::vector<CAccount*>& accounts) override
+    {
+        for (CAccount* account : accounts) {
+            const double assets = account->GetFundRow('0') ? account->GetFundRow('0')->dTotalAssets : 0;
+            m_sources[account] = assets;
+            m_weightSum += assets;
+        }
+    }
+    std::int64_t GetWeight(CAccount& account, const CGroupOrder& order) override
+    {
+        // No assets anywhere make no shares, rather than a division by nothing.
+        return m_weightSum > 0 ? ShareOfTotal(account) - Affordable(order) : 0;
+    }
+    std::int64_t Limit(const CGroupOrder& order) const override { return Affordable(order); }
+};
+
+/// The shares that the user set for the group's members.
+class CTotalVolCustomAllocator : public CTotalVolAllocator {
+public:
+    using CTotalVolAllocator::CTotalVolAllocator;
+
+private:
+    void Prepare(CAccount& target, const std::vector<CAccount*>& accounts) override
+    {
+        if (!target.IsGroup()) {
+            for (CAccount* account : accounts)
+                m_sources[account] = 100;
+            m_weightSum = accounts.empty() ? 0 : 100;
+            return;
+        }
+        for (CAccount* account : accounts) {
+            const double percent = target.MemberPercent(*account);
+            m_sources[account] = percent;
+            m_weightSum += percent;
+        }
+        if (m_weightSum > 0 || accounts.empty())
+            return;
+        // No shares set: every account takes the same.
+        for (CAccount* account : accounts)
+            m_sources[account] = 1.0 / static_cast<double>(accounts.size());
+        m_weightSum = 1;
+    }
+    std::int64_t GetWeight(CAccount& account, const CGroupOrder& order) override
+    {
+        return m_weightSum > 0 ? ShareOfTotal(account) - Limit(order) : 0;
+    }
+};
+
+class CTotalVolBuyAllocator_Custom : public CTotalVolCustomAllocator {
+public:
+    CTotalVolBuyAllocator_Custom()
+        : CTotalVolCustomAllocator("总量买入(自设比例)", "输入总委托数量，每个账户的委托数量根据自设的比例分配",
+                                   SharesParam("委托总量", "股"), "请输入股数")
+    {
+    }
+
+private:
+    std::int64_t Limit(const CGroupOrder& order) const override { return Affordable(order); }
+    std::string_view LimitRemark() const override { return kNotEnoughFunds; }
+};
+
+class CTotalVolSellAllocator_Custom : public CTotalVolCustomAllocator {
+public:
+    CTotalVolSellAllocator_Custom()
+        : CTotalVolCustomAllocator("总量卖出(自设比例)", "输入总委托数量，每个账户的委托数量根据自设的比例分配",
+                                   SharesParam("委托总量", "股"), "请输入股数")
+    {
+    }
+
+private:
+    std::int64_t Limit(const CGroupOrder& order) const override { return order.iAvailVolumn; }
+    std::string_view LimitRemark() const override { return kNotEnoughShares; }
+};
+
+class CTotalVolSellAllocator_Auto : public CTotalVolAllocator {
+public:
+    CTotalVolSellAllocator_Auto()
+        : CTotalVolAllocator("总量卖出(自动分配)", "输入总委托数量，每个账户的委托数量默认根据账户持仓比例分配",
+                             SharesParam("委托总量", "股"), "请输入股数")
+    {
+    }
+
+private:
+    void Prepare(CAccount&, const std::vector<CAccount*>& accounts) override
+    {
+        for (CAccount* account : accounts) {
+            const auto position = account->FindPosition(m_code, m_market);
+            const double held = position ? static_cast<double>(position->iHoldVolumn) : 0;
+            m_sources[account] = held;
+            m_weightSum += held;
+        }
+    }
+    std::int64_t GetWeight(CAccount& account, const CGroupOrder& order) override
+    {
+        return m_weightSum > 0 ? ShareOfTotal(account) - order.iAvailVolumn : 0;
+    }
+    std::int64_t Limit(const CGroupOrder& order) const override { return order.iAvailVolumn; }
+    std::string_view LimitRemark() const override { return kNotEnoughShares; }
+};
+
+/// Allocators of one percentage that size each account's order from its own position and assets.
+class CPercentAllocator : public COrderAllocator {
+public:
+    using COrderAllocator::COrderAllocator;
+
+    bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out) override
+    {
+        if (!target)
+            return false;
+        m_percent = TakeParam(params);
+        AllocateOver(*target, out);
+        return true;
+    }
+
+protected:
+    double m_percent = 0;
+};
+
+/// Buys up to a target share of the assets in the security.
+class CAdjustPositionByPecent_Buy : public CPercentAllocator {
+public:
+    CAdjustPositionByPecent_Buy()
+        : CPercentAllocator("按目标仓位买入", "如果当前品种仓位（持仓市值占总资产比例）不足，则买入补足",
+                            PercentParam("目标仓位"), "请输入目标仓位")
+    {
+    }
+
+private:
+    void FillOrder(CAccount& account, CGroupOrder& order) override
+    {
+        COrderAllocator::FillOrder(account, order);
+        if (!CanPrice(order))
+            return;
+        const double need =
+            m_percent / 100 * order.dTotalAssets - static_cast<double>(order.iHoldVolumn) * order.dLastPrice;
+        if (need <= 0)
+            return;
+        const std::int64_t want = RoundToUnit(static_cast<std::int64_t>(need / order.dOrderPrice));
+        order.iTargetVolume = want;
+        order.iOrderVolumn = std::min(want, Affordable(order));
+    }
+};
+
+/// Sells what exceeds a target share of the assets.
+class CAdjustPositionByPecent_Sell : public CPercentAllocator {
+public:
+    CAdjustPositionByPecent_Sell()
+        : CPercentAllocator("按目标仓位卖出", "如果当前品种的持仓市值占总资产比例超标，则卖出超标部分",
+                            PercentParam("目标仓位"), "请输入目标仓位")
+    {
+    }
+
+private:
+    void FillOrder(CAccount& account, CGroupOrder& order) override
+    {
+        COrderAllocator::FillOrder(account, order);
+        if (!CanPrice(order))
+            return;
+        const double excess =
+            static_cast<double>(order.iHoldVolumn) * order.dLastPrice - m_percent / 100 * order.dTotalAssets;
+        if (excess <= 0)
+            return;
+        const std::int64_t want = RoundToUnit(static_cast<std::int64_t>(excess / order.dOrderPrice));
+        order.iTargetVolume = want;
+        order.iOrderVolumn = std::min(want, order.iAvailVolumn);
+    }
+};
+
+/// Sells a share of what is available; all of it, odd lot included, at 100%.
+class CAvlidFundPercentAllocator_Sell : public CPercentAllocator {
+public:
+    CAvlidFundPercentAllocator_Sell()
+        : CPercentAllocator("按持仓比例卖出", "每个账户按可用数量比例卖出（单笔超过100万股自动拆单）",
+                            PercentParam("平仓比例"), "请输入平仓比例")
+    {
+    }
+
+private:
+    void FillOrder(CAccount& account, CGroupOrder& order) override
+    {
+        COrderAllocator::FillOrder(account, order);
+        if (!CanPrice(order))
+            return;
+        order.iOrderVolumn =
+            m_percent == 100
+                ? order.iAvailVolumn
+                : RoundToUnit(static_cast<std::int64_t>(static_cast<double>(order.iAvailVolumn) * m_percent / 100));
+        order.iTargetVolume = order.iOrderVolumn;
+    }
+};
+
+}  // namespace
+
+COrderAllocator::COrderAllocator(std::string name, std::string description, AllocParam param, std::string prompt)
+    : m_name(std::move(name)), m_description(std::move(description)), m_prompt(std::move(prompt)),
+      m_param(std::move(param))
+{
+}
+
+void COrderAllocator::SetOrderParams(int unit, char side, int kind, std::string_view code, std::string_view market,
+                                     std::string_view name, int decimals)
+{
+    m_unit = std::max(unit, 1);
+    m_side = side;
+    m_kind = kind;
+    m_code = std::string(code);
+    m_market = std::string(market);
+    m_securityName = std::string(name);
+    m_decimals = decimals;
+}
+
+void COrderAllocator::SetFixedPrice(double price)
+{
+    m_random = false;
+    m_fixed = price;
+}
+
+void COrderAllocator::SetRandomPrice(double low, double high)
+{
+    m_random = true;
+    m_low = std::min(low, high);
+    m_high = std::max(low, high);
+}
+
+std::vector<AllocParam> COrderAllocator::GetParams(bool& randomAllowed) const
+{
+    randomAllowed = true;
+    return {m_param};
+}
+
+double COrderAllocator::TakeParam(const std::vector<AllocParam>& params) const
+{
+    if (params.empty())
+        throw AllocationError(m_prompt);
+    return params.front().value;
+}
+
+double COrderAllocator::NextPrice()
+{
+    if (!m_random)
+        return m_fixed;
+    // Each account gets its own price within the range, on the security's tick.
+    std::minstd_rand random(++m_randomCounter * 7 + static_cast<unsigned>(Clock::Now().Stamp()));
+    const double step = std::pow(0.1, m_decimals);
+    const auto steps = static_cast<std::int64_t>((m_high - m_low) / step);
+    if (steps <= 0)
+        return m_low;
+    return m_low + step * static_cast<double>(static_cast<std::int64_t>(random()) % (steps + 1));
+}
+
+std::int64_t COrderAllocator::Affordable(const CGroupOrder& order) const
+{
+    if (order.dOrderPrice <= 0)
+        return 0;
+    const double units = std::floor(order.dAvailFund / (order.dOrderPrice * kFeeAllowance) / m_unit);
+    return std::max<std::int64_t>(0, static_cast<std::int64_t>(units) * m_unit);
+}
+
+void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
+{
+    order.pAccount = &account;
+    order.nObjectType = m_kind;
+    order.chAccountID = account.GetAccountID();
+    order.chBrokerID = std::to_string(account.GetBrokerID());
+    order.chSide = m_side;
+    order.chCode = m_code;
+    order.chMarket = m_market;
+    order.chObjectName = m_securityName;
+    order.chMarketType = MarketTypeOf(m_market);
+    order.dOrderPrice = NextPrice();
+    order.szAcctName = account.GetAccountName();
+    order.szBlokerName = account.GetBrokerName();
+    order.nVolumnUnit = m_unit;
+    order.nDec = m_decimals;
+    if (const auto quote = QuoteOf(m_code, m_market)) {
+        order.dLastPrice = quote->lastPrice;
+        order.nVolumnUnit = quote->lotSize;
+        order.nDec = quote->decimals;
+    }
+    // B shares keep their funds in the currency of their market.
+    const char currency = order.nObjectType != 22 ? '0' : m_market == "SH" ? '2' : '1';
+    if (const auto funds = account.GetFundRow(currency)) {
+        order.dAvailFund = funds->dAvailFund;
+        order.dTotalAssets = funds->dTotalAssets;
+    }
+    if (const auto position = account.FindPosition(m_code, m_market)) {
+        order.iAvailVolumn = position->iAvailVolumn;
+        order.iHoldVolumn = position->iHoldVolumn;
+        order.dHoldRatio = order.dTotalAssets > 0 ? position->dMarketValue / order.dTotalAssets : 0;
+    }
+}
+
+std::vector<CAccount*> COrderAllocator::Participants(CAccount& target) const
+{
+    const bool exchangeMarket = m_market == "SZ" || m_market == "SH";
+    const auto takesPart = [&](const CAccount& account) {
+        return !(account.GetAccountType() == ACCOUNT_FUTURES && exchangeMarket);
+    };
+    std::vector<CAccount*> accounts;
+    if (!target.IsGroup()) {
+        if (takesPart(target))
+            accounts.push_back(&target);
+        return accounts;
+    }
+    for (CAccount* member : target.Members())
+        if ((member->GetLoginState() == kLoggedIn || !target.IsAllGroup()) && takesPart(*member))
+            accounts.push_back(member);
+    return accounts;
+}
+
+void COrderAllocator::AllocateOver(CAccount& target, std::vector<CGroupOrder>& out)
+{
+    out.clear();
+    for (CAccount* account : Participants(target)) {
+        CGroupOrder& order = out.emplace_back();
+        FillOrder(*account, order);
+        if (account->GetLoginState() != kLoggedIn)
+            order.chRemark = "账户未登录";
+        else if (order.dTotalAssets == 0 || order.chCode.empty())
+            order.chRemark.clear();
+    }
+}
+
+std::vector<std::unique_ptr<COrderAllocator>> MakeAllocators(char side)
+{
+    std::vector<std::unique_ptr<COrderAllocator>> allocators;
+    if (side == 'B') {
+        allocators.push_back(std::make_unique<CSameVolumnAllocator_Buy>());
+        allocators.push_back(std::make_unique<CTotalAssetsPercentAllocator_Buy>());
+        allocators.push_back(std::make_unique<CTotalVolBuyAllocator_Auto>());
+        allocators.push_back(std::make_unique<CTotalVolBuyAllocator_Custom>());
+        allocators.push_back(std::make_unique<CAdjustPositionByPecent_Buy>());
+    } else {
+        allocators.push_back(std::make_unique<CSameVolumnAllocator_Sell>());
+        allocators.push_back(std::make_unique<CTotalVolSellAllocator_Auto>());
+        allocators.push_back(std::make_unique<CTotalVolSellAllocator_Custom>());
+        allocators.push_back(std::make_unique<CAdjustPositionByPecent_Sell>());
+        allocators.push_back(std::make_unique<CAvlidFundPercentAllocator_Sell>());
+    }
+    for (auto& allocator : allocators)
+        allocator->SetOrderParams(100, side, 16, {}, {}, {}, 2);
+    return allocators;
+}
+
+}  // namespace tt::trading::groupaccounts

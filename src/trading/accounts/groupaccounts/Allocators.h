@@ -1,0 +1,90 @@
+#pragma once
+
+// Allocators turn one order instruction (security, side, price and one number that the user types) and a target
+// (an account or an account group) into one group order per account.
+
+#include "trading/accounts/groupaccounts/Records.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tt::trading::groupaccounts {
+
+class CAccount;
+
+/// The one number that an allocator asks for.
+struct AllocParam {
+    std::string label;
+    std::string unit;
+    std::string hint;
+    double value = 0;
+    int decimals = 0;
+    double step = 1;
+    double minimum = 0;
+    double maximum = 0;
+};
+
+/// The message of an allocator that was given no number.
+class AllocationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class COrderAllocator {
+public:
+    virtual ~COrderAllocator() = default;
+
+    const std::string& Name() const { return m_name; }
+    const std::string& Description() const { return m_description; }
+    char Side() const { return m_side; }
+
+    /// The security, side and figures of the orders to make. A unit of 0 or less becomes 1.
+    void SetOrderParams(int unit, char side, int kind, std::string_view code, std::string_view market,
+                        std::string_view name, int decimals);
+    /// A fixed price, or a price drawn between two for each account.
+    void SetFixedPrice(double price);
+    void SetRandomPrice(double low, double high);
+
+    /// The number to type; whether a random price may be chosen.
+    virtual std::vector<AllocParam> GetParams(bool& randomAllowed) const;
+    /// One group order per account of the target; false without a target. An empty list throws the prompt.
+    virtual bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out) = 0;
+
+protected:
+    COrderAllocator(std::string name, std::string description, AllocParam param, std::string prompt);
+
+    /// Everything but the volume: account, security, price, and the account's funds and position.
+    virtual void FillOrder(CAccount& account, CGroupOrder& order);
+    /// The accounts of a target that take part, in the group's order.
+    std::vector<CAccount*> Participants(CAccount& target) const;
+    /// One filled group order per account that takes part.
+    void AllocateOver(CAccount& target, std::vector<CGroupOrder>& out);
+    /// The typed number; throws the prompt when there is none.
+    double TakeParam(const std::vector<AllocParam>& params) const;
+    /// Whole units that the available funds pay for, fees included.
+    std::int64_t Affordable(const CGroupOrder& order) const;
+    std::int64_t RoundToUnit(std::int64_t volume) const { return volume / m_unit * m_unit; }
+    bool CanPrice(const CGroupOrder& order) const { return order.dOrderPrice > 0 && !order.chCode.empty(); }
+
+    int m_unit = 100;
+    int m_kind = 16;
+    char m_side = 'B';
+    std::string m_code, m_market, m_securityName;
+    int m_decimals = 2;
+
+private:
+    double NextPrice();
+
+    std::string m_name, m_description, m_prompt;
+    AllocParam m_param;
+    bool m_random = false;
+    double m_low = 0, m_high = 0, m_fixed = 0;
+    unsigned m_randomCounter = 0;
+};
+
+/// The allocators that the order-entry window offers for a side, in the order it shows them.
+std::vector<std::unique_ptr<COrderAllocator>> MakeAllocators(char side);
+
+}  // namespace tt::trading::groupaccounts

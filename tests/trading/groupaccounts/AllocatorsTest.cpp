@@ -1,0 +1,160 @@
+#include "trading/accounts/groupaccounts/Allocators.h"
+#include "Fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+using testing::FakeAccount;
+using testing::FakeGroup;
+using testing::FakeQuotes;
+
+class AllocatorTest : public ::testing::Test {
+protected:
+    AllocatorTest()
+    {
+        m_quotes.quotes["600000"] = {
+            .tradingDate = 20260105, .name = "浦发银行", .decimals = 2, .lotSize = 100, .lastPrice = 10};
+        for (FakeAccount* account : {&m_first, &m_second})
+            account->funds = FundRow{.dAvailFund = 1'000'000, .dTotalAssets = 1'000'000};
+    }
+
+    std::vector<CGroupOrder> Allocate(std::string_view name, char side, double value, CAccount& target,
+                                      double price = 10)
+    {
+        for (auto& allocator : MakeAllocators(side)) {
+            if (allocator->Name() != name)
+                continue;
+            allocator->SetOrderParams(100, side, 16, "600000", "SH", "浦发银行", 2);
+            allocator->SetFixedPrice(price);
+            bool random = false;
+            auto params = allocator->GetParams(random);
+            params.front().value = value;
+            std::vector<CGroupOrder> out;
+            EXPECT_TRUE(allocator->Allocate(params, &target, out));
+            return out;
+        }
+        ADD_FAILURE() << "no allocator " << name;
+        return {};
+    }
+
+    static std::vector<std::int64_t> Volumes(const std::vector<CGroupOrder>& orders)
+    {
+        std::vector<std::int64_t> volumes;
+        for (const CGroupOrder& order : orders)
+            volumes.push_back(order.iOrderVolumn);
+        return volumes;
+    }
+
+    FakeQuotes m_quotes;
+    FakeAccount m_first{"88010001"}, m_second{"88010002"};
+    FakeGroup m_group{"组合", {&m_first, &m_second}};
+};
+
+TEST_F(AllocatorTest, EachSideOffersFiveAllocators)
+{
+    for (const char side : {'B', 'S'}) {
+        const auto allocators = MakeAllocators(side);
+        EXPECT_EQ(allocators.size(), 5u);
+        bool random = false;
+        for (const auto& allocator : allocators) {
+            EXPECT_EQ(allocator->GetParams(random).size(), 1u);
+            EXPECT_TRUE(random);
+            std::vector<CGroupOrder> out;
+            EXPECT_FALSE(allocator->Allocate({}, nullptr, out));
+            EXPECT_THROW(allocator->Allocate({}, &m_group, out), AllocationError) << allocator->Name();
+        }
+    }
+}
+
+TEST_F(AllocatorTest, SameVolumeIsCutToWhatEachAccountCanTrade)
+{
+    m_second.funds->dAvailFund = 6100;
+    const auto buys = Allocate("等量买入", 'B', 1050, m_group);
+    EXPECT_EQ(Volumes(buys), (std::vector<std::int64_t>{1000, 600}));
+    EXPECT_EQ(buys[1].chRemark.view(), "资金不足,按可用买入");
+
+    m_first.positions["600000"] = {.iHoldVolumn = 5000, .iAvailVolumn = 5000};
+    m_second.positions["600000"] = {.iHoldVolumn = 300, .iAvailVolumn = 300};
+    const auto sells = Allocate("等量卖出", 'S', 1050, m_group);
+    EXPECT_EQ(Volumes(sells), (std::vector<std::int64_t>{1050, 300}));
+    EXPECT_EQ(sells[1].chRemark.view(), "可用不足,按可用卖出");
+}
+
+TEST_F(AllocatorTest, TotalVolumeGivesWhatOneAccountCannotTakeToTheOthers)
+{
+    m_first.funds->dAvailFund = 20'100;  // 2,000 shares at 10
+    EXPECT_EQ(Volumes(Allocate("总量买入(自动分配)", 'B', 10000, m_group)), (std::vector<std::int64_t>{2000, 8000}));
+}
+
+TEST_F(AllocatorTest, TotalVolumeFollowsTheUsersSharesOrSplitsEvenly)
+{
+    m_group.percents = {{&m_first, 30}, {&m_second, 70}};
+    EXPECT_EQ(Volumes(Allocate("总量买入(自设比例)", 'B', 1000, m_group)), (std::vector<std::int64_t>{300, 700}));
+    m_group.percents.clear();
+    EXPECT_EQ(Volumes(Allocate("总量买入(自设比例)", 'B', 1000, m_group)), (std::vector<std::int64_t>{500, 500}));
+}
+
+TEST_F(AllocatorTest, NoAssetsAnywhereGiveNoVolumeRatherThanNonsense)
+{
+    m_first.funds = FundRow{};
+    m_second.funds = FundRow{};
+    EXPECT_EQ(Volumes(Allocate("总量买入(自动分配)", 'B', 1000, m_group)), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(Volumes(Allocate("总量卖出(自动分配)", 'S', 1000, m_group)), (std::vector<std::int64_t>{0, 0}));
+}
+
+TEST_F(AllocatorTest, TotalSellFollowsThePositions)
+{
+    m_first.positions["600000"] = {.iHoldVolumn = 3000, .iAvailVolumn = 3000};
+    m_second.positions["600000"] = {.iHoldVolumn = 1000, .iAvailVolumn = 500};
+    const auto sells = Allocate("总量卖出(自动分配)", 'S', 2000, m_group);
+    EXPECT_EQ(Volumes(sells), (std::vector<std::int64_t>{1500, 500}));
+}
+
+TEST_F(AllocatorTest, PositionTargetsBuyUpOrSellDown)
+{
+    m_first.positions["600000"] = {.iHoldVolumn = 10000, .iAvailVolumn = 10000};  // 10% of 1,000,000
+    EXPECT_EQ(Allocate("按目标仓位买入", 'B', 15, m_first)[0].iOrderVolumn, 5000);
+    EXPECT_EQ(Allocate("按目标仓位买入", 'B', 5, m_first)[0].iOrderVolumn, 0);
+    EXPECT_EQ(Allocate("按目标仓位卖出", 'S', 5, m_first)[0].iOrderVolumn, 5000);
+    m_first.positions["600000"].iAvailVolumn = 1050;
+    EXPECT_EQ(Allocate("按持仓比例卖出", 'S', 100, m_first)[0].iOrderVolumn, 1050);
+    EXPECT_EQ(Allocate("按持仓比例卖出", 'S', 50, m_first)[0].iOrderVolumn, 500);
+}
+
+TEST_F(AllocatorTest, AccountsOutsideTheGroupOfAllKeepTheirRow)
+{
+    m_second.loginState = 0;
+    const auto orders = Allocate("等量买入", 'B', 100, m_group);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[1].chRemark.view(), "账户未登录");
+    FakeGroup all("全部", {&m_first, &m_second}, true);
+    EXPECT_EQ(Allocate("等量买入", 'B', 100, all).size(), 1u);
+    FakeAccount futures("99010001", 8801, ACCOUNT_FUTURES);
+    FakeGroup mixed("混合", {&m_first, &futures});
+    EXPECT_EQ(Allocate("等量买入", 'B', 100, mixed).size(), 1u) << "futures accounts trade no stocks";
+}
+
+TEST_F(AllocatorTest, ARandomPriceStaysInItsRangeOnTheTick)
+{
+    auto allocators = MakeAllocators('B');
+    COrderAllocator& allocator = *allocators.front();
+    allocator.SetOrderParams(100, 'B', 16, "600000", "SH", "浦发银行", 2);
+    allocator.SetRandomPrice(10.00, 10.05);
+    bool random = false;
+    auto params = allocator.GetParams(random);
+    params.front().value = 100;
+    FakeGroup many("多户", {&m_first, &m_second, &m_first, &m_second});
+    std::vector<CGroupOrder> out;
+    ASSERT_TRUE(allocator.Allocate(params, &many, out));
+    for (const CGroupOrder& order : out) {
+        EXPECT_GE(order.dOrderPrice, 10.0 - 1e-9);
+        EXPECT_LE(order.dOrderPrice, 10.05 + 1e-9);
+        const double cents = order.dOrderPrice * 100;
+        EXPECT_NEAR(cents, std::round(cents), 1e-6);
+    }
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
