@@ -189,6 +189,42 @@ void CTaskManager::SendAccountOrders(CTask& task)
         }
 }
 
+int CTaskManager::CancelBatch(CTask& task)
+{
+    int sent = 0;
+    CTaskData row;
+    {
+        std::scoped_lock guard(task.lock);
+        for (CGroupOrder& group : task.groupOrders) {
+            CAccount* account = AccountOf(group);
+            if (!group.bIsSelected || !account)
+                continue;
+            bool cancelling = false;
+            for (auto& order : group.orders) {
+                if (!order->IsLive() || order->chStatus != ORDER_REPORTED)
+                    continue;
+                if (account->CancelOrder(*order)) {
+                    order->chStatus = ORDER_CANCEL_SENT;
+                    cancelling = true;
+                    ++sent;
+                } else {
+                    order->chRemark = "撤单发送失败!";
+                }
+            }
+            if (cancelling)
+                group.chStatus = ORDER_CANCEL_SENT;
+        }
+        if (sent > 0)
+            task.chStatus = ORDER_CANCEL_SENT;
+        UpdateProgress(task);
+        row = task;
+    }
+    if (TradeStoreQueue* store = m_store.load())
+        store->UpdateTask(row);
+    Notify();
+    return sent;
+}
+
 void CTaskManager::Register(const std::shared_ptr<CTask>& task, bool store)
 {
     {

@@ -68,6 +68,9 @@ public:
     void OnOrders(CAccount& account, std::span<const COrderItem> orders) override;
     void OnDeals(CAccount& account, std::span<const DealRow> deals) override;
 
+    /// Cancels every live order of the ticked group orders of a batch; how many cancels went out.
+    int CancelBatch(CTask& task);
+
     /// Recomputes a batch from its group orders; the caller holds its lock.
     static void UpdateProgress(CTask& task);
 

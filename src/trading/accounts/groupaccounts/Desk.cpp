@@ -1,0 +1,174 @@
+#include "trading/accounts/groupaccounts/Desk.h"
+
+#include "base/Clock.h"
+
+#include <condition_variable>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+constexpr int kTradedTypes = ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT;
+/// How often the accounts are asked for their orders and deals.
+constexpr auto kAnswerInterval = std::chrono::milliseconds(1000);
+
+}  // namespace
+
+std::vector<CAccount*> CAccountGroup::Members() const
+{
+    std::vector<CAccount*> members;
+    for (CStockAccount* account : CGroupAccountsDesk::Instance().Accounts())
+        members.push_back(account);
+    return members;
+}
+
+std::optional<FundRow> CAccountGroup::GetFundRow(char currency) const
+{
+    FundRow sum{.currency = currency};
+    bool any = false;
+    for (CAccount* member : Members())
+        if (const auto funds = member->GetFundRow(currency)) {
+            any = true;
+            sum.dBalance += funds->dBalance;
+            sum.dAvailFund += funds->dAvailFund;
+            sum.dMarketValue += funds->dMarketValue;
+            sum.dTotalAssets += funds->dTotalAssets;
+            sum.dProfit += funds->dProfit;
+        }
+    return any ? std::optional(sum) : std::nullopt;
+}
+
+CGroupAccountsDesk& CGroupAccountsDesk::Instance()
+{
+    static CGroupAccountsDesk desk;
+    return desk;
+}
+
+LRESULT CGroupAccountsDesk::Host::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TRADE_LINK_EVENT) {
+        Instance().OnLinkEvent(wParam, EventLink(lParam));
+        return 1;
+    }
+    return CWnd::OnMessage(message, wParam, lParam);
+}
+
+void CGroupAccountsDesk::Start()
+{
+    if (std::exchange(m_started, true))
+        return;
+    m_host.CreateMessageWindow();
+    m_users.Init(&m_host, kTradedTypes);
+    CTaskManager& tasks = CTaskManager::Instance();
+    if (m_store.Open(CGroupAccountsTradeDataBase::DefaultFile())) {
+        tasks.SetStore(&m_store);
+        m_store.LoadBatches(tasks);
+    }
+    // Lists are told on the window thread, once for any number of changes in between.
+    tasks.SetListener([this] {
+        if (!m_changed.exchange(true))
+            m_host.Post([this] {
+                m_changed = false;
+                if (onBatchesChanged)
+                    onBatchesChanged();
+            });
+    });
+    BindAccounts();
+    m_answers = std::jthread([this](std::stop_token stop) { ReadAnswers(stop); });
+}
+
+void CGroupAccountsDesk::Stop()
+{
+    if (!std::exchange(m_started, false))
+        return;
+    m_answers.request_stop();
+    if (m_answers.joinable())
+        m_answers.join();
+    CTaskManager& tasks = CTaskManager::Instance();
+    tasks.SetListener({});
+    tasks.SetStore(nullptr);
+    m_store.Close();
+    tasks.Clear();
+    {
+        std::scoped_lock guard(m_mutex);
+        for (const auto& account : m_accounts)
+            AccountDirectory::Instance().Remove(account.get());
+        m_accounts.clear();
+    }
+    m_host.DestroyWindow();
+}
+
+void CGroupAccountsDesk::BindAccounts()
+{
+    m_users.InitUserInfo();
+    for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT})
+        for (const ACCTINFO& info : m_users.GetAcctInfoByType(type)) {
+            auto queries = m_users.GetDataMgr(type, info.nLinkId);
+            auto orders = m_users.GetTradeMgr(type, info.nLinkId);
+            std::scoped_lock guard(m_mutex);
+            // An account known from before keeps its object, so that its batches still find it.
+            const auto known = std::ranges::find_if(m_accounts, [&](const auto& account) {
+                return account->GetBrokerID() == info.nBrokerId && account->GetAccountID() == info.szAcctNo.view() &&
+                       account->GetAccountType() == info.nAcctType;
+            });
+            if (known != m_accounts.end()) {
+                (*known)->BindAccount(info, std::move(queries), std::move(orders));
+                continue;
+            }
+            m_accounts.push_back(std::make_unique<CStockAccount>(info, std::move(queries), std::move(orders)));
+            AccountDirectory::Instance().Add(m_accounts.back().get());
+        }
+}
+
+void CGroupAccountsDesk::OnLinkEvent(WPARAM event, const ACCTLINKINFO& link)
+{
+    if (!(link.nAcctType & kTradedTypes))
+        return;
+    if (event == LINK_EVENT_LOGIN) {
+        m_users.AddUserInfo(link);
+        BindAccounts();
+        return;
+    }
+    {
+        std::scoped_lock guard(m_mutex);
+        for (const auto& account : m_accounts)
+            if (account->LinkId() == link.nLinkId && account->GetAccountType() == link.nAcctType)
+                account->Unbind();
+    }
+    m_users.DelUserInfo(link);
+}
+
+std::vector<CStockAccount*> CGroupAccountsDesk::Accounts() const
+{
+    std::scoped_lock guard(m_mutex);
+    std::vector<CStockAccount*> accounts;
+    for (const auto& account : m_accounts)
+        accounts.push_back(account.get());
+    return accounts;
+}
+
+CStockAccount* CGroupAccountsDesk::FindAccount(const ACCTINFO& info) const
+{
+    std::scoped_lock guard(m_mutex);
+    for (const auto& account : m_accounts)
+        if (account->GetBrokerID() == info.nBrokerId && account->GetAccountID() == info.szAcctNo.view())
+            return account.get();
+    return nullptr;
+}
+
+void CGroupAccountsDesk::ReadAnswers(std::stop_token stop)
+{
+    std::mutex sleeping;
+    std::condition_variable_any wake;
+    while (!stop.stop_requested()) {
+        for (CStockAccount* account : Accounts()) {
+            if (stop.stop_requested())
+                return;
+            account->QueryAll();
+            account->ReadAnswers(CTaskManager::Instance(), &m_store);
+        }
+        std::unique_lock guard(sleeping);
+        wake.wait_for(guard, stop, kAnswerInterval, [] { return false; });
+    }
+}
+
+}  // namespace tt::trading::groupaccounts

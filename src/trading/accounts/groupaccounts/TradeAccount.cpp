@@ -1,0 +1,266 @@
+#include "trading/accounts/groupaccounts/TradeAccount.h"
+
+#include "base/Format.h"
+#include "trading/accounts/groupaccounts/Records.h"
+#include "trading/accounts/groupaccounts/TradeStore.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/UserInfoMgr.h"
+
+#include <algorithm>
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+/// Orders go out a share at a time; a credit account trades its credit kinds through its own function.
+TRADEPARAM OrderParam(const COrderItem& order, bool credit)
+{
+    const int price = PriceToInt(order.dOrderPrice);
+    if (credit)
+        return CreditOrderParam{.szCode = order.chCode.view(),
+                                .szMarket = order.chMarket.view(),
+                                .szOrderGroup = order.chBatchNO.view(),
+                                .llQty = order.iOrderVolumn,
+                                .nPrice = price,
+                                .cDirection = order.chSide,
+                                .cCreditKind = order.chAdditionFlag};
+    return StockOrderParam{.szCode = order.chCode.view(),
+                           .szMarket = order.chMarket.view(),
+                           .szOrderGroup = order.chBatchNO.view(),
+                           .nQty = static_cast<int>(order.iOrderVolumn),
+                           .nPrice = price,
+                           .cDirection = order.chSide};
+}
+
+}  // namespace
+
+COrderItem FromStockOrderRow(const tagAns_Fun1024& row)
+{
+    COrderItem order;
+    order.chAccountID = row.szFundAcct.view();
+    order.chUserID = row.szHolderAcct.view();
+    order.chSide = row.cBsType;
+    order.chCode = row.szCode.view();
+    order.chMarketType = static_cast<char>(row.cMarket);
+    order.chMarket = GetMarketCode(row.cMarket);
+    order.chObjectName = row.szName.view();
+    order.iOrderVolumn = std::max<std::int64_t>(row.nOrderQty, row.llOrderQty);
+    order.dOrderPrice = PriceFromInt(row.nOrderPrice);
+    order.iMadeVolumn = std::max<std::int64_t>(row.nDealQty, row.llDealQty);
+    order.dMadeAmount = row.dDealAmount;
+    order.dMadeAvgPrice = PriceFromInt(row.nDealAvgPrice);
+    order.chStatus = row.cOrderCategory;
+    order.chBatchNO = row.szOrderGroup.view();
+    order.chOrderNumber = row.szContractNo.view();
+    order.nOrderTimeInSeconds = row.nOrderTime;
+    order.chOrderSource = row.szOrderExt12.view();
+    order.nOrderDate = row.nOrderDate;
+    // Cancelled rows are final also while their fills are short of the volume.
+    if (row.nCancelQty > 0 && order.chStatus == ORDER_REPORTED)
+        order.chStatus = ORDER_CANCELLED;
+    return order;
+}
+
+DealRow FromStockDealRow(const tagAns_Fun1027& row)
+{
+    return {.chOrderNumber = row.szContractNo.view(),
+            .chDealNumber = row.szDealNo.view(),
+            .nTradeDate = row.nDealDate,
+            .chCode = row.szCode.view(),
+            .chMarket = GetMarketCode(row.cMarket),
+            .chSide = row.cBsType,
+            .chStatus = row.cOrderCategory ? row.cOrderCategory : '0',
+            .chOrderGroup = row.szOrderGroup.view(),
+            .dPrice = PriceFromInt(row.nDealPrice),
+            .iVolumn = std::max<std::int64_t>(row.nDealQty, row.llDealQty),
+            .chAccountID = row.szFundAcct.view(),
+            .nOrderDate = row.nOrderDate,
+            .nTime = row.nDealTime};
+}
+
+CStockAccount::CStockAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,
+                             std::shared_ptr<ITradeMgr> orders)
+{
+    BindAccount(account, std::move(queries), std::move(orders));
+}
+
+void CStockAccount::BindAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,
+                                std::shared_ptr<ITradeMgr> orders)
+{
+    std::scoped_lock guard(m_mutex);
+    m_info = account;
+    m_queries = std::move(queries);
+    m_orders = std::move(orders);
+}
+
+void CStockAccount::Unbind()
+{
+    std::scoped_lock guard(m_mutex);
+    m_queries.reset();
+    m_orders.reset();
+}
+
+int CStockAccount::LinkId() const
+{
+    std::scoped_lock guard(m_mutex);
+    return m_info.nLinkId;
+}
+
+std::shared_ptr<IDataMgr> CStockAccount::Queries() const
+{
+    std::scoped_lock guard(m_mutex);
+    return m_queries;
+}
+
+std::shared_ptr<ITradeMgr> CStockAccount::Orders() const
+{
+    std::scoped_lock guard(m_mutex);
+    return m_orders;
+}
+
+int CStockAccount::GetAccountType() const
+{
+    std::scoped_lock guard(m_mutex);
+    return m_info.nAcctType;
+}
+
+std::string CStockAccount::GetAccountID() const
+{
+    std::scoped_lock guard(m_mutex);
+    return m_info.szAcctNo.str();
+}
+
+std::string CStockAccount::GetAccountName() const
+{
+    std::scoped_lock guard(m_mutex);
+    return m_info.szHolderName.empty() ? std::string("账户未命名") : m_info.szHolderName.str();
+}
+
+int CStockAccount::GetBrokerID() const
+{
+    std::scoped_lock guard(m_mutex);
+    return m_info.nBrokerId;
+}
+
+std::string CStockAccount::GetBrokerName() const
+{
+    std::scoped_lock guard(m_mutex);
+    return m_info.szLoginText.str();
+}
+
+int CStockAccount::GetLoginState() const
+{
+    return Orders() ? kLoggedIn : 0;
+}
+
+bool CStockAccount::IsLinkUsable() const
+{
+    return tt::IsLinkUsable(CUserInfoMgr::GetAcctLinkStatus(LinkId()));
+}
+
+std::optional<FundRow> CStockAccount::GetFundRow(char currency) const
+{
+    const auto queries = Queries();
+    if (!queries)
+        return std::nullopt;
+    for (const tagAns_Fun1023_0& row : queries->Rows<tagAns_Fun1023_0>())
+        if (row.cCurrency == currency || (currency == '0' && row.cCurrency == 0))
+            return FundRow{.currency = currency,
+                           .dBalance = row.dBalance,
+                           .dAvailFund = row.dAvailable,
+                           .dMarketValue = row.dMarketValue,
+                           .dTotalAssets = row.dTotalAssets,
+                           .dProfit = row.dProfit};
+    return std::nullopt;
+}
+
+std::vector<PositionRow> CStockAccount::Positions() const
+{
+    std::vector<PositionRow> positions;
+    const auto queries = Queries();
+    if (!queries)
+        return positions;
+    for (const tagAns_Fun1023_1& row : queries->Rows<tagAns_Fun1023_1>())
+        positions.push_back({.chCode = row.szCode.view(),
+                             .chMarket = GetMarketCode(row.cMarket),
+                             .chObjectName = row.szName.view(),
+                             .iHoldVolumn = std::max<std::int64_t>(row.nHoldQty, row.llHoldQty),
+                             .iAvailVolumn = std::max<std::int64_t>(row.nAvailQty, row.llAvailQty),
+                             .dCostPrice = PriceFromInt(row.nCostPrice),
+                             .dLastPrice = PriceFromInt(row.nLastPrice),
+                             .dMarketValue = row.dMarketValue,
+                             .dProfit = row.dProfit,
+                             .dProfitRatio = row.dProfitRatio});
+    return positions;
+}
+
+std::optional<PositionRow> CStockAccount::FindPosition(std::string_view code, std::string_view market) const
+{
+    for (const PositionRow& position : Positions())
+        if (position.chCode.view() == code && (market.empty() || position.chMarket.view() == market))
+            return position;
+    return std::nullopt;
+}
+
+bool CStockAccount::SendOrders(std::span<const COrderItem* const> orders)
+{
+    const auto manager = Orders();
+    if (!manager || orders.empty())
+        return false;
+    const bool credit = GetAccountType() == ACCOUNT_CREDIT;
+    std::vector<TRADEPARAM> params;
+    params.reserve(orders.size());
+    for (const COrderItem* order : orders)
+        params.push_back(OrderParam(*order, credit));
+    return manager->SendRequestEx(credit ? FUN_CREDIT_ORDER : FUN_STOCK_ORDER, 0, params) > 0;
+}
+
+bool CStockAccount::CancelOrder(const COrderItem& order)
+{
+    const auto queries = Queries();
+    const auto manager = Orders();
+    if (!queries || !manager || order.chOrderNumber.empty())
+        return false;
+    // A stock cancel names the order's date, time and extension fields: the broker's own row carries them.
+    for (const tagAns_Fun1024& row : queries->Rows<tagAns_Fun1024>())
+        if (row.szContractNo.view() == order.chOrderNumber.view())
+            return manager->SendRequestEx(FUN_CANCEL_ORDER, 0, MakeCancel(row));
+    return false;
+}
+
+void CStockAccount::QueryAll()
+{
+    if (const auto queries = Queries()) {
+        queries->SendRequest(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
+        queries->SendRequest(FUN_TODAY_ORDERS);
+        queries->SendRequest(FUN_TODAY_DEALS);
+    }
+}
+
+void CStockAccount::ReadAnswers(CAccountObserver& observer, CGroupAccountsTradeDataBase* store)
+{
+    const auto queries = Queries();
+    if (!queries)
+        return;
+    const auto reports = queries->Rows<struExchangeOrderInfo>();
+    if (store && reports.size() > m_savedReports)
+        store->SaveOrderReports(GetBrokerID(), GetAccountID(), std::span(reports).subspan(m_savedReports));
+    m_savedReports = reports.size();
+    observer.OnOrderReports(*this, reports);
+
+    std::vector<COrderItem> orders;
+    for (const tagAns_Fun1024& row : queries->Rows<tagAns_Fun1024>())
+        orders.push_back(FromStockOrderRow(row));
+    observer.OnOrders(*this, orders);
+
+    std::vector<DealRow> deals;
+    for (const tagAns_Fun1027& row : queries->Rows<tagAns_Fun1027>()) {
+        DealRow deal = FromStockDealRow(row);
+        if (m_seenDeals.insert(Format("%s_%s", deal.chOrderNumber, deal.chDealNumber)).second)
+            deals.push_back(deal);
+    }
+    if (!deals.empty())
+        observer.OnDeals(*this, deals);
+}
+
+}  // namespace tt::trading::groupaccounts
