@@ -331,6 +331,27 @@ TEST_F(BatchTest, TheOrderListClosesOrdersOnce)
     EXPECT_EQ(task->processedOrderKeys.size(), 1u);
 }
 
+TEST_F(BatchTest, AFillThatComesAfterTheOrderListClosedTheOrderIsNotCountedAgain)
+{
+    FakeAccount account("88010001");
+    auto task = Batch({Share(account, 200)});
+    ASSERT_TRUE(m_manager.Execute(task));
+    m_manager.OnOrderReports(account, std::vector{Report(account.sent[0], "K1")});
+    COrderItem row = account.sent[0];
+    row.chOrderNumber = "K1";
+    row.chOrderSource = "K1";
+    row.chStatus = ORDER_CANCELLED;
+    row.iMadeVolumn = 100;
+    row.dMadeAmount = 1000;
+    row.nOrderDate = 20260105;
+    m_manager.OnOrders(account, std::span(&row, 1));
+    m_manager.OnDeals(account, std::vector{Fill(account.sent[0], "K1", "D1", 100)});
+    const COrderItem& order = *task->groupOrders[0].orders[0];
+    EXPECT_EQ(order.iMadeVolumn, 100);
+    EXPECT_TRUE(order.setSavedDealNo.contains("D1")) << "noted, so that a restart does not count it either";
+    EXPECT_EQ(task->szTxtStatus.view(), "正在执行(50%)");
+}
+
 TEST_F(BatchTest, RowsForTheListsFollowTheFilters)
 {
     FakeAccount first("88010001"), second("88010002");

@@ -164,6 +164,12 @@ bool ApplyDeal(COrderItem& order, const DealRow& deal)
     const std::string number = deal.chDealNumber.str();
     if (order.setSavedDealNo.contains(number) || order.setNewDealNo.contains(number))
         return false;
+    // An order that the order list has closed carries all its fills already: a deal that comes after it is noted,
+    // so that it is never counted, also after a restart.
+    if (order.IsFinal()) {
+        order.setNewDealNo.insert(number);
+        return true;
+    }
     switch (deal.chStatus) {
     case '0':
         order.chStatus = ORDER_REPORTED;

@@ -12,7 +12,8 @@
 namespace tt::trading::groupaccounts {
 namespace {
 
-/// Orders go out a share at a time; a credit account trades its credit kinds through its own function.
+/// A credit account trades its credit kinds through a function of their own, and plain buys and sells as a stock
+/// account does.
 TRADEPARAM OrderParam(const COrderItem& order, bool credit)
 {
     const int price = PriceToInt(order.dOrderPrice);
@@ -207,12 +208,18 @@ bool CStockAccount::SendOrders(std::span<const COrderItem* const> orders)
     const auto manager = Orders();
     if (!manager || orders.empty())
         return false;
-    const bool credit = GetAccountType() == ACCOUNT_CREDIT;
-    std::vector<TRADEPARAM> params;
-    params.reserve(orders.size());
-    for (const COrderItem* order : orders)
-        params.push_back(OrderParam(*order, credit));
-    return manager->SendRequestEx(credit ? FUN_CREDIT_ORDER : FUN_STOCK_ORDER, 0, params) > 0;
+    // One function takes only its own orders: plain and credit orders go in two sends.
+    std::vector<TRADEPARAM> plain, credit;
+    for (const COrderItem* order : orders) {
+        const bool creditKind = GetAccountType() == ACCOUNT_CREDIT && order->chAdditionFlag != 0;
+        (creditKind ? credit : plain).push_back(OrderParam(*order, creditKind));
+    }
+    bool sent = false;
+    if (!plain.empty())
+        sent = manager->SendRequestEx(FUN_STOCK_ORDER, 0, plain) > 0;
+    if (!credit.empty())
+        sent = manager->SendRequestEx(FUN_CREDIT_ORDER, 0, credit) > 0 || sent;
+    return sent;
 }
 
 bool CStockAccount::CancelOrder(const COrderItem& order)

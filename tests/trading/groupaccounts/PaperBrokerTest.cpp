@@ -1,0 +1,156 @@
+// Batches over the paper broker's accounts through the trading core: allocated, sent, reported, filled, stored, and
+// taken up again after a restart between the send and the fills.
+
+#include "frameworkapi/quoteengine/Security.h"
+#include "support/trading/TradingTest.h"
+#include "trading/accounts/groupaccounts/Allocators.h"
+#include "trading/accounts/groupaccounts/CloseOut.h"
+#include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/core/api/AccountLogin.h"
+
+namespace tt::trading::groupaccounts {
+namespace {
+
+class GroupAccountsOnPaper : public test::TradingTest {
+protected:
+    GroupAccountsOnPaper()
+    {
+        quotes.Add("SH", "600000", "浦发银行", SecurityType::AShare, 10.0);
+        // Three stock accounts and one credit account.
+        for (ACCTINFO* account : AccountsOf(ACCT_TYPE_STOCK)) {
+            if (account->nLinkId < 0) {
+                EXPECT_TRUE(LogIn(*account));
+            }
+        }
+        desk.Start();
+        Pump();
+    }
+    ~GroupAccountsOnPaper() override { desk.Stop(); }
+
+    std::shared_ptr<CTask> TotalBuy(std::int64_t total)
+    {
+        for (auto& allocator : MakeAllocators('B'))
+            if (allocator->Name() == "总量买入(自动分配)") {
+                allocator->SetOrderParams(100, 'B', SecurityType::AShare, "600000", "SH", "浦发银行", 2);
+                allocator->SetFixedPrice(10.0);
+                bool random = false;
+                auto params = allocator->GetParams(random);
+                params.front().value = static_cast<double>(total);
+                auto task = std::make_shared<CTask>();
+                EXPECT_TRUE(allocator->Allocate(params, &desk.All(), task->groupOrders));
+                task->chCode = "600000";
+                task->chMarket = "SH";
+                task->chAllocName = "总量买入(自动分配) 10000";
+                return task;
+            }
+        return nullptr;
+    }
+
+    /// The contract numbers of a batch's real orders, once the broker has reported all of them.
+    std::vector<std::pair<std::string, std::int64_t>> ReportedOrders(CTask& task)
+    {
+        std::vector<std::pair<std::string, std::int64_t>> orders;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                std::scoped_lock guard(task.lock);
+                orders.clear();
+                for (const CGroupOrder& group : task.groupOrders)
+                    for (const auto& order : group.orders) {
+                        if (order->chOrderNumber.empty())
+                            return false;
+                        orders.emplace_back(order->chOrderNumber.str(), order->iOrderVolumn);
+                    }
+                return true;
+            },
+            20000));
+        return orders;
+    }
+
+    std::string Status(const CTask& task)
+    {
+        std::scoped_lock guard(task.lock);
+        return task.szTxtStatus.str();
+    }
+
+    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+};
+
+TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnceAfterARestart)
+{
+    ASSERT_EQ(desk.Accounts().size(), 4u);
+    auto task = TotalBuy(10000);
+    ASSERT_TRUE(task);
+    ASSERT_EQ(task->groupOrders.size(), 4u);
+    std::int64_t allocated = 0;
+    for (const CGroupOrder& order : task->groupOrders) {
+        EXPECT_EQ(order.iOrderVolumn % 100, 0);
+        allocated += order.iOrderVolumn;
+    }
+    EXPECT_EQ(allocated, 10000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    const std::string number = task->chBatchNO.str();
+    EXPECT_TRUE(number.starts_with("00E"));
+
+    // Half of every order fills, then the terminal stops before the rest comes.
+    const auto orders = ReportedOrders(*task);
+    ASSERT_EQ(orders.size(), 4u);
+    for (const auto& [contract, volume] : orders)
+        broker->Fill(contract, volume / 2);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "正在执行(50%)"; }, 20000)) << Status(*task);
+    task.reset();
+    desk.Stop();
+
+    desk.Start();
+    desk.Start();  // a second start loads nothing twice
+    Pump();
+    ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
+    auto loaded = CTaskManager::Instance().Find(number);
+    ASSERT_TRUE(loaded);
+    for (const auto& [contract, volume] : orders)
+        broker->Fill(contract, volume - volume / 2);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*loaded) == "已完成(100%)"; }, 20000)) << Status(*loaded);
+    std::scoped_lock guard(loaded->lock);
+    EXPECT_EQ(loaded->iMadeVolumn, 10000) << "every fill counted once";
+    EXPECT_EQ(loaded->nAccountCount, 4);
+}
+
+TEST_F(GroupAccountsOnPaper, ACancelledBatchEndsCancelledWithWhatFilled)
+{
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    const auto orders = ReportedOrders(*task);
+    broker->Fill(orders.front().first, 100);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::scoped_lock guard(task->lock);
+            return task->nCanCancelOrderCount == static_cast<int>(orders.size());
+        },
+        20000));
+    EXPECT_EQ(CTaskManager::Instance().CancelBatch(*task), static_cast<int>(orders.size()));
+    ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已撤单(10%)"; }, 20000)) << Status(*task);
+    EXPECT_EQ(task->nTaskStatus, TASK_CANCELLED);
+}
+
+TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)
+{
+    GiveShares(ACCT_TYPE_STOCK, "600000", 1500);
+    CStockAccount* account = desk.FindAccount(Account(ACCT_TYPE_STOCK));
+    ASSERT_TRUE(account);
+    ASSERT_TRUE(WaitUntil([&] { return account->FindPosition("600000", "SH").has_value(); }, 20000));
+    AnswerBox(IDYES);
+    EXPECT_EQ(OpenCloseOut(Account(ACCT_TYPE_STOCK), nullptr), 1);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_NE(Boxes().back().text.find("共1笔卖出委托，合计1500股"), std::string::npos) << Boxes().back().text;
+    ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
+    EXPECT_FALSE(LastOrder(ACCT_TYPE_STOCK).empty());
+
+    // An account that the module does not know closes nothing, and above all not every account.
+    ACCTINFO stranger = Account(ACCT_TYPE_STOCK);
+    stranger.szAcctNo = "99999999";
+    EXPECT_EQ(OpenCloseOut(stranger, nullptr), 0);
+    EXPECT_NE(Boxes().back().text.find("没有找到账户99999999"), std::string::npos) << Boxes().back().text;
+    EXPECT_EQ(CTaskManager::Instance().Count(), 1u);
+}
+
+}  // namespace
+}  // namespace tt::trading::groupaccounts
