@@ -1,0 +1,238 @@
+#include "info/infocenter/InfoFiles.h"
+
+#include "base/Calendar.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "quotes/feedwire/api/NewsIndexFile.h"
+#include "quotes/feedwire/api/TitleFile.h"
+
+#include <algorithm>
+
+namespace tt::info {
+
+using feed::TitleDirEntry, feed::TitleFileHead, feed::TitleRecord;
+
+namespace {
+
+constexpr std::size_t kMostTitleRecords = 10000;
+/// A file name shorter than this is a bare name, which the index's folder completes.
+constexpr std::size_t kBareNameLength = 13;
+constexpr std::size_t kMostTitle = 63, kMostPath = 79;
+
+/// Folders of the server whose files the news store keeps under the same names.
+constexpr std::string_view kStoreFolders[] = {"..\\NEWS\\NEWS", "..\\NEWS\\IDX", "..\\BASEDATA\\INFO\\",
+                                              "..\\BASEDATA\\FUND\\", "..\\BASEDATA\\HKBASE\\"};
+constexpr std::string_view kServerNews = "..\\NEWS\\", kServerPrefix = "..\\";
+
+std::string_view Fit(std::string_view text, std::size_t most)
+{
+    return CutText(text, most);
+}
+
+InfoItem FromTitle(const TitleRecord& record, std::string_view folder, std::string_view indexFolder)
+{
+    InfoItem item{.stampDate = record.stampDate,
+                  .stampTime = record.stampTime,
+                  .date = record.date,
+                  .time = record.time,
+                  .title = Fit(record.title, kMostTitle)};
+    std::string path = Format("%s%s", folder, record.file.view());
+    if (path.size() < kBareNameLength)
+        path = Format("%s%s", indexFolder, path);
+    item.filePath = Fit(path, kMostPath);
+    std::memcpy(item.extra, record.values, sizeof record.values);
+    std::memcpy(item.extra + sizeof record.values, &record.value5, sizeof record.value5);
+    std::memcpy(item.subText.data(), record.text1.data(), record.text1.capacity());
+    std::memcpy(item.subText.data() + 18, record.text2.data(), record.text2.capacity());
+    item.ref = record.ref;
+    item.textOffset = record.textOffset;
+    item.textLength = record.textLength;
+    item.flag1 = record.flag1;
+    item.flag2 = record.flag2;
+    item.kind = record.kind;
+    item.flag3 = record.flag3;
+    item.typeCode = record.typeCode;
+    return item;
+}
+
+/// The title without the "main title" label that some servers put in front of it.
+std::string_view WithoutLabel(std::string_view title)
+{
+    for (const std::string_view label : {std::string_view("主标题："), std::string_view("主标题:")}) {
+        if (title.starts_with(label))
+            return title.substr(label.size());
+    }
+    return title;
+}
+
+}  // namespace
+
+bool DateFilter::Keeps(int recordDate) const
+{
+    return days < 0 || recordDate >= SubtractDays(date, days);
+}
+
+int SubtractDays(int date, int days)
+{
+    return days < 1 ? date : AddDays(date, -days);
+}
+
+void SortInfoItemsByTime(std::vector<InfoItem>& items, bool ascending)
+{
+    const auto key = [](const InfoItem& item) { return std::pair(item.date, item.time); };
+    if (ascending)
+        std::ranges::stable_sort(items, std::less{}, key);
+    else
+        std::ranges::stable_sort(items, std::greater{}, key);
+}
+
+std::vector<InfoItem> LoadTitleFile(const Path& file, std::string_view storedPath, DateFilter filter, TimeOrder order)
+{
+    const auto bytes = ReadFile(file);
+    if (!bytes)
+        return {};
+    ByteReader in(*bytes);
+    const auto head = in.Read<TitleFileHead>();
+    if (!in.Ok() || head.banner.view() != TitleFileHead::Banner || head.headLength != sizeof head ||
+        head.recordSize != sizeof(TitleRecord) || head.recordCount > kMostTitleRecords || head.directoryCapacity == 0 ||
+        head.directoryCount == 0 || head.directoryEntrySize != sizeof(TitleDirEntry))
+        return {};
+    auto folders = in.ReadArray<TitleDirEntry>(head.directoryCapacity);
+    folders.resize(std::min<std::size_t>(head.directoryCount, folders.size()));
+    const std::size_t present = in.Remaining() / sizeof(TitleRecord);
+    if (!in.Ok() || present == 0)
+        return {};
+    const std::size_t count = head.recordCount > 0 && head.recordCount <= present ? head.recordCount : present;
+    const std::size_t first = count > kMostIndexItems ? count - kMostIndexItems : 0;
+    in.Skip(first * sizeof(TitleRecord));
+    const auto records = in.ReadArray<TitleRecord>(count - first);
+
+    const std::string_view indexFolder = DirOfPath(storedPath);
+    std::vector<InfoItem> items;
+    for (const TitleRecord& record : records) {
+        if (!filter.Keeps(record.date))
+            continue;
+        const auto entry = std::ranges::find(folders, record.folder, &TitleDirEntry::id);
+        items.push_back(FromTitle(record, entry == folders.end() ? "" : entry->folder.view(), indexFolder));
+    }
+    if (order != TimeOrder::AsStored)
+        SortInfoItemsByTime(items, order == TimeOrder::Ascending);
+    return items;
+}
+
+std::vector<InfoItem> LoadNewsIndex(const Path& file, std::uint8_t kind, int most)
+{
+    using Head = feed::NewsIndexHead;
+    const auto bytes = ReadFile(file);
+    if (!bytes)
+        return {};
+    ByteReader in(*bytes);
+    const auto head = in.Read<Head>();
+    if (!in.Ok() || head.banner.view() != Head::Banner || head.identity != kFileIdentity || head.count < 1 ||
+        head.count > most)
+        return {};
+    const std::size_t whole = std::min<std::size_t>(head.count, in.Remaining() / sizeof(feed::VQNEWSINDEX_RECORD));
+    const auto records = in.ReadArray<feed::VQNEWSINDEX_RECORD>(whole);
+    std::vector<InfoItem> items;
+    items.reserve(records.size());
+    for (const auto& record : records | std::views::reverse) {
+        items.push_back({.stampDate = record.date,
+                         .stampTime = record.time,
+                         .date = record.date,
+                         .time = record.time,
+                         .title = Fit(WithoutLabel(record.title), kMostTitle),
+                         .filePath = Fit(Format("..\\news\\%s", Fit(record.file, 31)), kMostPath),
+                         .subText = record.codes.view(),
+                         .textOffset = -1,
+                         .textLength = record.size,
+                         .group = 1,
+                         .kind = kind});
+    }
+    return items;
+}
+
+std::string_view DirOfPath(std::string_view path)
+{
+    std::size_t end = std::string_view::npos;
+    for (std::size_t i = 0; i < path.size(); i += CharLength(path, i)) {
+        if (path[i] == '\\' || path[i] == ':')
+            end = i;
+    }
+    return end == std::string_view::npos || end == 0 ? std::string_view() : path.substr(0, end + 1);
+}
+
+std::vector<std::string_view> TextLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t end; (end = text.find("\r\n")) != std::string_view::npos; text.remove_prefix(end + 2))
+        lines.push_back(text.substr(0, end));
+    return lines;
+}
+
+std::string_view LineWord(std::string_view line, int index, bool restOfLine, bool commaSeparates)
+{
+    const auto separates = [&](char byte) {
+        return (static_cast<unsigned char>(byte) <= ' ' && byte >= 0) || (commaSeparates && byte == ',');
+    };
+    std::size_t position = 0;
+    for (int word = 0;; ++word) {
+        while (position < line.size() && separates(line[position]))
+            ++position;
+        if (position == line.size())
+            return {};
+        std::size_t end = position;
+        while (end < line.size() && !separates(line[end]))
+            end += CharLength(line, end);
+        if (word == index) {
+            if (restOfLine)
+                return line.substr(position);
+            // A comma joins the parts of one word when only blanks end it.
+            std::size_t cut = position;
+            while (cut < line.size() && !(static_cast<unsigned char>(line[cut]) <= ' ' && line[cut] >= 0))
+                cut += CharLength(line, cut);
+            return line.substr(position, cut - position);
+        }
+        position = end;
+    }
+}
+
+std::optional<Path> ResolveNewsPath(std::string_view path)
+{
+    if (path.empty())
+        return std::nullopt;
+    const std::string upper = ToUpper(path);
+    std::string stored;
+    if (upper.starts_with(kServerPrefix)) {
+        const bool known =
+            std::ranges::any_of(kStoreFolders, [&](std::string_view folder) { return upper.find(folder) == 0; }) ||
+            upper.starts_with(kServerNews);
+        if (!known)
+            return std::nullopt;
+        stored = path.substr(kServerPrefix.size());
+    } else {
+        // A path of an index or menu file: below the news folder, whatever drive or folder it names.
+        std::string_view rest = path;
+        if (rest.size() > 1 && rest[1] == ':')
+            rest.remove_prefix(2);
+        while (!rest.empty() && (rest.front() == '\\' || rest.front() == '/'))
+            rest.remove_prefix(1);
+        if (StartsWithNoCase(rest, "用户档案\\"))
+            return std::nullopt;
+        stored = StartsWithNoCase(rest, "news\\") ? std::string(rest) : Format("news\\%s", rest);
+    }
+    auto local = ResolvePath(stored);
+    if (!local)
+        return std::nullopt;
+    (void)CreateFolder(local->parent_path());
+    return local;
+}
+
+std::string ReadItemText(const Path& file, const InfoItem& item)
+{
+    const auto bytes = item.WholeFile() ? ReadFile(file)
+                                        : ReadFileRange(file, static_cast<std::uint64_t>(item.textOffset),
+                                                        static_cast<std::size_t>(std::max(item.textLength, 0)));
+    return bytes ? std::string(TextOf(*bytes)) : std::string();
+}
+
+}  // namespace tt::info
