@@ -37,6 +37,8 @@ int LookOf(const CWnd& chart)
     return view && !view->IsDark() ? kLookWindows : kLookDos;
 }
 
+/// The key of "'".
+constexpr UINT kQuoteKey = 0xDE;
 /// The first rows are left out of a simple layout.
 constexpr std::size_t kFullLayoutKeys = 16;
 constexpr KeyRow kKeys[] = {
@@ -58,6 +60,9 @@ constexpr KeyRow kKeys[] = {
     {'F', Modifier::Ctrl, ViewKey::GoToPastDate, "历史行情日前"},
     // "自动翻屏" and after: in every layout.
     {'A', Modifier::Ctrl, ViewKey::AutoPage, "自动翻屏"},
+    {VK_F9, Modifier::None, Screen::News, "新闻资讯"},
+    {VK_RETURN, Modifier::Ctrl, ViewKey::SecurityInformation, "个股信息"},
+    {kQuoteKey, Modifier::Ctrl, ViewKey::SecurityInformation, "个股信息"},
     {VK_MULTIPLY, Modifier::None, ViewKey::NextBoard, "报价板显示切换"},
     {'*', Modifier::None, ViewKey::NextBoard, "报价板显示切换", true},
     {VK_ADD, Modifier::None, ChartCmd::NextMyLine, "主图显示切换"},
