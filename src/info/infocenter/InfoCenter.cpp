@@ -219,23 +219,23 @@ void CVQInfoCenterResource::RebuildMenu()
     if (CVQWnd_MineStatus* status = Status()) {
         status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kInfoDefFile, false);
         status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kNewsMenuFile, false);
+        status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kNewsSetFile, false);
     }
 }
 
 void CVQInfoCenterResource::ReloadInformation()
 {
-    RebuildMenu();
-    if (CVQView* news = FindVQView(kNewsViewId))
-        news->PostMessage(WM_VQPROCESSOR, kReloadInformation);
+    OnFileArrived({});
     if (CVQWnd_MiniInfo* monitor = Monitor())
         monitor->MarkForReload();
 }
 
-void CVQInfoCenterResource::OnFileArrived(std::string_view storedPath)
+void CVQInfoCenterResource::OnFileArrived(std::string_view)
 {
-    const auto local = ResolveNewsPath(storedPath);
-    if (local && (local == ResolveNewsPath(kInfoDefFile) || local == ResolveNewsPath(kNewsMenuFile)))
-        RebuildMenu();
+    // The status window asks only for the files of the menu.
+    RebuildMenu();
+    if (CVQView* news = FindVQView(kNewsViewId))
+        news->PostMessage(WM_VQPROCESSOR, kReloadInformation);
 }
 
 void CVQInfoCenterResource::ResetInformation(std::uint32_t flags)

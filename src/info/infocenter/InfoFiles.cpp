@@ -227,6 +227,13 @@ std::optional<Path> ResolveNewsPath(std::string_view path)
     return local;
 }
 
+std::optional<Path> LocalFile(std::string_view serverPath)
+{
+    if (!serverPath.starts_with(kServerPrefix))
+        return std::nullopt;
+    return ResolvePath(serverPath.substr(kServerPrefix.size()));
+}
+
 std::string ReadItemText(const Path& file, const InfoItem& item)
 {
     const auto bytes = item.WholeFile() ? ReadFile(file)

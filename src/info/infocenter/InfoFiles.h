@@ -54,6 +54,10 @@ std::string_view LineWord(std::string_view line, int index, bool restOfLine = fa
 /// path that is not an information file, or that would leave the data root.
 std::optional<Path> ResolveNewsPath(std::string_view path);
 
+/// Where a file that the server names ("..\vqconfig\VQIELink.Set") lies here; nothing for a path that leaves the
+/// data root.
+std::optional<Path> LocalFile(std::string_view serverPath);
+
 /// Reads the text that an item names, from a real path; empty when it is not there.
 std::string ReadItemText(const Path& file, const InfoItem& item);
 

@@ -35,7 +35,7 @@ static_assert(sizeof(LinkFileHead) == 80);
 
 std::optional<Bytes> ReadStored(std::string_view storedPath)
 {
-    const auto path = ResolveNewsPath(storedPath);
+    const auto path = LocalFile(storedPath);
     if (!path)
         return std::nullopt;
     auto bytes = ReadFile(*path);
@@ -162,7 +162,11 @@ std::vector<InfoItem> ReadMenuFileText(std::string_view text, bool indexMenu, st
     int sectionNumber = 0;
     for (const std::string_view line : TextLines(text) | std::views::take(kMostMenuFileLines)) {
         if (line.starts_with('[')) {
-            section = CutText(LineWord(line, 1), 24);
+            // "[name]" or "[number name]": the bracket closes the line, not the name.
+            std::string_view name = LineWord(line, 1);
+            if (name.ends_with(']'))
+                name.remove_suffix(1);
+            section = CutText(name, 24);
             ++sectionNumber;
             continue;
         }

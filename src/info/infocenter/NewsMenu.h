@@ -13,7 +13,8 @@ namespace tt::info {
 /// The files that the menu is built from, as the server names them.
 inline constexpr std::string_view kInfoDefFile = "..\\basedata\\info\\InfoDef.rep",
                                   kNewsMenuFile = "..\\news\\newsfm.ini", kLinkFile = "..\\vqconfig\\VQIELink.Set",
-                                  kLatestNewsFile = "..\\news\\lastnews.hti";
+                                  kLatestNewsFile = "..\\news\\lastnews.hti",
+                                  kNewsSetFile = "..\\vqconfig\\NewsSet.ini";
 
 struct NewsMenu {
     std::vector<InfoItem> entries;  ///< what level 0 shows

@@ -441,6 +441,10 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     }
     case kReloadInformation:
+        // The menu may have changed: its entries are the tabs.
+        m_levels[0].items = CVQInfoCenterResource::Instance().Menu().entries;
+        m_tabs.SetTabs(m_levels[0].items, m_searchShown ? m_tabs.Count() : m_levels[0].selection);
+        [[fallthrough]];
     case quotes::FEED_NOTICE_DONE: {
         // A file has arrived: the level is read again, the cursor where it was.
         if (m_searchShown || m_level < 1)
