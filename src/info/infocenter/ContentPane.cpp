@@ -3,6 +3,9 @@
 #include "base/Format.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
+#include "info/infocenter/TextToHtml.h"
+#include "info/infocenter/api/InfoCommands.h"
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
 
 namespace tt::info {
@@ -11,21 +14,16 @@ namespace {
 
 constexpr std::string_view kPageMarks[] = {"&nbsp;",  "<title>", "<tr>", "<TR>",     "</FONT>",
                                            "</font>", "<IMG",    "</P>", "<A href=", "<STRONG>"};
+/// The most securities that one text links.
+constexpr std::size_t kMostLinkedSecurities = 100;
 
-/// A plain text as a page: its lines kept, its markup characters shown as they are.
-std::string TextPage(std::string_view text)
+std::vector<NamedSecurity> SecuritiesNamedIn(std::string_view text)
 {
-    std::string page = "<pre style=\"white-space: pre-wrap\">";
-    page.reserve(text.size() + text.size() / 8 + 64);
-    for (const char byte : text) {
-        switch (byte) {
-        case '<': page += "&lt;"; break;
-        case '>': page += "&gt;"; break;
-        case '&': page += "&amp;"; break;
-        default: page += byte;
-        }
-    }
-    return page + "</pre>";
+    std::vector<NamedSecurity> named;
+    for (const VQStockCode_Packet& stock :
+         quotes::SearchByText(SearchedText(text), 0) | std::views::take(kMostLinkedSecurities))
+        named.push_back({stock.market.str(), stock.code.str(), stock.name.str()});
+    return named;
 }
 
 }  // namespace
@@ -39,6 +37,10 @@ int ContentPane::OnCreate()
 {
     if (!m_view.Create(this))
         return -1;
+    m_view.onNavigate = [](std::string_view address) {
+        if (const auto security = SecurityOfLink(address))
+            ShowNews({NewsFunction::SecurityNews, security->first, security->second});
+    };
     const PageColors& colors = CVQInfoCenterResource::Instance().Settings().newsPage;
     m_view.SetPageColors(colors.text, colors.back, colors.link);
     return CVQWnd::OnCreate();
@@ -86,9 +88,11 @@ void ContentPane::SetMode(ContentMode mode)
 void ContentPane::Present()
 {
     m_page = m_mode == ContentMode::Html || (m_mode == ContentMode::Automatic && LooksLikeHtml(m_text));
-    if (m_page)
-        m_view.SetPage(LooksLikeHtml(m_text) ? m_text : TextPage(m_text));
-    else
+    if (m_page) {
+        const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+        const PageStyle style{.font = settings.newsFont, .highlight = settings.securityLink};
+        m_view.SetPage(SetTxtForIE(m_text, SecuritiesNamedIn(m_text), style));
+    } else
         m_view.SetPlainText(m_text);
 }
 
