@@ -23,8 +23,12 @@ public:
     bool ShowsPage() const { return m_page; }
     const std::string& Text() const { return m_text; }
     std::string ShownText() const { return m_view.GetShownText(); }
-    /// Gives up the pending request.
-    void ReleaseRequest() { quotes::ReleaseRequest(m_request); }
+    /// Gives up the pending request; the text is asked for again when it is shown next.
+    void ReleaseRequest()
+    {
+        quotes::ReleaseRequest(m_request);
+        m_requested.clear();
+    }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 

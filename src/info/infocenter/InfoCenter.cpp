@@ -12,7 +12,7 @@
 #include "info/infocenter/MineStatus.h"
 #include "info/infocenter/MiniInfo.h"
 #include "info/infocenter/NewsView.h"
-#include "info/infocenter/TodayInfo.h"
+#include "info/infocenter/SeeMine.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/FeedCommands.h"
@@ -145,6 +145,10 @@ void CVQInfoCenterResource::OnInitResource()
          .title = "新闻资讯",
          .viewClass = RuntimeClassOf<CVQInfoCenterSuperWnd>(),
          .size = {900, 620}},
+        {.id = kInfoLinkViewId,
+         .title = "信息链接",
+         .viewClass = RuntimeClassOf<CVQView_SeeMine>(),
+         .size = {700, 500}},
         {.id = kTodayInfoViewId,
          .title = "当日信息",
          .viewClass = RuntimeClassOf<CVQView_SeeMine>(),
@@ -188,7 +192,6 @@ void CVQInfoCenterResource::OnOpenUserDocument()
             (void)CreateFolder(DataPath(folder));
     }
     RebuildMenu();
-    SetUserMemInfoDefaultKind();
 }
 
 void CVQInfoCenterResource::OnAfterOpenUserDocument()
@@ -216,6 +219,8 @@ void CVQInfoCenterResource::OnCloseUserDocument()
 void CVQInfoCenterResource::RebuildMenu()
 {
     m_menu = BuildNewsMenu([](int set) { return quotes::GetNewsSetTitle(set); });
+    // The categories that broadcasts pass by default come with the kind table.
+    SetUserMemInfoDefaultKind();
     if (CVQWnd_MineStatus* status = Status()) {
         status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kInfoDefFile, false);
         status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kNewsMenuFile, false);

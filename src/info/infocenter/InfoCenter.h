@@ -60,6 +60,8 @@ public:
     /// The cut-off of today's broadcasts: 15 minutes before the user's document opened (hhmmss; negative just after
     /// midnight).
     int BroadcastCutOff() const { return m_cutOff; }
+    /// How many broadcasts have arrived in this run: views that list them compare it.
+    int PacketCount() const { return m_packets; }
 
 private:
     bool ReadSettings();

@@ -6,7 +6,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
-#include "info/infocenter/TodayInfo.h"
+#include "info/infocenter/SeeMine.h"
 #include "info/infocenter/api/InfoCommands.h"
 
 namespace tt::info {

@@ -163,10 +163,10 @@ struct SessionNews {
 
 std::vector<SessionNews> MakeSessionNews(const Market& market)
 {
-    constexpr int kCount = 6, kFirst = 93500, kImportant = 3;
+    constexpr int kCount = 6, kFirst = (9 * 60 + 35) * 60, kApart = 20 * 60, kImportant = 3;
     std::vector<SessionNews> news;
     for (int n = 0; n < kCount; ++n) {
-        const int time = kFirst + n * 2000;
+        const int time = SecondsToTime(kFirst + n * kApart);
         news.push_back({time, Format("盘中快讯：%02d:%02d沪深两市运行平稳", time / 10000, time / 100 % 100),
                         Format("%s %02d:%02d，沪深两市交投平稳，成交较前一日略有放大。\r\n",
                                DateText(market.Date(), '-'), time / 10000, time / 100 % 100),

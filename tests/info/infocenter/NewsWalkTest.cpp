@@ -1,11 +1,16 @@
 // The news side through the real plug-ins against the practice market: F9, a category and a text, a security's
 // news, the full-text search and a pushed broadcast in the status strip.
 
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/MiniInfo.h"
 #include "info/infocenter/NewsView.h"
+#include "info/infocenter/SeeMine.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -116,6 +121,104 @@ TEST_F(NewsWalk, ABroadcastRollsThroughTheStatusStripAndIsKeptOnce)
     const std::string shown = resource.Monitor()->CurrentText();
     EXPECT_NE(shown.find(" ["), std::string::npos) << shown;
     EXPECT_NE(shown.find(":"), std::string::npos) << shown;
+}
+
+/// A broadcast of today at `time`.
+Bytes Broadcast(std::string_view title, std::string_view path, int time, std::string_view show = {})
+{
+    const std::string_view category = "公司公告";
+    const MemInfoHead head{.kind = 1,
+                           .date = Clock::Today(),
+                           .time = time,
+                           .textLength = 10,
+                           .titleLength = static_cast<std::int16_t>(title.size()),
+                           .pathLength = static_cast<std::int16_t>(path.size()),
+                           .categoryLength = static_cast<std::int16_t>(category.size()),
+                           .showLength = static_cast<std::int16_t>(show.size())};
+    ByteWriter out;
+    out.Write(head);
+    for (const std::string_view text : {title, path, category, show})
+        out.WriteBytes(BytesOfAll(text));
+    return out.Take();
+}
+
+int MinutesAgo(int minutes)
+{
+    return MinutesBefore(Clock::TimeOfDay(), minutes);
+}
+
+TEST_F(NewsWalk, PushedBroadcastsRaiseTheirMessagesOnceAndAfterTheCutOff)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    // The categories that pass come with the kind table.
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("公司公告") >= 0; }));
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    const auto raised = [&](std::string_view title) {
+        return std::ranges::count_if(Notices(), [&](const std::string& text) { return text.starts_with(title); });
+    };
+    const int today = Clock::Today();
+    resource.PushMemInfo(today, Broadcast("旧消息", "..\\news\\t\\old.txt", MinutesAgo(20)));
+    resource.PushMemInfo(today, Broadcast("新消息", "..\\news\\t\\new.txt", MinutesAgo(0)));
+    resource.PushMemInfo(today, Broadcast("要闻", "..\\news\\t\\big.txt", MinutesAgo(0), "走马灯"));
+    resource.PushMemInfo(today, Broadcast("要闻", "..\\news\\t\\big.txt", MinutesAgo(0), "走马灯"));
+    ASSERT_TRUE(WaitUntil([&] { return raised("要闻") > 0 && raised("新消息") > 0; }))
+        << testing::PrintToString(Notices());
+    StepTimers(500);
+    EXPECT_EQ(raised("旧消息"), 0);
+    EXPECT_EQ(raised("要闻"), 1);
+    EXPECT_EQ(std::ranges::count(resource.Emergencies(), "要闻", &InfoItem::title), 1);
+
+    // While the user looks at today's information, only important ones are raised.
+    ASSERT_TRUE(ActiveVQView(kTodayInfoViewId));
+    resource.PushMemInfo(today, Broadcast("再一条", "..\\news\\t\\again.txt", MinutesAgo(0)));
+    resource.PushMemInfo(today, Broadcast("又要闻", "..\\news\\t\\big2.txt", MinutesAgo(0), "走马灯"));
+    ASSERT_TRUE(WaitUntil([&] { return raised("又要闻") > 0; }));
+    StepTimers(500);
+    EXPECT_EQ(raised("再一条"), 0);
+
+    // Opening the important message shows the newest as "n/m"; the steps go back to the first and forth again.
+    const auto packet = Broadcast("又要闻", "..\\news\\t\\big2.txt", MinutesAgo(0), "走马灯");
+    resource.OnProcessSystemMessage({.name = "重要信息;公司公告", .packet = ToBytes(packet)});
+    auto* important = dynamic_cast<CVQView_Emergencies*>(FindVQView(kImportantInfoViewId));
+    ASSERT_TRUE(important && important->IsWindowVisible());
+    const int count = static_cast<int>(resource.Emergencies().size());
+    EXPECT_EQ(important->Place(), Format("%d/%d", count, count));
+    important->Step(-count);
+    EXPECT_EQ(important->Place(), Format("0/%d", count));
+    important->Step(1);
+    EXPECT_EQ(important->Place(), Format("1/%d", count));
+}
+
+TEST_F(NewsWalk, TheLinkViewFollowsASecurityAndRefreshesItsFiles)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("定期报告") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("定期报告"));
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
+    // A report's text lies in its company's file: "..\basedata\info\text_sz\000001.txt".
+    const std::string path(news.LevelItems().front().filePath.view());
+    const std::string market = ToUpper(path.substr(path.rfind('\\') - 2, 2));
+    const std::string code = path.substr(path.rfind('\\') + 1, 6);
+
+    auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
+    ASSERT_TRUE(links);
+    const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo(code, market);
+    links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
+    EXPECT_EQ(links->Title(), Format("%s %s 信息链接", code, stock.name.view()));
+    ASSERT_TRUE(WaitUntil([&] { return !links->Items().empty(); }));
+    // The link file spells the folders in capitals: its items and those of the title index show once.
+    std::set<std::string> paths;
+    for (const InfoItem& item : links->Items())
+        EXPECT_TRUE(paths.insert(ToUpper(item.filePath.view()) + Format("@%d", item.textOffset)).second);
+
+    const Path linkFile =
+        DataRoot() / "basedata" / "info" / Format("link_%s", ToLower(market)) / Format("%s%s.hlk", market, code);
+    ASSERT_TRUE(FileExists(linkFile));
+    links->RefreshItems();
+    EXPECT_TRUE(links->Items().empty());
+    ASSERT_TRUE(WaitUntil([&] { return !links->Items().empty(); }));
+    EXPECT_TRUE(FileExists(linkFile));
 }
 
 }  // namespace

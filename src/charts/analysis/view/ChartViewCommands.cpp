@@ -94,9 +94,13 @@ bool CVQPLXChartView::OnModeCommand(UINT command, CommandValue argument)
     case ViewKey::BulletinScreen: show(ViewMode::Bulletins); return true;
     case Screen::Grid: show(ViewMode::Grid); return true;
     case Screen::News: info::ShowNews({}); return true;
-    case ViewKey::SecurityInformation:
-        info::ShowNews({info::NewsFunction::SecurityNews, m_StockHQ.market, m_StockHQ.code});
+    case ViewKey::SecurityInformation: {
+        // The view of the information linked to the security follows it.
+        const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo(m_StockHQ.code, m_StockHQ.market);
+        if (ActiveVQView(info::kInfoLinkViewId))
+            SendMessageTo(info::kInfoLinkViewId, WM_VQPROCESSOR, ViewCmd::ShowStock, reinterpret_cast<LPARAM>(&stock));
         return true;
+    }
     // The items of the "转到" menu, which a main window that knows one as its own takes first.
     case MenuCmd::QuoteList:
     case IntradayMenuCmd::Minutes:
