@@ -31,13 +31,10 @@ void CVQWnd_MineStatus::OnTimer(UINT id)
         quotes::RequestDayInfo();
 }
 
-bool CVQWnd_MineStatus::IsRequestDue(std::string_view path)
+bool RequestThrottle::IsDue(std::string_view path, std::int64_t now)
 {
-    const std::int64_t now = Clock::Ticks();
     const auto asked = std::ranges::find_if(m_asked, [&](const Asked& each) { return EqualsNoCase(each.path, path); });
     if (asked != m_asked.end() && now - asked->tick <= kRequestPeriod)
-        return false;
-    if (!quotes::CanRefresh())
         return false;
     if (asked != m_asked.end())
         m_asked.erase(asked);
@@ -45,6 +42,11 @@ bool CVQWnd_MineStatus::IsRequestDue(std::string_view path)
         m_asked.pop_front();
     m_asked.push_back({std::string(path), now});
     return true;
+}
+
+bool CVQWnd_MineStatus::IsRequestDue(std::string_view path)
+{
+    return quotes::CanRefresh() && m_throttle.IsDue(path, Clock::Ticks());
 }
 
 quotes::RequestId CVQWnd_MineStatus::Request(HWND window, quotes::RequestId previous, std::string_view path,

@@ -123,6 +123,21 @@ TEST_F(NewsWalk, ABroadcastRollsThroughTheStatusStripAndIsKeptOnce)
     EXPECT_NE(shown.find(":"), std::string::npos) << shown;
 }
 
+TEST_F(NewsWalk, TheSettingsLastFromOneDocumentToTheNextButTheOverlayKind)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    settings.overlayKind = 3;
+    settings.myLinks.push_back({.name = "交易所", .address = "https://www.szse.cn"});
+    settings.newsContentMode = ContentMode::Html;
+    terminal.Restart();
+    const InfoSettings& read = CVQInfoCenterResource::Instance().Settings();
+    EXPECT_EQ(read.overlayKind, kOverlayKind);
+    ASSERT_EQ(read.myLinks.size(), 1u);
+    EXPECT_EQ(read.myLinks[0].name, "交易所");
+    EXPECT_EQ(read.newsContentMode, ContentMode::Html);
+}
+
 /// A broadcast of today at `time`.
 Bytes Broadcast(std::string_view title, std::string_view path, int time, std::string_view show = {})
 {
