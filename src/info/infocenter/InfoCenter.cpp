@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/Plugin.h"
@@ -11,6 +12,7 @@
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/MineStatus.h"
 #include "info/infocenter/MiniInfo.h"
+#include "info/infocenter/NavigationTree.h"
 #include "info/infocenter/NewsView.h"
 #include "info/infocenter/SeeMine.h"
 #include "info/infocenter/api/InfoCommands.h"
@@ -28,6 +30,7 @@ constexpr int kSharedDataMode = 81;
 constexpr std::string_view kTodayInfo = "当日信息", kImportantInfo = "重要信息";
 constexpr std::string_view kMessageSound = "vqconfig\\sound\\硬币落地.wav";
 constexpr int kCutOffMinutes = 15;
+constexpr int kNavigationPageId = 4068;
 
 std::string SettingsFile()
 {
@@ -199,6 +202,11 @@ void CVQInfoCenterResource::OnAfterOpenUserDocument()
     Status();
     int edition = 0;
     startpage::GetMode(&edition, nullptr, nullptr);
+    if (CVQArchivesView* studio = GetArchivesView(); studio && edition == 0)
+        studio->AddArchivesWnd({.id = kNavigationPageId,
+                                .label = "信息",
+                                .title = "信息导航(双击信息名称切换到对应信息)",
+                                .windowClass = RuntimeClassOf<CVQInfoCenterTreeView>()});
     if (!m_monitor && edition == 0)
         m_monitor = TheMonitor(AddTeleMonitorWnd(RuntimeClassOf<CVQWnd_MiniInfo>(), m_settings.monitor.width));
     if (CVQWnd_MiniInfo* monitor = Monitor()) {
@@ -221,11 +229,25 @@ void CVQInfoCenterResource::RebuildMenu()
     m_menu = BuildNewsMenu([](int set) { return quotes::GetNewsSetTitle(set); });
     // The categories that broadcasts pass by default come with the kind table.
     SetUserMemInfoDefaultKind();
+    RebuildTrees();
     if (CVQWnd_MineStatus* status = Status()) {
         status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kInfoDefFile, false);
         status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kNewsMenuFile, false);
         status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kNewsSetFile, false);
     }
+}
+
+void CVQInfoCenterResource::AddTree(CVQInfoCenterTreeView& tree)
+{
+    std::erase(m_trees, nullptr);
+    m_trees.emplace_back(&tree);
+}
+
+void CVQInfoCenterResource::RebuildTrees()
+{
+    std::erase(m_trees, nullptr);
+    for (CVQInfoCenterTreeView* tree : m_trees)
+        tree->Build();
 }
 
 void CVQInfoCenterResource::ReloadInformation()

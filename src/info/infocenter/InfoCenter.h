@@ -13,6 +13,7 @@ namespace tt::info {
 
 class CVQWnd_MineStatus;
 class CVQWnd_MiniInfo;
+class CVQInfoCenterTreeView;
 
 /// The resource "VQPLXMine": the module's settings, its news menu, the day's broadcasts and its commands.
 class CVQInfoCenterResource : public CVQResource {
@@ -37,6 +38,10 @@ public:
 
     /// Builds the news menu again from the files, and asks for those that are due.
     void RebuildMenu();
+    /// The navigation trees follow the menu and the user's lists.
+    void AddTree(CVQInfoCenterTreeView& tree);
+    void RebuildTrees();
+
     /// After a reset of the quote service: the menu, the open news view and the monitor read their files again.
     void ReloadInformation();
     /// A file that the status window asked for has arrived.
@@ -76,6 +81,7 @@ private:
     int m_packets = 0;
     WndRef<CVQWnd_MineStatus> m_status;
     WndRef<CVQWnd_MiniInfo> m_monitor;
+    std::vector<WndRef<CVQInfoCenterTreeView>> m_trees;
     std::map<std::uint32_t, CommandHandler> m_handlers;
 };
 

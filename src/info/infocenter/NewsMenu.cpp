@@ -108,6 +108,19 @@ std::vector<Record> ReadLocalFile(std::string_view storedPath)
 }
 template std::vector<InfoDefRecord> ReadLocalFile<InfoDefRecord>(std::string_view);
 
+int NewsMenu::Place(Part part, int index) const
+{
+    const int sizes[] = {1, static_cast<int>(newsSets.size()), topics, categories,
+                         static_cast<int>(menuFileEntries.size())};
+    const auto which = static_cast<std::size_t>(part);
+    if (index < 0 || index >= sizes[which])
+        return -1;
+    int place = index;
+    for (std::size_t before = 0; before < which; ++before)
+        place += sizes[before];
+    return place;
+}
+
 std::vector<InfoDefRecord> NewsMenu::KindsOf(std::string_view kindClass) const
 {
     std::vector<InfoDefRecord> chosen;

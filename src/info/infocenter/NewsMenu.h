@@ -24,6 +24,11 @@ struct NewsMenu {
     int categories = 0, topics = 0;
     std::vector<LinkRecord> links;
 
+    /// The parts of the menu, in their order: the navigation trees open entries by their part and place.
+    enum class Part { SecurityNews, NewsSet, Topic, Category, MenuFile };
+    /// The place of the entry; -1 when the part has no entry `index`.
+    int Place(Part part, int index) const;
+
     /// The in-use kinds of a class, in menu order.
     std::vector<InfoDefRecord> KindsOf(std::string_view kindClass) const;
 };

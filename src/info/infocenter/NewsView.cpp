@@ -17,7 +17,7 @@ namespace tt::info {
 
 namespace {
 
-enum WindowId { kListId = 1, kTabsId = 2, kContentId = 3, kSearchBarId = 4 };
+enum WindowId { kListId = 1, kTabsId = 2, kContentId = 3, kSearchBarId = 4, kNavigationId = 11 };
 constexpr std::string_view kSecurityInfoTitle = "个股信息";
 
 const std::vector<ListColumn<InfoItem>>& NewsColumns()
@@ -143,8 +143,10 @@ int CVQInfoCenterSuperWnd::OnCreate()
         return -1;
     m_list.SetHeadDef(NewsColumns());
     if (!m_list.CreateDocked("新闻标题", *this, kListId) || !m_tabs.CreateDocked("分类", *this, kTabsId) ||
-        !m_searchBar.CreateDocked("搜索", *this, kSearchBarId) || !m_content.CreateDocked("正文", *this, kContentId))
+        !m_searchBar.CreateDocked("搜索", *this, kSearchBarId) || !m_content.CreateDocked("正文", *this, kContentId) ||
+        !m_navigation.CreateDocked("信息导航", *this, kNavigationId))
         return -1;
+    DockVQWnd(m_navigation, &m_list, DockSide::Left, 0.2f);
     DockVQWnd(m_tabs, &m_list, DockSide::Top, 0.1f);
     DockVQWnd(m_searchBar, &m_list, DockSide::Top, 0.1f);
     DockVQWnd(m_content, &m_list, DockSide::Bottom, 0.6f);

@@ -8,6 +8,7 @@
 #include "frameworkapi/controls/TabStrip.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/ContentPane.h"
+#include "info/infocenter/NavigationTree.h"
 #include "info/infocenter/NewsLevels.h"
 #include "info/infocenter/TextSearch.h"
 #include "info/infocenter/api/InfoCommands.h"
@@ -100,6 +101,7 @@ public:
     ContentPane& Content() { return m_content; }
     CVQSelectList& List() { return m_list; }
     NewsTabs& Tabs() { return m_tabs; }
+    CVQInfoCenterTreeView& Navigation() { return m_navigation; }
     const std::vector<FixedText<64>>& SearchHistory() const { return m_history; }
     bool IsSearching() const { return m_search.IsRunning(); }
 
@@ -133,6 +135,7 @@ private:
     NewsTabs m_tabs;
     SearchBar m_searchBar;
     ContentPane m_content;
+    CVQInfoCenterTreeView m_navigation;
     std::array<LevelSlot, kLevels> m_levels;
     int m_level = 0;
     std::string m_title;

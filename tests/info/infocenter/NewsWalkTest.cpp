@@ -5,10 +5,12 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/MiniInfo.h"
+#include "info/infocenter/MyLists.h"
 #include "info/infocenter/NewsView.h"
 #include "info/infocenter/SeeMine.h"
 #include "quotes/hub/api/Quotes.h"
@@ -121,6 +123,34 @@ TEST_F(NewsWalk, ABroadcastRollsThroughTheStatusStripAndIsKeptOnce)
     const std::string shown = resource.Monitor()->CurrentText();
     EXPECT_NE(shown.find(" ["), std::string::npos) << shown;
     EXPECT_NE(shown.find(":"), std::string::npos) << shown;
+}
+
+TEST_F(NewsWalk, TheStudioPageOpensTheMenusEntriesInTheNewsView)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("市场快讯") >= 0 && EntryOf("公司公告") >= 0; }));
+    auto* page = dynamic_cast<CVQInfoCenterTreeView*>(GetArchivesView()->GetArchivesWnd(4068));
+    ASSERT_TRUE(page);
+    for (const std::string_view node : {"个股信息检索", "资讯频道", "最新资讯总览", "专题检索", "资讯信息", "我的链接"})
+        EXPECT_TRUE(page->Tree().FindItem([&](HTREEITEM item) { return page->Tree().GetItemText(item) == node; }))
+            << node;
+    // The entries in the tree and the menu are counted the same: each node opens its own entry.
+    CVQInfoCenterSuperWnd& news = *News();
+    const std::pair<int, std::string_view> opened[] = {
+        {NodeId::FirstCategory + 1, "公司公告"}, {NodeId::FirstTopic, "定期报告"}, {NodeId::FirstRecord, "市场快讯"}};
+    for (const auto& [node, entry] : opened) {
+        page->Open(node);
+        EXPECT_EQ(news.ListTitle(), entry);
+    }
+
+    // A link added in one tree shows in the other, and both keep it.
+    InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    ASSERT_FALSE(AddMyLink(settings.myLinks, {.name = "深交所", .address = "https://www.szse.cn"}));
+    CVQInfoCenterResource::Instance().RebuildTrees();
+    EXPECT_TRUE(page->Find(NodeId::FirstLink));
+    EXPECT_TRUE(news.Navigation().Find(NodeId::FirstLink));
+    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstLink)),
+              "深交所(https://www.szse.cn)");
 }
 
 TEST_F(NewsWalk, TheSettingsLastFromOneDocumentToTheNextButTheOverlayKind)
