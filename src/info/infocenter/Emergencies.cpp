@@ -83,8 +83,12 @@ void CVQView_Emergencies::OnDraw(CDC& dc)
     dc.SelectObject(look.title.Font());
     const std::string title =
         m_index >= 0 && m_index < std::ssize(Items()) ? Items()[m_index].title.str() : std::string();
-    dc.DrawText(title, bar.Deflated(5, 0), DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, look.activeTitleText);
-    dc.DrawText(Place(), bar.Deflated(2, 0), DT_SINGLELINE | DT_VCENTER | DT_RIGHT, look.activeTitleText);
+    // The place stands at the right; the title takes what is left, with an ellipsis when it is longer.
+    const std::string place = Place();
+    CRect titleArea = bar.Deflated(5, 0);
+    titleArea.right -= dc.TextWidth(place) + 2 * dc.TextWidth("1");
+    dc.DrawText(title, titleArea, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, look.activeTitleText);
+    dc.DrawText(place, bar.Deflated(2, 0), DT_SINGLELINE | DT_VCENTER | DT_RIGHT, look.activeTitleText);
 }
 
 void CVQView_Emergencies::OnContextMenu(CPoint screenPoint)

@@ -15,6 +15,8 @@ namespace {
 
 enum Timer : UINT { kReloadTimer = 1001, kRollTimer = 100 };
 constexpr int kReloadPeriod = 2000;
+/// The strip is the last cell of the status line, whose corner the frame's size grip covers.
+constexpr int kGripWidth = 16;
 
 const MonitorLook& Look()
 {
@@ -107,6 +109,11 @@ void CVQWnd_MiniInfo::NextItem()
     m_current = m_current + 1 < std::ssize(m_items) ? m_current + 1 : FirstShown();
 }
 
+int CVQWnd_MiniInfo::HiddenWidth() const
+{
+    return m_x + Look().item.Font().TextWidth(CurrentText()) - (GetClientRect().Width() - kGripWidth);
+}
+
 void CVQWnd_MiniInfo::Roll()
 {
     if (m_items.empty())
@@ -116,9 +123,16 @@ void CVQWnd_MiniInfo::Roll()
     const int rest = (area.Height() - textHeight) / 2;
     if (m_y == rest && m_stay < RestTicks()) {
         ++m_stay;
+        // A title too long for the strip is shown to its end while it rests.
+        if (HiddenWidth() > 0) {
+            m_x -= Look().rollStep;
+            Invalidate();
+        }
         return;
     }
     m_stay = 0;
+    if (m_y == rest)
+        m_x = 1;
     if (Look().refreshInPlace) {
         NextItem();
         m_y = rest;
@@ -139,7 +153,7 @@ void CVQWnd_MiniInfo::OnDraw(CDC& dc)
     if (m_current < std::ssize(m_items)) {
         dc.SelectObject(look.item.Font());
         const COLORREF color = m_items[m_current].flag3 ? look.colors[3] : look.oldItem;
-        dc.TextOut(1, m_y, CurrentText(), color);
+        dc.TextOut(m_x, m_y, CurrentText(), color);
     }
     if (look.border)
         dc.Draw3dRect(area, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);

@@ -35,6 +35,8 @@ private:
     void NextItem();
     int FirstShown() const;
     int RestTicks() const;
+    /// How far a resting text still has to move left for its end to show.
+    int HiddenWidth() const;
 
     std::vector<InfoItem> m_items;
     int m_date = 0;
@@ -43,6 +45,7 @@ private:
     bool m_reload = false;
     bool m_firstLoad = true;
     int m_y = 0;  ///< of the text's top; the rest is the middle
+    int m_x = 1;  ///< a text wider than the strip moves left while it rests, until its end shows
     int m_stay = 0;
 };
 

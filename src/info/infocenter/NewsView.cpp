@@ -121,6 +121,11 @@ int SearchBar::OnCreate()
     return CVQWnd::OnCreate();
 }
 
+void SearchBar::OnDraw(CDC& dc)
+{
+    dc.FillSolidRect(GetClientRect(), COLOR_BTNFACE);
+}
+
 void SearchBar::OnSize(CSize size)
 {
     constexpr int kButton = 80, kCheck = 130, kGap = 4;
@@ -371,6 +376,7 @@ void CVQInfoCenterSuperWnd::ShowSearchResults()
     m_tabs.SelectSearch();
     m_searchBar.Show(true);
     m_list.SetListDataPointer(m_results);
+    ShowCursorItem(m_list.GetCursorLine());
     m_searchBar.SetFocus();
 }
 

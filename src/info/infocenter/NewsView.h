@@ -70,6 +70,8 @@ public:
 protected:
     int OnCreate() override;
     void OnSize(CSize size) override;
+    /// The face of the controls, on which their texts read.
+    void OnDraw(CDC& dc) override;
 
 private:
     CEdit m_text;

@@ -163,14 +163,14 @@ struct SessionNews {
 
 std::vector<SessionNews> MakeSessionNews(const Market& market)
 {
-    constexpr int kCount = 6, kFirst = (9 * 60 + 35) * 60, kApart = 20 * 60, kImportant = 3;
+    constexpr int kCount = 6, kFirst = (9 * 60 + 35) * 60, kApart = 20 * 60;
     std::vector<SessionNews> news;
     for (int n = 0; n < kCount; ++n) {
         const int time = SecondsToTime(kFirst + n * kApart);
         news.push_back({time, Format("盘中快讯：%02d:%02d沪深两市运行平稳", time / 10000, time / 100 % 100),
                         Format("%s %02d:%02d，沪深两市交投平稳，成交较前一日略有放大。\r\n",
                                DateText(market.Date(), '-'), time / 10000, time / 100 % 100),
-                        n == kImportant});
+                        n % 2 == 1});
     }
     return news;
 }
@@ -201,8 +201,7 @@ std::vector<InfoText> MakeInformation(const Market& market)
 {
     std::vector<InfoText> texts;
     for (const Headline& headline : Headlines(market))
-        texts.push_back({headline.id, headline.date, headline.time, headline.title, headline.text, false,
-                         headline.title.find("停牌") != std::string::npos});
+        texts.push_back({headline.id, headline.date, headline.time, headline.title, headline.text, false, false});
     for (int id = 0; const Security& stock : market.Securities()) {
         if (stock.IsAShare() && stock.sizeRank >= 0 && stock.sizeRank < kFollowedCompanies) {
             for (const Report& report : Reports(market, id)) {
