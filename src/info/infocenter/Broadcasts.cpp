@@ -66,8 +66,8 @@ AppendResult StartFile(const Path& file, int date, ByteView packet)
 std::optional<MemInfoPacket> MemInfoPacket::Parse(ByteView packet)
 {
     ByteReader in(packet);
-    MemInfoPacket parsed{.head = in.Read<MemInfoHead>()};
-    const MemInfoHead& head = parsed.head;
+    MemInfoPacket parsed{.head = in.Read<stru_MemInfoIdxHead>()};
+    const stru_MemInfoIdxHead& head = parsed.head;
     const std::int16_t lengths[] = {head.titleLength, head.pathLength, head.categoryLength,
                                     head.showLength,  head.codeCount,  head.codeSize};
     if (!in.Ok() || std::ranges::any_of(lengths, [](std::int16_t length) { return length < 0; }))
@@ -85,7 +85,7 @@ std::optional<MemInfoPacket> MemInfoPacket::Parse(ByteView packet)
     return parsed;
 }
 
-InfoItem MemInfoPacket::ToItem() const
+InfoItem MemInfoPacket::MemInfoMakeToPack() const
 {
     InfoItem item{.stampDate = head.date,
                   .stampTime = head.time,
@@ -174,7 +174,7 @@ std::optional<BroadcastDay> ReadBroadcastFile(const Path& file)
             break;
         const auto packet = MemInfoPacket::Parse(ByteView(*bytes).subspan(slot.offset, slot.length));
         if (packet && packet->head.textLength > 0 && packet->head.date > kFirstDate && packet->head.date < kLastDate)
-            day.items.push_back(packet->ToItem());
+            day.items.push_back(packet->MemInfoMakeToPack());
     }
     return day;
 }

@@ -18,7 +18,7 @@ inline constexpr std::string_view kMarqueeShow = "走马灯";
 
 /// A packet whose lengths have been checked against its size.
 struct MemInfoPacket {
-    MemInfoHead head;
+    stru_MemInfoIdxHead head;
     std::string_view title, path, category, show;
     std::vector<BroadcastCode> codes;
 
@@ -26,9 +26,9 @@ struct MemInfoPacket {
     static std::optional<MemInfoPacket> Parse(ByteView packet);
 
     /// Shown in the marquee, as important information.
-    bool IsEmergency() const { return show == kMarqueeShow; }
+    bool IsEmergenciesMsg() const { return show == kMarqueeShow; }
     /// The item that lists show for it.
-    InfoItem ToItem() const;
+    InfoItem MemInfoMakeToPack() const;
     /// "title (category yyyy-mm-dd hh:mm)".
     std::string MessageText() const;
 };

@@ -168,20 +168,16 @@ void CVQInfoCenterResource::OnInitResource()
         RegistSystemMessage(kResourceName, name, "打开", kMessageSound);
 }
 
-bool CVQInfoCenterResource::ReadSettings()
+bool CVQInfoCenterResource::SetRegisttSaveData(bool save)
 {
     CVQDataChannelCtrl channel(SettingsFile());
     m_settings.Register(channel);
+    if (save)
+        return channel.SaveRegistSaveData();
     const bool read = channel.ReadRegistSaveData();
+    // The overlay kind is the charts' to choose anew in every document.
     m_settings.overlayKind = kOverlayKind;
     return read;
-}
-
-void CVQInfoCenterResource::SaveSettings()
-{
-    CVQDataChannelCtrl channel(SettingsFile());
-    m_settings.Register(channel);
-    channel.SaveRegistSaveData();
 }
 
 void CVQInfoCenterResource::OnOpenUserDocument()
@@ -189,7 +185,7 @@ void CVQInfoCenterResource::OnOpenUserDocument()
     m_today = Clock::Today();
     m_cutOff = MinutesBefore(Clock::TimeOfDay(), kCutOffMinutes);
     m_settings = {};
-    m_categoriesChosen = ReadSettings();
+    m_categoriesChosen = SetRegisttSaveData(false);
     if (!IsSharedDataMode()) {
         for (const std::string_view folder : {"news", "basedata\\info"})
             (void)CreateFolder(DataPath(folder));
@@ -221,7 +217,7 @@ void CVQInfoCenterResource::OnCloseUserDocument()
 {
     if (CVQWnd_MiniInfo* monitor = Monitor())
         m_settings.monitor.width = monitor->GetClientRect().Width();
-    SaveSettings();
+    SetRegisttSaveData(true);
 }
 
 void CVQInfoCenterResource::RebuildMenu()
@@ -278,7 +274,7 @@ void CVQInfoCenterResource::ResetInformation(std::uint32_t flags)
         status->PostMessage(WM_VQPROCESSOR, kRequestHongKongFiles, static_cast<LPARAM>(flags));
 }
 
-bool CVQInfoCenterResource::AddToEmergencies(const InfoItem& item)
+bool CVQInfoCenterResource::AddToEmergenciesPack(const InfoItem& item)
 {
     if (std::ranges::any_of(m_emergencies, [&](const InfoItem& each) { return each.filePath == item.filePath; }))
         return false;
@@ -326,8 +322,8 @@ void CVQInfoCenterResource::PushMemInfo(int date, ByteView bytes)
 
     const int today = Clock::Today();
     SystemMessage message{.kind = packet->head.kind, .packet = ToBytes(bytes)};
-    if (packet->head.date >= today && packet->IsEmergency()) {
-        AddToEmergencies(packet->ToItem());
+    if (packet->head.date >= today && packet->IsEmergenciesMsg()) {
+        AddToEmergenciesPack(packet->MemInfoMakeToPack());
         message.name = Format("%s;%s", kImportantInfo, packet->category);
         message.text = packet->MessageText();
         SetSystemMessage(kResourceName, std::move(message));
@@ -350,10 +346,10 @@ void CVQInfoCenterResource::OnProcessSystemMessage(const SystemMessage& message)
         return;
     if (message.name.starts_with(kTodayInfo)) {
         if (auto* view = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kTodayInfoViewId)))
-            view->ShowBroadcast(packet->ToItem());
+            view->ShowBroadcast(packet->MemInfoMakeToPack());
     } else if (message.name.starts_with(kImportantInfo)) {
         if (auto* view = dynamic_cast<CVQView_Emergencies*>(ActiveVQView(kImportantInfoViewId)))
-            view->ShowNewest(packet->ToItem());
+            view->ShowNewest(packet->MemInfoMakeToPack());
     }
 }
 

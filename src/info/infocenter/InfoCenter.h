@@ -27,7 +27,7 @@ public:
     /// Important information, oldest first.
     const std::vector<InfoItem>& Emergencies() const { return m_emergencies; }
     /// Adds an item to the important information; false when one of the same file is there.
-    bool AddToEmergencies(const InfoItem& item);
+    bool AddToEmergenciesPack(const InfoItem& item);
 
     /// While the quote service shares its data with another program, files are read where they lie and none is
     /// asked for.
@@ -69,8 +69,8 @@ public:
     int PacketCount() const { return m_packets; }
 
 private:
-    bool ReadSettings();
-    void SaveSettings();
+    /// Reads the settings file, or with `save` writes it; whether that went well.
+    bool SetRegisttSaveData(bool save);
     void ResetInformation(std::uint32_t flags);
 
     InfoSettings m_settings;

@@ -86,7 +86,7 @@ void SortInfoItemsByTime(std::vector<InfoItem>& items, bool ascending)
         std::ranges::stable_sort(items, std::greater{}, key);
 }
 
-std::vector<InfoItem> LoadTitleFile(const Path& file, std::string_view storedPath, DateFilter filter, TimeOrder order)
+std::vector<InfoItem> LoadInfoItems(const Path& file, std::string_view storedPath, DateFilter filter, TimeOrder order)
 {
     const auto bytes = ReadFile(file);
     if (!bytes)
@@ -169,7 +169,7 @@ std::vector<std::string_view> TextLines(std::string_view text)
     return lines;
 }
 
-std::string_view LineWord(std::string_view line, int index, bool restOfLine, bool commaSeparates)
+std::string_view GetWord(std::string_view line, int index, bool restOfLine, bool commaSeparates)
 {
     const auto separates = [&](char byte) {
         return (static_cast<unsigned char>(byte) <= ' ' && byte >= 0) || (commaSeparates && byte == ',');

@@ -34,7 +34,7 @@ void SortInfoItemsByTime(std::vector<InfoItem>& items, bool ascending);
 /// The items of a title file: at most the newest `kMostIndexItems`, their file names completed with the directory
 /// of `storedPath` (the path as the server names it) when no directory entry names their folder. None when the head
 /// is not a title file's or has no directory entry.
-std::vector<InfoItem> LoadTitleFile(const Path& file, std::string_view storedPath, DateFilter filter = {},
+std::vector<InfoItem> LoadInfoItems(const Path& file, std::string_view storedPath, DateFilter filter = {},
                                     TimeOrder order = TimeOrder::AsStored);
 
 /// The records of a news index as items, the newest (the last record) first; none when the head is foreign or its
@@ -48,7 +48,7 @@ std::string_view DirOfPath(std::string_view path);
 std::vector<std::string_view> TextLines(std::string_view text);
 /// Word `index` of a line: words are separated by blanks and control bytes, and with `commaSeparates` by commas.
 /// With `restOfLine` the word and all that follows it.
-std::string_view LineWord(std::string_view line, int index, bool restOfLine = false, bool commaSeparates = false);
+std::string_view GetWord(std::string_view line, int index, bool restOfLine = false, bool commaSeparates = false);
 
 /// Where an information file named by the server or by an index lies here, with its folders created. Nothing for a
 /// path that is not an information file, or that would leave the data root.

@@ -47,7 +47,7 @@ void CVQWnd_MiniInfo::LoadContent()
         InfoItem& item = m_items[i];
         item.flag3 = (m_previousCount >= 0 && i >= m_previousCount) || newDay ? 1 : 0;
         if (item.Show() == kMarqueeShow && item.date >= today)
-            CVQInfoCenterResource::Instance().AddToEmergencies(item);
+            CVQInfoCenterResource::Instance().AddToEmergenciesPack(item);
     }
     m_previousCount = static_cast<int>(m_items.size());
     if (newDay || m_current >= std::ssize(m_items))
@@ -66,7 +66,7 @@ void CVQWnd_MiniInfo::AddPacket(const MemInfoPacket& packet)
         m_reload = true;
         return;
     }
-    InfoItem item = packet.ToItem();
+    InfoItem item = packet.MemInfoMakeToPack();
     item.flag3 = 1;
     m_items.push_back(item);
     m_previousCount = static_cast<int>(m_items.size());

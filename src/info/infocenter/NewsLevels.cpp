@@ -27,7 +27,7 @@ std::optional<Path> LocalCopy(std::string_view stored, bool refresh)
 std::vector<InfoItem> ReadIndexLevel(const InfoItem& node, const Path& local, const NewsSecurity& security)
 {
     std::vector<InfoItem> items;
-    const auto loaded = LoadTitleFile(local, node.filePath, {}, TimeOrder::Ascending);
+    const auto loaded = LoadInfoItems(local, node.filePath, {}, TimeOrder::Ascending);
     for (const InfoItem& each : loaded | std::views::reverse) {
         const bool hasText = each.textLength > 0 || (each.textLength == 0 && each.textOffset == -1);
         if (!hasText || (each.date != security.tradingDate && each.typeCode >= kFirstDatedType))
@@ -101,7 +101,7 @@ std::vector<InfoItem> LoadSecurityNews(const NewsSecurity& security, bool refres
     std::vector<InfoItem> list;
     if (latestOverview) {
         if (const auto local = LocalCopy(kLatestNewsFile, refresh); local && !refresh)
-            Append(list, LoadTitleFile(*local, kLatestNewsFile), kTextDocument, 0);
+            Append(list, LoadInfoItems(*local, kLatestNewsFile), kTextDocument, 0);
         for (InfoItem& item : list) {
             if (const auto cut = item.title.view().find("||"); cut != std::string_view::npos)
                 item.title = item.title.view().substr(0, cut);
@@ -112,12 +112,12 @@ std::vector<InfoItem> LoadSecurityNews(const NewsSecurity& security, bool refres
     }
     const std::string newsTitles = SecurityNewsTitles(security);
     if (const auto local = LocalCopy(newsTitles, refresh); local && !refresh)
-        Append(list, LoadTitleFile(*local, newsTitles), kTextDocument, 0);
+        Append(list, LoadInfoItems(*local, newsTitles), kTextDocument, 0);
     request(newsTitles, true);
 
     const std::string links = SecurityLinks(security);
     if (const auto local = LocalCopy(links, refresh); local && !refresh)
-        Append(list, LoadTitleFile(*local, links), kTextDocument, 2);
+        Append(list, LoadInfoItems(*local, links), kTextDocument, 2);
     request(links, true);
 
     // An information title that repeats a file gathered above is left out.
@@ -126,7 +126,7 @@ std::vector<InfoItem> LoadSecurityNews(const NewsSecurity& security, bool refres
         gathered.insert(FoldedPath(item));
     const std::string infoTitles = SecurityInfoTitles(security);
     if (const auto local = LocalCopy(infoTitles, refresh); local && !refresh) {
-        std::vector<InfoItem> more = LoadTitleFile(*local, infoTitles);
+        std::vector<InfoItem> more = LoadInfoItems(*local, infoTitles);
         std::erase_if(more, [&](const InfoItem& item) { return gathered.contains(FoldedPath(item)); });
         Append(list, std::move(more), kTextDocument, 2);
     }

@@ -78,12 +78,12 @@ std::vector<InfoItem> ReadMenuFileLines(std::string_view text)
     for (const std::string_view line : TextLines(text) | std::views::take(kMostMenuLines)) {
         if (line.empty() || line.front() == '[' || (line.front() >= 1 && line.front() <= ' '))
             continue;
-        const std::string_view name = Trim(CutText(LineWord(line, 0), 49));
-        const std::string_view path = CutText(LineWord(line, 1), 80);
+        const std::string_view name = Trim(CutText(GetWord(line, 0), 49));
+        const std::string_view path = CutText(GetWord(line, 1), 80);
         if (path.size() > 8 && path.find('.') == path.npos && path.find('\\') == path.npos)
             continue;
         std::uint8_t kind = IsMenuFileName(path) ? kMenuFile : kTextDocument;
-        if (kind == kMenuFile && !LineWord(line, 2, true).empty())
+        if (kind == kMenuFile && !GetWord(line, 2, true).empty())
             kind = kIndexMenuFile;
         entries.push_back({.title = CutText(name, 63), .filePath = CutText(path, 79), .textOffset = -1, .kind = kind});
     }
@@ -176,14 +176,14 @@ std::vector<InfoItem> ReadMenuFileText(std::string_view text, bool indexMenu, st
     for (const std::string_view line : TextLines(text) | std::views::take(kMostMenuFileLines)) {
         if (line.starts_with('[')) {
             // "[name]" or "[number name]": the bracket closes the line, not the name.
-            std::string_view name = LineWord(line, 1);
+            std::string_view name = GetWord(line, 1);
             if (name.ends_with(']'))
                 name.remove_suffix(1);
             section = CutText(name, 24);
             ++sectionNumber;
             continue;
         }
-        const std::string_view word = CutText(LineWord(line, indexMenu ? 1 : 0, false, true), 200);
+        const std::string_view word = CutText(GetWord(line, indexMenu ? 1 : 0, false, true), 200);
         if (!LooksLikePath(word) || word.ends_with('\\'))
             continue;
         const std::uint8_t kind = indexMenu ? kRecordIndex : IsMenuFileName(word) ? kMenuFile : kTextDocument;
@@ -195,10 +195,10 @@ std::vector<InfoItem> ReadMenuFileText(std::string_view text, bool indexMenu, st
             path = Format("%s%s", root, word.front() == '\\' ? word.substr(1) : word);
         std::string title;
         if (indexMenu) {
-            const std::string_view first = LineWord(line, 0);
+            const std::string_view first = GetWord(line, 0);
             title = first.substr(0, std::min(first.rfind(','), first.size()));
         } else {
-            title = LineWord(line, 1, true);
+            title = GetWord(line, 1, true);
         }
         if (!section.empty() && level > 1)
             title = section.starts_with('[') ? Format("%s %s", section, title) : Format("[%s] %s", section, title);

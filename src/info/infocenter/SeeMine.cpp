@@ -102,7 +102,7 @@ void CVQView_SeeMine::LoadLinkItems(bool refresh)
         const auto local = ResolveNewsPath(stored);
         if (local && refresh)
             (void)RemoveFile(*local);
-        return local && !refresh ? LoadTitleFile(*local, stored) : std::vector<InfoItem>{};
+        return local && !refresh ? LoadInfoItems(*local, stored) : std::vector<InfoItem>{};
     };
     m_items = read(links);
     // An index item of a file that the links name already shows once, whatever the case of its path.

@@ -24,7 +24,7 @@ std::vector<InfoItem> ItemsOf(const SearchUnit& unit)
     if (!local)
         return {};
     return unit.kind == SearchUnit::Kind::NewsIndex ? LoadNewsIndex(*local, kNewsSet)
-                                                    : LoadTitleFile(*local, unit.path);
+                                                    : LoadInfoItems(*local, unit.path);
 }
 
 }  // namespace

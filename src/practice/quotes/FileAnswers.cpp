@@ -116,7 +116,7 @@ void Session::AnswerTitleList(const Packet& request)
     const std::size_t next = asked.version == date ? static_cast<std::size_t>(std::max(asked.nextItem, 0)) : 0;
     for (std::size_t item = next; item < m_broadcasts.size(); ++item) {
         const ByteView packet = m_broadcasts[item];
-        if (ReadRecord<info::MemInfoHead>(packet).time > SecondsToTime(m_day.Now().seconds))
+        if (ReadRecord<info::stru_MemInfoIdxHead>(packet).time > SecondsToTime(m_day.Now().seconds))
             break;
         const TitleListAnswer head{.version = date,
                                    .item = static_cast<std::int32_t>(item + 1),

@@ -319,17 +319,17 @@ std::vector<Bytes> MakeBroadcasts(const Market& market)
 
     std::vector<Bytes> packets;
     for (const Broadcast& each : broadcasts) {
-        const info::MemInfoHead head{.kind = 1,
-                                     .date = market.Date(),
-                                     .time = each.time,
-                                     .textOffset = each.offset,
-                                     .textLength = each.length,
-                                     .titleLength = static_cast<std::int16_t>(each.title.size() + 1),
-                                     .pathLength = static_cast<std::int16_t>(each.path.size() + 1),
-                                     .categoryLength = static_cast<std::int16_t>(each.category.size() + 1),
-                                     .showLength = static_cast<std::int16_t>(each.show.size() + 1),
-                                     .codeCount = static_cast<std::int16_t>(each.codes.size()),
-                                     .codeSize = static_cast<std::int16_t>(each.codes.empty() ? 0 : 12)};
+        const info::stru_MemInfoIdxHead head{.kind = 1,
+                                             .date = market.Date(),
+                                             .time = each.time,
+                                             .textOffset = each.offset,
+                                             .textLength = each.length,
+                                             .titleLength = static_cast<std::int16_t>(each.title.size() + 1),
+                                             .pathLength = static_cast<std::int16_t>(each.path.size() + 1),
+                                             .categoryLength = static_cast<std::int16_t>(each.category.size() + 1),
+                                             .showLength = static_cast<std::int16_t>(each.show.size() + 1),
+                                             .codeCount = static_cast<std::int16_t>(each.codes.size()),
+                                             .codeSize = static_cast<std::int16_t>(each.codes.empty() ? 0 : 12)};
         ByteWriter out;
         out.Write(head);
         for (const std::string& text : {each.title, each.path, each.category, each.show}) {

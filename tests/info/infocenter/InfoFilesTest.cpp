@@ -52,7 +52,7 @@ TEST(TitleFile, NamesTheFolderOfARecordByItsDirectoryEntryElseByTheIndexFolder)
 {
     const Path file = Write("news\\nidx_sz\\000001.hti",
                             TitleFileOf({Title(1, "a.txt", 7), Title(2, "b.txt", 99)}, {{7, "..\\news\\texts\\"}}));
-    const auto items = LoadTitleFile(file, "..\\news\\nidx_sz\\000001.hti");
+    const auto items = LoadInfoItems(file, "..\\news\\nidx_sz\\000001.hti");
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].filePath, "..\\news\\texts\\a.txt");
     EXPECT_EQ(items[1].filePath, "..\\news\\nidx_sz\\b.txt");
@@ -61,11 +61,11 @@ TEST(TitleFile, NamesTheFolderOfARecordByItsDirectoryEntryElseByTheIndexFolder)
 
 TEST(TitleFile, WithoutDirectoryEntriesOrWithTooManyRecordsItYieldsNothing)
 {
-    EXPECT_TRUE(LoadTitleFile(Write("news\\a.hti", TitleFileOf({Title(1, "a.txt")}, {})), "").empty());
+    EXPECT_TRUE(LoadInfoItems(Write("news\\a.hti", TitleFileOf({Title(1, "a.txt")}, {})), "").empty());
     Bytes tooMany = TitleFileOf({Title(1, "a.txt")}, {{1, "x\\"}});
     std::uint32_t count = 10001;
     std::memcpy(tooMany.data() + offsetof(TitleFileHead, recordCount), &count, sizeof count);
-    EXPECT_TRUE(LoadTitleFile(Write("news\\b.hti", tooMany), "").empty());
+    EXPECT_TRUE(LoadInfoItems(Write("news\\b.hti", tooMany), "").empty());
 }
 
 TEST(TitleFile, KeepsTheNewest1024Records)
@@ -73,7 +73,7 @@ TEST(TitleFile, KeepsTheNewest1024Records)
     std::vector<TitleRecord> records;
     for (int serial = 0; serial < 1500; ++serial)
         records.push_back(Title(serial, "a.txt"));
-    const auto items = LoadTitleFile(Write("news\\c.hti", TitleFileOf(records, {{1, "x\\"}})), "");
+    const auto items = LoadInfoItems(Write("news\\c.hti", TitleFileOf(records, {{1, "x\\"}})), "");
     ASSERT_EQ(items.size(), kMostIndexItems);
     EXPECT_EQ(items.front().title, "标题476");
     EXPECT_EQ(items.back().title, "标题1499");
@@ -131,11 +131,11 @@ TEST(MenuFile, SectionsGroupTheEntriesAndExtensionsChooseTheirKinds)
 
 TEST(MenuFile, WordsAreSplitByBlanksAndOptionallyByCommas)
 {
-    EXPECT_EQ(LineWord("  one two", 1), "two");
-    EXPECT_EQ(LineWord("  one two", 0, true), "one two");
-    EXPECT_EQ(LineWord("a,b c", 1, false, true), "b");
-    EXPECT_EQ(LineWord("a,b c", 0, false, true), "a,b");
-    EXPECT_EQ(LineWord("one", 1), "");
+    EXPECT_EQ(GetWord("  one two", 1), "two");
+    EXPECT_EQ(GetWord("  one two", 0, true), "one two");
+    EXPECT_EQ(GetWord("a,b c", 1, false, true), "b");
+    EXPECT_EQ(GetWord("a,b c", 0, false, true), "a,b");
+    EXPECT_EQ(GetWord("one", 1), "");
     EXPECT_EQ(TextLines("a\r\nb").size(), 1u);
     EXPECT_EQ(TextLines("a\r\nb\r\n").size(), 2u);
 }
@@ -170,14 +170,14 @@ TEST(SecurityNews, ATextOfTwoIndexesShowsOnceWhateverTheCaseOfItsPath)
 Bytes Packet(std::string_view title, std::string_view path, int date = 20240105, std::string_view show = {})
 {
     const std::string_view category = "公司公告";
-    const MemInfoHead head{.kind = 1,
-                           .date = date,
-                           .time = 100000,
-                           .textLength = 10,
-                           .titleLength = static_cast<std::int16_t>(title.size()),
-                           .pathLength = static_cast<std::int16_t>(path.size()),
-                           .categoryLength = static_cast<std::int16_t>(category.size()),
-                           .showLength = static_cast<std::int16_t>(show.size())};
+    const stru_MemInfoIdxHead head{.kind = 1,
+                                   .date = date,
+                                   .time = 100000,
+                                   .textLength = 10,
+                                   .titleLength = static_cast<std::int16_t>(title.size()),
+                                   .pathLength = static_cast<std::int16_t>(path.size()),
+                                   .categoryLength = static_cast<std::int16_t>(category.size()),
+                                   .showLength = static_cast<std::int16_t>(show.size())};
     ByteWriter out;
     out.Write(head);
     for (const std::string_view text : {title, path, category, show})
@@ -191,19 +191,19 @@ TEST(Broadcast, APacketIsReadOnlyWhenAllItsLengthsFit)
     const auto parsed = MemInfoPacket::Parse(good);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->title, "标题");
-    EXPECT_TRUE(parsed->IsEmergency());
-    EXPECT_EQ(parsed->ToItem().Category(), "公司公告");
+    EXPECT_TRUE(parsed->IsEmergenciesMsg());
+    EXPECT_EQ(parsed->MemInfoMakeToPack().Category(), "公司公告");
 
     const auto damaged = [&](std::size_t field, std::int16_t value) {
         Bytes bytes = good;
         std::memcpy(bytes.data() + field, &value, sizeof value);
         return MemInfoPacket::Parse(bytes).has_value();
     };
-    EXPECT_FALSE(damaged(offsetof(MemInfoHead, showLength), -1));
-    EXPECT_FALSE(damaged(offsetof(MemInfoHead, categoryLength), 100));
+    EXPECT_FALSE(damaged(offsetof(stru_MemInfoIdxHead, showLength), -1));
+    EXPECT_FALSE(damaged(offsetof(stru_MemInfoIdxHead, categoryLength), 100));
     Bytes oneCode = good;
     const std::int16_t codes[] = {1, sizeof(BroadcastCode)};
-    std::memcpy(oneCode.data() + offsetof(MemInfoHead, codeCount), codes, sizeof codes);
+    std::memcpy(oneCode.data() + offsetof(stru_MemInfoIdxHead, codeCount), codes, sizeof codes);
     EXPECT_FALSE(MemInfoPacket::Parse(oneCode));  // its code entry is missing
     EXPECT_FALSE(MemInfoPacket::Parse(ByteView(good).first(31)));
 }

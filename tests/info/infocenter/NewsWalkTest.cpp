@@ -172,14 +172,14 @@ TEST_F(NewsWalk, TheSettingsLastFromOneDocumentToTheNextButTheOverlayKind)
 Bytes Broadcast(std::string_view title, std::string_view path, int time, std::string_view show = {})
 {
     const std::string_view category = "公司公告";
-    const MemInfoHead head{.kind = 1,
-                           .date = Clock::Today(),
-                           .time = time,
-                           .textLength = 10,
-                           .titleLength = static_cast<std::int16_t>(title.size()),
-                           .pathLength = static_cast<std::int16_t>(path.size()),
-                           .categoryLength = static_cast<std::int16_t>(category.size()),
-                           .showLength = static_cast<std::int16_t>(show.size())};
+    const stru_MemInfoIdxHead head{.kind = 1,
+                                   .date = Clock::Today(),
+                                   .time = time,
+                                   .textLength = 10,
+                                   .titleLength = static_cast<std::int16_t>(title.size()),
+                                   .pathLength = static_cast<std::int16_t>(path.size()),
+                                   .categoryLength = static_cast<std::int16_t>(category.size()),
+                                   .showLength = static_cast<std::int16_t>(show.size())};
     ByteWriter out;
     out.Write(head);
     for (const std::string_view text : {title, path, category, show})

@@ -99,7 +99,7 @@ struct BroadcastCode {
 static_assert(sizeof(BroadcastCode) == 12);
 
 /// The head of a pushed broadcast; its texts and code entries follow in this order.
-struct MemInfoHead {
+struct stru_MemInfoIdxHead {
     std::int32_t kind = 0;  ///< 1 today's information; 2 and 3 pass every filter
     std::int32_t date = 0;
     std::int32_t time = 0;
@@ -112,7 +112,7 @@ struct MemInfoHead {
     std::int16_t codeCount = 0;
     std::int16_t codeSize = 0;  ///< 12 when there are code entries
 };
-static_assert(sizeof(MemInfoHead) == 32);
+static_assert(sizeof(stru_MemInfoIdxHead) == 32);
 #pragma pack(pop)
 
 }  // namespace tt::info
