@@ -1,6 +1,7 @@
 // The information files: title files, news indexes, menu files, the broadcast file and the path rule.
 
 #include "info/infocenter/InfoFiles.h"
+#include "BroadcastPackets.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "info/infocenter/Broadcasts.h"
@@ -169,20 +170,7 @@ TEST(SecurityNews, ATextOfTwoIndexesShowsOnceWhateverTheCaseOfItsPath)
 
 Bytes Packet(std::string_view title, std::string_view path, int date = 20240105, std::string_view show = {})
 {
-    const std::string_view category = "公司公告";
-    const stru_MemInfoIdxHead head{.kind = 1,
-                                   .date = date,
-                                   .time = 100000,
-                                   .textLength = 10,
-                                   .titleLength = static_cast<std::int16_t>(title.size()),
-                                   .pathLength = static_cast<std::int16_t>(path.size()),
-                                   .categoryLength = static_cast<std::int16_t>(category.size()),
-                                   .showLength = static_cast<std::int16_t>(show.size())};
-    ByteWriter out;
-    out.Write(head);
-    for (const std::string_view text : {title, path, category, show})
-        out.WriteBytes(BytesOfAll(text));
-    return out.Take();
+    return BroadcastPacket(title, path, date, 100000, show);
 }
 
 TEST(Broadcast, APacketIsReadOnlyWhenAllItsLengthsFit)

@@ -1,6 +1,7 @@
 // The news side through the real plug-ins against the practice market: F9, a category and a text, a security's
 // news, the full-text search and a pushed broadcast in the status strip.
 
+#include "BroadcastPackets.h"
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
@@ -171,20 +172,7 @@ TEST_F(NewsWalk, TheSettingsLastFromOneDocumentToTheNextButTheOverlayKind)
 /// A broadcast of today at `time`.
 Bytes Broadcast(std::string_view title, std::string_view path, int time, std::string_view show = {})
 {
-    const std::string_view category = "公司公告";
-    const stru_MemInfoIdxHead head{.kind = 1,
-                                   .date = Clock::Today(),
-                                   .time = time,
-                                   .textLength = 10,
-                                   .titleLength = static_cast<std::int16_t>(title.size()),
-                                   .pathLength = static_cast<std::int16_t>(path.size()),
-                                   .categoryLength = static_cast<std::int16_t>(category.size()),
-                                   .showLength = static_cast<std::int16_t>(show.size())};
-    ByteWriter out;
-    out.Write(head);
-    for (const std::string_view text : {title, path, category, show})
-        out.WriteBytes(BytesOfAll(text));
-    return out.Take();
+    return BroadcastPacket(title, path, Clock::Today(), time, show);
 }
 
 int MinutesAgo(int minutes)
