@@ -5,6 +5,7 @@
 #include "base/Text.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace tt::info {
 
@@ -127,45 +128,106 @@ std::string LinkOf(const NamedSecurity& security, std::string_view shown, bool h
                   security.market, security.code, GetRValue(color), GetGValue(color), GetBValue(color), shown);
 }
 
-/// Replaces the occurrences of `wanted` by a link, outside the links made before.
-std::string LinkOccurrences(const std::string& page, std::string_view wanted, const std::string& link, bool digitRule)
-{
-    if (wanted.empty() || page.find(wanted) == std::string::npos)
-        return page;
-    std::string out;
-    out.reserve(page.size() + link.size());
-    std::size_t from = 0;
-    for (std::size_t at; (at = page.find(wanted, from)) != std::string::npos; from = at + wanted.size()) {
-        const bool insideLink =
-            page.substr(at >= 20 ? at - 20 : 0, std::min<std::size_t>(at, 20)).find(kSecurityLink) != std::string::npos;
-        const bool partOfNumber =
-            digitRule && ((at > 0 && (IsDigit(page[at - 1]) || page[at - 1] == '#')) ||
-                          (at + wanted.size() < page.size() && IsDigit(page[at + wanted.size()])));
-        out.append(page, from, at - from);
-        out += insideLink || partOfNumber ? std::string(wanted) : link;
+/// The securities of a page, by what the scan meets first: a code by its text, a name by its first two bytes.
+class SecurityIndex {
+public:
+    SecurityIndex(const std::vector<NamedSecurity>& securities, int viewId)
+    {
+        for (const NamedSecurity& security : securities) {
+            if (LinksMarket(security.market, viewId, false) && !security.code.empty())
+                m_codes.try_emplace(security.code, &security);
+            if (LinksMarket(security.market, viewId, true) && security.name.size() >= 2)
+                m_names[LeadOf(security.name)].push_back(&security);
+        }
+        // The longest name wins where one begins another.
+        for (auto& [lead, names] : m_names)
+            std::ranges::stable_sort(names, std::greater{},
+                                     [](const NamedSecurity* each) { return each->name.size(); });
     }
-    out.append(page, from);
-    return out;
-}
 
-std::string LinkSecurities(std::string page, const std::vector<NamedSecurity>& securities, const PageStyle& style)
+    bool Empty() const { return m_codes.empty() && m_names.empty(); }
+
+    /// The security whose code is the whole run at `at`: of digits when it starts with one, else of digits and
+    /// letters.
+    const NamedSecurity* CodeAt(std::string_view page, std::size_t at, std::size_t& length) const
+    {
+        const bool digits = IsDigit(page[at]);
+        length = 0;
+        while (at + length < page.size() &&
+               (digits ? IsDigit(page[at + length]) : std::isalnum(static_cast<unsigned char>(page[at + length]))))
+            ++length;
+        const auto found = m_codes.find(page.substr(at, length));
+        return found == m_codes.end() ? nullptr : found->second;
+    }
+
+    const NamedSecurity* NameAt(std::string_view page, std::size_t at) const
+    {
+        if (at + 2 > page.size())
+            return nullptr;
+        const auto candidates = m_names.find(LeadOf(page.substr(at)));
+        if (candidates == m_names.end())
+            return nullptr;
+        for (const NamedSecurity* security : candidates->second) {
+            if (page.substr(at).starts_with(security->name))
+                return security;
+        }
+        return nullptr;
+    }
+
+private:
+    static std::uint16_t LeadOf(std::string_view text)
+    {
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(text[0]) << 8 |
+                                          static_cast<unsigned char>(text[1]));
+    }
+
+    std::unordered_map<std::string_view, const NamedSecurity*> m_codes;
+    std::unordered_map<std::uint16_t, std::vector<const NamedSecurity*>> m_names;
+};
+
+/// Codes and names become links, in one pass; the text of a link that is there already stays as it is.
+std::string LinkSecurities(const std::string& page, const std::vector<NamedSecurity>& securities,
+                           const PageStyle& style)
 {
     if (page.find("vqfp:hlink[BASEDOC") != std::string::npos || page.find("vqfp:hlink[/BASEDOC") != std::string::npos ||
         page.find("href=\"app:") != std::string::npos)
         return page;
-    for (const NamedSecurity& security : securities) {
-        if (LinksMarket(security.market, style.viewId, false))
-            page = LinkOccurrences(page, security.code,
-                                   LinkOf(security, security.code, security.code == style.currentCode, style.highlight),
-                                   true);
+    const SecurityIndex index(securities, style.viewId);
+    if (index.Empty())
+        return page;
+    std::string out;
+    out.reserve(page.size() * 2);
+    for (std::size_t at = 0; at < page.size();) {
+        if (page[at] == '<' && StartsWithNoCase(page.substr(at), "<a ")) {
+            const std::size_t close = FindText(page, "</", at);
+            const std::size_t end = close == std::string::npos ? page.size() : close;
+            out.append(page, at, end - at);
+            at = end;
+            continue;
+        }
+        const char byte = page[at];
+        const char before = at > 0 ? page[at - 1] : ' ';
+        // A code inside a longer number, or after "#", is no code.
+        const bool runStarts = IsDigit(byte) ? !IsDigit(before) && before != '#'
+                                             : std::isalpha(static_cast<unsigned char>(byte)) &&
+                                                   !std::isalnum(static_cast<unsigned char>(before));
+        std::size_t length = 0;
+        if (const NamedSecurity* coded = runStarts ? index.CodeAt(page, at, length) : nullptr) {
+            out += LinkOf(*coded, coded->code, coded->code == style.currentCode, style.highlight);
+            at += length;
+        } else if (const NamedSecurity* named = IsLeadByte(byte) ? index.NameAt(page, at) : nullptr) {
+            out += LinkOf(*named, named->name, named->name == style.currentName, style.highlight);
+            at += named->name.size();
+        } else if (runStarts && length > 0) {
+            out.append(page, at, length);
+            at += length;
+        } else {
+            const std::size_t characterLength = CharLength(page, at);
+            out.append(page, at, characterLength);
+            at += characterLength;
+        }
     }
-    for (const NamedSecurity& security : securities) {
-        if (LinksMarket(security.market, style.viewId, true))
-            page = LinkOccurrences(page, security.name,
-                                   LinkOf(security, security.name, security.name == style.currentName, style.highlight),
-                                   false);
-    }
-    return page;
+    return out;
 }
 
 std::string PictureFolder()
@@ -223,7 +285,7 @@ std::string SetTxtForIE(std::string_view text, const std::vector<NamedSecurity>&
     } else {
         page = ConvertPlainText(text);
     }
-    page = LinkSecurities(std::move(page), securities, style);
+    page = LinkSecurities(page, securities, style);
     if (page.empty())
         page = " ";
     const FontSetting& font = style.font;
