@@ -109,6 +109,17 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     const int all = news.List().GetRecordCount();
     EXPECT_GT(all, 0);
 
+    // A paused search holds at its file and goes on from there.
+    news.StartSearch("季度报告", false);
+    news.PauseOrResume();
+    const std::string paused = news.Tabs().CurrentText();
+    StepTimers(1500);
+    EXPECT_TRUE(news.IsSearching());
+    EXPECT_EQ(news.Tabs().CurrentText(), paused);
+    news.PauseOrResume();
+    ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+    EXPECT_EQ(news.List().GetRecordCount(), all);
+
     news.StartSearch("第1季度", true);
     ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
     EXPECT_GT(news.List().GetRecordCount(), 0);

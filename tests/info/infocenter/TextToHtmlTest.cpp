@@ -2,6 +2,8 @@
 
 #include "info/infocenter/TextToHtml.h"
 #include "base/Format.h"
+#include "frameworkapi/controls/HtmlView.h"
+#include "info/infocenter/ContentPane.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,17 @@ TEST(TextToHtml, ALongTextGrowsWithoutBound)
     // Every blank grows five times: beyond twice the length and the fixed spare of 204800 bytes.
     const std::string text(200000, ' ');
     EXPECT_EQ(Body(text).size(), 5 * text.size());
+}
+
+TEST(TextToHtml, OnlyWebAddressesLeaveTheProgramAndPicturesMakeAPage)
+{
+    EXPECT_TRUE(IsWebAddress("https://www.szse.cn/a.html"));
+    EXPECT_TRUE(IsWebAddress("http://www.sse.com.cn"));
+    for (const std::string_view local :
+         {"file:///etc/passwd", "app:hcode[SZ:000001]", "javascript:alert(1)", "C:\\x\\HTTP://a.exe", "news\\http://x"})
+        EXPECT_FALSE(IsWebAddress(local)) << local;
+    EXPECT_TRUE(LooksLikeHtml("前文<IMG src=\"a.gif\">后文"));
+    EXPECT_FALSE(LooksLikeHtml("前文 a<b 后文"));
 }
 
 TEST(TextToHtml, LinksNameTheirSecurity)
