@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
 
@@ -95,6 +96,8 @@ void CVQView_Emergencies::OnContextMenu(CPoint screenPoint)
 {
     CMenu menu;
     const bool any = !Items().empty();
+    menu.Add(CopyText, "复制到剪贴板(&C)");
+    menu.AddSeparator();
     menu.Add(Previous, "上一条信息").Enable(any);
     menu.Add(Next, "下一条信息").Enable(any);
     menu.TrackPopupMenu(screenPoint, *this);
@@ -112,6 +115,7 @@ bool CVQView_Emergencies::PreTranslateMessage(MSG& message)
 bool CVQView_Emergencies::OnVQProcessor(UINT command, CommandValue argument)
 {
     switch (command) {
+    case CopyText: CopyTextToSysClipboard(m_content.Text()); return true;
     case Previous: Step(-1); return true;
     case Next: Step(1); return true;
     default: return CVQView::OnVQProcessor(command, argument);

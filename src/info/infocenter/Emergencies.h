@@ -9,7 +9,7 @@ namespace tt::info {
 
 class CVQView_Emergencies : public CVQView {
 public:
-    enum Command : UINT { Previous = 32116, Next = 32124 };
+    enum Command : UINT { CopyText = 17441, Previous = 32116, Next = 32124 };
 
     /// Shows the newest item, as the user opened it from its message.
     void ShowNewest(const InfoItem& item);

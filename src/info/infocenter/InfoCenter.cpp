@@ -75,10 +75,7 @@ CVQInfoCenterResource::CVQInfoCenterResource()
           SetOptionValue.Serve([this](int mode) { m_settings.keyMode = mode; }),
           GetCurrentKind.Serve([this] { return m_settings.currentKind; }),
           SetCurrentKind.Serve([this](int kind) { m_settings.currentKind = kind; }),
-          ToggleMonitor.Serve([this] {
-              if (CVQWnd_MiniInfo* monitor = Monitor())
-                  monitor->ShowWindow(!monitor->IsWindowVisible());
-          }),
+          ToggleMonitor.Serve([this] { ToggleMonitorStrip(); }),
           IsMonitorVisible.Serve([this] { return Monitor() && Monitor()->IsWindowVisible(); }),
           ShowNews.Serve([](const NewsRequest& request) {
               if (auto* view = dynamic_cast<CVQInfoCenterSuperWnd*>(GetVQView(kNewsViewId)))
@@ -131,6 +128,15 @@ CVQWnd_MiniInfo* CVQInfoCenterResource::Monitor() const
     return m_monitor;
 }
 
+void CVQInfoCenterResource::ToggleMonitorStrip()
+{
+    if (CVQWnd_MiniInfo* monitor = Monitor()) {
+        const bool show = !monitor->IsWindowVisible();
+        monitor->ShowWindow(show);
+        m_settings.monitor.shown = show ? 1 : 0;
+    }
+}
+
 CommandValue CVQInfoCenterResource::ResourceData(const ResourceCommand& command)
 {
     return ServeCommand(m_handlers, command);
@@ -166,6 +172,8 @@ void CVQInfoCenterResource::OnInitResource()
         LoadDockView(view);
     for (const std::string_view name : {kTodayInfo, kImportantInfo})
         RegistSystemMessage(kResourceName, name, "打开", kMessageSound);
+    // The strip can be hidden from its own menu: here it comes back.
+    SetMainFramePopupMenu("查看", "资讯监视", [] { ToggleMonitor(); });
 }
 
 bool CVQInfoCenterResource::SetRegisttSaveData(bool save)

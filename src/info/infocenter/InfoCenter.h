@@ -35,6 +35,8 @@ public:
     /// The hidden status window, made when first needed; null without a main frame.
     CVQWnd_MineStatus* Status();
     CVQWnd_MiniInfo* Monitor() const;
+    /// Shows the monitor strip, or hides it; the choice is kept.
+    void ToggleMonitorStrip();
 
     /// Builds the news menu again from the files, and asks for those that are due.
     void RebuildMenu();

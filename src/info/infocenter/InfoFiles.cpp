@@ -29,6 +29,140 @@ std::string_view Fit(std::string_view text, std::size_t most)
     return CutText(text, most);
 }
 
+#pragma pack(push, 1)
+/// A record of the index files of 256-byte records.
+struct InfoIndexRecord {
+    std::int8_t typeCode = 0;
+    std::uint8_t reserved = 0;
+    std::uint8_t flag2 = 0;
+    std::int32_t date = 0, time = 0;
+    FixedText<64> title;
+    FixedText<80> filePath;
+    std::int32_t textOffset = 0, textLength = 0;
+    struct SubPart {
+        std::int32_t first = 0, second = 0;
+        std::uint8_t flag = 0;
+    } subParts[4];
+    std::uint8_t extra[32] = {};
+    std::uint8_t unused[24] = {};
+    std::uint8_t flag3 = 0;
+};
+static_assert(sizeof(InfoIndexRecord) == 256 && offsetof(InfoIndexRecord, textOffset) == 155 &&
+              offsetof(InfoIndexRecord, extra) == 199 && offsetof(InfoIndexRecord, flag3) == 255);
+
+/// A record of the files of 102-byte records, whose dates and times are digits.
+struct ShortIndexRecord {
+    std::uint8_t reserved[4] = {};
+    char date[8] = {};
+    char time[4] = {};  ///< hhmm
+    std::uint16_t typeCode = 0;
+    FixedText<64> title;
+    FixedText<12> unused;
+    std::int32_t textOffset = 0, textLength = 0;
+};
+static_assert(sizeof(ShortIndexRecord) == 102 && offsetof(ShortIndexRecord, textOffset) == 94);
+#pragma pack(pop)
+
+constexpr std::size_t kRecordIndexHead = 16, kShortIndexHead = 11;
+
+/// A path of a record completed by the folder of its index: a bare name goes into that folder, a path from the root
+/// onto the folder's drive.
+std::string CompletedPath(std::string_view path, std::string_view folder)
+{
+    if (path.size() < kBareNameLength)
+        return Format("%s%s", folder, path);
+    if (path.starts_with('\\') && !folder.starts_with('\\') && folder.size() > 1 && folder[1] == ':')
+        return Format("%s%s", folder.substr(0, 2), path);
+    return std::string(path);
+}
+
+int DigitsValue(std::string_view digits)
+{
+    return static_cast<int>(ParseInt(Trim(BoundedText(digits.data(), digits.size()))).value_or(0));
+}
+
+InfoItem FromIndexRecord(const InfoIndexRecord& record, std::string_view folder)
+{
+    InfoItem item{.stampDate = record.date,
+                  .stampTime = record.time,
+                  .date = record.date,
+                  .time = record.time,
+                  .title = Fit(record.title, kMostTitle),
+                  .filePath = Fit(CompletedPath(record.filePath, folder), kMostPath),
+                  .textOffset = record.textOffset,
+                  .textLength = record.textLength,
+                  .typeCode = record.typeCode,
+                  .flag2 = record.flag2,
+                  .flag3 = record.flag3};
+    for (int part = 0; part < 4; ++part) {
+        const auto& sub = record.subParts[part];
+        std::memcpy(item.subText.data() + 9 * part, &sub, sizeof sub);
+    }
+    std::memcpy(item.extra, record.extra, sizeof record.extra);
+    return item;
+}
+
+std::vector<InfoItem> LoadRecordIndex(ByteView bytes, std::string_view folder, DateFilter filter)
+{
+    ByteReader in(bytes);
+    in.Skip(10);
+    const auto headCount = in.Read<std::int16_t>();
+    in.Seek(kRecordIndexHead);
+    const std::size_t present = in.Ok() ? in.Remaining() / sizeof(InfoIndexRecord) : 0;
+    const std::size_t count = headCount > 0 && std::size_t(headCount) <= present ? std::size_t(headCount) : present;
+    auto records = in.ReadArray<InfoIndexRecord>(count);
+    if (records.size() > kMostIndexItems) {
+        std::ranges::stable_sort(records, {}, [](const InfoIndexRecord& record) {
+            return std::pair(ReadMember(record, &InfoIndexRecord::date), ReadMember(record, &InfoIndexRecord::time));
+        });
+        records.erase(records.begin(), records.end() - kMostIndexItems);
+    }
+    std::vector<InfoItem> items;
+    for (const InfoIndexRecord& record : records) {
+        if (filter.Keeps(record.date))
+            items.push_back(FromIndexRecord(record, folder));
+    }
+    return items;
+}
+
+std::vector<InfoItem> LoadShortIndex(ByteView bytes, std::string_view textPath, DateFilter filter)
+{
+    ByteReader in(bytes);
+    in.Skip(6);
+    const auto headLength = in.Read<std::uint8_t>();
+    const auto fileLength = in.Read<std::uint32_t>();
+    if (!in.Ok() || headLength != kShortIndexHead || fileLength != bytes.size())
+        return {};
+    std::size_t count = in.Remaining() / sizeof(ShortIndexRecord);
+    if (count > kMostIndexItems) {
+        in.Skip((count - kMostIndexItems) * sizeof(ShortIndexRecord));
+        count = kMostIndexItems;
+    }
+    // The texts lie in the file of the same name with the extension "DMO".
+    const std::string texts = Format("%sDMO", textPath.substr(0, textPath.size() >= 3 ? textPath.size() - 3 : 0));
+    std::vector<InfoItem> items;
+    for (const ShortIndexRecord& record : in.ReadArray<ShortIndexRecord>(count)) {
+        const int date = DigitsValue({record.date, sizeof record.date});
+        if (!filter.Keeps(date))
+            continue;
+        const int time = DigitsValue({record.time, sizeof record.time}) * 100;
+        std::uint16_t type = ReadMember(record, &ShortIndexRecord::typeCode);
+        // The module's own marks are numbered apart in these files.
+        if (type >= 8887 && type <= 8889)
+            type -= 8800;
+        items.push_back({.stampDate = date,
+                         .stampTime = time,
+                         .date = date,
+                         .time = time,
+                         .title = Fit(record.title, kMostTitle),
+                         .filePath = Fit(texts, kMostPath),
+                         .textOffset = ReadMember(record, &ShortIndexRecord::textOffset),
+                         .textLength = ReadMember(record, &ShortIndexRecord::textLength),
+                         .typeCode = static_cast<std::int16_t>(type)});
+    }
+    return items;
+}
+
 InfoItem FromTitle(const TitleRecord& record, std::string_view folder, std::string_view indexFolder)
 {
     InfoItem item{.stampDate = record.stampDate,
@@ -36,10 +170,7 @@ InfoItem FromTitle(const TitleRecord& record, std::string_view folder, std::stri
                   .date = record.date,
                   .time = record.time,
                   .title = Fit(record.title, kMostTitle)};
-    std::string path = Format("%s%s", folder, record.file.view());
-    if (path.size() < kBareNameLength)
-        path = Format("%s%s", indexFolder, path);
-    item.filePath = Fit(path, kMostPath);
+    item.filePath = Fit(CompletedPath(Format("%s%s", folder, record.file.view()), indexFolder), kMostPath);
     std::memcpy(item.extra, record.values, sizeof record.values);
     std::memcpy(item.extra + sizeof record.values, &record.value5, sizeof record.value5);
     std::memcpy(item.subText.data(), record.text1.data(), record.text1.capacity());
@@ -115,6 +246,21 @@ std::vector<InfoItem> LoadInfoItems(const Path& file, std::string_view storedPat
         const auto entry = std::ranges::find(folders, record.folder, &TitleDirEntry::id);
         items.push_back(FromTitle(record, entry == folders.end() ? "" : entry->folder.view(), indexFolder));
     }
+    if (order != TimeOrder::AsStored)
+        SortInfoItemsByTime(items, order == TimeOrder::Ascending);
+    return items;
+}
+
+std::vector<InfoItem> LoadInfoItems(char kind, const Path& file, std::string_view storedPath, DateFilter filter,
+                                    TimeOrder order)
+{
+    if (kind == 'H' || kind == 'N')
+        return LoadInfoItems(file, storedPath, filter, order);
+    const auto bytes = ReadFile(file);
+    if (!bytes)
+        return {};
+    std::vector<InfoItem> items = kind == '1' ? LoadShortIndex(*bytes, storedPath, filter)
+                                              : LoadRecordIndex(*bytes, DirOfPath(storedPath), filter);
     if (order != TimeOrder::AsStored)
         SortInfoItemsByTime(items, order == TimeOrder::Ascending);
     return items;

@@ -37,6 +37,11 @@ void SortInfoItemsByTime(std::vector<InfoItem>& items, bool ascending);
 std::vector<InfoItem> LoadInfoItems(const Path& file, std::string_view storedPath, DateFilter filter = {},
                                     TimeOrder order = TimeOrder::AsStored);
 
+/// The layout of an index file, by the kind character of its source: 'H' and 'N' title files, '1' files of 102-byte
+/// records whose texts lie in the sibling ".DMO" file, any other files of 256-byte records.
+std::vector<InfoItem> LoadInfoItems(char kind, const Path& file, std::string_view storedPath, DateFilter filter = {},
+                                    TimeOrder order = TimeOrder::AsStored);
+
 /// The records of a news index as items, the newest (the last record) first; none when the head is foreign or its
 /// count is not 1 to `most`.
 std::vector<InfoItem> LoadNewsIndex(const Path& file, std::uint8_t kind, int most = 3000);

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/SeeMine.h"
@@ -164,6 +165,22 @@ void CVQWnd_MiniInfo::OnLButtonUp(UINT, CPoint)
     auto* view = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kTodayInfoViewId));
     if (view && m_current < std::ssize(m_items))
         view->ShowBroadcast(m_items[m_current]);
+}
+
+void CVQWnd_MiniInfo::OnContextMenu(CPoint screenPoint)
+{
+    CMenu menu;
+    menu.Add(HideStrip, "隐藏显示");
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+bool CVQWnd_MiniInfo::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command != HideStrip)
+        return CVQWnd::OnVQProcessor(command, argument);
+    CVQInfoCenterResource::Instance().Settings().monitor.shown = 0;
+    ShowWindow(false);
+    return true;
 }
 
 }  // namespace tt::info

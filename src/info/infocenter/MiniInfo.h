@@ -9,6 +9,8 @@ namespace tt::info {
 
 class CVQWnd_MiniInfo : public CVQWnd {
 public:
+    enum Command : UINT { HideStrip = 17571 };
+
     /// Ticks of the roll, and how long an item rests in the middle.
     static constexpr int kRollTick = 20;
 
@@ -29,6 +31,9 @@ protected:
     void OnTimer(UINT id) override;
     void OnDraw(CDC& dc) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
+    /// "隐藏显示": hides the strip until the user shows it again.
+    void OnContextMenu(CPoint screenPoint) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
 
 private:
     void Roll();

@@ -27,7 +27,9 @@ std::optional<Path> LocalCopy(std::string_view stored, bool refresh)
 std::vector<InfoItem> ReadIndexLevel(const InfoItem& node, const Path& local, const NewsSecurity& security)
 {
     std::vector<InfoItem> items;
-    const auto loaded = LoadInfoItems(local, node.filePath, {}, TimeOrder::Ascending);
+    // A menu of index files names files of 256-byte records; the other indexes are title files.
+    const char layout = node.kind == kRecordIndex ? 'R' : 'N';
+    const auto loaded = LoadInfoItems(layout, local, node.filePath, {}, TimeOrder::Ascending);
     for (const InfoItem& each : loaded | std::views::reverse) {
         const bool hasText = each.textLength > 0 || (each.textLength == 0 && each.textOffset == -1);
         if (!hasText || (each.date != security.tradingDate && each.typeCode >= kFirstDatedType))

@@ -80,6 +80,59 @@ TEST(TitleFile, KeepsTheNewest1024Records)
     EXPECT_EQ(items.back().title, "标题1499");
 }
 
+TEST(IndexFile, RecordsOf256BytesKeepTheirFieldsAndTheirFolder)
+{
+    const auto record = [](int date, std::string_view title, std::string_view path) {
+        Bytes bytes(256);
+        bytes[0] = 7;  // the type
+        std::memcpy(bytes.data() + 3, &date, 4);
+        std::ranges::copy(title, bytes.begin() + 11);
+        std::ranges::copy(path, bytes.begin() + 75);
+        const std::int32_t length = 40;
+        std::memcpy(bytes.data() + 159, &length, 4);
+        bytes[255] = 1;
+        return bytes;
+    };
+    Bytes file(16);
+    const std::int16_t count = 3;  // one more than there is: the records present count
+    std::memcpy(file.data() + 10, &count, sizeof count);
+    for (const Bytes& each : {record(20240102, "甲", "a.txt"), record(20240103, "乙", "\\notes\\long_name.txt")})
+        file.insert(file.end(), each.begin(), each.end());
+    const auto items = LoadInfoItems('R', Write("basedata\\info\\r.idx", file), "C:\\info\\r.idx");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].filePath, "C:\\info\\a.txt");
+    EXPECT_EQ(items[1].filePath, "C:\\notes\\long_name.txt");
+    EXPECT_EQ(items[0].typeCode, 7);
+    EXPECT_EQ(items[0].textLength, 40);
+    EXPECT_EQ(items[0].flag3, 1);
+    EXPECT_EQ(items[1].title, "乙");
+}
+
+TEST(IndexFile, RecordsOf102BytesPointToTheirDmoFile)
+{
+    const auto file = [](std::uint32_t claimed) {
+        Bytes bytes(11);
+        bytes[6] = 11;
+        Bytes record(102);
+        std::ranges::copy(std::string_view("20240105"), record.begin() + 4);
+        std::ranges::copy(std::string_view("0930"), record.begin() + 12);
+        const std::uint16_t type = 8889;
+        std::memcpy(record.data() + 16, &type, sizeof type);
+        std::ranges::copy(std::string_view("公告"), record.begin() + 18);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+        const std::uint32_t length = claimed ? claimed : static_cast<std::uint32_t>(bytes.size());
+        std::memcpy(bytes.data() + 7, &length, sizeof length);
+        return bytes;
+    };
+    const auto items = LoadInfoItems('1', Write("news\\s.IDX", file(0)), "..\\news\\s.IDX");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].date, 20240105);
+    EXPECT_EQ(items[0].time, 93000);
+    EXPECT_EQ(items[0].typeCode, 89);
+    EXPECT_EQ(items[0].filePath, "..\\news\\s.DMO");
+    EXPECT_TRUE(LoadInfoItems('1', Write("news\\t.IDX", file(500)), "..\\news\\t.IDX").empty());
+}
+
 TEST(Dates, SubtractDaysCountsLeapYears)
 {
     const std::tuple<int, int, int> cases[] = {
