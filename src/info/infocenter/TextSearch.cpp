@@ -123,6 +123,11 @@ bool TextSearch::Continue(std::stop_token& stop, std::chrono::steady_clock::time
 void TextSearch::Run(std::stop_token stop, std::string text, std::vector<SearchUnit> units,
                      std::optional<std::vector<InfoItem>> within, Events events)
 {
+    {
+        // As a timer would, so that a pause right after the start holds the search before its first file.
+        std::unique_lock lock(m_lock);
+        m_changed.wait_for(lock, stop, kFirstWait, [] { return false; });
+    }
     auto sliceStart = std::chrono::steady_clock::now();
     const auto found = [&](const InfoItem& item) { PostToUiThread([on = events.onFound, item] { on(item); }); };
     if (within) {

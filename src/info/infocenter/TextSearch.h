@@ -29,8 +29,8 @@ bool MatchItem(const InfoItem& item, std::string_view text);
 
 class TextSearch {
 public:
-    /// Work in one slice, and the rest after it.
-    static constexpr std::chrono::milliseconds kSlice{100}, kPause{500};
+    /// The wait before the first slice, the work in one slice, and the rest after it.
+    static constexpr std::chrono::milliseconds kFirstWait{10}, kSlice{100}, kPause{500};
 
     struct Events {
         std::function<void(std::string path)> onFile;  ///< before each file
