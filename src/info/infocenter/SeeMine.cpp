@@ -20,8 +20,6 @@ namespace {
 
 constexpr UINT kTodayTimer = 1001;
 constexpr int kTodayPeriod = 60000;
-/// The key of "'".
-constexpr UINT kQuoteKey = 0xDE;
 
 bool SameItem(const InfoItem& left, const InfoItem& right)
 {
@@ -62,6 +60,9 @@ int CVQView_SeeMine::OnCreate()
         return -1;
     DockVQWnd(m_content, &m_list, DockSide::Bottom, 0.6f);
     m_list.onSelect = [this](int line) { m_content.ShowItem(m_list.GetItemData<InfoItem>(line)); };
+    // The chart's information keys close the view that they opened.
+    RegisterAccelerator(VK_RETURN, Modifier::Ctrl, Hide, "退出");
+    RegisterAccelerator(VK_QUOTE, Modifier::Ctrl, HideToo, "退出");
     m_security.name = quotes::GetCodeInfo(m_security.code.view(), m_security.market.view()).name;
     if (!IsLinkView())
         SetTimer(kTodayTimer, kTodayPeriod);

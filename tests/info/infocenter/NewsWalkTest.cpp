@@ -233,6 +233,28 @@ TEST_F(NewsWalk, PushedBroadcastsRaiseTheirMessagesOnceAndAfterTheCutOff)
     EXPECT_EQ(important->Place(), Format("1/%d", count));
 }
 
+TEST_F(NewsWalk, TheKLineChartsInformationKeysOpenTheSecuritysInformationAndLinks)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Press(VK_F6);
+    StepTimers(500);
+    CVQView* chart = GetActiveVQView();
+    ASSERT_TRUE(chart);
+    const auto active = [](int id) { return GetActiveVQView() && GetActiveVQView()->GetViewID() == id; };
+    Press(VK_RETURN, Modifier::Ctrl);
+    ASSERT_TRUE(WaitUntil([&] { return active(kNewsViewId); }));
+    EXPECT_TRUE(News()->ListTitle().ends_with("]个股信息"));
+
+    ActiveVQView(*chart);
+    Press(VK_QUOTE, Modifier::Ctrl);
+    ASSERT_TRUE(WaitUntil([&] { return active(kInfoLinkViewId); }));
+    auto* links = dynamic_cast<CVQView_SeeMine*>(GetActiveVQView());
+    EXPECT_TRUE(links->Title().ends_with("信息链接"));
+    // The same key closes it again.
+    Press(VK_QUOTE, Modifier::Ctrl);
+    EXPECT_TRUE(WaitUntil([&] { return !links->IsWindowVisible(); }));
+}
+
 TEST_F(NewsWalk, TheLinkViewFollowsASecurityAndRefreshesItsFiles)
 {
     ASSERT_TRUE(OpenNews());

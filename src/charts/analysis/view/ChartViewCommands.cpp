@@ -94,8 +94,11 @@ bool CVQPLXChartView::OnModeCommand(UINT command, CommandValue argument)
     case ViewKey::BulletinScreen: show(ViewMode::Bulletins); return true;
     case Screen::Grid: show(ViewMode::Grid); return true;
     case Screen::News: info::ShowNews({}); return true;
-    case ViewKey::SecurityInformation: {
-        // The view of the information linked to the security follows it.
+    // The chart's information keys: Ctrl+Enter browses the security's information, Ctrl+' its links.
+    case ChartCmd::BrowseInfo:
+        info::ShowNews({info::NewsFunction::SecurityNews, m_StockHQ.market, m_StockHQ.code});
+        return true;
+    case ChartCmd::InfoLink: {
         const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo(m_StockHQ.code, m_StockHQ.market);
         if (ActiveVQView(info::kInfoLinkViewId))
             SendMessageTo(info::kInfoLinkViewId, WM_VQPROCESSOR, ViewCmd::ShowStock, reinterpret_cast<LPARAM>(&stock));

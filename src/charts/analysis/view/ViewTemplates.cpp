@@ -37,8 +37,6 @@ int LookOf(const CWnd& chart)
     return view && !view->IsDark() ? kLookWindows : kLookDos;
 }
 
-/// The key of "'".
-constexpr UINT kQuoteKey = 0xDE;
 /// The first rows are left out of a simple layout.
 constexpr std::size_t kFullLayoutKeys = 16;
 constexpr KeyRow kKeys[] = {
@@ -61,8 +59,6 @@ constexpr KeyRow kKeys[] = {
     // "自动翻屏" and after: in every layout.
     {'A', Modifier::Ctrl, ViewKey::AutoPage, "自动翻屏"},
     {VK_F9, Modifier::None, Screen::News, "新闻资讯"},
-    {VK_RETURN, Modifier::Ctrl, ViewKey::SecurityInformation, "信息链接"},
-    {kQuoteKey, Modifier::Ctrl, ViewKey::SecurityInformation, "信息链接"},
     {VK_MULTIPLY, Modifier::None, ViewKey::NextBoard, "报价板显示切换"},
     {'*', Modifier::None, ViewKey::NextBoard, "报价板显示切换", true},
     {VK_ADD, Modifier::None, ChartCmd::NextMyLine, "主图显示切换"},

@@ -68,7 +68,6 @@ namespace ViewKey {
 enum : std::uint32_t {
     ModifyDocument = 8607,
     Back = 32196,
-    SecurityInformation = 32301,  ///< the information of the shown security, in the news view
     Forward = 32199,
     NextBoard = 32268,
     PastHotLists = 32347,
