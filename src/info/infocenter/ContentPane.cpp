@@ -79,7 +79,7 @@ void ContentPane::ShowItem(const InfoItem* item)
     Present();
 }
 
-void ContentPane::SetMode(ContentMode mode)
+void ContentPane::ApplyDisplayMode(ContentMode mode)
 {
     m_mode = mode;
     Present();

@@ -17,7 +17,7 @@ public:
     /// Shows an item's text, and asks for its file when it is not here yet; none empties the pane.
     void ShowItem(const InfoItem* item);
     /// Shows the item again in another mode.
-    void SetMode(ContentMode mode);
+    void ApplyDisplayMode(ContentMode mode);
     ContentMode Mode() const { return m_mode; }
     /// Whether the text shows as a page just now.
     bool ShowsPage() const { return m_page; }

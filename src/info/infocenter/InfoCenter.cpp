@@ -198,7 +198,7 @@ void CVQInfoCenterResource::OnOpenUserDocument()
         for (const std::string_view folder : {"news", "basedata\\info"})
             (void)CreateFolder(DataPath(folder));
     }
-    RebuildMenu();
+    GetNewsFM();
 }
 
 void CVQInfoCenterResource::OnAfterOpenUserDocument()
@@ -228,7 +228,7 @@ void CVQInfoCenterResource::OnCloseUserDocument()
     SetRegisttSaveData(true);
 }
 
-void CVQInfoCenterResource::RebuildMenu()
+void CVQInfoCenterResource::GetNewsFM()
 {
     m_menu = BuildNewsMenu([](int set) { return quotes::GetNewsSetTitle(set); });
     // The categories that broadcasts pass by default come with the kind table.
@@ -264,7 +264,7 @@ void CVQInfoCenterResource::ReloadInformation()
 void CVQInfoCenterResource::OnFileArrived(std::string_view)
 {
     // The status window asks only for the files of the menu.
-    RebuildMenu();
+    GetNewsFM();
     if (CVQView* news = FindVQView(kNewsViewId))
         news->PostMessage(WM_VQPROCESSOR, kReloadInformation);
 }

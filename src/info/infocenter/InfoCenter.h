@@ -39,7 +39,7 @@ public:
     void ToggleMonitorStrip();
 
     /// Builds the news menu again from the files, and asks for those that are due.
-    void RebuildMenu();
+    void GetNewsFM();
     /// The navigation trees follow the menu and the user's lists.
     void AddTree(CVQInfoCenterTreeView& tree);
     void RebuildTrees();

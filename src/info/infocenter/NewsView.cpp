@@ -110,6 +110,7 @@ int SearchBar::OnCreate()
     if (!m_text.Create(this) || !m_search.Create(this, "搜索") || !m_pause.Create(this, "暂停搜索") ||
         !m_refine.Create(this, "搜索上一次结果"))
         return -1;
+    m_refine.SetTip("在原结果上重新搜索");
     m_search.onChange = [this] {
         if (onSearch)
             onSearch();
@@ -171,7 +172,7 @@ int CVQInfoCenterSuperWnd::OnCreate()
     m_security.tradingDate = quotes::GetMarketDate(m_security.market.view());
     if (m_security.tradingDate == 0)
         m_security.tradingDate = Clock::Today();
-    m_content.SetMode(CVQInfoCenterResource::Instance().Settings().newsContentMode);
+    m_content.ApplyDisplayMode(CVQInfoCenterResource::Instance().Settings().newsContentMode);
 
     const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
     m_levels[0].items = menu.entries;
@@ -184,18 +185,18 @@ int CVQInfoCenterSuperWnd::OnCreate()
 void CVQInfoCenterSuperWnd::OnDestroy()
 {
     m_search.Stop();
-    ReleaseRequests();
+    ReleaseViewRequests();
     CVQView::OnDestroy();
 }
 
 void CVQInfoCenterSuperWnd::OnShowWindow(bool shown)
 {
     if (!shown)
-        ReleaseRequests();
+        ReleaseViewRequests();
     CVQView::OnShowWindow(shown);
 }
 
-void CVQInfoCenterSuperWnd::ReleaseRequests()
+void CVQInfoCenterSuperWnd::ReleaseViewRequests()
 {
     for (auto& [path, request] : m_requests)
         quotes::ReleaseRequest(request);
@@ -445,7 +446,7 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
     case NewsCmd::TextContent: {
         const auto mode = static_cast<ContentMode>(command - NewsCmd::AutomaticContent);
         CVQInfoCenterResource::Instance().Settings().newsContentMode = mode;
-        m_content.SetMode(mode);
+        m_content.ApplyDisplayMode(mode);
         return true;
     }
     case kReloadInformation:

@@ -126,7 +126,7 @@ private:
     void ShowLevel(int cursor);
     void ShowCursorItem(int line);
     void RequestFile(std::string_view storedPath, bool titleFile);
-    void ReleaseRequests();
+    void ReleaseViewRequests();
     void ShowSearchResults();
     void OnSearchFile(std::string path);
     void OnSearchFound(const InfoItem& item);
