@@ -218,5 +218,23 @@ TEST(SystemBaskets, TheRetryStopsAtOnceWhenAsked)
     EXPECT_FALSE(builder.Retrying());
 }
 
+TEST(SystemBaskets, AreBuiltAsSoonAsTheQuotesAreConnectedNotOnlyAtTheNextRetry)
+{
+    CombStore store(COMB_TYPE_SYSTEM, DataRoot() / "system", {});
+    std::atomic<bool> connected = false;
+    SystemBasketSources sources = Sources({{.code = "600000", .quantity = 30}}, 10);
+    sources.quotesReady = [&connected] { return connected.load(); };
+    SystemBasketBuilder builder(store, sources, std::chrono::hours(1), std::chrono::milliseconds(10));
+    builder.Start();
+    EXPECT_TRUE(builder.Retrying());
+    EXPECT_FALSE(store.Find(kCsi300BasketId));
+    connected = true;
+    for (int wait = 0; wait < 1000 && builder.Retrying(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(store.Find(kCsi300BasketId));
+    EXPECT_TRUE(store.Find(kSse50BasketId));
+    EXPECT_FALSE(builder.Retrying());
+}
+
 }  // namespace
 }  // namespace tt::baskets

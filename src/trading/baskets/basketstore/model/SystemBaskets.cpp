@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/EtfLists.h"
 
@@ -65,8 +66,9 @@ std::optional<Basket> BuildSystemBasket(const SystemBasketDefinition& definition
     return basket;
 }
 
-SystemBasketBuilder::SystemBasketBuilder(CombStore& store, SystemBasketSources sources, std::chrono::milliseconds retry)
-    : m_store(store), m_sources(std::move(sources)), m_retry(retry)
+SystemBasketBuilder::SystemBasketBuilder(CombStore& store, SystemBasketSources sources, std::chrono::milliseconds retry,
+                                         std::chrono::milliseconds readyPoll)
+    : m_store(store), m_sources(std::move(sources)), m_retry(retry), m_readyPoll(readyPoll)
 {
 }
 
@@ -91,20 +93,40 @@ bool SystemBasketBuilder::BuildAll()
 
 void SystemBasketBuilder::Start()
 {
-    if (BuildAll() || m_worker.joinable())
+    // The store loads at start-up, before the quotes are connected: a round then would fail, and the next one
+    // would come only after the retry interval.
+    const bool tried = QuotesReady();
+    if ((tried && BuildAll()) || m_worker.joinable())
         return;
     m_retrying = true;
-    m_worker = std::jthread([this](std::stop_token stop) {
-        while (!stop.stop_requested()) {
-            std::unique_lock lock(m_wakeMutex);
-            if (m_wake.wait_for(lock, stop, m_retry, [] { return false; }))
-                break;
-            lock.unlock();
-            if (BuildAll())
-                break;
-        }
+    m_worker = std::jthread([this, tried](std::stop_token stop) {
+        RetryLoop(stop, tried);
         m_retrying = false;
     });
+}
+
+bool SystemBasketBuilder::Sleep(std::stop_token stop, std::chrono::milliseconds time)
+{
+    std::unique_lock lock(m_wakeMutex);
+    return !m_wake.wait_for(lock, stop, time, [] { return false; }) && !stop.stop_requested();
+}
+
+void SystemBasketBuilder::RetryLoop(std::stop_token stop, bool triedConnected)
+{
+    while (!stop.stop_requested()) {
+        if (!QuotesReady()) {
+            if (!Sleep(stop, m_readyPoll))
+                return;
+            continue;
+        }
+        if (triedConnected && !Sleep(stop, m_retry))
+            return;
+        if (!QuotesReady())
+            continue;
+        triedConnected = true;
+        if (BuildAll())
+            return;
+    }
 }
 
 void SystemBasketBuilder::Stop()
@@ -132,6 +154,7 @@ SystemBasketSources LiveSystemBasketSources()
                 const auto quote = quotes::GetQuoteByCode(code, market);
                 return quote ? std::string(quote->name.view().substr(0, 16)) : std::string();
             },
+        .quotesReady = [] { return quotes::CanRefresh(); },
     };
 }
 
