@@ -209,7 +209,7 @@ TEST(SystemBaskets, TheRetryStopsAtOnceWhenAsked)
         store,
         {.etfList = [](std::string_view,
                        std::string_view) { return std::optional<quotes::VQETFCreationRedemptionList>(); }},
-        std::chrono::hours(1));
+        {.interval = std::chrono::hours(1), .quickInterval = std::chrono::hours(1)});
     builder.Start();
     EXPECT_TRUE(builder.Retrying());
     const auto start = std::chrono::steady_clock::now();
@@ -224,7 +224,10 @@ TEST(SystemBaskets, AreBuiltAsSoonAsTheQuotesAreConnectedNotOnlyAtTheNextRetry)
     std::atomic<bool> connected = false;
     SystemBasketSources sources = Sources({{.code = "600000", .quantity = 30}}, 10);
     sources.quotesReady = [&connected] { return connected.load(); };
-    SystemBasketBuilder builder(store, sources, std::chrono::hours(1), std::chrono::milliseconds(10));
+    SystemBasketBuilder builder(store, sources,
+                                {.interval = std::chrono::hours(1),
+                                 .quickInterval = std::chrono::hours(1),
+                                 .readyPoll = std::chrono::milliseconds(10)});
     builder.Start();
     EXPECT_TRUE(builder.Retrying());
     EXPECT_FALSE(store.Find(kCsi300BasketId));
@@ -233,6 +236,24 @@ TEST(SystemBaskets, AreBuiltAsSoonAsTheQuotesAreConnectedNotOnlyAtTheNextRetry)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(store.Find(kCsi300BasketId));
     EXPECT_TRUE(store.Find(kSse50BasketId));
+    EXPECT_FALSE(builder.Retrying());
+}
+
+TEST(SystemBaskets, AListMissingJustAfterConnectingIsAskedForAgainSoon)
+{
+    CombStore store(COMB_TYPE_SYSTEM, DataRoot() / "system", {});
+    SystemBasketSources sources = Sources({{.code = "600000", .quantity = 30}}, 10);
+    // The first list is refused, as while another list is being fetched.
+    std::atomic<int> asked = 0;
+    sources.etfList = [&asked, list = sources.etfList](std::string_view code, std::string_view market) {
+        return ++asked == 1 ? std::nullopt : list(code, market);
+    };
+    SystemBasketBuilder builder(store, sources,
+                                {.interval = std::chrono::hours(1), .quickInterval = std::chrono::milliseconds(10)});
+    builder.Start();
+    for (int wait = 0; wait < 1000 && builder.Retrying(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(store.Find(kCsi300BasketId));
     EXPECT_FALSE(builder.Retrying());
 }
 

@@ -154,13 +154,14 @@ inline const CombNotice& NoticeOf(LPARAM lParam)
 }
 
 class BasketManager;
+class BasketIndex;
 
 /// The baskets, for every module. Safe on any thread; windows get their notices on the window thread.
 class TT_API CVQBasketStore {
 public:
     /// The one manager, made on first use: on the window thread, before any worker asks.
     static CVQBasketStore& GetInstance();
-    /// Stops the refresh worker and, for a test, the system basket builder; the baskets stay.
+    /// Stops the refresh and index workers and the system basket builder; the baskets stay.
     static void Shutdown();
 
     CVQBasketStore(const CVQBasketStore&) = delete;
@@ -204,9 +205,12 @@ public:
                                 char rowSeparator = '\n');
 
     BasketManager& Manager() { return *m_manager; }
+    /// The baskets' own securities and their index workers.
+    BasketIndex& Index() { return *m_index; }
 
 private:
     CVQBasketStore();
+    std::unique_ptr<BasketIndex> m_index;
     std::unique_ptr<BasketManager> m_manager;
 };
 

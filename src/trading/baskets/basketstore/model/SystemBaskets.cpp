@@ -1,6 +1,7 @@
 #include "trading/baskets/basketstore/model/SystemBaskets.h"
 
 #include "base/Clock.h"
+#include "base/Log.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
@@ -33,16 +34,20 @@ std::optional<Basket> BuildSystemBasket(const SystemBasketDefinition& definition
                                         int date, int time)
 {
     const auto list = sources.etfList(definition.etfCode, definition.etfMarket);
-    if (!list || list->components.empty())
+    if (!list || list->components.empty()) {
+        LogInfo("system basket %s: no creation list of %s yet", definition.code, definition.etfCode);
         return std::nullopt;
+    }
     Basket basket{.head = SystemHead(definition, date, time)};
     double total = 0;
     for (const quotes::VQETFComponent& component : list->components) {
         if (basket.rows.size() == kMostSystemMembers)
             break;
         const auto quote = sources.previousClose(component.code);
-        if (!quote)
+        if (!quote) {
+            LogInfo("system basket %s: no quote of %s yet", definition.code, component.code);
             return std::nullopt;
+        }
         const auto& [market, previousClose] = *quote;
         if (component.quantity > 0 && previousClose <= kPriceEpsilon)
             return std::nullopt;
@@ -66,9 +71,8 @@ std::optional<Basket> BuildSystemBasket(const SystemBasketDefinition& definition
     return basket;
 }
 
-SystemBasketBuilder::SystemBasketBuilder(CombStore& store, SystemBasketSources sources, std::chrono::milliseconds retry,
-                                         std::chrono::milliseconds readyPoll)
-    : m_store(store), m_sources(std::move(sources)), m_retry(retry), m_readyPoll(readyPoll)
+SystemBasketBuilder::SystemBasketBuilder(CombStore& store, SystemBasketSources sources, BuildRetry retry)
+    : m_store(store), m_sources(std::move(sources)), m_retry(retry)
 {
 }
 
@@ -113,19 +117,23 @@ bool SystemBasketBuilder::Sleep(std::stop_token stop, std::chrono::milliseconds 
 
 void SystemBasketBuilder::RetryLoop(std::stop_token stop, bool triedConnected)
 {
+    // Just after connecting, a list may be missing only because another list is being fetched: the first few
+    // rounds follow each other closely.
+    int failedRounds = triedConnected ? 1 : 0;
     while (!stop.stop_requested()) {
         if (!QuotesReady()) {
-            if (!Sleep(stop, m_readyPoll))
+            if (!Sleep(stop, m_retry.readyPoll))
                 return;
             continue;
         }
-        if (triedConnected && !Sleep(stop, m_retry))
+        const auto pause = failedRounds <= m_retry.quickRounds ? m_retry.quickInterval : m_retry.interval;
+        if (failedRounds > 0 && !Sleep(stop, pause))
             return;
         if (!QuotesReady())
             continue;
-        triedConnected = true;
         if (BuildAll())
             return;
+        ++failedRounds;
     }
 }
 

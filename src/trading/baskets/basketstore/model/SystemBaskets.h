@@ -41,19 +41,27 @@ struct SystemBasketSources {
 std::optional<Basket> BuildSystemBasket(const SystemBasketDefinition& definition, const SystemBasketSources& sources,
                                         int date, int time);
 
-/// Builds every system basket into a store, and tries again every few minutes until all are built.
+/// When the builder tries again.
+struct BuildRetry {
+    std::chrono::milliseconds interval = std::chrono::minutes(3);
+    /// The first rounds with the quotes connected come closer together.
+    std::chrono::milliseconds quickInterval = std::chrono::seconds(10);
+    int quickRounds = 6;
+    /// How often it looks whether the quotes are connected.
+    std::chrono::milliseconds readyPoll = std::chrono::seconds(1);
+};
+
+/// Builds every system basket into a store, and tries again until all are built.
 class SystemBasketBuilder {
 public:
-    SystemBasketBuilder(CombStore& store, SystemBasketSources sources,
-                        std::chrono::milliseconds retry = std::chrono::minutes(3),
-                        std::chrono::milliseconds readyPoll = std::chrono::seconds(1));
+    SystemBasketBuilder(CombStore& store, SystemBasketSources sources, BuildRetry retry = {});
     /// Stops a retry and waits for it.
     ~SystemBasketBuilder();
 
     /// One round; true when every basket was built.
     bool BuildAll();
-    /// Builds now and, unless all were built, keeps trying on a worker: as soon as the quotes are connected, then
-    /// every retry interval.
+    /// Builds now and, unless all were built, keeps trying on a worker: as soon as the quotes are connected, a few
+    /// times shortly after, then every retry interval.
     void Start();
     void Stop();
     bool Retrying() const { return m_retrying; }
@@ -67,8 +75,7 @@ private:
 
     CombStore& m_store;
     SystemBasketSources m_sources;
-    std::chrono::milliseconds m_retry;
-    std::chrono::milliseconds m_readyPoll;
+    BuildRetry m_retry;
     std::mutex m_mutex;  ///< one round at a time
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;

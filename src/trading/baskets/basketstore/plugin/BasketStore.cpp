@@ -9,10 +9,11 @@
 #include "quotes/hub/api/Markets.h"
 #include "trading/baskets/basketstore/editor/CombEditor.h"
 #include "trading/baskets/basketstore/imports/SheetWriter.h"
+#include "trading/baskets/basketstore/index/BasketIndex.h"
 #include "trading/baskets/basketstore/model/BasketManager.h"
 #include "trading/baskets/basketstore/model/MemberUpload.h"
 #include "trading/baskets/basketstore/model/SystemBaskets.h"
-#include "trading/baskets/basketstore/view/CombList.h"
+#include "trading/baskets/basketstore/view/BasketPanes.h"
 #include "trading/core/api/TradeTexts.h"
 
 namespace tt::baskets {
@@ -46,7 +47,17 @@ std::unique_ptr<SystemBasketBuilder>& Builder()
 
 CVQBasketStore::CVQBasketStore()
 {
+    LiveSources live = LiveQuoteSources();
+    live.limitCounts = [this](const VQCOMBHEAD& head) { CalcFinish(head); };
+    m_index = std::make_unique<BasketIndex>(LiveHistorySources(), std::move(live));
     ManagerSetup setup = LiveSetup();
+    setup.changed = [this](CombEvent event, const Basket* basket) {
+        std::vector<Basket> loaded;
+        if (event == COMB_LOADED)
+            for (CombStore* store : {&m_manager->SystemStore(), &m_manager->UserStore()})
+                std::ranges::move(store->All(), std::back_inserter(loaded));
+        m_index->OnCombChanged(event, basket, loaded);
+    };
     setup.systemLoaded = [this] {
         // The first round runs on the system store's loader, after the stored system baskets were listed.
         if (!Builder())
@@ -56,7 +67,11 @@ CVQBasketStore::CVQBasketStore()
     m_manager = std::make_unique<BasketManager>(std::move(setup));
 }
 
-CVQBasketStore::~CVQBasketStore() = default;
+CVQBasketStore::~CVQBasketStore()
+{
+    // The live index hands its counts to the stores.
+    m_index->Stop();
+}
 
 CVQBasketStore& CVQBasketStore::GetInstance()
 {
@@ -71,8 +86,10 @@ void CVQBasketStore::Shutdown()
 {
     if (Builder())
         Builder()->Stop();
-    if (Instance())
+    if (Instance()) {
+        Instance()->m_index->Stop();
         Instance()->m_manager->Stop();
+    }
 }
 
 void CVQBasketStore::CreateComb()
@@ -165,16 +182,26 @@ namespace {
 
 constexpr const char* kViewTitle = "组合设置";
 
-/// The plug-in's view: the user's baskets.
+/// The plug-in's view: the user's baskets over the current basket's charts.
 class CVQView_BasketStore : public CVQView {
 public:
-    CVQWnd_CombInfo& Baskets() { return m_baskets; }
+    CVQWnd_CombInfo& Baskets() { return m_panes.Baskets(); }
+    CVQWnd_ShowCharts& Charts() { return m_panes.Charts(); }
 
 protected:
-    int OnCreate() override { return m_baskets.CreateDocked(kViewTitle, *this) ? 0 : -1; }
+    int OnCreate() override { return m_panes.CreateDocked(kViewTitle, *this) ? 0 : -1; }
+
+    void OnShowWindow(bool shown) override
+    {
+        CVQView::OnShowWindow(shown);
+        // Members of baskets that arrived before the quotes were connected are asked for again.
+        if (shown && std::exchange(m_firstShow, false))
+            CVQBasketStore::GetInstance().ReUpLoadStock();
+    }
 
 private:
-    CVQWnd_CombInfo m_baskets;
+    CVQWnd_BasketPanes m_panes;
+    bool m_firstShow = true;
 };
 
 class CVQResource_BasketStore : public CVQResource {

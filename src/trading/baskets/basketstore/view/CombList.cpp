@@ -3,6 +3,8 @@
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/baskets/basketstore/index/BasketIndex.h"
+#include "trading/baskets/basketstore/index/CalcDialog.h"
 #include "trading/core/api/AcctInfo.h"
 
 namespace tt::baskets {
@@ -141,6 +143,15 @@ void CVQList_CombInfo::OnLButtonDown(UINT flags, CPoint point)
     const int id = GetHeads()[static_cast<std::size_t>(order[static_cast<std::size_t>(column)])].id;
     if (id == kModify || id == kDelete)
         Press(line, static_cast<Column>(id));
+}
+
+void CVQList_CombInfo::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    if (GetRecordFromPoint(point) >= 0 && GetCursorLine() >= 0) {
+        CDialog_Calc calculation(CVQBasketStore::GetInstance().Index().Workers(), {}, false);
+        calculation.DoModal(this);
+    }
+    CVQList_Base::OnLButtonDblClk(flags, point);
 }
 
 void CVQWnd_CombInfo::CreateCtrl()

@@ -1,0 +1,133 @@
+#include "trading/baskets/basketstore/view/BasketCharts.h"
+
+#include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/AcctInfo.h"
+
+namespace tt::baskets {
+namespace {
+
+/// A price pane over a volume pane.
+constexpr int kPanes = 2;
+constexpr UINT kRefreshTimer = 10001;
+constexpr UINT kRefreshInterval = 1000;
+
+stock_hq ReferenceQuote()
+{
+    stock_hq quote{};
+    quote.code = kReferenceCode;
+    quote.market = kReferenceMarket;
+    return quote;
+}
+
+stock_hq QuoteToShow(std::string_view market, std::string_view code)
+{
+    const auto quote = code.empty() ? std::nullopt : quotes::GetQuoteByCode(code, market);
+    return quote.value_or(ReferenceQuote());
+}
+
+}  // namespace
+
+CVQWndZRTRealChart::CVQWndZRTRealChart() : m_quote(ReferenceQuote()) {}
+
+int CVQWndZRTRealChart::OnCreate()
+{
+    if (CVQWndRealChart::OnCreate() < 0)
+        return -1;
+    SetChartLineNumber(kPanes);
+    ShowDataRect(true);
+    SetTimer(kRefreshTimer, kRefreshInterval);
+    return 0;
+}
+
+void CVQWndZRTRealChart::SetCombQuote(std::string_view market, std::string_view code)
+{
+    m_quote = QuoteToShow(market, code);
+    SetStockHQ(&m_quote);
+}
+
+void CVQWndZRTRealChart::OnTimer(UINT id)
+{
+    // The hidden chart of the other tab waits.
+    if (id == kRefreshTimer && IsWindowVisible())
+        TimerReflash();
+    CVQWndRealChart::OnTimer(id);
+}
+
+CVQWndZRTKChart::CVQWndZRTKChart() : m_quote(ReferenceQuote()) {}
+
+int CVQWndZRTKChart::OnCreate()
+{
+    if (CVQWndKChart::OnCreate() < 0)
+        return -1;
+    SetChartLineNumber(kPanes);
+    ShowDataRect(true);
+    SetCombQuote({}, {});
+    SetTimer(kRefreshTimer, kRefreshInterval);
+    return 0;
+}
+
+void CVQWndZRTKChart::SetCombQuote(std::string_view market, std::string_view code)
+{
+    m_quote = QuoteToShow(market, code);
+    SetStockHQ(&m_quote);
+}
+
+void CVQWndZRTKChart::OnTimer(UINT id)
+{
+    if (id == kRefreshTimer && IsWindowVisible())
+        TimerReflash();
+    CVQWndKChart::OnTimer(id);
+}
+
+CVQWnd_ShowCharts::~CVQWnd_ShowCharts()
+{
+    if (GetSafeHwnd())
+        CVQBasketStore::GetInstance().UnRegObserver(GetSafeHwnd());
+}
+
+void CVQWnd_ShowCharts::CreateCtrl()
+{
+    m_tabBar.AddTabItem({.text = "分时走势", .id = kIntradayPage});
+    m_tabBar.AddTabItem({.text = "历史走势", .id = kHistoryPage});
+    m_tabBar.SetCurSelTo(kIntradayPage);
+    m_history.Create("", this, -1);
+    m_history.ShowWindow(false);
+    m_intraday.Create("", this, -1);
+    m_intraday.ShowWindow(true);
+    CVQBasketStore::GetInstance().RegObserver(GetSafeHwnd());
+    ShowCurrentBasket();
+}
+
+void CVQWnd_ShowCharts::ResetCtrlPos(const CRect& area)
+{
+    const CRect charts{area.left, area.top + kTabBarHeight, area.right, area.bottom};
+    m_history.MoveWindow(charts);
+    m_intraday.MoveWindow(charts);
+    // Set again at each layout: the charts replace their comparison rather than adding another.
+    m_intraday.SetVQData("TAG_ZST", kReferenceCode.data(), kReferenceMarket.data());
+    m_history.SetVQData("TAG_KXT", kReferenceCode.data(), kReferenceMarket.data());
+}
+
+void CVQWnd_ShowCharts::ShowPage(int page)
+{
+    m_history.ShowWindow(page == kHistoryPage);
+    m_intraday.ShowWindow(page == kIntradayPage);
+    m_tabBar.SetCurSelTo(page);
+}
+
+void CVQWnd_ShowCharts::ShowCurrentBasket()
+{
+    const auto current = CVQBasketStore::GetInstance().GetCurCombInfo();
+    if (!current)
+        return;
+    m_intraday.SetCombQuote(current->market.view(), current->code.view());
+    m_history.SetCombQuote(current->market.view(), current->code.view());
+}
+
+void CVQWnd_ShowCharts::OnTradeNotify(WPARAM wParam, LPARAM)
+{
+    if (wParam == COMB_CURRENT_CHANGED)
+        ShowCurrentBasket();
+}
+
+}  // namespace tt::baskets
