@@ -42,6 +42,11 @@ TEST(BasketImport, LinesByFormat)
          LineFormat::Text,
          COMB_KIND_WEIGHT,
          {{"000001", 0, 0.5, 'B'}, {"XCASH", 0, 0.1, 'B'}}},
+        // Lines that end in LF alone, as written here.
+        {"600000.sh,1000,b\n000001.sz,200,s\n",
+         LineFormat::Text,
+         COMB_KIND_QUANTITY,
+         {{"600000", 1000, 0, 'B'}, {"000001", 200, 0, 'S'}}},
         {"600000,100,b\r\n600000,100,x\r\n000001,1,b\r\n",
          LineFormat::Csv,
          COMB_KIND_QUANTITY,

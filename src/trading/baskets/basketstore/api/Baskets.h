@@ -182,6 +182,11 @@ public:
     /// Asks the windows that watch the basket's store to show its members.
     void ReqVQCombDetailInfo(const VQCOMBHEAD& head);
 
+    /// "下载数据并计算数据" for the basket's members, then its calculation; always 0.
+    int DownLoadCombData(const VQCOMBHEAD& head);
+    /// The same for the members of all baskets.
+    int DownLoadAllCombData();
+
     /// Subscribes the members of all baskets again; false when the quote service refused or there are none.
     bool ReUpLoadStock();
 

@@ -10,6 +10,8 @@
 #include "trading/baskets/basketstore/editor/CombEditor.h"
 #include "trading/baskets/basketstore/imports/SheetWriter.h"
 #include "trading/baskets/basketstore/index/BasketIndex.h"
+#include "trading/baskets/basketstore/index/CalcDialog.h"
+#include "trading/baskets/basketstore/index/DownloadDialog.h"
 #include "trading/baskets/basketstore/model/BasketManager.h"
 #include "trading/baskets/basketstore/model/MemberUpload.h"
 #include "trading/baskets/basketstore/model/SystemBaskets.h"
@@ -133,6 +135,43 @@ void CVQBasketStore::ReqVQCombDetailInfo(const VQCOMBHEAD& head)
 {
     if (CombStore* store = m_manager->Store(GetCombType(head)))
         store->RequestDetail(head.id);
+}
+
+namespace {
+
+/// The download, and when it ends with OK the calculation of the basket of `code` (empty: of all).
+void DownloadAndCalculate(CVQCalcThreadMgr& workers, std::vector<VQCOMBDETAIL> rows, const std::string& code)
+{
+    if (rows.empty())
+        return;
+    CVQDialog_Modify download(std::move(rows), code);
+    if (download.DoModal() != IDOK)
+        return;
+    CDialog_Calc calculation(workers, code, true);
+    calculation.DoModal();
+}
+
+}  // namespace
+
+int CVQBasketStore::DownLoadCombData(const VQCOMBHEAD& head)
+{
+    if (CombStore* store = m_manager->Store(GetCombType(head)))
+        DownloadAndCalculate(m_index->Workers(), store->Rows(head.id), head.code.str());
+    return 0;
+}
+
+int CVQBasketStore::DownLoadAllCombData()
+{
+    // Each security once, however many baskets hold it.
+    std::vector<VQCOMBDETAIL> rows;
+    std::set<std::pair<std::string, std::string>> listed;
+    for (const CombIndexRecord& record : m_index->Table().Copy())
+        if (record.state != INDEX_FREE)
+            for (const VQCOMBDETAIL& row : record.members)
+                if (listed.emplace(row.market.str(), row.code.str()).second)
+                    rows.push_back(row);
+    DownloadAndCalculate(m_index->Workers(), std::move(rows), {});
+    return 0;
 }
 
 bool CVQBasketStore::ReUpLoadStock()

@@ -22,7 +22,7 @@ stock_hq ReferenceQuote()
 stock_hq QuoteToShow(std::string_view market, std::string_view code)
 {
     const auto quote = code.empty() ? std::nullopt : quotes::GetQuoteByCode(code, market);
-    return quote.value_or(ReferenceQuote());
+    return quote.value_or(quotes::GetQuoteByCode(kReferenceCode, kReferenceMarket).value_or(ReferenceQuote()));
 }
 
 }  // namespace
@@ -103,7 +103,12 @@ void CVQWnd_ShowCharts::ResetCtrlPos(const CRect& area)
     const CRect charts{area.left, area.top + kTabBarHeight, area.right, area.bottom};
     m_history.MoveWindow(charts);
     m_intraday.MoveWindow(charts);
-    // Set again at each layout: the charts replace their comparison rather than adding another.
+    Compare();
+}
+
+void CVQWnd_ShowCharts::Compare()
+{
+    // Set again at each layout and basket: the charts replace their comparison rather than adding another.
     m_intraday.SetVQData("TAG_ZST", kReferenceCode.data(), kReferenceMarket.data());
     m_history.SetVQData("TAG_KXT", kReferenceCode.data(), kReferenceMarket.data());
 }
@@ -118,15 +123,17 @@ void CVQWnd_ShowCharts::ShowPage(int page)
 void CVQWnd_ShowCharts::ShowCurrentBasket()
 {
     const auto current = CVQBasketStore::GetInstance().GetCurCombInfo();
-    if (!current)
-        return;
-    m_intraday.SetCombQuote(current->market.view(), current->code.view());
-    m_history.SetCombQuote(current->market.view(), current->code.view());
+    const std::string market = current ? current->market.str() : std::string();
+    const std::string code = current ? current->code.str() : std::string();
+    m_intraday.SetCombQuote(market, code);
+    m_history.SetCombQuote(market, code);
+    Compare();
 }
 
 void CVQWnd_ShowCharts::OnTradeNotify(WPARAM wParam, LPARAM)
 {
-    if (wParam == COMB_CURRENT_CHANGED)
+    // Until the quotes are connected the reference has no quote either; the stores' notices come soon after.
+    if (wParam == COMB_CURRENT_CHANGED || m_intraday.Shown().position == kNoPosition)
         ShowCurrentBasket();
 }
 

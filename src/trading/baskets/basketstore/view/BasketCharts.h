@@ -66,6 +66,9 @@ protected:
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
 
 private:
+    /// Draws the reference over both charts.
+    void Compare();
+
     CVQWndZRTKChart m_history;
     CVQWndZRTRealChart m_intraday;
 };
