@@ -52,7 +52,14 @@ void CVQDialog_CreateComb::OnInitDialog(Form& form)
     SetButtons("确认", "取消");
     m_members->changed = [this] { UpdateData(); };
     const auto creating = [this] { return !m_modifying; };
-    form.Row().Button("文件导入", [this] { ChooseFileToImport(); }).Stretch();
+    form.Row()
+        .Button("文件导入", [this] { ChooseFileToImport(); })
+        .Button("Excel模板", [] { OpenSheetTemplate(); })
+        .EnabledIf(creating)
+        .Button("导入板块", [this] { ImportFrom(ChooseClassImport(*this)); })
+        .Stretch()
+        .Button("导入ETF篮子", [this] { ImportFrom(ChooseEtfImport(*this, m_lastEtf)); })
+        .Button("导入账户持仓", [this] { ImportFrom(ChooseHoldingsImport(*this, m_lastAccount)); });
     form.Row("组合名称")
         .Edit(&m_name, 31)
         .OnChange([this] { NameEdited(); })
@@ -110,6 +117,12 @@ void CVQDialog_CreateComb::ImportFromFile(const Path& path)
     if (!imported->failures.empty())
         VQMessageBox(this, imported->failures, "提示", MB_OK | MB_ICONWARNING);
     TakeImport(*imported, PathText(path.stem()));
+}
+
+void CVQDialog_CreateComb::ImportFrom(const std::optional<SourceImport>& source)
+{
+    if (source)
+        TakeImport(source->result, source->name);
 }
 
 bool CVQDialog_CreateComb::TakeImport(const ImportResult& imported, std::string_view name)

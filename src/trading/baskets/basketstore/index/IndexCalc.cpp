@@ -117,11 +117,6 @@ std::vector<Mb1900_KDataIndex> TradingCalendar(int startDate, int today)
     return days;
 }
 
-bool IsWeightKind(int kind)
-{
-    return kind == COMB_KIND_WEIGHT || kind == COMB_KIND_SYSTEM_WEIGHT || kind == COMB_KIND_LONG_SHORT_WEIGHT;
-}
-
 int WeightQuantity(double weightRatio, double price)
 {
     // A ratio, not the weight as entered: a system basket's weights are amounts in yuan, far beyond an int's shares.

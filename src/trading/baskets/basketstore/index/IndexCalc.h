@@ -5,7 +5,7 @@
 
 #include "frameworkapi/quoteengine/Intraday.h"
 #include "frameworkapi/quoteengine/OwnIndex.h"
-#include "trading/baskets/basketstore/api/Baskets.h"
+#include "trading/baskets/basketstore/model/Basket.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <functional>
@@ -25,8 +25,6 @@ int CalendarStart(int startDate);
 /// A basket's days, from `startDate` up to the day before `today`: weekdays, less 1 January, 1 May and 1 October.
 std::vector<Mb1900_KDataIndex> TradingCalendar(int startDate, int today);
 
-/// Whether a kind is weighed rather than counted in shares (its members hold weights).
-bool IsWeightKind(int kind);
 /// The shares that stand for a weight ratio at a price: a ratio of 0.05 is 5,000 yuan's worth. 0 without a price.
 int WeightQuantity(double weightRatio, double price);
 

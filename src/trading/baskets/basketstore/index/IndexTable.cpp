@@ -86,7 +86,7 @@ void CombIndexTable::WriteBack(std::span<const CombIndexRecord> computed)
         CombIndexRecord& record = m_records[n];
         const CombIndexRecord& result = computed[n];
         // A basket changed or freed meanwhile keeps what it has now, and is computed again by the next pass.
-        if (record.code != result.code || record.name != result.name || record.state != INDEX_COMPUTING ||
+        if (record.code != result.code || record.name != result.name || record.state == INDEX_FREE ||
             record.head.modifiedDate != result.head.modifiedDate ||
             record.head.modifiedTime != result.head.modifiedTime)
             continue;

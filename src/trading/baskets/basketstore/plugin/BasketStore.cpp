@@ -86,6 +86,7 @@ CVQBasketStore& CVQBasketStore::GetInstance()
 
 void CVQBasketStore::Shutdown()
 {
+    ReleaseBasketAccounts();
     if (Builder())
         Builder()->Stop();
     if (Instance()) {
