@@ -207,6 +207,8 @@ void Movers::Offer(const IndexMover& mover, double score)
         return;
     const bool rose = mover.change > 0;
     std::vector<Entry>& list = rose ? m_leaders : m_laggers;
+    if (list.size() >= kMoverCount && (rose ? list.back().score >= score : list.back().score <= score))
+        return;
     const auto before = std::ranges::find_if(
         list, [&](const Entry& entry) { return rose ? entry.score < score : entry.score > score; });
     if (before == list.end() && list.size() >= kMoverCount)
@@ -285,7 +287,7 @@ int AddMemberIntraday(SlotTable& table, const MemberToday& member, double quanti
         slot.buyVolume += static_cast<double>(current->buyVolume);
         slot.sellVolume += static_cast<double>(current->sellVolume);
         CountMove(slot.breadth, current->price, lastCloseWord);
-        if (lastCloseWord > 0) {
+        if (lastCloseWord > 0 && current->price != lastCloseWord) {
             const double change = (current->price - lastCloseWord) * 100.0 / lastCloseWord;
             table.movers[n].Offer(MoverOf(member.market, member.code, change), MoverScore(change, current->amount));
         }
