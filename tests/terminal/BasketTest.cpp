@@ -82,15 +82,15 @@ TEST_F(Baskets, ImportedBasketsGetTheirOwnIndexAndChartAndStayAfterARestart)
         << "every basket is a security of its own";
 
     // The members' history is downloaded, then the basket's index computed from it.
+    const auto ownDays = [&] { return quotes::ReadDayBars(lines->code.view(), kBasketMarket, 100).size(); };
     AnswerModal([this](CWnd& download) {
         ClickText(download, "下载数据并计算");
-        ASSERT_TRUE(WaitUntil([&] { return !download.IsWindowVisible(); }, 60000));
+        EXPECT_TRUE(WaitUntil([&] { return Shows(download, "100%"); }, 60000)) << "day bars, then trades";
+        EXPECT_TRUE(WaitUntil([] { return quotes::ReadDayBars("000002", "SZ", 100).size() > 10; }));
     });
-    AnswerModal(
-        [this](CWnd& calculation) { ASSERT_TRUE(WaitUntil([&] { return !calculation.IsWindowVisible(); }, 60000)); });
+    AnswerModal([&](CWnd&) { EXPECT_TRUE(WaitUntil([&] { return ownDays() > 10; }, 60000)); });
     Store().DownLoadCombData(*lines);
-    const auto days = quotes::ReadDayBars(lines->code.view(), kBasketMarket, 100);
-    ASSERT_GT(days.size(), 10u) << "the basket's own day series";
+    ASSERT_GT(ownDays(), 10u) << "the basket's own day series";
     ASSERT_TRUE(WaitUntil([&] {
         const auto quote = quotes::GetQuoteByCode(lines->code.view(), kBasketMarket);
         return quote && (*quote)[Field::Last] > 0;
@@ -107,7 +107,7 @@ TEST_F(Baskets, ImportedBasketsGetTheirOwnIndexAndChartAndStayAfterARestart)
     ASSERT_TRUE(WaitUntil([] { return Named("篮子表") && Named("文本篮子"); }, 20000));
     EXPECT_EQ(Named("文本篮子")->memberCount, 2);
     EXPECT_TRUE(WaitUntil([&] { return Shows(View(), "文本篮子"); }));
-    EXPECT_GT(quotes::ReadDayBars(lines->code.view(), kBasketMarket, 100).size(), 10u) << "its history is kept";
+    EXPECT_GT(ownDays(), 10u) << "its history is kept";
 }
 
 }  // namespace

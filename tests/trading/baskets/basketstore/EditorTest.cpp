@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "support/ui/UiTest.h"
@@ -187,6 +188,21 @@ TEST_F(BasketEditorTest, AFileFillsTheEditorAndConfirmStoresIt)
     again.WaitLoaded();
     ASSERT_EQ(again.Heads().size(), 1u);
     EXPECT_EQ(again.Rows(heads[0].id).size(), 2u);
+}
+
+TEST_F(BasketEditorTest, TwoBasketsMadeWithinOneSecondAreBothKept)
+{
+    Clock::Freeze({.date = 20260302, .time = 100000});
+    for (int n = 0; n < 2; ++n) {
+        CVQDialog_CreateComb& editor = Open();
+        editor.TakeImport(Imported(COMB_KIND_QUANTITY, {Member("600000", 100)}));
+        ASSERT_TRUE(editor.Save());
+    }
+    Clock::Reset();
+    const auto heads = m_store.Heads();
+    ASSERT_EQ(heads.size(), 2u);
+    EXPECT_NE(heads[0].id, heads[1].id);
+    EXPECT_EQ(heads[1].idText.view(), Format("%lld", static_cast<long long>(heads[1].id)));
 }
 
 TEST_F(BasketEditorTest, NothingIsStoredWithoutMembers)

@@ -114,9 +114,9 @@ TEST(BasketIndex, AMemberThatDidNotTradeStandsAtItsLastClose)
     // Monday and Tuesday, then is suspended.
     auto days = TradingCalendar(20340112, 20260117);
     const std::vector bars{Bar(20260112, 10), Bar(20260113, 11)};
-    const auto member = MemberDays(bars, 100, days.front().date, 20260119);
+    const auto member = AccumulateMemberDays(bars, 100, days.front().date, 20260119);
     ASSERT_EQ(member.size(), 3u) << "a flat day at the market date keeps its price to today";
-    MergeMemberDays(days, member, bars.front().date, 20260117);
+    MergeMemberSeries(days, member, bars.front().date, 20260117);
     ASSERT_EQ(days.size(), 5u);
     EXPECT_DOUBLE_EQ(days[0].closeValue, 0) << "the day it joins moves nothing";
     EXPECT_DOUBLE_EQ(days[1].closeValue, 1100);
@@ -221,21 +221,21 @@ TEST(BasketIndex, TheTableKeepsPlacesAndTakesBackOnlyWhatStillHoldsTheSameBasket
     EXPECT_TRUE(table.Add(basket));
     basket.head.code = "1234567890123456YY";
     EXPECT_FALSE(table.Add(basket)) << "the first 16 characters name the security";
-    EXPECT_EQ(table.Copy().front().startDate, 20251130);
+    EXPECT_EQ(table.CopyIndexTable().front().startDate, 20251130);
 
-    auto copy = table.Copy();
+    auto copy = table.CopyIndexTable();
     copy[0].state = INDEX_COMPUTED;
     copy[0].previousIndexClose = 1500;
-    table.WriteBack(copy);
-    EXPECT_DOUBLE_EQ(table.Copy()[0].previousIndexClose, 1500);
+    table.WriteBackIndexTable(copy);
+    EXPECT_DOUBLE_EQ(table.CopyIndexTable()[0].previousIndexClose, 1500);
     // Changed while a worker computed it: the old result is not taken.
     basket.head.code = "1234567890123456XX";
     basket.head.modifiedTime = 100000;
     ASSERT_TRUE(table.Update(basket));
     copy[0].previousIndexClose = 1600;
-    table.WriteBack(copy);
-    EXPECT_DOUBLE_EQ(table.Copy()[0].previousIndexClose, 1500);
-    EXPECT_EQ(table.Copy()[0].state, INDEX_CHANGED);
+    table.WriteBackIndexTable(copy);
+    EXPECT_DOUBLE_EQ(table.CopyIndexTable()[0].previousIndexClose, 1500);
+    EXPECT_EQ(table.CopyIndexTable()[0].state, INDEX_CHANGED);
     table.Free(basket.head.id);
     EXPECT_EQ(table.MarketCodes()[0].type & SecurityType::DeletedFlag, SecurityType::DeletedFlag);
     EXPECT_EQ(table.MarketCodes()[0].position, kFirstStockIndex);

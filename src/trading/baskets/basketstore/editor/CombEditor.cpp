@@ -1,6 +1,7 @@
 #include "trading/baskets/basketstore/editor/CombEditor.h"
 
 #include "base/Clock.h"
+#include "base/Format.h"
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -152,7 +153,12 @@ bool CVQDialog_CreateComb::Save()
         VQMessageBox(this, *problem, "新建失败", MB_OK | MB_ICONERROR);
         return false;
     }
-    m_target.Save(m_draft.Finish(Clock::Today(), Clock::TimeOfDay()));
+    Basket basket = m_draft.Finish(Clock::Today(), Clock::TimeOfDay());
+    if (!m_modifying) {
+        basket.head.id = m_target.FreeId(basket.head.id);
+        basket.head.idText = Format("%lld", static_cast<long long>(basket.head.id));
+    }
+    m_target.Save(basket);
     return true;
 }
 

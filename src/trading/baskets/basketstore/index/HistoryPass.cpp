@@ -33,8 +33,8 @@ struct BasketWork {
     int lastTradeTime = 0;
 };
 
-std::vector<MemberSecurity> CollectMembers(const std::vector<CombIndexRecord>& records,
-                                           std::span<const std::size_t> chosen)
+std::vector<MemberSecurity> CollectMemberSecurities(const std::vector<CombIndexRecord>& records,
+                                                    std::span<const std::size_t> chosen)
 {
     std::vector<MemberSecurity> members;
     std::unordered_map<std::string, std::size_t> known;
@@ -58,8 +58,9 @@ std::vector<MemberSecurity> CollectMembers(const std::vector<CombIndexRecord>& r
 }
 
 /// Adds one member of one basket, at the basket's quantity, to its days and slots.
-void AddMember(VQCOMBDETAIL& row, const CombIndexRecord& record, BasketWork& work, std::span<const analysisdata> bars,
-               const stock_hq& quote, std::span<const VQTickData_Packet> trades, int marketDate, int today)
+void CalcMemberForBasket(VQCOMBDETAIL& row, const CombIndexRecord& record, BasketWork& work,
+                         std::span<const analysisdata> bars, const stock_hq& quote,
+                         std::span<const VQTickData_Packet> trades, int marketDate, int today)
 {
     if (bars.empty())
         return;
@@ -75,8 +76,8 @@ void AddMember(VQCOMBDETAIL& row, const CombIndexRecord& record, BasketWork& wor
     }
     const double quantity = row.quantity;
     if (quantity > 0)
-        MergeMemberDays(work.days, MemberDays(bars, quantity, CalendarStart(record.startDate), marketDate),
-                        bars.front().date, today);
+        MergeMemberSeries(work.days, AccumulateMemberDays(bars, quantity, CalendarStart(record.startDate), marketDate),
+                          bars.front().date, today);
     const MemberToday member{.listed = quote.position != kNoPosition,
                              .previousClose = quote[Field::PreviousClose],
                              .market = static_cast<std::uint8_t>(MarketOf(quote.position)),
@@ -137,7 +138,7 @@ bool RunHistoryPass(std::vector<CombIndexRecord>& records, const HistorySources&
         return onlyCode.empty();
 
     std::vector<BasketWork> work(records.size());
-    const std::vector<MemberSecurity> members = CollectMembers(records, chosen);
+    const std::vector<MemberSecurity> members = CollectMemberSecurities(records, chosen);
     const int count = static_cast<int>(members.size());
     for (int t = 0; t < count; ++t) {
         if (stop.stop_requested())
@@ -161,7 +162,7 @@ bool RunHistoryPass(std::vector<CombIndexRecord>& records, const HistorySources&
             // A market being cleared for a new day adds this member to no further basket.
             if (sources.clearing && sources.clearing(MarketOf(quote->position)))
                 break;
-            AddMember(record.members[row], record, work[r], bars, *quote, trades, marketDate, today);
+            CalcMemberForBasket(record.members[row], record, work[r], bars, *quote, trades, marketDate, today);
         }
     }
     for (const std::size_t r : chosen) {

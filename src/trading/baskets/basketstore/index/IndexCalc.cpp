@@ -126,8 +126,8 @@ int WeightQuantity(double weightRatio, double price)
     return static_cast<int>(std::min(weightRatio * kYuanPerRatio / price, 2.0e9));
 }
 
-std::vector<Mb1900_KDataIndex> MemberDays(std::span<const analysisdata> bars, double quantity, int basketStart,
-                                          int marketDate)
+std::vector<Mb1900_KDataIndex> AccumulateMemberDays(std::span<const analysisdata> bars, double quantity,
+                                                    int basketStart, int marketDate)
 {
     std::vector<Mb1900_KDataIndex> days;
     if (bars.empty())
@@ -170,8 +170,8 @@ std::vector<Mb1900_KDataIndex> MemberDays(std::span<const analysisdata> bars, do
     return days;
 }
 
-void MergeMemberDays(std::vector<Mb1900_KDataIndex>& days, std::span<const Mb1900_KDataIndex> member, int start,
-                     int end)
+void MergeMemberSeries(std::vector<Mb1900_KDataIndex>& days, std::span<const Mb1900_KDataIndex> member, int start,
+                       int end)
 {
     auto day = std::ranges::lower_bound(days, start, {}, &Mb1900_KDataIndex::date);
     auto next = member.begin();

@@ -30,12 +30,12 @@ int WeightQuantity(double weightRatio, double price);
 
 /// A member's days weighed by its quantity, one record per bar of `bars` (oldest first). A member that stopped
 /// trading before `marketDate` gets a flat day there, so that its last price stays in the basket until today.
-std::vector<Mb1900_KDataIndex> MemberDays(std::span<const analysisdata> bars, double quantity, int basketStart,
-                                          int marketDate);
+std::vector<Mb1900_KDataIndex> AccumulateMemberDays(std::span<const analysisdata> bars, double quantity,
+                                                    int basketStart, int marketDate);
 /// Adds a member's days into a basket's calendar over [start, end]. A day on which the member has no bar takes its
 /// last close; the first day that it adds to carries no prices, so that joining moves no index.
-void MergeMemberDays(std::vector<Mb1900_KDataIndex>& days, std::span<const Mb1900_KDataIndex> member, int start,
-                     int end);
+void MergeMemberSeries(std::vector<Mb1900_KDataIndex>& days, std::span<const Mb1900_KDataIndex> member, int start,
+                       int end);
 
 /// The strength of a move, by which the leaders and laggers are ranked.
 double MoverScore(double changePercent, double amountInTenThousands);

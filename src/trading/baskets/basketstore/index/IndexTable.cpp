@@ -72,13 +72,13 @@ std::size_t CombIndexTable::Size() const
     return m_records.size();
 }
 
-std::vector<CombIndexRecord> CombIndexTable::Copy() const
+std::vector<CombIndexRecord> CombIndexTable::CopyIndexTable() const
 {
     std::scoped_lock lock(m_mutex);
     return m_records;
 }
 
-void CombIndexTable::WriteBack(std::span<const CombIndexRecord> computed)
+void CombIndexTable::WriteBackIndexTable(std::span<const CombIndexRecord> computed)
 {
     std::scoped_lock lock(m_mutex);
     const std::size_t common = std::min(computed.size(), m_records.size());

@@ -42,9 +42,9 @@ public:
 
     std::size_t Size() const;
     /// A copy for a worker, which works on it without the lock.
-    std::vector<CombIndexRecord> Copy() const;
+    std::vector<CombIndexRecord> CopyIndexTable() const;
     /// Takes back what a worker computed, for the records that still hold the same basket.
-    void WriteBack(std::span<const CombIndexRecord> computed);
+    void WriteBackIndexTable(std::span<const CombIndexRecord> computed);
 
     /// The market's code records, one per record in the table's order.
     std::vector<VQStockCode_Packet> MarketCodes() const;

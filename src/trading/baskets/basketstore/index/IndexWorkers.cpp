@@ -86,9 +86,9 @@ std::shared_ptr<PassProgress> CVQCalcThreadMgr::StartHisCalc(std::string code)
     m_livePaused = true;
     m_historyRunning = true;
     m_history = std::jthread([this, progress, code = std::move(code)](std::stop_token stop) {
-        std::vector<CombIndexRecord> records = m_table.Copy();
+        std::vector<CombIndexRecord> records = m_table.CopyIndexTable();
         if (RunHistoryPass(records, m_historySources, Clock::Today(), code, *progress, stop))
-            m_table.WriteBack(records);
+            m_table.WriteBackIndexTable(records);
         progress->finished = true;
         m_historyRunning = false;
         StartDynCalc();
@@ -140,7 +140,7 @@ void CVQCalcThreadMgr::LiveLoop(std::stop_token stop)
     std::vector<CombIndexRecord> records;
     while (!stop.stop_requested()) {
         if (!m_livePaused && m_liveReload.exchange(false))
-            records = m_table.Copy();
+            records = m_table.CopyIndexTable();
         if (!m_livePaused && !records.empty() && (!m_liveSources.ready || m_liveSources.ready()))
             LiveCycle(records);
         std::unique_lock lock(m_wakeMutex);

@@ -166,7 +166,7 @@ int CVQBasketStore::DownLoadAllCombData()
     // Each security once, however many baskets hold it.
     std::vector<VQCOMBDETAIL> rows;
     std::set<std::pair<std::string, std::string>> listed;
-    for (const CombIndexRecord& record : m_index->Table().Copy())
+    for (const CombIndexRecord& record : m_index->Table().CopyIndexTable())
         if (record.state != INDEX_FREE)
             for (const VQCOMBDETAIL& row : record.members)
                 if (listed.emplace(row.market.str(), row.code.str()).second)

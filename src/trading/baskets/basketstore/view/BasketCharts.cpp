@@ -6,11 +6,6 @@
 namespace tt::baskets {
 namespace {
 
-/// A price pane over a volume pane.
-constexpr int kPanes = 2;
-constexpr UINT kRefreshTimer = 10001;
-constexpr UINT kRefreshInterval = 1000;
-
 stock_hq ReferenceQuote()
 {
     stock_hq quote{};
@@ -19,64 +14,12 @@ stock_hq ReferenceQuote()
     return quote;
 }
 
-stock_hq QuoteToShow(std::string_view market, std::string_view code)
+}  // namespace
+
+stock_hq BasketQuote(std::string_view market, std::string_view code)
 {
     const auto quote = code.empty() ? std::nullopt : quotes::GetQuoteByCode(code, market);
     return quote.value_or(quotes::GetQuoteByCode(kReferenceCode, kReferenceMarket).value_or(ReferenceQuote()));
-}
-
-}  // namespace
-
-CVQWndZRTRealChart::CVQWndZRTRealChart() : m_quote(ReferenceQuote()) {}
-
-int CVQWndZRTRealChart::OnCreate()
-{
-    if (CVQWndRealChart::OnCreate() < 0)
-        return -1;
-    SetChartLineNumber(kPanes);
-    ShowDataRect(true);
-    SetTimer(kRefreshTimer, kRefreshInterval);
-    return 0;
-}
-
-void CVQWndZRTRealChart::SetCombQuote(std::string_view market, std::string_view code)
-{
-    m_quote = QuoteToShow(market, code);
-    SetStockHQ(&m_quote);
-}
-
-void CVQWndZRTRealChart::OnTimer(UINT id)
-{
-    // The hidden chart of the other tab waits.
-    if (id == kRefreshTimer && IsWindowVisible())
-        TimerReflash();
-    CVQWndRealChart::OnTimer(id);
-}
-
-CVQWndZRTKChart::CVQWndZRTKChart() : m_quote(ReferenceQuote()) {}
-
-int CVQWndZRTKChart::OnCreate()
-{
-    if (CVQWndKChart::OnCreate() < 0)
-        return -1;
-    SetChartLineNumber(kPanes);
-    ShowDataRect(true);
-    SetCombQuote({}, {});
-    SetTimer(kRefreshTimer, kRefreshInterval);
-    return 0;
-}
-
-void CVQWndZRTKChart::SetCombQuote(std::string_view market, std::string_view code)
-{
-    m_quote = QuoteToShow(market, code);
-    SetStockHQ(&m_quote);
-}
-
-void CVQWndZRTKChart::OnTimer(UINT id)
-{
-    if (id == kRefreshTimer && IsWindowVisible())
-        TimerReflash();
-    CVQWndKChart::OnTimer(id);
 }
 
 CVQWnd_ShowCharts::~CVQWnd_ShowCharts()

@@ -15,38 +15,57 @@ namespace tt::baskets {
 inline constexpr std::string_view kReferenceCode = "000300";
 inline constexpr std::string_view kReferenceMarket = "SH";
 
-/// The intraday chart of a basket: no chart menu.
-class CVQWndZRTRealChart : public charts::CVQWndRealChart {
+/// The quote to show for a basket's security: its own, else the reference's.
+stock_hq BasketQuote(std::string_view market, std::string_view code);
+
+/// A chart of the basket plug-in: it shows a basket's security, refreshes itself every second while it is visible,
+/// and has no chart menu.
+template <class Chart>
+class BasketChart : public Chart {
 public:
-    CVQWndZRTRealChart();
+    BasketChart() : m_quote(BasketQuote({}, {})) {}
+
     /// Shows the basket's security; one without a quote shows the reference.
-    void SetCombQuote(std::string_view market, std::string_view code);
+    void SetCombQuote(std::string_view market, std::string_view code)
+    {
+        m_quote = BasketQuote(market, code);
+        this->SetStockHQ(&m_quote);
+    }
     const stock_hq& Shown() const { return m_quote; }
 
 protected:
-    int OnCreate() override;
-    void OnTimer(UINT id) override;
+    static constexpr UINT kRefreshTimer = 10001;
+
+    int OnCreate() override
+    {
+        if (Chart::OnCreate() < 0)
+            return -1;
+        // A price pane over a volume pane.
+        this->SetChartLineNumber(2);
+        this->ShowDataRect(true);
+        SetCombQuote({}, {});
+        this->SetTimer(kRefreshTimer, 1000);
+        return 0;
+    }
+
+    void OnTimer(UINT id) override
+    {
+        // The hidden chart of the other tab waits.
+        if (id == kRefreshTimer && this->IsWindowVisible())
+            this->TimerReflash();
+        Chart::OnTimer(id);
+    }
+
     void OnPopupRMenu_Chart(CWnd*, UINT, CPoint) override {}
 
 private:
     stock_hq m_quote;
 };
 
-/// The day K-line chart of a basket: no chart menu.
-class CVQWndZRTKChart : public charts::CVQWndKChart {
-public:
-    CVQWndZRTKChart();
-    void SetCombQuote(std::string_view market, std::string_view code);
-    const stock_hq& Shown() const { return m_quote; }
-
-protected:
-    int OnCreate() override;
-    void OnTimer(UINT id) override;
-    void OnPopupRMenu_Chart(CWnd*, UINT, CPoint) override {}
-
-private:
-    stock_hq m_quote;
-};
+/// The intraday chart of a basket.
+class CVQWndZRTRealChart : public BasketChart<charts::CVQWndRealChart> {};
+/// The day K-line chart of a basket.
+class CVQWndZRTKChart : public BasketChart<charts::CVQWndKChart> {};
 
 /// "分时走势" and "历史走势" of the current basket.
 class CVQWnd_ShowCharts : public trading::CVQWnd_Base {
