@@ -85,8 +85,8 @@ TEST_F(Baskets, ImportedBasketsGetTheirOwnIndexAndChartAndStayAfterARestart)
     const auto ownDays = [&] { return quotes::ReadDayBars(lines->code.view(), kBasketMarket, 100).size(); };
     AnswerModal([this](CWnd& download) {
         ClickText(download, "下载数据并计算");
-        EXPECT_TRUE(WaitUntil([&] { return Shows(download, "100%"); }, 60000)) << "day bars, then trades";
-        EXPECT_TRUE(WaitUntil([] { return quotes::ReadDayBars("000002", "SZ", 100).size() > 10; }));
+        EXPECT_TRUE(WaitUntil([&] { return Shows(download, "下载完毕!"); }, 60000)) << "day bars, then trades";
+        EXPECT_GT(quotes::ReadDayBars("000002", "SZ", 100).size(), 10u);
     });
     AnswerModal([&](CWnd&) { EXPECT_TRUE(WaitUntil([&] { return ownDays() > 10; }, 60000)); });
     Store().DownLoadCombData(*lines);
@@ -107,7 +107,7 @@ TEST_F(Baskets, ImportedBasketsGetTheirOwnIndexAndChartAndStayAfterARestart)
     ASSERT_TRUE(WaitUntil([] { return Named("篮子表") && Named("文本篮子"); }, 20000));
     EXPECT_EQ(Named("文本篮子")->memberCount, 2);
     EXPECT_TRUE(WaitUntil([&] { return Shows(View(), "文本篮子"); }));
-    EXPECT_GT(ownDays(), 10u) << "its history is kept";
+    EXPECT_TRUE(WaitUntil([&] { return ownDays() > 10; })) << "its history is kept";
 }
 
 }  // namespace

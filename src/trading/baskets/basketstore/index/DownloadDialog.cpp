@@ -129,6 +129,7 @@ void CVQDialog_Modify::NextMember()
     m_status = "下载完毕!";
     quotes::ReleaseRequest(m_request);
     m_downloading = false;
+    UpdateData();
     EndDialog(IDOK);
 }
 

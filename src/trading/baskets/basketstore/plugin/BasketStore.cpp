@@ -267,7 +267,13 @@ public:
             Builder()->Stop();
     }
 
-    void OnReleaseResource() override { CVQBasketStore::Shutdown(); }
+    void OnReleaseResource() override
+    {
+        // Made anew by the next start, which lists the baskets in the quote service's market again.
+        CVQBasketStore::Shutdown();
+        Builder().reset();
+        Instance().reset();
+    }
 
     CommandValue ResourceData(const ResourceCommand& command) override
     {
