@@ -80,6 +80,9 @@ TEST_F(Baskets, ImportedBasketsGetTheirOwnIndexAndChartAndStayAfterARestart)
     EXPECT_EQ(lines->memberCount, 2);
     ASSERT_TRUE(WaitUntil([&] { return quotes::GetQuoteByCode(lines->code.view(), kBasketMarket).has_value(); }))
         << "every basket is a security of its own";
+    EXPECT_TRUE(
+        std::ranges::any_of(GetBasketMarketHeads(), [&](const VQCOMBHEAD& head) { return head.id == sheet->id; }));
+    EXPECT_EQ(GetBasketMarketRows(*lines).size(), 2u);
 
     // The members' history is downloaded, then the basket's index computed from it.
     const auto ownDays = [&] { return quotes::ReadDayBars(lines->code.view(), kBasketMarket, 100).size(); };

@@ -227,4 +227,26 @@ inline constexpr std::uint32_t RESCMD_GET_BASKET_STORE = 5005;
 /// The manager, or null when the plug-in is not loaded.
 inline constexpr TypedCommand<CVQBasketStore*()> GetBasketStore{kBasketStoreResource, RESCMD_GET_BASKET_STORE};
 
+/// The baskets' commands for their securities of the market "SL".
+enum BasketMarketCommand : std::uint32_t {
+    RESCMD_OPEN_BASKET_MARKET = 1,
+    RESCMD_SAVE_BASKET_MARKET = 2,
+    RESCMD_BASKET_MARKET_HEADS = 19,
+    RESCMD_BASKET_MARKET_ROWS = 20,
+    RESCMD_CALCULATE_BASKETS = 34,
+};
+/// Lists the baskets in the market, rebuilding its code table only when it differs; false without quotes.
+inline constexpr TypedCommand<bool()> OpenBasketMarket{kBasketStoreResource, RESCMD_OPEN_BASKET_MARKET};
+/// Saves the market's day.
+inline constexpr TypedCommand<bool()> SaveBasketMarket{kBasketStoreResource, RESCMD_SAVE_BASKET_MARKET};
+/// The heads of the baskets that are securities of the market, in its order; each caller owns its copy.
+inline constexpr TypedCommand<std::vector<VQCOMBHEAD>()> GetBasketMarketHeads{kBasketStoreResource,
+                                                                              RESCMD_BASKET_MARKET_HEADS};
+/// The members that the market's security of the basket holds; none for a basket that is not listed.
+inline constexpr TypedCommand<std::vector<VQCOMBDETAIL>(const VQCOMBHEAD&)> GetBasketMarketRows{
+    kBasketStoreResource, RESCMD_BASKET_MARKET_ROWS};
+/// "计算组合走势" of the basket of `code` (empty: of all), started at once when asked; always 0.
+inline constexpr TypedCommand<int(bool startAtOnce, std::string_view code)> CalculateBaskets{kBasketStoreResource,
+                                                                                             RESCMD_CALCULATE_BASKETS};
+
 }  // namespace tt::baskets

@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Baskets.h"
 #include "quotes/hub/api/Markets.h"
 #include "trading/baskets/basketstore/editor/CombEditor.h"
 #include "trading/baskets/basketstore/imports/SheetWriter.h"
@@ -244,6 +245,29 @@ private:
     bool m_firstShow = true;
 };
 
+BasketIndex& Index()
+{
+    return CVQBasketStore::GetInstance().Index();
+}
+
+/// The heads of the listed baskets, or the members of the one with that id.
+struct ListedBaskets {
+    std::vector<VQCOMBHEAD> heads;
+    std::vector<VQCOMBDETAIL> rows;
+};
+ListedBaskets Listed(std::int64_t id = 0)
+{
+    ListedBaskets listed;
+    for (const CombIndexRecord& record : Index().Table().CopyIndexTable()) {
+        if (record.state == INDEX_FREE)
+            continue;
+        listed.heads.push_back(record.head);
+        if (id != 0 && record.head.id == id && listed.rows.empty())
+            listed.rows = record.members;
+    }
+    return listed;
+}
+
 class CVQResource_BasketStore : public CVQResource {
 public:
     void OnInitResource() override
@@ -279,6 +303,15 @@ public:
     {
         static const std::map<std::uint32_t, CommandHandler> handlers{
             GetBasketStore.Serve([] { return &CVQBasketStore::GetInstance(); }),
+            OpenBasketMarket.Serve([] { return SyncBasketMarket(Index().Table()); }),
+            SaveBasketMarket.Serve([] { return quotes::SaveUserMarket(); }),
+            GetBasketMarketHeads.Serve([] { return Listed().heads; }),
+            GetBasketMarketRows.Serve([](const VQCOMBHEAD& head) { return Listed(head.id).rows; }),
+            CalculateBaskets.Serve([](bool startAtOnce, std::string_view code) {
+                CDialog_Calc calculation(Index().Workers(), std::string(code), startAtOnce);
+                calculation.DoModal();
+                return 0;
+            }),
         };
         return ServeCommand(handlers, command);
     }
