@@ -276,14 +276,14 @@ TEST(BasketImport, RowsFromAClassAnEtfAndAnAccount)
     member.code = "000001";
     member.position = MakePosition(Market::SZ, 5);
     member.type = 0x10;
-    const ImportResult block = ImportFromClass(std::vector{member}, [&](auto, auto) { return bars; });
+    const ImportResult block = ImportCombFromBlock(std::vector{member}, [&](auto, auto) { return bars; });
     EXPECT_EQ(block.kind, COMB_KIND_WEIGHT);
     EXPECT_EQ(block.rows.at(0).market, "SZ");
     EXPECT_DOUBLE_EQ(block.rows.at(0).weight, 600);
 
     quotes::VQETFCreationRedemptionList list;
     list.components = {{.code = "600000", .quantity = 300}, {.code = "000002", .quantity = 100}};
-    const ImportResult etf = ImportFromEtf(list, [](std::string_view) { return std::nullopt; });
+    const ImportResult etf = ImportCombFromETF(list, [](std::string_view) { return std::nullopt; });
     EXPECT_EQ(etf.kind, COMB_KIND_QUANTITY);
     EXPECT_EQ(etf.rows.at(0).market, "SH");
     EXPECT_EQ(etf.rows.at(1).market, "SZ");
@@ -294,7 +294,7 @@ TEST(BasketImport, RowsFromAClassAnEtfAndAnAccount)
     held.szCode = "600000";
     held.cMarket = 1;
     held.llHoldQty = 700;
-    const ImportResult holdings = ImportFromHoldings(std::vector{held});
+    const ImportResult holdings = ImportCombFromHold(std::vector{held});
     EXPECT_EQ(holdings.rows.at(0).market, "SH");
     EXPECT_EQ(holdings.rows.at(0).quantity, 700);
     EXPECT_EQ(HoldingsBasketName("88010001"), "88010001持仓");

@@ -92,10 +92,10 @@ std::optional<SourceImport> ChooseClassImport(CWnd& parent)
             members.push_back(*quote);
     if (members.empty())
         return std::nullopt;
-    SourceImport made{.result = ImportFromClass(members,
-                                                [](std::string_view code, std::string_view market) {
-                                                    return quotes::ReadDayBars(code, market, kMaxBars);
-                                                }),
+    SourceImport made{.result = ImportCombFromBlock(members,
+                                                    [](std::string_view code, std::string_view market) {
+                                                        return quotes::ReadDayBars(code, market, kMaxBars);
+                                                    }),
                       .name = quotes::FindClassName(*chosen).value_or(std::string())};
     return made;
 }
@@ -136,7 +136,7 @@ std::optional<SourceImport> ChooseEtfImport(CWnd& parent, int& lastChosen)
         const auto quote = quotes::GetQuoteByCode(code, {});
         return quote ? std::optional(quote->market.str()) : std::nullopt;
     };
-    return SourceImport{.result = ImportFromEtf(*list, marketOf), .name = EtfBasketName(etf.name, etf.code)};
+    return SourceImport{.result = ImportCombFromETF(*list, marketOf), .name = EtfBasketName(etf.name, etf.code)};
 }
 
 std::optional<SourceImport> ChooseHoldingsImport(CWnd& parent, int& lastChosen)
@@ -172,7 +172,7 @@ std::optional<SourceImport> ChooseHoldingsImport(CWnd& parent, int& lastChosen)
         Tell(parent, "该账户没有持仓。");
         return std::nullopt;
     }
-    return SourceImport{.result = ImportFromHoldings(positions), .name = HoldingsBasketName(account->szAcctNo.view())};
+    return SourceImport{.result = ImportCombFromHold(positions), .name = HoldingsBasketName(account->szAcctNo.view())};
 }
 
 std::optional<Path> OpenSheetTemplate()

@@ -54,7 +54,7 @@ double RecentAverageAmount(std::span<const analysisdata> bars)
     return sum / static_cast<double>(recent.size());
 }
 
-ImportResult ImportFromClass(std::span<const stock_hq> members, const DayBarsOf& dayBars)
+ImportResult ImportCombFromBlock(std::span<const stock_hq> members, const DayBarsOf& dayBars)
 {
     ImportResult result{.kind = COMB_KIND_WEIGHT};
     for (const stock_hq& quote : members) {
@@ -71,7 +71,7 @@ ImportResult ImportFromClass(std::span<const stock_hq> members, const DayBarsOf&
     return result;
 }
 
-ImportResult ImportFromEtf(const quotes::VQETFCreationRedemptionList& list, const MarketOfCode& marketOf)
+ImportResult ImportCombFromETF(const quotes::VQETFCreationRedemptionList& list, const MarketOfCode& marketOf)
 {
     ImportResult result{.kind = COMB_KIND_QUANTITY};
     for (const quotes::VQETFComponent& component : list.components) {
@@ -96,7 +96,7 @@ std::string EtfBasketName(std::string_view name, std::string_view code)
     return std::string(CutText(whole, kNameBytes));
 }
 
-ImportResult ImportFromHoldings(std::span<const tagAns_Fun1023_1> positions)
+ImportResult ImportCombFromHold(std::span<const tagAns_Fun1023_1> positions)
 {
     ImportResult result{.kind = COMB_KIND_QUANTITY};
     for (const tagAns_Fun1023_1& position : positions) {
