@@ -22,12 +22,6 @@ stock_hq BasketQuote(std::string_view market, std::string_view code)
     return quote.value_or(quotes::GetQuoteByCode(kReferenceCode, kReferenceMarket).value_or(ReferenceQuote()));
 }
 
-CVQWnd_ShowCharts::~CVQWnd_ShowCharts()
-{
-    if (GetSafeHwnd())
-        CVQBasketStore::GetInstance().UnRegObserver(GetSafeHwnd());
-}
-
 void CVQWnd_ShowCharts::CreateCtrl()
 {
     m_tabBar.AddTabItem({.text = "分时走势", .id = kIntradayPage});

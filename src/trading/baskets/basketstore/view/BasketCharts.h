@@ -71,7 +71,6 @@ class CVQWndZRTKChart : public BasketChart<charts::CVQWndKChart> {};
 class CVQWnd_ShowCharts : public trading::CVQWnd_Base {
 public:
     enum Page : int { kIntradayPage = 4000, kHistoryPage = 4001 };
-    ~CVQWnd_ShowCharts() override;
 
     CVQWndZRTRealChart& Intraday() { return m_intraday; }
     CVQWndZRTKChart& History() { return m_history; }
