@@ -164,8 +164,10 @@ void CVQCalcThreadMgr::LiveCycle(std::vector<CombIndexRecord>& records)
         CombIndexRecord& record = records[place];
         if (record.state == INDEX_FREE || m_livePaused)
             continue;
-        if (record.previousIndexClose <= 0 && m_liveSources.storedPreviousClose)
-            record.previousIndexClose = m_liveSources.storedPreviousClose(record);
+        // The quote service's close moves on with the trading day; the pass's serves until it has one.
+        if (const double stored = m_liveSources.storedPreviousClose ? m_liveSources.storedPreviousClose(record) : 0;
+            stored > 0)
+            record.previousIndexClose = stored;
         const LiveResult result = LiveBasketValues(record.head.kind, record.members, lookup, record.previousIndexClose);
         VQCOMBHEAD counts = record.head;
         counts.atUpperLimit = result.atUpperLimit;

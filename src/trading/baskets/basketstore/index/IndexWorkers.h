@@ -14,7 +14,7 @@ namespace tt::baskets {
 struct LiveSources {
     /// One member's live figures, or nothing for a code that is not quoted.
     std::function<std::optional<LiveMember>(const VQCOMBDETAIL& row)> member;
-    /// The index close of the previous day in points, as the quote service holds it.
+    /// The index close of the previous day in points, as the quote service holds it; 0 while it has none.
     std::function<double(const CombIndexRecord& record)> storedPreviousClose;
     /// Whether a cycle should compute: trading hours, quotes connected, no market being cleared.
     std::function<bool()> ready;
