@@ -74,6 +74,8 @@ void CVQDialog_CreateComb::OnInitDialog(Form& form)
     form.Row().Label([this] { return SummaryLine(); }).Stretch();
     // The summary follows the members' prices.
     SetTimer(1000, 1000);
+    // The accounts' managers ask for their positions now, so that "导入账户持仓" finds them answered.
+    BasketAccounts();
 }
 
 void CVQDialog_CreateComb::ShowDraft()
