@@ -249,17 +249,6 @@ struct TRADESET_RECORD {
 };
 TT_LAYOUT(TRADESET_RECORD, 48, (close, 24));
 
-/// The home page's broker record, with the strategy server's addresses.
-struct StrategyServerRecord {
-    FixedText<8> brokerId;
-    FixedText<20> host;
-    std::uint32_t port = 0;
-    FixedText<20> backupHost;
-    std::uint32_t backupPort = 0;
-    std::uint8_t reserved56[640] = {};
-};
-TT_LAYOUT(StrategyServerRecord, 696, (host, 8), (port, 28), (backupHost, 32), (backupPort, 52));
-
 #pragma pack(pop)
 
 }  // namespace tt::strategy

@@ -22,8 +22,6 @@ struct TLLeg {
     std::vector<TLOrderRecord> orders;
 };
 
-class TLInterface;
-
 class TT_API TLMgr : public Observer {
 public:
     static TLMgr& GetInstance();
@@ -35,7 +33,8 @@ public:
     std::int64_t OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYLEG> longLegs,
                         std::span<const STRATEGYLEG> shortLegs);
     /// Starts closing the position that a request in phase 2 names, with the close panel's legs. The position's
-    /// worker is paused by taking its lock, never by waiting for it. False when nothing started.
+    /// worker is kept from refreshing by taking its lock, never by waiting for an answer. False when nothing
+    /// started.
     bool CloseTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG> longLegs,
                  std::span<const STRATEGYTLLEG> shortLegs);
     /// Deletes a position, its worker and its files.
