@@ -256,6 +256,14 @@ void StrategyMgr::Shutdown()
     m_state->link.reset();
     if (m_state->ownLoader.joinable())
         m_state->ownLoader.join();
+    // A view that opens again starts from its own files and the server's next push.
+    const std::scoped_lock lock(m_state->lock);
+    m_state->strategies.clear();
+    m_state->messages.clear();
+    m_state->notifications.clear();
+    m_state->current = {};
+    m_state->own.clear();
+    m_state->linkState = LINK_LOST;
 }
 
 StrategyList StrategyMgr::GetStrategyList(int excludeState) const

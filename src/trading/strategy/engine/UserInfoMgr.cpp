@@ -88,6 +88,12 @@ CUserInfoMgr::~CUserInfoMgr() = default;
 
 void CUserInfoMgr::LoadAccounts()
 {
+    {
+        // What a view that was closed had taken is the home page's to give again.
+        const std::scoped_lock lock(m_state->lock);
+        m_state->accounts.clear();
+        m_state->hasCurrent = false;
+    }
     for (const ACCTINFO& row : StartPageAccounts()) {
         if (row.nLoginState != trading::LOGIN_STATE_LOGGED_IN || (row.nAcctType & ACCT_TYPE_CREDIT) == 0)
             continue;
@@ -138,6 +144,11 @@ bool CUserInfoMgr::AddAccount(const ACCTLINKINFO& link)
         const std::scoped_lock lock(m_state->lock);
         account.nAcctKey = m_state->nextKey++;
         m_state->accounts.push_back(account);
+        // Queries and orders need a current account before any window has chosen one.
+        if (!m_state->Current()) {
+            m_state->currentKey = account.nAcctKey;
+            m_state->hasCurrent = true;
+        }
     }
     NotifyObservers(trading::ACCTNOTIFY_WPARAM, ACCOUNT_ADDED);
     return true;
