@@ -113,8 +113,8 @@ protected:
         return tradechannel::SendRequest(head, records);
     }
 
-    /// Reads the channel's latest answer for this object.
-    std::vector<std::byte> ReadChannelRows(int readSub, tagANS_HEAD& answerHead) const
+    /// Reads the channel's latest answer for this object; nothing when rows were counted but none came.
+    std::optional<std::vector<std::byte>> ReadChannelRows(int readSub, tagANS_HEAD& answerHead) const
     {
         const tagANS_DESC answer{.nLinkId = m_head.nLinkId,
                                  .nSub = m_head.nSub,
@@ -126,7 +126,9 @@ protected:
         std::vector<std::byte> rows(count * m_rowSize);
         if (count > 0) {
             const int read = tradechannel::Send(TRADECTRL_READ_ANSWER, &answer, {}, rows.data(), count);
-            rows.resize(std::clamp(read, 0, count) * m_rowSize);
+            if (read < 1)
+                return std::nullopt;
+            rows.resize(std::min(read, count) * m_rowSize);
         }
         return rows;
     }
@@ -169,7 +171,7 @@ public:
         Fill fill;
         OnFailure onFailure = OnFailure::ClearRows;
         int sortOffset = -1;  ///< of a 32-bit key, or -1
-        /// The rows of an empty re-read replace the old ones (else they are kept).
+        /// When rows were counted but none came, none replace the old ones (else they are kept).
         bool takesEmptyRead = false;
         LPARAM notice = 0;
     };
@@ -204,12 +206,16 @@ private:
     void ReadAnswer() override
     {
         tagANS_HEAD answerHead;
-        auto rows = ReadChannelRows(m_shape.function == FUN_FUNDS_AND_POSITIONS ? m_shape.sub : 0, answerHead);
+        auto read = ReadChannelRows(m_shape.function == FUN_FUNDS_AND_POSITIONS ? m_shape.sub : 0, answerHead);
+        std::vector<std::byte> rows;
         if (!Succeeded(answerHead)) {
             if (m_shape.onFailure == OnFailure::KeepRows)
                 return;
-            rows.clear();
-        } else if (rows.empty() && !m_shape.takesEmptyRead) {
+        } else if (read) {
+            rows = std::move(*read);
+        } else if (!m_shape.takesEmptyRead) {
+            // Rows were counted but none came: the last ones still hold.
+            NotifyObservers(m_shape.function, m_shape.notice);
             return;
         }
         if (m_shape.sortOffset >= 0)
@@ -334,7 +340,7 @@ private:
     void ReadAnswer() override
     {
         tagANS_HEAD answerHead;
-        auto rows = ReadChannelRows(0, answerHead);
+        const auto rows = ReadChannelRows(0, answerHead).value_or(std::vector<std::byte>{});
         ReplaceRows(rows, answerHead);
         if (m_silent && !m_shape.single)
             return;
