@@ -2,6 +2,7 @@
 // and follows the home page's accounts; the windows inside it use the engine's singletons.
 
 #include "trading/strategy/desk/api/StrategyDesk.h"
+#include "base/Log.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
@@ -52,9 +53,12 @@ class CVQWiew_StrategyDesk : public CVQView {
 
     void OnDestroy() override
     {
+        LogInfo("策略交易: 等待线程结束，OnDestroy！");
         TLMgr::GetInstance().StopAll();
         StrategyMgr::GetInstance().Shutdown();
+        LogInfo("策略交易: 线程已经结束，OnDestroy！");
         CVQView::OnDestroy();
+        LogInfo("策略交易: OnDestroy执行完毕！");
     }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override

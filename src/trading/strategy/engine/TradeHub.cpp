@@ -665,19 +665,8 @@ void CData2TradeMgr::CreateWindow(HWND parent)
     CWnd* owner = CWnd::FromHandle(parent);
     if (!(owner && window.Create(owner, {}, WS_CHILD, 1)) && !window.CreateMessageWindow())
         return;
-    constexpr std::uint32_t kEventsStatusAndPushes = 0x111;
-    TRADEREGINFO registration{.hWnd = window.GetSafeHwnd(),
-                              .nFlags = kEventsStatusAndPushes,
-                              .nEventMessage = WM_TRADE_EVENT,
-                              .nStatusMessage = WM_TRADE_LINK_STATUS,
-                              .nPushMessage = WM_TRADE_PUSH_DATA,
-                              .nTuning1 = 1200,
-                              .nTuning2 = 30000,
-                              .nTuning3 = 300};
     // The channel pushes today's orders to this window.
-    registration.subscribed[FUN_TODAY_ORDERS - kFirstSubscribedFunction] = 1;
-    registration.subscribed2[FUN_TODAY_ORDERS - kFirstSubscribedFunction] = 1;
-    tradechannel::Send(TRADECTRL_REGISTER_WND, &registration);
+    tradechannel::RegisterWindow(window.GetSafeHwnd(), {FUN_TODAY_ORDERS});
 }
 
 HWND CData2TradeMgr::Window() const
@@ -743,29 +732,26 @@ bool CData2TradeMgr::AddOrder(int function, std::string_view code, std::string_v
     if (!entry || quantity <= 0 || price <= 0)
         return false;
     std::vector<std::byte> item;
+    // The two orders name the same fields alike but for the quantity and the credit kind.
+    const auto fill = [&](auto& order) {
+        order.acct = entry->acct;
+        order.szOrderGroup = tag;
+        order.cMarket = entry->cMarket;
+        order.szHolderAcct = entry->szHolderAcct;
+        order.szCode = code;
+        order.nPrice = price;
+        order.cDirection = side;
+        order.szHolderExt = entry->szHolderExt;
+    };
     if (function == FUN_STOCK_ORDER) {
         auto& order = RecordIn<tagReq_Fun1010>(item);
-        order.acct = entry->acct;
-        order.szOrderGroup = tag;
-        order.cMarket = entry->cMarket;
-        order.szHolderAcct = entry->szHolderAcct;
-        order.szCode = code;
+        fill(order);
         order.nQty = quantity;
-        order.nPrice = price;
-        order.cDirection = side;
-        order.szHolderExt = entry->szHolderExt;
     } else {
         auto& order = RecordIn<tagReq_Fun1050>(item);
-        order.acct = entry->acct;
-        order.szOrderGroup = tag;
-        order.cMarket = entry->cMarket;
-        order.szHolderAcct = entry->szHolderAcct;
-        order.szCode = code;
+        fill(order);
         order.llQty = quantity;
-        order.nPrice = price;
-        order.cDirection = side;
         order.cCreditKind = creditKind;
-        order.szHolderExt = entry->szHolderExt;
     }
     orders->Add(std::move(item), append, silent);
     return true;

@@ -19,17 +19,6 @@ namespace {
 /// An account record holds this many shareholder entries.
 constexpr int kMostEntries = 20;
 
-std::string_view MarketTextOf(int market)
-{
-    switch (market) {
-    case TRADE_MARKET_SZ:
-    case TRADE_MARKET_TRANSFER: return "SZ";
-    case TRADE_MARKET_SH: return "SH";
-    case TRADE_MARKET_FUTURES: return "CF";
-    default: return {};
-    }
-}
-
 /// The home page's broker record, with the user's own broker id when one is set.
 std::optional<startpage::BrokerRecord> ReadBrokerRecord()
 {
@@ -134,7 +123,7 @@ bool CUserInfoMgr::AddAccount(const ACCTLINKINFO& link)
         entry.acct = holder.acct;
         entry.szHolderAcct = holder.szHolderAcct;
         entry.cMarket = holder.cMarket;
-        entry.szMarketText = MarketTextOf(holder.cMarket);
+        entry.szMarketText = HolderMarketText(holder.cMarket);
         entry.szHolderExt = holder.szHolderExt;
         entry.szAcctCode = row.szAcctCode;
     }
