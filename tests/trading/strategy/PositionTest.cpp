@@ -104,6 +104,22 @@ TEST_F(Position, SendsTheLegsThatCanBeOrderedAndLogsThem)
     EXPECT_FALSE(empty.Open({}, {}));
 }
 
+TEST_F(Position, LegsAreSentAgainOnlyOnceTheirOrderIsNoLongerOnItsWay)
+{
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036", 0)}, {}));
+    EXPECT_TRUE(position.IsLegBusy("600000"));
+    EXPECT_FALSE(position.IsLegBusy("600036"));
+    EXPECT_TRUE(position.IsLegBusy("000000")) << "an unknown leg is never sent";
+
+    sentCodes.clear();
+    auto rows = std::vector{position.Legs()[0].row, position.Legs()[1].row};
+    rows[1].orderPrice = 123400;
+    position.SendLegs(rows);
+    EXPECT_THAT(sentCodes, ElementsAre("1010 600036")) << "the first leg's order is still on its way";
+    EXPECT_EQ(position.Legs()[1].row.orderPrice, 123400);
+}
+
 TEST_F(Position, ARefusedSendLeavesTheLegsFree)
 {
     brokerTakes = false;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 
 namespace tt::strategy {
 
@@ -159,14 +160,40 @@ void TLInterface::StartClose(const STRATEGYTLHEAD& request, std::span<const STRA
     m_wake.notify_all();
 }
 
+void TLInterface::SendLegs(std::span<const STRATEGYTLLEG> rows)
+{
+    const std::scoped_lock lock(m_lock);
+    std::vector<std::size_t> chosen;
+    for (const STRATEGYTLLEG& given : rows)
+        for (std::size_t i = 0; i < m_legs.size(); ++i) {
+            STRATEGYTLLEG& row = m_legs[i].row;
+            if (row.code.view() != given.code.view() || row.list != given.list)
+                continue;
+            row.orderQty = given.orderQty;
+            row.orderPrice = given.orderPrice;
+            row.side = given.side;
+            row.creditKind = given.creditKind;
+            chosen.push_back(i);
+        }
+    SendLegOrders(chosen);
+    SaveIfChanged();
+}
+
 void TLInterface::SendLegOrders()
+{
+    std::vector<std::size_t> all(m_legs.size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    SendLegOrders(all);
+}
+
+void TLInterface::SendLegOrders(const std::vector<std::size_t>& legs)
 {
     struct Sent {
         int function;
         std::size_t leg;
     };
     std::vector<Sent> added;
-    for (std::size_t i = 0; i < m_legs.size(); ++i) {
+    for (const std::size_t i : legs) {
         const STRATEGYTLLEG& row = m_legs[i].row;
         if (IsLegBusyLocked(m_legs[i]) || row.orderQty <= 0 || row.orderPrice <= 0)
             continue;

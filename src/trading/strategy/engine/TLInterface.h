@@ -75,11 +75,14 @@ public:
     void MarkLegFailed(std::string_view code, int quantity);
     /// True when the leg's order is still on its way, so it must not be sent again.
     bool IsLegBusy(std::string_view code) const;
+    /// Sends the orders of these legs again, with the quantities, prices and sides that the windows gave them.
+    void SendLegs(std::span<const STRATEGYTLLEG> rows);
 
     const std::string& Folder() const { return m_folder; }
 
 private:
     void SendLegOrders();
+    void SendLegOrders(const std::vector<std::size_t>& legs);
     void Run(std::stop_token stop);
     void ApplyReports(const std::vector<struExchangeOrderInfo>& reports);
     void ApplyDeals(const std::vector<tagAns_Fun1027>& deals);

@@ -402,6 +402,22 @@ void TLMgr::UpdateTLHeads(std::span<const STRATEGYHEAD> strategies)
         });
 }
 
+bool TLMgr::SendLegOrders(std::int64_t id, std::span<const STRATEGYTLLEG> rows)
+{
+    const std::scoped_lock lock(m_state->lock);
+    TLInterface* position = m_state->Find(id);
+    if (position)
+        position->SendLegs(rows);
+    return position != nullptr;
+}
+
+bool TLMgr::IsLegReportPending(std::int64_t id, std::string_view code) const
+{
+    const std::scoped_lock lock(m_state->lock);
+    const TLInterface* position = m_state->Find(id);
+    return !position || position->IsLegBusy(code);
+}
+
 void TLMgr::MarkOrdersSent(std::span<const tagReq_Fun1011> records, bool failed)
 {
     const std::scoped_lock lock(m_state->lock);

@@ -54,6 +54,11 @@ public:
 
     /// Takes the published strategies' state, dates, text and name into the heads of their positions.
     void UpdateTLHeads(std::span<const STRATEGYHEAD> strategies);
+    /// Sends the orders of a position's legs again, as the windows changed them (quantity, price, side, credit
+    /// kind); legs whose last order is still on its way are left. False for an unknown position.
+    bool SendLegOrders(std::int64_t id, std::span<const STRATEGYTLLEG> rows);
+    /// Whether the leg's last order is still on its way, so that it must not be sent again.
+    bool IsLegReportPending(std::int64_t id, std::string_view code) const;
     /// The windows sent (false) or failed to send (true) orders of the positions' tags.
     void MarkOrdersSent(std::span<const tagReq_Fun1011> records, bool failed);
     void MarkCurAcctTLHeads();
