@@ -20,6 +20,9 @@ protected:
         TakeRequests();
     }
 
+    // The hub outlives the test: the answers of what it sent are taken in, so that nothing stays outstanding.
+    ~EngineTrading() override { Pump(); }
+
     int CurrentLink() const { return accounts.GetCurAcctInfo().value_or(trading::ACCTINFO{}).nLinkId; }
 
     CUserInfoMgr& accounts = CUserInfoMgr::GetInstance();
@@ -92,6 +95,24 @@ TEST_F(EngineTrading, ABatchGoesInRequestsOfFiftyOrders)
             chunks.push_back(request.records.size() / sizeof(tagReq_Fun1010));
     EXPECT_EQ(chunks, (std::vector<std::size_t>{50, 50, 20}));
     EXPECT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 0) << "the batch is empty once sent";
+}
+
+TEST_F(EngineTrading, AnOrdersAnswerReachesItsObserversUnlessTheBatchWasSilent)
+{
+    test::NoticeWindow window;
+    hub.RegObserver(FUN_STOCK_ORDER, 0, window.GetSafeHwnd());
+    ASSERT_TRUE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, false, true));
+    ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
+    Pump();
+    EXPECT_TRUE(window.answers.empty());
+
+    ASSERT_TRUE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, false, false));
+    ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 7), 1);
+    Pump();
+    ASSERT_EQ(window.answers.size(), 1u);
+    EXPECT_EQ(window.answers[0].head.szReturnCode.view(), TRADE_RESULT_OK);
+    EXPECT_EQ(window.answers[0].nSub, 7) << "the caller's tag comes back";
+    EXPECT_FALSE(window.answers[0].szContractNo.empty());
 }
 
 }  // namespace

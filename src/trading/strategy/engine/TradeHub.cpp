@@ -284,9 +284,8 @@ public:
     struct Shape {
         int function = 0;
         std::size_t itemSize = 0, answerSize = 0;
-        /// Where the notice's texts come from in the answer row: offset and width of three texts, the flag.
-        std::array<std::pair<int, int>, 3> texts = {};
-        int flagOffset = -1;
+        /// Fills the notice's texts from the answer row; a cancel's answer has none.
+        void (*describe)(TRADE_ORDER_NOTICE&, const std::byte* row) = nullptr;
         /// A single request builds its record from the parameters at the send; a batch has none.
         std::optional<std::vector<std::byte>> (*single)(const QueryParams&) = nullptr;
     };
@@ -347,18 +346,8 @@ private:
         TRADE_ORDER_NOTICE notice;
         notice.head = answerHead;
         notice.tag = Head().nSub;
-        if (rows.size() >= m_shape.answerSize && m_shape.function != FUN_CANCEL_ORDER) {
-            const auto text = [&](auto& field, std::pair<int, int> from) {
-                if (from.second > 0)
-                    field = std::string_view(reinterpret_cast<const char*>(rows.data()) + from.first,
-                                             std::min<std::size_t>(from.second, field.capacity()));
-            };
-            text(notice.text1, m_shape.texts[0]);
-            text(notice.text2, m_shape.texts[1]);
-            text(notice.text3, m_shape.texts[2]);
-            if (m_shape.flagOffset >= 0)
-                notice.flag = static_cast<char>(rows[m_shape.flagOffset]);
-        }
+        if (rows.size() >= m_shape.answerSize && m_shape.describe)
+            m_shape.describe(notice, rows.data());
         m_notice = notice;
         NotifyObservers(m_shape.function,
                         m_shape.function == FUN_CANCEL_ORDER ? 0 : reinterpret_cast<LPARAM>(&m_notice));
@@ -371,6 +360,20 @@ private:
     std::atomic<bool> m_silent = false;
     TRADE_ORDER_NOTICE m_notice;
 };
+
+/// The texts of an order's answer that its notice carries.
+template <class Answer>
+void DescribeOrder(TRADE_ORDER_NOTICE& notice, const std::byte* bytes)
+{
+    Answer row;
+    std::memcpy(&row, bytes, sizeof row);
+    notice.text1 = row.szContractNo;
+    if constexpr (requires { row.szOrderGroup; }) {
+        notice.text2 = row.szOrderGroup;
+        notice.text3 = row.szText.view().substr(0, notice.text3.capacity());
+        notice.flag = row.cFlag;
+    }
+}
 
 /// The hidden window that the channel answers.
 class HubWindow : public CWnd {
@@ -633,26 +636,16 @@ CData2TradeMgr::CData2TradeMgr() : m_objects(std::make_unique<Objects>())
     objects.AddQuery({FUN_STOCK_MAX_QTY, 0, sizeof(tagReq_Fun1014), sizeof(tagAns_Fun1014), FillMaxBuy,
                       OnFailure::ClearRows, -1, true});
 
-    using Texts = std::array<std::pair<int, int>, 3>;
-    objects.Add(FUN_STOCK_ORDER, 0,
-                std::make_unique<OrderObject>(OrderObject::Shape{FUN_STOCK_ORDER, sizeof(tagReq_Fun1010),
-                                                                 sizeof(tagAns_Fun1010),
-                                                                 Texts{{{0, 36}, {36, 16}, {67, 32}}}, 64}));
-    objects.Add(FUN_CREDIT_ORDER, 0,
-                std::make_unique<OrderObject>(OrderObject::Shape{FUN_CREDIT_ORDER, sizeof(tagReq_Fun1050),
-                                                                 sizeof(tagAns_Fun1050),
-                                                                 Texts{{{0, 36}, {36, 16}, {73, 32}}}, 60}));
-    objects.Add(FUN_CANCEL_ORDER, 0,
-                std::make_unique<OrderObject>(
-                    OrderObject::Shape{FUN_CANCEL_ORDER, sizeof(tagReq_Fun1011), sizeof(tagAns_Fun1011)}));
-    objects.Add(FUN_CREDIT_DIRECT_REPAY, 0,
-                std::make_unique<OrderObject>(OrderObject::Shape{FUN_CREDIT_DIRECT_REPAY, sizeof(tagReq_Fun1058),
-                                                                 sizeof(tagAns_Fun1058),
-                                                                 Texts{{{16, 36}, {0, 0}, {0, 0}}}, -1, RepayRecord}));
-    objects.Add(FUN_CREDIT_DIRECT_RETURN, 0,
-                std::make_unique<OrderObject>(
-                    OrderObject::Shape{FUN_CREDIT_DIRECT_RETURN, sizeof(tagReq_Fun1059), sizeof(tagAns_Fun1059),
-                                       Texts{{{0, 36}, {36, 16}, {63, 32}}}, 52, ReturnRecord}));
+    const auto orders = [&](OrderObject::Shape shape) {
+        objects.Add(shape.function, 0, std::make_unique<OrderObject>(shape));
+    };
+    orders({FUN_STOCK_ORDER, sizeof(tagReq_Fun1010), sizeof(tagAns_Fun1010), DescribeOrder<tagAns_Fun1010>});
+    orders({FUN_CREDIT_ORDER, sizeof(tagReq_Fun1050), sizeof(tagAns_Fun1050), DescribeOrder<tagAns_Fun1050>});
+    orders({FUN_CANCEL_ORDER, sizeof(tagReq_Fun1011), sizeof(tagAns_Fun1011)});
+    orders({FUN_CREDIT_DIRECT_REPAY, sizeof(tagReq_Fun1058), sizeof(tagAns_Fun1058), DescribeOrder<tagAns_Fun1058>,
+            RepayRecord});
+    orders({FUN_CREDIT_DIRECT_RETURN, sizeof(tagReq_Fun1059), sizeof(tagAns_Fun1059), DescribeOrder<tagAns_Fun1059>,
+            ReturnRecord});
 }
 
 CData2TradeMgr::~CData2TradeMgr() = default;
