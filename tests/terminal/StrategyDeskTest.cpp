@@ -116,7 +116,27 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     ASSERT_TRUE(WaitUntil([&] { return phase() == TL_CLOSED; }, 30000))
         << positions.GetCurTLLegs().front().row.status.view();
     EXPECT_GT(positions.GetCurTLHead()->closeDate, 0);
+    const int sequence = positions.GetCurTLHead()->sequence;
+
+    // The next start finds the position in its folder, and numbers new ones after it.
+    terminal.Restart();
+    ASSERT_TRUE(ActiveVQView(desk::kViewId));
+    ASSERT_TRUE(WaitUntil([&] { return positions.GetTLHeadList().size() == 1; }, 20000));
+    const STRATEGYTLHEAD restored = positions.GetTLHeadList().front();
+    EXPECT_EQ(restored.id, id);
+    EXPECT_EQ(restored.phase, TL_CLOSED);
+    EXPECT_EQ(positions.GetTLLegData(id, LEG_LIST_SHORT).size(), lent.size());
+    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
+    const std::int64_t next = positions.OpenTL(request, {}, Marketable(lent, SIDE_SELL, CREDIT_LENDING_SELL));
+    ASSERT_NE(next, 0);
+    EXPECT_NE(next, id);
+    const auto heads = positions.GetTLHeadList();
+    const auto opened = std::ranges::find(heads, next, &STRATEGYTLHEAD::id);
+    ASSERT_NE(opened, heads.end());
+    EXPECT_EQ(opened->sequence, sequence + 1);
     EXPECT_TRUE(positions.DeleteTL(id));
+    EXPECT_TRUE(positions.DeleteTL(next));
+    EXPECT_TRUE(positions.GetTLHeadList().empty());
 }
 
 TEST_F(StrategyDesk, TheLinkComesBackAfterTheStrategyServerWasKilled)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numeric>
 
@@ -34,6 +35,11 @@ constexpr std::size_t kMostLegs = 2000, kMostCachedRows = 1000, kMostOrderRecord
 std::string DetailFile(const std::string& folder)
 {
     return folder + "StrategyTLDetail.Detail";
+}
+
+std::string HeadFile(const std::string& folder)
+{
+    return folder + "StrategyTLHead.head";
 }
 
 bool IsOpening(int phase)
@@ -312,8 +318,32 @@ bool TLInterface::Load()
     return true;
 }
 
+std::optional<STRATEGYTLHEAD> TLInterface::ReadHead(const std::string& folder)
+{
+    STRATEGYTLHEAD head;
+    CVQDataChannelCtrl file(HeadFile(folder));
+    file.RegisterSaveData(0, head);
+    if (!file.ReadRegistSaveData() || head.id <= 0)
+        return std::nullopt;
+    return head;
+}
+
+void TLInterface::SaveHeadIfChanged()
+{
+    // The account flag is worked out again at every start.
+    STRATEGYTLHEAD stored = m_head;
+    stored.ofCurrentAccount = 0;
+    if (m_writtenHead && std::memcmp(&*m_writtenHead, &stored, sizeof stored) == 0)
+        return;
+    CVQDataChannelCtrl file(HeadFile(m_folder));
+    file.RegisterSaveData(0, stored);
+    if (file.SaveRegistSaveData())
+        m_writtenHead = stored;
+}
+
 void TLInterface::SaveIfChanged()
 {
+    SaveHeadIfChanged();
     std::vector<STRATEGYTLLEG> rows;
     std::size_t signature = HashRows(m_todayOrders, HashRows(m_cancellable, HashRows(m_deals, 0)));
     for (const TLLeg& leg : m_legs) {
@@ -667,7 +697,7 @@ void TLInterface::UpdateHead(const std::function<void(STRATEGYTLHEAD&)>& change)
     change(m_head);
 }
 
-STRATEGYTLHEAD TLInterface::RefreshTotals(const std::function<double(const STRATEGYTLLEG&)>& price)
+void TLInterface::RefreshTotals(const std::function<double(const STRATEGYTLLEG&)>& price)
 {
     const std::scoped_lock lock(m_lock);
     STRATEGYTLHEAD& head = m_head;
@@ -687,7 +717,7 @@ STRATEGYTLHEAD TLInterface::RefreshTotals(const std::function<double(const STRAT
     }
     head.profit = head.longProfit + head.shortProfit;
     head.profitRatio = head.openAmount > kLeastPrice ? head.profit / head.openAmount * 100 : 0;
-    return head;
+    SaveHeadIfChanged();
 }
 
 BrokerAnswers ReadBrokerAnswers()

@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace tt::strategy {
@@ -47,6 +48,8 @@ public:
                     std::span<const STRATEGYTLLEG> shortLegs);
     /// Restores the legs from the detail file; false when the position cannot be restored.
     bool Load();
+    /// The head that a position folder holds; nothing without a valid one.
+    static std::optional<STRATEGYTLHEAD> ReadHead(const std::string& folder);
 
     /// Starts the worker that refreshes the position.
     void Start();
@@ -67,8 +70,9 @@ public:
 
     /// Changes the head under the position's lock, which also keeps the worker from refreshing meanwhile.
     void UpdateHead(const std::function<void(STRATEGYTLHEAD&)>& change);
-    /// The totals of the head from its legs at these prices (40.105), under the lock.
-    STRATEGYTLHEAD RefreshTotals(const std::function<double(const STRATEGYTLLEG&)>& price);
+    /// The totals of the head from its legs at these prices, under the lock; the head file follows when they
+    /// changed.
+    void RefreshTotals(const std::function<double(const STRATEGYTLLEG&)>& price);
 
     /// The windows sent, or failed to send, an order of a leg.
     void MarkLegSent(std::string_view code, int quantity);
@@ -93,7 +97,9 @@ private:
     void SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity);
     bool IsLegBusyLocked(const TLLeg& leg) const;
     TLLeg* FindLeg(std::string_view code);
+    /// The head file and the detail file are written when what they hold has changed.
     void SaveIfChanged();
+    void SaveHeadIfChanged();
 
     const std::string m_folder;
     const PositionServices m_services;
@@ -105,6 +111,7 @@ private:
     std::vector<tagAns_Fun1025> m_cancellable;
     std::vector<tagAns_Fun1027> m_deals;
     std::size_t m_savedSignature = 0;
+    std::optional<STRATEGYTLHEAD> m_writtenHead;
 
     std::condition_variable_any m_wake;
     std::atomic<bool> m_observed = false;

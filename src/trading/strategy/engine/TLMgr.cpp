@@ -39,28 +39,6 @@ std::string PositionFolder(std::int64_t id)
     return Format("%s%lld\\", PositionsFolder(), static_cast<long long>(id));
 }
 
-std::string HeadFile(const std::string& folder)
-{
-    return folder + "StrategyTLHead.head";
-}
-
-std::optional<STRATEGYTLHEAD> ReadHead(const std::string& folder)
-{
-    STRATEGYTLHEAD head;
-    CVQDataChannelCtrl file(HeadFile(folder));
-    file.RegisterSaveData(0, head);
-    if (!file.ReadRegistSaveData() || head.id <= 0)
-        return std::nullopt;
-    return head;
-}
-
-void WriteHead(const std::string& folder, STRATEGYTLHEAD head)
-{
-    CVQDataChannelCtrl file(HeadFile(folder));
-    file.RegisterSaveData(0, head);
-    file.SaveRegistSaveData();
-}
-
 /// The settings object whose fee rates the positions use.
 class StrategySettings : public CSetMgr {};
 
@@ -141,7 +119,6 @@ std::int64_t PositionStamp()
 struct TLMgr::State {
     mutable std::mutex lock;
     std::map<std::int64_t, std::unique_ptr<TLInterface>> positions;
-    std::map<std::int64_t, STRATEGYTLHEAD> written;  ///< the heads as their files hold them
     std::int64_t current = -1;
     bool shown = false;
     int sequence = 0;
@@ -188,7 +165,7 @@ void TLMgr::LoadAll()
         for (const std::string& folder : folders) {
             if (stop.stop_requested())
                 return;
-            auto head = ReadHead(folder);
+            auto head = TLInterface::ReadHead(folder);
             if (!head)
                 continue;
             // The detail file counts the legs that are done again.
@@ -200,7 +177,6 @@ void TLMgr::LoadAll()
             m_state->quotes.Add(RowsOf(position->Legs()));
             const std::scoped_lock lock(m_state->lock);
             m_state->sequence = std::max(m_state->sequence, head->sequence);
-            m_state->written[head->id] = *head;
             position->Start();
             m_state->positions.emplace(head->id, std::move(position));
         }
@@ -253,10 +229,8 @@ std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATE
     }
     state.quotes.Add(RowsOf(position->Legs()));
     const STRATEGYTLHEAD opened = position->Head();
-    WriteHead(folder, opened);
     {
         const std::scoped_lock lock(state.lock);
-        state.written[opened.id] = opened;
         state.positions.emplace(opened.id, std::move(position));
     }
     MarkCurAcctTLHeads();
@@ -279,7 +253,6 @@ bool TLMgr::CloseTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG
     if (!position)
         return false;
     position->StartClose(request, longLegs, shortLegs);
-    WriteHead(position->Folder(), position->Head());
     NotifyObservers(STRATEGY_EVENT_TL_CLOSING, 0);
     return true;
 }
@@ -295,13 +268,12 @@ bool TLMgr::DeleteTL(std::int64_t id)
             return false;
         position = std::move(found->second);
         state.positions.erase(found);
-        state.written.erase(id);
         if (state.current == id)
             state.current = -1;
     }
     const std::string folder = position->Folder();
     position.reset();  // stops and joins its worker
-    for (const std::string& file : {folder + "StrategyTLDetail.Detail", HeadFile(folder)})
+    for (const std::string& file : {folder + "StrategyTLDetail.Detail", folder + "StrategyTLHead.head"})
         static_cast<void>(RemoveFile(DataPath(file)));
     RemovePositionFolder(folder);
     NotifyObservers(STRATEGY_EVENT_TL_DELETED, 0);
@@ -469,26 +441,14 @@ void TLMgr::Resubscribe()
 
 void TLMgr::RefreshTotals()
 {
-    State& state = *m_state;
     if (CUserInfoMgr::GetInstance().GetCurLinkStatus() != LINK_STATUS_LOGGED_IN)
         return;
-    std::vector<std::pair<std::string, STRATEGYTLHEAD>> changed;
     {
-        const std::scoped_lock lock(state.lock);
-        for (const auto& [id, position] : state.positions) {
-            if (!position->Head().ofCurrentAccount)
-                continue;
-            const STRATEGYTLHEAD head = position->RefreshTotals(LastPrice);
-            STRATEGYTLHEAD& written = state.written[id];
-            // Only heads that changed are written.
-            if (std::memcmp(&written, &head, sizeof head) != 0) {
-                written = head;
-                changed.emplace_back(position->Folder(), head);
-            }
-        }
+        const std::scoped_lock lock(m_state->lock);
+        for (const auto& [id, position] : m_state->positions)
+            if (position->Head().ofCurrentAccount)
+                position->RefreshTotals(LastPrice);
     }
-    for (const auto& [folder, head] : changed)
-        WriteHead(folder, head);
     NotifyObservers(STRATEGY_EVENT_TL_TOTALS, 0);
 }
 
