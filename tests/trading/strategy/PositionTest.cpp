@@ -208,6 +208,7 @@ TEST_F(Position, ACancelRowSettlesItsOrderOnce)
 TEST_F(Position, TheDetailFileBringsBackLegsAndOrders)
 {
     {
+        // Written by the position's worker, at the latest when it ends.
         TLInterface position(head, std::string(kFolder), Services());
         ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
         position.Refresh({.reports = {Report("600036", "000", "C2")}}, LINK_STATUS_LOGGED_IN);

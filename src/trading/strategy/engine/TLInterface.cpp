@@ -109,7 +109,7 @@ bool TLInterface::Open(std::span<const STRATEGYLEG> longLegs, std::span<const ST
         for (const STRATEGYLEG& leg : shortLegs)
             add(leg, LEG_LIST_SHORT);
         SendLegOrders();
-        SaveIfChanged();
+        m_dirty = true;
     }
     Start();
     return true;
@@ -162,7 +162,7 @@ void TLInterface::StartClose(const STRATEGYTLHEAD& request, std::span<const STRA
     for (const STRATEGYTLLEG& leg : shortLegs)
         take(leg, LEG_LIST_SHORT);
     SendLegOrders();
-    SaveIfChanged();
+    m_dirty = true;
     m_wake.notify_all();
 }
 
@@ -182,7 +182,8 @@ void TLInterface::SendLegs(std::span<const STRATEGYTLLEG> rows)
             chosen.push_back(i);
         }
     SendLegOrders(chosen);
-    SaveIfChanged();
+    m_dirty = true;
+    m_wake.notify_all();
 }
 
 void TLInterface::SendLegOrders()
@@ -315,6 +316,8 @@ bool TLInterface::Load()
     // Today's orders come again from the broker.
     const int today = Clock::Today();
     std::erase_if(m_todayOrders, [&](const tagAns_Fun1024& row) { return row.nOrderDate == today; });
+    // What the file holds now need not be written again.
+    StoredRows(m_savedSignature);
     return true;
 }
 
@@ -341,11 +344,10 @@ void TLInterface::SaveHeadIfChanged()
         m_writtenHead = stored;
 }
 
-void TLInterface::SaveIfChanged()
+std::vector<STRATEGYTLLEG> TLInterface::StoredRows(std::size_t& signature) const
 {
-    SaveHeadIfChanged();
     std::vector<STRATEGYTLLEG> rows;
-    std::size_t signature = HashRows(m_todayOrders, HashRows(m_cancellable, HashRows(m_deals, 0)));
+    signature = HashRows(m_todayOrders, HashRows(m_cancellable, HashRows(m_deals, 0)));
     for (const TLLeg& leg : m_legs) {
         STRATEGYTLLEG row = leg.row;
         row.orderCount = static_cast<std::int32_t>(leg.orders.size());
@@ -355,6 +357,14 @@ void TLInterface::SaveIfChanged()
         signature = HashRows(leg.orders, signature);
     }
     signature = HashRows(rows, signature);
+    return rows;
+}
+
+void TLInterface::SaveIfChanged()
+{
+    SaveHeadIfChanged();
+    std::size_t signature = 0;
+    std::vector<STRATEGYTLLEG> rows = StoredRows(signature);
     if (signature == m_savedSignature)
         return;
     CVQDataChannelCtrl file(DetailFile(m_folder));
@@ -395,8 +405,10 @@ void TLInterface::Run(std::stop_token stop)
     std::unique_lock lock(m_lock);
     while (!stop.stop_requested()) {
         const bool observed = m_observed;
+        // A change from the window thread wakes the worker, which writes the files.
         m_wake.wait_for(lock, stop, observed ? kObservedPeriod : kUnobservedPeriod,
-                        [&] { return m_observed != observed; });
+                        [&] { return m_observed != observed || m_dirty; });
+        m_dirty = false;
         if (stop.stop_requested())
             break;
         lock.unlock();
@@ -405,7 +417,9 @@ void TLInterface::Run(std::stop_token stop)
         const BrokerAnswers answers = status == LINK_STATUS_LOGGED_IN ? ReadBrokerAnswers() : BrokerAnswers{};
         Refresh(answers, status);
         lock.lock();
+        SaveIfChanged();
     }
+    SaveIfChanged();
 }
 
 int TLInterface::Refresh(const BrokerAnswers& answers, int linkStatus)
@@ -420,7 +434,6 @@ int TLInterface::Refresh(const BrokerAnswers& answers, int linkStatus)
         ApplyTodayOrders(answers.todayOrders);
         ApplyPositions(answers.positions);
         UpdateLegStatus();
-        SaveIfChanged();
     }
     if (m_observed && m_services.notify) {
         for (const CurTLChange change : {CUR_TL_CANCELLABLE, CUR_TL_TODAY_ORDERS, CUR_TL_LEGS})
@@ -717,7 +730,8 @@ void TLInterface::RefreshTotals(const std::function<double(const STRATEGYTLLEG&)
     }
     head.profit = head.longProfit + head.shortProfit;
     head.profitRatio = head.openAmount > kLeastPrice ? head.profit / head.openAmount * 100 : 0;
-    SaveHeadIfChanged();
+    m_dirty = true;
+    m_wake.notify_all();
 }
 
 BrokerAnswers ReadBrokerAnswers()

@@ -58,7 +58,8 @@ public:
     /// The shown current position refreshes every 500 ms, any other every 10 s.
     void SetObserved(bool observed);
 
-    /// One refresh from answers already read: 0 done, 2 the account's link is not usable.
+    /// One refresh from answers already read: 0 done, 2 the account's link is not usable. The worker writes the
+    /// files after it.
     int Refresh(const BrokerAnswers& answers, int linkStatus);
 
     // Copies for the windows and the manager.
@@ -70,8 +71,8 @@ public:
 
     /// Changes the head under the position's lock, which also keeps the worker from refreshing meanwhile.
     void UpdateHead(const std::function<void(STRATEGYTLHEAD&)>& change);
-    /// The totals of the head from its legs at these prices, under the lock; the head file follows when they
-    /// changed.
+    /// The totals of the head from its legs at these prices, under the lock; the worker writes the head file when
+    /// they changed.
     void RefreshTotals(const std::function<double(const STRATEGYTLLEG&)>& price);
 
     /// The windows sent, or failed to send, an order of a leg.
@@ -100,6 +101,8 @@ private:
     /// The head file and the detail file are written when what they hold has changed.
     void SaveIfChanged();
     void SaveHeadIfChanged();
+    /// The detail rows as the file stores them, and a signature of all that the file holds.
+    std::vector<STRATEGYTLLEG> StoredRows(std::size_t& signature) const;
 
     const std::string m_folder;
     const PositionServices m_services;
@@ -115,6 +118,7 @@ private:
 
     std::condition_variable_any m_wake;
     std::atomic<bool> m_observed = false;
+    bool m_dirty = false;  ///< under the lock: the files are to be written
     std::jthread m_worker;
 };
 
