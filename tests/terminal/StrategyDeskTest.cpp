@@ -53,6 +53,10 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     ASSERT_TRUE(WaitUntil([&] { return !Published().empty() && !Strategies().GetNotifications().empty(); }, 30000))
         << "the server pushes its publications after the login";
     EXPECT_FALSE(Strategies().GetMessages().empty());
+    const STRATEGYHEAD notice = Strategies().GetNotifications().front();
+    EXPECT_EQ(notice.unread, 1);
+    Strategies().MarkNoticesShown(std::vector<strategyfetch::Rqt_stra_id>{{notice.id, notice.secondId}});
+    EXPECT_EQ(Strategies().GetNotifications().front().unread, 0);
 
     const STRATEGYHEAD strategy = Published().front();
     Strategies().SetCurStrategy(strategy);
@@ -122,6 +126,8 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     terminal.Restart();
     ASSERT_TRUE(ActiveVQView(desk::kViewId));
     ASSERT_TRUE(WaitUntil([&] { return positions.GetTLHeadList().size() == 1; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetNotifications().empty(); }, 20000));
+    EXPECT_EQ(Strategies().GetNotifications().front().unread, 0) << "the notice was read before";
     const STRATEGYTLHEAD restored = positions.GetTLHeadList().front();
     EXPECT_EQ(restored.id, id);
     EXPECT_EQ(restored.phase, TL_CLOSED);

@@ -29,6 +29,7 @@ class CVQWiew_StrategyDesk : public CVQView {
     {
         if (CVQView::OnCreate() < 0)
             return -1;
+        CUserInfoMgr::GetInstance().ReadHomePage();
         StrategyMgr& strategies = StrategyMgr::GetInstance();
         strategies.LoadSelfStrategies();
         strategies.Connect();

@@ -75,6 +75,15 @@ CUserInfoMgr::CUserInfoMgr() : m_state(std::make_unique<State>()) {}
 
 CUserInfoMgr::~CUserInfoMgr() = default;
 
+void CUserInfoMgr::ReadHomePage()
+{
+    const TRADEUSERENTRY entry = tradechannel::GetUserEntry();
+    auto broker = ReadBrokerRecord();
+    const std::scoped_lock lock(m_state->lock);
+    m_state->userEntry = entry;
+    m_state->broker = std::move(broker);
+}
+
 void CUserInfoMgr::LoadAccounts()
 {
     {

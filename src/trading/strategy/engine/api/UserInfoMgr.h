@@ -22,6 +22,9 @@ public:
     static CUserInfoMgr& GetInstance();
     ~CUserInfoMgr() override;
 
+    /// Reads the trade channel's user entry and the home page's broker record again: when the view is created, as
+    /// the user may have logged in anew since the last.
+    void ReadHomePage();
     /// Takes every logged-in credit account of the home page, and tells the strategy server of each.
     void LoadAccounts();
     /// Reads a link's account and shareholder rows and adds it; false when it has no usable shareholder entry.
