@@ -5,6 +5,7 @@
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include "TestStrategyServer.h"
+#include "support/net/RawPeer.h"
 #include "support/trading/TradingTest.h"
 
 namespace tt::strategy {
@@ -12,7 +13,8 @@ namespace {
 
 using namespace strategyfetch;
 
-constexpr unsigned kPort = 47631;
+/// Taken once: the home page's record names it before the server listens.
+const unsigned kPort = test::FreePort();
 
 Rqt_sps_stra_baseinfo Publication(std::string_view id, std::string_view kind)
 {

@@ -1,6 +1,7 @@
 #include "trading/strategy/engine/ServerLink.h"
 
 #include "TestStrategyServer.h"
+#include "support/net/RawPeer.h"
 
 #include "support/ui/UiTest.h"
 
@@ -48,11 +49,11 @@ TEST_F(StrategyServerLink, AFailingServerIsTriedAgainAfterGrowingWaits)
 
 TEST_F(StrategyServerLink, ARefusedLoginIsNotSentAgainUntilTheAddressChanges)
 {
-    constexpr unsigned kPort = 47613;
-    const TestStrategyServer server(kPort, Refuse);
+    const unsigned port = test::FreePort();
+    const TestStrategyServer server(port, Refuse);
     ASSERT_TRUE(server.Listening());
     {
-        ServerLink link([] { return Loopback(kPort); }, {});
+        ServerLink link([port] { return Loopback(port); }, {});
         link.Connect();
         for (int i = 0; i < 100 && g_logins == 0; ++i)
             std::this_thread::sleep_for(20ms);
