@@ -8,10 +8,13 @@ namespace tt::strategy {
 
 LegSubscription::LegSubscription() : m_id(UuidCreate()) {}
 
-LegSubscription::~LegSubscription()
+void LegSubscription::End()
 {
+    const std::scoped_lock lock(m_lock);
     if (m_served != 0)
         quotes::SubscribeQuotes({}, m_id, m_served);
+    m_served = 0;
+    m_keys.clear();
 }
 
 void LegSubscription::AddKeys(const std::vector<SecurityKey>& keys)

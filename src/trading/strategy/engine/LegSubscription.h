@@ -14,7 +14,6 @@ namespace tt::strategy {
 class LegSubscription {
 public:
     LegSubscription();
-    ~LegSubscription();
 
     /// Adds codes that are not subscribed yet and renews the subscription when any was new.
     template <class Legs>
@@ -27,6 +26,8 @@ public:
     }
     /// Sends the whole list again, as after the quote service reloaded.
     void Resubscribe();
+    /// Ends the subscription and forgets the codes: when the view goes, while the quote service is still there.
+    void End();
 
 private:
     void AddKeys(const std::vector<SecurityKey>& keys);

@@ -256,6 +256,8 @@ void StrategyMgr::Shutdown()
     m_state->link.reset();
     if (m_state->ownLoader.joinable())
         m_state->ownLoader.join();
+    m_state->publishedQuotes.End();
+    m_state->ownQuotes.End();
     // A view that opens again starts from its own files and the server's next push.
     const std::scoped_lock lock(m_state->lock);
     m_state->strategies.clear();

@@ -149,7 +149,8 @@ TLMgr::TLMgr() : m_state(std::make_unique<State>())
 
 TLMgr::~TLMgr()
 {
-    StopAll();
+    // At the end of the process the quote service may be gone: only the workers are stopped.
+    StopWorkers();
 }
 
 void TLMgr::LoadAll()
@@ -417,6 +418,12 @@ void TLMgr::MarkCurAcctTLHeads()
 }
 
 void TLMgr::StopAll()
+{
+    StopWorkers();
+    m_state->quotes.End();
+}
+
+void TLMgr::StopWorkers()
 {
     State& state = *m_state;
     state.loader.request_stop();

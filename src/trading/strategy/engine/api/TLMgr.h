@@ -62,7 +62,7 @@ public:
     /// The windows sent (false) or failed to send (true) orders of the positions' tags.
     void MarkOrdersSent(std::span<const tagReq_Fun1011> records, bool failed);
     void MarkCurAcctTLHeads();
-    /// Stops and joins every worker.
+    /// Stops and joins every worker and ends the quote subscription; when the view goes.
     void StopAll();
     void Resubscribe();
 
@@ -71,6 +71,7 @@ public:
 
 private:
     TLMgr();
+    void StopWorkers();
     struct State;
     std::unique_ptr<State> m_state;
 };
