@@ -21,8 +21,16 @@ Rqt_sps_stra_baseinfo Publication(std::string_view id, std::string_view kind)
     return {.id = id, .secondId = "1", .kind = kind, .name = id, .sortNumber = 1, .updated = {100000, 20260302}};
 }
 
+/// The login and user messages as they came.
+std::mutex g_seenLock;
+std::vector<std::string> g_seen;
+
 std::vector<Bytes> Publish(MessageId id, ByteView message)
 {
+    if (id == MessageId::Login || id == MessageId::SetUsers) {
+        const std::scoped_lock lock(g_seenLock);
+        g_seen.emplace_back(reinterpret_cast<const char*>(message.data()), message.size());
+    }
     switch (id) {
     case MessageId::Login: return {MakeMessage(MessageId::LoginAnswer, BytesOf(Rqt_sps_login_res{}))};
     case MessageId::AskPushes: {
@@ -78,8 +86,18 @@ protected:
 TEST_F(PublishedStrategies, AContentThatCannotBeReadLeavesNoLegs)
 {
     ASSERT_TRUE(server.Listening());
+    CUserInfoMgr::GetInstance().LoadAccounts();
     strategies.Connect();
     ASSERT_TRUE(WaitUntil([&] { return Published().size() == 2; }));
+    {
+        // The login names the broker, then the credit account's customer number follows as a user.
+        const std::scoped_lock lock(g_seenLock);
+        ASSERT_GE(g_seen.size(), 2u);
+        EXPECT_NE(g_seen[0].find("SIM001"), std::string::npos);
+        const std::string customer = Account(ACCT_TYPE_CREDIT).szAcctText2.str();
+        ASSERT_FALSE(customer.empty());
+        EXPECT_NE(g_seen[1].find(customer), std::string::npos);
+    }
     EXPECT_EQ(strategies.GetMessages().size(), 1u);
     EXPECT_EQ(strategies.GetNotifications().size(), 1u);
 
