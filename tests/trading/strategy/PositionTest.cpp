@@ -191,6 +191,27 @@ TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)
     EXPECT_EQ(position.Legs()[0].row.status.view(), "平仓完成");
 }
 
+TEST_F(Position, TheHeadAddsUpItsLegsAtTheirPrices)
+{
+    TLInterface position(head, std::string(kFolder), Services());
+    auto sold = Leg("600036");
+    sold.side = SIDE_SELL;
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, std::vector{sold}));
+    BrokerAnswers answers{
+        .reports = {Report("600000", "000", "C1"), Report("600036", "000", "C2")},
+        .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100), Deal("600036", "C2", CATEGORY_NORMAL, 100)}};
+    answers.reports[1].cDirection = SIDE_SELL;
+    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    position.RefreshTotals([](const STRATEGYTLLEG& leg) { return leg.code.view() == "600000" ? 11.0 : 9.0; });
+    const STRATEGYTLHEAD totals = position.Head();
+    EXPECT_DOUBLE_EQ(totals.longValue, 1100);
+    EXPECT_DOUBLE_EQ(totals.shortValue, 900);
+    EXPECT_DOUBLE_EQ(totals.openAmount, 2000);
+    // The legs' own profits are at the price of their last refresh, 10.00: none.
+    EXPECT_DOUBLE_EQ(totals.profit, 0);
+    EXPECT_DOUBLE_EQ(totals.profitRatio, 0);
+}
+
 TEST_F(Position, ACancelRowSettlesItsOrderOnce)
 {
     TLInterface position(head, std::string(kFolder), Services());
