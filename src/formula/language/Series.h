@@ -73,6 +73,9 @@ struct VQExpressions_Data {
             (*this)[bar] = valueAt(bar);
     }
 
+    /// The bars that FillEach takes at a time.
+    static constexpr int kBlockOfBars = 16;
+
     /// As Fill, for a value that each bar has of its own: `valueAt(bar)` may read this series at `bar` but at no
     /// other bar. The bars go in blocks of a fixed length, which the compiler turns into vector code.
     template <class ValueAt>
@@ -88,7 +91,6 @@ struct VQExpressions_Data {
         for (; bar <= end; ++bar)
             out[bar] = valueAt(bar);
     }
-    static constexpr int kBlockOfBars = 16;
 
     /// Sets the bars outside the range to 0, as in a series made for a result.
     void ZeroOutside()
