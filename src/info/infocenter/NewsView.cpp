@@ -338,9 +338,10 @@ void CVQInfoCenterSuperWnd::StartSearch(std::string text, bool refine)
     m_results.clear();
     ShowSearchResults();
     m_searchBar.SetPauseText("暂停搜索");
+    m_searching = true;
     const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
     const WndRef<CVQInfoCenterSuperWnd> self(this);
-    m_search.Start(text, ListSearchUnits(menu.newsSets.size(), menu.kinds), std::move(within),
+    m_search.Start(text, ListSearchUnits(menu), std::move(within),
                    {.onFile =
                         [self](std::string path) {
                             if (self)
@@ -401,6 +402,7 @@ void CVQInfoCenterSuperWnd::OnSearchFound(const InfoItem& item)
 
 void CVQInfoCenterSuperWnd::OnSearchDone()
 {
+    m_searching = false;
     m_tabs.SetSearchText(Format("搜索结果:\"%s\" 共有%d项", m_searchText, m_results.size()));
     m_searchBar.SetPauseText("暂停搜索");
 }

@@ -105,7 +105,8 @@ public:
     NewsTabs& Tabs() { return m_tabs; }
     CVQInfoCenterTreeView& Navigation() { return m_navigation; }
     const std::vector<FixedText<64>>& SearchHistory() const { return m_history; }
-    bool IsSearching() const { return m_search.IsRunning(); }
+    /// Until the search's last results have been shown.
+    bool IsSearching() const { return m_searching; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     bool PreTranslateMessage(MSG& message) override;
@@ -146,6 +147,7 @@ private:
     std::map<std::string, quotes::RequestId> m_requests;  ///< by stored path
     TextSearch m_search;
     std::string m_searchText;
+    bool m_searching = false;
     std::vector<InfoItem> m_results;
     std::vector<FixedText<64>> m_history;
 };

@@ -14,18 +14,20 @@
 
 namespace tt::info {
 
+struct NewsMenu;
+
 /// One file to search, as the server names it.
 struct SearchUnit {
-    enum class Kind { NewsIndex, TitleFile } kind = Kind::TitleFile;
+    enum class Kind { NewsIndex, TitleFile, TextFile, MenuFile, IndexMenuFile } kind = Kind::TitleFile;
     std::string path;
 };
 
-/// The index files that the data root holds: the news sets, the latest news, the kinds, and every per-security
-/// title file.
-std::vector<SearchUnit> ListSearchUnits(std::size_t newsSets, const std::vector<InfoDefRecord>& kinds);
+/// What the data root holds: the news sets, the latest news, the kinds, every per-security title file, the
+/// securities' base-data texts and the files of the news menu.
+std::vector<SearchUnit> ListSearchUnits(const NewsMenu& menu);
 
-/// Whether an item holds the text, in its title or in its text file.
-bool MatchItem(const InfoItem& item, std::string_view text);
+/// Whether an item holds the text, in its title (unless `titleToo` is false) or in its text file.
+bool MatchItem(const InfoItem& item, std::string_view text, bool titleToo = true);
 
 class TextSearch {
 public:

@@ -120,6 +120,23 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
     EXPECT_EQ(news.List().GetRecordCount(), all);
 
+    // The texts of the news menu and of the securities' base data are searched by their texts alone.
+    ASSERT_TRUE(CreateFolder(DataPath("basedata\\sztxt")));
+    ASSERT_TRUE(
+        ReplaceFile(DataPath("basedata\\sztxt\\000001.txt"), BytesOfAll(std::string_view("公司沿革：独有的文字"))));
+    news.ShowInfoPage(EntryOf("市场快讯"));
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
+    news.OpenItem(0);
+    ASSERT_TRUE(WaitUntil([&] { return news.Content().Text().find("当日共有") != std::string::npos; }));
+    for (const std::string_view text : {"独有的文字", "当日共有"}) {
+        news.StartSearch(std::string(text), false);
+        ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+        EXPECT_GT(news.List().GetRecordCount(), 0) << text;
+    }
+    EXPECT_EQ(news.List().GetItemData<InfoItem>(0)->kind, kTextDocument);
+
+    news.StartSearch("季度报告", false);
+    ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
     news.StartSearch("第1季度", true);
     ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
     EXPECT_GT(news.List().GetRecordCount(), 0);
