@@ -11,8 +11,11 @@
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
 #include "quotes/hub/service/DataService.h"
+#include "quotes/hub/service/MarketFiles.h"
 
 namespace tt::quotes::alarms {
 namespace {
@@ -667,6 +670,7 @@ void CVQViewSysAlarm::ShowAlarmBar(bool show)
 void CVQViewSysAlarm::OnDestroy()
 {
     Alarms().Unregister(m_engine);
+    CancelSubscriptions();
     if (m_barId)
         DestroyFrameBar(std::exchange(m_barId, 0));
     CVQView::OnDestroy();
@@ -695,6 +699,54 @@ void CVQViewSysAlarm::TakeContent(const AlarmContent& content)
     }
     PurgeRemovedAlarms(m_records, content);
     RefreshList();
+    SubscribeAlarmData(content);
+}
+
+// The servers are told what to watch for and which securities to push, so that every security that the alarms test
+// stays current: the markets of the system alarms, the own range and the classes of the condition alarms.
+void CVQViewSysAlarm::SubscribeAlarmData(const AlarmContent& content)
+{
+    // A relay is the server: it has nobody to ask.
+    if (IsServerMode(DataService().Setup().mode))
+        return;
+    const AlarmSettings& settings = content.settings;
+    const VQTradeData_StockClassType& subscriber = Document() ? Document()->AlarmClass() : VQTradeData_StockClassType{};
+    std::vector<feed::SysAlarmParameter> conditions;
+    if (settings.sysAlarmOn) {
+        for (const SysAlarmConditionSetting& condition : settings.conditions)
+            conditions.push_back(condition.Parameter());
+    }
+    const AlarmSubscription alarms{.document = subscriber.id,
+                                   .conditions = conditions,
+                                   .stockClass =
+                                       settings.customRangeOn ? std::optional(settings.customRange) : std::nullopt};
+    const bool hongKong = settings.sysAlarmMarket == AlarmSettings::kHongKongMarkets;
+    (hongKong ? SubscribeHongKongAlarms : SubscribeAlarms)(alarms);
+
+    std::vector<VQTradeData_StockClassType> ranges;
+    if (settings.conditionAlarmOn) {
+        for (const AlarmConditionRecord& alarm : content.conditionAlarms) {
+            for (std::size_t range = 0; alarm.enabled && range < alarm.ranges.size(); ++range) {
+                if (range < alarm.rangeActive.size() && alarm.rangeActive[range])
+                    ranges.push_back(alarm.ranges[range]);
+            }
+        }
+    }
+    if (!ranges.empty() || std::exchange(m_subscribedClasses, !ranges.empty()))
+        SubscribeClasses(ranges, subscriber.id);
+    if (settings.customRangeOn)
+        SubscribeClass(settings.customRange, -1, nullptr);
+}
+
+void CVQViewSysAlarm::CancelSubscriptions()
+{
+    if (IsServerMode(DataService().Setup().mode) || !Document())
+        return;
+    const GUID& subscriber = Document()->AlarmClass().id;
+    const bool hongKong = m_engine.Settings().sysAlarmMarket == AlarmSettings::kHongKongMarkets;
+    (hongKong ? SubscribeHongKongAlarms : SubscribeAlarms)({.document = subscriber});
+    if (std::exchange(m_subscribedClasses, false))
+        SubscribeClasses({}, subscriber);
 }
 
 void CVQViewSysAlarm::RaiseAlarm(const RaisedAlarm& raised)

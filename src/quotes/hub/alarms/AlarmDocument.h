@@ -126,6 +126,8 @@ public:
 private:
     CPimPLXAlarm* Document();
     void PublishMembers();
+    void SubscribeAlarmData(const AlarmContent& content);
+    void CancelSubscriptions();
 
     // Made before the engine, whose alarms reach the view only while it lives.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
@@ -136,6 +138,7 @@ private:
     std::array<HistoryKeeping, 3> m_keeping{};
     OwnedWnd<CVQWndAlarmList> m_list;
     int m_barId = 0;
+    bool m_subscribedClasses = false;
     WndRef<CVQAlarmInRebar> m_bar;
     AlarmBarSettings m_barSettings;
 };
