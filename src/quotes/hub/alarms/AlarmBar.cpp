@@ -25,6 +25,16 @@ COLORREF PriceColor(const AlarmBarSettings& set, float changePct)
 
 }  // namespace
 
+void AddDockItems(CMenu& menu, int barId, bool greyTopMostInFrame)
+{
+    const BandDock dock = GetFrameBarDock(barId);
+    menu.Add("总是前端显示", [barId] { SetFrameBarTopMost(barId, !IsFrameBarTopMost(barId)); })
+        .Check(IsFrameBarTopMost(barId))
+        .Enable(!greyTopMostInFrame || dock != BandDock::Frame);
+    menu.Add("窗口停靠方式", [barId] { DockOnScreen(barId, BandDock::Frame); }).Radio(dock == BandDock::Frame);
+    menu.Add("屏幕停靠方式", [barId] { DockOnScreen(barId, BandDock::Screen); }).Radio(dock == BandDock::Screen);
+}
+
 std::string AlarmPriceText(std::int32_t price, int scale)
 {
     switch (scale) {
@@ -37,9 +47,10 @@ std::string AlarmPriceText(std::int32_t price, int scale)
 
 CVQAlarmInRebar::CVQAlarmInRebar() : m_welcome(GetPrivateProfileString_UserDef("OEM_Welcome", "欢迎使用TradeTerm!")) {}
 
-void CVQAlarmInRebar::SetAlarmView(CVQViewSysAlarm* view, const AlarmBarSettings* settings)
+void CVQAlarmInRebar::SetAlarmView(CVQViewSysAlarm* view, const AlarmBarSettings* settings, int barId)
 {
     m_view = view;
+    m_barId = barId;
     m_settings = settings;
     Invalidate();
 }
@@ -156,6 +167,10 @@ void CVQAlarmInRebar::ShowAlarmedInQuoteList() const
 void CVQAlarmInRebar::OnContextMenu(CPoint screenPoint)
 {
     CMenu menu;
+    if (m_barId) {
+        AddDockItems(menu, m_barId, true);
+        menu.AddSeparator();
+    }
     menu.Add("转到报警行情报价表", [this] { ShowAlarmedInQuoteList(); });
     menu.AddSeparator();
     if (m_view) {

@@ -5,9 +5,17 @@
 #include "frameworkapi/controls/ToolBar.h"
 #include "quotes/hub/alarms/AlarmRecords.h"
 
+namespace tt {
+class CMenu;
+}
+
 namespace tt::quotes::alarms {
 
 class CVQViewSysAlarm;
+
+/// "总是前端显示", "窗口停靠方式" and "屏幕停靠方式" of a bar in the frame. The first is greyed while a bar that asks
+/// for it lies in the main window, where it cannot be above other windows.
+void AddDockItems(CMenu& menu, int barId, bool greyTopMostInFrame);
 
 /// The text of an alarm's price by its scale: "12.50", "12.500".
 std::string AlarmPriceText(std::int32_t price, int scale);
@@ -19,7 +27,7 @@ public:
 
     CVQAlarmInRebar();
 
-    void SetAlarmView(CVQViewSysAlarm* view, const AlarmBarSettings* settings);
+    void SetAlarmView(CVQViewSysAlarm* view, const AlarmBarSettings* settings, int barId = 0);
     /// The newest alarm; the one before moves up.
     void PushAlarm(const VQAlarmData& alarm);
     const VQAlarmData& Current() const { return m_current; }
@@ -46,6 +54,7 @@ private:
     VQAlarmData m_current, m_previous;
     std::optional<CPoint> m_pressed;
     CVQViewSysAlarm* m_view = nullptr;
+    int m_barId = 0;
     const AlarmBarSettings* m_settings = nullptr;
     AlarmBarSettings m_defaults;
 };

@@ -642,7 +642,7 @@ int CVQViewSysAlarm::OnCreate()
         m_bar = dynamic_cast<CVQAlarmInRebar*>(
             LoadToolReBarToFrame(m_barId, document->GetFileName(), RuntimeClassOf<CVQAlarmInRebar>(), kAlarmBarHeight));
         if (m_bar.get())
-            m_bar->SetAlarmView(this, &m_barSettings);
+            m_bar->SetAlarmView(this, &m_barSettings, m_barId);
         TakeContent(document->Content());
     }
     RefreshList();

@@ -1,5 +1,6 @@
 #include "quotes/hub/alarms/AlarmService.h"
 
+#include "frameworkapi/framework/MainFrame.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
 #include "quotes/hub/alarms/AlarmThreads.h"
 #include "quotes/hub/alarms/ServerAlarmList.h"
@@ -56,11 +57,17 @@ void AlarmService::OnOpenUserDocument()
 // The servers' alarms are kept from the first on, whether or not the user looks at them.
 void AlarmService::OnAfterOpenUserDocument()
 {
-    GetVQView(kSystemAlarmViewId);
+    auto* view = dynamic_cast<CVQView_SystemDynAlarm*>(GetVQView(kSystemAlarmViewId));
+    auto* bar = dynamic_cast<CVQSvrSystemAlarmInRebar*>(
+        LoadToolReBarToFrame(CVQSvrSystemAlarmInRebar::kBarId, "服务器系统报警",
+                             RuntimeClassOf<CVQSvrSystemAlarmInRebar>(), 2 * CVQSvrSystemAlarmInRebar::kRowHeight + 6));
+    if (view)
+        view->LinkBar(bar);
 }
 
 void AlarmService::OnCloseUserDocument()
 {
+    DestroyFrameBar(CVQSvrSystemAlarmInRebar::kBarId);
     Engine().SetDataFeedCallbackFuncPtr({});
     Alarms().Stop();
 }

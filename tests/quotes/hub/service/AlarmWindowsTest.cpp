@@ -4,6 +4,7 @@
 #include "quotes/hub/alarms/AlarmBar.h"
 #include "quotes/hub/alarms/AlarmDialogs.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
+#include "quotes/hub/alarms/ServerAlarmList.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/ClassMenus.h"
 
@@ -295,6 +296,46 @@ TEST_F(ServiceTest, TheAlarmBarShowsTheNewestTwoTheNewestAtTheBottom)
     EXPECT_FALSE(Shows(bar, "11.00"));
     EXPECT_TRUE(Shows(bar, "12.50"));
     EXPECT_EQ(bar.AlarmAt({10, 8}).code, "600001");
+}
+
+TEST_F(ServiceTest, TheServerBarShowsTheLastTwoShownAndOneAlarmReplacesOnlyTheNewest)
+{
+    CVQView_SystemDynAlarm view;
+    ASSERT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
+    CVQSvrSystemAlarmInRebar bar;
+    ASSERT_TRUE(bar.Create(&Host(), {0, 200, 600, 200 + 2 * CVQSvrSystemAlarmInRebar::kRowHeight + 6}));
+    bar.ShowWindow();
+    view.LinkBar(&bar);
+    const auto alarm = [](const char* code, std::int32_t kind, std::int32_t time) {
+        VQSystemAlarm_Result raised{.kind = kind, .time = time, .price = 125000, .code = code, .market = "SH"};
+        raised.flags = VQSystemAlarm_Result::kAbovePreviousClose;
+        return raised;
+    };
+    view.Store().TakeKinds(0, 500, feed::DefaultServerAlarmKinds());
+    // The server sends no choices: the user's (all shown at first) stay.
+    const VQSystemAlarm_Result first[] = {alarm("600000", feed::ServerAlarm::SealedUp, 36000),
+                                          alarm("600001", feed::ServerAlarm::NewHigh, 36001)};
+    view.Store().TakeAlarms(0, first);
+    view.ShowSet(0);
+    Pump();
+    EXPECT_EQ(bar.Older().code, "600000");
+    EXPECT_EQ(bar.Newest().code, "600001");
+    EXPECT_TRUE(Shows(bar, "封涨停"));
+    EXPECT_TRUE(Shows(bar, "创历史新高"));
+    EXPECT_EQ(bar.AlarmAt({10, 8}).code, "600000");
+    EXPECT_EQ(bar.AlarmAt({10, 30}).code, "600001");
+
+    // A kind switched off on the page leaves the bar with what is still shown.
+    view.Store().Set(0).kinds[10].options &= ~VQSystemAlarm_Item::Shown;
+    view.Store().Rebuild(0);
+    view.ShowSet(0);
+    EXPECT_EQ(bar.Newest().code, "600000");
+    EXPECT_EQ(bar.Older().code, "600000");
+
+    const VQSystemAlarm_Result one[] = {alarm("600002", feed::ServerAlarm::LargeOrder, 36002)};
+    bar.SetAlarms(one);
+    EXPECT_EQ(bar.Older().code, "600000");
+    EXPECT_EQ(bar.Newest().code, "600002");
 }
 
 }  // namespace
