@@ -35,6 +35,15 @@ void AddDockItems(CMenu& menu, int barId, bool greyTopMostInFrame)
     menu.Add("屏幕停靠方式", [barId] { DockOnScreen(barId, BandDock::Screen); }).Radio(dock == BandDock::Screen);
 }
 
+void ShowChartOfAlarm(std::string_view code, std::string_view market)
+{
+    charts::ChangeChartTo(code, market, 0);
+    if (CWnd* frame = GetVQMainFrame()) {
+        frame->ShowWindow();
+        frame->BringWindowToTop();
+    }
+}
+
 std::string AlarmPriceText(std::int32_t price, int scale)
 {
     switch (scale) {
@@ -142,13 +151,8 @@ void CVQAlarmInRebar::OnDrag(CPoint pressPoint)
 
 void CVQAlarmInRebar::ShowChart(const VQAlarmData& alarm) const
 {
-    if (alarm.market.empty())
-        return;
-    charts::ChangeChartTo(alarm.code.view(), alarm.market.view(), 0);
-    if (CWnd* frame = GetVQMainFrame()) {
-        frame->ShowWindow();
-        frame->BringWindowToTop();
-    }
+    if (!alarm.market.empty())
+        ShowChartOfAlarm(alarm.code.view(), alarm.market.view());
 }
 
 void CVQAlarmInRebar::ShowAlarmedInQuoteList() const

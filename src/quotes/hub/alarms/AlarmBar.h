@@ -17,6 +17,9 @@ class CVQViewSysAlarm;
 /// for it lies in the main window, where it cannot be above other windows.
 void AddDockItems(CMenu& menu, int barId, bool greyTopMostInFrame);
 
+/// Shows a security of a bar's alarm in the chart module, and brings the main window forward.
+void ShowChartOfAlarm(std::string_view code, std::string_view market);
+
 /// The text of an alarm's price by its scale: "12.50", "12.500".
 std::string AlarmPriceText(std::int32_t price, int scale);
 

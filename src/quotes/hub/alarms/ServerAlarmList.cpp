@@ -491,11 +491,7 @@ void CVQSvrSystemAlarmInRebar::OnLButtonDblClk(UINT, CPoint point)
     const VQSystemAlarm_Result& alarm = AlarmAt(point);
     if (alarm.code.empty())
         return;
-    charts::ChangeChartTo(alarm.code.view(), alarm.market.view(), 0);
-    if (CWnd* frame = GetVQMainFrame()) {
-        frame->ShowWindow();
-        frame->BringWindowToTop();
-    }
+    ShowChartOfAlarm(alarm.code.view(), alarm.market.view());
 }
 
 void CVQSvrSystemAlarmInRebar::OnContextMenu(CPoint screenPoint)
