@@ -21,6 +21,8 @@ namespace Code = feed::ServerAlarm;
 
 enum Column { kTime, kName, kPrice, kText };
 enum ListCommand : UINT { kCopy = 32695, kProperties = 33600 };
+enum SavedBlock : int { kMainlandKindsBlock = 1, kHongKongKindsBlock = 4, kBellFrequencyBlock = 20, kBellLengthBlock = 21 };
+constexpr std::size_t kMostKinds = 128;
 
 constexpr COLORREF kCyan = 0xFFFF00, kYellow = 0x00FFFF, kRed = 0x0000FF, kGreen = 0x00FF00;
 constexpr COLORREF kLightRed = 0x4040FF, kLightGreen = 0x40FF40, kWhite = 0xFFFFFF, kMagenta = 0xFF00FF;
@@ -203,6 +205,12 @@ CVQList_SystemDynAlarm::CVQList_SystemDynAlarm(CVQView_SystemDynAlarm& view) : m
 
 int CVQList_SystemDynAlarm::OnCreate()
 {
+    // The user's choices per kind and the bell, kept with the user's document.
+    RegisterSaveDataAddress(kMainlandKindsBlock, m_store.Set(0).kinds, kMostKinds);
+    RegisterSaveDataAddress(kHongKongKindsBlock, m_store.Set(1).kinds, kMostKinds);
+    RegisterSaveData(kBellFrequencyBlock, m_view.bellFrequency);
+    RegisterSaveData(kBellLengthBlock, m_view.bellLength);
+    ReadRegistSaveData();
     SetHeadDef(Columns());
     SetListStyle(17);
     // The kinds' colours are bright: they are meant for a dark list.
@@ -290,7 +298,7 @@ bool CVQList_SystemDynAlarm::OnVQProcessor(std::uint32_t command, CommandValue a
         return RunClassMenuCommand(command, m_menuStocks).handled;
     switch (command) {
     case kCopy: CopyDataToClipboard(); return true;
-    case kProperties: m_view.OpenSettings(); return true;
+    case kProperties: ActivePropertyPage(); return true;
     default: return CVQSelectList::OnVQProcessor(command, argument);
     }
 }
@@ -307,7 +315,7 @@ void CVQList_SystemDynAlarm::OnDrag(CPoint)
         DragDropEnter(kDragStocks, Format("%s...(%d个)", first, stocks.size()), stocks);
 }
 
-void CVQList_SystemDynAlarm::BuildPages(PropertyPages& pages)
+bool CVQList_SystemDynAlarm::OnSetPropertyInfo(PropertyPages& pages)
 {
     constexpr VQPROPERTY_FORMAT kFrequency{550, 5000}, kLength{5, 200};
     pages.title = "服务器系统报警";
@@ -315,14 +323,23 @@ void CVQList_SystemDynAlarm::BuildPages(PropertyPages& pages)
     PropertyGroup& items = page.AddGroup("项目");
     items.Row({prop::Text("铃声设置:  "), prop::Number("频率:", &m_view.bellFrequency, kFrequency),
                prop::Number("长度(毫秒):", &m_view.bellLength, kLength)});
-    PropertyGroup& kinds = items.SubList({prop::Text("项目"), prop::Text("列表颜色"), prop::Text("前景"),
-                                          prop::Text("背景"), prop::Text("铃声"), prop::Text("弹出")});
+    items.Heading({prop::Text("项目"), prop::Text("列表颜色"), prop::Text("前景"), prop::Text("背景"),
+                   prop::Text("铃声"), prop::Text("弹出")});
     for (VQSystemAlarm_Item& kind : m_store.Set(m_set).kinds) {
-        kinds.Row({prop::Bit(kind.name.str(), &kind.options, VQSystemAlarm_Item::Shown),
+        items.Row({prop::Bit(kind.name.str(), &kind.options, VQSystemAlarm_Item::Shown),
                    prop::Bit("自动", &kind.options, VQSystemAlarm_Item::AutoColors), prop::Color("", &kind.textColor),
                    prop::Color("", &kind.backColor), prop::Bit("铃", &kind.options, VQSystemAlarm_Item::Bell),
                    prop::Bit("弹", &kind.options, VQSystemAlarm_Item::PopUp)});
     }
+    return true;
+}
+
+void CVQList_SystemDynAlarm::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    m_store.Rebuild(m_set);
+    m_view.ShowSet(m_set);
+    Invalidate();
+    SetDocumentModify();
 }
 
 void CVQList_SystemDynAlarm::OnLButtonDblClkOnListRecord(int line)
@@ -332,10 +349,7 @@ void CVQList_SystemDynAlarm::OnLButtonDblClkOnListRecord(int line)
 }
 
 CVQView_SystemDynAlarm::CVQView_SystemDynAlarm() = default;
-CVQView_SystemDynAlarm::~CVQView_SystemDynAlarm()
-{
-    DropPropertyWindow(this);
-}
+CVQView_SystemDynAlarm::~CVQView_SystemDynAlarm() = default;
 
 int CVQView_SystemDynAlarm::OnCreate()
 {
@@ -390,30 +404,6 @@ void CVQView_SystemDynAlarm::ShowSet(int set)
     const auto& shown = m_store.Set(set).shown;
     if (m_bar.get() && !shown.empty())
         m_bar->SetAlarms(std::span(shown).last(std::min<std::size_t>(shown.size(), 2)));
-}
-
-void CVQView_SystemDynAlarm::OpenSettings()
-{
-    if (!m_list)
-        return;
-    const WndRef<CVQView_SystemDynAlarm> view = this;
-    ShowPropertyWindow({.key = this,
-                        .build =
-                            [view](PropertyPages& pages) {
-                                if (!view.get() || !view->List())
-                                    return false;
-                                view->List()->BuildPages(pages);
-                                return true;
-                            },
-                        .changed =
-                            [view](const PropertyChange&) {
-                                if (!view.get() || !view->List())
-                                    return;
-                                const int set = view->List()->ShownSet();
-                                view->Store().Rebuild(set);
-                                view->ShowSet(set);
-                                view->List()->Invalidate();
-                            }});
 }
 
 void CVQView_SystemDynAlarm::Ring()

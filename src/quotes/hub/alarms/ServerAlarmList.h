@@ -2,7 +2,7 @@
 
 // "服务器系统报警": the alarms that the quote servers raise over whole markets, as a client keeps and shows them.
 
-#include "frameworkapi/controls/PropertyGrid.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/View.h"
@@ -79,7 +79,8 @@ public:
     void ShowSet(int set);
     int ShownSet() const { return m_set; }
     /// The page "服务器系统报警": the bell and, per kind, whether it shows, its colours, bell and pop-up.
-    void BuildPages(PropertyPages& pages);
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
 
 protected:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
@@ -135,10 +136,8 @@ public:
     CVQList_SystemDynAlarm* List() const { return m_list.get(); }
     /// The bar that shows the last two alarms shown; both know each other.
     void LinkBar(CVQSvrSystemAlarmInRebar* bar);
-    /// Shows the set again after its kinds' choices changed, and hands the bar its newest.
+    /// Shows the set's alarms, and hands the bar the newest.
     void ShowSet(int set);
-    /// Opens the settings window on the page "服务器系统报警".
-    void OpenSettings();
     /// The tone of the bell.
     int bellFrequency = 600;
     int bellLength = 20;
