@@ -21,7 +21,12 @@ namespace Code = feed::ServerAlarm;
 
 enum Column { kTime, kName, kPrice, kText };
 enum ListCommand : UINT { kCopy = 32695, kProperties = 33600 };
-enum SavedBlock : int { kMainlandKindsBlock = 1, kHongKongKindsBlock = 4, kBellFrequencyBlock = 20, kBellLengthBlock = 21 };
+enum SavedBlock : int {
+    kMainlandKindsBlock = 1,
+    kHongKongKindsBlock = 4,
+    kBellFrequencyBlock = 20,
+    kBellLengthBlock = 21
+};
 constexpr std::size_t kMostKinds = 128;
 
 constexpr COLORREF kCyan = 0xFFFF00, kYellow = 0x00FFFF, kRed = 0x0000FF, kGreen = 0x00FF00;

@@ -1,6 +1,8 @@
 #include "ServiceTest.h"
 #include "base/Format.h"
+#include "formula/api/FormulaStore.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
+#include "quotes/hub/api/ClassServices.h"
 
 namespace tt::quotes::alarms {
 namespace {
@@ -148,6 +150,51 @@ TEST_F(AlarmsTest, QueuesEachSecurityOnceAndDropsNoneOfManyForTheScan)
     while (m_engine.ScanNext())
         ++scanned;
     EXPECT_EQ(scanned, 5000);
+}
+
+TEST_F(AlarmsTest, AConditionAlarmStopsAfterItsCountAndStartsAgainOnlyWhenItRearms)
+{
+    constexpr GUID kFormula{0xC0DE};
+    bool holds = true;
+    Fake(formula::store::kResourceName)
+        .insert({formula::store::GetCondition.Serve(
+                     [](const GUID&) { return std::optional(formula::store::ConditionInfo{.name = "放量"}); }),
+                 formula::store::TestCondition.Serve([&](const GUID&, formula::originalData&, auto) {
+                     return formula::store::ConditionResult{.holdsNow = holds};
+                 })});
+    const StockPosition watched = Position("600000", "SH");
+    Fake(kClassResource)
+        .insert(GetClassCodes.Serve([&](const VQTradeData_StockClassType&, VQTradeData_RecordTable& table) {
+            table.members[0] = {watched};
+            return 1;
+        }));
+    AlarmConditionRecord alarm{.name = "放量", .enabled = 1, .rangeActive = {1}, .ranges = {{.id = UuidCreate()}}};
+    alarm.marketTexts[0] = "SH";
+    alarm.conditions.push_back({.formula = kFormula});
+    alarm.control.stopCount = 2;
+    m_settings.sysAlarmOn = false;
+    m_settings.conditionAlarmOn = true;
+    m_engine.SetSettings(m_settings);
+
+    // Held on every trade: with a count of 2 it is raised twice and then no more; with re-arming, once it no longer
+    // held, twice again.
+    const struct {
+        bool rearm;
+        std::vector<bool> held;
+        std::size_t raised;
+    } cases[] = {{false, {true, true, true, false, true, true}, 2},
+                 {true, {true, true, true, false, true, true, true}, 4}};
+    for (const auto& [rearm, held, raised] : cases) {
+        alarm.control.rearm = rearm;
+        m_engine.SetConditionAlarms({alarm});
+        for (const bool now : held) {
+            holds = now;
+            Quote("600000", "SH", 10.2, 1, 100, 100);
+            while (m_engine.ScanNext()) {
+            }
+        }
+        EXPECT_THAT(Kinds(), SizeIs(raised)) << rearm;
+    }
 }
 
 }  // namespace
