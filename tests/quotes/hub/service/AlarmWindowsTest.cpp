@@ -180,7 +180,10 @@ TEST_F(AlarmDialogTest, AConditionAlarmTakesItsMarketsRangesAndFormulasWithTheir
         EXPECT_TRUE(Shows(shown, "我的自选"));
         EXPECT_TRUE(Shows(shown, "放量突破"));
         EXPECT_TRUE(Shows(shown, "日线"));
+        // The box's text and the end of its sentence both toggle it.
         ClickText(shown, "在报警产生");
+        ClickText(shown, "在报警产生");
+        ClickText(shown, "次后停止报警");
         ClickText(shown, "确定");
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
