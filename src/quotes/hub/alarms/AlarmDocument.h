@@ -35,6 +35,10 @@ void PurgeRemovedAlarms(std::vector<VQAlarmData>& raised, const AlarmContent& co
 /// What the settings pages do besides editing fields: add, change and delete the user's alarms by their index.
 struct AlarmPageActions {
     std::function<void()> addStock, addCondition;
+    /// Shows the pages again: another market's group was chosen.
+    std::function<void()> rebuild;
+    /// Lets the user choose the class of the system alarms' own range.
+    std::function<void()> chooseOwnRange;
     std::function<void(std::size_t)> changeStock, deleteStock, changeCondition, deleteCondition;
 };
 /// Builds the settings pages of a document's content.

@@ -266,6 +266,42 @@ TEST(AlarmPages, TheStockAndConditionPagesAddChangeAndDeleteTheirAlarms)
                                               "add stock"}));
 }
 
+TEST(AlarmPages, TheHongKongGroupShowsItsOwnRangesAndConditionsAndTheMainlandsStay)
+{
+    AlarmContent content = DefaultAlarmContent();
+    content.settings.sysAlarmMarket = AlarmSettings::kHongKongMarkets;
+    bool rebuilt = false;
+    AlarmPageActions actions;
+    actions.rebuild = [&] { rebuilt = true; };
+    PropertyPages pages;
+    BuildAlarmPages(pages, content, actions);
+    const PropertyPage& system = pages.pages[0];
+    EXPECT_TRUE(CellsLabelled(system, "Ａ股").empty());
+    const auto mainBoard = CellsLabelled(system, "主板");
+    ASSERT_EQ(mainBoard.size(), 1u);
+    mainBoard[0]->number.Set(0);
+    const auto lots = CellsLabelled(system, "单笔成交量大于(股):");
+    ASSERT_EQ(lots.size(), 1u);
+    lots[0]->number.Set(20000);
+    EXPECT_TRUE(CellsLabelled(system, "未设置").size() == 1);
+
+    const SysAlarmGroup& hongKong = content.settings.groups[AlarmSettings::HongKong];
+    const SysAlarmGroup& mainland = content.settings.groups[AlarmSettings::Mainland];
+    EXPECT_EQ(hongKong.ranges[0], 0);
+    EXPECT_EQ(hongKong.conditions[0].value2, 20000);
+    EXPECT_EQ(mainland.ranges[0], 1);
+    EXPECT_EQ(mainland.conditions[0].value2, 500);
+    EXPECT_EQ(&content.settings.System(), &hongKong);
+
+    // Back on the mainland's group, its own rows and values show again.
+    content.settings.sysAlarmMarket = AlarmSettings::kMainlandMarkets;
+    PropertyPages again;
+    BuildAlarmPages(again, content, actions);
+    EXPECT_EQ(CellsLabelled(again.pages[0], "单笔成交量大于(百股):").at(0)->number.Get(), 500);
+    EXPECT_EQ(CellsLabelled(again.pages[0], "Ａ股").at(0)->number.Get(), 1);
+    EXPECT_FALSE(rebuilt);
+}
+
 TEST_F(ServiceTest, TheAlarmBarShowsTheNewestTwoTheNewestAtTheBottom)
 {
     const auto alarm = [](const char* code, std::int32_t kind, std::int32_t price) {

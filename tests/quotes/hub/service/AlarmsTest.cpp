@@ -38,9 +38,9 @@ protected:
     {
         // The test runs the workers' passes itself.
         Alarms().Stop();
-        m_settings.conditions[0] = {.enabled = 1, .value2 = 500};
+        m_settings.System().conditions[0] = {.enabled = 1, .value2 = 500};
         for (int kind = 4; kind <= 10; ++kind)
-            m_settings.conditions[kind].enabled = 1;
+            m_settings.System().conditions[kind].enabled = 1;
         m_engine.SetSettings(m_settings);
         Alarms().Register(m_engine);
     }
