@@ -8,6 +8,7 @@
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/KeyTable.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassMenus.h"
@@ -96,7 +97,24 @@ void AddRows(PropertyGroup& group, const std::function<void()>& add, int emptyCe
 }
 
 /// Commands of the list's menu.
-enum ListCommand : UINT { CopyAlarms = 32695, DeleteSelected = 32667, DeleteAll = 32664, Settings = 32665 };
+enum ListCommand : UINT {
+    CopyAlarms = 32695,
+    DeleteSelected = 32667,
+    DeleteAll = 32664,
+    Settings = 32665,
+    OpenMenu = 32591,
+    HideAlarms = 32212,
+    ShowAlarmChart = 32180,
+};
+
+/// The list's keys: its menu, hiding the view, and the chart of the alarm at the cursor.
+constexpr KeyRow kAlarmListKeys[] = {
+    {.key = VK_DIVIDE, .command = OpenMenu, .text = "环境菜单"},
+    {.key = '/', .command = OpenMenu, .text = "环境菜单", .character = true},
+    {.key = VK_SPACE, .command = OpenMenu, .text = "环境菜单"},
+    {.key = VK_ESCAPE, .command = HideAlarms, .text = "隐藏报警窗口"},
+    {.key = VK_RETURN, .command = ShowAlarmChart, .text = "显示报警品种走势"},
+};
 
 void DescribeStockAlarm(SaveItems& items, StockAlarmRecord& alarm)
 {
@@ -563,6 +581,7 @@ PropertySource CPimPLXAlarm::EditingSource()
 
 int CVQWndAlarmList::OnCreate()
 {
+    RegisterKeyTable(*this, kAlarmListKeys);
     SetHeadDef(AlarmColumns());
     SetListStyle(1);
     return 0;
@@ -658,6 +677,14 @@ bool CVQWndAlarmList::OnVQProcessor(std::uint32_t command, CommandValue argument
     case Settings:
         if (CVQDocument* document = m_view.GetVQDocument())
             document->OnProperty();
+        return true;
+    case OpenMenu:
+        OnContextMenu(ClientToScreen({GetClientRect().Width() / 3, GetClientRect().Height() / 3}));
+        return true;
+    case HideAlarms: HideVQView(m_view); return true;
+    case ShowAlarmChart:
+        if (GetCursorLine() >= 0)
+            OnLButtonDblClkOnListRecord(GetCursorLine());
         return true;
     default: return CVQSelectList::OnVQProcessor(command, argument);
     }
