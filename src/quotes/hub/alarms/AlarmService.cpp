@@ -5,6 +5,7 @@
 #include "quotes/hub/alarms/AlarmThreads.h"
 #include "quotes/hub/alarms/ServerAlarmList.h"
 #include "quotes/hub/service/DataService.h"
+#include "quotes/hub/service/MarketFiles.h"
 
 namespace tt::quotes::alarms {
 
@@ -52,6 +53,11 @@ void AlarmService::OnCreate()
 void AlarmService::OnOpenUserDocument()
 {
     Listen();
+    if (IsServerMode(DataService().Setup().mode) && CVQSystemAlarmThread::IsWanted()) {
+        if (!m_relayAlarms)
+            m_relayAlarms = std::make_unique<CVQSystemAlarmThread>(Engine());
+        m_relayAlarms->Start();
+    }
 }
 
 // The servers' alarms are kept from the first on, whether or not the user looks at them.
@@ -67,6 +73,8 @@ void AlarmService::OnAfterOpenUserDocument()
 
 void AlarmService::OnCloseUserDocument()
 {
+    if (m_relayAlarms)
+        m_relayAlarms->Stop();
     DestroyFrameBar(CVQSvrSystemAlarmInRebar::kBarId);
     Engine().SetDataFeedCallbackFuncPtr({});
     Alarms().Stop();

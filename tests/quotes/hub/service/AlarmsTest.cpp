@@ -2,6 +2,7 @@
 #include "base/Format.h"
 #include "formula/api/FormulaStore.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
+#include "quotes/hub/alarms/RelayAlarms.h"
 #include "quotes/hub/api/ClassServices.h"
 
 namespace tt::quotes::alarms {
@@ -195,6 +196,32 @@ TEST_F(AlarmsTest, AConditionAlarmStopsAfterItsCountAndStartsAgainOnlyWhenItRear
         }
         EXPECT_THAT(Kinds(), SizeIs(raised)) << rearm;
     }
+}
+
+TEST_F(AlarmsTest, ARelayRaisesItsOwnAlarmsOnTheLevelTwoRecordsAndKeepsThemForItsSessions)
+{
+    CVQSystemAlarmThread relay(Engine());
+    EXPECT_TRUE(CVQSystemAlarmThread::IsWanted());
+    Quote("000002", "SZ", 10.5, 2500, 100, 100);
+    relay.ScanOnce();
+    // The same trade again is no new trade.
+    relay.ScanOnce();
+    Quote("000002", "SZ", 11, 10, 50000, 0);
+    relay.ScanOnce();
+    std::int64_t seen = 0;
+    const auto raised = relay.Alarms().Since(seen);
+    ASSERT_THAT(raised, SizeIs(2));
+    EXPECT_EQ(raised[0].kind, feed::ServerAlarm::LargeOrder);
+    EXPECT_EQ(raised[0].value, 2500);
+    EXPECT_EQ(raised[0].code, "000002");
+    EXPECT_EQ(raised[0].market, "SZ");
+    EXPECT_EQ(raised[1].kind, feed::ServerAlarm::SealedUp);
+    EXPECT_EQ(seen, 2);
+
+    relay.Start();
+    EXPECT_TRUE(relay.IsRunning());
+    relay.Stop();
+    EXPECT_FALSE(relay.IsRunning());
 }
 
 }  // namespace
