@@ -8,6 +8,7 @@
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
 #include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
 
 namespace tt::quotes::alarms {
@@ -33,6 +34,17 @@ void AddDockItems(CMenu& menu, int barId, bool greyTopMostInFrame)
         .Enable(!greyTopMostInFrame || dock != BandDock::Frame);
     menu.Add("窗口停靠方式", [barId] { DockOnScreen(barId, BandDock::Frame); }).Radio(dock == BandDock::Frame);
     menu.Add("屏幕停靠方式", [barId] { DockOnScreen(barId, BandDock::Screen); }).Radio(dock == BandDock::Screen);
+}
+
+VQLPARAM_STOCKCODE StockOf(std::string_view code, std::string_view market)
+{
+    VQLPARAM_STOCKCODE stock;
+    stock.market = market;
+    stock.marketNumber = -1;
+    stock.code = code;
+    if (const auto found = SearchHistoryCode(code, market))
+        stock.name = found->name.view().substr(0, 16);
+    return stock;
 }
 
 void ShowChartOfAlarm(std::string_view code, std::string_view market)
@@ -143,10 +155,7 @@ void CVQAlarmInRebar::OnDrag(CPoint pressPoint)
     if (!m_hasAlarm)
         return;
     const VQAlarmData& alarm = AlarmAt(pressPoint);
-    VQLPARAM_STOCKCODE code;
-    code.market = alarm.market.view();
-    code.code = alarm.code.view();
-    DragDropEnter(kDragStock, alarm.code.str() + alarm.name.str(), code);
+    DragDropEnter(kDragStock, alarm.code.str() + alarm.name.str(), StockOf(alarm.code.view(), alarm.market.view()));
 }
 
 void CVQAlarmInRebar::ShowChart(const VQAlarmData& alarm) const
@@ -168,11 +177,23 @@ void CVQAlarmInRebar::ShowAlarmedInQuoteList() const
     }
 }
 
+bool CVQAlarmInRebar::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    if (IsClassMenuCommand(command))
+        return RunClassMenuCommand(command, std::span(&m_menuStock, 1)).handled;
+    return CVQBarStatic::OnVQProcessor(command, argument);
+}
+
 void CVQAlarmInRebar::OnContextMenu(CPoint screenPoint)
 {
     CMenu menu;
     if (m_barId) {
         AddDockItems(menu, m_barId, true);
+        menu.AddSeparator();
+    }
+    if (!m_current.market.empty()) {
+        m_menuStock = StockOf(m_current.code.view(), m_current.market.view());
+        BuildSelfMenu(menu.AddPopup(Format("将《%s》加入自选", m_menuStock.name.str())), SelfMenu::AddTo);
         menu.AddSeparator();
     }
     menu.Add("转到报警行情报价表", [this] { ShowAlarmedInQuoteList(); });

@@ -4,6 +4,7 @@
 
 #include "frameworkapi/controls/ToolBar.h"
 #include "quotes/hub/alarms/AlarmRecords.h"
+#include "quotes/hub/api/Codes.h"
 
 namespace tt {
 class CMenu;
@@ -17,6 +18,8 @@ class CVQViewSysAlarm;
 /// for it lies in the main window, where it cannot be above other windows.
 void AddDockItems(CMenu& menu, int barId, bool greyTopMostInFrame);
 
+/// The record of an alarm's security, as menus and drags hand it on.
+VQLPARAM_STOCKCODE StockOf(std::string_view code, std::string_view market);
 /// Shows a security of a bar's alarm in the chart module, and brings the main window forward.
 void ShowChartOfAlarm(std::string_view code, std::string_view market);
 
@@ -45,6 +48,7 @@ protected:
     void OnLButtonDblClk(UINT flags, CPoint point) override;
     void OnDrag(CPoint pressPoint) override;
     void OnContextMenu(CPoint screenPoint) override;
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 
 private:
     int Rows() const;
@@ -56,6 +60,7 @@ private:
     bool m_hasAlarm = false;
     VQAlarmData m_current, m_previous;
     std::optional<CPoint> m_pressed;
+    VQLPARAM_STOCKCODE m_menuStock;  ///< of the last menu
     CVQViewSysAlarm* m_view = nullptr;
     int m_barId = 0;
     const AlarmBarSettings* m_settings = nullptr;

@@ -195,17 +195,6 @@ ServerAlarmLook LookOf(const ServerAlarmStore& store, int set, const VQSystemAla
     return look;
 }
 
-VQLPARAM_STOCKCODE StockOf(const VQSystemAlarm_Result& alarm)
-{
-    VQLPARAM_STOCKCODE stock;
-    stock.market = alarm.market.view();
-    stock.marketNumber = -1;
-    stock.code = alarm.code.view();
-    if (const auto found = SearchHistoryCode(alarm.code.view(), alarm.market.view()))
-        stock.name = found->name.view().substr(0, 16);
-    return stock;
-}
-
 CVQList_SystemDynAlarm::CVQList_SystemDynAlarm(CVQView_SystemDynAlarm& view) : m_view(view), m_store(view.Store()) {}
 
 int CVQList_SystemDynAlarm::OnCreate()
@@ -277,7 +266,7 @@ std::vector<VQLPARAM_STOCKCODE> CVQList_SystemDynAlarm::SelectedStocks() const
     std::vector<VQLPARAM_STOCKCODE> stocks;
     for (const int record : records) {
         if (const auto* alarm = GetRecordData<VQSystemAlarm_Result>(record); alarm && !alarm->code.empty())
-            stocks.push_back(StockOf(*alarm));
+            stocks.push_back(StockOf(alarm->code.view(), alarm->market.view()));
     }
     return stocks;
 }
