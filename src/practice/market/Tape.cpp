@@ -1,16 +1,16 @@
 #include "practice/market/Tape.h"
 
 #include <cmath>
+#include <utility>
 
 namespace tt::practice {
 
 namespace {
 
-/// Of a trade being a block of many times the usual size, and those sizes.
-constexpr double BlockChance = 1.0 / 400;
-constexpr double SmallestBlock = 10, LargestBlock = 80;
-/// Of a trade at a limit that held since the last one breaking it.
+/// Of a trade at a limit that held since the last one breaking it, and the size of the trade that breaks it, in usual
+/// trades.
 constexpr double SealBreakChance = 1.0 / 120;
+constexpr double SmallestBreak = 20, LargestBreak = 80;
 
 }  // namespace
 
@@ -18,7 +18,7 @@ Tape::Tape(const Security& security, const DayPlan& plan, const Economy& economy
            double etfRatio)
     : m_security(&security), m_plan(plan), m_path(economy.Path(plan.day).data()), m_guide(guide), m_etfRatio(etfRatio),
       m_date(economy.Dates()[plan.day]), m_dice(security.dice.For("ticks").For(m_date)),
-      m_blocks(security.dice.For("blocks").For(m_date)), m_lastSlot(security.Hours().LastSlot()),
+      m_breaks(security.dice.For("breaks").For(m_date)), m_lastSlot(security.Hours().LastSlot()),
       m_nextSlot(plan.Suspended() ? m_lastSlot + 1 : 0)
 {
     const double ticks = m_lastSlot / ((1 + security.longestPause) / 2.0);
@@ -29,9 +29,7 @@ Tape::Tape(const Security& security, const DayPlan& plan, const Economy& economy
         m_rush = m_dice.Between(2, 8);
     }
     m_noise = 0.8 * security.volatility / std::sqrt(ticks);
-    // The blocks are part of the day's volume.
-    const double blockShare = BlockChance * ((SmallestBlock + LargestBlock) / 2 - 1);
-    m_lotsPerTick = static_cast<double>(plan.volume) / security.lot / ticks / (1 + blockShare);
+    m_lotsPerTick = static_cast<double>(plan.volume) / security.lot / ticks;
     m_tick.price = plan.previousClose;
 }
 
@@ -67,9 +65,10 @@ Price Tape::WanderingPrice(int slot)
 Price Tape::BreakingSeal(Price price)
 {
     const bool upper = price == m_plan.upperLimit, lower = price == m_plan.lowerLimit;
-    if (price != m_tick.price || !(upper || lower) || !m_blocks.Chance(SealBreakChance))
+    if (price != m_tick.price || !(upper || lower) || !m_breaks.Chance(SealBreakChance))
         return price;
-    const Price away = (1 + m_blocks.Below(3)) * m_security->tick;
+    const Price away = (1 + m_breaks.Below(3)) * m_security->tick;
+    m_breaking = true;
     return upper ? price - away : price + away;
 }
 
@@ -92,9 +91,9 @@ void Tape::Trade(int slot, Price price)
     const bool index = security.kind == Kind::Index;
     const double size = index ? m_dice.Between(0.7, 1.3) : m_dice.Skewed();
     auto lots = 1 + static_cast<std::int64_t>(m_lotsPerTick * pace * size);
-    // Now and then an institution trades a block at once.
-    if (!index && m_blocks.Chance(BlockChance))
-        lots = static_cast<std::int64_t>(static_cast<double>(lots) * m_blocks.Between(SmallestBlock, LargestBlock));
+    // Breaking a seal takes what queued at the limit: a block.
+    if (std::exchange(m_breaking, false))
+        lots = static_cast<std::int64_t>(static_cast<double>(lots) * m_breaks.Between(SmallestBreak, LargestBreak));
 
     // An index level is no price per share.
     const double unitPrice = index ? m_plan.memberPrice : price;

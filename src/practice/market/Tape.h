@@ -78,7 +78,7 @@ private:
     double m_etfRatio;
     int m_date;
     Dice m_dice;
-    Dice m_blocks;  // of its own, so that the ticks stay as they were
+    Dice m_breaks;  // of the seals breaking: of its own, so that the ticks stay as they were
     int m_lastSlot;
     int m_nextSlot;
     double m_target;    // the own move from the open that the day aims at
@@ -86,7 +86,8 @@ private:
     double m_rush = 1;  // how much faster than evenly it heads for its target
     double m_noise;     // its deviation per tick
     double m_lotsPerTick;
-    int m_pressing = 0;  // trades at a limit still to take the queue there before it seals
+    int m_pressing = 0;       // trades at a limit still to take the queue there before it seals
+    bool m_breaking = false;  // the next trade breaks a seal
     Tick m_tick;
 };
 

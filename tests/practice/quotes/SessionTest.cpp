@@ -526,13 +526,15 @@ TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)
         EXPECT_TRUE(fetch(path).empty()) << path;
 }
 
-/// What an alarm document of the terminal watches for by default: lots, 10,000 yuan, and 3.5 % in 30 minutes.
+/// What an alarm document of the terminal watches for by default, but for single trades of 2 million yuan, as a
+/// relay's kinds have it: a terminal's 5 million are rare among a few hundred shares.
 std::array<SysAlarmParameter, 11> TerminalAlarmDefaults()
 {
     std::array<SysAlarmParameter, 11> parameters{};
     for (SysAlarmParameter& parameter : parameters)
         parameter.active = 1;
-    parameters[0].threshold = parameters[1].threshold = 500;
+    parameters[0].threshold = 500;
+    parameters[1].threshold = 200;
     for (const int fast : {2, 3})
         parameters[fast] = {.active = 1, .periodIndex = 5, .threshold = std::bit_cast<std::int32_t>(3.5f)};
     return parameters;
@@ -564,11 +566,33 @@ struct ClientAlarms {
     }
 };
 
+/// The latest day on which an A share trades far more than it ever did, as the practice market plans it: a record
+/// volume is rare among a few hundred shares.
+int DayOfRecordVolume(const MarketSettings& settings)
+{
+    const Market market(settings, Today);
+    int latest = 0;
+    for (int id = 0; id < std::ssize(market.Securities()); ++id) {
+        if (!market.Securities()[id].IsAShare())
+            continue;
+        std::int64_t most = 0;
+        for (const DayPlan& plan : market.Plans(id)) {
+            if (plan.volume > most * 3 / 2 && most > 0)
+                latest = std::max(latest, market.Dates()[plan.day]);
+            most = std::max(most, plan.volume);
+        }
+    }
+    return latest;
+}
+
 TEST(PracticeSession, ADayRaisesEverySystemAlarmOnTheClientAndOnTheServer)
 {
+    constexpr MarketSettings kMarket{3, 600};
+    const int date = DayOfRecordVolume(kMarket);
+    ASSERT_GT(date, 0);
     for (const int level : {0, 2}) {
-        SCOPED_TRACE(Format("level %d", level));
-        TradingDay day({{3, 600}, level}, {Today, At(9, 30)}, DataPath("server"));
+        SCOPED_TRACE(Format("level %d on %d", level, date));
+        TradingDay day({kMarket, level}, {date, At(9, 30)}, DataPath(Format("server%d", level)));
         while (day.WarmUp()) {
         }
         CVQTradeData& engine = day.Engine();
@@ -603,8 +627,8 @@ TEST(PracticeSession, ADayRaisesEverySystemAlarmOnTheClientAndOnTheServer)
             for (const VQSystemAlarm_Result& alarm : day.Alarms().Since(serverSeen))
                 server.insert(alarm.kind);
         }
-        // The market's prices return to their companies' worth, so a share at its lowest in ten years is rare: the
-        // new lows of this day are those of bonds, which the server does not watch and Level 1 does not carry.
+        // The market's prices return to their companies' worth, so a share at its lowest in ten years is rare: the new
+        // lows of this day are those of securities that the server does not watch and Level 1 does not carry.
         std::set<int> allClient, allServer;
         for (int code = SysAlarmResult::LargeVolume; code <= SysAlarmResult::RecordVolume; ++code) {
             if (level == 2 || code != SysAlarmResult::NewLow)
