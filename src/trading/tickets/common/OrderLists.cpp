@@ -16,24 +16,6 @@ constexpr ListColumnOptions kDate{.format = ListFormat::Date, .align = ListAlign
 constexpr auto Business = [](const auto& row) { return GetBusinessTypeText(row.cBsType, row.cBsSubType); };
 constexpr auto MarketName = [](const auto& row) { return GetMarketText(row.cMarket); };
 
-COLORREF SideColor(char side, char category = CATEGORY_NORMAL)
-{
-    constexpr COLORREF kTeal = 0x808000, kDarkTeal = 0x404000;
-    if (category == CATEGORY_CANCEL)
-        return kTeal;
-    switch (side) {
-    case SIDE_BUY:
-    case SIDE_FINANCING_BUY:
-    case SIDE_BUY_TO_RETURN: return TradeColor::Red;
-    case SIDE_SELL:
-    case SIDE_LENDING_SELL:
-    case SIDE_SELL_TO_REPAY: return TradeColor::Blue;
-    case SIDE_ETF_CREATE: return kTeal;
-    case SIDE_ETF_REDEEM: return kDarkTeal;
-    default: return Color::Black;
-    }
-}
-
 using Working = tagAns_Fun1025;
 const CVQList_KCD::Columns kWorkingColumns = {
     {"时间", 72, &Working::nOrderTime, kTime}, {"日期", 80, &Working::nOrderDate, kDate},
@@ -112,6 +94,24 @@ CVQList_HisMade::Columns PastDealColumns(bool credit)
 
 }  // namespace
 
+COLORREF TradeSideColor(char side, char category)
+{
+    constexpr COLORREF kTeal = 0x808000, kDarkTeal = 0x404000;
+    if (category == CATEGORY_CANCEL)
+        return kTeal;
+    switch (side) {
+    case SIDE_BUY:
+    case SIDE_FINANCING_BUY:
+    case SIDE_BUY_TO_RETURN: return TradeColor::Red;
+    case SIDE_SELL:
+    case SIDE_LENDING_SELL:
+    case SIDE_SELL_TO_REPAY: return TradeColor::Blue;
+    case SIDE_ETF_CREATE: return kTeal;
+    case SIDE_ETF_REDEEM: return kDarkTeal;
+    default: return Color::Black;
+    }
+}
+
 CVQList_KCD::CVQList_KCD(TicketAccount& account) : CancelPage(FUN_CANCEL_ORDER, account, kWorkingColumns, "可撤单委托")
 {
     SetCaptions({"撤  单", "全部撤单 /"});
@@ -137,13 +137,18 @@ void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
 
 std::optional<COLORREF> CVQList_KCD::ColorOf(const Working& order) const
 {
-    return SideColor(order.cBsType, order.cOrderCategory);
+    return TradeSideColor(order.cBsType, order.cOrderCategory);
 }
 
 CancelQuestion CVQList_KCD::QuestionFor(const Working& order) const
 {
     if (m_account.IsCredit())
         return {"是否对选中的可撤单进行撤单？", "撤单确认"};
+    return StockCancelQuestion(order);
+}
+
+CancelQuestion StockCancelQuestion(const tagAns_Fun1025& order)
+{
     const auto quote = quotes::GetQuoteByCode(order.szCode, GetQuoteMarketCode(order.cMarket));
     return {Format("委托编号: %s\n委托品种: %s %s\n委托类别: %s\n价格: %4.*f\n数量：%d", order.szContractNo,
                    order.szCode, order.szName, order.cBsType == SIDE_BUY ? "买入" : "卖出", quote ? quote->decimals : 3,
@@ -173,7 +178,7 @@ CVQList_Order::CVQList_Order(TicketAccount& account)
 
 std::optional<COLORREF> CVQList_Order::ColorOf(const Order& order) const
 {
-    return SideColor(order.cBsType, order.cOrderCategory);
+    return TradeSideColor(order.cBsType, order.cOrderCategory);
 }
 
 CVQList_Made::CVQList_Made(TicketAccount& account)
@@ -196,7 +201,7 @@ bool CVQList_Made::Shows(const Deal& deal) const
 
 std::optional<COLORREF> CVQList_Made::ColorOf(const Deal& deal) const
 {
-    return SideColor(deal.cBsType);
+    return TradeSideColor(deal.cBsType);
 }
 
 CVQList_HisMade::CVQList_HisMade(TicketAccount& account)
@@ -215,7 +220,7 @@ bool CVQList_HisMade::Shows(const PastDeal& deal) const
 
 std::optional<COLORREF> CVQList_HisMade::ColorOf(const PastDeal& deal) const
 {
-    return SideColor(deal.cBsType);
+    return TradeSideColor(deal.cBsType);
 }
 
 }  // namespace tt::trading

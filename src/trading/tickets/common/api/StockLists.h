@@ -9,6 +9,11 @@
 
 namespace tt::trading {
 
+/// The text colour of an order, deal or working order by its side; a cancel's record is teal.
+TT_API COLORREF TradeSideColor(char side, char category = CATEGORY_NORMAL);
+/// The question before a stock account's working order is cancelled.
+TT_API CancelQuestion StockCancelQuestion(const tagAns_Fun1025& order);
+
 /// The orders that can still be cancelled.
 class TT_API CVQList_KCD : public CancelPage<QueryList<tagAns_Fun1025>> {
 public:
@@ -61,12 +66,14 @@ public:
     explicit CVQList_HoldStock(TicketAccount& account);
     void TimerReflash() override;
 
-private:
+protected:
     int OnCreate() override;
-    void OnDestroy() override;
-    void Request() override;
     void Reload() override;
     void LayOutBands(CDC& dc, CRect& area) override;
+
+private:
+    void OnDestroy() override;
+    void Request() override;
     std::optional<COLORREF> ColorOf(const tagAns_Fun1023_1& position) const override;
 
     void DrawFunds(CDC& dc, const CRect& block) const;
