@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ TT_API int VQMessageBox(const CWnd* parent, std::string_view text, std::string_v
 TT_API bool AskYesNo(const CWnd* parent, std::string_view text, std::string_view caption = "信息");
 /// Shows a notice in the corner of the main window for a while, without taking the keyboard. Any thread may call.
 TT_API void ShowSystemMessageInfo(std::string_view text, std::string_view title = {}, int milliseconds = 5000);
+/// The same with a button that runs `open` on the window thread and closes the notice.
+TT_API void ShowSystemMessageInfo(std::string_view text, std::string_view title, int milliseconds,
+                                  std::string_view button, std::function<void()> open);
 
 /// Puts text on the clipboard.
 TT_API void CopyTextToSysClipboard(std::string_view text);
@@ -84,5 +88,7 @@ TT_API void Beep(int frequency, int milliseconds);
 TT_API bool PlaySoundFile(const std::filesystem::path& file);
 /// Opens a web or mail address in the user's browser. False for any other kind of address.
 TT_API bool RunIE(std::string_view address);
+/// Opens a file of the data root in the desktop's program for its kind; false for anything else or without one.
+TT_API bool OpenWithDesktop(const std::filesystem::path& file);
 
 }  // namespace tt
