@@ -131,7 +131,7 @@ bool CTaskManager::Execute(std::shared_ptr<CTask> task)
         task->nFirstOrderDate = now.date;
     }
     // Registered, with its real orders stored, before anything is sent: the first answers may come at once.
-    Register(task, true);
+    AddTask(task, true);
     CTaskData row;
     {
         std::scoped_lock guard(task->lock);
@@ -225,7 +225,7 @@ int CTaskManager::CancelBatch(CTask& task)
     return sent;
 }
 
-void CTaskManager::Register(const std::shared_ptr<CTask>& task, bool store)
+void CTaskManager::AddTask(const std::shared_ptr<CTask>& task, bool store)
 {
     {
         std::scoped_lock guard(m_mutex);
@@ -251,7 +251,7 @@ void CTaskManager::AddLoadedTask(std::shared_ptr<CTask> task)
             real->pParent = &order;
     }
     UpdateProgress(*task);
-    Register(task, false);
+    AddTask(task, false);
 }
 
 std::shared_ptr<CTask> CTaskManager::Find(std::string_view batch) const

@@ -77,7 +77,7 @@ public:
 private:
     struct Changes;
 
-    void Register(const std::shared_ptr<CTask>& task, bool store);
+    void AddTask(const std::shared_ptr<CTask>& task, bool store);
     std::string NextBatchNumber();
     void SendAccountOrders(CTask& task);
     void Commit(Changes& changes);

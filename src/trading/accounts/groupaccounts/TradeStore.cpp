@@ -375,12 +375,12 @@ void CGroupAccountsTradeDataBase::InsertTask(const CTask& task)
         std::scoped_lock guard(m_mutex);
         m_numbers.insert(task.chBatchNO.str());
     }
-    Post([this, copy = std::make_shared<CTask>(task)] { WriteTask(*copy); });
+    Post([this, copy = std::make_shared<CTask>(task)] { OnInsertBatch(*copy); });
 }
 
 void CGroupAccountsTradeDataBase::UpdateTask(const CTaskData& row)
 {
-    Post([this, copy = std::make_shared<CTaskData>(row)] { WriteTaskRow(*copy); });
+    Post([this, copy = std::make_shared<CTaskData>(row)] { OnUpdateBatch(*copy); });
 }
 
 void CGroupAccountsTradeDataBase::UpdateGroupOrder(const CGroupOrder& order)
@@ -388,7 +388,7 @@ void CGroupAccountsTradeDataBase::UpdateGroupOrder(const CGroupOrder& order)
     // Only the group order's own row is written: its real orders have their own messages.
     auto copy = std::make_shared<CGroupOrder>(order);
     copy->orders.clear();
-    Post([this, copy] { WriteGroupOrder(*copy); });
+    Post([this, copy] { OnUpdateGroupOrder(*copy); });
 }
 
 void CGroupAccountsTradeDataBase::InsertTrueOrders(const CGroupOrder& order)
@@ -399,7 +399,7 @@ void CGroupAccountsTradeDataBase::InsertTrueOrders(const CGroupOrder& order)
         copies.back().chBatchNO = order.chBatchNO;
         copies.back().pParent = nullptr;
     }
-    Post([this, copies = std::move(copies), group = order.nSN] { WriteTrueOrders(copies, group); });
+    Post([this, copies = std::move(copies), group = order.nSN] { OnInsertOrderItems(copies, group); });
 }
 
 void CGroupAccountsTradeDataBase::UpdateTrueOrder(const COrderItem& order, int groupSN)
@@ -408,12 +408,12 @@ void CGroupAccountsTradeDataBase::UpdateTrueOrder(const COrderItem& order, int g
     if (order.pParent)
         copy.chBatchNO = order.pParent->chBatchNO;
     copy.pParent = nullptr;
-    Post([this, copy = std::move(copy), groupSN] { WriteTrueOrder(copy, groupSN); });
+    Post([this, copy = std::move(copy), groupSN] { OnUpdateOrderItem(copy, groupSN); });
 }
 
 void CGroupAccountsTradeDataBase::InsertProcessedOrder(std::string_view batch, std::string_view key)
 {
-    Post([this, batch = std::string(batch), key = std::string(key)] { WriteProcessedOrder(batch, key); });
+    Post([this, batch = std::string(batch), key = std::string(key)] { OnInsertProcessedOrder(batch, key); });
 }
 
 void CGroupAccountsTradeDataBase::DeleteTask(std::string_view batch)
@@ -423,7 +423,7 @@ void CGroupAccountsTradeDataBase::DeleteTask(std::string_view batch)
         if (const auto found = m_numbers.find(batch); found != m_numbers.end())
             m_numbers.erase(found);
     }
-    Post([this, batch = std::string(batch)] { WriteDeletion(batch); });
+    Post([this, batch = std::string(batch)] { OnDeleteBatch(batch); });
 }
 
 void CGroupAccountsTradeDataBase::SaveOrderReports(int brokerId, std::string_view accountId,
@@ -576,7 +576,7 @@ void CGroupAccountsTradeDataBase::LoadOrderItems(CGroupOrder& group)
     }
 }
 
-void CGroupAccountsTradeDataBase::WriteTask(const CTask& task)
+void CGroupAccountsTradeDataBase::OnInsertBatch(const CTask& task)
 {
     std::scoped_lock guard(m_db.Lock());
     if (!m_db.Execute("BEGIN TRANSACTION"))
@@ -598,21 +598,21 @@ void CGroupAccountsTradeDataBase::WriteTask(const CTask& task)
     m_db.Execute("COMMIT");
 }
 
-void CGroupAccountsTradeDataBase::WriteTaskRow(const CTaskData& row)
+void CGroupAccountsTradeDataBase::OnUpdateBatch(const CTaskData& row)
 {
     CSQLiteQuery update(m_db, UpdateSql("Task", {kTaskColumns}, "chBatchNO=?"));
     BindTask(update, row);
     update.Bind(row.chBatchNO).Run();
 }
 
-void CGroupAccountsTradeDataBase::WriteGroupOrder(const CGroupOrder& order)
+void CGroupAccountsTradeDataBase::OnUpdateGroupOrder(const CGroupOrder& order)
 {
     CSQLiteQuery update(m_db, UpdateSql("GroupOrder", {kGroupColumns, kOrderColumns}, "chBatchNO=? and nSN=?"));
     BindGroupFields(update, order);
     update.Bind(order.chBatchNO).Bind(order.nSN).Run();
 }
 
-void CGroupAccountsTradeDataBase::WriteTrueOrders(const std::vector<COrderItem>& orders, int groupSN)
+void CGroupAccountsTradeDataBase::OnInsertOrderItems(const std::vector<COrderItem>& orders, int groupSN)
 {
     std::scoped_lock guard(m_db.Lock());
     m_db.Execute("BEGIN TRANSACTION");
@@ -627,7 +627,7 @@ void CGroupAccountsTradeDataBase::WriteTrueOrders(const std::vector<COrderItem>&
     m_db.Execute("COMMIT");
 }
 
-void CGroupAccountsTradeDataBase::WriteTrueOrder(const COrderItem& order, int groupSN)
+void CGroupAccountsTradeDataBase::OnUpdateOrderItem(const COrderItem& order, int groupSN)
 {
     std::scoped_lock guard(m_db.Lock());
     if (!m_db.Execute("BEGIN TRANSACTION"))
@@ -647,13 +647,13 @@ void CGroupAccountsTradeDataBase::WriteTrueOrder(const COrderItem& order, int gr
     m_db.Execute("COMMIT");
 }
 
-void CGroupAccountsTradeDataBase::WriteProcessedOrder(const std::string& batch, const std::string& key)
+void CGroupAccountsTradeDataBase::OnInsertProcessedOrder(const std::string& batch, const std::string& key)
 {
     CSQLiteQuery insert(m_db, "insert into ProcessedOrder (chBatchNO, chOrderNumberID) values (?,?)");
     insert.Bind(batch).Bind(key).Run();
 }
 
-void CGroupAccountsTradeDataBase::WriteDeletion(const std::string& batch)
+void CGroupAccountsTradeDataBase::OnDeleteBatch(const std::string& batch)
 {
     for (std::string_view table : {"Task", "ProcessedOrder", "GroupOrder", "TrueOrder", "TrueOrderTransaction"}) {
         CSQLiteQuery erase(m_db, Format("delete from %s where chBatchNO=?", table));

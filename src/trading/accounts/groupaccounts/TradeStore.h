@@ -56,13 +56,13 @@ private:
     void Post(Job job);
     void Run(std::stop_token stop);
 
-    void WriteTask(const CTask& task);
-    void WriteTaskRow(const CTaskData& row);
-    void WriteGroupOrder(const CGroupOrder& order);
-    void WriteTrueOrders(const std::vector<COrderItem>& orders, int groupSN);
-    void WriteTrueOrder(const COrderItem& order, int groupSN);
-    void WriteProcessedOrder(const std::string& batch, const std::string& key);
-    void WriteDeletion(const std::string& batch);
+    void OnInsertBatch(const CTask& task);
+    void OnUpdateBatch(const CTaskData& row);
+    void OnUpdateGroupOrder(const CGroupOrder& order);
+    void OnInsertOrderItems(const std::vector<COrderItem>& orders, int groupSN);
+    void OnUpdateOrderItem(const COrderItem& order, int groupSN);
+    void OnInsertProcessedOrder(const std::string& batch, const std::string& key);
+    void OnDeleteBatch(const std::string& batch);
 
     CSQLiteDataBase m_db;
     mutable std::mutex m_mutex;
