@@ -40,6 +40,22 @@ protected:
         return task;
     }
 
+    static DealRow Fill(const std::string& batch, std::string_view dealNumber, std::int64_t volume)
+    {
+        DealRow fill;
+        fill.chOrderNumber = "A1";
+        fill.chDealNumber = dealNumber;
+        fill.nTradeDate = 20260105;
+        fill.chCode = "600000";
+        fill.chMarket = "SH";
+        fill.chSide = 'B';
+        fill.chOrderGroup = batch;
+        fill.dPrice = 10;
+        fill.iVolumn = volume;
+        fill.chAccountID = "88010001";
+        return fill;
+    }
+
     Path m_folder = std::filesystem::temp_directory_path() / ("GroupAccountsStore-" + std::to_string(::getpid()));
     FakeQuotes m_quotes;
 };
@@ -66,18 +82,7 @@ TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
         report.szContractNo = "A1";
         report.cMarket = TRADE_MARKET_SH;
         manager->OnOrderReports(first, std::vector{report});
-        DealRow fill;
-        fill.chOrderNumber = "A1";
-        fill.chDealNumber = "D1";
-        fill.nTradeDate = 20260105;
-        fill.chCode = "600000";
-        fill.chMarket = "SH";
-        fill.chSide = 'B';
-        fill.chOrderGroup = number;
-        fill.dPrice = 10;
-        fill.iVolumn = 100;
-        fill.chAccountID = "88010001";
-        manager->OnDeals(first, std::vector{fill});
+        manager->OnDeals(first, std::vector{Fill(number, "D1", 100)});
         // Closed with the writes still queued: none of them may be lost.
     }
 
@@ -99,20 +104,7 @@ TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
     EXPECT_EQ(task->iMadeVolumn, 100);
 
     // The same fill told again after the restart is not counted twice; a new one is.
-    DealRow again;
-    again.chOrderNumber = "A1";
-    again.chDealNumber = "D1";
-    again.nTradeDate = 20260105;
-    again.chCode = "600000";
-    again.chMarket = "SH";
-    again.chSide = 'B';
-    again.chOrderGroup = number;
-    again.dPrice = 10;
-    again.iVolumn = 100;
-    again.chAccountID = "88010001";
-    DealRow later = again;
-    later.chDealNumber = "D2";
-    manager->OnDeals(first, std::vector{again, later});
+    manager->OnDeals(first, std::vector{Fill(number, "D1", 100), Fill(number, "D2", 100)});
     EXPECT_EQ(task->groupOrders[0].iMadeVolumn, 200);
 
     // A new batch does not take the number of one that is stored.

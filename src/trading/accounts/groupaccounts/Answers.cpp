@@ -93,6 +93,25 @@ bool ForAccountOrders(CTask& task, CAccount& account, std::string_view code, Vis
     return false;
 }
 
+/// Gives a record to the first real order of the account's group orders in its security that `apply` takes, and
+/// notes both as changed; `taken` then sees the group order. Whether one took it.
+template <class Apply, class Taken>
+bool ApplyToFirst(CTask& task, CAccount& account, std::string_view code, CTaskManager::Changes& changes, Apply&& apply,
+                  Taken&& taken)
+{
+    return ForAccountOrders(task, account, code, [&](CGroupOrder& group) {
+        for (auto& order : group.orders) {
+            if (!apply(group, *order))
+                continue;
+            CTaskManager::Changes::Add(changes.orders, order.get());
+            CTaskManager::Changes::Add(changes.groupOrders, &group);
+            taken(group, *order);
+            return true;
+        }
+        return false;
+    });
+}
+
 bool MatchOrderReport(const struExchangeOrderInfo& report, COrderItem& order)
 {
     if (!order.chOrderNumber.empty() || order.chStatus != ORDER_NEW)
@@ -211,24 +230,19 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
         std::scoped_lock guard(task->lock);
         if (task->processedReportKeys.contains(key))
             continue;
-        const bool applied = ForAccountOrders(*task, account, report.szCode, [&](CGroupOrder& group) {
-            for (auto& order : group.orders) {
-                if (!MatchOrderReport(report, *order))
-                    continue;
-                if (order->chStatus == ORDER_FAILED) {
+        const bool applied = ApplyToFirst(
+            *task, account, report.szCode, changes,
+            [&](CGroupOrder&, COrderItem& order) { return MatchOrderReport(report, order); },
+            [](CGroupOrder& group, const COrderItem& order) {
+                if (order.chStatus == ORDER_FAILED) {
                     group.chStatus = ORDER_FAILED;
                     group.szTxtStatus = "错误";
-                    group.chRemark = order->chRemark;
-                } else if (!order->chOrderNumber.empty()) {
+                    group.chRemark = order.chRemark;
+                } else if (!order.chOrderNumber.empty()) {
                     group.chStatus = ORDER_REPORTED;
                     group.szTxtStatus = "已报";
                 }
-                Changes::Add(changes.orders, order.get());
-                Changes::Add(changes.groupOrders, &group);
-                return true;
-            }
-            return false;
-        });
+            });
         if (applied) {
             Changes::Add(changes.tasks, finder.Current());
             task->processedReportKeys.insert(key);
@@ -261,21 +275,16 @@ void CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> order
         std::scoped_lock guard(task->lock);
         if (final && task->processedOrderKeys.contains(key))
             continue;
-        const bool applied = ForAccountOrders(*task, account, row->chCode, [&](CGroupOrder& group) {
-            for (auto& order : group.orders) {
-                if (!MatchOrderRow(*order, *row))
-                    continue;
-                Changes::Add(changes.orders, order.get());
-                Changes::Add(changes.groupOrders, &group);
+        const bool applied = ApplyToFirst(
+            *task, account, row->chCode, changes,
+            [&](CGroupOrder&, COrderItem& order) { return MatchOrderRow(order, *row); },
+            [&](CGroupOrder& group, const COrderItem&) {
                 if (row->chStatus == ORDER_FAILED) {
                     group.setErrOrderNo.insert(row->chOrderNumber.str());
                     group.chStatus = ORDER_FAILED;
                     group.chRemark = row->chRemark;
                 }
-                return true;
-            }
-            return false;
-        });
+            });
         if (!applied)
             continue;
         Changes::Add(changes.tasks, finder.Current());
@@ -307,20 +316,15 @@ void CTaskManager::OnDeals(CAccount& account, std::span<const DealRow> deals)
         std::scoped_lock guard(task->lock);
         if (task->processedDealKeys.contains(key))
             continue;
-        const bool applied = ForAccountOrders(*task, account, deal.chCode, [&](CGroupOrder& group) {
-            if (group.chStatus == GROUP_FILLED)
-                return false;
-            for (auto& order : group.orders) {
-                if (!ApplyDeal(*order, deal))
-                    continue;
-                Changes::Add(changes.orders, order.get());
-                Changes::Add(changes.groupOrders, &group);
+        const bool applied = ApplyToFirst(
+            *task, account, deal.chCode, changes,
+            [&](CGroupOrder& group, COrderItem& order) {
+                return group.chStatus != GROUP_FILLED && ApplyDeal(order, deal);
+            },
+            [&](CGroupOrder& group, const COrderItem&) {
                 if (deal.chStatus == '2')
                     group.setErrOrderNo.insert(deal.chOrderNumber.str());
-                return true;
-            }
-            return false;
-        });
+            });
         if (applied) {
             Changes::Add(changes.tasks, finder.Current());
             task->processedDealKeys.insert(key);

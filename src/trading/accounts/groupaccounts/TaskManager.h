@@ -74,9 +74,10 @@ public:
     /// Recomputes a batch from its group orders; the caller holds its lock.
     static void UpdateProgress(CTask& task);
 
-private:
+    /// What one call of the answers changed.
     struct Changes;
 
+private:
     void AddTask(const std::shared_ptr<CTask>& task, bool store);
     std::string NextBatchNumber();
     void SendAccountOrders(CTask& task);
