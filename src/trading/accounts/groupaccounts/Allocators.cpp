@@ -44,18 +44,14 @@ class CSameVolumnAllocator : public COrderAllocator {
 public:
     using COrderAllocator::COrderAllocator;
 
-    bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out) override
+protected:
+    void SetValue(double value) override
     {
-        if (!target)
-            return false;
-        m_volume = static_cast<std::int64_t>(TakeParam(params));
+        m_volume = static_cast<std::int64_t>(value);
         if (m_side == 'B')
             m_volume = RoundToUnit(m_volume);
-        AllocateOver(*target, out);
-        return true;
     }
 
-protected:
     std::int64_t m_volume = 0;
 };
 
@@ -114,7 +110,7 @@ public:
     {
         if (!target)
             return false;
-        m_percent = TakeParam(params);
+        m_value = TakeParam(params);
         AllocateOver(*target, out);
         return true;
     }
@@ -126,12 +122,10 @@ private:
         if (!CanPrice(order))
             return;
         const std::int64_t want =
-            RoundToUnit(static_cast<std::int64_t>(m_percent / 100 * order.dTotalAssets / order.dOrderPrice));
+            RoundToUnit(static_cast<std::int64_t>(m_value / 100 * order.dTotalAssets / order.dOrderPrice));
         order.iTargetVolume = want;
         order.iOrderVolumn = std::min(want, Affordable(order));
     }
-
-    double m_percent = 0;
 };
 
 /// A total volume shared over the accounts by a weight. Accounts that cannot take their share come first: what
@@ -343,30 +337,12 @@ private:
     std::string_view LimitRemark() const override { return kNotEnoughShares; }
 };
 
-/// Allocators of one percentage that size each account's order from its own position and assets.
-class CPercentAllocator : public COrderAllocator {
-public:
-    using COrderAllocator::COrderAllocator;
-
-    bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out) override
-    {
-        if (!target)
-            return false;
-        m_percent = TakeParam(params);
-        AllocateOver(*target, out);
-        return true;
-    }
-
-protected:
-    double m_percent = 0;
-};
-
 /// Buys up to a target share of the assets in the security.
-class CAdjustPositionByPecent_Buy : public CPercentAllocator {
+class CAdjustPositionByPecent_Buy : public COrderAllocator {
 public:
     CAdjustPositionByPecent_Buy()
-        : CPercentAllocator("按目标仓位买入", "如果当前品种仓位（持仓市值占总资产比例）不足，则买入补足",
-                            PercentParam("目标仓位"), "请输入目标仓位")
+        : COrderAllocator("按目标仓位买入", "如果当前品种仓位（持仓市值占总资产比例）不足，则买入补足",
+                          PercentParam("目标仓位"), "请输入目标仓位")
     {
     }
 
@@ -377,7 +353,7 @@ private:
         if (!CanPrice(order))
             return;
         const double need =
-            m_percent / 100 * order.dTotalAssets - static_cast<double>(order.iHoldVolumn) * order.dLastPrice;
+            m_value / 100 * order.dTotalAssets - static_cast<double>(order.iHoldVolumn) * order.dLastPrice;
         if (need <= 0)
             return;
         const std::int64_t want = RoundToUnit(static_cast<std::int64_t>(need / order.dOrderPrice));
@@ -387,11 +363,11 @@ private:
 };
 
 /// Sells what exceeds a target share of the assets.
-class CAdjustPositionByPecent_Sell : public CPercentAllocator {
+class CAdjustPositionByPecent_Sell : public COrderAllocator {
 public:
     CAdjustPositionByPecent_Sell()
-        : CPercentAllocator("按目标仓位卖出", "如果当前品种的持仓市值占总资产比例超标，则卖出超标部分",
-                            PercentParam("目标仓位"), "请输入目标仓位")
+        : COrderAllocator("按目标仓位卖出", "如果当前品种的持仓市值占总资产比例超标，则卖出超标部分",
+                          PercentParam("目标仓位"), "请输入目标仓位")
     {
     }
 
@@ -402,7 +378,7 @@ private:
         if (!CanPrice(order))
             return;
         const double excess =
-            static_cast<double>(order.iHoldVolumn) * order.dLastPrice - m_percent / 100 * order.dTotalAssets;
+            static_cast<double>(order.iHoldVolumn) * order.dLastPrice - m_value / 100 * order.dTotalAssets;
         if (excess <= 0)
             return;
         const std::int64_t want = RoundToUnit(static_cast<std::int64_t>(excess / order.dOrderPrice));
@@ -412,11 +388,11 @@ private:
 };
 
 /// Sells a share of what is available; all of it, odd lot included, at 100%.
-class CAvlidFundPercentAllocator_Sell : public CPercentAllocator {
+class CAvlidFundPercentAllocator_Sell : public COrderAllocator {
 public:
     CAvlidFundPercentAllocator_Sell()
-        : CPercentAllocator("按持仓比例卖出", "每个账户按可用数量比例卖出（单笔超过100万股自动拆单）",
-                            PercentParam("平仓比例"), "请输入平仓比例")
+        : COrderAllocator("按持仓比例卖出", "每个账户按可用数量比例卖出（单笔超过100万股自动拆单）",
+                          PercentParam("平仓比例"), "请输入平仓比例")
     {
     }
 
@@ -427,14 +403,23 @@ private:
         if (!CanPrice(order))
             return;
         order.iOrderVolumn =
-            m_percent == 100
+            m_value == 100
                 ? order.iAvailVolumn
-                : RoundToUnit(static_cast<std::int64_t>(static_cast<double>(order.iAvailVolumn) * m_percent / 100));
+                : RoundToUnit(static_cast<std::int64_t>(static_cast<double>(order.iAvailVolumn) * m_value / 100));
         order.iTargetVolume = order.iOrderVolumn;
     }
 };
 
 }  // namespace
+
+bool COrderAllocator::Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out)
+{
+    if (!target)
+        return false;
+    SetValue(TakeParam(params));
+    AllocateOver(*target, out);
+    return true;
+}
 
 COrderAllocator::COrderAllocator(std::string name, std::string description, AllocParam param, std::string prompt)
     : m_name(std::move(name)), m_description(std::move(description)), m_prompt(std::move(prompt)),

@@ -50,11 +50,13 @@ public:
     /// The number to type; whether a random price may be chosen.
     virtual std::vector<AllocParam> GetParams(bool& randomAllowed) const;
     /// One group order per account of the target; false without a target. An empty list throws the prompt.
-    virtual bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out) = 0;
+    virtual bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out);
 
 protected:
     COrderAllocator(std::string name, std::string description, AllocParam param, std::string prompt);
 
+    /// Keeps the typed number for the fills.
+    virtual void SetValue(double value) { m_value = value; }
     /// Everything but the volume: account, security, price, and the account's funds and position.
     virtual void FillOrder(CAccount& account, CGroupOrder& order);
     /// The accounts of a target that take part, in the group's order.
@@ -73,6 +75,7 @@ protected:
     char m_side = 'B';
     std::string m_code, m_market, m_securityName;
     int m_decimals = 2;
+    double m_value = 0;  ///< the typed number
 
 private:
     double NextPrice();
