@@ -336,7 +336,7 @@ void CGroupAccountsTradeDataBase::Post(Job job)
 void CGroupAccountsTradeDataBase::Run(std::stop_token stop)
 {
     for (;;) {
-        Job job;
+        std::deque<Job> jobs;
         {
             std::unique_lock guard(m_mutex);
             // A stop ends the thread only once the queue is empty: every write asked for is made.
@@ -345,11 +345,18 @@ void CGroupAccountsTradeDataBase::Run(std::stop_token stop)
                 m_idle.notify_all();
                 return;
             }
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
+            jobs.swap(m_jobs);
             m_busy = true;
         }
-        job();
+        // What has queued up is written in one transaction: one sync for a run of answers, not one for each row.
+        {
+            std::scoped_lock database(m_db.Lock());
+            const bool grouped = m_db.Execute("BEGIN TRANSACTION");
+            for (Job& job : jobs)
+                job();
+            if (grouped)
+                m_db.Execute("COMMIT");
+        }
         std::scoped_lock guard(m_mutex);
         m_busy = false;
         if (m_jobs.empty())
@@ -436,9 +443,6 @@ void CGroupAccountsTradeDataBase::SaveOrderReports(int brokerId, std::string_vie
     if (rows.empty())
         return;
     Post([this, broker = Format("%d", brokerId), account = std::string(accountId), rows = std::move(rows)] {
-        std::scoped_lock guard(m_db.Lock());
-        if (!m_db.Execute("BEGIN TRANSACTION"))
-            return;
         CSQLiteQuery insert(m_db, "insert into ExchangeOrderInfo (brokerID, accountID, chOrderNumber, chOrderGroup, "
                                   "nFunID, nDate, nTime, chStatus, chStockCode, cFlag, chTradeFlag, nOrderVolumn, "
                                   "nOrderPrice, chErrMsg, chMarketType) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
@@ -459,7 +463,6 @@ void CGroupAccountsTradeDataBase::SaveOrderReports(int brokerId, std::string_vie
                 .Bind(row.szErrorText)
                 .BindChar(static_cast<char>(row.cMarket))
                 .Run();
-        m_db.Execute("COMMIT");
     });
 }
 
@@ -578,9 +581,6 @@ void CGroupAccountsTradeDataBase::LoadOrderItems(CGroupOrder& group)
 
 void CGroupAccountsTradeDataBase::OnInsertBatch(const CTask& task)
 {
-    std::scoped_lock guard(m_db.Lock());
-    if (!m_db.Execute("BEGIN TRANSACTION"))
-        return;
     {
         CSQLiteQuery insert(m_db, InsertSql("Task", {kKey, kTaskColumns}));
         insert.Bind(task.chBatchNO);
@@ -595,7 +595,6 @@ void CGroupAccountsTradeDataBase::OnInsertBatch(const CTask& task)
             insert.Run();
         }
     }
-    m_db.Execute("COMMIT");
 }
 
 void CGroupAccountsTradeDataBase::OnUpdateBatch(const CTaskData& row)
@@ -614,37 +613,27 @@ void CGroupAccountsTradeDataBase::OnUpdateGroupOrder(const CGroupOrder& order)
 
 void CGroupAccountsTradeDataBase::OnInsertOrderItems(const std::vector<COrderItem>& orders, int groupSN)
 {
-    std::scoped_lock guard(m_db.Lock());
-    m_db.Execute("BEGIN TRANSACTION");
-    {
-        CSQLiteQuery insert(m_db, InsertSql("TrueOrder", {kRealKey, kOrderColumns, kRealOrderColumns}));
-        for (const COrderItem& order : orders) {
-            insert.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN);
-            BindRealFields(insert, order);
-            insert.Run();
-        }
+    CSQLiteQuery insert(m_db, InsertSql("TrueOrder", {kRealKey, kOrderColumns, kRealOrderColumns}));
+    for (const COrderItem& order : orders) {
+        insert.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN);
+        BindRealFields(insert, order);
+        insert.Run();
     }
-    m_db.Execute("COMMIT");
 }
 
 void CGroupAccountsTradeDataBase::OnUpdateOrderItem(const COrderItem& order, int groupSN)
 {
-    std::scoped_lock guard(m_db.Lock());
-    if (!m_db.Execute("BEGIN TRANSACTION"))
-        return;
     {
         CSQLiteQuery update(
             m_db, UpdateSql("TrueOrder", {kOrderColumns, kRealOrderColumns}, "chBatchNO=? and nGroupSN=? and nSN=?"));
         BindRealFields(update, order);
         update.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN).Run();
     }
-    {
-        CSQLiteQuery insert(m_db, "insert into TrueOrderTransaction (chBatchNo, nGroupSN, nSN, chMadeNumber, "
-                                  "nOrderDate) values (?,?,?,?,?)");
-        for (const std::string& number : order.setNewDealNo)
-            insert.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN).Bind(number).Bind(order.nOrderDate).Run();
-    }
-    m_db.Execute("COMMIT");
+    CSQLiteQuery insert(m_db, "insert into TrueOrderTransaction (chBatchNo, nGroupSN, nSN, chMadeNumber, nOrderDate) "
+                              "values (?,?,?,?,?)");
+    // A number stored before breaks the key and is not written again.
+    for (const std::string& number : order.setNewDealNo)
+        insert.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN).Bind(number).Bind(order.nOrderDate).Run();
 }
 
 void CGroupAccountsTradeDataBase::OnInsertProcessedOrder(const std::string& batch, const std::string& key)
