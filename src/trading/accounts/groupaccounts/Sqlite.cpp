@@ -1,6 +1,7 @@
 #include "trading/accounts/groupaccounts/Sqlite.h"
 
 #include "base/Log.h"
+#include "base/Text.h"
 
 #include <sqlite3.h>
 
@@ -27,6 +28,9 @@ bool CSQLiteDataBase::Open(const Path& file)
 void CSQLiteDataBase::Close()
 {
     std::scoped_lock guard(m_mutex);
+    for (auto& [sql, statement] : m_statements)
+        sqlite3_finalize(statement);
+    m_statements.clear();
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -55,20 +59,43 @@ void CSQLiteDataBase::AddColumnIfMissing(std::string_view table, std::string_vie
     Execute(std::string("ALTER TABLE ") + std::string(table) + " ADD " + std::string(column) + " " + std::string(type));
 }
 
-CSQLiteQuery::CSQLiteQuery(CSQLiteDataBase& db, std::string_view sql) : m_db(db)
+sqlite3_stmt* CSQLiteDataBase::Take(std::string_view sql)
+{
+    if (const auto cached = m_statements.find(sql); cached != m_statements.end()) {
+        sqlite3_stmt* statement = cached->second;
+        m_statements.erase(cached);
+        return statement;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (m_db && sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        LogWarning("SQLite: %s", sqlite3_errmsg(m_db));
+        statement = nullptr;
+    }
+    return statement;
+}
+
+void CSQLiteDataBase::Give(std::string_view sql, sqlite3_stmt* statement)
+{
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    // The schema is made once: its statements are not worth keeping.
+    if (StartsWithNoCase(sql, "create") || StartsWithNoCase(sql, "alter")) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    m_statements.emplace(std::string(sql), statement);
+}
+
+CSQLiteQuery::CSQLiteQuery(CSQLiteDataBase& db, std::string_view sql) : m_db(db), m_sql(sql)
 {
     m_db.Lock().lock();
-    if (db.Handle() &&
-        sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()), &m_statement, nullptr) != SQLITE_OK) {
-        LogWarning("SQLite: %s", sqlite3_errmsg(db.Handle()));
-        m_statement = nullptr;
-    }
+    m_statement = m_db.Take(m_sql);
 }
 
 CSQLiteQuery::~CSQLiteQuery()
 {
     if (m_statement)
-        sqlite3_finalize(m_statement);
+        m_db.Give(m_sql, m_statement);
     m_db.Lock().unlock();
 }
 

@@ -7,6 +7,7 @@
 #include "base/Paths.h"
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -37,8 +38,17 @@ public:
     sqlite3* Handle() const { return m_db; }
 
 private:
+    friend class CSQLiteQuery;
+
+    /// A prepared statement of that text, from the cache or new; null when it cannot be prepared.
+    sqlite3_stmt* Take(std::string_view sql);
+    /// Back into the cache, reset, for the next query of that text.
+    void Give(std::string_view sql, sqlite3_stmt* statement);
+
     sqlite3* m_db = nullptr;
     std::recursive_mutex m_mutex;
+    /// Statements are prepared once: a store writes the same few thousands of times.
+    std::multimap<std::string, sqlite3_stmt*, std::less<>> m_statements;
 };
 
 /// A prepared statement. Bind() and the readers count the positions themselves: a row is written and read as the
@@ -88,6 +98,7 @@ public:
 
 private:
     CSQLiteDataBase& m_db;
+    std::string m_sql;
     sqlite3_stmt* m_statement = nullptr;
     int m_bind = 0;
     int m_column = 0;

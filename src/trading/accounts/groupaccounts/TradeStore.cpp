@@ -582,13 +582,15 @@ void CGroupAccountsTradeDataBase::LoadOrderItems(CGroupOrder& group)
 void CGroupAccountsTradeDataBase::OnInsertBatch(const CTask& task)
 {
     {
-        CSQLiteQuery insert(m_db, InsertSql("Task", {kKey, kTaskColumns}));
+        static const std::string sql = InsertSql("Task", {kKey, kTaskColumns});
+        CSQLiteQuery insert(m_db, sql);
         insert.Bind(task.chBatchNO);
         BindTask(insert, task);
         insert.Run();
     }
     if (!task.groupOrders.empty()) {
-        CSQLiteQuery insert(m_db, InsertSql("GroupOrder", {kGroupKey, kGroupColumns, kOrderColumns}));
+        static const std::string sql = InsertSql("GroupOrder", {kGroupKey, kGroupColumns, kOrderColumns});
+        CSQLiteQuery insert(m_db, sql);
         for (std::size_t i = 0; i < task.groupOrders.size(); ++i) {
             insert.Bind(task.chBatchNO).Bind(static_cast<int>(i));
             BindGroupFields(insert, task.groupOrders[i]);
@@ -599,21 +601,24 @@ void CGroupAccountsTradeDataBase::OnInsertBatch(const CTask& task)
 
 void CGroupAccountsTradeDataBase::OnUpdateBatch(const CTaskData& row)
 {
-    CSQLiteQuery update(m_db, UpdateSql("Task", {kTaskColumns}, "chBatchNO=?"));
+    static const std::string sql = UpdateSql("Task", {kTaskColumns}, "chBatchNO=?");
+    CSQLiteQuery update(m_db, sql);
     BindTask(update, row);
     update.Bind(row.chBatchNO).Run();
 }
 
 void CGroupAccountsTradeDataBase::OnUpdateGroupOrder(const CGroupOrder& order)
 {
-    CSQLiteQuery update(m_db, UpdateSql("GroupOrder", {kGroupColumns, kOrderColumns}, "chBatchNO=? and nSN=?"));
+    static const std::string sql = UpdateSql("GroupOrder", {kGroupColumns, kOrderColumns}, "chBatchNO=? and nSN=?");
+    CSQLiteQuery update(m_db, sql);
     BindGroupFields(update, order);
     update.Bind(order.chBatchNO).Bind(order.nSN).Run();
 }
 
 void CGroupAccountsTradeDataBase::OnInsertOrderItems(const std::vector<COrderItem>& orders, int groupSN)
 {
-    CSQLiteQuery insert(m_db, InsertSql("TrueOrder", {kRealKey, kOrderColumns, kRealOrderColumns}));
+    static const std::string sql = InsertSql("TrueOrder", {kRealKey, kOrderColumns, kRealOrderColumns});
+    CSQLiteQuery insert(m_db, sql);
     for (const COrderItem& order : orders) {
         insert.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN);
         BindRealFields(insert, order);
@@ -624,8 +629,9 @@ void CGroupAccountsTradeDataBase::OnInsertOrderItems(const std::vector<COrderIte
 void CGroupAccountsTradeDataBase::OnUpdateOrderItem(const COrderItem& order, int groupSN)
 {
     {
-        CSQLiteQuery update(
-            m_db, UpdateSql("TrueOrder", {kOrderColumns, kRealOrderColumns}, "chBatchNO=? and nGroupSN=? and nSN=?"));
+        static const std::string sql =
+            UpdateSql("TrueOrder", {kOrderColumns, kRealOrderColumns}, "chBatchNO=? and nGroupSN=? and nSN=?");
+        CSQLiteQuery update(m_db, sql);
         BindRealFields(update, order);
         update.Bind(order.chBatchNO).Bind(groupSN).Bind(order.nSN).Run();
     }
