@@ -1,0 +1,32 @@
+#pragma once
+
+// What every window of the plug-in shares: its stock accounts, its settings and its cancel-and-chase service.
+
+#include "frameworkapi/tradesettings/SetMgr.h"
+#include "trading/core/cancelchase/api/KCDMgr.h"
+#include "trading/tickets/common/api/TicketAccount.h"
+
+namespace tt::trading::fundarbitrage {
+
+/// The resource "ETFAbrSys" and its view "ETF套利".
+inline constexpr int kViewId = 4603;
+
+/// The plug-in's stock accounts.
+TicketAccount& FundAccount();
+inline CUserInfoMgr& Accounts()
+{
+    return FundAccount().Registry();
+}
+
+/// The fee rates and their page; the module keeps no settings of its own.
+class CMySetMgr : public CSetMgr {
+public:
+    static CMySetMgr& GetInstance();
+};
+
+/// The cancel-and-chase service, made when the view is first shown; null before.
+CKCDMgr* ChaseService();
+/// Makes it, telling the position manager of each chase's outcome.
+CKCDMgr& CreateChaseService();
+
+}  // namespace tt::trading::fundarbitrage
