@@ -30,6 +30,21 @@ bool SameFirst(std::string_view a, std::string_view b, std::size_t count)
     return a.substr(0, count) == b.substr(0, count);
 }
 
+/// The codes under which an account reports a leg's orders. A creation or redemption goes under the creation code,
+/// but some brokers report it, and always its fund shares, under the ETF's own code.
+std::vector<std::string_view> KeysOf(const TLLEG& leg)
+{
+    std::vector<std::string_view> keys{leg.MatchKey()};
+    if (leg.MatchKey() != leg.code.view())
+        keys.push_back(leg.code.view());
+    return keys;
+}
+
+bool IsKeyOf(const TLLEG& leg, std::string_view code, std::size_t compared)
+{
+    return std::ranges::any_of(KeysOf(leg), [&](std::string_view key) { return SameFirst(code, key, compared); });
+}
+
 }  // namespace
 
 bool TLInterface::IsLegInStep(const TLLEG& leg) const
@@ -88,7 +103,6 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
         }
         if (!trades || leg.entries.empty() || !IsLegInStep(record))
             continue;
-        const std::string_view key = record.MatchKey();
         const bool ownTag = record.orderTag.view() == m_head.orderTag.view();
 
         // Deals: the stored rows of an earlier day count as they are; today's are read anew.
@@ -102,7 +116,7 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
                 const std::string_view contract = entry.report.szContractNo.view();
                 bool counted = false;
                 for (const tagAns_Fun1027& stored : m_rows.deals) {
-                    if (stored.szContractNo.view() != contract || !SameFirst(stored.szCode.view(), key, 6) ||
+                    if (stored.szContractNo.view() != contract || !IsKeyOf(record, stored.szCode.view(), 6) ||
                         stored.nDealDate != entry.report.nDate || stored.nDealDate == m_today)
                         continue;
                     counted = true;
@@ -119,7 +133,7 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
                 if (counted)
                     continue;
                 for (const tagAns_Fun1027& deal : WithContract(rows.deals, contract)) {
-                    if (!SameFirst(deal.szCode.view(), key, 6))
+                    if (!IsKeyOf(record, deal.szCode.view(), 6))
                         continue;
                     if (deal.cOrderCategory == kDealFill) {
                         filled += deal.nDealQty;
@@ -153,7 +167,7 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
         for (std::size_t e = 0; e < leg.entries.size(); ++e) {
             const TLLEGORDER& entry = leg.entries[e];
             for (const tagAns_Fun1024& order : WithContract(rows.orders, entry.report.szContractNo.view())) {
-                if (order.szCode.view() != key && !SameFirst(order.szCode.view(), key, 7))
+                if (!IsKeyOf(record, order.szCode.view(), 7))
                     continue;
                 const auto stored = std::ranges::find_if(m_rows.orders, [&](const tagAns_Fun1024& row) {
                     return row.szCode.view() == order.szCode.view() &&
@@ -214,46 +228,48 @@ void TLInterface::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports,
     std::ranges::stable_sort(reports, std::less<>(), [](const struExchangeOrderInfo& r) { return r.szCode.view(); });
     for (Leg& leg : m_legs) {
         TLLEG& record = leg.record;
-        const std::string_view key = record.MatchKey();
-        const auto first = std::ranges::lower_bound(reports, key, std::less<>(),
-                                                    [](const struExchangeOrderInfo& r) { return r.szCode.view(); });
-        for (auto report = first; report != reports.end() && report->szCode.view() == key; ++report) {
-            if (!SameFirst(report->szOrderGroup.view(), record.orderTag.view(), 12) ||
-                report->cDirection != record.side || report->szResult.empty())
-                continue;
-            const bool known = std::ranges::any_of(leg.entries, [&](const TLLEGORDER& entry) {
-                return entry.report.szContractNo.view() == report->szContractNo.view() &&
-                       entry.report.szResult.view() == report->szResult.view() && entry.report.nTime == report->nTime &&
-                       entry.report.nDate == report->nDate;
-            });
-            if (known)
-                continue;
-            record.reportState = REPORT_RECEIVED;
-            TLLEGORDER entry{.report = *report};
-            const bool accepted = report->szResult.view() == TRADE_RESULT_OK;
-            if (accepted) {
-                entry.accepted = report->nOrderQty;
-            } else {
-                record.pendingQty = record.filled;
-                record.pendingSince = 0;
-            }
-            if (record.status == LEG_CHASING || record.status == LEG_REORDERING)
-                record.status = LEG_ORDERING;
-            leg.entries.push_back(entry);
-            record.entryCount = static_cast<std::int32_t>(leg.entries.size());
-            record.entryCapacity = std::max(record.entryCapacity, (record.entryCount / 20 + 1) * 20);
-            record.lastReport = *report;
-            const std::string tag(report->szOrderGroup.view());
-            if (accepted) {
-                record.orderInfo = "委托成功";
-                log.push_back({LogKind::Order,
-                               Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.2f)委托成功", report->szCode,
-                                      report->szContractNo, report->nOrderQty, report->nOrderPrice / 10000.0),
-                               tag});
-            } else {
-                record.orderInfo = report->szErrorText.view();
-                log.push_back({LogKind::Order,
-                               Format("证券[代码:%s, 错误:%s]委托失败", report->szCode, report->szErrorText), tag});
+        for (const std::string_view key : KeysOf(record)) {
+            const auto first = std::ranges::lower_bound(reports, key, std::less<>(),
+                                                        [](const struExchangeOrderInfo& r) { return r.szCode.view(); });
+            for (auto report = first; report != reports.end() && report->szCode.view() == key; ++report) {
+                if (!SameFirst(report->szOrderGroup.view(), record.orderTag.view(), 12) ||
+                    report->cDirection != record.side || report->szResult.empty())
+                    continue;
+                const bool known = std::ranges::any_of(leg.entries, [&](const TLLEGORDER& entry) {
+                    return entry.report.szContractNo.view() == report->szContractNo.view() &&
+                           entry.report.szResult.view() == report->szResult.view() &&
+                           entry.report.nTime == report->nTime && entry.report.nDate == report->nDate;
+                });
+                if (known)
+                    continue;
+                record.reportState = REPORT_RECEIVED;
+                TLLEGORDER entry{.report = *report};
+                const bool accepted = report->szResult.view() == TRADE_RESULT_OK;
+                if (accepted) {
+                    entry.accepted = report->nOrderQty;
+                } else {
+                    record.pendingQty = record.filled;
+                    record.pendingSince = 0;
+                }
+                if (record.status == LEG_CHASING || record.status == LEG_REORDERING)
+                    record.status = LEG_ORDERING;
+                leg.entries.push_back(entry);
+                record.entryCount = static_cast<std::int32_t>(leg.entries.size());
+                record.entryCapacity = std::max(record.entryCapacity, (record.entryCount / 20 + 1) * 20);
+                record.lastReport = *report;
+                const std::string tag(report->szOrderGroup.view());
+                if (accepted) {
+                    record.orderInfo = "委托成功";
+                    log.push_back(
+                        {LogKind::Order,
+                         Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.2f)委托成功", report->szCode,
+                                report->szContractNo, report->nOrderQty, report->nOrderPrice / 10000.0),
+                         tag});
+                } else {
+                    record.orderInfo = report->szErrorText.view();
+                    log.push_back({LogKind::Order,
+                                   Format("证券[代码:%s, 错误:%s]委托失败", report->szCode, report->szErrorText), tag});
+                }
             }
         }
     }

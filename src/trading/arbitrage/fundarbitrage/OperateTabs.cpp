@@ -233,7 +233,10 @@ void CVQWnd_OperateTabs::ChooseEtf(std::string_view code)
 
 void CVQWnd_OperateTabs::ShowEtfChoice()
 {
-    if (const VQStockCode_Packet* etf = CFundBasketsMgr::GetInstance().GetCurETF()) {
+    CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
+    if (const VQStockCode_Packet* etf = list.GetCurETF()) {
+        // The list of a day may still have to be fetched: asking now has it there when the user makes a position.
+        list.LoadCurDefinition();
         m_etfBox->SetText(EtfText(*etf));
         m_note->SetText(SettlementNote(etf->code.view()));
         m_detail.EtfBuy().SetEtfCode(etf->code.view(), etf->market.view(), true);
