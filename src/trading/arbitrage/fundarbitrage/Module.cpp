@@ -69,8 +69,13 @@ PositionSources LiveSources(CUserInfoMgr& accounts)
     };
     sources.fees = [] { return CMySetMgr::GetInstance().GetFeeRateSetData(); };
     sources.now = [] { return Clock::Now(); };
-    sources.orders = [&accounts](const ACCTINFO& account) {
-        return accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
+    sources.tradable = [&accounts](const ACCTINFO& account) {
+        return accounts.GetTradeMgr(account.nAcctType, account.nLinkId) != nullptr;
+    };
+    sources.send = [&accounts](const ACCTINFO& account, unsigned function, HWND replyTo,
+                               std::span<const TRADEPARAM> orders) {
+        const auto manager = accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
+        return manager ? manager->SendRequestEx(function, replyTo, orders) : 0;
     };
     sources.funds = [&accounts](const ACCTINFO& account) -> std::optional<tagAns_Fun1023_0> {
         const auto queries = accounts.GetDataMgr(account.nAcctType, account.nLinkId);

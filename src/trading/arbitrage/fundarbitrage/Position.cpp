@@ -367,6 +367,9 @@ bool TLInterface::ApplyPendingTradeSet()
             record.priceMode = set.priceMode;
             record.priceOffset = set.priceOffset;
             record.autoChase = set.autoChase;
+            // Once orders are out, a leg keeps its plan: starting it afresh would disown the fills of its orders.
+            if (m_head.state != STATE_NEW)
+                continue;
             if (record.side == SIDE_BUY && !record.IsMustSubstitute() && !record.IsEtf()) {
                 record.inventoryShares = record.substituted = 0;
                 record.lastStep = -1;

@@ -53,8 +53,12 @@ struct PositionSources {
     std::function<FEERATEALLDATA()> fees;
     /// The date and time of day.
     std::function<DateTime()> now;
-    /// The order manager of an account, or null.
-    std::function<std::shared_ptr<ITradeMgr>(const ACCTINFO& account)> orders;
+    /// Whether an account has an order manager.
+    std::function<bool(const ACCTINFO& account)> tradable;
+    /// Sends orders of one function for an account; the answer of a single order goes to `replyTo`. What the order
+    /// manager's SendRequest gives: above 0 when something went out.
+    std::function<int(const ACCTINFO& account, unsigned function, HWND replyTo, std::span<const TRADEPARAM> orders)>
+        send;
     /// The funds of an account, or nothing before their answer.
     std::function<std::optional<tagAns_Fun1023_0>(const ACCTINFO& account)> funds;
     /// Asks the user; IDYES, IDNO or IDOK.

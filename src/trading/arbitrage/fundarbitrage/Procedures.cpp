@@ -95,8 +95,8 @@ void TLInterface::MarkSent(std::span<const Sent> orders, int step, bool clearEnt
 
 int TLInterface::SendLargeEtfOrder(const TLLEG& row, char side)
 {
-    const auto orders = m_sources.orders(Head().account);
-    if (!orders)
+    const ACCTINFO account = Head().account;
+    if (!m_sources.tradable(account))
         return 0;
     int sent = 0;
     for (int rest = row.target; rest > 0;) {
@@ -104,7 +104,7 @@ int TLInterface::SendLargeEtfOrder(const TLLEG& row, char side)
         const TRADEPARAM order =
             StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(), piece, row.orderPrice, side};
         // A piece that fails ends the order: what went out is reported, never more.
-        if (!orders->SendRequestEx(FUN_STOCK_ORDER, 0, order))
+        if (m_sources.send(account, FUN_STOCK_ORDER, 0, std::span(&order, 1)) <= 0)
             break;
         sent += piece;
         rest -= piece;
@@ -168,9 +168,8 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
     const BasketStepKind& kind = head.IsPremium() ? kBuyBasket : kSellBasket;
     double amount = 0;
     const std::vector<TRADEPARAM> orders = StockOrders(rows, amount);
-    const auto manager = m_sources.orders(head.account);
     // A sale without orders still asks, so that the user sees why nothing goes.
-    if (rows.empty() || !manager || (head.IsPremium() && orders.empty()))
+    if (rows.empty() || !m_sources.tradable(head.account) || (head.IsPremium() && orders.empty()))
         return;
     const auto funds = m_sources.funds(head.account);
     if (!funds)
@@ -186,7 +185,7 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
             live.startTime = now.time;
         });
     }
-    if (orders.empty() || manager->SendRequestEx(FUN_STOCK_ORDER, 0, orders) <= 0)
+    if (orders.empty() || m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders) <= 0)
         return;
     std::vector<Sent> sent;
     std::vector<LogLine> log;
@@ -221,8 +220,7 @@ void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
     for (const TLLEG& row : rows)
         orders.push_back(EtfOrderParam{row.orderTag.view(), head.creationCode.view(), row.market.view(), quantity,
                                        row.orderPrice, side, GetEtfOrderKind(static_cast<EtfCodeKind>(head.etfClass))});
-    const auto manager = m_sources.orders(head.account);
-    if (!manager)
+    if (!m_sources.tradable(head.account))
         return;
     const std::string question =
         creates ? Format("申购代码:%s\n申购品种:%s\n申购份额:%0.0f\n现金替代比例:%0.2f%%(%d)\n申购所需资金:%0.2f\n\n\n"
@@ -234,7 +232,7 @@ void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
     if (!Confirm(owner, noConfirm, question, creates ? "确认申购ETF" : "确认赎回ETF"))
         return;
     // The answer of a creation goes to the window that asked, so that it can tell the user.
-    if (manager->SendRequestEx(FUN_ETF_CREATE_REDEEM, owner ? owner->GetSafeHwnd() : 0, orders) > 0) {
+    if (m_sources.send(head.account, FUN_ETF_CREATE_REDEEM, owner ? owner->GetSafeHwnd() : 0, orders) > 0) {
         std::vector<Sent> sent;
         std::vector<LogLine> log;
         for (const TRADEPARAM& param : orders) {
@@ -275,8 +273,7 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
             if (row.Needed() < row.target + row.filled &&
                 !Confirm(owner, false, "ETF委托数量超过套利最大买卖数量是否进行下单？", "确认下单"))
                 return;
-    const auto manager = m_sources.orders(head.account);
-    if (!manager)
+    if (!m_sources.tradable(head.account))
         return;
     std::vector<TRADEPARAM> orders;
     bool sentLarge = false;
@@ -295,7 +292,7 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
             live.startTime = now.time;
         });
     }
-    const bool sent = !orders.empty() && manager->SendRequestEx(FUN_STOCK_ORDER, 0, orders) > 0;
+    const bool sent = !orders.empty() && m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders) > 0;
     if (!sent && !sentLarge)
         return;
     std::vector<Sent> marks;
