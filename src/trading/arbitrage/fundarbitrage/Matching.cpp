@@ -4,26 +4,60 @@
 #include "base/Format.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace tt::trading::fundarbitrage {
 namespace {
 
 constexpr int kMostChases = 3;
 constexpr char kDealFill = CATEGORY_NORMAL, kCancelRecord = CATEGORY_CANCEL, kCancelMark2 = CATEGORY_REJECTED;
 
-/// The rows whose contract number is `contract`, in rows sorted by contract number.
+/// Rows in the order of their contract numbers, for a binary search: the rows stay where they are, and each number is
+/// measured once.
 template <class Row>
-std::span<const Row> WithContract(const std::vector<Row>& sorted, std::string_view contract)
+using ByContract = std::vector<std::pair<std::string_view, const Row*>>;
+
+template <class Row>
+ByContract<Row> SortedByContract(const std::vector<Row>& rows)
 {
-    const auto range = std::ranges::equal_range(sorted, contract, std::less<>(),
-                                                [](const Row& row) { return row.szContractNo.view(); });
+    ByContract<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const Row& row : rows)
+        sorted.emplace_back(row.szContractNo.view(), &row);
+    std::ranges::stable_sort(sorted, std::less<>(), [](const auto& entry) { return entry.first; });
+    return sorted;
+}
+
+/// The rows whose contract number is `contract`.
+template <class Row>
+std::span<const std::pair<std::string_view, const Row*>> WithContract(const ByContract<Row>& sorted,
+                                                                      std::string_view contract)
+{
+    const auto range =
+        std::ranges::equal_range(sorted, contract, std::less<>(), [](const auto& entry) { return entry.first; });
     return {range.begin(), range.end()};
 }
 
-template <class Row>
-void SortByContract(std::vector<Row>& rows)
+/// The texts that tell kept rows apart, as one key; written into `key`, whose room a pass reuses.
+const std::string& KeyOf(std::string& key, std::string_view contract, std::string_view code,
+                         std::string_view number = {})
 {
-    std::ranges::stable_sort(rows, std::less<>(), [](const Row& row) { return row.szContractNo.view(); });
+    key.assign(contract).append(1, '\n').append(code).append(1, '\n').append(number);
+    return key;
 }
+
+/// Up to three texts that tell rows apart, and their hash.
+using RowKey = std::array<std::string_view, 3>;
+struct RowKeyHash {
+    std::size_t operator()(const RowKey& key) const
+    {
+        std::size_t hash = 0;
+        for (const std::string_view part : key)
+            hash = hash * 31 + std::hash<std::string_view>()(part);
+        return hash;
+    }
+};
 
 bool SameFirst(std::string_view a, std::string_view b, std::size_t count)
 {
@@ -32,17 +66,16 @@ bool SameFirst(std::string_view a, std::string_view b, std::size_t count)
 
 /// The codes under which an account reports a leg's orders. A creation or redemption goes under the creation code,
 /// but some brokers report it, and always its fund shares, under the ETF's own code.
-std::vector<std::string_view> KeysOf(const TLLEG& leg)
+std::array<std::string_view, 2> KeysOf(const TLLEG& leg)
 {
-    std::vector<std::string_view> keys{leg.MatchKey()};
-    if (leg.MatchKey() != leg.code.view())
-        keys.push_back(leg.code.view());
-    return keys;
+    const std::string_view own = leg.MatchKey();
+    return {own, own != leg.code.view() ? leg.code.view() : std::string_view()};
 }
 
 bool IsKeyOf(const TLLEG& leg, std::string_view code, std::size_t compared)
 {
-    return std::ranges::any_of(KeysOf(leg), [&](std::string_view key) { return SameFirst(code, key, compared); });
+    return std::ranges::any_of(KeysOf(leg),
+                               [&](std::string_view key) { return !key.empty() && SameFirst(code, key, compared); });
 }
 
 }  // namespace
@@ -76,37 +109,56 @@ void TLInterface::OnOrderCancelled(Leg& leg, std::size_t entry, int quantity)
     record.pendingSince = 0;
 }
 
+void TLInterface::IndexKeptRows()
+{
+    for (; m_kept.deals < m_rows.deals.size(); ++m_kept.deals) {
+        const tagAns_Fun1027& deal = m_rows.deals[m_kept.deals];
+        m_kept.dealsByContract[std::string(deal.szContractNo.view())].push_back(m_kept.deals);
+        m_kept.dealKeys.insert(KeyOf(m_kept.key, deal.szContractNo.view(), deal.szCode.view(), deal.szDealNo.view()));
+    }
+    for (; m_kept.orders < m_rows.orders.size(); ++m_kept.orders) {
+        const tagAns_Fun1024& order = m_rows.orders[m_kept.orders];
+        m_kept.ordersByKey.try_emplace(KeyOf(m_kept.key, order.szContractNo.view(), order.szCode.view()),
+                                       m_kept.orders);
+    }
+}
+
 void TLInterface::RefreshAccountData(AccountRows& rows)
 {
     m_rows.holdings.clear();
     m_rows.cancellable.clear();
     const bool trades = m_head.state > STATE_NEW && m_head.state <= STATE_FINISHED;
-    if (trades) {
-        SortByContract(rows.deals);
-        SortByContract(rows.orders);
-        SortByContract(rows.cancellable);
-    }
+    // Each answer is sorted once, and what the position keeps is indexed: no row is looked for in a scan of all rows.
+    // The kept lists grow only by rows of `rows`, whose texts the keys then point to.
+    const auto deals = trades ? SortedByContract(rows.deals) : ByContract<tagAns_Fun1027>();
+    const auto orders = trades ? SortedByContract(rows.orders) : ByContract<tagAns_Fun1024>();
+    const auto cancellable = trades ? SortedByContract(rows.cancellable) : ByContract<tagAns_Fun1025>();
+    std::unordered_map<std::string_view, const tagAns_Fun1023_1*> holdings;
+    for (const tagAns_Fun1023_1& row : rows.holdings)
+        holdings.try_emplace(row.szCode.view(), &row);
+    IndexKeptRows();
+    std::unordered_set<RowKey, RowKeyHash> keptWorking;
+
     for (Leg& leg : m_legs) {
         TLLEG& record = leg.record;
         // Holdings: the first row of the code.
         record.available = record.held = record.sellable = 0;
         record.holdingValue = 0;
-        const auto holding = std::ranges::find_if(
-            rows.holdings, [&](const tagAns_Fun1023_1& row) { return row.szCode.view() == record.code.view(); });
-        if (holding != rows.holdings.end()) {
-            record.held = static_cast<double>(holding->llHoldQty > 0 ? holding->llHoldQty : holding->nHoldQty);
+        if (const auto found = holdings.find(record.code.view()); found != holdings.end()) {
+            const tagAns_Fun1023_1& holding = *found->second;
+            record.held = static_cast<double>(holding.llHoldQty > 0 ? holding.llHoldQty : holding.nHoldQty);
             record.available =
-                static_cast<double>(holding->llCreatableQty > 0 ? holding->llCreatableQty : holding->nCreatableQty);
-            record.sellable = static_cast<double>(holding->llAvailQty > 0 ? holding->llAvailQty : holding->nAvailQty);
-            record.holdingValue = holding->llShareBalance;
-            m_rows.holdings.push_back(*holding);
+                static_cast<double>(holding.llCreatableQty > 0 ? holding.llCreatableQty : holding.nCreatableQty);
+            record.sellable = static_cast<double>(holding.llAvailQty > 0 ? holding.llAvailQty : holding.nAvailQty);
+            record.holdingValue = holding.llShareBalance;
+            m_rows.holdings.push_back(holding);
         }
         if (!trades || leg.entries.empty() || !IsLegInStep(record))
             continue;
         const bool ownTag = record.orderTag.view() == m_head.orderTag.view();
 
         // Deals: the stored rows of an earlier day count as they are; today's are read anew.
-        if (record.remaining >= 1 && !rows.deals.empty()) {
+        if (record.remaining >= 1 && !deals.empty()) {
             int filled = 0, second = 0;
             double amount = 0;
             for (std::size_t e = 0; e < leg.entries.size(); ++e) {
@@ -115,24 +167,28 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
                     continue;
                 const std::string_view contract = entry.report.szContractNo.view();
                 bool counted = false;
-                for (const tagAns_Fun1027& stored : m_rows.deals) {
-                    if (stored.szContractNo.view() != contract || !IsKeyOf(record, stored.szCode.view(), 6) ||
-                        stored.nDealDate != entry.report.nDate || stored.nDealDate == m_today)
-                        continue;
-                    counted = true;
-                    if (stored.cOrderCategory == kDealFill) {
-                        std::string result(entry.report.szResult.view());
-                        if (result.empty())
-                            result = "0";
-                        result[0] = '0';
-                        entry.report.szResult = result;
-                        filled += stored.nDealQty;
-                        amount += static_cast<double>(stored.nDealQty) * stored.nDealPrice / 10000;
+                if (const auto stored = m_kept.dealsByContract.find(m_kept.key.assign(contract));
+                    stored != m_kept.dealsByContract.end())
+                    for (const std::size_t index : stored->second) {
+                        const tagAns_Fun1027& deal = m_rows.deals[index];
+                        if (!IsKeyOf(record, deal.szCode.view(), 6) || deal.nDealDate != entry.report.nDate ||
+                            deal.nDealDate == m_today)
+                            continue;
+                        counted = true;
+                        if (deal.cOrderCategory == kDealFill) {
+                            std::string result(entry.report.szResult.view());
+                            if (result.empty())
+                                result = "0";
+                            result[0] = '0';
+                            entry.report.szResult = result;
+                            filled += deal.nDealQty;
+                            amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / 10000;
+                        }
                     }
-                }
                 if (counted)
                     continue;
-                for (const tagAns_Fun1027& deal : WithContract(rows.deals, contract)) {
+                for (const auto& [number, row] : WithContract(deals, contract)) {
+                    const tagAns_Fun1027& deal = *row;
                     if (!IsKeyOf(record, deal.szCode.view(), 6))
                         continue;
                     if (deal.cOrderCategory == kDealFill) {
@@ -144,13 +200,11 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
                     } else if (deal.cOrderCategory == kCancelMark2) {
                         OnOrderCancelled(leg, e, std::abs(deal.nOrderQty));
                     }
-                    const bool known = std::ranges::any_of(m_rows.deals, [&](const tagAns_Fun1027& stored) {
-                        return stored.szCode.view() == deal.szCode.view() &&
-                               stored.szContractNo.view() == deal.szContractNo.view() &&
-                               stored.szDealNo.view() == deal.szDealNo.view();
-                    });
-                    if (!known)
+                    if (!m_kept.dealKeys.contains(
+                            KeyOf(m_kept.key, deal.szContractNo.view(), deal.szCode.view(), deal.szDealNo.view()))) {
                         m_rows.deals.push_back(deal);
+                        IndexKeptRows();
+                    }
                 }
             }
             record.filled = filled;
@@ -166,17 +220,18 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
         // Orders: the stored row of today is replaced by the new one.
         for (std::size_t e = 0; e < leg.entries.size(); ++e) {
             const TLLEGORDER& entry = leg.entries[e];
-            for (const tagAns_Fun1024& order : WithContract(rows.orders, entry.report.szContractNo.view())) {
+            for (const auto& [number, row] : WithContract(orders, entry.report.szContractNo.view())) {
+                const tagAns_Fun1024& order = *row;
                 if (!IsKeyOf(record, order.szCode.view(), 7))
                     continue;
-                const auto stored = std::ranges::find_if(m_rows.orders, [&](const tagAns_Fun1024& row) {
-                    return row.szCode.view() == order.szCode.view() &&
-                           row.szContractNo.view() == order.szContractNo.view();
-                });
-                if (stored == m_rows.orders.end())
+                if (const auto stored =
+                        m_kept.ordersByKey.find(KeyOf(m_kept.key, order.szContractNo.view(), order.szCode.view()));
+                    stored == m_kept.ordersByKey.end()) {
                     m_rows.orders.push_back(order);
-                else if (stored->nOrderDate == m_today)
-                    *stored = order;
+                    IndexKeptRows();
+                } else if (m_rows.orders[stored->second].nOrderDate == m_today) {
+                    m_rows.orders[stored->second] = order;
+                }
                 if (order.cOrderCategory == kCancelRecord)
                     OnOrderCancelled(leg, e, std::abs(order.nCancelQty));
                 else if (order.cOrderCategory == kCancelMark2)
@@ -193,16 +248,12 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
 
         // Working orders.
         for (const TLLEGORDER& entry : leg.entries)
-            for (const tagAns_Fun1025& row : WithContract(rows.cancellable, entry.report.szContractNo.view())) {
-                if (row.szCode.view() != entry.report.szCode.view() &&
-                    !SameFirst(row.szCode.view(), m_head.creationCode.view(), 7))
+            for (const auto& [number, row] : WithContract(cancellable, entry.report.szContractNo.view())) {
+                if (row->szCode.view() != entry.report.szCode.view() &&
+                    !SameFirst(row->szCode.view(), m_head.creationCode.view(), 7))
                     continue;
-                const bool known = std::ranges::any_of(m_rows.cancellable, [&](const tagAns_Fun1025& kept) {
-                    return kept.szCode.view() == row.szCode.view() &&
-                           kept.szContractNo.view() == row.szContractNo.view();
-                });
-                if (!known)
-                    m_rows.cancellable.push_back(row);
+                if (keptWorking.insert({row->szContractNo.view(), row->szCode.view()}).second)
+                    m_rows.cancellable.push_back(*row);
             }
     }
     for (Leg& leg : m_legs) {
@@ -225,13 +276,20 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
 
 void TLInterface::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports, std::vector<LogLine>& log)
 {
-    std::ranges::stable_sort(reports, std::less<>(), [](const struExchangeOrderInfo& r) { return r.szCode.view(); });
+    std::vector<std::pair<std::string_view, const struExchangeOrderInfo*>> sorted;
+    sorted.reserve(reports.size());
+    for (const struExchangeOrderInfo& report : reports)
+        sorted.emplace_back(report.szCode.view(), &report);
+    const auto codeOf = [](const auto& entry) { return entry.first; };
+    std::ranges::stable_sort(sorted, std::less<>(), codeOf);
     for (Leg& leg : m_legs) {
         TLLEG& record = leg.record;
         for (const std::string_view key : KeysOf(record)) {
-            const auto first = std::ranges::lower_bound(reports, key, std::less<>(),
-                                                        [](const struExchangeOrderInfo& r) { return r.szCode.view(); });
-            for (auto report = first; report != reports.end() && report->szCode.view() == key; ++report) {
+            if (key.empty())
+                continue;
+            const auto first = std::ranges::lower_bound(sorted, key, std::less<>(), codeOf);
+            for (auto at = first; at != sorted.end() && at->first == key; ++at) {
+                const struExchangeOrderInfo* report = at->second;
                 if (!SameFirst(report->szOrderGroup.view(), record.orderTag.view(), 12) ||
                     report->cDirection != record.side || report->szResult.empty())
                     continue;
