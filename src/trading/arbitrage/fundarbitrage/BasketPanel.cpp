@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/KeyTable.h"
 #include "frameworkapi/ui/Menu.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Module.h"
@@ -24,15 +25,22 @@ struct FilterChoice {
     bool buying, selling;
 };
 constexpr FilterChoice kFilters[] = {
-    {CVQList_ETFMuster::FILTER_UNFINISHED, "未完成", true, true},
-    {CVQList_ETFMuster::FILTER_ALL, "全部", true, true},
-    {CVQList_ETFMuster::FILTER_CASH, "现金替代", true, false},
-    {CVQList_ETFMuster::FILTER_KEPT, "保留股票", false, true},
-    {CVQList_ETFMuster::FILTER_SHORT_BOOK, "盘口不足", true, true},
-    {CVQList_ETFMuster::FILTER_INVENTORY, "使用库存", true, false},
+    {CVQList_ETFMusterBase::FILTER_UNFINISHED, "未完成", true, true},
+    {CVQList_ETFMusterBase::FILTER_ALL, "全部", true, true},
+    {CVQList_ETFMusterBase::FILTER_CASH, "现金替代", true, false},
+    {CVQList_ETFMusterBase::FILTER_KEPT, "保留股票", false, true},
+    {CVQList_ETFMusterBase::FILTER_SHORT_BOOK, "盘口不足", true, true},
+    {CVQList_ETFMusterBase::FILTER_INVENTORY, "使用库存", true, false},
 };
 
 constexpr std::string_view kMarketStatus[] = {"涨停", "跌停", "停牌"};
+
+/// The keys of the basket pages, for both cases of each letter.
+constexpr KeyRow kKeys[] = {
+    {'C', Modifier::None, CMD_CANCEL, "撤单"},    {'C', Modifier::Ctrl, CMD_CANCEL_ALL, "全部撤单"},
+    {'Z', Modifier::None, CMD_REORDER, "追单"},   {'Z', Modifier::Ctrl, CMD_REORDER_ALL, "追单补单"},
+    {'S', Modifier::Shift, CMD_SETTINGS, "设置"},
+};
 
 std::string StatusText(const Row& leg)
 {
@@ -143,7 +151,7 @@ std::vector<TLLEG> BasketLegs(const std::vector<Leg>& legs)
 
 }  // namespace
 
-bool CVQList_ETFMuster::Passes(const TLLEG& leg, int filter)
+bool CVQList_ETFMusterBase::Passes(const TLLEG& leg, int filter)
 {
     switch (filter) {
     case FILTER_ALL: return true;
@@ -156,14 +164,14 @@ bool CVQList_ETFMuster::Passes(const TLLEG& leg, int filter)
     return false;
 }
 
-CVQList_ETFMuster::CVQList_ETFMuster(bool buying) : m_buying(buying)
+CVQList_ETFMusterBase::CVQList_ETFMusterBase(bool buying) : m_buying(buying)
 {
     SetHeadDef<Row>(Columns(buying));
     SetListItemOrder(true, 30);
     EnableSort(true);
 }
 
-int CVQList_ETFMuster::OnCreate()
+int CVQList_ETFMusterBase::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
@@ -185,7 +193,7 @@ int CVQList_ETFMuster::OnCreate()
     return 0;
 }
 
-void CVQList_ETFMuster::LayOutBands(CDC& dc, CRect& area)
+void CVQList_ETFMusterBase::LayOutBands(CDC& dc, CRect& area)
 {
     const CRect bar{area.left, area.top, area.right, area.top + kFilterBar};
     dc.FillSolidRect(bar, 0xFFFFFF);
@@ -210,7 +218,7 @@ void CVQList_ETFMuster::LayOutBands(CDC& dc, CRect& area)
     area.top = bar.bottom;
 }
 
-void CVQList_ETFMuster::FillRows()
+void CVQList_ETFMusterBase::FillRows()
 {
     const TLInterface* position = TLMgr::GetInstance().GetCurTL();
     if (!position) {
@@ -229,7 +237,7 @@ void CVQList_ETFMuster::FillRows()
     Invalidate();
 }
 
-void CVQList_ETFMuster::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void CVQList_ETFMusterBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     TLMgr& manager = TLMgr::GetInstance();
     if (wParam == TL_EVENT_HEAD_CHANGED) {
@@ -256,7 +264,7 @@ void CVQList_ETFMuster::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     }
 }
 
-void CVQList_ETFMuster::UseInventory()
+void CVQList_ETFMusterBase::UseInventory()
 {
     m_group.UpdateData(true);
     TLMgr& manager = TLMgr::GetInstance();
@@ -266,13 +274,13 @@ void CVQList_ETFMuster::UseInventory()
     manager.SetCurTradeSet(set);
 }
 
-void CVQList_ETFMuster::Forward(UINT command)
+void CVQList_ETFMusterBase::Forward(UINT command)
 {
     if (CWnd* parent = GetParent())
         parent->SendMessage(WM_MUSTER_COMMAND, command, 0);
 }
 
-void CVQList_ETFMuster::OnRButtonUp(UINT flags, CPoint point)
+void CVQList_ETFMusterBase::OnRButtonUp(UINT flags, CPoint point)
 {
     CVQSelectList::OnLButtonDown(flags, point);
     if (GetRecordCount() == 0)
@@ -298,7 +306,7 @@ void CVQList_ETFMuster::OnRButtonUp(UINT flags, CPoint point)
     menu.TrackPopupMenu(ClientToScreen(point), *this);
 }
 
-void CVQList_ETFMuster::OnLButtonDblClkOnListRecord(int)
+void CVQList_ETFMusterBase::OnLButtonDblClkOnListRecord(int)
 {
     const auto head = TLMgr::GetInstance().GetCurTLHead();
     if (!head)
@@ -309,8 +317,28 @@ void CVQList_ETFMuster::OnLButtonDblClkOnListRecord(int)
         Forward(CMD_REORDER);
 }
 
+CVQWnd_ETFMuster::CVQWnd_ETFMuster(bool buying)
+    : m_buying(buying),
+      m_owned(buying ? std::unique_ptr<CVQList_ETFMusterBase>(std::make_unique<CVQList_ETFMusterBuy>())
+                     : std::make_unique<CVQList_ETFMusterSale>()),
+      m_list(*m_owned)
+{
+}
+
+bool CVQWnd_ETFMuster::OnCommand(UINT id, LPARAM)
+{
+    switch (id) {
+    case CMD_CANCEL:
+    case CMD_CANCEL_ALL:
+    case CMD_REORDER:
+    case CMD_REORDER_ALL: Command(id); return true;
+    default: return false;
+    }
+}
+
 void CVQWnd_ETFMuster::CreateCtrl()
 {
+    RegisterKeyTable(*this, kKeys);
     m_list.Create({}, this, 0);
     m_list.Show();
     m_modeLabel = &m_group.AddLabel("取价");
@@ -423,7 +451,7 @@ void CVQWnd_ETFMuster::Command(UINT command)
 void CVQWnd_ETFMuster::CancelOrders(bool selectedOnly)
 {
     TLInterface* position = TLMgr::GetInstance().GetCurTL();
-    CKCDMgr* service = ChaseService();
+    CKCDMgr* service = CMyKCDMgr::GetInstance();
     const TLLEG* selected = m_list.SelectedLeg();
     std::vector<KCDINFO> cancels;
     std::vector<std::string> codes;
@@ -454,7 +482,7 @@ void CVQWnd_ETFMuster::CancelOrders(bool selectedOnly)
 void CVQWnd_ETFMuster::ReorderAll()
 {
     TLInterface* position = TLMgr::GetInstance().GetCurTL();
-    CKCDMgr* service = ChaseService();
+    CKCDMgr* service = CMyKCDMgr::GetInstance();
     if (!position || !service)
         return;
     const STRATEGYTLHEAD head = position->Head();

@@ -51,7 +51,7 @@ bool IsPickableField(int field)
 
 }  // namespace
 
-int CVQList_ETFBS::OnCreate()
+int CVQList_ETFBSBase::OnCreate()
 {
     SetHeadDef<Row>(Columns());
     EnableSort(true);
@@ -123,7 +123,7 @@ int CVQList_ETFBS::OnCreate()
     return 0;
 }
 
-void CVQList_ETFBS::SetArbitrageMode(bool premium)
+void CVQList_ETFBSBase::SetArbitrageMode(bool premium)
 {
     m_premium = premium;
     const std::array<std::string_view, 3> captions =
@@ -134,7 +134,7 @@ void CVQList_ETFBS::SetArbitrageMode(bool premium)
             m_figures[i]->SetText(captions[i]);
 }
 
-void CVQList_ETFBS::LayOutBands(CDC& dc, CRect& area)
+void CVQList_ETFBSBase::LayOutBands(CDC& dc, CRect& area)
 {
     const CRect client = area;
     const CRect top{client.left, client.top, client.right, client.top + kTopBar};
@@ -193,7 +193,7 @@ void CVQList_ETFBS::LayOutBands(CDC& dc, CRect& area)
     area = {client.left, top.bottom, client.right, listBottom};
 }
 
-void CVQList_ETFBS::SetEtfCode(std::string_view code, std::string_view market, bool takePrice)
+void CVQList_ETFBSBase::SetEtfCode(std::string_view code, std::string_view market, bool takePrice)
 {
     m_code = code;
     m_market = market;
@@ -204,13 +204,13 @@ void CVQList_ETFBS::SetEtfCode(std::string_view code, std::string_view market, b
     m_group.UpdateData(false);
 }
 
-int CVQList_ETFBS::Gap(const TLLEG& etf, const STRATEGYTLHEAD& head) const
+int CVQList_ETFBSBase::Gap(const TLLEG& etf, const STRATEGYTLHEAD& head) const
 {
     const int total = static_cast<int>(head.units) * etf.unitQuantity - etf.filled;
     return std::max(0, m_useStock ? total - static_cast<int>(etf.held) : total);
 }
 
-void CVQList_ETFBS::ShowOrders()
+void CVQList_ETFBSBase::ShowOrders()
 {
     const TLInterface* position = TLMgr::GetInstance().GetCurTL();
     if (!position) {
@@ -224,7 +224,7 @@ void CVQList_ETFBS::ShowOrders()
     Invalidate();
 }
 
-void CVQList_ETFBS::Order(bool redeem)
+void CVQList_ETFBSBase::Order(bool redeem)
 {
     TLMgr& manager = TLMgr::GetInstance();
     if (redeem)
@@ -259,7 +259,7 @@ void CVQList_ETFBS::Order(bool redeem)
     m_group.SetFocusItem(m_quantityItem);
 }
 
-void CVQList_ETFBS::Share(int divisor)
+void CVQList_ETFBSBase::Share(int divisor)
 {
     const TLInterface* position = TLMgr::GetInstance().GetCurTL();
     if (!position)
@@ -282,10 +282,10 @@ void CVQList_ETFBS::Share(int divisor)
     m_group.SetFocusItem(m_quantityItem);
 }
 
-void CVQList_ETFBS::CancelOrders(bool all)
+void CVQList_ETFBSBase::CancelOrders(bool all)
 {
     TLInterface* position = TLMgr::GetInstance().GetCurTL();
-    CKCDMgr* service = ChaseService();
+    CKCDMgr* service = CMyKCDMgr::GetInstance();
     if (!position || !service)
         return;
     const STRATEGYTLHEAD head = position->Head();
@@ -324,7 +324,7 @@ void CVQList_ETFBS::CancelOrders(bool all)
         position->SetLegStatusByCode(codes, LEG_CANCELLING);
 }
 
-void CVQList_ETFBS::RequestMaxQuantity()
+void CVQList_ETFBSBase::RequestMaxQuantity()
 {
     const TLInterface* position = TLMgr::GetInstance().GetCurTL();
     const ACCTINFO* account = position ? nullptr : FundAccount().Current();
@@ -337,7 +337,7 @@ void CVQList_ETFBS::RequestMaxQuantity()
                            StockMaxQtyParam{m_code.view(), m_market.view(), side, PriceToInt(m_price)}, GetSafeHwnd());
 }
 
-void CVQList_ETFBS::OnChartPrice(const stock_hq& quote, int field)
+void CVQList_ETFBSBase::OnChartPrice(const stock_hq& quote, int field)
 {
     m_group.UpdateData(true);
     if (!IsPickableField(field))
@@ -357,7 +357,7 @@ void CVQList_ETFBS::OnChartPrice(const stock_hq& quote, int field)
     Invalidate();
 }
 
-LRESULT CVQList_ETFBS::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CVQList_ETFBSBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_QUOTE_PRICE_PICKED) {
         if (wParam)
@@ -367,7 +367,7 @@ LRESULT CVQList_ETFBS::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return CVQList_Base::OnMessage(message, wParam, lParam);
 }
 
-void CVQList_ETFBS::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void CVQList_ETFBSBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     TLMgr& manager = TLMgr::GetInstance();
     const TLInterface* position = manager.GetCurTL();

@@ -36,7 +36,7 @@ private:
     {
         // Every worker ends and is joined here; a later view loads the positions again.
         TLMgr::GetInstance().StopAll();
-        if (CKCDMgr* service = ChaseService())
+        if (CKCDMgr* service = CMyKCDMgr::GetInstance())
             service->UnLoad();
         TLMgr::GetInstance().SetChaseService(nullptr);
         CVQView::OnDestroy();
@@ -50,7 +50,7 @@ private:
             Accounts().InitUserInfo();
             m_shown = true;
             if (!manager.IsLoaded()) {
-                manager.SetChaseService(&CreateChaseService());
+                manager.SetChaseService(&CMyKCDMgr::Create());
                 manager.LoadAllTL();
             }
             CMySetMgr::GetInstance().RefreshPropertyInfo();

@@ -51,7 +51,7 @@ std::set<std::int64_t> TLMgr::UsedIds() const
     return ids;
 }
 
-TRADESET TLMgr::TradeSetOf(const STRATEGYTLHEAD& head) const
+TRADESET TLMgr::CreateTradeSet(const STRATEGYTLHEAD& head) const
 {
     TRADESET set;
     set.mode = TRADESET_ALL_LEGS;
@@ -64,7 +64,7 @@ TRADESET TLMgr::TradeSetOf(const STRATEGYTLHEAD& head) const
     return set;
 }
 
-void TLMgr::AddPosition(std::unique_ptr<TLInterface> position, const STRATEGYTLHEAD& head)
+void TLMgr::AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEAD& head)
 {
     position->onPass = [this](PassReport report) {
         // The worker never waits for the window thread: the report is posted.
@@ -77,7 +77,7 @@ void TLMgr::AddPosition(std::unique_ptr<TLInterface> position, const STRATEGYTLH
     }
     if (std::ranges::find(m_heads, head.id, &STRATEGYTLHEAD::id) == m_heads.end())
         m_heads.push_back(head);
-    m_tradeSets[head.id] = TradeSetOf(head);
+    m_tradeSets[head.id] = CreateTradeSet(head);
 }
 
 void TLMgr::LoadAllTL()
@@ -85,35 +85,39 @@ void TLMgr::LoadAllTL()
     if (m_loaded || !m_accounts)
         return;
     m_loaded = true;
-    const int today = m_sources.now().date;
-    int kept = 0;
-    for (const Path& folder : ListPositionFolders()) {
-        auto head = ReadHeadFile(folder);
-        // A position lives for the day on which its first step was confirmed.
-        if (!head || head->id <= 0 || head->startDate != today) {
-            RemovePositionFolder(folder);
-            continue;
-        }
-        if (kept >= kMostPositions)
-            continue;
-        head->active = 0;
-        for (const ACCTINFO& account : m_accounts->GetAcctInfoByType(head->account.nAcctType))
-            if (SameAccount(account, head->account) && account.szAcctText2.view() == head->account.szAcctText2.view()) {
-                head->account = account;
-                head->active = 1;
-            }
-        head->completedLegs[std::clamp(head->currentStep, 0, 2)] = 0;
-        auto position = MakePosition(head->direction, m_sources, folder);
-        if (!position->LoadDetail(*head))
-            continue;
-        m_sequence = std::max(m_sequence, head->sequence);
-        position->SetCurrent(false);
-        AddPosition(std::move(position), *head);
-        ++kept;
-    }
+    for (const Path& folder : ListPositionFolders())
+        LoadTL(folder);
     StartWorker();
     if (!m_heads.empty())
         NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
+}
+
+bool TLMgr::LoadTL(const Path& folder)
+{
+    auto head = ReadHeadFile(folder);
+    // A position lives for the day on which its first step was confirmed.
+    if (!head || head->id <= 0 || head->startDate != m_sources.now().date) {
+        RemovePositionFolder(folder);
+        return false;
+    }
+    // No more are made in a day; a folder beyond them is left as it is.
+    if (static_cast<int>(m_heads.size()) >= kMostPositions)
+        return false;
+    head->active = 0;
+    for (const ACCTINFO& account : m_accounts->GetAcctInfoByType(head->account.nAcctType))
+        if (SameAccount(account, head->account) && account.szAcctText2.view() == head->account.szAcctText2.view()) {
+            head->account = account;
+            head->active = 1;
+        }
+    head->completedLegs[std::clamp(head->currentStep, 0, 2)] = 0;
+    auto position = MakePosition(head->direction, m_sources, folder);
+    // A detail that cannot be read leaves the files for the next start.
+    if (!position->LoadDetail(*head))
+        return false;
+    m_sequence = std::max(m_sequence, head->sequence);
+    position->SetCurrent(false);
+    AddTLHead(std::move(position), *head);
+    return true;
 }
 
 void TLMgr::StopAll()
@@ -128,7 +132,7 @@ void TLMgr::StopAll()
         position->StopWorker();
         const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
         if (head.state != STATE_NEW)
-            WriteHeadFile(PositionFolder(id), head);
+            SaveTLHead(GetTLFolder(id), head);
     }
     positions.clear();
     m_heads.clear();
@@ -182,7 +186,7 @@ void TLMgr::RefreshAll()
             stored.account = StoredAccount(head.account);
             stored.secondAccount = StoredAccount(head.secondAccount);
             Bytes image = ToBytes(BytesOf(stored));
-            if (m_savedHeads[id] != image && WriteHeadFile(PositionFolder(id), head))
+            if (m_savedHeads[id] != image && SaveTLHead(GetTLFolder(id), head))
                 m_savedHeads[id] = std::move(image);
         }
     }
@@ -279,7 +283,7 @@ std::int64_t TLMgr::CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const
     std::ranges::fill(head.stepStatus, STEP_NOT_STARTED);
     if (head.chaseInterval <= 0)
         head.chaseInterval = kDefaultChaseInterval;
-    const Path folder = PositionFolder(head.id);
+    const Path folder = GetTLFolder(head.id);
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     auto position = MakePosition(head.direction, m_sources, folder);
@@ -288,7 +292,7 @@ std::int64_t TLMgr::CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const
         return 0;
     }
     const STRATEGYTLHEAD live = position->Head();
-    AddPosition(std::move(position), live);
+    AddTLHead(std::move(position), live);
     NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
     return live.id;
 }
@@ -325,7 +329,7 @@ bool TLMgr::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> 
     head.account = templateHead.account;
     head.secondAccount = templateHead.secondAccount;
     if (turns) {
-        auto replacement = MakePosition(head.direction, m_sources, PositionFolder(head.id));
+        auto replacement = MakePosition(head.direction, m_sources, GetTLFolder(head.id));
         if (!replacement->Init(head, legs))
             return false;
         replacement->SetCurrent(true);
@@ -335,14 +339,14 @@ bool TLMgr::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> 
             old = std::move(m_positions[head.id]);
         }
         old.reset();
-        AddPosition(std::move(replacement), head);
+        AddTLHead(std::move(replacement), head);
     } else if (!position->SetPendingLegs(head, legs)) {
         return false;
     } else {
         Subscribe(position->GetLegs());
     }
     UpdateHead(head);
-    m_tradeSets[head.id] = TradeSetOf(head);
+    m_tradeSets[head.id] = CreateTradeSet(head);
     NotifyObservers(TL_EVENT_HEAD_CHANGED, 1);
     return true;
 }
@@ -389,7 +393,7 @@ void TLMgr::StopCurTL()
     position->EditHead([](STRATEGYTLHEAD& head) { head.state = STATE_STOPPED; });
     const STRATEGYTLHEAD head = position->Head();
     // The manager writes no stopped head: this is its last state on file.
-    WriteHeadFile(PositionFolder(head.id), head);
+    SaveTLHead(GetTLFolder(head.id), head);
     UpdateHead(head);
     NotifyObservers(TL_EVENT_REFRESHED, 0);
     NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_OTHER);
@@ -424,7 +428,7 @@ void TLMgr::RemoveTL(std::int64_t id)
         m_positions.erase(found);
     }
     position.reset();
-    RemovePositionFolder(PositionFolder(id));
+    RemovePositionFolder(GetTLFolder(id));
     std::erase_if(m_heads, [&](const STRATEGYTLHEAD& head) { return head.id == id; });
     m_tradeSets.erase(id);
     if (m_currentId == id)

@@ -78,13 +78,15 @@ private:
     TLMgr();
     void StartWorker();
     void StopWorker();
-    void AddPosition(std::unique_ptr<TLInterface> position, const STRATEGYTLHEAD& head);
+    /// Loads the position of a folder of today, or removes a stale folder; true when it was loaded.
+    bool LoadTL(const Path& folder);
+    void AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEAD& head);
     void RemoveTL(std::int64_t id);
     void Subscribe(std::span<const Leg> legs);
     void OnPositionPass(PassReport report);
     void OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApplied);
     void UpdateHead(const STRATEGYTLHEAD& head);
-    TRADESET TradeSetOf(const STRATEGYTLHEAD& head) const;
+    TRADESET CreateTradeSet(const STRATEGYTLHEAD& head) const;
     void HandToChase(std::int64_t id, std::vector<KCDINFO> chases);
     std::set<std::int64_t> UsedIds() const;
 

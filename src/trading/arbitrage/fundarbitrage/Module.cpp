@@ -9,7 +9,7 @@
 namespace tt::trading::fundarbitrage {
 namespace {
 
-std::unique_ptr<CKCDMgr> g_chase;
+std::unique_ptr<CMyKCDMgr> g_chase;
 
 }  // namespace
 
@@ -25,15 +25,15 @@ CMySetMgr& CMySetMgr::GetInstance()
     return settings;
 }
 
-CKCDMgr* ChaseService()
+CMyKCDMgr* CMyKCDMgr::GetInstance()
 {
     return g_chase.get();
 }
 
-CKCDMgr& CreateChaseService()
+CMyKCDMgr& CMyKCDMgr::Create()
 {
     if (!g_chase)
-        g_chase = std::make_unique<CKCDMgr>(Accounts(), [](const KCDINFO& entry, ChaseResult result) {
+        g_chase = std::make_unique<CMyKCDMgr>(Accounts(), [](const KCDINFO& entry, ChaseResult result) {
             TLMgr::GetInstance().OnChaseNotify(entry, result);
         });
     return *g_chase;

@@ -24,9 +24,14 @@ public:
     static CMySetMgr& GetInstance();
 };
 
-/// The cancel-and-chase service, made when the view is first shown; null before.
-CKCDMgr* ChaseService();
-/// Makes it, telling the position manager of each chase's outcome.
-CKCDMgr& CreateChaseService();
+/// The module's cancel-and-chase service, made when the view is first shown.
+class CMyKCDMgr : public CKCDMgr {
+public:
+    using CKCDMgr::CKCDMgr;
+    /// Null before `Create`.
+    static CMyKCDMgr* GetInstance();
+    /// Makes it once, telling the position manager of each chase's outcome.
+    static CMyKCDMgr& Create();
+};
 
 }  // namespace tt::trading::fundarbitrage

@@ -28,8 +28,8 @@ class CVQWnd_TLDetail : public CVQWnd_Base {
 public:
     void SetArbitrageMode(bool premium);
     void OnFunctionKey(UINT key);
-    CVQList_ETFBS& EtfBuy() { return m_etfBuy; }
-    CVQList_ETFBS& EtfSell() { return m_etfSell; }
+    CVQList_ETFBSBase& EtfBuy() { return m_etfBuy; }
+    CVQList_ETFBSBase& EtfSell() { return m_etfSell; }
 
 private:
     void CreateCtrl() override;
@@ -40,8 +40,8 @@ private:
 
     bool m_premium = true;
     CVQWnd_ETFMuster m_buyBasket{true};
-    CVQList_ETFBS m_etfSell{false};
-    CVQList_ETFBS m_etfBuy{true};
+    CVQList_ETFBSSale m_etfSell;
+    CVQList_ETFBSBuy m_etfBuy;
     CVQWnd_ETFMuster m_sellBasket{false};
     CVQList_PositionRows m_orders{CVQList_PositionRows::ORDERS};
     CVQList_PositionRows m_deals{CVQList_PositionRows::DEALS};

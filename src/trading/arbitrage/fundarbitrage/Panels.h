@@ -25,9 +25,9 @@ enum MusterCommand : UINT {
 };
 
 /// The component legs of the current position, through a filter.
-class CVQList_ETFMuster : public CVQList_Base {
+class CVQList_ETFMusterBase : public CVQList_Base {
 public:
-    explicit CVQList_ETFMuster(bool buying);
+    explicit CVQList_ETFMusterBase(bool buying);
     /// Which legs show.
     enum Filter : int { FILTER_ALL, FILTER_UNFINISHED, FILTER_CASH, FILTER_SHORT_BOOK, FILTER_INVENTORY, FILTER_KEPT };
     static bool Passes(const TLLEG& leg, int filter);
@@ -50,10 +50,22 @@ private:
     VQCtrlGroup_Item *m_stockCheck = nullptr, *m_settings = nullptr, *m_count = nullptr;
 };
 
+/// The legs of a premium position, which buys them.
+class CVQList_ETFMusterBuy : public CVQList_ETFMusterBase {
+public:
+    CVQList_ETFMusterBuy() : CVQList_ETFMusterBase(true) {}
+};
+
+/// The legs of a discount position, which sells them.
+class CVQList_ETFMusterSale : public CVQList_ETFMusterBase {
+public:
+    CVQList_ETFMusterSale() : CVQList_ETFMusterBase(false) {}
+};
+
 /// "买入篮子(F1)" and "卖出篮子(F2)": the member list, the price rules, and the basket's buttons.
 class CVQWnd_ETFMuster : public CVQWnd_Base {
 public:
-    explicit CVQWnd_ETFMuster(bool buying) : m_buying(buying), m_list(buying) {}
+    explicit CVQWnd_ETFMuster(bool buying);
 
 private:
     void CreateCtrl() override;
@@ -67,8 +79,11 @@ private:
     void ApplyPriceRule();
     void FollowHead();
 
+    bool OnCommand(UINT id, LPARAM) override;
+
     bool m_buying;
-    CVQList_ETFMuster m_list;
+    std::unique_ptr<CVQList_ETFMusterBase> m_owned;
+    CVQList_ETFMusterBase& m_list;
     int m_priceMode = 0, m_priceOffset = 7, m_chase = 0, m_interval = 15;
     VQCtrlGroup_Item *m_modeLabel = nullptr, *m_mode = nullptr, *m_offset = nullptr, *m_chaseCheck = nullptr,
                      *m_intervalItem = nullptr, *m_seconds = nullptr, *m_countLine = nullptr;
@@ -78,9 +93,9 @@ private:
 };
 
 /// "买入ETF(F1)" and "卖出ETF(F2)": the ETF leg's orders, its order entry and its intraday chart.
-class CVQList_ETFBS : public CVQList_Base {
+class CVQList_ETFBSBase : public CVQList_Base {
 public:
-    explicit CVQList_ETFBS(bool buying) : m_buying(buying) {}
+    explicit CVQList_ETFBSBase(bool buying) : m_buying(buying) {}
     void SetArbitrageMode(bool premium);
     void SetEtfCode(std::string_view code, std::string_view market, bool takePrice);
 
@@ -111,6 +126,18 @@ private:
                      *m_noConfirmItem = nullptr, *m_stockItem = nullptr;
     std::vector<VQCtrlGroup_Item*> m_filters, m_cancelButtons, m_shares, m_orderButtons;
     std::array<VQCtrlGroup_Item*, 3> m_figures{};
+};
+
+/// The ETF page of a discount position, which buys the ETF and redeems it.
+class CVQList_ETFBSBuy : public CVQList_ETFBSBase {
+public:
+    CVQList_ETFBSBuy() : CVQList_ETFBSBase(true) {}
+};
+
+/// The ETF page of a premium position, which sells the created ETF.
+class CVQList_ETFBSSale : public CVQList_ETFBSBase {
+public:
+    CVQList_ETFBSSale() : CVQList_ETFBSBase(false) {}
 };
 
 /// The position's orders, deals or holdings, as the position keeps them.

@@ -306,13 +306,13 @@ PassResult TLInterface::Pass()
         }
     }
     WriteLog(log);
-    SaveDetailIfChanged();
+    SaveDetail();
     if (onPass)
         onPass(std::move(report));
     return PassResult::Done;
 }
 
-void TLInterface::SaveDetailIfChanged()
+void TLInterface::SaveDetail()
 {
     if (m_folder.empty())
         return;

@@ -196,7 +196,7 @@ private:
     bool IsOwnOrderKind(const TLLEG& leg, const TLLEGORDER& entry) const;
     void OnOrderCancelled(Leg& leg, std::size_t entry, int quantity);
     KCDINFO CancelOf(const tagAns_Fun1025& row, const TLLEG& leg) const;
-    void SaveDetailIfChanged();
+    void SaveDetail();
     Leg* FindLeg(std::string_view code);
 
     Path m_folder;

@@ -26,7 +26,7 @@ Path PositionsFolder()
     return folder;
 }
 
-Path PositionFolder(std::int64_t id)
+Path GetTLFolder(std::int64_t id)
 {
     return PositionsFolder() / std::to_string(id);
 }
@@ -67,7 +67,7 @@ std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder)
     return head;
 }
 
-bool WriteHeadFile(const Path& folder, const STRATEGYTLHEAD& head)
+bool SaveTLHead(const Path& folder, const STRATEGYTLHEAD& head)
 {
     STRATEGYTLHEAD stored = head;
     stored.account = StoredAccount(head.account);

@@ -22,7 +22,7 @@ inline constexpr std::uint32_t kMostLegs = 2000, kMostRows = 1000, kMostEntries 
 /// "FundArbitrageV1\TLInfo" of the users' folder, created when missing.
 Path PositionsFolder();
 /// The folder of one position.
-Path PositionFolder(std::int64_t id);
+Path GetTLFolder(std::int64_t id);
 
 /// A new position id from the UTC time to the second, stepped past those in use.
 std::int64_t NewPositionId(std::chrono::system_clock::time_point now, const std::set<std::int64_t>& used);
@@ -30,7 +30,7 @@ std::int64_t NewPositionId(std::chrono::system_clock::time_point now, const std:
 /// The head file of a folder; nothing when it is missing or damaged.
 std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder);
 /// Writes it with the per-login bytes of its account records blanked.
-bool WriteHeadFile(const Path& folder, const STRATEGYTLHEAD& head);
+bool SaveTLHead(const Path& folder, const STRATEGYTLHEAD& head);
 
 /// What the detail file holds.
 struct Detail {

@@ -248,7 +248,7 @@ void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction)
         if (!check())
             return;
         TLInterface* position = TLMgr::GetInstance().GetCurTL();
-        CKCDMgr* service = ChaseService();
+        CKCDMgr* service = CMyKCDMgr::GetInstance();
         std::vector<KCDINFO> entries;
         if (position && service) {
             const ACCTINFO account = position->Head().account;
