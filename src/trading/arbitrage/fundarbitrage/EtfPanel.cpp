@@ -324,12 +324,18 @@ void CVQList_ETFBSBase::CancelOrders(bool all)
         position->SetLegStatusByCode(codes, LEG_CANCELLING);
 }
 
+std::shared_ptr<IDataMgr> CVQList_ETFBSBase::OwnerQueries()
+{
+    // The position's account, whichever the user has chosen since; without a position the current one.
+    const TLInterface* position = TLMgr::GetInstance().GetCurTL();
+    const ACCTINFO* account = FundAccount().Current();
+    const ACCTINFO owner = position ? position->Head().account : account ? *account : ACCTINFO{};
+    return Accounts().GetDataMgr(owner.nAcctType, owner.nLinkId);
+}
+
 void CVQList_ETFBSBase::RequestMaxQuantity()
 {
-    const TLInterface* position = TLMgr::GetInstance().GetCurTL();
-    const ACCTINFO* account = position ? nullptr : FundAccount().Current();
-    const ACCTINFO owner = position ? position->Head().account : account ? *account : ACCTINFO{};
-    const auto queries = Accounts().GetDataMgr(owner.nAcctType, owner.nLinkId);
+    const auto queries = OwnerQueries();
     if (!queries || m_code.empty())
         return;
     const char side = m_buying ? SIDE_BUY : SIDE_SELL;
@@ -375,10 +381,7 @@ void CVQList_ETFBSBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         // The buying side asks for what may be bought (sub 0) in a discount position, the selling side the rest.
         if ((lParam == 0) == m_premium)
             return;
-        const TLInterface* current = manager.GetCurTL();
-        const ACCTINFO* account = FundAccount().Current();
-        const ACCTINFO owner = current ? current->Head().account : account ? *account : ACCTINFO{};
-        const auto queries = Accounts().GetDataMgr(owner.nAcctType, owner.nLinkId);
+        const auto queries = OwnerQueries();
         if (!queries)
             return;
         const auto rows = queries->Rows<tagAns_Fun1014>(static_cast<int>(lParam));

@@ -5,6 +5,7 @@
 
 #include "frameworkapi/miniquote/MiniMap.h"
 #include "trading/arbitrage/fundarbitrage/Records.h"
+#include "trading/core/api/DataMgr.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 namespace tt::trading::fundarbitrage {
@@ -110,6 +111,7 @@ private:
     void Share(int divisor);
     void CancelOrders(bool all);
     void RequestMaxQuantity();
+    static std::shared_ptr<IDataMgr> OwnerQueries();
     void OnChartPrice(const stock_hq& quote, int field);
     int Gap(const TLLEG& etf, const STRATEGYTLHEAD& head) const;
 

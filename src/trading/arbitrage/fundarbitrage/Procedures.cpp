@@ -367,40 +367,35 @@ double ZJTLInterface::LegSubstCost(const TLLEG& leg, bool) const
     return leg.mustAmount > 0 ? leg.mustAmount * units : 0;
 }
 
+namespace {
+
+/// What the book asks for the rest of a leg on the side its orders take; a leg with nothing left is valued at what
+/// it filled at, or at its previous close while it is halted.
+double RestOnBook(const TLLEG& leg, const KrvDynamicData_Packet& record, const BookSide& side)
+{
+    const double need = leg.target - leg.filled;
+    if (need > 0)
+        return WalkBook(side, need, record.last > 0 ? record.last : record.previousClose);
+    return leg.marketStatus == LIMIT_STATE_HALTED ? leg.target * record.previousClose / 10000.0
+                                                  : leg.target * leg.averagePrice;
+}
+
+}  // namespace
+
 double YJTLInterface::LegBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const
 {
-    const double units = m_head.units;
-    double cost = 0;
-    if (!leg.IsMustSubstitute()) {
-        const double need = leg.target - leg.filled;
-        if (need > 0)
-            cost = WalkBook(record.book.ask, need, record.last > 0 ? record.last : record.previousClose);
-        else
-            cost = leg.marketStatus == LIMIT_STATE_HALTED ? leg.target * record.previousClose / 10000.0
-                                                          : leg.target * leg.averagePrice;
-        cost += leg.substAmount;
-    }
+    double cost = leg.IsMustSubstitute() ? 0 : RestOnBook(leg, record, record.book.ask) + leg.substAmount;
     cost += leg.inventoryShares * ValuePrice(leg);
     if (leg.mustAmount > 0)
-        cost += leg.mustAmount * units;
+        cost += leg.mustAmount * m_head.units;
     return std::max(0.0, cost);
 }
 
 double ZJTLInterface::LegBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const
 {
-    const double units = m_head.units;
-    double cost = 0;
-    if (!leg.IsMustSubstitute()) {
-        const double need = leg.target - leg.filled;
-        if (need > 0)
-            cost = WalkBook(record.book.bid, need, record.last > 0 ? record.last : record.previousClose);
-        else
-            cost = leg.marketStatus == LIMIT_STATE_HALTED ? leg.target * record.previousClose / 10000.0
-                                                          : leg.target * leg.averagePrice;
-        cost += leg.reservedValue;
-    }
+    double cost = leg.IsMustSubstitute() ? 0 : RestOnBook(leg, record, record.book.bid) + leg.reservedValue;
     if (leg.mustAmount > 0)
-        cost += leg.mustAmount * units;
+        cost += leg.mustAmount * m_head.units;
     return std::max(0.0, cost);
 }
 
