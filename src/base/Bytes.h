@@ -113,6 +113,14 @@ public:
         return value;
     }
 
+    /// Reads over a record that is already there, such as one in a container; it is left as it was on a failure.
+    template <PlainRecord T>
+    void ReadInto(T& value)
+    {
+        if (const ByteView bytes = ReadBytes(sizeof value); !bytes.empty())
+            std::memcpy(static_cast<void*>(&value), bytes.data(), sizeof value);
+    }
+
     /// Checks `count` against what is there before anything is allocated.
     template <PlainRecord T>
     std::vector<T> ReadArray(std::size_t count)

@@ -1,6 +1,5 @@
+#include "StockDesk.h"
 #include "base/Format.h"
-#include "harness/Bench.h"
-#include "support/trading/TradingTest.h"
 
 #include <stdexcept>
 
@@ -13,16 +12,9 @@ constexpr int kTimedOrders = 500;
 double TimeOfOneMore(test::UiDriver& ui, int held)
 {
     static int run = 0;
-    const Path root = DataRoot();
-    SetDataRoot(root / Format("marginal-%d", ++run));
-    test::PaperTrading paper;
-    paper.broker->SetMatching(true);
-    CUserInfoMgr registry;
-    registry.Init(nullptr, ACCT_TYPE_STOCK);
-    registry.InitUserInfo();
-    ui.Pump();
-    const auto orders = registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK);
-    const auto queries = registry.GetCurDataMgrByUserType(ACCT_TYPE_STOCK);
+    StockDesk desk(ui, Format("marginal-%d", ++run));
+    const auto orders = desk.Orders();
+    const auto queries = desk.Queries();
     test::NoticeWindow ticket;
     // Below the best bid, so that every order rests and stays cancellable; cheap enough for the cash of 10,500.
     const StockOrderParam order{"600000", "SH", "", 100, 91000, SIDE_BUY};
@@ -40,7 +32,6 @@ double TimeOfOneMore(test::UiDriver& ui, int held)
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
 
     const auto listed = queries->Rows<tagAns_Fun1025>();
-    SetDataRoot(root);
     if (std::ssize(ticket.answers) != held + kTimedOrders ||
         listed.back().szContractNo != ticket.answers.back().szContractNo)
         throw std::runtime_error(Format("%d orders: %d answered", held + kTimedOrders, ticket.answers.size()));
@@ -48,17 +39,8 @@ double TimeOfOneMore(test::UiDriver& ui, int held)
 }
 
 const bench::Benchmark orderMarginal("order-marginal", [] {
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
-    int argc = 1;
-    const CWinApp application(argc, argv);
-    test::UiDriver ui;
-    bench::Measurement best{.ours = HUGE_VAL, .floor = HUGE_VAL};
-    for (int round = 0; round < 3; ++round) {
-        best.floor = std::min(best.floor, TimeOfOneMore(ui, 1000));
-        best.ours = std::min(best.ours, TimeOfOneMore(ui, 10000));
-    }
-    return best;
+    return BestOfThree([](test::UiDriver& ui) { return TimeOfOneMore(ui, 1000); },
+                       [](test::UiDriver& ui) { return TimeOfOneMore(ui, 10000); });
 });
 
 }  // namespace

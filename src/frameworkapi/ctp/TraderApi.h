@@ -75,6 +75,8 @@ inline constexpr char kTimeImmediate = '1', kTimeSection = '2', kTimeDay = '3', 
                       kTimeTillCancelled = '5', kTimeAuction = '6';
 inline constexpr char kConditionImmediately = '1', kConditionTouch = '2', kConditionTouchProfit = '3';
 inline constexpr char kPosiLong = '2', kPosiShort = '3';
+/// Which days' opening a position row holds, where the exchange keeps them apart.
+inline constexpr char kPositionToday = '1', kPositionHistory = '2';
 inline constexpr char kActionDelete = '0';
 
 /// Order statuses.
@@ -249,6 +251,7 @@ struct InvestorPosition {
     double positionProfit = 0;
     double preSettlementPrice = 0;
     std::int32_t todayPosition = 0;
+    char positionDate = kPositionToday;
 };
 
 struct TradingCode {

@@ -27,8 +27,11 @@ bool CCCEPacket::OnReceiveData(ByteView bytes)
         // The head first, then the rest of the frame that it announces.
         const std::size_t headMissing = sizeof(tagMSG_HEAD) - std::min(m_held.size(), sizeof(tagMSG_HEAD));
         std::size_t wanted = headMissing;
-        if (headMissing == 0)
+        if (headMissing == 0) {
+            // Room for the whole frame at once, so that a large one arriving in pieces is copied only once.
+            m_held.reserve(*FrameLength(m_held));
             wanted = *FrameLength(m_held) - m_held.size();
+        }
         const std::size_t taken = std::min(wanted, bytes.size());
         m_held.insert(m_held.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
         bytes = bytes.subspan(taken);

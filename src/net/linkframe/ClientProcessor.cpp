@@ -1,4 +1,5 @@
 #include "net/linkframe/ClientRealConnection.h"
+#include "net/linkframe/Sending.h"
 
 #include <map>
 
@@ -220,21 +221,19 @@ int CVZClientNetFrameProcessor::Send(const void* data, int length, bool now, int
     const std::shared_ptr<CClientRealConnection> link = m_state->Link();
     if (!link)
         return -1;
-    Bytes frame =
-        BuildFrame(m_state->id, {static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)}, flags);
-    if (frame.size() > kMostFrameBytes)
+    const ByteView payload(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length));
+    if (now)
+        return SendFramed(m_state->id, payload, flags, [&](ByteView frame) { return link->Write(frame); });
+    auto frame = FrameToQueue(m_state->id, payload, flags);
+    if (!frame)
         return -1;
-    if (now) {
-        const int written = link->Write(frame);
-        return written <= 0 ? written : length;
-    }
     // Queued frames go only to a processor that a worker serves, which is what decides whether they ever leave.
     const std::lock_guard lock(m_state->lock);
     if (!m_state->slowSendWorker)
         return -1;
     if (!m_state->queue)
         m_state->queue = std::make_unique<CThreadSafeCycleQueue<ClientSendElem>>(ClientProcessorState::kQueueSlots - 1);
-    const bool queued = m_state->queue->Push({std::make_shared<const Bytes>(std::move(frame)), link, delay});
+    const bool queued = m_state->queue->Push({std::move(frame), link, delay});
     return queued ? length : -1;
 }
 

@@ -19,7 +19,7 @@ std::optional<Bytes> CompressedForm(ByteView payload, int flags)
 
 }  // namespace
 
-Bytes BuildFrame(ProcessorId id, ByteView payload, int flags, SystemKind kind)
+void BuildFrameInto(Bytes& frame, ProcessorId id, ByteView payload, int flags, SystemKind kind)
 {
     const std::optional<Bytes> block = CompressedForm(payload, flags);
     const ByteView carried = block ? ByteView(*block) : payload;
@@ -32,9 +32,15 @@ Bytes BuildFrame(ProcessorId id, ByteView payload, int flags, SystemKind kind)
     heads.processor.id = id;
     heads.processor.carriedLength = static_cast<std::uint32_t>(carried.size());
 
-    Bytes frame(sizeof heads + carried.size());
-    std::memcpy(frame.data(), &heads, sizeof heads);
-    std::ranges::copy(carried, frame.begin() + sizeof heads);
+    const ByteView head = BytesOf(heads);
+    frame.assign(head.begin(), head.end());
+    frame.insert(frame.end(), carried.begin(), carried.end());
+}
+
+Bytes BuildFrame(ProcessorId id, ByteView payload, int flags, SystemKind kind)
+{
+    Bytes frame;
+    BuildFrameInto(frame, id, payload, flags, kind);
     return frame;
 }
 

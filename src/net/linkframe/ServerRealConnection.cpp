@@ -1,4 +1,5 @@
 #include "net/linkframe/ServerRealConnection.h"
+#include "net/linkframe/Sending.h"
 
 namespace tt::linkframe {
 namespace {
@@ -301,18 +302,18 @@ int CVZServerNetFrameProcessor::Send(const void* data, int length, int now, int 
 {
     if (length < 0 || (!data && length > 0))
         return -1;
-    Bytes frame =
-        BuildFrame(m_state->id, {static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)}, flags);
-    if (frame.size() > kMostFrameBytes)
+    const ByteView payload(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length));
+    if (now)
+        return SendFramed(m_state->id, payload, flags, [&](ByteView frame) {
+            return CVZNetWorkServer::SendData(m_state->linkId, frame.data(), static_cast<int>(frame.size()));
+        });
+    auto frame = FrameToQueue(m_state->id, payload, flags);
+    if (!frame)
         return -1;
-    if (now) {
-        const int written = CVZNetWorkServer::SendData(m_state->linkId, frame.data(), static_cast<int>(frame.size()));
-        return written <= 0 ? written : length;
-    }
     const std::lock_guard lock(m_state->lock);
     if (!m_state->queue)
         return -1;
-    const bool queued = m_state->queue->Push({std::make_shared<const Bytes>(std::move(frame)), m_state->linkId, delay});
+    const bool queued = m_state->queue->Push({std::move(frame), m_state->linkId, delay});
     return queued ? length : -1;
 }
 

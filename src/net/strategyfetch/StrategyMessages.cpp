@@ -43,15 +43,17 @@ std::optional<Push> ReadPush(ByteView message)
         return std::nullopt;
     push.records.reserve(count);
     for (std::uint32_t index = 0; index < count; ++index) {
-        PushRecord record{.operation = reader.Read<PushOperation>(), .key = reader.Read<FixedText<32>>()};
+        // Read in place: a full list is a few hundred kilobytes of records.
+        PushRecord& record = push.records.emplace_back();
+        reader.ReadInto(record.operation);
+        reader.ReadInto(record.key);
         // A full list is all adds, whatever a record says.
         if (push.mode == PushMode::Full)
             record.operation = PushOperation::Add;
         if (CarriesInfo(record.operation))
-            record.info = reader.Read<Rqt_sps_stra_baseinfo>();
+            reader.ReadInto(record.info);
         if (!reader.Ok())
             return std::nullopt;
-        push.records.push_back(record);
     }
     return push;
 }

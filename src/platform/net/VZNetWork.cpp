@@ -20,6 +20,9 @@ constexpr qint64 kMostUnwritten = 64 << 10;
 /// Received bytes not yet handed to the link's owner; beyond this the socket is left to fill and the other end
 /// has to wait.
 constexpr qint64 kMostUndelivered = 4 << 20;
+/// Messages queued one after another share a block up to this size, so that a burst of small messages costs one
+/// allocation and one socket write per block.
+constexpr qsizetype kBlockBytes = 64 << 10;
 /// A connect that has not ended by then has failed.
 constexpr int kConnectTimeout = 20000;
 constexpr int kCallbackWorkers = 4;
@@ -35,6 +38,41 @@ struct ProxySetting {
 };
 
 class Engine;
+
+/// Messages that wait to be written, in blocks of several.
+class Unsent {
+public:
+    void Add(const char* bytes, int length)
+    {
+        if (m_blocks.empty() || m_blocks.back().bytes.size() + length > kBlockBytes)
+            m_blocks.emplace_back();
+        m_blocks.back().bytes.append(bytes, length);
+        ++m_blocks.back().messages;
+        ++m_messages;
+    }
+    bool Empty() const { return m_blocks.empty(); }
+    /// Hands the oldest block to the socket.
+    void WriteFront(QTcpSocket& socket)
+    {
+        socket.write(m_blocks.front().bytes);
+        m_messages -= m_blocks.front().messages;
+        m_blocks.pop_front();
+    }
+    void Clear()
+    {
+        m_blocks.clear();
+        m_messages = 0;
+    }
+    int Messages() const { return m_messages; }
+
+private:
+    struct Block {
+        QByteArray bytes;
+        int messages = 0;
+    };
+    std::deque<Block> m_blocks;
+    int m_messages = 0;
+};
 
 /// One link, between its socket on the socket thread and its owner's callbacks on the workers.
 struct Channel : std::enable_shared_from_this<Channel> {
@@ -58,7 +96,7 @@ struct Channel : std::enable_shared_from_this<Channel> {
     mutable std::mutex mutex;
     std::condition_variable ownerFree;
     std::vector<std::thread::id> runners;  ///< the threads in a callback of this link
-    std::deque<QByteArray> unsent;
+    Unsent unsent;
     bool open = false;  ///< takes bytes to send
     bool connected = false;
     sockaddr_in peer{};
@@ -152,7 +190,7 @@ int Channel::Queue(const void* bytes, int length)
         const std::lock_guard lock(mutex);
         if (!open)
             return 0;
-        unsent.emplace_back(static_cast<const char*>(bytes), length);
+        unsent.Add(static_cast<const char*>(bytes), length);
     }
     if (!flushPosted.exchange(true))
         engine.Sockets().Post([self = shared_from_this()] { self->Flush(); });
@@ -169,10 +207,8 @@ void Channel::Close()
             const std::lock_guard lock(self->mutex);
             self->open = false;
             // What the socket cannot take yet is still written before it closes.
-            while (!self->unsent.empty()) {
-                self->socket->write(self->unsent.front());
-                self->unsent.pop_front();
-            }
+            while (!self->unsent.Empty())
+                self->unsent.WriteFront(*self->socket);
         }
         self->socket->disconnectFromHost();
     });
@@ -190,7 +226,7 @@ VZLinkInfo Channel::Info() const
             .route = route,
             .received = received,
             .sent = sent,
-            .buffered = static_cast<int>(unsent.size()),
+            .buffered = unsent.Messages(),
             .texts = texts,
             .counts = counts};
 }
@@ -229,10 +265,8 @@ void Channel::Flush()
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
     const std::lock_guard lock(mutex);
-    while (!unsent.empty() && socket->bytesToWrite() < kMostUnwritten) {
-        socket->write(unsent.front());
-        unsent.pop_front();
-    }
+    while (!unsent.Empty() && socket->bytesToWrite() < kMostUnwritten)
+        unsent.WriteFront(*socket);
 }
 
 void Channel::Read()
@@ -255,7 +289,7 @@ void Channel::Ended()
     const bool wasConnected = [this] {
         const std::lock_guard lock(mutex);
         open = false;
-        unsent.clear();
+        unsent.Clear();
         return std::exchange(connected, false);
     }();
     if (socket)
@@ -578,7 +612,7 @@ int CVZNetWorkServer::GetSocketHandle() const
 int CVZNetWorkServer::GetBufferDataCount() const
 {
     const std::lock_guard lock(m_channel->mutex);
-    return static_cast<int>(m_channel->unsent.size());
+    return m_channel->unsent.Messages();
 }
 
 void CVZNetWorkServer::SetRouteName(std::string_view route)

@@ -7,6 +7,7 @@
 #include "practice/ctp/FrontBooks.h"
 #include "practice/ctp/Wire.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -14,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <span>
 #include <thread>
 
 namespace tt::practice::ctp {
@@ -57,6 +59,57 @@ int TimeNumber(std::string_view text)
 char HedgeOfRecord(char hedge)
 {
     return hedge == '1' ? kHedgeHedge : hedge == '2' ? kHedgeArbitrage : kHedgeSpeculation;
+}
+
+/// The part of a holding that was opened today, and what it cost.
+struct TodayPart {
+    int quantity = 0;
+    double cost = 0;
+};
+
+/// Today's part follows from the day's deals: a close of today's takes from today's opening, any other close takes
+/// from yesterday's holding first, as the exchanges count it.
+TodayPart TodayPartOf(const tagAns_Fun1115_1& holding, std::span<const tagAns_Fun1121> deals, int multiplier)
+{
+    const char closingSide = holding.cDirection == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
+    int opened = 0, closedToday = 0, closedOther = 0;
+    double openedValue = 0;
+    for (const tagAns_Fun1121& deal : deals) {
+        if (deal.szCode != holding.szCode || deal.cOrderCategory != CATEGORY_NORMAL || deal.nDealQty <= 0)
+            continue;
+        if (deal.cOpenClose == OFFSET_OPEN && deal.cDirection == holding.cDirection) {
+            opened += deal.nDealQty;
+            openedValue += deal.nDealPrice / 10000.0 * deal.nDealQty;
+        } else if (deal.cOpenClose != OFFSET_OPEN && deal.cDirection == closingSide) {
+            (deal.cOpenClose == OFFSET_CLOSE_TODAY ? closedToday : closedOther) += deal.nDealQty;
+        }
+    }
+    const int held = holding.nHoldQty;
+    const int yesterdays = std::max(0, held - opened + closedToday + closedOther);
+    const int closedFromToday = closedOther - std::min(closedOther, yesterdays);
+    const int quantity = std::clamp(opened - closedToday - closedFromToday, 0, held);
+    return {.quantity = quantity, .cost = opened > 0 ? openedValue / opened * quantity * multiplier : 0};
+}
+
+/// One day's share of a holding, with its cost and its share of the margin, the profit and the frozen quantity.
+InvestorPosition PartOf(const InvestorPosition& whole, int quantity, double cost, char positionDate)
+{
+    const double share = static_cast<double>(quantity) / whole.position;
+    InvestorPosition part = whole;
+    part.position = quantity;
+    part.positionDate = positionDate;
+    part.todayPosition = positionDate == kPositionToday ? quantity : 0;
+    part.ydPosition = positionDate == kPositionHistory ? quantity : 0;
+    part.positionCost = part.openCost = cost;
+    part.useMargin = cost * kMarginRatio;
+    part.positionProfit = whole.positionProfit * share;
+    // A close freezes yesterday's holding first, as a plain close takes from it first. A long holding is frozen by
+    // sells, which the interface counts as short.
+    const int frozen = whole.longFrozen + whole.shortFrozen;
+    const int otherDays = whole.position - quantity;
+    const int mine = positionDate == kPositionHistory ? std::min(frozen, quantity) : std::max(0, frozen - otherDays);
+    (whole.posiDirection == kPosiLong ? part.shortFrozen : part.longFrozen) = mine;
+    return part;
 }
 
 char RecordHedge(char hedge)
@@ -817,6 +870,7 @@ TradingAccount FrontLink::Funds(const std::string& account)
 std::vector<InvestorPosition> FrontLink::Positions(const std::string& account, std::string_view instrument)
 {
     const BrokerAnswer answer = m_front.Ask(account, FUN_FUT_FUNDS_AND_POSITIONS);
+    const auto deals = m_front.Rows<tagAns_Fun1121>(m_front.Ask(account, FUN_FUT_TODAY_DEALS).rows);
     std::vector<InvestorPosition> positions;
     const std::string brokerId = m_front.broker.Session(account).account.szAcctCode.str();
     for (const tagAns_Fun1115_1& row : m_front.Rows<tagAns_Fun1115_1>(answer.positions)) {
@@ -826,21 +880,30 @@ std::vector<InvestorPosition> FrontLink::Positions(const std::string& account, s
         const int multiplier = quote ? quote->multiplier : 1;
         const bool isLong = row.cDirection == SIDE_BUY;
         const double cost = row.nCostPrice / 10000.0 * row.nHoldQty * multiplier;
-        const int frozen = row.nHoldQty - row.nAvailQty;
-        positions.push_back({.instrumentId = row.szCode,
-                             .brokerId = brokerId,
-                             .investorId = account,
-                             .posiDirection = isLong ? kPosiLong : kPosiShort,
-                             .hedgeFlag = HedgeOfRecord(row.cHedge),
-                             .position = row.nHoldQty,
-                             .longFrozen = isLong ? 0 : frozen,
-                             .shortFrozen = isLong ? frozen : 0,
-                             .useMargin = cost * kMarginRatio,
-                             .positionCost = cost,
-                             .openCost = cost,
-                             .positionProfit = row.dProfit,
-                             .preSettlementPrice = quote ? quote->previousClose / 10000.0 : 0,
-                             .todayPosition = row.nHoldQty});
+        const InvestorPosition whole{.instrumentId = row.szCode,
+                                     .brokerId = brokerId,
+                                     .investorId = account,
+                                     .posiDirection = isLong ? kPosiLong : kPosiShort,
+                                     .hedgeFlag = HedgeOfRecord(row.cHedge),
+                                     .position = row.nHoldQty,
+                                     .longFrozen = isLong ? 0 : row.nHoldQty - row.nAvailQty,
+                                     .shortFrozen = isLong ? row.nHoldQty - row.nAvailQty : 0,
+                                     .useMargin = cost * kMarginRatio,
+                                     .positionCost = cost,
+                                     .openCost = cost,
+                                     .positionProfit = row.dProfit,
+                                     .preSettlementPrice = quote ? quote->previousClose / 10000.0 : 0};
+        const TodayPart today = TodayPartOf(row, deals, multiplier);
+        // The Shanghai exchange keeps yesterday's and today's opening apart, and the front answers them as two rows.
+        if (quote && quote->venue == "SHFE" && today.quantity > 0 && today.quantity < row.nHoldQty) {
+            positions.push_back(PartOf(whole, row.nHoldQty - today.quantity, cost - today.cost, kPositionHistory));
+            positions.push_back(PartOf(whole, today.quantity, today.cost, kPositionToday));
+        } else {
+            InvestorPosition& one = positions.emplace_back(whole);
+            one.todayPosition = today.quantity;
+            one.ydPosition = row.nHoldQty - today.quantity;
+            one.positionDate = today.quantity > 0 ? kPositionToday : kPositionHistory;
+        }
     }
     return positions;
 }

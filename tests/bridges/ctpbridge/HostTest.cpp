@@ -10,6 +10,7 @@
 #include "bridges/ctpbridge/api/Exports.h"
 #include "frameworkapi/controls/Form.h"
 #include "frameworkapi/net/VZNetWork.h"
+#include "frameworkapi/tradechannel/FuturesRecords.h"
 #include "practice/ctp/CtpFront.h"
 #include "support/ui/UiTest.h"
 
@@ -19,6 +20,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <thread>
 #include <unistd.h>
@@ -238,19 +240,57 @@ protected:
         return body;
     }
 
-    /// Buys or sells one contract at the far side of the book, so that it fills at once.
-    static Answer Trade(char direction, char offset, std::string_view contract = "")
+    /// Buys or sells one contract at the far side of the book, so that it fills at once; the first index future
+    /// unless another is given.
+    static Answer Trade(char direction, char offset, std::optional<MidQuoteRow> contract = std::nullopt)
     {
+        const MidQuoteRow quote = contract ? *contract : IndexFutureQuote();
         auto body = Account<MidOrderBody>();
-        body.market = 10;
-        body.exchange = '0';
+        body.market = quote.market;
+        body.exchange = quote.exchange;
         body.direction = direction;
         body.offset = offset;
         body.hedge = '0';
-        body.instrument = contract.empty() ? FirstIndexFuture() : std::string(contract);
+        body.instrument = quote.instrument.view();
         body.volume = 1;
         body.priceMode = '1';  // any price
         return Ask(1100, body);
+    }
+
+    /// The first quote whose contract code starts with `prefix`.
+    static std::optional<MidQuoteRow> QuoteOf(std::string_view prefix)
+    {
+        const Answer quotes = Ask(1119, Account<MidQuoteQueryBody>());
+        for (std::uint32_t n = 0; n < quotes.head.rowCounts[0]; ++n)
+            if (quotes.At<MidQuoteRow>(0, n).instrument.view().starts_with(prefix))
+                return quotes.At<MidQuoteRow>(0, n);
+        return std::nullopt;
+    }
+
+    /// The paper broker's own average price of the holding, in ten-thousandths.
+    static std::int32_t BrokersPrice(std::string_view instrument)
+    {
+        std::promise<BrokerAnswer> promise;
+        auto answer = promise.get_future();
+        EXPECT_TRUE(s_front->Broker().Submit({.account = kInvestor, .function = FUN_FUT_FUNDS_AND_POSITIONS},
+                                             [&](BrokerAnswer given) { promise.set_value(std::move(given)); }));
+        const BrokerAnswer given = answer.get();
+        std::vector<tagAns_Fun1115_1> rows(given.positions.Count());
+        given.positions.CopyTo(reinterpret_cast<std::uint8_t*>(rows.data()), sizeof(tagAns_Fun1115_1), rows.size());
+        const auto held = std::ranges::find_if(rows, [&](const auto& row) { return row.szCode == instrument; });
+        return held == rows.end() ? 0 : held->nCostPrice;
+    }
+
+    /// The rows of 1115 that hold `instrument`.
+    static std::vector<MidPositionRow> PositionsOf(std::string_view instrument)
+    {
+        const Answer answer = Ask(1115, Account<MidQueryBody>());
+        EXPECT_EQ(answer.head.result, kResultOk) << answer.head.message;
+        std::vector<MidPositionRow> rows;
+        for (std::uint32_t n = 0; n < answer.head.rowCounts[1]; ++n)
+            if (answer.At<MidPositionRow>(1, n).instrument == instrument)
+                rows.push_back(answer.At<MidPositionRow>(1, n));
+        return rows;
     }
 
     static std::string FirstIndexFuture() { return IndexFutureQuote().instrument.str(); }
@@ -821,6 +861,37 @@ TEST_F(CtpHost, TheSettingsDialogRefusesABrokerIdThatLeavesTheFlowFolder)
     EXPECT_EQ(s_exports->modiSet(), 0);
     EXPECT_EQ(SavedSettings().GetText("后台处理方式", "经纪人代码"), kBroker);
     EXPECT_EQ(Ask(1110, Account()).head.result, kResultOk);
+}
+
+// Last, since it moves the books to the next day and they never go back.
+TEST_F(CtpHost, YesterdaysAndTodaysShanghaiRowsComeBackAsOneRow)
+{
+    const auto copper = QuoteOf("cu");
+    ASSERT_TRUE(copper);
+    const std::string code(copper->instrument.view());
+    ASSERT_EQ(Trade('B', 'K', copper).head.result, kResultOk);
+    ASSERT_EQ(Trade('B', 'K', copper).head.result, kResultOk);
+    auto rows = PositionsOf(code);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].position, 2);
+    EXPECT_EQ(rows[0].todayPosition, 2);
+    EXPECT_EQ(rows[0].ydPosition, 0);
+
+    // The next day the front answers yesterday's and today's holding in two rows; the host still sees one.
+    Clock::Set({.date = 20260303, .time = 100000});
+    const auto nextDay = QuoteOf("cu");
+    ASSERT_TRUE(nextDay);
+    ASSERT_EQ(Trade('B', 'K', nextDay).head.result, kResultOk);
+    ASSERT_EQ(Trade('S', 'P', nextDay).head.result, kResultOk);  // a plain close takes from yesterday's
+    ASSERT_EQ(Trade('B', 'K', nextDay).head.result, kResultOk);
+    rows = PositionsOf(code);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].position, 3);
+    EXPECT_EQ(rows[0].ydPosition, 1);
+    EXPECT_EQ(rows[0].todayPosition, 2);
+    EXPECT_EQ(rows[0].closable, 3);
+    // Held at the weighted price of both days' rows, which is the broker's price of the whole.
+    EXPECT_NEAR(rows[0].holdingPrice, BrokersPrice(code), 1);
 }
 
 }  // namespace

@@ -183,9 +183,13 @@ TEST_F(Managers, OutliveTheirLinkWhileANoticeOrAWorkerUsesThem)
     const std::weak_ptr<IDataMgr> queries = registry.GetCurDataMgrByUserType(kStock);
     registry.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, observer.GetSafeHwnd());
     std::atomic<int> sent = 0;
+    // The worker keeps a pace that the broker can follow: a flood would queue the funds answer that the notice
+    // waits for behind thousands of orders.
     std::jthread worker([&, orders = registry.GetCurTradeMgrByUserType(kStock)] {
-        while (orders->SendRequestEx(FUN_STOCK_ORDER, 0, kBuy))
+        while (orders->SendRequestEx(FUN_STOCK_ORDER, 0, kBuy)) {
             ++sent;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     });
     observer.onNotice = [&] {
         registry.DelUserInfo(Link(kStock));
@@ -193,6 +197,7 @@ TEST_F(Managers, OutliveTheirLinkWhileANoticeOrAWorkerUsesThem)
     };
     ASSERT_TRUE(WaitUntil([&] { return queries.expired(); }));
     worker.join();
+    EXPECT_GT(sent, 0);
     EXPECT_EQ(std::ssize(broker->Reports(Account(kStock).szAcctNo)), sent);
 }
 

@@ -124,6 +124,9 @@ static_assert(sizeof(AddressReport) == 8);
 /// A frame for a processor, or for the link with the kind of a system message. `flags` asks for compression by
 /// its lowest bit, which is kept only when the block comes out shorter than the payload; its other bits travel.
 TT_API Bytes BuildFrame(ProcessorId id, ByteView payload, int flags = 0, SystemKind kind = SystemKind::CloseProcessor);
+/// The same frame, written over `frame`: a sender that writes at once keeps one buffer for all its frames.
+TT_API void BuildFrameInto(Bytes& frame, ProcessorId id, ByteView payload, int flags = 0,
+                           SystemKind kind = SystemKind::CloseProcessor);
 
 /// One received frame, cut into its parts. The payload is as it travelled.
 struct FrameView {
