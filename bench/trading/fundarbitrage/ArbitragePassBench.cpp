@@ -4,6 +4,7 @@
 #include "harness/Bench.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
 
+#include <filesystem>
 #include <map>
 #include <unordered_map>
 
@@ -148,7 +149,10 @@ const bench::Benchmark pass("etf-arbitrage-pass", [] {
     head.legCount = kLegs + 1;
     head.active = 1;
     head.chaseInterval = 15;
-    YJTLInterface position(sources, {});
+    // The detail file is written as the program writes it: on change only, after comparing.
+    const Path folder = DataRoot() / "position";
+    std::filesystem::create_directories(folder);
+    YJTLInterface position(sources, folder);
     position.Init(head, world.legs);
     position.StopWorker();
     position.EditHead([](STRATEGYTLHEAD& live) { live.state = STATE_STEP1; });

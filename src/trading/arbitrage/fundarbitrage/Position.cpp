@@ -7,6 +7,7 @@
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -121,7 +122,10 @@ bool TLInterface::LoadDetail(const STRATEGYTLHEAD& head)
         m_rows.orders = std::move(detail->orders);
         m_rows.deals = std::move(detail->deals);
     }
-    m_savedDetail = DetailFile().Encode();
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_saved = Detail{m_legs, m_rows.orders, m_rows.deals};
+    }
     {
         const std::scoped_lock lock(m_wakeMutex);
         m_paused = !head.IsActive();
@@ -312,17 +316,41 @@ PassResult TLInterface::Pass()
     return PassResult::Done;
 }
 
+namespace {
+
+template <class Row>
+bool SameRows(const std::vector<Row>& a, const std::vector<Row>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Row)) == 0);
+}
+
+bool SameLegs(const std::vector<Leg>& a, const std::vector<Leg>& b)
+{
+    return std::ranges::equal(a, b, [](const Leg& x, const Leg& y) {
+        return std::memcmp(&x.record, &y.record, sizeof x.record) == 0 && SameRows(x.entries, y.entries);
+    });
+}
+
+}  // namespace
+
 void TLInterface::SaveDetail()
 {
     if (m_folder.empty())
         return;
-    const SaveDataFile file = DetailFile();
-    Bytes image = file.Encode();
-    if (image == m_savedDetail)
-        return;
-    // A position whose file cannot be written goes on trading; the next change tries again.
-    if (file.Save(m_folder / kDetailFileName))
-        m_savedDetail = std::move(image);
+    SaveDataFile file;
+    {
+        // Compared as the records stand: encoding a file of some hundred legs every second only to find it unchanged
+        // would cost more than the pass.
+        const std::scoped_lock lock(m_mutex);
+        if (m_saved && SameLegs(m_legs, m_saved->legs) && SameRows(m_rows.orders, m_saved->orders) &&
+            SameRows(m_rows.deals, m_saved->deals))
+            return;
+        file = MakeDetailFile(m_legs, m_rows.orders, m_rows.deals);
+        m_saved = Detail{m_legs, m_rows.orders, m_rows.deals};
+    }
+    // A position whose file cannot be written goes on trading; the next pass tries again.
+    if (!file.Save(m_folder / kDetailFileName))
+        m_saved.reset();
 }
 
 void TLInterface::ApplyPendingLegs()

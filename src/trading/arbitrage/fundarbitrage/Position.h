@@ -10,6 +10,7 @@
 #include "frameworkapi/quoteengine/DynamicData.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "frameworkapi/tradesettings/SetMgr.h"
+#include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/arbitrage/fundarbitrage/Records.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
@@ -220,7 +221,7 @@ private:
     } m_kept;
     void IndexKeptRows();
 
-    Bytes m_savedDetail;  ///< the worker's own
+    std::optional<Detail> m_saved;  ///< as the detail file holds it; the worker's own
 
     mutable std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
