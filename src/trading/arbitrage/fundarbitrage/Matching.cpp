@@ -72,9 +72,10 @@ std::array<std::string_view, 2> KeysOf(const TLLEG& leg)
     return {own, own != leg.code.view() ? leg.code.view() : std::string_view()};
 }
 
-bool IsKeyOf(const TLLEG& leg, std::string_view code, std::size_t compared)
+/// Whether a row's code is one of a leg's keys, compared on their first characters.
+bool IsKeyOf(const std::array<std::string_view, 2>& keys, std::string_view code, std::size_t compared)
 {
-    return std::ranges::any_of(KeysOf(leg),
+    return std::ranges::any_of(keys,
                                [&](std::string_view key) { return !key.empty() && SameFirst(code, key, compared); });
 }
 
@@ -156,6 +157,7 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
         if (!trades || leg.entries.empty() || !IsLegInStep(record))
             continue;
         const bool ownTag = record.orderTag.view() == m_head.orderTag.view();
+        const auto keys = KeysOf(record);
 
         // Deals: the stored rows of an earlier day count as they are; today's are read anew.
         if (record.remaining >= 1 && !deals.empty()) {
@@ -171,8 +173,8 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
                     stored != m_kept.dealsByContract.end())
                     for (const std::size_t index : stored->second) {
                         const tagAns_Fun1027& deal = m_rows.deals[index];
-                        if (!IsKeyOf(record, deal.szCode.view(), 6) || deal.nDealDate != entry.report.nDate ||
-                            deal.nDealDate == m_today)
+                        if (deal.nDealDate == m_today || deal.nDealDate != entry.report.nDate ||
+                            !IsKeyOf(keys, deal.szCode.view(), 6))
                             continue;
                         counted = true;
                         if (deal.cOrderCategory == kDealFill) {
@@ -189,7 +191,7 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
                     continue;
                 for (const auto& [number, row] : WithContract(deals, contract)) {
                     const tagAns_Fun1027& deal = *row;
-                    if (!IsKeyOf(record, deal.szCode.view(), 6))
+                    if (!IsKeyOf(keys, deal.szCode.view(), 6))
                         continue;
                     if (deal.cOrderCategory == kDealFill) {
                         filled += deal.nDealQty;
@@ -222,7 +224,7 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
             const TLLEGORDER& entry = leg.entries[e];
             for (const auto& [number, row] : WithContract(orders, entry.report.szContractNo.view())) {
                 const tagAns_Fun1024& order = *row;
-                if (!IsKeyOf(record, order.szCode.view(), 7))
+                if (!IsKeyOf(keys, order.szCode.view(), 7))
                     continue;
                 if (const auto stored =
                         m_kept.ordersByKey.find(KeyOf(m_kept.key, order.szContractNo.view(), order.szCode.view()));
