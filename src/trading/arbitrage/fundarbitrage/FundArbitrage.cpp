@@ -36,9 +36,8 @@ private:
     {
         // Every worker ends and is joined here; a later view loads the positions again.
         TLMgr::GetInstance().StopAll();
-        if (CKCDMgr* service = CMyKCDMgr::GetInstance())
-            service->UnLoad();
         TLMgr::GetInstance().SetChaseService(nullptr);
+        CMyKCDMgr::Destroy();
         CVQView::OnDestroy();
     }
 

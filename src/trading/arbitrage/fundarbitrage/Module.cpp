@@ -39,6 +39,13 @@ CMyKCDMgr& CMyKCDMgr::Create()
     return *g_chase;
 }
 
+void CMyKCDMgr::Destroy()
+{
+    if (g_chase)
+        g_chase->UnLoad();
+    g_chase.reset();
+}
+
 PositionSources LiveSources(CUserInfoMgr& accounts)
 {
     PositionSources sources;

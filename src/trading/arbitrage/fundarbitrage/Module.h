@@ -32,6 +32,8 @@ public:
     static CMyKCDMgr* GetInstance();
     /// Makes it once, telling the position manager of each chase's outcome.
     static CMyKCDMgr& Create();
+    /// Stops following chases and forgets the service; a later `Create` makes a new one.
+    static void Destroy();
 };
 
 }  // namespace tt::trading::fundarbitrage

@@ -383,7 +383,9 @@ bool TLInterface::ApplyPendingTradeSet()
         leg.reserveState = set.reserveFlag == 1 ? (set.reservedShares == leg.target ? '0' : '1') : '2';
     };
     if (set.mode == TRADESET_ALL_LEGS) {
-        m_head.units = set.units;
+        // The units are those of the orders once they are out.
+        if (m_head.state == STATE_NEW)
+            m_head.units = set.units;
         m_head.priceMode = set.priceMode;
         m_head.priceOffset = set.priceOffset;
         m_head.useInventory = set.useInventory;
@@ -391,7 +393,7 @@ bool TLInterface::ApplyPendingTradeSet()
         m_head.chaseInterval = set.chaseInterval;
         for (Leg& leg : m_legs) {
             TLLEG& record = leg.record;
-            record.units = set.units;
+            record.units = static_cast<int>(m_head.units);
             record.priceMode = set.priceMode;
             record.priceOffset = set.priceOffset;
             record.autoChase = set.autoChase;
