@@ -5,7 +5,6 @@
 #include "trading/arbitrage/fundarbitrage/Position.h"
 
 #include <unordered_map>
-#include <unordered_set>
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -46,18 +45,6 @@ const std::string& KeyOf(std::string& key, std::string_view contract, std::strin
     key.assign(contract).append(1, '\n').append(code).append(1, '\n').append(number);
     return key;
 }
-
-/// Up to three texts that tell rows apart, and their hash.
-using RowKey = std::array<std::string_view, 3>;
-struct RowKeyHash {
-    std::size_t operator()(const RowKey& key) const
-    {
-        std::size_t hash = 0;
-        for (const std::string_view part : key)
-            hash = hash * 31 + std::hash<std::string_view>()(part);
-        return hash;
-    }
-};
 
 bool SameFirst(std::string_view a, std::string_view b, std::size_t count)
 {
@@ -115,7 +102,6 @@ void TLInterface::IndexKeptRows()
     for (; m_kept.deals < m_rows.deals.size(); ++m_kept.deals) {
         const tagAns_Fun1027& deal = m_rows.deals[m_kept.deals];
         m_kept.dealsByContract[std::string(deal.szContractNo.view())].push_back(m_kept.deals);
-        m_kept.dealKeys.insert(KeyOf(m_kept.key, deal.szContractNo.view(), deal.szCode.view(), deal.szDealNo.view()));
     }
     for (; m_kept.orders < m_rows.orders.size(); ++m_kept.orders) {
         const tagAns_Fun1024& order = m_rows.orders[m_kept.orders];
@@ -138,7 +124,7 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
     for (const tagAns_Fun1023_1& row : rows.holdings)
         holdings.try_emplace(row.szCode.view(), &row);
     IndexKeptRows();
-    std::unordered_set<RowKey, RowKeyHash> keptWorking;
+    std::vector<bool> keptWorking(rows.cancellable.size());
 
     for (Leg& leg : m_legs) {
         TLLEG& record = leg.record;
@@ -169,24 +155,25 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
                     continue;
                 const std::string_view contract = entry.report.szContractNo.view();
                 bool counted = false;
-                if (const auto stored = m_kept.dealsByContract.find(m_kept.key.assign(contract));
-                    stored != m_kept.dealsByContract.end())
-                    for (const std::size_t index : stored->second) {
-                        const tagAns_Fun1027& deal = m_rows.deals[index];
-                        if (deal.nDealDate == m_today || deal.nDealDate != entry.report.nDate ||
-                            !IsKeyOf(keys, deal.szCode.view(), 6))
-                            continue;
-                        counted = true;
-                        if (deal.cOrderCategory == kDealFill) {
-                            std::string result(entry.report.szResult.view());
-                            if (result.empty())
-                                result = "0";
-                            result[0] = '0';
-                            entry.report.szResult = result;
-                            filled += deal.nDealQty;
-                            amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / 10000;
-                        }
+                const auto stored = m_kept.dealsByContract.find(m_kept.key.assign(contract));
+                const std::vector<std::size_t> none;
+                const std::vector<std::size_t>& kept = stored == m_kept.dealsByContract.end() ? none : stored->second;
+                for (const std::size_t index : kept) {
+                    const tagAns_Fun1027& deal = m_rows.deals[index];
+                    if (deal.nDealDate == m_today || deal.nDealDate != entry.report.nDate ||
+                        !IsKeyOf(keys, deal.szCode.view(), 6))
+                        continue;
+                    counted = true;
+                    if (deal.cOrderCategory == kDealFill) {
+                        std::string result(entry.report.szResult.view());
+                        if (result.empty())
+                            result = "0";
+                        result[0] = '0';
+                        entry.report.szResult = result;
+                        filled += deal.nDealQty;
+                        amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / 10000;
                     }
+                }
                 if (counted)
                     continue;
                 for (const auto& [number, row] : WithContract(deals, contract)) {
@@ -202,8 +189,13 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
                     } else if (deal.cOrderCategory == kCancelMark2) {
                         OnOrderCancelled(leg, e, std::abs(deal.nOrderQty));
                     }
-                    if (!m_kept.dealKeys.contains(
-                            KeyOf(m_kept.key, deal.szContractNo.view(), deal.szCode.view(), deal.szDealNo.view()))) {
+                    // The kept rows of the contract are few: a deal is known when one has its code and number.
+                    const bool known = std::ranges::any_of(kept, [&](std::size_t index) {
+                        const tagAns_Fun1027& keptDeal = m_rows.deals[index];
+                        return keptDeal.szDealNo.view() == deal.szDealNo.view() &&
+                               keptDeal.szCode.view() == deal.szCode.view();
+                    });
+                    if (!known) {
                         m_rows.deals.push_back(deal);
                         IndexKeptRows();
                     }
@@ -254,8 +246,10 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
                 if (row->szCode.view() != entry.report.szCode.view() &&
                     !SameFirst(row->szCode.view(), m_head.creationCode.view(), 7))
                     continue;
-                if (keptWorking.insert({row->szContractNo.view(), row->szCode.view()}).second)
+                if (const auto at = static_cast<std::size_t>(row - rows.cancellable.data()); !keptWorking[at]) {
+                    keptWorking[at] = true;
                     m_rows.cancellable.push_back(*row);
+                }
             }
     }
     for (Leg& leg : m_legs) {

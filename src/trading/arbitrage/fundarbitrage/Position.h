@@ -22,7 +22,6 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace tt::trading::fundarbitrage {
 
@@ -214,7 +213,6 @@ private:
     /// What the position keeps of the account's rows, by their keys; it grows with them, on the worker.
     struct KeptIndex {
         std::unordered_map<std::string, std::vector<std::size_t>> dealsByContract;
-        std::unordered_set<std::string> dealKeys;                  ///< contract, code and deal number
         std::unordered_map<std::string, std::size_t> ordersByKey;  ///< contract and code
         std::size_t deals = 0, orders = 0;                         ///< rows indexed so far
         std::string key;                                           ///< room for the key of a lookup
