@@ -3,8 +3,9 @@
 #include "trading/etf/etfdesk/api/EtfDesk.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/terminal/AskBroker.h"
 #include "support/terminal/LiveTerminal.h"
-#include "trading/core/api/UserInfoMgr.h"
+#include "trading/core/api/QuoteHelpers.h"
 
 namespace tt::trading {
 namespace {
@@ -14,14 +15,17 @@ protected:
     template <class Row>
     std::vector<Row> Ask()
     {
-        CUserInfoMgr accounts;
-        accounts.Init(&Host(), ACCT_TYPE_STOCK);
-        accounts.InitUserInfo();
-        Pump();
-        const auto queries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK);
-        queries->SendRequestEx(Row::kQuery.function, Row::kQuery.sub, {});
-        Pump();
-        return queries->template Rows<Row>();
+        return test::AskBroker<Row>(*this);
+    }
+
+    /// The fills of the sales of a code, today's.
+    std::vector<tagAns_Fun1027> SaleFills(std::string_view code)
+    {
+        std::vector<tagAns_Fun1027> fills = Ask<tagAns_Fun1027>();
+        std::erase_if(fills, [&](const tagAns_Fun1027& fill) {
+            return fill.szCode.view() != code || fill.cBsType != SIDE_SELL || fill.cOrderCategory != CATEGORY_NORMAL;
+        });
+        return fills;
     }
 
     std::int64_t Held(std::string_view code)
@@ -72,20 +76,47 @@ TEST_F(EtfDesk, ABasketBoughtIsCreatedIntoTheEtfWhichIsSoldAndTheFundsFollow)
     const std::int64_t created = Held(etf) - etfBefore;
 
     // The single order window has the ETF; it sells what was created at the bid.
+    const double fundsBeforeSale = Ask<tagAns_Fun1023_0>().at(0).dAvailable;
     const CRect quantity = FindText(desk, "数量")->rect;
     DoubleClick(desk, {quantity.right + 30, quantity.CenterPoint().y});
     Type(std::to_string(created));
     AnswerBox(IDYES);
-    ClickText(desk, "价格");
     ChooseMenu("跟盘：对方价");
+    ClickText(desk, "价格");
     ClickText(desk, "卖 出");
     // The order goes to the broker; how much of it fills at once depends on the bid.
+    std::optional<tagAns_Fun1024> sale;
     ASSERT_TRUE(WaitUntil([&] {
-        const auto orders = Ask<tagAns_Fun1024>();
-        return std::ranges::any_of(orders, [&](const tagAns_Fun1024& order) {
-            return order.szCode.view() == etf && order.cBsType == SIDE_SELL && order.nOrderQty == created;
-        });
+        for (const tagAns_Fun1024& order : Ask<tagAns_Fun1024>())
+            if (order.szCode.view() == etf && order.cBsType == SIDE_SELL && order.nOrderQty == created)
+                sale = order;
+        return sale.has_value();
     })) << "the ETF is offered for sale";
+    ASSERT_TRUE(WaitUntil([&] { return !SaleFills(etf).empty(); }, 20000)) << "the sale fills";
+
+    // The fills, the position and the funds, read while no further fill comes between them.
+    std::vector<tagAns_Fun1027> fills;
+    double fundsAfterSale = 0;
+    std::int64_t held = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        fills = SaleFills(etf);
+        fundsAfterSale = Ask<tagAns_Fun1023_0>().at(0).dAvailable;
+        held = Held(etf);
+        return SaleFills(etf).size() == fills.size();
+    }));
+    std::int64_t sold = 0;
+    double proceeds = 0;
+    for (const tagAns_Fun1027& fill : fills) {
+        EXPECT_GE(fill.nDealPrice, sale->nOrderPrice) << "a sale fills at its limit or above";
+        EXPECT_EQ(fill.szContractNo, sale->szContractNo);
+        sold += fill.nDealQty;
+        proceeds += fill.nDealQty * PriceFromInt(fill.nDealPrice);
+    }
+    EXPECT_LE(sold, created);
+    EXPECT_EQ(held, etfBefore + created - sold);
+    const double fees = proceeds - (fundsAfterSale - fundsBeforeSale);
+    EXPECT_GE(fees, 0) << "the funds gain the proceeds less the fees";
+    EXPECT_LT(fees, proceeds * 0.003 + 5) << "and no more";
 }
 
 }  // namespace

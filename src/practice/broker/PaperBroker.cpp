@@ -10,6 +10,7 @@
 #include "practice/broker/ledger/Settlement.h"
 
 #include <mutex>
+#include <set>
 
 namespace tt::practice {
 namespace {
@@ -43,6 +44,8 @@ struct Client {
     KeptLists kept;  ///< the lists that its desks keep up to date
     std::uint32_t session = 0;
     bool connected = true;
+    /// The orders sent in this session: a broker reports to a terminal only the orders that it sent.
+    std::set<std::int64_t> sent = {};
 };
 
 }  // namespace
@@ -213,8 +216,11 @@ bool PaperBroker::Submit(const BrokerRequest& request, const AnswerHandler& hand
     m_state->ledger.Advance(Clock::Now());
 
     Account& account = *client->account;
-    Desk desk(m_state->ledger, account, client->kept, request,
-              [&](Ticket ticket) { return m_state->Take(account, std::move(ticket)); });
+    Desk desk(m_state->ledger, account, client->kept, request, [&](Ticket ticket) {
+        Order order = m_state->Take(account, std::move(ticket));
+        client->sent.insert(order.number);
+        return order;
+    });
     const auto service = std::ranges::find(client->services, request.function, &Service::function);
     if (service == client->services.end())
         desk.Report(Failure{"该账户不支持此功能"});
@@ -234,10 +240,19 @@ std::vector<struExchangeOrderInfo> PaperBroker::Reports(std::string_view number)
     const std::scoped_lock lock(m_state->mutex);
     std::vector<struExchangeOrderInfo> reports;
     if (const Client* client = m_state->ClientOf(number)) {
-        for (const auto& [contractNo, order] : client->account->orders)
-            reports.push_back(ReportOf(order));
+        for (const auto& [contractNo, order] : client->account->orders) {
+            if (client->sent.contains(contractNo))
+                reports.push_back(ReportOf(order));
+        }
     }
     return reports;
+}
+
+std::string PaperBroker::LastOrder(std::string_view number) const
+{
+    const std::scoped_lock lock(m_state->mutex);
+    const Account* account = m_state->Find(number);
+    return account && !account->orders.empty() ? ReportOf(account->orders.rbegin()->second).szContractNo.str() : "";
 }
 
 void PaperBroker::Step()

@@ -41,6 +41,8 @@ public:
 
     /// Without matching, orders rest until Fill().
     void SetMatching(bool matching);
+    /// The contract number of an account's latest order of the day, whoever sent it; empty before the first.
+    std::string LastOrder(std::string_view account) const;
     /// Fills up to this much of a working order at its own price. Returns how much.
     Quantity Fill(std::string_view contractNo, Quantity quantity);
     /// The next order is rejected with this reason.

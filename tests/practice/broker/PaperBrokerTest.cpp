@@ -388,6 +388,15 @@ std::vector<std::string> Holdings(practice::PaperBroker& broker, std::string_vie
     return codes;
 }
 
+std::vector<tagAns_Fun1024> TodaysOrders(practice::PaperBroker& broker, std::string_view account)
+{
+    std::vector<tagAns_Fun1024> orders;
+    broker.Submit({account, FUN_TODAY_ORDERS}, [&](const BrokerAnswer& answer) {
+        orders = ByteReader(answer.rows.Joined()).ReadArray<tagAns_Fun1024>(answer.rows.Count());
+    });
+    return orders;
+}
+
 /// What the broker says about a logged-in account: funds and positions, orders, deals.
 Bytes StatementOf(practice::PaperBroker& broker, const BrokerAccount& account)
 {
@@ -439,10 +448,29 @@ TEST_F(Restart, EveryAccountKeepsItsOwnFundsPositionsAndOrders)
     // The orders went to the accounts that placed them.
     const auto stocks = paper.AccountsOf(kStock);
     for (int i = 0; i < 3; ++i) {
-        const auto reports = paper.broker->Reports(stocks[i]->szAcctNo);
-        ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(reports[0].nOrderQty, 100 * (i + 1));
+        const auto orders = TodaysOrders(*paper.broker, stocks[i]->szAcctNo);
+        ASSERT_EQ(orders.size(), 1u);
+        EXPECT_EQ(orders[0].nOrderQty, 100 * (i + 1));
     }
+}
+
+TEST_F(Restart, OrderReportsAreOfTheOrdersThatTheSessionSent)
+{
+    {
+        test::PaperTrading paper;
+        ITradeMgr::Init(nullptr, paper.Account(kStock))
+            ->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 100, 99000, 'B'});
+        EXPECT_EQ(paper.broker->Reports(paper.Account(kStock).szAcctNo).size(), 1u);
+    }
+    test::PaperTrading paper;
+    const std::string_view account = paper.Account(kStock).szAcctNo.view();
+    EXPECT_TRUE(paper.broker->Reports(account).empty()) << "another terminal's order";
+    ITradeMgr::Init(nullptr, paper.Account(kStock))
+        ->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 200, 99000, 'B'});
+    const auto reports = paper.broker->Reports(account);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].nOrderQty, 200);
+    EXPECT_EQ(TodaysOrders(*paper.broker, account).size(), 2u);
 }
 
 TEST_F(Restart, ListsKeptOrderByOrderAnswerWhatAFreshReadingOfTheBooksGives)
@@ -483,8 +511,8 @@ TEST_F(Restart, AFileOfTheFourAccountsOfEarlierVersionsKeepsThemAndGainsTheRest)
     {
         test::PaperTrading paper;
         EXPECT_THAT(Holdings(*paper.broker, paper.Account(kStock).szAcctNo), ElementsAre("000001"));
-        EXPECT_EQ(paper.broker->Reports(paper.Account(kStock).szAcctNo).size(), 2u);
-        EXPECT_EQ(paper.broker->Reports(paper.Account(kCredit).szAcctNo).size(), 2u);
+        EXPECT_EQ(TodaysOrders(*paper.broker, paper.Account(kStock).szAcctNo).size(), 2u);
+        EXPECT_EQ(TodaysOrders(*paper.broker, paper.Account(kCredit).szAcctNo).size(), 2u);
         EXPECT_EQ(paper.broker->Fill(paper.LastOrder(kCredit), 1000), 600);
         for (ACCTINFO* newer : {paper.AccountsOf(kStock)[1], paper.AccountsOf(kCredit)[1]}) {
             ASSERT_TRUE(LogIn(*newer));

@@ -251,8 +251,7 @@ void PaperTrading::GiveShares(int type, std::string_view code, practice::Quantit
 
 std::string PaperTrading::LastOrder(int type)
 {
-    const auto reports = broker->Reports(Account(type).szAcctNo);
-    return reports.empty() ? "" : reports.back().szContractNo.str();
+    return broker->LastOrder(Account(type).szAcctNo);
 }
 
 void PaperTrading::SetConnected(int type, bool connected)

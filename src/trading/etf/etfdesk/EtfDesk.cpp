@@ -10,6 +10,7 @@
 #include "trading/core/fundgroups/api/FundGroups.h"
 #include "trading/etf/etfdesk/AccountPanel.h"
 #include "trading/etf/etfdesk/BasketWnd.h"
+#include "trading/etf/etfdesk/QueryPages.h"
 #include "trading/etf/etfdesk/Settings.h"
 #include "trading/etf/etfdesk/SingleOrder.h"
 #include "trading/tickets/common/api/TicketWindow.h"
@@ -45,18 +46,6 @@ private:
 
 /// The ETF groups beside the basket; a double click picks the ETF.
 class CMyVQWnd_FundGroupsMgr : public fundgroups::CVQWnd_FundGroupsMgr {};
-
-/// "自助查询": the account's cancellable orders, orders, deals and positions.
-class CVQWnd_StockTradeSelf : public CVQWnd_QureyInfo {
-public:
-    CVQWnd_StockTradeSelf() : CVQWnd_QureyInfo(DeskAccount())
-    {
-        AddPage<CVQList_KCD>(PAGE_CANCEL, "可撤单查询(F3)");
-        AddPage<CVQList_Order>(PAGE_ORDERS, "委托查询(F6)");
-        AddPage<CVQList_Made>(PAGE_DEALS, "成交查询(F4)");
-        AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "持仓查询(F5)");
-    }
-};
 
 struct PageKey {
     UINT key;
@@ -111,6 +100,8 @@ private:
                 m_order->SetQuantity(row.unitQuantity);
         };
         m_account->onSettings = [this] { PostMessage(WM_ETFDESK_SETTINGS, 0, 0); };
+        m_account->onAccountChanged = [this] { m_queries->Cancellable().CheckAll(false); };
+        m_queries->Positions().onQuantity = [this](double quantity) { m_order->SetQuantity(quantity); };
         DeskAccount().onPickSecurity = [this](const SecurityKey& security) { m_order->SetStockCode(security); };
     }
 
@@ -194,6 +185,7 @@ private:
         CMySetMgr& settings = CMySetMgr::GetInstance();
         settings.IsRestFEE(change);
         settings.SaveSetData();
+        m_queries->ReloadLists();
     }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override
@@ -223,7 +215,7 @@ private:
 
     OwnedWnd<CVQWnd_SelfETFTrade> m_basket = MakeWnd<CVQWnd_SelfETFTrade>();
     OwnedWnd<CVQWnd_ETFAccount> m_account = MakeWnd<CVQWnd_ETFAccount>();
-    OwnedWnd<CVQWnd_StockTradeSelf> m_queries = MakeWnd<CVQWnd_StockTradeSelf>();
+    OwnedWnd<CVQWnd_StockTradeSelf> m_queries = MakeWnd<CVQWnd_StockTradeSelf>(DeskAccount());
     OwnedWnd<CVQWnd_BuySaleNew> m_order = MakeWnd<CVQWnd_BuySaleNew>(DeskAccount());
     OwnedWnd<CVQWnd_ShowMnMap> m_chart = MakeWnd<CVQWnd_ShowMnMap>();
     OwnedWnd<CMyVQWnd_FundGroupsMgr> m_groups = MakeWnd<CMyVQWnd_FundGroupsMgr>();

@@ -8,9 +8,6 @@ namespace {
 
 using namespace TradeColor;
 
-/// Shared by the desk's order windows.
-bool g_noConfirm = false;
-
 struct QuickQuantity {
     std::string_view caption;
     int shares;
@@ -20,7 +17,13 @@ constexpr QuickQuantity kQuick[] = {{"100万", 1000000}, {"90万", 900000}, {"50
 
 }  // namespace
 
-CVQWnd_BuySaleNew::CVQWnd_BuySaleNew(TicketAccount& account) : OrderPanel(account, "单笔委托", g_noConfirm) {}
+bool& NoConfirm()
+{
+    static bool noConfirm = false;
+    return noConfirm;
+}
+
+CVQWnd_BuySaleNew::CVQWnd_BuySaleNew(TicketAccount& account) : OrderPanel(account, "单笔委托", NoConfirm()) {}
 
 void CVQWnd_BuySaleNew::CreateOrderControls()
 {

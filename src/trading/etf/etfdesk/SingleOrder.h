@@ -4,6 +4,9 @@
 
 namespace tt::trading::etfdesk {
 
+/// The desk's "委托不确认": its orders and its cancels go without a question.
+bool& NoConfirm();
+
 /// "单笔委托": one order of the current stock account at a limit or a followed price, with quick quantities, and the
 /// creation or redemption of an ETF.
 class CVQWnd_BuySaleNew : public OrderPanel {

@@ -16,24 +16,6 @@ constexpr ListColumnOptions kDate{.format = ListFormat::Date, .align = ListAlign
 constexpr auto Business = [](const auto& row) { return GetBusinessTypeText(row.cBsType, row.cBsSubType); };
 constexpr auto MarketName = [](const auto& row) { return GetMarketText(row.cMarket); };
 
-COLORREF SideColor(char side, char category = CATEGORY_NORMAL)
-{
-    constexpr COLORREF kTeal = 0x808000, kDarkTeal = 0x404000;
-    if (category == CATEGORY_CANCEL)
-        return kTeal;
-    switch (side) {
-    case SIDE_BUY:
-    case SIDE_FINANCING_BUY:
-    case SIDE_BUY_TO_RETURN: return TradeColor::Red;
-    case SIDE_SELL:
-    case SIDE_LENDING_SELL:
-    case SIDE_SELL_TO_REPAY: return TradeColor::Blue;
-    case SIDE_ETF_CREATE: return kTeal;
-    case SIDE_ETF_REDEEM: return kDarkTeal;
-    default: return Color::Black;
-    }
-}
-
 using Working = tagAns_Fun1025;
 const CVQList_KCD::Columns kWorkingColumns = {
     {"时间", 72, &Working::nOrderTime, kTime}, {"日期", 80, &Working::nOrderDate, kDate},
@@ -53,6 +35,19 @@ std::string OrderKind(const Order& order)
                                                                      : "";
     return prefix + std::string(Business(order));
 }
+
+/// The state in words; a normal order says nothing.
+std::string OrderState(const Order& order)
+{
+    return order.cOrderCategory == CATEGORY_CANCEL ? "已撤" : order.cOrderCategory == CATEGORY_REJECTED ? "无效" : "";
+}
+
+/// Columns that only a list which picks its columns shows.
+const CVQList_Order::Columns kMoreOrderColumns = {
+    {"状态说明", 72, OrderState},
+    {"资金账号", 88, &Order::szFundAcct},
+    {"股东代码", 88, &Order::szHolderAcct},
+};
 
 const CVQList_Order::Columns kOrderColumns = {
     {"时间", 72, &Order::nOrderTime, kTime},
@@ -76,6 +71,15 @@ std::string DealMoment(const Deal& deal)
 {
     return DateText(deal.nDealDate) + " " + TimeText(deal.nDealTime);
 }
+
+const CVQList_Made::Columns kMoreDealColumns = {
+    {"成交时间", 72, &Deal::nDealTime, kTime,
+     [](const Deal& deal, ListCell& cell) {
+         if (deal.nDealTime < 0)
+             cell.text.clear();
+     }},
+    {"状态说明", 72, [](const Deal& deal) { return deal.cOrderCategory == CATEGORY_NORMAL ? "成交" : ""; }},
+};
 
 const CVQList_Made::Columns kDealColumns = {
     {"日期时间", 144, DealMoment},         {"证券代码", 60, &Deal::szCode},
@@ -112,6 +116,24 @@ CVQList_HisMade::Columns PastDealColumns(bool credit)
 
 }  // namespace
 
+COLORREF TradeSideColor(char side, char category)
+{
+    constexpr COLORREF kTeal = 0x808000, kDarkTeal = 0x404000;
+    if (category == CATEGORY_CANCEL)
+        return kTeal;
+    switch (side) {
+    case SIDE_BUY:
+    case SIDE_FINANCING_BUY:
+    case SIDE_BUY_TO_RETURN: return TradeColor::Red;
+    case SIDE_SELL:
+    case SIDE_LENDING_SELL:
+    case SIDE_SELL_TO_REPAY: return TradeColor::Blue;
+    case SIDE_ETF_CREATE: return kTeal;
+    case SIDE_ETF_REDEEM: return kDarkTeal;
+    default: return Color::Black;
+    }
+}
+
 CVQList_KCD::CVQList_KCD(TicketAccount& account) : CancelPage(FUN_CANCEL_ORDER, account, kWorkingColumns, "可撤单委托")
 {
     SetCaptions({"撤  单", "全部撤单 /"});
@@ -137,13 +159,18 @@ void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
 
 std::optional<COLORREF> CVQList_KCD::ColorOf(const Working& order) const
 {
-    return SideColor(order.cBsType, order.cOrderCategory);
+    return TradeSideColor(order.cBsType, order.cOrderCategory);
 }
 
 CancelQuestion CVQList_KCD::QuestionFor(const Working& order) const
 {
     if (m_account.IsCredit())
         return {"是否对选中的可撤单进行撤单？", "撤单确认"};
+    return StockCancelQuestion(order);
+}
+
+CancelQuestion StockCancelQuestion(const tagAns_Fun1025& order)
+{
     const auto quote = quotes::GetQuoteByCode(order.szCode, GetQuoteMarketCode(order.cMarket));
     return {Format("委托编号: %s\n委托品种: %s %s\n委托类别: %s\n价格: %4.*f\n数量：%d", order.szContractNo,
                    order.szCode, order.szName, order.cBsType == SIDE_BUY ? "买入" : "卖出", quote ? quote->decimals : 3,
@@ -156,6 +183,11 @@ void CVQList_KCD::ReportNothingToCancel()
 {
     if (!m_noConfirm)
         CancelPage::ReportNothingToCancel();
+}
+
+CVQList_Order::CVQList_Order(TicketAccount& account, std::initializer_list<PickedColumn> columns)
+    : QueryList(account, Pick(Joined(kOrderColumns, kMoreOrderColumns), columns), "当日委托信息")
+{
 }
 
 CVQList_Order::CVQList_Order(TicketAccount& account)
@@ -173,7 +205,12 @@ CVQList_Order::CVQList_Order(TicketAccount& account)
 
 std::optional<COLORREF> CVQList_Order::ColorOf(const Order& order) const
 {
-    return SideColor(order.cBsType, order.cOrderCategory);
+    return TradeSideColor(order.cBsType, order.cOrderCategory);
+}
+
+CVQList_Made::CVQList_Made(TicketAccount& account, std::initializer_list<PickedColumn> columns)
+    : QueryList(account, Pick(Joined(kDealColumns, kMoreDealColumns), columns), "当日成交信息")
+{
 }
 
 CVQList_Made::CVQList_Made(TicketAccount& account)
@@ -196,7 +233,7 @@ bool CVQList_Made::Shows(const Deal& deal) const
 
 std::optional<COLORREF> CVQList_Made::ColorOf(const Deal& deal) const
 {
-    return SideColor(deal.cBsType);
+    return TradeSideColor(deal.cBsType);
 }
 
 CVQList_HisMade::CVQList_HisMade(TicketAccount& account)
@@ -215,7 +252,7 @@ bool CVQList_HisMade::Shows(const PastDeal& deal) const
 
 std::optional<COLORREF> CVQList_HisMade::ColorOf(const PastDeal& deal) const
 {
-    return SideColor(deal.cBsType);
+    return TradeSideColor(deal.cBsType);
 }
 
 }  // namespace tt::trading

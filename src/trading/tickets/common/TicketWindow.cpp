@@ -14,13 +14,19 @@ void CVQWnd_QureyInfo::CreateCtrl()
         m_funds = &m_group.AddLabel("可用:--.--万 市值:--.--万").SetFont({12});
         m_account.Observe(*this, {tagAns_Fun1023_0::kQuery});
     }
+    for (PageButton& button : m_pageButtons)
+        button.item = &AddBarButton(m_group, button.caption, TradeColor::Blue, button.pressed);
     ShowPage(m_firstPage);
 }
 
 void CVQWnd_QureyInfo::ResetCtrlPos(const CRect& area)
 {
     CRect rest = area;
-    const CRect tabs = rest.CutTop(kTabBarHeight);
+    CRect tabs = rest.CutTop(kTabBarHeight);
+    for (const PageButton& button : m_pageButtons) {
+        button.item->Place(tabs.CutRight(BarButtonWidth(button.caption, 80)).Deflated(0, 1));
+        tabs.CutRight(4);
+    }
     if (m_funds)
         m_funds->Place(tabs.Deflated(m_tabBar.GetTabsWidth() + 10, 1, 4, 1));
     for (const auto& [id, page] : m_pages)
@@ -32,6 +38,10 @@ void CVQWnd_QureyInfo::ShowPage(int wanted)
     m_tabBar.SetCurSelTo(wanted);
     for (const auto& [id, page] : m_pages)
         page->Show(id == wanted);
+    for (const PageButton& button : m_pageButtons) {
+        if (button.item)
+            button.item->Show(button.page == wanted);
+    }
     Invalidate();
 }
 
@@ -104,7 +114,7 @@ void TicketWindow::SetLinkStatus(WPARAM event, const ACCTLINKINFO& link)
     if (link.nAcctType != m_account.Type())
         return;
     GetUserInfoMgr().OnLinkEvent(event, reinterpret_cast<LPARAM>(&link));
-    if (event != LINK_EVENT_LOGIN && GetAcctInfo().empty())
+    if (event != LINK_EVENT_LOGIN && GetAcctInfo().empty() && !m_keepsView)
         DestoryVQView(*this);
 }
 

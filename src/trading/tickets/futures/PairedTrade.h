@@ -4,7 +4,7 @@
 #include "trading/tickets/common/api/CodeBox.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/common/api/WndBase.h"
-#include "trading/tickets/futures/TicketRules.h"
+#include "trading/tickets/futures/api/TicketRules.h"
 
 namespace tt::trading::futures {
 

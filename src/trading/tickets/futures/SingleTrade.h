@@ -5,7 +5,7 @@
 #include "trading/tickets/common/api/OrderPanel.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/futures/PairedTrade.h"
-#include "trading/tickets/futures/TicketRules.h"
+#include "trading/tickets/futures/api/TicketRules.h"
 
 namespace tt::trading::futures {
 

@@ -1,4 +1,4 @@
-#include "trading/tickets/futures/TicketRules.h"
+#include "trading/tickets/futures/api/TicketRules.h"
 
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -30,7 +30,12 @@ constexpr char kHedgeFlags[] = {HEDGE_SPECULATION, HEDGE_HEDGING, HEDGE_ARBITRAG
 
 SidePrices PricesOfMode(FuturesPriceMode mode, const stock_hq& quote, double typed)
 {
-    const double bid = quote[Field::BidPrice1], ask = quote[Field::AskPrice1], tick = Tick(quote);
+    return PricesOfMode(mode, quote, typed, Tick(quote));
+}
+
+SidePrices PricesOfMode(FuturesPriceMode mode, const stock_hq& quote, double typed, double tick)
+{
+    const double bid = quote[Field::BidPrice1], ask = quote[Field::AskPrice1];
     const double upper = quote[Field::UpperLimit], lower = quote[Field::LowerLimit];
     const auto beyond = [&](int ticks) {
         // Never past the day's limits; an empty side stays empty rather than becoming the limit.

@@ -40,6 +40,11 @@ public:
     void SetFirstPage(TicketPage page) { m_firstPage = page; }
     /// A stock account's window shows its funds beside the tabs, unless told not to.
     void ShowFunds(bool shown) { m_showsFunds = shown; }
+    /// A button at the right end of the tabs that is there with one page only. Before the window is created.
+    void AddPageButton(TicketPage page, std::string_view caption, std::function<void()> pressed)
+    {
+        m_pageButtons.push_back({page, std::string(caption), std::move(pressed)});
+    }
 
     void ShowPage(int page) override;
     /// F3 to F7 turn the pages, and '/' cancels all orders. True when the key was one of them.
@@ -54,9 +59,17 @@ private:
 
     TicketAccount& m_account;
     std::map<int, OwnedWnd<CVQWnd>> m_pages;
+    struct PageButton {
+        TicketPage page;
+        std::string caption;
+        std::function<void()> pressed;
+        VQCtrlGroup_Item* item = nullptr;
+    };
+
     TicketPage m_firstPage = PAGE_POSITIONS;
     bool m_showsFunds = true;
     VQCtrlGroup_Item* m_funds = nullptr;
+    std::vector<PageButton> m_pageButtons;
 };
 
 /// A ticket's main window: the pages on the left, the order window on the right, and the accounts that both use.
@@ -64,8 +77,10 @@ class TT_API TicketWindow : public CVQWnd_Base {
 public:
     /// Leaves the order window out. Call it before the window is created.
     void SetModeShow(bool hideOrderWindow) { m_hideOrderWindow = hideOrderWindow; }
-    /// Takes a login or logout. When its last account has gone, the view that holds the window closes.
+    /// Takes a login or logout. When its last account has gone, the view that holds the window closes, unless told not
+    /// to: a window that shares its view with windows of other accounts.
     void SetLinkStatus(WPARAM event, const ACCTLINKINFO& link);
+    void KeepViewWithoutAccounts(bool keep) { m_keepsView = keep; }
     void SetStockCode(const SecurityKey& security);
     /// Puts the keyboard into the code box, unless the user already works inside the ticket.
     void FocusOrderEntry();
@@ -96,6 +111,7 @@ private:
     OwnedWnd<OrderSide> m_orderWindow;
     TicketPage m_pageAfterOrder;
     bool m_hideOrderWindow = false;
+    bool m_keepsView = false;
 };
 
 /// A dock view that a ticket's main window fills.

@@ -1,6 +1,7 @@
 #pragma once
 
-// What both futures order windows share: the price modes, the tick, the steps of the keys and the contract menu.
+// What the futures order windows share, here and in the plug-ins that embed futures orders: the price modes, the tick,
+// the steps of the keys and the contract menu.
 
 #include "frameworkapi/controls/CtrlGroup.h"
 #include "frameworkapi/quoteengine/Quote.h"
@@ -35,7 +36,9 @@ struct SidePrices {
     double buy = 0;
     double sell = 0;
 };
-SidePrices PricesOfMode(FuturesPriceMode mode, const stock_hq& quote, double typed);
+TT_API SidePrices PricesOfMode(FuturesPriceMode mode, const stock_hq& quote, double typed);
+/// The same with another price step than the contract's tick: a stock moves by its smallest unit.
+TT_API SidePrices PricesOfMode(FuturesPriceMode mode, const stock_hq& quote, double typed, double tick);
 /// "定价", "跟盘：对方价" and the others, as the menu and the mode label show them.
 std::string_view ModeText(FuturesPriceMode mode);
 /// Lets the user choose a mode from the menu beside the price button, the current one marked.
@@ -50,7 +53,7 @@ inline constexpr double kLargestPrice = 214748;
 inline constexpr double kNothing = 0.00005;
 
 /// One price step: 0.2 points with one decimal.
-double Tick(const stock_hq& quote);
+TT_API double Tick(const stock_hq& quote);
 /// A price one tick up or down, within the day's limits; the last price from nothing.
 double StepPrice(double price, const stock_hq& quote, bool up);
 /// The quantity after + or −: by the highest power of ten at or below it; from a power of ten, down is finer.
@@ -64,11 +67,11 @@ std::string OrderCaption(std::string_view action, double price, int decimals, bo
 inline const FontSetting kTwoLineFont{12};
 
 /// The first of these items that can take the focus; the last where none can.
-VQCtrlGroup_Item* FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items);
+TT_API VQCtrlGroup_Item* FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items);
 
 inline const std::vector<std::string> kHedges = {"投机", "保值", "套利"};
 /// The hedge flag of an order by the index of the hedge box.
-char HedgeFlag(int hedgeIndex);
+TT_API char HedgeFlag(int hedgeIndex);
 /// "买入开仓", "卖出平仓" and their siblings.
 std::string ActionText(char side, char openClose);
 /// The question before an order: "买入开仓：IF2603 股指2603\n买入数量：1\n买入价格：3500.2".
@@ -79,7 +82,7 @@ bool AcceptsBigOrder(const CWnd& window, std::int64_t quantity);
 bool IsSendablePrice(char priceType, double sent, double typed, const stock_hq& quote);
 
 /// The index futures contracts of today's code table: all IF, then IH, then IC.
-std::vector<std::string> IndexFuturesContracts();
+TT_API std::vector<std::string> IndexFuturesContracts();
 /// The contract after or before the current one, wrapping; from an unknown one, the first or the last.
 std::string NextContract(const std::vector<std::string>& contracts, std::string_view current, bool forward);
 /// Shows the contracts four to a column under a code box, the current one checked.

@@ -1,0 +1,127 @@
+#pragma once
+
+// The desk's pages of "自助查询": the common lists of the stock account with the desk's filters, and a page of working
+// orders that cancels the checked ones, or cancels them and orders them again at a price taken from the book.
+
+#include "trading/core/cancelchase/api/KCDMgr.h"
+#include "trading/tickets/common/api/TicketWindow.h"
+
+#include <set>
+
+namespace tt::trading::etfdesk {
+
+/// The orders that this terminal sent to the current account since the login, learnt from the order reports.
+class ClientOrders {
+public:
+    explicit ClientOrders(const TicketAccount& account);
+    bool Sent(std::string_view code, std::string_view contractNo) const
+    {
+        return m_sent.contains({std::string(code), std::string(contractNo)});
+    }
+
+private:
+    std::set<std::pair<std::string, std::string>> m_sent;
+};
+
+/// "可撤单查询(F3)": the working orders, narrowed by code and direction, and with its setting on to those of this
+/// terminal. "撤  单" cancels the checked orders (the selected one when none is checked) in one request; "撤单补单"
+/// cancels the checked ones and orders what was cancelled again at the price that "取价" names.
+class CVQList_EtfKCD : public CancelPage<QueryList<tagAns_Fun1025>> {
+public:
+    enum DirectionFilter : int { ALL_DIRECTIONS, BUYS_ONLY, SELLS_ONLY };
+
+    explicit CVQList_EtfKCD(TicketAccount& account);
+
+    void CancelChecked();
+    void CancelAndReorder();
+    /// Checks or unchecks every line, as "全部选中" does; the account panel clears it when the account changes.
+    void CheckAll(bool checked);
+    void SetFilter(std::string_view code, DirectionFilter direction);
+    void SetPriceChoice(int index);
+
+private:
+    int OnCreate() override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+    void Reload() override;
+    bool Shows(const tagAns_Fun1025& order) const override;
+    std::optional<COLORREF> ColorOf(const tagAns_Fun1025& order) const override;
+    bool SkipsQuestion(bool all) const override;
+    CancelQuestion QuestionFor(const tagAns_Fun1025& order) const override { return StockCancelQuestion(order); }
+
+    void ResetCheckAll();
+
+    CKCDMgr m_chase;
+    std::optional<ClientOrders> m_client;  ///< while rows are shown with the setting on
+    std::string m_code;
+    int m_direction = ALL_DIRECTIONS;
+    int m_priceChoice = 0;
+    int m_checkAll = 0;
+    VQCtrlGroup_Item *m_codeLabel = nullptr, *m_codeItem = nullptr, *m_directionLabel = nullptr,
+                     *m_directionItem = nullptr, *m_refreshItem = nullptr;
+    VQCtrlGroup_Item *m_checkAllItem = nullptr, *m_cancel = nullptr, *m_priceLabel = nullptr, *m_priceItem = nullptr,
+                     *m_reorder = nullptr;
+};
+
+/// "委托查询(F6)": today's orders, with its setting on those of this terminal only.
+class CVQList_EtfOrder : public CVQList_Order {
+public:
+    using CVQList_Order::CVQList_Order;
+
+private:
+    void Reload() override;
+    bool Shows(const tagAns_Fun1024& order) const override;
+
+    std::optional<ClientOrders> m_client;
+};
+
+/// "成交查询(F4)": today's deals; with its setting on those of this terminal, the records of their cancels included.
+class CVQList_EtfMade : public CVQList_Made {
+public:
+    using CVQList_Made::CVQList_Made;
+
+private:
+    void Reload() override;
+    bool Shows(const tagAns_Fun1027& deal) const override;
+
+    std::optional<ClientOrders> m_client;
+};
+
+/// "持仓查询(F5)": the positions, all of them or the ETFs only. A double click names the security for the single order
+/// window, and with its setting on also the available quantity.
+class CVQList_EtfHoldStock : public CVQList_HoldStock {
+public:
+    enum Shown : int { ALL_POSITIONS = 1, ETFS_ONLY = 2 };
+
+    explicit CVQList_EtfHoldStock(TicketAccount& account);
+    void SetShown(Shown shown);
+
+    std::function<void(double quantity)> onQuantity = [](double) {};
+
+private:
+    int OnCreate() override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+    bool Shows(const tagAns_Fun1023_1& position) const override;
+
+    Shown m_shown = ALL_POSITIONS;
+    int m_allChecked = 1, m_etfsChecked = 0;
+    VQCtrlGroup_Item *m_all = nullptr, *m_etfs = nullptr;
+};
+
+/// "自助查询": the account's cancellable orders, orders, deals and positions. "一键平仓" beside the positions hands
+/// the account to the multi-account trading, where that is loaded.
+class CVQWnd_StockTradeSelf : public CVQWnd_QureyInfo {
+public:
+    explicit CVQWnd_StockTradeSelf(TicketAccount& account);
+
+    CVQList_EtfKCD& Cancellable() const { return *static_cast<CVQList_EtfKCD*>(Page(PAGE_CANCEL)); }
+    CVQList_EtfHoldStock& Positions() const { return *static_cast<CVQList_EtfHoldStock*>(Page(PAGE_POSITIONS)); }
+    /// Shows the lists anew, after a change of the settings that narrow them.
+    void ReloadLists();
+
+private:
+    void CloseAllPositions();
+
+    TicketAccount& m_account;
+};
+
+}  // namespace tt::trading::etfdesk

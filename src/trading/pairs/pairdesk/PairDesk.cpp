@@ -1,0 +1,88 @@
+// "期现配对交易": a stock or fund leg and an index futures leg traded as one pair, over the stock, credit and futures
+// tickets of the accounts in use.
+
+#include "trading/pairs/pairdesk/api/PairDesk.h"
+#include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "quotes/hub/api/Requests.h"
+#include "trading/pairs/pairdesk/PairWnd.h"
+
+namespace tt::trading::pairs {
+namespace {
+
+constexpr const char* kCaption = "期现配对";
+
+class CVQView_PairDesk : public CVQView {
+public:
+    CVQWnd_PairDesk& Desk() { return m_desk; }
+
+private:
+    int OnCreate() override
+    {
+        if (CVQView::OnCreate() < 0)
+            return -1;
+        CPairSetMgr& settings = CPairSetMgr::GetInstance();
+        settings.Init(this);
+        settings.ReadTemplates();
+        settings.RefreshContracts();
+        m_desk.onSettings = [this] { ActivePropertyPage(); };
+        return m_desk.CreateDocked({}, *this) ? 0 : -1;
+    }
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_TRADE_LINK_EVENT)
+            return CVQView::OnMessage(message, wParam, lParam);
+        m_desk.OnLinkStatus(wParam, EventLink(lParam));
+        return 1;
+    }
+
+    bool OnSetPropertyInfo(PropertyPages& pages) override
+    {
+        CPairSetMgr& settings = CPairSetMgr::GetInstance();
+        settings.RefreshPropertyInfo();
+        settings.SetPropertyInfo(pages);
+        return true;
+    }
+
+    void OnChangePropertyItemInfo(const PropertyChange& change) override
+    {
+        CPairSetMgr& settings = CPairSetMgr::GetInstance();
+        settings.IsRestFEE(change);
+        settings.SaveSetData();
+    }
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override
+    {
+        if (command != quotes::DATA_NOTIFY_RELOAD)
+            return CVQView::OnVQProcessor(command, argument);
+        CPairSetMgr::GetInstance().RefreshContracts();
+        m_desk.ReUpLoadStock();
+        return true;
+    }
+
+    CVQWnd_PairDesk m_desk;
+};
+
+class CVQResource_PairDesk : public CVQResource {
+public:
+    void OnOpenUserDocument() override
+    {
+        tradechannel::RegisterModule(kViewId, kCaption);
+        LoadDockView({.id = kViewId,
+                      .title = "期现配对交易",
+                      .viewClass = RuntimeClassOf<CVQView_PairDesk>(),
+                      .size = {1200, 700},
+                      .listed = true});
+    }
+
+    CommandValue ResourceData(const ResourceCommand&) override { return 0; }
+};
+
+}  // namespace
+}  // namespace tt::trading::pairs
+
+TT_CONVENTION_PLUGIN(tt::trading::pairs::kViewId, "PairDesk", tt::trading::pairs::kCaption,
+                     tt::trading::pairs::CVQResource_PairDesk)

@@ -1,0 +1,73 @@
+// The futures-stock pair desk through the real plug-ins: a template's pair sent with one key, both legs at the broker.
+
+#include "trading/pairs/pairdesk/api/PairDesk.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/AskBroker.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt::trading {
+namespace {
+
+class PairDesk : public test::UiTest {
+protected:
+    static bool OnTheBook(std::string_view code, std::string_view market, int field)
+    {
+        const auto quote = quotes::GetQuoteByCode(code, market);
+        return quote && quote->price(field) > 0;
+    }
+
+    /// "IF当月": the IF contract of the nearest month.
+    static std::string NearestIf()
+    {
+        std::vector<std::string> contracts;
+        for (const VQStockCode_Packet& record : quotes::GetDynCodes(TRADE_MARKET_FUTURES))
+            if (record.code.view().starts_with("IF"))
+                contracts.push_back(record.code.str());
+        return contracts.empty() ? "" : std::ranges::min(contracts);
+    }
+
+    template <class Row>
+    std::vector<Row> Ask(int type)
+    {
+        return test::AskBroker<Row>(*this, type);
+    }
+
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket",
+                                             "CreditTicket", "FuturesTicket", "PairDesk"},
+                                 .marketOptions = "--stocks 200 --speed 0.001"}};
+};
+
+TEST_F(PairDesk, TheFirstTemplateBuysTheEtfAndSellsTheNearestIfWithOneKey)
+{
+    CVQView* desk = ActiveVQView(pairs::kViewId);
+    ASSERT_TRUE(desk);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*desk, "88010001") && Shows(*desk, "88020001"); }, 20000));
+    // The template takes its prices from the books, once they have come.
+    ASSERT_TRUE(WaitUntil(
+        [] { return OnTheBook("510300", "SH", Field::AskPrice1) && OnTheBook(NearestIf(), "CF", Field::BidPrice1); },
+        20000));
+    ClickText(*desk, "①");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*desk, "300ETF") && Shows(*desk, "IOPV"); }, 20000));
+
+    AnswerBox(IDYES);
+    ClickText(*desk, "一键下单");
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto stock = Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK);
+        const auto futures = Ask<tagAns_Fun1113>(ACCT_TYPE_FUTURES);
+        return !stock.empty() && !futures.empty();
+    })) << "both legs reach the broker";
+    const auto stock = Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK).back();
+    EXPECT_EQ(stock.szCode.view(), "510300");
+    EXPECT_EQ(stock.cBsType, SIDE_BUY);
+    EXPECT_EQ(int{stock.nOrderQty}, 300000);
+    const auto futures = Ask<tagAns_Fun1113>(ACCT_TYPE_FUTURES).back();
+    EXPECT_EQ(futures.szCode.view(), NearestIf());
+    EXPECT_EQ(futures.cDirection, SIDE_SELL);
+    EXPECT_EQ(futures.cOpenClose, OFFSET_OPEN);
+}
+
+}  // namespace
+}  // namespace tt::trading

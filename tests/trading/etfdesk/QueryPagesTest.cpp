@@ -1,0 +1,187 @@
+// The desk's query pages against the paper broker: cancels of the checked orders, cancel-and-reorder at a price of
+// the book, the filters, and "一键平仓" with and without the multi-account trading.
+
+#include "trading/etf/etfdesk/QueryPages.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/trading/TradingTest.h"
+#include "trading/core/api/GroupAccounts.h"
+#include "trading/core/api/OrderParams.h"
+#include "trading/etf/etfdesk/Settings.h"
+#include "trading/etf/etfdesk/SingleOrder.h"
+
+namespace tt::trading::etfdesk {
+namespace {
+
+class EtfQueries : public test::TradingTest {
+protected:
+    EtfQueries()
+    {
+        CMySetMgr::GetInstance().Settings() = {};
+        NoConfirm() = false;
+        account.Registry().Init(&Host(), ACCT_TYPE_STOCK);
+        account.Registry().InitUserInfo();
+        Pump();
+    }
+
+    void Open()
+    {
+        queries.Create({}, &Host(), 1, {0, 0, 1000, 400});
+        queries.Show();
+        queries.ShowPage(PAGE_CANCEL);
+        Pump();
+    }
+
+    CVQList_EtfKCD& Page() { return queries.Cancellable(); }
+
+    /// The record of the working order on a code.
+    int RecordOf(std::string_view code)
+    {
+        for (int record = 0; record < Page().GetRecordCount(); ++record)
+            if (Page().GetRecordData<tagAns_Fun1025>(record)->szCode.view() == code)
+                return record;
+        return -1;
+    }
+
+    std::vector<tagAns_Fun1025> Working() { return Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK); }
+
+    TicketAccount account{ACCT_TYPE_STOCK};
+    CVQWnd_StockTradeSelf queries{account};
+};
+
+TEST_F(EtfQueries, CancelAndReorderOrdersWhatWasCancelledAtTheChosenPriceUnderTheBasketGroup)
+{
+    Trade(SIDE_BUY, "600000", 1000, 9.90);
+    Trade(SIDE_BUY, "000001", 500, 19.90);
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return Page().GetRecordCount() == 2; }));
+
+    ClickText(Page(), "撤单补单");
+    EXPECT_EQ(Boxes().back().text, "请勾选需要撤单的项！");
+    EXPECT_EQ(Working().size(), 2u);
+
+    Page().SetCheck(RecordOf("600000"), true);
+    Page().SetPriceChoice(GetPriceModeIndex(PRICE_TABLE_PLAIN, PRICE_MODE_ASK1));
+    ClickText(Page(), "撤单补单");
+    const double ask = quotes::GetQuoteByCode("600000", "SH")->price(Field::AskPrice1);
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto orders = Working();
+        return std::ranges::any_of(orders, [&](const tagAns_Fun1025& order) {
+            return order.szCode.view() == "600000" && order.nOrderPrice == PriceToInt(ask);
+        });
+    })) << "the cancelled order goes again at ask 1";
+    const auto orders = Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK);
+    ASSERT_EQ(orders.size(), 3u);
+    EXPECT_EQ(orders.back().szOrderGroup.view(), "008");
+    EXPECT_EQ(int{orders.back().nOrderQty}, 1000);
+    EXPECT_EQ(std::ranges::count(Working(), std::string_view("000001"),
+                                 [](const tagAns_Fun1025& order) { return order.szCode.view(); }),
+              1)
+        << "the unchecked order stays";
+}
+
+TEST_F(EtfQueries, CancelAsksForTheCheckedOrdersAndSendsThemInOneRequest)
+{
+    Trade(SIDE_BUY, "600000", 1000, 9.90);
+    Trade(SIDE_BUY, "000001", 500, 19.90);
+    Trade(SIDE_BUY, "600000", 200, 9.80);
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return Page().GetRecordCount() == 3; }));
+    Page().SetCheck(RecordOf("000001"), true);
+    Page().SetCheck(0, true);
+    TakeRequests();
+
+    AnswerBox(IDOK);
+    ClickText(Page(), "撤  单");
+    EXPECT_EQ(Boxes().back().text, "撤单数量：2");
+    const auto requests = TakeRequests();
+    ASSERT_EQ(std::ranges::count(requests, FUN_CANCEL_ORDER, &test::PaperTrading::Request::function), 1);
+    EXPECT_EQ(Working().size(), 1u);
+
+    // None checked: the order under the cursor goes, without a question.
+    const std::size_t boxes = Boxes().size();
+    Page().SetCursorLine(0, false);
+    ClickText(Page(), "撤  单");
+    EXPECT_EQ(Boxes().size(), boxes);
+    EXPECT_TRUE(Working().empty());
+}
+
+TEST_F(EtfQueries, TheFiltersNarrowByCodeDirectionAndThisTerminalsOrders)
+{
+    GiveShares(ACCT_TYPE_STOCK, "000001", 1000);
+    Trade(SIDE_BUY, "600000", 1000, 9.90);
+    // Sent before this terminal's login: the broker does not report it to this terminal.
+    const std::string number = Account(ACCT_TYPE_STOCK).szAcctNo.str();
+    broker->Logout(number);
+    broker->Login(number);
+    Trade(SIDE_SELL, "000001", 500, 20.10);
+    Trade(SIDE_BUY, "000001", 300, 19.90);
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return Page().GetRecordCount() == 3; }));
+
+    struct Case {
+        std::string_view code;
+        CVQList_EtfKCD::DirectionFilter direction;
+        bool local;
+        int shown;
+    } cases[] = {
+        {"", CVQList_EtfKCD::ALL_DIRECTIONS, false, 3},  {"600", CVQList_EtfKCD::ALL_DIRECTIONS, false, 1},
+        {"000001", CVQList_EtfKCD::BUYS_ONLY, false, 1}, {"", CVQList_EtfKCD::SELLS_ONLY, false, 1},
+        {"", CVQList_EtfKCD::ALL_DIRECTIONS, true, 2},   {"600", CVQList_EtfKCD::ALL_DIRECTIONS, true, 0},
+    };
+    for (const Case& c : cases) {
+        CMySetMgr::GetInstance().Settings().localCancellableOnly = c.local;
+        Page().SetFilter(c.code, c.direction);
+        EXPECT_EQ(Page().GetRecordCount(), c.shown) << c.code << " " << c.direction << " " << c.local;
+    }
+}
+
+TEST_F(EtfQueries, ThePositionsShowTheEtfsOnlyAndADoubleClickFillsTheAvailableQuantity)
+{
+    GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
+    GiveShares(ACCT_TYPE_STOCK, "510050", 30000);
+    Open();
+    CVQList_EtfHoldStock& positions = queries.Positions();
+    queries.ShowPage(PAGE_POSITIONS);
+    ASSERT_TRUE(WaitUntil([&] { return positions.GetRecordCount() == 2; }));
+    ClickText(positions, "显示ETF");
+    EXPECT_EQ(positions.GetRecordCount(), 1);
+    ClickText(positions, "全部");
+    EXPECT_EQ(positions.GetRecordCount(), 2);
+
+    SecurityKey picked;
+    double quantity = 0;
+    account.onPickSecurity = [&](const SecurityKey& security) { picked = security; };
+    positions.onQuantity = [&](double shares) { quantity = shares; };
+    DoubleClick(positions, FindText(positions, "蓝筹ETF")->rect.CenterPoint());
+    EXPECT_EQ(picked.code, "510050");
+    EXPECT_EQ(quantity, 0) << "the setting is off";
+    CMySetMgr::GetInstance().Settings().positionFillsAvailable = 1;
+    DoubleClick(positions, FindText(positions, "蓝筹ETF")->rect.CenterPoint());
+    EXPECT_EQ(quantity, 30000);
+}
+
+TEST_F(EtfQueries, CloseAllIsOnThePositionsPageAndDoesNothingWithoutTheMultiAccountTrading)
+{
+    Open();
+    EXPECT_FALSE(Shows(queries, "一键平仓"));
+    queries.ShowPage(PAGE_POSITIONS);
+    Pump();
+    const std::size_t boxes = Boxes().size();
+    ClickText(queries, "一键平仓");
+    EXPECT_EQ(Boxes().size(), boxes);
+
+    std::string handedOver;
+    const CWnd* owner = nullptr;
+    test::ScriptedResource::Register(kGroupAccounts)
+        .handlers.insert(OpenGroupAccountsTask.Serve([&](const ACCTINFO& given, CWnd* window) {
+            handedOver = given.szAcctNo.str();
+            owner = window;
+            return 0;
+        }));
+    ClickText(queries, "一键平仓");
+    EXPECT_EQ(handedOver, Account(ACCT_TYPE_STOCK).szAcctNo.str());
+    EXPECT_EQ(owner, &queries);
+}
+
+}  // namespace
+}  // namespace tt::trading::etfdesk

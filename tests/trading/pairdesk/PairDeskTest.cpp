@@ -1,0 +1,281 @@
+// The pair desk against the paper broker: its templates, the figures of the pair panel, the one-key order of both
+// legs and the single orders of each ticket.
+
+#include "base/Bytes.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Text.h"
+#include "frameworkapi/controls/Controls.h"
+#include "frameworkapi/framework/Environment.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/trading/TradingTest.h"
+#include "trading/core/api/FuturesOrders.h"
+#include "trading/pairs/pairdesk/PairWnd.h"
+
+namespace tt::trading::pairs {
+namespace {
+
+/// Where the futures ticket's price button lies, whatever mode it shows.
+constexpr CPoint kPriceButton{211, 133};
+
+class PairDesk : public test::TradingTest {
+protected:
+    PairDesk()
+    {
+        // Listed out of the order of their months: "当月" is the nearest all the same.
+        quotes.Add("CF", "IF2606", "股指2606", SecurityType::IndexFuture, 3520);
+        quotes.Add("CF", "IC2603", "中证2603", SecurityType::IndexFuture, 5500);
+        quotes.Add("SH", "000300", "沪深300", SecurityType::Index, 3490);
+        quotes.Add("SH", "990905", "中证500", SecurityType::Index, 5480);
+        quotes.Add("SH", "510300", "300ETF", SecurityType::Etf, 3.500);
+        quotes.Edit("510300", [](stock_hq& quote) { quote[Field::Iopv] = 3.495; });
+        quotes.Add("SZ", "159919", "深300ETF", SecurityType::Etf, 3.600);
+        CPairSetMgr::GetInstance().ReadTemplates();
+        desk.Create({}, &Host(), 1, {0, 0, 1200, 700});
+        desk.Show();
+        Pump();
+    }
+
+    static double Price(std::string_view code, int field) { return quotes::GetQuoteByCode(code, {})->price(field); }
+
+    /// Chooses an item of the drop-down list that shows `shown`, by keys as the user does in the closed list.
+    void Choose(const CWnd& window, std::string_view shown, int index)
+    {
+        CComboBox* combo = ComboShowing(window, shown);
+        ASSERT_TRUE(combo) << shown;
+        combo->SetFocus();
+        for (int step = combo->GetCurSel(); step < index; ++step)
+            Press(VK_DOWN);
+        for (int step = combo->GetCurSel(); step > index; --step)
+            Press(VK_UP);
+        Pump();
+    }
+
+    static CComboBox* ComboShowing(const CWnd& window, std::string_view shown)
+    {
+        for (CWnd* child : window.GetChildren()) {
+            auto* combo = dynamic_cast<CComboBox*>(child);
+            if (combo && combo->GetCurSel() >= 0 && combo->GetLBText(combo->GetCurSel()) == shown)
+                return combo;
+            if (CComboBox* found = ComboShowing(*child, shown))
+                return found;
+        }
+        return nullptr;
+    }
+
+    /// Presses a ticket's order button, which is below its fields.
+    void PressOrder(const PairTicket& ticket)
+    {
+        for (const test::ShownText& shown : Texts(ticket)) {
+            if (shown.rect.top >= 150 && shown.text == ticket.Action()) {
+                Click(ticket, shown.rect.CenterPoint());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no order button";
+    }
+
+    std::vector<test::PaperTrading::Request> Orders()
+    {
+        auto requests = TakeRequests();
+        std::erase_if(requests, [](const Request& request) {
+            return request.function != FUN_STOCK_ORDER && request.function != FUN_CREDIT_ORDER &&
+                   request.function != FUN_FUT_ORDER;
+        });
+        return requests;
+    }
+
+    CVQWnd_PairDesk desk;
+};
+
+TEST_F(PairDesk, AFirstStartWritesTheDefaultTemplatesWhichASecondStartReadsBack)
+{
+    const Path file = DataPath(Format("%s\\VQPair.set", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
+    ASSERT_TRUE(FileExists(file));
+    CPairSetMgr& settings = CPairSetMgr::GetInstance();
+    const std::vector<PAIRTEMPLATE> defaults = DefaultTemplates();
+    ASSERT_EQ(settings.Templates().size(), 4u);
+    EXPECT_EQ(std::memcmp(settings.Templates().data(), defaults.data(), 4 * sizeof(PAIRTEMPLATE)), 0);
+    EXPECT_EQ(defaults[0].szStockCode.view(), "510300");
+    EXPECT_EQ(defaults[3].nCreditDir, 5) << "卖券还款";
+
+    settings.Templates()[1].dStockQty = 123456;
+    settings.SaveSetData();
+    settings.Templates() = std::vector<PAIRTEMPLATE>(4);
+    settings.ReadTemplates();
+    EXPECT_EQ(settings.Templates()[1].dStockQty, 123456);
+    EXPECT_EQ(settings.Templates()[2].szStockCode.view(), "159919");
+}
+
+TEST_F(PairDesk, TemplateOneFillsBothTicketsAndThePanelShowsThePair)
+{
+    ClickText(desk, "①");
+    const CVQWnd_StockTrade& stock = desk.StockTicket();
+    const CVQWnd_FuturesTrade& futures = desk.FuturesTicket();
+    EXPECT_EQ(stock.CodeText(), "510300");
+    EXPECT_EQ(stock.Action(), "买入");
+    EXPECT_EQ(stock.Quantity(), 300000);
+    EXPECT_DOUBLE_EQ(stock.OrderPrice(), Price("510300", Field::AskPrice1));
+    EXPECT_EQ(futures.CodeText(), "IF2603") << "IF当月 is the nearest month";
+    EXPECT_EQ(futures.Action(), "卖出开仓");
+    EXPECT_EQ(futures.Quantity(), 1);
+    EXPECT_DOUBLE_EQ(futures.OrderPrice(), Price("IF2603", Field::BidPrice1));
+
+    const PairFigures figures = FiguresOf(stock, futures);
+    const double p = stock.OrderPrice(), f = futures.OrderPrice(), z = Price("000300", Field::Last), v = 3.495;
+    EXPECT_DOUBLE_EQ(figures.stockAmount, 300000 * p);
+    EXPECT_DOUBLE_EQ(figures.futuresAmount, f * 300);
+    ASSERT_TRUE(figures.basis.has_value());
+    EXPECT_NEAR(*figures.basis, f - z - z * (p - v) / v, 1e-9);
+    EXPECT_NEAR(figures.exposure, 300000 * p - z * 300, 1e-6);
+    EXPECT_TRUE(Shows(desk, Format("%.2f万", 300000 * p / 10000)));
+    EXPECT_TRUE(Shows(desk, Trim(Format("%10.2f点", *figures.basis))));
+}
+
+TEST_F(PairDesk, AnIcContractCountsTwoHundredAPointAndTheIndexFallsBackToItsClose)
+{
+    EXPECT_EQ(FuturesMultiplier("IC2603"), 200);
+    EXPECT_EQ(FuturesMultiplier("IH2603"), 300);
+    PAIRTEMPLATE pair = DefaultTemplates()[0];
+    pair.nFutContract = 8;  // IC当月
+    pair.szStockCode = "600000";
+    quotes.Edit("990905", [](stock_hq& quote) { quote[Field::Last] = 0; });
+    desk.StockTicket().ApplyTemplate(&pair);
+    desk.FuturesTicket().ApplyTemplate(&pair);
+    desk.FuturesTicket().RefreshQuotes();
+    const PairFigures figures = FiguresOf(desk.StockTicket(), desk.FuturesTicket());
+    EXPECT_EQ(desk.FuturesTicket().CodeText(), "IC2603");
+    EXPECT_DOUBLE_EQ(figures.futuresAmount, desk.FuturesTicket().OrderPrice() * 200);
+    EXPECT_NEAR(figures.exposure, figures.stockAmount - 5480.0 * 200, 1e-6) << "the previous close of the index";
+    EXPECT_FALSE(figures.basis) << "a stock has no basis";
+
+    pair.nFutContract = 11;  // IC隔季, and only one IC contract is listed
+    desk.FuturesTicket().ApplyTemplate(&pair);
+    EXPECT_EQ(desk.FuturesTicket().CodeText(), "");
+}
+
+TEST_F(PairDesk, OneKeySendsTheStockLegThenTheFuturesLegAfterOneQuestion)
+{
+    ClickText(desk, "①");
+    AnswerBox(IDYES);
+    ClickText(desk, "一键下单");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().caption, "配对交易 下单确认");
+    EXPECT_NE(Boxes().back().text.find("买入：510300 300ETF\n数量：300000\n价格："), std::string::npos);
+    EXPECT_NE(Boxes().back().text.find("\n\n\n卖出开仓：IF2603"), std::string::npos);
+
+    const auto requests = Orders();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].function, FUN_STOCK_ORDER);
+    EXPECT_EQ(requests[1].function, FUN_FUT_ORDER);
+    const auto stock = Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK);
+    ASSERT_EQ(stock.size(), 1u);
+    EXPECT_EQ(stock[0].szCode.view(), "510300");
+    EXPECT_EQ(int{stock[0].nOrderQty}, 300000);
+    EXPECT_EQ(int{stock[0].nOrderPrice}, PriceToInt(Price("510300", Field::AskPrice1)));
+    EXPECT_TRUE(stock[0].szOrderGroup.view().starts_with("005"));
+    const auto futures = Ask<tagAns_Fun1113>(ACCT_TYPE_FUTURES);
+    ASSERT_EQ(futures.size(), 1u);
+    EXPECT_EQ(futures[0].szCode.view(), "IF2603");
+    EXPECT_EQ(futures[0].cDirection, SIDE_SELL);
+    EXPECT_EQ(futures[0].cOpenClose, OFFSET_OPEN);
+}
+
+TEST_F(PairDesk, AFuturesLegThatCannotGoLeavesTheStockLegSentAndSaysSo)
+{
+    ClickText(desk, "①");
+    SetConnected(ACCT_TYPE_FUTURES, false);
+    AnswerBox(IDYES);
+    ClickText(desk, "一键下单");
+    EXPECT_EQ(Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK).size(), 1u);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_NE(Boxes().back().text.find("现货委托已发送，期货委托未发送"), std::string::npos);
+}
+
+TEST_F(PairDesk, TheFuturesTicketPricesByItsModeAndSendsTheHedgeAndPriceType)
+{
+    ClickText(desk, "①");
+    CVQWnd_FuturesTrade& ticket = desk.FuturesTicket();
+    struct Case {
+        std::string_view mode;
+        int hedge;
+        char hedgeFlag, priceType;
+        double price;
+    } cases[] = {
+        {"跟盘：超价", 0, HEDGE_SPECULATION, PRICE_TYPE_LIMIT, Price("IF2603", Field::BidPrice1) - 0.2},
+        {"跟盘：对方价", 2, HEDGE_ARBITRAGE, PRICE_TYPE_LIMIT, Price("IF2603", Field::BidPrice1)},
+        {"市价", 1, HEDGE_HEDGING, PRICE_TYPE_MARKET, Price("IF2603", Field::Last)},
+    };
+    for (const Case& c : cases) {
+        ChooseMenu(std::string(c.mode));
+        Click(ticket, kPriceButton);
+        Choose(ticket, futures::kHedges[ticket.Hedge()], c.hedge);
+        TakeRequests();
+        AnswerBox(IDYES);
+        PressOrder(ticket);
+        const auto requests = Orders();
+        ASSERT_EQ(requests.size(), 1u) << c.mode;
+        ASSERT_EQ(requests[0].function, FUN_FUT_ORDER);
+        const auto order = ByteReader(requests[0].records).Read<tagReq_Fun1100>();
+        EXPECT_EQ(order.cHedge, c.hedgeFlag) << c.mode;
+        EXPECT_EQ(order.cPriceType, c.priceType) << c.mode;
+        EXPECT_EQ(int{order.nPrice}, FutPriceToTicks(c.price)) << c.mode;
+    }
+}
+
+TEST_F(PairDesk, TheStockTicketTakesAnOrderFromTheKeyboard)
+{
+    CVQWnd_StockTrade& ticket = desk.StockTicket();
+    const CRect code = FindText(ticket, "代码")->rect;
+    Click(ticket, {code.right + 40, code.CenterPoint().y});
+    Type("510300");
+    Press(VK_RETURN);
+    EXPECT_TRUE(Shows(ticket, "300ETF"));
+    EXPECT_TRUE(Shows(ticket, "IOPV")) << "a fund shows its IOPV";
+    Type("1000");
+    Press(VK_RETURN);
+    Press(VK_RIGHT);
+    const double price = Price("510300", Field::AskPrice1) + 0.001;
+    EXPECT_DOUBLE_EQ(ticket.OrderPrice(), price);
+    Press(VK_RETURN);
+    TakeRequests();
+    AnswerBox(IDYES);
+    Press(VK_RETURN);
+    EXPECT_EQ(Boxes().back().text, Format("买入：510300 300ETF\n数量：1000\n价格：%0.3f", price));
+    const auto orders = Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(int{orders[0].nOrderQty}, 1000);
+    EXPECT_EQ(int{orders[0].nOrderPrice}, PriceToInt(price));
+}
+
+TEST_F(PairDesk, TheAccountBehindTheStockAccountsTradesOnCreditWithSixDirections)
+{
+    Choose(desk, Account(ACCT_TYPE_STOCK).szAcctNo.view(), 1);
+    EXPECT_TRUE(desk.IsCreditMode());
+    EXPECT_TRUE(Shows(desk, "信用账户"));
+    EXPECT_TRUE(desk.StockTicket().IsCredit());
+
+    ClickText(desk, "①");
+    EXPECT_EQ(desk.StockTicket().Action(), "融资买入");
+    TakeRequests();
+    AnswerBox(IDYES);
+    PressOrder(desk.StockTicket());
+    const auto requests = Orders();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().function, FUN_CREDIT_ORDER);
+    EXPECT_EQ(Ask<tagAns_Fun1024>(ACCT_TYPE_CREDIT).size(), 1u);
+}
+
+TEST_F(PairDesk, AnOrderWithoutAnAccountSaysThatItWasNotSent)
+{
+    ClickText(desk, "①");
+    desk.OnLinkStatus(LINK_EVENT_LOGOUT, Link(ACCT_TYPE_FUTURES));
+    Pump();
+    PressOrder(desk.FuturesTicket());
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "没有登录的期货账户，卖出开仓委托未发送！");
+    EXPECT_TRUE(Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK).empty());
+}
+
+}  // namespace
+}  // namespace tt::trading::pairs
