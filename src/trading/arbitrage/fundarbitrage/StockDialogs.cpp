@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/miniquote/MiniBSHQ.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
@@ -49,6 +50,33 @@ void StoreLegSet(const TLLEG& leg, const std::function<void(TRADESET&)>& fill)
     fill(set);
     manager.SetCurTradeSet(set);
 }
+
+/// "追单交易", which takes the price that the user clicks in its quote box.
+class ReTradeDialog : public CVQDialog {
+public:
+    explicit ReTradeDialog(std::function<void(Form&)> describe) : CVQDialog("追单交易", std::move(describe)) {}
+
+    std::function<void(double)> onPrice;
+    std::function<void()> onShown;
+
+private:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_QUOTE_PRICE_PICKED && wParam && lParam >= 0 && lParam < 500) {
+            if (onPrice)
+                onPrice((*reinterpret_cast<const stock_hq*>(wParam))[static_cast<int>(lParam)]);
+            UpdateData();
+            return 1;
+        }
+        return CVQDialog::OnMessage(message, wParam, lParam);
+    }
+    void OnShowWindow(bool shown) override
+    {
+        CVQDialog::OnShowWindow(shown);
+        if (shown && onShown)
+            std::exchange(onShown, nullptr)();
+    }
+};
 
 }  // namespace
 
@@ -279,19 +307,26 @@ void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction)
         }
         self->EndDialog(IDOK);
     };
-    CVQDialog dialog("追单交易", [&](Form& form) {
-        LegFacts(form, leg, TitleOf(leg));
-        Form& before = form.Group("原策略");
+    CVQWnd_MiniBSHQ quote;
+    ReTradeDialog dialog([&](Form& form) {
+        Form& left = form.Column();
+        LegFacts(left, leg, TitleOf(leg));
+        Form& before = left.Group("原策略");
         before.Row("委托数量:").Label(std::to_string(leg.target));
         before.Row("可申赎数:").Label(Format("%.0f", leg.available));
         before.Row("成交数量:").Label(std::to_string(leg.filled));
-        Form& again = form.Group("追单");
+        Form& again = left.Group("追单");
         again.Row(sells ? "追卖数量:" : "追买数量:").Number(&quantity, {0, 100000000, 0, 100}).Focus();
         again.Row(sells ? "追卖价格:" : "追买价格:").Number(&price, {0, 100000, 2, 0.01}).Label("元");
         again.Row().Button(sells ? "追卖" : "追买", chase).Button(sells ? "撤卖追卖" : "撤买追买", cancelThenChase);
+        form.Column("报价").Row().Window(quote, {182, 232});
     });
+    dialog.onPrice = [&](double picked) { price = std::trunc((picked + 0.00005) * 100) / 100; };
     dialog.SetButtons({}, "取消");
     self = &dialog;
+    dialog.onShown = [&] {
+        quote.SetStockCode(leg.code.view(), leg.market.view(), dialog.GetSafeHwnd(), WM_QUOTE_PRICE_PICKED);
+    };
     dialog.DoModal(&owner);
 }
 
