@@ -2,6 +2,7 @@
 
 // What the batch engine, the allocators and the lists ask of a trading account or of an account group.
 
+#include "base/Export.h"
 #include "base/FixedText.h"
 #include "frameworkapi/tradechannel/LinkRecords.h"
 
@@ -75,7 +76,7 @@ public:
 };
 
 /// One trading account of one broker, or a group of them.
-class CAccount {
+class TT_API CAccount {
 public:
     virtual ~CAccount() = default;
 

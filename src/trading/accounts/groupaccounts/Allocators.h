@@ -3,6 +3,7 @@
 // Allocators turn one order instruction (security, side, price and one number that the user types) and a target
 // (an account or an account group) into one group order per account.
 
+#include "base/Export.h"
 #include "trading/accounts/groupaccounts/Records.h"
 
 #include <memory>
@@ -32,7 +33,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class COrderAllocator {
+class TT_API COrderAllocator {
 public:
     virtual ~COrderAllocator() = default;
 
@@ -88,6 +89,6 @@ private:
 };
 
 /// The allocators that the order-entry window offers for a side, in the order it shows them.
-std::vector<std::unique_ptr<COrderAllocator>> MakeAllocators(char side);
+TT_API std::vector<std::unique_ptr<COrderAllocator>> MakeAllocators(char side);
 
 }  // namespace tt::trading::groupaccounts

@@ -13,7 +13,7 @@
 namespace tt::trading::groupaccounts {
 
 /// The group of every known account: "全部".
-class CAccountGroup : public CAccount {
+class TT_API CAccountGroup : public CAccount {
 public:
     int GetAccountType() const override { return 0; }
     std::string GetAccountID() const override { return "全部"; }
@@ -31,7 +31,7 @@ public:
     bool CancelOrder(const COrderItem&) override { return false; }
 };
 
-class CGroupAccountsDesk {
+class TT_API CGroupAccountsDesk {
 public:
     static CGroupAccountsDesk& Instance();
 

@@ -4,6 +4,7 @@
 // with its real orders, and the batch itself. The field names are those of the trade store's columns.
 
 #include "base/Calendar.h"
+#include "base/Export.h"
 #include "base/FixedText.h"
 
 #include <cstdint>
@@ -54,7 +55,7 @@ inline constexpr std::string_view kBatchPrefix = "00E";
 inline constexpr std::int64_t kLargestOrder = 1'000'000;
 
 /// A real order, and the fields that a group order and a batch share with it.
-class COrderItem {
+class TT_API COrderItem {
 public:
     virtual ~COrderItem() = default;
     COrderItem() = default;
@@ -105,7 +106,7 @@ public:
 };
 
 /// One account's share of a batch in one security, with the real orders that were sent for it.
-class CGroupOrder : public COrderItem {
+class TT_API CGroupOrder : public COrderItem {
 public:
     CGroupOrder() = default;
     CGroupOrder(const CGroupOrder& other);
@@ -151,7 +152,7 @@ public:
 };
 
 /// A batch row: what the batch lists show of a batch.
-class CTaskData : public COrderItem {
+class TT_API CTaskData : public COrderItem {
 public:
     FixedText<64> szTxtStatus;
     FixedText<128> chAllocName;
@@ -176,7 +177,7 @@ public:
 };
 
 /// A live batch: its row, its group orders and what it has taken in of the answers. The batch lock guards all of it.
-class CTask : public CTaskData {
+class TT_API CTask : public CTaskData {
 public:
     CTask() = default;
     /// A copy for the store or a list: the same group orders, each with copies of its real orders.

@@ -34,7 +34,7 @@ public:
 /// Which batches the lists ask for.
 enum TaskFilter : int { TASKS_ALL = 0, TASKS_RUNNING = 1, TASKS_NOT_EXECUTED = 2, TASKS_CANCELLABLE = 3 };
 
-class CTaskManager : public CAccountObserver {
+class TT_API CTaskManager : public CAccountObserver {
 public:
     CTaskManager();
     ~CTaskManager() override;
