@@ -1,0 +1,40 @@
+#pragma once
+
+// Sending a new combination order: the legs go out as one batch of the order's group, and the order is recorded
+// with every leg that went out.
+
+#include "trading/baskets/basketorders/Codes.h"
+#include "trading/baskets/basketorders/CombOrderMgr.h"
+#include "trading/baskets/basketorders/LegOrders.h"
+
+namespace tt::trading::basketorders {
+
+inline constexpr std::string_view kTooManyOrders = "当前账号操作的组合已达上限32个！\n请删除部分组合单后再新建组合单！";
+inline constexpr std::string_view kSendFailed = "发单失败！";
+inline constexpr std::string_view kNothingTicked = "未选择委托品种，请重新选择！";
+
+/// What the order window hands over: the ticked legs, sized and priced.
+struct NewOrderRequest {
+    std::string name;  ///< of the basket
+    char side = SIDE_BUY;
+    double units = 1;  ///< basket units, or ten-thousand yuan of a weight basket
+    double scale = 0;  ///< the amount in ten-thousand yuan
+    ACCTINFO account;
+    COMBTRADESET settings;
+    std::vector<COMBLEG> legs;
+    int viewNumber = 0;
+};
+
+/// The outcome; a message for the user when it failed.
+struct SendOutcome {
+    std::int64_t orderId = 0;
+    std::string message;
+    std::vector<COMBLEG> legs;  ///< as sent, for the leg engine
+    explicit operator bool() const { return orderId > 0; }
+};
+
+/// Refused when the account has its most orders, no leg is ticked or no order went out.
+SendOutcome SendNewOrder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+                         NewOrderRequest request);
+
+}  // namespace tt::trading::basketorders
