@@ -77,9 +77,13 @@ void SetLegState(COMBLEG& l, std::int64_t dealt)
         l.tracking = LEG_TRACK_NONE;
 }
 
-std::string DealKey(const StockDealRow& row)
+CCombOrderData::DealKey KeyOf(const StockDealRow& row)
 {
-    return Format("%s|%s|%s", row.szCode.view(), row.szContractNo.view(), row.szDealNo.view());
+    CCombOrderData::DealKey key{};
+    std::ranges::copy(row.szCode.view(), key.begin());
+    std::ranges::copy(row.szContractNo.view(), key.begin() + 32);
+    std::ranges::copy(row.szDealNo.view(), key.begin() + 68);
+    return key;
 }
 
 }  // namespace
@@ -180,7 +184,7 @@ bool CCombOrderData::MatchFills(const AccountAnswers& answers)
             for (const int index : answers.DealsOf(contract, orderDate)) {
                 const tagAns_Fun1027& row = answers.deals[static_cast<std::size_t>(index)];
                 if (row.cOrderCategory == CATEGORY_REJECTED || row.szCode != leg.row.code ||
-                    !m_dealKeys.insert(DealKey(row)).second)
+                    !m_dealKeys.insert(KeyOf(row)).second)
                     continue;
                 m_deals.push_back(row);
                 NormaliseRowDirection(m_deals.back());
@@ -442,7 +446,7 @@ bool CCombOrderData::Load(const COMBORDERHEAD& head)
     m_deals = std::move(deals);
     m_dealKeys.clear();
     for (const auto& deal : m_deals)
-        m_dealKeys.insert(DealKey(deal));
+        m_dealKeys.insert(KeyOf(deal));
     IndexLegs();
     return true;
 }

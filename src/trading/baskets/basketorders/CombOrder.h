@@ -8,6 +8,7 @@
 #include "trading/baskets/basketorders/AccountAnswers.h"
 #include "trading/baskets/basketorders/api/CombRecords.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -37,6 +38,9 @@ inline constexpr std::string_view kLegFile = "BasketOrders.Detail";
 
 class CCombOrderData {
 public:
+    /// A deal as it is known once: its code, contract number and deal number.
+    using DealKey = std::array<char, 92>;
+
     /// `folder` is the order's own folder.
     explicit CCombOrderData(Path folder = {});
 
@@ -92,7 +96,13 @@ private:
     std::vector<CombLeg> m_legs;
     std::unordered_map<std::string, std::size_t> m_legByCode;
     std::vector<tagAns_Fun1027> m_deals;  ///< every deal taken into a leg, each once
-    std::unordered_set<std::string> m_dealKeys;
+    struct DealKeyHash {
+        std::size_t operator()(const DealKey& key) const
+        {
+            return std::hash<std::string_view>()(std::string_view(key.data(), key.size()));
+        }
+    };
+    std::unordered_set<DealKey, DealKeyHash> m_dealKeys;
     std::vector<tagAns_Fun1025> m_cancellable;
     std::vector<tagAns_Fun1024> m_orders;
     int m_reportsAdded = 0;
