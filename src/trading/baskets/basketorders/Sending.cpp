@@ -1,6 +1,8 @@
 #include "trading/baskets/basketorders/Sending.h"
 
 #include "base/Clock.h"
+#include "base/Format.h"
+#include "trading/baskets/basketorders/Log.h"
 #include "trading/core/api/TradeMgr.h"
 
 namespace tt::trading::basketorders {
@@ -89,6 +91,161 @@ SendOutcome SendNewOrder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, I
         return outcome;
     }
     outcome.orderId = id;
+    outcome.legs = std::move(request.legs);
+    return outcome;
+}
+
+namespace {
+
+/// Holds the manager's background pass off while a sending records, whatever its outcome.
+class RefreshPause {
+public:
+    RefreshPause(CCombOrderDataMgr& orders, CCombOrderData* order) : m_orders(orders), m_order(order)
+    {
+        m_orders.SetRefreshSwitch(false);
+        if (m_order)
+            m_order->SetActive(false);
+    }
+    ~RefreshPause()
+    {
+        if (m_order)
+            m_order->SetActive(true);
+        m_orders.SetRefreshSwitch(true);
+    }
+    RefreshPause(const RefreshPause&) = delete;
+    RefreshPause& operator=(const RefreshPause&) = delete;
+
+private:
+    CCombOrderDataMgr& m_orders;
+    CCombOrderData* m_order;
+};
+
+/// Sends the legs in a new batch of the order's group; the count that went out.
+int SendBatch(ITradeMgr& trade, HWND replyTo, COrderGroupCounter& codes, const COMBORDERINFO& record,
+              FollowUpRequest& request, char round)
+{
+    const std::string batchCode = codes.NextBatchCode(record.head.orderGroup.view().substr(0, kGroupCodeLength));
+    for (COMBLEG& leg : request.legs) {
+        leg.side = request.side;
+        leg.round = round;
+        leg.fundAcct = record.head.account.szAcctNo.view();
+    }
+    const LegOrderBatch batch = MakeLegOrders(request.legs, request.settings, batchCode, request.side, round);
+    return SendLegOrders(trade, replyTo, batch, request.legs, request.settings.acctType, request.side);
+}
+
+}  // namespace
+
+SendOutcome SendReorder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+                        FollowUpRequest request)
+{
+    SendOutcome outcome;
+    const auto record = orders.FindOrderInfo(request.orderId);
+    const auto order = orders.FindOrder(request.orderId);
+    if (!record || !order || request.legs.empty()) {
+        outcome.message = kNothingTicked;
+        return outcome;
+    }
+    const RefreshPause pause(orders, nullptr);
+    const int sent = SendBatch(trade, replyTo, codes, *record, request, COMB_ROUND_OPEN);
+    const bool coveredByInventory =
+        request.side == SIDE_BUY && request.settings.open.useInventory && AllLegsEmpty(request.legs);
+    if (sent == 0 && !coveredByInventory) {
+        outcome.message = kSendFailed;
+        return outcome;
+    }
+    const DateTime now = Clock::Now();
+    orders.UpdateRecord(request.orderId, [&](COMBORDERINFO& changed) {
+        changed.head.closeDate = now.date;
+        changed.head.closeTime = now.time;
+    });
+    MarkSent(request.legs, now);
+    for (const COMBLEG& leg : request.legs)
+        order->AdjustOutstanding(leg.code.view(), leg.outstandingQty, 0);
+    LogBasket(Format("组合补单(名称：%s, 条数:%d, 规模：%0.2f, 状态：%c, 方向：%c, 份数：%0.1f, 账号：%s;)",
+                     record->head.name.view(), static_cast<int>(request.legs.size()), record->head.scale,
+                     record->head.state, request.side, record->head.units, record->head.account.szAcctNo.view()),
+              record->head.orderGroup.view());
+    outcome.orderId = request.orderId;
+    outcome.legs = std::move(request.legs);
+    return outcome;
+}
+
+std::vector<COMBLEG> MakeCloseLegs(std::span<const COMBLEG> legs, double fraction, const COMBTRADERULE& rules)
+{
+    std::vector<COMBLEG> closing;
+    for (COMBLEG leg : legs) {
+        if (leg.pendingCloseQty <= 0)
+            continue;
+        // A bought leg is sold, a sold one bought back.
+        leg.side = leg.side == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
+        leg.creditDirection = 0;
+        leg.target = static_cast<std::int32_t>(leg.pendingCloseQty);
+        leg.inventoryUsed = 0;
+        ApplyQuantityRules(leg, rules, fraction, LegMode::Close);
+        leg.orderQty = std::min(leg.orderQty, leg.pendingCloseQty);
+        closing.push_back(leg);
+    }
+    return closing;
+}
+
+SendOutcome SendClose(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+                      FollowUpRequest request)
+{
+    SendOutcome outcome;
+    const auto record = orders.FindOrderInfo(request.orderId);
+    const auto order = orders.FindOrder(request.orderId);
+    if (!record || !order) {
+        outcome.message = kNothingTicked;
+        return outcome;
+    }
+    if (!order->Cancellable().empty()) {
+        outcome.message = kStillWorking;
+        return outcome;
+    }
+    if (request.legs.empty() || AllLegsEmpty(request.legs)) {
+        outcome.message = kNothingToClose;
+        return outcome;
+    }
+    const RefreshPause pause(orders, order.get());
+    if (SendBatch(trade, replyTo, codes, *record, request, COMB_ROUND_CLOSE) == 0) {
+        outcome.message = kSendFailed;
+        return outcome;
+    }
+    const DateTime now = Clock::Now();
+    MarkSent(request.legs, now);
+    orders.UpdateRecord(request.orderId, [&](COMBORDERINFO& changed) {
+        changed.head.round = COMB_ROUND_CLOSE;
+        changed.head.state = COMB_STATE_CLOSING;
+        changed.head.closeDate = now.date;
+        changed.head.closeTime = now.time;
+        changed.head.settings.close = request.settings.close;
+    });
+    order->UpdateLegs([&](std::vector<CombLeg>& legs) {
+        for (const COMBLEG& sent : request.legs) {
+            const auto leg = std::ranges::find_if(legs, [&](const CombLeg& own) { return own.row.code == sent.code; });
+            if (leg == legs.end())
+                continue;
+            COMBLEG& own = leg->row;
+            if (own.round != COMB_ROUND_CLOSE)
+                own.outstandingQty = 0;
+            own.side = sent.side;
+            own.round = COMB_ROUND_CLOSE;
+            own.creditDirection = sent.creditDirection;
+            own.orderQty = sent.orderQty;
+            own.closeDate = now.date;
+            own.closeTime = now.time;
+            own.state = COMB_STATE_CLOSING;
+            own.tracking = LEG_TRACK_CHASED;
+            own.outstandingQty += sent.outstandingQty;
+            own.sendStamp = sent.sendStamp;
+        }
+    });
+    LogBasket(Format("组合平仓(名称：%s,条数:%d, 规模：%0.2f, 状态：%c, 方向：%c, 份数：%0.1f, 账号：%s;)",
+                     record->head.name.view(), static_cast<int>(request.legs.size()), record->head.scale,
+                     record->head.state, request.side, record->head.units, record->head.account.szAcctNo.view()),
+              record->head.orderGroup.view());
+    outcome.orderId = request.orderId;
     outcome.legs = std::move(request.legs);
     return outcome;
 }

@@ -85,6 +85,9 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     EXPECT_EQ(legs[2].openCancellableQty, 1200);
     EXPECT_EQ(manager.FindOrderInfo(sent.orderId)->totalFilled, 800);
 
+    FollowUpRequest close{sent.orderId, SIDE_SELL, {}, MakeCloseLegs(legs, 0.5, {})};
+    EXPECT_EQ(SendClose(manager, codes, Orders(ACCT_TYPE_STOCK), 0, close).message, kStillWorking);
+
     // Cancelling what still works ends the legs' tracking once the cancellations are reported.
     CKCDMgr service(registry);
     ASSERT_TRUE(
@@ -97,6 +100,24 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     EXPECT_EQ(legs[2].outstandingQty, 800);
     EXPECT_EQ(legs[2].tracking, LEG_TRACK_NONE);
     EXPECT_TRUE(order->Cancellable().empty());
+
+    // Half of what was bought is sold again, from shares that may be sold today.
+    GiveShares(ACCT_TYPE_STOCK, "510050", 800);
+    close.legs = MakeCloseLegs(legs, 0.5, {});
+    ASSERT_EQ(close.legs.size(), 1u);
+    EXPECT_EQ(close.legs[0].orderQty, 400);
+    close.legs[0].orderPrice = PriceToInt(2.5);
+    ASSERT_TRUE(SendClose(manager, codes, Orders(ACCT_TYPE_STOCK), 0, close));
+    Pump();
+    EXPECT_EQ(broker->Fill(LastOrder(ACCT_TYPE_STOCK), 400), 400);
+    Pass();
+    legs = order->LegRows();
+    EXPECT_EQ(legs[2].closedQty, 400);
+    EXPECT_EQ(legs[2].pendingCloseQty, 400);
+    EXPECT_EQ(legs[2].status.view(), kLegFilled);
+    EXPECT_EQ(manager.FindOrderInfo(sent.orderId)->head.state, COMB_STATE_CLOSING);
+    close.legs = MakeCloseLegs({}, 0.5, {});
+    EXPECT_EQ(SendClose(manager, codes, Orders(ACCT_TYPE_STOCK), 0, close).message, kNothingToClose);
 }
 
 TEST_F(PaperBasketTest, The33rdOrderOfAnAccountIsRefused)
