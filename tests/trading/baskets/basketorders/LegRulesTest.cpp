@@ -101,3 +101,33 @@ TEST(LegOrdersTest, ACheckedLineFindsItsOwnOrderAmongTwoOfOneSecurity)
 
 }  // namespace
 }  // namespace tt::trading::basketorders
+
+#include "trading/baskets/basketorders/TradeSettings.h"
+
+namespace tt::trading::basketorders {
+namespace {
+
+TEST(TradeSettingsTest, DefaultsUntilSavedAndALendingSaleMaySellWhatIsNotHeld)
+{
+    const Path folder = DataRoot() / "BasketOrders" / "CombSet";
+    std::filesystem::remove_all(folder);
+    CombTradeSettings settings(folder);
+    settings.Load();
+    EXPECT_EQ(settings.Of(ACCT_TYPE_STOCK).open.notAboveAvailable, 1);
+    EXPECT_EQ(settings.Of(ACCT_TYPE_CREDIT).close.sellDirection, 2);
+    settings.Of(ACCT_TYPE_CREDIT).open.sellDirection = 1;
+    settings.Of(ACCT_TYPE_CREDIT).open.notAboveAvailable = 1;
+    ApplyDirectionRules(settings.Of(ACCT_TYPE_CREDIT).open);
+    EXPECT_EQ(settings.Of(ACCT_TYPE_CREDIT).open.notAboveAvailable, 0);
+    settings.ChaseRules().buyOffset = 3;
+    ASSERT_TRUE(settings.SaveTradeSet());
+    ASSERT_TRUE(settings.SaveChaseSet());
+
+    CombTradeSettings again(folder);
+    again.Load();
+    EXPECT_EQ(again.Of(ACCT_TYPE_CREDIT).open.sellDirection, 1);
+    EXPECT_EQ(again.ChaseRules().buyOffset, 3);
+}
+
+}  // namespace
+}  // namespace tt::trading::basketorders
