@@ -63,14 +63,14 @@ void COrderGroupCounter::Init(const Path& folder)
     read(m_group, kGroupKeys, static_cast<int>(kGroupAlphabet.size()) - 1);
 }
 
-std::string COrderGroupCounter::NextGroupCode()
+std::string COrderGroupCounter::OrderGroupMainNumber()
 {
-    return std::string(kPrefix) + Next(m_group, kGroupAlphabet);
+    return Next(m_group, kGroupAlphabet);
 }
 
-std::string COrderGroupCounter::NextBatchCode(std::string_view groupCode)
+std::string COrderGroupCounter::OrderGroupNumber()
 {
-    return std::string(groupCode) + Next(m_batch, kBatchAlphabet);
+    return Next(m_batch, kBatchAlphabet);
 }
 
 std::string COrderGroupCounter::Next(Counters& counters, std::string_view alphabet)

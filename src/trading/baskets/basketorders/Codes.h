@@ -31,10 +31,15 @@ public:
 
     /// Reads the counters from the folder; a missing file starts them at 0.
     void Init(const Path& folder);
-    /// "00A" and the next four digits: 7 characters.
-    std::string NextGroupCode();
-    /// The group code and the next batch: 11 characters.
-    std::string NextBatchCode(std::string_view groupCode);
+    /// The next four digits of a group code.
+    std::string OrderGroupMainNumber();
+    /// The next four characters of a batch code.
+    std::string OrderGroupNumber();
+    /// "00A" and the next group number: 7 characters.
+    std::string NextGroupCode() { return JoinCode(kPrefix, OrderGroupMainNumber()); }
+    /// A group code and the next batch number: 11 characters.
+    std::string NextBatchCode(std::string_view groupCode) { return JoinCode(groupCode, OrderGroupNumber()); }
+    static std::string JoinCode(std::string_view a, std::string_view b) { return std::string(a).append(b); }
 
 private:
     struct Counters {

@@ -26,9 +26,9 @@ bool SameReport(const struExchangeOrderInfo& a, const struExchangeOrderInfo& b)
 }
 
 template <class Row>
-void NormaliseRowDirection(Row& row)
+void ParseRowDirection(Row& row)
 {
-    NormaliseDirection(row.cBsType, row.cBsSubType);
+    ParseCreditDirLetter(row.cBsType, row.cBsSubType);
 }
 
 /// The sent orders of a leg that a row of contract and order date belongs to: the first one still open, else the first.
@@ -88,7 +88,7 @@ CCombOrderData::DealKey KeyOf(const StockDealRow& row)
 
 }  // namespace
 
-void NormaliseDirection(char& side, char& credit)
+void ParseCreditDirLetter(char& side, char& credit)
 {
     switch (side) {
     case 'o': side = 'B', credit = '0'; break;
@@ -133,11 +133,11 @@ bool CCombOrderData::Refresh(const AccountAnswers& answers, const LegQuoteReader
         return false;
     const int before = m_reportsAdded;
     MatchOrderReports(answers);
-    MatchFills(answers);
+    UpdateFills(answers);
     if (!answers.positions.empty())
-        MatchPositions(answers);
-    MatchCancellable(answers);
-    MatchOrders(answers);
+        UpdatePositions(answers);
+    UpdateCancellable(answers);
+    UpdateOrders(answers);
     RecalcLegs(quotes);
     return m_reportsAdded > before;
 }
@@ -176,7 +176,7 @@ bool CCombOrderData::MatchOrderReports(const AccountAnswers& answers)
     return added;
 }
 
-bool CCombOrderData::MatchFills(const AccountAnswers& answers)
+bool CCombOrderData::UpdateFills(const AccountAnswers& answers)
 {
     bool added = false;
     for (CombLeg& leg : m_legs) {
@@ -187,7 +187,7 @@ bool CCombOrderData::MatchFills(const AccountAnswers& answers)
                     !m_dealKeys.insert(KeyOf(row)).second)
                     continue;
                 m_deals.push_back(row);
-                NormaliseRowDirection(m_deals.back());
+                ParseRowDirection(m_deals.back());
                 ++m_reportsAdded;
                 added = true;
                 LEGORDERREPORT* sent = SentOrderOf(leg, contract, orderDate);
@@ -206,7 +206,7 @@ bool CCombOrderData::MatchFills(const AccountAnswers& answers)
     return added;
 }
 
-void CCombOrderData::MatchCancellable(const AccountAnswers& answers)
+void CCombOrderData::UpdateCancellable(const AccountAnswers& answers)
 {
     m_cancellable.clear();
     for (CombLeg& leg : m_legs) {
@@ -218,7 +218,7 @@ void CCombOrderData::MatchCancellable(const AccountAnswers& answers)
                 if (row.szCode != leg.row.code)
                     continue;
                 row.szOrderGroup = leg.row.orderGroup.view();
-                NormaliseRowDirection(row);
+                ParseRowDirection(row);
                 const int open = row.nOrderQty - row.nDealQty;
                 leg.row.openCancellableQty += open;
                 if (sent)
@@ -229,7 +229,7 @@ void CCombOrderData::MatchCancellable(const AccountAnswers& answers)
     }
 }
 
-void CCombOrderData::MatchOrders(const AccountAnswers& answers)
+void CCombOrderData::UpdateOrders(const AccountAnswers& answers)
 {
     m_orders.clear();
     for (CombLeg& leg : m_legs) {
@@ -249,7 +249,7 @@ void CCombOrderData::MatchOrders(const AccountAnswers& answers)
                     leg.row.outstandingQty -= taken;
                     leg.row.chaseState = 0;
                 }
-                NormaliseRowDirection(row);
+                ParseRowDirection(row);
                 if (m_followers > 0)
                     m_orders.push_back(row);
             }
@@ -257,7 +257,7 @@ void CCombOrderData::MatchOrders(const AccountAnswers& answers)
     }
 }
 
-void CCombOrderData::MatchPositions(const AccountAnswers& answers)
+void CCombOrderData::UpdatePositions(const AccountAnswers& answers)
 {
     for (CombLeg& leg : m_legs) {
         const tagAns_Fun1023_1* position = answers.PositionOf(leg.row.code.view());
@@ -317,7 +317,7 @@ void CCombOrderData::RecalcLegs(const LegQuoteReader& quotes)
     }
 }
 
-std::vector<CombLeg> CCombOrderData::Legs(bool withReports) const
+std::vector<CombLeg> CCombOrderData::GetLegs(bool withReports) const
 {
     std::lock_guard lock(m_mutex);
     std::vector<CombLeg> legs = m_legs;
@@ -343,7 +343,7 @@ std::vector<tagAns_Fun1027> CCombOrderData::Deals() const
     return m_deals;
 }
 
-std::vector<tagAns_Fun1025> CCombOrderData::Cancellable() const
+std::vector<tagAns_Fun1025> CCombOrderData::GetCancellable() const
 {
     std::lock_guard lock(m_mutex);
     return m_cancellable;

@@ -56,10 +56,10 @@ public:
     bool Refresh(const AccountAnswers& answers, const LegQuoteReader& quotes);
 
     /// Copies for windows and totals, taken under the lock.
-    std::vector<CombLeg> Legs(bool withReports) const;
+    std::vector<CombLeg> GetLegs(bool withReports) const;
     std::vector<COMBLEG> LegRows() const;
     std::vector<tagAns_Fun1027> Deals() const;
-    std::vector<tagAns_Fun1025> Cancellable() const;
+    std::vector<tagAns_Fun1025> GetCancellable() const;
     std::vector<tagAns_Fun1024> Orders() const;
 
     /// Kind 0 adds to the leg's outstanding quantity (an order accepted for it); any other kind ends its tracking
@@ -79,10 +79,10 @@ public:
 
 private:
     bool MatchOrderReports(const AccountAnswers& answers);
-    bool MatchFills(const AccountAnswers& answers);
-    void MatchCancellable(const AccountAnswers& answers);
-    void MatchOrders(const AccountAnswers& answers);
-    void MatchPositions(const AccountAnswers& answers);
+    bool UpdateFills(const AccountAnswers& answers);
+    void UpdateCancellable(const AccountAnswers& answers);
+    void UpdateOrders(const AccountAnswers& answers);
+    void UpdatePositions(const AccountAnswers& answers);
     void RecalcLegs(const LegQuoteReader& quotes);
     void IndexLegs();
     CombLeg* FindLeg(std::string_view code);
@@ -114,6 +114,6 @@ std::optional<COMBORDERHEAD> LoadHead(const Path& folder);
 Status SaveHead(const Path& folder, const COMBORDERHEAD& head);
 
 /// The side and credit letters of an answer row's combined direction letters 'o'..'t', as a leg carries them.
-void NormaliseDirection(char& side, char& credit);
+void ParseCreditDirLetter(char& side, char& credit);
 
 }  // namespace tt::trading::basketorders

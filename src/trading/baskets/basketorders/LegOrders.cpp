@@ -12,7 +12,6 @@ namespace tt::trading::basketorders {
 namespace {
 
 constexpr std::int64_t kLot = 100;
-constexpr std::array kOffsetUnits = {20, 10, 5, 4, 3, 2, 1, 0, -1, -2, -3, -4, -5, -10, -20};
 
 std::int64_t UpToLot(std::int64_t quantity)
 {
@@ -82,8 +81,12 @@ std::pair<unsigned, char> FunctionOf(const COMBTRADESET& settings, char side, ch
 
 int PriceOffsetUnits(int index)
 {
-    return index >= 0 && index < static_cast<int>(kOffsetUnits.size()) ? kOffsetUnits[static_cast<std::size_t>(index)]
-                                                                       : 0;
+    return GetPriceOffsetText(index, OFFSET_TABLE_FLOAT).nCode;
+}
+
+int PriceModeCode(int index)
+{
+    return GetPriceModeText(index, PRICE_TABLE_PLAIN).nCode;
 }
 
 std::int32_t WeightTarget(double weight, double amount, double latest, double previousClose)
@@ -200,7 +203,7 @@ std::vector<KCDINFO> MakeChaseEntries(std::span<const tagAns_Fun1025> rows, cons
         entry.szOrderRow = row;
         entry.nAcctType = account.nAcctType;
         entry.nLinkId = account.nLinkId;
-        entry.nPriceMode = buys ? rules.buyPriceMode : rules.sellPriceMode;
+        entry.nPriceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
         entry.nPriceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
         entries.push_back(entry);
     }
@@ -226,6 +229,154 @@ void ApplyChaseResult(CCombOrderData& order, const KCDINFO& entry, ChaseResult r
     if (!row || row->nOrderQty == 0)
         return;
     order.AdjustOutstanding(row->szCode.view(), row->nOrderQty, result == ChaseResult::QuantityDiffers ? 0 : 1);
+}
+
+std::uint8_t MarketFromCode(std::string_view market)
+{
+    struct Market {
+        std::string_view text;
+        std::uint8_t number;
+    };
+    static constexpr Market kMarkets[] = {{"SZT", 2}, {"SZ", 0}, {"SH", 1}, {"SP", 7}, {"CF", 10}};
+    for (const Market& known : kMarkets)
+        if (market.starts_with(known.text))
+            return known.number;
+    return 0;
+}
+
+bool IsLegOrderPending(const CombLeg& leg, std::span<const tagAns_Fun1025> rows, std::int32_t now, int& remaining)
+{
+    remaining = 0;
+    if (leg.row.tracking == LEG_TRACK_NONE)
+        return false;
+    if (leg.row.tracking == LEG_TRACK_WORKING && !leg.reports.empty()) {
+        const std::string_view contract = leg.reports.back().report.szContractNo.view();
+        const auto working = std::ranges::find_if(rows, [&](const tagAns_Fun1025& row) {
+            return row.szContractNo.view() == contract && row.szCode == leg.row.code;
+        });
+        if (working != rows.end()) {
+            remaining = working->nOrderQty - working->nDealQty;
+            return false;
+        }
+    }
+    return basketorders::IsLegOrderPending(leg.row.sendStamp, now);
+}
+
+namespace {
+
+/// What a ticked leg still lacks, or 0 when there is nothing to chase.
+std::int64_t ChaseQuantity(const COMBLEG& leg, int remaining, int today)
+{
+    std::int64_t quantity = 0;
+    if (leg.tracking == LEG_TRACK_WORKING) {
+        if (remaining > 0)
+            quantity = remaining;
+        else if (leg.round == COMB_ROUND_OPEN && leg.openDate != today)
+            quantity = leg.orderQty - leg.filledQty;
+        else if (leg.round == COMB_ROUND_CLOSE && leg.closeDate != today)
+            quantity = leg.filledQty - leg.closedQty;
+    } else {
+        quantity = leg.orderQty - (leg.round == COMB_ROUND_OPEN ? leg.filledQty : leg.closedQty);
+    }
+    if (quantity <= 0)
+        return 0;
+    quantity = UpToLot(quantity);
+    if (leg.side == SIDE_SELL && quantity > leg.availableQty)
+        quantity = leg.tracking == LEG_TRACK_WORKING ? remaining : leg.availableQty;
+    return std::max<std::int64_t>(quantity, 0);
+}
+
+}  // namespace
+
+ChaseOutcome ReorderUnfilled(CKCDMgr& service, CCombOrderData& order, std::span<const CombLeg> legs,
+                             std::span<const tagAns_Fun1025> rows, const ACCTINFO& account, const COMBTRADERULE& rules,
+                             std::string_view batchCode, const DateTime& now)
+{
+    struct Chase {
+        KCDINFO entry;
+        std::vector<struExchangeOrderInfo> reports;
+    };
+    std::vector<Chase> chases;
+    const std::int32_t stamp = ThirtyDayStamp(now);
+    for (const CombLeg& leg : legs) {
+        int remaining = 0;
+        if (IsLegOrderPending(leg, rows, stamp, remaining) || leg.row.orderPrice <= 0 || leg.reports.empty())
+            continue;
+        const std::int64_t quantity = ChaseQuantity(leg.row, remaining, now.date);
+        if (quantity <= 0)
+            continue;
+        const bool buys = leg.row.side == SIDE_BUY;
+        tagAns_Fun1025 row;
+        row.cMarket = MarketFromCode(leg.row.market.view());
+        row.cBsType = leg.row.side;
+        row.cBsSubType = account.nAcctType == ACCT_TYPE_STOCK ? 0 : leg.row.creditDirection;
+        row.szCode = leg.row.code.view();
+        row.szName = leg.row.name.view();
+        row.nOrderQty = static_cast<std::int32_t>(quantity);
+        row.nOrderPrice = leg.row.orderPrice;
+        row.szOrderGroup = batchCode;
+        Chase chase;
+        chase.entry.szOrderRow = row;
+        chase.entry.nAcctType = account.nAcctType;
+        chase.entry.nLinkId = account.nLinkId;
+        chase.entry.nPriceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
+        chase.entry.nPriceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
+        for (const LEGORDERREPORT& sent : leg.reports)
+            chase.reports.push_back(sent.report);
+        chases.push_back(std::move(chase));
+    }
+    ChaseOutcome outcome;
+    if (chases.empty()) {
+        outcome.message = kReportsPending;
+        return outcome;
+    }
+    std::vector<KCDINFO> entries;
+    for (Chase& chase : chases) {
+        chase.entry.pReports = chase.reports;
+        entries.push_back(chase.entry);
+    }
+    if (!service.KCDOprate(entries, KCD_MODE_REORDER)) {
+        outcome.message = kChaseFailed;
+        return outcome;
+    }
+    // Only what the service took is expected now.
+    for (const KCDINFO& entry : entries) {
+        const auto& row = std::get<tagAns_Fun1025>(entry.szOrderRow);
+        order.AdjustOutstanding(row.szCode.view(), row.nOrderQty, 0);
+    }
+    order.UpdateLegs([&](std::vector<CombLeg>& own) {
+        for (CombLeg& leg : own)
+            if (std::ranges::any_of(entries, [&](const KCDINFO& entry) {
+                    return std::get<tagAns_Fun1025>(entry.szOrderRow).szCode == leg.row.code;
+                })) {
+                leg.row.tracking = LEG_TRACK_CHASED;
+                leg.row.sendStamp = stamp;
+                leg.row.chaseState = 1;
+                leg.row.status = kLegChased;
+            }
+    });
+    outcome.requests = static_cast<int>(entries.size());
+    if (outcome.requests < static_cast<int>(legs.size()))
+        outcome.message = Format("已追单%d笔，部分委托信息尚未返回，请稍后再试！", outcome.requests);
+    return outcome;
+}
+
+std::vector<KCDINFO> MakeCancelEntries(std::span<const COMBLEG> legs, std::span<const tagAns_Fun1025> rows,
+                                       const ACCTINFO& account)
+{
+    std::vector<KCDINFO> entries;
+    for (const COMBLEG& leg : legs) {
+        const auto row =
+            std::ranges::find_if(rows, [&](const tagAns_Fun1025& working) { return working.szCode == leg.code; });
+        if (row == rows.end())
+            continue;
+        KCDINFO entry;
+        entry.szOrderRow = *row;
+        entry.nAcctType = account.nAcctType;
+        entry.nLinkId = account.nLinkId;
+        entries.push_back(entry);
+    }
+    return entries;
 }
 
 }  // namespace tt::trading::basketorders

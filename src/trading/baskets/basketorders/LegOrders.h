@@ -55,7 +55,36 @@ bool ChaseLegs(CKCDMgr& service, CCombOrderData& order, std::span<const KCDINFO>
 /// What the service reports of a chase, applied to the order the entry's group code names.
 void ApplyChaseResult(CCombOrderData& order, const KCDINFO& entry, ChaseResult result);
 
+inline constexpr std::string_view kChaseFailed = "追单补单失败！";
+inline constexpr std::string_view kReportsPending = "部分委托信息尚未返回，请稍后再试！";
+inline constexpr std::string_view kAskCancel = "是否撤单？";
+inline constexpr std::string_view kCancelFailed = "撤单失败！";
+inline constexpr std::string_view kNothingToCancel = "没有可撤单！";
+
+/// Whether a leg's last order may still be on its way: sent less than six hours ago and not yet among the account's
+/// working orders. Otherwise `remaining` is what its working order still has open (0 without one).
+bool IsLegOrderPending(const CombLeg& leg, std::span<const tagAns_Fun1025> rows, std::int32_t now, int& remaining);
+
+/// "追单补单": orders again, at the chase rules' prices, what each ticked leg still lacks. The service takes the leg's
+/// reports so that it orders only what the broker has not already been sent. Empty message on full success.
+struct ChaseOutcome {
+    int requests = 0;
+    std::string message;
+};
+ChaseOutcome ReorderUnfilled(CKCDMgr& service, CCombOrderData& order, std::span<const CombLeg> legs,
+                             std::span<const tagAns_Fun1025> rows, const ACCTINFO& account, const COMBTRADERULE& rules,
+                             std::string_view batchCode, const DateTime& now);
+
+/// The first working order of each ticked leg, for a cancel; empty when the legs have none.
+std::vector<KCDINFO> MakeCancelEntries(std::span<const COMBLEG> legs, std::span<const tagAns_Fun1025> rows,
+                                       const ACCTINFO& account);
+
+/// The market number of a market text: "SZ" 0, "SH" 1, "SZT" 2, "SP" 7, "CF" 10.
+std::uint8_t MarketFromCode(std::string_view market);
+
 /// Price units of an offset index 0..14: 20 up to 20 down.
 int PriceOffsetUnits(int index);
+/// The price mode of an index of the plain list.
+int PriceModeCode(int index);
 
 }  // namespace tt::trading::basketorders

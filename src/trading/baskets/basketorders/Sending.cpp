@@ -199,7 +199,7 @@ SendOutcome SendClose(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITra
         outcome.message = kNothingTicked;
         return outcome;
     }
-    if (!order->Cancellable().empty()) {
+    if (!order->GetCancellable().empty()) {
         outcome.message = kStillWorking;
         return outcome;
     }

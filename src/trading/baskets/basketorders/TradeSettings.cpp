@@ -39,7 +39,7 @@ COMBTRADESET DefaultTradeSet(int acctType)
     return set;
 }
 
-void ApplyDirectionRules(COMBTRADERULE& rules)
+void ApplyCreditRule(COMBTRADERULE& rules)
 {
     if (rules.sellDirection == kLendingSell)
         rules.notAboveAvailable = 0;
@@ -49,10 +49,25 @@ CombTradeSettings::CombTradeSettings(Path folder) : m_folder(std::move(folder)) 
 
 void CombTradeSettings::Load()
 {
-    if (const auto file = SaveDataFile::Load(m_folder / kTradeFile)) {
-        ReadBlock(*file, 0, m_stock);
-        ReadBlock(*file, 1, m_credit);
+    if (!LoadTradeSet()) {
+        m_stock = DefaultTradeSet(ACCT_TYPE_STOCK);
+        m_credit = DefaultTradeSet(ACCT_TYPE_CREDIT);
     }
+    LoadChaseSet();
+}
+
+bool CombTradeSettings::LoadTradeSet()
+{
+    const auto file = SaveDataFile::Load(m_folder / kTradeFile);
+    if (!file)
+        return false;
+    ReadBlock(*file, 0, m_stock);
+    ReadBlock(*file, 1, m_credit);
+    return true;
+}
+
+void CombTradeSettings::LoadChaseSet()
+{
     if (const auto file = SaveDataFile::Load(m_folder / kChaseFile))
         ReadBlock(*file, 0, m_chase);
 }

@@ -13,7 +13,7 @@ namespace tt::trading::basketorders {
 COMBTRADESET DefaultTradeSet(int acctType);
 
 /// A lending sale may sell what is not held: the rule "不超过可用数" has no meaning for it and is switched off.
-void ApplyDirectionRules(COMBTRADERULE& rules);
+void ApplyCreditRule(COMBTRADERULE& rules);
 
 class CombTradeSettings {
 public:
@@ -21,6 +21,9 @@ public:
 
     /// Reads both files; missing or unreadable trade settings give the defaults, missing chase rules all zero.
     void Load();
+    /// False when the file is missing or unreadable: the defaults stay.
+    bool LoadTradeSet();
+    void LoadChaseSet();
     Status SaveTradeSet() const;
     Status SaveChaseSet() const;
 

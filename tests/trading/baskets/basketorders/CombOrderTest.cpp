@@ -135,8 +135,8 @@ TEST(CombOrderTest, ACancellationTakesItsQuantityOffWhatIsExpected)
     answers.Report("600000", "C1", 500).Deal("600000", "C1", "D1", 200).Working("600000", "C1", 500, 200);
     order.Refresh(answers.Built(), kQuotes);
     EXPECT_EQ(order.LegRows()[0].openCancellableQty, 300);
-    ASSERT_EQ(order.Cancellable().size(), 1u);
-    EXPECT_EQ(order.Cancellable()[0].szOrderGroup.view(), kBatch);
+    ASSERT_EQ(order.GetCancellable().size(), 1u);
+    EXPECT_EQ(order.GetCancellable()[0].szOrderGroup.view(), kBatch);
 
     Answers cancelled;
     cancelled.Report("600000", "C1", 500)
@@ -201,7 +201,7 @@ TEST(CombOrderFilesTest, LegsDealsAndReportsComeBackAfterARestart)
     head.openTime = 100000;
     CCombOrderData loaded(folder);
     ASSERT_TRUE(loaded.Load(head));
-    const auto legs = loaded.Legs(true);
+    const auto legs = loaded.GetLegs(true);
     ASSERT_EQ(legs.size(), 3u);
     EXPECT_TRUE(legs[0].reports.empty());
     ASSERT_EQ(legs[1].reports.size(), 1u);

@@ -56,6 +56,9 @@ TEST(QuantityRulesTest, BuyAndSellRules)
 
 TEST(QuantityRulesTest, WeightTargetsInLots)
 {
+    EXPECT_EQ(PriceOffsetUnits(0), 20);
+    EXPECT_EQ(PriceOffsetUnits(7), 0);
+    EXPECT_EQ(PriceOffsetUnits(14), -20);
     EXPECT_EQ(WeightTarget(0.1, 50000, 12.34, 12), 400);  // 405 rounds down
     EXPECT_EQ(WeightTarget(0.1, 50000, 0, 10), 500);
     EXPECT_EQ(WeightTarget(0.1, 3000, 10, 10), 100);  // 30 is less than a lot
@@ -117,7 +120,7 @@ TEST(TradeSettingsTest, DefaultsUntilSavedAndALendingSaleMaySellWhatIsNotHeld)
     EXPECT_EQ(settings.Of(ACCT_TYPE_CREDIT).close.sellDirection, 2);
     settings.Of(ACCT_TYPE_CREDIT).open.sellDirection = 1;
     settings.Of(ACCT_TYPE_CREDIT).open.notAboveAvailable = 1;
-    ApplyDirectionRules(settings.Of(ACCT_TYPE_CREDIT).open);
+    ApplyCreditRule(settings.Of(ACCT_TYPE_CREDIT).open);
     EXPECT_EQ(settings.Of(ACCT_TYPE_CREDIT).open.notAboveAvailable, 0);
     settings.ChaseRules().buyOffset = 3;
     ASSERT_TRUE(settings.SaveTradeSet());

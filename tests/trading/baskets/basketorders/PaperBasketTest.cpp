@@ -5,6 +5,8 @@
 
 #include "support/trading/TradingTest.h"
 
+#include "base/Clock.h"
+
 #include <gtest/gtest.h>
 
 namespace tt::trading::basketorders {
@@ -91,7 +93,7 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     // Cancelling what still works ends the legs' tracking once the cancellations are reported.
     CKCDMgr service(registry);
     ASSERT_TRUE(
-        ChaseLegs(service, *order, MakeChaseEntries(order->Cancellable(), request.account, {}), KCD_MODE_CANCEL));
+        ChaseLegs(service, *order, MakeChaseEntries(order->GetCancellable(), request.account, {}), KCD_MODE_CANCEL));
     Pump();
     Pass();
     legs = order->LegRows();
@@ -99,7 +101,30 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     EXPECT_EQ(legs[1].tracking, LEG_TRACK_NONE);
     EXPECT_EQ(legs[2].outstandingQty, 800);
     EXPECT_EQ(legs[2].tracking, LEG_TRACK_NONE);
-    EXPECT_TRUE(order->Cancellable().empty());
+    EXPECT_TRUE(order->GetCancellable().empty());
+
+    // "追单补单" orders the cancelled leg again, in a new batch of the same group.
+    const std::vector<CombLeg> ticked = {order->GetLegs(true)[1]};
+    const ChaseOutcome chased =
+        ReorderUnfilled(service, *order, ticked, order->GetCancellable(), request.account, {},
+                        codes.NextBatchCode(sent.legs.front().orderGroup.view().substr(0, 7)), Clock::Now());
+    EXPECT_EQ(chased.requests, 1);
+    EXPECT_EQ(chased.message, "");
+    Pump();
+    Pass();
+    const CombLeg again = order->GetLegs(true)[1];
+    ASSERT_EQ(again.reports.size(), 2u);
+    EXPECT_EQ(again.reports[1].report.nOrderQty, 500);
+    EXPECT_EQ(again.row.outstandingQty, 500);
+    EXPECT_EQ(again.row.tracking, LEG_TRACK_WORKING);
+    // Sent a moment ago and not among the working orders that the window read: its report may be on its way.
+    EXPECT_EQ(ReorderUnfilled(service, *order, std::vector{again}, {}, request.account, {}, "00A00010009", Clock::Now())
+                  .message,
+              kReportsPending);
+    ASSERT_TRUE(
+        ChaseLegs(service, *order, MakeChaseEntries(order->GetCancellable(), request.account, {}), KCD_MODE_CANCEL));
+    Pump();
+    Pass();
 
     // Half of what was bought is sold again, from shares that may be sold today.
     GiveShares(ACCT_TYPE_STOCK, "510050", 800);
