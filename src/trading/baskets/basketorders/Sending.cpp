@@ -14,6 +14,12 @@ bool AllLegsEmpty(std::span<const COMBLEG> legs)
     return std::ranges::all_of(legs, [](const COMBLEG& leg) { return leg.orderQty <= 0; });
 }
 
+/// No order went out, and the holding does not cover the legs either.
+bool NothingWentOut(int sent, char side, const COMBTRADERULE& rules, std::span<const COMBLEG> legs)
+{
+    return sent == 0 && !(side == SIDE_BUY && rules.useInventory && AllLegsEmpty(legs));
+}
+
 COMBORDERINFO MakeRecord(const NewOrderRequest& request, std::int64_t id, std::string_view groupCode,
                          const DateTime& now)
 {
@@ -72,9 +78,7 @@ SendOutcome SendNewOrder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, I
         leg.side = request.side;
     const LegOrderBatch batch = MakeLegOrders(request.legs, request.settings, batchCode, request.side, COMB_ROUND_OPEN);
     const int sent = SendLegOrders(trade, replyTo, batch, request.legs, request.settings.acctType, request.side);
-    const bool coveredByInventory =
-        request.side == SIDE_BUY && request.settings.open.useInventory && AllLegsEmpty(request.legs);
-    if (sent == 0 && !coveredByInventory) {
+    if (NothingWentOut(sent, request.side, request.settings.open, request.legs)) {
         outcome.message = kSendFailed;
         return outcome;
     }
@@ -148,9 +152,7 @@ SendOutcome SendReorder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, IT
     }
     const RefreshPause pause(orders, nullptr);
     const int sent = SendBatch(trade, replyTo, codes, *record, request, COMB_ROUND_OPEN);
-    const bool coveredByInventory =
-        request.side == SIDE_BUY && request.settings.open.useInventory && AllLegsEmpty(request.legs);
-    if (sent == 0 && !coveredByInventory) {
+    if (NothingWentOut(sent, request.side, request.settings.open, request.legs)) {
         outcome.message = kSendFailed;
         return outcome;
     }
