@@ -189,13 +189,18 @@ TEST_F(Trade, TheTwoTicketPanelSendsBothCreditOrdersAtOnceAndSlashCancelsThem)
 
     ClickText(panel, " ");  // the simultaneous order's box, captioned by a space
     ASSERT_TRUE(WaitUntil([&] { return Shows(panel, "委托价差:0.0100"); }));
-    AnswerBox(IDCUSTOM);
+    // The panel's own question, answered "是(&Y)" by Enter.
+    std::string question;
+    AnswerModal([&](CWnd& box) {
+        for (const auto& text : Texts(box))
+            question += text.text + "\n";
+        Press(VK_RETURN);
+    });
     ClickText(panel, "同时下单");
-    ASSERT_FALSE(Boxes().empty());
-    const std::string question = Boxes().front().text;
-    EXPECT_TRUE(question.starts_with("是否确认同时下单?")) << question;
+    EXPECT_NE(question.find("是否确认同时下单?"), std::string::npos) << question;
     EXPECT_NE(question.find("融资买入数量: 200"), std::string::npos) << question;
-    ASSERT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT).size() == 2; })) << Boxes().back().text;
+    ASSERT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT).size() == 2; }))
+        << (Boxes().empty() ? question : Boxes().back().text);
     std::vector<int> quantities;
     for (const tagAns_Fun1025& order : Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT))
         quantities.push_back(int{order.nOrderQty});

@@ -153,6 +153,12 @@ public:
     void SetValue(double value);
     /// Selects the whole text.
     void SelectAll();
+    /// The text as it stands, and another put in its place as if the user had typed it.
+    std::string GetText() const;
+    void SetTypedText(std::string_view text);
+    /// Where the caret stands, in characters from the start of the text; and putting it there.
+    int GetCaret() const;
+    void SetCaret(int position);
 
     /// The buttons, the arrow keys or the wheel stepped the number away from `before`. Runs after `onChange`.
     std::function<void(double before)> onStep;

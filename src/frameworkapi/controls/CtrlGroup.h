@@ -45,6 +45,8 @@ public:
 
     /// The text that the item shows.
     std::string GetText() const;
+    /// How wide its text is in its font.
+    int TextWidth() const;
     /// Where the item is.
     const CRect& GetRect() const { return m_rect; }
     /// The id that a click reports.

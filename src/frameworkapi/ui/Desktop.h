@@ -84,5 +84,7 @@ TT_API void Beep(int frequency, int milliseconds);
 TT_API bool PlaySoundFile(const std::filesystem::path& file);
 /// Opens a web or mail address in the user's browser. False for any other kind of address.
 TT_API bool RunIE(std::string_view address);
+/// Opens a file of the data root in the desktop's program for its kind; false for anything else or without one.
+TT_API bool OpenWithDesktop(const std::filesystem::path& file);
 
 }  // namespace tt

@@ -84,6 +84,11 @@ std::string Item::GetText() const
     return m_window ? m_window->GetWindowText() : m_text;
 }
 
+int Item::TextWidth() const
+{
+    return m_font.Font().TextWidth(GetText());
+}
+
 CRect Item::ContentRect() const
 {
     const int width = m_font.Font().TextWidth(m_text) + (m_kind == Kind::Check ? kGlyphWidth : 0);

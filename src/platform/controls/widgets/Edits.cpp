@@ -228,6 +228,32 @@ void CNumberEdit::SelectAll()
         box->selectAll();
 }
 
+std::string CNumberEdit::GetText() const
+{
+    const NumberBox* box = BoxOf(this);
+    return box ? FromQString(box->lineEdit()->text()) : std::string();
+}
+
+void CNumberEdit::SetTypedText(std::string_view text)
+{
+    if (NumberBox* box = BoxOf(this)) {
+        box->lineEdit()->setText(ToQString(text));
+        OnChange();
+    }
+}
+
+int CNumberEdit::GetCaret() const
+{
+    const NumberBox* box = BoxOf(this);
+    return box ? box->lineEdit()->cursorPosition() : 0;
+}
+
+void CNumberEdit::SetCaret(int position)
+{
+    if (NumberBox* box = BoxOf(this))
+        box->lineEdit()->setCursorPosition(position);
+}
+
 bool CComboBox::Attach(CWnd* parent, int id)
 {
     auto* combo = new QComboBox;

@@ -157,6 +157,15 @@ bool PlaySoundFile(const std::filesystem::path& file)
     return false;
 }
 
+bool OpenWithDesktop(const std::filesystem::path& file)
+{
+    // Only what the program itself wrote under its root, never a path from a peer.
+    const QFileInfo info(PathToQString(file));
+    const QString root = QFileInfo(PathToQString(DataPath("."))).absoluteFilePath() + '/';
+    return info.isFile() && info.absoluteFilePath().startsWith(root) &&
+           Open(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
 bool RunIE(std::string_view address)
 {
     // Addresses come from servers too, and other schemes can start local programs.

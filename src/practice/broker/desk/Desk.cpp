@@ -86,7 +86,9 @@ std::string HolderCode(const Account& account, std::uint8_t market)
 
 char CategoryOf(const Order& order)
 {
-    return order.state == OrderState::Rejected ? CATEGORY_REJECTED : CATEGORY_NORMAL;
+    return order.state == OrderState::Rejected    ? CATEGORY_REJECTED
+           : order.state == OrderState::Cancelled ? CATEGORY_CANCEL
+                                                  : CATEGORY_NORMAL;
 }
 
 char CategoryOf(const Deal& deal)

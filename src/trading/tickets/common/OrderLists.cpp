@@ -36,6 +36,19 @@ std::string OrderKind(const Order& order)
     return prefix + std::string(Business(order));
 }
 
+/// The state in words; a normal order says nothing.
+std::string OrderState(const Order& order)
+{
+    return order.cOrderCategory == CATEGORY_CANCEL ? "已撤" : order.cOrderCategory == CATEGORY_REJECTED ? "无效" : "";
+}
+
+/// Columns that only a list which picks its columns shows.
+const CVQList_Order::Columns kMoreOrderColumns = {
+    {"状态说明", 72, OrderState},
+    {"资金账号", 88, &Order::szFundAcct},
+    {"股东代码", 88, &Order::szHolderAcct},
+};
+
 const CVQList_Order::Columns kOrderColumns = {
     {"时间", 72, &Order::nOrderTime, kTime},
     {"代码", 60, &Order::szCode},
@@ -58,6 +71,15 @@ std::string DealMoment(const Deal& deal)
 {
     return DateText(deal.nDealDate) + " " + TimeText(deal.nDealTime);
 }
+
+const CVQList_Made::Columns kMoreDealColumns = {
+    {"成交时间", 72, &Deal::nDealTime, kTime,
+     [](const Deal& deal, ListCell& cell) {
+         if (deal.nDealTime < 0)
+             cell.text.clear();
+     }},
+    {"状态说明", 72, [](const Deal& deal) { return deal.cOrderCategory == CATEGORY_NORMAL ? "成交" : ""; }},
+};
 
 const CVQList_Made::Columns kDealColumns = {
     {"日期时间", 144, DealMoment},         {"证券代码", 60, &Deal::szCode},
@@ -163,6 +185,11 @@ void CVQList_KCD::ReportNothingToCancel()
         CancelPage::ReportNothingToCancel();
 }
 
+CVQList_Order::CVQList_Order(TicketAccount& account, std::initializer_list<PickedColumn> columns)
+    : QueryList(account, Pick(Joined(kOrderColumns, kMoreOrderColumns), columns), "当日委托信息")
+{
+}
+
 CVQList_Order::CVQList_Order(TicketAccount& account)
     : QueryList(account,
                 !account.IsCredit()
@@ -179,6 +206,11 @@ CVQList_Order::CVQList_Order(TicketAccount& account)
 std::optional<COLORREF> CVQList_Order::ColorOf(const Order& order) const
 {
     return TradeSideColor(order.cBsType, order.cOrderCategory);
+}
+
+CVQList_Made::CVQList_Made(TicketAccount& account, std::initializer_list<PickedColumn> columns)
+    : QueryList(account, Pick(Joined(kDealColumns, kMoreDealColumns), columns), "当日成交信息")
+{
 }
 
 CVQList_Made::CVQList_Made(TicketAccount& account)

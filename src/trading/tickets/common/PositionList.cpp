@@ -41,6 +41,35 @@ std::optional<double> ProfitPercent(const Position& position)
     return price > 0 && cost != 0 ? std::optional((price - cost) * 100 / cost) : std::nullopt;
 }
 
+}  // namespace
+
+std::optional<double> CalcHoldingProfitRatio(const tagAns_Fun1023_1& position)
+{
+    const double cost = position.dMarketValue - position.dProfit;
+    if (position.nCostPrice <= 0 || cost == 0)
+        return position.nCostPrice < 0 ? std::nullopt : std::optional(0.0);
+    return position.dProfit / cost;
+}
+
+namespace {
+
+/// The profit over the cost as "+12.50%": blank without a cost or a profit, "--" for a cost below zero.
+void ShowProfitRatio(const Position& position, ListCell& cell)
+{
+    const auto ratio = CalcHoldingProfitRatio(position);
+    cell.text = !ratio ? "--" : *ratio == 0 ? " " : Format("%+3.2f%%", *ratio * 100);
+}
+
+/// Columns that only a list which picks its columns shows.
+const CVQList_HoldStock::Columns kMorePositionColumns = {
+    {"盈亏率(%)",
+     72,
+     [](const Position& position) { return CalcHoldingProfitRatio(position).value_or(0); },
+     {},
+     ShowProfitRatio},
+    {"资金账号", 88, &Position::szFundAcct},
+};
+
 CVQList_HoldStock::Columns PositionColumns(bool credit)
 {
     const auto showPercent = [credit](const Position& position, ListCell& cell) {
@@ -71,6 +100,14 @@ CVQList_HoldStock::Columns PositionColumns(bool credit)
 
 }  // namespace
 
+CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account, std::initializer_list<PickedColumn> columns)
+    : QueryList(account, Pick(Joined(PositionColumns(account.IsCredit()), kMorePositionColumns), columns),
+                "持仓明细(0)"),
+      m_fundsBand(false)
+{
+    m_copyMenu = true;
+}
+
 CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account)
     : QueryList(account, PositionColumns(account.IsCredit()), "持仓明细(0)")
 {
@@ -97,7 +134,7 @@ void CVQList_HoldStock::Request()
 void CVQList_HoldStock::Reload()
 {
     QueryList::Reload();
-    m_title->SetText(Format(m_account.IsCredit() ? "持仓明细（%d）" : "持仓明细(%d)", GetRecordCount()));
+    m_title->SetText(Format(m_account.IsCredit() && m_fundsBand ? "持仓明细（%d）" : "持仓明细(%d)", GetRecordCount()));
     m_subscription.AddRows(Rows<Position>(), &Position::szCode);
 }
 
@@ -116,9 +153,9 @@ std::optional<COLORREF> CVQList_HoldStock::ColorOf(const Position& position) con
 void CVQList_HoldStock::LayOutBands(CDC& dc, CRect& area)
 {
     dc.SelectObject(CFont(12));
-    if (m_account.IsCredit())
+    if (m_fundsBand && m_account.IsCredit())
         DrawSums(dc, CRect(area).CutTop(kBandHeight).Deflated(140, 1, 45, 1));
-    else
+    else if (m_fundsBand)
         DrawFunds(dc, area.CutTop(kFundsHeight).Deflated(1, 3, 1, 1));
     QueryList::LayOutBands(dc, area);
 }

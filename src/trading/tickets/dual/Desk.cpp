@@ -8,6 +8,8 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/tickets/common/api/StockLists.h"
 #include "trading/tickets/credit/api/CreditPages.h"
+#include "trading/tickets/dual/MessageBox.h"
+#include "trading/tickets/dual/OneKey.h"
 #include "trading/tickets/dual/Pages.h"
 #include "trading/tickets/dual/Settings.h"
 
@@ -19,7 +21,7 @@ constexpr int kTwoTicketInterval = 300, kLinkInterval = 2000;
 constexpr int kTicketColumn = 390, kOrdersPaneHeight = 249, kStripHeight = 22, kTicketHeight = 228;
 constexpr COLORREF kGrey = 0x808080, kSelectedFrame = 0x071EE9, kStripBack = 0xF3EEDB + 0, kStripColor = 0xF3EED6;
 constexpr UINT IDC_NO_CONFIRM = 0x1605, IDC_KEEP_QTY = 0x1606, IDC_BOTH_ENABLE = 0x1615, IDC_BOTH_SEND = 0x1616,
-               IDC_SETTINGS = 0x1607, IDC_REFRESH = 0x1608;
+               IDC_SETTINGS = 0x1607, IDC_REFRESH = 0x1608, IDC_ONEKEY_RECONFIRM = 0x1201;
 
 constexpr std::string_view kNoConfirmWarning =
     "如果您勾选了'委托不确认'选项，则当进行买入、\n卖出委托操作时，委托请求将直接发送出去，而不\n弹出委托确认框，以加快下单的速度，请小心使用！\n\n\n\n是否使用'委托不确认'选项？";
@@ -36,11 +38,12 @@ std::string Trimmed(std::string_view text)
     return first == std::string_view::npos ? std::string() : std::string(text.substr(first, last - first + 1));
 }
 
-/// The panel's question over both orders: "是(&Y)" answers IDYES.
-bool ConfirmBoth(const CWnd& owner, const std::string& detail)
+/// The panel's own question over both orders, with each ticket's text.
+bool ConfirmBoth(CWnd& owner, const std::string& detail)
 {
-    return VQMessageBox(&owner, "是否确认同时下单?\n\n" + detail, "下单确认", MB_YESNO | MB_ICONINFORMATION,
-                        {"是(&Y)", "否(&N)"}) == IDCUSTOM;
+    CDialog_MessageBox box;
+    box.SetMessageBox("是否确认同时下单?", detail, "下单确认", MB_YESNO | MB_ICONINFORMATION);
+    return box.DoModal(&owner) == IDYES;
 }
 
 }  // namespace
@@ -125,8 +128,8 @@ void CVQWnd_Pane::ShowPage(int page)
     m_tabBar.SetCurSelTo(m_current);
     for (int index = 0; index < std::ssize(m_pages); ++index)
         m_pages[index]->Show(index == m_current);
-    if (TheDesk() && TheDesk()->GetFocusArea() != firstArea + m_current)
-        TheDesk()->SetFocusArea(firstArea + m_current);
+    if (TheDesk() && TheDesk()->GetFocusArea() != CurrentArea())
+        TheDesk()->SetFocusArea(CurrentArea());
     Invalidate();
 }
 
@@ -147,7 +150,7 @@ void CVQWnd_Pane::OnLButtonDown(UINT flags, CPoint point)
 {
     CVQWnd_Base::OnLButtonDown(flags, point);
     if (TheDesk())
-        TheDesk()->SetFocusArea(firstArea + m_current);
+        TheDesk()->SetFocusArea(CurrentArea());
 }
 
 // --- The two tickets ---
@@ -171,6 +174,8 @@ void VQWnd_Trade::CreateCtrl()
     m_noConfirm =
         &m_group.AddCheck("委托不确认", &Flags().noConfirm, IDC_NO_CONFIRM).OnChange([this] { OnNoConfirmTicked(); });
     m_keep = &m_group.AddCheck("保留数量", &Flags().keepQuantity, IDC_KEEP_QTY);
+    m_oneKey =
+        &m_group.AddCheck("一键下单", &Flags().oneKey, IDC_ONEKEY_RECONFIRM).OnChange([this] { OnOneKeyTicked(); });
     m_enable = &m_group.AddCheck(" ", &m_bothEnabled, IDC_BOTH_ENABLE);
     m_send = &m_group.AddButton("同时下单", IDC_BOTH_SEND).SetTextColor(TradeColor::Blue).Enable(false);
     m_spread = &m_group.AddLabel({}).Show(false);
@@ -188,6 +193,7 @@ void VQWnd_Trade::ResetCtrlPos(const CRect& area)
     m_tickets[0]->MoveWindow({l, t, r, t + kTicketHeight});
     m_tickets[1]->MoveWindow({l, t + 248, r, t + 248 + kTicketHeight});
     m_clock->Place({l + 6, t + 229, l + 86, t + 247});
+    m_oneKey->Place({l + 126, t + 229, l + 206, t + 247});
     m_noConfirm->Place({l + 216, t + 229, l + 296, t + 247});
     m_keep->Place({l + 306, t + 229, l + 376, t + 247});
     m_enable->Place({l + 6, t + 484, l + 30, t + 504});
@@ -287,12 +293,30 @@ void VQWnd_Trade::OnNoConfirmTicked()
     m_group.UpdateData(false);
 }
 
+/// One-key ordering stays on only once the user confirmed it.
+void VQWnd_Trade::OnOneKeyTicked()
+{
+    if (!Flags().oneKey)
+        return;
+    Flags().oneKey = false;
+    m_group.UpdateData(false);
+    // The keys go back where they were, so that the panel's keys work at once.
+    const WndRef<CWnd> focus = GetFocus();
+    CVQWnd_OnceAddBill confirmation;
+    Flags().oneKey = confirmation.DoModal(this) == IDOK;
+    m_group.UpdateData(false);
+    if (CWnd* before = focus.get())
+        before->SetFocus();
+}
+
 void VQWnd_Trade::OnCtrlGroupCommand(UINT id)
 {
     if (id == IDC_BOTH_SEND && TheDesk())
         SendBothOrders(TheDesk()->WorkingTicket());
     else if (id == IDC_NO_CONFIRM)
         OnNoConfirmTicked();
+    else if (id == IDC_ONEKEY_RECONFIRM)
+        OnOneKeyTicked();
     Invalidate();
 }
 
@@ -301,32 +325,33 @@ void VQWnd_Trade::OnCtrlGroupCommand(UINT id)
 VQWnd_ZazorovEraviBase::VQWnd_ZazorovEraviBase(int type) : m_type(type), m_trade(type)
 {
     TicketAccount& account = AccountOf(type);
+    // A double click on a deal, an option order or position loads it into both tickets; the stock positions choose
+    // for themselves.
+    account.onPickSecurity = [](const SecurityKey& security) { LoadIntoBothTickets(security.code); };
     m_orders.firstArea = AREA_CANCELLABLE;
     m_fills.firstArea = AREA_FILLS;
     if (type == ACCT_TYPE_OPTION) {
         m_orders.AddPage<CVQList_OptionKCD>("可撤单(F3)", account);
-        m_orders.AddPage<option::CVQList_Order>("委托(F6)", account);
-        m_fills.AddPage<option::CVQList_Made>("成交(F4)", account);
-        m_fills.AddPage<option::CVQList_HoldStock>("持仓(F5)", account);
+        m_orders.AddPage<CVQList_OptionOrder>("委托(F6)", account);
+        m_fills.AddPage<CVQList_OptionMade>("成交(F4)", account);
+        m_fills.AddPage<CVQList_OptionHold>("持仓(F5)", account);
         m_fills.AddPage<option::CVQList_HisMade>("历史成交(F7)", account);
         return;
     }
     m_orders.AddPage<CVQList_StockKCD>("可撤单(F3)", account);
-    m_orders.AddPage<CVQList_Order>("委托(F6)", account);
-    m_fills.AddPage<CVQList_Made>("成交(F4)", account);
-    m_fills.AddPage<CVQList_HoldStock>("持仓(F5)", account);
+    m_orders.AddPage<CVQList_StockOrder>("委托(F6)", account);
+    m_fills.AddPage<CVQList_StockMade>("成交(F4)", account);
+    m_fills.AddPage<CVQList_StockHold>("持仓(F5)", account);
     if (type == ACCT_TYPE_CREDIT) {
+        m_fills.thirdArea = AREA_CREDIT_THIRD;
         m_fills.AddPage<credit::CVQWnd_FundInfo>("资产负债(F7)", account);
         m_fills.AddPage<credit::CVQList_FinancingInfo>("融资合约", account);
         m_fills.AddPage<credit::CVQList_LiabilitiesInfo>("融券合约", account);
         m_fills.AddPage<credit::CVQList_ObjectCoupon>("标的券", account);
+        m_fills.AddPage<CVQList_HisMade>("历史成交", account);
     } else {
         m_fills.AddPage<CVQList_HisMade>("历史成交(F7)", account);
     }
-    account.onPickSecurity = [](const SecurityKey& security) {
-        if (TheDesk())
-            TheDesk()->SetTicketCode(Settings().codeSync ? -1 : TheDesk()->LastTicket(), security.code);
-    };
 }
 
 void VQWnd_ZazorovEraviBase::CreateCtrl()
@@ -605,7 +630,7 @@ void VQWnd_ZazorovEravi::SetFocusArea(int area)
         if (CWnd* page = orders.Page(area - AREA_CANCELLABLE))
             page->SetFocus();
     } else if (area < AREA_NONE) {
-        const int page = area >= AREA_STOCK_THIRD ? 2 : area - AREA_FILLS;
+        const int page = area < AREA_STOCK_THIRD ? area - AREA_FILLS : std::max(fills.CurrentPage(), 2);
         if (fills.CurrentPage() != page)
             fills.ShowPage(page);
         if (CWnd* shown = fills.Page(page))
@@ -629,8 +654,8 @@ void VQWnd_ZazorovEravi::SelectFillsArea()
         SetFocusArea(AREA_FILLS);
         return;
     }
-    if (auto* fills = dynamic_cast<QueryPage*>(m_panel->FillsPane().Page(0)))
-        fills->Refresh();
+    if (auto* fills = dynamic_cast<SummarySwitch*>(m_panel->FillsPane().Page(0)))
+        fills->ToggleSummary();
 }
 
 void VQWnd_ZazorovEravi::RefreshFocusedList()
@@ -726,7 +751,7 @@ bool VQWnd_ZazorovEravi::OnKey(MSG& message)
         return true;
     case VK_ADD:
     case VK_SUBTRACT:
-        // Nothing turns the one-key flag on yet; the keys stay the panel's either way.
+        // The keys stay the panel's whether one-key ordering is on or not.
         if (Flags().oneKey)
             sendTicket(key == VK_ADD ? 0 : 1);
         return true;
@@ -742,10 +767,9 @@ bool VQWnd_ZazorovEravi::OnKey(MSG& message)
     case VK_F5: SetFocusArea(AREA_POSITIONS); return true;
     case VK_F6: SetFocusArea(AREA_ORDERS); return true;
     case VK_F7:
-        if (CUIMgr::GetInstance().CurUserType() != ACCT_TYPE_CREDIT)
-            SetFocusArea(AREA_STOCK_THIRD);
-        else if (CUIMgr::GetInstance().CurUserType() == ACCT_TYPE_CREDIT)
-            SetFocusArea(AREA_CREDIT_THIRD);
+        SetFocusArea(CUIMgr::GetInstance().CurUserType() == ACCT_TYPE_CREDIT ? AREA_CREDIT_THIRD : AREA_STOCK_THIRD);
+        if (m_panel && m_panel->FillsPane().CurrentPage() != 2)
+            m_panel->FillsPane().ShowPage(2);
         return true;
     case VK_F11: RefreshFocusedList(); return true;
     default: return false;

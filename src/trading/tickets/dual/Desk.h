@@ -73,9 +73,12 @@ public:
     void ShowPage(int page) override;
     CVQWnd* Page(int index) const { return index < std::ssize(m_pages) ? m_pages[index].get() : nullptr; }
     int CurrentPage() const { return m_current; }
+    /// The focus area of the page shown: the pages after the second share one.
+    int CurrentArea() const { return m_current < 2 ? firstArea + m_current : thirdArea; }
     void SetSelected(bool selected);
-    /// The areas of its pages, from the first.
+    /// The areas of its first two pages, from the first, and of the pages after them.
     int firstArea = AREA_CANCELLABLE;
+    int thirdArea = AREA_STOCK_THIRD;
 
 private:
     void CreateCtrl() override;
@@ -106,12 +109,13 @@ private:
     void OnCtrlGroupCommand(UINT id) override;
     void OnTimer(UINT id) override;
     void OnNoConfirmTicked();
+    void OnOneKeyTicked();
 
     std::array<OwnedWnd<CVQWnd_BaseTrade>, 2> m_tickets;
     bool m_bothEnabled = false;
     bool m_ready = false;
-    VQCtrlGroup_Item *m_clock = nullptr, *m_noConfirm = nullptr, *m_keep = nullptr, *m_enable = nullptr,
-                     *m_send = nullptr, *m_spread = nullptr, *m_net = nullptr;
+    VQCtrlGroup_Item *m_clock = nullptr, *m_noConfirm = nullptr, *m_keep = nullptr, *m_oneKey = nullptr,
+                     *m_enable = nullptr, *m_send = nullptr, *m_spread = nullptr, *m_net = nullptr;
 };
 
 /// The panel of one account type: the two tickets on the left, the orders pane over the fills pane on the right.

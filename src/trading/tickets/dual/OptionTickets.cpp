@@ -315,7 +315,7 @@ void CVQWnd_OptionTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     } else {
         CVQWnd_BaseTrade::OnTradeNotify(wParam, lParam);
     }
-    m_positionValues[2]->SetText(Format("%lld", static_cast<long long>(m_openable)));
+    ShowPosition(2, m_openable);
     Invalidate();
 }
 

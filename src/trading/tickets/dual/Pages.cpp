@@ -1,6 +1,101 @@
 #include "trading/tickets/dual/Pages.h"
 
+#include "base/Clock.h"
+#include "tools/logbook/api/LogEntry.h"
+
+#include "trading/tickets/dual/Desk.h"
+#include "trading/tickets/dual/Settings.h"
+
 namespace tt::trading::dual {
+
+void LogPanelLine(std::uint32_t level, std::string_view text)
+{
+    constexpr std::uint32_t kTwoTicketEntry = 12;
+    const logbook::LOGENTRY entry{Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, level, kTwoTicketEntry, text,
+                                  "009"};
+    logbook::WriteLogEntries(&entry, 1);
+}
+
+std::string_view QueryLogLine(unsigned function)
+{
+    static const std::map<unsigned, std::string_view> kLines = {
+        {FUN_TODAY_DEALS, "发送成交查询请求！"},          {FUN_OPT_TODAY_DEALS, "发送成交查询请求！"},
+        {FUN_TODAY_ORDERS, "发送委托查询请求！"},         {FUN_OPT_TODAY_ORDERS, "发送委托查询请求！"},
+        {FUN_CANCELLABLE_ORDERS, "发送可撤单查询请求！"}, {FUN_OPT_CANCELLABLE_ORDERS, "发送可撤单查询请求！"},
+        {FUN_FUNDS_AND_POSITIONS, "发送持仓查询请求！"},  {FUN_OPT_FUNDS_AND_POSITIONS, "发送持仓查询请求！"},
+    };
+    const auto found = kLines.find(function);
+    return found == kLines.end() ? std::string_view() : found->second;
+}
+
+void LoadIntoBothTickets(std::string_view code)
+{
+    if (TheDesk())
+        TheDesk()->SetTicketCode(-1, code);
+}
+
+CVQList_StockMade::CVQList_StockMade(TicketAccount& account)
+    : SummedFills(account, {"成交时间",
+                            {"证券代码", "代码"},
+                            {"证券名称", "名称"},
+                            "类别",
+                            "成交数量",
+                            "成交价格",
+                            "状态说明",
+                            "成交编号",
+                            {"合同号", "委托编号"},
+                            "资金账号",
+                            "股东代码",
+                            "市场",
+                            "定位串"})
+{
+}
+
+CVQList_StockOrder::CVQList_StockOrder(TicketAccount& account)
+    : LoggedQueries(account, {{"时间", "委托时间"},
+                              "代码",
+                              {"证券名称", "名称"},
+                              "类别",
+                              "委托数量",
+                              "委托价格",
+                              "状态说明",
+                              "成交数量",
+                              "成交均价",
+                              {" 合同号", "委托编号"},
+                              "资金账号",
+                              "股东代码",
+                              "市场"})
+{
+}
+
+/// Stock and credit accounts show their columns in orders of their own.
+CVQList_StockHold::CVQList_StockHold(TicketAccount& account)
+    : LoggedQueries(account,
+                    account.IsCredit()
+                        ? std::initializer_list<CVQList_HoldStock::PickedColumn>{"证券代码", "证券名称", "持股数量",
+                                                                                 "可用数量", "成本价", "现价", "市值",
+                                                                                 "浮动盈亏", "盈亏率(%)", "市场",
+                                                                                 " 股东代码", "备注", "股份余额",
+                                                                                 "冻结数量"}
+                        : std::initializer_list<CVQList_HoldStock::PickedColumn>{{"证券代码", "代码"},
+                                                                                 {"证券名称", "名称"},
+                                                                                 {"持股数量", "持仓数量"},
+                                                                                 "可用数量",
+                                                                                 "成本价",
+                                                                                 {"现价", "最新价"},
+                                                                                 "市值",
+                                                                                 "浮动盈亏",
+                                                                                 "盈亏率(%)",
+                                                                                 "资金账号",
+                                                                                 " 股东代码",
+                                                                                 "市场"})
+{
+    onActivate = [this](int line) {
+        if (const auto* position = GetItemData<tagAns_Fun1023_1>(line); position && TheDesk())
+            TheDesk()->SetTicketCode(Settings().codeSync || m_account.IsCredit() ? -1 : TheDesk()->LastTicket(),
+                                     position->szCode.view());
+    };
+}
 
 CancelledOptionOrders::CancelledOptionOrders(std::span<const tagAns_Fun1342> deals)
 {

@@ -1,19 +1,42 @@
 #pragma once
 
-// The pages of the panel's panes that differ from the tickets' own: the cancel pages take Enter and Ctrl+C, and the
-// option cancel leaves out orders whose cancel today's deals already report.
+// The pages of the panel's panes: the tickets' own lists with what the panel adds to them (a log line for each query,
+// Enter and Ctrl+C on the cancel pages, the sums of the fills, columns in the panel's order), and the option cancel
+// that leaves out orders whose cancel today's deals already report.
 
 #include "trading/tickets/common/api/StockLists.h"
+#include "trading/tickets/dual/Fills.h"
 #include "trading/tickets/option/api/OptionPages.h"
 
 namespace tt::trading::dual {
 
+/// Writes a line of the panel to the log.
+void LogPanelLine(std::uint32_t level, std::string_view text);
+/// The log's line for a query of the panel's lists; empty for one that is not logged.
+std::string_view QueryLogLine(unsigned function);
+
+/// A list of the panel whose queries leave a line in the log, when there is an account to ask.
+template <class Page>
+class LoggedQueries : public Page {
+public:
+    using Page::Page;
+
+protected:
+    void Request() override
+    {
+        if (this->m_account.Current())
+            if (const std::string_view line = QueryLogLine(Page::RowType::kQuery.function); !line.empty())
+                LogPanelLine(1, line);
+        Page::Request();
+    }
+};
+
 /// A cancel page of the panel: Enter and Ctrl+C cancel the order under the cursor while the page has the keys; from
 /// anywhere else the panel's Ctrl+C and '/' ask for all.
 template <class Page>
-class CancelKeys : public Page {
+class CancelKeys : public LoggedQueries<Page> {
 public:
-    explicit CancelKeys(TicketAccount& account) : Page(account)
+    explicit CancelKeys(TicketAccount& account) : LoggedQueries<Page>(account)
     {
         this->SetCaptions({.one = "撤  单(C)", .all = "全部撤单(Ctrl+C,/)", .reprice = {}});
     }
@@ -23,7 +46,7 @@ private:
     {
         const auto key = static_cast<UINT>(message.wParam);
         if (message.message != WM_KEYDOWN || !(key == VK_RETURN || (key == 'C' && IsCtrlDown())))
-            return Page::PreTranslateMessage(message);
+            return LoggedQueries<Page>::PreTranslateMessage(message);
         this->CancelSelected();
         if (this->GetSafeHwnd())
             this->SetFocus();
@@ -32,6 +55,102 @@ private:
 };
 
 using CVQList_StockKCD = CancelKeys<CVQList_KCD>;
+
+/// Hands the security of a row to both tickets of the panel.
+void LoadIntoBothTickets(std::string_view code);
+
+/// A fills page's switch between the deals and their sums, which the panel's F4 turns too.
+class SummarySwitch {
+public:
+    virtual void ToggleSummary() = 0;
+
+protected:
+    ~SummarySwitch() = default;
+};
+
+/// A fills page with "汇总(F4)" in its title band; a double click or Enter loads the deal's security into both tickets.
+template <class Page>
+class SummedFills : public Page, public SummarySwitch {
+public:
+    using Deal = typename Page::RowType;
+
+    explicit SummedFills(TicketAccount& account) : Page(account) { LoadOnActivate(); }
+    SummedFills(TicketAccount& account, std::initializer_list<typename Page::PickedColumn> columns)
+        : Page(account, columns)
+    {
+        LoadOnActivate();
+    }
+
+    void ToggleSummary() override
+    {
+        m_summary = !m_summary;
+        m_switch->SetText(m_summary ? "明细(F4)" : "汇总(F4)");
+        this->Reload();
+        this->Invalidate();
+    }
+
+private:
+    void LoadOnActivate()
+    {
+        this->onActivate = [this](int line) {
+            if (const Deal* deal = this->template GetItemData<Deal>(line))
+                LoadIntoBothTickets(deal->szCode.view());
+        };
+    }
+
+    int OnCreate() override
+    {
+        m_switch = &AddBarButton(this->m_group, "汇总(F4)", 0x969696, [this] { ToggleSummary(); });
+        return Page::OnCreate();
+    }
+
+    void Arrange(std::vector<Deal>& deals) override
+    {
+        if (m_summary)
+            deals = BuildFillsSummary<Deal>(deals);
+    }
+
+    /// A new deal moves the cursor to the last line; a reload of as many lines leaves it where it was.
+    void Reload() override
+    {
+        const int before = this->GetRecordCount();
+        Page::Reload();
+        if (this->GetRecordCount() != before && this->GetRecordCount() > 0)
+            this->SetCursorLine(this->GetRecordCount() - 1, false);
+    }
+
+    void LayOutBands(CDC& dc, CRect& area) override
+    {
+        const CRect band = area;
+        Page::LayOutBands(dc, area);
+        m_switch->Place({band.right - 110, band.top + 1, band.right - 50, band.top + 19});
+    }
+
+    bool m_summary = false;
+    VQCtrlGroup_Item* m_switch = nullptr;
+};
+
+/// The day's deals of a stock or credit account.
+class CVQList_StockMade : public SummedFills<LoggedQueries<CVQList_Made>> {
+public:
+    explicit CVQList_StockMade(TicketAccount& account);
+};
+
+using CVQList_OptionMade = SummedFills<LoggedQueries<option::CVQList_Made>>;
+using CVQList_OptionOrder = LoggedQueries<option::CVQList_Order>;
+using CVQList_OptionHold = LoggedQueries<option::CVQList_HoldStock>;
+
+/// The day's orders of a stock or credit account, a cancelled one "撤-" and a refused one "废单-" before its kind.
+class CVQList_StockOrder : public LoggedQueries<CVQList_Order> {
+public:
+    explicit CVQList_StockOrder(TicketAccount& account);
+};
+
+/// The positions of a stock or credit account at live prices, with the profit over the cost.
+class CVQList_StockHold : public LoggedQueries<CVQList_HoldStock> {
+public:
+    explicit CVQList_StockHold(TicketAccount& account);
+};
 
 /// The contract numbers of today's option orders whose cancel the broker reported, each with its codes.
 class CancelledOptionOrders {

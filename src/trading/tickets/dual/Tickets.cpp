@@ -11,7 +11,10 @@
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/dual/Desk.h"
+#include "trading/tickets/dual/Pages.h"
 #include "trading/tickets/dual/Settings.h"
+
+#include <numeric>
 
 namespace tt::trading::dual {
 namespace {
@@ -20,7 +23,7 @@ constexpr UINT kPriceTimer = 4098;
 constexpr int kPriceInterval = 300;
 constexpr double kLargestEntry = 2147483647.0;
 /// Two characters of the control group's font.
-constexpr int kCaptionWidth = 30;
+constexpr int kRowGap = 5, kBookLeft = 210, kCaptionMargin = 2;
 constexpr COLORREF kTitleBand = 0xFFF2EA, kActiveFrame = 0x071EE9, kModeColor = 0x516466;
 
 struct PriceTypeRow {
@@ -76,10 +79,7 @@ bool IsPriceField(int field)
 
 void LogOrder(std::uint32_t level, std::string_view text)
 {
-    constexpr std::uint32_t kTwoTicketEntry = 12;
-    const logbook::LOGENTRY entry{Clock::Today(), Clock::TimeOfDay(), logbook::LOG_SHOW, level, kTwoTicketEntry, text,
-                                  "009"};
-    logbook::WriteLogEntries(&entry, 1);
+    LogPanelLine(level, text);
 }
 
 }  // namespace
@@ -263,16 +263,42 @@ void CVQWnd_BaseTrade::ResetCtrlPos(const CRect& area)
     m_marketItem->Place(priceBox);
     const int priceBottom = std::max(priceBox.bottom, quantityBox.bottom);
     m_sendItem->Place({10, priceBottom + 13, l + 200, priceBottom + 53});
-    CRect row{mode.left, priceBottom + 63, mode.left, priceBottom + 83};
-    for (int index = 0; index < 3; ++index) {
-        row.left = row.right + (index ? 5 : 0), row.right = row.left + kCaptionWidth;
-        m_positionCaptions[index]->Place(row);
-        row.left = row.right + 5, row.right = row.left + 35;
-        m_positionValues[index]->Place(row);
-    }
+    const CRect book{l + kBookLeft, t + 21, area.right - 1, t + 21 + 203};
+    m_positionRow = {mode.left, priceBottom + 63, book.left - kRowGap, priceBottom + 83};
+    PlacePositionRow();
     m_nameItem->Place({l + (area.Width()) / 2 + 20, t + 1, area.right, t + 21});
-    m_book.MoveWindow({l + 210, t + 21, area.right - 1, t + 21 + 203});
+    m_book.MoveWindow(book);
     ShowMarketText(IsMarketPriceType(m_priceType) ? FindPriceType(m_priceType)->marketText : std::string_view());
+}
+
+/// Each caption and value as wide as its text, within the row before the book.
+void CVQWnd_BaseTrade::PlacePositionRow()
+{
+    const std::vector<int> pairs = PositionPairs();
+    int used = (2 * static_cast<int>(pairs.size()) - 1) * kRowGap;
+    for (const int pair : pairs)
+        used += m_positionCaptions[pair]->TextWidth() + m_positionValues[pair]->TextWidth() + 2 * kCaptionMargin;
+    // What is left goes to the values alike, so that they stand still while they change a little.
+    const int spare = std::max(m_positionRow.Width() - used, 0) / std::max<int>(pairs.size(), 1);
+    for (int pair = 0; pair < std::ssize(m_positionCaptions); ++pair) {
+        const bool shown = std::ranges::find(pairs, pair) != pairs.end();
+        m_positionCaptions[pair]->Show(shown);
+        m_positionValues[pair]->Show(shown);
+    }
+    CRect row{m_positionRow.left, m_positionRow.top, m_positionRow.left - kRowGap, m_positionRow.bottom};
+    for (const int pair : pairs) {
+        row.left = row.right + kRowGap, row.right = row.left + m_positionCaptions[pair]->TextWidth() + kCaptionMargin;
+        m_positionCaptions[pair]->Place(row);
+        row.left = row.right + kRowGap,
+        row.right = row.left + m_positionValues[pair]->TextWidth() + kCaptionMargin + spare;
+        m_positionValues[pair]->Place(row);
+    }
+}
+
+void CVQWnd_BaseTrade::ShowPosition(int pair, std::int64_t value)
+{
+    m_positionValues[pair]->SetText(Format("%lld", static_cast<long long>(value)));
+    PlacePositionRow();
 }
 
 void CVQWnd_BaseTrade::OnDraw(CDC& dc)
@@ -639,8 +665,8 @@ void CVQWnd_BaseTrade::RefreshOptionPositions()
             (position.cDirection == SIDE_BUY ? m_holding : m_short) = position.nHoldQty;
         }
     }
-    m_positionValues[0]->SetText(Format("%lld", static_cast<long long>(m_holding)));
-    m_positionValues[1]->SetText(Format("%lld", static_cast<long long>(m_short)));
+    ShowPosition(0, m_holding);
+    ShowPosition(1, m_short);
     Invalidate();
 }
 
@@ -653,7 +679,7 @@ void CVQWnd_BaseTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         const auto found =
             std::ranges::find_if(positions, [this](const auto& row) { return row.szCode == m_quote.code; });
         m_holding = found == positions.end() ? 0 : found->nHoldQty;
-        m_positionValues[0]->SetText(Format("%d", m_holding));
+        ShowPosition(0, m_holding);
     } else if (TicketAccount::ChangesAccount(wParam)) {
         m_forceQuery = true;
         OnQueryQty();
@@ -828,6 +854,14 @@ void CVQWnd_BaseTrade::OnLButtonDown(UINT flags, CPoint point)
 
 bool CVQWnd_BaseTrade::PreTranslateMessage(MSG& message)
 {
+    if (Settings().priceFromTheRight && m_group.GetFocusItem() == m_priceItem && !m_rightToLeft.PointTyped() &&
+        m_rightToLeft.OnPriceKey(message, m_priceItem->Control<CNumberEdit>())) {
+        if (message.message == WM_KEYDOWN) {
+            m_pendingDefault = false;
+            SetPriceType(GetDefaultPriceType(m_account.Type(), m_priceType), false);
+        }
+        return true;
+    }
     if (message.message != WM_KEYDOWN)
         return false;
     const auto key = static_cast<UINT>(message.wParam);
@@ -842,11 +876,13 @@ bool CVQWnd_BaseTrade::PreTranslateMessage(MSG& message)
     m_typedQuantity = ToDouble(m_quantityItem->GetText());
     const bool ctrl = IsCtrlDown();
     switch (key) {
-    case VK_RIGHT:
     case VK_ADD:
+    case VK_SUBTRACT:
+        // With one-key ordering on, the pad's + and − send the tickets: the panel takes them.
+        return !Flags().oneKey && OnStepKey(key == VK_ADD);
+    case VK_RIGHT:
     case 187: return OnStepKey(true);
     case VK_LEFT:
-    case VK_SUBTRACT:
     case 189: return OnStepKey(false);
     case VK_UP:
     case VK_DOWN: return m_focusSwitch.Move(key == VK_DOWN) != nullptr;
@@ -939,7 +975,23 @@ void CVQWnd_BaseTrade::OnSetFocusItem(VQCtrlGroup_Item& item)
     if (&item == m_codeItem)
         m_lastCode = m_code.Text();
     else if (&item == m_priceItem)
+        OnPriceFocused();
+}
+
+/// Entered from the right, the price is typed with the caret at its end; else it is typed over.
+void CVQWnd_BaseTrade::OnPriceFocused()
+{
+    m_rightToLeft.Restart();
+    if (!Settings().priceFromTheRight) {
         m_priceItem->Control<CNumberEdit>().SelectAll();
+        return;
+    }
+    // Once the box has taken the focus, which puts a caret of its own.
+    Post([this] {
+        auto& price = m_priceItem->Control<CNumberEdit>();
+        if (m_group.GetFocusItem() == m_priceItem)
+            price.SetCaret(static_cast<int>(price.GetText().size()));
+    });
 }
 
 void CVQWnd_BaseTrade::OnKillFocusItem(VQCtrlGroup_Item& item)
@@ -977,8 +1029,8 @@ void CVQWnd_StockTrade::CreateCtrl()
 {
     CVQWnd_BaseTrade::CreateCtrl();
     m_modeItem->Control<CComboBox>().SetItems({"买入", "卖出"});
-    m_account.Registry().RegObj4Mgr(FUN_STOCK_MAX_QTY, 0, GetSafeHwnd());
-    m_account.Registry().RegObj4Mgr(FUN_STOCK_MAX_QTY, 1, GetSafeHwnd());
+    // The most that may be ordered comes only to the ticket that asked (see QueryStockMaxQty): the other ticket may
+    // trade another security, or the same one the other way.
     m_group.UpdateData(false);
     OnQueryQty();
 }
@@ -986,15 +1038,6 @@ void CVQWnd_StockTrade::CreateCtrl()
 void CVQWnd_StockTrade::ResetCtrlPos(const CRect& area)
 {
     CVQWnd_BaseTrade::ResetCtrlPos(area);
-    // The available quantity stands before the position, and there is no third figure.
-    const CRect first = m_positionCaptions[0]->GetRect();
-    const CRect value = m_positionValues[0]->GetRect();
-    m_positionCaptions[1]->Place(first);
-    m_positionValues[1]->Place(value);
-    m_positionCaptions[0]->Place(first.Moved(70, 0));
-    m_positionValues[0]->Place(value.Moved(70, 0));
-    m_positionCaptions[2]->Show(false);
-    m_positionValues[2]->Show(false);
     const CRect code = m_codeItem->GetRect();
     m_codeItem->Place({code.left, code.top, code.left + 66, code.bottom});
     m_nameItem->Place({code.left + 68, code.top, area.left + 205, code.bottom});
@@ -1012,6 +1055,7 @@ void CVQWnd_StockTrade::OnQueryQty()
     m_positionCaptions[1]->SetText(buys ? "可买" : "可卖");
     m_positionCaptions[0]->SetText("持仓");
     m_group.UpdateData(false);
+    PlacePositionRow();
     QueryStockMaxQty(buys ? 'B' : 'S', buys ? 0 : 1);
     Invalidate();
 }
@@ -1047,7 +1091,7 @@ void CVQWnd_StockTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     } else if (wParam == FUN_STOCK_MAX_QTY && (lParam == 0 || lParam == 1)) {
         const auto row = m_account.FirstRow<tagAns_Fun1014>(static_cast<int>(lParam));
         m_openable = !row ? 0 : row->llMaxQty > 0 ? std::int64_t{row->llMaxQty} : std::int64_t{row->nMaxQty};
-        m_positionValues[1]->SetText(Format("%lld", static_cast<long long>(m_openable)));
+        ShowPosition(1, m_openable);
     } else {
         CVQWnd_BaseTrade::OnTradeNotify(wParam, lParam);
     }
@@ -1089,10 +1133,7 @@ void CVQWnd_CreditTrade::CreateCtrl()
     for (const CreditWay& way : kCreditWays)
         ways.emplace_back(way.caption);
     m_modeItem->Control<CComboBox>().SetItems(ways);
-    for (const int sub : {0, 1}) {
-        m_account.Registry().RegObj4Mgr(FUN_CREDIT_MAX_QTY, sub, GetSafeHwnd());
-        m_account.Registry().RegObj4Mgr(FUN_STOCK_MAX_QTY, sub, GetSafeHwnd());
-    }
+    // As a stock ticket, it hears only the answers to its own questions for the most that may be ordered.
     m_group.UpdateData(false);
     OnQueryQty();
 }
@@ -1100,12 +1141,6 @@ void CVQWnd_CreditTrade::CreateCtrl()
 void CVQWnd_CreditTrade::ResetCtrlPos(const CRect& area)
 {
     CVQWnd_BaseTrade::ResetCtrlPos(area);
-    m_positionCaptions[2]->Show(false);
-    m_positionValues[2]->Show(false);
-    const CRect first = m_positionCaptions[0]->GetRect();
-    m_positionCaptions[1]->Place({first.right + 45, first.top, first.right + 105, first.bottom});
-    const CRect caption = m_positionCaptions[1]->GetRect();
-    m_positionValues[1]->Place({caption.right + 5, caption.top, caption.right + 60, caption.bottom});
     const CRect code = m_codeItem->GetRect();
     m_codeItem->Place({code.left, code.top, code.left + 66, code.bottom});
     m_nameItem->Place({code.left + 68, code.top, area.left + 205, code.bottom});
@@ -1127,6 +1162,7 @@ void CVQWnd_CreditTrade::OnQueryQty()
     m_positionCaptions[0]->SetText("持仓");
     m_positionCaptions[1]->SetText(way.available);
     m_group.UpdateData(false);
+    PlacePositionRow();
     if (way.CreditLimit())
         QueryCreditMaxQty(way.kind, way.Sub());
     else
@@ -1169,7 +1205,7 @@ void CVQWnd_CreditTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
                      : !stock                     ? 0
                      : stock->llMaxQty > 0        ? std::int64_t{stock->llMaxQty}
                                                   : std::int64_t{stock->nMaxQty};
-        m_positionValues[1]->SetText(Format("%lld", static_cast<long long>(m_openable)));
+        ShowPosition(1, m_openable);
     } else {
         CVQWnd_BaseTrade::OnTradeNotify(wParam, lParam);
     }

@@ -8,6 +8,7 @@
 #include "trading/tickets/common/api/CodeBox.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/common/api/WndBase.h"
+#include "trading/tickets/dual/PriceEntry.h"
 
 namespace tt::trading::dual {
 
@@ -150,6 +151,11 @@ protected:
     const stock_hq& Quote() const { return m_quote; }
     void LoadSecurity(bool notify);
     void SetPriceType(int id, bool apply);
+    /// The pairs of position caption and value that the ticket shows, from the left.
+    virtual std::vector<int> PositionPairs() const { return {0, 1, 2}; }
+    /// Lays the row out again, as after a caption changed.
+    void PlacePositionRow();
+    void ShowPosition(int pair, std::int64_t value);
 
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
@@ -178,12 +184,14 @@ protected:
     VQCtrlGroup_Item *m_modeItem = nullptr, *m_codeItem = nullptr, *m_priceItem = nullptr, *m_quantityItem = nullptr,
                      *m_sendItem = nullptr, *m_priceTypeItem = nullptr, *m_nameItem = nullptr, *m_marketItem = nullptr;
     std::array<VQCtrlGroup_Item*, 3> m_positionCaptions{}, m_positionValues{};
+    CRect m_positionRow;
     std::array<VQCtrlGroup_Item*, 4> m_labels{};
 
 private:
     void OnItemValueChanged(VQCtrlGroup_Item& item) override;
     void OnKillFocusItem(VQCtrlGroup_Item& item) override;
     void OnSetFocusItem(VQCtrlGroup_Item& item) override;
+    void OnPriceFocused();
 
     bool OnEnter();
     bool OnStepKey(bool up);
@@ -216,6 +224,7 @@ private:
     std::string m_lastCode;
     CRect m_arrow;
     CVQCtrlGroupFocusSwitch m_focusSwitch;
+    CRight2LeftInputPrice m_rightToLeft;
     VQCtrlGroup_Item *m_restoreFocus = nullptr, *m_savedFocus = nullptr;
     std::vector<VQCtrlGroup_Item*> m_focusOrder;
 };
@@ -235,6 +244,8 @@ private:
     void OnQueryQty() override;
     bool OnOrderCommand() override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    /// What may be bought or sold, then the position.
+    std::vector<int> PositionPairs() const override { return {1, 0}; }
 };
 
 /// The six kinds of order of a margin account.
@@ -252,6 +263,7 @@ private:
     void OnQueryQty() override;
     bool OnOrderCommand() override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    std::vector<int> PositionPairs() const override { return {0, 1}; }
 };
 
 /// The two tickets of an option account: ticket one buys (open, close, covered close), ticket two sells (open, close,

@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "support/ui/UiTest.h"
@@ -32,12 +33,17 @@ ImportResult Imported(int kind, std::vector<VQCOMBDETAIL> rows)
     return {.kind = kind, .rows = std::move(rows)};
 }
 
-std::vector<std::string> Codes(const CombDraft& draft)
+std::vector<std::string> Codes(std::span<const VQCOMBDETAIL> rows)
 {
     std::vector<std::string> codes;
-    for (const VQCOMBDETAIL& row : draft.Rows())
+    for (const VQCOMBDETAIL& row : rows)
         codes.push_back(row.code.str());
     return codes;
+}
+
+std::vector<std::string> Codes(const CombDraft& draft)
+{
+    return Codes(draft.Rows());
 }
 
 TEST(BasketDraft, AnImportMeetsThePresentMembers)
@@ -187,6 +193,35 @@ TEST_F(BasketEditorTest, AFileFillsTheEditorAndConfirmStoresIt)
     again.WaitLoaded();
     ASSERT_EQ(again.Heads().size(), 1u);
     EXPECT_EQ(again.Rows(heads[0].id).size(), 2u);
+}
+
+TEST_F(BasketEditorTest, TwoBasketsMadeWithinOneSecondAreBothKept)
+{
+    Clock::Freeze({.date = 20260302, .time = 100000});
+    for (int n = 0; n < 2; ++n) {
+        CVQDialog_CreateComb& editor = Open();
+        editor.TakeImport(Imported(COMB_KIND_QUANTITY, {Member("600000", 100)}));
+        ASSERT_TRUE(editor.Save());
+    }
+    Clock::Reset();
+    const auto heads = m_store.Heads();
+    ASSERT_EQ(heads.size(), 2u);
+    EXPECT_NE(heads[0].id, heads[1].id);
+    EXPECT_EQ(heads[1].idText.view(), Format("%lld", static_cast<long long>(heads[1].id)));
+}
+
+TEST_F(BasketEditorTest, TheSheetTemplateIsWrittenUnderTheDataRootAndReadsBackAsABasket)
+{
+    const auto path = OpenSheetTemplate();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(PathText(path->filename()), "VQCOMBT.xlsx");
+    const auto cells = ReadSheetFile(*path);
+    ASSERT_TRUE(cells);
+    const ImportResult rows = ImportSheetRows(*cells, Lookup);
+    EXPECT_EQ(rows.kind, COMB_KIND_QUANTITY);
+    // This lookup knows no Shenzhen code: 000001.SZ is listed as not found, so the example row was read.
+    EXPECT_EQ(Codes(rows.rows), (std::vector<std::string>{"600000", "XCASH"}));
+    EXPECT_NE(rows.failures.find("000001"), std::string::npos) << rows.failures;
 }
 
 TEST_F(BasketEditorTest, NothingIsStoredWithoutMembers)

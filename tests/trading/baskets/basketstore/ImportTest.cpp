@@ -42,6 +42,11 @@ TEST(BasketImport, LinesByFormat)
          LineFormat::Text,
          COMB_KIND_WEIGHT,
          {{"000001", 0, 0.5, 'B'}, {"XCASH", 0, 0.1, 'B'}}},
+        // Lines that end in LF alone, as written here.
+        {"600000.sh,1000,b\n000001.sz,200,s\n",
+         LineFormat::Text,
+         COMB_KIND_QUANTITY,
+         {{"600000", 1000, 0, 'B'}, {"000001", 200, 0, 'S'}}},
         {"600000,100,b\r\n600000,100,x\r\n000001,1,b\r\n",
          LineFormat::Csv,
          COMB_KIND_QUANTITY,
@@ -209,12 +214,51 @@ TEST(SystemBaskets, TheRetryStopsAtOnceWhenAsked)
         store,
         {.etfList = [](std::string_view,
                        std::string_view) { return std::optional<quotes::VQETFCreationRedemptionList>(); }},
-        std::chrono::hours(1));
+        {.interval = std::chrono::hours(1), .quickInterval = std::chrono::hours(1)});
     builder.Start();
     EXPECT_TRUE(builder.Retrying());
     const auto start = std::chrono::steady_clock::now();
     builder.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(builder.Retrying());
+}
+
+TEST(SystemBaskets, AreBuiltAsSoonAsTheQuotesAreConnectedNotOnlyAtTheNextRetry)
+{
+    CombStore store(COMB_TYPE_SYSTEM, DataRoot() / "system", {});
+    std::atomic<bool> connected = false;
+    SystemBasketSources sources = Sources({{.code = "600000", .quantity = 30}}, 10);
+    sources.quotesReady = [&connected] { return connected.load(); };
+    SystemBasketBuilder builder(store, sources,
+                                {.interval = std::chrono::hours(1),
+                                 .quickInterval = std::chrono::hours(1),
+                                 .readyPoll = std::chrono::milliseconds(10)});
+    builder.Start();
+    EXPECT_TRUE(builder.Retrying());
+    EXPECT_FALSE(store.Find(kCsi300BasketId));
+    connected = true;
+    for (int wait = 0; wait < 1000 && builder.Retrying(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(store.Find(kCsi300BasketId));
+    EXPECT_TRUE(store.Find(kSse50BasketId));
+    EXPECT_FALSE(builder.Retrying());
+}
+
+TEST(SystemBaskets, AListMissingJustAfterConnectingIsAskedForAgainSoon)
+{
+    CombStore store(COMB_TYPE_SYSTEM, DataRoot() / "system", {});
+    SystemBasketSources sources = Sources({{.code = "600000", .quantity = 30}}, 10);
+    // The first list is refused, as while another list is being fetched.
+    std::atomic<int> asked = 0;
+    sources.etfList = [&asked, list = sources.etfList](std::string_view code, std::string_view market) {
+        return ++asked == 1 ? std::nullopt : list(code, market);
+    };
+    SystemBasketBuilder builder(store, sources,
+                                {.interval = std::chrono::hours(1), .quickInterval = std::chrono::milliseconds(10)});
+    builder.Start();
+    for (int wait = 0; wait < 1000 && builder.Retrying(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(store.Find(kCsi300BasketId));
     EXPECT_FALSE(builder.Retrying());
 }
 

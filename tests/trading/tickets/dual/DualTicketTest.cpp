@@ -2,7 +2,9 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/trading/TradingTest.h"
 #include "trading/tickets/dual/Desk.h"
+#include "trading/tickets/dual/MessageBox.h"
 #include "trading/tickets/dual/Pages.h"
+#include "trading/tickets/dual/PriceEntry.h"
 #include "trading/tickets/dual/Settings.h"
 
 namespace tt::trading::dual {
@@ -38,6 +40,18 @@ protected:
 
     std::vector<tagAns_Fun1024> BrokersOrders() { return Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK); }
 
+    /// Answers the panel's own question over both orders with a key, and keeps what it showed.
+    void AnswerBothQuestion(UINT key)
+    {
+        AnswerModal([this, key](CWnd& box) {
+            std::string shown;
+            for (const auto& text : Texts(box))
+                shown += text.text + "\n";
+            m_bothQuestions.push_back(shown);
+            Press(key);
+        });
+    }
+
     bool Asked(std::string_view start)
     {
         return std::ranges::any_of(Boxes(), [start](const test::ShownBox& box) { return box.text.starts_with(start); });
@@ -68,6 +82,7 @@ protected:
     }
 
     VQWnd_ZazorovEravi m_desk;
+    std::vector<std::string> m_bothQuestions;
 };
 
 TEST_F(DualTicket, AnAutomaticBuyLargerThanTheShortPositionClosesItAndOpensTheRest)
@@ -98,10 +113,11 @@ TEST_F(DualTicket, TheSimultaneousOrderKeepsAndSendsBothHalvesOfASplit)
     FillTicket(1, "10000001", "1", "0.16");
     ClickText(m_desk.CurrentPanel()->Trade(), " ");
     StepTimers(300);
-    AnswerBox(IDCUSTOM);
+    AnswerBothQuestion(VK_RETURN);
     ClickText(m_desk.CurrentPanel()->Trade(), "同时下单");
-    ASSERT_TRUE(Asked("是否确认同时下单?"));
-    const std::string& question = Boxes().back().text;
+    ASSERT_EQ(m_bothQuestions.size(), 1u);
+    const std::string& question = m_bothQuestions.back();
+    EXPECT_NE(question.find("是否确认同时下单?"), std::string::npos);
     for (const std::string_view line : {"买入平仓数量: 3", "买入开仓数量: 2", "卖出开仓数量: 1"})
         EXPECT_NE(question.find(line), std::string::npos) << line;
     EXPECT_EQ(OptionOrders(), (std::vector<std::string>{"SK0 3", "SK0 1", "BP0 3", "BK0 2"}));
@@ -248,9 +264,14 @@ TEST_F(DualTicket, TheSimultaneousOrderSendsBothOnlyWhenBothTicketsBuiltOne)
     EXPECT_TRUE(Shows(m_desk.CurrentPanel()->Trade(), "委托价差:0.0500"));
     EXPECT_TRUE(Shows(m_desk.CurrentPanel()->Trade(), "净额:5.00"));
 
-    AnswerBox(IDCUSTOM);
+    AnswerBothQuestion(VK_ESCAPE);
     ClickText(m_desk.CurrentPanel()->Trade(), "同时下单");
-    ASSERT_TRUE(Asked("是否确认同时下单?"));
+    ASSERT_EQ(m_bothQuestions.size(), 1u);
+    EXPECT_TRUE(BrokersOrders().empty()) << "closed without a Yes";
+    AnswerBothQuestion(VK_RETURN);
+    ClickText(m_desk.CurrentPanel()->Trade(), "同时下单");
+    ASSERT_EQ(m_bothQuestions.size(), 2u);
+    EXPECT_NE(m_bothQuestions.back().find("卖出价格: 10.050"), std::string::npos);
     EXPECT_EQ(BrokersOrders().size(), 2u);
 
     // The second round: ticket two's large-quantity question is answered No, so it builds nothing.
@@ -259,14 +280,169 @@ TEST_F(DualTicket, TheSimultaneousOrderSendsBothOnlyWhenBothTicketsBuiltOne)
     FillTicket(1, "600000", "200", "10.05");
     FillTicket(0, "600000", "100", "10.00");
     StepTimers(300);
-    const std::size_t asked =
-        std::ranges::count_if(Boxes(), [](const auto& box) { return box.text.starts_with("是否确认同时下单?"); });
     AnswerBox(IDNO);
+    AnswerBothQuestion(VK_RETURN);
     ClickText(m_desk.CurrentPanel()->Trade(), "同时下单");
     EXPECT_TRUE(Asked("委托数量超过100"));
-    EXPECT_EQ(std::ranges::count_if(Boxes(), [](const auto& box) { return box.text.starts_with("是否确认同时下单?"); }),
-              asked);
+    EXPECT_EQ(m_bothQuestions.size(), 2u) << "not asked";
     EXPECT_EQ(BrokersOrders().size(), 2u) << "neither the refused order nor the last round's again";
+}
+
+TEST_F(DualTicket, EachTicketShowsTheMostThatItsOwnOrderMayBeFor)
+{
+    const auto figureAfter = [this](CWnd& ticket, std::string_view caption) {
+        const auto texts = Texts(ticket);
+        const auto label = std::ranges::find(texts, caption, &test::ShownText::text);
+        std::optional<test::ShownText> nearest;
+        for (const auto& text : texts)
+            if (label != texts.end() && std::abs(text.rect.top - label->rect.top) < 4 &&
+                text.rect.left >= label->rect.right && (!nearest || text.rect.left < nearest->rect.left))
+                nearest = text;
+        return nearest ? nearest->text : std::string("?");
+    };
+    for (const int account : {0, 1}) {
+        m_desk.AccountStrip().SelectAccount(account);
+        Pump();
+        Press(VK_F1);
+        Type("600000");
+        Press(VK_RETURN);
+        EXPECT_NE(figureAfter(Ticket(0), "可买"), "0") << account;
+        EXPECT_EQ(figureAfter(Ticket(1), "可卖"), "0") << "ticket two has no security yet";
+    }
+}
+
+TEST_F(DualTicket, ADoubleClickOnAPositionLoadsItIntoTheTicketLastWorkedInOrForOptionsIntoBoth)
+{
+    const auto doubleClickOn = [this](std::string_view code) {
+        CVQWnd& positions = *m_desk.CurrentPanel()->FillsPane().Page(1);
+        const auto cell = FindText(positions, code);
+        ASSERT_TRUE(cell.has_value()) << code;
+        DoubleClick(positions, {cell->rect.left + 2, cell->rect.top + 2});
+    };
+    Trade(SIDE_BUY, "600000", 100, 10.00);
+    broker->Fill(LastOrder(ACCT_TYPE_STOCK), 100);
+    Press(VK_F2);
+    Press(VK_F5);
+    doubleClickOn("600000");
+    EXPECT_EQ(Ticket(1).GetTicketState().code, "600000");
+    EXPECT_EQ(Ticket(0).GetTicketState().code, "") << "without the code synchronisation";
+
+    ChooseOptionsShortThree();
+    Press(VK_F5);
+    doubleClickOn("10000001");
+    EXPECT_EQ(Ticket(0).GetTicketState().code, "10000001");
+    EXPECT_EQ(Ticket(1).GetTicketState().code, "10000001");
+}
+
+TEST_F(DualTicket, ThePanelsMessageBoxOffersTheButtonsOfItsKindOrTheCallersOwn)
+{
+    const auto results = [](UINT type, std::vector<std::string> own = {}) {
+        CDialog_MessageBox box;
+        box.SetMessageBox("问", {}, {}, type, std::move(own));
+        std::vector<std::pair<std::string, int>> buttons;
+        for (const auto& button : box.Buttons())
+            buttons.emplace_back(button.caption, button.result);
+        return buttons;
+    };
+    using Buttons = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(results(MB_YESNO | MB_ICONINFORMATION), (Buttons{{"是(&Y)", IDYES}, {"否(&N)", IDNO}}));
+    EXPECT_EQ(results(MB_YESNOCANCEL), (Buttons{{"是(&Y)", IDYES}, {"否(&N)", IDNO}, {"取消(&C)", IDCANCEL}}));
+    EXPECT_EQ(results(MB_ABORTRETRYIGNORE).back(), (std::pair<std::string, int>{"忽略(&I)", IDIGNORE}));
+    EXPECT_EQ(results(9), (Buttons{{"确定(&O)", IDOK}})) << "an unknown kind has OK alone";
+    EXPECT_EQ(results(MB_OK, {"A", "B", "", "D"}), (Buttons{{"A", IDCUSTOM}, {"B", IDCUSTOM + 1}}));
+
+    for (const auto& [keys, answer] :
+         {std::pair{std::vector<UINT>{VK_RETURN}, IDYES}, {{VK_TAB, VK_RETURN}, IDNO}, {{VK_ESCAPE}, IDCANCEL}}) {
+        CDialog_MessageBox box;
+        box.SetMessageBox("是否确认同时下单?", "买入品种：600000", "下单确认", MB_YESNO | MB_ICONINFORMATION);
+        std::string caption;
+        AnswerModal([&, keys = keys](CWnd& shown) {
+            caption = shown.GetWindowText();
+            EXPECT_TRUE(Shows(shown, "买入品种：600000"));
+            for (const UINT key : keys)
+                Press(key);
+        });
+        EXPECT_EQ(box.DoModal(&Host()), answer) << keys.size();
+        EXPECT_EQ(caption, "下单确认");
+    }
+}
+
+TEST_F(DualTicket, FromTheRightDigitsComeInAtTheEndAndThePointStays)
+{
+    for (const auto& [text, caret, typed, after, caretAfter] : {
+             std::tuple{"32.4", 0, '5', "324.5", 0},
+             {"3245", 3, '.', "5.", 2},
+             {"", 0, '7', "7", 0},
+             {"0.00", 4, '1', "0.01", 3},
+             {"0.01", 3, '2', "0.12", 2},
+             {"0.12", 2, '3', "1.23", 0},
+             {".5", 1, '6', "5.6", 0},
+         }) {
+        const PriceEntry entry = TypeFromTheRight(text, caret, typed);
+        EXPECT_EQ(entry.text, after) << text << " " << typed;
+        EXPECT_EQ(entry.caret, caretAfter) << text << " " << typed;
+    }
+
+    Set().priceFromTheRight = 1;
+    Set().fillDefaultPrice = 0;
+    Press(VK_F1);
+    Type("600000");
+    Press(VK_RETURN);
+    Type("100");
+    Press(VK_RETURN);
+    ASSERT_EQ(Ticket(0).GetTicketState().price, "0.00");
+    Type("1234");
+    EXPECT_EQ(Ticket(0).GetTicketState().price, "12.34");
+
+    Set().priceFromTheRight = 0;
+    Press(VK_UP);
+    Press(VK_DOWN);
+    Type("10.5");
+    EXPECT_EQ(Ticket(0).GetTicketState().price, "10.5") << "typed over, left to right";
+}
+
+TEST_F(DualTicket, OneKeyOrderingIsOnOnlyOnceConfirmedAndThenThePadsPlusSendsTicketOne)
+{
+    for (const std::vector<UINT>& keys : {std::vector<UINT>{VK_RIGHT, VK_RETURN}, {VK_ESCAPE}}) {
+        AnswerModal([&](CWnd& dialog) {
+            EXPECT_TRUE(Shows(dialog, "是否启用“一键下单”功能？"));
+            for (const UINT key : keys)
+                Press(key);
+        });
+        ClickText(m_desk.CurrentPanel()->Trade(), "一键下单");
+        EXPECT_FALSE(Flags().oneKey) << keys.size();
+    }
+    FillTicket(0, "600000", "100", "10.00");
+    Press(VK_ADD);
+    Pump();
+    EXPECT_TRUE(BrokersOrders().empty()) << "the key does nothing while one-key ordering is off";
+
+    AnswerModal([this](CWnd&) { Press(VK_RETURN); });
+    ClickText(m_desk.CurrentPanel()->Trade(), "一键下单");
+    ASSERT_TRUE(Flags().oneKey);
+    Flags().noConfirm = true;
+    Set().noSuccessMessage = 1;
+    Press(VK_F2);
+    Press(VK_ADD);
+    Pump();
+    const auto orders = BrokersOrders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].cBsType, SIDE_BUY);
+}
+
+TEST_F(DualTicket, EveryPanelShowsItsTextsWhole)
+{
+    for (const auto& [account, code] : {std::pair{0, "600000"}, {1, "600000"}, {2, "10000001"}}) {
+        m_desk.AccountStrip().SelectAccount(account);
+        Pump();
+        // With a security, the most that may be bought has as many digits as it will have.
+        for (const UINT ticket : {VK_F1, VK_F2}) {
+            Press(ticket);
+            Type(code);
+            Press(VK_RETURN);
+        }
+        EXPECT_EQ(CutTexts(m_desk), std::vector<std::string>{}) << m_desk.CurrentPanel()->Type();
+    }
 }
 
 TEST_F(DualTicket, TheAutomaticBookPriceTakesTheLevelThatFillsTheQuantity)
@@ -311,6 +487,139 @@ TEST_F(DualTicket, PriceTypesCycleWithCtrlP)
         EXPECT_EQ(NextPriceType(ACCT_TYPE_STOCK, from), to) << from;
     EXPECT_EQ(NextPriceType(ACCT_TYPE_OPTION, PT_OPT_MARKET_FOK), PT_OPT_LIMIT);
     EXPECT_EQ(NextPriceType(ACCT_TYPE_OPTION, PT_OPT_LIMIT_FOK), PT_OPT_FOLLOW);
+}
+
+TEST_F(DualTicket, F4TwiceSumsTheDaysFillsBySecurityAndDirectionAndOnceMoreShowsThemOneByOne)
+{
+    for (const auto& [quantity, price] : {std::pair{100, 10.00}, {200, 10.10}, {300, 10.20}}) {
+        Trade(SIDE_BUY, "600000", quantity, price);
+        broker->Fill(LastOrder(ACCT_TYPE_STOCK), quantity);
+    }
+    GiveShares(ACCT_TYPE_STOCK, "600000", 100);
+    Trade(SIDE_SELL, "600000", 100, 10.30);
+    broker->Fill(LastOrder(ACCT_TYPE_STOCK), 100);
+    Trade(SIDE_BUY, "600000", 100, 10.00);  // working, so no deal
+    Pump();
+
+    Press(VK_F4);
+    ASSERT_EQ(m_desk.GetFocusArea(), AREA_FILLS);
+    CVQWnd* fills = m_desk.CurrentPanel()->FillsPane().Page(0);
+    ASSERT_NE(fills, nullptr);
+    auto& list = dynamic_cast<CVQList_StockMade&>(*fills);
+    EXPECT_EQ(list.GetRecordCount(), 4);
+    EXPECT_TRUE(Shows(list, "汇总(F4)"));
+    EXPECT_TRUE(Shows(list, "10:00:00")) << "the deal's time";
+
+    Press(VK_F4);
+    EXPECT_TRUE(Shows(list, "明细(F4)"));
+    const auto sums = list.Rows<tagAns_Fun1027>();
+    ASSERT_EQ(sums.size(), 2u);
+    EXPECT_EQ(sums[0].cBsType, SIDE_BUY);
+    EXPECT_EQ(int{sums[0].nDealQty}, 600);
+    EXPECT_EQ(int{sums[0].nDealPrice}, 101333) << "the amount over the quantity, cut to a whole number";
+    EXPECT_EQ(int{sums[0].nDealTime}, -1);
+    EXPECT_TRUE(sums[0].szContractNo.empty());
+    EXPECT_TRUE(sums[0].szDealNo.empty());
+    EXPECT_FALSE(Shows(list, ":-1")) << "a sum has no time";
+    EXPECT_EQ(int{sums[1].nDealQty}, 100);
+    EXPECT_TRUE(Shows(list, "10.133"));
+
+    Press(VK_F4);
+    EXPECT_TRUE(Shows(list, "汇总(F4)"));
+    EXPECT_EQ(list.GetRecordCount(), 4);
+}
+
+TEST_F(DualTicket, TheSummaryKeepsDealsOfAnotherKindApartAndAddsNothingToAGroupOfNoQuantity)
+{
+    tagAns_Fun1027 deal;
+    deal.szCode = "600000";
+    deal.cMarket = 1;
+    deal.cBsType = SIDE_BUY;
+    deal.cBsSubType = '1';
+    deal.nDealQty = 0;
+    deal.nDealPrice = 99000;
+    deal.szExplain = "一";
+    tagAns_Fun1027 same = deal, financed = deal;
+    same.szExplain = "二";
+    financed.cBsSubType = '0';
+    const std::vector deals = {deal, financed, same};
+    const auto sums = BuildFillsSummary<tagAns_Fun1027>(deals);
+    ASSERT_EQ(sums.size(), 2u) << "the credit kind tells the groups apart";
+    EXPECT_EQ(int{sums[1].nDealPrice}, 99000) << "no quantity: the first deal's price";
+    EXPECT_TRUE(sums[1].szExplain.empty()) << "a text that the deals do not share";
+    EXPECT_EQ(sums[0].szExplain.view(), "一");
+
+    tagAns_Fun1342 open;
+    open.szCode = "10000001";
+    open.cDirection = 'B';
+    open.cOpenClose = 'K';
+    open.cCovered = '0';
+    open.nDealQty = 2;
+    open.nDealPrice = 1500;
+    tagAns_Fun1342 close = open, more = open;
+    close.cOpenClose = 'P';
+    more.nDealPrice = 1600;
+    const std::vector options = {open, close, more};
+    const auto optionSums = BuildFillsSummary<tagAns_Fun1342>(options);
+    ASSERT_EQ(optionSums.size(), 2u) << "an open and a close apart";
+    EXPECT_EQ(int{optionSums[0].nDealQty}, 4);
+    EXPECT_EQ(int{optionSums[0].nDealPrice}, 1550);
+}
+
+TEST_F(DualTicket, TodaysOrdersMarkACancelledOrderAndTheCreditPaneHasTheHistoryOfFills)
+{
+    Trade(SIDE_BUY, "600000", 100, 10.00);
+    const auto working = Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK);
+    ASSERT_EQ(working.size(), 1u);
+    Order(ACCT_TYPE_STOCK, FUN_CANCEL_ORDER, MakeCancel(working[0]));
+    Press(VK_F6);
+    CVQWnd* orders = m_desk.CurrentPanel()->OrdersPane().Page(1);
+    ASSERT_NE(orders, nullptr);
+    EXPECT_TRUE(Shows(*orders, "撤-买入"));
+    EXPECT_TRUE(Shows(*orders, "已撤"));
+    EXPECT_TRUE(Shows(*orders, "委托时间"));
+
+    m_desk.AccountStrip().SelectAccount(1);
+    Pump();
+    ASSERT_EQ(m_desk.CurrentPanel()->Type(), ACCT_TYPE_CREDIT);
+    ClickText(m_desk.CurrentPanel()->FillsPane(), "历史成交");
+    EXPECT_EQ(m_desk.GetFocusArea(), AREA_CREDIT_THIRD) << "not ticket one";
+    EXPECT_TRUE(Shows(*m_desk.CurrentPanel()->FillsPane().Page(6), "历史成交信息"));
+    Press(VK_F7);
+    EXPECT_EQ(m_desk.CurrentPanel()->FillsPane().CurrentPage(), 2) << "F7 is the assets and liabilities";
+}
+
+TEST_F(DualTicket, ThePositionsShowTheProfitOverTheCost)
+{
+    const auto ratio = [](std::int32_t cost, double value, double profit) {
+        tagAns_Fun1023_1 position;
+        position.nCostPrice = cost;
+        position.dMarketValue = value;
+        position.dProfit = profit;
+        return CalcHoldingProfitRatio(position);
+    };
+    EXPECT_EQ(ratio(100000, 1100, 100), 0.1);
+    EXPECT_EQ(ratio(100000, 1125, 125), 0.125);
+    EXPECT_EQ(ratio(0, 1100, 100), 0.0) << "no cost";
+    EXPECT_EQ(ratio(100000, 100, 100), 0.0) << "nothing left of the cost";
+    EXPECT_EQ(ratio(-1, 1100, 100), std::nullopt);
+
+    Trade(SIDE_BUY, "600000", 1000, 10.00);
+    broker->Fill(LastOrder(ACCT_TYPE_STOCK), 1000);
+    quotes.SetPrice("600000", 11.25);
+    Press(VK_F5);
+    auto* positions = dynamic_cast<CVQList_StockHold*>(m_desk.CurrentPanel()->FillsPane().Page(1));
+    ASSERT_NE(positions, nullptr);
+    EXPECT_TRUE(Shows(*positions, "持仓明细(1)"));
+    // The column stands right of what the pane shows at first.
+    const auto heads = positions->GetHeads();
+    const auto ratioHead = std::ranges::find(heads, "盈亏率(%)", &VQLISTCTRL_HEAD::title);
+    ASSERT_NE(ratioHead, heads.end());
+    const auto* row = positions->GetRecordData<tagAns_Fun1023_1>(0);
+    ASSERT_NE(row, nullptr);
+    ListCell cell;
+    ratioHead->decorate(row, cell);
+    EXPECT_EQ(cell.text, "+12.44%") << "1245.00 over a cost of 10005.00";
 }
 
 }  // namespace

@@ -154,13 +154,14 @@ inline const CombNotice& NoticeOf(LPARAM lParam)
 }
 
 class BasketManager;
+class BasketIndex;
 
 /// The baskets, for every module. Safe on any thread; windows get their notices on the window thread.
 class TT_API CVQBasketStore {
 public:
     /// The one manager, made on first use: on the window thread, before any worker asks.
     static CVQBasketStore& GetInstance();
-    /// Stops the refresh worker and, for a test, the system basket builder; the baskets stay.
+    /// Stops the refresh and index workers and the system basket builder; the baskets stay.
     static void Shutdown();
 
     CVQBasketStore(const CVQBasketStore&) = delete;
@@ -180,6 +181,11 @@ public:
     std::vector<VQCOMBDETAIL> GetVQCombDetailInfo(const VQCOMBHEAD& head) const;
     /// Asks the windows that watch the basket's store to show its members.
     void ReqVQCombDetailInfo(const VQCOMBHEAD& head);
+
+    /// "下载数据并计算数据" for the basket's members, then its calculation; always 0.
+    int DownLoadCombData(const VQCOMBHEAD& head);
+    /// The same for the members of all baskets.
+    int DownLoadAllCombData();
 
     /// Subscribes the members of all baskets again; false when the quote service refused or there are none.
     bool ReUpLoadStock();
@@ -204,9 +210,12 @@ public:
                                 char rowSeparator = '\n');
 
     BasketManager& Manager() { return *m_manager; }
+    /// The baskets' own securities and their index workers.
+    BasketIndex& Index() { return *m_index; }
 
 private:
     CVQBasketStore();
+    std::unique_ptr<BasketIndex> m_index;
     std::unique_ptr<BasketManager> m_manager;
 };
 
@@ -217,5 +226,27 @@ inline constexpr std::uint32_t kBasketStoreResourceId = 4617;
 inline constexpr std::uint32_t RESCMD_GET_BASKET_STORE = 5005;
 /// The manager, or null when the plug-in is not loaded.
 inline constexpr TypedCommand<CVQBasketStore*()> GetBasketStore{kBasketStoreResource, RESCMD_GET_BASKET_STORE};
+
+/// The baskets' commands for their securities of the market "SL".
+enum BasketMarketCommand : std::uint32_t {
+    RESCMD_OPEN_BASKET_MARKET = 1,
+    RESCMD_SAVE_BASKET_MARKET = 2,
+    RESCMD_BASKET_MARKET_HEADS = 19,
+    RESCMD_BASKET_MARKET_ROWS = 20,
+    RESCMD_CALCULATE_BASKETS = 34,
+};
+/// Lists the baskets in the market, rebuilding its code table only when it differs; false without quotes.
+inline constexpr TypedCommand<bool()> OpenBasketMarket{kBasketStoreResource, RESCMD_OPEN_BASKET_MARKET};
+/// Saves the market's day.
+inline constexpr TypedCommand<bool()> SaveBasketMarket{kBasketStoreResource, RESCMD_SAVE_BASKET_MARKET};
+/// The heads of the baskets that are securities of the market, in its order; each caller owns its copy.
+inline constexpr TypedCommand<std::vector<VQCOMBHEAD>()> GetBasketMarketHeads{kBasketStoreResource,
+                                                                              RESCMD_BASKET_MARKET_HEADS};
+/// The members that the market's security of the basket holds; none for a basket that is not listed.
+inline constexpr TypedCommand<std::vector<VQCOMBDETAIL>(const VQCOMBHEAD&)> GetBasketMarketRows{
+    kBasketStoreResource, RESCMD_BASKET_MARKET_ROWS};
+/// "计算组合走势" of the basket of `code` (empty: of all), started at once when asked; always 0.
+inline constexpr TypedCommand<int(bool startAtOnce, std::string_view code)> CalculateBaskets{kBasketStoreResource,
+                                                                                             RESCMD_CALCULATE_BASKETS};
 
 }  // namespace tt::baskets

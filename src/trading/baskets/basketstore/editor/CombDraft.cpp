@@ -6,15 +6,6 @@
 #include <unordered_map>
 
 namespace tt::baskets {
-namespace {
-
-bool IsWeightKind(int kind)
-{
-    return kind == COMB_KIND_WEIGHT || kind == COMB_KIND_SYSTEM_WEIGHT;
-}
-
-}  // namespace
-
 VQCOMBHEAD NewBasketHead(int date, int time)
 {
     VQCOMBHEAD head;

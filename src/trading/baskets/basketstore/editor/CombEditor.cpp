@@ -1,6 +1,7 @@
 #include "trading/baskets/basketstore/editor/CombEditor.h"
 
 #include "base/Clock.h"
+#include "base/Format.h"
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -52,7 +53,14 @@ void CVQDialog_CreateComb::OnInitDialog(Form& form)
     SetButtons("确认", "取消");
     m_members->changed = [this] { UpdateData(); };
     const auto creating = [this] { return !m_modifying; };
-    form.Row().Button("文件导入", [this] { ChooseFileToImport(); }).Stretch();
+    form.Row()
+        .Button("文件导入", [this] { ChooseFileToImport(); })
+        .Button("Excel模板", [] { OpenSheetTemplate(); })
+        .EnabledIf(creating)
+        .Button("导入板块", [this] { ImportFrom(ChooseClassImport(*this)); })
+        .Stretch()
+        .Button("导入ETF篮子", [this] { ImportFrom(ChooseEtfImport(*this, m_lastEtf)); })
+        .Button("导入账户持仓", [this] { ImportFrom(ChooseHoldingsImport(*this, m_lastAccount)); });
     form.Row("组合名称")
         .Edit(&m_name, 31)
         .OnChange([this] { NameEdited(); })
@@ -66,6 +74,8 @@ void CVQDialog_CreateComb::OnInitDialog(Form& form)
     form.Row().Label([this] { return SummaryLine(); }).Stretch();
     // The summary follows the members' prices.
     SetTimer(1000, 1000);
+    // The accounts' managers ask for their positions now, so that "导入账户持仓" finds them answered.
+    BasketAccounts();
 }
 
 void CVQDialog_CreateComb::ShowDraft()
@@ -112,6 +122,12 @@ void CVQDialog_CreateComb::ImportFromFile(const Path& path)
     TakeImport(*imported, PathText(path.stem()));
 }
 
+void CVQDialog_CreateComb::ImportFrom(const std::optional<SourceImport>& source)
+{
+    if (source)
+        TakeImport(source->result, source->name);
+}
+
 bool CVQDialog_CreateComb::TakeImport(const ImportResult& imported, std::string_view name)
 {
     if (imported.rows.empty())
@@ -139,7 +155,12 @@ bool CVQDialog_CreateComb::Save()
         VQMessageBox(this, *problem, "新建失败", MB_OK | MB_ICONERROR);
         return false;
     }
-    m_target.Save(m_draft.Finish(Clock::Today(), Clock::TimeOfDay()));
+    Basket basket = m_draft.Finish(Clock::Today(), Clock::TimeOfDay());
+    if (!m_modifying) {
+        basket.head.id = m_target.FreeId(basket.head.id);
+        basket.head.idText = Format("%lld", static_cast<long long>(basket.head.id));
+    }
+    m_target.Save(basket);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "frameworkapi/controls/Dialog.h"
 #include "trading/baskets/basketstore/editor/MemberList.h"
+#include "trading/baskets/basketstore/editor/SourceMenus.h"
 #include "trading/baskets/basketstore/model/CombStore.h"
 
 namespace tt::baskets {
@@ -23,6 +24,8 @@ public:
 
     /// "文件导入" of a chosen file.
     void ImportFromFile(const Path& path);
+    /// Takes the rows of a class, an ETF or an account, as `TakeImport` does.
+    void ImportFrom(const std::optional<SourceImport>& source);
     /// Takes an import's rows, asking first what to do with members already there; false when nothing changed.
     bool TakeImport(const ImportResult& imported, std::string_view name = {});
     /// "确认": stores the basket and closes; false, with the reason shown, when it cannot be stored.
@@ -49,6 +52,8 @@ private:
     bool m_modifying = false;
     std::string m_name;
     int m_kind = COMB_KIND_QUANTITY;
+    int m_lastEtf = 0;
+    int m_lastAccount = 0;
     OwnedWnd<CVQList_CreateComb> m_members;
 };
 

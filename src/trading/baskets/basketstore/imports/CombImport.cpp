@@ -147,11 +147,14 @@ ImportResult ImportLines(std::string_view text, LineFormat format, const Securit
     char separator = format == LineFormat::Csv ? ',' : format == LineFormat::Template ? ' ' : 0;
     std::size_t start = 0;
     while (start < lowered.size() && !rows.Full()) {
-        std::size_t end = lowered.find("\r\n", start);
+        // Lines end in CR LF, or in LF alone as editors here write them.
+        std::size_t end = lowered.find('\n', start);
         if (end == std::string::npos)
             end = lowered.size();
         std::string line(lowered.substr(start, end - start));
-        start = end + 2;
+        start = end + 1;
+        if (line.ends_with('\r'))
+            line.pop_back();
         if (line.empty() || line.starts_with("//"))
             continue;
         if (!separator && !(separator = FindSeparator(line))) {

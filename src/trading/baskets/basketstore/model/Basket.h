@@ -16,6 +16,9 @@ struct Basket {
     std::vector<VQCOMBDETAIL> rows;
 };
 
+/// Whether a kind's members hold weights rather than shares.
+bool IsWeightKind(int kind);
+
 /// "ssi_<id>.ssi" in a folder.
 Path BasketFilePath(const Path& folder, std::int64_t id);
 /// The id in such a file name, or nothing for another name.

@@ -138,6 +138,14 @@ void CombStore::Save(const Basket& given)
     Notify(COMB_NOTIFY, COMB_ADDED, basket.head);
 }
 
+std::int64_t CombStore::FreeId(std::int64_t wanted) const
+{
+    std::scoped_lock lock(m_mutex);
+    while (std::ranges::any_of(m_baskets, [&](const Basket& b) { return b.head.id == wanted; }))
+        ++wanted;
+    return wanted;
+}
+
 bool CombStore::Delete(std::int64_t id)
 {
     std::optional<Basket> removed;

@@ -51,6 +51,8 @@ public:
 
     /// Adds a basket or replaces the one with its id, and writes its file.
     void Save(const Basket& basket);
+    /// `wanted`, or the next id after it that no stored basket has: two baskets made within a second differ.
+    std::int64_t FreeId(std::int64_t wanted) const;
     /// Deletes the basket and its file; false when it is not stored.
     bool Delete(std::int64_t id);
     /// Asks the windows to show a basket's members.

@@ -1,6 +1,11 @@
-#include "trading/baskets/basketstore/api/Baskets.h"
+#include "trading/baskets/basketstore/model/Basket.h"
 
 namespace tt::baskets {
+
+bool IsWeightKind(int kind)
+{
+    return kind == COMB_KIND_WEIGHT || kind == COMB_KIND_SYSTEM_WEIGHT || kind == COMB_KIND_LONG_SHORT_WEIGHT;
+}
 
 int CVQBasketStore::GetCombType(const VQCOMBHEAD& head)
 {

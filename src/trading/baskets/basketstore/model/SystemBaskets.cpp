@@ -1,7 +1,9 @@
 #include "trading/baskets/basketstore/model/SystemBaskets.h"
 
 #include "base/Clock.h"
+#include "base/Log.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/EtfLists.h"
 
@@ -32,16 +34,20 @@ std::optional<Basket> BuildSystemBasket(const SystemBasketDefinition& definition
                                         int date, int time)
 {
     const auto list = sources.etfList(definition.etfCode, definition.etfMarket);
-    if (!list || list->components.empty())
+    if (!list || list->components.empty()) {
+        LogInfo("system basket %s: no creation list of %s yet", definition.code, definition.etfCode);
         return std::nullopt;
+    }
     Basket basket{.head = SystemHead(definition, date, time)};
     double total = 0;
     for (const quotes::VQETFComponent& component : list->components) {
         if (basket.rows.size() == kMostSystemMembers)
             break;
         const auto quote = sources.previousClose(component.code);
-        if (!quote)
+        if (!quote) {
+            LogInfo("system basket %s: no quote of %s yet", definition.code, component.code);
             return std::nullopt;
+        }
         const auto& [market, previousClose] = *quote;
         if (component.quantity > 0 && previousClose <= kPriceEpsilon)
             return std::nullopt;
@@ -65,7 +71,7 @@ std::optional<Basket> BuildSystemBasket(const SystemBasketDefinition& definition
     return basket;
 }
 
-SystemBasketBuilder::SystemBasketBuilder(CombStore& store, SystemBasketSources sources, std::chrono::milliseconds retry)
+SystemBasketBuilder::SystemBasketBuilder(CombStore& store, SystemBasketSources sources, BuildRetry retry)
     : m_store(store), m_sources(std::move(sources)), m_retry(retry)
 {
 }
@@ -91,20 +97,44 @@ bool SystemBasketBuilder::BuildAll()
 
 void SystemBasketBuilder::Start()
 {
-    if (BuildAll() || m_worker.joinable())
+    // The store loads at start-up, before the quotes are connected: a round then would fail, and the next one
+    // would come only after the retry interval.
+    const bool tried = QuotesReady();
+    if ((tried && BuildAll()) || m_worker.joinable())
         return;
     m_retrying = true;
-    m_worker = std::jthread([this](std::stop_token stop) {
-        while (!stop.stop_requested()) {
-            std::unique_lock lock(m_wakeMutex);
-            if (m_wake.wait_for(lock, stop, m_retry, [] { return false; }))
-                break;
-            lock.unlock();
-            if (BuildAll())
-                break;
-        }
+    m_worker = std::jthread([this, tried](std::stop_token stop) {
+        RetryLoop(stop, tried);
         m_retrying = false;
     });
+}
+
+bool SystemBasketBuilder::Sleep(std::stop_token stop, std::chrono::milliseconds time)
+{
+    std::unique_lock lock(m_wakeMutex);
+    return !m_wake.wait_for(lock, stop, time, [] { return false; }) && !stop.stop_requested();
+}
+
+void SystemBasketBuilder::RetryLoop(std::stop_token stop, bool triedConnected)
+{
+    // Just after connecting, a list may be missing only because another list is being fetched: the first few
+    // rounds follow each other closely.
+    int failedRounds = triedConnected ? 1 : 0;
+    while (!stop.stop_requested()) {
+        if (!QuotesReady()) {
+            if (!Sleep(stop, m_retry.readyPoll))
+                return;
+            continue;
+        }
+        const auto pause = failedRounds <= m_retry.quickRounds ? m_retry.quickInterval : m_retry.interval;
+        if (failedRounds > 0 && !Sleep(stop, pause))
+            return;
+        if (!QuotesReady())
+            continue;
+        if (BuildAll())
+            return;
+        ++failedRounds;
+    }
 }
 
 void SystemBasketBuilder::Stop()
@@ -132,6 +162,7 @@ SystemBasketSources LiveSystemBasketSources()
                 const auto quote = quotes::GetQuoteByCode(code, market);
                 return quote ? std::string(quote->name.view().substr(0, 16)) : std::string();
             },
+        .quotesReady = [] { return quotes::CanRefresh(); },
     };
 }
 

@@ -33,31 +33,49 @@ struct SystemBasketSources {
     /// Market text and previous close of a code, or nothing when it is not listed.
     std::function<std::optional<std::pair<std::string, double>>(std::string_view code)> previousClose;
     std::function<std::string(std::string_view code, std::string_view market)> name;
+    /// Whether the quotes are connected; lists and previous closes are asked for only then. Empty: always.
+    std::function<bool()> quotesReady;
 };
 
 /// The basket, or nothing while the list or a member's quote is missing.
 std::optional<Basket> BuildSystemBasket(const SystemBasketDefinition& definition, const SystemBasketSources& sources,
                                         int date, int time);
 
-/// Builds every system basket into a store, and tries again every few minutes until all are built.
+/// When the builder tries again.
+struct BuildRetry {
+    std::chrono::milliseconds interval = std::chrono::minutes(3);
+    /// The first rounds with the quotes connected come closer together.
+    std::chrono::milliseconds quickInterval = std::chrono::seconds(10);
+    int quickRounds = 6;
+    /// How often it looks whether the quotes are connected.
+    std::chrono::milliseconds readyPoll = std::chrono::seconds(1);
+};
+
+/// Builds every system basket into a store, and tries again until all are built.
 class SystemBasketBuilder {
 public:
-    SystemBasketBuilder(CombStore& store, SystemBasketSources sources,
-                        std::chrono::milliseconds retry = std::chrono::minutes(3));
+    SystemBasketBuilder(CombStore& store, SystemBasketSources sources, BuildRetry retry = {});
     /// Stops a retry and waits for it.
     ~SystemBasketBuilder();
 
     /// One round; true when every basket was built.
     bool BuildAll();
-    /// Builds now and, unless all were built, keeps trying on a worker.
+    /// Builds now and, unless all were built, keeps trying on a worker: as soon as the quotes are connected, a few
+    /// times shortly after, then every retry interval.
     void Start();
     void Stop();
     bool Retrying() const { return m_retrying; }
 
 private:
+    bool QuotesReady() const { return !m_sources.quotesReady || m_sources.quotesReady(); }
+    /// False when asked to stop meanwhile.
+    bool Sleep(std::stop_token stop, std::chrono::milliseconds time);
+    /// `triedConnected`: a round has already run with the quotes connected.
+    void RetryLoop(std::stop_token stop, bool triedConnected);
+
     CombStore& m_store;
     SystemBasketSources m_sources;
-    std::chrono::milliseconds m_retry;
+    BuildRetry m_retry;
     std::mutex m_mutex;  ///< one round at a time
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;

@@ -6,13 +6,17 @@
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Baskets.h"
 #include "quotes/hub/api/Markets.h"
 #include "trading/baskets/basketstore/editor/CombEditor.h"
 #include "trading/baskets/basketstore/imports/SheetWriter.h"
+#include "trading/baskets/basketstore/index/BasketIndex.h"
+#include "trading/baskets/basketstore/index/CalcDialog.h"
+#include "trading/baskets/basketstore/index/DownloadDialog.h"
 #include "trading/baskets/basketstore/model/BasketManager.h"
 #include "trading/baskets/basketstore/model/MemberUpload.h"
 #include "trading/baskets/basketstore/model/SystemBaskets.h"
-#include "trading/baskets/basketstore/view/CombList.h"
+#include "trading/baskets/basketstore/view/BasketPanes.h"
 #include "trading/core/api/TradeTexts.h"
 
 namespace tt::baskets {
@@ -46,7 +50,17 @@ std::unique_ptr<SystemBasketBuilder>& Builder()
 
 CVQBasketStore::CVQBasketStore()
 {
+    LiveSources live = LiveQuoteSources();
+    live.limitCounts = [this](const VQCOMBHEAD& head) { CalcFinish(head); };
+    m_index = std::make_unique<BasketIndex>(LiveHistorySources(), std::move(live));
     ManagerSetup setup = LiveSetup();
+    setup.changed = [this](CombEvent event, const Basket* basket) {
+        std::vector<Basket> loaded;
+        if (event == COMB_LOADED)
+            for (CombStore* store : {&m_manager->SystemStore(), &m_manager->UserStore()})
+                std::ranges::move(store->All(), std::back_inserter(loaded));
+        m_index->OnCombChanged(event, basket, loaded);
+    };
     setup.systemLoaded = [this] {
         // The first round runs on the system store's loader, after the stored system baskets were listed.
         if (!Builder())
@@ -56,7 +70,11 @@ CVQBasketStore::CVQBasketStore()
     m_manager = std::make_unique<BasketManager>(std::move(setup));
 }
 
-CVQBasketStore::~CVQBasketStore() = default;
+CVQBasketStore::~CVQBasketStore()
+{
+    // The live index hands its counts to the stores.
+    m_index->Stop();
+}
 
 CVQBasketStore& CVQBasketStore::GetInstance()
 {
@@ -69,10 +87,13 @@ CVQBasketStore& CVQBasketStore::GetInstance()
 
 void CVQBasketStore::Shutdown()
 {
+    ReleaseBasketAccounts();
     if (Builder())
         Builder()->Stop();
-    if (Instance())
+    if (Instance()) {
+        Instance()->m_index->Stop();
         Instance()->m_manager->Stop();
+    }
 }
 
 void CVQBasketStore::CreateComb()
@@ -116,6 +137,43 @@ void CVQBasketStore::ReqVQCombDetailInfo(const VQCOMBHEAD& head)
 {
     if (CombStore* store = m_manager->Store(GetCombType(head)))
         store->RequestDetail(head.id);
+}
+
+namespace {
+
+/// The download, and when it ends with OK the calculation of the basket of `code` (empty: of all).
+void DownloadAndCalculate(CVQCalcThreadMgr& workers, std::vector<VQCOMBDETAIL> rows, const std::string& code)
+{
+    if (rows.empty())
+        return;
+    CVQDialog_Modify download(std::move(rows), code);
+    if (download.DoModal() != IDOK)
+        return;
+    CDialog_Calc calculation(workers, code, true);
+    calculation.DoModal();
+}
+
+}  // namespace
+
+int CVQBasketStore::DownLoadCombData(const VQCOMBHEAD& head)
+{
+    if (CombStore* store = m_manager->Store(GetCombType(head)))
+        DownloadAndCalculate(m_index->Workers(), store->Rows(head.id), head.code.str());
+    return 0;
+}
+
+int CVQBasketStore::DownLoadAllCombData()
+{
+    // Each security once, however many baskets hold it.
+    std::vector<VQCOMBDETAIL> rows;
+    std::set<std::pair<std::string, std::string>> listed;
+    for (const CombIndexRecord& record : m_index->Table().CopyIndexTable())
+        if (record.state != INDEX_FREE)
+            for (const VQCOMBDETAIL& row : record.members)
+                if (listed.emplace(row.market.str(), row.code.str()).second)
+                    rows.push_back(row);
+    DownloadAndCalculate(m_index->Workers(), std::move(rows), {});
+    return 0;
 }
 
 bool CVQBasketStore::ReUpLoadStock()
@@ -165,17 +223,50 @@ namespace {
 
 constexpr const char* kViewTitle = "组合设置";
 
-/// The plug-in's view: the user's baskets.
+/// The plug-in's view: the user's baskets over the current basket's charts.
 class CVQView_BasketStore : public CVQView {
 public:
-    CVQWnd_CombInfo& Baskets() { return m_baskets; }
+    CVQWnd_CombInfo& Baskets() { return m_panes.Baskets(); }
+    CVQWnd_ShowCharts& Charts() { return m_panes.Charts(); }
 
 protected:
-    int OnCreate() override { return m_baskets.CreateDocked(kViewTitle, *this) ? 0 : -1; }
+    int OnCreate() override { return m_panes.CreateDocked(kViewTitle, *this) ? 0 : -1; }
+
+    void OnShowWindow(bool shown) override
+    {
+        CVQView::OnShowWindow(shown);
+        // Members of baskets that arrived before the quotes were connected are asked for again.
+        if (shown && std::exchange(m_firstShow, false))
+            CVQBasketStore::GetInstance().ReUpLoadStock();
+    }
 
 private:
-    CVQWnd_CombInfo m_baskets;
+    CVQWnd_BasketPanes m_panes;
+    bool m_firstShow = true;
 };
+
+BasketIndex& Index()
+{
+    return CVQBasketStore::GetInstance().Index();
+}
+
+/// The heads of the listed baskets, or the members of the one with that id.
+struct ListedBaskets {
+    std::vector<VQCOMBHEAD> heads;
+    std::vector<VQCOMBDETAIL> rows;
+};
+ListedBaskets Listed(std::int64_t id = 0)
+{
+    ListedBaskets listed;
+    for (const CombIndexRecord& record : Index().Table().CopyIndexTable()) {
+        if (record.state == INDEX_FREE)
+            continue;
+        listed.heads.push_back(record.head);
+        if (id != 0 && record.head.id == id && listed.rows.empty())
+            listed.rows = record.members;
+    }
+    return listed;
+}
 
 class CVQResource_BasketStore : public CVQResource {
 public:
@@ -200,12 +291,27 @@ public:
             Builder()->Stop();
     }
 
-    void OnReleaseResource() override { CVQBasketStore::Shutdown(); }
+    void OnReleaseResource() override
+    {
+        // Made anew by the next start, which lists the baskets in the quote service's market again.
+        CVQBasketStore::Shutdown();
+        Builder().reset();
+        Instance().reset();
+    }
 
     CommandValue ResourceData(const ResourceCommand& command) override
     {
         static const std::map<std::uint32_t, CommandHandler> handlers{
             GetBasketStore.Serve([] { return &CVQBasketStore::GetInstance(); }),
+            OpenBasketMarket.Serve([] { return SyncBasketMarket(Index().Table()); }),
+            SaveBasketMarket.Serve([] { return quotes::SaveUserMarket(); }),
+            GetBasketMarketHeads.Serve([] { return Listed().heads; }),
+            GetBasketMarketRows.Serve([](const VQCOMBHEAD& head) { return Listed(head.id).rows; }),
+            CalculateBaskets.Serve([](bool startAtOnce, std::string_view code) {
+                CDialog_Calc calculation(Index().Workers(), std::string(code), startAtOnce);
+                calculation.DoModal();
+                return 0;
+            }),
         };
         return ServeCommand(handlers, command);
     }

@@ -96,6 +96,12 @@ void CVQList_CombInfo::Reload()
         if (const VQCOMBHEAD* head = GetItemData<VQCOMBHEAD>(n); head && head->id == current->id)
             line = n;
     SetCursorLine(line >= 0 ? line : std::min(std::max(cursor, 0), GetLineCount() - 1), false);
+    // The line under the cursor is the current basket, so that the charts show what the list marks.
+    if (line < 0)
+        if (const VQCOMBHEAD* head = GetItemData<VQCOMBHEAD>(GetCursorLine())) {
+            m_current = head->id;
+            CVQBasketStore::GetInstance().SetCurCombInfo(*head);
+        }
     Invalidate();
 }
 
@@ -143,11 +149,21 @@ void CVQList_CombInfo::OnLButtonDown(UINT flags, CPoint point)
         Press(line, static_cast<Column>(id));
 }
 
+void CVQList_CombInfo::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    // The download dialog comes first: the members' history is only on this machine once it was asked for, and
+    // "直接计算" goes straight on.
+    if (GetRecordFromPoint(point) >= 0 && GetCursorLine() >= 0)
+        CVQBasketStore::GetInstance().DownLoadAllCombData();
+    CVQList_Base::OnLButtonDblClk(flags, point);
+}
+
 void CVQWnd_CombInfo::CreateCtrl()
 {
     m_caption = &m_group.AddLabel("组合名称");
     m_import = &m_group.AddButton("文件导入", kImport);
     m_list.Create("", this, -1);
+    m_list.ShowWindow(true);
 }
 
 void CVQWnd_CombInfo::ResetCtrlPos(const CRect& area)

@@ -22,6 +22,8 @@ protected:
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     void OnChangedSelectItem(int line) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
+    /// On a line: "下载数据并计算数据" and "计算组合走势" of all baskets.
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
 
 private:
     std::int64_t m_current = 0;

@@ -101,11 +101,14 @@ protected:
 
     virtual bool Shows(const Row&) const { return true; }
     virtual std::optional<COLORREF> ColorOf(const Row&) const { return std::nullopt; }
+    /// Turns the rows that are shown into the rows of the display, such as their sums by security.
+    virtual void Arrange(std::vector<Row>&) {}
 
     void Reload() override
     {
         std::vector<Row> rows = m_account.template Rows<Row>();
         std::erase_if(rows, [this](const Row& row) { return !Shows(row); });
+        Arrange(rows);
         SetListData(std::move(rows));
     }
 
@@ -114,12 +117,29 @@ protected:
         cell.textColor = ColorOf(*GetRecordData<Row>(record)).value_or(cell.textColor);
     }
 
+    /// A column of a table by its caption, shown under another caption where one is given.
+    struct PickedColumn {
+        PickedColumn(const char* caption) : caption(caption) {}
+        PickedColumn(std::string_view caption, std::string_view shownAs) : caption(caption), shownAs(shownAs) {}
+        std::string_view caption, shownAs;
+    };
+
+    /// A table that goes on with another.
+    static Columns Joined(Columns first, const Columns& second)
+    {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    }
+
     /// Some of `columns`, in the order of their captions.
-    static Columns Pick(const Columns& columns, std::initializer_list<std::string_view> captions)
+    static Columns Pick(const Columns& columns, std::initializer_list<PickedColumn> captions)
     {
         Columns picked;
-        for (const std::string_view caption : captions)
-            picked.push_back(*std::ranges::find(columns, caption, &VQLISTCTRL_HEAD::title));
+        for (const PickedColumn& wanted : captions) {
+            picked.push_back(*std::ranges::find(columns, wanted.caption, &VQLISTCTRL_HEAD::title));
+            if (!wanted.shownAs.empty())
+                picked.back().title = wanted.shownAs;
+        }
         return picked;
     }
 };

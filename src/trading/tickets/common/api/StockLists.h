@@ -35,6 +35,8 @@ private:
 class TT_API CVQList_Order : public QueryList<tagAns_Fun1024> {
 public:
     explicit CVQList_Order(TicketAccount& account);
+    /// These columns of the table, in this order.
+    CVQList_Order(TicketAccount& account, std::initializer_list<PickedColumn> columns);
 
 private:
     std::optional<COLORREF> ColorOf(const tagAns_Fun1024& order) const override;
@@ -44,6 +46,8 @@ private:
 class TT_API CVQList_Made : public QueryList<tagAns_Fun1027> {
 public:
     explicit CVQList_Made(TicketAccount& account);
+    /// These columns of the table, in this order.
+    CVQList_Made(TicketAccount& account, std::initializer_list<PickedColumn> columns);
 
 private:
     bool Shows(const tagAns_Fun1027& deal) const override;
@@ -64,23 +68,30 @@ private:
 class TT_API CVQList_HoldStock : public QueryList<tagAns_Fun1023_1> {
 public:
     explicit CVQList_HoldStock(TicketAccount& account);
+    /// These columns of the table, in this order, under the title band alone.
+    CVQList_HoldStock(TicketAccount& account, std::initializer_list<PickedColumn> columns);
     void TimerReflash() override;
 
 protected:
+    /// Asks for the funds and positions in one query.
+    void Request() override;
     int OnCreate() override;
     void Reload() override;
     void LayOutBands(CDC& dc, CRect& area) override;
 
 private:
     void OnDestroy() override;
-    void Request() override;
     std::optional<COLORREF> ColorOf(const tagAns_Fun1023_1& position) const override;
 
     void DrawFunds(CDC& dc, const CRect& block) const;
     void DrawSums(CDC& dc, CRect line) const;
 
     QuoteSubscription m_subscription;
+    bool m_fundsBand = true;  ///< the funds above a stock account's positions, their sums above a credit account's
 };
+
+/// A position's profit over its cost, 0 without a cost or with no cost left; none for a cost price below zero.
+TT_API std::optional<double> CalcHoldingProfitRatio(const tagAns_Fun1023_1& position);
 
 /// Makes a double click on a row name its security for the order window.
 template <class Row>

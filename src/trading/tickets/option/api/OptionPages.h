@@ -57,10 +57,13 @@ class TT_API CVQList_HoldStock : public QueryList<tagAns_Fun1335_1> {
 public:
     explicit CVQList_HoldStock(TicketAccount& account);
 
+protected:
+    /// Asks for the funds and positions in one query.
+    void Request() override;
+
 private:
     int OnCreate() override;
     void OnDestroy() override;
-    void Request() override;
     void Reload() override;
     void LayOutBands(CDC& dc, CRect& area) override;
 

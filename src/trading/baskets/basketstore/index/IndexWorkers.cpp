@@ -1,0 +1,184 @@
+#include "trading/baskets/basketstore/index/IndexWorkers.h"
+
+#include "base/Clock.h"
+#include "frameworkapi/quoteengine/QuoteFields.h"
+#include "quotes/hub/api/Baskets.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+
+#include <unordered_map>
+
+namespace tt::baskets {
+namespace {
+
+/// Nothing is computed before the call auction.
+constexpr int kLiveStart = 9 * 3600 + 25 * 60;
+
+std::optional<LiveMember> QuotedMember(const VQCOMBDETAIL& row)
+{
+    const auto quote = quotes::GetQuoteByCode(row.code.view(), row.market.view());
+    if (!quote)
+        return std::nullopt;
+    const stock_hq& q = *quote;
+    LiveMember member{.last = q[Field::Last],
+                      .previousClose = q[Field::PreviousClose],
+                      .bid1 = q[Field::BidPrice1],
+                      .ask1 = q[Field::AskPrice1],
+                      .volume = q[Field::Volume],
+                      .amount = q[Field::Amount],
+                      .buyVolume = q[Field::BuyVolume],
+                      .sellVolume = q[Field::SellVolume],
+                      .trades = static_cast<std::int32_t>(q[Field::Trades]),
+                      .time = q.time,
+                      .limit = trading::GetLimitState(row.code.view(), row.market.view()),
+                      .market = static_cast<std::uint8_t>(MarketOf(q.position)),
+                      .code = q.code.str()};
+    for (int level = 0; level < 5; ++level) {
+        member.askVolumes[static_cast<std::size_t>(level)] = q[AskVolumeField(level)];
+        member.bidVolumes[static_cast<std::size_t>(level)] = q[BidVolumeField(level)];
+    }
+    return member;
+}
+
+}  // namespace
+
+LiveSources LiveQuoteSources()
+{
+    return {
+        .member = QuotedMember,
+        .storedPreviousClose =
+            [](const CombIndexRecord& record) {
+                const auto quote = quotes::GetQuoteByCode(record.code, kBasketMarket);
+                return quote ? (*quote)[Field::PreviousClose] : 0.0;
+            },
+        .ready =
+            [] { return Clock::TimeOfDay() >= kLiveStart && !quotes::IsClearing(Market::SL) && quotes::CanRefresh(); },
+        .publish =
+            [](const CombIndexRecord& record, std::size_t place, const BasketValues& values) {
+                CodeExtension extension{.previousClose = record.previousIndexClose, .live = values};
+                VQStockCode_Packet code = BasketCode(record, place);
+                code.extension = &extension;
+                quotes::ProcessUserIndex(code);
+            },
+    };
+}
+
+CVQCalcThreadMgr::CVQCalcThreadMgr(CombIndexTable& table, HistorySources history, LiveSources live,
+                                   std::chrono::milliseconds liveInterval)
+    : m_table(table), m_historySources(std::move(history)), m_liveSources(std::move(live)), m_liveInterval(liveInterval)
+{
+}
+
+CVQCalcThreadMgr::~CVQCalcThreadMgr()
+{
+    Stop();
+}
+
+std::shared_ptr<PassProgress> CVQCalcThreadMgr::StartHisCalc(std::string code)
+{
+    std::scoped_lock lock(m_mutex);
+    if (m_historyRunning)
+        return nullptr;
+    if (m_history.joinable())
+        m_history.join();
+    auto progress = std::make_shared<PassProgress>();
+    m_livePaused = true;
+    m_historyRunning = true;
+    m_history = std::jthread([this, progress, code = std::move(code)](std::stop_token stop) {
+        std::vector<CombIndexRecord> records = m_table.CopyIndexTable();
+        if (RunHistoryPass(records, m_historySources, Clock::Today(), code, *progress, stop))
+            m_table.WriteBackIndexTable(records);
+        progress->finished = true;
+        m_historyRunning = false;
+        StartDynCalc();
+    });
+    return progress;
+}
+
+void CVQCalcThreadMgr::InterruptHisCalc()
+{
+    std::scoped_lock lock(m_mutex);
+    JoinHistory();
+}
+
+void CVQCalcThreadMgr::JoinHistory()
+{
+    if (!m_history.joinable())
+        return;
+    m_history.request_stop();
+    m_history.join();
+}
+
+void CVQCalcThreadMgr::StartDynCalc()
+{
+    m_liveReload = true;
+    m_livePaused = false;
+    m_wake.notify_all();
+    if (m_live.joinable())
+        return;
+    std::scoped_lock lock(m_wakeMutex);
+    if (!m_live.joinable())
+        m_live = std::jthread([this](std::stop_token stop) { LiveLoop(stop); });
+}
+
+void CVQCalcThreadMgr::Stop()
+{
+    {
+        std::scoped_lock lock(m_mutex);
+        JoinHistory();
+    }
+    if (m_live.joinable()) {
+        m_live.request_stop();
+        m_wake.notify_all();
+        m_live.join();
+    }
+}
+
+void CVQCalcThreadMgr::LiveLoop(std::stop_token stop)
+{
+    std::vector<CombIndexRecord> records;
+    while (!stop.stop_requested()) {
+        if (!m_livePaused && m_liveReload.exchange(false))
+            records = m_table.CopyIndexTable();
+        if (!m_livePaused && !records.empty() && (!m_liveSources.ready || m_liveSources.ready()))
+            LiveCycle(records);
+        std::unique_lock lock(m_wakeMutex);
+        m_wake.wait_for(lock, stop, m_liveInterval, [] { return false; });
+    }
+}
+
+void CVQCalcThreadMgr::LiveCycle(std::vector<CombIndexRecord>& records)
+{
+    // Each member is looked up once a cycle, however many baskets hold it.
+    std::unordered_map<std::string, std::optional<LiveMember>> members;
+    const LiveLookup lookup = [&](const VQCOMBDETAIL& row) -> const LiveMember* {
+        if (row.code.view() == kCashCode)
+            return nullptr;
+        auto [found, added] = members.try_emplace(row.market.str() + '|' + row.code.str());
+        if (added)
+            found->second = m_liveSources.member(row);
+        return found->second ? &*found->second : nullptr;
+    };
+    for (std::size_t place = 0; place < records.size(); ++place) {
+        CombIndexRecord& record = records[place];
+        if (record.state == INDEX_FREE || m_livePaused)
+            continue;
+        // The quote service's close moves on with the trading day; the pass's serves until it has one.
+        if (const double stored = m_liveSources.storedPreviousClose ? m_liveSources.storedPreviousClose(record) : 0;
+            stored > 0)
+            record.previousIndexClose = stored;
+        const LiveResult result = LiveBasketValues(record.head.kind, record.members, lookup, record.previousIndexClose);
+        VQCOMBHEAD counts = record.head;
+        counts.atUpperLimit = result.atUpperLimit;
+        counts.atLowerLimit = result.atLowerLimit;
+        counts.halted = result.halted;
+        if (m_liveSources.limitCounts)
+            m_liveSources.limitCounts(counts);
+        if (result.valid && result.values.index > 0 && m_liveSources.publish)
+            m_liveSources.publish(record, place, result.values);
+    }
+    m_lastLookups = members.size();
+}
+
+}  // namespace tt::baskets
