@@ -2,7 +2,9 @@
 
 #include "base/Format.h"
 #include "common/SaveDataFile.h"
+#include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
+#include "quotes/hub/api/Quotes.h"
 #include "trading/baskets/basketorders/Log.h"
 
 #include <algorithm>
@@ -97,6 +99,15 @@ void ParseCreditDirLetter(char& side, char& credit)
     case 't': side = 'S', credit = '3'; break;
     default: break;
     }
+}
+
+std::optional<LegQuote> ReadLegQuote(std::string_view code, std::string_view market)
+{
+    static constexpr int kFields[] = {Field::Last, Field::PreviousClose};
+    double values[std::size(kFields)] = {};
+    if (quotes::ReadQuoteFields(code, market, quotes::QuoteFieldRead{kFields, values}) == kNoPosition)
+        return std::nullopt;
+    return LegQuote{values[0], values[1]};
 }
 
 CCombOrderData::CCombOrderData(Path folder) : m_folder(std::move(folder)) {}

@@ -31,6 +31,8 @@ struct LegQuote {
 };
 /// Reads a quote; nothing for an unknown code.
 using LegQuoteReader = std::function<std::optional<LegQuote>(std::string_view code, std::string_view market)>;
+/// The live one: the two fields alone, without copying the whole quote.
+std::optional<LegQuote> ReadLegQuote(std::string_view code, std::string_view market);
 
 /// The file names in an order's folder.
 inline constexpr std::string_view kHeadFile = "CombOrderHead.head";
