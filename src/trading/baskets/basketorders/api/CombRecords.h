@@ -194,6 +194,61 @@ struct LEGORDERREPORT {
 };
 TT_LAYOUT(LEGORDERREPORT, 212, (openQty, 12), (openCancellableQty, 16), (report, 24));
 
+/// A member to be replaced because it cannot be traded today.
+struct PREREPSTOCK {
+    FixedText<32> code;
+    FixedText<24> name;
+    std::uint8_t reserved56[1] = {};
+    FixedText<4> market;
+    std::uint8_t reserved61[35] = {};
+    std::int32_t state = 0;  ///< 0 "涨停", 1 "跌停", 2 "停牌"
+    std::int32_t quantity = 0;
+    std::int32_t checked = 1;  ///< to be replaced
+    std::uint8_t reserved108[4] = {};
+    double latest = 0;
+    double previousClose = 0;
+};
+TT_LAYOUT(PREREPSTOCK, 128, (name, 32), (market, 57), (state, 96), (quantity, 100), (checked, 104), (latest, 112),
+          (previousClose, 120));
+
+/// A stock that takes over the value of replaced members; stored in "StopReplace_<id>.set".
+struct REPSTOCK {
+    FixedText<32> code;
+    FixedText<24> name;
+    std::uint8_t reserved56[1] = {};
+    FixedText<4> market;
+    std::uint8_t reserved61[3] = {};
+    std::int32_t currentQty = 0;  ///< of this code among the order's legs
+    std::int32_t replaceQty = 0;  ///< shares to add
+    std::int32_t fixed = 0;       ///< taken over from an unchecked member: kept out of a recalculation
+    std::uint8_t reserved76[12] = {};
+    double latest = 0;
+    double previousClose = 0;
+    double weightPercent = 0;
+    double weight = 0;
+    double amount = 0;
+    std::uint8_t reserved128[16] = {};
+};
+TT_LAYOUT(REPSTOCK, 144, (market, 57), (currentQty, 64), (replaceQty, 68), (fixed, 72), (latest, 88),
+          (previousClose, 96), (weightPercent, 104), (weight, 112), (amount, 120));
+
+/// The replacement settings of one basket.
+struct STOPREPHEAD {
+    std::uint8_t replaceHalted = 0;
+    std::uint8_t replaceUpperLimit = 0;
+    std::uint8_t replaceLowerLimit = 0;
+    std::uint8_t equalWeight = 0;
+    std::uint8_t reserved4[4] = {};
+    std::int64_t basketId = 0;
+    std::int32_t mode = 0;  ///< 0 "自设替代品种", 1 "分配给其余品种"
+    std::int32_t storedCount = 0;
+    std::int32_t listedCount = 0;
+    std::uint8_t reserved28[36] = {};
+    std::uint32_t recordsSlot = 0;  ///< a pointer in the old format; written 0, ignored on reading
+    std::uint8_t reserved68[4] = {};
+};
+TT_LAYOUT(STOPREPHEAD, 72, (basketId, 8), (mode, 16), (storedCount, 20), (listedCount, 24), (recordsSlot, 64));
+
 #pragma pack(pop)
 
 /// The stored limits of "BasketOrders.Detail": more is kept in memory, but not across a restart.
