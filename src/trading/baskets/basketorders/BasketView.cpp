@@ -1,0 +1,361 @@
+// "组合交易": the baskets, the members of the chosen one as they would be ordered, and the combination orders sent.
+
+#include "trading/baskets/basketorders/api/BasketOrders.h"
+
+#include "base/Format.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/baskets/basketorders/BasketLegs.h"
+#include "trading/baskets/basketorders/Hub.h"
+#include "trading/baskets/basketorders/Sending.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+namespace tt::trading::basketorders {
+namespace {
+
+using namespace TradeColor;
+
+constexpr const char* kCaption = "组合交易";
+/// Posted by the orders' worker: their records have changed.
+constexpr UINT WM_BASKET_ORDERS_CHANGED = 0x80E;
+constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102;
+constexpr int kBarHeight = 32;
+
+std::string_view KindText(const baskets::VQCOMBHEAD& head)
+{
+    switch (head.kind) {
+    case baskets::COMB_KIND_WEIGHT:
+    case baskets::COMB_KIND_SYSTEM_WEIGHT: return "权重";
+    case baskets::COMB_KIND_LONG_SHORT_QUANTITY:
+    case baskets::COMB_KIND_LONG_SHORT_WEIGHT: return "多空";
+    default: return "数量";
+    }
+}
+
+/// "正在开仓(n%)" while the opening orders work, "开仓OK(100%)" once they are done; the same for closing.
+std::string StateText(const COMBORDERINFO& record)
+{
+    const int percent = static_cast<int>(record.head.progress * 100 + 0.5);
+    switch (record.head.state) {
+    case COMB_STATE_OPENED: return "开仓OK(100%)";
+    case COMB_STATE_CLOSING: return Format("正在平仓(%d%%)", percent);
+    case COMB_STATE_CLOSED: return "平仓OK(100%)";
+    default: return Format("正在开仓(%d%%)", percent);
+    }
+}
+
+void SideColor(char side, ListCell& cell)
+{
+    cell.textColor = side == SIDE_BUY ? Red : Green;
+}
+
+/// "组合列表": the user's and the system's baskets.
+class CVQList_CombList : public CVQList_Base {
+public:
+    CVQList_CombList()
+    {
+        SetHeadDef(std::vector<ListColumn<baskets::VQCOMBHEAD>>{
+            {"组合名称", 110, [](const baskets::VQCOMBHEAD& head) { return head.name.str(); }},
+            {"类别", 44, [](const baskets::VQCOMBHEAD& head) { return std::string(KindText(head)); }},
+            {"样本数", 52, [](const baskets::VQCOMBHEAD& head) { return std::int64_t{head.memberCount}; }},
+        });
+    }
+
+    void Reload()
+    {
+        SetListData(baskets::CVQBasketStore::GetInstance().GetVQCombHeadInfoByType(baskets::COMB_TYPE_USER |
+                                                                                   baskets::COMB_TYPE_SYSTEM));
+        Invalidate();
+    }
+
+    std::function<void(const baskets::VQCOMBHEAD&)> onChosen;
+
+private:
+    void OnChangedSelectItem(int line) override
+    {
+        CVQList_Base::OnChangedSelectItem(line);
+        if (const auto* head = GetItemData<baskets::VQCOMBHEAD>(line); head && onChosen)
+            onChosen(*head);
+    }
+};
+
+/// The members of the chosen basket as legs.
+class CVQList_CombStockHQ : public CVQList_Base {
+public:
+    CVQList_CombStockHQ()
+    {
+        const auto side = [](const COMBLEG& leg, ListCell& cell) { SideColor(leg.side, cell); };
+        SetHeadDef(std::vector<ListColumn<COMBLEG>>{
+            {"代码", 64, [](const COMBLEG& leg) { return leg.code.str(); }, {}, side},
+            {"名称", 76, [](const COMBLEG& leg) { return leg.name.str(); }},
+            {"方向",
+             40,
+             [](const COMBLEG& leg) { return std::string(leg.side == SIDE_BUY ? "买入" : "卖出"); },
+             {},
+             side},
+            {"样本数量", 64, [](const COMBLEG& leg) { return std::int64_t{leg.target}; }},
+            {"最新价", 60, &COMBLEG::latest, {.decimals = 2}},
+            {"昨收", 60, &COMBLEG::previousClose, {.decimals = 2}},
+            {"可用数量", 64, &COMBLEG::availableQty},
+            {"委托数量", 64, &COMBLEG::orderQty, {}, side},
+            {"委托价格",
+             64,
+             [](const COMBLEG& leg) { return std::int64_t{leg.orderPrice}; },
+             {.decimals = 2, .divisor = 10000},
+             side},
+            {"状态", 48, [](const COMBLEG& leg) { return std::string(LimitText(leg.limitState)); }},
+            {"备注", 96, [](const COMBLEG& leg) { return leg.note.str(); }},
+        });
+    }
+
+private:
+    static std::string_view LimitText(int limitState)
+    {
+        switch (limitState) {
+        case LIMIT_STATE_UP: return "涨停";
+        case LIMIT_STATE_DOWN: return "跌停";
+        case LIMIT_STATE_HALTED: return "停牌";
+        default: return "正常";
+        }
+    }
+};
+
+/// "已执行组合单": the combination orders of the current account.
+class CVQList_CombOrder : public CVQList_Base {
+public:
+    CVQList_CombOrder()
+    {
+        const auto side = [](const COMBORDERINFO& record, ListCell& cell) { SideColor(record.head.side, cell); };
+        SetHeadDef(std::vector<ListColumn<COMBORDERINFO>>{
+            {"组合名称", 100, [](const COMBORDERINFO& record) { return record.head.name.str(); }},
+            {"批号", 64, [](const COMBORDERINFO& record) { return record.head.orderGroup.str(); }},
+            {"方向",
+             40,
+             [](const COMBORDERINFO& record) { return std::string(record.head.side == SIDE_BUY ? "买入" : "卖出"); },
+             {},
+             side},
+            {"状态", 100, &StateText, {.growsToText = true}, side},
+            {"数量(份\\万元)", 84, [](const COMBORDERINFO& record) { return record.head.units; }, {.decimals = 1}},
+            {"完成", 48, [](const COMBORDERINFO& record) { return std::int64_t{record.head.completedLegs}; }},
+            {"成交数量", 72, [](const COMBORDERINFO& record) { return std::int64_t{record.totalFilled}; }},
+            {"买入金额", 84, [](const COMBORDERINFO& record) { return record.head.buyAmount; }, {.decimals = 2}},
+            {"卖出金额", 84, [](const COMBORDERINFO& record) { return record.head.sellAmount; }, {.decimals = 2}},
+            {"浮动盈亏", 84, [](const COMBORDERINFO& record) { return record.head.profit; }, {.decimals = 2}},
+            {"开仓时间",
+             72,
+             [](const COMBORDERINFO& record) { return std::int64_t{record.head.openTime}; },
+             {.format = ListFormat::Time}},
+        });
+    }
+};
+
+/// "组合交易": the size of the order, its two buttons and the members as they would go out.
+class CVQWnd_CombTradeMgr : public CVQWnd_Base {
+public:
+    void Choose(const baskets::VQCOMBHEAD& head)
+    {
+        m_head = head;
+        m_members = baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(head);
+        m_name->SetText(head.name.view());
+        Recalc(SIDE_BUY);
+    }
+
+private:
+    void CreateCtrl() override
+    {
+        m_name = &m_group.AddLabel("请选择组合").SetTextColor(Blue);
+        m_sizeLabel = &m_group.AddLabel("数量(份\\万元):");
+        m_sizeItem = &m_group.AddNumber(&m_size, {0, kMostAmount, 2, 1}).OnChange([this] { Recalc(SIDE_BUY); });
+        m_buy = &m_group.AddButton("买入组合", kBuyButton).SetTextColor(Red);
+        m_sell = &m_group.AddButton("卖出组合", kSellButton).SetTextColor(Green);
+        m_list.Create({}, this, 0);
+        m_list.Show();
+    }
+
+    void ResetCtrlPos(const CRect& area) override
+    {
+        int x = area.left + 5;
+        const int top = area.top;
+        m_name->Place({x, top + 8, x + 160, top + 26});
+        x += 165;
+        m_sizeLabel->Place({x, top + 8, x + 100, top + 26});
+        x += 100;
+        m_sizeItem->Place({x, top + 5, x + 80, top + 27});
+        x += 90;
+        m_buy->Place({x, top + 4, x + 76, top + 28});
+        x += 84;
+        m_sell->Place({x, top + 4, x + 76, top + 28});
+        m_list.MoveWindow({area.left, top + kBarHeight, area.right, area.bottom});
+    }
+
+    void OnCtrlGroupCommand(UINT id) override
+    {
+        if (id == kBuyButton || id == kSellButton)
+            Send(id == kBuyButton ? SIDE_BUY : SIDE_SELL);
+    }
+
+    COMBTRADESET Settings() const
+    {
+        const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
+        return CDataMgr::GetInstance().settings.Of(account ? account->nAcctType : ACCT_TYPE_STOCK);
+    }
+
+    void Recalc(char side)
+    {
+        m_group.UpdateData(true);
+        if (m_members.empty())
+            return;
+        CDataMgr& hub = CDataMgr::GetInstance();
+        std::vector<tagAns_Fun1023_1> positions;
+        if (const ACCTINFO* account = hub.CurrentAccount())
+            if (const auto queries = hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId))
+                positions = queries->Rows<tagAns_Fun1023_1>();
+        m_legs = MakeBasketLegs(m_head, m_members, m_size, side, Settings().open, positions, ReadMemberMarket);
+        m_list.SetListData(m_legs);
+        m_list.Invalidate();
+    }
+
+    void Send(char side)
+    {
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const ACCTINFO* account = hub.CurrentAccount();
+        const auto trade = account ? hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) : nullptr;
+        if (!trade) {
+            VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
+            return;
+        }
+        m_group.UpdateData(true);
+        if (const auto refused = CheckOrderSize(m_head, m_size)) {
+            VQMessageBox(this, *refused, "风险警告！！", MB_ICONWARNING);
+            return;
+        }
+        Recalc(side);
+        const std::string question = Format("%s组合“%s”共%d条委托，是否发送？", side == SIDE_BUY ? "买入" : "卖出",
+                                            m_head.name.view(), static_cast<int>(m_legs.size()));
+        if (VQMessageBox(this, question, side == SIDE_BUY ? "确认买入" : "确认卖出", MB_YESNO | MB_ICONQUESTION) !=
+            IDYES)
+            return;
+        NewOrderRequest request;
+        request.name = m_head.name.str();
+        request.side = side;
+        request.units = m_size;
+        request.account = *account;
+        request.settings = Settings();
+        request.legs = m_legs;
+        request.viewNumber = kViewId;
+        for (const COMBLEG& leg : m_legs)
+            request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
+        const SendOutcome outcome = SendNewOrder(hub.orders, hub.codes, *trade, GetSafeHwnd(), std::move(request));
+        if (!outcome)
+            VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
+    }
+
+    baskets::VQCOMBHEAD m_head{};
+    std::vector<baskets::VQCOMBDETAIL> m_members;
+    std::vector<COMBLEG> m_legs;
+    double m_size = 1;
+    VQCtrlGroup_Item* m_name = nullptr;
+    VQCtrlGroup_Item* m_sizeLabel = nullptr;
+    VQCtrlGroup_Item* m_sizeItem = nullptr;
+    VQCtrlGroup_Item* m_buy = nullptr;
+    VQCtrlGroup_Item* m_sell = nullptr;
+    CVQList_CombStockHQ m_list;
+};
+
+class CVQView_BasketOrders : public CVQView {
+private:
+    int OnCreate() override
+    {
+        if (CVQView::OnCreate() < 0)
+            return -1;
+        CDataMgr& hub = CDataMgr::GetInstance();
+        hub.Init(this);
+        hub.accounts.RegObserver(GetSafeHwnd());
+        const HWND self = GetSafeHwnd();
+        hub.orders.SetListener(
+            [self](std::vector<COMBORDERINFO>) { tt::PostMessage(self, WM_BASKET_ORDERS_CHANGED, 0, 0); });
+        m_baskets->CreateDocked("组合列表", *this, 1);
+        m_trade->CreateDocked("组合交易", *this, 2);
+        m_orders->CreateDocked("已执行组合单", *this, 3);
+        DockVQWnd(*m_baskets, m_trade.get(), DockSide::Left, 0.18f);
+        DockVQWnd(*m_orders, m_trade.get(), DockSide::Bottom, 0.4f);
+        m_baskets->onChosen = [this](const baskets::VQCOMBHEAD& head) { m_trade->Choose(head); };
+        baskets::CVQBasketStore::GetInstance().RegObserver(self);
+        return 0;
+    }
+
+    void OnDestroy() override
+    {
+        CDataMgr::GetInstance().orders.SetListener({});
+        baskets::CVQBasketStore::GetInstance().UnRegObserver(GetSafeHwnd());
+        CVQView::OnDestroy();
+    }
+
+    void OnShowWindow(bool shown) override
+    {
+        CVQView::OnShowWindow(shown);
+        if (!shown)
+            return;
+        if (!std::exchange(m_accountsLoaded, true)) {
+            CDataMgr::GetInstance().accounts.InitUserInfo();
+            CDataMgr::GetInstance().AccountsChanged();
+        }
+        m_baskets->Reload();
+        ShowOrders();
+    }
+
+    void ShowOrders()
+    {
+        const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
+        m_orders->SetListData(account ? CDataMgr::GetInstance().orders.AccountOrders(account->szAcctNo.view())
+                                      : std::vector<COMBORDERINFO>{});
+        m_orders->Invalidate();
+    }
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_TRADE_LINK_EVENT:
+            CDataMgr::GetInstance().accounts.OnLinkEvent(wParam, lParam);
+            CDataMgr::GetInstance().AccountsChanged();
+            ShowOrders();
+            return 1;
+        case WM_BASKET_ORDERS_CHANGED: ShowOrders(); return 1;
+        case WM_TRADE_NOTIFY:
+            if (wParam == baskets::COMB_NOTIFY)
+                m_baskets->Reload();
+            return CVQView::OnMessage(message, wParam, lParam);
+        default: return CVQView::OnMessage(message, wParam, lParam);
+        }
+    }
+
+    OwnedWnd<CVQList_CombList> m_baskets = MakeWnd<CVQList_CombList>();
+    OwnedWnd<CVQWnd_CombTradeMgr> m_trade = MakeWnd<CVQWnd_CombTradeMgr>();
+    OwnedWnd<CVQList_CombOrder> m_orders = MakeWnd<CVQList_CombOrder>();
+    bool m_accountsLoaded = false;
+};
+
+class CVQResource_BasketOrders : public CVQResource {
+public:
+    void OnInitResource() override
+    {
+        LoadDockView({.id = kViewId,
+                      .title = kCaption,
+                      .viewClass = RuntimeClassOf<CVQView_BasketOrders>(),
+                      .size = {1400, 700}});
+    }
+
+    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
+
+    void OnCloseUserDocument() override { CDataMgr::GetInstance().Release(); }
+
+    CommandValue ResourceData(const ResourceCommand&) override { return 0; }
+};
+
+}  // namespace
+}  // namespace tt::trading::basketorders
+
+TT_CONVENTION_PLUGIN(tt::trading::basketorders::kViewId, "BasketOrders", tt::trading::basketorders::kCaption,
+                     tt::trading::basketorders::CVQResource_BasketOrders)
