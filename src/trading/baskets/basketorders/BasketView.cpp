@@ -2,6 +2,7 @@
 
 #include "trading/baskets/basketorders/api/BasketOrders.h"
 
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
@@ -20,7 +21,7 @@ using namespace TradeColor;
 constexpr const char* kCaption = "组合交易";
 /// Posted by the orders' worker: their records have changed.
 constexpr UINT WM_BASKET_ORDERS_CHANGED = 0x80E;
-constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102;
+constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102, kChaseButton = 0x1103, kCancelButton = 0x1104;
 constexpr int kBarHeight = 32;
 
 std::string_view KindText(const baskets::VQCOMBHEAD& head)
@@ -149,6 +150,77 @@ public:
              {.format = ListFormat::Time}},
         });
     }
+};
+
+/// "已执行组合单" with the buttons that act on the chosen order: "追单补单" and "撤单".
+class CVQWnd_CombOrderMgr : public CVQWnd_Base {
+public:
+    void Show(std::vector<COMBORDERINFO> records)
+    {
+        m_list.SetListData(std::move(records));
+        m_list.Invalidate();
+    }
+
+private:
+    void CreateCtrl() override
+    {
+        m_chase = &m_group.AddButton("追单补单", kChaseButton).SetTextColor(Blue);
+        m_cancel = &m_group.AddButton("撤单", kCancelButton).SetTextColor(Blue);
+        m_list.Create({}, this, 0);
+        m_list.Show();
+    }
+
+    void ResetCtrlPos(const CRect& area) override
+    {
+        m_chase->Place({area.left + 5, area.top + 4, area.left + 81, area.top + 28});
+        m_cancel->Place({area.left + 89, area.top + 4, area.left + 165, area.top + 28});
+        m_list.MoveWindow({area.left, area.top + kBarHeight, area.right, area.bottom});
+    }
+
+    void OnCtrlGroupCommand(UINT id) override
+    {
+        const COMBORDERINFO* chosen = m_list.GetSelectedData<COMBORDERINFO>();
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const auto order = chosen ? hub.orders.FindOrder(chosen->head.orderId) : nullptr;
+        const ACCTINFO* account = hub.CurrentAccount();
+        if (!order || !account) {
+            VQMessageBox(this, "请先选择组合单！", "提示", MB_ICONINFORMATION);
+            return;
+        }
+        if (id == kCancelButton)
+            Cancel(*order, *account);
+        else if (id == kChaseButton)
+            Chase(*order, *chosen, *account);
+    }
+
+    void Cancel(CCombOrderData& order, const ACCTINFO& account)
+    {
+        const auto rows = order.GetCancellable();
+        if (rows.empty()) {
+            VQMessageBox(this, kNothingToCancel, "提示", MB_ICONINFORMATION);
+            return;
+        }
+        if (VQMessageBox(this, kAskCancel, "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            return;
+        if (!ChaseLegs(CDataMgr::GetInstance().chase, order, MakeChaseEntries(rows, account, {}), KCD_MODE_CANCEL))
+            VQMessageBox(this, kCancelFailed, "提示", MB_ICONINFORMATION);
+    }
+
+    void Chase(CCombOrderData& order, const COMBORDERINFO& record, const ACCTINFO& account)
+    {
+        if (VQMessageBox(this, "是否对未成交的品种追单补单？", "确认追单补单", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const std::string batch = hub.codes.NextBatchCode(record.head.orderGroup.view());
+        const ChaseOutcome outcome = ReorderUnfilled(hub.chase, order, order.GetLegs(true), order.GetCancellable(),
+                                                     account, hub.settings.ChaseRules(), batch, Clock::Now());
+        if (!outcome.message.empty())
+            VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
+    }
+
+    VQCtrlGroup_Item* m_chase = nullptr;
+    VQCtrlGroup_Item* m_cancel = nullptr;
+    CVQList_CombOrder m_list;
 };
 
 /// "组合交易": the size of the order, its two buttons and the members as they would go out.
@@ -309,9 +381,8 @@ private:
     void ShowOrders()
     {
         const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
-        m_orders->SetListData(account ? CDataMgr::GetInstance().orders.AccountOrders(account->szAcctNo.view())
-                                      : std::vector<COMBORDERINFO>{});
-        m_orders->Invalidate();
+        m_orders->Show(account ? CDataMgr::GetInstance().orders.AccountOrders(account->szAcctNo.view())
+                               : std::vector<COMBORDERINFO>{});
     }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -333,7 +404,7 @@ private:
 
     OwnedWnd<CVQList_CombList> m_baskets = MakeWnd<CVQList_CombList>();
     OwnedWnd<CVQWnd_CombTradeMgr> m_trade = MakeWnd<CVQWnd_CombTradeMgr>();
-    OwnedWnd<CVQList_CombOrder> m_orders = MakeWnd<CVQList_CombOrder>();
+    OwnedWnd<CVQWnd_CombOrderMgr> m_orders = MakeWnd<CVQWnd_CombOrderMgr>();
     bool m_accountsLoaded = false;
 };
 

@@ -5,8 +5,10 @@
 
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/CombOrderMgr.h"
+#include "trading/baskets/basketorders/LegOrders.h"
 #include "trading/baskets/basketorders/TradeSettings.h"
 #include "trading/core/api/UserInfoMgr.h"
+#include "trading/core/cancelchase/api/KCDMgr.h"
 
 namespace tt::trading::basketorders {
 
@@ -29,6 +31,12 @@ public:
     COrderGroupCounter codes;
     CombTradeSettings settings;
     CCombOrderDataMgr orders;
+    /// Cancels and chases on the window thread; what it reports goes to the order its entry's group code names.
+    CKCDMgr chase{accounts, [this](const KCDINFO& entry, ChaseResult result) {
+                      if (const auto* row = std::get_if<tagAns_Fun1025>(&entry.szOrderRow))
+                          if (const auto order = orders.FindOrderOfGroup(row->szOrderGroup.view()))
+                              ApplyChaseResult(*order, entry, result);
+                  }};
 
 private:
     CDataMgr();
