@@ -139,6 +139,18 @@ CombLeg* CCombOrderData::FindLeg(std::string_view code)
 
 bool CCombOrderData::Refresh(const AccountAnswers& answers, const LegQuoteReader& quotes)
 {
+    // The quotes are read before the lock is taken, so that windows reading the legs never wait for them.
+    std::vector<std::pair<std::string, std::string>> securities;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const CombLeg& leg : m_legs)
+            securities.emplace_back(leg.row.code.str(), leg.row.market.str());
+    }
+    LegQuotes read;
+    if (quotes)
+        for (const auto& [code, market] : securities)
+            if (const auto quote = quotes(code, market))
+                read.emplace(code, *quote);
     std::lock_guard lock(m_mutex);
     if (!m_active || m_legs.empty())
         return false;
@@ -149,7 +161,7 @@ bool CCombOrderData::Refresh(const AccountAnswers& answers, const LegQuoteReader
         UpdatePositions(answers);
     UpdateCancellable(answers);
     UpdateOrders(answers);
-    RecalcLegs(quotes);
+    RecalcLegs(read);
     return m_reportsAdded > before;
 }
 
@@ -277,7 +289,7 @@ void CCombOrderData::UpdatePositions(const AccountAnswers& answers)
     }
 }
 
-void CCombOrderData::RecalcLegs(const LegQuoteReader& quotes)
+void CCombOrderData::RecalcLegs(const LegQuotes& quotes)
 {
     struct Sums {
         std::int64_t quantity = 0, closedQuantity = 0;
@@ -305,9 +317,9 @@ void CCombOrderData::RecalcLegs(const LegQuoteReader& quotes)
     for (std::size_t i = 0; i < m_legs.size(); ++i) {
         COMBLEG& l = m_legs[i].row;
         const Sums& sum = sums[i];
-        if (const auto quote = quotes ? quotes(l.code.view(), l.market.view()) : std::nullopt) {
-            l.latest = quote->latest;
-            l.previousClose = quote->previousClose;
+        if (const auto quote = quotes.find(l.code.str()); quote != quotes.end()) {
+            l.latest = quote->second.latest;
+            l.previousClose = quote->second.previousClose;
             if (l.previousClose > 0 && l.latest > 0)
                 l.changeRatio = (l.latest - l.previousClose) / l.previousClose;
         }

@@ -85,7 +85,8 @@ private:
     void UpdateCancellable(const AccountAnswers& answers);
     void UpdateOrders(const AccountAnswers& answers);
     void UpdatePositions(const AccountAnswers& answers);
-    void RecalcLegs(const LegQuoteReader& quotes);
+    using LegQuotes = std::unordered_map<std::string, LegQuote>;
+    void RecalcLegs(const LegQuotes& quotes);
     void IndexLegs();
     CombLeg* FindLeg(std::string_view code);
 
