@@ -319,9 +319,14 @@ private:
         request.viewNumber = kViewId;
         for (const COMBLEG& leg : m_legs)
             request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
+        const COMBTRADERULE rules = request.settings.open;
         const SendOutcome outcome = SendNewOrder(hub.orders, hub.codes, *trade, GetSafeHwnd(), std::move(request));
-        if (!outcome)
+        if (!outcome) {
             VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
+            return;
+        }
+        // A chase of this order goes by the rules it was sent with.
+        hub.settings.SetChaseRules(rules);
     }
 
     baskets::VQCOMBHEAD m_head{};

@@ -63,6 +63,8 @@ bool CombTradeSettings::LoadTradeSet()
         return false;
     ReadBlock(*file, 0, m_stock);
     ReadBlock(*file, 1, m_credit);
+    ApplyCreditRule(m_credit.open);
+    ApplyCreditRule(m_credit.close);
     return true;
 }
 
