@@ -124,6 +124,23 @@ private:
     CCombOrderData* m_order;
 };
 
+constexpr const char* kReorderLog =
+    "组合补单(名称：%s, 条数:%d, 规模：%0.2f, 状态：%c, 方向：%c, 份数：%0.1f, 账号：%s;)";
+constexpr const char* kCloseLog = "组合平仓(名称：%s,条数:%d, 规模：%0.2f, 状态：%c, 方向：%c, 份数：%0.1f, 账号：%s;)";
+
+/// Logs a follow-up sending of an order and hands its legs back.
+SendOutcome Recorded(const char* logFormat, const COMBORDERINFO& record, FollowUpRequest request)
+{
+    const COMBORDERHEAD& head = record.head;
+    LogBasket(Format(logFormat, head.name.view(), static_cast<int>(request.legs.size()), head.scale, head.state,
+                     request.side, head.units, head.account.szAcctNo.view()),
+              head.orderGroup.view());
+    SendOutcome outcome;
+    outcome.orderId = request.orderId;
+    outcome.legs = std::move(request.legs);
+    return outcome;
+}
+
 /// Sends the legs in a new batch of the order's group; the count that went out.
 int SendBatch(ITradeMgr& trade, HWND replyTo, COrderGroupCounter& codes, const COMBORDERINFO& record,
               FollowUpRequest& request, char round)
@@ -164,13 +181,7 @@ SendOutcome SendReorder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, IT
     MarkSent(request.legs, now);
     for (const COMBLEG& leg : request.legs)
         order->AdjustOutstanding(leg.code.view(), leg.outstandingQty, 0);
-    LogBasket(Format("组合补单(名称：%s, 条数:%d, 规模：%0.2f, 状态：%c, 方向：%c, 份数：%0.1f, 账号：%s;)",
-                     record->head.name.view(), static_cast<int>(request.legs.size()), record->head.scale,
-                     record->head.state, request.side, record->head.units, record->head.account.szAcctNo.view()),
-              record->head.orderGroup.view());
-    outcome.orderId = request.orderId;
-    outcome.legs = std::move(request.legs);
-    return outcome;
+    return Recorded(kReorderLog, *record, std::move(request));
 }
 
 std::vector<COMBLEG> MakeCloseLegs(std::span<const COMBLEG> legs, double fraction, const COMBTRADERULE& rules)
@@ -243,13 +254,7 @@ SendOutcome SendClose(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITra
             own.sendStamp = sent.sendStamp;
         }
     });
-    LogBasket(Format("组合平仓(名称：%s,条数:%d, 规模：%0.2f, 状态：%c, 方向：%c, 份数：%0.1f, 账号：%s;)",
-                     record->head.name.view(), static_cast<int>(request.legs.size()), record->head.scale,
-                     record->head.state, request.side, record->head.units, record->head.account.szAcctNo.view()),
-              record->head.orderGroup.view());
-    outcome.orderId = request.orderId;
-    outcome.legs = std::move(request.legs);
-    return outcome;
+    return Recorded(kCloseLog, *record, std::move(request));
 }
 
 }  // namespace tt::trading::basketorders
