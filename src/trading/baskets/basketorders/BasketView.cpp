@@ -21,7 +21,16 @@ using namespace TradeColor;
 constexpr const char* kCaption = "组合交易";
 /// Posted by the orders' worker: their records have changed.
 constexpr UINT WM_BASKET_ORDERS_CHANGED = 0x80E;
-constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102, kChaseButton = 0x1103, kCancelButton = 0x1104;
+constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102, kChaseButton = 0x1103, kCancelButton = 0x1104,
+               kCloseButton = 0x1105;
+
+/// The parts of each leg's holding that "组合平仓" closes.
+struct CloseFraction {
+    std::string_view text;
+    double factor;
+};
+constexpr CloseFraction kCloseFractions[] = {{"全部", 1},   {"1/2", 0.5}, {"1/3", 1.0 / 3},
+                                             {"1/4", 0.25}, {"1/5", 0.2}, {"1/10", 0.1}};
 constexpr int kBarHeight = 32;
 
 std::string_view KindText(const baskets::VQCOMBHEAD& head)
@@ -166,6 +175,11 @@ private:
     {
         m_chase = &m_group.AddButton("追单补单", kChaseButton).SetTextColor(Blue);
         m_cancel = &m_group.AddButton("撤单", kCancelButton).SetTextColor(Blue);
+        std::vector<std::string> fractions;
+        for (const CloseFraction& fraction : kCloseFractions)
+            fractions.emplace_back(fraction.text);
+        m_fractionItem = &m_group.AddCombo(fractions, &m_fraction);
+        m_close = &m_group.AddButton("组合平仓", kCloseButton).SetTextColor(Green);
         m_list.Create({}, this, 0);
         m_list.Show();
     }
@@ -174,6 +188,8 @@ private:
     {
         m_chase->Place({area.left + 5, area.top + 4, area.left + 81, area.top + 28});
         m_cancel->Place({area.left + 89, area.top + 4, area.left + 165, area.top + 28});
+        m_fractionItem->Place({area.left + 185, area.top + 5, area.left + 255, area.top + 27});
+        m_close->Place({area.left + 261, area.top + 4, area.left + 337, area.top + 28});
         m_list.MoveWindow({area.left, area.top + kBarHeight, area.right, area.bottom});
     }
 
@@ -191,6 +207,42 @@ private:
             Cancel(*order, *account);
         else if (id == kChaseButton)
             Chase(*order, *chosen, *account);
+        else if (id == kCloseButton)
+            Close(*chosen, *order, *account);
+    }
+
+    /// Sells what a bought order holds (buys back what a sold one owes), in the chosen part, at the close rules.
+    void Close(const COMBORDERINFO& record, const CCombOrderData& order, const ACCTINFO& account)
+    {
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const auto trade = hub.accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
+        if (!trade)
+            return;
+        m_group.UpdateData(true);
+        const COMBTRADESET settings = hub.settings.Of(account.nAcctType);
+        FollowUpRequest request{
+            record.head.orderId, record.head.side == SIDE_BUY ? SIDE_SELL : SIDE_BUY, settings,
+            MakeCloseLegs(order.LegRows(), kCloseFractions[ClampedFraction()].factor, settings.close)};
+        for (COMBLEG& leg : request.legs) {
+            const bool buys = leg.side == SIDE_BUY;
+            const COMBTRADERULE& rules = settings.close;
+            leg.orderPrice = ReadMemberMarket(leg.code.view(), leg.market.view(), leg.side,
+                                              PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode),
+                                              PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset))
+                                 .price;
+        }
+        if (!request.legs.empty() &&
+            VQMessageBox(this, Format("组合平仓共%d条委托，是否发送？", static_cast<int>(request.legs.size())),
+                         "确认平仓", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        const SendOutcome outcome = SendClose(hub.orders, hub.codes, *trade, GetSafeHwnd(), std::move(request));
+        if (!outcome)
+            VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
+    }
+
+    std::size_t ClampedFraction() const
+    {
+        return static_cast<std::size_t>(std::clamp(m_fraction, 0, static_cast<int>(std::size(kCloseFractions)) - 1));
     }
 
     void Cancel(CCombOrderData& order, const ACCTINFO& account)
@@ -220,6 +272,9 @@ private:
 
     VQCtrlGroup_Item* m_chase = nullptr;
     VQCtrlGroup_Item* m_cancel = nullptr;
+    VQCtrlGroup_Item* m_fractionItem = nullptr;
+    VQCtrlGroup_Item* m_close = nullptr;
+    int m_fraction = 0;
     CVQList_CombOrder m_list;
 };
 
