@@ -42,7 +42,6 @@ FieldHeadRow CVQDlg_SetFieldHead::RowOf(int field) const
 void CVQDlg_SetFieldHead::OnInitDialog(Form& form)
 {
     Form& offered = form.Column();
-    offered.Row().Label("列表栏目");
     offered.Row().Window(m_offered, kListSize);
     Form& buttons = form.Column();
     buttons.Row().Stretch();
@@ -53,7 +52,6 @@ void CVQDlg_SetFieldHead::OnInitDialog(Form& form)
     buttons.Row().Button("下移", [this] { MoveField(1); });
     buttons.Row().Stretch();
     Form& chosen = form.Column();
-    chosen.Row().Label("剪切板栏目");
     chosen.Row().Window(m_chosen, kListSize);
 
     SetUp(m_offered, "列表栏目");
