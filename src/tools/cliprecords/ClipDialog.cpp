@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
+#include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Codes.h"
 #include "tools/cliprecords/FieldOrderDialog.h"
@@ -94,6 +95,7 @@ ClipResult PackedRecords(const std::vector<Row>& rows)
 CDialog_HisLog::CDialog_HisLog(ClipRequest request, ClipServices services)
     : CVQDialog(""), m_request(std::move(request)), m_services(std::move(services))
 {
+    RegisterLanguageKeyID(m_request.languageGroup);
     m_linkFlags = m_request.linkFlags;
     if (m_request.mode == ClipMode::Convert)
         m_options = kConvertDefaults;
@@ -193,9 +195,19 @@ void CDialog_HisLog::DescribeRelated(Form& list, Form& side)
 void CDialog_HisLog::Convert()
 {
     if (m_source.empty() && m_request.mode != ClipMode::GivenText)
-        VQMessageBox(this, kEmptyClipboardText, "提示", MB_OK | MB_ICONINFORMATION);
+        Tell(kEmptyClipboardText, MB_OK | MB_ICONINFORMATION);
     m_records = ConvertText(m_source, m_layout, m_order, m_options);
     ShowRecords(false);
+}
+
+std::string CDialog_HisLog::Translated(std::string_view text) const
+{
+    return m_request.languageGroup ? GetVFCLanguageString(m_request.languageGroup, text) : std::string(text);
+}
+
+int CDialog_HisLog::Tell(std::string_view text, UINT flags)
+{
+    return VQMessageBox(this, Translated(text), Translated("提示"), flags);
 }
 
 std::vector<bool> CDialog_HisLog::Checks() const
@@ -239,7 +251,7 @@ void CDialog_HisLog::ShowRelated(const std::vector<bool>& checks)
 
 void CDialog_HisLog::ChooseFieldOrder()
 {
-    CVQDlg_SetFieldHead dialog(m_layout, m_order);
+    CVQDlg_SetFieldHead dialog(m_layout, m_order, m_request.languageGroup);
     if (dialog.DoModal(this) != IDOK)
         return;
     m_order = dialog.Order();
@@ -248,7 +260,7 @@ void CDialog_HisLog::ChooseFieldOrder()
 
 void CDialog_HisLog::EditSourceText()
 {
-    CVQDialog_ModiClipRec dialog(m_source);
+    CVQDialog_ModiClipRec dialog(m_source, m_request.languageGroup);
     if (dialog.DoModal(this) != IDOK)
         return;
     m_source = dialog.text;
@@ -257,7 +269,7 @@ void CDialog_HisLog::EditSourceText()
 
 void CDialog_HisLog::AdjustUnits()
 {
-    CDialog_ModiDataDec dialog(m_layout);
+    CDialog_ModiDataDec dialog(m_layout, m_request.languageGroup);
     if (dialog.DoModal(this) != IDOK)
         return;
     AdjustField(m_records, m_layout.fields[dialog.field], dialog.value, dialog.multiply != 0);
@@ -267,12 +279,12 @@ void CDialog_HisLog::AdjustUnits()
 std::optional<RelatedRow> CDialog_HisLog::AskRelated(std::string caption, const RelatedRow& preset,
                                                      std::ptrdiff_t except)
 {
-    CVQDlg_SetSubTitle dialog(std::move(caption), preset, m_services.nameOf);
+    CVQDlg_SetSubTitle dialog(Translated(caption), preset, m_services.nameOf, m_request.languageGroup);
     if (dialog.DoModal(this) != IDOK)
         return std::nullopt;
     const RelatedRow& row = dialog.Row();
     if (HoldsSecurity(m_related, row.code.view(), row.market.view(), except)) {
-        VQMessageBox(this, kRepeatedSecurityText, "提示", MB_OK | MB_ICONINFORMATION);
+        Tell(kRepeatedSecurityText, MB_OK | MB_ICONINFORMATION);
         return std::nullopt;
     }
     return row;
@@ -307,9 +319,9 @@ void CDialog_HisLog::DeleteRelated()
     if (record < 0)
         return;
     const RelatedRow& row = m_related[record];
-    const std::string question = Format(kDeleteQuestion, "代码", row.code.view(), row.market.view(), "标题",
-                                        row.subTitle.view(), "是否删除，请确认?");
-    if (VQMessageBox(this, question, "提示", MB_YESNO | MB_ICONWARNING) != IDYES)
+    const std::string question = Format(kDeleteQuestion, Translated("代码"), row.code.view(), row.market.view(),
+                                        Translated("标题"), row.subTitle.view(), Translated("是否删除，请确认?"));
+    if (VQMessageBox(this, question, Translated("提示"), MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     std::vector<bool> checks = Checks();
     m_related.erase(m_related.begin() + record);

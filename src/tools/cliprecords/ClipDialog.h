@@ -47,6 +47,8 @@ private:
     void Recognise();
     void ShowRelated(const std::vector<bool>& checks);
     std::vector<bool> Checks() const;
+    std::string Translated(std::string_view text) const;
+    int Tell(std::string_view text, UINT flags);
     /// The row from `CVQDlg_SetSubTitle`, unless the user cancelled it or it repeats another row's security.
     std::optional<RelatedRow> AskRelated(std::string caption, const RelatedRow& preset, std::ptrdiff_t except);
 

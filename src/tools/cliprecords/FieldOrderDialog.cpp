@@ -22,9 +22,10 @@ void SetUp(CVQSelectList& list, std::string title)
 
 }  // namespace
 
-CVQDlg_SetFieldHead::CVQDlg_SetFieldHead(const RecordLayout& layout, FieldOrder order)
+CVQDlg_SetFieldHead::CVQDlg_SetFieldHead(const RecordLayout& layout, FieldOrder order, int languageGroup)
     : CVQDialog("设置栏目顺序"), m_layout(layout), m_order(std::move(order))
 {
+    RegisterLanguageKeyID(languageGroup);
     m_order.resize(std::min(m_order.size(), kMostOrderEntries));
     for (const int field : m_order)
         m_orderRows.push_back(RowOf(field));
@@ -47,7 +48,9 @@ void CVQDlg_SetFieldHead::OnInitDialog(Form& form)
     buttons.Row().Stretch();
     buttons.Row().Button("加入>>", [this] { AddField(); });
     buttons.Row().Button("加入无效项", [this] { AddSkipped(); });
+    buttons.Row().Button("全部加入", [this] { AddAllFields(); });
     buttons.Row().Button("<<删除", [this] { RemoveField(); });
+    buttons.Row().Button("删除全部", [this] { RemoveAllFields(); });
     buttons.Row().Button("上移", [this] { MoveField(-1); });
     buttons.Row().Button("下移", [this] { MoveField(1); });
     buttons.Row().Stretch();
@@ -94,6 +97,20 @@ void CVQDlg_SetFieldHead::AddField()
 void CVQDlg_SetFieldHead::AddSkipped()
 {
     InsertIntoOrder(RowOf(-1));
+}
+
+void CVQDlg_SetFieldHead::AddAllFields()
+{
+    for (int field = 0; field < std::ssize(m_layout.fields) && m_orderRows.size() < kMostOrderEntries; ++field)
+        if (std::ranges::none_of(m_orderRows, [&](const FieldHeadRow& row) { return row.field == field; }))
+            m_orderRows.push_back(RowOf(field));
+    ShowOrder(-1);
+}
+
+void CVQDlg_SetFieldHead::RemoveAllFields()
+{
+    m_orderRows.clear();
+    ShowOrder(-1);
 }
 
 void CVQDlg_SetFieldHead::RemoveField()

@@ -19,7 +19,7 @@ static_assert(sizeof(FieldHeadRow) == 68);
 
 class CVQDlg_SetFieldHead : public CVQDialog {
 public:
-    CVQDlg_SetFieldHead(const RecordLayout& layout, FieldOrder order);
+    CVQDlg_SetFieldHead(const RecordLayout& layout, FieldOrder order, int languageGroup = 0);
 
     /// After "确定": the record field of each field of a line.
     const FieldOrder& Order() const { return m_order; }
@@ -28,6 +28,10 @@ public:
     void AddField();
     /// "加入无效项": a dropped field of the line before the chosen line.
     void AddSkipped();
+    /// "全部加入": every offered field that the order lacks, at its end.
+    void AddAllFields();
+    /// "删除全部": an empty order, which drops every field of a line.
+    void RemoveAllFields();
     /// "<<删除".
     void RemoveField();
     /// "上移" and "下移".

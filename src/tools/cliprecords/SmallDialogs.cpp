@@ -18,7 +18,11 @@ constexpr std::size_t kLongestCode = 8;
 
 }  // namespace
 
-CDialog_ModiDataDec::CDialog_ModiDataDec(const RecordLayout& layout) : CVQDialog("单位调整"), m_layout(layout) {}
+CDialog_ModiDataDec::CDialog_ModiDataDec(const RecordLayout& layout, int languageGroup)
+    : CVQDialog("单位调整"), m_layout(layout)
+{
+    RegisterLanguageKeyID(languageGroup);
+}
 
 void CDialog_ModiDataDec::OnInitDialog(Form& form)
 {
@@ -40,7 +44,11 @@ bool CDialog_ModiDataDec::OnOK()
     return false;
 }
 
-CVQDialog_ModiClipRec::CVQDialog_ModiClipRec(std::string text) : CVQDialog("调整数据"), text(std::move(text)) {}
+CVQDialog_ModiClipRec::CVQDialog_ModiClipRec(std::string text, int languageGroup)
+    : CVQDialog("调整数据"), text(std::move(text))
+{
+    RegisterLanguageKeyID(languageGroup);
+}
 
 void CVQDialog_ModiClipRec::OnInitDialog(Form& form)
 {
@@ -48,9 +56,11 @@ void CVQDialog_ModiClipRec::OnInitDialog(Form& form)
     form.Row().TextBox(&text, kSourceTextSize).Focus();
 }
 
-CVQDlg_SetSubTitle::CVQDlg_SetSubTitle(std::string caption, const RelatedRow& row, NameLookup nameOf)
-    : CVQDialog(std::move(caption)), m_row(row), m_nameOf(std::move(nameOf))
+CVQDlg_SetSubTitle::CVQDlg_SetSubTitle(std::string caption, const RelatedRow& row, NameLookup nameOf, int languageGroup)
+    : CVQDialog(caption.empty() ? std::string("设置子标题") : std::move(caption)), m_row(row),
+      m_nameOf(std::move(nameOf))
 {
+    RegisterLanguageKeyID(languageGroup);
     if (m_row.market.empty())
         m_row.market = kDefaultMarket;
     m_code = m_row.code.str();

@@ -12,7 +12,7 @@ namespace tt::cliprecords {
 /// "单位调整": a value added to or multiplied with one field of every record.
 class CDialog_ModiDataDec : public CVQDialog {
 public:
-    explicit CDialog_ModiDataDec(const RecordLayout& layout);
+    CDialog_ModiDataDec(const RecordLayout& layout, int languageGroup);
 
     int field = -1;  ///< the chosen field, -1 before a choice
     double value = 0;
@@ -30,7 +30,7 @@ private:
 /// "调整数据": the text to convert, to be edited before it is converted again.
 class CVQDialog_ModiClipRec : public CVQDialog {
 public:
-    explicit CVQDialog_ModiClipRec(std::string text);
+    CVQDialog_ModiClipRec(std::string text, int languageGroup);
 
     std::string text;
 
@@ -41,8 +41,9 @@ protected:
 /// "设置子标题": one related security, its code from the code box and a sub-title.
 class CVQDlg_SetSubTitle : public CVQDialog {
 public:
-    /// `row` presets the code, market, label and sub-title; the market is "SZ" until a security is chosen.
-    CVQDlg_SetSubTitle(std::string caption, const RelatedRow& row, NameLookup nameOf);
+    /// `row` presets the code, market, label and sub-title; the market is "SZ" until a security is chosen. An empty
+    /// caption is "设置子标题".
+    CVQDlg_SetSubTitle(std::string caption, const RelatedRow& row, NameLookup nameOf, int languageGroup);
     ~CVQDlg_SetSubTitle() override;
 
     /// After "确定".

@@ -113,14 +113,36 @@ TEST_F(ClipDialogTest, TheConvertingDialogsChangeTheRecords)
     EXPECT_EQ(ReadText(dialog.Records()[0], dialog.Layout().fields[0]), "600000");
     EXPECT_EQ(ReadNumber(dialog.Records()[0], dialog.Layout().fields[1]), 100);
 
+    // An empty order drops every field; "全部加入" gives the format's order again.
+    AnswerModal([&](CWnd& order) {
+        ClickText(order, "删除全部");
+        ClickText(order, "确定");
+    });
+    ClickText(dialog, "设置栏目");
+    EXPECT_EQ(dialog.Records()[0], Record(10, 0));
+    AnswerModal([&](CWnd& order) {
+        ClickText(order, "全部加入");
+        ClickText(order, "全部加入");
+        ClickText(order, "确定");
+    });
+    ClickText(dialog, "设置栏目");
+    EXPECT_EQ(ReadText(dialog.Records()[0], dialog.Layout().fields[0]), "100");
+
     AnswerModal([&](CWnd& units) {
         ClickText(units, "确定");  // no field chosen: the dialog stays
         EXPECT_EQ(Boxes().back().text, "请选择要修改的字段名");
+        // The focus is on the fields: the second is the quantity.
+        Press(VK_DOWN);
+        Press(VK_DOWN);
+        ClickText(units, "0.0000");
+        Press('A', Modifier::Ctrl);
+        Type("2");
         ClickText(units, "乘除式");
-        units.PostMessage(WM_CLOSE);
+        ClickText(units, "确定");
     });
     ClickText(dialog, "单位调整");
-    EXPECT_EQ(ReadNumber(dialog.Records()[0], dialog.Layout().fields[1]), 100);
+    EXPECT_EQ(ReadNumber(dialog.Records()[0], dialog.Layout().fields[1]), 1'200'000);
+    EXPECT_EQ(ReadText(dialog.Records()[0], dialog.Layout().fields[0]), "100");
 }
 
 TEST_F(ClipDialogTest, AnEmptyClipboardIsSaid)

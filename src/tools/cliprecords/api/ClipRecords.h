@@ -47,6 +47,7 @@ struct ClipRequest {
     /// The record format in the converting modes; in `Securities` the caption when `caption` is empty.
     std::string format;
     std::string givenText;  ///< `GivenText`: the text to convert
+    int languageGroup = 0;  ///< the caller's language texts, through which the dialogs show theirs; 0: as written
 
     // `Related` only.
     std::string relatedText;       ///< items "SH600000name:sub-title|"

@@ -309,7 +309,8 @@ public:
                 return cliprecords::RunClipRecordsDialog({.mode = mode,
                                                           .caption = "从剪贴板粘贴",
                                                           .format = std::string(format),
-                                                          .givenText = std::string(givenText)});
+                                                          .givenText = std::string(givenText),
+                                                          .languageGroup = kBasketStoreResourceId});
             }),
             GetBasketMarketHeads.Serve([] { return Listed().heads; }),
             GetBasketMarketRows.Serve([](const VQCOMBHEAD& head) { return Listed(head.id).rows; }),
