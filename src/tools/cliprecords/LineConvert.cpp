@@ -5,31 +5,27 @@
 namespace tt::cliprecords {
 namespace {
 
+/// The switched-on separators that are marks: ";", "|" and ",".
+std::string MarkSeparators(const LineOptions& options)
+{
+    std::string marks;
+    for (const auto& [on, mark] : {std::pair{options.semicolons, ';'}, {options.bars, '|'}, {options.commas, ','}})
+        if (on)
+            marks += mark;
+    return marks;
+}
+
+/// TAB always, a blank when switched on, and the marks.
 std::string Separators(const LineOptions& options)
 {
-    std::string separators = "\t";
-    if (options.semicolons)
-        separators += ';';
-    if (options.bars)
-        separators += '|';
-    if (options.blanks)
-        separators += ' ';
-    if (options.commas)
-        separators += ',';
-    return separators;
+    return (options.blanks ? "\t " : "\t") + MarkSeparators(options);
 }
 
 /// A blank between a run of Chinese characters and the single-byte character after it, so that "浦发银行600000"
 /// cuts into name and code.
 std::string SpaceAfterChinese(std::string_view line, const LineOptions& options)
 {
-    std::string activeMarks;
-    if (options.semicolons)
-        activeMarks += ';';
-    if (options.bars)
-        activeMarks += '|';
-    if (options.commas)
-        activeMarks += ',';
+    const std::string activeMarks = MarkSeparators(options);
     std::string spaced;
     std::size_t runBytes = 0;
     for (const std::string_view character : Characters(line)) {
