@@ -73,6 +73,25 @@ struct VQExpressions_Data {
             (*this)[bar] = valueAt(bar);
     }
 
+    /// The bars that FillEach takes at a time.
+    static constexpr int kBlockOfBars = 16;
+
+    /// As Fill, for a value that each bar has of its own: `valueAt(bar)` may read this series at `bar` but at no
+    /// other bar. The bars go in blocks of a fixed length, which the compiler turns into vector code.
+    template <class ValueAt>
+    void FillEach(ValueAt valueAt)
+    {
+        double* const out = values.data();
+        int bar = begin;
+        for (; bar + kBlockOfBars <= end + 1; bar += kBlockOfBars) {
+#pragma GCC ivdep
+            for (int i = bar; i < bar + kBlockOfBars; ++i)
+                out[i] = valueAt(i);
+        }
+        for (; bar <= end; ++bar)
+            out[bar] = valueAt(bar);
+    }
+
     /// Sets the bars outside the range to 0, as in a series made for a result.
     void ZeroOutside()
     {
@@ -82,7 +101,10 @@ struct VQExpressions_Data {
     }
 
     /// The value of the bar before, or 0 at bar 0.
-    double Before(int bar) const { return bar > 0 ? (*this)[bar - 1] : 0; }
+    double Before(int bar) const
+    {
+        return bar > 0 ? (*this)[bar - 1] : 0;
+    }
 };
 using SeriesData = VQExpressions_Data;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tt::formula {
 namespace {
@@ -103,10 +104,38 @@ void MovingDeviation(Values x, int n, std::span<double> out)
         value = std::sqrt(value);
 }
 
+// The four chains of SmoothEach, two to a vector register: each bar takes the same operations in the same order, and
+// so the same value.
 void Smooth(Values x, double factor, double seed, std::span<double> out)
 {
+    constexpr std::size_t kLanes = 4;
+    if (x.size() < 2 * kLanes)
+        return SmoothEach(
+            x.size(), [x](std::size_t i) { return x[i]; }, factor, seed, out);
+    using Pair = double __attribute__((vector_size(16)));
+    const auto load = [](const double* from) {
+        Pair pair;
+        std::memcpy(&pair, from, sizeof pair);
+        return pair;
+    };
+    const double keep = 1 - factor;
+    const double keep2 = keep * keep, keep3 = keep2 * keep, keep4 = keep2 * keep2;
     SmoothEach(
-        x.size(), [x](std::size_t i) { return x[i]; }, factor, seed, out);
+        kLanes, [x](std::size_t i) { return x[i]; }, factor, seed, out);
+    const double* const in = x.data();
+    const auto newest = [&](std::size_t bar) {
+        return load(in + bar) + keep * load(in + bar - 1) + keep2 * load(in + bar - 2) + keep3 * load(in + bar - 3);
+    };
+    Pair low = load(&out[0]), high = load(&out[2]);
+    std::size_t i = kLanes;
+    for (; i + kLanes <= x.size(); i += kLanes) {
+        low = keep4 * low + factor * newest(i);
+        high = keep4 * high + factor * newest(i + 2);
+        std::memcpy(&out[i], &low, sizeof low);
+        std::memcpy(&out[i + 2], &high, sizeof high);
+    }
+    for (; i < x.size(); ++i)
+        out[i] = factor * x[i] + keep * out[i - 1];
 }
 
 void ExponentialAverage(Values x, int n, std::span<double> out)

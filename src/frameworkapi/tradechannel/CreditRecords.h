@@ -77,10 +77,12 @@ struct tagReq_Fun1059 {
     char cCreditKind = 0;
     std::uint8_t reserved244[3] = {};
     FixedText<8> szHolderExt;
-    std::uint8_t reserved255[153] = {};
+    std::uint8_t reserved255[100] = {};
+    FixedText<16> szContractNo;  ///< of the lending contract, when one is named
+    std::uint8_t reserved371[37] = {};
 };
 TT_LAYOUT(tagReq_Fun1059, 408, (cMarket, 145), (szHolderAcct, 154), (szCode, 170), (llQty, 234), (cCreditKind, 243),
-          (szHolderExt, 247));
+          (szHolderExt, 247), (szContractNo, 355));
 
 /// The answer to a return of securities.
 struct tagAns_Fun1059 {

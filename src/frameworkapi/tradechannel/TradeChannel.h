@@ -7,6 +7,7 @@
 #include "frameworkapi/tradechannel/LinkRecords.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace tt {
 
@@ -142,6 +143,25 @@ inline void CloseLink(int link)
 {
     Send(TRADECTRL_LINK_DISCONNECT, link);
     Send(TRADECTRL_LINK_RELEASE, link);
+}
+
+/// Registers a window for the channel's events, link states and pushes, and for the pushes of these functions.
+inline void RegisterWindow(std::uint32_t window, std::initializer_list<unsigned> subscribed)
+{
+    constexpr std::uint32_t kWantsEventsStatusAndPushes = 0x111;
+    TRADEREGINFO registration{.hWnd = window,
+                              .nFlags = kWantsEventsStatusAndPushes,
+                              .nEventMessage = WM_TRADE_EVENT,
+                              .nStatusMessage = WM_TRADE_LINK_STATUS,
+                              .nPushMessage = WM_TRADE_PUSH_DATA,
+                              .nTuning1 = 1200,
+                              .nTuning2 = 30000,
+                              .nTuning3 = 300};
+    for (const unsigned function : subscribed) {
+        registration.subscribed[function - kFirstSubscribedFunction] = 1;
+        registration.subscribed2[function - kFirstSubscribedFunction] = 1;
+    }
+    Send(TRADECTRL_REGISTER_WND, &registration);
 }
 
 /// Tells the channel that a trading plug-in is there.

@@ -122,6 +122,18 @@ enum TradeMarket : std::uint8_t {
     TRADE_MARKET_FUTURES = 10,
 };
 
+/// The market text of a shareholder entry ("SZ", "SH", "CF"); empty for other markets.
+constexpr std::string_view HolderMarketText(int market)
+{
+    switch (market) {
+    case TRADE_MARKET_SZ:
+    case TRADE_MARKET_TRANSFER: return "SZ";
+    case TRADE_MARKET_SH: return "SH";
+    case TRADE_MARKET_FUTURES: return "CF";
+    default: return {};
+    }
+}
+
 /// The kind of a shareholder account, which settles its currency.
 enum TradeMarketKind : std::uint8_t { TRADE_KIND_RMB = 11, TRADE_KIND_HKD = 12, TRADE_KIND_USD = 13 };
 

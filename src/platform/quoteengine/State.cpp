@@ -19,27 +19,41 @@ std::size_t SlotCountFor(std::size_t records)
 template <std::size_t N>
 bool Holds(const FixedText<N>& field, std::string_view text)
 {
-    return text.size() <= N && std::string_view(field.data(), text.size()) == text &&
-           (text.size() == N || field[text.size()] == '\0') && text.find('\0') == std::string_view::npos;
+    if (text.size() > N)
+        return false;
+    // Byte by byte: a market's name is too short for calls of memcmp and memchr to pay.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (field[i] != text[i] || text[i] == '\0')
+            return false;
+    }
+    return text.size() == N || field[text.size()] == '\0';
 }
 
 }  // namespace
 
+// FNV-1a: codes are a few bytes, for which the library's hash of long texts costs more than the probe.
 std::size_t CodeTable::FirstSlot(std::string_view code) const
 {
-    return std::hash<std::string_view>()(code) & (m_slots.size() - 1);
+    std::uint64_t hash = 0xcbf29ce484222325;
+    for (const char byte : code)
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
+    return (hash ^ hash >> 32) & (m_slots.size() - 1);
 }
 
 VQStockCode_Packet* CodeTable::Find(std::string_view code) const
 {
+    const int row = FindRow(code);
+    return row >= 0 ? &m_records[row] : nullptr;
+}
+
+int CodeTable::FindRow(std::string_view code) const
+{
     if (m_slots.empty() || code.size() > Slot::kLongest)
-        return nullptr;
+        return -1;
     for (std::size_t at = FirstSlot(code);; at = (at + 1) & (m_slots.size() - 1)) {
         const Slot& slot = m_slots[at];
-        if (slot.row < 0)
-            return nullptr;
-        if (slot.Holds(code))
-            return &m_records[slot.row];
+        if (slot.row < 0 || slot.Holds(code))
+            return slot.row;
     }
 }
 

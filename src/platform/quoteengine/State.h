@@ -50,6 +50,8 @@ public:
 
     std::span<VQStockCode_Packet> View() const { return m_records.View(); }
     VQStockCode_Packet* Find(std::string_view code) const;
+    /// The row of the code's record, or -1; the slots hold the codes, so the record is not read.
+    int FindRow(std::string_view code) const;
     /// Null for a position outside the table.
     VQStockCode_Packet* At(StockPosition position) const;
 
@@ -69,7 +71,14 @@ private:
 
         bool Holds(std::string_view wanted) const
         {
-            return size == wanted.size() && std::equal(wanted.begin(), wanted.end(), code.begin());
+            if (size != wanted.size())
+                return false;
+            // Byte by byte: codes are too short for a call of memcmp to pay.
+            for (std::size_t i = 0; i < size; ++i) {
+                if (code[i] != wanted[i])
+                    return false;
+            }
+            return true;
         }
     };
 
@@ -301,8 +310,9 @@ struct Units {
         : perLot(IsIndex(type) ? 1 : ShownLot(market, lotSize)), hundreds(IsIndex(type) ? 100 : 1)
     {
     }
+    /// Each cell of a list that shows a volume asks: the market's field is measured in place, without a call.
     template <class Record>
-    explicit Units(const Record& record) : Units(record.type, record.lotSize, record.market)
+    explicit Units(const Record& record) : Units(record.type, record.lotSize, TextOf(record.market))
     {
     }
 
@@ -312,6 +322,16 @@ struct Units {
 
     double perLot;
     double hundreds;
+
+private:
+    template <std::size_t N>
+    static std::string_view TextOf(const FixedText<N>& field)
+    {
+        std::size_t size = 0;
+        while (size < N && field[size] != '\0')
+            ++size;
+        return {field.data(), size};
+    }
 };
 
 /// Convertibles trade with their accrued interest, other bonds without.
@@ -359,6 +379,8 @@ Security UnderlyingOf(State& state, const KrvDynamicData_Packet& record);
 VQHQDynamic_Packet Level1Form(const KrvDynamicData_Packet& record);
 /// Fills in what a listing leaves open from the market's code rules.
 VQStockCode_Receive WithCodeRules(const MarketTables& tables, VQStockCode_Receive listing);
+/// A code of today, as CVQTradeData::SearchStockCode finds it, for a caller that holds the engine's lock.
+StockPosition SearchToday(const State& state, std::string_view code, std::string_view market);
 /// The key under which an own index is found.
 std::string IndexKey(const GUID& id, std::int32_t position);
 /// Reads the history code table, unless that has been done.

@@ -162,6 +162,20 @@ void StrategyDesk::Send(StrategySession& session, const Bytes& message)
 
 namespace {
 
+/// The desk of the server that runs in this process. The session type is registered once, for the process; each
+/// server that starts later (as after one was stopped) serves its own desk through it.
+struct RunningDesk {
+    std::mutex lock;
+    std::shared_ptr<StrategyDesk> desk;
+    bool registered = false;
+};
+
+RunningDesk& Running()
+{
+    static RunningDesk running;
+    return running;
+}
+
 /// A port that is free now.
 int FreePort()
 {
@@ -178,19 +192,37 @@ StrategyServer::~StrategyServer()
     if (m_port)
         CVZServerNetFrameProcessor::StopListen(static_cast<unsigned>(m_port));
     CVZServerNetFrameProcessor::UnInit();
+    RunningDesk& running = Running();
+    const std::scoped_lock lock(running.lock);
+    if (running.desk == m_desk)
+        running.desk.reset();
 }
 
 Status StrategyServer::Start()
 {
-    const auto desk = m_desk;
-    if (!CVZServerNetFrameProcessor::Register(kFetcherKey1, kFetcherKey2, "practice strategies",
-                                              [desk] { return std::make_shared<StrategySession>(desk); }))
-        return Failure{"The strategy server runs once in a process."};
+    {
+        RunningDesk& running = Running();
+        const std::scoped_lock lock(running.lock);
+        if (running.desk)
+            return Failure{"The strategy server runs once in a process."};
+        if (!running.registered &&
+            !CVZServerNetFrameProcessor::Register(kFetcherKey1, kFetcherKey2, "practice strategies", [] {
+                RunningDesk& current = Running();
+                const std::scoped_lock lock(current.lock);
+                return std::make_shared<StrategySession>(current.desk);
+            }))
+            return Failure{"The strategy server's sessions cannot be registered."};
+        running.registered = true;
+        running.desk = m_desk;
+    }
     CVZServerNetFrameProcessor::Init();
     CVZServerNetFrameProcessor::SetServerName("practice");
     const int port = m_options.port ? m_options.port : FreePort();
-    if (port == 0 || !CVZServerNetFrameProcessor::Listen(static_cast<unsigned>(port)))
+    if (port == 0 || !CVZServerNetFrameProcessor::Listen(static_cast<unsigned>(port))) {
+        const std::scoped_lock lock(Running().lock);
+        Running().desk.reset();
         return Failure{Format("Cannot listen for strategies on port %d", port)};
+    }
     m_port = port;
     m_changes = std::jthread([this](std::stop_token stop) {
         std::mutex waiting;

@@ -48,6 +48,26 @@ TEST(Windows, AgreeWithComputingEachWindowAnew)
     EXPECT_EQ(Over(MovingSum, Series{1e9 + 0.1, 0.7, 0, 0}, 2).back(), 0);
 }
 
+// Smoothing a stored series takes two bars at a time; it must give the values of the bar-by-bar form that takes
+// computed prices, to the last bit, and stay close to the plain recursion.
+TEST(Windows, SmoothingAStoredSeriesGivesTheValuesOfTheGeneralForm)
+{
+    std::mt19937 dice(3);
+    for (const int count : {0, 1, 3, 4, 7, 8, 9, 10, 11, 1001}) {
+        Series x(count);
+        std::ranges::generate(x, [&] { return 10 + dice() % 1000 / 100.0; });
+        const double factor = 1.0 / 14;
+        Series stored(count), general(count);
+        Smooth(x, factor, 10, stored);
+        SmoothEach(
+            x.size(), [&](std::size_t i) { return x[i]; }, factor, 10, general);
+        ASSERT_EQ(stored, general) << count;
+        double plain = 10;
+        for (int i = 0; i < count; ++i)
+            ASSERT_NEAR(stored[i], plain = factor * x[i] + (1 - factor) * plain, 1e-9) << i;
+    }
+}
+
 TEST(Indicators, FollowTheirDefinitions)
 {
     // Highs 11 13 12 15 14, lows 8 10 9 12 11, true ranges 3 3 3 4 3, turnovers 10 20 10 30 20 percent.

@@ -25,6 +25,40 @@ TEST(Interpreter, OperatorsFollowPrecedenceAndRanges)
     });
 }
 
+// Long series go through the operators and functions in blocks of bars; a 0 divisor can fall in any block, the first
+// bar included, and two in a row repeat the same quotient.
+TEST(Interpreter, LongSeriesGetTheValuesOfABarByBarLoop)
+{
+    constexpr int kBars = 70;
+    originalData block = SixBars();
+    block.bars.clear();
+    for (int i = 0; i < kBars; ++i) {
+        const double close = 10 + std::sin(i), open = 10 + std::cos(i);
+        const bool idle = i == 0 || i == 17 || i == 18 || i == 47 || i == 69;
+        block.bars.push_back({.open = open, .high = 12, .low = 8, .close = close, .volume = idle ? 0 : i / 3.0});
+    }
+    const auto c = [&](int i) { return block.bars[i].close; };
+    const auto o = [&](int i) { return block.bars[i].open; };
+    const auto loop = [&](auto valueAt) {
+        Numbers values;
+        for (int i = 0; i < kBars; ++i)
+            values.push_back(valueAt(i, values.empty() ? c(0) : values.back()));
+        return values;
+    };
+    const auto expect = [&](std::string_view text, const Numbers& values, int begin = 0) {
+        EXPECT_THAT(ValuesOf(Computed(text, block).series[0]),
+                    testing::Pointwise(testing::DoubleEq(), std::span(values).subspan(begin)))
+            << text;
+    };
+    const auto v = [&](int i) { return block.bars[i].volume; };
+    expect("C/V", loop([&](int i, double before) { return v(i) != 0 ? c(i) / v(i) : before; }));
+    expect("C-O", loop([&](int i, double) { return c(i) - o(i); }));
+    expect("ABS(C-O)*2", loop([&](int i, double) { return std::abs(c(i) - o(i)) * 2; }));
+    expect("MAX(C-O,0)", loop([&](int i, double) { return std::max(c(i) - o(i), 0.0); }));
+    expect("C>O", loop([&](int i, double) { return c(i) > o(i) ? 1.0 : 0.0; }));
+    expect("REF(C,3)", loop([&](int i, double) { return i < 3 ? 0 : c(i - 3); }), 3);
+}
+
 TEST(Interpreter, IfChoosesBarByBar)
 {
     ExpectLines({

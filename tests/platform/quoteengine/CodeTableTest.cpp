@@ -18,11 +18,13 @@ TEST(CodeTable, FindsEachCodeAsTheTableGrowsAndRenewsThoseItHas)
         const VQStockCode_Packet* found = table.Find(Format("%06d", n * 7));
         ASSERT_TRUE(found) << n;
         EXPECT_EQ(found->position, MakePosition(Market::SZ, n + kFirstStockIndex));
+        EXPECT_EQ(table.FindRow(Format("%06d", n * 7)), n);
     }
     EXPECT_EQ(table.Find("12345678901234567")->name, "长代码");
     EXPECT_FALSE(table.Find("000001"));
     EXPECT_FALSE(table.Find("123456789012345678"));
     EXPECT_FALSE(table.Find(""));
+    EXPECT_EQ(table.FindRow("000001"), -1);
 
     const StockPosition first = table.Find("000007")->position;
     table.Put(Market::SZ, {.code = "000007", .name = "乙"});
@@ -45,6 +47,18 @@ TEST(CodeTable, ACodeIsSearchedInTheMarketOfThatWholeName)
         EXPECT_EQ(engine.SearchStockCode("000001", other), kNoPosition) << other;
     EXPECT_EQ(engine.SearchStockCode("000001", std::string_view("SZ\0", 3)), kNoPosition);
     EXPECT_EQ(engine.SearchStockCode("600000", "SZ"), kNoPosition);
+
+    // A list's cells find a security by its row in the code table, and must find the same one.
+    engine.InsertCodeToTable(Market::SZ, {.code = "300001", .name = "又一"});
+    const std::string internalName(engine.MarketSet(Market::SZ).internalName.view());
+    const std::array<int, 1> field{Field::Last};
+    std::array<double, 1> value{};
+    for (const char* code : {"000001", "399001", "300001", "600000", ""}) {
+        for (const std::string_view market : {std::string_view("SZ"), std::string_view(internalName),
+                                              std::string_view("SH"), std::string_view(), std::string_view("SZ\0", 3)})
+            EXPECT_EQ(engine.GetQuoteFields(code, market, field, value), engine.SearchStockCode(code, market))
+                << code << " " << market;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "platform/quoteengine/packing/DayStream.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
+#include <sys/mman.h>
+#include <thread>
+
 namespace tt {
 namespace {
 
@@ -101,6 +104,37 @@ TEST(DaySave, LongStreamsLeaveTheirFullPagesToTheFileCache)
     ASSERT_EQ(ticks.size(), 60000);
     for (const int at : {0, 99, 100, 29999, 45000, 59999})
         EXPECT_EQ(ticks[at].price, 100000 + at) << at;
+}
+
+// A first write to a page of the page file can wait for a busy disk, so the page that a stream is about to begin is
+// made writable on a worker: it is then in memory before the stream writes it, and the stream's bytes stay its own.
+TEST(DaySave, ALongStreamFindsItsNextPageReady)
+{
+    constexpr std::size_t kPage = 4096;
+    DayStream stream;
+    int ticks = 0;
+    const auto nextPage = [&] {
+        const ByteView content = stream.Content();
+        return content.data() + (content.size() + kPage - 1) / kPage * kPage;
+    };
+    // Into the page file, and then to the last quarter of a page.
+    for (; stream.Content().size() < 3 * kPage || stream.Content().size() % kPage < kPage * 3 / 4; ++ticks)
+        AppendTicks(stream, ticks, ticks + 1);
+    const auto resident = [](const std::uint8_t* page) {
+        unsigned char state = 0;
+        return mincore(const_cast<std::uint8_t*>(page), kPage, &state) == 0 && (state & 1) != 0;
+    };
+    bool ready = false;
+    for (int wait = 0; wait < 500 && !ready; ++wait) {
+        ready = resident(nextPage());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(ready);
+    AppendTicks(stream, ticks, ticks + 2000);
+    const auto written = stream.Records<VQTickData_Packet>();
+    ASSERT_EQ(std::ssize(written), ticks + 2000);
+    for (int at = 0; at < ticks + 2000; ++at)
+        ASSERT_EQ(written[at].price, 100000 + at) << at;
 }
 
 TEST(DaySave, PiecesMakeTheFileThatOneBlockMakes)

@@ -34,6 +34,14 @@ TEST(StrategyRules, TradeKindsGoBothWays)
     EXPECT_EQ(untouched, 7);
 }
 
+TEST(StrategyRules, NumberTexts)
+{
+    EXPECT_TRUE(IsNumberText("1.5", false));
+    EXPECT_FALSE(IsNumberText("1.5", true));
+    EXPECT_TRUE(IsNumberText("", true));
+    EXPECT_FALSE(IsNumberText("1e5", false));
+}
+
 TEST(StrategyRules, BackoffDoublesToAMinuteAndStopsAfterARefusal)
 {
     ReconnectBackoff backoff;

@@ -1,6 +1,7 @@
 #include "trading/strategy/engine/ServerLink.h"
 
-#include "net/linkframe/api/ServerProcessor.h"
+#include "TestStrategyServer.h"
+#include "support/net/RawPeer.h"
 
 #include "support/ui/UiTest.h"
 
@@ -14,21 +15,16 @@ namespace {
 using namespace strategyfetch;
 using namespace std::chrono_literals;
 
-/// A strategy server that refuses every login.
 std::atomic<int> g_logins = 0;
-class RefusingServer : public linkframe::CVZServerNetFrameProcessor {
-protected:
-    void OnReceivePacket(const void* data, int length) override
-    {
-        const ByteView message(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length));
-        if (MessageIdOf(message) != MessageId::Login)
-            return;
-        ++g_logins;
-        const Rqt_sps_login_res refused{.result = 1};
-        const auto answer = MakeMessage(MessageId::LoginAnswer, BytesOf(refused));
-        Send(answer.data(), static_cast<int>(answer.size()));
-    }
-};
+
+/// Refuses every login.
+std::vector<Bytes> Refuse(MessageId id, ByteView)
+{
+    if (id != MessageId::Login)
+        return {};
+    ++g_logins;
+    return {MakeMessage(MessageId::LoginAnswer, BytesOf(Rqt_sps_login_res{.result = 1}))};
+}
 
 class StrategyServerLink : public test::UiTest {};
 
@@ -53,12 +49,11 @@ TEST_F(StrategyServerLink, AFailingServerIsTriedAgainAfterGrowingWaits)
 
 TEST_F(StrategyServerLink, ARefusedLoginIsNotSentAgainUntilTheAddressChanges)
 {
-    constexpr unsigned kPort = 47613;
-    linkframe::CVZServerNetFrameProcessor::Init();
-    linkframe::CVZServerNetFrameProcessor::Register<RefusingServer>(kFetcherKey1, kFetcherKey2, "refusing");
-    ASSERT_TRUE(linkframe::CVZServerNetFrameProcessor::Listen(kPort));
+    const unsigned port = test::FreePort();
+    const TestStrategyServer server(port, Refuse);
+    ASSERT_TRUE(server.Listening());
     {
-        ServerLink link([] { return Loopback(kPort); }, {});
+        ServerLink link([port] { return Loopback(port); }, {});
         link.Connect();
         for (int i = 0; i < 100 && g_logins == 0; ++i)
             std::this_thread::sleep_for(20ms);
@@ -70,7 +65,6 @@ TEST_F(StrategyServerLink, ARefusedLoginIsNotSentAgainUntilTheAddressChanges)
             std::this_thread::sleep_for(20ms);
         EXPECT_EQ(g_logins, 2);
     }
-    linkframe::CVZServerNetFrameProcessor::StopListen(kPort);
 }
 
 }  // namespace

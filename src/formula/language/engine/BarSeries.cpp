@@ -15,11 +15,14 @@ constexpr std::pair<Fn, DataKind> kDateTimeWords[] = {
     {Fn::Hour, DataKind::Hour},   {Fn::Minute, DataKind::Minute}, {Fn::Time0, DataKind::Seconds},
 };
 
+// Taken straight into the new series, which is not cleared first.
 SharedSeries EachBar(const originalData& block, auto value)
 {
-    SharedSeries series = SizeSeries(block.barCount());
-    std::ranges::transform(block.bars, series->values.begin(), value);
-    return series;
+    std::vector<double> values;
+    values.reserve(block.bars.size());
+    for (const analysisdata& bar : block.bars)
+        values.push_back(std::invoke(value, bar));
+    return std::make_shared<SeriesData>(SeriesData{kOwnBars, 0, block.barCount() - 1, std::move(values)});
 }
 
 SharedSeries Capital(originalData& block)

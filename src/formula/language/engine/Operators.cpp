@@ -26,14 +26,35 @@ void WithFunction(Operator op, auto use)
     // clang-format on
 }
 
+// A bar divided by 0 repeats the result of the bar before. Whole blocks of bars without a 0 divisor, nearly all of
+// them, divide in vector code.
+void Divide(SeriesData& result, auto leftAt, auto rightAt)
+{
+    constexpr int kBlock = SeriesData::kBlockOfBars;
+    double* const out = result.values.data();
+    for (int first = result.begin; first <= result.end; first += kBlock) {
+        bool whole = first + kBlock <= result.end + 1;
+        for (int bar = first; whole && bar < first + kBlock; ++bar)
+            whole = rightAt(bar) != 0;
+        if (whole) {
+#pragma GCC ivdep
+            for (int bar = first; bar < first + kBlock; ++bar)
+                out[bar] = leftAt(bar) / rightAt(bar);
+            continue;
+        }
+        for (int bar = first; bar <= std::min(first + kBlock - 1, result.end); ++bar)
+            out[bar] = rightAt(bar) != 0 ? leftAt(bar) / rightAt(bar) : out[std::max(bar - 1, 0)];
+    }
+}
+
 void Apply(SeriesData& result, Operator op, auto leftAt, auto rightAt)
 {
     if (op == Operator::Divide) {
-        result.Fill(
-            [&](int bar) { return rightAt(bar) != 0 ? leftAt(bar) / rightAt(bar) : result[std::max(bar - 1, 0)]; });
+        Divide(result, leftAt, rightAt);
         return;
     }
-    WithFunction(op, [&](auto function) { result.Fill([&](int bar) { return function(leftAt(bar), rightAt(bar)); }); });
+    WithFunction(op,
+                 [&](auto function) { result.FillEach([&](int bar) { return function(leftAt(bar), rightAt(bar)); }); });
     if (op == Operator::And)
         std::fill_n(result.values.begin(), std::min(result.begin, result.Size()), 0.0);
 }

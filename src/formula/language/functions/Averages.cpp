@@ -131,8 +131,8 @@ void Ref(SeriesData& result, const SeriesData& x, const Value& n)
         });
     }
     const int back = n.Int();
-    for (int bar = back; back >= 0 && bar <= x.end; ++bar)
-        result[bar] = x[bar - back];
+    if (back >= 0 && back <= x.end)
+        std::copy_n(x.values.begin(), x.end - back + 1, result.values.begin() + back);
     result.begin = back;
 }
 

@@ -44,7 +44,7 @@ std::optional<double> Unary(Call& call, auto value)
         return value(x.number) + 0.0;
     call.result.Intersect(*x.series);
     const double* const values = x.series->values.data();
-    call.result.Fill([&](int bar) { return value(values[bar]) + 0.0; });
+    call.result.FillEach([&](int bar) { return value(values[bar]) + 0.0; });
     return std::nullopt;
 }
 
@@ -70,7 +70,7 @@ std::optional<double> Binary(Call& call, auto value)
     if (!a.IsSeries() && !b.IsSeries() && call.id != Fn::Pow)
         return value(a.number, b.number);
     WithBarValues(a, [&](auto aAt) {
-        WithBarValues(b, [&](auto bAt) { call.result.Fill([&](int bar) { return value(aAt(bar), bAt(bar)); }); });
+        WithBarValues(b, [&](auto bAt) { call.result.FillEach([&](int bar) { return value(aAt(bar), bAt(bar)); }); });
     });
     return std::nullopt;
 }

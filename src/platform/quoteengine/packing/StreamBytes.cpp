@@ -4,12 +4,15 @@
 #include "base/Paths.h"
 
 #include <atomic>
+#include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -130,6 +133,55 @@ std::size_t PageSize()
     return page;
 }
 
+/// Makes pages of the page file writable before their streams reach them, on a worker. The first write to a page of a
+/// file goes through the file system, which can wait for the disk while it writes out much, and streams are written
+/// under the engine's lock: the window thread would wait too. The pages' bytes are left as they are, so a page whose
+/// stream has moved on or gone meanwhile is no harm.
+class PageReadier {
+public:
+    /// Never destroyed, like the page file.
+    static PageReadier& Instance()
+    {
+        static PageReadier& readier = *new PageReadier;
+        return readier;
+    }
+
+    void Ask(std::uint8_t* page)
+    {
+        if (m_unsupported)
+            return;
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_pages.push_back(page);
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void Run(std::stop_token stop)
+    {
+        std::unique_lock lock(m_mutex);
+        while (m_wake.wait(lock, stop, [this] { return !m_pages.empty(); })) {
+            const std::vector<std::uint8_t*> pages = std::exchange(m_pages, {});
+            lock.unlock();
+            for (std::uint8_t* page : pages) {
+                // Systems before Linux 5.14 know no such advice; the streams then fault in their pages themselves.
+                if (madvise(page, PageSize(), MADV_POPULATE_WRITE) != 0 && errno == EINVAL) {
+                    m_unsupported = true;
+                    break;
+                }
+            }
+            lock.lock();
+        }
+    }
+
+    std::atomic<bool> m_unsupported = false;
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::vector<std::uint8_t*> m_pages;
+    std::jthread m_worker{[this](std::stop_token stop) { Run(stop); }};
+};
+
 }  // namespace
 
 StreamBytes::StreamBytes(ByteView bytes)
@@ -166,6 +218,7 @@ void StreamBytes::FreePages()
         munmap(m_data, m_room);
     m_fileOffset = -1;
     m_letGo = 0;
+    m_readied = 0;
     m_paged = false;
 }
 
@@ -264,7 +317,19 @@ bool StreamBytes::ReserveInFile(std::size_t size)
     m_paged = true;
     m_fileOffset = stretch.offset;
     m_letGo = 0;
+    m_readied = WholePages(m_size);
     return true;
+}
+
+void StreamBytes::ReadyNextPage()
+{
+    // Asked when a quarter of a page is left, so that few streams have a page ready that they do not write yet.
+    const std::size_t page = PageSize();
+    const std::size_t next = (m_size + page / 4) / page * page;
+    if (m_fileOffset < 0 || next < m_readied || next >= m_room)
+        return;
+    m_readied = next + page;
+    PageReadier::Instance().Ask(m_data + next);
 }
 
 void StreamBytes::LetGoOfFullPages()
@@ -300,6 +365,7 @@ std::span<std::uint8_t> StreamBytes::Extend(std::size_t size)
     Reserve(m_size + size);
     const std::span<std::uint8_t> added(m_data + m_size, size);
     m_size += size;
+    ReadyNextPage();
     return added;
 }
 

@@ -54,6 +54,8 @@ private:
     bool ReserveInFile(std::size_t size);
     /// Gives the whole pages before the last one to the file cache.
     void LetGoOfFullPages();
+    /// Has the page after the last one made writable, ahead of the stream.
+    void ReadyNextPage();
     void FreePages();
 
     std::uint8_t* m_data = nullptr;
@@ -64,6 +66,8 @@ private:
     std::int64_t m_fileOffset = -1;
     /// The bytes before this are left to the file cache.
     std::size_t m_letGo = 0;
+    /// The pages before this were written, or made writable ahead of the stream.
+    std::size_t m_readied = 0;
     /// Set while the bytes are lent; they must not be written then.
     std::shared_ptr<const void> m_lender;
 };

@@ -183,7 +183,7 @@ StockPosition CVQTradeData::GetQuoteFields(std::string_view code, std::string_vi
                                            std::uint32_t* type) const
 {
     const auto lock = Lock();
-    const StockPosition position = SearchStockCode(code, market);
+    const StockPosition position = SearchToday(*m_state, code, market);
     const Security security = m_state->At(position);
     if (!security || values.size() < fields.size())
         return kNoPosition;

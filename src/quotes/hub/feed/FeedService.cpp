@@ -120,6 +120,8 @@ void FeedService::OnCloseUserDocument()
 {
     m_jobs.Stop();
     m_servers.reset();
+    // The day is saved right afterwards, with the history received before.
+    m_stores.Finish();
 }
 
 bool FeedService::IsConnected() const

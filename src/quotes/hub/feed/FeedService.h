@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quotes/hub/feed/client/HQClient.h"
+#include "quotes/hub/feed/client/StoreQueue.h"
 #include "quotes/hub/feed/servers/ServerList.h"
 #include "quotes/hub/feed/status/FeedJobs.h"
 #include "quotes/hub/feed/status/WndHQStatus.h"
@@ -25,6 +26,8 @@ public:
     std::vector<HQClient*> ReadyClients() const;
     /// The bytes of all connections since the last login.
     Traffic& GetTraffic() { return m_traffic; }
+    /// Where the connections store the history that they receive.
+    StoreQueue& Stores() { return m_stores; }
     /// The icon of the connections; null without a main frame.
     CVQWndHQStatus* GetStatusWindow() const { return m_status.get(); }
     void ShowStatusWindow(bool show);
@@ -51,6 +54,8 @@ private:
     FeedJobs m_jobs;
     OwnedWnd<CVQWndHQStatus> m_status;
     std::unique_ptr<ServerList> m_servers;
+    /// Last, so that it stores what it was given before the rest of the feed goes.
+    StoreQueue m_stores;
 };
 
 /// The one feed of the process.

@@ -20,17 +20,6 @@ bool BelongsTo(const tagAns_Fun1020_Ext& row, const ACCTLINKINFO& link)
     }
 }
 
-std::string_view HolderMarketText(int market)
-{
-    switch (market) {
-    case TRADE_MARKET_SZ:
-    case TRADE_MARKET_TRANSFER: return "SZ";
-    case TRADE_MARKET_SH: return "SH";
-    case TRADE_MARKET_FUTURES: return "CF";
-    default: return {};
-    }
-}
-
 void PutPreferredHoldersFirst(ACCTINFO& account)
 {
     const auto preferred =

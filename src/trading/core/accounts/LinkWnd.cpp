@@ -6,7 +6,6 @@
 namespace tt::trading {
 namespace {
 
-constexpr std::uint32_t kWantsEventsStatusAndPushes = 0x111;
 constexpr int kControlId = 1;
 
 }  // namespace
@@ -16,19 +15,7 @@ void CLinkWnd::Open(CWnd* parent, std::initializer_list<unsigned> subscribed)
     if (!(parent && Create(parent, {}, WS_CHILD, kControlId)) && !CreateMessageWindow())
         return;
     m_replyWindow = GetSafeHwnd();
-    TRADEREGINFO registration{.hWnd = GetSafeHwnd(),
-                              .nFlags = kWantsEventsStatusAndPushes,
-                              .nEventMessage = WM_TRADE_EVENT,
-                              .nStatusMessage = WM_TRADE_LINK_STATUS,
-                              .nPushMessage = WM_TRADE_PUSH_DATA,
-                              .nTuning1 = 1200,
-                              .nTuning2 = 30000,
-                              .nTuning3 = 300};
-    for (const unsigned function : subscribed) {
-        registration.subscribed[function - kFirstSubscribedFunction] = 1;
-        registration.subscribed2[function - kFirstSubscribedFunction] = 1;
-    }
-    tradechannel::Send(TRADECTRL_REGISTER_WND, &registration);
+    tradechannel::RegisterWindow(GetSafeHwnd(), subscribed);
 }
 
 bool CLinkWnd::Send(QueryId request, const void* records, int recordSize, int count) const

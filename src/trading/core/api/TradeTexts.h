@@ -3,6 +3,7 @@
 // The words for the numbers and characters of the trade records.
 
 #include "base/Export.h"
+#include "trading/orderpricing/api/OrderPrice.h"
 
 #include <string>
 #include <string_view>
@@ -21,14 +22,8 @@ TT_API std::string_view GetMarketName(std::string_view marketCode);
 /// The text of a row's cBsType, refined by its cBsSubType.
 TT_API std::string_view GetBusinessTypeText(char businessType, char creditFlag = 0);
 
-/// A side and a credit kind, as an order carries them.
-struct CreditDirection {
-    char side = 0;
-    char creditFlag = 0;
-};
-
-/// Splits SIDE_FINANCING_BUY and its like; any other direction stays, with the flag given.
-TT_API CreditDirection SplitCreditDirection(char direction, char creditFlag = 0);
+using orderpricing::CreditDirection;
+using orderpricing::SplitCreditDirection;
 
 /// Notes in the system log that the user used a function.
 TT_API void LogUsagePoint(std::string_view functionName, std::string_view usagePointId);

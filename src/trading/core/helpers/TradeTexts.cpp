@@ -148,17 +148,6 @@ std::string_view GetBusinessTypeText(char businessType, char creditFlag)
     return "其他";
 }
 
-CreditDirection SplitCreditDirection(char direction, char creditFlag)
-{
-    switch (direction) {
-    case SIDE_FINANCING_BUY: return {SIDE_BUY, CREDIT_FINANCING_BUY};
-    case SIDE_LENDING_SELL: return {SIDE_SELL, CREDIT_LENDING_SELL};
-    case SIDE_BUY_TO_RETURN: return {SIDE_BUY, CREDIT_BUY_TO_RETURN};
-    case SIDE_SELL_TO_REPAY: return {SIDE_SELL, CREDIT_SELL_TO_REPAY};
-    default: return {direction, creditFlag};
-    }
-}
-
 void LogUsagePoint(std::string_view functionName, std::string_view usagePointId)
 {
     constexpr std::uint32_t kUsageLevel = 2, kUsageKind = 3;

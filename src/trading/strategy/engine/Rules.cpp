@@ -61,6 +61,11 @@ std::string_view GetTradeKindText(char side, char creditKind, int* function)
     return {};
 }
 
+bool IsNumberText(std::string_view text, bool integerOnly)
+{
+    return std::ranges::all_of(text, [&](char c) { return (c >= '0' && c <= '9') || (!integerOnly && c == '.'); });
+}
+
 std::int64_t MakeUniqueId(std::int64_t stamp, const std::function<bool(std::int64_t)>& taken)
 {
     while (taken(stamp))

@@ -4,6 +4,7 @@
 // read, how the link backs off, and what a leg costs.
 
 #include "frameworkapi/tradesettings/SetMgr.h"
+#include "trading/strategy/engine/api/Helpers.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 
 #include <chrono>
@@ -13,16 +14,6 @@
 #include <string_view>
 
 namespace tt::strategy {
-
-/// "直接买入" and the other trade kinds of a leg: side, credit kind and the order function.
-struct TradeKind {
-    char side = 0;
-    char creditKind = CREDIT_NONE;
-    int function = 0;
-};
-std::optional<TradeKind> GetTradeKindByText(std::string_view text);
-/// The inverse; empty for another side.
-std::string_view GetTradeKindText(char side, char creditKind, int* function = nullptr);
 
 /// A stamp id ("yyyymmddhhmmss", or a position's month to second) made unique: raised by one until `taken` is
 /// false, so that two made within one second do not overwrite each other's files.

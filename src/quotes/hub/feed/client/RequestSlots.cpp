@@ -142,13 +142,21 @@ void RequestSlots::FlushCancelQueue()
 
 void RequestSlots::PostAnswerNotice(std::uint32_t code, const RequestSlot& slot, AnswerNotice notice) const
 {
+    for (AnswerNotice& addressed : AddressedNotices(slot, notice))
+        PostNotice(code, std::move(addressed));
+}
+
+std::vector<AnswerNotice> RequestSlots::AddressedNotices(const RequestSlot& slot, const AnswerNotice& notice) const
+{
+    std::vector<AnswerNotice> notices;
     for (const auto& [key, other] : m_slots) {
         if (&other != &slot && other.linked != slot.Id())
             continue;
-        notice.window = other.window;
-        notice.request = other.Id();
-        PostNotice(code, notice);
+        AnswerNotice& addressed = notices.emplace_back(notice);
+        addressed.window = other.window;
+        addressed.request = other.Id();
     }
+    return notices;
 }
 
 std::vector<HWND> RequestSlots::NotifyAll(std::uint32_t code) const

@@ -76,6 +76,8 @@ public:
     void QueueStock(RequestId id);
     /// Tells the window of the slot, and those that share its answer.
     void PostAnswerNotice(std::uint32_t code, const RequestSlot& slot, AnswerNotice notice = {}) const;
+    /// The same notices, addressed, for PostNotice to post later.
+    std::vector<AnswerNotice> AddressedNotices(const RequestSlot& slot, const AnswerNotice& notice) const;
     /// Tells the window of every slot, and returns those windows.
     std::vector<HWND> NotifyAll(std::uint32_t code) const;
 

@@ -3,6 +3,7 @@
 #include "base/Calendar.h"
 #include "base/Log.h"
 #include "formula/api/KData.h"
+#include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/feed/client/BaseDataFiles.h"
 #include "quotes/hub/feed/client/HQClient.h"
 #include "quotes/hub/service/DataService.h"
@@ -72,6 +73,23 @@ void StoreDay(const HistoryAnswer& head, ByteView day)
                ? Engine().SaveVQ1MinuteFromeSaveTick(CodeOf(head), head.market, head.date, day)
                : stored);
     formula::reset_KData_DataBuffer(CodeOf(head), head.market, head.kind);
+}
+
+/// Stores on the feed's worker, and then tells the windows, which read what was stored. Every notice of an answer goes
+/// the same way, so that none overtakes an earlier one.
+void StoreThenTell(std::function<void()> store, std::uint32_t code, std::vector<AnswerNotice> notices)
+{
+    Feed().Stores().Add([store = std::move(store), code, notices = std::move(notices)] {
+        if (store)
+            store();
+        for (const AnswerNotice& notice : notices)
+            PostNotice(code, notice);
+    });
+}
+
+void Tell(const RequestSlots& slots, std::uint32_t code, const RequestSlot& slot, const AnswerNotice& notice)
+{
+    StoreThenTell({}, code, slots.AddressedNotices(slot, notice));
 }
 
 }  // namespace
@@ -192,11 +210,11 @@ void StockRequests::OnHistoryData(const Packet& packet)
     notice.date = head.date;
     notice.total = notice.first = kHistoryProgress;
     if (!m_client.ServesMarket(head.market) || !FindHistoryRecord({head.market, CodeOf(head)}))
-        return slots.PostAnswerNotice(FEED_NOTICE_NOT_FOUND, *slot, notice);
+        return Tell(slots, FEED_NOTICE_NOT_FOUND, *slot, notice);
     if (head.total.records <= 0) {
         notice.text = Format("%s(完毕)", notice.code);
         notice.complete = true;
-        return slots.PostAnswerNotice(FEED_NOTICE_DONE, *slot, notice);
+        return Tell(slots, FEED_NOTICE_DONE, *slot, notice);
     }
 
     auto& pieces = slot->Kept<DayPieces>();
@@ -211,10 +229,10 @@ void StockRequests::OnHistoryData(const Packet& packet)
     pieces.bytes.insert(pieces.bytes.end(), piece.begin(), piece.end());
     if (std::ssize(pieces.bytes) < head.total.bytes)
         return;
-    StoreDay(head, std::exchange(pieces.bytes, {}));
     notice.text =
         Format("%s(%02d/%02d/%02d)", notice.code, DayOf(head.date), MonthOf(head.date), YearOf(head.date) % 100);
-    slots.PostAnswerNotice(FEED_NOTICE_DONE, *slot, notice);
+    StoreThenTell([head, day = std::exchange(pieces.bytes, {})] { StoreDay(head, day); }, FEED_NOTICE_DONE,
+                  slots.AddressedNotices(*slot, notice));
 }
 
 void StockRequests::OnMultiDayData(const Packet& packet)
@@ -228,19 +246,23 @@ void StockRequests::OnMultiDayData(const Packet& packet)
     const SecurityKey stock{head.market, CodeOf(head)};
     const bool usable = m_client.ServesMarket(stock.market) && FindHistoryRecord(stock) &&
                         (head.period == Period::Day || head.period == Period::Minute30);
-    if (const auto bars = usable && head.count > 0 ? DeCompressVQKData(answer->data, head.count) : std::nullopt) {
-        Report(Engine()._PutMb1900KData(stock.code, stock.market, head.period, *bars));
-        formula::reset_KData_DataBuffer(stock.code, stock.market, head.period);
-    }
-
     AnswerNotice notice = NoticeOf(head);
     notice.period = head.period;
     notice.total = head.totalCount;
     notice.first = head.count;
     notice.complete = head.last == 1 || !usable;
-    slots.PostAnswerNotice(notice.complete ? FEED_NOTICE_DONE : FEED_NOTICE_PARTIAL, *slot, notice);
-    if (notice.complete && usable)
-        SetHqDataTranslateFlag(stock, HistoryFlagOf({head.period}));
+    const bool received = notice.complete && usable;
+    auto store = [stock, period = head.period, received,
+                  bars = usable && head.count > 0 ? DeCompressVQKData(answer->data, head.count) : std::nullopt] {
+        if (bars) {
+            Report(Engine()._PutMb1900KData(stock.code, stock.market, period, *bars));
+            formula::reset_KData_DataBuffer(stock.code, stock.market, period);
+        }
+        if (received)
+            SetHqDataTranslateFlag(stock, HistoryFlagOf({period}));
+    };
+    StoreThenTell(std::move(store), notice.complete ? FEED_NOTICE_DONE : FEED_NOTICE_PARTIAL,
+                  slots.AddressedNotices(*slot, notice));
     // The window may have turned to another security meanwhile.
     if (notice.complete && slot->subject == Format("%s%s/%d", stock.market, stock.code, head.period))
         slots.MarkAnswered(*slot);
@@ -254,9 +276,11 @@ void StockRequests::OnFinanceData(const Packet& packet)
     const FinanceAnswer& head = answer->head;
     const SecurityKey stock{head.market, CodeOf(head)};
     if (head.exRightsCount > 0 && m_client.ServesMarket(stock.market) && FindHistoryRecord(stock)) {
-        if (const auto events =
+        if (auto events =
                 DeCompressVQCQFP(ByteReader(answer->data).ReadBytes(static_cast<std::uint32_t>(head.exRightsLength))))
-            Report(Engine().WriteBaseData(stock.code, stock.market, std::span<const BaseData_FP>(*events)));
+            Feed().Stores().Add([stock, events = std::move(*events)] {
+                Report(Engine().WriteBaseData(stock.code, stock.market, std::span<const BaseData_FP>(events)));
+            });
     }
 }
 

@@ -87,10 +87,10 @@ bool NeedsCorrection(std::uint32_t type, StockPosition position)
            (type & kFutureBits) == kFutureBits;
 }
 
-/// The fields as FillQuoteByCode would give them.
+/// The fields as FillQuoteByCode would give them. The engine reads the minute options under its lock, which is the
+/// one they are set under, and takes it once for the search and the fields.
 StockPosition FieldsByCode(Code code, MarketText market, QuoteFieldRead read)
 {
-    const auto lock = Engine().Lock();
     std::uint32_t type = 0;
     const StockPosition position = Engine().GetQuoteFields(code, market, read.fields, read.values,
                                                            DataService().MinutePeriodsWhileLocked(), &type);

@@ -7,11 +7,16 @@
 #include "trading/strategy/engine/api/Observer.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace tt::strategy {
+
+struct ServerAddress;
 
 /// Where the link to the strategy server stands.
 enum LinkState : int { LINK_LOST = -1, LINK_DOWN = 0, LINK_UP = 1 };
@@ -28,15 +33,12 @@ struct StrategyList {
     int ownCount = 0;
 };
 
-class PublishStrategyInfo;
-class SelfStrategyInfo;
-
 class TT_API StrategyMgr : public Observer {
 public:
     static StrategyMgr& GetInstance();
     ~StrategyMgr() override;
 
-    /// Starts loading the own strategies on a worker.
+    /// Starts loading the own strategies on a worker; STRATEGY_EVENT_LIST_CHANGED (0) follows.
     void LoadSelfStrategies();
     /// Connects to the broker record's strategy server, through the user entry's proxy.
     void Connect();
@@ -77,13 +79,20 @@ public:
     /// Marks the notices read and writes "NotifyInfo.info".
     void MarkNoticesShown(std::span<const strategyfetch::Rqt_stra_id> ids);
 
-    /// Imports an own strategy from a text file; the codes that were not taken, which the caller shows.
-    std::vector<std::string> ImportOwnStrategy(std::string_view path, std::string_view name);
+    /// Imports an own strategy from a text file, and lists the codes that were not taken in a box; those lines
+    /// ("code  market"). A file of unknown codes makes a strategy without legs, which the next start leaves out.
+    std::vector<std::string> ImportOwnStrategy(const std::filesystem::path& file, std::string_view name);
+    /// Removes an own strategy and its file.
     void DeleteOwnStrategy(std::string_view id);
 
 private:
     StrategyMgr();
-    friend class PublishStrategyInfo;
+    std::optional<ServerAddress> ServerAddressNow() const;
+    void OnPushed(std::string_view kinds);
+    void OnDownloaded(std::span<const strategyfetch::Rqt_stra_id> ids);
+    std::vector<std::string> AccountsCopy() const;
+    void SendAccounts(strategyfetch::UserOperation operation, const std::vector<std::string>& accounts) const;
+
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -86,15 +86,17 @@ struct STRATEGYLEG {
     char creditKind = CREDIT_NONE;
     std::uint8_t reserved74[2] = {};
     std::int32_t targetQty = 0;  ///< the open panel fills the three
-    std::uint8_t reserved80[24] = {};
+    std::uint8_t reserved80[16] = {};
+    double lendableQty = 0;  ///< the open panel's, for lending sales
     std::int32_t orderQty = 0;
     std::int32_t orderPrice = 0;  ///< × 10000
-    std::uint8_t reserved112[12] = {};
-    FixedText<256> description;  ///< published strategies, in the first leg of each side
+    std::uint8_t reserved112[8] = {};
+    std::int32_t limitState = 0;  ///< the open panel's LimitState of the security, when it fills the leg
+    FixedText<256> description;   ///< published strategies, in the first leg of each side
     std::uint8_t reserved380[4] = {};
 };
 TT_LAYOUT(STRATEGYLEG, 384, (name, 32), (market, 56), (proportion, 64), (side, 72), (creditKind, 73), (targetQty, 76),
-          (orderQty, 104), (orderPrice, 108), (description, 124));
+          (lendableQty, 96), (orderQty, 104), (orderPrice, 108), (limitState, 120), (description, 124));
 
 /// A notice that the user has read, as "NotifyInfo.info" keeps it.
 struct SeenNotice {
@@ -155,7 +157,8 @@ struct STRATEGYTLHEAD {
     std::int32_t accountType = 0;  ///< 1 ordinary, 4 credit, 2 futures
     FixedText<16> orderTag;
     std::uint8_t closeOptions[4] = {};
-    std::uint8_t reserved628[8] = {};
+    std::int32_t upperLimitLegsAllowed = 0;  ///< request: legs at their upper limit may be ordered
+    std::int32_t lowerLimitLegsAllowed = 0;
     std::int32_t published = 0;
     std::int32_t ofCurrentAccount = 0;  ///< recomputed, meaningless on disk
     std::uint8_t reserved644[4] = {};
@@ -168,6 +171,8 @@ TT_LAYOUT(STRATEGYTLHEAD, 648, (strategyId, 8), (sequence, 44), (strategyState, 
           (shortPriceOffset, 504), (longFunction, 508), (shortFunction, 512), (longTradeKind, 516),
           (shortTradeKind, 548), (longCount, 580), (shortCount, 584), (fundAccount, 588), (accountType, 604),
           (orderTag, 608), (closeOptions, 624), (published, 636), (ofCurrentAccount, 640));
+static_assert(offsetof(STRATEGYTLHEAD, upperLimitLegsAllowed) == 628 &&
+              offsetof(STRATEGYTLHEAD, lowerLimitLegsAllowed) == 632);
 
 /// One order of a leg: its report, and what the deals made of it.
 struct TLOrderRecord {
@@ -211,12 +216,15 @@ struct STRATEGYTLLEG {
     std::uint8_t reserved208[8] = {};
     char side = 0;
     char creditKind = CREDIT_NONE;
-    std::uint8_t reserved218[10] = {};
+    std::uint8_t reserved218[2] = {};
+    std::int32_t limitState = 0;  ///< the close panel's LimitState of the security, when it fills the leg
+    std::uint8_t reserved224[4] = {};
     FixedText<16> orderTag;
     std::uint8_t reserved244[256] = {};
     std::int32_t holdingQty = 0;  ///< of the security in the account
     double holdingValue = 0;      ///< from the account's position row
-    std::uint8_t reserved512[16] = {};
+    std::uint8_t reserved512[8] = {};
+    double lendableQty = 0;  ///< the close panel's
     double openAmount = 0;
     double closeAmount = 0;
     double openAvgPrice = 0;
@@ -236,10 +244,10 @@ struct STRATEGYTLLEG {
 TT_LAYOUT(STRATEGYTLLEG, 792, (name, 32), (market, 56), (targetQty, 60), (orderQty, 64), (orderState, 68),
           (orderPrice, 72), (filledQty, 76), (onOrderQty, 80), (sendTime, 84), (toOpenQty, 88), (toCloseQty, 92),
           (openedQty, 96), (closedQty, 100), (status, 104), (profit, 184), (fees, 192), (marketValue, 200), (side, 216),
-          (creditKind, 217), (orderTag, 228), (holdingQty, 500), (holdingValue, 504), (openAmount, 528),
-          (closeAmount, 536), (openAvgPrice, 544), (closeAvgPrice, 552), (list, 560), (sendDate, 564),
-          (lastSendTime, 568), (closeDate, 572), (closeTime, 576), (orderCapacity, 588), (orderCount, 592),
-          (orderArray, 596), (lastReport, 600));
+          (creditKind, 217), (limitState, 220), (orderTag, 228), (holdingQty, 500), (holdingValue, 504),
+          (lendableQty, 520), (openAmount, 528), (closeAmount, 536), (openAvgPrice, 544), (closeAvgPrice, 552),
+          (list, 560), (sendDate, 564), (lastSendTime, 568), (closeDate, 572), (closeTime, 576), (orderCapacity, 588),
+          (orderCount, 592), (orderArray, 596), (lastReport, 600));
 
 /// The open and close panels' saved choices, block 0 of "Trade.Set": two triples each of (option, price-mode
 /// index, price-offset index).
@@ -248,17 +256,6 @@ struct TRADESET_RECORD {
     std::int32_t close[6] = {};
 };
 TT_LAYOUT(TRADESET_RECORD, 48, (close, 24));
-
-/// The home page's broker record, with the strategy server's addresses.
-struct StrategyServerRecord {
-    FixedText<8> brokerId;
-    FixedText<20> host;
-    std::uint32_t port = 0;
-    FixedText<20> backupHost;
-    std::uint32_t backupPort = 0;
-    std::uint8_t reserved56[640] = {};
-};
-TT_LAYOUT(StrategyServerRecord, 696, (host, 8), (port, 28), (backupHost, 32), (backupPort, 52));
 
 #pragma pack(pop)
 

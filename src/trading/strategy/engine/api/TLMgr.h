@@ -22,8 +22,6 @@ struct TLLeg {
     std::vector<TLOrderRecord> orders;
 };
 
-class TLInterface;
-
 class TT_API TLMgr : public Observer {
 public:
     static TLMgr& GetInstance();
@@ -35,7 +33,8 @@ public:
     std::int64_t OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYLEG> longLegs,
                         std::span<const STRATEGYLEG> shortLegs);
     /// Starts closing the position that a request in phase 2 names, with the close panel's legs. The position's
-    /// worker is paused by taking its lock, never by waiting for it. False when nothing started.
+    /// worker is kept from refreshing by taking its lock, never by waiting for an answer. False when nothing
+    /// started.
     bool CloseTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG> longLegs,
                  std::span<const STRATEGYTLLEG> shortLegs);
     /// Deletes a position, its worker and its files.
@@ -55,10 +54,15 @@ public:
 
     /// Takes the published strategies' state, dates, text and name into the heads of their positions.
     void UpdateTLHeads(std::span<const STRATEGYHEAD> strategies);
+    /// Sends the orders of a position's legs again, as the windows changed them (quantity, price, side, credit
+    /// kind); legs whose last order is still on its way are left. False for an unknown position.
+    bool SendLegOrders(std::int64_t id, std::span<const STRATEGYTLLEG> rows);
+    /// Whether the leg's last order is still on its way, so that it must not be sent again.
+    bool IsLegReportPending(std::int64_t id, std::string_view code) const;
     /// The windows sent (false) or failed to send (true) orders of the positions' tags.
     void MarkOrdersSent(std::span<const tagReq_Fun1011> records, bool failed);
     void MarkCurAcctTLHeads();
-    /// Stops and joins every worker.
+    /// Stops and joins every worker and ends the quote subscription; when the view goes.
     void StopAll();
     void Resubscribe();
 
@@ -67,6 +71,7 @@ public:
 
 private:
     TLMgr();
+    void StopWorkers();
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -6,6 +6,7 @@
 
 #include "frameworkapi/tradechannel/CreditRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
+#include "trading/core/api/AcctInfo.h"
 #include "trading/strategy/engine/api/Observer.h"
 
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace tt::strategy {
@@ -23,7 +25,8 @@ constexpr std::uint32_t MakeKey(int function, int sub)
     return (static_cast<std::uint32_t>(function) << 16) + static_cast<std::uint32_t>(sub);
 }
 
-/// The order objects' answer, as the observers get it (lParam of WM_TRADE_NOTIFY).
+/// The order objects' answer, as the observers get it (lParam of WM_TRADE_NOTIFY points to the object's copy, which
+/// the next answer of that function replaces).
 #pragma pack(push, 1)
 struct TRADE_ORDER_NOTICE {
     tagANS_HEAD head;
@@ -36,16 +39,17 @@ struct TRADE_ORDER_NOTICE {
 #pragma pack(pop)
 static_assert(sizeof(TRADE_ORDER_NOTICE) == 185);
 
-/// One order item of a batch: the record that goes out, and what the engine follows it by.
-struct OrderItem {
-    int function = FUN_STOCK_ORDER;
-    tagReq_Fun1010 stock;
-    tagReq_Fun1050 credit;
-    std::string code;
-    int quantity = 0;
-    int price = 0;
-    char side = 0;
-    char creditKind = 0;
+/// What the queries and single requests with parameters take (1014, 1051, 1057, 1058, 1059, 1066 sub 1, 1067);
+/// each reads the fields it needs.
+struct QueryParams {
+    std::string code, market;
+    int price = 0;  ///< × 10000
+    char kind = 0;  ///< 1051: '0', '1' or '4'; 1057: the flag (-1 from the account); 1066, 1067: the query kind
+    char second = 0;
+    std::int64_t quantity = 0;                       ///< 1059
+    double amount = 0;                               ///< 1058
+    std::string contract;                            ///< 1059
+    std::optional<trading::tagFun_Block_Ext> entry;  ///< 1057 without a code, 1058
 };
 
 class TT_API CData2TradeMgr {
@@ -55,10 +59,11 @@ public:
 
     /// Creates the hidden window that the channel answers, under the view, and registers it.
     void CreateWindow(HWND parent);
-    /// 1 when the channel took the request (an order batch: at least one chunk), else 0.
+    /// 1 when the channel took the request (an order batch: at least one chunk), else 0. A non-zero tag goes into
+    /// the request head and comes back in the order notice.
     int SendRequest(int function, int link, int sub, int tag);
-    /// A copy of the object's rows as raw bytes, with its row size; nothing for an unknown key. With refresh the
-    /// object first reads its answer again, and the head receives the answer's head.
+    /// A copy of the object's rows; nothing for an unknown key. With refresh the object first reads its answer
+    /// again, and the head receives the answer's head.
     template <class Row>
     std::vector<Row> GetData(int function, int sub, bool refresh = false, tagANS_HEAD* head = nullptr)
     {
@@ -71,15 +76,16 @@ public:
     }
     void RegObserver(int function, int sub, HWND window);
     void UnRegObserver(int function, int sub, HWND window);
+    /// The parameters of the next send of an object that takes them.
+    void SetQueryParams(int function, int sub, const QueryParams& params);
 
-    /// Adds a stock or credit order to its batch (null when the current account cannot trade the code, or the
-    /// quantity or price is 0 or less). Append false empties the batch first.
+    /// Adds a stock (1010) or credit (1050) order to its batch; false when the current account cannot trade the
+    /// code, or the quantity or price is 0 or less. Append false empties the batch first; silent keeps the answer
+    /// from the observers.
     bool AddOrder(int function, std::string_view code, std::string_view tag, int quantity, int price, char side,
                   char creditKind, bool append, bool silent);
-    /// Adds a cancel of a cancellable order, tagged with the order's tag.
+    /// Adds a cancel of a cancellable order; false when the account has no entry for its market.
     bool AddCancel(const tagAns_Fun1025& order, bool append, bool silent);
-    /// The items waiting in a batch.
-    std::vector<OrderItem> PendingOrders(int function) const;
 
     /// The channel's answers and pushes, as the hub window receives them.
     void OnAnswer(WPARAM wParam, LPARAM lParam);
@@ -96,7 +102,7 @@ private:
 };
 
 /// The hub's refusal rule: a request that is still unanswered is not sent again within 5 on the
-/// yyyymmddhhmmss stamp.
+/// yyyymmddhhmmss stamp (so 12:00:59 and 12:01:02, 43 apart, both go).
 TT_API bool IsTooSoon(bool outstanding, std::int64_t lastStamp, std::int64_t now);
 /// The local time as yyyymmddhhmmss.
 TT_API std::int64_t NowStamp();

@@ -1,9 +1,9 @@
-#include "trading/core/api/PriceModes.h"
+#include "trading/orderpricing/api/PriceModes.h"
 
 #include <algorithm>
 #include <array>
 
-namespace tt::trading {
+namespace tt::orderpricing {
 namespace {
 
 using Rows = std::span<const PRICEMODEITEM>;
@@ -111,4 +111,4 @@ int GetPriceOffsetIndex(int table, int steps)
     return IndexOf(GetPriceOffsets(table), steps);
 }
 
-}  // namespace tt::trading
+}  // namespace tt::orderpricing

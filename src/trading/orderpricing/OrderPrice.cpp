@@ -1,15 +1,14 @@
-#include "trading/core/api/QuoteHelpers.h"
+#include "trading/orderpricing/api/OrderPrice.h"
 
 #include "base/Calendar.h"
 #include "frameworkapi/quoteengine/Quote.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "quotes/hub/api/Quotes.h"
-#include "trading/core/api/TradeTexts.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace tt::trading {
+namespace tt::orderpricing {
 namespace {
 
 constexpr int kPricedLevels = 5;
@@ -67,6 +66,17 @@ int BasePrice(const KrvDynamicData_Packet& record, const PriceChoice& choice)
 }
 
 }  // namespace
+
+CreditDirection SplitCreditDirection(char direction, char creditFlag)
+{
+    switch (direction) {
+    case SIDE_FINANCING_BUY: return {SIDE_BUY, CREDIT_FINANCING_BUY};
+    case SIDE_LENDING_SELL: return {SIDE_SELL, CREDIT_LENDING_SELL};
+    case SIDE_BUY_TO_RETURN: return {SIDE_BUY, CREDIT_BUY_TO_RETURN};
+    case SIDE_SELL_TO_REPAY: return {SIDE_SELL, CREDIT_SELL_TO_REPAY};
+    default: return {direction, creditFlag};
+    }
+}
 
 int PriceToInt(double price)
 {
@@ -143,4 +153,4 @@ std::optional<TradeMarketOfCode> GetTradeMarketKind(std::string_view code, std::
                                            : TradeMarketOfCode{TRADE_KIND_RMB, TRADE_MARKET_FUTURES};
 }
 
-}  // namespace tt::trading
+}  // namespace tt::orderpricing

@@ -1,0 +1,66 @@
+#pragma once
+
+// How an order takes its price from the live quotes, shared by the trading core and the strategy engine, which
+// does not link the core. Prices are in 1/10000. Safe on any thread.
+
+#include "trading/orderpricing/api/PriceModes.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace tt {
+struct KrvDynamicData_Packet;
+}
+
+namespace tt::orderpricing {
+
+/// A price in yuan as the records carry it, to the nearest 1/10000.
+TT_API int PriceToInt(double price);
+/// The reverse.
+constexpr double PriceFromInt(std::int64_t price)
+{
+    return static_cast<double>(price) / 10000;
+}
+
+/// Whether a code is that of a stock index future, whose price moves in steps of 0.2.
+TT_API bool IsIndexFutureCode(std::string_view code);
+
+/// A side and a credit kind, as an order carries them.
+struct CreditDirection {
+    char side = 0;
+    char creditFlag = 0;
+};
+
+/// Splits SIDE_FINANCING_BUY and its like; any other direction stays, with the flag given.
+TT_API CreditDirection SplitCreditDirection(char direction, char creditFlag = 0);
+
+/// How an order is to be priced.
+struct PriceChoice {
+    char side = 0;  ///< SIDE_BUY, SIDE_SELL, or SIDE_FINANCING_BUY and its like
+    int mode = PRICE_MODE_AUTO;
+    int offsetSteps = 0;
+    std::int64_t quantity = 0;
+    char creditFlag = 0;
+};
+
+/// The price of an order from the live book, within the day's limits; 0 or less when there is none.
+TT_API int CalcOrderPriceByMode(std::string_view code, std::string_view market, const PriceChoice& choice);
+/// The same from a record that the caller has read.
+TT_API int CalcOrderPriceByMode(const KrvDynamicData_Packet& record, const PriceChoice& choice);
+
+/// Where a security stands against its price limits.
+enum LimitState : int { LIMIT_STATE_NONE = -1, LIMIT_STATE_UP = 0, LIMIT_STATE_DOWN = 1, LIMIT_STATE_HALTED = 2 };
+/// LIMIT_STATE_NONE also for an unknown code, and up to 09:00.
+TT_API LimitState GetLimitState(std::string_view code, std::string_view market);
+/// The same from a Level-2 record that the caller has read.
+TT_API LimitState GetLimitState(const KrvDynamicData_Packet& record);
+
+/// Which shareholder entry trades a security.
+struct TradeMarketOfCode {
+    int kind = 0;    ///< a TradeMarketKind
+    int market = 0;  ///< a TradeMarket
+};
+/// Nothing for an unknown code. An empty market text searches all markets.
+TT_API std::optional<TradeMarketOfCode> GetTradeMarketKind(std::string_view code, std::string_view market = {});
+
+}  // namespace tt::orderpricing

@@ -1,0 +1,130 @@
+// "策略交易": published and own strategies, and the arbitrage positions opened from them. The view starts the engine
+// and follows the home page's accounts; the windows inside it use the engine's singletons.
+
+#include "trading/strategy/desk/api/StrategyDesk.h"
+#include "base/Log.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "frameworkapi/ui/DC.h"
+#include "quotes/hub/api/DataCommands.h"
+#include "trading/strategy/engine/api/StrategyMgr.h"
+#include "trading/strategy/engine/api/TLMgr.h"
+#include "trading/strategy/engine/api/TradeHub.h"
+#include "trading/strategy/engine/api/TradeSetMgr.h"
+#include "trading/strategy/engine/api/UserInfoMgr.h"
+
+#include <mutex>
+
+namespace tt::strategy::desk {
+namespace {
+
+constexpr const char* kCaption = "策略交易";
+/// The dock view's title keeps two trailing blanks, as the frame lists it.
+constexpr const char* kDockTitle = "策略交易  ";
+constexpr COLORREF kBackground = 0x7D;
+
+class CVQWiew_StrategyDesk : public CVQView {
+    int OnCreate() override
+    {
+        if (CVQView::OnCreate() < 0)
+            return -1;
+        CUserInfoMgr::GetInstance().ReadHomePage();
+        StrategyMgr& strategies = StrategyMgr::GetInstance();
+        strategies.LoadSelfStrategies();
+        strategies.Connect();
+        return 0;
+    }
+
+    void OnShowWindow(bool shown) override
+    {
+        if (shown && !std::exchange(m_shownOnce, true)) {
+            CUserInfoMgr::GetInstance().LoadAccounts();
+            TLMgr::GetInstance().LoadAll();
+            CData2TradeMgr::GetInstance().CreateWindow(GetSafeHwnd());
+            CTradeSetMgr::GetInstance().Load();
+        }
+        if (shown)
+            StrategyMgr::GetInstance().Resubscribe();
+        TLMgr::GetInstance().SetShown(shown);
+        CVQView::OnShowWindow(shown);
+    }
+
+    void OnPaint(CDC& dc) override { dc.FillSolidRect(GetClientRect(), kBackground); }
+
+    void OnDestroy() override
+    {
+        LogInfo("策略交易: 等待线程结束，OnDestroy！");
+        TLMgr::GetInstance().StopAll();
+        StrategyMgr::GetInstance().Shutdown();
+        LogInfo("策略交易: 线程已经结束，OnDestroy！");
+        CVQView::OnDestroy();
+        LogInfo("策略交易: OnDestroy执行完毕！");
+    }
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != trading::WM_TRADE_LINK_EVENT)
+            return CVQView::OnMessage(message, wParam, lParam);
+        OnAccountNotice(wParam, trading::EventLink(lParam));
+        return 1;
+    }
+
+    /// The home page logged an account in or out; an account that was removed counts as logged out.
+    void OnAccountNotice(WPARAM event, const trading::ACCTLINKINFO& link)
+    {
+        const std::scoped_lock lock(m_accountNotices);
+        CUserInfoMgr& accounts = CUserInfoMgr::GetInstance();
+        const auto textOf = [&]() -> std::string {
+            for (const trading::ACCTINFO& account : accounts.GetAccounts())
+                if (account.nLinkId == link.nLinkId)
+                    return account.szAcctText2.str();
+            return {};
+        };
+        if (event == trading::LINK_EVENT_LOGIN) {
+            accounts.AddAccount(link);
+            if (const std::string text = textOf(); !text.empty())
+                StrategyMgr::GetInstance().AddUserAccount(text);
+            return;
+        }
+        if (const std::string text = textOf(); !text.empty())
+            StrategyMgr::GetInstance().RemoveUserAccount(text);
+        accounts.RemoveAccount(link);
+        if (accounts.GetAccounts().empty())
+            DestoryVQView(*this);
+    }
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override
+    {
+        if (command == quotes::DATA_NOTIFY_RELOAD) {
+            StrategyMgr::GetInstance().Resubscribe();
+            TLMgr::GetInstance().Resubscribe();
+            return true;
+        }
+        return CVQView::OnVQProcessor(command, argument);
+    }
+
+    std::mutex m_accountNotices;
+    bool m_shownOnce = false;
+};
+
+class CVQResource_StrategyDesk : public CVQResource {
+public:
+    void OnInitResource() override
+    {
+        LoadDockView({.id = kViewId,
+                      .title = kDockTitle,
+                      .viewClass = RuntimeClassOf<CVQWiew_StrategyDesk>(),
+                      .size = {1200, 700}});
+    }
+
+    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
+
+    CommandValue ResourceData(const ResourceCommand&) override { return 0; }
+};
+
+}  // namespace
+}  // namespace tt::strategy::desk
+
+TT_CONVENTION_PLUGIN(tt::strategy::desk::kViewId, "StrategyDesk", "策略交易 1.0",
+                     tt::strategy::desk::CVQResource_StrategyDesk)

@@ -1,0 +1,755 @@
+#include "trading/strategy/engine/TLInterface.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "frameworkapi/framework/DataChannelCtrl.h"
+#include "trading/strategy/engine/Rules.h"
+#include "trading/strategy/engine/api/TradeHub.h"
+#include "trading/strategy/engine/api/UserInfoMgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <numeric>
+
+namespace tt::strategy {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kObservedPeriod = 500ms, kUnobservedPeriod = 10000ms;
+constexpr double kLeastPrice = 0.00005;
+
+/// The blocks of the detail file; the order records of each leg that has any follow from kFirstOrderBlock on.
+enum DetailBlock : int {
+    BLOCK_LEGS = 0,
+    BLOCK_TODAY_ORDERS = 1,
+    BLOCK_CANCELLABLE = 2,
+    BLOCK_DEALS = 3,
+    kFirstOrderBlock = 4
+};
+constexpr std::size_t kMostLegs = 2000, kMostCachedRows = 1000, kMostOrderRecords = 1000;
+
+std::string DetailFile(const std::string& folder)
+{
+    return folder + "StrategyTLDetail.Detail";
+}
+
+std::string HeadFile(const std::string& folder)
+{
+    return folder + "StrategyTLHead.head";
+}
+
+bool IsOpening(int phase)
+{
+    return phase <= TL_OPENED;
+}
+
+/// The quantity of the phase that is still to trade.
+int LeftInPhase(const STRATEGYTLLEG& row, int phase)
+{
+    return IsOpening(phase) ? row.toOpenQty : row.toCloseQty;
+}
+
+bool SameContract(const FixedText<36>& a, const FixedText<36>& b)
+{
+    return !a.empty() && a.view() == b.view();
+}
+
+template <class Row>
+std::size_t HashRows(const std::vector<Row>& rows, std::size_t seed)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(rows.data()), rows.size() * sizeof(Row));
+    return seed * 31 + std::hash<std::string_view>{}(bytes);
+}
+
+}  // namespace
+
+TLInterface::TLInterface(const STRATEGYTLHEAD& head, std::string folder, PositionServices services)
+    : m_folder(std::move(folder)), m_services(std::move(services)), m_head(head)
+{
+}
+
+TLInterface::~TLInterface()
+{
+    Stop();
+}
+
+bool TLInterface::Open(std::span<const STRATEGYLEG> longLegs, std::span<const STRATEGYLEG> shortLegs)
+{
+    {
+        const std::scoped_lock lock(m_lock);
+        if (longLegs.empty() && shortLegs.empty())
+            return false;
+        m_head.orderTag = MakeOrderTag(m_head.sequence, TL_OPENING);
+        m_head.longCount = static_cast<std::int32_t>(longLegs.size());
+        m_head.shortCount = static_cast<std::int32_t>(shortLegs.size());
+        const auto add = [&](const STRATEGYLEG& leg, LegList list) {
+            TLLeg& made = m_legs.emplace_back();
+            STRATEGYTLLEG& row = made.row;
+            row.code = leg.code;
+            row.name = leg.name;
+            row.market = leg.market;
+            row.side = leg.side;
+            row.creditKind = leg.creditKind;
+            row.targetQty = row.toOpenQty = leg.targetQty;
+            row.orderQty = leg.orderQty;
+            row.orderPrice = leg.orderPrice;
+            row.list = list;
+            row.sendDate = m_head.openDate;
+            row.lastSendTime = m_head.openTime;
+            row.orderTag = m_head.orderTag;
+            if (row.targetQty <= 0)
+                ++m_head.openedLegs;
+        };
+        for (const STRATEGYLEG& leg : longLegs)
+            add(leg, LEG_LIST_LONG);
+        for (const STRATEGYLEG& leg : shortLegs)
+            add(leg, LEG_LIST_SHORT);
+        SendLegOrders();
+        m_dirty = true;
+    }
+    Start();
+    return true;
+}
+
+void TLInterface::StartClose(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG> longLegs,
+                             std::span<const STRATEGYTLLEG> shortLegs)
+{
+    const std::scoped_lock lock(m_lock);
+    const DateTime now = Clock::Now();
+    m_head.longPriceMode = request.longPriceMode;
+    m_head.longPriceOffset = request.longPriceOffset;
+    m_head.shortPriceMode = request.shortPriceMode;
+    m_head.shortPriceOffset = request.shortPriceOffset;
+    m_head.longFunction = request.longFunction;
+    m_head.shortFunction = request.shortFunction;
+    m_head.longTradeKind = request.longTradeKind;
+    m_head.shortTradeKind = request.shortTradeKind;
+    std::ranges::copy(request.closeOptions, m_head.closeOptions);
+    m_head.closeDate = now.date;
+    m_head.closeTime = now.time;
+    m_head.phase = TL_CLOSING;
+    m_head.closedLegs = 0;
+    m_head.orderTag = MakeOrderTag(m_head.sequence, TL_CLOSING);
+
+    const auto take = [&](const STRATEGYTLLEG& given, LegList list) {
+        for (TLLeg& leg : m_legs) {
+            STRATEGYTLLEG& row = leg.row;
+            // The closing order is the opposite of the opening one.
+            if (row.list != list || row.code.view() != given.code.view() || row.side == given.side)
+                continue;
+            row.side = given.side;
+            row.creditKind = given.creditKind;
+            row.orderPrice = given.orderPrice;
+            row.orderQty = given.orderQty;
+            row.orderTag = m_head.orderTag;
+            row.closeDate = m_head.closeDate;
+            row.closeTime = m_head.closeTime;
+            row.filledQty = row.closedQty = 0;
+            row.holdingValue = 0;
+            leg.orders.clear();
+            row.orderState = LEG_FREE;
+            row.sendTime = row.onOrderQty = 0;
+            if (row.toCloseQty < 1)
+                ++m_head.closedLegs;
+        }
+    };
+    for (const STRATEGYTLLEG& leg : longLegs)
+        take(leg, LEG_LIST_LONG);
+    for (const STRATEGYTLLEG& leg : shortLegs)
+        take(leg, LEG_LIST_SHORT);
+    SendLegOrders();
+    m_dirty = true;
+    m_wake.notify_all();
+}
+
+void TLInterface::SendLegs(std::span<const STRATEGYTLLEG> rows)
+{
+    const std::scoped_lock lock(m_lock);
+    std::vector<std::size_t> chosen;
+    for (const STRATEGYTLLEG& given : rows)
+        for (std::size_t i = 0; i < m_legs.size(); ++i) {
+            STRATEGYTLLEG& row = m_legs[i].row;
+            if (row.code.view() != given.code.view() || row.list != given.list)
+                continue;
+            row.orderQty = given.orderQty;
+            row.orderPrice = given.orderPrice;
+            row.side = given.side;
+            row.creditKind = given.creditKind;
+            chosen.push_back(i);
+        }
+    SendLegOrders(chosen);
+    m_dirty = true;
+    m_wake.notify_all();
+}
+
+void TLInterface::SendLegOrders()
+{
+    std::vector<std::size_t> all(m_legs.size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    SendLegOrders(all);
+}
+
+void TLInterface::SendLegOrders(const std::vector<std::size_t>& legs)
+{
+    struct Sent {
+        int function;
+        std::size_t leg;
+    };
+    std::vector<Sent> added;
+    for (const std::size_t i : legs) {
+        const STRATEGYTLLEG& row = m_legs[i].row;
+        if (IsLegBusyLocked(m_legs[i]) || row.orderQty <= 0 || row.orderPrice <= 0)
+            continue;
+        int function = 0;
+        GetTradeKindText(row.side, row.creditKind, &function);
+        if (function != 0 && m_services.addOrder(function, row))
+            added.push_back({function, i});
+    }
+    const DateTime now = Clock::Now();
+    for (const int function : {FUN_STOCK_ORDER, FUN_CREDIT_ORDER}) {
+        if (std::ranges::none_of(added, [&](const Sent& sent) { return sent.function == function; }))
+            continue;
+        // A refused send marks nothing: the legs stay free for the next try.
+        if (!m_services.sendBatch(function))
+            continue;
+        for (const Sent& sent : added) {
+            if (sent.function != function)
+                continue;
+            STRATEGYTLLEG& row = m_legs[sent.leg].row;
+            row.orderState = LEG_SENT;
+            row.onOrderQty += row.orderQty;
+            row.sendTime = now.time;
+            row.sendDate = now.date;
+            row.lastSendTime = now.time;
+            const std::string_view direction = function == FUN_STOCK_ORDER
+                                                   ? (row.side == SIDE_BUY ? "买入委托" : "卖出委托")
+                                                   : GetTradeKindText(row.side, row.creditKind);
+            m_services.log(Format("%s(代码：%s 委托价格：%0.2f, 委托数量：%d)请求已发送", direction, row.code.view(),
+                                  row.orderPrice / 10000.0, row.orderQty),
+                           row.orderTag.view());
+        }
+    }
+}
+
+bool TLInterface::IsLegBusyLocked(const TLLeg& leg) const
+{
+    switch (leg.row.orderState) {
+    case LEG_FREE: return false;
+    case LEG_ACCEPTED: {
+        // An accepted order that can still be cancelled is on the book: the leg may be sent again after it.
+        if (leg.orders.empty())
+            return true;
+        const TLOrderRecord& last = leg.orders.back();
+        return std::ranges::none_of(m_cancellable, [&](const tagAns_Fun1025& row) {
+            return SameContract(row.szContractNo, last.report.szContractNo) && row.cBsType == leg.row.side;
+        });
+    }
+    default: return true;
+    }
+}
+
+bool TLInterface::IsLegBusy(std::string_view code) const
+{
+    const std::scoped_lock lock(m_lock);
+    const auto found = std::ranges::find_if(m_legs, [&](const TLLeg& leg) { return leg.row.code.view() == code; });
+    return found == m_legs.end() || IsLegBusyLocked(*found);
+}
+
+TLLeg* TLInterface::FindLeg(std::string_view code)
+{
+    const auto found = std::ranges::find_if(m_legs, [&](const TLLeg& leg) { return leg.row.code.view() == code; });
+    return found == m_legs.end() ? nullptr : &*found;
+}
+
+void TLInterface::MarkLegSent(std::string_view code, int quantity)
+{
+    const std::scoped_lock lock(m_lock);
+    if (TLLeg* leg = FindLeg(code)) {
+        leg->row.orderState = LEG_SENT;
+        leg->row.onOrderQty += quantity;
+        leg->row.sendTime = Clock::TimeOfDay();
+    }
+}
+
+void TLInterface::MarkLegFailed(std::string_view code, int quantity)
+{
+    const std::scoped_lock lock(m_lock);
+    if (TLLeg* leg = FindLeg(code)) {
+        leg->row.orderState = LEG_FREE;
+        leg->row.onOrderQty -= quantity;
+        leg->row.sendTime = 0;
+    }
+}
+
+bool TLInterface::Load()
+{
+    const std::scoped_lock lock(m_lock);
+    std::vector<STRATEGYTLLEG> rows;
+    CVQDataChannelCtrl file(DetailFile(m_folder));
+    file.RegisterSaveDataAddress(BLOCK_LEGS, rows, kMostLegs);
+    file.RegisterSaveDataAddress(BLOCK_TODAY_ORDERS, m_todayOrders, kMostCachedRows);
+    file.RegisterSaveDataAddress(BLOCK_CANCELLABLE, m_cancellable, kMostCachedRows);
+    file.RegisterSaveDataAddress(BLOCK_DEALS, m_deals, kMostCachedRows);
+    if (!file.ReadRegistSaveData() || rows.empty() || m_head.openDate <= 0 || m_head.openTime <= 0)
+        return false;
+    m_legs.resize(rows.size());
+    int block = kFirstOrderBlock;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        m_legs[i].row = rows[i];
+        // The stored array slot means nothing; the records are their own block.
+        m_legs[i].row.orderArray = 0;
+        m_legs[i].row.orderCapacity = 0;
+        if (rows[i].orderCount > 0)
+            file.RegisterSaveDataAddress(block++, m_legs[i].orders, kMostOrderRecords);
+    }
+    if (block > kFirstOrderBlock && !file.ReadRegistSaveData())
+        return false;
+    for (TLLeg& leg : m_legs) {
+        leg.row.orderCount = static_cast<std::int32_t>(leg.orders.size());
+        if (IsOpening(m_head.phase) ? leg.row.toOpenQty <= 0 : leg.row.toCloseQty <= 0)
+            ++(IsOpening(m_head.phase) ? m_head.openedLegs : m_head.closedLegs);
+    }
+    // Today's orders come again from the broker.
+    const int today = Clock::Today();
+    std::erase_if(m_todayOrders, [&](const tagAns_Fun1024& row) { return row.nOrderDate == today; });
+    // What the file holds now need not be written again.
+    StoredRows(m_savedSignature);
+    return true;
+}
+
+std::optional<STRATEGYTLHEAD> TLInterface::ReadHead(const std::string& folder)
+{
+    STRATEGYTLHEAD head;
+    CVQDataChannelCtrl file(HeadFile(folder));
+    file.RegisterSaveData(0, head);
+    if (!file.ReadRegistSaveData() || head.id <= 0)
+        return std::nullopt;
+    return head;
+}
+
+void TLInterface::SaveHeadIfChanged()
+{
+    // The account flag is worked out again at every start.
+    STRATEGYTLHEAD stored = m_head;
+    stored.ofCurrentAccount = 0;
+    if (m_writtenHead && std::memcmp(&*m_writtenHead, &stored, sizeof stored) == 0)
+        return;
+    CVQDataChannelCtrl file(HeadFile(m_folder));
+    file.RegisterSaveData(0, stored);
+    if (file.SaveRegistSaveData())
+        m_writtenHead = stored;
+}
+
+std::vector<STRATEGYTLLEG> TLInterface::StoredRows(std::size_t& signature) const
+{
+    std::vector<STRATEGYTLLEG> rows;
+    signature = HashRows(m_todayOrders, HashRows(m_cancellable, HashRows(m_deals, 0)));
+    for (const TLLeg& leg : m_legs) {
+        STRATEGYTLLEG row = leg.row;
+        row.orderCount = static_cast<std::int32_t>(leg.orders.size());
+        row.orderCapacity = 0;
+        row.orderArray = 0;
+        rows.push_back(row);
+        signature = HashRows(leg.orders, signature);
+    }
+    signature = HashRows(rows, signature);
+    return rows;
+}
+
+void TLInterface::SaveIfChanged()
+{
+    SaveHeadIfChanged();
+    std::size_t signature = 0;
+    std::vector<STRATEGYTLLEG> rows = StoredRows(signature);
+    if (signature == m_savedSignature)
+        return;
+    CVQDataChannelCtrl file(DetailFile(m_folder));
+    file.RegisterSaveDataAddress(BLOCK_LEGS, rows, kMostLegs);
+    file.RegisterSaveDataAddress(BLOCK_TODAY_ORDERS, m_todayOrders, kMostCachedRows);
+    file.RegisterSaveDataAddress(BLOCK_CANCELLABLE, m_cancellable, kMostCachedRows);
+    file.RegisterSaveDataAddress(BLOCK_DEALS, m_deals, kMostCachedRows);
+    int block = kFirstOrderBlock;
+    for (TLLeg& leg : m_legs)
+        if (!leg.orders.empty())
+            file.RegisterSaveDataAddress(block++, leg.orders, kMostOrderRecords);
+    if (file.SaveRegistSaveData())
+        m_savedSignature = signature;
+}
+
+void TLInterface::Start()
+{
+    if (!m_worker.joinable())
+        m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void TLInterface::Stop()
+{
+    m_worker.request_stop();
+    m_wake.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void TLInterface::SetObserved(bool observed)
+{
+    if (m_observed.exchange(observed) != observed)
+        m_wake.notify_all();
+}
+
+void TLInterface::Run(std::stop_token stop)
+{
+    std::unique_lock lock(m_lock);
+    while (!stop.stop_requested()) {
+        const bool observed = m_observed;
+        // A change from the window thread wakes the worker, which writes the files.
+        m_wake.wait_for(lock, stop, observed ? kObservedPeriod : kUnobservedPeriod,
+                        [&] { return m_observed != observed || m_dirty; });
+        m_dirty = false;
+        if (stop.stop_requested())
+            break;
+        lock.unlock();
+        // The answers are read without the lock: a close or a window never waits for the broker.
+        const int status = CUserInfoMgr::GetInstance().GetCurLinkStatus();
+        const BrokerAnswers answers = status == LINK_STATUS_LOGGED_IN ? ReadBrokerAnswers() : BrokerAnswers{};
+        Refresh(answers, status);
+        lock.lock();
+        SaveIfChanged();
+    }
+    SaveIfChanged();
+}
+
+int TLInterface::Refresh(const BrokerAnswers& answers, int linkStatus)
+{
+    if (linkStatus != LINK_STATUS_LOGGED_IN)
+        return 2;
+    {
+        const std::scoped_lock lock(m_lock);
+        ApplyReports(answers.reports);
+        ApplyDeals(answers.deals);
+        ApplyCancellable(answers.cancellable);
+        ApplyTodayOrders(answers.todayOrders);
+        ApplyPositions(answers.positions);
+        UpdateLegStatus();
+    }
+    if (m_observed && m_services.notify) {
+        for (const CurTLChange change : {CUR_TL_CANCELLABLE, CUR_TL_TODAY_ORDERS, CUR_TL_LEGS})
+            m_services.notify(STRATEGY_EVENT_CUR_TL_CHANGED, change);
+    }
+    return 0;
+}
+
+void TLInterface::ApplyReports(const std::vector<struExchangeOrderInfo>& reports)
+{
+    for (TLLeg& leg : m_legs) {
+        STRATEGYTLLEG& row = leg.row;
+        for (const struExchangeOrderInfo& report : reports) {
+            if (report.szCode.view() != row.code.view() || report.szOrderGroup.view() != row.orderTag.view() ||
+                report.cDirection != row.side || report.szResult.empty())
+                continue;
+            const bool seen = std::ranges::any_of(leg.orders, [&](const TLOrderRecord& record) {
+                return record.report.szContractNo.view() == report.szContractNo.view() &&
+                       record.report.szResult.view() == report.szResult.view() && record.report.nDate == report.nDate &&
+                       record.report.nTime == report.nTime;
+            });
+            if (seen)
+                continue;
+            TLOrderRecord record{.report = report};
+            const bool accepted = report.szResult == TRADE_RESULT_OK;
+            if (accepted) {
+                row.orderState = LEG_ACCEPTED;
+                record.outstandingQty = report.nOrderQty;
+                m_services.log(Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.2f)委托成功",
+                                      report.szCode.view(), report.szContractNo.view(), report.nOrderQty,
+                                      report.nOrderPrice / 10000.0),
+                               report.szOrderGroup.view());
+            } else if (report.szResult == TRADE_RESULT_REFUSED) {
+                row.orderState = LEG_FREE;
+                row.onOrderQty = row.filledQty;
+                row.sendTime = 0;
+                m_services.log(
+                    Format("证券[代码:%s, 错误:%s]委托失败", report.szCode.view(), report.szErrorText.view()),
+                    report.szOrderGroup.view());
+            }
+            leg.orders.push_back(record);
+            row.lastReport = report;
+        }
+    }
+}
+
+void TLInterface::SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity)
+{
+    if (leg.row.orderState != LEG_ACCEPTED || record.outstandingQty <= 0 || quantity <= 0)
+        return;
+    record.outstandingQty = 0;
+    leg.row.onOrderQty -= quantity;
+    leg.row.sendTime = 0;
+}
+
+void TLInterface::ApplyDeals(const std::vector<tagAns_Fun1027>& deals)
+{
+    const int phase = m_head.phase;
+    const int today = Clock::Today();
+    const std::string_view tag = m_head.orderTag.view();
+    for (TLLeg& leg : m_legs) {
+        STRATEGYTLLEG& row = leg.row;
+        if (LeftInPhase(row, phase) <= 0)
+            continue;
+        int filled = 0;
+        double amount = 0;
+        const auto count = [&](int quantity, int price) {
+            filled += quantity;
+            amount += static_cast<double>(quantity) * price / 10000;
+        };
+        for (TLOrderRecord& record : leg.orders) {
+            const auto ours = [&](const tagAns_Fun1027& deal) {
+                return SameContract(deal.szContractNo, record.report.szContractNo) &&
+                       deal.szCode.view() == row.code.view() && deal.szOrderGroup.view() == tag;
+            };
+            // A deal of an earlier day is only in the cache now.
+            const auto earlier = std::ranges::find_if(m_deals, [&](const tagAns_Fun1027& deal) {
+                return ours(deal) && deal.nDealDate != today && deal.nDealDate == record.report.nDate &&
+                       deal.cOrderCategory == CATEGORY_NORMAL;
+            });
+            if (earlier != m_deals.end()) {
+                record.filledQty = earlier->nDealQty;
+                record.fillPrice = earlier->nDealPrice;
+                record.dealSecondPrice = earlier->nOrderPrice;
+                record.dealCancelledValue = earlier->nCancelQty;
+                count(earlier->nDealQty, earlier->nDealPrice);
+                continue;
+            }
+            for (const tagAns_Fun1027& deal : deals) {
+                if (!ours(deal))
+                    continue;
+                if (deal.cOrderCategory == CATEGORY_NORMAL) {
+                    count(deal.nDealQty, deal.nDealPrice);
+                    const bool cached = std::ranges::any_of(m_deals, [&](const tagAns_Fun1027& held) {
+                        return held.szCode.view() == deal.szCode.view() &&
+                               held.szContractNo.view() == deal.szContractNo.view() &&
+                               held.szDealNo.view() == deal.szDealNo.view();
+                    });
+                    if (!cached)
+                        m_deals.push_back(deal);
+                } else if (deal.cOrderCategory == CATEGORY_CANCEL) {
+                    SettleCancelled(leg, record, std::max(std::abs(deal.nDealQty), std::abs(deal.nCancelQty)));
+                } else if (deal.cOrderCategory == CATEGORY_REJECTED) {
+                    SettleCancelled(leg, record, deal.nOrderQty);
+                }
+            }
+        }
+        row.filledQty = filled;
+        if (IsOpening(phase)) {
+            row.openedQty = filled;
+            row.openAmount = amount;
+            row.toOpenQty = std::max(row.targetQty - row.openedQty, 0);
+            row.toCloseQty = std::max(row.openedQty - row.closedQty, 0);
+            row.openAvgPrice = filled > 0 ? amount / filled : 0;
+            if (row.toOpenQty == 0)
+                ++m_head.openedLegs;
+        } else {
+            row.closedQty = filled;
+            row.closeAmount = amount;
+            row.toCloseQty = std::max(row.openedQty - row.closedQty, 0);
+            row.closeAvgPrice = filled > 0 ? amount / filled : 0;
+            if (row.toCloseQty == 0)
+                ++m_head.closedLegs;
+        }
+    }
+    const int legs = static_cast<int>(m_legs.size());
+    const bool anyLeft = std::ranges::any_of(m_legs, [&](const TLLeg& leg) { return LeftInPhase(leg.row, phase) > 0; });
+    if (phase == TL_OPENING && m_head.openedLegs >= legs && !anyLeft) {
+        m_head.phase = TL_OPENED;
+    } else if (phase == TL_CLOSING && m_head.closedLegs >= legs && !anyLeft) {
+        const DateTime now = Clock::Now();
+        m_head.phase = TL_CLOSED;
+        m_head.closeDate = now.date;
+        m_head.closeTime = now.time;
+    }
+}
+
+void TLInterface::ApplyCancellable(const std::vector<tagAns_Fun1025>& rows)
+{
+    m_cancellable.clear();
+    for (const TLLeg& leg : m_legs)
+        for (const TLOrderRecord& record : leg.orders)
+            for (const tagAns_Fun1025& row : rows) {
+                const bool ours = SameContract(row.szContractNo, record.report.szContractNo) &&
+                                  row.szCode.view() == leg.row.code.view() && row.cMarket == record.report.cMarket;
+                const bool held = std::ranges::any_of(m_cancellable, [&](const tagAns_Fun1025& kept) {
+                    return kept.szContractNo.view() == row.szContractNo.view();
+                });
+                if (ours && !held) {
+                    tagAns_Fun1025 kept = row;
+                    kept.szOrderGroup = m_head.orderTag;
+                    m_cancellable.push_back(kept);
+                }
+            }
+}
+
+void TLInterface::ApplyTodayOrders(const std::vector<tagAns_Fun1024>& rows)
+{
+    const int today = Clock::Today();
+    for (TLLeg& leg : m_legs)
+        for (TLOrderRecord& record : leg.orders)
+            for (const tagAns_Fun1024& row : rows) {
+                if (!SameContract(row.szContractNo, record.report.szContractNo) ||
+                    row.szCode.view() != leg.row.code.view() || row.cMarket != record.report.cMarket)
+                    continue;
+                const auto held = std::ranges::find_if(m_todayOrders, [&](const tagAns_Fun1024& kept) {
+                    return kept.szCode.view() == row.szCode.view() &&
+                           kept.szContractNo.view() == row.szContractNo.view();
+                });
+                if (held == m_todayOrders.end())
+                    m_todayOrders.push_back(row);
+                else if (held->nOrderDate == today)
+                    *held = row;
+                if (row.cOrderCategory == CATEGORY_CANCEL)
+                    SettleCancelled(leg, record, std::abs(row.nCancelQty));
+                else if (row.cOrderCategory == CATEGORY_REJECTED)
+                    SettleCancelled(leg, record, std::abs(row.nOrderQty));
+            }
+}
+
+void TLInterface::ApplyPositions(const std::vector<tagAns_Fun1023_1>& rows)
+{
+    for (TLLeg& leg : m_legs) {
+        leg.row.holdingQty = 0;
+        leg.row.holdingValue = 0;
+        const auto found = std::ranges::find_if(
+            rows, [&](const tagAns_Fun1023_1& position) { return position.szCode.view() == leg.row.code.view(); });
+        if (found != rows.end()) {
+            leg.row.holdingQty = found->nHoldQty;
+            leg.row.holdingValue = found->dMarketValue;
+        }
+    }
+}
+
+void TLInterface::UpdateLegStatus()
+{
+    const int today = Clock::Today();
+    const int phase = m_head.phase;
+    const bool opening = IsOpening(phase);
+    const FEERATEALLDATA rates = m_services.feeRates();
+    for (TLLeg& leg : m_legs) {
+        STRATEGYTLLEG& row = leg.row;
+        const double price = m_services.lastPrice(row);
+        if (!(price > 0)) {
+            row.marketValue = row.fees = row.profit = 0;
+            continue;
+        }
+        row.marketValue = price * (row.openedQty - row.closedQty);
+        row.fees = CalcLegFee(row, price, phase, today, rates);
+        const std::string_view kind = GetTradeKindText(row.side, row.creditKind);
+        const std::string_view done = opening ? "开仓完成" : "平仓完成";
+        const std::string_view going = opening ? "正在开仓-" : "正在平仓-";
+        if (opening && row.targetQty <= 0)
+            row.status = done;
+        else if (row.lastReport.szResult == TRADE_RESULT_REFUSED)
+            row.status =
+                Format(opening ? "开仓失败-%s (%s)" : "平仓失败-%s (%s)", kind, row.lastReport.szErrorText.view());
+        else if (row.lastReport.szResult != TRADE_RESULT_OK)
+            row.status = going;
+        else if (LeftInPhase(row, phase) <= 0) {
+            row.status = done;
+            if (opening)
+                row.toCloseQty = row.openedQty;
+        } else
+            row.status = Format("%s%s", going, kind);
+        if (opening)
+            row.openAvgPrice = row.openedQty > 0 ? row.openAmount / row.openedQty : 0;
+        else
+            row.closeAvgPrice = row.closedQty > 0 ? row.closeAmount / row.closedQty : 0;
+        // A long position gains with the price; closing it is the sale.
+        const bool gainsWithPrice = (opening ? SIDE_BUY : SIDE_SELL) == row.side;
+        row.profit = gainsWithPrice ? row.marketValue + row.closeAmount - row.openAmount - row.fees
+                                    : row.openAmount - row.marketValue - row.closeAmount - row.fees;
+        if (row.filledQty == row.onOrderQty && row.orderState == LEG_ACCEPTED)
+            row.orderState = LEG_FREE;
+    }
+}
+
+STRATEGYTLHEAD TLInterface::Head() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_head;
+}
+
+std::vector<TLLeg> TLInterface::Legs() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_legs;
+}
+
+std::vector<TLLeg> TLInterface::Legs(LegList list) const
+{
+    const std::scoped_lock lock(m_lock);
+    std::vector<TLLeg> legs;
+    std::ranges::copy_if(m_legs, std::back_inserter(legs), [&](const TLLeg& leg) { return leg.row.list == list; });
+    return legs;
+}
+
+std::vector<tagAns_Fun1025> TLInterface::CancellableOrders() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_cancellable;
+}
+
+std::vector<tagAns_Fun1024> TLInterface::TodayOrders() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_todayOrders;
+}
+
+void TLInterface::UpdateHead(const std::function<void(STRATEGYTLHEAD&)>& change)
+{
+    const std::scoped_lock lock(m_lock);
+    change(m_head);
+}
+
+void TLInterface::RefreshTotals(const std::function<double(const STRATEGYTLLEG&)>& price)
+{
+    const std::scoped_lock lock(m_lock);
+    STRATEGYTLHEAD& head = m_head;
+    const bool opening = IsOpening(head.phase);
+    (opening ? head.openAmount : head.closeAmount) = 0;
+    head.longValue = head.shortValue = head.longProfit = head.shortProfit = head.profit = head.fees = 0;
+    for (const TLLeg& leg : m_legs) {
+        const STRATEGYTLLEG& row = leg.row;
+        const double last = price(row);
+        // Opening, a purchase is the long side; closing, the sale that undoes it.
+        const bool longSide = row.side == (opening ? SIDE_BUY : SIDE_SELL);
+        const double value = last * (opening ? row.openedQty : row.openedQty - row.closedQty);
+        (longSide ? head.longValue : head.shortValue) += value;
+        (longSide ? head.longProfit : head.shortProfit) += row.profit;
+        (opening ? head.openAmount : head.closeAmount) += opening ? row.openAmount : row.closeAmount;
+        head.fees += row.fees;
+    }
+    head.profit = head.longProfit + head.shortProfit;
+    head.profitRatio = head.openAmount > kLeastPrice ? head.profit / head.openAmount * 100 : 0;
+    m_dirty = true;
+    m_wake.notify_all();
+}
+
+BrokerAnswers ReadBrokerAnswers()
+{
+    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    // The lists are asked again; the hub's rule keeps this to one request every few seconds.
+    if (const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo()) {
+        for (const auto& [function, sub] : {std::pair{FUN_TODAY_ORDERS, 0},
+                                            {FUN_CANCELLABLE_ORDERS, 0},
+                                            {FUN_TODAY_DEALS, 0},
+                                            {FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS}})
+            hub.SendRequest(function, account->nLinkId, sub, 0);
+    }
+    return {.reports = hub.GetData<struExchangeOrderInfo>(FUN_EXCHANGE_ORDER_INFO, 0, true),
+            .cancellable = hub.GetData<tagAns_Fun1025>(FUN_CANCELLABLE_ORDERS, 0),
+            .todayOrders = hub.GetData<tagAns_Fun1024>(FUN_TODAY_ORDERS, 0),
+            .positions = hub.GetData<tagAns_Fun1023_1>(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS),
+            .deals = hub.GetData<tagAns_Fun1027>(FUN_TODAY_DEALS, 0)};
+}
+
+}  // namespace tt::strategy

@@ -1,0 +1,128 @@
+#pragma once
+
+// One arbitrage position: its head, its legs with their order records, the broker's answers that concern it, and the
+// worker that follows them. Everything is kept under the position's one lock; the windows and the manager read
+// copies. The worker never waits for the window thread: its notices are posted.
+
+#include "frameworkapi/tradesettings/SetMgr.h"
+#include "trading/strategy/engine/api/TLMgr.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace tt::strategy {
+
+/// The broker's answers of one refresh, read before the position's lock is taken.
+struct BrokerAnswers {
+    std::vector<struExchangeOrderInfo> reports;
+    std::vector<tagAns_Fun1025> cancellable;
+    std::vector<tagAns_Fun1024> todayOrders;
+    std::vector<tagAns_Fun1023_1> positions;
+    std::vector<tagAns_Fun1027> deals;
+};
+
+/// What a position's trade layer does: send orders, know prices and fees, and log.
+struct PositionServices {
+    /// Adds an order to its batch; false when it cannot be sent.
+    std::function<bool(int function, const STRATEGYTLLEG& leg)> addOrder;
+    /// Sends a batch; false when nothing went out.
+    std::function<bool(int function)> sendBatch;
+    std::function<double(const STRATEGYTLLEG& leg)> lastPrice;
+    std::function<FEERATEALLDATA()> feeRates;
+    std::function<void(std::string_view text, std::string_view tag)> log;
+    /// Tells the windows of a change of the position (posted).
+    std::function<void(WPARAM event, LPARAM value)> notify;
+};
+
+class TLInterface {
+public:
+    TLInterface(const STRATEGYTLHEAD& head, std::string folder, PositionServices services);
+    ~TLInterface();
+
+    /// Builds the legs from the open panel's and sends their orders; false without legs.
+    bool Open(std::span<const STRATEGYLEG> longLegs, std::span<const STRATEGYLEG> shortLegs);
+    /// Takes the close settings of a request in phase 2 and sends the closing orders.
+    void StartClose(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG> longLegs,
+                    std::span<const STRATEGYTLLEG> shortLegs);
+    /// Restores the legs from the detail file; false when the position cannot be restored.
+    bool Load();
+    /// The head that a position folder holds; nothing without a valid one.
+    static std::optional<STRATEGYTLHEAD> ReadHead(const std::string& folder);
+
+    /// Starts the worker that refreshes the position.
+    void Start();
+    /// Stops the worker and waits for it.
+    void Stop();
+    /// The shown current position refreshes every 500 ms, any other every 10 s.
+    void SetObserved(bool observed);
+
+    /// One refresh from answers already read: 0 done, 2 the account's link is not usable. The worker writes the
+    /// files after it.
+    int Refresh(const BrokerAnswers& answers, int linkStatus);
+
+    // Copies for the windows and the manager.
+    STRATEGYTLHEAD Head() const;
+    std::vector<TLLeg> Legs() const;
+    std::vector<TLLeg> Legs(LegList list) const;
+    std::vector<tagAns_Fun1025> CancellableOrders() const;
+    std::vector<tagAns_Fun1024> TodayOrders() const;
+
+    /// Changes the head under the position's lock, which also keeps the worker from refreshing meanwhile.
+    void UpdateHead(const std::function<void(STRATEGYTLHEAD&)>& change);
+    /// The totals of the head from its legs at these prices, under the lock; the worker writes the head file when
+    /// they changed.
+    void RefreshTotals(const std::function<double(const STRATEGYTLLEG&)>& price);
+
+    /// The windows sent, or failed to send, an order of a leg.
+    void MarkLegSent(std::string_view code, int quantity);
+    void MarkLegFailed(std::string_view code, int quantity);
+    /// True when the leg's order is still on its way, so it must not be sent again.
+    bool IsLegBusy(std::string_view code) const;
+    /// Sends the orders of these legs again, with the quantities, prices and sides that the windows gave them.
+    void SendLegs(std::span<const STRATEGYTLLEG> rows);
+
+    const std::string& Folder() const { return m_folder; }
+
+private:
+    void SendLegOrders();
+    void SendLegOrders(const std::vector<std::size_t>& legs);
+    void Run(std::stop_token stop);
+    void ApplyReports(const std::vector<struExchangeOrderInfo>& reports);
+    void ApplyDeals(const std::vector<tagAns_Fun1027>& deals);
+    void ApplyCancellable(const std::vector<tagAns_Fun1025>& rows);
+    void ApplyTodayOrders(const std::vector<tagAns_Fun1024>& rows);
+    void ApplyPositions(const std::vector<tagAns_Fun1023_1>& rows);
+    void UpdateLegStatus();
+    void SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity);
+    bool IsLegBusyLocked(const TLLeg& leg) const;
+    TLLeg* FindLeg(std::string_view code);
+    /// The head file and the detail file are written when what they hold has changed.
+    void SaveIfChanged();
+    void SaveHeadIfChanged();
+    /// The detail rows as the file stores them, and a signature of all that the file holds.
+    std::vector<STRATEGYTLLEG> StoredRows(std::size_t& signature) const;
+
+    const std::string m_folder;
+    const PositionServices m_services;
+
+    mutable std::mutex m_lock;
+    STRATEGYTLHEAD m_head;
+    std::vector<TLLeg> m_legs;
+    std::vector<tagAns_Fun1024> m_todayOrders;
+    std::vector<tagAns_Fun1025> m_cancellable;
+    std::vector<tagAns_Fun1027> m_deals;
+    std::size_t m_savedSignature = 0;
+    std::optional<STRATEGYTLHEAD> m_writtenHead;
+
+    std::condition_variable_any m_wake;
+    std::atomic<bool> m_observed = false;
+    bool m_dirty = false;  ///< under the lock: the files are to be written
+    std::jthread m_worker;
+};
+
+/// Refreshes one position with what the trade hub holds now.
+BrokerAnswers ReadBrokerAnswers();
+
+}  // namespace tt::strategy

@@ -1,0 +1,462 @@
+#include "trading/strategy/engine/api/TLMgr.h"
+
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "frameworkapi/framework/DataChannelCtrl.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/tradesettings/SetMgr.h"
+#include "quotes/hub/api/Quotes.h"
+#include "tools/logbook/api/LogEntry.h"
+#include "trading/strategy/engine/LegSubscription.h"
+#include "trading/strategy/engine/Rules.h"
+#include "trading/strategy/engine/TLInterface.h"
+#include "trading/strategy/engine/api/StrategyMgr.h"
+#include "trading/strategy/engine/api/TradeHub.h"
+#include "trading/strategy/engine/api/UserInfoMgr.h"
+
+#include <condition_variable>
+#include <thread>
+
+namespace tt::strategy {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kTotalsPeriod = 2000ms;
+constexpr std::uint32_t kLogSource = 10;
+
+std::string PositionsFolder()
+{
+    return GetVQKrvSystemInformation(SYSINFO_USER_DIR) + "\\StrategyDesk\\TLInfo\\";
+}
+
+std::string PositionFolder(std::int64_t id)
+{
+    return Format("%s%lld\\", PositionsFolder(), static_cast<long long>(id));
+}
+
+/// The settings object whose fee rates the positions use.
+class StrategySettings : public CSetMgr {};
+
+StrategySettings& Settings()
+{
+    static StrategySettings settings;
+    return settings;
+}
+
+double LastPrice(const STRATEGYTLLEG& leg)
+{
+    const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
+    return quote ? quote->currentPrice() : 0;
+}
+
+void WriteOrderLog(std::string_view text, std::string_view tag)
+{
+    const DateTime now = Clock::Now();
+    const logbook::LOGMODULE_ITEM entry{.date = now.date,
+                                        .time = now.time,
+                                        .flags = logbook::LOG_SHOW,
+                                        .level = logbook::LOG_LEVEL_USAGE,
+                                        .source = kLogSource,
+                                        .text = text,
+                                        .id = tag};
+    logbook::WriteLogEntries(&entry, 1);
+    LogInfo("%s", text);
+}
+
+/// What the positions do through the engine's trade hub.
+PositionServices HubServices()
+{
+    return {
+        .addOrder =
+            [](int function, const STRATEGYTLLEG& leg) {
+                return CData2TradeMgr::GetInstance().AddOrder(function, leg.code.view(), leg.orderTag.view(),
+                                                              leg.orderQty, leg.orderPrice, leg.side, leg.creditKind,
+                                                              true, true);
+            },
+        .sendBatch =
+            [](int function) {
+                const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+                return account && CData2TradeMgr::GetInstance().SendRequest(function, account->nLinkId, 0, 0) > 0;
+            },
+        .lastPrice = LastPrice,
+        .feeRates = [] { return Settings().GetFeeRateSetData(); },
+        .log = WriteOrderLog,
+        .notify = [](WPARAM event, LPARAM value) { TLMgr::GetInstance().NotifyObservers(event, value); },
+    };
+}
+
+std::vector<STRATEGYTLLEG> RowsOf(const std::vector<TLLeg>& legs)
+{
+    std::vector<STRATEGYTLLEG> rows;
+    for (const TLLeg& leg : legs)
+        rows.push_back(leg.row);
+    return rows;
+}
+
+/// Removes a position's folder once its files are gone.
+void RemovePositionFolder(const std::string& folder)
+{
+    if (const auto path = ResolvePath(folder)) {
+        std::error_code ignored;
+        std::filesystem::remove(*path, ignored);
+    }
+}
+
+/// A position id from the clock: month to second, without the year.
+std::int64_t PositionStamp()
+{
+    const DateTime now = Clock::Now();
+    return std::int64_t{now.date % 10000} * 1000000 + now.time;
+}
+
+}  // namespace
+
+struct TLMgr::State {
+    mutable std::mutex lock;
+    std::map<std::int64_t, std::unique_ptr<TLInterface>> positions;
+    std::int64_t current = -1;
+    bool shown = false;
+    int sequence = 0;
+    LegSubscription quotes;
+
+    std::mutex openClose;
+    std::jthread loader, totals;
+    std::condition_variable_any wake;
+
+    TLInterface* Find(std::int64_t id) const
+    {
+        const auto found = positions.find(id);
+        return found == positions.end() ? nullptr : found->second.get();
+    }
+};
+
+TLMgr& TLMgr::GetInstance()
+{
+    static TLMgr manager;
+    return manager;
+}
+
+TLMgr::TLMgr() : m_state(std::make_unique<State>())
+{
+    if (const Status made = CreateFolder(DataPath(PositionsFolder())); !made)
+        LogWarning("组合目录无法建立: %s", made.Reason());
+}
+
+TLMgr::~TLMgr()
+{
+    // At the end of the process the quote service may be gone: only the workers are stopped.
+    StopWorkers();
+}
+
+void TLMgr::LoadAll()
+{
+    State& state = *m_state;
+    if (state.loader.joinable() || state.totals.joinable())
+        return;
+    std::vector<std::string> folders;
+    for (const Path& folder : ListFolders(DataPath(PositionsFolder())))
+        if (const std::string name = folder.filename().string(); !name.starts_with("."))
+            folders.push_back(PositionsFolder() + name + "\\");
+    state.loader = std::jthread([this, folders](std::stop_token stop) {
+        for (const std::string& folder : folders) {
+            if (stop.stop_requested())
+                return;
+            auto head = TLInterface::ReadHead(folder);
+            if (!head)
+                continue;
+            // The detail file counts the legs that are done again.
+            head->openedLegs = 0;
+            head->closedLegs = 0;
+            auto position = std::make_unique<TLInterface>(*head, folder, HubServices());
+            if (!position->Load())
+                continue;
+            m_state->quotes.Add(RowsOf(position->Legs()));
+            const std::scoped_lock lock(m_state->lock);
+            m_state->sequence = std::max(m_state->sequence, head->sequence);
+            position->Start();
+            m_state->positions.emplace(head->id, std::move(position));
+        }
+        MarkCurAcctTLHeads();
+        m_state->totals = std::jthread([this](std::stop_token stop) {
+            std::mutex idle;
+            std::unique_lock lock(idle);
+            while (!m_state->wake.wait_for(lock, stop, kTotalsPeriod, [] { return false; }), !stop.stop_requested())
+                RefreshTotals();
+        });
+    });
+}
+
+std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYLEG> longLegs,
+                           std::span<const STRATEGYLEG> shortLegs)
+{
+    State& state = *m_state;
+    const STRATEGYHEAD strategy = StrategyMgr::GetInstance().GetSelfStrategyInfo();
+    if (request.phase != TL_OPENING || strategy.id.empty())
+        return 0;
+    const std::scoped_lock openClose(state.openClose);
+    const DateTime now = Clock::Now();
+    STRATEGYTLHEAD head = request;
+    {
+        const std::scoped_lock lock(state.lock);
+        // Two positions opened within one second would share a folder.
+        head.id = MakeUniqueId(PositionStamp(), [&](std::int64_t id) {
+            return state.positions.contains(id) || FileExists(DataPath(PositionFolder(id)));
+        });
+        head.sequence = ++state.sequence;
+    }
+    head.strategyName = strategy.name.view();
+    head.strategyId = strategy.id.view();
+    head.published = strategy.published;
+    head.openScale = request.openScale * 10000;
+    head.openDate = now.date;
+    head.openTime = now.time;
+    head.phase = TL_OPENING;
+    head.openedLegs = head.closedLegs = 0;
+
+    const std::string folder = PositionFolder(head.id);
+    if (const Status made = CreateFolder(DataPath(folder)); !made) {
+        LogWarning("组合目录无法建立: %s", made.Reason());
+        return 0;
+    }
+    auto position = std::make_unique<TLInterface>(head, folder, HubServices());
+    if (!position->Open(longLegs, shortLegs)) {
+        RemovePositionFolder(folder);
+        return 0;
+    }
+    state.quotes.Add(RowsOf(position->Legs()));
+    const STRATEGYTLHEAD opened = position->Head();
+    {
+        const std::scoped_lock lock(state.lock);
+        state.positions.emplace(opened.id, std::move(position));
+    }
+    MarkCurAcctTLHeads();
+    NotifyObservers(STRATEGY_EVENT_TL_OPENED, 0);
+    return opened.id;
+}
+
+bool TLMgr::CloseTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG> longLegs,
+                    std::span<const STRATEGYTLLEG> shortLegs)
+{
+    State& state = *m_state;
+    if (request.phase != TL_CLOSING)
+        return false;
+    const std::scoped_lock openClose(state.openClose);
+    TLInterface* position = nullptr;
+    {
+        const std::scoped_lock lock(state.lock);
+        position = state.Find(request.id);
+    }
+    if (!position)
+        return false;
+    position->StartClose(request, longLegs, shortLegs);
+    NotifyObservers(STRATEGY_EVENT_TL_CLOSING, 0);
+    return true;
+}
+
+bool TLMgr::DeleteTL(std::int64_t id)
+{
+    State& state = *m_state;
+    std::unique_ptr<TLInterface> position;
+    {
+        const std::scoped_lock lock(state.lock);
+        const auto found = state.positions.find(id);
+        if (found == state.positions.end())
+            return false;
+        position = std::move(found->second);
+        state.positions.erase(found);
+        if (state.current == id)
+            state.current = -1;
+    }
+    const std::string folder = position->Folder();
+    position.reset();  // stops and joins its worker
+    for (const std::string& file : {folder + "StrategyTLDetail.Detail", folder + "StrategyTLHead.head"})
+        static_cast<void>(RemoveFile(DataPath(file)));
+    RemovePositionFolder(folder);
+    NotifyObservers(STRATEGY_EVENT_TL_DELETED, 0);
+    return true;
+}
+
+void TLMgr::SetCurTL(std::int64_t id)
+{
+    State& state = *m_state;
+    {
+        const std::scoped_lock lock(state.lock);
+        if (state.current == id)
+            return;
+        if (TLInterface* old = state.Find(state.current))
+            old->SetObserved(false);
+        state.current = id;
+        if (TLInterface* now = state.Find(id))
+            now->SetObserved(state.shown);
+    }
+    NotifyObservers(STRATEGY_EVENT_CUR_TL_CHANGED, CUR_TL_SWITCHED);
+}
+
+std::int64_t TLMgr::GetCurTLId() const
+{
+    const std::scoped_lock lock(m_state->lock);
+    return m_state->current;
+}
+
+void TLMgr::SetShown(bool shown)
+{
+    const std::scoped_lock lock(m_state->lock);
+    m_state->shown = shown;
+    if (TLInterface* current = m_state->Find(m_state->current))
+        current->SetObserved(shown);
+}
+
+std::vector<STRATEGYTLHEAD> TLMgr::GetTLHeadList() const
+{
+    const std::scoped_lock lock(m_state->lock);
+    std::vector<STRATEGYTLHEAD> heads;
+    for (const auto& [id, position] : m_state->positions)
+        heads.push_back(position->Head());
+    return heads;
+}
+
+std::optional<STRATEGYTLHEAD> TLMgr::GetCurTLHead() const
+{
+    const std::scoped_lock lock(m_state->lock);
+    const TLInterface* current = m_state->Find(m_state->current);
+    return current ? std::optional(current->Head()) : std::nullopt;
+}
+
+std::vector<TLLeg> TLMgr::GetTLLegData(std::int64_t id, LegList list) const
+{
+    const std::scoped_lock lock(m_state->lock);
+    const TLInterface* position = m_state->Find(id);
+    return position ? position->Legs(list) : std::vector<TLLeg>{};
+}
+
+std::vector<TLLeg> TLMgr::GetCurTLLegs() const
+{
+    const std::scoped_lock lock(m_state->lock);
+    const TLInterface* current = m_state->Find(m_state->current);
+    return current ? current->Legs() : std::vector<TLLeg>{};
+}
+
+std::vector<tagAns_Fun1025> TLMgr::GetCurTLOrders() const
+{
+    const std::scoped_lock lock(m_state->lock);
+    const TLInterface* current = m_state->Find(m_state->current);
+    return current ? current->CancellableOrders() : std::vector<tagAns_Fun1025>{};
+}
+
+std::vector<tagAns_Fun1024> TLMgr::GetCurTLOrders1024() const
+{
+    const std::scoped_lock lock(m_state->lock);
+    const TLInterface* current = m_state->Find(m_state->current);
+    return current ? current->TodayOrders() : std::vector<tagAns_Fun1024>{};
+}
+
+void TLMgr::UpdateTLHeads(std::span<const STRATEGYHEAD> strategies)
+{
+    constexpr int kShowsText = 2;
+    const std::scoped_lock lock(m_state->lock);
+    for (const auto& [id, position] : m_state->positions)
+        position->UpdateHead([&](STRATEGYTLHEAD& head) {
+            if (!head.published)
+                return;
+            for (const STRATEGYHEAD& strategy : strategies) {
+                if (strategy.id.view() != head.strategyId.view())
+                    continue;
+                head.strategyState = strategy.state;
+                head.strategyDate = strategy.updateDate;
+                head.strategyTime = strategy.updateTime;
+                head.prompt = strategy.state == kShowsText ? strategy.text.view() : "";
+                head.strategyName = strategy.name.view();
+            }
+        });
+}
+
+bool TLMgr::SendLegOrders(std::int64_t id, std::span<const STRATEGYTLLEG> rows)
+{
+    const std::scoped_lock lock(m_state->lock);
+    TLInterface* position = m_state->Find(id);
+    if (position)
+        position->SendLegs(rows);
+    return position != nullptr;
+}
+
+bool TLMgr::IsLegReportPending(std::int64_t id, std::string_view code) const
+{
+    const std::scoped_lock lock(m_state->lock);
+    const TLInterface* position = m_state->Find(id);
+    return !position || position->IsLegBusy(code);
+}
+
+void TLMgr::MarkOrdersSent(std::span<const tagReq_Fun1011> records, bool failed)
+{
+    const std::scoped_lock lock(m_state->lock);
+    for (const auto& [id, position] : m_state->positions) {
+        const std::string tag = position->Head().orderTag.str();
+        const auto record = std::ranges::find_if(
+            records, [&](const tagReq_Fun1011& sent) { return !tag.empty() && sent.szOrderGroup.view() == tag; });
+        if (record == records.end())
+            continue;
+        if (failed)
+            position->MarkLegFailed(record->szCode.view(), record->nOrderQty);
+        else
+            position->MarkLegSent(record->szCode.view(), record->nOrderQty);
+    }
+}
+
+void TLMgr::MarkCurAcctTLHeads()
+{
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    const std::scoped_lock lock(m_state->lock);
+    for (const auto& [id, position] : m_state->positions)
+        position->UpdateHead([&](STRATEGYTLHEAD& head) {
+            head.ofCurrentAccount = account && head.fundAccount.view() == account->szAcctNo.view() ? 1 : 0;
+        });
+}
+
+void TLMgr::StopAll()
+{
+    StopWorkers();
+    m_state->quotes.End();
+}
+
+void TLMgr::StopWorkers()
+{
+    State& state = *m_state;
+    state.loader.request_stop();
+    if (state.loader.joinable())
+        state.loader.join();
+    state.totals.request_stop();
+    state.wake.notify_all();
+    if (state.totals.joinable())
+        state.totals.join();
+    std::map<std::int64_t, std::unique_ptr<TLInterface>> positions;
+    {
+        const std::scoped_lock lock(state.lock);
+        positions.swap(state.positions);
+    }
+    positions.clear();  // each stops and joins its worker
+}
+
+void TLMgr::Resubscribe()
+{
+    m_state->quotes.Resubscribe();
+}
+
+void TLMgr::RefreshTotals()
+{
+    if (CUserInfoMgr::GetInstance().GetCurLinkStatus() != LINK_STATUS_LOGGED_IN)
+        return;
+    {
+        const std::scoped_lock lock(m_state->lock);
+        for (const auto& [id, position] : m_state->positions)
+            if (position->Head().ofCurrentAccount)
+                position->RefreshTotals(LastPrice);
+    }
+    NotifyObservers(STRATEGY_EVENT_TL_TOTALS, 0);
+}
+
+}  // namespace tt::strategy

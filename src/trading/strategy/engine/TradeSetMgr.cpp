@@ -1,0 +1,46 @@
+#include "trading/strategy/engine/api/TradeSetMgr.h"
+
+#include "base/Format.h"
+#include "frameworkapi/framework/DataChannelCtrl.h"
+#include "frameworkapi/framework/Environment.h"
+
+namespace tt::strategy {
+
+namespace {
+constexpr int kTradeSetBlock = 0;
+}
+
+CTradeSetMgr& CTradeSetMgr::GetInstance()
+{
+    static CTradeSetMgr settings;
+    return settings;
+}
+
+CTradeSetMgr::CTradeSetMgr() = default;
+CTradeSetMgr::~CTradeSetMgr() = default;
+
+void CTradeSetMgr::Load()
+{
+    const std::scoped_lock lock(m_lock);
+    m_file = std::make_unique<CVQDataChannelCtrl>();
+    m_file->SetSaveDataFileName(
+        Format("%s\\TradeSet\\StrategyDesk\\Trade.Set", GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR)));
+    m_file->RegisterSaveData(kTradeSetBlock, m_record);
+    m_file->ReadRegistSaveData();
+}
+
+TRADESET_RECORD CTradeSetMgr::GetTradeSet() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_record;
+}
+
+void CTradeSetMgr::SetTradeSet(const TRADESET_RECORD& record)
+{
+    const std::scoped_lock lock(m_lock);
+    m_record = record;
+    if (m_file)
+        m_file->SaveRegistSaveData();
+}
+
+}  // namespace tt::strategy

@@ -1,0 +1,180 @@
+// The strategy engine through the real plug-ins: the practice strategy server's publications downloaded and priced
+// from live quotes, a position opened and closed at the paper broker, and the link coming back after the server died.
+
+#include "trading/strategy/desk/api/StrategyDesk.h"
+#include "base/Clock.h"
+#include "frameworkapi/framework/View.h"
+#include "practice/strategy/StrategyServer.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+#include "trading/orderpricing/api/OrderPrice.h"
+#include "trading/strategy/engine/api/StrategyMgr.h"
+#include "trading/strategy/engine/api/TLMgr.h"
+#include "trading/strategy/engine/api/UserInfoMgr.h"
+
+namespace tt::strategy {
+namespace {
+
+using orderpricing::CalcOrderPriceByMode;
+
+class StrategyDesk : public test::UiTest {
+protected:
+    StrategyMgr& Strategies() { return StrategyMgr::GetInstance(); }
+
+    std::vector<STRATEGYHEAD> Published()
+    {
+        const StrategyList list = Strategies().GetStrategyList();
+        return {list.heads.begin() + list.ownCount, list.heads.end()};
+    }
+
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StrategyDesk"},
+                                 .marketOptions = "--stocks 200 --speed 0.001"}};
+};
+
+/// Gives every leg a quantity and a price that the book takes at once.
+std::vector<STRATEGYLEG> Marketable(std::vector<STRATEGYLEG> legs, char side, char creditKind)
+{
+    for (STRATEGYLEG& leg : legs) {
+        leg.side = side;
+        leg.creditKind = creditKind;
+        leg.targetQty = leg.orderQty = 100;
+        const int mode = side == SIDE_BUY ? orderpricing::PRICE_MODE_ASK1 + 4 : orderpricing::PRICE_MODE_BID1 + 4;
+        leg.orderPrice = CalcOrderPriceByMode(leg.code.view(), leg.market.view(), {.side = side, .mode = mode});
+    }
+    return legs;
+}
+
+TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
+{
+    ASSERT_TRUE(ActiveVQView(desk::kViewId));
+    // Legs of codes that the quote service does not know yet would be dropped.
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return !Published().empty() && !Strategies().GetNotifications().empty(); }, 30000))
+        << "the server pushes its publications after the login";
+    EXPECT_FALSE(Strategies().GetMessages().empty());
+    const STRATEGYHEAD notice = Strategies().GetNotifications().front();
+    EXPECT_EQ(notice.unread, 1);
+    Strategies().MarkNoticesShown(std::vector<strategyfetch::Rqt_stra_id>{{notice.id, notice.secondId}});
+    EXPECT_EQ(Strategies().GetNotifications().front().unread, 0);
+
+    const STRATEGYHEAD strategy = Published().front();
+    Strategies().SetCurStrategy(strategy);
+    Strategies().LoadStrategyContent({strategy.id, strategy.secondId}, true);
+    ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetLongLegs().empty(); }, 20000));
+    EXPECT_EQ(Strategies().GetLinkState(), LINK_UP);
+    std::vector<STRATEGYLEG> legs = Strategies().GetLongLegs();
+    const auto shortLegs = Strategies().GetShortLegs();
+    legs.insert(legs.end(), shortLegs.begin(), shortLegs.end());
+    double proportions = 0;
+    for (const STRATEGYLEG& leg : legs) {
+        proportions += leg.proportion;
+        EXPECT_FALSE(leg.name.empty()) << leg.code.view();
+    }
+    EXPECT_NEAR(proportions, 1.0, 0.01);
+    // The legs' codes were subscribed: their quotes come, and with them the prices of their orders.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return std::ranges::all_of(legs, [](const STRATEGYLEG& leg) {
+                return CalcOrderPriceByMode(leg.code.view(), leg.market.view(),
+                                            {.side = SIDE_SELL, .mode = orderpricing::PRICE_MODE_BID1}) > 0;
+            });
+        },
+        20000));
+
+    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000))
+        << "the credit account is taken at the first show";
+    const trading::ACCTINFO account = *CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    STRATEGYTLHEAD request;
+    request.openScale = 1;
+    request.fundAccount = account.szAcctNo;
+    request.accountType = ACCT_TYPE_CREDIT;
+    TLMgr& positions = TLMgr::GetInstance();
+    // Shares bought today are sold tomorrow at the earliest; shares lent and sold today can be bought back at once.
+    const auto lent = Marketable(Strategies().GetLongLegs(), SIDE_SELL, CREDIT_LENDING_SELL);
+    const std::int64_t id = positions.OpenTL(request, {}, lent);
+    ASSERT_NE(id, 0);
+    positions.SetCurTL(id);
+    const auto phase = [&] { return positions.GetCurTLHead().value_or(STRATEGYTLHEAD{}).phase; };
+    ASSERT_TRUE(WaitUntil([&] { return phase() == TL_OPENED; }, 30000))
+        << positions.GetCurTLLegs().front().row.status.view();
+    for (const TLLeg& leg : positions.GetCurTLLegs()) {
+        EXPECT_EQ(leg.row.openedQty, 100) << leg.row.code.view();
+        EXPECT_EQ(leg.row.status.view(), "开仓完成");
+        EXPECT_FALSE(leg.orders.empty());
+    }
+
+    STRATEGYTLHEAD close = *positions.GetCurTLHead();
+    close.phase = TL_CLOSING;
+    std::vector<STRATEGYTLLEG> buyBacks;
+    for (const TLLeg& leg : positions.GetTLLegData(id, LEG_LIST_SHORT)) {
+        STRATEGYTLLEG buyBack = leg.row;
+        buyBack.side = SIDE_BUY;
+        buyBack.creditKind = CREDIT_BUY_TO_RETURN;
+        buyBack.orderQty = leg.row.openedQty;
+        buyBack.orderPrice = CalcOrderPriceByMode(leg.row.code.view(), leg.row.market.view(),
+                                                  {.side = SIDE_BUY, .mode = orderpricing::PRICE_MODE_ASK1 + 4});
+        buyBacks.push_back(buyBack);
+    }
+    ASSERT_TRUE(positions.CloseTL(close, {}, buyBacks));
+    ASSERT_TRUE(WaitUntil([&] { return phase() == TL_CLOSED; }, 30000))
+        << positions.GetCurTLLegs().front().row.status.view();
+    EXPECT_GT(positions.GetCurTLHead()->closeDate, 0);
+    const int sequence = positions.GetCurTLHead()->sequence;
+
+    // The next start finds the position in its folder, and numbers new ones after it.
+    terminal.Restart();
+    ASSERT_TRUE(ActiveVQView(desk::kViewId));
+    ASSERT_TRUE(WaitUntil([&] { return positions.GetTLHeadList().size() == 1; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetNotifications().empty(); }, 20000));
+    EXPECT_EQ(Strategies().GetNotifications().front().unread, 0) << "the notice was read before";
+    const STRATEGYTLHEAD restored = positions.GetTLHeadList().front();
+    EXPECT_EQ(restored.id, id);
+    EXPECT_EQ(restored.phase, TL_CLOSED);
+    EXPECT_EQ(positions.GetTLLegData(id, LEG_LIST_SHORT).size(), lent.size());
+    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
+    const std::int64_t next = positions.OpenTL(request, {}, Marketable(lent, SIDE_SELL, CREDIT_LENDING_SELL));
+    ASSERT_NE(next, 0);
+    EXPECT_NE(next, id);
+    const auto heads = positions.GetTLHeadList();
+    const auto opened = std::ranges::find(heads, next, &STRATEGYTLHEAD::id);
+    ASSERT_NE(opened, heads.end());
+    EXPECT_EQ(opened->sequence, sequence + 1);
+    EXPECT_TRUE(positions.DeleteTL(id));
+    EXPECT_TRUE(positions.DeleteTL(next));
+    EXPECT_TRUE(positions.GetTLHeadList().empty());
+}
+
+TEST_F(StrategyDesk, TheLinkComesBackAfterTheStrategyServerWasKilled)
+{
+    ASSERT_TRUE(ActiveVQView(desk::kViewId));
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
+    const int today = Clock::Today();
+    const practice::Market market({.seed = 7, .stockCount = 20}, today);
+    auto server = std::make_unique<practice::StrategyServer>(practice::StrategyServer::Options{});
+    const Status started = server->Start();
+    ASSERT_TRUE(started) << started.Reason();
+    server->Open(market, today, 103000);
+    const int port = server->Port();
+
+    // A new address is how the user points the desk at another server.
+    CUserInfoMgr::GetInstance().SetStrategyServerAddr("127.0.0.1", port);
+    ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 20000));
+
+    server.reset();
+    ASSERT_TRUE(WaitUntil([&] { return Strategies().GetLinkState() == LINK_LOST; }, 20000));
+
+    server = std::make_unique<practice::StrategyServer>(practice::StrategyServer::Options{.port = port});
+    ASSERT_TRUE(server->Start());
+    server->Open(market, today, 103000);
+    ASSERT_TRUE(WaitUntil([&] { return Strategies().GetLinkState() == LINK_UP; }, 30000))
+        << "the link tries again by itself";
+    // The contents went with the old link; the new one downloads them again.
+    ASSERT_TRUE(Strategies().GetLongLegs().empty());
+    const STRATEGYHEAD strategy = Published().front();
+    Strategies().LoadStrategyContent({strategy.id, strategy.secondId}, true);
+    EXPECT_TRUE(WaitUntil([&] { return !Strategies().GetLongLegs().empty(); }, 20000));
+}
+
+}  // namespace
+}  // namespace tt::strategy

@@ -1,0 +1,50 @@
+#include "trading/orderpricing/api/OrderPrice.h"
+
+#include "frameworkapi/quoteengine/DynamicData.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::orderpricing {
+namespace {
+
+/// A book of two ask levels of 1,000 shares at 10.00 and 10.01, bids below, limits 9.00 and 11.00.
+KrvDynamicData_Packet TwoLevels()
+{
+    KrvDynamicData_Packet record{.decimals = 2, .last = 100000, .upperLimit = 110000, .lowerLimit = 90000};
+    record.book.ask = {.prices = {100000, 100100}, .volumes = {1000, 1000}};
+    record.book.bid = {.prices = {99900, 99800}, .volumes = {1000, 1000}};
+    return record;
+}
+
+TEST(OrderPrice, TheAutomaticPriceWalksTheBookByQuantity)
+{
+    const KrvDynamicData_Packet record = TwoLevels();
+    struct Case {
+        PriceChoice choice;
+        int price;
+    };
+    for (const Case& c : {
+             Case{{.side = SIDE_BUY, .mode = PRICE_MODE_AUTO, .quantity = 1500}, 100100},
+             Case{{.side = SIDE_BUY, .mode = PRICE_MODE_AUTO, .offsetSteps = 1, .quantity = 1500}, 100200},
+             Case{{.side = SIDE_BUY, .mode = PRICE_MODE_MARKET, .quantity = 1500}, 100100},
+             Case{{.side = SIDE_BUY, .mode = PRICE_MODE_AUTO, .quantity = 2500}, 0},  // the book ends at level 3
+             Case{{.side = SIDE_SELL, .mode = PRICE_MODE_AUTO, .quantity = 500}, 99900},
+             Case{{.side = SIDE_LENDING_SELL, .mode = PRICE_MODE_AUTO, .quantity = 5000}, 100000},
+             Case{{.side = SIDE_BUY, .mode = PRICE_MODE_ASK1 + 2}, 100200},  // an empty level from the one before
+             Case{{.side = SIDE_BUY, .mode = PRICE_MODE_LAST, .offsetSteps = 20}, 102000},
+             Case{{.side = SIDE_BUY, .mode = PRICE_MODE_LIMIT_UP, .offsetSteps = 20}, 110000},  // clamped
+             Case{{.side = SIDE_SELL, .mode = PRICE_MODE_LIMIT_DOWN, .offsetSteps = -20}, 90000},
+         })
+        EXPECT_EQ(CalcOrderPriceByMode(record, c.choice), c.price) << c.choice.mode << " " << c.choice.quantity;
+}
+
+TEST(OrderPrice, AnIndexFutureMovesInStepsOfTwoTenths)
+{
+    KrvDynamicData_Packet record = TwoLevels();
+    record.code = "IF2603";
+    EXPECT_EQ(CalcOrderPriceByMode(record, {.side = SIDE_BUY, .mode = PRICE_MODE_LAST, .offsetSteps = 1}), 102000);
+}
+
+}  // namespace
+}  // namespace tt::orderpricing

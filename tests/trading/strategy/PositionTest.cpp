@@ -1,0 +1,253 @@
+// One position against answers written by the test: orders, reports, deals and cancels, the phases, the status
+// texts, and the detail file.
+
+#include "trading/strategy/engine/TLInterface.h"
+
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Paths.h"
+#include "support/ui/UiTest.h"
+
+#include <gmock/gmock.h>
+
+namespace tt::strategy {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr std::string_view kFolder = "StrategyDesk\\TLInfo\\1\\";
+
+class Position : public test::UiTest {
+protected:
+    Position()
+    {
+        EXPECT_TRUE(CreateFolder(DataPath(kFolder)));
+        head.id = 1;
+        head.sequence = 12;
+        head.openDate = 20260302;
+        head.openTime = 100000;
+    }
+
+    PositionServices Services()
+    {
+        return {.addOrder =
+                    [this](int function, const STRATEGYTLLEG& leg) {
+                        sentCodes.push_back(Format("%d %s", function, leg.code.view()));
+                        return true;
+                    },
+                .sendBatch = [this](int) { return brokerTakes; },
+                .lastPrice = [](const STRATEGYTLLEG&) { return 10.0; },
+                .feeRates = [] { return FEERATEALLDATA{}; },
+                .log = [this](std::string_view text, std::string_view) { logged.emplace_back(text); },
+                .notify = {}};
+    }
+
+    static STRATEGYLEG Leg(std::string_view code, int price = 100000)
+    {
+        STRATEGYLEG leg;
+        leg.code = code;
+        leg.market = "SH";
+        leg.side = SIDE_BUY;
+        leg.targetQty = leg.orderQty = 100;
+        leg.orderPrice = price;
+        return leg;
+    }
+
+    static struExchangeOrderInfo Report(std::string_view code, std::string_view result, std::string_view contract)
+    {
+        struExchangeOrderInfo report;
+        report.szCode = code;
+        report.szResult = result;
+        report.cDirection = SIDE_BUY;
+        report.nOrderQty = 100;
+        report.nOrderPrice = 100000;
+        report.szOrderGroup = "001120";
+        report.szContractNo = contract;
+        report.szErrorText = "资金不足";
+        report.nDate = 20260302;
+        return report;
+    }
+
+    static tagAns_Fun1027 Deal(std::string_view code, std::string_view contract, char category, int quantity)
+    {
+        tagAns_Fun1027 deal;
+        deal.szCode = code;
+        deal.szContractNo = contract;
+        deal.szOrderGroup = "001120";
+        deal.szDealNo = Format("D%s", contract);
+        deal.cOrderCategory = category;
+        deal.nDealQty = quantity;
+        deal.nDealPrice = 100000;
+        deal.nDealDate = 20260302;
+        return deal;
+    }
+
+    STRATEGYTLHEAD head;
+    bool brokerTakes = true;
+    std::vector<std::string> sentCodes, logged;
+};
+
+TEST_F(Position, SendsTheLegsThatCanBeOrderedAndLogsThem)
+{
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036", 0)}, {}));
+    EXPECT_THAT(sentCodes, ElementsAre("1010 600000"));
+    const auto legs = position.Legs();
+    EXPECT_EQ(legs[0].row.orderState, LEG_SENT);
+    EXPECT_EQ(legs[0].row.onOrderQty, 100);
+    EXPECT_EQ(legs[1].row.orderState, LEG_FREE) << "a leg without a price is not ordered";
+    EXPECT_EQ(legs[0].row.orderTag.view(), "001120");
+    EXPECT_THAT(logged, ElementsAre("买入委托(代码：600000 委托价格：10.00, 委托数量：100)请求已发送"));
+
+    TLInterface empty(head, std::string(kFolder), Services());
+    EXPECT_FALSE(empty.Open({}, {}));
+}
+
+TEST_F(Position, LegsAreSentAgainOnlyOnceTheirOrderIsNoLongerOnItsWay)
+{
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036", 0)}, {}));
+    EXPECT_TRUE(position.IsLegBusy("600000"));
+    EXPECT_FALSE(position.IsLegBusy("600036"));
+    EXPECT_TRUE(position.IsLegBusy("000000")) << "an unknown leg is never sent";
+
+    sentCodes.clear();
+    auto rows = std::vector{position.Legs()[0].row, position.Legs()[1].row};
+    rows[1].orderPrice = 123400;
+    position.SendLegs(rows);
+    EXPECT_THAT(sentCodes, ElementsAre("1010 600036")) << "the first leg's order is still on its way";
+    EXPECT_EQ(position.Legs()[1].row.orderPrice, 123400);
+}
+
+TEST_F(Position, ARefusedSendLeavesTheLegsFree)
+{
+    brokerTakes = false;
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+    EXPECT_EQ(position.Legs()[0].row.orderState, LEG_FREE);
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(Position, ARefusedReportFreesTheLegOnceAndShowsTheBrokersError)
+{
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+    logged.clear();
+    BrokerAnswers answers{.reports = {Report("600000", "111", "")}};
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_EQ(position.Refresh(answers, LINK_STATUS_LOGGED_IN), 0);
+    const STRATEGYTLLEG row = position.Legs()[0].row;
+    EXPECT_EQ(row.orderState, LEG_FREE);
+    EXPECT_EQ(row.status.view(), "开仓失败-直接买入 (资金不足)");
+    EXPECT_THAT(logged, ElementsAre("证券[代码:600000, 错误:资金不足]委托失败")) << "a report seen again is not new";
+    EXPECT_EQ(position.Refresh(answers, LINK_STATUS_DOWN), 2);
+}
+
+TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)
+{
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
+    BrokerAnswers answers{.reports = {Report("600000", "000", "C1"), Report("600036", "000", "C2")},
+                          .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}};
+    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(position.Head().phase, TL_OPENING) << "one leg is still open";
+    EXPECT_EQ(position.Legs()[0].row.status.view(), "开仓完成");
+    EXPECT_EQ(position.Legs()[1].row.status.view(), "正在开仓-直接买入");
+
+    answers.deals.push_back(Deal("600036", "C2", CATEGORY_NORMAL, 100));
+    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(position.Head().phase, TL_OPENED);
+    EXPECT_EQ(position.Head().openedLegs, 2);
+    EXPECT_DOUBLE_EQ(position.Legs()[1].row.openAmount, 1000);
+    EXPECT_EQ(position.Legs()[1].row.orderState, LEG_FREE) << "all that was on order is filled";
+
+    STRATEGYTLHEAD close = position.Head();
+    close.phase = TL_CLOSING;
+    std::vector<STRATEGYTLLEG> sales;
+    for (const TLLeg& leg : position.Legs()) {
+        STRATEGYTLLEG sale = leg.row;
+        sale.side = SIDE_SELL;
+        sale.orderQty = 100;
+        sales.push_back(sale);
+    }
+    sentCodes.clear();
+    position.StartClose(close, sales, {});
+    EXPECT_EQ(sentCodes.size(), 2u);
+    EXPECT_EQ(position.Head().orderTag.view(), "001121");
+    BrokerAnswers closing;
+    for (const auto& [code, contract] : {std::pair{"600000", "C3"}, {"600036", "C4"}}) {
+        auto report = Report(code, "000", contract);
+        report.szOrderGroup = "001121";
+        report.cDirection = SIDE_SELL;
+        closing.reports.push_back(report);
+        auto deal = Deal(code, contract, CATEGORY_NORMAL, 100);
+        deal.szOrderGroup = "001121";
+        closing.deals.push_back(deal);
+    }
+    position.Refresh(closing, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(position.Head().phase, TL_CLOSED);
+    EXPECT_GT(position.Head().closeDate, 0);
+    EXPECT_EQ(position.Legs()[0].row.status.view(), "平仓完成");
+}
+
+TEST_F(Position, TheHeadAddsUpItsLegsAtTheirPrices)
+{
+    TLInterface position(head, std::string(kFolder), Services());
+    auto sold = Leg("600036");
+    sold.side = SIDE_SELL;
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, std::vector{sold}));
+    BrokerAnswers answers{
+        .reports = {Report("600000", "000", "C1"), Report("600036", "000", "C2")},
+        .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100), Deal("600036", "C2", CATEGORY_NORMAL, 100)}};
+    answers.reports[1].cDirection = SIDE_SELL;
+    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    position.RefreshTotals([](const STRATEGYTLLEG& leg) { return leg.code.view() == "600000" ? 11.0 : 9.0; });
+    const STRATEGYTLHEAD totals = position.Head();
+    EXPECT_DOUBLE_EQ(totals.longValue, 1100);
+    EXPECT_DOUBLE_EQ(totals.shortValue, 900);
+    EXPECT_DOUBLE_EQ(totals.openAmount, 2000);
+    // The legs' own profits are at the price of their last refresh, 10.00: none.
+    EXPECT_DOUBLE_EQ(totals.profit, 0);
+    EXPECT_DOUBLE_EQ(totals.profitRatio, 0);
+}
+
+TEST_F(Position, ACancelRowSettlesItsOrderOnce)
+{
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+    BrokerAnswers answers{.reports = {Report("600000", "000", "C1")}};
+    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    auto cancel = Deal("600000", "C1", CATEGORY_CANCEL, -100);
+    answers.deals = {cancel, cancel};
+    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(position.Legs()[0].row.onOrderQty, 0);
+    EXPECT_EQ(position.Legs()[0].orders[0].outstandingQty, 0);
+}
+
+TEST_F(Position, TheDetailFileBringsBackLegsAndOrders)
+{
+    {
+        // Written by the position's worker, at the latest when it ends.
+        TLInterface position(head, std::string(kFolder), Services());
+        ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
+        position.Refresh({.reports = {Report("600036", "000", "C2")}}, LINK_STATUS_LOGGED_IN);
+    }
+    TLInterface restored(head, std::string(kFolder), Services());
+    ASSERT_TRUE(restored.Load());
+    const auto legs = restored.Legs();
+    ASSERT_EQ(legs.size(), 2u);
+    EXPECT_TRUE(legs[0].orders.empty());
+    ASSERT_EQ(legs[1].orders.size(), 1u);
+    EXPECT_EQ(legs[1].orders[0].report.szContractNo.view(), "C2");
+    EXPECT_EQ(legs[1].row.orderArray, 0u) << "the stored pointer slot means nothing";
+
+    STRATEGYTLHEAD unopened = head;
+    unopened.openDate = 0;
+    TLInterface refused(unopened, std::string(kFolder), Services());
+    EXPECT_FALSE(refused.Load());
+}
+
+}  // namespace
+}  // namespace tt::strategy

@@ -1,0 +1,119 @@
+// The engine's own trade layer and accounts against the trade channel and the paper broker.
+
+#include "trading/strategy/engine/api/TradeHub.h"
+#include "trading/strategy/engine/api/UserInfoMgr.h"
+
+#include "support/trading/TradingTest.h"
+
+#include <gmock/gmock.h>
+
+namespace tt::strategy {
+namespace {
+
+class EngineTrading : public test::TradingTest {
+protected:
+    EngineTrading()
+    {
+        accounts.LoadAccounts();
+        hub.CreateWindow(0);
+        Pump();
+        TakeRequests();
+    }
+
+    // The hub outlives the test: the answers of what it sent are taken in, so that nothing stays outstanding.
+    ~EngineTrading() override { Pump(); }
+
+    int CurrentLink() const { return accounts.GetCurAcctInfo().value_or(trading::ACCTINFO{}).nLinkId; }
+
+    CUserInfoMgr& accounts = CUserInfoMgr::GetInstance();
+    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+};
+
+TEST_F(EngineTrading, TakesTheLoggedInCreditAccountWithItsShareholderEntries)
+{
+    const auto taken = accounts.GetAccounts();
+    ASSERT_EQ(taken.size(), 1u) << "stock, futures and option accounts are not the desk's";
+    EXPECT_EQ(taken[0].nAcctType, ACCT_TYPE_CREDIT);
+    EXPECT_EQ(taken[0].szAcctNo.view(), Account(ACCT_TYPE_CREDIT).szAcctNo.view());
+    EXPECT_EQ(accounts.GetAcctIdList(), taken[0].szAcctNo.str() + ";");
+    const auto shanghai = accounts.GetShareholderAcct(TRADE_KIND_RMB, TRADE_MARKET_SH);
+    ASSERT_TRUE(shanghai);
+    EXPECT_EQ(shanghai->szMarketText.view(), "SH");
+    EXPECT_EQ(accounts.GetCurLinkStatus(), LINK_STATUS_LOGGED_IN);
+
+    accounts.RemoveAccount(PaperTrading::Link(ACCT_TYPE_CREDIT));
+    EXPECT_FALSE(accounts.GetCurAcctInfo());
+}
+
+TEST_F(EngineTrading, AQueryIsNotSentAgainUntilItsAnswerCame)
+{
+    EXPECT_EQ(hub.SendRequest(FUN_TODAY_ORDERS, CurrentLink(), 0, 0), 1);
+    EXPECT_EQ(hub.SendRequest(FUN_TODAY_ORDERS, CurrentLink(), 0, 0), 0) << "no answer yet";
+    Pump();
+    EXPECT_EQ(hub.SendRequest(FUN_TODAY_ORDERS, CurrentLink(), 0, 0), 1);
+    EXPECT_EQ(hub.SendRequest(4242, CurrentLink(), 0, 0), 0) << "no object of that function";
+
+    struct Case {
+        bool outstanding;
+        std::int64_t last, now;
+        bool tooSoon;
+    };
+    for (const Case& c :
+         {Case{true, 20260302120058, 20260302120100, false}, Case{true, 20260302120058, 20260302120101, false},
+          Case{true, 20260302120000, 20260302120004, true}, Case{false, 20260302120000, 20260302120000, false}})
+        EXPECT_EQ(IsTooSoon(c.outstanding, c.last, c.now), c.tooSoon) << c.last << " " << c.now;
+}
+
+TEST_F(EngineTrading, PushesOfTheCurrentLinkRefreshFundsAndPositionsTogether)
+{
+    test::NoticeWindow window;
+    hub.RegObserver(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, window.GetSafeHwnd());
+    hub.RegObserver(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS, window.GetSafeHwnd());
+    const auto push = [&](int link) {
+        hub.OnPush(static_cast<WPARAM>(link) << 16, QueryId{FUN_FUNDS_AND_POSITIONS, SUB_FUNDS}.Key());
+        Pump();
+    };
+    push(CurrentLink() + 1);
+    EXPECT_TRUE(window.queries.empty()) << "another link's push";
+    push(CurrentLink());
+    EXPECT_THAT(window.queries, testing::UnorderedElementsAre(QueryId{FUN_FUNDS_AND_POSITIONS, SUB_FUNDS},
+                                                              QueryId{FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS}));
+    hub.OnAnswer(0, QueryId{FUN_TODAY_ORDERS, 0}.Key());  // wParam 0 says nothing
+}
+
+TEST_F(EngineTrading, ABatchGoesInRequestsOfFiftyOrders)
+{
+    for (int i = 0; i < 120; ++i)
+        ASSERT_TRUE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, i > 0, true));
+    EXPECT_FALSE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 0, SIDE_BUY, 0, true, true))
+        << "an order without a price";
+    EXPECT_FALSE(hub.AddOrder(FUN_STOCK_ORDER, "nothing", "001010", 100, 100000, SIDE_BUY, 0, true, true));
+    ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
+    std::vector<std::size_t> chunks;
+    for (const auto& request : TakeRequests())
+        if (request.function == FUN_STOCK_ORDER)
+            chunks.push_back(request.records.size() / sizeof(tagReq_Fun1010));
+    EXPECT_EQ(chunks, (std::vector<std::size_t>{50, 50, 20}));
+    EXPECT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 0) << "the batch is empty once sent";
+}
+
+TEST_F(EngineTrading, AnOrdersAnswerReachesItsObserversUnlessTheBatchWasSilent)
+{
+    test::NoticeWindow window;
+    hub.RegObserver(FUN_STOCK_ORDER, 0, window.GetSafeHwnd());
+    ASSERT_TRUE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, false, true));
+    ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
+    Pump();
+    EXPECT_TRUE(window.answers.empty());
+
+    ASSERT_TRUE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, false, false));
+    ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 7), 1);
+    Pump();
+    ASSERT_EQ(window.answers.size(), 1u);
+    EXPECT_EQ(window.answers[0].head.szReturnCode.view(), TRADE_RESULT_OK);
+    EXPECT_EQ(window.answers[0].nSub, 7) << "the caller's tag comes back";
+    EXPECT_FALSE(window.answers[0].szContractNo.empty());
+}
+
+}  // namespace
+}  // namespace tt::strategy
