@@ -53,7 +53,7 @@ CVQDialog_ModiClipRec::CVQDialog_ModiClipRec(std::string text, int languageGroup
 void CVQDialog_ModiClipRec::OnInitDialog(Form& form)
 {
     form.Row().Label("调整原剪切板中的数据:");
-    form.Row().TextBox(&text, kSourceTextSize).Focus();
+    form.Row().TextBox(&text, kSourceTextSize).TabsInText().Focus();
 }
 
 CVQDlg_SetSubTitle::CVQDlg_SetSubTitle(std::string caption, const RelatedRow& row, NameLookup nameOf, int languageGroup)

@@ -92,11 +92,10 @@ TEST_F(ClipDialogTest, TheConvertingDialogsChangeTheRecords)
     // The text is edited, then the fields of a line are swapped and the quantities doubled.
     AnswerModal([&](CWnd& edit) {
         EXPECT_EQ(edit.GetWindowText(), "调整数据");
-        Type("100;600000");
+        Type("100\t600000");
         ClickText(edit, "确定");
     });
     ClickText(dialog, "修改");
-    ClickText(dialog, "识别'；'");
     ASSERT_EQ(dialog.Records().size(), 1u);
     AnswerModal([&](CWnd& order) {
         EXPECT_EQ(order.GetWindowText(), "设置栏目顺序");

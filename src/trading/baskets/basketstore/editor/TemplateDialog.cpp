@@ -46,7 +46,7 @@ CVQDialog_ViewCombTemp::CVQDialog_ViewCombTemp(const Path& templateFile) : CVQDi
 void CVQDialog_ViewCombTemp::OnInitDialog(Form& form)
 {
     SetButtons("导入该组合", "关闭");
-    form.Row().TextBox(&m_text, kTextSize).Focus();
+    form.Row().TextBox(&m_text, kTextSize).TabsInText().Focus();
 }
 
 }  // namespace tt::baskets
