@@ -103,11 +103,6 @@ CDialog_HisLog::CDialog_HisLog(ClipRequest request, ClipServices services)
 
 CDialog_HisLog::~CDialog_HisLog() = default;
 
-bool CDialog_HisLog::IsConverting() const
-{
-    return m_request.mode != ClipMode::Securities && m_request.mode != ClipMode::Related;
-}
-
 void CDialog_HisLog::OnInitDialog(Form& form)
 {
     Form& left = form.Column();

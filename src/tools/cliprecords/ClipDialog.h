@@ -37,7 +37,6 @@ protected:
     bool OnOK() override;
 
 private:
-    bool IsConverting() const;
     void DescribeConverting(Form& side);
     void DescribeSecurities(Form& side);
     void DescribeRelated(Form& list, Form& side);

@@ -218,5 +218,17 @@ TEST_F(ClipDialogTest, RelatedSecuritiesAreAddedOnceChangedAndDeleted)
     EXPECT_EQ(dialog.Result().RowsAs<RelatedRow>().size(), 2u);
 }
 
+TEST_F(ClipDialogTest, ASavedEntryTicksTheSecuritiesChosenBefore)
+{
+    const std::string related = "SH600000浦发银行:主力|SZ000002万科:地产|";
+    CDialog_HisLog& saved =
+        Open({.mode = ClipMode::Related, .relatedText = related, .fileNumber = 3, .chosenText = "SZ000002万科:地产|"});
+    EXPECT_FALSE(saved.List().GetCheck(0));
+    EXPECT_TRUE(saved.List().GetCheck(1));
+    ClickText(saved, "确定");
+    EXPECT_EQ(saved.Result().relatedText, "SZ000002:地产|");
+    EXPECT_EQ(saved.Result().count, 2);
+}
+
 }  // namespace
 }  // namespace tt::cliprecords
