@@ -191,7 +191,7 @@ CVQWnd_OpenPos::CVQWnd_OpenPos() = default;
 void CVQWnd_OpenPos::CreateCtrl()
 {
     m_tabBar.AddTabItem({.text = TabTitle({}), .id = 0});
-    m_accountLabel = &m_group.AddLabel("交易账号");
+    m_accountLabel = &m_group.AddLabel("账号");
     m_accounts = &m_group.AddCombo(m_accountChoices, &m_account).OnChange([this] {
         CUserInfoMgr::GetInstance().SetCurAcct(m_account);
         TLMgr::GetInstance().MarkCurAcctTLHeads();
@@ -248,7 +248,7 @@ void CVQWnd_OpenPos::OnAmountChanged()
 
 void CVQWnd_OpenPos::OnTradeNotify(WPARAM event, LPARAM)
 {
-    if (event == ACCOUNT_ADDED || event == ACCOUNT_REMOVED) {
+    if (event == trading::ACCTNOTIFY_WPARAM) {
         FillAccounts();
     } else if (event == STRATEGY_EVENT_LIST_READY) {
         const STRATEGYHEAD strategy = StrategyMgr::GetInstance().GetSelfStrategyInfo();
