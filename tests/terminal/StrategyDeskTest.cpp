@@ -145,6 +145,65 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     EXPECT_TRUE(positions.GetTLHeadList().empty());
 }
 
+/// The windows of the desk: the first published strategy selected, a position opened through the open dialog (which
+/// stays open with the engine's reason when the engine refuses), the position's list and status, and a close that is
+/// refused while its orders can still be cancelled.
+TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
+{
+    CVQView* view = ActiveVQView(desk::kViewId);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 30000));
+    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
+    for (const std::string_view pane : {"策略列表", "资讯信息", "已开仓策略监控", "策略状态", "策略委托明细"})
+        EXPECT_TRUE(Shows(*view, pane)) << pane;
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*view, "策略服务器(连接正常)"); }, 10000));
+
+    // The first fill selects the first strategy and loads its legs, which the open pane lists.
+    const STRATEGYHEAD first = Strategies().GetStrategyList(2).heads.front();
+    ASSERT_TRUE(WaitUntil([&] { return Strategies().GetSelfStrategyInfo().id.view() == first.id.view(); }, 20000));
+    // Legs whose codes the quotes did not know yet were left out: a click on the selected line loads them again.
+    ClickText(*view, first.name.view());
+    ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetLongLegs().empty(); }, 20000));
+    const STRATEGYLEG leg = Strategies().GetLongLegs().front();
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*view, leg.name.view()); }, 10000));
+
+    bool refusedShown = false, stayedOpen = false;
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "确认开仓"));
+        EXPECT_TRUE(Shows(dialog, leg.code.view()));
+        // Without a current strategy the engine refuses: the dialog says so and stays.
+        Strategies().SetCurStrategy({});
+        ClickText(dialog, "确认开仓");
+        refusedShown = Shows(dialog, "开仓失败：没有选定的策略");
+        stayedOpen = dialog.IsWindowVisible();
+        Strategies().SetCurStrategy(first);
+        ClickText(dialog, "确认开仓");
+    });
+    ClickText(*view, "开仓");
+    EXPECT_TRUE(refusedShown);
+    EXPECT_TRUE(stayedOpen);
+    TLMgr& positions = TLMgr::GetInstance();
+    ASSERT_TRUE(WaitUntil([&] { return positions.GetTLHeadList().size() == 1; }, 20000));
+    const STRATEGYTLHEAD opened = positions.GetTLHeadList().front();
+    EXPECT_EQ(opened.strategyName.view(), first.name.view());
+    EXPECT_DOUBLE_EQ(opened.openScale, 100 * 10000.0) << "the pane's 100 万元";
+    // Sending the orders turned the lower pane to them; the status tab counts the legs.
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*view, "合同号"); }, 10000));
+    ClickText(*view, "策略状态");
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Shows(*view, "全部(" + std::to_string(opened.longCount + opened.shortCount) + ")"); }, 10000));
+
+    // While orders of the position can still be cancelled, closing is refused and the orders are shown.
+    if (!positions.GetCurTLOrders().empty()) {
+        const std::size_t boxes = Boxes().size();
+        ClickText(*view, "平仓");
+        ASSERT_GT(Boxes().size(), boxes);
+        EXPECT_EQ(Boxes().back().text, "当前策略的委托单未撤销，请先撤单后才能平仓!");
+    }
+    EXPECT_TRUE(positions.DeleteTL(opened.id));
+}
+
 TEST_F(StrategyDesk, TheLinkComesBackAfterTheStrategyServerWasKilled)
 {
     ASSERT_TRUE(ActiveVQView(desk::kViewId));

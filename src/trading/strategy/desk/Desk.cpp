@@ -125,10 +125,8 @@ void CVQWnd_StrategyDesk::ShowNoticeContent()
     const StrategyMgr::Notice notice = StrategyMgr::GetInstance().GetNotice();
     if (!std::exchange(m_waitingSince, std::nullopt) || notice.id.id.empty())
         return;
-    CVQDialog disclaimer("免责声明", [&](Form& form) {
-        std::string text = notice.text;
-        form.Row().TextBox(&text, {420, 260}).ReadOnly();
-    });
+    std::string text = notice.text;
+    CVQDialog disclaimer("免责声明", [&](Form& form) { form.Row().TextBox(&text, {420, 260}).ReadOnly(); });
     disclaimer.SetButtons("确定", "取消");
     if (disclaimer.DoModal(this) == IDOK) {
         const strategyfetch::Rqt_sps_used_info record = UsageRecord(notice.id);

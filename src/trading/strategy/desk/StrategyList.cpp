@@ -138,11 +138,23 @@ void CVQList_StrategyInfo::OnTradeNotify(WPARAM event, LPARAM value)
 
 void CVQList_StrategyInfo::OnChangedSelectItem(int line)
 {
-    if (line != m_lastLine && !m_firstFill)
+    if (line != m_lastLine && !m_firstFill) {
+        m_selectionChanged = true;
         if (const STRATEGYHEAD* head = GetItemData<STRATEGYHEAD>(line))
             Select(*head);
+    }
     m_lastLine = line;
     CVQList_Base::OnChangedSelectItem(line);
+}
+
+void CVQList_StrategyInfo::OnLButtonDown(UINT flags, CPoint point)
+{
+    CVQList_Base::OnLButtonDown(flags, point);
+    // A click on the line that was selected already loads its legs again.
+    if (std::exchange(m_selectionChanged, false) || GetRecordFromPoint(point) < 0)
+        return;
+    if (const STRATEGYHEAD* head = GetSelectedData<STRATEGYHEAD>())
+        Select(*head);
 }
 
 void CVQList_StrategyInfo::OnRButtonUp(UINT flags, CPoint point)

@@ -36,12 +36,14 @@ private:
     int OnCreate() override;
     void OnTradeNotify(WPARAM event, LPARAM value) override;
     void OnChangedSelectItem(int line) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void Select(const STRATEGYHEAD& head);
 
     int m_lastLine = -1;
     bool m_firstFill = true;
+    bool m_selectionChanged = false;
 };
 
 /// The upper left pane: "策略列表", the list, and the selected strategy's title and description.
