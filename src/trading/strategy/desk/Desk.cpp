@@ -10,7 +10,7 @@
 namespace tt::strategy::desk {
 namespace {
 
-constexpr UINT kNoticeTimer = 1000, kBlinkTimer = 1001;
+constexpr UINT kNoticeTimer = 1000, kBlinkTimer = 1001, IDC_REBUY = 42016;
 constexpr int kNoticePeriod = 2000, kBlinkPeriod = 500;
 constexpr int kGap = 3, kLeftColumn = 300, kBottomBand = 305;
 constexpr COLORREF kDeskBack = 0xEFBD9C, kPaneBack = 0xFF7D6E, kCaptionTop = 0xFFF2E9, kCaptionBottom = 0xFFECE0;
@@ -263,6 +263,7 @@ void CVQWnd_StrategyStatus::CreateCtrl()
     m_legs.EnableSort(false);
     m_legs.Create({}, this);
     m_legs.Show();
+    m_rebuy = &m_group.AddButton("补单", IDC_REBUY);
     m_tabBar.AddTabItem({.text = "全部(0)", .id = STATUS_ALL});
     m_tabBar.AddTabItem({.text = "未完成(0)", .id = STATUS_UNFINISHED});
     TLMgr::GetInstance().RegObserver(GetSafeHwnd());
@@ -271,9 +272,16 @@ void CVQWnd_StrategyStatus::CreateCtrl()
 
 void CVQWnd_StrategyStatus::ResetCtrlPos(const CRect& area)
 {
+    m_rebuy->Place({area.right - 60, area.top + 1, area.right - 4, area.top + kTabBarHeight - 1});
     CRect list = area;
     list.CutTop(kTabBarHeight);
     m_legs.MoveWindow(list);
+}
+
+void CVQWnd_StrategyStatus::OnCtrlGroupCommand(UINT id)
+{
+    if (id == IDC_REBUY)
+        RunRebuy(this);
 }
 
 void CVQWnd_StrategyStatus::ShowPage(int page)

@@ -36,6 +36,7 @@ private:
         if (id == kRepriceTimer)
             onTick();
     }
+    void OnCheckChanged(int) override { onTick(); }
 };
 
 std::vector<ListColumn<LegOrder>> Columns(const SideOrders& side)
@@ -98,7 +99,7 @@ void SideOrders::Price(bool allowUpper, bool allowLower)
                                                .creditFlag = kind.creditKind});
         const bool held = leg.limitState == LIMIT_STATE_HALTED || (leg.limitState == LIMIT_STATE_UP && !allowUpper) ||
                           (leg.limitState == LIMIT_STATE_DOWN && !allowLower);
-        leg.orderQty = held ? 0 : leg.quantity;
+        leg.orderQty = held || !leg.ticked ? 0 : leg.quantity;
     }
 }
 
@@ -134,14 +135,21 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
                     leg.quantity = SampleQuantity(typed, leg.weight, ReferencePrice(leg.code, leg.market));
         }
         for (std::size_t index = 0; index < sides.size(); ++index) {
+            std::vector<LegOrder>& legs = sides[index]->legs;
+            if (ticks && lists[index].GetRecordCount() == std::ssize(legs))
+                for (int record = 0; record < std::ssize(legs); ++record)
+                    legs[record].ticked = lists[index].GetCheck(record);
             sides[index]->Price(choice.allowUpper != 0, choice.allowLower != 0);
-            lists[index].SetListData(sides[index]->legs);
+            lists[index].SetListData(legs);
+            for (int record = 0; ticks && record < std::ssize(legs); ++record)
+                lists[index].SetCheck(record, legs[record].ticked);
         }
     };
     for (std::size_t index = 0; index < lists.size(); ++index) {
         lists[index].SetHeadDef(columns[index]);
         lists[index].EnableSort(false);
         lists[index].onTick = reprice;
+        lists[index].EnableCheck(ticks);
     }
     reprice();
 

@@ -20,6 +20,7 @@ struct LegOrder {
     int orderPrice = 0;  ///< × 10000
     int limitState = -1;
     double last = 0;
+    bool ticked = true;  ///< a re-buy sends only the ticked legs
 };
 
 /// How one side is ordered.
@@ -51,6 +52,8 @@ struct LegOrderDialog {
     std::string caption, title, confirmText;
     /// When set, the amount in 10,000 yuan that the quantities follow.
     std::optional<double> amount;
+    /// Whether each leg has a tick; all start ticked, and the user's unticking stays.
+    bool ticks = false;
     std::function<std::string(const LegOrderChoice&, double amount)> confirm;
     bool Run(LegOrderChoice& choice);
 };

@@ -574,3 +574,67 @@ void CVQWnd_ClosePos::Close()
 }
 
 }  // namespace tt::strategy::desk
+
+namespace tt::strategy::desk {
+
+int RebuyQuantity(int left, std::span<const tagAns_Fun1025> working, std::string_view code)
+{
+    int pending = 0;
+    for (const tagAns_Fun1025& order : working)
+        if (order.szCode.view() == code)
+            pending += std::max(order.nOrderQty - std::abs(order.nDealQty), 0);
+    return std::max(left - pending, 0);
+}
+
+void RunRebuy(CWnd* owner)
+{
+    TLMgr& positions = TLMgr::GetInstance();
+    const auto head = positions.GetCurTLHead();
+    if (!head)
+        return;
+    if (!positions.GetCurTLOrders().empty()) {
+        VQMessageBox(owner, "有可撤单时无法进行补单，请先撤单！", "无法补单", MB_ICONERROR);
+        return;
+    }
+    const std::vector<TLLeg> legs = positions.GetCurTLLegs();
+    if (std::ranges::any_of(
+            legs, [&](const TLLeg& leg) { return positions.IsLegReportPending(head->id, leg.row.code.view()); })) {
+        VQMessageBox(owner, "部分委托信息未返回，请稍后再试！", "无法补单", MB_ICONERROR);
+        return;
+    }
+    const bool opening = head->phase <= TL_OPENED;
+    const std::vector<tagAns_Fun1025> working = positions.GetCurTLOrders();
+    LegOrderChoice choice;
+    std::array<std::vector<STRATEGYTLLEG>, 2> rows;
+    for (const TLLeg& leg : legs) {
+        const bool isLong = leg.row.list == LEG_LIST_LONG;
+        SideOrders& side = isLong ? choice.longSide : choice.shortSide;
+        side.kindText = GetTradeKindText(leg.row.side, leg.row.creditKind);
+        side.kindChoices = {side.kindText};
+        const int left = opening ? leg.row.toOpenQty : leg.row.toCloseQty;
+        side.legs.push_back({.code = std::string(leg.row.code.view()),
+                             .name = std::string(leg.row.name.view()),
+                             .market = std::string(leg.row.market.view()),
+                             .quantity = RebuyQuantity(left, working, leg.row.code.view())});
+        rows[isLong ? 0 : 1].push_back(leg.row);
+    }
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    LegOrderDialog dialog{.caption = Format(opening ? "开仓补单 （信用账号：%s）" : "平仓补单 （信用账号：%s）",
+                                            account ? account->szAcctNo.view() : std::string_view()),
+                          .title = std::string(head->strategyName.view()),
+                          .confirmText = opening ? "确认开仓补单" : "确认平仓补单",
+                          .ticks = true};
+    dialog.confirm = [&](const LegOrderChoice& chosen, double) -> std::string {
+        if (!positions.GetCurTLOrders().empty())
+            return "有新的可撤单产生无法进行补单，请先撤单！";
+        std::vector<STRATEGYTLLEG> orders;
+        for (std::size_t index = 0; index < rows[0].size(); ++index)
+            orders.push_back(Ordered(rows[0][index], chosen.longSide.legs[index], chosen.longSide));
+        for (std::size_t index = 0; index < rows[1].size(); ++index)
+            orders.push_back(Ordered(rows[1][index], chosen.shortSide.legs[index], chosen.shortSide));
+        return positions.SendLegOrders(head->id, orders) ? std::string() : "补单失败：头寸已不存在";
+    };
+    dialog.Run(choice);
+}
+
+}  // namespace tt::strategy::desk

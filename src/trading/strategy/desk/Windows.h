@@ -26,6 +26,10 @@ std::string TabTitle(std::string_view name);
 std::string PhaseText(const STRATEGYTLHEAD& head);
 /// The legs of a position that still have orders to make, for the "未完成" tab.
 bool IsLegUnfinished(const STRATEGYTLLEG& leg, int phase);
+/// What a re-buy orders of a leg: what is left to open or close less what its working orders still hold.
+int RebuyQuantity(int left, std::span<const tagAns_Fun1025> working, std::string_view code);
+/// Orders again what the current position's legs still lack, after the user's choice of legs and prices.
+void RunRebuy(CWnd* owner);
 
 /// The strategies, own ones first; selecting one makes it current and loads its legs.
 class CVQList_StrategyInfo : public CVQList_Base {
@@ -172,10 +176,12 @@ private:
     void ResetCtrlPos(const CRect& area) override;
     void ShowPage(int page) override;
     void OnTradeNotify(WPARAM event, LPARAM value) override;
+    void OnCtrlGroupCommand(UINT id) override;
     void Refill();
 
     CVQSelectList m_legs;
     int m_page = 0;
+    VQCtrlGroup_Item* m_rebuy = nullptr;
 };
 
 /// The orders of the current position as the broker reported them.
