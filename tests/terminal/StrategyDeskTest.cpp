@@ -178,6 +178,11 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
         refusedShown = Shows(dialog, "开仓失败：没有选定的策略");
         stayedOpen = dialog.IsWindowVisible();
         Strategies().SetCurStrategy(first);
+        // The long legs bid at the fifth level of the book, where they wait to be cancelled.
+        ClickText(dialog, "自动盘口");
+        for (int step = 0; step < 11; ++step)
+            Press(VK_DOWN);
+        EXPECT_TRUE(Shows(dialog, "买⑤"));
         ClickText(dialog, "确认开仓");
     });
     ClickText(*view, "开仓");
@@ -195,12 +200,19 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
         [&] { return Shows(*view, "全部(" + std::to_string(opened.longCount + opened.shortCount) + ")"); }, 10000));
 
     // While orders of the position can still be cancelled, closing is refused and the orders are shown.
-    if (!positions.GetCurTLOrders().empty()) {
-        const std::size_t boxes = Boxes().size();
-        ClickText(*view, "平仓");
-        ASSERT_GT(Boxes().size(), boxes);
-        EXPECT_EQ(Boxes().back().text, "当前策略的委托单未撤销，请先撤单后才能平仓!");
+    ASSERT_TRUE(WaitUntil([&] { return !positions.GetCurTLOrders().empty(); }, 20000));
+    const std::size_t boxes = Boxes().size();
+    ClickText(*view, "平仓");
+    ASSERT_GT(Boxes().size(), boxes);
+    EXPECT_EQ(Boxes().back().text, "当前策略的委托单未撤销，请先撤单后才能平仓!");
+    // The refusal turned the lower pane to the orders: ticked ones are cancelled in one request.
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "可撤委托"); }, 5000));
+    for (const tagAns_Fun1025& order : positions.GetCurTLOrders()) {
+        ClickText(*view, order.szContractNo.view());
+        Press(VK_SPACE);
     }
+    ClickText(*view, "撤单");
+    EXPECT_TRUE(WaitUntil([&] { return positions.GetCurTLOrders().empty(); }, 20000));
     EXPECT_TRUE(positions.DeleteTL(opened.id));
 }
 

@@ -5,12 +5,13 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "trading/strategy/desk/Windows.h"
+#include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
 namespace tt::strategy::desk {
 namespace {
 
-constexpr UINT kNoticeTimer = 1000, kBlinkTimer = 1001, IDC_REBUY = 42016;
+constexpr UINT kNoticeTimer = 1000, kBlinkTimer = 1001, IDC_REBUY = 42016, IDC_CANCEL = 42017;
 constexpr int kNoticePeriod = 2000, kBlinkPeriod = 500;
 constexpr int kGap = 3, kLeftColumn = 300, kBottomBand = 305;
 constexpr COLORREF kDeskBack = 0xEFBD9C, kPaneBack = 0xFF7D6E, kCaptionTop = 0xFFF2E9, kCaptionBottom = 0xFFECE0;
@@ -18,6 +19,7 @@ constexpr COLORREF kLinkUp = 0x008000, kLinkDown = 0x0000FF;
 
 enum ExtendTab : int { TAB_STATUS = 4000, TAB_DETAIL = 4001 };
 enum StatusTab : int { STATUS_ALL = 0, STATUS_UNFINISHED = 1 };
+enum DetailTab : int { DETAIL_CANCELLABLE = 0, DETAIL_TODAY = 1 };
 
 CRect Box(int x, int y, int width, int height)
 {
@@ -318,38 +320,95 @@ void CVQWnd_StrategyStatus::Refill()
 
 void CVQWnd_OrderDetail::CreateCtrl()
 {
-    const std::vector<ListColumn<tagAns_Fun1024>> columns = {
+    const auto sideText = [](const auto& order) { return std::string(order.cBsType == SIDE_BUY ? "买" : "卖"); };
+    const std::vector<ListColumn<tagAns_Fun1025>> working = {
+        {"时间", 64, &tagAns_Fun1025::nOrderTime, {.format = ListFormat::Time}},
+        {"代码", 64, [](const tagAns_Fun1025& order) { return order.szCode.view(); }},
+        {"名称", 72, [](const tagAns_Fun1025& order) { return order.szName.view(); }},
+        {"方向", 40, sideText},
+        {"委托数量", 72, &tagAns_Fun1025::nOrderQty},
+        {"委托价格", 64, &tagAns_Fun1025::nOrderPrice, {.decimals = 3, .divisor = 10000}},
+        {"成交数量", 72, &tagAns_Fun1025::nDealQty},
+        {"合同号", 96, [](const tagAns_Fun1025& order) { return order.szContractNo.view(); }},
+    };
+    const std::vector<ListColumn<tagAns_Fun1024>> today = {
         {"时间", 64, &tagAns_Fun1024::nOrderTime, {.format = ListFormat::Time}},
         {"代码", 64, [](const tagAns_Fun1024& order) { return order.szCode.view(); }},
         {"名称", 72, [](const tagAns_Fun1024& order) { return order.szName.view(); }},
-        {"方向", 40, [](const tagAns_Fun1024& order) { return std::string(order.cBsType == SIDE_BUY ? "买" : "卖"); }},
+        {"方向", 40, sideText},
         {"委托数量", 72, &tagAns_Fun1024::nOrderQty},
         {"委托价格", 64, &tagAns_Fun1024::nOrderPrice, {.decimals = 3, .divisor = 10000}},
         {"成交数量", 72, &tagAns_Fun1024::nDealQty},
         {"撤单数量", 72, &tagAns_Fun1024::nCancelQty},
         {"合同号", 96, [](const tagAns_Fun1024& order) { return order.szContractNo.view(); }},
     };
-    m_orders.SetHeadDef(columns);
-    m_orders.EnableSort(false);
-    m_orders.Create({}, this);
-    m_orders.Show();
+    m_cancellable.SetHeadDef(working);
+    m_cancellable.EnableCheck(true);
+    m_orders.SetHeadDef(today);
+    for (CVQSelectList* list : {&m_cancellable, &m_orders}) {
+        list->EnableSort(false);
+        list->Create({}, this);
+    }
+    m_cancel = &m_group.AddButton("撤单", IDC_CANCEL);
+    m_tabBar.AddTabItem({.text = "可撤委托", .id = DETAIL_CANCELLABLE});
+    m_tabBar.AddTabItem({.text = "当日委托", .id = DETAIL_TODAY});
+    ShowPage(DETAIL_CANCELLABLE);
     TLMgr::GetInstance().RegObserver(GetSafeHwnd());
 }
 
 void CVQWnd_OrderDetail::ResetCtrlPos(const CRect& area)
 {
-    m_orders.MoveWindow(area);
+    m_cancel->Place({area.right - 60, area.top + 1, area.right - 4, area.top + kTabBarHeight - 1});
+    CRect lists = area;
+    lists.CutTop(kTabBarHeight);
+    m_cancellable.MoveWindow(lists);
+    m_orders.MoveWindow(lists);
+}
+
+void CVQWnd_OrderDetail::ShowPage(int page)
+{
+    m_page = page;
+    m_tabBar.SetCurSelTo(page);
+    m_cancellable.Show(page == DETAIL_CANCELLABLE);
+    m_orders.Show(page == DETAIL_TODAY);
+    m_cancel->Show(page == DETAIL_CANCELLABLE);
+    Reset();
 }
 
 void CVQWnd_OrderDetail::Reset()
 {
-    m_orders.SetListData(TLMgr::GetInstance().GetCurTLOrders1024());
+    TLMgr& positions = TLMgr::GetInstance();
+    m_cancellable.SetListData(positions.GetCurTLOrders());
+    m_orders.SetListData(positions.GetCurTLOrders1024());
+    Invalidate();
 }
 
 void CVQWnd_OrderDetail::OnTradeNotify(WPARAM event, LPARAM)
 {
     if (event == STRATEGY_EVENT_CUR_TL_CHANGED)
         Reset();
+}
+
+void CVQWnd_OrderDetail::OnCtrlGroupCommand(UINT id)
+{
+    if (id == IDC_CANCEL && !CancelTicked())
+        VQMessageBox(this, "请先勾选要撤销的委托！", "撤单", MB_ICONINFORMATION);
+}
+
+bool CVQWnd_OrderDetail::CancelTicked()
+{
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    if (!account)
+        return false;
+    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    int added = 0;
+    for (int record = 0; record < m_cancellable.GetRecordCount(); ++record) {
+        const tagAns_Fun1025* order = m_cancellable.GetRecordData<tagAns_Fun1025>(record);
+        if (order && m_cancellable.GetCheck(record) && hub.AddCancel(*order, added > 0, false))
+            ++added;
+    }
+    // All ticked orders go in one request.
+    return added > 0 && hub.SendRequest(FUN_CANCEL_ORDER, account->nLinkId, 0, 0) > 0;
 }
 
 }  // namespace tt::strategy::desk

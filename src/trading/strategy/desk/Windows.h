@@ -187,14 +187,21 @@ private:
 /// The orders of the current position as the broker reported them.
 class CVQWnd_OrderDetail : public CVQWnd_Base {
 public:
+    /// Shows the cancellable orders afresh.
     void Reset();
+    /// Sends one cancel request for every ticked order; false when nothing went.
+    bool CancelTicked();
 
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
+    void ShowPage(int page) override;
     void OnTradeNotify(WPARAM event, LPARAM value) override;
+    void OnCtrlGroupCommand(UINT id) override;
 
-    CVQSelectList m_orders;
+    CVQSelectList m_cancellable, m_orders;
+    int m_page = 0;
+    VQCtrlGroup_Item* m_cancel = nullptr;
 };
 
 /// The lower right pane: the status and the orders under tabs; it turns to the orders when orders are sent.
