@@ -228,8 +228,30 @@ TEST_F(StrategyDesk, TheLinkComesBackAfterTheStrategyServerWasKilled)
     server->Open(market, today, 103000);
     const int port = server->Port();
 
-    // A new address is how the user points the desk at another server.
-    CUserInfoMgr::GetInstance().SetStrategyServerAddr("127.0.0.1", port);
+    // A new address, from the link line's menu, is how the user points the desk at another server.
+    CVQView* view = ActiveVQView(desk::kViewId);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "策略服务器("); }, 10000));
+    const auto link = FindText(*view, "策略服务器(");
+    ASSERT_TRUE(link);
+    std::size_t boxes = 0;
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "连接设置");
+        boxes = Boxes().size();
+        ClickText(dialog, "确定");
+        EXPECT_GT(Boxes().size(), boxes);
+        EXPECT_EQ(Boxes().back().text, "IP地址或者端口没输入，请重新输入！");
+        const auto typeAfter = [&](std::string_view label, std::string_view text) {
+            const auto shown = FindText(dialog, label);
+            ASSERT_TRUE(shown) << label;
+            Click(dialog, {shown->rect.right + 40, shown->rect.CenterPoint().y});
+            Type(text);
+        };
+        typeAfter("IP地址", "127.0.0.1");
+        typeAfter("端口", std::to_string(port));
+        ClickText(dialog, "确定");
+    });
+    ChooseMenu("自设服务器地址");
+    RightClick(*view, link->rect.CenterPoint());
     ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 20000));
 
     server.reset();

@@ -1,8 +1,10 @@
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/TradeHub.h"
@@ -11,6 +13,7 @@
 namespace tt::strategy::desk {
 namespace {
 
+constexpr UINT kServerAddress = 80010;
 constexpr UINT kNoticeTimer = 1000, kBlinkTimer = 1001, IDC_REBUY = 42016, IDC_CANCEL = 42017;
 constexpr int kNoticePeriod = 2000, kBlinkPeriod = 500;
 constexpr int kGap = 3, kLeftColumn = 300, kBottomBand = 305;
@@ -236,6 +239,45 @@ void CVQWnd_MessageInfo::OnTimer(UINT id)
     else
         m_link->SetText("策略服务器(断开连接)").SetTextColor(kLinkDown);
     Invalidate();
+}
+
+void CVQWnd_MessageInfo::OnRButtonUp(UINT, CPoint point)
+{
+    if (!m_link->GetRect().PtInRect(point))
+        return;
+    CMenu menu;
+    menu.Add(kServerAddress, "自设服务器地址");
+    menu.TrackPopupMenu(ClientToScreen(point), *this);
+}
+
+bool CVQWnd_MessageInfo::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command != kServerAddress)
+        return CVQWnd_Base::OnVQProcessor(command, argument);
+    RunServerAddressDialog(this);
+    return true;
+}
+
+bool RunServerAddressDialog(CWnd* owner)
+{
+    std::string host, port;
+    CVQDialog dialog("连接设置", [&](Form& form) {
+        form.Row("IP地址").Edit(&host, 64);
+        form.Row("端口").Edit(&port, 5);
+    });
+    bool changed = false;
+    dialog.onValidate = [&] {
+        const auto number = ParseInt(Trim(port));
+        if (Trim(host).empty() || !number || *number <= 0 || *number > 65535) {
+            VQMessageBox(&dialog, "IP地址或者端口没输入，请重新输入！", "连接设置", MB_ICONWARNING);
+            return false;
+        }
+        CUserInfoMgr::GetInstance().SetStrategyServerAddr(Trim(host), static_cast<int>(*number));
+        changed = true;
+        return true;
+    };
+    dialog.DoModal(owner);
+    return changed;
 }
 
 // --- Status of the current position ---

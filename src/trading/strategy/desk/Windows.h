@@ -72,6 +72,9 @@ private:
 /// Imports an own strategy from a text file; also offers the template that shows the file's form.
 void RunImportDialog(CWnd* owner);
 
+/// Asks for the strategy server's address and has the link reconnect to it; false when the user gave none.
+bool RunServerAddressDialog(CWnd* owner);
+
 /// The lower left pane: the link to the strategy server and the messages it published.
 class CVQWnd_MessageInfo : public CVQWnd_Base {
 private:
@@ -80,6 +83,8 @@ private:
     void OnDraw(CDC& dc) override;
     void OnTradeNotify(WPARAM event, LPARAM value) override;
     void OnTimer(UINT id) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
 
     CVQSelectList m_messages;
     bool m_blink = false;
