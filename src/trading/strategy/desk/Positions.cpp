@@ -54,20 +54,9 @@ LegOrder OrderOf(const STRATEGYLEG& leg)
             .weight = leg.proportion};
 }
 
-/// The engine's leg, with the order the dialog worked out for it.
-STRATEGYLEG Ordered(STRATEGYLEG leg, const LegOrder& order, const SideOrders& side)
-{
-    const TradeKind kind = GetTradeKindByText(side.kindText).value_or(TradeKind{});
-    leg.side = kind.side;
-    leg.creditKind = kind.creditKind;
-    leg.targetQty = order.quantity;
-    leg.orderQty = order.orderQty;
-    leg.orderPrice = order.orderPrice;
-    leg.limitState = order.limitState;
-    return leg;
-}
-
-STRATEGYTLLEG Ordered(STRATEGYTLLEG leg, const LegOrder& order, const SideOrders& side)
+/// A copy of the engine's leg, with the order the dialog worked out for it.
+template <class Leg>
+Leg Ordered(Leg leg, const LegOrder& order, const SideOrders& side)
 {
     const TradeKind kind = GetTradeKindByText(side.kindText).value_or(TradeKind{});
     leg.side = kind.side;
@@ -75,6 +64,9 @@ STRATEGYTLLEG Ordered(STRATEGYTLLEG leg, const LegOrder& order, const SideOrders
     leg.orderQty = order.orderQty;
     leg.orderPrice = order.orderPrice;
     leg.limitState = order.limitState;
+    // A strategy's leg also carries the quantity that the position is to reach.
+    if constexpr (std::is_same_v<Leg, STRATEGYLEG>)
+        leg.targetQty = order.quantity;
     return leg;
 }
 
