@@ -129,8 +129,8 @@ const bench::Benchmark intake("alarm-intake", [] {
                 for (int kind = 0; kind < kSysAlarmKindCount; ++kind) {
                     feed::SysAlarmResult result;
                     feed::EvaluateSysAlarm(records[index], statistics[index], &result,
-                                           theirs.conditions[kind].Parameter(), static_cast<feed::SysAlarmType>(kind),
-                                           states[row]);
+                                           theirs.System().conditions[kind].Parameter(),
+                                           static_cast<feed::SysAlarmType>(kind), states[row]);
                     if (result.code != feed::SysAlarmResult::None) {
                         plainKinds += PlainAlarm(records[index], result).kind;
                         ++plainRaised;

@@ -68,6 +68,7 @@ public:
 private:
     Price WanderingPrice(int slot);
     Price GuidedPrice(int slot);
+    Price BreakingSeal(Price price);
     void Trade(int slot, Price price);
 
     const Security* m_security;
@@ -77,12 +78,16 @@ private:
     double m_etfRatio;
     int m_date;
     Dice m_dice;
+    Dice m_breaks;  // of the seals breaking: of its own, so that the ticks stay as they were
     int m_lastSlot;
     int m_nextSlot;
     double m_target;    // the own move from the open that the day aims at
     double m_move = 0;  // the own move so far
+    double m_rush = 1;  // how much faster than evenly it heads for its target
     double m_noise;     // its deviation per tick
     double m_lotsPerTick;
+    int m_pressing = 0;       // trades at a limit still to take the queue there before it seals
+    bool m_breaking = false;  // the next trade breaks a seal
     Tick m_tick;
 };
 

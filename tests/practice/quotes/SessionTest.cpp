@@ -10,9 +10,13 @@
 #include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/feedwire/api/ListMessages.h"
 #include "quotes/feedwire/api/MarketMessages.h"
+#include "quotes/feedwire/api/ServerAlarms.h"
+#include "quotes/feedwire/api/SystemAlarms.h"
 #include "quotes/feedwire/api/TeleDataFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace tt::practice {
 namespace {
@@ -450,11 +454,15 @@ TEST(PracticeSession, FilesResumeAndStayInsideTheFolder)
     EXPECT_FALSE(fetch(TELEPACKET_FILE_WHOLE, {.path = "..\\basedata\\" + link.client.ReportFileName("600000", "SH")})
                      .second.empty());
 
-    const Bytes titles = link.Ask(TELEPACKET_TITLE_FILE, WriteTitleRequest({.path = "..\\news\\lastnews.hti"})).at(0);
-    const ByteView newest = ReadTitleAnswer(titles)->records.last(176);
+    // The folders of the texts come first, then the records.
+    const auto titles = link.Ask(TELEPACKET_TITLE_FILE, WriteTitleRequest({.path = "..\\news\\lastnews.hti"}));
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_FALSE(ReadTitleAnswer(titles.at(0))->kinds.empty());
+    const ByteView newest = ReadTitleAnswer(titles.at(1))->records.last(176);
     const auto again = link.Ask(TELEPACKET_TITLE_FILE,
                                 WriteTitleRequest({ReadRecord<TitleStamp>(newest), 176, "..\\news\\lastnews.hti"}));
-    EXPECT_TRUE(ReadTitleAnswer(again.at(0))->records.empty());
+    for (const Bytes& answer : again)
+        EXPECT_TRUE(ReadTitleAnswer(answer)->records.empty());
 }
 
 TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)
@@ -520,6 +528,123 @@ TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)
                                     std::string("..\\data2\\viewdata\\xx\\xx2026\\xx261211.ddv"),
                                     std::string("..\\data2\\viewdata\\sh\\..\\..\\secret.ddv")})
         EXPECT_TRUE(fetch(path).empty()) << path;
+}
+
+/// What an alarm document of the terminal watches for by default, but for single trades of 2 million yuan, as a
+/// relay's kinds have it: a terminal's 5 million are rare among a few hundred shares.
+std::array<SysAlarmParameter, 11> TerminalAlarmDefaults()
+{
+    std::array<SysAlarmParameter, 11> parameters{};
+    for (SysAlarmParameter& parameter : parameters)
+        parameter.active = 1;
+    parameters[0].threshold = 500;
+    parameters[1].threshold = 200;
+    for (const int fast : {2, 3})
+        parameters[fast] = {.active = 1, .periodIndex = 5, .threshold = std::bit_cast<std::int32_t>(3.5f)};
+    return parameters;
+}
+
+/// The kinds raised on a client's records over a day, each tested on every new trade, on the state of the security.
+struct ClientAlarms {
+    std::array<std::vector<SysAlarmState>, 2> states;
+    std::array<std::vector<std::pair<int, std::int64_t>>, 2> seen;  // time and volume of the last test
+    std::set<int> raised;
+
+    template <class Evaluate>
+    void Test(int market, std::size_t index, int time, std::int64_t volume, Evaluate evaluate)
+    {
+        auto& marketStates = states[market];
+        if (marketStates.size() <= index) {
+            marketStates.resize(index + 1);
+            seen[market].resize(index + 1, {-1, 0});
+        }
+        if (std::exchange(seen[market][index], {time, volume}) == std::pair(time, volume) || volume <= 0)
+            return;
+        static const auto parameters = TerminalAlarmDefaults();
+        for (int kind = 0; kind < std::ssize(parameters); ++kind) {
+            SysAlarmResult result;
+            evaluate(&result, parameters[kind], static_cast<SysAlarmType>(kind), marketStates[index]);
+            if (result.code != SysAlarmResult::None)
+                raised.insert(result.code);
+        }
+    }
+};
+
+/// The latest day on which an A share trades far more than it ever did, as the practice market plans it: a record
+/// volume is rare among a few hundred shares.
+int DayOfRecordVolume(const MarketSettings& settings)
+{
+    const Market market(settings, Today);
+    int latest = 0;
+    for (int id = 0; id < std::ssize(market.Securities()); ++id) {
+        if (!market.Securities()[id].IsAShare())
+            continue;
+        std::int64_t most = 0;
+        for (const DayPlan& plan : market.Plans(id)) {
+            if (plan.volume > most * 3 / 2 && most > 0)
+                latest = std::max(latest, market.Dates()[plan.day]);
+            most = std::max(most, plan.volume);
+        }
+    }
+    return latest;
+}
+
+TEST(PracticeSession, ADayRaisesEverySystemAlarmOnTheClientAndOnTheServer)
+{
+    constexpr MarketSettings kMarket{3, 600};
+    const int date = DayOfRecordVolume(kMarket);
+    ASSERT_GT(date, 0);
+    for (const int level : {0, 2}) {
+        SCOPED_TRACE(Format("level %d on %d", level, date));
+        TradingDay day({kMarket, level}, {date, At(9, 30)}, DataPath(Format("server%d", level)));
+        while (day.WarmUp()) {
+        }
+        CVQTradeData& engine = day.Engine();
+        ClientAlarms client;
+        std::set<int> server;
+        std::int64_t serverSeen = 0;
+        for (int time = At(9, 30); time < At(15, 0); time += 3) {
+            day.AdvanceTo(time);
+            for (const int market : {tt::Market::SZ, tt::Market::SH}) {
+                const std::string_view text = engine.GetExchangeFileFlag(market);
+                if (level == 2) {
+                    for (std::size_t index = 0;
+                         const KrvDynamicData_Packet& record : engine.GetDynDataL2Packet(market)) {
+                        if (TypeOf(record.type) >= 16)
+                            client.Test(market, index, record.time, record.volume, [&](auto&&... arguments) {
+                                return EvaluateSysAlarmLevel2(text, record, arguments...);
+                            });
+                        ++index;
+                    }
+                } else {
+                    const auto records = engine.GetDynDataPacket(market);
+                    const auto statistics = engine.GetStaDataPacket(market);
+                    for (std::size_t index = 0; index < std::min(records.size(), statistics.size()); ++index) {
+                        const VQHQDynamic_Packet& record = records[index];
+                        if (TypeOf(record.type) >= 16)
+                            client.Test(market, index, record.seconds(), record.volume(), [&](auto&&... arguments) {
+                                return EvaluateSysAlarm(record, statistics[index], arguments...);
+                            });
+                    }
+                }
+            }
+            for (const VQSystemAlarm_Result& alarm : day.Alarms().Since(serverSeen))
+                server.insert(alarm.kind);
+        }
+        // The market's prices return to their companies' worth, so a share at its lowest in ten years is rare: the new
+        // lows of this day are those of securities that the server does not watch and Level 1 does not carry.
+        std::set<int> allClient, allServer;
+        for (int code = SysAlarmResult::LargeVolume; code <= SysAlarmResult::RecordVolume; ++code) {
+            if (level == 2 || code != SysAlarmResult::NewLow)
+                allClient.insert(code);
+        }
+        EXPECT_TRUE(std::ranges::includes(client.raised, allClient));
+        for (int code = ServerAlarm::LargeOrder; level == 2 && code <= ServerAlarm::RecordVolume; ++code) {
+            if (code != ServerAlarm::NewLow)
+                allServer.insert(code);
+        }
+        EXPECT_TRUE(std::ranges::includes(server, allServer));
+    }
 }
 
 TEST(MarketClock, StaysInsideATradingDayAndNeverGoesBack)

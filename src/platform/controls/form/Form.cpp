@@ -5,6 +5,7 @@
 #include "platform/controls/widgets/Widgets.h"
 
 #include <QGroupBox>
+#include <QMouseEvent>
 
 namespace tt {
 
@@ -35,6 +36,25 @@ std::vector<std::string> Translated(const FormEngine& engine, std::vector<std::s
         text = engine.Translated(text);
     return texts;
 }
+
+/// A click on a label that ends a check box's sentence ("在报警产生 [1] 次后停止报警") toggles the box, as a click on
+/// the box's own text does.
+class TogglesCheck : public QObject {
+public:
+    TogglesCheck(QObject* label, CButton& box) : QObject(label), m_box(&box) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease ||
+            static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !m_box.get())
+            return false;
+        m_box->Click();
+        return true;
+    }
+
+private:
+    WndRef<CButton> m_box;
+};
 
 /// Gives the newest control its text.
 void Caption(FormEngine& engine, CWnd& control, std::string_view text)
@@ -69,7 +89,12 @@ FormRow& FormRow::BindMended(const ControlBinding& binding)
 
 FormRow& FormRow::Label(std::string_view text)
 {
-    Caption(m_engine, m_engine.Add<CStatic>(m_node), text);
+    auto& label = m_engine.Add<CStatic>(m_node);
+    Caption(m_engine, label, text);
+    if (auto* box = m_node.check ? dynamic_cast<CButton*>(m_node.check->window.get()) : nullptr) {
+        QWidget* widget = WidgetOf(&label);
+        widget->installEventFilter(new TogglesCheck(widget, *box));
+    }
     return *this;
 }
 
@@ -131,6 +156,7 @@ FormRow& FormRow::Check(std::string_view text, NumberRef value)
 {
     auto& box = m_engine.Add<CButton>(m_node, CButton::Kind::Check);
     Caption(m_engine, box, text);
+    m_node.check = m_node.last;
     return Bind(BindNumber(
         value, [&box](double shown) { box.SetCheck(shown != 0); }, [&box] { return box.GetCheck(); }));
 }
@@ -139,6 +165,7 @@ FormRow& FormRow::Bit(std::string_view text, NumberRef value, std::uint32_t mask
 {
     auto& box = m_engine.Add<CButton>(m_node, CButton::Kind::Check);
     Caption(m_engine, box, text);
+    m_node.check = m_node.last;
     return Bind({[=, &box] { box.SetCheck(value.HasBits(mask)); }, [=, &box] { value.SetBits(mask, box.GetCheck()); },
                  [=, first = value.Get()] { value.Set(first); }});
 }

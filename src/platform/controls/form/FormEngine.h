@@ -45,6 +45,7 @@ struct FormNode {
     QHBoxLayout* box = nullptr;  ///< null in a table
     int cellCount = 0;
     FormField* last = nullptr;
+    FormField* check = nullptr;  ///< the row's check box, whose sentence its labels end
 };
 
 /// Owns a form's controls and keeps them in step with their variables.

@@ -8,6 +8,7 @@
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
 #include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
 
 namespace tt::quotes::alarms {
@@ -25,6 +26,36 @@ COLORREF PriceColor(const AlarmBarSettings& set, float changePct)
 
 }  // namespace
 
+void AddDockItems(CMenu& menu, int barId, bool greyTopMostInFrame)
+{
+    const BandDock dock = GetFrameBarDock(barId);
+    menu.Add("总是前端显示", [barId] { SetFrameBarTopMost(barId, !IsFrameBarTopMost(barId)); })
+        .Check(IsFrameBarTopMost(barId))
+        .Enable(!greyTopMostInFrame || dock != BandDock::Frame);
+    menu.Add("窗口停靠方式", [barId] { DockOnScreen(barId, BandDock::Frame); }).Radio(dock == BandDock::Frame);
+    menu.Add("屏幕停靠方式", [barId] { DockOnScreen(barId, BandDock::Screen); }).Radio(dock == BandDock::Screen);
+}
+
+VQLPARAM_STOCKCODE StockOf(std::string_view code, std::string_view market)
+{
+    VQLPARAM_STOCKCODE stock;
+    stock.market = market;
+    stock.marketNumber = -1;
+    stock.code = code;
+    if (const auto found = SearchHistoryCode(code, market))
+        stock.name = found->name.view().substr(0, 16);
+    return stock;
+}
+
+void ShowChartOfAlarm(std::string_view code, std::string_view market)
+{
+    charts::ChangeChartTo(code, market, 0);
+    if (CWnd* frame = GetVQMainFrame()) {
+        frame->ShowWindow();
+        frame->BringWindowToTop();
+    }
+}
+
 std::string AlarmPriceText(std::int32_t price, int scale)
 {
     switch (scale) {
@@ -37,9 +68,10 @@ std::string AlarmPriceText(std::int32_t price, int scale)
 
 CVQAlarmInRebar::CVQAlarmInRebar() : m_welcome(GetPrivateProfileString_UserDef("OEM_Welcome", "欢迎使用TradeTerm!")) {}
 
-void CVQAlarmInRebar::SetAlarmView(CVQViewSysAlarm* view, const AlarmBarSettings* settings)
+void CVQAlarmInRebar::SetAlarmView(CVQViewSysAlarm* view, const AlarmBarSettings* settings, int barId)
 {
     m_view = view;
+    m_barId = barId;
     m_settings = settings;
     Invalidate();
 }
@@ -123,21 +155,13 @@ void CVQAlarmInRebar::OnDrag(CPoint pressPoint)
     if (!m_hasAlarm)
         return;
     const VQAlarmData& alarm = AlarmAt(pressPoint);
-    VQLPARAM_STOCKCODE code;
-    code.market = alarm.market.view();
-    code.code = alarm.code.view();
-    DragDropEnter(kDragStock, alarm.code.str() + alarm.name.str(), code);
+    DragDropEnter(kDragStock, alarm.code.str() + alarm.name.str(), StockOf(alarm.code.view(), alarm.market.view()));
 }
 
 void CVQAlarmInRebar::ShowChart(const VQAlarmData& alarm) const
 {
-    if (alarm.market.empty())
-        return;
-    charts::ChangeChartTo(alarm.code.view(), alarm.market.view(), 0);
-    if (CWnd* frame = GetVQMainFrame()) {
-        frame->ShowWindow();
-        frame->BringWindowToTop();
-    }
+    if (!alarm.market.empty())
+        ShowChartOfAlarm(alarm.code.view(), alarm.market.view());
 }
 
 void CVQAlarmInRebar::ShowAlarmedInQuoteList() const
@@ -153,9 +177,25 @@ void CVQAlarmInRebar::ShowAlarmedInQuoteList() const
     }
 }
 
+bool CVQAlarmInRebar::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    if (IsClassMenuCommand(command))
+        return RunClassMenuCommand(command, std::span(&m_menuStock, 1)).handled;
+    return CVQBarStatic::OnVQProcessor(command, argument);
+}
+
 void CVQAlarmInRebar::OnContextMenu(CPoint screenPoint)
 {
     CMenu menu;
+    if (m_barId) {
+        AddDockItems(menu, m_barId, true);
+        menu.AddSeparator();
+    }
+    if (!m_current.market.empty()) {
+        m_menuStock = StockOf(m_current.code.view(), m_current.market.view());
+        BuildSelfMenu(menu.AddPopup(Format("将《%s》加入自选", m_menuStock.name.str())), SelfMenu::AddTo);
+        menu.AddSeparator();
+    }
     menu.Add("转到报警行情报价表", [this] { ShowAlarmedInQuoteList(); });
     menu.AddSeparator();
     if (m_view) {

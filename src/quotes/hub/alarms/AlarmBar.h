@@ -4,10 +4,24 @@
 
 #include "frameworkapi/controls/ToolBar.h"
 #include "quotes/hub/alarms/AlarmRecords.h"
+#include "quotes/hub/api/Codes.h"
+
+namespace tt {
+class CMenu;
+}
 
 namespace tt::quotes::alarms {
 
 class CVQViewSysAlarm;
+
+/// "总是前端显示", "窗口停靠方式" and "屏幕停靠方式" of a bar in the frame. The first is greyed while a bar that asks
+/// for it lies in the main window, where it cannot be above other windows.
+void AddDockItems(CMenu& menu, int barId, bool greyTopMostInFrame);
+
+/// The record of an alarm's security, as menus and drags hand it on.
+VQLPARAM_STOCKCODE StockOf(std::string_view code, std::string_view market);
+/// Shows a security of a bar's alarm in the chart module, and brings the main window forward.
+void ShowChartOfAlarm(std::string_view code, std::string_view market);
 
 /// The text of an alarm's price by its scale: "12.50", "12.500".
 std::string AlarmPriceText(std::int32_t price, int scale);
@@ -19,7 +33,7 @@ public:
 
     CVQAlarmInRebar();
 
-    void SetAlarmView(CVQViewSysAlarm* view, const AlarmBarSettings* settings);
+    void SetAlarmView(CVQViewSysAlarm* view, const AlarmBarSettings* settings, int barId = 0);
     /// The newest alarm; the one before moves up.
     void PushAlarm(const VQAlarmData& alarm);
     const VQAlarmData& Current() const { return m_current; }
@@ -34,6 +48,7 @@ protected:
     void OnLButtonDblClk(UINT flags, CPoint point) override;
     void OnDrag(CPoint pressPoint) override;
     void OnContextMenu(CPoint screenPoint) override;
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 
 private:
     int Rows() const;
@@ -45,7 +60,9 @@ private:
     bool m_hasAlarm = false;
     VQAlarmData m_current, m_previous;
     std::optional<CPoint> m_pressed;
+    VQLPARAM_STOCKCODE m_menuStock;  ///< of the last menu
     CVQViewSysAlarm* m_view = nullptr;
+    int m_barId = 0;
     const AlarmBarSettings* m_settings = nullptr;
     AlarmBarSettings m_defaults;
 };

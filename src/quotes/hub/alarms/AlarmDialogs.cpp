@@ -45,11 +45,6 @@ int WindowIndex(int minutes)
     return found == kStockWindows.end() ? 0 : static_cast<int>(found - kStockWindows.begin());
 }
 
-std::string ClassName(const VQTradeData_StockClassType& type)
-{
-    return type.id == GUID{} ? std::string() : FindClassName(type).value_or(std::string());
-}
-
 /// The control group that both dialogs share: when an alarm of formulas stops and where its securities go.
 void DescribeControl(Form& form, AlarmControlBlock& control, std::string& targetName, std::string_view rearmText,
                      std::function<void()> chooseTarget)
@@ -87,6 +82,11 @@ std::optional<std::pair<VQTradeData_StockClassType, std::string>> ChooseClass(co
 }
 
 }  // namespace
+
+std::string ClassName(const VQTradeData_StockClassType& type)
+{
+    return type.id == GUID{} ? std::string() : FindClassName(type).value_or(std::string());
+}
 
 std::string PeriodText(int period, int count)
 {

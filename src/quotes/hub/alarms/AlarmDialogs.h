@@ -12,6 +12,8 @@ namespace tt::quotes::alarms {
 
 /// A formula condition's period as the condition list shows it: "日线", "3日线", "*日线" for a fixed one.
 std::string PeriodText(int period, int count);
+/// The name of a class; empty for none or an unknown one.
+std::string ClassName(const VQTradeData_StockClassType& type);
 /// A price typed in the stock alarm dialog, x 10000: "12.5" is 125000, "12.34565" 123456.
 std::int32_t PriceFromText(std::string_view text);
 /// And as the dialog shows it: "12.5000".

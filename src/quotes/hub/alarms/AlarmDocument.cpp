@@ -8,11 +8,17 @@
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/KeyTable.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassLists.h"
+#include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
 #include "quotes/hub/service/DataService.h"
+#include "quotes/hub/service/MarketFiles.h"
 
 namespace tt::quotes::alarms {
 namespace {
@@ -39,6 +45,7 @@ enum Block {
     ShowPromptBlock = 32,
     PromptBlock = 34,
     HistoryKeepingBlock = 101,
+    HongKongBlocks = 200,
 };
 /// The alarm bars' ids in the frame, and their height: two rows.
 constexpr int kFirstAlarmBarId = 300, kAlarmBarHeight = 2 * CVQAlarmInRebar::kRowHeight + 4;
@@ -90,7 +97,24 @@ void AddRows(PropertyGroup& group, const std::function<void()>& add, int emptyCe
 }
 
 /// Commands of the list's menu.
-enum ListCommand : UINT { CopyAlarms = 32695, DeleteSelected = 32667, DeleteAll = 32664, Settings = 32665 };
+enum ListCommand : UINT {
+    CopyAlarms = 32695,
+    DeleteSelected = 32667,
+    DeleteAll = 32664,
+    Settings = 32665,
+    OpenMenu = 32591,
+    HideAlarms = 32212,
+    ShowAlarmChart = 32180,
+};
+
+/// The list's keys: its menu, hiding the view, and the chart of the alarm at the cursor.
+constexpr KeyRow kAlarmListKeys[] = {
+    {.key = VK_DIVIDE, .command = OpenMenu, .text = "环境菜单"},
+    {.key = '/', .command = OpenMenu, .text = "环境菜单", .character = true},
+    {.key = VK_SPACE, .command = OpenMenu, .text = "环境菜单"},
+    {.key = VK_ESCAPE, .command = HideAlarms, .text = "隐藏报警窗口"},
+    {.key = VK_RETURN, .command = ShowAlarmChart, .text = "显示报警品种走势"},
+};
 
 void DescribeStockAlarm(SaveItems& items, StockAlarmRecord& alarm)
 {
@@ -160,6 +184,25 @@ const std::vector<ListColumn<VQAlarmData>>& AlarmColumns()
 
 constexpr COLORREF kUp = 0x0000FF, kDown = 0x00A000, kFlat = 0;
 
+/// The check boxes of the system alarms' ranges, row by row, with the range byte of each.
+using RangeRow = std::array<std::pair<const char*, int>, 5>;
+constexpr RangeRow kMainlandRanges[] = {
+    {{{"Ａ股", 0}, {"基金", 2}, {"企债", 6}, {"国债", 4}, {"中小板", 8}}},
+    {{{"Ｂ股", 1}, {"开放基金", 3}, {"可转债", 7}, {"国债回购", 5}, {"其他", 9}}},
+    {{{"认购权证", 10}, {"认沽权证", 11}}},
+};
+constexpr RangeRow kHongKongRanges[] = {
+    {{{"主板", 0}, {"基金", 2}, {"其他", 9}}},
+    {{{"创业版", 8}, {"债券", 4}}},
+    {{{"认购权证", 10}, {"认沽权证", 11}}},
+};
+
+/// Whether the market has Level-2 data.
+bool HasLevel2(MarketText market)
+{
+    return GetDataLevel(market) > 0;
+}
+
 COLORREF SignColor(double value)
 {
     return value > 0 ? kUp : value < 0 ? kDown : kFlat;
@@ -170,15 +213,17 @@ COLORREF SignColor(double value)
 AlarmContent DefaultAlarmContent()
 {
     AlarmContent content;
-    SysAlarmConditions& conditions = content.settings.conditions;
-    for (int kind = 0; kind < kSysAlarmKindCount; ++kind)
-        conditions[kind].enabled = 1;
-    conditions[0].value2 = conditions[1].value2 = 500;
-    for (const int kind : {2, 3}) {
-        conditions[kind].value1 = 5;
-        conditions[kind].SetPercent(3.5f);
+    for (SysAlarmGroup& group : content.settings.groups) {
+        SysAlarmConditions& conditions = group.conditions;
+        for (int kind = 0; kind < kSysAlarmKindCount; ++kind)
+            conditions[kind].enabled = 1;
+        conditions[0].value2 = conditions[1].value2 = 500;
+        for (const int kind : {2, 3}) {
+            conditions[kind].value1 = 5;
+            conditions[kind].SetPercent(3.5f);
+        }
+        conditions[11].SetPercent(1.0f);
     }
-    conditions[11].SetPercent(1.0f);
     return content;
 }
 
@@ -211,16 +256,32 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
 
     PropertyPage& system = pages.AddPage("系统报警");
     head(system.AddGroup(), "启动系统报警", settings.sysAlarmOn, settings.sysBell, content.history[0]);
+    const bool hongKong = settings.Watched() == AlarmSettings::HongKong;
+    SysAlarmGroup& group = settings.System();
+    PropertyGroup& markets = system.AddGroup("系统报警市场:");
+    // Only markets whose Level-2 records the engine holds can be chosen; choosing one shows its group.
+    const auto rebuild = [rebuild = actions.rebuild] {
+        if (rebuild)
+            rebuild();
+    };
+    if (HasLevel2("SZ") || HasLevel2("SH"))
+        markets.Row(
+            {prop::Option("深沪证券", &settings.sysAlarmMarket, AlarmSettings::kMainlandMarkets).OnChange(rebuild)});
+    if (HasLevel2("HK"))
+        markets.Row(
+            {prop::Option("港股", &settings.sysAlarmMarket, AlarmSettings::kHongKongMarkets).OnChange(rebuild)});
     PropertyGroup& ranges = system.AddGroup("系统报警范围:");
-    constexpr std::pair<const char*, int> kRanges[] = {
-        {"Ａ股", 0},     {"基金", 2},   {"企债", 6},     {"国债", 4}, {"中小板", 8},    {"Ｂ股", 1},
-        {"开放基金", 3}, {"可转债", 7}, {"国债回购", 5}, {"其他", 9}, {"认购权证", 10}, {"认沽权证", 11}};
-    for (std::size_t row = 0; row < std::size(kRanges); row += 5) {
+    for (const auto& row : hongKong ? kHongKongRanges : kMainlandRanges) {
         std::vector<PropertyCell> cells;
-        for (std::size_t n = row; n < std::min(row + 5, std::size(kRanges)); ++n)
-            cells.push_back(prop::Check(kRanges[n].first, &settings.ranges[kRanges[n].second]));
+        for (const auto& [label, flag] : row) {
+            if (label)
+                cells.push_back(prop::Check(label, &group.ranges[flag]));
+        }
         ranges.Row(std::move(cells));
     }
+    const std::string ownRange = ClassName(group.customRange);
+    ranges.Row({prop::Check("自设范围:", &group.customRangeOn),
+                prop::Button(ownRange.empty() ? "未设置" : ownRange, actions.chooseOwnRange)});
     PropertyGroup& kinds = system.AddGroup("系统报警条件:");
     std::vector<std::string> windows;
     for (const int minutes : kAlarmWindows)
@@ -230,11 +291,13 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
                                            "创历史新高",  "创历史新低",
                                            "创历史最高量"};
     for (int kind = 0; kind < kSysAlarmKindCount + 1; ++kind) {
-        SysAlarmConditionSetting& condition = settings.conditions[kind];
+        SysAlarmConditionSetting& condition = group.conditions[kind];
         std::vector<PropertyCell> cells{prop::Check(Format("条件(%d)", kind + 1), &condition.enabled)};
         if (kind <= 1)
-            cells.push_back(
-                prop::Number(kind == 0 ? "单笔成交量大于(百股):" : "单笔成交额大于(万元):", &condition.value2, kLots));
+            cells.push_back(prop::Number(kind == 1  ? "单笔成交额大于(万元):"
+                                         : hongKong ? "单笔成交量大于(股):"
+                                                    : "单笔成交量大于(百股):",
+                                         &condition.value2, kLots));
         else if (kind <= 3) {
             cells.push_back(prop::Choice(windows, &condition.value1));
             cells.push_back(
@@ -330,8 +393,15 @@ void CPimPLXAlarm::OnInitVQDocument()
 {
     AlarmSettings& settings = m_content.settings;
     RegisterSaveData(ClassBlock, m_alarmClass);
-    RegisterSaveData(RangesBlock, settings.ranges);
-    RegisterSaveData(ConditionsBlock, settings.conditions);
+    for (const AlarmSettings::Group group : {AlarmSettings::Mainland, AlarmSettings::HongKong}) {
+        // The Hong Kong group's blocks are those of the mainland's, 200 higher.
+        const int offset = group == AlarmSettings::HongKong ? HongKongBlocks : 0;
+        SysAlarmGroup& system = settings.groups[group];
+        RegisterSaveData(RangesBlock + offset, system.ranges);
+        RegisterSaveData(ConditionsBlock + offset, system.conditions);
+        RegisterSaveData(CustomOnBlock + offset, system.customRangeOn);
+        RegisterSaveData(CustomClassBlock + offset, system.customRange);
+    }
     RegisterSaveData(SysOnBlock, settings.sysAlarmOn);
     RegisterSaveData(StockOnBlock, settings.stockAlarmOn);
     RegisterSaveData(ConditionOnBlock, settings.conditionAlarmOn);
@@ -339,8 +409,6 @@ void CPimPLXAlarm::OnInitVQDocument()
     RegisterSaveData(StockBellBlock, settings.stockBell);
     RegisterSaveData(ConditionBellBlock, settings.conditionBell);
     RegisterSaveData(HistoryKeepingBlock, m_content.history);
-    RegisterSaveData(CustomOnBlock, settings.customRangeOn);
-    RegisterSaveData(CustomClassBlock, settings.customRange);
     RegisterSaveData(MarketBlock, settings.sysAlarmMarket);
     RegisterSaveDataStruct(StockAlarmsBlock, m_content.stockAlarms, kMostAlarms, DescribeStockAlarm);
     RegisterSaveDataStruct(ConditionAlarmsBlock, m_content.conditionAlarms, kMostAlarms, DescribeConditionAlarm);
@@ -445,6 +513,15 @@ AlarmPageActions CPimPLXAlarm::EditingActions()
         m_editing.stockAlarms.erase(m_editing.stockAlarms.begin() + static_cast<std::ptrdiff_t>(index));
         TakeEdits();
     };
+    actions.rebuild = [this] { TakeEdits(); };
+    actions.chooseOwnRange = [this] {
+        SysAlarmGroup& group = m_editing.settings.System();
+        if (const auto chosen = SelectClassTypeDialog(&group.customRange, "选择报警范围", 0)) {
+            group.customRange = *chosen;
+            group.customRangeOn = true;
+            TakeEdits();
+        }
+    };
     actions.addCondition = [this, owner] {
         CDialog_SetProgramAlarm dialog;
         if (dialog.DoModal(owner) != IDOK)
@@ -504,6 +581,7 @@ PropertySource CPimPLXAlarm::EditingSource()
 
 int CVQWndAlarmList::OnCreate()
 {
+    RegisterKeyTable(*this, kAlarmListKeys);
     SetHeadDef(AlarmColumns());
     SetListStyle(1);
     return 0;
@@ -600,6 +678,14 @@ bool CVQWndAlarmList::OnVQProcessor(std::uint32_t command, CommandValue argument
         if (CVQDocument* document = m_view.GetVQDocument())
             document->OnProperty();
         return true;
+    case OpenMenu:
+        OnContextMenu(ClientToScreen({GetClientRect().Width() / 3, GetClientRect().Height() / 3}));
+        return true;
+    case HideAlarms: HideVQView(m_view); return true;
+    case ShowAlarmChart:
+        if (GetCursorLine() >= 0)
+            OnLButtonDblClkOnListRecord(GetCursorLine());
+        return true;
     default: return CVQSelectList::OnVQProcessor(command, argument);
     }
 }
@@ -639,7 +725,7 @@ int CVQViewSysAlarm::OnCreate()
         m_bar = dynamic_cast<CVQAlarmInRebar*>(
             LoadToolReBarToFrame(m_barId, document->GetFileName(), RuntimeClassOf<CVQAlarmInRebar>(), kAlarmBarHeight));
         if (m_bar.get())
-            m_bar->SetAlarmView(this, &m_barSettings);
+            m_bar->SetAlarmView(this, &m_barSettings, m_barId);
         TakeContent(document->Content());
     }
     RefreshList();
@@ -667,6 +753,7 @@ void CVQViewSysAlarm::ShowAlarmBar(bool show)
 void CVQViewSysAlarm::OnDestroy()
 {
     Alarms().Unregister(m_engine);
+    CancelSubscriptions();
     if (m_barId)
         DestroyFrameBar(std::exchange(m_barId, 0));
     CVQView::OnDestroy();
@@ -695,6 +782,54 @@ void CVQViewSysAlarm::TakeContent(const AlarmContent& content)
     }
     PurgeRemovedAlarms(m_records, content);
     RefreshList();
+    SubscribeAlarmData(content);
+}
+
+// The servers are told what to watch for and which securities to push, so that every security that the alarms test
+// stays current: the markets of the system alarms, the own range and the classes of the condition alarms.
+void CVQViewSysAlarm::SubscribeAlarmData(const AlarmContent& content)
+{
+    // A relay is the server: it has nobody to ask.
+    if (IsServerMode(DataService().Setup().mode))
+        return;
+    const AlarmSettings& settings = content.settings;
+    const VQTradeData_StockClassType& subscriber = Document() ? Document()->AlarmClass() : VQTradeData_StockClassType{};
+    std::vector<feed::SysAlarmParameter> conditions;
+    if (settings.sysAlarmOn) {
+        for (const SysAlarmConditionSetting& condition : settings.System().conditions)
+            conditions.push_back(condition.Parameter());
+    }
+    const AlarmSubscription alarms{
+        .document = subscriber.id,
+        .conditions = conditions,
+        .stockClass = settings.System().customRangeOn ? std::optional(settings.System().customRange) : std::nullopt};
+    const bool hongKong = settings.sysAlarmMarket == AlarmSettings::kHongKongMarkets;
+    (hongKong ? SubscribeHongKongAlarms : SubscribeAlarms)(alarms);
+
+    std::vector<VQTradeData_StockClassType> ranges;
+    if (settings.conditionAlarmOn) {
+        for (const AlarmConditionRecord& alarm : content.conditionAlarms) {
+            for (std::size_t range = 0; alarm.enabled && range < alarm.ranges.size(); ++range) {
+                if (range < alarm.rangeActive.size() && alarm.rangeActive[range])
+                    ranges.push_back(alarm.ranges[range]);
+            }
+        }
+    }
+    if (!ranges.empty() || std::exchange(m_subscribedClasses, !ranges.empty()))
+        SubscribeClasses(ranges, subscriber.id);
+    if (settings.System().customRangeOn)
+        SubscribeClass(settings.System().customRange, -1, nullptr);
+}
+
+void CVQViewSysAlarm::CancelSubscriptions()
+{
+    if (IsServerMode(DataService().Setup().mode) || !Document())
+        return;
+    const GUID& subscriber = Document()->AlarmClass().id;
+    const bool hongKong = m_engine.Settings().sysAlarmMarket == AlarmSettings::kHongKongMarkets;
+    (hongKong ? SubscribeHongKongAlarms : SubscribeAlarms)({.document = subscriber});
+    if (std::exchange(m_subscribedClasses, false))
+        SubscribeClasses({}, subscriber);
 }
 
 void CVQViewSysAlarm::RaiseAlarm(const RaisedAlarm& raised)

@@ -35,6 +35,10 @@ void PurgeRemovedAlarms(std::vector<VQAlarmData>& raised, const AlarmContent& co
 /// What the settings pages do besides editing fields: add, change and delete the user's alarms by their index.
 struct AlarmPageActions {
     std::function<void()> addStock, addCondition;
+    /// Shows the pages again: another market's group was chosen.
+    std::function<void()> rebuild;
+    /// Lets the user choose the class of the system alarms' own range.
+    std::function<void()> chooseOwnRange;
     std::function<void(std::size_t)> changeStock, deleteStock, changeCondition, deleteCondition;
 };
 /// Builds the settings pages of a document's content.
@@ -126,6 +130,8 @@ public:
 private:
     CPimPLXAlarm* Document();
     void PublishMembers();
+    void SubscribeAlarmData(const AlarmContent& content);
+    void CancelSubscriptions();
 
     // Made before the engine, whose alarms reach the view only while it lives.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
@@ -136,6 +142,7 @@ private:
     std::array<HistoryKeeping, 3> m_keeping{};
     OwnedWnd<CVQWndAlarmList> m_list;
     int m_barId = 0;
+    bool m_subscribedClasses = false;
     WndRef<CVQAlarmInRebar> m_bar;
     AlarmBarSettings m_barSettings;
 };

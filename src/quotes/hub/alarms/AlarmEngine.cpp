@@ -165,8 +165,8 @@ void AlarmEngine::OnStockUpdate(StockPosition position)
 
 void AlarmEngine::OnStockUpdates(std::span<const StockPosition> positions)
 {
-    if (m_settings.customRangeOn)
-        LookUpMembers(m_settings.customRange, m_customMembers);
+    if (m_settings.System().customRangeOn)
+        LookUpMembers(m_settings.System().customRange, m_customMembers);
     // Held for the whole batch: each test takes well under a microsecond.
     const auto lock = Engine().Lock();
     const std::scoped_lock stateLock(m_stateMutex);
@@ -234,18 +234,19 @@ void AlarmEngine::CheckSystemAlarms(const Quote& quote, SecurityState& state)
 {
     if (!(m_settings.sysAlarmMarket & MarketBit(MarketOf(quote.position))))
         return;
+    const SysAlarmGroup& group = m_settings.System();
     const std::uint32_t type = TypeOf(quote.type());
     bool watched = false;
     for (std::size_t slot = 0; slot < kRangeTypes.size() && !watched; ++slot)
-        watched = m_settings.ranges[slot] && kRangeTypes[slot] == type;
-    if (!watched && m_settings.customRangeOn)
+        watched = group.ranges[slot] && kRangeTypes[slot] == type;
+    if (!watched && group.customRangeOn)
         watched = std::ranges::binary_search(m_customMembers.members, quote.position);
     if (!watched)
         return;
 
     const int kinds = quote.level2 ? kSysAlarmKindCount + 1 : kSysAlarmKindCount;
     for (int kind = 0; kind < kinds; ++kind) {
-        const SysAlarmConditionSetting& condition = m_settings.conditions[kind];
+        const SysAlarmConditionSetting& condition = group.conditions[kind];
         if (condition.enabled != 1)
             continue;
         SysAlarmResult result;

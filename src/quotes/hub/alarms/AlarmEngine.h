@@ -52,21 +52,32 @@ struct Bell {
     std::int32_t frequency = 1200;
 };
 
+/// The system alarms of one group of markets: which securities they watch, and for what.
+struct SysAlarmGroup {
+    SysAlarmRanges ranges{1, 1};
+    SysAlarmConditions conditions{};
+    bool customRangeOn = false;
+    VQTradeData_StockClassType customRange;
+};
+
 /// What the tests need of a document's settings.
 struct AlarmSettings {
-    static constexpr std::uint32_t kHongKongMarkets = 0x40;
+    static constexpr std::uint32_t kMainlandMarkets = 0x03, kHongKongMarkets = 0x40;
+    enum Group : std::size_t { Mainland, HongKong };
 
-    std::uint32_t sysAlarmMarket = 3;  ///< bits of the markets whose system alarms are watched
+    std::uint32_t sysAlarmMarket = kMainlandMarkets;  ///< bits of the markets whose system alarms are watched
     bool sysAlarmOn = true;
     bool stockAlarmOn = false;
     bool conditionAlarmOn = false;
     Bell sysBell{20, 1200};
     Bell stockBell{20, 2000};
     Bell conditionBell{20, 1600};
-    SysAlarmRanges ranges{1, 1};
-    SysAlarmConditions conditions{};
-    bool customRangeOn = false;
-    VQTradeData_StockClassType customRange;
+    std::array<SysAlarmGroup, 2> groups;  ///< by Group
+
+    /// The group of the markets watched: Hong Kong's when its bit is set.
+    Group Watched() const { return sysAlarmMarket & kHongKongMarkets ? HongKong : Mainland; }
+    const SysAlarmGroup& System() const { return groups[Watched()]; }
+    SysAlarmGroup& System() { return groups[Watched()]; }
 };
 
 /// An alarm just raised, with how to announce it.

@@ -1,9 +1,11 @@
 #include "quotes/hub/alarms/AlarmService.h"
 
+#include "frameworkapi/framework/MainFrame.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
 #include "quotes/hub/alarms/AlarmThreads.h"
 #include "quotes/hub/alarms/ServerAlarmList.h"
 #include "quotes/hub/service/DataService.h"
+#include "quotes/hub/service/MarketFiles.h"
 
 namespace tt::quotes::alarms {
 
@@ -51,16 +53,29 @@ void AlarmService::OnCreate()
 void AlarmService::OnOpenUserDocument()
 {
     Listen();
+    if (IsServerMode(DataService().Setup().mode) && CVQSystemAlarmThread::IsWanted()) {
+        if (!m_relayAlarms)
+            m_relayAlarms = std::make_unique<CVQSystemAlarmThread>(Engine());
+        m_relayAlarms->Start();
+    }
 }
 
 // The servers' alarms are kept from the first on, whether or not the user looks at them.
 void AlarmService::OnAfterOpenUserDocument()
 {
-    GetVQView(kSystemAlarmViewId);
+    auto* view = dynamic_cast<CVQView_SystemDynAlarm*>(GetVQView(kSystemAlarmViewId));
+    auto* bar = dynamic_cast<CVQSvrSystemAlarmInRebar*>(
+        LoadToolReBarToFrame(CVQSvrSystemAlarmInRebar::kBarId, "服务器系统报警",
+                             RuntimeClassOf<CVQSvrSystemAlarmInRebar>(), 2 * CVQSvrSystemAlarmInRebar::kRowHeight + 6));
+    if (view)
+        view->LinkBar(bar);
 }
 
 void AlarmService::OnCloseUserDocument()
 {
+    if (m_relayAlarms)
+        m_relayAlarms->Stop();
+    DestroyFrameBar(CVQSvrSystemAlarmInRebar::kBarId);
     Engine().SetDataFeedCallbackFuncPtr({});
     Alarms().Stop();
 }

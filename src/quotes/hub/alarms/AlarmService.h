@@ -1,6 +1,9 @@
 #pragma once
 
+#include "quotes/hub/alarms/RelayAlarms.h"
 #include "quotes/hub/service/ServicePart.h"
+
+#include <memory>
 
 namespace tt::quotes::alarms {
 
@@ -15,8 +18,13 @@ public:
     void OnAfterOpenUserDocument() override;
     void OnCloseUserDocument() override;
 
+    /// A relay's own alarms, which its sessions answer from; null when it is no relay or the user switched them off.
+    const CVQSystemAlarmThread* RelayAlarms() const { return m_relayAlarms.get(); }
+
 private:
     void Listen();
+
+    std::unique_ptr<CVQSystemAlarmThread> m_relayAlarms;
 };
 
 }  // namespace tt::quotes::alarms

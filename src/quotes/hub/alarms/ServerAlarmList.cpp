@@ -2,7 +2,13 @@
 
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/alarms/AlarmBar.h"
+#include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
 
 #include <algorithm>
@@ -14,9 +20,21 @@ namespace {
 namespace Code = feed::ServerAlarm;
 
 enum Column { kTime, kName, kPrice, kText };
+enum ListCommand : UINT { kCopy = 32695, kProperties = 33600 };
+enum SavedBlock : int {
+    kMainlandKindsBlock = 1,
+    kHongKongKindsBlock = 4,
+    kBellFrequencyBlock = 20,
+    kBellLengthBlock = 21
+};
+constexpr std::size_t kMostKinds = 128;
 
 constexpr COLORREF kCyan = 0xFFFF00, kYellow = 0x00FFFF, kRed = 0x0000FF, kGreen = 0x00FF00;
-constexpr COLORREF kLightRed = 0x4040FF, kLightGreen = 0x40FF40, kWhite = 0xFFFFFF;
+constexpr COLORREF kLightRed = 0x4040FF, kLightGreen = 0x40FF40, kWhite = 0xFFFFFF, kMagenta = 0xFF00FF;
+constexpr COLORREF kBarEdge = 0x404040;
+constexpr int kBarMargin = 5, kBarGap = 27, kArrowWidth = 8, kArrowHeight = 16;
+/// Clicks above this line of a bar of two rows are on the older alarm.
+constexpr int kBarTopRow = 20;
 
 /// The built-in colour of each code, 1 to 15.
 constexpr std::array<COLORREF, feed::ServerAlarm::kKindCount + 1> kKindColors{
@@ -165,8 +183,28 @@ std::vector<VQSystemAlarm_Result> ServerAlarmStore::Since(int set, int& serial) 
     return data.stored;
 }
 
+ServerAlarmLook LookOf(const ServerAlarmStore& store, int set, const VQSystemAlarm_Result& alarm)
+{
+    const VQSystemAlarm_Item* kind = store.KindOf(set, alarm.kind);
+    ServerAlarmLook look{IsBuiltIn(alarm.kind) ? ServerAlarmText(alarm) : kind ? kind->name.str() : std::string()};
+    if (kind) {
+        const bool automatic = kind->options & VQSystemAlarm_Item::AutoColors && IsBuiltIn(alarm.kind);
+        look.textColor = automatic ? kKindColors[static_cast<std::size_t>(alarm.kind)] : kind->textColor;
+        look.backColor = automatic ? 0 : kind->backColor;
+    }
+    return look;
+}
+
+CVQList_SystemDynAlarm::CVQList_SystemDynAlarm(CVQView_SystemDynAlarm& view) : m_view(view), m_store(view.Store()) {}
+
 int CVQList_SystemDynAlarm::OnCreate()
 {
+    // The user's choices per kind and the bell, kept with the user's document.
+    RegisterSaveDataAddress(kMainlandKindsBlock, m_store.Set(0).kinds, kMostKinds);
+    RegisterSaveDataAddress(kHongKongKindsBlock, m_store.Set(1).kinds, kMostKinds);
+    RegisterSaveData(kBellFrequencyBlock, m_view.bellFrequency);
+    RegisterSaveData(kBellLengthBlock, m_view.bellLength);
+    ReadRegistSaveData();
     SetHeadDef(Columns());
     SetListStyle(17);
     // The kinds' colours are bright: they are meant for a dark list.
@@ -208,19 +246,94 @@ void CVQList_SystemDynAlarm::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, in
             cell.markColor = kGreen;
         }
         return;
-    case kText: {
-        const VQSystemAlarm_Item* kind = m_store.KindOf(m_set, alarm->kind);
-        cell.text = IsBuiltIn(alarm->kind) ? ServerAlarmText(*alarm) : kind ? kind->name.str() : std::string();
-        break;
-    }
     default: break;
     }
-    if (const VQSystemAlarm_Item* kind = m_store.KindOf(m_set, alarm->kind)) {
-        const bool automatic = kind->options & VQSystemAlarm_Item::AutoColors && IsBuiltIn(alarm->kind);
-        cell.textColor = automatic ? kKindColors[static_cast<std::size_t>(alarm->kind)] : kind->textColor;
-        if (!automatic && kind->backColor)
-            cell.back1 = cell.back2 = kind->backColor;
+    const ServerAlarmLook look = LookOf(m_store, m_set, *alarm);
+    if (head.id == kText)
+        cell.text = look.text;
+    if (m_store.KindOf(m_set, alarm->kind)) {
+        cell.textColor = look.textColor;
+        if (look.backColor)
+            cell.back1 = cell.back2 = look.backColor;
     }
+}
+
+std::vector<VQLPARAM_STOCKCODE> CVQList_SystemDynAlarm::SelectedStocks() const
+{
+    std::vector<int> records = GetSelectedRecords();
+    if (records.empty() && GetCursorLine() >= 0)
+        records.push_back(GetCursorLine());
+    std::vector<VQLPARAM_STOCKCODE> stocks;
+    for (const int record : records) {
+        if (const auto* alarm = GetRecordData<VQSystemAlarm_Result>(record); alarm && !alarm->code.empty())
+            stocks.push_back(StockOf(alarm->code.view(), alarm->market.view()));
+    }
+    return stocks;
+}
+
+void CVQList_SystemDynAlarm::OnContextMenu(CPoint screenPoint)
+{
+    m_menuStocks = SelectedStocks();
+    CMenu menu;
+    menu.Add(kCopy, "复制(&C)");
+    if (!m_menuStocks.empty()) {
+        const std::string title = m_menuStocks.size() == 1 ? Format("将《%s》加入自选(&A)", m_menuStocks[0].name.str())
+                                                           : std::string("加入自选(&A)");
+        BuildSelfMenu(menu.AddPopup(title), SelfMenu::AddTo);
+    }
+    menu.AddSeparator();
+    menu.Add(kProperties, "属性(&R)");
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+bool CVQList_SystemDynAlarm::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    if (IsClassMenuCommand(command))
+        return RunClassMenuCommand(command, m_menuStocks).handled;
+    switch (command) {
+    case kCopy: CopyDataToClipboard(); return true;
+    case kProperties: ActivePropertyPage(); return true;
+    default: return CVQSelectList::OnVQProcessor(command, argument);
+    }
+}
+
+void CVQList_SystemDynAlarm::OnDrag(CPoint)
+{
+    const std::vector<VQLPARAM_STOCKCODE> stocks = SelectedStocks();
+    if (stocks.empty())
+        return;
+    const std::string first = stocks[0].code.str() + " " + stocks[0].name.str();
+    if (stocks.size() == 1)
+        DragDropEnter(kDragStock, first, stocks[0]);
+    else
+        DragDropEnter(kDragStocks, Format("%s...(%d个)", first, stocks.size()), stocks);
+}
+
+bool CVQList_SystemDynAlarm::OnSetPropertyInfo(PropertyPages& pages)
+{
+    constexpr VQPROPERTY_FORMAT kFrequency{550, 5000}, kLength{5, 200};
+    pages.title = "服务器系统报警";
+    PropertyPage& page = pages.AddPage("报警列表");
+    PropertyGroup& items = page.AddGroup("项目");
+    items.Row({prop::Text("铃声设置:  "), prop::Number("频率:", &m_view.bellFrequency, kFrequency),
+               prop::Number("长度(毫秒):", &m_view.bellLength, kLength)});
+    items.Heading({prop::Text("项目"), prop::Text("列表颜色"), prop::Text("前景"), prop::Text("背景"),
+                   prop::Text("铃声"), prop::Text("弹出")});
+    for (VQSystemAlarm_Item& kind : m_store.Set(m_set).kinds) {
+        items.Row({prop::Bit(kind.name.str(), &kind.options, VQSystemAlarm_Item::Shown),
+                   prop::Bit("自动", &kind.options, VQSystemAlarm_Item::AutoColors), prop::Color("", &kind.textColor),
+                   prop::Color("", &kind.backColor), prop::Bit("铃", &kind.options, VQSystemAlarm_Item::Bell),
+                   prop::Bit("弹", &kind.options, VQSystemAlarm_Item::PopUp)});
+    }
+    return true;
+}
+
+void CVQList_SystemDynAlarm::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    m_store.Rebuild(m_set);
+    m_view.ShowSet(m_set);
+    Invalidate();
+    SetDocumentModify();
 }
 
 void CVQList_SystemDynAlarm::OnLButtonDblClkOnListRecord(int line)
@@ -236,7 +349,7 @@ int CVQView_SystemDynAlarm::OnCreate()
 {
     if (CVQView::OnCreate() < 0)
         return -1;
-    m_list = MakeWnd<CVQList_SystemDynAlarm>(m_store);
+    m_list = MakeWnd<CVQList_SystemDynAlarm>(*this);
     m_list->Create(this, GetClientRect());
     return 0;
 }
@@ -267,9 +380,24 @@ bool CVQView_SystemDynAlarm::OnVQProcessor(std::uint32_t command, CommandValue a
         if (notice.popUp)
             ActiveVQView(*this);
     }
+    ShowSet(set);
+    return true;
+}
+
+void CVQView_SystemDynAlarm::LinkBar(CVQSvrSystemAlarmInRebar* bar)
+{
+    m_bar = bar;
+    if (bar)
+        bar->SetList(this);
+}
+
+void CVQView_SystemDynAlarm::ShowSet(int set)
+{
     if (m_list)
         m_list->ShowSet(set);
-    return true;
+    const auto& shown = m_store.Set(set).shown;
+    if (m_bar.get() && !shown.empty())
+        m_bar->SetAlarms(std::span(shown).last(std::min<std::size_t>(shown.size(), 2)));
 }
 
 void CVQView_SystemDynAlarm::Ring()
@@ -279,6 +407,88 @@ void CVQView_SystemDynAlarm::Ring()
         bellLength = 25;
     bellLength = std::min(bellLength, 200);
     Beep(bellFrequency, bellLength);
+}
+
+void CVQSvrSystemAlarmInRebar::SetAlarms(std::span<const VQSystemAlarm_Result> alarms)
+{
+    if (alarms.size() >= 2)
+        m_older = alarms[alarms.size() - 2];
+    if (!alarms.empty())
+        m_newest = alarms.back();
+    Invalidate();
+}
+
+int CVQSvrSystemAlarmInRebar::Rows() const
+{
+    return std::max(1, GetClientRect().Height() / kRowHeight);
+}
+
+const VQSystemAlarm_Result& CVQSvrSystemAlarmInRebar::AlarmAt(CPoint point) const
+{
+    return Rows() > 1 && point.y < kBarTopRow ? m_older : m_newest;
+}
+
+void CVQSvrSystemAlarmInRebar::Draw(CDC& dc, CPoint)
+{
+    const CRect client = GetClientRect();
+    dc.FillSolidRect(client, 0);
+    dc.FrameRect({client.left - 1, client.top - 1, client.right + 1, client.bottom}, kBarEdge);
+    if (!m_view)
+        return;
+    dc.SelectObject(CFont(16, FontStyle::Regular, "Fixedsys"));
+    // The newest at the bottom of two rows; further rows stay empty.
+    const int rows = Rows();
+    for (int row = 0; row < std::min(rows, 2); ++row)
+        DrawAlarm(dc, rows == 1 || row == 1 ? m_newest : m_older, kBarMargin + row * kRowHeight);
+}
+
+void CVQSvrSystemAlarmInRebar::DrawAlarm(CDC& dc, const VQSystemAlarm_Result& alarm, int y) const
+{
+    if (alarm.kind == 0 || alarm.code.empty())
+        return;
+    const ServerAlarmLook look = LookOf(m_view->Store(), m_view->List() ? m_view->List()->ShownSet() : 0, alarm);
+    if (look.backColor)
+        CVQDraw::draw_GradientFillNS(dc, {0, y, GetClientRect().right, GetClientRect().bottom}, look.backColor,
+                                     look.backColor);
+    const auto found = SearchCode(alarm.code.view(), alarm.market.view());
+    const std::string name = found ? std::string(found->name.view().substr(0, 16)) : std::string();
+    int x = kBarMargin + 18;
+    x += dc.TextOut(x, y, Format("%s %s", alarm.code.str(), name), kYellow) + kBarGap;
+    const COLORREF priceColor = alarm.flags & VQSystemAlarm_Result::kAbovePreviousClose   ? kRed
+                                : alarm.flags & VQSystemAlarm_Result::kBelowPreviousClose ? kGreen
+                                                                                          : kMagenta;
+    x += dc.TextOut(x, y, AlarmPriceText(alarm.price, found ? found->decimals : 2), priceColor) + kBarGap + 10;
+    if (alarm.flags & VQSystemAlarm_Result::kLastTradeUp)
+        CVQDraw::draw_ArrowUp(dc, x, y, kArrowWidth, kArrowHeight, kRed);
+    else if (alarm.flags & VQSystemAlarm_Result::kLastTradeDown)
+        CVQDraw::draw_ArrowDown(dc, x, y, kArrowWidth, kArrowHeight, kGreen);
+    dc.TextOut(x + 16, y, look.text, look.textColor);
+}
+
+void CVQSvrSystemAlarmInRebar::OnLButtonDown(UINT flags, CPoint point)
+{
+    OnLButtonDblClk(flags, point);
+}
+
+void CVQSvrSystemAlarmInRebar::OnLButtonDblClk(UINT, CPoint point)
+{
+    const VQSystemAlarm_Result& alarm = AlarmAt(point);
+    if (alarm.code.empty())
+        return;
+    ShowChartOfAlarm(alarm.code.view(), alarm.market.view());
+}
+
+void CVQSvrSystemAlarmInRebar::OnContextMenu(CPoint screenPoint)
+{
+    CMenu menu;
+    AddDockItems(menu, kBarId, false);
+    menu.AddSeparator();
+    const WndRef<CVQView_SystemDynAlarm> view = m_view;
+    menu.Add("报警列表", [view] {
+        if (view.get())
+            ActiveVQView(*view.get());
+    });
+    menu.TrackPopupMenu(screenPoint, *this);
 }
 
 }  // namespace tt::quotes::alarms

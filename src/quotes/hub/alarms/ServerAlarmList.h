@@ -2,8 +2,11 @@
 
 // "服务器系统报警": the alarms that the quote servers raise over whole markets, as a client keeps and shows them.
 
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/SelectList.h"
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Rankings.h"
 
@@ -54,22 +57,73 @@ private:
     std::array<DataSet, kSetCount> m_sets;
 };
 
+class CVQView_SystemDynAlarm;
+
+/// The text and colours of an alarm as its kind has them in a set: the built-in colour of the code when the kind asks
+/// for automatic colours.
+struct ServerAlarmLook {
+    std::string text;
+    COLORREF textColor = 0xFFFFFF;
+    COLORREF backColor = 0;
+};
+ServerAlarmLook LookOf(const ServerAlarmStore& store, int set, const VQSystemAlarm_Result& alarm);
+
 /// The list of the view.
 class CVQList_SystemDynAlarm : public CVQSelectList {
 public:
-    explicit CVQList_SystemDynAlarm(ServerAlarmStore& store) : m_store(store) {}
+    explicit CVQList_SystemDynAlarm(CVQView_SystemDynAlarm& view);
 
     int OnCreate() override;
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
     /// Shows the set's alarms, the newest at the cursor.
     void ShowSet(int set);
+    int ShownSet() const { return m_set; }
+    /// The page "服务器系统报警": the bell and, per kind, whether it shows, its colours, bell and pop-up.
+    bool OnSetPropertyInfo(PropertyPages& pages) override;
+    void OnChangePropertyItemInfo(const PropertyChange& change) override;
 
 protected:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnLButtonDblClkOnListRecord(int line) override;
+    void OnContextMenu(CPoint screenPoint) override;
+    void OnDrag(CPoint pressPoint) override;
 
 private:
+    /// The securities of the selected rows, or of the cursor's.
+    std::vector<VQLPARAM_STOCKCODE> SelectedStocks() const;
+
+    CVQView_SystemDynAlarm& m_view;
     ServerAlarmStore& m_store;
     int m_set = 0;
+    std::vector<VQLPARAM_STOCKCODE> m_menuStocks;  ///< of the last context menu
+};
+
+/// The strip in the frame with the newest two alarms of the servers, the newest at the bottom.
+class CVQSvrSystemAlarmInRebar : public CVQBarStatic {
+public:
+    static constexpr int kBarId = 1001;
+    static constexpr int kRowHeight = 18;
+
+    void SetList(CVQView_SystemDynAlarm* view) { m_view = view; }
+    /// One alarm replaces the newest; two replace both.
+    void SetAlarms(std::span<const VQSystemAlarm_Result> alarms);
+    const VQSystemAlarm_Result& Older() const { return m_older; }
+    const VQSystemAlarm_Result& Newest() const { return m_newest; }
+    /// The alarm drawn at a point: the older one in the top row of a bar of two rows.
+    const VQSystemAlarm_Result& AlarmAt(CPoint point) const;
+
+protected:
+    void Draw(CDC& dc, CPoint pointer) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnContextMenu(CPoint screenPoint) override;
+
+private:
+    int Rows() const;
+    void DrawAlarm(CDC& dc, const VQSystemAlarm_Result& alarm, int y) const;
+
+    CVQView_SystemDynAlarm* m_view = nullptr;
+    VQSystemAlarm_Result m_older, m_newest;
 };
 
 /// The dock view that the feed sends the servers' alarms to.
@@ -80,6 +134,10 @@ public:
 
     ServerAlarmStore& Store() { return m_store; }
     CVQList_SystemDynAlarm* List() const { return m_list.get(); }
+    /// The bar that shows the last two alarms shown; both know each other.
+    void LinkBar(CVQSvrSystemAlarmInRebar* bar);
+    /// Shows the set's alarms, and hands the bar the newest.
+    void ShowSet(int set);
     /// The tone of the bell.
     int bellFrequency = 600;
     int bellLength = 20;
@@ -95,6 +153,7 @@ private:
 
     ServerAlarmStore m_store;
     OwnedWnd<CVQList_SystemDynAlarm> m_list;
+    WndRef<CVQSvrSystemAlarmInRebar> m_bar;
 };
 
 }  // namespace tt::quotes::alarms

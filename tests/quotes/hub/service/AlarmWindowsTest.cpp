@@ -4,6 +4,7 @@
 #include "quotes/hub/alarms/AlarmBar.h"
 #include "quotes/hub/alarms/AlarmDialogs.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
+#include "quotes/hub/alarms/ServerAlarmList.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/ClassMenus.h"
 
@@ -179,7 +180,10 @@ TEST_F(AlarmDialogTest, AConditionAlarmTakesItsMarketsRangesAndFormulasWithTheir
         EXPECT_TRUE(Shows(shown, "我的自选"));
         EXPECT_TRUE(Shows(shown, "放量突破"));
         EXPECT_TRUE(Shows(shown, "日线"));
+        // The box's text and the end of its sentence both toggle it.
         ClickText(shown, "在报警产生");
+        ClickText(shown, "在报警产生");
+        ClickText(shown, "次后停止报警");
         ClickText(shown, "确定");
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
@@ -262,6 +266,42 @@ TEST(AlarmPages, TheStockAndConditionPagesAddChangeAndDeleteTheirAlarms)
                                               "add stock"}));
 }
 
+TEST(AlarmPages, TheHongKongGroupShowsItsOwnRangesAndConditionsAndTheMainlandsStay)
+{
+    AlarmContent content = DefaultAlarmContent();
+    content.settings.sysAlarmMarket = AlarmSettings::kHongKongMarkets;
+    bool rebuilt = false;
+    AlarmPageActions actions;
+    actions.rebuild = [&] { rebuilt = true; };
+    PropertyPages pages;
+    BuildAlarmPages(pages, content, actions);
+    const PropertyPage& system = pages.pages[0];
+    EXPECT_TRUE(CellsLabelled(system, "Ａ股").empty());
+    const auto mainBoard = CellsLabelled(system, "主板");
+    ASSERT_EQ(mainBoard.size(), 1u);
+    mainBoard[0]->number.Set(0);
+    const auto lots = CellsLabelled(system, "单笔成交量大于(股):");
+    ASSERT_EQ(lots.size(), 1u);
+    lots[0]->number.Set(20000);
+    EXPECT_TRUE(CellsLabelled(system, "未设置").size() == 1);
+
+    const SysAlarmGroup& hongKong = content.settings.groups[AlarmSettings::HongKong];
+    const SysAlarmGroup& mainland = content.settings.groups[AlarmSettings::Mainland];
+    EXPECT_EQ(hongKong.ranges[0], 0);
+    EXPECT_EQ(hongKong.conditions[0].value2, 20000);
+    EXPECT_EQ(mainland.ranges[0], 1);
+    EXPECT_EQ(mainland.conditions[0].value2, 500);
+    EXPECT_EQ(&content.settings.System(), &hongKong);
+
+    // Back on the mainland's group, its own rows and values show again.
+    content.settings.sysAlarmMarket = AlarmSettings::kMainlandMarkets;
+    PropertyPages again;
+    BuildAlarmPages(again, content, actions);
+    EXPECT_EQ(CellsLabelled(again.pages[0], "单笔成交量大于(百股):").at(0)->number.Get(), 500);
+    EXPECT_EQ(CellsLabelled(again.pages[0], "Ａ股").at(0)->number.Get(), 1);
+    EXPECT_FALSE(rebuilt);
+}
+
 TEST_F(ServiceTest, TheAlarmBarShowsTheNewestTwoTheNewestAtTheBottom)
 {
     const auto alarm = [](const char* code, std::int32_t kind, std::int32_t price) {
@@ -295,6 +335,46 @@ TEST_F(ServiceTest, TheAlarmBarShowsTheNewestTwoTheNewestAtTheBottom)
     EXPECT_FALSE(Shows(bar, "11.00"));
     EXPECT_TRUE(Shows(bar, "12.50"));
     EXPECT_EQ(bar.AlarmAt({10, 8}).code, "600001");
+}
+
+TEST_F(ServiceTest, TheServerBarShowsTheLastTwoShownAndOneAlarmReplacesOnlyTheNewest)
+{
+    CVQView_SystemDynAlarm view;
+    ASSERT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
+    CVQSvrSystemAlarmInRebar bar;
+    ASSERT_TRUE(bar.Create(&Host(), {0, 200, 600, 200 + 2 * CVQSvrSystemAlarmInRebar::kRowHeight + 6}));
+    bar.ShowWindow();
+    view.LinkBar(&bar);
+    const auto alarm = [](const char* code, std::int32_t kind, std::int32_t time) {
+        VQSystemAlarm_Result raised{.kind = kind, .time = time, .price = 125000, .code = code, .market = "SH"};
+        raised.flags = VQSystemAlarm_Result::kAbovePreviousClose;
+        return raised;
+    };
+    view.Store().TakeKinds(0, 500, feed::DefaultServerAlarmKinds());
+    // The server sends no choices: the user's (all shown at first) stay.
+    const VQSystemAlarm_Result first[] = {alarm("600000", feed::ServerAlarm::SealedUp, 36000),
+                                          alarm("600001", feed::ServerAlarm::NewHigh, 36001)};
+    view.Store().TakeAlarms(0, first);
+    view.ShowSet(0);
+    Pump();
+    EXPECT_EQ(bar.Older().code, "600000");
+    EXPECT_EQ(bar.Newest().code, "600001");
+    EXPECT_TRUE(Shows(bar, "封涨停"));
+    EXPECT_TRUE(Shows(bar, "创历史新高"));
+    EXPECT_EQ(bar.AlarmAt({10, 8}).code, "600000");
+    EXPECT_EQ(bar.AlarmAt({10, 30}).code, "600001");
+
+    // A kind switched off on the page leaves the bar with what is still shown.
+    view.Store().Set(0).kinds[10].options &= ~VQSystemAlarm_Item::Shown;
+    view.Store().Rebuild(0);
+    view.ShowSet(0);
+    EXPECT_EQ(bar.Newest().code, "600000");
+    EXPECT_EQ(bar.Older().code, "600000");
+
+    const VQSystemAlarm_Result one[] = {alarm("600002", feed::ServerAlarm::LargeOrder, 36002)};
+    bar.SetAlarms(one);
+    EXPECT_EQ(bar.Older().code, "600000");
+    EXPECT_EQ(bar.Newest().code, "600002");
 }
 
 }  // namespace

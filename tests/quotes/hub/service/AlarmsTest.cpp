@@ -1,6 +1,9 @@
 #include "ServiceTest.h"
 #include "base/Format.h"
+#include "formula/api/FormulaStore.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
+#include "quotes/hub/alarms/RelayAlarms.h"
+#include "quotes/hub/api/ClassServices.h"
 
 namespace tt::quotes::alarms {
 namespace {
@@ -36,9 +39,9 @@ protected:
     {
         // The test runs the workers' passes itself.
         Alarms().Stop();
-        m_settings.conditions[0] = {.enabled = 1, .value2 = 500};
+        m_settings.System().conditions[0] = {.enabled = 1, .value2 = 500};
         for (int kind = 4; kind <= 10; ++kind)
-            m_settings.conditions[kind].enabled = 1;
+            m_settings.System().conditions[kind].enabled = 1;
         m_engine.SetSettings(m_settings);
         Alarms().Register(m_engine);
     }
@@ -148,6 +151,77 @@ TEST_F(AlarmsTest, QueuesEachSecurityOnceAndDropsNoneOfManyForTheScan)
     while (m_engine.ScanNext())
         ++scanned;
     EXPECT_EQ(scanned, 5000);
+}
+
+TEST_F(AlarmsTest, AConditionAlarmStopsAfterItsCountAndStartsAgainOnlyWhenItRearms)
+{
+    constexpr GUID kFormula{0xC0DE};
+    bool holds = true;
+    Fake(formula::store::kResourceName)
+        .insert({formula::store::GetCondition.Serve(
+                     [](const GUID&) { return std::optional(formula::store::ConditionInfo{.name = "放量"}); }),
+                 formula::store::TestCondition.Serve([&](const GUID&, formula::originalData&, auto) {
+                     return formula::store::ConditionResult{.holdsNow = holds};
+                 })});
+    const StockPosition watched = Position("600000", "SH");
+    Fake(kClassResource)
+        .insert(GetClassCodes.Serve([&](const VQTradeData_StockClassType&, VQTradeData_RecordTable& table) {
+            table.members[0] = {watched};
+            return 1;
+        }));
+    AlarmConditionRecord alarm{.name = "放量", .enabled = 1, .rangeActive = {1}, .ranges = {{.id = UuidCreate()}}};
+    alarm.marketTexts[0] = "SH";
+    alarm.conditions.push_back({.formula = kFormula});
+    alarm.control.stopCount = 2;
+    m_settings.sysAlarmOn = false;
+    m_settings.conditionAlarmOn = true;
+    m_engine.SetSettings(m_settings);
+
+    // Held on every trade: with a count of 2 it is raised twice and then no more; with re-arming, once it no longer
+    // held, twice again.
+    const struct {
+        bool rearm;
+        std::vector<bool> held;
+        std::size_t raised;
+    } cases[] = {{false, {true, true, true, false, true, true}, 2},
+                 {true, {true, true, true, false, true, true, true}, 4}};
+    for (const auto& [rearm, held, raised] : cases) {
+        alarm.control.rearm = rearm;
+        m_engine.SetConditionAlarms({alarm});
+        for (const bool now : held) {
+            holds = now;
+            Quote("600000", "SH", 10.2, 1, 100, 100);
+            while (m_engine.ScanNext()) {
+            }
+        }
+        EXPECT_THAT(Kinds(), SizeIs(raised)) << rearm;
+    }
+}
+
+TEST_F(AlarmsTest, ARelayRaisesItsOwnAlarmsOnTheLevelTwoRecordsAndKeepsThemForItsSessions)
+{
+    CVQSystemAlarmThread relay(Engine());
+    EXPECT_TRUE(CVQSystemAlarmThread::IsWanted());
+    Quote("000002", "SZ", 10.5, 2500, 100, 100);
+    relay.ScanOnce();
+    // The same trade again is no new trade.
+    relay.ScanOnce();
+    Quote("000002", "SZ", 11, 10, 50000, 0);
+    relay.ScanOnce();
+    std::int64_t seen = 0;
+    const auto raised = relay.Alarms().Since(seen);
+    ASSERT_THAT(raised, SizeIs(2));
+    EXPECT_EQ(raised[0].kind, feed::ServerAlarm::LargeOrder);
+    EXPECT_EQ(raised[0].value, 2500);
+    EXPECT_EQ(raised[0].code, "000002");
+    EXPECT_EQ(raised[0].market, "SZ");
+    EXPECT_EQ(raised[1].kind, feed::ServerAlarm::SealedUp);
+    EXPECT_EQ(seen, 2);
+
+    relay.Start();
+    EXPECT_TRUE(relay.IsRunning());
+    relay.Stop();
+    EXPECT_FALSE(relay.IsRunning());
 }
 
 }  // namespace
