@@ -409,7 +409,16 @@ std::optional<STRATEGYTLHEAD> CVQList_TLHead::SelectedHead() const
 
 void CVQList_TLHead::Refill()
 {
-    SetListData(TLMgr::GetInstance().GetTLHeadList());
+    TLMgr& positions = TLMgr::GetInstance();
+    std::vector<STRATEGYTLHEAD> heads = positions.GetTLHeadList();
+    const bool hasCurrent = std::ranges::find(heads, positions.GetCurTLId(), &STRATEGYTLHEAD::id) != heads.end();
+    SetListData(std::move(heads));
+    // The positions restored at the start have none current yet: the first one is.
+    if (!hasCurrent && GetRecordCount() > 0) {
+        SetCursorLine(0);
+        if (const auto head = SelectedHead())
+            positions.SetCurTL(head->id);
+    }
 }
 
 void CVQList_TLHead::OnTradeNotify(WPARAM event, LPARAM)
