@@ -24,6 +24,8 @@ enum Column { kTime, kName, kPrice, kText };
 enum ListCommand : UINT { kCopy = 32695, kProperties = 33600 };
 enum SavedBlock : int {
     kMainlandKindsBlock = 1,
+    kColumnWidthsBlock = 2,
+    kColumnFlagsBlock = 3,
     kHongKongKindsBlock = 4,
     kFontsBlock = 10,
     kColorsBlock = 11,
@@ -209,6 +211,8 @@ int CVQList_SystemDynAlarm::OnCreate()
     // The user's choices per kind, the bell and the list's look, kept in the view's file.
     RegisterSaveDataAddress(kMainlandKindsBlock, m_store.Set(0).kinds, kMostKinds);
     RegisterSaveDataAddress(kHongKongKindsBlock, m_store.Set(1).kinds, kMostKinds);
+    RegisterSaveData(kColumnWidthsBlock, m_widths);
+    RegisterSaveData(kColumnFlagsBlock, m_hidden);
     RegisterSaveData(kFontsBlock, m_listFont, SaveClass::Font);
     RegisterSaveData(kColorsBlock, m_listColor, SaveClass::Color);
     RegisterSaveData(kLayoutBlock, m_listSet, SaveClass::Setting);
@@ -217,6 +221,7 @@ int CVQList_SystemDynAlarm::OnCreate()
     RegisterSaveData(kBellLengthBlock, m_view.bellLength);
     ReadRegistSaveData();
     SetHeadDef(Columns());
+    BindHeadWidths(m_widths, m_hidden);
     SetListStyle(17);
     ApplyLook();
     return 0;

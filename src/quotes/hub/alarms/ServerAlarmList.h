@@ -98,6 +98,9 @@ private:
     CVQView_SystemDynAlarm& m_view;
     ServerAlarmStore& m_store;
     int m_set = 0;
+    /// The line-number column's, then the four columns'; kept as the user sizes and hides them.
+    std::array<std::int32_t, 8> m_widths{30, 54, 54, 54, 102};
+    std::array<std::uint8_t, 8> m_hidden{};
     VQFC_VQSCROLLCOLORSET m_scrollColors;
     std::vector<VQLPARAM_STOCKCODE> m_menuStocks;  ///< of the last context menu
 };

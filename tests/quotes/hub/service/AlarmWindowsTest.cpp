@@ -388,7 +388,7 @@ TEST_F(ServiceTest, TheServerListKeepsItsLookAndBellInItsOwnFileAndLeavesADamage
         view.List()->CalcRect();
         return pages;
     };
-    int spacedLine = 0;
+    int spacedLine = 0, nameWidth = 0;
     {
         CVQView_SystemDynAlarm view;
         PropertyPages pages = open(view);
@@ -400,6 +400,12 @@ TEST_F(ServiceTest, TheServerListKeepsItsLookAndBellInItsOwnFileAndLeavesADamage
         CellsLabelled(page, "行间距:").at(0)->number.Set(20);
         CellsLabelled(page, "宽度").at(0)->number.Set(21);
         CellsLabelled(page, "长度(毫秒):").at(0)->number.Set(150);
+        view.ShowWindow();
+        view.List()->CalcRect();
+        const CRect name = view.List()->GetItemRect(-1, 2);
+        Drag(*view.List(), {name.right - 1, name.CenterPoint().y}, {name.right + 39, name.CenterPoint().y});
+        nameWidth = view.List()->GetItemRect(-1, 2).Width();
+        EXPECT_GT(nameWidth, name.Width());
         view.List()->OnChangePropertyItemInfo({});
         view.List()->CalcRect();
         // Applied to the list at once, and kept at once.
@@ -413,6 +419,7 @@ TEST_F(ServiceTest, TheServerListKeepsItsLookAndBellInItsOwnFileAndLeavesADamage
         open(view);
         EXPECT_EQ(view.bellLength, 150);
         EXPECT_EQ(view.List()->GetLineHeight(), spacedLine);
+        EXPECT_EQ(view.List()->GetItemRect(-1, 2).Width(), nameWidth);
         EXPECT_EQ(view.List()->GetHScrollBar().GetThickness(), 21);
     }
 
