@@ -87,6 +87,21 @@ TT_API CVQWnd* AddTeleMonitorWnd(CRuntimeClass<CVQWnd> windowClass, int width);
 /// Shows a text at the left of the status line until the next one.
 TT_API void SetSystemMessage(std::string_view text);
 
+/// A message that a resource raises for the user to open, such as news that has just arrived.
+struct SystemMessage {
+    std::string name;  ///< a registered name, optionally followed by ";" and a detail
+    int kind = 0;
+    std::string text;
+    std::vector<std::uint8_t> packet = {};  ///< what the resource needs to open it
+};
+/// Registers a kind of system message of a resource: the text of the button that opens it, and the sound that
+/// announces it (a stored path; none when it is missing).
+TT_API void RegistSystemMessage(std::string_view resource, std::string_view name, std::string_view button,
+                                std::string_view sound = {});
+/// Raises a message of a registered kind; opening it calls the resource's `OnProcessSystemMessage`. False for a
+/// kind that is not registered.
+TT_API bool SetSystemMessage(std::string_view resource, SystemMessage message);
+
 /// The frame's colours, for windows that blend in with it.
 struct FrameColors {
     COLORREF gradientTop = 0x332D29;

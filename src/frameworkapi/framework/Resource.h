@@ -14,6 +14,7 @@ namespace tt {
 
 class CKrvNode;
 class CMenu;
+struct SystemMessage;
 
 /// One command sent to a resource. What the arguments mean is up to the command.
 struct ResourceCommand {
@@ -52,6 +53,8 @@ public:
     virtual void OnCloseUserDocument() {}
     virtual void OnReleaseResource() {}
     virtual void OnChangeLanguage() {}
+    /// The user opened one of the resource's system messages (see `SetSystemMessage`).
+    virtual void OnProcessSystemMessage(const SystemMessage&) {}
 
     /// Fills the main-frame menu called `name` ("报价", "分析周期" ...), each time it opens.
     virtual void GetResourceAppStudioMenu(std::string_view /*name*/, CMenu&) {}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ TT_API int VQMessageBox(const CWnd* parent, std::string_view text, std::string_v
 TT_API bool AskYesNo(const CWnd* parent, std::string_view text, std::string_view caption = "信息");
 /// Shows a notice in the corner of the main window for a while, without taking the keyboard. Any thread may call.
 TT_API void ShowSystemMessageInfo(std::string_view text, std::string_view title = {}, int milliseconds = 5000);
+/// The same with a button that runs `open` on the window thread and closes the notice.
+TT_API void ShowSystemMessageInfo(std::string_view text, std::string_view title, int milliseconds,
+                                  std::string_view button, std::function<void()> open);
 
 /// Puts text on the clipboard.
 TT_API void CopyTextToSysClipboard(std::string_view text);

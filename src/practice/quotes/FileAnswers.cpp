@@ -1,6 +1,9 @@
 // A session's answers with files.
 
+#include "base/Calendar.h"
 #include "base/Format.h"
+#include "info/infocenter/api/InfoRecords.h"
+#include "practice/quotes/InformationFiles.h"
 #include "practice/quotes/Session.h"
 #include "quotes/feedwire/api/TitleFile.h"
 
@@ -101,6 +104,25 @@ void Session::AnswerTitleFile(const Packet& request)
         Answer(request.head, WriteTitleAnswer(answer));
     answer.records = {};
     Answer(request.head, WriteTitleAnswer(answer));
+}
+
+void Session::AnswerTitleList(const Packet& request)
+{
+    const auto asked = ReadRecord<TitleListRequest>(request.body);
+    const int date = m_day.Generator().Date();
+    if (m_broadcasts.empty())
+        m_broadcasts = MakeBroadcasts(m_day.Generator());
+    // A client that asks about another day starts again with the first.
+    const std::size_t next = asked.version == date ? static_cast<std::size_t>(std::max(asked.nextItem, 0)) : 0;
+    for (std::size_t item = next; item < m_broadcasts.size(); ++item) {
+        const ByteView packet = m_broadcasts[item];
+        if (ReadRecord<info::stru_MemInfoIdxHead>(packet).time > SecondsToTime(m_day.Now().seconds))
+            break;
+        const TitleListAnswer head{.version = date,
+                                   .item = static_cast<std::int32_t>(item + 1),
+                                   .length = static_cast<std::uint32_t>(packet.size())};
+        Answer(request.head, MakeBody(head, packet));
+    }
 }
 
 }  // namespace tt::practice

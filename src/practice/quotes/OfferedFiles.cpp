@@ -7,30 +7,15 @@
 #include "frameworkapi/quoteengine/TableFile.h"
 #include "practice/market/Company.h"
 #include "practice/quotes/ClassFiles.h"
+#include "practice/quotes/InformationFiles.h"
 #include "practice/quotes/PracticeFolder.h"
 #include "quotes/feedwire/api/NewsIndexFile.h"
-#include "quotes/feedwire/api/TitleFile.h"
 
 namespace tt::practice {
 
 namespace {
 
 constexpr double TenThousand = 10000;
-constexpr std::string_view NoticeFile = "notices.txt";
-
-#pragma pack(push, 1)
-struct TitleRecord {
-    feed::TitleStamp stamp;
-    std::uint32_t checksum = 0;  // of all that follows
-    std::int32_t date = 0, time = 0;
-    FixedText<64> title;
-    FixedText<12> file;
-    std::uint8_t reserved[56] = {};
-    std::int32_t textOffset = 0, textLength = 0;
-    std::uint8_t reserved2[12] = {};
-};
-#pragma pack(pop)
-static_assert(sizeof(TitleRecord) == 176 && offsetof(TitleRecord, textOffset) == 156);
 
 BaseData_BB ToReport(const Security& stock, const Report& report)
 {
@@ -170,29 +155,6 @@ void OfferNewsColumn(PracticeFolder& folder, const std::vector<Headline>& headli
     folder.Offer("news\\news0\\news0.hni", [index] { return index; });
 }
 
-void OfferNews(PracticeFolder& folder, const Market& market)
-{
-    std::string texts;
-    std::vector<TitleRecord> titles;
-    for (const Headline& headline : Headlines(market)) {
-        TitleRecord title{.stamp = {headline.date, headline.time, headline.id},
-                          .date = headline.date,
-                          .time = headline.time,
-                          .title = headline.title,
-                          .file = NoticeFile};
-        title.textOffset = static_cast<std::int32_t>(texts.size());
-        title.textLength = static_cast<std::int32_t>(headline.text.size());
-        title.checksum = Crc32(BytesOf(title).subspan(offsetof(TitleRecord, date)));
-        titles.push_back(title);
-        texts += headline.text;
-    }
-    const feed::TitleFileHead head{.recordSize = sizeof(TitleRecord),
-                                   .recordCount = static_cast<std::uint32_t>(titles.size())};
-    folder.Offer("news\\lastnews.hti", [file = feed::MakeBody(head, BytesOfAll(titles))] { return file; });
-    folder.Offer(Format("news\\%s", NoticeFile), [texts] { return ToBytes(BytesOfAll(texts)); });
-    OfferNewsColumn(folder, Headlines(market));
-}
-
 }  // namespace
 
 void LoadSummaries(TradingDay& day)
@@ -224,7 +186,8 @@ PracticeFolder OfferFiles(TradingDay& day, const Path& path)
                  [] { return ToBytes(BytesOfAll(std::string_view("[Set]\r\nRate=0.92\r\n[AH]\r\n"))); });
     OfferClassFiles(folder, day);
     OfferEtfLists(folder, day.Generator());
-    OfferNews(folder, day.Generator());
+    OfferNewsColumn(folder, Headlines(day.Generator()));
+    OfferInformation(folder, day.Generator());
     OfferPastDays(folder, day);
     return folder;
 }

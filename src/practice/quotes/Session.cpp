@@ -59,6 +59,7 @@ void Session::Dispatch(const Packet& request)
     case TELEPACKET_MARKET_FILE:
     case TELEPACKET_COMPANY_FILE: return AnswerFile(request);
     case TELEPACKET_TITLE_FILE: return AnswerTitleFile(request);
+    case TELEPACKET_TITLE_LIST: return AnswerTitleList(request);
     default: return;  // subscriptions among them: every quote is pushed anyway
     }
 }

@@ -97,6 +97,8 @@ private:
     // FileAnswers.cpp
     void AnswerFile(const feed::Packet& request);
     void AnswerTitleFile(const feed::Packet& request);
+    /// The day's broadcasts that the market's time has reached, from the one that the client asks for on.
+    void AnswerTitleList(const feed::Packet& request);
 
     TradingDay& m_day;
     CVQTradeData& m_engine;
@@ -105,8 +107,9 @@ private:
     int m_restarts = 0;  // how often the client has asked for everything again
     feed::PacketSplitter m_splitter;
     ByteWriter m_out;
-    std::map<std::pair<int, int>, Step> m_open;                 // by request id and channel
-    std::map<int, std::vector<StockPosition>> m_explicitLists;  // of price tables, by request id
+    std::map<std::pair<int, int>, Step> m_open;  // by request id and channel
+    std::map<int, std::vector<StockPosition>> m_explicitLists;
+    std::vector<Bytes> m_broadcasts;  // of the day, made when first asked for  // of price tables, by request id
     MinuteOptions m_periods;
     feed::CVQSendCache m_cache;
     std::unordered_map<StockPosition, feed::SentQuote> m_sentQuotes;  // data level 0

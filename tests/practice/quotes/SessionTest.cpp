@@ -454,11 +454,15 @@ TEST(PracticeSession, FilesResumeAndStayInsideTheFolder)
     EXPECT_FALSE(fetch(TELEPACKET_FILE_WHOLE, {.path = "..\\basedata\\" + link.client.ReportFileName("600000", "SH")})
                      .second.empty());
 
-    const Bytes titles = link.Ask(TELEPACKET_TITLE_FILE, WriteTitleRequest({.path = "..\\news\\lastnews.hti"})).at(0);
-    const ByteView newest = ReadTitleAnswer(titles)->records.last(176);
+    // The folders of the texts come first, then the records.
+    const auto titles = link.Ask(TELEPACKET_TITLE_FILE, WriteTitleRequest({.path = "..\\news\\lastnews.hti"}));
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_FALSE(ReadTitleAnswer(titles.at(0))->kinds.empty());
+    const ByteView newest = ReadTitleAnswer(titles.at(1))->records.last(176);
     const auto again = link.Ask(TELEPACKET_TITLE_FILE,
                                 WriteTitleRequest({ReadRecord<TitleStamp>(newest), 176, "..\\news\\lastnews.hti"}));
-    EXPECT_TRUE(ReadTitleAnswer(again.at(0))->records.empty());
+    for (const Bytes& answer : again)
+        EXPECT_TRUE(ReadTitleAnswer(answer)->records.empty());
 }
 
 TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)

@@ -18,6 +18,7 @@
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/api/InfoCommands.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Markets.h"
@@ -92,6 +93,17 @@ bool CVQPLXChartView::OnModeCommand(UINT command, CommandValue argument)
     case Screen::Bulletins:
     case ViewKey::BulletinScreen: show(ViewMode::Bulletins); return true;
     case Screen::Grid: show(ViewMode::Grid); return true;
+    case Screen::News: info::ShowNews({}); return true;
+    // The chart's information keys: Ctrl+Enter browses the security's information, Ctrl+' its links.
+    case ChartCmd::BrowseInfo:
+        info::ShowNews({info::NewsFunction::SecurityNews, m_StockHQ.market, m_StockHQ.code});
+        return true;
+    case ChartCmd::InfoLink: {
+        const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo(m_StockHQ.code, m_StockHQ.market);
+        if (ActiveVQView(info::kInfoLinkViewId))
+            SendMessageTo(info::kInfoLinkViewId, WM_VQPROCESSOR, ViewCmd::ShowStock, reinterpret_cast<LPARAM>(&stock));
+        return true;
+    }
     // The items of the "转到" menu, which a main window that knows one as its own takes first.
     case MenuCmd::QuoteList:
     case IntradayMenuCmd::Minutes:

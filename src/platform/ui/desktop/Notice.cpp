@@ -17,8 +17,9 @@ constexpr COLORREF kBackground = RGB(44, 49, 58), kText = RGB(226, 230, 236);
 /// A passing notice. It goes when its time is up or it is clicked.
 class Notice : public CWnd {
 public:
-    Notice(std::string text, std::string title)
-        : m_text(std::move(text)), m_title(title.empty() ? "系统消息" : std::move(title))
+    Notice(std::string text, std::string title, std::string button = {}, std::function<void()> open = {})
+        : m_text(std::move(text)), m_title(title.empty() ? "系统消息" : std::move(title)), m_button(std::move(button)),
+          m_open(std::move(open))
     {
     }
 
@@ -33,20 +34,32 @@ public:
         area = area.Deflated(kPadding, kPadding);
         const CRect title = area.CutTop(kTitleHeight);
         dc.DrawText(m_text, area, DT_WORDBREAK | DT_NOCLIP, kText);
+        if (!m_button.empty())
+            dc.DrawText(m_button, title, DT_SINGLELINE | DT_RIGHT, COLOR_HIGHLIGHT);
         dc.SelectObject(CFont(0, FontStyle::Bold));
         dc.DrawText(m_title, title, DT_SINGLELINE | DT_END_ELLIPSIS, Color::White);
     }
 
     void OnTimer(UINT) override { DestroyWindow(); }
-    void OnLButtonUp(UINT, CPoint) override { DestroyWindow(); }
+    void OnLButtonUp(UINT, CPoint) override
+    {
+        // Copied first: opening may show windows over this one, and it goes.
+        const auto open = m_open;
+        DestroyWindow();
+        if (open)
+            open();
+    }
 
 private:
     std::string m_text;
     std::string m_title;
+    std::string m_button;
+    std::function<void()> m_open;
 };
 
 /// Adds a notice in the corner, and stacks the older ones above it.
-void ShowNotice(const std::string& text, const std::string& title, int milliseconds)
+void ShowNotice(const std::string& text, const std::string& title, int milliseconds, const std::string& button = {},
+                std::function<void()> open = {})
 {
     static std::deque<WndRef<Notice>> shown;
     for (std::size_t i = 0; i < shown.size(); ++i)
@@ -55,7 +68,7 @@ void ShowNotice(const std::string& text, const std::string& title, int milliseco
     std::erase(shown, nullptr);
 
     CWnd* main = GetMainWnd();
-    auto notice = std::make_unique<Notice>(text, title);
+    auto notice = std::make_unique<Notice>(text, title, button, std::move(open));
     if (!notice->Create(main, {}, WS_POPUP | WS_NOACTIVATE))
         return;
     notice->SetTimer(0, milliseconds);
@@ -85,6 +98,18 @@ void ShowSystemMessageInfo(std::string_view text, std::string_view title, int mi
         show();
     else
         PostToUiThread(std::move(show));
+}
+
+void ShowSystemMessageInfo(std::string_view text, std::string_view title, int milliseconds, std::string_view button,
+                           std::function<void()> open)
+{
+    PostToUiThread([text = std::string(text), title = std::string(title), milliseconds, button = std::string(button),
+                    open = std::move(open)] {
+        if (const platform::UserScript* script = platform::ActiveUserScript())
+            script->readNotice(text);
+        else
+            ShowNotice(text, title, milliseconds, button, open);
+    });
 }
 
 }  // namespace tt

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "frameworkapi/controls/Controls.h"
+#include "frameworkapi/framework/CommandValue.h"
+
+namespace tt {
+
+/// A view of local HTML pages or plain texts. Pictures are read from the data root; nothing is fetched from the
+/// network: a web address that the user follows opens in the desktop's browser, any other goes to `onNavigate`.
+class TT_API CHtmlView : public CControl {
+public:
+    /// Shows a page, GBK like every text.
+    void SetPage(std::string_view html);
+    /// Shows a text as it is.
+    void SetPlainText(std::string_view text);
+    /// What the view shows, without markup.
+    std::string GetShownText() const;
+    /// The page's own colours.
+    void SetPageColors(COLORREF text, COLORREF back, COLORREF link);
+
+    /// The commands by which pages' hosts drive the view: "设置链接颜色" and "设置背景颜色" (a COLORREF),
+    /// "设置日志状态" (a page, as `const char*`). 0 for a name it does not know.
+    CommandValue Command(std::string_view name, CommandValue value = {});
+
+    /// A link that is not a web address was followed.
+    std::function<void(std::string_view address)> onNavigate;
+
+protected:
+    bool Attach(CWnd* parent, int id) override;
+
+private:
+    void ApplyColors();
+
+    COLORREF m_text = 0x000000, m_back = 0xFFFFFF, m_link = 0xFF0000;
+};
+
+/// Whether an address is one for the desktop's browser: its scheme is http or https.
+TT_API bool IsWebAddress(std::string_view address);
+
+}  // namespace tt

@@ -1,0 +1,52 @@
+#pragma once
+
+// The pane that shows the text of an item, as a text or as a page.
+
+#include "frameworkapi/controls/HtmlView.h"
+#include "frameworkapi/framework/VQWnd.h"
+#include "info/infocenter/Settings.h"
+#include "quotes/hub/api/Requests.h"
+
+namespace tt::info {
+
+/// Whether automatic mode shows a text as a page: it carries the markup of one.
+bool LooksLikeHtml(std::string_view text);
+
+class ContentPane : public CVQWnd {
+public:
+    /// Shows an item's text, and asks for its file when it is not here yet; none empties the pane.
+    void ShowItem(const InfoItem* item);
+    /// Shows the item again in another mode.
+    void ApplyDisplayMode(ContentMode mode);
+    ContentMode Mode() const { return m_mode; }
+    /// Whether the text shows as a page just now.
+    bool ShowsPage() const { return m_page; }
+    const std::string& Text() const { return m_text; }
+    std::string ShownText() const { return m_view.GetShownText(); }
+    /// Gives up the pending request; the text is asked for again when it is shown next.
+    void ReleaseRequest()
+    {
+        quotes::ReleaseRequest(m_request);
+        m_requested.clear();
+    }
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+
+protected:
+    int OnCreate() override;
+    void OnDestroy() override;
+    void OnSize(CSize size) override;
+
+private:
+    void Present();
+
+    CHtmlView m_view;
+    ContentMode m_mode = ContentMode::Automatic;
+    std::optional<InfoItem> m_item;
+    std::string m_text;
+    bool m_page = false;
+    std::string m_requested;
+    quotes::RequestId m_request = quotes::kNoRequest;
+};
+
+}  // namespace tt::info

@@ -1,0 +1,41 @@
+#pragma once
+
+// Dock view "重要信息": the important broadcasts one at a time, newest first, with their place "n/m".
+
+#include "frameworkapi/framework/View.h"
+#include "info/infocenter/ContentPane.h"
+
+namespace tt::info {
+
+class CVQView_Emergencies : public CVQView {
+public:
+    enum Command : UINT { CopyText = 17441, Previous = 32116, Next = 32124 };
+
+    /// Shows the newest item, as the user opened it from its message.
+    void ShowNewest(const InfoItem& item);
+    void Step(int by);
+    int Index() const { return m_index; }
+    /// "n/m".
+    std::string Place() const;
+    ContentPane& Content() { return m_content; }
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+
+protected:
+    int OnCreate() override;
+    void OnShowWindow(bool shown) override;
+    void OnDraw(CDC& dc) override;
+    void OnContextMenu(CPoint screenPoint) override;
+    bool PreTranslateMessage(MSG& message) override;
+    CRect GetDockArea() const override;
+
+private:
+    int TitleHeight() const;
+    void ShowCurrent();
+
+    ContentPane m_content;
+    int m_index = -1;
+    bool m_firstShow = true;
+};
+
+}  // namespace tt::info

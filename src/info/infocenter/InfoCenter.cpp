@@ -1,0 +1,367 @@
+#include "info/infocenter/InfoCenter.h"
+
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "frameworkapi/framework/ArchivesView.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/View.h"
+#include "info/infocenter/Emergencies.h"
+#include "info/infocenter/InfoFiles.h"
+#include "info/infocenter/MineStatus.h"
+#include "info/infocenter/MiniInfo.h"
+#include "info/infocenter/NavigationTree.h"
+#include "info/infocenter/NewsView.h"
+#include "info/infocenter/SeeMine.h"
+#include "info/infocenter/api/InfoCommands.h"
+#include "info/landingpage/api/StartPage.h"
+#include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/Markets.h"
+
+namespace tt::info {
+
+namespace {
+
+constexpr int kResourceId = 4020;
+/// The application value that the quote service sets while it shares its data.
+constexpr int kSharedDataMode = 81;
+constexpr std::string_view kTodayInfo = "当日信息", kImportantInfo = "重要信息";
+constexpr std::string_view kMessageSound = "vqconfig\\sound\\硬币落地.wav";
+constexpr int kCutOffMinutes = 15;
+constexpr int kNavigationPageId = 4068;
+
+std::string SettingsFile()
+{
+    return GetUserDocumentPath() + "\\VQMine1.Set";
+}
+
+CVQWnd_MiniInfo* TheMonitor(CVQWnd* window)
+{
+    return dynamic_cast<CVQWnd_MiniInfo*>(window);
+}
+
+}  // namespace
+
+int MinutesBefore(int time, int minutes)
+{
+    const int seconds = time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100 - minutes * 60;
+    return seconds < 0 ? -1 : seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
+}
+
+CVQInfoCenterResource::CVQInfoCenterResource()
+    : m_handlers{
+          IsServerMode.Serve([] { return GetUserDocumentPath().starts_with("krv:"); }),
+          GetNewsSets.Serve([this] { return m_menu.newsSets; }),
+          GetMenuFileEntries.Serve([this] { return m_menu.menuFileEntries; }),
+          GetDefaultLinks.Serve([this] { return m_menu.links; }),
+          GetMyLinks.Serve([this] { return m_settings.myLinks; }),
+          GetMySearches.Serve([this] { return m_settings.searches; }),
+          GetInfoDefs.Serve([this] { return m_menu.kinds; }),
+          GetViewFlags.Serve([this] {
+              std::uint32_t bits = 0;
+              for (int mark = 0; mark < kChartMarks; ++mark)
+                  bits |= m_settings.chartMarks[mark] == 1 ? 1u << mark : 0;
+              return bits;
+          }),
+          ToggleViewFlag.Serve([this](int markPlusOne) {
+              if (markPlusOne >= 1 && markPlusOne <= kChartMarks) {
+                  std::int32_t& mark = m_settings.chartMarks[markPlusOne - 1];
+                  mark = mark == 1 ? 0 : 1;
+              }
+          }),
+          GetOptionValue.Serve([this] { return m_settings.keyMode; }),
+          SetOptionValue.Serve([this](int mode) { m_settings.keyMode = mode; }),
+          GetCurrentKind.Serve([this] { return m_settings.currentKind; }),
+          SetCurrentKind.Serve([this](int kind) { m_settings.currentKind = kind; }),
+          ToggleMonitor.Serve([this] { ToggleMonitorStrip(); }),
+          IsMonitorVisible.Serve([this] { return Monitor() && Monitor()->IsWindowVisible(); }),
+          ShowNews.Serve([](const NewsRequest& request) {
+              if (auto* view = dynamic_cast<CVQInfoCenterSuperWnd*>(GetVQView(kNewsViewId)))
+                  view->OnNewsFunction(request);
+          }),
+          {MINE_PUSH_MEMINFO,
+           [this](const ResourceCommand& command) {
+               if (command.buffer && command.length > 0)
+                   PushMemInfo(command.wParam.Int(),
+                               {command.buffer.As<const std::uint8_t*>(), static_cast<std::size_t>(command.length)});
+               return CommandValue();
+           }},
+          {MINE_RESET,
+           [this](const ResourceCommand& command) {
+               ResetInformation(command.wParam.As<std::uint32_t>());
+               return CommandValue();
+           }},
+      }
+{
+    m_today = Clock::Today();
+    m_cutOff = MinutesBefore(Clock::TimeOfDay(), kCutOffMinutes);
+}
+
+CVQInfoCenterResource::~CVQInfoCenterResource() = default;
+
+CVQInfoCenterResource& CVQInfoCenterResource::Instance()
+{
+    return static_cast<CVQInfoCenterResource&>(*GetResourceClass(kResourceName));
+}
+
+bool CVQInfoCenterResource::IsSharedDataMode() const
+{
+    return GetApplicationInt(kSharedDataMode) != 0;
+}
+
+CVQWnd_MineStatus* CVQInfoCenterResource::Status()
+{
+    if (!m_status) {
+        if (auto* status =
+                dynamic_cast<CVQWnd_MineStatus*>(AddTeleMonitorWnd(RuntimeClassOf<CVQWnd_MineStatus>(), 0))) {
+            status->ShowWindow(false);
+            m_status = status;
+        }
+    }
+    return m_status;
+}
+
+CVQWnd_MiniInfo* CVQInfoCenterResource::Monitor() const
+{
+    return m_monitor;
+}
+
+void CVQInfoCenterResource::ToggleMonitorStrip()
+{
+    if (CVQWnd_MiniInfo* monitor = Monitor()) {
+        const bool show = !monitor->IsWindowVisible();
+        monitor->ShowWindow(show);
+        m_settings.monitor.shown = show ? 1 : 0;
+    }
+}
+
+CommandValue CVQInfoCenterResource::ResourceData(const ResourceCommand& command)
+{
+    return ServeCommand(m_handlers, command);
+}
+
+bool CVQInfoCenterResource::OnCreate()
+{
+    return true;
+}
+
+void CVQInfoCenterResource::OnInitResource()
+{
+    const DockViewInfo views[] = {
+        {.id = kNewsViewId,
+         .title = "新闻资讯",
+         .viewClass = RuntimeClassOf<CVQInfoCenterSuperWnd>(),
+         .size = {900, 620}},
+        {.id = kInfoLinkViewId,
+         .title = "信息链接",
+         .viewClass = RuntimeClassOf<CVQView_SeeMine>(),
+         .size = {700, 500}},
+        {.id = kTodayInfoViewId,
+         .title = "当日信息",
+         .viewClass = RuntimeClassOf<CVQView_SeeMine>(),
+         .size = {700, 500}},
+        {.id = kImportantInfoViewId,
+         .title = "重要信息",
+         .viewClass = RuntimeClassOf<CVQView_Emergencies>(),
+         .place = DockPlace::Floating,
+         .size = {330, 180}},
+    };
+    for (const DockViewInfo& view : views)
+        LoadDockView(view);
+    for (const std::string_view name : {kTodayInfo, kImportantInfo})
+        RegistSystemMessage(kResourceName, name, "打开", kMessageSound);
+    // The strip can be hidden from its own menu: here it comes back.
+    SetMainFramePopupMenu("查看", "资讯监视", [] { ToggleMonitor(); });
+}
+
+bool CVQInfoCenterResource::SetRegisttSaveData(bool save)
+{
+    CVQDataChannelCtrl channel(SettingsFile());
+    m_settings.Register(channel);
+    if (save)
+        return channel.SaveRegistSaveData();
+    const bool read = channel.ReadRegistSaveData();
+    // The overlay kind is the charts' to choose anew in every document.
+    m_settings.overlayKind = kOverlayKind;
+    return read;
+}
+
+void CVQInfoCenterResource::OnOpenUserDocument()
+{
+    m_today = Clock::Today();
+    m_cutOff = MinutesBefore(Clock::TimeOfDay(), kCutOffMinutes);
+    m_settings = {};
+    m_categoriesChosen = SetRegisttSaveData(false);
+    if (!IsSharedDataMode()) {
+        for (const std::string_view folder : {"news", "basedata\\info"})
+            (void)CreateFolder(DataPath(folder));
+    }
+    GetNewsFM();
+}
+
+void CVQInfoCenterResource::OnAfterOpenUserDocument()
+{
+    Status();
+    int edition = 0;
+    startpage::GetMode(&edition, nullptr, nullptr);
+    if (CVQArchivesView* studio = GetArchivesView(); studio && edition == 0)
+        studio->AddArchivesWnd({.id = kNavigationPageId,
+                                .label = "信息",
+                                .title = "信息导航(双击信息名称切换到对应信息)",
+                                .windowClass = RuntimeClassOf<CVQInfoCenterTreeView>()});
+    if (!m_monitor && edition == 0)
+        m_monitor = TheMonitor(AddTeleMonitorWnd(RuntimeClassOf<CVQWnd_MiniInfo>(), m_settings.monitor.width));
+    if (CVQWnd_MiniInfo* monitor = Monitor()) {
+        monitor->LoadContent();
+        monitor->ShowWindow(m_settings.monitor.shown != 0);
+    }
+    if (!IsSharedDataMode())
+        quotes::RequestDayInfo();
+}
+
+void CVQInfoCenterResource::OnCloseUserDocument()
+{
+    if (CVQWnd_MiniInfo* monitor = Monitor())
+        m_settings.monitor.width = monitor->GetClientRect().Width();
+    SetRegisttSaveData(true);
+}
+
+void CVQInfoCenterResource::GetNewsFM()
+{
+    m_menu = BuildNewsMenu([](int set) { return quotes::GetNewsSetTitle(set); });
+    // The categories that broadcasts pass by default come with the kind table.
+    SetUserMemInfoDefaultKind();
+    RebuildTrees();
+    if (CVQWnd_MineStatus* status = Status()) {
+        status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kInfoDefFile, false);
+        status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kNewsMenuFile, false);
+        status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kNewsSetFile, false);
+    }
+}
+
+void CVQInfoCenterResource::AddTree(CVQInfoCenterTreeView& tree)
+{
+    std::erase(m_trees, nullptr);
+    m_trees.emplace_back(&tree);
+}
+
+void CVQInfoCenterResource::RebuildTrees()
+{
+    std::erase(m_trees, nullptr);
+    for (CVQInfoCenterTreeView* tree : m_trees)
+        tree->Build();
+}
+
+void CVQInfoCenterResource::ReloadInformation()
+{
+    OnFileArrived({});
+    if (CVQWnd_MiniInfo* monitor = Monitor())
+        monitor->MarkForReload();
+}
+
+void CVQInfoCenterResource::OnFileArrived(std::string_view)
+{
+    // The status window asks only for the files of the menu.
+    GetNewsFM();
+    if (CVQView* news = FindVQView(kNewsViewId))
+        news->PostMessage(WM_VQPROCESSOR, kReloadInformation);
+}
+
+void CVQInfoCenterResource::ResetInformation(std::uint32_t flags)
+{
+    CVQWnd_MineStatus* status = m_status;
+    if (!status)
+        return;
+    status->ForgetRequests();
+    // The reload goes first: the Hong Kong files are asked for into the rebuilt tables.
+    if (flags & kResetMarkets)
+        status->PostMessage(WM_VQPROCESSOR, kReloadInformation, 0);
+    if (flags & kResetHongKong)
+        status->PostMessage(WM_VQPROCESSOR, kRequestHongKongFiles, static_cast<LPARAM>(flags));
+}
+
+bool CVQInfoCenterResource::AddToEmergenciesPack(const InfoItem& item)
+{
+    if (std::ranges::any_of(m_emergencies, [&](const InfoItem& each) { return each.filePath == item.filePath; }))
+        return false;
+    m_emergencies.push_back(item);
+    return true;
+}
+
+bool CVQInfoCenterResource::CheckUserSetMemInfo(const MemInfoPacket& packet) const
+{
+    if (packet.head.kind == 2 || packet.head.kind == 3)
+        return true;
+    if (std::ranges::any_of(m_settings.broadcastCategories,
+                            [&](const InfoDefRecord& kind) { return kind.caption.view() == packet.category; }))
+        return true;
+    if (!m_settings.ownCodes)
+        return false;
+    return std::ranges::any_of(packet.codes, [&](const BroadcastCode& code) {
+        return std::ranges::any_of(m_settings.broadcastCodes, [&](const BroadcastCode& own) {
+            return own.market == code.market && own.code == code.code;
+        });
+    });
+}
+
+void CVQInfoCenterResource::SetUserMemInfoDefaultKind()
+{
+    if (m_categoriesChosen)
+        return;
+    m_settings.broadcastCategories = m_menu.KindsOf(InfoDefRecord::kCategory);
+    m_categoriesChosen = !m_settings.broadcastCategories.empty();
+}
+
+void CVQInfoCenterResource::PushMemInfo(int date, ByteView bytes)
+{
+    const auto packet = MemInfoPacket::Parse(bytes);
+    if (!packet)
+        return;
+    if (!IsSharedDataMode()) {
+        const auto file = ResolveNewsPath(kBroadcastFile);
+        if (!file || AppendBroadcastInfo(*file, date, bytes, Clock::Today()) != AppendResult::Stored)
+            return;
+    }
+    ++m_packets;
+    if (CVQWnd_MiniInfo* monitor = Monitor())
+        monitor->AddPacket(*packet);
+
+    const int today = Clock::Today();
+    SystemMessage message{.kind = packet->head.kind, .packet = ToBytes(bytes)};
+    if (packet->head.date >= today && packet->IsEmergenciesMsg()) {
+        AddToEmergenciesPack(packet->MemInfoMakeToPack());
+        message.name = Format("%s;%s", kImportantInfo, packet->category);
+        message.text = packet->MessageText();
+        SetSystemMessage(kResourceName, std::move(message));
+        return;
+    }
+    const CVQView* active = GetActiveVQView();
+    const bool watching = active && active->GetViewID() == kTodayInfoViewId;
+    const bool fresh = packet->head.date > today || (packet->head.date == today && packet->head.time > m_cutOff);
+    if (watching || !fresh || !CheckUserSetMemInfo(*packet))
+        return;
+    message.name = Format("%s;%s", kTodayInfo, packet->category);
+    message.text = packet->MessageText();
+    SetSystemMessage(kResourceName, std::move(message));
+}
+
+void CVQInfoCenterResource::OnProcessSystemMessage(const SystemMessage& message)
+{
+    const auto packet = MemInfoPacket::Parse(message.packet);
+    if (!packet)
+        return;
+    if (message.name.starts_with(kTodayInfo)) {
+        if (auto* view = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kTodayInfoViewId)))
+            view->ShowBroadcast(packet->MemInfoMakeToPack());
+    } else if (message.name.starts_with(kImportantInfo)) {
+        if (auto* view = dynamic_cast<CVQView_Emergencies*>(ActiveVQView(kImportantInfoViewId)))
+            view->ShowNewest(packet->MemInfoMakeToPack());
+    }
+}
+
+}  // namespace tt::info
+
+TT_EXTENSION_PLUGIN({tt::info::kResourceId, std::string(tt::info::kResourceName), "信息中心",
+                     tt::RuntimeClassOf<tt::info::CVQInfoCenterResource>()})

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "base/Bytes.h"
+#include "frameworkapi/framework/TypedCommand.h"
+#include "frameworkapi/ui/Wnd.h"
+#include "info/infocenter/Broadcasts.h"
+#include "info/infocenter/NewsMenu.h"
+#include "info/infocenter/Settings.h"
+
+#include <map>
+
+namespace tt::info {
+
+class CVQWnd_MineStatus;
+class CVQWnd_MiniInfo;
+class CVQInfoCenterTreeView;
+
+/// The resource "VQPLXMine": the module's settings, its news menu, the day's broadcasts and its commands.
+class CVQInfoCenterResource : public CVQResource {
+public:
+    CVQInfoCenterResource();
+    ~CVQInfoCenterResource() override;
+    static CVQInfoCenterResource& Instance();
+
+    InfoSettings& Settings() { return m_settings; }
+    const NewsMenu& Menu() const { return m_menu; }
+    /// Important information, oldest first.
+    const std::vector<InfoItem>& Emergencies() const { return m_emergencies; }
+    /// Adds an item to the important information; false when one of the same file is there.
+    bool AddToEmergenciesPack(const InfoItem& item);
+
+    /// While the quote service shares its data with another program, files are read where they lie and none is
+    /// asked for.
+    bool IsSharedDataMode() const;
+    /// The hidden status window, made when first needed; null without a main frame.
+    CVQWnd_MineStatus* Status();
+    CVQWnd_MiniInfo* Monitor() const;
+    /// Shows the monitor strip, or hides it; the choice is kept.
+    void ToggleMonitorStrip();
+
+    /// Builds the news menu again from the files, and asks for those that are due.
+    void GetNewsFM();
+    /// The navigation trees follow the menu and the user's lists.
+    void AddTree(CVQInfoCenterTreeView& tree);
+    void RebuildTrees();
+
+    /// After a reset of the quote service: the menu, the open news view and the monitor read their files again.
+    void ReloadInformation();
+    /// A file that the status window asked for has arrived.
+    void OnFileArrived(std::string_view storedPath);
+
+    /// A broadcast packet that the quote service pushed.
+    void PushMemInfo(int date, ByteView packet);
+    /// Whether a packet passes the user's broadcast settings.
+    bool CheckUserSetMemInfo(const MemInfoPacket& packet) const;
+    /// Makes every category of the information kinds a broadcast category, unless the user has chosen.
+    void SetUserMemInfoDefaultKind();
+
+    CommandValue ResourceData(const ResourceCommand& command) override;
+    bool OnCreate() override;
+    void OnInitResource() override;
+    void OnOpenUserDocument() override;
+    void OnAfterOpenUserDocument() override;
+    void OnCloseUserDocument() override;
+    void OnProcessSystemMessage(const SystemMessage& message) override;
+
+    /// The cut-off of today's broadcasts: 15 minutes before the user's document opened (hhmmss; negative just after
+    /// midnight).
+    int BroadcastCutOff() const { return m_cutOff; }
+    /// How many broadcasts have arrived in this run: views that list them compare it.
+    int PacketCount() const { return m_packets; }
+
+private:
+    /// Reads the settings file, or with `save` writes it; whether that went well.
+    bool SetRegisttSaveData(bool save);
+    void ResetInformation(std::uint32_t flags);
+
+    InfoSettings m_settings;
+    NewsMenu m_menu;
+    std::vector<InfoItem> m_emergencies;
+    int m_today = 0, m_cutOff = 0;
+    bool m_categoriesChosen = false;
+    int m_packets = 0;
+    WndRef<CVQWnd_MineStatus> m_status;
+    WndRef<CVQWnd_MiniInfo> m_monitor;
+    std::vector<WndRef<CVQInfoCenterTreeView>> m_trees;
+    std::map<std::uint32_t, CommandHandler> m_handlers;
+};
+
+/// The time of day `minutes` before `time` (hhmmss), negative before midnight.
+int MinutesBefore(int time, int minutes);
+
+}  // namespace tt::info

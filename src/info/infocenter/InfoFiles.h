@@ -1,0 +1,69 @@
+#pragma once
+
+// The information files that the module reads: title files (".hti", ".hlk"), news indexes (".hni") and menu files.
+// Plain functions; what they return belongs to the caller.
+
+#include "base/Paths.h"
+#include "info/infocenter/api/InfoRecords.h"
+
+#include <optional>
+#include <vector>
+
+namespace tt::info {
+
+/// A list never holds more than the newest records of one index file.
+inline constexpr std::size_t kMostIndexItems = 1024;
+
+/// Which records a reader keeps: with `days` below 0 all, with 0 those of `date` and later, else those of the date
+/// `days` calendar days before `date` and later.
+struct DateFilter {
+    int date = 0;
+    int days = -1;
+
+    bool Keeps(int recordDate) const;
+};
+
+enum class TimeOrder { AsStored, Ascending, Descending };
+
+/// The date `days` calendar days before `date`; a count below 1 keeps the date.
+int SubtractDays(int date, int days);
+
+/// Sorts by (date, time).
+void SortInfoItemsByTime(std::vector<InfoItem>& items, bool ascending);
+
+/// The items of a title file: at most the newest `kMostIndexItems`, their file names completed with the directory
+/// of `storedPath` (the path as the server names it) when no directory entry names their folder. None when the head
+/// is not a title file's or has no directory entry.
+std::vector<InfoItem> LoadInfoItems(const Path& file, std::string_view storedPath, DateFilter filter = {},
+                                    TimeOrder order = TimeOrder::AsStored);
+
+/// The layout of an index file, by the kind character of its source: 'H' and 'N' title files, '1' files of 102-byte
+/// records whose texts lie in the sibling ".DMO" file, any other files of 256-byte records.
+std::vector<InfoItem> LoadInfoItems(char kind, const Path& file, std::string_view storedPath, DateFilter filter = {},
+                                    TimeOrder order = TimeOrder::AsStored);
+
+/// The records of a news index as items, the newest (the last record) first; none when the head is foreign or its
+/// count is not 1 to `most`.
+std::vector<InfoItem> LoadNewsIndex(const Path& file, std::uint8_t kind, int most = 3000);
+
+/// "..\news\lastnews.hti" and its folder, "..\news\": the part of a stored path up to its last '\' or ':'.
+std::string_view DirOfPath(std::string_view path);
+
+/// The lines of a text that end in CR LF; a last line without one is not counted.
+std::vector<std::string_view> TextLines(std::string_view text);
+/// Word `index` of a line: words are separated by blanks and control bytes, and with `commaSeparates` by commas.
+/// With `restOfLine` the word and all that follows it.
+std::string_view GetWord(std::string_view line, int index, bool restOfLine = false, bool commaSeparates = false);
+
+/// Where an information file named by the server or by an index lies here, with its folders created. Nothing for a
+/// path that is not an information file, or that would leave the data root.
+std::optional<Path> ResolveNewsPath(std::string_view path);
+
+/// Where a file that the server names ("..\vqconfig\VQIELink.Set") lies here; nothing for a path that leaves the
+/// data root.
+std::optional<Path> LocalFile(std::string_view serverPath);
+
+/// Reads the text that an item names, from a real path; empty when it is not there.
+std::string ReadItemText(const Path& file, const InfoItem& item);
+
+}  // namespace tt::info

@@ -1,0 +1,81 @@
+#include "info/infocenter/MineStatus.h"
+
+#include "base/Clock.h"
+#include "base/Text.h"
+#include "frameworkapi/framework/View.h"
+#include "info/infocenter/InfoCenter.h"
+#include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/Markets.h"
+
+namespace tt::info {
+
+namespace {
+
+constexpr UINT kDayInfoTimer = 1;
+constexpr int kDayInfoPeriod = 20000;
+constexpr std::string_view kHongKongFiles[] = {"HK:..\\NEWS\\HK\\HKNEWS_L.hni", "HK:..\\NEWS\\HK\\HKNEWS_C.hni",
+                                               "HK:..\\NEWS\\HK\\HKNEWS_N.hni", "HK:..\\basedata\\AHTable.dbf",
+                                               "HK:..\\vqconfig\\hkinfset.INI"};
+
+}  // namespace
+
+int CVQWnd_MineStatus::OnCreate()
+{
+    SetTimer(kDayInfoTimer, kDayInfoPeriod);
+    return CVQWnd::OnCreate();
+}
+
+void CVQWnd_MineStatus::OnTimer(UINT id)
+{
+    if (id == kDayInfoTimer && !CVQInfoCenterResource::Instance().IsSharedDataMode())
+        quotes::RequestDayInfo();
+}
+
+bool RequestThrottle::IsDue(std::string_view path, std::int64_t now)
+{
+    const auto asked = std::ranges::find_if(m_asked, [&](const Asked& each) { return EqualsNoCase(each.path, path); });
+    if (asked != m_asked.end() && now - asked->tick <= kRequestPeriod)
+        return false;
+    if (asked != m_asked.end())
+        m_asked.erase(asked);
+    if (m_asked.size() == kRememberedPaths)
+        m_asked.pop_front();
+    m_asked.push_back({std::string(path), now});
+    return true;
+}
+
+bool CVQWnd_MineStatus::IsRequestDue(std::string_view path)
+{
+    return quotes::CanRefresh() && m_throttle.IsDue(path, Clock::Ticks());
+}
+
+quotes::RequestId CVQWnd_MineStatus::Request(HWND window, quotes::RequestId previous, std::string_view path,
+                                             bool titleFile)
+{
+    if (CVQInfoCenterResource::Instance().IsSharedDataMode() || !IsRequestDue(path))
+        return previous;
+    return titleFile ? quotes::RequestTitleFile(window, previous, path)
+                     : quotes::RequestFileIfNewer(window, previous, path);
+}
+
+void CVQWnd_MineStatus::RequestHongKongFiles()
+{
+    m_hongKongRequests.resize(std::size(kHongKongFiles), quotes::kNoRequest);
+    for (std::size_t i = 0; i < std::size(kHongKongFiles); ++i)
+        m_hongKongRequests[i] = Request(GetSafeHwnd(), m_hongKongRequests[i], kHongKongFiles[i], false);
+}
+
+bool CVQWnd_MineStatus::OnVQProcessor(UINT command, CommandValue argument)
+{
+    switch (command) {
+    case kReloadInformation: CVQInfoCenterResource::Instance().ReloadInformation(); return true;
+    case kRequestHongKongFiles: RequestHongKongFiles(); return true;
+    case quotes::FEED_NOTICE_DONE:
+        if (const auto* notice = quotes::AnswerNotice::From(argument))
+            CVQInfoCenterResource::Instance().OnFileArrived(notice->text);
+        return true;
+    default: return CVQWnd::OnVQProcessor(command, argument);
+    }
+}
+
+}  // namespace tt::info

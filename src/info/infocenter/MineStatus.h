@@ -1,0 +1,58 @@
+#pragma once
+
+// The module's hidden status window: it throttles file requests, asks for the day's broadcasts and reloads what a
+// reset of the quote service made stale.
+
+#include "frameworkapi/framework/VQWnd.h"
+#include "quotes/hub/api/Requests.h"
+
+#include <deque>
+
+namespace tt::info {
+
+/// Notices of the status window.
+enum StatusCommand : UINT { kReloadInformation = 0xF666FFFB, kRequestHongKongFiles = 17513 };
+
+/// Asks for a path at most once a minute.
+class RequestThrottle {
+public:
+    /// A path is asked for again only after more than this.
+    static constexpr std::int64_t kRequestPeriod = 60000;
+    /// How many paths it remembers; a new one beyond them makes it forget the oldest.
+    static constexpr std::size_t kRememberedPaths = 40;
+
+    /// Whether a path may be asked for at the tick `now`; true also marks it as asked then.
+    bool IsDue(std::string_view path, std::int64_t now);
+    void Forget() { m_asked.clear(); }
+
+private:
+    struct Asked {
+        std::string path;
+        std::int64_t tick = 0;
+    };
+    std::deque<Asked> m_asked;
+};
+
+class CVQWnd_MineStatus : public CVQWnd {
+public:
+    /// Whether a path may be asked for now; true also marks it as asked.
+    bool IsRequestDue(std::string_view path);
+    /// Forgets every path asked for.
+    void ForgetRequests() { m_throttle.Forget(); }
+    /// Asks for a file for a window, through the throttle; the previous id when it is not due.
+    quotes::RequestId Request(HWND window, quotes::RequestId previous, std::string_view path, bool titleFile);
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+
+protected:
+    int OnCreate() override;
+    void OnTimer(UINT id) override;
+
+private:
+    void RequestHongKongFiles();
+
+    RequestThrottle m_throttle;
+    std::vector<quotes::RequestId> m_hongKongRequests;
+};
+
+}  // namespace tt::info

@@ -1,0 +1,186 @@
+#include "info/infocenter/MiniInfo.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/InfoFiles.h"
+#include "info/infocenter/SeeMine.h"
+#include "info/infocenter/api/InfoCommands.h"
+
+namespace tt::info {
+
+namespace {
+
+enum Timer : UINT { kReloadTimer = 1001, kRollTimer = 100 };
+constexpr int kReloadPeriod = 2000;
+/// The strip is the last cell of the status line, whose corner the frame's size grip covers.
+constexpr int kGripWidth = 16;
+
+const MonitorLook& Look()
+{
+    return CVQInfoCenterResource::Instance().Settings().monitor;
+}
+
+}  // namespace
+
+int CVQWnd_MiniInfo::OnCreate()
+{
+    SetTimer(kReloadTimer, kReloadPeriod);
+    SetTimer(kRollTimer, kRollTick);
+    return CVQWnd::OnCreate();
+}
+
+void CVQWnd_MiniInfo::LoadContent()
+{
+    CVQInfoCenterResource::Instance().Settings().monitor.loaded = 1;
+    const auto file = ResolveNewsPath(kBroadcastFile);
+    const auto day = file ? ReadBroadcastFile(*file) : std::nullopt;
+    m_reload = false;
+    if (!day)
+        return;
+    const bool newDay = m_previousCount >= 0 && day->date != m_date;
+    m_items = day->items;
+    const int today = Clock::Today();
+    for (int i = 0; i < std::ssize(m_items); ++i) {
+        InfoItem& item = m_items[i];
+        item.flag3 = (m_previousCount >= 0 && i >= m_previousCount) || newDay ? 1 : 0;
+        if (item.Show() == kMarqueeShow && item.date >= today)
+            CVQInfoCenterResource::Instance().AddToEmergenciesPack(item);
+    }
+    m_previousCount = static_cast<int>(m_items.size());
+    if (newDay || m_current >= std::ssize(m_items))
+        m_current = FirstShown();
+    m_date = day->date;
+    if (std::exchange(m_firstLoad, false) && !CVQInfoCenterResource::Instance().Emergencies().empty())
+        ActiveVQView(kImportantInfoViewId);
+    Invalidate();
+}
+
+void CVQWnd_MiniInfo::AddPacket(const MemInfoPacket& packet)
+{
+    if (packet.head.kind != 0 && packet.head.kind != 1 && packet.head.kind != -1)
+        return;
+    if (packet.head.date != m_date) {
+        m_reload = true;
+        return;
+    }
+    InfoItem item = packet.MemInfoMakeToPack();
+    item.flag3 = 1;
+    m_items.push_back(item);
+    m_previousCount = static_cast<int>(m_items.size());
+    Invalidate();
+}
+
+int CVQWnd_MiniInfo::FirstShown() const
+{
+    const MonitorLook& look = Look();
+    return look.latestOnly ? std::max(0, static_cast<int>(m_items.size()) - look.latestCount) : 0;
+}
+
+int CVQWnd_MiniInfo::RestTicks() const
+{
+    const bool fresh = m_current < std::ssize(m_items) && m_items[m_current].flag3;
+    return (fresh ? Look().newStay : Look().oldStay) * 1000 / kRollTick;
+}
+
+std::string CVQWnd_MiniInfo::CurrentText() const
+{
+    if (m_current < 0 || m_current >= std::ssize(m_items))
+        return {};
+    const InfoItem& item = m_items[m_current];
+    return Format("%s [%s %02d:%02d]", item.title.view(), item.Category(), item.time / 10000, item.time / 100 % 100);
+}
+
+void CVQWnd_MiniInfo::OnTimer(UINT id)
+{
+    if (id == kReloadTimer && m_reload)
+        LoadContent();
+    else if (id == kRollTimer && IsWindowVisible())
+        Roll();
+}
+
+void CVQWnd_MiniInfo::NextItem()
+{
+    if (m_items.empty())
+        return;
+    m_items[m_current].flag3 = 0;
+    m_current = m_current + 1 < std::ssize(m_items) ? m_current + 1 : FirstShown();
+}
+
+int CVQWnd_MiniInfo::HiddenWidth() const
+{
+    return m_x + Look().item.Font().TextWidth(CurrentText()) - (GetClientRect().Width() - kGripWidth);
+}
+
+void CVQWnd_MiniInfo::Roll()
+{
+    if (m_items.empty())
+        return;
+    const CRect area = GetClientRect();
+    const int textHeight = Look().item.Font().Height();
+    const int rest = (area.Height() - textHeight) / 2;
+    if (m_y == rest && m_stay < RestTicks()) {
+        ++m_stay;
+        // A title too long for the strip is shown to its end while it rests.
+        if (HiddenWidth() > 0) {
+            m_x -= Look().rollStep;
+            Invalidate();
+        }
+        return;
+    }
+    m_stay = 0;
+    if (m_y == rest)
+        m_x = 1;
+    if (Look().refreshInPlace) {
+        NextItem();
+        m_y = rest;
+    } else if (m_y <= -textHeight) {
+        NextItem();
+        m_y = area.Height();
+    } else {
+        --m_y;
+    }
+    Invalidate();
+}
+
+void CVQWnd_MiniInfo::OnDraw(CDC& dc)
+{
+    const MonitorLook& look = Look();
+    const CRect area = GetClientRect();
+    dc.FillSolidRect(area, look.back1);
+    if (m_current < std::ssize(m_items)) {
+        dc.SelectObject(look.item.Font());
+        const COLORREF color = m_items[m_current].flag3 ? look.colors[3] : look.oldItem;
+        dc.TextOut(m_x, m_y, CurrentText(), color);
+    }
+    if (look.border)
+        dc.Draw3dRect(area, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+}
+
+void CVQWnd_MiniInfo::OnLButtonUp(UINT, CPoint)
+{
+    auto* view = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kTodayInfoViewId));
+    if (view && m_current < std::ssize(m_items))
+        view->ShowBroadcast(m_items[m_current]);
+}
+
+void CVQWnd_MiniInfo::OnContextMenu(CPoint screenPoint)
+{
+    CMenu menu;
+    menu.Add(HideStrip, "隐藏显示");
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+bool CVQWnd_MiniInfo::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command != HideStrip)
+        return CVQWnd::OnVQProcessor(command, argument);
+    CVQInfoCenterResource::Instance().Settings().monitor.shown = 0;
+    ShowWindow(false);
+    return true;
+}
+
+}  // namespace tt::info

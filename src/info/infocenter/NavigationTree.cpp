@@ -1,0 +1,258 @@
+#include "info/infocenter/NavigationTree.h"
+
+#include "base/Format.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/MyLists.h"
+#include "info/infocenter/NewsView.h"
+
+namespace tt::info {
+
+namespace {
+
+using Part = NewsMenu::Part;
+
+constexpr std::size_t kMostNodeText = 140;
+
+CVQInfoCenterSuperWnd* NewsView()
+{
+    return dynamic_cast<CVQInfoCenterSuperWnd*>(ActiveVQView(kNewsViewId));
+}
+
+/// The user's link, by the dialog "我的链接".
+std::optional<LinkRecord> AskForLink(std::string caption, const LinkRecord& start, CWnd* owner)
+{
+    std::string name(start.name.view()), address = start.address.empty() ? "https://" : start.address.str();
+    CVQDialog dialog(std::move(caption), [&](Form& form) {
+        form.Row("名称:").Edit(&name, 40);
+        form.Row("链接:").Edit(&address, 100);
+    });
+    if (dialog.DoModal(owner) != IDOK)
+        return std::nullopt;
+    return LinkRecord{.name = name, .address = address};
+}
+
+std::optional<std::string> AskForSearch(CWnd* owner)
+{
+    std::string text;
+    CVQDialog dialog("增加我的搜索", [&](Form& form) { form.Row("    搜索:").Edit(&text, 40); });
+    if (dialog.DoModal(owner) != IDOK || Trim(text).empty())
+        return std::nullopt;
+    return std::string(Trim(text));
+}
+
+}  // namespace
+
+int CVQInfoCenterTreeView::OnCreate()
+{
+    if (!m_tree.Create(this))
+        return -1;
+    m_tree.onActivate = [this](HTREEITEM item) {
+        if (const int* id = m_tree.GetItemData<int>(item))
+            Open(*id);
+    };
+    m_tree.onContextMenu = [this](HTREEITEM item, CPoint point) { ShowMenu(item, point); };
+    CVQInfoCenterResource::Instance().AddTree(*this);
+    Build();
+    return CVQWnd::OnCreate();
+}
+
+void CVQInfoCenterTreeView::OnSize(CSize size)
+{
+    m_tree.MoveWindow({0, 0, size.cx, size.cy});
+}
+
+void CVQInfoCenterTreeView::Build()
+{
+    const CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    const NewsMenu& menu = resource.Menu();
+    const InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    const auto add = [this](std::string_view text, int id, HTREEITEM parent = 0) {
+        return m_tree.InsertItem(CutText(text, kMostNodeText), parent, id);
+    };
+    m_tree.DeleteAllItems();
+    add("个股信息检索", NodeId::SecuritySearch);
+    if (!menu.kinds.empty()) {
+        const HTREEITEM channels = add("资讯频道", NodeId::Channels);
+        add("最新资讯总览", NodeId::LatestOverview, channels);
+        const auto topics = menu.KindsOf(InfoDefRecord::kTopic);
+        if (!topics.empty()) {
+            const HTREEITEM node = add("专题检索", NodeId::Topics, channels);
+            for (int n = 0; n < std::ssize(topics); ++n)
+                add(topics[n].caption.view(), NodeId::FirstTopic + n, node);
+        }
+        const auto categories = menu.KindsOf(InfoDefRecord::kCategory);
+        for (int n = 0; n < std::ssize(categories); ++n)
+            add(categories[n].caption.view(), NodeId::FirstCategory + n, channels);
+        m_tree.Expand(channels);
+    }
+    if (!menu.menuFileEntries.empty()) {
+        const HTREEITEM records = add("资讯信息", NodeId::Records);
+        for (int k = 0; k < std::ssize(menu.menuFileEntries); ++k)
+            add(menu.menuFileEntries[k].title.view(), NodeId::FirstRecord + k, records);
+        m_tree.Expand(records);
+    }
+    const HTREEITEM links = add("我的链接", NodeId::Links);
+    for (int i = 0; i < std::ssize(settings.myLinks); ++i)
+        add(LinkText(settings.myLinks[i]), NodeId::FirstLink + i, links);
+    m_tree.Expand(links);
+    for (int i = 0; i < std::ssize(settings.searches); ++i)
+        add(settings.searches[i].text.view(), NodeId::FirstSearch + i);
+    if (const HTREEITEM selected = Find(settings.treeSelection))
+        m_tree.SelectItem(selected, false);
+}
+
+HTREEITEM CVQInfoCenterTreeView::Find(int id) const
+{
+    return m_tree.FindItem([&](HTREEITEM item) {
+        const int* data = m_tree.GetItemData<int>(item);
+        return data && *data == id;
+    });
+}
+
+int CVQInfoCenterTreeView::SelectedId() const
+{
+    const int* id = m_tree.GetSelectedData<int>();
+    return id ? *id : -1;
+}
+
+void CVQInfoCenterTreeView::Open(int id)
+{
+    InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
+    settings.treeSelection = id;
+    if (id >= NodeId::FirstLink && id < NodeId::FirstSearch) {
+        const auto index = static_cast<std::size_t>(id - NodeId::FirstLink);
+        if (index < settings.myLinks.size())
+            RunIE(settings.myLinks[index].address);
+        return;
+    }
+    if (id == NodeId::Links)
+        return;
+    CVQInfoCenterSuperWnd* news = NewsView();
+    if (!news)
+        return;
+    if (id >= NodeId::FirstSearch) {
+        const auto index = static_cast<std::size_t>(id - NodeId::FirstSearch);
+        if (index < settings.searches.size())
+            news->StartSearch(settings.searches[index].text.str(), false);
+        return;
+    }
+    int place = -1;
+    if (id == NodeId::SecuritySearch || id == NodeId::Channels || id == NodeId::LatestOverview) {
+        settings.overview = id == NodeId::SecuritySearch ? 0 : kLatestNewsOverview;
+        place = menu.Place(Part::SecurityNews, 0);
+    } else if (id == NodeId::Topics || (id >= NodeId::FirstTopic && id < NodeId::FirstCategory)) {
+        place = menu.Place(Part::Topic, id == NodeId::Topics ? 0 : id - NodeId::FirstTopic);
+    } else if (id >= NodeId::FirstCategory && id < NodeId::FirstRecord) {
+        place = menu.Place(Part::Category, id - NodeId::FirstCategory);
+    } else if (id == NodeId::Records || (id >= NodeId::FirstRecord && id < NodeId::FirstLink)) {
+        place = menu.Place(Part::MenuFile, id == NodeId::Records ? 0 : id - NodeId::FirstRecord);
+    }
+    if (place >= 0)
+        news->ShowInfoPage(place);
+}
+
+void CVQInfoCenterTreeView::ShowMenu(HTREEITEM item, CPoint screenPoint)
+{
+    const int* data = item ? m_tree.GetItemData<int>(item) : nullptr;
+    const int id = data ? *data : -1;
+    const bool link = id >= NodeId::FirstLink && id < NodeId::FirstSearch, search = id >= NodeId::FirstSearch;
+    CMenu menu;
+    menu.Add(AddLink, "增加我的链接");
+    menu.Add(EditLink, "编辑我的链接").Enable(link);
+    menu.Add(DeleteLink, "删除我的链接").Enable(link);
+    menu.AddSeparator();
+    menu.Add(AddSearch, "增加我的搜索");
+    menu.Add(DeleteSearch, "删除我的搜索").Enable(search);
+    if (item)
+        m_tree.SelectItem(item, false);
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+bool CVQInfoCenterTreeView::OnVQProcessor(UINT command, CommandValue argument)
+{
+    const int id = SelectedId();
+    switch (command) {
+    case AddLink: AddMyLink(); return true;
+    case EditLink: EditMyLink(static_cast<std::size_t>(id - NodeId::FirstLink)); return true;
+    case DeleteLink: DeleteMyLink(static_cast<std::size_t>(id - NodeId::FirstLink)); return true;
+    case AddSearch: AddMySearch(); return true;
+    case DeleteSearch: DeleteMySearch(static_cast<std::size_t>(id - NodeId::FirstSearch)); return true;
+    default: return CVQWnd::OnVQProcessor(command, argument);
+    }
+}
+
+void CVQInfoCenterTreeView::AddMyLink()
+{
+    std::vector<LinkRecord>& links = CVQInfoCenterResource::Instance().Settings().myLinks;
+    if (links.size() >= kMostMyLinks) {
+        VQMessageBox(this, *info::AddMyLink(links, {}), "提示");
+        return;
+    }
+    const auto link = AskForLink("增加我的链接", {}, this);
+    if (!link)
+        return;
+    if (const auto refused = info::AddMyLink(links, *link)) {
+        VQMessageBox(this, *refused, "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    CVQInfoCenterResource::Instance().RebuildTrees();
+}
+
+void CVQInfoCenterTreeView::EditMyLink(std::size_t index)
+{
+    std::vector<LinkRecord>& links = CVQInfoCenterResource::Instance().Settings().myLinks;
+    if (index >= links.size())
+        return;
+    const auto link = AskForLink("编辑我的链接", links[index], this);
+    if (!link)
+        return;
+    if (const auto refused = info::EditMyLink(links, index, *link)) {
+        VQMessageBox(this, *refused, "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    CVQInfoCenterResource::Instance().RebuildTrees();
+}
+
+void CVQInfoCenterTreeView::DeleteMyLink(std::size_t index)
+{
+    std::vector<LinkRecord>& links = CVQInfoCenterResource::Instance().Settings().myLinks;
+    if (index >= links.size() ||
+        !AskYesNo(this, Format("%s\n%s\n是否删除此链接?", links[index].name.view(), links[index].address.view()),
+                  "提示"))
+        return;
+    links.erase(links.begin() + static_cast<std::ptrdiff_t>(index));
+    CVQInfoCenterResource::Instance().RebuildTrees();
+}
+
+void CVQInfoCenterTreeView::AddMySearch()
+{
+    std::vector<SavedSearch>& searches = CVQInfoCenterResource::Instance().Settings().searches;
+    if (searches.size() >= kMostSearches) {
+        VQMessageBox(this, *info::AddMySearch(searches, {}), "提示");
+        return;
+    }
+    const auto text = AskForSearch(this);
+    if (!text)
+        return;
+    if (const auto refused = info::AddMySearch(searches, *text)) {
+        VQMessageBox(this, *refused, "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    CVQInfoCenterResource::Instance().RebuildTrees();
+}
+
+void CVQInfoCenterTreeView::DeleteMySearch(std::size_t index)
+{
+    std::vector<SavedSearch>& searches = CVQInfoCenterResource::Instance().Settings().searches;
+    if (index >= searches.size() || !AskYesNo(this, Format("%s\n是否删除此搜索?", searches[index].text.view()), "提示"))
+        return;
+    searches.erase(searches.begin() + static_cast<std::ptrdiff_t>(index));
+    CVQInfoCenterResource::Instance().RebuildTrees();
+}
+
+}  // namespace tt::info

@@ -1,0 +1,48 @@
+#pragma once
+
+// How the news view fills a level from the entry chosen in the level above, and gathers one security's news.
+
+#include "info/infocenter/api/InfoRecords.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tt::info {
+
+/// The security whose information the view shows.
+struct NewsSecurity {
+    FixedText<4> market = "SZ";
+    FixedText<20> code = "000001";
+    FixedText<24> name;
+    int tradingDate = 0;  ///< of its market
+
+    /// The market folder text: "sz".
+    std::string Folder() const { return ToLower(market.view()); }
+};
+
+/// Where a level's files are asked for: the stored path, and whether it is a title file, which the service merges.
+using FileRequester = std::function<void(std::string_view storedPath, bool titleFile)>;
+
+/// The most items of one security's list.
+inline constexpr std::size_t kMostSecurityItems = 1200;
+
+/// The entries below an entry of the level above; `refresh` deletes the local copy first, so that the level stays
+/// empty until the new one arrives. `request` is called for the file that holds them.
+std::vector<InfoItem> LoadLevelItems(const InfoItem& node, const NewsSecurity& security, int level, bool refresh,
+                                     const FileRequester& request, bool latestOverview);
+
+/// All the information about a security: news titles, information titles and links, newest first, one entry per
+/// file and offset. With `latestOverview` the latest news of all securities instead.
+std::vector<InfoItem> LoadSecurityNews(const NewsSecurity& security, bool refresh, const FileRequester& request,
+                                       bool latestOverview);
+
+/// Drops every item whose file and offset an earlier item has; files compare without regard to case.
+void DropRepeatedTexts(std::vector<InfoItem>& items);
+
+/// The per-security files, as the server names them.
+std::string SecurityNewsTitles(const NewsSecurity& security);
+std::string SecurityInfoTitles(const NewsSecurity& security);
+std::string SecurityLinks(const NewsSecurity& security);
+
+}  // namespace tt::info

@@ -1,0 +1,486 @@
+#include "info/infocenter/NewsView.h"
+
+#include "base/Calendar.h"
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/MineStatus.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/Markets.h"
+
+namespace tt::info {
+
+namespace {
+
+enum WindowId { kListId = 1, kTabsId = 2, kContentId = 3, kSearchBarId = 4, kNavigationId = 11 };
+constexpr std::string_view kSecurityInfoTitle = "个股信息";
+
+const std::vector<ListColumn<InfoItem>>& NewsColumns()
+{
+    static const std::vector<ListColumn<InfoItem>> columns{
+        {"日期", 84, &InfoItem::date, {.format = ListFormat::Date}},
+        {"时间", 64, &InfoItem::time, {.format = ListFormat::Time}},
+        {"标题", 520, [](const InfoItem& item) { return item.title.view(); }},
+    };
+    return columns;
+}
+
+/// An item whose text is shown, where other items are entered.
+bool IsDocument(const InfoItem& item)
+{
+    return item.kind == kTextDocument || item.kind == kIndexEntry || item.kind == kNewsEntry;
+}
+
+/// The keys that start the keyboard wizard in the news view.
+bool StartsWizard(UINT character)
+{
+    return character == '.' || character == '\\' || (character < 0x80 && std::isalnum(static_cast<int>(character)));
+}
+
+}  // namespace
+
+// The tabs
+
+int NewsTabs::OnCreate()
+{
+    m_tabs.onSelect = [this](int index) {
+        const TabItem* tab = m_tabs.GetTabItem(index);
+        if (tab && onEntry)
+            onEntry(tab->id == NewsCmd::SearchTab ? -1 : tab->id - NewsCmd::FirstTab);
+    };
+    return CVQWnd::OnCreate();
+}
+
+void NewsTabs::SetTabs(const std::vector<InfoItem>& entries, int current)
+{
+    m_tabs.DelAllItem();
+    for (int entry = 0; entry < std::ssize(entries); ++entry)
+        m_tabs.AddTabItem({.text = entries[entry].title.str(), .id = static_cast<int>(NewsCmd::FirstTab) + entry});
+    m_tabs.AddTabItem({.text = "搜索", .id = NewsCmd::SearchTab});
+    m_tabs.SetCurSel(current);
+    Invalidate();
+}
+
+void NewsTabs::SelectSearch()
+{
+    m_tabs.SetCurSelTo(NewsCmd::SearchTab);
+    Invalidate();
+}
+
+std::string NewsTabs::CurrentText() const
+{
+    return m_tabs.GetTabItemText(m_tabs.GetCurSel());
+}
+
+void NewsTabs::SetSearchText(std::string_view text)
+{
+    if (TabItem* tab = m_tabs.GetTabItem(m_tabs.FindTabItem(NewsCmd::SearchTab)))
+        tab->text = text;
+    Invalidate();
+}
+
+void NewsTabs::OnSetVQWndDockSize()
+{
+    SetDockSize(-1, m_tabs.GetTabHeight() + 2);
+}
+
+void NewsTabs::OnDraw(CDC& dc)
+{
+    const CRect area = GetClientRect();
+    dc.FillSolidRect(area, COLOR_BTNFACE);
+    m_tabs.SetTabPos(area);
+    m_tabs.OnDraw(dc);
+}
+
+void NewsTabs::OnLButtonDown(UINT, CPoint point)
+{
+    m_tabs.OnLButtonDown(point);
+    Invalidate();
+}
+
+// The search bar
+
+int SearchBar::OnCreate()
+{
+    if (!m_text.Create(this) || !m_search.Create(this, "搜索") || !m_pause.Create(this, "暂停搜索") ||
+        !m_refine.Create(this, "搜索上一次结果"))
+        return -1;
+    m_refine.SetTip("在原结果上重新搜索");
+    m_search.onChange = [this] {
+        if (onSearch)
+            onSearch();
+    };
+    m_pause.onChange = [this] {
+        if (onPause)
+            onPause();
+    };
+    return CVQWnd::OnCreate();
+}
+
+void SearchBar::OnDraw(CDC& dc)
+{
+    dc.FillSolidRect(GetClientRect(), COLOR_BTNFACE);
+}
+
+void SearchBar::OnSize(CSize size)
+{
+    constexpr int kButton = 80, kCheck = 130, kGap = 4;
+    const int fieldWidth = std::max(100, size.cx - 2 * kButton - kCheck - 4 * kGap);
+    int x = kGap;
+    m_text.MoveWindow({x, 3, x + fieldWidth, size.cy - 3});
+    x += fieldWidth + kGap;
+    m_search.MoveWindow({x, 3, x + kButton, size.cy - 3});
+    x += kButton + kGap;
+    m_pause.MoveWindow({x, 3, x + kButton, size.cy - 3});
+    x += kButton + kGap;
+    m_refine.MoveWindow({x, 3, x + kCheck, size.cy - 3});
+}
+
+// The view
+
+int CVQInfoCenterSuperWnd::OnCreate()
+{
+    if (CVQView::OnCreate() != 0)
+        return -1;
+    m_list.SetHeadDef(NewsColumns());
+    if (!m_list.CreateDocked("新闻标题", *this, kListId) || !m_tabs.CreateDocked("分类", *this, kTabsId) ||
+        !m_searchBar.CreateDocked("搜索", *this, kSearchBarId) || !m_content.CreateDocked("正文", *this, kContentId) ||
+        !m_navigation.CreateDocked("信息导航", *this, kNavigationId))
+        return -1;
+    DockVQWnd(m_navigation, &m_list, DockSide::Left, 0.2f);
+    DockVQWnd(m_tabs, &m_list, DockSide::Top, 0.1f);
+    DockVQWnd(m_searchBar, &m_list, DockSide::Top, 0.1f);
+    DockVQWnd(m_content, &m_list, DockSide::Bottom, 0.6f);
+    m_searchBar.Show(false);
+    m_list.onSelect = [this](int line) { ShowCursorItem(line); };
+    m_list.onActivate = [this](int line) { OpenItem(line); };
+    m_tabs.onEntry = [this](int entry) {
+        if (entry < 0)
+            ShowSearchResults();
+        else
+            ShowInfoPage(entry);
+    };
+    m_searchBar.onSearch = [this] { StartSearch(m_searchBar.Text(), m_searchBar.Refines()); };
+    m_searchBar.onPause = [this] { PauseOrResume(); };
+    RegisterSaveDataAddress(1, m_history, kSearchHistory);
+
+    m_security.tradingDate = quotes::GetMarketDate(m_security.market.view());
+    if (m_security.tradingDate == 0)
+        m_security.tradingDate = Clock::Today();
+    m_content.ApplyDisplayMode(CVQInfoCenterResource::Instance().Settings().newsContentMode);
+
+    const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
+    m_levels[0].items = menu.entries;
+    // The first entry after the security's news and the news sets, as a start that shows something general.
+    const int first = static_cast<int>(menu.newsSets.size()) + 1;
+    ShowInfoPage(first < std::ssize(menu.entries) ? first : 0);
+    return 0;
+}
+
+void CVQInfoCenterSuperWnd::OnDestroy()
+{
+    m_search.Stop();
+    ReleaseViewRequests();
+    CVQView::OnDestroy();
+}
+
+void CVQInfoCenterSuperWnd::OnShowWindow(bool shown)
+{
+    if (!shown)
+        ReleaseViewRequests();
+    CVQView::OnShowWindow(shown);
+}
+
+void CVQInfoCenterSuperWnd::ReleaseViewRequests()
+{
+    for (auto& [path, request] : m_requests)
+        quotes::ReleaseRequest(request);
+    m_requests.clear();
+    m_content.ReleaseRequest();
+}
+
+void CVQInfoCenterSuperWnd::RequestFile(std::string_view storedPath, bool titleFile)
+{
+    CVQWnd_MineStatus* status = CVQInfoCenterResource::Instance().Status();
+    if (!status)
+        return;
+    auto [place, added] = m_requests.try_emplace(std::string(storedPath), quotes::kNoRequest);
+    place->second = status->Request(GetSafeHwnd(), place->second, storedPath, titleFile);
+}
+
+std::string CVQInfoCenterSuperWnd::TabCaption() const
+{
+    const auto& entries = m_levels[0].items;
+    const int entry = m_levels[0].selection;
+    return entry >= 0 && entry < std::ssize(entries) ? entries[entry].title.str() : std::string();
+}
+
+void CVQInfoCenterSuperWnd::LoadLevel(bool refresh)
+{
+    for (int deeper = m_level; deeper < kLevels; ++deeper)
+        m_levels[deeper] = {};
+    const LevelSlot& above = m_levels[m_level - 1];
+    if (above.selection < 0 || above.selection >= std::ssize(above.items))
+        return;
+    const bool overview = CVQInfoCenterResource::Instance().Settings().overview == kLatestNewsOverview;
+    m_levels[m_level].items = LoadLevelItems(
+        above.items[above.selection], m_security, m_level, refresh,
+        [this](std::string_view path, bool titleFile) { RequestFile(path, titleFile); }, overview);
+}
+
+void CVQInfoCenterSuperWnd::ShowLevel(int cursor)
+{
+    m_searchShown = false;
+    m_searchBar.Show(false);
+    m_list.SetListDataPointer(m_levels[m_level].items);
+    m_list.SetCursorLine(std::clamp(cursor, 0, std::max(0, m_list.GetRecordCount() - 1)));
+    SetVQViewTitle(m_title);
+    ShowCursorItem(m_list.GetCursorLine());
+}
+
+void CVQInfoCenterSuperWnd::ShowInfoPage(int entry)
+{
+    auto& top = m_levels[0];
+    top.items = CVQInfoCenterResource::Instance().Menu().entries;
+    if (entry < 0 || entry >= std::ssize(top.items))
+        return;
+    top.selection = entry;
+    m_level = 1;
+    LoadLevel(false);
+    m_title = top.items[entry].kind == kSecurityInfo
+                  ? Format("[%s %s]%s", m_security.code.view(), m_security.name.view(), kSecurityInfoTitle)
+                  : TabCaption();
+    m_tabs.SetTabs(top.items, entry);
+    ShowLevel(0);
+}
+
+void CVQInfoCenterSuperWnd::ShowCursorItem(int line)
+{
+    const InfoItem* item = m_list.GetItemData<InfoItem>(line);
+    m_content.ShowItem(item && (IsDocument(*item) || m_searchShown) ? item : nullptr);
+}
+
+void CVQInfoCenterSuperWnd::OpenItem(int line)
+{
+    const InfoItem* item = m_list.GetItemData<InfoItem>(line);
+    if (!item)
+        return;
+    if (IsDocument(*item) || m_searchShown) {
+        m_content.ShowItem(item);
+        m_content.SetFocus();
+        return;
+    }
+    if (m_level + 1 >= kLevels)
+        return;
+    m_levels[m_level].selection = m_list.GetDataBufferRecord(line);
+    const std::string title = item->title.str();
+    ++m_level;
+    LoadLevel(false);
+    m_title = Format("%s-%s", TabCaption(), title);
+    ShowLevel(0);
+}
+
+void CVQInfoCenterSuperWnd::Back()
+{
+    if (m_searchShown) {
+        ShowLevel(m_levels[m_level].selection);
+        return;
+    }
+    if (m_level <= 1) {
+        HideVQView(*this);
+        return;
+    }
+    --m_level;
+    m_title = m_level == 1 ? TabCaption() : m_title.substr(0, m_title.rfind('-'));
+    ShowLevel(m_list.GetListRecord(m_levels[m_level].selection));
+}
+
+void CVQInfoCenterSuperWnd::ShowSecurity(std::string_view market, std::string_view code, std::string_view name)
+{
+    m_security.market = market;
+    m_security.code = code;
+    m_security.name = name;
+    m_security.tradingDate = quotes::GetMarketDate(m_security.market.view());
+    if (m_security.tradingDate == 0)
+        m_security.tradingDate = Clock::Today();
+    ShowInfoPage(0);
+}
+
+void CVQInfoCenterSuperWnd::OnNewsFunction(const NewsRequest& request)
+{
+    if (request.function == NewsFunction::SecurityNews && !request.code.empty()) {
+        const auto stock = quotes::GetCodeInfo(request.code.view(), request.market.view());
+        ShowSecurity(request.market.view(), request.code.view(), stock.name.view());
+    }
+    ActiveVQView(*this);
+}
+
+// The search
+
+void CVQInfoCenterSuperWnd::StartSearch(std::string text, bool refine)
+{
+    text = std::string(Trim(text));
+    if (text.empty())
+        return;
+    std::erase(m_history, FixedText<64>(text));
+    m_history.insert(m_history.begin(), FixedText<64>(text));
+    if (m_history.size() > kSearchHistory)
+        m_history.resize(kSearchHistory);
+    m_searchText = text;
+    std::optional<std::vector<InfoItem>> within;
+    if (refine)
+        within = std::move(m_results);
+    m_results.clear();
+    ShowSearchResults();
+    m_searchBar.SetPauseText("暂停搜索");
+    m_searching = true;
+    const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
+    const WndRef<CVQInfoCenterSuperWnd> self(this);
+    m_search.Start(text, ListSearchUnits(menu), std::move(within),
+                   {.onFile =
+                        [self](std::string path) {
+                            if (self)
+                                self->OnSearchFile(std::move(path));
+                        },
+                    .onFound =
+                        [self](InfoItem item) {
+                            if (self)
+                                self->OnSearchFound(item);
+                        },
+                    .onDone =
+                        [self] {
+                            if (self)
+                                self->OnSearchDone();
+                        }});
+}
+
+void CVQInfoCenterSuperWnd::PauseOrResume()
+{
+    if (!m_search.IsRunning())
+        return;
+    if (m_search.IsPaused()) {
+        m_search.Resume();
+        m_searchBar.SetPauseText("暂停搜索");
+    } else {
+        m_search.Pause();
+        m_searchBar.SetPauseText("继续搜索");
+    }
+}
+
+void CVQInfoCenterSuperWnd::ShowSearchResults()
+{
+    m_searchShown = true;
+    m_tabs.SelectSearch();
+    m_searchBar.Show(true);
+    m_list.SetListDataPointer(m_results);
+    ShowCursorItem(m_list.GetCursorLine());
+    m_searchBar.SetFocus();
+}
+
+void CVQInfoCenterSuperWnd::OnSearchFile(std::string path)
+{
+    m_tabs.SetSearchText(Format("正在搜索\"%s\"", path));
+}
+
+void CVQInfoCenterSuperWnd::OnSearchFound(const InfoItem& item)
+{
+    const bool first = m_results.empty();
+    m_results.push_back(item);
+    if (!m_searchShown)
+        return;
+    const int cursor = m_list.GetCursorLine();
+    m_list.SetListDataPointer(m_results);
+    m_list.SetCursorLine(first ? 0 : cursor);
+    if (first)
+        ShowCursorItem(0);
+}
+
+void CVQInfoCenterSuperWnd::OnSearchDone()
+{
+    m_searching = false;
+    m_tabs.SetSearchText(Format("搜索结果:\"%s\" 共有%d项", m_searchText, m_results.size()));
+    m_searchBar.SetPauseText("暂停搜索");
+}
+
+// Keys and commands
+
+bool CVQInfoCenterSuperWnd::PreTranslateMessage(MSG& message)
+{
+    if (message.message == WM_KEYDOWN && !IsCtrlDown() && !IsAltDown()) {
+        // Typing in the search field stays there.
+        const bool typing = m_searchShown && m_searchBar.IsChild(CWnd::GetFocus());
+        if (message.wParam == VK_BACK && !typing) {
+            Back();
+            return true;
+        }
+        if (message.wParam == VK_F9) {
+            ShowInfoPage(m_levels[0].selection);
+            return true;
+        }
+        const char character = GetCharFromKeyDownMessage(message);
+        if (!typing && !IsShiftDown() && StartsWizard(static_cast<unsigned char>(character))) {
+            charts::KeyChar(static_cast<unsigned char>(character));
+            return true;
+        }
+    }
+    return CVQView::PreTranslateMessage(message);
+}
+
+bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
+{
+    switch (command) {
+    case charts::ViewCmd::ShowStock:
+        if (const auto* stock = argument.As<const quotes::VQLPARAM_STOCKCODE*>())
+            ShowSecurity(stock->market.view(), stock->code.view(), stock->name.view());
+        return true;
+    case NewsCmd::Back: Back(); return true;
+    case NewsCmd::Refresh:
+        LoadLevel(true);
+        ShowLevel(0);
+        return true;
+    case NewsCmd::AutomaticContent:
+    case NewsCmd::HtmlContent:
+    case NewsCmd::TextContent: {
+        const auto mode = static_cast<ContentMode>(command - NewsCmd::AutomaticContent);
+        CVQInfoCenterResource::Instance().Settings().newsContentMode = mode;
+        m_content.ApplyDisplayMode(mode);
+        return true;
+    }
+    case kReloadInformation:
+        // The menu may have changed: its entries are the tabs.
+        m_levels[0].items = CVQInfoCenterResource::Instance().Menu().entries;
+        m_tabs.SetTabs(m_levels[0].items, m_searchShown ? m_tabs.Count() : m_levels[0].selection);
+        [[fallthrough]];
+    case quotes::FEED_NOTICE_DONE: {
+        // A file has arrived: the level is read again, the cursor where it was.
+        if (m_searchShown || m_level < 1)
+            return true;
+        const int cursor = m_list.GetCursorLine();
+        LoadLevel(false);
+        m_list.SetListDataPointer(m_levels[m_level].items);
+        m_list.SetCursorLine(std::clamp(cursor, 0, std::max(0, m_list.GetRecordCount() - 1)));
+        return true;
+    }
+    default: return CVQView::OnVQProcessor(command, argument);
+    }
+}
+
+void CVQInfoCenterSuperWnd::OnContextMenu(CPoint point)
+{
+    CMenu menu;
+    CMenu& modes = menu.AddPopup("正文显示方式");
+    const ContentMode mode = m_content.Mode();
+    modes.Add(NewsCmd::AutomaticContent, "自动").Check(mode == ContentMode::Automatic);
+    modes.Add(NewsCmd::HtmlContent, "网页方式").Check(mode == ContentMode::Html);
+    modes.Add(NewsCmd::TextContent, "文本方式").Check(mode == ContentMode::Text);
+    menu.Add(NewsCmd::Refresh, "刷新");
+    menu.Add(NewsCmd::Back, "上一步");
+    menu.TrackPopupMenu(point, *this);
+}
+
+}  // namespace tt::info

@@ -1,0 +1,155 @@
+#pragma once
+
+// Dock view "新闻资讯": the news menu as tabs, the items of a level as a list, the chosen item's text below it, and
+// the full-text search.
+
+#include "frameworkapi/controls/Controls.h"
+#include "frameworkapi/controls/SelectList.h"
+#include "frameworkapi/controls/TabStrip.h"
+#include "frameworkapi/framework/View.h"
+#include "info/infocenter/ContentPane.h"
+#include "info/infocenter/NavigationTree.h"
+#include "info/infocenter/NewsLevels.h"
+#include "info/infocenter/TextSearch.h"
+#include "info/infocenter/api/InfoCommands.h"
+
+#include <array>
+
+namespace tt::info {
+
+/// The commands of the view's menus and tabs.
+namespace NewsCmd {
+enum : UINT {
+    Back = 32771,
+    Forward = 32772,
+    Refresh = 17463,
+    FileArrived = 0xF666FFFE,
+    AutomaticContent = 17447,
+    HtmlContent = 17448,
+    TextContent = 17449,
+    FirstTab = 18560,
+    SearchTab = 18760,
+};
+}
+
+class CVQInfoCenterSuperWnd;
+
+/// The tabs above the list: one per entry of the news menu, and the search.
+class NewsTabs : public CVQWnd {
+public:
+    void SetTabs(const std::vector<InfoItem>& entries, int current);
+    void SelectSearch();
+    std::string CurrentText() const;
+    void SetSearchText(std::string_view text);
+    int Current() const { return m_tabs.GetCurSel(); }
+    int Count() const { return m_tabs.GetItemCount(); }
+    std::string TextOf(int index) const { return m_tabs.GetTabItemText(index); }
+
+    std::function<void(int entry)> onEntry;  ///< an entry of the menu; -1 the search
+    void OnSetVQWndDockSize() override;
+
+protected:
+    int OnCreate() override;
+    void OnDraw(CDC& dc) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+
+private:
+    CDockViewTabCtrl m_tabs{this};
+};
+
+/// The search field and its buttons.
+class SearchBar : public CVQWnd {
+public:
+    std::function<void()> onSearch, onPause;
+    std::string Text() const { return m_text.GetWindowText(); }
+    void SetText(std::string_view text) { m_text.SetWindowText(text); }
+    bool Refines() const { return m_refine.GetCheck(); }
+    void SetPauseText(std::string_view text) { m_pause.SetWindowText(text); }
+    void OnSetVQWndDockSize() override { SetDockSize(-1, 30); }
+
+protected:
+    int OnCreate() override;
+    void OnSize(CSize size) override;
+    /// The face of the controls, on which their texts read.
+    void OnDraw(CDC& dc) override;
+
+private:
+    CEdit m_text;
+    CButton m_search, m_pause, m_refine{CButton::Kind::Check};
+};
+
+class CVQInfoCenterSuperWnd : public CVQView {
+public:
+    static constexpr int kLevels = 10;
+    /// The searches that the search field remembers.
+    static constexpr std::size_t kSearchHistory = 10;
+
+    /// `ShowNews`: the news, or a security's.
+    void OnNewsFunction(const NewsRequest& request);
+
+    // What the user does, and what tests drive.
+    /// Shows the entry of level 0 at level 1.
+    void ShowInfoPage(int entry);
+    /// Opens the item under the cursor: shows a text, or enters the next level.
+    void OpenItem(int line);
+    void Back();
+    void ShowSecurity(std::string_view market, std::string_view code, std::string_view name);
+    void StartSearch(std::string text, bool refine);
+    void PauseOrResume();
+
+    int Level() const { return m_level; }
+    const std::vector<InfoItem>& LevelItems() const { return m_levels[m_level].items; }
+    std::string ListTitle() const { return m_title; }
+    ContentPane& Content() { return m_content; }
+    CVQSelectList& List() { return m_list; }
+    NewsTabs& Tabs() { return m_tabs; }
+    CVQInfoCenterTreeView& Navigation() { return m_navigation; }
+    const std::vector<FixedText<64>>& SearchHistory() const { return m_history; }
+    /// Until the search's last results have been shown.
+    bool IsSearching() const { return m_searching; }
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    bool PreTranslateMessage(MSG& message) override;
+
+protected:
+    int OnCreate() override;
+    void OnDestroy() override;
+    void OnShowWindow(bool shown) override;
+    /// "正文显示方式", refresh and back.
+    void OnContextMenu(CPoint screenPoint) override;
+
+private:
+    struct LevelSlot {
+        std::vector<InfoItem> items;
+        int selection = 0;
+    };
+    void LoadLevel(bool refresh);
+    void ShowLevel(int cursor);
+    void ShowCursorItem(int line);
+    void RequestFile(std::string_view storedPath, bool titleFile);
+    void ReleaseViewRequests();
+    void ShowSearchResults();
+    void OnSearchFile(std::string path);
+    void OnSearchFound(const InfoItem& item);
+    void OnSearchDone();
+    std::string TabCaption() const;
+
+    CVQSelectList m_list;
+    NewsTabs m_tabs;
+    SearchBar m_searchBar;
+    ContentPane m_content;
+    CVQInfoCenterTreeView m_navigation;
+    std::array<LevelSlot, kLevels> m_levels;
+    int m_level = 0;
+    std::string m_title;
+    NewsSecurity m_security;
+    bool m_searchShown = false;
+    std::map<std::string, quotes::RequestId> m_requests;  ///< by stored path
+    TextSearch m_search;
+    std::string m_searchText;
+    bool m_searching = false;
+    std::vector<InfoItem> m_results;
+    std::vector<FixedText<64>> m_history;
+};
+
+}  // namespace tt::info

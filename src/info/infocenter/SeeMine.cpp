@@ -1,0 +1,232 @@
+#include "info/infocenter/SeeMine.h"
+
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/Broadcasts.h"
+#include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/InfoFiles.h"
+#include "info/infocenter/api/InfoCommands.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/FeedCommands.h"
+#include "quotes/hub/api/Markets.h"
+
+namespace tt::info {
+
+namespace {
+
+constexpr UINT kTodayTimer = 1001;
+constexpr int kTodayPeriod = 60000;
+
+bool SameItem(const InfoItem& left, const InfoItem& right)
+{
+    return left.date == right.date && left.time == right.time && left.title == right.title;
+}
+
+bool StartsWizard(char character)
+{
+    return character == '.' || character == '\\' ||
+           (character > 0 && std::isalnum(static_cast<unsigned char>(character)));
+}
+
+}  // namespace
+
+bool CVQView_SeeMine::IsLinkView() const
+{
+    return GetViewID() == kInfoLinkViewId;
+}
+
+int CVQView_SeeMine::OnCreate()
+{
+    if (CVQView::OnCreate() != 0)
+        return -1;
+    if (IsLinkView()) {
+        m_list.SetHeadDef<InfoItem>({
+            {"日期", 84, &InfoItem::date, {.format = ListFormat::Date}},
+            {"标题", 420, [](const InfoItem& item) { return item.title.view(); }},
+        });
+    } else {
+        m_list.SetHeadDef<InfoItem>({
+            {"时间", 64, &InfoItem::time, {.format = ListFormat::Time}},
+            {"分类", 90, [](const InfoItem& item) { return std::string(item.Category()); }},
+            {"标题", 420, [](const InfoItem& item) { return item.title.view(); }},
+        });
+    }
+    if (!m_list.CreateDocked(IsLinkView() ? "信息链接" : "当日信息", *this, 1) ||
+        !m_content.CreateDocked("正文", *this, 2))
+        return -1;
+    DockVQWnd(m_content, &m_list, DockSide::Bottom, 0.6f);
+    m_list.onSelect = [this](int line) { m_content.ShowItem(m_list.GetItemData<InfoItem>(line)); };
+    // The chart's information keys close the view that they opened.
+    RegisterAccelerator(VK_RETURN, Modifier::Ctrl, Hide, "退出");
+    RegisterAccelerator(VK_QUOTE, Modifier::Ctrl, HideToo, "退出");
+    m_security.name = quotes::GetCodeInfo(m_security.code.view(), m_security.market.view()).name;
+    if (!IsLinkView())
+        SetTimer(kTodayTimer, kTodayPeriod);
+    Reload(false);
+    ShowItems(nullptr);
+    return 0;
+}
+
+void CVQView_SeeMine::OnShowWindow(bool shown)
+{
+    if (!shown)
+        ReleaseRequests();
+    CVQView::OnShowWindow(shown);
+}
+
+void CVQView_SeeMine::ReleaseRequests()
+{
+    quotes::ReleaseRequest(m_linkRequest);
+    quotes::ReleaseRequest(m_titleRequest);
+    m_content.ReleaseRequest();
+}
+
+void CVQView_SeeMine::Reload(bool refresh)
+{
+    if (IsLinkView())
+        LoadLinkItems(refresh);
+    else
+        LoadTodayItems();
+}
+
+void CVQView_SeeMine::LoadLinkItems(bool refresh)
+{
+    m_security.tradingDate = quotes::GetMarketDate(m_security.market.view());
+    m_title = Format("%s %s 信息链接", m_security.code.view(), m_security.name.view());
+    SetVQViewTitle(m_title);
+    const std::string links = SecurityLinks(m_security), titles = SecurityInfoTitles(m_security);
+    const auto read = [refresh](std::string_view stored) {
+        const auto local = ResolveNewsPath(stored);
+        if (local && refresh)
+            (void)RemoveFile(*local);
+        return local && !refresh ? LoadInfoItems(*local, stored) : std::vector<InfoItem>{};
+    };
+    m_items = read(links);
+    // An index item of a file that the links name already shows once, whatever the case of its path.
+    std::unordered_set<std::string> linked;
+    for (const InfoItem& item : m_items)
+        linked.insert(ToUpper(item.filePath.view()));
+    for (const InfoItem& item : read(titles)) {
+        if (!linked.contains(ToUpper(item.filePath.view())))
+            m_items.push_back(item);
+    }
+    for (InfoItem& item : m_items) {
+        item.kind = kTextDocument;
+        item.group = 2;
+    }
+    SortInfoItemsByTime(m_items, false);
+    if (!CVQInfoCenterResource::Instance().IsSharedDataMode()) {
+        m_linkRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_linkRequest, links);
+        m_titleRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_titleRequest, titles);
+    }
+}
+
+void CVQView_SeeMine::LoadTodayItems()
+{
+    m_packetsSeen = CVQInfoCenterResource::Instance().PacketCount();
+    const auto file = ResolveNewsPath(kBroadcastFile);
+    const auto day = file ? ReadBroadcastFile(*file) : std::nullopt;
+    m_items = day ? day->items : std::vector<InfoItem>{};
+    std::ranges::reverse(m_items);
+    for (InfoItem& item : m_items) {
+        item.kind = kTextDocument;
+        item.group = 2;
+    }
+}
+
+void CVQView_SeeMine::ShowItems(const InfoItem* keep)
+{
+    m_list.SetListDataPointer(m_items);
+    const auto kept = keep ? std::ranges::find_if(m_items, [&](const InfoItem& item) { return SameItem(item, *keep); })
+                           : m_items.end();
+    const int record = kept == m_items.end() ? 0 : static_cast<int>(kept - m_items.begin());
+    m_list.SetCursorLine(std::max(0, m_list.GetListRecord(record)));
+    m_content.ShowItem(m_list.GetSelectedData<InfoItem>());
+}
+
+void CVQView_SeeMine::ShowBroadcast(const InfoItem& item)
+{
+    LoadTodayItems();
+    if (std::ranges::none_of(m_items, [&](const InfoItem& each) { return SameItem(each, item); }))
+        m_items.insert(m_items.begin(), item);
+    ShowItems(&item);
+}
+
+void CVQView_SeeMine::ShowSecurity(std::string_view market, std::string_view code, std::string_view name)
+{
+    if (code.empty() || (m_security.code == code && m_security.market == market && !m_items.empty()))
+        return;
+    m_security.market = market;
+    m_security.code = code;
+    m_security.name = name;
+    LoadLinkItems(false);
+    ShowItems(nullptr);
+}
+
+void CVQView_SeeMine::RefreshItems()
+{
+    Reload(true);
+    ShowItems(nullptr);
+}
+
+void CVQView_SeeMine::OnTimer(UINT id)
+{
+    if (id == kTodayTimer && IsWindowVisible() && m_packetsSeen != CVQInfoCenterResource::Instance().PacketCount()) {
+        const auto keep =
+            m_list.GetSelectedData<InfoItem>() ? std::optional(*m_list.GetSelectedData<InfoItem>()) : std::nullopt;
+        LoadTodayItems();
+        ShowItems(keep ? &*keep : nullptr);
+    }
+}
+
+bool CVQView_SeeMine::PreTranslateMessage(MSG& message)
+{
+    if (message.message == WM_KEYDOWN && !IsAltDown() && !IsCtrlDown() && !IsShiftDown() && IsLinkView()) {
+        const char character = GetCharFromKeyDownMessage(message);
+        if (StartsWizard(character)) {
+            charts::KeyChar(static_cast<unsigned char>(character));
+            return true;
+        }
+    }
+    if (message.IsKeyDown(VK_ESCAPE)) {
+        HideVQView(*this);
+        return true;
+    }
+    return CVQView::PreTranslateMessage(message);
+}
+
+bool CVQView_SeeMine::OnVQProcessor(UINT command, CommandValue argument)
+{
+    switch (command) {
+    case charts::ViewCmd::ShowStock:
+    case charts::ViewCmd::FollowStock:
+        if (const auto* stock = argument.As<const quotes::VQLPARAM_STOCKCODE*>(); stock && IsLinkView())
+            ShowSecurity(stock->market.view(), stock->code.view(), stock->name.view());
+        return true;
+    case Refresh: RefreshItems(); return true;
+    case Hide:
+    case HideToo: HideVQView(*this); return true;
+    case quotes::FEED_NOTICE_DONE: {
+        // A file arrived: the list is read again, the cursor on the item it was on.
+        const InfoItem* cursor = m_list.GetSelectedData<InfoItem>();
+        const auto keep = cursor ? std::optional(*cursor) : std::nullopt;
+        Reload(false);
+        ShowItems(keep ? &*keep : nullptr);
+        return true;
+    }
+    default: return CVQView::OnVQProcessor(command, argument);
+    }
+}
+
+void CVQView_SeeMine::OnContextMenu(CPoint screenPoint)
+{
+    CMenu menu;
+    menu.Add(Refresh, "刷新(&F)");
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+}  // namespace tt::info

@@ -1,0 +1,239 @@
+#include "info/infocenter/TextSearch.h"
+
+#include "base/Files.h"
+#include "base/Format.h"
+#include "frameworkapi/ui/Application.h"
+#include "info/infocenter/InfoFiles.h"
+#include "info/infocenter/NewsMenu.h"
+
+namespace tt::info {
+
+namespace {
+
+/// The folders of per-security title files.
+constexpr std::pair<std::string_view, std::string_view> kSecurityFolders[] = {
+    {"news", "nidx_"}, {"basedata\\info", "info_"}, {"basedata\\info", "link_"}};
+
+/// News texts may begin with a banner of stars and a line of the server's own.
+constexpr std::string_view kNewsBanner = "************";
+constexpr std::size_t kBannerLength = 67;
+
+constexpr std::size_t kMostMenuFile = 256 * 1024;
+
+std::vector<InfoItem> ReadMenuEntries(std::string_view path, bool indexMenu)
+{
+    const auto local = ResolveNewsPath(path);
+    if (!local)
+        return {};
+    const auto text = ReadFileRange(*local, 0, kMostMenuFile);
+    return text ? ReadMenuFileText(TextOf(*text), indexMenu, DirOfPath(path), 1) : std::vector<InfoItem>{};
+}
+
+/// The items that an entry of a menu file stands for: a text itself, the entries of a menu once more, the items of
+/// an index.
+std::vector<InfoItem> EntryItems(const InfoItem& entry, bool nested)
+{
+    switch (entry.kind) {
+    case kTextDocument: return {entry};
+    case kRecordIndex: {
+        const auto local = ResolveNewsPath(entry.filePath);
+        return local ? LoadInfoItems('R', *local, entry.filePath) : std::vector<InfoItem>{};
+    }
+    case kMenuFile:
+    case kIndexMenuFile: {
+        if (nested)
+            return {};
+        std::vector<InfoItem> items;
+        for (const InfoItem& inner : ReadMenuEntries(entry.filePath, entry.kind == kIndexMenuFile)) {
+            const auto more = EntryItems(inner, true);
+            items.insert(items.end(), more.begin(), more.end());
+        }
+        return items;
+    }
+    default: return {};
+    }
+}
+
+/// A text file without an index: the item that a match shows.
+std::vector<InfoItem> TextFileItem(const std::string& path)
+{
+    // The base-data texts lie outside the news store.
+    const auto local = LocalFile(path);
+    const auto size = local ? FileSize(*local) : std::nullopt;
+    if (!size)
+        return {};
+    return {{.title = CutText(path, 63),
+             .filePath = CutText(path, 79),
+             .textOffset = -1,
+             .textLength = static_cast<std::int32_t>(*size),
+             .kind = kTextDocument}};
+}
+
+std::vector<InfoItem> ItemsOf(const SearchUnit& unit)
+{
+    using Kind = SearchUnit::Kind;
+    switch (unit.kind) {
+    case Kind::TextFile: return TextFileItem(unit.path);
+    case Kind::MenuFile:
+    case Kind::IndexMenuFile: {
+        const InfoItem menu{.filePath = unit.path,
+                            .kind = unit.kind == Kind::IndexMenuFile ? kIndexMenuFile : kMenuFile};
+        return EntryItems(menu, false);
+    }
+    default: break;
+    }
+    const auto local = ResolveNewsPath(unit.path);
+    if (!local)
+        return {};
+    return unit.kind == Kind::NewsIndex ? LoadNewsIndex(*local, kNewsSet) : LoadInfoItems(*local, unit.path);
+}
+
+}  // namespace
+
+std::vector<SearchUnit> ListSearchUnits(const NewsMenu& menu)
+{
+    std::vector<SearchUnit> units;
+    for (std::size_t set = 0; set < menu.newsSets.size(); ++set)
+        units.push_back({SearchUnit::Kind::NewsIndex, Format("..\\news\\news%d\\news%d.hni", set, set)});
+    units.push_back({SearchUnit::Kind::TitleFile, std::string(kLatestNewsFile)});
+    for (const InfoDefRecord& kind : menu.kinds) {
+        if (kind.InUse() && (kind.kindClass == InfoDefRecord::kCategory || kind.kindClass == InfoDefRecord::kTopic))
+            units.push_back({SearchUnit::Kind::TitleFile, Format("..\\basedata\\info\\info_%03d.hti", kind.id)});
+    }
+    for (const auto& [parent, prefix] : kSecurityFolders) {
+        for (const Path& folder : ListFolders(DataPath(parent))) {
+            const std::string name = PathText(folder.filename());
+            if (!StartsWithNoCase(name, prefix))
+                continue;
+            for (const Path& file : ListFiles(folder))
+                units.push_back(
+                    {SearchUnit::Kind::TitleFile, Format("..\\%s\\%s\\%s", parent, name, PathText(file.filename()))});
+        }
+    }
+    // The texts of the securities' base data: "..\basedata\sztxt\000001.txt".
+    for (const Path& folder : ListFolders(DataPath("basedata"))) {
+        const std::string name = PathText(folder.filename());
+        if (!EndsWithNoCase(name, "txt"))
+            continue;
+        for (const Path& file : ListFiles(folder, ".txt"))
+            units.push_back(
+                {SearchUnit::Kind::TextFile, Format("..\\basedata\\%s\\%s", name, PathText(file.filename()))});
+    }
+    for (const InfoItem& entry : menu.menuFileEntries) {
+        if (entry.kind == kTextDocument)
+            units.push_back({SearchUnit::Kind::TextFile, entry.filePath.str()});
+        else
+            units.push_back(
+                {entry.kind == kIndexMenuFile ? SearchUnit::Kind::IndexMenuFile : SearchUnit::Kind::MenuFile,
+                 entry.filePath.str()});
+    }
+    return units;
+}
+
+bool MatchItem(const InfoItem& item, std::string_view text, bool titleToo)
+{
+    if (titleToo && !item.title.empty() && item.title.view().find(text) != std::string_view::npos)
+        return true;
+    auto local = ResolveNewsPath(item.filePath);
+    if (!local)
+        local = LocalFile(item.filePath);
+    if (!local)
+        return false;
+    std::string body = ReadItemText(*local, item);
+    std::string_view searched = body;
+    if (item.kind == kNewsSet && searched.starts_with(kNewsBanner) && searched.size() > kBannerLength)
+        searched.remove_prefix(kBannerLength);
+    return searched.find(text) != std::string_view::npos;
+}
+
+void TextSearch::Start(std::string text, std::vector<SearchUnit> units, std::optional<std::vector<InfoItem>> within,
+                       Events events)
+{
+    Stop();
+    m_paused = false;
+    m_finished = false;
+    m_worker = std::jthread([this, text = std::move(text), units = std::move(units), within = std::move(within),
+                             events = std::move(events)](std::stop_token stop) mutable {
+        Run(stop, std::move(text), std::move(units), std::move(within), std::move(events));
+    });
+}
+
+void TextSearch::Pause()
+{
+    const std::scoped_lock lock(m_lock);
+    m_paused = true;
+}
+
+void TextSearch::Resume()
+{
+    {
+        const std::scoped_lock lock(m_lock);
+        m_paused = false;
+    }
+    m_changed.notify_all();
+}
+
+void TextSearch::Stop()
+{
+    if (!m_worker.joinable())
+        return;
+    m_worker.request_stop();
+    m_changed.notify_all();
+    m_worker.join();
+    m_worker = {};
+}
+
+bool TextSearch::IsPaused() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_paused;
+}
+
+bool TextSearch::Continue(std::stop_token& stop, std::chrono::steady_clock::time_point& sliceStart)
+{
+    std::unique_lock lock(m_lock);
+    if (std::chrono::steady_clock::now() - sliceStart > kSlice) {
+        m_changed.wait_for(lock, stop, kPause, [] { return false; });
+        sliceStart = std::chrono::steady_clock::now();
+    }
+    m_changed.wait(lock, stop, [this] { return !m_paused; });
+    return !stop.stop_requested();
+}
+
+void TextSearch::Run(std::stop_token stop, std::string text, std::vector<SearchUnit> units,
+                     std::optional<std::vector<InfoItem>> within, Events events)
+{
+    {
+        // As a timer would, so that a pause right after the start holds the search before its first file.
+        std::unique_lock lock(m_lock);
+        m_changed.wait_for(lock, stop, kFirstWait, [] { return false; });
+    }
+    auto sliceStart = std::chrono::steady_clock::now();
+    const auto found = [&](const InfoItem& item) { PostToUiThread([on = events.onFound, item] { on(item); }); };
+    if (within) {
+        for (const InfoItem& item : *within) {
+            if (!Continue(stop, sliceStart))
+                return;
+            if (MatchItem(item, text))
+                found(item);
+        }
+    } else {
+        for (const SearchUnit& unit : units) {
+            if (!Continue(stop, sliceStart))
+                return;
+            PostToUiThread([on = events.onFile, path = unit.path] { on(path); });
+            // A text without an index has no title of its own: only its text counts.
+            const bool titles = unit.kind != SearchUnit::Kind::TextFile;
+            for (const InfoItem& item : ItemsOf(unit)) {
+                if (stop.stop_requested())
+                    return;
+                if (MatchItem(item, text, titles))
+                    found(item);
+            }
+        }
+    }
+    m_finished = true;
+    PostToUiThread(events.onDone);
+}
+
+}  // namespace tt::info

@@ -1,0 +1,67 @@
+#pragma once
+
+// The full-text search of the information on the local disk. It runs on a worker, in slices with pauses between
+// them, and posts what it finds to the window thread.
+
+#include "info/infocenter/api/InfoRecords.h"
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tt::info {
+
+struct NewsMenu;
+
+/// One file to search, as the server names it.
+struct SearchUnit {
+    enum class Kind { NewsIndex, TitleFile, TextFile, MenuFile, IndexMenuFile } kind = Kind::TitleFile;
+    std::string path;
+};
+
+/// What the data root holds: the news sets, the latest news, the kinds, every per-security title file, the
+/// securities' base-data texts and the files of the news menu.
+std::vector<SearchUnit> ListSearchUnits(const NewsMenu& menu);
+
+/// Whether an item holds the text, in its title (unless `titleToo` is false) or in its text file.
+bool MatchItem(const InfoItem& item, std::string_view text, bool titleToo = true);
+
+class TextSearch {
+public:
+    /// The wait before the first slice, the work in one slice, and the rest after it.
+    static constexpr std::chrono::milliseconds kFirstWait{10}, kSlice{100}, kPause{500};
+
+    struct Events {
+        std::function<void(std::string path)> onFile;  ///< before each file
+        std::function<void(InfoItem)> onFound;
+        std::function<void()> onDone;
+    };
+
+    ~TextSearch() { Stop(); }
+    /// Searches the units, or with `within` only those items. Events come on the window thread.
+    void Start(std::string text, std::vector<SearchUnit> units, std::optional<std::vector<InfoItem>> within,
+               Events events);
+    /// Holds the search at the file it is on, and goes on from there.
+    void Pause();
+    void Resume();
+    void Stop();
+    bool IsPaused() const;
+    bool IsRunning() const { return m_worker.joinable() && !m_finished; }
+
+private:
+    void Run(std::stop_token stop, std::string text, std::vector<SearchUnit> units,
+             std::optional<std::vector<InfoItem>> within, Events events);
+    /// Waits while paused, and after a slice; false when the search is stopped.
+    bool Continue(std::stop_token& stop, std::chrono::steady_clock::time_point& sliceStart);
+
+    mutable std::mutex m_lock;
+    std::condition_variable_any m_changed;
+    bool m_paused = false;
+    std::atomic<bool> m_finished = false;
+    std::jthread m_worker;
+};
+
+}  // namespace tt::info

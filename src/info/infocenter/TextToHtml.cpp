@@ -1,0 +1,317 @@
+#include "info/infocenter/TextToHtml.h"
+
+#include "base/Format.h"
+#include "base/Paths.h"
+#include "base/Text.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace tt::info {
+
+namespace {
+
+constexpr std::string_view kHtmlMarks[] = {"&nbsp;",  "<title>", "<tr>",    "<TR>", "</FONT>",
+                                           "</font>", "<IMG",    "href=\"", "</P>", "<STRONG>"};
+
+enum class Strip { ToCharacter, ToClosingBracket, Tag };
+struct MarkupRow {
+    std::string_view tag;
+    Strip action;
+    std::string_view replacement = {};
+};
+/// The first 14 open elements with attributes: a text with none of them is left alone.
+constexpr std::size_t kOpeningTags = 14;
+constexpr MarkupRow kMarkup[] = {
+    {"&nbsp;", Strip::ToCharacter, " "},
+    {"<STRONG ", Strip::ToClosingBracket},
+    {"<FONT ", Strip::ToClosingBracket},
+    {"<SPAN ", Strip::ToClosingBracket},
+    {"<?xml:", Strip::ToClosingBracket},
+    {"<P ", Strip::ToClosingBracket},
+    {"<IMG ", Strip::ToClosingBracket},
+    {"<A href=", Strip::ToClosingBracket},
+    {"<TD ", Strip::ToClosingBracket},
+    {"<TR ", Strip::ToClosingBracket},
+    {"<ST1:", Strip::ToClosingBracket},
+    {"<?XML:", Strip::ToClosingBracket},
+    {"</ST1:", Strip::ToClosingBracket},
+    {"<TABLE", Strip::ToClosingBracket},
+    {"</P>", Strip::Tag},
+    {"<P>", Strip::Tag},
+    {"<BR>", Strip::Tag},
+    {"<o:p>", Strip::Tag},
+    {"</o:p>", Strip::Tag},
+    {"<O:P>", Strip::Tag},
+    {"</O:P>", Strip::Tag},
+    {"<BR ", Strip::ToClosingBracket},
+    {"&amp;", Strip::ToCharacter, "&"},
+    {"<STRONG>", Strip::Tag},
+    {"</STRONG>", Strip::Tag},
+    {"</FONT>", Strip::Tag},
+    {"</A>", Strip::Tag},
+    {"</SPAN>", Strip::Tag},
+    {"</TD>", Strip::Tag},
+    {"</TR>", Strip::Tag},
+    {"<B>", Strip::Tag},
+    {"</B>", Strip::Tag},
+    {"<BLOCKQUOTE>", Strip::Tag},
+    {"</BLOCKQUOTE>", Strip::Tag},
+    {"<TBODY>", Strip::Tag},
+    {"</TBODY>", Strip::Tag},
+    {"</TABLE>", Strip::Tag},
+};
+static_assert(std::size(kMarkup) == 37);
+
+/// The text searched for securities: longer ones are stripped and cut first.
+constexpr std::size_t kMostSearched = 10240;
+/// Markets whose securities a text does not link.
+constexpr std::string_view kUnlinkedMarkets[] = {"HZ", "MI", "QH"};
+constexpr int kHongKongViews[] = {4080, 4081}, kHongKongNameView = 4080;
+
+/// What a blank becomes, and a run of tabs: the tab stops are four columns apart.
+constexpr std::string_view kBlank = "&nbsp", kTabRun = "&nbsp;&nbsp;&nbsp; ";
+constexpr std::string_view kTabStops[] = {"&nbsp;&nbsp;&nbsp; ", "&nbsp;&nbsp; ", "&nbsp; ", " "};
+constexpr std::string_view kLineBreak = "<br>";
+constexpr std::string_view kPictureHost[] = {"src=\"file:///hdir:11111", "src=\"file:///HDir:11111"};
+
+bool IsDigit(char byte)
+{
+    return byte >= '0' && byte <= '9';
+}
+
+/// Line ends, blanks and tabs of a plain text, in one pass.
+std::string ConvertPlainText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char byte = text[i];
+        if (byte == '\r' || byte == '\n') {
+            if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += kLineBreak;
+            lineStart = out.size();
+        } else if (byte == ' ') {
+            out += kBlank;
+        } else if (byte == '\t') {
+            std::size_t following = 0;
+            while (i + 1 + following < text.size() && text[i + 1 + following] == '\t')
+                ++following;
+            out += kTabStops[(out.size() - lineStart) % 4];
+            // Each tab that follows directly adds a full stop, so that a run of tabs stays as wide as it is long.
+            for (std::size_t n = 0; n < following; ++n)
+                out += kTabRun;
+            i += following;
+        } else {
+            out += byte;
+        }
+    }
+    return out;
+}
+
+bool LinksMarket(std::string_view market, int viewId, bool names)
+{
+    if (std::ranges::find(kUnlinkedMarkets, market) != std::end(kUnlinkedMarkets))
+        return false;
+    if (market != "HK")
+        return true;
+    return names ? viewId == kHongKongNameView : std::ranges::find(kHongKongViews, viewId) != std::end(kHongKongViews);
+}
+
+std::string LinkOf(const NamedSecurity& security, std::string_view shown, bool highlighted, COLORREF color)
+{
+    if (!highlighted)
+        return Format("<A href=\"app:hcode[%s:%s]\">%s</A>", security.market, security.code, shown);
+    return Format("<A href=\"app:hcode[%s:%s]\"><span style=\"background-color: #%02X%02X%02X\">%s</span></A>",
+                  security.market, security.code, GetRValue(color), GetGValue(color), GetBValue(color), shown);
+}
+
+/// The securities of a page, by what the scan meets first: a code by its text, a name by its first two bytes.
+class SecurityIndex {
+public:
+    SecurityIndex(const std::vector<NamedSecurity>& securities, int viewId)
+    {
+        for (const NamedSecurity& security : securities) {
+            if (LinksMarket(security.market, viewId, false) && !security.code.empty())
+                m_codes.try_emplace(security.code, &security);
+            if (LinksMarket(security.market, viewId, true) && security.name.size() >= 2)
+                m_names[LeadOf(security.name)].push_back(&security);
+        }
+        // The longest name wins where one begins another.
+        for (auto& [lead, names] : m_names)
+            std::ranges::stable_sort(names, std::greater{},
+                                     [](const NamedSecurity* each) { return each->name.size(); });
+    }
+
+    bool Empty() const { return m_codes.empty() && m_names.empty(); }
+
+    /// The security whose code is the whole run at `at`: of digits when it starts with one, else of digits and
+    /// letters.
+    const NamedSecurity* CodeAt(std::string_view page, std::size_t at, std::size_t& length) const
+    {
+        const bool digits = IsDigit(page[at]);
+        length = 0;
+        while (at + length < page.size() &&
+               (digits ? IsDigit(page[at + length]) : std::isalnum(static_cast<unsigned char>(page[at + length]))))
+            ++length;
+        const auto found = m_codes.find(page.substr(at, length));
+        return found == m_codes.end() ? nullptr : found->second;
+    }
+
+    const NamedSecurity* NameAt(std::string_view page, std::size_t at) const
+    {
+        if (at + 2 > page.size())
+            return nullptr;
+        const auto candidates = m_names.find(LeadOf(page.substr(at)));
+        if (candidates == m_names.end())
+            return nullptr;
+        for (const NamedSecurity* security : candidates->second) {
+            if (page.substr(at).starts_with(security->name))
+                return security;
+        }
+        return nullptr;
+    }
+
+private:
+    static std::uint16_t LeadOf(std::string_view text)
+    {
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(text[0]) << 8 |
+                                          static_cast<unsigned char>(text[1]));
+    }
+
+    std::unordered_map<std::string_view, const NamedSecurity*> m_codes;
+    std::unordered_map<std::uint16_t, std::vector<const NamedSecurity*>> m_names;
+};
+
+/// Codes and names become links, in one pass; the text of a link that is there already stays as it is.
+std::string LinkSecurities(const std::string& page, const std::vector<NamedSecurity>& securities,
+                           const PageStyle& style)
+{
+    if (page.find("vqfp:hlink[BASEDOC") != std::string::npos || page.find("vqfp:hlink[/BASEDOC") != std::string::npos ||
+        page.find("href=\"app:") != std::string::npos)
+        return page;
+    const SecurityIndex index(securities, style.viewId);
+    if (index.Empty())
+        return page;
+    std::string out;
+    out.reserve(page.size() * 2);
+    for (std::size_t at = 0; at < page.size();) {
+        if (page[at] == '<' && StartsWithNoCase(page.substr(at), "<a ")) {
+            const std::size_t close = FindText(page, "</", at);
+            const std::size_t end = close == std::string::npos ? page.size() : close;
+            out.append(page, at, end - at);
+            at = end;
+            continue;
+        }
+        const char byte = page[at];
+        const char before = at > 0 ? page[at - 1] : ' ';
+        // A code inside a longer number, or after "#", is no code.
+        const bool runStarts = IsDigit(byte) ? !IsDigit(before) && before != '#'
+                                             : std::isalpha(static_cast<unsigned char>(byte)) &&
+                                                   !std::isalnum(static_cast<unsigned char>(before));
+        std::size_t length = 0;
+        if (const NamedSecurity* coded = runStarts ? index.CodeAt(page, at, length) : nullptr) {
+            out += LinkOf(*coded, coded->code, coded->code == style.currentCode, style.highlight);
+            at += length;
+        } else if (const NamedSecurity* named = IsLeadByte(byte) ? index.NameAt(page, at) : nullptr) {
+            out += LinkOf(*named, named->name, named->name == style.currentName, style.highlight);
+            at += named->name.size();
+        } else if (runStarts && length > 0) {
+            out.append(page, at, length);
+            at += length;
+        } else {
+            const std::size_t characterLength = CharLength(page, at);
+            out.append(page, at, characterLength);
+            at += characterLength;
+        }
+    }
+    return out;
+}
+
+std::string PictureFolder()
+{
+    std::string root = PathText(DataRoot());
+    std::ranges::replace(root, '\\', '/');
+    return root;
+}
+
+}  // namespace
+
+bool IsHtmlText(std::string_view text)
+{
+    return std::ranges::any_of(kHtmlMarks, [&](std::string_view mark) { return text.find(mark) != text.npos; });
+}
+
+bool TransHtmlToTxt(std::string& text, bool checkOnly)
+{
+    const auto opening = std::span(kMarkup).first(kOpeningTags);
+    if (!std::ranges::any_of(opening, [&](const MarkupRow& row) { return text.find(row.tag) != text.npos; }))
+        return false;
+    if (checkOnly)
+        return true;
+    for (const MarkupRow& row : kMarkup) {
+        for (std::size_t at = text.find(row.tag); at != std::string::npos; at = text.find(row.tag, at)) {
+            switch (row.action) {
+            case Strip::ToCharacter: text.replace(at, row.tag.size(), row.replacement); break;
+            case Strip::Tag: text.erase(at, row.tag.size()); break;
+            case Strip::ToClosingBracket: {
+                const std::size_t close = text.find('>', at + row.tag.size());
+                if (close == std::string::npos) {
+                    at += row.tag.size();
+                    break;
+                }
+                text.erase(at, close + 1 - at);
+                break;
+            }
+            }
+        }
+    }
+    return true;
+}
+
+std::string SetTxtForIE(std::string_view text, const std::vector<NamedSecurity>& securities, const PageStyle& style)
+{
+    std::string page;
+    if (IsHtmlText(text)) {
+        page = text;
+        for (const std::string_view host : kPictureHost) {
+            if (const std::size_t at = page.find(host); at != std::string::npos) {
+                page.replace(at, host.size(), "src=\"file:///" + PictureFolder());
+                break;
+            }
+        }
+    } else {
+        page = ConvertPlainText(text);
+    }
+    page = LinkSecurities(page, securities, style);
+    if (page.empty())
+        page = " ";
+    const FontSetting& font = style.font;
+    return Format("%s%s<font  face=\"%s\" style=\"font-size:%dpt \"> %s</font> %s%s", font.italic ? "<i>" : "",
+                  font.bold ? "<b>" : "", font.face.view(), font.size, page, font.italic ? "</i>" : "",
+                  font.bold ? "</b>" : "");
+}
+
+std::optional<std::pair<std::string, std::string>> SecurityOfLink(std::string_view address)
+{
+    if (!address.starts_with(kSecurityLink) || !address.ends_with(']'))
+        return std::nullopt;
+    const std::string_view inside = address.substr(kSecurityLink.size(), address.size() - kSecurityLink.size() - 1);
+    const std::size_t colon = inside.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    return std::pair(std::string(inside.substr(0, colon)), std::string(inside.substr(colon + 1)));
+}
+
+/// The text that the code search looks at: at most its first part, stripped of markup when it is long.
+std::string SearchedText(std::string_view text)
+{
+    std::string searched(text);
+    if (searched.size() > kMostSearched)
+        TransHtmlToTxt(searched);
+    return std::string(CutText(searched, kMostSearched));
+}
+
+}  // namespace tt::info

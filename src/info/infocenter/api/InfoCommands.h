@@ -1,0 +1,75 @@
+#pragma once
+
+// The commands of the information module's resource.
+
+#include "frameworkapi/framework/TypedCommand.h"
+#include "info/infocenter/api/InfoRecords.h"
+
+#include <vector>
+
+namespace tt::info {
+
+inline constexpr std::string_view kResourceName = "VQPLXMine";
+
+/// Its dock views.
+inline constexpr int kNewsViewId = 4002, kInfoLinkViewId = 4070, kTodayInfoViewId = 4071, kImportantInfoViewId = 4084;
+
+enum MineCommand : std::uint32_t {
+    MINE_GET_SERVER_MODE = 4,
+    MINE_GET_NEWS_SETS = 18,
+    MINE_GET_MENU_FILE_ENTRIES = 19,
+    MINE_GET_DEFAULT_LINKS = 20,
+    MINE_GET_MY_LINKS = 21,
+    MINE_GET_MY_SEARCHES = 22,
+    MINE_GET_INFO_DEFS = 23,
+    MINE_GET_VIEW_FLAGS = 28,
+    MINE_TOGGLE_VIEW_FLAG = 29,
+    MINE_GET_OPTION_VALUE = 30,
+    MINE_SET_OPTION_VALUE = 31,
+    MINE_GET_CUR_KIND = 32,
+    MINE_SET_CUR_KIND = 33,
+    MINE_TOGGLE_MONITOR = 34,
+    MINE_IS_MONITOR_VISIBLE = 35,
+    MINE_SHOW_NEWS = 100,
+    MINE_PUSH_MEMINFO = 110,
+    MINE_RESET = 999,
+};
+
+/// Whether the information comes from an information server ("krv:" documents).
+inline constexpr TypedCommand<bool()> IsServerMode{kResourceName, MINE_GET_SERVER_MODE};
+/// The news sets, the entries of the news menu file, the default and the user's links, the user's searches and the
+/// information kinds, as the news menu holds them.
+inline constexpr TypedCommand<std::vector<InfoItem>()> GetNewsSets{kResourceName, MINE_GET_NEWS_SETS},
+    GetMenuFileEntries{kResourceName, MINE_GET_MENU_FILE_ENTRIES};
+inline constexpr TypedCommand<std::vector<LinkRecord>()> GetDefaultLinks{kResourceName, MINE_GET_DEFAULT_LINKS},
+    GetMyLinks{kResourceName, MINE_GET_MY_LINKS};
+inline constexpr TypedCommand<std::vector<SavedSearch>()> GetMySearches{kResourceName, MINE_GET_MY_SEARCHES};
+inline constexpr TypedCommand<std::vector<InfoDefRecord>()> GetInfoDefs{kResourceName, MINE_GET_INFO_DEFS};
+
+/// The six chart-mark switches as bits (see `ChartMark`), and one switch toggled by its bit number plus one.
+inline constexpr TypedCommand<std::uint32_t()> GetViewFlags{kResourceName, MINE_GET_VIEW_FLAGS};
+inline constexpr TypedCommand<void(int markPlusOne)> ToggleViewFlag{kResourceName, MINE_TOGGLE_VIEW_FLAG};
+/// The key that opens an item of the chart information lists: 0 Enter, 1 Ctrl+Enter.
+inline constexpr TypedCommand<int()> GetOptionValue{kResourceName, MINE_GET_OPTION_VALUE};
+inline constexpr TypedCommand<void(int)> SetOptionValue{kResourceName, MINE_SET_OPTION_VALUE};
+/// The current information position.
+inline constexpr TypedCommand<int()> GetCurrentKind{kResourceName, MINE_GET_CUR_KIND};
+inline constexpr TypedCommand<void(int)> SetCurrentKind{kResourceName, MINE_SET_CUR_KIND};
+/// Shows or hides the monitor strip of the status line, and whether it shows.
+inline constexpr TypedCommand<void()> ToggleMonitor{kResourceName, MINE_TOGGLE_MONITOR};
+inline constexpr TypedCommand<bool()> IsMonitorVisible{kResourceName, MINE_IS_MONITOR_VISIBLE};
+
+/// What `ShowNews` asks of the news view.
+enum class NewsFunction : std::uint32_t { News = 32332, SecurityNews = 32301 };
+/// Opens the news view; with a security, on its information.
+struct NewsRequest {
+    NewsFunction function = NewsFunction::News;
+    FixedText<4> market;
+    FixedText<20> code;
+};
+inline constexpr TypedCommand<void(const NewsRequest&)> ShowNews{kResourceName, MINE_SHOW_NEWS};
+
+/// `MINE_RESET`'s flags: bits 0 to 2 the markets whose information is reloaded; 0x40 the Hong Kong files.
+inline constexpr std::uint32_t kResetMarkets = 0x7, kResetHongKong = 0x40;
+
+}  // namespace tt::info

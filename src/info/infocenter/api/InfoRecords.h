@@ -1,0 +1,118 @@
+#pragma once
+
+// The records of the information module that other modules and its files share.
+
+#include "base/FixedText.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tt::info {
+
+/// What kind of entry an item is, and so how a list or a tree opens it.
+enum InfoKind : std::uint8_t {
+    kTextDocument = 2,
+    kMenuFile = 3,
+    kCategoryIndex = 4,
+    kTopicIndex = 5,
+    kSecurityInfo = 6,
+    kTransferIndex = 7,
+    kIndexEntry = 8,
+    kServerItem = 9,
+    kRecordIndex = 20,
+    kNewsEntry = 22,
+    kIndexMenuFile = 30,
+    kNewsSet = 88,
+};
+
+#pragma pack(push, 1)
+/// One piece of information, as every list, tree, view and chart mark holds it, and as the cache files, the picture
+/// lists and the search keep it whole.
+struct InfoItem {
+    std::int32_t stampDate = 0;  ///< the title record's stamp; for other sources the date
+    std::int32_t stampTime = 0;
+    std::int32_t date = 0;  ///< yyyymmdd
+    std::int32_t time = 0;  ///< hhmmss
+    FixedText<64> title;
+    FixedText<80> filePath;  ///< a stored path ("..\news\...") or a path inside the data root
+    std::uint8_t extra[32] = {};
+    FixedText<36> subText;        ///< a second text: the codes of a news item, or "show" and category of a broadcast
+    std::int32_t textOffset = 0;  ///< -1: the whole file
+    std::int32_t textLength = 0;  ///< with offset 0 and length 0 the whole file too
+    std::int32_t ref = 0;
+    std::int16_t group = 0;
+    std::int16_t typeCode = 0;
+    std::uint8_t kind = 0;   ///< an `InfoKind`
+    std::uint8_t flag1 = 0;  ///< drawn in the second colour
+    std::uint8_t flag2 = 0;
+    std::uint8_t flag3 = 0;  ///< chosen by a filter; new, in the monitor strip
+
+    /// The halves of `subText` that broadcasts fill: the show text, and the category from byte 18.
+    std::string_view Show() const { return BoundedText(subText.data(), 18); }
+    std::string_view Category() const { return BoundedText(subText.data() + 18, 18); }
+    /// Whether the whole file is the text.
+    bool WholeFile() const { return textOffset < 0 || (textOffset == 0 && textLength == 0); }
+};
+#pragma pack(pop)
+static_assert(sizeof(InfoItem) == 248 && offsetof(InfoItem, filePath) == 80 && offsetof(InfoItem, subText) == 192 &&
+              offsetof(InfoItem, textOffset) == 228 && offsetof(InfoItem, group) == 240 &&
+              offsetof(InfoItem, kind) == 244);
+
+#pragma pack(push, 1)
+/// A web link of "VQIELink.Set" and of the user's own list.
+struct LinkRecord {
+    FixedText<40> name;
+    FixedText<100> address;
+    std::uint8_t reserved[40] = {};
+};
+static_assert(sizeof(LinkRecord) == 180);
+
+/// A category, topic or sub-category of "InfoDef.rep".
+struct InfoDefRecord {
+    static constexpr std::string_view kCategory = "门类", kTopic = "专题", kSubCategory = "分类";
+
+    std::int32_t parentId = 0;
+    FixedText<12> kindClass;
+    std::int32_t id = 0;
+    FixedText<32> caption;
+    std::uint8_t flags = 0;  ///< bit 0: in use
+    std::uint8_t order = 0;
+    std::uint8_t reserved[22] = {};
+
+    bool InUse() const { return flags & 1; }
+};
+static_assert(sizeof(InfoDefRecord) == 76 && offsetof(InfoDefRecord, caption) == 20 &&
+              offsetof(InfoDefRecord, order) == 53);
+
+/// A search the user keeps.
+struct SavedSearch {
+    FixedText<40> text;
+    std::uint8_t reserved[28] = {};
+};
+static_assert(sizeof(SavedSearch) == 68);
+
+/// A security the user's broadcasts follow.
+struct BroadcastCode {
+    FixedText<4> market;
+    FixedText<8> code;
+};
+static_assert(sizeof(BroadcastCode) == 12);
+
+/// The head of a pushed broadcast; its texts and code entries follow in this order.
+struct stru_MemInfoIdxHead {
+    std::int32_t kind = 0;  ///< 1 today's information; 2 and 3 pass every filter
+    std::int32_t date = 0;
+    std::int32_t time = 0;
+    std::int32_t textOffset = 0;
+    std::int32_t textLength = 0;
+    std::int16_t titleLength = 0;
+    std::int16_t pathLength = 0;
+    std::int16_t categoryLength = 0;
+    std::int16_t showLength = 0;
+    std::int16_t codeCount = 0;
+    std::int16_t codeSize = 0;  ///< 12 when there are code entries
+};
+static_assert(sizeof(stru_MemInfoIdxHead) == 32);
+#pragma pack(pop)
+
+}  // namespace tt::info

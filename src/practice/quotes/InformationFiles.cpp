@@ -1,0 +1,345 @@
+// The information that the practice server publishes: title files for the news browser and their texts.
+
+#include "practice/quotes/InformationFiles.h"
+
+#include "base/Calendar.h"
+#include "base/Codec.h"
+#include "base/Format.h"
+#include "info/infocenter/api/InfoRecords.h"
+#include "practice/market/Company.h"
+#include "quotes/feedwire/api/Packet.h"
+#include "quotes/feedwire/api/TitleFile.h"
+
+namespace tt::practice {
+
+namespace {
+
+using feed::TitleDirEntry, feed::TitleFileHead, feed::TitleRecord;
+
+constexpr int kFollowedCompanies = 60;
+constexpr int kMarketNewsDays = 45;
+constexpr int kDaysToPublish = 28;
+constexpr std::size_t kLatestNews = 300;
+constexpr int kReportTime = 170000, kMarketNewsTime = 153500;
+
+/// The folders of the texts, as directory entries of the title files.
+enum Folder : std::uint32_t { kShenzhenTexts = 1, kShanghaiTexts = 2, kMarketTexts = 3 };
+constexpr std::string_view kMarketTextFile = "news\\market\\info.txt";
+
+/// The kinds of "InfoDef.rep".
+enum KindId : std::int32_t { kNotices = 1, kMarketNews = 2, kReportsTopic = 101, kQuarterlies = 201 };
+
+std::string MarketFolder(const Security& security)
+{
+    return security.exchange == Exchange::Shanghai ? "sh" : "sz";
+}
+
+std::string MarketFlag(const Security& security)
+{
+    return ToUpper(MarketFolder(security));
+}
+
+std::uint32_t TextFolder(const InfoText& info, const Market& market)
+{
+    if (info.security < 0)
+        return kMarketTexts;
+    return market.Securities()[info.security].exchange == Exchange::Shanghai ? kShanghaiTexts : kShenzhenTexts;
+}
+
+std::vector<TitleDirEntry> Folders()
+{
+    return {{kShenzhenTexts, "..\\basedata\\info\\text_sz\\"},
+            {kShanghaiTexts, "..\\basedata\\info\\text_sh\\"},
+            {kMarketTexts, "..\\news\\market\\"}};
+}
+
+/// Where each text lies in its file: the files are the texts of one security, or of the market, one after another.
+struct Placed {
+    const InfoText* info;
+    std::uint32_t folder;
+    std::string file;
+    int offset = 0;
+};
+
+class Library {
+public:
+    explicit Library(const Market& market) : m_market(market), m_texts(MakeInformation(market))
+    {
+        std::map<std::string, int> sizes;
+        for (const InfoText& info : m_texts) {
+            const std::uint32_t folder = TextFolder(info, market);
+            const std::string file =
+                info.security < 0 ? "info.txt" : Format("%s.txt", market.Securities()[info.security].code);
+            const std::string key = Format("%u\\%s", folder, file);
+            m_placed.push_back({&info, folder, file, sizes[key]});
+            sizes[key] += static_cast<int>(info.text.size());
+            m_files[StoredText(folder, file)] += info.text;
+        }
+    }
+
+    const std::vector<InfoText>& Texts() const { return m_texts; }
+    const std::vector<Placed>& Entries() const { return m_placed; }
+    const std::map<std::string, std::string>& Files() const { return m_files; }
+
+    static std::string StoredText(std::uint32_t folder, std::string_view file)
+    {
+        const std::vector<TitleDirEntry> folders = Folders();
+        const auto entry = std::ranges::find(folders, folder, &TitleDirEntry::id);
+        return Format("%s%s", entry->folder.view().substr(3), file);
+    }
+
+private:
+    const Market& m_market;
+    std::vector<InfoText> m_texts;
+    std::vector<Placed> m_placed;
+    std::map<std::string, std::string> m_files;
+};
+
+TitleRecord ToRecord(const Placed& placed, int serial)
+{
+    const InfoText& info = *placed.info;
+    TitleRecord record{.stampDate = info.date,
+                       .stampTime = info.time,
+                       .serial = serial,
+                       .date = info.date,
+                       .time = info.time,
+                       .title = CutText(info.title, 63),
+                       .file = placed.file,
+                       .textOffset = placed.offset,
+                       .textLength = static_cast<std::int32_t>(info.text.size()),
+                       .folder = placed.folder};
+    record.checksum = Crc32(BytesOf(record).subspan(offsetof(TitleRecord, date)));
+    return record;
+}
+
+Bytes TitleFile(std::vector<TitleRecord> records, std::vector<TitleDirEntry> folders = Folders())
+{
+    std::ranges::stable_sort(records, {}, [](const TitleRecord& record) {
+        return std::tuple(record.stampDate, record.stampTime, record.serial);
+    });
+    TitleFileHead head{.recordSize = sizeof(TitleRecord),
+                       .recordCount = static_cast<std::uint32_t>(records.size()),
+                       .directoryCount = static_cast<std::uint32_t>(folders.size()),
+                       .directoryCapacity = static_cast<std::uint32_t>(folders.size())};
+    if (!records.empty()) {
+        std::memcpy(head.firstStamp.data(), &records.front(), sizeof head.firstStamp);
+        std::memcpy(head.lastStamp.data(), &records.back(), sizeof head.lastStamp);
+    }
+    ByteWriter out;
+    out.Write(head);
+    out.WriteArray(folders);
+    out.WriteArray(records);
+    return out.Take();
+}
+
+Bytes KindTable()
+{
+    const info::InfoDefRecord kinds[] = {
+        {.kindClass = info::InfoDefRecord::kCategory, .id = kNotices, .caption = "公司公告", .flags = 1, .order = 2},
+        {.kindClass = info::InfoDefRecord::kCategory, .id = kMarketNews, .caption = "市场资讯", .flags = 1, .order = 1},
+        {.kindClass = info::InfoDefRecord::kTopic, .id = kReportsTopic, .caption = "定期报告", .flags = 1, .order = 3},
+        {.parentId = kReportsTopic,
+         .kindClass = info::InfoDefRecord::kSubCategory,
+         .id = kQuarterlies,
+         .caption = "季度报告",
+         .flags = 1,
+         .order = 4},
+    };
+    const TitleFileHead head{.recordSize = sizeof(info::InfoDefRecord), .recordCount = std::size(kinds)};
+    return feed::MakeBody(head, BytesOfAll(kinds));
+}
+
+Bytes TextBytes(std::string_view text)
+{
+    return ToBytes(BytesOfAll(text));
+}
+
+/// Quick news during the session, a few minutes apart; one of them is important.
+struct SessionNews {
+    int time;
+    std::string title, text;
+    bool important;
+};
+
+std::vector<SessionNews> MakeSessionNews(const Market& market)
+{
+    constexpr int kCount = 6, kFirst = (9 * 60 + 35) * 60, kApart = 20 * 60;
+    std::vector<SessionNews> news;
+    for (int n = 0; n < kCount; ++n) {
+        const int time = SecondsToTime(kFirst + n * kApart);
+        news.push_back({time, Format("盘中快讯：%02d:%02d沪深两市运行平稳", time / 10000, time / 100 % 100),
+                        Format("%s %02d:%02d，沪深两市交投平稳，成交较前一日略有放大。\r\n",
+                               DateText(market.Date(), '-'), time / 10000, time / 100 % 100),
+                        n % 2 == 1});
+    }
+    return news;
+}
+
+/// The news menu: a menu file of the days' market news, and the last day's news as a text.
+void OfferNewsMenu(PracticeFolder& folder, const Library& library)
+{
+    std::string menu;
+    std::string lastDay;
+    for (const InfoText& info : library.Texts() | std::views::reverse) {
+        if (info.security >= 0 || info.report)
+            continue;
+        const std::string file = Format("d%d.txt", info.date);
+        menu += Format("%s %s\r\n", file, info.title);
+        folder.Offer(Format("news\\market\\%s", file), [text = info.text] { return TextBytes(text); });
+        if (lastDay.empty())
+            lastDay = file;
+    }
+    folder.Offer("news\\market\\market.mnu", [menu] { return TextBytes(menu); });
+    const std::string index =
+        Format("市场快讯 ..\\news\\market\\market.mnu\r\n今日提示 ..\\news\\market\\%s\r\n", lastDay);
+    folder.Offer("news\\newsfm.ini", [index] { return TextBytes(index); });
+}
+
+}  // namespace
+
+std::vector<InfoText> MakeInformation(const Market& market)
+{
+    std::vector<InfoText> texts;
+    for (const Headline& headline : Headlines(market))
+        texts.push_back({headline.id, headline.date, headline.time, headline.title, headline.text, false, false});
+    for (int id = 0; const Security& stock : market.Securities()) {
+        if (stock.IsAShare() && stock.sizeRank >= 0 && stock.sizeRank < kFollowedCompanies) {
+            for (const Report& report : Reports(market, id)) {
+                const int published = AddDays(report.date, kDaysToPublish);
+                if (published > market.Date() || published < market.Dates().front())
+                    continue;
+                const int quarter = MonthOf(report.date) / 3;
+                texts.push_back(
+                    {id, published, kReportTime,
+                     Format("%s：%d年第%d季度报告", stock.name, YearOf(report.date), quarter),
+                     Format("%s(%s)%d年第%d季度报告摘要\r\n营业收入%.2f万元，净利润%.2f万元，每股收益%.3f元。\r\n",
+                            stock.name, stock.code, YearOf(report.date), quarter, report.revenue / 10000,
+                            report.profit / 10000, report.profit / static_cast<double>(report.shares)),
+                     true});
+            }
+        }
+        ++id;
+    }
+    const std::span<const int> dates = market.Dates();
+    for (const int date : dates.last(std::min<std::size_t>(dates.size(), kMarketNewsDays))) {
+        const auto published = std::ranges::count(texts, date, &InfoText::date);
+        texts.push_back(
+            {-1, date, kMarketNewsTime, Format("市场快讯：%s收盘", DateText(date, '-')),
+             Format("%s沪深两市收盘。当日共有%d家公司发布公告或报告。\r\n", DateText(date, '-'), published)});
+    }
+    std::ranges::stable_sort(texts, {}, [](const InfoText& info) { return std::pair(info.date, info.time); });
+    return texts;
+}
+
+void OfferInformation(PracticeFolder& folder, const Market& market)
+{
+    const auto library = std::make_shared<const Library>(market);
+    for (const auto& [path, text] : library->Files())
+        folder.Offer(path, [text = text] { return TextBytes(text); });
+
+    std::vector<TitleRecord> latest, notices, marketNews, reports;
+    std::map<std::string, std::vector<TitleRecord>> newsOf, infoOf, linksOf;
+    for (int serial = 0; const Placed& placed : library->Entries()) {
+        const TitleRecord record = ToRecord(placed, ++serial);
+        const InfoText& info = *placed.info;
+        (info.security < 0 ? marketNews : info.report ? reports : notices).push_back(record);
+        latest.push_back(record);
+        if (info.security < 0)
+            continue;
+        const Security& stock = market.Securities()[info.security];
+        const std::string key = Format("%s\\%s", MarketFolder(stock), stock.code);
+        // Reports are both the company's news and its information: the browser shows each text once.
+        newsOf[key].push_back(record);
+        if (info.report) {
+            infoOf[key].push_back(record);
+            linksOf[key].push_back(record);
+        }
+    }
+    if (latest.size() > kLatestNews)
+        latest.erase(latest.begin(), latest.end() - kLatestNews);
+    folder.Offer("news\\lastnews.hti", [file = TitleFile(latest)] { return file; });
+    folder.Offer("basedata\\info\\info_001.hti", [file = TitleFile(notices)] { return file; });
+    folder.Offer("basedata\\info\\info_002.hti", [file = TitleFile(marketNews)] { return file; });
+    folder.Offer("basedata\\info\\info_101.hti", [file = TitleFile(reports)] { return file; });
+    folder.Offer("basedata\\info\\InfoDef.rep", KindTable);
+
+    // The link files name the folders of the texts in capitals: the same file, as another index spells it.
+    std::vector<TitleDirEntry> capitals = Folders();
+    for (TitleDirEntry& entry : capitals)
+        entry.folder = ToUpper(entry.folder.view());
+    for (const auto& [key, records] : newsOf) {
+        const std::string market = key.substr(0, 2), code = key.substr(3);
+        folder.Offer(Format("news\\nidx_%s\\%s.hti", market, code), [file = TitleFile(records)] { return file; });
+    }
+    for (const auto& [key, records] : infoOf) {
+        const std::string market = key.substr(0, 2), code = key.substr(3), flag = ToUpper(market);
+        folder.Offer(Format("basedata\\info\\info_%s\\%s%s.hti", market, flag, code),
+                     [file = TitleFile(records)] { return file; });
+        folder.Offer(Format("basedata\\info\\link_%s\\%s%s.hlk", market, flag, code),
+                     [file = TitleFile(linksOf.at(key), capitals)] { return file; });
+    }
+    OfferNewsMenu(folder, *library);
+    for (int n = 0; const SessionNews& news : MakeSessionNews(market))
+        folder.Offer(Format("news\\market\\b%d.txt", n++), [text = news.text] { return TextBytes(text); });
+    folder.Offer("vqconfig\\NewsSet.ini", [] { return TextBytes("[News]\r\n0=财经要闻\r\n"); });
+}
+
+std::vector<Bytes> MakeBroadcasts(const Market& market)
+{
+    struct Broadcast {
+        int time;
+        std::string title, category, show;
+        std::string path;
+        int offset = 0, length = 0;
+        std::vector<info::BroadcastCode> codes;
+    };
+    std::vector<Broadcast> broadcasts;
+    const Library library(market);
+    for (const Placed& placed : library.Entries()) {
+        const InfoText& info = *placed.info;
+        if (info.date != market.Date())
+            continue;
+        Broadcast each{info.time,
+                       info.title,
+                       info.security < 0 ? "市场资讯" : "公司公告",
+                       info.important ? "走马灯" : "",
+                       Library::StoredText(placed.folder, placed.file).insert(0, "..\\"),
+                       placed.offset,
+                       static_cast<int>(info.text.size())};
+        if (info.security >= 0) {
+            const Security& stock = market.Securities()[info.security];
+            each.codes.push_back({MarketFlag(stock), stock.code});
+        }
+        broadcasts.push_back(std::move(each));
+    }
+    for (int n = 0; const SessionNews& news : MakeSessionNews(market))
+        broadcasts.push_back({news.time, news.title, "市场资讯", news.important ? "走马灯" : "",
+                              Format("..\\news\\market\\b%d.txt", n++), 0, static_cast<int>(news.text.size())});
+    std::ranges::stable_sort(broadcasts, {}, &Broadcast::time);
+
+    std::vector<Bytes> packets;
+    for (const Broadcast& each : broadcasts) {
+        const info::stru_MemInfoIdxHead head{.kind = 1,
+                                             .date = market.Date(),
+                                             .time = each.time,
+                                             .textOffset = each.offset,
+                                             .textLength = each.length,
+                                             .titleLength = static_cast<std::int16_t>(each.title.size() + 1),
+                                             .pathLength = static_cast<std::int16_t>(each.path.size() + 1),
+                                             .categoryLength = static_cast<std::int16_t>(each.category.size() + 1),
+                                             .showLength = static_cast<std::int16_t>(each.show.size() + 1),
+                                             .codeCount = static_cast<std::int16_t>(each.codes.size()),
+                                             .codeSize = static_cast<std::int16_t>(each.codes.empty() ? 0 : 12)};
+        ByteWriter out;
+        out.Write(head);
+        for (const std::string& text : {each.title, each.path, each.category, each.show}) {
+            out.WriteBytes(BytesOfAll(std::string_view(text)));
+            out.WriteZeros(1);
+        }
+        out.WriteArray(each.codes);
+        packets.push_back(out.Take());
+    }
+    return packets;
+}
+
+}  // namespace tt::practice

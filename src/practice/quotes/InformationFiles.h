@@ -1,0 +1,26 @@
+#pragma once
+
+#include "practice/quotes/PracticeFolder.h"
+
+namespace tt::practice {
+
+/// A piece of information that the practice server publishes: an announcement, a report or market news.
+struct InfoText {
+    int security = -1;  ///< none for market news
+    int date = 0, time = 0;
+    std::string title, text;
+    bool report = false;
+    bool important = false;  ///< broadcast as a marquee
+};
+
+/// What has been published by the market's date, oldest first.
+TT_API std::vector<InfoText> MakeInformation(const Market& market);
+
+/// Offers the title files of the latest news, of every security and of the information kinds, their texts, the
+/// kind table "InfoDef.rep", the news menu and the news set names.
+TT_API void OfferInformation(PracticeFolder& folder, const Market& market);
+
+/// Today's broadcast packets, in the order of their times.
+TT_API std::vector<Bytes> MakeBroadcasts(const Market& market);
+
+}  // namespace tt::practice

@@ -1,0 +1,296 @@
+// The information files: title files, news indexes, menu files, the broadcast file and the path rule.
+
+#include "info/infocenter/InfoFiles.h"
+#include "BroadcastPackets.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "info/infocenter/Broadcasts.h"
+#include "info/infocenter/NewsLevels.h"
+#include "info/infocenter/NewsMenu.h"
+#include "quotes/feedwire/api/NewsIndexFile.h"
+#include "quotes/feedwire/api/TitleFile.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::info {
+namespace {
+
+using feed::TitleDirEntry, feed::TitleFileHead, feed::TitleRecord;
+
+TitleRecord Title(int serial, std::string_view file, std::uint32_t folder = 0)
+{
+    return {.stampDate = 20240101 + serial % 28,
+            .serial = serial,
+            .date = 20240101 + serial % 28,
+            .time = 93000,
+            .title = Format("标题%d", serial),
+            .file = file,
+            .folder = folder};
+}
+
+Bytes TitleFileOf(const std::vector<TitleRecord>& records, const std::vector<TitleDirEntry>& folders)
+{
+    const TitleFileHead head{.recordSize = sizeof(TitleRecord),
+                             .recordCount = static_cast<std::uint32_t>(records.size()),
+                             .directoryCount = static_cast<std::uint32_t>(folders.size()),
+                             .directoryCapacity = static_cast<std::uint32_t>(folders.size())};
+    ByteWriter out;
+    out.Write(head);
+    out.WriteArray(folders);
+    out.WriteArray(records);
+    return out.Take();
+}
+
+Path Write(std::string_view stored, ByteView content)
+{
+    const Path path = DataPath(stored);
+    EXPECT_TRUE(CreateFolder(path.parent_path()));
+    EXPECT_TRUE(ReplaceFile(path, content));
+    return path;
+}
+
+TEST(TitleFile, NamesTheFolderOfARecordByItsDirectoryEntryElseByTheIndexFolder)
+{
+    const Path file = Write("news\\nidx_sz\\000001.hti",
+                            TitleFileOf({Title(1, "a.txt", 7), Title(2, "b.txt", 99)}, {{7, "..\\news\\texts\\"}}));
+    const auto items = LoadInfoItems(file, "..\\news\\nidx_sz\\000001.hti");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].filePath, "..\\news\\texts\\a.txt");
+    EXPECT_EQ(items[1].filePath, "..\\news\\nidx_sz\\b.txt");
+    EXPECT_EQ(items[0].title, "标题1");
+}
+
+TEST(TitleFile, WithoutDirectoryEntriesOrWithTooManyRecordsItYieldsNothing)
+{
+    EXPECT_TRUE(LoadInfoItems(Write("news\\a.hti", TitleFileOf({Title(1, "a.txt")}, {})), "").empty());
+    Bytes tooMany = TitleFileOf({Title(1, "a.txt")}, {{1, "x\\"}});
+    std::uint32_t count = 10001;
+    std::memcpy(tooMany.data() + offsetof(TitleFileHead, recordCount), &count, sizeof count);
+    EXPECT_TRUE(LoadInfoItems(Write("news\\b.hti", tooMany), "").empty());
+}
+
+TEST(TitleFile, KeepsTheNewest1024Records)
+{
+    std::vector<TitleRecord> records;
+    for (int serial = 0; serial < 1500; ++serial)
+        records.push_back(Title(serial, "a.txt"));
+    const auto items = LoadInfoItems(Write("news\\c.hti", TitleFileOf(records, {{1, "x\\"}})), "");
+    ASSERT_EQ(items.size(), kMostIndexItems);
+    EXPECT_EQ(items.front().title, "标题476");
+    EXPECT_EQ(items.back().title, "标题1499");
+}
+
+TEST(IndexFile, RecordsOf256BytesKeepTheirFieldsAndTheirFolder)
+{
+    const auto record = [](int date, std::string_view title, std::string_view path) {
+        Bytes bytes(256);
+        bytes[0] = 7;  // the type
+        std::memcpy(bytes.data() + 3, &date, 4);
+        std::ranges::copy(title, bytes.begin() + 11);
+        std::ranges::copy(path, bytes.begin() + 75);
+        const std::int32_t length = 40;
+        std::memcpy(bytes.data() + 159, &length, 4);
+        bytes[255] = 1;
+        return bytes;
+    };
+    Bytes file(16);
+    const std::int16_t count = 3;  // one more than there is: the records present count
+    std::memcpy(file.data() + 10, &count, sizeof count);
+    for (const Bytes& each : {record(20240102, "甲", "a.txt"), record(20240103, "乙", "\\notes\\long_name.txt")})
+        file.insert(file.end(), each.begin(), each.end());
+    const auto items = LoadInfoItems('R', Write("basedata\\info\\r.idx", file), "C:\\info\\r.idx");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].filePath, "C:\\info\\a.txt");
+    EXPECT_EQ(items[1].filePath, "C:\\notes\\long_name.txt");
+    EXPECT_EQ(items[0].typeCode, 7);
+    EXPECT_EQ(items[0].textLength, 40);
+    EXPECT_EQ(items[0].flag3, 1);
+    EXPECT_EQ(items[1].title, "乙");
+}
+
+TEST(IndexFile, RecordsOf102BytesPointToTheirDmoFile)
+{
+    const auto file = [](std::uint32_t claimed) {
+        Bytes bytes(11);
+        bytes[6] = 11;
+        Bytes record(102);
+        std::ranges::copy(std::string_view("20240105"), record.begin() + 4);
+        std::ranges::copy(std::string_view("0930"), record.begin() + 12);
+        const std::uint16_t type = 8889;
+        std::memcpy(record.data() + 16, &type, sizeof type);
+        std::ranges::copy(std::string_view("公告"), record.begin() + 18);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+        const std::uint32_t length = claimed ? claimed : static_cast<std::uint32_t>(bytes.size());
+        std::memcpy(bytes.data() + 7, &length, sizeof length);
+        return bytes;
+    };
+    const auto items = LoadInfoItems('1', Write("news\\s.IDX", file(0)), "..\\news\\s.IDX");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].date, 20240105);
+    EXPECT_EQ(items[0].time, 93000);
+    EXPECT_EQ(items[0].typeCode, 89);
+    EXPECT_EQ(items[0].filePath, "..\\news\\s.DMO");
+    EXPECT_TRUE(LoadInfoItems('1', Write("news\\t.IDX", file(500)), "..\\news\\t.IDX").empty());
+}
+
+TEST(Dates, SubtractDaysCountsLeapYears)
+{
+    const std::tuple<int, int, int> cases[] = {
+        {20150301, 1, 20150228}, {20120301, 1, 20120229},   {20000301, 1, 20000229},   {19000301, 1, 19000228},
+        {20150101, 1, 20141231}, {20130301, 366, 20120229}, {20130301, 732, 20110228}, {20130301, 0, 20130301},
+    };
+    for (const auto& [date, days, earlier] : cases)
+        EXPECT_EQ(SubtractDays(date, days), earlier) << date << " - " << days;
+}
+
+TEST(NewsIndex, ListsTheLastRecordFirstWithoutTheTitleLabel)
+{
+    using feed::NewsIndexHead, feed::VQNEWSINDEX_RECORD;
+    const auto write = [](std::int16_t count, int records) {
+        ByteWriter out;
+        out.Write(NewsIndexHead{.count = count});
+        for (int n = 0; n < records; ++n)
+            out.Write(VQNEWSINDEX_RECORD{.date = 20240101 + n, .file = Format("t%d.txt", n), .title = "主标题：消息"});
+        return Write("news\\news0\\news0.hni", out.View());
+    };
+    const auto items = LoadNewsIndex(write(3, 3), kNewsEntry);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].date, 20240103);
+    EXPECT_EQ(items[0].filePath, "..\\news\\t2.txt");
+    EXPECT_EQ(items[0].title, "消息");
+    EXPECT_EQ(items[0].kind, kNewsEntry);
+    EXPECT_EQ(LoadNewsIndex(write(5, 4), kNewsEntry).size(), 4u);
+    EXPECT_TRUE(LoadNewsIndex(write(0, 2), kNewsEntry).empty());
+    EXPECT_TRUE(LoadNewsIndex(write(3001, 2), kNewsEntry).empty());
+}
+
+TEST(MenuFile, SectionsGroupTheEntriesAndExtensionsChooseTheirKinds)
+{
+    const std::string text = "a.txt 甲\r\nsub.mnu 乙\r\n[x 第二节]\r\nc.txt 丙\r\nabcdefghij 丁\r\n";
+    const auto entries = ReadMenuFileText(text, false, "..\\news\\menu\\", 2);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].kind, kTextDocument);
+    EXPECT_EQ(entries[0].textOffset, -1);
+    EXPECT_EQ(entries[0].filePath, "..\\news\\menu\\a.txt");
+    EXPECT_EQ(entries[1].kind, kMenuFile);
+    EXPECT_EQ(entries[2].group, 1);
+    EXPECT_EQ(entries[2].title, "[第二节] 丙");
+
+    const auto indexes = ReadMenuFileText("要闻,news.hti x\r\n", true, "..\\news\\", 1);
+    ASSERT_EQ(indexes.size(), 1u);
+    EXPECT_EQ(indexes[0].kind, kRecordIndex);
+    EXPECT_EQ(indexes[0].title, "要闻");
+    EXPECT_EQ(indexes[0].filePath, "..\\news\\news.hti");
+}
+
+TEST(MenuFile, WordsAreSplitByBlanksAndOptionallyByCommas)
+{
+    EXPECT_EQ(GetWord("  one two", 1), "two");
+    EXPECT_EQ(GetWord("  one two", 0, true), "one two");
+    EXPECT_EQ(GetWord("a,b c", 1, false, true), "b");
+    EXPECT_EQ(GetWord("a,b c", 0, false, true), "a,b");
+    EXPECT_EQ(GetWord("one", 1), "");
+    EXPECT_EQ(TextLines("a\r\nb").size(), 1u);
+    EXPECT_EQ(TextLines("a\r\nb\r\n").size(), 2u);
+}
+
+TEST(NewsPath, MapsServerPathsIntoTheDataRootAndRefusesWhatLeavesIt)
+{
+    const auto mapped = ResolveNewsPath("..\\news\\news3\\a.txt");
+    ASSERT_TRUE(mapped);
+    EXPECT_EQ(*mapped, DataRoot() / "news" / "news3" / "a.txt");
+    EXPECT_TRUE(std::filesystem::is_directory(DataRoot() / "news" / "news3"));
+    EXPECT_EQ(ResolveNewsPath("C:\\abc\\x.txt"), DataRoot() / "news" / "abc" / "x.txt");
+    EXPECT_EQ(ResolveNewsPath("..\\basedata\\info\\info_sz\\SZ000001.hti"),
+              DataRoot() / "basedata" / "info" / "info_sz" / "SZ000001.hti");
+    for (const std::string_view refused :
+         {"..\\news\\..\\..\\x.txt", "..\\news\\a\\..\\..\\..\\b", "..\\other\\x.txt", "abc\\..\\..\\x", ""})
+        EXPECT_FALSE(ResolveNewsPath(refused)) << refused;
+}
+
+TEST(SecurityNews, ATextOfTwoIndexesShowsOnceWhateverTheCaseOfItsPath)
+{
+    std::vector<InfoItem> items = {{.title = "a", .filePath = "..\\news\\x.txt", .textOffset = 10},
+                                   {.title = "b", .filePath = "..\\NEWS\\X.TXT", .textOffset = 10},
+                                   {.title = "c", .filePath = "..\\news\\x.txt", .textOffset = 20}};
+    DropRepeatedTexts(items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].title, "a");
+    EXPECT_EQ(items[1].title, "c");
+}
+
+// Broadcasts
+
+Bytes Packet(std::string_view title, std::string_view path, int date = 20240105, std::string_view show = {})
+{
+    return BroadcastPacket(title, path, date, 100000, show);
+}
+
+TEST(Broadcast, APacketIsReadOnlyWhenAllItsLengthsFit)
+{
+    const Bytes good = Packet("标题", "..\\news\\a.txt", 20240105, "走马灯");
+    const auto parsed = MemInfoPacket::Parse(good);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->title, "标题");
+    EXPECT_TRUE(parsed->IsEmergenciesMsg());
+    EXPECT_EQ(parsed->MemInfoMakeToPack().Category(), "公司公告");
+
+    const auto damaged = [&](std::size_t field, std::int16_t value) {
+        Bytes bytes = good;
+        std::memcpy(bytes.data() + field, &value, sizeof value);
+        return MemInfoPacket::Parse(bytes).has_value();
+    };
+    EXPECT_FALSE(damaged(offsetof(stru_MemInfoIdxHead, showLength), -1));
+    EXPECT_FALSE(damaged(offsetof(stru_MemInfoIdxHead, categoryLength), 100));
+    Bytes oneCode = good;
+    const std::int16_t codes[] = {1, sizeof(BroadcastCode)};
+    std::memcpy(oneCode.data() + offsetof(stru_MemInfoIdxHead, codeCount), codes, sizeof codes);
+    EXPECT_FALSE(MemInfoPacket::Parse(oneCode));  // its code entry is missing
+    EXPECT_FALSE(MemInfoPacket::Parse(ByteView(good).first(31)));
+}
+
+TEST(Broadcast, TheFileKeepsEachTextOnceAndRefusesOlderPackets)
+{
+    const Path file = DataPath("news\\NMemInfo.htb");
+    ASSERT_TRUE(CreateFolder(file.parent_path()));
+    const int today = 20240105;
+    EXPECT_EQ(AppendBroadcastInfo(file, today, Packet("一", "..\\news\\a.txt"), today), AppendResult::Stored);
+    EXPECT_EQ(AppendBroadcastInfo(file, today, Packet("二", "..\\news\\a.txt"), today), AppendResult::Duplicate);
+    EXPECT_EQ(AppendBroadcastInfo(file, 20240104, Packet("三", "..\\news\\c.txt"), today), AppendResult::Older);
+    // Packets without a text repeat nothing.
+    EXPECT_EQ(AppendBroadcastInfo(file, today, Packet("四", ""), today), AppendResult::Stored);
+    EXPECT_EQ(AppendBroadcastInfo(file, today, Packet("五", ""), today), AppendResult::Stored);
+
+    const auto day = ReadBroadcastFile(file);
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->date, today);
+    ASSERT_EQ(day->items.size(), 3u);
+    EXPECT_EQ(day->items[0].title, "一");
+    EXPECT_EQ(day->items[2].title, "五");
+
+    // The first packet of a later day starts the file anew.
+    EXPECT_EQ(AppendBroadcastInfo(file, 20240106, Packet("六", "..\\news\\a.txt", 20240106), 20240106),
+              AppendResult::Stored);
+    ASSERT_EQ(ReadBroadcastFile(file)->items.size(), 1u);
+}
+
+TEST(Broadcast, AFullSlotTableGrowsBy100AndMovesTheBodies)
+{
+    const Path file = DataPath("news\\NMemInfo.htb");
+    ASSERT_TRUE(CreateFolder(file.parent_path()));
+    const Bytes first = Packet("一", "..\\news\\a.txt");
+    ASSERT_EQ(AppendBroadcastInfo(file, 20240105, first, 20240105), AppendResult::Stored);
+    EXPECT_EQ(FileSize(file), 88 + first.size());
+    ASSERT_EQ(AppendBroadcastInfo(file, 20240105, Packet("二", "..\\news\\b.txt"), 20240105), AppendResult::Stored);
+    const auto bytes = ReadFile(file);
+    ASSERT_TRUE(bytes);
+    std::int32_t firstOffset = 0, capacity = 0;
+    std::memcpy(&capacity, bytes->data() + 64, sizeof capacity);
+    std::memcpy(&firstOffset, bytes->data() + 80, sizeof firstOffset);
+    EXPECT_EQ(capacity, 101);
+    EXPECT_EQ(firstOffset, 888);
+    EXPECT_EQ(ReadBroadcastFile(file)->items.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tt::info

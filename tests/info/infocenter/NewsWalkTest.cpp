@@ -1,0 +1,308 @@
+// The news side through the real plug-ins against the practice market: F9, a category and a text, a security's
+// news, the full-text search and a pushed broadcast in the status strip.
+
+#include "BroadcastPackets.h"
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/framework/ArchivesView.h"
+#include "frameworkapi/framework/View.h"
+#include "info/infocenter/Emergencies.h"
+#include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/MiniInfo.h"
+#include "info/infocenter/MyLists.h"
+#include "info/infocenter/NewsView.h"
+#include "info/infocenter/SeeMine.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/LiveTerminal.h"
+
+namespace tt::info {
+namespace {
+
+class NewsWalk : public test::UiTest {
+protected:
+    static CVQInfoCenterSuperWnd* News() { return dynamic_cast<CVQInfoCenterSuperWnd*>(FindVQView(kNewsViewId)); }
+
+    /// The place of the menu entry of that title, or -1.
+    static int EntryOf(std::string_view title)
+    {
+        const auto& entries = CVQInfoCenterResource::Instance().Menu().entries;
+        const auto found = std::ranges::find_if(entries, [&](const InfoItem& item) { return item.title == title; });
+        return found == entries.end() ? -1 : static_cast<int>(found - entries.begin());
+    }
+
+    [[nodiscard]] bool OpenNews()
+    {
+        if (!WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }))
+            return false;
+        Press(VK_F9);
+        return WaitUntil([] { return News() && GetActiveVQView() == News(); });
+    }
+
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore"},
+                                 .ownPlugin = GetResourceClasses_DLL}};
+};
+
+TEST_F(NewsWalk, F9ShowsTheMenuAndEnterWalksIntoACategoryAndAText)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("市场快讯") >= 0 && EntryOf("公司公告") >= 0; }));
+    EXPECT_EQ(CVQInfoCenterResource::Instance().Menu().entries.front().title, "个股新闻");
+    // Topics before categories, then the menu file's entries.
+    EXPECT_LT(EntryOf("定期报告"), EntryOf("市场资讯"));
+    EXPECT_LT(EntryOf("公司公告"), EntryOf("市场快讯"));
+
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("市场快讯"));
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
+    EXPECT_EQ(news.LevelItems().front().kind, kTextDocument);
+    news.List().SetFocus();
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return news.Content().Text().find("收盘") != std::string::npos; }))
+        << news.LevelItems().front().filePath;
+    EXPECT_EQ(news.Level(), 1);
+
+    news.ShowInfoPage(EntryOf("公司公告"));
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
+    EXPECT_EQ(news.ListTitle(), "公司公告");
+    EXPECT_EQ(news.LevelItems().front().kind, kIndexEntry);
+
+    news.List().SetFocus();
+    Press(VK_BACK);
+    EXPECT_TRUE(WaitUntil([&] { return !news.IsWindowVisible(); }));
+}
+
+TEST_F(NewsWalk, TypingACodeListsTheSecuritysInformationOncePerText)
+{
+    ASSERT_TRUE(OpenNews());
+    CVQInfoCenterSuperWnd& news = *News();
+    news.List().SetFocus();
+    Type("000001");
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return news.ListTitle().starts_with("[000001 "); }));
+    EXPECT_TRUE(news.ListTitle().ends_with("]个股信息"));
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
+    const auto& items = news.LevelItems();
+    EXPECT_TRUE(std::ranges::is_sorted(items, std::greater{},
+                                       [](const InfoItem& item) { return std::pair(item.date, item.time); }));
+    // The reports are in the news titles, the information titles and the link file: each shows once.
+    std::set<std::pair<std::string, int>> texts;
+    for (const InfoItem& item : items)
+        EXPECT_TRUE(texts.insert({ToUpper(item.filePath.view()), item.textOffset}).second) << item.title;
+}
+
+TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("定期报告") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    // The per-security files come when they are shown.
+    news.ShowInfoPage(EntryOf("定期报告"));
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
+
+    news.StartSearch("季度报告", false);
+    ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+    const std::string done = news.Tabs().CurrentText();
+    EXPECT_TRUE(done.starts_with("搜索结果:\"季度报告\" 共有")) << done;
+    const int all = news.List().GetRecordCount();
+    EXPECT_GT(all, 0);
+
+    // A paused search holds at its file and goes on from there.
+    news.StartSearch("季度报告", false);
+    news.PauseOrResume();
+    const std::string paused = news.Tabs().CurrentText();
+    StepTimers(1500);
+    EXPECT_TRUE(news.IsSearching());
+    EXPECT_EQ(news.Tabs().CurrentText(), paused);
+    news.PauseOrResume();
+    ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+    EXPECT_EQ(news.List().GetRecordCount(), all);
+
+    // The texts of the news menu and of the securities' base data are searched by their texts alone.
+    ASSERT_TRUE(CreateFolder(DataPath("basedata\\sztxt")));
+    ASSERT_TRUE(
+        ReplaceFile(DataPath("basedata\\sztxt\\000001.txt"), BytesOfAll(std::string_view("公司沿革：独有的文字"))));
+    news.ShowInfoPage(EntryOf("市场快讯"));
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
+    news.OpenItem(0);
+    ASSERT_TRUE(WaitUntil([&] { return news.Content().Text().find("当日共有") != std::string::npos; }));
+    for (const std::string_view text : {"独有的文字", "当日共有"}) {
+        news.StartSearch(std::string(text), false);
+        ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+        EXPECT_GT(news.List().GetRecordCount(), 0) << text;
+    }
+    EXPECT_EQ(news.List().GetItemData<InfoItem>(0)->kind, kTextDocument);
+
+    news.StartSearch("季度报告", false);
+    ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+    news.StartSearch("第1季度", true);
+    ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+    EXPECT_GT(news.List().GetRecordCount(), 0);
+    EXPECT_LT(news.List().GetRecordCount(), all);
+    EXPECT_EQ(news.SearchHistory().front(), "第1季度");
+}
+
+TEST_F(NewsWalk, ABroadcastRollsThroughTheStatusStripAndIsKeptOnce)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return resource.Monitor() && !resource.Monitor()->Items().empty(); }, 30000));
+    const std::string shown = resource.Monitor()->CurrentText();
+    EXPECT_NE(shown.find(" ["), std::string::npos) << shown;
+    EXPECT_NE(shown.find(":"), std::string::npos) << shown;
+}
+
+TEST_F(NewsWalk, TheStudioPageOpensTheMenusEntriesInTheNewsView)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("市场快讯") >= 0 && EntryOf("公司公告") >= 0; }));
+    auto* page = dynamic_cast<CVQInfoCenterTreeView*>(GetArchivesView()->GetArchivesWnd(4068));
+    ASSERT_TRUE(page);
+    for (const std::string_view node : {"个股信息检索", "资讯频道", "最新资讯总览", "专题检索", "资讯信息", "我的链接"})
+        EXPECT_TRUE(page->Tree().FindItem([&](HTREEITEM item) { return page->Tree().GetItemText(item) == node; }))
+            << node;
+    // The entries in the tree and the menu are counted the same: each node opens its own entry.
+    CVQInfoCenterSuperWnd& news = *News();
+    const std::pair<int, std::string_view> opened[] = {
+        {NodeId::FirstCategory + 1, "公司公告"}, {NodeId::FirstTopic, "定期报告"}, {NodeId::FirstRecord, "市场快讯"}};
+    for (const auto& [node, entry] : opened) {
+        page->Open(node);
+        EXPECT_EQ(news.ListTitle(), entry);
+    }
+
+    // A link added in one tree shows in the other, and both keep it.
+    InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    ASSERT_FALSE(AddMyLink(settings.myLinks, {.name = "深交所", .address = "https://www.szse.cn"}));
+    CVQInfoCenterResource::Instance().RebuildTrees();
+    EXPECT_TRUE(page->Find(NodeId::FirstLink));
+    EXPECT_TRUE(news.Navigation().Find(NodeId::FirstLink));
+    EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstLink)),
+              "深交所(https://www.szse.cn)");
+}
+
+TEST_F(NewsWalk, TheSettingsLastFromOneDocumentToTheNextButTheOverlayKind)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    InfoSettings& settings = CVQInfoCenterResource::Instance().Settings();
+    settings.overlayKind = 3;
+    settings.myLinks.push_back({.name = "交易所", .address = "https://www.szse.cn"});
+    settings.newsContentMode = ContentMode::Html;
+    terminal.Restart();
+    const InfoSettings& read = CVQInfoCenterResource::Instance().Settings();
+    EXPECT_EQ(read.overlayKind, kOverlayKind);
+    ASSERT_EQ(read.myLinks.size(), 1u);
+    EXPECT_EQ(read.myLinks[0].name, "交易所");
+    EXPECT_EQ(read.newsContentMode, ContentMode::Html);
+}
+
+/// A broadcast of today at `time`.
+Bytes Broadcast(std::string_view title, std::string_view path, int time, std::string_view show = {})
+{
+    return BroadcastPacket(title, path, Clock::Today(), time, show);
+}
+
+int MinutesAgo(int minutes)
+{
+    return MinutesBefore(Clock::TimeOfDay(), minutes);
+}
+
+TEST_F(NewsWalk, PushedBroadcastsRaiseTheirMessagesOnceAndAfterTheCutOff)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    // The categories that pass come with the kind table.
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("公司公告") >= 0; }));
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    const auto raised = [&](std::string_view title) {
+        return std::ranges::count_if(Notices(), [&](const std::string& text) { return text.starts_with(title); });
+    };
+    const int today = Clock::Today();
+    resource.PushMemInfo(today, Broadcast("旧消息", "..\\news\\t\\old.txt", MinutesAgo(20)));
+    resource.PushMemInfo(today, Broadcast("新消息", "..\\news\\t\\new.txt", MinutesAgo(0)));
+    resource.PushMemInfo(today, Broadcast("要闻", "..\\news\\t\\big.txt", MinutesAgo(0), "走马灯"));
+    resource.PushMemInfo(today, Broadcast("要闻", "..\\news\\t\\big.txt", MinutesAgo(0), "走马灯"));
+    ASSERT_TRUE(WaitUntil([&] { return raised("要闻") > 0 && raised("新消息") > 0; }))
+        << testing::PrintToString(Notices());
+    StepTimers(500);
+    EXPECT_EQ(raised("旧消息"), 0);
+    EXPECT_EQ(raised("要闻"), 1);
+    EXPECT_EQ(std::ranges::count(resource.Emergencies(), "要闻", &InfoItem::title), 1);
+
+    // While the user looks at today's information, only important ones are raised.
+    ASSERT_TRUE(ActiveVQView(kTodayInfoViewId));
+    resource.PushMemInfo(today, Broadcast("再一条", "..\\news\\t\\again.txt", MinutesAgo(0)));
+    resource.PushMemInfo(today, Broadcast("又要闻", "..\\news\\t\\big2.txt", MinutesAgo(0), "走马灯"));
+    ASSERT_TRUE(WaitUntil([&] { return raised("又要闻") > 0; }));
+    StepTimers(500);
+    EXPECT_EQ(raised("再一条"), 0);
+
+    // Opening the important message shows the newest as "n/m"; the steps go back to the first and forth again.
+    const auto packet = Broadcast("又要闻", "..\\news\\t\\big2.txt", MinutesAgo(0), "走马灯");
+    resource.OnProcessSystemMessage({.name = "重要信息;公司公告", .packet = ToBytes(packet)});
+    auto* important = dynamic_cast<CVQView_Emergencies*>(FindVQView(kImportantInfoViewId));
+    ASSERT_TRUE(important && important->IsWindowVisible());
+    const int count = static_cast<int>(resource.Emergencies().size());
+    EXPECT_EQ(important->Place(), Format("%d/%d", count, count));
+    important->Step(-count);
+    EXPECT_EQ(important->Place(), Format("0/%d", count));
+    important->Step(1);
+    EXPECT_EQ(important->Place(), Format("1/%d", count));
+}
+
+TEST_F(NewsWalk, TheKLineChartsInformationKeysOpenTheSecuritysInformationAndLinks)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Press(VK_F6);
+    StepTimers(500);
+    CVQView* chart = GetActiveVQView();
+    ASSERT_TRUE(chart);
+    const auto active = [](int id) { return GetActiveVQView() && GetActiveVQView()->GetViewID() == id; };
+    Press(VK_RETURN, Modifier::Ctrl);
+    ASSERT_TRUE(WaitUntil([&] { return active(kNewsViewId); }));
+    EXPECT_TRUE(News()->ListTitle().ends_with("]个股信息"));
+
+    ActiveVQView(*chart);
+    Press(VK_QUOTE, Modifier::Ctrl);
+    ASSERT_TRUE(WaitUntil([&] { return active(kInfoLinkViewId); }));
+    auto* links = dynamic_cast<CVQView_SeeMine*>(GetActiveVQView());
+    EXPECT_TRUE(links->Title().ends_with("信息链接"));
+    // The same key closes it again.
+    Press(VK_QUOTE, Modifier::Ctrl);
+    EXPECT_TRUE(WaitUntil([&] { return !links->IsWindowVisible(); }));
+}
+
+TEST_F(NewsWalk, TheLinkViewFollowsASecurityAndRefreshesItsFiles)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("定期报告") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("定期报告"));
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
+    // A report's text lies in its company's file: "..\basedata\info\text_sz\000001.txt".
+    const std::string path(news.LevelItems().front().filePath.view());
+    const std::string market = ToUpper(path.substr(path.rfind('\\') - 2, 2));
+    const std::string code = path.substr(path.rfind('\\') + 1, 6);
+
+    auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
+    ASSERT_TRUE(links);
+    const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo(code, market);
+    links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
+    EXPECT_EQ(links->Title(), Format("%s %s 信息链接", code, stock.name.view()));
+    ASSERT_TRUE(WaitUntil([&] { return !links->Items().empty(); }));
+    // The link file spells the folders in capitals: its items and those of the title index show once.
+    std::set<std::string> paths;
+    for (const InfoItem& item : links->Items())
+        EXPECT_TRUE(paths.insert(ToUpper(item.filePath.view()) + Format("@%d", item.textOffset)).second);
+
+    const Path linkFile =
+        DataRoot() / "basedata" / "info" / Format("link_%s", ToLower(market)) / Format("%s%s.hlk", market, code);
+    ASSERT_TRUE(FileExists(linkFile));
+    links->RefreshItems();
+    EXPECT_TRUE(links->Items().empty());
+    ASSERT_TRUE(WaitUntil([&] { return !links->Items().empty(); }));
+    EXPECT_TRUE(FileExists(linkFile));
+}
+
+}  // namespace
+}  // namespace tt::info
