@@ -347,7 +347,8 @@ bool CVQList_SystemDynAlarm::OnSetPropertyInfo(PropertyPages& pages)
                    prop::Color("", &kind.backColor), prop::Bit("铃", &kind.options, VQSystemAlarm_Item::Bell),
                    prop::Bit("弹", &kind.options, VQSystemAlarm_Item::PopUp)});
     }
-    page.AddGroup("滚动条").ScrollBarRows(&m_scrollColors);
+    // The rows bring their own heading "滚动条".
+    page.AddGroup().ScrollBarRows(&m_scrollColors);
     return true;
 }
 

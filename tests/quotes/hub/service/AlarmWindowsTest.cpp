@@ -395,7 +395,7 @@ TEST_F(ServiceTest, TheServerListKeepsItsLookAndBellInItsOwnFileAndLeavesADamage
         const PropertyPage& page = pages.pages.at(0);
         EXPECT_EQ(pages.title, "服务器系统报警");
         EXPECT_EQ(page.groups.front().caption, "列表");
-        EXPECT_EQ(page.groups.back().caption, "滚动条");
+        EXPECT_EQ(page.groups.back().rows.front().cells.at(0).label, "滚动条");
         const int plainLine = view.List()->GetLineHeight();
         CellsLabelled(page, "行间距:").at(0)->number.Set(20);
         CellsLabelled(page, "宽度").at(0)->number.Set(21);
