@@ -85,6 +85,7 @@ protected:
         Drag(View(), contract.CenterPoint(), header("证券代码").CenterPoint());
         EXPECT_LT(header("证券代码").left, header("委托时间").left) << "the two columns changed places";
         EXPECT_LT(header("委托时间").left, header("合同号").left) << "and the one between them stayed";
+        Snapshot("etf-columns");
 
         ChooseMenu("复制到剪贴板");
         RightClick(View(), {header("证券代码").CenterPoint().x, contract.bottom + 12});
