@@ -14,6 +14,10 @@ public:
     virtual void OnBeforeLogin(std::string_view /*userName*/) {}
 };
 
+/// `AppStudioProcessor(kStudioLinksMenu, CMenu*, const VQStockCode_Packet*)` fills a menu with the home page's links
+/// for a security; the home page's `OnVQProcessor` carries out a picked link, whose command lies in the range below.
+inline constexpr std::uint32_t kStudioLinksMenu = 4, kFirstStudioLink = 52830, kLastStudioLink = 52864;
+
 /// The home page, or null while there is none.
 TT_API CVQAppStudioView* GetAppStudioView();
 /// Gives the home page a command; 0 while there is none.

@@ -254,6 +254,10 @@ public:
     StockPosition GetQuoteFields(std::string_view code, std::string_view market, std::span<const int> fields,
                                  std::span<double> values, const MinuteOptions& options = {},
                                  std::uint32_t* type = nullptr) const;
+    /// The same while the caller holds Lock(), as a reader of a paint's cells does.
+    StockPosition GetQuoteFieldsWhileLocked(std::string_view code, std::string_view market, std::span<const int> fields,
+                                            std::span<double> values, const MinuteOptions& options,
+                                            std::uint32_t* type) const;
     /// Adds the fields of one holding of an investment list.
     void GetInvestPriceData(stock_hq& quote, int row, const winInformation& list) const;
     /// The quote of a history position on the table's day or period; without a table or record only its names.

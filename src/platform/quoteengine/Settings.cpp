@@ -213,14 +213,17 @@ std::vector<std::int32_t> CVQTradeData::GetExchangeDateTable(int market) const
         return {};
     // Whatever trades on the mainland shares one calendar, which is as full as any of their stores makes it.
     const bool mainland = market <= Market::MI || market == Market::CF;
-    std::set<std::int32_t> dates;
+    // Sorted in one vector rather than a tree: each day tab of a list asks for the calendar.
+    std::vector<std::int32_t> dates;
     for (const int source : mainland ? std::vector{+Market::SZ, +Market::SH, market} : std::vector{market}) {
         const auto stored = StoredTradingDates(GetExchangeFileFlag(source));
-        dates.insert(stored.begin(), stored.end());
-        dates.insert(GetDataDate(source));
+        dates.insert(dates.end(), stored.begin(), stored.end());
+        dates.push_back(GetDataDate(source));
     }
-    dates.erase(0);
-    return {dates.begin(), dates.end()};
+    std::erase(dates, 0);
+    std::ranges::sort(dates);
+    dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+    return dates;
 }
 
 double CVQTradeData::GetCerExchangeRate(std::uint32_t type, int market) const

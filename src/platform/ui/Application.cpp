@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -22,6 +23,7 @@
 #include <clocale>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace tt {
@@ -168,6 +170,10 @@ struct CWinApp::Toolkit {
     QApplication application;
     QTranslator standardTexts;
     EventRouter router;
+    /// Reads the system's font catalogue, which the first text that Qt measures would otherwise read on the window
+    /// thread (the frame's status line, long before the first screen). Qt keeps one catalogue, under a lock, for all
+    /// threads. Declared after the application, so that it ends before the application does.
+    std::jthread fontCatalogue{[] { QFontDatabase::families(); }};
 };
 
 CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(argc, argv))

@@ -179,9 +179,13 @@ void CVQTradeData::GetVQHistoryHQFileName(VQPriceListDateTable& table, int today
     } else if (table.kind >= DateKind::Range) {
         table.endDate = IsValidDate(table.endDate) ? std::max(table.endDate, chosen) : chosen;
     } else {
-        const std::vector<std::int32_t> calendar = GetExchangeDateTable(Market::SH);
-        for (int back = 1; back < step; ++back)
-            table.date = TradingDayBefore(table.date, calendar);
+        // The calendar is merged from the mainland stores' dates each time: only a list of some days back needs it,
+        // and every list of the first screen is named before that screen is drawn.
+        if (step > 1) {
+            const std::vector<std::int32_t> calendar = GetExchangeDateTable(Market::SH);
+            for (int back = 1; back < step; ++back)
+                table.date = TradingDayBefore(table.date, calendar);
+        }
         table.endDate = table.date;
     }
     table.periodFirstDate = table.date;

@@ -183,6 +183,13 @@ StockPosition CVQTradeData::GetQuoteFields(std::string_view code, std::string_vi
                                            std::uint32_t* type) const
 {
     const auto lock = Lock();
+    return GetQuoteFieldsWhileLocked(code, market, fields, values, options, type);
+}
+
+StockPosition CVQTradeData::GetQuoteFieldsWhileLocked(std::string_view code, std::string_view market,
+                                                      std::span<const int> fields, std::span<double> values,
+                                                      const MinuteOptions& options, std::uint32_t* type) const
+{
     const StockPosition position = SearchToday(*m_state, code, market);
     const Security security = m_state->At(position);
     if (!security || values.size() < fields.size())

@@ -30,7 +30,8 @@ struct NamedListHead {
 
     std::array<std::uint8_t, 16> name{};
     std::uint32_t hasSecondName = 0;
-    std::array<std::uint8_t, 12> nameEnd{};
+    std::array<std::uint8_t, 8> nameEnd{};
+    std::uint32_t securityTypes = 0;  ///< of alarm lists: the types that the server scans, a bit for each
     std::uint32_t count = 0;
     std::uint8_t reserved[8] = {};
 };

@@ -4,6 +4,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/framework/StudioView.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
@@ -181,6 +182,8 @@ bool CVQAlarmInRebar::OnVQProcessor(std::uint32_t command, CommandValue argument
 {
     if (IsClassMenuCommand(command))
         return RunClassMenuCommand(command, std::span(&m_menuStock, 1)).handled;
+    if (command >= kFirstStudioLink && command <= kLastStudioLink && GetAppStudioView())
+        return GetAppStudioView()->OnVQProcessor(command, argument);
     return CVQBarStatic::OnVQProcessor(command, argument);
 }
 
@@ -194,6 +197,12 @@ void CVQAlarmInRebar::OnContextMenu(CPoint screenPoint)
     if (!m_current.market.empty()) {
         m_menuStock = StockOf(m_current.code.view(), m_current.market.view());
         BuildSelfMenu(menu.AddPopup(Format("将《%s》加入自选", m_menuStock.name.str())), SelfMenu::AddTo);
+        // The home page's links for the security, when it has any.
+        CMenu links;
+        const VQStockCode_Packet security{.code = m_current.code.view(), .market = m_current.market.view()};
+        AppStudioProcessor(kStudioLinksMenu, &links, &security);
+        if (!links.items.empty())
+            menu.AddPopup("相关链接", std::move(links));
         menu.AddSeparator();
     }
     menu.Add("转到报警行情报价表", [this] { ShowAlarmedInQuoteList(); });

@@ -782,17 +782,25 @@ void CVQViewSysAlarm::TakeContent(const AlarmContent& content)
     }
     PurgeRemovedAlarms(m_records, content);
     RefreshList();
-    SubscribeAlarmData(content);
+    SubscribeAlarmData();
+}
+
+bool CVQViewSysAlarm::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    if (command != kSubscribeAgain)
+        return CVQView::OnVQProcessor(command, argument);
+    SubscribeAlarmData();
+    return true;
 }
 
 // The servers are told what to watch for and which securities to push, so that every security that the alarms test
 // stays current: the markets of the system alarms, the own range and the classes of the condition alarms.
-void CVQViewSysAlarm::SubscribeAlarmData(const AlarmContent& content)
+void CVQViewSysAlarm::SubscribeAlarmData()
 {
     // A relay is the server: it has nobody to ask.
     if (IsServerMode(DataService().Setup().mode))
         return;
-    const AlarmSettings& settings = content.settings;
+    const AlarmSettings& settings = m_engine.Settings();
     const VQTradeData_StockClassType& subscriber = Document() ? Document()->AlarmClass() : VQTradeData_StockClassType{};
     std::vector<feed::SysAlarmParameter> conditions;
     if (settings.sysAlarmOn) {
@@ -802,13 +810,14 @@ void CVQViewSysAlarm::SubscribeAlarmData(const AlarmContent& content)
     const AlarmSubscription alarms{
         .document = subscriber.id,
         .conditions = conditions,
-        .stockClass = settings.System().customRangeOn ? std::optional(settings.System().customRange) : std::nullopt};
+        .stockClass = settings.System().customRangeOn ? std::optional(settings.System().customRange) : std::nullopt,
+        .securityTypes = SecurityTypeMask(settings.System().ranges)};
     const bool hongKong = settings.sysAlarmMarket == AlarmSettings::kHongKongMarkets;
-    (hongKong ? SubscribeHongKongAlarms : SubscribeAlarms)(alarms);
+    m_subscribedMarkets = (hongKong ? SubscribeHongKongAlarms : SubscribeAlarms)(alarms);
 
     std::vector<VQTradeData_StockClassType> ranges;
     if (settings.conditionAlarmOn) {
-        for (const AlarmConditionRecord& alarm : content.conditionAlarms) {
+        for (const AlarmConditionRecord& alarm : m_engine.ConditionAlarms()) {
             for (std::size_t range = 0; alarm.enabled && range < alarm.ranges.size(); ++range) {
                 if (range < alarm.rangeActive.size() && alarm.rangeActive[range])
                     ranges.push_back(alarm.ranges[range]);

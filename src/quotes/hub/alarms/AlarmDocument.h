@@ -122,15 +122,21 @@ public:
     void ShowAlarmBar(bool show);
     CVQAlarmInRebar* AlarmBar() const;
 
+    /// Asked by the feed once the markets are served again: the servers of the new link know nothing of the alarms.
+    static constexpr std::uint32_t kSubscribeAgain = 1;
+    /// The markets whose servers were last told what the alarms watch for; 0 when none was reached.
+    std::uint32_t SubscribedMarkets() const { return m_subscribedMarkets; }
+
     int OnCreate() override;
     void OnDestroy() override;
     void OnSize(CSize size) override;
     void OnBeforeSaveRegistSaveData() override;
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 
 private:
     CPimPLXAlarm* Document();
     void PublishMembers();
-    void SubscribeAlarmData(const AlarmContent& content);
+    void SubscribeAlarmData();
     void CancelSubscriptions();
 
     // Made before the engine, whose alarms reach the view only while it lives.
@@ -143,6 +149,7 @@ private:
     OwnedWnd<CVQWndAlarmList> m_list;
     int m_barId = 0;
     bool m_subscribedClasses = false;
+    std::uint32_t m_subscribedMarkets = 0;
     WndRef<CVQAlarmInRebar> m_bar;
     AlarmBarSettings m_barSettings;
 };

@@ -33,6 +33,15 @@ bool ChecksPrices(std::int64_t base, std::int32_t low, std::int32_t high, std::i
 
 }  // namespace
 
+std::uint32_t SecurityTypeMask(const SysAlarmRanges& ranges)
+{
+    constexpr std::size_t kServedTypes = 12;
+    std::uint32_t mask = 0;
+    for (std::size_t type = 0; type < kServedTypes; ++type)
+        mask |= ranges[type] ? 1u << type : 0;
+    return mask;
+}
+
 /// The fields of a security that the tests read, in place, while the engine's lock is held.
 struct AlarmEngine::Quote {
     StockPosition position = kNoPosition;

@@ -41,6 +41,8 @@ using SysAlarmConditions = std::array<SysAlarmConditionSetting, 20>;
 /// Which security types system alarms watch: A shares, B shares, funds, open-end funds, treasury bonds, bond
 /// repurchase, corporate bonds, convertible bonds, the small board, others, call and put warrants.
 using SysAlarmRanges = std::array<std::uint8_t, 16>;
+/// The ranges as the servers take them: bit k for each of the first twelve that is watched.
+std::uint32_t SecurityTypeMask(const SysAlarmRanges& ranges);
 inline constexpr int kSysAlarmKindCount = 11;  ///< on Level-1 records; Level-2 records add the turnover
 
 /// The minute windows of the N-minute conditions, by their `value1`.

@@ -1,6 +1,7 @@
 #include "quotes/hub/alarms/AlarmService.h"
 
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/ui/Application.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
 #include "quotes/hub/alarms/AlarmThreads.h"
 #include "quotes/hub/alarms/ServerAlarmList.h"
@@ -34,6 +35,16 @@ void AlarmService::AddCommands(CommandTable& commands)
             CVQView_SystemDynAlarm* view = ServerAlarmView();
             const VQSystemAlarm_Item* item = view ? view->Store().KindOf(set, kind) : nullptr;
             return item ? item->name.str() : std::string();
+        }),
+        // The markets are served again, after a login or a new trading day: the servers of the new links are told
+        // afresh what the alarms watch for.
+        ResetAlarmBits.Serve([](std::uint32_t) {
+            PostToUiThread([] {
+                for (CVQView* view : GetVQViewRegistList()) {
+                    if (auto* alarms = dynamic_cast<CVQViewSysAlarm*>(view))
+                        alarms->PostMessage(WM_VQPROCESSOR, CVQViewSysAlarm::kSubscribeAgain);
+                }
+            });
         }),
     });
 }

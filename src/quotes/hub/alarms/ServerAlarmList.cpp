@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
@@ -23,7 +24,13 @@ enum Column { kTime, kName, kPrice, kText };
 enum ListCommand : UINT { kCopy = 32695, kProperties = 33600 };
 enum SavedBlock : int {
     kMainlandKindsBlock = 1,
+    kColumnWidthsBlock = 2,
+    kColumnFlagsBlock = 3,
     kHongKongKindsBlock = 4,
+    kFontsBlock = 10,
+    kColorsBlock = 11,
+    kLayoutBlock = 12,
+    kScrollColorsBlock = 15,
     kBellFrequencyBlock = 20,
     kBellLengthBlock = 21
 };
@@ -199,17 +206,31 @@ CVQList_SystemDynAlarm::CVQList_SystemDynAlarm(CVQView_SystemDynAlarm& view) : m
 
 int CVQList_SystemDynAlarm::OnCreate()
 {
-    // The user's choices per kind and the bell, kept with the user's document.
+    // The kinds' colours are bright: they are meant for a dark list, until the user's own colours are read.
+    SetListColor(0, 0);
+    // The user's choices per kind, the bell and the list's look, kept in the view's file.
     RegisterSaveDataAddress(kMainlandKindsBlock, m_store.Set(0).kinds, kMostKinds);
     RegisterSaveDataAddress(kHongKongKindsBlock, m_store.Set(1).kinds, kMostKinds);
+    RegisterSaveData(kColumnWidthsBlock, m_widths);
+    RegisterSaveData(kColumnFlagsBlock, m_hidden);
+    RegisterSaveData(kFontsBlock, m_listFont, SaveClass::Font);
+    RegisterSaveData(kColorsBlock, m_listColor, SaveClass::Color);
+    RegisterSaveData(kLayoutBlock, m_listSet, SaveClass::Setting);
+    RegisterSaveData(kScrollColorsBlock, m_scrollColors, SaveClass::Color);
     RegisterSaveData(kBellFrequencyBlock, m_view.bellFrequency);
     RegisterSaveData(kBellLengthBlock, m_view.bellLength);
     ReadRegistSaveData();
     SetHeadDef(Columns());
+    BindHeadWidths(m_widths, m_hidden);
     SetListStyle(17);
-    // The kinds' colours are bright: they are meant for a dark list.
-    SetListColor(0, 0);
+    ApplyLook();
     return 0;
+}
+
+void CVQList_SystemDynAlarm::ApplyLook()
+{
+    SetVQScrollColorSet(m_scrollColors);
+    InitResoruce();
 }
 
 void CVQList_SystemDynAlarm::ShowSet(int set)
@@ -314,6 +335,7 @@ bool CVQList_SystemDynAlarm::OnSetPropertyInfo(PropertyPages& pages)
     constexpr VQPROPERTY_FORMAT kFrequency{550, 5000}, kLength{5, 200};
     pages.title = "服务器系统报警";
     PropertyPage& page = pages.AddPage("报警列表");
+    page.AddGroup("列表").ListRows(&m_listFont, &m_listColor, &m_listSet);
     PropertyGroup& items = page.AddGroup("项目");
     items.Row({prop::Text("铃声设置:  "), prop::Number("频率:", &m_view.bellFrequency, kFrequency),
                prop::Number("长度(毫秒):", &m_view.bellLength, kLength)});
@@ -325,6 +347,8 @@ bool CVQList_SystemDynAlarm::OnSetPropertyInfo(PropertyPages& pages)
                    prop::Color("", &kind.backColor), prop::Bit("铃", &kind.options, VQSystemAlarm_Item::Bell),
                    prop::Bit("弹", &kind.options, VQSystemAlarm_Item::PopUp)});
     }
+    // The rows bring their own heading "滚动条".
+    page.AddGroup().ScrollBarRows(&m_scrollColors);
     return true;
 }
 
@@ -332,8 +356,10 @@ void CVQList_SystemDynAlarm::OnChangePropertyItemInfo(const PropertyChange&)
 {
     m_store.Rebuild(m_set);
     m_view.ShowSet(m_set);
-    Invalidate();
-    SetDocumentModify();
+    ApplyLook();
+    // Kept at once: the view's file is written aside and then put in place of the old one.
+    SaveRegistSaveData();
+    m_view.SaveRegistSaveData();
 }
 
 void CVQList_SystemDynAlarm::OnLButtonDblClkOnListRecord(int line)
@@ -349,6 +375,9 @@ int CVQView_SystemDynAlarm::OnCreate()
 {
     if (CVQView::OnCreate() < 0)
         return -1;
+    // Read once; a file that cannot be read is kept aside and reported, and never written over.
+    SetSaveDataFileName(Format("%s\\%s", GetUserDocumentPath(), kSettingsFile));
+    ReadRegistSaveData();
     m_list = MakeWnd<CVQList_SystemDynAlarm>(*this);
     m_list->Create(this, GetClientRect());
     return 0;

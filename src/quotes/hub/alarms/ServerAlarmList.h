@@ -2,6 +2,7 @@
 
 // "服务器系统报警": the alarms that the quote servers raise over whole markets, as a client keeps and shows them.
 
+#include "frameworkapi/controls/ColorSets.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/controls/ToolBar.h"
@@ -91,10 +92,16 @@ protected:
 private:
     /// The securities of the selected rows, or of the cursor's.
     std::vector<VQLPARAM_STOCKCODE> SelectedStocks() const;
+    /// Applies the fonts, colours and scroll bars of the page.
+    void ApplyLook();
 
     CVQView_SystemDynAlarm& m_view;
     ServerAlarmStore& m_store;
     int m_set = 0;
+    /// The line-number column's, then the four columns'; kept as the user sizes and hides them.
+    std::array<std::int32_t, 8> m_widths{30, 54, 54, 54, 102};
+    std::array<std::uint8_t, 8> m_hidden{};
+    VQFC_VQSCROLLCOLORSET m_scrollColors;
     std::vector<VQLPARAM_STOCKCODE> m_menuStocks;  ///< of the last context menu
 };
 
@@ -126,7 +133,8 @@ private:
     VQSystemAlarm_Result m_older, m_newest;
 };
 
-/// The dock view that the feed sends the servers' alarms to.
+/// The dock view that the feed sends the servers' alarms to. Its list's settings are kept in a file of its own in the
+/// user's document folder.
 class CVQView_SystemDynAlarm : public CVQView {
 public:
     CVQView_SystemDynAlarm();
@@ -138,6 +146,8 @@ public:
     void LinkBar(CVQSvrSystemAlarmInRebar* bar);
     /// Shows the set's alarms, and hands the bar the newest.
     void ShowSet(int set);
+    static constexpr std::string_view kSettingsFile = "SvrSysAlarm.set";
+
     /// The tone of the bell.
     int bellFrequency = 600;
     int bellLength = 20;

@@ -62,6 +62,8 @@ struct AlarmSubscription {
     GUID document;
     std::span<const feed::SysAlarmParameter> conditions;
     std::optional<VQTradeData_StockClassType> stockClass = {};
+    /// The types of securities watched: bit k for the k-th of the twelve types of the system alarms' ranges.
+    std::uint32_t securityTypes = 0;
 };
 /// On the mainland connections, or on the Hong Kong one. They return the markets subscribed.
 inline constexpr DataCommand<std::uint32_t(const AlarmSubscription&)> SubscribeAlarms{DATA_REQ_CODES_OPT64},

@@ -6,6 +6,7 @@
 #include "frameworkapi/quoteengine/DynamicData.h"
 #include "quotes/hub/api/DataCommands.h"
 
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -42,10 +43,27 @@ inline constexpr DataCommand<StockPosition(Code, MarketText, QuoteFieldRead)> Re
 /// The same by its position in today's table, as FillQuoteByIndex fills them (without holdings).
 inline constexpr DataCommand<StockPosition(StockPosition, QuoteFieldRead)> ReadQuoteFieldsByIndex{
     DATA_READ_QUOTE_FIELDS_BY_INDEX, kNoPosition};
-/// Reads as ReadQuoteFields does, but without a command's way through the service each time: what a list asks once
-/// and calls for each of its cells, on any thread. It stays valid while the service runs.
-using QuoteFieldReader = StockPosition (*)(Code, MarketText, QuoteFieldRead);
-/// Null without the service.
+/// Reads as ReadQuoteFields does, but without a command's way through the service or a lock for each cell: what a
+/// list asks once for the cells of one paint, on any thread, and calls for each of them. While it lives it holds the
+/// quote data still, and the feed waits to write: keep it for the reads and let it go before drawing.
+class QuoteFieldReader {
+public:
+    using Read = StockPosition (*)(Code, MarketText, QuoteFieldRead);
+
+    QuoteFieldReader() = default;
+    QuoteFieldReader(Read read, std::unique_lock<std::recursive_mutex> hold) : m_read(read), m_hold(std::move(hold)) {}
+
+    explicit operator bool() const { return m_read != nullptr; }
+    StockPosition operator()(Code code, MarketText market, QuoteFieldRead read) const
+    {
+        return m_read(code, market, read);
+    }
+
+private:
+    Read m_read = nullptr;
+    std::unique_lock<std::recursive_mutex> m_hold;
+};
+/// Empty without the service.
 inline constexpr DataCommand<QuoteFieldReader()> GetQuoteFieldReader{DATA_GET_QUOTE_FIELD_READER};
 
 /// Refills the quote of a position in today's table; returns the position, or `kNoPosition`. With `withInvestment`

@@ -5,6 +5,8 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Process.h"
+#include "frameworkapi/framework/View.h"
+#include "quotes/hub/alarms/AlarmDocument.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/History.h"
@@ -219,6 +221,29 @@ TEST_F(LiveFeed, AServerThatIsKilledAndComesBackLeavesNoGap)
     RequestTodayTicks(m_window, request, m_stock, false);
     ASSERT_TRUE(WaitFor(m_window));
     ExpectWholeDayOfTicks();
+    m_terminal.reset();
+    second.Kill();
+}
+
+TEST_F(LiveFeed, AlarmsAreSubscribedAgainOnceTheLinkComesBack)
+{
+    constexpr int kViewId = 7000;
+    auto [first, port] = StartServer(0, "20240612100000");
+    Start({.quoteServer = Format("127.0.0.1:%d", port)});
+    ASSERT_TRUE(WaitForSteady());
+    LoadDockView({kViewId, "动态报警", RuntimeClassOf<alarms::CVQViewSysAlarm>(), DockPlace::Tab});
+    auto& view = static_cast<alarms::CVQViewSysAlarm&>(*ActiveVQView(kViewId));
+    view.TakeContent(alarms::DefaultAlarmContent());
+    EXPECT_NE(view.SubscribedMarkets(), 0u);
+
+    // Settings taken while the link is down reach no server; the next link is told them.
+    first.Kill();
+    ASSERT_TRUE(WaitUntil([] { return Feed().ReadyClients().empty(); }));
+    view.TakeContent(alarms::DefaultAlarmContent());
+    EXPECT_EQ(view.SubscribedMarkets(), 0u);
+    auto [second, samePort] = StartServer(port, "20240612103000");
+    ASSERT_TRUE(WaitForSteady());
+    EXPECT_TRUE(WaitUntil([&] { return view.SubscribedMarkets() != 0; }));
     m_terminal.reset();
     second.Kill();
 }

@@ -8,6 +8,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/net/Digests.h"
+#include "quotes/hub/alarms/AlarmDocument.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Rankings.h"
@@ -212,6 +213,29 @@ TEST_F(ScriptedServer, SystemAlarmsReachTheirViewOnlyWhole)
     int serial = 0;
     EXPECT_EQ(GetServerAlarms(GUID{}, serial, 0).size(), 2U);
     EXPECT_EQ(GetServerAlarmName(GUID{}, 0x01010101, 0), std::string(16, '\x01'));
+}
+
+TEST_F(ScriptedServer, AnAlarmViewTellsTheServerItsConditionsAndTheTypesOfSecuritiesThatItWatches)
+{
+    Connect();
+    Pump();
+    // Subscriptions go only to a link that pushes its quotes.
+    m_client->Markets().RequestQuotes(false);
+    alarms::AlarmContent content = alarms::DefaultAlarmContent();
+    alarms::SysAlarmRanges& ranges = content.settings.System().ranges;
+    ranges = {};
+    ranges[1] = ranges[10] = 1;
+    ranges[13] = 1;  // beyond the types that a server scans
+    alarms::CVQViewSysAlarm view;
+    ASSERT_TRUE(view.Create(&Host(), {0, 0, 300, 200}));
+    view.TakeContent(content);
+
+    const auto lists = m_client->Sent(TELEPACKET_NAMED_LIST);
+    ASSERT_EQ(lists.size(), 1u);
+    const auto head = ReadRecord<NamedListHead>(lists[0].body);
+    EXPECT_EQ(head.securityTypes, (1u << 1) | (1u << 10));
+    EXPECT_EQ(head.count, content.settings.System().conditions.size());
+    EXPECT_EQ(view.SubscribedMarkets(), MarketBit(Market::SZ));
 }
 
 TEST_F(ScriptedServer, WindowsShareAStreamUntilItsOwnerLeaves)

@@ -1,5 +1,6 @@
 #include "ServiceTest.h"
 #include "formula/api/FormulaStore.h"
+#include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/quoteengine/Bars.h"
 #include "quotes/hub/alarms/AlarmBar.h"
 #include "quotes/hub/alarms/AlarmDialogs.h"
@@ -375,6 +376,70 @@ TEST_F(ServiceTest, TheServerBarShowsTheLastTwoShownAndOneAlarmReplacesOnlyTheNe
     bar.SetAlarms(one);
     EXPECT_EQ(bar.Older().code, "600000");
     EXPECT_EQ(bar.Newest().code, "600002");
+}
+
+TEST_F(ServiceTest, TheServerListKeepsItsLookAndBellInItsOwnFileAndLeavesADamagedOneAside)
+{
+    const Path file = DataPath(GetUserDocumentPath() + "\\SvrSysAlarm.set");
+    const auto open = [this](CVQView_SystemDynAlarm& view) {
+        EXPECT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
+        PropertyPages pages;
+        EXPECT_TRUE(view.List()->OnSetPropertyInfo(pages));
+        view.List()->CalcRect();
+        return pages;
+    };
+    int spacedLine = 0, nameWidth = 0;
+    {
+        CVQView_SystemDynAlarm view;
+        PropertyPages pages = open(view);
+        const PropertyPage& page = pages.pages.at(0);
+        EXPECT_EQ(pages.title, "服务器系统报警");
+        EXPECT_EQ(page.groups.front().caption, "列表");
+        EXPECT_EQ(page.groups.back().rows.front().cells.at(0).label, "滚动条");
+        const int plainLine = view.List()->GetLineHeight();
+        CellsLabelled(page, "行间距:").at(0)->number.Set(20);
+        CellsLabelled(page, "宽度").at(0)->number.Set(21);
+        CellsLabelled(page, "长度(毫秒):").at(0)->number.Set(150);
+        view.ShowWindow();
+        view.List()->CalcRect();
+        const CRect name = view.List()->GetItemRect(-1, 2);
+        Drag(*view.List(), {name.right - 1, name.CenterPoint().y}, {name.right + 39, name.CenterPoint().y});
+        nameWidth = view.List()->GetItemRect(-1, 2).Width();
+        EXPECT_GT(nameWidth, name.Width());
+        view.List()->OnChangePropertyItemInfo({});
+        view.List()->CalcRect();
+        // Applied to the list at once, and kept at once.
+        spacedLine = view.List()->GetLineHeight();
+        EXPECT_GT(spacedLine, plainLine);
+        EXPECT_EQ(view.List()->GetHScrollBar().GetThickness(), 21);
+        EXPECT_TRUE(FileExists(file));
+    }
+    {
+        CVQView_SystemDynAlarm view;
+        open(view);
+        EXPECT_EQ(view.bellLength, 150);
+        EXPECT_EQ(view.List()->GetLineHeight(), spacedLine);
+        EXPECT_EQ(view.List()->GetItemRect(-1, 2).Width(), nameWidth);
+        EXPECT_EQ(view.List()->GetHScrollBar().GetThickness(), 21);
+    }
+
+    const Bytes damaged{'n', 'o', 't', ' ', 's', 'e', 't'};
+    ASSERT_TRUE(ReplaceFile(file, damaged));
+    {
+        CVQView_SystemDynAlarm view;
+        PropertyPages pages = open(view);
+        EXPECT_EQ(view.bellLength, 20);
+        CellsLabelled(pages.pages.at(0), "长度(毫秒):").at(0)->number.Set(40);
+        view.List()->OnChangePropertyItemInfo({});
+    }
+    Path aside = file;
+    aside += ".damaged";
+    const auto kept = ReadFile(aside);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, damaged);
+    CVQView_SystemDynAlarm view;
+    open(view);
+    EXPECT_EQ(view.bellLength, 40);
 }
 
 }  // namespace

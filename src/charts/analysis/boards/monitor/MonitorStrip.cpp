@@ -41,8 +41,6 @@ constexpr MenuRow kModeItems[] = {
     {CommandOf(MonitorMode::Compact), "精简模式"},   {},
 };
 
-/// The home page fills a menu with links for a security, and carries them out.
-constexpr UINT kStudioLinksMenu = 4, kFirstLink = 52830, kLastLink = 52864;
 constexpr UINT kRollTimer = 100;
 constexpr int kRollPeriod = 20;
 constexpr std::size_t kMostShown = 256;
@@ -441,7 +439,7 @@ bool CVQMonitorInRebar::OnVQProcessor(UINT command, CommandValue argument)
         m_document->OnProperty();
     } else if (command == kSettings) {
         GetParent()->PostCommand(kSettings);
-    } else if (command >= kFirstLink && command <= kLastLink && GetAppStudioView()) {
+    } else if (command >= kFirstStudioLink && command <= kLastStudioLink && GetAppStudioView()) {
         GetAppStudioView()->OnVQProcessor(command, argument);
     } else if (command == kHide) {
         GetParent()->PostMessage(WM_VQPROCESSOR, kHide);

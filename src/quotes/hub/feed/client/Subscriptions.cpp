@@ -94,7 +94,9 @@ std::uint32_t Subscriptions::SubscribeQuoteRows(std::span<const SecurityKey> sto
 std::uint32_t Subscriptions::SubscribeNamedList(const AlarmSubscription& alarms)
 {
     const bool hasClass = alarms.stockClass && !alarms.conditions.empty();
-    NamedListHead head{.hasSecondName = hasClass, .count = static_cast<std::uint32_t>(alarms.conditions.size())};
+    NamedListHead head{.hasSecondName = hasClass,
+                       .securityTypes = alarms.securityTypes,
+                       .count = static_cast<std::uint32_t>(alarms.conditions.size())};
     head.name = std::bit_cast<decltype(head.name)>(alarms.document);
     ByteWriter out;
     out.Write(head);

@@ -87,13 +87,17 @@ bool NeedsCorrection(std::uint32_t type, StockPosition position)
            (type & kFutureBits) == kFutureBits;
 }
 
-/// The fields as FillQuoteByCode would give them. The engine reads the minute options under its lock, which is the
-/// one they are set under, and takes it once for the search and the fields.
+/// The fields as FillQuoteByCode would give them, under the engine's lock for the search and the fields: taken here,
+/// or `kHeld` by the reader that a list asked for. The minute options are set under that lock too.
+template <bool kHeld>
 StockPosition FieldsByCode(Code code, MarketText market, QuoteFieldRead read)
 {
     std::uint32_t type = 0;
-    const StockPosition position = Engine().GetQuoteFields(code, market, read.fields, read.values,
-                                                           DataService().MinutePeriodsWhileLocked(), &type);
+    std::unique_lock<std::recursive_mutex> lock;
+    if constexpr (!kHeld)
+        lock = Engine().Lock();
+    const StockPosition position = Engine().GetQuoteFieldsWhileLocked(code, market, read.fields, read.values,
+                                                                      DataService().MinutePeriodsWhileLocked(), &type);
     if (position == kNoPosition || !NeedsCorrection(type, position))
         return position;
     // Corrections work on the whole quote; only few securities need them.
@@ -281,8 +285,8 @@ void AddQuoteCommands(CommandTable& commands)
         BumpUpdateCount.Serve([] { ++DataService().Counters().updates; }),
         FillQuoteByCode.Serve(QuoteByCode),
         FillQuoteByIndex.Serve(QuoteByIndex),
-        ReadQuoteFields.Serve(FieldsByCode),
-        GetQuoteFieldReader.Serve([] { return &FieldsByCode; }),
+        ReadQuoteFields.Serve(FieldsByCode<false>),
+        GetQuoteFieldReader.Serve([] { return QuoteFieldReader(FieldsByCode<true>, Engine().Lock()); }),
         ReadQuoteFieldsByIndex.Serve([](StockPosition position, QuoteFieldRead read) {
             return Engine().GetQuoteFields(position, read.fields, read.values, DataService().GetMinutePeriods());
         }),
