@@ -70,6 +70,32 @@ protected:
             SavePng(View(), std::filesystem::path(folder) / (std::string(name) + ".png"));
     }
 
+    /// The ETF page's list: its own menu on an order row, and a column dropped on another changes places with it.
+    void EtfListMenuAndColumns()
+    {
+        ClickText(View(), "全部");
+        const auto header = [&](std::string_view title) {
+            const auto shown = FindText(View(), title);
+            EXPECT_TRUE(shown) << title;
+            return shown ? shown->rect : CRect();
+        };
+        const CRect contract = header("合同号");
+        ASSERT_LT(contract.left, header("委托时间").left);
+        ASSERT_LT(header("委托时间").left, header("证券代码").left);
+        Drag(View(), contract.CenterPoint(), header("证券代码").CenterPoint());
+        EXPECT_LT(header("证券代码").left, header("委托时间").left) << "the two columns changed places";
+        EXPECT_LT(header("委托时间").left, header("合同号").left) << "and the one between them stayed";
+        Snapshot("etf-columns");
+
+        ChooseMenu("复制到剪贴板");
+        RightClick(View(), {header("证券代码").CenterPoint().x, contract.bottom + 12});
+        std::vector<std::string> items;
+        for (const MenuItem& item : LastMenu().items)
+            items.push_back(item.IsSeparator() ? "-" : item.text);
+        EXPECT_EQ(items, (std::vector<std::string>{"撤单", "-", "复制到剪贴板(&C)"}));
+        EXPECT_TRUE(std::ranges::count(Notices(), "数据已复制到系统剪贴板中!") > 0);
+    }
+
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "FundBaskets",
                                              "FundGroups", "FundArbitrage"},
@@ -110,6 +136,7 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
     Snapshot("selling");
     ASSERT_TRUE(WaitFor("套利完成")) << "the created unit is sold";
     Snapshot("premium");
+    EtfListMenuAndColumns();
 
     // Discount: buy a unit of the ETF and redeem it; then the terminal ends before the basket is sold.
     // A new position starts with the choices of the bar; turning it to a discount one makes it again.

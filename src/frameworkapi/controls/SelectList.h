@@ -37,6 +37,8 @@ public:
     void SetHeadOrder(std::span<const int> order);
     /// The order in which the columns are shown.
     const std::vector<int>& GetHeadOrder() const;
+    /// Lets two shown columns change places; the line-number column stays first.
+    void SwapHeads(int column, int other);
     /// Shows or hides a first column "序号" with the line numbers.
     void SetListItemOrder(bool show, int width = 32);
     /// The width of the line-number column.

@@ -109,6 +109,16 @@ TEST_F(ListTest, ColumnsAreSizedMovedAndHiddenByTheUser)
 
     list.SetHeadOrder(std::vector{0, 0, 0, 0});
     EXPECT_THAT(list.GetHeadOrder(), ElementsAre(0, 1, 2, 3));
+
+    // Lists that exchange a dropped column with the one under it; the line numbers stay first.
+    list.SwapHeads(0, 2);
+    EXPECT_THAT(list.GetHeadOrder(), ElementsAre(2, 1, 0, 3));
+    list.SetListItemOrder(true);
+    list.SwapHeads(1, 4);
+    EXPECT_THAT(list.GetHeadOrder(), ElementsAre(3, 1, 0, 2));
+    for (const auto& [column, other] : {std::pair{0, 1}, std::pair{2, 2}, std::pair{1, 5}, std::pair{-1, 2}})
+        list.SwapHeads(column, other);
+    EXPECT_THAT(list.GetHeadOrder(), ElementsAre(3, 1, 0, 2)) << "the numbers, one column, columns not there";
 }
 
 TEST_F(ListTest, LockedColumnsStayWhileTheOthersScroll)

@@ -1,10 +1,15 @@
 #include "trading/arbitrage/fundarbitrage/Position.h"
+#include "base/Files.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -85,7 +90,7 @@ protected:
     }
 
     /// A premium position of one unit, without its worker: the test runs the passes.
-    std::unique_ptr<TLInterface> Make(int direction = DIRECTION_PREMIUM, std::vector<TLLEG> legs = {})
+    std::unique_ptr<TLInterface> Make(int direction = DIRECTION_PREMIUM, std::vector<TLLEG> legs = {}, Path folder = {})
     {
         if (legs.empty())
             legs = {Member("600000", 1234), Member("600001", 1000), Member("600002", 500, '2', 5000)};
@@ -108,7 +113,7 @@ protected:
         head.legCount = static_cast<int>(legs.size());
         head.active = 1;
         head.chaseInterval = 15;
-        auto position = MakePosition(direction, Sources(), {});
+        auto position = MakePosition(direction, Sources(), std::move(folder));
         EXPECT_TRUE(position->Init(head, legs));
         position->StopWorker();
         return position;
@@ -355,6 +360,47 @@ TEST_F(PositionTest, AWorkerWaitsWhileItsAccountIsAwayAndEndsAtOnce)
     position->StopWorker();
     EXPECT_FALSE(position->IsWorkerRunning());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
+{
+    // A basket large enough that a kill often comes in the middle of writing its detail.
+    std::vector<TLLEG> basket;
+    for (int n = 0; n < 300; ++n) {
+        const std::string code = std::to_string(601000 + n);
+        Quote(code, 10000 + n);
+        basket.push_back(Member(code, 100 * (1 + n % 9)));
+    }
+    const Path folder = DataRoot() / "killed";
+    int cutShort = 0;
+    for (int round = 0; round < 12; ++round) {
+        const pid_t worker = fork();
+        if (worker == 0) {
+            // The child works the position as its worker does, each pass at a new price, so that every pass replaces
+            // the detail; and writes the head after it as the manager's worker does.
+            const std::unique_ptr<TLInterface> position = Make(DIRECTION_PREMIUM, basket, folder);
+            for (int price = 28000;; ++price) {
+                Quote("510050", price);
+                position->Pass();
+                STRATEGYTLHEAD head = position->Head();
+                head.startDate = now.date;
+                SaveTLHead(folder, head);
+            }
+        }
+        usleep(20000 + round * 3700);
+        kill(worker, SIGKILL);
+        waitpid(worker, nullptr, 0);
+        cutShort += ListFiles(folder, ".tmp").size() > static_cast<std::size_t>(cutShort);
+
+        // A fresh position loads what the killed one left, as the manager does at start.
+        const auto head = ReadHeadFile(folder);
+        ASSERT_TRUE(head) << "round " << round;
+        const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
+        ASSERT_TRUE(loaded->LoadDetail(*head)) << "round " << round;
+        ASSERT_EQ(loaded->GetLegs().size(), basket.size() + 1);
+        loaded->StopWorker();
+    }
+    EXPECT_GT(cutShort, 0) << "no kill came in the middle of a write";
 }
 
 TEST(PositionFiles, TheDetailKeepsEntriesBesideTheirLegs)

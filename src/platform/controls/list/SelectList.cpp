@@ -323,6 +323,16 @@ void CVQSelectList::OnAdjustHeadOrder(int from, int to)
     order.insert(order.begin() + to - (m_model->numbered ? 1 : 0), moved);
 }
 
+void CVQSelectList::SwapHeads(int column, int other)
+{
+    const int numbered = m_model->numbered ? 1 : 0;
+    const auto places = std::ssize(m_model->headOrder);
+    if (column == other || std::min(column, other) < numbered || std::max(column, other) - numbered >= places)
+        return;
+    std::swap(m_model->headOrder[column - numbered], m_model->headOrder[other - numbered]);
+    Invalidate();
+}
+
 bool CVQSelectList::OnVQProcessor(UINT command, CommandValue argument)
 {
     using namespace ListCommand;

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Module.h"
@@ -280,6 +281,36 @@ void CVQList_ETFBSBase::Share(int divisor)
     }
     m_group.UpdateData(false);
     m_group.SetFocusItem(m_quantityItem);
+}
+
+void CVQList_ETFBSBase::OnRButtonUp(UINT flags, CPoint point)
+{
+    const int line = GetRecordFromPoint(point);
+    if (GetRecordCount() == 0 || line < 0) {
+        CVQList_Base::OnRButtonUp(flags, point);
+        return;
+    }
+    SetCursorLine(line);
+    SetFocus();
+    CMenu menu;
+    menu.Add("撤单", [this] {
+        CancelOrders(false);
+        m_group.SetFocusItem(m_cancelButtons.front());
+    });
+    menu.AddSeparator();
+    menu.Add("复制到剪贴板(&C)", [this] { CopyOrders(); });
+    menu.TrackPopupMenu(ClientToScreen(point), *this);
+}
+
+void CVQList_ETFBSBase::OnAdjustHeadOrder(int from, int to)
+{
+    SwapHeads(from, to);
+}
+
+void CVQList_ETFBSBase::CopyOrders()
+{
+    CopyDataToClipboard(0, GetRecordCount());
+    ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
 }
 
 void CVQList_ETFBSBase::CancelOrders(bool all)

@@ -12,30 +12,47 @@ namespace {
 constexpr int kMostChases = 3;
 constexpr char kDealFill = CATEGORY_NORMAL, kCancelRecord = CATEGORY_CANCEL, kCancelMark2 = CATEGORY_REJECTED;
 
-/// Rows in the order of their contract numbers, for a binary search: the rows stay where they are, and each number is
-/// measured once.
+/// An account's rows grouped by one of their texts, each group in the rows' own order: every row is hashed once, and a
+/// lookup costs one hash however many rows there are.
 template <class Row>
-using ByContract = std::vector<std::pair<std::string_view, const Row*>>;
+class RowsByText {
+public:
+    RowsByText() = default;
+
+    template <class TextOf>
+    RowsByText(std::span<const Row> rows, TextOf textOf) : m_rows(rows), m_next(rows.size(), kEnd)
+    {
+        m_first.reserve(rows.size());
+        // Linked from the last row back, so that each group is visited in order.
+        for (std::size_t at = rows.size(); at-- > 0;)
+            if (const auto [group, added] = m_first.try_emplace(textOf(rows[at]), at); !added) {
+                m_next[at] = group->second;
+                group->second = at;
+            }
+    }
+
+    bool empty() const { return m_rows.empty(); }
+
+    /// Calls `visit` with each row whose text is `text`.
+    template <class Visit>
+    void ForEach(std::string_view text, Visit visit) const
+    {
+        const auto group = m_first.find(text);
+        for (std::size_t at = group == m_first.end() ? kEnd : group->second; at != kEnd; at = m_next[at])
+            visit(m_rows[at]);
+    }
+
+private:
+    static constexpr std::size_t kEnd = static_cast<std::size_t>(-1);
+    std::span<const Row> m_rows;
+    std::unordered_map<std::string_view, std::size_t> m_first;
+    std::vector<std::size_t> m_next;
+};
 
 template <class Row>
-ByContract<Row> SortedByContract(const std::vector<Row>& rows)
+RowsByText<Row> ByContract(const std::vector<Row>& rows)
 {
-    ByContract<Row> sorted;
-    sorted.reserve(rows.size());
-    for (const Row& row : rows)
-        sorted.emplace_back(row.szContractNo.view(), &row);
-    std::ranges::stable_sort(sorted, std::less<>(), [](const auto& entry) { return entry.first; });
-    return sorted;
-}
-
-/// The rows whose contract number is `contract`.
-template <class Row>
-std::span<const std::pair<std::string_view, const Row*>> WithContract(const ByContract<Row>& sorted,
-                                                                      std::string_view contract)
-{
-    const auto range =
-        std::ranges::equal_range(sorted, contract, std::less<>(), [](const auto& entry) { return entry.first; });
-    return {range.begin(), range.end()};
+    return {rows, [](const Row& row) { return row.szContractNo.view(); }};
 }
 
 /// The texts that tell kept rows apart, as one key; written into `key`, whose room a pass reuses.
@@ -115,11 +132,11 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
     m_rows.holdings.clear();
     m_rows.cancellable.clear();
     const bool trades = m_head.state > STATE_NEW && m_head.state <= STATE_FINISHED;
-    // Each answer is sorted once, and what the position keeps is indexed: no row is looked for in a scan of all rows.
+    // Each answer is indexed once, and so is what the position keeps: no row is looked for in a scan of all rows.
     // The kept lists grow only by rows of `rows`, whose texts the keys then point to.
-    const auto deals = trades ? SortedByContract(rows.deals) : ByContract<tagAns_Fun1027>();
-    const auto orders = trades ? SortedByContract(rows.orders) : ByContract<tagAns_Fun1024>();
-    const auto cancellable = trades ? SortedByContract(rows.cancellable) : ByContract<tagAns_Fun1025>();
+    const auto deals = trades ? ByContract(rows.deals) : RowsByText<tagAns_Fun1027>();
+    const auto orders = trades ? ByContract(rows.orders) : RowsByText<tagAns_Fun1024>();
+    const auto cancellable = trades ? ByContract(rows.cancellable) : RowsByText<tagAns_Fun1025>();
     std::unordered_map<std::string_view, const tagAns_Fun1023_1*> holdings;
     for (const tagAns_Fun1023_1& row : rows.holdings)
         holdings.try_emplace(row.szCode.view(), &row);
@@ -176,10 +193,9 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
                 }
                 if (counted)
                     continue;
-                for (const auto& [number, row] : WithContract(deals, contract)) {
-                    const tagAns_Fun1027& deal = *row;
+                deals.ForEach(contract, [&](const tagAns_Fun1027& deal) {
                     if (!IsKeyOf(keys, deal.szCode.view(), 6))
-                        continue;
+                        return;
                     if (deal.cOrderCategory == kDealFill) {
                         filled += deal.nDealQty;
                         second += deal.nOrderQty;
@@ -199,7 +215,7 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
                         m_rows.deals.push_back(deal);
                         IndexKeptRows();
                     }
-                }
+                });
             }
             record.filled = filled;
             record.secondQty = second;
@@ -214,10 +230,9 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
         // Orders: the stored row of today is replaced by the new one.
         for (std::size_t e = 0; e < leg.entries.size(); ++e) {
             const TLLEGORDER& entry = leg.entries[e];
-            for (const auto& [number, row] : WithContract(orders, entry.report.szContractNo.view())) {
-                const tagAns_Fun1024& order = *row;
+            orders.ForEach(entry.report.szContractNo.view(), [&](const tagAns_Fun1024& order) {
                 if (!IsKeyOf(keys, order.szCode.view(), 7))
-                    continue;
+                    return;
                 if (const auto stored =
                         m_kept.ordersByKey.find(KeyOf(m_kept.key, order.szContractNo.view(), order.szCode.view()));
                     stored == m_kept.ordersByKey.end()) {
@@ -237,20 +252,20 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
                     else if (record.status == LEG_CANCEL_THEN_CHASE)
                         record.status = LEG_CHASING;
                 }
-            }
+            });
         }
 
         // Working orders.
         for (const TLLEGORDER& entry : leg.entries)
-            for (const auto& [number, row] : WithContract(cancellable, entry.report.szContractNo.view())) {
-                if (row->szCode.view() != entry.report.szCode.view() &&
-                    !SameFirst(row->szCode.view(), m_head.creationCode.view(), 7))
-                    continue;
-                if (const auto at = static_cast<std::size_t>(row - rows.cancellable.data()); !keptWorking[at]) {
+            cancellable.ForEach(entry.report.szContractNo.view(), [&](const tagAns_Fun1025& row) {
+                if (row.szCode.view() != entry.report.szCode.view() &&
+                    !SameFirst(row.szCode.view(), m_head.creationCode.view(), 7))
+                    return;
+                if (const auto at = static_cast<std::size_t>(&row - rows.cancellable.data()); !keptWorking[at]) {
                     keptWorking[at] = true;
-                    m_rows.cancellable.push_back(*row);
+                    m_rows.cancellable.push_back(row);
                 }
-            }
+            });
     }
     for (Leg& leg : m_legs) {
         TLLEG& record = leg.record;
@@ -272,35 +287,29 @@ void TLInterface::RefreshAccountData(AccountRows& rows)
 
 void TLInterface::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports, std::vector<LogLine>& log)
 {
-    std::vector<std::pair<std::string_view, const struExchangeOrderInfo*>> sorted;
-    sorted.reserve(reports.size());
-    for (const struExchangeOrderInfo& report : reports)
-        sorted.emplace_back(report.szCode.view(), &report);
-    const auto codeOf = [](const auto& entry) { return entry.first; };
-    std::ranges::stable_sort(sorted, std::less<>(), codeOf);
+    const RowsByText<struExchangeOrderInfo> byCode(
+        reports, [](const struExchangeOrderInfo& report) { return report.szCode.view(); });
     for (Leg& leg : m_legs) {
         TLLEG& record = leg.record;
         for (const std::string_view key : KeysOf(record)) {
             if (key.empty())
                 continue;
-            const auto first = std::ranges::lower_bound(sorted, key, std::less<>(), codeOf);
-            for (auto at = first; at != sorted.end() && at->first == key; ++at) {
-                const struExchangeOrderInfo* report = at->second;
-                if (!SameFirst(report->szOrderGroup.view(), record.orderTag.view(), 12) ||
-                    report->cDirection != record.side || report->szResult.empty())
-                    continue;
+            byCode.ForEach(key, [&](const struExchangeOrderInfo& report) {
+                if (!SameFirst(report.szOrderGroup.view(), record.orderTag.view(), 12) ||
+                    report.cDirection != record.side || report.szResult.empty())
+                    return;
                 const bool known = std::ranges::any_of(leg.entries, [&](const TLLEGORDER& entry) {
-                    return entry.report.szContractNo.view() == report->szContractNo.view() &&
-                           entry.report.szResult.view() == report->szResult.view() &&
-                           entry.report.nTime == report->nTime && entry.report.nDate == report->nDate;
+                    return entry.report.szContractNo.view() == report.szContractNo.view() &&
+                           entry.report.szResult.view() == report.szResult.view() &&
+                           entry.report.nTime == report.nTime && entry.report.nDate == report.nDate;
                 });
                 if (known)
-                    continue;
+                    return;
                 record.reportState = REPORT_RECEIVED;
-                TLLEGORDER entry{.report = *report};
-                const bool accepted = report->szResult.view() == TRADE_RESULT_OK;
+                TLLEGORDER entry{.report = report};
+                const bool accepted = report.szResult.view() == TRADE_RESULT_OK;
                 if (accepted) {
-                    entry.accepted = report->nOrderQty;
+                    entry.accepted = report.nOrderQty;
                 } else {
                     record.pendingQty = record.filled;
                     record.pendingSince = 0;
@@ -310,21 +319,21 @@ void TLInterface::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports,
                 leg.entries.push_back(entry);
                 record.entryCount = static_cast<std::int32_t>(leg.entries.size());
                 record.entryCapacity = std::max(record.entryCapacity, (record.entryCount / 20 + 1) * 20);
-                record.lastReport = *report;
-                const std::string tag(report->szOrderGroup.view());
+                record.lastReport = report;
+                const std::string tag(report.szOrderGroup.view());
                 if (accepted) {
                     record.orderInfo = "委托成功";
                     log.push_back(
                         {LogKind::Order,
-                         Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.2f)委托成功", report->szCode,
-                                report->szContractNo, report->nOrderQty, report->nOrderPrice / 10000.0),
+                         Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.2f)委托成功", report.szCode,
+                                report.szContractNo, report.nOrderQty, report.nOrderPrice / 10000.0),
                          tag});
                 } else {
-                    record.orderInfo = report->szErrorText.view();
+                    record.orderInfo = report.szErrorText.view();
                     log.push_back({LogKind::Order,
-                                   Format("证券[代码:%s, 错误:%s]委托失败", report->szCode, report->szErrorText), tag});
+                                   Format("证券[代码:%s, 错误:%s]委托失败", report.szCode, report.szErrorText), tag});
                 }
-            }
+            });
         }
     }
 }

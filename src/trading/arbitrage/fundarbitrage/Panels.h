@@ -105,8 +105,12 @@ private:
     void LayOutBands(CDC& dc, CRect& area) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    /// A column dropped on another changes places with it.
+    void OnAdjustHeadOrder(int from, int to) override;
 
     void ShowOrders();
+    void CopyOrders();
     void Order(bool redeem);
     void Share(int divisor);
     void CancelOrders(bool all);
