@@ -15,6 +15,7 @@
 #include "info/infocenter/NavigationTree.h"
 #include "info/infocenter/NewsView.h"
 #include "info/infocenter/SeeMine.h"
+#include "info/infocenter/TodayList.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/FeedCommands.h"
@@ -81,6 +82,7 @@ CVQInfoCenterResource::CVQInfoCenterResource()
               if (auto* view = dynamic_cast<CVQInfoCenterSuperWnd*>(GetVQView(kNewsViewId)))
                   view->OnNewsFunction(request);
           }),
+          ShowTodayInfo.Serve([this](const TodayInfoRequest& request) { ShowTodayList(request); }),
           {MINE_PUSH_MEMINFO,
            [this](const ResourceCommand& command) {
                if (command.buffer && command.length > 0)
@@ -126,6 +128,32 @@ CVQWnd_MineStatus* CVQInfoCenterResource::Status()
 CVQWnd_MiniInfo* CVQInfoCenterResource::Monitor() const
 {
     return m_monitor;
+}
+
+CVQKrvPrice_MineList* CVQInfoCenterResource::TodayList() const
+{
+    return m_todayList.get();
+}
+
+void CVQInfoCenterResource::ShowTodayList(const TodayInfoRequest& request)
+{
+    if (!request.show) {
+        if (m_todayList)
+            m_todayList->ShowWindow(false);
+        return;
+    }
+    if (!request.parent || request.code.empty() || request.market.empty())
+        return;
+    // A chart that held the list took its window along when it closed.
+    if (!m_todayList || !m_todayList->GetSafeHwnd()) {
+        auto list = MakeWnd<CVQKrvPrice_MineList>();
+        CVQMainFrame* frame = GetVQMainFrame();
+        if (!frame || !list->Create(frame, {}, WS_CHILD, kTodayListId))
+            return;
+        list->SetWindowText("当日信息");
+        m_todayList = std::move(list);
+    }
+    m_todayList->ShowAt(request.at, *request.parent, request.code.view(), request.market.view(), request.startDate);
 }
 
 void CVQInfoCenterResource::ToggleMonitorStrip()

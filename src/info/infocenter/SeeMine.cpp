@@ -34,6 +34,30 @@ bool StartsWizard(char character)
 
 }  // namespace
 
+std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool refresh)
+{
+    const auto read = [refresh](std::string_view stored) {
+        const auto local = ResolveNewsPath(stored);
+        if (local && refresh)
+            (void)RemoveFile(*local);
+        return local && !refresh ? LoadInfoItems(*local, stored) : std::vector<InfoItem>{};
+    };
+    std::vector<InfoItem> items = read(SecurityLinks(security));
+    // An index item of a file that the links name already shows once, whatever the case of its path.
+    std::unordered_set<std::string> linked;
+    for (const InfoItem& item : items)
+        linked.insert(ToUpper(item.filePath.view()));
+    for (const InfoItem& item : read(SecurityInfoTitles(security))) {
+        if (!linked.contains(ToUpper(item.filePath.view())))
+            items.push_back(item);
+    }
+    for (InfoItem& item : items) {
+        item.kind = kTextDocument;
+        item.group = 2;
+    }
+    return items;
+}
+
 bool CVQView_SeeMine::IsLinkView() const
 {
     return GetViewID() == kInfoLinkViewId;
@@ -99,25 +123,7 @@ void CVQView_SeeMine::LoadLinkItems(bool refresh)
     m_title = Format("%s %s 信息链接", m_security.code.view(), m_security.name.view());
     SetVQViewTitle(m_title);
     const std::string links = SecurityLinks(m_security), titles = SecurityInfoTitles(m_security);
-    const auto read = [refresh](std::string_view stored) {
-        const auto local = ResolveNewsPath(stored);
-        if (local && refresh)
-            (void)RemoveFile(*local);
-        return local && !refresh ? LoadInfoItems(*local, stored) : std::vector<InfoItem>{};
-    };
-    m_items = read(links);
-    // An index item of a file that the links name already shows once, whatever the case of its path.
-    std::unordered_set<std::string> linked;
-    for (const InfoItem& item : m_items)
-        linked.insert(ToUpper(item.filePath.view()));
-    for (const InfoItem& item : read(titles)) {
-        if (!linked.contains(ToUpper(item.filePath.view())))
-            m_items.push_back(item);
-    }
-    for (InfoItem& item : m_items) {
-        item.kind = kTextDocument;
-        item.group = 2;
-    }
+    m_items = LoadSecurityLinkItems(m_security, refresh);
     SortInfoItemsByTime(m_items, false);
     if (!CVQInfoCenterResource::Instance().IsSharedDataMode()) {
         m_linkRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_linkRequest, links);
@@ -165,6 +171,13 @@ void CVQView_SeeMine::ShowSecurity(std::string_view market, std::string_view cod
     m_security.name = name;
     LoadLinkItems(false);
     ShowItems(nullptr);
+}
+
+void CVQView_SeeMine::OpenItem(std::string_view market, std::string_view code, std::string_view name,
+                               const InfoItem& item)
+{
+    ShowSecurity(market, code, name);
+    ShowItems(&item);
 }
 
 void CVQView_SeeMine::RefreshItems()

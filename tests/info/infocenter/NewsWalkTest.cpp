@@ -7,13 +7,16 @@
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/ArchivesView.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/MiniInfo.h"
 #include "info/infocenter/MyLists.h"
 #include "info/infocenter/NewsView.h"
 #include "info/infocenter/SeeMine.h"
+#include "info/infocenter/TodayList.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -302,6 +305,55 @@ TEST_F(NewsWalk, TheLinkViewFollowsASecurityAndRefreshesItsFiles)
     EXPECT_TRUE(links->Items().empty());
     ASSERT_TRUE(WaitUntil([&] { return !links->Items().empty(); }));
     EXPECT_TRUE(FileExists(linkFile));
+}
+
+TEST_F(NewsWalk, TodaysListShowsASecuritysItemsFromItsDayAndOpensThemInTheLinkView)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    CVQMainFrame* frame = GetVQMainFrame();
+    ASSERT_TRUE(frame);
+    const int today = Clock::Today(), start = SubtractDays(today, 120);
+    TodayInfoRequest request{.parent = frame, .at = {200, 150}, .startDate = start, .market = "SZ", .code = "000001"};
+    ShowTodayInfo(request);
+    CVQKrvPrice_MineList* list = CVQInfoCenterResource::Instance().TodayList();
+    ASSERT_TRUE(list);
+    // The security's files arrive and the list fills.
+    ASSERT_TRUE(WaitUntil([&] { return !list->Shown().empty(); }));
+    EXPECT_TRUE(list->IsWindowVisible());
+    EXPECT_EQ(list->GetParent(), frame);
+    EXPECT_LE(list->Shown().size(), CVQKrvPrice_MineList::kMostShown);
+    for (std::size_t each = 0; each < list->Shown().size(); ++each) {
+        const InfoItem& item = list->Shown()[each];
+        EXPECT_GE(item.date, start) << item.title.view();
+        if (each > 0) {
+            EXPECT_LE(list->Shown()[each - 1].date, item.date);
+        }
+    }
+    const CRect placed = list->GetRectInParent();
+    EXPECT_EQ(placed.left, 200);
+    EXPECT_GT(placed.Width(), 42);
+    // It opens below the point when it fits there, above it when not.
+    EXPECT_TRUE(placed.top == 150 || placed.bottom == 130);
+
+    // An item opens in the link view, the cursor on it.
+    const int line = static_cast<int>(list->Shown().size()) - 1;
+    list->SetCursorLine(line);
+    const InfoItem chosen = *list->GetSelectedData<InfoItem>();
+    list->OnVQProcessor(CVQKrvPrice_MineList::OpenLinkView, {});
+    auto* links = dynamic_cast<CVQView_SeeMine*>(FindVQView(kInfoLinkViewId));
+    ASSERT_TRUE(links && GetActiveVQView() == links);
+    ASSERT_TRUE(links->List().GetSelectedData<InfoItem>());
+    EXPECT_EQ(links->List().GetSelectedData<InfoItem>()->title, chosen.title);
+
+    // A day after today is today; the command without "show" hides the list.
+    request.startDate = today + 1;
+    ShowTodayInfo(request);
+    EXPECT_EQ(list->StartDate(), today);
+    for (const InfoItem& item : list->Shown())
+        EXPECT_GE(item.date, today);
+    request.show = false;
+    ShowTodayInfo(request);
+    EXPECT_FALSE(list->IsWindowVisible());
 }
 
 }  // namespace
