@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoFiles.h"
@@ -14,6 +15,7 @@
 #include "info/infocenter/MiniInfo.h"
 #include "info/infocenter/NavigationTree.h"
 #include "info/infocenter/NewsView.h"
+#include "info/infocenter/ScrollInfo.h"
 #include "info/infocenter/SeeMine.h"
 #include "info/infocenter/TodayList.h"
 #include "info/infocenter/api/InfoCommands.h"
@@ -198,6 +200,8 @@ void CVQInfoCenterResource::OnInitResource()
     };
     for (const DockViewInfo& view : views)
         LoadDockView(view);
+    // A page of the user's own may hold the headline ticker.
+    RegistVQWndTemplate("CVQView_ScrollInfo", RuntimeClassOf<CVQView_ScrollInfo>());
     for (const std::string_view name : {kTodayInfo, kImportantInfo})
         RegistSystemMessage(kResourceName, name, "打开", kMessageSound);
     // The strip can be hidden from its own menu: here it comes back.

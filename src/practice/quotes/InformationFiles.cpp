@@ -237,13 +237,17 @@ void OfferInformation(PracticeFolder& folder, const Market& market)
     for (const auto& [path, text] : library->Files())
         folder.Offer(path, [text = text] { return TextBytes(text); });
 
-    std::vector<TitleRecord> latest, notices, marketNews, reports;
+    std::vector<TitleRecord> latest, notices, marketNews, reports, headlines;
     std::map<std::string, std::vector<TitleRecord>> newsOf, infoOf, linksOf;
     for (int serial = 0; const Placed& placed : library->Entries()) {
         const TitleRecord record = ToRecord(placed, ++serial);
         const InfoText& info = *placed.info;
         (info.security < 0 ? marketNews : info.report ? reports : notices).push_back(record);
         latest.push_back(record);
+        // The headlines that a ticker scrolls name their source.
+        TitleRecord& headline = headlines.emplace_back(record);
+        headline.text2 = info.security < 0 ? "市场资讯" : info.report ? "定期报告" : "公司公告";
+        headline.checksum = Crc32(BytesOf(headline).subspan(offsetof(TitleRecord, date)));
         if (info.security < 0)
             continue;
         const Security& stock = market.Securities()[info.security];
@@ -262,6 +266,9 @@ void OfferInformation(PracticeFolder& folder, const Market& market)
     folder.Offer("basedata\\info\\info_002.hti", [file = TitleFile(marketNews)] { return file; });
     folder.Offer("basedata\\info\\info_101.hti", [file = TitleFile(reports)] { return file; });
     folder.Offer("basedata\\info\\InfoDef.rep", KindTable);
+    if (headlines.size() > kLatestNews)
+        headlines.erase(headlines.begin(), headlines.end() - kLatestNews);
+    folder.Offer("basedata\\info\\info_048.hti", [file = TitleFile(headlines)] { return file; });
 
     // The link files name the folders of the texts in capitals: the same file, as another index spells it.
     std::vector<TitleDirEntry> capitals = Folders();

@@ -15,6 +15,7 @@
 #include "info/infocenter/MiniInfo.h"
 #include "info/infocenter/MyLists.h"
 #include "info/infocenter/NewsView.h"
+#include "info/infocenter/ScrollInfo.h"
 #include "info/infocenter/SeeMine.h"
 #include "info/infocenter/TodayList.h"
 #include "quotes/hub/api/Quotes.h"
@@ -354,6 +355,53 @@ TEST_F(NewsWalk, TodaysListShowsASecuritysItemsFromItsDayAndOpensThemInTheLinkVi
     request.show = false;
     ShowTodayInfo(request);
     EXPECT_FALSE(list->IsWindowVisible());
+}
+
+TEST_F(NewsWalk, TheTickerScrollsTheWeeksHeadlinesRestingEachAtTheTopAndStartsAgain)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    CVQMainFrame* frame = GetVQMainFrame();
+    ASSERT_TRUE(frame);
+    const auto made =
+        CreateCVQWndObject(GetVQWndRuntimeClassFromTemplate("CVQView_ScrollInfo"), *frame, 4083, {0, 0, 300, 40});
+    auto* ticker = dynamic_cast<CVQView_ScrollInfo*>(made.get());
+    ASSERT_TRUE(ticker);
+    // Hidden, it moves only when told: the first tick loads the headlines and starts at the bottom edge.
+    ticker->Scroll();
+    EXPECT_EQ(ticker->Top(), 39);
+    ASSERT_TRUE(WaitUntil([&] { return !ticker->Items().empty(); }));
+    const int oldest = SubtractDays(Clock::Today(), CVQView_ScrollInfo::kShownDays);
+    for (std::size_t each = 0; each < ticker->Items().size(); ++each) {
+        EXPECT_GE(ticker->Items()[each].date, oldest);
+        EXPECT_FALSE(ticker->Items()[each].Category().empty());
+        if (each > 0) {
+            EXPECT_GE(ticker->Items()[each - 1].date, ticker->Items()[each].date);
+        }
+    }
+
+    ticker->Settings().dwell = 4;
+    const int lineHeight = ticker->Settings().font.size + ticker->Settings().gap;
+    std::vector<std::pair<int, int>> ticks;  // (first line, top) after each tick
+    const std::size_t count = ticker->Items().size();
+    while (ticks.size() < (count + 2) * (lineHeight + 8) &&
+           !(ticks.size() > 1 && ticker->FirstLine() == 0 && ticker->Top() == 40)) {
+        ticker->Scroll();
+        ticks.emplace_back(ticker->FirstLine(), ticker->Top());
+    }
+    // The first line rests at the top for the dwell count, the next one when it has come up there.
+    EXPECT_EQ(std::ranges::count(ticks, std::pair(0, 1)), 4);
+    EXPECT_EQ(std::ranges::count(ticks, std::pair(0, 1 - lineHeight)), 4);
+    if (count > 1) {
+        EXPECT_TRUE(std::ranges::find(ticks, std::pair(1, -1)) != ticks.end());
+    }
+    // After the last headline has gone, the first comes in again from the bottom edge.
+    EXPECT_EQ(ticker->FirstLine(), 0);
+    EXPECT_EQ(ticker->Top(), 40);
+
+    // Refresh deletes the file and asks for it again.
+    ticker->OnVQProcessor(CVQView_ScrollInfo::RefreshData, {});
+    EXPECT_TRUE(ticker->Items().empty());
+    ASSERT_TRUE(WaitUntil([&] { return !ticker->Items().empty(); }));
 }
 
 }  // namespace
