@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
@@ -17,6 +18,8 @@ namespace tt::info {
 namespace {
 
 constexpr int kTimeWidth = 42, kTitleWidth = 500;
+/// Room after the longest title, in characters; and the list's frame.
+constexpr int kTitleMargin = 2, kFrameWidth = 2;
 /// The list keeps clear of the chart's point by this much when it opens above it.
 constexpr int kPointGap = 20;
 
@@ -43,6 +46,7 @@ int CVQKrvPrice_MineList::OnCreate()
         {"时间", kTimeWidth, [this](const InfoItem& item) { return WhenText(item, m_today); }},
         {"标题", kTitleWidth, [](const InfoItem& item) { return item.title.view(); }},
     });
+    SetScroll(ScrollMode::Auto, ScrollMode::Never);
     onActivate = [this](int line) {
         if (const InfoItem* item = GetItemData<InfoItem>(line))
             OpenInLinkView(*item);
@@ -98,13 +102,16 @@ void CVQKrvPrice_MineList::Refresh()
 
 void CVQKrvPrice_MineList::Place()
 {
-    std::size_t longest = 0;
+    // The list is as wide as its longest title, which no scroll bar hides.
+    const CFont font = m_listFont.text.Font();
+    int titleWidth = 0;
     for (const InfoItem& item : m_shown)
-        longest = std::max(longest, item.title.view().size());
-    // A title's bytes are half-width characters: a Chinese one takes two of them.
-    const int halfWidth = (m_listFont.text.size + 1) / 2;
-    const int width = m_shown.empty() ? 0 : kTimeWidth + static_cast<int>(longest + 8) * halfWidth;
-    const int height = GetHeightForLines(static_cast<int>(m_shown.size()), width);
+        titleWidth = std::max(titleWidth, font.TextWidth(item.title.view()));
+    titleWidth += kTitleMargin * font.Height();
+    if (const std::span<VQLISTCTRL_HEAD> heads = GetHeads(); heads.size() > 1)
+        heads[1].width = titleWidth;
+    const int width = m_shown.empty() ? 0 : kTimeWidth + titleWidth + kFrameWidth;
+    const int height = m_shown.empty() ? 0 : GetHeightForLines(static_cast<int>(m_shown.size()), width);
     const CWnd* parent = GetParent();
     const int bottom = parent ? parent->GetClientRect().bottom : m_at.y + height + kPointGap + 1;
     const int top = m_at.y + height + kPointGap < bottom ? m_at.y : m_at.y - height - kPointGap;
