@@ -270,6 +270,9 @@ void CVQInfoCenterResource::GetNewsFM()
         status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kInfoDefFile, false);
         status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kNewsMenuFile, false);
         status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kNewsSetFile, false);
+        status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kTransferFile, false);
+        for (const BrokerTransfer& broker : m_menu.transfers)
+            status->Request(status->GetSafeHwnd(), quotes::kNoRequest, broker.IndexFile(), false);
     }
 }
 

@@ -154,6 +154,16 @@ Bytes TextBytes(std::string_view text)
     return ToBytes(BytesOfAll(text));
 }
 
+/// A broker whose research the server passes on, in two lists.
+constexpr std::string_view kBroker = "0000101", kBrokerFolder = "news\\N0000101";
+constexpr info::TransferItem kBrokerLists[] = {{"晨会纪要", "001"}, {"公司研究", "002"}};
+
+Bytes BrokerIndex()
+{
+    const TitleFileHead head{.recordSize = sizeof(info::TransferItem), .recordCount = std::size(kBrokerLists)};
+    return feed::MakeBody(head, BytesOfAll(kBrokerLists));
+}
+
 /// Quick news during the session, a few minutes apart; one of them is important.
 struct SessionNews {
     int time;
@@ -266,6 +276,14 @@ void OfferInformation(PracticeFolder& folder, const Market& market)
     folder.Offer("basedata\\info\\info_002.hti", [file = TitleFile(marketNews)] { return file; });
     folder.Offer("basedata\\info\\info_101.hti", [file = TitleFile(reports)] { return file; });
     folder.Offer("basedata\\info\\InfoDef.rep", KindTable);
+    folder.Offer("vqconfig\\traninfo.ini", [] {
+        return TextBytes(Format("[券商信息转出]\r\n转出数量=1\r\n[信息代码]\r\n信息0名=%s\r\n", kBroker));
+    });
+    folder.Offer(Format("%s\\KRV%s.idx", kBrokerFolder, kBroker.substr(2)), BrokerIndex);
+    folder.Offer(Format("%s\\TP%s.hti", kBrokerFolder, kBrokerLists[0].code.view()),
+                 [file = TitleFile(marketNews)] { return file; });
+    folder.Offer(Format("%s\\TP%s.hti", kBrokerFolder, kBrokerLists[1].code.view()),
+                 [file = TitleFile(reports)] { return file; });
     if (headlines.size() > kLatestNews)
         headlines.erase(headlines.begin(), headlines.end() - kLatestNews);
     folder.Offer("basedata\\info\\info_048.hti", [file = TitleFile(headlines)] { return file; });

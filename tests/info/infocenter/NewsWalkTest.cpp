@@ -404,5 +404,26 @@ TEST_F(NewsWalk, TheTickerScrollsTheWeeksHeadlinesRestingEachAtTheTopAndStartsAg
     ASSERT_TRUE(WaitUntil([&] { return !ticker->Items().empty(); }));
 }
 
+TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
+{
+    ASSERT_TRUE(OpenNews());
+    // "traninfo.ini" arrives first, then the broker's index: the menu is built again after each.
+    ASSERT_TRUE(
+        WaitUntil([] { return EntryOf("晨会纪要") >= 0 && EntryOf("公司研究") >= 0 && EntryOf("定期报告") >= 0; }));
+    const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
+    const int morning = EntryOf("晨会纪要");
+    EXPECT_EQ(menu.Place(NewsMenu::Part::Transfer, 0), morning);
+    EXPECT_EQ(menu.Place(NewsMenu::Part::Topic, 0), EntryOf("定期报告"));
+    EXPECT_EQ(EntryOf("公司研究"), morning + 1);
+    const InfoItem& entry = menu.entries[static_cast<std::size_t>(morning)];
+    EXPECT_EQ(entry.kind, kTransferIndex);
+    EXPECT_EQ(entry.filePath, "..\\news\\N0000101\\TP001.hti");
+
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(morning);
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
+    EXPECT_TRUE(news.LevelItems().front().title.view().starts_with("市场快讯"));
+}
+
 }  // namespace
 }  // namespace tt::info
