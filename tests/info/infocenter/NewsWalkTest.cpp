@@ -41,7 +41,8 @@ protected:
         if (!WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }))
             return false;
         Press(VK_F9);
-        return WaitUntil([] { return News() && GetActiveVQView() == News(); });
+        // The menu is built again as its files arrive, the broker's index last: its places move until then.
+        return WaitUntil([] { return News() && GetActiveVQView() == News() && EntryOf("晨会纪要") >= 0; });
     }
 
     test::LiveTerminal terminal{*this,
@@ -407,7 +408,6 @@ TEST_F(NewsWalk, TheTickerScrollsTheWeeksHeadlinesRestingEachAtTheTopAndStartsAg
 TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
 {
     ASSERT_TRUE(OpenNews());
-    // "traninfo.ini" arrives first, then the broker's index: the menu is built again after each.
     ASSERT_TRUE(
         WaitUntil([] { return EntryOf("晨会纪要") >= 0 && EntryOf("公司研究") >= 0 && EntryOf("定期报告") >= 0; }));
     const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
