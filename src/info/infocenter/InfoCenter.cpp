@@ -341,6 +341,12 @@ bool CVQInfoCenterResource::CheckUserSetMemInfo(const MemInfoPacket& packet) con
     });
 }
 
+void CVQInfoCenterResource::SetBroadcastCategories(std::vector<InfoDefRecord> categories)
+{
+    m_settings.broadcastCategories = std::move(categories);
+    m_categoriesChosen = true;
+}
+
 void CVQInfoCenterResource::SetUserMemInfoDefaultKind()
 {
     if (m_categoriesChosen)

@@ -58,6 +58,9 @@ public:
     void PushMemInfo(int date, ByteView packet);
     /// Whether a packet passes the user's broadcast settings.
     bool CheckUserSetMemInfo(const MemInfoPacket& packet) const;
+    /// The categories whose broadcasts raise a message; the user's choice is kept from then on.
+    const std::vector<InfoDefRecord>& BroadcastCategories() const { return m_settings.broadcastCategories; }
+    void SetBroadcastCategories(std::vector<InfoDefRecord> categories);
     /// Makes every category of the information kinds a broadcast category, unless the user has chosen.
     void SetUserMemInfoDefaultKind();
 

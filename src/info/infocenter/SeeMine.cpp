@@ -6,6 +6,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/BroadcastSettings.h"
 #include "info/infocenter/Broadcasts.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
@@ -221,6 +222,11 @@ bool CVQView_SeeMine::OnVQProcessor(UINT command, CommandValue argument)
             ShowSecurity(stock->market.view(), stock->code.view(), stock->name.view());
         return true;
     case Refresh: RefreshItems(); return true;
+    case BroadcastSettings: {
+        CVQDialog_UserSetMemInfo dialog;
+        dialog.DoModal(this);
+        return true;
+    }
     case Hide:
     case HideToo: HideVQView(*this); return true;
     case quotes::FEED_NOTICE_DONE: {
@@ -238,6 +244,10 @@ bool CVQView_SeeMine::OnVQProcessor(UINT command, CommandValue argument)
 void CVQView_SeeMine::OnContextMenu(CPoint screenPoint)
 {
     CMenu menu;
+    if (!IsLinkView()) {
+        menu.Add(BroadcastSettings, "信息播报设置");
+        menu.AddSeparator();
+    }
     menu.Add(Refresh, "刷新(&F)");
     menu.TrackPopupMenu(screenPoint, *this);
 }

@@ -16,7 +16,7 @@ std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool r
 
 class CVQView_SeeMine : public CVQView {
 public:
-    enum Command : UINT { Refresh = 32809, Hide = 32181, HideToo = 32573 };
+    enum Command : UINT { Refresh = 32809, Hide = 32181, HideToo = 32573, BroadcastSettings = 17526 };
 
     bool IsLinkView() const;
     /// 4071: reads the day's broadcasts again and puts the cursor on this one, which is added when it is not there.

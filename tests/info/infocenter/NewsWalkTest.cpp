@@ -9,6 +9,7 @@
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
+#include "info/infocenter/BroadcastSettings.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
@@ -423,6 +424,67 @@ TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
     news.ShowInfoPage(morning);
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     EXPECT_TRUE(news.LevelItems().front().title.view().starts_with("市场快讯"));
+}
+
+TEST(BroadcastCategories, TheKindsCategoriesThenTheBrokersNumberedListsBelow995)
+{
+    NewsMenu menu;
+    menu.kinds = {{.kindClass = InfoDefRecord::kCategory, .id = 1, .caption = "公司公告", .flags = 1},
+                  {.kindClass = InfoDefRecord::kTopic, .id = 101, .caption = "定期报告", .flags = 1},
+                  {.kindClass = InfoDefRecord::kCategory, .id = 9, .caption = "停用", .flags = 0}};
+    BrokerTransfer& broker = menu.transfers.emplace_back(BrokerTransfer{.code = "0000101"});
+    broker.items = {{"晨会纪要", "001"}, {"快评", "12994"}, {"自选", "995"}, {"无号", "12A"}, {"短", "7"}};
+    for (int more = 0; more < 60; ++more)
+        broker.items.push_back({"更多", "100"});
+
+    const auto sources = BroadcastCategorySources(menu);
+    ASSERT_GE(sources.size(), 3u);
+    EXPECT_EQ(sources[0], (BroadcastCategory{1, "公司公告"}));
+    EXPECT_EQ(sources[1], (BroadcastCategory{1, "晨会纪要"}));
+    EXPECT_EQ(sources[2], (BroadcastCategory{12994, "快评"}));
+    // Only the first fifty lists of a broker are looked at.
+    EXPECT_EQ(std::ranges::count(sources, BroadcastCategory{100, "更多"}), 50 - 5);
+    EXPECT_EQ(sources.size(), 3u + 45u);
+}
+
+TEST_F(NewsWalk, TheBroadcastSettingsChooseTheCategoriesThatRaiseMessages)
+{
+    ASSERT_TRUE(OpenNews());
+    auto* today = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kTodayInfoViewId));
+    ASSERT_TRUE(today);
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    ASSERT_FALSE(resource.BroadcastCategories().empty());
+
+    bool answered = false;
+    AnswerModal([&](CWnd& window) {
+        auto* dialog = dynamic_cast<CVQDialog_UserSetMemInfo*>(&window);
+        ASSERT_TRUE(dialog);
+        answered = true;
+        const auto offered = dialog->Categories().GetSourceList().Rows<BroadcastCategory>();
+        for (const std::string_view name : {"公司公告", "市场资讯", "晨会纪要", "公司研究"})
+            EXPECT_EQ(
+                std::ranges::count(offered, name, [](const BroadcastCategory& row) { return row.caption.view(); }), 1)
+                << name;
+        dialog->Categories().SetDestineData(std::vector{BroadcastCategory{2, "市场资讯"}});
+        ClickText(*dialog, "确定");
+    });
+    ChooseMenu("信息播报设置");
+    RightClick(today->List(), today->List().GetClientRect().CenterPoint());
+    ASSERT_TRUE(WaitUntil([&] { return answered; }));
+    ASSERT_EQ(resource.BroadcastCategories().size(), 1u);
+    EXPECT_EQ(resource.BroadcastCategories().front().caption, "市场资讯");
+
+    // A company notice no longer raises a message; an important one still does.
+    ASSERT_TRUE(ActiveVQView(kNewsViewId));
+    const int now = MinutesBefore(Clock::TimeOfDay(), 0);
+    resource.PushMemInfo(Clock::Today(), Broadcast("公告一则", "..\\news\\t\\notice.txt", now));
+    resource.PushMemInfo(Clock::Today(), Broadcast("大事", "..\\news\\t\\huge.txt", now, "走马灯"));
+    const auto raised = [&](std::string_view title) {
+        return std::ranges::count_if(Notices(), [&](const std::string& text) { return text.starts_with(title); });
+    };
+    ASSERT_TRUE(WaitUntil([&] { return raised("大事") > 0; }));
+    StepTimers(500);
+    EXPECT_EQ(raised("公告一则"), 0);
 }
 
 }  // namespace
