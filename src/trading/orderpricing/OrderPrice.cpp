@@ -108,6 +108,33 @@ int CalcOrderPriceByMode(std::string_view code, std::string_view market, const P
     return record ? CalcOrderPriceByMode(*record, choice) : 0;
 }
 
+std::int64_t GetBookQtyByMode(const KrvDynamicData_Packet& record, std::int64_t quantity, char side, int mode)
+{
+    // Sums the volumes of a side from the best level while the levels have prices.
+    const auto reach = [](const BookSide& book, int levels, std::int64_t enough) {
+        std::int64_t sum = 0;
+        for (int level = 0; level < levels && book.prices[level] > 0; ++level) {
+            sum += book.volumes[level];
+            if (sum >= enough)
+                break;
+        }
+        return sum;
+    };
+    constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
+    if (mode == PRICE_MODE_AUTO) {
+        if (side != SIDE_SELL && side != SIDE_BUY)
+            return 0;
+        return reach(side == SIDE_SELL ? record.book.bid : record.book.ask, kPricedLevels, quantity);
+    }
+    if (mode == PRICE_MODE_LAST_ALIAS)
+        return record.book.bid.volumes[0];
+    if (const int level = mode - PRICE_MODE_BID1; level >= 0 && level < kPricedLevels)
+        return reach(record.book.bid, level + 1, kAll);
+    if (const int level = mode - PRICE_MODE_ASK1; level >= 0 && level < kPricedLevels)
+        return reach(record.book.ask, level + 1, kAll);
+    return 0;
+}
+
 LimitState GetLimitState(std::string_view code, std::string_view market)
 {
     constexpr double kTolerance = 5e-7, kLeastLimit = 5e-6, kLeastPrice = 0.00005;

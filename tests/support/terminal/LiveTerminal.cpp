@@ -29,10 +29,12 @@ LiveTerminal::LiveTerminal(UiDriver& driver, Options options) : m_driver(driver)
     Start();
 }
 
-void LiveTerminal::Restart()
+void LiveTerminal::Restart(const std::function<void()>& whileStopped)
 {
     m_frame.reset();
     m_driver.Pump();
+    if (whileStopped)
+        whileStopped();
     Start();
 }
 

@@ -28,8 +28,9 @@ public:
     LiveTerminal(UiDriver& driver, Options options);
 
     CVQMainFrame& Frame() { return *m_frame; }
-    /// Saves and ends everything, then starts again on the same data root.
-    void Restart();
+    /// Saves and ends everything, then starts again on the same data root. `whileStopped` runs in between, to leave the
+    /// files as an earlier moment had them: as a kill would have left them.
+    void Restart(const std::function<void()>& whileStopped = {});
 
 private:
     void WriteSettings() const;

@@ -3,7 +3,7 @@
 #include "trading/etf/etfdesk/BasketList.h"
 #include "trading/etf/etfdesk/BasketWnd.h"
 #include "trading/etf/etfdesk/GlobalData.h"
-#include "trading/etf/etfdesk/HotList.h"
+#include "trading/tickets/common/api/HotEtfs.h"
 
 #include <gtest/gtest.h>
 

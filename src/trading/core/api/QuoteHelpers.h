@@ -10,6 +10,7 @@ namespace tt::trading {
 
 using enum orderpricing::LimitState;
 using orderpricing::CalcOrderPriceByMode;
+using orderpricing::GetBookQtyByMode;
 using orderpricing::GetLimitState;
 using orderpricing::GetTradeMarketKind;
 using orderpricing::IsIndexFutureCode;

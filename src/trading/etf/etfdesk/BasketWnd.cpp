@@ -5,8 +5,8 @@
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
-#include "trading/etf/etfdesk/HotList.h"
 #include "trading/etf/etfdesk/Settings.h"
+#include "trading/tickets/common/api/HotEtfs.h"
 
 namespace tt::trading::etfdesk {
 namespace {

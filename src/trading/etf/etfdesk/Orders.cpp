@@ -6,8 +6,8 @@
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/etf/etfdesk/GlobalData.h"
-#include "trading/etf/etfdesk/HotList.h"
 #include "trading/etf/etfdesk/Settings.h"
+#include "trading/tickets/common/api/HotEtfs.h"
 
 #include <limits>
 

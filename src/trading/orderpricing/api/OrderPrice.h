@@ -48,6 +48,11 @@ TT_API int CalcOrderPriceByMode(std::string_view code, std::string_view market, 
 /// The same from a record that the caller has read.
 TT_API int CalcOrderPriceByMode(const KrvDynamicData_Packet& record, const PriceChoice& choice);
 
+/// The volume on the book that an order of a price mode reaches: with PRICE_MODE_AUTO the opposite side up to the level
+/// that covers the quantity, with a bid or ask level all levels of that side up to it, with PRICE_MODE_LAST_ALIAS the
+/// first bid; 0 for other modes.
+TT_API std::int64_t GetBookQtyByMode(const KrvDynamicData_Packet& record, std::int64_t quantity, char side, int mode);
+
 /// Where a security stands against its price limits.
 enum LimitState : int { LIMIT_STATE_NONE = -1, LIMIT_STATE_UP = 0, LIMIT_STATE_DOWN = 1, LIMIT_STATE_HALTED = 2 };
 /// LIMIT_STATE_NONE also for an unknown code, and up to 09:00.

@@ -193,8 +193,11 @@ TEST_F(StarChart, IndexesAreStarsOnlyInAClassOfIndexes)
 
     const VQTradeData_StockClassType onlyIndexes{SystemClassId(1), SystemClassPosition(9), 3, 3, 0};
     chart->OnVQProcessor(CVQWndStarChart::ClassChosen, &onlyIndexes);
-    Pump();
-    ASSERT_GT(Plot().Stars().size(), 0u);
+    // The indexes' figures may still be on their way from the server.
+    ASSERT_TRUE(WaitUntil([&] {
+        Plot().Reload();
+        return !Plot().Stars().empty();
+    }));
     EXPECT_EQ(indexes(), static_cast<int>(Plot().Stars().size()));
 }
 

@@ -11,6 +11,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+        // Hong Kong's codes come last; the filters offer its warrants.
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("10001", "HK").has_value(); }, 20000));
         box->Create(&Host(), {}, 1002);
         box->MoveWindow({0, 0, 120, 24});
         box->SetFocus();

@@ -1,10 +1,10 @@
-#include "trading/etf/etfdesk/HotList.h"
+#include "trading/tickets/common/api/HotEtfs.h"
 
 #include "base/IniFile.h"
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
 
-namespace tt::trading::etfdesk {
+namespace tt::trading {
 namespace {
 
 constexpr std::string_view kSection = "HOTETF", kKey = "Code0";
@@ -52,4 +52,4 @@ void RecordHotETF(std::string_view code)
     (void)IniFile::Update(DataPath(file), kSection, kKey, WithHotEtf(ReadHotList(), code));
 }
 
-}  // namespace tt::trading::etfdesk
+}  // namespace tt::trading

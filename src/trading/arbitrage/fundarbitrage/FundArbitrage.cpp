@@ -1,0 +1,159 @@
+// "ETF套利": premium and discount arbitrage of ETFs against their baskets, for the stock accounts.
+
+#include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "quotes/hub/api/Requests.h"
+#include "trading/arbitrage/fundarbitrage/FundList.h"
+#include "trading/arbitrage/fundarbitrage/HeadWnd.h"
+#include "trading/arbitrage/fundarbitrage/Manager.h"
+#include "trading/arbitrage/fundarbitrage/Module.h"
+#include "trading/arbitrage/fundarbitrage/OperateTabs.h"
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+constexpr const char* kCaption = "ETF套利";
+
+class CVQView_FundArbitrage : public CVQView {
+private:
+    int OnCreate() override
+    {
+        if (CVQView::OnCreate() < 0)
+            return -1;
+        CMySetMgr::GetInstance().Init(this);
+        Accounts().Init(this, ACCT_TYPE_STOCK);
+        TLMgr::GetInstance().Setup(Accounts(), LiveSources(Accounts()));
+        m_tabs->CreateDocked("套利记录", *this, 2);
+        m_head->CreateDocked("操作分类", *this, 1);
+        DockVQWnd(*m_head, m_tabs.get(), DockSide::Top, 0.2f);
+        m_head->List().onNewArbitrage = [this] { m_tabs->NewArbitrage(false); };
+        return 0;
+    }
+
+    void OnDestroy() override
+    {
+        // Every worker ends and is joined here; a later view loads the positions again.
+        TLMgr::GetInstance().StopAll();
+        TLMgr::GetInstance().SetChaseService(nullptr);
+        CMyKCDMgr::Destroy();
+        CVQView::OnDestroy();
+    }
+
+    void OnShowWindow(bool shown) override
+    {
+        CVQView::OnShowWindow(shown);
+        TLMgr& manager = TLMgr::GetInstance();
+        if (shown) {
+            Accounts().InitUserInfo();
+            m_shown = true;
+            if (!manager.IsLoaded()) {
+                manager.SetChaseService(&CMyKCDMgr::Create());
+                manager.LoadAllTL();
+            }
+            CMySetMgr::GetInstance().RefreshPropertyInfo();
+        }
+        manager.SetCurTLActive(shown);
+    }
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_TRADE_LINK_EVENT: OnLinkEvent(wParam, lParam ? &EventLink(lParam) : nullptr); return 1;
+        case WM_SHOW_SETTINGS: ActivePropertyPage(); return 1;
+        default: return CVQView::OnMessage(message, wParam, lParam);
+        }
+    }
+
+    void OnLinkEvent(WPARAM event, const ACCTLINKINFO* link)
+    {
+        if (!link)
+            return;
+        const auto accountOf = [&]() -> std::optional<ACCTINFO> {
+            for (const ACCTINFO& account : Accounts().GetAcctInfoByType(link->nAcctType))
+                if (account.nLinkId == link->nLinkId)
+                    return account;
+            return std::nullopt;
+        };
+        if (event == LINK_EVENT_LOGIN) {
+            Accounts().AddUserInfo(*link);
+            if (const auto account = accountOf())
+                TLMgr::GetInstance().OnAcctLogin(*account, true);
+            return;
+        }
+        if (event != LINK_EVENT_LOGOUT && event != LINK_EVENT_REMOVED)
+            return;
+        if (const auto account = accountOf())
+            TLMgr::GetInstance().OnAcctLogin(*account, false);
+        Accounts().DelUserInfo(*link);
+        if (!Accounts().IsExistAcct() && std::exchange(m_shown, false))
+            DestoryVQView(*this);
+    }
+
+    bool OnSetPropertyInfo(PropertyPages& pages) override
+    {
+        CMySetMgr& settings = CMySetMgr::GetInstance();
+        settings.RefreshPropertyInfo();
+        settings.SetPropertyInfo(pages);
+        return true;
+    }
+
+    void OnChangePropertyItemInfo(const PropertyChange& change) override
+    {
+        CMySetMgr& settings = CMySetMgr::GetInstance();
+        settings.IsRestFEE(change);
+        settings.SaveSetData();
+    }
+
+    bool OnVQProcessor(UINT command, CommandValue argument) override
+    {
+        if (command == quotes::DATA_NOTIFY_RELOAD) {
+            TLMgr::GetInstance().ResubscribeQuotes();
+            CFundBasketsMgr::GetInstance().RequestFundList();
+            CFundBasketsMgr::GetInstance().Resubscribe();
+            return true;
+        }
+        return CVQView::OnVQProcessor(command, argument);
+    }
+
+    bool PreTranslateMessage(MSG& message) override
+    {
+        if (message.IsKeyDown(VK_F7)) {
+            m_tabs->NewArbitrage(false);
+            return true;
+        }
+        for (const UINT key : {VK_F1, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6})
+            if (message.IsKeyDown(key)) {
+                m_tabs->Detail().OnFunctionKey(key);
+                return true;
+            }
+        return CVQView::PreTranslateMessage(message);
+    }
+
+    OwnedWnd<CVQWnd_OperateTabs> m_tabs = MakeWnd<CVQWnd_OperateTabs>();
+    OwnedWnd<CVQWnd_Head> m_head = MakeWnd<CVQWnd_Head>();
+    bool m_shown = false;
+};
+
+class CVQResource_FundArbitrage : public CVQResource {
+public:
+    void OnInitResource() override
+    {
+        LoadDockView({.id = kViewId,
+                      .title = "ETF套利  ",
+                      .viewClass = RuntimeClassOf<CVQView_FundArbitrage>(),
+                      .size = {1500, 760}});
+    }
+
+    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
+
+    // Nobody can ask anything of this resource.
+    CommandValue ResourceData(const ResourceCommand&) override { return 0; }
+};
+
+}  // namespace
+}  // namespace tt::trading::fundarbitrage
+
+TT_CONVENTION_PLUGIN(tt::trading::fundarbitrage::kViewId, "ETFAbrSys", "ETF套利",
+                     tt::trading::fundarbitrage::CVQResource_FundArbitrage)

@@ -1,0 +1,85 @@
+#include "trading/arbitrage/fundarbitrage/FundList.h"
+
+#include "quotes/hub/api/Requests.h"
+#include "trading/arbitrage/fundarbitrage/Module.h"
+#include "trading/core/api/EtfLists.h"
+
+namespace tt::trading::fundarbitrage {
+
+CFundBasketsMgr& CFundBasketsMgr::GetInstance()
+{
+    static CFundBasketsMgr manager;
+    return manager;
+}
+
+CFundBasketsMgr::CFundBasketsMgr() : m_subscriber(UuidCreate()) {}
+
+bool CFundBasketsMgr::RequestFundList()
+{
+    const ACCTINFO* account = Accounts().GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    if (!Accounts().GetUserInfoByType(ACCT_TYPE_STOCK)) {
+        m_rows.clear();
+        NotifyObservers(NOTICE_ETF_LIST_LOADED, 0);
+        return false;
+    }
+    if (!account) {
+        m_rows.clear();
+        return false;
+    }
+    std::vector<VQStockCode_Packet> rows = GetLinkEtfList(account->nLinkId);
+    if (rows.empty())
+        return false;
+    SubscribeCodes(rows);
+    SetFundList(std::move(rows));
+    return true;
+}
+
+void CFundBasketsMgr::SetFundList(std::vector<VQStockCode_Packet> rows)
+{
+    m_rows = std::move(rows);
+    NotifyObservers(NOTICE_ETF_LIST_LOADED, 0);
+}
+
+const VQStockCode_Packet* CFundBasketsMgr::GetCurETF() const
+{
+    return m_current >= 0 && m_current < std::ssize(m_rows) ? &m_rows[m_current] : nullptr;
+}
+
+int CFundBasketsMgr::SelectETF(std::string_view code)
+{
+    const auto found =
+        std::ranges::find_if(m_rows, [&](const VQStockCode_Packet& row) { return row.code.view() == code; });
+    if (found == m_rows.end())
+        return -1;
+    m_current = static_cast<int>(found - m_rows.begin());
+    return m_current;
+}
+
+const quotes::VQETFCreationRedemptionList* CFundBasketsMgr::LoadCurDefinition()
+{
+    const VQStockCode_Packet* etf = GetCurETF();
+    if (!etf)
+        return m_definition ? &*m_definition : nullptr;
+    m_definition = GetEtfDefinition(etf->code.view(), etf->market.view(), true);
+    return m_definition ? &*m_definition : nullptr;
+}
+
+bool CFundBasketsMgr::SubscribeCodes(std::span<const VQStockCode_Packet> rows)
+{
+    for (const VQStockCode_Packet& row : rows) {
+        const SecurityKey key{row.market.view(), row.code.view()};
+        const bool known = std::ranges::any_of(m_subscribed, [&](const SecurityKey& listed) {
+            return listed.code.view() == key.code.view() && listed.market.view() == key.market.view();
+        });
+        if (!known)
+            m_subscribed.push_back(key);
+    }
+    return Resubscribe();
+}
+
+bool CFundBasketsMgr::Resubscribe()
+{
+    return !m_subscribed.empty() && quotes::SubscribeQuotes(m_subscribed, m_subscriber, 0) > 0;
+}
+
+}  // namespace tt::trading::fundarbitrage

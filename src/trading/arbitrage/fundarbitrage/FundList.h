@@ -1,0 +1,46 @@
+#pragma once
+
+// The ETFs that the current stock account can create and redeem, the one chosen, and its definition.
+
+#include "frameworkapi/quoteengine/Security.h"
+#include "frameworkapi/ui/Guid.h"
+#include "quotes/hub/api/EtfList.h"
+#include "trading/core/api/Observer.h"
+
+#include <optional>
+
+namespace tt::trading::fundarbitrage {
+
+/// WM_TRADE_NOTIFY wParam after every change of the list.
+inline constexpr WPARAM NOTICE_ETF_LIST_LOADED = 60000;
+
+class CFundBasketsMgr : public Observer {
+public:
+    static CFundBasketsMgr& GetInstance();
+
+    /// Asks "FundBaskets" for the current stock account's ETFs; true when it had some.
+    bool RequestFundList();
+    void SetFundList(std::vector<VQStockCode_Packet> rows);
+    const std::vector<VQStockCode_Packet>& GetFundList() const { return m_rows; }
+    /// The chosen ETF, or null.
+    const VQStockCode_Packet* GetCurETF() const;
+    int CurrentIndex() const { return m_current; }
+    /// Chooses the first ETF of a code; its index, or -1 when the list lacks it.
+    int SelectETF(std::string_view code);
+    /// The definition of the chosen ETF; nothing when "FundBaskets" has none.
+    const quotes::VQETFCreationRedemptionList* LoadCurDefinition();
+    /// Subscribes the listed codes to live quotes, again.
+    bool Resubscribe();
+
+private:
+    CFundBasketsMgr();
+    bool SubscribeCodes(std::span<const VQStockCode_Packet> rows);
+
+    std::vector<VQStockCode_Packet> m_rows;
+    int m_current = 0;
+    std::optional<quotes::VQETFCreationRedemptionList> m_definition;
+    std::vector<SecurityKey> m_subscribed;
+    GUID m_subscriber;
+};
+
+}  // namespace tt::trading::fundarbitrage

@@ -1,0 +1,183 @@
+// The manager's pass over one position: the head's totals, estimates, step progress and state, from the legs.
+
+#include "base/Clock.h"
+#include "trading/arbitrage/fundarbitrage/Position.h"
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+/// The net value of a share from the basket's prices.
+double EstimateIOPV(const STRATEGYTLHEAD& head, std::span<const Leg> legs)
+{
+    if (head.unitSize <= 0)
+        return 0;
+    double sum = 0;
+    for (const Leg& leg : legs.first(legs.size() - 1)) {
+        const TLLEG& record = leg.record;
+        if (record.IsMustSubstitute()) {
+            sum += record.mustAmount;
+            continue;
+        }
+        const int price = record.last > 0 && record.traded >= 1 ? record.last : record.previousClose;
+        sum += price / 10000.0 * record.unitQuantity;
+    }
+    return (sum + head.cashComponent) / head.unitSize;
+}
+
+}  // namespace
+
+STRATEGYTLHEAD TLInterface::RefreshHead(const std::function<double(const STRATEGYTLHEAD&)>& estimateProfit)
+{
+    const std::scoped_lock lock(m_mutex);
+    STRATEGYTLHEAD& head = m_head;
+    if (!head.IsActive() || head.state > STATE_FINISHED || m_pending.tradeSet || m_legs.empty())
+        return head;
+    head.currentStep = head.state <= STATE_STEP1 ? 0 : head.state == STATE_STEP2 ? 1 : 2;
+    const int units = static_cast<int>(head.units);
+    const double shares = head.Shares();
+
+    double filledAmount = 0, amountEstimate = 0, bookCost = 0, reservedValue = 0, marketCost = 0, substCost = 0;
+    double fees = 0, substPremium = 0, mustAmount = 0, substAmount = 0;
+    int reservedLegs = 0, tradable = 0, substituted = 0, withOrders = 0, complete = 0, partial = 0;
+    const std::span<const Leg> components(m_legs.data(), m_legs.size() - 1);
+    for (const Leg& leg : components) {
+        const TLLEG& r = leg.record;
+        filledAmount += r.filledAmount;
+        amountEstimate += r.amountEstimate;
+        bookCost += r.bookCost;
+        reservedValue += r.reservedValue;
+        reservedLegs += r.reservedValue > 0;
+        marketCost += r.marketCost;
+        substCost += r.substCost;
+        fees += r.fees;
+        substPremium += r.substPremium;
+        if (!r.IsMustSubstitute())
+            ++tradable;
+        if (r.IsMustSubstitute() && r.mustAmount > 0) {
+            mustAmount += r.mustAmount * units;
+            ++substituted;
+        } else if (r.substState != '0' || r.substAmount > 0) {
+            substAmount += r.substAmount;
+            ++substituted;
+        }
+        withOrders += !leg.entries.empty();
+        complete += r.remaining < 1;
+        partial += r.filled > 0 && r.remaining >= 1;
+    }
+    const TLLEG& etf = m_legs.back().record;
+    fees += etf.fees;
+    head.stockFilledAmount = filledAmount;
+    head.amountEstimate = amountEstimate;
+    head.bookCost = bookCost + (head.cashComponent >= 0 ? head.cashComponent * units : 0);
+    head.reservedValue = reservedValue;
+    head.reservedLegs = reservedLegs;
+    head.marketCost = marketCost;
+    head.substitutionCost = substCost;
+    head.fees = fees;
+    head.substitutionPremium = substPremium;
+    head.tradableLegs = tradable;
+    head.mustAmount = mustAmount;
+    head.substitutionAmount = substAmount;
+    head.substitutedLegs = substituted;
+    head.estimatedIopv = EstimateIOPV(head, m_legs);
+
+    if (const auto record = m_sources.record(etf.code.view(), etf.market.view())) {
+        head.quotedIopv = record->extension[Extension::Iopv] / 10000.0;
+        head.quotedAmount = static_cast<double>(record->amount) / 100000000;
+    }
+    head.etfAvailable = static_cast<int>(etf.available);
+    head.etfBookCost = etf.etfBookCost;
+    if (etf.side == SIDE_BUY || etf.side == SIDE_SELL) {
+        head.etfFilledAmount = etf.filledAmount;
+        head.etfAveragePrice = etf.averagePrice;
+        head.etfFilledQty = etf.filled;
+    }
+    head.etfLast = etf.last / 10000.0;
+    head.changeRatio =
+        etf.previousClose > 0 ? static_cast<double>(etf.last - etf.previousClose) / etf.previousClose : 0;
+    head.premium = head.etfLast - head.quotedIopv;
+    head.premiumRatio = head.quotedIopv > 0 ? head.premium / head.quotedIopv : 0;
+    head.basketValue = head.unitSize * head.estimatedIopv * head.units;
+    head.costPerShare = head.state == STATE_NEW || shares <= 0
+                            ? 0
+                            : (head.cashComponent * units + head.amountEstimate + head.mustAmount) / shares;
+    // The ETF's own price, at which its side of the trade is estimated until it is done.
+    const double etfPrice = (etf.bookPrice > 0 ? etf.bookPrice : etf.last) / 10000.0;
+    const bool stepDone = head.stepStatus[head.currentStep] == STEP_COMPLETE;
+    if (head.IsPremium()) {
+        head.basketDifference = head.marketCost - head.substitutionCost;
+        if (!head.FirstStepDone()) {
+            head.buyPrice = shares > 0 ? head.bookCost / shares : 0;
+            head.creationFunds = head.substitutionAmount + head.mustAmount;
+        } else {
+            head.creationFunds = head.marketCost;
+        }
+        if (head.state < STATE_STEP3 || !stepDone) {
+            head.sellPrice = etfPrice;
+            head.finalSalePrice = 0;
+        } else {
+            head.finalSalePrice = shares > 0 ? head.etfBookCost / shares : 0;
+        }
+        head.substitutionRatio =
+            head.unitValue * head.units > 0 ? head.creationFunds / (head.unitValue * head.units) : 0;
+    } else {
+        head.basketDifference = head.substitutionPremium;
+        head.creationFunds = head.cashComponent * units;
+        head.finalSalePrice =
+            head.state < STATE_STEP3 || std::abs(head.buyPrice) < 1e-6 || shares <= 0 ? 0 : head.etfBookCost / shares;
+        if (!head.FirstStepDone())
+            head.buyPrice = etfPrice;
+        if (head.state < STATE_FINISHED && !(head.state == STATE_STEP3 && stepDone))
+            head.sellPrice = shares > 0 ? head.bookCost / shares : 0;
+    }
+    if (estimateProfit)
+        head.profit = estimateProfit(head);
+
+    // Step progress.
+    const int step = head.currentStep;
+    head.legsWithOrders[step] = 0;
+    const bool basketStep = head.IsPremium() ? head.state == STATE_STEP1 : head.state == STATE_STEP3;
+    if (basketStep) {
+        head.legsWithOrders[step] = withOrders;
+        if (complete == static_cast<int>(components.size()))
+            head.stepStatus[step] = STEP_COMPLETE;
+        head.completedLegs[step] = complete;
+        head.partialLegs[step] = partial;
+    } else if (head.state != STATE_NEW) {
+        const int entries = static_cast<int>(m_legs.back().entries.size());
+        if (entries > 0)
+            head.legsWithOrders[step] = entries;
+        if (etf.IsComplete() && head.state < STATE_FINISHED) {
+            head.completedLegs[step] = entries;
+            head.stepStatus[step] = STEP_COMPLETE;
+        }
+    }
+    if (head.state == STATE_STEP3 && head.stepStatus[2] == STEP_COMPLETE) {
+        head.state = STATE_FINISHED;
+        head.finishTime = m_sources.now().time;
+    }
+    return head;
+}
+
+double EstimateProfit(const STRATEGYTLHEAD& head)
+{
+    const double shares = head.Shares();
+    if (shares <= 0)
+        return 0;
+    const double basket = (head.units * head.cashComponent + head.amountEstimate + head.mustAmount) / shares;
+    double buy = 0, sell = 0;
+    if (head.IsPremium()) {
+        buy = head.state < STATE_STEP1 ? head.buyPrice : basket;
+        sell = head.state < STATE_STEP3  ? head.sellPrice
+               : head.finalSalePrice > 0 ? head.finalSalePrice
+                                         : head.sellPrice;
+    } else {
+        buy = head.state >= STATE_STEP3 && head.finalSalePrice > 0 ? head.finalSalePrice : head.buyPrice;
+        sell = head.state < STATE_STEP1 ? head.sellPrice : basket;
+    }
+    if (buy <= 0 || sell <= 0)
+        return 0;
+    return shares * (sell - buy) - head.fees;
+}
+
+}  // namespace tt::trading::fundarbitrage

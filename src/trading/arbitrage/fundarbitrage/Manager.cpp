@@ -1,0 +1,494 @@
+#include "trading/arbitrage/fundarbitrage/Manager.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "frameworkapi/ui/Application.h"
+#include "trading/arbitrage/fundarbitrage/PositionFiles.h"
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+constexpr auto kPassPeriod = std::chrono::milliseconds(1000);
+constexpr int kDefaultChaseInterval = 15;
+
+bool SameAccount(const ACCTINFO& a, const ACCTINFO& b)
+{
+    return a.szAcctNo.view() == b.szAcctNo.view();
+}
+
+}  // namespace
+
+TLMgr& TLMgr::GetInstance()
+{
+    static TLMgr manager;
+    return manager;
+}
+
+TLMgr::TLMgr()
+{
+    PositionsFolder();
+}
+
+TLMgr::~TLMgr()
+{
+    StopWorker();
+    const std::scoped_lock lock(m_positionsMutex);
+    m_positions.clear();
+}
+
+void TLMgr::Setup(CUserInfoMgr& accounts, PositionSources sources)
+{
+    m_accounts = &accounts;
+    m_sources = std::move(sources);
+}
+
+std::set<std::int64_t> TLMgr::UsedIds() const
+{
+    const std::scoped_lock lock(m_positionsMutex);
+    std::set<std::int64_t> ids;
+    for (const auto& [id, position] : m_positions)
+        ids.insert(id);
+    return ids;
+}
+
+TRADESET TLMgr::CreateTradeSet(const STRATEGYTLHEAD& head) const
+{
+    TRADESET set;
+    set.mode = TRADESET_ALL_LEGS;
+    set.units = static_cast<int>(head.units);
+    set.priceMode = head.priceMode;
+    set.priceOffset = head.priceOffset;
+    set.autoChase = head.autoChase;
+    set.chaseInterval = head.chaseInterval;
+    set.useInventory = head.useInventory;
+    return set;
+}
+
+void TLMgr::AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEAD& head)
+{
+    position->onPass = [this](PassReport report) {
+        // The worker never waits for the window thread: the report is posted.
+        PostToUiThread([this, report = std::move(report)]() mutable { OnPositionPass(std::move(report)); });
+    };
+    Subscribe(position->GetLegs());
+    {
+        const std::scoped_lock lock(m_positionsMutex);
+        m_positions[head.id] = std::move(position);
+    }
+    if (std::ranges::find(m_heads, head.id, &STRATEGYTLHEAD::id) == m_heads.end())
+        m_heads.push_back(head);
+    m_tradeSets[head.id] = CreateTradeSet(head);
+}
+
+void TLMgr::LoadAllTL()
+{
+    if (m_loaded || !m_accounts)
+        return;
+    m_loaded = true;
+    for (const Path& folder : ListPositionFolders())
+        LoadTL(folder);
+    StartWorker();
+    if (!m_heads.empty())
+        NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
+}
+
+bool TLMgr::LoadTL(const Path& folder)
+{
+    auto head = ReadHeadFile(folder);
+    // A position lives for the day on which its first step was confirmed.
+    if (!head || head->id <= 0 || head->startDate != m_sources.now().date) {
+        RemovePositionFolder(folder);
+        return false;
+    }
+    // No more are made in a day; a folder beyond them is left as it is.
+    if (static_cast<int>(m_heads.size()) >= kMostPositions)
+        return false;
+    head->active = 0;
+    for (const ACCTINFO& account : m_accounts->GetAcctInfoByType(head->account.nAcctType))
+        if (SameAccount(account, head->account) && account.szAcctText2.view() == head->account.szAcctText2.view()) {
+            head->account = account;
+            head->active = 1;
+        }
+    head->completedLegs[std::clamp(head->currentStep, 0, 2)] = 0;
+    auto position = MakePosition(head->direction, m_sources, folder);
+    // A detail that cannot be read leaves the files for the next start.
+    if (!position->LoadDetail(*head))
+        return false;
+    m_sequence = std::max(m_sequence, head->sequence);
+    position->SetCurrent(false);
+    AddTLHead(std::move(position), *head);
+    return true;
+}
+
+void TLMgr::StopAll()
+{
+    StopWorker();
+    std::map<std::int64_t, std::unique_ptr<TLInterface>> positions;
+    {
+        const std::scoped_lock lock(m_positionsMutex);
+        positions.swap(m_positions);
+    }
+    for (auto& [id, position] : positions) {
+        position->StopWorker();
+        const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
+        if (head.state != STATE_NEW)
+            SaveTLHead(GetTLFolder(id), head);
+    }
+    positions.clear();
+    m_heads.clear();
+    m_tradeSets.clear();
+    m_savedHeads.clear();
+    m_currentId = -1;
+    m_loaded = false;
+}
+
+void TLMgr::StartWorker()
+{
+    if (m_worker.joinable())
+        return;
+    m_worker = std::jthread([this](std::stop_token stop) {
+        std::unique_lock lock(m_wakeMutex);
+        while (!stop.stop_requested()) {
+            m_wake.wait_for(lock, stop, kPassPeriod, [] { return false; });
+            if (stop.stop_requested())
+                return;
+            lock.unlock();
+            RefreshAll();
+            lock.lock();
+        }
+    });
+}
+
+void TLMgr::StopWorker()
+{
+    if (!m_worker.joinable())
+        return;
+    m_worker.request_stop();
+    m_wake.notify_all();
+    m_worker.join();
+    m_worker = {};
+}
+
+void TLMgr::RefreshAll()
+{
+    std::vector<STRATEGYTLHEAD> heads;
+    {
+        // Held for the pass, so that a position is never deleted while its head is written.
+        const std::scoped_lock lock(m_positionsMutex);
+        for (const auto& [id, position] : m_positions) {
+            const bool writes = position->Head().IsActive() && position->Head().state <= STATE_FINISHED;
+            const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
+            heads.push_back(head);
+            if (!writes || head.state == STATE_NEW)
+                continue;
+            // Written only on change: a second's pass over sixteen positions would sync sixteen files.
+            STRATEGYTLHEAD stored = head;
+            stored.account = StoredAccount(head.account);
+            stored.secondAccount = StoredAccount(head.secondAccount);
+            Bytes image = ToBytes(BytesOf(stored));
+            if (m_savedHeads[id] != image && SaveTLHead(GetTLFolder(id), head))
+                m_savedHeads[id] = std::move(image);
+        }
+    }
+    PostToUiThread([this, heads = std::move(heads)]() mutable { OnHeadsRefreshed(std::move(heads), false); });
+}
+
+void TLMgr::OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApplied)
+{
+    for (const STRATEGYTLHEAD& head : heads)
+        UpdateHead(head);
+    NotifyObservers(TL_EVENT_REFRESHED, 0);
+    if (settingsApplied)
+        NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_SETTINGS_APPLIED);
+}
+
+void TLMgr::UpdateHead(const STRATEGYTLHEAD& head)
+{
+    const auto found = std::ranges::find(m_heads, head.id, &STRATEGYTLHEAD::id);
+    if (found != m_heads.end())
+        *found = head;
+}
+
+void TLMgr::OnPositionPass(PassReport report)
+{
+    if (!Find(report.id))
+        return;
+    HandToChase(report.id, std::move(report.chases));
+    if (report.current && report.id == m_currentId)
+        NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_PASSED);
+    if (report.settingsApplied)
+        NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_SETTINGS_APPLIED);
+}
+
+void TLMgr::HandToChase(std::int64_t id, std::vector<KCDINFO> chases)
+{
+    TLInterface* position = Find(id);
+    if (chases.empty() || !m_chase || !position)
+        return;
+    const int type = chases.front().nAcctType;
+    if (!m_chase->KCDOprate(chases, KCD_MODE_CHASE))
+        return;
+    std::vector<std::string> codes;
+    for (const CDZDINFO& chase : m_chase->GetCDZDInfo(type)) {
+        position->AddPendingQty(chase.szCode.view(), chase.nQty);
+        codes.emplace_back(chase.szCode.view());
+    }
+    position->SetLegStatusByCode(codes, LEG_CANCEL_THEN_CHASE);
+}
+
+void TLMgr::Subscribe(std::span<const Leg> legs)
+{
+    std::vector<SecurityKey> securities;
+    for (const Leg& leg : legs)
+        securities.push_back({leg.record.market.view(), leg.record.code.view()});
+    m_quotes.Add(securities);
+}
+
+void TLMgr::ResubscribeQuotes()
+{
+    const std::scoped_lock lock(m_positionsMutex);
+    m_quotes.Clear();
+    for (const auto& [id, position] : m_positions)
+        Subscribe(position->GetLegs());
+}
+
+void TLMgr::SetCurTLActive(bool shown)
+{
+    if (TLInterface* position = GetCurTL())
+        position->SetCurrent(shown);
+}
+
+void TLMgr::OnAcctLogin(const ACCTINFO& account, bool loggedIn)
+{
+    const std::scoped_lock lock(m_positionsMutex);
+    for (const auto& [id, position] : m_positions)
+        if (SameAccount(position->Head().account, account)) {
+            position->SetAccount(account, loggedIn);
+            UpdateHead(position->Head());
+        }
+}
+
+std::int64_t TLMgr::CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs)
+{
+    if (templateHead.state != STATE_NEW || legs.empty() || static_cast<int>(m_heads.size()) >= kMostPositions)
+        return 0;
+    STRATEGYTLHEAD head = templateHead;
+    head.id = NewPositionId(std::chrono::system_clock::now(), UsedIds());
+    head.sequence = ++m_sequence;
+    head.active = 1;
+    head.profit = head.buyPrice = head.sellPrice = 0;
+    head.zeroed400 = head.zeroed408 = 0;
+    const TLLEG& etf = legs.back();
+    head.title = Format("%s %s", etf.code, etf.name).substr(0, 30);
+    std::ranges::fill(head.stepStatus, STEP_NOT_STARTED);
+    if (head.chaseInterval <= 0)
+        head.chaseInterval = kDefaultChaseInterval;
+    const Path folder = GetTLFolder(head.id);
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    auto position = MakePosition(head.direction, m_sources, folder);
+    if (!position->Init(head, legs)) {
+        RemovePositionFolder(folder);
+        return 0;
+    }
+    const STRATEGYTLHEAD live = position->Head();
+    AddTLHead(std::move(position), live);
+    NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
+    return live.id;
+}
+
+bool TLMgr::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs)
+{
+    TLInterface* position = GetCurTL();
+    if (templateHead.state != STATE_NEW || !position || legs.empty())
+        return false;
+    STRATEGYTLHEAD head = position->Head();
+    if (head.state != STATE_NEW)
+        return false;
+    const bool turns = head.direction != templateHead.direction;
+    head.direction = templateHead.direction;
+    head.units = templateHead.units;
+    head.legCount = templateHead.legCount;
+    head.unitSize = templateHead.unitSize;
+    head.cashComponent = templateHead.cashComponent;
+    head.listValue224 = templateHead.listValue224;
+    head.unitValue = templateHead.unitValue;
+    head.listValue248 = templateHead.listValue248;
+    head.listValue280 = templateHead.listValue280;
+    head.totalShares = templateHead.totalShares;
+    head.priceMode = templateHead.priceMode;
+    head.priceOffset = templateHead.priceOffset;
+    head.useInventory = templateHead.useInventory;
+    head.autoChase = templateHead.autoChase;
+    head.chaseInterval = templateHead.chaseInterval;
+    head.etfClass = templateHead.etfClass;
+    head.etfCode = templateHead.etfCode;
+    head.etfName = templateHead.etfName;
+    head.creationCode = templateHead.creationCode;
+    head.title = Format("%s %s", legs.back().code, legs.back().name).substr(0, 30);
+    head.account = templateHead.account;
+    head.secondAccount = templateHead.secondAccount;
+    if (turns) {
+        auto replacement = MakePosition(head.direction, m_sources, GetTLFolder(head.id));
+        if (!replacement->Init(head, legs))
+            return false;
+        replacement->SetCurrent(true);
+        std::unique_ptr<TLInterface> old;
+        {
+            const std::scoped_lock lock(m_positionsMutex);
+            old = std::move(m_positions[head.id]);
+        }
+        old.reset();
+        AddTLHead(std::move(replacement), head);
+    } else if (!position->SetPendingLegs(head, legs)) {
+        return false;
+    } else {
+        Subscribe(position->GetLegs());
+    }
+    UpdateHead(head);
+    m_tradeSets[head.id] = CreateTradeSet(head);
+    NotifyObservers(TL_EVENT_HEAD_CHANGED, 1);
+    return true;
+}
+
+TLInterface* TLMgr::Find(std::int64_t id) const
+{
+    const std::scoped_lock lock(m_positionsMutex);
+    const auto found = m_positions.find(id);
+    return found == m_positions.end() ? nullptr : found->second.get();
+}
+
+bool TLMgr::SetCurTL(std::int64_t id)
+{
+    if (id == m_currentId)
+        return false;
+    if (TLInterface* old = GetCurTL())
+        old->SetCurrent(false);
+    m_currentId = id;
+    if (TLInterface* position = GetCurTL())
+        position->SetCurrent(true);
+    NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_OTHER);
+    return true;
+}
+
+TLInterface* TLMgr::GetCurTL() const
+{
+    return Find(m_currentId);
+}
+
+std::optional<STRATEGYTLHEAD> TLMgr::GetCurTLHead() const
+{
+    const TLInterface* position = GetCurTL();
+    return position ? std::optional(position->Head()) : std::nullopt;
+}
+
+void TLMgr::StopCurTL()
+{
+    TLInterface* position = GetCurTL();
+    if (!position)
+        return;
+    const std::vector<KCDINFO> cancels = position->CancelAllWorking();
+    if (!cancels.empty() && m_chase)
+        m_chase->KCDOprate(cancels, KCD_MODE_CANCEL);
+    position->EditHead([](STRATEGYTLHEAD& head) { head.state = STATE_STOPPED; });
+    const STRATEGYTLHEAD head = position->Head();
+    // The manager writes no stopped head: this is its last state on file.
+    SaveTLHead(GetTLFolder(head.id), head);
+    UpdateHead(head);
+    NotifyObservers(TL_EVENT_REFRESHED, 0);
+    NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_OTHER);
+}
+
+bool TLMgr::DeleteTL(std::int64_t id)
+{
+    TLInterface* position = Find(id);
+    if (!position)
+        return false;
+    const STRATEGYTLHEAD head = position->Head();
+    if (head.IsActive() && head.state >= STATE_STEP1 && head.state <= STATE_STEP3)
+        return false;
+    if (head.IsActive() && head.state < STATE_STOPPED) {
+        const std::vector<KCDINFO> cancels = position->CancelAllWorking();
+        if (!cancels.empty() && m_chase)
+            m_chase->KCDOprate(cancels, KCD_MODE_CANCEL);
+    }
+    RemoveTL(id);
+    return true;
+}
+
+void TLMgr::RemoveTL(std::int64_t id)
+{
+    std::unique_ptr<TLInterface> position;
+    {
+        const std::scoped_lock lock(m_positionsMutex);
+        const auto found = m_positions.find(id);
+        if (found == m_positions.end())
+            return;
+        position = std::move(found->second);
+        m_positions.erase(found);
+    }
+    position.reset();
+    RemovePositionFolder(GetTLFolder(id));
+    std::erase_if(m_heads, [&](const STRATEGYTLHEAD& head) { return head.id == id; });
+    m_tradeSets.erase(id);
+    if (m_currentId == id)
+        m_currentId = -1;
+    NotifyObservers(TL_EVENT_DELETED, 0);
+}
+
+void TLMgr::SetCurTradeSet(const TRADESET& set)
+{
+    TLInterface* position = GetCurTL();
+    if (!position)
+        return;
+    TRADESET pending = set;
+    pending.pending = 1;
+    m_tradeSets[m_currentId] = pending;
+    position->SetPendingTradeSet(pending);
+}
+
+TRADESET TLMgr::GetCurTradeSet() const
+{
+    const auto found = m_tradeSets.find(m_currentId);
+    return found == m_tradeSets.end() ? TRADESET{} : found->second;
+}
+
+void TLMgr::DoCurStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+{
+    if (TLInterface* position = GetCurTL())
+        position->DoStep1(owner, rows, noConfirm);
+}
+
+void TLMgr::DoCurStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+{
+    if (TLInterface* position = GetCurTL())
+        position->DoStep2(owner, rows, noConfirm);
+}
+
+void TLMgr::DoCurStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+{
+    if (TLInterface* position = GetCurTL())
+        position->DoStep3(owner, rows, noConfirm);
+}
+
+void TLMgr::OnChaseNotify(const KCDINFO& entry, ChaseResult result)
+{
+    const auto* row = std::get_if<tagAns_Fun1025>(&entry.szOrderRow);
+    if (!row)
+        return;
+    const std::scoped_lock lock(m_positionsMutex);
+    for (const auto& [id, position] : m_positions) {
+        if (position->Head().orderTag.view() != row->szOrderGroup.view())
+            continue;
+        if (result == ChaseResult::QuantityDiffers) {
+            position->AddPendingQty(row->szCode.view(), row->nOrderQty);
+        } else {
+            position->RemovePendingQty(row->szCode.view(), row->nOrderQty);
+            const std::string code(row->szCode.view());
+            position->SetLegStatusByCode(std::span(&code, 1), LEG_ORDERING);
+        }
+        return;
+    }
+}
+
+}  // namespace tt::trading::fundarbitrage

@@ -1,0 +1,112 @@
+#pragma once
+
+// The one manager of all arbitrage positions, for all accounts: it makes, loads, finds and deletes them, keeps the
+// current one, and tells the plug-in's windows of changes. Everything here runs on the window thread except its
+// worker, which totals the heads and writes their files; windows get copies.
+
+#include "trading/arbitrage/fundarbitrage/Position.h"
+#include "trading/core/api/Observer.h"
+#include "trading/tickets/common/api/QueryList.h"
+
+#include <set>
+
+namespace tt::trading::fundarbitrage {
+
+/// The notices of the manager (WM_TRADE_NOTIFY wParam) and their lParam.
+enum ManagerEvent : WPARAM {
+    TL_EVENT_HEAD_CHANGED = 2011,  ///< 0 created, 1 changed
+    TL_EVENT_REFRESHED = 2012,     ///< after every pass over the heads
+    TL_EVENT_CUR_CHANGED = 2013,   ///< see CurrentChange
+    TL_EVENT_DELETED = 2014,       ///< 0 deleted
+};
+enum CurrentChange : LPARAM { CURRENT_OTHER = 0, CURRENT_PASSED = 1, CURRENT_SETTINGS_APPLIED = 2 };
+
+/// At most so many positions, of all accounts together.
+inline constexpr int kMostPositions = 16;
+
+class TLMgr : public Observer {
+public:
+    static TLMgr& GetInstance();
+    ~TLMgr() override;
+
+    /// The registry whose accounts the positions trade for, and the sources they read; before LoadAllTL.
+    void Setup(CUserInfoMgr& accounts, PositionSources sources);
+    /// The cancel-and-chase service that chasing and cancels go through; null until the view first shows.
+    void SetChaseService(CKCDMgr* service) { m_chase = service; }
+
+    /// Loads today's positions and starts the worker; once until StopAll.
+    void LoadAllTL();
+    /// Ends every worker and forgets every position, after writing their heads; a later LoadAllTL loads them again.
+    void StopAll();
+    bool IsLoaded() const { return m_loaded; }
+    void SetCurTLActive(bool shown);
+    void OnAcctLogin(const ACCTINFO& account, bool loggedIn);
+
+    /// A new position from a template head (state STATE_NEW) and its legs; 0 when refused, else its id.
+    std::int64_t CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs);
+    /// Changes the current position before it has started.
+    bool ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs);
+    std::vector<STRATEGYTLHEAD> GetTLHeadList() const { return m_heads; }
+    bool SetCurTL(std::int64_t id);
+    std::int64_t GetCurTLId() const { return m_currentId; }
+    /// A copy of the current position's head, read now.
+    std::optional<STRATEGYTLHEAD> GetCurTLHead() const;
+    /// The current position, or null; for the window thread.
+    TLInterface* GetCurTL() const;
+    TLInterface* Find(std::int64_t id) const;
+    /// Removes a position with its files. A running position must be current; its orders are cancelled first.
+    bool DeleteTL(std::int64_t id);
+    /// Cancels the current position's working orders and ends it.
+    void StopCurTL();
+
+    void SetCurTradeSet(const TRADESET& set);
+    TRADESET GetCurTradeSet() const;
+
+    void DoCurStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
+    void DoCurStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
+    void DoCurStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
+
+    /// What the cancel-and-chase service says of a chase that one of the positions began.
+    void OnChaseNotify(const KCDINFO& entry, ChaseResult result);
+    /// Subscribes the legs' quotes again, after the quote service reloaded.
+    void ResubscribeQuotes();
+
+    /// One pass of the worker over the heads; public for tests.
+    void RefreshAll();
+
+private:
+    TLMgr();
+    void StartWorker();
+    void StopWorker();
+    /// Loads the position of a folder of today, or removes a stale folder; true when it was loaded.
+    bool LoadTL(const Path& folder);
+    void AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEAD& head);
+    void RemoveTL(std::int64_t id);
+    void Subscribe(std::span<const Leg> legs);
+    void OnPositionPass(PassReport report);
+    void OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApplied);
+    void UpdateHead(const STRATEGYTLHEAD& head);
+    TRADESET CreateTradeSet(const STRATEGYTLHEAD& head) const;
+    void HandToChase(std::int64_t id, std::vector<KCDINFO> chases);
+    std::set<std::int64_t> UsedIds() const;
+
+    CUserInfoMgr* m_accounts = nullptr;
+    PositionSources m_sources;
+    CKCDMgr* m_chase = nullptr;
+    bool m_loaded = false;
+    int m_sequence = 0;
+    std::int64_t m_currentId = -1;
+    std::vector<STRATEGYTLHEAD> m_heads;  ///< copies, in the order of creation
+    std::map<std::int64_t, TRADESET> m_tradeSets;
+    QuoteSubscription m_quotes;
+
+    mutable std::mutex m_positionsMutex;  ///< the map; the window thread changes it, the worker reads it
+    std::map<std::int64_t, std::unique_ptr<TLInterface>> m_positions;
+    std::map<std::int64_t, Bytes> m_savedHeads;  ///< the worker's own
+
+    std::mutex m_wakeMutex;
+    std::condition_variable_any m_wake;
+    std::jthread m_worker;
+};
+
+}  // namespace tt::trading::fundarbitrage

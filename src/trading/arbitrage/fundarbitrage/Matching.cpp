@@ -1,0 +1,438 @@
+// How a position reconciles its legs with what the account reports: order reports, deals, orders, cancellable
+// orders and holdings, and the hand-over of working orders to chasing.
+
+#include "base/Format.h"
+#include "trading/arbitrage/fundarbitrage/Position.h"
+
+#include <unordered_map>
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+constexpr int kMostChases = 3;
+constexpr char kDealFill = CATEGORY_NORMAL, kCancelRecord = CATEGORY_CANCEL, kCancelMark2 = CATEGORY_REJECTED;
+
+/// Rows in the order of their contract numbers, for a binary search: the rows stay where they are, and each number is
+/// measured once.
+template <class Row>
+using ByContract = std::vector<std::pair<std::string_view, const Row*>>;
+
+template <class Row>
+ByContract<Row> SortedByContract(const std::vector<Row>& rows)
+{
+    ByContract<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const Row& row : rows)
+        sorted.emplace_back(row.szContractNo.view(), &row);
+    std::ranges::stable_sort(sorted, std::less<>(), [](const auto& entry) { return entry.first; });
+    return sorted;
+}
+
+/// The rows whose contract number is `contract`.
+template <class Row>
+std::span<const std::pair<std::string_view, const Row*>> WithContract(const ByContract<Row>& sorted,
+                                                                      std::string_view contract)
+{
+    const auto range =
+        std::ranges::equal_range(sorted, contract, std::less<>(), [](const auto& entry) { return entry.first; });
+    return {range.begin(), range.end()};
+}
+
+/// The texts that tell kept rows apart, as one key; written into `key`, whose room a pass reuses.
+const std::string& KeyOf(std::string& key, std::string_view contract, std::string_view code,
+                         std::string_view number = {})
+{
+    key.assign(contract).append(1, '\n').append(code).append(1, '\n').append(number);
+    return key;
+}
+
+bool SameFirst(std::string_view a, std::string_view b, std::size_t count)
+{
+    return a.substr(0, count) == b.substr(0, count);
+}
+
+/// The codes under which an account reports a leg's orders. A creation or redemption goes under the creation code,
+/// but some brokers report it, and always its fund shares, under the ETF's own code.
+std::array<std::string_view, 2> KeysOf(const TLLEG& leg)
+{
+    const std::string_view own = leg.MatchKey();
+    return {own, own != leg.code.view() ? leg.code.view() : std::string_view()};
+}
+
+/// Whether a row's code is one of a leg's keys, compared on their first characters.
+bool IsKeyOf(const std::array<std::string_view, 2>& keys, std::string_view code, std::size_t compared)
+{
+    return std::ranges::any_of(keys,
+                               [&](std::string_view key) { return !key.empty() && SameFirst(code, key, compared); });
+}
+
+}  // namespace
+
+bool TLInterface::IsLegInStep(const TLLEG& leg) const
+{
+    const int state = m_head.state;
+    if (state == STATE_FINISHED)
+        return true;
+    if (m_head.IsPremium())
+        return leg.IsEtf() ? state == STATE_STEP2 || state == STATE_STEP3 : state == STATE_STEP1;
+    return leg.IsEtf() ? state == STATE_STEP1 || state == STATE_STEP2 : state == STATE_STEP3;
+}
+
+bool TLInterface::IsOwnOrderKind(const TLLEG& leg, const TLLEGORDER& entry) const
+{
+    const char side = entry.report.cDirection;
+    if (side == SIDE_ETF_CREATE || side == SIDE_ETF_REDEEM)
+        return leg.lastStep == 1;
+    return leg.lastStep == 0 || leg.lastStep == 2;
+}
+
+void TLInterface::OnOrderCancelled(Leg& leg, std::size_t entry, int quantity)
+{
+    TLLEG& record = leg.record;
+    TLLEGORDER& order = leg.entries[entry];
+    if (record.reportState != REPORT_RECEIVED || order.accepted <= 0 || quantity <= 0)
+        return;
+    order.accepted = 0;
+    record.pendingQty -= quantity;
+    record.pendingSince = 0;
+}
+
+void TLInterface::IndexKeptRows()
+{
+    for (; m_kept.deals < m_rows.deals.size(); ++m_kept.deals) {
+        const tagAns_Fun1027& deal = m_rows.deals[m_kept.deals];
+        m_kept.dealsByContract[std::string(deal.szContractNo.view())].push_back(m_kept.deals);
+    }
+    for (; m_kept.orders < m_rows.orders.size(); ++m_kept.orders) {
+        const tagAns_Fun1024& order = m_rows.orders[m_kept.orders];
+        m_kept.ordersByKey.try_emplace(KeyOf(m_kept.key, order.szContractNo.view(), order.szCode.view()),
+                                       m_kept.orders);
+    }
+}
+
+void TLInterface::RefreshAccountData(AccountRows& rows)
+{
+    m_rows.holdings.clear();
+    m_rows.cancellable.clear();
+    const bool trades = m_head.state > STATE_NEW && m_head.state <= STATE_FINISHED;
+    // Each answer is sorted once, and what the position keeps is indexed: no row is looked for in a scan of all rows.
+    // The kept lists grow only by rows of `rows`, whose texts the keys then point to.
+    const auto deals = trades ? SortedByContract(rows.deals) : ByContract<tagAns_Fun1027>();
+    const auto orders = trades ? SortedByContract(rows.orders) : ByContract<tagAns_Fun1024>();
+    const auto cancellable = trades ? SortedByContract(rows.cancellable) : ByContract<tagAns_Fun1025>();
+    std::unordered_map<std::string_view, const tagAns_Fun1023_1*> holdings;
+    for (const tagAns_Fun1023_1& row : rows.holdings)
+        holdings.try_emplace(row.szCode.view(), &row);
+    IndexKeptRows();
+    std::vector<bool> keptWorking(rows.cancellable.size());
+
+    for (Leg& leg : m_legs) {
+        TLLEG& record = leg.record;
+        // Holdings: the first row of the code.
+        record.available = record.held = record.sellable = 0;
+        record.holdingValue = 0;
+        if (const auto found = holdings.find(record.code.view()); found != holdings.end()) {
+            const tagAns_Fun1023_1& holding = *found->second;
+            record.held = static_cast<double>(holding.llHoldQty > 0 ? holding.llHoldQty : holding.nHoldQty);
+            record.available =
+                static_cast<double>(holding.llCreatableQty > 0 ? holding.llCreatableQty : holding.nCreatableQty);
+            record.sellable = static_cast<double>(holding.llAvailQty > 0 ? holding.llAvailQty : holding.nAvailQty);
+            record.holdingValue = holding.llShareBalance;
+            m_rows.holdings.push_back(holding);
+        }
+        if (!trades || leg.entries.empty() || !IsLegInStep(record))
+            continue;
+        const bool ownTag = record.orderTag.view() == m_head.orderTag.view();
+        const auto keys = KeysOf(record);
+
+        // Deals: the stored rows of an earlier day count as they are; today's are read anew.
+        if (record.remaining >= 1 && !deals.empty()) {
+            int filled = 0, second = 0;
+            double amount = 0;
+            for (std::size_t e = 0; e < leg.entries.size(); ++e) {
+                TLLEGORDER& entry = leg.entries[e];
+                if (!ownTag || !IsOwnOrderKind(record, entry))
+                    continue;
+                const std::string_view contract = entry.report.szContractNo.view();
+                bool counted = false;
+                const auto stored = m_kept.dealsByContract.find(m_kept.key.assign(contract));
+                const std::vector<std::size_t> none;
+                const std::vector<std::size_t>& kept = stored == m_kept.dealsByContract.end() ? none : stored->second;
+                for (const std::size_t index : kept) {
+                    const tagAns_Fun1027& deal = m_rows.deals[index];
+                    if (deal.nDealDate == m_today || deal.nDealDate != entry.report.nDate ||
+                        !IsKeyOf(keys, deal.szCode.view(), 6))
+                        continue;
+                    counted = true;
+                    if (deal.cOrderCategory == kDealFill) {
+                        std::string result(entry.report.szResult.view());
+                        if (result.empty())
+                            result = "0";
+                        result[0] = '0';
+                        entry.report.szResult = result;
+                        filled += deal.nDealQty;
+                        amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / 10000;
+                    }
+                }
+                if (counted)
+                    continue;
+                for (const auto& [number, row] : WithContract(deals, contract)) {
+                    const tagAns_Fun1027& deal = *row;
+                    if (!IsKeyOf(keys, deal.szCode.view(), 6))
+                        continue;
+                    if (deal.cOrderCategory == kDealFill) {
+                        filled += deal.nDealQty;
+                        second += deal.nOrderQty;
+                        amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / 10000;
+                    } else if (deal.cOrderCategory == kCancelRecord) {
+                        OnOrderCancelled(leg, e, std::abs(deal.nCancelQty));
+                    } else if (deal.cOrderCategory == kCancelMark2) {
+                        OnOrderCancelled(leg, e, std::abs(deal.nOrderQty));
+                    }
+                    // The kept rows of the contract are few: a deal is known when one has its code and number.
+                    const bool known = std::ranges::any_of(kept, [&](std::size_t index) {
+                        const tagAns_Fun1027& keptDeal = m_rows.deals[index];
+                        return keptDeal.szDealNo.view() == deal.szDealNo.view() &&
+                               keptDeal.szCode.view() == deal.szCode.view();
+                    });
+                    if (!known) {
+                        m_rows.deals.push_back(deal);
+                        IndexKeptRows();
+                    }
+                }
+            }
+            record.filled = filled;
+            record.secondQty = second;
+            record.remaining = record.target - filled;
+            record.fillRatio = record.target > 0 ? static_cast<double>(filled) / record.target : 1.0;
+            if (record.side == SIDE_BUY || record.side == SIDE_SELL) {
+                record.filledAmount = amount;
+                record.averagePrice = filled >= 1 ? amount / filled : 0;
+            }
+        }
+
+        // Orders: the stored row of today is replaced by the new one.
+        for (std::size_t e = 0; e < leg.entries.size(); ++e) {
+            const TLLEGORDER& entry = leg.entries[e];
+            for (const auto& [number, row] : WithContract(orders, entry.report.szContractNo.view())) {
+                const tagAns_Fun1024& order = *row;
+                if (!IsKeyOf(keys, order.szCode.view(), 7))
+                    continue;
+                if (const auto stored =
+                        m_kept.ordersByKey.find(KeyOf(m_kept.key, order.szContractNo.view(), order.szCode.view()));
+                    stored == m_kept.ordersByKey.end()) {
+                    m_rows.orders.push_back(order);
+                    IndexKeptRows();
+                } else if (m_rows.orders[stored->second].nOrderDate == m_today) {
+                    m_rows.orders[stored->second] = order;
+                }
+                if (order.cOrderCategory == kCancelRecord)
+                    OnOrderCancelled(leg, e, std::abs(order.nCancelQty));
+                else if (order.cOrderCategory == kCancelMark2)
+                    OnOrderCancelled(leg, e, std::abs(order.nOrderQty));
+                if (order.cOrderCategory == kCancelRecord && e + 1 == leg.entries.size()) {
+                    m_chased.erase(std::string(order.szContractNo.view()));
+                    if (record.status == LEG_CANCELLING)
+                        record.status = LEG_CANCELLED;
+                    else if (record.status == LEG_CANCEL_THEN_CHASE)
+                        record.status = LEG_CHASING;
+                }
+            }
+        }
+
+        // Working orders.
+        for (const TLLEGORDER& entry : leg.entries)
+            for (const auto& [number, row] : WithContract(cancellable, entry.report.szContractNo.view())) {
+                if (row->szCode.view() != entry.report.szCode.view() &&
+                    !SameFirst(row->szCode.view(), m_head.creationCode.view(), 7))
+                    continue;
+                if (const auto at = static_cast<std::size_t>(row - rows.cancellable.data()); !keptWorking[at]) {
+                    keptWorking[at] = true;
+                    m_rows.cancellable.push_back(*row);
+                }
+            }
+    }
+    for (Leg& leg : m_legs) {
+        TLLEG& record = leg.record;
+        if (record.filled == record.pendingQty && record.reportState == REPORT_RECEIVED)
+            record.reportState = REPORT_NONE;
+        if (record.remaining < 1 && record.status != LEG_COMPLETE) {
+            record.fillRatio = 1.0;
+            record.status = LEG_COMPLETE;
+        }
+    }
+    m_rows.etfOrders.clear();
+    if (!m_legs.empty()) {
+        const TLLEG& etf = m_legs.back().record;
+        for (const tagAns_Fun1024& order : m_rows.orders)
+            if (order.szCode.view() == etf.code.view() || SameFirst(order.szCode.view(), etf.creationCode.view(), 7))
+                m_rows.etfOrders.push_back(order);
+    }
+}
+
+void TLInterface::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports, std::vector<LogLine>& log)
+{
+    std::vector<std::pair<std::string_view, const struExchangeOrderInfo*>> sorted;
+    sorted.reserve(reports.size());
+    for (const struExchangeOrderInfo& report : reports)
+        sorted.emplace_back(report.szCode.view(), &report);
+    const auto codeOf = [](const auto& entry) { return entry.first; };
+    std::ranges::stable_sort(sorted, std::less<>(), codeOf);
+    for (Leg& leg : m_legs) {
+        TLLEG& record = leg.record;
+        for (const std::string_view key : KeysOf(record)) {
+            if (key.empty())
+                continue;
+            const auto first = std::ranges::lower_bound(sorted, key, std::less<>(), codeOf);
+            for (auto at = first; at != sorted.end() && at->first == key; ++at) {
+                const struExchangeOrderInfo* report = at->second;
+                if (!SameFirst(report->szOrderGroup.view(), record.orderTag.view(), 12) ||
+                    report->cDirection != record.side || report->szResult.empty())
+                    continue;
+                const bool known = std::ranges::any_of(leg.entries, [&](const TLLEGORDER& entry) {
+                    return entry.report.szContractNo.view() == report->szContractNo.view() &&
+                           entry.report.szResult.view() == report->szResult.view() &&
+                           entry.report.nTime == report->nTime && entry.report.nDate == report->nDate;
+                });
+                if (known)
+                    continue;
+                record.reportState = REPORT_RECEIVED;
+                TLLEGORDER entry{.report = *report};
+                const bool accepted = report->szResult.view() == TRADE_RESULT_OK;
+                if (accepted) {
+                    entry.accepted = report->nOrderQty;
+                } else {
+                    record.pendingQty = record.filled;
+                    record.pendingSince = 0;
+                }
+                if (record.status == LEG_CHASING || record.status == LEG_REORDERING)
+                    record.status = LEG_ORDERING;
+                leg.entries.push_back(entry);
+                record.entryCount = static_cast<std::int32_t>(leg.entries.size());
+                record.entryCapacity = std::max(record.entryCapacity, (record.entryCount / 20 + 1) * 20);
+                record.lastReport = *report;
+                const std::string tag(report->szOrderGroup.view());
+                if (accepted) {
+                    record.orderInfo = "委托成功";
+                    log.push_back(
+                        {LogKind::Order,
+                         Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%0.2f)委托成功", report->szCode,
+                                report->szContractNo, report->nOrderQty, report->nOrderPrice / 10000.0),
+                         tag});
+                } else {
+                    record.orderInfo = report->szErrorText.view();
+                    log.push_back({LogKind::Order,
+                                   Format("证券[代码:%s, 错误:%s]委托失败", report->szCode, report->szErrorText), tag});
+                }
+            }
+        }
+    }
+}
+
+KCDINFO TLInterface::CancelOf(const tagAns_Fun1025& row, const TLLEG& leg) const
+{
+    KCDINFO entry;
+    tagAns_Fun1025 order = row;
+    order.szOrderGroup = leg.orderTag.view().empty() ? m_head.orderTag.view() : leg.orderTag.view();
+    entry.szOrderRow = order;
+    entry.nAcctType = m_head.account.nAcctType;
+    entry.nLinkId = m_head.account.nLinkId;
+    entry.nPriceMode = leg.priceMode;
+    entry.nPriceOffset = leg.priceOffset;
+    return entry;
+}
+
+std::vector<KCDINFO> TLInterface::AutoChase(int now)
+{
+    std::vector<KCDINFO> chases;
+    // Seconds since midnight: a difference of hhmmss numbers jumps by 40 at every minute.
+    if (m_rows.cancellable.empty() || now - m_lastChase < m_head.chaseInterval)
+        return chases;
+    m_lastChase = now;
+    for (std::size_t i = 0; i + 1 < m_legs.size(); ++i) {
+        TLLEG& record = m_legs[i].record;
+        if (record.autoChase != 1 || record.chaseCount >= kMostChases || record.reportState == REPORT_AWAITED)
+            continue;
+        bool chased = false;
+        for (const tagAns_Fun1025& row : m_rows.cancellable) {
+            if (row.szCode.view() != record.code.view() || m_chased.contains(row.szContractNo.view()))
+                continue;
+            m_chased.emplace(std::string(row.szContractNo.view()), row);
+            chases.push_back(CancelOf(row, record));
+            chased = true;
+        }
+        if (chased)
+            ++record.chaseCount;
+    }
+    return chases;
+}
+
+void TLInterface::AddPendingQty(std::string_view code, int quantity)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (Leg* leg = FindLeg(code)) {
+        leg->record.reportState = REPORT_AWAITED;
+        leg->record.pendingQty += quantity;
+        leg->record.pendingSince = m_sources.now().time;
+    }
+}
+
+void TLInterface::RemovePendingQty(std::string_view code, int quantity)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (Leg* leg = FindLeg(code)) {
+        leg->record.reportState = REPORT_NONE;
+        leg->record.pendingQty -= quantity;
+        leg->record.pendingSince = 0;
+    }
+}
+
+void TLInterface::SetLegStatusByCode(std::span<const std::string> codes, int status)
+{
+    const std::scoped_lock lock(m_mutex);
+    for (Leg& leg : m_legs)
+        if (std::ranges::find(codes, leg.record.code.view()) != codes.end())
+            leg.record.status = status;
+}
+
+bool TLInterface::HasNoWorkingOrder(std::string_view code) const
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto leg = std::ranges::find_if(
+        m_legs, [&](const Leg& l) { return l.record.code.view() == code && l.record.status != LEG_COMPLETE; });
+    if (leg == m_legs.end() || leg->record.reportState == REPORT_NONE)
+        return false;
+    if (leg->record.reportState == REPORT_RECEIVED && !leg->entries.empty()) {
+        const std::string_view contract = leg->entries.back().report.szContractNo.view();
+        const bool working = std::ranges::any_of(
+            m_rows.cancellable, [&](const tagAns_Fun1025& row) { return row.szContractNo.view() == contract; });
+        if (working)
+            return false;
+    }
+    return true;
+}
+
+std::vector<tagAns_Fun1025> TLInterface::Cancellable() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_rows.cancellable;
+}
+
+std::vector<KCDINFO> TLInterface::CancelAllWorking()
+{
+    std::vector<KCDINFO> cancels;
+    {
+        const std::scoped_lock lock(m_mutex);
+        for (const tagAns_Fun1025& row : m_rows.cancellable) {
+            const auto leg = std::ranges::find_if(m_legs, [&](const Leg& l) {
+                return l.record.code.view() == row.szCode.view() ||
+                       SameFirst(row.szCode.view(), l.record.creationCode.view(), 7);
+            });
+            cancels.push_back(CancelOf(row, leg != m_legs.end() ? leg->record : TLLEG{}));
+        }
+    }
+    StopWorker();
+    return cancels;
+}
+
+}  // namespace tt::trading::fundarbitrage

@@ -1,0 +1,97 @@
+#include "trading/arbitrage/fundarbitrage/Module.h"
+
+#include "base/Clock.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/arbitrage/fundarbitrage/Manager.h"
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+std::unique_ptr<CMyKCDMgr> g_chase;
+
+}  // namespace
+
+TicketAccount& FundAccount()
+{
+    static TicketAccount account(ACCT_TYPE_STOCK);
+    return account;
+}
+
+CMySetMgr& CMySetMgr::GetInstance()
+{
+    static CMySetMgr settings;
+    return settings;
+}
+
+CMyKCDMgr* CMyKCDMgr::GetInstance()
+{
+    return g_chase.get();
+}
+
+CMyKCDMgr& CMyKCDMgr::Create()
+{
+    if (!g_chase)
+        g_chase = std::make_unique<CMyKCDMgr>(Accounts(), [](const KCDINFO& entry, ChaseResult result) {
+            TLMgr::GetInstance().OnChaseNotify(entry, result);
+        });
+    return *g_chase;
+}
+
+void CMyKCDMgr::Destroy()
+{
+    if (g_chase)
+        g_chase->UnLoad();
+    g_chase.reset();
+}
+
+PositionSources LiveSources(CUserInfoMgr& accounts)
+{
+    PositionSources sources;
+    sources.record = [](std::string_view code, std::string_view market) -> std::optional<KrvDynamicData_Packet> {
+        if (quotes::IsClearing(0))
+            return std::nullopt;
+        return quotes::GetLevel2Record(code, market);
+    };
+    sources.linkUsable = [](int link) { return link >= 0 && IsLinkUsable(CUserInfoMgr::GetAcctLinkStatus(link)); };
+    sources.account = [&accounts](const ACCTINFO& account, bool trades) -> std::optional<AccountRows> {
+        const auto queries = accounts.GetDataMgr(account.nAcctType, account.nLinkId);
+        if (!queries)
+            return std::nullopt;
+        // Asked on every pass; the manager refuses a query whose answer is still on its way.
+        queries->SendRequest(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
+        AccountRows rows;
+        rows.reports = queries->Rows<struExchangeOrderInfo>();
+        rows.holdings = queries->Rows<tagAns_Fun1023_1>();
+        if (trades) {
+            queries->SendRequest(FUN_TODAY_DEALS);
+            queries->SendRequest(FUN_TODAY_ORDERS);
+            queries->SendRequest(FUN_CANCELLABLE_ORDERS);
+            rows.deals = queries->Rows<tagAns_Fun1027>();
+            rows.orders = queries->Rows<tagAns_Fun1024>();
+            rows.cancellable = queries->Rows<tagAns_Fun1025>();
+        }
+        return rows;
+    };
+    sources.fees = [] { return CMySetMgr::GetInstance().GetFeeRateSetData(); };
+    sources.now = [] { return Clock::Now(); };
+    sources.tradable = [&accounts](const ACCTINFO& account) {
+        return accounts.GetTradeMgr(account.nAcctType, account.nLinkId) != nullptr;
+    };
+    sources.send = [&accounts](const ACCTINFO& account, unsigned function, HWND replyTo,
+                               std::span<const TRADEPARAM> orders) {
+        const auto manager = accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
+        return manager ? manager->SendRequestEx(function, replyTo, orders) : 0;
+    };
+    sources.funds = [&accounts](const ACCTINFO& account) -> std::optional<tagAns_Fun1023_0> {
+        const auto queries = accounts.GetDataMgr(account.nAcctType, account.nLinkId);
+        return queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
+    };
+    sources.ask = [](CWnd* owner, std::string_view text, std::string_view caption, UINT flags) {
+        return VQMessageBox(owner, text, caption, flags);
+    };
+    return sources;
+}
+
+}  // namespace tt::trading::fundarbitrage

@@ -1,0 +1,449 @@
+#include "trading/arbitrage/fundarbitrage/OperateTabs.h"
+
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/arbitrage/fundarbitrage/FundList.h"
+#include "trading/arbitrage/fundarbitrage/Manager.h"
+#include "trading/arbitrage/fundarbitrage/Module.h"
+#include "trading/core/api/EtfLists.h"
+#include "trading/core/fundgroups/api/FundGroups.h"
+#include "trading/tickets/common/api/HotEtfs.h"
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+using namespace TradeColor;
+
+constexpr int kMostUnits = 10;
+constexpr int kStepWidth = 206, kBarHeight = 36;
+constexpr std::size_t kMostFromGroup = 5;
+constexpr int kMenuColumn = 28;
+constexpr COLORREF kPremiumText = 0x0000C0, kDiscountText = 0xFA3232, kNoteText = 0x0000C8;
+
+struct Note {
+    std::string_view prefix, text;
+};
+constexpr Note kNotes[] = {{"510300", "申购得到的证券，T+1日不能卖出"},
+                           {"510301", "申购得到的证券，T+1日不能卖出"},
+                           {"159919", "申赎T+1日确认，最早T+2日才能卖出"}};
+
+constexpr int kUnitChoices[] = {1, 2, 3, 4, 5, 10};
+
+/// The pages of the operation panel, in tab order.
+struct PageTab {
+    int id;
+    std::string_view text;
+};
+constexpr PageTab kPageTabs[] = {{4000, "买入篮子(F1)"}, {4001, "卖出ETF(F2)"},  {4002, "买入ETF(F1)"},
+                                 {4003, "卖出篮子(F2)"}, {4004, "委托查询(F3)"}, {4005, "成交查询(F4)"},
+                                 {4006, "ETF持仓(F5)"}};
+constexpr int kPremiumPages[] = {0, 1}, kDiscountPages[] = {2, 3};
+
+std::string EtfText(const VQStockCode_Packet& etf)
+{
+    return Format(" %s %s", etf.code, etf.name);
+}
+
+}  // namespace
+
+std::string_view CVQWnd_OperateTabs::SettlementNote(std::string_view code)
+{
+    for (const Note& note : kNotes)
+        if (code.starts_with(note.prefix))
+            return note.text;
+    return {};
+}
+
+void CVQWnd_OperateTabs::CreateCtrl()
+{
+    m_new = &m_group.AddButton("新建(F7)", 2000).OnChange([this] {
+        LogUsage(Usage::NewPosition);
+        NewArbitrage(false);
+    });
+    m_etfBox = &m_group.AddLabel("").SetFont({18, 1});
+    m_etfDrop = &m_group.AddLink("▼", 2001).OnChange([this] { ShowEtfMenu(); });
+    m_premium = &m_group.AddLink("溢价", 2003).SetTextColor(0x0000C0).OnChange([this] {
+        m_direction = 1;
+        DirectionChosen();
+    });
+    m_discount = &m_group.AddLink("折价", 2002).SetTextColor(0xFA3232).OnChange([this] {
+        m_direction = 0;
+        DirectionChosen();
+    });
+    m_unitsLabel = &m_group.AddLabel("交易单位:");
+    m_unitsItem = &m_group.AddNumber(&m_units, {0, 100, 0, 1}).OnChange([this] {
+        m_group.UpdateData(true);
+        UnitsChosen(m_units);
+    });
+    m_unitsDrop = &m_group.AddLink("▼", 2005).OnChange([this] { ShowUnitsMenu(); });
+    m_note = &m_group.AddLabel("").SetTextColor(kNoteText);
+    m_refresh = &m_group.AddButton("刷新", 2006);
+    m_steps.Create({}, this, 0);
+    m_steps.Show();
+    m_detail.Create({}, this, 1);
+    m_detail.Show();
+    CFundBasketsMgr::GetInstance().RegObserver(GetSafeHwnd());
+    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_detail.SetArbitrageMode(m_direction == 1);
+    fundgroups::CFundGroupsMgr::GetInstance()->Initialize();
+    DirectionChosen();
+}
+
+void CVQWnd_OperateTabs::ResetCtrlPos(const CRect& area)
+{
+    int x = area.left + 6;
+    const int top = area.top + 8;
+    m_new->Place({x, top, x + 60, top + 22});
+    x += 94;
+    m_etfBox->Place({x, top, x + 170, top + 22});
+    x += 164;
+    m_etfDrop->Place({x, top + 2, x + 25, top + 20});
+    x += 33;
+    m_premium->Place({x, top + 2, x + 60, top + 22});
+    x += 64;
+    m_discount->Place({x, top + 2, x + 60, top + 22});
+    x += 76;
+    m_unitsLabel->Place({x, top + 3, x + 65, top + 21});
+    x += 65;
+    m_unitsItem->Place({x, top, x + 34, top + 22});
+    x += 30;
+    m_unitsDrop->Place({x, top + 2, x + 28, top + 20});
+    x += 38;
+    m_note->Place({x, top + 3, x + 250, top + 21});
+    m_refresh->Place({area.right - kStepWidth - 66, top, area.right - kStepWidth - 2, top + 22});
+    m_steps.MoveWindow({area.right - kStepWidth, area.top, area.right, area.bottom});
+    m_detail.MoveWindow({area.left, area.top + kBarHeight, area.right - kStepWidth, area.bottom});
+}
+
+void CVQWnd_OperateTabs::DirectionChosen()
+{
+    m_detail.SetArbitrageMode(m_direction == 1);
+    m_premium->SetFont(m_direction == 1 ? FontSetting{15, 1} : FontSetting{13});
+    m_discount->SetFont(m_direction == 0 ? FontSetting{15, 1} : FontSetting{13});
+    m_premium->SetText(m_direction == 1 ? "●溢价" : "○溢价");
+    m_discount->SetText(m_direction == 0 ? "●折价" : "○折价");
+    if (const auto head = TLMgr::GetInstance().GetCurTLHead();
+        head && head->state == STATE_NEW && head->IsPremium() != (m_direction == 1))
+        NewArbitrage(true);
+    Invalidate();
+}
+
+void CVQWnd_OperateTabs::UnitsChosen(int units)
+{
+    units = std::clamp(units, 1, kMostUnits);
+    if (units != m_units) {
+        m_units = units;
+        m_group.UpdateData(false);
+    }
+    if (units == m_appliedUnits)
+        return;
+    m_appliedUnits = units;
+    TLMgr& manager = TLMgr::GetInstance();
+    if (const auto head = manager.GetCurTLHead(); !head || head->state != STATE_NEW)
+        return;
+    TRADESET set = manager.GetCurTradeSet();
+    set.mode = TRADESET_ALL_LEGS;
+    set.units = units;
+    manager.SetCurTradeSet(set);
+}
+
+void CVQWnd_OperateTabs::ShowUnitsMenu()
+{
+    CMenu menu;
+    for (const int units : kUnitChoices) {
+        MenuItem& item = menu.Add(std::to_string(units), [this, units] { UnitsChosen(units); });
+        item.radio = true;
+        item.checked = units == m_units;
+    }
+    const CRect& at = m_unitsDrop->GetRect();
+    menu.TrackPopupMenu(ClientToScreen({m_unitsItem->GetRect().left - 1, at.bottom + 3}), *this);
+}
+
+void CVQWnd_OperateTabs::ShowEtfMenu()
+{
+    CMenu menu;
+    const std::string hot = ReadHotList();
+    std::vector<std::string> shown;
+    for (const std::string& code : SplitHotList(hot)) {
+        const auto quote = quotes::GetQuoteByCode(code, {});
+        if (!quote)
+            continue;
+        shown.push_back(code);
+        menu.Add(Format("%6s %12s", code, quote->name), [this, code] { ChooseEtf(code); });
+    }
+    menu.AddSeparator();
+    const auto* groups = fundgroups::CFundGroupsMgr::GetInstance();
+    for (const auto group : {fundgroups::ETF_GROUP_FIRST, fundgroups::ETF_GROUP_SECOND}) {
+        std::size_t added = 0;
+        for (const fundgroups::struFundGroups& etf : groups->GetFundGroupsData(group)) {
+            const std::string code(etf.code.view());
+            if (added >= kMostFromGroup || hot.find(code) != std::string::npos)
+                continue;
+            menu.Add(Format("%6s %12s", code, etf.name), [this, code] { ChooseEtf(code); });
+            ++added;
+        }
+        menu.AddSeparator();
+    }
+    menu.Add("更多ETF >>", [this] { ShowListMenu(); });
+    const CRect& at = m_etfDrop->GetRect();
+    menu.TrackPopupMenu(ClientToScreen({at.right - 7, at.bottom}), *this);
+}
+
+void CVQWnd_OperateTabs::ShowListMenu()
+{
+    const auto& rows = CFundBasketsMgr::GetInstance().GetFundList();
+    if (rows.empty())
+        return;
+    CMenu menu;
+    int column = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const VQStockCode_Packet& etf = rows[i];
+        const std::string code(etf.code.view());
+        MenuItem& item = menu.Add(Format(" %6s  %12s", etf.code, etf.name), [this, code] { ChooseEtf(code); });
+        const bool marketChanges = i > 0 && etf.market.view() != rows[i - 1].market.view();
+        if (column == 0 && (marketChanges || i == kMenuColumn))
+            column = static_cast<int>(i);
+        item.columnBreak = column > 0 && i > 0 && static_cast<int>(i) % column == 0;
+        item.radio = true;
+        item.checked = static_cast<int>(i) == CFundBasketsMgr::GetInstance().CurrentIndex();
+    }
+    const CRect& at = m_etfDrop->GetRect();
+    menu.TrackPopupMenu(ClientToScreen({at.right - 2, at.bottom}), *this);
+}
+
+void CVQWnd_OperateTabs::ChooseEtf(std::string_view code)
+{
+    CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
+    const VQStockCode_Packet* before = list.GetCurETF();
+    const std::string previous = before ? std::string(before->code.view()) : std::string();
+    if (list.SelectETF(code) < 0)
+        return;
+    if (!list.LoadCurDefinition()) {
+        list.SelectETF(previous);
+        return;
+    }
+    const auto head = TLMgr::GetInstance().GetCurTLHead();
+    if (head && head->state == STATE_NEW)
+        NewArbitrage(true);
+    ShowEtfChoice();
+}
+
+void CVQWnd_OperateTabs::ShowEtfChoice()
+{
+    CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
+    if (const VQStockCode_Packet* etf = list.GetCurETF()) {
+        // The list of a day may still have to be fetched: asking now has it there when the user makes a position.
+        list.LoadCurDefinition();
+        m_etfBox->SetText(EtfText(*etf));
+        m_note->SetText(SettlementNote(etf->code.view()));
+        m_detail.EtfBuy().SetEtfCode(etf->code.view(), etf->market.view(), true);
+        m_detail.EtfSell().SetEtfCode(etf->code.view(), etf->market.view(), true);
+    }
+    Invalidate();
+}
+
+void CVQWnd_OperateTabs::EnableChoices(bool enable)
+{
+    for (VQCtrlGroup_Item* item : {m_etfBox, m_etfDrop, m_premium, m_discount, m_unitsItem, m_unitsDrop})
+        item->Enable(enable);
+}
+
+void CVQWnd_OperateTabs::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    TLMgr& manager = TLMgr::GetInstance();
+    CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
+    if (wParam == TL_EVENT_DELETED && manager.GetTLHeadList().empty()) {
+        EnableChoices(true);
+        m_units = 1;
+        m_group.UpdateData(false);
+    } else if (wParam == TL_EVENT_REFRESHED) {
+        if (const auto head = manager.GetCurTLHead())
+            EnableChoices(head->state == STATE_NEW);
+    } else if (wParam == TL_EVENT_CUR_CHANGED && lParam == CURRENT_OTHER) {
+        if (const auto head = manager.GetCurTLHead()) {
+            m_direction = head->IsPremium() ? 1 : 0;
+            m_detail.SetArbitrageMode(head->IsPremium());
+            m_premium->SetText(m_direction == 1 ? "●溢价" : "○溢价");
+            m_discount->SetText(m_direction == 0 ? "●折价" : "○折价");
+            m_units = static_cast<int>(head->units);
+            m_appliedUnits = m_units;
+            m_group.UpdateData(false);
+            EnableChoices(head->state == STATE_NEW);
+            if (list.SelectETF(head->etfCode.view()) >= 0)
+                ShowEtfChoice();
+        }
+    } else if (wParam == TL_EVENT_CUR_CHANGED && lParam == CURRENT_PASSED) {
+        if (const auto head = manager.GetCurTLHead(); head && static_cast<int>(head->units) != m_units) {
+            m_units = static_cast<int>(head->units);
+            m_group.UpdateData(false);
+        }
+    } else if (wParam == NOTICE_ETF_LIST_LOADED) {
+        const auto& rows = list.GetFundList();
+        if (rows.empty())
+            return;
+        const auto heads = manager.GetTLHeadList();
+        if (heads.empty()) {
+            list.SelectETF(rows.front().code.view());
+            ShowEtfChoice();
+        } else if (const auto head = manager.GetCurTLHead(); head && list.SelectETF(head->etfCode.view()) >= 0) {
+            ShowEtfChoice();
+        }
+    }
+}
+
+bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
+{
+    TLMgr& manager = TLMgr::GetInstance();
+    if (static_cast<int>(manager.GetTLHeadList().size()) >= kMostPositions) {
+        VQMessageBox(this, "清单列表超出最大可用数(注：包括所有账号新建的清单)!", "新建失败", MB_ICONERROR);
+        return false;
+    }
+    m_group.UpdateData(true);
+    CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
+    const VQStockCode_Packet* etf = list.GetCurETF();
+    const quotes::VQETFCreationRedemptionList* definition = etf ? list.LoadCurDefinition() : nullptr;
+    const ACCTINFO* account = FundAccount().Current();
+    if (!etf || !definition || definition->components.empty() || !account)
+        return false;
+    const auto quote = quotes::GetQuoteByCode(etf->code.view(), etf->market.view());
+    if (!quote) {
+        VQMessageBox(this, "请确认行情是否连接正常！", "新建失败", MB_ICONERROR);
+        return false;
+    }
+    const bool premium = m_direction == 1;
+    const char side = premium ? SIDE_BUY : SIDE_SELL;
+    const int units = std::clamp(m_units, 1, kMostUnits);
+    STRATEGYTLHEAD head;
+    head.direction = premium ? DIRECTION_PREMIUM : DIRECTION_DISCOUNT;
+    const EtfCodeKind kind = GetEtfCodeKind(etf->code.view());
+    head.etfClass = kind == ETF_KIND_CROSS_MARKET || kind == ETF_KIND_CROSS_BORDER ? kind : 0;
+    head.state = STATE_NEW;
+    head.units = units;
+    head.legCount = static_cast<int>(definition->components.size()) + 1;
+    head.unitSize = definition->unit;
+    head.cashComponent = definition->cashComponent;
+    head.listValue224 = definition->estimateCashComponent;
+    head.unitValue = definition->navPerUnit;
+    head.listValue248 = definition->maxCashRatio;
+    head.listValue280 = definition->nav;
+    head.totalShares = definition->unit * units;
+    head.priceMode = PRICE_MODE_AUTO;
+    head.chaseInterval = 15;
+    head.creationCode = definition->creationCode.view();
+    head.etfCode = etf->code.view();
+    head.etfName = etf->name.view().substr(0, 23);
+    head.account = *account;
+    std::vector<TLLEG> legs;
+    for (const quotes::VQETFComponent& member : definition->components) {
+        TLLEG leg;
+        leg.code = member.code.view();
+        leg.name = member.name.view();
+        if (const auto found = quotes::GetQuoteByCode(member.code.view(), {}))
+            leg.market = found->market.view();
+        leg.unitQuantity = member.quantity;
+        leg.cashFlag = static_cast<char>('0' + static_cast<int>(member.substitution));
+        leg.premiumRatio = member.premiumRatio;
+        leg.mustAmount = member.substitutionAmount;
+        leg.substState = '0';
+        leg.reserveState = '2';
+        leg.priceMode = PRICE_MODE_AUTO;
+        leg.side = side;
+        leg.kind = LEG_KIND_STOCK;
+        leg.units = units;
+        leg.target = GetCashFlagClass(leg.cashFlag) == 2 ? 0 : member.quantity * units;
+        legs.push_back(leg);
+    }
+    TLLEG etfLeg;
+    etfLeg.code = etf->code.view();
+    etfLeg.name = etf->name.view().substr(0, 16);
+    etfLeg.market = etf->market.view();
+    etfLeg.creationCode = definition->creationCode.view();
+    etfLeg.unitQuantity = definition->unit;
+    etfLeg.target = definition->unit * units;
+    etfLeg.substState = '0';
+    etfLeg.reserveState = '2';
+    etfLeg.priceMode = PRICE_MODE_AUTO;
+    etfLeg.kind = LEG_KIND_ETF;
+    etfLeg.units = units;
+    etfLeg.side = premium ? SIDE_SELL : SIDE_BUY;
+    legs.push_back(etfLeg);
+    m_appliedUnits = units;
+    return rebuild ? manager.ModifyTL(head, legs) : manager.CreateTL(head, legs) != 0;
+}
+
+void CVQWnd_TLDetail::CreateCtrl()
+{
+    m_pages = {&m_buyBasket, &m_etfSell, &m_etfBuy, &m_sellBasket, &m_orders, &m_deals, &m_holdings};
+    for (CVQWnd* page : m_pages) {
+        page->Create({}, this, -1);
+        page->ShowWindow(false);
+    }
+    ApplyArbitrageMode();
+}
+
+void CVQWnd_TLDetail::ResetCtrlPos(const CRect& area)
+{
+    for (CWnd* page : m_pages)
+        if (page)
+            page->MoveWindow({area.left, area.top + kTabBarHeight, area.right, area.bottom});
+}
+
+void CVQWnd_TLDetail::ShowPage(int page)
+{
+    const int index = page - 4000;
+    for (int i = 0; i < std::ssize(m_pages); ++i)
+        if (m_pages[i])
+            m_pages[i]->ShowWindow(i == index);
+}
+
+void CVQWnd_TLDetail::SelectPage(int index)
+{
+    m_tabBar.SetCurSelTo(kPageTabs[index].id);
+    ShowPage(kPageTabs[index].id);
+    Invalidate();
+}
+
+void CVQWnd_TLDetail::ApplyArbitrageMode()
+{
+    // The strip holds the pages of the direction's procedure and the three lists, which keep their place.
+    const int current = m_tabBar.GetCurSel() >= 0 ? m_tabBar.GetTabItemID(m_tabBar.GetCurSel()) - 4000 : 0;
+    m_tabBar.DelAllItem();
+    for (int index = 0; index < std::ssize(kPageTabs); ++index) {
+        const bool premiumPage = std::ranges::find(kPremiumPages, index) != std::end(kPremiumPages);
+        const bool discountPage = std::ranges::find(kDiscountPages, index) != std::end(kDiscountPages);
+        if ((premiumPage && !m_premium) || (discountPage && m_premium))
+            continue;
+        m_tabBar.AddTabItem({.text = std::string(kPageTabs[index].text), .id = kPageTabs[index].id});
+    }
+    int page = current;
+    if (m_premium && (page == 2 || page == 3))
+        page -= 2;
+    else if (!m_premium && (page == 0 || page == 1))
+        page += 2;
+    SelectPage(page);
+}
+
+void CVQWnd_TLDetail::SetArbitrageMode(bool premium)
+{
+    m_premium = premium;
+    m_etfBuy.SetArbitrageMode(premium);
+    m_etfSell.SetArbitrageMode(premium);
+    ApplyArbitrageMode();
+}
+
+void CVQWnd_TLDetail::OnFunctionKey(UINT key)
+{
+    switch (key) {
+    case VK_F1: SelectPage(m_premium ? 0 : 2); break;
+    case VK_F2: SelectPage(m_premium ? 1 : 3); break;
+    case VK_F3: SelectPage(4); break;
+    case VK_F4: SelectPage(5); break;
+    case VK_F5: SelectPage(6); break;
+    default: Invalidate(); break;
+    }
+}
+
+}  // namespace tt::trading::fundarbitrage

@@ -1,0 +1,86 @@
+#pragma once
+
+// The pane "套利记录": the bar that makes positions, the step window of the current position, and the pages that
+// trade it.
+
+#include "trading/arbitrage/fundarbitrage/Panels.h"
+
+namespace tt::trading::fundarbitrage {
+
+/// The steps of the current position, its figures and the ETF's, and "结束套利".
+class CVQWnd_ETFStepInfo : public CVQWnd_Base {
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void Refresh();
+    void EndArbitrage();
+
+    static constexpr int kRows = 25;
+    VQCtrlGroup_Item* m_title = nullptr;
+    std::array<VQCtrlGroup_Item*, kRows> m_labels{}, m_values{};
+    std::array<VQCtrlGroup_Item*, 3> m_steps{};
+    VQCtrlGroup_Item* m_end = nullptr;
+};
+
+/// The pages of the current position under tabs; the direction shows the pages of its procedure.
+class CVQWnd_TLDetail : public CVQWnd_Base {
+public:
+    void SetArbitrageMode(bool premium);
+    void OnFunctionKey(UINT key);
+    CVQList_ETFBSBase& EtfBuy() { return m_etfBuy; }
+    CVQList_ETFBSBase& EtfSell() { return m_etfSell; }
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void ShowPage(int page) override;
+    void SelectPage(int index);
+    void ApplyArbitrageMode();
+
+    bool m_premium = true;
+    CVQWnd_ETFMuster m_buyBasket{true};
+    CVQList_ETFBSSale m_etfSell;
+    CVQList_ETFBSBuy m_etfBuy;
+    CVQWnd_ETFMuster m_sellBasket{false};
+    CVQList_PositionRows m_orders{CVQList_PositionRows::ORDERS};
+    CVQList_PositionRows m_deals{CVQList_PositionRows::DEALS};
+    CVQList_PositionRows m_holdings{CVQList_PositionRows::HOLDINGS};
+    std::array<CVQWnd*, 7> m_pages{};
+};
+
+class CVQWnd_OperateTabs : public CVQWnd_Base {
+public:
+    /// A new position from the current choices, or (rebuild) the current one made again before it starts.
+    bool NewArbitrage(bool rebuild);
+    CVQWnd_TLDetail& Detail() { return m_detail; }
+
+    /// The settlement note of an ETF.
+    static std::string_view SettlementNote(std::string_view code);
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+
+    void ShowEtfMenu();
+    void ShowListMenu();
+    void ShowUnitsMenu();
+    void ChooseEtf(std::string_view code);
+    void ShowEtfChoice();
+    void DirectionChosen();
+    void UnitsChosen(int units);
+    void EnableChoices(bool enable);
+
+    int m_direction = 1;  ///< 1 premium ("溢价"), 0 discount
+    int m_units = 1;
+    int m_appliedUnits = -1;
+    std::string m_etfText;
+    VQCtrlGroup_Item *m_new = nullptr, *m_etfBox = nullptr, *m_etfDrop = nullptr, *m_premium = nullptr,
+                     *m_discount = nullptr, *m_unitsLabel = nullptr, *m_unitsItem = nullptr, *m_unitsDrop = nullptr,
+                     *m_note = nullptr, *m_refresh = nullptr;
+    CVQWnd_ETFStepInfo m_steps;
+    CVQWnd_TLDetail m_detail;
+};
+
+}  // namespace tt::trading::fundarbitrage

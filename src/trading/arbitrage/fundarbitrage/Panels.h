@@ -1,0 +1,162 @@
+#pragma once
+
+// The pages of the position operation panel: the basket order panels with their member lists, the ETF order panels,
+// and the position's orders, deals and holdings.
+
+#include "frameworkapi/miniquote/MiniMap.h"
+#include "trading/arbitrage/fundarbitrage/Records.h"
+#include "trading/core/api/DataMgr.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+namespace tt::trading::fundarbitrage {
+
+/// From a member list to its basket order panel: wParam the command.
+inline constexpr UINT WM_MUSTER_COMMAND = 0x5244;
+/// The commands of the basket pages.
+enum MusterCommand : UINT {
+    CMD_SETTINGS = 2009,
+    CMD_CANCEL_ALL = 2022,
+    CMD_REORDER_ALL = 2023,
+    CMD_CANCEL = 2024,
+    CMD_REORDER = 2027,
+    CMD_BUY_BASKET = 2030,
+    CMD_SELL_BASKET = 2031,
+    CMD_CREATE_ETF = 2032,
+    CMD_CHASE = 2035,
+};
+
+/// The component legs of the current position, through a filter.
+class CVQList_ETFMusterBase : public CVQList_Base {
+public:
+    explicit CVQList_ETFMusterBase(bool buying);
+    /// Which legs show.
+    enum Filter : int { FILTER_ALL, FILTER_UNFINISHED, FILTER_CASH, FILTER_SHORT_BOOK, FILTER_INVENTORY, FILTER_KEPT };
+    static bool Passes(const TLLEG& leg, int filter);
+    void FillRows();
+    const TLLEG* SelectedLeg() const { return GetItemData<TLLEG>(GetCursorLine()); }
+
+private:
+    int OnCreate() override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    void OnLButtonDblClkOnListRecord(int line) override;
+    void Forward(UINT command);
+    void UseInventory();
+
+    bool m_buying;
+    int m_filter = FILTER_UNFINISHED;
+    int m_useStock = 0;
+    std::vector<VQCtrlGroup_Item*> m_filters;
+    VQCtrlGroup_Item *m_stockCheck = nullptr, *m_settings = nullptr, *m_count = nullptr;
+};
+
+/// The legs of a premium position, which buys them.
+class CVQList_ETFMusterBuy : public CVQList_ETFMusterBase {
+public:
+    CVQList_ETFMusterBuy() : CVQList_ETFMusterBase(true) {}
+};
+
+/// The legs of a discount position, which sells them.
+class CVQList_ETFMusterSale : public CVQList_ETFMusterBase {
+public:
+    CVQList_ETFMusterSale() : CVQList_ETFMusterBase(false) {}
+};
+
+/// "买入篮子(F1)" and "卖出篮子(F2)": the member list, the price rules, and the basket's buttons.
+class CVQWnd_ETFMuster : public CVQWnd_Base {
+public:
+    explicit CVQWnd_ETFMuster(bool buying);
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    void Command(UINT command);
+    void CancelOrders(bool selectedOnly);
+    void ReorderAll();
+    void ApplyPriceRule();
+    void FollowHead();
+
+    bool OnCommand(UINT id, LPARAM) override;
+
+    bool m_buying;
+    std::unique_ptr<CVQList_ETFMusterBase> m_owned;
+    CVQList_ETFMusterBase& m_list;
+    int m_priceMode = 0, m_priceOffset = 7, m_chase = 0, m_interval = 15;
+    VQCtrlGroup_Item *m_modeLabel = nullptr, *m_mode = nullptr, *m_offset = nullptr, *m_chaseCheck = nullptr,
+                     *m_intervalItem = nullptr, *m_seconds = nullptr, *m_countLine = nullptr;
+    std::vector<VQCtrlGroup_Item*> m_buttons;
+    VQCtrlGroup_Item *m_buy = nullptr, *m_sell = nullptr, *m_create = nullptr;
+    std::array<VQCtrlGroup_Item*, 4> m_cancelButtons{};
+};
+
+/// "买入ETF(F1)" and "卖出ETF(F2)": the ETF leg's orders, its order entry and its intraday chart.
+class CVQList_ETFBSBase : public CVQList_Base {
+public:
+    explicit CVQList_ETFBSBase(bool buying) : m_buying(buying) {}
+    void SetArbitrageMode(bool premium);
+    void SetEtfCode(std::string_view code, std::string_view market, bool takePrice);
+
+private:
+    int OnCreate() override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    void ShowOrders();
+    void Order(bool redeem);
+    void Share(int divisor);
+    void CancelOrders(bool all);
+    void RequestMaxQuantity();
+    static std::shared_ptr<IDataMgr> OwnerQueries();
+    void OnChartPrice(const stock_hq& quote, int field);
+    int Gap(const TLLEG& etf, const STRATEGYTLHEAD& head) const;
+
+    bool m_buying;
+    bool m_premium = true;
+    int m_filter = 1, m_useStock = 0, m_autoPrice = 0, m_noConfirm = 0;
+    double m_quantity = 0, m_price = 0, m_askedPrice = 0;
+    int m_gap = 0;
+    FixedText<32> m_code;
+    FixedText<4> m_market;
+    CVQWnd_MiniMap m_chart;
+    VQCtrlGroup_Item *m_title = nullptr, *m_orderedTotal = nullptr, *m_filledTotal = nullptr, *m_quantityItem = nullptr,
+                     *m_priceItem = nullptr, *m_quantityLabel = nullptr, *m_priceLabel = nullptr, *m_auto = nullptr,
+                     *m_noConfirmItem = nullptr, *m_stockItem = nullptr;
+    std::vector<VQCtrlGroup_Item*> m_filters, m_cancelButtons, m_shares, m_orderButtons;
+    std::array<VQCtrlGroup_Item*, 3> m_figures{};
+};
+
+/// The ETF page of a discount position, which buys the ETF and redeems it.
+class CVQList_ETFBSBuy : public CVQList_ETFBSBase {
+public:
+    CVQList_ETFBSBuy() : CVQList_ETFBSBase(true) {}
+};
+
+/// The ETF page of a premium position, which sells the created ETF.
+class CVQList_ETFBSSale : public CVQList_ETFBSBase {
+public:
+    CVQList_ETFBSSale() : CVQList_ETFBSBase(false) {}
+};
+
+/// The position's orders, deals or holdings, as the position keeps them.
+class CVQList_PositionRows : public CVQList_Base {
+public:
+    enum Kind { ORDERS, DEALS, HOLDINGS };
+    explicit CVQList_PositionRows(Kind kind);
+
+private:
+    int OnCreate() override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+    void Reload();
+
+    Kind m_kind;
+    int m_showAll = 1;
+    std::array<VQCtrlGroup_Item*, 2> m_modes{};
+};
+
+}  // namespace tt::trading::fundarbitrage

@@ -1,0 +1,631 @@
+#include "trading/arbitrage/fundarbitrage/Position.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/arbitrage/fundarbitrage/PositionFiles.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+constexpr auto kCurrentPeriod = std::chrono::milliseconds(1000), kOtherPeriod = std::chrono::milliseconds(10000);
+constexpr int kLot = 100;
+constexpr int kFirstEntries = 20;
+
+int RoundUpToLot(int quantity)
+{
+    return (quantity + kLot - 1) / kLot * kLot;
+}
+
+/// A leg as a position takes it from the creating window's record.
+Leg LegFrom(const TLLEG& input, const STRATEGYTLHEAD& head)
+{
+    Leg leg;
+    TLLEG& record = leg.record;
+    record.code = input.code;
+    record.creationCode = input.creationCode;
+    record.name = input.name;
+    record.market = input.market;
+    record.cashFlag = input.cashFlag;
+    record.premiumRatio = input.premiumRatio;
+    record.mustAmount = input.mustAmount;
+    record.substState = input.substState;
+    record.reserveState = input.reserveState;
+    record.carried152 = input.carried152;
+    record.priceMode = input.priceMode;
+    record.priceOffset = input.priceOffset;
+    record.carried164 = input.carried164;
+    record.side = input.side;
+    record.carried166 = input.carried166;
+    record.units = input.units;
+    record.unitQuantity = input.unitQuantity;
+    record.target = input.target;
+    record.orderPrice = input.orderPrice;
+    record.marketStatus = input.marketStatus;
+    record.carried88 = input.carried88;
+    record.kind = input.kind;
+    record.carried260 = input.carried260;
+    record.entryCapacity = kFirstEntries;
+    record.remaining = input.unitQuantity * input.units;
+    record.sendDate = head.startDate;
+    record.sendTime = head.startTime;
+    record.orderTag = head.orderTag;
+    record.direction = head.direction;
+    record.lastStep = head.state;
+    record.status =
+        head.state >= STATE_STEP1 && head.state <= STATE_STEP3 ? head.stepStatus[head.state] : LEG_UNPLANNED;
+    record.pendingQty = 0;
+    record.reportState = REPORT_NONE;
+    record.pendingSince = 0;
+    return leg;
+}
+
+}  // namespace
+
+int SecondsOfDay(int hhmmss)
+{
+    return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+}
+
+TLInterface::TLInterface(PositionSources sources, Path folder)
+    : m_sources(std::move(sources)), m_folder(std::move(folder)), m_today(m_sources.now().date)
+{
+}
+
+TLInterface::~TLInterface()
+{
+    StopWorker();
+}
+
+std::string TLInterface::MakeOrderTag(int sequence)
+{
+    return Format("%s%d%d", "007", sequence, 0);
+}
+
+bool TLInterface::Init(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
+{
+    if (head.legCount <= 0 || legs.empty())
+        return false;
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_head = head;
+        m_head.orderTag = MakeOrderTag(head.sequence);
+        m_legs.clear();
+        for (const TLLEG& input : legs.first(std::min<std::size_t>(legs.size(), head.legCount)))
+            m_legs.push_back(LegFrom(input, m_head));
+    }
+    StartWorker();
+    return true;
+}
+
+bool TLInterface::LoadDetail(const STRATEGYTLHEAD& head)
+{
+    if (head.id <= 0 || head.startDate < 0 || head.startTime < 0)
+        return false;
+    const auto detail = ReadDetailFile(m_folder);
+    if (!detail || detail->legs.empty())
+        return false;
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_head = head;
+        m_legs = std::move(detail->legs);
+        for (Leg& leg : m_legs) {
+            // Chasing after a restart could chase orders of the day before the restart twice.
+            leg.record.autoChase = 0;
+            leg.record.forced = 5;
+            leg.record.chaseCount = 3;
+        }
+        m_rows.orders = std::move(detail->orders);
+        m_rows.deals = std::move(detail->deals);
+    }
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_saved = Detail{m_legs, m_rows.orders, m_rows.deals};
+    }
+    {
+        const std::scoped_lock lock(m_wakeMutex);
+        m_paused = !head.IsActive();
+    }
+    StartWorker();
+    return true;
+}
+
+SaveDataFile TLInterface::DetailFile() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return MakeDetailFile(m_legs, m_rows.orders, m_rows.deals);
+}
+
+void TLInterface::StartWorker()
+{
+    if (!m_worker.joinable())
+        m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void TLInterface::StopWorker()
+{
+    if (!m_worker.joinable())
+        return;
+    m_worker.request_stop();
+    m_wake.notify_all();
+    m_worker.join();
+    m_worker = {};
+}
+
+bool TLInterface::IsWorkerRunning() const
+{
+    return m_worker.joinable();
+}
+
+void TLInterface::Run(std::stop_token stop)
+{
+    std::unique_lock lock(m_wakeMutex);
+    while (!stop.stop_requested()) {
+        m_wake.wait_for(lock, stop, m_interval, [&] { return m_kicked; });
+        m_kicked = false;
+        // A position whose account is away waits here, between two passes, never inside one.
+        m_wake.wait(lock, stop, [&] { return !m_paused; });
+        if (stop.stop_requested())
+            return;
+        lock.unlock();
+        const PassResult result = Pass();
+        lock.lock();
+        if (result == PassResult::End)
+            return;
+    }
+}
+
+STRATEGYTLHEAD TLInterface::Head() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_head;
+}
+
+std::vector<Leg> TLInterface::GetLegs() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_legs;
+}
+
+PositionRows TLInterface::Rows() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_rows;
+}
+
+PositionSnapshot TLInterface::Snapshot() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return {m_head, m_legs, m_rows};
+}
+
+std::int64_t TLInterface::Id() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_head.id;
+}
+
+bool TLInterface::SetPendingLegs(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
+{
+    if (legs.empty())
+        return false;
+    const std::scoped_lock lock(m_mutex);
+    m_pending.legs.emplace(head, std::vector<TLLEG>(legs.begin(), legs.end()));
+    return true;
+}
+
+void TLInterface::SetPendingTradeSet(const TRADESET& set)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_pending.tradeSet = set;
+    }
+    const std::scoped_lock lock(m_wakeMutex);
+    m_kicked = true;
+    m_wake.notify_all();
+}
+
+bool TLInterface::IsTradeSetPending() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_pending.tradeSet.has_value();
+}
+
+void TLInterface::SetCurrent(bool current)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_current = current;
+    }
+    const std::scoped_lock lock(m_wakeMutex);
+    m_interval = current ? kCurrentPeriod : kOtherPeriod;
+    m_kicked = true;
+    m_wake.notify_all();
+}
+
+bool TLInterface::IsCurrent() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_current;
+}
+
+void TLInterface::SetAccount(const ACCTINFO& account, bool loggedIn)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_head.account = account;
+        m_head.active = loggedIn ? 1 : 0;
+    }
+    const std::scoped_lock lock(m_wakeMutex);
+    m_paused = !loggedIn;
+    m_kicked = true;
+    m_wake.notify_all();
+}
+
+void TLInterface::EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit)
+{
+    const std::scoped_lock lock(m_mutex);
+    edit(m_head);
+}
+
+Leg* TLInterface::FindLeg(std::string_view code)
+{
+    const auto found = std::ranges::find_if(m_legs, [&](const Leg& leg) { return leg.record.code.view() == code; });
+    return found == m_legs.end() ? nullptr : &*found;
+}
+
+PassResult TLInterface::Pass()
+{
+    ACCTINFO account;
+    {
+        const std::scoped_lock lock(m_mutex);
+        account = m_head.account;
+    }
+    if (!m_sources.linkUsable(account.nLinkId))
+        return PassResult::LinkDown;
+    PassReport report;
+    std::vector<LogLine> log;
+    {
+        std::unique_lock lock(m_mutex);
+        const bool trades = m_head.state > STATE_NEW && m_head.state <= STATE_FINISHED;
+        lock.unlock();
+        std::optional<AccountRows> rows = m_sources.account(account, trades);
+        const FEERATEALLDATA fees = m_sources.fees();
+        lock.lock();
+        if (m_legs.empty() || !rows)
+            return PassResult::End;
+        report.id = m_head.id;
+        report.current = m_current;
+        ApplyPendingLegs();
+        report.settingsApplied = ApplyPendingTradeSet();
+        RefreshFromQuotes(fees);
+        RefreshAccountData(*rows);
+        if (m_head.state >= STATE_STEP1 && m_head.state <= STATE_FINISHED) {
+            MatchOrderReports(rows->reports, log);
+            report.chases = AutoChase(SecondsOfDay(m_sources.now().time));
+        }
+    }
+    WriteLog(log);
+    SaveDetail();
+    if (onPass)
+        onPass(std::move(report));
+    return PassResult::Done;
+}
+
+namespace {
+
+template <class Row>
+bool SameRows(const std::vector<Row>& a, const std::vector<Row>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Row)) == 0);
+}
+
+bool SameLegs(const std::vector<Leg>& a, const std::vector<Leg>& b)
+{
+    return std::ranges::equal(a, b, [](const Leg& x, const Leg& y) {
+        return std::memcmp(&x.record, &y.record, sizeof x.record) == 0 && SameRows(x.entries, y.entries);
+    });
+}
+
+}  // namespace
+
+void TLInterface::SaveDetail()
+{
+    if (m_folder.empty())
+        return;
+    SaveDataFile file;
+    {
+        // Compared as the records stand: encoding a file of some hundred legs every second only to find it unchanged
+        // would cost more than the pass.
+        const std::scoped_lock lock(m_mutex);
+        if (m_saved && SameLegs(m_legs, m_saved->legs) && SameRows(m_rows.orders, m_saved->orders) &&
+            SameRows(m_rows.deals, m_saved->deals))
+            return;
+        file = MakeDetailFile(m_legs, m_rows.orders, m_rows.deals);
+        m_saved = Detail{m_legs, m_rows.orders, m_rows.deals};
+    }
+    // A position whose file cannot be written goes on trading; the next pass tries again.
+    if (!file.Save(m_folder / kDetailFileName))
+        m_saved.reset();
+}
+
+void TLInterface::ApplyPendingLegs()
+{
+    if (!m_pending.legs)
+        return;
+    auto [head, inputs] = std::move(*m_pending.legs);
+    m_pending.legs.reset();
+    m_head = head;
+    m_legs.clear();
+    for (const TLLEG& input : inputs) {
+        Leg leg = LegFrom(input, m_head);
+        m_legs.push_back(std::move(leg));
+    }
+}
+
+bool TLInterface::ApplyPendingTradeSet()
+{
+    if (!m_pending.tradeSet)
+        return false;
+    const TRADESET set = *m_pending.tradeSet;
+    m_pending.tradeSet.reset();
+    if (set.mode == TRADESET_ACCOUNT) {
+        // Orders go where the head says, so the account of a position that has not started follows the user's choice.
+        m_head.account = set.account;
+        return true;
+    }
+    const auto applyReserve = [&](TLLEG& leg) {
+        leg.reservedShares = set.reservedShares;
+        leg.reserveState = set.reserveFlag == 1 ? (set.reservedShares == leg.target ? '0' : '1') : '2';
+    };
+    if (set.mode == TRADESET_ALL_LEGS) {
+        // The units are those of the orders once they are out.
+        if (m_head.state == STATE_NEW)
+            m_head.units = set.units;
+        m_head.priceMode = set.priceMode;
+        m_head.priceOffset = set.priceOffset;
+        m_head.useInventory = set.useInventory;
+        m_head.autoChase = set.autoChase;
+        m_head.chaseInterval = set.chaseInterval;
+        for (Leg& leg : m_legs) {
+            TLLEG& record = leg.record;
+            record.units = static_cast<int>(m_head.units);
+            record.priceMode = set.priceMode;
+            record.priceOffset = set.priceOffset;
+            record.autoChase = set.autoChase;
+            // Once orders are out, a leg keeps its plan: starting it afresh would disown the fills of its orders.
+            if (m_head.state != STATE_NEW)
+                continue;
+            if (record.side == SIDE_BUY && !record.IsMustSubstitute() && !record.IsEtf()) {
+                record.inventoryShares = record.substituted = 0;
+                record.lastStep = -1;
+                record.status = LEG_ORDERING;
+                if (set.useInventory) {
+                    record.inventoryState = '1';
+                    record.inventoryShares = std::max(0, std::min(record.target, static_cast<int>(record.held)));
+                    if (record.inventoryShares == record.target)
+                        record.status = LEG_COMPLETE;
+                } else {
+                    record.substState = record.inventoryState = '0';
+                    record.remaining = record.unitQuantity;
+                }
+            } else if (record.side == SIDE_SELL && !record.IsEtf()) {
+                applyReserve(record);
+            }
+        }
+        return true;
+    }
+    Leg* leg = FindLeg(set.code.view());
+    if (!leg || leg->record.market.view() != set.market.view())
+        return true;
+    TLLEG& record = leg->record;
+    record.priceMode = set.priceMode;
+    record.priceOffset = set.priceOffset;
+    record.autoChase = set.autoChase;
+    if (record.side == SIDE_SELL) {
+        applyReserve(record);
+        return true;
+    }
+    if (!record.IsMustSubstitute()) {
+        if (set.useInventory) {
+            record.inventoryState = '1';
+            record.inventoryShares = set.inventoryShares;
+            if (record.inventoryShares == record.target)
+                record.status = LEG_COMPLETE;
+        } else {
+            record.inventoryState = record.substState = '0';
+            record.status = LEG_NONE;
+            record.inventoryShares = record.substituted = 0;
+        }
+    }
+    if ((set.substFlag == 1 && record.status != LEG_COMPLETE) || record.IsMustSubstitute()) {
+        record.substituted = set.substShares;
+        if (set.substFlag == 1 && record.substituted == record.target) {
+            record.substState = '2';
+            record.status = LEG_COMPLETE;
+            return true;
+        }
+        record.substState = set.substFlag == 1 ? '1' : '0';
+    } else {
+        record.substState = '0';
+        record.substituted = 0;
+    }
+    record.status = LEG_NONE;
+    return true;
+}
+
+void TLInterface::RefreshFromQuotes(const FEERATEALLDATA& fees)
+{
+    m_head.substitutedLegs = m_head.tradableLegs = 0;
+    m_head.amountEstimate = 0;
+    const bool premium = m_head.IsPremium();
+    const bool basketUnsent = premium ? m_head.state < STATE_STEP2 : m_head.state < STATE_STEP3;
+    const int headUnits = static_cast<int>(m_head.units);
+    for (Leg& leg : m_legs) {
+        TLLEG& record = leg.record;
+        // One read of the book per leg and pass: every price below comes from it.
+        const auto quote = m_sources.record(record.code.view(), record.market.view());
+        if (!quote)
+            continue;
+        record.last = quote->last;
+        record.previousClose = quote->previousClose;
+        record.traded = quote->volume > 0 ? 1 : 0;
+        const char side = record.side == SIDE_SELL ? SIDE_SELL : SIDE_BUY;
+        if (basketUnsent)
+            record.orderPrice = CalcOrderPriceByMode(
+                *quote,
+                {.side = side, .mode = record.priceMode, .offsetSteps = record.priceOffset, .quantity = record.target});
+        record.bookQuantity = static_cast<double>(GetBookQtyByMode(*quote, record.target, side, record.priceMode));
+        const int bookPrice = CalcOrderPriceByMode(*quote, {.side = side, .quantity = record.target});
+        record.bookPrice = bookPrice >= 1 ? bookPrice : record.previousClose;
+        record.substPrice = record.bookPrice / 10000.0;
+        record.marketStatus = GetLimitState(*quote);
+        record.changeRatio = record.last > 0 && record.previousClose > 0
+                                 ? static_cast<double>(record.last - record.previousClose) / record.previousClose
+                                 : 0;
+        const int needed = record.unitQuantity * headUnits;
+        if (!record.IsEtf()) {
+            PlanSubstitution(record);
+            if (record.substPrice > 0.001)
+                record.substAmount = record.substPrice * record.substituted;
+            else if (const int price = record.previousClose > 0 ? record.previousClose : record.last; price > 0)
+                record.substAmount = record.substituted * price / 10000.0;
+            else
+                record.substAmount = 0;
+            if (record.IsMustSubstitute())
+                record.substituted = needed;
+            record.substPremiumAmount = record.substAmount * record.premiumRatio;
+            record.creatableShares = std::min(record.filled + record.inventoryShares, needed);
+            const int valuePrice = record.bookPrice > 0       ? record.bookPrice
+                                   : record.previousClose > 0 ? record.previousClose
+                                                              : record.last;
+            record.reservedValue = record.reservedShares * valuePrice / 10000.0;
+            if (m_head.state == STATE_NEW)
+                record.bookCost = LegBookCost(record, *quote);
+            else
+                record.amountEstimate = record.IsMustSubstitute() ? 0
+                                                                  : record.filled * record.averagePrice +
+                                                                        (needed - record.filled) * record.substPrice;
+            if (premium) {
+                record.marketCost = LegSubstCost(record, true);
+                record.substCost = LegSubstCost(record, false);
+            }
+            record.substPremium = LegSubstPremium(record);
+        } else {
+            record.target = needed;
+            record.etfBookCost = EtfBookCost(record, *quote);
+        }
+        if (!record.IsEtf()) {
+            record.target = premium ? RoundUpToLot(needed - record.inventoryShares - record.substituted)
+                                    : needed - record.reservedShares;
+        }
+        if (record.target > 0) {
+            record.fillRatio = static_cast<double>(record.filled) / record.target;
+            if (record.status == LEG_UNPLANNED && record.lastStep == -1)
+                record.status = LEG_NONE;
+        } else {
+            record.remaining = 0;
+            record.fillRatio = 1.0;
+            record.lastStep = premium ? 0 : 2;
+            record.status = LEG_COMPLETE;
+        }
+        record.fees = LegFees(record, fees);
+    }
+}
+
+void TLInterface::PlanSubstitution(TLLEG& leg) const
+{
+    if (m_head.state != STATE_NEW)
+        return;
+    const bool premium = m_head.IsPremium();
+    const int needed = leg.unitQuantity * static_cast<int>(m_head.units);
+    if (!leg.IsMustSubstitute()) {
+        if (leg.reserveState == '2')
+            leg.reservedShares = 0;
+        if (leg.inventoryState == '0')
+            leg.substituted = leg.inventoryShares = 0;
+    }
+    if (leg.forced == 1) {
+        leg.forced = 0;
+        leg.inventoryState = leg.substState = '0';
+    }
+    if (leg.IsMustSubstitute()) {
+        leg.substState = '2';
+        leg.inventoryState = 0;
+        leg.inventoryShares = 0;
+        leg.substituted = needed;
+        leg.target = 0;
+        leg.reservedShares = leg.substituted;
+        return;
+    }
+    const bool halted = leg.marketStatus == LIMIT_STATE_HALTED;
+    const bool blocked =
+        halted || (premium ? leg.marketStatus == LIMIT_STATE_UP : leg.marketStatus == LIMIT_STATE_DOWN);
+    if (blocked) {
+        leg.forced = 1;
+        if (premium) {
+            leg.inventoryState = leg.substState = '1';
+            leg.inventoryShares = std::max(0, static_cast<int>(leg.held));
+            if (leg.inventoryShares >= needed) {
+                leg.inventoryShares = needed;
+                leg.substState = '0';
+                leg.inventoryState = '2';
+                leg.substituted = 0;
+            } else {
+                leg.substituted = needed - leg.inventoryShares;
+            }
+            leg.target = needed - leg.inventoryShares - leg.substituted;
+        } else {
+            leg.target = 0;
+            leg.reservedShares = needed;
+        }
+        return;
+    }
+    if (premium) {
+        if (leg.inventoryState == '1')
+            leg.inventoryShares = std::min(needed, std::max(0, static_cast<int>(leg.held)));
+        const int available = static_cast<int>(leg.available);
+        if ((needed < leg.substituted + available && leg.substState == '1') ||
+            (leg.substState >= '2' && leg.substState <= '6'))
+            leg.substituted = std::max(0, needed - available);
+        else if (leg.substState == '0')
+            leg.substituted = 0;
+    } else {
+        leg.reservedShares = std::min(leg.reservedShares, needed);
+    }
+}
+
+double TLInterface::EtfBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const
+{
+    const BookSide& book = m_head.IsPremium() ? record.book.bid : record.book.ask;
+    double need = leg.target - leg.filled;
+    double cost = 0;
+    int lastWhole = book.prices[0];
+    for (int level = 0; level < kBookLevels && need > 0; ++level) {
+        const int price = book.prices[level];
+        if (book.volumes[level] < need && price >= 1) {
+            cost += static_cast<double>(book.volumes[level]) * price;
+            need -= static_cast<double>(book.volumes[level]);
+            lastWhole = price;
+        } else if (price > 0) {
+            cost += need * price;
+            need = 0;
+        }
+    }
+    if (need > 0)
+        cost += need * lastWhole;
+    return cost / 10000 + leg.filled * leg.averagePrice;
+}
+
+std::unique_ptr<TLInterface> MakePosition(int direction, PositionSources sources, Path folder)
+{
+    if (direction == DIRECTION_DISCOUNT)
+        return std::make_unique<ZJTLInterface>(std::move(sources), std::move(folder));
+    return std::make_unique<YJTLInterface>(std::move(sources), std::move(folder));
+}
+
+}  // namespace tt::trading::fundarbitrage

@@ -1,0 +1,269 @@
+#pragma once
+
+// One arbitrage position: its head, its legs with their order entries, the account rows that belong to it, and the
+// worker that keeps them up to date. The worker owns nothing that a window reads: windows get copies, and what they
+// change reaches the worker as pending legs or pending settings, applied at the top of its next pass.
+
+#include "base/Calendar.h"
+#include "base/Paths.h"
+#include "common/SaveDataFile.h"
+#include "frameworkapi/quoteengine/DynamicData.h"
+#include "frameworkapi/tradechannel/StockRecords.h"
+#include "frameworkapi/tradesettings/SetMgr.h"
+#include "trading/arbitrage/fundarbitrage/PositionFiles.h"
+#include "trading/arbitrage/fundarbitrage/Records.h"
+#include "trading/arbitrage/fundarbitrage/Tables.h"
+#include "trading/core/cancelchase/api/KCDMgr.h"
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+
+namespace tt::trading::fundarbitrage {
+
+/// The account's rows that a position keeps.
+struct PositionRows {
+    std::vector<tagAns_Fun1024> orders;
+    std::vector<tagAns_Fun1027> deals;
+    std::vector<tagAns_Fun1025> cancellable;
+    std::vector<tagAns_Fun1023_1> holdings;
+    std::vector<tagAns_Fun1024> etfOrders;
+};
+
+/// What the account reports, read once per pass.
+struct AccountRows {
+    std::vector<struExchangeOrderInfo> reports;
+    std::vector<tagAns_Fun1023_1> holdings;
+    std::vector<tagAns_Fun1027> deals;
+    std::vector<tagAns_Fun1024> orders;
+    std::vector<tagAns_Fun1025> cancellable;
+};
+
+/// Where a position reads the world from; tests and benchmarks put their own in.
+struct PositionSources {
+    /// A security's Level-2 record, or nothing for an unknown one.
+    std::function<std::optional<KrvDynamicData_Packet>(std::string_view code, std::string_view market)> record;
+    /// Whether the link takes requests.
+    std::function<bool(int link)> linkUsable;
+    /// The rows of an account; nothing when the account has no query manager. `trades`: also deals and orders.
+    std::function<std::optional<AccountRows>(const ACCTINFO& account, bool trades)> account;
+    /// The fee rates now.
+    std::function<FEERATEALLDATA()> fees;
+    /// The date and time of day.
+    std::function<DateTime()> now;
+    /// Whether an account has an order manager.
+    std::function<bool(const ACCTINFO& account)> tradable;
+    /// Sends orders of one function for an account; the answer of a single order goes to `replyTo`. What the order
+    /// manager's SendRequest gives: above 0 when something went out.
+    std::function<int(const ACCTINFO& account, unsigned function, HWND replyTo, std::span<const TRADEPARAM> orders)>
+        send;
+    /// The funds of an account, or nothing before their answer.
+    std::function<std::optional<tagAns_Fun1023_0>(const ACCTINFO& account)> funds;
+    /// Asks the user; IDYES, IDNO or IDOK.
+    std::function<int(CWnd* owner, std::string_view text, std::string_view caption, UINT flags)> ask;
+};
+/// The sources of the running program: the quotes, the trading core and the settings.
+PositionSources LiveSources(CUserInfoMgr& accounts);
+
+/// What a pass ended with.
+enum class PassResult { Done, LinkDown, End };
+
+/// What the worker tells its manager after a pass; called on the worker, it must not wait.
+struct PassReport {
+    std::int64_t id = 0;
+    bool current = false;
+    bool settingsApplied = false;
+    std::vector<KCDINFO> chases;  ///< orders that automatic chasing hands to the cancel-and-chase service
+};
+
+/// What windows read of a position.
+struct PositionSnapshot {
+    STRATEGYTLHEAD head;
+    std::vector<Leg> legs;
+    PositionRows rows;
+};
+
+class TLInterface {
+public:
+    TLInterface(PositionSources sources, Path folder);
+    virtual ~TLInterface();
+    TLInterface(const TLInterface&) = delete;
+    TLInterface& operator=(const TLInterface&) = delete;
+
+    /// Takes a new position's head and legs and starts the worker; false without legs.
+    bool Init(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs);
+    /// Takes a position of today from its folder and starts the worker, paused while its account is away.
+    bool LoadDetail(const STRATEGYTLHEAD& head);
+    /// The detail file as the worker writes it.
+    SaveDataFile DetailFile() const;
+
+    /// Told after each pass, on the worker.
+    std::function<void(PassReport)> onPass;
+
+    // What windows read: copies.
+    STRATEGYTLHEAD Head() const;
+    std::vector<Leg> GetLegs() const;
+    PositionRows Rows() const;
+    PositionSnapshot Snapshot() const;
+    std::int64_t Id() const;
+
+    /// A new leg list, applied by the worker before its next pass.
+    bool SetPendingLegs(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs);
+    void SetPendingTradeSet(const TRADESET& set);
+    bool IsTradeSetPending() const;
+    /// The current position is polled every second, the others every ten.
+    void SetCurrent(bool current);
+    bool IsCurrent() const;
+    /// The account logged in again (with its record) or out. A position whose account is away does no pass.
+    void SetAccount(const ACCTINFO& account, bool loggedIn);
+    /// Changes the head under the worker's lock.
+    void EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit);
+    /// Ends the worker and waits for it; it never waits on the window thread, so this returns at its next boundary.
+    void StopWorker();
+    bool IsWorkerRunning() const;
+
+    // The three steps of the procedure, on the window thread.
+    virtual void DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) = 0;
+    virtual void DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) = 0;
+    virtual void DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) = 0;
+
+    // Estimates in yuan, which the worker stores in the legs.
+    virtual double LegSubstCost(const TLLEG& leg, bool atMarket) const = 0;
+    virtual double LegBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const = 0;
+    virtual double LegSubstPremium(const TLLEG& leg) const = 0;
+    virtual double LegFees(const TLLEG& leg, const FEERATEALLDATA& fees) const = 0;
+    double EtfBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const;
+
+    /// One pass of the worker; public for tests and benchmarks.
+    PassResult Pass();
+    /// The manager's pass over the head: totals, estimates, step progress and state. Returns the head.
+    STRATEGYTLHEAD RefreshHead(const std::function<double(const STRATEGYTLHEAD&)>& estimateProfit);
+
+    // Order bookkeeping that windows and the cancel-and-chase service start.
+    void AddPendingQty(std::string_view code, int quantity);
+    void RemovePendingQty(std::string_view code, int quantity);
+    void SetLegStatusByCode(std::span<const std::string> codes, int status);
+    /// 1 when the leg's last order is neither working nor refused: it cannot be re-ordered yet.
+    bool HasNoWorkingOrder(std::string_view code) const;
+    /// The cancels of every working order of the position; then the worker ends.
+    std::vector<KCDINFO> CancelAllWorking();
+    /// The position's cancellable orders.
+    std::vector<tagAns_Fun1025> Cancellable() const;
+
+    /// The order tag of a sequence number: "007", the number, "0".
+    static std::string MakeOrderTag(int sequence);
+
+protected:
+    /// Marks the legs of sent orders and logs them; for the steps.
+    struct Sent {
+        std::string code, market;
+        int quantity = 0;
+        char side = 0;
+    };
+    void MarkSent(std::span<const Sent> orders, int step, bool clearEntries);
+    /// The three kinds of step; the head's direction tells the details.
+    void RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
+    void RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
+    void RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
+    /// Tells the user that settings still wait for the worker; true then.
+    bool SettingsPending(CWnd* owner) const;
+    /// Asks the user unless the caller said not to; true for yes.
+    bool Confirm(CWnd* owner, bool noConfirm, std::string_view text, std::string_view caption) const;
+    /// Sends an ETF order of more than a million shares in pieces; what was sent, stopping at the first failure.
+    int SendLargeEtfOrder(const TLLEG& row, char side);
+
+    PositionSources m_sources;
+    mutable std::mutex m_mutex;  ///< the head, legs, rows, pending changes
+    STRATEGYTLHEAD m_head;
+    std::vector<Leg> m_legs;
+    PositionRows m_rows;
+
+private:
+    void StartWorker();
+    void Run(std::stop_token stop);
+    void ApplyPendingLegs();
+    bool ApplyPendingTradeSet();
+    void RefreshFromQuotes(const FEERATEALLDATA& fees);
+    void PlanSubstitution(TLLEG& leg) const;
+    void RefreshAccountData(AccountRows& rows);
+    void MatchOrderReports(std::vector<struExchangeOrderInfo>& reports, std::vector<LogLine>& log);
+    std::vector<KCDINFO> AutoChase(int now);
+    bool IsLegInStep(const TLLEG& leg) const;
+    bool IsOwnOrderKind(const TLLEG& leg, const TLLEGORDER& entry) const;
+    void OnOrderCancelled(Leg& leg, std::size_t entry, int quantity);
+    KCDINFO CancelOf(const tagAns_Fun1025& row, const TLLEG& leg) const;
+    void SaveDetail();
+    Leg* FindLeg(std::string_view code);
+
+    Path m_folder;
+    int m_today = 0;
+    bool m_current = false;
+    int m_lastChase = -100;                                       ///< seconds of the day
+    std::map<std::string, tagAns_Fun1025, std::less<>> m_chased;  ///< by contract number
+
+    struct Pending {
+        std::optional<std::pair<STRATEGYTLHEAD, std::vector<TLLEG>>> legs;
+        std::optional<TRADESET> tradeSet;
+    } m_pending;
+
+    /// What the position keeps of the account's rows, by their keys; it grows with them, on the worker.
+    struct KeptIndex {
+        std::unordered_map<std::string, std::vector<std::size_t>> dealsByContract;
+        std::unordered_map<std::string, std::size_t> ordersByKey;  ///< contract and code
+        std::size_t deals = 0, orders = 0;                         ///< rows indexed so far
+        std::string key;                                           ///< room for the key of a lookup
+    } m_kept;
+    void IndexKeptRows();
+
+    std::optional<Detail> m_saved;  ///< as the detail file holds it; the worker's own
+
+    mutable std::mutex m_wakeMutex;
+    std::condition_variable_any m_wake;
+    bool m_paused = false;
+    bool m_kicked = false;
+    std::chrono::milliseconds m_interval{10000};
+    std::jthread m_worker;
+};
+
+/// Premium arbitrage: buy the basket, create ETF units, sell the ETF.
+class YJTLInterface : public TLInterface {
+public:
+    using TLInterface::TLInterface;
+    void DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
+    void DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
+    void DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
+    double LegSubstCost(const TLLEG& leg, bool atMarket) const override;
+    double LegBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const override;
+    double LegSubstPremium(const TLLEG& leg) const override;
+    double LegFees(const TLLEG& leg, const FEERATEALLDATA& fees) const override;
+};
+
+/// Discount arbitrage: buy the ETF, redeem the units, sell the basket.
+class ZJTLInterface : public TLInterface {
+public:
+    using TLInterface::TLInterface;
+    void DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
+    void DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
+    void DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
+    double LegSubstCost(const TLLEG& leg, bool atMarket) const override;
+    double LegBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const override;
+    double LegSubstPremium(const TLLEG& leg) const override;
+    double LegFees(const TLLEG& leg, const FEERATEALLDATA& fees) const override;
+};
+
+/// The object of a direction.
+std::unique_ptr<TLInterface> MakePosition(int direction, PositionSources sources, Path folder);
+
+/// Seconds since midnight of an hhmmss time.
+int SecondsOfDay(int hhmmss);
+
+}  // namespace tt::trading::fundarbitrage
+
+namespace tt::trading::fundarbitrage {
+/// The profit of a position from its buying and selling prices per share, less its fees; 0 until both are known.
+double EstimateProfit(const STRATEGYTLHEAD& head);
+}  // namespace tt::trading::fundarbitrage

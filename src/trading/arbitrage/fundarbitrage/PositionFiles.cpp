@@ -1,0 +1,145 @@
+#include "trading/arbitrage/fundarbitrage/PositionFiles.h"
+
+#include "base/Format.h"
+#include "frameworkapi/framework/Environment.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+template <class Row>
+std::vector<Row> Rows(const SaveDataFile& file, std::uint32_t id, std::size_t most)
+{
+    const SaveDataBlock* block = file.blocks.Find(id);
+    return block ? block->Array<Row>(most) : std::vector<Row>();
+}
+
+}  // namespace
+
+Path PositionsFolder()
+{
+    const Path folder = DataPath(Format("%s\\FundArbitrageV1\\TLInfo", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
+Path GetTLFolder(std::int64_t id)
+{
+    return PositionsFolder() / std::to_string(id);
+}
+
+std::int64_t NewPositionId(std::chrono::system_clock::time_point now, const std::set<std::int64_t>& used)
+{
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(now);
+    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(seconds)};
+    const std::chrono::hh_mm_ss time{seconds - std::chrono::floor<std::chrono::days>(seconds)};
+    std::int64_t id = static_cast<unsigned>(day.month()) * 100000000LL + static_cast<unsigned>(day.day()) * 1000000LL +
+                      time.hours().count() * 10000LL + time.minutes().count() * 100LL + time.seconds().count();
+    // Two positions made in one second (F7 held down) would share their folder and files.
+    while (used.contains(id))
+        ++id;
+    return id;
+}
+
+ACCTINFO StoredAccount(const ACCTINFO& account)
+{
+    ACCTINFO stored = account;
+    stored.nLinkId = -1;
+    stored.nLoginState = 0;
+    stored.linkSettings = {};
+    stored.nLinkValue = 0;
+    stored.nLinkParam = 0;
+    return stored;
+}
+
+std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder)
+{
+    const auto file = SaveDataFile::Load(folder / kHeadFileName);
+    if (!file)
+        return std::nullopt;
+    const SaveDataBlock* block = file->blocks.Find(0);
+    STRATEGYTLHEAD head;
+    if (!block || !block->CopyElement(0, WritableBytesOf(head)))
+        return std::nullopt;
+    return head;
+}
+
+bool SaveTLHead(const Path& folder, const STRATEGYTLHEAD& head)
+{
+    STRATEGYTLHEAD stored = head;
+    stored.account = StoredAccount(head.account);
+    stored.secondAccount = StoredAccount(head.secondAccount);
+    SaveDataFile file{.title = std::string(kFileTitle)};
+    file.blocks.Put(SaveDataBlock::FromValue(0, stored));
+    return static_cast<bool>(file.Save(folder / kHeadFileName));
+}
+
+SaveDataFile MakeDetailFile(std::span<const Leg> legs, std::span<const tagAns_Fun1024> orders,
+                            std::span<const tagAns_Fun1027> deals)
+{
+    SaveDataFile file{.title = std::string(kFileTitle)};
+    std::vector<TLLEG> records;
+    for (const Leg& leg : legs) {
+        records.push_back(leg.record);
+        records.back().entryCount = static_cast<std::int32_t>(leg.entries.size());
+        records.back().entriesSlot = 0;
+    }
+    file.blocks.Put(SaveDataBlock::FromArray(BLOCK_LEGS, records, kMostLegs));
+    file.blocks.Put(SaveDataBlock::FromArray(BLOCK_ORDERS, orders, kMostRows));
+    file.blocks.Put(SaveDataBlock::FromArray(BLOCK_DEALS, deals, kMostRows));
+    std::uint32_t id = BLOCK_FIRST_ENTRIES;
+    for (const Leg& leg : legs)
+        if (!leg.entries.empty())
+            file.blocks.Put(SaveDataBlock::FromArray(id++, leg.entries, kMostEntries));
+    return file;
+}
+
+std::optional<Detail> ReadDetail(const SaveDataFile& file)
+{
+    Detail detail;
+    std::uint32_t id = BLOCK_FIRST_ENTRIES;
+    for (TLLEG& record : Rows<TLLEG>(file, BLOCK_LEGS, kMostLegs)) {
+        Leg leg{record, {}};
+        // The blocks of entries follow the legs that have entries, in leg order.
+        if (record.entryCount > 0)
+            leg.entries = Rows<TLLEGORDER>(file, id++, std::min<std::size_t>(record.entryCount, kMostEntries));
+        leg.record.entryCount = static_cast<std::int32_t>(leg.entries.size());
+        leg.record.entryCapacity = std::max<std::int32_t>(leg.record.entryCount, 20);
+        detail.legs.push_back(std::move(leg));
+    }
+    if (detail.legs.empty())
+        return std::nullopt;
+    detail.orders = Rows<tagAns_Fun1024>(file, BLOCK_ORDERS, kMostRows);
+    detail.deals = Rows<tagAns_Fun1027>(file, BLOCK_DEALS, kMostRows);
+    return detail;
+}
+
+std::optional<Detail> ReadDetailFile(const Path& folder)
+{
+    const auto file = SaveDataFile::Load(folder / kDetailFileName);
+    return file ? ReadDetail(*file) : std::nullopt;
+}
+
+void RemovePositionFolder(const Path& folder)
+{
+    std::error_code ignored;
+    std::filesystem::remove(folder / kDetailFileName, ignored);
+    std::filesystem::remove(folder / kHeadFileName, ignored);
+    std::filesystem::remove(folder, ignored);
+}
+
+std::vector<Path> ListPositionFolders()
+{
+    std::vector<Path> folders;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(PositionsFolder(), error))
+        if (entry.is_directory() && !entry.path().filename().string().starts_with('.'))
+            folders.push_back(entry.path());
+    std::ranges::sort(folders);
+    return folders;
+}
+
+}  // namespace tt::trading::fundarbitrage

@@ -1,0 +1,54 @@
+#pragma once
+
+// The two files of a position and the folder that holds them: "FundArbitrageV1\TLInfo\<id>\" under the users' folder.
+
+#include "base/Paths.h"
+#include "common/SaveDataFile.h"
+#include "trading/arbitrage/fundarbitrage/Records.h"
+
+#include <optional>
+#include <set>
+
+namespace tt::trading::fundarbitrage {
+
+inline constexpr std::string_view kHeadFileName = "StrategyTLHead.head";
+inline constexpr std::string_view kDetailFileName = "StrategyTLDetail.Detail";
+inline constexpr std::string_view kFileTitle = "设置文件";
+
+/// The blocks of the detail file.
+enum DetailBlock : std::uint32_t { BLOCK_LEGS = 0, BLOCK_ORDERS = 1, BLOCK_DEALS = 2, BLOCK_FIRST_ENTRIES = 3 };
+inline constexpr std::uint32_t kMostLegs = 2000, kMostRows = 1000, kMostEntries = 1000;
+
+/// "FundArbitrageV1\TLInfo" of the users' folder, created when missing.
+Path PositionsFolder();
+/// The folder of one position.
+Path GetTLFolder(std::int64_t id);
+
+/// A new position id from the UTC time to the second, stepped past those in use.
+std::int64_t NewPositionId(std::chrono::system_clock::time_point now, const std::set<std::int64_t>& used);
+
+/// The head file of a folder; nothing when it is missing or damaged.
+std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder);
+/// Writes it with the per-login bytes of its account records blanked.
+bool SaveTLHead(const Path& folder, const STRATEGYTLHEAD& head);
+
+/// What the detail file holds.
+struct Detail {
+    std::vector<Leg> legs;
+    std::vector<tagAns_Fun1024> orders;
+    std::vector<tagAns_Fun1027> deals;
+};
+SaveDataFile MakeDetailFile(std::span<const Leg> legs, std::span<const tagAns_Fun1024> orders,
+                            std::span<const tagAns_Fun1027> deals);
+std::optional<Detail> ReadDetail(const SaveDataFile& file);
+std::optional<Detail> ReadDetailFile(const Path& folder);
+
+/// Removes both files and the folder; what cannot be removed stays.
+void RemovePositionFolder(const Path& folder);
+/// The position folders that lie in the positions folder.
+std::vector<Path> ListPositionFolders();
+
+/// An account record as a file keeps it: without what only this login knows.
+ACCTINFO StoredAccount(const ACCTINFO& account);
+
+}  // namespace tt::trading::fundarbitrage

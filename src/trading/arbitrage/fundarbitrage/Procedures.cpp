@@ -1,0 +1,459 @@
+// The two procedures: premium arbitrage buys the basket, creates units and sells the ETF; discount arbitrage buys the
+// ETF, redeems the units and sells the basket. Steps run on the window thread; the estimates on the worker.
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Messages.h"
+#include "trading/arbitrage/fundarbitrage/Position.h"
+#include "trading/core/api/EtfLists.h"
+#include "trading/core/api/QuoteHelpers.h"
+#include "trading/tickets/common/api/HotEtfs.h"
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+constexpr int kLargestOrder = 1000000;
+constexpr std::string_view kSettingsPending = "更改的设置参数还未更新完成，请稍后";
+
+const StockFeeRates& RatesOf(const FEERATEALLDATA& fees, const TLLEG& leg)
+{
+    return leg.market.view() == "SH" ? fees.shanghai : fees.shenzhen;
+}
+
+/// The stock orders of the rows that have a quantity and a price.
+std::vector<TRADEPARAM> StockOrders(std::span<const TLLEG> rows, double& amount)
+{
+    std::vector<TRADEPARAM> orders;
+    amount = 0;
+    for (const TLLEG& row : rows) {
+        if (row.target <= 0 || row.orderPrice <= 0)
+            continue;
+        orders.push_back(StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(), row.target,
+                                         row.orderPrice, row.side});
+        amount += row.orderPrice / 10000.0 * row.target;
+    }
+    return orders;
+}
+
+/// Walks a side of the book for a quantity; what it cannot price stays unpriced.
+double WalkBook(const BookSide& side, double need, int fallback)
+{
+    double cost = 0;
+    for (int level = 0; level < kBookLevels && need > 0; ++level) {
+        const int price = side.prices[level];
+        if (price <= 0) {
+            cost += need * (level > 0 ? side.prices[level - 1] : fallback);
+            break;
+        }
+        const double taken = std::min(need, static_cast<double>(side.volumes[level]));
+        cost += taken * price;
+        need -= taken;
+    }
+    return cost / 10000;
+}
+
+/// The price at which a leg's holdings are valued.
+double ValuePrice(const TLLEG& leg)
+{
+    return (leg.last > 0 ? leg.last : leg.previousClose) / 10000.0;
+}
+
+}  // namespace
+
+bool TLInterface::Confirm(CWnd* owner, bool noConfirm, std::string_view text, std::string_view caption) const
+{
+    return noConfirm || m_sources.ask(owner, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TLInterface::MarkSent(std::span<const Sent> orders, int step, bool clearEntries)
+{
+    const DateTime now = m_sources.now();
+    const std::scoped_lock lock(m_mutex);
+    for (const Sent& order : orders)
+        for (Leg& leg : m_legs) {
+            TLLEG& record = leg.record;
+            const bool same =
+                record.code.view() == order.code ||
+                (!record.creationCode.empty() && record.creationCode.view().substr(0, 7) == order.code.substr(0, 7));
+            if (!same || record.market.view() != order.market)
+                continue;
+            record.sendDate = now.date;
+            record.sendTime = now.time;
+            record.lastStep = step;
+            record.status = LEG_ORDERING;
+            record.side = order.side;
+            if (clearEntries) {
+                leg.entries.clear();
+                record.entryCount = 0;
+                record.remaining = order.quantity;
+                record.filled = 0;
+            }
+            break;
+        }
+}
+
+int TLInterface::SendLargeEtfOrder(const TLLEG& row, char side)
+{
+    const ACCTINFO account = Head().account;
+    if (!m_sources.tradable(account))
+        return 0;
+    int sent = 0;
+    for (int rest = row.target; rest > 0;) {
+        const int piece = std::min(rest, kLargestOrder);
+        const TRADEPARAM order =
+            StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(), piece, row.orderPrice, side};
+        // A piece that fails ends the order: what went out is reported, never more.
+        if (m_sources.send(account, FUN_STOCK_ORDER, 0, std::span(&order, 1)) <= 0)
+            break;
+        sent += piece;
+        rest -= piece;
+    }
+    if (sent > 0)
+        WriteLog(
+            LogKind::SplitOrder,
+            Format("ETF买卖委托(代码：%s, 价格：%.2f, 数量：%d),请求已发送!", row.code, row.orderPrice / 10000.0, sent),
+            row.orderTag.view());
+    return sent;
+}
+
+namespace {
+
+/// The texts and numbers of the step that trades the basket.
+struct BasketStepKind {
+    int step;
+    PositionState stateAfter;
+    bool clearsEntries;
+    std::string_view question, caption, logFormat;
+};
+constexpr BasketStepKind kBuyBasket{
+    0,
+    STATE_STEP1,
+    false,
+    "资金账号:%s \n买入股票数:%d \n买入金额:%0.2f \n可用资金:%0.2f \n自动替代数:%d \n\n\n是否买入?",
+    "确认买入篮子股票",
+    "买入篮子股票委托(代码：%s 委托价格：%0.2f, 委托数量：%d)请求已发送"};
+constexpr BasketStepKind kSellBasket{
+    2,
+    STATE_STEP3,
+    true,
+    "资金账号:%s\n卖出股票数:%d\n卖出金额:%0.2f\n可用资金:%0.2f\n自动替代数:%d\n\n\n是否卖出?",
+    "确认卖出篮子股票",
+    "卖出篮子股票委托(代码：%s 委托价格：%0.2f, 委托数量：%d)请求已发送"};
+
+/// The texts and numbers of the ETF's own order.
+struct EtfStepKind {
+    int step;
+    PositionState stateAfter;
+    std::string_view question, caption, logFormat;
+};
+constexpr EtfStepKind kSellEtf{2, STATE_STEP3, "ETF代码:%s\nETF品种:%s\n卖出数量:%d\n卖出价格:%0.3f\n\n\n是否卖出？",
+                               "确认卖出ETF", "卖出ETF委托(代码：%s 委托价格：%0.2f, 委托数量：%d)请求已发送"};
+constexpr EtfStepKind kBuyEtf{0, STATE_STEP1, "ETF代码:%s\nETF品种:%s\n买入数量:%d\n买入价格:%0.3f\n\n\n是否买入?",
+                              "确认买入ETF", "买入ETF委托(代码：%s 委托价格：%0.2f, 委托数量：%d)请求已发送"};
+
+}  // namespace
+
+bool TLInterface::SettingsPending(CWnd* owner) const
+{
+    if (!IsTradeSetPending())
+        return false;
+    m_sources.ask(owner, kSettingsPending, "信息", MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+{
+    const STRATEGYTLHEAD head = Head();
+    const BasketStepKind& kind = head.IsPremium() ? kBuyBasket : kSellBasket;
+    double amount = 0;
+    const std::vector<TRADEPARAM> orders = StockOrders(rows, amount);
+    // A sale without orders still asks, so that the user sees why nothing goes.
+    if (rows.empty() || !m_sources.tradable(head.account) || (head.IsPremium() && orders.empty()))
+        return;
+    const auto funds = m_sources.funds(head.account);
+    if (!funds)
+        return;
+    const std::string question =
+        Format(kind.question, head.account.szAcctNo, orders.size(), amount, funds->dAvailable, head.substitutedLegs);
+    if (!Confirm(owner, noConfirm, question, kind.caption))
+        return;
+    if (head.IsPremium()) {
+        const DateTime now = m_sources.now();
+        EditHead([&](STRATEGYTLHEAD& live) {
+            live.startDate = now.date;
+            live.startTime = now.time;
+        });
+    }
+    if (orders.empty() || m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders) <= 0)
+        return;
+    std::vector<Sent> sent;
+    std::vector<LogLine> log;
+    for (const TRADEPARAM& param : orders) {
+        const auto& order = std::get<StockOrderParam>(param);
+        sent.push_back(
+            {std::string(order.szCode.view()), std::string(order.szMarket.view()), order.nQty, order.cDirection});
+        log.push_back({LogKind::Order, Format(kind.logFormat, order.szCode, order.nPrice / 10000.0, order.nQty),
+                       std::string(order.szOrderGroup.view())});
+    }
+    MarkSent(sent, kind.step, kind.clearsEntries);
+    for (const Sent& order : sent)
+        AddPendingQty(order.code, order.quantity);
+    log.push_back({LogKind::Summary, Format("总共(%d)笔委托已发送", sent.size()), log.front().tag});
+    WriteLog(log);
+    EditHead([&](STRATEGYTLHEAD& live) {
+        live.state = kind.stateAfter;
+        live.stepStatus[kind.step] = STEP_SENT;
+    });
+    RecordHotETF(head.etfCode.view());
+}
+
+void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+{
+    const STRATEGYTLHEAD head = Head();
+    if (rows.empty() || head.id == 0)
+        return;
+    const bool creates = head.IsPremium();
+    const char side = creates ? SIDE_ETF_CREATE : SIDE_ETF_REDEEM;
+    const int quantity = static_cast<int>(head.unitSize * head.units);
+    std::vector<TRADEPARAM> orders;
+    for (const TLLEG& row : rows)
+        orders.push_back(EtfOrderParam{row.orderTag.view(), head.creationCode.view(), row.market.view(), quantity,
+                                       row.orderPrice, side, GetEtfOrderKind(static_cast<EtfCodeKind>(head.etfClass))});
+    if (!m_sources.tradable(head.account))
+        return;
+    const std::string question =
+        creates ? Format("申购代码:%s\n申购品种:%s\n申购份额:%0.0f\n现金替代比例:%0.2f%%(%d)\n申购所需资金:%0.2f\n\n\n"
+                         "申购委托不能撤单",
+                         head.etfCode, head.etfName, head.units, head.substitutionRatio * 100, head.substitutedLegs,
+                         head.creationFunds)
+                : Format("赎回代码:%s\n赎回品种:%s\n赎回份额:%0.0f\n可赎回数:%d\n\n\n赎回委托不能撤单", head.etfCode,
+                         head.etfName, head.units, head.etfAvailable);
+    if (!Confirm(owner, noConfirm, question, creates ? "确认申购ETF" : "确认赎回ETF"))
+        return;
+    // The answer of a creation goes to the window that asked, so that it can tell the user.
+    if (m_sources.send(head.account, FUN_ETF_CREATE_REDEEM, owner ? owner->GetSafeHwnd() : 0, orders) > 0) {
+        std::vector<Sent> sent;
+        std::vector<LogLine> log;
+        for (const TRADEPARAM& param : orders) {
+            const auto& order = std::get<EtfOrderParam>(param);
+            sent.push_back({std::string(order.szCode.view()), std::string(order.szMarket.view()), order.nQty, side});
+            log.push_back(
+                {LogKind::Order,
+                 Format(creates ? "申购ETF(代码：%s, 数量：%d)请求已发送" : "赎回ETF(代码：%s, 数量：%d)请求已发送",
+                        order.szCode, order.nQty),
+                 std::string(order.szOrderGroup.view())});
+        }
+        if (!creates)
+            log.resize(1);
+        WriteLog(log);
+        MarkSent(sent, 1, true);
+        EditHead([](STRATEGYTLHEAD& live) {
+            live.state = STATE_STEP2;
+            live.stepStatus[1] = STEP_SENT;
+        });
+    }
+    RecordHotETF(head.etfCode.view());
+}
+
+void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+{
+    const STRATEGYTLHEAD head = Head();
+    if (rows.empty() || GetLegs().empty() || head.id == 0)
+        return;
+    const bool premium = head.IsPremium();
+    const EtfStepKind& kind = premium ? kSellEtf : kBuyEtf;
+    const TLLEG& first = rows.front();
+    if (!Confirm(owner, noConfirm,
+                 Format(kind.question, head.etfCode, head.etfName, first.target, first.orderPrice / 10000.0),
+                 kind.caption))
+        return;
+    if (!premium)
+        for (const TLLEG& row : rows)
+            if (row.Needed() < row.target + row.filled &&
+                !Confirm(owner, false, "ETF委托数量超过套利最大买卖数量是否进行下单？", "确认下单"))
+                return;
+    if (!m_sources.tradable(head.account))
+        return;
+    std::vector<TRADEPARAM> orders;
+    bool sentLarge = false;
+    for (const TLLEG& row : rows) {
+        const char side = premium ? SIDE_SELL : row.side;
+        if (row.target <= kLargestOrder)
+            orders.push_back(StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(), row.target,
+                                             row.orderPrice, side});
+        else
+            sentLarge = SendLargeEtfOrder(row, side) > 0 || sentLarge;
+    }
+    if (!premium) {
+        const DateTime now = m_sources.now();
+        EditHead([&](STRATEGYTLHEAD& live) {
+            live.startDate = now.date;
+            live.startTime = now.time;
+        });
+    }
+    const bool sent = !orders.empty() && m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders) > 0;
+    if (!sent && !sentLarge)
+        return;
+    std::vector<Sent> marks;
+    std::vector<LogLine> log;
+    for (const TLLEG& row : rows) {
+        marks.push_back(
+            {std::string(row.code.view()), std::string(row.market.view()), row.target, premium ? SIDE_SELL : row.side});
+        if (row.target <= kLargestOrder)
+            log.push_back({LogKind::Order, Format(kind.logFormat, row.code, row.orderPrice / 10000.0, row.target),
+                           std::string(row.orderTag.view())});
+    }
+    MarkSent(marks, kind.step, premium);
+    WriteLog(log);
+    EditHead([&](STRATEGYTLHEAD& live) {
+        live.state = kind.stateAfter;
+        live.stepStatus[kind.step] = STEP_SENT;
+    });
+    RecordHotETF(head.etfCode.view());
+}
+
+void YJTLInterface::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+{
+    if (!SettingsPending(owner))
+        RunBasketStep(owner, rows, noConfirm);
+}
+
+void YJTLInterface::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+{
+    RunCreationStep(owner, rows, noConfirm);
+}
+
+void YJTLInterface::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+{
+    RunEtfStep(owner, rows, noConfirm);
+}
+
+void ZJTLInterface::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+{
+    if (!SettingsPending(owner))
+        RunEtfStep(owner, rows, noConfirm);
+}
+
+void ZJTLInterface::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+{
+    RunCreationStep(owner, rows, noConfirm);
+}
+
+void ZJTLInterface::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+{
+    RunBasketStep(owner, rows, noConfirm);
+}
+
+// Estimates.
+
+double YJTLInterface::LegSubstCost(const TLLEG& leg, bool atMarket) const
+{
+    const int units = static_cast<int>(m_head.units);
+    double cost = leg.IsMustSubstitute() ? leg.mustAmount * units : leg.substAmount > 0 ? leg.substAmount : 0;
+    const double need = leg.target - leg.filled;
+    if (leg.filled < leg.target && leg.available < need) {
+        const double price = atMarket ? (leg.last > 0 ? leg.last : leg.previousClose) / 10000.0 : leg.substPrice;
+        cost += (need - leg.available) * price;
+    }
+    return cost;
+}
+
+double ZJTLInterface::LegSubstCost(const TLLEG& leg, bool) const
+{
+    const double units = m_head.units;
+    if (leg.IsEtf())
+        return units * m_head.cashComponent;
+    return leg.mustAmount > 0 ? leg.mustAmount * units : 0;
+}
+
+namespace {
+
+/// What the book asks for the rest of a leg on the side its orders take; a leg with nothing left is valued at what
+/// it filled at, or at its previous close while it is halted.
+double RestOnBook(const TLLEG& leg, const KrvDynamicData_Packet& record, const BookSide& side)
+{
+    const double need = leg.target - leg.filled;
+    if (need > 0)
+        return WalkBook(side, need, record.last > 0 ? record.last : record.previousClose);
+    return leg.marketStatus == LIMIT_STATE_HALTED ? leg.target * record.previousClose / 10000.0
+                                                  : leg.target * leg.averagePrice;
+}
+
+}  // namespace
+
+double YJTLInterface::LegBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const
+{
+    double cost = leg.IsMustSubstitute() ? 0 : RestOnBook(leg, record, record.book.ask) + leg.substAmount;
+    cost += leg.inventoryShares * ValuePrice(leg);
+    if (leg.mustAmount > 0)
+        cost += leg.mustAmount * m_head.units;
+    return std::max(0.0, cost);
+}
+
+double ZJTLInterface::LegBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const
+{
+    double cost = leg.IsMustSubstitute() ? 0 : RestOnBook(leg, record, record.book.bid) + leg.reservedValue;
+    if (leg.mustAmount > 0)
+        cost += leg.mustAmount * m_head.units;
+    return std::max(0.0, cost);
+}
+
+double YJTLInterface::LegSubstPremium(const TLLEG& leg) const
+{
+    const int price = leg.marketStatus == LIMIT_STATE_HALTED ? leg.previousClose : leg.last;
+    if (leg.substituted <= 0 || leg.substPrice <= 0 || price <= 0)
+        return 0;
+    return leg.substituted * (leg.substPrice * 10000 - price) / 10000;
+}
+
+double ZJTLInterface::LegSubstPremium(const TLLEG& leg) const
+{
+    const int price = leg.marketStatus == LIMIT_STATE_HALTED ? leg.previousClose : leg.last;
+    if (leg.reservedShares <= 0 || leg.bookPrice <= 0 || price <= 0)
+        return 0;
+    return leg.reservedShares * static_cast<double>(leg.bookPrice - price) / 10000;
+}
+
+namespace {
+
+/// The fee of a component leg's orders, and of the ETF leg's order with its creation or redemption.
+double StockLegFees(const TLLEG& leg, const StockFeeRates& rates, bool buys)
+{
+    const double amount =
+        leg.filled < leg.target ? (leg.target - leg.filled) * leg.orderPrice / 10000.0 : leg.filledAmount;
+    const double commission =
+        std::max(amount * (buys ? rates.buyRate : rates.sellRate) / 10000, double{rates.minimumFee});
+    return commission + amount * (buys ? rates.buyExtraRate : rates.sellExtraRate) / 10000;
+}
+
+double EtfLegFees(const TLLEG& leg, const StockFeeRates& rates, const STRATEGYTLHEAD& head)
+{
+    const bool premium = head.IsPremium();
+    const int price = leg.previousClose > 0 ? leg.previousClose : leg.last;
+    const double commission =
+        std::max(leg.target * price / 10000.0 * (premium ? rates.fundSellRate : rates.fundBuyRate) / 10000,
+                 double{rates.minimumFee});
+    const double rate = premium ? rates.creationRate : rates.redemptionRate;
+    double fee = head.unitValue * head.units * rate / 10000;
+    // A creation costs at least a yuan wherever it costs anything.
+    if (premium && head.units * rate > 0 && fee < 1)
+        fee = 1;
+    return commission + fee;
+}
+
+}  // namespace
+
+double YJTLInterface::LegFees(const TLLEG& leg, const FEERATEALLDATA& fees) const
+{
+    const StockFeeRates& rates = RatesOf(fees, leg);
+    return leg.IsEtf() ? EtfLegFees(leg, rates, m_head) : StockLegFees(leg, rates, true);
+}
+
+double ZJTLInterface::LegFees(const TLLEG& leg, const FEERATEALLDATA& fees) const
+{
+    const StockFeeRates& rates = RatesOf(fees, leg);
+    return leg.IsEtf() ? EtfLegFees(leg, rates, m_head) : StockLegFees(leg, rates, false);
+}
+
+}  // namespace tt::trading::fundarbitrage

@@ -1,0 +1,250 @@
+#include "base/Format.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/arbitrage/fundarbitrage/Manager.h"
+#include "trading/arbitrage/fundarbitrage/OperateTabs.h"
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+using Head = STRATEGYTLHEAD;
+constexpr int kRowHeight = 18;
+constexpr COLORREF kBlue = 0xFF0000, kPremiumTitle = 0x0000C0, kDiscountTitle = 0xFA3232, kRed = 0x3232FF,
+                   kGreen = 0x8000;
+constexpr UINT kEndButton = 300001;
+
+/// A row of the step window: its label for each direction, its value, and whether it is coloured.
+struct StepRow {
+    std::string_view premiumLabel, discountLabel;
+    std::function<std::string(const Head&)> value;
+    enum Paint { Plain, Blue, Signed } paint = Plain;
+};
+
+std::string Number(std::string_view format, double value)
+{
+    return std::abs(value) <= 0.000001 ? std::string("-.--") : Format(format, value);
+}
+
+std::string Clock(int hhmmss)
+{
+    return hhmmss ? Format("%02d:%02d:%02d", hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100)
+                  : std::string("--:--:--");
+}
+
+/// The premium and discount figures, where they differ.
+std::string ByDirection(const Head& head, const std::function<std::string()>& premium,
+                        const std::function<std::string()>& discount)
+{
+    return head.IsPremium() ? premium() : discount();
+}
+
+const std::vector<StepRow>& Rows()
+{
+    static const std::vector<StepRow> rows{
+        {"ETF 品种:", "ETF 品种:",
+         [](const Head& h) { return h.IsPremium() ? h.title.str() : Format("%s %s", h.etfCode, h.etfName); }},
+        {"交易单位:", "交易单位:", [](const Head& h) { return Format("%0.0f (申赎单位)", h.units); }},
+        {"开始时间:", "开始时间:", [](const Head& h) { return Clock(h.startTime); }},
+        {"预估买入价:", "预估买入价:", [](const Head& h) { return Number("%.4f", h.buyPrice); }, StepRow::Blue},
+        {"买入股票:", "成交数量:",
+         [](const Head& h) {
+             return ByDirection(
+                 h, [&] { return Format("%d/%d", h.completedLegs[0], std::max(0, h.legCount - 1)); },
+                 [&] { return h.etfFilledQty ? std::to_string(h.etfFilledQty) : std::string("-"); });
+         }},
+        {"成交金额:", "成交金额:",
+         [](const Head& h) { return Number("%.2f", h.IsPremium() ? h.stockFilledAmount : h.etfFilledAmount); }},
+        {"篮子成交价:", "平均成交价:",
+         [](const Head& h) { return Number("%.4f", h.IsPremium() ? h.costPerShare : h.etfAveragePrice); }},
+        {"替代金额:", "赎回现金:", [](const Head& h) { return Number("%.2f", h.creationFunds); }},
+        {"替代比例:", "赎回股票:",
+         [](const Head& h) {
+             return h.IsPremium() ? Format("%.2f%%(%d)", h.substitutionRatio * 100, h.substitutedLegs)
+                                  : Format("%d(%d)", h.tradableLegs, h.reservedLegs);
+         }},
+        {"预估卖出价:", "预估卖出价:", [](const Head& h) { return Number("%.4f", h.sellPrice); }, StepRow::Blue},
+        {"成交数量:", "卖出股票:",
+         [](const Head& h) {
+             return ByDirection(
+                 h, [&] { return h.etfFilledQty ? std::to_string(h.etfFilledQty) : std::string("-"); },
+                 [&] { return Format("%d/%d", h.completedLegs[2], std::max(0, h.legCount - 1)); });
+         }},
+        {"成交金额:", "成交金额:",
+         [](const Head& h) { return Number("%.2f", h.IsPremium() ? h.etfFilledAmount : h.stockFilledAmount); }},
+        {"平均成交价:", "篮子成交价:",
+         [](const Head& h) { return Number("%.4f", h.IsPremium() ? h.etfAveragePrice : h.costPerShare); }},
+        {"估算套利费用:", "估算套利费用:", [](const Head& h) { return Number("%.2f", h.fees); }},
+        {"估算套利收益:", "估算套利收益:", [](const Head& h) { return Number("%.2f", h.profit); }, StepRow::Signed},
+        {"替代股票市值:", "保留股票市值:",
+         [](const Head& h) { return Number("%.2f", h.IsPremium() ? h.marketCost : h.reservedValue); }},
+        {"替代浮动盈亏:", "保留浮动盈亏:",
+         [](const Head& h) { return Number("%.2f", h.IsPremium() ? h.substitutionPremium : h.basketDifference); },
+         StepRow::Signed},
+        {"现价:", "现价:", [](const Head& h) { return Number("%.3f", h.etfLast); }},
+        {"IOPV:", "IOPV:", [](const Head& h) { return Number("%.4f", h.quotedIopv); }},
+        {"DOPV:", "DOPV:", [](const Head& h) { return Number("%.4f", h.estimatedIopv); }, StepRow::Blue},
+        {"净值:", "净值:", [](const Head& h) { return Number("%.4f", h.listValue280); }},
+        {"涨幅:", "涨幅:", [](const Head& h) { return Format("%.2f%%", h.changeRatio * 100); }, StepRow::Signed},
+        {"溢价:", "溢价:", [](const Head& h) { return Format("%.3f", h.premium); }, StepRow::Signed},
+        {"溢价率:", "溢价率:", [](const Head& h) { return Format("%.3f%%", h.premiumRatio * 100); }, StepRow::Signed},
+        {"金额:", "金额:",
+         [](const Head& h) {
+             return h.quotedAmount * 100 >= 1 ? Format("%.2f亿", h.quotedAmount)
+                                              : Format("%.2f万", h.quotedAmount * 10000);
+         }},
+    };
+    return rows;
+}
+
+/// The signed figure behind a coloured row, for its colour.
+double SignedValue(const Head& head, int row)
+{
+    switch (row) {
+    case 14: return head.profit;
+    case 16: return head.IsPremium() ? head.substitutionPremium : head.basketDifference;
+    case 21: return head.changeRatio;
+    case 22: return head.premium;
+    case 23: return head.premiumRatio;
+    default: return 0;
+    }
+}
+
+constexpr std::string_view kPremiumSteps[] = {"第1步：买入篮子股票", "第2步：申购ETF", "第3步：卖出ETF"};
+constexpr std::string_view kDiscountSteps[] = {"第1步：买入ETF", "第2步：赎回篮子股票", "第3步：卖出篮子股票"};
+
+std::string_view StepSuffix(const Head& head, int step)
+{
+    if (head.state == STATE_NEW)
+        return "(未开始)";
+    if (head.state == STATE_STOPPED)
+        return "(转入持仓)";
+    switch (head.stepStatus[step]) {
+    case STEP_SENT: return "(进行中)";
+    case STEP_COMPLETE: return "(已结束)";
+    default: return "(未开始)";
+    }
+}
+
+}  // namespace
+
+void CVQWnd_ETFStepInfo::CreateCtrl()
+{
+    m_title = &m_group.AddLabel("").SetFont({14, 1});
+    for (int row = 0; row < kRows; ++row) {
+        m_labels[row] = &m_group.AddLabel("");
+        m_values[row] = &m_group.AddLabel("").AlignRight();
+    }
+    for (VQCtrlGroup_Item*& step : m_steps)
+        step = &m_group.AddLabel("").SetFont({13, 1});
+    m_end = &m_group.AddButton("结束套利", kEndButton).OnChange([this] { EndArbitrage(); });
+    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    Refresh();
+}
+
+void CVQWnd_ETFStepInfo::ResetCtrlPos(const CRect& area)
+{
+    int y = area.top + 2;
+    const auto place = [&](VQCtrlGroup_Item* item, int height = kRowHeight) {
+        item->Place({area.left + 4, y, area.right - 4, y + height});
+        y += height;
+    };
+    const auto row = [&](int index) {
+        m_labels[index]->Place({area.left + 8, y, area.left + 100, y + kRowHeight});
+        m_values[index]->Place({area.left + 100, y, area.right - 6, y + kRowHeight});
+        y += kRowHeight;
+    };
+    place(m_title, 23);
+    for (int index = 0; index <= 2; ++index)
+        row(index);
+    place(m_steps[0]);
+    for (int index = 3; index <= 6; ++index)
+        row(index);
+    place(m_steps[1]);
+    for (int index = 7; index <= 8; ++index)
+        row(index);
+    place(m_steps[2]);
+    for (int index = 9; index <= 12; ++index)
+        row(index);
+    y += 6;
+    for (int index = 13; index <= 16; ++index)
+        row(index);
+    m_end->Place({area.left + 60, y + 2, area.right - 60, y + 24});
+    y += 28;
+    // The quote figures take two columns when the pane is low.
+    const bool twoColumns = area.bottom - y < (kRows - 17) * kRowHeight;
+    const int half = (area.Width()) / 2;
+    const int top = y;
+    for (int index = 17; index < kRows; ++index) {
+        const bool right = twoColumns && index >= 21;
+        if (right && index == 21)
+            y = top;
+        const int left = right ? area.left + half : area.left;
+        const int width = twoColumns ? half : area.Width();
+        m_labels[index]->Place({left + 8, y, left + 60, y + kRowHeight});
+        m_values[index]->Place({left + 60, y, left + width - 6, y + kRowHeight});
+        y += kRowHeight;
+    }
+}
+
+void CVQWnd_ETFStepInfo::OnTradeNotify(WPARAM wParam, LPARAM)
+{
+    if (wParam == TL_EVENT_REFRESHED || wParam == TL_EVENT_CUR_CHANGED || wParam == TL_EVENT_DELETED)
+        Refresh();
+}
+
+void CVQWnd_ETFStepInfo::Refresh()
+{
+    const auto head = TLMgr::GetInstance().GetCurTLHead();
+    const bool shown = head.has_value();
+    for (int row = 0; row < kRows; ++row) {
+        m_labels[row]->Show(shown);
+        m_values[row]->Show(shown);
+    }
+    for (VQCtrlGroup_Item* step : m_steps)
+        step->Show(shown);
+    m_end->Show(shown);
+    m_title->Show(shown);
+    if (!head) {
+        Invalidate();
+        return;
+    }
+    const bool premium = head->IsPremium();
+    m_title->SetText(Format(premium ? "%d 溢价套利 [%s]" : "%d 折价套利 [%s]", head->sequence, head->account.szAcctNo))
+        .SetTextColor(premium ? kPremiumTitle : kDiscountTitle);
+    const auto& rows = Rows();
+    for (int row = 0; row < kRows; ++row) {
+        const StepRow& line = rows[row];
+        m_labels[row]->SetText(premium ? line.premiumLabel : line.discountLabel);
+        m_values[row]->SetText(line.value(*head));
+        COLORREF color = 0;
+        if (line.paint == StepRow::Blue) {
+            color = kBlue;
+        } else if (line.paint == StepRow::Signed) {
+            const double value = SignedValue(*head, row);
+            color = (premium ? value > 0 : value >= 0) ? kRed : kGreen;
+        }
+        m_values[row]->SetTextColor(color);
+    }
+    for (int step = 0; step < 3; ++step)
+        m_steps[step]->SetText(std::string((premium ? kPremiumSteps : kDiscountSteps)[step]) +
+                               std::string(StepSuffix(*head, step)));
+    Invalidate();
+}
+
+void CVQWnd_ETFStepInfo::EndArbitrage()
+{
+    TLMgr& manager = TLMgr::GetInstance();
+    const auto head = manager.GetCurTLHead();
+    if (!head)
+        return (void)VQMessageBox(this, "请新建套利或者选择一条头寸记录!", "结束失败", MB_ICONERROR);
+    if (head->state == STATE_NEW)
+        return (void)VQMessageBox(this, "套利未开始，不能终止!", "结束失败", MB_ICONERROR);
+    if (head->state >= STATE_FINISHED)
+        return (void)VQMessageBox(this, "套利已结束, 不能终止!", "结束失败", MB_ICONERROR);
+    const auto working = manager.GetCurTL()->Cancellable().size();
+    const std::string question =
+        working == 0 ? std::string("确认要结束套利?") : Format("可撤单笔数：%d\n必须撤单后才能够结束套利！", working);
+    if (VQMessageBox(this, question, "确认结束套利", MB_YESNO | MB_ICONQUESTION) != IDNO)
+        manager.StopCurTL();
+}
+
+}  // namespace tt::trading::fundarbitrage

@@ -1,0 +1,333 @@
+#include "trading/arbitrage/fundarbitrage/StockDialogs.h"
+
+#include "base/Format.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/miniquote/MiniBSHQ.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/arbitrage/fundarbitrage/Manager.h"
+#include "trading/arbitrage/fundarbitrage/Module.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+constexpr int kLot = 100;
+
+std::vector<std::string> Texts(std::span<const PRICEMODEITEM> items)
+{
+    std::vector<std::string> texts;
+    for (const PRICEMODEITEM& item : items)
+        texts.emplace_back(item.szText);
+    return texts;
+}
+
+std::string TitleOf(const TLLEG& leg)
+{
+    return Format("%s     %s", leg.code, leg.name);
+}
+
+/// The leg's facts at the top of each leg dialog.
+void LegFacts(Form& form, const TLLEG& leg, const std::string& title)
+{
+    form.Row().Label(title);
+    Form& facts = form.Group("个股信息");
+    facts.Row("样本数量:").Label(std::to_string(leg.unitQuantity));
+    facts.Row("替代标志:").Label(GetCashSubstText(leg.cashFlag));
+    facts.Row("溢价比例:").Label(Format("%.3f", leg.premiumRatio));
+    facts.Row("替代金额:").Label(Format("%.2f", leg.mustAmount));
+    facts.Row("现价:").Label(Format("%.3f", leg.last / 10000.0));
+}
+
+/// Hands one leg's settings to the current position.
+void StoreLegSet(const TLLEG& leg, const std::function<void(TRADESET&)>& fill)
+{
+    TLMgr& manager = TLMgr::GetInstance();
+    TRADESET set = manager.GetCurTradeSet();
+    set.mode = TRADESET_ONE_LEG;
+    set.code = leg.code.view();
+    set.market = leg.market.view();
+    fill(set);
+    manager.SetCurTradeSet(set);
+}
+
+/// "追单交易", which takes the price that the user clicks in its quote box.
+class ReTradeDialog : public CVQDialog {
+public:
+    explicit ReTradeDialog(std::function<void(Form&)> describe) : CVQDialog("追单交易", std::move(describe)) {}
+
+    std::function<void(double)> onPrice;
+    std::function<void()> onShown;
+
+private:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_QUOTE_PRICE_PICKED && wParam && lParam >= 0 && lParam < 500) {
+            if (onPrice)
+                onPrice((*reinterpret_cast<const stock_hq*>(wParam))[static_cast<int>(lParam)]);
+            UpdateData();
+            return 1;
+        }
+        return CVQDialog::OnMessage(message, wParam, lParam);
+    }
+    void OnShowWindow(bool shown) override
+    {
+        CVQDialog::OnShowWindow(shown);
+        if (shown && onShown)
+            std::exchange(onShown, nullptr)();
+    }
+};
+
+}  // namespace
+
+void PlanUseStock(BuyPlan& plan)
+{
+    if (plan.useStock) {
+        if (plan.need < plan.available) {
+            plan.fromStock = plan.need;
+            plan.substituted = 0;
+            plan.substitute = false;
+        } else {
+            plan.fromStock = plan.available;
+            if (plan.substitute)
+                plan.substituted = std::min(plan.substituted, plan.need - plan.fromStock);
+        }
+        plan.order = plan.need - plan.substituted - plan.fromStock;
+    } else {
+        plan.substitute = false;
+        plan.substituted = 0;
+        plan.fromStock = 0;
+        plan.order = plan.need;
+    }
+    plan.order = std::max(0, plan.order);
+}
+
+void PlanSubstitute(BuyPlan& plan)
+{
+    if (plan.substitute) {
+        plan.useStock = true;
+        plan.fromStock = std::min(plan.need, plan.available);
+        if (plan.need > plan.available) {
+            plan.substituted = plan.need - plan.available;
+            plan.order = 0;
+        } else {
+            plan.substituted = 0;
+        }
+    } else {
+        plan.order += plan.substituted;
+        plan.substituted = 0;
+    }
+    plan.substituted = std::max(0, plan.substituted);
+}
+
+void OpenLegSettings(CWnd& owner, const TLLEG* leg, bool buying)
+{
+    const auto head = TLMgr::GetInstance().GetCurTLHead();
+    if (!head) {
+        VQMessageBox(&owner, "请先新建套利头寸。", "无法设置", MB_ICONERROR);
+        return;
+    }
+    if (!leg) {
+        VQMessageBox(&owner, "未选择要设置的数据项。", "无法设置", MB_ICONERROR);
+        return;
+    }
+    const TLLEG copy = *leg;
+    int mode = GetPriceModeIndex(PRICE_TABLE_PLAIN, copy.priceMode);
+    int offset = std::max(0, GetPriceOffsetIndex(OFFSET_TABLE_FLOAT, copy.priceOffset));
+    int chase = copy.autoChase;
+    const int units = static_cast<int>(head->units);
+    if (head->IsPremium() && buying) {
+        BuyPlan plan{.need = copy.unitQuantity * units,
+                     .available = static_cast<int>(copy.available),
+                     .useStock = copy.inventoryState != '0',
+                     .substitute = copy.substState != '0',
+                     .fromStock = copy.inventoryShares,
+                     .substituted = copy.substState != '0' ? copy.substituted : 0,
+                     .order = copy.target};
+        int useStock = plan.useStock, substitute = plan.substitute;
+        const bool mayCash = plan.need > plan.available && copy.cashFlag == '1';
+        CVQDialog dialog("个股设置", [&](Form& form) {
+            LegFacts(form, copy, TitleOf(copy));
+            Form& rules = form.Group("策略");
+            rules.Row("委托价格:").Combo(Texts(GetPriceModes(PRICE_TABLE_PLAIN)), &mode).Focus();
+            rules.Row().Combo(Texts(GetPriceOffsets(OFFSET_TABLE_FLOAT)), &offset).Check("自动追买", &chase);
+            rules.Row("委托数量:").Label([&] { return std::to_string(plan.order); });
+            rules.Row("可申赎数:").Label(std::to_string(plan.available));
+            rules.Row().Check("使用库存", &useStock).OnChange([&] {
+                plan.useStock = useStock;
+                PlanUseStock(plan);
+                substitute = plan.substitute;
+            });
+            rules.Row()
+                .Check("现金替代", &substitute)
+                .EnabledIf([&] { return mayCash; })
+                .OnChange([&] {
+                    plan.substitute = substitute;
+                    PlanSubstitute(plan);
+                    useStock = plan.useStock;
+                })
+                .Number(&plan.substituted, {0, static_cast<double>(std::max(0, plan.need - plan.available)), 0, 100})
+                .EnabledIf([&] { return mayCash && substitute; })
+                .Label("股");
+        });
+        if (dialog.DoModal(&owner) != IDOK)
+            return;
+        StoreLegSet(copy, [&](TRADESET& set) {
+            set.priceMode = GetPriceModeText(mode, PRICE_TABLE_PLAIN).nCode;
+            set.priceOffset = GetPriceOffsetText(offset, OFFSET_TABLE_FLOAT).nCode;
+            set.autoChase = chase;
+            set.useInventory = useStock;
+            set.inventoryShares = plan.fromStock;
+            set.substFlag = substitute;
+            set.substShares = plan.substituted;
+        });
+        return;
+    }
+    const int total = copy.unitQuantity * units;
+    int reserved = copy.reservedShares;
+    int keep = copy.reserveState != '2';
+    // A component that cannot be sold today is kept whatever the user asks.
+    const bool forced = copy.lastStep == 2 && copy.status != LEG_ORDERING &&
+                        (copy.marketStatus == LIMIT_STATE_DOWN || copy.marketStatus == LIMIT_STATE_HALTED);
+    if (forced)
+        keep = 1;
+    CVQDialog dialog("个股设置", [&](Form& form) {
+        LegFacts(form, copy, TitleOf(copy));
+        Form& rules = form.Group("策略");
+        rules.Row("取价方式:").Combo(Texts(GetPriceModes(PRICE_TABLE_PLAIN)), &mode).Focus();
+        rules.Row().Combo(Texts(GetPriceOffsets(OFFSET_TABLE_FLOAT)), &offset).Check("自动追卖", &chase);
+        rules.Row("委托数量:").Label([&] { return std::to_string(total - (keep ? reserved : 0)); });
+        rules.Row("可用数量:").Label(std::to_string(static_cast<int>(copy.sellable)));
+        rules.Row()
+            .Check("保留股数", &keep)
+            .EnabledIf([&] { return !forced; })
+            .OnChange([&] { reserved = keep ? total : 0; })
+            .Number(&reserved, {0, static_cast<double>(total), 0, 100})
+            .EnabledIf([&] { return keep && !forced; })
+            .Label("股");
+    });
+    if (dialog.DoModal(&owner) != IDOK)
+        return;
+    StoreLegSet(copy, [&](TRADESET& set) {
+        set.priceMode = GetPriceModeText(mode, PRICE_TABLE_PLAIN).nCode;
+        set.priceOffset = GetPriceOffsetText(offset, OFFSET_TABLE_FLOAT).nCode;
+        set.autoChase = chase;
+        set.reserveFlag = keep;
+        set.reservedShares = std::clamp(reserved, 0, total);
+    });
+}
+
+std::optional<PriceRule> AskReorderPrice(CWnd& owner, const TLLEG& leg)
+{
+    int mode = GetPriceModeIndex(PRICE_TABLE_PLAIN, leg.priceMode);
+    int offset = std::max(0, GetPriceOffsetIndex(OFFSET_TABLE_FLOAT, leg.priceOffset));
+    CVQDialog dialog("追单价格设置", [&](Form& form) {
+        form.Row("追单价格:")
+            .Combo(Texts(GetPriceModes(PRICE_TABLE_PLAIN)), &mode)
+            .Combo(Texts(GetPriceOffsets(OFFSET_TABLE_FLOAT)), &offset);
+    });
+    if (dialog.DoModal(&owner) != IDOK)
+        return std::nullopt;
+    return PriceRule{GetPriceModeText(mode, PRICE_TABLE_PLAIN).nCode,
+                     GetPriceOffsetText(offset, OFFSET_TABLE_FLOAT).nCode};
+}
+
+void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction)
+{
+    const bool sells = direction == DIRECTION_DISCOUNT;
+    int quantity = std::max(0, leg.target - leg.filled);
+    double price = 0;
+    if (const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view())) {
+        price = (*quote)[sells ? Field::BidPrice1 : Field::AskPrice1];
+        if (price < 0.00005)
+            price = (*quote)[Field::Last];
+    }
+    const auto check = [&] {
+        if (price <= 0.00005)
+            return VQMessageBox(&owner, "委托价格不能够小于等于0！", "操作失败", MB_ICONERROR), false;
+        if (quantity <= 0)
+            return VQMessageBox(&owner, "委托数量不能够小于等于0！", "操作失败", MB_ICONERROR), false;
+        return true;
+    };
+    CVQDialog* self = nullptr;
+    const auto chase = [&] {
+        if (!check())
+            return;
+        if (leg.entryCount > 0 &&
+            VQMessageBox(self, "已有委托是否继续操作！", "提示", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+            return;
+        TLInterface* position = TLMgr::GetInstance().GetCurTL();
+        if (!position)
+            return self->EndDialog(IDOK);
+        // Orders go to the position's own account, whichever account the user has chosen since.
+        const ACCTINFO account = position->Head().account;
+        const auto orders = Accounts().GetTradeMgr(account.nAcctType, account.nLinkId);
+        const int sent = leg.side == SIDE_BUY ? (quantity + kLot - 1) / kLot * kLot : quantity;
+        const TRADEPARAM order =
+            StockOrderParam{leg.code.view(), leg.market.view(), leg.orderTag.view(), sent, PriceToInt(price), leg.side};
+        if (orders && orders->SendRequestEx(FUN_STOCK_ORDER, 0, order)) {
+            position->AddPendingQty(leg.code.view(), sent);
+            const std::string code(leg.code.view());
+            position->SetLegStatusByCode(std::span(&code, 1), LEG_ORDERING);
+        }
+        self->EndDialog(IDOK);
+    };
+    const auto cancelThenChase = [&] {
+        if (!check())
+            return;
+        TLInterface* position = TLMgr::GetInstance().GetCurTL();
+        CKCDMgr* service = CMyKCDMgr::GetInstance();
+        std::vector<KCDINFO> entries;
+        if (position && service) {
+            const ACCTINFO account = position->Head().account;
+            for (const tagAns_Fun1025& row : position->Cancellable()) {
+                if (row.szCode.view() != leg.code.view())
+                    continue;
+                tagAns_Fun1025 order = row;
+                order.szOrderGroup = leg.orderTag.view();
+                KCDINFO entry;
+                entry.szOrderRow = order;
+                entry.nAcctType = account.nAcctType;
+                entry.nLinkId = account.nLinkId;
+                entry.bFixPrice = entry.bFixQty = true;
+                entry.nFixPrice = PriceToInt(price);
+                entry.nFixQty = quantity;
+                entries.push_back(entry);
+            }
+        }
+        if (entries.empty()) {
+            VQMessageBox(self, "无单可撤", "失败", MB_ICONERROR);
+        } else if (service->KCDOprate(entries, KCD_MODE_CHASE)) {
+            std::vector<std::string> codes;
+            for (const CDZDINFO& step : service->GetCDZDInfo(entries.front().nAcctType)) {
+                position->AddPendingQty(step.szCode.view(), step.nQty);
+                codes.emplace_back(step.szCode.view());
+            }
+            position->SetLegStatusByCode(codes, LEG_CANCEL_THEN_CHASE);
+        }
+        self->EndDialog(IDOK);
+    };
+    CVQWnd_MiniBSHQ quote;
+    ReTradeDialog dialog([&](Form& form) {
+        Form& left = form.Column();
+        LegFacts(left, leg, TitleOf(leg));
+        Form& before = left.Group("原策略");
+        before.Row("委托数量:").Label(std::to_string(leg.target));
+        before.Row("可申赎数:").Label(Format("%.0f", leg.available));
+        before.Row("成交数量:").Label(std::to_string(leg.filled));
+        Form& again = left.Group("追单");
+        again.Row(sells ? "追卖数量:" : "追买数量:").Number(&quantity, {0, 100000000, 0, 100}).Focus();
+        again.Row(sells ? "追卖价格:" : "追买价格:").Number(&price, {0, 100000, 2, 0.01}).Label("元");
+        again.Row().Button(sells ? "追卖" : "追买", chase).Button(sells ? "撤卖追卖" : "撤买追买", cancelThenChase);
+        form.Column("报价").Row().Window(quote, {182, 232});
+    });
+    dialog.onPrice = [&](double picked) { price = std::trunc((picked + 0.00005) * 100) / 100; };
+    dialog.SetButtons({}, "取消");
+    self = &dialog;
+    dialog.onShown = [&] {
+        quote.SetStockCode(leg.code.view(), leg.market.view(), dialog.GetSafeHwnd(), WM_QUOTE_PRICE_PICKED);
+    };
+    dialog.DoModal(&owner);
+}
+
+}  // namespace tt::trading::fundarbitrage

@@ -1,0 +1,43 @@
+#pragma once
+
+// The dialogs of one basket leg: its order settings, the price of a re-order, and the re-order itself.
+
+#include "trading/arbitrage/fundarbitrage/Records.h"
+
+#include <optional>
+
+namespace tt {
+class CWnd;
+}
+
+namespace tt::trading::fundarbitrage {
+
+/// "个股设置" of a leg: bought legs of a premium position, sold legs of a discount one. Its "确定" hands the changes
+/// to the position's worker.
+void OpenLegSettings(CWnd& owner, const TLLEG* leg, bool buying);
+
+/// A price mode and an offset, by their codes.
+struct PriceRule {
+    int mode = 0;
+    int offset = 0;
+};
+/// "追单价格设置", starting from a leg's rule; nothing when cancelled.
+std::optional<PriceRule> AskReorderPrice(CWnd& owner, const TLLEG& leg);
+
+/// "追单交易": a new order for what a leg misses, or a cancel of its working orders and a chase at a new price.
+void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction);
+
+/// What the buy settings make of a leg's quantities when "使用库存" or "现金替代" change.
+struct BuyPlan {
+    int need = 0;       ///< quantity per unit times units
+    int available = 0;  ///< creatable shares in the account
+    bool useStock = false;
+    bool substitute = false;
+    int fromStock = 0;
+    int substituted = 0;
+    int order = 0;
+};
+void PlanUseStock(BuyPlan& plan);
+void PlanSubstitute(BuyPlan& plan);
+
+}  // namespace tt::trading::fundarbitrage

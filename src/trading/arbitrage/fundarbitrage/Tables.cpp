@@ -1,0 +1,107 @@
+#include "trading/arbitrage/fundarbitrage/Tables.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "tools/logbook/api/LogEntry.h"
+#include "trading/arbitrage/fundarbitrage/Records.h"
+
+#include <vector>
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+/// What the log module knows this module by.
+constexpr std::uint32_t kLogSource = 8;
+
+struct StatusTexts {
+    int status;
+    std::string_view buying;
+    std::string_view selling;
+};
+constexpr StatusTexts kStatusTexts[] = {
+    {LEG_ORDERING, "正在买入(%0.0f%%)", "正在卖出(%0.0f%%)"},
+    {LEG_CANCELLING, "正在撤买", "正在撤卖"},
+    {LEG_CANCEL_THEN_CHASE, "撤买追买(%0.0f%%)", "撤卖追卖(%0.0f%%)"},
+    {LEG_CANCELLED, "已撤买", "已撤卖"},
+    {LEG_CHASING, "正在追买(%0.0f%%)", "正在追卖(%0.0f%%)"},
+    {LEG_REORDERING, "正在补买(%0.0f%%)", "正在补卖(%0.0f%%)"},
+    {LEG_COMPLETE, "OK", "OK"},
+};
+
+constexpr std::string_view kCashSubstNames[] = {
+    "不允许", "允许", "必须", "深市股票-退补", "深市股票-必须", "非沪深市场-退补", "非沪深市场-必须"};
+
+logbook::LOGENTRY EntryOf(const LogLine& line)
+{
+    constexpr auto level = [](LogKind kind) -> std::uint32_t {
+        switch (kind) {
+        case LogKind::SplitOrder: return 1;
+        case LogKind::Order: return 2;
+        case LogKind::Summary:
+        case LogKind::Success: return 3;
+        case LogKind::Failure: return 4;
+        }
+        return 2;
+    };
+    const DateTime now = Clock::Now();
+    return {.date = now.date,
+            .time = now.time,
+            .flags = logbook::LOG_SHOW,
+            .level = level(line.kind),
+            .source = kLogSource,
+            .text = line.text,
+            .id = line.tag};
+}
+
+}  // namespace
+
+std::string GetLegStatusText(int direction, int step, int status, double total, double done)
+{
+    const bool buying = direction == DIRECTION_PREMIUM && step == 0;
+    const bool selling = direction == DIRECTION_DISCOUNT && step == 2;
+    if (!buying && !selling)
+        return {};
+    const double percent = total > 0 ? done / total * 100 : 0;
+    for (const StatusTexts& texts : kStatusTexts)
+        if (texts.status == status)
+            return Format(buying ? texts.buying : texts.selling, percent);
+    return {};
+}
+
+std::string GetCashSubstText(char flag)
+{
+    if (flag >= '0' && flag <= '6')
+        return std::string(kCashSubstNames[flag - '0']);
+    return std::string(1, flag);
+}
+
+int GetCashFlagClass(char flag)
+{
+    if (flag == '0' || flag == '1')
+        return flag - '0';
+    return flag >= '2' && flag <= '6' ? 2 : -1;
+}
+
+void WriteLog(std::span<const LogLine> lines)
+{
+    std::vector<logbook::LOGENTRY> entries;
+    for (const LogLine& line : lines)
+        entries.push_back(EntryOf(line));
+    if (!entries.empty())
+        logbook::WriteLogEntries(entries.data(), static_cast<int>(entries.size()));
+}
+
+void WriteLog(LogKind kind, std::string_view text, std::string_view tag)
+{
+    const LogLine line{kind, std::string(text), std::string(tag)};
+    WriteLog(std::span(&line, 1));
+}
+
+void LogUsage(const UsagePoint& point)
+{
+    logbook::LOGENTRY entry = EntryOf({LogKind::Order, Format("功能点:%s", point.name), std::string(point.code)});
+    entry.flags = logbook::LOG_SHOW | logbook::LOG_FORWARD;
+    logbook::WriteLogEntries(&entry, 1);
+}
+
+}  // namespace tt::trading::fundarbitrage

@@ -1,0 +1,48 @@
+#pragma once
+
+// The texts and log lines that the windows and the position engine share.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tt::trading::fundarbitrage {
+
+/// The text of a leg's status in the step that trades the basket: the buying step of a premium position and the
+/// selling step of a discount one; empty in every other step. `done` of `total` gives the percentage.
+std::string GetLegStatusText(int direction, int step, int status, double total, double done);
+
+/// The name of a cash-substitution flag '0' to '6'; any other character stands for itself.
+std::string GetCashSubstText(char flag);
+/// 0 no substitution, 1 allowed, 2 required, -1 for an unknown flag.
+int GetCashFlagClass(char flag);
+
+/// How serious a line of the engine's log is.
+enum class LogKind { SplitOrder, Order, Summary, Success, Failure };
+/// One line for the log module, stamped with the position's order tag.
+struct LogLine {
+    LogKind kind = LogKind::Order;
+    std::string text;
+    std::string tag;
+};
+/// Writes the lines in one call; nothing happens without the log module.
+void WriteLog(std::span<const LogLine> lines);
+void WriteLog(LogKind kind, std::string_view text, std::string_view tag = {});
+
+/// The functions whose use is counted.
+struct UsagePoint {
+    std::string_view name;
+    std::string_view code;
+};
+namespace Usage {
+inline constexpr UsagePoint BuyBasket{"买入篮子", "922600630003"};
+inline constexpr UsagePoint SellBasket{"卖出篮子", "922600630004"};
+inline constexpr UsagePoint CreateEtf{"申购ETF", "922600630005"};
+inline constexpr UsagePoint EtfList{"ETF清单", "922600630006"};
+inline constexpr UsagePoint RedeemEtf{"ETF赎回", "922600630007"};
+inline constexpr UsagePoint NewPosition{"ETF新建套利", "922600630008"};
+inline constexpr UsagePoint ChangeAccount{"ETF更换委托账户", "922600630009"};
+}  // namespace Usage
+void LogUsage(const UsagePoint& point);
+
+}  // namespace tt::trading::fundarbitrage

@@ -1,0 +1,151 @@
+// ETF arbitrage through the real plug-ins: a premium run and a discount run of one unit against the paper broker, the
+// second interrupted by the end of the terminal and finished after its restart.
+
+#include "base/Paths.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/View.h"
+#include "support/terminal/LiveTerminal.h"
+
+#include <filesystem>
+
+namespace tt::trading {
+namespace {
+
+constexpr int kArbitrageView = 4603;
+constexpr int kStepTimeout = 60000;
+
+class FundArbitrage : public test::UiTest {
+protected:
+    CVQView& View() { return *ActiveVQView(kArbitrageView); }
+
+    /// The folder of the positions, as the terminal keeps them.
+    static std::filesystem::path Positions()
+    {
+        return DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR) + "\\FundArbitrageV1\\TLInfo");
+    }
+
+    bool WaitFor(std::string_view text, int milliseconds = kStepTimeout)
+    {
+        return WaitUntil([&] { return Shows(View(), text); }, milliseconds);
+    }
+
+    /// Waits until the ETF list has come and an ETF is chosen.
+    void WaitForEtf()
+    {
+        ASSERT_TRUE(WaitUntil([&] { return Shows(View(), " 5100") || Shows(View(), " 1599"); }, 30000))
+            << "an ETF is chosen from the account's list";
+    }
+
+    /// F7 until the position is there: the ETF's list may still be on its way from the server.
+    void NewPosition(std::string_view title)
+    {
+        for (int tries = 0; tries < 10 && !Shows(View(), title); ++tries) {
+            Press(VK_F7);
+            (void)WaitFor(title, 2000);
+        }
+    }
+
+    /// Clicks the last of the texts shown: the share button "全部" stands after the filter of that name.
+    void ClickLast(std::string_view text)
+    {
+        std::optional<test::ShownText> last;
+        for (const test::ShownText& shown : Texts(View()))
+            if (shown.text == text)
+                last = shown;
+        ASSERT_TRUE(last) << text;
+        Click(View(), last->rect.CenterPoint());
+    }
+
+    /// "自动": the ETF's price follows the level of the book that covers the position, from the next refresh on.
+    void FollowTheBook()
+    {
+        ClickText(View(), "自动");
+        StepTimers(1500);
+        (void)WaitUntil([] { return false; }, 2500);
+    }
+
+    void Snapshot(std::string_view name)
+    {
+        if (const char* folder = std::getenv("TT_SHOTS"))
+            SavePng(View(), std::filesystem::path(folder) / (std::string(name) + ".png"));
+    }
+
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "FundBaskets",
+                                             "FundGroups", "FundArbitrage"},
+                                 .marketOptions = "--stocks 200 --speed 0.001"}};
+};
+
+TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterAKill)
+{
+    WaitForEtf();
+    Snapshot("start");
+    NewPosition("1 溢价套利 [");
+    ASSERT_TRUE(Shows(View(), "1 溢价套利 [")) << "F7 adds a position, which becomes the current one";
+    ASSERT_TRUE(WaitFor("IOPV:"));
+    Snapshot("new");
+
+    // Premium: buy the basket, create a unit, sell it.
+    AnswerBox(IDYES);
+    ClickText(View(), "买入\r\n篮子");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().caption, "确认买入篮子股票");
+    EXPECT_NE(Boxes().back().text.find("自动替代数"), std::string::npos);
+    ASSERT_TRUE(WaitFor("买入完成,准备申购")) << "every basket leg fills";
+    Snapshot("bought");
+
+    AnswerBox(IDYES);
+    AnswerBox(IDOK);
+    ClickText(View(), "申购\r\nETF");
+    EXPECT_EQ(Boxes().at(Boxes().size() - 1).caption, "成功");
+    ASSERT_TRUE(WaitFor("申购完成,准备卖出")) << "the unit is created";
+
+    Press(VK_F2);
+    ClickLast("全部");
+    FollowTheBook();
+    AnswerBox(IDYES);
+    ClickText(View(), "卖出\r\nETF");
+    EXPECT_EQ(Boxes().back().caption, "确认卖出ETF");
+    (void)WaitFor("套利完成", 8000);
+    Snapshot("selling");
+    ASSERT_TRUE(WaitFor("套利完成")) << "the created unit is sold";
+    Snapshot("premium");
+
+    // Discount: buy a unit of the ETF and redeem it; then the terminal ends before the basket is sold.
+    // A new position starts with the choices of the bar; turning it to a discount one makes it again.
+    NewPosition("2 溢价套利 [");
+    ASSERT_TRUE(WaitFor("2 溢价套利 [", 5000));
+    ClickText(View(), "折价");
+    ASSERT_TRUE(WaitFor("2 折价套利 [", 10000));
+    Snapshot("discount-new");
+    Press(VK_F1);
+    ClickLast("全部");
+    FollowTheBook();
+    AnswerBox(IDYES);
+    ClickText(View(), "买入\r\nETF");
+    ASSERT_TRUE(WaitFor("买入完成,准备赎回")) << "the ETF is bought";
+    AnswerBox(IDYES);
+    ClickText(View(), "赎回\r\n股票");
+    ASSERT_TRUE(WaitFor("赎回完成,准备卖出")) << "the unit is redeemed";
+
+    // What a kill leaves is what the workers wrote while the terminal ran; an orderly end writes nothing more.
+    const std::filesystem::path aside = Positions().parent_path() / "aside";
+    std::filesystem::remove_all(aside);
+    std::filesystem::copy(Positions(), aside, std::filesystem::copy_options::recursive);
+    terminal.Restart([&] {
+        std::filesystem::remove_all(Positions());
+        std::filesystem::rename(aside, Positions());
+    });
+
+    ASSERT_TRUE(WaitFor("赎回完成,准备卖出", 30000)) << "the running position comes back from its files";
+    EXPECT_TRUE(Shows(View(), "套利完成")) << "and the finished one with it";
+    Press(VK_F2);
+    AnswerBox(IDYES);
+    ClickText(View(), "卖出\r\n篮子");
+    EXPECT_EQ(Boxes().back().caption, "确认卖出篮子股票");
+    ASSERT_TRUE(WaitFor("第3步：卖出篮子股票(已结束)")) << "the redeemed basket is sold";
+    Snapshot("discount");
+}
+
+}  // namespace
+}  // namespace tt::trading

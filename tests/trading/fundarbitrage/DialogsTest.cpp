@@ -1,0 +1,60 @@
+// The leg dialogs: the buy plan of "个股设置" and the re-order dialog "追单交易".
+
+#include "support/ui/UiTest.h"
+#include "trading/arbitrage/fundarbitrage/StockDialogs.h"
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+TEST(BuyPlan, InventoryAndCashShareTheNeed)
+{
+    struct Case {
+        int need, available;
+        bool useStock, substitute;
+        int fromStock, substituted, order;
+    } cases[] = {
+        {1000, 600, false, true, 600, 400, 0},  // cash for what the holdings do not cover
+        {1000, 1500, true, false, 1000, 0, 0},  // the holdings cover it all
+        {1000, 600, true, false, 600, 0, 400},  // the rest is bought
+    };
+    for (const Case& c : cases) {
+        BuyPlan plan{.need = c.need, .available = c.available, .order = c.need};
+        if (c.substitute) {
+            plan.substitute = true;
+            PlanSubstitute(plan);
+        } else {
+            plan.useStock = c.useStock;
+            PlanUseStock(plan);
+        }
+        EXPECT_EQ(plan.fromStock, c.fromStock) << c.need << " " << c.available;
+        EXPECT_EQ(plan.substituted, c.substituted) << c.need << " " << c.available;
+        EXPECT_EQ(plan.order, c.order) << c.need << " " << c.available;
+    }
+}
+
+class ReTrade : public test::UiTest {};
+
+TEST_F(ReTrade, ASellLegOffersTheSellingChaseAndItsQuoteBox)
+{
+    TLLEG leg;
+    leg.code = "600000";
+    leg.market = "SH";
+    leg.target = 800;
+    leg.filled = 800;
+    leg.side = SIDE_SELL;
+    std::vector<std::string> shown;
+    AnswerModal([&](CWnd& dialog) {
+        for (const auto& text : Texts(dialog))
+            shown.push_back(text.text);
+        AnswerBox(IDOK);
+        ClickText(dialog, "撤卖追卖");
+    });
+    OpenReTrade(Host(), leg, DIRECTION_DISCOUNT);
+    for (const std::string_view text : {"追卖数量:", "追卖价格:", "追卖", "报价"})
+        EXPECT_NE(std::ranges::find(shown, text), shown.end()) << text;
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "委托价格不能够小于等于0！") << "without a quote there is no price to chase at";
+}
+
+}  // namespace
+}  // namespace tt::trading::fundarbitrage

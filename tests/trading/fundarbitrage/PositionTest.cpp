@@ -1,0 +1,417 @@
+#include "trading/arbitrage/fundarbitrage/Position.h"
+#include "trading/arbitrage/fundarbitrage/PositionFiles.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+constexpr int kUnit = 900000;
+
+/// A position over a small basket whose world the test writes: quotes, account rows, order sends.
+class PositionTest : public ::testing::Test {
+protected:
+    PositionTest()
+    {
+        Quote("600000", 100000);
+        Quote("600001", 50000);
+        Quote("600002", 80000);
+        Quote("510050", 28000);
+    }
+
+    void Quote(const std::string& code, int price, LimitState state = LIMIT_STATE_NONE)
+    {
+        KrvDynamicData_Packet& record = records[code];
+        record = {};
+        record.code = code;
+        record.time = 10 * 3600;
+        record.previousClose = price;
+        record.last = state == LIMIT_STATE_HALTED ? 0 : state == LIMIT_STATE_UP ? price * 11 / 10 : price;
+        record.volume = state == LIMIT_STATE_HALTED ? 0 : 1000;
+        record.upperLimit = price * 11 / 10;
+        record.lowerLimit = price * 9 / 10;
+        record.decimals = 3;
+        if (state == LIMIT_STATE_HALTED)
+            return;
+        for (int level = 0; level < 5; ++level) {
+            record.book.ask.prices[level] = record.last + 10 * (level + 1);
+            record.book.ask.volumes[level] = 1000;
+            record.book.bid.prices[level] = record.last - 10 * (level + 1);
+            record.book.bid.volumes[level] = 1000;
+        }
+    }
+
+    PositionSources Sources()
+    {
+        PositionSources sources;
+        sources.record = [this](std::string_view code, std::string_view) -> std::optional<KrvDynamicData_Packet> {
+            const auto found = records.find(std::string(code));
+            return found == records.end() ? std::nullopt : std::optional(found->second);
+        };
+        sources.linkUsable = [](int) { return true; };
+        sources.account = [this](const ACCTINFO&, bool) -> std::optional<AccountRows> { return rows; };
+        sources.fees = [] { return FEERATEALLDATA{}; };
+        sources.now = [this] { return now; };
+        sources.tradable = [](const ACCTINFO&) { return true; };
+        sources.send = [this](const ACCTINFO&, unsigned function, HWND, std::span<const TRADEPARAM> orders) {
+            if (failingSend-- == 0)
+                return 0;
+            for (const TRADEPARAM& order : orders)
+                sent.emplace_back(function, order);
+            return 1;
+        };
+        sources.funds = [](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{.dAvailable = 1e7}); };
+        sources.ask = [](CWnd*, std::string_view, std::string_view, UINT) { return IDYES; };
+        return sources;
+    }
+
+    static TLLEG Member(std::string_view code, int quantity, char cashFlag = '1', double must = 0)
+    {
+        TLLEG leg;
+        leg.code = code;
+        leg.market = "SH";
+        leg.unitQuantity = quantity;
+        leg.units = 1;
+        leg.cashFlag = cashFlag;
+        leg.mustAmount = must;
+        leg.priceMode = PRICE_MODE_AUTO;
+        leg.side = SIDE_BUY;
+        leg.kind = LEG_KIND_STOCK;
+        leg.target = quantity;
+        return leg;
+    }
+
+    /// A premium position of one unit, without its worker: the test runs the passes.
+    std::unique_ptr<TLInterface> Make(int direction = DIRECTION_PREMIUM, std::vector<TLLEG> legs = {})
+    {
+        if (legs.empty())
+            legs = {Member("600000", 1234), Member("600001", 1000), Member("600002", 500, '2', 5000)};
+        TLLEG etf;
+        etf.code = "510050";
+        etf.creationCode = "510051";
+        etf.market = "SH";
+        etf.unitQuantity = kUnit;
+        etf.units = 1;
+        etf.kind = LEG_KIND_ETF;
+        etf.side = direction == DIRECTION_PREMIUM ? SIDE_SELL : SIDE_BUY;
+        legs.push_back(etf);
+        STRATEGYTLHEAD head;
+        head.id = 1229103000;
+        head.sequence = 3;
+        head.direction = direction;
+        head.units = 1;
+        head.unitSize = kUnit;
+        head.cashComponent = 1000;
+        head.legCount = static_cast<int>(legs.size());
+        head.active = 1;
+        head.chaseInterval = 15;
+        auto position = MakePosition(direction, Sources(), {});
+        EXPECT_TRUE(position->Init(head, legs));
+        position->StopWorker();
+        return position;
+    }
+
+    /// The first step as the basket page sends it: every component leg at its planned price.
+    void BuyBasket(TLInterface& position)
+    {
+        position.Pass();
+        std::vector<TLLEG> basket;
+        for (const Leg& leg : position.GetLegs())
+            if (!leg.record.IsEtf())
+                basket.push_back(leg.record);
+        position.DoStep1(nullptr, basket, true);
+        ASSERT_EQ(position.Head().state, STATE_STEP1);
+        sent.clear();
+    }
+
+    static const TLLEG& LegOf(const TLInterface& position, std::string_view code)
+    {
+        static std::vector<Leg> legs;
+        legs = position.GetLegs();
+        return std::ranges::find_if(legs, [&](const Leg& leg) { return leg.record.code.view() == code; })->record;
+    }
+
+    /// An accepted report of the position's order, with its contract number.
+    static struExchangeOrderInfo Report(std::string_view code, int quantity, std::string_view contract, char side = 'B')
+    {
+        struExchangeOrderInfo report;
+        report.nDate = 20261229;
+        report.nTime = 100000;
+        report.szResult = TRADE_RESULT_OK;
+        report.szCode = code;
+        report.cDirection = side;
+        report.nOrderQty = quantity;
+        report.nOrderPrice = 100010;
+        report.szOrderGroup = TLInterface::MakeOrderTag(3);
+        report.szContractNo = contract;
+        return report;
+    }
+
+    static tagAns_Fun1027 Deal(std::string_view code, int quantity, int price, std::string_view contract,
+                               std::string_view number, char kind = CATEGORY_NORMAL)
+    {
+        tagAns_Fun1027 deal;
+        deal.szCode = code;
+        deal.nDealQty = quantity;
+        deal.nDealPrice = price;
+        deal.szContractNo = contract;
+        deal.szDealNo = number;
+        deal.cOrderCategory = kind;
+        deal.nDealDate = 20261229;
+        return deal;
+    }
+
+    std::map<std::string, KrvDynamicData_Packet> records;
+    AccountRows rows;
+    DateTime now{20261229, 100000};
+    std::vector<std::pair<unsigned, TRADEPARAM>> sent;
+    int failingSend = -1;
+};
+
+TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
+{
+    Quote("600001", 50000, LIMIT_STATE_HALTED);
+    tagAns_Fun1023_1 holding;
+    holding.szCode = "600001";
+    holding.nHoldQty = 300;
+    rows.holdings = {holding};
+    auto position = Make();
+    ASSERT_EQ(position->Pass(), PassResult::Done);
+    // The holdings of a pass plan the next one.
+    position->Pass();
+
+    const TLLEG& plain = LegOf(*position, "600000");
+    EXPECT_EQ(plain.target, 1300) << "1,234 shares are bought in whole lots";
+    EXPECT_EQ(plain.status, LEG_NONE);
+    EXPECT_EQ(plain.orderPrice, 100020) << "the book is swept to the level that covers the order";
+
+    const TLLEG& halted = LegOf(*position, "600001");
+    EXPECT_EQ(halted.forced, 1);
+    EXPECT_EQ(halted.inventoryShares, 300);
+    EXPECT_EQ(halted.substituted, 700) << "what the holdings do not cover is paid in cash";
+    EXPECT_EQ(halted.target, 0);
+    EXPECT_EQ(halted.status, LEG_COMPLETE);
+
+    const TLLEG& must = LegOf(*position, "600002");
+    EXPECT_EQ(must.substState, '2');
+    EXPECT_EQ(must.substituted, 500);
+    EXPECT_EQ(must.target, 0);
+
+    const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
+    EXPECT_EQ(head.substitutedLegs, 2);
+    EXPECT_DOUBLE_EQ(head.mustAmount, 5000);
+    EXPECT_NEAR(head.estimatedIopv, (10 * 1234 + 5 * 1000 + 5000 + 1000) / double{kUnit}, 1e-9)
+        << "a halted component counts at its previous close, a cash-only one at its amount";
+}
+
+TEST_F(PositionTest, DealsCountOnlyForTheLegsOwnOrders)
+{
+    auto position = Make();
+    BuyBasket(*position);
+    rows.reports = {Report("600000", 1300, "7001")};
+    position->Pass();
+    rows.deals = {Deal("600000", 300, 100100, "7001", "1"),
+                  Deal("600000", 500, 100100, "9999", "2")};  // another position's order of the stock
+    position->Pass();
+
+    const TLLEG& leg = LegOf(*position, "600000");
+    EXPECT_EQ(leg.filled, 300);
+    EXPECT_EQ(leg.remaining, 1000);
+    EXPECT_NEAR(leg.fillRatio, 300.0 / 1300, 1e-9);
+    EXPECT_DOUBLE_EQ(leg.averagePrice, 10.01);
+    EXPECT_EQ(position->Rows().deals.size(), 1u);
+
+    // A cancel after the partial fill: the pending quantity drops and a cancelling leg becomes cancelled.
+    const std::string code = "600000";
+    position->SetLegStatusByCode(std::span(&code, 1), LEG_CANCELLING);
+    tagAns_Fun1024 order;
+    order.szCode = "600000";
+    order.szContractNo = "7001";
+    order.cOrderCategory = CATEGORY_CANCEL;
+    order.nCancelQty = 1000;
+    order.nOrderDate = 20261229;
+    rows.orders = {order};
+    position->Pass();
+    EXPECT_EQ(LegOf(*position, "600000").pendingQty, 300);
+    EXPECT_EQ(LegOf(*position, "600000").status, LEG_CANCELLED);
+}
+
+TEST_F(PositionTest, ChasingWaitsForTheIntervalInSecondsAndStopsAfterThreeRounds)
+{
+    auto position = Make();
+    BuyBasket(*position);
+    TRADESET set;
+    set.mode = TRADESET_ALL_LEGS;
+    set.units = 1;
+    set.priceMode = PRICE_MODE_AUTO;
+    set.autoChase = 1;
+    set.chaseInterval = 15;
+    position->SetPendingTradeSet(set);
+    position->StopWorker();
+    std::vector<KCDINFO> chased;
+    position->onPass = [&](PassReport report) {
+        chased.insert(chased.end(), report.chases.begin(), report.chases.end());
+    };
+    rows.reports = {Report("600000", 1300, "7001")};
+    tagAns_Fun1025 working;
+    working.szCode = "600000";
+    working.szContractNo = "7001";
+    working.nOrderQty = 1300;
+    rows.cancellable = {working};
+
+    now.time = 100050;
+    position->Pass();  // the report makes the order the leg's
+    now.time = 100055;
+    position->Pass();
+    ASSERT_EQ(chased.size(), 1u) << "the working order is handed over";
+    // Ten seconds later, across the minute: an hhmmss difference would read 50.
+    now.time = 100105;
+    working.szContractNo = "7002";
+    rows.cancellable = {working};
+    rows.reports.push_back(Report("600000", 1300, "7002"));
+    position->Pass();
+    EXPECT_EQ(chased.size(), 1u) << "too early";
+    for (const int time : {100115, 100135, 100155, 100215}) {
+        now.time = time;
+        working.szContractNo = std::to_string(time);
+        rows.cancellable.push_back(working);
+        rows.reports.push_back(Report("600000", 1300, working.szContractNo.view()));
+        position->Pass();
+    }
+    EXPECT_EQ(LegOf(*position, "600000").chaseCount, 3);
+    EXPECT_EQ(chased.size(), 3u) << "one order a round";
+    const std::size_t before = chased.size();
+    now.time = 100300;
+    position->Pass();
+    EXPECT_EQ(chased.size(), before) << "no fourth round, and no order twice";
+}
+
+TEST_F(PositionTest, ALargeEtfSaleGoesInPiecesAndStopsAtTheFirstFailure)
+{
+    auto position = Make();
+    position->EditHead([](STRATEGYTLHEAD& head) {
+        head.state = STATE_STEP2;
+        head.units = 3;
+        head.id = 1;
+    });
+    TLLEG etf = position->GetLegs().back().record;
+    etf.target = 2500000;
+    etf.orderPrice = 28000;
+    position->DoStep3(nullptr, std::span(&etf, 1), true);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(std::get<StockOrderParam>(sent[0].second).nQty, 1000000);
+    EXPECT_EQ(std::get<StockOrderParam>(sent[2].second).nQty, 500000);
+    EXPECT_EQ(position->Head().state, STATE_STEP3);
+
+    auto failing = Make();
+    failing->EditHead([](STRATEGYTLHEAD& head) {
+        head.state = STATE_STEP2;
+        head.id = 1;
+    });
+    sent.clear();
+    failingSend = 1;  // the second piece fails
+    failing->DoStep3(nullptr, std::span(&etf, 1), true);
+    EXPECT_EQ(sent.size(), 1u) << "nothing after the failed piece";
+    EXPECT_EQ(failing->Head().state, STATE_STEP3) << "a million shares did go out";
+}
+
+TEST_F(PositionTest, APremiumPositionFinishesWhenTheEtfSaleFills)
+{
+    auto position = Make();
+    position->EditHead([](STRATEGYTLHEAD& head) {
+        head.state = STATE_STEP3;
+        head.stepStatus[0] = head.stepStatus[1] = STEP_COMPLETE;
+        head.stepStatus[2] = STEP_SENT;
+    });
+    position->Pass();
+    TLLEG etf = position->GetLegs().back().record;
+    etf.target = kUnit;
+    etf.orderPrice = 28000;
+    position->DoStep3(nullptr, std::span(&etf, 1), true);
+    rows.reports = {Report("510050", kUnit, "8001", SIDE_SELL)};
+    position->Pass();
+    rows.deals = {Deal("510050", kUnit, 28000, "8001", "1")};
+    position->Pass();
+    const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
+    EXPECT_EQ(head.state, STATE_FINISHED);
+    EXPECT_EQ(head.etfFilledQty, kUnit);
+    EXPECT_DOUBLE_EQ(head.etfAveragePrice, 2.8);
+}
+
+TEST_F(PositionTest, AWorkerWaitsWhileItsAccountIsAwayAndEndsAtOnce)
+{
+    auto position = Make();
+    std::atomic<int> passes = 0;
+    position->onPass = [&](PassReport) { ++passes; };
+    ACCTINFO account;
+    position->SetAccount(account, false);
+    position->SetCurrent(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(passes.load(), 0) << "no pass for an account that is away";
+    const auto started = std::chrono::steady_clock::now();
+    position->StopWorker();
+    EXPECT_FALSE(position->IsWorkerRunning());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST(PositionFiles, TheDetailKeepsEntriesBesideTheirLegs)
+{
+    std::vector<Leg> legs(4);
+    for (int i = 0; i < 4; ++i)
+        legs[i].record.code = std::to_string(600000 + i);
+    legs[1].entries.resize(2);
+    legs[3].entries.resize(1);
+    legs[3].entries[0].report.szContractNo = "42";
+    legs[3].record.entriesSlot = 0xDEADBEEF;
+    const SaveDataFile file = MakeDetailFile(legs, {}, {});
+    EXPECT_TRUE(file.blocks.Find(BLOCK_FIRST_ENTRIES) && file.blocks.Find(BLOCK_FIRST_ENTRIES + 1));
+    EXPECT_FALSE(file.blocks.Find(BLOCK_FIRST_ENTRIES + 2)) << "a leg without entries has no block";
+    const auto read = ReadDetail(*SaveDataFile::Decode(file.Encode()));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->legs.size(), 4u);
+    EXPECT_EQ(read->legs[1].entries.size(), 2u);
+    EXPECT_EQ(read->legs[3].entries.at(0).report.szContractNo.view(), "42");
+    EXPECT_EQ(read->legs[3].record.entriesSlot, 0u) << "no pointer reaches the file";
+}
+
+TEST(PositionFiles, IdsOfOneSecondStepPastEachOther)
+{
+    using namespace std::chrono;
+    const auto moment = sys_days{2026y / December / 29} + hours(2) + minutes(30) + seconds(5);
+    const std::int64_t first = NewPositionId(moment, {});
+    EXPECT_EQ(first, 12 * 100000000LL + 29 * 1000000LL + 23005);
+    EXPECT_EQ(NewPositionId(moment, {first}), first + 1);
+}
+
+TEST(PositionFiles, AStoredAccountForgetsItsLogin)
+{
+    ACCTINFO account;
+    account.szAcctNo = "88010001";
+    account.nLinkId = 7;
+    account.nLoginState = 1;
+    account.linkSettings[0] = 9;
+    const ACCTINFO stored = StoredAccount(account);
+    EXPECT_EQ(stored.szAcctNo.view(), "88010001");
+    EXPECT_EQ(stored.nLinkId, -1);
+    EXPECT_EQ(stored.nLoginState, 0);
+    EXPECT_EQ(stored.linkSettings[0], 0);
+}
+
+TEST(Estimates, ProfitNeedsBothPrices)
+{
+    STRATEGYTLHEAD head;
+    head.units = 1;
+    head.unitSize = 1000;
+    head.state = STATE_NEW;
+    head.fees = 10;
+    head.buyPrice = 1.0;
+    EXPECT_EQ(EstimateProfit(head), 0);
+    head.sellPrice = 1.1;
+    EXPECT_NEAR(EstimateProfit(head), 1000 * 0.1 - 10, 1e-9);
+}
+
+}  // namespace
+}  // namespace tt::trading::fundarbitrage
