@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
@@ -144,6 +145,8 @@ bool CVQKrvPrice_MineList::OnVQProcessor(UINT command, CommandValue argument)
         if (const InfoItem* item = GetSelectedData<InfoItem>())
             OpenInLinkView(*item);
         return true;
+    case EnterOpens:
+    case CtrlEnterOpens: CVQInfoCenterResource::Instance().Settings().keyMode = command - EnterOpens; return true;
     case RefreshLinks:
         ReleaseRequests();
         (void)LoadSecurityLinkItems(m_security, true);
@@ -161,11 +164,29 @@ bool CVQKrvPrice_MineList::OnVQProcessor(UINT command, CommandValue argument)
     }
 }
 
+bool CVQKrvPrice_MineList::PreTranslateMessage(MSG& message)
+{
+    // The chart lists share one key that opens an item: Enter, or Ctrl+Enter, which the chart leaves alone.
+    if (message.IsKeyDown(VK_RETURN)) {
+        const bool ctrl = IsCtrlDown();
+        if (ctrl == (CVQInfoCenterResource::Instance().Settings().keyMode == 1)) {
+            if (const InfoItem* item = GetSelectedData<InfoItem>())
+                OpenInLinkView(*item);
+        }
+        return true;
+    }
+    return CVQSelectList::PreTranslateMessage(message);
+}
+
 void CVQKrvPrice_MineList::OnContextMenu(CPoint screenPoint)
 {
     if (m_shown.empty())
         return;
+    const int keyMode = CVQInfoCenterResource::Instance().Settings().keyMode;
     CMenu menu;
+    menu.Add(EnterOpens, "用[回车]键浏览链接信息").Radio(keyMode == 0);
+    menu.Add(CtrlEnterOpens, "用[Ctrl+回车]键浏览链接信息").Radio(keyMode == 1);
+    menu.AddSeparator();
     menu.Add(OpenLinkView, "打开信息链接窗口(&I)");
     if (!CVQInfoCenterResource::Instance().IsSharedDataMode()) {
         menu.AddSeparator();

@@ -14,7 +14,7 @@ public:
     /// The list never shows more items than this.
     static constexpr std::size_t kMostShown = 30;
 
-    enum Command : UINT { OpenLinkView = 17455, RefreshLinks = 17463 };
+    enum Command : UINT { OpenLinkView = 17455, EnterOpens = 17456, CtrlEnterOpens = 17457, RefreshLinks = 17463 };
 
     ~CVQKrvPrice_MineList() override;
 
@@ -27,6 +27,7 @@ public:
     int StartDate() const { return m_startDate; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
+    bool PreTranslateMessage(MSG& message) override;
 
 protected:
     int OnCreate() override;

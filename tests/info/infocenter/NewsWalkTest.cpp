@@ -342,9 +342,17 @@ TEST_F(NewsWalk, TodaysListShowsASecuritysItemsFromItsDayAndOpensThemInTheLinkVi
     const int line = static_cast<int>(list->Shown().size()) - 1;
     list->SetCursorLine(line);
     const InfoItem chosen = *list->GetSelectedData<InfoItem>();
-    list->OnVQProcessor(CVQKrvPrice_MineList::OpenLinkView, {});
+    // With the key mode Ctrl+Enter, Enter alone opens nothing.
+    list->OnVQProcessor(CVQKrvPrice_MineList::CtrlEnterOpens, {});
+    list->SetFocus();
+    Press(VK_RETURN);
+    StepTimers(100);
+    const auto active = [](int id) { return GetActiveVQView() && GetActiveVQView()->GetViewID() == id; };
+    EXPECT_FALSE(active(kInfoLinkViewId));
+    Press(VK_RETURN, Modifier::Ctrl);
+    ASSERT_TRUE(WaitUntil([&] { return active(kInfoLinkViewId); }));
     auto* links = dynamic_cast<CVQView_SeeMine*>(FindVQView(kInfoLinkViewId));
-    ASSERT_TRUE(links && GetActiveVQView() == links);
+    ASSERT_TRUE(links);
     ASSERT_TRUE(links->List().GetSelectedData<InfoItem>());
     EXPECT_EQ(links->List().GetSelectedData<InfoItem>()->title, chosen.title);
 
