@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -111,6 +112,46 @@ TEST_F(Baskets, ImportedBasketsGetTheirOwnIndexAndChartAndStayAfterARestart)
     EXPECT_EQ(Named("文本篮子")->memberCount, 2);
     EXPECT_TRUE(WaitUntil([&] { return Shows(View(), "文本篮子"); }));
     EXPECT_TRUE(WaitUntil([&] { return ownDays() > 10; })) << "its history is kept";
+}
+
+TEST_F(Baskets, TheClipboardIsPastedAsRecordsAndRecognisedSecurities)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 20000));
+    CopyTextToSysClipboard("600000,10.5,2024-1-5");
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "从剪贴板粘贴");
+        ClickText(dialog, "去掉','");
+        ClickText(dialog, "识别','");
+        ClickText(dialog, "确定");
+    });
+    const auto records = PasteClipRecords(cliprecords::ClipMode::Convert, "代码:c8|价格:d2|日期:t", "");
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->count, 1);
+    ASSERT_EQ(records->rowSize, 20);
+    double price = 0;
+    std::int32_t date = 0;
+    std::memcpy(&price, records->rows.data() + 8, sizeof price);
+    std::memcpy(&date, records->rows.data() + 16, sizeof date);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(records->rows.data())), "600000");
+    EXPECT_DOUBLE_EQ(price, 10.5);
+    EXPECT_EQ(date, 20240105);
+
+    // The quote service finds the securities that a text names; all are ticked.
+    CopyTextToSysClipboard("600000 000002");
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "600000"));
+        EXPECT_TRUE(Shows(dialog, "000002"));
+        ClickText(dialog, "确定");
+    });
+    const auto securities = PasteClipRecords(cliprecords::ClipMode::Securities, "", "");
+    ASSERT_TRUE(securities);
+    const auto kept = securities->RowsAs<VQStockCode_Packet>();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].code.view(), "600000");
+    EXPECT_EQ(kept[1].market.view(), "SZ");
+
+    AnswerModal([&](CWnd& dialog) { ClickText(dialog, "取消"); });
+    EXPECT_FALSE(PasteClipRecords(cliprecords::ClipMode::Securities, "", ""));
 }
 
 }  // namespace

@@ -145,6 +145,77 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     EXPECT_TRUE(positions.GetTLHeadList().empty());
 }
 
+/// The windows of the desk: the first published strategy selected, a position opened through the open dialog (which
+/// stays open with the engine's reason when the engine refuses), the position's list and status, and a close that is
+/// refused while its orders can still be cancelled.
+TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
+{
+    CVQView* view = ActiveVQView(desk::kViewId);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 30000));
+    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
+    for (const std::string_view pane : {"策略列表", "资讯信息", "已开仓策略监控", "策略状态", "策略委托明细"})
+        EXPECT_TRUE(Shows(*view, pane)) << pane;
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*view, "策略服务器(连接正常)"); }, 10000));
+
+    // The first fill selects the first strategy and loads its legs, which the open pane lists.
+    const STRATEGYHEAD first = Strategies().GetStrategyList(2).heads.front();
+    ASSERT_TRUE(WaitUntil([&] { return Strategies().GetSelfStrategyInfo().id.view() == first.id.view(); }, 20000));
+    // Legs whose codes the quotes did not know yet were left out: a click on the selected line loads them again.
+    ClickText(*view, first.name.view());
+    ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetLongLegs().empty(); }, 20000));
+    const STRATEGYLEG leg = Strategies().GetLongLegs().front();
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*view, leg.name.view()); }, 10000));
+
+    bool refusedShown = false, stayedOpen = false;
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "确认开仓"));
+        EXPECT_TRUE(Shows(dialog, leg.code.view()));
+        // Without a current strategy the engine refuses: the dialog says so and stays.
+        Strategies().SetCurStrategy({});
+        ClickText(dialog, "确认开仓");
+        refusedShown = Shows(dialog, "开仓失败：没有选定的策略");
+        stayedOpen = dialog.IsWindowVisible();
+        Strategies().SetCurStrategy(first);
+        // The long legs bid at the fifth level of the book, where they wait to be cancelled.
+        ClickText(dialog, "自动盘口");
+        for (int step = 0; step < 11; ++step)
+            Press(VK_DOWN);
+        EXPECT_TRUE(Shows(dialog, "买⑤"));
+        ClickText(dialog, "确认开仓");
+    });
+    ClickText(*view, "开仓");
+    EXPECT_TRUE(refusedShown);
+    EXPECT_TRUE(stayedOpen);
+    TLMgr& positions = TLMgr::GetInstance();
+    ASSERT_TRUE(WaitUntil([&] { return positions.GetTLHeadList().size() == 1; }, 20000));
+    const STRATEGYTLHEAD opened = positions.GetTLHeadList().front();
+    EXPECT_EQ(opened.strategyName.view(), first.name.view());
+    EXPECT_DOUBLE_EQ(opened.openScale, 100 * 10000.0) << "the pane's 100 万元";
+    // Sending the orders turned the lower pane to them; the status tab counts the legs.
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*view, "合同号"); }, 10000));
+    ClickText(*view, "策略状态");
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Shows(*view, "全部(" + std::to_string(opened.longCount + opened.shortCount) + ")"); }, 10000));
+
+    // While orders of the position can still be cancelled, closing is refused and the orders are shown.
+    ASSERT_TRUE(WaitUntil([&] { return !positions.GetCurTLOrders().empty(); }, 20000));
+    const std::size_t boxes = Boxes().size();
+    ClickText(*view, "平仓");
+    ASSERT_GT(Boxes().size(), boxes);
+    EXPECT_EQ(Boxes().back().text, "当前策略的委托单未撤销，请先撤单后才能平仓!");
+    // The refusal turned the lower pane to the orders: ticked ones are cancelled in one request.
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "可撤委托"); }, 5000));
+    for (const tagAns_Fun1025& order : positions.GetCurTLOrders()) {
+        ClickText(*view, order.szContractNo.view());
+        Press(VK_SPACE);
+    }
+    ClickText(*view, "撤单");
+    EXPECT_TRUE(WaitUntil([&] { return positions.GetCurTLOrders().empty(); }, 20000));
+    EXPECT_TRUE(positions.DeleteTL(opened.id));
+}
+
 TEST_F(StrategyDesk, TheLinkComesBackAfterTheStrategyServerWasKilled)
 {
     ASSERT_TRUE(ActiveVQView(desk::kViewId));
@@ -157,8 +228,30 @@ TEST_F(StrategyDesk, TheLinkComesBackAfterTheStrategyServerWasKilled)
     server->Open(market, today, 103000);
     const int port = server->Port();
 
-    // A new address is how the user points the desk at another server.
-    CUserInfoMgr::GetInstance().SetStrategyServerAddr("127.0.0.1", port);
+    // A new address, from the link line's menu, is how the user points the desk at another server.
+    CVQView* view = ActiveVQView(desk::kViewId);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "策略服务器("); }, 10000));
+    const auto link = FindText(*view, "策略服务器(");
+    ASSERT_TRUE(link);
+    std::size_t boxes = 0;
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "连接设置");
+        boxes = Boxes().size();
+        ClickText(dialog, "确定");
+        EXPECT_GT(Boxes().size(), boxes);
+        EXPECT_EQ(Boxes().back().text, "IP地址或者端口没输入，请重新输入！");
+        const auto typeAfter = [&](std::string_view label, std::string_view text) {
+            const auto shown = FindText(dialog, label);
+            ASSERT_TRUE(shown) << label;
+            Click(dialog, {shown->rect.right + 40, shown->rect.CenterPoint().y});
+            Type(text);
+        };
+        typeAfter("IP地址", "127.0.0.1");
+        typeAfter("端口", std::to_string(port));
+        ClickText(dialog, "确定");
+    });
+    ChooseMenu("自设服务器地址");
+    RightClick(*view, link->rect.CenterPoint());
     ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 20000));
 
     server.reset();

@@ -81,6 +81,8 @@ public:
     FormRow& VisibleIf(std::function<bool()> condition);
     /// Makes an edit or text box read-only.
     FormRow& ReadOnly();
+    /// Lets a text box take TAB as text, for texts whose fields TABs separate.
+    FormRow& TabsInText();
     /// Sets the tool tip.
     FormRow& Tip(std::string_view text);
     /// Sets the colour of the text.

@@ -292,6 +292,12 @@ FormRow& FormRow::ReadOnly()
     return *this;
 }
 
+FormRow& FormRow::TabsInText()
+{
+    WidgetOf(&Last())->setProperty("tabChangesFocus", false);
+    return *this;
+}
+
 FormRow& FormRow::Tip(std::string_view text)
 {
     WidgetOf(&Last())->setToolTip(ToQString(m_engine.Translated(text)));

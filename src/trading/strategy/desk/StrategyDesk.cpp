@@ -8,6 +8,7 @@
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/DC.h"
 #include "quotes/hub/api/DataCommands.h"
+#include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TLMgr.h"
 #include "trading/strategy/engine/api/TradeHub.h"
@@ -33,7 +34,7 @@ class CVQWiew_StrategyDesk : public CVQView {
         StrategyMgr& strategies = StrategyMgr::GetInstance();
         strategies.LoadSelfStrategies();
         strategies.Connect();
-        return 0;
+        return m_desk.CreateDocked({}, *this) ? 0 : -1;
     }
 
     void OnShowWindow(bool shown) override
@@ -104,6 +105,7 @@ class CVQWiew_StrategyDesk : public CVQView {
         return CVQView::OnVQProcessor(command, argument);
     }
 
+    CVQWnd_StrategyDesk m_desk;
     std::mutex m_accountNotices;
     bool m_shownOnce = false;
 };

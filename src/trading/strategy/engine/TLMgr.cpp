@@ -192,12 +192,17 @@ void TLMgr::LoadAll()
 }
 
 std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYLEG> longLegs,
-                           std::span<const STRATEGYLEG> shortLegs)
+                           std::span<const STRATEGYLEG> shortLegs, std::string* refusal)
 {
     State& state = *m_state;
+    const auto refuse = [refusal](std::string_view why) {
+        if (refusal)
+            *refusal = why;
+        return std::int64_t{0};
+    };
     const STRATEGYHEAD strategy = StrategyMgr::GetInstance().GetSelfStrategyInfo();
     if (request.phase != TL_OPENING || strategy.id.empty())
-        return 0;
+        return refuse("没有选定的策略");
     const std::scoped_lock openClose(state.openClose);
     const DateTime now = Clock::Now();
     STRATEGYTLHEAD head = request;
@@ -221,12 +226,12 @@ std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATE
     const std::string folder = PositionFolder(head.id);
     if (const Status made = CreateFolder(DataPath(folder)); !made) {
         LogWarning("组合目录无法建立: %s", made.Reason());
-        return 0;
+        return refuse("组合目录无法建立");
     }
     auto position = std::make_unique<TLInterface>(head, folder, HubServices());
     if (!position->Open(longLegs, shortLegs)) {
         RemovePositionFolder(folder);
-        return 0;
+        return refuse("策略没有可开仓的品种");
     }
     state.quotes.Add(RowsOf(position->Legs()));
     const STRATEGYTLHEAD opened = position->Head();

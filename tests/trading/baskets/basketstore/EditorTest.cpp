@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "support/ui/UiTest.h"
 #include "trading/baskets/basketstore/editor/CombEditor.h"
+#include "trading/baskets/basketstore/editor/TemplateDialog.h"
 
 namespace tt::baskets {
 namespace {
@@ -222,6 +223,33 @@ TEST_F(BasketEditorTest, TheSheetTemplateIsWrittenUnderTheDataRootAndReadsBackAs
     // This lookup knows no Shenzhen code: 000001.SZ is listed as not found, so the example row was read.
     EXPECT_EQ(Codes(rows.rows), (std::vector<std::string>{"600000", "XCASH"}));
     EXPECT_NE(rows.failures.find("000001"), std::string::npos) << rows.failures;
+}
+
+TEST_F(BasketEditorTest, TheTextTemplateIsImportedAsTheUserChangedIt)
+{
+    CVQDialog_CreateComb& editor = Open();
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_EQ(dialog.GetWindowText(), "组合模板.txt");
+        // Comment lines stay visible; the import skips them.
+        EXPECT_TRUE(Shows(dialog, "//"));
+        EXPECT_TRUE(Shows(dialog, "600000.sh 1000 b"));
+        Press('A', Modifier::Ctrl);
+        Type("//mine\r\n600036 300 b");
+        ClickText(dialog, "导入该组合");
+    });
+    ClickText(editor, "文本模板");
+    EXPECT_EQ(Codes(editor.Draft()), std::vector<std::string>{"600036"});
+    EXPECT_EQ(editor.Draft().Rows()[0].quantity, 300);
+    EXPECT_EQ(editor.Draft().Head().name.view(), "组合模板");
+    // The file keeps its own text.
+    const auto file = ReadFile(TextTemplatePath());
+    ASSERT_TRUE(file);
+    EXPECT_NE(std::string(file->begin(), file->end()).find("600000.sh 1000 b"), std::string::npos);
+
+    // "关闭" imports nothing.
+    AnswerModal([&](CWnd& dialog) { ClickText(dialog, "关闭"); });
+    ClickText(editor, "文本模板");
+    EXPECT_EQ(Codes(editor.Draft()), std::vector<std::string>{"600036"});
 }
 
 TEST_F(BasketEditorTest, NothingIsStoredWithoutMembers)

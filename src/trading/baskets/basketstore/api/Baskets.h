@@ -7,6 +7,7 @@
 #include "base/FixedText.h"
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/ui/Types.h"
+#include "tools/cliprecords/api/ClipRecords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -231,6 +232,7 @@ inline constexpr TypedCommand<CVQBasketStore*()> GetBasketStore{kBasketStoreReso
 enum BasketMarketCommand : std::uint32_t {
     RESCMD_OPEN_BASKET_MARKET = 1,
     RESCMD_SAVE_BASKET_MARKET = 2,
+    RESCMD_PASTE_CLIP_RECORDS = 9,
     RESCMD_BASKET_MARKET_HEADS = 19,
     RESCMD_BASKET_MARKET_ROWS = 20,
     RESCMD_CALCULATE_BASKETS = 34,
@@ -239,6 +241,11 @@ enum BasketMarketCommand : std::uint32_t {
 inline constexpr TypedCommand<bool()> OpenBasketMarket{kBasketStoreResource, RESCMD_OPEN_BASKET_MARKET};
 /// Saves the market's day.
 inline constexpr TypedCommand<bool()> SaveBasketMarket{kBasketStoreResource, RESCMD_SAVE_BASKET_MARKET};
+/// "从剪贴板粘贴": the clipboard's lines as records of `format` ("代码:c6|数量:n|价格:d2"), or in the other modes of
+/// `cliprecords::ClipMode` the securities it names or `givenText` converted; nothing on "取消".
+inline constexpr TypedCommand<std::optional<cliprecords::ClipResult>(int mode, std::string_view format,
+                                                                     std::string_view givenText)>
+    PasteClipRecords{kBasketStoreResource, RESCMD_PASTE_CLIP_RECORDS};
 /// The heads of the baskets that are securities of the market, in its order; each caller owns its copy.
 inline constexpr TypedCommand<std::vector<VQCOMBHEAD>()> GetBasketMarketHeads{kBasketStoreResource,
                                                                               RESCMD_BASKET_MARKET_HEADS};

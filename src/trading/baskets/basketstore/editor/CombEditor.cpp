@@ -6,6 +6,7 @@
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/baskets/basketstore/editor/TemplateDialog.h"
 #include "trading/core/api/TradeTexts.h"
 
 namespace tt::baskets {
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::string_view kImportFilter = "Excel文件 (*.xls;*.xlsx)|*.xls;*.xlsx|文件文本 (*.txt;*.csv)|*.txt;*.csv";
 constexpr CSize kMemberGridSize{760, 380};
+constexpr std::string_view kTemplateBasketName = "组合模板";
 
 /// What the user answers when an import meets members already there.
 ImportChoice AskImportChoice(const CWnd* parent)
@@ -56,6 +58,8 @@ void CVQDialog_CreateComb::OnInitDialog(Form& form)
     form.Row()
         .Button("文件导入", [this] { ChooseFileToImport(); })
         .Button("Excel模板", [] { OpenSheetTemplate(); })
+        .EnabledIf(creating)
+        .Button("文本模板", [this] { ImportTextTemplate(); })
         .EnabledIf(creating)
         .Button("导入板块", [this] { ImportFrom(ChooseClassImport(*this)); })
         .Stretch()
@@ -115,11 +119,27 @@ void CVQDialog_CreateComb::ImportFromFile(const Path& path)
         VQMessageBox(this, imported.Reason(), "提示", MB_OK | MB_ICONERROR);
         return;
     }
-    if (!imported->message.empty())
-        VQMessageBox(this, imported->message, "提示", MB_OK | MB_ICONWARNING);
-    if (!imported->failures.empty())
-        VQMessageBox(this, imported->failures, "提示", MB_OK | MB_ICONWARNING);
+    ReportImport(*imported);
     TakeImport(*imported, PathText(path.stem()));
+}
+
+void CVQDialog_CreateComb::ImportTextTemplate()
+{
+    // A template that can be neither found nor written shows an empty text.
+    CVQDialog_ViewCombTemp dialog(EnsureTextTemplate().value_or(TextTemplatePath()));
+    if (dialog.DoModal(this) != IDOK)
+        return;
+    const ImportResult imported = ImportLines(dialog.Text(), LineFormat::Template, m_lookup);
+    ReportImport(imported);
+    TakeImport(imported, kTemplateBasketName);
+}
+
+void CVQDialog_CreateComb::ReportImport(const ImportResult& imported)
+{
+    if (!imported.message.empty())
+        VQMessageBox(this, imported.message, "提示", MB_OK | MB_ICONWARNING);
+    if (!imported.failures.empty())
+        VQMessageBox(this, imported.failures, "提示", MB_OK | MB_ICONWARNING);
 }
 
 void CVQDialog_CreateComb::ImportFrom(const std::optional<SourceImport>& source)

@@ -24,6 +24,8 @@ public:
 
     /// "文件导入" of a chosen file.
     void ImportFromFile(const Path& path);
+    /// "文本模板": the template text, as the user changes it in its dialog.
+    void ImportTextTemplate();
     /// Takes the rows of a class, an ETF or an account, as `TakeImport` does.
     void ImportFrom(const std::optional<SourceImport>& source);
     /// Takes an import's rows, asking first what to do with members already there; false when nothing changed.
@@ -42,6 +44,8 @@ protected:
 
 private:
     void ChooseFileToImport();
+    /// Shows what an import has to tell: a format problem, the codes not found.
+    void ReportImport(const ImportResult& imported);
     void NameEdited();
     void KindChosen();
     void ShowDraft();

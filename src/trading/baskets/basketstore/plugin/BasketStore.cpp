@@ -305,6 +305,13 @@ public:
             GetBasketStore.Serve([] { return &CVQBasketStore::GetInstance(); }),
             OpenBasketMarket.Serve([] { return SyncBasketMarket(Index().Table()); }),
             SaveBasketMarket.Serve([] { return quotes::SaveUserMarket(); }),
+            PasteClipRecords.Serve([](int mode, std::string_view format, std::string_view givenText) {
+                return cliprecords::RunClipRecordsDialog({.mode = mode,
+                                                          .caption = "从剪贴板粘贴",
+                                                          .format = std::string(format),
+                                                          .givenText = std::string(givenText),
+                                                          .languageGroup = kBasketStoreResourceId});
+            }),
             GetBasketMarketHeads.Serve([] { return Listed().heads; }),
             GetBasketMarketRows.Serve([](const VQCOMBHEAD& head) { return Listed(head.id).rows; }),
             CalculateBaskets.Serve([](bool startAtOnce, std::string_view code) {

@@ -29,9 +29,10 @@ public:
 
     /// Restores every position folder on a worker, then starts the totals worker.
     void LoadAll();
-    /// Opens a position from a request in phase 0 and its completed legs; its id, or 0 when nothing was opened.
+    /// Opens a position from a request in phase 0 and its completed legs; its id, or 0 when nothing was opened, and
+    /// then, when asked, the reason for the user.
     std::int64_t OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYLEG> longLegs,
-                        std::span<const STRATEGYLEG> shortLegs);
+                        std::span<const STRATEGYLEG> shortLegs, std::string* refusal = nullptr);
     /// Starts closing the position that a request in phase 2 names, with the close panel's legs. The position's
     /// worker is kept from refreshing by taking its lock, never by waiting for an answer. False when nothing
     /// started.

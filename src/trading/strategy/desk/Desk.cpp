@@ -1,0 +1,456 @@
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "base/Text.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "frameworkapi/ui/VQDraw.h"
+#include "trading/strategy/desk/Windows.h"
+#include "trading/strategy/engine/api/TradeHub.h"
+#include "trading/strategy/engine/api/UserInfoMgr.h"
+
+namespace tt::strategy::desk {
+namespace {
+
+constexpr UINT kServerAddress = 80010;
+constexpr UINT kNoticeTimer = 1000, kBlinkTimer = 1001, IDC_REBUY = 42016, IDC_CANCEL = 42017;
+constexpr int kNoticePeriod = 2000, kBlinkPeriod = 500;
+constexpr int kGap = 3, kLeftColumn = 300, kBottomBand = 305;
+constexpr COLORREF kDeskBack = 0xEFBD9C, kPaneBack = 0xFF7D6E, kCaptionTop = 0xFFF2E9, kCaptionBottom = 0xFFECE0;
+constexpr COLORREF kLinkUp = 0x008000, kLinkDown = 0x0000FF;
+
+enum ExtendTab : int { TAB_STATUS = 4000, TAB_DETAIL = 4001 };
+enum StatusTab : int { STATUS_ALL = 0, STATUS_UNFINISHED = 1 };
+enum DetailTab : int { DETAIL_CANCELLABLE = 0, DETAIL_TODAY = 1 };
+
+CRect Box(int x, int y, int width, int height)
+{
+    return {x, y, x + width, y + height};
+}
+
+void DrawCaptionBand(CDC& dc, const CRect& client)
+{
+    CVQDraw::draw_GradientFillNS(dc, {client.left + 1, client.top + 1, client.right - 1, client.top + 21}, kCaptionTop,
+                                 kCaptionBottom);
+}
+
+}  // namespace
+
+strategyfetch::Rqt_sps_used_info UsageRecord(const strategyfetch::Rqt_stra_id& strategy)
+{
+    const DateTime now = Clock::Now();
+    strategyfetch::Rqt_sps_used_info record;
+    record.strategy = strategy;
+    record.stamp = std::int64_t{now.date} * 1000000 + now.time;
+    // The account's customer number is a 16-byte field; the record's wider one takes it whole and no more.
+    if (const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo())
+        record.account = account->szAcctText2.view();
+    return record;
+}
+
+// --- Main window ---
+
+void CVQWnd_StrategyDesk::CreateCtrl()
+{
+    for (CVQWnd* pane : std::initializer_list<CVQWnd*>{&m_strategies, &m_messages, &m_open, &m_close, &m_extend}) {
+        pane->Create({}, this);
+        pane->Show();
+    }
+    m_close.showOrders = [this] { m_extend.ShowOrderDetail(); };
+    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    SetTimer(kNoticeTimer, kNoticePeriod);
+}
+
+void CVQWnd_StrategyDesk::ResetCtrlPos(const CRect&)
+{
+    const CRect client = GetClientRect();
+    const int width = client.Width(), height = client.Height();
+    const int half = (height - kBottomBand - 12) / 2;
+    const int right = kLeftColumn + 2 * kGap, rightWidth = width - right - kGap;
+    m_strategies.MoveWindow(Box(kGap, kGap, kLeftColumn, height - kBottomBand - 2 * kGap));
+    m_messages.MoveWindow(Box(kGap, height - kBottomBand - kGap, kLeftColumn, kBottomBand));
+    m_open.MoveWindow(Box(right, kGap, rightWidth, half));
+    m_close.MoveWindow(Box(right, 2 * kGap + half, rightWidth, half + 2));
+    m_extend.MoveWindow(Box(right, 11 + 2 * half, rightWidth, kBottomBand));
+}
+
+void CVQWnd_StrategyDesk::OnDraw(CDC& dc)
+{
+    dc.FillSolidRect(GetClientRect(), kDeskBack);
+}
+
+void CVQWnd_StrategyDesk::OnTradeNotify(WPARAM event, LPARAM)
+{
+    if (event == STRATEGY_EVENT_NOTIFICATIONS)
+        QueueNotices();
+    else if (event == STRATEGY_EVENT_NOTICE_CONTENT)
+        ShowNoticeContent();
+}
+
+void CVQWnd_StrategyDesk::QueueNotices()
+{
+    for (const STRATEGYHEAD& notice : StrategyMgr::GetInstance().GetNotifications()) {
+        if (!notice.unread)
+            continue;
+        const strategyfetch::Rqt_stra_id id{notice.id, notice.secondId};
+        const bool queued = std::ranges::any_of(m_notices, [&](const strategyfetch::Rqt_stra_id& entry) {
+            return entry.id.view() == id.id.view() && entry.secondId.view() == id.secondId.view();
+        });
+        if (!queued)
+            m_notices.push_back(id);
+    }
+}
+
+void CVQWnd_StrategyDesk::OnTimer(UINT id)
+{
+    if (id != kNoticeTimer || std::exchange(m_inTimer, true))
+        return;
+    // A content that never came, or a link that went down meanwhile, does not stop the notices behind it.
+    if (m_waitingSince && (std::chrono::steady_clock::now() - *m_waitingSince > kNoticeWait ||
+                           StrategyMgr::GetInstance().GetLinkState() != LINK_UP))
+        m_waitingSince.reset();
+    if (IsWindowVisible() && !m_waitingSince && !m_notices.empty())
+        ShowNextNotice();
+    m_inTimer = false;
+}
+
+void CVQWnd_StrategyDesk::ShowNextNotice()
+{
+    const strategyfetch::Rqt_stra_id id = m_notices.front();
+    m_notices.pop_front();
+    m_waitingSince = std::chrono::steady_clock::now();
+    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    strategies.MarkNoticesShown(std::span(&id, 1));
+    strategies.LoadStrategyContent(id, true);
+}
+
+void CVQWnd_StrategyDesk::ShowNoticeContent()
+{
+    const StrategyMgr::Notice notice = StrategyMgr::GetInstance().GetNotice();
+    if (!std::exchange(m_waitingSince, std::nullopt) || notice.id.id.empty())
+        return;
+    std::string text = notice.text;
+    CVQDialog disclaimer("免责声明", [&](Form& form) { form.Row().TextBox(&text, {420, 260}).ReadOnly(); });
+    disclaimer.SetButtons("确定", "取消");
+    if (disclaimer.DoModal(this) == IDOK) {
+        const strategyfetch::Rqt_sps_used_info record = UsageRecord(notice.id);
+        StrategyMgr::GetInstance().UploadUsedInfo(std::span(&record, 1));
+    }
+}
+
+// --- Extension pane ---
+
+void CVQWnd_ExtendInfo::CreateCtrl()
+{
+    for (CVQWnd* pane : std::initializer_list<CVQWnd*>{&m_status, &m_detail})
+        pane->Create({}, this);
+    m_tabBar.AddTabItem({.text = "    策略状态    ", .id = TAB_STATUS});
+    m_tabBar.AddTabItem({.text = " 策略委托明细 ", .id = TAB_DETAIL});
+    ShowPage(TAB_STATUS);
+    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+}
+
+void CVQWnd_ExtendInfo::ResetCtrlPos(const CRect& area)
+{
+    CRect pages = area;
+    pages.CutTop(kTabBarHeight);
+    m_status.MoveWindow(pages);
+    m_detail.MoveWindow(pages);
+}
+
+void CVQWnd_ExtendInfo::ShowPage(int page)
+{
+    m_tab = page;
+    m_tabBar.SetCurSelTo(page);
+    m_status.Show(page == TAB_STATUS);
+    m_detail.Show(page == TAB_DETAIL);
+    Invalidate();
+}
+
+void CVQWnd_ExtendInfo::ShowOrderDetail()
+{
+    ShowPage(TAB_DETAIL);
+    m_detail.Reset();
+}
+
+void CVQWnd_ExtendInfo::OnTradeNotify(WPARAM event, LPARAM)
+{
+    if (event == STRATEGY_EVENT_TL_OPENED || event == STRATEGY_EVENT_TL_CLOSING)
+        ShowOrderDetail();
+}
+
+// --- Messages and the link ---
+
+void CVQWnd_MessageInfo::CreateCtrl()
+{
+    m_group.AddLabel("资讯信息").SetFont({13, 1});
+    m_link = &m_group.AddLabel({});
+    const std::vector<ListColumn<STRATEGYHEAD>> columns = {
+        {"日期", 72, &STRATEGYHEAD::updateDate},
+        {"资讯", 220, [](const STRATEGYHEAD& head) { return head.name.view(); }},
+    };
+    m_messages.SetHeadDef(columns);
+    m_messages.EnableSort(false);
+    m_messages.Create({}, this);
+    m_messages.Show();
+    m_messages.onActivate = [this](int line) {
+        if (const STRATEGYHEAD* message = m_messages.GetItemData<STRATEGYHEAD>(line))
+            VQMessageBox(this, message->text.view(), message->name.view());
+    };
+    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_messages.SetListData(StrategyMgr::GetInstance().GetMessages());
+    SetTimer(kBlinkTimer, kBlinkPeriod);
+}
+
+void CVQWnd_MessageInfo::ResetCtrlPos(const CRect& area)
+{
+    const int l = area.left, t = area.top, r = area.right;
+    m_link->Place({l + 5, area.bottom - 20, r - 5, area.bottom - 2});
+    m_messages.MoveWindow({l, t + 21, r, area.bottom - 22});
+}
+
+void CVQWnd_MessageInfo::OnDraw(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    dc.FillSolidRect(client, trading::TradeColor::Background);
+    DrawCaptionBand(dc, client);
+    dc.TextOut(client.left + 6, client.top + 4, "资讯信息", 0);
+    m_group.OnDraw(dc);
+    dc.FrameRect(client, trading::TradeColor::Frame);
+}
+
+void CVQWnd_MessageInfo::OnTradeNotify(WPARAM event, LPARAM)
+{
+    if (event == STRATEGY_EVENT_MESSAGES)
+        m_messages.SetListData(StrategyMgr::GetInstance().GetMessages());
+}
+
+void CVQWnd_MessageInfo::OnTimer(UINT id)
+{
+    if (id != kBlinkTimer)
+        return;
+    const LinkState link = StrategyMgr::GetInstance().GetLinkState();
+    m_blink = !m_blink;
+    if (link == LINK_UP)
+        m_link->SetText("策略服务器(连接正常)").SetTextColor(kLinkUp);
+    else if (link == LINK_DOWN)
+        m_link->SetText(m_blink ? "策略服务器(正在连接)" : "").SetTextColor(kLinkDown);
+    else
+        m_link->SetText("策略服务器(断开连接)").SetTextColor(kLinkDown);
+    Invalidate();
+}
+
+void CVQWnd_MessageInfo::OnRButtonUp(UINT, CPoint point)
+{
+    if (!m_link->GetRect().PtInRect(point))
+        return;
+    CMenu menu;
+    menu.Add(kServerAddress, "自设服务器地址");
+    menu.TrackPopupMenu(ClientToScreen(point), *this);
+}
+
+bool CVQWnd_MessageInfo::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command != kServerAddress)
+        return CVQWnd_Base::OnVQProcessor(command, argument);
+    RunServerAddressDialog(this);
+    return true;
+}
+
+bool RunServerAddressDialog(CWnd* owner)
+{
+    std::string host, port;
+    CVQDialog dialog("连接设置", [&](Form& form) {
+        form.Row("IP地址").Edit(&host, 64);
+        form.Row("端口").Edit(&port, 5);
+    });
+    bool changed = false;
+    dialog.onValidate = [&] {
+        const auto number = ParseInt(Trim(port));
+        if (Trim(host).empty() || !number || *number <= 0 || *number > 65535) {
+            VQMessageBox(&dialog, "IP地址或者端口没输入，请重新输入！", "连接设置", MB_ICONWARNING);
+            return false;
+        }
+        CUserInfoMgr::GetInstance().SetStrategyServerAddr(Trim(host), static_cast<int>(*number));
+        changed = true;
+        return true;
+    };
+    dialog.DoModal(owner);
+    return changed;
+}
+
+// --- Status of the current position ---
+
+bool IsLegUnfinished(const STRATEGYTLLEG& leg, int phase)
+{
+    if (phase == TL_OPENING || phase == TL_OPENED)
+        return leg.openedQty < leg.targetQty;
+    return leg.closedQty < leg.openedQty;
+}
+
+void CVQWnd_StrategyStatus::CreateCtrl()
+{
+    const std::vector<ListColumn<STRATEGYTLLEG>> columns = {
+        {"代码", 64, [](const STRATEGYTLLEG& leg) { return leg.code.view(); }},
+        {"名称", 72, [](const STRATEGYTLLEG& leg) { return leg.name.view(); }},
+        {"方向", 40, [](const STRATEGYTLLEG& leg) { return std::string(leg.side == SIDE_BUY ? "买" : "卖"); }},
+        {"目标数量", 64, &STRATEGYTLLEG::targetQty},
+        {"已开数量", 64, &STRATEGYTLLEG::openedQty},
+        {"已平数量", 64, &STRATEGYTLLEG::closedQty},
+        {"在途数量", 64, &STRATEGYTLLEG::onOrderQty},
+        {"委托价格", 64, &STRATEGYTLLEG::orderPrice, {.decimals = 3, .divisor = 10000}},
+        {"盈亏", 72, &STRATEGYTLLEG::profit, {.decimals = 2}},
+        {"状态", 160, [](const STRATEGYTLLEG& leg) { return leg.status.view(); }},
+    };
+    m_legs.SetHeadDef(columns);
+    m_legs.EnableSort(false);
+    m_legs.Create({}, this);
+    m_legs.Show();
+    m_rebuy = &m_group.AddButton("补单", IDC_REBUY);
+    m_tabBar.AddTabItem({.text = "全部(0)", .id = STATUS_ALL});
+    m_tabBar.AddTabItem({.text = "未完成(0)", .id = STATUS_UNFINISHED});
+    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    Refill();
+}
+
+void CVQWnd_StrategyStatus::ResetCtrlPos(const CRect& area)
+{
+    m_rebuy->Place({area.right - 60, area.top + 1, area.right - 4, area.top + kTabBarHeight - 1});
+    CRect list = area;
+    list.CutTop(kTabBarHeight);
+    m_legs.MoveWindow(list);
+}
+
+void CVQWnd_StrategyStatus::OnCtrlGroupCommand(UINT id)
+{
+    if (id == IDC_REBUY)
+        RunRebuy(this);
+}
+
+void CVQWnd_StrategyStatus::ShowPage(int page)
+{
+    m_page = page;
+    m_tabBar.SetCurSelTo(page);
+    Refill();
+}
+
+void CVQWnd_StrategyStatus::OnTradeNotify(WPARAM event, LPARAM)
+{
+    if (event == STRATEGY_EVENT_CUR_TL_CHANGED || event == STRATEGY_EVENT_TL_TOTALS ||
+        event == STRATEGY_EVENT_TL_OPENED || event == STRATEGY_EVENT_TL_DELETED)
+        Refill();
+}
+
+void CVQWnd_StrategyStatus::Refill()
+{
+    TLMgr& positions = TLMgr::GetInstance();
+    const int phase = positions.GetCurTLHead().value_or(STRATEGYTLHEAD{}).phase;
+    std::vector<STRATEGYTLLEG> all, unfinished;
+    for (const TLLeg& leg : positions.GetCurTLLegs()) {
+        all.push_back(leg.row);
+        if (IsLegUnfinished(leg.row, phase))
+            unfinished.push_back(leg.row);
+    }
+    m_tabBar.GetTabItem(STATUS_ALL)->text = Format("全部(%d)", all.size());
+    m_tabBar.GetTabItem(STATUS_UNFINISHED)->text = Format("未完成(%d)", unfinished.size());
+    m_legs.SetListData(m_page == STATUS_ALL ? std::move(all) : std::move(unfinished));
+    Invalidate();
+}
+
+// --- Orders of the current position ---
+
+void CVQWnd_OrderDetail::CreateCtrl()
+{
+    const auto sideText = [](const auto& order) { return std::string(order.cBsType == SIDE_BUY ? "买" : "卖"); };
+    const std::vector<ListColumn<tagAns_Fun1025>> working = {
+        {"时间", 64, &tagAns_Fun1025::nOrderTime, {.format = ListFormat::Time}},
+        {"代码", 64, [](const tagAns_Fun1025& order) { return order.szCode.view(); }},
+        {"名称", 72, [](const tagAns_Fun1025& order) { return order.szName.view(); }},
+        {"方向", 40, sideText},
+        {"委托数量", 72, &tagAns_Fun1025::nOrderQty},
+        {"委托价格", 64, &tagAns_Fun1025::nOrderPrice, {.decimals = 3, .divisor = 10000}},
+        {"成交数量", 72, &tagAns_Fun1025::nDealQty},
+        {"合同号", 96, [](const tagAns_Fun1025& order) { return order.szContractNo.view(); }},
+    };
+    const std::vector<ListColumn<tagAns_Fun1024>> today = {
+        {"时间", 64, &tagAns_Fun1024::nOrderTime, {.format = ListFormat::Time}},
+        {"代码", 64, [](const tagAns_Fun1024& order) { return order.szCode.view(); }},
+        {"名称", 72, [](const tagAns_Fun1024& order) { return order.szName.view(); }},
+        {"方向", 40, sideText},
+        {"委托数量", 72, &tagAns_Fun1024::nOrderQty},
+        {"委托价格", 64, &tagAns_Fun1024::nOrderPrice, {.decimals = 3, .divisor = 10000}},
+        {"成交数量", 72, &tagAns_Fun1024::nDealQty},
+        {"撤单数量", 72, &tagAns_Fun1024::nCancelQty},
+        {"合同号", 96, [](const tagAns_Fun1024& order) { return order.szContractNo.view(); }},
+    };
+    m_cancellable.SetHeadDef(working);
+    m_cancellable.EnableCheck(true);
+    m_orders.SetHeadDef(today);
+    for (CVQSelectList* list : {&m_cancellable, &m_orders}) {
+        list->EnableSort(false);
+        list->Create({}, this);
+    }
+    m_cancel = &m_group.AddButton("撤单", IDC_CANCEL);
+    m_tabBar.AddTabItem({.text = "可撤委托", .id = DETAIL_CANCELLABLE});
+    m_tabBar.AddTabItem({.text = "当日委托", .id = DETAIL_TODAY});
+    ShowPage(DETAIL_CANCELLABLE);
+    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+}
+
+void CVQWnd_OrderDetail::ResetCtrlPos(const CRect& area)
+{
+    m_cancel->Place({area.right - 60, area.top + 1, area.right - 4, area.top + kTabBarHeight - 1});
+    CRect lists = area;
+    lists.CutTop(kTabBarHeight);
+    m_cancellable.MoveWindow(lists);
+    m_orders.MoveWindow(lists);
+}
+
+void CVQWnd_OrderDetail::ShowPage(int page)
+{
+    m_page = page;
+    m_tabBar.SetCurSelTo(page);
+    m_cancellable.Show(page == DETAIL_CANCELLABLE);
+    m_orders.Show(page == DETAIL_TODAY);
+    m_cancel->Show(page == DETAIL_CANCELLABLE);
+    Reset();
+}
+
+void CVQWnd_OrderDetail::Reset()
+{
+    TLMgr& positions = TLMgr::GetInstance();
+    m_cancellable.SetListData(positions.GetCurTLOrders());
+    m_orders.SetListData(positions.GetCurTLOrders1024());
+    Invalidate();
+}
+
+void CVQWnd_OrderDetail::OnTradeNotify(WPARAM event, LPARAM)
+{
+    if (event == STRATEGY_EVENT_CUR_TL_CHANGED)
+        Reset();
+}
+
+void CVQWnd_OrderDetail::OnCtrlGroupCommand(UINT id)
+{
+    if (id == IDC_CANCEL && !CancelTicked())
+        VQMessageBox(this, "请先勾选要撤销的委托！", "撤单", MB_ICONINFORMATION);
+}
+
+bool CVQWnd_OrderDetail::CancelTicked()
+{
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    if (!account)
+        return false;
+    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    int added = 0;
+    for (int record = 0; record < m_cancellable.GetRecordCount(); ++record) {
+        const tagAns_Fun1025* order = m_cancellable.GetRecordData<tagAns_Fun1025>(record);
+        if (order && m_cancellable.GetCheck(record) && hub.AddCancel(*order, added > 0, false))
+            ++added;
+    }
+    // All ticked orders go in one request.
+    return added > 0 && hub.SendRequest(FUN_CANCEL_ORDER, account->nLinkId, 0, 0) > 0;
+}
+
+}  // namespace tt::strategy::desk

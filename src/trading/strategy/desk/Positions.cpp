@@ -1,0 +1,641 @@
+#include "base/Format.h"
+#include "base/Text.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "frameworkapi/ui/VQDraw.h"
+#include "trading/orderpricing/api/PriceModes.h"
+#include "trading/strategy/desk/LegOrders.h"
+#include "trading/strategy/desk/Windows.h"
+#include "trading/strategy/engine/api/Helpers.h"
+#include "trading/strategy/engine/api/UserInfoMgr.h"
+
+namespace tt::strategy::desk {
+namespace {
+
+constexpr UINT kRefreshTimer = 1000, kDeletePosition = 80001;
+constexpr int kRefreshPeriod = 2000;
+constexpr UINT IDC_OPEN = 40000, IDC_REFRESH = 40013, IDC_CLOSE = 40001;
+constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kOtherAccount = 0xB4B4B4;
+constexpr COLORREF kLongTop = 0xEFEFFF, kLongBottom = 0xDFDFFF, kShortTop = 0xE1F8E7, kShortBottom = 0xDCEEDE;
+constexpr std::size_t kTabTitleBytes = 18;
+constexpr int kBandHeight = 20, kActionColumn = 163;
+
+std::string InTenThousands(double value)
+{
+    return value > 0 ? Format("%0.2f", value / 10000) : std::string(" ");
+}
+
+std::string SignedOrBlank(double value)
+{
+    return value != 0 ? Format("%0.2f", value) : std::string(" ");
+}
+
+COLORREF ProfitColor(double value)
+{
+    return value > 0 ? kRed : value < 0 ? kBlue : 0;
+}
+
+std::string AccountTypeText(int type)
+{
+    switch (type) {
+    case 1: return "普通";
+    case 4: return "信用";
+    case 2: return "期货";
+    default: return std::to_string(type);
+    }
+}
+
+LegOrder OrderOf(const STRATEGYLEG& leg)
+{
+    return {.code = std::string(leg.code.view()),
+            .name = std::string(leg.name.view()),
+            .market = std::string(leg.market.view()),
+            .weight = leg.proportion};
+}
+
+/// A copy of the engine's leg, with the order the dialog worked out for it.
+template <class Leg>
+Leg Ordered(Leg leg, const LegOrder& order, const SideOrders& side)
+{
+    const TradeKind kind = GetTradeKindByText(side.kindText).value_or(TradeKind{});
+    leg.side = kind.side;
+    leg.creditKind = kind.creditKind;
+    leg.orderQty = order.orderQty;
+    leg.orderPrice = order.orderPrice;
+    leg.limitState = order.limitState;
+    // A strategy's leg also carries the quantity that the position is to reach.
+    if constexpr (std::is_same_v<Leg, STRATEGYLEG>)
+        leg.targetQty = order.quantity;
+    return leg;
+}
+
+/// The request's settings of one side.
+void Describe(const SideOrders& side, std::int32_t& mode, std::int32_t& offset, std::int32_t& function,
+              FixedText<32>& kindText)
+{
+    mode = side.PriceModeCode();
+    offset = side.OffsetSteps();
+    function = GetTradeKindByText(side.kindText).value_or(TradeKind{}).function;
+    kindText = side.kindText;
+}
+
+}  // namespace
+
+std::string TabTitle(std::string_view name)
+{
+    if (name.size() > kTabTitleBytes) {
+        std::string_view cut = CutText(name, kTabTitleBytes - 1);
+        while (!cut.empty() && (cut.back() == '\r' || cut.back() == '\n'))
+            cut.remove_suffix(1);
+        return std::string(cut);
+    }
+    const std::size_t before = (kTabTitleBytes - name.size()) / 2;
+    const std::size_t after = kTabTitleBytes - name.size() - before;
+    return std::string(before + 1, ' ') + std::string(name) + std::string(after + 1, ' ');
+}
+
+std::string PhaseText(const STRATEGYTLHEAD& head)
+{
+    const int legs = head.longCount + head.shortCount;
+    const auto share = [legs](int done) { return legs > 0 ? Format("%.2f%%", 100.0 * done / legs) : "0%"; };
+    switch (head.phase) {
+    case TL_OPENING: return "正在开仓(" + share(head.openedLegs) + ")";
+    case TL_OPENED: return "开仓完成";
+    case TL_CLOSING: return "正在平仓(" + share(head.closedLegs) + ")";
+    default: return "平仓完成";
+    }
+}
+
+// --- Legs of the current strategy ---
+
+int CVQList_CombInfo::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    const auto changeColor = [](const STRATEGYLEG& leg, ListCell& cell) {
+        cell.textColor = leg.proportion < 0 ? 0 : cell.textColor;
+    };
+    const std::vector<ListColumn<STRATEGYLEG>> columns = {
+        {"代码", 56, [](const STRATEGYLEG& leg) { return leg.code.view(); }},
+        {"名称", 72, [](const STRATEGYLEG& leg) { return leg.name.view(); }},
+        {"权重", 56, [](const STRATEGYLEG& leg) { return Format("%0.1f%%", leg.proportion * 100); }},
+        {"样本数量", 72, &STRATEGYLEG::targetQty},
+        {"现价",
+         64,
+         [](const STRATEGYLEG& leg) { return ReferencePrice(leg.code.view(), leg.market.view()); },
+         {.decimals = 3},
+         changeColor},
+    };
+    EnableSort(false);
+    SetHeadDef(columns);
+    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    SetTimer(kRefreshTimer, kRefreshPeriod);
+    return 0;
+}
+
+void CVQList_CombInfo::OnTradeNotify(WPARAM event, LPARAM)
+{
+    const StrategyMgr& strategies = StrategyMgr::GetInstance();
+    if (event == STRATEGY_EVENT_LIST_READY) {
+        m_legs = m_side == LEG_LIST_LONG ? strategies.GetLongLegs() : strategies.GetShortLegs();
+        Recalc();
+    } else if (event == STRATEGY_EVENT_LIST_CHANGED && strategies.GetStrategyList().heads.empty()) {
+        m_legs.clear();
+        Recalc();
+    }
+}
+
+void CVQList_CombInfo::SetAmount(double amount)
+{
+    m_amount = amount;
+    Recalc();
+}
+
+void CVQList_CombInfo::Recalc()
+{
+    // The list shows copies: the sample quantity is the list's own, not the engine's.
+    std::vector<STRATEGYLEG> shown = m_legs;
+    for (STRATEGYLEG& leg : shown)
+        leg.targetQty = SampleQuantity(m_amount, leg.proportion, ReferencePrice(leg.code.view(), leg.market.view()));
+    SetListData(std::move(shown));
+    Invalidate();
+}
+
+void CVQList_CombInfo::OnTimer(UINT id)
+{
+    if (id == kRefreshTimer)
+        Invalidate();
+}
+
+void CVQList_CombInfo::LayOutBands(CDC& dc, CRect& area)
+{
+    const CRect band = area.CutTop(kBandHeight);
+    const bool isLong = m_side == LEG_LIST_LONG;
+    CVQDraw::draw_GradientFillNS(dc, band, isLong ? kLongTop : kShortTop, isLong ? kLongBottom : kShortBottom);
+    dc.DrawText(Format(isLong ? "多头品种(%d)" : "空头品种(%d)", GetRecordCount()), band, DT_CELL_CENTER, 0);
+}
+
+// --- The open pane ---
+
+CVQWnd_OpenPos::CVQWnd_OpenPos() = default;
+
+void CVQWnd_OpenPos::CreateCtrl()
+{
+    m_tabBar.AddTabItem({.text = TabTitle({}), .id = 0});
+    m_accountLabel = &m_group.AddLabel("账号");
+    m_accounts = &m_group.AddCombo(m_accountChoices, &m_account).OnChange([this] {
+        CUserInfoMgr::GetInstance().SetCurAcct(m_account);
+        TLMgr::GetInstance().MarkCurAcctTLHeads();
+    });
+    m_refresh = &m_group.AddButton("刷新", IDC_REFRESH);
+    m_amount = &m_group.AddEdit(&m_amountText).OnChange([this] { OnAmountChanged(); });
+    m_unit = &m_group.AddLabel("万元");
+    m_open = &m_group.AddButton("开仓", IDC_OPEN).SetFont({14, 1}).Enable(false);
+    for (CVQList_CombInfo* list : {&m_long, &m_short}) {
+        list->Create({}, this);
+        list->Show();
+    }
+    CUserInfoMgr::GetInstance().RegObserver(GetSafeHwnd());
+    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    FillAccounts();
+    OnAmountChanged();
+}
+
+void CVQWnd_OpenPos::ResetCtrlPos(const CRect& r)
+{
+    m_accounts->Place({r.right - 105, r.top + 2, r.right - 5, r.top + 18});
+    m_accountLabel->Place({r.right - 160, r.top + 2, r.right - 110, r.top + 20});
+    m_refresh->Place({r.right - 155, r.top + 25, r.right - 110, r.top + 43});
+    m_amount->Place({r.right - 155, r.top + 48, r.right - 42, r.top + 68});
+    m_unit->Place({r.right - 40, r.top + 48, r.right - 5, r.top + 68});
+    m_open->Place({r.right - 153, r.bottom - 71, r.right - 10, r.bottom - 5});
+    const int half = (r.Width() - kActionColumn) / 2;
+    m_long.MoveWindow({r.left + 1, r.top + 24, r.left + half - 1, r.bottom - 4});
+    m_short.MoveWindow({r.left + half + 1, r.top + 24, r.left + 2 * half - 1, r.bottom - 4});
+}
+
+void CVQWnd_OpenPos::FillAccounts()
+{
+    m_accountChoices.clear();
+    for (const trading::ACCTINFO& account : CUserInfoMgr::GetInstance().GetAccounts())
+        m_accountChoices.emplace_back(account.szAcctNo.view());
+    m_accounts->Control<CComboBox>().SetItems(m_accountChoices);
+    m_account = 0;
+    if (!m_accountChoices.empty())
+        CUserInfoMgr::GetInstance().SetCurAcct(0);
+    m_group.UpdateData(false);
+    TLMgr::GetInstance().MarkCurAcctTLHeads();
+}
+
+void CVQWnd_OpenPos::OnAmountChanged()
+{
+    const double amount = ToDouble(m_amountText);
+    if (amount == m_lastAmount)
+        return;
+    m_lastAmount = amount;
+    m_long.SetAmount(amount);
+    m_short.SetAmount(amount);
+}
+
+void CVQWnd_OpenPos::OnTradeNotify(WPARAM event, LPARAM)
+{
+    if (event == trading::ACCTNOTIFY_WPARAM) {
+        FillAccounts();
+    } else if (event == STRATEGY_EVENT_LIST_READY) {
+        const STRATEGYHEAD strategy = StrategyMgr::GetInstance().GetSelfStrategyInfo();
+        if (strategy.id.empty())
+            return;
+        m_tabBar.GetTabItem(0)->text = TabTitle(strategy.name.view());
+        m_open->Enable(true);
+        Invalidate();
+    }
+}
+
+void CVQWnd_OpenPos::OnCtrlGroupCommand(UINT id)
+{
+    if (id == IDC_OPEN) {
+        Open();
+    } else if (id == IDC_REFRESH) {
+        const STRATEGYHEAD strategy = StrategyMgr::GetInstance().GetSelfStrategyInfo();
+        if (strategy.id.empty())
+            return;
+        StrategyMgr::GetInstance().LoadStrategyContent({strategy.id, strategy.secondId}, strategy.published != 0);
+        m_open->Enable(true);
+    }
+}
+
+void CVQWnd_OpenPos::Open()
+{
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    if (!account) {
+        VQMessageBox(this, "您还未登录账号!", "开仓失败", 0);
+        return;
+    }
+    TLMgr& positions = TLMgr::GetInstance();
+    if (positions.GetTLHeadList().size() >= kMostPositions) {
+        VQMessageBox(this, "套利头寸已经超出最大限制，请删除套利后再进行开仓！", "开仓失败", MB_ICONWARNING);
+        return;
+    }
+    const STRATEGYHEAD strategy = StrategyMgr::GetInstance().GetSelfStrategyInfo();
+    const std::vector<STRATEGYLEG> longLegs = m_long.Legs(), shortLegs = m_short.Legs();
+    LegOrderChoice choice;
+    choice.longSide = {.kindText = "直接买入", .kindChoices = {"直接买入", "融资买入"}};
+    choice.shortSide = {.kindText = "融券卖出", .kindChoices = {"融券卖出"}};
+    std::ranges::transform(longLegs, std::back_inserter(choice.longSide.legs), OrderOf);
+    std::ranges::transform(shortLegs, std::back_inserter(choice.shortSide.legs), OrderOf);
+
+    LegOrderDialog dialog{.caption = Format("开仓 （信用账号：%s）", account->szAcctNo.view()),
+                          .title = std::string(strategy.name.view()),
+                          .confirmText = "确认开仓",
+                          .amount = ToDouble(m_amountText)};
+    dialog.confirm = [&](const LegOrderChoice& chosen, double amount) -> std::string {
+        STRATEGYTLHEAD request;
+        request.openScale = amount;
+        request.fundAccount = account->szAcctNo;
+        request.accountType = ACCT_TYPE_CREDIT;
+        request.strategyDate = strategy.updateDate;
+        request.strategyTime = strategy.updateTime;
+        request.upperLimitLegsAllowed = chosen.allowUpper;
+        request.lowerLimitLegsAllowed = chosen.allowLower;
+        Describe(chosen.longSide, request.longPriceMode, request.longPriceOffset, request.longFunction,
+                 request.longTradeKind);
+        Describe(chosen.shortSide, request.shortPriceMode, request.shortPriceOffset, request.shortFunction,
+                 request.shortTradeKind);
+        std::vector<STRATEGYLEG> longOrders, shortOrders;
+        for (std::size_t index = 0; index < longLegs.size(); ++index)
+            longOrders.push_back(Ordered(longLegs[index], chosen.longSide.legs[index], chosen.longSide));
+        for (std::size_t index = 0; index < shortLegs.size(); ++index)
+            shortOrders.push_back(Ordered(shortLegs[index], chosen.shortSide.legs[index], chosen.shortSide));
+        std::string refusal;
+        if (positions.OpenTL(request, longOrders, shortOrders, &refusal) == 0)
+            return "开仓失败：" + refusal;
+        return {};
+    };
+    if (!dialog.Run(choice))
+        return;
+    if (strategy.published) {
+        const strategyfetch::Rqt_sps_used_info record = UsageRecord({strategy.id, strategy.secondId});
+        StrategyMgr::GetInstance().UploadUsedInfo(std::span(&record, 1));
+    }
+    positions.MarkCurAcctTLHeads();
+    // One content load opens at most one position.
+    m_open->Enable(false);
+}
+
+// --- The positions ---
+
+int CVQList_TLHead::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    const auto greyOthers = [](const STRATEGYTLHEAD& head, ListCell& cell) {
+        if (!head.ofCurrentAccount)
+            cell.back1 = cell.back2 = kOtherAccount;
+    };
+    const auto profit = [greyOthers](auto field) {
+        return [greyOthers, field](const STRATEGYTLHEAD& head, ListCell& cell) {
+            greyOthers(head, cell);
+            if (!cell.isCursor)
+                cell.textColor = ProfitColor(field(head));
+        };
+    };
+    const auto ratio = [](const STRATEGYTLHEAD& head) {
+        return head.openAmount > 0 ? head.profit / head.openAmount * 100 : 0.0;
+    };
+    const std::vector<ListColumn<STRATEGYTLHEAD>> columns = {
+        {"批号", 40, &STRATEGYTLHEAD::sequence, {}, greyOthers},
+        {"策略名称", 152, [](const STRATEGYTLHEAD& head) { return head.strategyName.view(); }, {}, greyOthers},
+        {"开仓规模(万)", 88, [](const STRATEGYTLHEAD& head) { return InTenThousands(head.openScale); }, {}, greyOthers},
+        {"交易状态",
+         120,
+         PhaseText,
+         {},
+         [greyOthers](const STRATEGYTLHEAD& head, ListCell& cell) {
+             greyOthers(head, cell);
+             if (!cell.isCursor)
+                 cell.textColor = head.phase == TL_OPENING ? kRed : head.phase == TL_CLOSING ? kBlue : 0;
+         }},
+        {"多头市值(万)", 88, [](const STRATEGYTLHEAD& head) { return InTenThousands(head.longValue); }, {}, greyOthers},
+        {"空头市值(万)",
+         88,
+         [](const STRATEGYTLHEAD& head) { return InTenThousands(head.shortValue); },
+         {},
+         greyOthers},
+        {"操作提示", 88, [](const STRATEGYTLHEAD& head) { return head.prompt.view(); }, {}, greyOthers},
+        {"浮动盈亏",
+         88,
+         [](const STRATEGYTLHEAD& head) { return SignedOrBlank(head.profit); },
+         {},
+         profit([](const STRATEGYTLHEAD& head) { return head.profit; })},
+        {"盈亏比(%)",
+         64,
+         [ratio](const STRATEGYTLHEAD& head) { return SignedOrBlank(ratio(head)); },
+         {},
+         profit(ratio)},
+        {"多头盈亏", 88, [](const STRATEGYTLHEAD& head) { return SignedOrBlank(head.longProfit); }, {}, greyOthers},
+        {"空头盈亏", 88, [](const STRATEGYTLHEAD& head) { return SignedOrBlank(head.shortProfit); }, {}, greyOthers},
+        {"开仓金额(万)",
+         88,
+         [](const STRATEGYTLHEAD& head) { return InTenThousands(head.openAmount); },
+         {},
+         greyOthers},
+        {"开仓时间", 84, &STRATEGYTLHEAD::openDate, {.format = ListFormat::Date}, greyOthers},
+        {"平仓金额(万)",
+         88,
+         [](const STRATEGYTLHEAD& head) { return InTenThousands(head.closeAmount); },
+         {},
+         greyOthers},
+        {"平仓时间", 84, &STRATEGYTLHEAD::closeDate, {.format = ListFormat::Date}, greyOthers},
+        {"策略ID", 136, [](const STRATEGYTLHEAD& head) { return std::to_string(head.id); }, {}, greyOthers},
+        {"策略更新时间", 84, &STRATEGYTLHEAD::strategyDate, {.format = ListFormat::Date}, greyOthers},
+        {"交易账号", 104, [](const STRATEGYTLHEAD& head) { return head.fundAccount.view(); }, {}, greyOthers},
+        {"账号类型", 72, [](const STRATEGYTLHEAD& head) { return AccountTypeText(head.accountType); }, {}, greyOthers},
+    };
+    EnableSort(false);
+    SetHeadDef(columns);
+    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    SetTimer(kRefreshTimer, kRefreshPeriod);
+    Refill();
+    return 0;
+}
+
+std::optional<STRATEGYTLHEAD> CVQList_TLHead::SelectedHead() const
+{
+    const STRATEGYTLHEAD* head = GetSelectedData<STRATEGYTLHEAD>();
+    return head ? std::optional(*head) : std::nullopt;
+}
+
+void CVQList_TLHead::Refill()
+{
+    TLMgr& positions = TLMgr::GetInstance();
+    std::vector<STRATEGYTLHEAD> heads = positions.GetTLHeadList();
+    const bool hasCurrent = std::ranges::find(heads, positions.GetCurTLId(), &STRATEGYTLHEAD::id) != heads.end();
+    SetListData(std::move(heads));
+    // The positions restored at the start have none current yet: the first one is.
+    if (!hasCurrent && GetRecordCount() > 0) {
+        SetCursorLine(0);
+        if (const auto head = SelectedHead())
+            positions.SetCurTL(head->id);
+    }
+}
+
+void CVQList_TLHead::OnTradeNotify(WPARAM event, LPARAM)
+{
+    TLMgr& positions = TLMgr::GetInstance();
+    if (event == STRATEGY_EVENT_TL_OPENED) {
+        Refill();
+        if (const int count = GetRecordCount(); count > 0) {
+            SetCursorLine(count - 1);
+            if (const auto head = SelectedHead())
+                positions.SetCurTL(head->id);
+        }
+    } else if (event == STRATEGY_EVENT_LIST_CHANGED) {
+        positions.UpdateTLHeads(StrategyMgr::GetInstance().GetStrategyList().heads);
+    } else if (event == STRATEGY_EVENT_TL_TOTALS || event == STRATEGY_EVENT_TL_DELETED) {
+        Refill();
+    }
+}
+
+void CVQList_TLHead::OnChangedSelectItem(int line)
+{
+    if (const STRATEGYTLHEAD* head = GetItemData<STRATEGYTLHEAD>(line); head && head->id != m_lastSelected) {
+        m_lastSelected = head->id;
+        TLMgr::GetInstance().SetCurTL(head->id);
+    }
+    CVQList_Base::OnChangedSelectItem(line);
+}
+
+void CVQList_TLHead::OnTimer(UINT id)
+{
+    if (id == kRefreshTimer)
+        Invalidate();
+}
+
+void CVQList_TLHead::OnRButtonUp(UINT flags, CPoint point)
+{
+    CVQList_Base::OnRButtonUp(flags, point);
+    const auto head = SelectedHead();
+    if (!GetListRect().PtInRect(point) || !head || !head->ofCurrentAccount || m_deleting)
+        return;
+    CMenu menu;
+    menu.Add(kDeletePosition, "删除");
+    menu.TrackPopupMenu(ClientToScreen(point), *this);
+}
+
+bool CVQList_TLHead::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command != kDeletePosition)
+        return CVQList_Base::OnVQProcessor(command, argument);
+    Delete();
+    return true;
+}
+
+void CVQList_TLHead::Delete()
+{
+    const auto head = SelectedHead();
+    if (!head || std::exchange(m_deleting, true))
+        return;
+    const int line = GetCursorLine();
+    if (VQMessageBox(this, Format("确定要删除该头寸[%s]?  ", head->strategyName.view()), "删除确认",
+                     MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        TLMgr& positions = TLMgr::GetInstance();
+        const bool deleted = positions.DeleteTL(head->id);
+        VQMessageBox(this, deleted ? "删除成功！" : "删除失败！", deleted ? "成功" : "失败", MB_ICONINFORMATION);
+        if (deleted) {
+            Refill();
+            const int next = std::max(line - 1, 0);
+            if (GetRecordCount() > 0) {
+                SetCursorLine(next);
+                if (const auto selected = SelectedHead())
+                    positions.SetCurTL(selected->id);
+            }
+        }
+    }
+    m_deleting = false;
+}
+
+// --- The close pane ---
+
+void CVQWnd_ClosePos::CreateCtrl()
+{
+    m_tabBar.AddTabItem({.text = "  已开仓策略监控  ", .id = 0});
+    m_close = &m_group.AddButton("平仓", IDC_CLOSE).SetFont({14, 1});
+    m_heads.Create({}, this);
+    m_heads.Show();
+}
+
+void CVQWnd_ClosePos::ResetCtrlPos(const CRect& r)
+{
+    m_heads.MoveWindow({r.left, r.top + kTabBarHeight, r.right - kActionColumn, r.bottom});
+    m_close->Place({r.right - 153, r.bottom - 71, r.right - 10, r.bottom - 5});
+}
+
+void CVQWnd_ClosePos::OnCtrlGroupCommand(UINT id)
+{
+    if (id == IDC_CLOSE)
+        Close();
+}
+
+void CVQWnd_ClosePos::Close()
+{
+    TLMgr& positions = TLMgr::GetInstance();
+    if (!positions.GetCurTLOrders().empty()) {
+        VQMessageBox(this, "当前策略的委托单未撤销，请先撤单后才能平仓!", "平仓失败", 0);
+        showOrders();
+        return;
+    }
+    const auto head = m_heads.SelectedHead();
+    if (!head || head->phase >= TL_CLOSING) {
+        VQMessageBox(this, "平仓失败，不存在可平仓记录或者记录已经开始平仓！", "平仓失败", MB_ICONINFORMATION);
+        return;
+    }
+    if (head->phase == TL_OPENING &&
+        VQMessageBox(this, "开仓还没有完成，是否开始平仓？", "平仓确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return;
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    // Copies of the legs: the engine matches its own records against the sides they were opened with.
+    const std::vector<TLLeg> longLegs = positions.GetTLLegData(head->id, LEG_LIST_LONG);
+    const std::vector<TLLeg> shortLegs = positions.GetTLLegData(head->id, LEG_LIST_SHORT);
+    const auto toClose = [](const TLLeg& leg) {
+        return LegOrder{.code = std::string(leg.row.code.view()),
+                        .name = std::string(leg.row.name.view()),
+                        .market = std::string(leg.row.market.view()),
+                        .quantity = std::max(leg.row.openedQty - leg.row.closedQty, 0)};
+    };
+    LegOrderChoice choice;
+    choice.longSide = {.kindText = "直接卖出", .kindChoices = {"直接卖出"}};
+    choice.shortSide = {.kindText = "买券还券", .kindChoices = {"买券还券"}};
+    std::ranges::transform(longLegs, std::back_inserter(choice.longSide.legs), toClose);
+    std::ranges::transform(shortLegs, std::back_inserter(choice.shortSide.legs), toClose);
+    LegOrderDialog dialog{.caption =
+                              Format("平仓 （信用账号：%s）", account ? account->szAcctNo.view() : std::string_view()),
+                          .title = std::string(head->strategyName.view()),
+                          .confirmText = "确认平仓"};
+    dialog.confirm = [&](const LegOrderChoice& chosen, double) -> std::string {
+        STRATEGYTLHEAD request = *head;
+        request.phase = TL_CLOSING;
+        request.upperLimitLegsAllowed = chosen.allowUpper;
+        request.lowerLimitLegsAllowed = chosen.allowLower;
+        Describe(chosen.longSide, request.longPriceMode, request.longPriceOffset, request.longFunction,
+                 request.longTradeKind);
+        Describe(chosen.shortSide, request.shortPriceMode, request.shortPriceOffset, request.shortFunction,
+                 request.shortTradeKind);
+        std::vector<STRATEGYTLLEG> longOrders, shortOrders;
+        for (std::size_t index = 0; index < longLegs.size(); ++index)
+            longOrders.push_back(Ordered(longLegs[index].row, chosen.longSide.legs[index], chosen.longSide));
+        for (std::size_t index = 0; index < shortLegs.size(); ++index)
+            shortOrders.push_back(Ordered(shortLegs[index].row, chosen.shortSide.legs[index], chosen.shortSide));
+        if ((longOrders.empty() && shortOrders.empty()) || !positions.CloseTL(request, longOrders, shortOrders))
+            return "是否已经选择平仓记录？";
+        return {};
+    };
+    dialog.Run(choice);
+}
+
+}  // namespace tt::strategy::desk
+
+namespace tt::strategy::desk {
+
+int RebuyQuantity(int left, std::span<const tagAns_Fun1025> working, std::string_view code)
+{
+    int pending = 0;
+    for (const tagAns_Fun1025& order : working)
+        if (order.szCode.view() == code)
+            pending += std::max(order.nOrderQty - std::abs(order.nDealQty), 0);
+    return std::max(left - pending, 0);
+}
+
+void RunRebuy(CWnd* owner)
+{
+    TLMgr& positions = TLMgr::GetInstance();
+    const auto head = positions.GetCurTLHead();
+    if (!head)
+        return;
+    if (!positions.GetCurTLOrders().empty()) {
+        VQMessageBox(owner, "有可撤单时无法进行补单，请先撤单！", "无法补单", MB_ICONERROR);
+        return;
+    }
+    const std::vector<TLLeg> legs = positions.GetCurTLLegs();
+    if (std::ranges::any_of(
+            legs, [&](const TLLeg& leg) { return positions.IsLegReportPending(head->id, leg.row.code.view()); })) {
+        VQMessageBox(owner, "部分委托信息未返回，请稍后再试！", "无法补单", MB_ICONERROR);
+        return;
+    }
+    const bool opening = head->phase <= TL_OPENED;
+    const std::vector<tagAns_Fun1025> working = positions.GetCurTLOrders();
+    LegOrderChoice choice;
+    std::array<std::vector<STRATEGYTLLEG>, 2> rows;
+    for (const TLLeg& leg : legs) {
+        const bool isLong = leg.row.list == LEG_LIST_LONG;
+        SideOrders& side = isLong ? choice.longSide : choice.shortSide;
+        side.kindText = GetTradeKindText(leg.row.side, leg.row.creditKind);
+        side.kindChoices = {side.kindText};
+        const int left = opening ? leg.row.toOpenQty : leg.row.toCloseQty;
+        side.legs.push_back({.code = std::string(leg.row.code.view()),
+                             .name = std::string(leg.row.name.view()),
+                             .market = std::string(leg.row.market.view()),
+                             .quantity = RebuyQuantity(left, working, leg.row.code.view())});
+        rows[isLong ? 0 : 1].push_back(leg.row);
+    }
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    LegOrderDialog dialog{.caption = Format(opening ? "开仓补单 （信用账号：%s）" : "平仓补单 （信用账号：%s）",
+                                            account ? account->szAcctNo.view() : std::string_view()),
+                          .title = std::string(head->strategyName.view()),
+                          .confirmText = opening ? "确认开仓补单" : "确认平仓补单",
+                          .ticks = true};
+    dialog.confirm = [&](const LegOrderChoice& chosen, double) -> std::string {
+        if (!positions.GetCurTLOrders().empty())
+            return "有新的可撤单产生无法进行补单，请先撤单！";
+        std::vector<STRATEGYTLLEG> orders;
+        for (std::size_t index = 0; index < rows[0].size(); ++index)
+            orders.push_back(Ordered(rows[0][index], chosen.longSide.legs[index], chosen.longSide));
+        for (std::size_t index = 0; index < rows[1].size(); ++index)
+            orders.push_back(Ordered(rows[1][index], chosen.shortSide.legs[index], chosen.shortSide));
+        return positions.SendLegOrders(head->id, orders) ? std::string() : "补单失败：头寸已不存在";
+    };
+    dialog.Run(choice);
+}
+
+}  // namespace tt::strategy::desk

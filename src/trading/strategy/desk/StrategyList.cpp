@@ -1,0 +1,249 @@
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Log.h"
+#include "base/Paths.h"
+#include "base/Text.h"
+#include "frameworkapi/controls/Choosers.h"
+#include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "frameworkapi/ui/VQDraw.h"
+#include "trading/strategy/desk/Windows.h"
+
+namespace tt::strategy::desk {
+namespace {
+
+constexpr UINT kNewStrategy = 80000, kDeleteStrategy = 80001, IDC_NEW = 1000;
+constexpr COLORREF kCaptionTop = 0xFFF2E9, kCaptionBottom = 0xFFECE0, kListBack = 0xF5F5F5, kSeparator = 0xC8C8C8;
+constexpr std::size_t kMostNameBytes = 31;
+/// Published strategies of the first state carry a mark; those of the second are not listed.
+constexpr int kMarkedState = 1, kHiddenState = 2;
+constexpr std::string_view kTemplateFile = "StrategyTemp\\temp.txt";
+
+/// What the template explains when the folder has none of its own.
+constexpr std::string_view kTemplateText = "// 策略文件：每行一个品种，以空格分隔：\r\n"
+                                           "// 证券代码[.市场]  权重  方向(B 多头买入，S 空头卖出)\r\n"
+                                           "// 以 // 开头的行不读入；权重按多空两边合计折算为比例。\r\n"
+                                           "600000.SH  0.5  B\r\n"
+                                           "000001.SZ  0.5  B\r\n"
+                                           "600036.SH  1  S\r\n";
+
+strategyfetch::Rqt_stra_id IdOf(const STRATEGYHEAD& head)
+{
+    return {head.id, head.secondId};
+}
+
+/// The name as the strategy file keeps it: at most 31 bytes of whole characters, without a cut-off line end.
+std::string StoredName(std::string_view name)
+{
+    if (name.size() <= kMostNameBytes + 1)
+        return std::string(name);
+    std::string_view cut = CutText(name, kMostNameBytes);
+    while (!cut.empty() && (cut.back() == '\r' || cut.back() == '\n'))
+        cut.remove_suffix(1);
+    return std::string(cut);
+}
+
+void ShowTemplate(CWnd* owner)
+{
+    const Path path = DataPath(kTemplateFile);
+    if (!FileExists(path)) {
+        const ByteView content(reinterpret_cast<const std::uint8_t*>(kTemplateText.data()), kTemplateText.size());
+        Status written = CreateFolder(path.parent_path());
+        if (written)
+            written = ReplaceFile(path, content);
+        if (!written)
+            LogWarning("策略模板无法写入: %s", written.Reason());
+    }
+    const auto bytes = ReadFile(path);
+    std::string text = bytes ? std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : "";
+    CVQDialog viewer("策略模板", [&](Form& form) { form.Row().TextBox(&text, {440, 360}).ReadOnly(); });
+    viewer.DoModal(owner);
+}
+
+}  // namespace
+
+void RunImportDialog(CWnd* owner)
+{
+    std::string name, file;
+    CVQDialog dialog("新建策略", [&](Form& form) {
+        form.Row("策略名称").Edit(&name, 30);
+        FormRow& fileRow = form.Row("导入文件");
+        fileRow.Edit(&file);
+        fileRow.Button("浏览", [&] {
+            if (const auto chosen = ChooseFileToOpen(nullptr, "策略文件(*.txt)|*.txt"))
+                file = PathText(*chosen);
+        });
+        fileRow.Button("模板", [] { ShowTemplate(nullptr); });
+    });
+    dialog.SetButtons("导入并新建策略", "取消");
+    dialog.onValidate = [&] {
+        if (Trim(name).empty() || Trim(file).empty()) {
+            VQMessageBox(&dialog, "策略名称或者策略文件不能够为空！", "导入失败", 0);
+            return false;
+        }
+        // The engine reports what it could not take itself.
+        StrategyMgr::GetInstance().ImportOwnStrategy(PathFromText(file), StoredName(name));
+        return true;
+    };
+    dialog.DoModal(owner);
+}
+
+// --- The list ---
+
+int CVQList_StrategyInfo::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    const std::vector<ListColumn<STRATEGYHEAD>> columns = {
+        {"开", 32, [](const STRATEGYHEAD& head) { return std::string(head.state == kMarkedState ? "◆" : ""); }},
+        {"策略名称", 112, [](const STRATEGYHEAD& head) { return head.name.view(); }},
+        {"操作提示", 135, [](const STRATEGYHEAD& head) { return head.text.view(); }},
+    };
+    EnableSort(false);
+    SetHeadDef(columns);
+    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    return 0;
+}
+
+void CVQList_StrategyInfo::Select(const STRATEGYHEAD& head)
+{
+    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    strategies.SetCurStrategy(head);
+    strategies.LoadStrategyContent(IdOf(head), head.published != 0);
+    onChanged();
+}
+
+void CVQList_StrategyInfo::OnTradeNotify(WPARAM event, LPARAM value)
+{
+    if (event != STRATEGY_EVENT_LIST_CHANGED)
+        return;
+    const int before = GetRecordCount();
+    StrategyList list = StrategyMgr::GetInstance().GetStrategyList(kHiddenState);
+    const std::vector<STRATEGYHEAD> heads = list.heads;
+    SetListData(std::move(list.heads));
+    onChanged();
+    if ((m_firstFill || heads.size() == 1) && !heads.empty()) {
+        m_firstFill = false;
+        m_lastLine = 0;
+        SetCursorLine(0, false);
+        Select(heads.front());
+    } else if (value == 0 && std::ssize(heads) > before && list.ownCount > 0) {
+        // The strategy just imported is the last own one.
+        m_lastLine = -1;
+        SetCursorLine(list.ownCount - 1);
+    }
+}
+
+void CVQList_StrategyInfo::OnChangedSelectItem(int line)
+{
+    if (line != m_lastLine && !m_firstFill) {
+        m_selectionChanged = true;
+        if (const STRATEGYHEAD* head = GetItemData<STRATEGYHEAD>(line))
+            Select(*head);
+    }
+    m_lastLine = line;
+    CVQList_Base::OnChangedSelectItem(line);
+}
+
+void CVQList_StrategyInfo::OnLButtonDown(UINT flags, CPoint point)
+{
+    CVQList_Base::OnLButtonDown(flags, point);
+    // A click on the line that was selected already loads its legs again.
+    if (std::exchange(m_selectionChanged, false) || GetRecordFromPoint(point) < 0)
+        return;
+    if (const STRATEGYHEAD* head = GetSelectedData<STRATEGYHEAD>())
+        Select(*head);
+}
+
+void CVQList_StrategyInfo::OnRButtonUp(UINT flags, CPoint point)
+{
+    CVQList_Base::OnRButtonUp(flags, point);
+    if (!GetListRect().PtInRect(point) || GetRecordCount() == 0)
+        return;
+    CMenu menu;
+    menu.Add(kNewStrategy, "新建");
+    if (const STRATEGYHEAD* head = GetSelectedData<STRATEGYHEAD>(); head && !head->published)
+        menu.Add(kDeleteStrategy, "删除");
+    menu.TrackPopupMenu(ClientToScreen(point), *this);
+}
+
+bool CVQList_StrategyInfo::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command == kNewStrategy) {
+        RunImportDialog(this);
+        return true;
+    }
+    if (command != kDeleteStrategy)
+        return CVQList_Base::OnVQProcessor(command, argument);
+    if (const STRATEGYHEAD* head = GetSelectedData<STRATEGYHEAD>(); head && !head->published) {
+        m_lastLine = -1;
+        StrategyMgr::GetInstance().DeleteOwnStrategy(std::string(head->id.view()));
+    }
+    return true;
+}
+
+// --- The pane ---
+
+void CVQWnd_StrategyInfo::CreateCtrl()
+{
+    m_newButton = &m_group.AddLink("+新建", IDC_NEW);
+    m_caption = &m_group.AddLabel("策略列表").SetFont({13, 1});
+    m_title = &m_group.AddLabel({});
+    m_list.onChanged = [this] { ShowTitle(); };
+    m_list.Create({}, this);
+    m_list.Show();
+    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+}
+
+void CVQWnd_StrategyInfo::ResetCtrlPos(const CRect& r)
+{
+    m_newButton->Place({r.right - 50, r.top + 2, r.right - 10, r.top + 20});
+    m_caption->Place({r.left + 5, r.top + 2, r.left + 155, r.top + 22});
+    m_title->Place({r.left + 10, r.bottom - 80, r.right - 10, r.bottom - 62});
+    m_descriptionRect = {r.left + 10, r.bottom - 58, r.right - 10, r.bottom - 1};
+    m_list.MoveWindow({0, r.top + 20, r.right + 1, r.bottom - 90});
+}
+
+void CVQWnd_StrategyInfo::OnDraw(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    const CRect inner = client.Deflated(1, 1);
+    CVQDraw::draw_GradientFillNS(dc, {inner.left, inner.top, inner.right, inner.top + 20}, kCaptionTop, kCaptionBottom);
+    dc.FillSolidRect({inner.left, inner.top + 20, inner.right, inner.bottom}, kListBack);
+    dc.FillSolidRect({10, client.bottom - 62, client.right - 20, client.bottom - 61}, kSeparator);
+    dc.DrawText(m_description, m_descriptionRect, DT_WORDBREAK, 0);
+    m_group.OnDraw(dc);
+    dc.FrameRect(client, trading::TradeColor::Frame);
+}
+
+void CVQWnd_StrategyInfo::OnCtrlGroupCommand(UINT id)
+{
+    if (id == IDC_NEW)
+        RunImportDialog(this);
+}
+
+void CVQWnd_StrategyInfo::ShowTitle()
+{
+    const STRATEGYHEAD* head = m_list.GetSelectedData<STRATEGYHEAD>();
+    const int date = head ? head->updateDate : 0;
+    m_title->SetText(head ? Format("%s (%d-%d-%d)", head->name.view(), date / 10000, date % 10000 / 100, date % 100)
+                          : std::string());
+    Invalidate();
+}
+
+void CVQWnd_StrategyInfo::OnTradeNotify(WPARAM event, LPARAM)
+{
+    if (event != STRATEGY_EVENT_LIST_READY)
+        return;
+    const StrategyMgr& strategies = StrategyMgr::GetInstance();
+    const auto longLegs = strategies.GetLongLegs();
+    const auto shortLegs = strategies.GetShortLegs();
+    m_description = !longLegs.empty()    ? std::string(longLegs.front().description.view())
+                    : !shortLegs.empty() ? std::string(shortLegs.front().description.view())
+                                         : std::string();
+    Invalidate();
+}
+
+}  // namespace tt::strategy::desk

@@ -1,0 +1,258 @@
+#pragma once
+
+// The windows of the strategy desk: the strategy list and its messages on the left, the open pane over the close
+// pane on the right, and under them the pane of the current position's status and orders. Every window reads
+// copies from the engine's singletons and hands the engine new records; none holds an engine record in place.
+
+#include "trading/strategy/engine/api/StrategyMgr.h"
+#include "trading/strategy/engine/api/TLMgr.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+#include <chrono>
+#include <deque>
+#include <optional>
+
+namespace tt::strategy::desk {
+
+using trading::CVQList_Base;
+using trading::CVQWnd_Base;
+
+/// The most positions that may exist at once; one more is refused.
+inline constexpr std::size_t kMostPositions = 32;
+
+/// A strategy name as a tab shows it: cut to whole characters, or centred between blanks.
+std::string TabTitle(std::string_view name);
+/// The text of a position's state, with the share of its legs done while opening or closing.
+std::string PhaseText(const STRATEGYTLHEAD& head);
+/// The legs of a position that still have orders to make, for the "未完成" tab.
+bool IsLegUnfinished(const STRATEGYTLLEG& leg, int phase);
+/// What a re-buy orders of a leg: what is left to open or close less what its working orders still hold.
+int RebuyQuantity(int left, std::span<const tagAns_Fun1025> working, std::string_view code);
+/// Orders again what the current position's legs still lack, after the user's choice of legs and prices.
+void RunRebuy(CWnd* owner);
+
+/// The strategies, own ones first; selecting one makes it current and loads its legs.
+class CVQList_StrategyInfo : public CVQList_Base {
+public:
+    std::function<void()> onChanged = [] {};
+
+private:
+    int OnCreate() override;
+    void OnTradeNotify(WPARAM event, LPARAM value) override;
+    void OnChangedSelectItem(int line) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    void Select(const STRATEGYHEAD& head);
+
+    int m_lastLine = -1;
+    bool m_firstFill = true;
+    bool m_selectionChanged = false;
+};
+
+/// The upper left pane: "策略列表", the list, and the selected strategy's title and description.
+class CVQWnd_StrategyInfo : public CVQWnd_Base {
+public:
+    CVQList_StrategyInfo& List() { return m_list; }
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnDraw(CDC& dc) override;
+    void OnCtrlGroupCommand(UINT id) override;
+    void OnTradeNotify(WPARAM event, LPARAM value) override;
+    void ShowTitle();
+
+    CVQList_StrategyInfo m_list;
+    std::string m_description;
+    CRect m_descriptionRect;
+    VQCtrlGroup_Item *m_newButton = nullptr, *m_caption = nullptr, *m_title = nullptr;
+};
+
+/// Imports an own strategy from a text file; also offers the template that shows the file's form.
+void RunImportDialog(CWnd* owner);
+
+/// Asks for the strategy server's address and has the link reconnect to it; false when the user gave none.
+bool RunServerAddressDialog(CWnd* owner);
+
+/// The lower left pane: the link to the strategy server and the messages it published.
+class CVQWnd_MessageInfo : public CVQWnd_Base {
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnDraw(CDC& dc) override;
+    void OnTradeNotify(WPARAM event, LPARAM value) override;
+    void OnTimer(UINT id) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+
+    CVQSelectList m_messages;
+    bool m_blink = false;
+    VQCtrlGroup_Item* m_link = nullptr;
+};
+
+/// The legs of one side of the current strategy, with their sample quantities for the amount typed.
+class CVQList_CombInfo : public CVQList_Base {
+public:
+    explicit CVQList_CombInfo(LegList side) : m_side(side) {}
+    void SetAmount(double amount);
+    const std::vector<STRATEGYLEG>& Legs() const { return m_legs; }
+
+private:
+    int OnCreate() override;
+    void OnTradeNotify(WPARAM event, LPARAM value) override;
+    void OnTimer(UINT id) override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+    void Recalc();
+
+    struct Row {
+        STRATEGYLEG leg;
+        double last = 0;
+        double reference = 0;
+    };
+    LegList m_side;
+    double m_amount = 0;
+    std::vector<STRATEGYLEG> m_legs;
+};
+
+/// The open pane: the current strategy's legs, the amount to open and the account.
+class CVQWnd_OpenPos : public CVQWnd_Base {
+public:
+    CVQWnd_OpenPos();
+
+    /// The checks before the dialog, the dialog, and what follows an opening.
+    void Open();
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnCtrlGroupCommand(UINT id) override;
+    void OnTradeNotify(WPARAM event, LPARAM value) override;
+    void OnAmountChanged();
+    void FillAccounts();
+
+    CVQList_CombInfo m_long{LEG_LIST_LONG}, m_short{LEG_LIST_SHORT};
+    std::string m_amountText = "100";
+    std::int32_t m_account = 0;
+    double m_lastAmount = -1;
+    VQCtrlGroup_Item *m_accounts = nullptr, *m_accountLabel = nullptr, *m_refresh = nullptr, *m_amount = nullptr,
+                     *m_unit = nullptr, *m_open = nullptr;
+    std::vector<std::string> m_accountChoices;
+};
+
+/// The positions, one row a head; a position of the current account can be deleted.
+class CVQList_TLHead : public CVQList_Base {
+public:
+    std::optional<STRATEGYTLHEAD> SelectedHead() const;
+    void Refill();
+
+private:
+    int OnCreate() override;
+    void OnTradeNotify(WPARAM event, LPARAM value) override;
+    void OnChangedSelectItem(int line) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    void OnTimer(UINT id) override;
+    void Delete();
+
+    std::int64_t m_lastSelected = -1;
+    bool m_deleting = false;
+};
+
+/// The close pane: the positions and the close button.
+class CVQWnd_ClosePos : public CVQWnd_Base {
+public:
+    std::function<void()> showOrders = [] {};
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnCtrlGroupCommand(UINT id) override;
+    void Close();
+
+    CVQList_TLHead m_heads;
+    VQCtrlGroup_Item* m_close = nullptr;
+};
+
+/// The legs of the current position with their progress, all of them or the unfinished ones.
+class CVQWnd_StrategyStatus : public CVQWnd_Base {
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void ShowPage(int page) override;
+    void OnTradeNotify(WPARAM event, LPARAM value) override;
+    void OnCtrlGroupCommand(UINT id) override;
+    void Refill();
+
+    CVQSelectList m_legs;
+    int m_page = 0;
+    VQCtrlGroup_Item* m_rebuy = nullptr;
+};
+
+/// The orders of the current position as the broker reported them.
+class CVQWnd_OrderDetail : public CVQWnd_Base {
+public:
+    /// Shows the cancellable orders afresh.
+    void Reset();
+    /// Sends one cancel request for every ticked order; false when nothing went.
+    bool CancelTicked();
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void ShowPage(int page) override;
+    void OnTradeNotify(WPARAM event, LPARAM value) override;
+    void OnCtrlGroupCommand(UINT id) override;
+
+    CVQSelectList m_cancellable, m_orders;
+    int m_page = 0;
+    VQCtrlGroup_Item* m_cancel = nullptr;
+};
+
+/// The lower right pane: the status and the orders under tabs; it turns to the orders when orders are sent.
+class CVQWnd_ExtendInfo : public CVQWnd_Base {
+public:
+    void ShowOrderDetail();
+    int CurrentTab() const { return m_tab; }
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void ShowPage(int page) override;
+    void OnTradeNotify(WPARAM event, LPARAM value) override;
+
+    CVQWnd_StrategyStatus m_status;
+    CVQWnd_OrderDetail m_detail;
+    int m_tab = 0;
+};
+
+/// The one window of the view: it lays out the five panes and shows each published notice once with its disclaimer.
+class CVQWnd_StrategyDesk : public CVQWnd_Base {
+public:
+    /// A requested notice whose content has not come by then is given up, and the queue moves on.
+    static constexpr std::chrono::seconds kNoticeWait{30};
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnDraw(CDC& dc) override;
+    void OnTimer(UINT id) override;
+    void OnTradeNotify(WPARAM event, LPARAM value) override;
+    void QueueNotices();
+    void ShowNextNotice();
+    void ShowNoticeContent();
+
+    CVQWnd_StrategyInfo m_strategies;
+    CVQWnd_MessageInfo m_messages;
+    CVQWnd_OpenPos m_open;
+    CVQWnd_ClosePos m_close;
+    CVQWnd_ExtendInfo m_extend;
+    std::deque<strategyfetch::Rqt_stra_id> m_notices;
+    std::optional<std::chrono::steady_clock::time_point> m_waitingSince;
+    bool m_inTimer = false;
+};
+
+/// The usage record of a strategy that the user accepted, for the current account.
+strategyfetch::Rqt_sps_used_info UsageRecord(const strategyfetch::Rqt_stra_id& strategy);
+
+}  // namespace tt::strategy::desk

@@ -1,0 +1,81 @@
+// The desk's own arithmetic: sample quantities, re-buy quantities, and the texts of positions and tabs.
+
+#include "trading/strategy/desk/LegOrders.h"
+#include "trading/strategy/desk/Windows.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::strategy::desk {
+namespace {
+
+TEST(DeskRules, SampleQuantitiesAreWholeLotsOfTheAmount)
+{
+    struct Case {
+        double amount, weight, price;
+        int quantity;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {100, 0.1, 13.00, 7600},  // 7692.3 shares, rounded down to whole lots
+             {100, 0.1, 10.00, 10000},
+             {1.5, 0.2, 10.00, 300},
+             {1.5, 0.2, 13.00, 200},
+             {100, 0.1, 0, 0},  // no price
+             {0, 0.1, 10.00, 0},
+         })
+        EXPECT_EQ(SampleQuantity(c.amount, c.weight, c.price), c.quantity) << c.amount << " " << c.price;
+}
+
+TEST(DeskRules, ARebuyOrdersWhatIsLeftLessWhatWorkingOrdersStillHold)
+{
+    tagAns_Fun1025 working;
+    working.szCode = "600000";
+    working.nOrderQty = 600;
+    working.nDealQty = 200;
+    tagAns_Fun1025 other = working;
+    other.szCode = "600036";
+    const std::vector<tagAns_Fun1025> orders = {working, other};
+    EXPECT_EQ(RebuyQuantity(1000, orders, "600000"), 600);
+    EXPECT_EQ(RebuyQuantity(300, orders, "600000"), 0) << "never below 0";
+    EXPECT_EQ(RebuyQuantity(1000, {}, "600000"), 1000) << "a leg without working orders";
+}
+
+TEST(DeskRules, PositionStatesShowTheShareOfLegsDone)
+{
+    STRATEGYTLHEAD head;
+    head.longCount = 3;
+    head.shortCount = 2;
+    head.openedLegs = 2;
+    EXPECT_EQ(PhaseText(head), "正在开仓(40.00%)");
+    head.phase = TL_CLOSING;
+    head.closedLegs = 5;
+    EXPECT_EQ(PhaseText(head), "正在平仓(100.00%)");
+    head.phase = TL_OPENING;
+    head.longCount = head.shortCount = 0;
+    EXPECT_EQ(PhaseText(head), "正在开仓(0%)") << "one percent sign without legs";
+    head.phase = TL_OPENED;
+    EXPECT_EQ(PhaseText(head), "开仓完成");
+}
+
+TEST(DeskRules, TabTitlesAreCentredOrCutOnWholeCharacters)
+{
+    EXPECT_EQ(TabTitle("龙头多空"), std::string(6, ' ') + "龙头多空" + std::string(6, ' '));
+    // Twenty bytes of two-byte characters: 17 bytes would split the ninth one.
+    const std::string title = TabTitle("一二三四五六七八九十");
+    EXPECT_EQ(title, "一二三四五六七八");
+}
+
+TEST(DeskRules, UnfinishedLegsFollowThePhase)
+{
+    STRATEGYTLLEG leg;
+    leg.targetQty = 1000;
+    leg.openedQty = 600;
+    EXPECT_TRUE(IsLegUnfinished(leg, TL_OPENING));
+    leg.openedQty = 1000;
+    EXPECT_FALSE(IsLegUnfinished(leg, TL_OPENED));
+    EXPECT_TRUE(IsLegUnfinished(leg, TL_CLOSING));
+    leg.closedQty = 1000;
+    EXPECT_FALSE(IsLegUnfinished(leg, TL_CLOSED));
+}
+
+}  // namespace
+}  // namespace tt::strategy::desk
