@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoFiles.h"
@@ -14,7 +15,9 @@
 #include "info/infocenter/MiniInfo.h"
 #include "info/infocenter/NavigationTree.h"
 #include "info/infocenter/NewsView.h"
+#include "info/infocenter/ScrollInfo.h"
 #include "info/infocenter/SeeMine.h"
+#include "info/infocenter/TodayList.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/FeedCommands.h"
@@ -81,6 +84,7 @@ CVQInfoCenterResource::CVQInfoCenterResource()
               if (auto* view = dynamic_cast<CVQInfoCenterSuperWnd*>(GetVQView(kNewsViewId)))
                   view->OnNewsFunction(request);
           }),
+          ShowTodayInfo.Serve([this](const TodayInfoRequest& request) { ShowTodayList(request); }),
           {MINE_PUSH_MEMINFO,
            [this](const ResourceCommand& command) {
                if (command.buffer && command.length > 0)
@@ -128,6 +132,32 @@ CVQWnd_MiniInfo* CVQInfoCenterResource::Monitor() const
     return m_monitor;
 }
 
+CVQKrvPrice_MineList* CVQInfoCenterResource::TodayList() const
+{
+    return m_todayList.get();
+}
+
+void CVQInfoCenterResource::ShowTodayList(const TodayInfoRequest& request)
+{
+    if (!request.show) {
+        if (m_todayList)
+            m_todayList->ShowWindow(false);
+        return;
+    }
+    if (!request.parent || request.code.empty() || request.market.empty())
+        return;
+    // A chart that held the list took its window along when it closed.
+    if (!m_todayList || !m_todayList->GetSafeHwnd()) {
+        auto list = MakeWnd<CVQKrvPrice_MineList>();
+        CVQMainFrame* frame = GetVQMainFrame();
+        if (!frame || !list->Create(frame, {}, WS_CHILD, kTodayListId))
+            return;
+        list->SetWindowText("当日信息");
+        m_todayList = std::move(list);
+    }
+    m_todayList->ShowAt(request.at, *request.parent, request.code.view(), request.market.view(), request.startDate);
+}
+
 void CVQInfoCenterResource::ToggleMonitorStrip()
 {
     if (CVQWnd_MiniInfo* monitor = Monitor()) {
@@ -170,6 +200,8 @@ void CVQInfoCenterResource::OnInitResource()
     };
     for (const DockViewInfo& view : views)
         LoadDockView(view);
+    // A page of the user's own may hold the headline ticker.
+    RegistVQWndTemplate("CVQView_ScrollInfo", RuntimeClassOf<CVQView_ScrollInfo>());
     for (const std::string_view name : {kTodayInfo, kImportantInfo})
         RegistSystemMessage(kResourceName, name, "打开", kMessageSound);
     // The strip can be hidden from its own menu: here it comes back.
@@ -238,6 +270,9 @@ void CVQInfoCenterResource::GetNewsFM()
         status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kInfoDefFile, false);
         status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kNewsMenuFile, false);
         status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kNewsSetFile, false);
+        status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kTransferFile, false);
+        for (const BrokerTransfer& broker : m_menu.transfers)
+            status->Request(status->GetSafeHwnd(), quotes::kNoRequest, broker.IndexFile(), false);
     }
 }
 
@@ -304,6 +339,12 @@ bool CVQInfoCenterResource::CheckUserSetMemInfo(const MemInfoPacket& packet) con
             return own.market == code.market && own.code == code.code;
         });
     });
+}
+
+void CVQInfoCenterResource::SetBroadcastCategories(std::vector<InfoDefRecord> categories)
+{
+    m_settings.broadcastCategories = std::move(categories);
+    m_categoriesChosen = true;
 }
 
 void CVQInfoCenterResource::SetUserMemInfoDefaultKind()

@@ -6,6 +6,7 @@
 #include "info/infocenter/Broadcasts.h"
 #include "info/infocenter/NewsMenu.h"
 #include "info/infocenter/Settings.h"
+#include "info/infocenter/api/InfoCommands.h"
 
 #include <map>
 
@@ -14,6 +15,7 @@ namespace tt::info {
 class CVQWnd_MineStatus;
 class CVQWnd_MiniInfo;
 class CVQInfoCenterTreeView;
+class CVQKrvPrice_MineList;
 
 /// The resource "VQPLXMine": the module's settings, its news menu, the day's broadcasts and its commands.
 class CVQInfoCenterResource : public CVQResource {
@@ -35,6 +37,9 @@ public:
     /// The hidden status window, made when first needed; null without a main frame.
     CVQWnd_MineStatus* Status();
     CVQWnd_MiniInfo* Monitor() const;
+    /// "当日信息" beside a chart, made when first shown; null before.
+    CVQKrvPrice_MineList* TodayList() const;
+    void ShowTodayList(const TodayInfoRequest& request);
     /// Shows the monitor strip, or hides it; the choice is kept.
     void ToggleMonitorStrip();
 
@@ -53,6 +58,9 @@ public:
     void PushMemInfo(int date, ByteView packet);
     /// Whether a packet passes the user's broadcast settings.
     bool CheckUserSetMemInfo(const MemInfoPacket& packet) const;
+    /// The categories whose broadcasts raise a message; the user's choice is kept from then on.
+    const std::vector<InfoDefRecord>& BroadcastCategories() const { return m_settings.broadcastCategories; }
+    void SetBroadcastCategories(std::vector<InfoDefRecord> categories);
     /// Makes every category of the information kinds a broadcast category, unless the user has chosen.
     void SetUserMemInfoDefaultKind();
 
@@ -83,6 +91,7 @@ private:
     int m_packets = 0;
     WndRef<CVQWnd_MineStatus> m_status;
     WndRef<CVQWnd_MiniInfo> m_monitor;
+    OwnedWnd<CVQKrvPrice_MineList> m_todayList;
     std::vector<WndRef<CVQInfoCenterTreeView>> m_trees;
     std::map<std::uint32_t, CommandHandler> m_handlers;
 };

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/IniFile.h"
 #include "info/infocenter/InfoFiles.h"
 #include "quotes/feedwire/api/TitleFile.h"
 
@@ -107,11 +108,51 @@ std::vector<Record> ReadLocalFile(std::string_view storedPath)
     return in.ReadArray<Record>(std::min<std::size_t>(head.recordCount, in.Remaining() / sizeof(Record)));
 }
 template std::vector<InfoDefRecord> ReadLocalFile<InfoDefRecord>(std::string_view);
+template std::vector<TransferItem> ReadLocalFile<TransferItem>(std::string_view);
+
+namespace {
+
+/// The last `count` characters of a broker's code name its folder and its index.
+std::string_view Tail(std::string_view code, std::size_t count)
+{
+    return code.substr(code.size() - std::min(code.size(), count));
+}
+
+}  // namespace
+
+std::string BrokerTransfer::IndexFile() const
+{
+    return Format("..\\news\\N%s\\KRV%s.idx", Tail(code, 7), Tail(code, 5));
+}
+
+std::string BrokerTransfer::ListFile(const TransferItem& item) const
+{
+    return Format("..\\news\\N%s\\TP%s.hti", Tail(code, 7), item.code.view());
+}
+
+std::vector<BrokerTransfer> ReadBrokerTransfers()
+{
+    constexpr std::size_t kMostBrokers = 20;
+    const auto text = ReadStored(kTransferFile);
+    if (!text)
+        return {};
+    const IniFile ini(TextOf(*text));
+    std::vector<BrokerTransfer> brokers;
+    const int count = ini.GetInt("券商信息转出", "转出数量");
+    for (int index = 0; index < count && brokers.size() < kMostBrokers; ++index) {
+        std::string code = std::string(CutText(ini.GetText("信息代码", Format("信息%d名", index)), 31));
+        if (code.empty())
+            continue;
+        BrokerTransfer& broker = brokers.emplace_back(BrokerTransfer{.code = std::move(code)});
+        broker.items = ReadLocalFile<TransferItem>(broker.IndexFile());
+    }
+    return brokers;
+}
 
 int NewsMenu::Place(Part part, int index) const
 {
-    const int sizes[] = {1, static_cast<int>(newsSets.size()), topics, categories,
-                         static_cast<int>(menuFileEntries.size())};
+    const int sizes[] = {1,          static_cast<int>(newsSets.size()),       transferItems, topics,
+                         categories, static_cast<int>(menuFileEntries.size())};
     const auto which = static_cast<std::size_t>(part);
     if (index < 0 || index >= sizes[which])
         return -1;
@@ -149,6 +190,15 @@ NewsMenu BuildNewsMenu(const std::function<std::string(int set)>& newsSetTitle)
                             .kind = kNewsSet};
         menu.entries.push_back(item);
         menu.newsSets.push_back(item);
+    }
+    menu.transfers = ReadBrokerTransfers();
+    for (const BrokerTransfer& broker : menu.transfers) {
+        for (const TransferItem& item : broker.items) {
+            menu.entries.push_back({.title = CutText(item.title.view(), 63),
+                                    .filePath = CutText(broker.ListFile(item), 79),
+                                    .kind = kTransferIndex});
+            ++menu.transferItems;
+        }
     }
     // Topics come before the categories.
     for (const auto& [kindClass, kind] :

@@ -14,7 +14,19 @@ namespace tt::info {
 inline constexpr std::string_view kInfoDefFile = "..\\basedata\\info\\InfoDef.rep",
                                   kNewsMenuFile = "..\\news\\newsfm.ini", kLinkFile = "..\\vqconfig\\VQIELink.Set",
                                   kLatestNewsFile = "..\\news\\lastnews.hti",
-                                  kNewsSetFile = "..\\vqconfig\\NewsSet.ini";
+                                  kNewsSetFile = "..\\vqconfig\\NewsSet.ini",
+                                  kTransferFile = "..\\vqconfig\\traninfo.ini";
+
+/// A broker whose information the server passes on, and its transfer lists.
+struct BrokerTransfer {
+    std::string code;
+    std::vector<TransferItem> items;
+
+    /// "..\news\N<last 7>\KRV<last 5>.idx": the index of its lists.
+    std::string IndexFile() const;
+    /// "..\news\N<last 7>\TP<item code>.hti": the titles of one list.
+    std::string ListFile(const TransferItem& item) const;
+};
 
 struct NewsMenu {
     std::vector<InfoItem> entries;  ///< what level 0 shows
@@ -23,15 +35,20 @@ struct NewsMenu {
     std::vector<InfoDefRecord> kinds;  ///< sorted by their order
     int categories = 0, topics = 0;
     std::vector<LinkRecord> links;
+    std::vector<BrokerTransfer> transfers;
+    int transferItems = 0;
 
     /// The parts of the menu, in their order: the navigation trees open entries by their part and place.
-    enum class Part { SecurityNews, NewsSet, Topic, Category, MenuFile };
+    enum class Part { SecurityNews, NewsSet, Transfer, Topic, Category, MenuFile };
     /// The place of the entry; -1 when the part has no entry `index`.
     int Place(Part part, int index) const;
 
     /// The in-use kinds of a class, in menu order.
     std::vector<InfoDefRecord> KindsOf(std::string_view kindClass) const;
 };
+
+/// The brokers that "traninfo.ini" names, at most 20, with the lists that their indexes hold.
+std::vector<BrokerTransfer> ReadBrokerTransfers();
 
 /// Builds the menu from the files in the data root; `newsSetTitle` names news set 0 to 19 (empty: none).
 NewsMenu BuildNewsMenu(const std::function<std::string(int set)>& newsSetTitle);

@@ -6,6 +6,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/BroadcastSettings.h"
 #include "info/infocenter/Broadcasts.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
@@ -33,6 +34,30 @@ bool StartsWizard(char character)
 }
 
 }  // namespace
+
+std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool refresh)
+{
+    const auto read = [refresh](std::string_view stored) {
+        const auto local = ResolveNewsPath(stored);
+        if (local && refresh)
+            (void)RemoveFile(*local);
+        return local && !refresh ? LoadInfoItems(*local, stored) : std::vector<InfoItem>{};
+    };
+    std::vector<InfoItem> items = read(SecurityLinks(security));
+    // An index item of a file that the links name already shows once, whatever the case of its path.
+    std::unordered_set<std::string> linked;
+    for (const InfoItem& item : items)
+        linked.insert(ToUpper(item.filePath.view()));
+    for (const InfoItem& item : read(SecurityInfoTitles(security))) {
+        if (!linked.contains(ToUpper(item.filePath.view())))
+            items.push_back(item);
+    }
+    for (InfoItem& item : items) {
+        item.kind = kTextDocument;
+        item.group = 2;
+    }
+    return items;
+}
 
 bool CVQView_SeeMine::IsLinkView() const
 {
@@ -99,25 +124,7 @@ void CVQView_SeeMine::LoadLinkItems(bool refresh)
     m_title = Format("%s %s 信息链接", m_security.code.view(), m_security.name.view());
     SetVQViewTitle(m_title);
     const std::string links = SecurityLinks(m_security), titles = SecurityInfoTitles(m_security);
-    const auto read = [refresh](std::string_view stored) {
-        const auto local = ResolveNewsPath(stored);
-        if (local && refresh)
-            (void)RemoveFile(*local);
-        return local && !refresh ? LoadInfoItems(*local, stored) : std::vector<InfoItem>{};
-    };
-    m_items = read(links);
-    // An index item of a file that the links name already shows once, whatever the case of its path.
-    std::unordered_set<std::string> linked;
-    for (const InfoItem& item : m_items)
-        linked.insert(ToUpper(item.filePath.view()));
-    for (const InfoItem& item : read(titles)) {
-        if (!linked.contains(ToUpper(item.filePath.view())))
-            m_items.push_back(item);
-    }
-    for (InfoItem& item : m_items) {
-        item.kind = kTextDocument;
-        item.group = 2;
-    }
+    m_items = LoadSecurityLinkItems(m_security, refresh);
     SortInfoItemsByTime(m_items, false);
     if (!CVQInfoCenterResource::Instance().IsSharedDataMode()) {
         m_linkRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_linkRequest, links);
@@ -167,6 +174,13 @@ void CVQView_SeeMine::ShowSecurity(std::string_view market, std::string_view cod
     ShowItems(nullptr);
 }
 
+void CVQView_SeeMine::OpenItem(std::string_view market, std::string_view code, std::string_view name,
+                               const InfoItem& item)
+{
+    ShowSecurity(market, code, name);
+    ShowItems(&item);
+}
+
 void CVQView_SeeMine::RefreshItems()
 {
     Reload(true);
@@ -208,6 +222,11 @@ bool CVQView_SeeMine::OnVQProcessor(UINT command, CommandValue argument)
             ShowSecurity(stock->market.view(), stock->code.view(), stock->name.view());
         return true;
     case Refresh: RefreshItems(); return true;
+    case BroadcastSettings: {
+        CVQDialog_UserSetMemInfo dialog;
+        dialog.DoModal(this);
+        return true;
+    }
     case Hide:
     case HideToo: HideVQView(*this); return true;
     case quotes::FEED_NOTICE_DONE: {
@@ -225,6 +244,10 @@ bool CVQView_SeeMine::OnVQProcessor(UINT command, CommandValue argument)
 void CVQView_SeeMine::OnContextMenu(CPoint screenPoint)
 {
     CMenu menu;
+    if (!IsLinkView()) {
+        menu.Add(BroadcastSettings, "信息播报设置");
+        menu.AddSeparator();
+    }
     menu.Add(Refresh, "刷新(&F)");
     menu.TrackPopupMenu(screenPoint, *this);
 }

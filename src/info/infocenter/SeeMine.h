@@ -10,15 +10,21 @@
 
 namespace tt::info {
 
+/// The information linked to a security: its link file, then the items of its information titles that name another
+/// file. With `refresh` the local copies are deleted instead, and nothing is read.
+std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool refresh);
+
 class CVQView_SeeMine : public CVQView {
 public:
-    enum Command : UINT { Refresh = 32809, Hide = 32181, HideToo = 32573 };
+    enum Command : UINT { Refresh = 32809, Hide = 32181, HideToo = 32573, BroadcastSettings = 17526 };
 
     bool IsLinkView() const;
     /// 4071: reads the day's broadcasts again and puts the cursor on this one, which is added when it is not there.
     void ShowBroadcast(const InfoItem& item);
     /// 4070: follows a security.
     void ShowSecurity(std::string_view market, std::string_view code, std::string_view name);
+    /// 4070: follows a security and puts the cursor on one of its items.
+    void OpenItem(std::string_view market, std::string_view code, std::string_view name, const InfoItem& item);
     /// Deletes the list's local files and asks for them again.
     void RefreshItems();
 

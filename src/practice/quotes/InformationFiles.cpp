@@ -154,6 +154,16 @@ Bytes TextBytes(std::string_view text)
     return ToBytes(BytesOfAll(text));
 }
 
+/// A broker whose research the server passes on, in two lists.
+constexpr std::string_view kBroker = "0000101", kBrokerFolder = "news\\N0000101";
+constexpr info::TransferItem kBrokerLists[] = {{"晨会纪要", "001"}, {"公司研究", "002"}};
+
+Bytes BrokerIndex()
+{
+    const TitleFileHead head{.recordSize = sizeof(info::TransferItem), .recordCount = std::size(kBrokerLists)};
+    return feed::MakeBody(head, BytesOfAll(kBrokerLists));
+}
+
 /// Quick news during the session, a few minutes apart; one of them is important.
 struct SessionNews {
     int time;
@@ -237,13 +247,17 @@ void OfferInformation(PracticeFolder& folder, const Market& market)
     for (const auto& [path, text] : library->Files())
         folder.Offer(path, [text = text] { return TextBytes(text); });
 
-    std::vector<TitleRecord> latest, notices, marketNews, reports;
+    std::vector<TitleRecord> latest, notices, marketNews, reports, headlines;
     std::map<std::string, std::vector<TitleRecord>> newsOf, infoOf, linksOf;
     for (int serial = 0; const Placed& placed : library->Entries()) {
         const TitleRecord record = ToRecord(placed, ++serial);
         const InfoText& info = *placed.info;
         (info.security < 0 ? marketNews : info.report ? reports : notices).push_back(record);
         latest.push_back(record);
+        // The headlines that a ticker scrolls name their source.
+        TitleRecord& headline = headlines.emplace_back(record);
+        headline.text2 = info.security < 0 ? "市场资讯" : info.report ? "定期报告" : "公司公告";
+        headline.checksum = Crc32(BytesOf(headline).subspan(offsetof(TitleRecord, date)));
         if (info.security < 0)
             continue;
         const Security& stock = market.Securities()[info.security];
@@ -262,6 +276,17 @@ void OfferInformation(PracticeFolder& folder, const Market& market)
     folder.Offer("basedata\\info\\info_002.hti", [file = TitleFile(marketNews)] { return file; });
     folder.Offer("basedata\\info\\info_101.hti", [file = TitleFile(reports)] { return file; });
     folder.Offer("basedata\\info\\InfoDef.rep", KindTable);
+    folder.Offer("vqconfig\\traninfo.ini", [] {
+        return TextBytes(Format("[券商信息转出]\r\n转出数量=1\r\n[信息代码]\r\n信息0名=%s\r\n", kBroker));
+    });
+    folder.Offer(Format("%s\\KRV%s.idx", kBrokerFolder, kBroker.substr(2)), BrokerIndex);
+    folder.Offer(Format("%s\\TP%s.hti", kBrokerFolder, kBrokerLists[0].code.view()),
+                 [file = TitleFile(marketNews)] { return file; });
+    folder.Offer(Format("%s\\TP%s.hti", kBrokerFolder, kBrokerLists[1].code.view()),
+                 [file = TitleFile(reports)] { return file; });
+    if (headlines.size() > kLatestNews)
+        headlines.erase(headlines.begin(), headlines.end() - kLatestNews);
+    folder.Offer("basedata\\info\\info_048.hti", [file = TitleFile(headlines)] { return file; });
 
     // The link files name the folders of the texts in capitals: the same file, as another index spells it.
     std::vector<TitleDirEntry> capitals = Folders();

@@ -7,13 +7,18 @@
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/ArchivesView.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
+#include "info/infocenter/BroadcastSettings.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/MiniInfo.h"
 #include "info/infocenter/MyLists.h"
 #include "info/infocenter/NewsView.h"
+#include "info/infocenter/ScrollInfo.h"
 #include "info/infocenter/SeeMine.h"
+#include "info/infocenter/TodayList.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -37,7 +42,8 @@ protected:
         if (!WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }))
             return false;
         Press(VK_F9);
-        return WaitUntil([] { return News() && GetActiveVQView() == News(); });
+        // The menu is built again as its files arrive, the broker's index last: its places move until then.
+        return WaitUntil([] { return News() && GetActiveVQView() == News() && EntryOf("晨会纪要") >= 0; });
     }
 
     test::LiveTerminal terminal{*this,
@@ -302,6 +308,191 @@ TEST_F(NewsWalk, TheLinkViewFollowsASecurityAndRefreshesItsFiles)
     EXPECT_TRUE(links->Items().empty());
     ASSERT_TRUE(WaitUntil([&] { return !links->Items().empty(); }));
     EXPECT_TRUE(FileExists(linkFile));
+}
+
+TEST_F(NewsWalk, TodaysListShowsASecuritysItemsFromItsDayAndOpensThemInTheLinkView)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    CVQMainFrame* frame = GetVQMainFrame();
+    ASSERT_TRUE(frame);
+    const int today = Clock::Today(), start = SubtractDays(today, 120);
+    TodayInfoRequest request{.parent = frame, .at = {200, 150}, .startDate = start, .market = "SZ", .code = "000001"};
+    ShowTodayInfo(request);
+    CVQKrvPrice_MineList* list = CVQInfoCenterResource::Instance().TodayList();
+    ASSERT_TRUE(list);
+    // The security's files arrive and the list fills.
+    ASSERT_TRUE(WaitUntil([&] { return !list->Shown().empty(); }));
+    EXPECT_TRUE(list->IsWindowVisible());
+    EXPECT_EQ(list->GetParent(), frame);
+    EXPECT_LE(list->Shown().size(), CVQKrvPrice_MineList::kMostShown);
+    for (std::size_t each = 0; each < list->Shown().size(); ++each) {
+        const InfoItem& item = list->Shown()[each];
+        EXPECT_GE(item.date, start) << item.title.view();
+        if (each > 0) {
+            EXPECT_LE(list->Shown()[each - 1].date, item.date);
+        }
+    }
+    const CRect placed = list->GetRectInParent();
+    EXPECT_EQ(placed.left, 200);
+    EXPECT_GT(placed.Width(), 42);
+    // It opens below the point when it fits there, above it when not.
+    EXPECT_TRUE(placed.top == 150 || placed.bottom == 130);
+
+    // An item opens in the link view, the cursor on it.
+    const int line = static_cast<int>(list->Shown().size()) - 1;
+    list->SetCursorLine(line);
+    const InfoItem chosen = *list->GetSelectedData<InfoItem>();
+    // With the key mode Ctrl+Enter, Enter alone opens nothing.
+    list->OnVQProcessor(CVQKrvPrice_MineList::CtrlEnterOpens, {});
+    list->SetFocus();
+    Press(VK_RETURN);
+    StepTimers(100);
+    const auto active = [](int id) { return GetActiveVQView() && GetActiveVQView()->GetViewID() == id; };
+    EXPECT_FALSE(active(kInfoLinkViewId));
+    Press(VK_RETURN, Modifier::Ctrl);
+    ASSERT_TRUE(WaitUntil([&] { return active(kInfoLinkViewId); }));
+    auto* links = dynamic_cast<CVQView_SeeMine*>(FindVQView(kInfoLinkViewId));
+    ASSERT_TRUE(links);
+    ASSERT_TRUE(links->List().GetSelectedData<InfoItem>());
+    EXPECT_EQ(links->List().GetSelectedData<InfoItem>()->title, chosen.title);
+
+    // A day after today is today; the command without "show" hides the list.
+    request.startDate = today + 1;
+    ShowTodayInfo(request);
+    EXPECT_EQ(list->StartDate(), today);
+    for (const InfoItem& item : list->Shown())
+        EXPECT_GE(item.date, today);
+    request.show = false;
+    ShowTodayInfo(request);
+    EXPECT_FALSE(list->IsWindowVisible());
+}
+
+TEST_F(NewsWalk, TheTickerScrollsTheWeeksHeadlinesRestingEachAtTheTopAndStartsAgain)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    CVQMainFrame* frame = GetVQMainFrame();
+    ASSERT_TRUE(frame);
+    const auto made =
+        CreateCVQWndObject(GetVQWndRuntimeClassFromTemplate("CVQView_ScrollInfo"), *frame, 4083, {0, 0, 300, 40});
+    auto* ticker = dynamic_cast<CVQView_ScrollInfo*>(made.get());
+    ASSERT_TRUE(ticker);
+    // Hidden, it moves only when told: the first tick loads the headlines and starts at the bottom edge.
+    ticker->Scroll();
+    EXPECT_EQ(ticker->Top(), 39);
+    ASSERT_TRUE(WaitUntil([&] { return !ticker->Items().empty(); }));
+    const int oldest = SubtractDays(Clock::Today(), CVQView_ScrollInfo::kShownDays);
+    for (std::size_t each = 0; each < ticker->Items().size(); ++each) {
+        EXPECT_GE(ticker->Items()[each].date, oldest);
+        EXPECT_FALSE(ticker->Items()[each].Category().empty());
+        if (each > 0) {
+            EXPECT_GE(ticker->Items()[each - 1].date, ticker->Items()[each].date);
+        }
+    }
+
+    ticker->Settings().dwell = 4;
+    const int lineHeight = ticker->Settings().font.size + ticker->Settings().gap;
+    std::vector<std::pair<int, int>> ticks;  // (first line, top) after each tick
+    const std::size_t count = ticker->Items().size();
+    while (ticks.size() < (count + 2) * (lineHeight + 8) &&
+           !(ticks.size() > 1 && ticker->FirstLine() == 0 && ticker->Top() == 40)) {
+        ticker->Scroll();
+        ticks.emplace_back(ticker->FirstLine(), ticker->Top());
+    }
+    // The first line rests at the top for the dwell count, the next one when it has come up there.
+    EXPECT_EQ(std::ranges::count(ticks, std::pair(0, 1)), 4);
+    EXPECT_EQ(std::ranges::count(ticks, std::pair(0, 1 - lineHeight)), 4);
+    if (count > 1) {
+        EXPECT_TRUE(std::ranges::find(ticks, std::pair(1, -1)) != ticks.end());
+    }
+    // After the last headline has gone, the first comes in again from the bottom edge.
+    EXPECT_EQ(ticker->FirstLine(), 0);
+    EXPECT_EQ(ticker->Top(), 40);
+
+    // Refresh deletes the file and asks for it again.
+    ticker->OnVQProcessor(CVQView_ScrollInfo::RefreshData, {});
+    EXPECT_TRUE(ticker->Items().empty());
+    ASSERT_TRUE(WaitUntil([&] { return !ticker->Items().empty(); }));
+}
+
+TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(
+        WaitUntil([] { return EntryOf("晨会纪要") >= 0 && EntryOf("公司研究") >= 0 && EntryOf("定期报告") >= 0; }));
+    const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
+    const int morning = EntryOf("晨会纪要");
+    EXPECT_EQ(menu.Place(NewsMenu::Part::Transfer, 0), morning);
+    EXPECT_EQ(menu.Place(NewsMenu::Part::Topic, 0), EntryOf("定期报告"));
+    EXPECT_EQ(EntryOf("公司研究"), morning + 1);
+    const InfoItem& entry = menu.entries[static_cast<std::size_t>(morning)];
+    EXPECT_EQ(entry.kind, kTransferIndex);
+    EXPECT_EQ(entry.filePath, "..\\news\\N0000101\\TP001.hti");
+
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(morning);
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
+    EXPECT_TRUE(news.LevelItems().front().title.view().starts_with("市场快讯"));
+}
+
+TEST(BroadcastCategories, TheKindsCategoriesThenTheBrokersNumberedListsBelow995)
+{
+    NewsMenu menu;
+    menu.kinds = {{.kindClass = InfoDefRecord::kCategory, .id = 1, .caption = "公司公告", .flags = 1},
+                  {.kindClass = InfoDefRecord::kTopic, .id = 101, .caption = "定期报告", .flags = 1},
+                  {.kindClass = InfoDefRecord::kCategory, .id = 9, .caption = "停用", .flags = 0}};
+    BrokerTransfer& broker = menu.transfers.emplace_back(BrokerTransfer{.code = "0000101"});
+    broker.items = {{"晨会纪要", "001"}, {"快评", "12994"}, {"自选", "995"}, {"无号", "12A"}, {"短", "7"}};
+    for (int more = 0; more < 60; ++more)
+        broker.items.push_back({"更多", "100"});
+
+    const auto sources = BroadcastCategorySources(menu);
+    ASSERT_GE(sources.size(), 3u);
+    EXPECT_EQ(sources[0], (BroadcastCategory{1, "公司公告"}));
+    EXPECT_EQ(sources[1], (BroadcastCategory{1, "晨会纪要"}));
+    EXPECT_EQ(sources[2], (BroadcastCategory{12994, "快评"}));
+    // Only the first fifty lists of a broker are looked at.
+    EXPECT_EQ(std::ranges::count(sources, BroadcastCategory{100, "更多"}), 50 - 5);
+    EXPECT_EQ(sources.size(), 3u + 45u);
+}
+
+TEST_F(NewsWalk, TheBroadcastSettingsChooseTheCategoriesThatRaiseMessages)
+{
+    ASSERT_TRUE(OpenNews());
+    auto* today = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kTodayInfoViewId));
+    ASSERT_TRUE(today);
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    ASSERT_FALSE(resource.BroadcastCategories().empty());
+
+    bool answered = false;
+    AnswerModal([&](CWnd& window) {
+        auto* dialog = dynamic_cast<CVQDialog_UserSetMemInfo*>(&window);
+        ASSERT_TRUE(dialog);
+        answered = true;
+        const auto offered = dialog->Categories().GetSourceList().Rows<BroadcastCategory>();
+        for (const std::string_view name : {"公司公告", "市场资讯", "晨会纪要", "公司研究"})
+            EXPECT_EQ(
+                std::ranges::count(offered, name, [](const BroadcastCategory& row) { return row.caption.view(); }), 1)
+                << name;
+        dialog->Categories().SetDestineData(std::vector{BroadcastCategory{2, "市场资讯"}});
+        ClickText(*dialog, "确定");
+    });
+    ChooseMenu("信息播报设置");
+    RightClick(today->List(), today->List().GetClientRect().CenterPoint());
+    ASSERT_TRUE(WaitUntil([&] { return answered; }));
+    ASSERT_EQ(resource.BroadcastCategories().size(), 1u);
+    EXPECT_EQ(resource.BroadcastCategories().front().caption, "市场资讯");
+
+    // A company notice no longer raises a message; an important one still does.
+    ASSERT_TRUE(ActiveVQView(kNewsViewId));
+    const int now = MinutesBefore(Clock::TimeOfDay(), 0);
+    resource.PushMemInfo(Clock::Today(), Broadcast("公告一则", "..\\news\\t\\notice.txt", now));
+    resource.PushMemInfo(Clock::Today(), Broadcast("大事", "..\\news\\t\\huge.txt", now, "走马灯"));
+    const auto raised = [&](std::string_view title) {
+        return std::ranges::count_if(Notices(), [&](const std::string& text) { return text.starts_with(title); });
+    };
+    ASSERT_TRUE(WaitUntil([&] { return raised("大事") > 0; }));
+    StepTimers(500);
+    EXPECT_EQ(raised("公告一则"), 0);
 }
 
 }  // namespace

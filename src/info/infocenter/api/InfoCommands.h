@@ -13,6 +13,8 @@ inline constexpr std::string_view kResourceName = "VQPLXMine";
 
 /// Its dock views.
 inline constexpr int kNewsViewId = 4002, kInfoLinkViewId = 4070, kTodayInfoViewId = 4071, kImportantInfoViewId = 4084;
+/// The list of a security's information beside an intraday chart.
+inline constexpr int kTodayListId = 4076;
 
 enum MineCommand : std::uint32_t {
     MINE_GET_SERVER_MODE = 4,
@@ -32,6 +34,7 @@ enum MineCommand : std::uint32_t {
     MINE_IS_MONITOR_VISIBLE = 35,
     MINE_SHOW_NEWS = 100,
     MINE_PUSH_MEMINFO = 110,
+    MINE_TODAY_INFO_WINDOW = 120,
     MINE_RESET = 999,
 };
 
@@ -68,6 +71,18 @@ struct NewsRequest {
     FixedText<20> code;
 };
 inline constexpr TypedCommand<void(const NewsRequest&)> ShowNews{kResourceName, MINE_SHOW_NEWS};
+
+/// Shows "当日信息" beside a chart: the security's information from `startDate` on, at `at` in `parent`; with
+/// `show` false it hides the list.
+struct TodayInfoRequest {
+    bool show = true;
+    CWnd* parent = nullptr;
+    CPoint at;
+    int startDate = 0;  ///< yyyymmdd; 0 or a later day than today: today
+    FixedText<4> market;
+    FixedText<20> code;
+};
+inline constexpr TypedCommand<void(const TodayInfoRequest&)> ShowTodayInfo{kResourceName, MINE_TODAY_INFO_WINDOW};
 
 /// `MINE_RESET`'s flags: bits 0 to 2 the markets whose information is reloaded; 0x40 the Hong Kong files.
 inline constexpr std::uint32_t kResetMarkets = 0x7, kResetHongKong = 0x40;

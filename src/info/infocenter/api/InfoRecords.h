@@ -84,6 +84,13 @@ struct InfoDefRecord {
 static_assert(sizeof(InfoDefRecord) == 76 && offsetof(InfoDefRecord, caption) == 20 &&
               offsetof(InfoDefRecord, order) == 53);
 
+/// A transfer list of a broker's information, as its index names it: the title file "TP<code>.hti" beside it.
+struct TransferItem {
+    FixedText<40> title;
+    FixedText<40> code;
+};
+static_assert(sizeof(TransferItem) == 80);
+
 /// A search the user keeps.
 struct SavedSearch {
     FixedText<40> text;

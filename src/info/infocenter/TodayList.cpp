@@ -1,0 +1,198 @@
+#include "info/infocenter/TodayList.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/InfoCenter.h"
+#include "info/infocenter/InfoFiles.h"
+#include "info/infocenter/MineStatus.h"
+#include "info/infocenter/SeeMine.h"
+#include "info/infocenter/api/InfoCommands.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/FeedCommands.h"
+
+namespace tt::info {
+
+namespace {
+
+constexpr int kTimeWidth = 42, kTitleWidth = 500;
+/// Room after the longest title, in characters; and the list's frame.
+constexpr int kTitleMargin = 2, kFrameWidth = 2;
+/// The list keeps clear of the chart's point by this much when it opens above it.
+constexpr int kPointGap = 20;
+
+/// An item of today shows its time, a later one its day.
+std::string WhenText(const InfoItem& item, int today)
+{
+    if (item.date > today)
+        return Format("%06d", item.date % 1000000);
+    return Format("%02d:%02d", item.time / 10000, item.time / 100 % 100);
+}
+
+}  // namespace
+
+CVQKrvPrice_MineList::~CVQKrvPrice_MineList()
+{
+    ReleaseRequests();
+}
+
+int CVQKrvPrice_MineList::OnCreate()
+{
+    if (CVQSelectList::OnCreate() != 0)
+        return -1;
+    SetHeadDef<InfoItem>({
+        {"时间", kTimeWidth, [this](const InfoItem& item) { return WhenText(item, m_today); }},
+        {"标题", kTitleWidth, [](const InfoItem& item) { return item.title.view(); }},
+    });
+    SetScroll(ScrollMode::Auto, ScrollMode::Never);
+    onActivate = [this](int line) {
+        if (const InfoItem* item = GetItemData<InfoItem>(line))
+            OpenInLinkView(*item);
+    };
+    return 0;
+}
+
+void CVQKrvPrice_MineList::ShowAt(CPoint at, CWnd& parent, std::string_view code, std::string_view market,
+                                  int startDate)
+{
+    m_today = Clock::Today();
+    m_at = at;
+    if (GetParent() != &parent)
+        SetParent(&parent);
+    m_startDate = startDate > 0 && startDate <= m_today ? startDate : m_today;
+    m_loadedCode.clear();
+    m_loadedMarket.clear();
+    m_security.code = code;
+    m_security.market = market;
+    Refresh();
+    ShowWindow(true);
+}
+
+void CVQKrvPrice_MineList::LoadSecurityItems(std::string_view code, std::string_view market)
+{
+    if (code.empty() || market.empty() || (code == m_loadedCode && market == m_loadedMarket))
+        return;
+    m_loadedCode = code;
+    m_loadedMarket = market;
+    const auto known = quotes::GetCodeInfo(code, market);
+    m_security.code = code;
+    m_security.market = market;
+    m_security.name = known.code.empty() ? std::string_view{} : known.name.view();
+    m_items = known.code.empty() ? std::vector<InfoItem>{} : LoadSecurityLinkItems(m_security, false);
+    SortInfoItemsByTime(m_items, true);
+    if (!known.code.empty() && !CVQInfoCenterResource::Instance().IsSharedDataMode()) {
+        m_linkRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_linkRequest, SecurityLinks(m_security));
+        m_titleRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_titleRequest, SecurityInfoTitles(m_security));
+    }
+}
+
+void CVQKrvPrice_MineList::Refresh()
+{
+    LoadSecurityItems(m_security.code.view(), m_security.market.view());
+    m_shown.clear();
+    for (const InfoItem& item : m_items) {
+        if (item.date >= m_startDate && m_shown.size() < kMostShown)
+            m_shown.push_back(item);
+    }
+    SetListDataPointer(m_shown);
+    Place();
+}
+
+void CVQKrvPrice_MineList::Place()
+{
+    // The list is as wide as its longest title, which no scroll bar hides.
+    const CFont font = m_listFont.text.Font();
+    int titleWidth = 0;
+    for (const InfoItem& item : m_shown)
+        titleWidth = std::max(titleWidth, font.TextWidth(item.title.view()));
+    titleWidth += kTitleMargin * font.Height();
+    if (const std::span<VQLISTCTRL_HEAD> heads = GetHeads(); heads.size() > 1)
+        heads[1].width = titleWidth;
+    const int width = m_shown.empty() ? 0 : kTimeWidth + titleWidth + kFrameWidth;
+    const int height = m_shown.empty() ? 0 : GetHeightForLines(static_cast<int>(m_shown.size()), width);
+    const CWnd* parent = GetParent();
+    const int bottom = parent ? parent->GetClientRect().bottom : m_at.y + height + kPointGap + 1;
+    const int top = m_at.y + height + kPointGap < bottom ? m_at.y : m_at.y - height - kPointGap;
+    MoveWindow({m_at.x, top, m_at.x + width, top + height});
+}
+
+void CVQKrvPrice_MineList::OpenInLinkView(const InfoItem& item)
+{
+    if (auto* view = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId)))
+        view->OpenItem(m_security.market.view(), m_security.code.view(), m_security.name.view(), item);
+}
+
+void CVQKrvPrice_MineList::ReleaseRequests()
+{
+    quotes::ReleaseRequest(m_linkRequest);
+    quotes::ReleaseRequest(m_titleRequest);
+}
+
+void CVQKrvPrice_MineList::OnShowWindow(bool shown)
+{
+    if (!shown)
+        ReleaseRequests();
+    CVQSelectList::OnShowWindow(shown);
+}
+
+bool CVQKrvPrice_MineList::OnVQProcessor(UINT command, CommandValue argument)
+{
+    switch (command) {
+    case OpenLinkView:
+        if (const InfoItem* item = GetSelectedData<InfoItem>())
+            OpenInLinkView(*item);
+        return true;
+    case EnterOpens:
+    case CtrlEnterOpens: CVQInfoCenterResource::Instance().Settings().keyMode = command - EnterOpens; return true;
+    case RefreshLinks:
+        ReleaseRequests();
+        (void)LoadSecurityLinkItems(m_security, true);
+        m_loadedCode.clear();
+        if (CVQWnd_MineStatus* status = CVQInfoCenterResource::Instance().Status())
+            status->ForgetRequests();
+        Refresh();
+        return true;
+    case quotes::FEED_NOTICE_DONE:
+        // A file of the security arrived: read it again.
+        m_loadedCode.clear();
+        Refresh();
+        return true;
+    default: return CVQSelectList::OnVQProcessor(command, argument);
+    }
+}
+
+bool CVQKrvPrice_MineList::PreTranslateMessage(MSG& message)
+{
+    // The chart lists share one key that opens an item: Enter, or Ctrl+Enter, which the chart leaves alone.
+    if (message.IsKeyDown(VK_RETURN)) {
+        const bool ctrl = IsCtrlDown();
+        if (ctrl == (CVQInfoCenterResource::Instance().Settings().keyMode == 1)) {
+            if (const InfoItem* item = GetSelectedData<InfoItem>())
+                OpenInLinkView(*item);
+        }
+        return true;
+    }
+    return CVQSelectList::PreTranslateMessage(message);
+}
+
+void CVQKrvPrice_MineList::OnContextMenu(CPoint screenPoint)
+{
+    if (m_shown.empty())
+        return;
+    const int keyMode = CVQInfoCenterResource::Instance().Settings().keyMode;
+    CMenu menu;
+    menu.Add(EnterOpens, "用[回车]键浏览链接信息").Radio(keyMode == 0);
+    menu.Add(CtrlEnterOpens, "用[Ctrl+回车]键浏览链接信息").Radio(keyMode == 1);
+    menu.AddSeparator();
+    menu.Add(OpenLinkView, "打开信息链接窗口(&I)");
+    if (!CVQInfoCenterResource::Instance().IsSharedDataMode()) {
+        menu.AddSeparator();
+        menu.Add(RefreshLinks, "刷新信息链接(&F)");
+    }
+    menu.TrackPopupMenu(screenPoint, *this);
+}
+
+}  // namespace tt::info
