@@ -280,6 +280,85 @@ TEST(BasketIndex, APassReadsEachMemberOnceAndWritesEveryBasket)
     EXPECT_TRUE(written.empty());
 }
 
+BaseData_FP Event(int date, std::string_view plan)
+{
+    BaseData_FP event{.date = date};
+    event.plan = plan;
+    return event;
+}
+
+TEST(BasketIndex, AMemberTakesPartOnlyWhileListed)
+{
+    BaseData_HZ listed;
+    listed.item(Field::ListingDate) = 20200601;
+    BaseData_HZ ended = listed;
+    ended.item(Field::EndDate) = 20260107;
+    BaseData_HZ endedBefore1998 = listed;
+    endedBefore1998.item(Field::ListingDate) = 19920101;
+    endedBefore1998.item(Field::EndDate) = 19970301;
+    const std::vector dividends{Event(20230615, "10派2.5")};
+    const std::vector delisted{Event(20230615, "10派2.5"), Event(20260112, "终止上市"), Event(20240110, "10派1")};
+    const std::vector bars{Bar(20210104, 10)};
+    struct Case {
+        const char* what;
+        const BaseData_HZ* summary;
+        std::span<const BaseData_FP> events;
+        int start, end;
+    };
+    const Case cases[] = {
+        {"listed", &listed, dividends, 20200601, 20260114},
+        {"delisted on a Monday: its window ends on the Friday before", &listed, delisted, 20200601, 20260109},
+        {"its summary's end date without an event", &ended, dividends, 20200601, 20260106},
+        {"an end before 1998 is not believed", &endedBefore1998, {}, 19920101, 20260114},
+        {"no summary: from the first bar", nullptr, delisted, 20210104, 20260114},
+    };
+    for (const Case& c : cases) {
+        const auto window = MemberSpan(c.summary, c.events, bars, 20260114);
+        ASSERT_TRUE(window) << c.what;
+        EXPECT_EQ(window->start, c.start) << c.what;
+        EXPECT_EQ(window->end, c.end) << c.what;
+    }
+    EXPECT_FALSE(MemberSpan(nullptr, {}, {}, 20260114)) << "neither summary nor bars";
+
+    // In a pass the days after the window carry nothing of the member.
+    std::vector<CombIndexRecord> records(1);
+    records[0].code = "100000";
+    records[0].startDate = 20260101;
+    records[0].members = {Row("600000", 100)};
+    std::vector<Mb1900_KDataIndex> stored;
+    const HistorySources sources{
+        .quote =
+            [&](std::string_view code, std::string_view market) {
+                stock_hq quote{};
+                quote.code = code;
+                quote.market = market;
+                quote.finance = &listed;
+                return std::optional(quote);
+            },
+        .dayBars =
+            [](std::string_view, std::string_view) {
+                std::vector<analysisdata> made;
+                for (int date = 20260105; date <= 20260113; date = NextWeekday(date))
+                    made.push_back(Bar(date, 10));
+                return made;
+            },
+        .events = [&](std::string_view, std::string_view) { return delisted; },
+        .marketDate = [](std::string_view) { return 20260114; },
+        .write =
+            [&](const VQStockCode_Packet&, std::span<const Mb1900_KDataIndex> days) {
+                stored.assign(days.begin(), days.end());
+                return true;
+            },
+    };
+    PassProgress progress;
+    ASSERT_TRUE(RunHistoryPass(records, sources, 20260114, {}, progress));
+    const auto on = [&](int date) { return std::ranges::find(stored, date, &Mb1900_KDataIndex::date); };
+    ASSERT_NE(on(20260113), stored.end());
+    EXPECT_DOUBLE_EQ(on(20260109)->closeValue, 1000);
+    EXPECT_DOUBLE_EQ(on(20260112)->closeValue, 0);
+    EXPECT_EQ(on(20260113)->members, 0);
+}
+
 TEST(BasketIndex, TheTableKeepsPlacesAndTakesBackOnlyWhatStillHoldsTheSameBasket)
 {
     CombIndexTable table;
