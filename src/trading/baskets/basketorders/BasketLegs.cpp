@@ -1,0 +1,88 @@
+#include "trading/baskets/basketorders/BasketLegs.h"
+
+#include "trading/core/api/QuoteHelpers.h"
+
+namespace tt::trading::basketorders {
+namespace {
+
+bool IsWeightBasket(const baskets::VQCOMBHEAD& head)
+{
+    return head.kind == baskets::COMB_KIND_WEIGHT || head.kind == baskets::COMB_KIND_SYSTEM_WEIGHT ||
+           head.kind == baskets::COMB_KIND_LONG_SHORT_WEIGHT;
+}
+
+bool IsLongShort(const baskets::VQCOMBHEAD& head)
+{
+    return head.kind == baskets::COMB_KIND_LONG_SHORT_QUANTITY || head.kind == baskets::COMB_KIND_LONG_SHORT_WEIGHT;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckOrderSize(const baskets::VQCOMBHEAD& head, double size)
+{
+    if (IsWeightBasket(head) && size > kMostAmount)
+        return "组合交易委托金额限制为10000万，请重新输入！";
+    if (!IsWeightBasket(head) && size > kMostUnits)
+        return "组合交易委托份数限制为100份，请重新输入！";
+    if (size <= 0)
+        return "请输入委托数量！";
+    return std::nullopt;
+}
+
+std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<const baskets::VQCOMBDETAIL> members,
+                                    double size, char side, const COMBTRADERULE& rules,
+                                    std::span<const tagAns_Fun1023_1> positions, const MemberMarketReader& market)
+{
+    const bool weights = IsWeightBasket(head);
+    std::vector<COMBLEG> legs;
+    for (const baskets::VQCOMBDETAIL& member : members) {
+        if (member.code.view() == baskets::kCashCode)
+            continue;
+        COMBLEG leg;
+        leg.code = member.code.view();
+        leg.name = member.name.view();
+        leg.market = member.market.view();
+        leg.weight = member.weightRatio;
+        leg.side = IsLongShort(head) ? member.direction : side;
+        const bool buys = leg.side == SIDE_BUY;
+        leg.priceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
+        leg.priceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
+        MemberMarket now = market(leg.code.view(), leg.market.view(), leg.side, leg.priceMode, leg.priceOffset);
+        leg.latest = now.latest;
+        leg.previousClose = now.previousClose;
+        leg.limitState = now.limitState;
+        if (leg.previousClose > 0 && leg.latest > 0)
+            leg.changeRatio = (leg.latest - leg.previousClose) / leg.previousClose;
+        const auto position = std::ranges::find_if(
+            positions, [&](const tagAns_Fun1023_1& row) { return row.szCode.view() == leg.code.view(); });
+        if (position != positions.end()) {
+            leg.availableQty = position->llAvailQty > 0 ? position->llAvailQty : position->nAvailQty;
+            leg.holdingQty = position->llHoldQty > 0 ? position->llHoldQty : position->nHoldQty;
+        }
+        // A weight basket is sized in ten-thousand yuan, which make its targets; a quantity basket in units.
+        leg.target =
+            weights ? WeightTarget(member.weightRatio, size * 10000, leg.latest, leg.previousClose) : member.quantity;
+        ApplyQuantityRules(leg, rules, weights ? 1 : size, buys ? LegMode::Buy : LegMode::Sell);
+        if (head.kind == baskets::COMB_KIND_QUANTITY_PRICE && member.price > 0)
+            leg.orderPrice = leg.fixedPrice = PriceToInt(member.price);
+        else
+            leg.orderPrice = leg.limitState == LIMIT_STATE_HALTED ? 0 : now.price;
+        legs.push_back(leg);
+    }
+    return legs;
+}
+
+MemberMarket ReadMemberMarket(std::string_view code, std::string_view market, char side, int mode, int offset)
+{
+    MemberMarket now;
+    const LimitState limit = GetLimitState(code, market);
+    now.limitState = limit;
+    now.price = CalcOrderPriceByMode(code, market, PriceChoice{side, mode, offset});
+    if (const auto quote = ReadLegQuote(code, market)) {
+        now.latest = quote->latest;
+        now.previousClose = quote->previousClose;
+    }
+    return now;
+}
+
+}  // namespace tt::trading::basketorders

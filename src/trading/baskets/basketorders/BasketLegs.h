@@ -1,0 +1,39 @@
+#pragma once
+
+// From a basket to the legs of an order: one leg per member security, sized for the order and priced by the rules.
+
+#include "trading/baskets/basketorders/LegOrders.h"
+#include "trading/baskets/basketstore/api/Baskets.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+#include <optional>
+
+namespace tt::trading::basketorders {
+
+/// Most units of a quantity basket, and most ten-thousand yuan of a weight basket, in one order.
+inline constexpr double kMostUnits = 100;
+inline constexpr double kMostAmount = 10000;
+
+/// Why a size is refused ("组合交易委托金额限制为10000万，请重新输入！"), or nothing when it is accepted.
+std::optional<std::string> CheckOrderSize(const baskets::VQCOMBHEAD& head, double size);
+
+/// What the legs need of the market for one member: read once per member and pass.
+struct MemberMarket {
+    double latest = 0;
+    double previousClose = 0;
+    int limitState = -1;  ///< a LimitState
+    int price = 0;        ///< the order price by the rules' mode and offset; 0 when there is none
+};
+using MemberMarketReader =
+    std::function<MemberMarket(std::string_view code, std::string_view market, char side, int mode, int offset)>;
+
+/// The legs of a basket for `size` (units, or ten-thousand yuan of a weight basket) on one side, with the account's
+/// positions. The cash member has no leg.
+std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<const baskets::VQCOMBDETAIL> members,
+                                    double size, char side, const COMBTRADERULE& rules,
+                                    std::span<const tagAns_Fun1023_1> positions, const MemberMarketReader& market);
+
+/// The live market: quotes, limits and the shared pricing of the trading core.
+MemberMarket ReadMemberMarket(std::string_view code, std::string_view market, char side, int mode, int offset);
+
+}  // namespace tt::trading::basketorders

@@ -1,0 +1,492 @@
+// "组合交易": the baskets, the members of the chosen one as they would be ordered, and the combination orders sent.
+
+#include "trading/baskets/basketorders/api/BasketOrders.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "frameworkapi/ui/Desktop.h"
+#include "trading/baskets/basketorders/BasketLegs.h"
+#include "trading/baskets/basketorders/Hub.h"
+#include "trading/baskets/basketorders/Sending.h"
+#include "trading/tickets/common/api/WndBase.h"
+
+namespace tt::trading::basketorders {
+namespace {
+
+using namespace TradeColor;
+
+constexpr const char* kCaption = "组合交易";
+/// Posted by the orders' worker: their records have changed.
+constexpr UINT WM_BASKET_ORDERS_CHANGED = 0x80E;
+constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102, kChaseButton = 0x1103, kCancelButton = 0x1104,
+               kCloseButton = 0x1105;
+
+/// The parts of each leg's holding that "组合平仓" closes.
+struct CloseFraction {
+    std::string_view text;
+    double factor;
+};
+constexpr CloseFraction kCloseFractions[] = {{"全部", 1},   {"1/2", 0.5}, {"1/3", 1.0 / 3},
+                                             {"1/4", 0.25}, {"1/5", 0.2}, {"1/10", 0.1}};
+constexpr int kBarHeight = 32;
+
+std::string_view KindText(const baskets::VQCOMBHEAD& head)
+{
+    switch (head.kind) {
+    case baskets::COMB_KIND_WEIGHT:
+    case baskets::COMB_KIND_SYSTEM_WEIGHT: return "权重";
+    case baskets::COMB_KIND_LONG_SHORT_QUANTITY:
+    case baskets::COMB_KIND_LONG_SHORT_WEIGHT: return "多空";
+    default: return "数量";
+    }
+}
+
+/// "正在开仓(n%)" while the opening orders work, "开仓OK(100%)" once they are done; the same for closing.
+std::string StateText(const COMBORDERINFO& record)
+{
+    const int percent = static_cast<int>(record.head.progress * 100 + 0.5);
+    switch (record.head.state) {
+    case COMB_STATE_OPENED: return "开仓OK(100%)";
+    case COMB_STATE_CLOSING: return Format("正在平仓(%d%%)", percent);
+    case COMB_STATE_CLOSED: return "平仓OK(100%)";
+    default: return Format("正在开仓(%d%%)", percent);
+    }
+}
+
+void SideColor(char side, ListCell& cell)
+{
+    cell.textColor = side == SIDE_BUY ? Red : Green;
+}
+
+/// "组合列表": the user's and the system's baskets.
+class CVQList_CombList : public CVQList_Base {
+public:
+    CVQList_CombList()
+    {
+        SetHeadDef(std::vector<ListColumn<baskets::VQCOMBHEAD>>{
+            {"组合名称", 110, [](const baskets::VQCOMBHEAD& head) { return head.name.str(); }},
+            {"类别", 44, [](const baskets::VQCOMBHEAD& head) { return std::string(KindText(head)); }},
+            {"样本数", 52, [](const baskets::VQCOMBHEAD& head) { return std::int64_t{head.memberCount}; }},
+        });
+    }
+
+    void Reload()
+    {
+        SetListData(baskets::CVQBasketStore::GetInstance().GetVQCombHeadInfoByType(baskets::COMB_TYPE_USER |
+                                                                                   baskets::COMB_TYPE_SYSTEM));
+        Invalidate();
+    }
+
+    std::function<void(const baskets::VQCOMBHEAD&)> onChosen;
+
+private:
+    void OnChangedSelectItem(int line) override
+    {
+        CVQList_Base::OnChangedSelectItem(line);
+        if (const auto* head = GetItemData<baskets::VQCOMBHEAD>(line); head && onChosen)
+            onChosen(*head);
+    }
+};
+
+/// The members of the chosen basket as legs.
+class CVQList_CombStockHQ : public CVQList_Base {
+public:
+    CVQList_CombStockHQ()
+    {
+        const auto side = [](const COMBLEG& leg, ListCell& cell) { SideColor(leg.side, cell); };
+        SetHeadDef(std::vector<ListColumn<COMBLEG>>{
+            {"代码", 64, [](const COMBLEG& leg) { return leg.code.str(); }, {}, side},
+            {"名称", 76, [](const COMBLEG& leg) { return leg.name.str(); }},
+            {"方向",
+             40,
+             [](const COMBLEG& leg) { return std::string(leg.side == SIDE_BUY ? "买入" : "卖出"); },
+             {},
+             side},
+            {"样本数量", 64, [](const COMBLEG& leg) { return std::int64_t{leg.target}; }},
+            {"最新价", 60, &COMBLEG::latest, {.decimals = 2}},
+            {"昨收", 60, &COMBLEG::previousClose, {.decimals = 2}},
+            {"可用数量", 64, &COMBLEG::availableQty},
+            {"委托数量", 64, &COMBLEG::orderQty, {}, side},
+            {"委托价格",
+             64,
+             [](const COMBLEG& leg) { return std::int64_t{leg.orderPrice}; },
+             {.decimals = 2, .divisor = 10000},
+             side},
+            {"状态", 48, [](const COMBLEG& leg) { return std::string(LimitText(leg.limitState)); }},
+            {"备注", 96, [](const COMBLEG& leg) { return leg.note.str(); }},
+        });
+    }
+
+private:
+    static std::string_view LimitText(int limitState)
+    {
+        switch (limitState) {
+        case LIMIT_STATE_UP: return "涨停";
+        case LIMIT_STATE_DOWN: return "跌停";
+        case LIMIT_STATE_HALTED: return "停牌";
+        default: return "正常";
+        }
+    }
+};
+
+/// "已执行组合单": the combination orders of the current account.
+class CVQList_CombOrder : public CVQList_Base {
+public:
+    CVQList_CombOrder()
+    {
+        const auto side = [](const COMBORDERINFO& record, ListCell& cell) { SideColor(record.head.side, cell); };
+        SetHeadDef(std::vector<ListColumn<COMBORDERINFO>>{
+            {"组合名称", 100, [](const COMBORDERINFO& record) { return record.head.name.str(); }},
+            {"批号", 64, [](const COMBORDERINFO& record) { return record.head.orderGroup.str(); }},
+            {"方向",
+             40,
+             [](const COMBORDERINFO& record) { return std::string(record.head.side == SIDE_BUY ? "买入" : "卖出"); },
+             {},
+             side},
+            {"状态", 100, &StateText, {.growsToText = true}, side},
+            {"数量(份\\万元)", 84, [](const COMBORDERINFO& record) { return record.head.units; }, {.decimals = 1}},
+            {"完成", 48, [](const COMBORDERINFO& record) { return std::int64_t{record.head.completedLegs}; }},
+            {"成交数量", 72, [](const COMBORDERINFO& record) { return std::int64_t{record.totalFilled}; }},
+            {"买入金额", 84, [](const COMBORDERINFO& record) { return record.head.buyAmount; }, {.decimals = 2}},
+            {"卖出金额", 84, [](const COMBORDERINFO& record) { return record.head.sellAmount; }, {.decimals = 2}},
+            {"浮动盈亏", 84, [](const COMBORDERINFO& record) { return record.head.profit; }, {.decimals = 2}},
+            {"开仓时间",
+             72,
+             [](const COMBORDERINFO& record) { return std::int64_t{record.head.openTime}; },
+             {.format = ListFormat::Time}},
+        });
+    }
+};
+
+/// "已执行组合单" with the buttons that act on the chosen order: "追单补单" and "撤单".
+class CVQWnd_CombOrderMgr : public CVQWnd_Base {
+public:
+    void Show(std::vector<COMBORDERINFO> records)
+    {
+        m_list.SetListData(std::move(records));
+        m_list.Invalidate();
+    }
+
+private:
+    void CreateCtrl() override
+    {
+        m_chase = &m_group.AddButton("追单补单", kChaseButton).SetTextColor(Blue);
+        m_cancel = &m_group.AddButton("撤单", kCancelButton).SetTextColor(Blue);
+        std::vector<std::string> fractions;
+        for (const CloseFraction& fraction : kCloseFractions)
+            fractions.emplace_back(fraction.text);
+        m_fractionItem = &m_group.AddCombo(fractions, &m_fraction);
+        m_close = &m_group.AddButton("组合平仓", kCloseButton).SetTextColor(Green);
+        m_list.Create({}, this, 0);
+        m_list.Show();
+    }
+
+    void ResetCtrlPos(const CRect& area) override
+    {
+        m_chase->Place({area.left + 5, area.top + 4, area.left + 81, area.top + 28});
+        m_cancel->Place({area.left + 89, area.top + 4, area.left + 165, area.top + 28});
+        m_fractionItem->Place({area.left + 185, area.top + 5, area.left + 255, area.top + 27});
+        m_close->Place({area.left + 261, area.top + 4, area.left + 337, area.top + 28});
+        m_list.MoveWindow({area.left, area.top + kBarHeight, area.right, area.bottom});
+    }
+
+    void OnCtrlGroupCommand(UINT id) override
+    {
+        const COMBORDERINFO* chosen = m_list.GetSelectedData<COMBORDERINFO>();
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const auto order = chosen ? hub.orders.FindOrder(chosen->head.orderId) : nullptr;
+        const ACCTINFO* account = hub.CurrentAccount();
+        if (!order || !account) {
+            VQMessageBox(this, "请先选择组合单！", "提示", MB_ICONINFORMATION);
+            return;
+        }
+        if (id == kCancelButton)
+            Cancel(*order, *account);
+        else if (id == kChaseButton)
+            Chase(*order, *chosen, *account);
+        else if (id == kCloseButton)
+            Close(*chosen, *order, *account);
+    }
+
+    /// Sells what a bought order holds (buys back what a sold one owes), in the chosen part, at the close rules.
+    void Close(const COMBORDERINFO& record, const CCombOrderData& order, const ACCTINFO& account)
+    {
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const auto trade = hub.accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
+        if (!trade)
+            return;
+        m_group.UpdateData(true);
+        const COMBTRADESET settings = hub.settings.Of(account.nAcctType);
+        FollowUpRequest request{
+            record.head.orderId, record.head.side == SIDE_BUY ? SIDE_SELL : SIDE_BUY, settings,
+            MakeCloseLegs(order.LegRows(), kCloseFractions[ClampedFraction()].factor, settings.close)};
+        for (COMBLEG& leg : request.legs) {
+            const bool buys = leg.side == SIDE_BUY;
+            const COMBTRADERULE& rules = settings.close;
+            leg.orderPrice = ReadMemberMarket(leg.code.view(), leg.market.view(), leg.side,
+                                              PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode),
+                                              PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset))
+                                 .price;
+        }
+        if (!request.legs.empty() &&
+            VQMessageBox(this, Format("组合平仓共%d条委托，是否发送？", static_cast<int>(request.legs.size())),
+                         "确认平仓", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        const SendOutcome outcome = SendClose(hub.orders, hub.codes, *trade, GetSafeHwnd(), std::move(request));
+        if (!outcome)
+            VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
+    }
+
+    std::size_t ClampedFraction() const
+    {
+        return static_cast<std::size_t>(std::clamp(m_fraction, 0, static_cast<int>(std::size(kCloseFractions)) - 1));
+    }
+
+    void Cancel(CCombOrderData& order, const ACCTINFO& account)
+    {
+        const auto rows = order.GetCancellable();
+        if (rows.empty()) {
+            VQMessageBox(this, kNothingToCancel, "提示", MB_ICONINFORMATION);
+            return;
+        }
+        if (VQMessageBox(this, kAskCancel, "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            return;
+        if (!ChaseLegs(CDataMgr::GetInstance().chase, order, MakeChaseEntries(rows, account, {}), KCD_MODE_CANCEL))
+            VQMessageBox(this, kCancelFailed, "提示", MB_ICONINFORMATION);
+    }
+
+    void Chase(CCombOrderData& order, const COMBORDERINFO& record, const ACCTINFO& account)
+    {
+        if (VQMessageBox(this, "是否对未成交的品种追单补单？", "确认追单补单", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const std::string batch = hub.codes.NextBatchCode(record.head.orderGroup.view());
+        const ChaseOutcome outcome = ReorderUnfilled(hub.chase, order, order.GetLegs(true), order.GetCancellable(),
+                                                     account, hub.settings.ChaseRules(), batch, Clock::Now());
+        if (!outcome.message.empty())
+            VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
+    }
+
+    VQCtrlGroup_Item* m_chase = nullptr;
+    VQCtrlGroup_Item* m_cancel = nullptr;
+    VQCtrlGroup_Item* m_fractionItem = nullptr;
+    VQCtrlGroup_Item* m_close = nullptr;
+    int m_fraction = 0;
+    CVQList_CombOrder m_list;
+};
+
+/// "组合交易": the size of the order, its two buttons and the members as they would go out.
+class CVQWnd_CombTradeMgr : public CVQWnd_Base {
+public:
+    void Choose(const baskets::VQCOMBHEAD& head)
+    {
+        m_head = head;
+        m_members = baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(head);
+        m_name->SetText(head.name.view());
+        Recalc(SIDE_BUY);
+    }
+
+private:
+    void CreateCtrl() override
+    {
+        m_name = &m_group.AddLabel("请选择组合").SetTextColor(Blue);
+        m_sizeLabel = &m_group.AddLabel("数量(份\\万元):");
+        m_sizeItem = &m_group.AddNumber(&m_size, {0, kMostAmount, 2, 1}).OnChange([this] { Recalc(SIDE_BUY); });
+        m_buy = &m_group.AddButton("买入组合", kBuyButton).SetTextColor(Red);
+        m_sell = &m_group.AddButton("卖出组合", kSellButton).SetTextColor(Green);
+        m_list.Create({}, this, 0);
+        m_list.Show();
+    }
+
+    void ResetCtrlPos(const CRect& area) override
+    {
+        int x = area.left + 5;
+        const int top = area.top;
+        m_name->Place({x, top + 8, x + 160, top + 26});
+        x += 165;
+        m_sizeLabel->Place({x, top + 8, x + 100, top + 26});
+        x += 100;
+        m_sizeItem->Place({x, top + 5, x + 80, top + 27});
+        x += 90;
+        m_buy->Place({x, top + 4, x + 76, top + 28});
+        x += 84;
+        m_sell->Place({x, top + 4, x + 76, top + 28});
+        m_list.MoveWindow({area.left, top + kBarHeight, area.right, area.bottom});
+    }
+
+    void OnCtrlGroupCommand(UINT id) override
+    {
+        if (id == kBuyButton || id == kSellButton)
+            Send(id == kBuyButton ? SIDE_BUY : SIDE_SELL);
+    }
+
+    COMBTRADESET Settings() const
+    {
+        const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
+        return CDataMgr::GetInstance().settings.Of(account ? account->nAcctType : ACCT_TYPE_STOCK);
+    }
+
+    void Recalc(char side)
+    {
+        m_group.UpdateData(true);
+        if (m_members.empty())
+            return;
+        CDataMgr& hub = CDataMgr::GetInstance();
+        std::vector<tagAns_Fun1023_1> positions;
+        if (const ACCTINFO* account = hub.CurrentAccount())
+            if (const auto queries = hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId))
+                positions = queries->Rows<tagAns_Fun1023_1>();
+        m_legs = MakeBasketLegs(m_head, m_members, m_size, side, Settings().open, positions, ReadMemberMarket);
+        m_list.SetListData(m_legs);
+        m_list.Invalidate();
+    }
+
+    void Send(char side)
+    {
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const ACCTINFO* account = hub.CurrentAccount();
+        const auto trade = account ? hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) : nullptr;
+        if (!trade) {
+            VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
+            return;
+        }
+        m_group.UpdateData(true);
+        if (const auto refused = CheckOrderSize(m_head, m_size)) {
+            VQMessageBox(this, *refused, "风险警告！！", MB_ICONWARNING);
+            return;
+        }
+        Recalc(side);
+        const std::string question = Format("%s组合“%s”共%d条委托，是否发送？", side == SIDE_BUY ? "买入" : "卖出",
+                                            m_head.name.view(), static_cast<int>(m_legs.size()));
+        if (VQMessageBox(this, question, side == SIDE_BUY ? "确认买入" : "确认卖出", MB_YESNO | MB_ICONQUESTION) !=
+            IDYES)
+            return;
+        NewOrderRequest request;
+        request.name = m_head.name.str();
+        request.side = side;
+        request.units = m_size;
+        request.account = *account;
+        request.settings = Settings();
+        request.legs = m_legs;
+        request.viewNumber = kViewId;
+        for (const COMBLEG& leg : m_legs)
+            request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
+        const COMBTRADERULE rules = request.settings.open;
+        const SendOutcome outcome = SendNewOrder(hub.orders, hub.codes, *trade, GetSafeHwnd(), std::move(request));
+        if (!outcome) {
+            VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
+            return;
+        }
+        // A chase of this order goes by the rules it was sent with.
+        hub.settings.SetChaseRules(rules);
+    }
+
+    baskets::VQCOMBHEAD m_head{};
+    std::vector<baskets::VQCOMBDETAIL> m_members;
+    std::vector<COMBLEG> m_legs;
+    double m_size = 1;
+    VQCtrlGroup_Item* m_name = nullptr;
+    VQCtrlGroup_Item* m_sizeLabel = nullptr;
+    VQCtrlGroup_Item* m_sizeItem = nullptr;
+    VQCtrlGroup_Item* m_buy = nullptr;
+    VQCtrlGroup_Item* m_sell = nullptr;
+    CVQList_CombStockHQ m_list;
+};
+
+class CVQView_BasketOrders : public CVQView {
+private:
+    int OnCreate() override
+    {
+        if (CVQView::OnCreate() < 0)
+            return -1;
+        CDataMgr& hub = CDataMgr::GetInstance();
+        hub.Init(this);
+        hub.accounts.RegObserver(GetSafeHwnd());
+        const HWND self = GetSafeHwnd();
+        hub.orders.SetListener(
+            [self](std::vector<COMBORDERINFO>) { tt::PostMessage(self, WM_BASKET_ORDERS_CHANGED, 0, 0); });
+        m_baskets->CreateDocked("组合列表", *this, 1);
+        m_trade->CreateDocked("组合交易", *this, 2);
+        m_orders->CreateDocked("已执行组合单", *this, 3);
+        DockVQWnd(*m_baskets, m_trade.get(), DockSide::Left, 0.18f);
+        DockVQWnd(*m_orders, m_trade.get(), DockSide::Bottom, 0.4f);
+        m_baskets->onChosen = [this](const baskets::VQCOMBHEAD& head) { m_trade->Choose(head); };
+        baskets::CVQBasketStore::GetInstance().RegObserver(self);
+        return 0;
+    }
+
+    void OnDestroy() override
+    {
+        CDataMgr::GetInstance().orders.SetListener({});
+        baskets::CVQBasketStore::GetInstance().UnRegObserver(GetSafeHwnd());
+        CVQView::OnDestroy();
+    }
+
+    void OnShowWindow(bool shown) override
+    {
+        CVQView::OnShowWindow(shown);
+        if (!shown)
+            return;
+        if (!std::exchange(m_accountsLoaded, true)) {
+            CDataMgr::GetInstance().accounts.InitUserInfo();
+            CDataMgr::GetInstance().AccountsChanged();
+        }
+        m_baskets->Reload();
+        ShowOrders();
+    }
+
+    void ShowOrders()
+    {
+        const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
+        m_orders->Show(account ? CDataMgr::GetInstance().orders.AccountOrders(account->szAcctNo.view())
+                               : std::vector<COMBORDERINFO>{});
+    }
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_TRADE_LINK_EVENT:
+            CDataMgr::GetInstance().accounts.OnLinkEvent(wParam, lParam);
+            CDataMgr::GetInstance().AccountsChanged();
+            ShowOrders();
+            return 1;
+        case WM_BASKET_ORDERS_CHANGED: ShowOrders(); return 1;
+        case WM_TRADE_NOTIFY:
+            if (wParam == baskets::COMB_NOTIFY)
+                m_baskets->Reload();
+            return CVQView::OnMessage(message, wParam, lParam);
+        default: return CVQView::OnMessage(message, wParam, lParam);
+        }
+    }
+
+    OwnedWnd<CVQList_CombList> m_baskets = MakeWnd<CVQList_CombList>();
+    OwnedWnd<CVQWnd_CombTradeMgr> m_trade = MakeWnd<CVQWnd_CombTradeMgr>();
+    OwnedWnd<CVQWnd_CombOrderMgr> m_orders = MakeWnd<CVQWnd_CombOrderMgr>();
+    bool m_accountsLoaded = false;
+};
+
+class CVQResource_BasketOrders : public CVQResource {
+public:
+    void OnInitResource() override
+    {
+        LoadDockView({.id = kViewId,
+                      .title = kCaption,
+                      .viewClass = RuntimeClassOf<CVQView_BasketOrders>(),
+                      .size = {1400, 700}});
+    }
+
+    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
+
+    void OnCloseUserDocument() override { CDataMgr::GetInstance().Release(); }
+
+    CommandValue ResourceData(const ResourceCommand&) override { return 0; }
+};
+
+}  // namespace
+}  // namespace tt::trading::basketorders
+
+TT_CONVENTION_PLUGIN(tt::trading::basketorders::kViewId, "BasketOrders", tt::trading::basketorders::kCaption,
+                     tt::trading::basketorders::CVQResource_BasketOrders)

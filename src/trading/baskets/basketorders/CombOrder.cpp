@@ -1,0 +1,495 @@
+#include "trading/baskets/basketorders/CombOrder.h"
+
+#include "base/Format.h"
+#include "common/SaveDataFile.h"
+#include "frameworkapi/quoteengine/QuoteFields.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/baskets/basketorders/Log.h"
+
+#include <algorithm>
+
+namespace tt::trading::basketorders {
+namespace {
+
+constexpr std::string_view kFileTitle = "设置文件";
+constexpr std::uint32_t kLegBlock = 0;
+constexpr std::uint32_t kDealBlock = 1;
+constexpr std::uint32_t kFirstReportBlock = 2;
+
+bool IsRefused(const struExchangeOrderInfo& report)
+{
+    return report.szResult.view().starts_with(TRADE_RESULT_REFUSED);
+}
+
+bool SameReport(const struExchangeOrderInfo& a, const struExchangeOrderInfo& b)
+{
+    return a.szContractNo == b.szContractNo && a.szResult == b.szResult && a.nDate == b.nDate && a.nTime == b.nTime;
+}
+
+template <class Row>
+void ParseRowDirection(Row& row)
+{
+    ParseCreditDirLetter(row.cBsType, row.cBsSubType);
+}
+
+/// The sent orders of a leg that a row of contract and order date belongs to: the first one still open, else the first.
+LEGORDERREPORT* SentOrderOf(CombLeg& leg, std::string_view contract, int orderDate)
+{
+    LEGORDERREPORT* first = nullptr;
+    for (LEGORDERREPORT& sent : leg.reports) {
+        if (sent.report.szContractNo.view() != contract || sent.report.nDate != orderDate)
+            continue;
+        if (sent.openQty > 0)
+            return &sent;
+        if (!first)
+            first = &sent;
+    }
+    return first;
+}
+
+/// The distinct orders (contract and date) of a leg, each once.
+template <class Visit>
+void ForEachSentOrder(CombLeg& leg, Visit visit)
+{
+    for (std::size_t i = 0; i < leg.reports.size(); ++i) {
+        const auto& report = leg.reports[i].report;
+        const bool seen = std::any_of(leg.reports.begin(), leg.reports.begin() + static_cast<std::ptrdiff_t>(i),
+                                      [&](const LEGORDERREPORT& earlier) {
+                                          return earlier.report.szContractNo == report.szContractNo &&
+                                                 earlier.report.nDate == report.nDate;
+                                      });
+        if (!seen && !report.szContractNo.empty())
+            visit(report.szContractNo.view(), report.nDate);
+    }
+}
+
+/// The state and status of a leg from what its current round has dealt.
+void SetLegState(COMBLEG& l, std::int64_t dealt)
+{
+    if (l.state != COMB_STATE_REFUSED && dealt > 0)
+        l.status = dealt >= l.orderQty ? kLegFilled : kLegPartFilled;
+    if (l.state == COMB_STATE_OPENING && l.target > 0 && l.target <= l.filledQty)
+        l.state = COMB_STATE_OPENED;
+    if (l.state == COMB_STATE_CLOSING && l.filledQty <= l.closedQty)
+        l.state = COMB_STATE_CLOSED;
+    const bool ended = l.round == COMB_ROUND_CLOSE ? l.state == COMB_STATE_CLOSED || l.outstandingQty <= dealt
+                                                   : l.state == COMB_STATE_OPENED || l.outstandingQty <= dealt;
+    if (ended)
+        l.tracking = LEG_TRACK_NONE;
+}
+
+CCombOrderData::DealKey KeyOf(const StockDealRow& row)
+{
+    CCombOrderData::DealKey key{};
+    std::ranges::copy(row.szCode.view(), key.begin());
+    std::ranges::copy(row.szContractNo.view(), key.begin() + 32);
+    std::ranges::copy(row.szDealNo.view(), key.begin() + 68);
+    return key;
+}
+
+}  // namespace
+
+void ParseCreditDirLetter(char& side, char& credit)
+{
+    switch (side) {
+    case 'o': side = 'B', credit = '0'; break;
+    case 'p': side = 'S', credit = '1'; break;
+    case 'q': side = 'B', credit = '2'; break;
+    case 't': side = 'S', credit = '3'; break;
+    default: break;
+    }
+}
+
+std::optional<LegQuote> ReadLegQuote(std::string_view code, std::string_view market)
+{
+    static constexpr int kFields[] = {Field::Last, Field::PreviousClose};
+    double values[std::size(kFields)] = {};
+    if (quotes::ReadQuoteFields(code, market, quotes::QuoteFieldRead{kFields, values}) == kNoPosition)
+        return std::nullopt;
+    return LegQuote{values[0], values[1]};
+}
+
+CCombOrderData::CCombOrderData(Path folder) : m_folder(std::move(folder)) {}
+
+bool CCombOrderData::SetOrder(std::int64_t id, int notifyTarget, std::vector<CombLeg> legs)
+{
+    if (legs.empty() || id <= 0)
+        return false;
+    std::lock_guard lock(m_mutex);
+    m_orderId = id;
+    m_notifyTarget = notifyTarget;
+    m_legs = std::move(legs);
+    IndexLegs();
+    return true;
+}
+
+void CCombOrderData::IndexLegs()
+{
+    m_legByCode.clear();
+    for (std::size_t i = 0; i < m_legs.size(); ++i)
+        m_legByCode.try_emplace(m_legs[i].row.code.str(), i);
+}
+
+CombLeg* CCombOrderData::FindLeg(std::string_view code)
+{
+    const auto found = m_legByCode.find(std::string(code));
+    return found == m_legByCode.end() ? nullptr : &m_legs[found->second];
+}
+
+bool CCombOrderData::Refresh(const AccountAnswers& answers, const LegQuoteReader& quotes)
+{
+    // The quotes are read before the lock is taken, so that windows reading the legs never wait for them.
+    std::vector<std::pair<std::string, std::string>> securities;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const CombLeg& leg : m_legs)
+            securities.emplace_back(leg.row.code.str(), leg.row.market.str());
+    }
+    LegQuotes read;
+    if (quotes)
+        for (const auto& [code, market] : securities)
+            if (const auto quote = quotes(code, market))
+                read.emplace(code, *quote);
+    std::lock_guard lock(m_mutex);
+    if (!m_active || m_legs.empty())
+        return false;
+    const int before = m_reportsAdded;
+    MatchOrderReports(answers);
+    UpdateFills(answers);
+    if (!answers.positions.empty())
+        UpdatePositions(answers);
+    UpdateCancellable(answers);
+    UpdateOrders(answers);
+    RecalcLegs(read);
+    return m_reportsAdded > before;
+}
+
+bool CCombOrderData::MatchOrderReports(const AccountAnswers& answers)
+{
+    bool added = false;
+    for (const int index : answers.ReportsOfGroup(m_legs.front().row.orderGroup.view())) {
+        const struExchangeOrderInfo& row = answers.reports[static_cast<std::size_t>(index)];
+        CombLeg* leg = row.szResult.empty() ? nullptr : FindLeg(row.szCode.view());
+        if (!leg || std::ranges::any_of(leg->reports, [&](const auto& sent) { return SameReport(sent.report, row); }))
+            continue;
+        LEGORDERREPORT sent;
+        sent.report = row;
+        sent.openQty = row.nOrderQty;
+        leg->reports.push_back(sent);
+        ++m_reportsAdded;
+        added = true;
+        COMBLEG& l = leg->row;
+        l.tracking = LEG_TRACK_WORKING;
+        l.chaseState = 0;
+        l.note = row.szContractNo.view();
+        if (IsRefused(row)) {
+            l.tracking = LEG_TRACK_NONE;
+            l.outstandingQty -= row.nOrderQty;
+            l.status = kLegError;
+            l.note = row.szErrorText.view();
+            l.state = COMB_STATE_REFUSED;
+            LogBasket(Format("委托失败(代码：%s, 价格：%.2f, 数量：%d),失败信息：%s!", l.code.view(),
+                             row.nOrderPrice / 10000.0, row.nOrderQty, l.note.view()),
+                      row.szOrderGroup.view(), true);
+        } else {
+            l.status = kLegSent;
+        }
+    }
+    return added;
+}
+
+bool CCombOrderData::UpdateFills(const AccountAnswers& answers)
+{
+    bool added = false;
+    for (CombLeg& leg : m_legs) {
+        ForEachSentOrder(leg, [&](std::string_view contract, int orderDate) {
+            for (const int index : answers.DealsOf(contract, orderDate)) {
+                const tagAns_Fun1027& row = answers.deals[static_cast<std::size_t>(index)];
+                if (row.cOrderCategory == CATEGORY_REJECTED || row.szCode != leg.row.code ||
+                    !m_dealKeys.insert(KeyOf(row)).second)
+                    continue;
+                m_deals.push_back(row);
+                ParseRowDirection(m_deals.back());
+                ++m_reportsAdded;
+                added = true;
+                LEGORDERREPORT* sent = SentOrderOf(leg, contract, orderDate);
+                if (!sent || sent->openQty <= 0)
+                    continue;
+                if (row.cOrderCategory == CATEGORY_CANCEL) {
+                    sent->openQty -= row.nCancelQty;
+                    leg.row.outstandingQty -= row.nCancelQty;
+                    leg.row.chaseState = 0;
+                } else {
+                    sent->openQty -= row.nDealQty;
+                }
+            }
+        });
+    }
+    return added;
+}
+
+void CCombOrderData::UpdateCancellable(const AccountAnswers& answers)
+{
+    m_cancellable.clear();
+    for (CombLeg& leg : m_legs) {
+        leg.row.openCancellableQty = 0;
+        ForEachSentOrder(leg, [&](std::string_view contract, int orderDate) {
+            LEGORDERREPORT* sent = SentOrderOf(leg, contract, orderDate);
+            for (const int index : answers.CancellableOf(contract, orderDate)) {
+                tagAns_Fun1025 row = answers.cancellable[static_cast<std::size_t>(index)];
+                if (row.szCode != leg.row.code)
+                    continue;
+                row.szOrderGroup = leg.row.orderGroup.view();
+                ParseRowDirection(row);
+                const int open = row.nOrderQty - row.nDealQty;
+                leg.row.openCancellableQty += open;
+                if (sent)
+                    sent->openCancellableQty = sent->openQty > 0 ? open : 0;
+                m_cancellable.push_back(row);
+            }
+        });
+    }
+}
+
+void CCombOrderData::UpdateOrders(const AccountAnswers& answers)
+{
+    m_orders.clear();
+    for (CombLeg& leg : m_legs) {
+        ForEachSentOrder(leg, [&](std::string_view contract, int orderDate) {
+            LEGORDERREPORT* sent = SentOrderOf(leg, contract, orderDate);
+            for (const int index : answers.OrdersOf(contract, orderDate)) {
+                tagAns_Fun1024 row = answers.orders[static_cast<std::size_t>(index)];
+                if (row.szCode != leg.row.code)
+                    continue;
+                // A withdrawal seen in the order row before its cancellation record: taken once, as the record
+                // then finds the order no longer open.
+                const bool withdrawn = row.cOrderCategory == CATEGORY_CANCEL || row.cOrderCategory == CATEGORY_REJECTED;
+                if (leg.row.tracking == LEG_TRACK_WORKING && sent && sent->openQty > 0 && withdrawn &&
+                    row.nCancelQty > 0) {
+                    const int taken = std::min(sent->openQty, row.nCancelQty);
+                    sent->openQty -= taken;
+                    leg.row.outstandingQty -= taken;
+                    leg.row.chaseState = 0;
+                }
+                ParseRowDirection(row);
+                if (m_followers > 0)
+                    m_orders.push_back(row);
+            }
+        });
+    }
+}
+
+void CCombOrderData::UpdatePositions(const AccountAnswers& answers)
+{
+    for (CombLeg& leg : m_legs) {
+        const tagAns_Fun1023_1* position = answers.PositionOf(leg.row.code.view());
+        leg.row.availableQty = position ? (position->llAvailQty > 0 ? position->llAvailQty : position->nAvailQty) : 0;
+        leg.row.holdingQty = position ? (position->llHoldQty > 0 ? position->llHoldQty : position->nHoldQty) : 0;
+    }
+}
+
+void CCombOrderData::RecalcLegs(const LegQuotes& quotes)
+{
+    struct Sums {
+        std::int64_t quantity = 0, closedQuantity = 0;
+        double amount = 0, closedAmount = 0;
+        bool dealt = false;
+    };
+    std::vector<Sums> sums(m_legs.size());
+    for (const tagAns_Fun1027& deal : m_deals) {
+        const auto found = m_legByCode.find(deal.szCode.str());
+        if (found == m_legByCode.end() || deal.cOrderCategory != CATEGORY_NORMAL)
+            continue;
+        COMBLEG& l = m_legs[found->second].row;
+        Sums& sum = sums[found->second];
+        sum.dealt = true;
+        // In the closing round the deals on the leg's (new) side close what the opening deals filled.
+        if (l.round == COMB_ROUND_CLOSE && deal.cBsType == l.side) {
+            sum.closedQuantity += deal.nDealQty;
+            sum.closedAmount += deal.dDealAmount;
+        } else {
+            sum.quantity += deal.nDealQty;
+            sum.amount += deal.dDealAmount;
+            l.lastPrice = deal.nDealPrice;
+        }
+    }
+    for (std::size_t i = 0; i < m_legs.size(); ++i) {
+        COMBLEG& l = m_legs[i].row;
+        const Sums& sum = sums[i];
+        if (const auto quote = quotes.find(l.code.str()); quote != quotes.end()) {
+            l.latest = quote->second.latest;
+            l.previousClose = quote->second.previousClose;
+            if (l.previousClose > 0 && l.latest > 0)
+                l.changeRatio = (l.latest - l.previousClose) / l.previousClose;
+        }
+        l.filledQty = sum.quantity + l.inventoryUsed;
+        l.filledAmount = sum.amount + l.inventoryUsed * l.inventoryPrice;
+        if (!sum.dealt && l.inventoryUsed > 0)
+            l.lastPrice = static_cast<std::int32_t>(std::lround(l.inventoryPrice * 10000));
+        l.avgFillPrice = l.filledQty > 0 ? l.filledAmount / static_cast<double>(l.filledQty) : 0;
+        if (l.round == COMB_ROUND_CLOSE) {
+            l.closedQty = sum.closedQuantity;
+            l.closedAmount = sum.closedAmount;
+            l.avgClosePrice = sum.closedQuantity > 0 ? sum.closedAmount / static_cast<double>(sum.closedQuantity) : 0;
+        }
+        l.pendingCloseQty = l.filledQty - l.closedQty;
+        const double price = l.latest > 0.00005 ? l.latest : l.previousClose;
+        l.floatingProfit = static_cast<double>(l.pendingCloseQty) * price + l.closedAmount - l.filledAmount;
+        SetLegState(l, l.round == COMB_ROUND_CLOSE ? sum.closedQuantity : sum.quantity);
+    }
+}
+
+std::vector<CombLeg> CCombOrderData::GetLegs(bool withReports) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<CombLeg> legs = m_legs;
+    if (!withReports)
+        for (CombLeg& leg : legs)
+            leg.reports.clear();
+    return legs;
+}
+
+std::vector<COMBLEG> CCombOrderData::LegRows() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<COMBLEG> rows;
+    rows.reserve(m_legs.size());
+    for (const CombLeg& leg : m_legs)
+        rows.push_back(leg.row);
+    return rows;
+}
+
+std::vector<tagAns_Fun1027> CCombOrderData::Deals() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_deals;
+}
+
+std::vector<tagAns_Fun1025> CCombOrderData::GetCancellable() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_cancellable;
+}
+
+std::vector<tagAns_Fun1024> CCombOrderData::Orders() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_orders;
+}
+
+int CCombOrderData::ReportsAdded() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_reportsAdded;
+}
+
+void CCombOrderData::AdjustOutstanding(std::string_view code, std::int32_t quantity, int kind)
+{
+    std::lock_guard lock(m_mutex);
+    CombLeg* leg = FindLeg(code);
+    if (!leg)
+        return;
+    if (kind == 0) {
+        leg->row.outstandingQty += quantity;
+    } else {
+        leg->row.tracking = LEG_TRACK_NONE;
+        leg->row.outstandingQty -= quantity;
+    }
+}
+
+void CCombOrderData::UpdateLegs(const std::function<void(std::vector<CombLeg>&)>& change)
+{
+    std::lock_guard lock(m_mutex);
+    change(m_legs);
+    IndexLegs();
+}
+
+// The leg file: block 0 the legs, block 1 the deals, then one block of reports for each leg that has any, in leg
+// order. The stored limits are the file's; what lies beyond them is kept in memory only.
+Status CCombOrderData::Save() const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_legs.empty() || m_folder.empty())
+        return {};
+    std::vector<COMBLEG> rows;
+    for (const CombLeg& leg : m_legs) {
+        if (rows.size() == kMostStoredLegs)
+            break;
+        COMBLEG row = leg.row;
+        row.reportCount = static_cast<std::int32_t>(std::min<std::size_t>(leg.reports.size(), kMostStoredReports));
+        row.reportCapacity = row.reportCount;
+        row.reportsSlot = 0;
+        rows.push_back(row);
+    }
+    SaveDataFile file{std::string(kFileTitle), {}};
+    file.blocks.Put(SaveDataBlock::FromArray(kLegBlock, rows, kMostStoredLegs));
+    const std::size_t deals = std::min<std::size_t>(m_deals.size(), kMostStoredDeals);
+    file.blocks.Put(SaveDataBlock::FromArray(kDealBlock, std::span(m_deals).first(deals), kMostStoredDeals));
+    std::uint32_t block = kFirstReportBlock;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].reportCount > 0)
+            file.blocks.Put(SaveDataBlock::FromArray(
+                block++, std::span(m_legs[i].reports).first(static_cast<std::size_t>(rows[i].reportCount)),
+                kMostStoredReports));
+    }
+    std::filesystem::create_directories(m_folder);
+    return file.Save(m_folder / kLegFile);
+}
+
+bool CCombOrderData::Load(const COMBORDERHEAD& head)
+{
+    if (m_folder.empty() || head.orderId <= 0 || head.openDate <= 0 || head.openTime <= 0)
+        return false;
+    const auto file = SaveDataFile::Load(m_folder / kLegFile);
+    if (!file)
+        return false;
+    const SaveDataBlock* legBlock = file->blocks.Find(kLegBlock);
+    if (!legBlock)
+        return false;
+    std::vector<CombLeg> legs;
+    for (const COMBLEG& row : legBlock->Array<COMBLEG>(kMostStoredLegs))
+        legs.push_back({row, {}});
+    if (legs.empty())
+        return false;
+    std::uint32_t block = kFirstReportBlock;
+    for (CombLeg& leg : legs) {
+        if (leg.row.reportCount <= 0)
+            continue;
+        if (const SaveDataBlock* reports = file->blocks.Find(block++))
+            leg.reports = reports->Array<LEGORDERREPORT>(kMostStoredReports);
+        leg.row.reportCount = leg.row.reportCapacity = static_cast<std::int32_t>(leg.reports.size());
+    }
+    std::vector<tagAns_Fun1027> deals;
+    if (const SaveDataBlock* dealBlock = file->blocks.Find(kDealBlock))
+        deals = dealBlock->Array<tagAns_Fun1027>(kMostStoredDeals);
+    std::lock_guard lock(m_mutex);
+    m_orderId = head.orderId;
+    m_legs = std::move(legs);
+    m_deals = std::move(deals);
+    m_dealKeys.clear();
+    for (const auto& deal : m_deals)
+        m_dealKeys.insert(KeyOf(deal));
+    IndexLegs();
+    return true;
+}
+
+std::optional<COMBORDERHEAD> LoadHead(const Path& folder)
+{
+    const auto file = SaveDataFile::Load(folder / kHeadFile);
+    const SaveDataBlock* block = file ? file->blocks.Find(0) : nullptr;
+    const auto heads = block ? block->Array<COMBORDERHEAD>(1) : std::vector<COMBORDERHEAD>{};
+    return heads.empty() ? std::nullopt : std::optional(heads.front());
+}
+
+Status SaveHead(const Path& folder, const COMBORDERHEAD& head)
+{
+    if (head.orderId <= 0 || head.orderGroup.empty() || head.account.szAcctNo.empty())
+        return {};
+    SaveDataFile file{std::string(kFileTitle), {}};
+    file.blocks.Put(SaveDataBlock::FromValue(0, head));
+    std::filesystem::create_directories(folder);
+    return file.Save(folder / kHeadFile);
+}
+
+}  // namespace tt::trading::basketorders

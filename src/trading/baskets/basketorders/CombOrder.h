@@ -1,0 +1,122 @@
+#pragma once
+
+// One combination order in memory: its legs with the orders sent for each, kept up to date from its account's
+// answers, and its two files.
+
+#include "base/Paths.h"
+#include "base/Result.h"
+#include "trading/baskets/basketorders/AccountAnswers.h"
+#include "trading/baskets/basketorders/api/CombRecords.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tt::trading::basketorders {
+
+/// A leg with the orders sent for it. The stored record's pointer word stays 0; the reports live here.
+struct CombLeg {
+    COMBLEG row;
+    std::vector<LEGORDERREPORT> reports;
+};
+
+/// What a leg needs of its quote.
+struct LegQuote {
+    double latest = 0;
+    double previousClose = 0;
+};
+/// Reads a quote; nothing for an unknown code.
+using LegQuoteReader = std::function<std::optional<LegQuote>(std::string_view code, std::string_view market)>;
+/// The live one: the two fields alone, without copying the whole quote.
+std::optional<LegQuote> ReadLegQuote(std::string_view code, std::string_view market);
+
+/// The file names in an order's folder.
+inline constexpr std::string_view kHeadFile = "CombOrderHead.head";
+inline constexpr std::string_view kLegFile = "BasketOrders.Detail";
+
+class CCombOrderData {
+public:
+    /// A deal as it is known once: its code, contract number and deal number.
+    using DealKey = std::array<char, 92>;
+
+    /// `folder` is the order's own folder.
+    explicit CCombOrderData(Path folder = {});
+
+    /// Takes the legs of a new order; false without legs.
+    bool SetOrder(std::int64_t id, int notifyTarget, std::vector<CombLeg> legs);
+    /// Reads the leg file of a stored order; false when it holds no legs or the head was never opened.
+    bool Load(const COMBORDERHEAD& head);
+    /// Writes the leg file, when there are legs.
+    Status Save() const;
+
+    /// One refresh from the account's answers of this pass: reports, fills, withdrawals, cancellable orders, and the
+    /// figures of each leg. True when new reports or deals were taken.
+    bool Refresh(const AccountAnswers& answers, const LegQuoteReader& quotes);
+
+    /// Copies for windows and totals, taken under the lock.
+    std::vector<CombLeg> GetLegs(bool withReports) const;
+    std::vector<COMBLEG> LegRows() const;
+    std::vector<tagAns_Fun1027> Deals() const;
+    std::vector<tagAns_Fun1025> GetCancellable() const;
+    std::vector<tagAns_Fun1024> Orders() const;
+
+    /// Kind 0 adds to the leg's outstanding quantity (an order accepted for it); any other kind ends its tracking
+    /// and takes the quantity off (a chase given up).
+    void AdjustOutstanding(std::string_view code, std::int32_t quantity, int kind);
+    /// Applies a change to the legs under the lock, as a re-order or a close does.
+    void UpdateLegs(const std::function<void(std::vector<CombLeg>&)>& change);
+
+    std::int64_t Id() const { return m_orderId; }
+    const Path& Folder() const { return m_folder; }
+    int ReportsAdded() const;
+    /// While false the order is not refreshed (a close is being recorded).
+    void SetActive(bool active) { m_active = active; }
+    bool IsActive() const { return m_active; }
+    /// Windows following the order read its order rows too.
+    void SetFollowers(int followers) { m_followers = followers; }
+
+private:
+    bool MatchOrderReports(const AccountAnswers& answers);
+    bool UpdateFills(const AccountAnswers& answers);
+    void UpdateCancellable(const AccountAnswers& answers);
+    void UpdateOrders(const AccountAnswers& answers);
+    void UpdatePositions(const AccountAnswers& answers);
+    using LegQuotes = std::unordered_map<std::string, LegQuote>;
+    void RecalcLegs(const LegQuotes& quotes);
+    void IndexLegs();
+    CombLeg* FindLeg(std::string_view code);
+
+    mutable std::mutex m_mutex;  ///< over the legs and the stores
+    Path m_folder;
+    std::int64_t m_orderId = 0;
+    int m_notifyTarget = 0;
+    std::atomic<bool> m_active = true;
+    std::atomic<int> m_followers = 0;
+    std::vector<CombLeg> m_legs;
+    std::unordered_map<std::string, std::size_t> m_legByCode;
+    std::vector<tagAns_Fun1027> m_deals;  ///< every deal taken into a leg, each once
+    struct DealKeyHash {
+        std::size_t operator()(const DealKey& key) const
+        {
+            return std::hash<std::string_view>()(std::string_view(key.data(), key.size()));
+        }
+    };
+    std::unordered_set<DealKey, DealKeyHash> m_dealKeys;
+    std::vector<tagAns_Fun1025> m_cancellable;
+    std::vector<tagAns_Fun1024> m_orders;
+    int m_reportsAdded = 0;
+};
+
+/// Reads the head file of an order folder.
+std::optional<COMBORDERHEAD> LoadHead(const Path& folder);
+/// Writes it; nothing for a head without id, group code or fund account.
+Status SaveHead(const Path& folder, const COMBORDERHEAD& head);
+
+/// The side and credit letters of an answer row's combined direction letters 'o'..'t', as a leg carries them.
+void ParseCreditDirLetter(char& side, char& credit);
+
+}  // namespace tt::trading::basketorders

@@ -1,0 +1,318 @@
+#include "trading/baskets/basketorders/CombOrderMgr.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "trading/baskets/basketorders/Codes.h"
+#include "trading/baskets/basketorders/Log.h"
+
+namespace tt::trading::basketorders {
+namespace {
+
+/// The account that two copies name.
+bool SameAccount(const ACCTINFO& a, const ACCTINFO& b)
+{
+    return a.nAcctType == b.nAcctType && a.szAcctNo == b.szAcctNo && a.szAcctText2 == b.szAcctText2;
+}
+
+}  // namespace
+
+void ComputeTotals(COMBORDERINFO& record, std::span<const COMBLEG> legs)
+{
+    COMBORDERHEAD& head = record.head;
+    record.firstQty = record.secondQty = record.totalTarget = record.totalFilled = 0;
+    head.buyAmount = head.buyValue = head.sellAmount = head.sellValue = head.profit = 0;
+    int completed = 0;
+    const bool closing = head.round == COMB_ROUND_CLOSE;
+    for (const COMBLEG& leg : legs) {
+        const double pendingValue = static_cast<double>(leg.pendingCloseQty) * leg.latest;
+        const auto filled = static_cast<std::int32_t>(leg.filledQty);
+        const auto closed = static_cast<std::int32_t>(leg.closedQty);
+        const bool buys = leg.side == 'B';
+        if (!closing) {
+            completed += leg.target <= leg.filledQty;
+            (buys ? head.buyAmount : head.sellAmount) += leg.filledAmount;
+            (buys ? head.buyValue : head.sellValue) += pendingValue;
+            (buys ? record.firstQty : record.secondQty) += filled;
+        } else {
+            // Closing a bought leg sells it, and buying back closes a sold one.
+            completed += leg.filledQty <= leg.closedQty;
+            (buys ? head.sellValue : head.buyValue) += pendingValue;
+            head.buyAmount += buys ? leg.closedAmount : leg.filledAmount;
+            head.sellAmount += buys ? leg.filledAmount : leg.closedAmount;
+            record.firstQty += buys ? closed : filled;
+            record.secondQty += buys ? filled : closed;
+        }
+        record.totalFilled += filled;
+        record.totalTarget += static_cast<std::int32_t>(leg.orderQty);
+        head.profit += leg.floatingProfit;
+    }
+    const bool all = completed == static_cast<int>(legs.size());
+    if (head.round == COMB_ROUND_OPEN)
+        head.state = all ? COMB_STATE_OPENED : COMB_STATE_OPENING;
+    else if (closing)
+        head.state = all ? COMB_STATE_CLOSED : COMB_STATE_CLOSING;
+    head.completedLegs = completed;
+    if (record.totalTarget > 0)
+        head.progress = static_cast<double>(record.totalFilled) / record.totalTarget;
+    const double base = head.side == 'B' ? head.buyAmount : head.sellAmount;
+    if (base > 0)
+        head.profitRatio = head.profit / base;
+}
+
+CCombOrderDataMgr::CCombOrderDataMgr(Path root, OrderSources sources)
+    : m_root(std::move(root)), m_sources(std::move(sources))
+{
+}
+
+CCombOrderDataMgr::~CCombOrderDataMgr()
+{
+    Release();
+}
+
+void CCombOrderDataMgr::Init()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    std::error_code ignored;
+    std::filesystem::create_directories(m_root, ignored);
+    LoadStored();
+    m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void CCombOrderDataMgr::Release()
+{
+    if (!m_initialised)
+        return;
+    m_initialised = false;
+    // Joined first: nothing below may be read by a pass that is still running.
+    m_worker.request_stop();
+    m_wake.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+    std::lock_guard lock(m_mutex);
+    for (const auto& [id, order] : m_orders) {
+        (void)order->Save();
+        if (const auto record = m_records.find(id); record != m_records.end())
+            (void)SaveHead(order->Folder(), record->second.head);
+    }
+}
+
+void CCombOrderDataMgr::Run(std::stop_token stop)
+{
+    while (!stop.stop_requested()) {
+        {
+            std::unique_lock lock(m_wakeMutex);
+            m_wake.wait_for(lock, stop, std::chrono::milliseconds(m_periodMs.load()), [] { return false; });
+        }
+        if (!stop.stop_requested() && m_refreshOn)
+            RefreshAll();
+    }
+}
+
+void CCombOrderDataMgr::SetPeriod(std::chrono::milliseconds period)
+{
+    m_periodMs = period.count();
+    m_wake.notify_all();
+}
+
+void CCombOrderDataMgr::SetListener(RefreshListener listener)
+{
+    std::lock_guard lock(m_mutex);
+    m_listener = std::move(listener);
+}
+
+void CCombOrderDataMgr::LoadStored()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root, error)) {
+        if (!entry.is_directory() || entry.path().filename().string().starts_with('.'))
+            continue;
+        const auto head = LoadHead(entry.path());
+        if (!head || head->orderId <= 0)
+            continue;
+        auto order = std::make_shared<CCombOrderData>(entry.path());
+        if (!order->Load(*head))
+            continue;
+        COMBORDERINFO record;
+        record.head = *head;
+        record.viewNumber = 4618;
+        AddOrder(record, std::move(order), 1, false);
+    }
+}
+
+std::int64_t CCombOrderDataMgr::MakeOrderId() const
+{
+    std::lock_guard lock(m_mutex);
+    return basketorders::MakeOrderId(
+        Clock::Now(), [&](std::int64_t id) { return m_records.contains(id) || std::filesystem::exists(FolderOf(id)); });
+}
+
+Path CCombOrderDataMgr::FolderOf(std::int64_t id) const
+{
+    return m_root / std::to_string(id);
+}
+
+bool CCombOrderDataMgr::AddOrder(const COMBORDERINFO& record, std::shared_ptr<CCombOrderData> order, int legCount,
+                                 bool log)
+{
+    const COMBORDERHEAD& head = record.head;
+    if (!order || legCount < 1 || head.orderId <= 0)
+        return false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_records.try_emplace(head.orderId, record).second)
+            return false;
+        m_savedReports[head.orderId] = order->ReportsAdded();
+        m_orders.emplace(head.orderId, std::move(order));
+    }
+    if (log) {
+        (void)SaveHead(FolderOf(head.orderId), head);
+        LogBasket(Format("组合开仓(名称：%s, 批号：%s，条数:%d, 规模：%0.2f, 状态：%c, 方向：%c, 数量(份\\万元):%0.1f, "
+                         "账号：%s;)",
+                         head.name.view(), head.orderGroup.view(), legCount, head.scale, head.state, head.side,
+                         head.units, head.account.szAcctNo.view()),
+                  head.orderGroup.view());
+    }
+    return true;
+}
+
+void CCombOrderDataMgr::DeleteOrder(std::int64_t id)
+{
+    std::shared_ptr<CCombOrderData> order;
+    {
+        std::lock_guard lock(m_mutex);
+        m_records.erase(id);
+        m_savedReports.erase(id);
+        if (const auto found = m_orders.find(id); found != m_orders.end()) {
+            order = std::move(found->second);
+            m_orders.erase(found);
+        }
+    }
+    if (!order)
+        return;
+    // The pass that may hold it keeps its own reference; only the files go now.
+    order->SetActive(false);
+    std::error_code ignored;
+    std::filesystem::remove(order->Folder() / kHeadFile, ignored);
+    std::filesystem::remove(order->Folder() / kLegFile, ignored);
+    std::filesystem::remove(order->Folder(), ignored);
+}
+
+std::optional<COMBORDERINFO> CCombOrderDataMgr::FindOrderInfo(std::int64_t id) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_records.find(id);
+    return found == m_records.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::shared_ptr<CCombOrderData> CCombOrderDataMgr::FindOrder(std::int64_t id) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_orders.find(id);
+    return found == m_orders.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<CCombOrderData> CCombOrderDataMgr::FindOrderOfGroup(std::string_view batchCode) const
+{
+    const std::string_view group = batchCode.substr(0, kGroupCodeLength);
+    if (group.size() < kGroupCodeLength)
+        return nullptr;
+    std::lock_guard lock(m_mutex);
+    for (const auto& [id, record] : m_records)
+        if (record.head.orderGroup.view() == group)
+            return m_orders.at(id);
+    return nullptr;
+}
+
+std::vector<COMBORDERINFO> CCombOrderDataMgr::AccountOrders(std::string_view fundAccount) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<COMBORDERINFO> records;
+    for (const auto& [id, record] : m_records)
+        if (record.head.account.szAcctNo.view() == fundAccount)
+            records.push_back(record);
+    return records;
+}
+
+int CCombOrderDataMgr::CountAccountOrders(std::string_view fundAccount) const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(std::ranges::count_if(
+        m_records, [&](const auto& entry) { return entry.second.head.account.szAcctNo.view() == fundAccount; }));
+}
+
+bool CCombOrderDataMgr::UpdateRecord(std::int64_t id, const std::function<void(COMBORDERINFO&)>& change)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_records.find(id);
+    if (found == m_records.end())
+        return false;
+    change(found->second);
+    return true;
+}
+
+void CCombOrderDataMgr::RefreshAll()
+{
+    // The work list is taken under the lock; the answers are read and matched outside it, so that windows adding
+    // or reading orders never wait for a pass.
+    struct Work {
+        COMBORDERINFO record;
+        std::shared_ptr<CCombOrderData> order;
+    };
+    std::vector<Work> work;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [id, record] : m_records)
+            if (const auto order = m_orders.find(id); order != m_orders.end() && order->second->IsActive())
+                work.push_back({record, order->second});
+    }
+    std::vector<COMBORDERINFO> changed;
+    std::vector<std::pair<ACCTINFO, std::optional<AccountAnswers>>> accounts;
+    for (Work& item : work) {
+        auto account = std::ranges::find_if(
+            accounts, [&](const auto& known) { return SameAccount(known.first, item.record.head.account); });
+        if (account == accounts.end()) {
+            accounts.emplace_back(item.record.head.account, m_sources.readAnswers
+                                                                ? m_sources.readAnswers(item.record.head.account, true)
+                                                                : std::nullopt);
+            account = accounts.end() - 1;
+        }
+        COMBORDERHEAD& head = item.record.head;
+        head.accountOnline = account->second.has_value();
+        if (!account->second)
+            continue;
+        const bool added = item.order->Refresh(*account->second, m_sources.quotes);
+        const std::vector<COMBLEG> legs = item.order->LegRows();
+        ComputeTotals(item.record, legs);
+        if (added && m_refreshOn)
+            (void)item.order->Save();
+        changed.push_back(item.record);
+    }
+    RefreshListener listener;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const COMBORDERINFO& record : changed) {
+            const auto found = m_records.find(record.head.orderId);
+            if (found == m_records.end())
+                continue;
+            // Only the figures of the pass: a re-order or close may have changed the round meanwhile.
+            const COMBORDERINFO before = found->second;
+            found->second = record;
+            found->second.head.round = before.head.round;
+            found->second.head.closeDate = before.head.closeDate;
+            found->second.head.closeTime = before.head.closeTime;
+            found->second.followers = before.followers;
+            const int reports = m_orders.at(record.head.orderId)->ReportsAdded();
+            if (m_refreshOn && reports > m_savedReports[record.head.orderId]) {
+                m_savedReports[record.head.orderId] = reports;
+                (void)SaveHead(FolderOf(record.head.orderId), found->second.head);
+            }
+        }
+        listener = m_listener;
+    }
+    if (listener && !changed.empty())
+        listener(std::move(changed));
+}
+
+}  // namespace tt::trading::basketorders

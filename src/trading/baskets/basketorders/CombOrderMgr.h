@@ -1,0 +1,87 @@
+#pragma once
+
+// Every combination order of the user: loaded at start, added as they are sent, refreshed in the background from one
+// read of each account's answers a pass, and written back to their folders.
+
+#include "trading/baskets/basketorders/CombOrder.h"
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <thread>
+
+namespace tt::trading::basketorders {
+
+/// Where the manager's pass finds its accounts' answers and the quotes. Both are called on the worker thread.
+struct OrderSources {
+    /// The answers of a logged-in account, read once; nothing while it is logged out.
+    std::function<std::optional<AccountAnswers>(const ACCTINFO& account, bool withPositions)> readAnswers;
+    LegQuoteReader quotes;
+};
+
+/// The sums of a record, worked out from its legs.
+void ComputeTotals(COMBORDERINFO& record, std::span<const COMBLEG> legs);
+
+class CCombOrderDataMgr {
+public:
+    /// Told of the records that a pass changed, on the worker thread: the receiver posts them on.
+    using RefreshListener = std::function<void(std::vector<COMBORDERINFO> changed)>;
+
+    /// `root` is the folder of the orders' folders, "CombInfo".
+    CCombOrderDataMgr(Path root, OrderSources sources);
+    ~CCombOrderDataMgr();
+
+    /// Loads the stored orders and starts the worker. Once.
+    void Init();
+    /// Stops and joins the worker, then writes every order.
+    void Release();
+
+    /// A new id that no order has.
+    std::int64_t MakeOrderId() const;
+    /// A new order's folder.
+    Path FolderOf(std::int64_t id) const;
+    /// Takes the record and its order; false for an order without id or one whose id is taken. With log, the head
+    /// is written and the opening is logged.
+    bool AddOrder(const COMBORDERINFO& record, std::shared_ptr<CCombOrderData> order, int legCount, bool log);
+    /// Removes an order with its files.
+    void DeleteOrder(std::int64_t id);
+
+    std::optional<COMBORDERINFO> FindOrderInfo(std::int64_t id) const;
+    /// The order, shared: it stays valid for its holder after it was deleted.
+    std::shared_ptr<CCombOrderData> FindOrder(std::int64_t id) const;
+    /// The order whose group code a batch code begins with.
+    std::shared_ptr<CCombOrderData> FindOrderOfGroup(std::string_view batchCode) const;
+    /// Copies of an account's records, oldest first.
+    std::vector<COMBORDERINFO> AccountOrders(std::string_view fundAccount) const;
+    int CountAccountOrders(std::string_view fundAccount) const;
+    /// Changes a record under the lock, as a re-order or close does; false for an unknown id.
+    bool UpdateRecord(std::int64_t id, const std::function<void(COMBORDERINFO&)>& change);
+
+    /// While off, the background pass neither refreshes nor saves (a re-order or close is recording).
+    void SetRefreshSwitch(bool on) { m_refreshOn = on; }
+    void SetPeriod(std::chrono::milliseconds period);
+    void SetListener(RefreshListener listener);
+
+    /// One pass over every order of the logged-in accounts. Public for the worker and the benchmark.
+    void RefreshAll();
+
+private:
+    void LoadStored();
+    void Run(std::stop_token stop);
+
+    const Path m_root;
+    const OrderSources m_sources;
+    mutable std::mutex m_mutex;  ///< over the records, the orders and the listener
+    std::map<std::int64_t, COMBORDERINFO> m_records;
+    std::map<std::int64_t, std::shared_ptr<CCombOrderData>> m_orders;
+    std::map<std::int64_t, int> m_savedReports;  ///< reports taken at the last head save
+    RefreshListener m_listener;
+    std::atomic<bool> m_refreshOn = true;
+    std::atomic<std::int64_t> m_periodMs = 3000;
+    std::mutex m_wakeMutex;
+    std::condition_variable_any m_wake;
+    std::jthread m_worker;  ///< last: stopped and joined before the rest goes
+    bool m_initialised = false;
+};
+
+}  // namespace tt::trading::basketorders

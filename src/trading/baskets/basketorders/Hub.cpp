@@ -1,0 +1,81 @@
+#include "trading/baskets/basketorders/Hub.h"
+
+#include "base/Paths.h"
+#include "frameworkapi/framework/Environment.h"
+
+namespace tt::trading::basketorders {
+namespace {
+
+Path UserFolder(std::string_view below)
+{
+    return DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR)) / "BasketOrders" / below;
+}
+
+}  // namespace
+
+std::optional<int> CDataMgr::LiveLink(const ACCTINFO& stored) const
+{
+    // A stored order names its account as it was: the link of today's login is looked up by its numbers.
+    std::lock_guard lock(m_linksMutex);
+    for (const ACCTINFO& account : m_liveAccounts) {
+        if (account.nAcctType != stored.nAcctType || account.szAcctNo != stored.szAcctNo ||
+            account.szAcctText2 != stored.szAcctText2)
+            continue;
+        const int status = CUserInfoMgr::GetAcctLinkStatus(account.nLinkId);
+        if (status == LINK_STATUS_LOGGED_IN || status == LINK_STATUS_LOGGED_IN_AGAIN)
+            return account.nLinkId;
+    }
+    return std::nullopt;
+}
+
+void CDataMgr::AccountsChanged()
+{
+    std::lock_guard lock(m_linksMutex);
+    m_liveAccounts = accounts.GetCSCombinAcctInfo();
+}
+
+CDataMgr& CDataMgr::GetInstance()
+{
+    static CDataMgr hub;
+    return hub;
+}
+
+CDataMgr::CDataMgr()
+    : settings(UserFolder("CombSet")),
+      orders(UserFolder("CombInfo"),
+             OrderSources{[this](const ACCTINFO& stored, bool withPositions) -> std::optional<AccountAnswers> {
+                              const auto live = LiveLink(stored);
+                              const auto queries = live ? accounts.GetDataMgr(stored.nAcctType, *live) : nullptr;
+                              if (!queries)
+                                  return std::nullopt;
+                              // Asked anew, as their timer would within two seconds.
+                              queries->SendRequest(FUN_EXCHANGE_ORDER_INFO);
+                              return AccountAnswers::Read(*queries, withPositions);
+                          },
+                          ReadLegQuote})
+{
+}
+
+void CDataMgr::Init(CWnd* owner)
+{
+    if (std::exchange(m_initialised, true))
+        return;
+    accounts.Init(owner, ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT);
+    codes.Init(DataPath(GetUserDocumentPath()) / "OrderGroupMgr" / std::string(COrderGroupCounter::kPrefix));
+    settings.Load();
+    orders.Init();
+}
+
+void CDataMgr::Release()
+{
+    orders.Release();
+}
+
+const ACCTINFO* CDataMgr::CurrentAccount() const
+{
+    if (const ACCTINFO* stock = accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK))
+        return stock;
+    return accounts.GetCurAcctInfoByType(ACCT_TYPE_CREDIT);
+}
+
+}  // namespace tt::trading::basketorders

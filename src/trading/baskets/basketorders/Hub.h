@@ -1,0 +1,50 @@
+#pragma once
+
+// The module's services, one of each: its accounts, the order-group codes, the trade settings and the combination
+// orders. Declared in the order in which they must go: the orders' worker stops before the accounts it reads.
+
+#include "trading/baskets/basketorders/Codes.h"
+#include "trading/baskets/basketorders/CombOrderMgr.h"
+#include "trading/baskets/basketorders/LegOrders.h"
+#include "trading/baskets/basketorders/TradeSettings.h"
+#include "trading/core/api/UserInfoMgr.h"
+#include "trading/core/cancelchase/api/KCDMgr.h"
+
+namespace tt::trading::basketorders {
+
+class CDataMgr {
+public:
+    static CDataMgr& GetInstance();
+
+    /// Loads what is stored and starts following the orders; once.
+    void Init(CWnd* owner);
+    /// Stops the worker and writes the orders.
+    void Release();
+
+    /// To be called on the window thread whenever an account comes or goes: the worker reads this copy.
+    void AccountsChanged();
+
+    /// The current account of the view: stock first, else credit; null without one.
+    const ACCTINFO* CurrentAccount() const;
+
+    CUserInfoMgr accounts;
+    COrderGroupCounter codes;
+    CombTradeSettings settings;
+    CCombOrderDataMgr orders;
+    /// Cancels and chases on the window thread; what it reports goes to the order its entry's group code names.
+    CKCDMgr chase{accounts, [this](const KCDINFO& entry, ChaseResult result) {
+                      if (const auto* row = std::get_if<tagAns_Fun1025>(&entry.szOrderRow))
+                          if (const auto order = orders.FindOrderOfGroup(row->szOrderGroup.view()))
+                              ApplyChaseResult(*order, entry, result);
+                  }};
+
+private:
+    CDataMgr();
+    /// The link of the logged-in account that a stored order names.
+    std::optional<int> LiveLink(const ACCTINFO& stored) const;
+    bool m_initialised = false;
+    mutable std::mutex m_linksMutex;
+    std::vector<ACCTINFO> m_liveAccounts;
+};
+
+}  // namespace tt::trading::basketorders

@@ -1,0 +1,382 @@
+#include "trading/baskets/basketorders/LegOrders.h"
+
+#include "base/Format.h"
+#include "trading/baskets/basketorders/Codes.h"
+#include "trading/baskets/basketorders/Log.h"
+#include "trading/core/api/TradeMgr.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tt::trading::basketorders {
+namespace {
+
+constexpr std::int64_t kLot = 100;
+
+std::int64_t UpToLot(std::int64_t quantity)
+{
+    return quantity % kLot == 0 ? quantity : (quantity / kLot + 1) * kLot;
+}
+
+void ApplyBuyRules(COMBLEG& leg, const COMBTRADERULE& rules, std::int64_t wanted, LegMode mode)
+{
+    if (rules.useInventory) {
+        // What the holding covers is not bought: the whole target when the holding is larger.
+        if (mode != LegMode::Reorder) {
+            const std::int64_t toBuy = wanted - leg.holdingQty;
+            leg.orderQty = std::max<std::int64_t>(toBuy, 0);
+            leg.inventoryUsed = static_cast<std::int32_t>(toBuy < 0 ? wanted : leg.holdingQty);
+        }
+        leg.inventoryPrice = leg.latest;
+        leg.note = "使用库存";
+    } else {
+        if (mode == LegMode::Reorder) {
+            leg.orderQty += leg.inventoryUsed;
+        } else {
+            leg.inventoryUsed = 0;
+            leg.inventoryPrice = 0;
+        }
+        leg.note.clear();
+    }
+    if (rules.noBuyAtLowerLimit && leg.limitState > 0) {
+        leg.orderQty = 0;
+        leg.note = leg.limitState == 1 ? "跌停不买" : "停牌";
+    }
+}
+
+void ApplySellRules(COMBLEG& leg, const COMBTRADERULE& rules)
+{
+    if (rules.notAboveAvailable && leg.orderQty > leg.availableQty) {
+        leg.orderQty = leg.availableQty;
+        leg.note = "不超过可用数卖";
+    }
+    if (rules.sellAllAvailable) {
+        leg.orderQty = leg.availableQty;
+        leg.note = "按可用数卖";
+    }
+    if (rules.noSellAtUpperLimit && (leg.limitState == 0 || leg.limitState == 2)) {
+        leg.orderQty = 0;
+        leg.note = leg.limitState == 0 ? "涨停不卖" : "停牌";
+    }
+}
+
+/// The function and credit kind of a side's direction in the rules; 0 when there is none.
+std::pair<unsigned, char> FunctionOf(const COMBTRADESET& settings, char side, char round)
+{
+    if (settings.acctType == ACCT_TYPE_STOCK)
+        return {FUN_STOCK_ORDER, 0};
+    if (settings.acctType != ACCT_TYPE_CREDIT || (round != COMB_ROUND_OPEN && round != COMB_ROUND_CLOSE))
+        return {0, 0};
+    const COMBTRADERULE& rules = round == COMB_ROUND_OPEN ? settings.open : settings.close;
+    const bool buys = side == SIDE_BUY;
+    switch (buys ? rules.buyDirection : rules.sellDirection) {
+    case 0: return {FUN_STOCK_ORDER, 0};
+    case 1: return {FUN_CREDIT_ORDER, buys ? CREDIT_FINANCING_BUY : CREDIT_LENDING_SELL};
+    case 2: return {FUN_CREDIT_ORDER, buys ? CREDIT_BUY_TO_RETURN : CREDIT_SELL_TO_REPAY};
+    default: return {0, 0};
+    }
+}
+
+}  // namespace
+
+int PriceOffsetUnits(int index)
+{
+    return GetPriceOffsetText(index, OFFSET_TABLE_FLOAT).nCode;
+}
+
+int PriceModeCode(int index)
+{
+    return GetPriceModeText(index, PRICE_TABLE_PLAIN).nCode;
+}
+
+std::int32_t WeightTarget(double weight, double amount, double latest, double previousClose)
+{
+    const double price = latest > 0 ? latest : previousClose;
+    auto target = price > 0 ? static_cast<std::int64_t>(weight * amount / price) : 0;
+    const std::int64_t rest = target % kLot;
+    if (rest > 0)
+        target = rest >= kLot / 2 ? target - rest + kLot : target - rest;
+    if (target <= 0)
+        target = kLot;
+    return static_cast<std::int32_t>(target);
+}
+
+bool IsBuyLeg(const COMBLEG& leg)
+{
+    return leg.side == SIDE_BUY || leg.creditDirection == CREDIT_FINANCING_BUY ||
+           leg.creditDirection == CREDIT_BUY_TO_RETURN;
+}
+
+void ApplyQuantityRules(COMBLEG& leg, const COMBTRADERULE& rules, double units, LegMode mode)
+{
+    const auto wanted = static_cast<std::int64_t>(leg.target * units);
+    leg.orderQty = wanted;
+    const bool buys = IsBuyLeg(leg);
+    if (buys)
+        ApplyBuyRules(leg, rules, wanted, mode);
+    else
+        ApplySellRules(leg, rules);
+    if (leg.orderQty % kLot > 0)
+        leg.orderQty = UpToLot(leg.orderQty);
+    // A sale never goes beyond what may be sold, even if that leaves an odd lot.
+    if (!buys && rules.notAboveAvailable)
+        leg.orderQty = std::min(leg.orderQty, leg.availableQty);
+    leg.orderQty = std::max<std::int64_t>(leg.orderQty, 0);
+}
+
+LegOrderBatch MakeLegOrders(std::span<COMBLEG> legs, const COMBTRADESET& settings, std::string_view batchCode,
+                            char side, char round)
+{
+    LegOrderBatch batch;
+    const auto [function, creditKind] = FunctionOf(settings, side, round);
+    batch.function = function;
+    batch.creditKind = creditKind;
+    if (!function)
+        return batch;
+    for (COMBLEG& leg : legs) {
+        leg.orderGroup = batchCode;
+        const auto quantity = static_cast<int>(leg.orderQty);
+        if (function == FUN_CREDIT_ORDER) {
+            leg.creditDirection = creditKind;
+            batch.orders.emplace_back(CreditOrderParam{leg.code, leg.market.view(), batchCode, leg.orderQty,
+                                                       leg.orderPrice, side, creditKind});
+        } else {
+            leg.creditDirection = side == SIDE_BUY ? 0 : static_cast<char>(0xFF);
+            batch.orders.emplace_back(
+                StockOrderParam{leg.code, leg.market.view(), batchCode, quantity, leg.orderPrice, side});
+        }
+    }
+    return batch;
+}
+
+int SendLegOrders(ITradeMgr& orders, HWND replyTo, const LegOrderBatch& batch, std::span<const COMBLEG> legs,
+                  int acctType, char side)
+{
+    const bool buys = side == SIDE_BUY;
+    const std::string_view group = legs.empty() ? std::string_view() : legs.front().orderGroup.view();
+    if (!batch.function) {
+        LogBasket(buys ? Format("买入组合股票委托失败(%d)！", acctType) : Format("卖出组合股票委托失败！%d", acctType),
+                  group, true);
+        return 0;
+    }
+    const int sent = orders.SendRequestEx(batch.function, replyTo, batch.orders);
+    const std::string_view action = buys ? "买入组合股票" : "卖出组合股票";
+    for (const COMBLEG& leg : legs)
+        LogBasket(Format("%s(%d, %d, 代码：%s, 价格：%0.2f, 数量：%d),请求已发送!", action, batch.function, acctType,
+                         leg.code.view(), leg.orderPrice / 10000.0, static_cast<int>(leg.orderQty)),
+                  group);
+    if (sent == 0)
+        LogBasket(Format("%s委托(%d，%d),请求发送失败!", action, batch.function, acctType), group, true);
+    return sent;
+}
+
+void MarkSent(std::span<COMBLEG> legs, const DateTime& now)
+{
+    const std::int32_t stamp = ThirtyDayStamp(now);
+    for (COMBLEG& leg : legs) {
+        const bool goes = leg.orderQty > 0 && leg.orderPrice > 0;
+        leg.tracking = goes ? LEG_TRACK_CHASED : LEG_TRACK_NONE;
+        leg.outstandingQty = goes ? static_cast<std::int32_t>(leg.orderQty) : 0;
+        leg.sendStamp = goes ? stamp : 0;
+        if (goes) {
+            leg.state = leg.round == COMB_ROUND_CLOSE ? COMB_STATE_CLOSING : COMB_STATE_OPENING;
+            leg.status = kLegSent;
+        }
+    }
+}
+
+const tagAns_Fun1025* FindCancellable(std::span<const tagAns_Fun1025> rows, std::string_view contract, int orderDate)
+{
+    const auto found = std::ranges::find_if(rows, [&](const tagAns_Fun1025& row) {
+        return row.szContractNo.view() == contract && row.nOrderDate == orderDate;
+    });
+    return found == rows.end() ? nullptr : &*found;
+}
+
+std::vector<KCDINFO> MakeChaseEntries(std::span<const tagAns_Fun1025> rows, const ACCTINFO& account,
+                                      const COMBTRADERULE& rules)
+{
+    std::vector<KCDINFO> entries;
+    for (const tagAns_Fun1025& row : rows) {
+        const bool buys = row.cBsType == SIDE_BUY;
+        KCDINFO entry;
+        entry.szOrderRow = row;
+        entry.nAcctType = account.nAcctType;
+        entry.nLinkId = account.nLinkId;
+        entry.nPriceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
+        entry.nPriceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+bool ChaseLegs(CKCDMgr& service, CCombOrderData& order, std::span<const KCDINFO> entries, KCDMode mode)
+{
+    if (entries.empty() || !service.KCDOprate(entries, mode))
+        return false;
+    // Only now: a refused request must not leave the legs waiting for orders that never went out.
+    if (mode != KCD_MODE_CANCEL)
+        for (const KCDINFO& entry : entries) {
+            const auto& row = std::get<tagAns_Fun1025>(entry.szOrderRow);
+            order.AdjustOutstanding(row.szCode.view(), row.nOrderQty - row.nDealQty, 0);
+        }
+    return true;
+}
+
+void ApplyChaseResult(CCombOrderData& order, const KCDINFO& entry, ChaseResult result)
+{
+    const auto* row = std::get_if<tagAns_Fun1025>(&entry.szOrderRow);
+    if (!row || row->nOrderQty == 0)
+        return;
+    order.AdjustOutstanding(row->szCode.view(), row->nOrderQty, result == ChaseResult::QuantityDiffers ? 0 : 1);
+}
+
+std::uint8_t MarketFromCode(std::string_view market)
+{
+    struct Market {
+        std::string_view text;
+        std::uint8_t number;
+    };
+    static constexpr Market kMarkets[] = {{"SZT", 2}, {"SZ", 0}, {"SH", 1}, {"SP", 7}, {"CF", 10}};
+    for (const Market& known : kMarkets)
+        if (market.starts_with(known.text))
+            return known.number;
+    return 0;
+}
+
+bool IsLegOrderPending(const CombLeg& leg, std::span<const tagAns_Fun1025> rows, std::int32_t now, int& remaining)
+{
+    remaining = 0;
+    if (leg.row.tracking == LEG_TRACK_NONE)
+        return false;
+    if (leg.row.tracking == LEG_TRACK_WORKING && !leg.reports.empty()) {
+        const std::string_view contract = leg.reports.back().report.szContractNo.view();
+        const auto working = std::ranges::find_if(rows, [&](const tagAns_Fun1025& row) {
+            return row.szContractNo.view() == contract && row.szCode == leg.row.code;
+        });
+        if (working != rows.end()) {
+            remaining = working->nOrderQty - working->nDealQty;
+            return false;
+        }
+    }
+    return basketorders::IsLegOrderPending(leg.row.sendStamp, now);
+}
+
+namespace {
+
+/// What a ticked leg still lacks, or 0 when there is nothing to chase.
+std::int64_t ChaseQuantity(const COMBLEG& leg, int remaining, int today)
+{
+    std::int64_t quantity = 0;
+    if (leg.tracking == LEG_TRACK_WORKING) {
+        if (remaining > 0)
+            quantity = remaining;
+        else if (leg.round == COMB_ROUND_OPEN && leg.openDate != today)
+            quantity = leg.orderQty - leg.filledQty;
+        else if (leg.round == COMB_ROUND_CLOSE && leg.closeDate != today)
+            quantity = leg.filledQty - leg.closedQty;
+    } else {
+        quantity = leg.orderQty - (leg.round == COMB_ROUND_OPEN ? leg.filledQty : leg.closedQty);
+    }
+    if (quantity <= 0)
+        return 0;
+    quantity = UpToLot(quantity);
+    if (leg.side == SIDE_SELL && quantity > leg.availableQty)
+        quantity = leg.tracking == LEG_TRACK_WORKING ? remaining : leg.availableQty;
+    return std::max<std::int64_t>(quantity, 0);
+}
+
+}  // namespace
+
+ChaseOutcome ReorderUnfilled(CKCDMgr& service, CCombOrderData& order, std::span<const CombLeg> legs,
+                             std::span<const tagAns_Fun1025> rows, const ACCTINFO& account, const COMBTRADERULE& rules,
+                             std::string_view batchCode, const DateTime& now)
+{
+    struct Chase {
+        KCDINFO entry;
+        std::vector<struExchangeOrderInfo> reports;
+    };
+    std::vector<Chase> chases;
+    const std::int32_t stamp = ThirtyDayStamp(now);
+    for (const CombLeg& leg : legs) {
+        int remaining = 0;
+        if (IsLegOrderPending(leg, rows, stamp, remaining) || leg.row.orderPrice <= 0 || leg.reports.empty())
+            continue;
+        const std::int64_t quantity = ChaseQuantity(leg.row, remaining, now.date);
+        if (quantity <= 0)
+            continue;
+        const bool buys = leg.row.side == SIDE_BUY;
+        tagAns_Fun1025 row;
+        row.cMarket = MarketFromCode(leg.row.market.view());
+        row.cBsType = leg.row.side;
+        row.cBsSubType = account.nAcctType == ACCT_TYPE_STOCK ? 0 : leg.row.creditDirection;
+        row.szCode = leg.row.code.view();
+        row.szName = leg.row.name.view();
+        row.nOrderQty = static_cast<std::int32_t>(quantity);
+        row.nOrderPrice = leg.row.orderPrice;
+        row.szOrderGroup = batchCode;
+        Chase chase;
+        chase.entry.szOrderRow = row;
+        chase.entry.nAcctType = account.nAcctType;
+        chase.entry.nLinkId = account.nLinkId;
+        chase.entry.nPriceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
+        chase.entry.nPriceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
+        for (const LEGORDERREPORT& sent : leg.reports)
+            chase.reports.push_back(sent.report);
+        chases.push_back(std::move(chase));
+    }
+    ChaseOutcome outcome;
+    if (chases.empty()) {
+        outcome.message = kReportsPending;
+        return outcome;
+    }
+    std::vector<KCDINFO> entries;
+    for (Chase& chase : chases) {
+        chase.entry.pReports = chase.reports;
+        entries.push_back(chase.entry);
+    }
+    if (!service.KCDOprate(entries, KCD_MODE_REORDER)) {
+        outcome.message = kChaseFailed;
+        return outcome;
+    }
+    // Only what the service took is expected now.
+    for (const KCDINFO& entry : entries) {
+        const auto& row = std::get<tagAns_Fun1025>(entry.szOrderRow);
+        order.AdjustOutstanding(row.szCode.view(), row.nOrderQty, 0);
+    }
+    order.UpdateLegs([&](std::vector<CombLeg>& own) {
+        for (CombLeg& leg : own)
+            if (std::ranges::any_of(entries, [&](const KCDINFO& entry) {
+                    return std::get<tagAns_Fun1025>(entry.szOrderRow).szCode == leg.row.code;
+                })) {
+                leg.row.tracking = LEG_TRACK_CHASED;
+                leg.row.sendStamp = stamp;
+                leg.row.chaseState = 1;
+                leg.row.status = kLegChased;
+            }
+    });
+    outcome.requests = static_cast<int>(entries.size());
+    if (outcome.requests < static_cast<int>(legs.size()))
+        outcome.message = Format("已追单%d笔，部分委托信息尚未返回，请稍后再试！", outcome.requests);
+    return outcome;
+}
+
+std::vector<KCDINFO> MakeCancelEntries(std::span<const COMBLEG> legs, std::span<const tagAns_Fun1025> rows,
+                                       const ACCTINFO& account)
+{
+    std::vector<KCDINFO> entries;
+    for (const COMBLEG& leg : legs) {
+        const auto row =
+            std::ranges::find_if(rows, [&](const tagAns_Fun1025& working) { return working.szCode == leg.code; });
+        if (row == rows.end())
+            continue;
+        KCDINFO entry;
+        entry.szOrderRow = *row;
+        entry.nAcctType = account.nAcctType;
+        entry.nLinkId = account.nLinkId;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+}  // namespace tt::trading::basketorders

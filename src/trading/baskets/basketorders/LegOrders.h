@@ -1,0 +1,90 @@
+#pragma once
+
+// Turning legs into orders: the quantity rules of a side, the orders of one sending, and the chase and cancel of what
+// a sending left working.
+
+#include "base/Calendar.h"
+#include "trading/baskets/basketorders/CombOrder.h"
+#include "trading/core/api/OrderParams.h"
+#include "trading/core/cancelchase/api/KCDMgr.h"
+
+namespace tt::trading::basketorders {
+
+/// A weight basket's target for an amount in yuan: the value at the latest price (the previous close before the
+/// first trade), in lots of 100, rounded to the nearer lot and never below one lot.
+std::int32_t WeightTarget(double weight, double amount, double latest, double previousClose);
+
+/// Which orders a leg window prepares.
+enum class LegMode { Buy = 0, Sell = 1, Reorder = 2, Close = 3 };
+
+/// The order quantity and note of a leg before sending, from its target, the units, its position and its limits.
+void ApplyQuantityRules(COMBLEG& leg, const COMBTRADERULE& rules, double units, LegMode mode);
+
+/// Whether a leg buys (a plain buy, or a credit direction that buys).
+bool IsBuyLeg(const COMBLEG& leg);
+
+/// The orders of one sending, all of one function.
+struct LegOrderBatch {
+    unsigned function = 0;  ///< FUN_STOCK_ORDER or FUN_CREDIT_ORDER; 0 when the account has none for the rules
+    std::vector<TRADEPARAM> orders;
+    char creditKind = 0;
+};
+
+/// The orders of ticked legs for a side ('B' or 'S') and a round, each with the batch code. Legs without quantity
+/// or price get an order too, which the trading core leaves out. Sets each leg's credit direction letter.
+LegOrderBatch MakeLegOrders(std::span<COMBLEG> legs, const COMBTRADESET& settings, std::string_view batchCode,
+                            char side, char round);
+
+/// Sends a batch; the number of orders that went out, 0 when none did. Logs each order and any failure.
+int SendLegOrders(ITradeMgr& orders, HWND replyTo, const LegOrderBatch& batch, std::span<const COMBLEG> legs,
+                  int acctType, char side);
+
+/// Marks the legs that went out as sent now, so that their reports are awaited.
+void MarkSent(std::span<COMBLEG> legs, const DateTime& now);
+
+/// The cancellable row of a checked line: the same contract number on the same order date.
+const tagAns_Fun1025* FindCancellable(std::span<const tagAns_Fun1025> rows, std::string_view contract, int orderDate);
+
+/// The chase (cancel and re-order) or re-order entries of an order's working rows for the service.
+std::vector<KCDINFO> MakeChaseEntries(std::span<const tagAns_Fun1025> rows, const ACCTINFO& account,
+                                      const COMBTRADERULE& rules);
+
+/// Hands the entries to the service, and only once it took them adds what they re-order to the legs still expected.
+bool ChaseLegs(CKCDMgr& service, CCombOrderData& order, std::span<const KCDINFO> entries, KCDMode mode);
+
+/// What the service reports of a chase, applied to the order the entry's group code names.
+void ApplyChaseResult(CCombOrderData& order, const KCDINFO& entry, ChaseResult result);
+
+inline constexpr std::string_view kChaseFailed = "追单补单失败！";
+inline constexpr std::string_view kReportsPending = "部分委托信息尚未返回，请稍后再试！";
+inline constexpr std::string_view kAskCancel = "是否撤单？";
+inline constexpr std::string_view kCancelFailed = "撤单失败！";
+inline constexpr std::string_view kNothingToCancel = "没有可撤单！";
+
+/// Whether a leg's last order may still be on its way: sent less than six hours ago and not yet among the account's
+/// working orders. Otherwise `remaining` is what its working order still has open (0 without one).
+bool IsLegOrderPending(const CombLeg& leg, std::span<const tagAns_Fun1025> rows, std::int32_t now, int& remaining);
+
+/// "追单补单": orders again, at the chase rules' prices, what each ticked leg still lacks. The service takes the leg's
+/// reports so that it orders only what the broker has not already been sent. Empty message on full success.
+struct ChaseOutcome {
+    int requests = 0;
+    std::string message;
+};
+ChaseOutcome ReorderUnfilled(CKCDMgr& service, CCombOrderData& order, std::span<const CombLeg> legs,
+                             std::span<const tagAns_Fun1025> rows, const ACCTINFO& account, const COMBTRADERULE& rules,
+                             std::string_view batchCode, const DateTime& now);
+
+/// The first working order of each ticked leg, for a cancel; empty when the legs have none.
+std::vector<KCDINFO> MakeCancelEntries(std::span<const COMBLEG> legs, std::span<const tagAns_Fun1025> rows,
+                                       const ACCTINFO& account);
+
+/// The market number of a market text: "SZ" 0, "SH" 1, "SZT" 2, "SP" 7, "CF" 10.
+std::uint8_t MarketFromCode(std::string_view market);
+
+/// Price units of an offset index 0..14: 20 up to 20 down.
+int PriceOffsetUnits(int index);
+/// The price mode of an index of the plain list.
+int PriceModeCode(int index);
+
+}  // namespace tt::trading::basketorders

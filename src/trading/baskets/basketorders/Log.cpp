@@ -1,0 +1,22 @@
+#include "trading/baskets/basketorders/Log.h"
+
+#include "base/Clock.h"
+#include "tools/logbook/api/LogEntry.h"
+
+namespace tt::trading::basketorders {
+namespace {
+
+constexpr std::uint32_t kBasketSource = 13;
+
+}  // namespace
+
+void LogBasket(std::string_view text, std::string_view orderGroup, bool failure)
+{
+    const logbook::LOGENTRY entry{Clock::Today(),    Clock::TimeOfDay(),
+                                  logbook::LOG_SHOW, failure ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_INFO,
+                                  kBasketSource,     text,
+                                  orderGroup};
+    logbook::WriteLogEntries(&entry, 1);
+}
+
+}  // namespace tt::trading::basketorders

@@ -1,0 +1,260 @@
+#include "trading/baskets/basketorders/Sending.h"
+
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "trading/baskets/basketorders/Log.h"
+#include "trading/core/api/TradeMgr.h"
+
+namespace tt::trading::basketorders {
+namespace {
+
+/// Every leg is covered by the holding: nothing needed to go out.
+bool AllLegsEmpty(std::span<const COMBLEG> legs)
+{
+    return std::ranges::all_of(legs, [](const COMBLEG& leg) { return leg.orderQty <= 0; });
+}
+
+/// No order went out, and the holding does not cover the legs either.
+bool NothingWentOut(int sent, char side, const COMBTRADERULE& rules, std::span<const COMBLEG> legs)
+{
+    return sent == 0 && !(side == SIDE_BUY && rules.useInventory && AllLegsEmpty(legs));
+}
+
+COMBORDERINFO MakeRecord(const NewOrderRequest& request, std::int64_t id, std::string_view groupCode,
+                         const DateTime& now)
+{
+    COMBORDERINFO record;
+    COMBORDERHEAD& head = record.head;
+    head.name = request.name;
+    head.orderGroup = groupCode;
+    head.side = request.side;
+    head.orderId = id;
+    head.openDate = now.date;
+    head.openTime = now.time;
+    head.units = request.units;
+    head.scale = request.scale;
+    head.accountOnline = 1;
+    head.account = request.account;
+    head.settings = request.settings;
+    record.viewNumber = request.viewNumber;
+    return record;
+}
+
+/// The order's own legs: what a leg is to reach, and room for its reports.
+std::vector<CombLeg> OrderLegs(std::span<const COMBLEG> sent, const COMBORDERINFO& record)
+{
+    std::vector<CombLeg> legs;
+    legs.reserve(sent.size());
+    for (COMBLEG leg : sent) {
+        leg.fundAcct = record.head.account.szAcctNo.view();
+        leg.openDate = record.head.openDate;
+        leg.openTime = record.head.openTime;
+        leg.round = COMB_ROUND_OPEN;
+        leg.state = record.head.state;
+        // The target of the whole order; inventory already counts as filled.
+        leg.target = static_cast<std::int32_t>(leg.orderQty) + leg.inventoryUsed;
+        legs.push_back({leg, {}});
+    }
+    return legs;
+}
+
+}  // namespace
+
+SendOutcome SendNewOrder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+                         NewOrderRequest request)
+{
+    SendOutcome outcome;
+    if (orders.CountAccountOrders(request.account.szAcctNo.view()) >= kMostOrdersPerAccount) {
+        outcome.message = kTooManyOrders;
+        return outcome;
+    }
+    if (request.legs.empty() || request.legs.size() > kMostLegs) {
+        outcome.message = kNothingTicked;
+        return outcome;
+    }
+    const std::string groupCode = codes.NextGroupCode();
+    const std::string batchCode = codes.NextBatchCode(groupCode);
+    for (COMBLEG& leg : request.legs)
+        leg.side = request.side;
+    const LegOrderBatch batch = MakeLegOrders(request.legs, request.settings, batchCode, request.side, COMB_ROUND_OPEN);
+    const int sent = SendLegOrders(trade, replyTo, batch, request.legs, request.settings.acctType, request.side);
+    if (NothingWentOut(sent, request.side, request.settings.open, request.legs)) {
+        outcome.message = kSendFailed;
+        return outcome;
+    }
+    const DateTime now = Clock::Now();
+    MarkSent(request.legs, now);
+    const std::int64_t id = orders.MakeOrderId();
+    const COMBORDERINFO record = MakeRecord(request, id, groupCode, now);
+    auto order = std::make_shared<CCombOrderData>(orders.FolderOf(id));
+    const int legCount = static_cast<int>(request.legs.size());
+    if (!order->SetOrder(id, request.viewNumber, OrderLegs(request.legs, record)) ||
+        !orders.AddOrder(record, std::move(order), legCount, true)) {
+        // The orders are out: the user must know that they are not followed here.
+        outcome.message = kSendFailed;
+        return outcome;
+    }
+    outcome.orderId = id;
+    outcome.legs = std::move(request.legs);
+    return outcome;
+}
+
+namespace {
+
+/// Holds the manager's background pass off while a sending records, whatever its outcome.
+class RefreshPause {
+public:
+    RefreshPause(CCombOrderDataMgr& orders, CCombOrderData* order) : m_orders(orders), m_order(order)
+    {
+        m_orders.SetRefreshSwitch(false);
+        if (m_order)
+            m_order->SetActive(false);
+    }
+    ~RefreshPause()
+    {
+        if (m_order)
+            m_order->SetActive(true);
+        m_orders.SetRefreshSwitch(true);
+    }
+    RefreshPause(const RefreshPause&) = delete;
+    RefreshPause& operator=(const RefreshPause&) = delete;
+
+private:
+    CCombOrderDataMgr& m_orders;
+    CCombOrderData* m_order;
+};
+
+constexpr const char* kReorderLog =
+    "组合补单(名称：%s, 条数:%d, 规模：%0.2f, 状态：%c, 方向：%c, 份数：%0.1f, 账号：%s;)";
+constexpr const char* kCloseLog = "组合平仓(名称：%s,条数:%d, 规模：%0.2f, 状态：%c, 方向：%c, 份数：%0.1f, 账号：%s;)";
+
+/// Logs a follow-up sending of an order and hands its legs back.
+SendOutcome Recorded(const char* logFormat, const COMBORDERINFO& record, FollowUpRequest request)
+{
+    const COMBORDERHEAD& head = record.head;
+    LogBasket(Format(logFormat, head.name.view(), static_cast<int>(request.legs.size()), head.scale, head.state,
+                     request.side, head.units, head.account.szAcctNo.view()),
+              head.orderGroup.view());
+    SendOutcome outcome;
+    outcome.orderId = request.orderId;
+    outcome.legs = std::move(request.legs);
+    return outcome;
+}
+
+/// Sends the legs in a new batch of the order's group; the count that went out.
+int SendBatch(ITradeMgr& trade, HWND replyTo, COrderGroupCounter& codes, const COMBORDERINFO& record,
+              FollowUpRequest& request, char round)
+{
+    const std::string batchCode = codes.NextBatchCode(record.head.orderGroup.view().substr(0, kGroupCodeLength));
+    for (COMBLEG& leg : request.legs) {
+        leg.side = request.side;
+        leg.round = round;
+        leg.fundAcct = record.head.account.szAcctNo.view();
+    }
+    const LegOrderBatch batch = MakeLegOrders(request.legs, request.settings, batchCode, request.side, round);
+    return SendLegOrders(trade, replyTo, batch, request.legs, request.settings.acctType, request.side);
+}
+
+}  // namespace
+
+SendOutcome SendReorder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+                        FollowUpRequest request)
+{
+    SendOutcome outcome;
+    const auto record = orders.FindOrderInfo(request.orderId);
+    const auto order = orders.FindOrder(request.orderId);
+    if (!record || !order || request.legs.empty()) {
+        outcome.message = kNothingTicked;
+        return outcome;
+    }
+    const RefreshPause pause(orders, nullptr);
+    const int sent = SendBatch(trade, replyTo, codes, *record, request, COMB_ROUND_OPEN);
+    if (NothingWentOut(sent, request.side, request.settings.open, request.legs)) {
+        outcome.message = kSendFailed;
+        return outcome;
+    }
+    const DateTime now = Clock::Now();
+    orders.UpdateRecord(request.orderId, [&](COMBORDERINFO& changed) {
+        changed.head.closeDate = now.date;
+        changed.head.closeTime = now.time;
+    });
+    MarkSent(request.legs, now);
+    for (const COMBLEG& leg : request.legs)
+        order->AdjustOutstanding(leg.code.view(), leg.outstandingQty, 0);
+    return Recorded(kReorderLog, *record, std::move(request));
+}
+
+std::vector<COMBLEG> MakeCloseLegs(std::span<const COMBLEG> legs, double fraction, const COMBTRADERULE& rules)
+{
+    std::vector<COMBLEG> closing;
+    for (COMBLEG leg : legs) {
+        if (leg.pendingCloseQty <= 0)
+            continue;
+        // A bought leg is sold, a sold one bought back.
+        leg.side = leg.side == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
+        leg.creditDirection = 0;
+        leg.target = static_cast<std::int32_t>(leg.pendingCloseQty);
+        leg.inventoryUsed = 0;
+        ApplyQuantityRules(leg, rules, fraction, LegMode::Close);
+        leg.orderQty = std::min(leg.orderQty, leg.pendingCloseQty);
+        closing.push_back(leg);
+    }
+    return closing;
+}
+
+SendOutcome SendClose(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+                      FollowUpRequest request)
+{
+    SendOutcome outcome;
+    const auto record = orders.FindOrderInfo(request.orderId);
+    const auto order = orders.FindOrder(request.orderId);
+    if (!record || !order) {
+        outcome.message = kNothingTicked;
+        return outcome;
+    }
+    if (!order->GetCancellable().empty()) {
+        outcome.message = kStillWorking;
+        return outcome;
+    }
+    if (request.legs.empty() || AllLegsEmpty(request.legs)) {
+        outcome.message = kNothingToClose;
+        return outcome;
+    }
+    const RefreshPause pause(orders, order.get());
+    if (SendBatch(trade, replyTo, codes, *record, request, COMB_ROUND_CLOSE) == 0) {
+        outcome.message = kSendFailed;
+        return outcome;
+    }
+    const DateTime now = Clock::Now();
+    MarkSent(request.legs, now);
+    orders.UpdateRecord(request.orderId, [&](COMBORDERINFO& changed) {
+        changed.head.round = COMB_ROUND_CLOSE;
+        changed.head.state = COMB_STATE_CLOSING;
+        changed.head.closeDate = now.date;
+        changed.head.closeTime = now.time;
+        changed.head.settings.close = request.settings.close;
+    });
+    order->UpdateLegs([&](std::vector<CombLeg>& legs) {
+        for (const COMBLEG& sent : request.legs) {
+            const auto leg = std::ranges::find_if(legs, [&](const CombLeg& own) { return own.row.code == sent.code; });
+            if (leg == legs.end())
+                continue;
+            COMBLEG& own = leg->row;
+            if (own.round != COMB_ROUND_CLOSE)
+                own.outstandingQty = 0;
+            own.side = sent.side;
+            own.round = COMB_ROUND_CLOSE;
+            own.creditDirection = sent.creditDirection;
+            own.orderQty = sent.orderQty;
+            own.closeDate = now.date;
+            own.closeTime = now.time;
+            own.state = COMB_STATE_CLOSING;
+            own.tracking = LEG_TRACK_CHASED;
+            own.outstandingQty += sent.outstandingQty;
+            own.sendStamp = sent.sendStamp;
+        }
+    });
+    return Recorded(kCloseLog, *record, std::move(request));
+}
+
+}  // namespace tt::trading::basketorders

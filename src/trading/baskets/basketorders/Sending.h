@@ -1,0 +1,61 @@
+#pragma once
+
+// Sending a new combination order: the legs go out as one batch of the order's group, and the order is recorded
+// with every leg that went out.
+
+#include "trading/baskets/basketorders/Codes.h"
+#include "trading/baskets/basketorders/CombOrderMgr.h"
+#include "trading/baskets/basketorders/LegOrders.h"
+
+namespace tt::trading::basketorders {
+
+inline constexpr std::string_view kTooManyOrders = "当前账号操作的组合已达上限32个！\n请删除部分组合单后再新建组合单！";
+inline constexpr std::string_view kSendFailed = "发单失败！";
+inline constexpr std::string_view kNothingTicked = "未选择委托品种，请重新选择！";
+
+inline constexpr std::string_view kStillWorking = "当前组合还有可撤单委托。\n请先完成撤单！";
+inline constexpr std::string_view kNothingToClose = "无可平单！";
+
+/// What the order window hands over: the ticked legs, sized and priced.
+struct NewOrderRequest {
+    std::string name;  ///< of the basket
+    char side = SIDE_BUY;
+    double units = 1;  ///< basket units, or ten-thousand yuan of a weight basket
+    double scale = 0;  ///< the amount in ten-thousand yuan
+    ACCTINFO account;
+    COMBTRADESET settings;
+    std::vector<COMBLEG> legs;
+    int viewNumber = 0;
+};
+
+/// The outcome; a message for the user when it failed.
+struct SendOutcome {
+    std::int64_t orderId = 0;
+    std::string message;
+    std::vector<COMBLEG> legs;  ///< as sent, for the leg engine
+    explicit operator bool() const { return orderId > 0; }
+};
+
+/// Refused when the account has its most orders, no leg is ticked or no order went out.
+SendOutcome SendNewOrder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+                         NewOrderRequest request);
+
+/// More orders for ticked legs of an order ("补单"), in a new batch of its group.
+struct FollowUpRequest {
+    std::int64_t orderId = 0;
+    char side = SIDE_BUY;
+    COMBTRADESET settings;
+    std::vector<COMBLEG> legs;  ///< ticked, sized and priced
+};
+
+SendOutcome SendReorder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+                        FollowUpRequest request);
+
+/// The legs that close a fraction (0.5 for "1/2") of what each leg of an order holds, sized by the close rules.
+std::vector<COMBLEG> MakeCloseLegs(std::span<const COMBLEG> legs, double fraction, const COMBTRADERULE& rules);
+
+/// The closing orders ("平仓"): refused while orders of the combination still work, or when nothing is left to close.
+SendOutcome SendClose(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+                      FollowUpRequest request);
+
+}  // namespace tt::trading::basketorders

@@ -1,0 +1,243 @@
+#include "trading/baskets/basketorders/StopReplace.h"
+
+#include "base/IniFile.h"
+#include "common/SaveDataFile.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+#include <algorithm>
+
+namespace tt::trading::basketorders {
+namespace {
+
+constexpr std::string_view kFileTitle = "设置文件";
+constexpr std::size_t kMostStocks = 2000;
+constexpr std::string_view kSwitchSection = "TradeTerm";
+constexpr std::string_view kSwitchKey = "StopRelpace";  // the key as earlier versions wrote it
+constexpr double kLeast = 0.00005;
+
+/// The state of a leg as the replacement names it: 0 upper limit, 1 lower limit, 2 halted; -1 tradable.
+bool IsChosen(const STOPREPHEAD& head, int limitState)
+{
+    return (limitState == LIMIT_STATE_HALTED && head.replaceHalted) ||
+           (limitState == LIMIT_STATE_UP && head.replaceUpperLimit) ||
+           (limitState == LIMIT_STATE_DOWN && head.replaceLowerLimit);
+}
+
+REPSTOCK StockOf(const COMBLEG& leg)
+{
+    REPSTOCK stock;
+    stock.code = leg.code.view();
+    stock.name = leg.name.view();
+    stock.market = leg.market.view().substr(0, 3);
+    stock.currentQty = leg.target;
+    return stock;
+}
+
+Path FileOf(const Path& folder, std::int64_t id)
+{
+    return folder / ("StopReplace_" + std::to_string(id) + ".set");
+}
+
+}  // namespace
+
+std::int32_t ReplacementShares(double value, double price)
+{
+    if (price <= kLeast)
+        return 0;
+    const auto shares = static_cast<std::int32_t>(value / price);
+    const std::int32_t rest = shares % 100;
+    return rest >= 50 ? shares - rest + 100 : shares - rest;
+}
+
+double Replacement::ReplacedValue() const
+{
+    double value = 0;
+    for (const PREREPSTOCK& member : members)
+        if (member.checked)
+            value += member.quantity * (member.state == LIMIT_STATE_HALTED || member.latest <= 0.000001
+                                            ? member.previousClose
+                                            : member.latest);
+    return value;
+}
+
+void Replacement::Recalc(double value, const LegQuoteReader& quotes)
+{
+    if (stocks.empty())
+        return;
+    const auto priceOf = [&](REPSTOCK& stock) {
+        if (const auto quote = quotes ? quotes(stock.code.view(), stock.market.view()) : std::nullopt) {
+            stock.latest = quote->latest;
+            stock.previousClose = quote->previousClose;
+        }
+        return !basedOnLatest || stock.latest <= kLeast ? stock.previousClose : stock.latest;
+    };
+    std::vector<double> fractions(stocks.size(), -1);  // below 0: keeps what it has
+    if (equalWeight) {
+        for (std::size_t i = 0; i < stocks.size(); ++i) {
+            stocks[i].weightPercent = 100.0 / static_cast<double>(stocks.size());
+            fractions[i] = stocks[i].weightPercent / 100;
+        }
+    } else if (mode == REPLACE_CHOSEN) {
+        double sum = 0;
+        for (const REPSTOCK& stock : stocks)
+            sum += stock.weightPercent;
+        if (sum <= kLeast)
+            return;
+        for (std::size_t i = 0; i < stocks.size(); ++i)
+            if (!stocks[i].fixed)
+                fractions[i] = stocks[i].weightPercent / sum;
+    } else {
+        double sum = 0;
+        for (REPSTOCK& stock : stocks)
+            sum += stock.currentQty * priceOf(stock);
+        if (sum <= kLeast)
+            return;
+        for (std::size_t i = 0; i < stocks.size(); ++i) {
+            fractions[i] = stocks[i].currentQty * priceOf(stocks[i]) / sum;
+            stocks[i].weightPercent = fractions[i] * 100;
+        }
+    }
+    // Each allotment also makes up what the lots of the stocks before it left over or took too much.
+    double given = 0, total = 0;
+    for (std::size_t i = 0; i < stocks.size(); ++i) {
+        const double f = fractions[i];
+        if (f < 0)
+            continue;
+        REPSTOCK& stock = stocks[i];
+        stock.weight = f;
+        double allotment = f * value + (given < 1 ? (given * value - total) * f / (1 - given) : 0);
+        if (allotment < kLeast)
+            allotment = 0;
+        const double price = priceOf(stock);
+        if (price > kLeast)
+            stock.replaceQty = ReplacementShares(allotment, price);
+        stock.amount = stock.replaceQty * price;
+        total += stock.amount;
+        given += f;
+    }
+}
+
+Replacement ReplacementFor(const STOPREPHEAD& head, std::span<const REPSTOCK> saved, std::span<const COMBLEG> legs,
+                           const LegQuoteReader& quotes)
+{
+    Replacement replacement;
+    replacement.mode = head.mode == REPLACE_OTHER_MEMBERS ? REPLACE_OTHER_MEMBERS : REPLACE_CHOSEN;
+    replacement.equalWeight = head.equalWeight != 0;
+    for (const COMBLEG& leg : legs) {
+        if (!IsChosen(head, leg.limitState)) {
+            if (replacement.mode == REPLACE_OTHER_MEMBERS)
+                replacement.stocks.push_back(StockOf(leg));
+            continue;
+        }
+        PREREPSTOCK member;
+        member.code = leg.code.view();
+        member.name = leg.name.view();
+        member.market = leg.market.view();
+        member.state = leg.limitState;
+        member.quantity = leg.target;
+        member.latest = leg.latest;
+        member.previousClose = leg.previousClose;
+        replacement.members.push_back(member);
+    }
+    if (replacement.mode == REPLACE_CHOSEN)
+        replacement.stocks.assign(saved.begin(), saved.end());
+    replacement.Recalc(replacement.ReplacedValue(), quotes);
+    return replacement;
+}
+
+std::vector<COMBLEG> ApplyReplacement(std::vector<COMBLEG> legs, const Replacement& replacement)
+{
+    for (const PREREPSTOCK& member : replacement.members) {
+        if (!member.checked)
+            continue;
+        const auto leg = std::ranges::find_if(legs, [&](const COMBLEG& l) { return l.code == member.code; });
+        if (leg != legs.end() && (leg->target -= member.quantity) <= 0)
+            legs.erase(leg);
+    }
+    const char side = legs.empty() ? 0 : legs.front().side;
+    for (const REPSTOCK& stock : replacement.stocks) {
+        if (stock.replaceQty <= 0)
+            continue;
+        const auto leg = std::ranges::find_if(legs, [&](const COMBLEG& l) { return l.code == stock.code; });
+        if (leg != legs.end()) {
+            leg->target += stock.replaceQty;
+            continue;
+        }
+        COMBLEG added;
+        added.code = stock.code.view();
+        added.name = stock.name.view();
+        added.market = stock.market.view().substr(0, 3);
+        added.target = stock.replaceQty;
+        added.latest = stock.latest;
+        added.previousClose = stock.previousClose;
+        added.side = side;
+        legs.push_back(added);
+    }
+    return legs;
+}
+
+CReplaceStopStockMgr::CReplaceStopStockMgr(Path folder, Path switchFile)
+    : m_folder(std::move(folder)), m_switchFile(std::move(switchFile))
+{
+}
+
+void CReplaceStopStockMgr::LoadAll()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
+        if (!entry.is_regular_file() || entry.path().filename().string().starts_with('.'))
+            continue;
+        const auto file = SaveDataFile::Load(entry.path());
+        const SaveDataBlock* headBlock = file ? file->blocks.Find(0) : nullptr;
+        const auto heads = headBlock ? headBlock->Array<STOPREPHEAD>(1) : std::vector<STOPREPHEAD>{};
+        if (heads.empty())
+            continue;
+        STOPREPHEAD head = heads.front();
+        std::vector<REPSTOCK> stocks;
+        if (const SaveDataBlock* records = file->blocks.Find(1))
+            stocks = records->Array<REPSTOCK>(kMostStocks);
+        head.storedCount = head.listedCount = static_cast<std::int32_t>(stocks.size());
+        head.recordsSlot = 0;
+        m_saved.try_emplace(head.basketId, head, std::move(stocks));
+    }
+}
+
+Status CReplaceStopStockMgr::SaveReplacement(STOPREPHEAD head, std::span<const REPSTOCK> stocks)
+{
+    if (head.basketId <= 0 || m_folder.empty())
+        return Failure{"没有组合"};
+    std::vector<REPSTOCK> kept;
+    if (head.mode == REPLACE_CHOSEN)
+        std::ranges::copy_if(stocks, std::back_inserter(kept),
+                             [](const REPSTOCK& stock) { return stock.replaceQty > 0; });
+    head.storedCount = static_cast<std::int32_t>(kept.size());
+    head.listedCount = head.mode == REPLACE_CHOSEN ? static_cast<std::int32_t>(stocks.size()) : 0;
+    head.recordsSlot = 0;
+    SaveDataFile file{std::string(kFileTitle), {}};
+    file.blocks.Put(SaveDataBlock::FromValue(0, head));
+    if (!kept.empty())
+        file.blocks.Put(SaveDataBlock::FromArray(1, kept, kMostStocks));
+    m_saved.insert_or_assign(head.basketId, std::pair(head, kept));
+    std::filesystem::create_directories(m_folder);
+    return file.Save(FileOf(m_folder, head.basketId));
+}
+
+std::optional<std::pair<STOPREPHEAD, std::vector<REPSTOCK>>>
+CReplaceStopStockMgr::FindSaved(std::int64_t basketId) const
+{
+    const auto found = m_saved.find(basketId);
+    return basketId <= 0 || found == m_saved.end() ? std::nullopt : std::optional(found->second);
+}
+
+bool CReplaceStopStockMgr::AutoReplace() const
+{
+    return IniFile::LoadOrEmpty(m_switchFile).GetInt(kSwitchSection, kSwitchKey, 1) != 0;
+}
+
+Status CReplaceStopStockMgr::SetAutoReplace(bool on) const
+{
+    std::filesystem::create_directories(m_switchFile.parent_path());
+    return IniFile::Update(m_switchFile, kSwitchSection, kSwitchKey, on ? "1" : "0");
+}
+
+}  // namespace tt::trading::basketorders

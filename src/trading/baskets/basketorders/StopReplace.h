@@ -1,0 +1,62 @@
+#pragma once
+
+// "替代停牌": members that cannot be traded today (halted, or at a limit) give their value to other stocks, chosen by
+// the user or the basket's other members, in lots of 100. The choice is kept per basket and applied again.
+
+#include "base/Paths.h"
+#include "base/Result.h"
+#include "trading/baskets/basketorders/CombOrder.h"
+
+#include <map>
+
+namespace tt::trading::basketorders {
+
+enum ReplaceMode : std::int32_t { REPLACE_CHOSEN = 0, REPLACE_OTHER_MEMBERS = 1 };
+
+/// Shares of a value at a price, rounded to the nearer lot of 100.
+std::int32_t ReplacementShares(double value, double price);
+
+/// One replacement being edited or applied.
+struct Replacement {
+    std::vector<PREREPSTOCK> members;
+    std::vector<REPSTOCK> stocks;
+    ReplaceMode mode = REPLACE_CHOSEN;
+    bool equalWeight = false;
+    bool basedOnLatest = true;  ///< else on the previous close
+
+    /// The value of the checked members.
+    double ReplacedValue() const;
+    /// Spreads `value` over the stocks; fixed stocks keep theirs in the chosen mode.
+    void Recalc(double value, const LegQuoteReader& quotes);
+};
+
+/// The members that a basket's settings choose, and the stocks that take their value, from an order's legs.
+Replacement ReplacementFor(const STOPREPHEAD& head, std::span<const REPSTOCK> saved, std::span<const COMBLEG> legs,
+                           const LegQuoteReader& quotes);
+
+/// The legs after a replacement: the members' quantities come off their legs (a leg at 0 goes), the stocks' are added
+/// to a leg of the same code or make a new one on the first leg's side.
+std::vector<COMBLEG> ApplyReplacement(std::vector<COMBLEG> legs, const Replacement& replacement);
+
+/// The saved settings of every basket, in "StopReplace_<id>.set", and the switch "是否自动替代".
+class CReplaceStopStockMgr {
+public:
+    /// `folder` holds the settings files; `switchFile` is "CombStopRepSet.ini".
+    CReplaceStopStockMgr(Path folder, Path switchFile);
+
+    void LoadAll();
+    /// Keeps a basket's choice; in the chosen mode with the stocks that take a quantity.
+    Status SaveReplacement(STOPREPHEAD head, std::span<const REPSTOCK> stocks);
+    /// The head and stocks of a basket, or nothing.
+    std::optional<std::pair<STOPREPHEAD, std::vector<REPSTOCK>>> FindSaved(std::int64_t basketId) const;
+
+    bool AutoReplace() const;
+    Status SetAutoReplace(bool on) const;
+
+private:
+    Path m_folder;
+    Path m_switchFile;
+    std::map<std::int64_t, std::pair<STOPREPHEAD, std::vector<REPSTOCK>>> m_saved;
+};
+
+}  // namespace tt::trading::basketorders

@@ -1,0 +1,106 @@
+// Basket orders through the real plug-ins: a user's 50-member basket bought in one step, its legs followed to their
+// fills, and the order back after a restart.
+
+#include "trading/baskets/basketorders/api/BasketOrders.h"
+#include "base/Format.h"
+#include "common/SaveDataFile.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/quoteengine/QuoteFields.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/terminal/AskBroker.h"
+#include "support/terminal/LiveTerminal.h"
+#include "trading/baskets/basketstore/api/Baskets.h"
+
+namespace tt::trading {
+namespace {
+
+constexpr std::string_view kBasket = "五十只组合";
+
+class BasketOrders : public test::UiTest {
+protected:
+    /// A user's quantity basket of 50 listed stocks, 200 shares each, as the basket store keeps it.
+    void StoreBasket()
+    {
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 20000));
+        baskets::VQCOMBHEAD head;
+        head.id = 20260301093000;
+        head.idText = std::to_string(head.id);
+        head.kind = baskets::COMB_KIND_QUANTITY;
+        head.name = kBasket;
+        std::vector<baskets::VQCOMBDETAIL> members;
+        for (int n = 0; n < 1000 && members.size() < 50; ++n) {
+            baskets::VQCOMBDETAIL member;
+            const bool shanghai = n % 2 == 0;
+            member.code = shanghai ? std::to_string(600000 + n / 2) : Format("%06d", 1 + n / 2);
+            member.market = shanghai ? "SH" : "SZ";
+            member.quantity = 200;
+            if (quotes::GetQuoteByCode(member.code.view(), member.market.view()))
+                members.push_back(member);
+        }
+        ASSERT_EQ(members.size(), 50u);
+        head.memberCount = static_cast<std::int32_t>(members.size());
+        SaveDataFile file{"设置文件", {}};
+        file.blocks.Put(SaveDataBlock::FromValue(0, head));
+        file.blocks.Put(SaveDataBlock::FromArray(1, members));
+        ASSERT_TRUE(file.Save(DataRoot() / "userdata" / "BasketStore" / "SelfStrategyInfo" /
+                              ("ssi_" + std::to_string(head.id) + ".ssi")));
+    }
+
+    CVQView& OpenView()
+    {
+        CVQView& view = *ActiveVQView(basketorders::kViewId);
+        EXPECT_TRUE(WaitUntil([&] { return Shows(view, kBasket); }, 20000)) << "the user's basket is listed";
+        return view;
+    }
+
+    test::LiveTerminal terminal{
+        *this,
+        {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "BasketStore", "BasketOrders"},
+         .marketOptions = "--stocks 200 --speed 0.001"}};
+};
+
+TEST_F(BasketOrders, ABasketIsBoughtLegByLegAndComesBackAfterARestart)
+{
+    StoreBasket();
+    terminal.Restart();
+    CVQView& view = OpenView();
+    // Orders are priced from the book: the market has to trade first.
+    ASSERT_TRUE(WaitUntil(
+        [] {
+            const auto quote = quotes::GetQuoteByCode("600000", "SH");
+            return quote && (*quote)[Field::Last] > 0;
+        },
+        30000));
+    ClickText(view, kBasket);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(view, "600000"); })) << "the members are shown as legs";
+
+    // More units than one; each member's 200 shares a unit, in lots.
+    const CRect size = FindText(view, "数量(份\\万元):")->rect;
+    DoubleClick(view, {size.right + 30, size.CenterPoint().y});
+    Type("2\t");
+    AnswerBox(IDYES);
+    ClickText(view, "买入组合");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_NE(Boxes().back().text.find("共50条委托"), std::string::npos) << Boxes().back().text;
+
+    // Every leg went out with the order's batch code, which begins with its group code.
+    std::vector<tagAns_Fun1024> orders;
+    ASSERT_TRUE(WaitUntil([&] { return (orders = test::AskBroker<tagAns_Fun1024>(*this)).size() >= 45; }, 20000));
+    for (const tagAns_Fun1024& order : orders) {
+        EXPECT_EQ(order.szOrderGroup.view().substr(0, 7), "00A0000");
+        EXPECT_EQ(order.szOrderGroup.size(), 11u);
+        EXPECT_GT(order.nOrderQty, 200);
+        EXPECT_EQ(order.nOrderQty % 100, 0);
+        EXPECT_EQ(order.nOrderQty, orders.front().nOrderQty) << "every member the same";
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Shows(view, "00A0000"); }, 20000)) << "the combination order is listed";
+    ASSERT_TRUE(WaitUntil([&] { return Shows(view, "正在开仓") || Shows(view, "开仓OK(100%)"); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return !test::AskBroker<tagAns_Fun1027>(*this).empty(); }, 20000)) << "legs fill";
+
+    terminal.Restart();
+    CVQView& again = OpenView();
+    EXPECT_TRUE(WaitUntil([&] { return Shows(again, "00A0000"); }, 20000)) << "the order is read back from its folder";
+}
+
+}  // namespace
+}  // namespace tt::trading

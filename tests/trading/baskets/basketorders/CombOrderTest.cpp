@@ -1,0 +1,313 @@
+#include "trading/baskets/basketorders/CombOrderMgr.h"
+#include "trading/baskets/basketorders/LegOrders.h"
+
+#include "base/Paths.h"
+#include "common/SaveDataFile.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::basketorders {
+namespace {
+
+constexpr int kToday = 20260302;
+constexpr std::string_view kBatch = "00A00010000";
+
+/// An account's answers as a test writes them, one call a row.
+struct Answers {
+    AccountAnswers rows;
+
+    Answers& Report(std::string_view code, std::string_view contract, int quantity, std::string_view result = "000",
+                    std::string_view group = kBatch, int time = 100000)
+    {
+        struExchangeOrderInfo row;
+        row.nDate = kToday;
+        row.nTime = time;
+        row.szResult = result;
+        row.szCode = code;
+        row.nOrderQty = quantity;
+        row.nOrderPrice = 100000;
+        row.szOrderGroup = group;
+        row.szContractNo = contract;
+        if (result == "111")
+            row.szErrorText = "资金不足";
+        rows.reports.push_back(row);
+        return *this;
+    }
+    Answers& Deal(std::string_view code, std::string_view contract, std::string_view dealNo, int quantity,
+                  char category = CATEGORY_NORMAL, int orderDate = kToday)
+    {
+        tagAns_Fun1027 row;
+        row.szCode = code;
+        row.szContractNo = contract;
+        row.szDealNo = dealNo;
+        row.nOrderDate = orderDate;
+        row.nDealDate = kToday + 1;  // a different word: matching must use the order date
+        row.cOrderCategory = category;
+        row.cBsType = 'B';
+        (category == CATEGORY_CANCEL ? row.nCancelQty : row.nDealQty) = quantity;
+        row.nDealPrice = 100000;
+        row.dDealAmount = category == CATEGORY_CANCEL ? 0 : quantity * 10.0;
+        rows.deals.push_back(row);
+        return *this;
+    }
+    Answers& Working(std::string_view code, std::string_view contract, int quantity, int dealt)
+    {
+        tagAns_Fun1025 row;
+        row.szCode = code;
+        row.szContractNo = contract;
+        row.nOrderDate = kToday;
+        row.nOrderQty = quantity;
+        row.nDealQty = dealt;
+        row.cBsType = 'B';
+        rows.cancellable.push_back(row);
+        return *this;
+    }
+    const AccountAnswers& Built()
+    {
+        rows.BuildIndex();
+        return rows;
+    }
+};
+
+std::vector<CombLeg> Legs(std::initializer_list<std::pair<std::string_view, int>> targets)
+{
+    std::vector<CombLeg> legs;
+    for (const auto& [code, quantity] : targets) {
+        COMBLEG leg;
+        leg.code = code;
+        leg.market = "SH";
+        leg.side = 'B';
+        leg.orderGroup = kBatch;
+        leg.target = quantity;
+        leg.orderQty = quantity;
+        leg.orderPrice = 100000;
+        leg.state = COMB_STATE_OPENING;
+        leg.tracking = LEG_TRACK_CHASED;
+        leg.outstandingQty = quantity;
+        legs.push_back({leg, {}});
+    }
+    return legs;
+}
+
+const LegQuoteReader kQuotes = [](std::string_view, std::string_view) { return LegQuote{10.2, 10}; };
+
+TEST(CombOrderTest, FillsMoveALegFromSentToFilledAndARefusalEndsItsTracking)
+{
+    CCombOrderData order;
+    ASSERT_TRUE(order.SetOrder(20260302100000, 4618, Legs({{"600000", 500}, {"000001", 300}, {"600036", 200}})));
+    Answers first;
+    first.Report("600000", "C1", 500)
+        .Report("000001", "C2", 300, "111")
+        .Report("600036", "C3", 200, "000", "00A00020000")  // another combination order's
+        .Deal("600000", "C1", "D1", 200);
+    EXPECT_TRUE(order.Refresh(first.Built(), kQuotes));
+    auto legs = order.LegRows();
+    EXPECT_EQ(legs[0].status.view(), kLegPartFilled);
+    EXPECT_EQ(legs[0].tracking, LEG_TRACK_WORKING);
+    EXPECT_EQ(legs[0].filledQty, 200);
+    EXPECT_EQ(legs[1].status.view(), kLegError);
+    EXPECT_EQ(legs[1].state, COMB_STATE_REFUSED);
+    EXPECT_EQ(legs[1].tracking, LEG_TRACK_NONE);
+    EXPECT_EQ(legs[1].outstandingQty, 0);
+    EXPECT_EQ(legs[1].note.view(), "资金不足");
+    EXPECT_TRUE(legs[2].status.empty());
+
+    // The same deal again, one of another day's order with the same contract number, and the rest.
+    Answers second = first;
+    second.Deal("600000", "C1", "D1", 200).Deal("600000", "C1", "D9", 100, CATEGORY_NORMAL, kToday - 1);
+    second.Deal("600000", "C1", "D2", 300);
+    order.Refresh(second.Built(), kQuotes);
+    legs = order.LegRows();
+    EXPECT_EQ(legs[0].filledQty, 500);
+    EXPECT_EQ(legs[0].status.view(), kLegFilled);
+    EXPECT_EQ(legs[0].state, COMB_STATE_OPENED);
+    EXPECT_EQ(legs[0].tracking, LEG_TRACK_NONE);
+    EXPECT_DOUBLE_EQ(legs[0].avgFillPrice, 10);
+    EXPECT_DOUBLE_EQ(legs[0].floatingProfit, 500 * 10.2 - 5000);
+    EXPECT_EQ(order.Deals().size(), 2u);
+}
+
+TEST(CombOrderTest, ACancellationTakesItsQuantityOffWhatIsExpected)
+{
+    CCombOrderData order;
+    ASSERT_TRUE(order.SetOrder(1, 0, Legs({{"600000", 500}})));
+    Answers answers;
+    answers.Report("600000", "C1", 500).Deal("600000", "C1", "D1", 200).Working("600000", "C1", 500, 200);
+    order.Refresh(answers.Built(), kQuotes);
+    EXPECT_EQ(order.LegRows()[0].openCancellableQty, 300);
+    ASSERT_EQ(order.GetCancellable().size(), 1u);
+    EXPECT_EQ(order.GetCancellable()[0].szOrderGroup.view(), kBatch);
+
+    Answers cancelled;
+    cancelled.Report("600000", "C1", 500)
+        .Deal("600000", "C1", "D1", 200)
+        .Deal("600000", "C1", "X1", 300, CATEGORY_CANCEL);
+    order.Refresh(cancelled.Built(), kQuotes);
+    const COMBLEG leg = order.LegRows()[0];
+    EXPECT_EQ(leg.outstandingQty, 200);
+    EXPECT_EQ(leg.status.view(), kLegPartFilled);
+    EXPECT_EQ(leg.tracking, LEG_TRACK_NONE);  // all that is still expected has filled
+    EXPECT_EQ(leg.openCancellableQty, 0);
+}
+
+TEST(CombOrderTest, ARefusedChaseLeavesTheLegsAsTheyWere)
+{
+    CUserInfoMgr accounts;
+    CKCDMgr service(accounts);
+    service.UnLoad();
+    CCombOrderData order;
+    ASSERT_TRUE(order.SetOrder(1, 0, Legs({{"600000", 500}})));
+    std::vector<tagAns_Fun1025> rows(1);
+    rows[0].szCode = "600000";
+    rows[0].nOrderQty = 500;
+    rows[0].nDealQty = 200;
+    ACCTINFO account;
+    account.nAcctType = ACCT_TYPE_STOCK;
+    EXPECT_FALSE(ChaseLegs(service, order, MakeChaseEntries(rows, account, {}), KCD_MODE_CHASE));
+    EXPECT_EQ(order.LegRows()[0].outstandingQty, 500);
+
+    // What the service reports later: a given-up chase ends the leg's tracking.
+    KCDINFO entry = MakeChaseEntries(rows, account, {}).front();
+    std::get<tagAns_Fun1025>(entry.szOrderRow).nOrderQty = 300;
+    ApplyChaseResult(order, entry, ChaseResult::GivenUp);
+    EXPECT_EQ(order.LegRows()[0].outstandingQty, 200);
+    EXPECT_EQ(order.LegRows()[0].tracking, LEG_TRACK_NONE);
+}
+
+TEST(CombOrderFilesTest, LegsDealsAndReportsComeBackAfterARestart)
+{
+    const Path folder = DataRoot() / "BasketOrders" / "CombInfo" / "20260302100000";
+    std::filesystem::remove_all(folder);
+    CCombOrderData order(folder);
+    ASSERT_TRUE(order.SetOrder(20260302100000, 0, Legs({{"600000", 500}, {"000001", 300}, {"600036", 200}})));
+    Answers answers;
+    answers.Report("000001", "C2", 300).Deal("000001", "C2", "D1", 100);
+    order.Refresh(answers.Built(), kQuotes);
+    ASSERT_TRUE(order.Save());
+
+    // The stored form: one report block, the second leg's, and no pointer in the legs.
+    const auto file = SaveDataFile::Load(folder / kLegFile);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->blocks.All().size(), 3u);
+    for (const COMBLEG& leg : file->blocks.Find(0)->Array<COMBLEG>())
+        EXPECT_EQ(leg.reportsSlot, 0u);
+
+    COMBORDERHEAD head;
+    head.orderId = 20260302100000;
+    head.openDate = kToday;
+    head.openTime = 0;
+    CCombOrderData unopened(folder);
+    EXPECT_FALSE(unopened.Load(head));
+    head.openTime = 100000;
+    CCombOrderData loaded(folder);
+    ASSERT_TRUE(loaded.Load(head));
+    const auto legs = loaded.GetLegs(true);
+    ASSERT_EQ(legs.size(), 3u);
+    EXPECT_TRUE(legs[0].reports.empty());
+    ASSERT_EQ(legs[1].reports.size(), 1u);
+    EXPECT_EQ(legs[1].reports[0].report.szContractNo.view(), "C2");
+    EXPECT_EQ(legs[1].row.filledQty, 100);
+    EXPECT_EQ(loaded.Deals().size(), 1u);
+}
+
+class OrderManagerTest : public ::testing::Test {
+protected:
+    OrderManagerTest()
+    {
+        std::filesystem::remove_all(root);
+        account.nAcctType = ACCT_TYPE_STOCK;
+        account.szAcctNo = "10001";
+    }
+
+    COMBORDERINFO Record(std::int64_t id) const
+    {
+        COMBORDERINFO record;
+        record.head.orderId = id;
+        record.head.orderGroup = "00A0001";
+        record.head.openDate = kToday;
+        record.head.openTime = 100000;
+        record.head.account = account;
+        return record;
+    }
+
+    std::shared_ptr<CCombOrderData> Order(CCombOrderDataMgr& manager, std::int64_t id) const
+    {
+        auto order = std::make_shared<CCombOrderData>(manager.FolderOf(id));
+        order->SetOrder(id, 0, Legs({{"600000", 500}}));
+        return order;
+    }
+
+    const Path root = DataRoot() / "BasketOrders" / "CombInfo";
+    ACCTINFO account;
+    int reads = 0;
+    Answers answers;
+    OrderSources sources{[this](const ACCTINFO&, bool) -> std::optional<AccountAnswers> {
+                             ++reads;
+                             return answers.Built();
+                         },
+                         kQuotes};
+};
+
+TEST_F(OrderManagerTest, APassReadsEachAccountOnceAndTotalsTheOrders)
+{
+    CCombOrderDataMgr manager(root, sources);
+    for (const std::int64_t id : {1, 2, 3})
+        ASSERT_TRUE(manager.AddOrder(Record(id), Order(manager, id), 1, true));
+    EXPECT_FALSE(manager.AddOrder(Record(2), Order(manager, 2), 1, false));
+    answers.Report("600000", "C1", 500).Deal("600000", "C1", "D1", 500);
+    std::vector<COMBORDERINFO> told;
+    manager.SetListener([&](std::vector<COMBORDERINFO> changed) { told = std::move(changed); });
+    manager.RefreshAll();
+    EXPECT_EQ(reads, 1);
+    ASSERT_EQ(told.size(), 3u);
+    const auto record = manager.FindOrderInfo(1);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->head.state, COMB_STATE_OPENED);
+    EXPECT_EQ(record->totalFilled, 500);
+    EXPECT_DOUBLE_EQ(record->head.progress, 1.0);
+    EXPECT_DOUBLE_EQ(record->head.buyAmount, 5000);
+    EXPECT_EQ(manager.CountAccountOrders("10001"), 3);
+}
+
+TEST_F(OrderManagerTest, OrdersComeBackFromTheirFoldersAndADeletedOneTakesItsFiles)
+{
+    {
+        CCombOrderDataMgr manager(root, sources);
+        manager.Init();
+        ASSERT_TRUE(manager.AddOrder(Record(20260302100000), Order(manager, 20260302100000), 1, true));
+        ASSERT_TRUE(manager.AddOrder(Record(20260302100001), Order(manager, 20260302100001), 1, true));
+        manager.Release();
+    }
+    CCombOrderDataMgr manager(root, sources);
+    manager.Init();
+    EXPECT_TRUE(manager.FindOrder(20260302100000));
+    EXPECT_EQ(manager.FindOrder(20260302100000)->LegRows().size(), 1u);
+    // A new id passes over the stored ones.
+    EXPECT_FALSE(manager.FindOrderInfo(manager.MakeOrderId()));
+    const auto kept = manager.FindOrder(20260302100001);
+    manager.DeleteOrder(20260302100001);
+    EXPECT_FALSE(std::filesystem::exists(manager.FolderOf(20260302100001)));
+    EXPECT_FALSE(manager.FindOrder(20260302100001));
+    EXPECT_EQ(kept->LegRows().size(), 1u);  // whoever still holds it reads what it held
+}
+
+TEST(TotalsTest, AClosedOrderIsDoneAndItsProfitIsMeasuredOnWhatWasBought)
+{
+    COMBORDERINFO record;
+    record.head.side = 'B';
+    record.head.round = COMB_ROUND_CLOSE;
+    COMBLEG leg;
+    leg.side = 'S';
+    leg.filledQty = leg.closedQty = 500;
+    leg.filledAmount = 5000;
+    leg.closedAmount = 5500;
+    leg.orderQty = 500;
+    leg.floatingProfit = 500;
+    ComputeTotals(record, std::span(&leg, 1));
+    EXPECT_EQ(record.head.state, COMB_STATE_CLOSED);
+    EXPECT_DOUBLE_EQ(record.head.buyAmount, 5000);
+    EXPECT_DOUBLE_EQ(record.head.profitRatio, 0.1);
+}
+
+}  // namespace
+}  // namespace tt::trading::basketorders

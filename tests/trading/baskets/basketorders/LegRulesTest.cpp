@@ -1,0 +1,136 @@
+#include "trading/baskets/basketorders/LegOrders.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::basketorders {
+namespace {
+
+COMBLEG Leg(char side, std::int32_t target, std::int64_t holding, std::int64_t available, int limitState = -1)
+{
+    COMBLEG leg;
+    leg.code = "600000";
+    leg.side = side;
+    leg.target = target;
+    leg.holdingQty = holding;
+    leg.availableQty = available;
+    leg.limitState = limitState;
+    leg.latest = 10.5;
+    return leg;
+}
+
+TEST(QuantityRulesTest, BuyAndSellRules)
+{
+    COMBTRADERULE inventory;
+    inventory.useInventory = 1;
+    COMBTRADERULE limits;
+    limits.noBuyAtLowerLimit = limits.noSellAtUpperLimit = 1;
+    COMBTRADERULE available;
+    available.notAboveAvailable = 1;
+    struct Case {
+        const char* what;
+        COMBLEG leg;
+        COMBTRADERULE rules;
+        double units;
+        std::int64_t quantity;
+        std::int32_t inventoryUsed;
+        std::string_view note;
+    };
+    const Case cases[] = {
+        {"holding covers the target", Leg('B', 500, 800, 800), inventory, 1, 0, 500, "使用库存"},
+        {"holding covers part", Leg('B', 500, 300, 300), inventory, 1, 200, 300, "使用库存"},
+        // Three units of 500 from a holding of 2000: all 1500 come from the holding.
+        {"several units", Leg('B', 500, 2000, 2000), inventory, 3, 0, 1500, "使用库存"},
+        {"odd lot bought up", Leg('B', 250, 0, 0), {}, 1, 300, 0, ""},
+        {"lower limit", Leg('B', 500, 0, 0, 1), limits, 1, 0, 0, "跌停不买"},
+        {"halted", Leg('S', 500, 0, 500, 2), limits, 1, 0, 0, "停牌"},
+        {"upper limit", Leg('S', 500, 0, 500, 0), limits, 1, 0, 0, "涨停不卖"},
+        {"not above available keeps an odd lot", Leg('S', 1000, 650, 650), available, 1, 650, 0, "不超过可用数卖"},
+    };
+    for (Case c : cases) {
+        ApplyQuantityRules(c.leg, c.rules, c.units, LegMode::Buy);
+        EXPECT_EQ(c.leg.orderQty, c.quantity) << c.what;
+        EXPECT_EQ(c.leg.inventoryUsed, c.inventoryUsed) << c.what;
+        EXPECT_EQ(c.leg.note.view(), c.note) << c.what;
+    }
+}
+
+TEST(QuantityRulesTest, WeightTargetsInLots)
+{
+    EXPECT_EQ(PriceOffsetUnits(0), 20);
+    EXPECT_EQ(PriceOffsetUnits(7), 0);
+    EXPECT_EQ(PriceOffsetUnits(14), -20);
+    EXPECT_EQ(WeightTarget(0.1, 50000, 12.34, 12), 400);  // 405 rounds down
+    EXPECT_EQ(WeightTarget(0.1, 50000, 0, 10), 500);
+    EXPECT_EQ(WeightTarget(0.1, 3000, 10, 10), 100);  // 30 is less than a lot
+    EXPECT_EQ(WeightTarget(0.1, 6000, 10, 10), 100);  // 60 rounds up
+}
+
+TEST(LegOrdersTest, EachLegCarriesTheBatchCodeAndTheFunctionOfItsDirection)
+{
+    std::vector<COMBLEG> legs = {Leg('S', 500, 0, 500), Leg('S', 0, 0, 0)};
+    legs[0].orderQty = 500;
+    legs[0].orderPrice = 105000;
+    COMBTRADESET credit;
+    credit.acctType = ACCT_TYPE_CREDIT;
+    credit.open.sellDirection = 2;
+    const LegOrderBatch batch = MakeLegOrders(legs, credit, "00A00010000", SIDE_SELL, COMB_ROUND_OPEN);
+    ASSERT_EQ(batch.function, FUN_CREDIT_ORDER);
+    ASSERT_EQ(batch.orders.size(), 2u);  // the empty leg too: the trading core leaves it out
+    const auto& order = std::get<CreditOrderParam>(batch.orders[0]);
+    EXPECT_EQ(order.szOrderGroup.view(), "00A00010000");
+    EXPECT_EQ(order.cCreditKind, CREDIT_SELL_TO_REPAY);
+    EXPECT_EQ(legs[0].creditDirection, CREDIT_SELL_TO_REPAY);
+    EXPECT_EQ(legs[1].orderGroup.view(), "00A00010000");
+
+    credit.open.sellDirection = 0;
+    EXPECT_EQ(MakeLegOrders(legs, credit, "00A00010001", SIDE_SELL, COMB_ROUND_OPEN).function, FUN_STOCK_ORDER);
+    credit.acctType = ACCT_TYPE_FUTURES;
+    EXPECT_EQ(MakeLegOrders(legs, credit, "00A00010002", SIDE_SELL, COMB_ROUND_OPEN).function, 0u);
+}
+
+TEST(LegOrdersTest, ACheckedLineFindsItsOwnOrderAmongTwoOfOneSecurity)
+{
+    std::vector<tagAns_Fun1025> rows(3);
+    rows[0].szCode = rows[1].szCode = rows[2].szCode = "600000";
+    rows[0].szContractNo = "A1";
+    rows[1].szContractNo = "A2";
+    rows[2].szContractNo = "A2";
+    rows[0].nOrderDate = rows[1].nOrderDate = 20260302;
+    rows[2].nOrderDate = 20260303;
+    EXPECT_EQ(FindCancellable(rows, "A2", 20260303), &rows[2]);
+    EXPECT_EQ(FindCancellable(rows, "A2", 20260302), &rows[1]);
+    EXPECT_EQ(FindCancellable(rows, "A3", 20260302), nullptr);
+}
+
+}  // namespace
+}  // namespace tt::trading::basketorders
+
+#include "trading/baskets/basketorders/TradeSettings.h"
+
+namespace tt::trading::basketorders {
+namespace {
+
+TEST(TradeSettingsTest, DefaultsUntilSavedAndALendingSaleMaySellWhatIsNotHeld)
+{
+    const Path folder = DataRoot() / "BasketOrders" / "CombSet";
+    std::filesystem::remove_all(folder);
+    CombTradeSettings settings(folder);
+    settings.Load();
+    EXPECT_EQ(settings.Of(ACCT_TYPE_STOCK).open.notAboveAvailable, 1);
+    EXPECT_EQ(settings.Of(ACCT_TYPE_CREDIT).close.sellDirection, 2);
+    settings.Of(ACCT_TYPE_CREDIT).open.sellDirection = 1;
+    settings.Of(ACCT_TYPE_CREDIT).open.notAboveAvailable = 1;
+    ApplyCreditRule(settings.Of(ACCT_TYPE_CREDIT).open);
+    EXPECT_EQ(settings.Of(ACCT_TYPE_CREDIT).open.notAboveAvailable, 0);
+    settings.ChaseRules().buyOffset = 3;
+    ASSERT_TRUE(settings.SaveTradeSet());
+    ASSERT_TRUE(settings.SaveChaseSet());
+
+    CombTradeSettings again(folder);
+    again.Load();
+    EXPECT_EQ(again.Of(ACCT_TYPE_CREDIT).open.sellDirection, 1);
+    EXPECT_EQ(again.ChaseRules().buyOffset, 3);
+}
+
+}  // namespace
+}  // namespace tt::trading::basketorders

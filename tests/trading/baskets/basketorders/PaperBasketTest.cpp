@@ -1,0 +1,161 @@
+// A combination order against the paper broker: its legs go out as one batch of its group, and the broker's
+// reports, partial fills, refusals and cancellations find their legs.
+
+#include "trading/baskets/basketorders/Sending.h"
+
+#include "support/trading/TradingTest.h"
+
+#include "base/Clock.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::basketorders {
+namespace {
+
+class PaperBasketTest : public test::TradingTest {
+protected:
+    PaperBasketTest() : manager(DataRoot() / "BasketOrders" / "CombInfo", Sources())
+    {
+        std::filesystem::remove_all(DataRoot() / "BasketOrders");
+        codes.Init(DataRoot() / "OrderGroupMgr" / "00A");
+    }
+
+    OrderSources Sources()
+    {
+        return {[this](const ACCTINFO& account, bool withPositions) -> std::optional<AccountAnswers> {
+                    const auto queries = registry.GetDataMgr(account.nAcctType, account.nLinkId);
+                    if (!queries)
+                        return std::nullopt;
+                    return AccountAnswers::Read(*queries, withPositions);
+                },
+                {}};
+    }
+
+    COMBLEG Leg(std::string_view code, std::string_view market, std::int64_t quantity, double price)
+    {
+        COMBLEG leg;
+        leg.code = code;
+        leg.market = market;
+        leg.orderQty = quantity;
+        leg.orderPrice = PriceToInt(price);
+        return leg;
+    }
+
+    /// What the account shows now, as the manager's pass reads it.
+    void Pass()
+    {
+        Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+        Ask<tagAns_Fun1027>(ACCT_TYPE_STOCK);
+        Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK);
+        Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK);
+        manager.RefreshAll();
+    }
+
+    COrderGroupCounter codes;
+    CCombOrderDataMgr manager;
+};
+
+TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
+{
+    NewOrderRequest request;
+    request.name = "测试组合";
+    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00), Leg("510050", "SH", 2000, 2.5)};
+    broker->RejectNext("可用资金不足");
+    const SendOutcome sent = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+    ASSERT_TRUE(sent) << sent.message;
+    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);  // as the two-second timer does
+
+    // Every order of the batch carries the group code into the broker's reports.
+    const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
+    ASSERT_EQ(reports.size(), 3u);
+    for (const auto& report : reports)
+        EXPECT_EQ(report.szOrderGroup.view(), sent.legs.front().orderGroup.view());
+    EXPECT_EQ(sent.legs.front().orderGroup.size(), 11u);
+
+    const std::string contract = LastOrder(ACCT_TYPE_STOCK);
+    EXPECT_EQ(broker->Fill(contract, 800), 800);
+    Pass();
+    const auto order = manager.FindOrder(sent.orderId);
+    ASSERT_TRUE(order);
+    auto legs = order->LegRows();
+    EXPECT_EQ(legs[0].status.view(), kLegError);
+    EXPECT_EQ(legs[0].state, COMB_STATE_REFUSED);
+    EXPECT_EQ(legs[1].status.view(), kLegSent);
+    EXPECT_EQ(legs[2].status.view(), kLegPartFilled);
+    EXPECT_EQ(legs[2].filledQty, 800);
+    EXPECT_EQ(legs[2].openCancellableQty, 1200);
+    EXPECT_EQ(manager.FindOrderInfo(sent.orderId)->totalFilled, 800);
+
+    FollowUpRequest close{sent.orderId, SIDE_SELL, {}, MakeCloseLegs(legs, 0.5, {})};
+    EXPECT_EQ(SendClose(manager, codes, Orders(ACCT_TYPE_STOCK), 0, close).message, kStillWorking);
+
+    // Cancelling what still works ends the legs' tracking once the cancellations are reported.
+    CKCDMgr service(registry);
+    ASSERT_TRUE(
+        ChaseLegs(service, *order, MakeChaseEntries(order->GetCancellable(), request.account, {}), KCD_MODE_CANCEL));
+    Pump();
+    Pass();
+    legs = order->LegRows();
+    EXPECT_EQ(legs[1].outstandingQty, 0);
+    EXPECT_EQ(legs[1].tracking, LEG_TRACK_NONE);
+    EXPECT_EQ(legs[2].outstandingQty, 800);
+    EXPECT_EQ(legs[2].tracking, LEG_TRACK_NONE);
+    EXPECT_TRUE(order->GetCancellable().empty());
+
+    // "追单补单" orders the cancelled leg again, in a new batch of the same group.
+    const std::vector<CombLeg> ticked = {order->GetLegs(true)[1]};
+    const ChaseOutcome chased =
+        ReorderUnfilled(service, *order, ticked, order->GetCancellable(), request.account, {},
+                        codes.NextBatchCode(sent.legs.front().orderGroup.view().substr(0, 7)), Clock::Now());
+    EXPECT_EQ(chased.requests, 1);
+    EXPECT_EQ(chased.message, "");
+    Pump();
+    Pass();
+    const CombLeg again = order->GetLegs(true)[1];
+    ASSERT_EQ(again.reports.size(), 2u);
+    EXPECT_EQ(again.reports[1].report.nOrderQty, 500);
+    EXPECT_EQ(again.row.outstandingQty, 500);
+    EXPECT_EQ(again.row.tracking, LEG_TRACK_WORKING);
+    // Sent a moment ago and not among the working orders that the window read: its report may be on its way.
+    EXPECT_EQ(ReorderUnfilled(service, *order, std::vector{again}, {}, request.account, {}, "00A00010009", Clock::Now())
+                  .message,
+              kReportsPending);
+    ASSERT_TRUE(
+        ChaseLegs(service, *order, MakeChaseEntries(order->GetCancellable(), request.account, {}), KCD_MODE_CANCEL));
+    Pump();
+    Pass();
+
+    // Half of what was bought is sold again, from shares that may be sold today.
+    GiveShares(ACCT_TYPE_STOCK, "510050", 800);
+    close.legs = MakeCloseLegs(legs, 0.5, {});
+    ASSERT_EQ(close.legs.size(), 1u);
+    EXPECT_EQ(close.legs[0].orderQty, 400);
+    close.legs[0].orderPrice = PriceToInt(2.5);
+    ASSERT_TRUE(SendClose(manager, codes, Orders(ACCT_TYPE_STOCK), 0, close));
+    Pump();
+    EXPECT_EQ(broker->Fill(LastOrder(ACCT_TYPE_STOCK), 400), 400);
+    Pass();
+    legs = order->LegRows();
+    EXPECT_EQ(legs[2].closedQty, 400);
+    EXPECT_EQ(legs[2].pendingCloseQty, 400);
+    EXPECT_EQ(legs[2].status.view(), kLegFilled);
+    EXPECT_EQ(manager.FindOrderInfo(sent.orderId)->head.state, COMB_STATE_CLOSING);
+    close.legs = MakeCloseLegs({}, 0.5, {});
+    EXPECT_EQ(SendClose(manager, codes, Orders(ACCT_TYPE_STOCK), 0, close).message, kNothingToClose);
+}
+
+TEST_F(PaperBasketTest, The33rdOrderOfAnAccountIsRefused)
+{
+    NewOrderRequest request;
+    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    request.legs = {Leg("600000", "SH", 100, 10.00)};
+    for (int i = 0; i < kMostOrdersPerAccount; ++i)
+        ASSERT_TRUE(SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request));
+    const SendOutcome refused = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.message, kTooManyOrders);
+}
+
+}  // namespace
+}  // namespace tt::trading::basketorders

@@ -1,0 +1,96 @@
+#include "trading/baskets/basketorders/StopReplace.h"
+
+#include "base/IniFile.h"
+#include "trading/core/api/QuoteHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::basketorders {
+namespace {
+
+REPSTOCK Stock(std::string_view code, std::int32_t current = 0)
+{
+    REPSTOCK stock;
+    stock.code = code;
+    stock.market = "SH";
+    stock.currentQty = current;
+    return stock;
+}
+
+COMBLEG Leg(std::string_view code, std::int32_t target, int limitState, double price)
+{
+    COMBLEG leg;
+    leg.code = code;
+    leg.market = "SH";
+    leg.side = 'B';
+    leg.target = target;
+    leg.limitState = limitState;
+    leg.latest = leg.previousClose = price;
+    return leg;
+}
+
+const LegQuoteReader kQuotes = [](std::string_view code, std::string_view) -> std::optional<LegQuote> {
+    if (code == "600001")
+        return LegQuote{0, 8};  // halted: no trade today
+    return code == "600036" ? LegQuote{33, 33} : LegQuote{10, 10};
+};
+
+TEST(StopReplaceTest, EqualWeightsInLotsMakeUpWhatTheLotsBeforeLeft)
+{
+    Replacement replacement;
+    replacement.equalWeight = true;
+    replacement.stocks = {Stock("600000"), Stock("600036")};
+    replacement.Recalc(1000000, kQuotes);
+    EXPECT_EQ(replacement.stocks[0].replaceQty, 50000);
+    EXPECT_EQ(replacement.stocks[1].replaceQty, 15200);  // 15151 rounds up
+    EXPECT_EQ(ReplacementShares(1490, 10), 100);         // 149: a remainder of 49 rounds down
+    EXPECT_EQ(ReplacementShares(1500, 10), 200);
+    EXPECT_EQ(ReplacementShares(490, 10), 0);
+
+    // A halted stock is priced at its previous close.
+    replacement.stocks = {Stock("600001")};
+    replacement.Recalc(80000, kQuotes);
+    EXPECT_EQ(replacement.stocks[0].replaceQty, 10000);
+}
+
+TEST(StopReplaceTest, AHaltedMemberGivesItsValueToTheOtherMembersAndTheChoiceIsKept)
+{
+    const std::vector legs = {Leg("600001", 1000, LIMIT_STATE_HALTED, 10), Leg("600000", 1000, LIMIT_STATE_NONE, 10),
+                              Leg("600036", 0, LIMIT_STATE_NONE, 33)};
+    STOPREPHEAD head;
+    head.basketId = 7;
+    head.replaceHalted = 1;
+    head.mode = REPLACE_OTHER_MEMBERS;
+    const Replacement replacement = ReplacementFor(head, {}, legs, kQuotes);
+    ASSERT_EQ(replacement.members.size(), 1u);
+    ASSERT_EQ(replacement.stocks.size(), 2u);
+    EXPECT_EQ(replacement.stocks[0].replaceQty, 1000);  // all of 600001's 10,000 yuan at 10 yuan
+    const auto after = ApplyReplacement(legs, replacement);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].code.view(), "600000");
+    EXPECT_EQ(after[0].target, 2000);
+
+    const Path folder = DataRoot() / "BasketOrders" / "CombStopReplace";
+    const Path switchFile = DataRoot() / "BasketOrders" / "CombSet" / "CombStopRepSet.ini";
+    std::filesystem::remove_all(folder);
+    CReplaceStopStockMgr saved(folder, switchFile);
+    head.mode = REPLACE_CHOSEN;
+    std::vector stocks = {Stock("600036"), Stock("600000")};
+    stocks[0].replaceQty = 300;
+    ASSERT_TRUE(saved.SaveReplacement(head, stocks));
+    ASSERT_TRUE(saved.SetAutoReplace(false));
+
+    CReplaceStopStockMgr loaded(folder, switchFile);
+    loaded.LoadAll();
+    const auto found = loaded.FindSaved(7);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->first.replaceHalted, 1);
+    EXPECT_EQ(found->first.recordsSlot, 0u);
+    ASSERT_EQ(found->second.size(), 1u);  // only the stock that takes a quantity
+    EXPECT_EQ(found->second[0].code.view(), "600036");
+    EXPECT_FALSE(loaded.AutoReplace());
+    EXPECT_NE(IniFile::LoadOrEmpty(switchFile).Find("TradeTerm", "StopRelpace"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tt::trading::basketorders
