@@ -34,6 +34,26 @@ struct Mb1900_KDataIndex {
     bool traded = false;  ///< some member had a bar
 };
 
+/// The company figures of a basket's members, summed; shares in 10,000, money in 10,000 yuan.
+struct BasketFundamentals {
+    double totalShares = 0;
+    double issuedShares = 0;
+    double freeShares = 0;
+    double circulatingShares = 0;
+    double issuedValue = 0;  ///< Σ shares × price, like the next two
+    double freeValue = 0;
+    double circulatingValue = 0;
+    double netProfit = 0;  ///< of the issued shares' part of each company, like the main income
+    double mainIncome = 0;
+    double shareholders = 0;
+    double netAssets = 0;
+    double totalAssets = 0;
+    std::int32_t quarter = 0;      ///< 1 to 4: of the last completed calendar quarter
+    std::int32_t reportCount = 0;  ///< members that have reported that quarter
+    double earningsPerShare = 0;   ///< of those members, so far this year
+    double priceEarnings = 0;      ///< of those members, on the year's earnings; 0 after a whole year's report
+};
+
 /// A basket at one moment of today.
 struct BasketValues {
     std::int32_t time = 0;  ///< seconds of the day
@@ -47,6 +67,7 @@ struct BasketValues {
     std::array<double, 5> askVolumes{};
     std::array<double, 5> bidVolumes{};
     IndexBreadth breadth;
+    BasketFundamentals fundamentals;
 };
 
 /// The working data of an own index or basket, to which the caller's code record points.

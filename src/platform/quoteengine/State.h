@@ -117,6 +117,7 @@ struct SecurityExtras {
     std::array<std::uint32_t, 10> hongKongFigures{};
     const BaseData_HZ* finance = nullptr;
     double basketValue = 0;
+    BasketFundamentals basketFigures;  ///< of a basket: its members' company figures
 };
 
 struct MarketData;

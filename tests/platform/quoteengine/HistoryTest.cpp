@@ -255,13 +255,18 @@ TEST(OwnIndex, ABasketGetsItsHistoryAndTodaysTicks)
     const std::vector<Mb1900_KDataIndex> days{{.date = 20240304, .previousValue = 200, .closeValue = 200},
                                               {.date = 20240305, .previousValue = 200, .closeValue = 220}};
     ASSERT_TRUE(engine.WriteSelfCombinedKData(basket, days));
-    extension.live = {.time = 34300, .index = extension.previousClose * 1.1, .marketValue = 242, .volume = 2};
+    extension.live = {.time = 34300,
+                      .index = extension.previousClose * 1.1,
+                      .marketValue = 242,
+                      .volume = 2,
+                      .fundamentals = {.priceEarnings = 18.5}};
     engine.ProcessVQIndexData(basket);
 
     EXPECT_THAT(Closes(engine.Bars("B1")), Near({200, 220, 242}));
     EXPECT_THAT(Column(engine.GetVQDynTickData(engine.At("B1")), &VQTickData_Packet::price),
                 ElementsAre(2310000, 2420000));
     EXPECT_EQ(engine.Quote("B1")[Field::BasketValue], 242);
+    EXPECT_DOUBLE_EQ(engine.Quote("B1")[Field::PriceEarnings], 18.5) << "its members' ratio";
 }
 
 TEST(BaseData, ItemsHaveTheirNamesAndFormats)

@@ -133,6 +133,7 @@ void ApplyValues(CVQTradeData& engine, Security security, const BasketValues& va
     std::ranges::transform(values.askVolumes, update.book.ask.volumes.begin(), Saturated<std::int64_t>);
     std::ranges::transform(values.bidVolumes, update.book.bid.volumes.begin(), Saturated<std::int64_t>);
     security.Extras().basketValue = values.marketValue;
+    security.Extras().basketFigures = values.fundamentals;
     engine.OnProcessorKrvDynamicData(security.Code().position, update);
 }
 

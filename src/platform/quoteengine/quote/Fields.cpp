@@ -336,7 +336,11 @@ double FieldValue(const QuoteSource& q, int field)
     case Field::AverageBid: return Depth::Beyond(r.book.bid, 0).Price();
     case Field::AverageAsk: return Depth::Beyond(r.book.ask, 0).Price();
 
-    case Field::PriceEarnings: return std::max(0.0, Ratio(q.Current(), q.Summary(Field::AnnualEarnings)));
+    case Field::PriceEarnings:
+        // A basket has no summary of its own: its members' figures give its ratio.
+        if (q.extras && q.extras->basketFigures.priceEarnings > 0)
+            return q.extras->basketFigures.priceEarnings;
+        return std::max(0.0, Ratio(q.Current(), q.Summary(Field::AnnualEarnings)));
     case Field::DynamicPriceEarnings: return DynamicPriceEarnings(q);
     case Field::IndexContribution: return IndexContribution(q);
     case Field::AllTimeHigh: return PriceValue(q.history.allTimeHigh);

@@ -20,6 +20,8 @@ VQCOMBDETAIL Row(std::string_view code, int quantity, double weight = 0)
     return row;
 }
 
+constexpr int kToday = 20261105;
+
 LiveMember Quoted(double last, double previous)
 {
     return {.last = last, .previousClose = previous, .code = "600000"};
@@ -33,7 +35,7 @@ TEST(BasketIndex, LiveValueAgainstThePreviousIndexClose)
         return found == quotes.end() ? nullptr : &found->second;
     };
     const std::vector quantities{Row("A", 100), Row("B", 200), Row("unknown", 300)};
-    const LiveResult counted = LiveBasketValues(COMB_KIND_QUANTITY, quantities, lookup, 1000);
+    const LiveResult counted = LiveBasketValues(COMB_KIND_QUANTITY, quantities, lookup, 1000, kToday);
     ASSERT_TRUE(counted.valid);
     EXPECT_DOUBLE_EQ(counted.values.index, 1052.63);  // 1000 × 2000 / 1900, cut to cents
     EXPECT_DOUBLE_EQ(counted.values.marketValue, 2000);
@@ -42,12 +44,79 @@ TEST(BasketIndex, LiveValueAgainstThePreviousIndexClose)
     EXPECT_EQ(counted.values.breadth.leaders[0].code, "600000");
 
     const std::vector weights{Row("A", 0, 0.5), Row("B", 0, 0.5)};
-    const LiveResult weighed = LiveBasketValues(COMB_KIND_WEIGHT, weights, lookup, 1000);
+    const LiveResult weighed = LiveBasketValues(COMB_KIND_WEIGHT, weights, lookup, 1000, kToday);
     EXPECT_DOUBLE_EQ(weighed.values.index, 1055.55);  // truncated, not rounded
     EXPECT_DOUBLE_EQ(weighed.values.marketValue, 0);
 
     // Nothing quoted: nothing to send.
-    EXPECT_FALSE(LiveBasketValues(COMB_KIND_QUANTITY, std::vector{Row("unknown", 1)}, lookup, 1000).valid);
+    EXPECT_FALSE(LiveBasketValues(COMB_KIND_QUANTITY, std::vector{Row("unknown", 1)}, lookup, 1000, kToday).valid);
+}
+
+TEST(BasketIndex, LastCompletedQuarter)
+{
+    struct Case {
+        int date;
+        QuarterEnd end;
+    };
+    for (const Case& c : {Case{20260105, {20251231, 4}}, Case{20260401, {20260331, 1}}, Case{20260630, {20260331, 1}},
+                          Case{20260815, {20260630, 2}}, Case{20261231, {20260930, 3}}}) {
+        const QuarterEnd end = LastCompletedQuarter(c.date);
+        EXPECT_EQ(end.date, c.end.date) << c.date;
+        EXPECT_EQ(end.quarter, c.end.quarter) << c.date;
+    }
+}
+
+TEST(BasketIndex, LiveFundamentalsFromTheMembersCompanyFigures)
+{
+    const auto summary = [](double total, double issued, int reportDate, double profit) {
+        BaseData_HZ made;
+        made.item(Field::TotalShares) = total;
+        made.item(Field::IssuedShares) = issued;
+        made.item(Field::FreeShares) = issued / 2;
+        made.item(Field::CirculatingShares) = issued / 4;
+        made.item(Field::NetProfit) = profit;
+        made.item(Field::NetAssets) = 1000;
+        made.item(Field::ReportDate) = reportDate;
+        made.reports[0].netProfit = profit;
+        return made;
+    };
+    // A reported the third quarter (the last completed on kToday); B reported only the half year.
+    std::map<std::string, LiveMember> quotes{{"A", Quoted(10, 10)}, {"B", Quoted(20, 20)}, {"C", Quoted(5, 5)}};
+    quotes["A"].figures = FiguresOf(summary(2000, 1000, 20260930, 300));
+    quotes["B"].figures = FiguresOf(summary(500, 500, 20260630, 100));
+    // C left the market before its market's trading date: it counts in the index but not in the figures.
+    BaseData_HZ gone = summary(100, 100, 20260930, 50);
+    gone.delisted = 1;
+    gone.item(Field::ListingDate) = 20100104;
+    gone.item(Field::EndDate) = 20261030;
+    quotes["C"].figures = FiguresOf(gone);
+    for (auto& [code, member] : quotes)
+        member.marketDate = kToday;
+    const LiveLookup lookup = [&](const VQCOMBDETAIL& row) { return &quotes.at(row.code.str()); };
+
+    const LiveResult result =
+        LiveBasketValues(COMB_KIND_QUANTITY, std::vector{Row("A", 1), Row("B", 1), Row("C", 1)}, lookup, 1000, kToday);
+    const BasketFundamentals& f = result.values.fundamentals;
+    EXPECT_DOUBLE_EQ(f.totalShares, 2500);
+    EXPECT_DOUBLE_EQ(f.issuedShares, 1500);
+    EXPECT_DOUBLE_EQ(f.circulatingShares, 375);
+    EXPECT_DOUBLE_EQ(f.issuedValue, 1000 * 10 + 500 * 20);
+    EXPECT_DOUBLE_EQ(f.netProfit, 300 * 0.5 + 100) << "each company's profit in the part of the member's shares";
+    EXPECT_DOUBLE_EQ(f.netAssets, 2000);
+    EXPECT_EQ(f.quarter, 3);
+    EXPECT_EQ(f.reportCount, 1);
+    EXPECT_DOUBLE_EQ(f.earningsPerShare, 0.15);                  // 150 / 1000
+    EXPECT_DOUBLE_EQ(f.priceEarnings, 10000 / (150 * 4.0 / 3));  // on the year's projected earnings
+
+    // Within its listing the delisted member counts; after a year-end report there is no projected ratio.
+    for (auto& [code, member] : quotes)
+        member.marketDate = 20261020;
+    const BasketFundamentals early =
+        LiveBasketValues(COMB_KIND_QUANTITY, std::vector{Row("C", 1)}, lookup, 1000, 20260105).values.fundamentals;
+    EXPECT_DOUBLE_EQ(early.totalShares, 100);
+    EXPECT_EQ(early.quarter, 4);
+    EXPECT_EQ(early.reportCount, 0) << "its report is not of the year's end";
+    EXPECT_DOUBLE_EQ(early.priceEarnings, 0);
 }
 
 TEST(BasketIndex, BeforeTheFirstTradeACrossedBookInWholeYuanGivesThePrice)
@@ -61,7 +130,7 @@ TEST(BasketIndex, BeforeTheFirstTradeACrossedBookInWholeYuanGivesThePrice)
         member.bid1 = c.bid;
         member.ask1 = c.ask;
         const LiveResult result = LiveBasketValues(
-            COMB_KIND_QUANTITY, std::vector{Row("A", 100)}, [&](const VQCOMBDETAIL&) { return &member; }, 1000);
+            COMB_KIND_QUANTITY, std::vector{Row("A", 100)}, [&](const VQCOMBDETAIL&) { return &member; }, 1000, kToday);
         EXPECT_DOUBLE_EQ(result.values.index, c.index) << c.bid;
     }
 }
@@ -209,6 +278,85 @@ TEST(BasketIndex, APassReadsEachMemberOnceAndWritesEveryBasket)
     written.clear();
     EXPECT_FALSE(RunHistoryPass(records, sources, 20260107, "999999", progress)) << "no such basket";
     EXPECT_TRUE(written.empty());
+}
+
+BaseData_FP Event(int date, std::string_view plan)
+{
+    BaseData_FP event{.date = date};
+    event.plan = plan;
+    return event;
+}
+
+TEST(BasketIndex, AMemberTakesPartOnlyWhileListed)
+{
+    BaseData_HZ listed;
+    listed.item(Field::ListingDate) = 20200601;
+    BaseData_HZ ended = listed;
+    ended.item(Field::EndDate) = 20260107;
+    BaseData_HZ endedBefore1998 = listed;
+    endedBefore1998.item(Field::ListingDate) = 19920101;
+    endedBefore1998.item(Field::EndDate) = 19970301;
+    const std::vector dividends{Event(20230615, "10派2.5")};
+    const std::vector delisted{Event(20230615, "10派2.5"), Event(20260112, "终止上市"), Event(20240110, "10派1")};
+    const std::vector bars{Bar(20210104, 10)};
+    struct Case {
+        const char* what;
+        const BaseData_HZ* summary;
+        std::span<const BaseData_FP> events;
+        int start, end;
+    };
+    const Case cases[] = {
+        {"listed", &listed, dividends, 20200601, 20260114},
+        {"delisted on a Monday: its window ends on the Friday before", &listed, delisted, 20200601, 20260109},
+        {"its summary's end date without an event", &ended, dividends, 20200601, 20260106},
+        {"an end before 1998 is not believed", &endedBefore1998, {}, 19920101, 20260114},
+        {"no summary: from the first bar", nullptr, delisted, 20210104, 20260114},
+    };
+    for (const Case& c : cases) {
+        const auto window = MemberSpan(c.summary, c.events, bars, 20260114);
+        ASSERT_TRUE(window) << c.what;
+        EXPECT_EQ(window->start, c.start) << c.what;
+        EXPECT_EQ(window->end, c.end) << c.what;
+    }
+    EXPECT_FALSE(MemberSpan(nullptr, {}, {}, 20260114)) << "neither summary nor bars";
+
+    // In a pass the days after the window carry nothing of the member.
+    std::vector<CombIndexRecord> records(1);
+    records[0].code = "100000";
+    records[0].startDate = 20260101;
+    records[0].members = {Row("600000", 100)};
+    std::vector<Mb1900_KDataIndex> stored;
+    const HistorySources sources{
+        .quote =
+            [&](std::string_view code, std::string_view market) {
+                stock_hq quote{};
+                quote.code = code;
+                quote.market = market;
+                quote.finance = &listed;
+                return std::optional(quote);
+            },
+        .dayBars =
+            [](std::string_view, std::string_view) {
+                std::vector<analysisdata> made;
+                for (int date = 20260105; date <= 20260113; date = NextWeekday(date))
+                    made.push_back(Bar(date, 10));
+                return made;
+            },
+        .events = [&](std::string_view, std::string_view) { return delisted; },
+        .marketDate = [](std::string_view) { return 20260114; },
+        .write =
+            [&](const VQStockCode_Packet&, std::span<const Mb1900_KDataIndex> days) {
+                stored.assign(days.begin(), days.end());
+                return true;
+            },
+    };
+    PassProgress progress;
+    ASSERT_TRUE(RunHistoryPass(records, sources, 20260114, {}, progress));
+    const auto on = [&](int date) { return std::ranges::find(stored, date, &Mb1900_KDataIndex::date); };
+    ASSERT_NE(on(20260113), stored.end());
+    EXPECT_DOUBLE_EQ(on(20260109)->closeValue, 1000);
+    EXPECT_DOUBLE_EQ(on(20260112)->closeValue, 0);
+    EXPECT_EQ(on(20260113)->members, 0);
 }
 
 TEST(BasketIndex, TheTableKeepsPlacesAndTakesBackOnlyWhatStillHoldsTheSameBasket)

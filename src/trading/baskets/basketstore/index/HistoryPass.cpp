@@ -2,13 +2,16 @@
 
 #include "base/Calendar.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hub/api/Baskets.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 
+#include <ranges>
 #include <unordered_map>
 
 namespace tt::baskets {
@@ -17,6 +20,8 @@ namespace {
 constexpr double kPriceEpsilon = 0.00005;
 /// Progress is reported every so many members, and for the last.
 constexpr int kReportEvery = 20;
+/// Capital events read of a member.
+constexpr int kMaxEvents = 512;
 
 /// A security held by one or more baskets of the pass, and where each holds it.
 struct MemberSecurity {
@@ -57,10 +62,26 @@ std::vector<MemberSecurity> CollectMemberSecurities(const std::vector<CombIndexR
     return members;
 }
 
+/// Delisting dates before this one are not believed.
+constexpr int kEarliestDelisting = 19980101;
+
+/// The date on which a security left the market, or 0.
+int DelistingDate(const BaseData_HZ& summary, std::span<const BaseData_FP> events)
+{
+    const auto leaving = std::ranges::find_if(events | std::views::reverse, [](const BaseData_FP& event) {
+        return ContainsText(event.plan.view(), "退市") || ContainsText(event.plan.view(), "终止上市");
+    });
+    if (leaving != events.rend() && leaving->date != 0)
+        return leaving->date;
+    const auto listed = static_cast<int>(summary[Field::ListingDate]);
+    const auto ended = static_cast<int>(summary[Field::EndDate]);
+    return listed < ended ? ended : 0;
+}
+
 /// Adds one member of one basket, at the basket's quantity, to its days and slots.
 void CalcMemberForBasket(VQCOMBDETAIL& row, const CombIndexRecord& record, BasketWork& work,
                          std::span<const analysisdata> bars, const stock_hq& quote,
-                         std::span<const VQTickData_Packet> trades, int marketDate, int today)
+                         std::span<const VQTickData_Packet> trades, MemberWindow window, int marketDate, int today)
 {
     if (bars.empty())
         return;
@@ -77,7 +98,7 @@ void CalcMemberForBasket(VQCOMBDETAIL& row, const CombIndexRecord& record, Baske
     const double quantity = row.quantity;
     if (quantity > 0)
         MergeMemberSeries(work.days, AccumulateMemberDays(bars, quantity, CalendarStart(record.startDate), marketDate),
-                          bars.front().date, today);
+                          window.start, window.end);
     const MemberToday member{.listed = quote.position != kNoPosition,
                              .previousClose = quote[Field::PreviousClose],
                              .market = static_cast<std::uint8_t>(MarketOf(quote.position)),
@@ -108,6 +129,20 @@ void WriteBasket(CombIndexRecord& record, std::size_t place, BasketWork& work, c
 }
 
 }  // namespace
+
+std::optional<MemberWindow> MemberSpan(const BaseData_HZ* summary, std::span<const BaseData_FP> events,
+                                       std::span<const analysisdata> bars, int today)
+{
+    if (!summary) {
+        if (bars.empty())
+            return std::nullopt;
+        return MemberWindow{bars.front().date, today};
+    }
+    MemberWindow window{static_cast<int>((*summary)[Field::ListingDate]), today};
+    if (const int left = DelistingDate(*summary, events); left > kEarliestDelisting)
+        window.end = PreviousWeekday(left);
+    return window;
+}
 
 void PassProgress::Report(std::string text, int reached, int of)
 {
@@ -153,6 +188,11 @@ bool RunHistoryPass(std::vector<CombIndexRecord>& records, const HistorySources&
         std::vector<analysisdata> bars = sources.dayBars(member.code, member.market);
         // Today's unfinished bar never enters the history.
         std::erase_if(bars, [&](const analysisdata& bar) { return bar.date >= marketDate; });
+        const std::vector<BaseData_FP> events =
+            quote->finance && sources.events ? sources.events(member.code, member.market) : std::vector<BaseData_FP>();
+        const std::optional<MemberWindow> window = MemberSpan(quote->finance, events, bars, today);
+        if (!window || window->start > window->end)
+            continue;
         const std::vector<VQTickData_Packet> trades = quote->position != kNoPosition && sources.todayTrades
                                                           ? sources.todayTrades(quote->position)
                                                           : std::vector<VQTickData_Packet>();
@@ -162,7 +202,7 @@ bool RunHistoryPass(std::vector<CombIndexRecord>& records, const HistorySources&
             // A market being cleared for a new day adds this member to no further basket.
             if (sources.clearing && sources.clearing(MarketOf(quote->position)))
                 break;
-            CalcMemberForBasket(record.members[row], record, work[r], bars, *quote, trades, marketDate, today);
+            CalcMemberForBasket(record.members[row], record, work[r], bars, *quote, trades, *window, marketDate, today);
         }
     }
     for (const std::size_t r : chosen) {
@@ -184,6 +224,8 @@ HistorySources LiveHistorySources()
         .quote = [](std::string_view code, std::string_view market) { return quotes::GetQuoteByCode(code, market); },
         .dayBars = [](std::string_view code,
                       std::string_view market) { return quotes::ReadDayBars(code, market, kMaxBars); },
+        .events = [](std::string_view code,
+                     std::string_view market) { return quotes::ReadDividends(code, market, kMaxEvents); },
         .todayTrades = [](StockPosition position) { return quotes::GetTodayMatches(position); },
         .marketDate = [](std::string_view market) { return quotes::GetMarketDate(market); },
         .previousTradingDate =

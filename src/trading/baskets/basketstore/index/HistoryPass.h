@@ -3,6 +3,7 @@
 // The historical pass: the day series and today's slots of every basket (or of one), from each distinct member's
 // day bars and trades read once, handed to the quote service as the baskets' history.
 
+#include "frameworkapi/quoteengine/BaseData.h"
 #include "frameworkapi/quoteengine/Quote.h"
 #include "trading/baskets/basketstore/index/IndexCalc.h"
 #include "trading/baskets/basketstore/index/IndexTable.h"
@@ -17,6 +18,8 @@ struct HistorySources {
     std::function<std::optional<stock_hq>(std::string_view code, std::string_view market)> quote;
     /// Day bars as traded, oldest first.
     std::function<std::vector<analysisdata>(std::string_view code, std::string_view market)> dayBars;
+    /// A security's capital events (ex-rights, delisting), oldest first.
+    std::function<std::vector<BaseData_FP>(std::string_view code, std::string_view market)> events;
     /// Today's trades of a listed security, oldest first.
     std::function<std::vector<VQTickData_Packet>(StockPosition position)> todayTrades;
     /// The trading date of a market, by its text.
@@ -32,6 +35,16 @@ struct HistorySources {
     std::function<void()> finished;
 };
 HistorySources LiveHistorySources();
+
+/// The days on which a member takes part in its baskets' history.
+struct MemberWindow {
+    int start = 0;
+    int end = 0;
+};
+/// From its listing (without a summary: its first bar) to today, or to the weekday before it left the market.
+/// None when it has neither summary nor bars.
+std::optional<MemberWindow> MemberSpan(const BaseData_HZ* summary, std::span<const BaseData_FP> events,
+                                       std::span<const analysisdata> bars, int today);
 
 /// How far a pass has come, for a dialog that may close before the pass ends.
 struct PassProgress {

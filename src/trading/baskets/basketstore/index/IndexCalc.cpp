@@ -1,6 +1,7 @@
 #include "trading/baskets/basketstore/index/IndexCalc.h"
 
 #include "base/Calendar.h"
+#include "frameworkapi/quoteengine/QuoteFields.h"
 
 #include <cmath>
 
@@ -83,7 +84,90 @@ IndexMover MoverOf(std::uint8_t market, std::string_view code, double changePerc
     return mover;
 }
 
+/// The company figures of a basket's members, added up member by member.
+class FundamentalSums {
+public:
+    explicit FundamentalSums(int today) : m_quarter(LastCompletedQuarter(today)) {}
+
+    void Add(const LiveMember& member, double price)
+    {
+        if (!member.figures)
+            return;
+        const MemberFigures& f = *member.figures;
+        // A delisted company counts only while it was still listed.
+        if (f.delisted && !(f.listingDate < member.marketDate && member.marketDate < f.endDate))
+            return;
+        BasketFundamentals& sums = m_sums;
+        sums.totalShares += f.totalShares;
+        sums.issuedShares += f.issuedShares;
+        sums.freeShares += f.freeShares;
+        sums.circulatingShares += f.circulatingShares;
+        sums.issuedValue += f.issuedShares * price;
+        sums.freeValue += f.freeShares * price;
+        sums.circulatingValue += f.circulatingShares * price;
+        // A company's profit and income belong to all its shares; the member carries the part of its own.
+        const double part = f.totalShares > 0 ? f.issuedShares / f.totalShares : 1;
+        if (f.reportDate == m_quarter.date) {
+            ++sums.reportCount;
+            m_earnings += f.reportedProfit * part;
+            m_reportedValue += f.issuedShares * price;
+            m_reportedShares += f.issuedShares;
+        }
+        sums.netProfit += part * f.netProfit;
+        sums.mainIncome += part * f.mainIncome;
+        sums.shareholders += f.shareholders;
+        sums.netAssets += f.netAssets;
+        sums.totalAssets += f.totalAssets;
+    }
+
+    BasketFundamentals Result() const
+    {
+        BasketFundamentals sums = m_sums;
+        sums.quarter = m_quarter.quarter;
+        if (m_reportedShares > 0)
+            sums.earningsPerShare = m_earnings / m_reportedShares;
+        // The year's earnings are projected from the quarters so far; a year-end report needs none.
+        if (m_quarter.quarter < 4 && sums.earningsPerShare > 0)
+            sums.priceEarnings = m_reportedValue / (m_earnings * 4 / m_quarter.quarter);
+        return sums;
+    }
+
+private:
+    QuarterEnd m_quarter;
+    BasketFundamentals m_sums;
+    double m_earnings = 0, m_reportedValue = 0, m_reportedShares = 0;
+};
+
 }  // namespace
+
+MemberFigures FiguresOf(const BaseData_HZ& summary)
+{
+    const auto date = [&](int field) { return static_cast<int>(summary[field]); };
+    return {.totalShares = summary[Field::TotalShares],
+            .issuedShares = summary[Field::IssuedShares],
+            .freeShares = summary[Field::FreeShares],
+            .circulatingShares = summary[Field::CirculatingShares],
+            .netProfit = summary[Field::NetProfit],
+            .mainIncome = summary[Field::MainIncome],
+            .shareholders = summary[Field::Shareholders],
+            .netAssets = summary[Field::NetAssets],
+            .totalAssets = summary[Field::TotalAssets],
+            .reportDate = date(Field::ReportDate),
+            .reportedProfit = summary.reports[0].netProfit,
+            .delisted = summary.delisted != 0,
+            .listingDate = date(Field::ListingDate),
+            .endDate = date(Field::EndDate)};
+}
+
+QuarterEnd LastCompletedQuarter(int date)
+{
+    static constexpr int kQuarterEnds[] = {1231, 331, 630, 930};
+    const int year = date / 10000;
+    const int current = (date / 100 % 100 - 1) / 3;  // 0 for January to March
+    if (current == 0)
+        return {(year - 1) * 10000 + kQuarterEnds[0], 4};
+    return {year * 10000 + kQuarterEnds[current], current};
+}
 
 const std::vector<int>& SlotTimes()
 {
@@ -296,9 +380,10 @@ int AddMemberIntraday(SlotTable& table, const MemberToday& member, double quanti
 }
 
 LiveResult LiveBasketValues(int kind, std::span<const VQCOMBDETAIL> rows, const LiveLookup& lookup,
-                            double previousIndexClose)
+                            double previousIndexClose, int today)
 {
     LiveResult result;
+    FundamentalSums fundamentals(today);
     BasketValues& values = result.values;
     values.time = -1;
     Movers movers;
@@ -338,6 +423,7 @@ LiveResult LiveBasketValues(int kind, std::span<const VQCOMBDETAIL> rows, const 
         }
         prices += price;
         previousPrices += previous;
+        fundamentals.Add(*member, price);
         values.volume += member->volume / 100;
         values.amount += member->amount / 100;
         values.buyVolume += member->buyVolume / 100;
@@ -349,6 +435,7 @@ LiveResult LiveBasketValues(int kind, std::span<const VQCOMBDETAIL> rows, const 
         }
     }
     movers.Into(values.breadth);
+    values.fundamentals = fundamentals.Result();
     const int counted = values.breadth.members;
     if (counted > 0) {
         values.breadth.averagePrice = static_cast<std::int32_t>(prices / counted * 10000);

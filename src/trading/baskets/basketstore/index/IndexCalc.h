@@ -3,6 +3,7 @@
 // The arithmetic of a basket's own index: its day series from the members' day bars, today's ten-second slots from
 // their trades, and the live value from their quotes. Plain functions; the workers feed them.
 
+#include "frameworkapi/quoteengine/BaseData.h"
 #include "frameworkapi/quoteengine/Intraday.h"
 #include "frameworkapi/quoteengine/OwnIndex.h"
 #include "trading/baskets/basketstore/model/Basket.h"
@@ -78,6 +79,24 @@ struct SlotTable {
 /// Adds a member to the slots, walking its trades and the slots together. Returns the time of its last trade, or 0.
 int AddMemberIntraday(SlotTable& table, const MemberToday& member, double quantity, double lastClose);
 
+/// The company figures of a member that the live index sums, from its base-data summary.
+struct MemberFigures {
+    double totalShares = 0, issuedShares = 0, freeShares = 0, circulatingShares = 0;  ///< 10,000 shares
+    double netProfit = 0, mainIncome = 0, shareholders = 0, netAssets = 0, totalAssets = 0;
+    int reportDate = 0;         ///< of the latest report
+    double reportedProfit = 0;  ///< that report's net profit, 10,000 yuan
+    bool delisted = false;      ///< then it counts only after its listing date and before its end date
+    int listingDate = 0, endDate = 0;
+};
+MemberFigures FiguresOf(const BaseData_HZ& summary);
+
+/// The end of the calendar quarter before that of `date`, and its number: 20260331 and 1 for a date in April.
+struct QuarterEnd {
+    int date = 0;
+    int quarter = 0;
+};
+QuarterEnd LastCompletedQuarter(int date);
+
 /// What the live index reads of one member.
 struct LiveMember {
     double last = 0;
@@ -91,6 +110,8 @@ struct LiveMember {
     trading::LimitState limit = trading::LIMIT_STATE_NONE;
     std::uint8_t market = 0;
     std::string code;
+    std::optional<MemberFigures> figures;  ///< none without a base-data summary
+    int marketDate = 0;                    ///< the trading date of its market
 };
 
 /// A basket's live values; `valid` is false when its sums are not both positive and nothing should be sent.
@@ -101,8 +122,9 @@ struct LiveResult {
 };
 
 using LiveLookup = std::function<const LiveMember*(const VQCOMBDETAIL& row)>;
-/// The index in points against the previous index close, with the basket's turnover, book and breadth.
+/// The index in points against the previous index close, with the basket's turnover, book, breadth and company
+/// figures; earnings are those reported for the last quarter completed before `today`.
 LiveResult LiveBasketValues(int kind, std::span<const VQCOMBDETAIL> rows, const LiveLookup& lookup,
-                            double previousIndexClose);
+                            double previousIndexClose, int today);
 
 }  // namespace tt::baskets

@@ -33,7 +33,10 @@ std::optional<LiveMember> QuotedMember(const VQCOMBDETAIL& row)
                       .time = q.time,
                       .limit = trading::GetLimitState(row.code.view(), row.market.view()),
                       .market = static_cast<std::uint8_t>(MarketOf(q.position)),
-                      .code = q.code.str()};
+                      .code = q.code.str(),
+                      .marketDate = quotes::GetMarketDate(row.market.view())};
+    if (q.finance)
+        member.figures = FiguresOf(*q.finance);
     for (int level = 0; level < 5; ++level) {
         member.askVolumes[static_cast<std::size_t>(level)] = q[AskVolumeField(level)];
         member.bidVolumes[static_cast<std::size_t>(level)] = q[BidVolumeField(level)];
@@ -168,7 +171,8 @@ void CVQCalcThreadMgr::LiveCycle(std::vector<CombIndexRecord>& records)
         if (const double stored = m_liveSources.storedPreviousClose ? m_liveSources.storedPreviousClose(record) : 0;
             stored > 0)
             record.previousIndexClose = stored;
-        const LiveResult result = LiveBasketValues(record.head.kind, record.members, lookup, record.previousIndexClose);
+        const LiveResult result =
+            LiveBasketValues(record.head.kind, record.members, lookup, record.previousIndexClose, Clock::Today());
         VQCOMBHEAD counts = record.head;
         counts.atUpperLimit = result.atUpperLimit;
         counts.atLowerLimit = result.atLowerLimit;
