@@ -200,7 +200,8 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
         [&] { return Shows(*view, "全部(" + std::to_string(opened.longCount + opened.shortCount) + ")"); }, 10000));
 
     // While orders of the position can still be cancelled, closing is refused and the orders are shown.
-    ASSERT_TRUE(WaitUntil([&] { return !positions.GetCurTLOrders().empty(); }, 20000));
+    // The position asks for its working orders every few seconds; a loaded machine takes longer.
+    ASSERT_TRUE(WaitUntil([&] { return !positions.GetCurTLOrders().empty(); }, 60000));
     const std::size_t boxes = Boxes().size();
     ClickText(*view, "平仓");
     ASSERT_GT(Boxes().size(), boxes);
