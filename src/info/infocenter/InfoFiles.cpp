@@ -174,7 +174,7 @@ InfoItem FromTitle(const TitleRecord& record, std::string_view folder, std::stri
     std::memcpy(item.extra, record.values, sizeof record.values);
     std::memcpy(item.extra + sizeof record.values, &record.value5, sizeof record.value5);
     std::memcpy(item.subText.data(), record.text1.data(), record.text1.capacity());
-    std::memcpy(item.subText.data() + 18, record.text2.data(), record.text2.capacity());
+    std::memcpy(item.subText.data() + InfoItem::kSecondTextAt, record.text2.data(), record.text2.capacity());
     item.ref = record.ref;
     item.textOffset = record.textOffset;
     item.textLength = record.textLength;

@@ -48,8 +48,9 @@ struct InfoItem {
     std::uint8_t flag3 = 0;  ///< chosen by a filter; new, in the monitor strip
 
     /// The halves of `subText` that broadcasts fill: the show text, and the category from byte 18.
-    std::string_view Show() const { return BoundedText(subText.data(), 18); }
-    std::string_view Category() const { return BoundedText(subText.data() + 18, 18); }
+    static constexpr std::size_t kSecondTextAt = 18;
+    std::string_view Show() const { return BoundedText(subText.data(), kSecondTextAt); }
+    std::string_view Category() const { return BoundedText(subText.data() + kSecondTextAt, kSecondTextAt); }
     /// Whether the whole file is the text.
     bool WholeFile() const { return textOffset < 0 || (textOffset == 0 && textLength == 0); }
 };

@@ -45,6 +45,22 @@ public:
     using COrderAllocator::COrderAllocator;
 
 protected:
+    /// At most what the account can buy or sell: the funds for a buy, the available shares for a sale.
+    virtual std::int64_t Most(const CGroupOrder& order) const = 0;
+    virtual std::string_view ShortRemark() const = 0;
+
+    void FillOrder(CAccount& account, CGroupOrder& order) override
+    {
+        COrderAllocator::FillOrder(account, order);
+        order.iTargetVolume = m_volume;
+        if (!CanPrice(order))
+            return;
+        const std::int64_t most = Most(order);
+        order.iOrderVolumn = std::min(m_volume, most);
+        if (most < m_volume)
+            order.chRemark = ShortRemark();
+    }
+
     void SetValue(double value) override
     {
         m_volume = static_cast<std::int64_t>(value);
@@ -64,17 +80,8 @@ public:
     }
 
 private:
-    void FillOrder(CAccount& account, CGroupOrder& order) override
-    {
-        COrderAllocator::FillOrder(account, order);
-        order.iTargetVolume = m_volume;
-        if (!CanPrice(order))
-            return;
-        const std::int64_t affordable = Affordable(order);
-        order.iOrderVolumn = std::min(m_volume, affordable);
-        if (affordable < m_volume)
-            order.chRemark = kNotEnoughFunds;
-    }
+    std::int64_t Most(const CGroupOrder& order) const override { return Affordable(order); }
+    std::string_view ShortRemark() const override { return kNotEnoughFunds; }
 };
 
 class CSameVolumnAllocator_Sell : public CSameVolumnAllocator {
@@ -86,16 +93,8 @@ public:
     }
 
 private:
-    void FillOrder(CAccount& account, CGroupOrder& order) override
-    {
-        COrderAllocator::FillOrder(account, order);
-        order.iTargetVolume = m_volume;
-        if (!CanPrice(order))
-            return;
-        order.iOrderVolumn = std::min(m_volume, order.iAvailVolumn);
-        if (order.iAvailVolumn < m_volume)
-            order.chRemark = kNotEnoughShares;
-    }
+    std::int64_t Most(const CGroupOrder& order) const override { return order.iAvailVolumn; }
+    std::string_view ShortRemark() const override { return kNotEnoughShares; }
 };
 
 class CTotalAssetsPercentAllocator_Buy : public COrderAllocator {
