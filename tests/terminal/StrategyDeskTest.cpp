@@ -200,7 +200,9 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
         [&] { return Shows(*view, "全部(" + std::to_string(opened.longCount + opened.shortCount) + ")"); }, 10000));
 
     // While orders of the position can still be cancelled, closing is refused and the orders are shown.
-    // The position asks for its working orders every few seconds; a loaded machine takes longer.
+    // The position asks for its working orders every few seconds; a loaded machine takes longer. The opened
+    // position is made current, as a click on its row does, so that the wait reads its orders.
+    positions.SetCurTL(opened.id);
     ASSERT_TRUE(WaitUntil([&] { return !positions.GetCurTLOrders().empty(); }, 60000));
     const std::size_t boxes = Boxes().size();
     ClickText(*view, "平仓");
