@@ -53,7 +53,7 @@ void Session::AnswerHistoryData(const Packet& request)
     if (!parts)
         return;
     const HistoryRequest& asked = parts->head;
-    const Stock stock = Find(CodeOf(asked), asked.market);
+    const Stock stock = FindStock(CodeOf(asked), asked.market);
     HistoryAnswer answer{.last = 1, .type = HistoryAnswer::UnknownStock, .kind = asked.kind};
     SetCode(answer, CodeOf(asked), asked.market);
 
@@ -107,7 +107,7 @@ void Session::AnswerKLineByDates(const Packet& request)
     if (!parts || (parts->head.period < Period::Day && parts->head.period != Period::Minute30))
         return;
     const BarsRequest& asked = parts->head;
-    const Stock stock = Find(CodeOf(asked), asked.market);
+    const Stock stock = FindStock(CodeOf(asked), asked.market);
     BarsAnswer answer{.period = std::min<int>(asked.period, Period::Day)};
     SetCode(answer, CodeOf(asked), asked.market);
 

@@ -1,11 +1,9 @@
 // A session's answers about one security's day.
 
-#include "practice/quotes/Session.h"
 #include "quotes/feedwire/api/HongKongMessages.h"
+#include "quotes/feedwire/api/ServerSession.h"
 
-namespace tt::practice {
-
-using namespace feed;
+namespace tt::feed {
 
 namespace {
 
@@ -19,38 +17,36 @@ Bytes ExtrasOf(const HKSecDetailQueue_Information& queue)
 
 }  // namespace
 
-void Session::AnswerStockData(const Packet& request)
+void ServerSession::AnswerStockData(const Packet& request)
 {
     const auto parts = ReadHeaded<TickRequest>(request.body);
-    const Stock stock = parts ? Find(CodeOf(parts->head), parts->head.market) : Stock{};
-    if (!stock)
+    const StockPosition position = parts ? Find(CodeOf(parts->head), parts->head.market) : kNoPosition;
+    if (position == kNoPosition)
         return;
-    m_day.Watch(stock.id);
-    TickAnswer answer{.type = static_cast<std::uint8_t>(TypeWord(m_day.TickerOf(stock.id).Listed())),
-                      .date = m_day.Now().date};
+    Watch(position);
+    TickAnswer answer{.type = static_cast<std::uint8_t>(TypeWordOf(position)), .date = Today()};
     SetCode(answer, CodeOf(parts->head), parts->head.market);
 
-    Open(request.head, [this, head = request.head, stock, answer, held = parts->head.held, first = true]() mutable {
-        if (!std::exchange(first, false) && held == m_engine.GetStreamCounters(StreamKind::Ticks, stock.position).held)
+    Open(request.head, [this, head = request.head, position, answer, held = parts->head.held, first = true]() mutable {
+        if (!std::exchange(first, false) && held == m_engine.GetStreamCounters(StreamKind::Ticks, position).held)
             return true;
         ByteWriter data;
-        if (m_day.Settings().level == 0)
-            answer.quoteLength = static_cast<std::uint16_t>(WriteRecordBlock(stock.position, data));
-        const Bytes extras = MarketOf(stock.position) == tt::Market::HK
-                                 ? ExtrasOf(m_engine.GetHKDataPacket(stock.position).brokerQueue)
-                                 : Bytes{};
+        if (Level(MarketOf(position)) == 0)
+            answer.quoteLength = static_cast<std::uint16_t>(WriteRecordBlock(position, data));
+        const Bytes extras =
+            MarketOf(position) == tt::Market::HK ? ExtrasOf(m_engine.GetHKDataPacket(position).brokerQueue) : Bytes{};
         data.WriteBytes(extras);
         answer.hongKongLength = static_cast<std::int32_t>(extras.size());
         const StreamPiece piece =
-            CutStreamPiece(m_engine.GetVQDynStream(StreamKind::Ticks, stock.position), held, PieceSize, data);
+            CutStreamPiece(m_engine.GetVQDynStream(StreamKind::Ticks, position), held, PieceSize, data);
         answer.SetPiece(piece);
         Answer(head, MakeBody(answer, data.View()));
         return head.type != TELEPACKET_STOCK_TICK || !piece.IsLast();
     });
 }
 
-BlockLengths Session::WriteBlocks(StockPosition position, unsigned sections, StreamKind kind, bool first,
-                                  ByteWriter& out)
+BlockLengths ServerSession::WriteBlocks(StockPosition position, unsigned sections, StreamKind kind, bool first,
+                                        ByteWriter& out)
 {
     const auto length = [](std::size_t bytes) { return static_cast<std::int32_t>(bytes); };
     const bool hongKong = MarketOf(position) == tt::Market::HK;
@@ -66,17 +62,19 @@ BlockLengths Session::WriteBlocks(StockPosition position, unsigned sections, Str
 // Sends what the client lacks of a stream, and then whatever is added to it. The first answer goes even when it is
 // empty.
 template <class Reply>
-void Session::Stream(const Head& request, Stock stock, Reply reply, StreamKind kind, StreamMark held)
+void ServerSession::Stream(const Head& request, StockPosition position, Reply reply, StreamKind kind, StreamMark held)
 {
-    m_day.Watch(stock.id);
+    const VQStockCode_Packet* code = CodeAt(position);
+    if (!code)
+        return;
+    Watch(position);
     if (held.records <= 0)
-        m_cache.ResetStockKind(stock.position, kind);
-    const Security& security = m_day.TickerOf(stock.id).Listed();
-    SetCode(reply, security.code, m_engine.GetExchangeFileFlag(MarketNumber(security)));
-    reply.type = TypeWord(security);
+        m_cache.ResetStockKind(position, kind);
+    SetCode(reply, code->code.view(), m_engine.GetExchangeFileFlag(MarketOf(position)));
+    reply.type = code->type;
     reply.longCodes = 1;
 
-    Open(request, [this, request, position = stock.position, reply, kind, held, first = true]() mutable {
+    Open(request, [this, request, position, reply, kind, held, first = true]() mutable {
         ByteWriter data;
         reply.blocks = WriteBlocks(position, reply.sections, kind, first, data);
         reply.blocksLength = static_cast<std::int32_t>(data.Size());
@@ -87,25 +85,27 @@ void Session::Stream(const Head& request, Stock stock, Reply reply, StreamKind k
     });
 }
 
-void Session::AnswerL2StockData(const Packet& request)
+void ServerSession::AnswerL2StockData(const Packet& request)
 {
     const auto parts = ReadHeaded<Level2StockRequest>(request.body);
-    if (!parts || static_cast<int>(parts->head.kind) >= kStreamKindCount || m_day.Settings().level == 0)
+    if (!parts || static_cast<int>(parts->head.kind) >= kStreamKindCount)
         return;
     const Level2StockRequest& asked = parts->head;
-    if (const Stock stock = Find(CodeOf(asked), asked.market))
-        Stream(request.head, stock, Level2StockAnswer{.kind = asked.kind, .sections = asked.sections}, asked.kind,
+    if (const StockPosition position = Find(CodeOf(asked), asked.market);
+        position != kNoPosition && Level(MarketOf(position)) > 0)
+        Stream(request.head, position, Level2StockAnswer{.kind = asked.kind, .sections = asked.sections}, asked.kind,
                asked.held);
 }
 
-void Session::AnswerLevel2DynData(const Packet& request)
+void ServerSession::AnswerLevel2DynData(const Packet& request)
 {
     const auto parts = ReadHeaded<MinutesRequest>(request.body);
-    if (!parts || m_day.Settings().level == 0)
+    if (!parts)
         return;
     const MinutesRequest& asked = parts->head;
-    if (const Stock stock = Find(CodeOf(asked), asked.market))
-        Stream(request.head, stock, MinutesAnswer{.sections = asked.sections}, StreamKind::Minutes, asked.held);
+    if (const StockPosition position = Find(CodeOf(asked), asked.market);
+        position != kNoPosition && Level(MarketOf(position)) > 0)
+        Stream(request.head, position, MinutesAnswer{.sections = asked.sections}, StreamKind::Minutes, asked.held);
 }
 
-}  // namespace tt::practice
+}  // namespace tt::feed
