@@ -36,7 +36,7 @@ private:
     bool HasStatistics() const override { return m_day.IsWarm(); }
     int Changes() const override { return m_day.Changes(); }
     bool Knows(StockPosition position) const override { return m_day.IdAt(position) >= 0; }
-    void Watch(StockPosition position) override { m_day.Watch(m_day.IdAt(position)); }
+    void Watch(StockPosition position, StreamKind) override { m_day.Watch(m_day.IdAt(position)); }
     int Today() const override { return m_day.Now().date; }
     int Seconds() const override { return m_day.Now().seconds; }
     std::vector<feed::SystemSettings::ClassFile> ClassFiles() override { return m_folder.ClassFiles(); }

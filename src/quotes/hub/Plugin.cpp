@@ -10,6 +10,7 @@
 #include "quotes/hub/service/DataService.h"
 #include "quotes/hub/service/MemoryStats.h"
 #include "quotes/hub/service/history/HistoryService.h"
+#include "quotes/hub/service/relay/RelayService.h"
 
 namespace tt::quotes {
 
@@ -22,6 +23,7 @@ void CROZUVUver::AddParts()
     m_parts.push_back(std::make_unique<CVQComboBox_StockType>());
     m_parts.push_back(std::make_unique<MemoryStats>());
     m_parts.push_back(std::make_unique<alarms::AlarmService>());
+    m_parts.push_back(std::make_unique<RelayService>());
 }
 
 }  // namespace tt::quotes

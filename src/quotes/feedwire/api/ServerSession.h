@@ -8,9 +8,11 @@
 #include "quotes/feedwire/api/MarketMessages.h"
 #include "quotes/feedwire/api/Packet.h"
 #include "quotes/feedwire/api/SendCache.h"
+#include "quotes/feedwire/api/StockMessages.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 namespace tt::feed {
@@ -27,8 +29,8 @@ public:
     bool Receive(ByteView bytes);
     /// Lets each open request take a step, and returns all that is to be sent. Poll again at once unless it is empty.
     Bytes Poll();
-    /// The last words of a session whose day is over: the client reconnects and loads the next one.
-    Bytes AnnounceNewDay(int date);
+    /// The last words of a session whose day is over: the client reconnects and loads the market's next one.
+    Bytes AnnounceNewDay(int market, int date);
     /// How many requests are being answered as the market moves.
     std::size_t OpenRequests() const { return m_open.size(); }
 
@@ -56,12 +58,14 @@ protected:
     virtual int Changes() const = 0;
     /// Whether the security at a position may be asked about.
     virtual bool Knows(StockPosition position) const = 0;
-    /// Gives a security complete streams from now on.
-    virtual void Watch(StockPosition position) = 0;
+    /// Gives a security complete streams of that kind from now on.
+    virtual void Watch(StockPosition position, StreamKind kind) = 0;
     /// The trading day and the seconds since midnight of the served market.
     virtual int Today() const = 0;
     virtual int Seconds() const = 0;
     virtual std::vector<SystemSettings::ClassFile> ClassFiles() = 0;
+    /// The fewest seconds between two sorts of a page; 0 sorts again after every change.
+    virtual int SortSeconds() const { return 0; }
     /// Answers the messages that this class does not; false for one that nobody here answers.
     virtual bool DispatchOwn(const Packet& request) = 0;
 
@@ -74,11 +78,26 @@ protected:
     bool Serves(int market) const { return IsMarket(market) && m_markets & MarketBit(market); }
     std::uint32_t ServedMarkets() const { return m_markets; }
     PositionForm Form() const { return m_form; }
+    /// The form that the login has agreed on; what was sent so far is forgotten.
+    void SetPositionForm(PositionForm form);
     /// A security's row in today's tables, or null.
     const VQStockCode_Packet* CodeAt(StockPosition position) const;
     /// The type word of a security of today's tables.
     std::uint32_t TypeWordOf(StockPosition position) const;
     std::size_t WriteRecordBlock(StockPosition position, ByteWriter& out);
+
+    // Bars (HistoryAnswers.cpp).
+
+    /// Asks `take` for up to this many bars at a time, the newest that are still to go, and answers with them until it
+    /// gives none: a chart fills from its right. The last answer is empty.
+    using TakeBars = std::function<std::vector<StoredBar>(std::size_t most)>;
+    void StreamBars(const Head& request, BarsAnswer answer, TakeBars take);
+    /// Sends a saved day in pieces; `answer` names the security, its date and its kind.
+    void SendSavedDay(const Head& request, HistoryAnswer answer, const PackedStream& day);
+    /// The dates that a request lists as held, sorted; none when their count or their packing is wrong.
+    static std::vector<std::int32_t> HeldDates(ByteView list, int count);
+    /// The client lists only its newest dates; of the ones before them it tells where they start.
+    static bool IsHeld(int date, const BarsRequest& request, std::span<const std::int32_t> listed);
 
     const CVQTradeData& m_engine;
 
@@ -106,6 +125,7 @@ private:
     BlockLengths WriteBlocks(StockPosition position, unsigned sections, StreamKind kind, bool first, ByteWriter& out);
 
     std::uint32_t m_markets;
+    int m_decoderVersion;
     PositionForm m_form;
     int m_restarts = 0;  // how often the client has asked for everything again
     PacketSplitter m_splitter;
@@ -113,7 +133,7 @@ private:
     std::map<std::pair<int, int>, Step> m_open;                 // by request id and channel
     std::map<int, std::vector<StockPosition>> m_explicitLists;  // of price tables, by request id
     MinuteOptions m_periods;
-    CVQSendCache m_cache;
+    std::unique_ptr<CVQSendCache> m_cache;
     std::unordered_map<StockPosition, SentQuote> m_sentQuotes;  // data level 0
     std::array<VQIndexSumRecord_Packet, kMarketCount> m_sentSummaries;
 };

@@ -124,7 +124,7 @@ std::size_t ServerSession::WriteRecordBlock(StockPosition position, ByteWriter& 
         const bool orderCounts = Level(market) == 2 || market == tt::Market::HK;
         const unsigned send =
             (Send::Usual | (orderCounts ? Send::LevelCounts : 0u)) & ~(HasStatistics() ? 0u : Send::HistoryStatistics);
-        return m_cache.CompressStockData(position, send, false, out);
+        return m_cache->CompressStockData(position, send, false, out);
     }
     if (IndexOf(position) == SummaryIndex)
         return CompressDynQuoteRecord(m_engine, market, m_sentSummaries[market], out);
@@ -198,8 +198,11 @@ void ServerSession::OnPriceTable(const Packet& request)
     winInformation list = PriceTableRequestToWinInfo(parts->head);
     list.classTable.members[ListKind::Today] = members;
     list.minuteOptions = m_periods;
-    Open(request.head, [this, head = request.head, asked = parts->head, list, sortedAt = -1, sent = Bytes{}]() mutable {
-        if (std::exchange(sortedAt, Changes()) != Changes()) {
+    Open(request.head, [this, head = request.head, asked = parts->head, list, sortedAt = -1, sortedSecond = 0,
+                        sent = Bytes{}]() mutable {
+        const bool rested = sortedAt < 0 || Seconds() - sortedSecond >= SortSeconds() || Seconds() < sortedSecond;
+        if (rested && std::exchange(sortedAt, Changes()) != Changes()) {
+            sortedSecond = Seconds();
             const Bytes page = WritePricePage(MakePage(m_engine, asked, list, MostRows(m_engine)), m_form);
             if (std::exchange(sent, page) != page)
                 Answer(head, page);

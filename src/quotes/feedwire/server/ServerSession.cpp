@@ -5,8 +5,16 @@
 namespace tt::feed {
 
 ServerSession::ServerSession(const CVQTradeData& engine, std::uint32_t markets, int decoderVersion, PositionForm form)
-    : m_engine(engine), m_markets(markets), m_form(form), m_cache(engine, decoderVersion, form)
+    : m_engine(engine), m_markets(markets), m_decoderVersion(decoderVersion), m_form(form),
+      m_cache(std::make_unique<CVQSendCache>(engine, decoderVersion, form))
 {
+}
+
+void ServerSession::SetPositionForm(PositionForm form)
+{
+    m_form = form;
+    m_cache = std::make_unique<CVQSendCache>(m_engine, m_decoderVersion, form);
+    m_sentQuotes.clear();
 }
 
 bool ServerSession::Receive(ByteView bytes)
@@ -52,11 +60,10 @@ Bytes ServerSession::Poll()
     return std::exchange(m_out, {}).Take();
 }
 
-Bytes ServerSession::AnnounceNewDay(int date)
+Bytes ServerSession::AnnounceNewDay(int market, int date)
 {
     m_open.clear();
-    const MarketVersion version{static_cast<std::uint32_t>(std::countr_zero(m_markets)),
-                                static_cast<std::uint32_t>(date)};
+    const MarketVersion version{static_cast<std::uint32_t>(market), static_cast<std::uint32_t>(date)};
     Answer({.requestId = LinkRequestId, .type = TELEPACKET_MARKET_VERSION}, BytesOf(version));
     return Poll();
 }
@@ -108,7 +115,7 @@ std::uint32_t ServerSession::TypeWordOf(StockPosition position) const
 void ServerSession::OnResync(const Packet& request)
 {
     m_periods = ReadRecord<MinuteOptions>(request.body);
-    m_cache.ResetSentMarkers(m_periods);
+    m_cache->ResetSentMarkers(m_periods);
     ++m_restarts;
 }
 

@@ -23,7 +23,7 @@ void ServerSession::AnswerStockData(const Packet& request)
     const StockPosition position = parts ? Find(CodeOf(parts->head), parts->head.market) : kNoPosition;
     if (position == kNoPosition)
         return;
-    Watch(position);
+    Watch(position, StreamKind::Ticks);
     TickAnswer answer{.type = static_cast<std::uint8_t>(TypeWordOf(position)), .date = Today()};
     SetCode(answer, CodeOf(parts->head), parts->head.market);
 
@@ -52,11 +52,11 @@ BlockLengths ServerSession::WriteBlocks(StockPosition position, unsigned section
     const bool hongKong = MarketOf(position) == tt::Market::HK;
     const bool queues = !hongKong && (kind != StreamKind::Minutes || sections & LinkedCodes);
     return {length(WriteRecordBlock(position, out)),
-            queues ? length(m_cache.EncodeOrderQueue(position, first, out)) : 0,
-            sections & LastSteps ? m_cache.EncodeLastSteps(position, kind, out) : LatestBlock{},
-            sections & LastTrades ? m_cache.EncodeLastStepsEx(position, kind, out) : LatestBlock{},
-            sections & LinkedCodes ? length(m_cache.MarkStockSent(position, out)) : 0,
-            sections & BrokerQueue ? length(m_cache.EncodeQueues(position, out)) : 0};
+            queues ? length(m_cache->EncodeOrderQueue(position, first, out)) : 0,
+            sections & LastSteps ? m_cache->EncodeLastSteps(position, kind, out) : LatestBlock{},
+            sections & LastTrades ? m_cache->EncodeLastStepsEx(position, kind, out) : LatestBlock{},
+            sections & LinkedCodes ? length(m_cache->MarkStockSent(position, out)) : 0,
+            sections & BrokerQueue ? length(m_cache->EncodeQueues(position, out)) : 0};
 }
 
 // Sends what the client lacks of a stream, and then whatever is added to it. The first answer goes even when it is
@@ -67,9 +67,9 @@ void ServerSession::Stream(const Head& request, StockPosition position, Reply re
     const VQStockCode_Packet* code = CodeAt(position);
     if (!code)
         return;
-    Watch(position);
+    Watch(position, kind);
     if (held.records <= 0)
-        m_cache.ResetStockKind(position, kind);
+        m_cache->ResetStockKind(position, kind);
     SetCode(reply, code->code.view(), m_engine.GetExchangeFileFlag(MarketOf(position)));
     reply.type = code->type;
     reply.longCodes = 1;
@@ -78,7 +78,7 @@ void ServerSession::Stream(const Head& request, StockPosition position, Reply re
         ByteWriter data;
         reply.blocks = WriteBlocks(position, reply.sections, kind, first, data);
         reply.blocksLength = static_cast<std::int32_t>(data.Size());
-        reply.piece = m_cache.EncodeTicks(kind, position, held, PieceSize, data);
+        reply.piece = m_cache->EncodeTicks(kind, position, held, PieceSize, data);
         if (std::exchange(first, false) || data.Size() > 0)
             Answer(request, MakeBody(reply, data.View()));
         return true;
