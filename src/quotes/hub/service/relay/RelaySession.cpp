@@ -50,7 +50,6 @@ CVQNetFrameProcessor_HQServer::CVQNetFrameProcessor_HQServer(CVQTradeData& engin
                                                              std::shared_ptr<RelayShared> shared)
     : ServerSession(engine, markets, kDecoderVersion, PositionForm::Plain), m_hub(engine), m_shared(std::move(shared))
 {
-    SetLinkText(RelaySlot::State, "未登录");
 }
 
 CVQNetFrameProcessor_HQServer::~CVQNetFrameProcessor_HQServer()
@@ -79,7 +78,9 @@ void CVQNetFrameProcessor_HQServer::OnReceive(const void* data, int length)
 
 void CVQNetFrameProcessor_HQServer::OnPoll()
 {
-    ++m_polls;
+    // The link joins the list once it is made.
+    if (m_polls++ == 0 && m_login == Login::None)
+        SetLinkText(RelaySlot::State, "未登录");
     if (m_stopPolls >= 0) {
         if (m_stopPolls-- == 0)
             Close();
@@ -118,7 +119,7 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     default: break;
     }
     // Nothing is answered before the login, nor while a market is being cleared.
-    if (m_login != Login::Accepted || DataService().Counters().relayUpkeep)
+    if (m_login != Login::Accepted || IsClearing())
         return true;
     switch (request.head.type) {
     case TELEPACKET_MULTI_DAY_DATA:
@@ -126,6 +127,14 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); return true;
     default: return false;
     }
+}
+
+bool CVQNetFrameProcessor_HQServer::IsClearing() const
+{
+    for (int market = 0; market < kMarketCount; ++market)
+        if (Serves(market) && m_engine.GetClearDataFlag(market))
+            return true;
+    return false;
 }
 
 int CVQNetFrameProcessor_HQServer::Changes() const

@@ -82,6 +82,7 @@ private:
 
     // RelaySession.cpp
     void SendNow(feed::VQTELEPACKET_HEAD head, ByteView body);
+    bool IsClearing() const;
     void Stop(int afterPolls);
     bool SeesReload();
     void RequestWatched();

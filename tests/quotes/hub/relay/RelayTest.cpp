@@ -1,0 +1,273 @@
+// The relay, fed by the practice server, serves a second feed client over a TCP link.
+
+#include "../feed/FeedTesting.h"
+#include "base/Files.h"
+#include "base/IniFile.h"
+#include "frameworkapi/login/PracticeSettings.h"
+#include "frameworkapi/quoteengine/Codecs.h"
+#include "practice/login/RelayUsers.h"
+#include "quotes/feedwire/api/Level2Decoder.h"
+#include "quotes/feedwire/api/ListMessages.h"
+#include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
+#include "quotes/hub/service/relay/RelayService.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tt::quotes {
+namespace {
+
+using namespace feed;
+
+/// A port that nothing listens on now.
+int FreePort()
+{
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+/// The second terminal: a link to the relay that keeps every message, and the feed's decoder over an engine of its
+/// own.
+class SecondTerminal : public CVZNetWorkClient {
+public:
+    SecondTerminal() { Init(); }
+    ~SecondTerminal() override
+    {
+        Disconnect();
+        UnInit();
+    }
+
+    void Ask(MessageType type, ByteView body = {}, int id = 100, std::uint32_t argument = 0)
+    {
+        const Bytes packet =
+            MakePacket({.requestId = static_cast<std::int16_t>(id), .type = type, .argument = argument}, body);
+        Send(packet.data(), static_cast<int>(packet.size()));
+    }
+
+    /// The bodies of that type received so far, and forgets them.
+    std::vector<Bytes> Take(MessageType type)
+    {
+        const std::scoped_lock lock(m_mutex);
+        return std::exchange(m_bodies[type], {});
+    }
+    std::size_t Count(MessageType type)
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_bodies[type].size();
+    }
+    bool Closed() const { return m_closed; }
+
+    /// Applies the pushes and streams received so far to the engine.
+    void Apply()
+    {
+        const std::scoped_lock lock(m_mutex);
+        for (const Bytes& body : std::exchange(m_bodies[TELEPACKET_MARKET_STATISTICS], {}))
+            decoder.DecodePush(body);
+        for (const Bytes& body : std::exchange(m_bodies[TELEPACKET_L2_STOCK_DATA], {}))
+            decoder.DecodeStockAnswer(body);
+        for (const Bytes& body : std::exchange(m_bodies[TELEPACKET_LEVEL2_DYN_DATA], {}))
+            decoder.DecodeMinutesAnswer(body);
+    }
+
+    CVQTradeData engine{DataPath("second")};
+    CVQLevel2Decoder decoder{engine, ~0u, CVQNetFrameProcessor_HQServer::kDecoderVersion};
+
+protected:
+    void OnReceive(const void* data, int length) override
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_splitter.Append({static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)});
+        while (const auto packet = m_splitter.Next())
+            m_bodies[packet->head.type].push_back(ToBytes(packet->body));
+    }
+    void OnClose() override { m_closed = true; }
+
+private:
+    std::mutex m_mutex;
+    PacketSplitter m_splitter;
+    std::map<MessageType, std::vector<Bytes>> m_bodies;
+    std::atomic<bool> m_closed = false;
+};
+
+class Relay : public FeedTest {
+protected:
+    void SetUp() override
+    {
+        const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+        ASSERT_TRUE(IniFile::Update(settings, "Practice", "Relay", "1"));
+        Start({.markets = "SZ2;SH2;", .marketOptions = "--stocks 200 --start 20240612100000 --level 2 --speed 10"});
+        ASSERT_TRUE(WaitForSteady()) << Site().StatusText();
+        ASSERT_EQ(DataService().Setup().mode, DataMode::Relay);
+
+        RelayService& relay = *DataService().FindPart<RelayService>();
+        ServiceSettingsFile file = relay.Settings();
+        file.settings.ports[0] = m_port = FreePort();
+        relay.SetSettings(file);
+        ASSERT_TRUE(relay.Start());
+    }
+
+    void TearDown() override
+    {
+        if (m_terminal)
+            DataService().FindPart<RelayService>()->Stop();
+    }
+
+    void Connect(SecondTerminal& terminal)
+    {
+        ASSERT_TRUE(terminal.Connect("127.0.0.1", static_cast<unsigned>(m_port)));
+        ASSERT_TRUE(WaitUntil([&] { return terminal.IsConnected(); }));
+    }
+
+    /// Logs in as that user; the login's answer.
+    LoginAnswer LogIn(SecondTerminal& terminal, std::string_view user)
+    {
+        if (!terminal.IsConnected())
+            Connect(terminal);
+        TerminalLogin login{.user = user, .protocol = 8, .version = {6, 0, 0, 0}};
+        terminal.Ask(TELEPACKET_LOGIN_RESULT, BytesOf(login));
+        if (!WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }))
+            return {};
+        return ReadLoginAnswer(terminal.Take(TELEPACKET_LOGIN_RESULT).at(0));
+    }
+
+    /// Asks for the markets and their code tables, as a terminal does after its login.
+    void LoadMarkets(SecondTerminal& terminal)
+    {
+        terminal.Ask(TELEPACKET_LEVEL2_RESYNC, BytesOf(MinuteOptions{}));
+        terminal.Ask(TELEPACKET_SYSTEM_SETTINGS);
+        ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_SYSTEM_SETTINGS) > 0; }));
+        const SystemSettings settings = ReadSystemSettings(terminal.Take(TELEPACKET_SYSTEM_SETTINGS).at(0)).value();
+        for (const SystemSettings::Market& market : settings.markets) {
+            if (market.number == SystemSettings::ClassMarket)
+                continue;
+            terminal.engine.SetDataLevel(market.number, market.level);
+            const auto asked = Level2TableRequest{.marketNumber = static_cast<std::uint32_t>(market.number)};
+            terminal.Ask(TELEPACKET_CODE_TABLE_L2, BytesOf(asked), market.number);
+            ByteWriter table;
+            ASSERT_TRUE(WaitUntil([&] {
+                for (const Bytes& body : terminal.Take(TELEPACKET_CODE_TABLE_L2)) {
+                    const auto chunk = ReadHeaded<Level2TableChunk>(body).value();
+                    table.WriteBytes(chunk.data);
+                    if (table.Size() == chunk.head.total)
+                        return true;
+                }
+                return false;
+            }));
+            terminal.engine.ApplyCodeTable(market.number, DecompressLevel2CodeTable(table.View()).value());
+            const VQHQDynamic_Head& head = *terminal.engine.GetDynDataHead(market.number);
+            EXPECT_EQ(TableVersion(head.date, head.count, head.tableStamp), market.version);
+        }
+    }
+
+    int m_port = 0;
+};
+
+TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
+{
+    SecondTerminal terminal;
+    // Nothing is answered before the login.
+    ASSERT_NO_FATAL_FAILURE(Connect(terminal));
+    terminal.Ask(TELEPACKET_SYSTEM_SETTINGS);
+    const LoginAnswer login = LogIn(terminal, PracticeSettings::Read().userName);
+    ASSERT_EQ(login.result, LoginAnswer::Result::Accepted);
+    EXPECT_EQ(login.positions, PositionForm::Compact);
+    EXPECT_EQ(terminal.Count(TELEPACKET_SYSTEM_SETTINGS), 0u);
+
+    ASSERT_NO_FATAL_FAILURE(LoadMarkets(terminal));
+    const auto codes = Engine().GetDynStockCode(Market::SZ);
+    const auto theirs = terminal.engine.GetDynStockCode(Market::SZ);
+    ASSERT_EQ(theirs.size(), codes.size());
+    EXPECT_TRUE(std::ranges::equal(theirs, codes, {}, &VQStockCode_Packet::code, &VQStockCode_Packet::code));
+
+    // Every quote follows the relay's own.
+    terminal.Ask(TELEPACKET_MARKET_STATISTICS, Bytes{0}, 0, MarketBit(Market::SZ) | MarketBit(Market::SH));
+    ASSERT_NO_FATAL_FAILURE(PickStock(Market::SZ));
+    const auto same = [&](StockPosition position) {
+        terminal.Apply();
+        const auto lock = Engine().Lock();
+        const auto ours = *Engine().GetDynRecord(position), second = *terminal.engine.GetDynRecord(position);
+        return second.volume == ours.volume && second.last == ours.last && second.book.bid == ours.book.bid;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return same(m_stock.position); }, 30000));
+
+    // The streams of one security, whole, and then as they grow.
+    const auto about = [&]<class Request>(Request request) {
+        SetCode(request, m_stock.code.view(), "SZ");
+        return ToBytes(BytesOf(request));
+    };
+    terminal.Ask(TELEPACKET_L2_STOCK_DATA, about(Level2StockRequest{.kind = StreamKind::Ticks}), 101);
+    terminal.Ask(TELEPACKET_L2_STOCK_DATA, about(Level2StockRequest{.kind = StreamKind::Steps}), 102);
+    terminal.Ask(TELEPACKET_LEVEL2_DYN_DATA, about(MinutesRequest{}), 103);
+    for (const StreamKind kind : {StreamKind::Ticks, StreamKind::Steps, StreamKind::Minutes})
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                terminal.Apply();
+                const auto lock = Engine().Lock();
+                const PackedStream ours = Engine().GetVQDynStream(kind, m_stock.position);
+                return ours.records > 10 && terminal.engine.GetVQDynStream(kind, m_stock.position).bytes == ours.bytes;
+            },
+            30000))
+            << static_cast<int>(kind);
+
+    // A sorted page of the market.
+    winInformation list;
+    const auto shares = Engine().GetStockSystemClassTable(1).front();
+    list.classType = {shares.id, SystemClassPosition(shares.number), shares.markets};
+    list.visibleLines = 10;
+    terminal.Ask(TELEPACKET_PRICE_TABLE, WritePriceTableRequest(MakePriceTableRequest(list), {}), 104);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_PRICE_TABLE) > 0; }));
+    const PricePage page = ReadPricePage(terminal.Take(TELEPACKET_PRICE_TABLE).at(0), PositionForm::Compact).value();
+    EXPECT_GT(page.head.totalRows, 100);
+    EXPECT_EQ(page.positions.size(), 20u);
+
+    // The day bars that the relay has stored, without today's.
+    Listener bars;
+    const stock_hq quote = *GetQuoteByCode(m_stock.code, "SZ");
+    RequestKDataUpdate(bars, kNoRequest, Mb1900KDataPacket{.quote = &quote}, KDataRequestMode::First);
+    ASSERT_TRUE(WaitFor(bars));
+    std::vector<StoredBar> stored = Engine().ReadVQKData_Day(m_stock.code, "SZ");
+    std::erase_if(stored, [](const StoredBar& bar) { return bar.date() >= 20240612; });
+    ASSERT_GT(stored.size(), 200u);
+    terminal.Ask(TELEPACKET_MULTI_DAY_DATA_L2, about(BarsRequest{}), 105);
+    std::vector<StoredBar> received;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Bytes& body : terminal.Take(TELEPACKET_MULTI_DAY_DATA_L2)) {
+            const auto answer = ReadHeaded<BarsAnswer>(body).value();
+            if (answer.head.last)
+                return true;
+            const auto part = DeCompressVQKData(answer.data, answer.head.count).value();
+            received.insert(received.begin(), part.begin(), part.end());
+        }
+        return false;
+    }));
+    ASSERT_EQ(received.size(), stored.size());
+    EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::dateWord, &StoredBar::dateWord));
+    EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::close, &StoredBar::close));
+}
+
+TEST_F(Relay, AStrangerIsTurnedAwayAndAKickedUserPutOut)
+{
+    SecondTerminal stranger;
+    const LoginAnswer refused = LogIn(stranger, "stranger");
+    EXPECT_EQ(refused.result, LoginAnswer::Result::Refused);
+    EXPECT_TRUE(WaitUntil([&] { return stranger.Closed(); }));
+
+    SecondTerminal user;
+    const std::string name = PracticeSettings::Read().userName;
+    ASSERT_EQ(LogIn(user, name).result, LoginAnswer::Result::Accepted);
+    practice::KickRelayUser(name, "您已被管理员剔出!");
+    ASSERT_TRUE(WaitUntil([&] { return user.Count(TELEPACKET_HOME_DATA) > 0; }));
+    EXPECT_EQ(ReadRecord<KickOutNotice>(user.Take(TELEPACKET_HOME_DATA).at(0)).text.view(), "您已被管理员剔出!");
+    EXPECT_TRUE(WaitUntil([&] { return user.Closed(); }));
+}
+
+}  // namespace
+}  // namespace tt::quotes
