@@ -23,14 +23,6 @@ bool Session::DispatchOwn(const Packet& request)
     case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); break;
     case TELEPACKET_MULTI_DAY_DATA:
     case TELEPACKET_MULTI_DAY_DATA_L2: AnswerKLineByDates(request); break;
-    case TELEPACKET_FILE_WHOLE:
-    case TELEPACKET_FILE_IF_NEWER:
-    case TELEPACKET_SERVER_FILE:
-    case TELEPACKET_FILE_APPEND:
-    case TELEPACKET_FILE_IF_SAME:
-    case TELEPACKET_MARKET_FILE:
-    case TELEPACKET_COMPANY_FILE: AnswerFile(request); break;
-    case TELEPACKET_TITLE_FILE: AnswerTitleFile(request); break;
     case TELEPACKET_TITLE_LIST: AnswerTitleList(request); break;
     default: return false;
     }

@@ -40,6 +40,10 @@ private:
     int Today() const override { return m_day.Now().date; }
     int Seconds() const override { return m_day.Now().seconds; }
     std::vector<feed::SystemSettings::ClassFile> ClassFiles() override { return m_folder.ClassFiles(); }
+    std::shared_ptr<const feed::ServedFile> FindFile(std::string_view requested) override
+    {
+        return m_folder.Find(requested);
+    }
     bool DispatchOwn(const feed::Packet& request) override;
 
     Stock FindStock(std::string_view code, std::string_view market) const;
@@ -58,9 +62,7 @@ private:
     void AnswerBrokerIndex(const feed::Packet& request);
     void AnswerBrokerDetails(const feed::Packet& request);
 
-    // FileAnswers.cpp
-    void AnswerFile(const feed::Packet& request);
-    void AnswerTitleFile(const feed::Packet& request);
+    // TitleListAnswers.cpp
     /// The day's broadcasts that the market's time has reached, from the one that the client asks for on.
     void AnswerTitleList(const feed::Packet& request);
 

@@ -4,6 +4,8 @@
 // engine that it serves. The practice server and a relay share it; each adds what it alone knows (its history, files,
 // rankings and users) by overriding `DispatchOwn` and the questions about its data.
 
+#include "base/Paths.h"
+#include "quotes/feedwire/api/FileMessages.h"
 #include "quotes/feedwire/api/Level1Blocks.h"
 #include "quotes/feedwire/api/MarketMessages.h"
 #include "quotes/feedwire/api/Packet.h"
@@ -16,6 +18,15 @@
 #include <unordered_map>
 
 namespace tt::feed {
+
+/// A file that a server offers: its date, time and size, which the client compares with its own copy's, and its bytes.
+struct ServedFile {
+    FileVersion version;
+    Bytes content;
+};
+
+/// A file on disk, with the date and time of its last write; null when it cannot be read.
+TT_API std::shared_ptr<const ServedFile> ReadServedFile(const Path& path);
 
 class TT_API ServerSession {
 public:
@@ -64,6 +75,9 @@ protected:
     virtual int Today() const = 0;
     virtual int Seconds() const = 0;
     virtual std::vector<SystemSettings::ClassFile> ClassFiles() = 0;
+    /// The file that a request names, as a stored path, "..\\" in front meaning the server's data root; null for a
+    /// missing one and for any path that leaves the folder that the server offers.
+    virtual std::shared_ptr<const ServedFile> FindFile(std::string_view requested) = 0;
     /// The fewest seconds between two sorts of a page; 0 sorts again after every change.
     virtual int SortSeconds() const { return 0; }
     /// Answers the messages that this class does not; false for one that nobody here answers.
@@ -115,6 +129,10 @@ private:
     void OnPriceTable(const Packet& request);
     std::vector<StockPosition> PositionsOf(std::uint32_t markets) const;
     int Push(Sweep& sweep, std::span<const StockPosition> positions, ByteWriter& out);
+
+    // FileAnswers.cpp
+    void AnswerFile(const Packet& request);
+    void AnswerTitleFile(const Packet& request);
 
     // StockAnswers.cpp
     void AnswerStockData(const Packet& request);

@@ -50,6 +50,14 @@ void ServerSession::Dispatch(const Packet& request)
     case TELEPACKET_L2_STOCK_DATA:
     case TELEPACKET_L2_STOCK_DATA_DEMAND: return AnswerL2StockData(request);
     case TELEPACKET_LEVEL2_DYN_DATA: return AnswerLevel2DynData(request);
+    case TELEPACKET_FILE_WHOLE:
+    case TELEPACKET_FILE_IF_NEWER:
+    case TELEPACKET_SERVER_FILE:
+    case TELEPACKET_FILE_APPEND:
+    case TELEPACKET_FILE_IF_SAME:
+    case TELEPACKET_MARKET_FILE:
+    case TELEPACKET_COMPANY_FILE: return AnswerFile(request);
+    case TELEPACKET_TITLE_FILE: return AnswerTitleFile(request);
     default: return;  // subscriptions among them: every quote is pushed anyway
     }
 }

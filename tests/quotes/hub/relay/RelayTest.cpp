@@ -6,6 +6,7 @@
 #include "frameworkapi/login/PracticeSettings.h"
 #include "frameworkapi/quoteengine/Codecs.h"
 #include "practice/login/RelayUsers.h"
+#include "quotes/feedwire/api/FileMessages.h"
 #include "quotes/feedwire/api/Level2Decoder.h"
 #include "quotes/feedwire/api/ListMessages.h"
 #include "quotes/hub/api/Codes.h"
@@ -167,6 +168,30 @@ protected:
         }
     }
 
+    /// A file as the relay sends it, and the longest of its answers.
+    struct Fetched {
+        FileVersion version;
+        Bytes content;
+        std::size_t longest = 0;
+    };
+
+    Fetched Fetch(SecondTerminal& terminal, MessageType type, std::string_view path)
+    {
+        const FileRequest request{.blockSize = 32736, .path = std::string(path)};
+        terminal.Ask(type, WriteFileRequest(request), 106);
+        Fetched fetched;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const Bytes& body : terminal.Take(type)) {
+                const FileBlock block = ReadFileBlock(body).value();
+                fetched.version = block.file;
+                fetched.longest = std::max(fetched.longest, sizeof(VQTELEPACKET_HEAD) + body.size());
+                fetched.content.insert(fetched.content.end(), block.data.begin(), block.data.end());
+            }
+            return std::ssize(fetched.content) == fetched.version.size && fetched.longest > 0;
+        }));
+        return fetched;
+    }
+
     int m_port = 0;
 };
 
@@ -251,6 +276,36 @@ TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
     ASSERT_EQ(received.size(), stored.size());
     EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::dateWord, &StoredBar::dateWord));
     EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::close, &StoredBar::close));
+}
+
+TEST_F(Relay, FilesComeInPiecesFromTheDataRootAndNoPathLeavesIt)
+{
+    Bytes large(100000);
+    for (std::size_t n = 0; n < large.size(); ++n)
+        large[n] = static_cast<std::uint8_t>(n * 7);
+    ASSERT_TRUE(ReplaceFile(DataPath("basedata\\relay.dat"), large));
+    ASSERT_TRUE(ReplaceFile(DataPath("basedata\\company1\\600000.co1"), BytesOfAll(std::string("F10"))));
+    ASSERT_TRUE(ReplaceFile(DataRoot().parent_path() / "outside.dat", large));
+
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    for (const std::string_view path : {"..\\basedata\\relay.dat", "basedata\\RELAY.DAT"}) {
+        const Fetched fetched = Fetch(terminal, TELEPACKET_FILE_WHOLE, path);
+        EXPECT_TRUE(fetched.content == large) << path;
+        EXPECT_LE(fetched.longest, 32768u) << path;
+    }
+    EXPECT_EQ(TextOf(Fetch(terminal, TELEPACKET_COMPANY_FILE, "001600000").content), "F10");
+
+    const struct {
+        MessageType type;
+        std::string_view path;
+    } refused[] = {
+        {TELEPACKET_FILE_WHOLE, "..\\..\\outside.dat"}, {TELEPACKET_MARKET_FILE, "basedata\\..\\..\\outside.dat"},
+        {TELEPACKET_FILE_WHOLE, "C:\\outside.dat"},     {TELEPACKET_COMPANY_FILE, "001..\\..\\..\\outside"},
+        {TELEPACKET_COMPANY_FILE, "009600000"},
+    };
+    for (const auto& [type, path] : refused)
+        EXPECT_EQ(Fetch(terminal, type, path).version.size, 0) << path;
 }
 
 TEST_F(Relay, AStrangerIsTurnedAwayAndAKickedUserPutOut)

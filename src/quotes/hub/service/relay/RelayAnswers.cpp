@@ -13,6 +13,20 @@ constexpr int kIntradayDays = 250;
 
 }  // namespace
 
+// Every path names a file below the data root, whether or not it starts with "..\", as the client writes it. A drive,
+// "..", or a link out of the root is refused.
+std::shared_ptr<const ServedFile> CVQNetFrameProcessor_HQServer::FindFile(std::string_view requested)
+{
+    constexpr std::string_view kRoot = "..\\";
+    std::string_view path = RemotePath(requested);
+    if (path.starts_with(kRoot))
+        path.remove_prefix(kRoot.size());
+    if (path.empty() || path.find(':') != std::string_view::npos)
+        return nullptr;
+    const std::optional<Path> file = ResolvePath(path);
+    return file ? ReadServedFile(*file) : nullptr;
+}
+
 // Today's bar is left out: the client makes it from the quote, as it does with its upstream server.
 void CVQNetFrameProcessor_HQServer::AnswerKLineByDates(const Packet& request)
 {

@@ -64,6 +64,7 @@ private:
     int Seconds() const override;
     std::vector<feed::SystemSettings::ClassFile> ClassFiles() override { return {}; }
     int SortSeconds() const override { return m_shared->pacing.rankingSeconds; }
+    std::shared_ptr<const feed::ServedFile> FindFile(std::string_view requested) override;
     bool DispatchOwn(const feed::Packet& request) override;
 
     // RelayLogin.cpp
