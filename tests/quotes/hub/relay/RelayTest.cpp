@@ -308,6 +308,38 @@ TEST_F(Relay, FilesComeInPiecesFromTheDataRootAndNoPathLeavesIt)
         EXPECT_EQ(Fetch(terminal, type, path).version.size, 0) << path;
 }
 
+// Another relay logs in with the record of its receive connections; its markets come with their day and level.
+TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAndARoomOfItsOwn)
+{
+    const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    ASSERT_TRUE(IniFile::Update(settings, "UserDef", "RelayConnectionLimit", "1"));
+    const auto logIn = [&](SecondTerminal& relay, int build) {
+        Connect(relay);
+        VQTELEPACKET_HQRESOURCE_LOGIN login{.user = PracticeSettings::Read().userName,
+                                            .markets = MarketBit(Market::SZ) | MarketBit(Market::SH),
+                                            .version = {6, 0, build, 0}};
+        relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
+        EXPECT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
+        return ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0));
+    };
+
+    SecondTerminal old, first, second;
+    const auto tooOld = logIn(old, 92);
+    EXPECT_EQ(tooOld.result, '1');
+    EXPECT_EQ(tooOld.loginText.view(), "行情接收程序版本太老!");
+
+    const auto accepted = logIn(first, 93);
+    EXPECT_EQ(accepted.result, VQTELEPACKET_HQRESOURCE_LOGIN::Accepted);
+    EXPECT_EQ(accepted.markets, MarketBit(Market::SZ) | MarketBit(Market::SH));
+    EXPECT_EQ(accepted.relayedCounts[Market::SZ], Engine().GetDynDataHead(Market::SZ)->date);
+    EXPECT_EQ(accepted.relayedLevels[Market::SH], 2);
+
+    const auto full = logIn(second, 93);
+    EXPECT_EQ(full.result, '1');
+    EXPECT_EQ(full.loginText.view(), "超出最大连接数!");
+    EXPECT_TRUE(WaitUntil([&] { return second.Closed(); }));
+}
+
 TEST_F(Relay, AStrangerIsTurnedAwayAndAKickedUserPutOut)
 {
     SecondTerminal stranger;

@@ -69,6 +69,7 @@ bool RelayService::Start()
 {
     if (IsRunning())
         return true;
+    m_shared->updates = &DataService().Counters().updates;
     const VQHQSERVICE_SET& settings = m_file.settings;
     const std::uint32_t markets = DataService().Setup().markets;
     for (std::size_t n = 0; n < settings.ports.size(); ++n) {

@@ -4,7 +4,6 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "quotes/hub/api/Requests.h"
-#include "quotes/hub/service/DataService.h"
 
 #include <arpa/inet.h>
 
@@ -139,7 +138,7 @@ bool CVQNetFrameProcessor_HQServer::IsClearing() const
 
 int CVQNetFrameProcessor_HQServer::Changes() const
 {
-    return static_cast<int>(DataService().Counters().updates.load());
+    return static_cast<int>(m_shared->updates->load());
 }
 
 int CVQNetFrameProcessor_HQServer::Today() const

@@ -27,6 +27,8 @@ enum : int {
 
 /// What the sessions of the service share. It lives as long as any of them.
 struct RelayShared {
+    /// Grows whenever received data change the engine.
+    const std::atomic<std::uint32_t>* updates = nullptr;
     RelayPacing pacing;
     std::atomic<int> terminals = 0;           ///< logged in by TELEPACKET_LOGIN_RESULT
     std::atomic<int> receiveConnections = 0;  ///< logged in by TELEPACKET_LOGIN
