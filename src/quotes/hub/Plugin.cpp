@@ -9,6 +9,7 @@
 #include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/service/DataService.h"
 #include "quotes/hub/service/MemoryStats.h"
+#include "quotes/hub/service/bridge/DataPipe.h"
 #include "quotes/hub/service/history/HistoryService.h"
 #include "quotes/hub/service/relay/RelayService.h"
 
@@ -24,6 +25,7 @@ void CROZUVUver::AddParts()
     m_parts.push_back(std::make_unique<MemoryStats>());
     m_parts.push_back(std::make_unique<alarms::AlarmService>());
     m_parts.push_back(std::make_unique<RelayService>());
+    m_parts.push_back(std::make_unique<DataPipe>());
 }
 
 }  // namespace tt::quotes

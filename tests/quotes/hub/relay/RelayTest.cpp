@@ -3,6 +3,7 @@
 #include "../feed/FeedTesting.h"
 #include "base/Files.h"
 #include "base/IniFile.h"
+#include "common/SaveDataFile.h"
 #include "frameworkapi/login/PracticeSettings.h"
 #include "frameworkapi/quoteengine/Codecs.h"
 #include "practice/login/RelayUsers.h"
@@ -10,12 +11,17 @@
 #include "quotes/feedwire/api/Level2Decoder.h"
 #include "quotes/feedwire/api/ListMessages.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
+#include "quotes/hub/service/bridge/Bridge.h"
+#include "quotes/hub/service/bridge/DataPipe.h"
+#include "quotes/hub/service/relay/DialogHQService.h"
 #include "quotes/hub/service/relay/RelayService.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace tt::quotes {
@@ -308,6 +314,36 @@ TEST_F(Relay, FilesComeInPiecesFromTheDataRootAndNoPathLeavesIt)
         EXPECT_EQ(Fetch(terminal, type, path).version.size, 0) << path;
 }
 
+TEST_F(Relay, TheSettingsKeepTheirRecordAndNameTheMarketsWithTheirLevels)
+{
+    const int checked[] = {1, 1, 0, 0, 0, 1, 0, 0, 0, 0}, levels[] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(CDialog_HQService::MarketsText(checked, levels), "SZ2;SH2;CF1;");
+    const int hongKong[] = {0, 0, 0, 0, 0, 0, 1}, level1[] = {1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(CDialog_HQService::MarketsText(hongKong, level1), "HK2;");
+    EXPECT_EQ(
+        std::tuple(StoredRankingSeconds(0), StoredRankingSeconds(-2), StoredRankingSeconds(4), StoredRankingSeconds(9)),
+        std::tuple(3, 3, 4, 6));
+
+    RelayService& relay = *DataService().FindPart<RelayService>();
+    ServiceSettingsFile file = relay.Settings();
+    file.settings.rankingSeconds = 0;
+    file.entries.resize(2);
+    file.entries[1].bytes[219] = 7;
+    relay.SetSettings(file);
+    const auto loaded = SaveDataFile::Load(DataPath(GetUserDocumentPath() + "\\Telecom.set"));
+    ASSERT_TRUE(loaded);
+    const SaveDataFile& saved = *loaded;
+    EXPECT_EQ(saved.title, "设置文件");
+    EXPECT_EQ(saved.blocks.Find(1)->bytes.size(), 124u);
+    EXPECT_EQ(saved.blocks.Find(2)->Count(), 2u);
+
+    ServiceSettingsFile read;
+    read.Read();
+    EXPECT_EQ(read.settings.ports[0], m_port);
+    EXPECT_EQ(read.settings.rankingSeconds, 3);
+    EXPECT_EQ(read.entries.at(1).bytes[219], 7);
+}
+
 // Another relay logs in with the record of its receive connections; its markets come with their day and level.
 TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAndARoomOfItsOwn)
 {
@@ -338,6 +374,41 @@ TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAndARoomOfItsOwn)
     EXPECT_EQ(full.result, '1');
     EXPECT_EQ(full.loginText.view(), "超出最大连接数!");
     EXPECT_TRUE(WaitUntil([&] { return second.Closed(); }));
+}
+
+TEST_F(Relay, ThePipeAnswersTheBridgeUntilTheClientSaysGoodbye)
+{
+    GetResourceData(kDataService, DATA_START_PIPE);
+    const Path path = DataPath(DataPipe::kName);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::others_all,
+              std::filesystem::perms::none);
+    const int client = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+    std::ranges::copy(path.string(), address.sun_path);
+    ASSERT_EQ(connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const auto ask = [&](int command, std::string_view subject) {
+        VQRESOURCEBRIDGE_PACKET packet{.bodyOffset = sizeof packet, .command = command, .subject = subject};
+        send(client, &packet, sizeof packet, 0);
+        Bytes answer(sizeof packet);
+        if (recv(client, answer.data(), answer.size(), MSG_WAITALL) != std::ssize(answer))
+            return std::pair(packet, Bytes{});
+        packet = ReadRecord<VQRESOURCEBRIDGE_PACKET>(answer);
+        answer.resize(static_cast<std::size_t>(std::max(packet.resultSize, 0)));
+        if (!answer.empty())
+            recv(client, answer.data(), answer.size(), MSG_WAITALL);
+        return std::pair(packet, answer);
+    };
+    const auto [codes, table] = ask(BRIDGE_CODE_TABLE, "SZ");
+    EXPECT_EQ(codes.bodyOffset, sizeof codes);
+    EXPECT_EQ(table.size(), Engine().GetDynStockCode(Market::SZ).size() * 156);
+    const auto [unknown, nothing] = ask(99, "SZ");
+    EXPECT_EQ(unknown.resultSize, 0);
+
+    const VQRESOURCEBRIDGE_PACKET goodbye{.bodyOffset = sizeof goodbye, .command = BRIDGE_END_SESSION};
+    send(client, &goodbye, sizeof goodbye, 0);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(recv(client, &byte, 1, 0), 0);
+    close(client);
 }
 
 TEST_F(Relay, AStrangerIsTurnedAwayAndAKickedUserPutOut)
