@@ -93,20 +93,20 @@ void CDialog_HQService::OnInitDialog(Form& form)
     form.Row().Check("行情数据延时60分钟", &m_delayed);
     form.Row("排行榜序更新时间(秒):").Number(&settings.rankingSeconds, {kFewestRankingSeconds, kMostRankingSeconds});
 
-    form.Group("终端用户接入端口");
+    Form& ports = form.Group("终端用户接入端口");
     for (std::size_t n = 0; n < settings.ports.size(); ++n) {
-        form.Row()
+        ports.Row()
             .Check(Format("端口(%d)", static_cast<int>(n + 1)), &settings.portEnabled[n])
             .Number(&settings.ports[n], {0, 65535})
             .EnabledIf([&settings, n] { return settings.portEnabled[n] != 0; });
     }
 
-    form.Group("数据服务");
-    form.Row().Check("启用全内存模式(单位:M)", &m_memoryFile);
+    Form& data = form.Group("数据服务");
+    data.Row().Check("启用全内存模式(单位:M)", &m_memoryFile);
     for (std::size_t n = 0; n < m_markets.size(); ++n) {
         const Choice& choice = kMarketChoices[n];
         MarketRow& market = m_markets[n];
-        FormRow& row = form.Row().Check(choice.title, &market.checked);
+        FormRow& row = data.Row().Check(choice.title, &market.checked);
         for (int level = 1; level <= 2 && !choice.levelTitles[0].empty(); ++level)
             row.Radio(choice.levelTitles[static_cast<std::size_t>(level - 1)], &market.level, level)
                 .EnabledIf([&market] { return market.checked != 0; });
