@@ -118,7 +118,7 @@ protected:
         ServiceSettingsFile file = relay.Settings();
         file.settings.ports[0] = m_port = FreePort();
         relay.SetSettings(file);
-        ASSERT_TRUE(relay.Start());
+        ASSERT_TRUE(relay.OnStartHQService());
     }
 
     void TearDown() override

@@ -89,12 +89,12 @@ void Serve(const std::stop_token& stop, int client)
 void DataPipe::AddCommands(CommandTable& commands)
 {
     commands[DATA_START_PIPE] = [this](const ResourceCommand&) {
-        Start();
+        StartDataPipeThread();
         return CommandValue();
     };
 }
 
-bool DataPipe::Start()
+bool DataPipe::StartDataPipeThread()
 {
     const std::scoped_lock lock(m_mutex);
     if (m_listener)
@@ -139,7 +139,7 @@ void DataPipe::Listen(std::stop_token stop, int listener)
     ::close(listener);
 }
 
-void DataPipe::Stop()
+void DataPipe::StopDataPipeThread()
 {
     std::optional<std::jthread> listener;
     std::list<Session> sessions;

@@ -16,15 +16,15 @@ public:
     /// The socket's stored path.
     static constexpr std::string_view kName = "VQDataPipe";
 
-    ~DataPipe() override { Stop(); }
+    ~DataPipe() override { StopDataPipeThread(); }
 
     void AddCommands(CommandTable& commands) override;
-    void OnCloseUserDocument() override { Stop(); }
+    void OnCloseUserDocument() override { StopDataPipeThread(); }
 
     /// Listens, unless it does already; false when the socket cannot be made.
-    bool Start();
+    bool StartDataPipeThread();
     /// Stops listening and ends every session.
-    void Stop();
+    void StopDataPipeThread();
 
 private:
     struct Session {

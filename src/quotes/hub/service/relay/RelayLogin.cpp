@@ -32,12 +32,17 @@ std::string RefusalText(int code)
     }
 }
 
+bool IsModern(const TerminalLogin& login)
+{
+    constexpr std::uint32_t kModernProtocol = 8;
+    return login.protocol == kModernProtocol;
+}
+
 /// A terminal of version 5.x.54 or later, or any of a later major version, reads compact position lists.
 PositionForm FormFor(const TerminalLogin& login)
 {
-    constexpr std::uint32_t kModernProtocol = 8;
     const ProgramVersion& version = login.version;
-    const bool compact = login.protocol == kModernProtocol && (version[0] > 5 || version[2] > 53);
+    const bool compact = IsModern(login) && (version[0] > 5 || version[2] > 53);
     return compact ? PositionForm::Compact : PositionForm::Plain;
 }
 
@@ -50,7 +55,7 @@ std::uint32_t ComposedMarkets(std::uint32_t markets)
 
 }  // namespace
 
-void CVQNetFrameProcessor_HQServer::OnTerminalLogin(const Packet& request)
+void CVQNetFrameProcessor_HQServer::OnClassicLogin(const Packet& request)
 {
     if (m_login == Login::Accepted && m_kind == Kind::Terminal)
         --m_shared->terminals;
@@ -63,6 +68,8 @@ void CVQNetFrameProcessor_HQServer::OnTerminalLogin(const Packet& request)
     m_form = FormFor(login);
     SetLinkText(RelaySlot::User, login.nickname.empty() ? m_user : login.nickname.str());
     SetLinkText(RelaySlot::Address, login.documentName.empty() ? PeerText() : login.documentName.str());
+    SetLinkText(RelaySlot::ClientKind,
+                IsModern(login) ? Format("%d.%d.%d", login.version[0], login.version[1], login.version[2]) : "太老了!");
 
     registry::RelayVerification verification{.clientName = login.nickname.view(), .user = m_user};
     verification.peerAddress = PeerAddress();
@@ -72,7 +79,10 @@ void CVQNetFrameProcessor_HQServer::OnTerminalLogin(const Packet& request)
         m_login = Login::Pending;
         SetLinkText(RelaySlot::State, "正在验证...");
         return;
-    default: return RefuseTerminal(kWrongUser);
+    default:
+        RefuseTerminal(kWrongUser);
+        SetLinkText(RelaySlot::State, "登陆失败!");
+        return;
     }
 }
 
@@ -117,7 +127,7 @@ void CVQNetFrameProcessor_HQServer::CompleteVerification()
         RefuseTerminal(kWrongUser);
 }
 
-void CVQNetFrameProcessor_HQServer::OnReceiveLogin(const Packet& request)
+void CVQNetFrameProcessor_HQServer::OnLogin(const Packet& request)
 {
     if (m_login == Login::Accepted || request.body.empty())
         return;

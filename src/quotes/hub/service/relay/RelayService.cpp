@@ -33,10 +33,10 @@ RelayService::~RelayService()
 
 void RelayService::AddCommands(CommandTable& commands)
 {
-    commands[DATA_SET_HQ_SERVICE] = [this](const ResourceCommand&) { return OpenSettings(); };
-    commands[DATA_START_HQ_SERVICE] = [this](const ResourceCommand&) { return Start(); };
-    commands[static_cast<std::uint32_t>(DataMenu::SetService)] = MenuItem([this] { OpenSettings(); });
-    commands[static_cast<std::uint32_t>(DataMenu::StartService)] = MenuItem([this] { Start(); });
+    commands[DATA_SET_HQ_SERVICE] = [this](const ResourceCommand&) { return OnSetHQService(); };
+    commands[DATA_START_HQ_SERVICE] = [this](const ResourceCommand&) { return OnStartHQService(); };
+    commands[static_cast<std::uint32_t>(DataMenu::SetService)] = MenuItem([this] { OnSetHQService(); });
+    commands[static_cast<std::uint32_t>(DataMenu::StartService)] = MenuItem([this] { OnStartHQService(); });
 }
 
 // A server keeps its settings; a terminal that starts the service by command takes the defaults until it saves.
@@ -45,8 +45,8 @@ void RelayService::OnOpenUserDocument()
     if (IsServerMode(DataService().Setup().mode)) {
         m_file.Read();
         if (!m_menuShown) {
-            SetMainFramePopupMenu("文件", "服务设置", [this] { OpenSettings(); });
-            SetMainFramePopupMenu("文件", "启动服务", [this] { Start(); });
+            SetMainFramePopupMenu("文件", "服务设置", [this] { OnSetHQService(); });
+            SetMainFramePopupMenu("文件", "启动服务", [this] { OnStartHQService(); });
             m_menuShown = true;
         }
     }
@@ -57,7 +57,7 @@ void RelayService::OnOpenUserDocument()
 void RelayService::OnAfterOpenUserDocument()
 {
     if (IsServerMode(DataService().Setup().mode) && m_file.settings.startWithDocument == 1)
-        Start();
+        OnStartHQService();
 }
 
 void RelayService::OnCloseUserDocument()
@@ -65,7 +65,7 @@ void RelayService::OnCloseUserDocument()
     Stop();
 }
 
-bool RelayService::Start()
+bool RelayService::OnStartHQService()
 {
     if (IsRunning())
         return true;
@@ -105,7 +105,7 @@ void RelayService::Stop()
         CVZNetWorkServer::DestroyServer(static_cast<unsigned short>(port));
 }
 
-bool RelayService::OpenSettings()
+bool RelayService::OnSetHQService()
 {
     CDialog_HQService dialog(m_file);
     if (dialog.DoModal(GetVQMainFrame()) != IDOK)

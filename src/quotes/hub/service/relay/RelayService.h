@@ -22,13 +22,13 @@ public:
     void OnCloseUserDocument() override;
 
     /// Listens on the ports that the settings enable; true when any listens.
-    bool Start();
+    bool OnStartHQService();
     /// Closes every port and its sessions.
     void Stop();
     bool IsRunning() const { return !m_listening.empty(); }
     const std::vector<int>& Ports() const { return m_listening; }
     /// Edits the settings; true after OK.
-    bool OpenSettings();
+    bool OnSetHQService();
 
     const ServiceSettingsFile& Settings() const { return m_file; }
     void SetSettings(const ServiceSettingsFile& file);

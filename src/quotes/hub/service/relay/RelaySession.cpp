@@ -113,8 +113,8 @@ bool CVQNetFrameProcessor_HQServer::OnClose()
 bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
 {
     switch (request.head.type) {
-    case TELEPACKET_LOGIN_RESULT: OnTerminalLogin(request); return true;
-    case TELEPACKET_LOGIN: OnReceiveLogin(request); return true;
+    case TELEPACKET_LOGIN_RESULT: OnClassicLogin(request); return true;
+    case TELEPACKET_LOGIN: OnLogin(request); return true;
     default: break;
     }
     // Nothing is answered before the login, nor while a market is being cleared.

@@ -70,8 +70,8 @@ private:
     bool DispatchOwn(const feed::Packet& request) override;
 
     // RelayLogin.cpp
-    void OnTerminalLogin(const feed::Packet& request);
-    void OnReceiveLogin(const feed::Packet& request);
+    void OnClassicLogin(const feed::Packet& request);
+    void OnLogin(const feed::Packet& request);
     void CompleteVerification();
     bool CheckKick();
     void RefuseTerminal(std::string_view text);
