@@ -1,6 +1,7 @@
 // One relay passes a push of every security on to a hundred terminals.
 
 #include "../../net/RawLink.h"
+#include "../feedwire/BusyMarket.h"
 #include "base/Format.h"
 #include "harness/Bench.h"
 #include "quotes/feedwire/api/LinkMessages.h"
@@ -33,35 +34,12 @@ public:
     }
 };
 
-void OpenMarket(CVQTradeData& engine)
-{
-    Level2CodeTable table{.date = 20260105, .kind = 5, .sessions = engine.MarketSet(Market::SH).sessions};
-    for (int n = 0; n < kSecurities; ++n)
-        table.codes.push_back({.code = std::to_string(600000 + n),
-                               .type = SecurityType::AShare,
-                               .decimals = 2,
-                               .lotSize = 100,
-                               .previousClose = 100000});
-    engine.SetDataLevel(Market::SH, 2);
-    engine.ApplyCodeTable(Market::SH, table);
-}
-
 /// Every security trades and its book moves, as one push from upstream would have it.
 void Trade(CVQTradeData& engine, int round)
 {
     const auto lock = engine.Lock();
-    for (int index = kFirstStockIndex; index < kFirstStockIndex + kSecurities; ++index) {
-        KrvDynamicData_Packet& record = engine.GetDynDataL2Packet(Market::SH)[index];
-        record.time = 34200 + 3 * round;
-        record.last = record.open = record.high = record.low = 100000 + 100 * ((round + index) % 3);
-        record.buyVolume = record.volume += record.lastVolume = 100 * (1 + (round * index) % 50);
-        record.amount += record.lastVolume * 10;
-        for (int level = 0; level < 5; ++level) {
-            record.book.ask.prices[level] = record.last + 100 * level;
-            record.book.bid.prices[level] = record.last - 100 * (level + 1);
-            record.book.ask.volumes[level] = record.book.bid.volumes[level] = 100 * (1 + (round + level) % 9);
-        }
-    }
+    for (int index = kFirstStockIndex; index < kFirstStockIndex + kSecurities; ++index)
+        bench::TradeOnce(engine.GetDynDataL2Packet(Market::SH)[index], index, round);
 }
 
 /// A terminal's end of a link: it counts the blocks of the pushes that reach it.
@@ -124,7 +102,7 @@ const bench::Benchmark fanout("relay-fanout", [] {
     QCoreApplication application(noArguments, nullptr);
     RegistVQExtResource({4600, std::string(registry::kResource), "", RuntimeClassOf<OpenRegistry>()});
     CVQTradeData engine;
-    OpenMarket(engine);
+    bench::OpenBusyMarket(engine, kSecurities, 2);
     std::atomic<std::uint32_t> updates = 0;
     auto shared = std::make_shared<RelayShared>();
     shared->updates = &updates;
