@@ -216,7 +216,8 @@ private:
         if (progress.dealt >= row.nOrderQty)
             return Outcome{};
         // A difference of hhmmss numbers, as the clients expect: 1800 is 18 minutes, or less across a full hour.
-        if (Clock::TimeOfDay() - row.nOrderTime <= Rules::kGiveUpAfter && Clock::Today() == row.nOrderDate)
+        const int giveUpAfter = chase.nGiveUpAfter > 0 ? chase.nGiveUpAfter : Rules::kGiveUpAfter;
+        if (Clock::TimeOfDay() - row.nOrderTime <= giveUpAfter && Clock::Today() == row.nOrderDate)
             return std::nullopt;
         Log(row.szOrderGroup, Format("%s(代码：%s)追单失败！", Rules::kKind, row.szCode));
         MessageBeep();

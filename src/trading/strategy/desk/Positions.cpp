@@ -187,6 +187,7 @@ void CVQWnd_OpenPos::CreateCtrl()
     m_accounts = &m_group.AddCombo(m_accountChoices, &m_account).OnChange([this] {
         CUserInfoMgr::GetInstance().SetCurAcct(m_account);
         TLMgr::GetInstance().MarkCurAcctTLHeads();
+        onAccountChanged();
     });
     m_refresh = &m_group.AddButton("刷新", IDC_REFRESH);
     m_amount = &m_group.AddEdit(&m_amountText).OnChange([this] { OnAmountChanged(); });
@@ -226,6 +227,7 @@ void CVQWnd_OpenPos::FillAccounts()
         CUserInfoMgr::GetInstance().SetCurAcct(0);
     m_group.UpdateData(false);
     TLMgr::GetInstance().MarkCurAcctTLHeads();
+    onAccountChanged();
 }
 
 void CVQWnd_OpenPos::OnAmountChanged()

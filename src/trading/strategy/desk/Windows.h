@@ -4,6 +4,8 @@
 // pane on the right, and under them the pane of the current position's status and orders. Every window reads
 // copies from the engine's singletons and hands the engine new records; none holds an engine record in place.
 
+#include "trading/core/cancelchase/api/KCDMgr.h"
+#include "trading/strategy/desk/AccountSelf.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TLMgr.h"
 #include "trading/tickets/common/api/WndBase.h"
@@ -122,6 +124,8 @@ public:
 
     /// The checks before the dialog, the dialog, and what follows an opening.
     void Open();
+    /// Told when another account, or the first, becomes the engine's current one.
+    std::function<void()> onAccountChanged = [] {};
 
 private:
     void CreateCtrl() override;
@@ -192,10 +196,18 @@ private:
 /// The orders of the current position as the broker reported them.
 class CVQWnd_OrderDetail : public CVQWnd_Base {
 public:
+    /// A chased cancel that the account's lists have not confirmed by then is given up (an hhmmss difference).
+    static constexpr int kChaseGiveUp = 500;
+
     /// Shows the cancellable orders afresh.
     void Reset();
     /// Sends one cancel request for every ticked order; false when nothing went.
     bool CancelTicked();
+    /// Cancels the ticked orders through the trading core, which orders what was cancelled again at the chosen price
+    /// mode; the position counts each chase. False when nothing went.
+    bool CancelAndChase();
+    /// The chases go through the accounts that the account tab follows.
+    void UseChaseAccounts(trading::CUserInfoMgr& accounts);
 
 private:
     void CreateCtrl() override;
@@ -204,9 +216,13 @@ private:
     void OnTradeNotify(WPARAM event, LPARAM value) override;
     void OnCtrlGroupCommand(UINT id) override;
 
+    std::vector<tagAns_Fun1025> TickedOrders() const;
+
     CVQSelectList m_cancellable, m_orders;
+    std::unique_ptr<trading::CKCDMgr> m_chase;
+    std::int32_t m_chaseMode = 0;
     int m_page = 0;
-    VQCtrlGroup_Item* m_cancel = nullptr;
+    VQCtrlGroup_Item *m_cancel = nullptr, *m_chaseButton = nullptr, *m_chaseLabel = nullptr, *m_chaseModes = nullptr;
 };
 
 /// The lower right pane: the status and the orders under tabs; it turns to the orders when orders are sent.
@@ -214,6 +230,10 @@ class CVQWnd_ExtendInfo : public CVQWnd_Base {
 public:
     void ShowOrderDetail();
     int CurrentTab() const { return m_tab; }
+    /// The account tab shows the engine's current account.
+    void FollowEngineAccount() { m_self.FollowEngineAccount(); }
+    /// A login or logout of the home page, for the account tab.
+    void OnLinkEvent(WPARAM event, const trading::ACCTLINKINFO& link) { m_self.SetLinkStatus(event, link); }
 
 private:
     void CreateCtrl() override;
@@ -223,6 +243,7 @@ private:
 
     CVQWnd_StrategyStatus m_status;
     CVQWnd_OrderDetail m_detail;
+    CVQWnd_AccountSelf m_self;
     int m_tab = 0;
 };
 
@@ -231,6 +252,8 @@ class CVQWnd_StrategyDesk : public CVQWnd_Base {
 public:
     /// A requested notice whose content has not come by then is given up, and the queue moves on.
     static constexpr std::chrono::seconds kNoticeWait{30};
+
+    void OnLinkEvent(WPARAM event, const trading::ACCTLINKINFO& link) { m_extend.OnLinkEvent(event, link); }
 
 private:
     void CreateCtrl() override;

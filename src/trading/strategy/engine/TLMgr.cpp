@@ -203,6 +203,10 @@ std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATE
     const STRATEGYHEAD strategy = StrategyMgr::GetInstance().GetSelfStrategyInfo();
     if (request.phase != TL_OPENING || strategy.id.empty())
         return refuse("没有选定的策略");
+    // A leg without a price or quantity is not ordered; a position none of whose legs can be would wait for ever.
+    const auto orderable = [](const STRATEGYLEG& leg) { return leg.orderQty > 0 && leg.orderPrice > 0; };
+    if (std::ranges::none_of(longLegs, orderable) && std::ranges::none_of(shortLegs, orderable))
+        return refuse("策略没有可开仓的品种");
     const std::scoped_lock openClose(state.openClose);
     const DateTime now = Clock::Now();
     STRATEGYTLHEAD head = request;
@@ -398,17 +402,23 @@ bool TLMgr::IsLegReportPending(std::int64_t id, std::string_view code) const
 
 void TLMgr::MarkOrdersSent(std::span<const tagReq_Fun1011> records, bool failed)
 {
+    // Every record counts: one cancel request may name several legs of one position.
+    for (const tagReq_Fun1011& record : records)
+        MarkLegOrder(record.szOrderGroup.view(), record.szCode.view(), record.nOrderQty, failed);
+}
+
+void TLMgr::MarkLegOrder(std::string_view orderTag, std::string_view code, int quantity, bool failed)
+{
+    if (orderTag.empty())
+        return;
     const std::scoped_lock lock(m_state->lock);
     for (const auto& [id, position] : m_state->positions) {
-        const std::string tag = position->Head().orderTag.str();
-        const auto record = std::ranges::find_if(
-            records, [&](const tagReq_Fun1011& sent) { return !tag.empty() && sent.szOrderGroup.view() == tag; });
-        if (record == records.end())
+        if (position->Head().orderTag.view() != orderTag)
             continue;
         if (failed)
-            position->MarkLegFailed(record->szCode.view(), record->nOrderQty);
+            position->MarkLegFailed(code, quantity);
         else
-            position->MarkLegSent(record->szCode.view(), record->nOrderQty);
+            position->MarkLegSent(code, quantity);
     }
 }
 

@@ -1,4 +1,4 @@
-// The desk's own arithmetic: sample quantities, re-buy quantities, and the texts of positions and tabs.
+// The desk's own arithmetic: sample, re-buy and close-all quantities, and the texts of positions and tabs.
 
 #include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/Windows.h"
@@ -23,6 +23,48 @@ TEST(DeskRules, SampleQuantitiesAreWholeLotsOfTheAmount)
              {0, 0.1, 10.00, 0},
          })
         EXPECT_EQ(SampleQuantity(c.amount, c.weight, c.price), c.quantity) << c.amount << " " << c.price;
+}
+
+TEST(DeskRules, ACloseAllSellsWholeLotsAndLeavesNoOddLot)
+{
+    struct Case {
+        int available, divisor, quantity;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {1050, 2, 600},  // 525 rounds up to 600; the 450 left are more than a lot
+             {150, 2, 150},   // 75 rounds up to 100; the 50 left are less than a lot
+             {99, 1, 99},     // "全部" sells the odd lot too
+             {1000, 10, 100},
+             {1000, 3, 400},  // 333 rounds up to 400
+             {1000, 1, 1000},
+             {0, 2, 0},
+         })
+        EXPECT_EQ(CloseQuantity(c.available, c.divisor), c.quantity) << c.available << "/" << c.divisor;
+}
+
+TEST(DeskRules, ACloseAllTakesOnlyHoldingsThatCanBeSold)
+{
+    std::vector<tagAns_Fun1023_1> holdings(3);
+    holdings[0].szCode = "600000";
+    holdings[0].cMarket = 1;
+    holdings[0].nAvailQty = 1050;
+    holdings[0].llAvailQty = 1050;
+    holdings[0].nCostPrice = -5;  // a broker's odd cost counts as none
+    holdings[1].szCode = "000001";
+    holdings[1].nHoldQty = 500;  // bought today: nothing to sell yet
+    holdings[2].szCode = "000002";
+    holdings[2].nAvailQty = 200;
+    holdings[2].llAvailQty = 200;
+    holdings[2].nCostPrice = 123400;
+    const std::vector<CloseAllItem> items = CloseAllItems(holdings);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].code, "600000");
+    EXPECT_EQ(items[0].market, "SH");
+    EXPECT_EQ(items[0].available, 1050);
+    EXPECT_EQ(items[0].cost, 0);
+    EXPECT_EQ(items[1].code, "000002");
+    EXPECT_EQ(items[1].market, "SZ");
+    EXPECT_DOUBLE_EQ(items[1].cost, 12.34);
 }
 
 TEST(DeskRules, ARebuyOrdersWhatIsLeftLessWhatWorkingOrdersStillHold)

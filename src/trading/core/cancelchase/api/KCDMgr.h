@@ -21,6 +21,9 @@ struct KCDINFO {
     int nFixQty = 0;
     /// Re-ordering only: the orders sent for this entry so far. Read during the call.
     std::span<const struExchangeOrderInfo> pReports = {};
+    /// Chasing: how long an unconfirmed cancel is waited for, as a difference of hhmmss times; 0 for the account
+    /// type's own.
+    int nGiveUpAfter = 0;
 };
 
 /// An order that the service took.
