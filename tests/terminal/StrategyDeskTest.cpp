@@ -218,8 +218,39 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     ClickText(*view, "平仓");
     ASSERT_GT(Boxes().size(), boxes);
     EXPECT_EQ(Boxes().back().text, "当前策略的委托单未撤销，请先撤单后才能平仓!");
-    // The refusal turned the lower pane to the orders: ticked ones are cancelled in one request.
     ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "可撤委托"); }, 5000));
+
+    // "撤单追单" cancels the ticked order and, once the cancel shows in the account's lists, orders the cancelled
+    // quantity again for the same leg.
+    const tagAns_Fun1025 chased = positions.GetCurTLOrders().front();
+    ClickText(*view, chased.szContractNo.view());
+    Press(VK_SPACE);
+    ClickText(*view, "撤单追单");
+    const auto ordersOf = [&](std::string_view code) {
+        for (const TLLeg& leg : positions.GetCurTLLegs())
+            if (leg.row.code.view() == code)
+                return leg.orders;
+        return std::vector<TLOrderRecord>{};
+    };
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const auto orders = ordersOf(chased.szCode.view());
+            return std::ranges::any_of(orders, [&](const TLOrderRecord& record) {
+                return record.report.szContractNo.view() != chased.szContractNo.view() &&
+                       record.report.szResult == TRADE_RESULT_OK;
+            });
+        },
+        20000))
+        << "the chase's order reached the position";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return std::ranges::none_of(positions.GetCurTLOrders(), [&](const tagAns_Fun1025& order) {
+                return order.szContractNo.view() == chased.szContractNo.view();
+            });
+        },
+        20000));
+
+    // Ticked orders are cancelled in one request.
     for (const tagAns_Fun1025& order : positions.GetCurTLOrders()) {
         ClickText(*view, order.szContractNo.view());
         Press(VK_SPACE);
@@ -227,6 +258,20 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     ClickText(*view, "撤单");
     EXPECT_TRUE(WaitUntil([&] { return positions.GetCurTLOrders().empty(); }, 20000));
     EXPECT_TRUE(positions.DeleteTL(opened.id));
+
+    // The third tab trades the engine's account by hand: its lists, its order window, and a close of its holdings.
+    ClickText(*view, "账户自助交易");
+    for (const std::string_view shown : {"可撤单", "资产负债", "融券合约", "标的券信息", "融资买入", "直接还款"})
+        EXPECT_TRUE(Shows(*view, shown)) << shown;
+    ClickText(*view, "持仓");
+    std::string caption;
+    AnswerModal([&](CWnd& dialog) {
+        caption = dialog.GetWindowText();
+        EXPECT_TRUE(Shows(dialog, "涨停不卖"));
+        ClickText(dialog, "取消");
+    });
+    ClickText(*view, "一键平仓");
+    EXPECT_EQ(caption, "一键平仓 (" + CUserInfoMgr::GetInstance().GetCurAcctInfo()->szAcctNo.str() + ")");
 }
 
 TEST_F(StrategyDesk, TheLinkComesBackAfterTheStrategyServerWasKilled)

@@ -132,6 +132,28 @@ void LogCloseAll(std::string_view text, std::string_view batch)
     logbook::WriteLogEntries(&entry, 1);
 }
 
+/// The positions, with "一键平仓" on their bottom bar.
+class CVQList_DeskHoldings : public trading::CVQList_HoldStock {
+public:
+    using CVQList_HoldStock::CVQList_HoldStock;
+
+private:
+    int OnCreate() override
+    {
+        m_closeAll = &trading::AddBarButton(m_group, "一键平仓", kRed, [this] { RunCloseAllDialog(m_account, this); });
+        return CVQList_HoldStock::OnCreate();
+    }
+
+    void LayOutBands(CDC& dc, CRect& area) override
+    {
+        CRect bar = trading::BottomBar(dc, area);
+        m_closeAll->Place(bar.CutRight(trading::BarButtonWidth("一键平仓", 80)).Deflated(0, 1));
+        CVQList_HoldStock::LayOutBands(dc, area);
+    }
+
+    VQCtrlGroup_Item* m_closeAll = nullptr;
+};
+
 }  // namespace
 
 int CloseQuantity(int available, int divisor)
@@ -267,13 +289,12 @@ CVQWnd_AccountSelf::CVQWnd_AccountSelf() : TicketWindow(ACCT_TYPE_CREDIT, PAGE_C
     m_pages.AddPage<trading::CVQList_KCD>(PAGE_CANCEL, "可撤单");
     m_pages.AddPage<trading::CVQList_Order>(PAGE_ORDERS, "委托");
     m_pages.AddPage<trading::CVQList_Made>(PAGE_DEALS, "成交");
-    m_pages.AddPage<trading::CVQList_HoldStock>(PAGE_POSITIONS, "持仓");
+    m_pages.AddPage<CVQList_DeskHoldings>(PAGE_POSITIONS, "持仓");
     m_pages.AddPage<trading::credit::CVQWnd_FundInfo>(PAGE_ASSETS, "资产负债");
     m_pages.AddPage<trading::credit::CVQList_FinancingInfo>(PAGE_FINANCING, "融资合约");
     m_pages.AddPage<trading::credit::CVQList_LiabilitiesInfo>(PAGE_LENDING, "融券合约");
     m_pages.AddPage<trading::credit::CVQList_ObjectCoupon>(PAGE_ELIGIBLE, "标的券信息");
     m_pages.SetFirstPage(PAGE_CANCEL);
-    m_pages.AddPageButton(PAGE_POSITIONS, "一键平仓", [this] { RunCloseAllDialog(m_account, this); });
 }
 
 void CVQWnd_AccountSelf::FollowEngineAccount()

@@ -11,6 +11,8 @@
 #include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
+#include <set>
+
 namespace tt::strategy::desk {
 namespace {
 
@@ -443,10 +445,26 @@ void CVQWnd_OrderDetail::Reset()
     Invalidate();
 }
 
-void CVQWnd_OrderDetail::OnTradeNotify(WPARAM event, LPARAM)
+void CVQWnd_OrderDetail::Refresh()
 {
-    if (event == STRATEGY_EVENT_CUR_TL_CHANGED)
+    // The position refreshes its orders every half second: the user's ticks stay on the orders that are still there.
+    std::set<std::string> ticked;
+    for (const tagAns_Fun1025& order : TickedOrders())
+        ticked.insert(order.szContractNo.str());
+    Reset();
+    for (int record = 0; record < m_cancellable.GetRecordCount(); ++record)
+        if (const auto* order = m_cancellable.GetRecordData<tagAns_Fun1025>(record))
+            m_cancellable.SetCheck(record, ticked.contains(order->szContractNo.str()));
+}
+
+void CVQWnd_OrderDetail::OnTradeNotify(WPARAM event, LPARAM change)
+{
+    if (event != STRATEGY_EVENT_CUR_TL_CHANGED)
+        return;
+    if (change == CUR_TL_SWITCHED)
         Reset();
+    else
+        Refresh();
 }
 
 void CVQWnd_OrderDetail::OnCtrlGroupCommand(UINT id)

@@ -217,6 +217,8 @@ private:
     void OnCtrlGroupCommand(UINT id) override;
 
     std::vector<tagAns_Fun1025> TickedOrders() const;
+    /// The position's orders again, with the ticks kept.
+    void Refresh();
 
     CVQSelectList m_cancellable, m_orders;
     std::unique_ptr<trading::CKCDMgr> m_chase;
