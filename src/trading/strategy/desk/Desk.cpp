@@ -253,6 +253,17 @@ void CVQWnd_MessageInfo::OnTimer(UINT id)
     Invalidate();
 }
 
+void CVQWnd_MessageInfo::OnMouseMove(UINT flags, CPoint point)
+{
+    CVQWnd_Base::OnMouseMove(flags, point);
+    // Resting on the link line shows the server's address under the link's state.
+    if (!m_link->GetRect().PtInRect(point))
+        return;
+    const auto address = CUserInfoMgr::GetInstance().GetStrategyServerAddr();
+    const std::string where = address ? Format("%s:%u", address->strategyHost, address->strategyPort) : "";
+    SetToolTipInfo(m_link->GetRect(), Format("#%s#%s", m_link->GetText(), where));
+}
+
 void CVQWnd_MessageInfo::OnRButtonUp(UINT, CPoint point)
 {
     if (!m_link->GetRect().PtInRect(point))

@@ -86,6 +86,7 @@ private:
     void OnTradeNotify(WPARAM event, LPARAM value) override;
     void OnTimer(UINT id) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
     CVQSelectList m_messages;
@@ -117,6 +118,15 @@ private:
     std::vector<STRATEGYLEG> m_legs;
 };
 
+/// The figures of the current account that the open pane shows in its caption band.
+struct AccountFigures {
+    double balance = 0, available = 0, marketValue = 0, totalAssets = 0;  ///< yuan
+    double margin = 0;
+    double guaranteeRatio = 0;  ///< 1.5 is 150 %
+};
+/// "资金余额:…万 可用:…万 市值:…万 总资产:…万 保证金:…万 担保比例:…%"; an amount of 0 shows as "-.--".
+std::string AccountFiguresText(const AccountFigures& figures);
+
 /// The open pane: the current strategy's legs, the amount to open and the account.
 class CVQWnd_OpenPos : public CVQWnd_Base {
 public:
@@ -132,13 +142,18 @@ private:
     void ResetCtrlPos(const CRect& area) override;
     void OnCtrlGroupCommand(UINT id) override;
     void OnTradeNotify(WPARAM event, LPARAM value) override;
+    void OnTimer(UINT id) override;
+    void OnDraw(CDC& dc) override;
     void OnAmountChanged();
     void FillAccounts();
+    /// Asks for the current account's funds and credit figures.
+    void AskFigures(bool funds) const;
 
     CVQList_CombInfo m_long{LEG_LIST_LONG}, m_short{LEG_LIST_SHORT};
     std::string m_amountText = "100";
     std::int32_t m_account = 0;
     double m_lastAmount = -1;
+    AccountFigures m_figures;
     VQCtrlGroup_Item *m_accounts = nullptr, *m_accountLabel = nullptr, *m_refresh = nullptr, *m_amount = nullptr,
                      *m_unit = nullptr, *m_open = nullptr;
     std::vector<std::string> m_accountChoices;

@@ -67,6 +67,36 @@ TEST(DeskRules, ACloseAllTakesOnlyHoldingsThatCanBeSold)
     EXPECT_DOUBLE_EQ(items[1].cost, 12.34);
 }
 
+TEST(DeskRules, TheAccountLineShowsTenThousandsAndTheGuaranteeRatio)
+{
+    EXPECT_EQ(AccountFiguresText({.balance = 1234567, .available = 50000, .guaranteeRatio = 1.5}),
+              "资金余额:123.46万 可用:5.00万 市值:-.--万 总资产:-.--万 保证金:0.00万 担保比例:150% ");
+    EXPECT_TRUE(AccountFiguresText({.guaranteeRatio = 10000}).ends_with(" 担保比例:>9999% "));
+    EXPECT_TRUE(AccountFiguresText({.guaranteeRatio = -0.2}).ends_with(" 担保比例:-1% ")) << "none";
+}
+
+TEST(DeskRules, AnOpeningWarnsOfShortFundsAndOfLegsThatCannotAllBeLent)
+{
+    SideOrders buys{.kindText = "直接买入"};
+    buys.legs = {{.code = "600000", .orderQty = 1000, .orderPrice = 100000}};  // 10,000 yuan
+    EXPECT_EQ(FundsWarning(buys, 9999.0, 1e9), "警告：可用资金可能不足！");
+    EXPECT_EQ(FundsWarning(buys, 10000.0, 0.0), "");
+    EXPECT_EQ(FundsWarning(buys, std::nullopt, 0.0), "") << "no answer yet, no warning";
+    buys.kindText = "融资买入";  // bought on credit, it needs margin instead
+    EXPECT_EQ(FundsWarning(buys, 1e9, 9999.0), "警告：可用资金可能不足！");
+
+    SideOrders lent{.kindText = "融券卖出"};
+    lent.legs = {{.code = "600001", .orderQty = 500, .lendable = 400},
+                 {.code = "600002", .orderQty = 500, .lendable = 500},
+                 {.code = "600003", .orderQty = 500, .lendable = LegOrder::kLendableFailed},
+                 {.code = "600004", .orderQty = 500}};  // not asked yet
+    EXPECT_EQ(LendingWarning(lent, false), "警告：可融券数不足，开仓可能不完整！600001 600003 ");
+    EXPECT_EQ(LendingWarning(lent, true), "错误：可融券查询失败！");
+    lent.legs.resize(2);
+    lent.legs[0].lendable = 1000;
+    EXPECT_EQ(LendingWarning(lent, false), "");
+}
+
 TEST(DeskRules, ARebuyOrdersWhatIsLeftLessWhatWorkingOrdersStillHold)
 {
     tagAns_Fun1025 working;
