@@ -247,8 +247,8 @@ void CStrategyFetcher::OnReceivePacket(const void* data, int length)
             OnLoginRes(answer);
         break;
     case MessageId::Push:
-        if (const std::optional<Push> push = ReadPush(message))
-            TakePush(*push);
+        if (ReadPushInto(message, m_received))
+            TakePush(m_received);
         break;
     case MessageId::DownloadAnswer:
         if (std::optional<std::vector<Content>> contents = ReadDownloadAnswer(message))
@@ -266,26 +266,39 @@ void CStrategyFetcher::TakePush(const Push& push)
 {
     std::set<std::string, std::less<>> kinds;
     {
+        const auto noteKind = [&kinds](const auto& kind) {
+            if (!kinds.contains(kind.view()))
+                kinds.insert(kind.str());
+        };
         const std::lock_guard lock(m_baseLock);
+        // A full list mostly repeats the records held: their entries are taken over rather than made anew.
+        decltype(m_baseInfo) held;
         if (push.mode == PushMode::Full)
-            m_baseInfo.clear();
+            held.swap(m_baseInfo);
         for (const PushRecord& record : push.records) {
             switch (record.operation) {
             case PushOperation::Add:
                 // A record that is there already stays as it was.
-                m_baseInfo.try_emplace(record.info.id.str(), record.info);
-                kinds.insert(record.info.kind.str());
+                if (const auto reused = held.find(record.info.id.view());
+                    reused != held.end() && !m_baseInfo.contains(reused->first)) {
+                    auto entry = held.extract(reused);
+                    entry.mapped() = record.info;
+                    m_baseInfo.insert(std::move(entry));
+                } else {
+                    m_baseInfo.try_emplace(record.info.id.str(), record.info);
+                }
+                noteKind(record.info.kind);
                 break;
             case PushOperation::Delete:
                 if (const auto found = m_baseInfo.find(record.key.view()); found != m_baseInfo.end()) {
-                    kinds.insert(found->second.kind.str());
+                    noteKind(found->second.kind);
                     m_baseInfo.erase(found);
                 }
                 break;
             case PushOperation::Replace:
                 if (const auto found = m_baseInfo.find(record.key.view()); found != m_baseInfo.end()) {
                     found->second = record.info;
-                    kinds.insert(record.info.kind.str());
+                    noteKind(record.info.kind);
                 }
                 break;
             }

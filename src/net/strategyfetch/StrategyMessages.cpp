@@ -30,17 +30,26 @@ std::optional<MessageId> MessageIdOf(ByteView message)
 
 std::optional<Push> ReadPush(ByteView message)
 {
+    Push push;
+    if (!ReadPushInto(message, push))
+        return std::nullopt;
+    return push;
+}
+
+bool ReadPushInto(ByteView message, Push& push)
+{
+    push.records.clear();
     ByteReader reader(message);
     reader.Skip(sizeof(tagSTRA_MSG_HEAD));
-    Push push{.mode = reader.Read<PushMode>()};
+    push.mode = reader.Read<PushMode>();
     const auto count = reader.Read<std::uint32_t>();
     if (!reader.Ok())
-        return std::nullopt;
+        return false;
     if (push.mode != PushMode::Full && push.mode != PushMode::Changes)
-        return push;
+        return true;
     // Each record takes at least its head, so a count beyond that is a lie, found before anything is allocated.
     if (count > reader.Remaining() / kRecordHead)
-        return std::nullopt;
+        return false;
     push.records.reserve(count);
     for (std::uint32_t index = 0; index < count; ++index) {
         // Read in place: a full list is a few hundred kilobytes of records.
@@ -53,9 +62,9 @@ std::optional<Push> ReadPush(ByteView message)
         if (CarriesInfo(record.operation))
             reader.ReadInto(record.info);
         if (!reader.Ok())
-            return std::nullopt;
+            return false;
     }
-    return push;
+    return true;
 }
 
 Bytes WritePush(const Push& push)

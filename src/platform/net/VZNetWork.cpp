@@ -637,6 +637,11 @@ CVZNetWorkClient::CVZNetWorkClient() = default;
 
 CVZNetWorkClient::~CVZNetWorkClient()
 {
+    EndCallbacks();
+}
+
+void CVZNetWorkClient::EndCallbacks()
+{
     Disconnect();
     if (m_channel)
         m_channel->ReleaseClient();

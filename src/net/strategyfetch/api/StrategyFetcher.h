@@ -76,6 +76,8 @@ private:
 
     mutable std::mutex m_baseLock;
     std::map<std::string, Rqt_sps_stra_baseinfo, std::less<>> m_baseInfo;
+    /// The last push read, on the link's receiving strand; its room serves the next one.
+    Push m_received;
 };
 
 }  // namespace tt::strategyfetch

@@ -148,6 +148,8 @@ struct Push {
 /// A whole push message. A full push reads every record as an add. Nothing when a record does not fit in the
 /// bytes that are there, so that a cut or lying push changes nothing.
 TT_API std::optional<Push> ReadPush(ByteView message);
+/// The same into `push`, whose room a reader of one push after another keeps; false where ReadPush gives nothing.
+TT_API bool ReadPushInto(ByteView message, Push& push);
 TT_API Bytes WritePush(const Push& push);
 
 struct Content {
