@@ -47,18 +47,21 @@ CallbackPool::CallbackPool(int workers)
 
 CallbackPool::~CallbackPool()
 {
+    // A waiting worker wakes on its stop request.
     for (std::jthread& worker : m_workers)
         worker.request_stop();
-    m_ready.notify_all();
 }
 
 void CallbackPool::Schedule(std::shared_ptr<Strand> strand)
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(strand));
-    }
-    m_ready.notify_one();
+    const std::lock_guard lock(m_mutex);
+    m_queue.push_back(std::move(strand));
+    if (m_idle.empty())
+        return;
+    Idle* worker = m_idle.back();
+    m_idle.pop_back();
+    worker->called = true;
+    worker->woken.notify_one();
 }
 
 bool CallbackPool::IsWorker() const
@@ -73,8 +76,15 @@ void CallbackPool::Work(std::stop_token stop)
         std::shared_ptr<Strand> strand;
         {
             std::unique_lock lock(m_mutex);
-            if (!m_ready.wait(lock, stop, [this] { return !m_queue.empty(); }))
-                return;
+            while (m_queue.empty()) {
+                Idle idle;
+                m_idle.push_back(&idle);
+                idle.woken.wait(lock, stop, [&] { return idle.called; });
+                if (!idle.called)
+                    std::erase(m_idle, &idle);
+                if (stop.stop_requested())
+                    return;
+            }
             strand = std::move(m_queue.front());
             m_queue.pop_front();
         }

@@ -43,11 +43,17 @@ public:
     bool IsWorker() const;
 
 private:
+    /// A worker waiting for work.
+    struct Idle {
+        std::condition_variable_any woken;
+        bool called = false;
+    };
     void Work(std::stop_token stop);
 
     std::mutex m_mutex;
-    std::condition_variable_any m_ready;
     std::deque<std::shared_ptr<Strand>> m_queue;
+    /// The most recently idle worker last: it is the one woken, as what it touched is still in its cache.
+    std::vector<Idle*> m_idle;
     std::vector<std::jthread> m_workers;
 };
 

@@ -60,7 +60,8 @@ protected:
 
 private:
     bool SendMessage(const Bytes& message);
-    void TakePush(const Push& push);
+    /// Stores a push message's records where they lie; a push that does not fit changes nothing.
+    void TakePush(ByteView message);
     void TakeContents(std::vector<Content> contents);
     /// Tells of contents that were held already, on the delivery thread.
     bool DeliverLater(std::vector<Rqt_stra_id> ids);
@@ -76,8 +77,6 @@ private:
 
     mutable std::mutex m_baseLock;
     std::map<std::string, Rqt_sps_stra_baseinfo, std::less<>> m_baseInfo;
-    /// The last push read, on the link's receiving strand; its room serves the next one.
-    Push m_received;
 };
 
 }  // namespace tt::strategyfetch
