@@ -211,8 +211,8 @@ private:
 /// The orders of the current position as the broker reported them.
 class CVQWnd_OrderDetail : public CVQWnd_Base {
 public:
-    /// A chased cancel that the account's lists have not confirmed by then is given up (an hhmmss difference).
-    static constexpr int kChaseGiveUp = 500;
+    /// A chased cancel that the account's lists have not confirmed within so many seconds is given up.
+    static constexpr int kChaseGiveUp = 300;
 
     /// Shows the cancellable orders afresh.
     void Reset();
