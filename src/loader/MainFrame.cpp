@@ -68,7 +68,7 @@ bool CMainFrame::Start()
     if (!InitilizeVQMainFrame(Title()))
         return false;
     SetMainFramePopupMenu("文件", "切换用户...", [this] { ChangeUser(); });
-    LoadPlugins(ProgramFolder() / "plugins" / "plugins.list");
+    LoadPlugins(PluginList());
 
     const auto admission = AdmitFirstUser(first);
     if (!admission || !Enter(*admission))
