@@ -41,8 +41,6 @@ int Run(int& argc, char** argv)
         return EXIT_FAILURE;
     }
     const auto onlyTerminal = NamedLock::Acquire(upgrade::TerminalMutex);
-    if (onlyTerminal)
-        PreloadResourceLibrarys(CMainFrame::PluginList());
     CWinApp application(argc, argv);
     if (!onlyTerminal)
         return RefuseSecondStart();
