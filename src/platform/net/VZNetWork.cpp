@@ -276,7 +276,8 @@ void Channel::Read()
     readHeld = undelivered > kMostUndelivered;
     if (readHeld)
         return;
-    const QByteArray bytes = socket->readAll();
+    // In one piece of the size that the socket holds: readAll grows its array step by step, copying it each time.
+    const QByteArray bytes = socket->read(socket->bytesAvailable());
     if (bytes.isEmpty())
         return;
     received += bytes.size();
