@@ -1,4 +1,5 @@
 #include "trading/strategy/desk/AccountSelf.h"
+#include "trading/strategy/desk/LegOrders.h"
 
 #include "base/Clock.h"
 #include "base/Format.h"
@@ -6,10 +7,10 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
-#include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/orderpricing/api/PriceModes.h"
+#include "trading/strategy/engine/api/Helpers.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 #include "trading/tickets/common/api/StockLists.h"
 #include "trading/tickets/credit/api/CreditPages.h"
@@ -30,9 +31,8 @@ using trading::PAGE_POSITIONS;
 using trading::TRADEPARAM;
 
 constexpr int kLot = 100;
-constexpr UINT kRecalcTimer = 1031;
+/// The holdings are priced again every second while the dialog is open.
 constexpr int kRecalcPeriod = 1000;
-constexpr std::uint32_t kLogSource = 10;
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000;
 
 /// "方式": a plain sale, or a sale whose money repays the financing.
@@ -46,25 +46,6 @@ struct CloseAllChoice {
     std::int32_t skipUpper = 0, all = 1;
 
     char CreditKind() const { return kind == SALE_TO_REPAY ? CREDIT_SELL_TO_REPAY : 0; }
-};
-
-/// The holdings, priced again every second while the dialog is open.
-class CloseAllList : public CVQSelectList {
-public:
-    std::function<void()> onTick = [] {};
-
-private:
-    int OnCreate() override
-    {
-        SetTimer(kRecalcTimer, kRecalcPeriod);
-        return CVQSelectList::OnCreate();
-    }
-    void OnTimer(UINT id) override
-    {
-        if (id == kRecalcTimer)
-            onTick();
-    }
-    void OnCheckChanged(int) override { onTick(); }
 };
 
 std::vector<ListColumn<CloseAllItem>> CloseAllColumns()
@@ -117,19 +98,6 @@ void PriceItems(std::vector<CloseAllItem>& items, const CloseAllChoice& choice)
 std::string BatchName()
 {
     return Format("002%06d", Clock::Now().time);
-}
-
-void LogCloseAll(std::string_view text, std::string_view batch)
-{
-    const DateTime now = Clock::Now();
-    const logbook::LOGMODULE_ITEM entry{.date = now.date,
-                                        .time = now.time,
-                                        .flags = logbook::LOG_SHOW,
-                                        .level = logbook::LOG_LEVEL_INFO,
-                                        .source = kLogSource,
-                                        .text = text,
-                                        .id = batch};
-    logbook::WriteLogEntries(&entry, 1);
 }
 
 /// The positions, with "一键平仓" on their bottom bar.
@@ -197,7 +165,7 @@ void RunCloseAllDialog(trading::TicketAccount& account, CWnd* owner)
     std::vector<std::string> shares;
     for (const CloseShare& share : kCloseShares)
         shares.emplace_back(share.text);
-    CloseAllList list;
+    TickingList list(kRecalcPeriod);
     list.SetHeadDef(CloseAllColumns());
     list.EnableSort(false);
     list.EnableCheck(true);
@@ -273,11 +241,11 @@ void RunCloseAllDialog(trading::TicketAccount& account, CWnd* owner)
         // Only a batch that went out is logged; the account tells the user of one that did not.
         if (!account.Send(link, function, orders, dialog))
             return false;
-        LogCloseAll(Format("一键平仓(品种数：%d, 数量：%s, 方式：%s, %s, %s, 金额：%0.2f)请求已发送！", orders.size(),
-                           kCloseShares.at(choice.share).text, kSaleKinds.at(choice.kind),
-                           GetPriceModeText(choice.mode, PRICE_TABLE_PLAIN).szText,
-                           GetPriceOffsetText(choice.offset, OFFSET_TABLE_FLOAT).szText, sent),
-                    batch);
+        WriteOrderLog(Format("一键平仓(品种数：%d, 数量：%s, 方式：%s, %s, %s, 金额：%0.2f)请求已发送！", orders.size(),
+                             kCloseShares.at(choice.share).text, kSaleKinds.at(choice.kind),
+                             GetPriceModeText(choice.mode, PRICE_TABLE_PLAIN).szText,
+                             GetPriceOffsetText(choice.offset, OFFSET_TABLE_FLOAT).szText, sent),
+                      batch);
         return true;
     };
     dialog.DoModal(owner);

@@ -19,7 +19,6 @@ namespace {
 
 using namespace orderpricing;
 
-constexpr UINT kRepriceTimer = 1000;
 constexpr int kRepricePeriod = 2000;
 constexpr double kNoPrice = 0.00005;
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000, kWarning = 0x0000FF;
@@ -28,35 +27,6 @@ constexpr std::string_view kHint = "提示：在点击确认后，以上委托�
 constexpr std::size_t kFirstLendable = 10;
 /// An answer that has not come by then is taken as a refusal, so that the user can ask again.
 constexpr auto kLendableWait = std::chrono::seconds(10);
-
-/// A side's legs, priced again every two seconds while the dialog is open.
-class LegOrderList : public CVQSelectList {
-public:
-    std::function<void()> onTick = [] {};
-
-private:
-    int OnCreate() override
-    {
-        SetTimer(kRepriceTimer, kRepricePeriod);
-        return CVQSelectList::OnCreate();
-    }
-    void OnTimer(UINT id) override
-    {
-        if (id == kRepriceTimer)
-            onTick();
-    }
-    void OnCheckChanged(int) override { onTick(); }
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != WM_TRADE_DATA_RESPONSE)
-            return CVQSelectList::OnMessage(message, wParam, lParam);
-        onAnswer(lParam);
-        return 1;
-    }
-
-public:
-    std::function<void(LPARAM key)> onAnswer = [](LPARAM) {};
-};
 
 /// What can be lent of a side's legs, asked in one request a leg; answers that do not come are given up.
 class LendableQuery {
@@ -135,6 +105,26 @@ std::vector<ListColumn<LegOrder>> Columns(const SideOrders& side)
 }
 
 }  // namespace
+
+int TickingList::OnCreate()
+{
+    SetTimer(kTickTimer, m_period);
+    return CVQSelectList::OnCreate();
+}
+
+void TickingList::OnTimer(UINT id)
+{
+    if (id == kTickTimer)
+        onTick();
+}
+
+LRESULT TickingList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_TRADE_DATA_RESPONSE)
+        return CVQSelectList::OnMessage(message, wParam, lParam);
+    onAnswer(lParam);
+    return 1;
+}
 
 int SampleQuantity(double amount, double weight, double price)
 {
@@ -229,7 +219,7 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
 {
     std::string amountText = amount ? Format("%g", *amount) : std::string();
     std::string refusal;
-    std::array<LegOrderList, 2> lists;
+    std::array<TickingList, 2> lists{TickingList(kRepricePeriod), TickingList(kRepricePeriod)};
     std::array<SideOrders*, 2> sides = {&choice.longSide, &choice.shortSide};
     std::array<std::vector<ListColumn<LegOrder>>, 2> columns = {Columns(choice.longSide), Columns(choice.shortSide)};
 
@@ -332,7 +322,7 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
                 modes.Button("查可融券", [&] { askLendable(side.legs.size()); }).TextColor(kWarning);
         }
         FormRow& tables = form.Row();
-        for (LegOrderList& list : lists)
+        for (TickingList& list : lists)
             tables.Window(list, {opening ? 480 : 440, 220});
         form.Row().Label([&] { return warnings().empty() ? std::string(kHint) : warnings().front(); });
         form.Row().Label([&] { return lendingWarning; }).TextColor(kWarning);

@@ -3,6 +3,7 @@
 // The orders of both sides of a position as the open and the close dialogs show them: each leg's quantity and its
 // price by the side's price mode and offset, held at 0 at a daily limit unless the user allows it.
 
+#include "frameworkapi/controls/SelectList.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
 
 #include <functional>
@@ -11,6 +12,26 @@
 #include <vector>
 
 namespace tt::strategy::desk {
+
+/// The rows of a dialog that are worked out again on a timer and whenever a tick changes; the trade channel's answers
+/// to the list pass on too.
+class TickingList : public CVQSelectList {
+public:
+    explicit TickingList(int milliseconds) : m_period(milliseconds) {}
+
+    std::function<void()> onTick = [] {};
+    std::function<void(LPARAM key)> onAnswer = [](LPARAM) {};
+
+private:
+    static constexpr UINT kTickTimer = 1000;
+
+    int OnCreate() override;
+    void OnTimer(UINT id) override;
+    void OnCheckChanged(int) override { onTick(); }
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    int m_period;
+};
 
 /// One leg's order, worked out from a copy of the leg.
 struct LegOrder {

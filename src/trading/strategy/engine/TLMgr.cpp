@@ -13,6 +13,7 @@
 #include "trading/strategy/engine/LegSubscription.h"
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/TLInterface.h"
+#include "trading/strategy/engine/api/Helpers.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
@@ -52,20 +53,6 @@ double LastPrice(const STRATEGYTLLEG& leg)
 {
     const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
     return quote ? quote->currentPrice() : 0;
-}
-
-void WriteOrderLog(std::string_view text, std::string_view tag)
-{
-    const DateTime now = Clock::Now();
-    const logbook::LOGMODULE_ITEM entry{.date = now.date,
-                                        .time = now.time,
-                                        .flags = logbook::LOG_SHOW,
-                                        .level = logbook::LOG_LEVEL_USAGE,
-                                        .source = kLogSource,
-                                        .text = text,
-                                        .id = tag};
-    logbook::WriteLogEntries(&entry, 1);
-    LogInfo("%s", text);
 }
 
 /// What the positions do through the engine's trade hub.
@@ -115,6 +102,20 @@ std::int64_t PositionStamp()
 }
 
 }  // namespace
+
+void WriteOrderLog(std::string_view text, std::string_view batch)
+{
+    const DateTime now = Clock::Now();
+    const logbook::LOGMODULE_ITEM entry{.date = now.date,
+                                        .time = now.time,
+                                        .flags = logbook::LOG_SHOW,
+                                        .level = logbook::LOG_LEVEL_USAGE,
+                                        .source = kLogSource,
+                                        .text = text,
+                                        .id = batch};
+    logbook::WriteLogEntries(&entry, 1);
+    LogInfo("%s", text);
+}
 
 struct TLMgr::State {
     mutable std::mutex lock;
