@@ -242,8 +242,12 @@ void CVQWnd_OpenPos::OnDraw(CDC& dc)
 {
     CVQWnd_Base::OnDraw(dc);
     const CRect line{168, 4, m_accountLabel->GetRect().left, 23};
+    const std::string text = AccountFiguresText(m_figures);
+    // A narrow pane takes the line whole in a smaller font before it cuts it.
     dc.SelectObject(CFont(12));
-    dc.DrawText(AccountFiguresText(m_figures), line, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, 0);
+    if (dc.GetTextExtent(text).cx > line.Width())
+        dc.SelectObject(CFont(11));
+    dc.DrawText(text, line, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, 0);
 }
 
 void CVQWnd_OpenPos::ResetCtrlPos(const CRect& r)
