@@ -48,7 +48,7 @@ public:
     SecondTerminal() { Init(); }
     ~SecondTerminal() override
     {
-        Disconnect();
+        EndCallbacks();
         UnInit();
     }
 
