@@ -1,10 +1,8 @@
-// A practice session's answers about indexes, rankings and alarms.
+// A practice session's answers about indexes and rankings.
 
 #include "practice/quotes/Rankings.h"
 #include "practice/quotes/Session.h"
 #include "quotes/feedwire/api/ListMessages.h"
-
-#include <random>
 
 namespace tt::practice {
 
@@ -58,36 +56,6 @@ void Session::AnswerRanking(const Packet& request)
                                    .valueB = static_cast<std::uint32_t>(head.side),
                                    .valueC = head.type};
         Answer(request, MakeBody(answer, CompressKrvData_DynStatData(RankMarket(m_day, head))));
-        return true;
-    });
-}
-
-// The kinds at once, then every new alarm. Like a relay, the session lets its first polls pass, so that a client that
-// has just taken the kinds is not sent the alarms in the same breath.
-void Session::AnswerSystemAlarms(const Packet& request)
-{
-    constexpr int QuietPolls = 11;
-    if (!Serves(tt::Market::SZ) && !Serves(tt::Market::SH))
-        return;
-    const ServerAlarms& alarms = m_day.Alarms();
-    SystemAlarmsHead kinds{.content = SystemAlarmsHead::KindList,
-                           .itemSize = SystemAlarmsHead::KindSize,
-                           .ringCapacity = ServerAlarms::kCapacity,
-                           .count = static_cast<std::uint32_t>(alarms.Kinds().size())};
-    std::random_device random;
-    for (std::uint8_t& byte : kinds.guid)
-        byte = static_cast<std::uint8_t>(random());
-    Answer(request.head, MakeBody(kinds, BytesOfAll(alarms.Kinds())));
-    Open(request.head, [this, request = request.head, polls = 0, seen = std::int64_t{-1}]() mutable {
-        if (++polls <= QuietPolls)
-            return true;
-        const std::vector<VQSystemAlarm_Result> fresh = m_day.Alarms().Since(seen);
-        if (fresh.empty())
-            return true;
-        const SystemAlarmsHead head{.itemSize = SystemAlarmsHead::AlarmSize,
-                                    .ringCapacity = ServerAlarms::kCapacity,
-                                    .count = static_cast<std::uint32_t>(fresh.size())};
-        Answer(request, MakeBody(head, BytesOfAll(fresh)));
         return true;
     });
 }

@@ -17,7 +17,6 @@ bool Session::DispatchOwn(const Packet& request)
     case TELEPACKET_LOGIN_RESULT: Answer(request.head, LoginAnswerBody()); break;
     case TELEPACKET_INDEX_COMPONENTS: OnIndexComponents(request); break;
     case TELEPACKET_LEVEL2_STATISTICS: AnswerRanking(request); break;
-    case TELEPACKET_SYSTEM_ALARMS: AnswerSystemAlarms(request); break;
     case TELEPACKET_HK_BROKER_INDEX: AnswerBrokerIndex(request); break;
     case TELEPACKET_HK_BROKER_DATA: AnswerBrokerDetails(request); break;
     case TELEPACKET_HISTORY_DATA: AnswerHistoryData(request); break;

@@ -44,6 +44,7 @@ private:
     {
         return m_folder.Find(requested);
     }
+    const feed::ServerAlarms* SystemAlarms() const override { return &m_day.Alarms(); }
     bool DispatchOwn(const feed::Packet& request) override;
 
     Stock FindStock(std::string_view code, std::string_view market) const;
@@ -51,7 +52,6 @@ private:
     // MarketAnswers.cpp
     void OnIndexComponents(const feed::Packet& request);
     void AnswerRanking(const feed::Packet& request);
-    void AnswerSystemAlarms(const feed::Packet& request);
 
     // HistoryAnswers.cpp
     void AnswerHistoryData(const feed::Packet& request);

@@ -28,6 +28,8 @@ struct ServedFile {
 /// A file on disk, with the date and time of its last write; null when it cannot be read.
 TT_API std::shared_ptr<const ServedFile> ReadServedFile(const Path& path);
 
+class ServerAlarms;
+
 class TT_API ServerSession {
 public:
     /// `markets` are those that this session may serve.
@@ -78,6 +80,8 @@ protected:
     /// The file that a request names, as a stored path, "..\\" in front meaning the server's data root; null for a
     /// missing one and for any path that leaves the folder that the server offers.
     virtual std::shared_ptr<const ServedFile> FindFile(std::string_view requested) = 0;
+    /// The system alarms that the server watches for, which live as long as the session; null for none.
+    virtual const ServerAlarms* SystemAlarms() const { return nullptr; }
     /// The fewest seconds between two sorts of a page; 0 sorts again after every change.
     virtual int SortSeconds() const { return 0; }
     /// Answers the messages that this class does not; false for one that nobody here answers.
@@ -127,6 +131,8 @@ private:
     void AnswerFullPush(const Packet& request);
     void OnMarketPush(const Packet& request);
     void OnPriceTable(const Packet& request);
+    /// The kinds at once, then every new alarm.
+    void AnswerSystemAlarms(const Packet& request);
     std::vector<StockPosition> PositionsOf(std::uint32_t markets) const;
     int Push(Sweep& sweep, std::span<const StockPosition> positions, ByteWriter& out);
 

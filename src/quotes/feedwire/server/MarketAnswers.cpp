@@ -1,7 +1,10 @@
 // A session's answers about whole markets and lists.
 
 #include "quotes/feedwire/api/ListMessages.h"
+#include "quotes/feedwire/api/ServerAlarms.h"
 #include "quotes/feedwire/api/ServerSession.h"
+
+#include <random>
 
 namespace tt::feed {
 
@@ -207,6 +210,37 @@ void ServerSession::OnPriceTable(const Packet& request)
             if (std::exchange(sent, page) != page)
                 Answer(head, page);
         }
+        return true;
+    });
+}
+
+// The kinds at once, then every new alarm. Like a relay, the session lets its first polls pass, so that a client that
+// has just taken the kinds is not sent the alarms in the same breath.
+void ServerSession::AnswerSystemAlarms(const Packet& request)
+{
+    constexpr int QuietPolls = 11;
+    const ServerAlarms* watched = SystemAlarms();
+    if (!watched || (!Serves(tt::Market::SZ) && !Serves(tt::Market::SH)))
+        return;
+    const ServerAlarms& alarms = *watched;
+    SystemAlarmsHead kinds{.content = SystemAlarmsHead::KindList,
+                           .itemSize = SystemAlarmsHead::KindSize,
+                           .ringCapacity = ServerAlarms::kCapacity,
+                           .count = static_cast<std::uint32_t>(alarms.Kinds().size())};
+    std::random_device random;
+    for (std::uint8_t& byte : kinds.guid)
+        byte = static_cast<std::uint8_t>(random());
+    Answer(request.head, MakeBody(kinds, BytesOfAll(alarms.Kinds())));
+    Open(request.head, [this, &alarms, request = request.head, polls = 0, seen = std::int64_t{-1}]() mutable {
+        if (++polls <= QuietPolls)
+            return true;
+        const std::vector<VQSystemAlarm_Result> fresh = alarms.Since(seen);
+        if (fresh.empty())
+            return true;
+        const SystemAlarmsHead head{.itemSize = SystemAlarmsHead::AlarmSize,
+                                    .ringCapacity = ServerAlarms::kCapacity,
+                                    .count = static_cast<std::uint32_t>(fresh.size())};
+        Answer(request, MakeBody(head, BytesOfAll(fresh)));
         return true;
     });
 }

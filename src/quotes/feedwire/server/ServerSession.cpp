@@ -44,6 +44,7 @@ void ServerSession::Dispatch(const Packet& request)
     case TELEPACKET_MARKET_REFRESH:
     case TELEPACKET_MARKET_UPDATE: return OnMarketPush(request);
     case TELEPACKET_PRICE_TABLE: return OnPriceTable(request);
+    case TELEPACKET_SYSTEM_ALARMS: return AnswerSystemAlarms(request);
     case TELEPACKET_STOCK_DATA:
     case TELEPACKET_STOCK_DATA_RELOAD:
     case TELEPACKET_STOCK_TICK: return AnswerStockData(request);

@@ -10,6 +10,8 @@
 #include "quotes/feedwire/api/FileMessages.h"
 #include "quotes/feedwire/api/Level2Decoder.h"
 #include "quotes/feedwire/api/ListMessages.h"
+#include "quotes/feedwire/api/ServerAlarms.h"
+#include "quotes/feedwire/api/SystemAlarms.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/api/Quotes.h"
@@ -247,6 +249,13 @@ TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
             },
             30000))
             << static_cast<int>(kind);
+
+    // The kinds of the relay's own system alarms.
+    terminal.Ask(TELEPACKET_SYSTEM_ALARMS, {}, SystemAlarmsRequestId);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_SYSTEM_ALARMS) > 0; }));
+    const auto kinds = ReadHeaded<SystemAlarmsHead>(terminal.Take(TELEPACKET_SYSTEM_ALARMS).at(0)).value();
+    EXPECT_EQ(kinds.head.content, SystemAlarmsHead::KindList);
+    EXPECT_EQ(kinds.head.count, DefaultServerAlarmKinds().size());
 
     // A sorted page of the market.
     winInformation list;

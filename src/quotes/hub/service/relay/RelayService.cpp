@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/alarms/AlarmService.h"
 #include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/service/DataService.h"
 #include "quotes/hub/service/MarketFiles.h"
@@ -70,6 +71,8 @@ bool RelayService::OnStartHQService()
     if (IsRunning())
         return true;
     m_shared->updates = &DataService().Counters().updates;
+    const auto* alarms = DataService().FindPart<alarms::AlarmService>();
+    m_shared->alarms = alarms && alarms->RelayAlarms() ? &alarms->RelayAlarms()->Alarms() : nullptr;
     const VQHQSERVICE_SET& settings = m_file.settings;
     const std::uint32_t markets = DataService().Setup().markets;
     for (std::size_t n = 0; n < settings.ports.size(); ++n) {

@@ -29,6 +29,8 @@ enum : int {
 struct RelayShared {
     /// Grows whenever received data change the engine.
     const std::atomic<std::uint32_t>* updates = nullptr;
+    /// What the relay's own watch for system alarms raises; null while it does not watch.
+    const feed::ServerAlarms* alarms = nullptr;
     RelayPacing pacing;
     std::atomic<int> terminals = 0;           ///< logged in by TELEPACKET_LOGIN_RESULT
     std::atomic<int> receiveConnections = 0;  ///< logged in by TELEPACKET_LOGIN
@@ -66,6 +68,7 @@ private:
     int Seconds() const override;
     std::vector<feed::SystemSettings::ClassFile> ClassFiles() override { return {}; }
     int SortSeconds() const override { return m_shared->pacing.rankingSeconds; }
+    const feed::ServerAlarms* SystemAlarms() const override { return m_shared->alarms; }
     std::shared_ptr<const feed::ServedFile> FindFile(std::string_view requested) override;
     bool DispatchOwn(const feed::Packet& request) override;
 
