@@ -383,6 +383,19 @@ TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAndARoomOfItsOwn)
     EXPECT_EQ(full.result, '1');
     EXPECT_EQ(full.loginText.view(), "超出最大连接数!");
     EXPECT_TRUE(WaitUntil([&] { return second.Closed(); }));
+
+    // A name of the field's whole width stays a name, and the digest behind it stays out of the link list.
+    SecondTerminal longName;
+    Connect(longName);
+    const std::string name(32, 'n');
+    VQTELEPACKET_HQRESOURCE_LOGIN login{.user = name, .passwordDigest = std::string(32, 'd'), .version = {6, 0, 93}};
+    longName.Ask(TELEPACKET_LOGIN, BytesOf(login));
+    ASSERT_TRUE(WaitUntil([&] { return longName.Count(TELEPACKET_LOGIN) > 0; }));
+    const auto links = CVZNetWorkServer::Links();
+    EXPECT_TRUE(std::ranges::any_of(links, [&](const VZLinkInfo& link) {
+        const auto user = link.texts.find(RelaySlot::User);
+        return user != link.texts.end() && user->second == name;
+    }));
 }
 
 TEST_F(Relay, ThePipeAnswersTheBridgeUntilTheClientSaysGoodbye)

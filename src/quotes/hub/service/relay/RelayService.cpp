@@ -51,7 +51,8 @@ void RelayService::OnOpenUserDocument()
             m_menuShown = true;
         }
     }
-    DataService().Counters().relayUpkeep = false;
+    if (DataService().Setup().mode == DataMode::Relay)
+        DataService().Counters().relayUpkeep = false;
     Publish();
 }
 
