@@ -112,6 +112,12 @@ bool ApplyToFirst(CTask& task, CAccount& account, std::string_view code, CTaskMa
     });
 }
 
+/// A group order whose cancel is under way keeps that state: its late reports are cancelled as they come.
+bool IsCancelling(const CGroupOrder& group)
+{
+    return group.chStatus == ORDER_CANCEL_SENT || group.chStatus == ORDER_CHASE_CANCEL;
+}
+
 bool MatchOrderReport(const struExchangeOrderInfo& report, COrderItem& order)
 {
     if (!order.chOrderNumber.empty() || order.chStatus != ORDER_NEW)
@@ -238,7 +244,7 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
                     group.chStatus = ORDER_FAILED;
                     group.szTxtStatus = "错误";
                     group.chRemark = order.chRemark;
-                } else if (!order.chOrderNumber.empty()) {
+                } else if (!order.chOrderNumber.empty() && !IsCancelling(group)) {
                     group.chStatus = ORDER_REPORTED;
                     group.szTxtStatus = "已报";
                 }

@@ -101,6 +101,8 @@ CTask::CTask(const CTask& other) : CTaskData(other), groupOrders(other.groupOrde
     processedDealKeys = other.processedDealKeys;
     processedReportKeys = other.processedReportKeys;
     progressLine = other.progressLine;
+    chaseSettings = other.chaseSettings;
+    pStore = other.pStore;
     for (CGroupOrder& order : groupOrders)
         order.pParent = this;
 }
@@ -156,10 +158,11 @@ bool CGroupOrder::CheckAccount()
 
 void CGroupOrder::Refresh(int today)
 {
+    CancelLateReports();
     std::int64_t made = 0;
     double amount = 0;
     int errors = 0, cancellable = 0;
-    bool allFinal = true, anyUnsent = false;
+    bool allFinal = true, anyUnsent = false, anyLive = false;
     for (std::size_t i = 0; i < orders.size(); ++i) {
         COrderItem& order = *orders[i];
         const bool last = i + 1 == orders.size();
@@ -174,8 +177,9 @@ void CGroupOrder::Refresh(int today)
             if (order.nOrderDate >= 1 && order.nOrderDate < today) {
                 order.chStatus = ORDER_CANCELLED;
                 order.chRemark = "日期变更，自动设置为已撤!";
-            } else if (last) {
-                cancellable = 1;
+            } else {
+                anyLive = true;
+                cancellable = last ? 1 : cancellable;
             }
         }
         if (!order.IsFinal())
@@ -197,11 +201,14 @@ void CGroupOrder::Refresh(int today)
     if (dLastPrice > 0)
         dIncome = (chSide == 'S' ? -1 : 1) * (dLastPrice * static_cast<double>(made) - amount);
 
-    const bool chaseDue = !anyUnsent && cancellable == 0 && chStatus == ORDER_CHASE_CANCEL && made < iOrderVolumn;
+    // Every piece, not only the current one, must be settled before the rest is ordered again.
+    const bool chaseDue = !anyUnsent && !anyLive && chStatus == ORDER_CHASE_CANCEL && made < iOrderVolumn;
     if (!chaseDue && allFinal && !orders.empty()) {
         if (made >= iOrderVolumn)
             chStatus = GROUP_FILLED;
-        else if (chStatus == ORDER_CANCEL_SENT || orders.back()->chStatus == ORDER_CANCELLED)
+        // A chase that found no price says so until the user chases again.
+        else if (chStatus != GROUP_NO_CHASE_PRICE &&
+                 (chStatus == ORDER_CANCEL_SENT || orders.back()->chStatus == ORDER_CANCELLED))
             chStatus = ORDER_CANCELLED;
     }
 
@@ -222,6 +229,13 @@ void CGroupOrder::Refresh(int today)
         szTxtStatus = Format("部成(%0.0f%%)", percent);
     if (chStatus == GROUP_FILLED)
         szTxtStatus = Format("已成(%0.0f%%)", percent);
+
+    if (chaseDue) {
+        Chase();
+        // Once the chase has gone out, or could not, the new orders count like the first ones.
+        if (chStatus != ORDER_CHASE_CANCEL)
+            Refresh(today);
+    }
 }
 
 void CTaskManager::UpdateProgress(CTask& task)

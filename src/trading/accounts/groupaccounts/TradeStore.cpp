@@ -398,10 +398,11 @@ void CGroupAccountsTradeDataBase::UpdateGroupOrder(const CGroupOrder& order)
     Post([this, copy] { OnUpdateGroupOrder(*copy); });
 }
 
-void CGroupAccountsTradeDataBase::InsertTrueOrders(const CGroupOrder& order)
+void CGroupAccountsTradeDataBase::InsertTrueOrders(const CGroupOrder& order, std::size_t first)
 {
     std::vector<COrderItem> copies;
-    for (const auto& real : order.orders) {
+    for (std::size_t i = first; i < order.orders.size(); ++i) {
+        const auto& real = order.orders[i];
         copies.push_back(*real);
         copies.back().chBatchNO = order.chBatchNO;
         copies.back().pParent = nullptr;

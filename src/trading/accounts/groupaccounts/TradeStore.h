@@ -41,7 +41,7 @@ public:
     void InsertTask(const CTask& task) override;
     void UpdateTask(const CTaskData& row) override;
     void UpdateGroupOrder(const CGroupOrder& order) override;
-    void InsertTrueOrders(const CGroupOrder& order) override;
+    void InsertTrueOrders(const CGroupOrder& order, std::size_t first) override;
     void UpdateTrueOrder(const COrderItem& order, int groupSN) override;
     void InsertProcessedOrder(std::string_view batch, std::string_view key) override;
     void DeleteTask(std::string_view batch) override;
