@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/OrderModes.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -259,6 +260,54 @@ TEST(OrderModeOffsets, TextsAndValues)
             EXPECT_EQ(OffsetText(value), text);
         }
     }
+}
+
+TEST_F(ChaseTest, TheDialogOffersTheKindsStillOpenInTableOrder)
+{
+    FakeAccount futures("66020001", 6602, ACCOUNT_FUTURES);
+    CGroupOrder close = Share(futures, 2, 3500);
+    close.chCode = "IF2601";
+    close.chMarket = "ZJ";
+    close.chSide = 'S';
+    close.chOCFlag = 'P';
+    auto task = Batch({close, Share(m_account, 100)});
+    const auto kinds = OpenOrderKinds(*task);
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0].text, "买入");
+    EXPECT_EQ(kinds[1].text, "卖出平仓");
+
+    auto done = Reported(Share(m_account, 100), 100);
+    EXPECT_TRUE(OpenOrderKinds(*done).empty()) << "a filled batch offers nothing";
+}
+
+TEST(PriceModeRows, StoredChoicesAndTheOffsetKeys)
+{
+    const OrderKind kinds[] = {OrderKindTable()[0], OrderKindTable()[1]};
+    OrderModeSettings none;
+    PriceModeRows rows(kinds, none);
+    EXPECT_EQ(rows.Records()[0].source, kAutoRow);
+    EXPECT_EQ(rows.Records()[0].offset, 0);
+    for (int i = 0; i < 3; ++i)
+        rows.StepOffsets(+1);
+    EXPECT_EQ(rows.Records()[1].offset, 3);
+    for (int i = 0; i < 3; ++i)
+        rows.StepOffsets(+1);
+    EXPECT_EQ(rows.Records()[1].offset, 10) << "the list goes on 4, 5, 10";
+    for (int i = 0; i < 5; ++i)
+        rows.StepOffsets(+1);
+    EXPECT_EQ(rows.Records()[0].offset, 20) << "and stops at its end";
+}
+
+TEST_F(OrderModeFileTest, AStoredOffsetOutsideTheListIsOfferedAsItIs)
+{
+    const OrderKind buy = OrderKindTable()[0];
+    const PriceModeRecord odd[] = {MakePriceModeRecord(buy, kAsk1Row, -21)};
+    OrderModeSettings::Load(m_file).Save(m_file, odd);
+    PriceModeRows rows(std::span(&buy, 1), OrderModeSettings::Load(m_file));
+    EXPECT_EQ(rows.Records()[0].source, kAsk1Row);
+    EXPECT_EQ(rows.Records()[0].offset, -21);
+    rows.StepOffsets(+1);
+    EXPECT_EQ(rows.Records()[0].offset, -20);
 }
 
 }  // namespace
