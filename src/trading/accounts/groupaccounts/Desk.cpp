@@ -13,7 +13,7 @@ constexpr auto kAnswerInterval = std::chrono::milliseconds(1000);
 
 }  // namespace
 
-std::vector<CAccount*> CAccountGroup::Members() const
+std::vector<CAccount*> CAllAccounts::Members() const
 {
     std::vector<CAccount*> members;
     for (CStockAccount* account : CGroupAccountsDesk::Instance().Accounts())
@@ -21,20 +21,9 @@ std::vector<CAccount*> CAccountGroup::Members() const
     return members;
 }
 
-std::optional<FundRow> CAccountGroup::GetFundRow(char currency) const
+std::optional<FundRow> CAllAccounts::GetFundRow(char currency) const
 {
-    FundRow sum{.currency = currency};
-    bool any = false;
-    for (CAccount* member : Members())
-        if (const auto funds = member->GetFundRow(currency)) {
-            any = true;
-            sum.dBalance += funds->dBalance;
-            sum.dAvailFund += funds->dAvailFund;
-            sum.dMarketValue += funds->dMarketValue;
-            sum.dTotalAssets += funds->dTotalAssets;
-            sum.dProfit += funds->dProfit;
-        }
-    return any ? std::optional(sum) : std::nullopt;
+    return SumFunds(Members(), currency);
 }
 
 CGroupAccountsDesk& CGroupAccountsDesk::Instance()
@@ -73,6 +62,8 @@ void CGroupAccountsDesk::Start()
             });
     });
     BindAccounts();
+    m_groups.Open(CAccountGroupDataBase::DefaultFile(),
+                  [this](const StoredMember& member) { return ResolveMember(member); });
     m_answers = std::jthread([this](std::stop_token stop) { ReadAnswers(stop); });
 }
 
@@ -88,6 +79,7 @@ void CGroupAccountsDesk::Stop()
     tasks.SetStore(nullptr);
     m_store.Close();
     tasks.Clear();
+    m_groups.Close();
     {
         std::scoped_lock guard(m_mutex);
         for (const auto& account : m_accounts)
@@ -117,6 +109,25 @@ void CGroupAccountsDesk::BindAccounts()
             m_accounts.push_back(std::make_unique<CStockAccount>(info, std::move(queries), std::move(orders)));
             AccountDirectory::Instance().Add(m_accounts.back().get());
         }
+}
+
+CAccount* CGroupAccountsDesk::ResolveMember(const StoredMember& member)
+{
+    if (member.accountType != ACCOUNT_STOCK && member.accountType != ACCOUNT_CREDIT)
+        return nullptr;
+    std::scoped_lock guard(m_mutex);
+    for (const auto& account : m_accounts)
+        if (account->GetBrokerID() == member.brokerId && account->GetAccountID() == member.accountId &&
+            account->GetAccountType() == member.accountType)
+            return account.get();
+    // Not logged in since the start: known by its stored record, so that saving the group keeps it.
+    ACCTINFO info;
+    info.nAcctType = member.accountType;
+    info.nBrokerId = member.brokerId;
+    info.szAcctNo = member.accountId;
+    m_accounts.push_back(std::make_unique<CStockAccount>(info, nullptr, nullptr));
+    AccountDirectory::Instance().Add(m_accounts.back().get());
+    return m_accounts.back().get();
 }
 
 void CGroupAccountsDesk::OnLinkEvent(WPARAM event, const ACCTLINKINFO& link)

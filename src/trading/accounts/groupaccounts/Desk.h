@@ -4,6 +4,7 @@
 // thread that reads the accounts' answers. It starts once, at the first view, and stops when the documents close.
 
 #include "frameworkapi/ui/Wnd.h"
+#include "trading/accounts/groupaccounts/Groups.h"
 #include "trading/accounts/groupaccounts/TradeAccount.h"
 #include "trading/accounts/groupaccounts/TradeStore.h"
 #include "trading/core/api/UserInfoMgr.h"
@@ -13,7 +14,7 @@
 namespace tt::trading::groupaccounts {
 
 /// The group of every known account: "全部".
-class TT_API CAccountGroup : public CAccount {
+class TT_API CAllAccounts : public CAccount {
 public:
     int GetAccountType() const override { return 0; }
     std::string GetAccountID() const override { return "全部"; }
@@ -45,7 +46,9 @@ public:
     void BindAccounts();
     void OnLinkEvent(WPARAM event, const ACCTLINKINFO& link);
 
-    CAccountGroup& All() { return m_all; }
+    CAllAccounts& All() { return m_all; }
+    /// The user's account groups.
+    CAccountGroupManager& Groups() { return m_groups; }
     std::vector<CStockAccount*> Accounts() const;
     /// The account of a home page record, or null.
     CStockAccount* FindAccount(const ACCTINFO& account) const;
@@ -61,11 +64,14 @@ private:
     };
 
     void ReadAnswers(std::stop_token stop);
+    /// The account of a stored group member; one that has not logged in yet is made, with its stored type.
+    CAccount* ResolveMember(const StoredMember& member);
 
     Host m_host;
     CUserInfoMgr m_users;
     CGroupAccountsTradeDataBase m_store;
-    CAccountGroup m_all;
+    CAllAccounts m_all;
+    CAccountGroupManager m_groups;
     mutable std::mutex m_mutex;
     std::vector<std::unique_ptr<CStockAccount>> m_accounts;
     std::jthread m_answers;
