@@ -16,6 +16,7 @@ protected:
     GroupAccountsOnPaper()
     {
         quotes.Add("SH", "600000", "浦发银行", SecurityType::AShare, 10.0);
+        quotes.Add("CF", "IF2603", "沪深2603", SecurityType::IndexFuture, 3500);
         // Three stock accounts and one credit account.
         for (ACCTINFO* account : AccountsOf(ACCT_TYPE_STOCK)) {
             if (account->nLinkId < 0) {
@@ -77,10 +78,10 @@ protected:
 
 TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnceAfterARestart)
 {
-    ASSERT_EQ(desk.Accounts().size(), 4u);
+    ASSERT_EQ(desk.Accounts().size(), 5u) << "three stock, one credit and one futures account";
     auto task = TotalBuy(10000);
     ASSERT_TRUE(task);
-    ASSERT_EQ(task->groupOrders.size(), 4u);
+    ASSERT_EQ(task->groupOrders.size(), 4u) << "the futures account buys no shares";
     std::int64_t allocated = 0;
     for (const CGroupOrder& order : task->groupOrders) {
         EXPECT_EQ(order.iOrderVolumn % 100, 0);
@@ -131,10 +132,68 @@ TEST_F(GroupAccountsOnPaper, ACancelledBatchEndsCancelledWithWhatFilled)
     EXPECT_EQ(task->nTaskStatus, TASK_CANCELLED);
 }
 
+TEST_F(GroupAccountsOnPaper, AChaseCancelsWhatIsOpenAndOrdersTheRestAgain)
+{
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    const auto first = ReportedOrders(*task);
+    for (const auto& [contract, volume] : first)
+        broker->Fill(contract, 100);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "正在执行(40%)"; }, 20000)) << Status(*task);
+
+    constexpr int kLastPriceRow = 6;
+    CTaskManager::Instance().ChaseBatch(*task, {MakePriceModeRecord({'B', 0, "买入"}, kLastPriceRow, 0)});
+    // The broker confirms the cancels, the rest goes out again under the batch's number, and fills.
+    std::vector<std::string> chased;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::scoped_lock guard(task->lock);
+            chased.clear();
+            for (const CGroupOrder& group : task->groupOrders)
+                for (const auto& order : group.orders)
+                    if (order->nOrderSourceFlag == SOURCE_CHASE && !order->chOrderNumber.empty())
+                        chased.push_back(order->chOrderNumber.str());
+            return chased.size() == first.size();
+        },
+        20000));
+    for (const std::string& contract : chased)
+        broker->Fill(contract, 1000000);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已完成(100%)"; }, 20000)) << Status(*task);
+    std::scoped_lock guard(task->lock);
+    EXPECT_EQ(task->iMadeVolumn, 1000);
+}
+
+TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesToo)
+{
+    CTradeAccount* futures = nullptr;
+    for (CTradeAccount* account : desk.Accounts())
+        if (account->GetAccountType() == ACCOUNT_FUTURES)
+            futures = account;
+    ASSERT_TRUE(futures);
+    auto task = std::make_shared<CTask>();
+    CGroupOrder& order = task->groupOrders.emplace_back();
+    order.pAccount = futures;
+    order.chAccountID = futures->GetAccountID();
+    order.chBrokerID = std::to_string(futures->GetBrokerID());
+    order.chCode = "IF2603";
+    order.chMarket = "CF";
+    order.chSide = 'B';
+    order.chOCFlag = OFFSET_OPEN;
+    order.iOrderVolumn = 2;
+    order.dOrderPrice = 3500;
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    const auto orders = ReportedOrders(*task);
+    ASSERT_EQ(orders.size(), 1u);
+    broker->Fill(orders.front().first, 2);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已完成(100%)"; }, 20000)) << Status(*task);
+    ASSERT_TRUE(WaitUntil([&] { return futures->FindPosition("IF2603", "").has_value(); }, 20000));
+    EXPECT_EQ(futures->FindPosition("IF2603", "")->iHoldVolumn, 2);
+}
+
 TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)
 {
     GiveShares(ACCT_TYPE_STOCK, "600000", 1500);
-    CStockAccount* account = desk.FindAccount(Account(ACCT_TYPE_STOCK));
+    CTradeAccount* account = desk.FindAccount(Account(ACCT_TYPE_STOCK));
     ASSERT_TRUE(account);
     ASSERT_TRUE(WaitUntil([&] { return account->FindPosition("600000", "SH").has_value(); }, 20000));
     AnswerBox(IDYES);

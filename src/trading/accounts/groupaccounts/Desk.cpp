@@ -7,7 +7,7 @@
 namespace tt::trading::groupaccounts {
 namespace {
 
-constexpr int kTradedTypes = ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT;
+constexpr int kTradedTypes = ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_FUTURES;
 /// How often the accounts are asked for their orders and deals.
 constexpr auto kAnswerInterval = std::chrono::milliseconds(1000);
 
@@ -16,7 +16,7 @@ constexpr auto kAnswerInterval = std::chrono::milliseconds(1000);
 std::vector<CAccount*> CAllAccounts::Members() const
 {
     std::vector<CAccount*> members;
-    for (CStockAccount* account : CGroupAccountsDesk::Instance().Accounts())
+    for (CTradeAccount* account : CGroupAccountsDesk::Instance().Accounts())
         members.push_back(account);
     return members;
 }
@@ -92,7 +92,7 @@ void CGroupAccountsDesk::Stop()
 void CGroupAccountsDesk::BindAccounts()
 {
     m_users.InitUserInfo();
-    for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT})
+    for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT, ACCT_TYPE_FUTURES})
         for (const ACCTINFO& info : m_users.GetAcctInfoByType(type)) {
             auto queries = m_users.GetDataMgr(type, info.nLinkId);
             auto orders = m_users.GetTradeMgr(type, info.nLinkId);
@@ -106,15 +106,17 @@ void CGroupAccountsDesk::BindAccounts()
                 (*known)->BindAccount(info, std::move(queries), std::move(orders));
                 continue;
             }
-            m_accounts.push_back(std::make_unique<CStockAccount>(info, std::move(queries), std::move(orders)));
+            auto made = MakeTradeAccount(info, std::move(queries), std::move(orders));
+            if (!made)
+                continue;
+            m_accounts.push_back(std::move(made));
             AccountDirectory::Instance().Add(m_accounts.back().get());
         }
 }
 
 CAccount* CGroupAccountsDesk::ResolveMember(const StoredMember& member)
 {
-    if (member.accountType != ACCOUNT_STOCK && member.accountType != ACCOUNT_CREDIT)
-        return nullptr;
+
     std::scoped_lock guard(m_mutex);
     for (const auto& account : m_accounts)
         if (account->GetBrokerID() == member.brokerId && account->GetAccountID() == member.accountId &&
@@ -125,7 +127,10 @@ CAccount* CGroupAccountsDesk::ResolveMember(const StoredMember& member)
     info.nAcctType = member.accountType;
     info.nBrokerId = member.brokerId;
     info.szAcctNo = member.accountId;
-    m_accounts.push_back(std::make_unique<CStockAccount>(info, nullptr, nullptr));
+    auto made = MakeTradeAccount(info, nullptr, nullptr);
+    if (!made)
+        return nullptr;
+    m_accounts.push_back(std::move(made));
     AccountDirectory::Instance().Add(m_accounts.back().get());
     return m_accounts.back().get();
 }
@@ -148,16 +153,16 @@ void CGroupAccountsDesk::OnLinkEvent(WPARAM event, const ACCTLINKINFO& link)
     m_users.DelUserInfo(link);
 }
 
-std::vector<CStockAccount*> CGroupAccountsDesk::Accounts() const
+std::vector<CTradeAccount*> CGroupAccountsDesk::Accounts() const
 {
     std::scoped_lock guard(m_mutex);
-    std::vector<CStockAccount*> accounts;
+    std::vector<CTradeAccount*> accounts;
     for (const auto& account : m_accounts)
         accounts.push_back(account.get());
     return accounts;
 }
 
-CStockAccount* CGroupAccountsDesk::FindAccount(const ACCTINFO& info) const
+CTradeAccount* CGroupAccountsDesk::FindAccount(const ACCTINFO& info) const
 {
     std::scoped_lock guard(m_mutex);
     for (const auto& account : m_accounts)
@@ -171,7 +176,7 @@ void CGroupAccountsDesk::ReadAnswers(std::stop_token stop)
     std::mutex sleeping;
     std::condition_variable_any wake;
     while (!stop.stop_requested()) {
-        for (CStockAccount* account : Accounts()) {
+        for (CTradeAccount* account : Accounts()) {
             if (stop.stop_requested())
                 return;
             account->QueryAll();

@@ -42,16 +42,16 @@ public:
     void Stop();
     bool Started() const { return m_started; }
 
-    /// Takes the home page's logged-in stock and credit accounts again.
+    /// Takes the home page's logged-in stock, credit and futures accounts again.
     void BindAccounts();
     void OnLinkEvent(WPARAM event, const ACCTLINKINFO& link);
 
     CAllAccounts& All() { return m_all; }
     /// The user's account groups.
     CAccountGroupManager& Groups() { return m_groups; }
-    std::vector<CStockAccount*> Accounts() const;
+    std::vector<CTradeAccount*> Accounts() const;
     /// The account of a home page record, or null.
-    CStockAccount* FindAccount(const ACCTINFO& account) const;
+    CTradeAccount* FindAccount(const ACCTINFO& account) const;
     CGroupAccountsTradeDataBase& Store() { return m_store; }
 
     /// Told on the window thread whenever the batches changed.
@@ -73,7 +73,7 @@ private:
     CAllAccounts m_all;
     CAccountGroupManager m_groups;
     mutable std::mutex m_mutex;
-    std::vector<std::unique_ptr<CStockAccount>> m_accounts;
+    std::vector<std::unique_ptr<CTradeAccount>> m_accounts;
     std::jthread m_answers;
     std::atomic<bool> m_changed = false;
     bool m_started = false;
