@@ -1,5 +1,6 @@
 #include "Fixture.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
+#include "trading/accounts/groupaccounts/GroupDialog.h"
 #include "trading/accounts/groupaccounts/Groups.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,41 @@ TEST(AccountGroup, MovesAndNames)
     EXPECT_EQ(CheckGroupName(""), "分组名称不能为空");
     EXPECT_EQ(CheckGroupName("A;B"), "分组名称不能包含逗号");
     EXPECT_EQ(CheckGroupName("A,B"), std::nullopt);
+}
+
+TEST_F(GroupStoreTest, TheSettingsRefuseWhatWouldConfuseTheGroups)
+{
+    auto manager = Restart();
+    testing::FakeGroup all("全部", {&m_first, &m_second, &m_credit}, true);
+    AccountGroupEditor editor(*manager, all);
+    EXPECT_EQ(editor.AddGroup("  AB  "), std::nullopt);
+    ASSERT_TRUE(manager->FindGroupByName("AB")) << "stored without the blanks";
+    EXPECT_EQ(editor.AddGroup("A"), std::nullopt);
+    EXPECT_EQ(editor.AddGroup("AB"), "同名账户组已经存在!");
+    EXPECT_EQ(editor.AddGroup("A;B"), "分组名称不能包含逗号");
+    EXPECT_EQ(editor.AddGroup("全部"), std::nullopt) << "only a rename to the system group's name is refused";
+    CAccountGroup& group = *manager->FindGroupByName("AB");
+    EXPECT_EQ(editor.RenameGroup(group, "AB"), std::nullopt);
+    EXPECT_EQ(editor.RenameGroup(group, "A"), "不能更名为A,已有其他组使用该名称");
+
+    ASSERT_EQ(editor.ShowGroup(&group), std::nullopt);
+    EXPECT_EQ(editor.Available().size(), 3u);
+    EXPECT_EQ(editor.PutIn(m_first), std::nullopt);
+    EXPECT_EQ(editor.PutIn(m_second), std::nullopt);
+    EXPECT_EQ(editor.Available(), (std::vector<CAccount*>{&m_credit}));
+    EXPECT_EQ(editor.Move(m_second, true), std::nullopt);
+    group.SetPercent(&m_first, 30);
+    EXPECT_EQ(editor.ShowGroup(nullptr), "其中一个账户输入了比例，则其他账户必须全部输入比例!");
+    EXPECT_EQ(editor.Shown(), &group) << "a refused group stays shown";
+    group.SetPercent(&m_second, 70);
+    EXPECT_EQ(editor.SaveShownGroup(), std::nullopt);
+    EXPECT_EQ(editor.TakeOut(m_credit), "请先选择账户");
+
+    auto again = Restart();
+    CAccountGroup* stored = again->FindGroupByName("AB");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Members(), (std::vector<CAccount*>{&m_second, &m_first}));
+    EXPECT_EQ(stored->MemberPercent(m_second), 70);
 }
 
 }  // namespace
