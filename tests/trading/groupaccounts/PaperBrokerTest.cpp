@@ -4,8 +4,11 @@
 #include "frameworkapi/quoteengine/Security.h"
 #include "support/trading/TradingTest.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
+#include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/CloseOut.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/GroupDialog.h"
+#include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/AccountLogin.h"
 
 namespace tt::trading::groupaccounts {
@@ -188,6 +191,76 @@ TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesToo)
     ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已完成(100%)"; }, 20000)) << Status(*task);
     ASSERT_TRUE(WaitUntil([&] { return futures->FindPosition("IF2603", "").has_value(); }, 20000));
     EXPECT_EQ(futures->FindPosition("IF2603", "")->iHoldVolumn, 2);
+}
+
+TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOneBatch)
+{
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    Pump();
+    CVQWnd_InputOrder& buy = panel.Current();
+    buy.SetOrderCode("600000");
+    buy.ChooseAccount(0);
+    buy.ChooseStrategy(1);
+    buy.SetParam(10000);
+    Pump();
+    EXPECT_TRUE(Shows(panel, "总量买入(自动分配)"));
+    EXPECT_TRUE(Shows(panel, "委托账户:4  委托总量:10000"));
+    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+        SavePng(panel, std::filesystem::path(shots) / "trade-panel.png");
+
+    const auto batch = buy.BuildBatch();
+    ASSERT_TRUE(batch);
+    ASSERT_EQ(batch->groupOrders.size(), 4u) << "one row per stock and credit account";
+    std::int64_t total = 0;
+    for (const CGroupOrder& order : batch->groupOrders) {
+        EXPECT_EQ(order.iOrderVolumn % 100, 0) << "whole lots";
+        total += order.iOrderVolumn;
+    }
+    EXPECT_EQ(total, 10000);
+    EXPECT_EQ(batch->chAllocName.view(), "总量买入(自动分配)(10000)");
+    EXPECT_TRUE(Shows(panel, batch->chObjectName.view())) << "the security's name above its book";
+
+    AnswerBox(IDOK);
+    buy.PlaceBatchOrder();
+    ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_NE(Boxes().back().text.find("确认买入"), std::string::npos) << Boxes().back().text;
+
+    // With nothing ticked there is no batch.
+    buy.SetParam(0);
+    AnswerBox(IDOK);
+    buy.PlaceBatchOrder();
+    EXPECT_EQ(Boxes().back().text, "没有生成订单");
+    EXPECT_EQ(CTaskManager::Instance().Count(), 1u);
+}
+
+TEST_F(GroupAccountsOnPaper, TheDialogsShowWhatTheyEdit)
+{
+    const char* shots = std::getenv("GROUPACCOUNTS_SHOTS");
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    ReportedOrders(*task);
+    const Path settings = std::filesystem::temp_directory_path() / ("OrderMode-" + std::to_string(::getpid()));
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "买入:"));
+        EXPECT_TRUE(Shows(dialog, "先撤单成功后再重新下单"));
+        if (shots)
+            SavePng(dialog, std::filesystem::path(shots) / "chase-dialog.png");
+    });
+    CVQDialog_CancelAndReOrder chase(task, settings);
+    chase.DoModal(&Host());
+    std::filesystem::remove(settings);
+
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "账户分组"));
+        EXPECT_TRUE(Shows(dialog, "新增"));
+        if (shots)
+            SavePng(dialog, std::filesystem::path(shots) / "group-dialog.png");
+    });
+    CVQDialog_AccountGroupSet groups(desk.Groups(), desk.All());
+    groups.DoModal(&Host());
 }
 
 TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)

@@ -11,12 +11,15 @@
 #include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/accounts/groupaccounts/CloseOut.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/GroupAccounts.h"
 
 namespace tt::trading::groupaccounts {
 namespace {
 
 constexpr const char* kCaption = "多账户交易";
+/// The query side's share of the view's width.
+constexpr float kQueryShare = 0.55f;
 
 class CVQView_GroupAccounts : public CVQView {
 private:
@@ -30,7 +33,11 @@ private:
         desk.Start();
         desk.BindAccounts();
         desk.onBatchesChanged = [this] { m_batches->Reload(); };
-        return m_batches->CreateDocked("批单操作", *this) ? 0 : -1;
+        if (!m_trade->CreateDocked("多账户委托", *this) || !m_batches->Create("批单操作(F9)", this))
+            return -1;
+        DockVQWnd(*m_batches, m_trade.get(), DockSide::Right, kQueryShare);
+        m_batches->Show();
+        return 0;
     }
 
     void OnDestroy() override
@@ -45,10 +52,12 @@ private:
             return CVQView::OnMessage(message, wParam, lParam);
         CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
         desk.OnLinkEvent(wParam, EventLink(lParam));
+        m_trade->RefreshGroupChoosers();
         m_batches->Reload();
         return 1;
     }
 
+    OwnedWnd<CVQWnd_TradePannel> m_trade = MakeWnd<CVQWnd_TradePannel>();
     OwnedWnd<CVQWnd_Batches> m_batches = MakeWnd<CVQWnd_Batches>();
 };
 
