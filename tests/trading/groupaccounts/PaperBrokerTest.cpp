@@ -200,7 +200,12 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     panel.Show();
     Pump();
     CVQWnd_InputOrder& buy = panel.Current();
-    buy.SetOrderCode("600000");
+    // Typed as the user does: the code, Enter, the total.
+    Click(buy, FindText(buy, "证券代码")->rect.CenterPoint() + CPoint{80, 0});
+    Type("600000");
+    Press(VK_RETURN);
+    Pump();
+    EXPECT_TRUE(Shows(panel, "卖五")) << "the book of the code";
     buy.ChooseAccount(0);
     buy.ChooseStrategy(1);
     buy.SetParam(10000);
@@ -222,7 +227,10 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     EXPECT_EQ(batch->chAllocName.view(), "总量买入(自动分配)(10000)");
     EXPECT_TRUE(Shows(panel, batch->chObjectName.view())) << "the security's name above its book";
 
-    AnswerBox(IDOK);
+    AnswerBox(IDCUSTOM + 1);  // "返回"
+    buy.PlaceBatchOrder();
+    EXPECT_EQ(CTaskManager::Instance().Count(), 0u);
+    AnswerBox(IDCUSTOM);  // "确认买入"
     buy.PlaceBatchOrder();
     ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
     ASSERT_FALSE(Boxes().empty());

@@ -19,7 +19,8 @@ namespace {
 
 constexpr const char* kCaption = "多账户交易";
 /// The query side's share of the view's width.
-constexpr float kQueryShare = 0.55f;
+constexpr float kQueryShare = 0.5f;
+enum PaneId : int { kTradeId = 1, kBatchesId = 2 };
 
 class CVQView_GroupAccounts : public CVQView {
 private:
@@ -33,10 +34,10 @@ private:
         desk.Start();
         desk.BindAccounts();
         desk.onBatchesChanged = [this] { m_batches->Reload(); };
-        if (!m_trade->CreateDocked("多账户委托", *this) || !m_batches->Create("批单操作(F9)", this))
+        if (!m_trade->CreateDocked("多账户委托", *this, kTradeId) ||
+            !m_batches->CreateDocked("批单操作(F9)", *this, kBatchesId))
             return -1;
         DockVQWnd(*m_batches, m_trade.get(), DockSide::Right, kQueryShare);
-        m_batches->Show();
         return 0;
     }
 

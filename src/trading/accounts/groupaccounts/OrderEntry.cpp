@@ -431,7 +431,8 @@ void CVQWnd_InputOrder::PlaceBatchOrder()
     const std::string question =
         Format("%s\r\n%s %s\r\n%s\r\n\r\n点击\"确认%s\"将直接发送以上委托单", task->chAccountName,
                task->szCombinationName, task->chAllocName, m_allocation.SummaryText(), verb);
-    if (VQMessageBox(this, question, "多账户委托", MB_OKCANCEL | MB_ICONQUESTION, {"确认" + verb, "返回"}) != IDOK)
+    // The first of the two buttons sends.
+    if (VQMessageBox(this, question, "多账户委托", MB_ICONQUESTION, {"确认" + verb, "返回"}) != IDCUSTOM)
         return;
     CTaskManager::Instance().Execute(task);
 }
@@ -504,13 +505,27 @@ bool CVQWnd_InputOrder::PreTranslateMessage(MSG& message)
             StepPrice(true);
             return true;
         }
-        if (key == VK_RETURN && focus == m_codeItem) {
-            TakeOrderCode();
-            m_group.SetFocusItem(m_paramItem);
+        if (key == VK_RETURN && m_code.Window().HasFocus()) {
+            EnterCode();
             return true;
         }
     }
     return CVQWnd_Base::PreTranslateMessage(message);
+}
+
+void CVQWnd_InputOrder::EnterCode()
+{
+    TakeOrderCode();
+    m_group.SetFocusItem(m_paramItem);
+}
+
+bool CVQWnd_InputOrder::OnVQProcessor(UINT command, CommandValue argument)
+{
+    // The code box's suggestions keep Enter to themselves and tell of the code they gave.
+    if (command != charts::CODE_EDIT_TAKEN)
+        return CVQWnd_Base::OnVQProcessor(command, argument);
+    EnterCode();
+    return true;
 }
 
 LRESULT CVQWnd_InputOrder::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)

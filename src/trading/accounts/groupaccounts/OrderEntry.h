@@ -82,6 +82,7 @@ protected:
     void ResetCtrlPos(const CRect& area) override;
     bool PreTranslateMessage(MSG& message) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnShowWindow(bool shown) override;
     void OnItemValueChanged(VQCtrlGroup_Item& item) override;
     void OnKillFocusItem(VQCtrlGroup_Item& item) override;
@@ -90,6 +91,8 @@ private:
     void OnAccountChanged();
     void OnStrategyChanged();
     void TakeOrderCode();
+    /// The code is complete: its quote, then the number to type.
+    void EnterCode();
     double DefaultPrice() const;
     void StepPrice(bool up);
     double Tick() const;
