@@ -57,16 +57,29 @@ CGroupOrder& CGroupOrder::operator=(const CGroupOrder& other)
 {
     if (this == &other)
         return *this;
-    // The fields one by one would be a long list to keep; the real orders are the one member that needs more than
-    // a plain copy.
     std::vector<std::unique_ptr<COrderItem>> copies;
     copies.reserve(other.orders.size());
     for (const auto& order : other.orders) {
         copies.push_back(std::make_unique<COrderItem>(*order));
         copies.back()->pParent = this;
     }
-    auto& self = *this;
-    self.COrderItem::operator=(other);
+    CopyFields(other);
+    orders = std::move(copies);
+    return *this;
+}
+
+CGroupOrder CGroupOrder::WithoutOrders() const
+{
+    CGroupOrder copy;
+    copy.CopyFields(*this);
+    return copy;
+}
+
+void CGroupOrder::CopyFields(const CGroupOrder& other)
+{
+    // The fields one by one would be a long list to keep; the real orders are the one member that needs more than
+    // a plain copy.
+    COrderItem::operator=(other);
     szAcctName = other.szAcctName;
     szBlokerName = other.szBlokerName;
     iAvailVolumn = other.iAvailVolumn;
@@ -90,8 +103,6 @@ CGroupOrder& CGroupOrder::operator=(const CGroupOrder& other)
     nVolumnUnit = other.nVolumnUnit;
     iTargetVolume = other.iTargetVolume;
     setErrOrderNo = other.setErrOrderNo;
-    orders = std::move(copies);
-    return *this;
 }
 
 CTask::CTask(const CTask& other) : CTaskData(other), groupOrders(other.groupOrders)

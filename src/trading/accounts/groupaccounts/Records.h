@@ -153,6 +153,9 @@ public:
     std::int64_t iTargetVolume = 0;  ///< the allocator's volume before the rounding and the limits
     std::set<std::string> setErrOrderNo;
 
+    /// A copy of its own fields, without the real orders.
+    CGroupOrder WithoutOrders() const;
+
     /// Builds the real orders of the first send.
     void SplitOrders();
     /// Status, sums, counters and texts from the real orders. `today` is the trading date.
@@ -175,6 +178,7 @@ public:
     CTask* Task() const;
 
 private:
+    void CopyFields(const CGroupOrder& other);
     /// Orders the unfilled rest again once every real order is settled; called by Refresh.
     void Chase();
     /// A real order reported after its group order was cancelled is cancelled too.

@@ -36,12 +36,14 @@ TRADEPARAM OrderParam(const COrderItem& order, bool credit)
 
 }  // namespace
 
-COrderItem FromStockOrderRow(const tagAns_Fun1024& row)
+/// The fields that the stock and the futures rows of today's orders share; the side is named differently.
+template <class Row>
+COrderItem FromOrderRow(const Row& row, char side)
 {
     COrderItem order;
     order.chAccountID = row.szFundAcct.view();
     order.chUserID = row.szHolderAcct.view();
-    order.chSide = row.cBsType;
+    order.chSide = side;
     order.chCode = row.szCode.view();
     order.chMarketType = static_cast<char>(row.cMarket);
     order.chMarket = GetMarketCode(row.cMarket);
@@ -49,8 +51,9 @@ COrderItem FromStockOrderRow(const tagAns_Fun1024& row)
     order.iOrderVolumn = std::max<std::int64_t>(row.nOrderQty, row.llOrderQty);
     order.dOrderPrice = PriceFromInt(row.nOrderPrice);
     order.iMadeVolumn = std::max<std::int64_t>(row.nDealQty, row.llDealQty);
-    order.dMadeAmount = row.dDealAmount;
     order.dMadeAvgPrice = PriceFromInt(row.nDealAvgPrice);
+    order.dMadeAmount =
+        row.dDealAmount > 0 ? row.dDealAmount : order.dMadeAvgPrice * static_cast<double>(order.iMadeVolumn);
     order.chStatus = row.cOrderCategory;
     order.chBatchNO = row.szOrderGroup.view();
     order.chOrderNumber = row.szContractNo.view();
@@ -61,6 +64,11 @@ COrderItem FromStockOrderRow(const tagAns_Fun1024& row)
     if (row.nCancelQty > 0 && order.chStatus == ORDER_REPORTED)
         order.chStatus = ORDER_CANCELLED;
     return order;
+}
+
+COrderItem FromStockOrderRow(const tagAns_Fun1024& row)
+{
+    return FromOrderRow(row, row.cBsType);
 }
 
 DealRow FromStockDealRow(const tagAns_Fun1027& row)
@@ -82,29 +90,8 @@ DealRow FromStockDealRow(const tagAns_Fun1027& row)
 
 COrderItem FromFuturesOrderRow(const tagAns_Fun1113& row)
 {
-    COrderItem order;
-    order.chAccountID = row.szFundAcct.view();
-    order.chUserID = row.szHolderAcct.view();
-    order.chSide = row.cDirection;
+    COrderItem order = FromOrderRow(row, row.cDirection);
     order.chOCFlag = row.cOpenClose;
-    order.chCode = row.szCode.view();
-    order.chMarketType = static_cast<char>(row.cMarket);
-    order.chMarket = GetMarketCode(row.cMarket);
-    order.chObjectName = row.szName.view();
-    order.iOrderVolumn = std::max<std::int64_t>(row.nOrderQty, row.llOrderQty);
-    order.dOrderPrice = PriceFromInt(row.nOrderPrice);
-    order.iMadeVolumn = std::max<std::int64_t>(row.nDealQty, row.llDealQty);
-    order.dMadeAvgPrice = PriceFromInt(row.nDealAvgPrice);
-    order.dMadeAmount =
-        row.dDealAmount > 0 ? row.dDealAmount : order.dMadeAvgPrice * static_cast<double>(order.iMadeVolumn);
-    order.chStatus = row.cOrderCategory;
-    order.chBatchNO = row.szOrderGroup.view();
-    order.chOrderNumber = row.szContractNo.view();
-    order.nOrderTimeInSeconds = row.nOrderTime;
-    order.chOrderSource = row.szOrderExt12.view();
-    order.nOrderDate = row.nOrderDate;
-    if (row.nCancelQty > 0 && order.chStatus == ORDER_REPORTED)
-        order.chStatus = ORDER_CANCELLED;
     return order;
 }
 

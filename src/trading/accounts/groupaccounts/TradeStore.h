@@ -56,7 +56,7 @@ private:
     void Post(Job job);
     void Run(std::stop_token stop);
 
-    void OnInsertBatch(const CTask& task);
+    void OnInsertBatch(const CTaskData& task, const std::vector<CGroupOrder>& groupOrders);
     void OnUpdateBatch(const CTaskData& row);
     void OnUpdateGroupOrder(const CGroupOrder& order);
     void OnInsertOrderItems(const std::vector<COrderItem>& orders, int groupSN);
