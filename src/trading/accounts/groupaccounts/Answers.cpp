@@ -84,10 +84,10 @@ std::string BrokerText(const CAccount& account)
 template <class Visit>
 bool ForAccountOrders(CTask& task, CAccount& account, std::string_view code, Visit&& visit)
 {
-    const std::string id = account.GetAccountID();
-    for (CGroupOrder& order : task.groupOrders) {
+    for (const std::size_t index : task.GroupOrdersOf(account.GetAccountID(), code)) {
+        CGroupOrder& order = task.groupOrders[index];
         const bool ours = !order.pAccount || order.pAccount == &account || IsSameAccount(*order.pAccount, account);
-        if (ours && order.chAccountID.view() == id && order.chCode.view() == code && visit(order))
+        if (ours && visit(order))
             return true;
     }
     return false;
@@ -355,7 +355,12 @@ void CTaskManager::Commit(Changes& changes)
             order->setSavedDealNo.merge(order->setNewDealNo);
             order->setNewDealNo.clear();
         }
-        UpdateProgress(*task);
+        // Only the group orders that the answers touched can have changed: a large batch is not gone through
+        // again for every account's answers.
+        for (CGroupOrder* group : changes.groupOrders)
+            if (group->pParent == task.get())
+                group->Refresh(TradingDate(group->chCode, group->chMarket));
+        UpdateProgress(*task, false);
         if (store) {
             for (CGroupOrder* group : changes.groupOrders)
                 if (group->pParent == task.get())

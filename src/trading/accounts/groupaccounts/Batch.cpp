@@ -118,6 +118,19 @@ CTask::CTask(const CTask& other) : CTaskData(other), groupOrders(other.groupOrde
         order.pParent = this;
 }
 
+std::span<const std::size_t> CTask::GroupOrdersOf(std::string_view accountId, std::string_view code)
+{
+    // Group orders are only ever added, before the answers come: a count that differs means a new index.
+    if (m_indexed != groupOrders.size()) {
+        m_orderIndex.clear();
+        for (std::size_t i = 0; i < groupOrders.size(); ++i)
+            m_orderIndex[groupOrders[i].chAccountID.str() + '|' + groupOrders[i].chCode.str()].push_back(i);
+        m_indexed = groupOrders.size();
+    }
+    const auto found = m_orderIndex.find(std::string(accountId) + '|' + std::string(code));
+    return found == m_orderIndex.end() ? std::span<const std::size_t>() : found->second;
+}
+
 void CGroupOrder::SplitOrders()
 {
     chRemark.clear();
@@ -249,7 +262,7 @@ void CGroupOrder::Refresh(int today)
     }
 }
 
-void CTaskManager::UpdateProgress(CTask& task)
+void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
 {
     std::scoped_lock guard(task.lock);
     std::int64_t ordered = 0, made = 0;
@@ -258,7 +271,8 @@ void CTaskManager::UpdateProgress(CTask& task)
     bool allCancelled = true, allComplete = true;
     std::vector<const CAccount*> accounts;
     for (CGroupOrder& order : task.groupOrders) {
-        order.Refresh(TradingDate(order.chCode, order.chMarket));
+        if (refreshGroups)
+            order.Refresh(TradingDate(order.chCode, order.chMarket));
         const bool done = order.chStatus == GROUP_FILLED;
         complete += done ? 1 : 0;
         withCancellable += order.nCanCancelOrderCount > 0 ? 1 : 0;

@@ -256,17 +256,23 @@ void CVQDialog_AccountGroupSet::ShowSelected()
     Reload();
 }
 
-void CVQDialog_AccountGroupSet::Add()
+bool CVQDialog_AccountGroupSet::AskName(std::string_view title, std::string name,
+                                        const std::function<std::optional<std::string>(std::string_view)>& apply)
 {
-    std::string name;
-    CVQDialog dialog("新增账户组", [&](Form& form) { form.Row("分组名称").Edit(&name, 64).Focus(); });
+    CVQDialog dialog(std::string(title), [&](Form& form) { form.Row("分组名称").Edit(&name, 64).Focus(); });
+    // A refused name keeps the dialog open, with the reason.
     dialog.onValidate = [&] {
-        const auto refused = m_editor.AddGroup(name);
+        const auto refused = apply(name);
         if (refused)
             VQMessageBox(&dialog, *refused, kCaption, MB_OK | MB_ICONERROR);
         return !refused;
     };
-    if (dialog.DoModal(this) == IDOK)
+    return dialog.DoModal(this) == IDOK;
+}
+
+void CVQDialog_AccountGroupSet::Add()
+{
+    if (AskName("新增账户组", {}, [this](std::string_view name) { return m_editor.AddGroup(name); }))
         Reload();
 }
 
@@ -278,15 +284,8 @@ void CVQDialog_AccountGroupSet::Rename()
         return;
     }
     CAccountGroup& group = *row->group;
-    std::string name = group.GetAccountName();
-    CVQDialog dialog("修改账户组", [&](Form& form) { form.Row("分组名称").Edit(&name, 64).Focus(); });
-    dialog.onValidate = [&] {
-        const auto refused = m_editor.RenameGroup(group, name);
-        if (refused)
-            VQMessageBox(&dialog, *refused, kCaption, MB_OK | MB_ICONERROR);
-        return !refused;
-    };
-    if (dialog.DoModal(this) == IDOK)
+    if (AskName("修改账户组", group.GetAccountName(),
+                [&](std::string_view name) { return m_editor.RenameGroup(group, name); }))
         Reload();
 }
 

@@ -58,6 +58,9 @@ private:
 
     void Reload();
     void ShowSelected();
+    /// Asks for a group name until `apply` takes it; false when the user gave up.
+    bool AskName(std::string_view title, std::string name,
+                 const std::function<std::optional<std::string>(std::string_view)>& apply);
     void Add();
     void Rename();
     void Remove();

@@ -12,7 +12,9 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tt::trading::groupaccounts {
@@ -239,6 +241,13 @@ public:
     /// Where its changes are kept; none in memory only.
     TradeStoreQueue* pStore = nullptr;
 
+    /// The group orders of an account in a security, found through an index that follows the group orders.
+    std::span<const std::size_t> GroupOrdersOf(std::string_view accountId, std::string_view code);
+
+private:
+    std::unordered_map<std::string, std::vector<std::size_t>> m_orderIndex;
+    std::size_t m_indexed = 0;  ///< the number of group orders that the index was built for
+public:
     mutable std::recursive_mutex lock;
 };
 

@@ -74,8 +74,9 @@ public:
     /// Cancels what is open and orders the unfilled rest again at the prices of the settings.
     void ChaseBatch(CTask& task, std::vector<PriceModeRecord> settings);
 
-    /// Recomputes a batch from its group orders; the caller holds its lock.
-    static void UpdateProgress(CTask& task);
+    /// Recomputes a batch from its group orders, which are refreshed first unless the caller refreshed those that
+    /// changed; the caller holds its lock.
+    static void UpdateProgress(CTask& task, bool refreshGroups = true);
 
     /// What one call of the answers changed.
     struct Changes;
