@@ -69,6 +69,8 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     ASSERT_TRUE(CTaskManager::Instance().Execute(bought));
     const std::string first = bought->chBatchNO.str();
     ASSERT_TRUE(WaitUntil([&] { return Status(*bought) == "已完成(100%)"; }, 60000)) << Status(*bought);
+    EXPECT_TRUE(Shows(view, "##合计")) << "the view opens on the funds of all accounts";
+    ClickText(view, "批单操作(F9)");
     ASSERT_TRUE(WaitUntil([&] { return Shows(view, first) && Shows(view, "已完成(100%)"); }, 5000));
 
     // A second batch far below the market rests, and is cancelled.

@@ -8,6 +8,7 @@
 #include "trading/accounts/groupaccounts/CloseOut.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/GroupDialog.h"
+#include "trading/accounts/groupaccounts/QueryWindow.h"
 #include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/AccountLogin.h"
 
@@ -269,6 +270,36 @@ TEST_F(GroupAccountsOnPaper, TheDialogsShowWhatTheyEdit)
     });
     CVQDialog_AccountGroupSet groups(desk.Groups(), desk.All());
     groups.DoModal(&Host());
+}
+
+TEST_F(GroupAccountsOnPaper, TheFundsOfAllAccountsComeWithTheirTotalAndThePositionsOfTheChosenOne)
+{
+    GiveShares(ACCT_TYPE_STOCK, "600000", 1500);
+    ASSERT_TRUE(WaitUntil([&] { return FundsLines(&desk.All(), false).size() == 6; }, 20000))
+        << "the total and one line for each of the five accounts";
+    const auto lines = FundsLines(&desk.All(), false);
+    EXPECT_EQ(lines.front().name, "##合计");
+    double assets = 0;
+    for (auto line = lines.begin() + 1; line != lines.end(); ++line)
+        assets += line->dTotalAssets;
+    EXPECT_DOUBLE_EQ(lines.front().dTotalAssets, assets);
+    const auto wan = FundsLines(&desk.All(), true);
+    EXPECT_DOUBLE_EQ(wan.front().dTotalAssets, assets / 10000) << "in 万元";
+    CTradeAccount* stock = desk.FindAccount(Account(ACCT_TYPE_STOCK));
+    ASSERT_TRUE(stock);
+    ASSERT_EQ(FundsLines(stock, false).size(), 1u) << "one account has no total";
+    EXPECT_TRUE(FundsLines(nullptr, false).empty());
+
+    CVQWnd_QueryInfo query;
+    ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 900, 600}));
+    query.Show();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(query, "##合计"); }, 10000));
+    Click(query, FindText(query, stock->GetAccountID())->rect.CenterPoint());
+    ASSERT_TRUE(WaitUntil([&] { return Shows(query, "1500"); }, 10000)) << "the chosen account's position";
+    if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
+        SavePng(query, std::filesystem::path(shots) / "funds.png");
+    EXPECT_TRUE(query.HandleKey(VK_F9));
+    EXPECT_TRUE(Shows(query, "批号"));
 }
 
 TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)

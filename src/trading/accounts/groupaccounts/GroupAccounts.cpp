@@ -11,6 +11,7 @@
 #include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/accounts/groupaccounts/CloseOut.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/QueryWindow.h"
 #include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/GroupAccounts.h"
 
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kCaption = "多账户交易";
 /// The query side's share of the view's width.
 constexpr float kQueryShare = 0.5f;
-enum PaneId : int { kTradeId = 1, kBatchesId = 2 };
+enum PaneId : int { kTradeId = 1, kQueryId = 2 };
 
 class CVQView_GroupAccounts : public CVQView {
 private:
@@ -33,11 +34,11 @@ private:
         CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
         desk.Start();
         desk.BindAccounts();
-        desk.onBatchesChanged = [this] { m_batches->Reload(); };
-        if (!m_trade->CreateDocked("多账户委托", *this, kTradeId) ||
-            !m_batches->CreateDocked("批单操作(F9)", *this, kBatchesId))
+        desk.onBatchesChanged = [this] { m_query->Batches().Reload(); };
+        if (!m_trade->CreateDocked("多账户委托", *this, kTradeId) || !m_query->CreateDocked("查询", *this, kQueryId))
             return -1;
-        DockVQWnd(*m_batches, m_trade.get(), DockSide::Right, kQueryShare);
+        DockVQWnd(*m_query, m_trade.get(), DockSide::Right, kQueryShare);
+        m_trade->onGroupsChanged = [this] { m_query->RefreshGroupChoosers(); };
         return 0;
     }
 
@@ -47,6 +48,14 @@ private:
         CVQView::OnDestroy();
     }
 
+    bool PreTranslateMessage(MSG& message) override
+    {
+        // The query keys work from anywhere in the view.
+        if (message.message == WM_KEYDOWN && m_query->HandleKey(static_cast<UINT>(message.wParam)))
+            return true;
+        return CVQView::PreTranslateMessage(message);
+    }
+
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message != WM_TRADE_LINK_EVENT)
@@ -54,12 +63,13 @@ private:
         CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
         desk.OnLinkEvent(wParam, EventLink(lParam));
         m_trade->RefreshGroupChoosers();
-        m_batches->Reload();
+        m_query->RefreshGroupChoosers();
+        m_query->Batches().Reload();
         return 1;
     }
 
     OwnedWnd<CVQWnd_TradePannel> m_trade = MakeWnd<CVQWnd_TradePannel>();
-    OwnedWnd<CVQWnd_Batches> m_batches = MakeWnd<CVQWnd_Batches>();
+    OwnedWnd<CVQWnd_QueryInfo> m_query = MakeWnd<CVQWnd_QueryInfo>();
 };
 
 class CVQResource_GroupAccounts : public CVQResource {

@@ -86,6 +86,8 @@ void CVQWnd_TradePannel::EditGroups()
     CVQDialog_AccountGroupSet dialog(desk.Groups(), desk.All());
     dialog.DoModal(this);
     RefreshGroupChoosers();
+    if (onGroupsChanged)
+        onGroupsChanged();
 }
 
 bool CVQWnd_TradePannel::PreTranslateMessage(MSG& message)

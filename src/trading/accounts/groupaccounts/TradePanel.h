@@ -20,6 +20,9 @@ public:
     /// Opens "设置账户组".
     void EditGroups();
 
+    /// Told after the groups were edited.
+    std::function<void()> onGroupsChanged;
+
 protected:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
