@@ -45,9 +45,9 @@ const TodayRequest& RequestFor(StreamKind kind)
 
 }  // namespace
 
-CVQNetFrameProcessor_HQServer::CVQNetFrameProcessor_HQServer(CVQTradeData& engine, std::uint32_t markets,
+CVQNetFrameProcessor_HQServer::CVQNetFrameProcessor_HQServer(const CVQTradeData& engine, std::uint32_t markets,
                                                              std::shared_ptr<RelayShared> shared)
-    : ServerSession(engine, markets, kDecoderVersion, PositionForm::Plain), m_hub(engine), m_shared(std::move(shared))
+    : ServerSession(engine, markets, kDecoderVersion, PositionForm::Plain), m_shared(std::move(shared))
 {
 }
 
@@ -63,7 +63,7 @@ void CVQNetFrameProcessor_HQServer::OnReceive(const void* data, int length)
         return;
     Bytes answers;
     {
-        const auto lock = m_hub.Lock();
+        const auto lock = m_engine.Lock();
         if (!Receive({static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)})) {
             Stop(0);
             return;
@@ -96,7 +96,7 @@ void CVQNetFrameProcessor_HQServer::OnPoll()
         return;
     Bytes answers;
     {
-        const auto lock = m_hub.Lock();
+        const auto lock = m_engine.Lock();
         answers = SeesReload() ? Bytes{} : Poll();
     }
     if (!answers.empty())

@@ -47,7 +47,8 @@ public:
     static constexpr int kRefusedPolls = 10;
     static constexpr int kDecoderVersion = 1;
 
-    CVQNetFrameProcessor_HQServer(CVQTradeData& engine, std::uint32_t markets, std::shared_ptr<RelayShared> shared);
+    CVQNetFrameProcessor_HQServer(const CVQTradeData& engine, std::uint32_t markets,
+                                  std::shared_ptr<RelayShared> shared);
     ~CVQNetFrameProcessor_HQServer() override;
 
 protected:
@@ -95,7 +96,6 @@ private:
     std::array<std::uint8_t, 8> PeerAddress() const;
     std::string PeerText() const;
 
-    CVQTradeData& m_hub;
     std::shared_ptr<RelayShared> m_shared;
     Kind m_kind = Kind::None;
     Login m_login = Login::None;
