@@ -12,6 +12,7 @@
 #include "quotes/hub/service/bridge/DataPipe.h"
 #include "quotes/hub/service/history/HistoryService.h"
 #include "quotes/hub/service/relay/RelayService.h"
+#include "quotes/hub/service/relay/UserList.h"
 
 namespace tt::quotes {
 
@@ -33,4 +34,6 @@ void CROZUVUver::AddParts()
 TT_EXTENSION_PLUGIN({100, std::string(tt::quotes::kDataService), "行情数据",
                      tt::RuntimeClassOf<tt::quotes::CROZUVUver>()},
                     {1002, std::string(tt::quotes::kClassResource), "板块和指数",
-                     tt::RuntimeClassOf<tt::quotes::CVQPLXIndex>()})
+                     tt::RuntimeClassOf<tt::quotes::CVQPLXIndex>()},
+                    {1003, std::string(tt::quotes::CVQAuthProcessResource::kName), "行情用户",
+                     tt::RuntimeClassOf<tt::quotes::CVQAuthProcessResource>()})

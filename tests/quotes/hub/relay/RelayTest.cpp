@@ -20,6 +20,7 @@
 #include "quotes/hub/service/bridge/DataPipe.h"
 #include "quotes/hub/service/relay/DialogHQService.h"
 #include "quotes/hub/service/relay/RelayService.h"
+#include "quotes/hub/service/relay/UserList.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -443,6 +444,12 @@ TEST_F(Relay, AStrangerIsTurnedAwayAndAKickedUserPutOut)
     SecondTerminal user;
     const std::string name = PracticeSettings::Read().userName;
     ASSERT_EQ(LogIn(user, name).result, LoginAnswer::Result::Accepted);
+    // Another plug-in stops a user's session by name.
+    SecondTerminal stopped;
+    ASSERT_EQ(LogIn(stopped, name).result, LoginAnswer::Result::Accepted);
+    GetResourceData(CVQAuthProcessResource::kName, CVQAuthProcessResource::kCloseUser, name.c_str());
+    EXPECT_TRUE(WaitUntil([&] { return stopped.Closed(); }));
+
     practice::KickRelayUser(name, "您已被管理员剔出!");
     ASSERT_TRUE(WaitUntil([&] { return user.Count(TELEPACKET_HOME_DATA) > 0; }));
     EXPECT_EQ(ReadRecord<KickOutNotice>(user.Take(TELEPACKET_HOME_DATA).at(0)).text.view(), "您已被管理员剔出!");

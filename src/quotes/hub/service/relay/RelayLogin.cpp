@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "quotes/hub/api/RelayRegistry.h"
 #include "quotes/hub/service/relay/RelaySession.h"
+#include "quotes/hub/service/relay/UserList.h"
 
 namespace tt::quotes {
 
@@ -94,6 +95,7 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
     }
     ++m_shared->terminals;
     m_login = Login::Accepted;
+    UserListManager::InesrtUser(*this, m_user);
     SetPositionForm(form);
     for (int market = 0; market < kMarketCount; ++market) {
         m_dates[market] = m_engine.GetDataDate(market);
@@ -156,6 +158,7 @@ void CVQNetFrameProcessor_HQServer::OnLogin(const Packet& request)
     if (code == registry::Accepted) {
         ++m_shared->receiveConnections;
         m_login = Login::Accepted;
+        UserListManager::InesrtUser(*this, m_user);
         answer.result = VQTELEPACKET_HQRESOURCE_LOGIN::Accepted;
         answer.markets = ComposedMarkets(granted);
         answer.loginText = Format("已经登录!(%d)", static_cast<int>(answer.serverValue));

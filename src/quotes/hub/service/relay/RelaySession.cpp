@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "quotes/hub/api/Requests.h"
+#include "quotes/hub/service/relay/UserList.h"
 
 #include <arpa/inet.h>
 
@@ -59,7 +60,7 @@ CVQNetFrameProcessor_HQServer::~CVQNetFrameProcessor_HQServer()
 
 void CVQNetFrameProcessor_HQServer::OnReceive(const void* data, int length)
 {
-    if (m_closing)
+    if (m_closing || m_closeRequested)
         return;
     Bytes answers;
     {
@@ -80,6 +81,10 @@ void CVQNetFrameProcessor_HQServer::OnPoll()
     // The link joins the list once it is made.
     if (m_polls++ == 0 && m_login == Login::None)
         SetLinkText(RelaySlot::State, "未登录");
+    if (m_closeRequested && !m_closing) {
+        SetLinkText(RelaySlot::State, "已断开!");
+        Stop(0);
+    }
     if (m_stopPolls >= 0) {
         if (m_stopPolls-- == 0)
             Close();
@@ -106,6 +111,7 @@ void CVQNetFrameProcessor_HQServer::OnPoll()
 
 bool CVQNetFrameProcessor_HQServer::OnClose()
 {
+    UserListManager::DeleteUser(*this);
     LogOut();
     return true;
 }

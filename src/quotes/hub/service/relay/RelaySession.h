@@ -51,6 +51,9 @@ public:
                                   std::shared_ptr<RelayShared> shared);
     ~CVQNetFrameProcessor_HQServer() override;
 
+    /// From any thread: nothing more is answered, and the next poll closes the link.
+    void RequestClose() { m_closeRequested = true; }
+
 protected:
     void OnReceive(const void* data, int length) override;
     void OnPoll() override;
@@ -105,6 +108,7 @@ private:
     feed::VQTELEPACKET_HEAD m_loginHead;
     int m_refusedPolls = -1;  ///< counts up after a refusal; -1 while none
     bool m_closing = false;
+    std::atomic<bool> m_closeRequested = false;
     int m_stopPolls = -1;  ///< polls left until the link closes; -1 while it stays
     std::int64_t m_polls = 0;
     std::array<int, kMarketCount> m_loadTimes{}, m_dates{};
