@@ -89,6 +89,9 @@ inline constexpr UserCommand RecoverPassword{kResource, 206, -1};
 inline constexpr TypedCommand<int(CClntRequest& request, std::string& error)> SendRequest{kResource, 12, -1};
 /// Fills the branches that the service offers; the answer is the place of the current one, -1 for none.
 inline constexpr TypedCommand<int(std::vector<KrvBranch>& branches)> GetBranches{kResource, 9, -1};
+/// The bytes of a file that the service keeps for its branches, named "krv:<branch code>\\..."; a negative answer
+/// when it has none.
+inline constexpr TypedCommand<int(std::string_view path, std::string& content)> ReadFile{kResource, 13, -1};
 
 }  // namespace krv
 }  // namespace tt

@@ -55,7 +55,7 @@ int MinutesBefore(int time, int minutes)
 
 CVQInfoCenterResource::CVQInfoCenterResource()
     : m_handlers{
-          IsServerMode.Serve([] { return GetUserDocumentPath().starts_with("krv:"); }),
+          IsServerMode.Serve([this] { return m_sources.IsServerMode(); }),
           GetNewsSets.Serve([this] { return m_menu.newsSets; }),
           GetMenuFileEntries.Serve([this] { return m_menu.menuFileEntries; }),
           GetDefaultLinks.Serve([this] { return m_menu.links; }),
@@ -230,6 +230,8 @@ void CVQInfoCenterResource::OnOpenUserDocument()
         for (const std::string_view folder : {"news", "basedata\\info"})
             (void)CreateFolder(DataPath(folder));
     }
+    // The branch's information service, once a run: the information kinds come with it.
+    m_sources.Start();
     GetNewsFM();
 }
 

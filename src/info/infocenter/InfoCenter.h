@@ -4,6 +4,7 @@
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/ui/Wnd.h"
 #include "info/infocenter/Broadcasts.h"
+#include "info/infocenter/InfoSources.h"
 #include "info/infocenter/NewsMenu.h"
 #include "info/infocenter/Settings.h"
 #include "info/infocenter/api/InfoCommands.h"
@@ -26,6 +27,8 @@ public:
 
     InfoSettings& Settings() { return m_settings; }
     const NewsMenu& Menu() const { return m_menu; }
+    /// The information service of the user's branch, started at the first document.
+    InfoSources& Sources() { return m_sources; }
     /// Important information, oldest first.
     const std::vector<InfoItem>& Emergencies() const { return m_emergencies; }
     /// Adds an item to the important information; false when one of the same file is there.
@@ -85,6 +88,7 @@ private:
 
     InfoSettings m_settings;
     NewsMenu m_menu;
+    InfoSources m_sources;
     std::vector<InfoItem> m_emergencies;
     int m_today = 0, m_cutOff = 0;
     bool m_categoriesChosen = false;

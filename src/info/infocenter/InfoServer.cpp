@@ -115,15 +115,7 @@ bool IsServerFileName(std::string_view id)
 
 std::vector<InfoItem> ParseItemCache(ByteView bytes)
 {
-    ByteReader reader(bytes);
-    const auto count = reader.Read<std::int32_t>();
-    if (!reader.Ok() || count < 1 || count > kMostCachedItems ||
-        static_cast<std::size_t>(count) * sizeof(InfoItem) > reader.Remaining())
-        return {};
-    std::vector<InfoItem> items(static_cast<std::size_t>(count));
-    for (InfoItem& item : items)
-        reader.ReadInto(item);
-    return items;
+    return ParseCountedRecords<InfoItem>(bytes, kMostCachedItems);
 }
 
 Bytes ItemCacheBytes(std::span<const InfoItem> items)

@@ -20,15 +20,6 @@ struct InfoServiceId {
     std::string rootKindId;
 };
 
-#pragma pack(push, 1)
-/// A sub-kind of a service kind, as the kind's list file holds it.
-struct InfoSubKindRow {
-    FixedText<40> name;
-    FixedText<40> id;
-};
-#pragma pack(pop)
-static_assert(sizeof(InfoSubKindRow) == 80);
-
 /// A kind of the service, with its sub-kinds once their list has been read.
 struct InfoKindRow {
     std::string name;
@@ -103,6 +94,21 @@ private:
 
 /// Whether a name that the service gives can name a file of the picture folder.
 bool IsServerFileName(std::string_view id);
+
+/// A file of the service's records: a 32-bit count of 1 to `most` and that many records, all inside the file.
+template <PlainRecord Record>
+std::vector<Record> ParseCountedRecords(ByteView bytes, int most)
+{
+    ByteReader reader(bytes);
+    const auto count = reader.Read<std::int32_t>();
+    if (!reader.Ok() || count < 1 || count > most ||
+        static_cast<std::size_t>(count) * sizeof(Record) > reader.Remaining())
+        return {};
+    std::vector<Record> records(static_cast<std::size_t>(count));
+    for (Record& record : records)
+        reader.ReadInto(record);
+    return records;
+}
 
 /// A cache file's items: a 32-bit count of 1 to 1499 and that many records, all inside the file; none otherwise.
 std::vector<InfoItem> ParseItemCache(ByteView bytes);

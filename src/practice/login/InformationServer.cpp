@@ -317,6 +317,64 @@ CResponse InformationServer::DeleteIndex(const CKrvNode& body)
     return deleted ? CResponse{true} : Refuse("没有这样的信息索引");
 }
 
+bool InformationServer::ReadFile(std::string_view path, std::string& content)
+{
+    const std::string folder = Format("krv:%s\\%s\\", kBranchCode, kRootKind);
+    if (!path.starts_with(folder) || !path.ends_with(".IDX"))
+        return false;
+    const std::string_view name = path.substr(folder.size(), path.size() - folder.size() - 4);
+    std::call_once(m_published, [this] { Publish(); });
+    // "VQ<kind>" lists the kind's sub-kinds, "VQMine<kind><market>" indexes the kind's items of a market.
+    constexpr std::string_view kIndexPrefix = "VQMine", kListPrefix = "VQ";
+    constexpr std::size_t kMarketLength = 2;
+    if (name.starts_with(kIndexPrefix) && name.size() > kIndexPrefix.size() + kMarketLength) {
+        const std::string_view kindAndMarket = name.substr(kIndexPrefix.size());
+        const std::string_view kind = kindAndMarket.substr(0, kindAndMarket.size() - kMarketLength);
+        if (!KindById(kind))
+            return false;
+        content = IndexFile(kind, kindAndMarket.substr(kind.size()));
+        return true;
+    }
+    if (!name.starts_with(kListPrefix) || !KindById(name.substr(kListPrefix.size())))
+        return false;
+    content = SubKindList(name.substr(kListPrefix.size()));
+    return true;
+}
+
+/// A kind's sub-kinds: the whole kind, which a terminal lists, and its archive, which it does not.
+std::string InformationServer::SubKindList(std::string_view kindId) const
+{
+    const ServiceKind& kind = *KindById(kindId);
+    const info::InfoSubKindRow rows[] = {{Format("%s归档", kind.name), Format("%s100", kind.id)},
+                                         {kind.name, Format("%s999", kind.id)}};
+    const auto count = static_cast<std::int32_t>(std::size(rows));
+    std::string content(TextOf(BytesOf(count)));
+    content += TextOf(BytesOfAll(rows));
+    return content;
+}
+
+/// One row per security of the market that has items of the kind: their count and the latest date, for both lists.
+std::string InformationServer::IndexFile(std::string_view kindId, std::string_view market) const
+{
+    std::map<std::string, info::InfoIndexRow> rows;
+    for (const Entry& entry : m_entries) {
+        if (!entry.indexed || entry.kindId != kindId || entry.market != market)
+            continue;
+        info::InfoIndexRow& row = rows[entry.code];
+        row.code = entry.code;
+        row.indexCount = ++row.dayCount;
+        row.indexDate = row.dayDate = std::max(row.indexDate, entry.info.date);
+        row.dayTime = std::max(row.dayTime, entry.info.time);
+    }
+    const auto count = static_cast<std::int32_t>(rows.size());
+    std::string content(TextOf(BytesOf(count)));
+    for (int key = 0; auto& [code, row] : rows) {
+        row.key = ++key;
+        content += TextOf(BytesOf(row));
+    }
+    return content;
+}
+
 const InformationServer::Entry* InformationServer::Find(std::string_view infoId) const
 {
     const auto id = infoId.starts_with('I') ? ParseInt(infoId.substr(1)) : std::nullopt;

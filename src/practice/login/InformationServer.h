@@ -4,6 +4,7 @@
 // security, as an information server holds it for its branches.
 
 #include "frameworkapi/login/KrvClient.h"
+#include "info/infocenter/api/InfoRecords.h"
 #include "practice/market/Market.h"
 #include "practice/quotes/InformationFiles.h"
 
@@ -22,6 +23,8 @@ public:
     static bool Serves(const CClntRequest& request);
     /// Answers one of its requests; a negative result, with the reason in `error`, for a request it cannot read.
     int Serve(CClntRequest& request, std::string& error);
+    /// A file of the branch: a kind's list of sub-kinds, or a kind's index of one market; false for any other.
+    bool ReadFile(std::string_view path, std::string& content);
 
 private:
     struct Entry {
@@ -34,6 +37,8 @@ private:
     };
 
     void Publish();
+    std::string SubKindList(std::string_view kindId) const;
+    std::string IndexFile(std::string_view kindId, std::string_view market) const;
     CResponse Answer(const CClntRequest& request);
     CResponse Services(const CKrvNode& body) const;
     CResponse Kinds(const CKrvNode& body) const;

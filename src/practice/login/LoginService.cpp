@@ -86,6 +86,9 @@ public:
                       {std::string(InformationServer::kBranchName), std::string(InformationServer::kBranchCode)}};
                   return 0;
               }),
+              krv::ReadFile.Serve([this](std::string_view path, std::string& content) {
+                  return m_information.ReadFile(path, content) ? 1 : -1;
+              }),
           }
     {
     }

@@ -38,7 +38,7 @@ enum MineCommand : std::uint32_t {
     MINE_RESET = 999,
 };
 
-/// Whether the information comes from an information server ("krv:" documents).
+/// Whether an information service serves the user's branch.
 inline constexpr TypedCommand<bool()> IsServerMode{kResourceName, MINE_GET_SERVER_MODE};
 /// The news sets, the entries of the news menu file, the default and the user's links, the user's searches and the
 /// information kinds, as the news menu holds them.
