@@ -13,6 +13,7 @@
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
+#include "info/infocenter/InfoSources.h"
 #include "info/infocenter/MiniInfo.h"
 #include "info/infocenter/MyLists.h"
 #include "info/infocenter/NewsView.h"
@@ -78,6 +79,43 @@ TEST_F(NewsWalk, F9ShowsTheMenuAndEnterWalksIntoACategoryAndAText)
     news.List().SetFocus();
     Press(VK_BACK);
     EXPECT_TRUE(WaitUntil([&] { return !news.IsWindowVisible(); }));
+}
+
+TEST_F(NewsWalk, TheBranchsInformationServiceListsASecuritysReportsAndShowsThemWithTheirPictures)
+{
+    ASSERT_TRUE(OpenNews());
+    InfoSources& sources = CVQInfoCenterResource::Instance().Sources();
+    ASSERT_TRUE(IsServerMode());
+    // Each kind keeps the sub-kind that the terminal lists, not its archive.
+    ASSERT_EQ(sources.Kinds().size(), 3u);
+    for (const InfoKindRow& kind : sources.Kinds()) {
+        ASSERT_EQ(kind.subKinds.size(), 1u) << kind.name;
+        EXPECT_TRUE(kind.subKinds[0].id.view().ends_with("999"));
+    }
+    const auto reports = std::ranges::find(sources.Kinds(), "定期报告", &InfoKindRow::name);
+    ASSERT_NE(reports, sources.Kinds().end());
+    const Result<std::vector<InfoItem>> all = sources.Client().QueryInfoIndexList({.kindId = reports->id});
+    ASSERT_TRUE(all && !all->empty()) << all.Reason();
+    const std::string code(BoundedText(all->back().subText.data() + 9, 8));
+    const std::string market(BoundedText(all->back().subText.data(), 8));
+
+    const int position = InfoSources::kFirstServerPosition + static_cast<int>(reports - sources.Kinds().begin());
+    SecurityInfoList holder{.code = code, .market = market};
+    ASSERT_GT(sources.LoadServerItems(ServerList::Undated, position, holder, 0, -1), 0);
+    const auto cache = sources.CacheFile(ServerList::Undated, *reports, market, code);
+    EXPECT_TRUE(FileExists(*cache));
+    const InfoItem report = holder.items.back();
+    EXPECT_TRUE(report.title.view().find("季度报告") != std::string_view::npos) << report.title;
+
+    // The report's page names its picture, which is fetched into the branch's folder and shown from there.
+    CVQInfoCenterSuperWnd& news = *News();
+    news.Content().ShowItem(&report);
+    EXPECT_TRUE(news.Content().ShowsPage());
+    const std::string pictureId = "P" + std::to_string(report.ref);
+    const Path picture = *sources.Client().PictureFolder() / pictureId;
+    EXPECT_TRUE(FileExists(picture));
+    EXPECT_NE(news.Content().Text().find(PathText(picture)), std::string::npos) << news.Content().Text();
+    EXPECT_NE(news.Content().Text().find("营业收入"), std::string::npos);
 }
 
 TEST_F(NewsWalk, TypingACodeListsTheSecuritysInformationOncePerText)
