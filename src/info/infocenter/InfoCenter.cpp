@@ -3,12 +3,14 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
+#include "info/infocenter/BroadcastSettings.h"
 #include "info/infocenter/Emergencies.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/MineStatus.h"
@@ -56,6 +58,35 @@ int MinutesBefore(int time, int minutes)
 CVQInfoCenterResource::CVQInfoCenterResource()
     : m_handlers{
           IsServerMode.Serve([this] { return m_sources.IsServerMode(); }),
+          GetInfoKinds.Serve([this] { return m_sources.Kinds(); }),
+          QueryKindItems.Serve([this](const KindItemsQuery& query) { return KindItems(query); }),
+          QueryInfo.Serve([this](std::string_view kindId, std::string_view infoId) {
+              Result<std::string> text = m_sources.Client().QueryInfoContent(kindId, infoId);
+              return text ? std::move(*text) : std::string();
+          }),
+          GetInfoLogin.Serve([this] {
+              return KrvBranch{m_sources.Client().Service().name, m_sources.Client().BranchCode()};
+          }),
+          GetIndexSlots.Serve(
+              [this] { return m_sources.IsServerMode() ? m_sources.Slots() : std::vector<InfoIndexSlot>(); }),
+          GetIndexStates.Serve([this] {
+              std::vector<std::uint8_t> states;
+              for (const InfoIndexSlot& slot : m_sources.Slots())
+                  states.push_back(slot.state);
+              return states;
+          }),
+          RequestIndex.Serve([this](int kindPosition, int marketIndex) {
+              const DateTime now = Clock::Now();
+              return m_sources.RequestInfoIndex(kindPosition, marketIndex, quotes::GetMarketFlag(marketIndex), 10,
+                                                now.time / 10000 * 60 + now.time / 100 % 100);
+          }),
+          ClipDialog.Serve([](const cliprecords::ClipRequest& request) {
+              return cliprecords::RunClipRecordsDialog(request, GetVQMainFrame());
+          }),
+          MemInfoSettings.Serve([] {
+              CVQDialog_UserSetMemInfo dialog;
+              dialog.DoModal(GetVQMainFrame());
+          }),
           GetNewsSets.Serve([this] { return m_menu.newsSets; }),
           GetMenuFileEntries.Serve([this] { return m_menu.menuFileEntries; }),
           GetDefaultLinks.Serve([this] { return m_menu.links; }),
@@ -104,6 +135,25 @@ CVQInfoCenterResource::CVQInfoCenterResource()
 }
 
 CVQInfoCenterResource::~CVQInfoCenterResource() = default;
+
+std::vector<InfoItem> CVQInfoCenterResource::KindItems(const KindItemsQuery& query)
+{
+    if (query.subKind >= query.kind.subKinds.size())
+        return {};
+    Result<std::vector<InfoItem>> items =
+        m_sources.Client().QueryInfoIndexList({.kindId = query.kind.id,
+                                               .market = query.market.str(),
+                                               .code = query.code.str(),
+                                               .type = query.kind.subKinds[query.subKind].id.str()});
+    if (!items) {
+        LogError("%s", items.Reason());
+        return {};
+    }
+    // The lists show the kind in place of a path.
+    for (InfoItem& item : *items)
+        item.filePath = query.kind.name;
+    return std::move(*items);
+}
 
 CVQInfoCenterResource& CVQInfoCenterResource::Instance()
 {

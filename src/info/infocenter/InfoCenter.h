@@ -85,6 +85,7 @@ private:
     /// Reads the settings file, or with `save` writes it; whether that went well.
     bool SetRegisttSaveData(bool save);
     void ResetInformation(std::uint32_t flags);
+    std::vector<InfoItem> KindItems(const KindItemsQuery& query);
 
     InfoSettings m_settings;
     NewsMenu m_menu;

@@ -20,13 +20,6 @@ struct InfoServiceId {
     std::string rootKindId;
 };
 
-/// A kind of the service, with its sub-kinds once their list has been read.
-struct InfoKindRow {
-    std::string name;
-    std::string id;
-    std::vector<InfoSubKindRow> subKinds = {};
-};
-
 /// What an index query asks for; an empty field is not sent.
 struct InfoIndexQuery {
     static constexpr std::string_view kFirstDay = "1991-01-01 10:00:00";

@@ -185,19 +185,19 @@ bool InfoSources::RequestInfoIndex(int kindPosition, int marketIndex, std::strin
     Slot& slot = m_slots[place];
     const InfoKindRow& kind = m_kinds[kindPlace];
     switch (slot.state) {
-    case SlotState::NotAsked: {
+    case InfoIndexSlot::NotAsked: {
         // The service's client answers at once; a failed fetch leaves the slot to be asked again, never stuck.
-        slot.state = SlotState::Asked;
+        slot.state = InfoIndexSlot::Asked;
         std::optional<std::vector<InfoIndexRow>> rows = ReadIndexFile(kind, market);
-        slot.state = rows ? SlotState::Present : SlotState::NotAsked;
+        slot.state = rows ? InfoIndexSlot::Present : InfoIndexSlot::NotAsked;
         if (rows) {
             slot.rows = std::move(*rows);
             slot.lastRefresh = minuteOfDay;
         }
         return false;
     }
-    case SlotState::Asked: return false;
-    case SlotState::Present: break;
+    case InfoIndexSlot::Asked: return false;
+    case InfoIndexSlot::Present: break;
     }
     const int passed = (minuteOfDay - slot.lastRefresh + kMinutesOfDay) % kMinutesOfDay;
     if (passed <= minutes)
@@ -234,7 +234,7 @@ int InfoSources::LoadServerItems(ServerList list, int position, SecurityInfoList
     const DateTime now = Clock::Now();
     RequestInfoIndex(kindPlace, holder.marketIndex, holder.market, 10, now.time / 10000 * 60 + now.time / 100 % 100);
     Slot& slot = m_slots[SlotOf(kindPlace, holder.marketIndex)];
-    if (slot.state != SlotState::Present || kind.subKinds.empty())
+    if (slot.state != InfoIndexSlot::Present || kind.subKinds.empty())
         return 0;
 
     const std::optional<Path> cacheFile = CacheFile(list, kind, holder.market, holder.code);

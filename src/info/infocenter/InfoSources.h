@@ -55,11 +55,12 @@ public:
     /// Brings the index of a kind position and market up to date, once in `minutes`. True when it was read now;
     /// the first call only asks for it.
     bool RequestInfoIndex(int kindPosition, int marketIndex, std::string_view market, int minutes, int minuteOfDay);
-    enum class SlotState : std::uint8_t { NotAsked = 0, Present = 1, Asked = 2 };
-    SlotState StateOf(int kindPosition, int marketIndex) const
+    InfoIndexSlot::State StateOf(int kindPosition, int marketIndex) const
     {
         return m_slots[SlotOf(kindPosition, marketIndex)].state;
     }
+    /// Every slot, in the order of `SlotOf`.
+    std::vector<InfoIndexSlot> Slots() const { return {m_slots.begin(), m_slots.end()}; }
     static std::size_t SlotOf(int kindPosition, int marketIndex);
 
     /// Fills a security's list of the kind at `position`, from its cache file while the index shows no change, else
@@ -71,9 +72,7 @@ public:
                                   std::string_view code) const;
 
 private:
-    struct Slot {
-        SlotState state = SlotState::NotAsked;
-        std::vector<InfoIndexRow> rows;
+    struct Slot : InfoIndexSlot {
         int lastRefresh = -1;  ///< minute of the day
     };
 

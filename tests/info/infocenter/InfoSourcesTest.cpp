@@ -112,10 +112,10 @@ TEST_F(SmallService, AFailedIndexFetchLeavesTheSlotToBeAskedAgain)
 
     reachable = false;
     EXPECT_FALSE(sources.RequestInfoIndex(0, 0, "SZ", 10, 600));
-    EXPECT_EQ(sources.StateOf(0, 0), InfoSources::SlotState::NotAsked);
+    EXPECT_EQ(sources.StateOf(0, 0), InfoIndexSlot::NotAsked);
     reachable = true;
     EXPECT_FALSE(sources.RequestInfoIndex(0, 0, "SZ", 10, 600));
-    EXPECT_EQ(sources.StateOf(0, 0), InfoSources::SlotState::Present);
+    EXPECT_EQ(sources.StateOf(0, 0), InfoIndexSlot::Present);
     // Read again only once more than ten minutes have passed, also across midnight.
     EXPECT_FALSE(sources.RequestInfoIndex(0, 0, "SZ", 10, 610));
     EXPECT_TRUE(sources.RequestInfoIndex(0, 0, "SZ", 10, 611));

@@ -118,6 +118,32 @@ TEST_F(NewsWalk, TheBranchsInformationServiceListsASecuritysReportsAndShowsThemW
     EXPECT_NE(news.Content().Text().find("营业收入"), std::string::npos);
 }
 
+TEST_F(NewsWalk, TheResourceHandsOtherModulesTheServicesKindsItemsTextsAndIndexSlots)
+{
+    ASSERT_TRUE(OpenNews());
+    EXPECT_EQ(GetInfoLogin().code, "SIM001");
+    const std::vector<InfoKindRow> kinds = GetInfoKinds();
+    const auto notices = std::ranges::find(kinds, "公司公告", &InfoKindRow::name);
+    ASSERT_NE(notices, kinds.end());
+
+    const std::vector<InfoItem> items = QueryKindItems({.kind = *notices});
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front().filePath, "公司公告");
+    EXPECT_TRUE(QueryKindItems({.kind = *notices, .subKind = 1}).empty());
+    const InfoItem& last = items.back();
+    const std::string_view infoId = BoundedText(reinterpret_cast<const char*>(last.extra), sizeof last.extra);
+    EXPECT_FALSE(QueryInfo(notices->id, infoId).empty());
+    EXPECT_TRUE(QueryInfo(notices->id, "I0").empty());
+
+    // The first request asks for the index, and from then on it is there.
+    const int position = static_cast<int>(notices - kinds.begin());
+    EXPECT_FALSE(RequestIndex(position, 0));
+    const std::vector<std::uint8_t> states = GetIndexStates();
+    ASSERT_EQ(states.size(), 100u);
+    EXPECT_EQ(states[InfoSources::SlotOf(position, 0)], InfoIndexSlot::Present);
+    EXPECT_FALSE(GetIndexSlots()[InfoSources::SlotOf(position, 0)].rows.empty());
+}
+
 TEST_F(NewsWalk, TypingACodeListsTheSecuritysInformationOncePerText)
 {
     ASSERT_TRUE(OpenNews());

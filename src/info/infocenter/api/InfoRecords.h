@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tt::info {
 
@@ -148,5 +150,19 @@ struct stru_MemInfoIdxHead {
 };
 static_assert(sizeof(stru_MemInfoIdxHead) == 32);
 #pragma pack(pop)
+
+/// A kind of an information service, with its sub-kinds once their list has been read.
+struct InfoKindRow {
+    std::string name;
+    std::string id;
+    std::vector<InfoSubKindRow> subKinds = {};
+};
+
+/// What the module holds of a kind's index of one market: whether it has come, and its rows.
+struct InfoIndexSlot {
+    enum State : std::uint8_t { NotAsked = 0, Present = 1, Asked = 2 };
+    State state = NotAsked;
+    std::vector<InfoIndexRow> rows = {};
+};
 
 }  // namespace tt::info
