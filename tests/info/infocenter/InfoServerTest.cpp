@@ -2,6 +2,7 @@
 // and the item caches.
 
 #include "info/infocenter/InfoServer.h"
+#include "ServiceAnswers.h"
 #include "base/Files.h"
 #include "frameworkapi/framework/Environment.h"
 
@@ -30,19 +31,7 @@ struct FakeService {
 
 CKrvNode& AddIndexEntry(CKrvNode& list, int id, std::string_view time)
 {
-    return list.AddNode("Idx")
-        .SetValue("ID", std::to_string(id))
-        .SetValue("InfoID", "I" + std::to_string(id))
-        .SetValue("InfoSortID", "100001")
-        .SetValue("SubType", "2")
-        .SetValue("OnK", "T")
-        .SetValue("Reserved", "公司公告")
-        .SetValue("CodeType", "SZ")
-        .SetValue("Code", "000001")
-        .SetValue("Title", "平安银行：分红公告")
-        .SetValue("Offset", "0")
-        .SetValue("Length", "120")
-        .SetValue("Time", time);
+    return test::AddIndexEntry(list, id, "100001", time);
 }
 
 TEST(InfoServer, AnIndexQuerySendsOnlyWhatIsGivenAndReadsEachEntryAsAnItem)

@@ -1,6 +1,7 @@
 // The information service's kinds, index slots and the cached lists of a security, against a small service.
 
 #include "info/infocenter/InfoSources.h"
+#include "ServiceAnswers.h"
 #include "base/FileTime.h"
 #include "base/Files.h"
 
@@ -43,19 +44,7 @@ protected:
         } else if (request.name == "InfoIndex!QueryList") {
             CKrvNode& list = node.AddNode("InfoIndexs");
             for (int n = 0; n < fetchedItems; ++n)
-                list.AddNode("Idx")
-                    .SetValue("ID", std::to_string(n))
-                    .SetValue("InfoID", "I" + std::to_string(n))
-                    .SetValue("InfoSortID", "K1")
-                    .SetValue("SubType", "1")
-                    .SetValue("OnK", "T")
-                    .SetValue("Reserved", "公告")
-                    .SetValue("CodeType", "SZ")
-                    .SetValue("Code", "000001")
-                    .SetValue("Title", "公告" + std::to_string(n))
-                    .SetValue("Offset", "0")
-                    .SetValue("Length", "10")
-                    .SetValue("Time", n % 2 ? "2026-01-05 10:00:00" : "2026-01-02 10:00:00");
+                test::AddIndexEntry(list, n, "K1", n % 2 ? "2026-01-05 10:00:00" : "2026-01-02 10:00:00");
         }
         return 1;
     }
