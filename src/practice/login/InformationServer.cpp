@@ -134,7 +134,6 @@ int InformationServer::Serve(CClntRequest& request, std::string& error)
         error = "请求没有业务节点";
         return -1;
     }
-    std::call_once(m_published, [this] { Publish(); });
     request.answer = Answer(request);
     return 1;
 }
@@ -163,6 +162,8 @@ CResponse InformationServer::Answer(const CClntRequest& request)
         return Services(body);
     if (request.name == "QryChildInfoSort")
         return Kinds(body);
+    // The market is made only when its items are first asked for: the service and its kinds answer at once.
+    std::call_once(m_published, [this] { Publish(); });
     if (request.name == "InfoIndex!QueryList")
         return Index(body);
     if (request.name == "QryInfo")
@@ -323,7 +324,6 @@ bool InformationServer::ReadFile(std::string_view path, std::string& content)
     if (!path.starts_with(folder) || !path.ends_with(".IDX"))
         return false;
     const std::string_view name = path.substr(folder.size(), path.size() - folder.size() - 4);
-    std::call_once(m_published, [this] { Publish(); });
     // "VQ<kind>" lists the kind's sub-kinds, "VQMine<kind><market>" indexes the kind's items of a market.
     constexpr std::string_view kIndexPrefix = "VQMine", kListPrefix = "VQ";
     constexpr std::size_t kMarketLength = 2;
@@ -332,6 +332,7 @@ bool InformationServer::ReadFile(std::string_view path, std::string& content)
         const std::string_view kind = kindAndMarket.substr(0, kindAndMarket.size() - kMarketLength);
         if (!KindById(kind))
             return false;
+        std::call_once(m_published, [this] { Publish(); });
         content = IndexFile(kind, kindAndMarket.substr(kind.size()));
         return true;
     }
