@@ -87,7 +87,7 @@ std::string ContentPane::ServerText(const InfoItem& item)
     // The service's items name their kind by the path and themselves by the extra field.
     InfoServerClient& client = CVQInfoCenterResource::Instance().Sources().Client();
     const std::string_view infoId = BoundedText(reinterpret_cast<const char*>(item.extra), sizeof item.extra);
-    Result<std::string> text = client.QueryInfoContent(item.filePath, infoId);
+    Result<std::string> text = client.CachedInfoContent(item.filePath, infoId, {item.date, item.time});
     if (!text) {
         LogError("%s", text.Reason());
         return {};

@@ -1,5 +1,7 @@
 #include "info/infocenter/InfoServer.h"
 
+#include "base/Calendar.h"
+#include "base/FileTime.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
@@ -234,17 +236,44 @@ Result<std::string> InfoServerClient::QueryInfoContent(std::string_view kindId, 
     return answer->GetValue("Info/ShortContent");
 }
 
-std::optional<Path> InfoServerClient::PictureFolder() const
+std::optional<Path> InfoServerClient::BranchFolder(std::string_view name) const
 {
-    if (!IsServerFileName(m_branchCode))
+    if (!IsServerFileName(m_branchCode) || !IsServerFileName(name))
         return std::nullopt;
-    const Path folder = DataPath(GetVQKrvSystemInformation(SYSINFO_DOC_DIR)) / PathFromText(m_branchCode) /
-                        PathFromText(kPictureFolder);
+    const Path folder =
+        DataPath(GetVQKrvSystemInformation(SYSINFO_DOC_DIR)) / PathFromText(m_branchCode) / PathFromText(name);
     if (const Status made = CreateFolder(folder); !made) {
         LogError("%s", made.Reason());
         return std::nullopt;
     }
     return folder;
+}
+
+std::optional<Path> InfoServerClient::PictureFolder() const
+{
+    return BranchFolder(kPictureFolder);
+}
+
+Result<std::string> InfoServerClient::CachedInfoContent(std::string_view kindId, std::string_view infoId,
+                                                        DateTime stamp)
+{
+    const std::optional<Path> folder = BranchFolder(kindId);
+    if (!folder || !IsServerFileName(infoId))
+        return QueryInfoContent(kindId, infoId);
+    const Path file = *folder / PathFromText(infoId);
+    if (const std::optional<DateTime> kept = GetFileTime(file);
+        kept && kept->date == stamp.date && kept->time == stamp.time)
+        if (Result<Bytes> bytes = ReadFile(file))
+            return std::string(TextOf(*bytes));
+    Result<std::string> text = QueryInfoContent(kindId, infoId);
+    if (!text)
+        return text;
+    Status saved = ReplaceFile(file, BytesOfAll(*text));
+    if (saved && IsValidDate(stamp.date))
+        saved = SetFileTime(file, stamp);
+    if (!saved)
+        LogError("%s", saved.Reason());
+    return text;
 }
 
 Status InfoServerClient::GetOneDTFromKRV(std::string_view pictureId)

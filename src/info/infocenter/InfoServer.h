@@ -4,6 +4,7 @@
 // tree handed to the resource "VQKrvClient", and what the module keeps of an answer are its own records.
 
 #include "base/Bytes.h"
+#include "base/Clock.h"
 #include "base/Paths.h"
 #include "base/Result.h"
 #include "frameworkapi/login/KrvClient.h"
@@ -61,6 +62,9 @@ public:
     Result<std::vector<InfoItem>> QueryInfoIndexList(const InfoIndexQuery& query);
     /// The text of an item.
     Result<std::string> QueryInfoContent(std::string_view kindId, std::string_view infoId);
+    /// The same kept in the branch's folder of the kind, stamped with the item's date and time: asked for again only
+    /// when the item has changed since.
+    Result<std::string> CachedInfoContent(std::string_view kindId, std::string_view infoId, DateTime stamp);
     /// Stores one picture in the branch's picture folder.
     Status GetOneDTFromKRV(std::string_view pictureId);
     /// The page with each picture title that the service names for the item replaced by the picture's local path;
@@ -74,6 +78,8 @@ public:
     /// Where the branch's picture lists and pictures lie; nothing before a login or for a branch code that cannot
     /// name a folder.
     std::optional<Path> PictureFolder() const;
+    /// A folder of the branch under the information root, made when missing; nothing for a name that cannot be one.
+    std::optional<Path> BranchFolder(std::string_view name) const;
 
 private:
     Result<CKrvNode> Send(std::string_view name, CKrvNode body, int timeout, std::string* data = nullptr) const;

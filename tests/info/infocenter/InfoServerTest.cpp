@@ -128,6 +128,27 @@ TEST(InfoServer, ServerNamesThatCouldLeaveThePictureFolderAreRefused)
     EXPECT_TRUE(IsServerFileName("P17"));
 }
 
+TEST(InfoServer, AnItemsTextIsKeptUntilTheItemChanges)
+{
+    FakeService service;
+    CResponse answer{true};
+    answer.node.AddNode("Info").SetValue("ShortContent", "正文");
+    service.answers["QryInfo"] = answer;
+    InfoServerClient client(service.Sender());
+    ASSERT_TRUE(client.UseBranch("B01"));
+
+    EXPECT_EQ(*client.CachedInfoContent("100001", "I7", {20260105, 101500}), "正文");
+    EXPECT_EQ(*client.CachedInfoContent("100001", "I7", {20260105, 101500}), "正文");
+    EXPECT_EQ(service.sent.size(), 1u);
+    service.answers["QryInfo"].node = CKrvNode();
+    service.answers["QryInfo"].node.AddNode("Info").SetValue("ShortContent", "更正后的正文");
+    EXPECT_EQ(*client.CachedInfoContent("100001", "I7", {20260106, 90000}), "更正后的正文");
+    EXPECT_EQ(service.sent.size(), 2u);
+    // An id that cannot name a file is asked for each time, and kept nowhere.
+    EXPECT_EQ(*client.CachedInfoContent("100001", "..", {20260106, 90000}), "更正后的正文");
+    EXPECT_EQ(service.sent.size(), 3u);
+}
+
 /// The picture cache against a service that knows two pictures of one item.
 class PictureCache : public ::testing::Test {
 protected:
