@@ -136,6 +136,22 @@ CVQInfoCenterResource::CVQInfoCenterResource()
 
 CVQInfoCenterResource::~CVQInfoCenterResource() = default;
 
+std::vector<InfoItem> CVQInfoCenterResource::LoadLinkInfoItems(const NewsSecurity& security, DateFilter filter,
+                                                               bool marked, HWND window, quotes::RequestId* request)
+{
+    // The information sources of the module's own file are not kept: the links are the one local position.
+    const int position = m_settings.currentKind;
+    if (position != kLinkPosition || position == m_settings.overlayKind + 1)
+        return {};
+    const LinkMarks marks{m_settings.chartMarks[KLineNotices] == 1, m_settings.chartMarks[KLineOtherInfo] == 1};
+    return LoadLinkItems(security, filter, marked, marks, [&](std::string_view path, bool titleFile) {
+        if (!window || !request || IsSharedDataMode() || !Status())
+            return;
+        const std::string asked = security.market == "HK" ? "HK:" + std::string(path) : std::string(path);
+        *request = Status()->Request(window, *request, asked, titleFile);
+    });
+}
+
 std::vector<InfoItem> CVQInfoCenterResource::KindItems(const KindItemsQuery& query)
 {
     if (query.subKind >= query.kind.subKinds.size())

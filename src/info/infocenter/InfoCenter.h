@@ -5,9 +5,11 @@
 #include "frameworkapi/ui/Wnd.h"
 #include "info/infocenter/Broadcasts.h"
 #include "info/infocenter/InfoSources.h"
+#include "info/infocenter/NewsLevels.h"
 #include "info/infocenter/NewsMenu.h"
 #include "info/infocenter/Settings.h"
 #include "info/infocenter/api/InfoCommands.h"
+#include "quotes/hub/api/Requests.h"
 
 #include <map>
 
@@ -27,6 +29,11 @@ public:
 
     InfoSettings& Settings() { return m_settings; }
     const NewsMenu& Menu() const { return m_menu; }
+    /// A security's links for a chart at the current information position, oldest first: none unless that is the
+    /// links' position and the overlay does not show them already. With `marked` only the ones the chart-mark
+    /// switches keep. With a window the link file is asked for, through the throttle, as `request`.
+    std::vector<InfoItem> LoadLinkInfoItems(const NewsSecurity& security, DateFilter filter, bool marked,
+                                            HWND window = 0, quotes::RequestId* request = nullptr);
     /// The information service of the user's branch, started at the first document.
     InfoSources& Sources() { return m_sources; }
     /// Important information, oldest first.

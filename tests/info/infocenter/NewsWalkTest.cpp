@@ -144,6 +144,29 @@ TEST_F(NewsWalk, TheResourceHandsOtherModulesTheServicesKindsItemsTextsAndIndexS
     EXPECT_FALSE(GetIndexSlots()[InfoSources::SlotOf(position, 0)].rows.empty());
 }
 
+TEST_F(NewsWalk, TheChartsGetASecuritysLinksOnlyAtTheLinksPositionUnlessTheOverlayShowsThem)
+{
+    ASSERT_TRUE(OpenNews());
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    const NewsSecurity security{"SZ", "000001"};
+    quotes::RequestId request = quotes::kNoRequest;
+    resource.Settings().currentKind = kLinkPosition;
+    ASSERT_EQ(resource.Settings().overlayKind, 25);
+    EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
+
+    resource.Settings().overlayKind = 0;
+    std::vector<InfoItem> links;
+    ASSERT_TRUE(WaitUntil([&] {
+        links = resource.LoadLinkInfoItems(security, {}, false, News()->GetSafeHwnd(), &request);
+        return !links.empty();
+    }));
+    EXPECT_TRUE(std::ranges::all_of(links, [](const InfoItem& item) { return item.typeCode == kLinkItemType; }));
+    EXPECT_TRUE(
+        std::ranges::is_sorted(links, {}, [](const InfoItem& item) { return std::pair(item.date, item.time); }));
+    resource.Settings().currentKind = 1;
+    EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
+}
+
 TEST_F(NewsWalk, TypingACodeListsTheSecuritysInformationOncePerText)
 {
     ASSERT_TRUE(OpenNews());
