@@ -331,3 +331,27 @@ TEST(LinkMarks, TheSwitchesChooseByTypeAndTheDateByStampOrStart)
 
 }  // namespace
 }  // namespace tt::info
+
+namespace tt::info {
+namespace {
+
+TEST(TaggedText, TheValueOfATagIsTrimmedAndRemovingATagKeepsTheOtherItems)
+{
+    const std::string text = "SZ000001: 平安银行 |SH600000:浦发银行|";
+    EXPECT_EQ(GetTaggedValue(text, "SZ000001"), "平安银行");
+    EXPECT_EQ(GetTaggedValue(text, "SH600000"), "浦发银行");
+    EXPECT_EQ(GetTaggedValue("SZ000002|", "SZ000002"), "");
+    EXPECT_FALSE(GetTaggedValue(text, "SZ000002"));
+    EXPECT_FALSE(GetTaggedValue("SZ:1", "SZ"));  // shorter than five characters
+
+    std::string first = text;
+    EXPECT_TRUE(RemoveTaggedValue(first, "SZ000001"));
+    EXPECT_EQ(first, "SH600000:浦发银行|");
+    std::string second = "SZ000001:平安银行|SH600000:浦发银行";
+    EXPECT_TRUE(RemoveTaggedValue(second, "SH600000"));
+    EXPECT_EQ(second, "SZ000001:平安银行|");
+    EXPECT_FALSE(RemoveTaggedValue(second, "SZ000002"));
+}
+
+}  // namespace
+}  // namespace tt::info
