@@ -142,6 +142,19 @@ TEST_F(NewsWalk, TheResourceHandsOtherModulesTheServicesKindsItemsTextsAndIndexS
     ASSERT_EQ(states.size(), 100u);
     EXPECT_EQ(states[InfoSources::SlotOf(position, 0)], InfoIndexSlot::Present);
     EXPECT_FALSE(GetIndexSlots()[InfoSources::SlotOf(position, 0)].rows.empty());
+
+    // Deleted from the index, an item is no longer listed; deleted itself, its text is gone too.
+    InfoServerClient& client = CVQInfoCenterResource::Instance().Sources().Client();
+    ASSERT_TRUE(client.DeleteInfoIndex(IndexKey::Id, last.ref, {}, {}));
+    const auto listed = [&](int ref) {
+        return std::ranges::count(QueryKindItems({.kind = *notices}), ref, &InfoItem::ref) > 0;
+    };
+    EXPECT_FALSE(listed(last.ref));
+    EXPECT_FALSE(QueryInfo(notices->id, infoId).empty());
+    ASSERT_TRUE(client.DeleteInfo(notices->id, infoId));
+    EXPECT_TRUE(QueryInfo(notices->id, infoId).empty());
+    EXPECT_FALSE(client.DeleteInfo(notices->id, infoId));
+    EXPECT_TRUE(listed(items.front().ref));
 }
 
 TEST_F(NewsWalk, TheChartsGetASecuritysLinksOnlyAtTheLinksPositionUnlessTheOverlayShowsThem)
