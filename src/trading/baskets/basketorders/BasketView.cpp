@@ -235,7 +235,7 @@ private:
             VQMessageBox(this, Format("组合平仓共%d条委托，是否发送？", static_cast<int>(request.legs.size())),
                          "确认平仓", MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
-        const SendOutcome outcome = SendClose(hub.orders, hub.codes, *trade, GetSafeHwnd(), std::move(request));
+        const SendOutcome outcome = SendClose(hub.orders, hub.Codes(), *trade, GetSafeHwnd(), std::move(request));
         if (!outcome)
             VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
     }
@@ -263,7 +263,7 @@ private:
         if (VQMessageBox(this, "是否对未成交的品种追单补单？", "确认追单补单", MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
         CDataMgr& hub = CDataMgr::GetInstance();
-        const std::string batch = hub.codes.NextBatchCode(record.head.orderGroup.view());
+        const std::string batch = NextBatchCode(hub.Codes(), record.head.orderGroup.view());
         const ChaseOutcome outcome = ReorderUnfilled(hub.chase, order, order.GetLegs(true), order.GetCancellable(),
                                                      account, hub.settings.ChaseRules(), batch, Clock::Now());
         if (!outcome.message.empty())
@@ -375,7 +375,7 @@ private:
         for (const COMBLEG& leg : m_legs)
             request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
         const COMBTRADERULE rules = request.settings.open;
-        const SendOutcome outcome = SendNewOrder(hub.orders, hub.codes, *trade, GetSafeHwnd(), std::move(request));
+        const SendOutcome outcome = SendNewOrder(hub.orders, hub.Codes(), *trade, GetSafeHwnd(), std::move(request));
         if (!outcome) {
             VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
             return;

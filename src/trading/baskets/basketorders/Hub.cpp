@@ -61,7 +61,7 @@ void CDataMgr::Init(CWnd* owner)
     if (std::exchange(m_initialised, true))
         return;
     accounts.Init(owner, ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT);
-    codes.Init(DataPath(GetUserDocumentPath()) / "OrderGroupMgr" / std::string(COrderGroupCounter::kPrefix));
+    m_codes.emplace(std::string(kGroupPrefix));
     settings.Load();
     orders.Init();
 }

@@ -28,7 +28,8 @@ public:
     const ACCTINFO* CurrentAccount() const;
 
     CUserInfoMgr accounts;
-    COrderGroupCounter codes;
+    /// The order-group codes; made by `Init`, once the user's document folder is known.
+    OrderGroupCounter& Codes() { return *m_codes; }
     CombTradeSettings settings;
     CCombOrderDataMgr orders;
     /// Cancels and chases on the window thread; what it reports goes to the order its entry's group code names.
@@ -43,6 +44,7 @@ private:
     /// The link of the logged-in account that a stored order names.
     std::optional<int> LiveLink(const ACCTINFO& stored) const;
     bool m_initialised = false;
+    std::optional<OrderGroupCounter> m_codes;
     mutable std::mutex m_linksMutex;
     std::vector<ACCTINFO> m_liveAccounts;
 };

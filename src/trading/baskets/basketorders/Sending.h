@@ -37,7 +37,7 @@ struct SendOutcome {
 };
 
 /// Refused when the account has its most orders, no leg is ticked or no order went out.
-SendOutcome SendNewOrder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+SendOutcome SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
                          NewOrderRequest request);
 
 /// More orders for ticked legs of an order ("补单"), in a new batch of its group.
@@ -48,14 +48,14 @@ struct FollowUpRequest {
     std::vector<COMBLEG> legs;  ///< ticked, sized and priced
 };
 
-SendOutcome SendReorder(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+SendOutcome SendReorder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
                         FollowUpRequest request);
 
 /// The legs that close a fraction (0.5 for "1/2") of what each leg of an order holds, sized by the close rules.
 std::vector<COMBLEG> MakeCloseLegs(std::span<const COMBLEG> legs, double fraction, const COMBTRADERULE& rules);
 
 /// The closing orders ("平仓"): refused while orders of the combination still work, or when nothing is left to close.
-SendOutcome SendClose(CCombOrderDataMgr& orders, COrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+SendOutcome SendClose(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
                       FollowUpRequest request);
 
 }  // namespace tt::trading::basketorders

@@ -17,7 +17,6 @@ protected:
     PaperBasketTest() : manager(DataRoot() / "BasketOrders" / "CombInfo", Sources())
     {
         std::filesystem::remove_all(DataRoot() / "BasketOrders");
-        codes.Init(DataRoot() / "OrderGroupMgr" / "00A");
     }
 
     OrderSources Sources()
@@ -51,7 +50,7 @@ protected:
         manager.RefreshAll();
     }
 
-    COrderGroupCounter codes;
+    OrderGroupCounter codes{"00A", DataRoot() / "OrderGroupMgr" / "00A" / "OrderGroupSet.ini"};
     CCombOrderDataMgr manager;
 };
 
@@ -107,7 +106,7 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     const std::vector<CombLeg> ticked = {order->GetLegs(true)[1]};
     const ChaseOutcome chased =
         ReorderUnfilled(service, *order, ticked, order->GetCancellable(), request.account, {},
-                        codes.NextBatchCode(sent.legs.front().orderGroup.view().substr(0, 7)), Clock::Now());
+                        NextBatchCode(codes, sent.legs.front().orderGroup.view()), Clock::Now());
     EXPECT_EQ(chased.requests, 1);
     EXPECT_EQ(chased.message, "");
     Pump();
