@@ -56,8 +56,8 @@ std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<c
         const auto position = std::ranges::find_if(
             positions, [&](const tagAns_Fun1023_1& row) { return row.szCode.view() == leg.code.view(); });
         if (position != positions.end()) {
-            leg.availableQty = position->llAvailQty > 0 ? position->llAvailQty : position->nAvailQty;
-            leg.holdingQty = position->llHoldQty > 0 ? position->llHoldQty : position->nHoldQty;
+            leg.availableQty = AvailableQuantity(*position);
+            leg.holdingQty = HeldQuantity(*position);
         }
         // A weight basket is sized in ten-thousand yuan, which make its targets; a quantity basket in units.
         leg.target =
@@ -83,6 +83,28 @@ MemberMarket ReadMemberMarket(std::string_view code, std::string_view market, ch
         now.previousClose = quote->previousClose;
     }
     return now;
+}
+
+BasketHolding MeasureHolding(const baskets::VQCOMBHEAD& basket, std::span<const baskets::VQCOMBDETAIL> members,
+                             std::span<const tagAns_Fun1023_1> positions, const LegQuoteReader& quotes)
+{
+    BasketHolding holding{basket};
+    for (const baskets::VQCOMBDETAIL& member : members) {
+        const auto position = std::ranges::find_if(positions, [&](const tagAns_Fun1023_1& row) {
+            return row.szCode.view() == member.code.view() && HeldQuantity(row) > 0;
+        });
+        if (position == positions.end())
+            continue;
+        const std::optional<LegQuote> quote = quotes ? quotes(member.code.view(), member.market.view()) : std::nullopt;
+        const double price = !quote ? 0 : quote->latest > 0.000001 ? quote->latest : quote->previousClose;
+        holding.heldValue += price * static_cast<double>(HeldQuantity(*position));
+        ++holding.heldCount;
+    }
+    if (basket.memberCount > 0)
+        holding.coverage = static_cast<double>(holding.heldCount) / basket.memberCount;
+    if (basket.marketValue > 0.000001)
+        holding.heldUnits = holding.heldValue / basket.marketValue;
+    return holding;
 }
 
 }  // namespace tt::trading::basketorders

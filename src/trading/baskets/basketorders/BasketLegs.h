@@ -33,6 +33,17 @@ std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<c
                                     double size, char side, const COMBTRADERULE& rules,
                                     std::span<const tagAns_Fun1023_1> positions, const MemberMarketReader& market);
 
+/// How much of a basket an account holds ("账户持仓组合").
+struct BasketHolding {
+    baskets::VQCOMBHEAD basket;
+    int heldCount = 0;     ///< members of which the account holds shares
+    double coverage = 0;   ///< held members over all members, 0..1
+    double heldValue = 0;  ///< yuan, at the latest price (the previous close before the first trade)
+    double heldUnits = 0;  ///< the held value in units of the basket's value; 0 when the basket has no value
+};
+BasketHolding MeasureHolding(const baskets::VQCOMBHEAD& basket, std::span<const baskets::VQCOMBDETAIL> members,
+                             std::span<const tagAns_Fun1023_1> positions, const LegQuoteReader& quotes);
+
 /// The live market: quotes, limits and the shared pricing of the trading core.
 MemberMarket ReadMemberMarket(std::string_view code, std::string_view market, char side, int mode, int offset);
 

@@ -9,6 +9,7 @@
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/baskets/basketorders/BasketLegs.h"
+#include "trading/baskets/basketorders/DetailTabs.h"
 #include "trading/baskets/basketorders/Hub.h"
 #include "trading/baskets/basketorders/Sending.h"
 #include "trading/tickets/common/api/WndBase.h"
@@ -159,6 +160,18 @@ public:
              {.format = ListFormat::Time}},
         });
     }
+
+    /// The order on the selected line, or 0.
+    std::function<void(std::int64_t orderId)> onChosen;
+
+private:
+    void OnChangedSelectItem(int line) override
+    {
+        CVQList_Base::OnChangedSelectItem(line);
+        const auto* record = GetItemData<COMBORDERINFO>(line);
+        if (onChosen)
+            onChosen(record ? record->head.orderId : 0);
+    }
 };
 
 /// "已执行组合单" with the buttons that act on the chosen order: "追单补单" and "撤单".
@@ -169,6 +182,9 @@ public:
         m_list.SetListData(std::move(records));
         m_list.Invalidate();
     }
+
+    /// Told of the order that the user chose.
+    void OnChosen(std::function<void(std::int64_t orderId)> chosen) { m_list.onChosen = std::move(chosen); }
 
 private:
     void CreateCtrl() override
@@ -411,8 +427,11 @@ private:
         m_baskets->CreateDocked("组合列表", *this, 1);
         m_trade->CreateDocked("组合交易", *this, 2);
         m_orders->CreateDocked("已执行组合单", *this, 3);
+        m_details->CreateDocked("组合明细", *this, 4);
         DockVQWnd(*m_baskets, m_trade.get(), DockSide::Left, 0.18f);
-        DockVQWnd(*m_orders, m_trade.get(), DockSide::Bottom, 0.4f);
+        DockVQWnd(*m_orders, m_trade.get(), DockSide::Bottom, 0.55f);
+        DockVQWnd(*m_details, m_orders.get(), DockSide::Bottom, 0.5f);
+        m_orders->OnChosen([this](std::int64_t orderId) { m_details->ShowOrder(orderId); });
         m_baskets->onChosen = [this](const baskets::VQCOMBHEAD& head) { m_trade->Choose(head); };
         baskets::CVQBasketStore::GetInstance().RegObserver(self);
         return 0;
@@ -443,6 +462,7 @@ private:
         const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
         m_orders->Show(account ? CDataMgr::GetInstance().orders.AccountOrders(account->szAcctNo.view())
                                : std::vector<COMBORDERINFO>{});
+        m_details->Refresh();
     }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -465,6 +485,7 @@ private:
     OwnedWnd<CVQList_CombList> m_baskets = MakeWnd<CVQList_CombList>();
     OwnedWnd<CVQWnd_CombTradeMgr> m_trade = MakeWnd<CVQWnd_CombTradeMgr>();
     OwnedWnd<CVQWnd_CombOrderMgr> m_orders = MakeWnd<CVQWnd_CombOrderMgr>();
+    OwnedWnd<CVQWnd_CombDetail> m_details = MakeWnd<CVQWnd_CombDetail>(CDataMgr::GetInstance().accounts);
     bool m_accountsLoaded = false;
 };
 

@@ -48,5 +48,34 @@ TEST(BasketLegsTest, AQuantityBasketIsSizedInUnitsAndAWeightBasketInTenThousandY
     EXPECT_TRUE(CheckOrderSize(quantities, 101));
 }
 
+TEST(BasketLegsTest, AHoldingIsMeasuredAtTheLatestPriceOrThePreviousClose)
+{
+    const std::vector members = {Member("600000", 100, 0), Member("600001", 100, 0), Member("600002", 100, 0),
+                                 Member("600003", 100, 0)};
+    baskets::VQCOMBHEAD basket;
+    basket.memberCount = 4;
+    basket.marketValue = 4000;
+    std::vector<tagAns_Fun1023_1> positions(3);
+    positions[0].szCode = "600000";
+    positions[0].nHoldQty = 100;
+    positions[1].szCode = "600001";
+    positions[1].llHoldQty = 300;  // the wide field where the broker fills it
+    positions[1].nHoldQty = 1;
+    positions[2].szCode = "600002";  // sold out
+    const auto quotes = [](std::string_view code, std::string_view) -> std::optional<LegQuote> {
+        if (code == "600001")
+            return LegQuote{0, 5};  // no trade yet
+        return LegQuote{10, 9};
+    };
+    const BasketHolding holding = MeasureHolding(basket, members, positions, quotes);
+    EXPECT_EQ(holding.heldCount, 2);
+    EXPECT_DOUBLE_EQ(holding.coverage, 0.5);
+    EXPECT_DOUBLE_EQ(holding.heldValue, 100 * 10 + 300 * 5);
+    EXPECT_DOUBLE_EQ(holding.heldUnits, 2500.0 / 4000);
+
+    basket.marketValue = 0;  // a weight basket has no unit value
+    EXPECT_EQ(MeasureHolding(basket, members, positions, quotes).heldUnits, 0);
+}
+
 }  // namespace
 }  // namespace tt::trading::basketorders

@@ -102,6 +102,35 @@ TEST(LegOrdersTest, ACheckedLineFindsItsOwnOrderAmongTwoOfOneSecurity)
     EXPECT_EQ(FindCancellable(rows, "A3", 20260302), nullptr);
 }
 
+TEST(LegOrdersTest, OnlyTheWorkingOrdersOfLegsStillShortAreOrderedAgain)
+{
+    const auto leg = [](std::string_view code, char round, std::int64_t filled, std::int32_t target,
+                        std::int64_t pendingClose) {
+        COMBLEG row;
+        row.code = code;
+        row.round = round;
+        row.filledQty = filled;
+        row.target = target;
+        row.pendingCloseQty = pendingClose;
+        return row;
+    };
+    const std::vector legs = {
+        leg("600000", COMB_ROUND_OPEN, 1000, 1000, 1000),  // opened in full
+        leg("600001", COMB_ROUND_OPEN, 300, 1000, 300),    // short
+        leg("600002", COMB_ROUND_CLOSE, 500, 500, 0),      // closed in full
+        leg("600003", COMB_ROUND_CLOSE, 500, 500, 200),    // still to close
+    };
+    std::vector<tagAns_Fun1025> rows(5);
+    const char* codes[] = {"600000", "600001", "600002", "600003", "600009"};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].szCode = codes[i];
+    const auto kept = RowsOfUnfinishedLegs(rows, legs);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].szCode.view(), "600001");
+    EXPECT_EQ(kept[1].szCode.view(), "600003");
+    EXPECT_TRUE(RowsOfUnfinishedLegs({rows.data(), 1}, legs).empty());
+}
+
 }  // namespace
 }  // namespace tt::trading::basketorders
 
