@@ -12,6 +12,7 @@
 #include "trading/baskets/basketorders/DetailTabs.h"
 #include "trading/baskets/basketorders/Hub.h"
 #include "trading/baskets/basketorders/Sending.h"
+#include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 namespace tt::trading::basketorders {
@@ -23,7 +24,7 @@ constexpr const char* kCaption = "组合交易";
 /// Posted by the orders' worker: their records have changed.
 constexpr UINT WM_BASKET_ORDERS_CHANGED = 0x80E;
 constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102, kChaseButton = 0x1103, kCancelButton = 0x1104,
-               kCloseButton = 0x1105;
+               kCloseButton = 0x1105, kSettingsButton = 0x1106;
 
 /// The parts of each leg's holding that "组合平仓" closes.
 struct CloseFraction {
@@ -276,12 +277,14 @@ private:
 
     void Chase(CCombOrderData& order, const COMBORDERINFO& record, const ACCTINFO& account)
     {
-        if (VQMessageBox(this, "是否对未成交的品种追单补单？", "确认追单补单", MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
         CDataMgr& hub = CDataMgr::GetInstance();
+        const auto rules =
+            ConfirmChaseRules(this, hub.settings, hub.settings.ChaseRules(), account.nAcctType, ChaseRows::Both, false);
+        if (!rules)
+            return;
         const std::string batch = NextBatchCode(hub.Codes(), record.head.orderGroup.view());
         const ChaseOutcome outcome = ReorderUnfilled(hub.chase, order, order.GetLegs(true), order.GetCancellable(),
-                                                     account, hub.settings.ChaseRules(), batch, Clock::Now());
+                                                     account, *rules, batch, Clock::Now());
         if (!outcome.message.empty())
             VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
     }
@@ -313,6 +316,7 @@ private:
         m_sizeItem = &m_group.AddNumber(&m_size, {0, kMostAmount, 2, 1}).OnChange([this] { Recalc(SIDE_BUY); });
         m_buy = &m_group.AddButton("买入组合", kBuyButton).SetTextColor(Red);
         m_sell = &m_group.AddButton("卖出组合", kSellButton).SetTextColor(Green);
+        m_settings = &m_group.AddButton("设置", kSettingsButton).SetTextColor(Blue);
         m_list.Create({}, this, 0);
         m_list.Show();
     }
@@ -330,6 +334,8 @@ private:
         m_buy->Place({x, top + 4, x + 76, top + 28});
         x += 84;
         m_sell->Place({x, top + 4, x + 76, top + 28});
+        x += 84;
+        m_settings->Place({x, top + 4, x + 60, top + 28});
         m_list.MoveWindow({area.left, top + kBarHeight, area.right, area.bottom});
     }
 
@@ -337,13 +343,17 @@ private:
     {
         if (id == kBuyButton || id == kSellButton)
             Send(id == kBuyButton ? SIDE_BUY : SIDE_SELL);
+        else if (id == kSettingsButton && EditTradeSettings(this, CDataMgr::GetInstance().settings, AccountType()))
+            Recalc(SIDE_BUY);
     }
 
-    COMBTRADESET Settings() const
+    static int AccountType()
     {
         const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
-        return CDataMgr::GetInstance().settings.Of(account ? account->nAcctType : ACCT_TYPE_STOCK);
+        return account ? account->nAcctType : ACCT_TYPE_STOCK;
     }
+
+    COMBTRADESET Settings() const { return CDataMgr::GetInstance().settings.Of(AccountType()); }
 
     void Recalc(char side)
     {
@@ -409,6 +419,7 @@ private:
     VQCtrlGroup_Item* m_sizeItem = nullptr;
     VQCtrlGroup_Item* m_buy = nullptr;
     VQCtrlGroup_Item* m_sell = nullptr;
+    VQCtrlGroup_Item* m_settings = nullptr;
     CVQList_CombStockHQ m_list;
 };
 

@@ -6,6 +6,7 @@
 #include "trading/baskets/basketorders/BasketLegs.h"
 #include "trading/baskets/basketorders/Hub.h"
 #include "trading/baskets/basketorders/LegOrders.h"
+#include "trading/baskets/basketorders/SettingsDialogs.h"
 
 namespace tt::trading::basketorders {
 namespace {
@@ -65,6 +66,15 @@ std::string LegState(const COMBLEG& leg)
     case COMB_STATE_ADJUSTING: return "正在调仓";
     default: return Format("正在开仓(%0.0f%%)", opened);
     }
+}
+
+/// An average price of a leg, blank before the first fill.
+ListColumn<COMBLEG> LegPrice(std::string_view caption, double COMBLEG::*price)
+{
+    return {caption, 72, price, {.decimals = 3}, [price](const COMBLEG& leg, ListCell& cell) {
+                if (ReadMember(leg, price) <= 0)
+                    cell.text = " ";
+            }};
 }
 
 enum LegColumn : int { LEG_TARGET = 1, LEG_OPENED, LEG_PENDING_CLOSE, LEG_CLOSED, LEG_PROFIT, LEG_LATEST };
@@ -210,10 +220,14 @@ void CVQList_CombKCD::CancelAndReorderChecked()
         VQMessageBox(this, kNothingToReorder, "提示", MB_ICONINFORMATION);
         return;
     }
+    // The first line's side says which prices are asked for; the other side keeps its saved rules.
     m_reorder->Enable(false);
-    const bool taken =
-        ChaseLegs(hub.chase, *order, MakeChaseEntries(rows, *account, hub.settings.ChaseRules()), KCD_MODE_CHASE);
+    const ChaseRows side = rows.front().cBsType == SIDE_BUY ? ChaseRows::BuyOnly : ChaseRows::SellOnly;
+    const auto rules = ConfirmChaseRules(this, hub.settings, hub.settings.ChaseRules(), account->nAcctType, side, true);
+    const bool taken = rules && ChaseLegs(hub.chase, *order, MakeChaseEntries(rows, *account, *rules), KCD_MODE_CHASE);
     m_reorder->Enable(true);
+    if (!rules)
+        return;
     if (!taken)
         VQMessageBox(this, kCancelFailed, "提示", MB_ICONINFORMATION);
     else
@@ -235,12 +249,12 @@ CVQList_CombStockDetail::CVQList_CombStockDetail()
          {},
          side},
         {"已开仓量", 64, &COMBLEG::filledQty, {.id = LEG_OPENED}},
-        {"开仓均价", 64, &COMBLEG::avgFillPrice, {.decimals = 3}},
+        LegPrice("开仓均价", &COMBLEG::avgFillPrice),
         {"最新价", 56, &COMBLEG::latest, {.id = LEG_LATEST, .decimals = 2}},
         {"浮动盈亏", 72, &COMBLEG::floatingProfit, {.id = LEG_PROFIT, .decimals = 2}},
         {"待平仓", 64, &COMBLEG::pendingCloseQty, {.id = LEG_PENDING_CLOSE}},
         {"已平仓量", 64, &COMBLEG::closedQty, {.id = LEG_CLOSED}},
-        {"平仓均价", 72, &COMBLEG::avgClosePrice, {.decimals = 3}},
+        LegPrice("平仓均价", &COMBLEG::avgClosePrice),
         {"开仓时间", 128, [](const COMBLEG& leg) { return DateText(leg.openDate) + " " + TimeText(leg.openTime); }},
         {"平仓时间", 128,
          [](const COMBLEG& leg) {
