@@ -6,6 +6,7 @@
 #include "trading/baskets/basketorders/BasketLegs.h"
 #include "trading/baskets/basketorders/Hub.h"
 #include "trading/baskets/basketorders/LegOrders.h"
+#include "trading/baskets/basketorders/ReorderDialog.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
 
 namespace tt::trading::basketorders {
@@ -267,6 +268,22 @@ CVQList_CombStockDetail::CVQList_CombStockDetail()
     m_copyMenu = true;
 }
 
+int CVQList_CombStockDetail::OnCreate()
+{
+    m_reorder = &AddBarButton(m_group, "补单", Blue, [this] {
+        if (onReorder)
+            onReorder();
+    });
+    return CVQList_Base::OnCreate();
+}
+
+void CVQList_CombStockDetail::LayOutBands(CDC& dc, CRect& area)
+{
+    CRect bar = BottomBar(dc, area);
+    bar.CutLeft(10);
+    m_reorder->Place(bar.CutLeft(BarButtonWidth("补单", 60)));
+}
+
 void CVQList_CombStockDetail::Show(std::vector<COMBLEG> legs, bool sells)
 {
     m_sells = sells;
@@ -429,6 +446,12 @@ CVQWnd_CombDetail::CVQWnd_CombDetail(CUserInfoMgr& accounts)
                            "成交均价", "撤单数量", "委托日期", "备注", "市场", "批号"})
 {
     m_cancellable.currentOrder = [this] { return Order(); };
+    m_members.onReorder = [this] {
+        if (m_orderId == 0)
+            VQMessageBox(this, "请先选择组合单！", "提示", MB_ICONINFORMATION);
+        else if (OpenReorder(this, m_orderId))
+            Refresh();
+    };
     m_deals.SetSource([this] {
         const auto order = Order();
         return order ? order->Deals() : std::vector<tagAns_Fun1027>();

@@ -73,9 +73,16 @@ public:
     /// The legs; `sells` for an order that sold its basket, whose quantities show with a minus.
     void Show(std::vector<COMBLEG> legs, bool sells);
 
+    /// "补单" was pressed.
+    std::function<void()> onReorder;
+
 private:
+    int OnCreate() override;
+    void LayOutBands(CDC& dc, CRect& area) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+
     bool m_sells = false;
+    VQCtrlGroup_Item* m_reorder = nullptr;
 };
 
 /// "账户持仓组合": how much of each basket the current account holds, measured while shown and every 6 seconds.

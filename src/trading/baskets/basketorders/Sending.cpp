@@ -185,6 +185,33 @@ SendOutcome SendReorder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITr
     return Recorded(kReorderLog, *record, std::move(request));
 }
 
+std::vector<COMBLEG> MakeReorderLegs(std::span<const COMBLEG> legs, std::span<const tagAns_Fun1025> working,
+                                     const COMBTRADERULE& rules)
+{
+    std::vector<COMBLEG> reorder;
+    for (COMBLEG leg : legs) {
+        if (leg.round != COMB_ROUND_OPEN || leg.state == COMB_STATE_OPENED)
+            continue;
+        std::int64_t lacking = leg.target - leg.filledQty;
+        for (const tagAns_Fun1025& row : working)
+            if (row.szCode.view() == leg.code.view())
+                lacking -= row.nOrderQty - row.nDealQty;
+        if (lacking <= 0)
+            continue;
+        leg.target = static_cast<std::int32_t>(lacking);
+        leg.inventoryUsed = 0;
+        ApplyQuantityRules(leg, rules, 1, LegMode::Reorder);
+        if (leg.orderQty > 0)
+            reorder.push_back(leg);
+    }
+    return reorder;
+}
+
+char SendingSide(char orderSide)
+{
+    return orderSide == SIDE_BUY || orderSide == '0' || orderSide == '2' ? SIDE_BUY : SIDE_SELL;
+}
+
 std::vector<COMBLEG> MakeCloseLegs(std::span<const COMBLEG> legs, double fraction, const COMBTRADERULE& rules)
 {
     std::vector<COMBLEG> closing;

@@ -134,6 +134,7 @@ TEST(LegOrdersTest, OnlyTheWorkingOrdersOfLegsStillShortAreOrderedAgain)
 }  // namespace
 }  // namespace tt::trading::basketorders
 
+#include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "trading/baskets/basketorders/TradeSettings.h"
 
 namespace tt::trading::basketorders {
@@ -159,6 +160,29 @@ TEST(TradeSettingsTest, DefaultsUntilSavedAndALendingSaleMaySellWhatIsNotHeld)
     again.Load();
     EXPECT_EQ(again.Of(ACCT_TYPE_CREDIT).open.sellDirection, 1);
     EXPECT_EQ(again.ChaseRules().buyOffset, 3);
+}
+
+TEST(TradeSettingsTest, ACreditSaleByLendingLocksTheAvailableRuleOffAndAnyOtherSaleTurnsItOn)
+{
+    RulesFields fields = RulesFields::Of(DefaultTradeSet(ACCT_TYPE_CREDIT).open);
+    EXPECT_TRUE(fields.LendingSale());
+    fields.notAboveAvailable = 1;
+    fields.ApplyCreditRule();
+    EXPECT_EQ(fields.notAboveAvailable, 0);
+    fields.sellDirection = 2;  // "卖券还款"
+    fields.ApplyCreditRule();
+    EXPECT_EQ(fields.notAboveAvailable, 1);
+
+    // The form's fields go back into the record whole, its reserved bytes untouched.
+    COMBTRADERULE rules{};
+    rules.reserved29[0] = 7;
+    fields.buyPriceMode = 3;
+    fields.useInventory = 1;
+    fields.StoreInto(rules);
+    EXPECT_EQ(rules.buyPriceMode, 3);
+    EXPECT_EQ(rules.useInventory, 1);
+    EXPECT_EQ(rules.sellDirection, 2);
+    EXPECT_EQ(rules.reserved29[0], 7);
 }
 
 }  // namespace
