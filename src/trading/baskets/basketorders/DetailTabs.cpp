@@ -65,6 +65,8 @@ std::string LegState(const COMBLEG& leg)
                       leg.filledQty > 0 ? static_cast<double>(leg.closedQty) / leg.filledQty * 100 : opened);
     case COMB_STATE_CLOSED: return "平仓OK(100%)";
     case COMB_STATE_ADJUSTING: return "正在调仓";
+    // Said where the eye looks first: the refusal's text is in the note.
+    case COMB_STATE_REFUSED: return std::string(kLegError);
     default: return Format("正在开仓(%0.0f%%)", opened);
     }
 }
