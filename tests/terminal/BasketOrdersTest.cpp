@@ -65,6 +65,29 @@ protected:
         ADD_FAILURE() << "not shown: " << text;
     }
 
+    /// Clicks the lowest of the shown texts that contain `text`: the detail tabs lie under the order list.
+    void ClickLowest(const CWnd& window, std::string_view text)
+    {
+        std::optional<test::ShownText> lowest;
+        for (const test::ShownText& shown : Texts(window))
+            if (shown.text.find(text) != std::string::npos && (!lowest || shown.rect.top > lowest->rect.top))
+                lowest = shown;
+        ASSERT_TRUE(lowest) << "not shown: " << text;
+        Click(window, lowest->rect.CenterPoint());
+    }
+
+    /// The group code of orders that the broker did not have before.
+    std::string NewGroup(const std::vector<tagAns_Fun1024>& before)
+    {
+        for (const tagAns_Fun1024& order : test::AskBroker<tagAns_Fun1024>(*this)) {
+            const std::string group(order.szOrderGroup.view().substr(0, 7));
+            if (std::ranges::none_of(before,
+                                     [&](const auto& old) { return old.szOrderGroup.view().starts_with(group); }))
+                return group;
+        }
+        return {};
+    }
+
     /// Orders the basket in units and answers the question.
     void BuyBasket(CVQView& view, std::string_view units)
     {
@@ -134,6 +157,22 @@ TEST_F(BasketOrders, ABasketIsBoughtLegByLegAndComesBackAfterARestart)
     EXPECT_TRUE(WaitUntil([&] { return Shows(again, "00A0000"); }, 20000)) << "the order is read back from its folder";
 }
 
+TEST_F(BasketOrders, PlusOpensThreeMoreViewsAndRefusesAFifth)
+{
+    CVQView* view = ActiveVQView(basketorders::kViewId);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "+"); }));
+    for (int id = basketorders::kFirstFurtherViewId; id <= basketorders::kLastFurtherViewId; ++id) {
+        ClickText(*view, "+");
+        ASSERT_TRUE(WaitUntil([&] { return FindVQView(id) != nullptr; })) << id;
+        view = FindVQView(id);
+        ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "+"); }));
+    }
+    ClickText(*view, "+");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "最多只能开4个组合交易窗口！");
+}
+
 TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRestReordered)
 {
     StoreBasket();
@@ -141,15 +180,23 @@ TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRe
     CVQView& view = OpenView();
     AwaitTrading();
     // A hundred units cost more than the account holds: the legs that come last are refused for want of funds.
+    const std::vector<tagAns_Fun1024> earlier = test::AskBroker<tagAns_Fun1024>(*this);
     BuyBasket(view, "100");
-    ASSERT_TRUE(WaitUntil([&] { return Shows(view, "00A0000"); }, 20000)) << "the combination order is listed";
-    ClickText(view, "00A0000");
+    std::string group;
+    ASSERT_TRUE(WaitUntil([&] { return !(group = NewGroup(earlier)).empty(); }, 20000)) << [&] {
+        std::string told;
+        for (const auto& box : Boxes())
+            told += box.text + "|";
+        return told;
+    }();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(view, group); }, 20000)) << "the combination order is listed";
+    ClickText(view, group);
     // The last legs met an account without funds; the list is scrolled to them.
     ASSERT_TRUE(WaitUntil([&] { return Shows(view, "开仓OK(100%)"); }, 20000));
-    ClickText(view, "开仓OK(100%)");
+    ClickLowest(view, "开仓OK(100%)");
     Press(VK_END);
     ASSERT_TRUE(WaitUntil([&] { return Shows(view, "错误"); }, 20000)) << "a refused leg is reported in its tab";
-    const std::size_t firstWave = GroupOrders("00A0000").size();
+    const std::size_t firstWave = GroupOrders(group).size();
     ASSERT_GT(firstWave, 0u);
 
     // Large orders take the book in parts: "追单补单" cancels what works and orders it again at the chase prices.
@@ -157,7 +204,7 @@ TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRe
     AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确认追单补单"); });
     AnswerBox(IDOK);
     ClickText(view, "追单补单");
-    ASSERT_TRUE(WaitUntil([&] { return GroupOrders("00A0000").size() > firstWave; }, 20000))
+    ASSERT_TRUE(WaitUntil([&] { return GroupOrders(group).size() > firstWave; }, 20000))
         << "the chase ordered again in a new batch of the group";
 
     // What still works is cancelled from the working orders tab.
@@ -170,7 +217,7 @@ TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRe
         << "no order of the combination works any more";
 
     // "补单" orders what the legs lack, in one more batch of the group.
-    const std::vector<tagAns_Fun1024> before = GroupOrders("00A0000");
+    const std::vector<tagAns_Fun1024> before = GroupOrders(group);
     ClickText(view, "组合持仓");
     AnswerModal([&](CWnd& dialog) {
         EXPECT_TRUE(Shows(dialog, "未完成金额"));
@@ -178,7 +225,7 @@ TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRe
     });
     ClickExactly(view, "补单");
     std::vector<tagAns_Fun1024> after;
-    ASSERT_TRUE(WaitUntil([&] { return (after = GroupOrders("00A0000")).size() > before.size(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return (after = GroupOrders(group)).size() > before.size(); }, 20000));
     const std::string_view batch = after.back().szOrderGroup.view();
     EXPECT_EQ(batch.size(), 11u);
     EXPECT_TRUE(std::ranges::none_of(before, [&](const auto& order) { return order.szOrderGroup.view() == batch; }))

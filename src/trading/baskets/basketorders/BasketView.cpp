@@ -24,7 +24,11 @@ constexpr const char* kCaption = "组合交易";
 /// Posted by the orders' worker: their records have changed.
 constexpr UINT WM_BASKET_ORDERS_CHANGED = 0x80E;
 constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102, kChaseButton = 0x1103, kCancelButton = 0x1104,
-               kCloseButton = 0x1105, kSettingsButton = 0x1106;
+               kCloseButton = 0x1105, kSettingsButton = 0x1106, kNewViewButton = 0x1611;
+constexpr std::string_view kTooManyViews = "最多只能开4个组合交易窗口！";
+
+/// Opens one more view, "组合交易1" to "组合交易3"; four views in all.
+void OpenFurtherView();
 
 /// The parts of each leg's holding that "组合平仓" closes.
 struct CloseFraction {
@@ -317,6 +321,9 @@ private:
         m_buy = &m_group.AddButton("买入组合", kBuyButton).SetTextColor(Red);
         m_sell = &m_group.AddButton("卖出组合", kSellButton).SetTextColor(Green);
         m_settings = &m_group.AddButton("设置", kSettingsButton).SetTextColor(Blue);
+        m_accountCaption = &m_group.AddLabel("证券账号");
+        m_accountItem = &m_group.AddCombo({}, &m_accountLine).OnChange([this] { ChooseAccount(); });
+        m_newView = &m_group.AddButton("  +  ", kNewViewButton);
         m_list.Create({}, this, 0);
         m_list.Show();
     }
@@ -336,6 +343,12 @@ private:
         m_sell->Place({x, top + 4, x + 76, top + 28});
         x += 84;
         m_settings->Place({x, top + 4, x + 60, top + 28});
+        x += 80;
+        m_accountCaption->Place({x, top + 8, x + 60, top + 26});
+        x += 62;
+        m_accountItem->Place({x, top + 5, x + 120, top + 27});
+        x += 128;
+        m_newView->Place({x, top + 4, x + 36, top + 28});
         m_list.MoveWindow({area.left, top + kBarHeight, area.right, area.bottom});
     }
 
@@ -345,6 +358,60 @@ private:
             Send(id == kBuyButton ? SIDE_BUY : SIDE_SELL);
         else if (id == kSettingsButton && EditTradeSettings(this, CDataMgr::GetInstance().settings, AccountType()))
             Recalc(SIDE_BUY);
+        else if (id == kNewViewButton)
+            OpenFurtherView();
+    }
+
+public:
+    /// The stock accounts, then the credit accounts, of the registry; the current one chosen.
+    void ReloadAccounts()
+    {
+        CDataMgr& hub = CDataMgr::GetInstance();
+        m_accountLines.clear();
+        std::vector<std::string> numbers;
+        const ACCTINFO* current = hub.CurrentAccount();
+        m_accountLine = 0;
+        for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT}) {
+            int index = 0;
+            for (const ACCTINFO& account : hub.accounts.GetAcctInfoByType(type)) {
+                if (current && current->nAcctType == type && current->szAcctNo == account.szAcctNo)
+                    m_accountLine = static_cast<int>(numbers.size());
+                numbers.push_back(account.szAcctNo.str());
+                m_accountLines.push_back({type, index++});
+            }
+        }
+        m_accountItem->Control<CComboBox>().SetItems(numbers);
+        m_group.UpdateData(false);
+        ShowAccountType();
+    }
+
+    /// Told when the user chose another account.
+    std::function<void()> onAccountChosen;
+
+private:
+    struct AccountLine {
+        int type;
+        int index;  ///< among the registry's accounts of the type
+    };
+
+    void ChooseAccount()
+    {
+        m_group.UpdateData(true);
+        if (m_accountLine < 0 || m_accountLine >= static_cast<int>(m_accountLines.size()))
+            return;
+        const AccountLine line = m_accountLines[static_cast<std::size_t>(m_accountLine)];
+        CDataMgr::GetInstance().ChooseAccount(line.type, line.index);
+        ShowAccountType();
+        Recalc(SIDE_BUY);
+        if (onAccountChosen)
+            onAccountChosen();
+    }
+
+    void ShowAccountType()
+    {
+        const bool credit = AccountType() == ACCT_TYPE_CREDIT;
+        m_accountCaption->SetText(credit ? "信用账户" : "证券账号").SetTextColor(credit ? Red : Color::Black);
+        Invalidate();
     }
 
     static int AccountType()
@@ -420,6 +487,11 @@ private:
     VQCtrlGroup_Item* m_buy = nullptr;
     VQCtrlGroup_Item* m_sell = nullptr;
     VQCtrlGroup_Item* m_settings = nullptr;
+    VQCtrlGroup_Item* m_accountCaption = nullptr;
+    VQCtrlGroup_Item* m_accountItem = nullptr;
+    VQCtrlGroup_Item* m_newView = nullptr;
+    int m_accountLine = 0;
+    std::vector<AccountLine> m_accountLines;
     CVQList_CombStockHQ m_list;
 };
 
@@ -434,7 +506,7 @@ private:
         hub.accounts.RegObserver(GetSafeHwnd());
         const HWND self = GetSafeHwnd();
         hub.orders.SetListener(
-            [self](std::vector<COMBORDERINFO>) { tt::PostMessage(self, WM_BASKET_ORDERS_CHANGED, 0, 0); });
+            this, [self](std::vector<COMBORDERINFO>) { tt::PostMessage(self, WM_BASKET_ORDERS_CHANGED, 0, 0); });
         m_baskets->CreateDocked("组合列表", *this, 1);
         m_trade->CreateDocked("组合交易", *this, 2);
         m_orders->CreateDocked("已执行组合单", *this, 3);
@@ -443,6 +515,7 @@ private:
         DockVQWnd(*m_orders, m_trade.get(), DockSide::Bottom, 0.55f);
         DockVQWnd(*m_details, m_orders.get(), DockSide::Bottom, 0.5f);
         m_orders->OnChosen([this](std::int64_t orderId) { m_details->ShowOrder(orderId); });
+        m_trade->onAccountChosen = [this] { ShowOrders(); };
         m_baskets->onChosen = [this](const baskets::VQCOMBHEAD& head) { m_trade->Choose(head); };
         baskets::CVQBasketStore::GetInstance().RegObserver(self);
         return 0;
@@ -450,7 +523,7 @@ private:
 
     void OnDestroy() override
     {
-        CDataMgr::GetInstance().orders.SetListener({});
+        CDataMgr::GetInstance().orders.SetListener(this, {});
         baskets::CVQBasketStore::GetInstance().UnRegObserver(GetSafeHwnd());
         CVQView::OnDestroy();
     }
@@ -465,6 +538,7 @@ private:
             CDataMgr::GetInstance().AccountsChanged();
         }
         m_baskets->Reload();
+        m_trade->ReloadAccounts();
         ShowOrders();
     }
 
@@ -482,6 +556,7 @@ private:
         case WM_TRADE_LINK_EVENT:
             CDataMgr::GetInstance().accounts.OnLinkEvent(wParam, lParam);
             CDataMgr::GetInstance().AccountsChanged();
+            m_trade->ReloadAccounts();
             ShowOrders();
             return 1;
         case WM_BASKET_ORDERS_CHANGED: ShowOrders(); return 1;
@@ -514,8 +589,36 @@ public:
 
     void OnCloseUserDocument() override { CDataMgr::GetInstance().Release(); }
 
-    CommandValue ResourceData(const ResourceCommand&) override { return 0; }
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        if (command.id == RESCMD_BASKET_OPEN)
+            OpenFurtherView();
+        return -1;
+    }
 };
+
+void OpenFurtherView()
+{
+    if (!FindVQView(kViewId)) {
+        ActiveVQView(kViewId);
+        return;
+    }
+    // A closed further view leaves its id free again.
+    int free = 0;
+    for (int id = kFirstFurtherViewId; id <= kLastFurtherViewId && free == 0; ++id)
+        if (!FindVQView(id))
+            free = id;
+    if (free == 0) {
+        VQMessageBox(nullptr, kTooManyViews, "新开窗口", MB_OK);
+        return;
+    }
+    LoadDockView({.id = free,
+                  .title = Format("%s%d", kCaption, free - kFirstFurtherViewId + 1),
+                  .viewClass = RuntimeClassOf<CVQView_BasketOrders>(),
+                  .size = {1400, 700},
+                  .listed = false});
+    ActiveVQView(free);
+}
 
 }  // namespace
 }  // namespace tt::trading::basketorders

@@ -69,13 +69,22 @@ void CDataMgr::Init(CWnd* owner)
 void CDataMgr::Release()
 {
     orders.Release();
+    // A document opened next (another user's) starts the module again with its own windows and counters.
+    m_initialised = false;
+    m_codes.reset();
 }
 
 const ACCTINFO* CDataMgr::CurrentAccount() const
 {
-    if (const ACCTINFO* stock = accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK))
-        return stock;
-    return accounts.GetCurAcctInfoByType(ACCT_TYPE_CREDIT);
+    if (const ACCTINFO* chosen = accounts.GetCurAcctInfoByType(m_acctType))
+        return chosen;
+    return accounts.GetCurAcctInfoByType(m_acctType == ACCT_TYPE_STOCK ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK);
+}
+
+void CDataMgr::ChooseAccount(int acctType, int index)
+{
+    m_acctType = acctType;
+    accounts.SetCurAcctInfo(acctType, index);
 }
 
 }  // namespace tt::trading::basketorders

@@ -18,14 +18,17 @@ public:
 
     /// Loads what is stored and starts following the orders; once.
     void Init(CWnd* owner);
-    /// Stops the worker and writes the orders.
+    /// Stops the worker and writes the orders; a later `Init` starts again.
     void Release();
 
     /// To be called on the window thread whenever an account comes or goes: the worker reads this copy.
     void AccountsChanged();
 
-    /// The current account of the view: stock first, else credit; null without one.
+    /// The current account of the chosen type (stock unless the account bar chose a credit account), else of the
+    /// other type; null without one.
     const ACCTINFO* CurrentAccount() const;
+    /// The account bar's choice: the registry's current account of its type becomes the current one.
+    void ChooseAccount(int acctType, int index);
 
     CUserInfoMgr accounts;
     /// The order-group codes; made by `Init`, once the user's document folder is known.
@@ -44,6 +47,7 @@ private:
     /// The link of the logged-in account that a stored order names.
     std::optional<int> LiveLink(const ACCTINFO& stored) const;
     bool m_initialised = false;
+    int m_acctType = ACCT_TYPE_STOCK;
     std::optional<OrderGroupCounter> m_codes;
     mutable std::mutex m_linksMutex;
     std::vector<ACCTINFO> m_liveAccounts;
