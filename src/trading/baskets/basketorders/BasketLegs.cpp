@@ -5,18 +5,43 @@
 namespace tt::trading::basketorders {
 namespace {
 
+bool IsLongShort(const baskets::VQCOMBHEAD& head)
+{
+    return head.kind == baskets::COMB_KIND_LONG_SHORT_QUANTITY || head.kind == baskets::COMB_KIND_LONG_SHORT_WEIGHT;
+}
+
+/// The leg's price mode and offset by its side, and what the market says of it now.
+MemberMarket ReadLegMarket(COMBLEG& leg, const COMBTRADERULE& rules, const MemberMarketReader& market)
+{
+    const bool buys = leg.side == SIDE_BUY;
+    leg.priceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
+    leg.priceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
+    MemberMarket now = market(leg.code.view(), leg.market.view(), leg.side, leg.priceMode, leg.priceOffset);
+    leg.latest = now.latest;
+    leg.previousClose = now.previousClose;
+    leg.limitState = now.limitState;
+    if (leg.previousClose > 0 && leg.latest > 0)
+        leg.changeRatio = (leg.latest - leg.previousClose) / leg.previousClose;
+    return now;
+}
+
+}  // namespace
+
 bool IsWeightBasket(const baskets::VQCOMBHEAD& head)
 {
     return head.kind == baskets::COMB_KIND_WEIGHT || head.kind == baskets::COMB_KIND_SYSTEM_WEIGHT ||
            head.kind == baskets::COMB_KIND_LONG_SHORT_WEIGHT;
 }
 
-bool IsLongShort(const baskets::VQCOMBHEAD& head)
+void ResizeLegs(std::span<COMBLEG> legs, double units, const COMBTRADERULE& rules, const MemberMarketReader& market)
 {
-    return head.kind == baskets::COMB_KIND_LONG_SHORT_QUANTITY || head.kind == baskets::COMB_KIND_LONG_SHORT_WEIGHT;
+    for (COMBLEG& leg : legs) {
+        const MemberMarket now = ReadLegMarket(leg, rules, market);
+        ApplyQuantityRules(leg, rules, units, leg.side == SIDE_BUY ? LegMode::Buy : LegMode::Sell);
+        if (leg.fixedPrice <= 0)
+            leg.orderPrice = leg.limitState == LIMIT_STATE_HALTED ? 0 : now.price;
+    }
 }
-
-}  // namespace
 
 std::optional<std::string> CheckOrderSize(const baskets::VQCOMBHEAD& head, double size)
 {
@@ -44,15 +69,7 @@ std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<c
         leg.market = member.market.view();
         leg.weight = member.weightRatio;
         leg.side = IsLongShort(head) ? member.direction : side;
-        const bool buys = leg.side == SIDE_BUY;
-        leg.priceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
-        leg.priceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
-        MemberMarket now = market(leg.code.view(), leg.market.view(), leg.side, leg.priceMode, leg.priceOffset);
-        leg.latest = now.latest;
-        leg.previousClose = now.previousClose;
-        leg.limitState = now.limitState;
-        if (leg.previousClose > 0 && leg.latest > 0)
-            leg.changeRatio = (leg.latest - leg.previousClose) / leg.previousClose;
+        const MemberMarket now = ReadLegMarket(leg, rules, market);
         const auto position = std::ranges::find_if(
             positions, [&](const tagAns_Fun1023_1& row) { return row.szCode.view() == leg.code.view(); });
         if (position != positions.end()) {
@@ -62,7 +79,7 @@ std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<c
         // A weight basket is sized in ten-thousand yuan, which make its targets; a quantity basket in units.
         leg.target =
             weights ? WeightTarget(member.weightRatio, size * 10000, leg.latest, leg.previousClose) : member.quantity;
-        ApplyQuantityRules(leg, rules, weights ? 1 : size, buys ? LegMode::Buy : LegMode::Sell);
+        ApplyQuantityRules(leg, rules, weights ? 1 : size, leg.side == SIDE_BUY ? LegMode::Buy : LegMode::Sell);
         if (head.kind == baskets::COMB_KIND_QUANTITY_PRICE && member.price > 0)
             leg.orderPrice = leg.fixedPrice = PriceToInt(member.price);
         else

@@ -33,6 +33,13 @@ std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<c
                                     double size, char side, const COMBTRADERULE& rules,
                                     std::span<const tagAns_Fun1023_1> positions, const MemberMarketReader& market);
 
+/// A basket sized in ten-thousand yuan, whose members carry weights.
+bool IsWeightBasket(const baskets::VQCOMBHEAD& head);
+
+/// Sizes and prices legs again after their targets changed (a replacement moved shares between them): `units` of a
+/// quantity basket, 1 for a weight basket whose targets are already shares.
+void ResizeLegs(std::span<COMBLEG> legs, double units, const COMBTRADERULE& rules, const MemberMarketReader& market);
+
 /// How much of a basket an account holds ("账户持仓组合").
 struct BasketHolding {
     baskets::VQCOMBHEAD basket;

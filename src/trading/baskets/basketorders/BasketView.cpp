@@ -11,6 +11,7 @@
 #include "trading/baskets/basketorders/BasketLegs.h"
 #include "trading/baskets/basketorders/DetailTabs.h"
 #include "trading/baskets/basketorders/Hub.h"
+#include "trading/baskets/basketorders/ReplaceDialog.h"
 #include "trading/baskets/basketorders/Sending.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "trading/tickets/common/api/WndBase.h"
@@ -24,7 +25,7 @@ constexpr const char* kCaption = "组合交易";
 /// Posted by the orders' worker: their records have changed.
 constexpr UINT WM_BASKET_ORDERS_CHANGED = 0x80E;
 constexpr UINT kBuyButton = 0x1101, kSellButton = 0x1102, kChaseButton = 0x1103, kCancelButton = 0x1104,
-               kCloseButton = 0x1105, kSettingsButton = 0x1106, kNewViewButton = 0x1611;
+               kCloseButton = 0x1105, kSettingsButton = 0x1106, kReplaceButton = 0x1107, kNewViewButton = 0x1611;
 constexpr std::string_view kTooManyViews = "最多只能开4个组合交易窗口！";
 
 /// Opens one more view, "组合交易1" to "组合交易3"; four views in all.
@@ -321,6 +322,7 @@ private:
         m_buy = &m_group.AddButton("买入组合", kBuyButton).SetTextColor(Red);
         m_sell = &m_group.AddButton("卖出组合", kSellButton).SetTextColor(Green);
         m_settings = &m_group.AddButton("设置", kSettingsButton).SetTextColor(Blue);
+        m_replace = &m_group.AddButton("替代停牌", kReplaceButton).SetTextColor(Blue);
         m_accountCaption = &m_group.AddLabel("证券账号");
         m_accountItem = &m_group.AddCombo({}, &m_accountLine).OnChange([this] { ChooseAccount(); });
         m_newView = &m_group.AddButton("  +  ", kNewViewButton);
@@ -343,7 +345,9 @@ private:
         m_sell->Place({x, top + 4, x + 76, top + 28});
         x += 84;
         m_settings->Place({x, top + 4, x + 60, top + 28});
-        x += 80;
+        x += 68;
+        m_replace->Place({x, top + 4, x + 80, top + 28});
+        x += 100;
         m_accountCaption->Place({x, top + 8, x + 60, top + 26});
         x += 62;
         m_accountItem->Place({x, top + 5, x + 120, top + 27});
@@ -360,6 +364,8 @@ private:
             Recalc(SIDE_BUY);
         else if (id == kNewViewButton)
             OpenFurtherView();
+        else if (id == kReplaceButton)
+            Replace();
     }
 
 public:
@@ -433,8 +439,30 @@ private:
             if (const auto queries = hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId))
                 positions = queries->Rows<tagAns_Fun1023_1>();
         m_legs = MakeBasketLegs(m_head, m_members, m_size, side, Settings().open, positions, ReadMemberMarket);
+        if (hub.replacements.AutoReplace() && hub.replacements.FindSaved(m_head.id))
+            SetLegs(AutoReplace(hub.replacements, m_head.id, std::move(m_legs)));
         m_list.SetListData(m_legs);
         m_list.Invalidate();
+    }
+
+    /// Legs whose targets a replacement changed, sized and priced again.
+    void SetLegs(std::vector<COMBLEG> legs)
+    {
+        m_legs = std::move(legs);
+        ResizeLegs(m_legs, IsWeightBasket(m_head) ? 1 : m_size, Settings().open, ReadMemberMarket);
+    }
+
+    void Replace()
+    {
+        if (m_legs.empty()) {
+            VQMessageBox(this, "请先选择组合", "替代停牌", MB_ICONINFORMATION);
+            return;
+        }
+        if (auto replaced = EditReplacement(this, CDataMgr::GetInstance().replacements, m_head.id, m_legs)) {
+            SetLegs(std::move(*replaced));
+            m_list.SetListData(m_legs);
+            m_list.Invalidate();
+        }
     }
 
     void Send(char side)
@@ -487,6 +515,7 @@ private:
     VQCtrlGroup_Item* m_buy = nullptr;
     VQCtrlGroup_Item* m_sell = nullptr;
     VQCtrlGroup_Item* m_settings = nullptr;
+    VQCtrlGroup_Item* m_replace = nullptr;
     VQCtrlGroup_Item* m_accountCaption = nullptr;
     VQCtrlGroup_Item* m_accountItem = nullptr;
     VQCtrlGroup_Item* m_newView = nullptr;

@@ -42,6 +42,7 @@ CDataMgr& CDataMgr::GetInstance()
 
 CDataMgr::CDataMgr()
     : settings(UserFolder("CombSet")),
+      replacements(UserFolder("CombStopReplace"), UserFolder("CombSet") / "CombStopRepSet.ini"),
       orders(UserFolder("CombInfo"),
              OrderSources{[this](const ACCTINFO& stored, bool withPositions) -> std::optional<AccountAnswers> {
                               const auto live = LiveLink(stored);
@@ -63,6 +64,7 @@ void CDataMgr::Init(CWnd* owner)
     accounts.Init(owner, ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT);
     m_codes.emplace(std::string(kGroupPrefix));
     settings.Load();
+    replacements.LoadAll();
     orders.Init();
 }
 

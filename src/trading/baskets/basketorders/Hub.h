@@ -6,6 +6,7 @@
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/CombOrderMgr.h"
 #include "trading/baskets/basketorders/LegOrders.h"
+#include "trading/baskets/basketorders/StopReplace.h"
 #include "trading/baskets/basketorders/TradeSettings.h"
 #include "trading/core/api/UserInfoMgr.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
@@ -34,6 +35,7 @@ public:
     /// The order-group codes; made by `Init`, once the user's document folder is known.
     OrderGroupCounter& Codes() { return *m_codes; }
     CombTradeSettings settings;
+    CReplaceStopStockMgr replacements;
     CCombOrderDataMgr orders;
     /// Cancels and chases on the window thread; what it reports goes to the order its entry's group code names.
     CKCDMgr chase{accounts, [this](const KCDINFO& entry, ChaseResult result) {
