@@ -14,6 +14,7 @@
 #include "trading/baskets/basketorders/ReplaceDialog.h"
 #include "trading/baskets/basketorders/Sending.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
+#include "trading/tickets/common/api/QueryList.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 namespace tt::trading::basketorders {
@@ -68,15 +69,56 @@ void SideColor(char side, ListCell& cell)
     cell.textColor = side == SIDE_BUY ? Red : Green;
 }
 
-/// "组合列表": the user's and the system's baskets.
+/// A system basket is built by the store, never edited by the user.
+bool IsSystemBasket(const baskets::VQCOMBHEAD& head)
+{
+    return head.kind == baskets::COMB_KIND_SYSTEM_QUANTITY || head.kind == baskets::COMB_KIND_SYSTEM_WEIGHT;
+}
+
+/// A count shown only when there is one, in the colour of its kind.
+ListColumn<baskets::VQCOMBHEAD> MemberCount(std::string_view caption, std::int32_t baskets::VQCOMBHEAD::*count,
+                                            COLORREF colour)
+{
+    return {caption, 36, count, {}, [count, colour](const baskets::VQCOMBHEAD& head, ListCell& cell) {
+                if (ReadMember(head, count) <= 0)
+                    cell.text = " ";
+                else if (colour != Color::Black)
+                    cell.textColor = colour;
+            }};
+}
+
+/// "组合列表": the user's and the system's baskets, with the store's create, modify and delete.
 class CVQList_CombList : public CVQList_Base {
 public:
     CVQList_CombList()
     {
-        SetHeadDef(std::vector<ListColumn<baskets::VQCOMBHEAD>>{
-            {"组合名称", 110, [](const baskets::VQCOMBHEAD& head) { return head.name.str(); }},
-            {"类别", 44, [](const baskets::VQCOMBHEAD& head) { return std::string(KindText(head)); }},
-            {"样本数", 52, [](const baskets::VQCOMBHEAD& head) { return std::int64_t{head.memberCount}; }},
+        using Head = baskets::VQCOMBHEAD;
+        SetHeadDef(std::vector<ListColumn<Head>>{
+            {"组合名称", 110, [](const Head& head) { return head.name.str(); }},
+            {"类别", 44, [](const Head& head) { return std::string(KindText(head)); }},
+            {"样本", 44, [](const Head& head) { return std::int64_t{head.memberCount}; }},
+            {"市值(万)",
+             64,
+             [](const Head& head) { return head.marketValue / 10000; },
+             {.decimals = 2},
+             [](const Head& head, ListCell& cell) {
+                 if (head.marketValue <= 0.00005)
+                     cell.text = " ";
+             }},
+            {"涨幅%",
+             56,
+             [](const Head& head) { return head.changeRatio * 100; },
+             {.decimals = 2},
+             [](const Head& head, ListCell& cell) {
+                 if (std::abs(head.changeRatio * 100) <= 0.00005)
+                     cell.text = " ";
+                 else
+                     cell.textColor = head.changeRatio > 0 ? Red : Green;
+             }},
+            MemberCount("停牌", &Head::halted, Color::Black),
+            MemberCount("涨停", &Head::atUpperLimit, Red),
+            MemberCount("跌停", &Head::atLowerLimit, Green),
+            {"索引号", 120, &Head::id},
         });
     }
 
@@ -90,12 +132,61 @@ public:
     std::function<void(const baskets::VQCOMBHEAD&)> onChosen;
 
 private:
+    int OnCreate() override
+    {
+        m_create =
+            &AddBarButton(m_group, "+ 新建组合", Blue, [] { baskets::CVQBasketStore::GetInstance().CreateComb(); });
+        m_modify = &AddBarButton(m_group, "修改", Blue, [this] { Modify(); });
+        m_delete = &AddBarButton(m_group, "删除", Blue, [this] { Delete(); });
+        return CVQList_Base::OnCreate();
+    }
+
+    void LayOutBands(CDC& dc, CRect& area) override
+    {
+        CRect bar = BottomBar(dc, area);
+        bar.CutLeft(4);
+        m_create->Place(bar.CutLeft(BarButtonWidth("+ 新建组合", 90)));
+        bar.CutLeft(6);
+        m_modify->Place(bar.CutLeft(BarButtonWidth("修改", 50)));
+        bar.CutLeft(6);
+        m_delete->Place(bar.CutLeft(BarButtonWidth("删除", 50)));
+    }
+
+    void Modify()
+    {
+        const auto* head = GetSelectedData<baskets::VQCOMBHEAD>();
+        if (!head)
+            return;
+        if (IsSystemBasket(*head)) {
+            VQMessageBox(this, Format("%s,是系统组合无法修改!", head->name.view()), "提示", MB_ICONWARNING);
+            return;
+        }
+        baskets::CVQBasketStore::GetInstance().ModifyCombInfo(*head, baskets::COMB_TYPE_USER);
+    }
+
+    void Delete()
+    {
+        const auto* head = GetSelectedData<baskets::VQCOMBHEAD>();
+        if (!head)
+            return;
+        if (IsSystemBasket(*head)) {
+            VQMessageBox(this, Format("%s,是系统组合无法删除!", head->name.view()), "提示", MB_ICONWARNING);
+            return;
+        }
+        const baskets::VQCOMBHEAD chosen = *head;
+        if (VQMessageBox(this, Format("%s,是否删除该组合？", chosen.name.view()), "提示",
+                         MB_OKCANCEL | MB_ICONWARNING) == IDOK)
+            baskets::CVQBasketStore::GetInstance().DeleteCombInfo(chosen, baskets::COMB_TYPE_USER);
+    }
+
     void OnChangedSelectItem(int line) override
     {
         CVQList_Base::OnChangedSelectItem(line);
         if (const auto* head = GetItemData<baskets::VQCOMBHEAD>(line); head && onChosen)
             onChosen(*head);
     }
+
+    VQCtrlGroup_Item *m_create = nullptr, *m_modify = nullptr, *m_delete = nullptr;
 };
 
 /// The members of the chosen basket as legs.
