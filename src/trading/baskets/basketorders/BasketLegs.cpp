@@ -102,6 +102,32 @@ MemberMarket ReadMemberMarket(std::string_view code, std::string_view market, ch
     return now;
 }
 
+std::vector<COMBLEG> HeldBasketLegs(std::span<const baskets::VQCOMBDETAIL> members,
+                                    std::span<const tagAns_Fun1023_1> positions, const COMBTRADERULE& rules,
+                                    const MemberMarketReader& market)
+{
+    std::vector<COMBLEG> legs;
+    for (const baskets::VQCOMBDETAIL& member : members) {
+        const auto position = std::ranges::find_if(positions, [&](const tagAns_Fun1023_1& row) {
+            return row.szCode.view() == member.code.view() && HeldQuantity(row) > 0;
+        });
+        if (position == positions.end())
+            continue;
+        COMBLEG leg;
+        leg.code = member.code.view();
+        leg.name = member.name.view();
+        leg.market = member.market.view();
+        leg.weight = member.weightRatio;
+        leg.side = SIDE_SELL;
+        leg.holdingQty = HeldQuantity(*position);
+        leg.availableQty = AvailableQuantity(*position);
+        leg.target = static_cast<std::int32_t>(leg.holdingQty);
+        legs.push_back(leg);
+    }
+    ResizeLegs(legs, 1, rules, market);
+    return legs;
+}
+
 BasketHolding MeasureHolding(const baskets::VQCOMBHEAD& basket, std::span<const baskets::VQCOMBDETAIL> members,
                              std::span<const tagAns_Fun1023_1> positions, const LegQuoteReader& quotes)
 {

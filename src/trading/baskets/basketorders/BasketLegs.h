@@ -40,6 +40,12 @@ bool IsWeightBasket(const baskets::VQCOMBHEAD& head);
 /// quantity basket, 1 for a weight basket whose targets are already shares.
 void ResizeLegs(std::span<COMBLEG> legs, double units, const COMBTRADERULE& rules, const MemberMarketReader& market);
 
+/// "平仓" of a held basket: one sell leg for each member that the account holds, its target the holding, sized and
+/// priced by `rules`.
+std::vector<COMBLEG> HeldBasketLegs(std::span<const baskets::VQCOMBDETAIL> members,
+                                    std::span<const tagAns_Fun1023_1> positions, const COMBTRADERULE& rules,
+                                    const MemberMarketReader& market);
+
 /// How much of a basket an account holds ("账户持仓组合").
 struct BasketHolding {
     baskets::VQCOMBHEAD basket;

@@ -283,6 +283,17 @@ public:
     /// Told of the order that the user chose.
     void OnChosen(std::function<void(std::int64_t orderId)> chosen) { m_list.onChosen = std::move(chosen); }
 
+    /// "组合平仓" of an order, in the part that the fraction list shows, as from the member tab.
+    void CloseOrder(std::int64_t orderId)
+    {
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const auto record = hub.orders.FindOrderInfo(orderId);
+        const auto order = hub.orders.FindOrder(orderId);
+        const ACCTINFO* account = hub.CurrentAccount();
+        if (record && order && account)
+            Close(*record, *order, *account);
+    }
+
 private:
     void CreateCtrl() override
     {
@@ -485,6 +496,44 @@ public:
     /// Told when the user chose another account.
     std::function<void()> onAccountChosen;
 
+    /// "平仓" of a basket that the account holds: a sell of every held member, at the close rules, recorded as a
+    /// combination order of its own.
+    void SellHeld(const baskets::VQCOMBHEAD& basket)
+    {
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const ACCTINFO* account = hub.CurrentAccount();
+        const auto trade = account ? hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) : nullptr;
+        const auto queries = account ? hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
+        if (!trade || !queries) {
+            VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
+            return;
+        }
+        COMBTRADESET settings = Settings();
+        // The sale goes by the close rules: on a credit account they sell to repay.
+        settings.open = settings.close;
+        NewOrderRequest request;
+        request.name = basket.name.str();
+        request.side = SIDE_SELL;
+        request.account = *account;
+        request.settings = settings;
+        request.viewNumber = kViewId;
+        request.legs = HeldBasketLegs(baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(basket),
+                                      queries->Rows<tagAns_Fun1023_1>(), settings.close, ReadMemberMarket);
+        if (request.legs.empty()) {
+            VQMessageBox(this, kNothingToClose, "提示", MB_ICONINFORMATION);
+            return;
+        }
+        for (const COMBLEG& leg : request.legs)
+            request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
+        const std::string question =
+            Format("平仓组合“%s”共%d条委托，是否发送？", basket.name.view(), static_cast<int>(request.legs.size()));
+        if (VQMessageBox(this, question, "确认平仓", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        const SendOutcome outcome = SendNewOrder(hub.orders, hub.Codes(), *trade, GetSafeHwnd(), std::move(request));
+        if (!outcome)
+            VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
+    }
+
 private:
     struct AccountLine {
         int type;
@@ -636,6 +685,8 @@ private:
         DockVQWnd(*m_details, m_orders.get(), DockSide::Bottom, 0.5f);
         m_orders->OnChosen([this](std::int64_t orderId) { m_details->ShowOrder(orderId); });
         m_trade->onAccountChosen = [this] { ShowOrders(); };
+        m_details->onCloseOrder = [this](std::int64_t orderId) { m_orders->CloseOrder(orderId); };
+        m_details->onCloseHeld = [this](const baskets::VQCOMBHEAD& basket) { m_trade->SellHeld(basket); };
         m_baskets->onChosen = [this](const baskets::VQCOMBHEAD& head) { m_trade->Choose(head); };
         baskets::CVQBasketStore::GetInstance().RegObserver(self);
         return 0;

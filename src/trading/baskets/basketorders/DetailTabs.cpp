@@ -8,6 +8,7 @@
 #include "trading/baskets/basketorders/LegOrders.h"
 #include "trading/baskets/basketorders/ReorderDialog.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
+#include "trading/tickets/common/api/TicketWindow.h"
 
 namespace tt::trading::basketorders {
 namespace {
@@ -18,6 +19,7 @@ using Working = tagAns_Fun1025;
 constexpr int kFirstTabId = 4000;
 constexpr int kDetailTabHeight = 23;
 constexpr COLORREF kRefusedColour = 0x808080;
+constexpr UINT kTicketButton = 807;
 constexpr ListColumnOptions kPrice{.decimals = 3, .divisor = kTradePriceScale};
 
 /// "买入" or "卖出", or the credit direction's own name on a credit account.
@@ -276,6 +278,10 @@ int CVQList_CombStockDetail::OnCreate()
         if (onReorder)
             onReorder();
     });
+    m_close = &AddBarButton(m_group, "组合平仓", Green, [this] {
+        if (onClose)
+            onClose();
+    });
     return CVQList_Base::OnCreate();
 }
 
@@ -284,6 +290,8 @@ void CVQList_CombStockDetail::LayOutBands(CDC& dc, CRect& area)
     CRect bar = BottomBar(dc, area);
     bar.CutLeft(10);
     m_reorder->Place(bar.CutLeft(BarButtonWidth("补单", 60)));
+    bar.CutRight(120);
+    m_close->Place(bar.CutRight(BarButtonWidth("组合平仓", 80)));
 }
 
 void CVQList_CombStockDetail::Show(std::vector<COMBLEG> legs, bool sells)
@@ -386,6 +394,10 @@ CVQList_AcctHoldComb::CVQList_AcctHoldComb()
 
 int CVQList_AcctHoldComb::OnCreate()
 {
+    m_close = &AddBarButton(m_group, "平仓", Green, [this] {
+        if (const auto* row = GetSelectedData<BasketHolding>(); row && onClose)
+            onClose(row->basket);
+    });
     m_heldLabel = &m_group.AddLabel("账户全部持仓: 0 只");
     m_valueLabel = &m_group.AddLabel("市值: 0 万元");
     return CVQList_Base::OnCreate();
@@ -394,7 +406,9 @@ int CVQList_AcctHoldComb::OnCreate()
 void CVQList_AcctHoldComb::LayOutBands(CDC& dc, CRect& area)
 {
     CRect bar = BottomBar(dc, area);
-    bar.CutLeft(10);
+    bar.CutLeft(30);
+    m_close->Place(bar.CutLeft(BarButtonWidth("平仓", 80)));
+    bar.CutLeft(40);
     m_heldLabel->Place(bar.CutLeft(180));
     bar.CutLeft(30);
     m_valueLabel->Place(bar.CutLeft(200));
@@ -448,6 +462,16 @@ CVQWnd_CombDetail::CVQWnd_CombDetail(CUserInfoMgr& accounts)
                            "成交均价", "撤单数量", "委托日期", "备注", "市场", "批号"})
 {
     m_cancellable.currentOrder = [this] { return Order(); };
+    m_members.onClose = [this] {
+        if (m_orderId == 0)
+            VQMessageBox(this, "请先选择组合单！", "提示", MB_ICONINFORMATION);
+        else if (onCloseOrder)
+            onCloseOrder(m_orderId);
+    };
+    m_holdings.onClose = [this](const baskets::VQCOMBHEAD& basket) {
+        if (onCloseHeld)
+            onCloseHeld(basket);
+    };
     m_members.onReorder = [this] {
         if (m_orderId == 0)
             VQMessageBox(this, "请先选择组合单！", "提示", MB_ICONINFORMATION);
@@ -476,6 +500,7 @@ std::vector<CVQWnd*> CVQWnd_CombDetail::Pages()
 
 void CVQWnd_CombDetail::CreateCtrl()
 {
+    m_ticketButton = &m_group.AddButton("账户查询", kTicketButton);
     for (std::size_t index = 0; index < kDetailTabs.size(); ++index)
         m_tabBar.AddTabItem({.text = std::string(kDetailTabs[index]), .id = kFirstTabId + static_cast<int>(index)});
     for (CVQWnd* page : Pages())
@@ -488,6 +513,7 @@ void CVQWnd_CombDetail::CreateCtrl()
 
 void CVQWnd_CombDetail::ResetCtrlPos(const CRect& area)
 {
+    m_ticketButton->Place({area.left + 400, area.top + 1, area.left + 480, area.top + kDetailTabHeight - 1});
     m_tabBar.SetTabPos({area.left + 1, area.top, area.right, area.top + kDetailTabHeight});
     for (CVQWnd* page : Pages())
         if (page && page->GetSafeHwnd())
@@ -505,6 +531,22 @@ void CVQWnd_CombDetail::ShowPage(int page)
         if (pages[i] && pages[i]->GetSafeHwnd())
             pages[i]->ShowWindow(i == index);
     Invalidate();
+}
+
+void CVQWnd_CombDetail::OnCtrlGroupCommand(UINT id)
+{
+    if (id == kTicketButton)
+        OpenTicket();
+}
+
+void CVQWnd_CombDetail::OpenTicket()
+{
+    const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
+    if (!account)
+        return;
+    const char* ticket = account->nAcctType == ACCT_TYPE_CREDIT ? "CreditTicket" : "StockTicket";
+    TicketAccountChoice choice{account->nAcctType, account->nLinkId, account->szAcctNo};
+    GetResourceData(ticket, RESCMD_TICKET_SELECT_ACCOUNT, &choice);
 }
 
 void CVQWnd_CombDetail::SelectTab(int index)

@@ -4,6 +4,7 @@
 // rows are copies that the order hands out, never its own arrays.
 
 #include "trading/baskets/basketorders/CombOrder.h"
+#include "trading/baskets/basketstore/api/Baskets.h"
 #include "trading/tickets/common/api/StockLists.h"
 
 namespace tt::trading::basketorders {
@@ -73,8 +74,8 @@ public:
     /// The legs; `sells` for an order that sold its basket, whose quantities show with a minus.
     void Show(std::vector<COMBLEG> legs, bool sells);
 
-    /// "补单" was pressed.
-    std::function<void()> onReorder;
+    /// "补单" and "组合平仓" were pressed.
+    std::function<void()> onReorder, onClose;
 
 private:
     int OnCreate() override;
@@ -82,7 +83,7 @@ private:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
 
     bool m_sells = false;
-    VQCtrlGroup_Item* m_reorder = nullptr;
+    VQCtrlGroup_Item *m_reorder = nullptr, *m_close = nullptr;
 };
 
 /// "账户持仓组合": how much of each basket the current account holds, measured while shown and every 6 seconds.
@@ -91,13 +92,16 @@ public:
     CVQList_AcctHoldComb();
     void Refresh();
 
+    /// "平仓" of the selected basket.
+    std::function<void(const baskets::VQCOMBHEAD&)> onClose;
+
 private:
     int OnCreate() override;
     void OnShowWindow(bool shown) override;
     void OnTimer(UINT id) override;
     void LayOutBands(CDC& dc, CRect& area) override;
 
-    VQCtrlGroup_Item *m_heldLabel = nullptr, *m_valueLabel = nullptr;
+    VQCtrlGroup_Item *m_close = nullptr, *m_heldLabel = nullptr, *m_valueLabel = nullptr;
 };
 
 /// The detail window's tabs, in their order.
@@ -114,16 +118,23 @@ public:
     void SelectTab(int index);
     int CurrentTab() const { return m_current; }
     CVQList_CombKCD& Cancellable() { return m_cancellable; }
+    /// "组合平仓" of the chosen order, and "平仓" of a held basket.
+    std::function<void(std::int64_t orderId)> onCloseOrder;
+    std::function<void(const baskets::VQCOMBHEAD&)> onCloseHeld;
 
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void ShowPage(int page) override;
+    void OnCtrlGroupCommand(UINT id) override;
+    /// "账户查询": the current account in its own ticket.
+    void OpenTicket();
 
     std::shared_ptr<CCombOrderData> Order() const;
     std::vector<CVQWnd*> Pages();
 
     TicketAccount m_account;
+    VQCtrlGroup_Item* m_ticketButton = nullptr;
     std::int64_t m_orderId = 0;
     int m_current = 0;
     CVQList_CombStockDetail m_members;

@@ -77,5 +77,26 @@ TEST(BasketLegsTest, AHoldingIsMeasuredAtTheLatestPriceOrThePreviousClose)
     EXPECT_EQ(MeasureHolding(basket, members, positions, quotes).heldUnits, 0);
 }
 
+TEST(BasketLegsTest, AHeldBasketIsSoldMemberByMemberWithinWhatMayBeSold)
+{
+    const std::vector members = {Member("600000", 100, 0.5), Member("600001", 100, 0.5), Member("600002", 100, 0)};
+    std::vector<tagAns_Fun1023_1> positions(2);
+    positions[0].szCode = "600000";
+    positions[0].nHoldQty = 1250;
+    positions[0].nAvailQty = 1050;  // 200 bought today
+    positions[1].szCode = "600002";
+    positions[1].llHoldQty = 300;
+    positions[1].llAvailQty = 300;
+    COMBTRADERULE rules;
+    rules.notAboveAvailable = 1;
+    const auto legs = HeldBasketLegs(members, positions, rules, Market);
+    ASSERT_EQ(legs.size(), 2u);  // 600001 is not held
+    EXPECT_EQ(legs[0].side, SIDE_SELL);
+    EXPECT_EQ(legs[0].target, 1250);
+    EXPECT_EQ(legs[0].orderQty, 1050);  // an odd lot is kept rather than selling more than may be sold
+    EXPECT_EQ(legs[0].orderPrice, 100000);
+    EXPECT_EQ(legs[1].orderQty, 300);
+}
+
 }  // namespace
 }  // namespace tt::trading::basketorders
