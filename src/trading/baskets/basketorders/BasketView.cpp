@@ -519,7 +519,8 @@ public:
         request.viewNumber = kViewId;
         request.legs = HeldBasketLegs(baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(basket),
                                       queries->Rows<tagAns_Fun1023_1>(), settings.close, ReadMemberMarket);
-        if (request.legs.empty()) {
+        // Shares bought today cannot be sold before tomorrow.
+        if (std::ranges::all_of(request.legs, [](const COMBLEG& leg) { return leg.orderQty <= 0; })) {
             VQMessageBox(this, kNothingToClose, "提示", MB_ICONINFORMATION);
             return;
         }
