@@ -10,6 +10,18 @@ bool IsLongShort(const baskets::VQCOMBHEAD& head)
     return head.kind == baskets::COMB_KIND_LONG_SHORT_QUANTITY || head.kind == baskets::COMB_KIND_LONG_SHORT_WEIGHT;
 }
 
+/// A member's leg on a side, before it is sized and priced.
+COMBLEG LegOf(const baskets::VQCOMBDETAIL& member, char side)
+{
+    COMBLEG leg;
+    leg.code = member.code.view();
+    leg.name = member.name.view();
+    leg.market = member.market.view();
+    leg.weight = member.weightRatio;
+    leg.side = side;
+    return leg;
+}
+
 /// The leg's price mode and offset by its side, and what the market says of it now.
 MemberMarket ReadLegMarket(COMBLEG& leg, const COMBTRADERULE& rules, const MemberMarketReader& market)
 {
@@ -63,12 +75,7 @@ std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<c
     for (const baskets::VQCOMBDETAIL& member : members) {
         if (member.code.view() == baskets::kCashCode)
             continue;
-        COMBLEG leg;
-        leg.code = member.code.view();
-        leg.name = member.name.view();
-        leg.market = member.market.view();
-        leg.weight = member.weightRatio;
-        leg.side = IsLongShort(head) ? member.direction : side;
+        COMBLEG leg = LegOf(member, IsLongShort(head) ? member.direction : side);
         const MemberMarket now = ReadLegMarket(leg, rules, market);
         const auto position = std::ranges::find_if(
             positions, [&](const tagAns_Fun1023_1& row) { return row.szCode.view() == leg.code.view(); });
@@ -113,12 +120,7 @@ std::vector<COMBLEG> HeldBasketLegs(std::span<const baskets::VQCOMBDETAIL> membe
         });
         if (position == positions.end())
             continue;
-        COMBLEG leg;
-        leg.code = member.code.view();
-        leg.name = member.name.view();
-        leg.market = member.market.view();
-        leg.weight = member.weightRatio;
-        leg.side = SIDE_SELL;
+        COMBLEG leg = LegOf(member, SIDE_SELL);
         leg.holdingQty = HeldQuantity(*position);
         leg.availableQty = AvailableQuantity(*position);
         leg.target = static_cast<std::int32_t>(leg.holdingQty);

@@ -181,17 +181,23 @@ void CVQList_CombKCD::CancelAll()
     CancelChecked();
 }
 
+std::shared_ptr<CCombOrderData> CVQList_CombKCD::OrderToCancel()
+{
+    const auto order = currentOrder ? currentOrder() : nullptr;
+    if (GetRecordCount() == 0 || (order && order->GetCancellable().empty())) {
+        VQMessageBox(this, kNothingToCancel, "提示", MB_ICONINFORMATION);
+        return nullptr;
+    }
+    return CDataMgr::GetInstance().CurrentAccount() ? order : nullptr;
+}
+
 void CVQList_CombKCD::CancelChecked()
 {
     CDataMgr& hub = CDataMgr::GetInstance();
-    const auto order = currentOrder ? currentOrder() : nullptr;
+    const auto order = OrderToCancel();
+    if (!order)
+        return;
     const ACCTINFO* account = hub.CurrentAccount();
-    if (GetRecordCount() == 0 || (order && order->GetCancellable().empty())) {
-        VQMessageBox(this, kNothingToCancel, "提示", MB_ICONINFORMATION);
-        return;
-    }
-    if (!order || !account)
-        return;
     const std::vector<Working> rows = CheckedRows(*order);
     if (rows.empty())
         return;
@@ -212,14 +218,10 @@ void CVQList_CombKCD::CancelChecked()
 void CVQList_CombKCD::CancelAndReorderChecked()
 {
     CDataMgr& hub = CDataMgr::GetInstance();
-    const auto order = currentOrder ? currentOrder() : nullptr;
+    const auto order = OrderToCancel();
+    if (!order)
+        return;
     const ACCTINFO* account = hub.CurrentAccount();
-    if (GetRecordCount() == 0 || (order && order->GetCancellable().empty())) {
-        VQMessageBox(this, kNothingToCancel, "提示", MB_ICONINFORMATION);
-        return;
-    }
-    if (!order || !account)
-        return;
     const std::vector<Working> rows = RowsOfUnfinishedLegs(CheckedRows(*order), order->LegRows());
     if (rows.empty()) {
         VQMessageBox(this, kNothingToReorder, "提示", MB_ICONINFORMATION);
