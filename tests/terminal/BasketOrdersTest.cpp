@@ -54,11 +54,12 @@ protected:
         return view;
     }
 
-    /// Clicks the shown text that is exactly `text`, where others contain it ("撤单" beside "撤单补单").
+    /// Clicks the shown text that is exactly `text` but for blanks around it, where others contain it ("撤单" beside
+    /// "撤单补单").
     void ClickExactly(const CWnd& window, std::string_view text)
     {
         for (const test::ShownText& shown : Texts(window))
-            if (shown.text == text) {
+            if (Trimmed(shown.text) == text) {
                 Click(window, shown.rect.CenterPoint());
                 return;
             }
@@ -86,6 +87,13 @@ protected:
                 return group;
         }
         return {};
+    }
+
+    static std::string_view Trimmed(std::string_view text)
+    {
+        const auto first = text.find_first_not_of(' ');
+        return first == std::string_view::npos ? std::string_view()
+                                               : text.substr(first, text.find_last_not_of(' ') - first + 1);
     }
 
     /// Orders the basket in units and answers the question.
@@ -163,12 +171,12 @@ TEST_F(BasketOrders, PlusOpensThreeMoreViewsAndRefusesAFifth)
     ASSERT_TRUE(view);
     ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "+"); }));
     for (int id = basketorders::kFirstFurtherViewId; id <= basketorders::kLastFurtherViewId; ++id) {
-        ClickText(*view, "+");
+        ClickExactly(*view, "+");
         ASSERT_TRUE(WaitUntil([&] { return FindVQView(id) != nullptr; })) << id;
         view = FindVQView(id);
         ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "+"); }));
     }
-    ClickText(*view, "+");
+    ClickExactly(*view, "+");
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, "最多只能开4个组合交易窗口！");
 }
