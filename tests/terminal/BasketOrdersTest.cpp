@@ -171,11 +171,13 @@ TEST_F(BasketOrders, PlusOpensThreeMoreViewsAndRefusesAFifth)
     ASSERT_TRUE(view);
     ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "+"); }));
     for (int id = basketorders::kFirstFurtherViewId; id <= basketorders::kLastFurtherViewId; ++id) {
+        AnswerBox(IDOK);
         ClickExactly(*view, "+");
         ASSERT_TRUE(WaitUntil([&] { return FindVQView(id) != nullptr; })) << id;
         view = FindVQView(id);
         ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "+"); }));
     }
+    AnswerBox(IDOK);
     ClickExactly(*view, "+");
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, "最多只能开4个组合交易窗口！");

@@ -11,6 +11,7 @@
 #include "trading/baskets/basketorders/BasketLegs.h"
 #include "trading/baskets/basketorders/DetailTabs.h"
 #include "trading/baskets/basketorders/Hub.h"
+#include "trading/baskets/basketorders/Log.h"
 #include "trading/baskets/basketorders/ReplaceDialog.h"
 #include "trading/baskets/basketorders/Sending.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
@@ -338,6 +339,7 @@ private:
     /// Sells what a bought order holds (buys back what a sold one owes), in the chosen part, at the close rules.
     void Close(const COMBORDERINFO& record, const CCombOrderData& order, const ACCTINFO& account)
     {
+        LogUsage(kUsageClose);
         CDataMgr& hub = CDataMgr::GetInstance();
         const auto trade = hub.accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
         if (!trade)
@@ -384,6 +386,7 @@ private:
 
     void Chase(CCombOrderData& order, const COMBORDERINFO& record, const ACCTINFO& account)
     {
+        LogUsage(kUsageChase);
         CDataMgr& hub = CDataMgr::GetInstance();
         const auto rules =
             ConfirmChaseRules(this, hub.settings, hub.settings.ChaseRules(), account.nAcctType, ChaseRows::Both, false);
@@ -464,8 +467,9 @@ private:
             Send(id == kBuyButton ? SIDE_BUY : SIDE_SELL);
         else if (id == kSettingsButton && EditTradeSettings(this, CDataMgr::GetInstance().settings, AccountType()))
             Recalc(SIDE_BUY);
-        else if (id == kNewViewButton)
-            OpenFurtherView();
+        else if (id == kNewViewButton &&
+                 VQMessageBox(this, "是否新开一个组合交易窗口！", "新开窗口", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+            GetResourceData("BasketOrders", RESCMD_BASKET_OPEN);
         else if (id == kReplaceButton)
             Replace();
     }
@@ -547,6 +551,7 @@ private:
         if (m_accountLine < 0 || m_accountLine >= static_cast<int>(m_accountLines.size()))
             return;
         const AccountLine line = m_accountLines[static_cast<std::size_t>(m_accountLine)];
+        LogUsage(kUsageSwitchAccount);
         CDataMgr::GetInstance().ChooseAccount(line.type, line.index);
         ShowAccountType();
         Recalc(SIDE_BUY);
@@ -620,6 +625,7 @@ private:
             VQMessageBox(this, *refused, "风险警告！！", MB_ICONWARNING);
             return;
         }
+        LogUsage(side == SIDE_BUY ? kUsageBuy : kUsageSell);
         Recalc(side);
         const std::string question = Format("%s组合“%s”共%d条委托，是否发送？", side == SIDE_BUY ? "买入" : "卖出",
                                             m_head.name.view(), static_cast<int>(m_legs.size()));

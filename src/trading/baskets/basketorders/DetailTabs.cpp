@@ -6,6 +6,7 @@
 #include "trading/baskets/basketorders/BasketLegs.h"
 #include "trading/baskets/basketorders/Hub.h"
 #include "trading/baskets/basketorders/LegOrders.h"
+#include "trading/baskets/basketorders/Log.h"
 #include "trading/baskets/basketorders/ReorderDialog.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "trading/tickets/common/api/TicketWindow.h"
@@ -217,6 +218,7 @@ void CVQList_CombKCD::CancelChecked()
 
 void CVQList_CombKCD::CancelAndReorderChecked()
 {
+    LogUsage(kUsageCancelReorder);
     CDataMgr& hub = CDataMgr::GetInstance();
     const auto order = OrderToCancel();
     if (!order)
@@ -475,6 +477,7 @@ CVQWnd_CombDetail::CVQWnd_CombDetail(CUserInfoMgr& accounts)
             onCloseHeld(basket);
     };
     m_members.onReorder = [this] {
+        LogUsage(kUsageReorder);
         if (m_orderId == 0)
             VQMessageBox(this, "请先选择组合单！", "提示", MB_ICONINFORMATION);
         else if (OpenReorder(this, m_orderId))

@@ -123,6 +123,11 @@ std::optional<std::vector<COMBLEG>> EditReplacement(CWnd* owner, CReplaceStopSto
         members.Show(replacement.members);
         stocks.Show(replacement.stocks);
     };
+    // Another choice of states lists other members: the user's unticking starts again.
+    const auto rechoose = [&] {
+        unchecked.clear();
+        rebuild();
+    };
     members.onChecked = [&](int record, bool checked) {
         std::erase(unchecked, record);
         if (!checked)
@@ -171,16 +176,16 @@ std::optional<std::vector<COMBLEG>> EditReplacement(CWnd* owner, CReplaceStopSto
     CVQDialog dialog("替代停牌", [&](Form& form) {
         form.Row()
             .Check("停牌", &halted)
-            .OnChange(rebuild)
+            .OnChange(rechoose)
             .Check("涨停", &upper)
-            .OnChange(rebuild)
+            .OnChange(rechoose)
             .Check("跌停", &lower)
-            .OnChange(rebuild)
+            .OnChange(rechoose)
             .Check("等权重", &equal)
             .OnChange(rebuild)
             .Label("替代方式")
             .Combo({"自设替代品种", "分配给其余品种"}, &mode)
-            .OnChange(rebuild);
+            .OnChange(rechoose);
         form.Row()
             .Label("基准价格:")
             .Radio("昨收盘", &latest, 0)
