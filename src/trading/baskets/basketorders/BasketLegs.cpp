@@ -130,6 +130,24 @@ std::vector<COMBLEG> HeldBasketLegs(std::span<const baskets::VQCOMBDETAIL> membe
     return legs;
 }
 
+BasketTotals SumLegs(std::span<const COMBLEG> buys, std::span<const COMBLEG> sells)
+{
+    BasketTotals totals;
+    for (const COMBLEG& leg : buys)
+        if (leg.orderQty > 0) {
+            ++totals.buyCount;
+            totals.buyAmount += PriceFromInt(leg.orderPrice) * static_cast<double>(leg.orderQty);
+        }
+    for (const COMBLEG& leg : sells) {
+        if (leg.orderQty > 0) {
+            ++totals.sellCount;
+            totals.sellAmount += PriceFromInt(leg.orderPrice) * static_cast<double>(leg.orderQty);
+        }
+        totals.sellableValue += PriceFromInt(leg.orderPrice) * static_cast<double>(leg.availableQty);
+    }
+    return totals;
+}
+
 BasketHolding MeasureHolding(const baskets::VQCOMBHEAD& basket, std::span<const baskets::VQCOMBDETAIL> members,
                              std::span<const tagAns_Fun1023_1> positions, const LegQuoteReader& quotes)
 {

@@ -46,6 +46,16 @@ std::vector<COMBLEG> HeldBasketLegs(std::span<const baskets::VQCOMBDETAIL> membe
                                     std::span<const tagAns_Fun1023_1> positions, const COMBTRADERULE& rules,
                                     const MemberMarketReader& market);
 
+/// What the basket would send on each side, and what the account could sell of it now.
+struct BasketTotals {
+    int buyCount = 0;      ///< legs that would buy something
+    double buyAmount = 0;  ///< yuan, at the buy prices
+    int sellCount = 0;
+    double sellAmount = 0;
+    double sellableValue = 0;  ///< yuan: the available shares at the sell prices
+};
+BasketTotals SumLegs(std::span<const COMBLEG> buys, std::span<const COMBLEG> sells);
+
 /// How much of a basket an account holds ("账户持仓组合").
 struct BasketHolding {
     baskets::VQCOMBHEAD basket;

@@ -41,6 +41,7 @@ struct CloseFraction {
 constexpr CloseFraction kCloseFractions[] = {{"全部", 1},   {"1/2", 0.5}, {"1/3", 1.0 / 3},
                                              {"1/4", 0.25}, {"1/5", 0.2}, {"1/10", 0.1}};
 constexpr int kBarHeight = 32;
+constexpr int kTotalsHeight = 26;
 
 std::string_view KindText(const baskets::VQCOMBHEAD& head)
 {
@@ -433,10 +434,21 @@ private:
         m_newView = &m_group.AddButton("  +  ", kNewViewButton);
         m_list.Create({}, this, 0);
         m_list.Show();
+        m_buyTotals = &m_group.AddLabel("委买：--只， --.--万").SetTextColor(Red);
+        m_sellTotals = &m_group.AddLabel("委卖：--只， --.--万").SetTextColor(Green);
+        m_funds = &m_group.AddLabel("可用资金: --.--万");
+        m_sellable = &m_group.AddLabel("组合可卖: --.--");
     }
 
     void ResetCtrlPos(const CRect& area) override
     {
+        // The totals under the members.
+        int left = area.left + 10;
+        const int totalsTop = area.bottom - kTotalsHeight + 4;
+        for (VQCtrlGroup_Item* label : {m_buyTotals, m_sellTotals, m_funds, m_sellable}) {
+            label->Place({left, totalsTop, left + 220, totalsTop + 18});
+            left += 230;
+        }
         int x = area.left + 5;
         const int top = area.top;
         m_name->Place({x, top + 8, x + 160, top + 26});
@@ -458,7 +470,7 @@ private:
         m_accountItem->Place({x, top + 5, x + 120, top + 27});
         x += 128;
         m_newView->Place({x, top + 4, x + 36, top + 28});
-        m_list.MoveWindow({area.left, top + kBarHeight, area.right, area.bottom});
+        m_list.MoveWindow({area.left, top + kBarHeight, area.right, area.bottom - kTotalsHeight});
     }
 
     void OnCtrlGroupCommand(UINT id) override
@@ -576,6 +588,7 @@ private:
 
     void Recalc(char side)
     {
+        m_side = side;
         m_group.UpdateData(true);
         if (m_members.empty())
             return;
@@ -589,6 +602,25 @@ private:
             SetLegs(AutoReplace(hub.replacements, m_head.id, std::move(m_legs)));
         m_list.SetListData(m_legs);
         m_list.Invalidate();
+        ShowTotals(positions);
+    }
+
+    /// Both sides' totals: the legs of the other side are made for them alone.
+    void ShowTotals(std::span<const tagAns_Fun1023_1> positions)
+    {
+        const char other = m_side == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
+        const std::vector<COMBLEG> others =
+            MakeBasketLegs(m_head, m_members, m_size, other, Settings().open, positions, ReadMemberMarket);
+        const BasketTotals totals = m_side == SIDE_BUY ? SumLegs(m_legs, others) : SumLegs(others, m_legs);
+        m_buyTotals->SetText(Format("委买：%d只，%0.2f万", totals.buyCount, totals.buyAmount / 10000));
+        m_sellTotals->SetText(Format("委卖：%d只，%0.2f万", totals.sellCount, totals.sellAmount / 10000));
+        m_sellable->SetText(Format("组合可卖: %0.2f万", totals.sellableValue / 10000));
+        CDataMgr& hub = CDataMgr::GetInstance();
+        const ACCTINFO* account = hub.CurrentAccount();
+        const auto queries = account ? hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
+        const auto funds = queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
+        m_funds->SetText(funds ? Format("可用资金: %0.2f万", funds->dAvailable / 10000) : "可用资金: --.--万");
+        Invalidate();
     }
 
     /// Legs whose targets a replacement changed, sized and priced again.
@@ -663,6 +695,8 @@ private:
     VQCtrlGroup_Item* m_sell = nullptr;
     VQCtrlGroup_Item* m_settings = nullptr;
     VQCtrlGroup_Item* m_replace = nullptr;
+    VQCtrlGroup_Item *m_buyTotals = nullptr, *m_sellTotals = nullptr, *m_funds = nullptr, *m_sellable = nullptr;
+    char m_side = SIDE_BUY;
     VQCtrlGroup_Item* m_accountCaption = nullptr;
     VQCtrlGroup_Item* m_accountItem = nullptr;
     VQCtrlGroup_Item* m_newView = nullptr;

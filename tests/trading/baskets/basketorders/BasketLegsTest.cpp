@@ -98,5 +98,24 @@ TEST(BasketLegsTest, AHeldBasketIsSoldMemberByMemberWithinWhatMayBeSold)
     EXPECT_EQ(legs[1].orderQty, 300);
 }
 
+TEST(BasketLegsTest, TotalsCountTheLegsThatSendAndValueWhatMayBeSold)
+{
+    const auto leg = [](std::int64_t quantity, double price, std::int64_t available) {
+        COMBLEG row;
+        row.orderQty = quantity;
+        row.orderPrice = PriceToInt(price);
+        row.availableQty = available;
+        return row;
+    };
+    const std::vector buys = {leg(500, 10, 0), leg(0, 20, 0)};  // the second is halted or held
+    const std::vector sells = {leg(300, 10.5, 300), leg(0, 20, 0), leg(100, 4, 800)};
+    const BasketTotals totals = SumLegs(buys, sells);
+    EXPECT_EQ(totals.buyCount, 1);
+    EXPECT_DOUBLE_EQ(totals.buyAmount, 5000);
+    EXPECT_EQ(totals.sellCount, 2);
+    EXPECT_DOUBLE_EQ(totals.sellAmount, 3150 + 400);
+    EXPECT_DOUBLE_EQ(totals.sellableValue, 3150 + 3200);
+}
+
 }  // namespace
 }  // namespace tt::trading::basketorders
