@@ -191,45 +191,160 @@ private:
     VQCtrlGroup_Item *m_create = nullptr, *m_modify = nullptr, *m_delete = nullptr;
 };
 
-/// The members of the chosen basket as legs.
+/// A member as each side would order it.
+struct MemberLine {
+    COMBLEG buy;
+    COMBLEG sell;
+};
+
+/// How a side takes its price: the mode's name and the offset in price steps ("卖一+2").
+std::string PriceChoiceText(int modeIndex, int offsetIndex)
+{
+    const std::string mode(GetPriceModeText(modeIndex, PRICE_TABLE_PLAIN).szText);
+    const int steps = PriceOffsetUnits(offsetIndex);
+    return steps == 0 ? mode : Format(steps > 0 ? "%s+%d" : "%s%d", mode, steps);
+}
+
+/// The direction that the rules give a side on the account's type.
+std::string SideDirectionText(bool buys, int direction, bool credit)
+{
+    static constexpr std::string_view kBuys[] = {"买入", "融资买入", "买券还券"};
+    static constexpr std::string_view kSells[] = {"卖出", "融券卖出", "卖券还款"};
+    const std::size_t index = credit && direction >= 0 && direction < 3 ? static_cast<std::size_t>(direction) : 0;
+    return std::string(buys ? kBuys[index] : kSells[index]);
+}
+
+/// The members of the chosen basket with the buy and the sell orders each would get.
 class CVQList_CombStockHQ : public CVQList_Base {
 public:
     CVQList_CombStockHQ()
     {
-        const auto side = [](const COMBLEG& leg, ListCell& cell) { SideColor(leg.side, cell); };
-        SetHeadDef(std::vector<ListColumn<COMBLEG>>{
-            {"代码", 64, [](const COMBLEG& leg) { return leg.code.str(); }, {}, side},
-            {"名称", 76, [](const COMBLEG& leg) { return leg.name.str(); }},
-            {"方向",
-             40,
-             [](const COMBLEG& leg) { return std::string(leg.side == SIDE_BUY ? "买入" : "卖出"); },
-             {},
-             side},
-            {"样本数量", 64, [](const COMBLEG& leg) { return std::int64_t{leg.target}; }},
-            {"最新价", 60, &COMBLEG::latest, {.decimals = 2}},
-            {"昨收", 60, &COMBLEG::previousClose, {.decimals = 2}},
-            {"可用数量", 64, &COMBLEG::availableQty},
-            {"委托数量", 64, &COMBLEG::orderQty, {}, side},
-            {"委托价格",
+        using Line = MemberLine;
+        const auto blankBelowOne = [](double value, ListCell& cell) {
+            if (value < 1)
+                cell.text = " ";
+        };
+        SetHeadDef(std::vector<ListColumn<Line>>{
+            {"代码", 64, [](const Line& line) { return line.buy.code.str(); }},
+            {"名称", 76, [](const Line& line) { return line.buy.name.str(); }},
+            {"权重",
+             52,
+             [](const Line& line) { return line.buy.weight * 100; },
+             {.decimals = 2},
+             [](const Line& line, ListCell& cell) {
+                 if (line.buy.weight <= 0)
+                     cell.text = " ";
+                 else
+                     cell.text += "%";
+             }},
+            {"样本数量", 64, [](const Line& line) { return std::int64_t{line.buy.target}; }},
+            {"涨幅", 56, [](const Line& line) { return line.buy.changeRatio * 100; }, {.decimals = 2}, &ChangeCell},
+            {"现价",
+             56,
+             [](const Line& line) { return line.buy.latest; },
+             {.decimals = 2},
+             [](const Line& line, ListCell& cell) {
+                 if (std::abs(line.buy.latest) < 0.00005)
+                     cell.text = " ";
+                 else if (line.buy.latest != line.buy.previousClose)
+                     cell.textColor = line.buy.latest > line.buy.previousClose ? Red : Green;
+             }},
+            {"买入组合\n委托方式",
              64,
-             [](const COMBLEG& leg) { return std::int64_t{leg.orderPrice}; },
+             [this](const Line&) { return Direction(true); },
+             {},
+             [](const Line&, ListCell& cell) { cell.textColor = Red; }},
+            {"买入组合\n取价", 72,
+             [this](const Line&) { return PriceChoiceText(m_rules.buyPriceMode, m_rules.buyOffset); }},
+            {"买入组合\n委托价格",
+             64,
+             [](const Line& line) { return std::int64_t{line.buy.orderPrice}; },
              {.decimals = 2, .divisor = 10000},
-             side},
-            {"状态", 48, [](const COMBLEG& leg) { return std::string(LimitText(leg.limitState)); }},
-            {"备注", 96, [](const COMBLEG& leg) { return leg.note.str(); }},
+             [](const Line& line, ListCell& cell) {
+                 if (line.buy.orderPrice <= 0)
+                     cell.text.clear();
+             }},
+            {"买入组合\n委托数量",
+             64,
+             [](const Line& line) { return line.buy.orderQty; },
+             {},
+             [blankBelowOne](const Line& line, ListCell& cell) {
+                 blankBelowOne(static_cast<double>(line.buy.orderQty), cell);
+                 cell.textColor = Red;
+             }},
+            {"卖出组合\n委托方式",
+             64,
+             [this](const Line&) { return Direction(false); },
+             {},
+             [](const Line&, ListCell& cell) { cell.textColor = Green; }},
+            {"卖出组合\n取价", 72,
+             [this](const Line&) { return PriceChoiceText(m_rules.sellPriceMode, m_rules.sellOffset); }},
+            {"卖出组合\n委托价格",
+             64,
+             [](const Line& line) { return std::int64_t{line.sell.orderPrice}; },
+             {.decimals = 2, .divisor = 10000},
+             [](const Line& line, ListCell& cell) {
+                 if (line.sell.orderPrice <= 0)
+                     cell.text.clear();
+             }},
+            {"卖出组合\n委托数量",
+             64,
+             [](const Line& line) { return line.sell.orderQty; },
+             {},
+             [blankBelowOne](const Line& line, ListCell& cell) {
+                 blankBelowOne(static_cast<double>(line.sell.orderQty), cell);
+                 cell.textColor = Green;
+             }},
+            {"可用数", 60, [](const Line& line) { return line.buy.availableQty; }},
+            {"持仓数", 60, [](const Line& line) { return line.buy.holdingQty; }},
+            {"备注", 96,
+             [](const Line& line) {
+                 return line.buy.note.empty() || line.buy.note == line.sell.note ? line.sell.note.str()
+                                                                                 : line.buy.note.str();
+             }},
         });
     }
 
-private:
-    static std::string_view LimitText(int limitState)
+    /// The lines, with the rules and the account type that their direction and price columns name.
+    void ShowLines(std::vector<MemberLine> lines, const COMBTRADERULE& rules, bool credit)
     {
-        switch (limitState) {
-        case LIMIT_STATE_UP: return "涨停";
-        case LIMIT_STATE_DOWN: return "跌停";
-        case LIMIT_STATE_HALTED: return "停牌";
-        default: return "正常";
-        }
+        m_rules = rules;
+        m_credit = credit;
+        SetListData(std::move(lines));
+        Invalidate();
     }
+
+private:
+    std::string Direction(bool buys) const
+    {
+        return SideDirectionText(buys, buys ? m_rules.buyDirection : m_rules.sellDirection, m_credit);
+    }
+
+    /// A limit or a halt in place of the change, in its colour.
+    static void ChangeCell(const MemberLine& line, ListCell& cell)
+    {
+        switch (line.buy.limitState) {
+        case LIMIT_STATE_UP:
+            cell.text = "涨停";
+            cell.textColor = Red;
+            return;
+        case LIMIT_STATE_DOWN:
+            cell.text = "跌停";
+            cell.textColor = Green;
+            return;
+        case LIMIT_STATE_HALTED:
+            cell.text = "停牌";
+            cell.textColor = Blue;
+            return;
+        default: break;
+        }
+        cell.text += "%";
+        if (line.buy.changeRatio != 0)
+            cell.textColor = line.buy.changeRatio > 0 ? Red : Green;
+    }
+
+    COMBTRADERULE m_rules{};
+    bool m_credit = false;
 };
 
 /// "已执行组合单": the combination orders of the current account.
@@ -416,7 +531,7 @@ public:
         m_head = head;
         m_members = baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(head);
         m_name->SetText(head.name.view());
-        Recalc(SIDE_BUY);
+        Recalc();
     }
 
 private:
@@ -424,7 +539,7 @@ private:
     {
         m_name = &m_group.AddLabel("请选择组合").SetTextColor(Blue);
         m_sizeLabel = &m_group.AddLabel("数量(份\\万元):");
-        m_sizeItem = &m_group.AddNumber(&m_size, {0, kMostAmount, 2, 1}).OnChange([this] { Recalc(SIDE_BUY); });
+        m_sizeItem = &m_group.AddNumber(&m_size, {0, kMostAmount, 2, 1}).OnChange([this] { Recalc(); });
         m_buy = &m_group.AddButton("买入组合", kBuyButton).SetTextColor(Red);
         m_sell = &m_group.AddButton("卖出组合", kSellButton).SetTextColor(Green);
         m_settings = &m_group.AddButton("设置", kSettingsButton).SetTextColor(Blue);
@@ -478,7 +593,7 @@ private:
         if (id == kBuyButton || id == kSellButton)
             Send(id == kBuyButton ? SIDE_BUY : SIDE_SELL);
         else if (id == kSettingsButton && EditTradeSettings(this, CDataMgr::GetInstance().settings, AccountType()))
-            Recalc(SIDE_BUY);
+            Recalc();
         else if (id == kNewViewButton &&
                  VQMessageBox(this, "是否新开一个组合交易窗口！", "新开窗口", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
             GetResourceData("BasketOrders", RESCMD_BASKET_OPEN);
@@ -566,7 +681,7 @@ private:
         LogUsage(kUsageSwitchAccount);
         CDataMgr::GetInstance().ChooseAccount(line.type, line.index);
         ShowAccountType();
-        Recalc(SIDE_BUY);
+        Recalc();
         if (onAccountChosen)
             onAccountChosen();
     }
@@ -586,9 +701,10 @@ private:
 
     COMBTRADESET Settings() const { return CDataMgr::GetInstance().settings.Of(AccountType()); }
 
-    void Recalc(char side)
+    /// Both sides' legs for the size, the account's positions and the rules; the saved replacement applied when
+    /// automatic.
+    void Recalc()
     {
-        m_side = side;
         m_group.UpdateData(true);
         if (m_members.empty())
             return;
@@ -597,21 +713,35 @@ private:
         if (const ACCTINFO* account = hub.CurrentAccount())
             if (const auto queries = hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId))
                 positions = queries->Rows<tagAns_Fun1023_1>();
-        m_legs = MakeBasketLegs(m_head, m_members, m_size, side, Settings().open, positions, ReadMemberMarket);
-        if (hub.replacements.AutoReplace() && hub.replacements.FindSaved(m_head.id))
-            SetLegs(AutoReplace(hub.replacements, m_head.id, std::move(m_legs)));
-        m_list.SetListData(m_legs);
-        m_list.Invalidate();
-        ShowTotals(positions);
+        const COMBTRADERULE rules = Settings().open;
+        m_buys = MakeBasketLegs(m_head, m_members, m_size, SIDE_BUY, rules, positions, ReadMemberMarket);
+        m_sells = MakeBasketLegs(m_head, m_members, m_size, SIDE_SELL, rules, positions, ReadMemberMarket);
+        if (hub.replacements.AutoReplace())
+            if (const auto saved = hub.replacements.FindSaved(m_head.id))
+                Apply(ReplacementFor(saved->first, saved->second, m_buys, ReadLegQuote));
+        ShowLegs();
     }
 
-    /// Both sides' totals: the legs of the other side are made for them alone.
-    void ShowTotals(std::span<const tagAns_Fun1023_1> positions)
+    /// A replacement moves shares between the legs of both sides, which are then sized and priced again.
+    void Apply(const Replacement& replacement)
     {
-        const char other = m_side == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
-        const std::vector<COMBLEG> others =
-            MakeBasketLegs(m_head, m_members, m_size, other, Settings().open, positions, ReadMemberMarket);
-        const BasketTotals totals = m_side == SIDE_BUY ? SumLegs(m_legs, others) : SumLegs(others, m_legs);
+        if (replacement.members.empty())
+            return;
+        const double units = IsWeightBasket(m_head) ? 1 : m_size;
+        for (std::vector<COMBLEG>* legs : {&m_buys, &m_sells}) {
+            *legs = ApplyReplacement(std::move(*legs), replacement);
+            ResizeLegs(*legs, units, Settings().open, ReadMemberMarket);
+        }
+    }
+
+    void ShowLegs()
+    {
+        // Both sides come from the same members in the same order, and a replacement changes both alike.
+        std::vector<MemberLine> lines;
+        for (std::size_t i = 0; i < std::min(m_buys.size(), m_sells.size()); ++i)
+            lines.push_back({m_buys[i], m_sells[i]});
+        m_list.ShowLines(std::move(lines), Settings().open, AccountType() == ACCT_TYPE_CREDIT);
+        const BasketTotals totals = SumLegs(m_buys, m_sells);
         m_buyTotals->SetText(Format("委买：%d只，%0.2f万", totals.buyCount, totals.buyAmount / 10000));
         m_sellTotals->SetText(Format("委卖：%d只，%0.2f万", totals.sellCount, totals.sellAmount / 10000));
         m_sellable->SetText(Format("组合可卖: %0.2f万", totals.sellableValue / 10000));
@@ -623,23 +753,15 @@ private:
         Invalidate();
     }
 
-    /// Legs whose targets a replacement changed, sized and priced again.
-    void SetLegs(std::vector<COMBLEG> legs)
-    {
-        m_legs = std::move(legs);
-        ResizeLegs(m_legs, IsWeightBasket(m_head) ? 1 : m_size, Settings().open, ReadMemberMarket);
-    }
-
     void Replace()
     {
-        if (m_legs.empty()) {
+        if (m_buys.empty()) {
             VQMessageBox(this, "请先选择组合", "替代停牌", MB_ICONINFORMATION);
             return;
         }
-        if (auto replaced = EditReplacement(this, CDataMgr::GetInstance().replacements, m_head.id, m_legs)) {
-            SetLegs(std::move(*replaced));
-            m_list.SetListData(m_legs);
-            m_list.Invalidate();
+        if (const auto replacement = EditReplacement(this, CDataMgr::GetInstance().replacements, m_head.id, m_buys)) {
+            Apply(*replacement);
+            ShowLegs();
         }
     }
 
@@ -658,9 +780,10 @@ private:
             return;
         }
         LogUsage(side == SIDE_BUY ? kUsageBuy : kUsageSell);
-        Recalc(side);
+        Recalc();
+        const std::vector<COMBLEG>& legs = side == SIDE_BUY ? m_buys : m_sells;
         const std::string question = Format("%s组合“%s”共%d条委托，是否发送？", side == SIDE_BUY ? "买入" : "卖出",
-                                            m_head.name.view(), static_cast<int>(m_legs.size()));
+                                            m_head.name.view(), static_cast<int>(legs.size()));
         if (VQMessageBox(this, question, side == SIDE_BUY ? "确认买入" : "确认卖出", MB_YESNO | MB_ICONQUESTION) !=
             IDYES)
             return;
@@ -670,9 +793,9 @@ private:
         request.units = m_size;
         request.account = *account;
         request.settings = Settings();
-        request.legs = m_legs;
+        request.legs = legs;
         request.viewNumber = kViewId;
-        for (const COMBLEG& leg : m_legs)
+        for (const COMBLEG& leg : legs)
             request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
         const COMBTRADERULE rules = request.settings.open;
         const SendOutcome outcome = SendNewOrder(hub.orders, hub.Codes(), *trade, GetSafeHwnd(), std::move(request));
@@ -686,7 +809,7 @@ private:
 
     baskets::VQCOMBHEAD m_head{};
     std::vector<baskets::VQCOMBDETAIL> m_members;
-    std::vector<COMBLEG> m_legs;
+    std::vector<COMBLEG> m_buys, m_sells;
     double m_size = 1;
     VQCtrlGroup_Item* m_name = nullptr;
     VQCtrlGroup_Item* m_sizeLabel = nullptr;
@@ -696,7 +819,6 @@ private:
     VQCtrlGroup_Item* m_settings = nullptr;
     VQCtrlGroup_Item* m_replace = nullptr;
     VQCtrlGroup_Item *m_buyTotals = nullptr, *m_sellTotals = nullptr, *m_funds = nullptr, *m_sellable = nullptr;
-    char m_side = SIDE_BUY;
     VQCtrlGroup_Item* m_accountCaption = nullptr;
     VQCtrlGroup_Item* m_accountItem = nullptr;
     VQCtrlGroup_Item* m_newView = nullptr;

@@ -92,8 +92,8 @@ std::vector<COMBLEG> AutoReplace(const CReplaceStopStockMgr& store, std::int64_t
     return replacement.members.empty() ? legs : ApplyReplacement(std::move(legs), replacement);
 }
 
-std::optional<std::vector<COMBLEG>> EditReplacement(CWnd* owner, CReplaceStopStockMgr& store, std::int64_t basketId,
-                                                    std::vector<COMBLEG> legs)
+std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& store, std::int64_t basketId,
+                                           std::span<const COMBLEG> legs)
 {
     const auto saved = store.FindSaved(basketId);
     STOPREPHEAD head = saved ? saved->first : DefaultHead(basketId);
@@ -214,7 +214,7 @@ std::optional<std::vector<COMBLEG>> EditReplacement(CWnd* owner, CReplaceStopSto
         return std::nullopt;
     (void)store.SetAutoReplace(automatic != 0);
     (void)store.SaveReplacement(head, replacement.stocks);
-    return ApplyReplacement(std::move(legs), replacement);
+    return replacement;
 }
 
 }  // namespace tt::trading::basketorders
