@@ -148,6 +148,21 @@ BasketTotals SumLegs(std::span<const COMBLEG> buys, std::span<const COMBLEG> sel
     return totals;
 }
 
+BasketValue ValueLegs(std::span<const COMBLEG> legs, double units)
+{
+    BasketValue value;
+    for (const COMBLEG& leg : legs) {
+        const double shares = leg.target * units;
+        if (leg.limitState == LIMIT_STATE_HALTED) {
+            value.marketValue += shares * leg.previousClose;
+            continue;
+        }
+        value.marketValue += shares * leg.latest;
+        value.dayChange += shares * (leg.latest - leg.previousClose);
+    }
+    return value;
+}
+
 BasketHolding MeasureHolding(const baskets::VQCOMBHEAD& basket, std::span<const baskets::VQCOMBDETAIL> members,
                              std::span<const tagAns_Fun1023_1> positions, const LegQuoteReader& quotes)
 {

@@ -56,6 +56,19 @@ struct BasketTotals {
 };
 BasketTotals SumLegs(std::span<const COMBLEG> buys, std::span<const COMBLEG> sells);
 
+/// The basket's value in the market: each member's target times `units` at the latest price (a halted member at its
+/// previous close), and the day's change of the members that trade.
+struct BasketValue {
+    double marketValue = 0;
+    double dayChange = 0;
+    /// The change over the value it started the day at; 0 without one.
+    double ChangeRatio() const
+    {
+        return marketValue - dayChange > 0.000001 ? dayChange / (marketValue - dayChange) : 0;
+    }
+};
+BasketValue ValueLegs(std::span<const COMBLEG> legs, double units);
+
 /// How much of a basket an account holds ("账户持仓组合").
 struct BasketHolding {
     baskets::VQCOMBHEAD basket;

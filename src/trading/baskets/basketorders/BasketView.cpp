@@ -8,6 +8,7 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/VQDraw.h"
 #include "trading/baskets/basketorders/BasketLegs.h"
 #include "trading/baskets/basketorders/DetailTabs.h"
 #include "trading/baskets/basketorders/Hub.h"
@@ -305,16 +306,33 @@ public:
         });
     }
 
-    /// The lines, with the rules and the account type that their direction and price columns name.
-    void ShowLines(std::vector<MemberLine> lines, const COMBTRADERULE& rules, bool credit)
+    /// The lines, with the rules and the account type that their direction and price columns name, and the basket's
+    /// value above them.
+    void ShowLines(std::vector<MemberLine> lines, const COMBTRADERULE& rules, bool credit, const BasketValue& value)
     {
         m_rules = rules;
         m_credit = credit;
+        m_summary->SetText(Format("品种：%d只  市值：%0.2f万  日升跌：%0.2f万（%0.1f%%）",
+                                  static_cast<int>(lines.size()), value.marketValue / 10000, value.dayChange / 10000,
+                                  value.ChangeRatio() * 100));
         SetListData(std::move(lines));
         Invalidate();
     }
 
 private:
+    int OnCreate() override
+    {
+        m_summary = &m_group.AddLabel("品种：0只  市值：0万  日升跌：0万（0.0%）");
+        return CVQList_Base::OnCreate();
+    }
+
+    void LayOutBands(CDC& dc, CRect& area) override
+    {
+        CRect band = area.CutTop(kSummaryHeight);
+        CVQDraw::draw_GradientFillNS(dc, band, 0xFFE8D7, 0xFFF6F0);
+        m_summary->Place({band.left + 10, band.top + 4, band.right - 10, band.bottom - 1});
+    }
+
     std::string Direction(bool buys) const
     {
         return SideDirectionText(buys, buys ? m_rules.buyDirection : m_rules.sellDirection, m_credit);
@@ -343,8 +361,10 @@ private:
             cell.textColor = line.buy.changeRatio > 0 ? Red : Green;
     }
 
+    static constexpr int kSummaryHeight = 26;
     COMBTRADERULE m_rules{};
     bool m_credit = false;
+    VQCtrlGroup_Item* m_summary = nullptr;
 };
 
 /// "已执行组合单": the combination orders of the current account.
@@ -740,7 +760,8 @@ private:
         std::vector<MemberLine> lines;
         for (std::size_t i = 0; i < std::min(m_buys.size(), m_sells.size()); ++i)
             lines.push_back({m_buys[i], m_sells[i]});
-        m_list.ShowLines(std::move(lines), Settings().open, AccountType() == ACCT_TYPE_CREDIT);
+        m_list.ShowLines(std::move(lines), Settings().open, AccountType() == ACCT_TYPE_CREDIT,
+                         ValueLegs(m_buys, IsWeightBasket(m_head) ? 1 : m_size));
         const BasketTotals totals = SumLegs(m_buys, m_sells);
         m_buyTotals->SetText(Format("委买：%d只，%0.2f万", totals.buyCount, totals.buyAmount / 10000));
         m_sellTotals->SetText(Format("委卖：%d只，%0.2f万", totals.sellCount, totals.sellAmount / 10000));

@@ -117,5 +117,22 @@ TEST(BasketLegsTest, TotalsCountTheLegsThatSendAndValueWhatMayBeSold)
     EXPECT_DOUBLE_EQ(totals.sellableValue, 3150 + 3200);
 }
 
+TEST(BasketLegsTest, ABasketIsValuedAtTheLatestPricesAndAHaltedMemberAtItsClose)
+{
+    COMBLEG up, halted;
+    up.target = 100;
+    up.latest = 11;
+    up.previousClose = 10;
+    halted.target = 200;
+    halted.latest = 0;
+    halted.previousClose = 5;
+    halted.limitState = LIMIT_STATE_HALTED;
+    const BasketValue value = ValueLegs(std::vector{up, halted}, 2);
+    EXPECT_DOUBLE_EQ(value.marketValue, 2200 + 2000);
+    EXPECT_DOUBLE_EQ(value.dayChange, 200);
+    EXPECT_DOUBLE_EQ(value.ChangeRatio(), 200.0 / 4000);
+    EXPECT_EQ(ValueLegs({}, 1).ChangeRatio(), 0);
+}
+
 }  // namespace
 }  // namespace tt::trading::basketorders
