@@ -158,6 +158,10 @@ public:
     /// The folder of the position: `root` and its id.
     Path Folder() const;
 
+    /// Orders again what the rows of the re-order panel ask, each for its leg of the same code and kind, with the
+    /// row's trade type, price and quantity; the other legs take no order. The number of rows applied.
+    int Reorder(std::span<const OPENPOSPARAM> rows);
+
 protected:
     // What the processor supplies, called under the position's lock.
     virtual void SendLegOrders(std::span<Leg> legs) = 0;
