@@ -281,8 +281,8 @@ OPSTRIKEROW OPArbCalculator::CalcParityRow(const OPUNDERLYINGINFO&, const std::o
 }
 
 void OPArbCalculator::ScanStrikePairs(const OPUNDERLYINGINFO& row, const std::optional<LegQuote>& underlying,
-                                      std::span<const OPSTRIKEROW> rows, StepQuotes& quotes, const FEERATEALLDATA& fees,
-                                      OPMonitorStore& monitor)
+                                      std::span<const OPSTRIKEROW> rows, StepQuotes& quotes,
+                                      const FEERATEALLDATA& fees, OPMonitorStore& monitor)
 {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         for (std::size_t j = i + 1; j < rows.size(); ++j) {

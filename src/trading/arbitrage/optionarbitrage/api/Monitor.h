@@ -92,8 +92,8 @@ private:
     /// The quotes of one step, each read once.
     struct StepQuotes;
 
-    OPSTRIKEROW CalcParityRow(const OPUNDERLYINGINFO& row, const std::optional<LegQuote>& underlying,
-                              OPSTRIKEROW strike, int monthCount, StepQuotes& quotes, const FEERATEALLDATA& fees);
+    OPSTRIKEROW CalcParityRow(const OPUNDERLYINGINFO& row, const std::optional<LegQuote>& underlying, OPSTRIKEROW strike,
+                              int monthCount, StepQuotes& quotes, const FEERATEALLDATA& fees);
     void ScanStrikePairs(const OPUNDERLYINGINFO& row, const std::optional<LegQuote>& underlying,
                          std::span<const OPSTRIKEROW> rows, StepQuotes& quotes, const FEERATEALLDATA& fees,
                          OPMonitorStore& monitor);

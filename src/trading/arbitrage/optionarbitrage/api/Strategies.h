@@ -122,8 +122,7 @@ public:
     void DeleteStrategy(std::string_view idText);
     /// Reads a text file of legs: "code[.market] quantity [B|S]" per line, "//" comments, "xcash" the cash leg. Unless
     /// `noSave`, stores it as a new strategy named `name`. `errors` gets the texts to show the user.
-    StrategyEntry ImportFromText(const Path& path, std::string_view name, bool noSave,
-                                 std::vector<std::string>* errors);
+    StrategyEntry ImportFromText(const Path& path, std::string_view name, bool noSave, std::vector<std::string>* errors);
     /// Makes the strategy of that id text current.
     void LoadStrategy(std::string_view idText) override;
 
