@@ -238,10 +238,28 @@ OrderSide SideOf(const TLCANCELINFO& order)
     }
 }
 
+namespace {
+std::unique_ptr<CKCDMgr>& ChaseHolder()
+{
+    static std::unique_ptr<CKCDMgr> service;
+    return service;
+}
+}  // namespace
+
 CKCDMgr& ChaseService()
 {
-    static CKCDMgr service(CMyUserInfoMgr::GetInstance(), OnChaseResult);
-    return service;
+    std::unique_ptr<CKCDMgr>& service = ChaseHolder();
+    if (!service)
+        service = std::make_unique<CKCDMgr>(CMyUserInfoMgr::GetInstance(), OnChaseResult);
+    return *service;
+}
+
+void EndChaseService()
+{
+    if (std::unique_ptr<CKCDMgr>& service = ChaseHolder()) {
+        service->UnLoad();
+        service.reset();
+    }
 }
 
 // The legs of the position
@@ -642,8 +660,6 @@ void CVQList_OrderDetail::LayOutBands(CDC& dc, CRect& area)
     area.bottom -= kOrdersFooter;
 }
 
-void CVQList_OrderDetail::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int, ListCell&) {}
-
 CVQList_OrderDetail1024::CVQList_OrderDetail1024()
 {
     EnableSort(false);
@@ -717,7 +733,10 @@ void CVQWnd_OrderDetail::ShowList(bool cancellable)
     m_group.UpdateData(false);
     m_cancellable.ShowWindow(cancellable);
     m_all.ShowWindow(!cancellable);
-    (cancellable ? static_cast<void>(m_cancellable.Reload()) : m_all.Reload());
+    if (cancellable)
+        m_cancellable.Reload();
+    else
+        m_all.Reload();
 }
 
 void CVQWnd_OrderDetail::ShowCancellable()

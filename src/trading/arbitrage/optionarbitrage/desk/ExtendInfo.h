@@ -64,7 +64,6 @@ public:
 private:
     int OnCreate() override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
-    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void LayOutBands(CDC& dc, CRect& area) override;
     void OnLButtonDblClkOnListRecord(int line) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -125,7 +124,9 @@ private:
     CVQWnd_OrderDetail m_detail;
 };
 
-/// The plug-in's cancel-and-chase service, which tells the positions what became of each chase.
+/// The plug-in's cancel-and-chase service, which tells the positions what became of each chase; made at its first use.
 CKCDMgr& ChaseService();
+/// Stops following chases, when the view goes.
+void EndChaseService();
 
 }  // namespace tt::trading::optionarbitrage

@@ -191,6 +191,7 @@ void CVQWnd_OpenPos::CreateCtrl()
     m_unit = &m_group.AddLabel("份");
     m_open = &m_group.AddButton("开仓", ID_OPENPOS_OPEN).SetFont({28, 1}).SetTextColor(kRed);
     m_legs.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
+    m_legs.SetListStyle(ListStyle::Head | ListStyle::Title);
     m_legs.SetListTitle("组合一(买入)");
     m_legs.SetSets(m_sets);
     m_tabBar.AddTabItem({.text = "待开仓策略(期权平价)", .id = kTabOpen});

@@ -399,7 +399,8 @@ void CVQList_OPDetailCal::OnRButtonUp(UINT flags, CPoint point)
         CVQList_Base::OnRButtonUp(flags, point);
         return;
     }
-    SelectCellAt(point);
+    // The clicked cell becomes the strategy that the menu acts on.
+    OnLButtonDown(flags, point);
     PopUpOpportunityMenu(*this, point, true);
 }
 
@@ -495,7 +496,7 @@ void CVQList_OPResultAlarm::OnRButtonUp(UINT flags, CPoint point)
         CVQList_Base::OnRButtonUp(flags, point);
         return;
     }
-    SelectLine(GetCursorLine());
+    OnLButtonDown(flags, point);
     PopUpOpportunityMenu(*this, point, false);
 }
 

@@ -4,6 +4,7 @@
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
 #include "trading/arbitrage/optionarbitrage/desk/MainWindow.h"
 
 namespace tt::trading::optionarbitrage {
@@ -19,6 +20,12 @@ private:
         CMyUserInfoMgr::GetInstance().Init(this, kServedAccountTypes);
         m_desk->CreateDocked("", *this, 1);
         return 0;
+    }
+
+    void OnDestroy() override
+    {
+        EndChaseService();
+        CVQView::OnDestroy();
     }
 
     void OnShowWindow(bool shown) override
