@@ -198,11 +198,13 @@ TEST(SpreadValue, MissingPricesGiveNothing)
     const FEERATEALLDATA fees = PaperFees();
     const LegQuote underlying = Underlying(2.55, 2.55, 2.551);
     const LegQuote noAsk = Option('C', 2.55, 0.1, 0);
-    const Estimate call = CalcSpreadValue(underlying, Option('C', 2.5, 0.16, 0.161), noAsk, Option('P', 2.5, 0.02, 0.021),
-                                          Option('P', 2.55, 0.05, 0.052), fees, SpreadValuation::CallVertical, kToday);
+    const Estimate call =
+        CalcSpreadValue(underlying, Option('C', 2.5, 0.16, 0.161), noAsk, Option('P', 2.5, 0.02, 0.021),
+                        Option('P', 2.55, 0.05, 0.052), fees, SpreadValuation::CallVertical, kToday);
     EXPECT_EQ(call.profit, 0);
-    const Estimate box = CalcSpreadValue(underlying, Option('C', 2.5, 0.16, 0.161), Option('C', 2.55, 0.1, 0.105),
-                                         underlying, Option('P', 2.55, 0.05, 0.052), fees, SpreadValuation::Box, kToday);
+    const Estimate box =
+        CalcSpreadValue(underlying, Option('C', 2.5, 0.16, 0.161), Option('C', 2.55, 0.1, 0.105), underlying,
+                        Option('P', 2.55, 0.05, 0.052), fees, SpreadValuation::Box, kToday);
     EXPECT_EQ(box.profit, 0);
 }
 

@@ -81,7 +81,10 @@ struct Market {
                         return fees;
                     },
                 .stockAccountType = [] { return 1; },
-                .now = [] { return DateTime{kToday, 100000}; }};
+                .now =
+                    [] {
+                        return DateTime{kToday, 100000};
+                    }};
     }
 
     std::unique_ptr<OPMonitorStore> Store()
