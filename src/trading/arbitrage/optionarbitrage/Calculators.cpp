@@ -151,12 +151,12 @@ Estimate CalcParityValue(const LegQuote& underlying, const LegQuote& call, const
         return estimate;
     }
     const CreditFeeRates& credit = underlying.IsShenzhen() ? fees.shenzhenCredit : fees.shanghaiCredit;
-    const double stockFee = std::max(underlying.last * credit.lendingSaleRate * unit / 10000, double{credit.minimumFee});
+    const double stockFee =
+        std::max(underlying.last * credit.lendingSaleRate * unit / 10000, double{credit.minimumFee});
     const double interest = credit.lendingInterest * underlying.ask * unit * days / 365 / 100;
     optionFee = 2 * std::max(optionFee, double{fees.minimumOptionFee});
     estimate.fees = stockFee + optionFee;
-    estimate.profit =
-        (underlying.bid + put.bid - call.ask - strike) * unit - estimate.fees - exerciseFee - interest;
+    estimate.profit = (underlying.bid + put.bid - call.ask - strike) * unit - estimate.fees - exerciseFee - interest;
     const double margin = CalcOptionMargin(underlying, put, fees, 1);
     estimate.annualised = Annualised(estimate.profit, unit * call.ask + margin + estimate.fees, days);
     return estimate;
@@ -206,10 +206,9 @@ Estimate CalcSpreadValue(const LegQuote& underlying, const LegQuote& lowCall, co
         if (!calls || !puts)
             return {};
         const bool box = kind == SpreadValuation::Box;
-        const bool priced = box ? Priced(lowCall.bid) && Priced(highCall.ask) && Priced(highPut.bid) &&
-                                      Priced(lowPut.ask)
-                                : Priced(lowCall.ask) && Priced(highCall.bid) && Priced(highPut.ask) &&
-                                      Priced(lowPut.bid);
+        const bool priced =
+            box ? Priced(lowCall.bid) && Priced(highCall.ask) && Priced(highPut.bid) && Priced(lowPut.ask)
+                : Priced(lowCall.ask) && Priced(highCall.bid) && Priced(highPut.ask) && Priced(lowPut.bid);
         if (!priced)
             return {};
         const int unit = Unit(lowCall);

@@ -21,7 +21,9 @@ constexpr double kNoUnderlyingAsk = 0.0001;
 /// A leg whose last price is not above this has not traded.
 constexpr double kNoLastPrice = 0.00005;
 
-std::optional<LegQuote> LiveQuoteByIndex(StockPosition index)
+}  // namespace
+
+std::optional<LegQuote> ReadLegQuoteByIndex(StockPosition index)
 {
     // One record reused on each thread: a quote is large, and a step reads hundreds.
     thread_local stock_hq quote;
@@ -30,13 +32,15 @@ std::optional<LegQuote> LiveQuoteByIndex(StockPosition index)
     return LegQuote::Of(quote);
 }
 
-std::optional<LegQuote> LiveQuoteByCode(std::string_view code, std::string_view market)
+std::optional<LegQuote> ReadLegQuote(std::string_view code, std::string_view market)
 {
     thread_local stock_hq quote;
     if (quotes::FillQuoteByCode(code, market, &quote) == kNoPosition)
         return std::nullopt;
     return LegQuote::Of(quote);
 }
+
+namespace {
 
 OPSPREADLEG OptionLeg(const LegQuote& quote, char side)
 {
@@ -89,8 +93,8 @@ void SortTable(std::vector<OPSPREADROW>& table)
 
 CalcSources LiveCalcSources()
 {
-    return {.quoteByIndex = LiveQuoteByIndex,
-            .quoteByCode = LiveQuoteByCode,
+    return {.quoteByIndex = ReadLegQuoteByIndex,
+            .quoteByCode = ReadLegQuote,
             .fees = [] { return CMySetMgr::GetInstance().GetFeeRateSetData(); },
             .stockAccountType = StockLegAccountType,
             .now = Clock::Now};
@@ -281,8 +285,8 @@ OPSTRIKEROW OPArbCalculator::CalcParityRow(const OPUNDERLYINGINFO&, const std::o
 }
 
 void OPArbCalculator::ScanStrikePairs(const OPUNDERLYINGINFO& row, const std::optional<LegQuote>& underlying,
-                                      std::span<const OPSTRIKEROW> rows, StepQuotes& quotes,
-                                      const FEERATEALLDATA& fees, OPMonitorStore& monitor)
+                                      std::span<const OPSTRIKEROW> rows, StepQuotes& quotes, const FEERATEALLDATA& fees,
+                                      OPMonitorStore& monitor)
 {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         for (std::size_t j = i + 1; j < rows.size(); ++j) {

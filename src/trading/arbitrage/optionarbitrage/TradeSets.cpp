@@ -29,12 +29,16 @@ constexpr TRADETYPE Type(std::string_view text, char side, char kind, char cover
 /// The lists by leg kind and side. On a credit account the plain buy is a stock order and the plain sell a credit one.
 const std::array kStockBuy{Type("直接买入", 'B', 0, 0, FUN_STOCK_ORDER)};
 const std::array kStockSell{Type("直接卖出", 'S', 0, 0, FUN_STOCK_ORDER)};
-const std::array kCreditBuy{Type("直接买入", 'B', 0, 0, FUN_STOCK_ORDER), Type("融资买入", 'B', '0', 0, FUN_CREDIT_ORDER),
+const std::array kCreditBuy{Type("直接买入", 'B', 0, 0, FUN_STOCK_ORDER),
+                            Type("融资买入", 'B', '0', 0, FUN_CREDIT_ORDER),
                             Type("买券还券", 'B', '2', 0, FUN_CREDIT_ORDER)};
-const std::array kCreditSell{Type("直接卖出", 'S', 0, 0, FUN_CREDIT_ORDER), Type("融券卖出", 'S', '1', 0, FUN_CREDIT_ORDER)};
-const std::array kOptionBuy{Type("买入开仓", 'B', 'K', '0', FUN_OPT_ORDER), Type("买入平仓", 'B', 'P', '0', FUN_OPT_ORDER),
+const std::array kCreditSell{Type("直接卖出", 'S', 0, 0, FUN_CREDIT_ORDER),
+                             Type("融券卖出", 'S', '1', 0, FUN_CREDIT_ORDER)};
+const std::array kOptionBuy{Type("买入开仓", 'B', 'K', '0', FUN_OPT_ORDER),
+                            Type("买入平仓", 'B', 'P', '0', FUN_OPT_ORDER),
                             Type("备兑平仓", 'B', 'P', '1', FUN_OPT_ORDER)};
-const std::array kOptionSell{Type("卖出开仓", 'S', 'K', '0', FUN_OPT_ORDER), Type("备兑开仓", 'S', 'K', '1', FUN_OPT_ORDER),
+const std::array kOptionSell{Type("卖出开仓", 'S', 'K', '0', FUN_OPT_ORDER),
+                             Type("备兑开仓", 'S', 'K', '1', FUN_OPT_ORDER),
                              Type("卖出平仓", 'S', 'P', '0', FUN_OPT_ORDER)};
 
 LEGKINDSET KindSet(std::string_view buy, std::string_view sell)
@@ -47,7 +51,8 @@ LEGKINDSET KindSet(std::string_view buy, std::string_view sell)
 
 Path DefaultFile()
 {
-    return DataPath(Format("%s\\TradeSet\\OptionArbitrage\\TradeV2.Set", GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR)));
+    return DataPath(
+        Format("%s\\TradeSet\\OptionArbitrage\\TradeV2.Set", GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR)));
 }
 
 }  // namespace

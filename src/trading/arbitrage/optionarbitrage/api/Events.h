@@ -32,12 +32,12 @@ enum StrategyEvent : WPARAM {
 
 /// The kinds of STRATEGY_EVENT_CUR_CHANGED: where the current strategy came from.
 enum CurrentSource : int {
-    CURRENT_OWN = 0,          ///< the own strategy that the store made current
-    CURRENT_KEPT = 1,         ///< none: the current strategy is kept
-    CURRENT_PARITY = 2,       ///< the parity row, as the row says
+    CURRENT_OWN = 0,     ///< the own strategy that the store made current
+    CURRENT_KEPT = 1,    ///< none: the current strategy is kept
+    CURRENT_PARITY = 2,  ///< the parity row, as the row says
     CURRENT_PARITY_AS_LISTED = 3,
     CURRENT_PARITY_REVERSED = 4,
-    CURRENT_SPREAD = 5,       ///< a spread row (param: 2 the box table, else the vertical one), as the row says
+    CURRENT_SPREAD = 5,  ///< a spread row (param: 2 the box table, else the vertical one), as the row says
     CURRENT_SPREAD_AS_LISTED = 6,
     CURRENT_SPREAD_REVERSED = 7,
 };

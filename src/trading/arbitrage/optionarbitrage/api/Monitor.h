@@ -43,6 +43,9 @@ struct CalcSources {
 };
 /// The sources of the running program: the quote service, the settings manager and the clock.
 TT_API CalcSources LiveCalcSources();
+/// A quote of the quote service, or nothing for a security not listed today.
+TT_API std::optional<LegQuote> ReadLegQuote(std::string_view code, std::string_view market);
+TT_API std::optional<LegQuote> ReadLegQuoteByIndex(StockPosition index);
 
 /// The listed stock options of Shanghai, grouped by underlying, with their quotes subscribed. Built on the window
 /// thread; the worker reads copies.
@@ -92,8 +95,8 @@ private:
     /// The quotes of one step, each read once.
     struct StepQuotes;
 
-    OPSTRIKEROW CalcParityRow(const OPUNDERLYINGINFO& row, const std::optional<LegQuote>& underlying, OPSTRIKEROW strike,
-                              int monthCount, StepQuotes& quotes, const FEERATEALLDATA& fees);
+    OPSTRIKEROW CalcParityRow(const OPUNDERLYINGINFO& row, const std::optional<LegQuote>& underlying,
+                              OPSTRIKEROW strike, int monthCount, StepQuotes& quotes, const FEERATEALLDATA& fees);
     void ScanStrikePairs(const OPUNDERLYINGINFO& row, const std::optional<LegQuote>& underlying,
                          std::span<const OPSTRIKEROW> rows, StepQuotes& quotes, const FEERATEALLDATA& fees,
                          OPMonitorStore& monitor);

@@ -18,9 +18,11 @@
 #include "frameworkapi/tradechannel/OptionRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "trading/arbitrage/optionarbitrage/api/Calculators.h"
+#include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/core/api/Observer.h"
 #include "trading/core/api/OrderParams.h"
+#include "trading/core/api/PriceModes.h"
 
 #include <condition_variable>
 #include <functional>
@@ -177,6 +179,8 @@ protected:
     const Leg* FindLeg(std::string_view code) const;
     /// Gives back the unfilled part of a slot's order, once.
     bool ReleaseSlotQty(Leg& leg, LEGORDERINFO& slot, int quantity);
+    /// CanCloseLeg under the lock that the caller holds.
+    int CanCloseLegLocked(const Leg& leg) const;
     void MatchOrderReports(std::span<struExchangeOrderInfo> reports);
     void UpdateLegStatus();
     bool AllLegsDone(int state) const;
@@ -298,6 +302,8 @@ public:
 
 private:
     void LoadTL(const Path& folder);
+    /// Totals each head and writes the files that changed; the number of positions.
+    int WriteHeads();
     std::shared_ptr<TLInterface> AddPosition(std::unique_ptr<TLInterface> position);
     void Notify(WPARAM event, LPARAM argument);
     void OnPositionEvent(std::int64_t id, int change);
@@ -321,6 +327,8 @@ private:
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
     std::jthread m_worker;
+    /// Posted notices run only while the manager lives.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 }  // namespace tt::trading::optionarbitrage

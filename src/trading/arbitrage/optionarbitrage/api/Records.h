@@ -37,9 +37,9 @@ enum LegKind : std::int32_t { LEG_KIND_STOCK = 1, LEG_KIND_OPTION = 2 };
 
 /// Whether a leg may take a new order (`OPENPOSPARAM::sendState`).
 enum SendState : std::int32_t {
-    SEND_FREE = -1,      ///< free for a new order
-    SEND_REPORTED = 0,   ///< its order was reported
-    SEND_AWAITING = 1,   ///< sent, no report yet
+    SEND_FREE = -1,     ///< free for a new order
+    SEND_REPORTED = 0,  ///< its order was reported
+    SEND_AWAITING = 1,  ///< sent, no report yet
 };
 
 /// The code of the cash leg of a spread, and its market.
@@ -51,7 +51,7 @@ inline constexpr std::string_view kCashMarket = "XX";
 /// A strategy's head: block 0 of its file, "ssi_<id>.ssi".
 struct STRATEGYHEAD {
     std::uint8_t reserved0[18] = {};
-    FixedText<32> idText;  ///< the UTC second of creation, yyyymmddhhmmss; the store's key and part of the file name
+    FixedText<32> idText;    ///< the UTC second of creation, yyyymmddhhmmss; the store's key and part of the file name
     FixedText<32> secondId;  ///< empty in every strategy the engine makes; selects together with the id
     std::uint8_t reserved82[42] = {};
     std::int32_t createDate = 0;
@@ -85,11 +85,11 @@ struct STRATEGYLEG {
     std::uint8_t reserved68[4] = {};
     std::int32_t quantityCopy = 0;
     std::uint8_t reserved76[4] = {};
-    double weight = 0;   ///< 1.0 for imported legs
-    double margin = 0;   ///< the windows' own
-    double change = 0;   ///< the windows' own
-    char side = 0;       ///< 'B' or 'S'
-    char callPut = 0;    ///< 'C' or 'P' for an option leg
+    double weight = 0;  ///< 1.0 for imported legs
+    double margin = 0;  ///< the windows' own
+    double change = 0;  ///< the windows' own
+    char side = 0;      ///< 'B' or 'S'
+    char callPut = 0;   ///< 'C' or 'P' for an option leg
     std::uint8_t reserved106[262] = {};
 };
 TT_LAYOUT(STRATEGYLEG, 368, (name, 32), (market, 56), (accountType, 60), (quantity, 64), (quantityCopy, 72),
@@ -159,8 +159,8 @@ struct OPENPOSPARAM {
     double profit = 0;  ///< floating, yuan
     double fees = 0;
     double marketValue = 0;
-    double margin = 0;  ///< the panels' own
-    FixedText<32> tradeTypeText;  ///< of the next order: "买入开仓", "融资买入" ...
+    double margin = 0;                  ///< the panels' own
+    FixedText<32> tradeTypeText;        ///< of the next order: "买入开仓", "融资买入" ...
     std::int32_t tradeAccountType = 0;  ///< of the account that trades it: 1 stock, 4 credit, 8 option
     std::int32_t priceMode = 0;         ///< a PriceMode code; PRICE_MODE_MARKET orders at market
     std::int32_t priceOffset = 0;       ///< price steps
@@ -183,7 +183,7 @@ struct OPENPOSPARAM {
     double closedAmount = 0;
     double avgOpenPrice = 0;
     double avgClosePrice = 0;
-    std::int32_t legKind = 0;  ///< a LegKind
+    std::int32_t legKind = 0;        ///< a LegKind
     std::int32_t lastOrderDate = 0;  ///< the opening date until an order went out
     std::int32_t lastOrderTime = 0;
     std::int32_t closeDate = 0;
@@ -249,9 +249,9 @@ struct STRATEGYTLHEAD {
     std::uint8_t reserved532[4] = {};
     LEGTRADESET openSet;
     LEGTRADESET closeSet;
-    ACCTINFO stockAccount;   ///< of the stock and credit legs
-    ACCTINFO optionAccount;  ///< of the option legs
-    FixedText<16> batchTag;  ///< of the orders now sent
+    ACCTINFO stockAccount;            ///< of the stock and credit legs
+    ACCTINFO optionAccount;           ///< of the option legs
+    FixedText<16> batchTag;           ///< of the orders now sent
     std::int32_t orderLimitUp = 1;    ///< order legs that stand at the upper limit
     std::int32_t orderLimitDown = 1;  ///< and at the lower one
     std::int32_t deleteLock = 0;
@@ -260,13 +260,12 @@ struct STRATEGYTLHEAD {
     int LegCount() const { return legsOrdered + furtherLegs; }
 };
 TT_LAYOUT(STRATEGYTLHEAD, 33848, (strategyId, 8), (batch, 44), (sourceFlag, 48), (name, 52), (kindText, 86),
-          (kind, 120), (state, 124), (scale, 128), (openAmount, 136), (closeAmount, 144), (fees, 152),
-          (longValue, 160), (shortValue, 168), (longProfit, 176), (shortProfit, 184), (floatProfit, 192),
-          (profitRatio, 200), (note, 208), (openDate, 468), (openTime, 472), (closeDate, 476), (closeTime, 480),
-          (strategyCreateDate, 484), (strategyCreateTime, 488), (openDoneLegs, 500), (closeDoneLegs, 516),
-          (legsOrdered, 524), (furtherLegs, 528), (openSet, 536), (closeSet, 11688), (stockAccount, 22840),
-          (optionAccount, 28328), (batchTag, 33816), (orderLimitUp, 33832), (orderLimitDown, 33836),
-          (deleteLock, 33840), (accountsFound, 33844));
+          (kind, 120), (state, 124), (scale, 128), (openAmount, 136), (closeAmount, 144), (fees, 152), (longValue, 160),
+          (shortValue, 168), (longProfit, 176), (shortProfit, 184), (floatProfit, 192), (profitRatio, 200), (note, 208),
+          (openDate, 468), (openTime, 472), (closeDate, 476), (closeTime, 480), (strategyCreateDate, 484),
+          (strategyCreateTime, 488), (openDoneLegs, 500), (closeDoneLegs, 516), (legsOrdered, 524), (furtherLegs, 528),
+          (openSet, 536), (closeSet, 11688), (stockAccount, 22840), (optionAccount, 28328), (batchTag, 33816),
+          (orderLimitUp, 33832), (orderLimitDown, 33836), (deleteLock, 33840), (accountsFound, 33844));
 
 /// Which account's orders a list row is (`rowKind`).
 enum OrderRowKind : std::int32_t { ROW_STOCK = 1, ROW_OPTION = 2 };
@@ -304,8 +303,8 @@ struct TLORDERINFO {
 };
 TT_LAYOUT(TLORDERINFO, 320, (extraFlag, 68), (market, 69), (side, 70), (stockFlags, 71), (openClose, 74),
           (optionFlags, 76), (status, 79), (holderAccount, 80), (code, 96), (name, 136), (branch, 168),
-          (orderDate, 176), (orderQty, 184), (orderPrice, 188), (dealQty, 192), (dealAvgPrice, 196),
-          (cancelQty, 200), (rowKind, 208), (contractNo, 212), (batchNo, 248), (remark, 264), (dealAmount, 312));
+          (orderDate, 176), (orderQty, 184), (orderPrice, 188), (dealQty, 192), (dealAvgPrice, 196), (cancelQty, 200),
+          (rowKind, 208), (contractNo, 212), (batchNo, 248), (remark, 264), (dealAmount, 312));
 
 /// One order of a position that can still be cancelled, as the cancel-and-chase list shows it and hands back.
 struct TLCANCELINFO {
@@ -345,11 +344,11 @@ struct TLCANCELINFO {
     std::int32_t accountType = 0;  ///< of the account whose order it is
     std::int32_t linkId = 0;
 };
-TT_LAYOUT(TLCANCELINFO, 352, (extraFlag, 68), (market, 69), (side, 70), (openClose, 74), (covered, 76),
-          (category, 77), (orderFlag, 78), (status, 79), (holderAccount, 80), (code, 96), (name, 136), (branch, 168),
-          (orderExt8, 176), (orderDate, 184), (orderQty, 192), (orderPrice, 196), (dealQty, 200), (dealAvgPrice, 204),
-          (cancelQty, 208), (orderExt, 212), (rowKind, 216), (contractNo, 220), (batchTag, 256), (remark, 272),
-          (orderExt12, 320), (dealAmount, 336), (accountType, 344), (linkId, 348));
+TT_LAYOUT(TLCANCELINFO, 352, (extraFlag, 68), (market, 69), (side, 70), (openClose, 74), (covered, 76), (category, 77),
+          (orderFlag, 78), (status, 79), (holderAccount, 80), (code, 96), (name, 136), (branch, 168), (orderExt8, 176),
+          (orderDate, 184), (orderQty, 192), (orderPrice, 196), (dealQty, 200), (dealAvgPrice, 204), (cancelQty, 208),
+          (orderExt, 212), (rowKind, 216), (contractNo, 220), (batchTag, 256), (remark, 272), (orderExt12, 320),
+          (dealAmount, 336), (accountType, 344), (linkId, 348));
 
 /// The contracts of one expiry month at a strike.
 struct OPMONTHSLOT {
@@ -402,7 +401,7 @@ enum SpreadKind : std::int32_t { SPREAD_VERTICAL = 1, SPREAD_BOX = 2 };
 
 /// One vertical-spread or box-spread row, named like "50ETF2703@2.5000/2.6000", "-P" or "-R".
 struct OPSPREADROW {
-    FixedText<32> name;  ///< the key of its table
+    FixedText<32> name;          ///< the key of its table
     std::int32_t kind = 0;       ///< a SpreadKind
     std::int32_t direction = 1;  ///< 1 the legs as listed, -1 every side reversed
     std::int32_t profit = 0;     ///< rounded to whole yuan

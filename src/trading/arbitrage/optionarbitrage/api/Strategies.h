@@ -37,8 +37,10 @@ struct StrategySources {
     std::function<std::optional<LegQuote>(std::string_view code, std::string_view market)> quote;
     std::function<DateTime()> now;
     std::function<std::chrono::system_clock::time_point()> utcNow;
-    /// Subscribes these quotes for one source; empty ends them.
+    /// Makes these the subscribed quotes of one source.
     std::function<void(std::span<const SecurityKey>)> subscribe;
+    /// Runs a notice on the window thread; without it the notice is sent at once.
+    std::function<void(std::function<void()>)> post;
 };
 TT_API StrategySources LiveStrategySources();
 
@@ -122,7 +124,8 @@ public:
     void DeleteStrategy(std::string_view idText);
     /// Reads a text file of legs: "code[.market] quantity [B|S]" per line, "//" comments, "xcash" the cash leg. Unless
     /// `noSave`, stores it as a new strategy named `name`. `errors` gets the texts to show the user.
-    StrategyEntry ImportFromText(const Path& path, std::string_view name, bool noSave, std::vector<std::string>* errors);
+    StrategyEntry ImportFromText(const Path& path, std::string_view name, bool noSave,
+                                 std::vector<std::string>* errors);
     /// Makes the strategy of that id text current.
     void LoadStrategy(std::string_view idText) override;
 
