@@ -75,6 +75,7 @@ protected:
     int m_direction = 0;
 
 private:
+    std::mutex m_subscriptionMutex;  ///< the store's load thread subscribes too
     std::vector<SecurityKey> m_subscribed;
 };
 
@@ -134,6 +135,12 @@ public:
     std::vector<STRATEGYHEAD> GetHeads() const;
     Path FileOf(std::string_view idText) const;
 
+    /// Told of STRATEGY_EVENT_LIST_CHANGED (kind: the save code) and STRATEGY_EVENT_CUR_CHANGED (kind CURRENT_OWN);
+    /// also on the load thread.
+    std::function<void(int event, int kind)> onEvent;
+    /// Told of the head of an updated strategy, which becomes the current one.
+    std::function<void(const STRATEGYHEAD& head)> onCurrentHead;
+
 private:
     void LoadFiles(std::vector<Path> files);
     bool WriteFile(const StrategyEntry& entry) const;
@@ -174,8 +181,7 @@ public:
     const StrategyEventPair& LastEvent() const { return m_event; }
 
 private:
-    void Notify(WPARAM event);
-    void SaveSelected(IStrategyInfo& table, int kind, int code);
+    void Notify(WPARAM event, StrategyEventPair pair);
 
     SelfStrategyInfo m_own;
     OPResultInfo m_result;
@@ -183,6 +189,9 @@ private:
     STRATEGYHEAD m_current;
     std::vector<STRATEGYLEG> m_currentLegs;
     StrategyEventPair m_event;
+    std::function<void(std::function<void()>)> m_post;
+    /// Posted notices run only while the manager lives.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 }  // namespace tt::trading::optionarbitrage
