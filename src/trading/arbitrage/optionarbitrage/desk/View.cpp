@@ -4,8 +4,11 @@
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
 #include "trading/arbitrage/optionarbitrage/desk/MainWindow.h"
+
+#include <mutex>
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -17,7 +20,6 @@ private:
         if (CVQView::OnCreate() < 0)
             return -1;
         CMySetMgr::GetInstance().Init(this);
-        CMyUserInfoMgr::GetInstance().Init(this, kServedAccountTypes);
         m_desk->CreateDocked("", *this, 1);
         return 0;
     }
@@ -31,31 +33,48 @@ private:
     void OnShowWindow(bool shown) override
     {
         CVQView::OnShowWindow(shown);
-        if (shown && !std::exchange(m_shownOnce, true)) {
-            CMyUserInfoMgr::GetInstance().InitUserInfo();
+        if (shown) {
             OptionArbitrageEngine::Start(this);
-            // The first accounts of the bar become the accounts of the openings.
-            m_desk->AccountBar().OnStockAcctChanged();
-            m_desk->AccountBar().OnOptionAcctChanged();
+            if (!std::exchange(m_shownOnce, true)) {
+                // The first accounts of the bar become the accounts of the openings.
+                m_desk->AccountBar().OnStockAcctChanged();
+                m_desk->AccountBar().OnOptionAcctChanged();
+            }
         }
-        if (shown)
-            CMySetMgr::GetInstance().RefreshPropertyInfo();
         OptionArbitrageEngine::OnViewShown(shown);
+    }
+
+    void OnActivateVQView(bool active) override
+    {
+        if (active)
+            CMySetMgr::GetInstance().RefreshPropertyInfo();
+        CVQView::OnActivateVQView(active);
     }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message != WM_TRADE_LINK_EVENT)
             return CVQView::OnMessage(message, wParam, lParam);
-        OnLinkEvent(wParam, lParam);
+        OnLinkEvent(wParam, lParam ? &EventLink(lParam) : nullptr);
         return 1;
     }
 
-    void OnLinkEvent(WPARAM event, LPARAM link)
+    void OnLinkEvent(WPARAM event, const ACCTLINKINFO* link)
     {
+        const std::scoped_lock lock(m_linkMutex);
+        if (!link)
+            return;
         CMyUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
-        accounts.OnLinkEvent(event, link);
-        if (!accounts.IsExistAcct() && m_shownOnce && event != LINK_EVENT_LOGIN)
+        if (event == LINK_EVENT_LOGIN)
+            accounts.AddUserInfo(*link);
+        else if (event == LINK_EVENT_LOGOUT || event == LINK_EVENT_REMOVED)
+            accounts.DelUserInfo(*link);
+        else
+            return;
+        // The positions find their accounts again; the engine goes on for the whole process, so closing the view
+        // when the last account leaves loads nothing twice when it is opened again.
+        TLMgr::GetInstance().RefreshTLAccounts();
+        if (event != LINK_EVENT_LOGIN && !accounts.IsExistAcct())
             DestoryVQView(*this);
     }
 
@@ -84,6 +103,7 @@ private:
     }
 
     OwnedWnd<CVQWnd_OptionArbitrage> m_desk = MakeWnd<CVQWnd_OptionArbitrage>();
+    std::mutex m_linkMutex;
     bool m_shownOnce = false;
 };
 
