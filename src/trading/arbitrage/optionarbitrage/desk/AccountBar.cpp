@@ -46,6 +46,7 @@ std::string OptionFundsText(bool hasQueries, const std::optional<tagAns_Fun1335_
 
 void CVQWnd_AcctInfo::CreateCtrl()
 {
+    m_group.SetFont({12});
     m_stockLabel = &m_group.AddLabel(kStockLabel);
     m_stockCombo = &m_group.AddCombo({}, &m_stockIndex).OnChange([this] { OnStockAcctChanged(); });
     m_stockFunds = &m_group.AddLabel("");
@@ -67,11 +68,11 @@ void CVQWnd_AcctInfo::ResetCtrlPos(const CRect& area)
     const int half = width / 2;
     m_stockLabel->Place({5, 6, 65, 24});
     m_stockCombo->Place({70, 5, 180, 23});
-    m_stockQuery->Place({185, 6, 205, 24});
+    m_stockQuery->Place({185, 6, 211, 24});
     m_stockFunds->Place({220, 6, half, 24});
     m_optionLabel->Place({half, 6, half + 60, 24});
     m_optionCombo->Place({half + 65, 5, half + 175, 23});
-    m_optionQuery->Place({half + 180, 6, half + 200, 24});
+    m_optionQuery->Place({half + 180, 6, half + 206, 24});
     m_optionFunds->Place({half + 215, 6, width, 24});
 }
 

@@ -87,7 +87,8 @@ void CVQWnd_OPMonitor::KeepWorkerRunning()
 {
     if (std::exchange(m_workerBusy, true))
         return;
-    if (!m_store->ChainsBuilt() || (m_store->IsStopped() && !m_store->IsRunning()))
+    // Started at the first tick, and again after every stop; the underlying list may have built the chains before.
+    if (!m_store->IsRunning() && (!std::exchange(m_started, true) || m_store->IsStopped() || !m_store->ChainsBuilt()))
         m_store->Start();
     m_workerBusy = false;
 }

@@ -36,7 +36,7 @@ private:
     CVQList_OPUnderlying m_underlyings;
     CVQList_OPDetailCal m_parity;
     CVQList_OPResultAlarm m_vertical, m_box;
-    bool m_workerBusy = false, m_checkBusy = false, m_monitoring = false;
+    bool m_workerBusy = false, m_checkBusy = false, m_monitoring = false, m_started = false;
     VQCtrlGroup_Item *m_status = nullptr, *m_button = nullptr;
 };
 

@@ -110,6 +110,19 @@ void DrawRateBar(CDC& dc, const CRect& cell, double annualised, COLORREF color, 
     dc.FillSolidRect({cell.left, cell.top + inset, cell.left + length, cell.bottom - inset}, color);
 }
 
+/// The monitor's lists are dark, as the quote boards are: their bars and marks are drawn for it.
+void UseDarkColours(CVQListCtrl& list)
+{
+    VQLISTSET_COLOR& colors = list.m_listColor;
+    colors.row = {0xC0C0C0, 0x000000, 0x000000};
+    colors.head = {0xC0C0C0, 0x202020, 0x202020};
+    colors.headBorder = 0x404040;
+    colors.horizontalLine = colors.verticalLine = 0x202020;
+    colors.cursor = colors.idleCursor = {0xFFFFFF, 0x5A3A1E, 0x5A3A1E};
+    colors.selection = colors.cursor;
+    list.InitResoruce();
+}
+
 CVQWnd_OPMonitor* MonitorOf(const CWnd& list)
 {
     return list.FindAncestor<CVQWnd_OPMonitor>();
@@ -228,6 +241,7 @@ int CVQList_OPDetailCal::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
+    UseDarkColours(*this);
     StrategyMgr::GetInstance().GetDetailTable().SetRowSource([this] { return m_selected; });
     SetTimer(kRefreshTimer, 2000);
     return 0;
@@ -427,6 +441,14 @@ CVQList_OPResultAlarm::CVQList_OPResultAlarm()
     });
 }
 
+int CVQList_OPResultAlarm::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    UseDarkColours(*this);
+    return 0;
+}
+
 void CVQList_OPResultAlarm::ReloadRows()
 {
     CVQWnd_OPMonitor* monitor = MonitorOf(*this);
@@ -536,6 +558,7 @@ int CVQList_OPUnderlying::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
+    UseDarkColours(*this);
     SetLockCols(1);
     SetTimer(kRefreshTimer, 2000);
     return 0;
@@ -565,6 +588,9 @@ void CVQList_OPUnderlying::ReloadRows()
         row.code = underlying.code;
         row.market = underlying.market;
         row.name = underlying.name;
+        if (row.name.empty())
+            if (const auto quote = quotes::GetQuoteByCode(underlying.code, underlying.market))
+                row.name = quote->name.view();
     }
     SetListData(std::move(rows));
     if (GetCursorLine() < 0)

@@ -68,6 +68,7 @@ private:
 class CVQList_OPResultAlarm : public CVQList_Base {
 public:
     CVQList_OPResultAlarm();
+    int OnCreate() override;
     void SetMode(SpreadKind mode) { m_mode = mode; }
     const std::optional<OPSELECTEDROW>& Selected() const { return m_selected; }
     void ReloadRows();
