@@ -57,7 +57,9 @@ void CVQWnd_AutoOpenPosSet::CreateCtrl()
         m_placed.push_back(&item);
         return item;
     };
-    const FontSetting bold{13, 1};
+    // The rows are laid out for a font of 12 pixels.
+    m_group.SetFont({12});
+    const FontSetting bold{12, 1};
     add(m_group.AddLabel("开仓监控")).SetFont(bold);
     add(m_group.AddCheck("平价套利(买标的券)", &m_parityForward));
     add(m_group.AddCheck("平价套利(卖标的券)", &m_parityReverse));

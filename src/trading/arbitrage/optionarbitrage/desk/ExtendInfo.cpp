@@ -654,7 +654,7 @@ void CVQList_OrderDetail::LayOutBands(CDC& dc, CRect& area)
     next(m_buyItem, 65, 5);
     next(m_sellItem, 65, 50);
     next(m_modeLabel, 55, 2);
-    next(m_mode, 70, 0);
+    next(m_mode, 84, 0);
     m_cancel->Place(CRect::At({strip.right - 30 - 40, top}, {40, 18}));
     m_chase->Place(CRect::At({strip.right - 30 - 40 - 10 - 60, top}, {60, 18}));
     area.bottom -= kOrdersFooter;

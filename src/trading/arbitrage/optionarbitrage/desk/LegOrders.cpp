@@ -482,7 +482,6 @@ private:
             VQMessageBox(this, "是否已经选择平仓记录？", "平仓失败", MB_OK | MB_ICONERROR);
             return;
         }
-        LogUsagePoint("平仓", "922600650004");
         EndHost(IDOK);
     }
 
