@@ -100,6 +100,7 @@ class CVQDialog_DelTLInfo : public CWnd {
 public:
     explicit CVQDialog_DelTLInfo(std::chrono::milliseconds timeout) : m_timeout(timeout) {}
     bool Deleted() const { return m_deleted; }
+    bool Answered() const { return m_answered; }
 
 private:
     int OnCreate() override
@@ -119,12 +120,13 @@ private:
         if (message != WM_TRADE_NOTIFY || wParam != TL_EVENT_TL_DELETED)
             return CWnd::OnMessage(message, wParam, lParam);
         m_deleted = lParam == TL_DELETE_DONE;
+        m_answered = true;
         EndModal(m_deleted ? IDOK : IDCANCEL);
         return 1;
     }
 
     std::chrono::milliseconds m_timeout;
-    bool m_deleted = false;
+    bool m_deleted = false, m_answered = false;
 };
 
 }  // namespace
@@ -149,7 +151,7 @@ bool DeleteAndWait(const std::function<bool()>& start, std::chrono::milliseconds
     waiter.Create(nullptr, {0, 0, 1, 1}, WS_POPUP);
     waiter.SetWindowTranslucence(0);
     // The waiter listens before the deletion starts: the answer may come at once.
-    if (start())
+    if (start() && !waiter.Answered())
         waiter.RunModal();
     const bool deleted = waiter.Deleted();
     waiter.DestroyWindow();
