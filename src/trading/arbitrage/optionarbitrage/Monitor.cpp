@@ -81,7 +81,7 @@ int RankOf(const std::set<int>& values, int value)
 /// Named rows first, the most profitable first; empty rows last, so that an empty first row means an empty table.
 void SortTable(std::vector<OPSPREADROW>& table)
 {
-    std::ranges::stable_sort(table, [](const OPSPREADROW& a, const OPSPREADROW& b) {
+    std::ranges::sort(table, [](const OPSPREADROW& a, const OPSPREADROW& b) {
         const bool aNamed = !a.name.view().empty(), bNamed = !b.name.view().empty();
         if (aNamed != bNamed)
             return aNamed;
@@ -329,12 +329,12 @@ bool OPArbCalculator::CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::opt
                                      const LegQuote& putHi, int strikeLo, int strikeHi, int expiry,
                                      const FEERATEALLDATA& fees, OPMonitorStore& monitor)
 {
-    const auto name = [&](std::string_view suffix) {
-        return SpreadRowName(row.name, expiry, strikeLo, callHi.decimals, strikeHi, putHi.decimals, suffix);
-    };
+    // One name per pair and month; the other rows append their suffix.
+    const std::string name = SpreadRowName(row.name, expiry, strikeLo, callHi.decimals, strikeHi, putHi.decimals, "");
+    const std::string putName = name + "-P", reverseName = name + "-R";
     if (!CheckLegActivity({&callLo, &callHi, &putLo, &putHi})) {
-        monitor.ClearSpreadRows(SPREAD_VERTICAL, {name(""), name("-P")});
-        monitor.ClearSpreadRows(SPREAD_BOX, {name(""), name("-R")});
+        monitor.ClearSpreadRows(SPREAD_VERTICAL, {name, putName});
+        monitor.ClearSpreadRows(SPREAD_BOX, {name, reverseName});
         return false;
     }
     const auto unit = [](const LegQuote& leg) { return leg.contract ? leg.contract->contractUnit : 0; };
@@ -343,15 +343,14 @@ bool OPArbCalculator::CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::opt
         return false;
     const LegQuote none;
     const LegQuote& under = underlying ? *underlying : none;
-    const int today = m_sources.now().date;
     const DateTime now = m_sources.now();
     const std::int64_t width = strikeHi - strikeLo;
 
-    const auto make = [&](std::string_view suffix, SpreadKind kind, int direction, SpreadValuation valuation,
-                          std::vector<OPSPREADLEG> legs) {
-        const Estimate estimate = CalcSpreadValue(under, callLo, callHi, putLo, putHi, fees, valuation, today);
+    const auto make = [&](const std::string& rowName, SpreadKind kind, int direction, SpreadValuation valuation,
+                          std::initializer_list<OPSPREADLEG> legs) {
+        const Estimate estimate = CalcSpreadValue(under, callLo, callHi, putLo, putHi, fees, valuation, now.date);
         OPSPREADROW spread;
-        spread.name = name(suffix);
+        spread.name = rowName;
         spread.kind = kind;
         spread.direction = direction;
         spread.profit = WholeYuan(estimate.profit);
@@ -363,15 +362,15 @@ bool OPArbCalculator::CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::opt
         std::ranges::copy(legs, spread.legs);
         monitor.PutSpreadRow(spread);
     };
-    const std::int64_t cash = width * lowCallUnit;
-    make("", SPREAD_VERTICAL, 1, SpreadValuation::CallVertical,
-         {OptionLeg(callLo, 'S'), OptionLeg(callHi, 'B'), CashLeg(cash)});
-    make("-P", SPREAD_VERTICAL, 1, SpreadValuation::PutVertical,
-         {OptionLeg(putHi, 'S'), OptionLeg(putLo, 'B'), CashLeg(width * unit(putLo))});
-    const std::vector<OPSPREADLEG> boxLegs{OptionLeg(callLo, 'S'), OptionLeg(callHi, 'B'), OptionLeg(putLo, 'B'),
-                                           OptionLeg(putHi, 'S'), CashLeg(cash)};
-    make("", SPREAD_BOX, 1, SpreadValuation::Box, boxLegs);
-    make("-R", SPREAD_BOX, -1, SpreadValuation::ReverseBox, boxLegs);
+    const OPSPREADLEG sellLowCall = OptionLeg(callLo, 'S'), buyHighCall = OptionLeg(callHi, 'B');
+    const OPSPREADLEG buyLowPut = OptionLeg(putLo, 'B'), sellHighPut = OptionLeg(putHi, 'S');
+    const OPSPREADLEG cash = CashLeg(width * lowCallUnit);
+    make(name, SPREAD_VERTICAL, 1, SpreadValuation::CallVertical, {sellLowCall, buyHighCall, cash});
+    make(putName, SPREAD_VERTICAL, 1, SpreadValuation::PutVertical,
+         {sellHighPut, buyLowPut, CashLeg(width * unit(putLo))});
+    make(name, SPREAD_BOX, 1, SpreadValuation::Box, {sellLowCall, buyHighCall, buyLowPut, sellHighPut, cash});
+    make(reverseName, SPREAD_BOX, -1, SpreadValuation::ReverseBox,
+         {sellLowCall, buyHighCall, buyLowPut, sellHighPut, cash});
     return true;
 }
 
