@@ -213,6 +213,13 @@ void OnChaseResult(const KCDINFO& entry, ChaseResult result)
         TLMgr::GetInstance().MatchOrderAnswers({&record, 1}, ANSWER_WITHDRAWN);
 }
 
+/// The two pages of the information area: a line about the position above their list.
+void DrawPageLine(CDC& dc, const CRect& client, std::string_view line)
+{
+    dc.FillSolidRect(client, TradeColor::Background);
+    dc.TextOut(client.left + 10, client.top + 5, line, 0);
+}
+
 }  // namespace
 
 bool IsUnfinishedLeg(const OPENPOSPARAM& leg, int state)
@@ -475,9 +482,7 @@ LRESULT CVQWnd_StrategyStatus::OnMessage(UINT message, WPARAM wParam, LPARAM lPa
 
 void CVQWnd_StrategyStatus::OnDraw(CDC& dc)
 {
-    const CRect client = GetClientRect();
-    dc.FillSolidRect(client, TradeColor::Background);
-    dc.TextOut(client.left + 10, client.top + 5, m_status, 0);
+    DrawPageLine(dc, GetClientRect(), m_status);
     DrawCtrls(dc);
 }
 
@@ -763,9 +768,7 @@ LRESULT CVQWnd_OrderDetail::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
 
 void CVQWnd_OrderDetail::OnDraw(CDC& dc)
 {
-    const CRect client = GetClientRect();
-    dc.FillSolidRect(client, TradeColor::Background);
-    dc.TextOut(client.left + 10, client.top + 5, m_title, 0);
+    DrawPageLine(dc, GetClientRect(), m_title);
     DrawCtrls(dc);
 }
 

@@ -383,6 +383,13 @@ void CVQWnd_OrderPanel::OnDraw(CDC& dc)
     DrawCtrls(dc);
 }
 
+void CVQWnd_OrderPanel::ShowHead()
+{
+    const auto head = TLMgr::GetInstance().GetCurTLHead();
+    m_title->SetText(head ? head->name.str() : "--");
+    m_figure->SetText(head ? Format("%0.2f", head->floatProfit) : "-.--");
+}
+
 LRESULT CVQWnd_OrderPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_ORDERLIST_CHANGED)
@@ -440,13 +447,6 @@ private:
         m_list.Recompute();
         ShowHead();
         m_group.UpdateData(false);
-    }
-
-    void ShowHead() override
-    {
-        const auto head = TLMgr::GetInstance().GetCurTLHead();
-        m_title->SetText(head ? head->name.str() : "--");
-        m_figure->SetText(head ? Format("%0.2f", head->floatProfit) : "-.--");
     }
 
     void EditSettings() override { RunClosingTradeSet(this, m_head); }
@@ -518,13 +518,6 @@ private:
         m_list.Recompute();
         ShowHead();
         m_group.UpdateData(false);
-    }
-
-    void ShowHead() override
-    {
-        const auto head = TLMgr::GetInstance().GetCurTLHead();
-        m_title->SetText(head ? head->name.str() : "--");
-        m_figure->SetText(head ? Format("%0.2f", head->floatProfit) : "-.--");
     }
 
     void EditSettings() override

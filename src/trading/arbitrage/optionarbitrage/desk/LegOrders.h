@@ -94,8 +94,9 @@ protected:
     virtual CVQList_LegOrders& List() = 0;
     virtual void Confirm() = 0;
     virtual void EditSettings() = 0;
-    /// The title and the figure beside the scale, after each recomputation.
-    virtual void ShowHead() {}
+    /// The title and the figure beside the scale, after each recomputation: the current position's name and its
+    /// floating profit.
+    virtual void ShowHead();
 
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;

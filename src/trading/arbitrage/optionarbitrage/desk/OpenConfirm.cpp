@@ -233,14 +233,20 @@ private:
     void OnTimer(UINT id) override
     {
         if (id == kEstimateTimer && !std::exchange(m_busy, true)) {
-            std::vector<EstimatedLeg> legs;
-            for (const OPENPOSPARAM& row : m_list.Rows<OPENPOSPARAM>())
-                legs.push_back(EstimatedLegOf(row));
-            m_figure->SetText(EstimateText(EstimateStrategy(m_kind, m_name, legs, m_stockType)));
+            ShowHead();
             RelayoutCtrls();
             m_busy = false;
         }
         CVQWnd_OrderPanel::OnTimer(id);
+    }
+
+    /// The estimate of the rows that the list shows.
+    void ShowHead() override
+    {
+        std::vector<EstimatedLeg> legs;
+        for (const OPENPOSPARAM& row : m_list.Rows<OPENPOSPARAM>())
+            legs.push_back(EstimatedLegOf(row));
+        m_figure->SetText(EstimateText(EstimateStrategy(m_kind, m_name, legs, m_stockType)));
     }
 
     void EditSettings() override { RunOpeningTradeSet(this); }
