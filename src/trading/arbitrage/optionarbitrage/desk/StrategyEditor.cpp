@@ -109,9 +109,9 @@ void CVQWnd_NewTL::CreateCtrl()
     place(m_group.AddWindow(m_code.Create(*this)), {45, 310, 125, 330});
     m_securityName = &place(m_group.AddLabel(""), {130, 312, 220, 330});
     place(m_group.AddLabel("样本数量"), {225, 312, 280, 330});
-    place(m_group.AddNumber(&m_quantity, {.minimum = 1, .maximum = 10000000}), {285, 310, 345, 330});
-    place(m_group.AddLabel("方向"), {350, 312, 380, 330});
-    place(m_group.AddCombo({"B 买入", "S 卖出"}, &m_side), {385, 310, 435, 330});
+    place(m_group.AddNumber(&m_quantity, {.minimum = 1, .maximum = 10000000}), {285, 310, 333, 330});
+    place(m_group.AddLabel("方向"), {337, 312, 362, 330});
+    place(m_group.AddCombo({"B 买入", "S 卖出"}, &m_side), {364, 310, 436, 330});
     place(m_group.AddButton("新增", ID_NEWTL_ADD), {440, 275, 520, 300});
     m_save = &place(m_group.AddButton("保存", ID_NEWTL_SAVE), {440, 308, 520, 333}).Enable(false);
     place(m_group.AddButton("确定", ID_NEWTL_OK), {350, 355, 430, 380});
