@@ -55,6 +55,22 @@ TEST_F(CounterTest, ExhaustedCountersStartAgainAndTakenNumbersAreSkipped)
     EXPECT_EQ(counter.NextGroup(taken), "00E0002");
 }
 
+TEST_F(CounterTest, LetterCodesCountInBaseThirtySixBesideTheDigitCodes)
+{
+    {
+        OrderGroupCounter counter("00D", m_file);
+        EXPECT_EQ(counter.NextCode(), "0000");
+        EXPECT_EQ(counter.NextLetterCode(), "0000");
+        for (int i = 0; i < 34; ++i)
+            counter.NextLetterCode();
+        EXPECT_EQ(counter.NextLetterCode(), "000Z");
+        EXPECT_EQ(counter.NextLetterCode(), "0010");
+    }
+    OrderGroupCounter again("00D", m_file);
+    EXPECT_EQ(again.NextLetterCode(), "0011");
+    EXPECT_EQ(again.NextCode(), "0001");
+}
+
 TEST_F(CounterTest, AfterTheLastCodeTheStepGrows)
 {
     // All four at 9 or more would start again at the load; 8 in one place keeps them.

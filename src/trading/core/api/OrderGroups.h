@@ -23,6 +23,9 @@ public:
 
     /// The next four-digit code; the counters are saved at once.
     std::string NextCode();
+    /// The next four-character code over digits and capital letters, for the sendings within one batch (a batch's
+    /// code and this one make the 11-character number of one wave). Saved at once, like the digit code.
+    std::string NextLetterCode();
     /// The prefix and the next code that `taken` does not refuse. The counters wrap around after 9999 and a load
     /// may reset them, so a code can come round again: it is skipped while a batch of that number exists.
     std::string NextGroup(const std::function<bool(std::string_view group)>& taken);
@@ -32,12 +35,13 @@ public:
 private:
     void Load();
     void Save() const;
+    std::string Next(std::array<int, 4>& counters, std::string_view table);
 
     std::string m_prefix;
     Path m_file;
-    std::array<int, 4> m_letters = {};  ///< kept and saved as they are; this prefix makes digit codes only
+    std::array<int, 4> m_letters = {};  ///< rightmost first
     std::array<int, 4> m_digits = {};   ///< rightmost first
-    int m_step = 1;                     ///< grows each time the four digits run out; not stored
+    int m_step = 1;                     ///< shared by both kinds; grows each time four counters run out; not stored
 };
 
 }  // namespace tt::trading

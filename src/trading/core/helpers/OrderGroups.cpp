@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 4> kLetterKeys = {"nFirstIndex", "nSecond
 constexpr std::array<std::string_view, 4> kDigitKeys = {"nMainFirIndex", "nMainSecIndex", "nMainThrIndex",
                                                         "nMainFourIndex"};
 constexpr std::string_view kDigits = "0123456789";
-constexpr int kLastStep = 9;
+constexpr std::string_view kLetters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 Path CounterFile(std::string_view prefix)
 {
@@ -74,29 +74,40 @@ void OrderGroupCounter::Save() const
 
 std::string OrderGroupCounter::NextCode()
 {
-    auto& [first, second, third, fourth] = m_digits;
-    if (first > 9) {
+    return Next(m_digits, kDigits);
+}
+
+std::string OrderGroupCounter::NextLetterCode()
+{
+    return Next(m_letters, kLetters);
+}
+
+std::string OrderGroupCounter::Next(std::array<int, 4>& counters, std::string_view table)
+{
+    const int last = static_cast<int>(table.size()) - 1;
+    auto& [first, second, third, fourth] = counters;
+    if (first > last) {
         ++second;
         first = m_step - 1;
     }
-    if (second > 9) {
+    if (second > last) {
         second = 0;
         ++third;
     }
-    if (third > 9) {
+    if (third > last) {
         third = 0;
         ++fourth;
     }
-    if (fourth > 9) {
-        // All four digits have run out: the next round counts with a larger step, so that it makes other codes.
+    if (fourth > last) {
+        // All four counters have run out: the next round counts with a larger step, so that it makes other codes.
         ++m_step;
         first = m_step - 1;
         second = third = fourth = 0;
     }
-    if (m_step > kLastStep)
+    if (m_step > last)
         m_step = 1;
-    const auto digit = [](int counter) { return kDigits[static_cast<std::size_t>(std::clamp(counter, 0, 9))]; };
-    std::string code{digit(fourth), digit(third), digit(second), digit(first)};
+    const auto character = [&](int counter) { return table[static_cast<std::size_t>(std::clamp(counter, 0, last))]; };
+    std::string code{character(fourth), character(third), character(second), character(first)};
     first += m_step;
     Save();
     return code;
