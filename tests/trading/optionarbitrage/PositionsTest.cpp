@@ -479,8 +479,10 @@ TEST_F(PositionsTest, APausedWorkerHoldsUntilResumed)
     position->Resume();
     // Once it runs again it is not paused: a new pause waits for the end of a pass.
     Manager().SetCurTL(id);
-    EXPECT_EQ(Notices(TL_EVENT_TL_CHANGED), std::vector<int>{TL_CHANGE_CURRENT});
+    // The current position's passes follow the change of the current position.
     EXPECT_TRUE(WaitUntil([&] { return Notices(TL_EVENT_TL_CHANGED).size() > 1; }));
+    EXPECT_EQ(Notices(TL_EVENT_TL_CHANGED)[0], TL_CHANGE_CURRENT);
+    EXPECT_EQ(Notices(TL_EVENT_TL_CHANGED)[1], TL_CHANGE_LEGS);
 }
 
 TEST_F(PositionsTest, ReorderedLegsAreMarkedByBatch)

@@ -246,11 +246,12 @@ void TLMgr::SetCurTL(std::int64_t id)
         }
         m_currentId = id;
     }
+    // Told before the new position's fast passes begin, so that the windows hear of it first.
+    Notify(TL_EVENT_TL_CHANGED, TL_CHANGE_CURRENT);
     if (before)
         before->SetActive(false);
     if (after)
         after->SetActive(true);
-    Notify(TL_EVENT_TL_CHANGED, TL_CHANGE_CURRENT);
 }
 
 std::int64_t TLMgr::GetCurTLId() const

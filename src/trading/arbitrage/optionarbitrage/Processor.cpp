@@ -103,9 +103,11 @@ void AddDealUnlessKept(std::vector<Deal>& cache, const Deal& row)
         cache.push_back(row);
 }
 
-TLORDERINFO OrderInfoOf(const tagAns_Fun1024& row)
+/// What the list rows of a stock order share, from the answer's common part.
+template <class Info>
+Info FromStockRow(const StockOrderRow& row)
 {
-    TLORDERINFO info;
+    Info info;
     info.positionStr = row.szPositionStr;
     info.customerNo = row.szCustomerNo;
     info.fundAccount = row.szFundAcct;
@@ -130,24 +132,22 @@ TLORDERINFO OrderInfoOf(const tagAns_Fun1024& row)
     info.orderExt = row.nOrderExt;
     info.rowKind = ROW_STOCK;
     info.contractNo = row.szContractNo;
-    info.batchNo = row.szOrderGroup;
     info.remark = row.szRemark;
     info.dealAmount = row.dDealAmount;
     return info;
 }
 
-TLORDERINFO OrderInfoOf(const tagAns_Fun1336& row)
+/// The same for an option order; today's and cancellable option orders keep their figures under the same names.
+template <class Info, class Row>
+Info FromOptionRow(const Row& row)
 {
-    TLORDERINFO info;
+    Info info;
     info.positionStr = row.szPositionStr;
     info.customerNo = row.szCustomerNo;
     info.fundAccount = row.szFundAcct;
     info.market = row.cMarket;
     info.side = row.cDirection;
     info.openClose = row.cOpenClose;
-    info.optionFlags[0] = row.cCovered;
-    info.optionFlags[2] = row.cOrderKind;
-    info.status = row.cOrderCategory;
     info.holderAccount = row.szHolderAcct;
     info.code = row.szCode;
     info.name = row.szName;
@@ -161,74 +161,44 @@ TLORDERINFO OrderInfoOf(const tagAns_Fun1336& row)
     info.cancelQty = row.nCancelQty;
     info.rowKind = ROW_OPTION;
     info.contractNo = row.szContractNo;
-    info.batchNo = row.szOrderGroup;
     info.remark = row.szStatus.view();
+    return info;
+}
+
+TLORDERINFO OrderInfoOf(const tagAns_Fun1024& row)
+{
+    TLORDERINFO info = FromStockRow<TLORDERINFO>(row);
+    info.batchNo = row.szOrderGroup;
+    return info;
+}
+
+TLORDERINFO OrderInfoOf(const tagAns_Fun1336& row)
+{
+    TLORDERINFO info = FromOptionRow<TLORDERINFO>(row);
+    info.optionFlags[0] = row.cCovered;
+    info.optionFlags[2] = row.cOrderKind;
+    info.status = row.cOrderCategory;
+    info.batchNo = row.szOrderGroup;
     info.dealAmount = row.dDealAmount;
     return info;
 }
 
 TLCANCELINFO CancelInfoOf(const tagAns_Fun1025& row)
 {
-    TLCANCELINFO info;
-    info.positionStr = row.szPositionStr;
-    info.customerNo = row.szCustomerNo;
-    info.fundAccount = row.szFundAcct;
-    info.extraFlag = static_cast<char>(row.reserved68[0]);
-    info.market = row.cMarket;
-    info.side = row.cBsType;
-    info.stockFlags[0] = row.cBsSubType;
-    info.stockFlags[1] = static_cast<char>(row.orderFlags[0]);
-    info.stockFlags[2] = static_cast<char>(row.orderFlags[1]);
-    info.status = row.cOrderCategory;
-    info.holderAccount = row.szHolderAcct;
-    info.code = row.szCode.view();
-    info.name = row.szName.view();
-    info.branch = row.szBranch;
+    TLCANCELINFO info = FromStockRow<TLCANCELINFO>(row);
     info.orderExt8 = row.szOrderExt8;
-    info.orderDate = row.nOrderDate;
-    info.orderTime = row.nOrderTime;
-    info.orderQty = row.nOrderQty;
-    info.orderPrice = row.nOrderPrice;
-    info.dealQty = row.nDealQty;
-    info.dealAvgPrice = row.nDealAvgPrice;
-    info.cancelQty = row.nCancelQty;
-    info.orderExt = row.nOrderExt;
-    info.rowKind = ROW_STOCK;
-    info.contractNo = row.szContractNo;
-    info.remark = row.szRemark;
     info.orderExt12 = row.szOrderExt12;
-    info.dealAmount = row.dDealAmount;
     return info;
 }
 
 TLCANCELINFO CancelInfoOf(const tagAns_Fun1340& row)
 {
-    TLCANCELINFO info;
-    info.positionStr = row.szPositionStr;
-    info.customerNo = row.szCustomerNo;
-    info.fundAccount = row.szFundAcct;
-    info.market = row.cMarket;
-    info.side = row.cDirection;
-    info.openClose = row.cOpenClose;
+    TLCANCELINFO info = FromOptionRow<TLCANCELINFO>(row);
     info.covered = row.cCovered;
     info.category = row.cOrderCategory;
     info.orderFlag = row.cOrderFlag;
     info.status = row.cState;
-    info.holderAccount = row.szHolderAcct;
-    info.code = row.szCode;
-    info.name = row.szName;
-    info.branch = row.szBranch;
     info.orderExt8 = row.szOrderExt8;
-    info.orderDate = row.nOrderDate;
-    info.orderTime = row.nOrderTime;
-    info.orderQty = row.nOrderQty;
-    info.orderPrice = row.nOrderPrice;
-    info.dealQty = row.nDealQty;
-    info.dealAvgPrice = row.nDealAvgPrice;
-    info.cancelQty = row.nCancelQty;
-    info.rowKind = ROW_OPTION;
-    info.contractNo = row.szContractNo;
-    info.remark = row.szStatus.view();
     info.orderExt12 = row.szOrderExt12;
     return info;
 }

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "common/SaveDataFile.h"
+#include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/framework/Environment.h"
 
 #include <algorithm>
@@ -345,6 +346,11 @@ std::vector<STRATEGYHEAD> SelfStrategyInfo::GetHeads() const
     for (const StrategyEntry& entry : m_strategies)
         heads.push_back(entry.head);
     return heads;
+}
+
+std::optional<Path> SelfStrategyInfo::SelectImportFile(CWnd* parent)
+{
+    return ChooseFileToOpen(parent, "文件文本 (*.txt)|*.txt");
 }
 
 STRATEGYLEG ParseImportLine(std::string_view line)

@@ -20,8 +20,8 @@
 #include <span>
 #include <thread>
 
-namespace tt::trading {
-class QuoteSubscription;
+namespace tt {
+class CWnd;
 }
 
 namespace tt::trading::optionarbitrage {
@@ -129,6 +129,8 @@ public:
                                  std::vector<std::string>* errors);
     /// Makes the strategy of that id text current.
     void LoadStrategy(std::string_view idText) override;
+    /// Asks the user for a text file to import; nothing when the user cancels.
+    static std::optional<Path> SelectImportFile(CWnd* parent);
 
     /// Copies of all strategies, in store order.
     std::vector<StrategyEntry> GetStrategies() const;
