@@ -2,9 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/framework/Resource.h"
-#include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
-#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
@@ -36,8 +34,6 @@ constexpr CommonStrategy kCommonStrategies[] = {
     {4008, 6, "宽跨式"},   {4009, 4, "箱形价差"},  {4010, 7, "秃鹰组合"}, {4011, 11, "带式组合"},
 };
 constexpr std::string_view kOptionAnalysis = "期权策略分析";
-constexpr int kOptionAnalysisView = 4511;
-constexpr std::uint32_t kShowStrategyCommand = 10;
 
 void FramePanel(CDC& dc, const CRect& client, COLORREF inside)
 {
@@ -229,8 +225,13 @@ void CVQWnd_ShowStrategyInfo::OnDraw(CDC& dc)
 
 void CVQWnd_CommonStrategyInfo::CreateCtrl()
 {
-    for (const CommonStrategy& strategy : kCommonStrategies)
-        m_buttons.push_back(&m_group.AddButton(strategy.name, strategy.id));
+    // The analysis that the buttons open is looked for once: a module loaded later is not seen.
+    CVQResource* analysis = GetResourceClass(kOptionAnalysis);
+    for (const CommonStrategy& strategy : kCommonStrategies) {
+        auto& button = m_buttons.emplace_back(std::make_unique<CStrategyBtn>());
+        button->Create(this, {.text = std::string(strategy.name), .id = static_cast<int>(strategy.id)});
+        button->SetTarget(strategy.number, analysis);
+    }
 }
 
 void CVQWnd_CommonStrategyInfo::ResetCtrlPos(const CRect&)
@@ -238,21 +239,8 @@ void CVQWnd_CommonStrategyInfo::ResetCtrlPos(const CRect&)
     constexpr CSize kButton{150, 51};
     for (std::size_t index = 0; index < m_buttons.size(); ++index) {
         const int column = static_cast<int>(index) / 6, row = static_cast<int>(index) % 6;
-        m_buttons[index]->Place(CRect::At({10 + column * kButton.cx, 30 + row * kButton.cy}, kButton));
+        m_buttons[index]->SetRect(CRect::At({10 + column * kButton.cx, 30 + row * kButton.cy}, kButton));
     }
-}
-
-void CVQWnd_CommonStrategyInfo::OnCtrlGroupCommand(UINT id)
-{
-    const auto strategy = std::ranges::find(kCommonStrategies, id, &CommonStrategy::id);
-    if (strategy == std::end(kCommonStrategies))
-        return;
-    if (!GetResourceClass(kOptionAnalysis)) {
-        VQMessageBox(this, "功能正在开发中，敬请期待！", "友情提示");
-        return;
-    }
-    GetResourceData(kOptionAnalysis, kShowStrategyCommand, strategy->number);
-    ActiveVQView(kOptionAnalysisView);
 }
 
 void CVQWnd_CommonStrategyInfo::OnDraw(CDC& dc)

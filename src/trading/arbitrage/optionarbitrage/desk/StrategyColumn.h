@@ -4,6 +4,7 @@
 // the common option strategies.
 
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/arbitrage/optionarbitrage/api/StrategyButton.h"
 #include "trading/arbitrage/optionarbitrage/desk/Monitor.h"
 
 namespace tt::trading::optionarbitrage {
@@ -55,10 +56,9 @@ class CVQWnd_CommonStrategyInfo : public CVQWnd_Base {
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
-    void OnCtrlGroupCommand(UINT id) override;
     void OnDraw(CDC& dc) override;
 
-    std::vector<VQCtrlGroup_Item*> m_buttons;
+    std::vector<std::unique_ptr<CStrategyBtn>> m_buttons;
 };
 
 class CVQWnd_StrategyInfo : public CVQWnd_Base {

@@ -3,7 +3,6 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Paths.h"
-#include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -210,7 +209,7 @@ void CVQWnd_NewTL::SaveLeg()
 
 void CVQWnd_NewTL::Import()
 {
-    const auto path = ChooseFileToOpen(this, "文件文本 (*.txt)|*.txt");
+    const auto path = SelfStrategyInfo::SelectImportFile(this);
     if (!path)
         return;
     m_changed = true;
