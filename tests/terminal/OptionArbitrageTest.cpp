@@ -1,5 +1,6 @@
-// Stock option arbitrage through the real plug-ins: a parity position opened by hand from the parity table, a second
-// one opened by automatic opening, both closed, and both found again after a restart.
+// Stock option arbitrage through the real plug-ins: a parity position opened by hand from the parity table, its stock
+// leg left working and chased, a second one opened by automatic opening, both closed, and both found again after a
+// restart.
 
 #include "frameworkapi/framework/View.h"
 #include "support/terminal/LiveTerminal.h"
@@ -62,7 +63,7 @@ protected:
                                  .marketOptions = "--stocks 200 --speed 0.001"}};
 };
 
-TEST_F(OptionArbitrage, AParityPositionByHandAndOneByAutomaticOpeningAreClosedAndComeBackAfterARestart)
+TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeBackAfterARestart)
 {
     ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));
     ASSERT_TRUE(WaitFor("50ETF期权平价套利收益（元）")) << "the underlying list chooses the first underlying";
@@ -76,8 +77,19 @@ TEST_F(OptionArbitrage, AParityPositionByHandAndOneByAutomaticOpeningAreClosedAn
     RightClick(View(), *cell);
     ChooseMenu("正向套利(买标的)");
     ASSERT_TRUE(WaitFor("待开仓策略(平价套利)", 10000));
+    // The stock leg is bought at the lower limit, where nothing sells: it stays working until it is chased.
     std::vector<std::string> confirmation;
     AnswerModal([&](CWnd& dialog) {
+        AnswerModal([&](CWnd& settings) {
+            const auto mode = FindText(settings, "取价方式");
+            ASSERT_TRUE(mode);
+            Click(settings, {mode->rect.right + 60, mode->rect.CenterPoint().y});
+            Press(VK_END);
+            Press(VK_RETURN);
+            ClickText(settings, "确定");
+        });
+        ClickText(dialog, "设置委托方式");
+        ASSERT_TRUE(WaitUntil([&] { return Shows(dialog, "跌停价"); }, 5000)) << "the row takes the new price mode";
         for (const test::ShownText& shown : Texts(dialog))
             confirmation.push_back(shown.text);
         ClickText(dialog, "确认开仓");
@@ -87,8 +99,13 @@ TEST_F(OptionArbitrage, AParityPositionByHandAndOneByAutomaticOpeningAreClosedAn
     EXPECT_NE(
         std::ranges::find_if(confirmation, [](const std::string& text) { return text.starts_with("买入品种："); }),
         confirmation.end());
-    ASSERT_TRUE(WaitFor("开仓完成")) << "the practice broker fills the three legs";
+    ASSERT_TRUE(WaitFor("正在开仓(66.67%)")) << "the options fill, the stock leg waits";
     EXPECT_TRUE(Shows(View(), "策略交易明细"));
+    ASSERT_TRUE(WaitFor("买单(1)", 10000)) << "its order can be cancelled";
+    Snapshot("working");
+    ClickText(View(), "全选");
+    ClickText(View(), "撤单追单");
+    ASSERT_TRUE(WaitFor("开仓完成")) << "the chase buys the stock leg from the book";
     Snapshot("opened");
 
     // Automatically: any opportunity that earns something opens the second position, after its confirmation.
