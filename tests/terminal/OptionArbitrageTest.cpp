@@ -1,6 +1,6 @@
 // Stock option arbitrage through the real plug-ins: a parity position opened by hand from the parity table, its stock
 // leg left working and chased, a second one opened by automatic opening, both closed, and both found again after a
-// restart.
+// restart and in a view made again.
 
 #include "frameworkapi/framework/View.h"
 #include "support/terminal/LiveTerminal.h"
@@ -143,6 +143,14 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
     ASSERT_TRUE(WaitUntil([&] { return Count("平价套利") >= 2; }, kStepTimeout)) << "both positions come back";
     EXPECT_EQ(Count("开仓完成"), 0) << "as closing or closed";
     Snapshot("restarted");
+
+    // A view made again finds the engine running: nothing is loaded twice.
+    DestoryVQView(View());
+    Pump();
+    ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));
+    ASSERT_TRUE(WaitUntil([&] { return Count("平价套利") >= 2; }, kStepTimeout));
+    (void)WaitUntil([] { return false; }, 3000);
+    EXPECT_EQ(Count("平价套利"), 2);
 }
 
 }  // namespace
