@@ -249,6 +249,11 @@ std::optional<TRADEPARAM> OrderOf(const OPENPOSPARAM& leg, const TRADETYPE& type
 
 }  // namespace
 
+SPTLProcessor::~SPTLProcessor()
+{
+    StopWorker();
+}
+
 void SPTLProcessor::PrepareCaches()
 {
     m_stockOrders.clear();

@@ -209,6 +209,8 @@ private:
 class TT_API SPTLProcessor final : public TLInterface {
 public:
     using TLInterface::TLInterface;
+    /// The worker ends before the caches it reads go.
+    ~SPTLProcessor() override;
 
     int LoadDetail(const STRATEGYTLHEAD& head) override;
 
