@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <thread>
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -423,6 +424,31 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
     Report(kPut, 'B', 1, "O2", true, heads[0].batchTag.view());
     Manager().Find(id)->Pass();
     EXPECT_EQ(Manager().Find(id)->Head().state, TL_STATE_OPENED);
+}
+
+TEST_F(PositionsTest, FilesAreWrittenOnlyOnChange)
+{
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    const Path detail = Root() / std::to_string(id) / "StrategyTLDetail.Detail";
+    const Path head = Root() / std::to_string(id) / "StrategyTLHead.head";
+    position->Pass();
+    Manager().RefreshTLHeads();
+    const auto detailWritten = std::filesystem::last_write_time(detail);
+    const auto headWritten = std::filesystem::last_write_time(head);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    position->Pass();
+    Manager().RefreshTLHeads();
+    EXPECT_EQ(std::filesystem::last_write_time(detail), detailWritten);
+    EXPECT_EQ(std::filesystem::last_write_time(head), headWritten);
+    // A fill changes both; each is replaced whole, and nothing is left aside.
+    Report("510050", 'B', 10000, "S1", true, position->Head().batchTag.view());
+    position->Pass();
+    Manager().RefreshTLHeads();
+    EXPECT_NE(std::filesystem::last_write_time(detail), detailWritten);
+    EXPECT_NE(std::filesystem::last_write_time(head), headWritten);
+    for (const auto& entry : std::filesystem::directory_iterator(Root() / std::to_string(id)))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST_F(PositionsTest, DeletingRemovesTheFolder)

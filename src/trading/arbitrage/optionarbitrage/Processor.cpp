@@ -249,6 +249,11 @@ std::optional<TRADEPARAM> OrderOf(const OPENPOSPARAM& leg, const TRADETYPE& type
 
 }  // namespace
 
+SPTLProcessor::~SPTLProcessor()
+{
+    StopWorker();
+}
+
 void SPTLProcessor::PrepareCaches()
 {
     m_stockOrders.clear();
@@ -318,16 +323,141 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
     Log(std::move(log));
 }
 
+namespace {
+
+/// Whether a leg still has something to do in its phase, so that its deals are counted.
+bool HasWorkLeft(const OPENPOSPARAM& leg, int state)
+{
+    return state <= TL_STATE_OPENED ? leg.toOpenQty > 0 : leg.heldQty > 0;
+}
+
+/// Gives back the unfilled part of an order once; the position's own rule.
+using Release = std::function<bool(Leg&, LEGORDERINFO&, int)>;
+
+/// The sums of a leg's deals of its slots: earlier days' from the cache, today's from the account (kept in the cache).
+struct DealSums {
+    int dealt = 0, ordered = 0;
+    double amount = 0;
+};
+
+template <class Deal>
+DealSums SumDeals(Leg& leg, std::vector<Deal>& cache, const ByContract<Deal>& today, std::string_view batchTag,
+                  int todayDate, std::size_t codeWidth, double multiplier, const Release& release)
+{
+    DealSums sums;
+    const std::string_view code = leg.param.code.view();
+    for (LEGORDERINFO& slot : leg.slots) {
+        if (slot.report.szOrderGroup.view() != batchTag)
+            continue;
+        const std::string_view contract = slot.report.szContractNo.view();
+        const auto count = [&](const Deal& row) {
+            if (row.cOrderCategory != CATEGORY_NORMAL)
+                return;
+            sums.dealt += row.nDealQty;
+            sums.ordered += row.nOrderQty;
+            sums.amount += row.nDealPrice / 10000.0 * row.nDealQty * multiplier;
+        };
+        bool taken = false;
+        if (slot.report.nDate != todayDate)
+            for (const Deal& row : cache)
+                if (row.szContractNo.view() == contract && SameCode(row.szCode.view(), code, codeWidth) &&
+                    row.nDealDate == slot.report.nDate) {
+                    count(row);
+                    taken = true;
+                }
+        if (taken)
+            continue;
+        today.Each(contract, [&](const Deal& row) {
+            if (!SameCode(row.szCode.view(), code, codeWidth))
+                return;
+            count(row);
+            AddDealUnlessKept(cache, row);
+            if (row.cOrderCategory == CATEGORY_CANCEL)
+                release(leg, slot, std::max(Magnitude(row.nCancelQty), Magnitude(row.nDealQty)));
+            else if (row.cOrderCategory == CATEGORY_REJECTED)
+                release(leg, slot, Magnitude(row.nOrderQty));
+        });
+    }
+    return sums;
+}
+
+/// Today's rows of the leg's orders into the order cache; a cancelled or refused part is given back.
+template <class Order>
+void MatchOrders(Leg& leg, const ByContract<Order>& orders, std::vector<Order>& cache, std::size_t codeWidth,
+                 int passDate, const Release& release)
+{
+    for (LEGORDERINFO& slot : leg.slots) {
+        const Order* row = orders.First(slot.report.szContractNo.view(), [&](const Order& r) {
+            return SameCode(r.szCode.view(), slot.report.szCode.view(), codeWidth) && r.cMarket == slot.report.cMarket;
+        });
+        if (!row)
+            continue;
+        MergeOrder(cache, *row, passDate);
+        if (row->cOrderCategory == CATEGORY_CANCEL)
+            release(leg, slot, Magnitude(row->nCancelQty));
+        else if (row->cOrderCategory == CATEGORY_REJECTED)
+            release(leg, slot, Magnitude(row->nOrderQty));
+    }
+}
+
+/// The leg's orders that can still be cancelled.
+template <class Cancellable>
+void MatchCancellables(const Leg& leg, const ByContract<Cancellable>& working, std::vector<Cancellable>& cache,
+                       std::size_t codeWidth)
+{
+    for (const LEGORDERINFO& slot : leg.slots)
+        if (const Cancellable* row = working.First(slot.report.szContractNo.view(), [&](const Cancellable& r) {
+                return SameCode(r.szCode.view(), leg.param.code.view(), codeWidth) &&
+                       (codeWidth == kOptionCode || r.cMarket == slot.report.cMarket);
+            }))
+            AddUnlessKept(cache, *row);
+}
+
+}  // namespace
+
 void SPTLProcessor::RefreshFromAccounts(const std::optional<StockSideRows>& stock,
                                         const std::optional<OptionSideRows>& option)
 {
     m_stockCancellable.clear();
     m_optionCancellable.clear();
+    const Release release = [this](Leg& leg, LEGORDERINFO& slot, int quantity) {
+        return ReleaseSlotQty(leg, slot, quantity);
+    };
+    // Each answer is indexed by contract number once a pass; each slot then finds its rows at once.
+    const StockSideRows none;
+    const OptionSideRows noOptions;
+    const StockSideRows& stockRows = stock ? *stock : none;
+    const OptionSideRows& optionRows = option ? *option : noOptions;
+    const ByContract<tagAns_Fun1027> stockDeals(stockRows.deals);
+    const ByContract<tagAns_Fun1025> stockWorking(stockRows.cancellable);
+    const ByContract<tagAns_Fun1024> stockOrders(stockRows.orders);
+    const ByContract<tagAns_Fun1342> optionDeals(optionRows.deals);
+    const ByContract<tagAns_Fun1340> optionWorking(optionRows.cancellable);
+    const ByContract<tagAns_Fun1336> optionOrders(optionRows.orders);
+    const int today = Today();
     for (Leg& leg : m_legs) {
-        if (leg.param.legKind == LEG_KIND_STOCK && stock)
-            MatchStockLeg(leg, *stock);
-        else if (leg.param.legKind == LEG_KIND_OPTION && option)
-            MatchOptionLeg(leg, *option);
+        if (leg.slots.empty())
+            continue;
+        OPENPOSPARAM& param = leg.param;
+        const bool option = param.legKind == LEG_KIND_OPTION;
+        if (param.legKind != LEG_KIND_STOCK && !option)
+            continue;
+        if (HasWorkLeft(param, m_head.state) && !(option ? optionDeals.Empty() : stockDeals.Empty())) {
+            const DealSums sums =
+                option ? SumDeals(leg, m_optionDeals, optionDeals, m_batchTag, today, kOptionCode, param.multiplier,
+                                  release)
+                       : SumDeals(leg, m_stockDeals, stockDeals, m_batchTag, today, kStockCode, 1.0, release);
+            ApplyDeals(leg, sums.dealt, sums.ordered, sums.amount);
+        }
+        if (option) {
+            MatchOrders(leg, optionOrders, m_optionOrders, kOptionCode, m_passDate, release);
+            MatchCancellables(leg, optionWorking, m_optionCancellable, kOptionCode);
+            MatchOptionPositions(param, optionRows.holdings);
+        } else {
+            MatchCancellables(leg, stockWorking, m_stockCancellable, kStockCode);
+            MatchOrders(leg, stockOrders, m_stockOrders, kStockCode, m_passDate, release);
+            MatchStockPositions(param, stockRows.holdings);
+        }
     }
 }
 
@@ -355,160 +485,32 @@ void SPTLProcessor::ApplyDeals(Leg& leg, int dealt, int ordered, double amount)
     param.phaseOrderedQty = ordered;
 }
 
-namespace {
-
-/// Whether a leg still has something to do in its phase, so that its deals are counted.
-bool HasWorkLeft(const OPENPOSPARAM& leg, int state)
+void SPTLProcessor::MatchStockPositions(OPENPOSPARAM& leg, const std::vector<tagAns_Fun1023_1>& holdings)
 {
-    return state <= TL_STATE_OPENED ? leg.toOpenQty > 0 : leg.heldQty > 0;
-}
-
-/// Sums a leg's deals of its slots: earlier days' from the cache, today's from the account (kept in the cache).
-template <class Deal>
-void SumDeals(Leg& leg, std::vector<Deal>& cache, const std::vector<Deal>& today, std::string_view batchTag,
-              int todayDate, std::size_t codeWidth, double multiplier,
-              const std::function<bool(Leg&, LEGORDERINFO&, int)>& release, int& dealt, int& ordered, double& amount)
-{
-    const ByContract<Deal> fresh(today);
-    const std::string_view code = leg.param.code.view();
-    for (LEGORDERINFO& slot : leg.slots) {
-        if (slot.report.szOrderGroup.view() != batchTag)
-            continue;
-        const std::string_view contract = slot.report.szContractNo.view();
-        const auto count = [&](const Deal& row) {
-            if (row.cOrderCategory != CATEGORY_NORMAL)
-                return;
-            dealt += row.nDealQty;
-            ordered += row.nOrderQty;
-            amount += row.nDealPrice / 10000.0 * row.nDealQty * multiplier;
-        };
-        bool taken = false;
-        if (slot.report.nDate != todayDate)
-            for (const Deal& row : cache)
-                if (row.szContractNo.view() == contract && SameCode(row.szCode.view(), code, codeWidth) &&
-                    row.nDealDate == slot.report.nDate) {
-                    count(row);
-                    taken = true;
-                }
-        if (taken || fresh.Empty())
-            continue;
-        std::vector<Deal> taking;
-        fresh.Each(contract, [&](const Deal& row) {
-            if (SameCode(row.szCode.view(), code, codeWidth))
-                taking.push_back(row);
-        });
-        for (const Deal& row : taking) {
-            count(row);
-            AddDealUnlessKept(cache, row);
-            if (row.cOrderCategory == CATEGORY_CANCEL)
-                release(leg, slot, std::max(Magnitude(row.nCancelQty), Magnitude(row.nDealQty)));
-            else if (row.cOrderCategory == CATEGORY_REJECTED)
-                release(leg, slot, Magnitude(row.nOrderQty));
-        }
-    }
-}
-
-}  // namespace
-
-void SPTLProcessor::MatchStockLeg(Leg& leg, const StockSideRows& rows)
-{
-    if (leg.slots.empty())
+    if (holdings.empty())
         return;
-    const auto release = [this](Leg& owner, LEGORDERINFO& slot, int quantity) {
-        return ReleaseSlotQty(owner, slot, quantity);
-    };
-    OPENPOSPARAM& param = leg.param;
-    const std::string_view code = param.code.view();
-    if (HasWorkLeft(param, m_head.state) && !rows.deals.empty()) {
-        int dealt = 0, ordered = 0;
-        double amount = 0;
-        SumDeals(leg, m_stockDeals, rows.deals, m_batchTag, Today(), kStockCode, 1.0, release, dealt, ordered, amount);
-        ApplyDeals(leg, dealt, ordered, amount);
-    }
-    if (!rows.cancellable.empty()) {
-        const ByContract<tagAns_Fun1025> working(rows.cancellable);
-        for (const LEGORDERINFO& slot : leg.slots)
-            if (const auto* row = working.First(slot.report.szContractNo.view(), [&](const tagAns_Fun1025& r) {
-                    return SameCode(r.szCode.view(), code, kStockCode) && r.cMarket == slot.report.cMarket;
-                }))
-                AddUnlessKept(m_stockCancellable, *row);
-    }
-    if (!rows.orders.empty()) {
-        const ByContract<tagAns_Fun1024> orders(rows.orders);
-        for (LEGORDERINFO& slot : leg.slots) {
-            const auto* row = orders.First(slot.report.szContractNo.view(), [&](const tagAns_Fun1024& r) {
-                return SameCode(r.szCode.view(), slot.report.szCode.view(), kStockCode) &&
-                       r.cMarket == slot.report.cMarket;
-            });
-            if (!row)
-                continue;
-            MergeOrder(m_stockOrders, *row, m_passDate);
-            if (row->cOrderCategory == CATEGORY_CANCEL)
-                ReleaseSlotQty(leg, slot, Magnitude(row->nCancelQty));
-            else if (row->cOrderCategory == CATEGORY_REJECTED)
-                ReleaseSlotQty(leg, slot, Magnitude(row->nOrderQty));
-        }
-    }
-    if (!rows.holdings.empty()) {
-        param.positionQty = 0;
-        param.stockValue = 0;
-        const auto holding = std::ranges::find_if(
-            rows.holdings, [&](const tagAns_Fun1023_1& row) { return SameCode(row.szCode.view(), code, kStockCode); });
-        if (holding != rows.holdings.end()) {
-            param.positionQty = holding->nHoldQty;
-            param.stockValue = holding->dMarketValue;
-        }
+    leg.positionQty = 0;
+    leg.stockValue = 0;
+    const auto holding = std::ranges::find_if(holdings, [&](const tagAns_Fun1023_1& row) {
+        return SameCode(row.szCode.view(), leg.code.view(), kStockCode);
+    });
+    if (holding != holdings.end()) {
+        leg.positionQty = holding->nHoldQty;
+        leg.stockValue = holding->dMarketValue;
     }
 }
 
-void SPTLProcessor::MatchOptionLeg(Leg& leg, const OptionSideRows& rows)
+void SPTLProcessor::MatchOptionPositions(OPENPOSPARAM& leg, const std::vector<tagAns_Fun1335_1>& holdings)
 {
-    if (leg.slots.empty())
+    if (holdings.empty())
         return;
-    const auto release = [this](Leg& owner, LEGORDERINFO& slot, int quantity) {
-        return ReleaseSlotQty(owner, slot, quantity);
-    };
-    OPENPOSPARAM& param = leg.param;
-    const std::string_view code = param.code.view();
-    if (HasWorkLeft(param, m_head.state) && !rows.deals.empty()) {
-        int dealt = 0, ordered = 0;
-        double amount = 0;
-        SumDeals(leg, m_optionDeals, rows.deals, m_batchTag, Today(), kOptionCode, param.multiplier, release, dealt,
-                 ordered, amount);
-        ApplyDeals(leg, dealt, ordered, amount);
-    }
-    if (!rows.orders.empty()) {
-        const ByContract<tagAns_Fun1336> orders(rows.orders);
-        for (LEGORDERINFO& slot : leg.slots) {
-            const auto* row = orders.First(slot.report.szContractNo.view(), [&](const tagAns_Fun1336& r) {
-                return SameCode(r.szCode.view(), slot.report.szCode.view(), kOptionCode) &&
-                       r.cMarket == slot.report.cMarket;
-            });
-            if (!row)
-                continue;
-            MergeOrder(m_optionOrders, *row, m_passDate);
-            if (row->cOrderCategory == CATEGORY_CANCEL)
-                ReleaseSlotQty(leg, slot, Magnitude(row->nCancelQty));
-            else if (row->cOrderCategory == CATEGORY_REJECTED)
-                ReleaseSlotQty(leg, slot, Magnitude(row->nOrderQty));
-        }
-    }
-    if (!rows.cancellable.empty()) {
-        const ByContract<tagAns_Fun1340> working(rows.cancellable);
-        for (const LEGORDERINFO& slot : leg.slots)
-            if (const auto* row = working.First(slot.report.szContractNo.view(), [&](const tagAns_Fun1340& r) {
-                    return SameCode(r.szCode.view(), code, kOptionCode);
-                }))
-                AddUnlessKept(m_optionCancellable, *row);
-    }
-    if (!rows.holdings.empty()) {
-        param.positionQty = param.shortQty = 0;
-        param.stockValue = 0;
-        const auto holding = std::ranges::find_if(
-            rows.holdings, [&](const tagAns_Fun1335_1& row) { return SameCode(row.szCode.view(), code, kOptionCode); });
-        if (holding != rows.holdings.end())
-            (holding->cDirection == 'S' ? param.shortQty : param.positionQty) = holding->nHoldQty;
-    }
+    leg.positionQty = leg.shortQty = 0;
+    leg.stockValue = 0;
+    const auto holding = std::ranges::find_if(holdings, [&](const tagAns_Fun1335_1& row) {
+        return SameCode(row.szCode.view(), leg.code.view(), kOptionCode);
+    });
+    if (holding != holdings.end())
+        (holding->cDirection == 'S' ? leg.shortQty : leg.positionQty) = holding->nHoldQty;
 }
 
 void SPTLProcessor::BuildOrderInfoList()

@@ -213,6 +213,8 @@ private:
 class TT_API SPTLProcessor final : public TLInterface {
 public:
     using TLInterface::TLInterface;
+    /// The worker ends before the caches it reads go.
+    ~SPTLProcessor() override;
 
     int LoadDetail(const STRATEGYTLHEAD& head) override;
 
@@ -226,8 +228,8 @@ protected:
     void BuildCancelInfoList() override;
 
 private:
-    void MatchStockLeg(Leg& leg, const StockSideRows& rows);
-    void MatchOptionLeg(Leg& leg, const OptionSideRows& rows);
+    static void MatchStockPositions(OPENPOSPARAM& leg, const std::vector<tagAns_Fun1023_1>& holdings);
+    static void MatchOptionPositions(OPENPOSPARAM& leg, const std::vector<tagAns_Fun1335_1>& holdings);
     /// Takes the phase's deals of a leg into its figures.
     void ApplyDeals(Leg& leg, int dealt, int ordered, double amount);
 
