@@ -2,6 +2,7 @@
 // leg left working and chased, a second one opened by automatic opening, both closed, and both found again after a
 // restart and in a view made again.
 
+#include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/framework/View.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -36,6 +37,15 @@ protected:
         if (!cell || !head)
             return std::nullopt;
         return CPoint{head->rect.right + 28 + 57 * month, cell->rect.CenterPoint().y};
+    }
+
+    /// The account bar's stock-side drop-down: the desk's first.
+    static CComboBox* StockSideAccounts(const CWnd& window)
+    {
+        for (CWnd* child : window.GetChildren())
+            if (auto* found = dynamic_cast<CComboBox*>(child); found || (found = StockSideAccounts(*child)))
+                return found;
+        return nullptr;
     }
 
     void Snapshot(std::string_view name)
@@ -151,6 +161,14 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
     ASSERT_TRUE(WaitUntil([&] { return Count("平价套利") >= 2; }, kStepTimeout));
     (void)WaitUntil([] { return false; }, 3000);
     EXPECT_EQ(Count("平价套利"), 2);
+
+    // The stock side's combo box lists the credit accounts after the stock accounts.
+    // Into the closed list, as by a click that its drop-down does not cover; End steps to its last entry.
+    CComboBox* accounts = StockSideAccounts(View());
+    ASSERT_TRUE(accounts);
+    accounts->SetFocus();
+    Press(VK_END);
+    EXPECT_TRUE(WaitFor("* 信用账号", 5000)) << "a credit account is the stock side now";
 }
 
 }  // namespace
