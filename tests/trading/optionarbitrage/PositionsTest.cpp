@@ -1,5 +1,6 @@
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 
+#include "base/Files.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/ui/Application.h"
 #include "support/trading/TradingTest.h"
@@ -261,6 +262,7 @@ TEST_F(PositionsTest, OpeningSendsOneRequestPerFunction)
     EXPECT_EQ(Notices(TL_EVENT_TL_OPENED), std::vector<int>{0});
     EXPECT_EQ(head.kindText.view(), "平价套利");
     EXPECT_TRUE(std::filesystem::exists(Root() / std::to_string(id) / "StrategyTLHead.head"));
+    EXPECT_TRUE(std::filesystem::exists(Root() / std::to_string(id) / "StrategyTLDetail.Detail"));
     EXPECT_EQ(subscribed.size(), 3u);
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].text, "买入委托(代码：510050 委托价格：2.50, 委托数量：10000)请求已发送");
@@ -449,6 +451,18 @@ TEST_F(PositionsTest, FilesAreWrittenOnlyOnChange)
     EXPECT_NE(std::filesystem::last_write_time(head), headWritten);
     for (const auto& entry : std::filesystem::directory_iterator(Root() / std::to_string(id)))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+TEST_F(PositionsTest, ADamagedDetailIsKeptAndNotLoaded)
+{
+    const std::int64_t id = Open();
+    Manager().RefreshTLHeads();
+    manager.reset();
+    const Path detail = Root() / std::to_string(id) / "StrategyTLDetail.Detail";
+    ASSERT_TRUE(ReplaceFile(detail, BytesOfAll(std::string_view("cut short"))));
+    Manager().LoadPositions();
+    EXPECT_TRUE(Manager().GetTLHeadList().empty());
+    EXPECT_TRUE(std::filesystem::exists(detail));
 }
 
 TEST_F(PositionsTest, DeletingRemovesTheFolder)

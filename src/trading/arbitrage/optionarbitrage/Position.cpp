@@ -95,6 +95,8 @@ int TLInterface::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPAR
         m_cancelInfos.clear();
         PrepareCaches();
         SendLegOrders(m_legs);
+        // On file at once: a position whose orders went out loads again after a crash.
+        SaveDetail();
     }
     StartWorker();
     return 1;
@@ -135,6 +137,7 @@ int TLInterface::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPA
                 ++m_head.closeDoneLegs;
         }
         SendLegOrders(m_legs);
+        SaveDetail();
     }
     Resume();
     return 1;
