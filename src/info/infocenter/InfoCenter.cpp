@@ -297,7 +297,7 @@ void CVQInfoCenterResource::OnOpenUserDocument()
             (void)CreateFolder(DataPath(folder));
     }
     // The branch's information service, once a run: the information kinds come with it.
-    m_sources.Start();
+    m_sources.InitInfoSettings();
     GetNewsFM();
 }
 

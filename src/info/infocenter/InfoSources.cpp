@@ -71,7 +71,7 @@ InfoSources::InfoSources(KrvSend send, KrvRead read)
 {
 }
 
-bool InfoSources::Start()
+bool InfoSources::InitInfoSettings()
 {
     if (m_started)
         return m_serverMode;
@@ -91,12 +91,12 @@ bool InfoSources::Start()
     }
     m_allKinds = std::move(*kinds);
     for (InfoKindRow& kind : m_allKinds)
-        ReadSubKinds(kind);
+        ReadKindSubList(kind);
     m_kinds = BuildKindList(m_allKinds);
     return true;
 }
 
-void InfoSources::ReadSubKinds(InfoKindRow& kind) const
+void InfoSources::ReadKindSubList(InfoKindRow& kind) const
 {
     std::string content;
     const std::string path =
@@ -126,8 +126,7 @@ std::size_t InfoSources::SlotOf(int kindPosition, int marketIndex)
                                     std::abs(marketIndex) % kMarketsPerKind);
 }
 
-std::optional<std::vector<InfoIndexRow>> InfoSources::ReadIndexFile(const InfoKindRow& kind,
-                                                                    std::string_view market) const
+std::optional<std::vector<InfoIndexRow>> InfoSources::ReadIndex(const InfoKindRow& kind, std::string_view market) const
 {
     std::string content;
     const std::string path =
@@ -188,7 +187,7 @@ bool InfoSources::RequestInfoIndex(int kindPosition, int marketIndex, std::strin
     case InfoIndexSlot::NotAsked: {
         // The service's client answers at once; a failed fetch leaves the slot to be asked again, never stuck.
         slot.state = InfoIndexSlot::Asked;
-        std::optional<std::vector<InfoIndexRow>> rows = ReadIndexFile(kind, market);
+        std::optional<std::vector<InfoIndexRow>> rows = ReadIndex(kind, market);
         slot.state = rows ? InfoIndexSlot::Present : InfoIndexSlot::NotAsked;
         if (rows) {
             slot.rows = std::move(*rows);
@@ -203,7 +202,7 @@ bool InfoSources::RequestInfoIndex(int kindPosition, int marketIndex, std::strin
     if (passed <= minutes)
         return false;
     slot.lastRefresh = minuteOfDay;
-    if (const auto rows = ReadIndexFile(kind, market))
+    if (const auto rows = ReadIndex(kind, market))
         MergeIndex(slot, *rows);
     return true;
 }

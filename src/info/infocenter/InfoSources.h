@@ -44,7 +44,7 @@ public:
     explicit InfoSources(KrvSend send = {}, KrvRead read = {});
 
     /// Once: the branch, its service, the service's kinds and their sub-kinds. Whether a service serves the branch.
-    bool Start();
+    bool InitInfoSettings();
     bool IsServerMode() const { return m_serverMode; }
     InfoServerClient& Client() { return m_client; }
 
@@ -63,10 +63,18 @@ public:
     std::vector<InfoIndexSlot> Slots() const { return {m_slots.begin(), m_slots.end()}; }
     static std::size_t SlotOf(int kindPosition, int marketIndex);
 
-    /// Fills a security's list of the kind at `position`, from its cache file while the index shows no change, else
-    /// from the service, which then refreshes the cache. The items are sorted by time; the count is returned.
-    int LoadServerItems(ServerList list, int position, SecurityInfoList& holder, int date, int days,
-                        InfoRequestNote* note = nullptr);
+    /// Fill a security's undated or dated list of the kind at `position` (10 and its place in `Kinds`), from its
+    /// cache file while the index shows no change, else from the service, which then refreshes the cache. The items
+    /// are sorted by time; the count is returned. The dated list holds the items from `days` days before `date`
+    /// (from `date` with 0; all with a negative count).
+    int LoadHmiInfoItems(int position, SecurityInfoList& holder, InfoRequestNote* note = nullptr)
+    {
+        return LoadServerItems(ServerList::Undated, position, holder, 0, -1, note);
+    }
+    int LoadRmiInfoItems(int position, SecurityInfoList& holder, int date, int days, InfoRequestNote* note = nullptr)
+    {
+        return LoadServerItems(ServerList::Dated, position, holder, date, days, note);
+    }
     /// The cache file of a security's list of a kind.
     std::optional<Path> CacheFile(ServerList list, const InfoKindRow& kind, std::string_view market,
                                   std::string_view code) const;
@@ -76,8 +84,10 @@ private:
         int lastRefresh = -1;  ///< minute of the day
     };
 
-    std::optional<std::vector<InfoIndexRow>> ReadIndexFile(const InfoKindRow& kind, std::string_view market) const;
-    void ReadSubKinds(InfoKindRow& kind) const;
+    int LoadServerItems(ServerList list, int position, SecurityInfoList& holder, int date, int days,
+                        InfoRequestNote* note);
+    std::optional<std::vector<InfoIndexRow>> ReadIndex(const InfoKindRow& kind, std::string_view market) const;
+    void ReadKindSubList(InfoKindRow& kind) const;
     void MergeIndex(Slot& slot, const std::vector<InfoIndexRow>& rows) const;
 
     InfoServerClient m_client;

@@ -35,6 +35,7 @@ protected:
     int Send(CClntRequest& request, std::string&)
     {
         sent.push_back(request.name);
+        lastStart = request.body.GetValue("InfoIndex/StartTime");
         request.answer = CResponse{true};
         CKrvNode& node = request.answer->node;
         if (request.name == "Service!QueryList")
@@ -65,6 +66,7 @@ protected:
 
     std::map<std::string, std::string> files;
     std::vector<std::string> sent;
+    std::string lastStart;
     int fetchedItems = 3;
     bool reachable = true;
 };
@@ -95,7 +97,7 @@ TEST(InfoKinds, ASlotIsTheKindPositionTimesTenAndTheMarketModuloTen)
 TEST_F(SmallService, AFailedIndexFetchLeavesTheSlotToBeAskedAgain)
 {
     InfoSources sources = Started();
-    ASSERT_TRUE(sources.Start());
+    ASSERT_TRUE(sources.InitInfoSettings());
     ASSERT_EQ(sources.Kinds().size(), 1u);
     EXPECT_EQ(sources.Kinds()[0].subKinds.size(), 1u);
 
@@ -117,10 +119,10 @@ TEST_F(SmallService, TheCacheServesWhileTheIndexShowsNoChange)
 {
     fetchedItems = 5;
     InfoSources sources = Started();
-    ASSERT_TRUE(sources.Start());
+    ASSERT_TRUE(sources.InitInfoSettings());
     SecurityInfoList holder{.code = "000001", .market = "SZ"};
     InfoRequestNote note;
-    EXPECT_EQ(sources.LoadServerItems(ServerList::Undated, 10, holder, 0, -1, &note), 5);
+    EXPECT_EQ(sources.LoadHmiInfoItems(10, holder, &note), 5);
     EXPECT_TRUE(note.valid);
     EXPECT_EQ(std::ranges::count(sent, "InfoIndex!QueryList"), 1);
     EXPECT_LE(holder.items.front().date, holder.items.back().date);
@@ -130,8 +132,8 @@ TEST_F(SmallService, TheCacheServesWhileTheIndexShowsNoChange)
 
     // Same count, same date: the cache, without asking.
     InfoSources later = Started();
-    ASSERT_TRUE(later.Start());
-    EXPECT_EQ(later.LoadServerItems(ServerList::Undated, 10, holder, 0, -1, &note), 5);
+    ASSERT_TRUE(later.InitInfoSettings());
+    EXPECT_EQ(later.LoadHmiInfoItems(10, holder, &note), 5);
     EXPECT_FALSE(note.valid);
     EXPECT_EQ(std::ranges::count(sent, "InfoIndex!QueryList"), 1);
 
@@ -139,21 +141,36 @@ TEST_F(SmallService, TheCacheServesWhileTheIndexShowsNoChange)
     SetIndexCount(6);
     fetchedItems = 6;
     InfoSources changed = Started();
-    ASSERT_TRUE(changed.Start());
-    EXPECT_EQ(changed.LoadServerItems(ServerList::Undated, 10, holder, 0, -1), 6);
+    ASSERT_TRUE(changed.InitInfoSettings());
+    EXPECT_EQ(changed.LoadHmiInfoItems(10, holder), 6);
     EXPECT_EQ(std::ranges::count(sent, "InfoIndex!QueryList"), 2);
+}
+
+TEST_F(SmallService, TheDatedListAsksFromTheDaysBeforeItsDateAndKeepsItsOwnCache)
+{
+    InfoSources sources = Started();
+    ASSERT_TRUE(sources.InitInfoSettings());
+    SecurityInfoList holder{.code = "000001", .market = "SZ"};
+    EXPECT_EQ(sources.LoadRmiInfoItems(10, holder, 20260301, 3), 3);
+    EXPECT_EQ(lastStart, "2026-02-26 00:00:01");
+    const auto cache = sources.CacheFile(ServerList::Dated, sources.Kinds()[0], "SZ", "000001");
+    EXPECT_EQ(cache->extension(), ".RMI");
+    EXPECT_TRUE(FileExists(*cache));
+    // Brought up to date in this run: the cache serves from now on.
+    EXPECT_EQ(sources.LoadRmiInfoItems(10, holder, 20260301, -1), 3);
+    EXPECT_EQ(std::ranges::count(sent, "InfoIndex!QueryList"), 1);
 }
 
 TEST_F(SmallService, AnIndexRowWithoutItemsAndNoCacheGivesNoneAndAsksNothing)
 {
     SetIndexCount(-1);
     InfoSources sources = Started();
-    ASSERT_TRUE(sources.Start());
+    ASSERT_TRUE(sources.InitInfoSettings());
     SecurityInfoList holder{.code = "000001", .market = "SZ"};
-    EXPECT_EQ(sources.LoadServerItems(ServerList::Undated, 10, holder, 0, -1), 0);
+    EXPECT_EQ(sources.LoadHmiInfoItems(10, holder), 0);
     EXPECT_EQ(std::ranges::count(sent, "InfoIndex!QueryList"), 0);
     // Outside the service's positions nothing is loaded either.
-    EXPECT_EQ(sources.LoadServerItems(ServerList::Undated, 9, holder, 0, -1), 0);
+    EXPECT_EQ(sources.LoadHmiInfoItems(9, holder), 0);
 }
 
 }  // namespace

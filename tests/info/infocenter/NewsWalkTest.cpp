@@ -101,7 +101,7 @@ TEST_F(NewsWalk, TheBranchsInformationServiceListsASecuritysReportsAndShowsThemW
 
     const int position = InfoSources::kFirstServerPosition + static_cast<int>(reports - sources.Kinds().begin());
     SecurityInfoList holder{.code = code, .market = market};
-    ASSERT_GT(sources.LoadServerItems(ServerList::Undated, position, holder, 0, -1), 0);
+    ASSERT_GT(sources.LoadHmiInfoItems(position, holder), 0);
     const auto cache = sources.CacheFile(ServerList::Undated, *reports, market, code);
     EXPECT_TRUE(FileExists(*cache));
     const InfoItem report = holder.items.back();
