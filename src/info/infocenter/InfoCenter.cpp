@@ -42,6 +42,17 @@ std::string SettingsFile()
     return GetUserDocumentPath() + "\\VQMine1.Set";
 }
 
+/// The folders that the information files arrive in, made before any is asked for.
+constexpr std::string_view kInformationFolders[] = {
+    "news\\nidx_sz",           "news\\nidx_sh",           "news\\nidx_pt",           "news\\nidx_sp",
+    "news\\nidx_hi",           "news\\nidx_hk",           "basedata\\info\\info_sz", "basedata\\info\\info_sh",
+    "basedata\\info\\info_pt", "basedata\\info\\info_sp", "basedata\\info\\info_hj", "basedata\\info\\info_hi",
+    "basedata\\info\\info_hk", "basedata\\info\\link_sz", "basedata\\info\\link_sh", "basedata\\info\\link_pt",
+    "basedata\\info\\link_sp", "basedata\\info\\link_hj", "basedata\\info\\link_hi", "basedata\\info\\link_hk",
+    "basedata\\fund\\fund_hj", "basedata\\fund\\fund_sz", "basedata\\fund\\fund_sh", "basedata\\fund\\fund_pt",
+    "basedata\\fund\\fund_sp", "basedata\\fund\\fund_hi", "basedata\\fund\\fund_hk",
+};
+
 CVQWnd_MiniInfo* TheMonitor(CVQWnd* window)
 {
     return dynamic_cast<CVQWnd_MiniInfo*>(window);
@@ -293,7 +304,7 @@ void CVQInfoCenterResource::OnOpenUserDocument()
     m_settings = {};
     m_categoriesChosen = SetRegisttSaveData(false);
     if (!IsSharedDataMode()) {
-        for (const std::string_view folder : {"news", "basedata\\info"})
+        for (const std::string_view folder : kInformationFolders)
             (void)CreateFolder(DataPath(folder));
     }
     // The branch's information service, once a run: the information kinds come with it.

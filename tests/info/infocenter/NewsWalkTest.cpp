@@ -161,6 +161,9 @@ TEST_F(NewsWalk, TheChartsGetASecuritysLinksOnlyAtTheLinksPositionUnlessTheOverl
 {
     ASSERT_TRUE(OpenNews());
     CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    // The folders that the files arrive in are there before any is asked for.
+    for (const std::string_view folder : {"news/nidx_hk", "basedata/info/link_hj", "basedata/fund/fund_hk"})
+        EXPECT_TRUE(std::filesystem::is_directory(DataRoot() / folder)) << folder;
     const NewsSecurity security{"SZ", "000001"};
     quotes::RequestId request = quotes::kNoRequest;
     resource.Settings().currentKind = kLinkPosition;
