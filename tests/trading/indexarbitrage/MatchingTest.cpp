@@ -45,8 +45,8 @@ struExchangeOrderInfo Report(std::string_view code, std::string_view contract, i
             .cMarket = code.starts_with("IF") ? std::uint8_t{TRADE_MARKET_FUTURES} : std::uint8_t{TRADE_MARKET_SH}};
 }
 
-tagAns_Fun1027 StockDeal(std::string_view code, std::string_view contract, int quantity, char category = CATEGORY_NORMAL,
-                         int date = kToday)
+tagAns_Fun1027 StockDeal(std::string_view code, std::string_view contract, int quantity,
+                         char category = CATEGORY_NORMAL, int date = kToday)
 {
     tagAns_Fun1027 deal;
     deal.szCode = code;
@@ -91,10 +91,7 @@ protected:
             order.MatchAll(futures, stock);
     }
 
-    const ARBLEG& LegAt(int index)
-    {
-        return order.GetLegs()[index];
-    }
+    const ARBLEG& LegAt(int index) { return order.GetLegs()[index]; }
 
     CArbitragyInfo order;
     AnswerRows futures, stock;

@@ -18,6 +18,8 @@ namespace tt::trading::indexarbitrage {
 namespace {
 
 constexpr int kAllHeadsEvery = 30;
+/// How often, in cycles, the selected position's answers are asked for anew.
+constexpr int kAskEvery = 3;
 constexpr auto kCycle = std::chrono::milliseconds(1000);
 
 std::unique_ptr<CArbSystemMgr>& Instance()
@@ -636,9 +638,27 @@ bool CArbSystemMgr::Step()
             CalcSummary(m_selected);
         else
             CalcAllSummaries();
+        if (m_cycle % kAskEvery == 0)
+            RequestAnswers();
     }
     SaveAll();
     return true;
+}
+
+void CArbSystemMgr::RequestAnswers()
+{
+    CArbitragyInfo* order = GetCurArbInfo();
+    if (!order)
+        return;
+    // The passes read what the accounts' caches hold; the answers they need are asked for here.
+    if (const auto futures = order->GetFutDataMgr())
+        for (const unsigned function :
+             {FUN_FUT_TODAY_DEALS, FUN_FUT_CANCELLABLE_ORDERS, FUN_FUT_TODAY_ORDERS, FUN_FUT_FUNDS_AND_POSITIONS})
+            futures->SendRequest(function);
+    if (const auto stock = order->GetStockDataMgr())
+        for (const unsigned function :
+             {FUN_TODAY_DEALS, FUN_CANCELLABLE_ORDERS, FUN_TODAY_ORDERS, FUN_FUNDS_AND_POSITIONS})
+            stock->SendRequest(function);
 }
 
 CArbitragyInfo* CArbSystemMgr::FindByBatch(std::string_view batchNo) const

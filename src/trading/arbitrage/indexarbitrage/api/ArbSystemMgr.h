@@ -97,6 +97,8 @@ public:
     void CalcAllSummaries();
     /// One cycle of the worker.
     bool Step();
+    /// Asks the selected position's accounts for the deals, orders and positions that its passes read.
+    void RequestAnswers();
     /// The files that could not be read at start, for the message the user sees.
     std::vector<std::string> TakeUnreadFiles();
 
