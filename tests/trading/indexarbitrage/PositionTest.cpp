@@ -362,3 +362,32 @@ TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
 
 }  // namespace
 }  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Positions, AFuturesPriceGoesOutOnTheExchangesGrid)
+{
+    struct Case {
+        int price, sent;
+    };
+    for (const Case test : {Case{34567000, 34568000}, Case{34566900, 34566000}}) {
+        CArbitragyInfo order;
+        std::vector<ARBLEG> legs{SmallLegs()[0]};
+        legs[0].orderPrice = test.price;
+        order.SetLegs(legs);
+        int sent = 0;
+        order.SetSender([&](ITradeMgr&, unsigned function, std::span<const TRADEPARAM> records) {
+            if (function == FUN_FUT_ORDER)
+                sent = std::get<FuturesOrderParam>(records[0]).nPrice;
+            return 1;
+        });
+        ASSERT_TRUE(order.SendLegOrders(legs, WAVE_OPEN));
+        EXPECT_EQ(sent, test.sent) << test.price;
+        EXPECT_EQ(order.GetLegs()[0].orderStep, STEP_SENT);
+        EXPECT_FALSE(order.SendLegOrders(order.GetLegs(), WAVE_OPEN)) << "not again before its report";
+    }
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
