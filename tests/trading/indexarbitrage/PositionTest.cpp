@@ -256,6 +256,16 @@ protected:
         return created;
     }
 
+    /// Until the order's reports are in.
+    bool WaitForReports(CArbitragyInfo& order)
+    {
+        return WaitUntil([&] {
+            Pump();
+            order.Refresh();
+            return order.GetRevision() > 0;
+        });
+    }
+
     static int Sent(unsigned function, const std::vector<Request>& requests)
     {
         return static_cast<int>(
@@ -314,11 +324,7 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
     ASSERT_TRUE(Open(SmallLegs()));
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
     CArbitragyInfo& order = *manager.GetCurArbInfo();
-    ASSERT_TRUE(WaitUntil([&] {
-        Pump();
-        order.Refresh();
-        return order.GetRevision() > 0;
-    }));
+    ASSERT_TRUE(WaitForReports(order));
     // A folder where the file belongs stands for a disk that refuses it.
     const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
     std::filesystem::create_directories(file);
@@ -346,11 +352,7 @@ TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
     ASSERT_TRUE(Open(SmallLegs()));
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
     CArbitragyInfo& order = *manager.GetCurArbInfo();
-    ASSERT_TRUE(WaitUntil([&] {
-        Pump();
-        order.Refresh();
-        return order.GetRevision() > 0;
-    }));
+    ASSERT_TRUE(WaitForReports(order));
     manager.SaveAll();
     const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
     ASSERT_TRUE(FileExists(file));

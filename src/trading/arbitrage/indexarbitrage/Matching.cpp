@@ -63,48 +63,41 @@ bool IsRefused(const ARBORDERITEM& item)
     return item.report.szResult[0] == '1';
 }
 
-template <class OrderRow>
-ARBTRADEROW FuturesRowOf(const OrderRow& order, std::string_view tradeType)
+/// A list row of an order or a deal: the two sides name their fields alike, but for the side, the flag and the status.
+template <class Answer>
+void FillListRow(ARBTRADEROW& row, const Answer& answer, char side, char flag, const FixedText<48>& status,
+                 const FixedText<32>& tradeType)
 {
-    ARBTRADEROW row;
-    row.date = order.nOrderDate;
-    row.time = order.nOrderTime;
-    row.code = order.szCode.view();
-    row.name = order.szName;
-    row.side = order.cDirection;
-    row.flag = order.cOpenClose;
-    row.orderPrice = order.nOrderPrice;
-    row.orderQty = order.nOrderQty;
-    row.contractNo = order.szContractNo;
-    row.status = order.szStatus;
-    row.dealPrice = order.nDealAvgPrice;
-    row.dealQty = order.nDealQty;
-    row.marketText = MarketTextOf(order.cMarket);
-    row.fundAcct = order.szFundAcct;
-    row.holderAcct = order.szHolderAcct;
+    row.code = answer.szCode;
+    row.name = answer.szName;
+    row.side = side;
+    row.flag = flag;
+    row.orderPrice = answer.nOrderPrice;
+    row.orderQty = answer.nOrderQty;
+    row.dealQty = answer.nDealQty;
+    row.status = status;
+    row.marketText = MarketTextOf(answer.cMarket);
+    row.fundAcct = answer.szFundAcct;
+    row.holderAcct = answer.szHolderAcct;
     row.tradeType = tradeType;
-    return row;
 }
 
-ARBTRADEROW StockRowOf(const StockOrderRow& order, std::string_view tradeType)
+template <class OrderRow>
+ARBTRADEROW OrderRowOf(const OrderRow& order, const FixedText<32>& tradeType)
 {
     ARBTRADEROW row;
+    constexpr bool futures = requires
+    {
+        order.cOpenClose;
+    };
+    if constexpr (futures)
+        FillListRow(row, order, order.cDirection, order.cOpenClose, order.szStatus, tradeType);
+    else
+        FillListRow(row, order, order.cBsType, order.cBsSubType, order.szRemark, tradeType);
     row.date = order.nOrderDate;
     row.time = order.nOrderTime;
-    row.code = order.szCode;
-    row.name = order.szName;
-    row.side = order.cBsType;
-    row.flag = order.cBsSubType;
-    row.orderPrice = order.nOrderPrice;
-    row.orderQty = order.nOrderQty;
     row.contractNo = order.szContractNo;
-    row.status = order.szRemark;
     row.dealPrice = order.nDealAvgPrice;
-    row.dealQty = order.nDealQty;
-    row.marketText = MarketTextOf(order.cMarket);
-    row.fundAcct = order.szFundAcct;
-    row.holderAcct = order.szHolderAcct;
-    row.tradeType = tradeType;
     return row;
 }
 
@@ -356,22 +349,11 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
                     }
                 }
                 ARBTRADEROW& dealRow = m_deals.emplace_back();
+                FillListRow(dealRow, *deal, deal->cDirection, deal->cOpenClose, deal->szStatus, openText);
                 dealRow.date = deal->nDealDate;
                 dealRow.time = deal->nDealTime;
-                dealRow.code = deal->szCode.view();
-                dealRow.name = deal->szName;
-                dealRow.marketText = MarketTextOf(deal->cMarket);
-                dealRow.side = deal->cDirection;
-                dealRow.flag = deal->cOpenClose;
-                dealRow.orderPrice = deal->nOrderPrice;
-                dealRow.orderQty = deal->nOrderQty;
                 dealRow.contractNo = deal->szContractNo;
-                dealRow.status = deal->szStatus;
                 dealRow.dealPrice = deal->nDealPrice;
-                dealRow.dealQty = deal->nDealQty;
-                dealRow.fundAcct = deal->szFundAcct;
-                dealRow.holderAcct = deal->szHolderAcct;
-                dealRow.tradeType = openText;
                 ++m_revision;
             }
         }
@@ -438,22 +420,12 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
                     fill.closeAmount += amount;
                 }
                 ARBTRADEROW& dealRow = m_deals.emplace_back();
+                // A stock deal shows its deal number where an order shows its contract.
+                FillListRow(dealRow, *deal, side, flag, deal->szExplain, openText);
                 dealRow.date = deal->nDealDate;
                 dealRow.time = deal->nDealTime;
-                dealRow.code = deal->szCode;
-                dealRow.name = deal->szName;
-                dealRow.marketText = MarketTextOf(deal->cMarket);
-                dealRow.side = side;
-                dealRow.flag = flag;
-                dealRow.orderPrice = deal->nOrderPrice;
-                dealRow.orderQty = deal->nOrderQty;
-                dealRow.contractNo = deal->szDealNo.view();
-                dealRow.status = deal->szExplain;
+                dealRow.contractNo = deal->szDealNo;
                 dealRow.dealPrice = deal->nDealPrice;
-                dealRow.dealQty = deal->nDealQty;
-                dealRow.fundAcct = deal->szFundAcct;
-                dealRow.holderAcct = deal->szHolderAcct;
-                dealRow.tradeType = openText;
                 ++m_revision;
             }
         }
@@ -480,7 +452,7 @@ void IArbInfo::RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std
             const tagAns_Fun1120& row = *found.front();
             if (row.szCode != item.report.szCode.view() || row.cMarket != item.report.cMarket)
                 continue;
-            m_working.push_back(FuturesRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
+            m_working.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
             m_futCancelRows.push_back(row);
             workingOf(item, row.nOrderQty, row.nDealQty);
         }
@@ -494,7 +466,7 @@ void IArbInfo::RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std
             const tagAns_Fun1025& row = *found.front();
             if (row.szCode != item.report.szCode.view())
                 continue;
-            m_working.push_back(StockRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
+            m_working.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
             m_stockCancelRows.push_back(row);
             workingOf(item, row.nOrderQty, row.nDealQty);
         }
@@ -514,7 +486,7 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
                 continue;
             const tagAns_Fun1113& row = *found.front();
             if (row.szCode == item.report.szCode.view() && row.cMarket == item.report.cMarket)
-                m_orders.push_back(FuturesRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
+                m_orders.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
         }
     }
     const SortedRows byContract(stockRows, &tagAns_Fun1024::szContractNo);
@@ -529,7 +501,7 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
             const tagAns_Fun1024& row = *found.front();
             if (row.szCode != order.report.szCode.view())
                 continue;
-            m_orders.push_back(StockRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
+            m_orders.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
             if (row.cOrderCategory == CATEGORY_CANCEL || row.cOrderCategory == CATEGORY_REJECTED) {
                 book.fills[item].orderCancelled = row.nCancelQty;
                 cancelled = true;
