@@ -106,8 +106,11 @@ bool CArbSystemMgr::Init(const Path& root, std::function<std::int64_t()> now)
     CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
     const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
     const ACCTINFO* stock = accounts.GetCurAcctInfoByType(CurStockAcctType);
-    m_futAccount = futures ? std::optional(*futures) : std::nullopt;
-    m_stockAccount = stock ? std::optional(*stock) : std::nullopt;
+    {
+        const std::scoped_lock lock(m_lock);
+        m_futAccount = futures ? std::optional(*futures) : std::nullopt;
+        m_stockAccount = stock ? std::optional(*stock) : std::nullopt;
+    }
     m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
     return true;
 }
@@ -271,8 +274,11 @@ bool CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs)
     // A head keeps both accounts: without either there is nothing to keep it for.
     if (!futures || !stock)
         return false;
-    m_futAccount = *futures;
-    m_stockAccount = *stock;
+    {
+        const std::scoped_lock lock(m_lock);
+        m_futAccount = *futures;
+        m_stockAccount = *stock;
+    }
 
     auto order = std::make_unique<CArbitragyInfo>();
     order->SetStockAccountType(stockType);
