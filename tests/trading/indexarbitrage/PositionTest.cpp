@@ -202,7 +202,7 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kClosedText; }))
         << manager.GetCurHead()->statusText.view();
     const ARBHEAD closed = *manager.GetCurHead();
-    EXPECT_EQ(closed.state, LEG_CLOSED);
+    EXPECT_EQ(closed.state, LEG_CLOSING) << "as the close window set it";
     EXPECT_EQ(closed.closeDate, test::PaperTrading::kToday);
     EXPECT_GT(closed.closeIndex, 0);
     const std::vector<ARBDETAIL> before = manager.GetCurArbInfo()->Snapshot().details;

@@ -601,11 +601,8 @@ void CArbSystemMgr::CalcSummary(int index)
             progress += std::fabs(futures.done / futures.base * (1 - w));
         head.statusText = Format("%s(%.1f%%)", stateText, 100 * progress);
     } else {
+        // The state stays as the close window set it: only the text says that the rows are complete.
         head.statusText = closing ? kClosedText : kOpenedText;
-        if (closing)
-            head.state = LEG_CLOSED;
-        else if (head.state == LEG_OPENING)
-            head.state = LEG_OPENED;
     }
     head.openExposureYuan = spotOpenNotional - futOpenNotional;
     head.openExposure = head.openExposureYuan / 10000;
