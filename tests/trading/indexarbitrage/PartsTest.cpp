@@ -2,6 +2,7 @@
 // spreading of a replaced value.
 
 #include "base/Files.h"
+#include "base/Format.h"
 #include "frameworkapi/framework/Environment.h"
 #include "support/trading/PaperTrading.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
@@ -202,6 +203,50 @@ TEST_F(Families, EqualWeightsSpreadTheRoundingOverTheStocksThatFollow)
     replacement.SetEqualWeight(0);
     EXPECT_EQ(replacement.GetMode(), CReplaceStopStockMgr::MODE_OWN_STOCKS);
     CReplaceStopStockMgr::ReleaseInstance();
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Families, TheOrderBeingBuiltFollowsItsLegsQuotesAndLimits)
+{
+    quotes.Add("SH", "600201", "整手", SecurityType::AShare, 10);
+    quotes.Add("SH", "600202", "停牌", SecurityType::AShare, 10);
+    quotes.Add("SH", "600203", "跌停", SecurityType::AShare, 10);
+    quotes.Edit("600202", [](stock_hq& quote) {
+        quote[Field::Last] = quote[Field::Volume] = quote[Field::BidPrice1] = quote[Field::AskPrice1] = 0;
+    });
+    quotes.Edit("600203", [](stock_hq& quote) { quote[Field::Last] = quote[Field::LowerLimit]; });
+    CArbBuildInfo order;
+    std::vector<ARBLEG> legs(3);
+    for (int n = 0; n < 3; ++n) {
+        legs[n].code = Format("60020%d", n + 1);
+        legs[n].market = "SH";
+        legs[n].accountType = LEG_STOCK;
+        legs[n].targetQty = 150;
+        legs[n].orderQty = 150;
+        legs[n].sendFlag = 1;
+        legs[n].state = LEG_OPENING;
+    }
+    order.SetLegs(legs);
+    TRADESETBLOCK units = CTradeSetMgr::DefaultBlock(0);
+    units.units[SLOT_STOCK_OPEN].limitSwitch = 1;
+    units.units[SLOT_STOCK_OPEN].priceOffset = 6;  // "上浮1单位"
+    order.SetTradeUnits(units);
+    ASSERT_TRUE(order.RefreshLegs(false));
+    const auto built = order.GetLegs();
+    EXPECT_EQ(built[0].orderQty, 200) << "150 shares are ordered as two lots";
+    EXPECT_EQ(built[0].priceText.view(), "自动盘口+1");
+    EXPECT_GT(built[0].orderPrice, 0);
+    EXPECT_EQ(built[1].changeText.view(), "停牌");
+    EXPECT_EQ(built[1].orderQty, 0);
+    EXPECT_EQ(built[2].changeText.view(), "跌停");
+    EXPECT_EQ(built[2].orderQty, 0) << "跌停不买";
+    EXPECT_EQ(built[0].tradeType.view(), "买入");
+    EXPECT_FALSE(CArbBuildInfo().RefreshLegs(false)) << "nothing without legs";
 }
 
 }  // namespace
