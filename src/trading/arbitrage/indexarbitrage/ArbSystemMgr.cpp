@@ -429,30 +429,34 @@ int CArbSystemMgr::SaveAll()
 {
     if (m_saving.exchange(true))
         return 0;
-    struct Due {
-        ARBHEAD head;
-        CArbitragyInfo* order;
-    };
-    std::vector<Due> due;
+    // Copies are taken under the lock and written outside it: a position may be deleted meanwhile.
+    std::vector<PositionDue> due;
     {
         const std::scoped_lock lock(m_lock);
         for (const ARBHEAD& head : m_heads) {
             const auto found = m_current.find(head.id);
-            if (found != m_current.end() && found->second->GetSavedRevision() < found->second->GetRevision())
-                due.push_back({head, found->second});
+            if (found == m_current.end() || found->second->GetSavedRevision() >= found->second->GetRevision())
+                continue;
+            const int revision = found->second->GetRevision();
+            ArbSnapshot snapshot = found->second->Snapshot();
+            due.push_back({revision,
+                           {head, std::move(snapshot.details), std::move(snapshot.deals), std::move(snapshot.legs),
+                            std::move(snapshot.items)}});
         }
     }
-    for (const Due& entry : due)
-        WriteFile(entry.head, *entry.order);
+    for (const PositionDue& entry : due)
+        if (WriteFile(entry.position)) {
+            const std::scoped_lock lock(m_lock);
+            if (const auto found = m_current.find(entry.position.head.id); found != m_current.end())
+                found->second->SetSavedRevision(entry.revision);
+        }
     m_saving = false;
     return due.empty() && GetHeadCount() == 0 ? 0 : 1;
 }
 
-bool CArbSystemMgr::WriteFile(const ARBHEAD& head, CArbitragyInfo& order)
+bool CArbSystemMgr::WriteFile(const PositionFile& position)
 {
-    const int revision = order.GetRevision();
-    const ArbSnapshot snapshot = order.Snapshot();
-    const PositionFile position{head, snapshot.details, snapshot.deals, snapshot.legs, snapshot.items};
+    const ARBHEAD& head = position.head;
     const Status written = MakePositionFile(position).Save(FileOf(head.id));
     if (!written) {
         // Tried again in the next cycle; the user hears of it once.
@@ -464,7 +468,6 @@ bool CArbSystemMgr::WriteFile(const ARBHEAD& head, CArbitragyInfo& order)
         return false;
     }
     m_failedWrites.erase(head.id);
-    order.SetSavedRevision(revision);
     return true;
 }
 
@@ -641,24 +644,31 @@ bool CArbSystemMgr::Step()
             CalcSummary(m_selected);
         else
             CalcAllSummaries();
-        if (m_cycle % kAskEvery == 0)
-            RequestAnswers();
     }
+    // Outside the lock: asking may wait for the window thread, which may be waiting for the lock.
+    if (m_cycle % kAskEvery == 0)
+        RequestAnswers();
     SaveAll();
     return true;
 }
 
 void CArbSystemMgr::RequestAnswers()
 {
-    CArbitragyInfo* order = GetCurArbInfo();
-    if (!order)
-        return;
+    std::shared_ptr<IDataMgr> futures, stock;
+    {
+        const std::scoped_lock lock(m_lock);
+        CArbitragyInfo* order = GetCurArbInfo();
+        if (!order)
+            return;
+        futures = order->GetFutDataMgr();
+        stock = order->GetStockDataMgr();
+    }
     // The passes read what the accounts' caches hold; the answers they need are asked for here.
-    if (const auto futures = order->GetFutDataMgr())
+    if (futures)
         for (const unsigned function :
              {FUN_FUT_TODAY_DEALS, FUN_FUT_CANCELLABLE_ORDERS, FUN_FUT_TODAY_ORDERS, FUN_FUT_FUNDS_AND_POSITIONS})
             futures->SendRequest(function);
-    if (const auto stock = order->GetStockDataMgr())
+    if (stock)
         for (const unsigned function :
              {FUN_TODAY_DEALS, FUN_CANCELLABLE_ORDERS, FUN_TODAY_ORDERS, FUN_FUNDS_AND_POSITIONS})
             stock->SendRequest(function);
