@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/Environment.h"
+#include "quotes/hub/api/Requests.h"
 #include "support/trading/PaperTrading.h"
 #include "trading/arbitrage/indexarbitrage/Sizing.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
@@ -294,6 +295,33 @@ TEST(Sizing, AQuantityBasketInUnitsOrMatchedToTheFutures)
     ASSERT_TRUE(units);
     EXPECT_NEAR(*units, 348000.0 / (348 * 10), 1e-9);
     EXPECT_FALSE(UnitsForNotional(stocks, {false, false, false}, 34.8, BASIS_CURRENT));
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Families, TheSubscriptionsKeepEveryCodeOnceAndGoOutWhenOneIsNew)
+{
+    int requests = 0;
+    std::size_t lastCount = 0;
+    quotes.service.handlers.insert(
+        quotes::SubscribeQuotes.Serve([&](std::span<const SecurityKey> keys, const GUID&, std::uint32_t) {
+            ++requests;
+            lastCount = keys.size();
+            return std::uint32_t{1};
+        }));
+    CVQUploadStocks& list = CVQUploadStocks::GetInstance();
+    const std::size_t known = list.Kept().size();
+    const SecurityKey entries[] = {{"SH", "609901"}, {"SH", "XCASH"}, {"SH", "609901"}};
+    EXPECT_EQ(list.AddStocks(entries), 1);
+    EXPECT_EQ(list.Kept().size(), known + 1) << "once, and never the cash placeholder";
+    EXPECT_EQ(list.AddStocks(std::span(entries, 1)), 0) << "nothing new, nothing sent";
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(list.Resubscribe(), 1);
+    EXPECT_EQ(lastCount, known + 1) << "the whole list goes out again";
 }
 
 }  // namespace
