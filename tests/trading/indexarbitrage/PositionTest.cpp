@@ -340,10 +340,15 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
     ASSERT_TRUE(
         ReplaceFile(manager.PositionFolder() / "20260301093000.arbsys", ByteView(whole).first(whole.size() / 2)));
     ASSERT_TRUE(ReplaceFile(manager.PositionFolder() / "x20260301093000.arbsys", whole));
+    ASSERT_TRUE(ReplaceFile(manager.PositionFolder() / "20260301093001.arbsys", whole))
+        << "a copy of the same position";
     CArbSystemMgr::ReleaseInstance();
     Start();
     ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
-    EXPECT_EQ(CArbSystemMgr::GetInstance().TakeUnreadFiles(), std::vector<std::string>{"20260301093000.arbsys"});
+    // The files are read in the order of their names: of the two that hold one position the second is passed over.
+    const std::string original = PathText(file.filename());
+    EXPECT_EQ(CArbSystemMgr::GetInstance().TakeUnreadFiles(),
+              (std::vector<std::string>{"20260301093000.arbsys", original}));
 }
 
 TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)

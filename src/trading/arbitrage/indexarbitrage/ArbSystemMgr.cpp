@@ -494,9 +494,14 @@ bool CArbSystemMgr::LoadFile(const Path& path)
     order->SetSavedRevision(0);
 
     const std::scoped_lock lock(m_lock);
+    ARBHEAD& head = position->head;
+    // A copy of a position's file under another name holds the same position: it is read once.
+    if (m_all.contains(head.id)) {
+        m_unread.push_back(PathText(path.filename()));
+        return false;
+    }
     for (const HWND window : m_windows)
         order->RegObserver(window);
-    ARBHEAD& head = position->head;
     CArbitragyInfo* running = order.get();
     m_all[head.id] = std::move(order);
     if (AccountsMatch(head)) {
