@@ -398,3 +398,38 @@ TEST_F(Positions, AFuturesPriceGoesOutOnTheExchangesGrid)
 
 }  // namespace
 }  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Positions, AnotherAccountShowsItsOwnPositionsAndTheFormerComeBackWithIt)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    const std::int64_t first = manager.GetCurHead()->id;
+    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    ASSERT_TRUE(accounts.Login(ACCT_TYPE_STOCK));
+    Pump();
+    ASSERT_EQ(accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size(), 2u);
+    accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, 1);
+    EXPECT_EQ(manager.OnAccountChanged(), 1);
+    EXPECT_EQ(manager.GetHeadCount(), 0) << "the position of the other account is not shown";
+    ASSERT_TRUE(Open(SmallLegs()));
+    const std::int64_t second = manager.GetCurHead()->id;
+    EXPECT_NE(second, first);
+
+    accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, 0);
+    EXPECT_EQ(manager.OnAccountChanged(), 1);
+    ASSERT_EQ(manager.GetHeadCount(), 1);
+    EXPECT_EQ(manager.GetCurHead()->id, first);
+    EXPECT_TRUE(manager.GetCurArbInfo()) << "its order is bound again";
+    EXPECT_EQ(manager.OnAccountChanged(), 0) << "nothing changes while the accounts stay";
+    accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, 1);
+    manager.OnAccountChanged();
+    ASSERT_EQ(manager.GetHeadCount(), 1);
+    EXPECT_EQ(manager.GetCurHead()->id, second);
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
