@@ -614,7 +614,9 @@ void CArbSystemMgr::CalcSummary(int index)
     }
     head.openExposureYuan = spotOpenNotional - futOpenNotional;
     head.openExposure = head.openExposureYuan / 10000;
-    head.positionExposure = (spotPositionValue - futPositionValue) / 10000;
+    const double indexLast = indexQuote ? indexQuote->last : 0;
+    const double indexPrice = indexLast < 0.000005 ? indexPrevious : indexLast;
+    head.positionExposure = (spotPositionValue - multiplier * std::fabs(futures.left) * indexPrice) / 10000;
     if (multiplier > 0 && futures.sample != 0) {
         head.openBasis = futures.avgOpen - head.openIndex;
         head.positionBasis = ((futPositionValue + futures.closeAmount) -
