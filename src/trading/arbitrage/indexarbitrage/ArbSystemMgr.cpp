@@ -75,9 +75,9 @@ void CArbSystemMgr::ReleaseInstance()
     std::unique_ptr<CArbSystemMgr>& instance = Instance();
     if (!instance)
         return;
+    // The worker writes what changed before it ends.
     if (instance->m_worker.joinable())
         StopAndJoin(instance->m_worker);
-    instance->SaveAll();
     instance->StopOrders();
     instance.reset();
 }
@@ -123,6 +123,7 @@ void CArbSystemMgr::Run(std::stop_token stop)
         std::unique_lock lock(m_wakeMutex);
         m_wake.wait_for(lock, stop, kCycle, [] { return false; });
     }
+    SaveAll();
 }
 
 std::int64_t CArbSystemMgr::MakeArbId() const
