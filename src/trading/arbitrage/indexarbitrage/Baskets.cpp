@@ -50,11 +50,8 @@ COMBITEM ListEntryOf(const baskets::VQCOMBHEAD& head)
 
 CCombMgr& CCombMgr::GetInstance()
 {
-    static CCombMgr* manager = [] {
-        auto* made = new CCombMgr;
-        made->StartThread();
-        return made;
-    }();
+    // Its thread runs while the view is there: the view starts and stops it.
+    static CCombMgr* manager = new CCombMgr;
     return *manager;
 }
 
