@@ -100,6 +100,7 @@ void CVQView_IndexArbitrage::OnDestroy()
 {
     CReplaceStopStockMgr::ReleaseInstance();
     CArbSystemMgr::ReleaseInstance();
+    CArbBuildInfo::ReleaseInstance();
     // The managers stay with their data; their threads end with the view, before the plug-in can be unloaded.
     CCombMgr::GetInstance().StopThread();
     CFutMgr::GetInstance().StopThread();
