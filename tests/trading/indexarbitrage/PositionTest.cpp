@@ -347,8 +347,13 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
     ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
     // The files are read in the order of their names: of the two that hold one position the second is passed over.
     const std::string original = PathText(file.filename());
-    EXPECT_EQ(CArbSystemMgr::GetInstance().TakeUnreadFiles(),
-              (std::vector<std::string>{"20260301093000.arbsys", original}));
+    std::vector<std::string> unread;
+    EXPECT_TRUE(WaitUntil([&] {
+        std::ranges::copy(CArbSystemMgr::GetInstance().TakeUnreadFiles(), std::back_inserter(unread));
+        return unread.size() >= 2;
+    }));
+    EXPECT_EQ(unread, (std::vector<std::string>{"20260301093000.arbsys", original}));
+    EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 1);
 }
 
 TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
