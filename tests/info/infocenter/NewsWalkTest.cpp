@@ -6,6 +6,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
@@ -510,6 +511,17 @@ TEST_F(NewsWalk, TheTickerScrollsTheWeeksHeadlinesRestingEachAtTheTopAndStartsAg
     // After the last headline has gone, the first comes in again from the bottom edge.
     EXPECT_EQ(ticker->FirstLine(), 0);
     EXPECT_EQ(ticker->Top(), 40);
+
+    // The settings name the units of the numbers in their tips.
+    PropertyPages pages;
+    ASSERT_TRUE(ticker->OnSetPropertyInfo(pages));
+    std::map<std::string, std::string> tips;
+    for (const PropertyRow& row : pages.pages.front().groups.front().rows)
+        for (const PropertyCell& cell : row.cells)
+            if (!cell.tip.empty())
+                tips[cell.label] = cell.tip;
+    EXPECT_EQ(tips["停留时间:"], "每行停留时间(0到200之间, 基数为50ms)");
+    EXPECT_EQ(tips.size(), 3u);
 
     // Refresh deletes the file and asks for it again.
     ticker->OnVQProcessor(CVQView_ScrollInfo::RefreshData, {});
