@@ -161,9 +161,24 @@ protected:
     /// The rows of the order's managers, each read once.
     AnswerRows ReadRows(IDataMgr* manager, bool futures) const;
 
+    /// What of an order item's quantity the rows have settled; worked out afresh in every pass.
+    struct ItemFill {
+        int filled = 0;
+        int dealCancelled = 0;   ///< from the cancellation rows among the deals
+        int orderCancelled = 0;  ///< from today's orders
+    };
+    /// The orders of one leg, beside it.
+    struct LegBook {
+        std::vector<ARBORDERITEM> items;
+        std::vector<ItemFill> fills;  ///< one for each item
+        int pending = 0;              ///< sent, with no report yet
+    };
+    /// The items and the quantities sent of a leg, from what its items and the pending orders say.
+    void RecountLeg(std::size_t leg);
+
     mutable std::recursive_mutex m_lock;
     std::vector<ARBLEG> m_legs;
-    std::vector<std::vector<ARBORDERITEM>> m_items;  ///< beside the legs, one for each
+    std::vector<LegBook> m_books;  ///< one for each leg
     std::vector<ARBLEG> m_reorderLegs;
     std::vector<ARBDETAIL> m_details;
     std::vector<ARBTRADEROW> m_working;
@@ -184,6 +199,8 @@ protected:
 
 private:
     int Send(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records) const;
+    /// Takes back the marking of an order that did not go out.
+    void UndoLegSent(std::string_view code, int quantity);
     void UpdateDetail(std::size_t leg, ARBDETAIL& row, int opened, double openAmount, int closed, double closeAmount,
                       bool fromItems, bool futuresPass);
 };

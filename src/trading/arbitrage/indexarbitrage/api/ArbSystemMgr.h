@@ -27,10 +27,6 @@ enum PositionBlock : std::uint32_t {
 inline constexpr std::uint32_t kMostBlockRecords = 2000;
 inline constexpr std::string_view kPositionFileTitle = "设置文件";
 inline constexpr std::string_view kPositionExtension = ".arbsys";
-/// The prefix of the batch numbers, apart from the other trading modules'.
-inline constexpr std::string_view kBatchPrefix = "00D";
-/// The length of a position's batch number, and of a wave's.
-inline constexpr std::size_t kPositionBatchLength = 7, kWaveBatchLength = 11;
 
 /// What a position file holds.
 struct PositionFile {

@@ -54,6 +54,11 @@ enum WaveMode : int {
     WAVE_CLOSE = 3,
 };
 
+/// The prefix of the batch numbers, apart from the other trading modules'.
+inline constexpr std::string_view kBatchPrefix = "00D";
+/// The length of a position's batch number, and of a wave's.
+inline constexpr std::size_t kPositionBatchLength = 7, kWaveBatchLength = 11;
+
 /// The account types of the legs, as TradeCore numbers them.
 enum LegAccount : std::int32_t { LEG_STOCK = 1, LEG_FUTURES = 2, LEG_CREDIT = 4 };
 
