@@ -13,6 +13,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace tt::trading::indexarbitrage {
 
@@ -96,6 +97,8 @@ public:
     void CalcAllSummaries();
     /// One cycle of the worker.
     bool Step();
+    /// Asks the selected position's accounts for the deals, orders and positions that its passes read.
+    void RequestAnswers();
     /// The files that could not be read at start, for the message the user sees.
     std::vector<std::string> TakeUnreadFiles();
 
@@ -123,10 +126,12 @@ private:
     std::map<std::int64_t, CArbitragyInfo*> m_current;
     std::vector<ARBHEAD> m_allHeads;
     std::map<std::int64_t, std::unique_ptr<CArbitragyInfo>> m_all;
-    std::vector<std::unique_ptr<CArbitragyInfo>> m_orphans;  ///< whose thread would not stop
     Path m_folder;
     int m_cycle = 0;
     Observer m_observers;
+    std::vector<HWND> m_windows;                           ///< the observers, which every order tells too
+    std::optional<ACCTINFO> m_futAccount, m_stockAccount;  ///< the current accounts, as last seen on the window thread
+    std::set<std::int64_t> m_failedWrites;
     std::vector<std::string> m_unread;
     std::function<std::int64_t()> m_now;
     std::unique_ptr<CKCDMgr> m_kcd;

@@ -5,11 +5,14 @@
 // arbitrage futures contract, with the basket's totals.
 
 #include "frameworkapi/quoteengine/Security.h"
+#include "frameworkapi/ui/Guid.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/core/api/Observer.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -61,6 +64,7 @@ private:
     bool m_hasKey = false;
     TRADESETBLOCK m_block;
     std::vector<SecurityKey> m_subscribed;
+    GUID m_requestId = UuidCreate();
     std::atomic<bool> m_qtyReady = false;
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
