@@ -120,7 +120,8 @@ void CVQWnd_AcctInfo::ShowStockFunds()
         m_total->SetText(kNoTotal);
         return;
     }
-    m_stockFunds->SetText(Format("可用:%0.2f万 总资产:%0.2f万", funds->dAvailable / 10000, funds->dTotalAssets / 10000));
+    m_stockFunds->SetText(
+        Format("可用:%0.2f万 总资产:%0.2f万", funds->dAvailable / 10000, funds->dTotalAssets / 10000));
     m_total->SetText(Format("#期现合计:%0.2f万", (m_futEquity + funds->dTotalAssets) / 10000));
 }
 

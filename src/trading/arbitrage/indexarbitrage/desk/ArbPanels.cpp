@@ -7,8 +7,8 @@
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
 #include "trading/arbitrage/indexarbitrage/desk/Dialogs.h"
-#include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 #include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
+#include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 #include "trading/core/api/TradeTexts.h"
 
 namespace tt::trading::indexarbitrage {

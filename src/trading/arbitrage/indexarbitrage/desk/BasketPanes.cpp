@@ -64,47 +64,66 @@ std::vector<ListColumn<COMBITEM>> CombHeadColumns()
 {
     using C = COMBITEM;
     return {
-        {"  ", 25,
+        {"  ",
+         25,
          [](const C& item) {
              return std::string(CVQBasketStore::GetCombType(HeadOfKind(item.kind)) == COMB_TYPE_SYSTEM ? "√" : "");
          },
-         {}, [](const C&, ListCell& cell) { cell.textColor = kRed; }},
+         {},
+         [](const C&, ListCell& cell) { cell.textColor = kRed; }},
         {"  ", 25,
          [](const C& item) {
              return std::string(CVQBasketStore::GetCombClassify(HeadOfKind(item.kind)) != COMB_CLASSIFY_QUANTITY ? "￥"
-                                                                                                                : "");
+                                                                                                                 : "");
          }},
         {"组合名称", 120, [](const C& item) { return item.name.str(); }},
         {"品种", 45, &C::stockCount},
-        {"市值(万)", 64, &C::marketValue, {.decimals = 2},
+        {"市值(万)",
+         64,
+         &C::marketValue,
+         {.decimals = 2},
          [](const C& item, ListCell& cell) {
              const double value = ReadMember(item, &C::marketValue);
              cell.text = IsZero(value) ? std::string() : Format("%0.2f", value / 10000);
          }},
-        {"涨幅", 56, &C::changeRatio, {.decimals = 2},
+        {"涨幅",
+         56,
+         &C::changeRatio,
+         {.decimals = 2},
          [](const C& item, ListCell& cell) {
              const double percent = ReadMember(item, &C::changeRatio) * 100;
              cell.text = IsZero(percent) ? std::string() : Format("%0.2f%%", percent);
              SignedColor(percent, cell);
          }},
-        {"升跌", 56, &C::dayChangeAmount, {.decimals = 2},
+        {"升跌",
+         56,
+         &C::dayChangeAmount,
+         {.decimals = 2},
          [](const C& item, ListCell& cell) {
              const double amount = ReadMember(item, &C::dayChangeAmount);
              cell.text = IsZero(amount) ? std::string() : Format("%0.2f", amount / 10000);
              SignedColor(amount, cell);
          }},
         {"停牌", 32, [](const C& item) { return item.halted > 0 ? std::to_string(item.halted) : std::string(); }},
-        {"涨停", 32, [](const C& item) { return item.atUpperLimit > 0 ? std::to_string(item.atUpperLimit) : std::string(); },
-         {}, [](const C&, ListCell& cell) { cell.textColor = kRed; }},
-        {"跌停", 32, [](const C& item) { return item.atLowerLimit > 0 ? std::to_string(item.atLowerLimit) : std::string(); },
-         {}, [](const C&, ListCell& cell) { cell.textColor = kGreen; }},
+        {"涨停",
+         32,
+         [](const C& item) { return item.atUpperLimit > 0 ? std::to_string(item.atUpperLimit) : std::string(); },
+         {},
+         [](const C&, ListCell& cell) { cell.textColor = kRed; }},
+        {"跌停",
+         32,
+         [](const C& item) { return item.atLowerLimit > 0 ? std::to_string(item.atLowerLimit) : std::string(); },
+         {},
+         [](const C&, ListCell& cell) { cell.textColor = kGreen; }},
     };
 }
 
 /// A quantity that shows only while positive.
 ListColumn<COMBSTOCK> PositiveColumn(std::string_view caption, std::int32_t COMBSTOCK::*field)
 {
-    return {caption, 64, [field](const COMBSTOCK& row) {
+    return {caption,
+            64,
+            [field](const COMBSTOCK& row) {
                 const int value = ReadMember(row, field);
                 return value > 0 ? std::to_string(value) : std::string();
             },
@@ -116,7 +135,8 @@ std::string PriceChoiceText(const COMBSTOCK& row)
 {
     const int table = row.accountType == LEG_FUTURES ? PRICE_TABLE_PLAIN2 : PRICE_TABLE_PLAIN;
     std::string text(GetPriceModeText(row.priceMode, table).szText);
-    const int steps = GetPriceOffsetText(row.priceOffset, table == PRICE_TABLE_PLAIN ? OFFSET_TABLE_FLOAT : OFFSET_TABLE_ADD).nCode;
+    const int steps =
+        GetPriceOffsetText(row.priceOffset, table == PRICE_TABLE_PLAIN ? OFFSET_TABLE_FLOAT : OFFSET_TABLE_ADD).nCode;
     if (steps != 0)
         text += Format(steps > 0 ? "+%d" : "%d", steps);
     return text;
@@ -128,14 +148,23 @@ std::vector<ListColumn<COMBSTOCK>> CombDetailColumns()
     return {
         {"代码", 64, [](const S& row) { return row.code.str(); }},
         {"名称", 64, [](const S& row) { return row.name.str(); }},
-        {"权重", 48, &S::weight, {.decimals = 3},
+        {"权重",
+         48,
+         &S::weight,
+         {.decimals = 3},
          [](const S& row, ListCell& cell) {
              const double weight = ReadMember(row, &S::weight);
              cell.text = IsZero(weight) ? std::string() : Format("%0.2f%%", weight * 100);
          }},
-        {"样本数量", 64, &S::targetQty, {},
+        {"样本数量",
+         64,
+         &S::targetQty,
+         {},
          [](const S& row, ListCell& cell) { cell.textColor = ReadMember(row, &S::targetQty) < 0 ? kBlue : 0; }},
-        {"涨幅", 50, &S::changeRatio, {.decimals = 2},
+        {"涨幅",
+         50,
+         &S::changeRatio,
+         {.decimals = 2},
          [](const S& row, ListCell& cell) {
              const double ratio = ReadMember(row, &S::changeRatio);
              switch (ReadMember(row, &S::limitState)) {
@@ -149,7 +178,10 @@ std::vector<ListColumn<COMBSTOCK>> CombDetailColumns()
              default: cell.text.clear(); break;
              }
          }},
-        {"现价", 60, &S::last, {.decimals = 3},
+        {"现价",
+         60,
+         &S::last,
+         {.decimals = 3},
          [](const S& row, ListCell& cell) {
              if (IsZero(ReadMember(row, &S::last)))
                  cell.text.clear();
@@ -161,7 +193,8 @@ std::vector<ListColumn<COMBSTOCK>> CombDetailColumns()
              return std::string(CTradeTypeMgr::GetTradeTypeText(row.tradeSide, row.tradeKind, function));
          }},
         {"取价", 70, PriceChoiceText},
-        {"委托价格", 60,
+        {"委托价格",
+         60,
          [](const S& row) {
              const int price = ReadMember(row, &S::orderPrice);
              return price > 0 ? Format("%0.3f", price / 10000.0) : std::string();
@@ -526,9 +559,8 @@ void CVQWnd_CombDetail::BasketSelected()
         m_amountEdit->Show(false);
         m_copiesEdit->Show(true);
     }
-    const auto found = std::ranges::find_if(m_baskets, [&](const COMBITEM& item) {
-        return item.key1 == current->key1 && item.key2 == current->key2;
-    });
+    const auto found = std::ranges::find_if(
+        m_baskets, [&](const COMBITEM& item) { return item.key1 == current->key1 && item.key2 == current->key2; });
     if (found != m_baskets.end()) {
         m_basketIndex = static_cast<int>(found - m_baskets.begin());
         m_autoMatch = m_classify == COMB_CLASSIFY_WEIGHT ? settings.GetWeightAutoMatch() : settings.GetQtyAutoMatch();
@@ -593,9 +625,8 @@ void CVQWnd_CombDetail::ContractsRefreshed(bool picked)
     CComboBox& chooser = m_contractChooser->Control<CComboBox>();
     const int shown = chooser.GetCurSel();
     if (static_cast<int>(codes.size()) != chooser.GetCount() ||
-        std::ranges::any_of(codes, [&, index = 0](const std::string& code) mutable {
-            return chooser.GetLBText(index++) != code;
-        })) {
+        std::ranges::any_of(
+            codes, [&, index = 0](const std::string& code) mutable { return chooser.GetLBText(index++) != code; })) {
         chooser.SetItems(codes);
         chooser.SetCurSel(shown < static_cast<int>(codes.size()) ? shown : 0);
     }

@@ -27,7 +27,8 @@ struct FamilyTab {
     std::string_view text;
     int id;
 };
-constexpr FamilyTab kFamilyTabs[] = {{FAMILY_IF, "IF报价", 4000}, {FAMILY_IH, "IH报价", 4001}, {FAMILY_IC, "IC报价", 4002}};
+constexpr FamilyTab kFamilyTabs[] = {
+    {FAMILY_IF, "IF报价", 4000}, {FAMILY_IH, "IH报价", 4001}, {FAMILY_IC, "IC报价", 4002}};
 
 bool IsZero(double value)
 {
@@ -51,40 +52,65 @@ std::vector<ListColumn<FUTROW>> FutColumns()
 {
     using F = FUTROW;
     return {
-        {"品种", 56,
+        {"品种",
+         56,
          [](const F& row) {
              for (const IndexName& index : kIndexNames)
                  if (row.code.view() == index.code)
                      return std::string(index.name);
              return row.code.str();
          },
-         {}, [](const F&, ListCell& cell) { cell.textColor = kYellow; }},
-        {"最新价", 76, &F::last, {.decimals = 3},
-         [](const F& row, ListCell& cell) { MoveCell(ReadMember(row, &F::last), ReadMember(row, &F::change), 1, cell); }},
-        {"升跌", 56, &F::change, {.decimals = 2},
+         {},
+         [](const F&, ListCell& cell) { cell.textColor = kYellow; }},
+        {"最新价",
+         76,
+         &F::last,
+         {.decimals = 3},
+         [](const F& row, ListCell& cell) {
+             MoveCell(ReadMember(row, &F::last), ReadMember(row, &F::change), 1, cell);
+         }},
+        {"升跌",
+         56,
+         &F::change,
+         {.decimals = 2},
          [](const F& row, ListCell& cell) {
              MoveCell(ReadMember(row, &F::change), ReadMember(row, &F::change), 1, cell);
          }},
-        {"涨幅", 50, &F::changeRatio, {.decimals = 2},
+        {"涨幅",
+         50,
+         &F::changeRatio,
+         {.decimals = 2},
          [](const F& row, ListCell& cell) {
              MoveCell(ReadMember(row, &F::changeRatio), ReadMember(row, &F::change), 100, cell);
          }},
-        {"基差", 56, &F::basis, {.decimals = 2},
+        {"基差",
+         56,
+         &F::basis,
+         {.decimals = 2},
          [](const F& row, ListCell& cell) { SignCell(ReadMember(row, &F::basis), cell); }},
-        {"溢价%", 50, &F::basisRatio, {.decimals = 3},
+        {"溢价%",
+         50,
+         &F::basisRatio,
+         {.decimals = 3},
          [](const F& row, ListCell& cell) {
              const double ratio = ReadMember(row, &F::basisRatio);
              cell.text = IsZero(ratio) ? std::string() : Format("%0.2f", ratio * 100);
              SignCell(ratio, cell);
          }},
-        {"跨期", 56, &F::calendarSpread, {.decimals = 3},
+        {"跨期",
+         56,
+         &F::calendarSpread,
+         {.decimals = 3},
          [](const F& row, ListCell& cell) {
              const double spread = ReadMember(row, &F::calendarSpread);
              cell.text = IsZero(spread) ? std::string(" ") : Format("%0.2f", spread);
              SignCell(spread, cell);
          }},
         {"持仓量", 56, &F::openInterest, {}, [](const F&, ListCell& cell) { cell.textColor = kGrey; }},
-        {"昨收盘", 72, &F::previousClose, {.decimals = 3},
+        {"昨收盘",
+         72,
+         &F::previousClose,
+         {.decimals = 3},
          [](const F& row, ListCell& cell) {
              cell.text = Format("%0.2f", ReadMember(row, &F::previousClose));
              cell.textColor = kGrey;
@@ -165,7 +191,8 @@ void CVQList_IFInfo::OnLButtonDblClkOnListRecord(int line)
     CVQList_Base::OnLButtonDblClkOnListRecord(line);
 }
 
-CVQWnd_FutInfo::CVQWnd_FutInfo() : m_lists{CVQList_IFInfo(FAMILY_IF), CVQList_IFInfo(FAMILY_IH), CVQList_IFInfo(FAMILY_IC)}
+CVQWnd_FutInfo::CVQWnd_FutInfo()
+    : m_lists{CVQList_IFInfo(FAMILY_IF), CVQList_IFInfo(FAMILY_IH), CVQList_IFInfo(FAMILY_IC)}
 {
 }
 

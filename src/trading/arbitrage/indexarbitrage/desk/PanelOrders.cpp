@@ -154,7 +154,8 @@ ChaseBatch CollectChaseEntries(std::span<const ARBTRADEROW> checked, const ArbSn
         if (!leg)
             continue;
         const LimitState state = GetLimitState(leg->code, leg->market);
-        const bool blocked = limitTests && (IsHeldAtLimit(*leg, order.units, side, state) || state == LIMIT_STATE_HALTED);
+        const bool blocked =
+            limitTests && (IsHeldAtLimit(*leg, order.units, side, state) || state == LIMIT_STATE_HALTED);
         if (!HasQuantityToGo(DetailOf(order.details, leg->code), side) || row.orderQty <= 0 || blocked)
             continue;
         int quantity = row.orderQty;
@@ -190,7 +191,8 @@ ChaseOutcome HandOverChase(CKCDMgr& service, const ChaseBatch& batch, IArbInfo& 
         if (service.KCDOprate(batch.stocks, KCD_MODE_CHASE))
             MarkTaken(service, stockType, order, side);
         else
-            outcome.failures.push_back(batch.futures.empty() && !batch.single ? "撤单补单失败！" : "现货撤单补单失败！");
+            outcome.failures.push_back(batch.futures.empty() && !batch.single ? "撤单补单失败！"
+                                                                              : "现货撤单补单失败！");
     }
     return outcome;
 }
@@ -201,9 +203,11 @@ CancelBatch CollectCancelEntries(std::span<const ARBTRADEROW> rows, const ArbSna
     CancelBatch batch;
     for (const ARBTRADEROW& row : rows) {
         if (const auto* futures = FirstOfCode<tagAns_Fun1120>(order.futCancelRows, row.code))
-            batch.futures.push_back(KCDINFO{.szOrderRow = *futures, .nAcctType = LEG_FUTURES, .nLinkId = accounts.futuresLink});
+            batch.futures.push_back(
+                KCDINFO{.szOrderRow = *futures, .nAcctType = LEG_FUTURES, .nLinkId = accounts.futuresLink});
         if (const auto* stock = FirstOfCode<tagAns_Fun1025>(order.stockCancelRows, row.code))
-            batch.stocks.push_back(KCDINFO{.szOrderRow = *stock, .nAcctType = accounts.stockType, .nLinkId = accounts.stockLink});
+            batch.stocks.push_back(
+                KCDINFO{.szOrderRow = *stock, .nAcctType = accounts.stockType, .nLinkId = accounts.stockLink});
     }
     return batch;
 }

@@ -169,8 +169,8 @@ private:
     void ShowFuturesFunds();
     void FillChoosers(int accountType);
 
-    VQCtrlGroup_Item *m_stockLabel = nullptr, *m_stockChooser = nullptr, *m_stockFunds = nullptr,
-                     *m_futLabel = nullptr, *m_futChooser = nullptr, *m_futFunds = nullptr, *m_total = nullptr;
+    VQCtrlGroup_Item *m_stockLabel = nullptr, *m_stockChooser = nullptr, *m_stockFunds = nullptr, *m_futLabel = nullptr,
+                     *m_futChooser = nullptr, *m_futFunds = nullptr, *m_total = nullptr;
     int m_stockIndex = 0, m_futIndex = 0;
     int m_confirmedStock = 0, m_confirmedFut = 0;
     int m_stockCount = 0;
@@ -225,12 +225,11 @@ private:
     std::vector<COMBITEM> m_baskets;
     std::vector<FUTROW> m_contracts;
     int m_focusResets = 0;
-    VQCtrlGroup_Item *m_title = nullptr, *m_basketChooser = nullptr, *m_contractChooser = nullptr,
-                     *m_buyMark = nullptr, *m_vs = nullptr, *m_sellMark = nullptr, *m_reverseCheck = nullptr,
-                     *m_modeLabel = nullptr, *m_settings = nullptr, *m_lotsLabel = nullptr, *m_lotsEdit = nullptr,
-                     *m_lotsUnit = nullptr, *m_spotLabel = nullptr, *m_copiesEdit = nullptr, *m_amountEdit = nullptr,
-                     *m_spotUnit = nullptr, *m_matchCheck = nullptr, *m_summary = nullptr, *m_open = nullptr,
-                     *m_refresh = nullptr;
+    VQCtrlGroup_Item *m_title = nullptr, *m_basketChooser = nullptr, *m_contractChooser = nullptr, *m_buyMark = nullptr,
+                     *m_vs = nullptr, *m_sellMark = nullptr, *m_reverseCheck = nullptr, *m_modeLabel = nullptr,
+                     *m_settings = nullptr, *m_lotsLabel = nullptr, *m_lotsEdit = nullptr, *m_lotsUnit = nullptr,
+                     *m_spotLabel = nullptr, *m_copiesEdit = nullptr, *m_amountEdit = nullptr, *m_spotUnit = nullptr,
+                     *m_matchCheck = nullptr, *m_summary = nullptr, *m_open = nullptr, *m_refresh = nullptr;
     /// Caption, value and unit of "指数基差", "期现敞口" and "盘口基差".
     struct FigureLine {
         VQCtrlGroup_Item *caption = nullptr, *value = nullptr, *unit = nullptr;

@@ -8,6 +8,7 @@
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/desk/Dialogs.h"
+#include "trading/core/api/QuoteHelpers.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -29,7 +30,7 @@ enum RepColumn : int { COL_CODE = 1, COL_WEIGHT = 4, COL_DELETE = 8 };
 constexpr std::string_view kTypeHere = "输入..";
 constexpr COLORREF kUpColor = 0x0000FA;
 
-CReplaceStopStockMgr& Model()
+CReplaceStopStockMgr& Replacement()
 {
     return CReplaceStopStockMgr::GetInstance();
 }
@@ -40,9 +41,14 @@ std::vector<ListColumn<STOPSTOCK>> CandidateColumns()
     return {
         {"代码", 64, [](const S& row) { return row.code.str(); }},
         {"名称", 80, [](const S& row) { return row.name.str(); }},
-        {"数量", 64, [](const S& row) { return row.quantity > 0 ? std::to_string(row.quantity) : std::string(" "); },
+        {"数量",
+         64,
+         [](const S& row) { return row.quantity > 0 ? std::to_string(row.quantity) : std::string(" "); },
          {.align = ListAlign::Right}},
-        {"状态", 56, [](const S& row) { return row.statusText.str(); }, {},
+        {"状态",
+         56,
+         [](const S& row) { return row.statusText.str(); },
+         {},
          [](const S& row, ListCell& cell) {
              const int state = ReadMember(row, &S::state);
              cell.textColor = state == 0 ? kUpColor : state == 1 ? Green : Blue;
@@ -55,32 +61,45 @@ std::vector<ListColumn<REPSTOCK>> ReplacementColumns()
     using R = REPSTOCK;
     const auto positive = [](int value) { return value > 0 ? std::to_string(value) : std::string(" "); };
     return {
-        {"代码", 64, [](const R& row) { return row.code.empty() ? std::string(kTypeHere) : row.code.str(); }, {.id = COL_CODE},
+        {"代码",
+         64,
+         [](const R& row) { return row.code.empty() ? std::string(kTypeHere) : row.code.str(); },
+         {.id = COL_CODE},
          [](const R& row, ListCell& cell) {
              cell.SetBack(0xFFFFFF);
              if (row.code.empty())
                  cell.textColor = Blue;
          }},
         {"名称", 80, [](const R& row) { return row.name.str(); }},
-        {"当前数量", 64, [positive](const R& row) { return positive(ReadMember(row, &R::holdQty)); },
+        {"当前数量",
+         64,
+         [positive](const R& row) { return positive(ReadMember(row, &R::holdQty)); },
          {.align = ListAlign::Right}},
-        {"权重", 64,
+        {"权重",
+         64,
          [](const R& row) {
              const double weight = ReadMember(row, &R::weightPct);
              return std::abs(weight) < 0.00005 ? std::string() : Format("%0.2f", weight);
          },
-         {.id = COL_WEIGHT, .align = ListAlign::Right}, [](const R&, ListCell& cell) { cell.SetBack(0xFFFFFF); }},
-        {"替代数量", 64, [positive](const R& row) { return positive(ReadMember(row, &R::quantity)); },
+         {.id = COL_WEIGHT, .align = ListAlign::Right},
+         [](const R&, ListCell& cell) { cell.SetBack(0xFFFFFF); }},
+        {"替代数量",
+         64,
+         [positive](const R& row) { return positive(ReadMember(row, &R::quantity)); },
          {.align = ListAlign::Right}},
-        {"替代金额", 72,
+        {"替代金额",
+         72,
          [](const R& row) {
              const double amount = ReadMember(row, &R::amount);
              return amount > 0.00005 ? Format("%0.02f", amount) : std::string(" ");
          },
          {.align = ListAlign::Right}},
         {"现价", 56, [](const R&) { return std::string(); }, {.id = 7, .align = ListAlign::Right}},
-        {"删", 32, [](const R& row) { return std::string(row.code.empty() && row.name.empty() ? "" : "×"); },
-         {.id = COL_DELETE}, [](const R&, ListCell& cell) { cell.textColor = Red; }},
+        {"删",
+         32,
+         [](const R& row) { return std::string(row.code.empty() && row.name.empty() ? "" : "×"); },
+         {.id = COL_DELETE},
+         [](const R&, ListCell& cell) { cell.textColor = Red; }},
     };
 }
 
@@ -100,7 +119,7 @@ int CVQList_PreRepStock::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
-    Model().AddObserver(GetSafeHwnd());
+    Replacement().AddObserver(GetSafeHwnd());
     return 0;
 }
 
@@ -108,7 +127,7 @@ void CVQList_PreRepStock::OnTradeNotify(WPARAM wParam, LPARAM)
 {
     if (wParam != NOTICE_REP_STOP)
         return;
-    const auto rows = Model().GetStopStocks();
+    const auto rows = Replacement().GetStopStocks();
     SetListData(std::vector<STOPSTOCK>(rows.begin(), rows.end()));
     for (int record = 0; record < GetRecordCount(); ++record)
         SetCheck(record, GetRecordData<STOPSTOCK>(record)->selected != 0);
@@ -117,7 +136,7 @@ void CVQList_PreRepStock::OnTradeNotify(WPARAM wParam, LPARAM)
 
 void CVQList_PreRepStock::OnCheckChanged(int record)
 {
-    Model().SelectStopStock(record, GetCheck(record) ? 1 : 0);
+    Replacement().SelectStopStock(record, GetCheck(record) ? 1 : 0);
 }
 
 // The replacement stocks.
@@ -138,7 +157,7 @@ int CVQList_RepStock::OnCreate()
     m_numEdit.Create("", this, 1000);
     m_codeEdit.onEntered = [this] { CodeEntered(); };
     m_numEdit.onEntered = [this] { WeightEntered(); };
-    Model().AddObserver(GetSafeHwnd());
+    Replacement().AddObserver(GetSafeHwnd());
     ShowRows();
     return 0;
 }
@@ -156,14 +175,14 @@ void CVQList_RepStock::ShowRows()
 
 void CVQList_RepStock::HandOver()
 {
-    Model().SetRepStocks(m_rows);
+    Replacement().SetRepStocks(m_rows);
 }
 
 void CVQList_RepStock::OnTradeNotify(WPARAM wParam, LPARAM)
 {
     if (wParam != NOTICE_REP_LIST && wParam != NOTICE_REP_CALC && wParam != NOTICE_REP_REMOVED)
         return;
-    const auto rows = Model().GetRepStocks();
+    const auto rows = Replacement().GetRepStocks();
     m_rows.assign(rows.begin(), rows.end());
     ShowRows();
 }
@@ -310,7 +329,7 @@ void CVQWnd_ReplaceStopStock::CreateCtrl()
     m_candidates.ShowWindow(true);
     m_replacements.Create("", this, 1);
     m_replacements.ShowWindow(true);
-    Model().AddObserver(GetSafeHwnd());
+    Replacement().AddObserver(GetSafeHwnd());
     LoadMode(true);
 }
 
@@ -353,7 +372,7 @@ void CVQWnd_ReplaceStopStock::OnDraw(CDC& dc)
 
 void CVQWnd_ReplaceStopStock::LoadMode(bool initial)
 {
-    CReplaceStopStockMgr& model = Model();
+    CReplaceStopStockMgr& model = Replacement();
     model.SetMode(m_mode);
     if (m_mode == CReplaceStopStockMgr::MODE_OWN_STOCKS)
         model.SetRepStocks({});
@@ -393,12 +412,12 @@ void CVQWnd_ReplaceStopStock::BuildCandidates()
         candidate.selected = 0;
         candidates.push_back(candidate);
     }
-    Model().SetStopStocks(candidates);
+    Replacement().SetStopStocks(candidates);
 }
 
 void CVQWnd_ReplaceStopStock::TakeBasketStocks()
 {
-    const int origin = Model().GetOrigin();
+    const int origin = Replacement().GetOrigin();
     if (origin != CReplaceStopStockMgr::ORIGIN_NEW_ORDER && origin != CReplaceStopStockMgr::ORIGIN_REORDER)
         return;
     // A new position's first leg is its futures contract.
@@ -408,8 +427,8 @@ void CVQWnd_ReplaceStopStock::TakeBasketStocks()
     for (std::size_t index = first; index < legs.size(); ++index) {
         const ARBLEG& leg = legs[index];
         const std::string_view change = leg.changeText.view();
-        const bool candidate = (change == "停牌" && m_halted) || (change == "涨停" && m_upper) ||
-                               (change == "跌停" && m_lower);
+        const bool candidate =
+            (change == "停牌" && m_halted) || (change == "涨停" && m_upper) || (change == "跌停" && m_lower);
         if (candidate)
             continue;
         REPSTOCK row;
@@ -420,12 +439,12 @@ void CVQWnd_ReplaceStopStock::TakeBasketStocks()
         rows.push_back(row);
     }
     if (!rows.empty())
-        Model().SetRepStocks(rows);
+        Replacement().SetRepStocks(rows);
 }
 
 void CVQWnd_ReplaceStopStock::OnCtrlGroupCommand(UINT id)
 {
-    CReplaceStopStockMgr& model = Model();
+    CReplaceStopStockMgr& model = Replacement();
     switch (id) {
     case CMD_HALTED:
     case CMD_UPPER:
@@ -450,12 +469,13 @@ void CVQWnd_ReplaceStopStock::OnCtrlGroupCommand(UINT id)
 
 void CVQWnd_ReplaceStopStock::OnTradeNotify(WPARAM wParam, LPARAM)
 {
-    CReplaceStopStockMgr& model = Model();
+    CReplaceStopStockMgr& model = Replacement();
     if (wParam == NOTICE_REP_SELECT)
         m_candidateTotal->SetText(
             Format("被替代：%d只  市值：%0.2f万", model.GetSelectedCount(), model.GetSelectedAmount() / 10000));
     else if (wParam == NOTICE_REP_CALC)
-        m_replaceTotal->SetText(Format("替代后：%d只，  市值：%0.2f万", model.GetRepCount(), model.GetRepTotal() / 10000));
+        m_replaceTotal->SetText(
+            Format("替代后：%d只，  市值：%0.2f万", model.GetRepCount(), model.GetRepTotal() / 10000));
     else
         return;
     Invalidate();

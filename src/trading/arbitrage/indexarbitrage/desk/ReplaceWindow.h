@@ -68,9 +68,10 @@ private:
     CVQList_PreRepStock m_candidates;
     CVQList_RepStock m_replacements;
     VQCtrlGroup_Item *m_candidateTitle = nullptr, *m_replaceTitle = nullptr, *m_modeTitle = nullptr,
-                     *m_candidateTotal = nullptr, *m_replaceTotal = nullptr, *m_note = nullptr, *m_haltedCheck = nullptr,
-                     *m_upperCheck = nullptr, *m_lowerCheck = nullptr, *m_equalCheck = nullptr, *m_modeCombo = nullptr,
-                     *m_import = nullptr, *m_recalc = nullptr, *m_ok = nullptr, *m_cancel = nullptr;
+                     *m_candidateTotal = nullptr, *m_replaceTotal = nullptr, *m_note = nullptr,
+                     *m_haltedCheck = nullptr, *m_upperCheck = nullptr, *m_lowerCheck = nullptr,
+                     *m_equalCheck = nullptr, *m_modeCombo = nullptr, *m_import = nullptr, *m_recalc = nullptr,
+                     *m_ok = nullptr, *m_cancel = nullptr;
 };
 
 }  // namespace tt::trading::indexarbitrage

@@ -138,7 +138,7 @@ std::vector<ARBLEG> MakeCloseLegs(std::span<const ARBDETAIL> rows, const FUTROW&
     return legs;
 }
 
-WaveFigures ComputeFigures(std::span<const ARBLEG> legs, std::span<const bool> checked, const FigureInputs& inputs)
+WaveFigures ComputeFigures(std::span<const ARBLEG> legs, const std::vector<bool>& checked, const FigureInputs& inputs)
 {
     WaveFigures figures;
     const double multiplier = inputs.multiplier, index = inputs.indexPrice;

@@ -41,7 +41,7 @@ struct WaveFigures {
 };
 
 /// The figures over the checked legs (all legs once running). `checked` has one entry for each leg.
-WaveFigures ComputeFigures(std::span<const ARBLEG> legs, std::span<const bool> checked, const FigureInputs& inputs);
+WaveFigures ComputeFigures(std::span<const ARBLEG> legs, const std::vector<bool>& checked, const FigureInputs& inputs);
 
 /// The divisor of the close ratio: "全部", "1/2" ... "1/5", "1/10".
 int CloseRatioDivisor(int index);

@@ -19,7 +19,8 @@ struct RowKind {
     std::string_view label;
     COLORREF color;
 };
-constexpr RowKind kRows[] = {{LEG_STOCK, "证券账户", 0}, {LEG_CREDIT, "信用账户", 0x0000FF}, {LEG_FUTURES, "期货账户", 0x008000}};
+constexpr RowKind kRows[] = {
+    {LEG_STOCK, "证券账户", 0}, {LEG_CREDIT, "信用账户", 0x0000FF}, {LEG_FUTURES, "期货账户", 0x008000}};
 constexpr int kFuturesRow = 2;
 
 std::vector<std::string> TradeTypeTexts(int accountType, char side)
@@ -50,8 +51,8 @@ void CVQWnd_TradeSetUnit::CreateCtrl()
         Row& row = m_rows[index];
         const TRADESETUNIT& unit = m_units[index];
         const char side = SideOf(index);
-        row.directionIndex = CTradeTypeMgr::GetInstance().GetTradeTypeIndex(kRows[index].accountType, unit.side,
-                                                                            unit.kind, unit.flag);
+        row.directionIndex =
+            CTradeTypeMgr::GetInstance().GetTradeTypeIndex(kRows[index].accountType, unit.side, unit.kind, unit.flag);
         row.priceModeIndex = unit.priceMode;
         row.offsetIndex = unit.priceOffset;
         row.checkAValue = unit.limitSwitch > 0 ? 1 : 0;
@@ -92,7 +93,8 @@ void CVQWnd_TradeSetUnit::ShowRowsOf(int stockType)
 void CVQWnd_TradeSetUnit::DirectionChosen(int index)
 {
     const std::string text = m_rows[index].direction->GetText();
-    const TRADETYPE* type = CTradeTypeMgr::GetInstance().GetTradeTypeByText(text, kRows[index].accountType, SideOf(index));
+    const TRADETYPE* type =
+        CTradeTypeMgr::GetInstance().GetTradeTypeByText(text, kRows[index].accountType, SideOf(index));
     if (!type)
         return;
     TRADESETUNIT& unit = m_units[index];

@@ -95,22 +95,37 @@ std::vector<ListColumn<ARBLEG>> LegColumns(std::string_view quantityTitle)
         {"名称", 60, [](const L& leg) { return leg.name.str(); }},
         {quantityTitle, 60, &L::targetQty, {.id = 405}},
         {"状态", 60, [](const L& leg) { return leg.stateText.str(); }},
-        {"涨幅", 60, [](const L& leg) { return leg.changeText.str(); }, {.align = ListAlign::Right},
+        {"涨幅",
+         60,
+         [](const L& leg) { return leg.changeText.str(); },
+         {.align = ListAlign::Right},
          [](const L& leg, ListCell& cell) {
-             cell.textColor = leg.changeText.view() == "停牌" ? Blue : ReadMember(leg, &L::changePct) > 5e-6 ? Red : kFuturesGreen;
+             cell.textColor = leg.changeText.view() == "停牌"         ? Blue
+                              : ReadMember(leg, &L::changePct) > 5e-6 ? Red
+                                                                      : kFuturesGreen;
          }},
-        {"现价", 60, [price](const L& leg) { return price(ReadMember(leg, &L::last), 3); }, {.align = ListAlign::Right}},
+        {"现价",
+         60,
+         [price](const L& leg) { return price(ReadMember(leg, &L::last), 3); },
+         {.align = ListAlign::Right}},
         {"委托方式", 60, [](const L& leg) { return leg.tradeType.str(); }, {.id = 2}},
         {"取价", 60, [](const L& leg) { return leg.priceText.str(); }},
-        {"委托价格", 60, [price](const L& leg) { return price(ReadMember(leg, &L::orderPrice) / 10000.0, 3); },
+        {"委托价格",
+         60,
+         [price](const L& leg) { return price(ReadMember(leg, &L::orderPrice) / 10000.0, 3); },
          {.align = ListAlign::Right}},
         {"委托数量", 60, &L::orderQty},
         {"成交数量", 60, &L::filledQty},
-        {"成交均价", 60, [price](const L& leg) { return price(ReadMember(leg, &L::avgFillPrice), 3); },
+        {"成交均价",
+         60,
+         [price](const L& leg) { return price(ReadMember(leg, &L::avgFillPrice), 3); },
          {.align = ListAlign::Right}},
         {"持仓数量", 60, &L::holdQty},
         {"可用数量", 60, &L::availQty},
-        {"  备注", 200, [](const L& leg) { return leg.remark.str(); }, {},
+        {"  备注",
+         200,
+         [](const L& leg) { return leg.remark.str(); },
+         {},
          [](const L&, ListCell& cell) { cell.textColor = Red; }},
     };
 }
@@ -187,8 +202,8 @@ int CVQWnd_TradeBase::OnCreate()
 void CVQWnd_TradeBase::CreateCtrl()
 {
     constexpr std::string_view kLabels[LABEL_COUNT] = {
-        "新建：", " ", "指数基差：", "委托方式：", " ", "卖出：", "买入：", "金额：", "金额：", "成交：", "成交：",
-        "期现敞口：", "盘口基差：", "点击确认将直接发送以上委托单！"};
+        "新建：", " ",      "指数基差：", "委托方式：", " ",          "卖出：",     "买入：",
+        "金额：", "金额：", "成交：",     "成交：",     "期现敞口：", "盘口基差：", "点击确认将直接发送以上委托单！"};
     for (int index = 0; index < LABEL_COUNT; ++index)
         m_labels[index] = &m_group.AddLabel(kLabels[index]);
     m_labels[LABEL_FUT_SIDE]->SetTextColor(Green);
@@ -331,8 +346,8 @@ bool CVQWnd_TradeBase::RefreshFigures()
     FigureInputs inputs{.mode = m_mode, .running = m_running};
     const auto head = CArbSystemMgr::GetInstance().GetCurHead();
     const std::optional<FUTROW> index = m_mode == WAVE_OPEN ? CFutMgr::GetInstance().GetArbIndex()
-                                        : head                ? std::optional(head->indexRow)
-                                                              : std::nullopt;
+                                        : head              ? std::optional(head->indexRow)
+                                                            : std::nullopt;
     if (index) {
         inputs.indexPrice = IndexPriceOf(*index);
         if (index->multiplier > 0)
@@ -343,7 +358,7 @@ bool CVQWnd_TradeBase::RefreshFigures()
     // The list shows all legs while the filter is "全部品种", so its checks follow the legs' order.
     std::vector<bool> checks = m_list.Checks();
     checks.resize(legs.size(), false);
-    m_figures = ComputeFigures(legs, std::vector<bool>(checks.begin(), checks.end()), inputs);
+    m_figures = ComputeFigures(legs, checks, inputs);
     for (std::size_t leg = 0; leg < legs.size() && leg < m_legs.size(); ++leg)
         m_legs[leg].orderPrice = legs[leg].orderPrice;
 
@@ -583,7 +598,8 @@ bool CVQWnd_TradeResend::PrepareLegs()
         return false;
     CArbBuildInfo& build = Build();
     const ARBHEAD& head = position->head;
-    m_labels[LABEL_TITLE]->SetText(Format("%s：", head.batchNo.view().substr(std::min<std::size_t>(3, head.batchNo.size()))));
+    m_labels[LABEL_TITLE]->SetText(
+        Format("%s：", head.batchNo.view().substr(std::min<std::size_t>(3, head.batchNo.size()))));
     m_title = Format("%s VS %s", head.futuresCode, head.basketName);
     m_labels[LABEL_PAIR]->SetText(m_title);
     m_labels[LABEL_ACCOUNTS]->SetText(AccountsText(head.futuresAccount.szAcctNo, head.stockAccount.szAcctNo));
@@ -623,7 +639,8 @@ bool CVQWnd_TradeClose::PrepareLegs()
         return false;
     CArbBuildInfo& build = Build();
     const ARBHEAD& head = position->head;
-    m_labels[LABEL_TITLE]->SetText(Format("%s：", head.batchNo.view().substr(std::min<std::size_t>(3, head.batchNo.size()))));
+    m_labels[LABEL_TITLE]->SetText(
+        Format("%s：", head.batchNo.view().substr(std::min<std::size_t>(3, head.batchNo.size()))));
     m_title = Format("%s VS %s", head.futuresCode, head.basketName);
     m_labels[LABEL_PAIR]->SetText(m_title);
     m_labels[LABEL_ACCOUNTS]->SetText(AccountsText(head.futuresAccount.szAcctNo, head.stockAccount.szAcctNo));

@@ -71,9 +71,21 @@ protected:
     void ShowChecks(bool futures);
 
     enum Label : int {
-        LABEL_TITLE, LABEL_PAIR, LABEL_BASIS, LABEL_MODE, LABEL_ACCOUNTS, LABEL_FUT_SIDE, LABEL_STOCK_SIDE,
-        LABEL_FUT_AMOUNT, LABEL_STOCK_AMOUNT, LABEL_FUT_FILLED, LABEL_STOCK_FILLED, LABEL_EXPOSURE, LABEL_BOOK_BASIS,
-        LABEL_STATUS, LABEL_COUNT
+        LABEL_TITLE,
+        LABEL_PAIR,
+        LABEL_BASIS,
+        LABEL_MODE,
+        LABEL_ACCOUNTS,
+        LABEL_FUT_SIDE,
+        LABEL_STOCK_SIDE,
+        LABEL_FUT_AMOUNT,
+        LABEL_STOCK_AMOUNT,
+        LABEL_FUT_FILLED,
+        LABEL_STOCK_FILLED,
+        LABEL_EXPOSURE,
+        LABEL_BOOK_BASIS,
+        LABEL_STATUS,
+        LABEL_COUNT
     };
     std::array<VQCtrlGroup_Item*, LABEL_COUNT> m_labels{};
     VQCtrlGroup_Item *m_ratio = nullptr, *m_settings = nullptr, *m_unfinished = nullptr, *m_all = nullptr,
