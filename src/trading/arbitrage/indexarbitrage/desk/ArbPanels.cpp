@@ -39,9 +39,6 @@ constexpr DetailTab kDetailTabs[] = {{"套利单明细", CVQWnd_ArbDetail::PAGE_
 
 constexpr std::string_view kCancelFirst = "当前组合还有可撤单委托。\n\r请先完成撤单！";
 
-/// The detail pane of the view, for the closing pane's "cancel first".
-CVQWnd_ArbDetail* g_detailPane = nullptr;
-
 CUserInfoMgr& Accounts()
 {
     return CFut2StockUserInfoMgr::GetInstance();
@@ -74,11 +71,6 @@ std::optional<Selection> CurrentSelection()
 }
 
 }  // namespace
-
-bool ShowCancellableTab()
-{
-    return g_detailPane && g_detailPane->ShowCancelPage();
-}
 
 // The positions.
 
@@ -117,8 +109,8 @@ CVQWnd_ArbDetail::CVQWnd_ArbDetail() = default;
 
 CVQWnd_ArbDetail::~CVQWnd_ArbDetail()
 {
-    if (g_detailPane == this)
-        g_detailPane = nullptr;
+    if (auto* view = dynamic_cast<CVQView_IndexArbitrage*>(GetParentView()))
+        view->onShowCancellable = nullptr;
     // The service's chases end before the lists go.
     m_kcd.reset();
 }
@@ -140,7 +132,9 @@ void CVQWnd_ArbDetail::CreateCtrl()
         m_tabBar.AddTabItem({.text = std::string(tab.text), .id = tab.page});
     ShowPage(PAGE_LEGS);
     m_kcd = std::make_unique<CKCDMgr>(Accounts());
-    g_detailPane = this;
+    // The closing pane asks the view to show the working orders before a close.
+    if (auto* view = dynamic_cast<CVQView_IndexArbitrage*>(GetParentView()))
+        view->onShowCancellable = [this] { return ShowCancelPage(); };
     CArbSystemMgr::GetInstance().AddObserver(GetSafeHwnd());
     Reload();
 }
@@ -440,8 +434,8 @@ void CVQWnd_ClosePos::Close()
 {
     CArbitragyInfo* order = CArbSystemMgr::GetInstance().GetCurArbInfo();
     if (order && !order->Snapshot().working.empty()) {
-        if (VQMessageBox(nullptr, kCancelFirst, "提示", MB_OK | MB_ICONWARNING) == IDOK)
-            ShowCancellableTab();
+        if (VQMessageBox(nullptr, kCancelFirst, "提示", MB_OK | MB_ICONWARNING) == IDOK && MainView())
+            MainView()->ShowCancellableTab();
         return;
     }
     RunTradeBuild(this, BUILD_CLOSE);

@@ -5,6 +5,7 @@
 
 #include "charts/analysis/api/RealChart.h"
 #include "frameworkapi/miniquote/MiniCompareMap.h"
+#include "trading/arbitrage/indexarbitrage/api/MainView.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/arbitrage/indexarbitrage/desk/ArbLists.h"
 
@@ -17,16 +18,6 @@ class CKCDMgr;
 
 namespace tt::trading::indexarbitrage {
 
-/// The panes' ids in the view, as the framework keeps their places.
-enum PaneId : int {
-    PANE_COMB_DETAIL = 1,
-    PANE_COMB_HEAD = 2,
-    PANE_FUT_INFO = 3,
-    PANE_HQ_MONITOR = 4,
-    PANE_ARB_HEAD = 5,
-    PANE_ARB_DETAIL = 6,
-    PANE_CLOSE_POS = 7,
-};
 
 /// The ground of the futures, market and basket panes: a blue strip at the right and a framed pale field.
 void PaintPaneGround(CDC& dc, const CRect& client, bool stripAtBottom = false);
@@ -300,8 +291,5 @@ private:
     int m_futPosition = 0;
     double m_spotValue = 0, m_exposure = 0, m_profit = 0;
 };
-
-/// Makes the detail pane show its working orders; the closing pane asks it so.
-bool ShowCancellableTab();
 
 }  // namespace tt::trading::indexarbitrage
