@@ -1,8 +1,0 @@
-#include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
-#include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
-#include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
-#include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
-#include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
-#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
-#include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
-#include "trading/arbitrage/indexarbitrage/api/Waves.h"

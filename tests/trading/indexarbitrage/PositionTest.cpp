@@ -1,0 +1,229 @@
+// A position against the paper broker, from the opening wave to its history after a restart: a basket of index
+// members against one IF contract, with a suspended member replaced before the opening.
+
+#include "base/Files.h"
+#include "base/Format.h"
+#include "frameworkapi/framework/Environment.h"
+#include "quotes/hub/api/Quotes.h"
+#include "support/trading/TradingTest.h"
+#include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/arbitrage/indexarbitrage/api/Waves.h"
+
+#include <filesystem>
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+constexpr int kMembers = 300;
+constexpr std::string_view kContract = "IF2603";
+
+std::string MemberCode(int member)
+{
+    return Format("6%05d", 10000 + member);
+}
+
+class Position : public test::TradingTest {
+protected:
+    Position()
+    {
+        quotes.Add("SH", "000300", "沪深300", SecurityType::Index, 3490);
+        for (int member = 0; member < kMembers; ++member)
+            quotes.Add("SH", MemberCode(member), Format("成份%d", member), SecurityType::AShare, 5 + member % 20);
+        quotes.Add("SH", "601999", "替代股", SecurityType::AShare, 8);
+        broker->SetMatching(true);
+        CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+        accounts.Init(&Host(), LEG_STOCK | LEG_FUTURES | LEG_CREDIT);
+        accounts.InitUserInfo();
+        CFutMgr::GetInstance().InitFamilies();
+        CFutMgr::GetInstance().Refresh();
+        Pump();
+        root = DataPath(Format("%s\\IndexArbitrageTest", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+        Start();
+    }
+
+    ~Position() override
+    {
+        CArbSystemMgr::ReleaseInstance();
+        CReplaceStopStockMgr::ReleaseInstance();
+        CArbBuildInfo::ReleaseInstance();
+    }
+
+    void Start()
+    {
+        ASSERT_TRUE(CArbSystemMgr::GetInstance().Init(root, [] { return 20260302100000LL; }));
+    }
+
+    static ARBLEG LegOf(std::string_view code, std::string_view market, int accountType, int target)
+    {
+        ARBLEG leg;
+        leg.code = code;
+        leg.market = market;
+        leg.accountType = accountType;
+        leg.targetQty = target;
+        leg.fullQty = std::abs(target);
+        leg.orderQty = std::abs(target);
+        leg.side = target < 0 ? SIDE_SELL : SIDE_BUY;
+        leg.kind = accountType == LEG_FUTURES ? OFFSET_OPEN : 0;
+        leg.sendFlag = 1;
+        leg.state = LEG_OPENING;
+        return leg;
+    }
+
+    /// The basket's stocks, 100 shares each, and one contract sold against them.
+    static std::vector<ARBLEG> BasketLegs()
+    {
+        std::vector<ARBLEG> legs{LegOf(kContract, "CF", LEG_FUTURES, -1)};
+        for (int member = 0; member < kMembers; ++member)
+            legs.push_back(LegOf(MemberCode(member), "SH", LEG_STOCK, 100));
+        return legs;
+    }
+
+    /// Runs the selected position's passes over fresh answers until `done`.
+    bool PassUntil(const std::function<bool(const ARBHEAD&)>& done)
+    {
+        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        return WaitUntil(
+            [&] {
+                manager.RequestAnswers();
+                Pump();
+                if (CArbitragyInfo* order = manager.GetCurArbInfo())
+                    order->Refresh();
+                manager.CalcSummary(manager.GetCurIndex());
+                const auto head = manager.GetCurHead();
+                return head && done(*head);
+            },
+            20000);
+    }
+
+    WaveWindow Window() const
+    {
+        return {.title = "沪深300 IF2603",
+                .futuresAmount = 3500.0 * 300,
+                .stockAmount = 1e6,
+                .ask = [](std::string_view, std::string_view, UINT) { return kAnswerOk; }};
+    }
+
+    Path root;
+};
+
+TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
+{
+    // A member is suspended: the build refresh stops its order, and its value goes to another stock.
+    const std::string halted = MemberCode(7);
+    quotes.Edit(halted, [](stock_hq& quote) {
+        quote[Field::Last] = quote[Field::Volume] = quote[Field::BidPrice1] = quote[Field::AskPrice1] = 0;
+    });
+    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    build.SetLegs(BasketLegs());
+    build.SetTradeUnits(*CTradeSetMgr::GetInstance().GetTradeSet(0));
+    ASSERT_TRUE(build.RefreshLegs(false));
+    {
+        const auto lock = build.Lock();
+        const ARBLEG& leg = build.GetLegs()[8];
+        EXPECT_EQ(leg.changeText.view(), "停牌");
+        EXPECT_EQ(leg.orderQty, 0);
+    }
+    CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+    ASSERT_TRUE(replacement.Init());
+    STOPSTOCK stop;
+    stop.code = halted;
+    stop.market = "SH";
+    stop.state = LIMIT_STATE_HALTED;
+    stop.quantity = 100;
+    stop.secondPrice = quotes::GetQuoteByCode(halted, "SH")->lastClose;
+    replacement.SetStopStocks(std::span(&stop, 1));
+    REPSTOCK rep;
+    rep.code = "601999";
+    rep.market = "SH";
+    rep.weightPct = 100;
+    replacement.SetRepStocks(std::span(&rep, 1));
+    replacement.SelectStopStock(0, 1);
+    ASSERT_EQ(replacement.GetRepStocks().size(), 1u);
+    const int replaced = replacement.GetRepStocks()[0].quantity;
+    EXPECT_EQ(replaced, 200) << "1,200 yuan at 8 yuan, to the nearest lot";
+    build.RemoveLegQuantities(replacement.GetStopStocks());
+    build.AddLegQuantities(replacement.GetRepStocks());
+    build.RefreshLegs(false);
+    std::vector<ARBLEG> legs = build.Snapshot().legs;
+    ASSERT_EQ(legs.size(), kMembers + 1u);
+    EXPECT_TRUE(std::ranges::none_of(legs, [&](const ARBLEG& leg) { return leg.code == halted; }));
+    EXPECT_EQ(legs.back().code.view(), "601999");
+    EXPECT_EQ(legs.back().targetQty, replaced);
+
+    TakeRequests();
+    ASSERT_TRUE(ConfirmOpen(legs, Window()));
+    Pump();
+    const auto requests = TakeRequests();
+    const auto count = [&](unsigned function) {
+        return std::ranges::count_if(requests, [&](const Request& r) { return r.function == function; });
+    };
+    EXPECT_EQ(count(FUN_FUT_ORDER), 1);
+    EXPECT_EQ(count(FUN_STOCK_ORDER), (kMembers + 49) / 50) << "one sending, which goes 50 records to a request";
+
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    ASSERT_EQ(manager.GetHeadCount(), 1);
+    const ARBHEAD created = *manager.GetCurHead();
+    EXPECT_EQ(created.batchNo.size(), kPositionBatchLength);
+    EXPECT_EQ(created.futuresCode.view(), kContract);
+    EXPECT_TRUE(created.batchNo.view().starts_with(kBatchPrefix));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
+        << manager.GetCurHead()->statusText.view();
+    {
+        CArbitragyInfo& order = *manager.GetCurArbInfo();
+        const auto lock = order.Lock();
+        EXPECT_EQ(order.GetDetails()[0].openedQty, -1);
+        EXPECT_EQ(order.GetDetails().back().openedQty, replaced);
+        EXPECT_EQ(order.GetLegs()[1].batchNo.size(), kWaveBatchLength);
+    }
+    manager.SaveAll();
+    const Path file = root / "FutStockArbInfo" / (std::to_string(created.id) + ".arbsys");
+    EXPECT_TRUE(FileExists(file));
+
+    // The close: the contract bought back and the stocks sold, from shares that can be sold today.
+    std::vector<ARBLEG> closing = manager.GetCurArbInfo()->Snapshot().legs;
+    for (ARBLEG& leg : closing) {
+        const bool futures = leg.accountType == LEG_FUTURES;
+        leg.side = futures ? SIDE_BUY : SIDE_SELL;
+        leg.kind = futures ? OFFSET_CLOSE : 0;
+        leg.orderQty = std::abs(leg.targetQty);
+        leg.availQty = leg.orderQty;
+        leg.orderStep = STEP_IDLE;
+        leg.orderPrice = PriceToInt(
+            quotes::GetQuoteByCode(leg.code, leg.market)->price(futures ? Field::AskPrice1 : Field::BidPrice1));
+        if (!futures)
+            GiveShares(ACCT_TYPE_STOCK, leg.code, leg.orderQty);
+    }
+    ASSERT_TRUE(ConfirmClose(closing, Window()));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kClosedText; }))
+        << manager.GetCurHead()->statusText.view();
+    const ARBHEAD closed = *manager.GetCurHead();
+    EXPECT_EQ(closed.state, LEG_CLOSED);
+    EXPECT_EQ(closed.closeDate, test::PaperTrading::kToday);
+    EXPECT_GT(closed.closeIndex, 0);
+    const std::vector<ARBDETAIL> before = manager.GetCurArbInfo()->Snapshot().details;
+    manager.SaveAll();
+
+    // A restart on the same day reads the position back without counting today's deals twice.
+    CArbSystemMgr::ReleaseInstance();
+    Start();
+    ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kClosedText; }));
+    const ARBHEAD restored = *CArbSystemMgr::GetInstance().GetCurHead();
+    EXPECT_EQ(restored.id, created.id);
+    EXPECT_EQ(restored.batchNo.view(), created.batchNo.view());
+    const std::vector<ARBDETAIL> after = CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot().details;
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t row = 0; row < after.size(); ++row) {
+        EXPECT_EQ(after[row].openedQty, before[row].openedQty) << row;
+        EXPECT_EQ(after[row].closedQty, before[row].closedQty) << row;
+        EXPECT_DOUBLE_EQ(after[row].openAmount, before[row].openAmount) << row;
+    }
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
