@@ -60,13 +60,15 @@ void CVQWnd_AcctInfo::ResetCtrlPos(const CRect&)
     if (!m_total)
         return;
     const int width = GetClientRect().Width(), middle = width / 2;
-    m_stockLabel->Place({25, 6, 50, 24});
+    m_stockLabel->Place({22, 6, 52, 24});
     m_stockChooser->Place({55, 4, 165, 25});
-    m_stockFunds->Place({180, 6, middle - 60, 24});
-    m_total->Place({middle - 60, 6, middle + 80, 24});
-    m_futLabel->Place({middle + 85, 6, middle + 110, 24});
-    m_futChooser->Place({middle + 115, 4, middle + 225, 25});
-    m_futFunds->Place({middle + 240, 6, width - 10, 24});
+    m_stockFunds->Place({175, 6, middle - 70, 24});
+    m_total->Place({middle - 70, 6, middle + 70, 24});
+    // The futures side stands against the right edge, with the room that its funds text needs.
+    const int fundsLeft = std::min(middle + 225, width - 5 - m_futFunds->TextWidth());
+    m_futFunds->Place({fundsLeft, 6, width - 5, 24});
+    m_futChooser->Place({fundsLeft - 98, 4, fundsLeft - 8, 25});
+    m_futLabel->Place({fundsLeft - 131, 6, fundsLeft - 101, 24});
 }
 
 void CVQWnd_AcctInfo::OnDraw(CDC& dc)
@@ -77,7 +79,7 @@ void CVQWnd_AcctInfo::OnDraw(CDC& dc)
     // A dot left of each side's label: green while its link is up.
     const auto dot = [&](const VQCtrlGroup_Item* label, int status) {
         const CRect rect = label->GetRect();
-        const CRect mark{rect.left - 16, rect.top + 3, rect.left - 4, rect.top + 15};
+        const CRect mark{rect.left - 15, rect.top + 3, rect.left - 4, rect.top + 14};
         dc.FillSolidRect(mark, status == LINK_STATUS_LOGGED_IN ? kLinkUp : kLinkDown);
     };
     dot(m_stockLabel, m_linkStatus[SIDE_STOCK]);
@@ -138,6 +140,7 @@ void CVQWnd_AcctInfo::ShowFuturesFunds()
     const double risk = divisor > 0 ? funds->dMargin / divisor : 0;
     m_futFunds->SetText(Format("权益:%0.2f万 可用:%0.2f万 风险:%0.2f%%", funds->dEquity2 / 10000,
                                funds->dAvailable / 10000, risk * 100));
+    ResetCtrlPos(GetClientRect());
 }
 
 void CVQWnd_AcctInfo::FillChoosers(int accountType)

@@ -90,7 +90,7 @@ void CVQWnd_ArbHead::ResetCtrlPos(const CRect&)
         return;
     const CRect client = GetClientRect();
     m_title->Place({5, 2, 100, 22});
-    m_unit->Place({120, 2, 220, 22});
+    m_unit->Place({120, 2, 250, 22});
     m_list.MoveWindow({0, 25, client.Width(), client.bottom});
 }
 
@@ -379,7 +379,7 @@ void CVQWnd_ClosePos::ResetCtrlPos(const CRect&)
     }
     for (std::size_t index = 0; index < m_captions.size(); ++index) {
         const int lineTop = bottom - 175 + 25 * static_cast<int>(index);
-        m_captions[index]->Place({left + 20, lineTop, left + 80, lineTop + 20});
+        m_captions[index]->Place({left + 12, lineTop, left + 82, lineTop + 20});
     }
     m_button->Place({30, bottom - 75, 173, bottom - 9});
 }

@@ -298,7 +298,7 @@ void CVQWnd_CombHead::ResetCtrlPos(const CRect&)
         return;
     const CRect client = GetClientRect();
     const int width = client.Width();
-    m_title->Place({5, 7, 55, 29});
+    m_title->Place({5, 7, 70, 29});
     const CRect remove{width - 50, 4, width - 10, 26};
     const CRect modify{remove.left - 60, 4, remove.left - 20, 26};
     m_delete->Place(remove);
@@ -477,20 +477,21 @@ void CVQWnd_CombDetail::ResetCtrlPos(const CRect&)
     m_list.MoveWindow({0, top + kChooserBand, width - kColumnWidth + 1, height - kSummaryHeight - 3});
 
     const int left = width - kColumnWidth, column = top + kChooserBand - 6, bottom = height - kSummaryHeight - 3;
-    m_modeLabel->Place({left + 5, column + 6, left + 60, column + 24});
-    m_settings->Place({left + 65, column + 4, left + 135, column + 26});
-    m_lotsLabel->Place({left + 5, column + 32, left + 60, column + 50});
-    m_lotsEdit->Place({left + 65, column + 30, left + 135, column + 52});
-    m_lotsUnit->Place({left + 140, column + 32, left + 195, column + 50});
-    m_spotLabel->Place({left + 5, column + 58, left + 60, column + 76});
-    m_copiesEdit->Place({left + 65, column + 56, left + 135, column + 78});
-    m_amountEdit->Place({left + 65, column + 56, left + 135, column + 78});
-    m_spotUnit->Place({left + 140, column + 58, left + 195, column + 76});
+    // The captions take the width of their five characters in the group's font.
+    m_modeLabel->Place({left + 3, column + 6, left + 72, column + 24});
+    m_settings->Place({left + 75, column + 4, left + 140, column + 26});
+    m_lotsLabel->Place({left + 3, column + 32, left + 72, column + 50});
+    m_lotsEdit->Place({left + 75, column + 30, left + 140, column + 52});
+    m_lotsUnit->Place({left + 145, column + 32, left + 195, column + 50});
+    m_spotLabel->Place({left + 3, column + 58, left + 72, column + 76});
+    m_copiesEdit->Place({left + 75, column + 56, left + 140, column + 78});
+    m_amountEdit->Place({left + 75, column + 56, left + 140, column + 78});
+    m_spotUnit->Place({left + 145, column + 58, left + 195, column + 76});
     if (m_autoMatch < 1) {
-        m_matchCheck->Place({left + 65, column + 82, left + 145, column + 100});
+        m_matchCheck->Place({left + 75, column + 82, left + 160, column + 100});
     } else {
-        m_matchCheck->Place({left + 35, column + 82, left + 150, column + 100});
-        m_refresh->Place({left + 152, column + 82, left + 180, column + 100});
+        m_matchCheck->Place({left + 30, column + 82, left + 160, column + 100});
+        m_refresh->Place({left + 162, column + 82, left + 195, column + 100});
     }
     m_open->Place({left + 30, bottom - 66, left + 173, bottom});
     const auto placeLine = [left](const FigureLine& line, int lineTop) {
@@ -536,8 +537,11 @@ void CVQWnd_CombDetail::BasketsReloaded()
     std::vector<std::string> names;
     for (const COMBITEM& item : m_baskets)
         names.push_back(item.name.str());
-    m_basketChooser->Control<CComboBox>().SetItems(names);
-    m_group.UpdateData(false);
+    CComboBox& chooser = m_basketChooser->Control<CComboBox>();
+    chooser.SetItems(names);
+    // Nothing shows as chosen before a basket is selected.
+    const auto current = CCombMgr::GetInstance().GetCurComb();
+    chooser.SetCurSel(current && m_basketIndex < static_cast<int>(m_baskets.size()) ? m_basketIndex : -1);
 }
 
 void CVQWnd_CombDetail::BasketSelected()
@@ -622,22 +626,23 @@ void CVQWnd_CombDetail::ContractsRefreshed(bool picked)
             codes.push_back(row.code.str());
             m_contracts.push_back(row);
         }
+    // The chooser is filled again only when the contracts changed, so that an open drop-down stays as it is.
     CComboBox& chooser = m_contractChooser->Control<CComboBox>();
-    const int shown = chooser.GetCurSel();
-    if (static_cast<int>(codes.size()) != chooser.GetCount() ||
-        std::ranges::any_of(
-            codes, [&, index = 0](const std::string& code) mutable { return chooser.GetLBText(index++) != code; })) {
-        chooser.SetItems(codes);
-        chooser.SetCurSel(shown < static_cast<int>(codes.size()) ? shown : 0);
-    }
+    const bool changed = static_cast<int>(codes.size()) != chooser.GetCount() ||
+                         std::ranges::any_of(codes, [&, index = 0](const std::string& code) mutable {
+                             return chooser.GetLBText(index++) != code;
+                         });
     const auto arbitrage = futures.GetArbFuture();
-    if (!picked || !arbitrage)
+    const auto found = arbitrage ? std::ranges::find(m_contracts, arbitrage->code, &FUTROW::code) : m_contracts.end();
+    if (found != m_contracts.end())
+        m_contractIndex = static_cast<int>(found - m_contracts.begin());
+    if (changed) {
+        chooser.SetItems(codes);
+        chooser.SetCurSel(found != m_contracts.end() ? m_contractIndex : -1);
+    }
+    if (!picked || found == m_contracts.end())
         return;
-    const auto found = std::ranges::find(m_contracts, arbitrage->code, &FUTROW::code);
-    if (found == m_contracts.end())
-        return;
-    m_contractIndex = static_cast<int>(found - m_contracts.begin());
-    m_group.UpdateData(false);
+    chooser.SetCurSel(m_contractIndex);
     CCombMgr& baskets = CCombMgr::GetInstance();
     baskets.SetQtyReady(baskets.CalcTargetQty(CTradeSetMgr::GetInstance().GetPriceBasis()));
 }

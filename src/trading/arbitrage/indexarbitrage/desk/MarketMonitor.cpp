@@ -172,11 +172,13 @@ void CVQWnd_HQMonitor::ShowPage(int page)
 
 void CVQWnd_HQMonitor::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    if (wParam != NOTICE_FUT_CHANGED || lParam != FUT_SELECTED)
+    // The first refresh binds the charts to the contract viewed from the start; later ones leave them.
+    if (wParam != NOTICE_FUT_CHANGED || !(lParam == FUT_SELECTED || (lParam == FUT_QUOTES && !m_bound)))
         return;
     const auto contract = CFutMgr::GetInstance().GetViewFuture();
     if (!contract)
         return;
+    m_bound = true;
     const std::string code = contract->code.str(), market = contract->marketText.str();
     if (m_holder.GetSafeHwnd())
         m_holder.Bind(code, market);

@@ -18,7 +18,6 @@ class CKCDMgr;
 
 namespace tt::trading::indexarbitrage {
 
-
 /// The ground of the futures, market and basket panes: a blue strip at the right and a framed pale field.
 void PaintPaneGround(CDC& dc, const CRect& client, bool stripAtBottom = false);
 
@@ -107,6 +106,7 @@ private:
 
     CVQWnd_RealChart m_holder;
     CVQWnd_MiniCompareMap m_compare;
+    bool m_bound = false;
 };
 
 /// The baskets of the basket store.
