@@ -48,7 +48,7 @@ protected:
         *this,
         {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket", "FuturesTicket",
                      "FundBaskets", "BasketStore", "IndexArbitrage"},
-         .marketOptions = "--stocks 400 --speed 0.001"}};
+         .marketOptions = "--stocks 1000 --speed 0.001"}};
 };
 
 TEST_F(IndexArbitrage, ThePanesShowTheFamiliesTheBasketsAndTheAccounts)
@@ -63,6 +63,95 @@ TEST_F(IndexArbitrage, ThePanesShowTheFamiliesTheBasketsAndTheAccounts)
     EXPECT_TRUE(WaitFor("IF2", 20000)) << "the listed IF contracts";
     EXPECT_TRUE(WaitFor("沪深300组合", 20000)) << "the system baskets";
     Snapshot(View(), "index-start");
+}
+
+TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberClosesAndComesBackAfterARestart)
+{
+    ASSERT_TRUE(WaitFor("沪深300组合", 30000));
+    ASSERT_TRUE(WaitFor("IF2", 20000));
+    ClickText(View(), "沪深300组合");
+    ASSERT_TRUE(WaitUntil([&] { return WaitFor("[现货]品种：", 1) && !Shows(View(), "[现货]品种：0 "); }, 30000))
+        << "the basket's stocks are sized against the contract";
+    Snapshot(View(), "index-basket");
+
+    // "开仓": a member that cannot be bought now is replaced by the basket's others, then the wave goes out from
+    // "期现委托", which stays open to follow it.
+    AnswerModal([&](CWnd& dialog) {
+        ASSERT_TRUE(WaitUntil([&] { return Shows(dialog, "确认开仓"); }, 10000));
+        Snapshot(dialog, "index-open");
+        AnswerModal([&](CWnd& replace) {
+            ASSERT_TRUE(WaitUntil([&] { return Shows(replace, "被替代股票"); }, 10000));
+            // The suspended members are candidates at once; those held at a limit when their boxes are checked.
+            ClickText(replace, "涨停");
+            ClickText(replace, "跌停");
+            Snapshot(replace, "index-replace-candidates");
+            // Each candidate's check box stands before its code, in the list on the left.
+            std::optional<test::ShownText> first;
+            for (const test::ShownText& shown : Texts(replace))
+                if (!first && shown.rect.left < 360 && shown.rect.top > 100 && shown.text.size() == 6 &&
+                    std::ranges::all_of(shown.text, [](char c) { return c >= '0' && c <= '9'; }))
+                    first = shown;
+            if (!first) {
+                ClickText(replace, "取消");
+                return;
+            }
+            Click(replace, {first->rect.left - 9, first->rect.CenterPoint().y});
+            EXPECT_TRUE(WaitUntil([&] { return !Shows(replace, "被替代：0只"); }, 5000));
+            // The value goes to the basket's other stocks.
+            ClickText(replace, "自设替代品种");
+            Press(VK_DOWN);
+            Press(VK_RETURN);
+            Snapshot(replace, "index-replace");
+            ClickText(replace, "确认");
+        });
+        ClickText(dialog, "替代停牌");
+        Snapshot(dialog, "index-replaced");
+        AnswerBox(IDOK);
+        ClickText(dialog, "确认开仓");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "正在开仓("); }, 20000))
+            << "the status line follows the fills";
+        Snapshot(dialog, "index-opening");
+        ClickText(dialog, "返回");
+    });
+    ClickText(View(), "开仓");
+    // A member that the book has left behind is ordered again in a further wave. A few members of the practice
+    // basket never trade (no price all day), so the position may stay just short of its target.
+    if (!WaitFor("：开仓OK", 20000)) {
+        ClickText(View(), "套利单明细");
+        AnswerModal([&](CWnd& dialog) {
+            ASSERT_TRUE(WaitUntil([&] { return Shows(dialog, "确认补单"); }, 10000));
+            Snapshot(dialog, "index-resend");
+            AnswerBox(IDOK);
+            ClickText(dialog, "确认补单");
+            ClickText(dialog, "返回");
+        });
+        ClickText(View(), "补单");
+    }
+    const bool opened =
+        WaitUntil([&] { return Shows(View(), "：开仓OK") || Shows(View(), "：正在开仓(99."); }, kStepTimeout);
+    Snapshot(View(), "index-opened");
+    ASSERT_TRUE(opened) << "the paper broker fills the legs";
+    ASSERT_TRUE(WaitUntil([] { return PositionFiles() == 1; }, 10000)) << "the position has its file";
+    Snapshot(View(), "index-opened");
+
+    // "平仓" sells what was bought and buys the contract back. Shares bought today can be sold from the next
+    // trading day on, so the close stays under way at the paper broker until then.
+    AnswerModal([&](CWnd& dialog) {
+        ASSERT_TRUE(WaitUntil([&] { return Shows(dialog, "确认平仓"); }, 10000));
+        Snapshot(dialog, "index-close");
+        ClickText(dialog, "确认平仓");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "正在平仓("); }, 20000));
+        ClickText(dialog, "返回");
+    });
+    ClickText(View(), "平仓");
+    ASSERT_TRUE(WaitFor("：正在平仓")) << "the close wave went out";
+    Snapshot(View(), "index-closing");
+
+    terminal.Restart();
+    ASSERT_TRUE(WaitFor("正在平仓", 30000)) << "the position comes back from its file";
+    EXPECT_EQ(PositionFiles(), 1);
+    EXPECT_TRUE(WaitFor("沪深300组合", 10000));
+    Snapshot(View(), "index-history");
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ std::vector<ListColumn<ARBLEG>> LegColumns(std::string_view quantityTitle)
         return value > 1e-6 ? Format("%0.*f", decimals, value) : std::string();
     };
     return {
-        {"代码", 50, [](const L& leg) { return leg.code.str(); }, {.id = 1}},
+        {"代码", 76, [](const L& leg) { return leg.code.str(); }, {.id = 1}},
         {"名称", 60, [](const L& leg) { return leg.name.str(); }},
         {quantityTitle, 60, &L::targetQty, {.id = 405}},
         {"状态", 60, [](const L& leg) { return leg.stateText.str(); }},
@@ -253,12 +253,13 @@ void CVQWnd_TradeBase::ResetCtrlPos(const CRect&)
     };
     place(m_labels[LABEL_TITLE], 5, 2, 65, 22);
     place(m_labels[LABEL_PAIR], 65, 2, 365, 22);
-    place(m_labels[LABEL_BASIS], 365, 2, 425, 22);
-    place(m_ratio, 425, 1, 502, 23);
-    place(m_labels[LABEL_MODE], 512, 2, 572, 22);
-    place(m_settings, 572, 2, 632, 22);
-    place(m_replace, 652, 2, 712, 22);
-    const int accountsLeft = (m_replace->GetRect().right > 0 && m_mode != WAVE_CLOSE ? 712 : 632) + 40;
+    // The captions take the width of their five characters in the group's font.
+    place(m_labels[LABEL_BASIS], 365, 2, 440, 22);
+    place(m_ratio, 442, 1, 515, 23);
+    place(m_labels[LABEL_MODE], 522, 2, 597, 22);
+    place(m_settings, 597, 2, 657, 22);
+    place(m_replace, 667, 2, 727, 22);
+    const int accountsLeft = (m_mode != WAVE_CLOSE ? 727 : 657) + 40;
     place(m_labels[LABEL_ACCOUNTS], accountsLeft, 2, accountsLeft + 300, 22);
     place(m_unfinished, 5, 30, 90, 50);
     place(m_all, 100, 30, 185, 50);
@@ -273,7 +274,7 @@ void CVQWnd_TradeBase::ResetCtrlPos(const CRect&)
         const int filledLeft = amountLeft + 40 + 60;
         place(m_labels[filled], filledLeft, top, filledLeft + 40, top + 20);
         const int figureLeft = filledLeft + 40 + 120;
-        place(m_labels[figure], figureLeft, top, figureLeft + 60, top + 20);
+        place(m_labels[figure], figureLeft, top, figureLeft + 75, top + 20);
     };
     sideRow(LABEL_FUT_SIDE, LABEL_FUT_AMOUNT, LABEL_FUT_FILLED, LABEL_EXPOSURE, bottom);
     sideRow(LABEL_STOCK_SIDE, LABEL_STOCK_AMOUNT, LABEL_STOCK_FILLED, LABEL_BOOK_BASIS, bottom + 20);
