@@ -62,13 +62,17 @@ void TellOfUpdate(const CWnd& frame, const CKrvNode& answer)
 
 bool CMainFrame::Start()
 {
+    // The plug-ins' libraries are opened on a worker while the main window is made. Not while the application is
+    // made: opening a library holds the dynamic loader's lock, which each new thread and each thread's first use of
+    // its own variables take too.
+    PreloadResourceLibrarys(PluginList());
     const UserEntry first = FirstUser();
     // The hashes of its login take as long as a good part of the plug-ins, beside which they are derived.
     PrepareLogin(first);
     if (!InitilizeVQMainFrame(Title()))
         return false;
     SetMainFramePopupMenu("文件", "切换用户...", [this] { ChangeUser(); });
-    LoadPlugins(ProgramFolder() / "plugins" / "plugins.list");
+    LoadPlugins(PluginList());
 
     const auto admission = AdmitFirstUser(first);
     if (!admission || !Enter(*admission))

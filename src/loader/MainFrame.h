@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/NamedLock.h"
+#include "base/Paths.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "loader/LoginDialog.h"
 
@@ -9,6 +10,9 @@ namespace tt::loader {
 /// The terminal's main window, and the steps from an empty frame to a user at work.
 class CMainFrame : public CVQMainFrame {
 public:
+    /// The list of the plug-ins that the start loads.
+    static Path PluginList() { return ProgramFolder() / "plugins" / "plugins.list"; }
+
     /// False when there is nothing to run: no user was let in, or the user's folder is unusable.
     bool Start();
 

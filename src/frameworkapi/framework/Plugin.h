@@ -20,6 +20,11 @@ struct PluginFailure {
 /// `extern "C" void StartPageLoadResource_DLL()` is called.
 TT_API std::vector<PluginFailure> LoadResourceLibrarys(const std::filesystem::path& listFile);
 
+/// Starts opening the libraries of a list file on a worker, so that the dynamic loader binds them while the window
+/// thread makes the application and its main window; `LoadResourceLibrarys` waits for it and reports what failed.
+/// Opening runs no plug-in entry, only the libraries' own initialisers.
+TT_API void PreloadResourceLibrarys(const std::filesystem::path& listFile);
+
 /// Calls `OnCreate`, then `OnInitResource`, of every resource; returns those that refused.
 TT_API std::vector<PluginFailure> StartResources();
 

@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <future>
 #include <ranges>
 
 namespace tt {
@@ -33,6 +34,13 @@ using ListClasses = void(std::vector<ResourceRegistration>&);
 
 std::vector<void (*)()> releaseEntries;
 
+/// The worker of `PreloadResourceLibrarys`, while it has not been waited for.
+std::future<void> preloading;
+
+/// Functions are bound as they are first called, so that a start binds the few that it calls rather than the
+/// thousands that the plug-ins and their libraries import. Each is linked with nothing left undefined.
+constexpr int kBinding = RTLD_LAZY;
+
 std::vector<Library> OpenLibraries(const Path& listFile, std::vector<PluginFailure>& failures)
 {
     const auto list = ReadFile(listFile);
@@ -41,9 +49,6 @@ std::vector<Library> OpenLibraries(const Path& listFile, std::vector<PluginFailu
         return {};
     }
     std::vector<Library> libraries;
-    // Functions are bound as they are first called, so that a start binds the few that it calls rather than the
-    // thousands that the plug-ins and their libraries import. Each is linked with nothing left undefined.
-    constexpr int kBinding = RTLD_LAZY;
     const std::string lines(list->begin(), list->end());
     for (const std::string_view line : Split(lines, "\r\n")) {
         const std::string name(Trim(line));
@@ -87,8 +92,21 @@ Status RegisterByConvention(const Library& library)
 
 }  // namespace
 
+void PreloadResourceLibrarys(const Path& listFile)
+{
+    if (preloading.valid())
+        return;
+    preloading = std::async(std::launch::async, [listFile] {
+        // The loading proper opens each again, which only counts it, and reports what failed here.
+        std::vector<PluginFailure> reportedLater;
+        OpenLibraries(listFile, reportedLater);
+    });
+}
+
 std::vector<PluginFailure> LoadResourceLibrarys(const Path& listFile)
 {
+    if (preloading.valid())
+        preloading.get();
     std::vector<PluginFailure> failures;
     const std::vector<Library> libraries = OpenLibraries(listFile, failures);
     // The home page sets values that the other resources read as they are constructed.

@@ -5,6 +5,9 @@
 #include "platform/quoteengine/store/CheckedFile.h"
 #include "quotes/marketrules/api/TradeDataSet.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tt {
 using namespace engine;
 
@@ -213,15 +216,24 @@ std::vector<std::int32_t> CVQTradeData::GetExchangeDateTable(int market) const
         return {};
     // Whatever trades on the mainland shares one calendar, which is as full as any of their stores makes it.
     const bool mainland = market <= Market::MI || market == Market::CF;
-    // Sorted in one vector rather than a tree: each day tab of a list asks for the calendar.
+    std::vector<int> sources{market};
+    if (mainland)
+        sources = market == Market::SZ || market == Market::SH ? std::vector{+Market::SZ, +Market::SH}
+                                                               : std::vector{+Market::SZ, +Market::SH, market};
+    // The stores keep their dates in order, so the calendars are merged rather than sorted: each day tab of a list
+    // asks for the calendar.
     std::vector<std::int32_t> dates;
-    for (const int source : mainland ? std::vector{+Market::SZ, +Market::SH, market} : std::vector{market}) {
-        const auto stored = StoredTradingDates(GetExchangeFileFlag(source));
-        dates.insert(dates.end(), stored.begin(), stored.end());
-        dates.push_back(GetDataDate(source));
+    for (const int source : sources) {
+        std::vector<std::int32_t> own = StoredTradingDates(GetExchangeFileFlag(source));
+        own.push_back(GetDataDate(source));
+        if (!std::ranges::is_sorted(own))
+            std::ranges::sort(own);
+        std::vector<std::int32_t> merged;
+        merged.reserve(dates.size() + own.size());
+        std::ranges::set_union(dates, own, std::back_inserter(merged));
+        dates = std::move(merged);
     }
     std::erase(dates, 0);
-    std::ranges::sort(dates);
     dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
     return dates;
 }

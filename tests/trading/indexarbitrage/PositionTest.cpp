@@ -202,7 +202,7 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kClosedText; }))
         << manager.GetCurHead()->statusText.view();
     const ARBHEAD closed = *manager.GetCurHead();
-    EXPECT_EQ(closed.state, LEG_CLOSED);
+    EXPECT_EQ(closed.state, LEG_CLOSING) << "as the close window set it";
     EXPECT_EQ(closed.closeDate, test::PaperTrading::kToday);
     EXPECT_GT(closed.closeIndex, 0);
     const std::vector<ARBDETAIL> before = manager.GetCurArbInfo()->Snapshot().details;
@@ -222,6 +222,172 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
         EXPECT_EQ(after[row].openedQty, before[row].openedQty) << row;
         EXPECT_EQ(after[row].closedQty, before[row].closedQty) << row;
         EXPECT_DOUBLE_EQ(after[row].openAmount, before[row].openAmount) << row;
+    }
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+/// Sends the opening wave of a small position and returns its index among the heads.
+class Positions : public Position {
+protected:
+    std::vector<ARBLEG> SmallLegs(std::string_view stockCode = "600000")
+    {
+        std::vector<ARBLEG> legs{LegOf(kContract, "CF", LEG_FUTURES, -1), LegOf(stockCode, "SH", LEG_STOCK, 1000)};
+        for (ARBLEG& leg : legs) {
+            const auto quote = quotes::GetQuoteByCode(leg.code, leg.market);
+            leg.orderPrice = quote ? PriceToInt(quote->price(Field::Last)) : 100000;
+        }
+        return legs;
+    }
+
+    bool Open(std::vector<ARBLEG> legs)
+    {
+        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        const std::string batch = manager.MakeBatchNo();
+        const std::string wave = manager.MakeBatchNo(batch);
+        for (ARBLEG& leg : legs)
+            leg.batchNo = wave;
+        const bool created = manager.CreateArb(test::PaperTrading::kToday, 100000, legs);
+        Pump();
+        return created;
+    }
+
+    /// Until the order's reports are in.
+    bool WaitForReports(CArbitragyInfo& order)
+    {
+        return WaitUntil([&] {
+            Pump();
+            order.Refresh();
+            return order.GetRevision() > 0;
+        });
+    }
+
+    static int Sent(unsigned function, const std::vector<Request>& requests)
+    {
+        return static_cast<int>(
+            std::ranges::count_if(requests, [&](const Request& r) { return r.function == function; }));
+    }
+};
+
+TEST_F(Positions, NothingIsSentWhileTheStockSideCannotFollow)
+{
+    CArbitragyInfo order;
+    const std::vector<ARBLEG> legs = SmallLegs();
+    order.SetLegs(legs);
+    order.SetTradeMgrs(order.GetFutTradeMgr(), nullptr);
+    TakeRequests();
+    EXPECT_FALSE(order.SendLegOrders(legs, WAVE_OPEN));
+    Pump();
+    EXPECT_EQ(Sent(FUN_FUT_ORDER, TakeRequests()), 0) << "no futures order without its basket";
+    EXPECT_EQ(order.GetLegs()[0].orderStep, STEP_IDLE);
+}
+
+TEST_F(Positions, AStockRequestThatWasNotSentLeavesItsLegsToBeSentAgain)
+{
+    // The broker's side takes no order of an unknown code, so the stock request does not go out.
+    TakeRequests();
+    ASSERT_TRUE(Open(SmallLegs("699999"))) << "the futures order went out: the position is kept";
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    ASSERT_EQ(manager.GetHeadCount(), 1);
+    EXPECT_EQ(Sent(FUN_FUT_ORDER, TakeRequests()), 1);
+    const ArbSnapshot order = manager.GetCurArbInfo()->Snapshot();
+    EXPECT_EQ(order.legs[0].orderStep, STEP_SENT);
+    EXPECT_EQ(order.legs[1].orderStep, STEP_IDLE);
+    EXPECT_EQ(order.legs[1].sentQty, 0);
+}
+
+TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    ASSERT_EQ(manager.GetHeadCount(), 2);
+    const ARBHEAD second = *manager.GetHead(1);
+    ASSERT_TRUE(manager.Select(0));
+    tagAns_Fun1025 row;
+    row.szCode = "600000";
+    row.szOrderGroup = std::string(second.batchNo.view()) + "ZZZZ";
+    row.nOrderQty = 1000;
+    manager.OnKCDDone({.szOrderRow = row}, ChaseResult::GivenUp);
+    EXPECT_EQ(manager.GetArbInfo(1)->Snapshot().legs[1].orderStep, STEP_IDLE);
+    EXPECT_EQ(manager.GetArbInfo(0)->Snapshot().legs[1].orderStep, STEP_SENT) << "the selected one is not touched";
+}
+
+TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbitragyInfo& order = *manager.GetCurArbInfo();
+    ASSERT_TRUE(WaitForReports(order));
+    // A folder where the file belongs stands for a disk that refuses it.
+    const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
+    std::filesystem::create_directories(file);
+    manager.SaveAll();
+    EXPECT_LT(order.GetSavedRevision(), order.GetRevision());
+    std::filesystem::remove(file);
+    manager.SaveAll();
+    EXPECT_EQ(order.GetSavedRevision(), order.GetRevision());
+    ASSERT_TRUE(FileExists(file));
+
+    // Torn, and with a name that is not a position's: the first is reported, the second left alone.
+    const Bytes whole = *ReadFile(file);
+    ASSERT_TRUE(
+        ReplaceFile(manager.PositionFolder() / "20260301093000.arbsys", ByteView(whole).first(whole.size() / 2)));
+    ASSERT_TRUE(ReplaceFile(manager.PositionFolder() / "x20260301093000.arbsys", whole));
+    CArbSystemMgr::ReleaseInstance();
+    Start();
+    ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
+    EXPECT_EQ(CArbSystemMgr::GetInstance().TakeUnreadFiles(), std::vector<std::string>{"20260301093000.arbsys"});
+}
+
+TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbitragyInfo& order = *manager.GetCurArbInfo();
+    ASSERT_TRUE(WaitForReports(order));
+    manager.SaveAll();
+    const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
+    ASSERT_TRUE(FileExists(file));
+    ASSERT_TRUE(manager.DeleteArb(0, true));
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_EQ(manager.GetHeadCount(), 0);
+    EXPECT_EQ(manager.GetCurIndex(), -1);
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Positions, AFuturesPriceGoesOutOnTheExchangesGrid)
+{
+    struct Case {
+        int price, sent;
+    };
+    for (const Case test : {Case{34567000, 34568000}, Case{34566900, 34566000}}) {
+        CArbitragyInfo order;
+        std::vector<ARBLEG> legs{SmallLegs()[0]};
+        legs[0].orderPrice = test.price;
+        order.SetLegs(legs);
+        int sent = 0;
+        order.SetSender([&](ITradeMgr&, unsigned function, std::span<const TRADEPARAM> records) {
+            if (function == FUN_FUT_ORDER)
+                sent = std::get<FuturesOrderParam>(records[0]).nPrice;
+            return 1;
+        });
+        ASSERT_TRUE(order.SendLegOrders(legs, WAVE_OPEN));
+        EXPECT_EQ(sent, test.sent) << test.price;
+        EXPECT_EQ(order.GetLegs()[0].orderStep, STEP_SENT);
+        EXPECT_FALSE(order.SendLegOrders(order.GetLegs(), WAVE_OPEN)) << "not again before its report";
     }
 }
 

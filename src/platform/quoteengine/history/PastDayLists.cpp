@@ -5,6 +5,8 @@
 #include "platform/quoteengine/history/BarSeries.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
+#include <cstdio>
+
 namespace tt {
 using namespace engine;
 
@@ -107,17 +109,31 @@ VQHQHistory_Packet RecordOf(const stock_hq& quote, std::span<const analysisdata>
 
 }  // namespace
 
+// Both names are made for every market of every day tab as a list is opened, so they are put together directly.
+
 std::string DayViewFileName(std::string_view flag, int firstDate, int lastDate)
 {
-    const std::string first = firstDate == lastDate ? "" : Format("-%06d", firstDate % 1000000);
-    return Format("%s%06d%s.ddv", flag, lastDate % 1000000, first);
+    const auto sixDigits = [](std::string& text, int date) {
+        char digits[16];
+        text.append(digits, static_cast<std::size_t>(std::snprintf(digits, sizeof digits, "%06d", date % 1000000)));
+    };
+    std::string name(flag);
+    sixDigits(name, lastDate);
+    if (firstDate != lastDate) {
+        name += '-';
+        sixDigits(name, firstDate);
+    }
+    return name += ".ddv";
 }
 
 std::string DayViewServerPath(std::string_view flag, int market, int level, int firstDate, int lastDate)
 {
-    const std::string area = level > 1 ? Format("data%d", level) : "data";
-    return ToLower(Format("%s..\\%s\\viewdata\\%s\\%s%d\\%s", market == Market::HK ? "hk:" : "", area, flag, flag,
-                          YearOf(lastDate), DayViewFileName(flag, firstDate, lastDate)));
+    std::string path = market == Market::HK ? "hk:..\\data" : "..\\data";
+    if (level > 1)
+        path += std::to_string(level);
+    path.append("\\viewdata\\").append(flag).append("\\").append(flag).append(std::to_string(YearOf(lastDate)));
+    path.append("\\").append(DayViewFileName(flag, firstDate, lastDate));
+    return ToLower(path);
 }
 
 Bytes PackDayView(const DayView& view)

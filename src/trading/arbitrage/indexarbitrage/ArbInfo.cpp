@@ -286,8 +286,9 @@ bool IArbInfo::SaveBuildUnits() const
 {
     if (m_settingsFolder.empty())
         return false;
+    const TRADESETBLOCK units = GetBuildUnits();
     SaveDataFile file{.title = std::string(kSettingsTitle)};
-    file.blocks.Put(SaveDataBlock::FromArray(0, std::span(&m_buildUnits, 1), 20));
+    file.blocks.Put(SaveDataBlock::FromArray(0, std::span(&units, 1), 20));
     return static_cast<bool>(file.Save(m_settingsFolder / kBuildUnitsFile));
 }
 

@@ -106,8 +106,11 @@ bool CArbSystemMgr::Init(const Path& root, std::function<std::int64_t()> now)
     CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
     const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
     const ACCTINFO* stock = accounts.GetCurAcctInfoByType(CurStockAcctType);
-    m_futAccount = futures ? std::optional(*futures) : std::nullopt;
-    m_stockAccount = stock ? std::optional(*stock) : std::nullopt;
+    {
+        const std::scoped_lock lock(m_lock);
+        m_futAccount = futures ? std::optional(*futures) : std::nullopt;
+        m_stockAccount = stock ? std::optional(*stock) : std::nullopt;
+    }
     m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
     return true;
 }
@@ -271,8 +274,11 @@ bool CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs)
     // A head keeps both accounts: without either there is nothing to keep it for.
     if (!futures || !stock)
         return false;
-    m_futAccount = *futures;
-    m_stockAccount = *stock;
+    {
+        const std::scoped_lock lock(m_lock);
+        m_futAccount = *futures;
+        m_stockAccount = *stock;
+    }
 
     auto order = std::make_unique<CArbitragyInfo>();
     order->SetStockAccountType(stockType);
@@ -595,11 +601,8 @@ void CArbSystemMgr::CalcSummary(int index)
             progress += std::fabs(futures.done / futures.base * (1 - w));
         head.statusText = Format("%s(%.1f%%)", stateText, 100 * progress);
     } else {
+        // The state stays as the close window set it: only the text says that the rows are complete.
         head.statusText = closing ? kClosedText : kOpenedText;
-        if (closing)
-            head.state = LEG_CLOSED;
-        else if (head.state == LEG_OPENING)
-            head.state = LEG_OPENED;
     }
     head.openExposureYuan = spotOpenNotional - futOpenNotional;
     head.openExposure = head.openExposureYuan / 10000;

@@ -26,7 +26,7 @@ baskets::VQCOMBHEAD HeadOf(const COMBITEM& item)
     return head;
 }
 
-COMBITEM ItemOf(const baskets::VQCOMBHEAD& head)
+COMBITEM ListEntryOf(const baskets::VQCOMBHEAD& head)
 {
     COMBITEM item;
     item.key1 = static_cast<std::int32_t>(head.id & 0xFFFFFFFF);
@@ -112,7 +112,7 @@ void CCombMgr::LoadCombList()
         m_items.clear();
         if (store)
             for (const baskets::VQCOMBHEAD& head : store->GetVQCombHeadInfoByType(kAllBasketTypes))
-                m_items.push_back(ItemOf(head));
+                m_items.push_back(ListEntryOf(head));
     }
     NotifyObservers(NOTICE_COMB_CHANGED, COMB_LIST_RELOADED);
 }
@@ -204,17 +204,19 @@ void CCombMgr::CreateComb()
         store->CreateComb();
 }
 
+std::optional<COMBITEM> CCombMgr::ItemOf(int key1, int key2)
+{
+    const auto lock = Lock();
+    const auto found = FindItem(key1, key2);
+    return found == m_items.end() ? std::nullopt : std::optional(*found);
+}
+
 void CCombMgr::ModifyComb(int key1, int key2)
 {
     baskets::CVQBasketStore* store = GetBasketStore();
-    std::optional<COMBITEM> item;
-    {
-        const auto lock = Lock();
-        const auto found = FindItem(key1, key2);
-        if (!store || found == m_items.end())
-            return;
-        item = *found;
-    }
+    const std::optional<COMBITEM> item = ItemOf(key1, key2);
+    if (!store || !item)
+        return;
     const baskets::VQCOMBHEAD head = HeadOf(*item);
     store->ModifyCombInfo(head, baskets::CVQBasketStore::GetCombType(head));
     SelectComb(item->key1, item->key2);
@@ -223,14 +225,9 @@ void CCombMgr::ModifyComb(int key1, int key2)
 void CCombMgr::DeleteComb(int key1, int key2)
 {
     baskets::CVQBasketStore* store = GetBasketStore();
-    std::optional<COMBITEM> item;
-    {
-        const auto lock = Lock();
-        const auto found = FindItem(key1, key2);
-        if (!store || found == m_items.end())
-            return;
-        item = *found;
-    }
+    const std::optional<COMBITEM> item = ItemOf(key1, key2);
+    if (!store || !item)
+        return;
     baskets::VQCOMBHEAD head = HeadOf(*item);
     head.memberCount = 0;
     store->DeleteCombInfo(head, baskets::CVQBasketStore::GetCombType(head));

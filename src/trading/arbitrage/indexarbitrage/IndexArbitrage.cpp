@@ -169,7 +169,7 @@ public:
         LoadDockView({.id = kViewId,
                       .title = "期现套利  ",
                       .viewClass = RuntimeClassOf<CVQView_IndexArbitrage>(),
-                      .size = {1500, 800}});
+                      .size = {1400, 760}});
     }
 
     void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }

@@ -9,33 +9,50 @@
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <algorithm>
+#include <ranges>
+#include <unordered_map>
 
 namespace tt::trading::indexarbitrage {
 namespace {
 
-/// Rows sorted by one of their texts, for finding the run of rows with a given value.
+/// Rows sorted once by one of their texts, for finding the run of rows with a given text by binary search. They are
+/// ordered by the text's hash first, so that the search compares numbers and a text only where the hashes agree.
 template <class Row, class Key>
 class SortedRows {
 public:
-    SortedRows(std::span<const Row> rows, Key key) : m_key(key)
+    SortedRows(std::span<const Row> rows, Key key)
     {
+        m_entries.reserve(rows.size());
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            const std::string_view text = (rows[index].*key).view();
+            m_entries.push_back({std::hash<std::string_view>{}(text), text, index});
+        }
+        std::ranges::sort(m_entries, [](const Entry& a, const Entry& b) {
+            return std::tie(a.hash, a.text, a.index) < std::tie(b.hash, b.text, b.index);
+        });
         m_rows.reserve(rows.size());
-        for (const Row& row : rows)
-            m_rows.push_back(&row);
-        std::ranges::sort(m_rows, {}, [this](const Row* row) { return Of(*row); });
+        for (const Entry& entry : m_entries)
+            m_rows.push_back(&rows[entry.index]);
     }
 
-    std::span<const Row* const> Find(std::string_view value) const
+    /// The rows with the text, in the order in which they came.
+    std::span<const Row* const> Find(std::string_view text) const
     {
+        const Entry probe{std::hash<std::string_view>{}(text), text, 0};
         const auto [first, last] =
-            std::ranges::equal_range(m_rows, value, {}, [this](const Row* row) { return Of(*row); });
-        return {first, last};
+            std::equal_range(m_entries.begin(), m_entries.end(), probe, [](const Entry& a, const Entry& b) {
+                return std::tie(a.hash, a.text) < std::tie(b.hash, b.text);
+            });
+        return std::span(m_rows).subspan(first - m_entries.begin(), last - first);
     }
 
 private:
-    std::string_view Of(const Row& row) const { return (row.*m_key).view(); }
-
-    Key m_key;
+    struct Entry {
+        std::size_t hash;
+        std::string_view text;
+        std::size_t index;
+    };
+    std::vector<Entry> m_entries;
     std::vector<const Row*> m_rows;
 };
 template <class Row, class Key>
@@ -46,48 +63,41 @@ bool IsRefused(const ARBORDERITEM& item)
     return item.report.szResult[0] == '1';
 }
 
-template <class OrderRow>
-ARBTRADEROW FuturesRowOf(const OrderRow& order, std::string_view tradeType)
+/// A list row of an order or a deal: the two sides name their fields alike, but for the side, the flag and the status.
+template <class Answer>
+void FillListRow(ARBTRADEROW& row, const Answer& answer, char side, char flag, const FixedText<48>& status,
+                 const FixedText<32>& tradeType)
 {
-    ARBTRADEROW row;
-    row.date = order.nOrderDate;
-    row.time = order.nOrderTime;
-    row.code = order.szCode.view();
-    row.name = order.szName.view();
-    row.side = order.cDirection;
-    row.flag = order.cOpenClose;
-    row.orderPrice = order.nOrderPrice;
-    row.orderQty = order.nOrderQty;
-    row.contractNo = order.szContractNo;
-    row.status = order.szStatus;
-    row.dealPrice = order.nDealAvgPrice;
-    row.dealQty = order.nDealQty;
-    row.marketText = MarketTextOf(order.cMarket);
-    row.fundAcct = order.szFundAcct;
-    row.holderAcct = order.szHolderAcct;
+    row.code = answer.szCode;
+    row.name = answer.szName;
+    row.side = side;
+    row.flag = flag;
+    row.orderPrice = answer.nOrderPrice;
+    row.orderQty = answer.nOrderQty;
+    row.dealQty = answer.nDealQty;
+    row.status = status;
+    row.marketText = MarketTextOf(answer.cMarket);
+    row.fundAcct = answer.szFundAcct;
+    row.holderAcct = answer.szHolderAcct;
     row.tradeType = tradeType;
-    return row;
 }
 
-ARBTRADEROW StockRowOf(const StockOrderRow& order, std::string_view tradeType)
+template <class OrderRow>
+ARBTRADEROW OrderRowOf(const OrderRow& order, const FixedText<32>& tradeType)
 {
     ARBTRADEROW row;
+    constexpr bool futures = requires
+    {
+        order.cOpenClose;
+    };
+    if constexpr (futures)
+        FillListRow(row, order, order.cDirection, order.cOpenClose, order.szStatus, tradeType);
+    else
+        FillListRow(row, order, order.cBsType, order.cBsSubType, order.szRemark, tradeType);
     row.date = order.nOrderDate;
     row.time = order.nOrderTime;
-    row.code = order.szCode.view();
-    row.name = order.szName.view();
-    row.side = order.cBsType;
-    row.flag = order.cBsSubType;
-    row.orderPrice = order.nOrderPrice;
-    row.orderQty = order.nOrderQty;
     row.contractNo = order.szContractNo;
-    row.status = order.szRemark.view();
     row.dealPrice = order.nDealAvgPrice;
-    row.dealQty = order.nDealQty;
-    row.marketText = MarketTextOf(order.cMarket);
-    row.fundAcct = order.szFundAcct;
-    row.holderAcct = order.szHolderAcct;
-    row.tradeType = tradeType;
     return row;
 }
 
@@ -138,9 +148,8 @@ void IArbInfo::MatchOrderReports(std::span<const struExchangeOrderInfo> reports)
                 if (report->szResult.empty() || !SameBatch(report->szOrderGroup, leg.batchNo, kPositionBatchLength))
                     continue;
                 const bool known = std::ranges::any_of(book.items, [&](const ARBORDERITEM& item) {
-                    return item.report.szContractNo == report->szContractNo &&
-                           item.report.szResult == report->szResult && item.report.nTime == report->nTime &&
-                           item.report.nDate == report->nDate;
+                    return item.report.nTime == report->nTime && item.report.nDate == report->nDate &&
+                           item.report.szResult == report->szResult && item.report.szContractNo == report->szContractNo;
                 });
                 if (known)
                     continue;
@@ -200,17 +209,18 @@ void IArbInfo::RefreshProfit(std::span<const tagAns_Fun1115_1> futPositions,
                 row.fundAcct = held->szFundAcct;
         }
     }
+    const SortedRows byCode(positions, &tagAns_Fun1023_1::szCode);
     for (std::size_t index = FirstStockLeg(); index < m_legs.size() && index < m_details.size(); ++index) {
         const ARBLEG& leg = m_legs[index];
         ARBDETAIL& row = m_details[index];
         if (const auto quote = GetStockQuote(leg.code, leg.market))
             row.last = quote->last;
-        const auto held = std::ranges::find_if(positions, [&](const auto& p) { return p.szCode == leg.code; });
-        if (held == positions.end())
+        const auto held = byCode.Find(leg.code.view());
+        if (held.empty())
             continue;
         row.floatProfit = profitOf(row, row.last);
         if (m_kind == KIND_BUILD)
-            row.fundAcct = held->szFundAcct;
+            row.fundAcct = held.front()->szFundAcct;
     }
 }
 
@@ -274,6 +284,7 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
         return false;
     m_revision -= static_cast<int>(m_deals.size());
     m_deals.clear();
+    m_deals.reserve(futDeals.size() + stockDeals.size());
     const bool running = m_kind == KIND_RUNNING;
     const auto startOf = [&](const ARBDETAIL* row) {
         if (!running || !row)
@@ -300,16 +311,17 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
         LegBook& book = m_books[0];
         ARBDETAIL* row = m_details[0].code == leg.code ? &m_details[0] : nullptr;
         LegFill fill = startOf(&m_details[0]);
-        const std::string_view openText = m_units.units[SLOT_FUTURES_OPEN].tradeType;
+        const FixedText<32>& openText = m_units.units[SLOT_FUTURES_OPEN].tradeType;
         for (std::size_t item = 0; item < book.items.size(); ++item) {
             ARBORDERITEM& order = book.items[item];
             ItemFill& counts = book.fills[item];
             counts.filled = counts.dealCancelled = 0;
-            if (order.report.szContractNo.empty())
+            if (order.report.szContractNo.empty() || !SameBatch(order.report.szOrderGroup, leg.batchNo, m_kind))
                 continue;
+            const std::string_view code = order.report.szCode.view();
             for (const tagAns_Fun1121* deal : byContract.Find(order.report.szContractNo.view())) {
-                if (deal->szCode != order.report.szCode.view() || deal->cMarket != order.report.cMarket ||
-                    !SameBatch(order.report.szOrderGroup, leg.batchNo, m_kind) || order.report.nDate != deal->nDealDate)
+                if (deal->szCode != code || deal->cMarket != order.report.cMarket ||
+                    order.report.nDate != deal->nDealDate)
                     continue;
                 if (deal->cOrderCategory == CATEGORY_CANCEL) {
                     counts.dealCancelled += deal->nCancelQty;
@@ -336,24 +348,12 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
                         fill.closeAmount += amount;
                     }
                 }
-                ARBTRADEROW dealRow;
+                ARBTRADEROW& dealRow = m_deals.emplace_back();
+                FillListRow(dealRow, *deal, deal->cDirection, deal->cOpenClose, deal->szStatus, openText);
                 dealRow.date = deal->nDealDate;
                 dealRow.time = deal->nDealTime;
-                dealRow.code = deal->szCode.view();
-                dealRow.name = deal->szName.view();
-                dealRow.marketText = MarketTextOf(deal->cMarket);
-                dealRow.side = deal->cDirection;
-                dealRow.flag = deal->cOpenClose;
-                dealRow.orderPrice = deal->nOrderPrice;
-                dealRow.orderQty = deal->nOrderQty;
                 dealRow.contractNo = deal->szContractNo;
-                dealRow.status = deal->szStatus;
                 dealRow.dealPrice = deal->nDealPrice;
-                dealRow.dealQty = deal->nDealQty;
-                dealRow.fundAcct = deal->szFundAcct;
-                dealRow.holderAcct = deal->szHolderAcct;
-                dealRow.tradeType = openText;
-                m_deals.push_back(dealRow);
                 ++m_revision;
             }
         }
@@ -367,27 +367,29 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
     if (!haveStock || stockDeals.empty())
         return false;
     const SortedRows byContract(stockDeals, &tagAns_Fun1027::szContractNo);
-    const std::string_view openText = m_units.units[SLOT_STOCK_OPEN].tradeType;
+    // A running position's leg updates the first row of its code.
+    std::unordered_map<std::string_view, std::size_t> rowOfCode;
+    for (std::size_t index = 0; index < m_details.size(); ++index)
+        rowOfCode.try_emplace(m_details[index].code.view(), index);
+    const FixedText<32>& openText = m_units.units[SLOT_STOCK_OPEN].tradeType;
     for (std::size_t index = FirstStockLeg(); index < m_legs.size(); ++index) {
         ARBLEG& leg = m_legs[index];
         LegBook& book = m_books[index];
         ARBDETAIL* row = nullptr;
         if (!running)
             row = index < m_details.size() ? &m_details[index] : nullptr;
-        else if (const auto found =
-                     std::ranges::find_if(m_details, [&](const ARBDETAIL& d) { return d.code == leg.code; });
-                 found != m_details.end())
-            row = &*found;
+        else if (const auto found = rowOfCode.find(leg.code.view()); found != rowOfCode.end())
+            row = &m_details[found->second];
         LegFill fill = startOf(row);
+        const std::string_view legCode = leg.code.view();
         for (std::size_t item = 0; item < book.items.size(); ++item) {
             ARBORDERITEM& order = book.items[item];
             ItemFill& counts = book.fills[item];
             counts.filled = counts.dealCancelled = 0;
-            if (order.report.szContractNo.empty())
+            if (order.report.szContractNo.empty() || !SameBatch(order.report.szOrderGroup, leg.batchNo, m_kind))
                 continue;
             for (const tagAns_Fun1027* deal : byContract.Find(order.report.szContractNo.view())) {
-                if (deal->szCode != leg.code.view() || !SameBatch(order.report.szOrderGroup, leg.batchNo, m_kind) ||
-                    order.report.nDate != deal->nDealDate)
+                if (deal->szCode != legCode || order.report.nDate != deal->nDealDate)
                     continue;
                 if (deal->cOrderCategory == CATEGORY_CANCEL) {
                     counts.dealCancelled += deal->nCancelQty;
@@ -417,24 +419,13 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
                     fill.openAmount += amount;
                     fill.closeAmount += amount;
                 }
-                ARBTRADEROW dealRow;
+                ARBTRADEROW& dealRow = m_deals.emplace_back();
+                // A stock deal shows its deal number where an order shows its contract.
+                FillListRow(dealRow, *deal, side, flag, deal->szExplain, openText);
                 dealRow.date = deal->nDealDate;
                 dealRow.time = deal->nDealTime;
-                dealRow.code = deal->szCode.view();
-                dealRow.name = deal->szName.view();
-                dealRow.marketText = MarketTextOf(deal->cMarket);
-                dealRow.side = side;
-                dealRow.flag = flag;
-                dealRow.orderPrice = deal->nOrderPrice;
-                dealRow.orderQty = deal->nOrderQty;
-                dealRow.contractNo = deal->szDealNo.view();
-                dealRow.status = deal->szExplain.view();
+                dealRow.contractNo = deal->szDealNo;
                 dealRow.dealPrice = deal->nDealPrice;
-                dealRow.dealQty = deal->nDealQty;
-                dealRow.fundAcct = deal->szFundAcct;
-                dealRow.holderAcct = deal->szHolderAcct;
-                dealRow.tradeType = openText;
-                m_deals.push_back(dealRow);
                 ++m_revision;
             }
         }
@@ -461,7 +452,7 @@ void IArbInfo::RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std
             const tagAns_Fun1120& row = *found.front();
             if (row.szCode != item.report.szCode.view() || row.cMarket != item.report.cMarket)
                 continue;
-            m_working.push_back(FuturesRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
+            m_working.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
             m_futCancelRows.push_back(row);
             workingOf(item, row.nOrderQty, row.nDealQty);
         }
@@ -475,7 +466,7 @@ void IArbInfo::RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std
             const tagAns_Fun1025& row = *found.front();
             if (row.szCode != item.report.szCode.view())
                 continue;
-            m_working.push_back(StockRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
+            m_working.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
             m_stockCancelRows.push_back(row);
             workingOf(item, row.nOrderQty, row.nDealQty);
         }
@@ -486,6 +477,7 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
 {
     const auto lock = Lock();
     m_orders.clear();
+    m_orders.reserve(futRows.size() + stockRows.size());
     if (IsFutLeg(0)) {
         const SortedRows byContract(futRows, &tagAns_Fun1113::szContractNo);
         for (const ARBORDERITEM& item : m_books[0].items) {
@@ -494,7 +486,7 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
                 continue;
             const tagAns_Fun1113& row = *found.front();
             if (row.szCode == item.report.szCode.view() && row.cMarket == item.report.cMarket)
-                m_orders.push_back(FuturesRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
+                m_orders.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
         }
     }
     const SortedRows byContract(stockRows, &tagAns_Fun1024::szContractNo);
@@ -509,7 +501,7 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
             const tagAns_Fun1024& row = *found.front();
             if (row.szCode != order.report.szCode.view())
                 continue;
-            m_orders.push_back(StockRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
+            m_orders.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
             if (row.cOrderCategory == CATEGORY_CANCEL || row.cOrderCategory == CATEGORY_REJECTED) {
                 book.fills[item].orderCancelled = row.nCancelQty;
                 cancelled = true;

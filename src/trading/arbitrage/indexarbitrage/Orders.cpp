@@ -9,7 +9,7 @@
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/core/api/QuoteHelpers.h"
 
-#include <random>
+#include <unordered_map>
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -49,6 +49,10 @@ bool CArbBuildInfo::RefreshLegs(bool keepPrices)
     const auto futData = GetFutDataMgr();
     const auto positions = stockData ? stockData->Rows<tagAns_Fun1023_1>() : std::vector<tagAns_Fun1023_1>();
     const auto futPositions = futData ? futData->Rows<tagAns_Fun1115_1>() : std::vector<tagAns_Fun1115_1>();
+    // The first position row of each code.
+    std::unordered_map<std::string_view, const tagAns_Fun1023_1*> heldOf;
+    for (const tagAns_Fun1023_1& row : positions)
+        heldOf.try_emplace(row.szCode.view(), &row);
     const auto lock = Lock();
     if (m_legs.empty())
         return false;
@@ -94,9 +98,9 @@ bool CArbBuildInfo::RefreshLegs(bool keepPrices)
             leg.priceMode = unit.priceMode;
             leg.priceOffset = unit.priceOffset;
         } else {
-            const auto held = std::ranges::find_if(positions, [&](const auto& row) { return row.szCode == leg.code; });
-            leg.holdQty = held == positions.end() ? 0 : held->nHoldQty;
-            leg.availQty = held == positions.end() ? 0 : held->nAvailQty;
+            const auto held = heldOf.find(leg.code.view());
+            leg.holdQty = held == heldOf.end() ? 0 : held->second->nHoldQty;
+            leg.availQty = held == heldOf.end() ? 0 : held->second->nAvailQty;
             leg.tradeType = unit.tradeType;
             leg.priceMode = unit.priceMode;
             leg.priceOffset = unit.priceOffset;

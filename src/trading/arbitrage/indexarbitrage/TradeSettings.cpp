@@ -114,6 +114,17 @@ void CTradeSetMgr::SetTradeSet(const TRADESETBLOCK& block, int direction)
     Save();
 }
 
+int CTradeSetMgr::ShowTradeSetDlg(int mode, int direction, TRADESETBLOCK& block)
+{
+    if (!m_dialog || (direction != 0 && direction != 1))
+        return 0;
+    std::optional<TRADESETBLOCK> other = GetTradeSet(1 - direction);
+    const int result = m_dialog(mode, direction, block, other ? &*other : nullptr);
+    if (result == 1)
+        SetTradeSet(block, direction);
+    return result;
+}
+
 bool CTradeSetMgr::Save() const
 {
     SaveDataFile file{.title = std::string(kSettingsTitle)};

@@ -108,6 +108,13 @@ DateTime Now()
     return Clock::Now();
 }
 
+/// The position the re-order and close windows act on: its head and its running order.
+std::pair<std::optional<ARBHEAD>, CArbitragyInfo*> SelectedPosition()
+{
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    return {manager.GetCurHead(), manager.GetCurArbInfo()};
+}
+
 }  // namespace
 
 bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window)
@@ -144,8 +151,7 @@ bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window)
 bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window)
 {
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    const auto head = manager.GetCurHead();
-    CArbitragyInfo* order = manager.GetCurArbInfo();
+    const auto [head, order] = SelectedPosition();
     if (!head || !order)
         return false;
     CArbBuildInfo& build = CArbBuildInfo::GetInstance();
@@ -176,8 +182,7 @@ bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window)
 bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window)
 {
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    const auto head = manager.GetCurHead();
-    CArbitragyInfo* order = manager.GetCurArbInfo();
+    const auto [head, order] = SelectedPosition();
     if (!head || !order)
         return false;
     const std::string wave = manager.MakeBatchNo(head->batchNo);
@@ -256,8 +261,7 @@ KCDINFO ChaseEntry(const ARBLEG& leg, int quantity, int price, int accountType, 
 bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& window, const ChaseDialog& dialog)
 {
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    const auto head = manager.GetCurHead();
-    CArbitragyInfo* order = manager.GetCurArbInfo();
+    const auto [head, order] = SelectedPosition();
     if (!head || !order || legs.empty())
         return false;
     const auto tell = [&](std::string_view text, UINT icon) {
@@ -405,8 +409,7 @@ bool CancelOrders(std::span<const ARBLEG> legs, const WaveWindow& window)
         return false;
     }
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    const auto head = manager.GetCurHead();
-    CArbitragyInfo* order = manager.GetCurArbInfo();
+    const auto [head, order] = SelectedPosition();
     if (!head || !order)
         return false;
     const ArbSnapshot running = order->Snapshot();

@@ -1,6 +1,7 @@
 #include "ServiceTest.h"
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/quoteengine/History.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/HistoryJobs.h"
 #include "quotes/hub/api/Quotes.h"
@@ -40,6 +41,10 @@ TEST(DownloadDates, ServerPathsAndSendValues)
               "HK:..\\Data\\TeleData\\HK\\HK2024\\HK240315.tl1");
     EXPECT_EQ(RemoteDownloadPath(DownloadKind::Days, "HK", Market::HK, 1, 20240315),
               "hk:..\\data\\viewdata\\hk\\hk2024\\hk240315.ddv");
+    // A period's list is named by its last day, then its first.
+    EXPECT_EQ(DayViewServerPath("SH", Market::SH, 2, 20231225, 20240105),
+              "..\\data2\\viewdata\\sh\\sh2024\\sh240105-231225.ddv");
+    EXPECT_EQ(DayViewFileName("SZ", 20240105, 20240105), "SZ240105.ddv");
     const std::pair<int, int> sends[] = {{100000, 10}, {160000, 1}, {91459, 1}, {91500, 10}, {155959, 10}};
     for (const auto& [time, value] : sends)
         EXPECT_EQ(DownloadSendValue(time), value) << time;

@@ -54,6 +54,7 @@ public:
 private:
     CCombMgr() = default;
     std::vector<COMBITEM>::iterator FindItem(int key1, int key2);
+    std::optional<COMBITEM> ItemOf(int key1, int key2);
     void FillFuturesRow(const FUTROW& contract);
     bool SubscribeStocks();
 

@@ -19,6 +19,8 @@ public:
         MODE_OWN_STOCKS = 0,    ///< "自设替代品种": by the weights the user gave
         MODE_OTHER_STOCKS = 1,  ///< "分配给其余品种": by the value held of the basket's other stocks
     };
+    /// The names of the modes, as the replacement window offers them.
+    static constexpr std::string_view kModeNames[] = {"自设替代品种", "分配给其余品种"};
     enum ReplaceState : int { REPLACE_IDLE = 0, REPLACE_RUNNING = 1, REPLACE_DONE = 2 };
     enum Origin : int { ORIGIN_NEW_ORDER = 0, ORIGIN_REORDER = 1 };
 

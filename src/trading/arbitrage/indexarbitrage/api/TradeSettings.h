@@ -9,6 +9,7 @@
 #include "trading/core/api/UserInfoMgr.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 namespace tt::trading::indexarbitrage {
@@ -41,6 +42,13 @@ public:
     void SetTradeSet(const TRADESETBLOCK& block, int direction);
     const Path& File() const { return m_file; }
 
+    /// The order-mode dialog "委托方式设置" on a block: mode 2 or 3 opens on its closing page; `other` is the block
+    /// of the other direction. The settings window registers it; 1 after 确认.
+    using SettingsDialog = std::function<int(int mode, int direction, TRADESETBLOCK& block, TRADESETBLOCK* other)>;
+    void SetSettingsDialog(SettingsDialog dialog) { m_dialog = std::move(dialog); }
+    /// Runs that dialog; 0 while none is registered. What it confirms is kept as the block of that direction.
+    int ShowTradeSetDlg(int mode, int direction, TRADESETBLOCK& block);
+
     void SetUnitsAndLots(double units, double lots);
     void GetUnitsAndLots(double& units, double& lots) const;
     void SetFutAmount(double amount) { m_futAmount = amount; }
@@ -63,6 +71,7 @@ private:
     Path m_file;
     int m_direction = ARB_FORWARD;
     std::array<TRADESETBLOCK, 2> m_blocks;
+    SettingsDialog m_dialog;
     std::atomic<double> m_units = 1.0, m_lots = 1.0, m_futAmount = 1.0, m_spotAmount = 1.0;
     std::atomic<int> m_weightAuto = 0, m_qtyAuto = 0, m_priceBasis = BASIS_PREVIOUS_CLOSE;
 };
