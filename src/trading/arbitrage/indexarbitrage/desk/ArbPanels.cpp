@@ -275,7 +275,9 @@ void CVQWnd_ArbDetail::Reorder()
         Tell(this, "没有明细记录！", MB_ICONINFORMATION);
         return;
     }
-    RunTradeBuild(this, BUILD_RESEND);
+    CVQDlg_TradeBuild dialog;
+    dialog.SetMode(BUILD_RESEND);
+    dialog.DoModal(this);
 }
 
 void CVQWnd_ArbDetail::SelectAll()
@@ -438,7 +440,9 @@ void CVQWnd_ClosePos::Close()
             MainView()->ShowCancellableTab();
         return;
     }
-    RunTradeBuild(this, BUILD_CLOSE);
+    CVQDlg_TradeBuild dialog;
+    dialog.SetMode(BUILD_CLOSE);
+    dialog.DoModal(this);
 }
 
 }  // namespace tt::trading::indexarbitrage

@@ -721,7 +721,7 @@ void CVQWnd_CombDetail::MatchingToggled()
         m_amountEdit->Enable(true);
     } else {
         m_amountEdit->Enable(false);
-        if (!AskBasePrice(this)) {
+        if (CVQDlg_SetBasePrice().DoModal(this) != IDOK) {
             m_autoMatch = 0;
             m_group.UpdateData(false);
         }
@@ -767,7 +767,9 @@ void CVQWnd_CombDetail::OpenPosition()
         return;
     }
     LogUsagePoint("期指开仓", "922600640002");
-    RunTradeBuild(this, BUILD_OPEN);
+    CVQDlg_TradeBuild dialog;
+    dialog.SetMode(BUILD_OPEN);
+    dialog.DoModal(this);
 }
 
 }  // namespace tt::trading::indexarbitrage

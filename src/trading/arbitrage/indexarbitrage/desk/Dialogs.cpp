@@ -56,59 +56,77 @@ std::unique_ptr<CVQWnd_TradeBase> MakeTradeWindow(int mode)
 
 }  // namespace
 
-int RunTradeBuild(CWnd* owner, int mode)
+int CVQDlg_TradeBuild::DoModal(CWnd* owner)
 {
-    const std::unique_ptr<CVQWnd_TradeBase> window = MakeTradeWindow(mode);
+    const std::unique_ptr<CVQWnd_TradeBase> window = MakeTradeWindow(m_mode);
     if (!window)
         return IDCANCEL;
     HostDialog dialog("期现委托", *window, kTradeBuildSize);
-    const auto back = [&] {
+    window->onBack = [&] {
         window->OnBack();
         dialog.EndDialog(IDCANCEL);
     };
-    window->onBack = back;
     dialog.onCancel = [&] { window->OnBack(); };
     return dialog.DoModal(owner);
 }
 
-int ShowTradeSetDlg(CWnd* owner, int mode, int direction)
+int CVQDialog_TradeSet::DoModal(CWnd* owner)
 {
     CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
-    const auto block = settings.GetTradeSet(direction);
+    const auto block = settings.GetTradeSet(m_direction);
     if (!block)
         return IDCANCEL;
     CVQWnd_TradeSetTab window;
-    window.SetData(mode, direction, *block);
+    window.SetData(m_mode, m_direction, *block);
     HostDialog dialog("委托方式设置", window, kTradeSetSize);
     window.onEnd = [&](bool confirmed) {
         if (confirmed)
-            settings.SetTradeSet(window.GetBlock(), direction);
+            settings.SetTradeSet(window.GetBlock(), m_direction);
         dialog.EndDialog(confirmed ? IDOK : IDCANCEL);
     };
     return dialog.DoModal(owner);
 }
 
-std::optional<ChaseChoice> AskChase(CWnd* owner, const ChaseChoice& shown, int stockLines, int futLines)
+int CVQDlg_ChevyOrder::DoModal(CWnd* owner)
 {
-    ChaseChoice choice = shown;
+    ChaseChoice choice = m_choice;
     CVQDialog dialog("追单补单", [&](Form& form) {
         form.Row().Label("先撤单后再重新下单，无可撤单则直接补单！");
         form.Row("追单（现货）")
             .Combo(GetPriceModeList(PRICE_TABLE_PLAIN), &choice.stockMode)
             .Combo(GetPriceOffsetList(OFFSET_TABLE_FLOAT), &choice.stockOffset)
-            .Label(Format("%d笔", stockLines));
+            .Label(Format("%d笔", m_stocks));
         form.Row("追单（期货）")
             .Combo(GetPriceModeList(PRICE_TABLE_PLAIN2), &choice.futMode)
             .Combo(GetPriceOffsetList(OFFSET_TABLE_ADD), &choice.futOffset)
-            .Label(Format("%d笔", futLines));
+            .Label(Format("%d笔", m_futures));
     });
     dialog.SetButtons("确认", "取消");
-    if (dialog.DoModal(owner) != IDOK)
-        return std::nullopt;
-    return choice;
+    const int answer = dialog.DoModal(owner);
+    if (answer == IDOK)
+        m_choice = choice;
+    return answer;
 }
 
-bool AskBasePrice(CWnd* owner)
+int ShowTradeSetDlg(CWnd* owner, int mode, int direction)
+{
+    CVQDialog_TradeSet dialog;
+    dialog.SetData(mode, direction);
+    return dialog.DoModal(owner);
+}
+
+std::optional<ChaseChoice> AskChase(CWnd* owner, const ChaseChoice& shown, int stockLines, int futLines)
+{
+    CVQDlg_ChevyOrder dialog;
+    dialog.SetStockMode(shown.stockMode, shown.stockOffset);
+    dialog.SetFutMode(shown.futMode, shown.futOffset);
+    dialog.SetCounts(futLines, stockLines);
+    if (dialog.DoModal(owner) != IDOK)
+        return std::nullopt;
+    return dialog.Choice();
+}
+
+int CVQDlg_SetBasePrice::DoModal(CWnd* owner)
 {
     // It always offers the previous closes first, whatever was chosen before.
     int basis = BASIS_PREVIOUS_CLOSE;
@@ -118,13 +136,13 @@ bool AskBasePrice(CWnd* owner)
         form.Row().Radio("以当前价格为基准计算", &basis, BASIS_CURRENT);
     });
     dialog.SetButtons("确认", "取消");
-    if (dialog.DoModal(owner) != IDOK)
-        return false;
-    CTradeSetMgr::GetInstance().SetPriceBasis(basis);
-    return true;
+    const int answer = dialog.DoModal(owner);
+    if (answer == IDOK)
+        CTradeSetMgr::GetInstance().SetPriceBasis(basis);
+    return answer;
 }
 
-bool AskRecalc(CWnd* owner)
+int VQDlg_ReCalc::DoModal(CWnd* owner)
 {
     CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
     int useLast = 1;
@@ -136,19 +154,19 @@ bool AskRecalc(CWnd* owner)
         form.Row("替代市值:").Number(&amount, {0, 10000, 2, 0.01}).Label("万元");
     });
     dialog.SetButtons("确认", "取消");
-    if (dialog.DoModal(owner) != IDOK)
-        return false;
-    replacement.SetTarget(amount * 10000);
-    return true;
+    const int answer = dialog.DoModal(owner);
+    if (answer == IDOK)
+        replacement.SetTarget(amount * 10000);
+    return answer;
 }
 
-bool RunReplace(CWnd* owner)
+int CVQDlg_Replace::DoModal(CWnd* owner)
 {
     CReplaceStopStockMgr::GetInstance().Init();
     CVQWnd_ReplaceStopStock window;
     HostDialog dialog("替代停牌", window, kReplaceSize);
     window.onEnd = [&](bool confirmed) { dialog.EndDialog(confirmed ? IDOK : IDCANCEL); };
-    return dialog.DoModal(owner) == IDOK;
+    return dialog.DoModal(owner);
 }
 
 }  // namespace tt::trading::indexarbitrage

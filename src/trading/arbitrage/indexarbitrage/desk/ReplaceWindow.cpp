@@ -451,7 +451,7 @@ void CVQWnd_ReplaceStopStock::OnCtrlGroupCommand(UINT id)
     case CMD_LOWER: BuildCandidates(); break;
     case CMD_EQUAL: model.SetEqualWeight(m_equalWeight); break;
     case CMD_RECALC:
-        if (AskRecalc(this))
+        if (VQDlg_ReCalc().DoModal(this) == IDOK)
             model.Recalc(model.GetTarget());
         break;
     case CMD_OK:

@@ -215,18 +215,11 @@ void CVQWnd_TradeBase::CreateCtrl()
                    .OnChange([this] { OnRatioChanged(); })
                    .Show(m_mode == WAVE_CLOSE);
     m_settings = &m_group.AddLink("设置...", CMD_TRADE_SET);
+    // The two boxes act as one choice.
     m_unfinished = &m_group.AddCheck("未完成品种", &m_showUnfinished, CMD_LEG_FILTER).OnChange([this] {
-        m_legFilter = m_showUnfinished ? 0 : 1;
-        m_showAll = m_legFilter;
-        m_group.UpdateData(false);
-        RefreshFigures();
+        OnLegFilter(m_showUnfinished != 0);
     });
-    m_all = &m_group.AddCheck("全部品种", &m_showAll, CMD_LEG_FILTER).OnChange([this] {
-        m_legFilter = m_showAll ? 1 : 0;
-        m_showUnfinished = 1 - m_legFilter;
-        m_group.UpdateData(false);
-        RefreshFigures();
-    });
+    m_all = &m_group.AddCheck("全部品种", &m_showAll, CMD_LEG_FILTER).OnChange([this] { OnLegFilter(m_showAll == 0); });
     m_futCheckItem = &m_group.AddCheck("期货", &m_futCheck, CMD_CHECK_FUTURES).SetTextColor(kFuturesGreen);
     m_stockCheckItem = &m_group.AddCheck("现货", &m_stockCheck, CMD_CHECK_STOCKS);
     m_confirm = &m_group.AddButton(ConfirmTextOf(m_mode), CMD_CONFIRM);
@@ -459,7 +452,16 @@ void CVQWnd_TradeBase::ShowTradeSet()
             Build().SetTradeUnits(*block);
 }
 
-void CVQWnd_TradeBase::ShowChecks(bool futures)
+void CVQWnd_TradeBase::OnLegFilter(bool unfinished)
+{
+    m_legFilter = unfinished ? 0 : 1;
+    m_showUnfinished = unfinished ? 1 : 0;
+    m_showAll = m_legFilter;
+    m_group.UpdateData(false);
+    RefreshFigures();
+}
+
+void CVQWnd_TradeBase::ApplyCheck(bool futures)
 {
     const std::vector<ARBLEG> legs = m_list.Rows<ARBLEG>();
     for (std::size_t record = 0; record < legs.size(); ++record) {
@@ -492,8 +494,8 @@ void CVQWnd_TradeBase::OnCtrlGroupCommand(UINT id)
 {
     switch (id) {
     case CMD_TRADE_SET: ShowTradeSet(); break;
-    case CMD_CHECK_FUTURES: ShowChecks(true); break;
-    case CMD_CHECK_STOCKS: ShowChecks(false); break;
+    case CMD_CHECK_FUTURES: CheckFutures(); break;
+    case CMD_CHECK_STOCKS: CheckStocks(); break;
     case CMD_CONFIRM:
         m_confirming = true;
         StartOrders();
@@ -506,7 +508,7 @@ void CVQWnd_TradeBase::OnCtrlGroupCommand(UINT id)
         break;
     case CMD_REPLACE:
         LogUsagePoint("期指套利替代停牌", "922600640008");
-        RunReplace(this);
+        CVQDlg_Replace().DoModal(this);
         break;
     default: break;
     }

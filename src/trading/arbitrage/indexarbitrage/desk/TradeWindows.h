@@ -68,7 +68,12 @@ protected:
     void StartRefresh();
     void ChaseOrders();
     void CancelOrders();
-    void ShowChecks(bool futures);
+    /// Every futures line, or every line of the stock side, takes the check of its box.
+    void CheckFutures() { ApplyCheck(true); }
+    void CheckStocks() { ApplyCheck(false); }
+    void ApplyCheck(bool futures);
+    /// "未完成品种" or "全部品种" was chosen.
+    void OnLegFilter(bool unfinished);
 
     enum Label : int {
         LABEL_TITLE,
