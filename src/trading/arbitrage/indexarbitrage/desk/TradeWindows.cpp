@@ -547,6 +547,32 @@ void CVQWnd_TradeBase::OnTimer(UINT id)
     m_guard = true;
 }
 
+int CVQWnd_TradeBase::ShowPosition(const ARBHEAD& head, int direction)
+{
+    const std::string_view batch = head.batchNo.view();
+    m_labels[LABEL_TITLE]->SetText(Format("%s：", batch.substr(std::min<std::size_t>(3, batch.size()))));
+    m_title = Format("%s VS %s", head.futuresCode, head.basketName);
+    m_labels[LABEL_PAIR]->SetText(m_title);
+    m_labels[LABEL_ACCOUNTS]->SetText(AccountsText(head.futuresAccount.szAcctNo, head.stockAccount.szAcctNo));
+    if (const auto block = CTradeSetMgr::GetInstance().GetTradeSet(direction))
+        Build().SetTradeUnits(*block);
+    return direction;
+}
+
+void CVQWnd_TradeBase::TradeOnPosition(const IArbInfo& order, std::vector<ARBLEG> legs)
+{
+    m_legs = std::move(legs);
+    if (m_legs.empty())
+        return;
+    CArbBuildInfo& build = Build();
+    build.SetStockAccountType(order.StockAccountType());
+    build.SetDataMgrs(order.GetFutDataMgr(), order.GetStockDataMgr());
+    build.SetTradeMgrs(order.GetFutTradeMgr(), order.GetStockTradeMgr());
+    build.SetLegs(m_legs);
+    m_list.ShowLegs(m_legs, true);
+    StartRefresh();
+}
+
 // Opening.
 
 CVQWnd_TradeBuild::CVQWnd_TradeBuild() : CVQWnd_TradeBase(WAVE_OPEN, "样本数量") {}
@@ -599,26 +625,9 @@ bool CVQWnd_TradeResend::PrepareLegs()
     const auto position = Selected();
     if (!position)
         return false;
-    CArbBuildInfo& build = Build();
-    const ARBHEAD& head = position->head;
-    m_labels[LABEL_TITLE]->SetText(
-        Format("%s：", head.batchNo.view().substr(std::min<std::size_t>(3, head.batchNo.size()))));
-    m_title = Format("%s VS %s", head.futuresCode, head.basketName);
-    m_labels[LABEL_PAIR]->SetText(m_title);
-    m_labels[LABEL_ACCOUNTS]->SetText(AccountsText(head.futuresAccount.szAcctNo, head.stockAccount.szAcctNo));
-    const int direction = position->details.front().direction;
+    const int direction = ShowPosition(position->head, position->details.front().direction);
     ShowSides(direction == ARB_REVERSE);
-    if (const auto block = CTradeSetMgr::GetInstance().GetTradeSet(direction))
-        build.SetTradeUnits(*block);
-    m_legs = MakeReorderLegs(position->details, head.indexRow);
-    if (!m_legs.empty()) {
-        build.SetStockAccountType(position->order->StockAccountType());
-        build.SetDataMgrs(position->order->GetFutDataMgr(), position->order->GetStockDataMgr());
-        build.SetTradeMgrs(position->order->GetFutTradeMgr(), position->order->GetStockTradeMgr());
-        build.SetLegs(m_legs);
-        m_list.ShowLegs(m_legs, true);
-        StartRefresh();
-    }
+    TradeOnPosition(*position->order, MakeReorderLegs(position->details, position->head.indexRow));
     CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
     replacement.AddObserver(GetSafeHwnd());
     replacement.SetOrigin(CReplaceStopStockMgr::ORIGIN_REORDER);
@@ -640,27 +649,10 @@ bool CVQWnd_TradeClose::PrepareLegs()
     const auto position = Selected();
     if (!position)
         return false;
-    CArbBuildInfo& build = Build();
-    const ARBHEAD& head = position->head;
-    m_labels[LABEL_TITLE]->SetText(
-        Format("%s：", head.batchNo.view().substr(std::min<std::size_t>(3, head.batchNo.size()))));
-    m_title = Format("%s VS %s", head.futuresCode, head.basketName);
-    m_labels[LABEL_PAIR]->SetText(m_title);
-    m_labels[LABEL_ACCOUNTS]->SetText(AccountsText(head.futuresAccount.szAcctNo, head.stockAccount.szAcctNo));
-    const int direction = position->details.front().direction;
+    const int direction = ShowPosition(position->head, position->details.front().direction);
     // Closing trades each side the other way.
     ShowSides(direction == ARB_FORWARD);
-    if (const auto block = CTradeSetMgr::GetInstance().GetTradeSet(direction))
-        build.SetTradeUnits(*block);
-    m_legs = MakeCloseLegs(position->details, head.indexRow);
-    if (!m_legs.empty()) {
-        build.SetStockAccountType(position->order->StockAccountType());
-        build.SetDataMgrs(position->order->GetFutDataMgr(), position->order->GetStockDataMgr());
-        build.SetTradeMgrs(position->order->GetFutTradeMgr(), position->order->GetStockTradeMgr());
-        build.SetLegs(m_legs);
-        m_list.ShowLegs(m_legs, true);
-        StartRefresh();
-    }
+    TradeOnPosition(*position->order, MakeCloseLegs(position->details, position->head.indexRow));
     return true;
 }
 

@@ -66,6 +66,10 @@ protected:
     /// Shows the labels of the sides by the direction: the futures side sells in a forward opening.
     void ShowSides(bool futuresBuys);
     void StartRefresh();
+    /// The labels of the selected position, and the settings of its direction; returns the direction.
+    int ShowPosition(const ARBHEAD& head, int direction);
+    /// Prepares a further wave of a running position with these legs.
+    void TradeOnPosition(const IArbInfo& order, std::vector<ARBLEG> legs);
     void ChaseOrders();
     void CancelOrders();
     /// Every futures line, or every line of the stock side, takes the check of its box.
