@@ -106,7 +106,6 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
         });
         ClickText(dialog, "替代停牌");
         Snapshot(dialog, "index-replaced");
-        AnswerBox(IDOK);
         ClickText(dialog, "确认开仓");
         EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "正在开仓("); }, 20000))
             << "the status line follows the fills";
@@ -121,7 +120,6 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
         AnswerModal([&](CWnd& dialog) {
             ASSERT_TRUE(WaitUntil([&] { return Shows(dialog, "确认补单"); }, 10000));
             Snapshot(dialog, "index-resend");
-            AnswerBox(IDOK);
             ClickText(dialog, "确认补单");
             ClickText(dialog, "返回");
         });
@@ -148,10 +146,30 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
     Snapshot(View(), "index-closing");
 
     terminal.Restart();
-    ASSERT_TRUE(WaitFor("正在平仓", 30000)) << "the position comes back from its file";
+    const bool back = WaitFor("正在平仓", 30000);
+    Snapshot(View(), "index-history");
+    for (const test::ShownBox& box : Boxes())
+        std::printf("box: %s | %s\n", box.caption.c_str(), box.text.c_str());
+    ASSERT_TRUE(back) << "the position comes back from its file";
     EXPECT_EQ(PositionFiles(), 1);
     EXPECT_TRUE(WaitFor("沪深300组合", 10000));
     Snapshot(View(), "index-history");
+
+    // "删除头寸" asks, then takes the position and its file away.
+    // The head's line, not the closing pane's caption: the rightmost of the texts.
+    std::optional<test::ShownText> head;
+    for (const test::ShownText& shown : Texts(View()))
+        if (shown.text.starts_with("正在平仓(") && (!head || shown.rect.left > head->rect.left))
+            head = shown;
+    ASSERT_TRUE(head);
+    ChooseMenu("删除头寸");
+    AnswerBox(IDYES);
+    RightClick(View(), head->rect.CenterPoint());
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "确实要删除该头寸？");
+    EXPECT_TRUE(WaitUntil([] { return PositionFiles() == 0; }, 10000)) << "the file is deleted";
+    EXPECT_TRUE(WaitUntil([&] { return !Shows(View(), "正在平仓("); }, 10000));
+    Snapshot(View(), "index-deleted");
 }
 
 }  // namespace

@@ -336,6 +336,8 @@ bool CArbSystemMgr::DeleteArb(int index, bool deleteFile)
 {
     std::string path;
     {
+        // A write that is under way ends first; none starts before the order and its file are gone.
+        const std::scoped_lock writing(m_writeLock);
         const std::scoped_lock lock(m_lock);
         if (index < 0 || index >= static_cast<int>(m_heads.size()) || !m_worker.joinable())
             return false;
@@ -429,6 +431,7 @@ int CArbSystemMgr::SaveAll()
 {
     if (m_saving.exchange(true))
         return 0;
+    const std::scoped_lock writing(m_writeLock);
     struct Due {
         ARBHEAD head;
         CArbitragyInfo* order;
