@@ -35,7 +35,6 @@ Ticker::Ticker(const Market& market, int commodity)
 
 bool Ticker::Step(int time)
 {
-    m_broughtTo = std::max(m_broughtTo, time);
     if (!m_tape.HasTickBy(m_security->Hours().SlotAt(time)))
         return false;
     m_last = m_tape.Next();

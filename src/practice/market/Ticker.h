@@ -49,8 +49,6 @@ public:
     const DayPlan& Plan() const { return m_plan; }
     /// The last tick taken; its slot is -1 before the first.
     const Tick& Last() const { return m_last; }
-    /// The latest time that the ticker was brought to, whether anything traded or not.
-    int BroughtTo() const { return m_broughtTo; }
     /// The day so far.
     const Bar& Day() const { return m_day; }
     /// The last change of the price; 0 before any.
@@ -80,7 +78,6 @@ private:
     Bar m_day;
     Price m_lastMove = 0;
     std::int64_t m_largestTick = 0;
-    int m_broughtTo = 0;
     MoneyFlow m_flow;
 };
 

@@ -206,8 +206,7 @@ KrvDynamicData_Packet ToQuote(const Market& market, const Ticker& ticker, int de
     KrvDynamicData_Packet quote;
     quote.type = TypeWord(security);
     quote.date = day.date;
-    // A suspended security trades nothing all day, yet its quote goes on, as the exchanges' do: the time moves.
-    quote.time = plan.Suspended() && security.kind != Kind::Index ? ticker.BroughtTo() : tick.time;
+    quote.time = tick.time;
     quote.status = tick.bought ? TradeStatus::Buy : TradeStatus::Sell;
     if (ticker.LastMove() != 0)
         quote.status |= ticker.LastMove() > 0 ? TradeStatus::Up : TradeStatus::Down;
