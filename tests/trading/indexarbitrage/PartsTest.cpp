@@ -4,7 +4,9 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/Environment.h"
+#include "quotes/hub/api/Requests.h"
 #include "support/trading/PaperTrading.h"
+#include "trading/arbitrage/indexarbitrage/Sizing.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
@@ -247,6 +249,79 @@ TEST_F(Families, TheOrderBeingBuiltFollowsItsLegsQuotesAndLimits)
     EXPECT_EQ(built[2].orderQty, 0) << "跌停不买";
     EXPECT_EQ(built[0].tradeType.view(), "买入");
     EXPECT_FALSE(CArbBuildInfo().RefreshLegs(false)) << "nothing without legs";
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+COMBSTOCK Stock(int sample, double price, double weight = 0)
+{
+    COMBSTOCK stock;
+    stock.sampleQty = sample;
+    stock.last = stock.previousClose = price;
+    stock.weight = weight;
+    return stock;
+}
+
+TEST(Sizing, AWeightBasketCarriesEachRowsRoundingToTheRowsAfterIt)
+{
+    // 1,049 shares at 50 round down to 1,000: the 49 left over (2,450 yuan) raise what the next row gets, whose 540
+    // shares at 10 become 553 and round up to 600 where alone they would have rounded down to 500.
+    std::vector<COMBSTOCK> stocks{Stock(0, 50, 0.5245), Stock(0, 10, 0.054), Stock(0, 10, 0.05)};
+    std::vector<bool> quoted{true, true, false};
+    stocks[2].targetQty = 777;
+    SizeWeightBasket(stocks, quoted, 10, BASIS_CURRENT);
+    EXPECT_EQ(stocks[0].targetQty, 1000);
+    EXPECT_EQ(stocks[1].targetQty, 600);
+    EXPECT_EQ(stocks[1].orderQty, 600);
+    EXPECT_EQ(stocks[2].targetQty, 777) << "a row without a quote keeps its values";
+}
+
+TEST(Sizing, AQuantityBasketInUnitsOrMatchedToTheFutures)
+{
+    std::vector<COMBSTOCK> stocks{Stock(150, 10), Stock(149, 10), Stock(49, 10)};
+    SizeQuantityBasket(stocks, 1, false);
+    EXPECT_EQ(stocks[0].targetQty, 150);
+    EXPECT_EQ(stocks[0].orderQty, 200);
+    SizeQuantityBasket(stocks, 1, true);
+    EXPECT_EQ(stocks[0].targetQty, 200);
+    EXPECT_EQ(stocks[1].targetQty, 100) << "49 over a lot rounds down";
+    EXPECT_EQ(stocks[2].targetQty, 100) << "a stock keeps at least a lot";
+    const std::vector<bool> quoted{true, true, true};
+    const auto units = UnitsForNotional(stocks, quoted, 34.8, BASIS_PREVIOUS_CLOSE);
+    ASSERT_TRUE(units);
+    EXPECT_NEAR(*units, 348000.0 / (348 * 10), 1e-9);
+    EXPECT_FALSE(UnitsForNotional(stocks, {false, false, false}, 34.8, BASIS_CURRENT));
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Families, TheSubscriptionsKeepEveryCodeOnceAndGoOutWhenOneIsNew)
+{
+    int requests = 0;
+    std::size_t lastCount = 0;
+    quotes.service.handlers.insert(
+        quotes::SubscribeQuotes.Serve([&](std::span<const SecurityKey> keys, const GUID&, std::uint32_t) {
+            ++requests;
+            lastCount = keys.size();
+            return std::uint32_t{1};
+        }));
+    CVQUploadStocks& list = CVQUploadStocks::GetInstance();
+    const std::size_t known = list.Kept().size();
+    const SecurityKey entries[] = {{"SH", "609901"}, {"SH", "XCASH"}, {"SH", "609901"}};
+    EXPECT_EQ(list.AddStocks(entries), 1);
+    EXPECT_EQ(list.Kept().size(), known + 1) << "once, and never the cash placeholder";
+    EXPECT_EQ(list.AddStocks(std::span(entries, 1)), 0) << "nothing new, nothing sent";
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(list.Resubscribe(), 1);
+    EXPECT_EQ(lastCount, known + 1) << "the whole list goes out again";
 }
 
 }  // namespace

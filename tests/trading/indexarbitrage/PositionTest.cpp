@@ -340,10 +340,15 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
     ASSERT_TRUE(
         ReplaceFile(manager.PositionFolder() / "20260301093000.arbsys", ByteView(whole).first(whole.size() / 2)));
     ASSERT_TRUE(ReplaceFile(manager.PositionFolder() / "x20260301093000.arbsys", whole));
+    ASSERT_TRUE(ReplaceFile(manager.PositionFolder() / "20260301093001.arbsys", whole))
+        << "a copy of the same position";
     CArbSystemMgr::ReleaseInstance();
     Start();
     ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
-    EXPECT_EQ(CArbSystemMgr::GetInstance().TakeUnreadFiles(), std::vector<std::string>{"20260301093000.arbsys"});
+    // The files are read in the order of their names: of the two that hold one position the second is passed over.
+    const std::string original = PathText(file.filename());
+    EXPECT_EQ(CArbSystemMgr::GetInstance().TakeUnreadFiles(),
+              (std::vector<std::string>{"20260301093000.arbsys", original}));
 }
 
 TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
@@ -389,6 +394,41 @@ TEST_F(Positions, AFuturesPriceGoesOutOnTheExchangesGrid)
         EXPECT_EQ(order.GetLegs()[0].orderStep, STEP_SENT);
         EXPECT_FALSE(order.SendLegOrders(order.GetLegs(), WAVE_OPEN)) << "not again before its report";
     }
+}
+
+}  // namespace
+}  // namespace tt::trading::indexarbitrage
+
+namespace tt::trading::indexarbitrage {
+namespace {
+
+TEST_F(Positions, AnotherAccountShowsItsOwnPositionsAndTheFormerComeBackWithIt)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    const std::int64_t first = manager.GetCurHead()->id;
+    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    ASSERT_TRUE(accounts.Login(ACCT_TYPE_STOCK));
+    Pump();
+    ASSERT_EQ(accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size(), 2u);
+    accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, 1);
+    EXPECT_EQ(manager.OnAccountChanged(), 1);
+    EXPECT_EQ(manager.GetHeadCount(), 0) << "the position of the other account is not shown";
+    ASSERT_TRUE(Open(SmallLegs()));
+    const std::int64_t second = manager.GetCurHead()->id;
+    EXPECT_NE(second, first);
+
+    accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, 0);
+    EXPECT_EQ(manager.OnAccountChanged(), 1);
+    ASSERT_EQ(manager.GetHeadCount(), 1);
+    EXPECT_EQ(manager.GetCurHead()->id, first);
+    EXPECT_TRUE(manager.GetCurArbInfo()) << "its order is bound again";
+    EXPECT_EQ(manager.OnAccountChanged(), 0) << "nothing changes while the accounts stay";
+    accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, 1);
+    manager.OnAccountChanged();
+    ASSERT_EQ(manager.GetHeadCount(), 1);
+    EXPECT_EQ(manager.GetCurHead()->id, second);
 }
 
 }  // namespace

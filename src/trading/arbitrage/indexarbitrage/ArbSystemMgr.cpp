@@ -75,9 +75,9 @@ void CArbSystemMgr::ReleaseInstance()
     std::unique_ptr<CArbSystemMgr>& instance = Instance();
     if (!instance)
         return;
+    // The worker writes what changed before it ends.
     if (instance->m_worker.joinable())
         StopAndJoin(instance->m_worker);
-    instance->SaveAll();
     instance->StopOrders();
     instance.reset();
 }
@@ -123,6 +123,7 @@ void CArbSystemMgr::Run(std::stop_token stop)
         std::unique_lock lock(m_wakeMutex);
         m_wake.wait_for(lock, stop, kCycle, [] { return false; });
     }
+    SaveAll();
 }
 
 std::int64_t CArbSystemMgr::MakeArbId() const
@@ -431,31 +432,36 @@ int CArbSystemMgr::SaveAll()
 {
     if (m_saving.exchange(true))
         return 0;
+    // A deletion waits for the files being written, so that none is written again after its position went.
     const std::scoped_lock writing(m_writeLock);
-    struct Due {
-        ARBHEAD head;
-        CArbitragyInfo* order;
-    };
-    std::vector<Due> due;
+    // Copies are taken under the lock and written outside it: a position may be deleted meanwhile.
+    std::vector<PositionDue> due;
     {
         const std::scoped_lock lock(m_lock);
         for (const ARBHEAD& head : m_heads) {
             const auto found = m_current.find(head.id);
-            if (found != m_current.end() && found->second->GetSavedRevision() < found->second->GetRevision())
-                due.push_back({head, found->second});
+            if (found == m_current.end() || found->second->GetSavedRevision() >= found->second->GetRevision())
+                continue;
+            const int revision = found->second->GetRevision();
+            ArbSnapshot snapshot = found->second->Snapshot();
+            due.push_back({revision,
+                           {head, std::move(snapshot.details), std::move(snapshot.deals), std::move(snapshot.legs),
+                            std::move(snapshot.items)}});
         }
     }
-    for (const Due& entry : due)
-        WriteFile(entry.head, *entry.order);
+    for (const PositionDue& entry : due)
+        if (WriteFile(entry.position)) {
+            const std::scoped_lock lock(m_lock);
+            if (const auto found = m_current.find(entry.position.head.id); found != m_current.end())
+                found->second->SetSavedRevision(entry.revision);
+        }
     m_saving = false;
     return due.empty() && GetHeadCount() == 0 ? 0 : 1;
 }
 
-bool CArbSystemMgr::WriteFile(const ARBHEAD& head, CArbitragyInfo& order)
+bool CArbSystemMgr::WriteFile(const PositionFile& position)
 {
-    const int revision = order.GetRevision();
-    const ArbSnapshot snapshot = order.Snapshot();
-    const PositionFile position{head, snapshot.details, snapshot.deals, snapshot.legs, snapshot.items};
+    const ARBHEAD& head = position.head;
     const Status written = MakePositionFile(position).Save(FileOf(head.id));
     if (!written) {
         // Tried again in the next cycle; the user hears of it once.
@@ -467,7 +473,6 @@ bool CArbSystemMgr::WriteFile(const ARBHEAD& head, CArbitragyInfo& order)
         return false;
     }
     m_failedWrites.erase(head.id);
-    order.SetSavedRevision(revision);
     return true;
 }
 
@@ -494,9 +499,14 @@ bool CArbSystemMgr::LoadFile(const Path& path)
     order->SetSavedRevision(0);
 
     const std::scoped_lock lock(m_lock);
+    ARBHEAD& head = position->head;
+    // A copy of a position's file under another name holds the same position: it is read once.
+    if (m_all.contains(head.id)) {
+        m_unread.push_back(PathText(path.filename()));
+        return false;
+    }
     for (const HWND window : m_windows)
         order->RegObserver(window);
-    ARBHEAD& head = position->head;
     CArbitragyInfo* running = order.get();
     m_all[head.id] = std::move(order);
     if (AccountsMatch(head)) {
@@ -609,7 +619,9 @@ void CArbSystemMgr::CalcSummary(int index)
     }
     head.openExposureYuan = spotOpenNotional - futOpenNotional;
     head.openExposure = head.openExposureYuan / 10000;
-    head.positionExposure = (spotPositionValue - futPositionValue) / 10000;
+    const double indexLast = indexQuote ? indexQuote->last : 0;
+    const double indexPrice = indexLast < 0.000005 ? indexPrevious : indexLast;
+    head.positionExposure = (spotPositionValue - multiplier * std::fabs(futures.left) * indexPrice) / 10000;
     if (multiplier > 0 && futures.sample != 0) {
         head.openBasis = futures.avgOpen - head.openIndex;
         head.positionBasis = ((futPositionValue + futures.closeAmount) -
@@ -644,24 +656,31 @@ bool CArbSystemMgr::Step()
             CalcSummary(m_selected);
         else
             CalcAllSummaries();
-        if (m_cycle % kAskEvery == 0)
-            RequestAnswers();
     }
+    // Outside the lock: asking may wait for the window thread, which may be waiting for the lock.
+    if (m_cycle % kAskEvery == 0)
+        RequestAnswers();
     SaveAll();
     return true;
 }
 
 void CArbSystemMgr::RequestAnswers()
 {
-    CArbitragyInfo* order = GetCurArbInfo();
-    if (!order)
-        return;
+    std::shared_ptr<IDataMgr> futures, stock;
+    {
+        const std::scoped_lock lock(m_lock);
+        CArbitragyInfo* order = GetCurArbInfo();
+        if (!order)
+            return;
+        futures = order->GetFutDataMgr();
+        stock = order->GetStockDataMgr();
+    }
     // The passes read what the accounts' caches hold; the answers they need are asked for here.
-    if (const auto futures = order->GetFutDataMgr())
+    if (futures)
         for (const unsigned function :
              {FUN_FUT_TODAY_DEALS, FUN_FUT_CANCELLABLE_ORDERS, FUN_FUT_TODAY_ORDERS, FUN_FUT_FUNDS_AND_POSITIONS})
             futures->SendRequest(function);
-    if (const auto stock = order->GetStockDataMgr())
+    if (stock)
         for (const unsigned function :
              {FUN_TODAY_DEALS, FUN_CANCELLABLE_ORDERS, FUN_TODAY_ORDERS, FUN_FUNDS_AND_POSITIONS})
             stock->SendRequest(function);

@@ -3,6 +3,7 @@
 #include "frameworkapi/ui/WinThread.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/arbitrage/indexarbitrage/Shared.h"
+#include "trading/arbitrage/indexarbitrage/Sizing.h"
 #include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
@@ -45,25 +46,12 @@ COMBITEM ListEntryOf(const baskets::VQCOMBHEAD& head)
     return item;
 }
 
-/// A target to whole lots: half a lot or more goes up, and a stock of the basket keeps at least one lot.
-int RoundTarget(int target)
-{
-    const int rest = target % 100;
-    if (rest == 0)
-        return target;
-    const int rounded = rest >= 50 ? target - rest + 100 : target - rest;
-    return rounded <= 0 ? 100 : rounded;
-}
-
 }  // namespace
 
 CCombMgr& CCombMgr::GetInstance()
 {
-    static CCombMgr* manager = [] {
-        auto* made = new CCombMgr;
-        made->StartThread();
-        return made;
-    }();
+    // Its thread runs while the view is there: the view starts and stops it.
+    static CCombMgr* manager = new CCombMgr;
     return *manager;
 }
 
@@ -297,72 +285,35 @@ bool CCombMgr::CalcTargetQty(int basis)
     if (item == m_items.end())
         return false;
     const int classify = baskets::CVQBasketStore::GetCombClassify(HeadOf(*item));
+    if (classify != 0 && classify != 1)
+        return true;
     const double multiplier = indexRow ? indexRow->multiplier : contract->multiplier;
     const double indexPrice = basis == BASIS_CURRENT ? indexQuote->last : indexQuote->previousClose;
-    if (classify == 0) {
-        if (settings.GetQtyAutoMatch() > 0) {
-            if (indexPrice <= 0.000001)
-                return false;
-            const double notional = multiplier * indexPrice * lots / 10000;
-            settings.SetFutAmount(notional);
-            double value = 0;
-            for (COMBSTOCK& stock : std::span(m_stocks).subspan(1)) {
-                const auto quote = GetStockQuote(stock.code, stock.market);
-                if (!quote)
-                    continue;
-                stock.last = quote->last;
-                stock.previousClose = quote->previousClose;
-                value += stock.sampleQty * (basis == BASIS_CURRENT ? quote->last : quote->previousClose);
-            }
-            if (value > 0.000001)
-                units = notional * 10000 / value;
-            settings.SetUnitsAndLots(units, lots);
-            for (COMBSTOCK& stock : std::span(m_stocks).subspan(1)) {
-                stock.targetQty = RoundTarget(static_cast<int>(stock.sampleQty * units));
-                stock.orderQty = stock.targetQty;
-            }
-        } else {
-            for (COMBSTOCK& stock : std::span(m_stocks).subspan(1)) {
-                stock.targetQty = static_cast<int>(stock.sampleQty * units);
-                stock.orderQty = RoundUpToLot(stock.targetQty);
-            }
-        }
-        return true;
-    }
-    if (classify != 1)
-        return true;
-    double amount = settings.GetSpotAmount();
-    if (settings.GetWeightAutoMatch() > 0) {
-        if (indexPrice <= 0.000001)
-            return false;
-        amount = multiplier * indexPrice * lots / 10000;
-        settings.SetFutAmount(amount);
-    }
-    for (COMBSTOCK& stock : std::span(m_stocks).subspan(1)) {
+    const bool matched = classify == 0 ? settings.GetQtyAutoMatch() > 0 : settings.GetWeightAutoMatch() > 0;
+    if (matched && indexPrice <= 0.000001)
+        return false;
+    // The futures notional that the stocks are matched to, in 万 yuan.
+    const double notional = multiplier * indexPrice * lots / 10000;
+    if (matched)
+        settings.SetFutAmount(notional);
+    const std::span<COMBSTOCK> stocks = std::span(m_stocks).subspan(1);
+    std::vector<bool> quoted;
+    for (COMBSTOCK& stock : stocks) {
         const auto quote = GetStockQuote(stock.code, stock.market);
-        if (!quote)
-            continue;
-        stock.last = quote->last;
-        stock.previousClose = quote->previousClose;
-        const double price = basis == BASIS_CURRENT ? (quote->last > 0.000001 ? quote->last : quote->previousClose)
-                                                    : quote->previousClose;
-        int target = price > 0.000001 ? static_cast<int>(amount * 10000 * stock.weight / price) : 0;
-        target = std::max(target, 0);
-        // What the rounding leaves over or takes goes to the stocks that follow.
-        const int rest = target % 100;
-        if (rest >= 1 && rest <= 49) {
-            target -= rest;
-            amount += rest * stock.last / 10000;
-            if (target < 1) {
-                target = 100;
-                amount -= 100 * stock.last / 10000;
-            }
-        } else if (rest >= 50) {
-            target += 100 - rest;
-            amount -= (100 - rest) * stock.last / 10000;
+        quoted.push_back(quote.has_value());
+        if (quote) {
+            stock.last = quote->last;
+            stock.previousClose = quote->previousClose;
         }
-        stock.targetQty = target;
-        stock.orderQty = target;
+    }
+    if (classify == 0) {
+        if (matched) {
+            units = UnitsForNotional(stocks, quoted, notional, basis).value_or(units);
+            settings.SetUnitsAndLots(units, lots);
+        }
+        SizeQuantityBasket(stocks, units, matched);
+    } else {
+        SizeWeightBasket(stocks, quoted, matched ? notional : settings.GetSpotAmount(), basis);
     }
     return true;
 }

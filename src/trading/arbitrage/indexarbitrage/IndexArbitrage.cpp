@@ -81,6 +81,7 @@ int CVQView_IndexArbitrage::OnCreate()
         return -1;
     CFut2StockUserInfoMgr::GetInstance().Init(this, LEG_STOCK | LEG_FUTURES | LEG_CREDIT);
     CFutMgr::GetInstance().Init();
+    CCombMgr::GetInstance().StartThread();
     for (const PaneLayout& layout : kPanes) {
         OwnedWnd<CVQWnd>& pane = m_panes[layout.id - 1];
         const PaneMaker& maker = Makers()[layout.id - 1];
@@ -99,6 +100,10 @@ void CVQView_IndexArbitrage::OnDestroy()
 {
     CReplaceStopStockMgr::ReleaseInstance();
     CArbSystemMgr::ReleaseInstance();
+    CArbBuildInfo::ReleaseInstance();
+    // The managers stay with their data; their threads end with the view, before the plug-in can be unloaded.
+    CCombMgr::GetInstance().StopThread();
+    CFutMgr::GetInstance().StopThread();
     if (TheView() == this)
         TheView() = nullptr;
     for (auto pane = m_panes.rbegin(); pane != m_panes.rend(); ++pane)

@@ -123,7 +123,7 @@ bool IArbInfo::SendLegOrders(std::span<const ARBLEG> legs, int mode)
             }
             MarkLegSent(leg.code, STEP_SENT, mode, quantity);
             marked.emplace_back(leg.code.str(), quantity);
-            lines.push_back(LogLine(logbook::LOG_LEVEL_INFO, text, leg.batchNo, true));
+            lines.push_back(LogLine(logbook::LOG_LEVEL_INFO, text, leg.batchNo));
         }
     }
     const bool stockSent = !records.empty() && Send(*stockTrade, function, records) > 0;

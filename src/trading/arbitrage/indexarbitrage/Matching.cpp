@@ -180,7 +180,8 @@ void IArbInfo::MatchOrderReports(std::span<const struExchangeOrderInfo> reports)
                                   report->szContractNo, report->nOrderQty, PriceFromInt(report->nOrderPrice));
                 else if (refused)
                     text = Format("%s[代码:%s, 错误:%s]委托失败", kind, report->szCode, report->szErrorText);
-                lines.push_back(LogLine(logbook::LOG_LEVEL_USAGE, text, report->szOrderGroup, !refused));
+                if (!text.empty())
+                    lines.push_back(LogLine(logbook::LOG_LEVEL_USAGE, text, report->szOrderGroup));
             }
             if (changed)
                 RecountLeg(index);

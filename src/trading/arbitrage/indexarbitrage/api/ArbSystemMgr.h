@@ -110,7 +110,12 @@ private:
     CArbSystemMgr();
     void Run(std::stop_token stop);
     Path FileOf(std::int64_t id) const;
-    bool WriteFile(const ARBHEAD& head, CArbitragyInfo& order);
+    /// A file to write, and the revision that it holds.
+    struct PositionDue {
+        int revision = 0;
+        PositionFile position;
+    };
+    bool WriteFile(const PositionFile& position);
     void BindCurrent(std::size_t index, CArbitragyInfo* order);
     CArbitragyInfo* FindByBatch(std::string_view batchNo) const;
     bool AccountsMatch(const ARBHEAD& head) const;

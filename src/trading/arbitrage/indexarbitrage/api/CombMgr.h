@@ -23,7 +23,7 @@ public:
     static CCombMgr& GetInstance();
     ~CCombMgr() override;
 
-    /// Starts the refresh thread; GetInstance does, tests call Refresh() instead.
+    /// Starts the refresh thread; the view does, tests call Refresh() instead.
     void StartThread();
     void StopThread();
 

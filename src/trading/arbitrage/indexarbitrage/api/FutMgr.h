@@ -68,7 +68,7 @@ public:
     static CFutMgr& GetInstance();
     ~CFutMgr() override;
 
-    /// Makes the families, selects the first IF contract and starts the refresh thread. Once.
+    /// Makes the families once, selects the first IF contract and starts the refresh thread unless it runs.
     void Init();
     /// The same without the thread, for tests: they call Refresh().
     void InitFamilies();
