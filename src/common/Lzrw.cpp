@@ -92,6 +92,15 @@ Bytes CVZCompressLZRW::Compress(ByteView source)
 
 Result<Bytes> CVZCompressLZRW::Decompress(ByteView block)
 {
+    Bytes plain;
+    if (const Status unpacked = DecompressInto(block, plain); !unpacked)
+        return Failure{std::string(unpacked.Reason())};
+    return plain;
+}
+
+Status CVZCompressLZRW::DecompressInto(ByteView block, Bytes& plain)
+{
+    plain.clear();
     ByteReader reader(block);
     const auto head = reader.Read<BlockHead>();
     if (!reader.Ok() || head.marker != FormatMarker || head.headLength < sizeof head)
@@ -100,7 +109,6 @@ Result<Bytes> CVZCompressLZRW::Decompress(ByteView block)
         return Failure{"压缩数据不完整"};
     reader.Seek(head.headLength);
 
-    Bytes plain;
     while (!reader.AtEnd()) {
         const auto control = reader.Read<ControlWord>();
         for (int item = 0; item < GroupSize && !reader.AtEnd(); ++item) {
@@ -118,7 +126,7 @@ Result<Bytes> CVZCompressLZRW::Decompress(ByteView block)
     }
     if (!reader.Ok() || plain.size() != head.plainLength)
         return Failure{"压缩数据的长度不符"};
-    return plain;
+    return {};
 }
 
 }  // namespace tt

@@ -13,6 +13,8 @@ public:
     static Bytes Compress(ByteView source);
     /// Refuses a block that is cut, is not ours, or does not unpack to exactly the length that it claims.
     static Result<Bytes> Decompress(ByteView block);
+    /// The same into `plain`, whose room a caller that unpacks one block after another keeps.
+    static Status DecompressInto(ByteView block, Bytes& plain);
 };
 
 }  // namespace tt

@@ -36,6 +36,17 @@ TEST(Lzrw, RestoresAnyBytes)
     }
 }
 
+TEST(Lzrw, UnpacksIntoABufferThatOutlivesTheBlocks)
+{
+    Bytes plain(5000, 'x');
+    Bytes unpacked(9000, 'y');  // what the last block left
+    ASSERT_TRUE(CVZCompressLZRW::DecompressInto(CVZCompressLZRW::Compress(plain), unpacked));
+    EXPECT_EQ(unpacked, plain);
+    Bytes broken = CVZCompressLZRW::Compress(plain);
+    broken.pop_back();
+    EXPECT_FALSE(CVZCompressLZRW::DecompressInto(broken, unpacked));
+}
+
 SaveDataFile Sample()
 {
     SaveDataBlocks record;

@@ -27,6 +27,20 @@ protected:
         return {list.heads.begin() + list.ownCount, list.heads.end()};
     }
 
+    /// The legs' codes were subscribed: their books come, and with them the prices of their orders. The engine opens no
+    /// position none of whose legs has a price.
+    bool PricesCome(std::span<const STRATEGYLEG> legs, char side)
+    {
+        return WaitUntil(
+            [&] {
+                return std::ranges::all_of(legs, [&](const STRATEGYLEG& leg) {
+                    return CalcOrderPriceByMode(leg.code.view(), leg.market.view(),
+                                                {.side = side, .mode = orderpricing::PRICE_MODE_BID1}) > 0;
+                });
+            },
+            20000);
+    }
+
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StrategyDesk"},
                                  .marketOptions = "--stocks 200 --speed 0.001"}};
@@ -72,15 +86,7 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
         EXPECT_FALSE(leg.name.empty()) << leg.code.view();
     }
     EXPECT_NEAR(proportions, 1.0, 0.01);
-    // The legs' codes were subscribed: their quotes come, and with them the prices of their orders.
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            return std::ranges::all_of(legs, [](const STRATEGYLEG& leg) {
-                return CalcOrderPriceByMode(leg.code.view(), leg.market.view(),
-                                            {.side = SIDE_SELL, .mode = orderpricing::PRICE_MODE_BID1}) > 0;
-            });
-        },
-        20000));
+    EXPECT_TRUE(PricesCome(legs, SIDE_SELL));
 
     ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000))
         << "the credit account is taken at the first show";
@@ -133,6 +139,7 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     EXPECT_EQ(restored.phase, TL_CLOSED);
     EXPECT_EQ(positions.GetTLLegData(id, LEG_LIST_SHORT).size(), lent.size());
     ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
+    ASSERT_TRUE(PricesCome(lent, SIDE_SELL));
     const std::int64_t next = positions.OpenTL(request, {}, Marketable(lent, SIDE_SELL, CREDIT_LENDING_SELL));
     ASSERT_NE(next, 0);
     EXPECT_NE(next, id);
@@ -167,6 +174,9 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetLongLegs().empty(); }, 20000));
     const STRATEGYLEG leg = Strategies().GetLongLegs().front();
     EXPECT_TRUE(WaitUntil([&] { return Shows(*view, leg.name.view()); }, 10000));
+    // The dialog prices the legs from their books, which come after their quotes.
+    ASSERT_TRUE(PricesCome(Strategies().GetLongLegs(), SIDE_BUY));
+    ASSERT_TRUE(PricesCome(Strategies().GetShortLegs(), SIDE_SELL));
 
     bool refusedShown = false, stayedOpen = false;
     AnswerModal([&](CWnd& dialog) {
@@ -200,16 +210,47 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
         [&] { return Shows(*view, "全部(" + std::to_string(opened.longCount + opened.shortCount) + ")"); }, 10000));
 
     // While orders of the position can still be cancelled, closing is refused and the orders are shown.
-    // The position asks for its working orders every few seconds; a loaded machine takes longer. The opened
-    // position is made current, as a click on its row does, so that the wait reads its orders.
+    // The position asks for its working orders every few seconds. The opened position is made current, as a click on
+    // its row does, so that the wait reads its orders.
     positions.SetCurTL(opened.id);
-    ASSERT_TRUE(WaitUntil([&] { return !positions.GetCurTLOrders().empty(); }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return !positions.GetCurTLOrders().empty(); }, 20000));
     const std::size_t boxes = Boxes().size();
     ClickText(*view, "平仓");
     ASSERT_GT(Boxes().size(), boxes);
     EXPECT_EQ(Boxes().back().text, "当前策略的委托单未撤销，请先撤单后才能平仓!");
-    // The refusal turned the lower pane to the orders: ticked ones are cancelled in one request.
     ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "可撤委托"); }, 5000));
+
+    // "撤单追单" cancels the ticked order and, once the cancel shows in the account's lists, orders the cancelled
+    // quantity again for the same leg.
+    const tagAns_Fun1025 chased = positions.GetCurTLOrders().front();
+    ClickText(*view, chased.szContractNo.view());
+    Press(VK_SPACE);
+    ClickText(*view, "撤单追单");
+    const auto ordersOf = [&](std::string_view code) {
+        for (const TLLeg& leg : positions.GetCurTLLegs())
+            if (leg.row.code.view() == code)
+                return leg.orders;
+        return std::vector<TLOrderRecord>{};
+    };
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const auto orders = ordersOf(chased.szCode.view());
+            return std::ranges::any_of(orders, [&](const TLOrderRecord& record) {
+                return record.report.szContractNo.view() != chased.szContractNo.view() &&
+                       record.report.szResult == TRADE_RESULT_OK;
+            });
+        },
+        20000))
+        << "the chase's order reached the position";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return std::ranges::none_of(positions.GetCurTLOrders(), [&](const tagAns_Fun1025& order) {
+                return order.szContractNo.view() == chased.szContractNo.view();
+            });
+        },
+        20000));
+
+    // Ticked orders are cancelled in one request.
     for (const tagAns_Fun1025& order : positions.GetCurTLOrders()) {
         ClickText(*view, order.szContractNo.view());
         Press(VK_SPACE);
@@ -217,6 +258,20 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     ClickText(*view, "撤单");
     EXPECT_TRUE(WaitUntil([&] { return positions.GetCurTLOrders().empty(); }, 20000));
     EXPECT_TRUE(positions.DeleteTL(opened.id));
+
+    // The third tab trades the engine's account by hand: its lists, its order window, and a close of its holdings.
+    ClickText(*view, "账户自助交易");
+    for (const std::string_view shown : {"可撤单", "资产负债", "融券合约", "标的券信息", "融资买入", "直接还款"})
+        EXPECT_TRUE(Shows(*view, shown)) << shown;
+    ClickText(*view, "持仓");
+    std::string caption;
+    AnswerModal([&](CWnd& dialog) {
+        caption = dialog.GetWindowText();
+        EXPECT_TRUE(Shows(dialog, "涨停不卖"));
+        ClickText(dialog, "取消");
+    });
+    ClickText(*view, "一键平仓");
+    EXPECT_EQ(caption, "一键平仓 (" + CUserInfoMgr::GetInstance().GetCurAcctInfo()->szAcctNo.str() + ")");
 }
 
 TEST_F(StrategyDesk, TheLinkComesBackAfterTheStrategyServerWasKilled)

@@ -141,6 +141,10 @@ public:
     int GetSocketHanle() const;
 
 protected:
+    /// Closes the link and waits for a running callback of it. A derived class calls it first in its destructor:
+    /// a callback must not run on the part of the object that is already gone.
+    void EndCallbacks();
+
     virtual void OnConnect(bool /*connected*/) {}
     /// A connected link has ended.
     virtual void OnClose() {}

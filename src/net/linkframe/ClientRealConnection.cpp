@@ -12,7 +12,8 @@ PeerAddress PeerAddressOf(const sockaddr_in& address)
 
 CClientRealConnection::~CClientRealConnection()
 {
-    Disconnect();
+    // Before the members go: the transport may be delivering to this link on another thread.
+    EndCallbacks();
 }
 
 CClientRealConnection::Phase CClientRealConnection::CurrentPhase() const

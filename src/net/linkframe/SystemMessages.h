@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Lzrw.h"
 #include "net/linkframe/api/ClientProcessor.h"
 
 #include <atomic>
@@ -24,8 +25,8 @@ public:
             OnSystemMsg(*frame);
         else if (!(frame->processor.flags & kCompressed))
             deliver(frame->processor.id, frame->carried);
-        else if (const std::optional<Bytes> decoded = PayloadOf(*frame))
-            deliver(frame->processor.id, ByteView(*decoded));
+        else if (CVZCompressLZRW::DecompressInto(frame->carried, m_decoded))
+            deliver(frame->processor.id, ByteView(m_decoded));
     }
     /// The address report that both sides send right after the greetings.
     void SendAddressReport();
@@ -45,6 +46,8 @@ private:
     void AnswerRoundTrip(ByteView payload);
 
     mutable std::mutex m_lock;
+    /// The last compressed payload unpacked, on the link's receiving strand; its room serves the next one.
+    Bytes m_decoded;
     AddressReport m_lastReport;
     std::atomic<int> m_roundTrip = -1;
 };

@@ -246,10 +246,7 @@ void CStrategyFetcher::OnReceivePacket(const void* data, int length)
         if (const auto answer = body.Read<Rqt_sps_login_res>(); body.Ok())
             OnLoginRes(answer);
         break;
-    case MessageId::Push:
-        if (const std::optional<Push> push = ReadPush(message))
-            TakePush(*push);
-        break;
+    case MessageId::Push: TakePush(message); break;
     case MessageId::DownloadAnswer:
         if (std::optional<std::vector<Content>> contents = ReadDownloadAnswer(message))
             TakeContents(std::move(*contents));
@@ -262,34 +259,64 @@ void CStrategyFetcher::OnReceivePacket(const void* data, int length)
     }
 }
 
-void CStrategyFetcher::TakePush(const Push& push)
+void CStrategyFetcher::TakePush(ByteView message)
 {
     std::set<std::string, std::less<>> kinds;
+    const auto noteKind = [&kinds](const auto& kind) {
+        if (!kinds.contains(kind.view()))
+            kinds.insert(kind.str());
+    };
     {
         const std::lock_guard lock(m_baseLock);
-        if (push.mode == PushMode::Full)
-            m_baseInfo.clear();
-        for (const PushRecord& record : push.records) {
-            switch (record.operation) {
+        PushMode mode = PushMode::Full;
+        // A full list replaces every entry, once it is known to fit: the old entries' room is used again for the new
+        // ones, and as a server lists its records in order, each goes in at the end.
+        std::vector<decltype(m_baseInfo)::node_type> spare;
+        bool started = false;
+        const auto start = [&] {
+            if (std::exchange(started, true) || mode != PushMode::Full)
+                return;
+            spare.reserve(m_baseInfo.size());
+            while (!m_baseInfo.empty())
+                spare.push_back(m_baseInfo.extract(m_baseInfo.begin()));
+        };
+        const auto take = [&](PushOperation operation, const FixedText<32>& key, ByteReader& info) {
+            start();
+            switch (operation) {
             case PushOperation::Add:
                 // A record that is there already stays as it was.
-                m_baseInfo.try_emplace(record.info.id.str(), record.info);
-                kinds.insert(record.info.kind.str());
+                if (!spare.empty()) {
+                    auto& entry = spare.back();
+                    info.ReadInto(entry.mapped());
+                    entry.key() = entry.mapped().id.view();
+                    noteKind(entry.mapped().kind);
+                    m_baseInfo.insert(m_baseInfo.end(), std::move(entry));
+                    if (entry.empty())
+                        spare.pop_back();
+                } else {
+                    const auto record = info.Read<Rqt_sps_stra_baseinfo>();
+                    m_baseInfo.try_emplace(m_baseInfo.end(), record.id.str(), record);
+                    noteKind(record.kind);
+                }
                 break;
             case PushOperation::Delete:
-                if (const auto found = m_baseInfo.find(record.key.view()); found != m_baseInfo.end()) {
-                    kinds.insert(found->second.kind.str());
+                if (const auto found = m_baseInfo.find(key.view()); found != m_baseInfo.end()) {
+                    noteKind(found->second.kind);
                     m_baseInfo.erase(found);
                 }
                 break;
             case PushOperation::Replace:
-                if (const auto found = m_baseInfo.find(record.key.view()); found != m_baseInfo.end()) {
-                    found->second = record.info;
-                    kinds.insert(record.info.kind.str());
+                if (const auto found = m_baseInfo.find(key.view()); found != m_baseInfo.end()) {
+                    info.ReadInto(found->second);
+                    noteKind(found->second.kind);
                 }
                 break;
             }
-        }
+        };
+        if (!ReadPushRecords(message, mode, take))
+            return;
+        // A full list of no records empties the table.
+        start();
     }
     OnUpdateStraInfo(JoinKinds(kinds));
 }

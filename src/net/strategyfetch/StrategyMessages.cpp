@@ -30,32 +30,55 @@ std::optional<MessageId> MessageIdOf(ByteView message)
 
 std::optional<Push> ReadPush(ByteView message)
 {
+    Push push;
+    const bool read =
+        ReadPushRecords(message, push.mode, [&](PushOperation operation, const FixedText<32>& key, ByteReader& info) {
+            PushRecord& record = push.records.emplace_back(PushRecord{.operation = operation, .key = key});
+            if (CarriesInfo(operation))
+                info.ReadInto(record.info);
+        });
+    if (!read)
+        return std::nullopt;
+    return push;
+}
+
+bool ReadPushRecords(ByteView message, PushMode& mode, const PushRecordTaker& take)
+{
     ByteReader reader(message);
     reader.Skip(sizeof(tagSTRA_MSG_HEAD));
-    Push push{.mode = reader.Read<PushMode>()};
+    mode = reader.Read<PushMode>();
     const auto count = reader.Read<std::uint32_t>();
     if (!reader.Ok())
-        return std::nullopt;
-    if (push.mode != PushMode::Full && push.mode != PushMode::Changes)
-        return push;
-    // Each record takes at least its head, so a count beyond that is a lie, found before anything is allocated.
+        return false;
+    if (mode != PushMode::Full && mode != PushMode::Changes)
+        return true;
+    // Each record takes at least its head, so a count beyond that is a lie, found before anything is read.
     if (count > reader.Remaining() / kRecordHead)
-        return std::nullopt;
-    push.records.reserve(count);
+        return false;
+    // A full list is all adds, whatever a record says.
+    const auto operationOf = [&](ByteReader& records) {
+        const auto operation = records.Read<PushOperation>();
+        return mode == PushMode::Full ? PushOperation::Add : operation;
+    };
+    // First every record is measured, so that a cut or lying push changes nothing.
+    ByteReader measured = reader;
     for (std::uint32_t index = 0; index < count; ++index) {
-        // Read in place: a full list is a few hundred kilobytes of records.
-        PushRecord& record = push.records.emplace_back();
-        reader.ReadInto(record.operation);
-        reader.ReadInto(record.key);
-        // A full list is all adds, whatever a record says.
-        if (push.mode == PushMode::Full)
-            record.operation = PushOperation::Add;
-        if (CarriesInfo(record.operation))
-            reader.ReadInto(record.info);
-        if (!reader.Ok())
-            return std::nullopt;
+        const PushOperation operation = operationOf(measured);
+        measured.Skip(sizeof(FixedText<32>));
+        if (CarriesInfo(operation))
+            measured.Skip(sizeof(Rqt_sps_stra_baseinfo));
+        if (!measured.Ok())
+            return false;
     }
-    return push;
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const PushOperation operation = operationOf(reader);
+        const auto key = reader.Read<FixedText<32>>();
+        const std::size_t infoStart = reader.Position();
+        take(operation, key, reader);
+        // The taker may leave the info unread.
+        reader.Seek(infoStart + (CarriesInfo(operation) ? sizeof(Rqt_sps_stra_baseinfo) : 0));
+    }
+    return true;
 }
 
 Bytes WritePush(const Push& push)

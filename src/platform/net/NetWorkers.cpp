@@ -1,7 +1,10 @@
 #include "platform/net/NetWorkers.h"
 
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <future>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace tt::net {
 
@@ -44,18 +47,21 @@ CallbackPool::CallbackPool(int workers)
 
 CallbackPool::~CallbackPool()
 {
+    // A waiting worker wakes on its stop request.
     for (std::jthread& worker : m_workers)
         worker.request_stop();
-    m_ready.notify_all();
 }
 
 void CallbackPool::Schedule(std::shared_ptr<Strand> strand)
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(strand));
-    }
-    m_ready.notify_one();
+    const std::lock_guard lock(m_mutex);
+    m_queue.push_back(std::move(strand));
+    if (m_idle.empty())
+        return;
+    Idle* worker = m_idle.back();
+    m_idle.pop_back();
+    worker->called = true;
+    worker->woken.notify_one();
 }
 
 bool CallbackPool::IsWorker() const
@@ -70,8 +76,15 @@ void CallbackPool::Work(std::stop_token stop)
         std::shared_ptr<Strand> strand;
         {
             std::unique_lock lock(m_mutex);
-            if (!m_ready.wait(lock, stop, [this] { return !m_queue.empty(); }))
-                return;
+            while (m_queue.empty()) {
+                Idle idle;
+                m_idle.push_back(&idle);
+                idle.woken.wait(lock, stop, [&] { return idle.called; });
+                if (!idle.called)
+                    std::erase(m_idle, &idle);
+                if (stop.stop_requested())
+                    return;
+            }
             strand = std::move(m_queue.front());
             m_queue.pop_front();
         }
@@ -79,13 +92,19 @@ void CallbackPool::Work(std::stop_token stop)
     }
 }
 
-SocketThread::SocketThread()
+SocketThread::SocketThread() : m_wake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     std::promise<void> started;
     m_thread = std::jthread([this, &started](std::stop_token stop) {
         m_id = std::this_thread::get_id();
         QEventLoop loop;
         QObject context;
+        QSocketNotifier woken(m_wake, QSocketNotifier::Read, &context);
+        QObject::connect(&woken, &QSocketNotifier::activated, &context, [this] {
+            std::uint64_t count = 0;
+            static_cast<void>(read(m_wake, &count, sizeof count));
+            RunPosted();
+        });
         m_loop = &loop;
         m_context = &context;
         started.set_value();
@@ -98,8 +117,9 @@ SocketThread::SocketThread()
 SocketThread::~SocketThread()
 {
     m_thread.request_stop();
-    QMetaObject::invokeMethod(
-        m_context, [this] { m_loop->quit(); }, Qt::QueuedConnection);
+    Post([this] { m_loop->quit(); });
+    m_thread.join();
+    close(m_wake);
 }
 
 void SocketThread::Run(std::stop_token stop)
@@ -110,7 +130,27 @@ void SocketThread::Run(std::stop_token stop)
 
 void SocketThread::Post(std::function<void()> task)
 {
-    QMetaObject::invokeMethod(m_context, std::move(task), Qt::QueuedConnection);
+    {
+        const std::lock_guard lock(m_postedLock);
+        m_posted.push_back(std::move(task));
+        // One wake-up serves every task posted before the loop gets to it.
+        if (std::exchange(m_wakePending, true))
+            return;
+    }
+    const std::uint64_t one = 1;
+    static_cast<void>(write(m_wake, &one, sizeof one));
+}
+
+void SocketThread::RunPosted()
+{
+    std::deque<std::function<void()>> tasks;
+    {
+        const std::lock_guard lock(m_postedLock);
+        tasks.swap(m_posted);
+        m_wakePending = false;
+    }
+    for (std::function<void()>& task : tasks)
+        task();
 }
 
 }  // namespace tt::net

@@ -43,11 +43,17 @@ public:
     bool IsWorker() const;
 
 private:
+    /// A worker waiting for work.
+    struct Idle {
+        std::condition_variable_any woken;
+        bool called = false;
+    };
     void Work(std::stop_token stop);
 
     std::mutex m_mutex;
-    std::condition_variable_any m_ready;
     std::deque<std::shared_ptr<Strand>> m_queue;
+    /// The most recently idle worker last: it is the one woken, as what it touched is still in its cache.
+    std::vector<Idle*> m_idle;
     std::vector<std::jthread> m_workers;
 };
 
@@ -68,10 +74,19 @@ public:
 
 private:
     void Run(std::stop_token stop);
+    /// Runs the posted tasks, on the thread.
+    void RunPosted();
 
     std::thread::id m_id;
     QObject* m_context = nullptr;
     class QEventLoop* m_loop = nullptr;
+    /// The tasks wait here rather than in the event loop's queue, whose lock the thread checker cannot see: this
+    /// lock is what orders a task's making before its running. The loop is woken through a counter of the kernel,
+    /// which carries no memory from thread to thread.
+    std::mutex m_postedLock;
+    std::deque<std::function<void()>> m_posted;
+    bool m_wakePending = false;
+    int m_wake = -1;
     std::jthread m_thread;
 };
 

@@ -109,7 +109,8 @@ struct Channel : std::enable_shared_from_this<Channel> {
     std::atomic<bool> flushPosted = false, pollPending = false;
     std::atomic<std::int64_t> received = 0, sent = 0, undelivered = 0;
 
-    int Queue(const void* bytes, int length);
+    /// Queues bytes for an open link; with `onceConnected`, as a client's Send, only once its connect has succeeded.
+    int Queue(const void* bytes, int length, bool onceConnected = false);
     void Close();
     VZLinkInfo Info() const;
 
@@ -182,13 +183,13 @@ Channel::Channel(Engine& engine, int port, std::string serverName)
 {
 }
 
-int Channel::Queue(const void* bytes, int length)
+int Channel::Queue(const void* bytes, int length, bool onceConnected)
 {
     if (length <= 0 || !bytes)
         return 0;
     {
         const std::lock_guard lock(mutex);
-        if (!open)
+        if (!open || (onceConnected && !connected))
             return 0;
         unsent.Add(static_cast<const char*>(bytes), length);
     }
@@ -276,7 +277,8 @@ void Channel::Read()
     readHeld = undelivered > kMostUndelivered;
     if (readHeld)
         return;
-    const QByteArray bytes = socket->readAll();
+    // In one piece of the size that the socket holds: readAll grows its array step by step, copying it each time.
+    const QByteArray bytes = socket->read(socket->bytesAvailable());
     if (bytes.isEmpty())
         return;
     received += bytes.size();
@@ -637,6 +639,11 @@ CVZNetWorkClient::CVZNetWorkClient() = default;
 
 CVZNetWorkClient::~CVZNetWorkClient()
 {
+    EndCallbacks();
+}
+
+void CVZNetWorkClient::EndCallbacks()
+{
     Disconnect();
     if (m_channel)
         m_channel->ReleaseClient();
@@ -731,7 +738,7 @@ bool CVZNetWorkClient::IsConnected() const
 
 int CVZNetWorkClient::Send(const void* data, int length)
 {
-    return IsConnected() ? m_channel->Queue(data, length) : 0;
+    return m_channel ? m_channel->Queue(data, length, true) : 0;
 }
 
 bool CVZNetWorkClient::Disconnect(bool)

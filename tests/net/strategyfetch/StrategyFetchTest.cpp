@@ -189,6 +189,13 @@ TEST_F(StrategyFetchTest, KeepsPushedRecordsAndListsThemByKind)
     Push({.mode = PushMode::Changes, .records = {{.operation = PushOperation::Delete, .key = "unknown"}}});
     EXPECT_EQ(fetcher->Updates().back(), "");
 
+    // A full push replaces them all, in whatever order it lists them; of two records of one id the first stays.
+    Push({.records = {{.info = Info("z9", kStrategyKind)},
+                      {.info = Info("a1", kStrategyKind)},
+                      {.info = Info("z9", kMessageKind)}}});
+    EXPECT_THAT(ids(".*"), ElementsAre("a1", "z9"));
+    EXPECT_EQ(fetcher->GetBaseInfo(IdOf("z9"))->kind.view(), kStrategyKind);
+
     Push({});
     EXPECT_EQ(fetcher->Updates().back(), "");
     EXPECT_THAT(ids(".*"), ElementsAre());

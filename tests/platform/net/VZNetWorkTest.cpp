@@ -123,6 +123,8 @@ private:
 
 class TestClient : public CVZNetWorkClient {
 public:
+    ~TestClient() override { EndCallbacks(); }
+
     std::atomic<int> connects = 0, failures = 0, closes = 0;
 
     std::string Received()

@@ -91,6 +91,19 @@ TEST_P(Chase, ACancelThatNeverShowsIsGivenUp)
     EXPECT_EQ(Ask<tagAns_Fun1024>(GetParam()).size(), 1u);
 }
 
+TEST_P(Chase, ACallerMayWaitSecondsOfItsOwn)
+{
+    std::get<tagAns_Fun1025>(entry.szOrderRow).szContractNo = "unknown";
+    entry.nGiveUpAfter = 300;
+    ASSERT_TRUE(Operate(KCD_MODE_CHASE));
+    for (int minute = 0; minute < 4; ++minute)
+        StepTimers(60'000);
+    EXPECT_TRUE(results.empty()) << "four minutes";
+    for (int second = 0; second < 70; ++second)
+        StepTimers(1000);
+    EXPECT_EQ(results, std::vector{ChaseResult::GivenUp});
+}
+
 TEST_P(Chase, AnUnloadedManagerFollowsNothing)
 {
     ASSERT_TRUE(Operate(KCD_MODE_CHASE));

@@ -60,7 +60,8 @@ protected:
 
 private:
     bool SendMessage(const Bytes& message);
-    void TakePush(const Push& push);
+    /// Stores a push message's records where they lie; a push that does not fit changes nothing.
+    void TakePush(ByteView message);
     void TakeContents(std::vector<Content> contents);
     /// Tells of contents that were held already, on the delivery thread.
     bool DeliverLater(std::vector<Rqt_stra_id> ids);

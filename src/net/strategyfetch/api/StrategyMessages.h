@@ -8,6 +8,7 @@
 #include "base/FixedText.h"
 #include "net/linkframe/api/Frame.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -148,6 +149,12 @@ struct Push {
 /// A whole push message. A full push reads every record as an add. Nothing when a record does not fit in the
 /// bytes that are there, so that a cut or lying push changes nothing.
 TT_API std::optional<Push> ReadPush(ByteView message);
+/// One record of a push as its reader hands it on: the info, when the record carries one, is read from `info`
+/// by the taker, into a place of its own.
+using PushRecordTaker = std::function<void(PushOperation operation, const FixedText<32>& key, ByteReader& info)>;
+/// The same records as ReadPush, read where they lie: once all of them are known to fit, each is handed to `take` in
+/// order. False, with nothing handed on, where ReadPush gives nothing.
+TT_API bool ReadPushRecords(ByteView message, PushMode& mode, const PushRecordTaker& take);
 TT_API Bytes WritePush(const Push& push);
 
 struct Content {

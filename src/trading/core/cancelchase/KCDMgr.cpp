@@ -21,6 +21,17 @@ void Log(std::string_view orderGroup, std::string_view text)
     logbook::WriteLogEntries(&entry, 1);
 }
 
+/// Whether a chase armed at `armed` (hhmmss) today has waited long enough: `seconds` when the caller gave them,
+/// else the account type's rule, a difference of hhmmss numbers as its clients expect.
+bool TimeToGiveUp(int seconds, int hhmmssDifference, int armed)
+{
+    const int now = Clock::TimeOfDay();
+    if (seconds <= 0)
+        return now - armed > hhmmssDifference;
+    const auto secondsOf = [](int time) { return time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100; };
+    return secondsOf(now) - secondsOf(armed) > seconds;
+}
+
 /// What an account's lists say about one order.
 struct Progress {
     int dealt = 0;
@@ -216,7 +227,7 @@ private:
         if (progress.dealt >= row.nOrderQty)
             return Outcome{};
         // A difference of hhmmss numbers, as the clients expect: 1800 is 18 minutes, or less across a full hour.
-        if (Clock::TimeOfDay() - row.nOrderTime <= Rules::kGiveUpAfter && Clock::Today() == row.nOrderDate)
+        if (Clock::Today() == row.nOrderDate && !TimeToGiveUp(chase.nGiveUpAfter, Rules::kGiveUpAfter, row.nOrderTime))
             return std::nullopt;
         Log(row.szOrderGroup, Format("%s(代码：%s)追单失败！", Rules::kKind, row.szCode));
         MessageBeep();

@@ -6,21 +6,24 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
+#include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
+
+#include <set>
 
 namespace tt::strategy::desk {
 namespace {
 
 constexpr UINT kServerAddress = 80010;
-constexpr UINT kNoticeTimer = 1000, kBlinkTimer = 1001, IDC_REBUY = 42016, IDC_CANCEL = 42017;
+constexpr UINT kNoticeTimer = 1000, kBlinkTimer = 1001, IDC_REBUY = 42016, IDC_CANCEL = 42017, IDC_CHASE = 40002;
 constexpr int kNoticePeriod = 2000, kBlinkPeriod = 500;
 constexpr int kGap = 3, kLeftColumn = 300, kBottomBand = 305;
 constexpr COLORREF kDeskBack = 0xEFBD9C, kPaneBack = 0xFF7D6E, kCaptionTop = 0xFFF2E9, kCaptionBottom = 0xFFECE0;
 constexpr COLORREF kLinkUp = 0x008000, kLinkDown = 0x0000FF;
 
-enum ExtendTab : int { TAB_STATUS = 4000, TAB_DETAIL = 4001 };
+enum ExtendTab : int { TAB_STATUS = 4000, TAB_DETAIL = 4001, TAB_SELF = 4002 };
 enum StatusTab : int { STATUS_ALL = 0, STATUS_UNFINISHED = 1 };
 enum DetailTab : int { DETAIL_CANCELLABLE = 0, DETAIL_TODAY = 1 };
 
@@ -58,6 +61,8 @@ void CVQWnd_StrategyDesk::CreateCtrl()
         pane->Show();
     }
     m_close.showOrders = [this] { m_extend.ShowOrderDetail(); };
+    m_open.onAccountChanged = [this] { m_extend.FollowEngineAccount(); };
+    m_extend.FollowEngineAccount();
     StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
     SetTimer(kNoticeTimer, kNoticePeriod);
 }
@@ -143,10 +148,12 @@ void CVQWnd_StrategyDesk::ShowNoticeContent()
 
 void CVQWnd_ExtendInfo::CreateCtrl()
 {
-    for (CVQWnd* pane : std::initializer_list<CVQWnd*>{&m_status, &m_detail})
+    for (CVQWnd* pane : std::initializer_list<CVQWnd*>{&m_status, &m_detail, &m_self})
         pane->Create({}, this);
+    m_detail.UseChaseAccounts(m_self.Accounts());
     m_tabBar.AddTabItem({.text = "    策略状态    ", .id = TAB_STATUS});
     m_tabBar.AddTabItem({.text = " 策略委托明细 ", .id = TAB_DETAIL});
+    m_tabBar.AddTabItem({.text = " 账户自助交易 ", .id = TAB_SELF});
     ShowPage(TAB_STATUS);
     TLMgr::GetInstance().RegObserver(GetSafeHwnd());
 }
@@ -157,6 +164,7 @@ void CVQWnd_ExtendInfo::ResetCtrlPos(const CRect& area)
     pages.CutTop(kTabBarHeight);
     m_status.MoveWindow(pages);
     m_detail.MoveWindow(pages);
+    m_self.MoveWindow(pages);
 }
 
 void CVQWnd_ExtendInfo::ShowPage(int page)
@@ -165,6 +173,10 @@ void CVQWnd_ExtendInfo::ShowPage(int page)
     m_tabBar.SetCurSelTo(page);
     m_status.Show(page == TAB_STATUS);
     m_detail.Show(page == TAB_DETAIL);
+    // The ticket learns of logins by itself, perhaps after the engine: it is told the account again when shown.
+    if (page == TAB_SELF)
+        FollowEngineAccount();
+    m_self.Show(page == TAB_SELF);
     Invalidate();
 }
 
@@ -239,6 +251,17 @@ void CVQWnd_MessageInfo::OnTimer(UINT id)
     else
         m_link->SetText("策略服务器(断开连接)").SetTextColor(kLinkDown);
     Invalidate();
+}
+
+void CVQWnd_MessageInfo::OnMouseMove(UINT flags, CPoint point)
+{
+    CVQWnd_Base::OnMouseMove(flags, point);
+    // Resting on the link line shows the server's address under the link's state.
+    if (!m_link->GetRect().PtInRect(point))
+        return;
+    const auto address = CUserInfoMgr::GetInstance().GetStrategyServerAddr();
+    const std::string where = address ? Format("%s:%u", address->strategyHost, address->strategyPort) : "";
+    SetToolTipInfo(m_link->GetRect(), Format("#%s#%s", m_link->GetText(), where));
 }
 
 void CVQWnd_MessageInfo::OnRButtonUp(UINT, CPoint point)
@@ -392,6 +415,9 @@ void CVQWnd_OrderDetail::CreateCtrl()
         list->Create({}, this);
     }
     m_cancel = &m_group.AddButton("撤单", IDC_CANCEL);
+    m_chaseLabel = &m_group.AddLabel("追单价格");
+    m_chaseModes = &m_group.AddCombo(orderpricing::GetPriceModeList(orderpricing::PRICE_TABLE_PLAIN), &m_chaseMode);
+    m_chaseButton = &m_group.AddButton("撤单追单", IDC_CHASE);
     m_tabBar.AddTabItem({.text = "可撤委托", .id = DETAIL_CANCELLABLE});
     m_tabBar.AddTabItem({.text = "当日委托", .id = DETAIL_TODAY});
     ShowPage(DETAIL_CANCELLABLE);
@@ -400,7 +426,11 @@ void CVQWnd_OrderDetail::CreateCtrl()
 
 void CVQWnd_OrderDetail::ResetCtrlPos(const CRect& area)
 {
-    m_cancel->Place({area.right - 60, area.top + 1, area.right - 4, area.top + kTabBarHeight - 1});
+    const int top = area.top + 1, bottom = area.top + kTabBarHeight - 1;
+    m_cancel->Place({area.right - 60, top, area.right - 4, bottom});
+    m_chaseButton->Place({area.right - 136, top, area.right - 64, bottom});
+    m_chaseModes->Place({area.right - 226, top, area.right - 140, bottom});
+    m_chaseLabel->Place({area.right - 286, top + 2, area.right - 230, bottom});
     CRect lists = area;
     lists.CutTop(kTabBarHeight);
     m_cancellable.MoveWindow(lists);
@@ -413,7 +443,8 @@ void CVQWnd_OrderDetail::ShowPage(int page)
     m_tabBar.SetCurSelTo(page);
     m_cancellable.Show(page == DETAIL_CANCELLABLE);
     m_orders.Show(page == DETAIL_TODAY);
-    m_cancel->Show(page == DETAIL_CANCELLABLE);
+    for (VQCtrlGroup_Item* item : {m_cancel, m_chaseButton, m_chaseLabel, m_chaseModes})
+        item->Show(page == DETAIL_CANCELLABLE);
     Reset();
 }
 
@@ -425,16 +456,46 @@ void CVQWnd_OrderDetail::Reset()
     Invalidate();
 }
 
-void CVQWnd_OrderDetail::OnTradeNotify(WPARAM event, LPARAM)
+void CVQWnd_OrderDetail::Refresh()
 {
-    if (event == STRATEGY_EVENT_CUR_TL_CHANGED)
+    // The position refreshes its orders every half second: the user's ticks stay on the orders that are still there.
+    std::set<std::string> ticked;
+    for (const tagAns_Fun1025& order : TickedOrders())
+        ticked.insert(order.szContractNo.str());
+    Reset();
+    for (int record = 0; record < m_cancellable.GetRecordCount(); ++record)
+        if (const auto* order = m_cancellable.GetRecordData<tagAns_Fun1025>(record))
+            m_cancellable.SetCheck(record, ticked.contains(order->szContractNo.str()));
+}
+
+void CVQWnd_OrderDetail::OnTradeNotify(WPARAM event, LPARAM change)
+{
+    if (event != STRATEGY_EVENT_CUR_TL_CHANGED)
+        return;
+    if (change == CUR_TL_SWITCHED)
         Reset();
+    else
+        Refresh();
 }
 
 void CVQWnd_OrderDetail::OnCtrlGroupCommand(UINT id)
 {
-    if (id == IDC_CANCEL && !CancelTicked())
-        VQMessageBox(this, "请先勾选要撤销的委托！", "撤单", MB_ICONINFORMATION);
+    if (id != IDC_CANCEL && id != IDC_CHASE)
+        return;
+    if (TickedOrders().empty()) {
+        VQMessageBox(this, "请勾选要进行撤单/追单的记录!", "提示", MB_ICONINFORMATION);
+        return;
+    }
+    m_group.UpdateData(true);
+    if (id == IDC_CANCEL)
+        CancelTicked();
+    else
+        CancelAndChase();
+}
+
+std::vector<tagAns_Fun1025> CVQWnd_OrderDetail::TickedOrders() const
+{
+    return m_cancellable.Rows<tagAns_Fun1025>(m_cancellable.GetCheckedRecords());
 }
 
 bool CVQWnd_OrderDetail::CancelTicked()
@@ -444,13 +505,49 @@ bool CVQWnd_OrderDetail::CancelTicked()
         return false;
     CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
     int added = 0;
-    for (int record = 0; record < m_cancellable.GetRecordCount(); ++record) {
-        const tagAns_Fun1025* order = m_cancellable.GetRecordData<tagAns_Fun1025>(record);
-        if (order && m_cancellable.GetCheck(record) && hub.AddCancel(*order, added > 0, false))
+    for (const tagAns_Fun1025& order : TickedOrders())
+        if (hub.AddCancel(order, added > 0, false))
             ++added;
-    }
     // All ticked orders go in one request.
     return added > 0 && hub.SendRequest(FUN_CANCEL_ORDER, account->nLinkId, 0, 0) > 0;
+}
+
+void CVQWnd_OrderDetail::UseChaseAccounts(trading::CUserInfoMgr& accounts)
+{
+    // The position learns how much more or less a chase ordered, or that it gave up.
+    m_chase =
+        std::make_unique<trading::CKCDMgr>(accounts, [](const trading::KCDINFO& entry, trading::ChaseResult result) {
+            const auto& order = std::get<tagAns_Fun1025>(entry.szOrderRow);
+            TLMgr::GetInstance().MarkLegOrder(order.szOrderGroup.view(), order.szCode.view(), order.nOrderQty,
+                                              result == trading::ChaseResult::GivenUp);
+        });
+}
+
+bool CVQWnd_OrderDetail::CancelAndChase()
+{
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    if (!account || !m_chase)
+        return false;
+    const int mode = orderpricing::GetPriceModeText(m_chaseMode, orderpricing::PRICE_TABLE_PLAIN).nCode;
+    const std::vector<tagAns_Fun1025> ticked = TickedOrders();
+    std::vector<trading::KCDINFO> entries;
+    for (const tagAns_Fun1025& order : ticked)
+        entries.push_back({.szOrderRow = order,
+                           .nAcctType = ACCT_TYPE_CREDIT,
+                           .nLinkId = account->nLinkId,
+                           .nPriceMode = mode,
+                           .nGiveUpAfter = kChaseGiveUp});
+    if (!m_chase->KCDOprate(entries, trading::KCD_MODE_CHASE))
+        return false;
+    // What each chase will order again counts as sent from now on.
+    const auto chases = m_chase->GetCDZDInfo(ACCT_TYPE_CREDIT);
+    for (const trading::CDZDINFO& chase : chases) {
+        const auto order = std::ranges::find_if(
+            ticked, [&](const tagAns_Fun1025& row) { return row.szContractNo.view() == chase.szContractNo.view(); });
+        if (order != ticked.end())
+            TLMgr::GetInstance().MarkLegOrder(order->szOrderGroup.view(), order->szCode.view(), chase.nQty, false);
+    }
+    return !chases.empty();
 }
 
 }  // namespace tt::strategy::desk

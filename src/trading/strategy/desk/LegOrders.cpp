@@ -8,43 +8,90 @@
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/engine/api/Helpers.h"
+#include "trading/strategy/engine/api/TradeHub.h"
+#include "trading/strategy/engine/api/UserInfoMgr.h"
+
+#include <chrono>
+#include <map>
 
 namespace tt::strategy::desk {
 namespace {
 
 using namespace orderpricing;
 
-constexpr UINT kRepriceTimer = 1000;
 constexpr int kRepricePeriod = 2000;
 constexpr double kNoPrice = 0.00005;
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000, kWarning = 0x0000FF;
 constexpr std::string_view kHint = "提示：在点击确认后，以上委托单将直接发送出去！";
+/// The opening asks what can be lent of so many legs at once; "查可融券" asks it of all.
+constexpr std::size_t kFirstLendable = 10;
+/// An answer that has not come by then is taken as a refusal, so that the user can ask again.
+constexpr auto kLendableWait = std::chrono::seconds(10);
 
-/// A side's legs, priced again every two seconds while the dialog is open.
-class LegOrderList : public CVQSelectList {
+/// What can be lent of a side's legs, asked in one request a leg; answers that do not come are given up.
+class LendableQuery {
 public:
-    std::function<void()> onTick = [] {};
+    /// Asks it of the first `count` legs; false when not one request went out.
+    bool Ask(std::vector<LegOrder>& legs, std::size_t count, HWND replyTo)
+    {
+        m_pending.clear();
+        m_since = std::chrono::steady_clock::now();
+        CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+        for (std::size_t index = 0; index < legs.size() && index < count; ++index) {
+            const LegOrder& leg = legs[index];
+            m_next = m_next % 0xFFFF + 1;  // the answer's key has 16 bits for the number
+            if (hub.AskLendable(leg.code, leg.market, leg.orderPrice, m_next, replyTo))
+                m_pending[m_next] = index;
+        }
+        return !m_pending.empty();
+    }
+
+    bool UnderWay() const { return !m_pending.empty(); }
+
+    /// Takes an answer of this query into its leg.
+    void Take(std::vector<LegOrder>& legs, LPARAM key)
+    {
+        const auto number = static_cast<int>(key & 0xFFFF);
+        const auto found = m_pending.find(number);
+        if ((key >> 16) != FUN_CREDIT_MAX_QTY || found == m_pending.end())
+            return;
+        const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+        const auto lendable = account ? CData2TradeMgr::ReadLendable(account->nLinkId, number) : std::nullopt;
+        if (found->second < legs.size())
+            legs[found->second].lendable = lendable.value_or(LegOrder::kLendableFailed);
+        m_pending.erase(found);
+    }
+
+    /// Answers that did not come in time count as refusals.
+    void Expire(std::vector<LegOrder>& legs)
+    {
+        if (m_pending.empty() || std::chrono::steady_clock::now() - m_since < kLendableWait)
+            return;
+        for (const auto& [number, index] : m_pending)
+            if (index < legs.size())
+                legs[index].lendable = LegOrder::kLendableFailed;
+        m_pending.clear();
+    }
 
 private:
-    int OnCreate() override
-    {
-        SetTimer(kRepriceTimer, kRepricePeriod);
-        return CVQSelectList::OnCreate();
-    }
-    void OnTimer(UINT id) override
-    {
-        if (id == kRepriceTimer)
-            onTick();
-    }
-    void OnCheckChanged(int) override { onTick(); }
+    std::map<int, std::size_t> m_pending;
+    std::chrono::steady_clock::time_point m_since;
+    int m_next = 0;
 };
+
+std::string LendableText(const LegOrder& leg)
+{
+    if (leg.lendable == LegOrder::kLendableFailed)
+        return "0";
+    return leg.lendable >= 0 ? Format("%lld", static_cast<long long>(leg.lendable)) : "";
+}
 
 std::vector<ListColumn<LegOrder>> Columns(const SideOrders& side)
 {
     const auto colored = [](const LegOrder& leg, ListCell& cell) {
         cell.textColor = leg.limitState == LIMIT_STATE_UP ? kRed : leg.limitState == LIMIT_STATE_DOWN ? kGreen : 0;
     };
-    return {
+    std::vector<ListColumn<LegOrder>> columns = {
         {"证券代码", 56, &LegOrder::code},
         {"证券名称", 72, &LegOrder::name, {}, colored},
         {"委托数量", 64, &LegOrder::orderQty},
@@ -52,9 +99,32 @@ std::vector<ListColumn<LegOrder>> Columns(const SideOrders& side)
         {"委托价格", 64, &LegOrder::orderPrice, {.decimals = 3, .divisor = 10000}},
         {"现价", 64, &LegOrder::last, {.decimals = 3}},
     };
+    if (side.SellsLent())
+        columns.emplace_back("可融券数", 64, LendableText, ListColumnOptions{.align = ListAlign::Right});
+    return columns;
 }
 
 }  // namespace
+
+int TickingList::OnCreate()
+{
+    SetTimer(kTickTimer, m_period);
+    return CVQSelectList::OnCreate();
+}
+
+void TickingList::OnTimer(UINT id)
+{
+    if (id == kTickTimer)
+        onTick();
+}
+
+LRESULT TickingList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_TRADE_DATA_RESPONSE)
+        return CVQSelectList::OnMessage(message, wParam, lParam);
+    onAnswer(lParam);
+    return 1;
+}
 
 int SampleQuantity(double amount, double weight, double price)
 {
@@ -111,6 +181,32 @@ double SideOrders::Total() const
     return total;
 }
 
+std::string SideOrders::ShortLegs() const
+{
+    std::string codes;
+    for (const LegOrder& leg : legs)
+        if (leg.IsShort())
+            codes += leg.code + " ";
+    return codes;
+}
+
+std::string FundsWarning(const SideOrders& longSide, std::optional<double> availableFunds,
+                         std::optional<double> availableMargin)
+{
+    const std::optional<double> available = longSide.kindText == "直接买入"   ? availableFunds
+                                            : longSide.kindText == "融资买入" ? availableMargin
+                                                                              : std::nullopt;
+    return available && longSide.Total() > *available ? "警告：可用资金可能不足！" : "";
+}
+
+std::string LendingWarning(const SideOrders& shortSide, bool queryFailed)
+{
+    if (queryFailed)
+        return "错误：可融券查询失败！";
+    const std::string codes = shortSide.ShortLegs();
+    return codes.empty() ? "" : "警告：可融券数不足，开仓可能不完整！" + codes;
+}
+
 int LegOrderChoice::Count(int limitState) const
 {
     const auto count = [limitState](const SideOrders& side) {
@@ -123,9 +219,39 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
 {
     std::string amountText = amount ? Format("%g", *amount) : std::string();
     std::string refusal;
-    std::array<LegOrderList, 2> lists;
+    std::array<TickingList, 2> lists{TickingList(kRepricePeriod), TickingList(kRepricePeriod)};
     std::array<SideOrders*, 2> sides = {&choice.longSide, &choice.shortSide};
     std::array<std::vector<ListColumn<LegOrder>>, 2> columns = {Columns(choice.longSide), Columns(choice.shortSide)};
+
+    // An opening asks for the account's funds and, for a side lent and sold, what can be lent of its legs.
+    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    if (opening && account) {
+        hub.SendRequest(FUN_FUNDS_AND_POSITIONS, account->nLinkId, SUB_FUNDS, 0);
+        hub.SendRequest(FUN_CREDIT_ASSET_DEBT, account->nLinkId, 0, 0);
+    }
+    LendableQuery lending;
+    bool lendingAsked = false, lendingFailed = false;
+    std::string fundsWarning, lendingWarning;
+    const auto readWarnings = [&] {
+        if (!opening)
+            return;
+        const auto funds = hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
+        const auto assets = hub.GetData<tagAns_Fun1056>(FUN_CREDIT_ASSET_DEBT, 0);
+        fundsWarning =
+            FundsWarning(choice.longSide, funds.empty() ? std::nullopt : std::optional(funds.front().dAvailable),
+                         assets.empty() ? std::nullopt : std::optional(assets.front().dAvailMargin));
+        lendingWarning = LendingWarning(choice.shortSide, lendingFailed);
+    };
+    const auto askLendable = [&](std::size_t count) {
+        if (lending.UnderWay()) {
+            VQMessageBox(&lists[1], "可融券卖查询正在进行中，请稍后再查询。", "提示", MB_ICONINFORMATION);
+            return;
+        }
+        lendingAsked = true;
+        lendingFailed = !lending.Ask(choice.shortSide.legs, count, lists[1].GetSafeHwnd());
+        readWarnings();
+    };
 
     const auto reprice = [&] {
         if (amount) {
@@ -144,6 +270,11 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
             for (int record = 0; ticks && record < std::ssize(legs); ++record)
                 lists[index].SetCheck(record, legs[record].ticked);
         }
+        lending.Expire(choice.shortSide.legs);
+        // The first pricing of a shown dialog asks what can be lent of the first legs.
+        if (opening && !lendingAsked && choice.shortSide.SellsLent() && lists[1].GetSafeHwnd())
+            askLendable(kFirstLendable);
+        readWarnings();
     };
     for (std::size_t index = 0; index < lists.size(); ++index) {
         lists[index].SetHeadDef(columns[index]);
@@ -151,10 +282,17 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
         lists[index].onTick = reprice;
         lists[index].EnableCheck(ticks);
     }
+    lists[1].onAnswer = [&](LPARAM key) {
+        lending.Take(choice.shortSide.legs, key);
+        reprice();
+    };
     reprice();
 
     const auto warnings = [&] {
         std::vector<std::string> lines;
+        for (const std::string& warning : {fundsWarning, lendingWarning})
+            if (warning.starts_with("警"))
+                lines.push_back(warning);
         if (choice.Count(LIMIT_STATE_UP) + choice.Count(LIMIT_STATE_DOWN) + choice.Count(LIMIT_STATE_HALTED) > 0)
             lines.emplace_back("警告：有停牌或者涨跌停的品种。");
         return lines;
@@ -180,11 +318,14 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
             });
             modes.Combo(GetPriceModeList(PRICE_TABLE_PLAIN), &side.mode).OnChange(reprice);
             modes.Combo(GetPriceOffsetList(OFFSET_TABLE_FLOAT), &side.offset).OnChange(reprice);
+            if (opening && side.SellsLent())
+                modes.Button("查可融券", [&] { askLendable(side.legs.size()); }).TextColor(kWarning);
         }
         FormRow& tables = form.Row();
-        for (LegOrderList& list : lists)
-            tables.Window(list, {440, 220});
+        for (TickingList& list : lists)
+            tables.Window(list, {opening ? 480 : 440, 220});
         form.Row().Label([&] { return warnings().empty() ? std::string(kHint) : warnings().front(); });
+        form.Row().Label([&] { return lendingWarning; }).TextColor(kWarning);
         form.Row().Label([&] { return refusal; }).TextColor(kWarning);
     });
     dialog.SetButtons(confirmText, "取消");

@@ -3,13 +3,35 @@
 // The orders of both sides of a position as the open and the close dialogs show them: each leg's quantity and its
 // price by the side's price mode and offset, held at 0 at a daily limit unless the user allows it.
 
+#include "frameworkapi/controls/SelectList.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tt::strategy::desk {
+
+/// The rows of a dialog that are worked out again on a timer and whenever a tick changes; the trade channel's answers
+/// to the list pass on too.
+class TickingList : public CVQSelectList {
+public:
+    explicit TickingList(int milliseconds) : m_period(milliseconds) {}
+
+    std::function<void()> onTick = [] {};
+    std::function<void(LPARAM key)> onAnswer = [](LPARAM) {};
+
+private:
+    static constexpr UINT kTickTimer = 1000;
+
+    int OnCreate() override;
+    void OnTimer(UINT id) override;
+    void OnCheckChanged(int) override { onTick(); }
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    int m_period;
+};
 
 /// One leg's order, worked out from a copy of the leg.
 struct LegOrder {
@@ -21,6 +43,12 @@ struct LegOrder {
     int limitState = -1;
     double last = 0;
     bool ticked = true;  ///< a re-buy sends only the ticked legs
+    /// What the broker would lend of it, once asked: kLendableUnknown before, kLendableFailed without an answer.
+    std::int64_t lendable = kLendableUnknown;
+
+    static constexpr std::int64_t kLendableUnknown = -2, kLendableFailed = -1;
+    /// Lent and sold, it asks for more than the broker said it would lend (or would not say).
+    bool IsShort() const { return lendable != kLendableUnknown && orderQty > lendable; }
 };
 
 /// How one side is ordered.
@@ -37,7 +65,17 @@ struct SideOrders {
     double Total() const;
     int PriceModeCode() const;
     int OffsetSteps() const;
+    /// A side that is lent and sold shows what the broker would lend of each leg.
+    bool SellsLent() const { return kindText == "融券卖出"; }
+    /// Its legs that ask for more than can be lent, as "code code ".
+    std::string ShortLegs() const;
 };
+
+/// The long side needs more than the account has for its kind: cash to buy, margin to buy on credit.
+std::string FundsWarning(const SideOrders& longSide, std::optional<double> availableFunds,
+                         std::optional<double> availableMargin);
+/// The short side's legs that cannot all be lent, or the query's failure.
+std::string LendingWarning(const SideOrders& shortSide, bool queryFailed);
 
 /// What the user chose: both sides, and whether legs at their upper or lower limit may be ordered.
 struct LegOrderChoice {
@@ -54,6 +92,8 @@ struct LegOrderDialog {
     std::optional<double> amount;
     /// Whether each leg has a tick; all start ticked, and the user's unticking stays.
     bool ticks = false;
+    /// An opening also warns of short funds, and asks what can be lent of the first legs of a side lent and sold.
+    bool opening = false;
     std::function<std::string(const LegOrderChoice&, double amount)> confirm;
     bool Run(LegOrderChoice& choice);
 };

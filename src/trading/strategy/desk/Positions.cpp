@@ -8,12 +8,15 @@
 #include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/Helpers.h"
+#include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/tickets/common/api/TicketAccount.h"
 
 namespace tt::strategy::desk {
 namespace {
 
-constexpr UINT kRefreshTimer = 1000, kDeletePosition = 80001;
+constexpr UINT kRefreshTimer = 1000, kFiguresTimer = 1001, kDeletePosition = 80001;
+constexpr int kFiguresPeriod = 5000;
 constexpr int kRefreshPeriod = 2000;
 constexpr UINT IDC_OPEN = 40000, IDC_REFRESH = 40013, IDC_CLOSE = 40001;
 constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kOtherAccount = 0xB4B4B4;
@@ -187,6 +190,8 @@ void CVQWnd_OpenPos::CreateCtrl()
     m_accounts = &m_group.AddCombo(m_accountChoices, &m_account).OnChange([this] {
         CUserInfoMgr::GetInstance().SetCurAcct(m_account);
         TLMgr::GetInstance().MarkCurAcctTLHeads();
+        AskFigures(true);
+        onAccountChanged();
     });
     m_refresh = &m_group.AddButton("刷新", IDC_REFRESH);
     m_amount = &m_group.AddEdit(&m_amountText).OnChange([this] { OnAmountChanged(); });
@@ -198,8 +203,51 @@ void CVQWnd_OpenPos::CreateCtrl()
     }
     CUserInfoMgr::GetInstance().RegObserver(GetSafeHwnd());
     StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    hub.RegObserver(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, GetSafeHwnd());
+    hub.RegObserver(FUN_CREDIT_ASSET_DEBT, 0, GetSafeHwnd());
+    SetTimer(kFiguresTimer, kFiguresPeriod);
     FillAccounts();
     OnAmountChanged();
+}
+
+std::string AccountFiguresText(const AccountFigures& figures)
+{
+    const auto amount = [](double yuan) {
+        return std::abs(yuan) >= 0.00005 ? Format("%0.2f万", yuan / 10000) : std::string("-.--万");
+    };
+    return Format("资金余额:%s 可用:%s 市值:%s 总资产:%s 保证金:%0.2f万 担保比例:%s ", amount(figures.balance),
+                  amount(figures.available), amount(figures.marketValue), amount(figures.totalAssets),
+                  figures.margin / 10000, trading::GuaranteeRatioText(figures.guaranteeRatio));
+}
+
+void CVQWnd_OpenPos::AskFigures(bool funds) const
+{
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    if (!account)
+        return;
+    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    if (funds)
+        hub.SendRequest(FUN_FUNDS_AND_POSITIONS, account->nLinkId, SUB_FUNDS, 0);
+    hub.SendRequest(FUN_CREDIT_ASSET_DEBT, account->nLinkId, 0, 0);
+}
+
+void CVQWnd_OpenPos::OnTimer(UINT id)
+{
+    if (id == kFiguresTimer && IsWindowVisible())
+        AskFigures(false);
+}
+
+void CVQWnd_OpenPos::OnDraw(CDC& dc)
+{
+    CVQWnd_Base::OnDraw(dc);
+    const CRect line{168, 4, m_accountLabel->GetRect().left, 23};
+    const std::string text = AccountFiguresText(m_figures);
+    // A narrow pane takes the line whole in a smaller font before it cuts it.
+    dc.SelectObject(CFont(12));
+    if (dc.GetTextExtent(text).cx > line.Width())
+        dc.SelectObject(CFont(11));
+    dc.DrawText(text, line, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, 0);
 }
 
 void CVQWnd_OpenPos::ResetCtrlPos(const CRect& r)
@@ -226,6 +274,8 @@ void CVQWnd_OpenPos::FillAccounts()
         CUserInfoMgr::GetInstance().SetCurAcct(0);
     m_group.UpdateData(false);
     TLMgr::GetInstance().MarkCurAcctTLHeads();
+    AskFigures(true);
+    onAccountChanged();
 }
 
 void CVQWnd_OpenPos::OnAmountChanged()
@@ -240,7 +290,22 @@ void CVQWnd_OpenPos::OnAmountChanged()
 
 void CVQWnd_OpenPos::OnTradeNotify(WPARAM event, LPARAM)
 {
-    if (event == trading::ACCTNOTIFY_WPARAM) {
+    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    if (event == FUN_FUNDS_AND_POSITIONS) {
+        // A missing answer leaves the last figures.
+        if (const auto funds = hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS); !funds.empty()) {
+            m_figures.balance = funds.front().dBalance;
+            m_figures.available = funds.front().dAvailable;
+            m_figures.marketValue = funds.front().dMarketValue;
+            m_figures.totalAssets = funds.front().dTotalAssets;
+        }
+        Invalidate();
+    } else if (event == FUN_CREDIT_ASSET_DEBT) {
+        const auto assets = hub.GetData<tagAns_Fun1056>(FUN_CREDIT_ASSET_DEBT, 0);
+        m_figures.margin = assets.empty() ? 0 : assets.front().dAvailMargin;
+        m_figures.guaranteeRatio = assets.empty() ? 0 : assets.front().dMaintainRatio;
+        Invalidate();
+    } else if (event == trading::ACCTNOTIFY_WPARAM) {
         FillAccounts();
     } else if (event == STRATEGY_EVENT_LIST_READY) {
         const STRATEGYHEAD strategy = StrategyMgr::GetInstance().GetSelfStrategyInfo();
@@ -288,7 +353,8 @@ void CVQWnd_OpenPos::Open()
     LegOrderDialog dialog{.caption = Format("开仓 （信用账号：%s）", account->szAcctNo.view()),
                           .title = std::string(strategy.name.view()),
                           .confirmText = "确认开仓",
-                          .amount = ToDouble(m_amountText)};
+                          .amount = ToDouble(m_amountText),
+                          .opening = true};
     dialog.confirm = [&](const LegOrderChoice& chosen, double amount) -> std::string {
         STRATEGYTLHEAD request;
         request.openScale = amount;

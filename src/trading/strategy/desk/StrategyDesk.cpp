@@ -67,6 +67,8 @@ class CVQWiew_StrategyDesk : public CVQView {
     {
         if (message != trading::WM_TRADE_LINK_EVENT)
             return CVQView::OnMessage(message, wParam, lParam);
+        // The desk's account tab first: the notice may close the view.
+        m_desk.OnLinkEvent(wParam, trading::EventLink(lParam));
         OnAccountNotice(wParam, trading::EventLink(lParam));
         return 1;
     }

@@ -4,6 +4,8 @@
 // pane on the right, and under them the pane of the current position's status and orders. Every window reads
 // copies from the engine's singletons and hands the engine new records; none holds an engine record in place.
 
+#include "trading/core/cancelchase/api/KCDMgr.h"
+#include "trading/strategy/desk/AccountSelf.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TLMgr.h"
 #include "trading/tickets/common/api/WndBase.h"
@@ -84,6 +86,7 @@ private:
     void OnTradeNotify(WPARAM event, LPARAM value) override;
     void OnTimer(UINT id) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
     CVQSelectList m_messages;
@@ -115,6 +118,15 @@ private:
     std::vector<STRATEGYLEG> m_legs;
 };
 
+/// The figures of the current account that the open pane shows in its caption band.
+struct AccountFigures {
+    double balance = 0, available = 0, marketValue = 0, totalAssets = 0;  ///< yuan
+    double margin = 0;
+    double guaranteeRatio = 0;  ///< 1.5 is 150 %
+};
+/// "资金余额:…万 可用:…万 市值:…万 总资产:…万 保证金:…万 担保比例:…%"; an amount of 0 shows as "-.--".
+std::string AccountFiguresText(const AccountFigures& figures);
+
 /// The open pane: the current strategy's legs, the amount to open and the account.
 class CVQWnd_OpenPos : public CVQWnd_Base {
 public:
@@ -122,19 +134,26 @@ public:
 
     /// The checks before the dialog, the dialog, and what follows an opening.
     void Open();
+    /// Told when another account, or the first, becomes the engine's current one.
+    std::function<void()> onAccountChanged = [] {};
 
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnCtrlGroupCommand(UINT id) override;
     void OnTradeNotify(WPARAM event, LPARAM value) override;
+    void OnTimer(UINT id) override;
+    void OnDraw(CDC& dc) override;
     void OnAmountChanged();
     void FillAccounts();
+    /// Asks for the current account's funds and credit figures.
+    void AskFigures(bool funds) const;
 
     CVQList_CombInfo m_long{LEG_LIST_LONG}, m_short{LEG_LIST_SHORT};
     std::string m_amountText = "100";
     std::int32_t m_account = 0;
     double m_lastAmount = -1;
+    AccountFigures m_figures;
     VQCtrlGroup_Item *m_accounts = nullptr, *m_accountLabel = nullptr, *m_refresh = nullptr, *m_amount = nullptr,
                      *m_unit = nullptr, *m_open = nullptr;
     std::vector<std::string> m_accountChoices;
@@ -192,10 +211,18 @@ private:
 /// The orders of the current position as the broker reported them.
 class CVQWnd_OrderDetail : public CVQWnd_Base {
 public:
+    /// A chased cancel that the account's lists have not confirmed within so many seconds is given up.
+    static constexpr int kChaseGiveUp = 300;
+
     /// Shows the cancellable orders afresh.
     void Reset();
     /// Sends one cancel request for every ticked order; false when nothing went.
     bool CancelTicked();
+    /// Cancels the ticked orders through the trading core, which orders what was cancelled again at the chosen price
+    /// mode; the position counts each chase. False when nothing went.
+    bool CancelAndChase();
+    /// The chases go through the accounts that the account tab follows.
+    void UseChaseAccounts(trading::CUserInfoMgr& accounts);
 
 private:
     void CreateCtrl() override;
@@ -204,9 +231,15 @@ private:
     void OnTradeNotify(WPARAM event, LPARAM value) override;
     void OnCtrlGroupCommand(UINT id) override;
 
+    std::vector<tagAns_Fun1025> TickedOrders() const;
+    /// The position's orders again, with the ticks kept.
+    void Refresh();
+
     CVQSelectList m_cancellable, m_orders;
+    std::unique_ptr<trading::CKCDMgr> m_chase;
+    std::int32_t m_chaseMode = 0;
     int m_page = 0;
-    VQCtrlGroup_Item* m_cancel = nullptr;
+    VQCtrlGroup_Item *m_cancel = nullptr, *m_chaseButton = nullptr, *m_chaseLabel = nullptr, *m_chaseModes = nullptr;
 };
 
 /// The lower right pane: the status and the orders under tabs; it turns to the orders when orders are sent.
@@ -214,6 +247,10 @@ class CVQWnd_ExtendInfo : public CVQWnd_Base {
 public:
     void ShowOrderDetail();
     int CurrentTab() const { return m_tab; }
+    /// The account tab shows the engine's current account.
+    void FollowEngineAccount() { m_self.FollowEngineAccount(); }
+    /// A login or logout of the home page, for the account tab.
+    void OnLinkEvent(WPARAM event, const trading::ACCTLINKINFO& link) { m_self.SetLinkStatus(event, link); }
 
 private:
     void CreateCtrl() override;
@@ -223,6 +260,7 @@ private:
 
     CVQWnd_StrategyStatus m_status;
     CVQWnd_OrderDetail m_detail;
+    CVQWnd_AccountSelf m_self;
     int m_tab = 0;
 };
 
@@ -231,6 +269,8 @@ class CVQWnd_StrategyDesk : public CVQWnd_Base {
 public:
     /// A requested notice whose content has not come by then is given up, and the queue moves on.
     static constexpr std::chrono::seconds kNoticeWait{30};
+
+    void OnLinkEvent(WPARAM event, const trading::ACCTLINKINFO& link) { m_extend.OnLinkEvent(event, link); }
 
 private:
     void CreateCtrl() override;

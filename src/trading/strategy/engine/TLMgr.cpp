@@ -13,6 +13,7 @@
 #include "trading/strategy/engine/LegSubscription.h"
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/TLInterface.h"
+#include "trading/strategy/engine/api/Helpers.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
@@ -52,20 +53,6 @@ double LastPrice(const STRATEGYTLLEG& leg)
 {
     const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
     return quote ? quote->currentPrice() : 0;
-}
-
-void WriteOrderLog(std::string_view text, std::string_view tag)
-{
-    const DateTime now = Clock::Now();
-    const logbook::LOGMODULE_ITEM entry{.date = now.date,
-                                        .time = now.time,
-                                        .flags = logbook::LOG_SHOW,
-                                        .level = logbook::LOG_LEVEL_USAGE,
-                                        .source = kLogSource,
-                                        .text = text,
-                                        .id = tag};
-    logbook::WriteLogEntries(&entry, 1);
-    LogInfo("%s", text);
 }
 
 /// What the positions do through the engine's trade hub.
@@ -115,6 +102,20 @@ std::int64_t PositionStamp()
 }
 
 }  // namespace
+
+void WriteOrderLog(std::string_view text, std::string_view batch)
+{
+    const DateTime now = Clock::Now();
+    const logbook::LOGMODULE_ITEM entry{.date = now.date,
+                                        .time = now.time,
+                                        .flags = logbook::LOG_SHOW,
+                                        .level = logbook::LOG_LEVEL_USAGE,
+                                        .source = kLogSource,
+                                        .text = text,
+                                        .id = batch};
+    logbook::WriteLogEntries(&entry, 1);
+    LogInfo("%s", text);
+}
 
 struct TLMgr::State {
     mutable std::mutex lock;
@@ -203,6 +204,10 @@ std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATE
     const STRATEGYHEAD strategy = StrategyMgr::GetInstance().GetSelfStrategyInfo();
     if (request.phase != TL_OPENING || strategy.id.empty())
         return refuse("没有选定的策略");
+    // A leg without a price or quantity is not ordered; a position none of whose legs can be would wait for ever.
+    const auto orderable = [](const STRATEGYLEG& leg) { return leg.orderQty > 0 && leg.orderPrice > 0; };
+    if (std::ranges::none_of(longLegs, orderable) && std::ranges::none_of(shortLegs, orderable))
+        return refuse("策略没有可开仓的品种");
     const std::scoped_lock openClose(state.openClose);
     const DateTime now = Clock::Now();
     STRATEGYTLHEAD head = request;
@@ -398,17 +403,23 @@ bool TLMgr::IsLegReportPending(std::int64_t id, std::string_view code) const
 
 void TLMgr::MarkOrdersSent(std::span<const tagReq_Fun1011> records, bool failed)
 {
+    // Every record counts: one cancel request may name several legs of one position.
+    for (const tagReq_Fun1011& record : records)
+        MarkLegOrder(record.szOrderGroup.view(), record.szCode.view(), record.nOrderQty, failed);
+}
+
+void TLMgr::MarkLegOrder(std::string_view orderTag, std::string_view code, int quantity, bool failed)
+{
+    if (orderTag.empty())
+        return;
     const std::scoped_lock lock(m_state->lock);
     for (const auto& [id, position] : m_state->positions) {
-        const std::string tag = position->Head().orderTag.str();
-        const auto record = std::ranges::find_if(
-            records, [&](const tagReq_Fun1011& sent) { return !tag.empty() && sent.szOrderGroup.view() == tag; });
-        if (record == records.end())
+        if (position->Head().orderTag.view() != orderTag)
             continue;
         if (failed)
-            position->MarkLegFailed(record->szCode.view(), record->nOrderQty);
+            position->MarkLegFailed(code, quantity);
         else
-            position->MarkLegSent(record->szCode.view(), record->nOrderQty);
+            position->MarkLegSent(code, quantity);
     }
 }
 

@@ -779,6 +779,43 @@ bool CData2TradeMgr::AddCancel(const tagAns_Fun1025& order, bool append, bool si
     return true;
 }
 
+bool CData2TradeMgr::AskLendable(std::string_view code, std::string_view market, int price, int number, HWND replyTo)
+{
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    if (!account || tradechannel::GetLinkStatus(account->nLinkId) != LINK_STATUS_LOGGED_IN)
+        return false;
+    std::vector<std::byte> record(sizeof(tagReq_Fun1051));
+    const QueryParams params{
+        .code = std::string(code), .market = std::string(market), .price = price, .kind = CREDIT_LENDING_SELL};
+    if (!FillCreditMax(SIDE_SELL)(record, params))
+        return false;
+    tagREQ_HEAD head{.nLinkId = account->nLinkId,
+                     .nSub = number,
+                     .nFunction = FUN_CREDIT_MAX_QTY,
+                     .nRecordCount = 1,
+                     .nRecordSize = static_cast<int>(record.size()),
+                     .hReplyWnd = replyTo};
+    head.szAcctCode = account->szAcctCode;
+    return tradechannel::SendRequest(head, record.data());
+}
+
+std::optional<std::int64_t> CData2TradeMgr::ReadLendable(int link, int number)
+{
+    tagANS_HEAD answerHead;
+    tagANS_DESC answer{.nLinkId = link,
+                       .nSub = number,
+                       .nFunction = FUN_CREDIT_MAX_QTY,
+                       .nRowSize = sizeof(tagAns_Fun1051),
+                       .pHead = &answerHead};
+    const int count = tradechannel::Send(TRADECTRL_READ_ANSWER, &answer);
+    if (count < 1 || !Succeeded(answerHead))
+        return std::nullopt;
+    std::vector<tagAns_Fun1051> rows(count);
+    if (tradechannel::Send(TRADECTRL_READ_ANSWER, &answer, {}, rows.data(), count) < 1)
+        return std::nullopt;
+    return rows.front().llMaxQty;
+}
+
 void CData2TradeMgr::OnAnswer(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == 0)

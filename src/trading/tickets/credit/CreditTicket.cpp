@@ -47,7 +47,12 @@ CVQWnd_CreditTicket::CVQWnd_CreditTicket() : TicketWindow(ACCT_TYPE_CREDIT, PAGE
 
 OwnedWnd<OrderSide> CVQWnd_CreditTicket::MakeOrderWindow()
 {
-    return MakeWnd<CVQWnd_BuySale>(m_account);
+    return MakeCreditOrderWindow(m_account);
+}
+
+OwnedWnd<OrderSide> MakeCreditOrderWindow(TicketAccount& account)
+{
+    return MakeWnd<CVQWnd_BuySale>(account);
 }
 
 }  // namespace tt::trading::credit

@@ -1,4 +1,4 @@
-// The desk's own arithmetic: sample quantities, re-buy quantities, and the texts of positions and tabs.
+// The desk's own arithmetic: sample, re-buy and close-all quantities, and the texts of positions and tabs.
 
 #include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/Windows.h"
@@ -23,6 +23,78 @@ TEST(DeskRules, SampleQuantitiesAreWholeLotsOfTheAmount)
              {0, 0.1, 10.00, 0},
          })
         EXPECT_EQ(SampleQuantity(c.amount, c.weight, c.price), c.quantity) << c.amount << " " << c.price;
+}
+
+TEST(DeskRules, ACloseAllSellsWholeLotsAndLeavesNoOddLot)
+{
+    struct Case {
+        int available, divisor, quantity;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {1050, 2, 600},  // 525 rounds up to 600; the 450 left are more than a lot
+             {150, 2, 150},   // 75 rounds up to 100; the 50 left are less than a lot
+             {99, 1, 99},     // "全部" sells the odd lot too
+             {1000, 10, 100},
+             {1000, 3, 400},  // 333 rounds up to 400
+             {1000, 1, 1000},
+             {0, 2, 0},
+         })
+        EXPECT_EQ(CloseQuantity(c.available, c.divisor), c.quantity) << c.available << "/" << c.divisor;
+}
+
+TEST(DeskRules, ACloseAllTakesOnlyHoldingsThatCanBeSold)
+{
+    std::vector<tagAns_Fun1023_1> holdings(3);
+    holdings[0].szCode = "600000";
+    holdings[0].cMarket = 1;
+    holdings[0].nAvailQty = 1050;
+    holdings[0].llAvailQty = 1050;
+    holdings[0].nCostPrice = -5;  // a broker's odd cost counts as none
+    holdings[1].szCode = "000001";
+    holdings[1].nHoldQty = 500;  // bought today: nothing to sell yet
+    holdings[2].szCode = "000002";
+    holdings[2].nAvailQty = 200;
+    holdings[2].llAvailQty = 200;
+    holdings[2].nCostPrice = 123400;
+    const std::vector<CloseAllItem> items = CloseAllItems(holdings);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].code, "600000");
+    EXPECT_EQ(items[0].market, "SH");
+    EXPECT_EQ(items[0].available, 1050);
+    EXPECT_EQ(items[0].cost, 0);
+    EXPECT_EQ(items[1].code, "000002");
+    EXPECT_EQ(items[1].market, "SZ");
+    EXPECT_DOUBLE_EQ(items[1].cost, 12.34);
+}
+
+TEST(DeskRules, TheAccountLineShowsTenThousandsAndTheGuaranteeRatio)
+{
+    EXPECT_EQ(AccountFiguresText({.balance = 1234567, .available = 50000, .guaranteeRatio = 1.5}),
+              "资金余额:123.46万 可用:5.00万 市值:-.--万 总资产:-.--万 保证金:0.00万 担保比例:150% ");
+    EXPECT_TRUE(AccountFiguresText({.guaranteeRatio = 10000}).ends_with(" 担保比例:>9999% "));
+    EXPECT_TRUE(AccountFiguresText({.guaranteeRatio = -0.2}).ends_with(" 担保比例:-1% ")) << "none";
+}
+
+TEST(DeskRules, AnOpeningWarnsOfShortFundsAndOfLegsThatCannotAllBeLent)
+{
+    SideOrders buys{.kindText = "直接买入"};
+    buys.legs = {{.code = "600000", .orderQty = 1000, .orderPrice = 100000}};  // 10,000 yuan
+    EXPECT_EQ(FundsWarning(buys, 9999.0, 1e9), "警告：可用资金可能不足！");
+    EXPECT_EQ(FundsWarning(buys, 10000.0, 0.0), "");
+    EXPECT_EQ(FundsWarning(buys, std::nullopt, 0.0), "") << "no answer yet, no warning";
+    buys.kindText = "融资买入";  // bought on credit, it needs margin instead
+    EXPECT_EQ(FundsWarning(buys, 1e9, 9999.0), "警告：可用资金可能不足！");
+
+    SideOrders lent{.kindText = "融券卖出"};
+    lent.legs = {{.code = "600001", .orderQty = 500, .lendable = 400},
+                 {.code = "600002", .orderQty = 500, .lendable = 500},
+                 {.code = "600003", .orderQty = 500, .lendable = LegOrder::kLendableFailed},
+                 {.code = "600004", .orderQty = 500}};  // not asked yet
+    EXPECT_EQ(LendingWarning(lent, false), "警告：可融券数不足，开仓可能不完整！600001 600003 ");
+    EXPECT_EQ(LendingWarning(lent, true), "错误：可融券查询失败！");
+    lent.legs.resize(2);
+    lent.legs[0].lendable = 1000;
+    EXPECT_EQ(LendingWarning(lent, false), "");
 }
 
 TEST(DeskRules, ARebuyOrdersWhatIsLeftLessWhatWorkingOrdersStillHold)

@@ -21,6 +21,8 @@ struct KCDINFO {
     int nFixQty = 0;
     /// Re-ordering only: the orders sent for this entry so far. Read during the call.
     std::span<const struExchangeOrderInfo> pReports = {};
+    /// Chasing: the seconds that an unconfirmed cancel is waited for; 0 for the account type's own rule.
+    int nGiveUpAfter = 0;
 };
 
 /// An order that the service took.

@@ -62,6 +62,9 @@ public:
     bool IsLegReportPending(std::int64_t id, std::string_view code) const;
     /// The windows sent (false) or failed to send (true) orders of the positions' tags.
     void MarkOrdersSent(std::span<const tagReq_Fun1011> records, bool failed);
+    /// An order of a leg went out outside the position (a chase), or will not (failed): the position whose order tag
+    /// it carries counts it, or no longer.
+    void MarkLegOrder(std::string_view orderTag, std::string_view code, int quantity, bool failed);
     void MarkCurAcctTLHeads();
     /// Stops and joins every worker and ends the quote subscription; when the view goes.
     void StopAll();

@@ -87,6 +87,13 @@ public:
     /// Adds a cancel of a cancellable order; false when the account has no entry for its market.
     bool AddCancel(const tagAns_Fun1025& order, bool append, bool silent);
 
+    /// Asks, in a request of its own numbered `number`, how much of a security the current account can lend and
+    /// sell; the channel answers `replyTo` with WM_TRADE_DATA_RESPONSE, lParam (1051 << 16) + number. False when the
+    /// account cannot ask it or the channel did not take it. Several such requests can be under way at once.
+    bool AskLendable(std::string_view code, std::string_view market, int price, int number, HWND replyTo);
+    /// The answer to that request; nothing when the broker refused it or sent no row.
+    static std::optional<std::int64_t> ReadLendable(int link, int number);
+
     /// The channel's answers and pushes, as the hub window receives them.
     void OnAnswer(WPARAM wParam, LPARAM lParam);
     void OnPush(WPARAM wParam, LPARAM lParam);

@@ -16,4 +16,7 @@ private:
     OwnedWnd<OrderSide> MakeOrderWindow() override;
 };
 
+/// The ticket's order window, for a desk that composes the margin account's pages itself.
+TT_API OwnedWnd<OrderSide> MakeCreditOrderWindow(TicketAccount& account);
+
 }  // namespace tt::trading::credit
