@@ -63,6 +63,18 @@ TEST_F(IndexArbitrage, ThePanesShowTheFamiliesTheBasketsAndTheAccounts)
     EXPECT_TRUE(WaitFor("IF2", 20000)) << "the listed IF contracts";
     EXPECT_TRUE(WaitFor("沪深300组合", 20000)) << "the system baskets";
     Snapshot(View(), "index-start");
+
+    // "设置..." opens the order settings of the legs, which 取消 leaves as they were.
+    AnswerModal([&](CWnd& settings) {
+        EXPECT_TRUE(Shows(settings, " 正向开仓 "));
+        EXPECT_TRUE(Shows(settings, "跌停不买"));
+        Snapshot(settings, "index-settings");
+        ClickText(settings, " 平仓方式 ");
+        EXPECT_TRUE(Shows(settings, "涨停不卖"));
+        Snapshot(settings, "index-settings-close");
+        ClickText(settings, "取消");
+    });
+    ClickText(View(), "设置...");
 }
 
 TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberClosesAndComesBackAfterARestart)

@@ -135,20 +135,24 @@ void CVQWnd_TradeSetUnit::ResetCtrlPos(const CRect&)
 {
     if (!m_hedge)
         return;
-    // The credit row takes the stock row's place when the stock side is a credit account.
-    const bool credit = CurStockAcctType == LEG_CREDIT;
+    // The rows that are shown stand one under the other: the credit row takes the stock row's place when the stock
+    // side is a credit account. The controls take the width of their longest texts in the group's font.
     int top = 10;
-    for (int index = credit ? 1 : 0; index < 3; ++index) {
+    for (int index = 0; index < 3; ++index) {
         const Row& row = m_rows[index];
-        row.label->Place({10, top + 2, 60, top + 22});
-        row.direction->Place({75, top, 145, top + 20});
-        row.priceMode->Place({160, top, 230, top + 20});
-        row.offset->Place({245, top, 325, top + 20});
-        row.checkA->Place({75, top + 25, 145, top + 45});
-        row.checkB->Place({150, top + 25, 220, top + 45});
+        if (index == 0 && CurStockAcctType == LEG_CREDIT)
+            continue;
+        if (index == 1 && CurStockAcctType == LEG_STOCK)
+            continue;
+        row.label->Place({8, top + 2, 76, top + 22});
+        row.direction->Place({80, top, 172, top + 22});
+        row.priceMode->Place({178, top, 270, top + 22});
+        row.offset->Place({276, top, 360, top + 22});
+        row.checkA->Place({80, top + 26, 172, top + 46});
+        row.checkB->Place({178, top + 26, 270, top + 46});
         if (index == kFuturesRow)
-            m_hedge->Place({75, top + 25, 135, top + 44});
-        top += index == kFuturesRow ? 0 : 50;
+            m_hedge->Place({80, top + 26, 150, top + 48});
+        top += 52;
     }
 }
 
