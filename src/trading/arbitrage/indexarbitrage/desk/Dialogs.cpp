@@ -26,8 +26,16 @@ public:
     }
     /// Escape and the frame's close box.
     std::function<void()> onCancel;
+    /// Enter; the dialog stays open, its window's own buttons end it.
+    std::function<void()> onEnter;
 
 private:
+    bool OnOK() override
+    {
+        if (onEnter)
+            onEnter();
+        return false;
+    }
     bool OnCancel() override
     {
         if (onCancel)
@@ -67,6 +75,8 @@ int CVQDlg_TradeBuild::DoModal(CWnd* owner)
         dialog.EndDialog(IDCANCEL);
     };
     dialog.onCancel = [&] { window->OnBack(); };
+    // Enter confirms the wave, as the confirm button does.
+    dialog.onEnter = [&] { window->StartOrders(); };
     return dialog.DoModal(owner);
 }
 
