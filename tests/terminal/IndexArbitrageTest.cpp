@@ -122,6 +122,14 @@ TEST_F(IndexArbitrage, APositionOfTheCsi300BasketOpensReplacesASuspendedMemberCl
         EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "正在开仓("); }, 20000))
             << "the status line follows the fills";
         Snapshot(dialog, "index-opening");
+        // "追单补单" offers the price modes of both sides with the counts of their checked lines.
+        AnswerModal([&](CWnd& chase) {
+            EXPECT_TRUE(Shows(chase, "先撤单后再重新下单，无可撤单则直接补单！"));
+            EXPECT_TRUE(Shows(chase, "1笔")) << "the futures line";
+            Snapshot(chase, "index-chase");
+            ClickText(chase, "取消");
+        });
+        ClickText(dialog, "追单补单");
         ClickText(dialog, "返回");
     });
     ClickText(View(), "开仓");
