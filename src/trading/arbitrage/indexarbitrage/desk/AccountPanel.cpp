@@ -61,14 +61,17 @@ void CVQWnd_AcctInfo::ResetCtrlPos(const CRect&)
         return;
     const int width = GetClientRect().Width(), middle = width / 2;
     m_stockLabel->Place({22, 6, 52, 24});
-    m_stockChooser->Place({55, 4, 165, 25});
-    m_stockFunds->Place({175, 6, middle - 70, 24});
-    m_total->Place({middle - 70, 6, middle + 70, 24});
-    // The futures side stands against the right edge, with the room that its funds text needs.
+    m_stockChooser->Place({55, 4, 145, 25});
+    // The futures side stands against the right edge and the stock funds after the chooser, each with the room that
+    // its text needs; the total takes what is left between them.
     const int fundsLeft = std::min(middle + 225, width - 5 - m_futFunds->TextWidth());
     m_futFunds->Place({fundsLeft, 6, width - 5, 24});
-    m_futChooser->Place({fundsLeft - 98, 4, fundsLeft - 8, 25});
-    m_futLabel->Place({fundsLeft - 131, 6, fundsLeft - 101, 24});
+    m_futChooser->Place({fundsLeft - 88, 4, fundsLeft - 8, 25});
+    m_futLabel->Place({fundsLeft - 121, 6, fundsLeft - 91, 24});
+    const int stockRight = 152 + m_stockFunds->TextWidth() + 6;
+    m_stockFunds->Place({152, 6, stockRight, 24});
+    const int totalRight = std::min(middle + 70, fundsLeft - 131);
+    m_total->Place({std::min(stockRight + 8, totalRight - m_total->TextWidth() - 6), 6, totalRight, 24});
 }
 
 void CVQWnd_AcctInfo::OnDraw(CDC& dc)
@@ -125,6 +128,7 @@ void CVQWnd_AcctInfo::ShowStockFunds()
     m_stockFunds->SetText(
         Format("可用:%0.2f万 总资产:%0.2f万", funds->dAvailable / 10000, funds->dTotalAssets / 10000));
     m_total->SetText(Format("#期现合计:%0.2f万", (m_futEquity + funds->dTotalAssets) / 10000));
+    ResetCtrlPos(GetClientRect());
 }
 
 void CVQWnd_AcctInfo::ShowFuturesFunds()
